@@ -1,0 +1,42 @@
+# Common compile settings and the test helper.
+
+function(corvane_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+endfunction()
+
+# Precompiled headers shared by every target that links Qt: one list, so that
+# test targets can reuse the library's PCH instead of building their own.
+set(CORVANE_CORE_PCH
+  <QObject> <QString> <QStringList> <QByteArray> <QVariant> <QList> <QHash> <QMap>
+  <QDateTime> <QTimer> <QPointer> <QDebug>
+  <memory> <functional> <optional> <vector> <string> <map>)
+set(CORVANE_UI_PCH ${CORVANE_CORE_PCH} <QWidget> <QLabel> <QPushButton> <QBoxLayout> <QPainter>)
+
+# corvane_add_test(NAME name SOURCES a.cpp b.cpp [LIBS ...] [UI] [ENV K=V ...] [LABELS ...] [TIMEOUT s])
+# One executable per area; every GoogleTest case becomes its own ctest entry.
+# Widget tests (UI) get a QApplication under the offscreen platform, set per test.
+function(corvane_add_test)
+  cmake_parse_arguments(T "UI;SERIAL" "NAME;TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  if(T_UI)
+    target_link_libraries(${T_NAME} PRIVATE corvane_ui corvane_test_support_ui ${T_LIBS})
+  else()
+    target_link_libraries(${T_NAME} PRIVATE corvane_core corvane_test_support ${T_LIBS})
+  endif()
+  target_link_libraries(${T_NAME} PRIVATE GTest::gtest GTest::gmock Qt6::Test)
+  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+  corvane_warnings(${T_NAME})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  set(env QT_QPA_PLATFORM=offscreen CORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+          CORVANE_BINARY_DIR=${PROJECT_BINARY_DIR} ${T_ENV})
+  set(props ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT})
+  if(T_LABELS)
+    list(APPEND props LABELS "${T_LABELS}")
+  endif()
+  if(T_SERIAL)
+    list(APPEND props RUN_SERIAL TRUE)
+  endif()
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+endfunction()

@@ -1,0 +1,161 @@
+#pragma once
+
+#include <QMetaObject>
+#include <QObject>
+#include <QCoreApplication>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+// A cancellable listening handle. Destroying it (or cancel()) stops delivery.
+class Subscription {
+public:
+    Subscription() = default;
+    explicit Subscription(std::function<void()> cancel) : m_cancel(std::move(cancel)) {}
+    ~Subscription() { cancel(); }
+    Subscription(Subscription&& o) noexcept : m_cancel(std::move(o.m_cancel)) { o.m_cancel = nullptr; }
+    Subscription& operator=(Subscription&& o) noexcept
+    {
+        if (this != &o) {
+            cancel();
+            m_cancel = std::move(o.m_cancel);
+            o.m_cancel = nullptr;
+        }
+        return *this;
+    }
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+
+    void cancel()
+    {
+        if (m_cancel) {
+            auto c = std::move(m_cancel);
+            m_cancel = nullptr;
+            c();
+        }
+    }
+    bool isActive() const { return bool(m_cancel); }
+
+private:
+    std::function<void()> m_cancel;
+};
+
+// A broadcast stream: any number of listeners, values delivered in a later turn
+// of the event loop (never inside add()), in the order added.
+//
+// Bursts are cheap: add() appends to a pending queue and schedules at most one
+// delivery event, which drains the whole queue. close() delivers what is pending,
+// then calls every listener's onDone and refuses further values.
+// Single-threaded: use from the thread that owns the event loop.
+template <class T>
+class Broadcast {
+public:
+    using DataFn = std::function<void(const T&)>;
+    using DoneFn = std::function<void()>;
+
+    Broadcast() : m_state(std::make_shared<State>()) {}
+    ~Broadcast() { m_state->alive = false; }
+    Broadcast(const Broadcast&) = delete;
+    Broadcast& operator=(const Broadcast&) = delete;
+
+    [[nodiscard]] Subscription listen(DataFn onData, DoneFn onDone = {})
+    {
+        if (m_state->closed) {
+            if (onDone)
+                schedule(m_state, [onDone] { onDone(); });
+            return Subscription();
+        }
+        const quint64 id = ++m_state->nextId;
+        m_state->listeners.emplace(id, std::make_shared<Listener>(Listener{std::move(onData), std::move(onDone)}));
+        std::weak_ptr<State> weak = m_state;
+        return Subscription([weak, id] {
+            if (auto s = weak.lock())
+                s->listeners.erase(id);
+        });
+    }
+
+    void add(const T& value)
+    {
+        if (m_state->closed)
+            return;
+        m_state->pending.push_back(value);
+        ensureScheduled();
+    }
+
+    void close()
+    {
+        if (m_state->closed)
+            return;
+        m_state->closed = true;
+        m_state->closePending = true;
+        ensureScheduled();
+    }
+
+    bool isClosed() const { return m_state->closed; }
+    bool hasListener() const { return !m_state->listeners.empty(); }
+    int listenerCount() const { return int(m_state->listeners.size()); }
+
+private:
+    struct Listener {
+        DataFn onData;
+        DoneFn onDone;
+    };
+    struct State {
+        std::map<quint64, std::shared_ptr<Listener>> listeners;
+        std::vector<T> pending;
+        quint64 nextId = 0;
+        bool scheduled = false;
+        bool closed = false;
+        bool closePending = false;
+        bool alive = true;
+    };
+
+    static void schedule(const std::shared_ptr<State>&, std::function<void()> fn)
+    {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
+    }
+
+    void ensureScheduled()
+    {
+        if (m_state->scheduled)
+            return;
+        m_state->scheduled = true;
+        std::weak_ptr<State> weak = m_state;
+        schedule(m_state, [weak] { deliver(weak); });
+    }
+
+    static void deliver(const std::weak_ptr<State>& weak)
+    {
+        auto s = weak.lock();
+        if (!s)
+            return;
+        s->scheduled = false;
+        std::vector<T> batch;
+        batch.swap(s->pending);
+        for (const T& v : batch) {
+            // Listeners may cancel themselves or others while we deliver: walk by id.
+            quint64 last = 0;
+            while (true) {
+                auto it = s->listeners.upper_bound(last);
+                if (it == s->listeners.end())
+                    break;
+                last = it->first;
+                std::shared_ptr<Listener> l = it->second; // keeps it alive if it cancels itself
+                if (l->onData)
+                    l->onData(v);
+            }
+        }
+        if (s->closePending) {
+            s->closePending = false;
+            auto listeners = std::move(s->listeners);
+            s->listeners.clear();
+            for (auto& [id, l] : listeners)
+                if (l->onDone)
+                    l->onDone();
+        }
+    }
+
+    std::shared_ptr<State> m_state;
+};

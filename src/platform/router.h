@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+// Named routes over one page stack. Core code navigates through these statics;
+// the UI installs the navigator that builds the pages (Router::Backend).
+//
+// Route arguments travel as a QVariant (a DeviceModel, or a JSON object as a
+// QVariantMap). A page reads the argument of the route being built with
+// Router::arguments() in its constructor.
+class Router {
+public:
+    using ResultFn = std::function<void(const QVariant& result)>;
+
+    class Backend {
+    public:
+        virtual ~Backend() = default;
+        virtual void push(const QString& name, const QVariant& argument, ResultFn onResult) = 0;
+        virtual void replace(const QString& name, const QVariant& argument) = 0;
+        virtual void replaceAll(const QString& name, const QVariant& argument) = 0;
+        virtual void pop(const QVariant& result) = 0;
+        virtual QString currentRoute() const = 0;
+        virtual QVariant currentArguments() const = 0;
+        virtual int depth() const = 0;
+    };
+
+    static void setBackend(Backend* backend);
+    static Backend* backend();
+
+    // Pushes a page; onResult runs when it is popped with back(result).
+    static void toNamed(const QString& name, const QVariant& argument = {}, ResultFn onResult = {});
+    // Replaces the current page.
+    static void offNamed(const QString& name, const QVariant& argument = {});
+    // Replaces every page.
+    static void offAllNamed(const QString& name, const QVariant& argument = {});
+    static void back(const QVariant& result = {});
+    static QString currentRoute();
+    static QVariant arguments();
+};

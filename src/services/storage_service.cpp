@@ -1,0 +1,322 @@
+#include "services/storage_service.h"
+
+#include "platform/credential_store.h"
+
+#include <QDebug>
+#include <QSettings>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+std::unique_ptr<StorageService> s_instance;
+
+const QString kUserPhone = QStringLiteral("user_phone");
+const QString kLastLoggedInPhone = QStringLiteral("last_logged_in_phone");
+const QString kIsLoggedIn = QStringLiteral("is_logged_in");
+const QString kTestMode = QStringLiteral("test_mode");
+const QString kThemeMode = QStringLiteral("theme_mode");
+const QString kLanguage = QStringLiteral("language");
+const QString kGroupList = QStringLiteral("group_list");
+const QString kCarouselTotalSize = QStringLiteral("carousel_total_size");
+const QString kGetuiCid = QStringLiteral("getui_cid");
+const QString kGetuiAliasBound = QStringLiteral("getui_alias_bound");
+const QString kConversionRules = QStringLiteral("conversion_rules_");
+const QString kSignalHistory = QStringLiteral("device_signal_history_");
+const QString kOutageParams = QStringLiteral("outage_params_");
+
+std::optional<nlohmann::json> parseJson(const std::optional<QString>& text)
+{
+    if (!text)
+        return std::nullopt;
+    try {
+        return nlohmann::json::parse(text->toStdString());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+QString dumpJson(const nlohmann::json& j)
+{
+    return QString::fromStdString(j.dump());
+}
+
+std::vector<nlohmann::json> objectList(const std::optional<nlohmann::json>& j)
+{
+    if (!j || !j->is_array())
+        return {};
+    std::vector<nlohmann::json> out;
+    for (const auto& e : *j) {
+        if (!e.is_object())
+            return {};
+        out.push_back(e);
+    }
+    return out;
+}
+}
+
+StorageService::Options StorageService::defaultOptions()
+{
+    Options o;
+    o.settingsFile = qEnvironmentVariable("CORVANE_SETTINGS_FILE");
+    o.keychainService = qEnvironmentVariable("CORVANE_KEYCHAIN_SERVICE", QStringLiteral("Corvane"));
+    return o;
+}
+
+StorageService::StorageService(Options options)
+    : m_options(std::move(options)),
+      m_credentials(std::make_unique<CredentialStore>(m_options.keychainService))
+{
+}
+
+StorageService::~StorageService() = default;
+
+StorageService& StorageService::instance()
+{
+    if (!s_instance)
+        s_instance = std::make_unique<StorageService>();
+    return *s_instance;
+}
+
+void StorageService::setInstance(std::unique_ptr<StorageService> service) { s_instance = std::move(service); }
+void StorageService::resetInstance() { s_instance.reset(); }
+
+QCoro::Task<void> StorageService::init()
+{
+    if (m_settings)
+        co_return;
+    if (m_options.settingsFile.isEmpty())
+        m_settings = std::make_unique<QSettings>(QStringLiteral("Corvane"), QStringLiteral("Corvane"));
+    else
+        m_settings = std::make_unique<QSettings>(m_options.settingsFile, QSettings::IniFormat);
+
+    m_credentialError.clear();
+    for (bool testScope : {false, true}) {
+        for (Secret s : {Secret::Token, Secret::Token2, Secret::Password}) {
+            const QString key = secretKey(s, testScope);
+            auto r = co_await m_credentials->read(key);
+            if (!r.ok()) {
+                m_credentialError = r.error();
+                qDebug().noquote() << "读取凭据失败: " + r.error();
+                co_return;
+            }
+            if (r.value())
+                m_secrets.insert(key, *r.value());
+        }
+    }
+}
+
+bool StorageService::isOpen() const { return m_settings != nullptr; }
+
+void StorageService::setTestModeCredentials(bool testMode) { m_testScope = testMode; }
+
+QString StorageService::secretKey(Secret which, bool testScope) const
+{
+    QString base;
+    switch (which) {
+    case Secret::Token: base = QStringLiteral("token"); break;
+    case Secret::Token2: base = QStringLiteral("token2"); break;
+    case Secret::Password: base = QStringLiteral("user_password"); break;
+    }
+    return testScope ? QStringLiteral("test/") + base : base;
+}
+
+QCoro::Task<bool> StorageService::saveSecret(Secret which, const QString& value)
+{
+    if (!isOpen())
+        co_return false;
+    const QString key = secretKey(which, m_testScope);
+    m_secrets.insert(key, value);
+    auto r = co_await m_credentials->write(key, value);
+    if (!r.ok()) {
+        m_credentialError = r.error();
+        qDebug().noquote() << "保存凭据失败: " + r.error();
+        co_return false;
+    }
+    co_return true;
+}
+
+std::optional<QString> StorageService::secret(Secret which) const
+{
+    if (!isOpen())
+        return std::nullopt;
+    auto it = m_secrets.constFind(secretKey(which, m_testScope));
+    if (it == m_secrets.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+QCoro::Task<bool> StorageService::saveToken(const QString& token) { return saveSecret(Secret::Token, token); }
+std::optional<QString> StorageService::getToken() const { return secret(Secret::Token); }
+QCoro::Task<bool> StorageService::saveToken2(const QString& token) { return saveSecret(Secret::Token2, token); }
+std::optional<QString> StorageService::getToken2() const { return secret(Secret::Token2); }
+QCoro::Task<bool> StorageService::saveUserPassword(const QString& pw) { return saveSecret(Secret::Password, pw); }
+std::optional<QString> StorageService::getUserPassword() const { return secret(Secret::Password); }
+
+bool StorageService::setValue(const QString& key, const QVariant& value)
+{
+    if (!isOpen())
+        return false;
+    m_settings->setValue(key, value);
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
+}
+
+QCoro::Task<bool> StorageService::saveString(const QString& key, const QString& value)
+{
+    co_return setValue(key, value);
+}
+
+std::optional<QString> StorageService::getString(const QString& key) const
+{
+    if (!isOpen())
+        return std::nullopt;
+    const QVariant v = m_settings->value(key);
+    if (!v.isValid())
+        return std::nullopt;
+    return v.toString();
+}
+
+QCoro::Task<bool> StorageService::remove(const QString& key)
+{
+    if (!isOpen())
+        co_return false;
+    m_settings->remove(key);
+    m_settings->sync();
+    co_return m_settings->status() == QSettings::NoError;
+}
+
+namespace {
+// Booleans come back from an INI file as text; only "true" reads as true.
+bool readBool(const QSettings& s, const QString& key)
+{
+    const QVariant v = s.value(key);
+    if (!v.isValid())
+        return false;
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    return v.toString() == QLatin1String("true");
+}
+}
+
+QCoro::Task<bool> StorageService::saveUserPhone(const QString& phone) { co_return setValue(kUserPhone, phone); }
+std::optional<QString> StorageService::getUserPhone() const { return getString(kUserPhone); }
+QCoro::Task<bool> StorageService::saveLastLoggedInPhone(const QString& phone) { co_return setValue(kLastLoggedInPhone, phone); }
+std::optional<QString> StorageService::getLastLoggedInPhone() const { return getString(kLastLoggedInPhone); }
+QCoro::Task<bool> StorageService::saveLoginStatus() { co_return setValue(kIsLoggedIn, true); }
+bool StorageService::getLoginStatus() const { return isOpen() && readBool(*m_settings, kIsLoggedIn); }
+QCoro::Task<bool> StorageService::saveTestMode(bool testMode) { co_return setValue(kTestMode, testMode); }
+bool StorageService::getTestMode() const { return isOpen() && readBool(*m_settings, kTestMode); }
+QCoro::Task<bool> StorageService::saveThemeMode(const QString& mode) { co_return setValue(kThemeMode, mode); }
+std::optional<QString> StorageService::getThemeMode() const { return getString(kThemeMode); }
+QCoro::Task<bool> StorageService::saveLanguage(const QString& language) { co_return setValue(kLanguage, language); }
+std::optional<QString> StorageService::getLanguage() const { return getString(kLanguage); }
+
+QCoro::Task<bool> StorageService::saveGroupList(const std::vector<nlohmann::json>& groups)
+{
+    co_return setValue(kGroupList, dumpJson(nlohmann::json(groups)));
+}
+
+std::vector<nlohmann::json> StorageService::getGroupList() const
+{
+    const auto text = getString(kGroupList);
+    if (!text)
+        return {};
+    try {
+        const auto j = nlohmann::json::parse(text->toStdString());
+        if (!j.is_array())
+            throw std::runtime_error("not a list");
+        std::vector<nlohmann::json> out;
+        for (const auto& e : j) {
+            if (!e.is_object())
+                throw std::runtime_error("element is not an object");
+            out.push_back(e);
+        }
+        return out;
+    } catch (const std::exception& e) {
+        qDebug().noquote() << QStringLiteral("解析分组列表失败: ") + QString::fromUtf8(e.what());
+        return {};
+    }
+}
+
+QCoro::Task<bool> StorageService::saveCarouselTotalSize(qint64 size)
+{
+    co_return setValue(kCarouselTotalSize, QString::number(size));
+}
+
+std::optional<qint64> StorageService::getCarouselTotalSize() const
+{
+    const auto text = getString(kCarouselTotalSize);
+    if (!text)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 v = text->trimmed().toLongLong(&ok);
+    if (!ok || text->trimmed() != *text)
+        return std::nullopt;
+    return v;
+}
+
+std::optional<QString> StorageService::getGetuiCid() const { return getString(kGetuiCid); }
+bool StorageService::getGetuiAliasBound() const { return isOpen() && readBool(*m_settings, kGetuiAliasBound); }
+
+QCoro::Task<bool> StorageService::saveConversionRules(const QString& deviceId, const nlohmann::json& rules)
+{
+    co_return setValue(kConversionRules + deviceId, dumpJson(rules));
+}
+
+std::optional<nlohmann::json> StorageService::getConversionRules(const QString& deviceId) const
+{
+    auto j = parseJson(getString(kConversionRules + deviceId));
+    if (!j || !j->is_object())
+        return std::nullopt;
+    return j;
+}
+
+QCoro::Task<bool> StorageService::saveSignalSourceHistory(const QString& deviceId,
+                                                          const std::vector<nlohmann::json>& history)
+{
+    co_return setValue(kSignalHistory + deviceId, dumpJson(nlohmann::json(history)));
+}
+
+std::vector<nlohmann::json> StorageService::getSignalSourceHistory(const QString& deviceId) const
+{
+    return objectList(parseJson(getString(kSignalHistory + deviceId)));
+}
+
+QCoro::Task<bool> StorageService::saveOutageParamsCache(const QString& deviceId, int outageSwitch, int outageVoltage)
+{
+    nlohmann::json j = {{"outageSwitch", outageSwitch}, {"outageVoltage", outageVoltage}};
+    co_return setValue(kOutageParams + deviceId, dumpJson(j));
+}
+
+std::optional<OutageParams> StorageService::getOutageParamsCache(const QString& deviceId) const
+{
+    auto j = parseJson(getString(kOutageParams + deviceId));
+    if (!j || !j->is_object())
+        return std::nullopt;
+    const auto s = j->find("outageSwitch");
+    const auto v = j->find("outageVoltage");
+    if (s == j->end() || v == j->end() || !s->is_number_integer() || !v->is_number_integer())
+        return std::nullopt;
+    return OutageParams{s->get<int>(), v->get<int>()};
+}
+
+QCoro::Task<bool> StorageService::clearAll()
+{
+    if (!isOpen())
+        co_return false;
+    m_settings->clear();
+    m_settings->sync();
+    bool ok = m_settings->status() == QSettings::NoError;
+    m_secrets.clear();
+    for (bool testScope : {false, true}) {
+        for (Secret s : {Secret::Token, Secret::Token2, Secret::Password}) {
+            auto r = co_await m_credentials->remove(secretKey(s, testScope));
+            if (!r.ok()) {
+                m_credentialError = r.error();
+                qDebug().noquote() << "删除凭据失败: " + r.error();
+                ok = false;
+            }
+        }
+    }
+    co_return ok;
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+#include <nlohmann/json_fwd.hpp>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QSettings;
+class CredentialStore;
+class DeviceModel;
+class HomeCardModel;
+class DeviceSettings;
+
+// The pair the single-voltage panel caches per device.
+struct OutageParams {
+    int outageSwitch = 0;
+    int outageVoltage = 0;
+};
+
+// The one gateway to what the application keeps between runs: a key-value
+// preference store (QSettings) for settings, cached records and per-device view
+// state, and the platform's protected credential store for the password and
+// the two tokens. The preference store never holds a password or a token.
+//
+// Savers are asynchronous and yield true when the store took the value; before
+// init() has completed every saver yields false and every getter answers none,
+// false or an empty list. Getters read the in-memory copies synchronously.
+//
+// Credentials are kept per service mode: the test endpoints have entries of
+// their own, so a token only ever goes back to the endpoint that issued it.
+class StorageService {
+public:
+    struct Options {
+        QString settingsFile;    // empty: the platform's native store for "Corvane"
+        QString keychainService; // the credential store's service name
+    };
+
+    // Options from the environment: CORVANE_SETTINGS_FILE, CORVANE_KEYCHAIN_SERVICE.
+    static Options defaultOptions();
+
+    explicit StorageService(Options options = defaultOptions());
+    ~StorageService();
+
+    static StorageService& instance();
+    static void setInstance(std::unique_ptr<StorageService> service);
+    static void resetInstance();
+
+    // Opens the preference store and loads the credential entries. A credential
+    // store that cannot be read is reported by credentialError(); the
+    // preference store still opens.
+    QCoro::Task<void> init();
+    bool isOpen() const;
+    // Empty while the credential store works; else the reason it does not.
+    QString credentialError() const { return m_credentialError; }
+
+    // Which set of credential entries the getters and savers use.
+    void setTestModeCredentials(bool testMode);
+    bool testModeCredentials() const { return m_testScope; }
+
+    QCoro::Task<bool> saveToken(const QString& token);
+    std::optional<QString> getToken() const;
+    QCoro::Task<bool> saveToken2(const QString& token);
+    std::optional<QString> getToken2() const;
+    QCoro::Task<bool> saveUserPassword(const QString& password);
+    std::optional<QString> getUserPassword() const;
+
+    QCoro::Task<bool> saveUserPhone(const QString& phone);
+    std::optional<QString> getUserPhone() const;
+    QCoro::Task<bool> saveLastLoggedInPhone(const QString& phone);
+    std::optional<QString> getLastLoggedInPhone() const;
+    QCoro::Task<bool> saveLoginStatus();
+    bool getLoginStatus() const;
+    QCoro::Task<bool> saveTestMode(bool testMode);
+    bool getTestMode() const;
+    QCoro::Task<bool> saveThemeMode(const QString& mode);
+    std::optional<QString> getThemeMode() const;
+    QCoro::Task<bool> saveLanguage(const QString& language);
+    std::optional<QString> getLanguage() const;
+
+    QCoro::Task<bool> saveDeviceList(const QList<DeviceModel>& devices);
+    QList<DeviceModel> getDeviceList() const;
+    QCoro::Task<bool> saveHomeCardList(const QList<HomeCardModel>& cards);
+    QList<HomeCardModel> getHomeCardList() const;
+    // Group objects are stored as given (group records are turned into objects by the caller).
+    QCoro::Task<bool> saveGroupList(const std::vector<nlohmann::json>& groups);
+    std::vector<nlohmann::json> getGroupList() const;
+    QCoro::Task<bool> saveCarouselTotalSize(qint64 size);
+    std::optional<qint64> getCarouselTotalSize() const;
+    std::optional<QString> getGetuiCid() const;
+    bool getGetuiAliasBound() const;
+
+    QCoro::Task<bool> saveDeviceSettings(const QString& deviceId, const DeviceSettings& settings);
+    std::optional<DeviceSettings> getDeviceSettings(const QString& deviceId) const;
+    DeviceSettings getDeviceSettingsOrDefault(const QString& deviceId) const;
+    QCoro::Task<bool> saveConversionRules(const QString& deviceId, const nlohmann::json& rules);
+    std::optional<nlohmann::json> getConversionRules(const QString& deviceId) const;
+    QCoro::Task<bool> saveSignalSourceHistory(const QString& deviceId, const std::vector<nlohmann::json>& history);
+    std::vector<nlohmann::json> getSignalSourceHistory(const QString& deviceId) const;
+    QCoro::Task<bool> saveOutageParamsCache(const QString& deviceId, int outageSwitch, int outageVoltage);
+    std::optional<OutageParams> getOutageParamsCache(const QString& deviceId) const;
+
+    // Empties the whole preference store and deletes every credential entry.
+    QCoro::Task<bool> clearAll();
+
+    // Raw access for the few keys that other parts own (bus panels, relay jog time).
+    QCoro::Task<bool> saveString(const QString& key, const QString& value);
+    std::optional<QString> getString(const QString& key) const;
+    QCoro::Task<bool> remove(const QString& key);
+
+private:
+    enum class Secret { Token, Token2, Password };
+    QCoro::Task<bool> saveSecret(Secret which, const QString& value);
+    std::optional<QString> secret(Secret which) const;
+    QString secretKey(Secret which, bool testScope) const;
+    bool setValue(const QString& key, const QVariant& value);
+
+    Options m_options;
+    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<CredentialStore> m_credentials;
+    QHash<QString, QString> m_secrets; // keyed by the credential entry name
+    QString m_credentialError;
+    bool m_testScope = false;
+};

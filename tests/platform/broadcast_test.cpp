@@ -1,0 +1,84 @@
+#include "platform/broadcast.h"
+
+#include "support/coro.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+TEST(Broadcast, DeliversInALaterTurnInOrderToEveryListener)
+{
+    Broadcast<int> stream;
+    std::vector<int> a, b;
+    auto sa = stream.listen([&](int v) { a.push_back(v); });
+    auto sb = stream.listen([&](int v) { b.push_back(v); });
+    stream.add(1);
+    stream.add(2);
+    EXPECT_TRUE(a.empty()) << "nothing is delivered inside add()";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return a.size() == 2 && b.size() == 2; }));
+    EXPECT_EQ(a, (std::vector<int>{1, 2}));
+    EXPECT_EQ(b, (std::vector<int>{1, 2}));
+}
+
+TEST(Broadcast, DestroyedSubscriptionStopsDelivery)
+{
+    Broadcast<int> stream;
+    int count = 0, other = 0;
+    auto keep = stream.listen([&](int) { ++other; });
+    {
+        auto s = stream.listen([&](int) { ++count; });
+        EXPECT_EQ(stream.listenerCount(), 2);
+    }
+    stream.add(5);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return other == 1; }));
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(stream.listenerCount(), 1);
+}
+
+TEST(Broadcast, ListenerMayCancelItselfWhileBeingCalled)
+{
+    Broadcast<int> stream;
+    int calls = 0;
+    Subscription s;
+    s = stream.listen([&](int) {
+        ++calls;
+        s.cancel();
+    });
+    stream.add(1);
+    stream.add(2);
+    int probe = 0;
+    auto p = stream.listen([&](int) { ++probe; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return probe == 2; }));
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(Broadcast, CloseDeliversPendingThenEndsAndRefusesMore)
+{
+    Broadcast<int> stream;
+    std::vector<int> got;
+    bool done = false;
+    auto s = stream.listen([&](int v) { got.push_back(v); }, [&] { done = true; });
+    stream.add(1);
+    stream.close();
+    stream.add(2);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return done; }));
+    EXPECT_EQ(got, (std::vector<int>{1}));
+    EXPECT_TRUE(stream.isClosed());
+    EXPECT_FALSE(stream.hasListener());
+
+    bool lateDone = false;
+    auto late = stream.listen([](int) {}, [&] { lateDone = true; });
+    EXPECT_TRUE(testsupport::waitUntil([&] { return lateDone; }));
+}
+
+TEST(Broadcast, StreamDestroyedWithDeliveryPendingIsSafe)
+{
+    int calls = 0;
+    {
+        Broadcast<int> stream;
+        auto s = stream.listen([&](int) { ++calls; });
+        stream.add(1);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 0);
+}
