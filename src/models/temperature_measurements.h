@@ -1,0 +1,33 @@
+#pragma once
+
+#include "models/measurement_model.h"
+
+// E6.
+struct TemperatureHumidityFields {
+    qint64 tempValue = 0;     // 0.001 ℃
+    qint64 humidityValue = 0; // relative humidity, 0.001 %
+};
+
+class TemperatureHumidityMeasurement : public MeasurementModel, public TemperatureHumidityFields {
+public:
+    TemperatureHumidityMeasurement() = default;
+    TemperatureHumidityMeasurement(QString deviceId, QDateTime timestamp, TemperatureHumidityFields fields);
+
+    nlohmann::ordered_json toJson() const override;
+    static TemperatureHumidityMeasurement fromJson(const nlohmann::json& map);
+};
+
+// E5.
+struct TwoChannelTemperatureFields {
+    qint64 temp1 = 0; // probe 1, 0.001 ℃
+    qint64 temp2 = 0; // probe 2, 0.001 ℃
+};
+
+class TwoChannelTemperatureMeasurement : public MeasurementModel, public TwoChannelTemperatureFields {
+public:
+    TwoChannelTemperatureMeasurement() = default;
+    TwoChannelTemperatureMeasurement(QString deviceId, QDateTime timestamp, TwoChannelTemperatureFields fields);
+
+    nlohmann::ordered_json toJson() const override;
+    static TwoChannelTemperatureMeasurement fromJson(const nlohmann::json& map);
+};
