@@ -1,7 +1,22 @@
+#include "app/app.h"
+#include "app/startup.h"
+
 #include <QApplication>
+
+#include <memory>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    return 0;
+    // The embedded web view shares GL contexts; this must precede QApplication.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication qapp(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("Corvane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
+
+    std::unique_ptr<App> app;
+    Startup::run().then([&app](std::unique_ptr<App> started) { app = std::move(started); });
+    const int rc = qapp.exec();
+    app.reset();
+    return rc;
 }

@@ -1,0 +1,147 @@
+#include "app/app.h"
+
+#include "app/app_theme.h"
+#include "app/main_window.h"
+#include "app/platform_appearance.h"
+#include "controllers/language_controller.h"
+#include "controllers/theme_controller.h"
+#include "platform/platform_utils.h"
+#include "platform/registry.h"
+#include "platform/screen_util.h"
+#include "platform/toast_util.h"
+#include "translations/app_translations.h"
+#include "views/mobile/splash_mobile/splash_mobile_page.h"
+#include "views/route_pages.h"
+#include "widgets/desktop_title_bar_frame.h"
+#include "widgets/toast_layer.h"
+
+#include <QApplication>
+#include <QEvent>
+
+namespace {
+QPointer<Navigator> s_navigator;
+
+template <class Desktop, class Mobile>
+Navigator::PageFactory byPlatform()
+{
+    return []() -> QWidget* {
+        if (PlatformUtils::isMobile())
+            return new Mobile();
+        return new Desktop();
+    };
+}
+
+bool darkFor(ThemeController::Mode mode)
+{
+    return mode == ThemeController::Mode::Dark ||
+           (mode == ThemeController::Mode::System && PlatformAppearance::isDark());
+}
+
+void retranslateAll()
+{
+    for (QWidget* w : QApplication::allWidgets()) {
+        QEvent e(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(w, &e);
+    }
+}
+}
+
+QHash<QString, Navigator::PageFactory> App::routeTable()
+{
+    QHash<QString, Navigator::PageFactory> r;
+    r.insert(QStringLiteral("/"), []() -> QWidget* { return new SplashMobilePage(); });
+    r.insert(QStringLiteral("/login"), byPlatform<LoginDesktopPage, LoginMobilePage>());
+    r.insert(QStringLiteral("/register"), byPlatform<RegisterDesktopPage, RegisterMobilePage>());
+    r.insert(QStringLiteral("/retrieve_password"), byPlatform<RetrievePasswordDesktopPage, RetrievePasswordMobilePage>());
+    r.insert(QStringLiteral("/change_password"), byPlatform<ChangePasswordDesktopPage, ChangePasswordMobilePage>());
+    r.insert(QStringLiteral("/cancellation"), byPlatform<CancellationDesktopPage, CancellationMobilePage>());
+    r.insert(QStringLiteral("/home"), byPlatform<HomeDesktopPage, HomeMobilePage>());
+    r.insert(QStringLiteral("/measurement_panel"), byPlatform<MeasurementPanelDesktopPage, MeasurementPanelMobilePage>());
+    r.insert(QStringLiteral("/group_management"), byPlatform<GroupManagementDesktopPage, GroupManagementMobilePage>());
+    r.insert(QStringLiteral("/my_shared_devices"), byPlatform<MySharedDevicesDesktopPage, MySharedDevicesPage>());
+    r.insert(QStringLiteral("/received_shared_devices"),
+             byPlatform<ReceivedSharedDevicesDesktopPage, ReceivedSharedDevicesPage>());
+    r.insert(QStringLiteral("/set_exceed_limits"), byPlatform<SetExceedLimitsDesktopPage, SetExceedLimitsMobilePage>());
+    r.insert(QStringLiteral("/set_conversion_rules"),
+             byPlatform<SetConversionRulesDesktopPage, SetConversionRulesMobilePage>());
+    r.insert(QStringLiteral("/d9_set_conversion_rules"),
+             byPlatform<D9SetConversionRulesDesktopPage, D9SetConversionRulesMobilePage>());
+    r.insert(QStringLiteral("/notification_contacts"),
+             byPlatform<NotificationContactsDesktopPage, NotificationContactsMobilePage>());
+    r.insert(QStringLiteral("/device_notices"), byPlatform<DeviceNoticeViewDesktop, DeviceNoticeView>());
+    r.insert(QStringLiteral("/system_notices"), byPlatform<SystemNoticeViewDesktop, SystemNoticeView>());
+    r.insert(QStringLiteral("/ota_upgrade"), byPlatform<OtaViewDesktop, OtaView>());
+    r.insert(QStringLiteral("/wechat_bind_phone"), byPlatform<WechatBindPhoneDesktopPage, WechatBindPhonePage>());
+    return r;
+}
+
+QStringList App::routeNames()
+{
+    return {"/", "/login", "/register", "/retrieve_password", "/change_password", "/cancellation", "/home",
+            "/measurement_panel", "/group_management", "/my_shared_devices", "/received_shared_devices",
+            "/set_exceed_limits", "/set_conversion_rules", "/d9_set_conversion_rules", "/notification_contacts",
+            "/device_notices", "/system_notices", "/ota_upgrade", "/wechat_bind_phone"};
+}
+
+Navigator* App::globalNavigatorKey() { return s_navigator; }
+
+QLocale App::startLocale(const QString& language)
+{
+    // "system" keeps the device locale unchanged; unknown texts give Chinese, China.
+    return LanguageController::localeFor(language);
+}
+
+void App::applyTheme(bool dark)
+{
+    AppTheme::setCurrentDark(dark);
+    const AppTheme& t = AppTheme::current();
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        app->setPalette(t.palette());
+        app->setFont(t.font(QApplication::font()));
+        app->setStyleSheet(t.styleSheet());
+        for (QWidget* w : QApplication::allWidgets())
+            w->update();
+    }
+}
+
+App::App(QObject* parent) : QObject(parent)
+{
+    PlatformAppearance::capture();
+    m_window = new MainWindow();
+    m_navigator = new Navigator();
+    m_navigator->setRoutes(routeTable());
+    m_toasts = new ToastLayer(m_navigator);
+    m_frame = new DesktopTitleBarFrame(m_toasts);
+    m_window->setContent(m_frame);
+    s_navigator = m_navigator;
+    Router::setBackend(m_navigator);
+    ToastUtil::setSink(m_toasts);
+
+    auto* theme = Registry::instance().find<ThemeController>();
+    applyTheme(theme ? darkFor(theme->themeModeValue()) : false);
+    if (auto* lang = Registry::instance().find<LanguageController>())
+        AppTranslations::setLocale(startLocale(lang->language()));
+    followControllers();
+
+    connect(m_window, &MainWindow::resized, this, [](QSize s) { ScreenUtil::setScreenSize(s); });
+}
+
+App::~App()
+{
+    ToastUtil::setSink(nullptr);
+    Router::setBackend(nullptr);
+    delete m_window;
+}
+
+void App::followControllers()
+{
+    if (auto* theme = Registry::instance().find<ThemeController>())
+        connect(theme, &ThemeController::themeModeApplied, this,
+                [](ThemeController::Mode mode) { applyTheme(darkFor(mode)); });
+    if (auto* lang = Registry::instance().find<LanguageController>())
+        connect(lang, &LanguageController::localeApplied, this, [] { retranslateAll(); });
+}
+
+void App::start() { m_navigator->replaceAll(QString::fromLatin1(kInitialRoute), {}); }
+
+void App::markFirstFrame() { m_toasts->setHasContext(true); }

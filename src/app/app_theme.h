@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QString>
+
+class QWidget;
+
+// The eleven application colours every page takes from the theme in force.
+struct AppThemeExtension {
+    QColor primaryColor;
+    QColor accentColor;
+    QColor inputBackgroundColor;
+    QColor textColor;
+    QColor cardBackgroundColor;
+    QColor headerBackgroundColor;
+    QColor headerForegroundColor;
+    QColor highlightBackgroundColor;
+    QColor gradientStartColor;
+    QColor gradientEndColor;
+    QColor buttonBackgroundColor;
+
+    static const AppThemeExtension& light();
+    static const AppThemeExtension& dark();
+    // The extension of the theme in force (both themes carry one: never absent).
+    static const AppThemeExtension& current();
+    // The view tree has one theme at a time; the widget is accepted for call sites
+    // that have one at hand.
+    static const AppThemeExtension& of(const QWidget*) { return current(); }
+
+    // Blend of every slot at fraction t (0 gives this, 1 the other).
+    AppThemeExtension lerp(const AppThemeExtension& other, double t) const;
+    bool operator==(const AppThemeExtension&) const = default;
+};
+
+// A theme as the widgets see it: colour scheme, page and card backgrounds,
+// font, and the extension.
+struct AppTheme {
+    bool dark = false;
+    QColor primary, onPrimary, secondary, onSecondary, error, onError, surface, onSurface, background,
+        onBackground;
+    QColor scaffoldBackground; // page background
+    QColor cardColor;
+    QString fontFamily; // empty: the toolkit's default font
+    AppThemeExtension extension;
+
+    static const AppTheme& lightTheme();
+    static const AppTheme& darkTheme();
+
+    // Whether the dark theme is in force, and switching it (the App applies
+    // palette and style sheet to the application when it changes).
+    static const AppTheme& current();
+    static void setCurrentDark(bool dark);
+    static bool currentIsDark();
+
+    QPalette palette() const;
+    QFont font(const QFont& base) const;
+    QString styleSheet() const;
+};
+
+// "#AARRGGBB"-free helper for style sheets: rgba(r,g,b,a).
+QString cssColor(const QColor& c);

@@ -1,0 +1,85 @@
+#include "app/startup.h"
+
+#include "app/app.h"
+#include "app/main_window.h"
+#include "controllers/language_controller.h"
+#include "controllers/theme_controller.h"
+#include "platform/frame_callbacks.h"
+#include "platform/platform_utils.h"
+#include "platform/registry.h"
+#include "platform/toast_util.h"
+#include "platform/window_manager_wrapper.h"
+#include "services/storage_service.h"
+#include "views/mobile/splash_mobile/splash_mobile_page.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+// Runs the post-frame callbacks once the window has painted its first frame.
+class FirstFrameWatcher : public QObject {
+public:
+    FirstFrameWatcher(App* app, QObject* parent) : QObject(parent), m_app(app) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_done) {
+            m_done = true;
+            QPointer<App> app(m_app);
+            QTimer::singleShot(0, this, [app] {
+                if (!app)
+                    return;
+                app->markFirstFrame();
+                FrameCallbacks::runPending();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    App* m_app;
+    bool m_done = false;
+};
+}
+
+QCoro::Task<void> Startup::_initWindow()
+{
+    co_await WindowManagerWrapper::ensureInitialized();
+    const auto options = WindowOptionsWrapper::startup().toWindowOptions();
+    co_await WindowManagerWrapper::waitUntilReadyToShow(options, []() -> QCoro::Task<void> {
+        co_await WindowManagerWrapper::show();
+        co_await WindowManagerWrapper::focus();
+    });
+}
+
+QCoro::Task<std::unique_ptr<App>> Startup::run()
+{
+    // 1. The toolkit binding exists: QApplication was made by main().
+    // 2. The preference store and the stored credentials.
+    StorageService& storage = StorageService::instance();
+    co_await storage.init();
+
+    auto& registry = Registry::instance();
+    // 8–9. Theme and language.
+    registry.put(std::make_unique<ThemeController>(storage, QStringLiteral("light")));
+    registry.put(std::make_unique<LanguageController>(storage, QStringLiteral("system")));
+
+    // The splash page asks whether an account is signed in.
+    SplashMobilePage::setLoggedInCheck([] { return StorageService::instance().getLoginStatus(); });
+
+    // 14. The window: options applied once it is ready, then shown and focused.
+    auto app = std::make_unique<App>();
+    auto* watcher = new FirstFrameWatcher(app.get(), app.get());
+    app->window()->installEventFilter(watcher);
+    co_await _initWindow();
+
+    // 15. The orientation lock exists only on phones.
+    // 16. The root object.
+    app->start();
+
+    // 17. The toast layer needs the navigator's context, which exists after the first frame.
+    FrameCallbacks::addPostFrameCallback([] { ToastUtil::init(); });
+    co_return app;
+}

@@ -1,0 +1,121 @@
+#include "views/mobile/splash_mobile/splash_mobile_page.h"
+
+#include "app/platform_appearance.h"
+#include "controllers/theme_controller.h"
+#include "platform/registry.h"
+#include "platform/router.h"
+#include "widgets/icons.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+SplashMobilePage::ImagePathProvider s_provider;
+std::function<bool()> s_loggedIn;
+}
+
+void SplashMobilePage::setImagePathProvider(ImagePathProvider provider) { s_provider = std::move(provider); }
+void SplashMobilePage::setLoggedInCheck(std::function<bool()> check) { s_loggedIn = std::move(check); }
+
+SplashMobilePage::SplashMobilePage(QWidget* parent) : QWidget(parent), m_spinner(new QTimer(this))
+{
+    setObjectName(QStringLiteral("splashPage"));
+    m_spinner->setInterval(16);
+    connect(m_spinner, &QTimer::timeout, this, [this] {
+        m_spinAngle = (m_spinAngle + 6) % 360;
+        update();
+    });
+    m_spinner->start();
+    // Both jobs start side by side; the 2 s count does not wait for the image.
+    loadImage();
+    QPointer<SplashMobilePage> self(this);
+    QTimer::singleShot(kDelayMs, this, [self] {
+        if (self)
+            self->navigate();
+    });
+}
+
+SplashMobilePage::~SplashMobilePage() = default;
+
+QCoro::Task<void> SplashMobilePage::loadImage()
+{
+    QPointer<SplashMobilePage> self(this);
+    QString path = kPackagedSplash;
+    if (s_provider) {
+        try {
+            path = co_await s_provider();
+        } catch (...) {
+            path = kPackagedSplash;
+        }
+    }
+    if (!self)
+        co_return;
+    if (path.isEmpty())
+        path = kPackagedSplash;
+    _splashImagePath = path;
+    _isLoading = false;
+    m_spinner->stop();
+    decode();
+    update();
+}
+
+void SplashMobilePage::decode()
+{
+    const QString file = _splashImagePath.startsWith(QLatin1String("assets/"))
+                             ? QStringLiteral(":/") + _splashImagePath
+                             : _splashImagePath;
+    QImageReader reader(file);
+    const QImage img = reader.read();
+    if (img.isNull()) {
+        qDebug().noquote() << "启动图片加载失败: " + _splashImagePath + ", 错误: " + reader.errorString();
+        m_imageFailed = true;
+        return;
+    }
+    m_image = QPixmap::fromImage(img);
+}
+
+void SplashMobilePage::navigate()
+{
+    // Only the splash page on top navigates; one that was replaced meanwhile stops.
+    if (Router::currentRoute() != QLatin1String("/"))
+        return;
+    const bool loggedIn = s_loggedIn ? s_loggedIn() : false;
+    Router::offAllNamed(loggedIn ? QStringLiteral("/home") : QStringLiteral("/login"));
+}
+
+bool SplashMobilePage::isDark() const
+{
+    auto* theme = Registry::instance().find<ThemeController>();
+    if (!theme)
+        return false;
+    const auto mode = theme->themeModeValue();
+    return mode == ThemeController::Mode::Dark ||
+           (mode == ThemeController::Mode::System && PlatformAppearance::isDark());
+}
+
+void SplashMobilePage::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool dark = isDark();
+    const QColor fg = dark ? Qt::white : Qt::black;
+    p.fillRect(rect(), dark ? Qt::black : Qt::white);
+    if (_isLoading || _splashImagePath.isEmpty()) {
+        const QRectF r(width() / 2.0 - 18, height() / 2.0 - 18, 36, 36);
+        p.setPen(QPen(fg, 4, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(r, -m_spinAngle * 16, 270 * 16);
+        return;
+    }
+    if (m_imageFailed) {
+        Icons::paint(p, Icons::Kind::BrokenImage, QRectF(width() / 2.0 - 50, height() / 2.0 - 50, 100, 100), fg);
+        return;
+    }
+    const QSize target = m_image.size().scaled(size(), Qt::KeepAspectRatio);
+    const QRect dest(QPoint((width() - target.width()) / 2, (height() - target.height()) / 2), target);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(dest, m_image);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+#include <QPixmap>
+#include <QWidget>
+
+#include <functional>
+
+class QTimer;
+
+// The page of the initial route "/": the splash image for 2 s, then every
+// route is replaced with "/home" when an account is signed in, else "/login".
+class SplashMobilePage : public QWidget {
+    Q_OBJECT
+public:
+    explicit SplashMobilePage(QWidget* parent = nullptr);
+    ~SplashMobilePage() override;
+
+    static constexpr int kDelayMs = 2000;
+    static inline const QString kPackagedSplash = QStringLiteral("assets/images/splash_mobile.png");
+
+    // Where the splash image comes from (the image service installs it at start-up;
+    // the default is the packaged image) and whether an account is signed in.
+    using ImagePathProvider = std::function<QCoro::Task<QString>()>;
+    static void setImagePathProvider(ImagePathProvider provider);
+    static void setLoggedInCheck(std::function<bool()> check);
+
+    bool isLoading() const { return _isLoading; }
+    QString splashImagePath() const { return _splashImagePath; }
+    bool imageFailed() const { return m_imageFailed; }
+    bool isDark() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QCoro::Task<void> loadImage();
+    void navigate();
+    void decode();
+
+    bool _isLoading = true;
+    QString _splashImagePath;
+    QPixmap m_image;
+    bool m_imageFailed = false;
+    QTimer* m_spinner;
+    int m_spinAngle = 0;
+};

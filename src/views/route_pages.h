@@ -1,0 +1,76 @@
+#pragma once
+
+// The pages of the route table whose features are built by later work. Each is
+// its own class, named as the feature's page, so the route table, tests and
+// later implementations agree on what a route makes.
+
+#include "views/placeholder_page.h"
+
+#include <QVariant>
+
+#define CORVANE_PLACEHOLDER_PAGE(Name, TitleKey)                                                          \
+    class Name : public PlaceholderPage {                                                                  \
+    public:                                                                                                \
+        explicit Name(QWidget* parent = nullptr) : PlaceholderPage(QStringLiteral(#Name), QStringLiteral(TitleKey), parent) {} \
+    };
+
+CORVANE_PLACEHOLDER_PAGE(LoginDesktopPage, "login")
+CORVANE_PLACEHOLDER_PAGE(LoginMobilePage, "login")
+CORVANE_PLACEHOLDER_PAGE(RegisterDesktopPage, "register_title")
+CORVANE_PLACEHOLDER_PAGE(RegisterMobilePage, "register_title")
+CORVANE_PLACEHOLDER_PAGE(RetrievePasswordDesktopPage, "reset_password_title")
+CORVANE_PLACEHOLDER_PAGE(RetrievePasswordMobilePage, "reset_password_title")
+CORVANE_PLACEHOLDER_PAGE(ChangePasswordDesktopPage, "change_password")
+CORVANE_PLACEHOLDER_PAGE(ChangePasswordMobilePage, "change_password")
+CORVANE_PLACEHOLDER_PAGE(CancellationDesktopPage, "account_cancellation")
+CORVANE_PLACEHOLDER_PAGE(CancellationMobilePage, "account_cancellation")
+CORVANE_PLACEHOLDER_PAGE(HomeDesktopPage, "home")
+CORVANE_PLACEHOLDER_PAGE(HomeMobilePage, "home")
+CORVANE_PLACEHOLDER_PAGE(GroupManagementDesktopPage, "group_management")
+CORVANE_PLACEHOLDER_PAGE(GroupManagementMobilePage, "group_management")
+CORVANE_PLACEHOLDER_PAGE(MySharedDevicesDesktopPage, "my_shared_devices")
+CORVANE_PLACEHOLDER_PAGE(MySharedDevicesPage, "my_shared_devices")
+CORVANE_PLACEHOLDER_PAGE(ReceivedSharedDevicesDesktopPage, "received_shared_devices")
+CORVANE_PLACEHOLDER_PAGE(ReceivedSharedDevicesPage, "received_shared_devices")
+CORVANE_PLACEHOLDER_PAGE(NotificationContactsDesktopPage, "notification_contacts")
+CORVANE_PLACEHOLDER_PAGE(NotificationContactsMobilePage, "notification_contacts")
+CORVANE_PLACEHOLDER_PAGE(DeviceNoticeViewDesktop, "device_notices")
+CORVANE_PLACEHOLDER_PAGE(DeviceNoticeView, "device_notices")
+CORVANE_PLACEHOLDER_PAGE(SystemNoticeViewDesktop, "system_notices")
+CORVANE_PLACEHOLDER_PAGE(SystemNoticeView, "system_notices")
+CORVANE_PLACEHOLDER_PAGE(OtaViewDesktop, "ota_upgrade")
+CORVANE_PLACEHOLDER_PAGE(OtaView, "ota_upgrade")
+CORVANE_PLACEHOLDER_PAGE(WechatBindPhoneDesktopPage, "bind_phone")
+CORVANE_PLACEHOLDER_PAGE(WechatBindPhonePage, "bind_phone")
+
+// Whether a route argument carries a device record.
+bool hasDeviceArgument(const QVariant& argument);
+
+// A page that needs a device: with one it shows the feature (for now a
+// placeholder), without one the error page with its title.
+class DeviceRoutePage : public QWidget {
+    Q_OBJECT
+public:
+    DeviceRoutePage(const QString& className, const QString& titleKey, QWidget* parent = nullptr);
+    QVariant deviceArgument() const { return m_device; }
+    bool showsError() const { return m_error; }
+
+private:
+    QVariant m_device;
+    bool m_error = false;
+};
+
+#define CORVANE_DEVICE_ROUTE_PAGE(Name, TitleKey)                                                         \
+    class Name : public DeviceRoutePage {                                                                  \
+    public:                                                                                                \
+        explicit Name(QWidget* parent = nullptr) : DeviceRoutePage(QStringLiteral(#Name), QStringLiteral(TitleKey), parent) {} \
+    };
+
+CORVANE_DEVICE_ROUTE_PAGE(MeasurementPanelDesktopPage, "measurement_panel")
+CORVANE_DEVICE_ROUTE_PAGE(MeasurementPanelMobilePage, "measurement_panel")
+CORVANE_DEVICE_ROUTE_PAGE(SetExceedLimitsDesktopPage, "device_notification_settings")
+CORVANE_DEVICE_ROUTE_PAGE(SetExceedLimitsMobilePage, "device_notification_settings")
+CORVANE_DEVICE_ROUTE_PAGE(SetConversionRulesDesktopPage, "conversion_rules")
+CORVANE_DEVICE_ROUTE_PAGE(SetConversionRulesMobilePage, "conversion_rules")
+CORVANE_DEVICE_ROUTE_PAGE(D9SetConversionRulesDesktopPage, "conversion_rules")
+CORVANE_DEVICE_ROUTE_PAGE(D9SetConversionRulesMobilePage, "conversion_rules")

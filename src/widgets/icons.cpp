@@ -1,0 +1,81 @@
+#include "widgets/icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace Icons {
+
+void paint(QPainter& p, Kind kind, const QRectF& r, const QColor& color)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const double s = std::min(r.width(), r.height());
+    const QPointF c = r.center();
+    const double lw = std::max(1.2, s / 12.0);
+    QPen pen(color, lw, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    const QRectF box(c.x() - s / 2 + lw, c.y() - s / 2 + lw, s - 2 * lw, s - 2 * lw);
+    auto at = [&](double fx, double fy) { return QPointF(c.x() + fx * s, c.y() + fy * s); };
+    switch (kind) {
+    case Kind::CheckCircle:
+        p.drawEllipse(box);
+        p.drawPolyline(QPolygonF({at(-0.2, 0.0), at(-0.05, 0.15), at(0.22, -0.14)}));
+        break;
+    case Kind::ErrorCircle:
+        p.drawEllipse(box);
+        p.drawLine(at(0, -0.22), at(0, 0.06));
+        p.drawPoint(at(0, 0.2));
+        break;
+    case Kind::WarningTriangle: {
+        QPainterPath path;
+        path.moveTo(at(0, -0.42));
+        path.lineTo(at(0.45, 0.38));
+        path.lineTo(at(-0.45, 0.38));
+        path.closeSubpath();
+        p.drawPath(path);
+        p.drawLine(at(0, -0.12), at(0, 0.12));
+        p.drawPoint(at(0, 0.25));
+        break;
+    }
+    case Kind::InfoCircle:
+        p.drawEllipse(box);
+        p.drawLine(at(0, -0.04), at(0, 0.22));
+        p.drawPoint(at(0, -0.2));
+        break;
+    case Kind::Minimize:
+        p.drawLine(at(-0.3, 0), at(0.3, 0));
+        break;
+    case Kind::MaximizeSquare:
+        p.drawRect(QRectF(at(-0.28, -0.28), at(0.28, 0.28)));
+        break;
+    case Kind::Close:
+        p.drawLine(at(-0.28, -0.28), at(0.28, 0.28));
+        p.drawLine(at(-0.28, 0.28), at(0.28, -0.28));
+        break;
+    case Kind::BrokenImage:
+        p.drawRoundedRect(QRectF(at(-0.4, -0.34), at(0.4, 0.34)), s * 0.05, s * 0.05);
+        p.drawPolyline(QPolygonF({at(-0.4, 0.2), at(-0.15, -0.05), at(0.02, 0.1)}));
+        p.drawLine(at(0.1, -0.34), at(-0.1, 0.34));
+        break;
+    case Kind::ArrowBack:
+        p.drawLine(at(-0.3, 0), at(0.3, 0));
+        p.drawPolyline(QPolygonF({at(-0.05, -0.25), at(-0.3, 0), at(-0.05, 0.25)}));
+        break;
+    }
+    p.restore();
+}
+
+QIcon icon(Kind kind, const QColor& color, int size)
+{
+    QPixmap pm(size * 2, size * 2);
+    pm.fill(Qt::transparent);
+    pm.setDevicePixelRatio(2);
+    QPainter p(&pm);
+    paint(p, kind, QRectF(0, 0, size, size), color);
+    p.end();
+    return QIcon(pm);
+}
+
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QRectF>
+
+class QPainter;
+
+// Small vector icons drawn with QPainter, so they follow the theme colours and
+// stay sharp at any scale.
+namespace Icons {
+enum class Kind {
+    CheckCircle,
+    ErrorCircle,
+    WarningTriangle,
+    InfoCircle,
+    Minimize,
+    MaximizeSquare,
+    Close,
+    BrokenImage,
+    ArrowBack,
+};
+void paint(QPainter& p, Kind kind, const QRectF& rect, const QColor& color);
+QIcon icon(Kind kind, const QColor& color, int size = 16);
+}

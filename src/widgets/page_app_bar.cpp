@@ -1,0 +1,58 @@
+#include "widgets/page_app_bar.h"
+
+#include "app/app_theme.h"
+#include "platform/router.h"
+#include "widgets/icons.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+PageAppBar::PageAppBar(const QString& title, bool showBack, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("pageAppBar"));
+    setAttribute(Qt::WA_StyledBackground);
+    setFixedHeight(52);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 0, 12, 0);
+    row->setSpacing(8);
+    if (showBack) {
+        m_back = new QToolButton(this);
+        m_back->setObjectName(QStringLiteral("backButton"));
+        m_back->setAutoRaise(true);
+        m_back->setIconSize(QSize(20, 20));
+        m_back->setCursor(Qt::PointingHandCursor);
+        connect(m_back, &QToolButton::clicked, this, [this] {
+            emit backRequested();
+            Router::back();
+        });
+        row->addWidget(m_back);
+    }
+    m_title = new QLabel(title, this);
+    m_title->setObjectName(QStringLiteral("pageTitle"));
+    row->addWidget(m_title, 1);
+    applyTheme();
+}
+
+void PageAppBar::setTitle(const QString& title) { m_title->setText(title); }
+QString PageAppBar::title() const { return m_title->text(); }
+
+void PageAppBar::applyTheme()
+{
+    m_appliedTheme = int(AppTheme::currentIsDark());
+    const auto& e = AppThemeExtension::current();
+    setStyleSheet(QStringLiteral("#pageAppBar { background: %1; } #pageTitle { color: %2; font-size: 18px; font-weight: 600; }")
+                      .arg(cssColor(e.cardBackgroundColor), cssColor(e.textColor)));
+    if (m_back)
+        m_back->setIcon(Icons::icon(Icons::Kind::ArrowBack, e.textColor, 20));
+}
+
+void PageAppBar::changeEvent(QEvent* e)
+{
+    // Setting our own style sheet raises these events too: rebuild only when the theme changed.
+    if ((e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange) &&
+        m_appliedTheme != int(AppTheme::currentIsDark()))
+        applyTheme();
+    QWidget::changeEvent(e);
+}

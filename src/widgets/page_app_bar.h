@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QToolButton;
+
+// The bar at the top of an inner page: a back button (when the page can go
+// back) and the page title.
+class PageAppBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit PageAppBar(const QString& title, bool showBack = true, QWidget* parent = nullptr);
+
+    void setTitle(const QString& title);
+    QString title() const;
+    QToolButton* backButton() const { return m_back; }
+
+signals:
+    void backRequested();
+
+protected:
+    void changeEvent(QEvent* e) override;
+
+private:
+    void applyTheme();
+    int m_appliedTheme = -1; // which theme the styles were built for (-1: none yet)
+    QToolButton* m_back = nullptr;
+    QLabel* m_title = nullptr;
+};

@@ -1,0 +1,152 @@
+#include "app/app.h"
+#include "app/navigator.h"
+#include "platform/platform_utils.h"
+#include "platform/router.h"
+#include "views/mobile/splash_mobile/splash_mobile_page.h"
+#include "views/route_pages.h"
+#include "widgets/page_app_bar.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+namespace {
+
+template <class T>
+std::function<bool(QWidget*)> is()
+{
+    return [](QWidget* w) { return dynamic_cast<T*>(w) != nullptr; };
+}
+
+struct RouteCase {
+    const char* route;
+    std::function<bool(QWidget*)> desktop;
+    std::function<bool(QWidget*)> mobile;
+};
+
+std::vector<RouteCase> routeCases()
+{
+    return {
+        {"/", is<SplashMobilePage>(), is<SplashMobilePage>()},
+        {"/login", is<LoginDesktopPage>(), is<LoginMobilePage>()},
+        {"/register", is<RegisterDesktopPage>(), is<RegisterMobilePage>()},
+        {"/retrieve_password", is<RetrievePasswordDesktopPage>(), is<RetrievePasswordMobilePage>()},
+        {"/change_password", is<ChangePasswordDesktopPage>(), is<ChangePasswordMobilePage>()},
+        {"/cancellation", is<CancellationDesktopPage>(), is<CancellationMobilePage>()},
+        {"/home", is<HomeDesktopPage>(), is<HomeMobilePage>()},
+        {"/measurement_panel", is<MeasurementPanelDesktopPage>(), is<MeasurementPanelMobilePage>()},
+        {"/group_management", is<GroupManagementDesktopPage>(), is<GroupManagementMobilePage>()},
+        {"/my_shared_devices", is<MySharedDevicesDesktopPage>(), is<MySharedDevicesPage>()},
+        {"/received_shared_devices", is<ReceivedSharedDevicesDesktopPage>(), is<ReceivedSharedDevicesPage>()},
+        {"/set_exceed_limits", is<SetExceedLimitsDesktopPage>(), is<SetExceedLimitsMobilePage>()},
+        {"/set_conversion_rules", is<SetConversionRulesDesktopPage>(), is<SetConversionRulesMobilePage>()},
+        {"/d9_set_conversion_rules", is<D9SetConversionRulesDesktopPage>(), is<D9SetConversionRulesMobilePage>()},
+        {"/notification_contacts", is<NotificationContactsDesktopPage>(), is<NotificationContactsMobilePage>()},
+        {"/device_notices", is<DeviceNoticeViewDesktop>(), is<DeviceNoticeView>()},
+        {"/system_notices", is<SystemNoticeViewDesktop>(), is<SystemNoticeView>()},
+        {"/ota_upgrade", is<OtaViewDesktop>(), is<OtaView>()},
+        {"/wechat_bind_phone", is<WechatBindPhoneDesktopPage>(), is<WechatBindPhonePage>()},
+    };
+}
+
+class RoutesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        nav.setRoutes(App::routeTable());
+        Router::setBackend(&nav);
+    }
+    void TearDown() override
+    {
+        Router::setBackend(nullptr);
+        PlatformUtils::setMobileForTesting(false);
+    }
+    Navigator nav;
+};
+
+TEST_F(RoutesTest, TheTableHoldsExactlyTheNineteenRoutes)
+{
+    const auto table = App::routeTable();
+    EXPECT_EQ(table.size(), 19);
+    for (const auto& name : App::routeNames())
+        EXPECT_TRUE(table.contains(name)) << name.toStdString();
+    EXPECT_EQ(App::routeNames().size(), 19);
+}
+
+TEST_F(RoutesTest, EveryRouteMakesTheDesktopPageAndTheMobilePageOnPhones)
+{
+    for (bool mobile : {false, true}) {
+        PlatformUtils::setMobileForTesting(mobile);
+        for (const auto& c : routeCases()) {
+            Router::offAllNamed(c.route);
+            SCOPED_TRACE(std::string(c.route) + (mobile ? " mobile" : " desktop"));
+            ASSERT_NE(nav.currentPage(), nullptr);
+            EXPECT_TRUE((mobile ? c.mobile : c.desktop)(nav.currentPage()));
+            EXPECT_EQ(Router::currentRoute(), c.route);
+        }
+    }
+}
+
+TEST_F(RoutesTest, PagesAreMadeAnewOnEveryPush)
+{
+    Router::offAllNamed("/home");
+    QWidget* first = nav.currentPage();
+    Router::toNamed("/group_management");
+    Router::back();
+    Router::toNamed("/group_management");
+    EXPECT_EQ(nav.routeStack(), (QStringList{"/home", "/group_management"}));
+    EXPECT_NE(nav.currentPage(), first);
+}
+
+TEST_F(RoutesTest, DeviceRoutesWithoutADeviceShowTheErrorPageNotACrash)
+{
+    struct Case {
+        const char* route;
+        const char* title;
+    } cases[] = {{"/measurement_panel", "measurement_panel"}, {"/set_exceed_limits", "device_notification_settings"}};
+    for (const auto& c : cases) {
+        for (const QVariant& arg : {QVariant(), QVariant(42), QVariant(QStringLiteral("D4A0000001"))}) {
+            Router::offAllNamed(c.route, arg);
+            auto* page = dynamic_cast<DeviceRoutePage*>(nav.currentPage());
+            ASSERT_NE(page, nullptr);
+            EXPECT_TRUE(page->showsError());
+            auto* error = page->findChild<DeviceArgumentErrorPage*>();
+            ASSERT_NE(error, nullptr);
+            EXPECT_EQ(error->titleKey(), c.title);
+            auto* text = error->findChild<QLabel*>("errorText");
+            ASSERT_NE(text, nullptr);
+            EXPECT_FALSE(text->text().isEmpty());
+        }
+    }
+}
+
+TEST_F(RoutesTest, BackDeliversTheResultAndTheLastPageStays)
+{
+    Router::offAllNamed("/home");
+    QVariant got;
+    Router::toNamed("/group_management", {}, [&](const QVariant& r) { got = r; });
+    Router::back(QStringLiteral("done"));
+    EXPECT_EQ(got.toString(), "done");
+    EXPECT_EQ(Router::currentRoute(), "/home");
+    Router::back();
+    EXPECT_EQ(Router::currentRoute(), "/home");
+    Router::toNamed("/no_such_route");
+    EXPECT_EQ(Router::currentRoute(), "/home");
+}
+
+TEST_F(RoutesTest, ArgumentIsReadableWhileThePageIsBuilt)
+{
+    QVariant seen;
+    auto table = App::routeTable();
+    table.insert("/probe", [&]() -> QWidget* {
+        seen = Router::arguments();
+        return new QWidget();
+    });
+    nav.setRoutes(table);
+    QVariantMap arg{{"deviceId", "D4A0000001"}, {"deviceName", "Bench"}};
+    Router::toNamed("/probe", arg);
+    EXPECT_EQ(seen.toMap(), arg);
+    EXPECT_EQ(Router::arguments().toMap(), arg);
+}
+
+}

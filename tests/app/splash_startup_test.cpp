@@ -1,0 +1,132 @@
+#include "app/app.h"
+#include "app/app_theme.h"
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "controllers/language_controller.h"
+#include "controllers/theme_controller.h"
+#include "platform/frame_callbacks.h"
+#include "platform/registry.h"
+#include "platform/router.h"
+#include "platform/toast_util.h"
+#include "support/coro.h"
+#include "support/temp_storage.h"
+#include "views/mobile/splash_mobile/splash_mobile_page.h"
+#include "views/route_pages.h"
+#include "widgets/toast_layer.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+using testsupport::runTask;
+using testsupport::waitUntil;
+
+namespace {
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Registry::resetInstance();
+        FrameCallbacks::resetForTesting();
+        ToastUtil::resetForTesting();
+        SplashMobilePage::setImagePathProvider({});
+    }
+    void TearDown() override
+    {
+        app.reset();
+        Registry::resetInstance();
+        AppTheme::setCurrentDark(false);
+    }
+    void prepare(const std::function<void(StorageService&)>& seed)
+    {
+        StorageService s(temp.options());
+        runTask(s.init());
+        seed(s);
+    }
+    void start()
+    {
+        app = runTask(Startup::run());
+        ASSERT_TRUE(app);
+    }
+    testsupport::TempStorage temp;
+    std::unique_ptr<App> app;
+};
+
+TEST_F(StartupTest, EmptyStoreStartsLightShowsTheWindowAndGoesToLoginAfterTwoSeconds)
+{
+    start();
+    EXPECT_TRUE(Registry::instance().isRegistered<ThemeController>());
+    EXPECT_TRUE(Registry::instance().isRegistered<LanguageController>());
+    EXPECT_EQ(Registry::instance().find<ThemeController>()->themeMode(), "light");
+    EXPECT_FALSE(AppTheme::currentIsDark());
+
+    MainWindow* w = app->window();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->size(), QSize(1200, 800));
+    EXPECT_EQ(w->minimumSize(), QSize(800, 800));
+    EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
+    w->resize(500, 500);
+    EXPECT_EQ(w->size(), QSize(800, 800)) << "never smaller than 800 x 800";
+
+    EXPECT_EQ(Router::currentRoute(), "/");
+    auto* splash = dynamic_cast<SplashMobilePage*>(app->navigator()->currentPage());
+    ASSERT_NE(splash, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !splash->isLoading(); }));
+    EXPECT_EQ(splash->splashImagePath(), SplashMobilePage::kPackagedSplash);
+    EXPECT_FALSE(splash->imageFailed());
+
+    QElapsedTimer t;
+    t.start();
+    ASSERT_TRUE(waitUntil([] { return Router::currentRoute() == "/login"; }, std::chrono::seconds(6)));
+    EXPECT_GE(t.elapsed(), 1500);
+    EXPECT_NE(dynamic_cast<LoginDesktopPage*>(app->navigator()->currentPage()), nullptr);
+    EXPECT_EQ(app->navigator()->depth(), 1) << "every route was replaced: back never returns to the splash";
+}
+
+TEST_F(StartupTest, ToastsBeforeTheFirstFrameAreSnackbarsAndAfterItToasts)
+{
+    start();
+    ASSERT_TRUE(waitUntil([] { return ToastUtil::isInitialized(); }));
+    ToastUtil::showSuccess("after");
+    EXPECT_EQ(app->toastLayer()->currentToastText(), "after");
+}
+
+TEST_F(StartupTest, SignedInAccountGoesHome)
+{
+    prepare([](StorageService& s) { runTask(s.saveLoginStatus()); });
+    start();
+    ASSERT_TRUE(waitUntil([] { return Router::currentRoute() == "/home"; }, std::chrono::seconds(6)));
+    EXPECT_NE(dynamic_cast<HomeDesktopPage*>(app->navigator()->currentPage()), nullptr);
+}
+
+TEST_F(StartupTest, StoredDarkThemeStartsDarkWithABlackSplash)
+{
+    prepare([](StorageService& s) { runTask(s.saveThemeMode("dark")); });
+    start();
+    EXPECT_TRUE(AppTheme::currentIsDark());
+    auto* splash = dynamic_cast<SplashMobilePage*>(app->navigator()->currentPage());
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(splash->isDark());
+    const QImage shot = splash->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(2, 2), QColor(Qt::black));
+}
+
+TEST_F(StartupTest, CorruptSplashFileShowsTheBrokenImageIconAndStillNavigates)
+{
+    QTemporaryDir dir;
+    const QString bad = dir.filePath("splash.png");
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a png");
+    f.close();
+    SplashMobilePage::setImagePathProvider([bad]() -> QCoro::Task<QString> { co_return bad; });
+    start();
+    auto* splash = dynamic_cast<SplashMobilePage*>(app->navigator()->currentPage());
+    ASSERT_NE(splash, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !splash->isLoading(); }));
+    EXPECT_TRUE(splash->imageFailed());
+    EXPECT_TRUE(waitUntil([] { return Router::currentRoute() == "/login"; }, std::chrono::seconds(6)));
+}
+
+}

@@ -1,0 +1,108 @@
+#include "widgets/toast_layer.h"
+
+#include "app/app_theme.h"
+#include "platform/toast_util.h"
+#include "support/coro.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+using testsupport::waitUntil;
+
+namespace {
+
+class ToastLayerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        layer = new ToastLayer(new QWidget());
+        layer->resize(1200, 760);
+        layer->show();
+        ToastUtil::setSink(layer);
+    }
+    void TearDown() override
+    {
+        ToastUtil::setSink(nullptr);
+        delete layer;
+        AppTheme::setCurrentDark(false);
+    }
+    ToastLayer* layer = nullptr;
+};
+
+TEST_F(ToastLayerTest, BeforeTheFirstFrameASnackbarAfterItAToast)
+{
+    ToastUtil::showError("early");
+    EXPECT_FALSE(ToastUtil::isInitialized());
+    EXPECT_EQ(layer->snackbarTexts(), QStringList{"early"});
+    EXPECT_TRUE(layer->currentToastText().isEmpty());
+
+    layer->setHasContext(true); // the first frame is built
+    ToastUtil::showError("late");
+    EXPECT_TRUE(ToastUtil::isInitialized());
+    EXPECT_EQ(layer->currentToastText(), "late");
+    EXPECT_EQ(layer->snackbarTexts(), QStringList{"early"});
+    // The toast sits at the bottom, the snackbar at the top.
+    EXPECT_GT(layer->currentToastWidget()->y(), layer->height() / 2);
+}
+
+TEST_F(ToastLayerTest, ToastsRaisedTogetherFollowOneAnotherInOrder)
+{
+    layer->setHasContext(true);
+    ToastUtil::showError("one");
+    ToastUtil::showError("two");
+    ToastUtil::showError("three");
+    EXPECT_EQ(layer->currentToastText(), "one");
+    EXPECT_EQ(layer->queuedToastCount(), 2);
+    QStringList seen{"one"};
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QString t = layer->currentToastText();
+            if (!t.isEmpty() && seen.last() != t)
+                seen << t;
+            return seen.size() == 3;
+        },
+        std::chrono::seconds(12)));
+    EXPECT_EQ(seen, (QStringList{"one", "two", "three"}));
+}
+
+TEST_F(ToastLayerTest, CancelAllLeavesNothingAndNoQueuedToastFollows)
+{
+    layer->setHasContext(true);
+    ToastUtil::showInfo("a");
+    ToastUtil::showInfo("b");
+    ToastUtil::showInfo("c");
+    layer->setHasContext(false);
+    ToastUtil::showWarning("snack"); // still bound: goes to the toast queue
+    layer->setHasContext(true);
+    testsupport::runTask(ToastUtil::cancelAllToasts());
+    EXPECT_TRUE(layer->currentToastText().isEmpty());
+    EXPECT_EQ(layer->queuedToastCount(), 0);
+    EXPECT_TRUE(layer->snackbarTexts().isEmpty());
+    bool appeared = false;
+    waitUntil([&] { return appeared = !layer->currentToastText().isEmpty(); }, std::chrono::milliseconds(2500));
+    EXPECT_FALSE(appeared);
+}
+
+TEST_F(ToastLayerTest, KindColoursAndTheInfoColourOfTheDarkTheme)
+{
+    EXPECT_EQ(ToastLayer::colorOf(ToastUtil::Kind::Success).rgba(), 0xFF4CAF50u);
+    EXPECT_EQ(ToastLayer::colorOf(ToastUtil::Kind::Error).rgba(), 0xFFF44336u);
+    EXPECT_EQ(ToastLayer::colorOf(ToastUtil::Kind::Warning).rgba(), 0xFFFF9800u);
+    EXPECT_EQ(ToastLayer::colorOf(ToastUtil::Kind::Info).rgba(), 0xFF329EF4u);
+    AppTheme::setCurrentDark(true);
+    EXPECT_EQ(ToastLayer::colorOf(ToastUtil::Kind::Info).rgba(), 0xFF0982E6u);
+}
+
+TEST_F(ToastLayerTest, ALongMessageWrapsInsteadOfWideningBeyondTheWindow)
+{
+    layer->setHasContext(true);
+    ToastUtil::showSuccess(QString("很长的消息 ").repeated(200));
+    QWidget* toast = layer->currentToastWidget();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_LE(toast->width(), layer->width());
+    EXPECT_GE(toast->x(), 0);
+    EXPECT_GT(toast->height(), 60) << "wrapped onto several lines";
+}
+
+}

@@ -1,0 +1,184 @@
+#include "services/storage_service.h"
+
+#include "platform/credential_store.h"
+#include "support/coro.h"
+#include "support/temp_storage.h"
+
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <nlohmann/json.hpp>
+
+using testsupport::runTask;
+
+namespace {
+
+class StorageServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override { runTask(store().init()); }
+    StorageService& store() { return temp.storage(); }
+    // Writes a raw value behind the service's back, as an older or damaged store would hold it.
+    void writeRaw(const QString& key, const QString& value)
+    {
+        QSettings s(temp.options().settingsFile, QSettings::IniFormat);
+        s.setValue(key, value);
+        s.sync();
+    }
+    // A second service over the same files: what the next start sees.
+    std::unique_ptr<StorageService> reopen()
+    {
+        auto s = std::make_unique<StorageService>(temp.options());
+        runTask(s->init());
+        return s;
+    }
+    testsupport::TempStorage temp;
+};
+
+TEST_F(StorageServiceTest, CredentialStoreIsRealAndAvailable)
+{
+    EXPECT_TRUE(store().credentialError().isEmpty()) << store().credentialError().toStdString();
+}
+
+TEST_F(StorageServiceTest, BeforeInitGettersAnswerNothingAndSaversRefuse)
+{
+    StorageService fresh(temp.options());
+    EXPECT_FALSE(fresh.isOpen());
+    EXPECT_FALSE(runTask(fresh.saveUserPhone("13800000000")));
+    EXPECT_FALSE(runTask(fresh.saveToken("Bearer x")));
+    EXPECT_FALSE(fresh.getUserPhone());
+    EXPECT_FALSE(fresh.getToken());
+    EXPECT_FALSE(fresh.getLoginStatus());
+    EXPECT_TRUE(fresh.getGroupList().empty());
+}
+
+TEST_F(StorageServiceTest, PreferencesRoundTripAcrossARestart)
+{
+    EXPECT_TRUE(runTask(store().saveUserPhone("13800000001")));
+    EXPECT_TRUE(runTask(store().saveLastLoggedInPhone("13800000002")));
+    EXPECT_TRUE(runTask(store().saveLoginStatus()));
+    EXPECT_TRUE(runTask(store().saveTestMode(true)));
+    EXPECT_TRUE(runTask(store().saveThemeMode("dark")));
+    EXPECT_TRUE(runTask(store().saveLanguage("en_US")));
+    EXPECT_TRUE(runTask(store().saveCarouselTotalSize(123456789012)));
+    EXPECT_TRUE(runTask(store().saveOutageParamsCache("D3A0000001", 1, 220)));
+    EXPECT_EQ(store().getUserPhone(), QString("13800000001")) << "a getter right after a saver sees the value";
+
+    auto next = reopen();
+    EXPECT_EQ(next->getUserPhone(), QString("13800000001"));
+    EXPECT_EQ(next->getLastLoggedInPhone(), QString("13800000002"));
+    EXPECT_TRUE(next->getLoginStatus());
+    EXPECT_TRUE(next->getTestMode());
+    EXPECT_EQ(next->getThemeMode(), QString("dark"));
+    EXPECT_EQ(next->getLanguage(), QString("en_US"));
+    EXPECT_EQ(next->getCarouselTotalSize(), 123456789012);
+    ASSERT_TRUE(next->getOutageParamsCache("D3A0000001"));
+    EXPECT_EQ(next->getOutageParamsCache("D3A0000001")->outageVoltage, 220);
+}
+
+TEST_F(StorageServiceTest, CredentialsRoundTripThroughTheSecretServiceNotThePreferenceFile)
+{
+    EXPECT_TRUE(runTask(store().saveToken("Bearer access-1")));
+    EXPECT_TRUE(runTask(store().saveToken2("Bearer refresh-1")));
+    EXPECT_TRUE(runTask(store().saveUserPassword("secret pw")));
+    EXPECT_TRUE(runTask(store().saveUserPhone("13800000001")));
+
+    auto next = reopen();
+    EXPECT_EQ(next->getToken(), QString("Bearer access-1"));
+    EXPECT_EQ(next->getToken2(), QString("Bearer refresh-1"));
+    EXPECT_EQ(next->getUserPassword(), QString("secret pw"));
+
+    QFile f(temp.options().settingsFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray raw = f.readAll();
+    EXPECT_FALSE(raw.contains("access-1"));
+    EXPECT_FALSE(raw.contains("refresh-1"));
+    EXPECT_FALSE(raw.contains("secret pw"));
+}
+
+TEST_F(StorageServiceTest, TestModeKeepsCredentialsOfItsOwn)
+{
+    runTask(store().saveToken("Bearer production"));
+    store().setTestModeCredentials(true);
+    EXPECT_FALSE(store().getToken()) << "a production token never goes to the test endpoint";
+    runTask(store().saveToken("Bearer test"));
+    EXPECT_EQ(store().getToken(), QString("Bearer test"));
+    store().setTestModeCredentials(false);
+    EXPECT_EQ(store().getToken(), QString("Bearer production"));
+}
+
+struct UnreadableCase {
+    const char* key;
+    const char* raw;
+};
+
+TEST_F(StorageServiceTest, UnreadableValuesReadAsNothing)
+{
+    const UnreadableCase cases[] = {
+        {"carousel_total_size", "12.5"},
+        {"carousel_total_size", "lots"},
+        {"outage_params_D3A0000001", R"({"outageSwitch":1,"outageVoltage":220.5})"},
+        {"outage_params_D3A0000001", R"({"outageSwitch":1})"},
+        {"group_list", R"({"id":1})"},
+        {"group_list", "not json"},
+        {"conversion_rules_D4A0000001", "[1,2]"},
+        {"device_signal_history_G4A0000001", R"([{"a":1}, 2])"},
+    };
+    for (const auto& c : cases) {
+        writeRaw(c.key, c.raw);
+        auto s = reopen();
+        SCOPED_TRACE(std::string(c.key) + " = " + c.raw);
+        EXPECT_FALSE(s->getCarouselTotalSize() && QString(c.key) == "carousel_total_size");
+        EXPECT_FALSE(s->getOutageParamsCache("D3A0000001").has_value() &&
+                     QString(c.key).startsWith("outage_params_"));
+        EXPECT_TRUE(s->getGroupList().empty());
+        EXPECT_FALSE(s->getConversionRules("D4A0000001"));
+        EXPECT_TRUE(s->getSignalSourceHistory("G4A0000001").empty());
+        runTask(s->remove(c.key));
+    }
+}
+
+TEST_F(StorageServiceTest, BooleansOnlyReadTrueWhenTrue)
+{
+    EXPECT_FALSE(store().getLoginStatus()) << "absent means false";
+    EXPECT_FALSE(store().getTestMode());
+    writeRaw("is_logged_in", "yes");
+    EXPECT_FALSE(reopen()->getLoginStatus());
+}
+
+TEST_F(StorageServiceTest, PerDeviceKeysUseTheIdVerbatim)
+{
+    runTask(store().saveConversionRules("D4a0000001", nlohmann::json{{"conversionCheck", 1}}));
+    runTask(store().saveConversionRules("D4A0000001", nlohmann::json{{"conversionCheck", 2}}));
+    EXPECT_EQ((*store().getConversionRules("D4a0000001"))["conversionCheck"], 1);
+    EXPECT_EQ((*store().getConversionRules("D4A0000001"))["conversionCheck"], 2);
+}
+
+TEST_F(StorageServiceTest, ClearAllEmptiesPreferencesAndEveryCredential)
+{
+    runTask(store().saveUserPhone("13800000001"));
+    runTask(store().saveThemeMode("dark"));
+    runTask(store().saveToken("Bearer a"));
+    runTask(store().saveUserPassword("pw"));
+    store().setTestModeCredentials(true);
+    runTask(store().saveToken("Bearer test"));
+    store().setTestModeCredentials(false);
+
+    EXPECT_TRUE(runTask(store().clearAll()));
+    EXPECT_FALSE(store().getUserPhone());
+    EXPECT_FALSE(store().getToken());
+
+    auto next = reopen();
+    EXPECT_FALSE(next->getUserPhone());
+    EXPECT_FALSE(next->getThemeMode());
+    EXPECT_FALSE(next->getToken());
+    EXPECT_FALSE(next->getUserPassword());
+    next->setTestModeCredentials(true);
+    EXPECT_FALSE(next->getToken());
+
+    CredentialStore raw(temp.options().keychainService);
+    auto r = runTask(raw.read("token"));
+    ASSERT_TRUE(r.ok());
+    EXPECT_FALSE(r.value().has_value());
+}
+
+}
