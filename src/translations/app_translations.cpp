@@ -55,6 +55,8 @@ const Table& table()
 }
 
 std::optional<QLocale> s_locale;
+// The locale names the current locale reads from, in order; kept with the locale.
+QStringList s_chain;
 
 const QString* find(const QString& localeName, const QString& key)
 {
@@ -64,6 +66,32 @@ const QString* find(const QString& localeName, const QString& key)
         return nullptr;
     const auto text = locale->constFind(key);
     return text == locale->constEnd() ? nullptr : &*text;
+}
+
+// The exact locale name, the last table of the same language, then the fallback.
+QStringList chainFor(const QLocale& locale)
+{
+    const QString name = locale.name();
+    const QString language = name.section(QLatin1Char('_'), 0, 0);
+    QString sameLanguage;
+    for (const QString& candidate : AppTranslations::localeNames()) {
+        if (candidate.section(QLatin1Char('_'), 0, 0) == language)
+            sameLanguage = candidate;
+    }
+    QStringList chain{name};
+    if (!sameLanguage.isEmpty())
+        chain.append(sameLanguage);
+    chain.append(AppTranslations::fallbackLocaleName);
+    return chain;
+}
+
+QString lookupInChain(const QStringList& chain, const QString& key)
+{
+    for (const QString& localeName : chain) {
+        if (const QString* text = find(localeName, key))
+            return *text;
+    }
+    return key;
 }
 
 } // namespace
@@ -80,37 +108,24 @@ const QStringList& AppTranslations::keyOrder(const QString& localeName)
     return it == order.constEnd() ? none : *it;
 }
 
-void AppTranslations::setLocale(std::optional<QLocale> locale) { s_locale = std::move(locale); }
+void AppTranslations::setLocale(std::optional<QLocale> locale)
+{
+    s_chain = locale ? chainFor(*locale) : QStringList();
+    s_locale = std::move(locale);
+}
 
 std::optional<QLocale> AppTranslations::locale() { return s_locale; }
 
 QString AppTranslations::lookupIn(const QLocale& locale, const QString& key)
 {
-    const QString name = locale.name();
-    if (const QString* text = find(name, key))
-        return *text;
-
-    const QString language = name.section(QLatin1Char('_'), 0, 0);
-    QString sameLanguage;
-    for (const QString& candidate : localeNames()) {
-        if (candidate.section(QLatin1Char('_'), 0, 0) == language)
-            sameLanguage = candidate; // the later one wins
-    }
-    if (!sameLanguage.isEmpty()) {
-        if (const QString* text = find(sameLanguage, key))
-            return *text;
-    }
-
-    if (const QString* text = find(fallbackLocaleName, key))
-        return *text;
-    return key;
+    return lookupInChain(chainFor(locale), key);
 }
 
 QString AppTranslations::lookup(const QString& key)
 {
     if (!s_locale)
         return key;
-    return lookupIn(*s_locale, key);
+    return lookupInChain(s_chain, key);
 }
 
 QString AppTranslations::lookup(const QString& key, const QList<QPair<QString, QString>>& params)
