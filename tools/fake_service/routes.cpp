@@ -1,0 +1,12 @@
+#include "routes.h"
+
+namespace fake {
+
+void registerAllRoutes(FakeService& service)
+{
+    registerAccountRoutes(service);
+    registerDeviceRoutes(service);
+    registerGroupRoutes(service);
+}
+
+}

@@ -1,0 +1,232 @@
+// Groups, alarm limits, notification contacts, the carousel size and D9 marks.
+#include "fake_service.h"
+#include "routes.h"
+
+#include <algorithm>
+
+namespace fake {
+
+namespace {
+std::optional<int> intOf(const std::string& s)
+{
+    if (s.empty() || !std::all_of(s.begin() + (s[0] == '-' ? 1 : 0), s.end(), ::isdigit) || s == "-")
+        return std::nullopt;
+    try {
+        return std::stoi(s);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+nlohmann::ordered_json* findGroup(Account& a, int id)
+{
+    for (auto& g : a.groups)
+        if (g.value("GroupId", -1) == id)
+            return &g;
+    return nullptr;
+}
+
+nlohmann::ordered_json defaultLimit(const std::string& deviceId, const nlohmann::ordered_json* device)
+{
+    return {{"device_id", deviceId},  {"exceed_freq", 60},           {"exceed_email", nullptr},
+            {"channels", nlohmann::ordered_json::array()},            {"daily_exceed_count", 0},
+            {"online_alert_enable", 0}, {"offline_alert_enable", 0}, {"email_push_enable", 0},
+            {"wechat_push_enable", 0}, {"phone_notify_enable", 0},   {"sms_notify_enable", 0},
+            {"sms_notify_phone", nullptr}, {"phone_notify_phone", nullptr},
+            {"alert_points", device ? device->value("alert_points", 0) : 0}};
+}
+
+bool visible(Call& c, const std::string& id)
+{
+    return c.state.ownDevice(c.account, id) || c.state.receivedShare(c.account, id);
+}
+
+const Reply kNoDevice = Reply::error(5001, "设备不存在或无权限");
+const Reply kWrongAccount = Reply::error(403, "账号与token不符", 403);
+}
+
+void registerGroupRoutes(FakeService& service)
+{
+    service.route("GET", "/v2/group/list", [](Call& c) { return Reply::ok(c.state.groupList(c.account)); });
+
+    service.route("POST", "/v2/group/create", [](Call& c) {
+        const std::string name = c.field("group_name");
+        if (name.empty())
+            return Reply::error(5000, "分组名称不能为空");
+        Account& a = c.me();
+        int next = 1;
+        for (const auto& g : a.groups)
+            next = std::max(next, g.value("GroupId", 0) + 1);
+        const std::string now = nowIso();
+        nlohmann::ordered_json g = {{"GroupId", next}, {"GroupName", name}, {"CreateTime", now}, {"UpdateTime", now}};
+        a.groups.push_back(g);
+        return Reply::ok(g);
+    });
+
+    service.route("POST", "/v2/group/update", [](Call& c) {
+        auto id = intOf(c.field("group_id"));
+        auto* g = id ? findGroup(c.me(), *id) : nullptr;
+        if (!g)
+            return Reply::error(5001, "分组不存在");
+        if (c.field("group_name").empty())
+            return Reply::error(5000, "分组名称不能为空");
+        (*g)["GroupName"] = c.field("group_name");
+        (*g)["UpdateTime"] = nowIso();
+        return Reply::ok();
+    });
+
+    service.route("POST", "/v2/group/delete", [](Call& c) {
+        auto id = intOf(c.field("group_id"));
+        Account& a = c.me();
+        if (!id || !findGroup(a, *id))
+            return Reply::error(5001, "分组不存在");
+        for (auto it = a.groups.begin(); it != a.groups.end(); ++it)
+            if ((*it).value("GroupId", -1) == *id) {
+                a.groups.erase(it);
+                break;
+            }
+        for (auto& d : a.devices)
+            if (d.contains("group_id") && d["group_id"] == *id)
+                d.erase("group_id");
+        return Reply::ok();
+    });
+
+    service.route("POST", "/v2/group/assign", [](Call& c) {
+        auto* d = c.state.ownDevice(c.account, c.field("device_id"));
+        if (!d)
+            return kNoDevice;
+        const std::string gid = c.field("group_id");
+        if (gid.empty()) {
+            d->erase("group_id");
+            return Reply::ok();
+        }
+        auto id = intOf(gid);
+        if (!id || !findGroup(c.me(), *id))
+            return Reply::error(5001, "分组不存在");
+        (*d)["group_id"] = *id;
+        return Reply::ok();
+    });
+
+    // ---- alarm limits ----
+
+    service.route("GET", "/v2/device/exceed/all", [](Call& c) {
+        nlohmann::ordered_json devices = nlohmann::ordered_json::array();
+        for (const auto& row : c.state.deviceList(c.account)) {
+            const std::string id = row.value("device_id", "");
+            auto& limits = c.state.accounts[c.account].limits;
+            if (auto it = limits.find(id); it != limits.end())
+                devices.push_back(it->second);
+        }
+        Reply r = Reply::ok({{"devices", devices}});
+        r.body["code"] = 200; // the limit endpoints answer 200 on success
+        return r;
+    });
+
+    service.route("GET", "/v2/device/exceed", [](Call& c) {
+        const std::string id = c.field("DeviceId");
+        if (!visible(c, id))
+            return kNoDevice;
+        auto& limits = c.me().limits;
+        auto it = limits.find(id);
+        Reply r = Reply::ok(it != limits.end() ? it->second : defaultLimit(id, c.state.anyDevice(id)));
+        r.body["code"] = 200;
+        return r;
+    });
+
+    service.route("POST", "/v2/device/modifyexceed", [](Call& c) {
+        const std::string id = c.field("DeviceId");
+        if (!visible(c, id))
+            return kNoDevice;
+        auto freq = intOf(c.field("ExceedFreq"));
+        nlohmann::ordered_json channels;
+        try {
+            channels = nlohmann::ordered_json::parse(c.field("Channels"));
+        } catch (const std::exception&) {
+            return Reply::error(5000, "Channels 不是JSON");
+        }
+        if (!freq || !channels.is_array())
+            return Reply::error(5000, "参数错误");
+        auto flag = [&c](const char* key) { return c.field(key) == "1" ? 1 : 0; };
+        auto optText = [&c](const char* key) -> nlohmann::ordered_json {
+            return c.has(key) ? nlohmann::ordered_json(c.field(key)) : nlohmann::ordered_json(nullptr);
+        };
+        auto limit = defaultLimit(id, c.state.anyDevice(id));
+        limit["exceed_freq"] = *freq;
+        limit["exceed_email"] = optText("ExceedEmail");
+        limit["channels"] = channels;
+        limit["online_alert_enable"] = flag("OnlineAlertEnable");
+        limit["offline_alert_enable"] = flag("OfflineAlertEnable");
+        limit["email_push_enable"] = flag("EmailPushEnable");
+        limit["wechat_push_enable"] = flag("WechatPushEnable");
+        limit["phone_notify_enable"] = flag("PhoneNotifyEnable");
+        limit["sms_notify_enable"] = flag("SmsNotifyEnable");
+        limit["sms_notify_phone"] = optText("SmsNotifyPhone");
+        limit["phone_notify_phone"] = optText("PhoneNotifyPhone");
+        c.me().limits[id] = limit;
+        Reply r = Reply::ok();
+        r.body["code"] = 200;
+        return r;
+    });
+
+    // ---- notification contacts ----
+
+    service.route("GET", "/v2/alert/notification/contacts", [](Call& c) {
+        if (c.field("phone_number") != c.account)
+            return kWrongAccount;
+        return Reply::ok(c.me().contacts);
+    });
+
+    service.route("POST", "/v2/alert/notification/contact/add", [](Call& c) {
+        if (c.field("phone_number") != c.account)
+            return kWrongAccount;
+        const std::string type = c.field("contact_type");
+        const std::string value = c.field("contact_value");
+        if ((type != "1" && type != "2") || value.empty())
+            return Reply::error(5000, "参数错误");
+        auto& contacts = c.me().contacts;
+        int next = 1;
+        for (const char* list : {"emails", "phone_numbers"})
+            for (const auto& e : contacts[list])
+                next = std::max(next, e.value("id", 0) + 1);
+        contacts[type == "1" ? "emails" : "phone_numbers"].push_back({{"id", next}, {"value", value}});
+        return Reply::ok({{"id", next}});
+    });
+
+    service.route("POST", "/v2/alert/notification/contact/delete", [](Call& c) {
+        if (c.field("phone_number") != c.account)
+            return kWrongAccount;
+        auto id = intOf(c.field("id"));
+        auto& contacts = c.me().contacts;
+        for (const char* list : {"emails", "phone_numbers"}) {
+            auto& l = contacts[list];
+            for (auto it = l.begin(); it != l.end(); ++it)
+                if (id && (*it).value("id", -1) == *id) {
+                    l.erase(it);
+                    return Reply::ok();
+                }
+        }
+        return Reply::error(5001, "联系人不存在");
+    });
+
+    // ---- other ----
+
+    // The service sends this one's data as JSON text.
+    service.route("GET", "/carousel/total-size", [](Call& c) {
+        return Reply::ok(nlohmann::ordered_json({{"total_size", c.state.carouselTotalSize}}).dump());
+    }, Auth::Optional);
+
+    service.route("POST", "/v2/dccj/d9/sign", [](Call& c) {
+        const auto& body = c.request.json;
+        if (!body.is_object() || !body.contains("device_id") || !body["device_id"].is_string())
+            return Reply::error(5000, "参数错误");
+        if (!visible(c, body["device_id"].get<std::string>()))
+            return kNoDevice;
+        for (const char* key : {"channel", "meas_value", "convert_value", "decimals"})
+            if (!body.contains(key) || !body[key].is_number_integer())
+                return Reply::error(5000, std::string("参数错误: ") + key);
+        c.me().d9Signs.push_back(body);
+        return Reply::ok();
+    });
+}
+
+}
