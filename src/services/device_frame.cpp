@@ -1,0 +1,92 @@
+#include "services/device_frame.h"
+
+namespace DeviceFrame {
+
+namespace {
+QByteArray header(const QString& deviceId, int command, int payloadLength)
+{
+    QByteArray f;
+    f.reserve(payloadLength + kOverhead);
+    const int n = payloadLength + kOverhead;
+    f.append(char(kStart));
+    f.append(char((n >> 8) & 0xFF));
+    f.append(char(n & 0xFF));
+    for (int i = 0; i < kIdLength; ++i)
+        f.append(i < deviceId.size() ? char(deviceId.at(i).unicode() & 0xFF) : char(0));
+    f.append(char(0));
+    f.append(char((command >> 8) & 0xFF));
+    f.append(char(command & 0xFF));
+    return f;
+}
+
+void seal(QByteArray& f)
+{
+    f.append(char(0));
+    f.append(char(kEnd));
+    quint32 sum = 0;
+    for (char c : f)
+        sum += quint8(c);
+    f[f.size() - 2] = char(sum & 0xFF);
+}
+}
+
+QByteArray build(const QString& deviceId, int command, const std::optional<QList<int>>& payload, int length)
+{
+    length = qMax(0, length);
+    QByteArray f = header(deviceId, command, length);
+    for (int i = 0; i < length; ++i) {
+        const bool has = payload && i < payload->size();
+        f.append(has ? char(payload->at(i) & 0xFF) : char(0));
+    }
+    seal(f);
+    return f;
+}
+
+QByteArray build(const QString& deviceId, int command, const QByteArray& payload)
+{
+    QByteArray f = header(deviceId, command, int(payload.size()));
+    f.append(payload);
+    seal(f);
+    return f;
+}
+
+Check parse(const char* data, qsizetype size, View& out)
+{
+    const auto* p = reinterpret_cast<const quint8*>(data);
+    if (size < 1 || p[0] != kStart)
+        return Check::BadStart;
+    if (size < 3)
+        return Check::Truncated;
+    const int n = (p[1] << 8) | p[2];
+    if (n < kOverhead || n > kMaxLength)
+        return Check::BadLength;
+    if (size < n)
+        return Check::Truncated;
+    quint32 sum = 0;
+    for (int i = 0; i < n; ++i)
+        sum += p[i];
+    sum -= p[n - 2];
+    if (quint8(sum & 0xFF) != p[n - 2])
+        return Check::BadChecksum;
+    if (p[n - 1] != kEnd)
+        return Check::BadEnd;
+    out.length = n;
+    out.command = (p[14] << 8) | p[15];
+    out.payload = p + 16;
+    out.payloadLength = n - kOverhead;
+    for (int i = 0; i < kIdLength; ++i)
+        out.id[i] = char(p[3 + i]);
+    return Check::Ok;
+}
+
+QString idText(const View& frame) { return QString::fromLatin1(frame.id, kIdLength); }
+
+QString trimmedIdText(const View& frame)
+{
+    int n = kIdLength;
+    while (n > 0 && frame.id[n - 1] == 0)
+        --n;
+    return QString::fromLatin1(frame.id, n);
+}
+
+}

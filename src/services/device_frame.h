@@ -1,0 +1,153 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// The byte envelope of every message between the application and a device, in
+// both directions (all multi-byte integers big-endian):
+//
+//   offset  size     field
+//   0       1        start byte 0xAA
+//   1       2        N, the total frame length (payload length + 18)
+//   3       10       device id, one byte per character, 0x00-padded
+//   13      1        reserved (0x00 when sent, ignored when read)
+//   14      2        command code (high byte: family, low byte: operation)
+//   16      N - 18   payload
+//   N - 2   1        checksum: sum of all N bytes with this one counted as 0, mod 256
+//   N - 1   1        end byte 0xDD
+//
+// Shared by the client and the device simulator: one builder, one reader.
+namespace DeviceFrame {
+
+constexpr quint8 kStart = 0xAA;
+constexpr quint8 kEnd = 0xDD;
+constexpr int kOverhead = 18;
+constexpr int kMaxLength = 1100;
+constexpr int kIdLength = 10;
+
+// Builds one frame. Exactly `length` payload bytes are written: byte i is the low
+// 8 bits of payload[i], or 0x00 where the list is absent or has no element i. Only
+// the first 10 characters of the id are used (low 8 bits of each), 0x00-padded.
+QByteArray build(const QString& deviceId, int command, const std::optional<QList<int>>& payload, int length);
+// The same from raw bytes (the simulator's form).
+QByteArray build(const QString& deviceId, int command, const QByteArray& payload);
+
+enum class Check { Ok, BadStart, BadLength, Truncated, BadChecksum, BadEnd };
+
+// A checked frame, pointing into the caller's buffer (valid while it is).
+struct View {
+    const quint8* payload = nullptr;
+    int payloadLength = 0;
+    int command = 0;
+    int length = 0;       // N
+    char id[kIdLength]{}; // the raw id bytes, zero bytes included
+};
+
+// Checks a received message in the order start byte, length (18..1100), that the
+// message holds N bytes, checksum, end byte. Bytes after the frame are ignored.
+Check parse(const char* data, qsizetype size, View& out);
+inline Check parse(const QByteArray& bytes, View& out) { return parse(bytes.constData(), bytes.size(), out); }
+
+// The 10 id bytes as text, one character per byte, zero bytes included.
+QString idText(const View& frame);
+// The id bytes without their trailing zero padding.
+QString trimmedIdText(const View& frame);
+
+// Sequential big-endian reader over a payload. Reads past the end yield 0 and
+// mark the reader as overrun; callers check lengths first, this keeps a slip harmless.
+class Reader {
+public:
+    Reader(const quint8* data, int size, int offset = 0) : m_data(data), m_size(size), m_pos(offset) {}
+
+    int pos() const { return m_pos; }
+    void seek(int pos) { m_pos = pos; }
+    bool overrun() const { return m_overrun; }
+
+    quint8 read1() { return m_pos + 1 <= m_size ? m_data[m_pos++] : fail(1); }
+    quint16 read2()
+    {
+        if (m_pos + 2 > m_size)
+            return fail(2);
+        const quint16 v = quint16((m_data[m_pos] << 8) | m_data[m_pos + 1]);
+        m_pos += 2;
+        return v;
+    }
+    quint32 read4()
+    {
+        if (m_pos + 4 > m_size)
+            return fail(4);
+        const quint32 v = (quint32(m_data[m_pos]) << 24) | (quint32(m_data[m_pos + 1]) << 16)
+            | (quint32(m_data[m_pos + 2]) << 8) | quint32(m_data[m_pos + 3]);
+        m_pos += 4;
+        return v;
+    }
+    // Sign byte (1 = negative) and a u16 read as two's complement.
+    qint64 readSigned16()
+    {
+        const quint8 s = read1();
+        qint64 v = qint16(read2());
+        return s == 1 ? -v : v;
+    }
+    // As readSigned16, but 0xFFFF is the not-connected sentinel 65535 (sign not applied).
+    qint64 readTemp16()
+    {
+        const quint8 s = read1();
+        const quint16 raw = read2();
+        if (raw == 0xFFFF)
+            return 65535;
+        const qint64 v = qint16(raw);
+        return s == 1 ? -v : v;
+    }
+    // Sign byte (1 = negative) and an unsigned u16; 0xFFFF is the sentinel 65535.
+    qint64 readTemp()
+    {
+        const quint8 s = read1();
+        const quint16 raw = read2();
+        if (raw == 0xFFFF)
+            return 65535;
+        return s == 1 ? -qint64(raw) : qint64(raw);
+    }
+    // Sign byte (1 = negative, any other value positive) and a u32 magnitude.
+    qint64 readSignMagnitude()
+    {
+        const quint8 s = read1();
+        const qint64 v = read4();
+        return s == 1 ? -v : v;
+    }
+
+private:
+    quint8 fail(int n)
+    {
+        m_overrun = true;
+        m_pos += n;
+        return 0;
+    }
+    const quint8* m_data;
+    int m_size;
+    int m_pos;
+    bool m_overrun = false;
+};
+
+// Big-endian readers at a fixed offset (the caller has checked the length).
+inline quint16 u16(const quint8* p, int at) { return quint16((p[at] << 8) | p[at + 1]); }
+inline quint32 u32(const quint8* p, int at)
+{
+    return (quint32(p[at]) << 24) | (quint32(p[at + 1]) << 16) | (quint32(p[at + 2]) << 8) | quint32(p[at + 3]);
+}
+// Appends big-endian values to a payload under construction.
+inline void put16(QByteArray& b, quint32 v)
+{
+    b.append(char((v >> 8) & 0xFF));
+    b.append(char(v & 0xFF));
+}
+inline void put32(QByteArray& b, quint32 v)
+{
+    put16(b, v >> 16);
+    put16(b, v & 0xFFFF);
+}
+
+}

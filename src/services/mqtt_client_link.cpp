@@ -1,0 +1,142 @@
+#include "services/mqtt_client_link.h"
+
+#include "services/mqtt_message_service.h"
+
+#include <QDebug>
+#include <QMetaObject>
+
+#include <mqtt/async_client.h>
+
+#include <chrono>
+#include <mutex>
+
+// The relay is shared with every Paho callback. The owner pointer is read and
+// the queued call posted under the mutex; the link clears it (under the same
+// mutex) before the service can go away, so a late callback posts nothing.
+struct MqttClientLink::Relay {
+    std::mutex mutex;
+    MqttMessageService* owner = nullptr;
+    quint64 generation = 0;
+
+    template <class F>
+    void post(F&& fn)
+    {
+        std::lock_guard lock(mutex);
+        if (!owner)
+            return;
+        QMetaObject::invokeMethod(
+            owner, [owner = owner, gen = generation, fn = std::forward<F>(fn)]() { fn(owner, gen); },
+            Qt::QueuedConnection);
+    }
+    void detach()
+    {
+        std::lock_guard lock(mutex);
+        owner = nullptr;
+    }
+};
+
+// Failures of the connect call itself. Success is taken from the connected
+// handler: Paho's connect listener fires twice on a first connect.
+class MqttClientLink::ConnectListener : public virtual mqtt::iaction_listener {
+public:
+    explicit ConnectListener(std::shared_ptr<Relay> relay) : m_relay(std::move(relay)) {}
+    void on_failure(const mqtt::token& tok) override
+    {
+        const int rc = tok.get_return_code();
+        const QString error = QStringLiteral("connect failed, return code %1").arg(rc);
+        m_relay->post([rc, error](MqttMessageService* s, quint64 gen) { s->_onConnectFailed(gen, rc, error); });
+    }
+    void on_success(const mqtt::token&) override {}
+
+private:
+    std::shared_ptr<Relay> m_relay;
+};
+
+namespace {
+QString describe(const mqtt::exception& e)
+{
+    return QString::fromStdString(e.what());
+}
+}
+
+MqttClientLink::MqttClientLink(MqttMessageService* owner, quint64 generation, const Options& options)
+    : m_generation(generation), m_options(options), m_relay(std::make_shared<Relay>())
+{
+    m_relay->owner = owner;
+    m_relay->generation = generation;
+    m_listener = std::make_unique<ConnectListener>(m_relay);
+    const std::string uri = QStringLiteral("tcp://%1:%2").arg(options.host).arg(options.port).toStdString();
+    // No persistence: nothing is written to the working directory.
+    m_client = std::make_unique<mqtt::async_client>(uri, options.clientId.toStdString(), 0, nullptr);
+
+    auto relay = m_relay;
+    m_client->set_connected_handler([relay](const std::string&) {
+        relay->post([](MqttMessageService* s, quint64 gen) { s->_onConnected(gen); });
+    });
+    m_client->set_connection_lost_handler([relay](const std::string&) {
+        relay->post([](MqttMessageService* s, quint64 gen) { s->_onConnectionLost(gen); });
+    });
+    m_client->set_message_callback([relay](mqtt::const_message_ptr msg) {
+        QString topic = QString::fromStdString(msg->get_topic());
+        const auto& payload = msg->get_payload_ref();
+        QByteArray data(payload.data(), qsizetype(payload.size()));
+        relay->post([topic = std::move(topic), data = std::move(data)](MqttMessageService* s, quint64 gen) {
+            s->_onMessage(gen, topic, data);
+        });
+    });
+}
+
+MqttClientLink::~MqttClientLink()
+{
+    m_relay->detach();
+    if (!m_client)
+        return;
+    try {
+        if (m_client->is_connected())
+            m_client->disconnect(0)->wait_for(std::chrono::seconds(2));
+    } catch (const mqtt::exception&) {
+        // Already disconnected or refused: destroying the client is what matters.
+    }
+    m_client.reset();
+}
+
+Result<void> MqttClientLink::connect()
+{
+    const auto opts = mqtt::connect_options_builder()
+                          .mqtt_version(MQTTVERSION_3_1_1)
+                          .clean_session(true)
+                          .keep_alive_interval(std::chrono::seconds(30))
+                          .connect_timeout(std::chrono::seconds(5))
+                          .automatic_reconnect(std::chrono::seconds(1), std::chrono::seconds(4))
+                          .user_name(m_options.userName.toStdString())
+                          .password(mqtt::binary_ref(m_options.password.constData(), m_options.password.size()))
+                          .finalize();
+    try {
+        m_client->connect(opts, nullptr, *m_listener);
+    } catch (const mqtt::exception& e) {
+        return Result<void>::failure(describe(e), e.get_return_code());
+    }
+    return Result<void>::success();
+}
+
+Result<void> MqttClientLink::subscribe(const QString& topic)
+{
+    try {
+        m_client->subscribe(topic.toStdString(), 1);
+    } catch (const mqtt::exception& e) {
+        return Result<void>::failure(describe(e), e.get_return_code());
+    }
+    return Result<void>::success();
+}
+
+Result<void> MqttClientLink::publish(const QString& topic, const QByteArray& data)
+{
+    try {
+        m_client->publish(topic.toStdString(), data.constData(), size_t(data.size()), 1, false);
+    } catch (const mqtt::exception& e) {
+        return Result<void>::failure(describe(e), e.get_return_code());
+    }
+    return Result<void>::success();
+}
+
+bool MqttClientLink::isConnected() const { return m_client && m_client->is_connected(); }

@@ -1,0 +1,325 @@
+// MqttMessageService: connection, subscriptions, streams and sending.
+// The frame decoder lives in mqtt_message_service_dispatch.cpp (command table)
+// and mqtt_message_service_layouts.cpp (measurement frames).
+#include "services/mqtt_message_service.h"
+
+#include "platform/host_settings.h"
+#include "services/device_frame.h"
+#include "services/mqtt_client_link.h"
+#include "services/storage_service.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QPointer>
+#include <QThread>
+
+#include <QCoro/QCoroSignal>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+
+namespace {
+constexpr int kProductionPort = 1883;
+constexpr int kTestPort = 21883;
+constexpr auto kConnectTimeout = std::chrono::seconds(5);
+constexpr int kNotAuthorised = 5;
+
+const QString kNoticePrefix = QStringLiteral("app_notice/");
+const QString kDeviceTxPrefix = QStringLiteral("device_txd/");
+const QString kDeviceRxPrefix = QStringLiteral("device_rxd/");
+
+// Keeps closed streams alive until their end has been delivered: delivery runs
+// in a later turn and needs the stream's state.
+template <class Map>
+void closeAll(Map& map)
+{
+    QList<typename Map::mapped_type> closing;
+    closing.reserve(map.size());
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        it.value()->close();
+        closing.push_back(it.value());
+    }
+    map.clear();
+    if (!closing.isEmpty())
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [closing] {}, Qt::QueuedConnection);
+}
+}
+
+MqttMessageService::Endpoint MqttMessageService::endpoint(bool testMode)
+{
+    return testMode ? Endpoint{HostSettings::testHost(), kTestPort}
+                    : Endpoint{HostSettings::brokerHost(), kProductionPort};
+}
+
+MqttMessageService::MqttMessageService(QObject* parent) : QObject(parent) {}
+
+MqttMessageService::~MqttMessageService()
+{
+    m_link.reset();
+    closeAll(m_deviceStreams);
+    closeAll(m_parameterStreams);
+    closeAll(m_otaStreams);
+}
+
+void MqttMessageService::onClose() { disconnect(); }
+
+bool MqttMessageService::currentTestMode() const
+{
+    if (m_testModeProvider)
+        return m_testModeProvider();
+    return StorageService::instance().getTestMode();
+}
+
+QCoro::Task<void> MqttMessageService::init(QStringList deviceIds)
+{
+    m_lastDevices = deviceIds;
+    const bool testMode = currentTestMode();
+
+    StorageService& storage = StorageService::instance();
+    const std::optional<QString> phone = storage.getUserPhone();
+    if (!phone || phone->isEmpty()) {
+        qDebug().noquote() << "MQTT初始化失败：未找到手机号或密码";
+        co_return;
+    }
+    const std::optional<QString> stored = storage.getUserPassword();
+    const QString password = stored && !stored->isEmpty() ? *stored : *phone;
+
+    if (m_link) {
+        qDebug().noquote() << "断开旧的MQTT连接...";
+        _destroyClient();
+    }
+
+    const quint64 generation = ++m_generation;
+    const Endpoint ep = endpoint(testMode);
+    MqttClientLink::Options options;
+    options.host = ep.host;
+    options.port = m_portOverride.value_or(ep.port);
+    options.clientId = *phone + QLatin1Char('_') + QString::number(QDateTime::currentMSecsSinceEpoch())
+        + QStringLiteral("_Other");
+    options.userName = *phone;
+    options.password = password.toUtf8();
+    m_clientId = options.clientId;
+    m_link = std::make_unique<MqttClientLink>(this, generation, options);
+    m_topics.clear();
+    m_topics.push_back(kNoticePrefix + *phone);
+    for (const QString& id : deviceIds)
+        m_topics.push_back(kDeviceTxPrefix + id);
+
+    qDebug().noquote() << "MQTT ClientId: " + m_clientId;
+    qDebug().noquote() << "MQTT连接中...";
+
+    QPointer<MqttMessageService> self(this);
+    m_awaitingConnect = true;
+    QString error;
+    int returnCode = 0;
+    if (auto started = m_link->connect(); !started) {
+        error = started.error();
+        returnCode = started.code();
+    } else {
+        auto outcome = co_await qCoro(this, &MqttMessageService::_connectOutcome,
+                                      std::chrono::duration_cast<std::chrono::milliseconds>(kConnectTimeout));
+        if (!self)
+            co_return;
+        if (generation != m_generation)
+            co_return; // a newer init owns the client now
+        if (!outcome) {
+            error = QStringLiteral("连接超时 (%1 s)").arg(kConnectTimeout.count());
+            returnCode = -1;
+        } else {
+            const auto& [gen, rc, text] = *outcome;
+            Q_UNUSED(gen);
+            returnCode = rc;
+            error = text;
+        }
+    }
+    m_awaitingConnect = false;
+
+    if (error.isEmpty() && m_connected) {
+        qDebug().noquote() << "MQTT连接成功";
+        _subscribeAll();
+        if (m_link && m_link->generation() == generation)
+            m_listening = true;
+        co_return;
+    }
+    if (error.isEmpty()) {
+        qDebug().noquote() << "MQTT连接失败，状态: " + QStringLiteral("disconnected");
+        _destroyClient();
+        co_return;
+    }
+    qDebug().noquote() << "MQTT初始化异常: " + error;
+    if (returnCode == kNotAuthorised)
+        qDebug().noquote() << "MQTT认证失败，密码可能已修改";
+    // A client that failed to connect would keep retrying by itself (silently,
+    // forever after a refused login): destroy it; the next init makes a new one.
+    _destroyClient();
+}
+
+QCoro::Task<void> MqttMessageService::reconnect()
+{
+    QStringList ids = m_lastDevices;
+    co_await init(ids);
+}
+
+void MqttMessageService::disconnect()
+{
+    _destroyClient();
+    closeAll(m_deviceStreams);
+    closeAll(m_parameterStreams);
+    closeAll(m_otaStreams);
+}
+
+void MqttMessageService::_destroyClient()
+{
+    m_listening = false;
+    m_awaitingConnect = false;
+    m_link.reset();
+    _setConnected(false);
+}
+
+void MqttMessageService::_setConnected(bool connected)
+{
+    if (m_connected == connected)
+        return;
+    m_connected = connected;
+    emit connectedChanged(connected);
+}
+
+void MqttMessageService::_subscribeAll()
+{
+    if (!m_link)
+        return;
+    const quint64 generation = m_link->generation();
+    for (const QString& topic : std::as_const(m_topics)) {
+        if (auto r = m_link->subscribe(topic); !r) {
+            // The connection dropped meanwhile; the reconnect subscribes again.
+            qDebug().noquote() << "MQTT初始化异常: " + r.error();
+            if (m_awaitingConnect || !m_listening) {
+                if (m_link && m_link->generation() == generation)
+                    _destroyClient();
+            }
+            return;
+        }
+    }
+}
+
+void MqttMessageService::_onConnected(quint64 generation)
+{
+    if (!m_link || m_link->generation() != generation)
+        return;
+    _setConnected(true);
+    if (m_awaitingConnect) {
+        emit _connectOutcome(generation, 0, QString());
+        return;
+    }
+    // Automatic reconnect with a clean session: the broker has forgotten our
+    // subscriptions, so they are made again.
+    qDebug().noquote() << "MQTT重新连接成功，重新订阅";
+    _subscribeAll();
+}
+
+void MqttMessageService::_onConnectionLost(quint64 generation)
+{
+    if (!m_link || m_link->generation() != generation)
+        return;
+    _setConnected(false);
+    _onDisconnected();
+}
+
+void MqttMessageService::_onDisconnected() { qDebug().noquote() << "MQTT连接断开"; }
+
+void MqttMessageService::_onConnectFailed(quint64 generation, int returnCode, const QString& error)
+{
+    if (!m_link || m_link->generation() != generation || !m_awaitingConnect)
+        return;
+    emit _connectOutcome(generation, returnCode, error.isEmpty() ? QStringLiteral("connect failed") : error);
+}
+
+void MqttMessageService::_onMessage(quint64 generation, const QString& topic, const QByteArray& payload)
+{
+    Q_ASSERT(QThread::currentThread() == thread());
+    if (!m_link || m_link->generation() != generation || !m_listening)
+        return;
+    emit messageReceived(topic, payload);
+    if (topic.contains(QLatin1String("app_notice"))) {
+        _handleAppNotice(payload);
+    } else if (topic.contains(QLatin1String("device_txd"))) {
+        const qsizetype at = topic.indexOf(kDeviceTxPrefix);
+        const QString topicId = at >= 0 ? topic.mid(at + kDeviceTxPrefix.size()) : QString();
+        _dataSeparate(payload.constData(), payload.size(), &topicId);
+    }
+}
+
+void MqttMessageService::_handleAppNotice(const QByteArray& payload)
+{
+    qDebug().noquote() << "收到系统通知";
+    try {
+        const auto j = nlohmann::json::parse(payload.constData(), payload.constData() + payload.size());
+        QString message = QStringLiteral("null");
+        if (j.is_object() && j.contains("message")) {
+            const auto& m = j["message"];
+            message = m.is_string() ? QString::fromStdString(m.get<std::string>()) : QString::fromStdString(m.dump());
+        }
+        qDebug().noquote() << message;
+    } catch (const std::exception& e) {
+        qDebug().noquote() << QStringLiteral("解析系统通知失败: ") + QString::fromUtf8(e.what());
+    }
+}
+
+Result<void> MqttMessageService::dataCombine(const QString& deviceId, int command,
+                                              const std::optional<QList<int>>& payload, int length)
+{
+    const QByteArray frame = DeviceFrame::build(deviceId, command, payload, length);
+    if (!m_link || !m_connected) {
+        qDebug().noquote() << "MQTT未连接，无法发送数据";
+        return Result<void>::failure(QStringLiteral("MQTT未连接，无法发送数据"));
+    }
+    auto r = m_link->publish(kDeviceRxPrefix + deviceId, frame);
+    if (!r)
+        qDebug().noquote() << "MQTT发送失败: " + r.error();
+    return r;
+}
+
+std::shared_ptr<MqttMessageService::MeasurementStream> MqttMessageService::getDeviceStream(const QString& deviceId)
+{
+    auto& s = m_deviceStreams[deviceId];
+    if (!s)
+        s = std::make_shared<MeasurementStream>();
+    return s;
+}
+
+std::shared_ptr<MqttMessageService::ParameterStream> MqttMessageService::getParameterStream(const QString& deviceId)
+{
+    auto& s = m_parameterStreams[deviceId];
+    if (!s)
+        s = std::make_shared<ParameterStream>();
+    return s;
+}
+
+std::shared_ptr<MqttMessageService::ProgressStream> MqttMessageService::getOtaProgressStream(const QString& deviceId)
+{
+    auto& s = m_otaStreams[deviceId];
+    if (!s)
+        s = std::make_shared<ProgressStream>();
+    return s;
+}
+
+void MqttMessageService::_addMeasurement(const QString& deviceId, MeasurementPtr record, bool logCreation)
+{
+    auto it = m_deviceStreams.find(deviceId);
+    if (it == m_deviceStreams.end()) {
+        if (logCreation)
+            qDebug().noquote() << "设备 " + deviceId + " 的流不存在，创建新的流";
+        it = m_deviceStreams.insert(deviceId, std::make_shared<MeasurementStream>());
+    }
+    it.value()->add(record);
+}
+
+bool MqttMessageService::_emitParameter(const QString& deviceId, QVariantMap message)
+{
+    auto it = m_parameterStreams.constFind(deviceId);
+    if (it == m_parameterStreams.constEnd())
+        return false;
+    it.value()->add(message);
+    return true;
+}

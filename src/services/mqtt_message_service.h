@@ -1,0 +1,189 @@
+#pragma once
+
+#include "platform/broadcast.h"
+#include "models/measurement_model.h"
+#include "platform/result.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace DeviceFrame {
+struct View;
+}
+class MqttClientLink;
+
+// The application's one connection to the MQTT broker (MQTT 3.1.1 over plain
+// TCP, clean start, keep-alive 30 s, automatic reconnection, QoS 1), the device
+// frame decoder and the per-device streams.
+//
+// Threading: the broker client calls back on its own threads; every callback
+// copies its data and makes exactly one queued call into this object, so all
+// state below is touched on the thread that owns the service (the GUI thread).
+//
+// Streams: three maps of broadcast streams keyed by device id, created on first
+// request. Measurement frames create their device's measurement stream when it
+// is missing; parameter messages and firmware progress reach only streams that
+// exist already. disconnect() (and onClose()) ends every stream and empties the
+// maps; a later request makes a new stream.
+//
+// Parts owned by other components are reached through the signals below (the
+// device registry connects to them) and the notifier hook (desktop notices).
+class MqttMessageService : public QObject {
+    Q_OBJECT
+public:
+    using MeasurementPtr = ::MeasurementPtr;
+    using MeasurementStream = Broadcast<MeasurementPtr>;
+    using ParameterStream = Broadcast<QVariantMap>;
+    using ProgressStream = Broadcast<int>;
+    using Notifier = std::function<void(const QString& title, const QString& body, const QString& tag)>;
+
+    struct Endpoint {
+        QString host;
+        int port = 0;
+    };
+    // 1883 on the broker host; in test mode 21883 on the test host.
+    static Endpoint endpoint(bool testMode);
+
+    explicit MqttMessageService(QObject* parent = nullptr);
+    ~MqttMessageService() override;
+
+    // Registry hooks. onClose() closes the client and ends every stream.
+    void onInit() {}
+    void onClose();
+
+    // Connects for the stored account and subscribes "app_notice/<phone>" and
+    // "device_txd/<id>" for every id, in order. Never fails: errors are logged
+    // and end the attempt. A later call supersedes an earlier one still running:
+    // the earlier attempt stops at its next step and never touches the newer client.
+    QCoro::Task<void> init(QStringList deviceIds);
+    // init() with the ids of the most recent init().
+    QCoro::Task<void> reconnect();
+    // Closes the client (when there is one), ends every stream, empties the maps.
+    void disconnect();
+
+    // Builds one device frame and publishes it on "device_rxd/<id>" (QoS 1, no
+    // retain). Exactly `length` payload bytes are sent (low 8 bits of each list
+    // element, 0x00 where the list has none). While the broker is not connected
+    // the frame is logged and dropped; nothing is queued. The result tells a
+    // caller that cares whether the frame was handed to the client.
+    Result<void> dataCombine(const QString& deviceId, int command, const std::optional<QList<int>>& payload,
+                             int length);
+
+    std::shared_ptr<MeasurementStream> getDeviceStream(const QString& deviceId);
+    std::shared_ptr<ParameterStream> getParameterStream(const QString& deviceId);
+    std::shared_ptr<ProgressStream> getOtaProgressStream(const QString& deviceId);
+    bool hasDeviceStream(const QString& deviceId) const { return m_deviceStreams.contains(deviceId); }
+    bool hasParameterStream(const QString& deviceId) const { return m_parameterStreams.contains(deviceId); }
+
+    // Checks and decodes one message received on "device_txd/<id>". With a topic
+    // id, a frame whose id (zero padding removed) is another device's is dropped:
+    // a device speaks only for itself. Without one (tests, fuzzing) the frame's
+    // own id is used. Bytes after the frame are ignored.
+    void _dataSeparate(const QByteArray& bytes) { _dataSeparate(bytes.constData(), bytes.size(), nullptr); }
+    void _dataSeparate(const char* data, qsizetype size, const QString* topicDeviceId);
+
+    // Desktop notices of the devices go here (title, body, tag).
+    void setNotifier(Notifier notifier) { m_notifier = std::move(notifier); }
+    // Where the current test-mode flag comes from (the user menu's reactive
+    // value once it exists); without one the stored flag is used.
+    void setTestModeProvider(std::function<bool()> provider) { m_testModeProvider = std::move(provider); }
+    // Tests and the local demo only: the broker port to use in both modes.
+    void setPortOverride(std::optional<int> port) { m_portOverride = port; }
+
+    bool isConnected() const { return m_connected; }
+    QString clientId() const { return m_clientId; }
+    // The topics subscribed on the current connection, in order.
+    QStringList subscribedTopics() const { return m_topics; }
+    QStringList lastDeviceIds() const { return m_lastDevices; }
+
+signals:
+    // Outputs into the device registry.
+    void deviceOnlineStatusChanged(const QString& deviceId, bool online, const QDateTime& time);
+    void deviceBatteryReported(const QString& deviceId, std::optional<int> batteryPercent, bool isCharging);
+    void deviceH5CurrentFunctionReported(const QString& deviceId, int function);
+    void deviceFirmwareVersionReported(const QString& deviceId, const QString& version);
+    void deviceH5UartReported(const QString& deviceId, std::optional<int> baudRate, std::optional<int> rxAdd);
+    void deviceH5CanReported(const QString& deviceId, std::optional<int> baudCode, std::optional<int> rxAdd);
+    void deviceH5PwmReported(const QString& deviceId, int frequency, int duty1, int duty2);
+    // Signal-source readings, which the registry takes directly.
+    void deviceMeasurementReported(const QString& deviceId, const MeasurementPtr& record);
+
+    void connectedChanged(bool connected);
+    // Every publication that reaches the service, on the service's thread.
+    void messageReceived(const QString& topic, const QByteArray& payload);
+
+    // Internal: the outcome of the current connect attempt (0 = connected).
+    void _connectOutcome(quint64 generation, int returnCode, const QString& error);
+
+private:
+    friend class MqttClientLink;
+    friend struct MqttMessageServiceTestAccess;
+
+    // Queued calls from the client's threads.
+    void _onConnected(quint64 generation);
+    void _onConnectionLost(quint64 generation);
+    void _onConnectFailed(quint64 generation, int returnCode, const QString& error);
+    void _onMessage(quint64 generation, const QString& topic, const QByteArray& payload);
+
+    void _onDisconnected();
+    void _subscribeAll();
+    void _destroyClient();
+    void _setConnected(bool connected);
+
+    // Dispatch of a checked frame by command and model code.
+    void _dispatch(const QString& deviceId, const DeviceFrame::View& frame);
+    void _dispatchSystem(const QString& id, const QString& model, int command, const quint8* p, int n);
+    bool _dispatchMeasurement(const QString& id, const QString& model, int command, const quint8* p, int n);
+    void _dispatchFamily(const QString& id, const QString& model, int command, const quint8* p, int n);
+    void _dispatchCollectors(const QString& id, const QString& model, int command, const quint8* p, int n);
+    void _dispatchBus(const QString& id, const QString& model, int command, const quint8* p, int n);
+    void _dispatchPower(const QString& id, const QString& model, int command, const quint8* p, int n);
+    void _dispatchTransmitter(const QString& id, int command, const quint8* p, int n);
+
+    // Adds a record to the device's measurement stream, creating it when missing.
+    void _addMeasurement(const QString& deviceId, MeasurementPtr record, bool logCreation);
+    // Adds a message to an existing parameter stream; false when there is none.
+    bool _emitParameter(const QString& deviceId, QVariantMap message);
+    void _handleDeviceOnline(const QString& deviceId, const QDateTime& time);
+    void _handleDeviceOffline(const QString& deviceId, const QDateTime& time);
+    void _handleDeviceNotice(const QString& deviceId, const quint8* p, int n);
+    void _showDesktopNotification(const QString& body, const QString& title, const QString& type);
+    void _handleAppNotice(const QByteArray& payload);
+
+    bool currentTestMode() const;
+
+    std::unique_ptr<MqttClientLink> m_link;
+    quint64 m_generation = 0;
+    bool m_connected = false;
+    bool m_listening = false;
+    bool m_awaitingConnect = false;
+    QString m_clientId;
+    QStringList m_topics;
+    QStringList m_lastDevices;
+
+    QHash<QString, std::shared_ptr<MeasurementStream>> m_deviceStreams;
+    QHash<QString, std::shared_ptr<ParameterStream>> m_parameterStreams;
+    QHash<QString, std::shared_ptr<ProgressStream>> m_otaStreams;
+
+    Notifier m_notifier;
+    std::function<bool()> m_testModeProvider;
+    std::optional<int> m_portOverride;
+
+    // The frame time stamp, taken once per frame.
+    QDateTime m_frameTime;
+    // Id text of the last frame decoded without a topic (saves a conversion per frame).
+    char m_lastIdBytes[10]{};
+    QString m_lastId;
+};

@@ -1,0 +1,156 @@
+#include "support/broker_fixture.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTextStream>
+
+namespace testsupport {
+
+int freeLoopbackPort()
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    return server.serverPort();
+}
+
+BrokerFixture::BrokerFixture(QList<User> users) : m_users(std::move(users)) {}
+
+BrokerFixture::~BrokerFixture() { stop(); }
+
+bool BrokerFixture::writeFiles(QString* error)
+{
+    const QString passwd = m_dir.filePath(QStringLiteral("passwd"));
+    QFile::remove(passwd);
+    bool first = true;
+    for (const User& u : std::as_const(m_users)) {
+        QStringList args{QStringLiteral("-b")};
+        if (first)
+            args << QStringLiteral("-c");
+        args << passwd << u.name << u.password;
+        QProcess tool;
+        tool.start(QStringLiteral("/usr/bin/mosquitto_passwd"), args);
+        if (!tool.waitForFinished(10000) || tool.exitCode() != 0) {
+            *error = QStringLiteral("mosquitto_passwd failed: ") + QString::fromLocal8Bit(tool.readAllStandardError());
+            return false;
+        }
+        first = false;
+    }
+    if (m_users.isEmpty()) {
+        QFile f(passwd);
+        f.open(QIODevice::WriteOnly);
+    }
+    QFile conf(m_dir.filePath(QStringLiteral("mosquitto.conf")));
+    if (!conf.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        *error = QStringLiteral("cannot write mosquitto.conf");
+        return false;
+    }
+    QTextStream out(&conf);
+    // As root, mosquitto would drop to user "mosquitto" and fail to read the 0700 temp dir.
+    out << "user root\n"
+        << "per_listener_settings false\n"
+        << "listener " << m_port << " 127.0.0.1\n"
+        << "allow_anonymous false\n"
+        << "password_file " << passwd << "\n"
+        << "persistence false\n"
+        << "log_dest file " << m_dir.filePath(QStringLiteral("mosquitto.log")) << "\n"
+        << "log_type all\n"
+        << "connection_messages true\n";
+    return true;
+}
+
+bool BrokerFixture::start(std::chrono::milliseconds bound)
+{
+    if (isRunning())
+        return true;
+    if (!m_dir.isValid()) {
+        m_setupError = QStringLiteral("no temp dir");
+        return false;
+    }
+    if (m_port == 0)
+        m_port = freeLoopbackPort();
+    if (!m_filesWritten) {
+        if (!writeFiles(&m_setupError))
+            return false;
+        m_filesWritten = true;
+    }
+    m_process = std::make_unique<QProcess>();
+    m_process->setProcessChannelMode(QProcess::MergedChannels);
+    m_process->setStandardOutputFile(m_dir.filePath(QStringLiteral("stdout.log")), QIODevice::Append);
+    m_process->start(QStringLiteral("/usr/sbin/mosquitto"),
+                     {QStringLiteral("-c"), m_dir.filePath(QStringLiteral("mosquitto.conf"))});
+    if (!m_process->waitForStarted(5000)) {
+        m_setupError = QStringLiteral("mosquitto did not start: ") + m_process->errorString();
+        return false;
+    }
+    return waitUntilAccepting(bound);
+}
+
+bool BrokerFixture::waitUntilAccepting(std::chrono::milliseconds bound)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < bound.count()) {
+        if (!isRunning())
+            return false;
+        QTcpSocket probe;
+        probe.connectToHost(host(), quint16(m_port));
+        if (probe.waitForConnected(200)) {
+            probe.disconnectFromHost();
+            return true;
+        }
+        // A refused connect returns at once; wait on the process a little
+        // rather than spinning.
+        m_process->waitForFinished(50);
+    }
+    return false;
+}
+
+void BrokerFixture::kill()
+{
+    if (!m_process)
+        return;
+    if (m_process->state() != QProcess::NotRunning) {
+        m_process->kill();
+        m_process->waitForFinished(10000);
+    }
+    m_process.reset();
+}
+
+void BrokerFixture::stop()
+{
+    if (!m_process)
+        return;
+    if (m_process->state() != QProcess::NotRunning) {
+        m_process->terminate();
+        if (!m_process->waitForFinished(5000)) {
+            m_process->kill();
+            m_process->waitForFinished(5000);
+        }
+    }
+    m_process.reset();
+}
+
+bool BrokerFixture::restart(std::chrono::milliseconds bound)
+{
+    kill();
+    return start(bound);
+}
+
+bool BrokerFixture::isRunning() const { return m_process && m_process->state() == QProcess::Running; }
+
+QString BrokerFixture::log() const
+{
+    QString text = m_setupError;
+    for (const char* name : {"stdout.log", "mosquitto.log"}) {
+        QFile f(m_dir.filePath(QString::fromLatin1(name)));
+        if (f.open(QIODevice::ReadOnly))
+            text += QString::fromLocal8Bit(f.readAll());
+    }
+    return text;
+}
+
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <memory>
+
+class QProcess;
+
+namespace testsupport {
+
+// A real Mosquitto broker for one test: /usr/sbin/mosquitto on a free loopback
+// port, anonymous access off, the given users in a password file, nothing
+// persisted. Everything lives in a private temp dir (config, passwords, log).
+//
+//   testsupport::BrokerFixture broker({{"13800000001", "pw"}});
+//   ASSERT_TRUE(broker.start()) << broker.log();
+//   ... connect to broker.host():broker.port() ...
+//   broker.kill();                 // SIGKILL, waits until the process is gone
+//   ASSERT_TRUE(broker.start());   // same port again
+//
+// start() returns once the broker accepts TCP connections (bounded wait).
+// The destructor stops the broker.
+class BrokerFixture {
+public:
+    struct User {
+        QString name;
+        QString password;
+    };
+
+    explicit BrokerFixture(QList<User> users);
+    ~BrokerFixture();
+    BrokerFixture(const BrokerFixture&) = delete;
+    BrokerFixture& operator=(const BrokerFixture&) = delete;
+
+    // Starts the broker (a free port on the first start, the same port after).
+    // False when it did not accept connections within the bound; log() says why.
+    bool start(std::chrono::milliseconds bound = std::chrono::seconds(10));
+    // SIGKILL (no clean shutdown) and wait for the process to exit.
+    void kill();
+    // SIGTERM and wait for the process to exit.
+    void stop();
+    // kill() then start() on the same port.
+    bool restart(std::chrono::milliseconds bound = std::chrono::seconds(10));
+
+    bool isRunning() const;
+    QString host() const { return QStringLiteral("127.0.0.1"); }
+    int port() const { return m_port; }
+    QString dir() const { return m_dir.path(); }
+    // The broker's log so far (connection messages included).
+    QString log() const;
+
+private:
+    bool writeFiles(QString* error);
+    bool waitUntilAccepting(std::chrono::milliseconds bound);
+
+    QList<User> m_users;
+    QTemporaryDir m_dir;
+    int m_port = 0;
+    bool m_filesWritten = false;
+    std::unique_ptr<QProcess> m_process;
+    QString m_setupError;
+};
+
+// A TCP port on 127.0.0.1 that was free a moment ago.
+int freeLoopbackPort();
+
+}
