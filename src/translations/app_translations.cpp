@@ -5,7 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-namespace {
+namespace
+{
 
 struct Table {
     QStringList names;
@@ -47,7 +48,7 @@ const Table& table()
     // Built on first use and never changed afterwards.
     static const Table t = [] {
         Table built;
-        for (const char* name : {"zh_CN", "zh_TW", "en_US"})
+        for (const char* name : { "zh_CN", "zh_TW", "en_US" })
             loadLocale(built, QString::fromLatin1(name));
         return built;
     }();
@@ -78,7 +79,7 @@ QStringList chainFor(const QLocale& locale)
         if (candidate.section(QLatin1Char('_'), 0, 0) == language)
             sameLanguage = candidate;
     }
-    QStringList chain{name};
+    QStringList chain { name };
     if (!sameLanguage.isEmpty())
         chain.append(sameLanguage);
     chain.append(AppTranslations::fallbackLocaleName);
@@ -96,9 +97,15 @@ QString lookupInChain(const QStringList& chain, const QString& key)
 
 } // namespace
 
-const QHash<QString, AppTranslations::Texts>& AppTranslations::keys() { return table().texts; }
+const QHash<QString, AppTranslations::Texts>& AppTranslations::keys()
+{
+    return table().texts;
+}
 
-const QStringList& AppTranslations::localeNames() { return table().names; }
+const QStringList& AppTranslations::localeNames()
+{
+    return table().names;
+}
 
 const QStringList& AppTranslations::keyOrder(const QString& localeName)
 {
@@ -114,7 +121,10 @@ void AppTranslations::setLocale(std::optional<QLocale> locale)
     s_locale = std::move(locale);
 }
 
-std::optional<QLocale> AppTranslations::locale() { return s_locale; }
+std::optional<QLocale> AppTranslations::locale()
+{
+    return s_locale;
+}
 
 QString AppTranslations::lookupIn(const QLocale& locale, const QString& key)
 {
@@ -136,9 +146,15 @@ QString AppTranslations::lookup(const QString& key, const QList<QPair<QString, Q
     return text;
 }
 
-QString tr_(const char* key) { return AppTranslations::lookup(QString::fromUtf8(key)); }
+QString tr_(const char* key)
+{
+    return AppTranslations::lookup(QString::fromUtf8(key));
+}
 
-QString tr_(const QString& key) { return AppTranslations::lookup(key); }
+QString tr_(const QString& key)
+{
+    return AppTranslations::lookup(key);
+}
 
 QString trParams(const QString& key, const QList<QPair<QString, QString>>& params)
 {

@@ -30,7 +30,8 @@
 //
 // The current locale is process-wide state of the GUI thread; LanguageController
 // sets it, every page reads through tr_() and trParams().
-class AppTranslations {
+class AppTranslations
+{
 public:
     using Texts = QHash<QString, QString>;
 

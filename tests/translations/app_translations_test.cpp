@@ -8,9 +8,11 @@
 
 #include <optional>
 
-namespace {
+namespace
+{
 
-class AppTranslationsTest : public ::testing::Test {
+class AppTranslationsTest : public ::testing::Test
+{
 protected:
     void TearDown() override { AppTranslations::setLocale(std::nullopt); }
 };
@@ -23,13 +25,13 @@ QSet<QString> keySet(const QString& locale)
 
 TEST_F(AppTranslationsTest, LocalesHoldTheirKeyCountsAndLackExactlyTheListedKeys)
 {
-    EXPECT_EQ(AppTranslations::localeNames(), (QStringList{"zh_CN", "zh_TW", "en_US"}));
+    EXPECT_EQ(AppTranslations::localeNames(), (QStringList { "zh_CN", "zh_TW", "en_US" }));
     const QSet<QString> all = keySet("en_US");
     EXPECT_EQ(all.size(), 1180);
     EXPECT_EQ(keySet("zh_CN").size(), 1177);
     EXPECT_EQ(keySet("zh_TW").size(), 1179);
-    EXPECT_EQ(all - keySet("zh_CN"), (QSet<QString>{"power", "measurement_panel", "device_info_error"}));
-    EXPECT_EQ(all - keySet("zh_TW"), (QSet<QString>{"pwm"}));
+    EXPECT_EQ(all - keySet("zh_CN"), (QSet<QString> { "power", "measurement_panel", "device_info_error" }));
+    EXPECT_EQ(all - keySet("zh_TW"), (QSet<QString> { "pwm" }));
     EXPECT_TRUE((keySet("zh_CN") - all).isEmpty());
     EXPECT_TRUE((keySet("zh_TW") - all).isEmpty());
 }
@@ -41,7 +43,7 @@ TEST_F(AppTranslationsTest, DataFilesKeepOneKeyOrder)
     const QStringList full = AppTranslations::keyOrder("en_US");
     ASSERT_EQ(full.size(), 1180);
     EXPECT_EQ(full.first(), "app_name");
-    const QStringList missingAtEnd{"power", "measurement_panel", "device_info_error"};
+    const QStringList missingAtEnd { "power", "measurement_panel", "device_info_error" };
     EXPECT_EQ(AppTranslations::keyOrder("zh_CN") + missingAtEnd, full);
     QStringList withoutPwm = full;
     withoutPwm.removeAll("pwm");
@@ -59,34 +61,34 @@ struct QuotedRow {
 TEST_F(AppTranslationsTest, QuotedTextsAreStoredExactly)
 {
     const QuotedRow rows[] = {
-        {"theme_system", "随系统", "隨系統", "System"},
-        {"theme_light", "亮色", "亮色", "Light"},
-        {"theme_dark", "暗色", "暗色", "Dark"},
-        {"language_system", "随系统", "隨系統", "System"},
-        {"language_zh_cn", "中文简体", "中文簡體", "Simplified Chinese"},
-        {"language_zh_tw", "中文繁体", "中文繁體", "Traditional Chinese"},
-        {"language_en", "英文", "英文", "English"},
-        {"learn_more", "了解详情", "了解詳情", "Learn More"},
-        {"cannot_open_link", "无法打开链接", "無法打開鏈接", "Cannot open link"},
-        {"power", nullptr, "功率", "Power"},
-        {"measurement_panel", nullptr, "測量面板", "Measurement Panel"},
-        {"device_info_error", nullptr, "設備信息錯誤", "Device Info Error"},
-        {"pwm", "PWM", nullptr, "PWM"},
-        {"minutes_ago", "@count分钟前", "@count分鐘前", "@count minutes ago"},
-        {"device_id_label", "设备ID: {deviceId}", "設備ID: {deviceId}", "Device ID: {deviceId}"},
-        {"end_time_must_be_greater", "截止时间须大于起始时间", "截止時間須大於起始時間",
-            "End time must be greater than start time"},
-        {"interval_1_minute", "1分钟", "1分鐘", "1 minute"},
-        {"duration_hour_unit_short", "小时", "小時", "h"},
-        {"day_unit_short", "日", "日", "D"},
-        {"transform_value_colon", "转换值：", "轉換值：", "Conversion: "},
-        {"cancellation_warning_2", "账号", "賬號", ""},
+        { "theme_system", "随系统", "隨系統", "System" },
+        { "theme_light", "亮色", "亮色", "Light" },
+        { "theme_dark", "暗色", "暗色", "Dark" },
+        { "language_system", "随系统", "隨系統", "System" },
+        { "language_zh_cn", "中文简体", "中文簡體", "Simplified Chinese" },
+        { "language_zh_tw", "中文繁体", "中文繁體", "Traditional Chinese" },
+        { "language_en", "英文", "英文", "English" },
+        { "learn_more", "了解详情", "了解詳情", "Learn More" },
+        { "cannot_open_link", "无法打开链接", "無法打開鏈接", "Cannot open link" },
+        { "power", nullptr, "功率", "Power" },
+        { "measurement_panel", nullptr, "測量面板", "Measurement Panel" },
+        { "device_info_error", nullptr, "設備信息錯誤", "Device Info Error" },
+        { "pwm", "PWM", nullptr, "PWM" },
+        { "minutes_ago", "@count分钟前", "@count分鐘前", "@count minutes ago" },
+        { "device_id_label", "设备ID: {deviceId}", "設備ID: {deviceId}", "Device ID: {deviceId}" },
+        { "end_time_must_be_greater", "截止时间须大于起始时间", "截止時間須大於起始時間",
+            "End time must be greater than start time" },
+        { "interval_1_minute", "1分钟", "1分鐘", "1 minute" },
+        { "duration_hour_unit_short", "小时", "小時", "h" },
+        { "day_unit_short", "日", "日", "D" },
+        { "transform_value_colon", "转换值：", "轉換值：", "Conversion: " },
+        { "cancellation_warning_2", "账号", "賬號", "" },
     };
     const auto& keys = AppTranslations::keys();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.key);
-        const std::pair<const char*, const char*> cells[] = {
-            {"zh_CN", row.zhCN}, {"zh_TW", row.zhTW}, {"en_US", row.enUS}};
+        const std::pair<const char*, const char*> cells[]
+            = { { "zh_CN", row.zhCN }, { "zh_TW", row.zhTW }, { "en_US", row.enUS } };
         for (const auto& [locale, text] : cells) {
             SCOPED_TRACE(locale);
             const auto& table = keys.value(locale);
@@ -118,35 +120,36 @@ TEST_F(AppTranslationsTest, LookupFollowsTheLocaleRule)
     const QLocale frFR(QLocale::French, QLocale::France);
     const LookupCase cases[] = {
         // exact locale
-        {zhCN, "theme_system", {}, "随系统"},
-        {zhTW, "theme_system", {}, "隨系統"},
-        {enUS, "theme_system", {}, "System"},
-        {enUS, "cancellation_warning_2", {}, ""}, // an empty text is still a hit
+        { zhCN, "theme_system", {}, "随系统" },
+        { zhTW, "theme_system", {}, "隨系統" },
+        { enUS, "theme_system", {}, "System" },
+        { enUS, "cancellation_warning_2", {}, "" }, // an empty text is still a hit
         // zh_CN lacks it: the later Chinese table answers
-        {zhCN, "measurement_panel", {}, "測量面板"},
-        {zhCN, "power", {}, "功率"},
+        { zhCN, "measurement_panel", {}, "測量面板" },
+        { zhCN, "power", {}, "功率" },
         // zh_TW lacks it: the fallback answers
-        {zhTW, "pwm", {}, "PWM"},
+        { zhTW, "pwm", {}, "PWM" },
         // other Chinese territories read traditional, other English ones English
-        {zhHK, "theme_system", {}, "隨系統"},
-        {zhSG, "language_zh_cn", {}, "中文簡體"},
-        {enGB, "theme_system", {}, "System"},
-        {enGB, "pwm", {}, "PWM"},
+        { zhHK, "theme_system", {}, "隨系統" },
+        { zhSG, "language_zh_cn", {}, "中文簡體" },
+        { enGB, "theme_system", {}, "System" },
+        { enGB, "pwm", {}, "PWM" },
         // another language reads the fallback
-        {frFR, "theme_system", {}, "随系统"},
-        {frFR, "measurement_panel", {}, "measurement_panel"},
+        { frFR, "theme_system", {}, "随系统" },
+        { frFR, "measurement_panel", {}, "measurement_panel" },
         // found nowhere: the key itself
-        {enUS, "unit", {}, "unit"},
-        {zhCN, "unit", {}, "unit"},
+        { enUS, "unit", {}, "unit" },
+        { zhCN, "unit", {}, "unit" },
         // parameters
-        {enUS, "minutes_ago", {{"count", "5"}}, "5 minutes ago"},
-        {zhCN, "minutes_ago", {{"count", "5"}}, "5分钟前"},
-        {enUS, "voltage_value", {{"value", "3.3"}, {"unit", "V"}}, "Voltage: 3.3 V"},
-        {enUS, "minutes_ago", {{"missing", "x"}}, "@count minutes ago"},
-        {enUS, "exceed_upper_limit_channel", {{"limit", "5.000V"}}, "@channel above upper limit 5.000V"},
-        {enUS, "device_id_label", {{"deviceId", "D4"}}, "Device ID: {deviceId}"},
+        { enUS, "minutes_ago", { { "count", "5" } }, "5 minutes ago" },
+        { zhCN, "minutes_ago", { { "count", "5" } }, "5分钟前" },
+        { enUS, "voltage_value", { { "value", "3.3" }, { "unit", "V" } }, "Voltage: 3.3 V" },
+        { enUS, "minutes_ago", { { "missing", "x" } }, "@count minutes ago" },
+        { enUS, "exceed_upper_limit_channel", { { "limit", "5.000V" } },
+            "@channel above upper limit 5.000V" },
+        { enUS, "device_id_label", { { "deviceId", "D4" } }, "Device ID: {deviceId}" },
         // every occurrence, in the pairs' order (an unknown key is its own text)
-        {enUS, "@a+@a=@b", {{"a", "1"}, {"b", "@a"}}, "1+1=@a"},
+        { enUS, "@a+@a=@b", { { "a", "1" }, { "b", "@a" } }, "1+1=@a" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale.name().toStdString() + " " + c.key);
@@ -166,7 +169,7 @@ TEST_F(AppTranslationsTest, NoLocaleYieldsTheKey)
     AppTranslations::setLocale(std::nullopt);
     EXPECT_FALSE(AppTranslations::locale().has_value());
     EXPECT_EQ(tr_("theme_system"), "theme_system");
-    EXPECT_EQ(trParams("minutes_ago", {{"count", "5"}}), "minutes_ago");
+    EXPECT_EQ(trParams("minutes_ago", { { "count", "5" } }), "minutes_ago");
 
     AppTranslations::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     ASSERT_TRUE(AppTranslations::locale().has_value());
@@ -176,20 +179,22 @@ TEST_F(AppTranslationsTest, NoLocaleYieldsTheKey)
 
 TEST_F(AppTranslationsTest, KeysTheCodeUsesButTheTableLacksStayAbsent)
 {
-    const char* absent[] = {"add_to_group_success", "back", "celsius", "current1", "current2",
-        "delete_file_fail", "device_info_not_exist_cloud", "ensure_probes_short", "get_verification_code_failed",
-        "load_file_list_fail", "mark_success_db_fail", "min_cycle_100ms", "no_data_ellipsis", "no_group_hint",
-        "out_of_range_0.2_60", "out_of_range_1_6000_seconds", "parity_always0", "parity_always1",
-        "portrait_fullscreen", "power1", "power2", "received_acquisition_frequency", "remark_info",
-        "remove_from_group_success", "save_fail", "series1", "series2", "setting_timeout_retry", "share_file_fail",
-        "stop_bits_1_5", "total_energy_reset_success", "transform_value_out_of_range", "unit", "unknown_device",
-        "voltage1", "voltage2", "write_fail", "zero_energy_success", "今日", "总", "昨日"};
+    const char* absent[] = { "add_to_group_success", "back", "celsius", "current1", "current2",
+        "delete_file_fail", "device_info_not_exist_cloud", "ensure_probes_short",
+        "get_verification_code_failed", "load_file_list_fail", "mark_success_db_fail", "min_cycle_100ms",
+        "no_data_ellipsis", "no_group_hint", "out_of_range_0.2_60", "out_of_range_1_6000_seconds",
+        "parity_always0", "parity_always1", "portrait_fullscreen", "power1", "power2",
+        "received_acquisition_frequency", "remark_info", "remove_from_group_success", "save_fail", "series1",
+        "series2", "setting_timeout_retry", "share_file_fail", "stop_bits_1_5", "total_energy_reset_success",
+        "transform_value_out_of_range", "unit", "unknown_device", "voltage1", "voltage2", "write_fail",
+        "zero_energy_success", "今日", "总", "昨日" };
     ASSERT_EQ(std::size(absent), 41u);
     for (const char* key : absent) {
         SCOPED_TRACE(key);
         for (const QString& locale : AppTranslations::localeNames()) {
             EXPECT_FALSE(AppTranslations::keys().value(locale).contains(QString::fromUtf8(key)));
-            EXPECT_EQ(AppTranslations::lookupIn(QLocale(locale), QString::fromUtf8(key)), QString::fromUtf8(key));
+            EXPECT_EQ(
+                AppTranslations::lookupIn(QLocale(locale), QString::fromUtf8(key)), QString::fromUtf8(key));
         }
     }
 }
@@ -201,103 +206,103 @@ struct PlaceholderKey {
 
 // Every "@name" key with its names, then every "{name}" key (marked by braces in the names).
 const PlaceholderKey kPlaceholders[] = {
-    {"function_fun", {"@fun"}},
-    {"measurement_time", {"@time"}},
-    {"offline_since", {"@time"}},
-    {"days_ago", {"@count"}},
-    {"hours_ago", {"@count"}},
-    {"minutes_ago", {"@count"}},
-    {"current_group", {"@name"}},
-    {"receive_value", {"@value"}},
-    {"baud_rate_value", {"@value"}},
-    {"voltage_value", {"@value", "@unit"}},
-    {"current_value", {"@value", "@unit"}},
-    {"frequency_value", {"@value", "@unit"}},
-    {"active_power_value", {"@value", "@unit"}},
-    {"share_expire_date", {"@date"}},
-    {"share_expires", {"@date"}},
-    {"original_name", {"@name"}},
-    {"device_name_too_long", {"@count"}},
-    {"remark_address_too_long", {"@count"}},
-    {"update_failed_with_reason", {"@reason"}},
-    {"create_share_failed_with_reason", {"@reason"}},
-    {"verify_share_code_failed_with_reason", {"@reason"}},
-    {"accept_share_failed_with_reason", {"@reason"}},
-    {"exceed_upper_limit", {"@limit"}},
-    {"exceed_lower_limit", {"@limit"}},
-    {"exceed_upper_limit_channel", {"@channel", "@limit"}},
-    {"exceed_lower_limit_channel", {"@channel", "@limit"}},
-    {"cell_voltage_exceed_upper", {"@index", "@measured", "@limit"}},
-    {"cell_voltage_exceed_lower", {"@index", "@measured", "@limit"}},
-    {"cell_voltage_exceed", {"@index", "@measured"}},
-    {"cell_number", {"@index"}},
-    {"cell_voltage_value", {"@index", "@value"}},
-    {"cell_voltage_count", {"@count"}},
-    {"current_series_count", {"@count"}},
-    {"series_count_label", {"@count"}},
-    {"sent_today_count", {"@count"}},
-    {"storage_term_months", {"@count"}},
-    {"current_count", {"@count"}},
-    {"countdown_can_delete", {"@count"}},
-    {"click_captcha_clicked_count", {"@count"}},
-    {"max_timer_tasks", {"@count"}},
-    {"query_success_with_count", {"@count"}},
-    {"selected_count", {"@count"}},
-    {"lower_must_be_less_than_upper", {"@channel"}},
-    {"upgrade_progress", {"@progress"}},
-    {"over_limit_body", {"@deviceName"}},
-    {"device_added_success_body", {"@deviceName"}},
-    {"feature_under_development", {"@deviceType"}},
-    {"mark_success_db_error", {"@error"}},
-    {"failed_to_load_file_list", {"@error"}},
-    {"open_directory_failed", {"@error"}},
-    {"share_failed", {"@error"}},
-    {"delete_failed", {"@error"}},
-    {"delete_file_failed", {"@error"}},
-    {"download_failed", {"@error"}},
-    {"query_failed", {"@error"}},
-    {"send_failed", {"@error"}},
-    {"file_size", {"@size"}},
-    {"file_size_label", {"@size"}},
-    {"set_acquisition_rate", {"@rate"}},
-    {"save_success", {"@path"}},
-    {"set_step_value", {"@value"}},
-    {"voltage_v_value", {"@value"}},
-    {"current_ma_value", {"@value"}},
-    {"frequency_hz_value", {"@value"}},
-    {"duty_cycle_value", {"@value"}},
-    {"outage_voltage_value", {"@value"}},
-    {"measured_value_colon", {"@value"}},
-    {"seconds_suffix", {"@value"}},
-    {"outage_report_switch", {"@status"}},
-    {"value_time_tooltip", {"@value", "@time"}},
-    {"value_time_tooltip_series", {"@series", "@value", "@time"}},
-    {"query_total_time_interval", {"@time", "@interval"}},
-    {"last_query_range", {"@start", "@end"}},
-    {"share_file_with_name", {"@fileName"}},
-    {"relay_num", {"@num"}},
-    {"jog_duration", {"@seconds"}},
-    {"jog_time_range", {"@min", "@max"}},
-    {"jog_time_invalid", {"@min", "@max"}},
-    {"device_count", {"{count}"}},
-    {"group_name_too_long", {"{count}"}},
-    {"delete_group_confirm", {"{name}"}},
-    {"assigned_to_group", {"{name}"}},
-    {"confirm_cancel_share", {"{name}"}},
-    {"device_id_label", {"{deviceId}"}},
-    {"accept_share_failed", {"{error}"}},
-    {"load_file_list_failed", {"{error}"}},
-    {"share_file_failed", {"{error}"}},
-    {"cancel_share_failed_with_error", {"{error}"}},
-    {"load_contacts_failed", {"{error}"}},
-    {"add_failed_with_error", {"{error}"}},
-    {"delete_failed_with_error", {"{error}"}},
-    {"share_file", {"{fileName}"}},
-    {"shared_to_user", {"{phone}"}},
-    {"expire_date_label", {"{date}"}},
-    {"current_expire_date", {"{date}"}},
-    {"select_date", {"{date}"}},
-    {"allow_control_label", {"{status}"}},
+    { "function_fun", { "@fun" } },
+    { "measurement_time", { "@time" } },
+    { "offline_since", { "@time" } },
+    { "days_ago", { "@count" } },
+    { "hours_ago", { "@count" } },
+    { "minutes_ago", { "@count" } },
+    { "current_group", { "@name" } },
+    { "receive_value", { "@value" } },
+    { "baud_rate_value", { "@value" } },
+    { "voltage_value", { "@value", "@unit" } },
+    { "current_value", { "@value", "@unit" } },
+    { "frequency_value", { "@value", "@unit" } },
+    { "active_power_value", { "@value", "@unit" } },
+    { "share_expire_date", { "@date" } },
+    { "share_expires", { "@date" } },
+    { "original_name", { "@name" } },
+    { "device_name_too_long", { "@count" } },
+    { "remark_address_too_long", { "@count" } },
+    { "update_failed_with_reason", { "@reason" } },
+    { "create_share_failed_with_reason", { "@reason" } },
+    { "verify_share_code_failed_with_reason", { "@reason" } },
+    { "accept_share_failed_with_reason", { "@reason" } },
+    { "exceed_upper_limit", { "@limit" } },
+    { "exceed_lower_limit", { "@limit" } },
+    { "exceed_upper_limit_channel", { "@channel", "@limit" } },
+    { "exceed_lower_limit_channel", { "@channel", "@limit" } },
+    { "cell_voltage_exceed_upper", { "@index", "@measured", "@limit" } },
+    { "cell_voltage_exceed_lower", { "@index", "@measured", "@limit" } },
+    { "cell_voltage_exceed", { "@index", "@measured" } },
+    { "cell_number", { "@index" } },
+    { "cell_voltage_value", { "@index", "@value" } },
+    { "cell_voltage_count", { "@count" } },
+    { "current_series_count", { "@count" } },
+    { "series_count_label", { "@count" } },
+    { "sent_today_count", { "@count" } },
+    { "storage_term_months", { "@count" } },
+    { "current_count", { "@count" } },
+    { "countdown_can_delete", { "@count" } },
+    { "click_captcha_clicked_count", { "@count" } },
+    { "max_timer_tasks", { "@count" } },
+    { "query_success_with_count", { "@count" } },
+    { "selected_count", { "@count" } },
+    { "lower_must_be_less_than_upper", { "@channel" } },
+    { "upgrade_progress", { "@progress" } },
+    { "over_limit_body", { "@deviceName" } },
+    { "device_added_success_body", { "@deviceName" } },
+    { "feature_under_development", { "@deviceType" } },
+    { "mark_success_db_error", { "@error" } },
+    { "failed_to_load_file_list", { "@error" } },
+    { "open_directory_failed", { "@error" } },
+    { "share_failed", { "@error" } },
+    { "delete_failed", { "@error" } },
+    { "delete_file_failed", { "@error" } },
+    { "download_failed", { "@error" } },
+    { "query_failed", { "@error" } },
+    { "send_failed", { "@error" } },
+    { "file_size", { "@size" } },
+    { "file_size_label", { "@size" } },
+    { "set_acquisition_rate", { "@rate" } },
+    { "save_success", { "@path" } },
+    { "set_step_value", { "@value" } },
+    { "voltage_v_value", { "@value" } },
+    { "current_ma_value", { "@value" } },
+    { "frequency_hz_value", { "@value" } },
+    { "duty_cycle_value", { "@value" } },
+    { "outage_voltage_value", { "@value" } },
+    { "measured_value_colon", { "@value" } },
+    { "seconds_suffix", { "@value" } },
+    { "outage_report_switch", { "@status" } },
+    { "value_time_tooltip", { "@value", "@time" } },
+    { "value_time_tooltip_series", { "@series", "@value", "@time" } },
+    { "query_total_time_interval", { "@time", "@interval" } },
+    { "last_query_range", { "@start", "@end" } },
+    { "share_file_with_name", { "@fileName" } },
+    { "relay_num", { "@num" } },
+    { "jog_duration", { "@seconds" } },
+    { "jog_time_range", { "@min", "@max" } },
+    { "jog_time_invalid", { "@min", "@max" } },
+    { "device_count", { "{count}" } },
+    { "group_name_too_long", { "{count}" } },
+    { "delete_group_confirm", { "{name}" } },
+    { "assigned_to_group", { "{name}" } },
+    { "confirm_cancel_share", { "{name}" } },
+    { "device_id_label", { "{deviceId}" } },
+    { "accept_share_failed", { "{error}" } },
+    { "load_file_list_failed", { "{error}" } },
+    { "share_file_failed", { "{error}" } },
+    { "cancel_share_failed_with_error", { "{error}" } },
+    { "load_contacts_failed", { "{error}" } },
+    { "add_failed_with_error", { "{error}" } },
+    { "delete_failed_with_error", { "{error}" } },
+    { "share_file", { "{fileName}" } },
+    { "shared_to_user", { "{phone}" } },
+    { "expire_date_label", { "{date}" } },
+    { "current_expire_date", { "{date}" } },
+    { "select_date", { "{date}" } },
+    { "allow_control_label", { "{status}" } },
 };
 
 TEST_F(AppTranslationsTest, PlaceholdersArePresentInEveryLanguage)
@@ -332,7 +337,8 @@ TEST_F(AppTranslationsTest, OtherTextsHoldNoPlaceholder)
         for (auto it = table.cbegin(); it != table.cend(); ++it) {
             if (withPlaceholders.contains(it.key()))
                 continue;
-            EXPECT_FALSE(it.value().contains(placeholder)) << locale.toStdString() << " " << it.key().toStdString();
+            EXPECT_FALSE(it.value().contains(placeholder))
+                << locale.toStdString() << " " << it.key().toStdString();
         }
     }
 }
