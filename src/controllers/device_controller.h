@@ -1,0 +1,180 @@
+#pragma once
+
+#include "controllers/device_rx.h"
+#include "models/device_identity.h"
+#include "models/device_model.h"
+#include "models/home_card_model.h"
+#include "models/measurement_model.h"
+#include "platform/broadcast.h"
+#include "platform/result.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class MqttMessageService;
+
+// A per-device update listener: receives the device's current record after a
+// battery, firmware or colour-screen-multimeter function report. Listeners are
+// told apart by the shared pointer, so the same listener added twice runs
+// twice and removal drops its first occurrence.
+using DeviceUpdateCallback = std::function<void(const DeviceModel&)>;
+using DeviceUpdateListener = std::shared_ptr<DeviceUpdateCallback>;
+inline DeviceUpdateListener makeDeviceUpdateListener(DeviceUpdateCallback fn)
+{
+    return std::make_shared<DeviceUpdateCallback>(std::move(fn));
+}
+
+// The registry of the signed-in account's devices: the one in-memory device
+// list, its cached copy in the preference store, one reactive copy per device,
+// each device's last measurement and measurement-stream subscription, the
+// per-device update listeners, the home cards and the device-list filters.
+//
+// Reactivity comes in two grains:
+//  - devicesVersion rises by 1 at list-level changes only (cache load at
+//    start, a service load that replaced the list, an online/offline report,
+//    a deletion, sign-out); the card grid, the device list and the counts
+//    rebuild on devicesVersionChanged. It never rises per measurement.
+//  - getDeviceRx(id) is the device's own reactive copy; a card follows exactly
+//    its device through DeviceRx::changed.
+// homeCardsChanged and filtersChanged tell the list views to rebuild as well.
+//
+// Registered in the Registry after MqttMessageService, which the constructor
+// looks up (and throws std::logic_error when it is missing). Single-threaded:
+// everything runs on the GUI event loop.
+class DeviceController : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int devicesVersion READ devicesVersion NOTIFY devicesVersionChanged)
+    Q_PROPERTY(int totalDeviceCount READ totalDeviceCount NOTIFY devicesVersionChanged)
+    Q_PROPERTY(int onlineDeviceCount READ onlineDeviceCount NOTIFY devicesVersionChanged)
+    Q_PROPERTY(int offlineDeviceCount READ offlineDeviceCount NOTIFY devicesVersionChanged)
+    Q_PROPERTY(bool filterOnlineOnly READ filterOnlineOnly NOTIFY filtersChanged)
+    Q_PROPERTY(QString filterType READ filterType NOTIFY filtersChanged)
+    Q_PROPERTY(bool useTypeFilter READ useTypeFilter NOTIFY filtersChanged)
+    Q_PROPERTY(QString searchKeyword READ searchKeyword WRITE setSearchKeyword NOTIFY filtersChanged)
+public:
+    explicit DeviceController(QObject* parent = nullptr);
+    ~DeviceController() override;
+
+    // Registry hooks. onInit loads the cache and the stored cards, then starts
+    // the service load without waiting for it.
+    void onInit();
+    void onClose();
+
+    // ---- list ----
+    int devicesVersion() const { return _devicesVersion; }
+    // Reloads the list from the service (live link and streams follow), then
+    // all alarm limits. Never fails.
+    QCoro::Task<void> refreshDevices();
+    // The registry's own list, unfiltered, in service (or cache) order.
+    const QList<DeviceModel>& getDevicesForView() const { return _devices; }
+    // The device's reactive copy, made on first request (a placeholder record
+    // with the id, an empty name and model code when the registry lacks it).
+    std::shared_ptr<DeviceRx> getDeviceRx(const QString& deviceId);
+    // The device's reactive last measurement, or null while the device has no
+    // measurement-stream subscription.
+    std::shared_ptr<MeasurementRx> getLastMeasurementRx(const QString& deviceId) const;
+    // Unbinds the device on the service and removes it locally whatever the
+    // answer; fails with the service's message ("删除失败" without one) or
+    // the request's error, after showing that reason as an error toast.
+    QCoro::Task<Result<void>> deleteDevice(QString deviceId);
+    // Empties the registry at sign-out: devices, copies, cards, subscriptions,
+    // last measurements, filters. Update listeners stay; the store is untouched.
+    void clearDevices();
+
+    void addDeviceUpdateListener(const QString& deviceId, const DeviceUpdateListener& listener);
+    void removeDeviceUpdateListener(const QString& deviceId, const DeviceUpdateListener& listener);
+
+    // ---- live updates (the broker service's handlers and the relay panel) ----
+    void updateDeviceMeasurement(const QString& deviceId, const MeasurementPtr& record);
+    void updateDeviceOnlineStatus(const QString& deviceId, bool online, const QDateTime& time);
+    void updateDeviceBattery(const QString& deviceId, std::optional<int> batteryPercent,
+                             std::optional<bool> isCharging);
+    void updateDeviceFirmwareVersion(const QString& deviceId, const QString& version);
+    void updateDeviceH5CurrentFunction(const QString& deviceId, int function);
+    void updateDeviceH5Pwm(const QString& deviceId, int frequency, int duty1, int duty2);
+    void updateDeviceH5Can(const QString& deviceId, std::optional<int> baudCode, std::optional<int> rxAdd);
+    void updateDeviceH5Uart(const QString& deviceId, std::optional<int> baudRate, std::optional<int> rxAdd);
+
+    // ---- home cards ----
+    const QList<HomeCardModel>& homeCards() const { return _homeCards; }
+    // True when a card was added (position max + 1, or 1 for the first card),
+    // false when the device already had one; a failed save is the error.
+    QCoro::Task<Result<bool>> addToHomeCards(QString deviceId);
+    // Replaces the cards by one per device, positions 0, 1, 2, ... in list order.
+    QCoro::Task<Result<void>> addAllDevicesToHomeCards();
+    QCoro::Task<Result<void>> removeFromHomeCards(QString deviceId);
+    // ids[i] gets position i (first card with that id); other cards keep
+    // theirs. Returns before the save completes.
+    QCoro::Task<void> updateCardPositions(QStringList deviceIds);
+    // The cards' devices, filtered, ordered by card position.
+    QList<DeviceModel> getHomeCardDevices() const;
+
+    // ---- device list filters ----
+    QList<DeviceModel> getFilteredDevices() const;
+    bool filterOnlineOnly() const { return _filterOnlineOnly; }
+    QString filterType() const { return _filterType; }
+    bool useTypeFilter() const { return _useTypeFilter; }
+    std::optional<qint64> filterGroupId() const { return _filterGroupId; }
+    std::optional<ConnectionType> filterConnectionType() const { return _filterConnectionType; }
+    QString searchKeyword() const { return _searchKeyword; }
+    void setFilterOnlineOnly(bool onlineOnly);
+    // A non-empty text switches the category filter on with it; none or the
+    // empty text switches it off and keeps the last category text.
+    void setFilterType(const std::optional<QString>& type);
+    void setFilterGroupId(std::optional<qint64> groupId);
+    void setFilterConnectionType(std::optional<ConnectionType> type);
+    // Stored untrimmed: blanks in the keyword must match blanks.
+    void setSearchKeyword(const QString& keyword);
+
+    // ---- counts (filters do not apply) ----
+    int totalDeviceCount() const;
+    int onlineDeviceCount() const;
+    int offlineDeviceCount() const;
+
+signals:
+    void devicesVersionChanged(int version);
+    void homeCardsChanged();
+    void filtersChanged();
+
+private:
+    void _loadDevices();
+    QCoro::Task<void> _loadDevicesFromServer();
+    QCoro::Task<void> _loadExceedLimits();
+    void _loadHomeCards();
+    void _subscribeDevice(const DeviceModel& device);
+    void _syncDeviceRxMap();
+    void _silentUpdateDevice(const QString& deviceId, const std::function<DeviceModel(const DeviceModel&)>& change);
+    void _notifyDeviceUpdated(const QString& deviceId);
+    void _bumpVersion();
+    void _removeLocally(const QString& deviceId);
+    QCoro::Task<void> _saveAfterRemoval();
+    bool _passesFilters(const DeviceModel& device) const;
+    int _indexOf(const QString& deviceId) const;
+    void _connectLiveLink();
+
+    MqttMessageService* _mqtt = nullptr;
+    QList<DeviceModel> _devices;
+    int _devicesVersion = 0;
+    QHash<QString, std::shared_ptr<DeviceRx>> _deviceRxMap;
+    QHash<QString, std::shared_ptr<MeasurementRx>> _lastMeasurementRxMap;
+    QHash<QString, std::shared_ptr<Subscription>> _measurementSubscriptions;
+    QHash<QString, QList<DeviceUpdateListener>> _deviceUpdateListeners;
+
+    QList<HomeCardModel> _homeCards;
+    bool _filterOnlineOnly = false;
+    QString _filterType;
+    bool _useTypeFilter = false;
+    std::optional<qint64> _filterGroupId;
+    std::optional<ConnectionType> _filterConnectionType;
+    QString _searchKeyword;
+};
