@@ -137,3 +137,16 @@ ThreePhaseACMeasurement ThreePhaseACMeasurement::fromJson(const nlohmann::json& 
     return m;
 }
 
+
+ThreePhaseACMeasurement ThreePhaseACMeasurement::_fromCloudJson(const nlohmann::json& map, QString deviceId,
+                                                                QDateTime timestamp)
+{
+    ThreePhaseACMeasurement m;
+    m.deviceId = std::move(deviceId);
+    m.timestamp = std::move(timestamp);
+    for (const auto& k : kThreePhaseKeys)
+        m.*k.field = jr::truncated(map, k.key);
+    for (const auto& k : kThreePhaseTemperatures)
+        m.*k.field = jr::optTruncated(map, k.key);
+    return m;
+}

@@ -29,7 +29,7 @@ struct SinglePhaseACFields {
     qint64 acsValue = 0;              // apparent power, 0.001 VA
     qint64 accosValue = 0;            // power factor, thousandths
     qint64 aceValue = 0;              // energy, Wh
-    std::optional<qint64> freqValue;  // frequency, 0.01 Hz; may be absent
+    std::optional<qint64> freqValue = {}; // frequency, 0.01 Hz; may be absent
 };
 
 class SinglePhaseACMeasurement : public MeasurementModel, public SinglePhaseACFields {
@@ -55,7 +55,7 @@ struct ThreePhaseACFields {
     qint64 acpl = 0; // frequency, 0.01 Hz
     qint64 acnc = 0; // neutral current, mA (A9; 0 on A8)
     // Phase temperatures, 0.1 ℃; absent on A8 and for a missing sensor.
-    std::optional<qint64> acwda, acwdb, acwdc;
+    std::optional<qint64> acwda = {}, acwdb = {}, acwdc = {};
 };
 
 class ThreePhaseACMeasurement : public MeasurementModel, public ThreePhaseACFields {
@@ -65,4 +65,7 @@ public:
 
     nlohmann::ordered_json toJson() const override;
     static ThreePhaseACMeasurement fromJson(const nlohmann::json& map);
+    // The service's last data uses the cache keys but any number (truncated);
+    // the time stamp and id come from the device record.
+    static ThreePhaseACMeasurement _fromCloudJson(const nlohmann::json& map, QString deviceId, QDateTime timestamp);
 };

@@ -27,7 +27,7 @@ struct TransmitterFields {
     qint64 convertedRawValue = 0; // magnitude of the converted value in 10^-decimals
     qint64 convertedSign = 0;     // 1 when the converted value is negative
     qint64 decimals = 0;          // decimal places of the converted value
-    QString unit;                 // unit text of the converted value, cleaned
+    QString unit = {};            // unit text of the converted value, cleaned
 };
 
 class TransmitterMeasurement : public MeasurementModel, public TransmitterFields {

@@ -183,7 +183,7 @@ std::optional<QDateTime> parseIsoTime(const QString& text)
     if (!time.isValid())
         return std::nullopt;
     if (m.hasCaptured(8))
-        return QDateTime(date, time, QTimeZone::utc());
+        return QDateTime(date, time, Qt::UTC);
     if (m.hasCaptured(9)) {
         const int hours = m.captured(10).toInt();
         const int minutes = m.captured(11).toInt();

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "models/json_format_error.h"
+
 #include <QDateTime>
 #include <QString>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 // One set of reading rules for every record that comes from the service or the
@@ -15,10 +16,6 @@
 //
 // Strict readers end the reading with a JsonFormatError on a value of the wrong
 // type; the callers decide what survives (a whole list, one field, nothing).
-class JsonFormatError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 namespace json_reader {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/json_format_error.h"
+
 #include <QDateTime>
 #include <QString>
 

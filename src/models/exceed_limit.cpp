@@ -1,0 +1,199 @@
+#include "models/exceed_limit.h"
+
+#include "models/json_reader.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <limits>
+
+namespace jr = json_reader;
+
+namespace {
+
+bool channelFlag(const nlohmann::json& j, const char* key)
+{
+    const auto* v = jr::find(j, key);
+    if (v && v->is_boolean())
+        return v->get<bool>();
+    return jr::intFlag(j, key);
+}
+
+bool lenientFlag(const nlohmann::json& j, const char* key)
+{
+    const auto* v = jr::find(j, key);
+    if (!v)
+        return false;
+    if (v->is_boolean())
+        return v->get<bool>();
+    if (v->is_number_integer())
+        return !v->is_number_unsigned() ? v->get<std::int64_t>() == 1 : v->get<std::uint64_t>() == 1;
+    if (v->is_string()) {
+        const QString t = QString::fromStdString(v->get_ref<const std::string&>());
+        return t == QLatin1String("1") || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    }
+    return false;
+}
+
+nlohmann::ordered_json optionalText(const std::optional<QString>& t)
+{
+    return t ? nlohmann::ordered_json(t->toStdString()) : nlohmann::ordered_json(nullptr);
+}
+
+}
+
+ExceedLimitChannel ExceedLimitChannel::fromJson(const nlohmann::json& j)
+{
+    ExceedLimitChannel c;
+    c.channelName = jr::text(j, "channel_name");
+    c.exceedFun = jr::integer(j, "exceed_fun");
+    c.exceedUpperB = channelFlag(j, "exceed_upper_b");
+    c.exceedUpperValue = jr::integer(j, "exceed_upper_value");
+    c.exceedLowerB = channelFlag(j, "exceed_lower_b");
+    c.exceedLowerValue = jr::integer(j, "exceed_lower_value");
+    return c;
+}
+
+nlohmann::ordered_json ExceedLimitChannel::toJson() const
+{
+    nlohmann::ordered_json j;
+    j["channel_name"] = channelName.toStdString();
+    j["exceed_fun"] = exceedFun;
+    j["exceed_upper_b"] = exceedUpperB ? 1 : 0;
+    j["exceed_upper_value"] = exceedUpperValue;
+    j["exceed_lower_b"] = exceedLowerB ? 1 : 0;
+    j["exceed_lower_value"] = exceedLowerValue;
+    return j;
+}
+
+ExceedLimitV2 ExceedLimitV2::fromJson(const nlohmann::json& j)
+{
+    ExceedLimitV2 e;
+    e.deviceId = jr::text(j, "device_id");
+    e.exceedFreq = jr::integer(j, "exceed_freq", 60);
+    e.exceedEmail = jr::optText(j, "exceed_email");
+    if (const auto* list = jr::find(j, "channels")) {
+        if (!list->is_array())
+            throw JsonFormatError("\"channels\" must be a list, got " + jr::typeName(*list));
+        for (const auto& entry : *list) {
+            if (!entry.is_object())
+                throw JsonFormatError("a \"channels\" entry must be an object, got " + jr::typeName(entry));
+            e.channels << ExceedLimitChannel::fromJson(entry);
+        }
+    }
+    e.dailyExceedCount = jr::integer(j, "daily_exceed_count");
+    e.onlineAlertEnable = lenientFlag(j, "online_alert_enable");
+    e.offlineAlertEnable = lenientFlag(j, "offline_alert_enable");
+    e.emailPushEnable = lenientFlag(j, "email_push_enable");
+    e.wechatPushEnable = lenientFlag(j, "wechat_push_enable");
+    e.phoneNotifyEnable = lenientFlag(j, "phone_notify_enable");
+    e.smsNotifyEnable = lenientFlag(j, "sms_notify_enable");
+    e.smsNotifyPhone = jr::optText(j, "sms_notify_phone");
+    e.phoneNotifyPhone = jr::optText(j, "phone_notify_phone");
+    e.alertPoints = jr::integer(j, "alert_points");
+    return e;
+}
+
+nlohmann::ordered_json ExceedLimitV2::toJson() const
+{
+    nlohmann::ordered_json j;
+    j["device_id"] = deviceId.toStdString();
+    j["exceed_freq"] = exceedFreq;
+    j["exceed_email"] = optionalText(exceedEmail);
+    auto list = nlohmann::ordered_json::array();
+    for (const auto& c : channels)
+        list.push_back(c.toJson());
+    j["channels"] = std::move(list);
+    j["daily_exceed_count"] = dailyExceedCount;
+    j["online_alert_enable"] = onlineAlertEnable;
+    j["offline_alert_enable"] = offlineAlertEnable;
+    j["email_push_enable"] = emailPushEnable;
+    j["wechat_push_enable"] = wechatPushEnable;
+    j["phone_notify_enable"] = phoneNotifyEnable;
+    j["sms_notify_enable"] = smsNotifyEnable;
+    j["sms_notify_phone"] = optionalText(smsNotifyPhone);
+    j["phone_notify_phone"] = optionalText(phoneNotifyPhone);
+    j["alert_points"] = alertPoints;
+    return j;
+}
+
+qint64 ExceedFunctionCode::factor(qint64 code)
+{
+    switch (code) {
+    case 1: case 2: case 4: case 8: case 9: case 10: case 11: case 21:
+        return 1000000;
+    case 3: case 5: case 6: case 7:
+        return 1000000000;
+    case 12: case 13: case 14: case 20:
+        return 1000;
+    default:
+        return 1;
+    }
+}
+
+double ExceedFunctionCode::rawToDisplay(qint64 raw, qint64 code) { return double(raw) / double(factor(code)); }
+
+std::optional<qint64> ExceedFunctionCode::displayTextToRaw(const QString& text, qint64 code)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*([+-]?)(\d*)(?:\.(\d*))?(?:[eE]([+-]?\d{1,4}))?\s*$)"));
+    const auto m = re.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QString whole = m.captured(2);
+    const QString frac = m.captured(3);
+    if (whole.isEmpty() && frac.isEmpty())
+        return std::nullopt;
+    const bool negative = m.captured(1) == QLatin1String("-");
+    int exponent = m.captured(4).isEmpty() ? 0 : m.captured(4).toInt();
+
+    // The factors are powers of ten: raw = digits × 10^(exponent − |frac| + log10(factor)).
+    int factorDigits = 0;
+    for (qint64 f = factor(code); f > 1; f /= 10)
+        ++factorDigits;
+    QString digits = whole + frac;
+    const int shift = exponent - int(frac.size()) + factorDigits;
+    if (shift < 0) {
+        // Cut the digits below one raw unit: truncation toward zero.
+        digits.chop(std::min<qsizetype>(digits.size(), -shift));
+    } else {
+        while (digits.startsWith(QLatin1Char('0')))
+            digits.remove(0, 1);
+        if (!digits.isEmpty()) {
+            if (digits.size() + shift > 19)
+                return std::nullopt;
+            digits += QString(shift, QLatin1Char('0'));
+        }
+    }
+    while (digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    if (digits.isEmpty())
+        return qint64(0);
+    if (digits.size() > 19)
+        return std::nullopt;
+    bool ok = false;
+    const quint64 magnitude = digits.toULongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    if (negative) {
+        if (magnitude > quint64(std::numeric_limits<qint64>::max()) + 1)
+            return std::nullopt;
+        return magnitude == quint64(std::numeric_limits<qint64>::max()) + 1 ? std::numeric_limits<qint64>::min()
+                                                                            : -qint64(magnitude);
+    }
+    if (magnitude > quint64(std::numeric_limits<qint64>::max()))
+        return std::nullopt;
+    return qint64(magnitude);
+}
+
+qint64 ExceedFunctionCode::displayToRaw(double value, qint64 code)
+{
+    if (!std::isfinite(value))
+        return 0;
+    const auto raw = displayTextToRaw(QString::number(value, 'g', QLocale::FloatingPointShortest), code);
+    if (raw)
+        return *raw;
+    return value < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+}
