@@ -263,7 +263,10 @@ void FakeService::dispatch(const Route& route, const httplib::Request& req, http
             rec.authAccount = token->phone;
         const bool accessOk = token && !token->refresh && m_state.accounts.count(token->phone);
 
-        if (fault && (fault->status || fault->code)) {
+        if (fault && fault->replyBody) {
+            reply.status = fault->status ? fault->status : 200;
+            reply.body = *fault->replyBody;
+        } else if (fault && (fault->status || fault->code)) {
             reply = Reply::error(fault->code.value_or(fault->status), "scripted fault",
                                  fault->status ? fault->status : 200);
         } else if (route.auth == Auth::Required && !accessOk) {
@@ -397,6 +400,8 @@ void FakeService::registerControlRoutes()
                 f.code = j["code"].get<int>();
             f.delayMs = j.value("delay_ms", 0);
             f.times = j.value("times", -1);
+            if (j.contains("reply"))
+                f.replyBody = nlohmann::ordered_json::parse(j["reply"].dump());
             const std::string body = j.value("body", "normal");
             f.body = body == "malformed"      ? Fault::Body::Malformed
                      : body == "not_object"   ? Fault::Body::NotObject

@@ -61,6 +61,7 @@ struct Fault {
     std::optional<int> code;      // answer {"code": code, "message": ...} instead of the route's body
     int delayMs = 0;              // sleep before answering
     Body body = Body::Normal;     // damage the answer's body
+    std::optional<nlohmann::ordered_json> replyBody; // answer this body (status 200 unless status is set)
     int times = -1;               // how many requests it applies to; -1 for ever
 };
 
