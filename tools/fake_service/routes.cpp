@@ -7,7 +7,6 @@ void registerAllRoutes(FakeService& service)
     registerAccountRoutes(service);
     registerDeviceRoutes(service);
     registerGroupRoutes(service);
-    registerPanelRoutes(service);
 }
 
 }
