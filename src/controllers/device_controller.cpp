@@ -1,0 +1,492 @@
+#include "controllers/device_controller.h"
+
+#include "models/exceed_limit.h"
+#include "platform/registry.h"
+#include "platform/toast_util.h"
+#include "services/api_service.h"
+#include "services/mqtt_message_service.h"
+#include "services/storage_service.h"
+
+#include <QDebug>
+#include <QPointer>
+#include <QSet>
+
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+
+namespace {
+
+QStringList idsOf(const QList<DeviceModel>& devices)
+{
+    QStringList ids;
+    ids.reserve(devices.size());
+    for (const auto& d : devices)
+        ids.append(d.deviceId);
+    return ids;
+}
+
+void logLine(const QString& text)
+{
+    qDebug().noquote() << text;
+}
+
+// The error text of a delivered answer that is not a success, or the empty
+// text for "code" 0.
+QString deleteAnswerError(const nlohmann::json& body)
+{
+    if (body.is_object()) {
+        const auto code = body.find("code");
+        if (code != body.end() && code->is_number_integer() && code->get<long long>() == 0)
+            return QString();
+        for (const char* key : {"message", "msg"}) {
+            const auto m = body.find(key);
+            if (m != body.end() && m->is_string() && !m->get<std::string>().empty())
+                return QString::fromStdString(m->get<std::string>());
+        }
+    }
+    return QStringLiteral("删除失败");
+}
+
+} // namespace
+
+DeviceController::DeviceController(QObject* parent) : QObject(parent)
+{
+    _mqtt = Registry::instance().find<MqttMessageService>();
+    if (!_mqtt)
+        throw std::logic_error("DeviceController needs a registered MqttMessageService");
+    _connectLiveLink();
+}
+
+DeviceController::~DeviceController()
+{
+    for (auto& s : _measurementSubscriptions)
+        s->cancel();
+}
+
+void DeviceController::_connectLiveLink()
+{
+    connect(_mqtt, &MqttMessageService::deviceOnlineStatusChanged, this,
+            &DeviceController::updateDeviceOnlineStatus);
+    connect(_mqtt, &MqttMessageService::deviceBatteryReported, this,
+            [this](const QString& id, std::optional<int> percent, bool charging) {
+                updateDeviceBattery(id, percent, charging);
+            });
+    connect(_mqtt, &MqttMessageService::deviceFirmwareVersionReported, this,
+            &DeviceController::updateDeviceFirmwareVersion);
+    connect(_mqtt, &MqttMessageService::deviceH5CurrentFunctionReported, this,
+            &DeviceController::updateDeviceH5CurrentFunction);
+    connect(_mqtt, &MqttMessageService::deviceH5PwmReported, this, &DeviceController::updateDeviceH5Pwm);
+    connect(_mqtt, &MqttMessageService::deviceH5CanReported, this, &DeviceController::updateDeviceH5Can);
+    connect(_mqtt, &MqttMessageService::deviceH5UartReported, this, &DeviceController::updateDeviceH5Uart);
+    connect(_mqtt, &MqttMessageService::deviceMeasurementReported, this,
+            &DeviceController::updateDeviceMeasurement);
+}
+
+void DeviceController::onInit()
+{
+    _loadDevices();
+    _loadHomeCards();
+    // Registration returns while the service is asked.
+    auto pending = _loadDevicesFromServer();
+    Q_UNUSED(pending);
+}
+
+void DeviceController::onClose()
+{
+    for (auto& s : _measurementSubscriptions)
+        s->cancel();
+    _measurementSubscriptions.clear();
+}
+
+// ---- loading ----
+
+void DeviceController::_loadDevices()
+{
+    _devices = StorageService::instance().getDeviceList();
+    _syncDeviceRxMap();
+    _bumpVersion();
+}
+
+QCoro::Task<void> DeviceController::_loadDevicesFromServer()
+{
+    QPointer<DeviceController> self(this);
+    QPointer<MqttMessageService> mqtt(_mqtt);
+    QString failure;
+    try {
+        std::optional<QList<DeviceModel>> list = co_await ApiService::instance().getDeviceListV2();
+        if (!self || !mqtt)
+            co_return;
+        // The query method answers none for every failure of the request or of
+        // its answer: that is a failed load, which keeps the cached live link.
+        if (!list) {
+            failure = QStringLiteral("没有取得设备列表");
+        } else if (list->isEmpty()) {
+            co_await mqtt->init({});
+            co_return;
+        } else {
+            const QList<DeviceModel> devices = *list;
+            _devices = devices;
+            _lastMeasurementRxMap.clear();
+            _syncDeviceRxMap();
+            _bumpVersion();
+            const bool saved = co_await StorageService::instance().saveDeviceList(devices);
+            if (!self || !mqtt)
+                co_return;
+            if (!saved) {
+                failure = QStringLiteral("设备列表未能写入缓存");
+            } else {
+                co_await _loadExceedLimits();
+                if (!self || !mqtt)
+                    co_return;
+                co_await mqtt->init(idsOf(devices));
+                if (!self || !mqtt)
+                    co_return;
+                for (const auto& d : devices)
+                    _subscribeDevice(d);
+                co_return;
+            }
+        }
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!self || !mqtt)
+        co_return;
+    logLine(QStringLiteral("从服务器加载设备列表失败: ") + failure);
+    const QList<DeviceModel> cached = StorageService::instance().getDeviceList();
+    if (!cached.isEmpty())
+        co_await mqtt->init(idsOf(cached));
+}
+
+QCoro::Task<void> DeviceController::_loadExceedLimits()
+{
+    QPointer<DeviceController> self(this);
+    std::optional<nlohmann::json> limits;
+    try {
+        limits = co_await ApiService::instance().getAllDevicesExceedLimits();
+    } catch (const std::exception& e) {
+        if (self)
+            logLine(QStringLiteral("加载设备上下限配置失败: ") + QString::fromUtf8(e.what()));
+        co_return;
+    }
+    if (!self || !limits)
+        co_return;
+    try {
+        if (!limits->is_object())
+            throw std::runtime_error("limit map is not an object");
+        for (int i = 0; i < _devices.size(); ++i) {
+            const QString id = _devices[i].deviceId;
+            const auto entry = limits->find(id.toStdString());
+            if (entry == limits->end())
+                continue;
+            if (!entry->is_object())
+                throw std::runtime_error("limits of " + id.toStdString() + " are not an object");
+            const ExceedLimitV2 parsed = ExceedLimitV2::fromJson(*entry);
+            const int at = _indexOf(id);
+            DeviceModelChanges changes;
+            changes.exceedLimitV2 = parsed;
+            changes.alertPoints = parsed.alertPoints;
+            _devices[at] = _devices[at].copyWith(changes);
+        }
+        logLine(QStringLiteral("已加载 ") + QString::number(limits->size()) + QStringLiteral(" 个设备的上下限配置"));
+        _syncDeviceRxMap();
+    } catch (const std::exception& e) {
+        logLine(QStringLiteral("加载设备上下限配置失败: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+QCoro::Task<void> DeviceController::refreshDevices()
+{
+    QPointer<DeviceController> self(this);
+    co_await _loadDevicesFromServer();
+    if (!self)
+        co_return;
+    co_await _loadExceedLimits();
+}
+
+void DeviceController::_syncDeviceRxMap()
+{
+    QSet<QString> ids;
+    for (const auto& d : _devices) {
+        if (ids.contains(d.deviceId))
+            continue; // the first record with an id is the device's record
+        ids.insert(d.deviceId);
+        auto it = _deviceRxMap.find(d.deviceId);
+        if (it == _deviceRxMap.end())
+            _deviceRxMap.insert(d.deviceId, std::make_shared<DeviceRx>(d));
+        else
+            it.value()->setValue(d);
+    }
+    for (auto it = _deviceRxMap.begin(); it != _deviceRxMap.end();) {
+        if (ids.contains(it.key()))
+            ++it;
+        else
+            it = _deviceRxMap.erase(it);
+    }
+}
+
+void DeviceController::_subscribeDevice(const DeviceModel& device)
+{
+    const QString id = device.deviceId;
+    if (!_lastMeasurementRxMap.contains(id))
+        _lastMeasurementRxMap.insert(id, std::make_shared<MeasurementRx>(device.lastMeasurement));
+    if (auto old = _measurementSubscriptions.take(id))
+        old->cancel();
+    QPointer<DeviceController> self(this);
+    Subscription sub = _mqtt->getDeviceStream(id)->listen([self, id](const MeasurementPtr& record) {
+        if (self)
+            self->updateDeviceMeasurement(id, record);
+    });
+    _measurementSubscriptions.insert(id, std::make_shared<Subscription>(std::move(sub)));
+}
+
+std::shared_ptr<DeviceRx> DeviceController::getDeviceRx(const QString& deviceId)
+{
+    auto it = _deviceRxMap.find(deviceId);
+    if (it != _deviceRxMap.end())
+        return it.value();
+    const int at = _indexOf(deviceId);
+    auto rx = std::make_shared<DeviceRx>(at >= 0 ? _devices[at] : DeviceModel(deviceId, QString(), QString()));
+    _deviceRxMap.insert(deviceId, rx);
+    return rx;
+}
+
+std::shared_ptr<MeasurementRx> DeviceController::getLastMeasurementRx(const QString& deviceId) const
+{
+    return _lastMeasurementRxMap.value(deviceId);
+}
+
+int DeviceController::_indexOf(const QString& deviceId) const
+{
+    for (int i = 0; i < _devices.size(); ++i)
+        if (_devices[i].deviceId == deviceId)
+            return i;
+    return -1;
+}
+
+void DeviceController::_bumpVersion()
+{
+    ++_devicesVersion;
+    emit devicesVersionChanged(_devicesVersion);
+}
+
+// ---- deletion and sign-out ----
+
+void DeviceController::_removeLocally(const QString& deviceId)
+{
+    _devices.removeIf([&](const DeviceModel& d) { return d.deviceId == deviceId; });
+    _deviceRxMap.remove(deviceId);
+    const auto removed = _homeCards.removeIf([&](const HomeCardModel& c) { return c.deviceId == deviceId; });
+    _bumpVersion();
+    if (removed > 0)
+        emit homeCardsChanged();
+}
+
+QCoro::Task<void> DeviceController::_saveAfterRemoval()
+{
+    QPointer<DeviceController> self(this);
+    const QList<DeviceModel> devices = _devices;
+    co_await StorageService::instance().saveDeviceList(devices);
+    if (!self)
+        co_return;
+    const QList<HomeCardModel> cards = _homeCards;
+    co_await StorageService::instance().saveHomeCardList(cards);
+}
+
+QCoro::Task<Result<void>> DeviceController::deleteDevice(QString deviceId)
+{
+    QPointer<DeviceController> self(this);
+    QString error;
+    try {
+        const ApiResult answer = co_await ApiService::instance().deleteDeviceV2(deviceId);
+        error = answer.ok() ? deleteAnswerError(answer.value()) : answer.error();
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+    }
+    if (!self)
+        co_return error.isEmpty() ? Result<void>::success() : Result<void>::failure(error);
+    if (!error.isEmpty())
+        logLine(QStringLiteral("删除设备失败: ") + error);
+    // The device leaves the registry, the cards and the cache in every case;
+    // the outcome tells the caller whether the service unbound it.
+    _removeLocally(deviceId);
+    co_await _saveAfterRemoval();
+    if (error.isEmpty())
+        co_return Result<void>::success();
+    // The delete confirmation does not wait for this call, so the user learns
+    // of the refusal here rather than seeing the device vanish silently.
+    ToastUtil::showError(error);
+    co_return Result<void>::failure(error);
+}
+
+void DeviceController::clearDevices()
+{
+    for (auto& s : _measurementSubscriptions)
+        s->cancel();
+    _measurementSubscriptions.clear();
+    _devices.clear();
+    _deviceRxMap.clear();
+    _homeCards.clear();
+    _lastMeasurementRxMap.clear();
+    _bumpVersion();
+    _filterGroupId.reset();
+    _filterType.clear();
+    _useTypeFilter = false;
+    _filterConnectionType.reset();
+    _filterOnlineOnly = false;
+    _searchKeyword.clear();
+    emit homeCardsChanged();
+    emit filtersChanged();
+}
+
+// ---- update listeners ----
+
+void DeviceController::addDeviceUpdateListener(const QString& deviceId, const DeviceUpdateListener& listener)
+{
+    if (listener)
+        _deviceUpdateListeners[deviceId].append(listener);
+}
+
+void DeviceController::removeDeviceUpdateListener(const QString& deviceId, const DeviceUpdateListener& listener)
+{
+    auto it = _deviceUpdateListeners.find(deviceId);
+    if (it != _deviceUpdateListeners.end())
+        it.value().removeOne(listener);
+}
+
+void DeviceController::_notifyDeviceUpdated(const QString& deviceId)
+{
+    const int at = _indexOf(deviceId);
+    if (at < 0)
+        return;
+    const DeviceModel record = _devices[at];
+    // A copy: a callback may add or remove listeners of this device.
+    const QList<DeviceUpdateListener> listeners = _deviceUpdateListeners.value(deviceId);
+    for (const auto& l : listeners) {
+        try {
+            (*l)(record);
+        } catch (...) {
+            // A failing listener must not keep the others from their update.
+        }
+    }
+}
+
+// ---- live updates ----
+
+void DeviceController::_silentUpdateDevice(const QString& deviceId,
+                                           const std::function<DeviceModel(const DeviceModel&)>& change)
+{
+    const int at = _indexOf(deviceId);
+    if (at < 0)
+        return;
+    _devices[at] = change(_devices[at]);
+    auto it = _deviceRxMap.find(deviceId);
+    if (it != _deviceRxMap.end())
+        it.value()->setValue(_devices[at]);
+}
+
+void DeviceController::updateDeviceMeasurement(const QString& deviceId, const MeasurementPtr& record)
+{
+    if (!record)
+        return;
+    if (auto rx = _lastMeasurementRxMap.value(deviceId))
+        rx->setValue(record);
+    _silentUpdateDevice(deviceId, [&](const DeviceModel& d) {
+        DeviceModelChanges c;
+        c.lastMeasurement = record;
+        c.lastUpdateTime = record->timestamp;
+        return d.copyWith(c);
+    });
+}
+
+void DeviceController::updateDeviceOnlineStatus(const QString& deviceId, bool online, const QDateTime& time)
+{
+    if (_indexOf(deviceId) < 0)
+        return;
+    _silentUpdateDevice(deviceId, [&](const DeviceModel& d) {
+        DeviceModelChanges c;
+        c.deviceOnline = online;
+        c.lastUpdateTime = time;
+        return d.copyWith(c);
+    });
+    _bumpVersion();
+}
+
+void DeviceController::updateDeviceBattery(const QString& deviceId, std::optional<int> batteryPercent,
+                                           std::optional<bool> isCharging)
+{
+    _silentUpdateDevice(deviceId, [&](const DeviceModel& d) {
+        DeviceModelChanges c;
+        c.batteryPercent = batteryPercent;
+        c.isCharging = isCharging;
+        return d.copyWith(c);
+    });
+    _notifyDeviceUpdated(deviceId);
+}
+
+void DeviceController::updateDeviceFirmwareVersion(const QString& deviceId, const QString& version)
+{
+    _silentUpdateDevice(deviceId, [&](const DeviceModel& d) {
+        DeviceModelChanges c;
+        c.deviceVersion = version;
+        return d.copyWith(c);
+    });
+    _notifyDeviceUpdated(deviceId);
+}
+
+void DeviceController::updateDeviceH5CurrentFunction(const QString& deviceId, int function)
+{
+    const int at = _indexOf(deviceId);
+    if (at < 0 || _devices[at].deviceType != QLatin1String("H5"))
+        return;
+    _silentUpdateDevice(deviceId, [&](const DeviceModel& d) {
+        DeviceModelChanges c;
+        c.h5CurrentFunction = function;
+        return d.copyWith(c);
+    });
+    _notifyDeviceUpdated(deviceId);
+}
+
+void DeviceController::updateDeviceH5Pwm(const QString& deviceId, int frequency, int duty1, int duty2)
+{
+    const int at = _indexOf(deviceId);
+    if (at < 0 || _devices[at].deviceType != QLatin1String("H5"))
+        return;
+    _silentUpdateDevice(deviceId, [&](const DeviceModel& d) {
+        DeviceModelChanges c;
+        c.h5PwmFreq = frequency;
+        c.h5Pwm1Duty = duty1;
+        c.h5Pwm2Duty = duty2;
+        return d.copyWith(c);
+    });
+}
+
+void DeviceController::updateDeviceH5Can(const QString& deviceId, std::optional<int> baudCode,
+                                         std::optional<int> rxAdd)
+{
+    const int at = _indexOf(deviceId);
+    if (at < 0 || _devices[at].deviceType != QLatin1String("H5"))
+        return;
+    _silentUpdateDevice(deviceId, [&](const DeviceModel& d) {
+        DeviceModelChanges c;
+        c.h5CanBaudCode = baudCode;
+        if (rxAdd)
+            c.h5CanRxCumulative = d.h5CanRxCumulative.value_or(0) + *rxAdd;
+        return d.copyWith(c);
+    });
+}
+
+void DeviceController::updateDeviceH5Uart(const QString& deviceId, std::optional<int> baudRate,
+                                          std::optional<int> rxAdd)
+{
+    const int at = _indexOf(deviceId);
+    if (at < 0 || (_devices[at].deviceType != QLatin1String("H5") && _devices[at].deviceType != QLatin1String("U4")))
+        return;
+    _silentUpdateDevice(deviceId, [&](const DeviceModel& d) {
+        DeviceModelChanges c;
+        c.h5UartBaud = baudRate;
+        if (rxAdd)
+            c.h5UartRxCumulative = d.h5UartRxCumulative.value_or(0) + *rxAdd;
+        return d.copyWith(c);
+    });
+}

@@ -1,0 +1,193 @@
+// Home cards, device-list filters and counts of the device registry.
+#include "controllers/device_controller.h"
+
+#include "services/storage_service.h"
+#include "utils/device_type_mapping.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+
+const QString kCardsNotSaved = QStringLiteral("首页卡片未能保存");
+
+const HomeCardModel* firstCard(const QList<HomeCardModel>& cards, const QString& deviceId)
+{
+    for (const auto& c : cards)
+        if (c.deviceId == deviceId)
+            return &c;
+    return nullptr;
+}
+
+} // namespace
+
+void DeviceController::_loadHomeCards()
+{
+    _homeCards = StorageService::instance().getHomeCardList();
+    emit homeCardsChanged();
+}
+
+QCoro::Task<Result<bool>> DeviceController::addToHomeCards(QString deviceId)
+{
+    if (firstCard(_homeCards, deviceId))
+        co_return Result<bool>::success(false);
+    qint64 position = 1;
+    if (!_homeCards.isEmpty()) {
+        position = _homeCards.first().position;
+        for (const auto& c : _homeCards)
+            position = std::max(position, c.position);
+        ++position;
+    }
+    _homeCards.append(HomeCardModel(deviceId, position));
+    emit homeCardsChanged();
+    const QList<HomeCardModel> cards = _homeCards;
+    const bool saved = co_await StorageService::instance().saveHomeCardList(cards);
+    if (!saved)
+        co_return Result<bool>::failure(kCardsNotSaved);
+    co_return Result<bool>::success(true);
+}
+
+QCoro::Task<Result<void>> DeviceController::addAllDevicesToHomeCards()
+{
+    _homeCards.clear();
+    for (int i = 0; i < _devices.size(); ++i)
+        _homeCards.append(HomeCardModel(_devices[i].deviceId, i));
+    emit homeCardsChanged();
+    const QList<HomeCardModel> cards = _homeCards;
+    const bool saved = co_await StorageService::instance().saveHomeCardList(cards);
+    co_return saved ? Result<void>::success() : Result<void>::failure(kCardsNotSaved);
+}
+
+QCoro::Task<Result<void>> DeviceController::removeFromHomeCards(QString deviceId)
+{
+    _homeCards.removeIf([&](const HomeCardModel& c) { return c.deviceId == deviceId; });
+    emit homeCardsChanged();
+    const QList<HomeCardModel> cards = _homeCards;
+    const bool saved = co_await StorageService::instance().saveHomeCardList(cards);
+    co_return saved ? Result<void>::success() : Result<void>::failure(kCardsNotSaved);
+}
+
+QCoro::Task<void> DeviceController::updateCardPositions(QStringList deviceIds)
+{
+    for (int i = 0; i < deviceIds.size(); ++i) {
+        for (auto& c : _homeCards) {
+            if (c.deviceId == deviceIds[i]) {
+                c.position = i;
+                break;
+            }
+        }
+    }
+    emit homeCardsChanged();
+    // The save runs on; its outcome reaches nobody.
+    auto save = StorageService::instance().saveHomeCardList(_homeCards);
+    Q_UNUSED(save);
+    co_return;
+}
+
+QList<DeviceModel> DeviceController::getHomeCardDevices() const
+{
+    QList<DeviceModel> shown;
+    for (const auto& card : _homeCards) {
+        const int at = _indexOf(card.deviceId);
+        if (at >= 0 && _passesFilters(_devices[at]))
+            shown.append(_devices[at]);
+    }
+    std::stable_sort(shown.begin(), shown.end(), [this](const DeviceModel& a, const DeviceModel& b) {
+        const HomeCardModel* ca = firstCard(_homeCards, a.deviceId);
+        const HomeCardModel* cb = firstCard(_homeCards, b.deviceId);
+        if (!ca || !cb)
+            return false;
+        return ca->position < cb->position;
+    });
+    return shown;
+}
+
+// ---- filters ----
+
+bool DeviceController::_passesFilters(const DeviceModel& d) const
+{
+    if (_filterOnlineOnly && !d.deviceOnline)
+        return false;
+    if (_useTypeFilter && !_filterType.isEmpty() && DeviceTypeMapping::getCategoryName(d.deviceType) != _filterType)
+        return false;
+    if (_filterGroupId && d.groupId != _filterGroupId)
+        return false;
+    if (_filterConnectionType && d.connectionType != *_filterConnectionType)
+        return false;
+    if (!_searchKeyword.isEmpty()) {
+        const QString k = _searchKeyword.toLower();
+        if (!d.deviceId.toLower().contains(k) && !d.deviceName.toLower().contains(k))
+            return false;
+    }
+    return true;
+}
+
+QList<DeviceModel> DeviceController::getFilteredDevices() const
+{
+    QList<DeviceModel> shown;
+    for (const auto& d : _devices)
+        if (_passesFilters(d))
+            shown.append(d);
+    return shown;
+}
+
+void DeviceController::setFilterOnlineOnly(bool onlineOnly)
+{
+    if (_filterOnlineOnly == onlineOnly)
+        return;
+    _filterOnlineOnly = onlineOnly;
+    emit filtersChanged();
+}
+
+void DeviceController::setFilterType(const std::optional<QString>& type)
+{
+    const bool on = type && !type->isEmpty();
+    if (on == _useTypeFilter && (!on || *type == _filterType))
+        return;
+    _useTypeFilter = on;
+    if (on)
+        _filterType = *type;
+    emit filtersChanged();
+}
+
+void DeviceController::setFilterGroupId(std::optional<qint64> groupId)
+{
+    if (_filterGroupId == groupId)
+        return;
+    _filterGroupId = groupId;
+    emit filtersChanged();
+}
+
+void DeviceController::setFilterConnectionType(std::optional<ConnectionType> type)
+{
+    if (_filterConnectionType == type)
+        return;
+    _filterConnectionType = type;
+    emit filtersChanged();
+}
+
+void DeviceController::setSearchKeyword(const QString& keyword)
+{
+    if (_searchKeyword == keyword)
+        return;
+    _searchKeyword = keyword;
+    emit filtersChanged();
+}
+
+// ---- counts ----
+
+int DeviceController::totalDeviceCount() const
+{
+    return int(_devices.size());
+}
+
+int DeviceController::onlineDeviceCount() const
+{
+    return int(std::count_if(_devices.begin(), _devices.end(), [](const DeviceModel& d) { return d.deviceOnline; }));
+}
+
+int DeviceController::offlineDeviceCount() const
+{
+    return totalDeviceCount() - onlineDeviceCount();
+}
