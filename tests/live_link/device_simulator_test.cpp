@@ -1,0 +1,142 @@
+// The device simulator answering the client's commands through a real broker.
+#include "live_link_helpers.h"
+#include "log_capture.h"
+
+#include "models/measurements.h"
+#include "platform/registry.h"
+#include "support/broker_fixture.h"
+#include "support/temp_storage.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace livelink;
+using testsupport::runTask;
+using testsupport::waitUntil;
+
+namespace {
+
+const QString kPhone = QStringLiteral("13800000001");
+const QString kD4 = QStringLiteral("D4A0000001");
+const QString kR5 = QStringLiteral("R5A0000001");
+
+class DeviceSimulator : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Registry::resetInstance();
+        runTask(storage.storage().init());
+        ASSERT_TRUE(runTask(storage.storage().saveUserPhone(kPhone)));
+        ASSERT_TRUE(broker.start()) << broker.log().toStdString();
+
+        const QString seed = storage.dir() + QStringLiteral("/seed.json");
+        QFile f(seed);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"({"accounts":[{"phone":"13800000001","password":"x","devices":[{"device_id":"D4A0000001"},)"
+                R"({"device_id":"R5A0000001"}]}],"simulator":{"user":"simulator","password":"sim-pw"}})");
+        f.close();
+
+        simulator.setProgram(qEnvironmentVariable("CORVANE_BINARY_DIR") + "/tools/device_simulator/device_simulator");
+        simulator.setArguments({"--host", broker.host(), "--port", QString::number(broker.port()), "--seed", seed,
+                                "--rate", "5"});
+        simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        simulator.start();
+        ASSERT_TRUE(simulator.waitForStarted(5000)) << simulator.errorString().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return simulator.canReadLine() || simulator.state() != QProcess::Running; },
+                              std::chrono::seconds(10)));
+        ASSERT_TRUE(simulator.readLine().startsWith("READY"));
+
+        service = std::make_unique<MqttMessageService>();
+        service->setTestModeProvider([] { return false; });
+        service->setPortOverride(broker.port());
+        qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
+        runTask(service->init({kD4, kR5}));
+        ASSERT_TRUE(service->isConnected());
+    }
+    void TearDown() override
+    {
+        service.reset();
+        if (simulator.state() == QProcess::Running) {
+            simulator.write("quit\n");
+            if (!simulator.waitForFinished(3000)) {
+                simulator.kill();
+                simulator.waitForFinished(3000);
+            }
+        }
+        Registry::resetInstance();
+    }
+
+    // Sends a command until the expected reply type arrives (the first frames
+    // may pass before the broker has the service's subscriptions).
+    std::optional<QVariantMap> ask(Collector<QVariantMap>& replies, const QString& id, int command,
+                                   const QList<int>& payload, const QString& type)
+    {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            service->dataCombine(id, command, payload, int(payload.size()));
+            const bool got = waitUntil(
+                [&] {
+                    for (const auto& m : replies.values)
+                        if (m.value("type") == type)
+                            return true;
+                    return false;
+                },
+                std::chrono::milliseconds(500));
+            if (got)
+                for (auto it = replies.values.rbegin(); it != replies.values.rend(); ++it)
+                    if (it->value("type") == type)
+                        return *it;
+        }
+        return std::nullopt;
+    }
+
+    testsupport::TempStorage storage;
+    testsupport::BrokerFixture broker{{{kPhone, kPhone}, {QStringLiteral("simulator"), QStringLiteral("sim-pw")}}};
+    QProcess simulator;
+    std::unique_ptr<MqttMessageService> service;
+};
+
+}
+
+TEST_F(DeviceSimulator, AnswersCommandsAndKeepsTheStateTheySet)
+{
+    Collector<QVariantMap> d4(*service->getParameterStream(kD4));
+    auto set = ask(d4, kD4, 0x0A01, {0x00, 0x32}, QStringLiteral("setAcquisitionFrequencyResult"));
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->value("success"), true);
+    auto interval = ask(d4, kD4, 0x0A03, {}, QStringLiteral("acquisitionFrequency"));
+    ASSERT_TRUE(interval);
+    EXPECT_EQ(interval->value("frequency").toInt(), 50);
+
+    ASSERT_TRUE(ask(d4, kD4, 0x0A09, {0x00, 0x96}, QStringLiteral("setSampRResult")));
+    auto shunt = ask(d4, kD4, 0x0A0B, {}, QStringLiteral("sampR"));
+    ASSERT_TRUE(shunt);
+    EXPECT_EQ(shunt->value("value").toInt(), 150);
+
+    Collector<QVariantMap> r5(*service->getParameterStream(kR5));
+    ASSERT_TRUE(ask(r5, kR5, 0x0B05, {2, 1, 0xFF}, QStringLiteral("controlRelayResult")));
+    auto status = ask(r5, kR5, 0x0B07, {}, QStringLiteral("relayStatus"));
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->value("relayStatus").toInt() & 1, 1);
+}
+
+TEST_F(DeviceSimulator, PublishesMeasurementsAndObeysControlLines)
+{
+    LogCapture logs;
+    Collector<MeasurementPtr> records(*service->getDeviceStream(kD4));
+    ASSERT_TRUE(records.waitFor(2));
+    EXPECT_NE(dynamic_cast<const DCVoltageCurrentMeasurement*>(records.values.back().get()), nullptr);
+
+    QSignalSpy online(service.get(), &MqttMessageService::deviceOnlineStatusChanged);
+    simulator.write("offline D4A0000001\n");
+    ASSERT_TRUE(waitUntil([&] { return online.count() >= 1; }));
+    EXPECT_EQ(online.last()[0].toString(), kD4);
+    EXPECT_FALSE(online.last()[1].toBool());
+
+    simulator.write("malformed D4A0000001\n");
+    EXPECT_TRUE(waitUntil([&] { return logs.contains(QStringLiteral("校验和错误")); }));
+    EXPECT_TRUE(waitUntil([&] { return logs.containsPart(QStringLiteral("设备ID与主题不符")); }));
+    EXPECT_EQ(online.count(), 1) << "the frame naming another device changed nothing";
+}

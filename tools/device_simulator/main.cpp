@@ -1,0 +1,99 @@
+// device_simulator: plays measurement devices on an MQTT broker.
+//
+//   device_simulator --host H --port P [--user U --password W] [--seed FILE] [--rate HZ]
+//
+// Devices: every accounts[].devices[].device_id of the seed file; without a
+// seed, one device of every family. User and password default to the seed's
+// "simulator" entry. Each device answers the commands it receives on
+// "device_rxd/<id>" and publishes on "device_txd/<id>": measurement frames at
+// HZ per second (default 1; a device told a sampling interval keeps it), an
+// online frame and a hardware report at start.
+//
+// Control lines, on stdin or published to the topic "simulator/control"
+// (<which> is a device id or "all"):
+//   silent <which> on|off    stop or resume answering and measuring (time-out tests)
+//   offline <which>          send the offline frame and stop measuring
+//   online <which>           send the online frame and measure again
+//   malformed <which>        send frames that fail the checks, and one naming another device
+//   hardware <which>         send a hardware report (0x0702)
+//   measure <which>          send one measurement frame now
+//   notice <which> <json>    send a device notice (0x0719)
+//   rate <hz>                measurement rate of every device
+//   quit
+// "READY <n> devices" is printed once the broker has the subscriptions.
+#include "simulator.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+
+namespace {
+const char* kEveryFamily[] = {"H4A1000001", "H5A1000001", "G4A1000001", "D3A1000001", "D4A1000001",
+                              "D5B1000001", "D6A1000001", "D7A1000001", "D8B1000001", "D9A1000001",
+                              "A3A1000001", "A6A1000001", "A7B1000001", "A8A1000001", "A9A1000001",
+                              "E5A1000001", "E6A1000001", "R5A1000001", "U4A1000001"};
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Plays measurement devices on an MQTT broker."));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("host"), QStringLiteral("Broker host."), QStringLiteral("H"),
+                      QStringLiteral("127.0.0.1")});
+    parser.addOption({QStringLiteral("port"), QStringLiteral("Broker port."), QStringLiteral("P"),
+                      QStringLiteral("1883")});
+    parser.addOption({QStringLiteral("user"), QStringLiteral("Broker user."), QStringLiteral("U")});
+    parser.addOption({QStringLiteral("password"), QStringLiteral("Broker password."), QStringLiteral("W")});
+    parser.addOption({QStringLiteral("seed"), QStringLiteral("Seed file with the devices."), QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("rate"), QStringLiteral("Measurement frames per second per device."),
+                      QStringLiteral("HZ"), QStringLiteral("1")});
+    parser.process(app);
+
+    Simulator::Options o;
+    o.host = parser.value(QStringLiteral("host"));
+    o.port = parser.value(QStringLiteral("port")).toInt();
+    o.rate = parser.value(QStringLiteral("rate")).toDouble();
+    if (o.rate <= 0)
+        o.rate = 1;
+
+    if (parser.isSet(QStringLiteral("seed"))) {
+        QFile f(parser.value(QStringLiteral("seed")));
+        if (!f.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot read the seed file\n");
+            return 2;
+        }
+        try {
+            const QByteArray text = f.readAll();
+            const auto seed = nlohmann::json::parse(text.constData(), text.constData() + text.size());
+            for (const auto& account : seed.value("accounts", nlohmann::json::array()))
+                for (const auto& device : account.value("devices", nlohmann::json::array()))
+                    if (device.contains("device_id") && device["device_id"].is_string())
+                        o.deviceIds << QString::fromStdString(device["device_id"].get<std::string>());
+            if (seed.contains("simulator") && seed["simulator"].is_object()) {
+                o.user = QString::fromStdString(seed["simulator"].value("user", std::string()));
+                o.password = QString::fromStdString(seed["simulator"].value("password", std::string()));
+            }
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "seed file: %s\n", e.what());
+            return 2;
+        }
+    } else {
+        for (const char* id : kEveryFamily)
+            o.deviceIds << QString::fromLatin1(id);
+    }
+    if (parser.isSet(QStringLiteral("user")))
+        o.user = parser.value(QStringLiteral("user"));
+    if (parser.isSet(QStringLiteral("password")))
+        o.password = parser.value(QStringLiteral("password"));
+
+    Simulator simulator(o);
+    if (!simulator.start())
+        return 1;
+    return app.exec();
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// One simulated device: the state that the commands set and the frames it
+// sends. Frames are built with the client's own frame builder; the device
+// hands each finished frame to `send` (which publishes it on "device_txd/<id>").
+class SimulatedDevice {
+public:
+    using Send = std::function<void(const QByteArray& frame)>;
+
+    SimulatedDevice(QString id, Send send);
+
+    const QString& id() const { return m_id; }
+    const QString& model() const { return m_model; }
+
+    bool online() const { return m_online; }
+    bool silent() const { return m_silent; }
+    void setSilent(bool silent) { m_silent = silent; }
+    // Sends the online (0x0717) or offline (0x0718) frame and starts or stops measuring.
+    void setOnline(bool online);
+
+    // The sampling interval the device was told, in tenths of a second.
+    int intervalTenths() const { return m_interval; }
+
+    // Answers one received frame (ignored when silent, offline or not a valid frame for this device).
+    void handle(const QByteArray& bytes);
+    // One measurement frame of the device's family (nothing for models without one).
+    void measure();
+    // Hardware report: firmware version, battery, current function.
+    void sendHardwareInfo();
+    // Frames that fail the client's checks, one of each kind, plus one that
+    // names another device.
+    void sendMalformed();
+    // A device notice (0x0719) with the given JSON text.
+    void sendNotice(const QByteArray& json);
+
+private:
+    void reply(int command, const QByteArray& payload = {});
+    void handleCommand(int command, const quint8* p, int n);
+    bool supports(int family) const;
+    double wave(double period, double amplitude, double offset) const;
+
+    void measureMultimeter();
+    void measureSignalSource();
+    void measureDc();
+    void measureTwoChannelTemperature();
+    void measureSinglePhase();
+    void measureTemperatureHumidity();
+    void measureThreePhase();
+    void measureBattery();
+    void measureTwoChannelDc();
+    void measureSingleVoltage();
+    void measureTransmitter();
+
+    QString m_id;
+    QString m_model;
+    Send m_send;
+    bool m_online = true;
+    bool m_silent = false;
+    quint64 m_tick = 0;
+
+    int m_interval = 10; // tenths of a second
+    // Multimeter / H5
+    int m_gear = 1;
+    int m_function = 1;
+    // Signal source
+    int m_step = 10;
+    int m_outVoltage = 50; // 0.1 V
+    int m_outCurrent = 100; // 0.1 mA
+    // Collectors
+    int m_shunt = 75;
+    int m_ratio = 100;
+    int m_nbbRatio = 10;
+    qint64 m_zero = 0;
+    QByteArray m_offsets = QByteArray::fromHex("03010000000000020000000000030000000000");
+    qint64 m_energy = 0;
+    // Relay
+    QByteArray m_relayTimers;
+    int m_relayStatus = 0;
+    int m_relayInit = 0;
+    // Serial, CAN, PWM
+    QByteArray m_serial = QByteArray::fromHex("07000108");
+    QByteArray m_can = QByteArray::fromHex("0500000000000000000000" "00");
+    int m_pwmFrequency = 1000, m_pwm1 = 50, m_pwm2 = 50, m_pwmSave = 0xFF;
+    // Battery pack
+    int m_series = 16;
+    // Two-channel DC
+    int m_range1 = 1, m_range2 = 1, m_shunt1 = 75, m_shunt2 = 75;
+    qint64 m_forward[2] = {1200, 800}, m_reverse[2] = {30, 10};
+    // Single voltage
+    int m_outageSwitch = 0, m_outageVoltage = 10;
+    // Transmitter
+    int m_channel = 0;
+    QByteArray m_rule;        // 41 bytes: four 10-byte fields and the decimals
+    QByteArray m_ruleUnit = "MPa";
+    QByteArray m_d9Offsets = QByteArray(10, 0);
+    QString m_firmware = QStringLiteral("12");
+};

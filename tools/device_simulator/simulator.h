@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <map>
+#include <memory>
+
+class SimulatedDevice;
+class QSocketNotifier;
+namespace mqtt {
+class async_client;
+}
+
+// Plays a set of devices on the broker: subscribes "device_rxd/<id>" for each,
+// answers commands, publishes measurement frames on "device_txd/<id>", and takes
+// control lines from stdin and from the topic "simulator/control".
+class Simulator : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        QString host = QStringLiteral("127.0.0.1");
+        int port = 1883;
+        QString user;
+        QString password;
+        QStringList deviceIds;
+        double rate = 1.0; // measurement frames per second per device
+    };
+
+    explicit Simulator(Options options, QObject* parent = nullptr);
+    ~Simulator() override;
+
+    // Connects and subscribes (bounded wait); false with a message on stderr.
+    bool start();
+    // One control line (see main.cpp for the list); false when not understood.
+    bool control(const QString& line);
+
+private:
+    void publish(const QString& id, const QByteArray& frame);
+    void received(const QString& topic, const QByteArray& payload);
+    void restartTimer(const QString& id);
+    QList<SimulatedDevice*> select(const QString& which);
+    void readStdin();
+
+    Options m_options;
+    std::unique_ptr<mqtt::async_client> m_client;
+    std::map<QString, std::unique_ptr<SimulatedDevice>> m_devices;
+    std::map<QString, std::unique_ptr<QTimer>> m_timers;
+    QHash<QString, int> m_intervals;
+    QSocketNotifier* m_stdin = nullptr;
+    QByteArray m_stdinBuffer;
+    quint64 m_published = 0;
+};
