@@ -1,0 +1,120 @@
+// The device list read with DeviceModel's cloud reader, from the stand-in's seed.
+#include "models/device_model.h"
+#include "platform/toast_util.h"
+#include "services/api_service.h"
+#include "support/coro.h"
+#include "support/fake_service_fixture.h"
+#include "support/temp_storage.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <set>
+
+using testsupport::runTask;
+
+namespace {
+
+class RecordingToasts : public ToastUtil::Sink {
+public:
+    bool hasContext() const override { return true; }
+    bool bind(QString*) override { return true; }
+    void showToast(ToastUtil::Kind kind, const QString& m) override { shown.append({kind, m}); }
+    void showSnackbar(ToastUtil::Kind kind, const QString& m) override { shown.append({kind, m}); }
+    void cancelToasts() override {}
+    void closeSnackbars() override {}
+    QList<QPair<ToastUtil::Kind, QString>> shown;
+};
+
+class DeviceListTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ToastUtil::resetForTesting();
+        ToastUtil::setSink(&toasts);
+        runTask(storage.storage().init());
+        fake = std::make_unique<testsupport::FakeServiceFixture>();
+        fake->signIn(QStringLiteral("13800000001"));
+    }
+    void TearDown() override
+    {
+        fake.reset();
+        ToastUtil::setSink(nullptr);
+        ToastUtil::resetForTesting();
+    }
+
+    RecordingToasts toasts;
+    testsupport::TempStorage storage;
+    std::unique_ptr<testsupport::FakeServiceFixture> fake;
+};
+
+TEST_F(DeviceListTest, EveryModelCodeOfTheSeedIsRead)
+{
+    const auto devices = runTask(ApiService::instance().getDeviceListV2());
+    ASSERT_TRUE(devices);
+    std::set<QString> codes;
+    for (const DeviceModel& d : *devices) {
+        codes.insert(d.deviceType);
+        // U4 has no measurement record; every other family's last data reads.
+        EXPECT_EQ(d.lastMeasurement == nullptr, d.deviceType == QLatin1String("U4")) << d.deviceId.toStdString();
+    }
+    const std::set<QString> expected{"H4", "H5", "G4", "D3", "D4", "D5", "D6", "D7", "D8", "D9",
+                                     "A3", "A6", "A7", "A8", "A9", "E5", "E6", "R5", "U4"};
+    EXPECT_EQ(codes, expected);
+    ASSERT_EQ(toasts.shown.size(), 1);
+    EXPECT_EQ(toasts.shown[0].first, ToastUtil::Kind::Info);
+
+    const auto sent = fake->lastRequest("/v2/bind/query");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->method, "GET");
+    EXPECT_TRUE(sent->query.empty());
+}
+
+TEST_F(DeviceListTest, ReceivedSharesComeMarkedShared)
+{
+    fake->signIn(QStringLiteral("13800000002"));
+    const auto devices = runTask(ApiService::instance().getDeviceListV2());
+    ASSERT_TRUE(devices);
+    ASSERT_EQ(devices->size(), 3);
+    const DeviceModel& shared = devices->at(2);
+    EXPECT_EQ(shared.deviceId, QStringLiteral("D4A1000001"));
+    EXPECT_TRUE(shared.isShared);
+    EXPECT_TRUE(shared.allowControl);
+    EXPECT_EQ(shared.sharePhoneNumber, QStringLiteral("13800000001"));
+}
+
+TEST_F(DeviceListTest, DataAsTextIsReadLikeTheList)
+{
+    fake->service().addFault({.path = "/v2/bind/query", .body = fake::Fault::Body::DataAsText});
+    const auto devices = runTask(ApiService::instance().getDeviceListV2());
+    ASSERT_TRUE(devices);
+    EXPECT_EQ(devices->size(), 19);
+}
+
+TEST_F(DeviceListTest, RefusalsAndBadElementsYieldNone)
+{
+    struct Case {
+        const char* name;
+        const char* reply;
+        bool toast;
+    };
+    const Case cases[] = {
+        {"other code: no toast", R"({"code":5000,"data":[]})", false},
+        {"element not an object", R"({"code":0,"data":[{"device_id":"D4A1000001"},7]})", true},
+        {"element with a wrong type", R"({"code":0,"data":[{"device_id":"D4A1000001","device_online":true}]})", true},
+        {"data not a list", R"({"code":0,"data":{"a":1}})", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        toasts.shown.clear();
+        fake->service().clearFaults();
+        fake->service().addFault({.path = "/v2/bind/query", .replyBody = nlohmann::ordered_json::parse(c.reply)});
+        EXPECT_FALSE(runTask(ApiService::instance().getDeviceListV2()));
+        EXPECT_EQ(toasts.shown.size(), c.toast ? 1 : 0);
+    }
+    fake->service().clearFaults();
+    fake->service().addFault({.path = "/v2/bind/query", .status = 500});
+    EXPECT_FALSE(runTask(ApiService::instance().getDeviceListV2()));
+}
+
+}
