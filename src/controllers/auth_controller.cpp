@@ -1,0 +1,393 @@
+#include "controllers/auth_controller.h"
+
+#include "controllers/device_controller.h"
+#include "controllers/group_controller.h"
+#include "platform/registry.h"
+#include "platform/router.h"
+#include "services/api_service.h"
+#include "services/mqtt_message_service.h"
+#include "services/storage_service.h"
+
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QPointer>
+
+#include <nlohmann/json.hpp>
+
+namespace
+{
+
+const char* const kNetworkError = "网络错误，请检查网络连接";
+
+#ifndef CORVANE_DEFAULT_TRIAL_PHONE
+#define CORVANE_DEFAULT_TRIAL_PHONE ""
+#endif
+#ifndef CORVANE_DEFAULT_TRIAL_PASSWORD
+#define CORVANE_DEFAULT_TRIAL_PASSWORD ""
+#endif
+
+// The trial account is a setting: read here and nowhere else.
+QString trialSetting(const char* name, const char* fallback)
+{
+    const QString v = qEnvironmentVariable(name).trimmed();
+    return v.isEmpty() ? QString::fromUtf8(fallback) : v;
+}
+
+QString md5Hex(const QString& password)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+std::optional<int> codeOf(const nlohmann::json& body)
+{
+    const auto it = body.find("code");
+    if (it != body.end() && it->is_number_integer())
+        return it->get<int>();
+    return std::nullopt;
+}
+
+QVariant codeVariant(const nlohmann::json& body)
+{
+    if (const auto c = codeOf(body))
+        return *c;
+    return QVariant();
+}
+
+std::optional<QString> textOf(const nlohmann::json& o, const char* key)
+{
+    if (!o.is_object())
+        return std::nullopt;
+    const auto it = o.find(key);
+    if (it == o.end() || !it->is_string())
+        return std::nullopt;
+    return QString::fromStdString(it->get<std::string>());
+}
+
+// The answer's "message", else "msg", else the fallback.
+QString messageOf(const nlohmann::json& body, const char* fallback)
+{
+    if (auto m = textOf(body, "message"))
+        return *m;
+    if (auto m = textOf(body, "msg"))
+        return *m;
+    return QString::fromUtf8(fallback);
+}
+
+nlohmann::json dataOf(const nlohmann::json& body)
+{
+    const auto it = body.find("data");
+    return it == body.end() ? nlohmann::json() : *it;
+}
+
+QVariantMap resultMap(bool success, const QString& message, const QVariant& code)
+{
+    return { { QStringLiteral("success"), success }, { QStringLiteral("message"), message },
+        { QStringLiteral("code"), code } };
+}
+
+}
+
+AuthController::AuthController()
+    : AuthController(StorageService::instance(), ApiService::instance())
+{
+}
+
+AuthController::AuthController(StorageService& storage, ApiService& api)
+    : m_storage(storage)
+    , m_api(api)
+{
+}
+
+AuthController::~AuthController() = default;
+
+void AuthController::onInit()
+{
+    _checkLoginStatus();
+    // The service client gave the stored account up: its broker session ends
+    // with it, while the in-memory state stays until the next start.
+    connect(&m_api, &ApiService::accountCleared, this, [] { disconnectBroker(); });
+}
+
+void AuthController::_checkLoginStatus()
+{
+    const bool loggedIn = m_storage.getLoginStatus();
+    QString phone = m_userPhone;
+    if (const auto stored = m_storage.getUserPhone())
+        phone = *stored;
+    setSignedIn(loggedIn, phone);
+}
+
+QString AuthController::trialPhoneNumber()
+{
+    return trialSetting("CORVANE_TRIAL_PHONE", CORVANE_DEFAULT_TRIAL_PHONE);
+}
+
+QCoro::Task<QVariantMap> AuthController::trialLoginV2(QString captchaId, nlohmann::json dots)
+{
+    co_return co_await loginV2(std::move(captchaId), std::move(dots),
+        trialSetting("CORVANE_TRIAL_PASSWORD", CORVANE_DEFAULT_TRIAL_PASSWORD), trialPhoneNumber());
+}
+
+QCoro::Task<QVariantMap> AuthController::loginV2(
+    QString captchaId, nlohmann::json dots, QString password, QString phoneNumber)
+{
+    QPointer<AuthController> self(this);
+    const QString hashed = md5Hex(password);
+    const ApiResult result = co_await m_api.loginV2(captchaId, dots, hashed, phoneNumber);
+    if (!self)
+        co_return QVariantMap();
+
+    auto networkFailure = [](const QString& error) {
+        QVariantMap m = resultMap(false, QString::fromUtf8(kNetworkError), -1);
+        m.insert(QStringLiteral("error"), error);
+        return m;
+    };
+    if (!result.ok())
+        co_return networkFailure(result.error());
+
+    const nlohmann::json& body = result.value();
+    const auto code = codeOf(body);
+    if (code == 0) {
+        const nlohmann::json data = dataOf(body);
+        const auto token = textOf(data, "tokenString");
+        const auto token2 = textOf(data, "tokenString2");
+        if (!token || !token2)
+            co_return networkFailure(QStringLiteral("登录应答缺少 tokenString 或 tokenString2"));
+        co_await m_storage.saveToken(QStringLiteral("Bearer ") + *token);
+        if (!self)
+            co_return QVariantMap();
+        co_await m_storage.saveToken2(QStringLiteral("Bearer ") + *token2);
+        if (!self)
+            co_return QVariantMap();
+        co_await m_storage.saveUserPhone(phoneNumber);
+        if (!self)
+            co_return QVariantMap();
+        // The broker signs in with it.
+        co_await m_storage.saveUserPassword(password);
+        if (!self)
+            co_return QVariantMap();
+        co_await m_storage.saveLoginStatus();
+        if (!self)
+            co_return QVariantMap();
+        setSignedIn(true, phoneNumber);
+        bindGetuiAliasAfterLogin(phoneNumber); // alongside, not awaited
+        co_return resultMap(true, QStringLiteral("登录成功"), 0);
+    }
+    if (code == 5005)
+        co_return resultMap(false, QStringLiteral("验证码错误"), 5005);
+    if (code == 5006)
+        co_return resultMap(false, QStringLiteral("密码错误"), 5006);
+    co_return resultMap(false, messageOf(body, "登录失败，请重试"), codeVariant(body));
+}
+
+void AuthController::setLoginStatus(const QString& phoneNumber)
+{
+    setSignedIn(true, phoneNumber);
+}
+
+QCoro::Task<Result<void>> AuthController::runSignInFollowUp(QString phoneNumber)
+{
+    QPointer<AuthController> self(this);
+    auto* devices = Registry::instance().find<DeviceController>();
+    if (!devices)
+        co_return Result<void>::failure(QStringLiteral("DeviceController 未注册"));
+    co_await devices->refreshDevices();
+    if (!self)
+        co_return Result<void>::failure(QStringLiteral("AuthController 已释放"));
+
+    auto* groups = Registry::instance().find<GroupController>();
+    if (!groups)
+        co_return Result<void>::failure(QStringLiteral("GroupController 未注册"));
+    co_await groups->loadGroups();
+    if (!self)
+        co_return Result<void>::failure(QStringLiteral("AuthController 已释放"));
+
+    const auto last = m_storage.getLastLoggedInPhone();
+    if (!last || *last != phoneNumber) {
+        devices = Registry::instance().find<DeviceController>();
+        if (!devices)
+            co_return Result<void>::failure(QStringLiteral("DeviceController 未注册"));
+        const auto cards = co_await devices->addAllDevicesToHomeCards();
+        if (!self)
+            co_return Result<void>::failure(QStringLiteral("AuthController 已释放"));
+        if (!cards)
+            co_return Result<void>::failure(cards.error());
+        co_await m_storage.saveLastLoggedInPhone(phoneNumber);
+    }
+    co_return Result<void>::success();
+}
+
+QCoro::Task<bool> AuthController::sendWechatBindSms(QString phoneNumber)
+{
+    if (m_wechatTempToken.isEmpty()) {
+        setWechatErrorMessage(QStringLiteral("临时Token无效"));
+        co_return false;
+    }
+    QPointer<AuthController> self(this);
+    setWechatLoginStatus(QStringLiteral("bindphone_sms_sent"));
+    const ApiResult result = co_await m_api.wechatBindPhoneSms(phoneNumber, m_wechatTempToken);
+    if (!self)
+        co_return false;
+    if (result.ok() && codeOf(result.value()) == 0) {
+        if (const auto id = textOf(dataOf(result.value()), "safetyId")) {
+            setWechatSafetyId(*id);
+            co_return true;
+        }
+    } else if (result.ok()) {
+        setWechatErrorMessage(messageOf(result.value(), "发送验证码失败"));
+        setWechatLoginStatus(QStringLiteral("need_bind_phone"));
+        co_return false;
+    }
+    // No answer, or a success without its safety id.
+    setWechatErrorMessage(QString::fromUtf8(kNetworkError));
+    setWechatLoginStatus(QStringLiteral("need_bind_phone"));
+    co_return false;
+}
+
+QCoro::Task<QVariantMap> AuthController::verifyWechatBindPhone(QString phoneNumber, QString smsCode)
+{
+    if (m_wechatTempToken.isEmpty() || m_wechatSafetyId.isEmpty())
+        co_return QVariantMap { { QStringLiteral("success"), false },
+            { QStringLiteral("message"), QStringLiteral("临时Token或验证码ID无效") } };
+    QPointer<AuthController> self(this);
+    setWechatLoginStatus(QStringLiteral("bindphone_verifying"));
+    const ApiResult result
+        = co_await m_api.wechatBindPhoneVerify(phoneNumber, m_wechatSafetyId, smsCode, m_wechatTempToken);
+    if (!self)
+        co_return QVariantMap();
+    if (result.ok() && codeOf(result.value()) != 0) {
+        const QString message = messageOf(result.value(), "验证码错误");
+        setWechatLoginStatus(QStringLiteral("need_bind_phone"));
+        setWechatErrorMessage(message);
+        co_return resultMap(false, message, codeVariant(result.value()));
+    }
+    if (result.ok()) {
+        const auto phone = co_await _processWechatLoginSuccess(dataOf(result.value()));
+        if (!self)
+            co_return QVariantMap();
+        if (phone) {
+            QVariantMap m = resultMap(true, QStringLiteral("绑定成功"), 0);
+            m.insert(QStringLiteral("phoneNumber"), phone.value());
+            co_return m;
+        }
+    }
+    setWechatLoginStatus(QStringLiteral("need_bind_phone"));
+    setWechatErrorMessage(QString::fromUtf8(kNetworkError));
+    co_return resultMap(false, QString::fromUtf8(kNetworkError), -1);
+}
+
+QCoro::Task<void> AuthController::storeTokenSignIn(QString tokenString, QString tokenString2, QString phone)
+{
+    // The caller guards itself after this returns; the storage outlives both.
+    co_await m_storage.saveToken(QStringLiteral("Bearer ") + tokenString);
+    co_await m_storage.saveToken2(QStringLiteral("Bearer ") + tokenString2);
+    co_await m_storage.saveUserPhone(phone);
+    co_await m_storage.saveLoginStatus();
+}
+
+QCoro::Task<Result<QString>> AuthController::_processWechatLoginSuccess(nlohmann::json data)
+{
+    const auto phone = textOf(data, "phoneNumber");
+    const auto token = textOf(data, "tokenString");
+    const auto token2 = textOf(data, "tokenString2");
+    if (!phone || !token || !token2)
+        co_return Result<QString>::failure(
+            QStringLiteral("微信登录应答缺少 phoneNumber、tokenString 或 tokenString2"));
+    QPointer<AuthController> self(this);
+    // No password: the broker then signs in with the phone number.
+    co_await storeTokenSignIn(*token, *token2, *phone);
+    if (!self)
+        co_return Result<QString>::failure(QStringLiteral("AuthController 已释放"));
+    setSignedIn(true, *phone);
+    setWechatLoginStatus(QStringLiteral("success"));
+    bindGetuiAliasAfterLogin(*phone); // alongside, not awaited
+    const auto followUp = co_await runSignInFollowUp(*phone);
+    if (!self)
+        co_return Result<QString>::success(*phone);
+    if (!followUp)
+        qDebug().noquote() << "刷新设备列表失败: " + followUp.error();
+    co_return Result<QString>::success(*phone);
+}
+
+void AuthController::resetWechatLoginState()
+{
+    setWechatLoginStatus(QString());
+    setWechatTempToken(QString());
+    setWechatNickName(QString());
+    setWechatAvatarUrl(QString());
+    setWechatErrorMessage(QString());
+    setWechatSafetyId(QString());
+}
+
+void AuthController::resetHuaweiLoginState()
+{
+    setHuaweiLoginStatus(QString());
+    setHuaweiErrorMessage(QString());
+}
+
+QCoro::Task<void> AuthController::logout()
+{
+    QPointer<AuthController> self(this);
+    co_await m_storage.clearAll();
+    if (!self)
+        co_return;
+    setSignedIn(false, QString());
+    resetWechatLoginState();
+    resetHuaweiLoginState();
+
+    QStringList errors;
+    try {
+        if (auto* devices = Registry::instance().find<DeviceController>())
+            devices->clearDevices();
+        else
+            errors << QStringLiteral("DeviceController 未注册");
+        if (auto* groups = Registry::instance().find<GroupController>())
+            groups->clearGroups();
+        else
+            errors << QStringLiteral("GroupController 未注册");
+    } catch (const std::exception& e) {
+        errors << QString::fromUtf8(e.what());
+    }
+    if (!errors.isEmpty())
+        qDebug().noquote() << "清空设备列表和分组列表失败: " + errors.join(QStringLiteral(", "));
+    disconnectBroker();
+    Router::offAllNamed(QStringLiteral("/login"));
+}
+
+void AuthController::disconnectBroker()
+{
+    if (auto* mqtt = Registry::instance().find<MqttMessageService>())
+        mqtt->disconnect();
+}
+
+void AuthController::setSignedIn(bool loggedIn, const QString& phone)
+{
+    if (m_isLoggedIn != loggedIn) {
+        m_isLoggedIn = loggedIn;
+        emit isLoggedInChanged(loggedIn);
+    }
+    if (m_userPhone != phone) {
+        m_userPhone = phone;
+        emit userPhoneChanged(phone);
+    }
+}
+
+#define CORVANE_AUTH_SETTER(Setter, member, signal)                                                          \
+    void AuthController::Setter(const QString& v)                                                            \
+    {                                                                                                        \
+        if (member == v)                                                                                     \
+            return;                                                                                          \
+        member = v;                                                                                          \
+        emit signal(v);                                                                                      \
+    }
+
+CORVANE_AUTH_SETTER(setWechatLoginStatus, m_wechatLoginStatus, wechatLoginStatusChanged)
+CORVANE_AUTH_SETTER(setWechatTempToken, m_wechatTempToken, wechatTempTokenChanged)
+CORVANE_AUTH_SETTER(setWechatNickName, m_wechatNickName, wechatNickNameChanged)
+CORVANE_AUTH_SETTER(setWechatAvatarUrl, m_wechatAvatarUrl, wechatAvatarUrlChanged)
+CORVANE_AUTH_SETTER(setWechatErrorMessage, m_wechatErrorMessage, wechatErrorMessageChanged)
+CORVANE_AUTH_SETTER(setWechatSafetyId, m_wechatSafetyId, wechatSafetyIdChanged)
+CORVANE_AUTH_SETTER(setHuaweiLoginStatus, m_huaweiLoginStatus, huaweiLoginStatusChanged)
+CORVANE_AUTH_SETTER(setHuaweiErrorMessage, m_huaweiErrorMessage, huaweiErrorMessageChanged)
+
+#undef CORVANE_AUTH_SETTER
