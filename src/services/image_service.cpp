@@ -1,0 +1,200 @@
+#include "services/image_service.h"
+
+#include "controllers/theme_controller.h"
+#include "platform/host_settings.h"
+#include "platform/registry.h"
+#include "services/api_service.h"
+#include "services/file_service.h"
+#include "services/storage_service.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSaveFile>
+
+#include <QCoro/QCoroNetworkReply>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+std::unique_ptr<ImageService>& slot()
+{
+    static std::unique_ptr<ImageService> instance;
+    return instance;
+}
+
+std::function<bool()>& systemDark()
+{
+    static std::function<bool()> provider;
+    return provider;
+}
+
+void log(const QString& line) { qDebug().noquote() << line; }
+
+// The reported total: an integer, or a text holding one; none otherwise.
+std::optional<qint64> totalSizeOf(const nlohmann::json& data)
+{
+    if (!data.is_object())
+        return std::nullopt;
+    const auto it = data.find("total_size");
+    if (it == data.end() || it->is_null())
+        return std::nullopt;
+    if (it->is_number_integer())
+        return it->get<qint64>();
+    if (it->is_number_float()) {
+        const double d = it->get<double>();
+        if (d == double(qint64(d)))
+            return qint64(d);
+        return std::nullopt;
+    }
+    if (it->is_string()) {
+        bool ok = false;
+        const qint64 v = QString::fromStdString(it->get<std::string>()).trimmed().toLongLong(&ok);
+        if (ok)
+            return v;
+    }
+    return std::nullopt;
+}
+
+QString orNone(std::optional<qint64> v) { return v ? QString::number(*v) : QStringLiteral("null"); }
+
+}
+
+ImageService::ImageService(QString documentsDir)
+    : m_documentsDir(documentsDir.isEmpty() ? FileService::defaultDocumentsDir() : std::move(documentsDir)),
+      m_http(std::make_unique<QNetworkAccessManager>())
+{
+}
+
+ImageService::~ImageService() = default;
+
+ImageService& ImageService::instance()
+{
+    if (!slot())
+        slot() = std::make_unique<ImageService>();
+    return *slot();
+}
+
+void ImageService::setInstance(std::unique_ptr<ImageService> service) { slot() = std::move(service); }
+void ImageService::resetInstance() { slot().reset(); }
+
+const QStringList& ImageService::imageFileNames()
+{
+    static const QStringList names{
+        QStringLiteral("carousel_light_1.png"), QStringLiteral("carousel_light_2.png"),
+        QStringLiteral("carousel_light_3.png"), QStringLiteral("carousel_dark_1.png"),
+        QStringLiteral("carousel_dark_2.png"),  QStringLiteral("carousel_dark_3.png"),
+        QStringLiteral("splash_mobile.png"),
+    };
+    return names;
+}
+
+QString ImageService::imageFolder() const { return m_documentsDir + QStringLiteral("/images/carousel"); }
+
+QString ImageService::imageUrl(const QString& fileName)
+{
+    return QStringLiteral("https://") + HostSettings::webHost() + QStringLiteral("/carousel/") + fileName;
+}
+
+void ImageService::setSystemDarkProvider(std::function<bool()> provider) { systemDark() = std::move(provider); }
+
+QCoro::Task<QString> ImageService::download(const QString& fileName)
+{
+    QNetworkRequest request{QUrl(imageUrl(fileName))};
+    request.setTransferTimeout(downloadTimeoutMs);
+    // Redirects are followed only while they stay on https.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkReply* reply = m_http->get(request);
+    co_await reply;
+    reply->deleteLater();
+    if (reply->error() != QNetworkReply::NoError)
+        co_return reply->error() == QNetworkReply::OperationCanceledError ? QStringLiteral("下载超时")
+                                                                          : reply->errorString();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status != 200)
+        co_return QStringLiteral("HTTP %1").arg(status);
+    // Written whole or not at all: a page never shows half an image.
+    QSaveFile file(imageFolder() + QLatin1Char('/') + fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        co_return file.errorString();
+    const QByteArray body = reply->readAll();
+    if (file.write(body) != body.size() || !file.commit())
+        co_return file.errorString();
+    co_return QString();
+}
+
+QCoro::Task<void> ImageService::checkAndUpdateCarouselImages()
+{
+    const std::optional<nlohmann::json> data = co_await ApiService::instance().getCarouselTotalSize();
+    if (!data) {
+        log(QStringLiteral("获取轮播图总大小失败"));
+        co_return;
+    }
+    const std::optional<qint64> reported = totalSizeOf(*data);
+    if (!reported) {
+        log(QStringLiteral("服务端返回的总大小为null"));
+        co_return;
+    }
+    const std::optional<qint64> stored = StorageService::instance().getCarouselTotalSize();
+    if (stored && *stored == *reported) {
+        log(QStringLiteral("轮播图总大小一致，无需更新。总大小: ") + QString::number(*reported));
+        co_return;
+    }
+    log(QStringLiteral("轮播图总大小不一致，开始下载新图片。本地: ") + orNone(stored) + QStringLiteral(", 服务端: ")
+        + QString::number(*reported));
+    if (!QDir().mkpath(imageFolder())) {
+        log(QStringLiteral("检查并更新轮播图片失败: 无法创建文件夹 ") + imageFolder());
+        co_return;
+    }
+    bool allOk = true;
+    for (const QString& name : imageFileNames()) {
+        const QString error = co_await download(name);
+        if (error.isEmpty()) {
+            log(QStringLiteral("下载成功: ") + name);
+        } else {
+            log(QStringLiteral("下载失败: ") + name + QStringLiteral(", 错误: ") + error);
+            allOk = false;
+        }
+    }
+    if (allOk) {
+        co_await StorageService::instance().saveCarouselTotalSize(*reported);
+        log(QStringLiteral("轮播图更新完成，总大小: ") + QString::number(*reported));
+    } else {
+        log(QStringLiteral("部分图片下载失败，不更新总大小"));
+    }
+}
+
+QCoro::Task<QString> ImageService::getSplashImagePath() const
+{
+    const QString downloaded = imageFolder() + QStringLiteral("/splash_mobile.png");
+    co_return QFile::exists(downloaded) ? downloaded : QStringLiteral("assets/images/splash_mobile.png");
+}
+
+QString ImageService::themeWord() const
+{
+    const ThemeController* theme = Registry::instance().find<ThemeController>();
+    if (!theme) {
+        log(QStringLiteral("获取主题失败，使用默认light主题: ThemeController 未注册"));
+        return QStringLiteral("light");
+    }
+    const QString mode = theme->themeMode();
+    if (mode == QLatin1String("dark"))
+        return QStringLiteral("dark");
+    if (mode == QLatin1String("system") && systemDark() && systemDark()())
+        return QStringLiteral("dark");
+    return QStringLiteral("light");
+}
+
+QCoro::Task<QStringList> ImageService::getCarouselImages() const
+{
+    const QString word = themeWord();
+    QStringList paths;
+    for (int n = 1; n <= 3; ++n) {
+        const QString name = QStringLiteral("carousel_%1_%2.png").arg(word).arg(n);
+        const QString downloaded = imageFolder() + QLatin1Char('/') + name;
+        paths << (QFile::exists(downloaded) ? downloaded : QStringLiteral("assets/images/") + name);
+    }
+    co_return paths;
+}
