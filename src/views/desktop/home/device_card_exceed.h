@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class DeviceModel;
+
+// The alarm state of one quantity on a home card, computed from the device's
+// last measurement and its alarm limits at every card build; never stored.
+struct ExceedInfo {
+    QString channel; // anchor name: a fixed quantity label or the limit channel's own name
+    QString label;
+    bool isUpperExceeded = false;
+    bool isLowerExceeded = false;
+    double limitValue = 0.0; // the exceeded limit in display units; 0 when none
+    QString unit;            // "V", "A", "mA", "W", "℃", "%" or empty
+    std::optional<int> cellIndex;        // battery cells only, 1-based
+    std::optional<double> currentValue;  // battery cells only, volts
+
+    bool exceeded() const { return isUpperExceeded || isLowerExceeded; }
+};
+
+// One hint bubble the card shows while its hints are on.
+struct ExceedHint {
+    QString text;
+    QString anchor;     // anchor name of the value it points at; empty: the exceeded badge
+    int maxWidth = 120; // px
+    int stackIndex = 0; // badge bubbles: 0, 1, 2 … stacked upwards 28 px apart
+};
+
+// Evaluation of a device's alarm limits for its home card, and the texts of
+// the hint bubbles. Everything is a pure function of the record (plus the
+// device's view settings for D4–D6 and the current language for channel
+// names).
+class DeviceCardExceed {
+public:
+    // The 29 anchor names of a card, in order.
+    static const QStringList& anchorNames();
+
+    // Empty unless the device is online and has a last measurement and limits.
+    static QList<ExceedInfo> _computeExceedInfos(const DeviceModel& device);
+
+    static ExceedInfo _getExceedInfo(const QList<ExceedInfo>& entries, const QString& anchor, const QString& label,
+                                     const QString& unit);
+    static ExceedInfo _getExceedInfoSinglePhase(const QList<ExceedInfo>& entries, const QString& normalized,
+                                                const QString& label, const QString& unit);
+
+    // Bubbles over the value section (per-quantity hints).
+    static QList<ExceedHint> _buildExceedHints(const QList<ExceedInfo>& entries, const DeviceModel& device);
+    // Bubbles stacked above the badge: battery cells, then the A9 extras.
+    static QList<ExceedHint> _buildCellVoltageExceedHints(const QList<ExceedInfo>& entries);
+    static QList<ExceedHint> _buildA9ExceedHints(const QList<ExceedInfo>& entries);
+
+    // decimals places, then trailing zeros and a trailing point removed.
+    static QString _formatExceedValue(double value, int decimals = 2);
+
+    static QString _normalizeDcChannelName(const QString& name);
+    static QString _normalizeSinglePhaseChannelName(const QString& name);
+    static QString _normalizeBattChannelName(const QString& name);
+    static QString _normalizeMultiDcChannelName(const QString& name);
+};

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QWidget>
+
+#include <optional>
+
+class DeviceModel;
+class DeviceController;
+class HomeController;
+class QComboBox;
+class QCheckBox;
+class QLabel;
+class QRadioButton;
+class QToolButton;
+class QVBoxLayout;
+class PullToRefreshArea;
+
+// The result of checking a pasted share text.
+struct ShareTextCheck {
+    bool ok = false;
+    QString deviceId;  // trimmed first part
+    QString shareCode; // trimmed second part (begins with "TARN-")
+    QString text;      // the whole trimmed text, as sent to the service
+};
+
+// The left panel of the desktop home page: the share-code entry and group
+// management buttons, the category and group lists, the connection and
+// online filters, and the filtered device list whose rows open the row menu.
+// It keeps no state: every part redraws from DeviceController and
+// GroupController when what it read changes.
+class DeviceListDesktopDrawer : public QWidget {
+    Q_OBJECT
+public:
+    explicit DeviceListDesktopDrawer(QWidget* parent = nullptr);
+
+    static QString _getDeviceImagePath(const QString& deviceId);
+    static QString _getCategoryDisplayName(const QString& category);
+    // Tests 1–5 of a share text, after trimming the whole text.
+    static ShareTextCheck checkShareText(const QString& text);
+
+    void _showShareCodeInputDialog();
+    QCoro::Task<void> _validateAndHandleShareCode(QString text);
+    QCoro::Task<void> _handleShareCode(QString text);
+    void _showDeviceMenu(const DeviceModel& device);
+
+    QComboBox* categoryList() const { return m_category; }
+    QComboBox* groupList() const { return m_group; }
+    QRadioButton* connectionButton(int index) const { return m_conn[index]; } // 0 all, 1 wifi, 2 4G
+    QCheckBox* onlineOnlyBox() const { return m_online; }
+    QLabel* onlineOnlyLabel() const { return m_onlineLabel; }
+    QToolButton* codeAddButton() const { return m_codeAdd; }
+    QToolButton* groupManagementButton() const { return m_groupManagement; }
+    // The rows shown, in order (each row's objectName is "row_" + device id).
+    QList<QWidget*> rows() const;
+    QLabel* emptyLabel() const { return m_empty; }
+    int rowBuilds() const { return m_rowBuilds; }
+
+protected:
+    void changeEvent(QEvent*) override;
+    void paintEvent(QPaintEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void rebuildFilters();
+    void rebuildRows();
+    void scheduleRows();
+    void retranslate();
+
+    DeviceController* m_devices = nullptr;
+    HomeController* m_home = nullptr;
+    QToolButton* m_codeAdd = nullptr;
+    QToolButton* m_groupManagement = nullptr;
+    QLabel* m_codeAddLabel = nullptr;
+    QLabel* m_groupLabel = nullptr;
+    QComboBox* m_category = nullptr;
+    QComboBox* m_group = nullptr;
+    QRadioButton* m_conn[3] = {};
+    QCheckBox* m_online = nullptr;
+    QLabel* m_onlineLabel = nullptr;
+    QWidget* m_top = nullptr;
+    PullToRefreshArea* m_area = nullptr;
+    QWidget* m_rowsHost = nullptr;
+    QVBoxLayout* m_rowsLayout = nullptr;
+    QLabel* m_empty = nullptr;
+    bool m_updating = false;
+    bool m_rowsPending = false;
+    int m_rowBuilds = 0;
+};

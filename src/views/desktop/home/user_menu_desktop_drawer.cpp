@@ -1,0 +1,482 @@
+#include "views/desktop/home/user_menu_desktop_drawer.h"
+
+#include "app/app_theme.h"
+#include "controllers/auth_controller.h"
+#include "controllers/home_controller.h"
+#include "controllers/language_controller.h"
+#include "controllers/theme_controller.h"
+#include "controllers/user_menu_controller.h"
+#include "platform/registry.h"
+#include "platform/router.h"
+#include "platform/toast_util.h"
+#include "services/api_service.h"
+#include "translations/app_translations.h"
+#include "views/desktop/home/home_icons.h"
+#include "widgets/confirm_dialog.h"
+
+#include <QBoxLayout>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QTimer>
+#include <QUrl>
+
+#include <nlohmann/json.hpp>
+
+const char* const UserMenuDesktopDrawer::kProductUrl = "https://www.corvane.com/product";
+const char* const UserMenuDesktopDrawer::kShopUrl = "https://shop.corvane.com";
+
+namespace {
+
+UserMenuDesktopDrawer::UrlOpener s_opener;
+
+template <class T>
+T* reg() { return Registry::instance().find<T>(); }
+
+QString css(const QColor& c) { return cssColor(c); }
+
+void closePanel()
+{
+    if (auto* h = reg<HomeController>())
+        h->closeRightDrawer();
+}
+
+} // namespace
+
+void UserMenuDesktopDrawer::setUrlOpener(UrlOpener opener) { s_opener = std::move(opener); }
+
+UserMenuDesktopDrawer::UserMenuDesktopDrawer(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("UserMenuDesktopDrawer");
+    m_userMenuController = reg<UserMenuController>();
+    if (!m_userMenuController)
+        m_userMenuController = Registry::instance().put(std::make_unique<UserMenuController>());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 0, 0, 0);
+    layout->setSpacing(0);
+    buildHead(layout);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* list = new QWidget;
+    auto* listLayout = new QVBoxLayout(list);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(0);
+    buildMenu(listLayout);
+    listLayout->addStretch();
+    scroll->setWidget(list);
+    layout->addWidget(scroll, 1);
+
+    if (auto* auth = reg<AuthController>())
+        connect(auth, &AuthController::userPhoneChanged, this, [this] {
+            refreshHead();
+            _loadUserInfo();
+        });
+    if (auto* theme = reg<ThemeController>())
+        connect(theme, &ThemeController::themeModeChanged, this, &UserMenuDesktopDrawer::retranslate);
+    if (auto* language = reg<LanguageController>())
+        connect(language, &LanguageController::languageChanged, this, &UserMenuDesktopDrawer::retranslate);
+    if (auto* home = reg<HomeController>())
+        connect(home, &HomeController::versiOnNameChanged, this, &UserMenuDesktopDrawer::retranslate);
+    connect(m_userMenuController, &UserMenuController::testModeChanged, this, &UserMenuDesktopDrawer::retranslate);
+    retranslate();
+    refreshHead();
+    // The first load runs after the panel's first frame.
+    QTimer::singleShot(0, this, [this] { _loadUserInfo(); });
+}
+
+UserMenuDesktopDrawer::~UserMenuDesktopDrawer() = default;
+
+void UserMenuDesktopDrawer::buildHead(QVBoxLayout* layout)
+{
+    m_head = new QWidget(this);
+    m_head->setObjectName("userHead");
+    m_head->setAttribute(Qt::WA_StyledBackground);
+    auto* head = new QVBoxLayout(m_head);
+    head->setContentsMargins(16, 20, 16, 16);
+    auto* first = new QHBoxLayout;
+    first->addSpacing(4);
+    m_avatar = new QLabel(m_head);
+    m_avatar->setObjectName("avatar");
+    m_avatar->setFixedSize(48, 48);
+    first->addSpacing(8);
+    first->addWidget(m_avatar);
+    first->addSpacing(8);
+    auto* names = new QVBoxLayout;
+    m_nickname = new QLabel(m_head);
+    m_nickname->setObjectName("nickname");
+    m_nickname->setStyleSheet("color: white; font-size: 13px;");
+    m_phone = new QLabel(m_head);
+    m_phone->setObjectName("phone");
+    m_phone->setStyleSheet("color: white; font-size: 14px; font-weight: bold;");
+    names->addWidget(m_nickname);
+    names->addWidget(m_phone);
+    first->addLayout(names, 1);
+    head->addLayout(first);
+    m_bindRow = new QWidget(m_head);
+    m_bindRow->setObjectName("confirmBindRow");
+    auto* bind = new QHBoxLayout(m_bindRow);
+    bind->setContentsMargins(0, 8, 4, 0);
+    bind->addStretch();
+    m_bindName = new QLabel(m_bindRow);
+    m_bindName->setStyleSheet("color: white; font-size: 12px;");
+    bind->addWidget(m_bindName);
+    m_bindButton = new QPushButton(m_bindRow);
+    m_bindButton->setObjectName("confirmBind");
+    m_bindButton->setMinimumSize(50, 22);
+    bind->addWidget(m_bindButton);
+    connect(m_bindButton, &QPushButton::clicked, this, [this] { confirmBind(); });
+    head->addWidget(m_bindRow);
+    layout->addWidget(m_head);
+}
+
+void UserMenuDesktopDrawer::buildMenu(QVBoxLayout* layout)
+{
+    auto separator = [&] {
+        auto* line = new QFrame(this);
+        line->setFixedHeight(9);
+        line->setStyleSheet("border: none; border-top: 1px solid rgba(0,0,0,31); margin: 4px 15px;");
+        layout->addWidget(line);
+    };
+    auto row = [&](const char* key, HomeIcons::Kind icon, std::function<void()> action) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(QStringLiteral("menu_") + key);
+        b->setProperty("titleKey", key);
+        b->setProperty("iconKind", int(icon));
+        b->setFixedHeight(44);
+        b->setFlat(true);
+        b->setIconSize(QSize(20, 20));
+        auto* trailing = new QLabel(b);
+        trailing->setObjectName("trailing");
+        trailing->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* l = new QHBoxLayout(b);
+        l->setContentsMargins(12, 0, 12, 0);
+        l->addStretch();
+        l->addWidget(trailing);
+        connect(b, &QPushButton::clicked, this, std::move(action));
+        layout->addWidget(b);
+        m_rows << b;
+    };
+    auto go = [](const char* route) {
+        return [route] {
+            closePanel();
+            Router::toNamed(QString::fromLatin1(route));
+        };
+    };
+    separator();
+    row("language", HomeIcons::Kind::Language, [this] { _showLanguageDialog(); });
+    row("theme", HomeIcons::Kind::Brightness, [this] { _showThemeDialog(); });
+    separator();
+    row("notification_contacts", HomeIcons::Kind::Person, go("/notification_contacts"));
+    row("system_notices", HomeIcons::Kind::Feed, go("/system_notices"));
+    row("device_notices", HomeIcons::Kind::Bell, go("/device_notices"));
+    separator();
+    row("my_shared_devices", HomeIcons::Kind::Share, go("/my_shared_devices"));
+    row("received_shared_devices", HomeIcons::Kind::Inbox, go("/received_shared_devices"));
+    separator();
+    row("product_introduction", HomeIcons::Kind::Ballot, [this] { _launchURL(kProductUrl); });
+    row("purchase_product", HomeIcons::Kind::Cart, [this] { _launchURL(kShopUrl); });
+    separator();
+    row("software_version", HomeIcons::Kind::Update, [this] { tapVersion(); });
+    separator();
+    row("change_password", HomeIcons::Kind::Lock, go("/change_password"));
+    row("cancel_account", HomeIcons::Kind::Delete, go("/cancellation"));
+    row("logout", HomeIcons::Kind::Logout, [this] { confirmLogout(); });
+    m_strip = new QWidget(this);
+    m_strip->setObjectName("testModeStrip");
+    m_strip->setCursor(Qt::PointingHandCursor);
+    m_strip->installEventFilter(this);
+    auto* sl = new QHBoxLayout(m_strip);
+    sl->setContentsMargins(16, 8, 16, 8);
+    m_stripLabel = new QLabel(m_strip);
+    m_stripLabel->setStyleSheet("color: grey; font-size: 11px;");
+    m_stripLabel->setMinimumHeight(8);
+    sl->addWidget(m_stripLabel);
+    layout->addWidget(m_strip);
+}
+
+QPushButton* UserMenuDesktopDrawer::menuRow(const QString& key) const
+{
+    for (QPushButton* b : m_rows)
+        if (b->objectName() == "menu_" + key)
+            return b;
+    return nullptr;
+}
+
+void UserMenuDesktopDrawer::retranslate()
+{
+    const auto& ext = AppThemeExtension::current();
+    QColor faded = ext.textColor;
+    faded.setAlphaF(0.6);
+    for (QPushButton* b : m_rows) {
+        const QString key = b->property("titleKey").toString();
+        b->setText(tr_(key));
+        b->setIcon(HomeIcons::icon(HomeIcons::Kind(b->property("iconKind").toInt()), ext.textColor, 20));
+        b->setStyleSheet(QString("QPushButton { text-align: left; padding-left: 12px; color: %1; font-size: 14px; border: none; }")
+                             .arg(css(ext.textColor)));
+        QString trailing;
+        if (key == "language")
+            trailing = _getLanguageText(reg<LanguageController>() ? reg<LanguageController>()->language() : QString());
+        else if (key == "theme")
+            trailing = _getThemeText(reg<ThemeController>() ? reg<ThemeController>()->themeMode() : QString());
+        else if (key == "software_version")
+            trailing = "v" + (reg<HomeController>() ? reg<HomeController>()->versiOnName() : QString());
+        auto* label = b->findChild<QLabel*>("trailing");
+        label->setText(trailing.isEmpty() ? QStringLiteral("›") : trailing + QStringLiteral("  ›"));
+        label->setStyleSheet(QString("color: %1; font-size: 12px;").arg(css(faded)));
+        b->setProperty("trailing", trailing);
+    }
+    const bool testMode = m_userMenuController && m_userMenuController->testMode();
+    m_stripLabel->setText(testMode ? tr_("test_mode") : QString());
+    m_head->setStyleSheet(QString("#userHead { background: %1; }").arg(css(ext.headerBackgroundColor)));
+    m_bindButton->setText(tr_("confirm_bind"));
+    m_bindButton->setStyleSheet(QString("QPushButton { color: %1; background: %2; border-radius: 11px; font-size: 11px; padding: 2px 8px; }")
+                                    .arg(css(ext.textColor), css(AppTheme::current().scaffoldBackground)));
+    refreshHead();
+}
+
+void UserMenuDesktopDrawer::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::LanguageChange || e->type() == QEvent::PaletteChange)
+        retranslate();
+    QWidget::changeEvent(e);
+}
+
+void UserMenuDesktopDrawer::paintEvent(QPaintEvent*)
+{
+    if (width() < 100)
+        return;
+    QPainter p(this);
+    p.fillRect(rect(), AppTheme::current().scaffoldBackground);
+    p.setPen(AppThemeExtension::current().inputBackgroundColor);
+    p.drawLine(0, 0, 0, height());
+}
+
+bool UserMenuDesktopDrawer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_strip && event->type() == QEvent::MouseButtonRelease) {
+        tapStrip();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QString UserMenuDesktopDrawer::maskPhone(const QString& phone)
+{
+    static const QRegularExpression run(QStringLiteral("\\d{4}"));
+    const auto m = run.match(phone, 3);
+    if (!m.hasMatch())
+        return phone;
+    QString out = phone;
+    out.replace(m.capturedStart(), 4, QStringLiteral("****"));
+    return out;
+}
+
+QString UserMenuDesktopDrawer::shortNickname(const QString& nickname)
+{
+    return nickname.size() > 10 ? nickname.left(10) + QStringLiteral("…") : nickname;
+}
+
+QString UserMenuDesktopDrawer::_getLanguageText(const QString& language)
+{
+    if (language == "zh_CN")
+        return tr_("language_zh_cn");
+    if (language == "zh_TW")
+        return tr_("language_zh_tw");
+    if (language == "en_US")
+        return tr_("language_en");
+    return tr_("language_system");
+}
+
+QString UserMenuDesktopDrawer::_getThemeText(const QString& mode)
+{
+    if (mode == "light")
+        return tr_("theme_light");
+    if (mode == "dark")
+        return tr_("theme_dark");
+    return tr_("theme_system");
+}
+
+QString UserMenuDesktopDrawer::infoText(std::initializer_list<const char*> names) const
+{
+    if (!m_userInfo || !m_userInfo->is_object())
+        return QString();
+    for (const char* n : names) {
+        auto it = m_userInfo->find(n);
+        if (it != m_userInfo->end() && !it->is_null())
+            return it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromStdString(it->dump());
+    }
+    return QString();
+}
+
+int UserMenuDesktopDrawer::wechatBindState() const
+{
+    bool ok = false;
+    const int v = infoText({"WchatBind", "wechat_bind", "wechatBind"}).toInt(&ok);
+    return ok ? v : 0;
+}
+
+void UserMenuDesktopDrawer::refreshHead()
+{
+    const QString phone = reg<AuthController>() ? reg<AuthController>()->userPhone() : QString();
+    m_phone->setText(phone.isEmpty() ? tr_("not_logged_in") : maskPhone(phone));
+    const int bind = wechatBindState();
+    const QString avatar = infoText({"HeadImgUrl", "head_img_url", "headImgUrl"});
+    const QString nick = infoText({"NickName", "nick_name", "nickName"});
+    m_nickname->setVisible(bind == 2 && !nick.isEmpty());
+    m_nickname->setText(shortNickname(nick));
+    m_avatar->setProperty("avatarUrl", bind == 2 ? avatar : QString());
+    QPixmap icon(":/assets/images/icon_app.png");
+    if (icon.isNull())
+        icon = QPixmap("assets/images/icon_app.png");
+    if (icon.isNull())
+        m_avatar->setPixmap(HomeIcons::icon(HomeIcons::Kind::Person, Qt::white, 28).pixmap(28, 28));
+    else
+        m_avatar->setPixmap(icon.scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    m_bindRow->setVisible(bind == 1 && !avatar.isEmpty() && !nick.isEmpty());
+    m_bindName->setText(shortNickname(nick));
+}
+
+QCoro::Task<void> UserMenuDesktopDrawer::_loadUserInfo()
+{
+    const QString phone = reg<AuthController>() ? reg<AuthController>()->userPhone() : QString();
+    if (phone.isEmpty() || m_loading)
+        co_return;
+    QPointer<UserMenuDesktopDrawer> self(this);
+    m_loading = true;
+    ++m_loads;
+    std::optional<nlohmann::json> info = co_await ApiService::instance().getUserInfoV2(phone);
+    if (!self)
+        co_return;
+    m_loading = false;
+    if (info && info->is_object())
+        m_userInfo = std::make_unique<nlohmann::json>(std::move(*info));
+    refreshHead();
+    emit userInfoLoaded();
+}
+
+QCoro::Task<void> UserMenuDesktopDrawer::confirmBind()
+{
+    QPointer<UserMenuDesktopDrawer> self(this);
+    ApiResult r = co_await ApiService::instance().updateWechatBind();
+    if (!self)
+        co_return;
+    if (!r.ok()) {
+        ToastUtil::showError(tr_("network_error_retry"));
+        co_return;
+    }
+    const auto code = r.value().find("code");
+    if (code != r.value().end() && code->is_number_integer() && code->get<long long>() == 0) {
+        co_await _loadUserInfo();
+        if (self)
+            ToastUtil::showSuccess(tr_("wechat_bind_success"));
+    } else {
+        ToastUtil::showError(tr_("bind_failed_retry"));
+    }
+}
+
+namespace {
+
+// The language and theme choices: radio rows, the current one selected.
+void choiceDialog(QWidget* parent, const char* name, const QString& title, const QList<QPair<QString, QString>>& rows,
+                  const QString& current, std::function<void(const QString&)> choose)
+{
+    auto* d = new QDialog(parent);
+    d->setObjectName(name);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setStyleSheet(QString("QDialog { background: %1; }").arg(css(AppThemeExtension::current().cardBackgroundColor)));
+    auto* layout = new QVBoxLayout(d);
+    auto* t = new QLabel(title, d);
+    t->setStyleSheet(QString("color: %1; font-size: 16px;").arg(css(AppThemeExtension::current().accentColor)));
+    layout->addWidget(t);
+    for (const auto& [textKey, value] : rows) {
+        auto* r = new QRadioButton(tr_(textKey), d);
+        r->setObjectName("choice_" + value);
+        r->setAutoExclusive(false);
+        r->setChecked(value == current);
+        layout->addWidget(r);
+        const QString v = value;
+        QObject::connect(r, &QRadioButton::clicked, d, [d, v, choose] {
+            choose(v);
+            d->accept();
+        });
+    }
+    d->open();
+}
+
+} // namespace
+
+void UserMenuDesktopDrawer::_showLanguageDialog()
+{
+    auto* lc = reg<LanguageController>();
+    choiceDialog(window(), "languageDialog", tr_("language"),
+                 {{"language_system", "system"}, {"language_zh_cn", "zh_CN"}, {"language_zh_tw", "zh_TW"}, {"language_en", "en_US"}},
+                 lc ? lc->language() : QString(), [](const QString& v) {
+                     if (auto* lc = reg<LanguageController>())
+                         lc->setLanguage(v);
+                 });
+}
+
+void UserMenuDesktopDrawer::_showThemeDialog()
+{
+    auto* tc = reg<ThemeController>();
+    choiceDialog(window(), "themeDialog", tr_("theme"), {{"theme_light", "light"}, {"theme_dark", "dark"}},
+                 tc ? tc->themeMode() : QString(), [](const QString& v) {
+                     if (auto* tc = reg<ThemeController>())
+                         tc->setThemeMode(v);
+                 });
+}
+
+void UserMenuDesktopDrawer::_launchURL(const QString& address)
+{
+    const QUrl url(address);
+    const bool opened = url.isValid() && (s_opener ? s_opener(address) : QDesktopServices::openUrl(url));
+    if (!opened)
+        ToastUtil::showError(tr_("cannot_open_link"));
+}
+
+void UserMenuDesktopDrawer::tapStrip() { ++m_stripTapCount; }
+
+void UserMenuDesktopDrawer::tapVersion()
+{
+    if (!m_userMenuController)
+        return;
+    if (m_userMenuController->testMode()) {
+        m_userMenuController->_applyTestMode(false);
+        ToastUtil::showInfo(tr_("exit_test_mode"));
+        m_stripTapCount = 0;
+    } else if (m_stripTapCount == kTestModeTaps) {
+        m_userMenuController->_applyTestMode(true);
+        ToastUtil::showInfo(tr_("switch_test_mode"));
+        m_stripTapCount = 0;
+    }
+    retranslate();
+}
+
+void UserMenuDesktopDrawer::confirmLogout()
+{
+    ConfirmDialog::Options o;
+    o.message = tr_("confirm_logout_message");
+    o.confirmText = tr_("confirm");
+    o.cancelText = tr_("cancel");
+    auto* d = new ConfirmDialog(o, window());
+    d->setObjectName("logoutDialog");
+    connect(d, &QDialog::accepted, d, [] {
+        []() -> QCoro::Task<void> {
+            if (auto* auth = reg<AuthController>())
+                co_await auth->logout();
+            closePanel();
+            if (Router::currentRoute() != "/login")
+                Router::offAllNamed("/login");
+        }();
+    });
+    d->open();
+}

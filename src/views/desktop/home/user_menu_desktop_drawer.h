@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QWidget>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class UserMenuController;
+
+// The right panel of the desktop home page: the signed-in account (WeChat
+// avatar and nickname, masked phone number, the pending-binding confirmation)
+// over the menu (language, theme, contacts, notices, shared devices, product
+// and shop pages, version with the hidden test-mode gesture, password change,
+// cancellation and sign-out). Its state lives while the panel is open.
+class UserMenuDesktopDrawer : public QWidget {
+    Q_OBJECT
+public:
+    explicit UserMenuDesktopDrawer(QWidget* parent = nullptr);
+    ~UserMenuDesktopDrawer() override;
+
+    // The switch-on count of the hidden strip (taps before a version tap).
+    static constexpr int kTestModeTaps = 5;
+    static const char* const kProductUrl;
+    static const char* const kShopUrl;
+
+    // 11-digit numbers read "138****0001": the first run of four digits
+    // starting at index 3 or later becomes "****".
+    static QString maskPhone(const QString& phone);
+    // At most 10 characters, else the first 10 and "…".
+    static QString shortNickname(const QString& nickname);
+    static QString _getLanguageText(const QString& language);
+    static QString _getThemeText(const QString& mode);
+
+    QCoro::Task<void> _loadUserInfo();
+    void _showThemeDialog();
+    void _showLanguageDialog();
+    void _launchURL(const QString& url);
+    void tapStrip();
+    void tapVersion();
+    void confirmLogout();
+
+    int stripTapCount() const { return m_stripTapCount; }
+    bool hasUserInfo() const { return bool(m_userInfo); }
+    int wechatBindState() const;
+    QLabel* phoneLabel() const { return m_phone; }
+    QLabel* nicknameLabel() const { return m_nickname; }
+    QWidget* confirmBindRow() const { return m_bindRow; }
+    QPushButton* menuRow(const QString& key) const; // objectName "menu_" + key
+    QWidget* strip() const { return m_strip; }
+    QLabel* stripLabel() const { return m_stripLabel; }
+    int userInfoLoads() const { return m_loads; }
+
+    // For tests: how a web address is opened (default: the desktop browser).
+    using UrlOpener = std::function<bool(const QString&)>;
+    static void setUrlOpener(UrlOpener opener);
+
+signals:
+    void userInfoLoaded();
+
+protected:
+    void changeEvent(QEvent*) override;
+    void paintEvent(QPaintEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildHead(QVBoxLayout* layout);
+    void buildMenu(QVBoxLayout* layout);
+    void refreshHead();
+    void retranslate();
+    QCoro::Task<void> confirmBind();
+    QString infoText(std::initializer_list<const char*> names) const;
+
+    UserMenuController* m_userMenuController = nullptr;
+    std::unique_ptr<nlohmann::json> m_userInfo;
+    int m_stripTapCount = 0;
+    int m_loads = 0;
+    bool m_loading = false;
+    QWidget* m_head = nullptr;
+    QLabel* m_avatar = nullptr;
+    QLabel* m_nickname = nullptr;
+    QLabel* m_phone = nullptr;
+    QWidget* m_bindRow = nullptr;
+    QLabel* m_bindName = nullptr;
+    QPushButton* m_bindButton = nullptr;
+    QWidget* m_strip = nullptr;
+    QLabel* m_stripLabel = nullptr;
+    QList<QPushButton*> m_rows;
+};

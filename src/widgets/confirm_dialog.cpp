@@ -1,0 +1,57 @@
+#include "widgets/confirm_dialog.h"
+
+#include "app/app_theme.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+#include <QCoro/QCoroSignal>
+
+ConfirmDialog::ConfirmDialog(Options o, QWidget* parent) : QDialog(parent)
+{
+    setObjectName("ConfirmDialog");
+    setWindowTitle(o.title);
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    if (!o.title.isEmpty()) {
+        auto* title = new QLabel(o.title, this);
+        title->setObjectName("title");
+        QFont f = title->font();
+        f.setPixelSize(16);
+        f.setBold(true);
+        title->setFont(f);
+        layout->addWidget(title);
+    }
+    auto* message = new QLabel(o.message, this);
+    message->setObjectName("message");
+    message->setWordWrap(true);
+    if (o.messageColor.isValid())
+        message->setStyleSheet(QString("color: %1;").arg(cssColor(o.messageColor)));
+    layout->addWidget(message);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    m_cancel = new QPushButton(o.cancelText, this);
+    m_cancel->setObjectName("cancel");
+    m_confirm = new QPushButton(o.confirmText, this);
+    m_confirm->setObjectName("confirm");
+    const QColor accent = o.destructive ? QColor(0xFFF44336) : AppThemeExtension::current().accentColor;
+    m_confirm->setStyleSheet(QString("color: %1;").arg(cssColor(accent)));
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_confirm);
+    layout->addLayout(buttons);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_confirm, &QPushButton::clicked, this, &QDialog::accept);
+    if (!o.closeOnOutsideClick)
+        setWindowFlag(Qt::WindowCloseButtonHint, false);
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+QCoro::Task<bool> ConfirmDialog::ask(QWidget* parent, Options options)
+{
+    QPointer<ConfirmDialog> dialog = new ConfirmDialog(std::move(options), parent);
+    dialog->open();
+    const auto result = co_await qCoro(dialog.data(), &QDialog::finished);
+    co_return result == QDialog::Accepted;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+
+#include <QCoro/QCoroTask>
+
+class QLabel;
+class QPushButton;
+
+// A small modal question with a title, a message and two buttons. It never
+// blocks in a nested loop: open it and await the answer.
+class ConfirmDialog : public QDialog {
+    Q_OBJECT
+public:
+    struct Options {
+        QString title;
+        QString message;
+        QString confirmText;
+        QString cancelText;
+        bool destructive = false;      // the confirm button in red
+        bool closeOnOutsideClick = true;
+        QColor messageColor = {};      // invalid: the text colour
+    };
+
+    ConfirmDialog(Options options, QWidget* parent);
+
+    // Opens the dialog and completes with true for confirm, false otherwise.
+    static QCoro::Task<bool> ask(QWidget* parent, Options options);
+
+    QPushButton* confirmButton() const { return m_confirm; }
+    QPushButton* cancelButton() const { return m_cancel; }
+
+private:
+    QPushButton* m_confirm;
+    QPushButton* m_cancel;
+};

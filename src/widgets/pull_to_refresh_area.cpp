@@ -1,0 +1,131 @@
+#include "widgets/pull_to_refresh_area.h"
+
+#include "app/app_theme.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
+
+class PullToRefreshArea::Indicator : public QWidget {
+public:
+    explicit Indicator(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        resize(36, 36);
+        m_timer.setInterval(30);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+            m_angle = (m_angle + 12) % 360;
+            update();
+        });
+    }
+    void setRunning(bool running)
+    {
+        setVisible(running);
+        running ? m_timer.start() : m_timer.stop();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(AppTheme::current().cardColor);
+        p.drawEllipse(rect().adjusted(1, 1, -1, -1));
+        QPen pen(AppThemeExtension::current().accentColor, kStrokeWidth);
+        pen.setCapStyle(Qt::RoundCap);
+        p.setPen(pen);
+        p.drawArc(rect().adjusted(9, 9, -9, -9), -m_angle * 16, 270 * 16);
+    }
+
+private:
+    QTimer m_timer;
+    int m_angle = 0;
+};
+
+PullToRefreshArea::PullToRefreshArea(QWidget* parent) : QScrollArea(parent)
+{
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_indicator = new Indicator(this);
+    m_indicator->hide();
+}
+
+void PullToRefreshArea::triggerRefresh()
+{
+    if (m_refreshing || !m_action)
+        return;
+    run();
+}
+
+QCoro::Task<void> PullToRefreshArea::run()
+{
+    QPointer<PullToRefreshArea> self(this);
+    m_refreshing = true;
+    m_indicator->setRunning(true);
+    placeIndicator();
+    emit refreshStarted();
+    Action action = m_action;
+    co_await action();
+    if (!self)
+        co_return;
+    m_refreshing = false;
+    m_indicator->setRunning(false);
+    emit refreshFinished();
+}
+
+void PullToRefreshArea::placeIndicator()
+{
+    m_indicator->move((width() - m_indicator->width()) / 2, 12);
+    m_indicator->raise();
+}
+
+void PullToRefreshArea::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    placeIndicator();
+}
+
+bool PullToRefreshArea::eventFilter(QObject* watched, QEvent* event)
+{
+    return QScrollArea::eventFilter(watched, event);
+}
+
+bool PullToRefreshArea::viewportEvent(QEvent* event)
+{
+    const bool atTop = verticalScrollBar()->value() == verticalScrollBar()->minimum();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        m_pressY = (atTop && e->button() == Qt::LeftButton) ? int(e->position().y()) : -1;
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (m_pressY >= 0 && atTop && e->position().y() - m_pressY >= kPullThreshold)
+            triggerRefresh();
+        m_pressY = -1;
+        break;
+    }
+    case QEvent::Wheel: {
+        auto* e = static_cast<QWheelEvent*>(event);
+        if (atTop && e->angleDelta().y() > 0) {
+            m_wheelPull += e->angleDelta().y();
+            if (m_wheelPull >= 240) {
+                m_wheelPull = 0;
+                triggerRefresh();
+            }
+        } else {
+            m_wheelPull = 0;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QScrollArea::viewportEvent(event);
+}

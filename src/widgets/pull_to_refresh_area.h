@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QScrollArea>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+
+// A vertically scrolling area with pull-to-refresh: pulling down past the top
+// (a mouse drag from the top, or wheel-up while already at the top) runs the
+// refresh action once and shows a progress ring until the action completes.
+// A pull while a refresh runs starts no second one.
+class PullToRefreshArea : public QScrollArea {
+    Q_OBJECT
+public:
+    using Action = std::function<QCoro::Task<void>()>;
+
+    explicit PullToRefreshArea(QWidget* parent = nullptr);
+
+    void setRefreshAction(Action action) { m_action = std::move(action); }
+    bool isRefreshing() const { return m_refreshing; }
+    // What a completed pull gesture does.
+    void triggerRefresh();
+
+    static constexpr int kPullThreshold = 60; // px of drag
+    static constexpr qreal kStrokeWidth = 2.5;
+
+signals:
+    void refreshStarted();
+    void refreshFinished();
+
+protected:
+    bool viewportEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QCoro::Task<void> run();
+    void placeIndicator();
+
+    Action m_action;
+    bool m_refreshing = false;
+    int m_pressY = -1;
+    int m_wheelPull = 0;
+    class Indicator;
+    Indicator* m_indicator = nullptr;
+};

@@ -1,0 +1,340 @@
+// Card and row actions, share-code entry and the user menu against the
+// service stand-in: the request it receives and the toast the user sees.
+#include "home_env.h"
+
+#include "controllers/user_menu_controller.h"
+#include "views/desktop/home/device_actions.h"
+#include "views/desktop/home/device_card_desktop.h"
+#include "views/desktop/home/device_list_desktop_drawer.h"
+#include "views/desktop/home/user_menu_desktop_drawer.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace hometest;
+using testsupport::runTask;
+using testsupport::waitUntil;
+
+namespace {
+
+using Side = DeviceActions::Side;
+
+class HomeActions : public HomeEnv {
+protected:
+    void clickConfirm(QDialog* d) { QTest::mouseClick(d->findChild<QPushButton*>("confirm"), Qt::LeftButton); }
+    std::optional<std::string> lastField(const std::string& path, const std::string& field)
+    {
+        auto r = fake.lastRequest(path);
+        return r ? r->field(field) : std::nullopt;
+    }
+};
+
+TEST(HomeTextWeight, CardCountsCodeUnitsRowCountsCodePoints)
+{
+    const QString latin20(20, 'a');
+    const QString han10 = QString(10, QChar(0x4E2D));
+    const QString emoji20 = QString::fromUtf8("😀").repeated(20);
+    EXPECT_EQ(DeviceActions::_calculateCharLength(latin20), 20);
+    EXPECT_EQ(DeviceActions::_calculateCharLength(han10), 20);
+    EXPECT_EQ(DeviceActions::_calculateCharLength(han10 + "a"), 21);
+    EXPECT_EQ(DeviceActions::_calculateCharLength(emoji20), 40);
+    EXPECT_EQ(DeviceActions::_calcCharLen(emoji20), 20);
+    EXPECT_EQ(DeviceActions::_calcCharLen(QString(QChar(0x9FFF)) + QChar(0xA000)), 3);
+    EXPECT_EQ(DeviceActions::_removeBase64Prefix("data:image/png;base64,QUJD"), "QUJD");
+    EXPECT_EQ(DeviceActions::_removeBase64Prefix("QUJD"), "QUJD");
+    EXPECT_EQ(DeviceActions::validUntilText(QDateTime(QDate(2026, 12, 31), QTime(23, 55, 0))), "2027-01-01 00:05:00");
+    EXPECT_EQ(DeviceActions::formatDate(QDateTime(QDate(2027, 1, 5), QTime(8, 0))), "2027-01-05");
+}
+
+TEST_F(HomeActions, CardRenameChecksWeightThenUpdatesAndReloads)
+{
+    QWidget host;
+    DeviceCardDesktop card(record("D3A1000001"), {}, &host);
+    host.show();
+    card._handleMenuSelection("edit_name", card.record());
+    QDialog* d = waitDialog("editNameDialog");
+    ASSERT_TRUE(d);
+    auto* field = d->findChild<QLineEdit*>("field");
+    EXPECT_EQ(field->text(), record("D3A1000001").deviceName);
+    field->setText(QString(21, 'x'));
+    clickConfirm(d);
+    EXPECT_EQ(toasts.texts().last(), trParams("device_name_too_long", {{"count", "20"}}));
+    EXPECT_TRUE(d->isVisible());
+    field->setText("   ");
+    clickConfirm(d);
+    EXPECT_EQ(toasts.texts().last(), tr_("device_name_empty"));
+    field->setText(QString::fromUtf8("  😀") + QString(18, 'y') + " ");
+    clickConfirm(d); // 2 + 18 = 20 on the card
+    ASSERT_TRUE(toastShown(tr_("update_success")));
+    EXPECT_EQ(lastField("/device/name", "DeviceName"), (QString::fromUtf8("😀") + QString(18, 'y')).toStdString());
+    ASSERT_TRUE(waitUntil([&] { return record("D3A1000001").deviceName.endsWith("yyyy"); }));
+}
+
+TEST_F(HomeActions, RefusalsAndServiceErrors)
+{
+    DeviceModel shared = record("D4A1000001");
+    shared.isShared = true;
+    shared.allowControl = false;
+    QWidget host;
+    DeviceCardDesktop card(record("D4A1000001"), {}, &host);
+    card._handleMenuSelection("edit_address", shared);
+    EXPECT_EQ(toasts.texts().last(), tr_("share_permission_not_controllable"));
+    EXPECT_FALSE(dialog("editAddressDialog"));
+    auto has = [](const DeviceModel& d, const QString& value) {
+        for (const auto& [v, text] : DeviceCardDesktop::_buildMenuItems(d))
+            if (v == value)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(has(shared, "share"));
+    EXPECT_TRUE(has(record("D4A1000001"), "share"));
+    EXPECT_FALSE(has(record("G4A1000001"), "remove_from_group")); // no group
+    EXPECT_TRUE(has(record("H4A1000001"), "remove_from_group"));
+
+    fake::Fault refused;
+    refused.path = "/device/name";
+    refused.code = 5001;
+    refused.times = 1;
+    fake.service().addFault(refused);
+    runTask(DeviceActions::submitName("D3A1000001", "x", Side::Row));
+    ASSERT_FALSE(toasts.texts().isEmpty());
+    EXPECT_NE(toasts.texts().last(), tr_("update_success"));
+    EXPECT_EQ(toasts.toasts.last().first, ToastUtil::Kind::Error);
+
+    fake::Fault down;
+    down.path = "/v2/device/update-address";
+    down.status = 500;
+    down.times = 1;
+    fake.service().addFault(down);
+    runTask(DeviceActions::submitAddress("D3A1000001", "x", Side::Card));
+    EXPECT_TRUE(toasts.texts().last().startsWith(trParams("update_failed_with_reason", {{"reason", ""}})));
+}
+
+TEST_F(HomeActions, RowAddressSendsTrimmedTextEvenWhenEmpty)
+{
+    DeviceListDesktopDrawer list;
+    list.show();
+    list._showDeviceMenu(record("D4A1000001"));
+    QDialog* menu = waitDialog("rowMenu");
+    ASSERT_TRUE(menu);
+    QTest::mouseClick(menu->findChild<QPushButton*>("edit_address"), Qt::LeftButton);
+    QDialog* d = waitDialog("editAddressDialog");
+    ASSERT_TRUE(d);
+    auto* field = d->findChild<QPlainTextEdit*>("field");
+    EXPECT_EQ(field->toPlainText(), QStringLiteral("一号机房"));
+    field->setPlainText("   ");
+    clickConfirm(d);
+    ASSERT_TRUE(toastShown(tr_("update_success")));
+    EXPECT_EQ(lastField("/v2/device/update-address", "address"), std::string());
+}
+
+TEST_F(HomeActions, ShareCreatesAndShowsTheResult)
+{
+    QWidget host;
+    DeviceCardDesktop card(record("D7A1000001"), {}, &host);
+    card._handleMenuSelection("share", card.record());
+    QDialog* d = waitDialog("shareDialog");
+    ASSERT_TRUE(d);
+    const QString expected = DeviceActions::formatDate(QDateTime::currentDateTime().addSecs(2592000));
+    EXPECT_EQ(d->findChild<QPushButton*>("expireDate")->text(), expected);
+    QTest::mouseClick(d->findChild<QRadioButton*>("allow"), Qt::LeftButton);
+    clickConfirm(d);
+    QDialog* result = waitDialog("shareResultDialog");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(lastField("/v2/bind/share/create", "ExpireDate"), expected.toStdString());
+    EXPECT_EQ(lastField("/v2/bind/share/create", "AllowControl"), "1");
+    EXPECT_TRUE(result->findChild<QLabel*>("qrImage"));
+    QTest::mouseClick(result->findChild<QPushButton*>("copyShareCode"), Qt::LeftButton);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("TARN-"));
+    EXPECT_EQ(toasts.texts().last(), tr_("share_code_copied"));
+}
+
+TEST_F(HomeActions, DeleteCardKeepsDeviceDeleteDeviceUnbinds)
+{
+    QWidget host;
+    DeviceCardDesktop card(record("E5A1000001"), {}, &host);
+    card._handleMenuSelection("delete", card.record());
+    QDialog* d = waitDialog("deleteCardDialog");
+    ASSERT_TRUE(d);
+    clickConfirm(d);
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto& c : devices->homeCards())
+            if (c.deviceId == "E5A1000001")
+                return false;
+        return true;
+    }));
+    EXPECT_EQ(devices->getDevicesForView().size(), 19);
+    EXPECT_FALSE(fake.lastRequest("/v2/bind/delete"));
+
+    DeviceListDesktopDrawer list;
+    list._showDeviceMenu(record("E6A1000001"));
+    QTest::mouseClick(waitDialog("rowMenu")->findChild<QPushButton*>("delete_device"), Qt::LeftButton);
+    QDialog* confirm = waitDialog("deleteDeviceDialog");
+    ASSERT_TRUE(confirm);
+    clickConfirm(confirm);
+    ASSERT_TRUE(waitUntil([&] { return devices->getDevicesForView().size() == 18; }));
+    EXPECT_EQ(lastField("/v2/bind/delete", "DeviceId"), "E6A1000001");
+}
+
+TEST_F(HomeActions, AddToHomeAndGroupActions)
+{
+    runTask(devices->removeFromHomeCards("R5A1000001"));
+    DeviceListDesktopDrawer list;
+    list._showDeviceMenu(record("R5A1000001"));
+    QTest::mouseClick(waitDialog("rowMenu")->findChild<QPushButton*>("add_to_home"), Qt::LeftButton);
+    ASSERT_TRUE(toastShown(tr_("device_added_success")));
+    list._showDeviceMenu(record("R5A1000001"));
+    QTest::mouseClick(waitDialog("rowMenu")->findChild<QPushButton*>("add_to_home"), Qt::LeftButton);
+    ASSERT_TRUE(toastShown(tr_("device_already_in_home")));
+
+    runTask(DeviceActions::removeDeviceFromGroup("H4A1000001"));
+    EXPECT_TRUE(toasts.texts().contains(DeviceActions::localText("remove_from_group_success")));
+    EXPECT_NE(DeviceActions::localText("remove_from_group_success"), "remove_from_group_success");
+    ASSERT_TRUE(waitUntil([&] { return !record("H4A1000001").groupId.has_value(); }));
+}
+
+TEST(ShareText, AcceptanceTable)
+{
+    const QString phrase = QStringLiteral("复制后在CorvaneAPP打开即可获取分享设备");
+    struct Case {
+        QString text;
+        bool ok;
+        const char* id;
+    };
+    const Case cases[] = {
+        {"  D4A1000001,TARN-abc," + phrase + "\n", true, "D4A1000001"},
+        {"D4A1000001 TARN-abc " + phrase, false, ""},
+        {",TARN-abc," + phrase, false, ""},
+        {"TARN-abc,D4A1000001," + phrase, false, ""},
+        {"D4A1000001,x,TARN-abc," + phrase, false, ""},
+        {"D4A1000001,TARN-abc" + phrase, true, "D4A1000001"},
+        {" D4A1000001 ,  TARN-abc ," + phrase, true, "D4A1000001"},
+        {"D4A1000001,TARN-abc,no phrase", false, ""},
+    };
+    for (const auto& c : cases) {
+        const ShareTextCheck r = DeviceListDesktopDrawer::checkShareText(c.text);
+        EXPECT_EQ(r.ok, c.ok) << c.text.toStdString();
+        if (c.ok) {
+            EXPECT_EQ(r.deviceId, c.id);
+            EXPECT_EQ(r.text, c.text.trimmed());
+        }
+    }
+}
+
+TEST_F(HomeActions, ShareCodeEntryAcceptsAndReportsRefusals)
+{
+    DeviceListDesktopDrawer list;
+    list.show();
+    list._showShareCodeInputDialog();
+    QDialog* entry = waitDialog("shareCodeInputDialog");
+    ASSERT_TRUE(entry);
+    clickConfirm(entry);
+    EXPECT_EQ(toasts.texts().last(), tr_("please_input_share_code"));
+
+    runTask(list._validateAndHandleShareCode("not a share text"));
+    EXPECT_EQ(toasts.texts().last(), tr_("share_code_format_error"));
+    EXPECT_FALSE(fake.lastRequest("/v2/bind/share/accept"));
+
+    const QString text = "D4A1000002,TARN-xyz," + QStringLiteral("复制后在CorvaneAPP打开即可获取分享设备");
+    // Cancelling the confirmation sends nothing.
+    auto pending = list._validateAndHandleShareCode("  " + text + "  ");
+    QDialog* confirm = waitDialog("ConfirmDialog");
+    ASSERT_TRUE(confirm);
+    EXPECT_TRUE(confirm->findChild<QLabel*>("message")->text().contains("D4A1000002"));
+    QTest::mouseClick(confirm->findChild<QPushButton*>("cancel"), Qt::LeftButton);
+    runTask(std::move(pending));
+    EXPECT_FALSE(fake.lastRequest("/v2/bind/share/accept"));
+
+    fake::Fault ok;
+    ok.path = "/v2/bind/share/accept";
+    ok.replyBody = nlohmann::ordered_json{{"code", 0}, {"message", "ok"}};
+    ok.times = 1;
+    fake.service().addFault(ok);
+    pending = list._validateAndHandleShareCode(text);
+    confirm = waitDialog("ConfirmDialog");
+    ASSERT_TRUE(confirm);
+    QTest::mouseClick(confirm->findChild<QPushButton*>("confirm"), Qt::LeftButton);
+    runTask(std::move(pending));
+    EXPECT_EQ(lastField("/v2/bind/share/accept", "ShareCode"), text.toStdString());
+    EXPECT_TRUE(toasts.texts().contains(tr_("accept_share_success")));
+    EXPECT_FALSE(dialog("shareProgress"));
+
+    fake::Fault expired;
+    expired.path = "/v2/bind/share/accept";
+    expired.code = 5025;
+    expired.times = 1;
+    fake.service().addFault(expired);
+    runTask(list._handleShareCode(text));
+    EXPECT_EQ(toasts.texts().last(), tr_("share_accept_error_5025"));
+
+    fake::Fault down;
+    down.path = "/v2/bind/share/accept";
+    down.status = 500;
+    down.times = 1;
+    fake.service().addFault(down);
+    runTask(list._handleShareCode(text));
+    EXPECT_TRUE(toasts.texts().last().startsWith(trParams("accept_share_failed_with_reason", {{"reason", ""}})));
+    EXPECT_FALSE(dialog("shareProgress"));
+}
+
+TEST(UserMenuText, PhoneAndNickname)
+{
+    EXPECT_EQ(UserMenuDesktopDrawer::maskPhone("13800000001"), "138****0001");
+    EXPECT_EQ(UserMenuDesktopDrawer::maskPhone("12ab3"), "12ab3");
+    EXPECT_EQ(UserMenuDesktopDrawer::maskPhone("12a34567"), "12a****7");
+    EXPECT_EQ(UserMenuDesktopDrawer::shortNickname("0123456789"), "0123456789");
+    EXPECT_EQ(UserMenuDesktopDrawer::shortNickname("0123456789A"), QStringLiteral("0123456789…"));
+}
+
+TEST_F(HomeActions, HiddenTestModeTapSequence)
+{
+    auto* umc = Registry::instance().put(std::make_unique<UserMenuController>());
+    ASSERT_FALSE(umc->testMode());
+    {
+        UserMenuDesktopDrawer menu;
+        for (int i = 0; i < UserMenuDesktopDrawer::kTestModeTaps + 1; ++i)
+            QTest::mouseClick(menu.strip(), Qt::LeftButton);
+        QTest::mouseClick(menu.menuRow("software_version"), Qt::LeftButton);
+        EXPECT_FALSE(umc->testMode()); // past the count: nothing until reopened
+        EXPECT_EQ(menu.stripTapCount(), UserMenuDesktopDrawer::kTestModeTaps + 1);
+    }
+    UserMenuDesktopDrawer menu;
+    EXPECT_EQ(menu.stripTapCount(), 0);
+    EXPECT_TRUE(menu.stripLabel()->text().isEmpty());
+    for (int i = 0; i < UserMenuDesktopDrawer::kTestModeTaps; ++i)
+        QTest::mouseClick(menu.strip(), Qt::LeftButton);
+    QTest::mouseClick(menu.menuRow("software_version"), Qt::LeftButton);
+    EXPECT_TRUE(umc->testMode());
+    EXPECT_EQ(toasts.texts().last(), tr_("switch_test_mode"));
+    EXPECT_EQ(menu.stripLabel()->text(), tr_("test_mode"));
+    EXPECT_EQ(menu.stripTapCount(), 0);
+    QTest::mouseClick(menu.menuRow("software_version"), Qt::LeftButton);
+    EXPECT_FALSE(umc->testMode());
+    EXPECT_EQ(toasts.texts().last(), tr_("exit_test_mode"));
+}
+
+TEST_F(HomeActions, UserMenuRowsNavigateAndCloseThePanel)
+{
+    home->openRightDrawer();
+    UserMenuDesktopDrawer menu;
+    EXPECT_EQ(menu.menuRow("theme")->property("trailing").toString(), tr_("theme_system"));
+    QTest::mouseClick(menu.menuRow("system_notices"), Qt::LeftButton);
+    EXPECT_EQ(router.pushed.last(), "/system_notices");
+    EXPECT_FALSE(home->isRightDrawerOpen());
+    UserMenuDesktopDrawer::setUrlOpener([](const QString&) { return false; });
+    QTest::mouseClick(menu.menuRow("purchase_product"), Qt::LeftButton);
+    EXPECT_EQ(toasts.texts().last(), tr_("cannot_open_link"));
+    UserMenuDesktopDrawer::setUrlOpener({});
+    QTest::mouseClick(menu.menuRow("theme"), Qt::LeftButton);
+    QDialog* themes = waitDialog("themeDialog");
+    ASSERT_TRUE(themes);
+    EXPECT_EQ(themes->findChildren<QRadioButton*>().size(), 2);
+}
+
+}

@@ -1,0 +1,318 @@
+// The desktop home page against the service stand-in: columns, statistics,
+// search, pull-to-refresh, the card grid (column rule, identity, reorder,
+// tap), live updates through the registry, side panels with their filters,
+// and theme and language switches repainting what is on screen.
+#include "home_env.h"
+
+#include "app/app_theme.h"
+#include "utils/device_type_mapping.h"
+#include "views/desktop/home/device_card_desktop.h"
+#include "views/desktop/home/device_list_desktop_drawer.h"
+#include "views/desktop/home/home_desktop_page.h"
+#include "views/desktop/home/user_menu_desktop_drawer.h"
+#include "widgets/pull_to_refresh_area.h"
+#include "widgets/reorderable_grid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+using namespace hometest;
+using testsupport::runTask;
+using testsupport::waitUntil;
+
+namespace {
+
+class HomePage : public HomeEnv {
+protected:
+    void SetUp() override
+    {
+        HomeEnv::SetUp();
+        if (HasFatalFailure())
+            return;
+        page = std::make_unique<HomeDesktopPage>();
+        page->resize(1200, 800);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        ASSERT_TRUE(waitUntil([&] { return page->cards().size() == 19; }));
+    }
+    void TearDown() override
+    {
+        page.reset();
+        HomeEnv::TearDown();
+    }
+    QStringList shownIds() const
+    {
+        QStringList ids;
+        for (auto* c : page->cards())
+            ids << c->deviceId();
+        return ids;
+    }
+    std::unique_ptr<HomeDesktopPage> page;
+};
+
+TEST(HomeGridRule, ColumnsAndIdentity)
+{
+    const std::pair<int, int> widths[] = {{1200, 2}, {650, 1}, {427, 1}, {100, 1}, {3991, 9}, {3992, 10}, {9000, 10}};
+    for (auto [w, cols] : widths)
+        EXPECT_EQ(HomeDesktopPage::columnCountForWidth(w), cols) << w;
+    EXPECT_EQ(HomeDesktopPage::gridIdentityFor({"a", "b", "a"}), "desktop_cards_3_2");
+}
+
+TEST_F(HomePage, StatisticsSearchAndClear)
+{
+    EXPECT_EQ(page->statisticText(), "19 18 1");
+    EXPECT_FALSE(page->searchClearButton()->isVisible());
+    QTest::keyClicks(page->searchField(), "D4");
+    EXPECT_EQ(devices->searchKeyword(), "D4");
+    ASSERT_TRUE(waitUntil([&] { return page->cards().size() == 1; }));
+    EXPECT_EQ(shownIds(), QStringList{"D4A1000001"});
+    EXPECT_EQ(page->statisticText(), "19 18 1"); // counts ignore the search
+    EXPECT_TRUE(page->searchClearButton()->isVisible());
+    QTest::mouseClick(page->searchClearButton(), Qt::LeftButton);
+    EXPECT_TRUE(devices->searchKeyword().isEmpty());
+    EXPECT_TRUE(page->searchField()->text().isEmpty());
+    EXPECT_FALSE(page->searchClearButton()->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return page->cards().size() == 19; }));
+}
+
+TEST_F(HomePage, EmptyGridStillPullsToRefresh)
+{
+    devices->setSearchKeyword("no such device");
+    ASSERT_TRUE(waitUntil([&] { return page->emptyLabel()->isVisible(); }));
+    EXPECT_EQ(page->emptyLabel()->text(), QStringLiteral("暂无设备卡片"));
+    const auto before = fake.requestsTo("/v2/bind/query").size();
+    QSignalSpy done(page->refreshArea(), &PullToRefreshArea::refreshFinished);
+    // A pull: press at the top, drag down past the threshold, release.
+    QWidget* vp = page->refreshArea()->viewport();
+    QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(100, 10));
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(100, 10 + PullToRefreshArea::kPullThreshold + 5));
+    EXPECT_TRUE(page->refreshArea()->isRefreshing());
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_GT(fake.requestsTo("/v2/bind/query").size(), before);
+}
+
+TEST_F(HomePage, ColumnsFollowTheWidthLeft)
+{
+    EXPECT_EQ(page->grid()->columnCount(), HomeDesktopPage::columnCountForWidth(page->refreshArea()->viewport()->width()));
+    page->resize(500, 800);
+    ASSERT_TRUE(waitUntil([&] { return page->grid()->columnCount() == 1; }));
+    page->resize(2000, 800);
+    ASSERT_TRUE(waitUntil([&] { return page->grid()->columnCount() == 4; }));
+    // Card ratio 2:1 with 16 px between cards.
+    const QRect a = page->grid()->cellRect(0), b = page->grid()->cellRect(1);
+    EXPECT_EQ(b.left() - a.right() - 1, 16);
+    EXPECT_NEAR(double(a.width()) / a.height(), 2.0, 0.05);
+}
+
+TEST_F(HomePage, DragReordersShownCardsAndKeepsTheGrid)
+{
+    devices->setSearchKeyword("D"); // D3 … D9: seven cards
+    ASSERT_TRUE(waitUntil([&] { return page->cards().size() == 7; }));
+    const QStringList before = shownIds();
+    const int builds = page->gridBuilds();
+    QSignalSpy spy(page->grid(), &ReorderableGrid::reordered);
+    QWidget* first = page->cards()[0];
+    const QPoint target = page->grid()->cellRect(2).center();
+    QTest::mousePress(first, Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::mouseMove(first, QPoint(60, 60));
+    QTest::mouseMove(first, first->mapFrom(page->grid(), target));
+    QTest::mouseRelease(first, Qt::LeftButton, {}, first->mapFrom(page->grid(), target));
+    ASSERT_EQ(spy.size(), 1);
+    EXPECT_EQ(spy[0][0].toInt(), 0);
+    EXPECT_EQ(spy[0][1].toInt(), 2);
+    EXPECT_TRUE(router.pushed.isEmpty()); // a drag is not a tap
+    QStringList expected = before;
+    expected.move(0, 2);
+    ASSERT_TRUE(waitUntil([&] { return shownIds() == expected; }));
+    EXPECT_EQ(page->gridBuilds(), builds); // a reorder keeps the grid
+    // Cards hidden by the search take no part; the shown ones keep the new order.
+    devices->setSearchKeyword(QString());
+    ASSERT_TRUE(waitUntil([&] { return page->cards().size() == 19; }));
+    const QStringList all = shownIds();
+    for (int i = 1; i < expected.size(); ++i)
+        EXPECT_LT(all.indexOf(expected[i - 1]), all.indexOf(expected[i])) << expected[i].toStdString();
+    EXPECT_GT(page->gridBuilds(), builds); // the card count changed: a fresh grid
+}
+
+TEST_F(HomePage, CardTapOpensTheLivePanelWithTheRegistryCopy)
+{
+    DeviceCardDesktop* card = page->cardFor("E6A1000001");
+    ASSERT_TRUE(card);
+    page->refreshArea()->ensureWidgetVisible(card);
+    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, card->height() / 2));
+    ASSERT_EQ(router.pushed, QStringList{"/measurement_panel"});
+    EXPECT_EQ(router.pushedArguments[0].value<DeviceModel>().deviceId, "E6A1000001");
+    QTest::mouseClick(card->bellButton(), Qt::LeftButton);
+    EXPECT_EQ(router.pushed.last(), "/device_notices");
+    EXPECT_EQ(router.pushedArguments.last().toMap().value("deviceId").toString(), "E6A1000001");
+}
+
+TEST_F(HomePage, LiveRecordsRebuildOnlyTheirCardOncePerFrame)
+{
+    auto* d3 = page->cardFor("D3A1000001");
+    auto* e6 = page->cardFor("E6A1000001");
+    ASSERT_TRUE(d3 && e6);
+    const int lists = page->listRebuilds(), d3Builds = d3->buildCount(), e6Builds = e6->buildCount();
+    for (int i = 1; i <= 10; ++i)
+        devices->updateDeviceMeasurement("D3A1000001", reading<SingleVoltageMeasurement>("D3A1000001", SingleVoltageFields{i * 1000}));
+    ASSERT_TRUE(waitUntil([&] { return d3->buildCount() > d3Builds; }));
+    EXPECT_EQ(d3->buildCount(), d3Builds + 1);
+    EXPECT_TRUE(d3->section().text().contains("10.000")) << d3->section().text().toStdString();
+    EXPECT_EQ(e6->buildCount(), e6Builds);
+    EXPECT_EQ(page->listRebuilds(), lists);
+
+    // Every family's section takes the records that the registry stores.
+    struct Feed {
+        const char* id;
+        MeasurementPtr record;
+        const char* shows;
+    };
+    ThreePhaseACFields three;
+    three.acav = 2305;
+    const Feed feeds[] = {
+        {"D4A1000001", reading<DCVoltageCurrentMeasurement>("D4A1000001", DCVoltageCurrentFields{3300000, 0, 0}), "3.300"},
+        {"D7A1000001", reading<MultiChannelDCMeasurement>("D7A1000001", MultiChannelDCFields{24000}), "24.00"},
+        {"A8A1000001", reading<ThreePhaseACMeasurement>("A8A1000001", three), "230.5"},
+        {"E6A1000001", reading<TemperatureHumidityMeasurement>("E6A1000001", TemperatureHumidityFields{21500, 40000}), "21.5"},
+        {"E5A1000001", reading<TwoChannelTemperatureMeasurement>("E5A1000001", TwoChannelTemperatureFields{-5000, 3000}), "-5.0"},
+    };
+    for (const Feed& f : feeds) {
+        devices->updateDeviceMeasurement(f.id, f.record);
+        auto* card = page->cardFor(f.id);
+        ASSERT_TRUE(card) << f.id;
+        EXPECT_TRUE(waitUntil([&] { return card->section().text().contains(f.shows); }))
+            << f.id << ": " << card->section().text().toStdString();
+    }
+    // An online/offline report is a list-level change.
+    devices->updateDeviceOnlineStatus("D6A1000001", true, QDateTime::currentDateTime());
+    ASSERT_TRUE(waitUntil([&] { return page->statisticText() == "19 19 0"; }));
+}
+
+TEST_F(HomePage, SidePanelsSlideAndDiscardTheirState)
+{
+    EXPECT_EQ(page->leftSlotWidth(), 0);
+    QTest::mouseClick(page->leftPanelButton(), Qt::LeftButton);
+    ASSERT_TRUE(page->leftPanel());
+    ASSERT_TRUE(waitUntil([&] { return page->leftSlotWidth() == 300; }, std::chrono::seconds(3)));
+    EXPECT_EQ(page->leftPanel()->width(), 300);
+    QTest::mouseClick(page->rightPanelButton(), Qt::LeftButton);
+    ASSERT_TRUE(page->rightPanel());
+    ASSERT_TRUE(waitUntil([&] { return page->rightSlotWidth() == 250; }, std::chrono::seconds(3)));
+    // 1200 − 300 − 250 leaves one column.
+    ASSERT_TRUE(waitUntil([&] { return page->grid()->columnCount() == 1; }));
+    QPointer<UserMenuDesktopDrawer> menu = page->rightPanel();
+    home->toggleRightDrawer();
+    EXPECT_FALSE(menu); // removed at once
+    ASSERT_TRUE(waitUntil([&] { return page->rightSlotWidth() == 0; }, std::chrono::seconds(3)));
+}
+
+TEST_F(HomePage, ListPanelFilters)
+{
+    home->openLeftDrawer();
+    DeviceListDesktopDrawer* list = page->leftPanel();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->rows().size(), 19);
+
+    // Category: DC collection, then back to all devices.
+    QComboBox* category = list->categoryList();
+    const int dc = category->findData(QStringLiteral("直流采集"));
+    ASSERT_GT(dc, 0);
+    EXPECT_EQ(category->itemText(dc), "DC Collection");
+    category->setCurrentIndex(dc);
+    emit category->activated(dc);
+    EXPECT_TRUE(devices->useTypeFilter());
+    int dcCount = 0;
+    for (const auto& d : devices->getDevicesForView())
+        dcCount += DeviceTypeMapping::getCategoryName(d.deviceType) == QStringLiteral("直流采集");
+    ASSERT_GT(dcCount, 0);
+    ASSERT_TRUE(waitUntil([&] { return list->rows().size() == dcCount; }));
+    ASSERT_TRUE(waitUntil([&] { return page->cards().size() == dcCount; })); // the grid narrows too
+    emit category->activated(0);
+    EXPECT_FALSE(devices->useTypeFilter());
+    EXPECT_EQ(devices->filterType(), QStringLiteral("直流采集"));
+    EXPECT_EQ(list->categoryList()->currentIndex(), 0);
+
+    // Group 2 holds D4 and E6.
+    const int g2 = list->groupList()->findData(qint64(2));
+    ASSERT_GT(g2, 0);
+    emit list->groupList()->activated(g2);
+    ASSERT_TRUE(waitUntil([&] { return list->rows().size() == 2; }));
+    emit list->groupList()->activated(0);
+
+    // Connection 4G: D5, D8, A7 ("B" ids).
+    QTest::mouseClick(list->connectionButton(2), Qt::LeftButton);
+    EXPECT_EQ(devices->filterConnectionType(), ConnectionType::lte4g);
+    ASSERT_TRUE(waitUntil([&] { return list->rows().size() == 3; }));
+    QTest::mouseClick(list->connectionButton(0), Qt::LeftButton);
+    EXPECT_FALSE(devices->filterConnectionType());
+
+    // The online box and its label toggle the same filter.
+    QTest::mouseClick(list->onlineOnlyLabel(), Qt::LeftButton);
+    EXPECT_TRUE(devices->filterOnlineOnly());
+    ASSERT_TRUE(waitUntil([&] { return list->rows().size() == 18; }));
+    EXPECT_TRUE(list->onlineOnlyBox()->isChecked());
+    QTest::mouseClick(list->onlineOnlyBox(), Qt::LeftButton);
+    EXPECT_FALSE(devices->filterOnlineOnly());
+
+    devices->setSearchKeyword("nothing matches");
+    ASSERT_TRUE(waitUntil([&] { return list->emptyLabel()->isVisible(); }));
+    EXPECT_EQ(list->emptyLabel()->text(), "No devices");
+}
+
+TEST_F(HomePage, RowTextsAndPictures)
+{
+    home->openLeftDrawer();
+    auto* list = page->leftPanel();
+    QWidget* d4 = list->findChild<QWidget*>("row_D4A1000001");
+    QWidget* g4 = list->findChild<QWidget*>("row_G4A1000001");
+    ASSERT_TRUE(d4 && g4);
+    EXPECT_TRUE(d4->property("rowText").toString().contains(QStringLiteral("机房")));
+    EXPECT_TRUE(g4->property("rowText").toString().contains("Unassigned"));
+    EXPECT_FALSE(g4->property("rowText").toString().contains("ontrollable")); // own device: no share column
+    const std::pair<const char*, const char*> pictures[] = {{"h5x", "万用表"}, {"d4", "直流采集"}, {"a9", "交流采集"}, {"G4", "信号源"},
+                                                            {"e6", "温湿度"}, {"R5", "开关"},     {"U4", "串口采集"}, {"X1", "万用表"},
+                                                            {"", "万用表"}};
+    for (auto [id, name] : pictures)
+        EXPECT_EQ(DeviceListDesktopDrawer::_getDeviceImagePath(id), QString("assets/images/%1.png").arg(QString::fromUtf8(name))) << id;
+    EXPECT_EQ(DeviceListDesktopDrawer::_getCategoryDisplayName(QStringLiteral("远程开关")), "Remote Switch");
+    EXPECT_EQ(DeviceListDesktopDrawer::_getCategoryDisplayName("other"), "other");
+}
+
+TEST_F(HomePage, ThemeAndLanguageSwitchRepaint)
+{
+    auto* card = page->cardFor("D4A1000001");
+    ASSERT_EQ(card->headerColor(), QColor(0xFFBBDEFB));
+    // What the App does on a theme switch: new theme, palette and style sheet.
+    AppTheme::setCurrentDark(true);
+    qApp->setPalette(AppTheme::darkTheme().palette());
+    EXPECT_TRUE(waitUntil([&] { return card->headerColor() == QColor(0xFF1565C0) && !page->coalescer()->isDirty(card); }));
+    EXPECT_EQ(card->connectionColor(), QColor(0xFF2196F3));
+    AppTheme::setCurrentDark(false);
+    qApp->setPalette(AppTheme::lightTheme().palette());
+
+    // A language switch: every widget receives LanguageChange.
+    const QString english = page->findChild<QLabel*>("statTotal")->text();
+    AppTranslations::setLocale(QLocale(QStringLiteral("zh_CN")));
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        QEvent e(QEvent::LanguageChange);
+        QApplication::sendEvent(w, &e);
+    }
+    QEvent e(QEvent::LanguageChange);
+    QApplication::sendEvent(page.get(), &e);
+    EXPECT_EQ(page->searchField()->placeholderText(), tr_("search_devices"));
+    EXPECT_NE(tr_("search_devices"), QStringLiteral("Search"));
+    const int builds = card->buildCount();
+    ASSERT_TRUE(waitUntil([&] { return card->buildCount() > builds; }));
+    EXPECT_EQ(card->connectionText(), QStringLiteral("WIFI"));
+    EXPECT_EQ(card->menuButton()->toolTip(), tr_("more_operations"));
+    EXPECT_TRUE(card->section().text().contains(tr_("voltage")));
+    EXPECT_EQ(english, page->findChild<QLabel*>("statTotal")->text()); // counts are numbers
+}
+
+}
