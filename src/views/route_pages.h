@@ -4,8 +4,6 @@
 // its own class, named as the feature's page, so the route table, tests and
 // later implementations agree on what a route makes.
 
-#include "views/desktop/PanelDesktop/measurement_panel_desktop_page.h"
-#include "views/desktop/auth/login_desktop_page.h"
 #include "views/desktop/home/home_desktop_page.h"
 #include "views/placeholder_page.h"
 
@@ -17,6 +15,7 @@
         explicit Name(QWidget* parent = nullptr) : PlaceholderPage(QStringLiteral(#Name), QStringLiteral(TitleKey), parent) {} \
     };
 
+CORVANE_PLACEHOLDER_PAGE(LoginDesktopPage, "login")
 CORVANE_PLACEHOLDER_PAGE(LoginMobilePage, "login")
 CORVANE_PLACEHOLDER_PAGE(RegisterDesktopPage, "register_title")
 CORVANE_PLACEHOLDER_PAGE(RegisterMobilePage, "register_title")
@@ -67,6 +66,7 @@ private:
         explicit Name(QWidget* parent = nullptr) : DeviceRoutePage(QStringLiteral(#Name), QStringLiteral(TitleKey), parent) {} \
     };
 
+CORVANE_DEVICE_ROUTE_PAGE(MeasurementPanelDesktopPage, "measurement_panel")
 CORVANE_DEVICE_ROUTE_PAGE(MeasurementPanelMobilePage, "measurement_panel")
 CORVANE_DEVICE_ROUTE_PAGE(SetExceedLimitsDesktopPage, "device_notification_settings")
 CORVANE_DEVICE_ROUTE_PAGE(SetExceedLimitsMobilePage, "device_notification_settings")
