@@ -19,13 +19,15 @@
 
 #include <chrono>
 
-namespace {
+namespace
+{
 std::unique_ptr<ApiService> s_instance;
 
 const QString kRefreshPath = QStringLiteral("/user/refreshtoken");
 
 // Proxies from the process environment (http_proxy, https_proxy, no_proxy).
-class EnvironmentProxyFactory : public QNetworkProxyFactory {
+class EnvironmentProxyFactory : public QNetworkProxyFactory
+{
 public:
     QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override
     {
@@ -58,8 +60,8 @@ QHttpMultiPart* buildForm(const ApiService::Params& fields)
         QHttpPart part;
         QString escaped = name;
         escaped.replace(QLatin1Char('"'), QLatin1String("%22"));
-        part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QStringLiteral("form-data; name=\"%1\"").arg(escaped));
+        part.setHeader(
+            QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(escaped));
         part.setBody(value.toUtf8());
         multi->append(part);
     };
@@ -84,7 +86,10 @@ std::optional<int> codeOf(const std::optional<nlohmann::json>& body)
     return it->get<int>();
 }
 
-bool isAccountVerdict(std::optional<int> code) { return code && (*code == 2003 || *code == 2004 || *code == 2005); }
+bool isAccountVerdict(std::optional<int> code)
+{
+    return code && (*code == 2003 || *code == 2004 || *code == 2005);
+}
 
 ApiResult failureOf(const ApiService::Outcome& o)
 {
@@ -110,7 +115,11 @@ ApiService::Options ApiService::defaultOptions()
     return o;
 }
 
-ApiService::ApiService(Options options, QObject* parent) : QObject(parent), m_options(std::move(options)) {}
+ApiService::ApiService(Options options, QObject* parent)
+    : QObject(parent)
+    , m_options(std::move(options))
+{
+}
 
 ApiService::~ApiService() = default;
 
@@ -121,8 +130,14 @@ ApiService& ApiService::instance()
     return *s_instance;
 }
 
-void ApiService::setInstance(std::unique_ptr<ApiService> service) { s_instance = std::move(service); }
-void ApiService::resetInstance() { s_instance.reset(); }
+void ApiService::setInstance(std::unique_ptr<ApiService> service)
+{
+    s_instance = std::move(service);
+}
+void ApiService::resetInstance()
+{
+    s_instance.reset();
+}
 
 void ApiService::init()
 {
@@ -329,9 +344,9 @@ QCoro::Task<std::optional<QString>> ApiService::_refreshToken()
         }
     }
     if (!access) {
-        qDebug().noquote() << QStringLiteral("刷新token失败: ") +
-                                  (out.delivered ? QStringLiteral("code %1").arg(codeOf(out.body).value_or(-1))
-                                                 : out.errorText);
+        qDebug().noquote() << QStringLiteral("刷新token失败: ")
+                + (out.delivered ? QStringLiteral("code %1").arg(codeOf(out.body).value_or(-1))
+                                 : out.errorText);
         finish();
         _goToLogin();
         co_return std::nullopt;

@@ -38,7 +38,8 @@ using ApiResult = Result<nlohmann::json>;
 // One process-wide instance (instance()); the start-up calls init() before the
 // first request. Tests install their own with setInstance() and reset it before
 // the QCoreApplication goes away.
-class ApiService : public QObject {
+class ApiService : public QObject
+{
     Q_OBJECT
 public:
     // Ordered text keys with values of any kind; a QVariantList value in a form
@@ -47,7 +48,7 @@ public:
 
     struct Options {
         QString productionBaseUrl; // "https://" + service host + ":12341"
-        QString testBaseUrl;       // "http://" + test host + ":22341"
+        QString testBaseUrl; // "http://" + test host + ":22341"
         int connectTimeoutMs = 5000;
         int receiveTimeoutMs = 10000;
     };
@@ -82,27 +83,27 @@ public:
     // ---- account endpoints ----
     // dots: a JSON list of [x, y] integer pairs in click order.
     QCoro::Task<ApiResult> loginV2(const QString& captchaId, const nlohmann::json& dots,
-                                   const QString& hashedPassword, const QString& phoneNumber);
+        const QString& hashedPassword, const QString& phoneNumber);
     // {"captchaId","masterImage","thumbImage","imageWidth","imageHeight"} (null when absent); no log line.
     QCoro::Task<std::optional<nlohmann::json>> getCaptchaV2();
     QCoro::Task<ApiResult> getSmsVerificationCode(const QString& phoneNumber);
     // The registration request ("register" is a C++ keyword).
     QCoro::Task<ApiResult> registerAccount(const QString& hashedPassword, const QString& phoneNumber,
-                                           const QString& safetyId, const QString& smsCode);
+        const QString& safetyId, const QString& smsCode);
     QCoro::Task<ApiResult> getResetPasswordSmsCode(const QString& phoneNumber);
     QCoro::Task<ApiResult> resetPassword(const QString& hashedPassword, const QString& phoneNumber,
-                                         const QString& safetyId, const QString& smsCode);
+        const QString& safetyId, const QString& smsCode);
     QCoro::Task<ApiResult> getCancellationSmsCode(const QString& phoneNumber);
     QCoro::Task<ApiResult> cancelAccount(const QString& safetyId, const QString& smsCode);
     QCoro::Task<ApiResult> getWechatQrcode();
     QCoro::Task<ApiResult> pollWechatQrcode(const QString& sceneId);
     QCoro::Task<ApiResult> wechatBindPhoneSms(const QString& phoneNumber, const QString& wechatTempToken);
     QCoro::Task<ApiResult> wechatBindPhoneVerify(const QString& phoneNumber, const QString& safetyId,
-                                                 const QString& smsCode, const QString& wechatTempToken);
+        const QString& smsCode, const QString& wechatTempToken);
     QCoro::Task<ApiResult> updateWechatBind();
     QCoro::Task<ApiResult> huaweiLogin(const QString& authorizationCode, const QString& idToken,
-                                       const QString& openId, const QString& unionId,
-                                       const QString& nickName = QString(), const QString& avatarUrl = QString());
+        const QString& openId, const QString& unionId, const QString& nickName = QString(),
+        const QString& avatarUrl = QString());
     QCoro::Task<std::optional<nlohmann::json>> getUserInfoV2(const QString& phoneNumber);
 
     // ---- devices ----
@@ -114,15 +115,16 @@ public:
 
     // ---- sharing ----
     // allowControl: 1 when the receiver may control the device, 0 view only; expireDate "yyyy-MM-dd".
-    QCoro::Task<ApiResult> createDeviceShare(int allowControl, const QString& deviceId, const QString& expireDate);
-    QCoro::Task<ApiResult> updateDeviceShare(const QString& deviceId, std::optional<QString> expireDate = std::nullopt,
-                                             std::optional<int> allowControl = std::nullopt);
+    QCoro::Task<ApiResult> createDeviceShare(
+        int allowControl, const QString& deviceId, const QString& expireDate);
+    QCoro::Task<ApiResult> updateDeviceShare(const QString& deviceId,
+        std::optional<QString> expireDate = std::nullopt, std::optional<int> allowControl = std::nullopt);
     QCoro::Task<ApiResult> cancelDeviceShare(const QString& deviceId);
     // Lists of share objects (rows for DeviceShareModel).
     QCoro::Task<std::optional<nlohmann::json>> getMySharedDevices();
     QCoro::Task<std::optional<nlohmann::json>> getReceivedSharedDevices();
-    QCoro::Task<ApiResult> acceptDeviceShare(std::optional<QString> shareCode = std::nullopt,
-                                             std::optional<QString> shareToken = std::nullopt);
+    QCoro::Task<ApiResult> acceptDeviceShare(
+        std::optional<QString> shareCode = std::nullopt, std::optional<QString> shareToken = std::nullopt);
 
     // ---- groups ----
     QCoro::Task<std::optional<nlohmann::json>> getGroupList(); // a list of group objects
@@ -138,25 +140,22 @@ public:
     QCoro::Task<std::optional<nlohmann::json>> getDeviceExceedLimit(const QString& deviceId);
     // channels: the list of channel objects, sent as its JSON text; empty phone numbers are left out.
     QCoro::Task<ApiResult> modifyDeviceExceedLimitV2(const nlohmann::json& channels, const QString& deviceId,
-                                                     bool emailPushEnable, std::optional<QString> exceedEmail,
-                                                     int exceedFreq, bool offlineAlertEnable,
-                                                     bool onlineAlertEnable, bool phoneNotifyEnable,
-                                                     std::optional<QString> phoneNotifyPhone,
-                                                     bool smsNotifyEnable, std::optional<QString> smsNotifyPhone,
-                                                     bool wechatPushEnable);
+        bool emailPushEnable, std::optional<QString> exceedEmail, int exceedFreq, bool offlineAlertEnable,
+        bool onlineAlertEnable, bool phoneNotifyEnable, std::optional<QString> phoneNotifyPhone,
+        bool smsNotifyEnable, std::optional<QString> smsNotifyPhone, bool wechatPushEnable);
 
     // ---- notification contacts ----
     // The data object ({"emails": [...], "phone_numbers": [...]}).
     QCoro::Task<std::optional<nlohmann::json>> getNotificationContacts(const QString& phoneNumber);
     // contactType: 1 e-mail address, 2 phone number.
-    QCoro::Task<ApiResult> addNotificationContact(int contactType, const QString& contactValue,
-                                                  const QString& phoneNumber);
+    QCoro::Task<ApiResult> addNotificationContact(
+        int contactType, const QString& contactValue, const QString& phoneNumber);
     QCoro::Task<ApiResult> deleteNotificationContact(int contactId, const QString& phoneNumber);
 
     // ---- other ----
     QCoro::Task<std::optional<nlohmann::json>> getCarouselTotalSize(); // the decoded object ("total_size")
-    QCoro::Task<ApiResult> writeDccjD9Sign(int channel, int convertValue, int decimals, const QString& deviceId,
-                                           int measValue, const QString& note, const QString& unit);
+    QCoro::Task<ApiResult> writeDccjD9Sign(int channel, int convertValue, int decimals,
+        const QString& deviceId, int measValue, const QString& note, const QString& unit);
 
 Q_SIGNALS:
     // The stored account was given up (token verdict or failed refresh); the
@@ -173,7 +172,6 @@ public:
     struct QuerySpec;
 
 private:
-
     QCoro::Task<Outcome> sendOnce(const Request& request, std::optional<QString> auth);
     QCoro::Task<ApiResult> send(Request request);
     QCoro::Task<std::optional<QString>> _refreshToken();

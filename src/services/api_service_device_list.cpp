@@ -20,8 +20,8 @@ QCoro::Task<std::optional<QList<DeviceModel>>> ApiService::getDeviceListV2()
         co_return std::nullopt;
     }
     const nlohmann::json& body = r.value();
-    qDebug().noquote() << QStringLiteral("获取设备列表 response 长度: ") +
-                              QString::number(QString::fromStdString(body.dump()).size());
+    qDebug().noquote() << QStringLiteral("获取设备列表 response 长度: ")
+            + QString::number(QString::fromStdString(body.dump()).size());
     const auto code = body.find("code");
     if (code == body.end() || !code->is_number_integer() || code->get<int>() != 0)
         co_return std::nullopt;

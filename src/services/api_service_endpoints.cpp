@@ -6,12 +6,19 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 using Params = ApiService::Params;
 using ordered_json = nlohmann::ordered_json;
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-std::string ss(const QString& s) { return s.toStdString(); }
+QString qs(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+std::string ss(const QString& s)
+{
+    return s.toStdString();
+}
 
 void logFailure(const char* line, const QString& error)
 {
@@ -25,11 +32,8 @@ nlohmann::json decodeText(const nlohmann::json& value)
     return nlohmann::json::parse(value.get<std::string>());
 }
 
-const char* const kCaptchaKeys[][2] = {{"captchaId", "CaptchaId"},
-                                       {"masterImage", "MasterImage"},
-                                       {"thumbImage", "ThumbImage"},
-                                       {"imageWidth", "ImageWidth"},
-                                       {"imageHeight", "ImageHeight"}};
+const char* const kCaptchaKeys[][2] = { { "captchaId", "CaptchaId" }, { "masterImage", "MasterImage" },
+    { "thumbImage", "ThumbImage" }, { "imageWidth", "ImageWidth" }, { "imageHeight", "ImageHeight" } };
 const char* const kAllLimitsLog = "获取所有设备上下限配置失败: ";
 const char* const kLimitLog = "获取设备上下限配置失败: ";
 }
@@ -45,8 +49,9 @@ QCoro::Task<std::optional<nlohmann::json>> ApiService::query(QString path, Param
     }
     const nlohmann::json& body = r.value();
     const auto code = body.find("code");
-    if (code == body.end() || !code->is_number_integer() ||
-        std::find(spec.successCodes.begin(), spec.successCodes.end(), code->get<int>()) == spec.successCodes.end())
+    if (code == body.end() || !code->is_number_integer()
+        || std::find(spec.successCodes.begin(), spec.successCodes.end(), code->get<int>())
+            == spec.successCodes.end())
         co_return std::nullopt;
 
     const auto dataIt = body.find("data");
@@ -96,7 +101,7 @@ QCoro::Task<std::optional<nlohmann::json>> ApiService::query(QString path, Param
 // ---- account ----
 
 QCoro::Task<ApiResult> ApiService::loginV2(const QString& captchaId, const nlohmann::json& dots,
-                                           const QString& hashedPassword, const QString& phoneNumber)
+    const QString& hashedPassword, const QString& phoneNumber)
 {
     ordered_json body;
     body["PhoneNumber"] = ss(phoneNumber);
@@ -109,7 +114,7 @@ QCoro::Task<ApiResult> ApiService::loginV2(const QString& captchaId, const nlohm
 QCoro::Task<std::optional<nlohmann::json>> ApiService::getCaptchaV2()
 {
     // Braced lists are built outside co_await expressions (a GCC 12 coroutine fault).
-    QuerySpec spec{nullptr, {0}, DataKind::Whole};
+    QuerySpec spec { nullptr, { 0 }, DataKind::Whole };
     auto data = co_await query(QStringLiteral("/user/captcha/v2"), Params(), std::move(spec));
     if (!data || data->is_null() || !data->is_object())
         co_return std::nullopt;
@@ -129,51 +134,53 @@ QCoro::Task<std::optional<nlohmann::json>> ApiService::getCaptchaV2()
 
 QCoro::Task<ApiResult> ApiService::getSmsVerificationCode(const QString& phoneNumber)
 {
-    return get(QStringLiteral("/user/smsregister"), {{QStringLiteral("PhoneNumber"), phoneNumber}});
+    return get(QStringLiteral("/user/smsregister"), { { QStringLiteral("PhoneNumber"), phoneNumber } });
 }
 
 QCoro::Task<ApiResult> ApiService::registerAccount(const QString& hashedPassword, const QString& phoneNumber,
-                                                   const QString& safetyId, const QString& smsCode)
+    const QString& safetyId, const QString& smsCode)
 {
-    return postFormData(QStringLiteral("/user/register"), {{QStringLiteral("PhoneNumber"), phoneNumber},
-                                                           {QStringLiteral("PassWord"), hashedPassword},
-                                                           {QStringLiteral("Safetynum"), smsCode},
-                                                           {QStringLiteral("Safetyid"), safetyId}});
+    return postFormData(QStringLiteral("/user/register"),
+        { { QStringLiteral("PhoneNumber"), phoneNumber }, { QStringLiteral("PassWord"), hashedPassword },
+            { QStringLiteral("Safetynum"), smsCode }, { QStringLiteral("Safetyid"), safetyId } });
 }
 
 QCoro::Task<ApiResult> ApiService::getResetPasswordSmsCode(const QString& phoneNumber)
 {
-    return get(QStringLiteral("/user/smsreset"), {{QStringLiteral("PhoneNumber"), phoneNumber}});
+    return get(QStringLiteral("/user/smsreset"), { { QStringLiteral("PhoneNumber"), phoneNumber } });
 }
 
 QCoro::Task<ApiResult> ApiService::resetPassword(const QString& hashedPassword, const QString& phoneNumber,
-                                                 const QString& safetyId, const QString& smsCode)
+    const QString& safetyId, const QString& smsCode)
 {
-    return postFormData(QStringLiteral("/user/retrieve"), {{QStringLiteral("PhoneNumber"), phoneNumber},
-                                                           {QStringLiteral("PassWord"), hashedPassword},
-                                                           {QStringLiteral("Safetynum"), smsCode},
-                                                           {QStringLiteral("Safetyid"), safetyId}});
+    return postFormData(QStringLiteral("/user/retrieve"),
+        { { QStringLiteral("PhoneNumber"), phoneNumber }, { QStringLiteral("PassWord"), hashedPassword },
+            { QStringLiteral("Safetynum"), smsCode }, { QStringLiteral("Safetyid"), safetyId } });
 }
 
 QCoro::Task<ApiResult> ApiService::getCancellationSmsCode(const QString& phoneNumber)
 {
-    return get(QStringLiteral("/user/smscancellation"), {{QStringLiteral("PhoneNumber"), phoneNumber}});
+    return get(QStringLiteral("/user/smscancellation"), { { QStringLiteral("PhoneNumber"), phoneNumber } });
 }
 
 QCoro::Task<ApiResult> ApiService::cancelAccount(const QString& safetyId, const QString& smsCode)
 {
     return postFormData(QStringLiteral("/user/cancellation"),
-                        {{QStringLiteral("Safetynum"), smsCode}, {QStringLiteral("Safetyid"), safetyId}});
+        { { QStringLiteral("Safetynum"), smsCode }, { QStringLiteral("Safetyid"), safetyId } });
 }
 
-QCoro::Task<ApiResult> ApiService::getWechatQrcode() { return get(QStringLiteral("/user/wechat-qrcode")); }
+QCoro::Task<ApiResult> ApiService::getWechatQrcode()
+{
+    return get(QStringLiteral("/user/wechat-qrcode"));
+}
 
 QCoro::Task<ApiResult> ApiService::pollWechatQrcode(const QString& sceneId)
 {
-    return get(QStringLiteral("/user/wechat-qrcode/poll"), {{QStringLiteral("sceneId"), sceneId}});
+    return get(QStringLiteral("/user/wechat-qrcode/poll"), { { QStringLiteral("sceneId"), sceneId } });
 }
 
-QCoro::Task<ApiResult> ApiService::wechatBindPhoneSms(const QString& phoneNumber, const QString& wechatTempToken)
+QCoro::Task<ApiResult> ApiService::wechatBindPhoneSms(
+    const QString& phoneNumber, const QString& wechatTempToken)
 {
     ordered_json body;
     body["wechatTempToken"] = ss(wechatTempToken);
@@ -182,7 +189,7 @@ QCoro::Task<ApiResult> ApiService::wechatBindPhoneSms(const QString& phoneNumber
 }
 
 QCoro::Task<ApiResult> ApiService::wechatBindPhoneVerify(const QString& phoneNumber, const QString& safetyId,
-                                                         const QString& smsCode, const QString& wechatTempToken)
+    const QString& smsCode, const QString& wechatTempToken)
 {
     ordered_json body;
     body["wechatTempToken"] = ss(wechatTempToken);
@@ -194,12 +201,12 @@ QCoro::Task<ApiResult> ApiService::wechatBindPhoneVerify(const QString& phoneNum
 
 QCoro::Task<ApiResult> ApiService::updateWechatBind()
 {
-    return postFormData(QStringLiteral("/user/update-wechat-bind"), {{QStringLiteral("newWechatBind"), QStringLiteral("2")}});
+    return postFormData(QStringLiteral("/user/update-wechat-bind"),
+        { { QStringLiteral("newWechatBind"), QStringLiteral("2") } });
 }
 
 QCoro::Task<ApiResult> ApiService::huaweiLogin(const QString& authorizationCode, const QString& idToken,
-                                               const QString& openId, const QString& unionId,
-                                               const QString& nickName, const QString& avatarUrl)
+    const QString& openId, const QString& unionId, const QString& nickName, const QString& avatarUrl)
 {
     ordered_json body;
     body["authorizationCode"] = ss(authorizationCode);
@@ -213,8 +220,8 @@ QCoro::Task<ApiResult> ApiService::huaweiLogin(const QString& authorizationCode,
 
 QCoro::Task<std::optional<nlohmann::json>> ApiService::getUserInfoV2(const QString& phoneNumber)
 {
-    return query(QStringLiteral("/user/info-v2"), {{QStringLiteral("PhoneNumber"), phoneNumber}},
-                 {"获取用户信息V2失败: ", {0}, DataKind::ObjectStrict});
+    return query(QStringLiteral("/user/info-v2"), { { QStringLiteral("PhoneNumber"), phoneNumber } },
+        { "获取用户信息V2失败: ", { 0 }, DataKind::ObjectStrict });
 }
 
 // ---- devices ----
@@ -222,56 +229,57 @@ QCoro::Task<std::optional<nlohmann::json>> ApiService::getUserInfoV2(const QStri
 QCoro::Task<ApiResult> ApiService::bindDevice(const QString& deviceId, const QString& verification)
 {
     return postFormData(QStringLiteral("/bind/add"),
-                        {{QStringLiteral("DeviceId"), deviceId}, {QStringLiteral("Verification"), verification}});
+        { { QStringLiteral("DeviceId"), deviceId }, { QStringLiteral("Verification"), verification } });
 }
 
 QCoro::Task<ApiResult> ApiService::deleteDeviceV2(const QString& deviceId)
 {
-    return postFormData(QStringLiteral("/v2/bind/delete"), {{QStringLiteral("DeviceId"), deviceId}});
+    return postFormData(QStringLiteral("/v2/bind/delete"), { { QStringLiteral("DeviceId"), deviceId } });
 }
 
 QCoro::Task<ApiResult> ApiService::updateDeviceName(const QString& deviceId, const QString& name)
 {
     return postFormData(QStringLiteral("/device/name"),
-                        {{QStringLiteral("DeviceId"), deviceId}, {QStringLiteral("DeviceName"), name}});
+        { { QStringLiteral("DeviceId"), deviceId }, { QStringLiteral("DeviceName"), name } });
 }
 
 QCoro::Task<ApiResult> ApiService::updateDeviceAddress(const QString& deviceId, const QString& address)
 {
     return postFormData(QStringLiteral("/v2/device/update-address"),
-                        {{QStringLiteral("device_id"), deviceId}, {QStringLiteral("address"), address}});
+        { { QStringLiteral("device_id"), deviceId }, { QStringLiteral("address"), address } });
 }
 
 // ---- sharing ----
 
-QCoro::Task<ApiResult> ApiService::createDeviceShare(int allowControl, const QString& deviceId,
-                                                     const QString& expireDate)
+QCoro::Task<ApiResult> ApiService::createDeviceShare(
+    int allowControl, const QString& deviceId, const QString& expireDate)
 {
     return postFormData(QStringLiteral("/v2/bind/share/create"),
-                        {{QStringLiteral("DeviceId"), deviceId},
-                         {QStringLiteral("ExpireDate"), expireDate},
-                         {QStringLiteral("AllowControl"), QString::number(allowControl)}});
+        { { QStringLiteral("DeviceId"), deviceId }, { QStringLiteral("ExpireDate"), expireDate },
+            { QStringLiteral("AllowControl"), QString::number(allowControl) } });
 }
 
-QCoro::Task<ApiResult> ApiService::updateDeviceShare(const QString& deviceId, std::optional<QString> expireDate,
-                                                     std::optional<int> allowControl)
+QCoro::Task<ApiResult> ApiService::updateDeviceShare(
+    const QString& deviceId, std::optional<QString> expireDate, std::optional<int> allowControl)
 {
-    Params fields{{QStringLiteral("DeviceId"), deviceId}};
+    Params fields { { QStringLiteral("DeviceId"), deviceId } };
     if (expireDate)
-        fields.append({QStringLiteral("ExpireDate"), *expireDate});
+        fields.append({ QStringLiteral("ExpireDate"), *expireDate });
     if (allowControl)
-        fields.append({QStringLiteral("AllowControl"), QString::number(*allowControl)});
+        fields.append({ QStringLiteral("AllowControl"), QString::number(*allowControl) });
     return postFormData(QStringLiteral("/v2/bind/share/update"), fields);
 }
 
 QCoro::Task<ApiResult> ApiService::cancelDeviceShare(const QString& deviceId)
 {
-    return postFormData(QStringLiteral("/v2/bind/share/cancel"), {{QStringLiteral("DeviceId"), deviceId}});
+    return postFormData(
+        QStringLiteral("/v2/bind/share/cancel"), { { QStringLiteral("DeviceId"), deviceId } });
 }
 
 QCoro::Task<std::optional<nlohmann::json>> ApiService::getMySharedDevices()
 {
-    return query(QStringLiteral("/v2/bind/share/list"), {}, {"获取我分享的设备列表失败: ", {0}, DataKind::ObjectList});
+    return query(QStringLiteral("/v2/bind/share/list"), {},
+        { "获取我分享的设备列表失败: ", { 0 }, DataKind::ObjectList });
 }
 
 QCoro::Task<std::optional<nlohmann::json>> ApiService::getReceivedSharedDevices()
@@ -306,14 +314,14 @@ QCoro::Task<std::optional<nlohmann::json>> ApiService::getReceivedSharedDevices(
     co_return std::nullopt;
 }
 
-QCoro::Task<ApiResult> ApiService::acceptDeviceShare(std::optional<QString> shareCode,
-                                                     std::optional<QString> shareToken)
+QCoro::Task<ApiResult> ApiService::acceptDeviceShare(
+    std::optional<QString> shareCode, std::optional<QString> shareToken)
 {
     Params fields;
     if (shareToken)
-        fields.append({QStringLiteral("ShareToken"), *shareToken});
+        fields.append({ QStringLiteral("ShareToken"), *shareToken });
     if (shareCode)
-        fields.append({QStringLiteral("ShareCode"), *shareCode});
+        fields.append({ QStringLiteral("ShareCode"), *shareCode });
     return postFormData(QStringLiteral("/v2/bind/share/accept"), fields);
 }
 
@@ -321,30 +329,31 @@ QCoro::Task<ApiResult> ApiService::acceptDeviceShare(std::optional<QString> shar
 
 QCoro::Task<std::optional<nlohmann::json>> ApiService::getGroupList()
 {
-    return query(QStringLiteral("/v2/group/list"), {}, {"获取分组列表失败: ", {0}, DataKind::ObjectList});
+    return query(QStringLiteral("/v2/group/list"), {}, { "获取分组列表失败: ", { 0 }, DataKind::ObjectList });
 }
 
 QCoro::Task<ApiResult> ApiService::createGroup(const QString& name)
 {
-    return postFormData(QStringLiteral("/v2/group/create"), {{QStringLiteral("group_name"), name}});
+    return postFormData(QStringLiteral("/v2/group/create"), { { QStringLiteral("group_name"), name } });
 }
 
 QCoro::Task<ApiResult> ApiService::updateGroup(int groupId, const QString& name)
 {
     return postFormData(QStringLiteral("/v2/group/update"),
-                        {{QStringLiteral("group_id"), QString::number(groupId)}, {QStringLiteral("group_name"), name}});
+        { { QStringLiteral("group_id"), QString::number(groupId) }, { QStringLiteral("group_name"), name } });
 }
 
 QCoro::Task<ApiResult> ApiService::deleteGroup(int groupId)
 {
-    return postFormData(QStringLiteral("/v2/group/delete"), {{QStringLiteral("group_id"), QString::number(groupId)}});
+    return postFormData(
+        QStringLiteral("/v2/group/delete"), { { QStringLiteral("group_id"), QString::number(groupId) } });
 }
 
 QCoro::Task<ApiResult> ApiService::assignDeviceToGroup(const QString& deviceId, std::optional<int> groupId)
 {
     return postFormData(QStringLiteral("/v2/group/assign"),
-                        {{QStringLiteral("device_id"), deviceId},
-                         {QStringLiteral("group_id"), groupId ? QString::number(*groupId) : QString()}});
+        { { QStringLiteral("device_id"), deviceId },
+            { QStringLiteral("group_id"), groupId ? QString::number(*groupId) : QString() } });
 }
 
 // ---- alarm limits ----
@@ -353,7 +362,7 @@ QCoro::Task<std::optional<nlohmann::json>> ApiService::getAllDevicesExceedLimits
 {
     const char* line = kAllLimitsLog;
     QPointer<ApiService> self(this);
-    QuerySpec spec{line, {0, 200}, DataKind::Whole};
+    QuerySpec spec { line, { 0, 200 }, DataKind::Whole };
     auto data = co_await query(QStringLiteral("/v2/device/exceed/all"), Params(), std::move(spec));
     if (!self || !data)
         co_return std::nullopt;
@@ -389,7 +398,7 @@ QCoro::Task<std::optional<nlohmann::json>> ApiService::getDeviceExceedLimit(cons
 {
     const char* line = kLimitLog;
     QPointer<ApiService> self(this);
-    Params params{{QStringLiteral("DeviceId"), deviceId}};
+    Params params { { QStringLiteral("DeviceId"), deviceId } };
     const ApiResult r = co_await get(QStringLiteral("/v2/device/exceed"), params);
     if (!self)
         co_return std::nullopt;
@@ -399,7 +408,8 @@ QCoro::Task<std::optional<nlohmann::json>> ApiService::getDeviceExceedLimit(cons
     }
     qDebug().noquote() << QStringLiteral("获取设备上下限配置response: ") + qs(r.value().dump());
     const auto code = r.value().find("code");
-    if (code == r.value().end() || !code->is_number_integer() || (code->get<int>() != 0 && code->get<int>() != 200))
+    if (code == r.value().end() || !code->is_number_integer()
+        || (code->get<int>() != 0 && code->get<int>() != 200))
         co_return std::nullopt;
     try {
         nlohmann::json data = r.value().value("data", nlohmann::json());
@@ -416,27 +426,28 @@ QCoro::Task<std::optional<nlohmann::json>> ApiService::getDeviceExceedLimit(cons
     co_return std::nullopt;
 }
 
-QCoro::Task<ApiResult> ApiService::modifyDeviceExceedLimitV2(
-    const nlohmann::json& channels, const QString& deviceId, bool emailPushEnable, std::optional<QString> exceedEmail,
-    int exceedFreq, bool offlineAlertEnable, bool onlineAlertEnable, bool phoneNotifyEnable,
+QCoro::Task<ApiResult> ApiService::modifyDeviceExceedLimitV2(const nlohmann::json& channels,
+    const QString& deviceId, bool emailPushEnable, std::optional<QString> exceedEmail, int exceedFreq,
+    bool offlineAlertEnable, bool onlineAlertEnable, bool phoneNotifyEnable,
     std::optional<QString> phoneNotifyPhone, bool smsNotifyEnable, std::optional<QString> smsNotifyPhone,
     bool wechatPushEnable)
 {
     auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
-    Params fields{{QStringLiteral("DeviceId"), deviceId}, {QStringLiteral("ExceedFreq"), QString::number(exceedFreq)}};
+    Params fields { { QStringLiteral("DeviceId"), deviceId },
+        { QStringLiteral("ExceedFreq"), QString::number(exceedFreq) } };
     if (exceedEmail)
-        fields.append({QStringLiteral("ExceedEmail"), *exceedEmail});
-    fields.append({QStringLiteral("Channels"), qs(channels.dump())});
-    fields.append({QStringLiteral("OnlineAlertEnable"), flag(onlineAlertEnable)});
-    fields.append({QStringLiteral("OfflineAlertEnable"), flag(offlineAlertEnable)});
-    fields.append({QStringLiteral("EmailPushEnable"), flag(emailPushEnable)});
-    fields.append({QStringLiteral("WechatPushEnable"), flag(wechatPushEnable)});
-    fields.append({QStringLiteral("PhoneNotifyEnable"), flag(phoneNotifyEnable)});
-    fields.append({QStringLiteral("SmsNotifyEnable"), flag(smsNotifyEnable)});
+        fields.append({ QStringLiteral("ExceedEmail"), *exceedEmail });
+    fields.append({ QStringLiteral("Channels"), qs(channels.dump()) });
+    fields.append({ QStringLiteral("OnlineAlertEnable"), flag(onlineAlertEnable) });
+    fields.append({ QStringLiteral("OfflineAlertEnable"), flag(offlineAlertEnable) });
+    fields.append({ QStringLiteral("EmailPushEnable"), flag(emailPushEnable) });
+    fields.append({ QStringLiteral("WechatPushEnable"), flag(wechatPushEnable) });
+    fields.append({ QStringLiteral("PhoneNotifyEnable"), flag(phoneNotifyEnable) });
+    fields.append({ QStringLiteral("SmsNotifyEnable"), flag(smsNotifyEnable) });
     if (smsNotifyPhone && !smsNotifyPhone->isEmpty())
-        fields.append({QStringLiteral("SmsNotifyPhone"), *smsNotifyPhone});
+        fields.append({ QStringLiteral("SmsNotifyPhone"), *smsNotifyPhone });
     if (phoneNotifyPhone && !phoneNotifyPhone->isEmpty())
-        fields.append({QStringLiteral("PhoneNotifyPhone"), *phoneNotifyPhone});
+        fields.append({ QStringLiteral("PhoneNotifyPhone"), *phoneNotifyPhone });
     return postFormData(QStringLiteral("/v2/device/modifyexceed"), fields);
 }
 
@@ -444,34 +455,37 @@ QCoro::Task<ApiResult> ApiService::modifyDeviceExceedLimitV2(
 
 QCoro::Task<std::optional<nlohmann::json>> ApiService::getNotificationContacts(const QString& phoneNumber)
 {
-    return query(QStringLiteral("/v2/alert/notification/contacts"), {{QStringLiteral("phone_number"), phoneNumber}},
-                 {"获取通知联系人列表失败: ", {0}, DataKind::ObjectStrict});
+    return query(QStringLiteral("/v2/alert/notification/contacts"),
+        { { QStringLiteral("phone_number"), phoneNumber } },
+        { "获取通知联系人列表失败: ", { 0 }, DataKind::ObjectStrict });
 }
 
-QCoro::Task<ApiResult> ApiService::addNotificationContact(int contactType, const QString& contactValue,
-                                                          const QString& phoneNumber)
+QCoro::Task<ApiResult> ApiService::addNotificationContact(
+    int contactType, const QString& contactValue, const QString& phoneNumber)
 {
     return postFormData(QStringLiteral("/v2/alert/notification/contact/add"),
-                        {{QStringLiteral("phone_number"), phoneNumber},
-                         {QStringLiteral("contact_type"), QString::number(contactType)},
-                         {QStringLiteral("contact_value"), contactValue}});
+        { { QStringLiteral("phone_number"), phoneNumber },
+            { QStringLiteral("contact_type"), QString::number(contactType) },
+            { QStringLiteral("contact_value"), contactValue } });
 }
 
 QCoro::Task<ApiResult> ApiService::deleteNotificationContact(int contactId, const QString& phoneNumber)
 {
     return postFormData(QStringLiteral("/v2/alert/notification/contact/delete"),
-                        {{QStringLiteral("phone_number"), phoneNumber}, {QStringLiteral("id"), QString::number(contactId)}});
+        { { QStringLiteral("phone_number"), phoneNumber },
+            { QStringLiteral("id"), QString::number(contactId) } });
 }
 
 // ---- other ----
 
 QCoro::Task<std::optional<nlohmann::json>> ApiService::getCarouselTotalSize()
 {
-    return query(QStringLiteral("/carousel/total-size"), {}, {"获取轮播图总大小失败: ", {0}, DataKind::TextObject});
+    return query(QStringLiteral("/carousel/total-size"), {},
+        { "获取轮播图总大小失败: ", { 0 }, DataKind::TextObject });
 }
 
-QCoro::Task<ApiResult> ApiService::writeDccjD9Sign(int channel, int convertValue, int decimals, const QString& deviceId,
-                                                   int measValue, const QString& note, const QString& unit)
+QCoro::Task<ApiResult> ApiService::writeDccjD9Sign(int channel, int convertValue, int decimals,
+    const QString& deviceId, int measValue, const QString& note, const QString& unit)
 {
     ordered_json body;
     body["device_id"] = ss(deviceId);

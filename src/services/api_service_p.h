@@ -13,29 +13,29 @@ struct ApiService::Request {
     enum class Kind { Get, Form, Json };
     Kind kind = Kind::Get;
     QString path;
-    Params params;        // query items of a GET, fields of a form
+    Params params; // query items of a GET, fields of a form
     std::string jsonText; // the encoded body of a JSON post
     bool refresh = false; // the token refresh itself: no steps, no repeat
 };
 
 struct ApiService::Outcome {
     bool delivered = false; // a status of 200-299 arrived
-    int status = 0;         // HTTP status, 0 without one
+    int status = 0; // HTTP status, 0 without one
     QString errorText;
     std::optional<nlohmann::json> body; // decoded when the answer said JSON and parsed
 };
 
 // What a query method accepts as its "data".
 enum class ApiService::DataKind {
-    Object,        // an object, or the JSON text of one; absent gives none
-    ObjectStrict,  // an object only; text counts as a failure
-    ObjectList,    // a list (or its JSON text) whose every element is an object
-    TextObject,    // must be the JSON text of an object
-    Whole,         // the data value as it came, no check
+    Object, // an object, or the JSON text of one; absent gives none
+    ObjectStrict, // an object only; text counts as a failure
+    ObjectList, // a list (or its JSON text) whose every element is an object
+    TextObject, // must be the JSON text of an object
+    Whole, // the data value as it came, no check
 };
 
 struct ApiService::QuerySpec {
-    const char* failureLog;          // fixed line written before the error text; nullptr: silent
-    std::vector<int> successCodes;   // usually {0}
+    const char* failureLog; // fixed line written before the error text; nullptr: silent
+    std::vector<int> successCodes; // usually {0}
     DataKind kind;
 };

@@ -13,20 +13,23 @@
 
 using testsupport::runTask;
 
-namespace {
+namespace
+{
 
-class RecordingToasts : public ToastUtil::Sink {
+class RecordingToasts : public ToastUtil::Sink
+{
 public:
     bool hasContext() const override { return true; }
     bool bind(QString*) override { return true; }
-    void showToast(ToastUtil::Kind kind, const QString& m) override { shown.append({kind, m}); }
-    void showSnackbar(ToastUtil::Kind kind, const QString& m) override { shown.append({kind, m}); }
-    void cancelToasts() override {}
-    void closeSnackbars() override {}
+    void showToast(ToastUtil::Kind kind, const QString& m) override { shown.append({ kind, m }); }
+    void showSnackbar(ToastUtil::Kind kind, const QString& m) override { shown.append({ kind, m }); }
+    void cancelToasts() override { }
+    void closeSnackbars() override { }
     QList<QPair<ToastUtil::Kind, QString>> shown;
 };
 
-class DeviceListTest : public ::testing::Test {
+class DeviceListTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -56,10 +59,11 @@ TEST_F(DeviceListTest, EveryModelCodeOfTheSeedIsRead)
     for (const DeviceModel& d : *devices) {
         codes.insert(d.deviceType);
         // U4 has no measurement record; every other family's last data reads.
-        EXPECT_EQ(d.lastMeasurement == nullptr, d.deviceType == QLatin1String("U4")) << d.deviceId.toStdString();
+        EXPECT_EQ(d.lastMeasurement == nullptr, d.deviceType == QLatin1String("U4"))
+            << d.deviceId.toStdString();
     }
-    const std::set<QString> expected{"H4", "H5", "G4", "D3", "D4", "D5", "D6", "D7", "D8", "D9",
-                                     "A3", "A6", "A7", "A8", "A9", "E5", "E6", "R5", "U4"};
+    const std::set<QString> expected { "H4", "H5", "G4", "D3", "D4", "D5", "D6", "D7", "D8", "D9", "A3", "A6",
+        "A7", "A8", "A9", "E5", "E6", "R5", "U4" };
     EXPECT_EQ(codes, expected);
     ASSERT_EQ(toasts.shown.size(), 1);
     EXPECT_EQ(toasts.shown[0].first, ToastUtil::Kind::Info);
@@ -85,7 +89,7 @@ TEST_F(DeviceListTest, ReceivedSharesComeMarkedShared)
 
 TEST_F(DeviceListTest, DataAsTextIsReadLikeTheList)
 {
-    fake->service().addFault({.path = "/v2/bind/query", .body = fake::Fault::Body::DataAsText});
+    fake->service().addFault({ .path = "/v2/bind/query", .body = fake::Fault::Body::DataAsText });
     const auto devices = runTask(ApiService::instance().getDeviceListV2());
     ASSERT_TRUE(devices);
     EXPECT_EQ(devices->size(), 19);
@@ -99,21 +103,23 @@ TEST_F(DeviceListTest, RefusalsAndBadElementsYieldNone)
         bool toast;
     };
     const Case cases[] = {
-        {"other code: no toast", R"({"code":5000,"data":[]})", false},
-        {"element not an object", R"({"code":0,"data":[{"device_id":"D4A1000001"},7]})", true},
-        {"element with a wrong type", R"({"code":0,"data":[{"device_id":"D4A1000001","device_online":true}]})", true},
-        {"data not a list", R"({"code":0,"data":{"a":1}})", true},
+        { "other code: no toast", R"({"code":5000,"data":[]})", false },
+        { "element not an object", R"({"code":0,"data":[{"device_id":"D4A1000001"},7]})", true },
+        { "element with a wrong type",
+            R"({"code":0,"data":[{"device_id":"D4A1000001","device_online":true}]})", true },
+        { "data not a list", R"({"code":0,"data":{"a":1}})", true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         toasts.shown.clear();
         fake->service().clearFaults();
-        fake->service().addFault({.path = "/v2/bind/query", .replyBody = nlohmann::ordered_json::parse(c.reply)});
+        fake->service().addFault(
+            { .path = "/v2/bind/query", .replyBody = nlohmann::ordered_json::parse(c.reply) });
         EXPECT_FALSE(runTask(ApiService::instance().getDeviceListV2()));
         EXPECT_EQ(toasts.shown.size(), c.toast ? 1 : 0);
     }
     fake->service().clearFaults();
-    fake->service().addFault({.path = "/v2/bind/query", .status = 500});
+    fake->service().addFault({ .path = "/v2/bind/query", .status = 500 });
     EXPECT_FALSE(runTask(ApiService::instance().getDeviceListV2()));
 }
 

@@ -19,7 +19,8 @@ using testsupport::FakeServiceFixture;
 using testsupport::runTask;
 using testsupport::waitUntil;
 
-namespace {
+namespace
+{
 const QString kPhone = QStringLiteral("13800000001");
 const std::string kGroups = "/v2/group/list";
 const std::string kRefresh = "/user/refreshtoken";
@@ -32,9 +33,13 @@ QCoro::Task<std::vector<ApiResult>> awaitAll(std::vector<QCoro::Task<ApiResult>>
     co_return out;
 }
 
-int codeOf(const ApiResult& r) { return r.ok() ? r.value().value("code", -1) : -1; }
+int codeOf(const ApiResult& r)
+{
+    return r.ok() ? r.value().value("code", -1) : -1;
+}
 
-class ApiEnvelopeTest : public ::testing::Test {
+class ApiEnvelopeTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -47,8 +52,10 @@ protected:
 
     ApiService& api() { return ApiService::instance(); }
     StorageService& store() { return storage.storage(); }
-    fake::Fault fault(const std::string& path) { return fake::Fault{.path = path}; }
-    QString bearer(const std::string& token) { return QStringLiteral("Bearer ") + QString::fromStdString(token); }
+    QString bearer(const std::string& token)
+    {
+        return QStringLiteral("Bearer ") + QString::fromStdString(token);
+    }
 
     testsupport::TempStorage storage;
     std::unique_ptr<FakeServiceFixture> fake;
@@ -59,7 +66,7 @@ TEST_F(ApiEnvelopeTest, ThreeParallelUnauthorizedRequestsShareOneRefreshAndRepea
 {
     fake->service().expireAccessTokens(kPhone.toStdString());
     // The refresh answers late, so all three rejections meet it in flight.
-    fake->service().addFault({.path = kRefresh, .delayMs = 400});
+    fake->service().addFault({ .path = kRefresh, .delayMs = 400 });
     std::vector<QCoro::Task<ApiResult>> tasks;
     for (int i = 0; i < 3; ++i)
         tasks.push_back(api().get(QString::fromStdString(kGroups)));
@@ -76,7 +83,7 @@ TEST_F(ApiEnvelopeTest, ThreeParallelUnauthorizedRequestsShareOneRefreshAndRepea
         return std::count_if(sent.begin(), sent.end(), [kind](const auto& r) { return r.authKind == kind; });
     };
     EXPECT_EQ(count("expired"), 3); // the three first attempts
-    EXPECT_EQ(count("access"), 3);  // one repeat each, with the new token
+    EXPECT_EQ(count("access"), 3); // one repeat each, with the new token
     ASSERT_TRUE(store().getToken());
     EXPECT_NE(*store().getToken(), bearer(tokens.access));
     EXPECT_TRUE(store().getToken()->startsWith(QStringLiteral("Bearer acc-")));
@@ -85,8 +92,8 @@ TEST_F(ApiEnvelopeTest, ThreeParallelUnauthorizedRequestsShareOneRefreshAndRepea
 
 TEST_F(ApiEnvelopeTest, DeliveredCode2006ReachesTheCallerAndStartsOneBackgroundRefresh)
 {
-    fake->service().addFault({.path = kGroups, .code = 2006, .times = 2});
-    fake->service().addFault({.path = kRefresh, .delayMs = 400});
+    fake->service().addFault({ .path = kGroups, .code = 2006, .times = 2 });
+    fake->service().addFault({ .path = kRefresh, .delayMs = 400 });
     std::vector<QCoro::Task<ApiResult>> tasks;
     tasks.push_back(api().get(QString::fromStdString(kGroups)));
     tasks.push_back(api().get(QString::fromStdString(kGroups)));
@@ -103,18 +110,19 @@ TEST_F(ApiEnvelopeTest, DeliveredCode2006ReachesTheCallerAndStartsOneBackgroundR
 
 TEST_F(ApiEnvelopeTest, FormPostWith2006WaitsForTheRefreshJsonPostDoesNot)
 {
-    fake->service().addFault({.path = "/v2/group/create", .code = 2006, .times = 1});
-    fake->service().addFault({.path = "/v2/dccj/d9/sign", .code = 2006, .times = 1});
-    fake->service().addFault({.path = kRefresh, .delayMs = 500});
+    fake->service().addFault({ .path = "/v2/group/create", .code = 2006, .times = 1 });
+    fake->service().addFault({ .path = "/v2/dccj/d9/sign", .code = 2006, .times = 1 });
+    fake->service().addFault({ .path = kRefresh, .delayMs = 500 });
 
     QSignalSpy refreshed(&api(), &ApiService::refreshFinished);
-    const ApiResult json = runTask(api().postJson(QStringLiteral("/v2/dccj/d9/sign"), nlohmann::ordered_json::object()));
+    const ApiResult json
+        = runTask(api().postJson(QStringLiteral("/v2/dccj/d9/sign"), nlohmann::ordered_json::object()));
     EXPECT_EQ(codeOf(json), 2006);
     EXPECT_EQ(refreshed.count(), 0); // returned before the refresh ended
     ASSERT_TRUE(waitUntil([&] { return refreshed.count() == 1; }));
 
-    const ApiResult form = runTask(api().postFormData(QStringLiteral("/v2/group/create"),
-                                                      {{QStringLiteral("group_name"), QStringLiteral("x")}}));
+    const ApiResult form = runTask(api().postFormData(
+        QStringLiteral("/v2/group/create"), { { QStringLiteral("group_name"), QStringLiteral("x") } }));
     EXPECT_EQ(codeOf(form), 2006);
     EXPECT_EQ(refreshed.count(), 2); // the refresh had ended when the post returned
     EXPECT_EQ(fake->requestsTo(kRefresh).size(), 2u);
@@ -143,7 +151,7 @@ TEST_F(ApiEnvelopeTest, WithoutSecondTokenA401ReachesTheCallerAndNothingIsCleare
 TEST_F(ApiEnvelopeTest, RefreshAnswered401ClearsTheAccountAndTheFirstFailureReachesTheCaller)
 {
     fake->service().expireAccessTokens(kPhone.toStdString());
-    fake->service().addFault({.path = kRefresh, .status = 401});
+    fake->service().addFault({ .path = kRefresh, .status = 401 });
     QSignalSpy cleared(&api(), &ApiService::accountCleared);
 
     const ApiResult r = runTask(api().get(QString::fromStdString(kGroups)));
@@ -159,7 +167,7 @@ TEST_F(ApiEnvelopeTest, RefreshAnswered401ClearsTheAccountAndTheFirstFailureReac
 
 TEST_F(ApiEnvelopeTest, ARepeatThatFailsAgainGivesTheFirstFailureWithoutASecondRefresh)
 {
-    fake->service().addFault({.path = kGroups, .status = 401, .times = 2});
+    fake->service().addFault({ .path = kGroups, .status = 401, .times = 2 });
     const ApiResult r = runTask(api().get(QString::fromStdString(kGroups)));
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.code(), 401);
@@ -167,12 +175,12 @@ TEST_F(ApiEnvelopeTest, ARepeatThatFailsAgainGivesTheFirstFailureWithoutASecondR
     const auto sent = fake->requestsTo(kGroups);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1].authKind, "access"); // the repeat carried the new token
-    EXPECT_TRUE(store().getToken());       // a refused repeat clears nothing
+    EXPECT_TRUE(store().getToken()); // a refused repeat clears nothing
 }
 
 TEST_F(ApiEnvelopeTest, ErrorBodyWithCode2006IsRefreshedAndRepeated)
 {
-    fake->service().addFault({.path = kGroups, .status = 500, .code = 2006, .times = 1});
+    fake->service().addFault({ .path = kGroups, .status = 500, .code = 2006, .times = 1 });
     const ApiResult r = runTask(api().get(QString::fromStdString(kGroups)));
     EXPECT_EQ(codeOf(r), 0);
     EXPECT_EQ(fake->requestsTo(kRefresh).size(), 1u);
@@ -181,12 +189,12 @@ TEST_F(ApiEnvelopeTest, ErrorBodyWithCode2006IsRefreshedAndRepeated)
 
 TEST_F(ApiEnvelopeTest, AccountVerdictsClearTheStoresAndStillReturnTheBody)
 {
-    for (int verdict : {2003, 2004, 2005}) {
+    for (int verdict : { 2003, 2004, 2005 }) {
         SCOPED_TRACE(verdict);
         fake->signIn(kPhone);
         runTask(store().saveThemeMode(QStringLiteral("dark")));
         QSignalSpy cleared(&api(), &ApiService::accountCleared);
-        fake->service().addFault({.path = kGroups, .code = verdict, .times = 1});
+        fake->service().addFault({ .path = kGroups, .code = verdict, .times = 1 });
 
         const ApiResult r = runTask(api().get(QString::fromStdString(kGroups)));
         EXPECT_EQ(codeOf(r), verdict);
@@ -200,19 +208,20 @@ TEST_F(ApiEnvelopeTest, AccountVerdictsClearTheStoresAndStillReturnTheBody)
 TEST_F(ApiEnvelopeTest, NonJsonAnswersFailTheCall)
 {
     using Body = fake::Fault::Body;
-    for (Body body : {Body::Malformed, Body::NotObject}) {
-        fake->service().addFault({.path = kGroups, .body = body, .times = 1});
+    for (Body body : { Body::Malformed, Body::NotObject }) {
+        fake->service().addFault({ .path = kGroups, .body = body, .times = 1 });
         const ApiResult r = runTask(api().get(QString::fromStdString(kGroups)));
         EXPECT_FALSE(r.ok());
     }
-    fake->service().addFault({.path = kGroups, .body = Body::Malformed, .times = 1});
+    fake->service().addFault({ .path = kGroups, .body = Body::Malformed, .times = 1 });
     EXPECT_FALSE(runTask(api().getGroupList()));
 }
 
 TEST_F(ApiEnvelopeTest, RequestsCarryTheStoredTokenAndQueryValuesEncoded)
 {
     const QString odd = QStringLiteral("温度 & x=1+2");
-    runTask(api().get(QStringLiteral("/user/info-v2"), {{QStringLiteral("PhoneNumber"), odd}, {QStringLiteral("n"), 7}}));
+    runTask(api().get(QStringLiteral("/user/info-v2"),
+        { { QStringLiteral("PhoneNumber"), odd }, { QStringLiteral("n"), 7 } }));
     const auto sent = fake->lastRequest("/user/info-v2");
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->authKind, "access");
@@ -224,13 +233,14 @@ TEST_F(ApiEnvelopeTest, RequestsCarryTheStoredTokenAndQueryValuesEncoded)
 TEST_F(ApiEnvelopeTest, FormListValuesBecomeRepeatedFieldsInOrder)
 {
     runTask(api().postFormData(QStringLiteral("/v2/group/create"),
-                               {{QStringLiteral("group_name"), QStringLiteral("g")},
-                                {QStringLiteral("tag"), QVariantList{QStringLiteral("c"), 2, QStringLiteral("a")}},
-                                {QStringLiteral("n"), 42}}));
+        { { QStringLiteral("group_name"), QStringLiteral("g") },
+            { QStringLiteral("tag"), QVariantList { QStringLiteral("c"), 2, QStringLiteral("a") } },
+            { QStringLiteral("n"), 42 } }));
     const auto sent = fake->lastRequest("/v2/group/create");
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->bodyKind, "form");
-    const fake::Fields expected{{"group_name", "g"}, {"tag", "c"}, {"tag", "2"}, {"tag", "a"}, {"n", "42"}};
+    const fake::Fields expected { { "group_name", "g" }, { "tag", "c" }, { "tag", "2" }, { "tag", "a" },
+        { "n", "42" } };
     EXPECT_EQ(sent->fields, expected);
 }
 
@@ -275,24 +285,26 @@ TEST(ApiServiceAddresses, DefaultBaseAddressesPerMode)
     EXPECT_EQ(restored.currentBaseUrl(), QStringLiteral("http://127.0.0.1:22341"));
 }
 
-class ApiTimeoutTest : public ApiEnvelopeTest {
+class ApiTimeoutTest : public ApiEnvelopeTest
+{
 protected:
-    FakeServiceFixture::Options options() override { return {.receiveTimeoutMs = 300}; }
+    FakeServiceFixture::Options options() override { return { .receiveTimeoutMs = 300 }; }
 };
 
 TEST_F(ApiTimeoutTest, AnAnswerBeyondTheReceiveTimeoutFails)
 {
-    fake->service().addFault({.path = kGroups, .delayMs = 1200});
+    fake->service().addFault({ .path = kGroups, .delayMs = 1200 });
     const ApiResult r = runTask(api().get(QString::fromStdString(kGroups)));
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.code(), -1);
-    fake->service().addFault({.path = "/v2/bind/share/list", .delayMs = 1200});
+    fake->service().addFault({ .path = "/v2/bind/share/list", .delayMs = 1200 });
     EXPECT_FALSE(runTask(api().getMySharedDevices())); // a query method yields none
 }
 
-class ApiTlsTest : public ApiEnvelopeTest {
+class ApiTlsTest : public ApiEnvelopeTest
+{
 protected:
-    FakeServiceFixture::Options options() override { return {.tls = true}; }
+    FakeServiceFixture::Options options() override { return { .tls = true }; }
 };
 
 TEST_F(ApiTlsTest, ProductionModeSpeaksVerifiedTls)

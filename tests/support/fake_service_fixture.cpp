@@ -9,9 +9,11 @@
 
 #include <stdexcept>
 
-namespace testsupport {
+namespace testsupport
+{
 
-namespace {
+namespace
+{
 // A self-signed certificate for 127.0.0.1, made with the openssl CLI.
 void makeCertificate(const QString& dir, QString* cert, QString* key)
 {
@@ -19,19 +21,24 @@ void makeCertificate(const QString& dir, QString* cert, QString* key)
     *key = dir + QStringLiteral("/key.pem");
     QProcess p;
     p.start(QStringLiteral("openssl"),
-            {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-             QStringLiteral("-nodes"), QStringLiteral("-keyout"), *key, QStringLiteral("-out"), *cert,
-             QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-             QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1")});
+        { QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+            QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"), *key,
+            QStringLiteral("-out"), *cert, QStringLiteral("-days"), QStringLiteral("1"),
+            QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+            QStringLiteral("subjectAltName=IP:127.0.0.1") });
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        throw std::runtime_error("openssl could not make a test certificate: " +
-                                 p.readAllStandardError().toStdString());
+        throw std::runtime_error(
+            "openssl could not make a test certificate: " + p.readAllStandardError().toStdString());
 }
 }
 
-FakeServiceFixture::FakeServiceFixture() : FakeServiceFixture(Options{}) {}
+FakeServiceFixture::FakeServiceFixture()
+    : FakeServiceFixture(Options {})
+{
+}
 
-FakeServiceFixture::FakeServiceFixture(Options options) : m_options(std::move(options))
+FakeServiceFixture::FakeServiceFixture(Options options)
+    : m_options(std::move(options))
 {
     fake::FakeService::Options so;
     so.seedFile = m_options.seedFile;
@@ -72,8 +79,14 @@ FakeServiceFixture::~FakeServiceFixture()
     m_service->stop();
 }
 
-QString FakeServiceFixture::baseUrl() const { return QString::fromStdString(m_service->baseUrl()); }
-int FakeServiceFixture::port() const { return m_service->port(); }
+QString FakeServiceFixture::baseUrl() const
+{
+    return QString::fromStdString(m_service->baseUrl());
+}
+int FakeServiceFixture::port() const
+{
+    return m_service->port();
+}
 
 fake::TokenPair FakeServiceFixture::signIn(const QString& phone)
 {

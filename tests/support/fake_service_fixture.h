@@ -31,13 +31,15 @@
 
 class ApiService;
 
-namespace testsupport {
+namespace testsupport
+{
 
-class FakeServiceFixture {
+class FakeServiceFixture
+{
 public:
     struct Options {
-        std::string seedFile;        // empty: the built-in seed
-        bool tls = false;            // HTTPS with a fixture-made certificate (production mode)
+        std::string seedFile = {}; // empty: the built-in seed
+        bool tls = false; // HTTPS with a fixture-made certificate (production mode)
         int connectTimeoutMs = 5000; // the client's time-outs; tests of time-outs shorten them
         int receiveTimeoutMs = 10000;
         bool installApiService = true; // install an ApiService (init()ed) as the process instance
@@ -57,7 +59,10 @@ public:
     fake::TokenPair signIn(const QString& phone);
 
     std::vector<fake::RecordedRequest> requests() const { return m_service->requests(); }
-    std::vector<fake::RecordedRequest> requestsTo(const std::string& path) const { return m_service->requestsTo(path); }
+    std::vector<fake::RecordedRequest> requestsTo(const std::string& path) const
+    {
+        return m_service->requestsTo(path);
+    }
     // The last request on the path; none when it got none.
     std::optional<fake::RecordedRequest> lastRequest(const std::string& path) const;
 

@@ -11,9 +11,11 @@
 #include <set>
 #include <sstream>
 
-namespace fake {
+namespace fake
+{
 
-namespace {
+namespace
+{
 nlohmann::json readSeed(const std::string& file)
 {
     if (file.empty())
@@ -27,8 +29,8 @@ nlohmann::json readSeed(const std::string& file)
 // Fields whose values never go to the printed log.
 bool isSecretField(const std::string& name)
 {
-    static const std::set<std::string> secret = {"PassWord", "Verification", "ShareToken", "wechatTempToken",
-                                                 "Safetynum", "smsCode", "authorizationCode", "idToken"};
+    static const std::set<std::string> secret = { "PassWord", "Verification", "ShareToken", "wechatTempToken",
+        "Safetynum", "smsCode", "authorizationCode", "idToken" };
     return secret.count(name) > 0;
 }
 
@@ -74,7 +76,7 @@ nlohmann::ordered_json toJson(const Fields& fields)
 {
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
     for (const auto& [k, v] : fields)
-        out.push_back({k, v});
+        out.push_back({ k, v });
     return out;
 }
 }
@@ -137,23 +139,28 @@ std::string Call::field(const std::string& name) const
 
 bool Call::has(const std::string& name) const
 {
-    return request.field(name) || (request.json.is_object() && request.json.contains(name)) ||
-           request.queryValue(name);
+    return request.field(name) || (request.json.is_object() && request.json.contains(name))
+        || request.queryValue(name);
 }
 
-FakeService::FakeService(Options options) : m_options(std::move(options))
+FakeService::FakeService(Options options)
+    : m_options(std::move(options))
 {
     m_state.loadSeed(readSeed(m_options.seedFile));
     m_tls = !m_options.certFile.empty() && !m_options.keyFile.empty();
     if (m_tls)
-        m_server = std::make_unique<httplib::SSLServer>(m_options.certFile.c_str(), m_options.keyFile.c_str());
+        m_server
+            = std::make_unique<httplib::SSLServer>(m_options.certFile.c_str(), m_options.keyFile.c_str());
     else
         m_server = std::make_unique<httplib::Server>();
     registerControlRoutes();
     registerAllRoutes(*this);
 }
 
-FakeService::~FakeService() { stop(); }
+FakeService::~FakeService()
+{
+    stop();
+}
 
 bool FakeService::start()
 {
@@ -184,7 +191,7 @@ std::string FakeService::baseUrl() const
 
 void FakeService::route(const std::string& method, const std::string& path, Handler handler, Auth auth)
 {
-    auto shared = std::make_shared<Route>(Route{method, path, std::move(handler), auth});
+    auto shared = std::make_shared<Route>(Route { method, path, std::move(handler), auth });
     auto record = [](const httplib::Request& req) {
         RecordedRequest rec;
         rec.method = req.method;
@@ -201,50 +208,51 @@ void FakeService::route(const std::string& method, const std::string& path, Hand
         });
         return;
     }
-    m_server->Post(path, [this, shared, record](const httplib::Request& req, httplib::Response& res,
-                                                const httplib::ContentReader& reader) {
-        RecordedRequest rec = record(req);
-        if (req.is_multipart_form_data()) {
-            // Read part by part, so the order of the fields is kept.
-            std::vector<httplib::MultipartFormData> parts;
-            reader(
-                [&parts](const httplib::MultipartFormData& part) {
-                    parts.push_back(part);
-                    return true;
-                },
-                [&parts](const char* data, size_t n) {
-                    parts.back().content.append(data, n);
+    m_server->Post(path,
+        [this, shared, record](
+            const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+            RecordedRequest rec = record(req);
+            if (req.is_multipart_form_data()) {
+                // Read part by part, so the order of the fields is kept.
+                std::vector<httplib::MultipartFormData> parts;
+                reader(
+                    [&parts](const httplib::MultipartFormData& part) {
+                        parts.push_back(part);
+                        return true;
+                    },
+                    [&parts](const char* data, size_t n) {
+                        parts.back().content.append(data, n);
+                        return true;
+                    });
+                rec.bodyKind = "form";
+                for (const auto& p : parts)
+                    rec.fields.emplace_back(p.name, p.content);
+            } else {
+                std::string body;
+                reader([&body](const char* data, size_t n) {
+                    body.append(data, n);
                     return true;
                 });
-            rec.bodyKind = "form";
-            for (const auto& p : parts)
-                rec.fields.emplace_back(p.name, p.content);
-        } else {
-            std::string body;
-            reader([&body](const char* data, size_t n) {
-                body.append(data, n);
-                return true;
-            });
-            const std::string type = req.get_header_value("Content-Type");
-            if (body.empty()) {
-                rec.bodyKind = "none";
-            } else if (type.find("json") != std::string::npos) {
-                try {
-                    rec.json = nlohmann::ordered_json::parse(body);
-                    rec.bodyKind = "json";
-                } catch (const std::exception&) {
+                const std::string type = req.get_header_value("Content-Type");
+                if (body.empty()) {
+                    rec.bodyKind = "none";
+                } else if (type.find("json") != std::string::npos) {
+                    try {
+                        rec.json = nlohmann::ordered_json::parse(body);
+                        rec.bodyKind = "json";
+                    } catch (const std::exception&) {
+                        rec.bodyKind = "text";
+                    }
+                } else {
                     rec.bodyKind = "text";
                 }
-            } else {
-                rec.bodyKind = "text";
             }
-        }
-        dispatch(*shared, req, res, std::move(rec));
-    });
+            dispatch(*shared, req, res, std::move(rec));
+        });
 }
 
-void FakeService::dispatch(const Route& route, const httplib::Request& req, httplib::Response& res,
-                           RecordedRequest rec)
+void FakeService::dispatch(
+    const Route& route, const httplib::Request& req, httplib::Response& res, RecordedRequest rec)
 {
     std::optional<Fault> fault;
     {
@@ -267,15 +275,15 @@ void FakeService::dispatch(const Route& route, const httplib::Request& req, http
             reply.status = fault->status ? fault->status : 200;
             reply.body = *fault->replyBody;
         } else if (fault && (fault->status || fault->code)) {
-            reply = Reply::error(fault->code.value_or(fault->status), "scripted fault",
-                                 fault->status ? fault->status : 200);
+            reply = Reply::error(
+                fault->code.value_or(fault->status), "scripted fault", fault->status ? fault->status : 200);
         } else if (route.auth == Auth::Required && !accessOk) {
             reply = Reply::error(401, "token无效或已过期", 401);
         } else {
             std::string raw = req.get_header_value("auth");
             if (raw.rfind("Bearer ", 0) == 0)
                 raw = raw.substr(7);
-            Call call{rec, m_state, accessOk ? token->phone : std::string(), raw};
+            Call call { rec, m_state, accessOk ? token->phone : std::string(), raw };
             try {
                 reply = route.handler(call);
             } catch (const std::exception& e) {
@@ -320,7 +328,10 @@ std::optional<Fault> FakeService::takeFault(const std::string& path)
     return std::nullopt;
 }
 
-void FakeService::log(const RecordedRequest& rec) { std::cerr << describe(rec) << std::endl; }
+void FakeService::log(const RecordedRequest& rec)
+{
+    std::cerr << describe(rec) << std::endl;
+}
 
 void FakeService::addFault(Fault fault)
 {
@@ -388,7 +399,7 @@ void FakeService::registerControlRoutes()
     };
     m_server->Post("/__control/reset", [this, json](const httplib::Request&, httplib::Response& res) {
         reset();
-        json(res, {{"ok", true}});
+        json(res, { { "ok", true } });
     });
     m_server->Post("/__control/faults", [this, json](const httplib::Request& req, httplib::Response& res) {
         try {
@@ -403,50 +414,51 @@ void FakeService::registerControlRoutes()
             if (j.contains("reply"))
                 f.replyBody = nlohmann::ordered_json::parse(j["reply"].dump());
             const std::string body = j.value("body", "normal");
-            f.body = body == "malformed"      ? Fault::Body::Malformed
-                     : body == "not_object"   ? Fault::Body::NotObject
-                     : body == "data_as_text" ? Fault::Body::DataAsText
-                                              : Fault::Body::Normal;
+            f.body = body == "malformed" ? Fault::Body::Malformed
+                : body == "not_object"   ? Fault::Body::NotObject
+                : body == "data_as_text" ? Fault::Body::DataAsText
+                                         : Fault::Body::Normal;
             addFault(f);
-            json(res, {{"ok", true}});
+            json(res, { { "ok", true } });
         } catch (const std::exception& e) {
             res.status = 400;
-            json(res, {{"ok", false}, {"error", e.what()}});
+            json(res, { { "ok", false }, { "error", e.what() } });
         }
     });
     m_server->Post("/__control/faults/clear", [this, json](const httplib::Request&, httplib::Response& res) {
         clearFaults();
-        json(res, {{"ok", true}});
+        json(res, { { "ok", true } });
     });
     m_server->Get("/__control/requests", [this, json](const httplib::Request&, httplib::Response& res) {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (const auto& r : requests())
-            list.push_back({{"method", r.method}, {"path", r.path}, {"query", toJson(r.query)},
-                            {"body_kind", r.bodyKind}, {"fields", toJson(r.fields)}, {"json", r.json},
-                            {"auth_kind", r.authKind}, {"auth_account", r.authAccount}, {"status", r.status}});
+            list.push_back({ { "method", r.method }, { "path", r.path }, { "query", toJson(r.query) },
+                { "body_kind", r.bodyKind }, { "fields", toJson(r.fields) }, { "json", r.json },
+                { "auth_kind", r.authKind }, { "auth_account", r.authAccount }, { "status", r.status } });
         json(res, list);
     });
-    m_server->Post("/__control/requests/clear", [this, json](const httplib::Request&, httplib::Response& res) {
-        clearRequests();
-        json(res, {{"ok", true}});
-    });
+    m_server->Post(
+        "/__control/requests/clear", [this, json](const httplib::Request&, httplib::Response& res) {
+            clearRequests();
+            json(res, { { "ok", true } });
+        });
     m_server->Post("/__control/tokens", [this, json](const httplib::Request& req, httplib::Response& res) {
         try {
             const auto phone = nlohmann::json::parse(req.body).at("phone").get<std::string>();
             const TokenPair pair = issueTokens(phone);
-            json(res, {{"tokenString", pair.access}, {"tokenString2", pair.refresh}});
+            json(res, { { "tokenString", pair.access }, { "tokenString2", pair.refresh } });
         } catch (const std::exception& e) {
             res.status = 400;
-            json(res, {{"error", e.what()}});
+            json(res, { { "error", e.what() } });
         }
     });
     m_server->Post("/__control/expire", [this, json](const httplib::Request& req, httplib::Response& res) {
         try {
             expireAccessTokens(nlohmann::json::parse(req.body).at("phone").get<std::string>());
-            json(res, {{"ok", true}});
+            json(res, { { "ok", true } });
         } catch (const std::exception& e) {
             res.status = 400;
-            json(res, {{"error", e.what()}});
+            json(res, { { "error", e.what() } });
         }
     });
 }

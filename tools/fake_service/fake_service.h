@@ -25,27 +25,29 @@
 #include <utility>
 #include <vector>
 
-namespace httplib {
+namespace httplib
+{
 class Server;
 struct Request;
 struct Response;
 }
 
-namespace fake {
+namespace fake
+{
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
 // One request as the stand-in received it. Tokens are never kept in full.
 struct RecordedRequest {
     std::string method; // "GET", "POST"
-    std::string path;   // without the query
-    Fields query;       // decoded, in URL order
+    std::string path; // without the query
+    Fields query; // decoded, in URL order
     std::string bodyKind; // "none", "form", "json" or "text"
-    Fields fields;        // form fields in the order they were sent
+    Fields fields; // form fields in the order they were sent
     nlohmann::ordered_json json; // a JSON body as sent (member order kept)
-    std::string authAccount;     // phone of the account the "auth" token belongs to, else empty
-    std::string authKind;        // "none", "access", "refresh", "unknown" or "expired"
-    int status = 0;              // HTTP status answered
+    std::string authAccount; // phone of the account the "auth" token belongs to, else empty
+    std::string authKind; // "none", "access", "refresh", "unknown" or "expired"
+    int status = 0; // HTTP status answered
 
     std::optional<std::string> field(const std::string& name) const;
     std::vector<std::string> fieldNames() const;
@@ -57,12 +59,14 @@ struct RecordedRequest {
 struct Fault {
     enum class Body { Normal, Malformed, NotObject, DataAsText };
     std::string path;
-    int status = 0;               // answer this HTTP status instead (0: as the route says)
-    std::optional<int> code;      // answer {"code": code, "message": ...} instead of the route's body
-    int delayMs = 0;              // sleep before answering
-    Body body = Body::Normal;     // damage the answer's body
-    std::optional<nlohmann::ordered_json> replyBody; // answer this body (status 200 unless status is set)
-    int times = -1;               // how many requests it applies to; -1 for ever
+    int status = 0; // answer this HTTP status instead (0: as the route says)
+    std::optional<int> code
+        = std::nullopt; // answer {"code": code, "message": ...} instead of the route's body
+    int delayMs = 0; // sleep before answering
+    Body body = Body::Normal; // damage the answer's body
+    std::optional<nlohmann::ordered_json> replyBody
+        = std::nullopt; // answer this body (status 200 unless status is set)
+    int times = -1; // how many requests it applies to; -1 for ever
 };
 
 struct Reply {
@@ -80,7 +84,7 @@ struct Call {
     std::string account;
     std::string authToken; // the token of the "auth" header without "Bearer " (never logged)
 
-    std::string field(const std::string& name) const;       // form field, else JSON member, else query
+    std::string field(const std::string& name) const; // form field, else JSON member, else query
     bool has(const std::string& name) const;
     Account& me() const { return state.accounts.at(account); }
 };
@@ -92,12 +96,13 @@ enum class Auth {
     Optional, // checked when present, never refused
 };
 
-class FakeService {
+class FakeService
+{
 public:
     struct Options {
         std::string seedFile; // empty: the built-in seed
         std::string host = "127.0.0.1";
-        int port = 0;         // 0: a free port
+        int port = 0; // 0: a free port
         std::string certFile; // both set: HTTPS
         std::string keyFile;
         bool logToStderr = false; // print every request (the demo does)
@@ -114,7 +119,8 @@ public:
     int port() const { return m_port; }
     std::string baseUrl() const; // "http://127.0.0.1:<port>" or "https://..."
 
-    void route(const std::string& method, const std::string& path, Handler handler, Auth auth = Auth::Required);
+    void route(
+        const std::string& method, const std::string& path, Handler handler, Auth auth = Auth::Required);
 
     // ---- control (also served over HTTP under "/__control/") ----
     void addFault(Fault fault);
@@ -129,8 +135,7 @@ public:
     // Back to the seed: state, faults and the request log.
     void reset();
 
-    template <class F>
-    auto withState(F&& f)
+    template <class F> auto withState(F&& f)
     {
         std::lock_guard lock(m_mutex);
         return f(m_state);
@@ -143,7 +148,8 @@ private:
         Handler handler;
         Auth auth;
     };
-    void dispatch(const Route& route, const httplib::Request& req, httplib::Response& res, RecordedRequest rec);
+    void dispatch(
+        const Route& route, const httplib::Request& req, httplib::Response& res, RecordedRequest rec);
     void registerControlRoutes();
     std::optional<Fault> takeFault(const std::string& path);
     void log(const RecordedRequest& rec);

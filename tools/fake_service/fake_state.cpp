@@ -6,7 +6,8 @@
 #include <random>
 #include <stdexcept>
 
-namespace fake {
+namespace fake
+{
 
 std::string md5Hex(const std::string& text)
 {
@@ -25,18 +26,19 @@ std::string md5Hex(const std::string& text)
 std::string nowIso()
 {
     std::time_t t = std::time(nullptr);
-    std::tm tm{};
+    std::tm tm {};
     gmtime_r(&t, &tm);
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
     return buf;
 }
 
-namespace {
+namespace
+{
 std::string randomToken(std::size_t length)
 {
     static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-";
-    thread_local std::mt19937_64 rng{std::random_device{}()};
+    thread_local std::mt19937_64 rng { std::random_device {}() };
     std::uniform_int_distribution<int> pick(0, 63);
     std::string out;
     for (std::size_t i = 0; i < length; ++i)
@@ -53,7 +55,7 @@ std::string text(const nlohmann::json& j, const char* key, const std::string& fa
 
 void FakeState::loadSeed(const nlohmann::json& seed)
 {
-    *this = FakeState{};
+    *this = FakeState {};
     if (!seed.is_object() || !seed.contains("accounts") || !seed["accounts"].is_array())
         throw std::runtime_error("seed: \"accounts\" list missing");
     for (const auto& a : seed["accounts"]) {
@@ -86,7 +88,8 @@ void FakeState::loadSeed(const nlohmann::json& seed)
                 share.receiver = text(s, "to");
                 share.expireDate = text(s, "expire_date", "2099-12-31");
                 share.allowControl = s.value("allow_control", 0);
-                share.shareCode = share.deviceId + ",TARN-" + randomToken(16) + ",复制后在CorvaneAPP打开即可获取分享设备";
+                share.shareCode
+                    = share.deviceId + ",TARN-" + randomToken(16) + ",复制后在CorvaneAPP打开即可获取分享设备";
                 share.shareToken = share.deviceId + "," + randomToken(88);
                 shares.push_back(share);
             }
@@ -102,13 +105,16 @@ void FakeState::loadSeed(const nlohmann::json& seed)
     simulator = seed.value("simulator", nlohmann::json::object());
 }
 
-std::string FakeState::nextId(const std::string& prefix) { return prefix + std::to_string(++counter); }
+std::string FakeState::nextId(const std::string& prefix)
+{
+    return prefix + std::to_string(++counter);
+}
 
 TokenPair FakeState::issueTokens(const std::string& phone)
 {
-    TokenPair pair{"acc-" + randomToken(40), "ref-" + randomToken(40)};
-    tokens[pair.access] = TokenInfo{phone, false, false};
-    tokens[pair.refresh] = TokenInfo{phone, true, false};
+    TokenPair pair { "acc-" + randomToken(40), "ref-" + randomToken(40) };
+    tokens[pair.access] = TokenInfo { phone, false, false };
+    tokens[pair.refresh] = TokenInfo { phone, true, false };
     return pair;
 }
 

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-namespace fake {
+namespace fake
+{
 
 struct TokenPair {
     std::string access;
@@ -20,24 +21,25 @@ struct TokenPair {
 
 struct Share {
     std::string deviceId;
-    std::string owner;      // phone of the sharing account
-    std::string receiver;   // phone of the accepting account; empty until accepted
+    std::string owner; // phone of the sharing account
+    std::string receiver; // phone of the accepting account; empty until accepted
     std::string expireDate; // "yyyy-MM-dd"
     int allowControl = 0;
-    std::string shareCode;  // the share text, "<id>,TARN-...,<phrase>"
+    std::string shareCode; // the share text, "<id>,TARN-...,<phrase>"
     std::string shareToken; // the share QR text, "<id>,<token>"
 };
 
 struct Account {
     std::string phone;
-    std::string password;    // plain text from the seed (demo only; never sent)
+    std::string password; // plain text from the seed (demo only; never sent)
     std::string passwordMd5; // what the client sends
     std::string nickName;
     int wechatBind = 0;
     nlohmann::ordered_json devices = nlohmann::ordered_json::array(); // device-list records
-    nlohmann::ordered_json groups = nlohmann::ordered_json::array();  // {"GroupId","GroupName","CreateTime","UpdateTime"}
-    nlohmann::ordered_json contacts;                                  // {"emails": [...], "phone_numbers": [...]}
-    std::map<std::string, nlohmann::ordered_json> limits;             // by device id
+    nlohmann::ordered_json groups
+        = nlohmann::ordered_json::array(); // {"GroupId","GroupName","CreateTime","UpdateTime"}
+    nlohmann::ordered_json contacts; // {"emails": [...], "phone_numbers": [...]}
+    std::map<std::string, nlohmann::ordered_json> limits; // by device id
     std::vector<nlohmann::ordered_json> d9Signs;
 };
 

@@ -8,9 +8,13 @@
 #include <iostream>
 #include <string>
 
-namespace {
+namespace
+{
 volatile std::sig_atomic_t g_stop = 0;
-void onSignal(int) { g_stop = 1; }
+void onSignal(int)
+{
+    g_stop = 1;
+}
 }
 
 int main(int argc, char** argv)

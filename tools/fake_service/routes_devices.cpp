@@ -5,17 +5,20 @@
 #include <algorithm>
 #include <random>
 
-namespace fake {
+namespace fake
+{
 
-namespace {
+namespace
+{
 const char* kSharePhrase = "复制后在CorvaneAPP打开即可获取分享设备";
-const char* kTinyQr = "data:image/png;base64,"
-                      "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
+const char* kTinyQr
+    = "data:image/png;base64,"
+      "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
 
 std::string randomText(std::size_t n)
 {
     static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937_64 rng{std::random_device{}()};
+    thread_local std::mt19937_64 rng { std::random_device {}() };
     std::uniform_int_distribution<int> pick(0, 61);
     std::string out;
     for (std::size_t i = 0; i < n; ++i)
@@ -25,12 +28,16 @@ std::string randomText(std::size_t n)
 
 bool isDate(const std::string& s)
 {
-    return s.size() == 10 && s[4] == '-' && s[7] == '-' &&
-           std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '-'; });
+    return s.size() == 10 && s[4] == '-' && s[7] == '-' && std::all_of(s.begin(), s.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) || c == '-';
+    });
 }
 
 // "yyyy-MM-dd" of today, for expiry checks.
-std::string today() { return nowIso().substr(0, 10); }
+std::string today()
+{
+    return nowIso().substr(0, 10);
+}
 
 const Reply kNoDevice = Reply::error(5001, "设备不存在或无权限");
 
@@ -58,8 +65,8 @@ void registerDeviceRoutes(FakeService& service)
         auto it = c.state.bindable.find(id);
         if (it == c.state.bindable.end() || it->second != c.field("Verification"))
             return Reply::error(5010, "验证码错误或设备不存在");
-        c.me().devices.push_back({{"device_id", id}, {"device_name", c.state.bindableNames[id]},
-                                  {"device_online", 0}, {"device_bind_date", nowIso()}, {"alert_points", 0}});
+        c.me().devices.push_back({ { "device_id", id }, { "device_name", c.state.bindableNames[id] },
+            { "device_online", 0 }, { "device_bind_date", nowIso() }, { "alert_points", 0 } });
         return Reply::ok();
     });
 
@@ -69,12 +76,14 @@ void registerDeviceRoutes(FakeService& service)
         for (auto it = devices.begin(); it != devices.end(); ++it) {
             if ((*it).value("device_id", "") == id) {
                 devices.erase(it);
-                std::erase_if(c.state.shares, [&](const Share& s) { return s.deviceId == id && s.owner == c.account; });
+                std::erase_if(
+                    c.state.shares, [&](const Share& s) { return s.deviceId == id && s.owner == c.account; });
                 return Reply::ok();
             }
         }
         const auto before = c.state.shares.size();
-        std::erase_if(c.state.shares, [&](const Share& s) { return s.deviceId == id && s.receiver == c.account; });
+        std::erase_if(
+            c.state.shares, [&](const Share& s) { return s.deviceId == id && s.receiver == c.account; });
         return before != c.state.shares.size() ? Reply::ok() : kNoDevice;
     });
 
@@ -112,7 +121,7 @@ void registerDeviceRoutes(FakeService& service)
         s.shareCode = id + ",TARN-" + randomText(16) + "," + kSharePhrase;
         s.shareToken = id + "," + randomText(88);
         c.state.shares.push_back(s);
-        return Reply::ok({{"share_code", s.shareCode}, {"qrcode", kTinyQr}});
+        return Reply::ok({ { "share_code", s.shareCode }, { "qrcode", kTinyQr } });
     });
 
     service.route("POST", "/v2/bind/share/update", [](Call& c) {
@@ -137,7 +146,8 @@ void registerDeviceRoutes(FakeService& service)
     service.route("POST", "/v2/bind/share/cancel", [](Call& c) {
         const std::string id = c.field("DeviceId");
         const auto before = c.state.shares.size();
-        std::erase_if(c.state.shares, [&](const Share& s) { return s.deviceId == id && s.owner == c.account; });
+        std::erase_if(
+            c.state.shares, [&](const Share& s) { return s.deviceId == id && s.owner == c.account; });
         return before != c.state.shares.size() ? Reply::ok() : Reply::error(5022, "分享不存在");
     });
 
@@ -147,9 +157,10 @@ void registerDeviceRoutes(FakeService& service)
             if (s.owner != c.account || s.receiver.empty())
                 continue;
             const auto* d = c.state.anyDevice(s.deviceId);
-            rows.push_back({{"device_id", s.deviceId}, {"device_name", d ? d->value("device_name", "") : ""},
-                            {"shared_phone_number", s.receiver}, {"expire_date", s.expireDate + "T23:59:59"},
-                            {"allow_control", s.allowControl}});
+            rows.push_back(
+                { { "device_id", s.deviceId }, { "device_name", d ? d->value("device_name", "") : "" },
+                    { "shared_phone_number", s.receiver }, { "expire_date", s.expireDate + "T23:59:59" },
+                    { "allow_control", s.allowControl } });
         }
         return Reply::ok(rows);
     });
@@ -160,9 +171,9 @@ void registerDeviceRoutes(FakeService& service)
             if (s.receiver != c.account)
                 continue;
             const auto* d = c.state.anyDevice(s.deviceId);
-            rows.push_back({{"device_id", s.deviceId}, {"device_name", d ? d->value("device_name", "") : ""},
-                            {"share_phone_number", s.owner}, {"expire_date", s.expireDate + "T23:59:59"},
-                            {"allow_control", s.allowControl}});
+            rows.push_back({ { "device_id", s.deviceId },
+                { "device_name", d ? d->value("device_name", "") : "" }, { "share_phone_number", s.owner },
+                { "expire_date", s.expireDate + "T23:59:59" }, { "allow_control", s.allowControl } });
         }
         return Reply::ok(rows);
     });

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 
-namespace fake {
+namespace fake
+{
 
-namespace {
+namespace
+{
 std::optional<int> intOf(const std::string& s)
 {
     if (s.empty() || !std::all_of(s.begin() + (s[0] == '-' ? 1 : 0), s.end(), ::isdigit) || s == "-")
@@ -28,12 +30,12 @@ nlohmann::ordered_json* findGroup(Account& a, int id)
 
 nlohmann::ordered_json defaultLimit(const std::string& deviceId, const nlohmann::ordered_json* device)
 {
-    return {{"device_id", deviceId},  {"exceed_freq", 60},           {"exceed_email", nullptr},
-            {"channels", nlohmann::ordered_json::array()},            {"daily_exceed_count", 0},
-            {"online_alert_enable", 0}, {"offline_alert_enable", 0}, {"email_push_enable", 0},
-            {"wechat_push_enable", 0}, {"phone_notify_enable", 0},   {"sms_notify_enable", 0},
-            {"sms_notify_phone", nullptr}, {"phone_notify_phone", nullptr},
-            {"alert_points", device ? device->value("alert_points", 0) : 0}};
+    return { { "device_id", deviceId }, { "exceed_freq", 60 }, { "exceed_email", nullptr },
+        { "channels", nlohmann::ordered_json::array() }, { "daily_exceed_count", 0 },
+        { "online_alert_enable", 0 }, { "offline_alert_enable", 0 }, { "email_push_enable", 0 },
+        { "wechat_push_enable", 0 }, { "phone_notify_enable", 0 }, { "sms_notify_enable", 0 },
+        { "sms_notify_phone", nullptr }, { "phone_notify_phone", nullptr },
+        { "alert_points", device ? device->value("alert_points", 0) : 0 } };
 }
 
 bool visible(Call& c, const std::string& id)
@@ -58,7 +60,8 @@ void registerGroupRoutes(FakeService& service)
         for (const auto& g : a.groups)
             next = std::max(next, g.value("GroupId", 0) + 1);
         const std::string now = nowIso();
-        nlohmann::ordered_json g = {{"GroupId", next}, {"GroupName", name}, {"CreateTime", now}, {"UpdateTime", now}};
+        nlohmann::ordered_json g
+            = { { "GroupId", next }, { "GroupName", name }, { "CreateTime", now }, { "UpdateTime", now } };
         a.groups.push_back(g);
         return Reply::ok(g);
     });
@@ -117,7 +120,7 @@ void registerGroupRoutes(FakeService& service)
             if (auto it = limits.find(id); it != limits.end())
                 devices.push_back(it->second);
         }
-        Reply r = Reply::ok({{"devices", devices}});
+        Reply r = Reply::ok({ { "devices", devices } });
         r.body["code"] = 200; // the limit endpoints answer 200 on success
         return r;
     });
@@ -185,11 +188,11 @@ void registerGroupRoutes(FakeService& service)
             return Reply::error(5000, "参数错误");
         auto& contacts = c.me().contacts;
         int next = 1;
-        for (const char* list : {"emails", "phone_numbers"})
+        for (const char* list : { "emails", "phone_numbers" })
             for (const auto& e : contacts[list])
                 next = std::max(next, e.value("id", 0) + 1);
-        contacts[type == "1" ? "emails" : "phone_numbers"].push_back({{"id", next}, {"value", value}});
-        return Reply::ok({{"id", next}});
+        contacts[type == "1" ? "emails" : "phone_numbers"].push_back({ { "id", next }, { "value", value } });
+        return Reply::ok({ { "id", next } });
     });
 
     service.route("POST", "/v2/alert/notification/contact/delete", [](Call& c) {
@@ -197,7 +200,7 @@ void registerGroupRoutes(FakeService& service)
             return kWrongAccount;
         auto id = intOf(c.field("id"));
         auto& contacts = c.me().contacts;
-        for (const char* list : {"emails", "phone_numbers"}) {
+        for (const char* list : { "emails", "phone_numbers" }) {
             auto& l = contacts[list];
             for (auto it = l.begin(); it != l.end(); ++it)
                 if (id && (*it).value("id", -1) == *id) {
@@ -211,9 +214,12 @@ void registerGroupRoutes(FakeService& service)
     // ---- other ----
 
     // The service sends this one's data as JSON text.
-    service.route("GET", "/carousel/total-size", [](Call& c) {
-        return Reply::ok(nlohmann::ordered_json({{"total_size", c.state.carouselTotalSize}}).dump());
-    }, Auth::Optional);
+    service.route(
+        "GET", "/carousel/total-size",
+        [](Call& c) {
+            return Reply::ok(nlohmann::ordered_json({ { "total_size", c.state.carouselTotalSize } }).dump());
+        },
+        Auth::Optional);
 
     service.route("POST", "/v2/dccj/d9/sign", [](Call& c) {
         const auto& body = c.request.json;
@@ -221,7 +227,7 @@ void registerGroupRoutes(FakeService& service)
             return Reply::error(5000, "参数错误");
         if (!visible(c, body["device_id"].get<std::string>()))
             return kNoDevice;
-        for (const char* key : {"channel", "meas_value", "convert_value", "decimals"})
+        for (const char* key : { "channel", "meas_value", "convert_value", "decimals" })
             if (!body.contains(key) || !body[key].is_number_integer())
                 return Reply::error(5000, std::string("参数错误: ") + key);
         c.me().d9Signs.push_back(body);
