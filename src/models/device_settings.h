@@ -24,7 +24,8 @@ struct DeviceSettingsChanges {
 
 // Per-device view settings of the live panels and history pages; the
 // preference store keeps one per device. The JSON keys are the field names.
-struct DeviceSettings {
+class DeviceSettings {
+public:
     QString deviceId;
     bool hideButtonPanel = false;
     bool showVoltage = true;

@@ -7,7 +7,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 // One card of the home page's card grid.
-struct HomeCardModel {
+class HomeCardModel {
+public:
     QString deviceId;
     qint64 position = 0;
 
