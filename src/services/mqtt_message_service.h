@@ -144,12 +144,12 @@ private:
 
     // Dispatch of a checked frame by command and model code.
     void _dispatch(const QString& deviceId, const DeviceFrame::View& frame);
-    void _dispatchSystem(const QString& id, const QString& model, int command, const quint8* p, int n);
-    bool _dispatchMeasurement(const QString& id, const QString& model, int command, const quint8* p, int n);
-    void _dispatchFamily(const QString& id, const QString& model, int command, const quint8* p, int n);
-    void _dispatchCollectors(const QString& id, const QString& model, int command, const quint8* p, int n);
-    void _dispatchBus(const QString& id, const QString& model, int command, const quint8* p, int n);
-    void _dispatchPower(const QString& id, const QString& model, int command, const quint8* p, int n);
+    void _dispatchSystem(const QString& id, QStringView model, int command, const quint8* p, int n);
+    bool _dispatchMeasurement(const QString& id, QStringView model, int command, const quint8* p, int n);
+    void _dispatchFamily(const QString& id, QStringView model, int command, const quint8* p, int n);
+    void _dispatchCollectors(const QString& id, QStringView model, int command, const quint8* p, int n);
+    void _dispatchBus(const QString& id, QStringView model, int command, const quint8* p, int n);
+    void _dispatchPower(const QString& id, QStringView model, int command, const quint8* p, int n);
     void _dispatchTransmitter(const QString& id, int command, const quint8* p, int n);
 
     // Adds a record to the device's measurement stream, creating it when missing.
@@ -183,6 +183,7 @@ private:
 
     // The frame time stamp, taken once per frame.
     QDateTime m_frameTime;
+    qint64 m_frameTimeMs = -1;
     // Id text of the last frame decoded without a topic (saves a conversion per frame).
     char m_lastIdBytes[10]{};
     QString m_lastId;

@@ -34,7 +34,7 @@ QVariantMap message(const char* type, std::initializer_list<std::pair<QString, Q
     return m;
 }
 
-bool isOneOf(const QString& model, std::initializer_list<const char*> codes)
+bool isOneOf(QStringView model, std::initializer_list<const char*> codes)
 {
     for (const char* c : codes)
         if (model == QLatin1String(c))
@@ -42,8 +42,8 @@ bool isOneOf(const QString& model, std::initializer_list<const char*> codes)
     return false;
 }
 
-bool isDc(const QString& m) { return isOneOf(m, {"D4", "D5", "D6"}); }
-bool isSinglePhase(const QString& m) { return isOneOf(m, {"A6", "A7"}); }
+bool isDc(QStringView m) { return isOneOf(m, {"D4", "D5", "D6"}); }
+bool isSinglePhase(QStringView m) { return isOneOf(m, {"A6", "A7"}); }
 
 // One 10-byte field of the transmitter's conversion rule: its non-zero bytes,
 // trimmed, "0" when empty or outside the payload, read as a real (0 when not a number).
@@ -104,8 +104,13 @@ void MqttMessageService::_dataSeparate(const char* data, qsizetype size, const Q
 
 void MqttMessageService::_dispatch(const QString& id, const DeviceFrame::View& frame)
 {
-    m_frameTime = QDateTime::currentDateTime();
-    const QString model = id.left(2);
+    // One time stamp per frame; frames within the same millisecond share it.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now != m_frameTimeMs) {
+        m_frameTimeMs = now;
+        m_frameTime = QDateTime::fromMSecsSinceEpoch(now);
+    }
+    const QStringView model = QStringView(id).left(2);
     const int command = frame.command;
     const quint8* p = frame.payload;
     const int n = frame.payloadLength;
@@ -118,7 +123,7 @@ void MqttMessageService::_dispatch(const QString& id, const DeviceFrame::View& f
     _dispatchFamily(id, model, command, p, n);
 }
 
-void MqttMessageService::_dispatchSystem(const QString& id, const QString& model, int command, const quint8* p,
+void MqttMessageService::_dispatchSystem(const QString& id, QStringView model, int command, const quint8* p,
                                          int n)
 {
     switch (command) {
@@ -242,7 +247,7 @@ void MqttMessageService::_showDesktopNotification(const QString& body, const QSt
     log(QStringLiteral("桌面端通知已发送: [") + tag + QStringLiteral("] ") + title + QStringLiteral(" - ") + body);
 }
 
-void MqttMessageService::_dispatchFamily(const QString& id, const QString& model, int command, const quint8* p,
+void MqttMessageService::_dispatchFamily(const QString& id, QStringView model, int command, const quint8* p,
                                          int n)
 {
     const bool multimeter = isOneOf(model, {"H4", "H5"});
@@ -294,7 +299,7 @@ void MqttMessageService::_dispatchFamily(const QString& id, const QString& model
     }
 }
 
-void MqttMessageService::_dispatchCollectors(const QString& id, const QString& model, int command,
+void MqttMessageService::_dispatchCollectors(const QString& id, QStringView model, int command,
                                              const quint8* p, int n)
 {
     const bool dc = isDc(model);
@@ -383,7 +388,7 @@ void MqttMessageService::_dispatchCollectors(const QString& id, const QString& m
     }
 }
 
-void MqttMessageService::_dispatchBus(const QString& id, const QString& model, int command, const quint8* p, int n)
+void MqttMessageService::_dispatchBus(const QString& id, QStringView model, int command, const quint8* p, int n)
 {
     const QString dev = QStringLiteral("收到设备 ") + id;
     if ((command >> 8) == 0x0B) {
@@ -530,7 +535,7 @@ void MqttMessageService::_dispatchBus(const QString& id, const QString& model, i
     }
 }
 
-void MqttMessageService::_dispatchPower(const QString& id, const QString& model, int command, const quint8* p,
+void MqttMessageService::_dispatchPower(const QString& id, QStringView model, int command, const quint8* p,
                                         int n)
 {
     const QString dev = QStringLiteral("收到设备 ") + id;

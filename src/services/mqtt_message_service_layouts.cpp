@@ -26,7 +26,7 @@ qint64 signedAt(const quint8* p, int at)
 }
 }
 
-bool MqttMessageService::_dispatchMeasurement(const QString& id, const QString& model, int command,
+bool MqttMessageService::_dispatchMeasurement(const QString& id, QStringView model, int command,
                                               const quint8* p, int n)
 {
     const QDateTime& ts = m_frameTime;
