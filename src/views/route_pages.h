@@ -5,6 +5,7 @@
 // later implementations agree on what a route makes.
 
 #include "views/desktop/home/home_desktop_page.h"
+#include "views/desktop/PanelDesktop/measurement_panel_desktop_page.h"
 #include "views/placeholder_page.h"
 
 #include <QVariant>
@@ -66,7 +67,6 @@ private:
         explicit Name(QWidget* parent = nullptr) : DeviceRoutePage(QStringLiteral(#Name), QStringLiteral(TitleKey), parent) {} \
     };
 
-CORVANE_DEVICE_ROUTE_PAGE(MeasurementPanelDesktopPage, "measurement_panel")
 CORVANE_DEVICE_ROUTE_PAGE(MeasurementPanelMobilePage, "measurement_panel")
 CORVANE_DEVICE_ROUTE_PAGE(SetExceedLimitsDesktopPage, "device_notification_settings")
 CORVANE_DEVICE_ROUTE_PAGE(SetExceedLimitsMobilePage, "device_notification_settings")

@@ -7,6 +7,7 @@ void registerAllRoutes(FakeService& service)
     registerAccountRoutes(service);
     registerDeviceRoutes(service);
     registerGroupRoutes(service);
+    registerPanelRoutes(service);
 }
 
 }

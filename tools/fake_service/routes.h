@@ -10,5 +10,7 @@ void registerAccountRoutes(FakeService& service); // sign-in, captcha, SMS, WeCh
 void registerDeviceRoutes(FakeService& service);  // device list, bind, unbind, name, address, sharing
 void registerGroupRoutes(FakeService& service);   // groups, alarm limits, contacts, carousel size, D9 marks
 
+void registerPanelRoutes(FakeService& service);   // live panels: DC marks
+
 void registerAllRoutes(FakeService& service);
 }

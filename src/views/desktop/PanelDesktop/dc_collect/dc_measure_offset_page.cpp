@@ -1,0 +1,218 @@
+#include "views/desktop/PanelDesktop/dc_collect/dc_measure_offset_page.h"
+
+#include "platform/toast_util.h"
+#include "translations/app_translations.h"
+#include "widgets/panel/sub_page_bar.h"
+#include "widgets/panel/panel_commands.h"
+
+#include <QDoubleValidator>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+struct ChannelSpec {
+    const char* labelKey;
+    const char* unit;
+    double scale;
+    int decimals;
+    int recordId;
+};
+const ChannelSpec kChannels[3] = {
+    {"voltage_offset", "V", 1e6, 6, 1},
+    {"current_ma_offset", "mA", 1e3, 3, 3},
+    {"current_a_offset", "A", 1e6, 6, 3},
+};
+}
+
+Result<QList<int>> DcMeasureOffsetPage::buildOffsetData(const QList<Channel>& channels)
+{
+    QList<int> p{3};
+    for (int i = 0; i < 3; ++i) {
+        const Channel c = i < channels.size() ? channels[i] : Channel{false, false, {}};
+        p << kChannels[i].recordId;
+        if (!c.shown) {
+            p << 0 << 0 << 0 << 0 << 0;
+            continue;
+        }
+        bool ok = false;
+        double v = c.text.trimmed().toDouble(&ok);
+        if (!ok)
+            v = 0;
+        const double scaled = std::round(std::abs(v) * kChannels[i].scale); // halves away from zero
+        if (!std::isfinite(scaled) || scaled > 4294967295.0)
+            return Result<QList<int>>::failure(tr_(kChannels[i].labelKey));
+        const quint32 m = quint32(scaled);
+        p << (c.negative ? 1 : 0) << int((m >> 24) & 0xFF) << int((m >> 16) & 0xFF) << int((m >> 8) & 0xFF)
+          << int(m & 0xFF);
+    }
+    return Result<QList<int>>::success(p);
+}
+
+QString DcMeasureOffsetPage::formatValue(int decimals, double value)
+{
+    if (value == 0)
+        return QStringLiteral("0");
+    QString s = QString::number(value, 'f', decimals);
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+    }
+    return s.isEmpty() ? QStringLiteral("0") : s;
+}
+
+DcMeasureOffsetPage::DcMeasureOffsetPage(QString deviceId, DeviceSettings settings, QWidget* parent)
+    : QWidget(parent), m_deviceId(std::move(deviceId)), m_settings(std::move(settings)), m_timeout(new QTimer(this))
+{
+    setObjectName(QStringLiteral("measureOffsetPage"));
+    m_timeout->setSingleShot(true);
+    connect(m_timeout, &QTimer::timeout, this, [this] {
+        if (!m_saving)
+            return;
+        m_saving = false;
+        refresh();
+        ToastUtil::showError(tr_("set_timeout"));
+    });
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(makeSubPageBar(tr_("set_measure_offset"), this, [this] { emit closeRequested(); }));
+    auto* body = new QWidget(this);
+    auto* list = new QVBoxLayout(body);
+    list->setContentsMargins(16, 16, 16, 16);
+    auto* description = new QLabel(tr_("measure_offset_description"), body);
+    description->setWordWrap(true);
+    list->addWidget(description);
+    const bool shown[3] = {m_settings.showVoltage, m_settings.showCurrentMa, m_settings.showCurrentA};
+    for (int i = 0; i < 3; ++i) {
+        auto* block = new QFrame(body);
+        auto* row = new QHBoxLayout(block);
+        row->addWidget(new QLabel(tr_(kChannels[i].labelKey), block));
+        m_signs[i] = new QPushButton(block);
+        m_signs[i]->setObjectName(QStringLiteral("sign%1").arg(i));
+        connect(m_signs[i], &QPushButton::clicked, this, [this, i] {
+            if (m_saving)
+                return;
+            m_negative[i] = !m_negative[i];
+            refresh();
+        });
+        row->addWidget(m_signs[i]);
+        m_fields[i] = new QLineEdit(block);
+        m_fields[i]->setObjectName(QStringLiteral("field%1").arg(i));
+        row->addWidget(m_fields[i], 1);
+        row->addWidget(new QLabel(QLatin1String(kChannels[i].unit), block));
+        block->setVisible(shown[i]);
+        m_blocks[i] = block;
+        list->addWidget(block);
+    }
+    auto* buttons = new QHBoxLayout();
+    m_query = new QPushButton(tr_("query_params"), body);
+    m_confirm = new QPushButton(tr_("complete_settings"), body);
+    for (QPushButton* b : {m_query, m_confirm})
+        b->setFixedSize(120, 36);
+    buttons->addStretch(1);
+    buttons->addWidget(m_query);
+    buttons->addStretch(2);
+    buttons->addWidget(m_confirm);
+    buttons->addStretch(1);
+    list->addLayout(buttons);
+    list->addStretch(1);
+    column->addWidget(body, 1);
+    connect(m_query, &QPushButton::clicked, this, &DcMeasureOffsetPage::onQuery);
+    connect(m_confirm, &QPushButton::clicked, this, &DcMeasureOffsetPage::onConfirm);
+    // Back closes this page inside the panel's page stack.
+    connect(this, &DcMeasureOffsetPage::closeRequested, this, [this] { closeSubPage(this); });
+
+    QPointer<DcMeasureOffsetPage> self(this);
+    m_reply = PanelCommands::listenParameters(m_deviceId, [self](const QVariantMap& m) {
+        if (self)
+            self->onMessage(m);
+    });
+    refresh();
+    onQuery();
+}
+
+DcMeasureOffsetPage::~DcMeasureOffsetPage()
+{
+    m_reply.cancel();
+    m_timeout->stop();
+}
+
+QList<DcMeasureOffsetPage::Channel> DcMeasureOffsetPage::channels() const
+{
+    const bool shown[3] = {m_settings.showVoltage, m_settings.showCurrentMa, m_settings.showCurrentA};
+    QList<Channel> out;
+    for (int i = 0; i < 3; ++i)
+        out << Channel{shown[i], m_negative[i], m_fields[i]->text()};
+    return out;
+}
+
+void DcMeasureOffsetPage::setChannel(int index, bool negative, const QString& text)
+{
+    m_negative[index] = negative;
+    m_fields[index]->setText(text);
+    refresh();
+}
+
+void DcMeasureOffsetPage::onQuery() { PanelCommands::send(m_deviceId, 0x0A11, {}); }
+
+void DcMeasureOffsetPage::onConfirm()
+{
+    if (m_saving)
+        return;
+    const Result<QList<int>> payload = buildOffsetData(channels());
+    if (!payload.ok()) {
+        ToastUtil::showError(tr_("out_of_range_value") + QStringLiteral(": ") + payload.error());
+        return;
+    }
+    m_saving = true;
+    refresh();
+    m_timeout->stop();
+    PanelCommands::send(m_deviceId, 0x0A0F, payload.value());
+    m_timeout->start(PanelCommands::kReplyTimeoutMs);
+}
+
+void DcMeasureOffsetPage::onMessage(const QVariantMap& message)
+{
+    const QString type = message.value(QStringLiteral("type")).toString();
+    if (type == QLatin1String("measureOffset")) {
+        ToastUtil::showInfo(tr_("received_offset_query"));
+        const QVariantList channels = message.value(QStringLiteral("channels")).toList();
+        if (channels.size() < 3)
+            return;
+        for (int i = 0; i < 3; ++i) {
+            const QVariantMap c = channels[i].toMap();
+            m_negative[i] = c.value(QStringLiteral("sign")).toInt() == 1;
+            const double raw = c.value(QStringLiteral("rawValue")).toDouble();
+            m_fields[i]->setText(formatValue(kChannels[i].decimals, raw / kChannels[i].scale));
+        }
+        refresh();
+        return;
+    }
+    if (PanelCommands::isSuccess(message, QStringLiteral("setMeasureOffsetResult")) && m_saving) {
+        m_saving = false;
+        m_timeout->stop();
+        ToastUtil::showSuccess(tr_("settings_saved"));
+        emit closeRequested();
+    }
+}
+
+void DcMeasureOffsetPage::refresh()
+{
+    for (int i = 0; i < 3; ++i) {
+        m_signs[i]->setText(tr_(m_negative[i] ? "negative_sign" : "positive_sign"));
+        m_fields[i]->setEnabled(!m_saving);
+    }
+    m_query->setEnabled(!m_saving);
+    m_confirm->setEnabled(!m_saving);
+    m_confirm->setText(m_saving ? QStringLiteral("…") : tr_("complete_settings"));
+}

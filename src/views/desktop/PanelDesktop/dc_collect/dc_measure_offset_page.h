@@ -1,0 +1,62 @@
+#pragma once
+
+#include "models/device_settings.h"
+#include "platform/broadcast.h"
+#include "platform/result.h"
+
+#include <QList>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+// The DC collector's measurement-offset page: asks the device for its three
+// offsets on opening (0x0A11), fills the fields from the answer and sends all
+// three in one command (0x0A0F) with a 5 s wait for the acknowledgement.
+//
+// Magnitudes that are not finite or do not fit the 32-bit field are refused
+// with an error toast before anything is sent.
+class DcMeasureOffsetPage : public QWidget {
+    Q_OBJECT
+public:
+    struct Channel {
+        bool shown = true;
+        bool negative = false;
+        QString text; // magnitude as typed, in the display unit
+    };
+    // The 19-byte payload of 0x0A0F for voltage, mA and A; an error names the
+    // channel whose magnitude cannot be sent.
+    static Result<QList<int>> buildOffsetData(const QList<Channel>& channels);
+    // Decimal text of a value with at most `decimals` digits, trailing zeros dropped.
+    static QString formatValue(int decimals, double value);
+
+    DcMeasureOffsetPage(QString deviceId, DeviceSettings settings, QWidget* parent = nullptr);
+    ~DcMeasureOffsetPage() override;
+
+    void onQuery();
+    void onConfirm();
+    bool isSaving() const { return m_saving; }
+    QList<Channel> channels() const;
+    void setChannel(int index, bool negative, const QString& text);
+
+signals:
+    void closeRequested();
+
+private:
+    void onMessage(const QVariantMap& message);
+    void refresh();
+
+    QString m_deviceId;
+    DeviceSettings m_settings;
+    bool m_negative[3] = {false, false, false};
+    QLineEdit* m_fields[3] = {};
+    QPushButton* m_signs[3] = {};
+    QWidget* m_blocks[3] = {};
+    bool m_saving = false;
+    Subscription m_reply;
+    QTimer* m_timeout;
+    QPushButton* m_query;
+    QPushButton* m_confirm;
+};

@@ -1,0 +1,81 @@
+#include "views/desktop/PanelDesktop/panel_dispatch.h"
+
+#include "models/device_model.h"
+#include "views/desktop/PanelDesktop/dc_collect/dc_collect_family.h"
+#include "views/desktop/PanelDesktop/dc_collect/dc_collect_panel_desktop_page.h"
+#include "views/placeholder_page.h"
+
+namespace PanelDispatch {
+
+namespace {
+
+// The live panel of a family whose page is built by later work: a page named
+// as that family's page.
+std::function<QWidget*(const DeviceModel&, QWidget*)> placeholder(const char* className)
+{
+    const QString name = QString::fromLatin1(className);
+    return [name](const DeviceModel&, QWidget* parent) -> QWidget* {
+        auto* page = new PlaceholderPage(name, QStringLiteral("measurement_panel"), parent);
+        page->setObjectName(name);
+        return page;
+    };
+}
+
+Row row(const char* code, const char* page, const PanelFamily* family = nullptr)
+{
+    return Row{QString::fromLatin1(code), QString::fromLatin1(page), family, placeholder(page)};
+}
+
+QList<Row> makeTable()
+{
+    auto dc = [](const char* code) {
+        return Row{QString::fromLatin1(code), QStringLiteral("DCCollectPanelDesktopPage"), &DcCollect::family(),
+                   [](const DeviceModel&, QWidget* parent) -> QWidget* { return new DCCollectPanelDesktopPage(parent); }};
+    };
+    return {
+        row("H4", "MultimeterNolcdPanelDesktopPage"),
+        row("H5", "MultimeterColorscreenPanelDesktopPage"),
+        row("D7", "MultiChannelDCCollectPanelDesktopPage"),
+        row("D3", "SingleVoltageCollectPanelDesktopPage"),
+        row("A3", "SingleVoltageCollectPanelDesktopPage"),
+        dc("D4"),
+        dc("D5"),
+        dc("D6"),
+        row("D9", "D9TransmitterPanelDesktopPage"),
+        row("D8", "BattCollectPanelDesktopPage"),
+        row("A6", "SinglePhaseACCollectPanelDesktopPage"),
+        row("A7", "SinglePhaseACCollectPanelDesktopPage"),
+        row("A8", "ThreePhaseACCollectPanelDesktopPage"),
+        row("A9", "ThreePhaseACA9CollectPanelDesktopPage"),
+        row("E5", "TwoChannelTemperaturePanelDesktopPage"),
+        row("E6", "TempHumidityPanelDesktopPage"),
+        row("G4", "SignalSourcePanelDesktopPage"),
+        row("R5", "RelayPanelDesktopPage"),
+        // Built with the device rather than from the route argument.
+        row("U4", "UartRs485PanelDesktopPage"),
+    };
+}
+
+}
+
+const QList<Row>& table()
+{
+    static const QList<Row> t = makeTable();
+    return t;
+}
+
+const Row& fallback()
+{
+    static const Row r = row("", "OtherPanelDesktopPage");
+    return r;
+}
+
+const Row& resolve(const QString& deviceType)
+{
+    for (const Row& r : table())
+        if (r.modelCode == deviceType)
+            return r;
+    return fallback();
+}
+
+}

@@ -1,0 +1,285 @@
+#include "widgets/panel/measuring_panel_base.h"
+
+#include "controllers/device_controller.h"
+#include "platform/registry.h"
+#include "platform/router.h"
+#include "platform/toast_util.h"
+#include "services/api_service.h"
+#include "services/mqtt_message_service.h"
+#include "services/storage_service.h"
+#include "translations/app_translations.h"
+#include "widgets/panel/panel_family.h"
+#include "widgets/panel/redraw_throttle.h"
+
+#include <QDebug>
+#include <QPointer>
+
+#include <nlohmann/json.hpp>
+
+MeasuringPanelBase::MeasuringPanelBase(const PanelFamily& family, std::optional<DeviceModel> device, QObject* parent)
+    : QObject(parent), m_family(family), m_device(std::move(device)),
+      m_throttle(new RedrawThrottle(family.redrawIntervalMs, this))
+{
+    connect(m_throttle, &RedrawThrottle::redraw, this, [this] {
+        if (m_closed)
+            return;
+        emit redraw();
+        m_trimmed = false;
+    });
+}
+
+MeasuringPanelBase::~MeasuringPanelBase() { close(); }
+
+void MeasuringPanelBase::start()
+{
+    if (!m_device || m_started || m_closed)
+        return;
+    m_started = true;
+    m_settings = StorageService::instance().getDeviceSettingsOrDefault(m_device->deviceId);
+    emit stateChanged();
+    subscribe();
+    if (auto* devices = Registry::instance().find<DeviceController>()) {
+        QPointer<MeasuringPanelBase> self(this);
+        m_deviceUpdateListener = makeDeviceUpdateListener([self](const DeviceModel& d) {
+            if (self && !self->m_closed)
+                self->setDevice(d);
+        });
+        devices->addDeviceUpdateListener(m_device->deviceId, m_deviceUpdateListener);
+    }
+    sendOpenCommands();
+}
+
+void MeasuringPanelBase::subscribe()
+{
+    auto* mqtt = Registry::instance().find<MqttMessageService>();
+    if (!mqtt)
+        return;
+    QPointer<MeasuringPanelBase> self(this);
+    m_deviceSubscription = mqtt->getDeviceStream(m_device->deviceId)->listen([self](const MeasurementPtr& r) {
+        if (self)
+            self->acceptReading(r);
+    });
+    m_parameterSubscription = mqtt->getParameterStream(m_device->deviceId)->listen([self](const QVariantMap& m) {
+        if (self)
+            self->acceptParameter(m);
+    });
+}
+
+void MeasuringPanelBase::sendOpenCommands()
+{
+    auto* mqtt = Registry::instance().find<MqttMessageService>();
+    if (!mqtt)
+        return;
+    for (const PanelCommand& c : m_family.openCommands)
+        mqtt->dataCombine(m_device->deviceId, c.code, c.payload, int(c.payload.size()));
+}
+
+void MeasuringPanelBase::close()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    *m_alive = false;
+    if (m_device && m_deviceUpdateListener) {
+        if (auto* devices = Registry::instance().find<DeviceController>())
+            devices->removeDeviceUpdateListener(m_device->deviceId, m_deviceUpdateListener);
+    }
+    m_deviceUpdateListener.reset();
+    m_deviceSubscription.cancel();
+    m_parameterSubscription.cancel();
+    m_throttle->stop();
+}
+
+MeasurementPtr MeasuringPanelBase::currentReading() const
+{
+    if (!m_measurements.empty())
+        return m_measurements.back().measurement;
+    if (m_device && m_device->lastMeasurement && m_family.accepts && m_family.accepts(*m_device->lastMeasurement))
+        return m_device->lastMeasurement;
+    return nullptr;
+}
+
+bool MeasuringPanelBase::controlRestricted() const { return m_device && m_device->isShared && !m_device->allowControl; }
+
+bool MeasuringPanelBase::checkControlRight() const
+{
+    if (!controlRestricted())
+        return true;
+    ToastUtil::showWarning(tr_(m_family.guardToastKey));
+    return false;
+}
+
+void MeasuringPanelBase::acceptReading(const MeasurementPtr& record)
+{
+    if (m_closed || m_isPaused || m_isMarking || !record || !m_family.accepts || !m_family.accepts(*record))
+        return;
+    m_measurements.push_back(MarkedMeasurement{record, false, std::nullopt});
+    if (int(m_measurements.size()) > m_family.bufferMax) {
+        const auto drop = m_measurements.size() - size_t(m_family.bufferKeep);
+        m_measurements.erase(m_measurements.begin(), m_measurements.begin() + qsizetype(drop));
+        m_trimmed = true;
+    }
+    ++m_receivedCount;
+    m_throttle->request();
+}
+
+void MeasuringPanelBase::acceptParameter(const QVariantMap& message)
+{
+    if (m_closed || message.value(QStringLiteral("type")).toString() != QLatin1String("acquisitionFrequency"))
+        return;
+    const QVariant f = message.value(QStringLiteral("frequency"));
+    // Only whole numbers: a real or a text keeps the previous interval.
+    const auto id = f.metaType().id();
+    if (id != QMetaType::Int && id != QMetaType::LongLong && id != QMetaType::UInt && id != QMetaType::ULongLong)
+        return;
+    m_samplingInterval = double(f.toLongLong()) / 10.0;
+    m_samplingIntervalReceived = true;
+    emit stateChanged();
+}
+
+void MeasuringPanelBase::togglePause()
+{
+    m_isPaused = !m_isPaused;
+    emit stateChanged();
+}
+
+void MeasuringPanelBase::clearLocalData()
+{
+    m_measurements.clear();
+    emit stateChanged();
+}
+
+void MeasuringPanelBase::setSamplingInterval(double seconds)
+{
+    if (m_closed)
+        return;
+    m_samplingInterval = seconds;
+    emit stateChanged();
+}
+
+void MeasuringPanelBase::setDevice(DeviceModel device)
+{
+    m_device = std::move(device);
+    emit stateChanged();
+}
+
+void MeasuringPanelBase::setSettings(DeviceSettings settings)
+{
+    if (m_closed)
+        return;
+    m_settings = std::move(settings);
+    emit stateChanged();
+}
+
+QCoro::Task<void> MeasuringPanelBase::saveSettings()
+{
+    if (!m_device)
+        co_return;
+    const QString id = m_device->deviceId;
+    const DeviceSettings s = m_settings;
+    co_await StorageService::instance().saveDeviceSettings(id, s);
+}
+
+MeasuringPanelBase::MarkStart MeasuringPanelBase::beginMark()
+{
+    if (m_measurements.empty()) {
+        ToastUtil::showInfo(tr_("no_measurement_data"));
+        return MarkStart::EmptyBuffer;
+    }
+    if (!m_device) {
+        ToastUtil::showInfo(tr_("device_info_not_exist"));
+        return MarkStart::NoDevice;
+    }
+    m_isMarking = true;
+    emit stateChanged();
+    return MarkStart::Started;
+}
+
+void MeasuringPanelBase::completeMark(const std::optional<QString>& note)
+{
+    m_isMarking = false;
+    if (!note || m_measurements.empty() || m_closed) {
+        emit stateChanged();
+        return;
+    }
+    MarkedMeasurement& newest = m_measurements.back();
+    const MeasurementPtr target = newest.measurement;
+    newest = MarkedMeasurement{target, true, note->isEmpty() ? std::nullopt : std::optional<QString>(*note)};
+    emit stateChanged();
+    ToastUtil::showInfo(tr_("marked"));
+    writeSignToDatabase(target, *note);
+}
+
+QCoro::Task<void> MeasuringPanelBase::writeSignToDatabase(MeasurementPtr measurement, QString note)
+{
+    // The toasts may come after the page has closed: nothing here touches it
+    // after the request.
+    if (!m_device || !measurement || !m_family.signBody) {
+        ToastUtil::showInfo(tr_("mark_success_db_exception"));
+        co_return;
+    }
+    const nlohmann::ordered_json body = m_family.signBody(m_device->deviceId, *measurement, note);
+    const QString endpoint = m_family.signEndpoint;
+    const ApiResult reply = co_await ApiService::instance().postJson(endpoint, body);
+    if (!reply.ok() || !reply.value().is_object()) {
+        qDebug() << "写入标记失败:" << (reply.ok() ? QStringLiteral("not an object") : reply.error());
+        ToastUtil::showInfo(tr_("mark_success_db_exception"));
+        co_return;
+    }
+    const nlohmann::json& j = reply.value();
+    const auto code = j.find("code");
+    if (code != j.end() && code->is_number_integer() && code->get<qint64>() == 0)
+        co_return;
+    QString message = tr_("write_failed");
+    auto pick = [&](const char* key, bool& handled) -> bool {
+        const auto it = j.find(key);
+        if (it == j.end() || it->is_null())
+            return false;
+        handled = true;
+        if (!it->is_string())
+            return false;
+        message = QString::fromStdString(it->get<std::string>());
+        return true;
+    };
+    bool handled = false;
+    bool ok = pick("message", handled);
+    if (!handled)
+        ok = pick("msg", handled);
+    if (handled && !ok) {
+        ToastUtil::showInfo(tr_("mark_success_db_exception"));
+        co_return;
+    }
+    ToastUtil::showInfo(trParams(QStringLiteral("mark_success_db_error"), {{QStringLiteral("error"), message}}));
+}
+
+void MeasuringPanelBase::openNotificationSettings()
+{
+    if (!m_device || !checkControlRight())
+        return;
+    QPointer<MeasuringPanelBase> self(this);
+    Router::toNamed(QStringLiteral("/set_exceed_limits"), QVariant::fromValue(*m_device),
+                    [self](const QVariant& result) {
+                        if (self && !self->m_closed && result.typeId() == QMetaType::Bool && result.toBool()
+                            && self->m_device)
+                            self->refreshDeviceInfo();
+                    });
+}
+
+void MeasuringPanelBase::refreshDeviceInfo()
+{
+    if (!m_device || m_closed)
+        return;
+    try {
+        auto* devices = Registry::instance().find<DeviceController>();
+        if (!devices)
+            throw std::runtime_error("DeviceController not registered");
+        for (const DeviceModel& d : devices->getDevicesForView()) {
+            if (d.deviceId == m_device->deviceId) {
+                setDevice(d);
+                return;
+            }
+        }
+    } catch (const std::exception& e) {
+        qDebug().noquote() << QStringLiteral("刷新设备信息失败: ") + QString::fromUtf8(e.what());
+    }
+}

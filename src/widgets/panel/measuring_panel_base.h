@@ -1,0 +1,120 @@
+#pragma once
+
+#include "models/device_model.h"
+#include "models/device_settings.h"
+#include "platform/broadcast.h"
+#include "widgets/panel/marked_measurement.h"
+
+#include <QObject>
+#include <QVariantMap>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct PanelFamily;
+class RedrawThrottle;
+class DeviceUpdateCallbackHolder;
+
+// The live core of a measuring panel, the same for every family: the device
+// from the route, its measurement and parameter subscriptions, the bounded
+// buffer, the redraw throttle, pause, clear, the local side of marking, the
+// sampling interval the device reports and the alarm-limit entry.
+//
+// No widgets: the page draws from the state here. Two signals tell it when:
+// redraw() comes at the throttled pace after readings (chart cache and list
+// rebuild then); stateChanged() comes at once after every other change.
+// Everything runs on the GUI event loop; once close() ran, late stream
+// events and timer firings change nothing.
+class MeasuringPanelBase : public QObject {
+    Q_OBJECT
+public:
+    enum class MarkStart { Started, EmptyBuffer, NoDevice };
+
+    MeasuringPanelBase(const PanelFamily& family, std::optional<DeviceModel> device, QObject* parent = nullptr);
+    ~MeasuringPanelBase() override;
+
+    // Set-up after the device was taken: settings, subscriptions, the device
+    // update listener, the family's open commands. Nothing without a device.
+    void start();
+    // Release: listener, subscriptions, timer. Sends nothing.
+    void close();
+    bool isClosed() const { return m_closed; }
+
+    const PanelFamily& family() const { return m_family; }
+    const std::optional<DeviceModel>& device() const { return m_device; }
+    const std::vector<MarkedMeasurement>& measurements() const { return m_measurements; }
+    // The newest buffered reading, else the device's last measurement when it
+    // is of the family's class, else null.
+    MeasurementPtr currentReading() const;
+    double samplingInterval() const { return m_samplingInterval; }
+    bool samplingIntervalReceived() const { return m_samplingIntervalReceived; }
+    const DeviceSettings& settings() const { return m_settings; }
+    bool isPaused() const { return m_isPaused; }
+    bool isMarking() const { return m_isMarking; }
+    qint64 receivedCount() const { return m_receivedCount; }
+    // Set after every trim of the buffer; the chart rebuilds its cache then.
+    bool trimmedSinceLastRedraw() const { return m_trimmed; }
+    RedrawThrottle& throttle() { return *m_throttle; }
+
+    // Shared to this account without the control right.
+    bool controlRestricted() const;
+    // Shows the guard toast and returns false for a restricted device.
+    bool checkControlRight() const;
+
+    // The reading rule and the parameter rule (the subscriptions call them).
+    void acceptReading(const MeasurementPtr& record);
+    void acceptParameter(const QVariantMap& message);
+
+    void togglePause();
+    void clearLocalData();
+    // The sampling sheet's confirmed value; the "received" flag stays.
+    void setSamplingInterval(double seconds);
+    void setDevice(DeviceModel device);
+    void setSettings(DeviceSettings settings);
+    // Stores the current settings for the device (nothing without one).
+    QCoro::Task<void> saveSettings();
+
+    // Marking in two steps. beginMark() checks the buffer and device (with the
+    // info toasts) and starts dropping readings; completeMark() ends that and,
+    // with a note (empty: none), marks the newest entry, toasts "marked" and
+    // posts the sign without waiting. No note: nothing changes.
+    MarkStart beginMark();
+    void completeMark(const std::optional<QString>& note);
+    // Posts one marked reading to the family's sign endpoint; outcome by toasts.
+    QCoro::Task<void> writeSignToDatabase(MeasurementPtr measurement, QString note);
+
+    // Alarm limits: guarded; opens "/set_exceed_limits" and refreshes the
+    // device record when it closes with true.
+    void openNotificationSettings();
+    void refreshDeviceInfo();
+
+signals:
+    void redraw();
+    void stateChanged();
+
+private:
+    void subscribe();
+    void sendOpenCommands();
+
+    const PanelFamily& m_family;
+    std::optional<DeviceModel> m_device;
+    Subscription m_deviceSubscription;
+    Subscription m_parameterSubscription;
+    std::vector<MarkedMeasurement> m_measurements;
+    double m_samplingInterval = 1.0;
+    bool m_samplingIntervalReceived = false;
+    DeviceSettings m_settings;
+    bool m_isPaused = false;
+    bool m_isMarking = false;
+    qint64 m_receivedCount = 0;
+    bool m_trimmed = false;
+    bool m_started = false;
+    bool m_closed = false;
+    RedrawThrottle* m_throttle;
+    std::shared_ptr<std::function<void(const DeviceModel&)>> m_deviceUpdateListener;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};

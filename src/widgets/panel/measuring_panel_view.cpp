@@ -1,0 +1,532 @@
+#include "widgets/panel/measuring_panel_view.h"
+
+#include "app/app_theme.h"
+#include "controllers/device_controller.h"
+#include "platform/registry.h"
+#include "platform/router.h"
+#include "platform/toast_util.h"
+#include "translations/app_translations.h"
+#include "widgets/panel/mark_note_dialog.h"
+#include "widgets/panel/measuring_panel_base.h"
+#include "widgets/panel/other_settings_page.h"
+#include "widgets/panel/panel_cards_view.h"
+#include "widgets/panel/panel_export.h"
+#include "widgets/panel/panel_family.h"
+#include "widgets/panel/reading_table_model.h"
+#include "widgets/panel/sampling_interval_sheet.h"
+#include "widgets/panel/time_series_chart.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QString alpha(QColor c, double a)
+{
+    c.setAlphaF(float(a));
+    return cssColor(c);
+}
+
+QFrame* card(QWidget* parent)
+{
+    auto* f = new QFrame(parent);
+    f->setObjectName(QStringLiteral("panelCard"));
+    f->setStyleSheet(QStringLiteral("#panelCard { background: %1; border-radius: 12px; }")
+                         .arg(cssColor(AppThemeExtension::current().cardBackgroundColor)));
+    return f;
+}
+
+}
+
+MeasuringPanelView::MeasuringPanelView(const PanelFamily& family, std::optional<DeviceModel> device, QWidget* parent)
+    : QWidget(parent), m_family(family), m_core(new MeasuringPanelBase(family, std::move(device), this))
+{
+    setObjectName(QStringLiteral("measuringPanelView"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_stack = new QStackedWidget(this);
+    outer->addWidget(m_stack);
+
+    auto* main = new QWidget(m_stack);
+    auto* column = new QVBoxLayout(main);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildTopBar());
+    if (m_family.makeCards) {
+        m_cards = m_family.makeCards(main);
+        column->addWidget(m_cards);
+    }
+    m_expiry = new QLabel(main);
+    m_expiry->setObjectName(QStringLiteral("shareExpiry"));
+    m_expiry->setContentsMargins(16, 0, 16, 0);
+    m_expiry->setStyleSheet(QStringLiteral("color: %1;").arg(alpha(AppThemeExtension::current().textColor, 0.7)));
+    column->addWidget(m_expiry);
+    column->addWidget(buildThirdRow(), 1);
+    column->addWidget(buildButtonRow());
+    m_stack->addWidget(main);
+
+    m_listTimer = new QTimer(this);
+    m_listTimer->setSingleShot(true);
+    m_listTimer->setInterval(300);
+    connect(m_listTimer, &QTimer::timeout, this, [this] { refreshList(); });
+
+    connect(m_core, &MeasuringPanelBase::redraw, this, &MeasuringPanelView::onThrottledRedraw);
+    connect(m_core, &MeasuringPanelBase::stateChanged, this, &MeasuringPanelView::onStateChanged);
+
+    if (m_core->device()) {
+        if (auto* devices = Registry::instance().find<DeviceController>()) {
+            m_deviceRx = devices->getDeviceRx(m_core->device()->deviceId);
+            connect(m_deviceRx.get(), &DeviceRx::changed, this, [this] { refreshFrame(); });
+        }
+    }
+    m_core->start();
+    onStateChanged();
+}
+
+MeasuringPanelView::~MeasuringPanelView() { m_core->close(); }
+
+QWidget* MeasuringPanelView::buildTopBar()
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    auto* bar = card(this);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(12, 8, 12, 8);
+    auto* back = new QPushButton(QStringLiteral("← ") + tr_("return_to_home"), bar);
+    back->setObjectName(QStringLiteral("returnToHome"));
+    back->setFlat(true);
+    connect(back, &QPushButton::clicked, this, [] { Router::back(); });
+    row->addWidget(back);
+    m_status = new QLabel(bar);
+    m_status->setObjectName(QStringLiteral("statusItems"));
+    m_status->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(ext.textColor)));
+    row->addWidget(m_status);
+    row->addSpacing(16);
+
+    auto* identity = new QVBoxLayout();
+    auto* first = new QHBoxLayout();
+    m_deviceIdLabel = new QLabel(bar);
+    m_deviceIdLabel->setStyleSheet(QStringLiteral("color: %1;").arg(alpha(ext.textColor, 0.7)));
+    m_deviceNameLabel = new QLabel(bar);
+    m_deviceNameLabel->setObjectName(QStringLiteral("deviceName"));
+    m_deviceNameLabel->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(cssColor(ext.textColor)));
+    m_badge = new QPushButton(bar);
+    m_badge->setFlat(true);
+    first->addWidget(m_deviceIdLabel);
+    first->addWidget(m_deviceNameLabel, 1);
+    first->addWidget(m_badge);
+    identity->addLayout(first);
+    m_groupAddress = new QLabel(bar);
+    m_groupAddress->setObjectName(QStringLiteral("groupAddress"));
+    m_groupAddress->setStyleSheet(QStringLiteral("color: %1;").arg(alpha(ext.textColor, 0.7)));
+    identity->addWidget(m_groupAddress);
+    row->addLayout(identity, 1);
+
+    auto* cloud = new QPushButton(QStringLiteral("☁ ") + tr_("cloud_data"), bar);
+    cloud->setObjectName(QStringLiteral("cloudData"));
+    connect(cloud, &QPushButton::clicked, this, [this] {
+        if (m_core->device() && m_family.makeCloudDataPage)
+            pushPage(m_family.makeCloudDataPage(*m_core->device(), nullptr));
+    });
+    row->addWidget(cloud);
+    return bar;
+}
+
+QWidget* MeasuringPanelView::buildThirdRow()
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    auto* area = new QWidget(this);
+    auto* row = new QHBoxLayout(area);
+    row->setContentsMargins(16, 8, 16, 8);
+    row->setSpacing(12);
+
+    auto* chartPanel = card(area);
+    auto* chartColumn = new QVBoxLayout(chartPanel);
+    auto* header = new QWidget(chartPanel);
+    m_toggleRow = new QHBoxLayout(header);
+    m_toggleRow->setContentsMargins(16, 12, 16, 12);
+    m_toggleRow->addStretch(1);
+    auto* title = new QLabel(tr_("waveform_chart"), header);
+    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold; color: %1;").arg(cssColor(ext.textColor)));
+    m_toggleRow->addWidget(title);
+    m_toggleRow->addSpacing(16);
+    m_toggleRow->addStretch(1);
+    m_toggle = new QButtonGroup(this);
+    m_toggle->setExclusive(true);
+    connect(m_toggle, &QButtonGroup::idClicked, this, [this](int i) {
+        if (i >= 0 && i < m_toggleChannels.size())
+            selectChannel(m_toggleChannels[i]);
+    });
+    chartColumn->addWidget(header);
+    m_chart = new TimeSeriesChart(chartPanel);
+    m_chart->setMinimumHeight(200);
+    chartColumn->addWidget(m_chart, 1);
+    row->addWidget(chartPanel, 1);
+
+    auto* listPanel = card(area);
+    auto* listColumn = new QVBoxLayout(listPanel);
+    auto* listHeader = new QHBoxLayout();
+    listHeader->setContentsMargins(16, 8, 16, 8);
+    auto* listTitle = new QLabel(tr_("measurement_list"), listPanel);
+    listTitle->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold; color: %1;").arg(cssColor(ext.textColor)));
+    listHeader->addWidget(listTitle, 1);
+    auto* top = new QPushButton(QStringLiteral("⤒"), listPanel);
+    top->setObjectName(QStringLiteral("quickToTop"));
+    top->setToolTip(tr_("quick_to_top"));
+    top->setFlat(true);
+    connect(top, &QPushButton::clicked, this, [this] { m_listView->verticalScrollBar()->setValue(0); });
+    listHeader->addWidget(top);
+    listColumn->addLayout(listHeader);
+    m_listModel = new ReadingTableModel(m_family, this);
+    m_listView = new QTableView(listPanel);
+    m_listView->setModel(m_listModel);
+    m_listView->setShowGrid(false);
+    m_listView->verticalHeader()->hide();
+    m_listView->setSelectionMode(QAbstractItemView::NoSelection);
+    m_listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_listView->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_listView->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background: %1; font-size: 14px; }").arg(alpha(ext.accentColor, 0.05)));
+    connect(m_listView, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        const QString text = m_listModel->copyText(index.row());
+        if (text.isEmpty())
+            return;
+        QApplication::clipboard()->setText(text);
+        ToastUtil::showInfo(tr_(m_family.copyToastKey));
+    });
+    listColumn->addWidget(m_listView, 1);
+    row->addWidget(listPanel, 1);
+    return area;
+}
+
+QWidget* MeasuringPanelView::buildButtonRow()
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    auto* bar = card(this);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(12, 8, 12, 8);
+    struct Spec {
+        const char* key;
+        const char* icon;
+        std::function<void()> action;
+    };
+    const QList<Spec> specs{
+        {"open_local_file", "📂", [this] { showFileList(); }},
+        {"save_to_file", "💾", [this] { saveToFile(); }},
+        {"clear_local_data", "🗑", [this] { m_core->clearLocalData(); }},
+        {"device_notification_settings", "🔔", [this] { m_core->openNotificationSettings(); }},
+        {"set_sampling_rate", "⏱", [this] { showAcquisitionFrequencySettings(); }},
+        {"pause_measurement", "⏸", [this] { m_core->togglePause(); }},
+        {"mark_measurement", "🔖", [this] { markMeasurement(); }},
+        {"other_settings", "⚙", [this] { openOtherSettings(); }},
+    };
+    for (const Spec& s : specs) {
+        auto* b = new QPushButton(QString::fromUtf8(s.icon) + QLatin1Char(' ') + tr_(s.key), bar);
+        b->setObjectName(QString::fromLatin1(s.key));
+        b->setMinimumHeight(40);
+        b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px; }")
+                             .arg(cssColor(ext.buttonBackgroundColor), cssColor(ext.headerForegroundColor)));
+        connect(b, &QPushButton::clicked, this, s.action);
+        row->addWidget(b, 1);
+        m_buttons.insert(QString::fromLatin1(s.key), b);
+    }
+    return bar;
+}
+
+QPushButton* MeasuringPanelView::actionButton(const QString& key) const { return m_buttons.value(key); }
+
+int MeasuringPanelView::effectiveChannel() const
+{
+    const DeviceSettings& s = m_core->settings();
+    auto shown = [&](int c) {
+        return c >= 0 && c < m_family.quantities.size()
+            && (!m_family.quantities[c].shown || m_family.quantities[c].shown(s));
+    };
+    if (shown(m_selectedChannel))
+        return m_selectedChannel;
+    for (int c = 0; c < m_family.quantities.size(); ++c)
+        if (shown(c))
+            return c;
+    return m_selectedChannel;
+}
+
+QStringList MeasuringPanelView::toggleKeys() const
+{
+    QStringList keys;
+    for (int c : m_toggleChannels)
+        keys << m_family.quantities[c].key;
+    return keys;
+}
+
+void MeasuringPanelView::selectChannel(int channel)
+{
+    m_selectedChannel = channel;
+    rebuildToggle();
+    refreshChart();
+}
+
+void MeasuringPanelView::rebuildToggle()
+{
+    const DeviceSettings& s = m_core->settings();
+    QList<int> channels;
+    for (int c = 0; c < m_family.quantities.size(); ++c)
+        if (!m_family.quantities[c].shown || m_family.quantities[c].shown(s))
+            channels << c;
+    if (channels.isEmpty() && !m_family.quantities.isEmpty())
+        channels << 0;
+    if (channels != m_toggleChannels) {
+        for (QAbstractButton* b : m_toggle->buttons()) {
+            m_toggle->removeButton(b);
+            b->deleteLater();
+        }
+        m_toggleChannels = channels;
+        const int at = m_toggleRow->count() - 1; // before the closing stretch
+        for (int i = 0; i < channels.size(); ++i) {
+            auto* b = new QPushButton(tr_(m_family.quantities[channels[i]].key), m_toggleRow->parentWidget());
+            b->setCheckable(true);
+            b->setMinimumWidth(90);
+            b->setFixedHeight(32);
+            b->setObjectName(QStringLiteral("toggle_") + m_family.quantities[channels[i]].key);
+            m_toggle->addButton(b, i);
+            m_toggleRow->insertWidget(at + i, b);
+        }
+    }
+    const int highlighted = std::max(0, int(m_toggleChannels.indexOf(m_selectedChannel)));
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    for (int i = 0; i < m_toggleChannels.size(); ++i) {
+        QAbstractButton* b = m_toggle->button(i);
+        const bool on = i == highlighted;
+        b->setChecked(on);
+        b->setStyleSheet(on ? QStringLiteral("background: %1; color: %2; border-radius: 8px; font-size: 13px;")
+                                  .arg(cssColor(ext.buttonBackgroundColor), cssColor(ext.headerForegroundColor))
+                            : QStringLiteral("background: %1; color: %2; border-radius: 8px; font-size: 13px;")
+                                  .arg(cssColor(ext.inputBackgroundColor), alpha(ext.textColor, 0.7)));
+    }
+}
+
+void MeasuringPanelView::onThrottledRedraw()
+{
+    m_cache.rebuild(m_family, m_core->measurements());
+    refreshChart();
+    refreshList();
+    refreshFrame();
+    emit redrawn();
+}
+
+void MeasuringPanelView::onStateChanged()
+{
+    if (m_core->trimmedSinceLastRedraw())
+        m_cache.valid = false;
+    rebuildToggle();
+    refreshChart();
+    refreshList();
+    refreshFrame();
+}
+
+void MeasuringPanelView::refreshChart()
+{
+    const auto& buffer = m_core->measurements();
+    if (buffer.empty()) {
+        m_chart->setSeries({}, QColor(), {}, QColor(), {}, {});
+        return;
+    }
+    if (!m_cache.valid || m_cache.length != int(buffer.size()) || m_core->trimmedSinceLastRedraw())
+        m_cache.rebuild(m_family, buffer);
+    if (m_cache.series.isEmpty())
+        return;
+    const QList<ChartDataPoint>& axisList = m_cache.series.first();
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime start = axisList.isEmpty() ? now.addSecs(-60) : axisList.first().time;
+    const QDateTime end = axisList.isEmpty() ? now : axisList.last().time;
+    const int channel = effectiveChannel();
+    if (channel < 0 || channel >= m_cache.series.size())
+        return;
+    m_chart->setSeries(m_cache.series[channel], m_family.quantities[channel].color, {}, QColor(), start, end);
+}
+
+void MeasuringPanelView::refreshList()
+{
+    m_listModel->refresh(m_core->measurements(), m_core->settings(), m_core->device());
+    if (m_core->receivedCount() != m_listReceivedCount) {
+        m_listReceivedCount = m_core->receivedCount();
+        m_listTimer->start();
+    }
+}
+
+void MeasuringPanelView::refreshFrame()
+{
+    const std::optional<DeviceModel>& device = m_core->device();
+    if (!device)
+        return;
+    if (m_cards)
+        m_cards->refresh(*m_core);
+    m_deviceIdLabel->setText(device->deviceId);
+    m_deviceNameLabel->setText(device->deviceName);
+    const ConnectionType type = device->connectionType;
+    m_badge->setVisible(type != ConnectionType::unknown);
+    m_badge->setText(type == ConnectionType::lte4g ? QStringLiteral("▣ IMEI ICCID") : QStringLiteral("⌂ MAC IP"));
+    QStringList ga;
+    if (device->groupName && !device->groupName->isEmpty())
+        ga << QStringLiteral("[") + *device->groupName + QStringLiteral("]");
+    if (device->address && !device->address->isEmpty())
+        ga << *device->address;
+    m_groupAddress->setText(ga.join(QLatin1Char(' ')));
+    if (device->isShared && device->expireDate)
+        m_expiry->setText(trParams(QStringLiteral("share_expires"),
+                                   {{QStringLiteral("date"), device->expireDate->toString(QStringLiteral("yyyy-MM-dd"))}}));
+    else
+        m_expiry->clear();
+    m_expiry->setVisible(!m_expiry->text().isEmpty());
+
+    // Status items read the registry's copy; without a registry, the page's own.
+    const DeviceModel& rx = m_deviceRx ? m_deviceRx->value() : *device;
+    QStringList items;
+    items << (rx.connectionType == ConnectionType::lte4g ? QStringLiteral("📶 ") : QStringLiteral("Wi-Fi "))
+            + tr_(rx.deviceOnline ? "online" : "offline");
+    items << QStringLiteral("⛁ ") + tr_(m_family.categoryKey);
+    items << QStringLiteral("✉ ") + QString::number(rx.alertPoints);
+    items << QStringLiteral("⏱ ")
+            + (m_core->samplingIntervalReceived() ? QString::number(m_core->samplingInterval(), 'f', 1) + tr_("seconds_unit")
+                                                   : tr_("unknown"));
+    MeasurementPtr reading;
+    if (!m_core->measurements().empty())
+        reading = m_core->measurements().back().measurement;
+    else if (rx.lastMeasurement && m_family.accepts && m_family.accepts(*rx.lastMeasurement))
+        reading = rx.lastMeasurement;
+    if (reading)
+        items << reading->timestamp.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    m_status->setText(items.join(QStringLiteral("   ")));
+    m_status->setEnabled(rx.deviceOnline);
+
+    if (QPushButton* pause = m_buttons.value(QStringLiteral("pause_measurement"))) {
+        const bool paused = m_core->isPaused();
+        pause->setText(paused ? QStringLiteral("▶ ") + tr_("resume_measurement")
+                              : QStringLiteral("⏸ ") + tr_("pause_measurement"));
+        const AppThemeExtension& ext = AppThemeExtension::current();
+        pause->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px; }")
+                                 .arg(paused ? QStringLiteral("#494949") : cssColor(ext.buttonBackgroundColor),
+                                      cssColor(ext.headerForegroundColor)));
+    }
+}
+
+QString MeasuringPanelView::statusText() const { return m_status->text(); }
+QString MeasuringPanelView::expiryText() const { return m_expiry->text(); }
+QString MeasuringPanelView::groupAddressText() const { return m_groupAddress->text(); }
+
+void MeasuringPanelView::pushPage(QWidget* page)
+{
+    if (!page)
+        return;
+    page->setParent(m_stack);
+    m_stack->addWidget(page);
+    m_stack->setCurrentWidget(page);
+}
+
+void MeasuringPanelView::popPage()
+{
+    if (m_stack->count() <= 1)
+        return;
+    QWidget* top = m_stack->widget(m_stack->count() - 1);
+    m_stack->removeWidget(top);
+    top->deleteLater();
+    m_stack->setCurrentIndex(m_stack->count() - 1);
+}
+
+QWidget* MeasuringPanelView::currentSubPage() const
+{
+    return m_stack->currentIndex() > 0 ? m_stack->currentWidget() : nullptr;
+}
+
+void MeasuringPanelView::markMeasurement()
+{
+    if (m_core->beginMark() != MeasuringPanelBase::MarkStart::Started)
+        return;
+    if (m_core->settings().markWithoutNote) {
+        m_core->completeMark(QString());
+        return;
+    }
+    const MeasurementPtr target = m_core->measurements().back().measurement;
+    const QStringList lines =
+        m_family.markDialogLines ? m_family.markDialogLines(*target, m_core->settings()) : QStringList();
+    auto* dialog = new MarkNoteDialog(lines, window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<MeasuringPanelView> self(this);
+    connect(dialog, &MarkNoteDialog::noteResult, this, [self](std::optional<QString> note) {
+        if (self)
+            self->m_core->completeMark(note);
+    });
+    dialog->open();
+}
+
+void MeasuringPanelView::saveToFile() { PanelExport::saveToFile(this, *m_core); }
+
+void MeasuringPanelView::showFileList()
+{
+    if (m_core->device())
+        PanelExport::openDeviceFolder(m_core->device()->deviceId);
+}
+
+void MeasuringPanelView::showAcquisitionFrequencySettings()
+{
+    if (!m_core->device() || !m_core->checkControlRight())
+        return;
+    QPointer<MeasuringPanelView> self(this);
+    auto* sheet = new SamplingIntervalSheet(m_family.sampling, m_core->samplingInterval(), m_core->device()->deviceId,
+                                            [self](double seconds) {
+                                                if (self)
+                                                    self->m_core->setSamplingInterval(seconds);
+                                            },
+                                            window());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+}
+
+void MeasuringPanelView::openOtherSettings()
+{
+    if (!m_core->device())
+        return;
+    const DeviceModel& d = *m_core->device();
+    OtherSettingsPage::Args args;
+    args.settings = m_core->settings();
+    args.deviceId = d.deviceId;
+    args.deviceName = d.deviceName;
+    args.deviceVersion = d.deviceVersion.value_or(QString());
+    args.isControlRestricted = m_core->controlRestricted();
+    QPointer<MeasuringPanelView> self(this);
+    args.onSettingsChanged = [self](const DeviceSettings& s) {
+        if (self)
+            self->applySettings(s);
+    };
+    args.pushPage = [self](QWidget* page) {
+        if (self)
+            self->pushPage(page);
+    };
+    args.close = [self] {
+        if (self)
+            self->popPage();
+    };
+    pushPage(new OtherSettingsPage(m_family, std::move(args)));
+}
+
+void MeasuringPanelView::applySettings(const DeviceSettings& settings)
+{
+    if (m_core->isClosed())
+        return;
+    m_core->setSettings(settings);
+    QPointer<MeasuringPanelView> self(this);
+    [](QPointer<MeasuringPanelView> self) -> QCoro::Task<void> {
+        co_await self->m_core->saveSettings();
+        if (self)
+            self->onStateChanged();
+    }(self);
+}

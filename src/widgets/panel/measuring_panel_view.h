@@ -1,0 +1,111 @@
+#pragma once
+
+#include "models/device_model.h"
+#include "widgets/panel/panel_chart_cache.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+struct PanelFamily;
+struct DeviceSettings;
+class DeviceRx;
+class MeasuringPanelBase;
+class PanelCardsView;
+class QButtonGroup;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTableView;
+class QTimer;
+class ReadingTableModel;
+class TimeSeriesChart;
+
+// The desktop page of a measuring-panel template family: the frame (top bar
+// with the status items, group and address, the family's cards, share
+// expiry), the chart panel with its quantity toggle, the measurement list and
+// the row of eight buttons; sub-pages (other settings, device tools, cloud
+// history) open over it inside the same page.
+//
+// Built once per family descriptor: a family page is this view with its
+// descriptor; the descriptor's own views (cards, tool pages) plug in.
+class MeasuringPanelView : public QWidget {
+    Q_OBJECT
+public:
+    MeasuringPanelView(const PanelFamily& family, std::optional<DeviceModel> device, QWidget* parent = nullptr);
+    ~MeasuringPanelView() override;
+
+    MeasuringPanelBase& core() { return *m_core; }
+    const PanelFamily& family() const { return m_family; }
+    TimeSeriesChart* chart() const { return m_chart; }
+    ReadingTableModel* listModel() const { return m_listModel; }
+    QTableView* listView() const { return m_listView; }
+    const PanelChartCache& chartCache() const { return m_cache; }
+    // The button of the row by its label key ("save_to_file", ...).
+    QPushButton* actionButton(const QString& key) const;
+    QString statusText() const;
+    QString expiryText() const;
+    QString groupAddressText() const;
+
+    int selectedChannel() const { return m_selectedChannel; }
+    void selectChannel(int channel);
+    // The quantity drawn: the selected one, or the first shown one when the
+    // settings hide it.
+    int effectiveChannel() const;
+    QStringList toggleKeys() const;
+
+    // Sub-pages over the panel.
+    void pushPage(QWidget* page);
+    void popPage();
+    QWidget* currentSubPage() const;
+
+    // The operations of the buttons.
+    void markMeasurement();
+    void saveToFile();
+    void showFileList();
+    void showAcquisitionFrequencySettings();
+    void openOtherSettings();
+    // The panel's settings callback of the other-settings page.
+    void applySettings(const DeviceSettings& settings);
+
+signals:
+    void redrawn();
+
+private:
+    QWidget* buildTopBar();
+    QWidget* buildThirdRow();
+    QWidget* buildButtonRow();
+    void rebuildToggle();
+    void onThrottledRedraw();
+    void onStateChanged();
+    void refreshFrame();
+    void refreshChart();
+    void refreshList();
+
+    const PanelFamily& m_family;
+    MeasuringPanelBase* m_core;
+    std::shared_ptr<DeviceRx> m_deviceRx;
+    PanelChartCache m_cache;
+    int m_selectedChannel = 0;
+    qint64 m_listReceivedCount = 0;
+
+    QStackedWidget* m_stack = nullptr;
+    PanelCardsView* m_cards = nullptr;
+    QLabel* m_deviceIdLabel = nullptr;
+    QLabel* m_deviceNameLabel = nullptr;
+    QPushButton* m_badge = nullptr;
+    QLabel* m_groupAddress = nullptr;
+    QLabel* m_status = nullptr;
+    QLabel* m_expiry = nullptr;
+    QHBoxLayout* m_toggleRow = nullptr;
+    QButtonGroup* m_toggle = nullptr;
+    QList<int> m_toggleChannels;
+    TimeSeriesChart* m_chart = nullptr;
+    ReadingTableModel* m_listModel = nullptr;
+    QTableView* m_listView = nullptr;
+    QTimer* m_listTimer = nullptr;
+    QHash<QString, QPushButton*> m_buttons;
+};

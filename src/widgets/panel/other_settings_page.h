@@ -1,0 +1,64 @@
+#pragma once
+
+#include "models/device_settings.h"
+#include "widgets/panel/panel_family.h"
+
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+
+class QCheckBox;
+class QVBoxLayout;
+
+// The other-settings page of the measuring-panel template: the family's
+// entries, the two marking switches, the family's display switches and the
+// firmware entry, each switch stored at once and handed back to the panel.
+// Entries that change the device refuse a device shared without control right.
+class OtherSettingsPage : public QWidget {
+    Q_OBJECT
+public:
+    struct Args {
+        DeviceSettings settings;
+        QString deviceId;
+        QString deviceName;
+        QString deviceVersion; // "" without one
+        bool isControlRestricted = false;
+        std::function<void(const DeviceSettings&)> onSettingsChanged;
+        // Shows a page over this one (family entries); closing it comes back here.
+        std::function<void(QWidget*)> pushPage;
+        std::function<void()> close;
+    };
+
+    OtherSettingsPage(const PanelFamily& family, Args args, QWidget* parent = nullptr);
+
+    const DeviceSettings& settings() const { return m_settings; }
+    const QString& deviceId() const { return m_args.deviceId; }
+    void pushPage(QWidget* page);
+
+    // What the rows do, by their text key (tests and the rows themselves).
+    QStringList entryKeys() const { return m_keys; }
+    void activate(const QString& key);
+    // Moves a switch row to `on`; a refused move leaves it where it was.
+    void toggle(const QString& key, bool on);
+    bool switchState(const QString& key) const;
+
+signals:
+    void backRequested();
+
+private:
+    bool guard(bool guarded) const;
+    QCoro::Task<void> saveAndNotify(DeviceSettings next);
+    void syncSwitches();
+    void addArrow(QVBoxLayout* list, const QString& key, std::function<void()> action);
+    void addSwitch(QVBoxLayout* list, const QString& key, std::function<bool(const DeviceSettings&)> state);
+
+    const PanelFamily& m_family;
+    Args m_args;
+    DeviceSettings m_settings;
+    QStringList m_keys;
+    QHash<QString, std::function<void()>> m_actions;
+    QHash<QString, QCheckBox*> m_switches;
+    QHash<QString, std::function<bool(const DeviceSettings&)>> m_switchStates;
+};

@@ -1,0 +1,148 @@
+#include "widgets/panel/panel_export.h"
+
+#include "models/device_model.h"
+#include "platform/toast_util.h"
+#include "services/file_service.h"
+#include "translations/app_translations.h"
+#include "utils/csv_util.h"
+#include "widgets/panel/measuring_panel_base.h"
+#include "widgets/panel/panel_family.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace PanelExport {
+
+QString buildCsv(const PanelFamily& family, const std::vector<MarkedMeasurement>& entries, const DeviceModel& device)
+{
+    QString text;
+    text.reserve(int(entries.size()) * 96 + 256);
+    text += QChar(0xFEFF);
+    text += CsvUtil::row(family.csvHeader ? family.csvHeader() : QStringList());
+    text += QLatin1Char('\n');
+    for (const MarkedMeasurement& e : entries) {
+        text += family.csvRow(e, device);
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+std::vector<MarkedMeasurement> entriesToSave(const MeasuringPanelBase& core)
+{
+    std::vector<MarkedMeasurement> out;
+    for (const MarkedMeasurement& e : core.measurements())
+        if (!core.settings().listOnlyMarked || e.isMarked)
+            out.push_back(e);
+    return out;
+}
+
+QCoro::Task<void> saveToFile(QWidget* parent, MeasuringPanelBase& core)
+{
+    if (!core.device())
+        co_return;
+    const DeviceModel device = *core.device();
+    const std::vector<MarkedMeasurement> entries = entriesToSave(core);
+    if (entries.empty()) {
+        ToastUtil::showInfo(tr_("no_data_to_save"));
+        co_return;
+    }
+    QString text;
+    try {
+        text = buildCsv(core.family(), entries, device);
+    } catch (const std::exception& e) {
+        ToastUtil::showError(tr_("save_failed") + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        co_return;
+    }
+    QPointer<QWidget> guard(parent);
+    FileService files;
+    const QString name = FileService::csvFileName(device.deviceId, QDateTime::currentDateTime());
+    const std::optional<QFileInfo> file = co_await files.saveDeviceCsvFile(device.deviceId, name, text);
+    if (!file) {
+        ToastUtil::showError(tr_("save_failed"));
+        co_return;
+    }
+    auto* dialog = new SaveSuccessDialog(*file, device.deviceId, guard ? guard->window() : nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+QCoro::Task<void> openDeviceFolder(QString deviceId)
+{
+    FileService files;
+    const Result<QString> dir = co_await files.getDeviceCsvDirectoryPath(deviceId);
+    if (!dir.ok()) {
+        ToastUtil::showError(trParams(QStringLiteral("open_directory_failed"), {{QStringLiteral("error"), dir.error()}}));
+        co_return;
+    }
+    const Result<void> opened = co_await files.openDirectory(dir.value());
+    if (!opened.ok())
+        ToastUtil::showError(
+            trParams(QStringLiteral("open_directory_failed"), {{QStringLiteral("error"), opened.error()}}));
+}
+
+}
+
+SaveSuccessDialog::SaveSuccessDialog(const QFileInfo& file, QString deviceId, QWidget* parent)
+    : QDialog(parent), m_deviceId(std::move(deviceId))
+{
+    setObjectName(QStringLiteral("saveSuccessDialog"));
+    setModal(true);
+    setFixedWidth(400);
+    const QString path = file.filePath();
+    const int cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    m_directory = cut >= 0 ? path.left(cut) : QString();
+
+    auto* column = new QVBoxLayout(this);
+    auto* titleRow = new QHBoxLayout();
+    auto* title = new QLabel(tr_("file_save_success"), this);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    auto* close = new QPushButton(QStringLiteral("✕"), this);
+    close->setFlat(true);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    titleRow->addWidget(title, 1);
+    titleRow->addWidget(close);
+    column->addLayout(titleRow);
+    column->addWidget(new QLabel(tr_("storage_location"), this));
+    auto* box = new QWidget(this);
+    box->setObjectName(QStringLiteral("fileBox"));
+    box->setStyleSheet(QStringLiteral("#fileBox { background: rgba(50, 158, 244, 20); border-radius: 6px; }"));
+    auto* boxColumn = new QVBoxLayout(box);
+    auto* dirLabel = new QLabel(tr_("directory") + QLatin1Char(' ') + m_directory, box);
+    dirLabel->setObjectName(QStringLiteral("directoryLabel"));
+    dirLabel->setWordWrap(true);
+    boxColumn->addWidget(dirLabel);
+    auto* nameLabel = new QLabel(tr_("file_name") + QLatin1Char(' ') + FileService::getFileName(file), box);
+    nameLabel->setObjectName(QStringLiteral("fileNameLabel"));
+    nameLabel->setWordWrap(true);
+    boxColumn->addWidget(nameLabel);
+    boxColumn->addWidget(
+        new QLabel(trParams(QStringLiteral("file_size"), {{QStringLiteral("size"), FileService::getFileSize(file)}}), box));
+    column->addWidget(box);
+    auto* open = new QPushButton(QStringLiteral("📂 ") + tr_("open_local_file"), this);
+    open->setObjectName(QStringLiteral("openFolderButton"));
+    connect(open, &QPushButton::clicked, this, [this] {
+        QPointer<SaveSuccessDialog> self(this);
+        [](QPointer<SaveSuccessDialog> self, QString id) -> QCoro::Task<void> {
+            FileService files;
+            const Result<QString> dir = co_await files.getDeviceCsvDirectoryPath(id);
+            Result<void> opened = dir.ok() ? co_await files.openDirectory(dir.value())
+                                           : Result<void>::failure(dir.error());
+            if (!opened.ok()) {
+                ToastUtil::showError(
+                    trParams(QStringLiteral("open_directory_failed"), {{QStringLiteral("error"), opened.error()}}));
+                co_return;
+            }
+            if (self)
+                self->accept();
+        }(self, m_deviceId);
+    });
+    column->addWidget(open);
+}

@@ -1,0 +1,110 @@
+#include "widgets/panel/reading_table_model.h"
+
+#include "app/app_theme.h"
+#include "translations/app_translations.h"
+
+#include <QBrush>
+#include <QColor>
+
+ReadingTableModel::ReadingTableModel(const PanelFamily& family, QObject* parent)
+    : QAbstractTableModel(parent), m_family(family)
+{
+}
+
+QStringList ReadingTableModel::columnKeys() const
+{
+    QStringList keys;
+    for (const PanelListColumn& c : m_columns)
+        keys << c.key;
+    return keys;
+}
+
+void ReadingTableModel::refresh(const std::vector<MarkedMeasurement>& buffer, const DeviceSettings& settings,
+                                const std::optional<DeviceModel>& device)
+{
+    std::vector<MarkedMeasurement> rows;
+    const int limit = m_family.listRowLimit;
+    rows.reserve(size_t(std::min<qsizetype>(limit, qsizetype(buffer.size()))));
+    for (auto it = buffer.rbegin(); it != buffer.rend() && int(rows.size()) < limit; ++it) {
+        if (settings.listOnlyMarked && !it->isMarked)
+            continue;
+        rows.push_back(*it);
+    }
+    QList<PanelListColumn> columns = m_family.listColumns ? m_family.listColumns(settings) : QList<PanelListColumn>();
+    QStringList newKeys;
+    for (const PanelListColumn& c : columns)
+        newKeys << c.key;
+
+    m_settings = settings;
+    m_device = device;
+    if (newKeys != columnKeys()) {
+        beginResetModel();
+        m_columns = std::move(columns);
+        m_rows = std::move(rows);
+        endResetModel();
+        return;
+    }
+    const int oldCount = int(m_rows.size());
+    const int newCount = int(rows.size());
+    if (newCount > oldCount) {
+        beginInsertRows({}, oldCount, newCount - 1);
+        m_rows = std::move(rows);
+        endInsertRows();
+    } else if (newCount < oldCount) {
+        beginRemoveRows({}, newCount, oldCount - 1);
+        m_rows = std::move(rows);
+        endRemoveRows();
+    } else {
+        m_rows = std::move(rows);
+    }
+    const int kept = std::min(oldCount, newCount);
+    if (kept > 0 && !m_columns.isEmpty())
+        emit dataChanged(index(0, 0), index(kept - 1, int(m_columns.size()) - 1));
+}
+
+int ReadingTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+
+int ReadingTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant ReadingTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(m_rows.size()) || index.column() >= int(m_columns.size()))
+        return {};
+    const MarkedMeasurement& e = m_rows[size_t(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_columns[index.column()].cell(e, m_device ? &*m_device : nullptr);
+    case MarkedRole:
+        return e.isMarked;
+    case Qt::BackgroundRole: {
+        if (e.isMarked)
+            return QBrush(AppTheme::currentIsDark() ? QColor(0xFF315A02) : QColor(0xFFB2FF59));
+        QColor c = AppThemeExtension::current().textColor;
+        c.setAlphaF(index.row() % 2 == 0 ? 0.05f : 0.10f);
+        return QBrush(c);
+    }
+    case Qt::ForegroundRole:
+        return QBrush(AppThemeExtension::current().textColor);
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignVCenter | Qt::AlignLeft);
+    default:
+        return {};
+    }
+}
+
+QVariant ReadingTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= int(m_columns.size()))
+        return {};
+    return tr_(m_columns[section].key);
+}
+
+QString ReadingTableModel::copyText(int row) const
+{
+    if (row < 0 || row >= int(m_rows.size()) || !m_family.copyText)
+        return {};
+    return m_family.copyText(m_rows[size_t(row)], m_device ? &*m_device : nullptr, m_settings);
+}

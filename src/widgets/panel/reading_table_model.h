@@ -1,0 +1,49 @@
+#pragma once
+
+#include "models/device_model.h"
+#include "models/device_settings.h"
+#include "widgets/panel/marked_measurement.h"
+#include "widgets/panel/panel_family.h"
+
+#include <QAbstractTableModel>
+
+#include <optional>
+#include <vector>
+
+// The measurement list of a live panel as a table model: the newest entries
+// of the buffer (only the marked ones when the settings say so), newest
+// first, at most the family's row limit; columns from the family by the view
+// settings.
+//
+// refresh() takes the buffer as it is and tells the views in one batch: a
+// changed column set resets the model; otherwise at most one insert or one
+// remove for the change in row count and one dataChanged over the rows that
+// were already there.
+class ReadingTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Role { MarkedRole = Qt::UserRole + 1 };
+
+    ReadingTableModel(const PanelFamily& family, QObject* parent = nullptr);
+
+    void refresh(const std::vector<MarkedMeasurement>& buffer, const DeviceSettings& settings,
+                 const std::optional<DeviceModel>& device);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    const QList<PanelListColumn>& columns() const { return m_columns; }
+    QStringList columnKeys() const;
+    const MarkedMeasurement& entry(int row) const { return m_rows[size_t(row)]; }
+    // The clipboard text of a row.
+    QString copyText(int row) const;
+
+private:
+    const PanelFamily& m_family;
+    QList<PanelListColumn> m_columns;
+    std::vector<MarkedMeasurement> m_rows;
+    DeviceSettings m_settings;
+    std::optional<DeviceModel> m_device;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class QTimer;
+
+// The live panels' redraw rule: at most one redraw per interval, with a
+// trailing redraw. A request when no redraw happened yet, or at least
+// `interval` whole milliseconds after the last one, redraws at once;
+// otherwise a pending trailing timer is replaced by one that fires one
+// interval after the last redraw. An immediate redraw leaves a pending
+// trailing timer alone: it still fires and redraws once more.
+//
+// The clock is injectable so the rule can be driven step by step.
+class RedrawThrottle : public QObject {
+    Q_OBJECT
+public:
+    // Time source and one-shot timer in one: the throttle asks for the time
+    // and arms or cancels its single trailing timer through it.
+    class Clock {
+    public:
+        virtual ~Clock() = default;
+        virtual qint64 nowMs() = 0;
+        virtual void arm(int delayMs, std::function<void()> fire) = 0;
+        virtual void cancel() = 0;
+        virtual bool armed() const = 0;
+    };
+    // Wall clock and a QTimer.
+    static std::unique_ptr<Clock> systemClock();
+
+    explicit RedrawThrottle(int intervalMs, QObject* parent = nullptr);
+    ~RedrawThrottle() override;
+
+    void setClock(std::unique_ptr<Clock> clock);
+    Clock& clock() { return *m_clock; }
+
+    // Applies the rule to one change.
+    void request();
+    // Stops a pending trailing redraw (page closing).
+    void stop();
+    bool hasPending() const { return m_clock->armed(); }
+    int intervalMs() const { return m_interval; }
+
+signals:
+    void redraw();
+
+private:
+    void fire();
+
+    int m_interval;
+    std::unique_ptr<Clock> m_clock;
+    bool m_hasLast = false;
+    qint64 m_last = 0;
+};

@@ -1,0 +1,214 @@
+#include "widgets/panel/sampling_interval_sheet.h"
+
+#include "app/app_theme.h"
+#include "platform/toast_util.h"
+#include "translations/app_translations.h"
+#include "widgets/panel/panel_commands.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSlider>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+QList<int> SamplingCommandSpec::payload(int tenths) const
+{
+    QList<int> p{(tenths >> 8) & 0xFF, tenths & 0xFF};
+    for (int i = 0; i < trailingFF; ++i)
+        p.append(0xFF);
+    return p;
+}
+
+namespace {
+QString wholeSeconds(double v) { return std::isfinite(v) ? QString::number(qint64(std::llround(v))) : QStringLiteral("0"); }
+}
+
+SamplingIntervalSheet::SamplingIntervalSheet(const SamplingCommandSpec& spec, double currentFrequency,
+                                             QString deviceId, std::function<void(double)> onFrequencyChanged,
+                                             QWidget* parent)
+    : QDialog(parent), m_spec(spec), m_deviceId(std::move(deviceId)),
+      m_onFrequencyChanged(std::move(onFrequencyChanged)), m_frequency(currentFrequency),
+      m_timeoutTimer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("samplingIntervalSheet"));
+    setModal(true);
+    setFixedHeight(250);
+    setMinimumWidth(420);
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    setStyleSheet(QStringLiteral("#samplingIntervalSheet { background: %1; }").arg(cssColor(ext.cardBackgroundColor)));
+    m_timeoutTimer->setSingleShot(true);
+    connect(m_timeoutTimer, &QTimer::timeout, this, &SamplingIntervalSheet::onTimeout);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    m_title = new QLabel(this);
+    QFont tf = m_title->font();
+    tf.setPixelSize(16);
+    tf.setBold(true);
+    m_title->setFont(tf);
+    column->addWidget(m_title);
+    column->addSpacing(10);
+    auto* line = new QWidget(this);
+    line->setFixedHeight(1);
+    QColor lineColor = ext.textColor;
+    lineColor.setAlphaF(0.3f);
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(cssColor(lineColor)));
+    column->addWidget(line);
+    column->addSpacing(5);
+
+    m_slider = new QSlider(Qt::Horizontal, this);
+    m_slider->setRange(2, 20); // half seconds: 1 to 10 s in 18 steps
+    m_slider->setSingleStep(1);
+    m_slider->setPageStep(1);
+    const int initial = (std::isfinite(m_frequency) && m_frequency <= 10) ? int(std::lround(m_frequency * 2)) : 2;
+    m_slider->setValue(std::clamp(initial, 2, 20));
+    connect(m_slider, &QSlider::valueChanged, this, [this](int v) { onSliderChanged(v / 2.0); });
+    column->addWidget(m_slider);
+
+    auto* row = new QHBoxLayout();
+    m_manual = new QCheckBox(this);
+    connect(m_manual, &QCheckBox::toggled, this, &SamplingIntervalSheet::setManualInput);
+    row->addWidget(m_manual);
+    row->addWidget(new QLabel(tr_("manual_input"), this));
+    row->addSpacing(8);
+    m_text = new QLineEdit(wholeSeconds(m_frequency), this);
+    m_text->setFixedSize(80, 35);
+    m_text->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_text));
+    m_text->setEnabled(false);
+    connect(m_text, &QLineEdit::textEdited, this, &SamplingIntervalSheet::onTextChanged);
+    row->addWidget(m_text);
+    row->addSpacing(8);
+    row->addWidget(new QLabel(tr_(m_spec.unitKey), this));
+    row->addStretch(1);
+    column->addLayout(row);
+    column->addSpacing(10);
+
+    m_confirm = new QPushButton(this);
+    m_confirm->setFixedHeight(30);
+    connect(m_confirm, &QPushButton::clicked, this, &SamplingIntervalSheet::onConfirm);
+    column->addWidget(m_confirm);
+
+    QPointer<SamplingIntervalSheet> self(this);
+    m_parameterSubscription = PanelCommands::listenParameters(m_deviceId, [self](const QVariantMap& m) {
+        if (self)
+            self->onParameter(m);
+    });
+    refresh();
+}
+
+SamplingIntervalSheet::~SamplingIntervalSheet()
+{
+    m_parameterSubscription.cancel();
+    m_timeoutTimer->stop();
+}
+
+QString SamplingIntervalSheet::titleText() const
+{
+    return trParams(m_spec.titleKey, {{QStringLiteral("rate"), QString::number(m_frequency, 'f', 1)}});
+}
+
+QString SamplingIntervalSheet::typedText() const { return m_text->text(); }
+
+void SamplingIntervalSheet::refresh()
+{
+    m_title->setText(titleText());
+    m_slider->setVisible(!m_isManualInput);
+    m_slider->setToolTip(QString::number(m_frequency, 'f', 1));
+    m_text->setEnabled(m_isManualInput && !m_isWaiting);
+    m_confirm->setEnabled(!m_isWaiting);
+    m_confirm->setText(m_isWaiting ? QStringLiteral("…") : tr_("complete_settings"));
+    m_confirm->setStyleSheet(m_isWaiting ? QStringLiteral("background: grey; color: white;")
+                                         : QStringLiteral("background: #49A1FF; color: white; font-size: 14px;"));
+}
+
+void SamplingIntervalSheet::onSliderChanged(double seconds)
+{
+    m_frequency = seconds;
+    if (!m_isManualInput)
+        m_text->setText(wholeSeconds(seconds));
+    refresh();
+}
+
+void SamplingIntervalSheet::setManualInput(bool manual)
+{
+    m_isManualInput = manual;
+    if (m_manual->isChecked() != manual) {
+        QSignalBlocker block(m_manual);
+        m_manual->setChecked(manual);
+    }
+    if (!manual)
+        m_text->setText(wholeSeconds(m_frequency));
+    refresh();
+}
+
+void SamplingIntervalSheet::onTextChanged(const QString& text)
+{
+    if (m_text->text() != text)
+        m_text->setText(text);
+    if (!m_isManualInput || text.isEmpty())
+        return;
+    bool ok = false;
+    const qint64 v = text.toLongLong(&ok);
+    if (ok && v >= 1 && v <= 6000) {
+        m_frequency = double(v);
+        refresh();
+    }
+}
+
+void SamplingIntervalSheet::onConfirm()
+{
+    if (m_isWaiting)
+        return;
+    qint64 t = 0;
+    if (m_isManualInput) {
+        bool ok = false;
+        const qint64 v = m_text->text().toLongLong(&ok);
+        // Too many digits to read count as out of range, like an empty field.
+        t = ok && v <= 1000000 ? v * 10 : 0;
+    } else {
+        t = std::isfinite(m_frequency) ? std::llround(m_frequency * 10) : 0;
+    }
+    if (t < m_spec.minTenths || t > m_spec.maxTenths) {
+        ToastUtil::showError(tr_(m_spec.rangeToastKey));
+        return;
+    }
+    m_isWaiting = true;
+    m_sentTenths = int(t);
+    refresh();
+    PanelCommands::send(m_deviceId, m_spec.command, m_spec.payload(m_sentTenths));
+    m_timeoutTimer->start(PanelCommands::kReplyTimeoutMs);
+}
+
+void SamplingIntervalSheet::onParameter(const QVariantMap& message)
+{
+    bool matches = false;
+    for (const QString& type : m_spec.replyTypes)
+        matches = matches || PanelCommands::isSuccess(message, type);
+    if (!matches || !m_isWaiting)
+        return;
+    m_isWaiting = false;
+    m_timeoutTimer->stop();
+    // Hand back the interval that went to the device.
+    const double sent = m_sentTenths / 10.0;
+    m_frequency = sent;
+    if (m_onFrequencyChanged)
+        m_onFrequencyChanged(sent);
+    ToastUtil::showSuccess(tr_(m_spec.successToastKey));
+    accept();
+}
+
+void SamplingIntervalSheet::onTimeout()
+{
+    if (!m_isWaiting)
+        return;
+    m_isWaiting = false;
+    refresh();
+    ToastUtil::showError(tr_(m_spec.timeoutToastKey));
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/broadcast.h"
+#include "widgets/panel/panel_family.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class QTimer;
+
+// The sampling-interval sheet of every template family: a slider for 1 to 10 s
+// in steps of 0.5 s, a typed entry of whole seconds, the family's command with
+// the interval in tenths, a 5 s wait for the device's confirmation, and the
+// interval handed back to the panel once confirmed.
+//
+// What goes back is exactly what was sent: a typed entry that was rounded for
+// display (2.5 s shown as 3) and confirmed unedited sends and reports 2.5 s.
+class SamplingIntervalSheet : public QDialog {
+    Q_OBJECT
+public:
+    SamplingIntervalSheet(const SamplingCommandSpec& spec, double currentFrequency, QString deviceId,
+                          std::function<void(double)> onFrequencyChanged, QWidget* parent = nullptr);
+    ~SamplingIntervalSheet() override;
+
+    double frequency() const { return m_frequency; }
+    bool isWaiting() const { return m_isWaiting; }
+    bool isManualInput() const { return m_isManualInput; }
+    QString titleText() const;
+    QString typedText() const;
+
+    void onSliderChanged(double seconds);
+    void setManualInput(bool manual);
+    void onTextChanged(const QString& text);
+    void onConfirm();
+
+    QSlider* slider() const { return m_slider; }
+    QLineEdit* textField() const { return m_text; }
+    QPushButton* confirmButton() const { return m_confirm; }
+
+private:
+    void onParameter(const QVariantMap& message);
+    void onTimeout();
+    void refresh();
+
+    SamplingCommandSpec m_spec;
+    QString m_deviceId;
+    std::function<void(double)> m_onFrequencyChanged;
+    double m_frequency;
+    // The interval of the pending command, in tenths.
+    int m_sentTenths = 0;
+    bool m_isManualInput = false;
+    bool m_isWaiting = false;
+    bool m_textEdited = false;
+    Subscription m_parameterSubscription;
+    QTimer* m_timeoutTimer;
+    QLabel* m_title;
+    QSlider* m_slider;
+    QCheckBox* m_manual;
+    QLineEdit* m_text;
+    QPushButton* m_confirm;
+};

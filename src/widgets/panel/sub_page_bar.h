@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+// The bar of a page opened over a live panel (other settings, device tools,
+// cloud history): a back arrow that closes only that page, and the title.
+QWidget* makeSubPageBar(const QString& title, QWidget* parent, std::function<void()> onBack);
+
+// Closes a page opened over a live panel: takes it out of the panel's page
+// stack and shows the page under it.
+void closeSubPage(QWidget* page);

@@ -1,0 +1,350 @@
+// The DC collector panel against real peers: a Mosquitto broker between the
+// panel's live link and a device client standing in for the collector, and
+// the service stand-in for marks. Commands are checked byte for byte as the
+// broker carried them; replies and their absence drive the sheets and pages.
+#include "panel_test_helpers.h"
+
+#include "live_link/device_client.h"
+
+#include "platform/registry.h"
+#include "services/api_service.h"
+#include "services/device_frame.h"
+#include "services/mqtt_message_service.h"
+#include "support/broker_fixture.h"
+#include "support/coro.h"
+#include "support/fake_service_fixture.h"
+#include "support/temp_storage.h"
+#include "support/toast_recorder.h"
+#include "translations/app_translations.h"
+#include "views/desktop/PanelDesktop/dc_collect/dc_collect_family.h"
+#include "views/desktop/PanelDesktop/dc_collect/dc_collect_panel_desktop_page.h"
+#include "views/desktop/PanelDesktop/dc_collect/dc_measure_offset_page.h"
+#include "views/desktop/PanelDesktop/dc_collect/set_dccj_samp_r_page.h"
+#include "views/desktop/PanelDesktop/measurement_panel_desktop_page.h"
+#include "widgets/panel/mark_note_dialog.h"
+#include "widgets/panel/measuring_panel_base.h"
+#include "widgets/panel/measuring_panel_view.h"
+#include "widgets/panel/panel_family.h"
+#include "widgets/panel/reading_table_model.h"
+#include "widgets/panel/sampling_interval_sheet.h"
+#include "widgets/panel/zero_confirm_dialog.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace paneltest;
+using testsupport::runTask;
+using testsupport::waitUntil;
+
+namespace {
+
+const QString kPhone = QStringLiteral("13800000001");
+const QString kDevice = QStringLiteral("D4A1000001"); // the seed's D4 of that account
+
+struct Command {
+    int code = 0;
+    QByteArray payload;
+};
+
+class PanelLive : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Registry::resetInstance();
+        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+        runTask(storage.storage().init());
+        ASSERT_TRUE(runTask(storage.storage().saveUserPhone(kPhone)));
+        ASSERT_TRUE(broker.start()) << broker.log().toStdString();
+        qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
+        mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
+        mqtt->setTestModeProvider([] { return false; });
+        mqtt->setPortOverride(broker.port());
+        runTask(mqtt->init({kDevice}));
+        ASSERT_TRUE(waitUntil([&] { return mqtt->isConnected(); }));
+        device = std::make_unique<DeviceClient>(broker.host(), broker.port(), QStringLiteral("device"),
+                                                QStringLiteral("devpw"));
+        ASSERT_TRUE(device->connect());
+        ASSERT_TRUE(device->subscribe(QStringLiteral("device_rxd/") + kDevice));
+        // The service's own subscription is on its way: a reading must come through first.
+        ASSERT_TRUE(deliverReading());
+    }
+    void TearDown() override
+    {
+        device.reset();
+        Registry::resetInstance();
+    }
+
+    // Publishes one frame as the device.
+    void reply(int command, const QByteArray& payload = {})
+    {
+        ASSERT_TRUE(device->publish(QStringLiteral("device_txd/") + kDevice, DeviceFrame::build(kDevice, command, payload)));
+    }
+    static QByteArray dcPayload(quint32 uv)
+    {
+        QByteArray p = QByteArray::fromHex("0000000003");
+        for (auto [type, value] : {std::pair{1, uv}, std::pair{3, 2000000u}, std::pair{4, 3000000u}}) {
+            p.append(char(type));
+            p.append(char(0));
+            DeviceFrame::put32(p, value);
+        }
+        return p;
+    }
+    // Until a reading published now reaches the service's measurement stream.
+    bool deliverReading()
+    {
+        auto stream = mqtt->getDeviceStream(kDevice);
+        int seen = 0;
+        Subscription s = stream->listen([&](const MeasurementPtr&) { ++seen; });
+        for (int attempt = 0; attempt < 50 && seen == 0; ++attempt) {
+            device->publish(QStringLiteral("device_txd/") + kDevice, DeviceFrame::build(kDevice, 0x0A05, dcPayload(1000000)));
+            waitUntil([&] { return seen > 0; }, std::chrono::milliseconds(200));
+        }
+        return seen > 0;
+    }
+    // The commands the device has received so far, decoded.
+    QList<Command> commands() const
+    {
+        QList<Command> out;
+        for (const auto& [topic, bytes] : device->received()) {
+            DeviceFrame::View v;
+            if (DeviceFrame::parse(bytes, v) == DeviceFrame::Check::Ok)
+                out.append({v.command, QByteArray(reinterpret_cast<const char*>(v.payload), v.payloadLength)});
+        }
+        return out;
+    }
+    std::optional<Command> waitForCommand(int code, std::chrono::milliseconds bound = std::chrono::seconds(5))
+    {
+        std::optional<Command> found;
+        waitUntil([&] {
+            for (const Command& c : commands())
+                if (c.code == code)
+                    found = c;
+            return found.has_value();
+        }, bound);
+        return found;
+    }
+    bool toastShown(const QString& text, std::chrono::milliseconds bound = std::chrono::seconds(8))
+    {
+        return waitUntil([&] { return toasts.texts().contains(text); }, bound);
+    }
+
+    testsupport::TempStorage storage;
+    testsupport::ToastRecorder toasts;
+    testsupport::BrokerFixture broker{{{kPhone, kPhone}, {QStringLiteral("device"), QStringLiteral("devpw")}}};
+    MqttMessageService* mqtt = nullptr;
+    std::unique_ptr<DeviceClient> device;
+};
+
+}
+
+TEST_F(PanelLive, OpeningQueriesTheDeviceAndShowsLiveReadingsAndItsInterval)
+{
+    RecordingRouter router;
+    router.argument = QVariant::fromValue(dcDevice(kDevice));
+    MeasurementPanelDesktopPage page;
+    auto* dc = qobject_cast<DCCollectPanelDesktopPage*>(page.content());
+    ASSERT_NE(dc, nullptr);
+    MeasuringPanelView* view = dc->panel();
+
+    ASSERT_TRUE(waitUntil([&] { return commands().size() >= 2; }));
+    const QList<Command> sent = commands();
+    EXPECT_EQ(sent[0].code, 0x0A03);
+    EXPECT_TRUE(sent[0].payload.isEmpty());
+    EXPECT_EQ(sent[1].code, 0x0A06);
+    EXPECT_TRUE(sent[1].payload.isEmpty());
+
+    reply(0x0A04, QByteArray::fromHex("0019"));
+    for (quint32 uv : {1500000u, 2500000u, 3500000u})
+        reply(0x0A05, dcPayload(uv));
+    ASSERT_TRUE(waitUntil([&] { return view->core().measurements().size() >= 3; }));
+    ASSERT_TRUE(waitUntil([&] { return view->listModel()->rowCount() >= 3; }, std::chrono::seconds(3)));
+    EXPECT_EQ(view->listModel()->data(view->listModel()->index(0, 1), Qt::DisplayRole).toString(), "3.500");
+    EXPECT_TRUE(view->statusText().contains("2.5s")) << view->statusText().toStdString();
+    EXPECT_FALSE(view->chart()->isEmpty());
+
+    // Pausing drops what arrives; closing sends nothing more.
+    view->core().togglePause();
+    reply(0x0A05, dcPayload(9000000));
+    reply(0x0A04, QByteArray::fromHex("000A"));
+    ASSERT_TRUE(waitUntil([&] { return view->core().samplingInterval() == 1.0; }));
+    EXPECT_EQ(view->core().measurements().size(), 3u);
+}
+
+TEST_F(PanelLive, SamplingSheetSendsTheIntervalAndHandsBackWhatWasSent)
+{
+    QList<double> handedBack;
+    auto* sheet = new SamplingIntervalSheet(DcCollect::family().sampling, 2.5, kDevice,
+                                            [&](double s) { handedBack << s; });
+    QPointer<SamplingIntervalSheet> guard(sheet);
+    sheet->show();
+    // Typed mode shows 3 for 2.5 s; confirming it unedited sends 30 tenths and reports 3 s.
+    sheet->setManualInput(true);
+    EXPECT_EQ(sheet->typedText(), "3");
+    sheet->onConfirm();
+    EXPECT_TRUE(sheet->isWaiting());
+    const auto sent = waitForCommand(0x0A01);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->payload, QByteArray::fromHex("001E"));
+    sheet->onConfirm(); // a second confirm while waiting sends nothing
+    reply(0x0A02);
+    ASSERT_TRUE(toastShown("Settings saved successfully"));
+    EXPECT_EQ(handedBack, QList<double>{3.0});
+    EXPECT_FALSE(sheet->isVisible());
+    int count = 0;
+    for (const Command& c : commands())
+        count += c.code == 0x0A01;
+    EXPECT_EQ(count, 1);
+    delete guard.data();
+}
+
+TEST_F(PanelLive, SamplingSheetTimesOutWithoutAConfirmation)
+{
+    QList<double> handedBack;
+    SamplingIntervalSheet sheet(DcCollect::family().sampling, 1.0, kDevice, [&](double s) { handedBack << s; });
+    sheet.show();
+    sheet.onSliderChanged(2.5);
+    sheet.onConfirm();
+    const auto sent = waitForCommand(0x0A01);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->payload, QByteArray::fromHex("0019"));
+    ASSERT_TRUE(toastShown("Set timeout, please retry"));
+    EXPECT_FALSE(sheet.isWaiting());
+    EXPECT_TRUE(handedBack.isEmpty());
+    // A late confirmation finds nothing pending.
+    reply(0x0A02);
+    mqtt->getParameterStream(kDevice); // the stream exists: the reply is delivered
+    EXPECT_FALSE(waitUntil([&] { return !handedBack.isEmpty(); }, std::chrono::milliseconds(500)));
+}
+
+TEST_F(PanelLive, ZeroDialogWaitsForItsOwnAcknowledgement)
+{
+    ZeroConfirmDialog dialog(kDevice, ZeroConfirmDialog::dcCommands());
+    dialog.show();
+    dialog.onConfirmZero();
+    EXPECT_TRUE(dialog.isBusy());
+    EXPECT_FALSE(dialog.resetButton()->isEnabled());
+    const auto sent = waitForCommand(0x0A07);
+    ASSERT_TRUE(sent);
+    EXPECT_TRUE(sent->payload.isEmpty());
+    reply(0x0A0E); // the other operation's acknowledgement
+    EXPECT_FALSE(waitUntil([&] { return !dialog.isBusy(); }, std::chrono::milliseconds(300)));
+    reply(0x0A08);
+    ASSERT_TRUE(toastShown("Zero success"));
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(PanelLive, ResetZeroWithoutAReplyTimesOut)
+{
+    ZeroConfirmDialog dialog(kDevice, ZeroConfirmDialog::dcCommands());
+    dialog.show();
+    dialog.onResetZero();
+    ASSERT_TRUE(waitForCommand(0x0A0D));
+    ASSERT_TRUE(toastShown("Operation timeout, please retry"));
+    EXPECT_FALSE(dialog.isBusy());
+    EXPECT_TRUE(dialog.isVisible());
+    // A late acknowledgement still closes the dialog.
+    reply(0x0A0E);
+    ASSERT_TRUE(toastShown("Reset zero success"));
+}
+
+TEST_F(PanelLive, OffsetPageReadsTheDeviceAndSendsAllThreeOffsets)
+{
+    DcMeasureOffsetPage page(kDevice, DeviceSettings());
+    ASSERT_TRUE(waitForCommand(0x0A11));
+    QByteArray answer = QByteArray::fromHex("03");
+    for (auto [type, sign, raw] : {std::tuple{1, 1, 1500000u}, std::tuple{3, 0, 2500u}, std::tuple{3, 0, 1u}}) {
+        answer.append(char(type));
+        answer.append(char(sign));
+        DeviceFrame::put32(answer, raw);
+    }
+    reply(0x0A12, answer);
+    ASSERT_TRUE(toastShown("Received offset query response"));
+    const auto ch = page.channels();
+    EXPECT_TRUE(ch[0].negative);
+    EXPECT_EQ(ch[0].text, "1.5");
+    EXPECT_EQ(ch[1].text, "2.5");
+    EXPECT_EQ(ch[2].text, "0.000001");
+
+    page.onConfirm();
+    const auto sent = waitForCommand(0x0A0F);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->payload, QByteArray::fromHex("03" "0101" "0016E360" "0300" "000009C4" "0300" "00000001"));
+    reply(0x0A10);
+    ASSERT_TRUE(toastShown("Settings saved successfully"));
+    EXPECT_FALSE(page.isSaving());
+}
+
+TEST_F(PanelLive, ShuntPageSetsTheRatingAndTimesOutWithoutAReply)
+{
+    SetDccjSampRMobilePage page(kDevice);
+    ASSERT_TRUE(waitForCommand(0x0A0B));
+    reply(0x0A0C, QByteArray::fromHex("00FA")); // 250 A is no rating of the list
+    ASSERT_TRUE(toastShown("Received shunt query response"));
+    EXPECT_EQ(page.selectedRating(), 20);
+    toasts.toasts.clear();
+    reply(0x0A0C, QByteArray::fromHex("01F4"));
+    ASSERT_TRUE(waitUntil([&] { return page.selectedRating() == 500; }));
+
+    page.selectRating(3000);
+    page.onConfirm();
+    const auto sent = waitForCommand(0x0A09);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->payload, QByteArray::fromHex("0BB8"));
+    ASSERT_TRUE(toastShown("Set timeout, please retry"));
+    EXPECT_FALSE(page.isSaving());
+    toasts.toasts.clear();
+    reply(0x0A0A); // after the time-out: ignored
+    EXPECT_FALSE(toastShown("Settings saved successfully", std::chrono::milliseconds(500)));
+    page.onConfirm();
+    ASSERT_TRUE(waitUntil([&] { return page.isSaving(); }));
+    reply(0x0A0A);
+    ASSERT_TRUE(toastShown("Settings saved successfully"));
+    EXPECT_FALSE(page.isSaving());
+}
+
+TEST_F(PanelLive, MarkPostsTheRawReadingToTheService)
+{
+    testsupport::FakeServiceFixture fake;
+    fake.signIn(kPhone);
+    RecordingRouter router;
+    MeasuringPanelView view(DcCollect::family(), dcDevice(kDevice));
+    reply(0x0A05, dcPayload(12345678));
+    ASSERT_TRUE(waitUntil([&] { return !view.core().measurements().empty(); }));
+
+    view.markMeasurement();
+    auto* dialog = QApplication::activeModalWidget() ? qobject_cast<MarkNoteDialog*>(QApplication::activeModalWidget())
+                                                     : nullptr;
+    if (!dialog)
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<MarkNoteDialog*>(w); d && d->isVisible())
+                dialog = d;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(view.core().isMarking());
+    dialog->noteField()->setText(QStringLiteral("  spaces kept  "));
+    dialog->findChild<QPushButton*>(QStringLiteral("confirmButton"))->click();
+    EXPECT_FALSE(view.core().isMarking());
+    EXPECT_TRUE(view.core().measurements().back().isMarked);
+    EXPECT_TRUE(toasts.texts().contains("Marked"));
+
+    ASSERT_TRUE(waitUntil([&] { return fake.lastRequest("/v2/dccj/sign").has_value(); }));
+    const auto sent = *fake.lastRequest("/v2/dccj/sign");
+    EXPECT_EQ(sent.json.dump(),
+              R"({"device_id":"D4A1000001","dcv_value":12345678,"dcma_value":2000000000,"dca_value":3000000000,"sign":"  spaces kept  "})");
+    EXPECT_EQ(sent.status, 200);
+
+    // A refusal keeps the mark and says why.
+    fake.service().addFault({.path = "/v2/dccj/sign", .code = 5001, .times = 1});
+    view.core().setSettings(view.core().settings().copyWith({.markWithoutNote = true}));
+    toasts.toasts.clear();
+    view.markMeasurement();
+    ASSERT_TRUE(waitUntil([&] {
+        for (const QString& t : toasts.texts())
+            if (t.startsWith("Mark success, but failed to write to database"))
+                return true;
+        return false;
+    }));
+    EXPECT_EQ(fake.requestsTo("/v2/dccj/sign").back().json["sign"], "");
+}

@@ -1,0 +1,497 @@
+// The measuring-panel template and the DC collector panel without peers:
+// dispatch, the redraw rule, the buffer, the chart's thinning, the list model,
+// CSV text, the cards, the offset payload and the settings rules.
+#include "panel_test_helpers.h"
+
+#include "models/dc_measurements.h"
+#include "models/exceed_limit.h"
+#include "platform/registry.h"
+#include "support/coro.h"
+#include "support/temp_storage.h"
+#include "support/toast_recorder.h"
+#include "translations/app_translations.h"
+#include "views/desktop/PanelDesktop/dc_collect/dc_collect_family.h"
+#include "views/desktop/PanelDesktop/dc_collect/dc_collect_panel_desktop_page.h"
+#include "views/desktop/PanelDesktop/dc_collect/dc_measure_offset_page.h"
+#include "views/desktop/PanelDesktop/dc_collect/dc_measurement_cards.h"
+#include "views/desktop/PanelDesktop/measurement_panel_desktop_page.h"
+#include "views/desktop/PanelDesktop/panel_dispatch.h"
+#include "widgets/panel/measuring_panel_base.h"
+#include "widgets/panel/measuring_panel_view.h"
+#include "widgets/panel/other_settings_page.h"
+#include "widgets/panel/panel_export.h"
+#include "widgets/panel/panel_family.h"
+#include "widgets/panel/reading_table_model.h"
+#include "widgets/panel/redraw_throttle.h"
+#include "widgets/panel/sampling_interval_sheet.h"
+#include "widgets/panel/time_series_chart.h"
+
+#include <QFile>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace paneltest;
+
+namespace {
+
+// Time and the trailing timer under the test's control: advanceTo() fires a
+// due timer before the time moves on.
+class ManualClock : public RedrawThrottle::Clock {
+public:
+    explicit ManualClock(qint64* now) : m_now(now) {}
+    qint64 nowMs() override { return *m_now; }
+    void arm(int delayMs, std::function<void()> fire) override
+    {
+        m_fire = std::move(fire);
+        m_due = *m_now + delayMs;
+    }
+    void cancel() override { m_fire = nullptr; }
+    bool armed() const override { return bool(m_fire); }
+    qint64 due() const { return m_due; }
+    void advanceTo(qint64 t)
+    {
+        if (m_fire && m_due <= t) {
+            *m_now = m_due;
+            auto f = std::move(m_fire);
+            m_fire = nullptr;
+            f();
+        }
+        *m_now = t;
+    }
+
+private:
+    qint64* m_now;
+    std::function<void()> m_fire;
+    qint64 m_due = -1;
+};
+
+class PanelTemplate : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Registry::resetInstance();
+        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+    }
+    void TearDown() override { Registry::resetInstance(); }
+
+    testsupport::TempStorage storage;
+    testsupport::ToastRecorder toasts;
+};
+
+}
+
+TEST_F(PanelTemplate, EveryModelCodeResolvesAndUnknownCodesFallBack)
+{
+    const QList<std::pair<QString, QString>> expected{
+        {"H4", "MultimeterNolcdPanelDesktopPage"},       {"H5", "MultimeterColorscreenPanelDesktopPage"},
+        {"D7", "MultiChannelDCCollectPanelDesktopPage"}, {"D3", "SingleVoltageCollectPanelDesktopPage"},
+        {"A3", "SingleVoltageCollectPanelDesktopPage"},  {"D4", "DCCollectPanelDesktopPage"},
+        {"D5", "DCCollectPanelDesktopPage"},             {"D6", "DCCollectPanelDesktopPage"},
+        {"D9", "D9TransmitterPanelDesktopPage"},         {"D8", "BattCollectPanelDesktopPage"},
+        {"A6", "SinglePhaseACCollectPanelDesktopPage"},  {"A7", "SinglePhaseACCollectPanelDesktopPage"},
+        {"A8", "ThreePhaseACCollectPanelDesktopPage"},   {"A9", "ThreePhaseACA9CollectPanelDesktopPage"},
+        {"E5", "TwoChannelTemperaturePanelDesktopPage"}, {"E6", "TempHumidityPanelDesktopPage"},
+        {"G4", "SignalSourcePanelDesktopPage"},          {"R5", "RelayPanelDesktopPage"},
+        {"U4", "UartRs485PanelDesktopPage"},
+    };
+    ASSERT_EQ(PanelDispatch::table().size(), expected.size());
+    for (const auto& [code, page] : expected) {
+        const auto& row = PanelDispatch::resolve(code);
+        EXPECT_EQ(row.desktopPage, page) << code.toStdString();
+        EXPECT_TRUE(bool(row.make)) << code.toStdString();
+        if (page == QLatin1String("DCCollectPanelDesktopPage")) {
+            ASSERT_NE(row.family, nullptr);
+            EXPECT_TRUE(row.family->owns(code));
+        }
+    }
+    for (const QString& code : {QStringLiteral("UNKNOWN"), QStringLiteral("ZZ"), QStringLiteral("d4"), QString()})
+        EXPECT_EQ(PanelDispatch::resolve(code).desktopPage, "OtherPanelDesktopPage") << code.toStdString();
+    // The comparison runs on the upper-cased code of the id.
+    EXPECT_EQ(PanelDispatch::resolve(DeviceModel::_extractDeviceTypeFromId("d4x0000001")).desktopPage,
+              "DCCollectPanelDesktopPage");
+    EXPECT_EQ(PanelDispatch::resolve(DeviceModel::_extractDeviceTypeFromId("D")).desktopPage, "OtherPanelDesktopPage");
+}
+
+TEST_F(PanelTemplate, RouteShowsThePanelOfTheModelOrTheErrorPage)
+{
+    RecordingRouter router;
+    {
+        MeasurementPanelDesktopPage page;
+        EXPECT_EQ(page.panelName(), "DeviceArgumentErrorPage");
+    }
+    router.argument = QVariant::fromValue(dcDevice(QStringLiteral("D6B0000002")));
+    {
+        MeasurementPanelDesktopPage page;
+        EXPECT_EQ(page.panelName(), "DCCollectPanelDesktopPage");
+        auto* dc = qobject_cast<DCCollectPanelDesktopPage*>(page.content());
+        ASSERT_NE(dc, nullptr);
+        ASSERT_NE(dc->panel(), nullptr);
+        EXPECT_EQ(dc->panel()->core().device()->deviceId, "D6B0000002");
+    }
+    router.argument = QVariant::fromValue(dcDevice(QStringLiteral("H4C0000003")));
+    {
+        MeasurementPanelDesktopPage page;
+        EXPECT_EQ(page.content()->objectName(), "MultimeterNolcdPanelDesktopPage");
+    }
+    EXPECT_TRUE(router.pushed.isEmpty());
+}
+
+TEST_F(PanelTemplate, ThrottleRedrawsAtOnceThenOncePerSecondWithATrailingRedraw)
+{
+    qint64 now = 100000;
+    RedrawThrottle throttle(1000);
+    auto clockOwner = std::make_unique<ManualClock>(&now);
+    ManualClock* clock = clockOwner.get();
+    throttle.setClock(std::move(clockOwner));
+    QList<qint64> redraws;
+    QObject::connect(&throttle, &RedrawThrottle::redraw, [&] { redraws << now - 100000; });
+
+    // A burst of readings 100 ms apart for 2.5 s.
+    for (qint64 t = 0; t <= 2500; t += 100) {
+        clock->advanceTo(100000 + t);
+        throttle.request();
+    }
+    EXPECT_EQ(redraws, (QList<qint64>{0, 1000, 2000}));
+    // After the burst the last reading is drawn one second after the previous redraw.
+    ASSERT_TRUE(throttle.hasPending());
+    EXPECT_EQ(clock->due() - 100000, 3000);
+    clock->advanceTo(100000 + 5000);
+    EXPECT_EQ(redraws, (QList<qint64>{0, 1000, 2000, 3000}));
+    EXPECT_FALSE(throttle.hasPending());
+    // A reading a second or more after the last redraw redraws at once.
+    throttle.request();
+    EXPECT_EQ(redraws.last(), 5000);
+    throttle.stop();
+    EXPECT_FALSE(throttle.hasPending());
+}
+
+TEST_F(PanelTemplate, BufferKeepsTheNewest1500AfterThe2001stReading)
+{
+    MeasuringPanelBase core(DcCollect::family(), dcDevice());
+    core.start();
+    for (int i = 0; i < 2001; ++i)
+        core.acceptReading(dcReading("D4A0000001", i, 0, 0));
+    ASSERT_EQ(core.measurements().size(), 1500u);
+    EXPECT_EQ(static_cast<const DCVoltageCurrentMeasurement&>(*core.measurements().front().measurement).dcvValue, 501);
+    EXPECT_EQ(static_cast<const DCVoltageCurrentMeasurement&>(*core.measurements().back().measurement).dcvValue, 2000);
+    EXPECT_TRUE(core.trimmedSinceLastRedraw());
+    EXPECT_EQ(core.receivedCount(), 2001);
+    core.clearLocalData();
+    EXPECT_TRUE(core.measurements().empty());
+    core.acceptReading(dcReading("D4A0000001", 7, 0, 0));
+    EXPECT_EQ(core.measurements().size(), 1u);
+    EXPECT_EQ(core.receivedCount(), 2002); // never reset
+}
+
+TEST_F(PanelTemplate, ReadingsAreDroppedWhilePausedOrMarkingOrOfAnotherFamily)
+{
+    MeasuringPanelBase core(DcCollect::family(), dcDevice());
+    core.start();
+    core.acceptReading(dcReading("D4A0000001", 1, 0, 0));
+    core.togglePause();
+    core.acceptReading(dcReading("D4A0000001", 2, 0, 0));
+    EXPECT_EQ(core.measurements().size(), 1u);
+    core.togglePause();
+    core.acceptReading(dcReading("D4A0000001", 3, 0, 0));
+    EXPECT_EQ(core.measurements().size(), 2u);
+
+    ASSERT_EQ(core.beginMark(), MeasuringPanelBase::MarkStart::Started);
+    EXPECT_TRUE(core.isMarking());
+    core.acceptReading(dcReading("D4A0000001", 4, 0, 0));
+    EXPECT_EQ(core.measurements().size(), 2u);
+    core.completeMark(std::nullopt); // the dialog was cancelled: nothing marked
+    EXPECT_FALSE(core.isMarking());
+    EXPECT_FALSE(core.measurements().back().isMarked);
+    core.acceptReading(dcReading("D4A0000001", 5, 0, 0));
+    EXPECT_EQ(core.measurements().size(), 3u);
+
+    core.acceptReading(std::make_shared<SingleVoltageMeasurement>("D4A0000001", QDateTime::currentDateTime(),
+                                                                  SingleVoltageFields{5}));
+    EXPECT_EQ(core.measurements().size(), 3u);
+    EXPECT_EQ(core.receivedCount(), 3);
+
+    core.clearLocalData();
+    EXPECT_EQ(core.beginMark(), MeasuringPanelBase::MarkStart::EmptyBuffer);
+    EXPECT_TRUE(toasts.texts().contains("No measurement data"));
+    EXPECT_FALSE(core.isMarking());
+}
+
+TEST_F(PanelTemplate, IntervalReportsInTenthsAndOnlyWholeNumbers)
+{
+    MeasuringPanelBase core(DcCollect::family(), dcDevice());
+    core.start();
+    EXPECT_FALSE(core.samplingIntervalReceived());
+    core.acceptParameter({{"type", "acquisitionFrequency"}, {"frequency", 10}});
+    EXPECT_DOUBLE_EQ(core.samplingInterval(), 1.0);
+    EXPECT_TRUE(core.samplingIntervalReceived());
+    core.acceptParameter({{"type", "acquisitionFrequency"}, {"frequency", 5}});
+    EXPECT_DOUBLE_EQ(core.samplingInterval(), 0.5);
+    core.acceptParameter({{"type", "acquisitionFrequency"}, {"frequency", 2.5}});
+    core.acceptParameter({{"type", "acquisitionFrequency"}, {"frequency", "30"}});
+    core.acceptParameter({{"type", "setAcquisitionFrequencyResult"}, {"frequency", 30}});
+    EXPECT_DOUBLE_EQ(core.samplingInterval(), 0.5);
+    // The sheet's confirmed value leaves the "received" flag as it is.
+    MeasuringPanelBase fresh(DcCollect::family(), dcDevice());
+    fresh.start();
+    fresh.setSamplingInterval(3.0);
+    EXPECT_DOUBLE_EQ(fresh.samplingInterval(), 3.0);
+    EXPECT_FALSE(fresh.samplingIntervalReceived());
+}
+
+TEST_F(PanelTemplate, ChartThinningTakesExactly500SamplesPaddedWithTheNewest)
+{
+    struct Case {
+        int n, step, distinct;
+    };
+    for (const Case c : {Case{501, 2, 251}, Case{1001, 3, 334}, Case{2000, 4, 500}}) {
+        const QList<int> idx = TimeSeriesChart::thinIndices(c.n, 500, true);
+        ASSERT_EQ(idx.size(), 500) << c.n;
+        for (int i = 0; i < c.distinct; ++i)
+            ASSERT_EQ(idx[i], i * c.step) << c.n;
+        for (int i = c.distinct; i < 500; ++i)
+            ASSERT_EQ(idx[i], c.n - 1) << c.n;
+    }
+    EXPECT_EQ(TimeSeriesChart::thinIndices(2000, 500, true).last(), 1996); // the three newest stay undrawn
+    EXPECT_EQ(TimeSeriesChart::thinIndices(3, 500, true), (QList<int>{0, 1, 2}));
+    EXPECT_EQ(TimeSeriesChart::thinIndices(501, 500, false).size(), 251);
+
+    // One reading: the axis runs from a minute before now to the reading.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime t = now.addSecs(-5);
+    const auto r = TimeSeriesChart::computeXRange(t, t, t, t, now);
+    EXPECT_EQ(r.min, now.addSecs(-60));
+    EXPECT_EQ(r.max, t);
+    // A start two days ahead is not believed.
+    const auto future = TimeSeriesChart::computeXRange(now.addDays(2), now.addDays(3), std::nullopt, std::nullopt, now);
+    EXPECT_EQ(future.min, now.addSecs(-60));
+    EXPECT_EQ(future.max, now);
+}
+
+TEST_F(PanelTemplate, PanelChartFollowsShownQuantitiesAndMarks)
+{
+    RecordingRouter router;
+    MeasuringPanelView view(DcCollect::family(), dcDevice());
+    EXPECT_TRUE(view.chart()->isEmpty());
+    const QDateTime t0 = QDateTime::currentDateTime().addSecs(-30);
+    for (int i = 0; i < 10; ++i)
+        view.core().acceptReading(dcReading("D4A0000001", 1000000 * (i + 1), 2000000, 3000000000LL, t0.addSecs(i)));
+    view.core().beginMark();
+    view.core().completeMark(std::nullopt);
+    view.core().setSettings(view.core().settings().copyWith({.showVoltage = false}));
+    EXPECT_EQ(view.selectedChannel(), 0);
+    EXPECT_EQ(view.effectiveChannel(), 1);
+    EXPECT_EQ(view.toggleKeys(), (QStringList{"current_ma", "current_a"}));
+    EXPECT_EQ(view.chart()->primaryName(), "mA");
+    EXPECT_EQ(view.chart()->primaryPointCount(), 10);
+    view.core().setSettings(view.core().settings().copyWith({.showVoltage = true}));
+    EXPECT_EQ(view.effectiveChannel(), 0);
+    EXPECT_EQ(view.chart()->primaryName(), "Voltage");
+    EXPECT_EQ(view.chart()->markedPointCount(), 0);
+}
+
+TEST_F(PanelTemplate, ListShowsTheNewest100InOneNoticePerBatch)
+{
+    const PanelFamily& family = DcCollect::family();
+    ReadingTableModel model(family);
+    std::vector<MarkedMeasurement> buffer;
+    for (int i = 0; i < 10; ++i)
+        buffer.push_back({dcReading("D4A0000001", i * 1000000, 0, 0), false, std::nullopt});
+    const DeviceSettings all;
+    model.refresh(buffer, all, dcDevice());
+    EXPECT_EQ(model.rowCount(), 10);
+    EXPECT_EQ(model.columnKeys(), (QStringList{"time", "voltage", "current_ma", "current_a", "power_ma_mw", "power_a_w",
+                                               "device_id", "device_name", "remarks"}));
+
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    for (int i = 10; i < 150; ++i)
+        buffer.push_back({dcReading("D4A0000001", i * 1000000, 0, 0), false, std::nullopt});
+    model.refresh(buffer, all, dcDevice());
+    EXPECT_EQ(model.rowCount(), 100);
+    EXPECT_EQ(changed.size(), 1);
+    EXPECT_EQ(inserted.size(), 1);
+    EXPECT_EQ(reset.size(), 0);
+    EXPECT_EQ(model.data(model.index(0, 1), Qt::DisplayRole).toString(), "149.0"); // newest first
+    EXPECT_EQ(model.data(model.index(99, 1), Qt::DisplayRole).toString(), "50.00");
+
+    buffer.push_back({dcReading("D4A0000001", 150000000, 0, 0), false, std::nullopt});
+    changed.clear();
+    inserted.clear();
+    model.refresh(buffer, all, dcDevice());
+    EXPECT_EQ(changed.size(), 1);
+    EXPECT_EQ(inserted.size(), 0);
+
+    // Hiding the voltage drops its column and both powers; marked-only filters.
+    buffer[140] = {buffer[140].measurement, true, QStringLiteral("peak")};
+    model.refresh(buffer, all.copyWith({.showVoltage = false, .listOnlyMarked = true}), dcDevice());
+    EXPECT_EQ(reset.size(), 1);
+    EXPECT_EQ(model.columnKeys(), (QStringList{"time", "current_ma", "current_a", "device_id", "device_name", "remarks"}));
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.data(model.index(0, 5), Qt::DisplayRole).toString(), "peak");
+    EXPECT_TRUE(model.data(model.index(0, 0), ReadingTableModel::MarkedRole).toBool());
+    const QString copied = model.copyText(0);
+    EXPECT_TRUE(copied.endsWith(",0.000,0.000,备注:peak")) << copied.toStdString();
+    EXPECT_TRUE(copied.contains("Bench DC[D4A0000001],")) << copied.toStdString();
+}
+
+TEST_F(PanelTemplate, CsvTextMatchesTheGoldenFile)
+{
+    DeviceModel device = dcDevice(QStringLiteral("D5A0000009"), QStringLiteral("Line 3, \"south\""));
+    const QDateTime t(QDate(2026, 3, 14), QTime(9, 26, 53));
+    std::vector<MarkedMeasurement> entries{
+        {dcReading("D5A0000009", 12345600, 50000000, 1500000000, t), false, std::nullopt},
+        {dcReading("D5A0000009", -1000, 1, 999999999, t.addSecs(1)), true, QStringLiteral("a,b")},
+        {dcReading("D5A0000009", 0, 0, 0, t.addSecs(2)), true, QStringLiteral("say \"hi\"\nthen go")},
+        {dcReading("D5A0000009", 5000000, 2000000, 0, t.addSecs(3)), true, QStringLiteral("plain")},
+    };
+    const QString text = PanelExport::buildCsv(DcCollect::family(), entries, device);
+    QFile golden(QStringLiteral(CORVANE_TEST_SOURCE_DIR "/tests/views/data/dc_panel_export.csv"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << golden.fileName().toStdString();
+    EXPECT_EQ(text.toUtf8(), golden.readAll());
+}
+
+TEST_F(PanelTemplate, CardsShowLimitsBadgesPowerAndTheExceededState)
+{
+    DeviceModel device = dcDevice();
+    ExceedLimitV2 limits;
+    limits.channels = {
+        ExceedLimitChannel{"电流mA", 4, true, 1000000, false, 0},
+        ExceedLimitChannel{"voltage", 1, true, 12000000, true, 1000000},
+        ExceedLimitChannel{"current_ma", 4, true, 60000000, true, 10000000}, // the later mA channel wins
+    };
+    device.exceedLimitV2 = limits;
+    MeasuringPanelBase core(DcCollect::family(), device);
+    core.start();
+    DcMeasurementCards cards;
+    cards.refresh(core);
+    EXPECT_EQ(cards.valueText(DcMeasurementCards::Voltage), "--");
+    EXPECT_EQ(cards.powerLines(), QStringList{"-- W"});
+    EXPECT_EQ(cards.upperText(DcMeasurementCards::CurrentA), "↑ 关闭");
+
+    core.acceptReading(dcReading("D4A0000001", 12000000, 50000000, 0));
+    cards.refresh(core);
+    EXPECT_EQ(cards.valueText(DcMeasurementCards::Voltage), "12.00");
+    EXPECT_FALSE(cards.isExceeded(DcMeasurementCards::Voltage)); // equal to the upper limit is inside
+    EXPECT_EQ(cards.upperText(DcMeasurementCards::CurrentMa), "↑ 60.00");
+    EXPECT_EQ(cards.lowerText(DcMeasurementCards::CurrentMa), "↓ 10.00");
+    EXPECT_EQ(cards.badgeText(DcMeasurementCards::CurrentMa), "1");
+    EXPECT_EQ(cards.badgeText(DcMeasurementCards::CurrentA), "2");
+    EXPECT_EQ(cards.powerLines(), (QStringList{"1 600.0 mW", "2 0.000 W"}));
+
+    core.acceptReading(dcReading("D4A0000001", 12000001, 5000000, 0));
+    core.setSettings(core.settings().copyWith({.showCurrentA = false}));
+    cards.refresh(core);
+    EXPECT_TRUE(cards.isExceeded(DcMeasurementCards::Voltage));
+    EXPECT_TRUE(cards.isExceeded(DcMeasurementCards::CurrentMa)); // 5 mA under 10 mA
+    EXPECT_EQ(cards.badgeText(DcMeasurementCards::CurrentMa), "");
+    EXPECT_FALSE(cards.isShown(DcMeasurementCards::CurrentA));
+    EXPECT_EQ(cards.powerLines().size(), 1);
+
+    // All three flags off: the voltage card alone.
+    core.setSettings(core.settings().copyWith({.showVoltage = false, .showCurrentMa = false, .showCurrentA = false}));
+    cards.refresh(core);
+    EXPECT_TRUE(cards.isShown(DcMeasurementCards::Voltage));
+    EXPECT_FALSE(cards.isShown(DcMeasurementCards::CurrentMa));
+    EXPECT_FALSE(cards.powerShown());
+}
+
+TEST_F(PanelTemplate, OffsetPayloadScalesRoundsAndRefusesWhatDoesNotFit)
+{
+    using Ch = DcMeasureOffsetPage::Channel;
+    auto bytes = [](const QList<Ch>& c) { return DcMeasureOffsetPage::buildOffsetData(c); };
+    {
+        const auto p = bytes({Ch{true, false, "-0.5"}, Ch{true, true, "0.0025"}, Ch{false, true, "9"}});
+        ASSERT_TRUE(p.ok());
+        EXPECT_EQ(p.value(), (QList<int>{3, 1, 0, 0x00, 0x07, 0xA1, 0x20, 3, 1, 0, 0, 0, 3, 3, 0, 0, 0, 0, 0}));
+    }
+    {
+        const auto p = bytes({Ch{true, true, " 1.5 "}, Ch{true, false, "abc"}, Ch{true, false, ""}});
+        ASSERT_TRUE(p.ok());
+        EXPECT_EQ(p.value().mid(0, 7), (QList<int>{3, 1, 1, 0x00, 0x16, 0xE3, 0x60}));
+        EXPECT_EQ(p.value().mid(7, 6), (QList<int>{3, 0, 0, 0, 0, 0}));
+        EXPECT_EQ(p.value().size(), 19);
+    }
+    for (const QString& bad : {QStringLiteral("4295"), QStringLiteral("inf"), QStringLiteral("1e300")})
+        EXPECT_FALSE(bytes({Ch{true, false, bad}, Ch{}, Ch{}}).ok()) << bad.toStdString();
+    EXPECT_TRUE(bytes({Ch{true, false, "4294.967295"}, Ch{}, Ch{}}).ok());
+
+    EXPECT_EQ(DcMeasureOffsetPage::formatValue(6, 1.5), "1.5");
+    EXPECT_EQ(DcMeasureOffsetPage::formatValue(6, 0.000001), "0.000001");
+    EXPECT_EQ(DcMeasureOffsetPage::formatValue(3, 12.0), "12");
+    EXPECT_EQ(DcMeasureOffsetPage::formatValue(3, 0), "0");
+}
+
+TEST_F(PanelTemplate, OffsetPageRefusesAnOversizedOffsetAndSendsNothing)
+{
+    DcMeasureOffsetPage page(QStringLiteral("D4A0000001"), DeviceSettings());
+    page.setChannel(0, false, QStringLiteral("5000"));
+    page.onConfirm();
+    EXPECT_FALSE(page.isSaving());
+    ASSERT_FALSE(toasts.toasts.isEmpty());
+    EXPECT_EQ(toasts.toasts.last().first, ToastUtil::Kind::Error);
+    EXPECT_EQ(toasts.toasts.last().second, "Out of range: Voltage Offset");
+}
+
+TEST_F(PanelTemplate, OtherSettingsKeepsOneQuantityAndGuardsSharedDevices)
+{
+    const PanelFamily& family = DcCollect::family();
+    QList<DeviceSettings> notified;
+    auto make = [&](const QString& id, bool restricted, DeviceSettings s) {
+        OtherSettingsPage::Args a;
+        a.settings = s;
+        a.deviceId = id;
+        a.isControlRestricted = restricted;
+        a.onSettingsChanged = [&](const DeviceSettings& n) { notified << n; };
+        return std::make_unique<OtherSettingsPage>(family, a);
+    };
+    EXPECT_EQ(make("D6A0000001", false, {})->entryKeys().first(), "set_shunt");
+    EXPECT_EQ(make("D4A0000001", false, {})->entryKeys().first(), "measurement_zero");
+    EXPECT_EQ(make("D4A0000001", false, {})->entryKeys().last(), "firmware_update");
+
+    auto onlyVoltage = DeviceSettings().copyWith({.showCurrentMa = false, .showCurrentA = false});
+    auto page = make("D4A0000001", false, onlyVoltage);
+    page->toggle("hide_voltage", true);
+    EXPECT_EQ(toasts.texts().last(), "Voltage, Current mA, Current A must display at least one");
+    EXPECT_TRUE(page->settings().showVoltage);
+    page->toggle("hide_current_ma", false);
+    EXPECT_TRUE(page->settings().showCurrentMa);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !notified.isEmpty(); }, std::chrono::seconds(5)));
+    page->toggle("hide_voltage", true); // mA still shown: accepted
+    EXPECT_FALSE(page->settings().showVoltage);
+    page->toggle("hide_current_ma", true);
+    EXPECT_EQ(toasts.texts().last(), "Voltage, Current mA, Current A cannot be hidden at the same time");
+    EXPECT_TRUE(page->settings().showCurrentMa);
+
+    auto shared = make("D4A0000001", true, {});
+    shared->toggle("mark_no_remark", true);
+    EXPECT_TRUE(shared->settings().markWithoutNote);
+    for (const QString& key : {QStringLiteral("hide_current_a"), QStringLiteral("measurement_zero"),
+                               QStringLiteral("firmware_update")}) {
+        toasts.toasts.clear();
+        shared->activate(key);
+        ASSERT_EQ(toasts.toasts.size(), 1) << key.toStdString();
+        EXPECT_EQ(toasts.toasts[0].first, ToastUtil::Kind::Warning);
+    }
+    EXPECT_TRUE(shared->settings().showCurrentA);
+}
+
+TEST_F(PanelTemplate, SamplingSheetChecksTheRangeBeforeSending)
+{
+    SamplingIntervalSheet sheet(DcCollect::family().sampling, 30.0, QStringLiteral("D4A0000001"), {});
+    EXPECT_EQ(sheet.titleText(), "Set Acquisition Rate: 30.0 seconds");
+    EXPECT_EQ(sheet.typedText(), "30");
+    sheet.setManualInput(true);
+    for (const QString& typed : {QStringLiteral("0"), QString(), QStringLiteral("6001"),
+                                 QStringLiteral("99999999999999999999")}) {
+        sheet.onTextChanged(typed);
+        toasts.toasts.clear();
+        sheet.onConfirm();
+        EXPECT_FALSE(sheet.isWaiting()) << typed.toStdString();
+        ASSERT_EQ(toasts.texts(), QStringList{"Out of range: 1-6000 seconds"}) << typed.toStdString();
+    }
+    EXPECT_DOUBLE_EQ(sheet.frequency(), 30.0); // out-of-range text keeps the last accepted value
+    sheet.setManualInput(false);
+    EXPECT_EQ(sheet.typedText(), "30");
+}

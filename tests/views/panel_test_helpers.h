@@ -1,0 +1,52 @@
+#pragma once
+
+#include "models/dc_measurements.h"
+#include "models/device_model.h"
+#include "platform/router.h"
+
+#include <QDateTime>
+#include <QVariant>
+
+#include <memory>
+
+namespace paneltest {
+
+inline MeasurementPtr dcReading(const QString& id, qint64 uv, qint64 maNa, qint64 aNa,
+                                QDateTime at = QDateTime::currentDateTime())
+{
+    return std::make_shared<DCVoltageCurrentMeasurement>(id, at, DCVoltageCurrentFields{uv, maNa, aNa});
+}
+
+inline DeviceModel dcDevice(const QString& id = QStringLiteral("D4A0000001"), const QString& name = QStringLiteral("Bench DC"))
+{
+    return DeviceModel(id, name, DeviceModel::_extractDeviceTypeFromId(id));
+}
+
+// A Router backend that records navigation and answers the route argument.
+class RecordingRouter : public Router::Backend {
+public:
+    RecordingRouter() { Router::setBackend(this); }
+    ~RecordingRouter() override { Router::setBackend(nullptr); }
+
+    void push(const QString& name, const QVariant& argument, Router::ResultFn onResult) override
+    {
+        pushed << name;
+        pushedArguments << argument;
+        lastResult = std::move(onResult);
+    }
+    void replace(const QString& name, const QVariant&) override { pushed << name; }
+    void replaceAll(const QString& name, const QVariant&) override { pushed << name; }
+    void pop(const QVariant&) override { ++pops; }
+    QString currentRoute() const override { return route; }
+    QVariant currentArguments() const override { return argument; }
+    int depth() const override { return 1; }
+
+    QString route = QStringLiteral("/measurement_panel");
+    QVariant argument;
+    QStringList pushed;
+    QList<QVariant> pushedArguments;
+    Router::ResultFn lastResult;
+    int pops = 0;
+};
+
+}
