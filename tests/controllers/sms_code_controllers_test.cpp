@@ -110,6 +110,10 @@ TEST_F(SmsCodeControllersTest, CountryCodesShapeTheRequestAndTheSubmitNumbers)
         { "country_code_886", "912345678", "886912345678", "886912345678" },
         { "no_such_key", "13900000009", "8613900000009", "13900000009" },
     };
+    const RegisterController fresh; // as a page makes it
+    EXPECT_EQ(fresh.selectedCountryCode(), "country_code_86");
+    EXPECT_EQ(fresh.countdown(), 0);
+    EXPECT_FALSE(fresh.isPrivacyAgreed());
     for (const auto& c : cases) {
         RetrievePasswordController r(5ms);
         fill(r, c.phone);
