@@ -1,0 +1,155 @@
+// The registry on a real broker with the device simulator: the subscriptions
+// the broker sees, live measurements and online/offline frames.
+#include "controllers/device_controller.h"
+#include "platform/registry.h"
+#include "services/mqtt_message_service.h"
+#include "support/broker_fixture.h"
+#include "support/coro.h"
+#include "support/fake_service_fixture.h"
+#include "support/temp_storage.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using testsupport::waitUntil;
+
+namespace {
+
+// Seeded with D4A1000002 and E6A1000002 and a share of D4A1000001.
+const QString kPhone = QStringLiteral("13800000002");
+const QString kD4 = QStringLiteral("D4A1000002");
+const QString kE6 = QStringLiteral("E6A1000002");
+const QString kShared = QStringLiteral("D4A1000001");
+const QString kSimUser = QStringLiteral("simulator");
+const QString kSimPassword = QStringLiteral("sim-7c1e9d");
+
+// Topics the broker's log shows the client subscribing, in order.
+QStringList subscriptionsOf(const QString& log, const QString& clientId)
+{
+    QStringList topics;
+    bool inside = false;
+    static const QRegularExpression topicLine(QStringLiteral("^\\d+: \\t(.+) \\(QoS \\d\\)$"));
+    for (const QString& line : log.split(QLatin1Char('\n'))) {
+        if (line.contains(QStringLiteral("Received SUBSCRIBE from "))) {
+            inside = line.endsWith(QStringLiteral("from ") + clientId);
+            continue;
+        }
+        const auto m = topicLine.match(line);
+        if (inside && m.hasMatch())
+            topics << m.captured(1);
+        else
+            inside = inside && !line.contains(QStringLiteral("Sending SUBACK"));
+    }
+    return topics;
+}
+
+class LiveRegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
+        qputenv("CORVANE_TEST_HOST", "127.0.0.1");
+        ASSERT_TRUE(broker.start()) << broker.log().toStdString();
+        Registry::resetInstance();
+        testsupport::runTask(storage.storage().init());
+        fake.signIn(kPhone);
+        auto service = std::make_unique<MqttMessageService>();
+        service->setPortOverride(broker.port());
+        mqtt = Registry::instance().put(std::move(service));
+    }
+    void TearDown() override
+    {
+        if (simulator.state() != QProcess::NotRunning) {
+            simulator.write("quit\n");
+            if (!simulator.waitForFinished(5000))
+                simulator.kill();
+        }
+        Registry::resetInstance();
+    }
+
+    // The simulator plays the account's devices and one the account lacks.
+    bool startSimulator()
+    {
+        QFile seed(broker.dir() + QStringLiteral("/sim_seed.json"));
+        if (!seed.open(QIODevice::WriteOnly))
+            return false;
+        seed.write(R"({"accounts":[{"devices":[{"device_id":"D4A1000002"},{"device_id":"E6A1000002"},)"
+                   R"({"device_id":"D4A1000099"}]}]})");
+        seed.close();
+        const QString program =
+            QStringLiteral(CORVANE_TEST_BINARY_DIR "/tools/device_simulator/device_simulator");
+        simulator.start(program, {QStringLiteral("--host"), broker.host(), QStringLiteral("--port"),
+                                  QString::number(broker.port()), QStringLiteral("--user"), kSimUser,
+                                  QStringLiteral("--password"), kSimPassword, QStringLiteral("--seed"),
+                                  seed.fileName(), QStringLiteral("--rate"), QStringLiteral("0.01")});
+        if (!simulator.waitForStarted(5000))
+            return false;
+        QByteArray out;
+        return waitUntil([&] {
+            out += simulator.readAllStandardOutput();
+            return out.contains("READY");
+        });
+    }
+    void control(const QByteArray& line) { simulator.write(line + '\n'); }
+
+    testsupport::BrokerFixture broker{{{kPhone, kPhone}, {kSimUser, kSimPassword}}};
+    testsupport::TempStorage storage;
+    testsupport::FakeServiceFixture fake;
+    MqttMessageService* mqtt = nullptr;
+    QProcess simulator;
+};
+
+} // namespace
+
+TEST_F(LiveRegistryTest, SignedInAccountGetsItsTopicsAndLiveValues)
+{
+    auto* c = Registry::instance().put(std::make_unique<DeviceController>());
+    ASSERT_TRUE(waitUntil([&] { return c->getLastMeasurementRx(kShared) != nullptr && mqtt->isConnected(); }));
+    EXPECT_EQ(c->getDevicesForView().size(), 3);
+
+    // The broker itself saw exactly the notice topic and the account's devices.
+    const QStringList expected{QStringLiteral("app_notice/") + kPhone, QStringLiteral("device_txd/") + kD4,
+                               QStringLiteral("device_txd/") + kE6, QStringLiteral("device_txd/") + kShared};
+    EXPECT_TRUE(waitUntil([&] { return subscriptionsOf(broker.log(), mqtt->clientId()).size() >= 4; }));
+    EXPECT_EQ(subscriptionsOf(broker.log(), mqtt->clientId()), expected) << broker.log().toStdString();
+
+    ASSERT_TRUE(startSimulator()) << simulator.readAllStandardError().toStdString();
+    QSignalSpy version(c, &DeviceController::devicesVersionChanged);
+
+    // Offline, then online again: each one list-level change.
+    control("offline " + kD4.toUtf8());
+    ASSERT_TRUE(waitUntil([&] { return !c->getDeviceRx(kD4)->value().deviceOnline; }));
+    EXPECT_EQ(c->offlineDeviceCount(), c->totalDeviceCount() - c->onlineDeviceCount());
+    const int afterOffline = version.count();
+    EXPECT_GE(afterOffline, 1);
+    control("online " + kD4.toUtf8());
+    ASSERT_TRUE(waitUntil([&] { return c->getDeviceRx(kD4)->value().deviceOnline; }));
+    EXPECT_EQ(version.count(), afterOffline + 1);
+
+    // A burst of measurements: every one reaches the last-measurement cache and
+    // the device's copy; the list never hears of them.
+    auto rx = c->getDeviceRx(kD4);
+    auto last = c->getLastMeasurementRx(kD4);
+    auto otherRx = c->getDeviceRx(kE6);
+    QSignalSpy own(rx.get(), &DeviceRx::changed);
+    QSignalSpy lastChanged(last.get(), &MeasurementRx::changed);
+    QSignalSpy other(otherRx.get(), &DeviceRx::changed);
+    version.clear();
+    QByteArray burst;
+    for (int i = 0; i < 100; ++i)
+        burst += "measure " + kD4.toUtf8() + '\n';
+    simulator.write(burst);
+    ASSERT_TRUE(waitUntil([&] { return lastChanged.count() >= 100; })) << lastChanged.count();
+    EXPECT_EQ(version.count(), 0);
+    EXPECT_EQ(own.count(), 100);
+    EXPECT_EQ(other.count(), 0);
+    ASSERT_NE(last->value(), nullptr);
+    EXPECT_EQ(last->value()->deviceId, kD4);
+    EXPECT_EQ(rx->value().lastMeasurement, last->value());
+    EXPECT_EQ(rx->value().lastUpdateTime, last->value()->timestamp);
+}
