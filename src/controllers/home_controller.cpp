@@ -1,5 +1,7 @@
 #include "controllers/home_controller.h"
 
+#include "utils/exe_update.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
@@ -32,9 +34,12 @@ void HomeController::onInit()
             emit self->versiOnNameChanged(version);
         }
     });
+    // Both checks run on by themselves, not awaited.
     if (s_updateCheck)
         s_updateCheck();
-    // The HarmonyOS update check does nothing on this platform.
+    else
+        ExeUpdate::checkAndUpdate();
+    HarmonyUpdate::checkAndUpdate();
 }
 
 void HomeController::setLeft(bool open)

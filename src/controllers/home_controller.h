@@ -15,9 +15,9 @@ class HomeController : public QObject
     Q_PROPERTY(bool isLeftDrawerOpen READ isLeftDrawerOpen NOTIFY isLeftDrawerOpenChanged)
     Q_PROPERTY(bool isRightDrawerOpen READ isRightDrawerOpen NOTIFY isRightDrawerOpenChanged)
 public:
-    // The self-update check started at registration; it waits by itself until
-    // "/home" is the current route. The start-up installs it; without one
-    // nothing is checked.
+    // The self-update check started at registration (ExeUpdate::checkAndUpdate,
+    // which waits by itself until "/home" is the current route). Tests replace
+    // it; an empty function restores the real one.
     using UpdateCheck = std::function<void()>;
     static void setUpdateCheck(UpdateCheck check);
 
