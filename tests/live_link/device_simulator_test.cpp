@@ -39,7 +39,7 @@ protected:
                 R"({"device_id":"R5A0000001"}]}],"simulator":{"user":"simulator","password":"sim-pw"}})");
         f.close();
 
-        simulator.setProgram(qEnvironmentVariable("CORVANE_BINARY_DIR") + "/tools/device_simulator/device_simulator");
+        simulator.setProgram(QStringLiteral(CORVANE_TEST_BINARY_DIR "/tools/device_simulator/device_simulator"));
         simulator.setArguments({"--host", broker.host(), "--port", QString::number(broker.port()), "--seed", seed,
                                 "--rate", "5"});
         simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
