@@ -217,3 +217,19 @@ TEST_F(GroupControllerTest, RefusalsShowMsgOrTheFixedTextAndFailuresTheFixedText
     EXPECT_FALSE(runTask(groups.deleteGroup(1)));
     EXPECT_EQ(toasts.texts(), QStringList { "删除分组失败" });
 }
+
+TEST_F(GroupControllerTest, AnUnreadableCachedGroupIsOnlyLogged)
+{
+    accounttest::LogLines logs;
+    runTask(temp.storage().saveGroupList({ group(1, "ok"), group("x") }));
+    GroupController groups;
+    groups._loadGroupsFromLocal();
+    EXPECT_TRUE(groups.groups().isEmpty());
+    EXPECT_EQ(logs.starting("从本地加载分组列表失败: ").size(), 1);
+    EXPECT_TRUE(toasts.toasts.isEmpty());
+
+    runTask(temp.storage().saveGroupList({ group(1, "ok") }));
+    groups._loadGroupsFromLocal();
+    EXPECT_EQ(names(groups.groups()), QStringList { "ok" });
+    EXPECT_EQ(logs.starting("从本地加载分组列表: 1 个分组").size(), 1);
+}
