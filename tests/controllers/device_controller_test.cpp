@@ -380,3 +380,9 @@ TEST_F(RegistryTest, ClearDevicesEmptiesEverythingButTheListeners)
     c->updateDeviceFirmwareVersion(h5, QStringLiteral("9"));
     EXPECT_EQ(heard, 1);
 }
+
+TEST_F(RegistryTest, ConstructionWithoutTheBrokerServiceIsAStartUpFault)
+{
+    Registry::instance().remove<MqttMessageService>();
+    EXPECT_THROW(DeviceController(), std::logic_error);
+}
