@@ -34,7 +34,7 @@ void BM_FrameCheck(benchmark::State& state)
 BENCHMARK(BM_FrameCheck);
 
 // Check + decode into a record + add to the device's stream with one listener.
-// Delivery (one queued event per batch) runs every 4096 frames, inside the timing.
+// Delivery (one queued event per batch) runs every 256 frames, inside the timing.
 void BM_DecodeDispatchMeasurement(benchmark::State& state)
 {
     MqttMessageService service;
@@ -44,7 +44,7 @@ void BM_DecodeDispatchMeasurement(benchmark::State& state)
     qint64 n = 0;
     for (auto _ : state) {
         service._dataSeparate(f);
-        if ((++n & 4095) == 0)
+        if ((++n & 255) == 0)
             QCoreApplication::processEvents();
     }
     QCoreApplication::processEvents();
@@ -62,7 +62,7 @@ void BM_DecodeDispatchParameter(benchmark::State& state)
     qint64 n = 0;
     for (auto _ : state) {
         service._dataSeparate(f);
-        if ((++n & 4095) == 0)
+        if ((++n & 255) == 0)
             QCoreApplication::processEvents();
     }
     QCoreApplication::processEvents();
