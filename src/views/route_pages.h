@@ -6,6 +6,11 @@
 
 #include "views/desktop/home/home_desktop_page.h"
 #include "views/desktop/PanelDesktop/measurement_panel_desktop_page.h"
+#include "views/desktop/auth/cancellation_desktop_page.h"
+#include "views/desktop/auth/change_password_desktop_page.h"
+#include "views/desktop/auth/register_desktop_page.h"
+#include "views/desktop/auth/retrieve_password_desktop_page.h"
+#include "views/desktop/auth/wechat_bind_phone_desktop_page.h"
 #include "views/placeholder_page.h"
 
 #include <QVariant>
@@ -18,13 +23,9 @@
 
 CORVANE_PLACEHOLDER_PAGE(LoginDesktopPage, "login")
 CORVANE_PLACEHOLDER_PAGE(LoginMobilePage, "login")
-CORVANE_PLACEHOLDER_PAGE(RegisterDesktopPage, "register_title")
 CORVANE_PLACEHOLDER_PAGE(RegisterMobilePage, "register_title")
-CORVANE_PLACEHOLDER_PAGE(RetrievePasswordDesktopPage, "reset_password_title")
 CORVANE_PLACEHOLDER_PAGE(RetrievePasswordMobilePage, "reset_password_title")
-CORVANE_PLACEHOLDER_PAGE(ChangePasswordDesktopPage, "change_password")
 CORVANE_PLACEHOLDER_PAGE(ChangePasswordMobilePage, "change_password")
-CORVANE_PLACEHOLDER_PAGE(CancellationDesktopPage, "account_cancellation")
 CORVANE_PLACEHOLDER_PAGE(CancellationMobilePage, "account_cancellation")
 CORVANE_PLACEHOLDER_PAGE(HomeMobilePage, "home")
 CORVANE_PLACEHOLDER_PAGE(GroupManagementDesktopPage, "group_management")
@@ -41,7 +42,6 @@ CORVANE_PLACEHOLDER_PAGE(SystemNoticeViewDesktop, "system_notices")
 CORVANE_PLACEHOLDER_PAGE(SystemNoticeView, "system_notices")
 CORVANE_PLACEHOLDER_PAGE(OtaViewDesktop, "ota_upgrade")
 CORVANE_PLACEHOLDER_PAGE(OtaView, "ota_upgrade")
-CORVANE_PLACEHOLDER_PAGE(WechatBindPhoneDesktopPage, "bind_phone")
 CORVANE_PLACEHOLDER_PAGE(WechatBindPhonePage, "bind_phone")
 
 // Whether a route argument carries a device record.

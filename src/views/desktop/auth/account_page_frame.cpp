@@ -1,0 +1,106 @@
+#include "views/desktop/auth/account_page_frame.h"
+
+#include "app/app_theme.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <climits>
+
+namespace {
+
+class PictureArea : public QWidget {
+public:
+    explicit PictureArea(QWidget* parent) : QWidget(parent), m_picture(QStringLiteral(":/assets/images/pc_background_image.png")) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), AppTheme::current().scaffoldBackground);
+        if (!m_picture.isNull()) {
+            const QSize s = m_picture.size().scaled(QSize(INT_MAX, height()), Qt::KeepAspectRatio);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawPixmap(QRect(QPoint((width() - s.width()) / 2, 0), s), m_picture);
+        }
+        if (AppTheme::currentIsDark())
+            p.fillRect(rect(), QColor(0, 0, 0, 77));
+    }
+
+private:
+    QPixmap m_picture;
+};
+
+}
+
+namespace AccountForm {
+
+QLabel* headerLabel(QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    l->setStyleSheet(QStringLiteral("color: %1; font-size: 28px; font-weight: 700;")
+                         .arg(cssColor(AppThemeExtension::current().accentColor)));
+    return l;
+}
+
+QLabel* subtitleLabel(QWidget* parent)
+{
+    QColor c = AppThemeExtension::current().textColor;
+    c.setAlphaF(0.7);
+    auto* l = new QLabel(parent);
+    l->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(cssColor(c)));
+    return l;
+}
+
+QWidget* shadowCard(int width, QWidget* parent)
+{
+    auto* card = new QWidget(parent);
+    card->setObjectName(QStringLiteral("accountCard"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setFixedWidth(width);
+    card->setStyleSheet(QStringLiteral("#accountCard { background: %1; border-radius: 12px; }")
+                            .arg(cssColor(AppTheme::current().scaffoldBackground)));
+    auto* shadow = new QGraphicsDropShadowEffect(card);
+    shadow->setColor(QColor(0, 0, 0, 26));
+    shadow->setOffset(0, 4);
+    shadow->setBlurRadius(8);
+    card->setGraphicsEffect(shadow);
+    auto* col = new QVBoxLayout(card);
+    col->setContentsMargins(40, 40, 40, 40);
+    col->setSpacing(0);
+    return card;
+}
+
+}
+
+AccountPageFrame::AccountPageFrame(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("page"));
+    setFocusPolicy(Qt::ClickFocus);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(new PictureArea(this), 3);
+    auto* right = new QScrollArea(this);
+    right->setWidgetResizable(true);
+    right->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(right);
+    content->setObjectName(QStringLiteral("page"));
+    auto* center = new QVBoxLayout(content);
+    center->addStretch(1);
+    m_card = AccountForm::shadowCard(380, content);
+    center->addWidget(m_card, 0, Qt::AlignHCenter);
+    center->addStretch(1);
+    right->setWidget(content);
+    row->addWidget(right, 2);
+}
+
+void AccountPageFrame::mousePressEvent(QMouseEvent* e)
+{
+    setFocus(Qt::MouseFocusReason);
+    QWidget::mousePressEvent(e);
+}

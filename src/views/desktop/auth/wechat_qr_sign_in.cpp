@@ -1,0 +1,288 @@
+#include "views/desktop/auth/wechat_qr_sign_in.h"
+
+#include "controllers/auth_controller.h"
+#include "platform/registry.h"
+#include "platform/router.h"
+#include "platform/toast_util.h"
+#include "services/api_service.h"
+#include "translations/app_translations.h"
+
+#include <QDebug>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#ifdef CORVANE_HAVE_WEBENGINE
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+#endif
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+WechatQrSignIn::ViewFactory& viewFactory()
+{
+    static WechatQrSignIn::ViewFactory f;
+    return f;
+}
+
+std::chrono::milliseconds& tickInterval()
+{
+    static std::chrono::milliseconds interval{2000};
+    return interval;
+}
+
+#ifdef CORVANE_HAVE_WEBENGINE
+// Keeps the embedded page on https: a navigation elsewhere is refused.
+class HttpsOnlyPage : public QWebEnginePage {
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override
+    {
+        return url.scheme() == QLatin1String("https");
+    }
+};
+#endif
+
+QWidget* defaultView(const QUrl& url, QWidget* parent)
+{
+#ifdef CORVANE_HAVE_WEBENGINE
+    auto* view = new QWebEngineView(parent);
+    auto* page = new HttpsOnlyPage(view);
+    auto* s = page->settings();
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    view->setPage(page);
+    view->setUrl(url);
+    return view;
+#else
+    auto* label = new QLabel(url.toString(), parent);
+    label->setWordWrap(true);
+    return label;
+#endif
+}
+
+QString textOf(const nlohmann::json& j, const char* key)
+{
+    if (j.is_object() && j.contains(key) && j[key].is_string())
+        return QString::fromStdString(j[key].get<std::string>());
+    return {};
+}
+
+int codeOf(const nlohmann::json& j)
+{
+    if (j.is_object() && j.contains("code") && j["code"].is_number_integer())
+        return j["code"].get<int>();
+    return -1;
+}
+
+}
+
+void WechatQrSignIn::setViewFactory(ViewFactory factory) { viewFactory() = std::move(factory); }
+void WechatQrSignIn::setTickInterval(std::chrono::milliseconds interval) { tickInterval() = interval; }
+
+WechatQrSignIn::WechatQrSignIn(QWidget* page) : QObject(page), m_page(page) {}
+
+WechatQrSignIn* WechatQrSignIn::of(QWidget* page)
+{
+    if (auto* existing = page->findChild<WechatQrSignIn*>(QString(), Qt::FindDirectChildrenOnly))
+        return existing;
+    return new WechatQrSignIn(page);
+}
+
+WechatQrSignIn::~WechatQrSignIn()
+{
+    _stopPolling();
+    if (m_dialog)
+        delete m_dialog.data();
+}
+
+QCoro::Task<void> WechatQrSignIn::_showWechatQrcodeDialog()
+{
+    QPointer<WechatQrSignIn> self(this);
+    m_sceneId.clear();
+    const ApiResult reply = co_await ApiService::instance().getWechatQrcode();
+    if (!self)
+        co_return;
+    const QString failure = QStringLiteral("获取登录链接失败");
+    if (!reply.ok()) {
+        ToastUtil::showError(failure + QStringLiteral(": ") + reply.error());
+        co_return;
+    }
+    const nlohmann::json& body = reply.value();
+    if (codeOf(body) != 0) {
+        const QString msg = textOf(body, "msg");
+        ToastUtil::showError(msg.isEmpty() ? failure : msg);
+        co_return;
+    }
+    const nlohmann::json data = body.is_object() && body.contains("data") ? body["data"] : nlohmann::json();
+    const QString address = textOf(data, "qrcodeUrl");
+    const QString scene = textOf(data, "sceneId");
+    if (address.isEmpty() || scene.isEmpty()) {
+        ToastUtil::showError(failure + QStringLiteral(": ") + QStringLiteral("应答缺少 qrcodeUrl 或 sceneId"));
+        co_return;
+    }
+    const QUrl url(address);
+    // The embedded view shows only a page fetched over TLS.
+    if (!url.isValid() || url.scheme() != QLatin1String("https")) {
+        ToastUtil::showError(failure + QStringLiteral(": ") + QStringLiteral("登录链接不是 https 地址"));
+        co_return;
+    }
+    m_sceneId = scene;
+    openDialog(url);
+    _startPollingForBrowserLogin();
+}
+
+void WechatQrSignIn::openDialog(const QUrl& url)
+{
+    closeDialog();
+    auto* dlg = new QDialog(m_page);
+    dlg->setObjectName(QStringLiteral("wechatQrDialog"));
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    dlg->setModal(true);
+    dlg->setWindowTitle(tr_("wechat_login"));
+    auto* col = new QVBoxLayout(dlg);
+    auto* titleRow = new QHBoxLayout();
+    auto* mark = new QLabel(QStringLiteral("●"), dlg);
+    mark->setStyleSheet(QStringLiteral("color: #07C160; font-size: 20px;"));
+    titleRow->addWidget(mark);
+    titleRow->addSpacing(8);
+    auto* title = new QLabel(tr_("wechat_login"), dlg);
+    title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 500;"));
+    titleRow->addWidget(title);
+    titleRow->addStretch(1);
+    col->addLayout(titleRow);
+    QWidget* view = viewFactory() ? viewFactory()(url, dlg) : defaultView(url, dlg);
+    view->setObjectName(QStringLiteral("wechatQrView"));
+    view->setFixedSize(350, 500);
+    col->addWidget(view);
+    auto* actions = new QHBoxLayout();
+    actions->addStretch(1);
+    auto* cancel = new QPushButton(tr_("cancel"), dlg);
+    cancel->setObjectName(QStringLiteral("wechatCancel"));
+    connect(cancel, &QPushButton::clicked, dlg, &QDialog::reject);
+    actions->addWidget(cancel);
+    col->addLayout(actions);
+    // However the dialog closes, its polling ends with it.
+    connect(dlg, &QDialog::finished, this, [this, dlg] {
+        if (m_dialog == dlg)
+            _stopPolling();
+    });
+    m_dialog = dlg;
+    dlg->open();
+}
+
+void WechatQrSignIn::closeDialog()
+{
+    if (m_dialog) {
+        QDialog* dlg = m_dialog;
+        m_dialog = nullptr;
+        dlg->close();
+    }
+}
+
+void WechatQrSignIn::_startPollingForBrowserLogin()
+{
+    _stopPolling();
+    m_ticks = 0;
+    m_timer = new QTimer(this);
+    m_timer->setInterval(tickInterval());
+    connect(m_timer, &QTimer::timeout, this, &WechatQrSignIn::onTick);
+    m_timer->start();
+}
+
+void WechatQrSignIn::_stopPolling()
+{
+    ++m_run; // answers of the run that ends are ignored from now on
+    if (!m_timer)
+        return;
+    m_timer->stop();
+    m_timer->deleteLater();
+    m_timer = nullptr;
+    emit pollingStopped();
+}
+
+void WechatQrSignIn::onTick()
+{
+    ++m_ticks;
+    if (m_ticks >= kLastTick) {
+        // The run ends silently; the dialog stays until the user cancels it.
+        _stopPolling();
+        return;
+    }
+    if (m_sceneId.isEmpty())
+        return;
+    emit pollSent(m_ticks);
+    poll(m_run, m_sceneId);
+}
+
+QCoro::Task<void> WechatQrSignIn::poll(quint64 run, QString scene)
+{
+    QPointer<WechatQrSignIn> self(this);
+    const ApiResult reply = co_await ApiService::instance().pollWechatQrcode(scene);
+    if (!self)
+        co_return;
+    if (run != m_run) {
+        // Its run has ended, or an overlapping poll has already decided.
+        emit staleReplyDropped();
+        co_return;
+    }
+    if (!reply.ok()) {
+        qDebug().noquote() << QStringLiteral("轮询出错: ") + reply.error();
+        co_return;
+    }
+    const nlohmann::json& body = reply.value();
+    if (codeOf(body) != 0)
+        co_return;
+    const nlohmann::json data = body.contains("data") && body["data"].is_object() ? body["data"] : nlohmann::json::object();
+    const QString status = textOf(data, "status");
+    if (status == QLatin1String("login_success")) {
+        _stopPolling();
+        closeDialog();
+        ToastUtil::showSuccess(QStringLiteral("登录成功"));
+        co_await _handleWechatLoginSuccess(data);
+    } else if (status == QLatin1String("need_bind_phone")) {
+        _stopPolling();
+        closeDialog();
+        auto* auth = Registry::instance().find<AuthController>();
+        if (!auth)
+            co_return;
+        auth->setWechatTempToken(textOf(data, "wechatTempToken"));
+        auth->setWechatNickName(textOf(data, "nickName"));
+        auth->setWechatAvatarUrl(textOf(data, "avatarUrl"));
+        Router::toNamed(QStringLiteral("/wechat_bind_phone"));
+    }
+}
+
+QCoro::Task<void> WechatQrSignIn::_handleWechatLoginSuccess(nlohmann::json data)
+{
+    QPointer<WechatQrSignIn> self(this);
+    QPointer<AuthController> auth = Registry::instance().find<AuthController>();
+    if (!auth) {
+        ToastUtil::showError(tr_("login_failed"));
+        co_return;
+    }
+    // Stores both tokens, the phone number and the signed-in state, then runs
+    // the post-sign-in sequence.
+    const Result<QString> phone = co_await auth->_processWechatLoginSuccess(std::move(data));
+    if (!self)
+        co_return;
+    if (!phone) {
+        qDebug().noquote() << QStringLiteral("轮询出错: ") + phone.error();
+        ToastUtil::showError(tr_("login_failed") + QStringLiteral(": ") + phone.error());
+        co_return;
+    }
+    ToastUtil::showSuccess(tr_("login_success"));
+    Router::offAllNamed(QStringLiteral("/home"));
+}
+
+QDialog* WechatQrSignIn::dialog() const { return m_dialog; }
