@@ -58,7 +58,10 @@ int publish(int argc, char** argv)
     mqtt::delivery_token_ptr last;
     for (int i = 0; i < count; ++i) {
         const QByteArray f = dcFrame(quint32(i));
+        // Paho refuses more publications than its in-flight window holds: keep a window.
         last = client.publish(topic, f.constData(), size_t(f.size()), 1, false);
+        if (i % 200 == 199)
+            last->wait();
     }
     if (last)
         last->wait();
