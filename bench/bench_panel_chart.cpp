@@ -1,0 +1,88 @@
+// Redraw cost of a desktop live panel's chart over a full buffer: the chart
+// cache rebuild (thinning 2,000 readings to 500 points per quantity), the
+// series update and one paint of the chart widget; and the list model's batch.
+#include "models/dc_measurements.h"
+#include "views/desktop/PanelDesktop/dc_collect/dc_collect_family.h"
+#include "widgets/panel/panel_chart_cache.h"
+#include "widgets/panel/panel_family.h"
+#include "widgets/panel/reading_table_model.h"
+#include "widgets/panel/time_series_chart.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace {
+
+std::vector<MarkedMeasurement> fullBuffer(int n)
+{
+    std::vector<MarkedMeasurement> buffer;
+    const QDateTime t0 = QDateTime::currentDateTime().addSecs(-n / 10);
+    for (int i = 0; i < n; ++i) {
+        const qint64 uv = qint64(12e6 + 1e6 * std::sin(i / 50.0));
+        buffer.push_back({std::make_shared<DCVoltageCurrentMeasurement>(
+                              QStringLiteral("D4A0000001"), t0.addMSecs(100LL * i),
+                              DCVoltageCurrentFields{uv, 50000000 + i, 1500000000 - i}),
+                          i % 97 == 0, std::nullopt});
+    }
+    return buffer;
+}
+
+void BM_ChartCacheRebuild(benchmark::State& state)
+{
+    const auto buffer = fullBuffer(int(state.range(0)));
+    PanelChartCache cache;
+    for (auto _ : state) {
+        cache.rebuild(DcCollect::family(), buffer);
+        benchmark::DoNotOptimize(cache.series.data());
+    }
+}
+BENCHMARK(BM_ChartCacheRebuild)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// One throttled redraw as the page does it: cache, series, paint.
+void BM_ChartRedrawFullBuffer(benchmark::State& state)
+{
+    const auto buffer = fullBuffer(2000);
+    PanelChartCache cache;
+    TimeSeriesChart chart;
+    chart.resize(700, 420);
+    chart.show();
+    QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        cache.rebuild(DcCollect::family(), buffer);
+        const auto& points = cache.series[0];
+        chart.setSeries(points, QColor(0xFF2196F3), {}, QColor(), points.first().time, points.last().time);
+        QPainter painter(&image);
+        chart.render(&painter);
+    }
+}
+BENCHMARK(BM_ChartRedrawFullBuffer)->Unit(benchmark::kMillisecond);
+
+void BM_ListBatch(benchmark::State& state)
+{
+    auto buffer = fullBuffer(2000);
+    ReadingTableModel model(DcCollect::family());
+    const DeviceSettings settings;
+    for (auto _ : state) {
+        model.refresh(buffer, settings, std::nullopt);
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+}
+BENCHMARK(BM_ListBatch)->Unit(benchmark::kMicrosecond);
+
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
