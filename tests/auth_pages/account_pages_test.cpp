@@ -1,0 +1,224 @@
+#include "auth_pages_fixture.h"
+
+#include "controllers/auth_controller.h"
+#include "controllers/cancellation_controller.h"
+#include "controllers/change_password_controller.h"
+#include "controllers/register_controller.h"
+#include "controllers/retrieve_password_controller.h"
+#include "platform/registry.h"
+#include "services/storage_service.h"
+#include "support/coro.h"
+#include "translations/app_translations.h"
+#include "views/desktop/auth/account_form_fields.h"
+#include "views/desktop/auth/cancellation_desktop_page.h"
+#include "views/desktop/auth/change_password_desktop_page.h"
+#include "views/desktop/auth/register_desktop_page.h"
+#include "views/desktop/auth/retrieve_password_desktop_page.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace authpages;
+using testsupport::runTask;
+using testsupport::waitUntil;
+
+namespace {
+
+std::string md5(const char* s)
+{
+    return QCryptographicHash::hash(QByteArray(s), QCryptographicHash::Md5).toHex().toStdString();
+}
+
+// ---- password change ----
+
+class ChangePasswordPageTest : public AuthPagesTest {
+protected:
+    void open(const QString& signedInPhone)
+    {
+        if (!signedInPhone.isEmpty()) {
+            fake.signIn(signedInPhone);
+            Registry::instance().find<AuthController>()->setLoginStatus(signedInPhone);
+        }
+        page = std::make_unique<ChangePasswordDesktopPage>();
+        page->resize(900, 800);
+        page->show();
+    }
+    void TearDown() override
+    {
+        page.reset();
+        AuthPagesTest::TearDown();
+    }
+    std::unique_ptr<ChangePasswordDesktopPage> page;
+};
+
+TEST_F(ChangePasswordPageTest, CodeToTheAccountNumberThenChangeAndClose)
+{
+    open("13800000001");
+    EXPECT_EQ(page->phoneDisplay()->text(), "13800000001");
+    EXPECT_EQ(Registry::instance().find<ChangePasswordController>(), page->controller());
+    page->passwordField()->setText("  newpw1  ");
+    page->confirmField()->setText("newpw1");
+    page->codeRow()->button()->click();
+    EXPECT_FALSE(page->changeButton()->isEnabled()); // one busy flag for both requests
+    ASSERT_TRUE(waitUntil([&] { return !toasts.shown.isEmpty(); }));
+    EXPECT_EQ(fake.lastRequest("/user/smsreset")->queryValue("PhoneNumber").value_or(""), "8613800000001");
+    EXPECT_TRUE(page->changeButton()->isEnabled());
+
+    toasts.shown.clear();
+    page->codeRow()->field()->setText("123456");
+    page->changeButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return router.calls.contains("pop"); }));
+    EXPECT_EQ(toasts.shown, QStringList({"success: " + tr_("change_password_success")}));
+    const auto sent = fake.lastRequest("/user/retrieve");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->fieldNames(), (std::vector<std::string>{"PhoneNumber", "PassWord", "Safetynum", "Safetyid"}));
+    EXPECT_EQ(sent->field("PhoneNumber").value_or(""), "13800000001");
+    EXPECT_EQ(sent->field("PassWord").value_or(""), md5("newpw1"));
+    EXPECT_TRUE(StorageService::instance().getToken().has_value()); // still signed in
+}
+
+TEST_F(ChangePasswordPageTest, NotSignedInAndMissingCodeAreRefused)
+{
+    open(QString());
+    EXPECT_EQ(page->phoneDisplay()->text(), tr_("not_logged_in"));
+    page->codeRow()->button()->click();
+    page->changeButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return toasts.shown.size() == 2; }));
+    EXPECT_EQ(toasts.shown, QStringList({"warning: " + tr_("phone_empty"), "warning: " + tr_("phone_empty")}));
+    EXPECT_TRUE(fake.requestsTo("/user/smsreset").empty());
+    EXPECT_TRUE(fake.requestsTo("/user/retrieve").empty());
+}
+
+TEST_F(ChangePasswordPageTest, ServiceRefusalKeepsThePageOpen)
+{
+    open("13800000001");
+    page->passwordField()->setText("newpw1");
+    page->confirmField()->setText("newpw1");
+    page->codeRow()->field()->setText("123456");
+    runTask(page->controller()->changePassword());
+    EXPECT_EQ(toasts.shown, QStringList({"warning: " + tr_("verification_code_not_fetched")}));
+    toasts.shown.clear();
+    runTask(page->controller()->getSmsVerificationCode());
+    toasts.shown.clear();
+    fake.service().addFault({.path = "/user/retrieve", .code = 5003, .times = 1});
+    runTask(page->controller()->changePassword());
+    EXPECT_EQ(toasts.shown, QStringList({"error: " + tr_("user_not_exists")}));
+    EXPECT_TRUE(router.calls.isEmpty());
+}
+
+// ---- cancellation ----
+
+class CancellationPageTest : public AuthPagesTest {
+protected:
+    void TearDown() override
+    {
+        page.reset();
+        AuthPagesTest::TearDown();
+    }
+    std::unique_ptr<CancellationDesktopPage> page;
+};
+
+TEST_F(CancellationPageTest, CancelsClearsTheStoresAndLandsOnLogin)
+{
+    fake.signIn("13800000002");
+    runTask(StorageService::instance().saveLastLoggedInPhone("13800000002"));
+    page = std::make_unique<CancellationDesktopPage>();
+    page->show();
+    EXPECT_TRUE(page->warningLabel()->text().contains("13800000002"));
+
+    page->codeRow()->button()->click();
+    EXPECT_FALSE(page->cancelButton()->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return !toasts.shown.isEmpty(); }));
+    EXPECT_EQ(fake.lastRequest("/user/smscancellation")->queryValue("PhoneNumber").value_or(""), "8613800000002");
+
+    toasts.shown.clear();
+    page->codeRow()->field()->setText("123456");
+    page->cancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !toasts.shown.isEmpty(); }));
+    EXPECT_EQ(toasts.shown, QStringList({"warning: " + tr_("privacy_not_agreed")}));
+    EXPECT_TRUE(fake.requestsTo("/user/cancellation").empty());
+
+    toasts.shown.clear();
+    page->agreementBox()->setChecked(true);
+    page->cancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return router.calls.contains("replaceAll /login"); }));
+    EXPECT_EQ(toasts.shown, QStringList({"success: " + tr_("cancellation_success")}));
+    const auto sent = fake.lastRequest("/user/cancellation");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->fieldNames(), (std::vector<std::string>{"Safetynum", "Safetyid"}));
+    EXPECT_EQ(sent->authAccount, "13800000002");
+    auto& s = StorageService::instance();
+    EXPECT_FALSE(s.getToken().has_value());
+    EXPECT_FALSE(s.getToken2().has_value());
+    EXPECT_FALSE(s.getUserPhone().has_value());
+    EXPECT_FALSE(s.getLastLoggedInPhone().has_value());
+}
+
+TEST_F(CancellationPageTest, NoStoredPhoneAndRefusalsAreToasts)
+{
+    page = std::make_unique<CancellationDesktopPage>();
+    page->show();
+    runTask(page->controller()->getSmsVerificationCode());
+    EXPECT_EQ(toasts.shown, QStringList({"warning: " + tr_("phone_empty")}));
+    toasts.shown.clear();
+    page->agreementBox()->setChecked(true);
+    page->codeRow()->field()->setText("123456");
+    runTask(page->controller()->cancelAccount());
+    EXPECT_EQ(toasts.shown, QStringList({"warning: " + tr_("verification_code_not_fetched")}));
+    EXPECT_TRUE(router.calls.isEmpty());
+}
+
+// ---- own registration and retrieval pages ----
+
+class OwnFormPagesTest : public AuthPagesTest {};
+
+TEST_F(OwnFormPagesTest, RegistrationClosesThePageOnSuccess)
+{
+    auto page = std::make_unique<RegisterDesktopPage>();
+    page->show();
+    EXPECT_EQ(Registry::instance().find<RegisterController>(), page->controller());
+    page->phoneRow()->field()->setText("13900000123");
+    page->passwordField()->setText("secret1");
+    page->confirmField()->setText("secret1");
+    page->codeRow()->button()->click();
+    ASSERT_TRUE(waitUntil([&] { return !toasts.shown.isEmpty(); }));
+    EXPECT_EQ(fake.lastRequest("/user/smsregister")->queryValue("PhoneNumber").value_or(""), "8613900000123");
+    toasts.shown.clear();
+    page->codeRow()->field()->setText("123456");
+    page->privacyRow()->box()->setChecked(true);
+    page->submitButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return router.calls.contains("pop"); }));
+    EXPECT_EQ(toasts.shown, QStringList({"success: " + tr_("register_success")}));
+    const auto sent = fake.lastRequest("/user/register");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->field("PhoneNumber").value_or(""), "13900000123");
+    EXPECT_EQ(sent->field("PassWord").value_or(""), md5("secret1"));
+    EXPECT_FALSE(StorageService::instance().getToken().has_value()); // not signed in
+
+    router.calls.clear();
+    page->backLink()->button()->click();
+    EXPECT_EQ(router.calls, QStringList({"pop"}));
+    page.reset();
+    EXPECT_EQ(Registry::instance().find<RegisterController>(), nullptr);
+}
+
+TEST_F(OwnFormPagesTest, RetrievalSendsTheNewPasswordAndCloses)
+{
+    auto page = std::make_unique<RetrievePasswordDesktopPage>();
+    page->show();
+    page->phoneRow()->field()->setText("13800000001");
+    page->passwordField()->setText("another1");
+    page->confirmField()->setText("another1");
+    runTask(page->controller()->getSmsVerificationCode());
+    page->codeRow()->field()->setText("123456");
+    page->submitButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return router.calls.contains("pop"); }));
+    EXPECT_EQ(fake.lastRequest("/user/retrieve")->field("PassWord").value_or(""), md5("another1"));
+    page.reset();
+    EXPECT_EQ(Registry::instance().find<RetrievePasswordController>(), nullptr);
+}
+
+}

@@ -1,0 +1,154 @@
+#include "auth_pages_fixture.h"
+
+#include "controllers/auth_controller.h"
+#include "platform/registry.h"
+#include "services/storage_service.h"
+#include "support/coro.h"
+#include "translations/app_translations.h"
+#include "views/desktop/auth/account_form_fields.h"
+#include "views/desktop/auth/wechat_bind_phone_desktop_page.h"
+#include "widgets/page_app_bar.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace authpages;
+using testsupport::runTask;
+using testsupport::waitUntil;
+
+namespace {
+
+const char* kSms = "/user/wechat-bindphone/sms";
+const char* kVerify = "/user/wechat-bindphone/verify";
+
+class WechatBindPhoneTest : public AuthPagesTest {
+protected:
+    void SetUp() override
+    {
+        AuthPagesTest::SetUp();
+        auth = Registry::instance().find<AuthController>();
+        auth->setWechatTempToken("temp-token");
+        page = std::make_unique<WechatBindPhoneDesktopPage>();
+        page->resize(900, 800);
+        page->show();
+    }
+    void TearDown() override
+    {
+        page.reset();
+        AuthPagesTest::TearDown();
+    }
+    void requestCode()
+    {
+        page->codeButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return !toasts.shown.isEmpty(); }));
+    }
+
+    AuthController* auth = nullptr;
+    std::unique_ptr<WechatBindPhoneDesktopPage> page;
+};
+
+TEST_F(WechatBindPhoneTest, CodeThenBindingSignsInAndOpensHome)
+{
+    page->phoneField()->setText(" 13900000009 ");
+    requestCode();
+    EXPECT_EQ(toasts.shown, QStringList({"success: " + tr_("sms_sent")}));
+    ASSERT_TRUE(fake.lastRequest(kSms));
+    EXPECT_EQ(fake.lastRequest(kSms)->json["phoneNumber"], "8613900000009");
+    EXPECT_EQ(page->countdown(), 60);
+    EXPECT_FALSE(page->codeButton()->isEnabled());
+    EXPECT_EQ(page->codeButton()->text(), tr_("resend_sms_code") + "(60s)");
+
+    toasts.shown.clear();
+    page->codeField()->setText("123456");
+    page->bindButton()->click();
+    EXPECT_TRUE(page->isBinding());
+    EXPECT_FALSE(page->bindButton()->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return router.calls.contains("replaceAll /home"); }));
+    EXPECT_EQ(toasts.shown, QStringList({"success: 绑定成功"}));
+    const auto verify = fake.lastRequest(kVerify);
+    ASSERT_TRUE(verify);
+    EXPECT_EQ(verify->json["phoneNumber"], "13900000009"); // +86: the account form
+    EXPECT_EQ(verify->json["smsCode"], "123456");
+    EXPECT_EQ(StorageService::instance().getUserPhone().value_or(""), "13900000009");
+    EXPECT_EQ(StorageService::instance().getLastLoggedInPhone().value_or(""), "13900000009");
+    EXPECT_TRUE(auth->isLoggedIn());
+}
+
+TEST_F(WechatBindPhoneTest, OtherCountryCodesKeepTheirDigitsInBothRequests)
+{
+    page->countrySelector()->setCurrentIndex(1); // +852
+    page->phoneField()->setText("91234567");
+    EXPECT_EQ(page->_getFullPhoneNumber(), "85291234567");
+    requestCode();
+    EXPECT_EQ(fake.lastRequest(kSms)->json["phoneNumber"], "85291234567");
+    page->codeField()->setText("123456");
+    page->bindButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return fake.lastRequest(kVerify).has_value(); }));
+    EXPECT_EQ(fake.lastRequest(kVerify)->json["phoneNumber"], "85291234567");
+}
+
+TEST_F(WechatBindPhoneTest, InputChecksAndMissingCodeSendNothing)
+{
+    struct Case {
+        QString phone, code;
+        QString toast;
+    } cases[] = {
+        {"   ", "123456", "warning: " + tr_("phone_empty")},
+        {"13900000009", "12345", "warning: " + tr_("verification_code_length_error")},
+        {"13900000009", " 12345", "warning: " + tr_("verification_code_length_error")},
+        {"13900000009", "abcdef", "error: 临时Token或验证码ID无效"}, // no code was sent yet
+    };
+    for (const auto& c : cases) {
+        toasts.shown.clear();
+        page->phoneField()->setText(c.phone);
+        page->codeField()->setText(c.code);
+        runTask(page->_handleBindAndLogin());
+        EXPECT_EQ(toasts.shown, QStringList({c.toast})) << c.code.toStdString();
+        EXPECT_FALSE(page->isBinding());
+    }
+    toasts.shown.clear();
+    page->phoneField()->setText(" ");
+    runTask(page->_handleGetSmsCode());
+    EXPECT_EQ(toasts.shown, QStringList({"warning: " + tr_("phone_empty")}));
+    EXPECT_TRUE(fake.requestsTo(kSms).empty());
+    EXPECT_TRUE(fake.requestsTo(kVerify).empty());
+}
+
+TEST_F(WechatBindPhoneTest, RefusalsShowTheServiceTextAndKeepTheFields)
+{
+    fake.service().addFault({.path = kSms, .code = 5000, .times = 1});
+    page->phoneField()->setText("13900000009");
+    requestCode();
+    EXPECT_TRUE(toasts.shown[0].startsWith("error: ")) << toasts.shown[0].toStdString();
+    EXPECT_EQ(page->countdown(), 0);
+    EXPECT_TRUE(page->codeButton()->isEnabled());
+
+    toasts.shown.clear();
+    requestCode();
+    toasts.shown.clear();
+    page->codeField()->setText("654321"); // wrong code
+    runTask(page->_handleBindAndLogin());
+    EXPECT_EQ(toasts.shown, QStringList({"error: 验证码错误"}));
+    EXPECT_EQ(page->codeField()->text(), "654321");
+    EXPECT_TRUE(router.calls.isEmpty());
+    EXPECT_TRUE(page->bindButton()->isEnabled());
+}
+
+TEST_F(WechatBindPhoneTest, CardShowsNicknameOrPlaceholderAndBackResetsWechatState)
+{
+    EXPECT_EQ(page->nicknameLabel()->text(), tr_("wechat_nickname"));
+    EXPECT_TRUE(page->avatarLabel()->property("placeholder").toBool());
+    auth->setWechatNickName("微信用户");
+    EXPECT_EQ(page->nicknameLabel()->text(), "微信用户");
+    auth->setWechatAvatarUrl("file:///etc/hostname"); // not a web address: never loaded
+    EXPECT_TRUE(page->avatarLabel()->property("placeholder").toBool());
+
+    page->appBar()->backButton()->click();
+    EXPECT_EQ(router.calls, QStringList({"pop"}));
+    EXPECT_EQ(auth->wechatTempToken(), "");
+    EXPECT_EQ(auth->wechatNickName(), "");
+}
+
+}
