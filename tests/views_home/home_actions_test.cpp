@@ -298,6 +298,7 @@ TEST_F(HomeActions, HiddenTestModeTapSequence)
     ASSERT_FALSE(umc->testMode());
     {
         UserMenuDesktopDrawer menu;
+        menu.show();
         for (int i = 0; i < UserMenuDesktopDrawer::kTestModeTaps + 1; ++i)
             QTest::mouseClick(menu.strip(), Qt::LeftButton);
         QTest::mouseClick(menu.menuRow("software_version"), Qt::LeftButton);
@@ -305,6 +306,7 @@ TEST_F(HomeActions, HiddenTestModeTapSequence)
         EXPECT_EQ(menu.stripTapCount(), UserMenuDesktopDrawer::kTestModeTaps + 1);
     }
     UserMenuDesktopDrawer menu;
+    menu.show();
     EXPECT_EQ(menu.stripTapCount(), 0);
     EXPECT_TRUE(menu.stripLabel()->text().isEmpty());
     for (int i = 0; i < UserMenuDesktopDrawer::kTestModeTaps; ++i)
@@ -323,6 +325,7 @@ TEST_F(HomeActions, UserMenuRowsNavigateAndCloseThePanel)
 {
     home->openRightDrawer();
     UserMenuDesktopDrawer menu;
+    menu.show();
     EXPECT_EQ(menu.menuRow("theme")->property("trailing").toString(), tr_("theme_system"));
     QTest::mouseClick(menu.menuRow("system_notices"), Qt::LeftButton);
     EXPECT_EQ(router.pushed.last(), "/system_notices");

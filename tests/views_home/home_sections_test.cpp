@@ -34,6 +34,7 @@ protected:
     {
         AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
         AppTheme::setCurrentDark(false);
+        testsupport::runTask(storage.storage().init());
     }
     static QString sectionText(const DeviceModel& d)
     {

@@ -68,9 +68,10 @@ QPushButton* button(const QString& text, const QString& name, QWidget* parent, b
 class TextEditDialog : public QDialog {
 public:
     using Check = std::function<bool(const QString&)>;
+    using Submit = std::function<void(const QString&)>;
     TextEditDialog(QWidget* parent, const QString& name, const QString& title, const QStringList& lines,
-                   const QString& text, const QString& hint, bool multiLine, Check check, int titleSize)
-        : QDialog(parent), m_check(std::move(check))
+                   const QString& text, const QString& hint, bool multiLine, Check check, Submit submit, int titleSize)
+        : QDialog(parent), m_check(std::move(check)), m_submit(std::move(submit))
     {
         setObjectName(name);
         setWindowTitle(title);
@@ -109,8 +110,11 @@ public:
         layout->addLayout(row);
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
         connect(confirm, &QPushButton::clicked, this, [this] {
-            if (m_check(fieldText().trimmed()))
-                accept();
+            const QString value = fieldText().trimmed();
+            if (!m_check(value))
+                return;
+            accept(); // the dialog closes before its request starts
+            m_submit(value);
         });
     }
     QString fieldText() const { return m_line ? m_line->text() : m_multi->toPlainText(); }
@@ -124,6 +128,7 @@ public:
 
 private:
     Check m_check;
+    Submit m_submit;
     QLineEdit* m_line = nullptr;
     QPlainTextEdit* m_multi = nullptr;
 };
@@ -339,9 +344,9 @@ void DeviceActions::showEditNameDialog(QWidget* context, const DeviceModel& devi
                 ToastUtil::showWarning(trParams("device_name_too_long", {{"count", QString::number(kNameLimit)}}));
                 return false;
             }
-            submitName(id, name, side);
             return true;
         },
+        [id, side](const QString& name) { submitName(id, name, side); },
         side == Side::Card ? 18 : 16);
     openTextDialog(d);
 }
@@ -361,9 +366,9 @@ void DeviceActions::showEditAddressDialog(QWidget* context, const DeviceModel& d
                 ToastUtil::showWarning(trParams("remark_address_too_long", {{"count", QString::number(kAddressLimit)}}));
                 return false;
             }
-            submitAddress(id, address, side);
             return true;
         },
+        [id, side](const QString& address) { submitAddress(id, address, side); },
         side == Side::Card ? 18 : 16);
     openTextDialog(d);
 }

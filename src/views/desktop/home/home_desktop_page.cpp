@@ -185,7 +185,11 @@ HomeDesktopPage::HomeDesktopPage(QWidget* parent) : QWidget(parent)
     rebuildCards();
 }
 
-HomeDesktopPage::~HomeDesktopPage() = default;
+HomeDesktopPage::~HomeDesktopPage()
+{
+    // Cards leave the coalescer before it goes (it is an earlier child).
+    qDeleteAll(findChildren<DeviceCardDesktop*>());
+}
 
 void HomeDesktopPage::buildTopBar(QWidget* centre)
 {
@@ -434,6 +438,9 @@ void HomeDesktopPage::openCard(const QString& deviceId)
         return;
     Router::toNamed("/measurement_panel", QVariant::fromValue(m_deviceController->getDeviceRx(deviceId)->value()));
 }
+
+DeviceListDesktopDrawer* HomeDesktopPage::leftPanel() const { return m_leftPanel.data(); }
+UserMenuDesktopDrawer* HomeDesktopPage::rightPanel() const { return m_rightPanel.data(); }
 
 int HomeDesktopPage::leftSlotWidth() const { return m_leftSlot->width(); }
 int HomeDesktopPage::rightSlotWidth() const { return m_rightSlot->width(); }

@@ -50,8 +50,8 @@ public:
     QToolButton* refreshButton() const { return m_refresh; }
     QString statisticText() const; // "total online offline"
     QLabel* emptyLabel() const { return m_empty; }
-    DeviceListDesktopDrawer* leftPanel() const { return m_leftPanel; }
-    UserMenuDesktopDrawer* rightPanel() const { return m_rightPanel; }
+    DeviceListDesktopDrawer* leftPanel() const;
+    UserMenuDesktopDrawer* rightPanel() const;
     int leftSlotWidth() const;
     int rightSlotWidth() const;
     FrameCoalescer* coalescer() const { return m_coalescer; }
