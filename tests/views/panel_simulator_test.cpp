@@ -1,0 +1,150 @@
+// The DC collector panel against the device simulator (tools/device_simulator)
+// on a real broker: the simulator measures, answers the settings commands and,
+// told to be silent, lets them time out.
+#include "panel_test_helpers.h"
+
+#include "platform/registry.h"
+#include "services/mqtt_message_service.h"
+#include "support/broker_fixture.h"
+#include "support/coro.h"
+#include "support/temp_storage.h"
+#include "support/toast_recorder.h"
+#include "translations/app_translations.h"
+#include "views/desktop/PanelDesktop/dc_collect/dc_collect_family.h"
+#include "views/desktop/PanelDesktop/dc_collect/dc_measure_offset_page.h"
+#include "views/desktop/PanelDesktop/dc_collect/set_dccj_samp_r_page.h"
+#include "widgets/panel/measuring_panel_base.h"
+#include "widgets/panel/measuring_panel_view.h"
+#include "widgets/panel/panel_family.h"
+#include "widgets/panel/reading_table_model.h"
+#include "widgets/panel/sampling_interval_sheet.h"
+#include "widgets/panel/zero_confirm_dialog.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace paneltest;
+using testsupport::runTask;
+using testsupport::waitUntil;
+
+namespace {
+
+const QString kPhone = QStringLiteral("13800000001");
+const QString kDevice = QStringLiteral("D4A1000001");
+
+class PanelSimulator : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Registry::resetInstance();
+        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+        runTask(storage.storage().init());
+        ASSERT_TRUE(runTask(storage.storage().saveUserPhone(kPhone)));
+        ASSERT_TRUE(broker.start()) << broker.log().toStdString();
+        qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
+        mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
+        mqtt->setTestModeProvider([] { return false; });
+        mqtt->setPortOverride(broker.port());
+        runTask(mqtt->init({kDevice}));
+        ASSERT_TRUE(waitUntil([&] { return mqtt->isConnected(); }));
+
+        const QString program = qEnvironmentVariable("CORVANE_BINARY_DIR") + "/tools/device_simulator/device_simulator";
+        simulator.setProgram(program);
+        simulator.setArguments({"--host", broker.host(), "--port", QString::number(broker.port()), "--user", "device",
+                                "--password", "devpw", "--rate", "20"});
+        simulator.setProcessChannelMode(QProcess::MergedChannels);
+        simulator.start();
+        ASSERT_TRUE(simulator.waitForStarted(5000)) << program.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return output().contains("READY"); }, std::chrono::seconds(15)))
+            << output().toStdString();
+    }
+    void TearDown() override
+    {
+        if (simulator.state() != QProcess::NotRunning) {
+            simulator.write("quit\n");
+            if (!simulator.waitForFinished(3000)) {
+                simulator.kill();
+                simulator.waitForFinished(3000);
+            }
+        }
+        Registry::resetInstance();
+    }
+    QString output()
+    {
+        m_output += QString::fromUtf8(simulator.readAll());
+        return m_output;
+    }
+    bool toastShown(const QString& text, std::chrono::milliseconds bound = std::chrono::seconds(8))
+    {
+        return waitUntil([&] { return toasts.texts().contains(text); }, bound);
+    }
+
+    testsupport::TempStorage storage;
+    testsupport::ToastRecorder toasts;
+    testsupport::BrokerFixture broker{{{kPhone, kPhone}, {QStringLiteral("device"), QStringLiteral("devpw")}}};
+    MqttMessageService* mqtt = nullptr;
+    QProcess simulator;
+    QString m_output;
+};
+
+}
+
+TEST_F(PanelSimulator, PanelShowsTheSimulatorsReadingsAndSettingsAreConfirmed)
+{
+    RecordingRouter router;
+    MeasuringPanelView view(DcCollect::family(), dcDevice(kDevice));
+    // The open query makes the simulator report its interval.
+    ASSERT_TRUE(waitUntil([&] { return view.core().samplingIntervalReceived(); }));
+    ASSERT_TRUE(waitUntil([&] { return view.core().measurements().size() >= 5; }));
+    ASSERT_TRUE(waitUntil([&] { return view.listModel()->rowCount() >= 5; }, std::chrono::seconds(3)));
+
+    SamplingIntervalSheet sheet(DcCollect::family().sampling, view.core().samplingInterval(), kDevice,
+                                [&](double s) { view.core().setSamplingInterval(s); });
+    sheet.show();
+    sheet.onSliderChanged(2.5);
+    sheet.onConfirm();
+    ASSERT_TRUE(toastShown("Settings saved successfully"));
+    EXPECT_DOUBLE_EQ(view.core().samplingInterval(), 2.5);
+
+    ZeroConfirmDialog zero(kDevice, ZeroConfirmDialog::dcCommands());
+    zero.show();
+    zero.onConfirmZero();
+    ASSERT_TRUE(toastShown("Zero success"));
+
+    SetDccjSampRMobilePage shunt(kDevice);
+    ASSERT_TRUE(toastShown("Received shunt query response"));
+    shunt.selectRating(1500);
+    toasts.toasts.clear();
+    shunt.onConfirm();
+    ASSERT_TRUE(toastShown("Settings saved successfully"));
+    SetDccjSampRMobilePage again(kDevice);
+    ASSERT_TRUE(waitUntil([&] { return again.selectedRating() == 1500; }));
+
+    DcMeasureOffsetPage offsets(kDevice, DeviceSettings());
+    ASSERT_TRUE(toastShown("Received offset query response"));
+    offsets.setChannel(0, true, QStringLiteral("0.25"));
+    toasts.toasts.clear();
+    offsets.onConfirm();
+    ASSERT_TRUE(toastShown("Settings saved successfully"));
+    DcMeasureOffsetPage reread(kDevice, DeviceSettings());
+    ASSERT_TRUE(waitUntil([&] { return reread.channels()[0].text == "0.25" && reread.channels()[0].negative; }));
+}
+
+TEST_F(PanelSimulator, ASilentDeviceLetsTheSettingsTimeOut)
+{
+    // Control lines are handled in order: the echo of the unknown line that
+    // follows shows that "silent" has been applied.
+    simulator.write("silent all on\nsync-marker\n");
+    ASSERT_TRUE(waitUntil([&] { return output().contains("sync-marker"); })) << output().toStdString();
+    SamplingIntervalSheet sheet(DcCollect::family().sampling, 1.0, kDevice, {});
+    sheet.show();
+    ZeroConfirmDialog zero(kDevice, ZeroConfirmDialog::dcCommands());
+    zero.show();
+    sheet.onConfirm();
+    zero.onResetZero();
+    ASSERT_TRUE(toastShown("Set timeout, please retry"));
+    ASSERT_TRUE(toastShown("Operation timeout, please retry"));
+    EXPECT_FALSE(sheet.isWaiting());
+    EXPECT_FALSE(zero.isBusy());
+}
