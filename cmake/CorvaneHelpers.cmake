@@ -29,9 +29,17 @@ function(corvane_add_test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
+  # The environment of every case. ctest's ENVIRONMENT property does not survive
+  # gtest_discover_tests as a list, so the test program sets these itself at
+  # start (an outer environment wins).
   set(env QT_QPA_PLATFORM=offscreen CORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}
           CORVANE_BINARY_DIR=${PROJECT_BINARY_DIR} ${T_ENV})
-  set(props ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT})
+  list(JOIN env "\n" env_lines)
+  set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_environment.cpp)
+  file(CONFIGURE OUTPUT ${env_file}
+    CONTENT "const char* corvaneTestEnvironment() { return R\"CORVANEENV(@env_lines@)CORVANEENV\"; }\n" @ONLY)
+  target_sources(${T_NAME} PRIVATE ${env_file})
+  set(props TIMEOUT ${T_TIMEOUT})
   if(T_LABELS)
     list(APPEND props LABELS "${T_LABELS}")
   endif()

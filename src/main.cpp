@@ -1,5 +1,7 @@
 #include "app/app.h"
 #include "app/startup.h"
+#include "platform/registry.h"
+#include "services/api_service.h"
 
 #include <QApplication>
 
@@ -18,5 +20,8 @@ int main(int argc, char** argv)
     Startup::run().then([&app](std::unique_ptr<App> started) { app = std::move(started); });
     const int rc = qapp.exec();
     app.reset();
+    // Controllers and services go before the application object they rely on.
+    Registry::resetInstance();
+    ApiService::resetInstance();
     return rc;
 }

@@ -2,13 +2,22 @@
 
 #include "app/app.h"
 #include "app/main_window.h"
+#include "controllers/auth_controller.h"
+#include "controllers/device_controller.h"
+#include "controllers/group_controller.h"
+#include "controllers/home_controller.h"
 #include "controllers/language_controller.h"
 #include "controllers/theme_controller.h"
+#include "controllers/user_menu_controller.h"
+#include "platform/desktop_notifier.h"
 #include "platform/frame_callbacks.h"
 #include "platform/platform_utils.h"
 #include "platform/registry.h"
 #include "platform/toast_util.h"
 #include "platform/window_manager_wrapper.h"
+#include "services/api_service.h"
+#include "services/mqtt_message_service.h"
+#include "services/notification_service.h"
 #include "services/storage_service.h"
 #include "views/mobile/splash_mobile/splash_mobile_page.h"
 
@@ -61,13 +70,42 @@ QCoro::Task<std::unique_ptr<App>> Startup::run()
     StorageService& storage = StorageService::instance();
     co_await storage.init();
 
+    // 3. The service API client: reads the stored test-mode flag and picks its base address.
+    ApiService::instance().init();
+
     auto& registry = Registry::instance();
+
+    // 4. The user menu restores the test mode (and queues the broker reconnection for step 5's service).
+    registry.put(std::make_unique<UserMenuController>(storage));
+
+    // 5. The broker service, before the device registry that looks it up.
+    auto* mqtt = registry.put(std::make_unique<MqttMessageService>());
+
+    // 7. Desktop notifications; when they cannot be set up the start-up goes on.
+    auto notifications = std::make_unique<NotificationService>();
+    co_await notifications->init();
+    registry.put(std::move(notifications));
+    // Device notice frames raise a desktop notification.
+    mqtt->setNotifier([](const QString& title, const QString& body, const QString& tag) {
+        if (auto* n = Registry::instance().find<NotificationService>())
+            n->show(title, body, tag);
+    });
+
     // 8–9. Theme and language.
     registry.put(std::make_unique<ThemeController>(storage, QStringLiteral("light")));
     registry.put(std::make_unique<LanguageController>(storage, QStringLiteral("system")));
 
+    // 10–13. Account, device registry, home (version text, self-update check) and groups.
+    registry.put(std::make_unique<AuthController>());
+    registry.put(std::make_unique<DeviceController>());
+    registry.put(std::make_unique<HomeController>());
+    registry.put(std::make_unique<GroupController>());
+
     // The splash page asks whether an account is signed in.
-    SplashMobilePage::setLoggedInCheck([] { return StorageService::instance().getLoginStatus(); });
+    SplashMobilePage::setLoggedInCheck([] {
+        auto* auth = Registry::instance().find<AuthController>();
+        return auth && auth->isLoggedIn();
+    });
 
     // 14. The window: options applied once it is ready, then shown and focused.
     auto app = std::make_unique<App>();

@@ -2,12 +2,20 @@
 #include "app/app_theme.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "controllers/auth_controller.h"
+#include "controllers/device_controller.h"
+#include "controllers/group_controller.h"
+#include "controllers/home_controller.h"
 #include "controllers/language_controller.h"
+#include "controllers/user_menu_controller.h"
+#include "services/mqtt_message_service.h"
 #include "controllers/theme_controller.h"
 #include "platform/frame_callbacks.h"
 #include "platform/registry.h"
 #include "platform/router.h"
 #include "platform/toast_util.h"
+#include "services/api_service.h"
+#include "services/notification_service.h"
 #include "support/coro.h"
 #include "support/temp_storage.h"
 #include "views/mobile/splash_mobile/splash_mobile_page.h"
@@ -36,6 +44,7 @@ protected:
     {
         app.reset();
         Registry::resetInstance();
+        ApiService::resetInstance();
         AppTheme::setCurrentDark(false);
     }
     void prepare(const std::function<void(StorageService&)>& seed)
@@ -56,7 +65,9 @@ protected:
 TEST_F(StartupTest, EmptyStoreStartsLightShowsTheWindowAndGoesToLoginAfterTwoSeconds)
 {
     start();
+    EXPECT_TRUE(Registry::instance().isRegistered<NotificationService>()) << "registered even without a notification server";
     EXPECT_TRUE(Registry::instance().isRegistered<ThemeController>());
+    EXPECT_TRUE(ApiService::instance().currentBaseUrl().startsWith("https://")) << "an empty store starts in production";
     EXPECT_TRUE(Registry::instance().isRegistered<LanguageController>());
     EXPECT_EQ(Registry::instance().find<ThemeController>()->themeMode(), "light");
     EXPECT_FALSE(AppTheme::currentIsDark());
@@ -82,6 +93,26 @@ TEST_F(StartupTest, EmptyStoreStartsLightShowsTheWindowAndGoesToLoginAfterTwoSec
     EXPECT_GE(t.elapsed(), 1500);
     EXPECT_NE(dynamic_cast<LoginDesktopPage*>(app->navigator()->currentPage()), nullptr);
     EXPECT_EQ(app->navigator()->depth(), 1) << "every route was replaced: back never returns to the splash";
+}
+
+TEST_F(StartupTest, ControllersAndServicesAreRegisteredInTheFixedOrder)
+{
+    start();
+    const QList<QString> expected{typeid(UserMenuController).name(), typeid(MqttMessageService).name(),
+                                  typeid(NotificationService).name(), typeid(ThemeController).name(),
+                                  typeid(LanguageController).name(), typeid(AuthController).name(),
+                                  typeid(DeviceController).name(), typeid(HomeController).name(),
+                                  typeid(GroupController).name()};
+    EXPECT_EQ(Registry::instance().typeNames(), expected);
+}
+
+TEST_F(StartupTest, StoredTestModeSendsEveryRequestToTheTestEndpoint)
+{
+    prepare([](StorageService& s) { runTask(s.saveTestMode(true)); });
+    start();
+    EXPECT_TRUE(ApiService::instance().currentBaseUrl().startsWith("http://"));
+    EXPECT_TRUE(ApiService::instance().currentBaseUrl().endsWith(":22341"));
+    EXPECT_TRUE(Registry::instance().find<UserMenuController>()->testMode());
 }
 
 TEST_F(StartupTest, ToastsBeforeTheFirstFrameAreSnackbarsAndAfterItToasts)

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "support/test_environment.h"
+
 int main(int argc, char** argv)
 {
+    testsupport::applyTestEnvironment();
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

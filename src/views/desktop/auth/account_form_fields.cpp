@@ -1,0 +1,421 @@
+#include "views/desktop/auth/account_form_fields.h"
+
+#include "app/app_theme.h"
+#include "controllers/sms_code_controller.h"
+#include "translations/app_translations.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace AccountForm {
+
+namespace {
+QString fieldStyle()
+{
+    const auto& e = AppThemeExtension::current();
+    return QStringLiteral("QLineEdit { background: %1; color: %2; border: none; border-radius: 8px;"
+                          " padding-left: 36px; padding-right: 8px; font-size: 14px; }")
+        .arg(cssColor(e.inputBackgroundColor), cssColor(e.textColor));
+}
+
+void paintFieldIcon(QPainter& p, TextField::Icon icon, const QRectF& r, const QColor& c)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(c, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    const QPointF m = r.center();
+    switch (icon) {
+    case TextField::Icon::Phone:
+        p.drawRoundedRect(QRectF(m.x() - 5, m.y() - 8, 10, 16), 2, 2);
+        p.drawLine(QPointF(m.x() - 1.5, m.y() + 5.5), QPointF(m.x() + 1.5, m.y() + 5.5));
+        break;
+    case TextField::Icon::Lock:
+        p.drawRoundedRect(QRectF(m.x() - 6, m.y() - 2, 12, 9), 2, 2);
+        p.drawArc(QRectF(m.x() - 4, m.y() - 8, 8, 10), 0, 180 * 16);
+        break;
+    case TextField::Icon::Shield: {
+        QPainterPath path;
+        path.moveTo(m.x(), m.y() - 8);
+        path.lineTo(m.x() + 6, m.y() - 5);
+        path.cubicTo(m.x() + 6, m.y() + 3, m.x() + 3, m.y() + 6, m.x(), m.y() + 8);
+        path.cubicTo(m.x() - 3, m.y() + 6, m.x() - 6, m.y() + 3, m.x() - 6, m.y() - 5);
+        path.closeSubpath();
+        p.drawPath(path);
+        break;
+    }
+    }
+    p.restore();
+}
+}
+
+QPushButton* linkButton(const QString& text, int pixelSize, bool extraBold, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setFlat(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; padding: 0;"
+                                    " color: %1; font-size: %2px; font-weight: %3; }"
+                                    " QPushButton:disabled { color: gray; }")
+                         .arg(cssColor(AppThemeExtension::current().accentColor))
+                         .arg(pixelSize)
+                         .arg(extraBold ? 800 : 400));
+    return b;
+}
+
+TextField::TextField(Icon icon, const QString& hintKey, QWidget* parent)
+    : QLineEdit(parent), m_icon(icon), m_hintKey(hintKey)
+{
+    setFixedHeight(45);
+    setFrame(false);
+    applyStyle();
+    retranslate();
+}
+
+void TextField::applyStyle()
+{
+    setStyleSheet(fieldStyle());
+    QPalette pal = palette();
+    QColor hint = AppThemeExtension::current().accentColor;
+    hint.setAlphaF(0.5);
+    pal.setColor(QPalette::PlaceholderText, hint);
+    setPalette(pal);
+}
+
+void TextField::retranslate() { setPlaceholderText(tr_(m_hintKey)); }
+
+void TextField::paintEvent(QPaintEvent* e)
+{
+    QLineEdit::paintEvent(e);
+    QPainter p(this);
+    paintFieldIcon(p, m_icon, QRectF(8, 0, 24, height()), AppThemeExtension::current().accentColor);
+}
+
+void TextField::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::LanguageChange)
+        retranslate();
+    QLineEdit::changeEvent(e);
+}
+
+PhoneRow::PhoneRow(QWidget* parent) : QWidget(parent)
+{
+    setFixedHeight(45);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    m_selector = new QComboBox(this);
+    m_selector->setObjectName(QStringLiteral("countrySelector"));
+    m_selector->setFixedSize(90, 45);
+    auto* view = new QListView(m_selector);
+    m_selector->setView(view);
+    m_selector->setMaxVisibleItems(6); // the open list stays within 260
+    for (const auto& [key, code] : PasswordFormController::countryCodes())
+        m_selector->addItem(code, key);
+    const auto& e = AppThemeExtension::current();
+    m_selector->setStyleSheet(QStringLiteral("QComboBox { background: %1; color: %2; border: none; border-radius: 8px;"
+                                             " padding-left: 8px; } QComboBox QAbstractItemView { background: %1;"
+                                             " color: %2; max-height: 260px; }")
+                                  .arg(cssColor(e.inputBackgroundColor), cssColor(e.accentColor)));
+    row->addWidget(m_selector);
+    m_field = new TextField(TextField::Icon::Phone, QStringLiteral("phone_hint"), this);
+    m_field->setObjectName(QStringLiteral("phoneField"));
+    m_field->setMaxLength(11);
+    m_field->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    row->addWidget(m_field, 1);
+    connect(m_selector, &QComboBox::currentIndexChanged, this, [this] { emit selectedKeyChanged(selectedKey()); });
+    retranslate();
+}
+
+QString PhoneRow::selectedKey() const { return m_selector->currentData().toString(); }
+
+void PhoneRow::retranslate()
+{
+    // The open list shows each key's text; the closed box shows the code itself.
+    for (int i = 0; i < m_selector->count(); ++i)
+        m_selector->setItemData(i, tr_(m_selector->itemData(i).toString()), Qt::ToolTipRole);
+    auto* model = m_selector->model();
+    for (int i = 0; i < m_selector->count(); ++i)
+        model->setData(model->index(i, 0), tr_(m_selector->itemData(i).toString()), Qt::AccessibleTextRole);
+}
+
+void PhoneRow::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(e);
+}
+
+void PhoneRow::bind(PasswordFormController* c)
+{
+    connect(m_field, &QLineEdit::textChanged, c, &PasswordFormController::setPhoneNumber);
+    connect(this, &PhoneRow::selectedKeyChanged, c, &PasswordFormController::setSelectedCountryCode);
+}
+
+PasswordField::PasswordField(const QString& hintKey, QWidget* parent)
+    : TextField(Icon::Lock, hintKey, parent), m_eye(new QToolButton(this))
+{
+    setEchoMode(QLineEdit::Password);
+    m_eye->setObjectName(QStringLiteral("eyeButton"));
+    m_eye->setCursor(Qt::PointingHandCursor);
+    m_eye->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; color: %1; }")
+                             .arg(cssColor(AppThemeExtension::current().accentColor)));
+    connect(m_eye, &QToolButton::clicked, this, &PasswordField::eyeClicked);
+    setTextMargins(0, 0, 32, 0);
+    updateEye();
+}
+
+void PasswordField::setRevealed(bool revealed)
+{
+    setEchoMode(revealed ? QLineEdit::Normal : QLineEdit::Password);
+    updateEye();
+}
+
+void PasswordField::updateEye() { m_eye->setText(revealed() ? QStringLiteral("👁") : QStringLiteral("⊘")); }
+
+void PasswordField::resizeEvent(QResizeEvent* e)
+{
+    TextField::resizeEvent(e);
+    m_eye->setGeometry(width() - 36, (height() - 28) / 2, 28, 28);
+}
+
+BusyButton::BusyButton(const QString& textKey, QColor background, QWidget* parent)
+    : QPushButton(parent), m_key(textKey), m_background(background)
+{
+    setCursor(Qt::PointingHandCursor);
+    setMinimumHeight(40);
+    setText(tr_(m_key));
+}
+
+void BusyButton::setTextKey(const QString& key)
+{
+    m_key = key;
+    m_label.clear();
+    setText(tr_(m_key));
+}
+
+void BusyButton::setLabel(const QString& text)
+{
+    m_label = text;
+    setText(text);
+}
+
+void BusyButton::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (busy)
+        m_timer = startTimer(16);
+    else if (m_timer)
+        killTimer(std::exchange(m_timer, 0));
+    update();
+}
+
+void BusyButton::timerEvent(QTimerEvent*)
+{
+    m_angle = (m_angle + 8) % 360;
+    update();
+}
+
+void BusyButton::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::LanguageChange && m_label.isEmpty())
+        setText(tr_(m_key));
+    QPushButton::changeEvent(e);
+}
+
+void BusyButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor bg = m_background;
+    if (!isEnabled() && !m_busy)
+        bg.setAlphaF(0.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(bg);
+    p.drawRoundedRect(rect(), 8, 8);
+    const QColor fg = AppThemeExtension::current().cardBackgroundColor;
+    if (m_busy) {
+        const double s = height() >= 45 ? 16 : 20;
+        p.setPen(QPen(fg, 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(QRectF(width() / 2.0 - s / 2, height() / 2.0 - s / 2, s, s), -m_angle * 16, 270 * 16);
+        return;
+    }
+    p.setPen(fg);
+    QFont f = font();
+    f.setPixelSize(height() >= 45 ? 12 : 16);
+    f.setWeight(QFont::Medium);
+    p.setFont(f);
+    p.drawText(rect(), Qt::AlignCenter, text());
+}
+
+CodeRow::CodeRow(QWidget* parent) : QWidget(parent)
+{
+    setFixedHeight(45);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    m_field = new TextField(TextField::Icon::Shield, QStringLiteral("verification_code_hint"), this);
+    m_field->setObjectName(QStringLiteral("codeField"));
+    m_field->setMaxLength(6);
+    m_field->setInputMethodHints(Qt::ImhDigitsOnly);
+    row->addWidget(m_field, 1);
+    m_button = new BusyButton(QStringLiteral("get_verification_code"), AppThemeExtension::current().accentColor, this);
+    m_button->setObjectName(QStringLiteral("getCodeButton"));
+    m_button->setFixedSize(120, 45);
+    row->addWidget(m_button);
+}
+
+void CodeRow::bind(SmsCodeController* c, std::function<void()> request)
+{
+    m_controller = c;
+    connect(m_field, &QLineEdit::textChanged, c, &SmsCodeController::setVerificationCode);
+    connect(m_button, &QPushButton::clicked, this, [request] { request(); });
+    connect(c, &SmsCodeController::countdownChanged, this, &CodeRow::refresh);
+    connect(c, &SmsCodeController::isLoadingChanged, this, &CodeRow::refresh);
+    refresh();
+}
+
+void CodeRow::refresh()
+{
+    if (!m_controller)
+        return;
+    const int left = m_controller->countdown();
+    m_button->setBusy(m_controller->isLoading());
+    if (left < 1)
+        m_button->setTextKey(QStringLiteral("get_verification_code"));
+    else
+        m_button->setLabel(QString::number(left) + tr_("countdown_seconds"));
+    m_button->setEnabled(left <= 0 && !m_controller->isLoading());
+}
+
+PrivacyRow::PrivacyRow(QWidget* parent) : QWidget(parent)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    const auto& e = AppThemeExtension::current();
+    m_box = new QCheckBox(this);
+    m_box->setObjectName(QStringLiteral("privacyBox"));
+    row->addWidget(m_box);
+    m_lead = new QLabel(this);
+    m_lead->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(cssColor(e.textColor)));
+    row->addWidget(m_lead);
+    m_link = new QLabel(this);
+    m_link->setObjectName(QStringLiteral("privacyLink"));
+    m_link->setTextFormat(Qt::RichText);
+    m_link->setCursor(Qt::PointingHandCursor);
+    m_link->setStyleSheet(QStringLiteral("font-size: 13px;"));
+    connect(m_link, &QLabel::linkActivated, this, [this] { showPrivacyPolicyDialog(this); });
+    row->addWidget(m_link);
+    row->addStretch(1);
+    retranslate();
+}
+
+void PrivacyRow::retranslate()
+{
+    m_lead->setText(tr_("privacy_agreement"));
+    m_link->setText(QStringLiteral("<a href=\"privacy\" style=\"color:%1; text-decoration: underline;\">%2</a>")
+                        .arg(AppThemeExtension::current().accentColor.name(), tr_("privacy_policy").toHtmlEscaped()));
+}
+
+void PrivacyRow::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(e);
+}
+
+QString privacyPolicyText()
+{
+    return QStringLiteral(
+        "一、引言\n"
+        "Corvane 深知个人信息对您的重要性。本应用尊重并保护所有用户的隐私。本政策说明本应用如何收集、使用、存储和保护您的个人信息，请在使用前仔细阅读。\n\n"
+        "二、我们收集的信息\n"
+        "1. 注册信息：您的手机号码，用于创建账号、验证身份和提供服务；手机型号，用于保证兼容性和性能。\n"
+        "2. 设备监测数据：您所连接设备的运行数据和状态。\n"
+        "3. 使用数据：应用日志和操作记录。\n\n"
+        "三、信息的使用目的\n"
+        "提供远程设备监测服务；账号管理和身份验证；改进性能和用户体验；提供客户支持；保障服务安全、防范欺诈。\n\n"
+        "四、信息的存储与保护\n"
+        "我们采取合理的安全措施，防止信息泄露、篡改和丢失；信息存储在安全的服务器上，仅授权人员可以访问；除法律要求或服务需要外，不会长期保存。\n\n"
+        "五、信息的共享\n"
+        "我们绝不向第三方出售您的个人信息。仅在获得您明确同意、法律法规要求或为保护本应用及用户权益时才会披露。\n\n"
+        "六、您的权利\n"
+        "您有权查看、更正或删除您的个人信息；有权注销账号；有权撤回对本政策的同意；有权就隐私问题进行投诉或咨询。\n\n"
+        "七、未成年人保护\n"
+        "本应用不面向未成年人提供服务。如发现收集了未成年人的信息，我们将立即删除。\n\n"
+        "八、政策的变更\n"
+        "本政策可能会适时更新，新版本将在本应用内发布，请您定期查看。");
+}
+
+void showPrivacyPolicyDialog(QWidget* parent)
+{
+    auto* dialog = new QDialog(parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setObjectName(QStringLiteral("privacyPolicyDialog"));
+    dialog->setWindowTitle(tr_("privacy_policy"));
+    auto* column = new QVBoxLayout(dialog);
+    auto* title = new QLabel(tr_("privacy_policy"), dialog);
+    title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 600;"));
+    column->addWidget(title);
+    auto* scroll = new QScrollArea(dialog);
+    scroll->setWidgetResizable(true);
+    scroll->setMaximumHeight(400);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* text = new QLabel(privacyPolicyText(), scroll);
+    text->setWordWrap(true);
+    text->setStyleSheet(QStringLiteral("font-size: 13px;"));
+    scroll->setWidget(text);
+    column->addWidget(scroll);
+    auto* ok = linkButton(tr_("confirm"), 14, false, dialog);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    column->addWidget(ok, 0, Qt::AlignRight);
+    dialog->resize(420, 480);
+    dialog->open();
+}
+
+BackToLoginLink::BackToLoginLink(const QString& leadKey, QWidget* parent) : QWidget(parent), m_leadKey(leadKey)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    row->addStretch(1);
+    m_lead = new QLabel(this);
+    m_lead->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;").arg(cssColor(AppThemeExtension::current().textColor)));
+    row->addWidget(m_lead);
+    m_button = linkButton(QString(), 15, true, this);
+    m_button->setObjectName(QStringLiteral("backToLogin"));
+    connect(m_button, &QPushButton::clicked, this, &BackToLoginLink::clicked);
+    row->addWidget(m_button);
+    row->addStretch(1);
+    retranslate();
+}
+
+void BackToLoginLink::retranslate()
+{
+    m_lead->setText(tr_(m_leadKey));
+    m_button->setText(tr_("back_to_login"));
+}
+
+void BackToLoginLink::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(e);
+}
+
+}

@@ -1,0 +1,169 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
+class QComboBox;
+class QCheckBox;
+class QLabel;
+class QToolButton;
+class PasswordFormController;
+class SmsCodeController;
+
+// The fields every account form repeats: the phone row with its country-code
+// selector, password fields with an eye button, the code row with the
+// get-code button and its countdown, the privacy-agreement row, the submit
+// button and the back-to-login link. Each is bound to an SMS-code controller:
+// every change of a field is copied into the controller at once, and the
+// controller's changes update the controls (never the fields' texts).
+namespace AccountForm {
+
+// A filled text field with a leading icon, as the account pages draw them.
+class TextField : public QLineEdit {
+    Q_OBJECT
+public:
+    enum class Icon { Phone, Lock, Shield };
+    TextField(Icon icon, const QString& hintKey, QWidget* parent = nullptr);
+    void retranslate();
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void applyStyle();
+    Icon m_icon;
+    QString m_hintKey;
+};
+
+// Country-code selector (90 wide; the closed box shows the code) and phone field.
+class PhoneRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit PhoneRow(QWidget* parent = nullptr);
+    QComboBox* selector() const { return m_selector; }
+    TextField* field() const { return m_field; }
+    QString selectedKey() const;
+    // Binds both controls to the controller's phone and country values.
+    void bind(PasswordFormController* controller);
+
+signals:
+    void selectedKeyChanged(const QString& key);
+
+protected:
+    void changeEvent(QEvent* e) override;
+
+private:
+    void retranslate();
+    QComboBox* m_selector;
+    TextField* m_field;
+};
+
+// A password field whose eye button flips the visibility flag it is given.
+class PasswordField : public TextField {
+    Q_OBJECT
+public:
+    PasswordField(const QString& hintKey, QWidget* parent = nullptr);
+    QToolButton* eyeButton() const { return m_eye; }
+    void setRevealed(bool revealed);
+    bool revealed() const { return echoMode() == QLineEdit::Normal; }
+
+signals:
+    void eyeClicked();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void updateEye();
+    QToolButton* m_eye;
+};
+
+// A raised button that shows a spinner instead of its label while busy.
+class BusyButton : public QPushButton {
+    Q_OBJECT
+public:
+    BusyButton(const QString& textKey, QColor background, QWidget* parent = nullptr);
+    void setBusy(bool busy);
+    bool isBusy() const { return m_busy; }
+    void setTextKey(const QString& key);
+    void setLabel(const QString& text); // a label that is not a key
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void timerEvent(QTimerEvent*) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    QString m_key;
+    QString m_label;
+    QColor m_background;
+    bool m_busy = false;
+    int m_timer = 0;
+    int m_angle = 0;
+};
+
+// Code field (at most 6 characters) and the 120 × 45 get-code button.
+class CodeRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit CodeRow(QWidget* parent = nullptr);
+    TextField* field() const { return m_field; }
+    BusyButton* button() const { return m_button; }
+    // Follows the controller's countdown and busy flag; the button press is `request`.
+    void bind(SmsCodeController* controller, std::function<void()> request);
+
+private:
+    void refresh();
+    TextField* m_field;
+    BusyButton* m_button;
+    SmsCodeController* m_controller = nullptr;
+};
+
+// Check box, "privacy_agreement" and the "privacy_policy" link that opens the dialog.
+class PrivacyRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit PrivacyRow(QWidget* parent = nullptr);
+    QCheckBox* box() const { return m_box; }
+    QLabel* link() const { return m_link; }
+
+protected:
+    void changeEvent(QEvent* e) override;
+
+private:
+    void retranslate();
+    QCheckBox* m_box;
+    QLabel* m_lead;
+    QLabel* m_link;
+};
+
+// The fixed privacy policy (simplified Chinese in every interface language).
+void showPrivacyPolicyDialog(QWidget* parent);
+QString privacyPolicyText();
+
+// "Already have an account?" + "Back to Login".
+class BackToLoginLink : public QWidget {
+    Q_OBJECT
+public:
+    BackToLoginLink(const QString& leadKey, QWidget* parent = nullptr);
+    QPushButton* button() const { return m_button; }
+
+signals:
+    void clicked();
+
+protected:
+    void changeEvent(QEvent* e) override;
+
+private:
+    void retranslate();
+    QString m_leadKey;
+    QLabel* m_lead;
+    QPushButton* m_button;
+};
+
+// A text button in the accent colour.
+QPushButton* linkButton(const QString& text, int pixelSize, bool extraBold, QWidget* parent);
+
+}

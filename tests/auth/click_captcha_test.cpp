@@ -1,0 +1,128 @@
+#include "views/desktop/auth/click_captcha_dialog.h"
+
+#include "services/api_service.h"
+#include "support/coro.h"
+#include "support/fake_service_fixture.h"
+#include "support/temp_storage.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using testsupport::runTask;
+using testsupport::waitUntil;
+
+namespace {
+
+TEST(ClickCaptcha, ClickMappingOfShownPictures)
+{
+    struct Case {
+        int w, h;
+        QPointF click;
+        QSizeF shown;
+        QPoint expected;
+    } cases[] = {
+        {300, 220, {300, 110}, {300, 220}, {300, 110}},  // right edge
+        {300, 220, {0, 0}, {300, 220}, {0, 0}},          // top-left corner
+        {640, 480, {100, 50}, {320, 240}, {200, 100}},   // reduced picture
+        {640, 480, {100.25, 50.25}, {320, 240}, {201, 101}},
+        {640, 480, {400, -3}, {320, 240}, {640, 0}},     // clamped to the picture
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ClickCaptchaDialog::shownSize(c.w, c.h, 320), c.shown);
+        EXPECT_EQ(ClickCaptchaDialog::mapClick(c.click, c.shown, c.w, c.h), c.expected)
+            << c.click.x() << "," << c.click.y();
+    }
+    EXPECT_EQ(ClickCaptchaDialog::shownSize(200, 100, 320), QSizeF(200, 100)) << "never enlarged";
+}
+
+TEST(ClickCaptcha, PictureTextsDecode)
+{
+    const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a");
+    const QString b64 = QString::fromLatin1(png.toBase64());
+    QString urlSafe = QString::fromLatin1(QByteArray::fromHex("fbff").toBase64(QByteArray::Base64UrlEncoding));
+    struct Case {
+        std::optional<QString> text;
+        QByteArray expected;
+    } cases[] = {
+        {b64, png},
+        {"data:image/png;base64," + b64, png},
+        {b64.left(4) + "\n" + b64.mid(4), png},
+        {urlSafe, QByteArray::fromHex("fbff")},
+        {QString("not base64!"), QByteArray()},
+        {QString(""), QByteArray()},
+        {std::nullopt, QByteArray()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ClickCaptchaDialog::_base64ToImageBytes(c.text), c.expected)
+            << (c.text ? c.text->toStdString() : "none");
+
+    const auto data = nlohmann::json{{"MasterImage", "abc"}, {"thumbImage", 5}};
+    EXPECT_EQ(ClickCaptchaDialog::_imageString(data, "masterImage"), QString("abc")) << "capitalised form";
+    EXPECT_EQ(ClickCaptchaDialog::_imageString(data, "thumbImage"), QString("5")) << "other values as text";
+    EXPECT_FALSE(ClickCaptchaDialog::_imageString(data, "other"));
+}
+
+class CaptchaDialogTest : public ::testing::Test {
+protected:
+    testsupport::TempStorage storage;
+    testsupport::FakeServiceFixture fake;
+};
+
+TEST_F(CaptchaDialogTest, LoadsCollectsClicksAndConfirmsThem)
+{
+    ClickCaptchaDialog dialog;
+    dialog.show();
+    ASSERT_TRUE(waitUntil([&] { return !dialog.isLoading(); }));
+    EXPECT_TRUE(dialog.errorText().isEmpty());
+    EXPECT_EQ(dialog.imageSize(), QSize(300, 220));
+    QWidget* area = dialog.masterArea();
+    ASSERT_EQ(area->size(), QSize(300, 220));
+    for (int i = 0; i < 5; ++i)
+        QTest::mousePress(area, Qt::LeftButton, {}, QPoint(10 + 20 * i, 30));
+    EXPECT_EQ(dialog.dots().size(), 5);
+    EXPECT_EQ(dialog.dots().first(), QPoint(10, 30));
+    EXPECT_TRUE(dialog.countText().contains("5"));
+    dialog.confirm();
+    ASSERT_TRUE(dialog.result());
+    EXPECT_FALSE(dialog.result()->captchaId.isEmpty());
+    EXPECT_EQ(dialog.result()->dots.size(), 5);
+}
+
+TEST_F(CaptchaDialogTest, RefreshEmptiesThePointsAndAFailedLoadOffersRetry)
+{
+    ClickCaptchaDialog dialog;
+    dialog.show();
+    ASSERT_TRUE(waitUntil([&] { return !dialog.isLoading(); }));
+    QTest::mousePress(dialog.masterArea(), Qt::LeftButton, {}, QPoint(5, 5));
+    fake.service().addFault({.path = "/user/captcha/v2", .status = 500, .times = 1});
+    runTask(dialog._loadCaptcha());
+    EXPECT_TRUE(dialog.dots().isEmpty());
+    EXPECT_FALSE(dialog.errorText().isEmpty()) << "the failure text with the retry button";
+    dialog.confirm();
+    EXPECT_FALSE(dialog.result()) << "nothing to confirm without a captcha";
+    runTask(dialog._loadCaptcha());
+    EXPECT_TRUE(dialog.errorText().isEmpty());
+}
+
+TEST_F(CaptchaDialogTest, CancelGivesNothing)
+{
+    std::optional<std::optional<CaptchaResult>> got;
+    QWidget parent;
+    parent.show();
+    showClickCaptchaDialog(&parent).then([&](std::optional<CaptchaResult> r) { got = r; });
+    ClickCaptchaDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = parent.findChild<ClickCaptchaDialog*>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return !dialog->isLoading(); }));
+    auto* cancel = dialog->findChild<QPushButton*>("cancelButton");
+    ASSERT_NE(cancel, nullptr);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return got.has_value(); }));
+    EXPECT_FALSE(got->has_value());
+}
+
+}
