@@ -4,13 +4,14 @@
 // its own class, named as the feature's page, so the route table, tests and
 // later implementations agree on what a route makes.
 
-#include "views/desktop/home/home_desktop_page.h"
 #include "views/desktop/PanelDesktop/measurement_panel_desktop_page.h"
 #include "views/desktop/auth/cancellation_desktop_page.h"
 #include "views/desktop/auth/change_password_desktop_page.h"
+#include "views/desktop/auth/login_desktop_page.h"
 #include "views/desktop/auth/register_desktop_page.h"
 #include "views/desktop/auth/retrieve_password_desktop_page.h"
 #include "views/desktop/auth/wechat_bind_phone_desktop_page.h"
+#include "views/desktop/home/home_desktop_page.h"
 #include "views/placeholder_page.h"
 
 #include <QVariant>
@@ -21,7 +22,6 @@
         explicit Name(QWidget* parent = nullptr) : PlaceholderPage(QStringLiteral(#Name), QStringLiteral(TitleKey), parent) {} \
     };
 
-CORVANE_PLACEHOLDER_PAGE(LoginDesktopPage, "login")
 CORVANE_PLACEHOLDER_PAGE(LoginMobilePage, "login")
 CORVANE_PLACEHOLDER_PAGE(RegisterMobilePage, "register_title")
 CORVANE_PLACEHOLDER_PAGE(RetrievePasswordMobilePage, "reset_password_title")
