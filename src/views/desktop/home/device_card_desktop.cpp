@@ -137,7 +137,7 @@ void DeviceCardDesktop::init(std::function<void()> onTap, FrameCoalescer* coales
         update();
     });
     connect(m_rx.get(), &DeviceRx::changed, this, [this] { m_coalescer->markDirty(this); });
-    onFrame();
+    build();
 }
 
 DeviceCardDesktop::~DeviceCardDesktop()
@@ -148,6 +148,25 @@ DeviceCardDesktop::~DeviceCardDesktop()
 
 void DeviceCardDesktop::onFrame()
 {
+    // Off-screen cards (scrolled away in the grid) only note that they are
+    // stale: with a thousand live cards most of them are out of view.
+    if (parentWidget() && isVisible() && visibleRegion().isEmpty() && !m_showExceedHints) {
+        m_stale = true;
+        return;
+    }
+    build();
+}
+
+const DeviceCardDesktop& DeviceCardDesktop::fresh() const
+{
+    if (m_stale)
+        const_cast<DeviceCardDesktop*>(this)->build();
+    return *this;
+}
+
+void DeviceCardDesktop::build()
+{
+    m_stale = false;
     ++m_builds;
     m_record = m_rx->value();
     m_exceed = DeviceCardExceed::_computeExceedInfos(m_record);
@@ -171,6 +190,7 @@ void DeviceCardDesktop::onFrame()
 
 QColor DeviceCardDesktop::headerColor() const
 {
+    fresh();
     const bool dark = AppTheme::currentIsDark();
     if (m_record.deviceOnline && m_record.connectionType == ConnectionType::wifi)
         return dark ? QColor(0xFF1565C0) : QColor(0xFFBBDEFB);
@@ -181,6 +201,7 @@ QColor DeviceCardDesktop::headerColor() const
 
 QString DeviceCardDesktop::connectionText() const
 {
+    fresh();
     if (!m_record.deviceOnline)
         return tr_("device_offline");
     switch (m_record.connectionType) {
@@ -192,6 +213,7 @@ QString DeviceCardDesktop::connectionText() const
 
 QColor DeviceCardDesktop::connectionColor() const
 {
+    fresh();
     const bool dark = AppTheme::currentIsDark();
     if (!m_record.deviceOnline || m_record.connectionType == ConnectionType::unknown)
         return dark ? kGrey500 : kGrey600;
@@ -202,6 +224,7 @@ QColor DeviceCardDesktop::connectionColor() const
 
 QString DeviceCardDesktop::ageText() const
 {
+    fresh();
     if (m_record.lastMeasurement)
         return DeviceCardSection::_formatDateTime(m_record.lastMeasurement->timestamp, QDateTime::currentDateTime());
     if (m_record.lastUpdateTime)
@@ -211,12 +234,13 @@ QString DeviceCardDesktop::ageText() const
 
 QString DeviceCardDesktop::expiryText() const
 {
+    fresh();
     if (!m_record.isShared || !m_record.expireDate)
         return QString();
     return trParams("share_expire_date", {{"date", m_record.expireDate->toString("yyyy-MM-dd")}});
 }
 
-bool DeviceCardDesktop::badgeVisible() const { return !m_badge->isHidden(); }
+bool DeviceCardDesktop::badgeVisible() const { return !fresh().m_badge->isHidden(); }
 QWidget* DeviceCardDesktop::badge() const { return m_badge; }
 
 QList<SpeechBubble*> DeviceCardDesktop::bubbles() const
@@ -235,6 +259,7 @@ QRect DeviceCardDesktop::valueArea() const
 
 QRect DeviceCardDesktop::anchorRect(const QString& anchor) const
 {
+    fresh();
     QHash<QString, QRect> anchors;
     CardSectionPainter::run(nullptr, m_section, valueArea().adjusted(6, 2, -6, -2), font(), &anchors);
     return anchors.value(anchor);
@@ -265,6 +290,8 @@ void DeviceCardDesktop::moveEvent(QMoveEvent*)
 
 void DeviceCardDesktop::paintEvent(QPaintEvent*)
 {
+    if (m_stale)
+        build();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const AppTheme& theme = AppTheme::current();

@@ -40,9 +40,10 @@ public:
 
     QString deviceId() const { return m_deviceId; }
     // What the card shows, as of its last build.
-    const DeviceModel& record() const { return m_record; }
-    const QList<ExceedInfo>& exceedInfos() const { return m_exceed; }
-    const CardSection& section() const { return m_section; }
+    // A card out of view defers its build until it is painted or read.
+    const DeviceModel& record() const { return fresh().m_record; }
+    const QList<ExceedInfo>& exceedInfos() const { return fresh().m_exceed; }
+    const CardSection& section() const { return fresh().m_section; }
     int buildCount() const { return m_builds; }
     QColor headerColor() const;
     QString connectionText() const;
@@ -64,7 +65,7 @@ public:
     void _handleMenuSelection(const QString& value, const DeviceModel& device);
     void _toggleExceedHint(bool hasEntries);
     // Rebuilds now instead of at the next frame.
-    void rebuildNow() { onFrame(); }
+    void rebuildNow() { build(); }
 
     static constexpr int kHeaderHeight = 60;
     static constexpr int kFooterHeight = 24;
@@ -86,6 +87,8 @@ protected:
 private:
     void init(std::function<void()> onTap, FrameCoalescer* coalescer);
     void onFrame() override;
+    void build();
+    const DeviceCardDesktop& fresh() const;
     void _showContextMenu(const QPoint& globalPos);
     void openMenu(QMenu* menu, const DeviceModel& device, const QPoint& globalPos);
     void refreshBubbles();
@@ -102,6 +105,7 @@ private:
     QList<ExceedInfo> m_exceed;
     CardSection m_section;
     int m_builds = 0;
+    bool m_stale = false;
     bool m_isHovered = false;
     bool m_showExceedHints = false;
     QTimer m_exceedHintTimer;
