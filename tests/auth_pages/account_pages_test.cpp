@@ -121,9 +121,19 @@ protected:
     std::unique_ptr<CancellationDesktopPage> page;
 };
 
-TEST_F(CancellationPageTest, CancelsClearsTheStoresAndLandsOnLogin)
+// Signed in before the controllers start, so that no token refresh of their
+// first requests can race the cancellation.
+class SignedInCancellationTest : public CancellationPageTest {
+protected:
+    void SetUp() override
+    {
+        fake.signIn("13800000002");
+        CancellationPageTest::SetUp();
+    }
+};
+
+TEST_F(SignedInCancellationTest, CancelsClearsTheStoresAndLandsOnLogin)
 {
-    fake.signIn("13800000002");
     runTask(StorageService::instance().saveLastLoggedInPhone("13800000002"));
     page = std::make_unique<CancellationDesktopPage>();
     page->show();

@@ -5,6 +5,8 @@
 #include "controllers/group_controller.h"
 #include "platform/registry.h"
 #include "services/mqtt_message_service.h"
+#include "services/storage_service.h"
+#include "support/coro.h"
 #include "translations/app_translations.h"
 
 namespace authpages {
@@ -18,6 +20,8 @@ void RecordingToasts::showToast(ToastUtil::Kind kind, const QString& m)
 void AuthPagesTest::SetUp()
 {
     AppTranslations::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    if (!StorageService::instance().isOpen())
+        testsupport::runTask(StorageService::instance().init());
     Registry::resetInstance();
     auto& r = Registry::instance();
     r.put(std::make_unique<MqttMessageService>());

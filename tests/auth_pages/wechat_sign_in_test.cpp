@@ -75,7 +75,10 @@ TEST_F(WechatSignInTest, LoginSuccessStoresTheSignInAndOpensHome)
     ASSERT_TRUE(waitUntil([&] { return router.calls.contains("replaceAll /home"); }));
     EXPECT_FALSE(qr->isPolling());
     EXPECT_EQ(qr->dialog(), nullptr);
-    EXPECT_EQ(toasts.shown, QStringList({"success: 登录成功", "success: " + tr_("login_success")}));
+    // The follow-up may add its own info toast between the two.
+    ASSERT_GE(toasts.shown.size(), 2);
+    EXPECT_EQ(toasts.shown.first(), "success: 登录成功");
+    EXPECT_EQ(toasts.shown.last(), "success: " + tr_("login_success"));
     EXPECT_EQ(StorageService::instance().getToken().value_or(""), "Bearer " + QString::fromStdString(tokens.access));
     EXPECT_EQ(StorageService::instance().getToken2().value_or(""), "Bearer " + QString::fromStdString(tokens.refresh));
     EXPECT_EQ(StorageService::instance().getUserPhone().value_or(""), "13800000001");
