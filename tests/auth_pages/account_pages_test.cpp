@@ -113,6 +113,9 @@ TEST_F(ChangePasswordPageTest, ServiceRefusalKeepsThePageOpen)
 
 class CancellationPageTest : public AuthPagesTest {
 protected:
+    // Without them no token refresh of their first requests can race the
+    // cancellation's clearing of the store.
+    bool withDeviceControllers() const override { return false; }
     void TearDown() override
     {
         page.reset();
@@ -121,19 +124,9 @@ protected:
     std::unique_ptr<CancellationDesktopPage> page;
 };
 
-// Signed in before the controllers start, so that no token refresh of their
-// first requests can race the cancellation.
-class SignedInCancellationTest : public CancellationPageTest {
-protected:
-    void SetUp() override
-    {
-        fake.signIn("13800000002");
-        CancellationPageTest::SetUp();
-    }
-};
-
-TEST_F(SignedInCancellationTest, CancelsClearsTheStoresAndLandsOnLogin)
+TEST_F(CancellationPageTest, CancelsClearsTheStoresAndLandsOnLogin)
 {
+    fake.signIn("13800000002");
     runTask(StorageService::instance().saveLastLoggedInPhone("13800000002"));
     page = std::make_unique<CancellationDesktopPage>();
     page->show();

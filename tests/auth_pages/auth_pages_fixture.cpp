@@ -26,8 +26,10 @@ void AuthPagesTest::SetUp()
     auto& r = Registry::instance();
     r.put(std::make_unique<MqttMessageService>());
     r.put(std::make_unique<AuthController>());
-    r.put(std::make_unique<DeviceController>());
-    r.put(std::make_unique<GroupController>());
+    if (withDeviceControllers()) {
+        r.put(std::make_unique<DeviceController>());
+        r.put(std::make_unique<GroupController>());
+    }
     ToastUtil::setSink(&toasts);
     Router::setBackend(&router);
 }

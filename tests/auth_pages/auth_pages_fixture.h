@@ -38,6 +38,9 @@ class AuthPagesTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The device and group controllers load the account's data as they start;
+    // pages that never sign in leave them out.
+    virtual bool withDeviceControllers() const { return true; }
 
     testsupport::TempStorage storage;
     testsupport::FakeServiceFixture fake;
