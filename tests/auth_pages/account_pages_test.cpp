@@ -25,7 +25,8 @@ using namespace authpages;
 using testsupport::runTask;
 using testsupport::waitUntil;
 
-namespace {
+namespace
+{
 
 std::string md5(const char* s)
 {
@@ -34,7 +35,8 @@ std::string md5(const char* s)
 
 // ---- password change ----
 
-class ChangePasswordPageTest : public AuthPagesTest {
+class ChangePasswordPageTest : public AuthPagesTest
+{
 protected:
     void open(const QString& signedInPhone)
     {
@@ -71,10 +73,11 @@ TEST_F(ChangePasswordPageTest, CodeToTheAccountNumberThenChangeAndClose)
     page->codeRow()->field()->setText("123456");
     page->changeButton()->click();
     ASSERT_TRUE(waitUntil([&] { return router.calls.contains("pop"); }));
-    EXPECT_EQ(toasts.shown, QStringList({"success: " + tr_("change_password_success")}));
+    EXPECT_EQ(toasts.shown, QStringList({ "success: " + tr_("change_password_success") }));
     const auto sent = fake.lastRequest("/user/retrieve");
     ASSERT_TRUE(sent);
-    EXPECT_EQ(sent->fieldNames(), (std::vector<std::string>{"PhoneNumber", "PassWord", "Safetynum", "Safetyid"}));
+    EXPECT_EQ(sent->fieldNames(),
+        (std::vector<std::string> { "PhoneNumber", "PassWord", "Safetynum", "Safetyid" }));
     EXPECT_EQ(sent->field("PhoneNumber").value_or(""), "13800000001");
     EXPECT_EQ(sent->field("PassWord").value_or(""), md5("newpw1"));
     EXPECT_TRUE(StorageService::instance().getToken().has_value()); // still signed in
@@ -87,7 +90,8 @@ TEST_F(ChangePasswordPageTest, NotSignedInAndMissingCodeAreRefused)
     page->codeRow()->button()->click();
     page->changeButton()->click();
     ASSERT_TRUE(waitUntil([&] { return toasts.shown.size() == 2; }));
-    EXPECT_EQ(toasts.shown, QStringList({"warning: " + tr_("phone_empty"), "warning: " + tr_("phone_empty")}));
+    EXPECT_EQ(
+        toasts.shown, QStringList({ "warning: " + tr_("phone_empty"), "warning: " + tr_("phone_empty") }));
     EXPECT_TRUE(fake.requestsTo("/user/smsreset").empty());
     EXPECT_TRUE(fake.requestsTo("/user/retrieve").empty());
 }
@@ -99,19 +103,20 @@ TEST_F(ChangePasswordPageTest, ServiceRefusalKeepsThePageOpen)
     page->confirmField()->setText("newpw1");
     page->codeRow()->field()->setText("123456");
     runTask(page->controller()->changePassword());
-    EXPECT_EQ(toasts.shown, QStringList({"warning: " + tr_("verification_code_not_fetched")}));
+    EXPECT_EQ(toasts.shown, QStringList({ "warning: " + tr_("verification_code_not_fetched") }));
     toasts.shown.clear();
     runTask(page->controller()->getSmsVerificationCode());
     toasts.shown.clear();
-    fake.service().addFault({.path = "/user/retrieve", .code = 5003, .times = 1});
+    fake.service().addFault({ .path = "/user/retrieve", .code = 5003, .times = 1 });
     runTask(page->controller()->changePassword());
-    EXPECT_EQ(toasts.shown, QStringList({"error: " + tr_("user_not_exists")}));
+    EXPECT_EQ(toasts.shown, QStringList({ "error: " + tr_("user_not_exists") }));
     EXPECT_TRUE(router.calls.isEmpty());
 }
 
 // ---- cancellation ----
 
-class CancellationPageTest : public AuthPagesTest {
+class CancellationPageTest : public AuthPagesTest
+{
 protected:
     // Without them no token refresh of their first requests can race the
     // cancellation's clearing of the store.
@@ -135,23 +140,24 @@ TEST_F(CancellationPageTest, CancelsClearsTheStoresAndLandsOnLogin)
     page->codeRow()->button()->click();
     EXPECT_FALSE(page->cancelButton()->isEnabled());
     ASSERT_TRUE(waitUntil([&] { return !toasts.shown.isEmpty(); }));
-    EXPECT_EQ(fake.lastRequest("/user/smscancellation")->queryValue("PhoneNumber").value_or(""), "8613800000002");
+    EXPECT_EQ(
+        fake.lastRequest("/user/smscancellation")->queryValue("PhoneNumber").value_or(""), "8613800000002");
 
     toasts.shown.clear();
     page->codeRow()->field()->setText("123456");
     page->cancelButton()->click();
     ASSERT_TRUE(waitUntil([&] { return !toasts.shown.isEmpty(); }));
-    EXPECT_EQ(toasts.shown, QStringList({"warning: " + tr_("privacy_not_agreed")}));
+    EXPECT_EQ(toasts.shown, QStringList({ "warning: " + tr_("privacy_not_agreed") }));
     EXPECT_TRUE(fake.requestsTo("/user/cancellation").empty());
 
     toasts.shown.clear();
     page->agreementBox()->setChecked(true);
     page->cancelButton()->click();
     ASSERT_TRUE(waitUntil([&] { return router.calls.contains("replaceAll /login"); }));
-    EXPECT_EQ(toasts.shown, QStringList({"success: " + tr_("cancellation_success")}));
+    EXPECT_EQ(toasts.shown, QStringList({ "success: " + tr_("cancellation_success") }));
     const auto sent = fake.lastRequest("/user/cancellation");
     ASSERT_TRUE(sent);
-    EXPECT_EQ(sent->fieldNames(), (std::vector<std::string>{"Safetynum", "Safetyid"}));
+    EXPECT_EQ(sent->fieldNames(), (std::vector<std::string> { "Safetynum", "Safetyid" }));
     EXPECT_EQ(sent->authAccount, "13800000002");
     auto& s = StorageService::instance();
     EXPECT_FALSE(s.getToken().has_value());
@@ -165,18 +171,20 @@ TEST_F(CancellationPageTest, NoStoredPhoneAndRefusalsAreToasts)
     page = std::make_unique<CancellationDesktopPage>();
     page->show();
     runTask(page->controller()->getSmsVerificationCode());
-    EXPECT_EQ(toasts.shown, QStringList({"warning: " + tr_("phone_empty")}));
+    EXPECT_EQ(toasts.shown, QStringList({ "warning: " + tr_("phone_empty") }));
     toasts.shown.clear();
     page->agreementBox()->setChecked(true);
     page->codeRow()->field()->setText("123456");
     runTask(page->controller()->cancelAccount());
-    EXPECT_EQ(toasts.shown, QStringList({"warning: " + tr_("verification_code_not_fetched")}));
+    EXPECT_EQ(toasts.shown, QStringList({ "warning: " + tr_("verification_code_not_fetched") }));
     EXPECT_TRUE(router.calls.isEmpty());
 }
 
 // ---- own registration and retrieval pages ----
 
-class OwnFormPagesTest : public AuthPagesTest {};
+class OwnFormPagesTest : public AuthPagesTest
+{
+};
 
 TEST_F(OwnFormPagesTest, RegistrationClosesThePageOnSuccess)
 {
@@ -194,7 +202,7 @@ TEST_F(OwnFormPagesTest, RegistrationClosesThePageOnSuccess)
     page->privacyRow()->box()->setChecked(true);
     page->submitButton()->click();
     ASSERT_TRUE(waitUntil([&] { return router.calls.contains("pop"); }));
-    EXPECT_EQ(toasts.shown, QStringList({"success: " + tr_("register_success")}));
+    EXPECT_EQ(toasts.shown, QStringList({ "success: " + tr_("register_success") }));
     const auto sent = fake.lastRequest("/user/register");
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->field("PhoneNumber").value_or(""), "13900000123");
@@ -203,7 +211,7 @@ TEST_F(OwnFormPagesTest, RegistrationClosesThePageOnSuccess)
 
     router.calls.clear();
     page->backLink()->button()->click();
-    EXPECT_EQ(router.calls, QStringList({"pop"}));
+    EXPECT_EQ(router.calls, QStringList({ "pop" }));
     page.reset();
     EXPECT_EQ(Registry::instance().find<RegisterController>(), nullptr);
 }

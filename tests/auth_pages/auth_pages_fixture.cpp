@@ -9,11 +9,12 @@
 #include "support/coro.h"
 #include "translations/app_translations.h"
 
-namespace authpages {
+namespace authpages
+{
 
 void RecordingToasts::showToast(ToastUtil::Kind kind, const QString& m)
 {
-    const char* k[] = {"success", "error", "warning", "info"};
+    const char* k[] = { "success", "error", "warning", "info" };
     shown << QString("%1: %2").arg(k[int(kind)], m);
 }
 

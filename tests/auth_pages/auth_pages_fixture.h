@@ -9,7 +9,8 @@
 
 #include <QStringList>
 
-namespace authpages {
+namespace authpages
+{
 
 struct RecordingToasts : ToastUtil::Sink {
     QStringList shown; // "success: text", "error: text", ...
@@ -17,8 +18,8 @@ struct RecordingToasts : ToastUtil::Sink {
     bool bind(QString*) override { return true; }
     void showToast(ToastUtil::Kind kind, const QString& m) override;
     void showSnackbar(ToastUtil::Kind kind, const QString& m) override { showToast(kind, m); }
-    void cancelToasts() override {}
-    void closeSnackbars() override {}
+    void cancelToasts() override { }
+    void closeSnackbars() override { }
 };
 
 struct RecordingRouter : Router::Backend {
@@ -34,7 +35,8 @@ struct RecordingRouter : Router::Backend {
 
 // Private storage, the service stand-in, the controllers a sign-in needs,
 // recording toasts and router; English texts.
-class AuthPagesTest : public ::testing::Test {
+class AuthPagesTest : public ::testing::Test
+{
 protected:
     void SetUp() override;
     void TearDown() override;

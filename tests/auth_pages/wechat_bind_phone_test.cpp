@@ -18,12 +18,14 @@ using namespace authpages;
 using testsupport::runTask;
 using testsupport::waitUntil;
 
-namespace {
+namespace
+{
 
 const char* kSms = "/user/wechat-bindphone/sms";
 const char* kVerify = "/user/wechat-bindphone/verify";
 
-class WechatBindPhoneTest : public AuthPagesTest {
+class WechatBindPhoneTest : public AuthPagesTest
+{
 protected:
     void SetUp() override
     {
@@ -53,7 +55,7 @@ TEST_F(WechatBindPhoneTest, CodeThenBindingSignsInAndOpensHome)
 {
     page->phoneField()->setText("13900000009");
     requestCode();
-    EXPECT_EQ(toasts.shown, QStringList({"success: " + tr_("sms_sent")}));
+    EXPECT_EQ(toasts.shown, QStringList({ "success: " + tr_("sms_sent") }));
     ASSERT_TRUE(fake.lastRequest(kSms));
     EXPECT_EQ(fake.lastRequest(kSms)->json["phoneNumber"], "8613900000009");
     EXPECT_EQ(page->countdown(), 60);
@@ -96,30 +98,30 @@ TEST_F(WechatBindPhoneTest, InputChecksAndMissingCodeSendNothing)
         QString phone, code;
         QString toast;
     } cases[] = {
-        {"   ", "123456", "warning: " + tr_("phone_empty")},
-        {"13900000009", "12345", "warning: " + tr_("verification_code_length_error")},
-        {"13900000009", " 12345", "warning: " + tr_("verification_code_length_error")},
-        {"13900000009", "abcdef", "error: 临时Token或验证码ID无效"}, // no code was sent yet
+        { "   ", "123456", "warning: " + tr_("phone_empty") },
+        { "13900000009", "12345", "warning: " + tr_("verification_code_length_error") },
+        { "13900000009", " 12345", "warning: " + tr_("verification_code_length_error") },
+        { "13900000009", "abcdef", "error: 临时Token或验证码ID无效" }, // no code was sent yet
     };
     for (const auto& c : cases) {
         toasts.shown.clear();
         page->phoneField()->setText(c.phone);
         page->codeField()->setText(c.code);
         runTask(page->_handleBindAndLogin());
-        EXPECT_EQ(toasts.shown, QStringList({c.toast})) << c.code.toStdString();
+        EXPECT_EQ(toasts.shown, QStringList({ c.toast })) << c.code.toStdString();
         EXPECT_FALSE(page->isBinding());
     }
     toasts.shown.clear();
     page->phoneField()->setText(" ");
     runTask(page->_handleGetSmsCode());
-    EXPECT_EQ(toasts.shown, QStringList({"warning: " + tr_("phone_empty")}));
+    EXPECT_EQ(toasts.shown, QStringList({ "warning: " + tr_("phone_empty") }));
     EXPECT_TRUE(fake.requestsTo(kSms).empty());
     EXPECT_TRUE(fake.requestsTo(kVerify).empty());
 }
 
 TEST_F(WechatBindPhoneTest, RefusalsShowTheServiceTextAndKeepTheFields)
 {
-    fake.service().addFault({.path = kSms, .code = 5000, .times = 1});
+    fake.service().addFault({ .path = kSms, .code = 5000, .times = 1 });
     page->phoneField()->setText("13900000009");
     requestCode();
     EXPECT_TRUE(toasts.shown[0].startsWith("error: ")) << toasts.shown[0].toStdString();
@@ -131,7 +133,7 @@ TEST_F(WechatBindPhoneTest, RefusalsShowTheServiceTextAndKeepTheFields)
     toasts.shown.clear();
     page->codeField()->setText("654321"); // wrong code
     runTask(page->_handleBindAndLogin());
-    EXPECT_EQ(toasts.shown, QStringList({"error: 验证码错误"}));
+    EXPECT_EQ(toasts.shown, QStringList({ "error: 验证码错误" }));
     EXPECT_EQ(page->codeField()->text(), "654321");
     EXPECT_TRUE(router.calls.isEmpty());
     EXPECT_TRUE(page->bindButton()->isEnabled());
@@ -147,7 +149,7 @@ TEST_F(WechatBindPhoneTest, CardShowsNicknameOrPlaceholderAndBackResetsWechatSta
     EXPECT_TRUE(page->avatarLabel()->property("placeholder").toBool());
 
     page->appBar()->backButton()->click();
-    EXPECT_EQ(router.calls, QStringList({"pop"}));
+    EXPECT_EQ(router.calls, QStringList({ "pop" }));
     EXPECT_EQ(auth->wechatTempToken(), "");
     EXPECT_EQ(auth->wechatNickName(), "");
 }

@@ -19,11 +19,13 @@
 using namespace authpages;
 using testsupport::waitUntil;
 
-namespace {
+namespace
+{
 
 const char* kPoll = "/user/wechat-qrcode/poll";
 
-class WechatSignInTest : public AuthPagesTest {
+class WechatSignInTest : public AuthPagesTest
+{
 protected:
     void SetUp() override
     {
@@ -48,8 +50,10 @@ protected:
     // Scripts the next poll answer (after any scripted before it).
     void answerPoll(nlohmann::ordered_json data, int delayMs = 0)
     {
-        fake.service().addFault({.path = kPoll, .delayMs = delayMs,
-                                 .replyBody = nlohmann::ordered_json{{"code", 0}, {"data", std::move(data)}}, .times = 1});
+        fake.service().addFault({ .path = kPoll,
+            .delayMs = delayMs,
+            .replyBody = nlohmann::ordered_json { { "code", 0 }, { "data", std::move(data) } },
+            .times = 1 });
     }
     void openQr()
     {
@@ -66,9 +70,9 @@ protected:
 TEST_F(WechatSignInTest, LoginSuccessStoresTheSignInAndOpensHome)
 {
     const auto tokens = fake.service().issueTokens("13800000001");
-    answerPoll({{"status", "waiting"}});
-    answerPoll({{"status", "login_success"}, {"phoneNumber", "13800000001"},
-                {"tokenString", tokens.access}, {"tokenString2", tokens.refresh}});
+    answerPoll({ { "status", "waiting" } });
+    answerPoll({ { "status", "login_success" }, { "phoneNumber", "13800000001" },
+        { "tokenString", tokens.access }, { "tokenString2", tokens.refresh } });
     openQr();
     EXPECT_EQ(shownUrl.scheme(), "https");
     EXPECT_FALSE(qr->sceneId().isEmpty());
@@ -79,8 +83,10 @@ TEST_F(WechatSignInTest, LoginSuccessStoresTheSignInAndOpensHome)
     ASSERT_GE(toasts.shown.size(), 2);
     EXPECT_EQ(toasts.shown.first(), "success: 登录成功");
     EXPECT_EQ(toasts.shown.last(), "success: " + tr_("login_success"));
-    EXPECT_EQ(StorageService::instance().getToken().value_or(""), "Bearer " + QString::fromStdString(tokens.access));
-    EXPECT_EQ(StorageService::instance().getToken2().value_or(""), "Bearer " + QString::fromStdString(tokens.refresh));
+    EXPECT_EQ(StorageService::instance().getToken().value_or(""),
+        "Bearer " + QString::fromStdString(tokens.access));
+    EXPECT_EQ(StorageService::instance().getToken2().value_or(""),
+        "Bearer " + QString::fromStdString(tokens.refresh));
     EXPECT_EQ(StorageService::instance().getUserPhone().value_or(""), "13800000001");
     EXPECT_FALSE(StorageService::instance().getUserPassword().has_value());
     EXPECT_TRUE(Registry::instance().find<AuthController>()->isLoggedIn());
@@ -93,10 +99,10 @@ TEST_F(WechatSignInTest, NeedBindPhoneHandsTheWechatDataToTheBindingPage)
 {
     auto* auth = Registry::instance().find<AuthController>();
     auth->setWechatNickName("old");
-    answerPoll({{"status", "need_bind_phone"}, {"wechatTempToken", "temp-1"}});
+    answerPoll({ { "status", "need_bind_phone" }, { "wechatTempToken", "temp-1" } });
     openQr();
     ASSERT_TRUE(waitUntil([&] { return router.calls.contains("push /wechat_bind_phone"); }));
-    EXPECT_EQ(router.calls, QStringList({"push /wechat_bind_phone"}));
+    EXPECT_EQ(router.calls, QStringList({ "push /wechat_bind_phone" }));
     EXPECT_EQ(auth->wechatTempToken(), "temp-1");
     EXPECT_EQ(auth->wechatNickName(), "");
     EXPECT_EQ(auth->wechatAvatarUrl(), "");
@@ -125,14 +131,15 @@ TEST_F(WechatSignInTest, LateAnswerAfterADecisionIsIgnored)
     WechatQrSignIn::setTickInterval(std::chrono::milliseconds(50));
     const auto tokens = fake.service().issueTokens("13800000001");
     // The first poll answers slowly with a sign-in; the second decides first.
-    answerPoll({{"status", "login_success"}, {"phoneNumber", "13800000001"},
-                {"tokenString", tokens.access}, {"tokenString2", tokens.refresh}}, 600);
-    answerPoll({{"status", "need_bind_phone"}, {"wechatTempToken", "temp-2"}, {"nickName", "Wei"}});
+    answerPoll({ { "status", "login_success" }, { "phoneNumber", "13800000001" },
+                   { "tokenString", tokens.access }, { "tokenString2", tokens.refresh } },
+        600);
+    answerPoll({ { "status", "need_bind_phone" }, { "wechatTempToken", "temp-2" }, { "nickName", "Wei" } });
     QSignalSpy dropped(qr, &WechatQrSignIn::staleReplyDropped);
     openQr();
     ASSERT_TRUE(waitUntil([&] { return router.calls.contains("push /wechat_bind_phone"); }));
     ASSERT_TRUE(waitUntil([&] { return dropped.count() > 0; }));
-    EXPECT_EQ(router.calls, QStringList({"push /wechat_bind_phone"}));
+    EXPECT_EQ(router.calls, QStringList({ "push /wechat_bind_phone" }));
     EXPECT_TRUE(toasts.shown.isEmpty());
     EXPECT_FALSE(StorageService::instance().getToken().has_value());
     EXPECT_EQ(Registry::instance().find<AuthController>()->wechatTempToken(), "temp-2");
@@ -141,8 +148,9 @@ TEST_F(WechatSignInTest, LateAnswerAfterADecisionIsIgnored)
 TEST_F(WechatSignInTest, CancelStopsPollingAndALateSignInIsIgnored)
 {
     const auto tokens = fake.service().issueTokens("13800000001");
-    answerPoll({{"status", "login_success"}, {"phoneNumber", "13800000001"},
-                {"tokenString", tokens.access}, {"tokenString2", tokens.refresh}}, 400);
+    answerPoll({ { "status", "login_success" }, { "phoneNumber", "13800000001" },
+                   { "tokenString", tokens.access }, { "tokenString2", tokens.refresh } },
+        400);
     QSignalSpy sent(qr, &WechatQrSignIn::pollSent);
     QSignalSpy dropped(qr, &WechatQrSignIn::staleReplyDropped);
     openQr();
@@ -159,11 +167,12 @@ TEST_F(WechatSignInTest, CancelStopsPollingAndALateSignInIsIgnored)
 
 TEST_F(WechatSignInTest, SignInThatCannotBeStoredShowsAnError)
 {
-    answerPoll({{"status", "login_success"}, {"phoneNumber", "13800000001"}}); // no tokens
+    answerPoll({ { "status", "login_success" }, { "phoneNumber", "13800000001" } }); // no tokens
     openQr();
     ASSERT_TRUE(waitUntil([&] { return toasts.shown.size() == 2; }));
     EXPECT_EQ(toasts.shown[0], "success: 登录成功");
-    EXPECT_TRUE(toasts.shown[1].startsWith("error: " + tr_("login_failed") + ": ")) << toasts.shown[1].toStdString();
+    EXPECT_TRUE(toasts.shown[1].startsWith("error: " + tr_("login_failed") + ": "))
+        << toasts.shown[1].toStdString();
     EXPECT_TRUE(router.calls.isEmpty());
     EXPECT_FALSE(StorageService::instance().getToken().has_value());
 }
@@ -174,15 +183,17 @@ TEST_F(WechatSignInTest, RefusedOrUnsafeQrRequestOpensNoDialog)
         nlohmann::ordered_json reply;
         QString toast;
     } cases[] = {
-        {{{"code", 5000}, {"msg", "二维码服务不可用"}}, "error: 二维码服务不可用"},
-        {{{"code", 5000}}, "error: 获取登录链接失败"},
-        {{{"code", 0}, {"data", {{"sceneId", "s"}}}}, "error: 获取登录链接失败: "},
-        {{{"code", 0}, {"data", {{"qrcodeUrl", "http://example.com/qr"}, {"sceneId", "s"}}}}, "error: 获取登录链接失败: "},
-        {{{"code", 0}, {"data", {{"qrcodeUrl", "file:///etc/passwd"}, {"sceneId", "s"}}}}, "error: 获取登录链接失败: "},
+        { { { "code", 5000 }, { "msg", "二维码服务不可用" } }, "error: 二维码服务不可用" },
+        { { { "code", 5000 } }, "error: 获取登录链接失败" },
+        { { { "code", 0 }, { "data", { { "sceneId", "s" } } } }, "error: 获取登录链接失败: " },
+        { { { "code", 0 }, { "data", { { "qrcodeUrl", "http://example.com/qr" }, { "sceneId", "s" } } } },
+            "error: 获取登录链接失败: " },
+        { { { "code", 0 }, { "data", { { "qrcodeUrl", "file:///etc/passwd" }, { "sceneId", "s" } } } },
+            "error: 获取登录链接失败: " },
     };
     for (const auto& c : cases) {
         toasts.shown.clear();
-        fake.service().addFault({.path = "/user/wechat-qrcode", .replyBody = c.reply, .times = 1});
+        fake.service().addFault({ .path = "/user/wechat-qrcode", .replyBody = c.reply, .times = 1 });
         page->wechatButton()->click();
         ASSERT_TRUE(waitUntil([&] { return !toasts.shown.isEmpty(); })) << c.reply.dump();
         EXPECT_TRUE(toasts.shown[0].startsWith(c.toast)) << toasts.shown[0].toStdString();

@@ -11,11 +11,17 @@
 
 #include <climits>
 
-namespace {
+namespace
+{
 
-class PictureArea : public QWidget {
+class PictureArea : public QWidget
+{
 public:
-    explicit PictureArea(QWidget* parent) : QWidget(parent), m_picture(QStringLiteral(":/assets/images/pc_background_image.png")) {}
+    explicit PictureArea(QWidget* parent)
+        : QWidget(parent)
+        , m_picture(QStringLiteral(":/assets/images/pc_background_image.png"))
+    {
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -37,7 +43,8 @@ private:
 
 }
 
-namespace AccountForm {
+namespace AccountForm
+{
 
 QLabel* headerLabel(QWidget* parent)
 {
@@ -77,7 +84,8 @@ QWidget* shadowCard(int width, QWidget* parent)
 
 }
 
-AccountPageFrame::AccountPageFrame(QWidget* parent) : QWidget(parent)
+AccountPageFrame::AccountPageFrame(QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("page"));
     setFocusPolicy(Qt::ClickFocus);

@@ -8,7 +8,8 @@ class QLabel;
 // picture on the left and, on the right, the 380-wide card that holds a form,
 // in the proportion 3 : 2. A tap that no control takes moves the focus to the
 // page itself, so that no field keeps it.
-class AccountPageFrame : public QWidget {
+class AccountPageFrame : public QWidget
+{
     Q_OBJECT
 public:
     explicit AccountPageFrame(QWidget* parent = nullptr);
@@ -22,7 +23,8 @@ private:
     QWidget* m_card = nullptr;
 };
 
-namespace AccountForm {
+namespace AccountForm
+{
 // A form header in the accent colour (28, bold) and a dimmed subtitle (14).
 QLabel* headerLabel(QWidget* parent);
 QLabel* subtitleLabel(QWidget* parent);

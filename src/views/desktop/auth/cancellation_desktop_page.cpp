@@ -17,7 +17,8 @@
 
 using namespace AccountForm;
 
-CancellationDesktopPage::CancellationDesktopPage(QWidget* parent) : QWidget(parent)
+CancellationDesktopPage::CancellationDesktopPage(QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("page"));
     setFocusPolicy(Qt::ClickFocus);
@@ -49,7 +50,8 @@ CancellationDesktopPage::CancellationDesktopPage(QWidget* parent) : QWidget(pare
 
     m_title = new QLabel(column);
     m_title->setAlignment(Qt::AlignHCenter);
-    m_title->setStyleSheet(QStringLiteral("color: %1; font-size: 28px; font-weight: 700;").arg(cssColor(theme.accentColor)));
+    m_title->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 28px; font-weight: 700;").arg(cssColor(theme.accentColor)));
     col->addWidget(m_title);
     col->addSpacing(32);
     const QString textStyle = QStringLiteral("color: %1; font-size: 15px;").arg(cssColor(theme.textColor));
@@ -122,9 +124,9 @@ void CancellationDesktopPage::retranslate()
     m_title->setText(tr_("cancellation_title"));
     const QString phone = m_controller ? m_controller->storedPhone().value_or(QString()) : QString();
     m_warning1->setText(tr_("cancellation_warning_1").toHtmlEscaped()
-                        + QStringLiteral("<b style=\"color: %1\">%2</b>")
-                              .arg(cssColor(AppThemeExtension::current().accentColor), phone.toHtmlEscaped())
-                        + tr_("cancellation_warning_2").toHtmlEscaped());
+        + QStringLiteral("<b style=\"color: %1\">%2</b>")
+              .arg(cssColor(AppThemeExtension::current().accentColor), phone.toHtmlEscaped())
+        + tr_("cancellation_warning_2").toHtmlEscaped());
     m_warning3->setText(tr_("cancellation_warning_3"));
     m_warning4->setText(tr_("cancellation_warning_4"));
     m_agreeText->setText(tr_("cancellation_agreement"));
@@ -143,4 +145,7 @@ void CancellationDesktopPage::mousePressEvent(QMouseEvent* e)
     QWidget::mousePressEvent(e);
 }
 
-CancellationController* CancellationDesktopPage::controller() const { return m_controller; }
+CancellationController* CancellationDesktopPage::controller() const
+{
+    return m_controller;
+}

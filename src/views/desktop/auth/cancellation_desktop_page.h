@@ -7,7 +7,8 @@ class CancellationController;
 class PageAppBar;
 class QCheckBox;
 class QLabel;
-namespace AccountForm {
+namespace AccountForm
+{
 class CodeRow;
 class BusyButton;
 }
@@ -16,7 +17,8 @@ class BusyButton;
 // ticked agreement and an SMS code sent to the stored phone number. On
 // success the controller empties the local store, ends the broker session
 // and "/login" replaces every route.
-class CancellationDesktopPage : public QWidget {
+class CancellationDesktopPage : public QWidget
+{
     Q_OBJECT
 public:
     explicit CancellationDesktopPage(QWidget* parent = nullptr);

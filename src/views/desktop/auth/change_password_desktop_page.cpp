@@ -18,7 +18,8 @@
 
 using namespace AccountForm;
 
-ChangePasswordDesktopPage::ChangePasswordDesktopPage(QWidget* parent) : QWidget(parent)
+ChangePasswordDesktopPage::ChangePasswordDesktopPage(QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("page"));
     setFocusPolicy(Qt::ClickFocus);
@@ -50,7 +51,8 @@ ChangePasswordDesktopPage::ChangePasswordDesktopPage(QWidget* parent) : QWidget(
     phoneBox->setObjectName(QStringLiteral("phoneDisplay"));
     phoneBox->setAttribute(Qt::WA_StyledBackground);
     phoneBox->setFixedHeight(45);
-    phoneBox->setStyleSheet(QStringLiteral("#phoneDisplay { background: %1; border-radius: 8px; }").arg(cssColor(theme.inputBackgroundColor)));
+    phoneBox->setStyleSheet(QStringLiteral("#phoneDisplay { background: %1; border-radius: 8px; }")
+                                .arg(cssColor(theme.inputBackgroundColor)));
     auto* phoneRow = new QHBoxLayout(phoneBox);
     phoneRow->setContentsMargins(16, 0, 16, 0);
     phoneRow->setSpacing(12);
@@ -59,21 +61,25 @@ ChangePasswordDesktopPage::ChangePasswordDesktopPage(QWidget* parent) : QWidget(
     phoneRow->addWidget(icon);
     m_phoneText = new QLabel(phoneBox);
     m_phoneText->setObjectName(QStringLiteral("phoneText"));
-    m_phoneText->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(cssColor(theme.accentColor)));
+    m_phoneText->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 14px;").arg(cssColor(theme.accentColor)));
     phoneRow->addWidget(m_phoneText, 1);
     col->addWidget(phoneBox);
     col->addSpacing(20);
 
     m_password = new PasswordField(QStringLiteral("new_password_hint"), card);
     connect(m_password, &QLineEdit::textChanged, c, &PasswordFormController::setPassword);
-    connect(m_password, &PasswordField::eyeClicked, c, [c] { c->setPasswordVisible(!c->isPasswordVisible()); });
+    connect(
+        m_password, &PasswordField::eyeClicked, c, [c] { c->setPasswordVisible(!c->isPasswordVisible()); });
     connect(c, &PasswordFormController::isPasswordVisibleChanged, m_password, &PasswordField::setRevealed);
     col->addWidget(m_password);
     col->addSpacing(20);
     m_confirm = new PasswordField(QStringLiteral("confirm_password_hint"), card);
     connect(m_confirm, &QLineEdit::textChanged, c, &PasswordFormController::setConfirmPassword);
-    connect(m_confirm, &PasswordField::eyeClicked, c, [c] { c->setConfirmPasswordVisible(!c->isConfirmPasswordVisible()); });
-    connect(c, &PasswordFormController::isConfirmPasswordVisibleChanged, m_confirm, &PasswordField::setRevealed);
+    connect(m_confirm, &PasswordField::eyeClicked, c,
+        [c] { c->setConfirmPasswordVisible(!c->isConfirmPasswordVisible()); });
+    connect(
+        c, &PasswordFormController::isConfirmPasswordVisibleChanged, m_confirm, &PasswordField::setRevealed);
     col->addWidget(m_confirm);
     col->addSpacing(20);
     m_code = new CodeRow(card);
@@ -124,4 +130,7 @@ void ChangePasswordDesktopPage::mousePressEvent(QMouseEvent* e)
     QWidget::mousePressEvent(e);
 }
 
-ChangePasswordController* ChangePasswordDesktopPage::controller() const { return m_controller; }
+ChangePasswordController* ChangePasswordDesktopPage::controller() const
+{
+    return m_controller;
+}

@@ -6,7 +6,8 @@
 class ChangePasswordController;
 class PageAppBar;
 class QLabel;
-namespace AccountForm {
+namespace AccountForm
+{
 class PasswordField;
 class CodeRow;
 class BusyButton;
@@ -15,7 +16,8 @@ class BusyButton;
 // Route "/change_password": a new password for the signed-in account,
 // confirmed by an SMS code sent to the account's own number. The number is
 // shown, never edited; a successful change closes the page.
-class ChangePasswordDesktopPage : public QWidget {
+class ChangePasswordDesktopPage : public QWidget
+{
     Q_OBJECT
 public:
     explicit ChangePasswordDesktopPage(QWidget* parent = nullptr);

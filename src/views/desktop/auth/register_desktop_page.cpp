@@ -14,7 +14,8 @@
 
 using namespace AccountForm;
 
-RegisterDesktopPage::RegisterDesktopPage(QWidget* parent) : AccountPageFrame(parent)
+RegisterDesktopPage::RegisterDesktopPage(QWidget* parent)
+    : AccountPageFrame(parent)
 {
     m_controller = Registry::instance().put(std::make_unique<RegisterController>());
     RegisterController* c = m_controller;
@@ -31,14 +32,17 @@ RegisterDesktopPage::RegisterDesktopPage(QWidget* parent) : AccountPageFrame(par
     col->addSpacing(20);
     m_password = new PasswordField(QStringLiteral("password_hint"), card());
     connect(m_password, &QLineEdit::textChanged, c, &PasswordFormController::setPassword);
-    connect(m_password, &PasswordField::eyeClicked, c, [c] { c->setPasswordVisible(!c->isPasswordVisible()); });
+    connect(
+        m_password, &PasswordField::eyeClicked, c, [c] { c->setPasswordVisible(!c->isPasswordVisible()); });
     connect(c, &PasswordFormController::isPasswordVisibleChanged, m_password, &PasswordField::setRevealed);
     col->addWidget(m_password);
     col->addSpacing(20);
     m_confirm = new PasswordField(QStringLiteral("confirm_password_hint"), card());
     connect(m_confirm, &QLineEdit::textChanged, c, &PasswordFormController::setConfirmPassword);
-    connect(m_confirm, &PasswordField::eyeClicked, c, [c] { c->setConfirmPasswordVisible(!c->isConfirmPasswordVisible()); });
-    connect(c, &PasswordFormController::isConfirmPasswordVisibleChanged, m_confirm, &PasswordField::setRevealed);
+    connect(m_confirm, &PasswordField::eyeClicked, c,
+        [c] { c->setConfirmPasswordVisible(!c->isConfirmPasswordVisible()); });
+    connect(
+        c, &PasswordFormController::isConfirmPasswordVisibleChanged, m_confirm, &PasswordField::setRevealed);
     col->addWidget(m_confirm);
     col->addSpacing(20);
     m_code = new CodeRow(card());
@@ -49,7 +53,8 @@ RegisterDesktopPage::RegisterDesktopPage(QWidget* parent) : AccountPageFrame(par
     connect(m_privacy->box(), &QCheckBox::toggled, c, &RegisterController::setPrivacyAgreed);
     col->addWidget(m_privacy);
     col->addSpacing(30);
-    m_submit = new BusyButton(QStringLiteral("register_button"), AppThemeExtension::current().accentColor, card());
+    m_submit
+        = new BusyButton(QStringLiteral("register_button"), AppThemeExtension::current().accentColor, card());
     m_submit->setObjectName(QStringLiteral("registerSubmit"));
     m_submit->setFixedHeight(40);
     connect(c, &SmsCodeController::isLoadingChanged, m_submit, [b = m_submit](bool busy) {
@@ -87,4 +92,7 @@ void RegisterDesktopPage::changeEvent(QEvent* e)
     AccountPageFrame::changeEvent(e);
 }
 
-RegisterController* RegisterDesktopPage::controller() const { return m_controller; }
+RegisterController* RegisterDesktopPage::controller() const
+{
+    return m_controller;
+}

@@ -5,7 +5,8 @@
 #include "views/desktop/auth/account_page_frame.h"
 
 class RegisterController;
-namespace AccountForm {
+namespace AccountForm
+{
 class PhoneRow;
 class PasswordField;
 class CodeRow;
@@ -17,7 +18,8 @@ class BackToLoginLink;
 // Route "/register" of the desktop page set: the registration form in the
 // frame of the sign-in page. A successful registration closes the page (the
 // controller goes back); "back_to_login" closes it at any time.
-class RegisterDesktopPage : public AccountPageFrame {
+class RegisterDesktopPage : public AccountPageFrame
+{
     Q_OBJECT
 public:
     explicit RegisterDesktopPage(QWidget* parent = nullptr);

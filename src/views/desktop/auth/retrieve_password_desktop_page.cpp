@@ -12,7 +12,8 @@
 
 using namespace AccountForm;
 
-RetrievePasswordDesktopPage::RetrievePasswordDesktopPage(QWidget* parent) : AccountPageFrame(parent)
+RetrievePasswordDesktopPage::RetrievePasswordDesktopPage(QWidget* parent)
+    : AccountPageFrame(parent)
 {
     m_controller = Registry::instance().put(std::make_unique<RetrievePasswordController>());
     RetrievePasswordController* c = m_controller;
@@ -26,21 +27,25 @@ RetrievePasswordDesktopPage::RetrievePasswordDesktopPage(QWidget* parent) : Acco
     col->addSpacing(20);
     m_password = new PasswordField(QStringLiteral("new_password_hint"), card());
     connect(m_password, &QLineEdit::textChanged, c, &PasswordFormController::setPassword);
-    connect(m_password, &PasswordField::eyeClicked, c, [c] { c->setPasswordVisible(!c->isPasswordVisible()); });
+    connect(
+        m_password, &PasswordField::eyeClicked, c, [c] { c->setPasswordVisible(!c->isPasswordVisible()); });
     connect(c, &PasswordFormController::isPasswordVisibleChanged, m_password, &PasswordField::setRevealed);
     col->addWidget(m_password);
     col->addSpacing(20);
     m_confirm = new PasswordField(QStringLiteral("confirm_password_hint"), card());
     connect(m_confirm, &QLineEdit::textChanged, c, &PasswordFormController::setConfirmPassword);
-    connect(m_confirm, &PasswordField::eyeClicked, c, [c] { c->setConfirmPasswordVisible(!c->isConfirmPasswordVisible()); });
-    connect(c, &PasswordFormController::isConfirmPasswordVisibleChanged, m_confirm, &PasswordField::setRevealed);
+    connect(m_confirm, &PasswordField::eyeClicked, c,
+        [c] { c->setConfirmPasswordVisible(!c->isConfirmPasswordVisible()); });
+    connect(
+        c, &PasswordFormController::isConfirmPasswordVisibleChanged, m_confirm, &PasswordField::setRevealed);
     col->addWidget(m_confirm);
     col->addSpacing(20);
     m_code = new CodeRow(card());
     m_code->bind(c, [c] { c->getSmsVerificationCode(); });
     col->addWidget(m_code);
     col->addSpacing(30);
-    m_submit = new BusyButton(QStringLiteral("reset_password_button"), AppThemeExtension::current().accentColor, card());
+    m_submit = new BusyButton(
+        QStringLiteral("reset_password_button"), AppThemeExtension::current().accentColor, card());
     m_submit->setObjectName(QStringLiteral("retrieveSubmit"));
     m_submit->setFixedHeight(40);
     connect(c, &SmsCodeController::isLoadingChanged, m_submit, [b = m_submit](bool busy) {
@@ -58,7 +63,10 @@ RetrievePasswordDesktopPage::~RetrievePasswordDesktopPage()
         Registry::instance().remove<RetrievePasswordController>();
 }
 
-void RetrievePasswordDesktopPage::retranslate() { m_title->setText(tr_("reset_password_title")); }
+void RetrievePasswordDesktopPage::retranslate()
+{
+    m_title->setText(tr_("reset_password_title"));
+}
 
 void RetrievePasswordDesktopPage::changeEvent(QEvent* e)
 {
@@ -67,4 +75,7 @@ void RetrievePasswordDesktopPage::changeEvent(QEvent* e)
     AccountPageFrame::changeEvent(e);
 }
 
-RetrievePasswordController* RetrievePasswordDesktopPage::controller() const { return m_controller; }
+RetrievePasswordController* RetrievePasswordDesktopPage::controller() const
+{
+    return m_controller;
+}

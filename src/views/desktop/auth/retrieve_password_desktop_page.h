@@ -5,7 +5,8 @@
 #include "views/desktop/auth/account_page_frame.h"
 
 class RetrievePasswordController;
-namespace AccountForm {
+namespace AccountForm
+{
 class PhoneRow;
 class PasswordField;
 class CodeRow;
@@ -15,7 +16,8 @@ class BusyButton;
 // Route "/retrieve_password" of the desktop page set: the retrieval form in
 // the frame of the sign-in page, ending with its submit button (no way back
 // but a successful retrieval, after which the controller goes back).
-class RetrievePasswordDesktopPage : public AccountPageFrame {
+class RetrievePasswordDesktopPage : public AccountPageFrame
+{
     Q_OBJECT
 public:
     explicit RetrievePasswordDesktopPage(QWidget* parent = nullptr);

@@ -28,7 +28,8 @@
 
 using namespace AccountForm;
 
-namespace {
+namespace
+{
 
 const QColor kWechatGreen = QColor::fromRgba(0xFF07C160);
 int g_countdownTickMs = 1000;
@@ -74,16 +75,21 @@ QPixmap circular(const QPixmap& source, int size)
 QString fieldStyle()
 {
     const auto& t = AppThemeExtension::current();
-    return QStringLiteral("QLineEdit { background: %1; border: none; border-radius: 10px; color: %2; font-size: 14px; }"
-                          "QLineEdit:focus { border: 1.5px solid %3; }")
+    return QStringLiteral(
+        "QLineEdit { background: %1; border: none; border-radius: 10px; color: %2; font-size: 14px; }"
+        "QLineEdit:focus { border: 1.5px solid %3; }")
         .arg(cssColor(t.inputBackgroundColor), cssColor(t.textColor), cssColor(t.accentColor));
 }
 
 }
 
-void WechatBindPhoneDesktopPage::setCountdownTick(int ms) { g_countdownTickMs = ms; }
+void WechatBindPhoneDesktopPage::setCountdownTick(int ms)
+{
+    g_countdownTickMs = ms;
+}
 
-WechatBindPhoneDesktopPage::WechatBindPhoneDesktopPage(QWidget* parent) : QWidget(parent)
+WechatBindPhoneDesktopPage::WechatBindPhoneDesktopPage(QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("page"));
     setFocusPolicy(Qt::ClickFocus);
@@ -120,8 +126,9 @@ WechatBindPhoneDesktopPage::WechatBindPhoneDesktopPage(QWidget* parent) : QWidge
     auto* card = new QWidget(column);
     card->setObjectName(QStringLiteral("wechatCard"));
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#wechatCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                            .arg(cssColor(withAlpha(kWechatGreen, 0.1)), cssColor(withAlpha(kWechatGreen, 0.3))));
+    card->setStyleSheet(
+        QStringLiteral("#wechatCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
+            .arg(cssColor(withAlpha(kWechatGreen, 0.1)), cssColor(withAlpha(kWechatGreen, 0.3))));
     auto* cardCol = new QVBoxLayout(card);
     cardCol->setContentsMargins(24, 24, 24, 24);
     cardCol->setSpacing(12);
@@ -138,7 +145,8 @@ WechatBindPhoneDesktopPage::WechatBindPhoneDesktopPage(QWidget* parent) : QWidge
 
     m_subtitle = new QLabel(column);
     m_subtitle->setWordWrap(true);
-    m_subtitle->setStyleSheet(QStringLiteral("color: %1; font-size: 20px;").arg(cssColor(withAlpha(theme.textColor, 0.7))));
+    m_subtitle->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 20px;").arg(cssColor(withAlpha(theme.textColor, 0.7))));
     col->addWidget(m_subtitle);
     col->addSpacing(24);
 
@@ -148,8 +156,9 @@ WechatBindPhoneDesktopPage::WechatBindPhoneDesktopPage(QWidget* parent) : QWidge
     m_country->setObjectName(QStringLiteral("countrySelector"));
     m_country->setFixedSize(110, 56);
     m_country->setMaxVisibleItems(8);
-    m_country->setStyleSheet(QStringLiteral("QComboBox { background: %1; border: none; border-radius: 10px; padding-left: 5px; color: %2; }"
-                                            "QComboBox QAbstractItemView { background: %1; color: %2; }")
+    m_country->setStyleSheet(QStringLiteral(
+        "QComboBox { background: %1; border: none; border-radius: 10px; padding-left: 5px; color: %2; }"
+        "QComboBox QAbstractItemView { background: %1; color: %2; }")
                                  .arg(cssColor(theme.inputBackgroundColor), cssColor(theme.accentColor)));
     for (const auto& [key, code] : PasswordFormController::countryCodes())
         m_country->addItem(code, key);
@@ -200,8 +209,10 @@ WechatBindPhoneDesktopPage::WechatBindPhoneDesktopPage(QWidget* parent) : QWidge
     });
 
     if (m_auth) {
-        connect(m_auth, &AuthController::wechatNickNameChanged, this, &WechatBindPhoneDesktopPage::refreshWechatInfo);
-        connect(m_auth, &AuthController::wechatAvatarUrlChanged, this, &WechatBindPhoneDesktopPage::refreshWechatInfo);
+        connect(m_auth, &AuthController::wechatNickNameChanged, this,
+            &WechatBindPhoneDesktopPage::refreshWechatInfo);
+        connect(m_auth, &AuthController::wechatAvatarUrlChanged, this,
+            &WechatBindPhoneDesktopPage::refreshWechatInfo);
     }
     retranslate();
     refreshWechatInfo();
@@ -238,10 +249,12 @@ void WechatBindPhoneDesktopPage::refreshWechatInfo()
     const QString nick = m_auth ? m_auth->wechatNickName() : QString();
     if (nick.isEmpty()) {
         m_nickname->setText(tr_("wechat_nickname"));
-        m_nickname->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(cssColor(withAlpha(theme.textColor, 0.6))));
+        m_nickname->setStyleSheet(
+            QStringLiteral("color: %1; font-size: 14px;").arg(cssColor(withAlpha(theme.textColor, 0.6))));
     } else {
         m_nickname->setText(nick);
-        m_nickname->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; font-weight: 500;").arg(cssColor(theme.textColor)));
+        m_nickname->setStyleSheet(
+            QStringLiteral("color: %1; font-size: 16px; font-weight: 500;").arg(cssColor(theme.textColor)));
     }
     m_avatar->setPixmap(placeholderAvatar(80, 40));
     m_avatar->setProperty("placeholder", true);
@@ -271,11 +284,12 @@ void WechatBindPhoneDesktopPage::refreshCodeButton()
 {
     const bool enabled = !m_sending && m_countdown <= 0;
     m_codeButton->setEnabled(enabled);
-    m_codeButton->setText(m_countdown > 0
-                              ? tr_("resend_sms_code") + QStringLiteral("(") + QString::number(m_countdown) + QStringLiteral("s)")
-                              : tr_("get_sms_code"));
-    m_codeButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; font-size: 13px; color: %1; }")
-                                    .arg(enabled ? cssColor(AppThemeExtension::current().accentColor) : QStringLiteral("grey")));
+    m_codeButton->setText(m_countdown > 0 ? tr_("resend_sms_code") + QStringLiteral("(")
+                + QString::number(m_countdown) + QStringLiteral("s)")
+                                          : tr_("get_sms_code"));
+    m_codeButton->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; background: transparent; font-size: 13px; color: %1; }")
+            .arg(enabled ? cssColor(AppThemeExtension::current().accentColor) : QStringLiteral("grey")));
 }
 
 void WechatBindPhoneDesktopPage::setBinding(bool binding)

@@ -11,7 +11,8 @@ class QLabel;
 class QPushButton;
 class QTimer;
 class PageAppBar;
-namespace AccountForm {
+namespace AccountForm
+{
 class TextField;
 class BusyButton;
 }
@@ -20,7 +21,8 @@ class BusyButton;
 // phone number, confirmed by an SMS code, and then signs the account in.
 // What it shows of WeChat (nickname, avatar) and the binding calls come from
 // AuthController.
-class WechatBindPhoneDesktopPage : public QWidget {
+class WechatBindPhoneDesktopPage : public QWidget
+{
     Q_OBJECT
 public:
     explicit WechatBindPhoneDesktopPage(QWidget* parent = nullptr);

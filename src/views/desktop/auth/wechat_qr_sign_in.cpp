@@ -24,7 +24,8 @@
 
 #include <nlohmann/json.hpp>
 
-namespace {
+namespace
+{
 
 WechatQrSignIn::ViewFactory& viewFactory()
 {
@@ -34,13 +35,14 @@ WechatQrSignIn::ViewFactory& viewFactory()
 
 std::chrono::milliseconds& tickInterval()
 {
-    static std::chrono::milliseconds interval{2000};
+    static std::chrono::milliseconds interval { 2000 };
     return interval;
 }
 
 #ifdef CORVANE_HAVE_WEBENGINE
 // Keeps the embedded page on https: a navigation elsewhere is refused.
-class HttpsOnlyPage : public QWebEnginePage {
+class HttpsOnlyPage : public QWebEnginePage
+{
 public:
     using QWebEnginePage::QWebEnginePage;
 
@@ -87,10 +89,20 @@ int codeOf(const nlohmann::json& j)
 
 }
 
-void WechatQrSignIn::setViewFactory(ViewFactory factory) { viewFactory() = std::move(factory); }
-void WechatQrSignIn::setTickInterval(std::chrono::milliseconds interval) { tickInterval() = interval; }
+void WechatQrSignIn::setViewFactory(ViewFactory factory)
+{
+    viewFactory() = std::move(factory);
+}
+void WechatQrSignIn::setTickInterval(std::chrono::milliseconds interval)
+{
+    tickInterval() = interval;
+}
 
-WechatQrSignIn::WechatQrSignIn(QWidget* page) : QObject(page), m_page(page) {}
+WechatQrSignIn::WechatQrSignIn(QWidget* page)
+    : QObject(page)
+    , m_page(page)
+{
+}
 
 WechatQrSignIn* WechatQrSignIn::of(QWidget* page)
 {
@@ -128,7 +140,8 @@ QCoro::Task<void> WechatQrSignIn::_showWechatQrcodeDialog()
     const QString address = textOf(data, "qrcodeUrl");
     const QString scene = textOf(data, "sceneId");
     if (address.isEmpty() || scene.isEmpty()) {
-        ToastUtil::showError(failure + QStringLiteral(": ") + QStringLiteral("应答缺少 qrcodeUrl 或 sceneId"));
+        ToastUtil::showError(
+            failure + QStringLiteral(": ") + QStringLiteral("应答缺少 qrcodeUrl 或 sceneId"));
         co_return;
     }
     const QUrl url(address);
@@ -243,7 +256,8 @@ QCoro::Task<void> WechatQrSignIn::poll(quint64 run, QString scene)
     const nlohmann::json& body = reply.value();
     if (codeOf(body) != 0)
         co_return;
-    const nlohmann::json data = body.contains("data") && body["data"].is_object() ? body["data"] : nlohmann::json::object();
+    const nlohmann::json data
+        = body.contains("data") && body["data"].is_object() ? body["data"] : nlohmann::json::object();
     const QString status = textOf(data, "status");
     if (status == QLatin1String("login_success")) {
         _stopPolling();
@@ -285,4 +299,7 @@ QCoro::Task<void> WechatQrSignIn::_handleWechatLoginSuccess(nlohmann::json data)
     Router::offAllNamed(QStringLiteral("/home"));
 }
 
-QDialog* WechatQrSignIn::dialog() const { return m_dialog; }
+QDialog* WechatQrSignIn::dialog() const
+{
+    return m_dialog;
+}

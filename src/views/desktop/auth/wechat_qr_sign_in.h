@@ -25,7 +25,8 @@ class QWidget;
 // the end of the run move it on, so an answer that arrives later neither
 // completes a sign-in nor opens the binding page again, and never closes
 // anything but this object's own dialog.
-class WechatQrSignIn : public QObject {
+class WechatQrSignIn : public QObject
+{
     Q_OBJECT
 public:
     // Builds the widget that shows the QR sign-in page (an https address).
