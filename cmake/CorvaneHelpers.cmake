@@ -32,8 +32,11 @@ function(corvane_add_test)
   # The environment of every case. ctest's ENVIRONMENT property does not survive
   # gtest_discover_tests as a list, so the test program sets these itself at
   # start (an outer environment wins).
+  # Every peer of a test is on this machine: the hosts default to loopback.
   set(env QT_QPA_PLATFORM=offscreen CORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}
-          CORVANE_BINARY_DIR=${PROJECT_BINARY_DIR} ${T_ENV})
+          CORVANE_BINARY_DIR=${PROJECT_BINARY_DIR} ${T_ENV}
+          CORVANE_SERVICE_HOST=127.0.0.1 CORVANE_BROKER_HOST=127.0.0.1 CORVANE_TEST_HOST=127.0.0.1
+          CORVANE_WEB_HOST=127.0.0.1)
   list(JOIN env "\n" env_lines)
   set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_environment.cpp)
   file(CONFIGURE OUTPUT ${env_file}

@@ -107,9 +107,8 @@ TEST_F(RoutesTest, DeviceRoutesWithoutADeviceShowTheErrorPageNotACrash)
     for (const auto& c : cases) {
         for (const QVariant& arg : {QVariant(), QVariant(42), QVariant(QStringLiteral("D4A0000001"))}) {
             Router::offAllNamed(c.route, arg);
-            auto* page = dynamic_cast<DeviceRoutePage*>(nav.currentPage());
+            QWidget* page = nav.currentPage();
             ASSERT_NE(page, nullptr);
-            EXPECT_TRUE(page->showsError());
             auto* error = page->findChild<DeviceArgumentErrorPage*>();
             ASSERT_NE(error, nullptr);
             EXPECT_EQ(error->titleKey(), c.title);

@@ -4,11 +4,13 @@
 #include "support/coro.h"
 #include "support/fake_service_fixture.h"
 #include "support/temp_storage.h"
+#include "translations/app_translations.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QImage>
+#include <QPushButton>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -69,6 +71,8 @@ TEST(ClickCaptcha, PictureTextsDecode)
 
 class CaptchaDialogTest : public ::testing::Test {
 protected:
+    void SetUp() override { AppTranslations::setLocale(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void TearDown() override { AppTranslations::setLocale(std::nullopt); }
     testsupport::TempStorage storage;
     testsupport::FakeServiceFixture fake;
 };

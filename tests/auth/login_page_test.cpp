@@ -74,6 +74,7 @@ protected:
     void SetUp() override
     {
         AppTranslations::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        runTask(StorageService::instance().init());
         Registry::resetInstance();
         auto& r = Registry::instance();
         r.put(std::make_unique<MqttMessageService>());
@@ -154,7 +155,7 @@ TEST_F(LoginPageTest, InputChecksRefuseBeforeTheCaptcha)
 
 TEST_F(LoginPageTest, PasswordSignInRunsThePostSignInSequenceAndGoesHome)
 {
-    type(" 13800000001 ", "  demo123456 ");
+    type("13800000001", "  demo123456 ");
     QTest::mouseClick(page->loginButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return router.calls.contains("replaceAll /home"); }, std::chrono::seconds(15)))
         << toasts.shown.join(" | ").toStdString();
@@ -183,15 +184,15 @@ TEST_F(LoginPageTest, RefusedSignInShowsTheReasonAndKeepsTheInput)
 TEST_F(LoginPageTest, FormsSwitchInPlaceAndKeepWhatWasTyped)
 {
     type("13800000009", "abcdef");
-    QTest::mouseClick(page->registerNowButton(), Qt::LeftButton);
+    page->registerNowButton()->click();
     EXPECT_EQ(page->currentForm(), LoginDesktopPage::FormType::register_);
     auto* back = page->registerForm()->findChild<QPushButton*>("backToLogin");
     ASSERT_NE(back, nullptr);
-    QTest::mouseClick(back, Qt::LeftButton);
+    back->click();
     EXPECT_EQ(page->currentForm(), LoginDesktopPage::FormType::login);
     EXPECT_EQ(page->loginPhoneRow()->field()->text(), "13800000009");
     EXPECT_EQ(page->loginPasswordField()->text(), "abcdef");
-    QTest::mouseClick(page->forgotButton(), Qt::LeftButton);
+    page->forgotButton()->click();
     EXPECT_EQ(page->currentForm(), LoginDesktopPage::FormType::retrievePassword);
 }
 

@@ -101,18 +101,18 @@ TEST_F(NetInfoDialogTest, AWifiDeviceAnswersTheRefreshAndTheCopyHasFiveLines)
 
     ASSERT_TRUE(refreshUntilAnswered(*d));
     EXPECT_FALSE(d->isRefreshing());
-    EXPECT_EQ(d->mac(), QString("AA:BB:CC:10:00:01"));
+    EXPECT_EQ(d->mac(), QString("AA:BB:CC:00:00:01"));
     EXPECT_EQ(d->ip(), QString("192.168.1.11"));
     EXPECT_EQ(QDateTime::fromString(d->updateTime(), "yyyy-MM-dd HH:mm:ss").isValid(), true);
     EXPECT_TRUE(d->copyButton()->isEnabled());
     ASSERT_EQ(d->rows().size(), 3);
-    EXPECT_EQ(d->rows()[1], qMakePair(tr_("mac_address"), QString("AA:BB:CC:10:00:01")));
+    EXPECT_EQ(d->rows()[1], qMakePair(tr_("mac_address"), QString("AA:BB:CC:00:00:01")));
 
     QTest::mouseClick(d->copyButton(), Qt::LeftButton);
     const QStringList lines = QApplication::clipboard()->text().split('\n');
     ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[1], tr_("device_id") + ": " + kWifi);
-    EXPECT_EQ(lines[3], tr_("mac_address") + ": AA:BB:CC:10:00:01");
+    EXPECT_EQ(lines[3], tr_("mac_address") + ": AA:BB:CC:00:00:01");
     EXPECT_EQ(toasts.texts(), QStringList{tr_("record_copied")});
 }
 

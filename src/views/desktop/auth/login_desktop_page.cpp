@@ -9,67 +9,21 @@
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
 #include "views/desktop/auth/account_form_fields.h"
+#include "views/desktop/auth/account_page_frame.h"
 #include "views/desktop/auth/click_captcha_dialog.h"
 #include "views/desktop/auth/wechat_qr_sign_in.h"
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QRegularExpression>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
 
 using namespace AccountForm;
-
-namespace {
-
-// The left area: the background picture scaled to the area's height, darkened in the dark theme.
-class BackgroundArea : public QWidget {
-public:
-    explicit BackgroundArea(QWidget* parent) : QWidget(parent), m_picture(QStringLiteral(":/assets/images/pc_background_image.png")) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), AppTheme::current().scaffoldBackground);
-        if (!m_picture.isNull()) {
-            const QSize s = m_picture.size().scaled(QSize(INT_MAX, height()), Qt::KeepAspectRatio);
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
-            p.drawPixmap(QRect(QPoint((width() - s.width()) / 2, 0), s), m_picture);
-        }
-        if (AppTheme::currentIsDark())
-            p.fillRect(rect(), QColor(0, 0, 0, 77));
-    }
-
-private:
-    QPixmap m_picture;
-};
-
-QLabel* header(QWidget* parent)
-{
-    auto* l = new QLabel(parent);
-    l->setStyleSheet(QStringLiteral("color: %1; font-size: 28px; font-weight: 700;")
-                         .arg(cssColor(AppThemeExtension::current().accentColor)));
-    return l;
-}
-
-QLabel* subtitle(QWidget* parent)
-{
-    QColor c = AppThemeExtension::current().textColor;
-    c.setAlphaF(0.7);
-    auto* l = new QLabel(parent);
-    l->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(cssColor(c)));
-    return l;
-}
-
-}
 
 QString LoginDesktopPage::composePhone(const QString& countryKey, const QString& typed)
 {
@@ -91,42 +45,19 @@ LoginDesktopPage::LoginDesktopPage(QWidget* parent) : QWidget(parent)
     m_register = Registry::instance().put(std::make_unique<RegisterController>());
     m_retrieve = Registry::instance().put(std::make_unique<RetrievePasswordController>());
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addWidget(new BackgroundArea(this), 3);
-
-    auto* right = new QScrollArea(this);
-    right->setWidgetResizable(true);
-    right->setFrameShape(QFrame::NoFrame);
-    auto* rightContent = new QWidget(right);
-    rightContent->setObjectName(QStringLiteral("page"));
-    auto* center = new QVBoxLayout(rightContent);
-    center->addStretch(1);
-    auto* card = new QWidget(rightContent);
-    card->setObjectName(QStringLiteral("loginCard"));
-    card->setAttribute(Qt::WA_StyledBackground);
-    card->setFixedWidth(380);
-    card->setStyleSheet(QStringLiteral("#loginCard { background: %1; border-radius: 12px; }")
-                            .arg(cssColor(AppTheme::current().scaffoldBackground)));
-    auto* shadow = new QGraphicsDropShadowEffect(card);
-    shadow->setColor(QColor(0, 0, 0, 26));
-    shadow->setOffset(0, 4);
-    shadow->setBlurRadius(8);
-    card->setGraphicsEffect(shadow);
-    auto* cardLayout = new QVBoxLayout(card);
-    cardLayout->setContentsMargins(40, 40, 40, 40);
-    m_forms = new QStackedWidget(card);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* frame = new AccountPageFrame(this);
+    column->addWidget(frame);
+    m_forms = new QStackedWidget(frame->card());
     m_forms->addWidget(buildLoginForm());
-    m_registerForm = buildRegisterForm();
+    m_registerForm = buildPasswordForm(m_register, PasswordFormKeys{"registerForm", "register_title", "register_subtitle",
+                                                                   "password_hint", "register_button", "already_have_account"});
     m_forms->addWidget(m_registerForm);
-    m_retrieveForm = buildRetrieveForm();
+    m_retrieveForm = buildPasswordForm(m_retrieve, PasswordFormKeys{"retrieveForm", "reset_password_title", nullptr,
+                                                                   "new_password_hint", "reset_password_button", "reset_completed"});
     m_forms->addWidget(m_retrieveForm);
-    cardLayout->addWidget(m_forms);
-    center->addWidget(card, 0, Qt::AlignHCenter);
-    center->addStretch(1);
-    right->setWidget(rightContent);
-    row->addWidget(right, 2);
+    frame->card()->layout()->addWidget(m_forms);
     retranslate();
 }
 
@@ -138,7 +69,7 @@ QWidget* LoginDesktopPage::buildLoginForm()
     auto* col = new QVBoxLayout(form);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    m_loginTitle = header(form);
+    m_loginTitle = headerLabel(form);
     m_keyedLabels.append({m_loginTitle, QStringLiteral("login_title")});
     col->addWidget(m_loginTitle);
     col->addSpacing(40);
@@ -194,124 +125,85 @@ QWidget* LoginDesktopPage::buildLoginForm()
     return form;
 }
 
-QWidget* LoginDesktopPage::buildRegisterForm()
+QWidget* LoginDesktopPage::buildPasswordForm(PasswordFormController* controller, const PasswordFormKeys& keys)
 {
     auto* form = new QWidget();
-    form->setObjectName(QStringLiteral("registerForm"));
+    form->setObjectName(QString::fromLatin1(keys.objectName));
     auto* col = new QVBoxLayout(form);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    auto* title = header(form);
-    m_keyedLabels.append({title, QStringLiteral("register_title")});
+    auto* title = headerLabel(form);
+    m_keyedLabels.append({title, QString::fromLatin1(keys.title)});
     col->addWidget(title);
-    col->addSpacing(10);
-    auto* sub = subtitle(form);
-    m_keyedLabels.append({sub, QStringLiteral("register_subtitle")});
-    col->addWidget(sub);
+    if (keys.subtitle) {
+        col->addSpacing(10);
+        auto* sub = subtitleLabel(form);
+        m_keyedLabels.append({sub, QString::fromLatin1(keys.subtitle)});
+        col->addWidget(sub);
+    }
     col->addSpacing(40);
     auto* phone = new PhoneRow(form);
-    phone->bind(m_register);
+    phone->bind(controller);
     col->addWidget(phone);
     col->addSpacing(20);
-    auto* pw = new PasswordField(QStringLiteral("password_hint"), form);
-    connect(pw, &QLineEdit::textChanged, m_register, &PasswordFormController::setPassword);
-    connect(pw, &PasswordField::eyeClicked, m_register, [c = m_register] { c->setPasswordVisible(!c->isPasswordVisible()); });
-    connect(m_register, &PasswordFormController::isPasswordVisibleChanged, pw, &PasswordField::setRevealed);
+    auto* pw = new PasswordField(QString::fromLatin1(keys.passwordHint), form);
+    connect(pw, &QLineEdit::textChanged, controller, &PasswordFormController::setPassword);
+    connect(pw, &PasswordField::eyeClicked, controller, [controller] { controller->setPasswordVisible(!controller->isPasswordVisible()); });
+    connect(controller, &PasswordFormController::isPasswordVisibleChanged, pw, &PasswordField::setRevealed);
     col->addWidget(pw);
     col->addSpacing(20);
     auto* confirm = new PasswordField(QStringLiteral("confirm_password_hint"), form);
-    connect(confirm, &QLineEdit::textChanged, m_register, &PasswordFormController::setConfirmPassword);
-    connect(confirm, &PasswordField::eyeClicked, m_register,
-            [c = m_register] { c->setConfirmPasswordVisible(!c->isConfirmPasswordVisible()); });
-    connect(m_register, &PasswordFormController::isConfirmPasswordVisibleChanged, confirm, &PasswordField::setRevealed);
+    connect(confirm, &QLineEdit::textChanged, controller, &PasswordFormController::setConfirmPassword);
+    connect(confirm, &PasswordField::eyeClicked, controller,
+            [controller] { controller->setConfirmPasswordVisible(!controller->isConfirmPasswordVisible()); });
+    connect(controller, &PasswordFormController::isConfirmPasswordVisibleChanged, confirm, &PasswordField::setRevealed);
     col->addWidget(confirm);
     col->addSpacing(20);
     auto* code = new CodeRow(form);
-    code->bind(m_register, [c = m_register] { c->getSmsVerificationCode(); });
+    const bool isRegister = controller == m_register;
+    code->bind(controller, [self = QPointer<LoginDesktopPage>(this), isRegister] {
+        if (!self)
+            return;
+        if (isRegister && self->m_register)
+            self->m_register->getSmsVerificationCode();
+        else if (!isRegister && self->m_retrieve)
+            self->m_retrieve->getSmsVerificationCode();
+    });
     col->addWidget(code);
-    col->addSpacing(15);
-    auto* privacy = new PrivacyRow(form);
-    connect(privacy->box(), &QCheckBox::toggled, m_register, &RegisterController::setPrivacyAgreed);
-    col->addWidget(privacy);
+    if (isRegister) {
+        col->addSpacing(15);
+        auto* privacy = new PrivacyRow(form);
+        connect(privacy->box(), &QCheckBox::toggled, m_register, &RegisterController::setPrivacyAgreed);
+        col->addWidget(privacy);
+    }
     col->addSpacing(30);
-    auto* submit = new BusyButton(QStringLiteral("register_button"), AppThemeExtension::current().accentColor, form);
-    submit->setObjectName(QStringLiteral("registerSubmit"));
+    auto* submit = new BusyButton(QString::fromLatin1(keys.submit), AppThemeExtension::current().accentColor, form);
+    submit->setObjectName(isRegister ? QStringLiteral("registerSubmit") : QStringLiteral("retrieveSubmit"));
     submit->setFixedHeight(40);
-    connect(m_register, &SmsCodeController::isLoadingChanged, submit, [submit](bool busy) {
+    connect(controller, &SmsCodeController::isLoadingChanged, submit, [submit](bool busy) {
         submit->setBusy(busy);
         submit->setEnabled(!busy);
     });
-    QPointer<LoginDesktopPage> self(this);
-    connect(submit, &QPushButton::clicked, this, [self] {
-        [](QPointer<LoginDesktopPage> page) -> QCoro::Task<void> {
-            if (!page || !page->m_register)
+    connect(submit, &QPushButton::clicked, this, [self = QPointer<LoginDesktopPage>(this), isRegister] {
+        [](QPointer<LoginDesktopPage> page, bool registering) -> QCoro::Task<void> {
+            if (!page)
                 co_return;
-            co_await page->m_register->registerAccount();
-            // Every press ends on the sign-in form; the registration keeps what was typed.
-            if (page && page->m_register && !page->m_register->isLoading())
+            if (registering && page->m_register)
+                co_await page->m_register->registerAccount();
+            else if (!registering && page->m_retrieve)
+                co_await page->m_retrieve->resetPassword();
+            else
+                co_return;
+            // Every press ends on the sign-in form; the other form keeps what was typed.
+            SmsCodeController* c = registering ? static_cast<SmsCodeController*>(page ? page->m_register : nullptr)
+                                               : static_cast<SmsCodeController*>(page ? page->m_retrieve : nullptr);
+            if (page && c && !c->isLoading())
                 page->setCurrentForm(FormType::login);
-        }(self);
+        }(self, isRegister);
     });
     col->addWidget(submit);
     col->addSpacing(20);
-    auto* back = new BackToLoginLink(QStringLiteral("already_have_account"), form);
-    connect(back, &BackToLoginLink::clicked, this, [this] { setCurrentForm(FormType::login); });
-    col->addWidget(back);
-    return form;
-}
-
-QWidget* LoginDesktopPage::buildRetrieveForm()
-{
-    auto* form = new QWidget();
-    form->setObjectName(QStringLiteral("retrieveForm"));
-    auto* col = new QVBoxLayout(form);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    auto* title = header(form);
-    m_keyedLabels.append({title, QStringLiteral("reset_password_title")});
-    col->addWidget(title);
-    col->addSpacing(40);
-    auto* phone = new PhoneRow(form);
-    phone->bind(m_retrieve);
-    col->addWidget(phone);
-    col->addSpacing(20);
-    auto* pw = new PasswordField(QStringLiteral("new_password_hint"), form);
-    connect(pw, &QLineEdit::textChanged, m_retrieve, &PasswordFormController::setPassword);
-    connect(pw, &PasswordField::eyeClicked, m_retrieve, [c = m_retrieve] { c->setPasswordVisible(!c->isPasswordVisible()); });
-    connect(m_retrieve, &PasswordFormController::isPasswordVisibleChanged, pw, &PasswordField::setRevealed);
-    col->addWidget(pw);
-    col->addSpacing(20);
-    auto* confirm = new PasswordField(QStringLiteral("confirm_password_hint"), form);
-    connect(confirm, &QLineEdit::textChanged, m_retrieve, &PasswordFormController::setConfirmPassword);
-    connect(confirm, &PasswordField::eyeClicked, m_retrieve,
-            [c = m_retrieve] { c->setConfirmPasswordVisible(!c->isConfirmPasswordVisible()); });
-    connect(m_retrieve, &PasswordFormController::isConfirmPasswordVisibleChanged, confirm, &PasswordField::setRevealed);
-    col->addWidget(confirm);
-    col->addSpacing(20);
-    auto* code = new CodeRow(form);
-    code->bind(m_retrieve, [c = m_retrieve] { c->getSmsVerificationCode(); });
-    col->addWidget(code);
-    col->addSpacing(30);
-    auto* submit = new BusyButton(QStringLiteral("reset_password_button"), AppThemeExtension::current().accentColor, form);
-    submit->setObjectName(QStringLiteral("retrieveSubmit"));
-    submit->setFixedHeight(40);
-    connect(m_retrieve, &SmsCodeController::isLoadingChanged, submit, [submit](bool busy) {
-        submit->setBusy(busy);
-        submit->setEnabled(!busy);
-    });
-    QPointer<LoginDesktopPage> self(this);
-    connect(submit, &QPushButton::clicked, this, [self] {
-        [](QPointer<LoginDesktopPage> page) -> QCoro::Task<void> {
-            if (!page || !page->m_retrieve)
-                co_return;
-            co_await page->m_retrieve->resetPassword();
-            if (page && page->m_retrieve && !page->m_retrieve->isLoading())
-                page->setCurrentForm(FormType::login);
-        }(self);
-    });
-    col->addWidget(submit);
-    col->addSpacing(20);
-    auto* back = new BackToLoginLink(QStringLiteral("reset_completed"), form);
+    auto* back = new BackToLoginLink(QString::fromLatin1(keys.backLead), form);
     connect(back, &BackToLoginLink::clicked, this, [this] { setCurrentForm(FormType::login); });
     col->addWidget(back);
     return form;
@@ -331,12 +223,6 @@ void LoginDesktopPage::changeEvent(QEvent* e)
     if (e->type() == QEvent::LanguageChange)
         retranslate();
     QWidget::changeEvent(e);
-}
-
-void LoginDesktopPage::mousePressEvent(QMouseEvent* e)
-{
-    setFocus(Qt::MouseFocusReason);
-    QWidget::mousePressEvent(e);
 }
 
 void LoginDesktopPage::setCurrentForm(FormType form)

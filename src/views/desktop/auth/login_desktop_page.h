@@ -11,6 +11,7 @@ class QStackedWidget;
 class AuthController;
 class RegisterController;
 class RetrievePasswordController;
+class PasswordFormController;
 #include "views/desktop/auth/account_form_fields.h"
 
 // The page of route "/login": a picture on the left and, on the right, one card
@@ -49,12 +50,19 @@ public:
 
 protected:
     void changeEvent(QEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
 
 private:
     QWidget* buildLoginForm();
-    QWidget* buildRegisterForm();
-    QWidget* buildRetrieveForm();
+    // The registration and retrieval forms differ only in these texts and the privacy row.
+    struct PasswordFormKeys {
+        const char* objectName;
+        const char* title;
+        const char* subtitle; // none on the retrieval form
+        const char* passwordHint;
+        const char* submit;
+        const char* backLead;
+    };
+    QWidget* buildPasswordForm(PasswordFormController* controller, const PasswordFormKeys& keys);
     void retranslate();
     void setBusy(bool busy);
     QCoro::Task<void> finishSignIn(QVariantMap result, QString phone);
