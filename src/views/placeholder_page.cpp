@@ -7,8 +7,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-PlaceholderPage::PlaceholderPage(const QString& className, const QString& titleKey, QWidget* parent)
-    : QWidget(parent), m_className(className), m_titleKey(titleKey)
+TitledMessagePage::TitledMessagePage(const QString& titleKey, const QString& body, bool bodyIsKey,
+                                     const QString& bodyName, QWidget* parent)
+    : QWidget(parent), m_titleKey(titleKey), m_body(body), m_bodyIsKey(bodyIsKey)
 {
     setObjectName(QStringLiteral("page"));
     setAttribute(Qt::WA_StyledBackground);
@@ -16,49 +17,20 @@ PlaceholderPage::PlaceholderPage(const QString& className, const QString& titleK
     column->setContentsMargins(0, 0, 0, 0);
     m_bar = new PageAppBar(QString(), true, this);
     column->addWidget(m_bar);
-    m_body = new QLabel(this);
-    m_body->setObjectName(QStringLiteral("placeholderBody"));
-    m_body->setAlignment(Qt::AlignCenter);
-    column->addWidget(m_body, 1);
+    m_label = new QLabel(this);
+    m_label->setObjectName(bodyName);
+    m_label->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_label, 1);
     retranslate();
 }
 
-void PlaceholderPage::retranslate()
+void TitledMessagePage::retranslate()
 {
     m_bar->setTitle(tr_(m_titleKey));
-    m_body->setText(m_className);
+    m_label->setText(m_bodyIsKey ? tr_(m_body) : m_body);
 }
 
-void PlaceholderPage::changeEvent(QEvent* e)
-{
-    if (e->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(e);
-}
-
-DeviceArgumentErrorPage::DeviceArgumentErrorPage(const QString& titleKey, QWidget* parent)
-    : QWidget(parent), m_titleKey(titleKey)
-{
-    setObjectName(QStringLiteral("page"));
-    setAttribute(Qt::WA_StyledBackground);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    m_bar = new PageAppBar(QString(), true, this);
-    column->addWidget(m_bar);
-    m_body = new QLabel(this);
-    m_body->setObjectName(QStringLiteral("errorText"));
-    m_body->setAlignment(Qt::AlignCenter);
-    column->addWidget(m_body, 1);
-    retranslate();
-}
-
-void DeviceArgumentErrorPage::retranslate()
-{
-    m_bar->setTitle(tr_(m_titleKey));
-    m_body->setText(tr_("device_info_error"));
-}
-
-void DeviceArgumentErrorPage::changeEvent(QEvent* e)
+void TitledMessagePage::changeEvent(QEvent* e)
 {
     if (e->type() == QEvent::LanguageChange)
         retranslate();
