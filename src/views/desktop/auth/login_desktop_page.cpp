@@ -58,6 +58,7 @@ LoginDesktopPage::LoginDesktopPage(QWidget* parent) : QWidget(parent)
                                                                    "new_password_hint", "reset_password_button", "reset_completed"});
     m_forms->addWidget(m_retrieveForm);
     frame->card()->layout()->addWidget(m_forms);
+    setCurrentForm(FormType::login);
     retranslate();
 }
 
@@ -228,7 +229,12 @@ void LoginDesktopPage::changeEvent(QEvent* e)
 void LoginDesktopPage::setCurrentForm(FormType form)
 {
     m_form = form;
-    m_forms->setCurrentIndex(form == FormType::login ? 0 : form == FormType::register_ ? 1 : 2);
+    const int index = form == FormType::login ? 0 : form == FormType::register_ ? 1 : 2;
+    // The card is as tall as the form it shows, not as the tallest of the three.
+    for (int i = 0; i < m_forms->count(); ++i)
+        m_forms->widget(i)->setSizePolicy(QSizePolicy::Preferred, i == index ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    m_forms->setCurrentIndex(index);
+    m_forms->adjustSize();
 }
 
 void LoginDesktopPage::setBusy(bool busy)
