@@ -2,6 +2,7 @@
 #include "app/startup.h"
 #include "platform/registry.h"
 #include "services/api_service.h"
+#include "services/image_service.h"
 
 #include <QApplication>
 
@@ -23,5 +24,6 @@ int main(int argc, char** argv)
     // Controllers and services go before the application object they rely on.
     Registry::resetInstance();
     ApiService::resetInstance();
+    ImageService::resetInstance();
     return rc;
 }

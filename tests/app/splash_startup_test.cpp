@@ -15,6 +15,7 @@
 #include "platform/router.h"
 #include "platform/toast_util.h"
 #include "services/api_service.h"
+#include "services/image_service.h"
 #include "services/notification_service.h"
 #include "support/coro.h"
 #include "support/temp_storage.h"
@@ -45,6 +46,8 @@ protected:
         app.reset();
         Registry::resetInstance();
         ApiService::resetInstance();
+        ImageService::resetInstance();
+        SplashMobilePage::setImagePathProvider({});
         AppTheme::setCurrentDark(false);
     }
     void prepare(const std::function<void(StorageService&)>& seed)
