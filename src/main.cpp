@@ -2,7 +2,6 @@
 #include "app/startup.h"
 #include "platform/registry.h"
 #include "services/api_service.h"
-#include "services/image_service.h"
 
 #include <QApplication>
 
@@ -24,6 +23,5 @@ int main(int argc, char** argv)
     // Controllers and services go before the application object they rely on.
     Registry::resetInstance();
     ApiService::resetInstance();
-    ImageService::resetInstance();
     return rc;
 }

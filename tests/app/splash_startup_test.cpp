@@ -15,7 +15,6 @@
 #include "platform/router.h"
 #include "platform/toast_util.h"
 #include "services/api_service.h"
-#include "services/image_service.h"
 #include "services/notification_service.h"
 #include "support/coro.h"
 #include "support/temp_storage.h"
@@ -46,8 +45,6 @@ protected:
         app.reset();
         Registry::resetInstance();
         ApiService::resetInstance();
-        ImageService::resetInstance();
-        SplashMobilePage::setImagePathProvider({});
         AppTheme::setCurrentDark(false);
     }
     void prepare(const std::function<void(StorageService&)>& seed)
