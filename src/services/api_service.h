@@ -169,7 +169,7 @@ public:
     struct Request;
     struct Outcome;
     enum class DataKind;
-    struct QuerySpec;
+    struct QueryRule;
 
 private:
     QCoro::Task<Outcome> sendOnce(const Request& request, std::optional<QString> auth);
@@ -179,7 +179,7 @@ private:
     void applyResponseStep(const nlohmann::json& body);
     QCoro::Task<void> waitForRefreshEnd();
 
-    QCoro::Task<std::optional<nlohmann::json>> query(QString path, Params params, QuerySpec spec);
+    QCoro::Task<std::optional<nlohmann::json>> query(QString path, Params params, QueryRule rule);
 
     Options m_options;
     QString m_baseUrl;

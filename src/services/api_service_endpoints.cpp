@@ -40,29 +40,29 @@ const char* const kLimitLog = "获取设备上下限配置失败: ";
 
 // The one query helper: GET, success code, "data" shape; every failure is
 // logged with the method's fixed line and yields none.
-QCoro::Task<std::optional<nlohmann::json>> ApiService::query(QString path, Params params, QuerySpec spec)
+QCoro::Task<std::optional<nlohmann::json>> ApiService::query(QString path, Params params, QueryRule rule)
 {
     const ApiResult r = co_await get(path, params);
     if (!r.ok()) {
-        logFailure(spec.failureLog, r.error());
+        logFailure(rule.failureLog, r.error());
         co_return std::nullopt;
     }
     const nlohmann::json& body = r.value();
     const auto code = body.find("code");
     if (code == body.end() || !code->is_number_integer()
-        || std::find(spec.successCodes.begin(), spec.successCodes.end(), code->get<int>())
-            == spec.successCodes.end())
+        || std::find(rule.successCodes.begin(), rule.successCodes.end(), code->get<int>())
+            == rule.successCodes.end())
         co_return std::nullopt;
 
     const auto dataIt = body.find("data");
     try {
         if (dataIt == body.end() || dataIt->is_null()) {
-            if (spec.kind == DataKind::Whole)
+            if (rule.kind == DataKind::Whole)
                 co_return nlohmann::json();
             throw std::runtime_error("data 缺失");
         }
         nlohmann::json data = *dataIt;
-        switch (spec.kind) {
+        switch (rule.kind) {
         case DataKind::Whole:
             co_return data;
         case DataKind::ObjectStrict:
@@ -93,7 +93,7 @@ QCoro::Task<std::optional<nlohmann::json>> ApiService::query(QString path, Param
             co_return data;
         }
     } catch (const std::exception& e) {
-        logFailure(spec.failureLog, QString::fromUtf8(e.what()));
+        logFailure(rule.failureLog, QString::fromUtf8(e.what()));
     }
     co_return std::nullopt;
 }
@@ -114,8 +114,8 @@ QCoro::Task<ApiResult> ApiService::loginV2(const QString& captchaId, const nlohm
 QCoro::Task<std::optional<nlohmann::json>> ApiService::getCaptchaV2()
 {
     // Braced lists are built outside co_await expressions (a GCC 12 coroutine fault).
-    QuerySpec spec { nullptr, { 0 }, DataKind::Whole };
-    auto data = co_await query(QStringLiteral("/user/captcha/v2"), Params(), std::move(spec));
+    QueryRule rule { nullptr, { 0 }, DataKind::Whole };
+    auto data = co_await query(QStringLiteral("/user/captcha/v2"), Params(), std::move(rule));
     if (!data || data->is_null() || !data->is_object())
         co_return std::nullopt;
     nlohmann::json out = nlohmann::json::object();
@@ -362,8 +362,8 @@ QCoro::Task<std::optional<nlohmann::json>> ApiService::getAllDevicesExceedLimits
 {
     const char* line = kAllLimitsLog;
     QPointer<ApiService> self(this);
-    QuerySpec spec { line, { 0, 200 }, DataKind::Whole };
-    auto data = co_await query(QStringLiteral("/v2/device/exceed/all"), Params(), std::move(spec));
+    QueryRule rule { line, { 0, 200 }, DataKind::Whole };
+    auto data = co_await query(QStringLiteral("/v2/device/exceed/all"), Params(), std::move(rule));
     if (!self || !data)
         co_return std::nullopt;
     try {

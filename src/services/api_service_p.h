@@ -34,7 +34,7 @@ enum class ApiService::DataKind {
     Whole, // the data value as it came, no check
 };
 
-struct ApiService::QuerySpec {
+struct ApiService::QueryRule {
     const char* failureLog; // fixed line written before the error text; nullptr: silent
     std::vector<int> successCodes; // usually {0}
     DataKind kind;

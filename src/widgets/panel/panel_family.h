@@ -52,7 +52,7 @@ struct PanelCommand {
 // The sampling-interval command of a family. The interval travels in tenths
 // of a second, big-endian, followed by 0xFF for each of the family's other
 // parameters in that command.
-struct SamplingCommandSpec {
+struct SamplingCommand {
     int command = 0x0A01;
     int trailingFF = 0;
     int minTenths = 10;
@@ -125,7 +125,7 @@ struct PanelFamily {
     std::function<QStringList()> csvHeader;
     std::function<QString(const MarkedMeasurement&, const DeviceModel&)> csvRow;
 
-    SamplingCommandSpec sampling;
+    SamplingCommand sampling;
 
     // Other-settings page.
     QList<PanelSettingsEntry> settingsEntries;

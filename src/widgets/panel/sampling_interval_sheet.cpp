@@ -18,7 +18,7 @@
 
 #include <cmath>
 
-QList<int> SamplingCommandSpec::payload(int tenths) const
+QList<int> SamplingCommand::payload(int tenths) const
 {
     QList<int> p{(tenths >> 8) & 0xFF, tenths & 0xFF};
     for (int i = 0; i < trailingFF; ++i)
@@ -30,10 +30,10 @@ namespace {
 QString wholeSeconds(double v) { return std::isfinite(v) ? QString::number(qint64(std::llround(v))) : QStringLiteral("0"); }
 }
 
-SamplingIntervalSheet::SamplingIntervalSheet(const SamplingCommandSpec& spec, double currentFrequency,
+SamplingIntervalSheet::SamplingIntervalSheet(const SamplingCommand& command, double currentFrequency,
                                              QString deviceId, std::function<void(double)> onFrequencyChanged,
                                              QWidget* parent)
-    : QDialog(parent), m_spec(spec), m_deviceId(std::move(deviceId)),
+    : QDialog(parent), m_command(command), m_deviceId(std::move(deviceId)),
       m_onFrequencyChanged(std::move(onFrequencyChanged)), m_frequency(currentFrequency),
       m_timeoutTimer(new QTimer(this))
 {
@@ -85,7 +85,7 @@ SamplingIntervalSheet::SamplingIntervalSheet(const SamplingCommandSpec& spec, do
     connect(m_text, &QLineEdit::textEdited, this, &SamplingIntervalSheet::onTextChanged);
     row->addWidget(m_text);
     row->addSpacing(8);
-    row->addWidget(new QLabel(tr_(m_spec.unitKey), this));
+    row->addWidget(new QLabel(tr_(m_command.unitKey), this));
     row->addStretch(1);
     column->addLayout(row);
     column->addSpacing(10);
@@ -111,7 +111,7 @@ SamplingIntervalSheet::~SamplingIntervalSheet()
 
 QString SamplingIntervalSheet::titleText() const
 {
-    return trParams(m_spec.titleKey, {{QStringLiteral("rate"), QString::number(m_frequency, 'f', 1)}});
+    return trParams(m_command.titleKey, {{QStringLiteral("rate"), QString::number(m_frequency, 'f', 1)}});
 }
 
 QString SamplingIntervalSheet::typedText() const { return m_text->text(); }
@@ -175,21 +175,21 @@ void SamplingIntervalSheet::onConfirm()
     } else {
         t = std::isfinite(m_frequency) ? std::llround(m_frequency * 10) : 0;
     }
-    if (t < m_spec.minTenths || t > m_spec.maxTenths) {
-        ToastUtil::showError(tr_(m_spec.rangeToastKey));
+    if (t < m_command.minTenths || t > m_command.maxTenths) {
+        ToastUtil::showError(tr_(m_command.rangeToastKey));
         return;
     }
     m_isWaiting = true;
     m_sentTenths = int(t);
     refresh();
-    PanelCommands::send(m_deviceId, m_spec.command, m_spec.payload(m_sentTenths));
+    PanelCommands::send(m_deviceId, m_command.command, m_command.payload(m_sentTenths));
     m_timeoutTimer->start(PanelCommands::kReplyTimeoutMs);
 }
 
 void SamplingIntervalSheet::onParameter(const QVariantMap& message)
 {
     bool matches = false;
-    for (const QString& type : m_spec.replyTypes)
+    for (const QString& type : m_command.replyTypes)
         matches = matches || PanelCommands::isSuccess(message, type);
     if (!matches || !m_isWaiting)
         return;
@@ -200,7 +200,7 @@ void SamplingIntervalSheet::onParameter(const QVariantMap& message)
     m_frequency = sent;
     if (m_onFrequencyChanged)
         m_onFrequencyChanged(sent);
-    ToastUtil::showSuccess(tr_(m_spec.successToastKey));
+    ToastUtil::showSuccess(tr_(m_command.successToastKey));
     accept();
 }
 
@@ -210,5 +210,5 @@ void SamplingIntervalSheet::onTimeout()
         return;
     m_isWaiting = false;
     refresh();
-    ToastUtil::showError(tr_(m_spec.timeoutToastKey));
+    ToastUtil::showError(tr_(m_command.timeoutToastKey));
 }

@@ -24,7 +24,7 @@ class QTimer;
 class SamplingIntervalSheet : public QDialog {
     Q_OBJECT
 public:
-    SamplingIntervalSheet(const SamplingCommandSpec& spec, double currentFrequency, QString deviceId,
+    SamplingIntervalSheet(const SamplingCommand& command, double currentFrequency, QString deviceId,
                           std::function<void(double)> onFrequencyChanged, QWidget* parent = nullptr);
     ~SamplingIntervalSheet() override;
 
@@ -48,7 +48,7 @@ private:
     void onTimeout();
     void refresh();
 
-    SamplingCommandSpec m_spec;
+    SamplingCommand m_command;
     QString m_deviceId;
     std::function<void(double)> m_onFrequencyChanged;
     double m_frequency;
