@@ -1,5 +1,6 @@
 // Account endpoints: password sign-in with captcha, SMS codes, registration,
 // password reset, cancellation, WeChat and Huawei sign-in, profile, token refresh.
+#include "captcha_images.h"
 #include "fake_service.h"
 #include "routes.h"
 
@@ -11,11 +12,6 @@ namespace fake
 
 namespace
 {
-// A 1x1 PNG, enough for the captcha and share QR images of the demo.
-const char* kTinyPng
-    = "data:image/png;base64,"
-      "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
-
 bool isDigest(const std::string& s)
 {
     return s.size() == 32 && std::all_of(s.begin(), s.end(), [](char c) {
@@ -92,8 +88,9 @@ void registerAccountRoutes(FakeService& service)
         [](Call& c) {
             const std::string id = c.state.nextId("cap-");
             c.state.captchas.push_back(id);
-            return Reply::ok({ { "captchaId", id }, { "masterImage", kTinyPng }, { "thumbImage", kTinyPng },
-                { "imageWidth", 300 }, { "imageHeight", 220 } });
+            return Reply::ok({ { "captchaId", id }, { "masterImage", captchaMasterDataUrl() },
+                { "thumbImage", captchaThumbDataUrl() }, { "imageWidth", kCaptchaWidth },
+                { "imageHeight", kCaptchaHeight } });
         },
         Auth::Optional);
 
