@@ -1,0 +1,231 @@
+// A new user's main road through the real application (its start-up and
+// pages, driven in this process by clicks and key presses) against the demo
+// stack: a real Mosquitto broker, the service stand-in and the device
+// simulator, each a separate process, all on free loopback ports.
+#include "road_walker.h"
+
+#include "controllers/device_controller.h"
+#include "platform/broadcast.h"
+#include "platform/registry.h"
+#include "services/mqtt_message_service.h"
+#include "services/storage_service.h"
+#include "support/broker_fixture.h"
+#include "support/coro.h"
+#include "support/service_process.h"
+#include "support/simulator_process.h"
+#include "widgets/panel/measuring_panel_base.h"
+#include "widgets/panel/measuring_panel_view.h"
+#include "widgets/panel/panel_commands.h"
+#include "widgets/panel/reading_table_model.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+using testsupport::runTask;
+using testsupport::waitUntil;
+
+namespace {
+
+const QString kSeed = QStringLiteral(CORVANE_TEST_SOURCE_DIR "/tools/seed/demo_seed.json");
+
+nlohmann::json readSeed()
+{
+    std::ifstream in(kSeed.toStdString());
+    return nlohmann::json::parse(in);
+}
+
+class MainRoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const nlohmann::json seed = readSeed();
+        const auto& account = seed.at("accounts").at(0);
+        phone = QString::fromStdString(account.at("phone").get<std::string>());
+        password = QString::fromStdString(account.at("password").get<std::string>());
+        const QString simUser = QString::fromStdString(seed.at("simulator").at("user").get<std::string>());
+        const QString simPassword = QString::fromStdString(seed.at("simulator").at("password").get<std::string>());
+
+        // The application's own stores, private to this test: a settings file
+        // in test mode and a keychain service name of its own.
+        storageOptions.settingsFile = dir.filePath(QStringLiteral("settings.ini"));
+        storageOptions.keychainService = QStringLiteral("corvane-e2e-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        qputenv("CORVANE_SETTINGS_FILE", storageOptions.settingsFile.toUtf8());
+        qputenv("CORVANE_KEYCHAIN_SERVICE", storageOptions.keychainService.toUtf8());
+        documents = dir.filePath(QStringLiteral("documents"));
+        qputenv("CORVANE_DOCUMENTS_DIR", documents.toUtf8());
+        {
+            StorageService prepare(storageOptions);
+            runTask(prepare.init());
+            ASSERT_TRUE(runTask(prepare.saveTestMode(true)));
+        }
+        StorageService::resetInstance(); // the start-up makes its own from the environment
+        Registry::resetInstance();
+
+        broker = std::make_unique<testsupport::BrokerFixture>(
+            QList<testsupport::BrokerFixture::User>{{phone, password}, {simUser, simPassword}});
+        ASSERT_TRUE(broker->start()) << broker->log().toStdString();
+        ASSERT_TRUE(service.start(kSeed)) << service.output().toStdString();
+        qputenv("CORVANE_WEB_HOST", QStringLiteral("127.0.0.1:%1").arg(service.port()).toUtf8());
+        ASSERT_TRUE(simulator.start({.port = quint16(broker->port()), .user = simUser, .password = simPassword,
+                                     .seedFile = kSeed, .rate = 5}))
+            << simulator.output().toStdString();
+    }
+    void TearDown() override
+    {
+        walker.reset();
+        reread.reset();
+        Registry::resetInstance();
+        StorageService::resetInstance();
+    }
+    std::unique_ptr<RoadWalker>& makeWalker()
+    {
+        RoadWalker::Options o;
+        o.phone = phone;
+        o.password = password;
+        o.serviceBaseUrl = service.baseUrl();
+        o.brokerPort = broker->port();
+        o.shotsDir = qEnvironmentVariable("CORVANE_E2E_SHOTS"); // empty: none
+        walker = std::make_unique<RoadWalker>(o);
+        return walker;
+    }
+    // The stores as a later start would find them (test-mode credentials).
+    StorageService& readAfresh()
+    {
+        reread = std::make_unique<StorageService>(storageOptions);
+        runTask(reread->init());
+        reread->setTestModeCredentials(true);
+        return *reread;
+    }
+    std::vector<nlohmann::json> requestsTo(const std::string& path)
+    {
+        std::vector<nlohmann::json> out;
+        for (const auto& r : service.requests())
+            if (r.value("path", "") == path)
+                out.push_back(r);
+        return out;
+    }
+
+    QTemporaryDir dir;
+    StorageService::Options storageOptions;
+    QString documents;
+    QString phone;
+    QString password;
+    std::unique_ptr<testsupport::BrokerFixture> broker;
+    testsupport::ServiceProcess service;
+    testsupport::SimulatorProcess simulator;
+    std::unique_ptr<RoadWalker> walker;
+    std::unique_ptr<StorageService> reread;
+};
+
+}
+
+TEST_F(MainRoad, SignInLiveHomeDcPanelIntervalMarkCsvAndSignOut)
+{
+    RoadWalker& w = *makeWalker();
+
+    ASSERT_TRUE(w.start()) << w.error().toStdString();
+    ASSERT_TRUE(w.passSplash()) << w.error().toStdString();
+
+    // Sign-in through the click captcha: the stand-in took the clicked points.
+    ASSERT_TRUE(w.signIn()) << w.error().toStdString() << service.output().toStdString();
+    const auto logins = requestsTo("/user/login/v2");
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0].value("status", 0), 200);
+    EXPECT_EQ(logins[0]["json"]["PhoneNumber"], phone.toStdString());
+    EXPECT_EQ(logins[0]["json"]["dots"].size(), 3u);
+    EXPECT_NE(logins[0]["json"]["PassWord"], password.toStdString()) << "the password never travels in the clear";
+    StorageService& storage = StorageService::instance();
+    EXPECT_TRUE(storage.getToken().has_value());
+    EXPECT_EQ(storage.getUserPhone().value_or(QString()), phone);
+    EXPECT_TRUE(storage.getLoginStatus());
+    EXPECT_TRUE(readAfresh().getToken().has_value()) << "the token is in the credential store";
+
+    // Home: every card of the account, a DC collector's with a reading from the simulator.
+    ASSERT_TRUE(w.seeLiveHome()) << w.error().toStdString() << simulator.output().toStdString();
+    EXPECT_EQ(w.deviceId(), QStringLiteral("D4A1000001")) << "the first online DC collector of the seed";
+    auto* mqtt = Registry::instance().find<MqttMessageService>();
+    ASSERT_NE(mqtt, nullptr);
+    EXPECT_TRUE(mqtt->isConnected());
+
+    ASSERT_TRUE(w.openPanel()) << w.error().toStdString();
+    MeasuringPanelView* panel = w.panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->core().device()->deviceId, w.deviceId());
+
+    // The sampling interval: the device answers the command, and a later query
+    // of the device reports the new interval.
+    QList<QVariantMap> replies;
+    Subscription listen = PanelCommands::listenParameters(w.deviceId(), [&](const QVariantMap& m) { replies << m; });
+    ASSERT_TRUE(w.changeSamplingInterval()) << w.error().toStdString();
+    const double interval = w.samplingIntervalSet();
+    EXPECT_NE(interval, w.samplingIntervalBefore());
+    const auto confirmed = [&] {
+        for (const QVariantMap& m : replies)
+            if (PanelCommands::isSuccess(m, QStringLiteral("setAcquisitionFrequencyResult")))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(confirmed()) << "the sheet closed on the device's own reply";
+    EXPECT_TRUE(panel->statusText().contains(QString::number(interval, 'f', 1))) << panel->statusText().toStdString();
+    replies.clear();
+    PanelCommands::send(w.deviceId(), 0x0A03, {});
+    EXPECT_TRUE(waitUntil([&] {
+        for (const QVariantMap& m : replies)
+            if (m.value("type") == QStringLiteral("acquisitionFrequency")
+                && m.value("frequency").toLongLong() == qint64(std::llround(interval * 10)))
+                return true;
+        return false;
+    })) << "the device reports the interval it was set to";
+    listen.cancel();
+
+    // A mark reaches the stand-in with its note.
+    ASSERT_TRUE(w.markReading()) << w.error().toStdString();
+    std::vector<nlohmann::json> signs;
+    ASSERT_TRUE(waitUntil([&] { return !(signs = requestsTo("/v2/dccj/sign")).empty(); }))
+        << service.output().toStdString();
+    EXPECT_EQ(signs[0].value("status", 0), 200);
+    EXPECT_EQ(signs[0].value("auth_account", ""), phone.toStdString());
+    EXPECT_NE(signs[0]["json"].dump().find("demo mark"), std::string::npos) << signs[0].dump();
+
+    // The CSV file on disk: byte-order mark, header, one row per reading, the mark among them.
+    const int readings = int(panel->core().measurements().size());
+    ASSERT_TRUE(w.exportCsv()) << w.error().toStdString();
+    const QString file = w.exportedFile();
+    EXPECT_TRUE(file.startsWith(documents + QStringLiteral("/csv_files/") + w.deviceId() + QLatin1Char('/')))
+        << file.toStdString();
+    QFile csv(file);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << file.toStdString();
+    const QByteArray bytes = csv.readAll();
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    QList<QByteArray> lines = bytes.mid(3).split('\n');
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.last().isEmpty()) << "every line ends in a line feed";
+    lines.removeLast();
+    ASSERT_GE(lines.size(), 1 + readings) << "the header and every reading of the moment of saving";
+    int marked = 0;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        EXPECT_TRUE(lines[i].contains(w.deviceId().toUtf8())) << lines[i].toStdString();
+        marked += lines[i].endsWith(",demo mark") ? 1 : 0;
+    }
+    EXPECT_EQ(marked, 1);
+
+    // Sign-out: the sign-in page, the stores and the device list cleared, the broker left.
+    ASSERT_TRUE(w.signOut()) << w.error().toStdString();
+    EXPECT_FALSE(storage.getToken().has_value());
+    EXPECT_FALSE(storage.getToken2().has_value());
+    EXPECT_FALSE(storage.getUserPhone().has_value());
+    EXPECT_FALSE(storage.getUserPassword().has_value());
+    EXPECT_FALSE(storage.getLoginStatus());
+    EXPECT_TRUE(storage.getDeviceList().isEmpty());
+    EXPECT_TRUE(Registry::instance().find<DeviceController>()->getDevicesForView().isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return !mqtt->isConnected(); }));
+    EXPECT_FALSE(readAfresh().getToken().has_value()) << "gone from the credential store itself";
+}

@@ -1,0 +1,56 @@
+// demo_walk --phone P --password W [--shots DIR] [--device ID]
+// Runs the application in this process (its real start-up and pages) and walks
+// its main road like a new user, saving one screenshot per step. Exit status 0
+// when every step passed. The environment points it at the demo stack, as it
+// does the application (test mode, hosts, settings file).
+#include "road_walker.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    // As the application's own main(): the embedded web view shares GL contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication qapp(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("Corvane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption phone(QStringLiteral("phone"), QStringLiteral("Account phone number."), QStringLiteral("phone"));
+    const QCommandLineOption password(QStringLiteral("password"), QStringLiteral("Account password."),
+                                      QStringLiteral("password"));
+    const QCommandLineOption shots(QStringLiteral("shots"), QStringLiteral("Folder for the screenshots."),
+                                   QStringLiteral("dir"));
+    const QCommandLineOption device(QStringLiteral("device"), QStringLiteral("DC collector to open."),
+                                    QStringLiteral("id"));
+    parser.addOptions({phone, password, shots, device});
+    parser.process(qapp);
+    if (!parser.isSet(phone) || !parser.isSet(password)) {
+        std::fprintf(stderr, "demo_walk: --phone and --password are required\n");
+        return 2;
+    }
+
+    RoadWalker::Options options;
+    options.phone = parser.value(phone);
+    options.password = parser.value(password);
+    options.shotsDir = parser.value(shots);
+    options.deviceId = parser.value(device);
+    options.bound = std::chrono::seconds(30);
+    RoadWalker walker(options);
+    const bool ok = walker.walk();
+    for (const QString& file : walker.shots())
+        std::printf("demo: %s\n", qPrintable(file));
+    if (!ok) {
+        std::fprintf(stderr, "demo_walk: %s\n", qPrintable(walker.error()));
+        return 1;
+    }
+    std::printf("demo: walked the main road (panel %s, interval %.1f s, %s)\n", qPrintable(walker.deviceId()),
+                walker.samplingIntervalSet(), qPrintable(walker.exportedFile()));
+    walker.close();
+    return 0;
+}

@@ -1,0 +1,418 @@
+#include "road_walker.h"
+
+#include "app/app.h"
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "models/device_model.h"
+#include "platform/registry.h"
+#include "platform/router.h"
+#include "services/api_service.h"
+#include "services/mqtt_message_service.h"
+#include "views/desktop/PanelDesktop/panel_dispatch.h"
+#include "views/desktop/auth/click_captcha_dialog.h"
+#include "views/desktop/auth/login_desktop_page.h"
+#include "views/desktop/home/device_card_desktop.h"
+#include "views/desktop/home/home_desktop_page.h"
+#include "views/desktop/home/user_menu_desktop_drawer.h"
+#include "views/mobile/splash_mobile/splash_mobile_page.h"
+#include "widgets/panel/mark_note_dialog.h"
+#include "widgets/panel/measuring_panel_base.h"
+#include "widgets/panel/measuring_panel_view.h"
+#include "widgets/panel/panel_export.h"
+#include "widgets/panel/sampling_interval_sheet.h"
+#include "widgets/pull_to_refresh_area.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace {
+
+// A visible widget of the type and name in any top-level window (dialogs are
+// windows of their own).
+template <class T> T* findVisible(const QString& name)
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        if (auto* self = qobject_cast<T*>(top); self && (name.isEmpty() || top->objectName() == name))
+            return self;
+        for (T* w : top->findChildren<T*>(name))
+            if (w->isVisible())
+                return w;
+    }
+    return nullptr;
+}
+
+// The visible one of the name under a parent (hidden forms reuse names).
+template <class T> T* visibleChild(QWidget* parent, const QString& name)
+{
+    if (!parent)
+        return nullptr;
+    for (T* w : parent->findChildren<T*>(name))
+        if (w->isVisible())
+            return w;
+    return nullptr;
+}
+
+void click(QWidget* w, QPoint at = {})
+{
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at.isNull() ? w->rect().center() : at);
+}
+
+}
+
+RoadWalker::RoadWalker(Options options) : m_options(std::move(options))
+{
+    if (!m_options.shotsDir.isEmpty())
+        QDir().mkpath(m_options.shotsDir);
+}
+
+RoadWalker::~RoadWalker() { close(); }
+
+bool RoadWalker::fail(const QString& what)
+{
+    m_error = what;
+    shot(QStringLiteral("failed"));
+    return false;
+}
+
+template <class Pred> bool RoadWalker::waitFor(Pred pred, const QString& what)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!pred()) {
+        if (t.elapsed() > m_options.bound.count())
+            return pred() || fail(what + QStringLiteral(" (not within %1 ms)").arg(m_options.bound.count()));
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
+
+void RoadWalker::shot(const QString& name)
+{
+    if (m_options.shotsDir.isEmpty() || !m_app || !m_app->window())
+        return;
+    QWidget* window = m_app->window();
+    QPixmap picture = window->grab();
+    // Dialogs are windows of their own: paint each visible one where it lies
+    // over the main window.
+    QPainter p(&picture);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top == window || !top->isVisible() || !top->isWindow() || top->windowType() == Qt::ToolTip)
+            continue;
+        const QPoint at = top->geometry().topLeft() - window->geometry().topLeft();
+        p.drawPixmap(at, top->grab());
+    }
+    p.end();
+    const QString file = QDir(m_options.shotsDir)
+                             .filePath(QStringLiteral("%1-%2.png").arg(++m_step, 2, 10, QLatin1Char('0')).arg(name));
+    if (picture.save(file))
+        m_shots << file;
+}
+
+QWidget* RoadWalker::currentPage() const
+{
+    return m_app && m_app->navigator() ? m_app->navigator()->currentPage() : nullptr;
+}
+
+MeasuringPanelView* RoadWalker::panel() const
+{
+    QWidget* page = currentPage();
+    return visibleChild<MeasuringPanelView>(page, QStringLiteral("measuringPanelView"));
+}
+
+bool RoadWalker::walk()
+{
+    return start() && passSplash() && signIn() && seeLiveHome() && openPanel() && changeSamplingInterval()
+        && markReading() && exportCsv() && signOut();
+}
+
+bool RoadWalker::start()
+{
+    if (!m_options.serviceBaseUrl.isEmpty()) {
+        // The start-up initialises the installed client; it only needs its address.
+        ApiService::Options o = ApiService::defaultOptions();
+        o.testBaseUrl = m_options.serviceBaseUrl;
+        ApiService::setInstance(std::make_unique<ApiService>(o));
+    }
+    bool done = false;
+    Startup::run().then([this, &done](std::unique_ptr<App> started) {
+        m_app = std::move(started);
+        done = true;
+    });
+    if (!waitFor([&] { return done; }, QStringLiteral("the start-up did not complete")))
+        return false;
+    if (!m_app)
+        return fail(QStringLiteral("the start-up gave no application"));
+    if (m_options.brokerPort)
+        if (auto* mqtt = Registry::instance().find<MqttMessageService>())
+            mqtt->setPortOverride(m_options.brokerPort);
+    if (!waitFor([&] { return m_app->window()->isVisible() && qobject_cast<SplashMobilePage*>(currentPage()); },
+                 QStringLiteral("the splash page is not shown")))
+        return false;
+    shot(QStringLiteral("splash"));
+    return true;
+}
+
+bool RoadWalker::passSplash()
+{
+    if (!waitFor([&] { return Router::currentRoute() == QLatin1String("/login") && qobject_cast<LoginDesktopPage*>(currentPage()); },
+                 QStringLiteral("the splash page did not go on to the sign-in page")))
+        return false;
+    shot(QStringLiteral("sign-in"));
+    return true;
+}
+
+bool RoadWalker::signIn()
+{
+    auto* page = qobject_cast<LoginDesktopPage*>(currentPage());
+    if (!page)
+        return fail(QStringLiteral("not on the sign-in page"));
+    auto* phone = visibleChild<QLineEdit>(page, QStringLiteral("phoneField"));
+    auto* password = visibleChild<QLineEdit>(page, QStringLiteral("passwordField"));
+    auto* button = visibleChild<QPushButton>(page, QStringLiteral("loginButton"));
+    if (!phone || !password || !button)
+        return fail(QStringLiteral("the sign-in form lacks its phone, password or sign-in control"));
+    phone->setFocus();
+    phone->selectAll();
+    QTest::keyClicks(phone, m_options.phone);
+    password->setFocus();
+    QTest::keyClicks(password, m_options.password);
+    shot(QStringLiteral("sign-in-filled"));
+    click(button);
+
+    ClickCaptchaDialog* captcha = nullptr;
+    if (!waitFor(
+            [&] {
+                captcha = findVisible<ClickCaptchaDialog>(QStringLiteral("clickCaptchaDialog"));
+                return captcha && !captcha->isLoading() && captcha->hasMasterPicture();
+            },
+            QStringLiteral("the click captcha did not show its picture")))
+        return false;
+    QWidget* area = captcha->masterArea();
+    const QSize box = area->size();
+    for (const QPoint& at : {QPoint(box.width() / 4, box.height() / 3), QPoint(box.width() / 2, box.height() / 2),
+                             QPoint(box.width() * 3 / 4, box.height() * 2 / 3)})
+        click(area, at);
+    if (captcha->dots().size() != 3)
+        return fail(QStringLiteral("the captcha took %1 of 3 clicks").arg(captcha->dots().size()));
+    shot(QStringLiteral("captcha"));
+    auto* confirm = visibleChild<QPushButton>(captcha, QStringLiteral("confirmButton"));
+    if (!confirm)
+        return fail(QStringLiteral("the captcha has no confirm button"));
+    m_signedInAt = QDateTime::currentDateTime();
+    click(confirm);
+    return waitFor([&] { return Router::currentRoute() == QLatin1String("/home") && qobject_cast<HomeDesktopPage*>(currentPage()); },
+                   QStringLiteral("the sign-in did not reach the home page"));
+}
+
+bool RoadWalker::seeLiveHome()
+{
+    auto* home = qobject_cast<HomeDesktopPage*>(currentPage());
+    if (!home)
+        return fail(QStringLiteral("not on the home page"));
+    if (!waitFor([&] { return !home->cards().isEmpty(); }, QStringLiteral("the home page shows no cards")))
+        return false;
+    m_deviceId = m_options.deviceId;
+    if (m_deviceId.isEmpty()) {
+        for (DeviceCardDesktop* card : home->cards()) {
+            const DeviceModel& d = card->record();
+            if (d.deviceOnline && PanelDispatch::resolve(d.deviceType).desktopPage == QLatin1String("DCCollectPanelDesktopPage")) {
+                m_deviceId = d.deviceId;
+                break;
+            }
+        }
+    }
+    if (m_deviceId.isEmpty())
+        return fail(QStringLiteral("no online DC collector card on the home page"));
+    // Live: a reading that arrived over the broker after the sign-in.
+    const QDateTime since = m_signedInAt.addSecs(-1);
+    if (!waitFor(
+            [&] {
+                DeviceCardDesktop* card = home->cardFor(m_deviceId);
+                if (!card)
+                    return false;
+                const MeasurementPtr& m = card->record().lastMeasurement;
+                return m && m->timestamp >= since;
+            },
+            QStringLiteral("the card of %1 shows no live reading").arg(m_deviceId)))
+        return false;
+    shot(QStringLiteral("home"));
+    return true;
+}
+
+bool RoadWalker::openPanel()
+{
+    auto* home = qobject_cast<HomeDesktopPage*>(currentPage());
+    DeviceCardDesktop* card = home ? home->cardFor(m_deviceId) : nullptr;
+    if (!card)
+        return fail(QStringLiteral("no card of %1 on the home page").arg(m_deviceId));
+    home->refreshArea()->ensureWidgetVisible(card);
+    QCoreApplication::processEvents();
+    // The left half of the value area: no button there.
+    click(card, QPoint(card->width() / 4, card->height() / 2));
+    MeasuringPanelView* view = nullptr;
+    if (!waitFor(
+            [&] {
+                view = panel();
+                return Router::currentRoute() == QLatin1String("/measurement_panel") && view && view->isVisible();
+            },
+            QStringLiteral("the tap on the card did not open the DC panel")))
+        return false;
+    if (!waitFor([&] { return view->core().samplingIntervalReceived() && view->core().measurements().size() >= 3; },
+                 QStringLiteral("the panel got no interval report or readings from the device")))
+        return false;
+    m_intervalBefore = view->core().samplingInterval();
+    shot(QStringLiteral("panel"));
+    return true;
+}
+
+bool RoadWalker::changeSamplingInterval()
+{
+    MeasuringPanelView* view = panel();
+    QPushButton* button = view ? visibleChild<QPushButton>(view, QStringLiteral("set_sampling_rate")) : nullptr;
+    if (!button)
+        return fail(QStringLiteral("the panel has no sampling interval button"));
+    click(button);
+    SamplingIntervalSheet* sheet = nullptr;
+    if (!waitFor([&] { return (sheet = findVisible<SamplingIntervalSheet>(QStringLiteral("samplingIntervalSheet"))); },
+                 QStringLiteral("the sampling interval sheet did not open")))
+        return false;
+    // One half-second step, up unless already at the top.
+    QSlider* slider = sheet->slider();
+    slider->setFocus();
+    QTest::keyClick(slider, slider->value() < slider->maximum() ? Qt::Key_Right : Qt::Key_Left);
+    const double target = slider->value() / 2.0;
+    if (std::abs(sheet->frequency() - target) > 1e-9)
+        return fail(QStringLiteral("the slider step did not change the interval"));
+    shot(QStringLiteral("sampling-interval"));
+    click(sheet->confirmButton());
+    QPointer<SamplingIntervalSheet> guard(sheet);
+    if (!waitFor([&] { return std::abs(view->core().samplingInterval() - target) < 1e-9 && (!guard || !guard->isWaiting()); },
+                 QStringLiteral("the device did not confirm the interval %1 s").arg(target)))
+        return false;
+    m_intervalSet = target;
+    shot(QStringLiteral("interval-confirmed"));
+    if (guard && guard->isVisible())
+        guard->close();
+    return true;
+}
+
+bool RoadWalker::markReading()
+{
+    MeasuringPanelView* view = panel();
+    QPushButton* button = view ? visibleChild<QPushButton>(view, QStringLiteral("mark_measurement")) : nullptr;
+    if (!button)
+        return fail(QStringLiteral("the panel has no mark button"));
+    click(button);
+    MarkNoteDialog* dialog = nullptr;
+    if (!waitFor([&] { return (dialog = findVisible<MarkNoteDialog>(QStringLiteral("markNoteDialog"))); },
+                 QStringLiteral("the mark note dialog did not open")))
+        return false;
+    auto* note = visibleChild<QLineEdit>(dialog, QStringLiteral("remarksField"));
+    auto* confirm = visibleChild<QPushButton>(dialog, QStringLiteral("confirmButton"));
+    if (!note || !confirm)
+        return fail(QStringLiteral("the mark note dialog lacks its field or confirm button"));
+    note->setFocus();
+    QTest::keyClicks(note, m_options.markNote);
+    shot(QStringLiteral("mark-note"));
+    click(confirm);
+    if (!waitFor(
+            [&] {
+                for (const MarkedMeasurement& e : view->core().measurements())
+                    if (e.isMarked && e.note == m_options.markNote)
+                        return true;
+                return false;
+            },
+            QStringLiteral("no reading was marked")))
+        return false;
+    shot(QStringLiteral("marked"));
+    return true;
+}
+
+bool RoadWalker::exportCsv()
+{
+    MeasuringPanelView* view = panel();
+    QPushButton* button = view ? visibleChild<QPushButton>(view, QStringLiteral("save_to_file")) : nullptr;
+    if (!button)
+        return fail(QStringLiteral("the panel has no save button"));
+    click(button);
+    SaveSuccessDialog* dialog = nullptr;
+    if (!waitFor([&] { return (dialog = findVisible<SaveSuccessDialog>(QStringLiteral("saveSuccessDialog"))); },
+                 QStringLiteral("the save dialog did not open")))
+        return false;
+    auto* name = visibleChild<QLabel>(dialog, QStringLiteral("fileNameLabel"));
+    if (!name)
+        return fail(QStringLiteral("the save dialog names no file"));
+    // The label is the caption, a space and the file name (which has none).
+    const QString fileName = name->text().trimmed().section(QLatin1Char(' '), -1);
+    m_exportedFile = QDir(dialog->directoryText()).filePath(fileName);
+    shot(QStringLiteral("saved"));
+    dialog->close();
+    return true;
+}
+
+bool RoadWalker::signOut()
+{
+    MeasuringPanelView* view = panel();
+    QPushButton* back = view ? visibleChild<QPushButton>(view, QStringLiteral("returnToHome")) : nullptr;
+    if (!back)
+        return fail(QStringLiteral("the panel has no way back home"));
+    click(back);
+    HomeDesktopPage* home = nullptr;
+    if (!waitFor([&] { return (home = qobject_cast<HomeDesktopPage*>(currentPage())) && home->isVisible(); },
+                 QStringLiteral("the panel did not go back home")))
+        return false;
+    click(home->rightPanelButton());
+    QPushButton* logout = nullptr;
+    if (!waitFor(
+            [&] {
+                UserMenuDesktopDrawer* menu = home->rightPanel();
+                logout = menu ? visibleChild<QPushButton>(menu, QStringLiteral("menu_logout")) : nullptr;
+                // Fully in view: the panel has slid in.
+                return logout && logout->isVisible()
+                    && logout->visibleRegion().boundingRect().size() == logout->size();
+            },
+            QStringLiteral("the user menu did not open")))
+        return false;
+    shot(QStringLiteral("user-menu"));
+    click(logout);
+    QPushButton* confirm = nullptr;
+    if (!waitFor(
+            [&] {
+                QWidget* dialog = findVisible<QWidget>(QStringLiteral("logoutDialog"));
+                confirm = dialog ? visibleChild<QPushButton>(dialog, QStringLiteral("confirm")) : nullptr;
+                return confirm != nullptr;
+            },
+            QStringLiteral("the sign-out confirmation did not open")))
+        return false;
+    shot(QStringLiteral("sign-out-confirm"));
+    click(confirm);
+    if (!waitFor([&] { return Router::currentRoute() == QLatin1String("/login") && qobject_cast<LoginDesktopPage*>(currentPage()); },
+                 QStringLiteral("the sign-out did not land on the sign-in page")))
+        return false;
+    shot(QStringLiteral("signed-out"));
+    return true;
+}
+
+void RoadWalker::close()
+{
+    if (!m_app)
+        return;
+    // As the application's own exit does: the window first, then the
+    // controllers and services.
+    m_app.reset();
+    Registry::resetInstance();
+    ApiService::resetInstance();
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class App;
+class QWidget;
+class MeasuringPanelView;
+
+// Walks the main road of the real application in this process, the way a new
+// user does: start-up, the splash, sign-in through the click captcha, the home
+// cards, a DC collector panel (sampling interval, a mark, the CSV export) and
+// sign-out. It clicks and types on the real widgets, found by object name, and
+// waits on conditions with a bound. The end-to-end test and the headless demo
+// both walk with it, so the two cannot drift apart.
+//
+//   RoadWalker walker({.phone = "13800000001", .password = "demo123456", .shotsDir = "out/demo"});
+//   if (!walker.walk()) qWarning() << walker.error();
+//
+// Each step returns false with error() set when its condition was not met in
+// time; with a screenshot folder each step saves one PNG of the top-level
+// window (and of the dialogs over it).
+class RoadWalker {
+public:
+    struct Options {
+        QString phone;
+        QString password;
+        QString shotsDir; // empty: no screenshots
+        // Empty: the client's own test-mode address and broker port.
+        QString serviceBaseUrl;
+        std::optional<int> brokerPort;
+        QString deviceId;            // the DC collector to open; empty: the first one on the home page
+        QString markNote = QStringLiteral("demo mark");
+        std::chrono::milliseconds bound = std::chrono::seconds(15);
+    };
+
+    explicit RoadWalker(Options options);
+    ~RoadWalker();
+    RoadWalker(const RoadWalker&) = delete;
+    RoadWalker& operator=(const RoadWalker&) = delete;
+
+    // Every step in order; stops at the first that fails.
+    bool walk();
+
+    // The steps.
+    bool start();           // Startup::run, the splash page shown
+    bool passSplash();      // the sign-in page replaces the splash
+    bool signIn();          // phone, password, sign-in button, captcha clicks, "/home"
+    bool seeLiveHome();     // home cards, the DC card with a reading received after sign-in
+    bool openPanel();       // a tap on the DC card opens its live panel
+    bool changeSamplingInterval(); // one slider step, confirmed by the device
+    bool markReading();     // mark button, note, confirm: the newest reading is marked
+    bool exportCsv();       // save button: the save dialog names the file
+    bool signOut();         // back home, user menu, sign out, confirm: the sign-in page
+    void close();           // the application object and its controllers go
+
+    QString error() const { return m_error; }
+    App* app() const { return m_app.get(); }
+    QWidget* currentPage() const;
+    MeasuringPanelView* panel() const;
+    QString deviceId() const { return m_deviceId; }
+    QDateTime signedInAt() const { return m_signedInAt; }
+    double samplingIntervalBefore() const { return m_intervalBefore; }
+    double samplingIntervalSet() const { return m_intervalSet; }
+    QString exportedFile() const { return m_exportedFile; }
+    QStringList shots() const { return m_shots; }
+
+private:
+    bool fail(const QString& what);
+    template <class Pred> bool waitFor(Pred pred, const QString& what);
+    void shot(const QString& name);
+
+    Options m_options;
+    std::unique_ptr<App> m_app;
+    QString m_error;
+    QString m_deviceId;
+    QDateTime m_signedInAt;
+    double m_intervalBefore = 0;
+    double m_intervalSet = 0;
+    QString m_exportedFile;
+    QStringList m_shots;
+    int m_step = 0;
+};
