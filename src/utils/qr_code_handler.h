@@ -5,7 +5,12 @@
 
 #include <QString>
 
+#include <QCoro/QCoroTask>
+
 #include <optional>
+
+class DeviceController;
+class QrCodePrompts;
 
 // What a scanned QR code means: the add-device code of a device label
 // ("TARNADD:<device id>:<label date>:<base64 of the encrypted verification
@@ -26,6 +31,15 @@ public:
     // Why decryptVerificationCode failed: the label date is too short to give a
     // key (a malformed code), or the encrypted field does not decrypt.
     enum DecryptError { MalformedLabelDate = 1, Undecryptable = 2 };
+
+    // Carries out a scanned code: binds the device of an add-device code or
+    // accepts a share, after the user confirmed in a dialog of the context,
+    // then reloads the registry and gives the device a home card. True when a
+    // device was bound or a share accepted; every other path ends with a toast
+    // (none for a cancelled dialog) and false, never with an error. The
+    // context and the registry may go away during the waits: a context gone
+    // counts as cancelled, a registry gone skips the reload and the card.
+    static QCoro::Task<bool> handleQRCode(QrCodePrompts* context, QString text, DeviceController* registry);
 
     static bool isAddDeviceQRCode(const QString& text);
     // The four parts of an add-device code; none when it has not exactly four.
@@ -50,4 +64,11 @@ public:
     static Result<QString> makeAddDeviceQRCode(const QString& deviceId, const QString& labelDate,
                                                const QString& verificationCode,
                                                const QrCodeSettings& settings = QrCodeSettings::current());
+
+private:
+    static QCoro::Task<bool> _handleAddDeviceQRCode(QrCodePrompts* context, QString text, DeviceController* registry);
+    static QCoro::Task<bool> _bindDevice(QrCodePrompts* context, QString deviceId, QString verificationCode,
+                                         DeviceController* registry);
+    static QCoro::Task<bool> _acceptDeviceShare(QrCodePrompts* context, QString shareText, DeviceController* registry,
+                                                QString deviceId);
 };
