@@ -70,14 +70,18 @@ void BM_OneCardUpdate(benchmark::State& state)
     card.resize(396, 198);
     QImage image(card.size(), QImage::Format_ARGB32_Premultiplied);
     qint64 v = 5000000;
+    const int buildsBefore = card.buildCount();
     for (auto _ : state) {
-        // Ten frames' worth of readings arrive; the card builds and paints once.
+        // Ten readings arrive within one frame; the card builds and paints once.
         for (int i = 0; i < 10; ++i)
             rx->setValue(dcDevice(1, ++v));
         coalescer.flush();
         card.render(&image);
         benchmark::DoNotOptimize(image.bits());
     }
+    // 1.0 when the ten updates of a frame coalesce into one build.
+    state.counters["builds_per_frame"] =
+        benchmark::Counter(double(card.buildCount() - buildsBefore) / double(state.iterations()));
 }
 BENCHMARK(BM_OneCardUpdate)->Unit(benchmark::kMicrosecond);
 

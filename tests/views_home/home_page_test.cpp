@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -287,6 +288,28 @@ TEST_F(HomePage, RowTextsAndPictures)
                                                             {"", "万用表"}};
     for (auto [id, name] : pictures)
         EXPECT_EQ(DeviceListDesktopDrawer::_getDeviceImagePath(id), QString("assets/images/%1.png").arg(QString::fromUtf8(name))) << id;
+    // Every family's picture is packaged, and each family has its own.
+    QSet<QString> seen;
+    for (const char* id : {"H4", "D4", "A9", "G4", "E6", "R5", "U4"}) {
+        ASSERT_TRUE(DeviceListDesktopDrawer::hasDevicePicture(id)) << id;
+        const QImage light = DeviceListDesktopDrawer::devicePicture(id, 34, false).toImage();
+        const QImage dark = DeviceListDesktopDrawer::devicePicture(id, 34, true).toImage();
+        EXPECT_EQ(light.size(), QSize(34, 34));
+        EXPECT_EQ(light.pixelColor(0, 0).alpha(), 0) << id; // rounded corner
+        const QColor l = light.pixelColor(17, 17), k = dark.pixelColor(17, 17);
+        EXPECT_NEAR(k.red(), l.red() / 2, 2) << id; // half black over it in the dark theme
+        EXPECT_NEAR(k.green(), l.green() / 2, 2) << id;
+        seen.insert(QString::number(qHashBits(light.constBits(), size_t(light.sizeInBytes()))));
+    }
+    EXPECT_EQ(seen.size(), 7);
+    list->_showDeviceMenu(devices->getDeviceRx("E6A1000001")->value());
+    QDialog* menu = waitDialog("rowMenu");
+    ASSERT_TRUE(menu);
+    auto* picture = menu->findChild<QLabel*>("rowMenuPicture");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->size(), QSize(44, 44));
+    EXPECT_EQ(picture->pixmap().toImage().pixelColor(22, 22),
+              DeviceListDesktopDrawer::devicePicture("E6A1000001", 44, false).toImage().pixelColor(22, 22));
     EXPECT_EQ(DeviceListDesktopDrawer::_getCategoryDisplayName(QStringLiteral("远程开关")), "Remote Switch");
     EXPECT_EQ(DeviceListDesktopDrawer::_getCategoryDisplayName("other"), "other");
 }

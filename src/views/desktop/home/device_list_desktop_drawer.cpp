@@ -41,11 +41,12 @@ const QColor kGrey(0xFF9E9E9E);
 
 QString css(const QColor& c) { return cssColor(c); }
 
-QPixmap devicePicture(const QString& path)
+QPixmap pictureFile(const QString& path)
 {
     static QHash<QString, QPixmap> cache;
     auto it = cache.find(path);
     if (it == cache.end()) {
+        // Packaged in the resources; a file next to the program serves a build without them.
         QPixmap pm(":/" + path);
         if (pm.isNull())
             pm = QPixmap(path);
@@ -54,16 +55,19 @@ QPixmap devicePicture(const QString& path)
     return *it;
 }
 
-// The picture of a device, or a lettered tile while the picture file is absent.
+// The picture of a device in a square of side r, corners of radius 6, darkened
+// by half-transparent black in the dark theme; a lettered tile while the
+// picture file is absent.
 void paintPicture(QPainter& p, const QRectF& r, const QString& deviceId, bool dark)
 {
-    const QPixmap pm = devicePicture(DeviceListDesktopDrawer::_getDeviceImagePath(deviceId));
+    const QPixmap pm = pictureFile(DeviceListDesktopDrawer::_getDeviceImagePath(deviceId));
     QPainterPath clip;
     clip.addRoundedRect(r, 6, 6);
     p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setClipPath(clip);
     if (!pm.isNull()) {
-        p.drawPixmap(r.toRect(), pm);
+        p.drawPixmap(r, pm, QRectF(pm.rect()));
     } else {
         p.fillRect(r, AppThemeExtension::current().inputBackgroundColor);
         p.setPen(AppThemeExtension::current().accentColor);
@@ -449,6 +453,22 @@ QString DeviceListDesktopDrawer::_getDeviceImagePath(const QString& deviceId)
     }
 }
 
+QPixmap DeviceListDesktopDrawer::devicePicture(const QString& deviceId, int side, bool dark, qreal dpr)
+{
+    QPixmap out(QSize(side, side) * dpr);
+    out.setDevicePixelRatio(dpr);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::Antialiasing);
+    paintPicture(p, QRectF(0, 0, side, side), deviceId, dark);
+    return out;
+}
+
+bool DeviceListDesktopDrawer::hasDevicePicture(const QString& deviceId)
+{
+    return !pictureFile(_getDeviceImagePath(deviceId)).isNull();
+}
+
 QString DeviceListDesktopDrawer::_getCategoryDisplayName(const QString& category)
 {
     static const QHash<QString, QString> keys = {{"万用表", "category_multimeter"},
@@ -592,6 +612,13 @@ void DeviceListDesktopDrawer::_showDeviceMenu(const DeviceModel& device)
     d->setFixedWidth(320);
     auto* layout = new QVBoxLayout(d);
     // Header: picture, name, id, online dot, shared tag.
+    auto* headerRow = new QHBoxLayout;
+    headerRow->setSpacing(12);
+    auto* picture = new QLabel(d);
+    picture->setObjectName("rowMenuPicture");
+    picture->setFixedSize(44, 44);
+    picture->setPixmap(devicePicture(device.deviceId, 44, AppTheme::currentIsDark(), devicePixelRatioF()));
+    headerRow->addWidget(picture, 0, Qt::AlignTop);
     auto* header = new QLabel(d);
     header->setObjectName("rowMenuHeader");
     QString status = QString("<span style=\"color:%1\">●</span> %2")
@@ -600,7 +627,8 @@ void DeviceListDesktopDrawer::_showDeviceMenu(const DeviceModel& device)
         status += QString(" <span style=\"color:#FF9800\">%1</span>").arg(tr_("shared"));
     header->setText(QString("<b style=\"font-size:16px\">%1</b><br>%2<br>%3")
                         .arg(device.deviceName.toHtmlEscaped(), device.deviceId.toHtmlEscaped(), status));
-    layout->addWidget(header);
+    headerRow->addWidget(header, 1);
+    layout->addLayout(headerRow);
     auto* divider = new QFrame(d);
     divider->setFrameShape(QFrame::HLine);
     layout->addWidget(divider);

@@ -11,6 +11,7 @@ class HomeController;
 class QComboBox;
 class QCheckBox;
 class QLabel;
+class QPixmap;
 class QRadioButton;
 class QToolButton;
 class QVBoxLayout;
@@ -35,6 +36,11 @@ public:
     explicit DeviceListDesktopDrawer(QWidget* parent = nullptr);
 
     static QString _getDeviceImagePath(const QString& deviceId);
+    // The device's picture as a square of that side (the row's 34 px, the row
+    // menu's 44 px): corners of radius 6, half-black over it in the dark theme.
+    static QPixmap devicePicture(const QString& deviceId, int side, bool dark, qreal dpr = 1.0);
+    // Whether the picture file for that device loads.
+    static bool hasDevicePicture(const QString& deviceId);
     static QString _getCategoryDisplayName(const QString& category);
     // Tests 1–5 of a share text, after trimming the whole text.
     static ShareTextCheck checkShareText(const QString& text);

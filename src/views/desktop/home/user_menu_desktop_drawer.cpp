@@ -12,6 +12,7 @@
 #include "services/api_service.h"
 #include "translations/app_translations.h"
 #include "views/desktop/home/home_icons.h"
+#include "views/desktop/home/network_image_cache.h"
 #include "widgets/confirm_dialog.h"
 
 #include <QBoxLayout>
@@ -125,7 +126,12 @@ void UserMenuDesktopDrawer::buildHead(QVBoxLayout* layout)
     m_bindRow->setObjectName("confirmBindRow");
     auto* bind = new QHBoxLayout(m_bindRow);
     bind->setContentsMargins(0, 8, 4, 0);
+    bind->setSpacing(6);
     bind->addStretch();
+    m_bindAvatar = new QLabel(m_bindRow);
+    m_bindAvatar->setObjectName("bindAvatar");
+    m_bindAvatar->setFixedSize(28, 28);
+    bind->addWidget(m_bindAvatar);
     m_bindName = new QLabel(m_bindRow);
     m_bindName->setStyleSheet("color: white; font-size: 12px;");
     bind->addWidget(m_bindName);
@@ -333,16 +339,68 @@ void UserMenuDesktopDrawer::refreshHead()
     const QString nick = infoText({"NickName", "nick_name", "nickName"});
     m_nickname->setVisible(bind == 2 && !nick.isEmpty());
     m_nickname->setText(shortNickname(nick));
-    m_avatar->setProperty("avatarUrl", bind == 2 ? avatar : QString());
-    QPixmap icon(":/assets/images/icon_app.png");
-    if (icon.isNull())
-        icon = QPixmap("assets/images/icon_app.png");
-    if (icon.isNull())
-        m_avatar->setPixmap(HomeIcons::icon(HomeIcons::Kind::Person, Qt::white, 28).pixmap(28, 28));
+    // The network picture serves the head once a WeChat account is bound and
+    // the confirmation row while one waits; until it has loaded (and when it
+    // cannot be loaded) the head shows the application icon.
+    const bool networkHead = bind == 2 && !avatar.isEmpty();
+    const bool confirmRow = bind == 1 && !avatar.isEmpty() && !nick.isEmpty();
+    const QString wanted = networkHead || confirmRow ? avatar : QString();
+    if (wanted != m_avatarUrl) {
+        m_avatarUrl = wanted;
+        m_avatarImage = QImage();
+        if (!wanted.isEmpty())
+            fetchAvatar(wanted);
+    }
+    const qreal dpr = devicePixelRatioF();
+    if (networkHead && !m_avatarImage.isNull()) {
+        m_avatar->setPixmap(QPixmap::fromImage(NetworkImageCache::circular(m_avatarImage, 24, dpr)));
+        m_avatar->setProperty("avatarSource", "network");
+    } else {
+        bool placeholder = false;
+        m_avatar->setPixmap(appIconAvatar(QStringLiteral(":/assets/images/icon_app.png"), dpr, &placeholder));
+        m_avatar->setProperty("avatarSource", placeholder ? "person" : "app_icon");
+    }
+    m_avatar->setProperty("avatarUrl", networkHead ? avatar : QString());
+    if (confirmRow && !m_avatarImage.isNull())
+        m_bindAvatar->setPixmap(QPixmap::fromImage(NetworkImageCache::circular(m_avatarImage, 14, dpr)));
     else
-        m_avatar->setPixmap(icon.scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        m_bindAvatar->clear();
     m_bindRow->setVisible(bind == 1 && !avatar.isEmpty() && !nick.isEmpty());
     m_bindName->setText(shortNickname(nick));
+}
+
+QPixmap UserMenuDesktopDrawer::appIconAvatar(const QString& path, qreal dpr, bool* placeholder)
+{
+    QPixmap icon(path);
+    if (placeholder)
+        *placeholder = icon.isNull();
+    if (!icon.isNull()) {
+        QPixmap out = icon.scaled(QSize(48, 48) * dpr, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        out.setDevicePixelRatio(dpr);
+        return out;
+    }
+    QPixmap out(QSize(48, 48) * dpr);
+    out.setDevicePixelRatio(dpr);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(AppThemeExtension::current().accentColor);
+    p.drawEllipse(QRectF(0, 0, 48, 48));
+    HomeIcons::paint(p, HomeIcons::Kind::Person, QRectF(10, 10, 28, 28), Qt::white);
+    return out;
+}
+
+QCoro::Task<void> UserMenuDesktopDrawer::fetchAvatar(QString url)
+{
+    QPointer<UserMenuDesktopDrawer> self(this);
+    const QImage image = co_await NetworkImageCache::instance().load(url);
+    // A result for an address the head no longer shows, or for a closed panel, is dropped.
+    if (!self || url != m_avatarUrl)
+        co_return;
+    m_avatarImage = image;
+    refreshHead();
+    emit avatarLoaded(!image.isNull());
 }
 
 QCoro::Task<void> UserMenuDesktopDrawer::_loadUserInfo()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QImage>
 #include <QWidget>
 
 #include <nlohmann/json_fwd.hpp>
@@ -10,6 +11,7 @@
 #include <optional>
 
 class QLabel;
+class QPixmap;
 class QPushButton;
 class QVBoxLayout;
 class UserMenuController;
@@ -51,6 +53,14 @@ public:
     int wechatBindState() const;
     QLabel* phoneLabel() const { return m_phone; }
     QLabel* nicknameLabel() const { return m_nickname; }
+    // The head's avatar (48 × 48) and the confirmation row's (28 × 28); the
+    // head's "avatarSource" property reads "network", "app_icon" or "person".
+    QLabel* avatarLabel() const { return m_avatar; }
+    QLabel* bindAvatarLabel() const { return m_bindAvatar; }
+    // The application icon at 48 × 48, or a circle of radius 24 with a person
+    // icon when the icon file does not load.
+    static QPixmap appIconAvatar(const QString& path = QStringLiteral(":/assets/images/icon_app.png"), qreal dpr = 1.0,
+                                 bool* placeholder = nullptr);
     QWidget* confirmBindRow() const { return m_bindRow; }
     QPushButton* menuRow(const QString& key) const; // objectName "menu_" + key
     QWidget* strip() const { return m_strip; }
@@ -63,6 +73,8 @@ public:
 
 signals:
     void userInfoLoaded();
+    // A network avatar finished loading (ok false: it could not be fetched or decoded).
+    void avatarLoaded(bool ok);
 
 protected:
     void changeEvent(QEvent*) override;
@@ -75,6 +87,7 @@ private:
     void refreshHead();
     void retranslate();
     QCoro::Task<void> confirmBind();
+    QCoro::Task<void> fetchAvatar(QString url);
     QString infoText(std::initializer_list<const char*> names) const;
 
     UserMenuController* m_userMenuController = nullptr;
@@ -88,6 +101,9 @@ private:
     QLabel* m_phone = nullptr;
     QWidget* m_bindRow = nullptr;
     QLabel* m_bindName = nullptr;
+    QLabel* m_bindAvatar = nullptr;
+    QString m_avatarUrl;  // the address the head or the confirmation row shows
+    QImage m_avatarImage; // its picture once loaded
     QPushButton* m_bindButton = nullptr;
     QWidget* m_strip = nullptr;
     QLabel* m_stripLabel = nullptr;
