@@ -1,5 +1,6 @@
 #include "controllers/auth_controller.h"
 
+#include "controllers/auth_controller_answers.h"
 #include "controllers/device_controller.h"
 #include "controllers/group_controller.h"
 #include "platform/registry.h"
@@ -13,6 +14,8 @@
 #include <QPointer>
 
 #include <nlohmann/json.hpp>
+
+using AuthAnswers::textOf;
 
 namespace
 {
@@ -51,16 +54,6 @@ QVariant codeVariant(const nlohmann::json& body)
     if (const auto c = codeOf(body))
         return *c;
     return QVariant();
-}
-
-std::optional<QString> textOf(const nlohmann::json& o, const char* key)
-{
-    if (!o.is_object())
-        return std::nullopt;
-    const auto it = o.find(key);
-    if (it == o.end() || !it->is_string())
-        return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
 }
 
 // The answer's "message", else "msg", else the fallback.
@@ -276,37 +269,36 @@ QCoro::Task<QVariantMap> AuthController::verifyWechatBindPhone(QString phoneNumb
     co_return resultMap(false, QString::fromUtf8(kNetworkError), -1);
 }
 
-QCoro::Task<void> AuthController::storeTokenSignIn(QString tokenString, QString tokenString2, QString phone)
-{
-    // The caller guards itself after this returns; the storage outlives both.
-    co_await m_storage.saveToken(QStringLiteral("Bearer ") + tokenString);
-    co_await m_storage.saveToken2(QStringLiteral("Bearer ") + tokenString2);
-    co_await m_storage.saveUserPhone(phone);
-    co_await m_storage.saveLoginStatus();
-}
-
-QCoro::Task<Result<QString>> AuthController::_processWechatLoginSuccess(nlohmann::json data)
+QCoro::Task<Result<QString>> AuthController::completeTokenSignIn(
+    nlohmann::json data, QString provider, void (AuthController::*setStatus)(const QString&))
 {
     const auto phone = textOf(data, "phoneNumber");
     const auto token = textOf(data, "tokenString");
     const auto token2 = textOf(data, "tokenString2");
     if (!phone || !token || !token2)
         co_return Result<QString>::failure(
-            QStringLiteral("微信登录应答缺少 phoneNumber、tokenString 或 tokenString2"));
+            provider + QStringLiteral("登录应答缺少 phoneNumber、tokenString 或 tokenString2"));
     QPointer<AuthController> self(this);
+    StorageService& storage = m_storage; // outlives this controller
     // No password: the broker then signs in with the phone number.
-    co_await storeTokenSignIn(*token, *token2, *phone);
+    co_await storage.saveToken(QStringLiteral("Bearer ") + *token);
+    co_await storage.saveToken2(QStringLiteral("Bearer ") + *token2);
+    co_await storage.saveUserPhone(*phone);
+    co_await storage.saveLoginStatus();
     if (!self)
         co_return Result<QString>::failure(QStringLiteral("AuthController 已释放"));
     setSignedIn(true, *phone);
-    setWechatLoginStatus(QStringLiteral("success"));
+    (this->*setStatus)(QStringLiteral("success"));
     bindGetuiAliasAfterLogin(*phone); // alongside, not awaited
     const auto followUp = co_await runSignInFollowUp(*phone);
-    if (!self)
-        co_return Result<QString>::success(*phone);
-    if (!followUp)
+    if (self && !followUp)
         qDebug().noquote() << "刷新设备列表失败: " + followUp.error();
     co_return Result<QString>::success(*phone);
+}
+
+QCoro::Task<Result<QString>> AuthController::_processWechatLoginSuccess(nlohmann::json data)
+{
+    return completeTokenSignIn(std::move(data), QStringLiteral("微信"), &AuthController::setWechatLoginStatus);
 }
 
 void AuthController::resetWechatLoginState()

@@ -150,9 +150,13 @@ signals:
 
 private:
     void setSignedIn(bool loggedIn, const QString& phone);
-    // Stores the two tokens, the phone number and the sign-in state, in that
-    // order, each awaited (the token-only completions of WeChat and Huawei).
-    QCoro::Task<void> storeTokenSignIn(QString tokenString, QString tokenString2, QString phone);
+    // The token-only completion of the WeChat and Huawei sign-ins: stores the
+    // two tokens, the phone number and the sign-in state, in that order, each
+    // awaited; signs in, sets the provider's status (`setStatus`) to "success",
+    // binds the push alias and runs the follow-up (its failure only logged).
+    // `provider` names the sign-in in the error of an incomplete answer.
+    QCoro::Task<Result<QString>> completeTokenSignIn(
+        nlohmann::json data, QString provider, void (AuthController::*setStatus)(const QString&));
     // Huawei answer handling shared by the button and the code sign-in.
     QCoro::Task<QVariantMap> huaweiSignIn(HuaweiAuthResult result, bool withProfile);
     // Ends the broker session of the account that is leaving.

@@ -3,6 +3,7 @@
 // push binding finds no client id.
 #include "controllers/auth_controller.h"
 
+#include "controllers/auth_controller_answers.h"
 #include "platform/router.h"
 #include "services/api_service.h"
 #include "services/huawei_auth_service.h"
@@ -14,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+using AuthAnswers::textOf;
+
 namespace
 {
 
@@ -21,16 +24,6 @@ AuthController::WechatAuthorize s_wechatSdk;
 AuthController::PushAliasBinder s_pushBinder;
 
 const char* const kNetworkError = "网络错误，请检查网络连接";
-
-std::optional<QString> textOf(const nlohmann::json& o, const char* key)
-{
-    if (!o.is_object())
-        return std::nullopt;
-    const auto it = o.find(key);
-    if (it == o.end() || !it->is_string())
-        return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
-}
 
 std::optional<QString> messageOf(const nlohmann::json& body)
 {
@@ -175,23 +168,7 @@ QCoro::Task<Result<void>> AuthController::_handleHuaweiLoginSuccess(nlohmann::js
 
 QCoro::Task<Result<QString>> AuthController::_processHuaweiLoginSuccess(nlohmann::json data)
 {
-    const auto phone = textOf(data, "phoneNumber");
-    const auto token = textOf(data, "tokenString");
-    const auto token2 = textOf(data, "tokenString2");
-    if (!phone || !token || !token2)
-        co_return Result<QString>::failure(
-            QStringLiteral("华为登录应答缺少 phoneNumber、tokenString 或 tokenString2"));
-    QPointer<AuthController> self(this);
-    co_await storeTokenSignIn(*token, *token2, *phone);
-    if (!self)
-        co_return Result<QString>::failure(QStringLiteral("AuthController 已释放"));
-    setSignedIn(true, *phone);
-    setHuaweiLoginStatus(QStringLiteral("success"));
-    bindGetuiAliasAfterLogin(*phone); // alongside, not awaited
-    const auto followUp = co_await runSignInFollowUp(*phone);
-    if (self && !followUp)
-        qDebug().noquote() << "刷新设备列表失败: " + followUp.error();
-    co_return Result<QString>::success(*phone);
+    return completeTokenSignIn(std::move(data), QStringLiteral("华为"), &AuthController::setHuaweiLoginStatus);
 }
 
 QCoro::Task<void> AuthController::bindGetuiAliasAfterLogin(QString phoneNumber)
