@@ -2,18 +2,12 @@
 
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
-#include "widgets/panel/sub_page_bar.h"
 #include "widgets/panel/panel_commands.h"
 
-#include <QDoubleValidator>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -72,35 +66,19 @@ QString DcMeasureOffsetPage::formatValue(int decimals, double value)
 }
 
 DcMeasureOffsetPage::DcMeasureOffsetPage(QString deviceId, DeviceSettings settings, QWidget* parent)
-    : QWidget(parent), m_deviceId(std::move(deviceId)), m_settings(std::move(settings)), m_timeout(new QTimer(this))
+    : DeviceSettingPage(std::move(deviceId), QStringLiteral("measureOffsetPage"), "set_measure_offset",
+                        "measure_offset_description", parent),
+      m_settings(std::move(settings))
 {
-    setObjectName(QStringLiteral("measureOffsetPage"));
-    m_timeout->setSingleShot(true);
-    connect(m_timeout, &QTimer::timeout, this, [this] {
-        if (!m_saving)
-            return;
-        m_saving = false;
-        refresh();
-        ToastUtil::showError(tr_("set_timeout"));
-    });
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(makeSubPageBar(tr_("set_measure_offset"), this, [this] { emit closeRequested(); }));
-    auto* body = new QWidget(this);
-    auto* list = new QVBoxLayout(body);
-    list->setContentsMargins(16, 16, 16, 16);
-    auto* description = new QLabel(tr_("measure_offset_description"), body);
-    description->setWordWrap(true);
-    list->addWidget(description);
     const bool shown[3] = {m_settings.showVoltage, m_settings.showCurrentMa, m_settings.showCurrentA};
     for (int i = 0; i < 3; ++i) {
-        auto* block = new QFrame(body);
+        auto* block = new QFrame(body());
         auto* row = new QHBoxLayout(block);
         row->addWidget(new QLabel(tr_(kChannels[i].labelKey), block));
         m_signs[i] = new QPushButton(block);
         m_signs[i]->setObjectName(QStringLiteral("sign%1").arg(i));
         connect(m_signs[i], &QPushButton::clicked, this, [this, i] {
-            if (m_saving)
+            if (isSaving())
                 return;
             m_negative[i] = !m_negative[i];
             refresh();
@@ -112,39 +90,10 @@ DcMeasureOffsetPage::DcMeasureOffsetPage(QString deviceId, DeviceSettings settin
         row->addWidget(new QLabel(QLatin1String(kChannels[i].unit), block));
         block->setVisible(shown[i]);
         m_blocks[i] = block;
-        list->addWidget(block);
+        content()->addWidget(block);
     }
-    auto* buttons = new QHBoxLayout();
-    m_query = new QPushButton(tr_("query_params"), body);
-    m_confirm = new QPushButton(tr_("complete_settings"), body);
-    for (QPushButton* b : {m_query, m_confirm})
-        b->setFixedSize(120, 36);
-    buttons->addStretch(1);
-    buttons->addWidget(m_query);
-    buttons->addStretch(2);
-    buttons->addWidget(m_confirm);
-    buttons->addStretch(1);
-    list->addLayout(buttons);
-    list->addStretch(1);
-    column->addWidget(body, 1);
-    connect(m_query, &QPushButton::clicked, this, &DcMeasureOffsetPage::onQuery);
-    connect(m_confirm, &QPushButton::clicked, this, &DcMeasureOffsetPage::onConfirm);
-    // Back closes this page inside the panel's page stack.
-    connect(this, &DcMeasureOffsetPage::closeRequested, this, [this] { closeSubPage(this); });
-
-    QPointer<DcMeasureOffsetPage> self(this);
-    m_reply = PanelCommands::listenParameters(m_deviceId, [self](const QVariantMap& m) {
-        if (self)
-            self->onMessage(m);
-    });
     refresh();
     onQuery();
-}
-
-DcMeasureOffsetPage::~DcMeasureOffsetPage()
-{
-    m_reply.cancel();
-    m_timeout->stop();
 }
 
 QList<DcMeasureOffsetPage::Channel> DcMeasureOffsetPage::channels() const
@@ -163,22 +112,18 @@ void DcMeasureOffsetPage::setChannel(int index, bool negative, const QString& te
     refresh();
 }
 
-void DcMeasureOffsetPage::onQuery() { PanelCommands::send(m_deviceId, 0x0A11, {}); }
+void DcMeasureOffsetPage::onQuery() { PanelCommands::send(deviceId(), 0x0A11, {}); }
 
 void DcMeasureOffsetPage::onConfirm()
 {
-    if (m_saving)
+    if (isSaving())
         return;
     const Result<QList<int>> payload = buildOffsetData(channels());
     if (!payload.ok()) {
         ToastUtil::showError(tr_("out_of_range_value") + QStringLiteral(": ") + payload.error());
         return;
     }
-    m_saving = true;
-    refresh();
-    m_timeout->stop();
-    PanelCommands::send(m_deviceId, 0x0A0F, payload.value());
-    m_timeout->start(PanelCommands::kReplyTimeoutMs);
+    sendSetting(0x0A0F, payload.value());
 }
 
 void DcMeasureOffsetPage::onMessage(const QVariantMap& message)
@@ -198,21 +143,13 @@ void DcMeasureOffsetPage::onMessage(const QVariantMap& message)
         refresh();
         return;
     }
-    if (PanelCommands::isSuccess(message, QStringLiteral("setMeasureOffsetResult")) && m_saving) {
-        m_saving = false;
-        m_timeout->stop();
-        ToastUtil::showSuccess(tr_("settings_saved"));
-        emit closeRequested();
-    }
+    acknowledge(message, QStringLiteral("setMeasureOffsetResult"));
 }
 
-void DcMeasureOffsetPage::refresh()
+void DcMeasureOffsetPage::updateControls(bool saving)
 {
     for (int i = 0; i < 3; ++i) {
         m_signs[i]->setText(tr_(m_negative[i] ? "negative_sign" : "positive_sign"));
-        m_fields[i]->setEnabled(!m_saving);
+        m_fields[i]->setEnabled(!saving);
     }
-    m_query->setEnabled(!m_saving);
-    m_confirm->setEnabled(!m_saving);
-    m_confirm->setText(m_saving ? QStringLiteral("…") : tr_("complete_settings"));
 }

@@ -1,16 +1,12 @@
 #pragma once
 
 #include "models/device_settings.h"
-#include "platform/broadcast.h"
 #include "platform/result.h"
+#include "views/desktop/PanelDesktop/dc_collect/device_setting_page.h"
 
 #include <QList>
-#include <QWidget>
 
-class QLabel;
 class QLineEdit;
-class QPushButton;
-class QTimer;
 
 // The DC collector's measurement-offset page: asks the device for its three
 // offsets on opening (0x0A11), fills the fields from the answer and sends all
@@ -18,7 +14,7 @@ class QTimer;
 //
 // Magnitudes that are not finite or do not fit the 32-bit field are refused
 // with an error toast before anything is sent.
-class DcMeasureOffsetPage : public QWidget {
+class DcMeasureOffsetPage : public DeviceSettingPage {
     Q_OBJECT
 public:
     struct Channel {
@@ -33,30 +29,19 @@ public:
     static QString formatValue(int decimals, double value);
 
     DcMeasureOffsetPage(QString deviceId, DeviceSettings settings, QWidget* parent = nullptr);
-    ~DcMeasureOffsetPage() override;
 
-    void onQuery();
-    void onConfirm();
-    bool isSaving() const { return m_saving; }
+    void onQuery() override;
+    void onConfirm() override;
     QList<Channel> channels() const;
     void setChannel(int index, bool negative, const QString& text);
 
-signals:
-    void closeRequested();
-
 private:
-    void onMessage(const QVariantMap& message);
-    void refresh();
+    void onMessage(const QVariantMap& message) override;
+    void updateControls(bool saving) override;
 
-    QString m_deviceId;
     DeviceSettings m_settings;
     bool m_negative[3] = {false, false, false};
     QLineEdit* m_fields[3] = {};
     QPushButton* m_signs[3] = {};
     QWidget* m_blocks[3] = {};
-    bool m_saving = false;
-    Subscription m_reply;
-    QTimer* m_timeout;
-    QPushButton* m_query;
-    QPushButton* m_confirm;
 };

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/broadcast.h"
+
+#include <QList>
+#include <QWidget>
+
+class QPushButton;
+class QTimer;
+class QVBoxLayout;
+
+// The frame and command flow of a setting page that the other-settings page
+// opens over a live panel: a bar with the title whose arrow closes the page,
+// the description, the page's own controls, and "Query Params" and "Complete
+// Settings" (120 × 36, twice the free space between them as at either end).
+//
+// The page listens to the device's parameter stream for its whole life (the
+// listener is attached before the page's first query goes out). A set command
+// waits up to 5 s for its acknowledgement: none gives the error toast
+// "set_timeout" and the page stays; one gives "settings_saved" and closes the
+// page. An acknowledgement while no set command is waited for is ignored.
+class DeviceSettingPage : public QWidget {
+    Q_OBJECT
+public:
+    ~DeviceSettingPage() override;
+
+    bool isSaving() const { return m_saving; }
+    // "Query Params": asks the device for the values (no wait, no time-out).
+    virtual void onQuery() = 0;
+    // "Complete Settings": sends the values (nothing while saving).
+    virtual void onConfirm() = 0;
+
+signals:
+    void closeRequested();
+
+protected:
+    DeviceSettingPage(QString deviceId, const QString& objectName, const char* titleKey, const char* descriptionKey,
+                      QWidget* parent);
+
+    const QString& deviceId() const { return m_deviceId; }
+    // The page's own controls go into content(), children of body().
+    QWidget* body() const { return m_body; }
+    QVBoxLayout* content() const { return m_content; }
+
+    // Starts saving, sends the command and starts the 5 s wait.
+    void sendSetting(int command, const QList<int>& payload);
+    // Ends the wait when `message` is the acknowledgement `ackType` with
+    // "success" exactly true and a set command is waited for; true when it did.
+    bool acknowledge(const QVariantMap& message, const QString& ackType);
+    // Every message of the device's parameter stream while the page is open.
+    virtual void onMessage(const QVariantMap& message) = 0;
+    // Rebuilds the buttons and then the page's own controls.
+    void refresh();
+    virtual void updateControls(bool saving) = 0;
+
+private:
+    QString m_deviceId;
+    bool m_saving = false;
+    Subscription m_reply;
+    QTimer* m_timeout;
+    QWidget* m_body;
+    QVBoxLayout* m_content;
+    QPushButton* m_query;
+    QPushButton* m_confirm;
+};
