@@ -199,3 +199,20 @@ TEST_F(HomeAvatar, NoPictureFallsBackToTheApplicationIcon)
     EXPECT_EQ(circle.pixelColor(0, 0).alpha(), 0);
     EXPECT_EQ(circle.pixelColor(24, 4).alpha(), 255);
 }
+
+TEST_F(HomeAvatar, AFailedReloadDropsTheAccountPicture)
+{
+    userInfo(2, url("/avatar.png"), "Nick");
+    UserMenuDesktopDrawer menu;
+    QSignalSpy loaded(&menu, &UserMenuDesktopDrawer::avatarLoaded);
+    menu.show();
+    ASSERT_TRUE(loaded.count() > 0 || loaded.wait(8000));
+    ASSERT_EQ(menu.avatarLabel()->property("avatarSource").toString(), "network");
+    fake.service().clearFaults();
+    fake.service().addFault({.path = "/user/info-v2", .code = 500});
+    runTask(menu._loadUserInfo());
+    EXPECT_FALSE(menu.hasUserInfo());
+    EXPECT_EQ(menu.avatarLabel()->property("avatarSource").toString(), "app_icon");
+    EXPECT_FALSE(menu.nicknameLabel()->isVisibleTo(&menu));
+    EXPECT_EQ(menu.phoneLabel()->text(), "138****0001");
+}

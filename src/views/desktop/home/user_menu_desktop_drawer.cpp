@@ -415,8 +415,12 @@ QCoro::Task<void> UserMenuDesktopDrawer::_loadUserInfo()
     if (!self)
         co_return;
     m_loading = false;
+    // Each load replaces what the last one stored: a refused or failed load
+    // leaves the head with the application icon and the phone number only.
     if (info && info->is_object())
         m_userInfo = std::make_unique<nlohmann::json>(std::move(*info));
+    else
+        m_userInfo.reset();
     refreshHead();
     emit userInfoLoaded();
 }
