@@ -33,9 +33,35 @@ void BM_FrameCheck(benchmark::State& state)
 }
 BENCHMARK(BM_FrameCheck);
 
-// Check + decode into a record + add to the device's stream with one listener.
-// Delivery (one queued event per batch) runs every 256 frames, inside the timing.
+// The live path: publications on "device_txd/<id>" handed over in batches of
+// 256, as the broker client's drain does (topic routing, the sender check,
+// frame check, decode into a record, add to the device's stream), with one
+// listener. Delivery (one queued event per batch) runs inside the timing.
 void BM_DecodeDispatchMeasurement(benchmark::State& state)
+{
+    MqttMessageService service;
+    const QByteArray f = dcFrame();
+    const std::string topic = "device_txd/D4A0000001";
+    std::vector<MqttIncoming> batch(256);
+    for (MqttIncoming& m : batch) {
+        m.topic = topic;
+        m.payload = std::string_view(f.constData(), size_t(f.size()));
+    }
+    qint64 seen = 0;
+    auto sub = service.getDeviceStream(QStringLiteral("D4A0000001"))->listen([&](const MeasurementPtr&) { ++seen; });
+    for (auto _ : state) {
+        service._receive(batch.data(), batch.size());
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    state.SetItemsProcessed(state.iterations() * qint64(batch.size()));
+    state.counters["delivered"] = double(seen);
+}
+BENCHMARK(BM_DecodeDispatchMeasurement);
+
+// One frame per call of the decoder, as tests and the fuzzer use it: every
+// call reads the wall clock for its time stamp.
+void BM_DecodeDispatchSingleFrame(benchmark::State& state)
 {
     MqttMessageService service;
     const QByteArray f = dcFrame();
@@ -51,7 +77,30 @@ void BM_DecodeDispatchMeasurement(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
     state.counters["delivered"] = double(seen);
 }
-BENCHMARK(BM_DecodeDispatchMeasurement);
+BENCHMARK(BM_DecodeDispatchSingleFrame);
+
+// Decode and add without a listener and without delivery: the decoder's own
+// share (the pending queue is drained every 256 frames outside the timing).
+void BM_DecodeOnly(benchmark::State& state)
+{
+    MqttMessageService service;
+    const QByteArray f = dcFrame();
+    const std::string topic = "device_txd/D4A0000001";
+    std::vector<MqttIncoming> batch(256);
+    for (MqttIncoming& m : batch) {
+        m.topic = topic;
+        m.payload = std::string_view(f.constData(), size_t(f.size()));
+    }
+    auto stream = service.getDeviceStream(QStringLiteral("D4A0000001"));
+    for (auto _ : state) {
+        service._receive(batch.data(), batch.size());
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * qint64(batch.size()));
+}
+BENCHMARK(BM_DecodeOnly);
 
 // A reply that becomes a parameter message.
 void BM_DecodeDispatchParameter(benchmark::State& state)
@@ -70,7 +119,7 @@ void BM_DecodeDispatchParameter(benchmark::State& state)
 }
 BENCHMARK(BM_DecodeDispatchParameter);
 
-// A frame that fails its checksum: the cheapest rejection path after the sum.
+// A frame with a wrong start byte: the cheapest rejection.
 void BM_RejectBadStart(benchmark::State& state)
 {
     MqttMessageService service;

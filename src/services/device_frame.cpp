@@ -89,4 +89,18 @@ QString trimmedIdText(const View& frame)
     return QString::fromLatin1(frame.id, n);
 }
 
+bool idMatches(const View& frame, QStringView id)
+{
+    int n = kIdLength;
+    while (n > 0 && frame.id[n - 1] == 0)
+        --n;
+    const QStringView head = id.left(kIdLength);
+    if (head.size() != n)
+        return false;
+    for (int i = 0; i < n; ++i)
+        if (head[i].unicode() != quint8(frame.id[i]))
+            return false;
+    return true;
+}
+
 }

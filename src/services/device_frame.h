@@ -56,6 +56,9 @@ inline Check parse(const QByteArray& bytes, View& out) { return parse(bytes.cons
 QString idText(const View& frame);
 // The id bytes without their trailing zero padding.
 QString trimmedIdText(const View& frame);
+// Whether the id bytes without their padding are the first 10 characters of
+// `id` (the comparison of trimmedIdText with id.left(10), without building text).
+bool idMatches(const View& frame, QStringView id);
 
 // Sequential big-endian reader over a payload. Reads past the end yield 0 and
 // mark the reader as overrun; callers check lengths first, this keeps a slip harmless.

@@ -13,10 +13,14 @@
 // The relay is shared with every Paho callback. The owner pointer is read and
 // the queued call posted under the mutex; the link clears it (under the same
 // mutex) before the service can go away, so a late callback posts nothing.
+// Received publications wait in the inbox; `drainPosted` says a drain call is
+// on its way, so further arrivals only append.
 struct MqttClientLink::Relay {
     std::mutex mutex;
     MqttMessageService* owner = nullptr;
     quint64 generation = 0;
+    std::vector<MqttIncoming> inbox;
+    bool drainPosted = false;
 
     template <class F>
     void post(F&& fn)
@@ -32,6 +36,45 @@ struct MqttClientLink::Relay {
     {
         std::lock_guard lock(mutex);
         owner = nullptr;
+        inbox.clear();
+    }
+
+    void receive(MqttIncoming message)
+    {
+        std::lock_guard lock(mutex);
+        if (!owner)
+            return;
+        inbox.push_back(std::move(message));
+        if (!drainPosted) {
+            drainPosted = true;
+            postDrain();
+        }
+    }
+
+    void take(std::vector<MqttIncoming>& out)
+    {
+        out.clear();
+        std::lock_guard lock(mutex);
+        if (inbox.size() <= kMaxBatch) {
+            out.swap(inbox);
+            drainPosted = false;
+            return;
+        }
+        // A backlog: this turn takes the oldest part, the next drain the rest.
+        out.assign(std::make_move_iterator(inbox.begin()), std::make_move_iterator(inbox.begin() + kMaxBatch));
+        inbox.erase(inbox.begin(), inbox.begin() + kMaxBatch);
+        if (owner)
+            postDrain();
+    }
+
+private:
+    static constexpr size_t kMaxBatch = MqttClientLink::kMaxBatch;
+
+    // Under the mutex.
+    void postDrain()
+    {
+        QMetaObject::invokeMethod(
+            owner, [owner = owner, gen = generation]() { owner->_onMessages(gen); }, Qt::QueuedConnection);
     }
 };
 
@@ -77,12 +120,15 @@ MqttClientLink::MqttClientLink(MqttMessageService* owner, quint64 generation, co
         relay->post([](MqttMessageService* s, quint64 gen) { s->_onConnectionLost(gen); });
     });
     m_client->set_message_callback([relay](mqtt::const_message_ptr msg) {
-        QString topic = QString::fromStdString(msg->get_topic());
-        const auto& payload = msg->get_payload_ref();
-        QByteArray data(payload.data(), qsizetype(payload.size()));
-        relay->post([topic = std::move(topic), data = std::move(data)](MqttMessageService* s, quint64 gen) {
-            s->_onMessage(gen, topic, data);
-        });
+        if (!msg)
+            return;
+        const std::string& topic = msg->get_topic();
+        const std::string& payload = msg->get_payload(); // a static empty string when there is none
+        MqttIncoming in;
+        in.topic = std::string_view(topic);
+        in.payload = std::string_view(payload.data(), payload.size());
+        in.hold = std::move(msg);
+        relay->receive(std::move(in));
     });
 }
 
@@ -138,5 +184,7 @@ Result<void> MqttClientLink::publish(const QString& topic, const QByteArray& dat
     }
     return Result<void>::success();
 }
+
+void MqttClientLink::takeMessages(std::vector<MqttIncoming>& out) { m_relay->take(out); }
 
 bool MqttClientLink::isConnected() const { return m_client && m_client->is_connected(); }

@@ -6,16 +6,29 @@
 #include <QString>
 
 #include <memory>
+#include <string_view>
+#include <vector>
 
 class MqttMessageService;
 namespace mqtt {
 class async_client;
 }
 
+// One publication as the client received it. The views stay valid while
+// `hold` (the client's own message) lives: nothing is copied on the way in.
+struct MqttIncoming {
+    std::shared_ptr<const void> hold;
+    std::string_view topic;
+    std::string_view payload;
+};
+
 // One Paho async client bound to one connect attempt of MqttMessageService
-// (its generation). Paho calls back on its own threads; each callback copies
-// what it needs and makes one queued call into the service, tagged with the
-// generation, so a callback of a replaced client is recognised and ignored.
+// (its generation). Paho calls back on its own threads; each callback makes a
+// queued call into the service, tagged with the generation, so a callback of a
+// replaced client is recognised and ignored. Received publications are the
+// exception to one call per callback: they collect in an inbox, and one queued
+// call drains what has arrived by the time it runs (at most kMaxBatch per turn,
+// the rest in the next one), so a burst costs one event instead of one per message.
 // Destroying the link detaches the callbacks first, then disconnects (bounded
 // wait) and destroys the client, which also stops Paho's silent retries after a
 // refused login.
@@ -34,7 +47,13 @@ public:
     MqttClientLink(const MqttClientLink&) = delete;
     MqttClientLink& operator=(const MqttClientLink&) = delete;
 
+    static constexpr size_t kMaxBatch = 512;
+
     quint64 generation() const { return m_generation; }
+
+    // Moves up to kMaxBatch received publications, oldest first, into `out`
+    // (which is cleared first). Called by the service's drain on its own thread.
+    void takeMessages(std::vector<MqttIncoming>& out);
 
     // Starts connecting; the outcome arrives as a queued call (connected or failed).
     Result<void> connect();

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QThread>
 
@@ -57,6 +58,7 @@ MqttMessageService::MqttMessageService(QObject* parent) : QObject(parent) {}
 MqttMessageService::~MqttMessageService()
 {
     m_link.reset();
+    m_lastStream = nullptr;
     closeAll(m_deviceStreams);
     closeAll(m_parameterStreams);
     closeAll(m_otaStreams);
@@ -164,6 +166,8 @@ QCoro::Task<void> MqttMessageService::reconnect()
 void MqttMessageService::disconnect()
 {
     _destroyClient();
+    m_lastStream = nullptr;
+    m_lastStreamId.clear();
     closeAll(m_deviceStreams);
     closeAll(m_parameterStreams);
     closeAll(m_otaStreams);
@@ -235,18 +239,104 @@ void MqttMessageService::_onConnectFailed(quint64 generation, int returnCode, co
     emit _connectOutcome(generation, returnCode, error.isEmpty() ? QStringLiteral("connect failed") : error);
 }
 
-void MqttMessageService::_onMessage(quint64 generation, const QString& topic, const QByteArray& payload)
+void MqttMessageService::_onMessages(quint64 generation)
 {
     Q_ASSERT(QThread::currentThread() == thread());
-    if (!m_link || m_link->generation() != generation || !m_listening)
+    if (!m_link || m_link->generation() != generation)
         return;
-    emit messageReceived(topic, payload);
-    if (topic.contains(QLatin1String("app_notice"))) {
-        _handleAppNotice(payload);
-    } else if (topic.contains(QLatin1String("device_txd"))) {
-        const qsizetype at = topic.indexOf(kDeviceTxPrefix);
-        const QString topicId = at >= 0 ? topic.mid(at + kDeviceTxPrefix.size()) : QString();
-        _dataSeparate(payload.constData(), payload.size(), &topicId);
+    // Taken out before handling: a handler may replace or destroy the client.
+    std::vector<MqttIncoming> batch;
+    batch.swap(m_batch);
+    m_link->takeMessages(batch);
+    m_stampBudget = 0;
+    for (const MqttIncoming& message : batch) {
+        // Each publication is its own event: one that ends the connection
+        // (or starts a new one) stops the rest of this batch.
+        if (!m_link || m_link->generation() != generation || !m_listening)
+            break;
+        _handleMessage(message);
+    }
+    batch.clear();
+    if (m_batch.empty())
+        m_batch.swap(batch); // keeps the capacity for the next batch
+}
+
+void MqttMessageService::_receive(const MqttIncoming* messages, size_t count)
+{
+    m_stampBudget = 0;
+    for (size_t i = 0; i < count; ++i)
+        _handleMessage(messages[i]);
+}
+
+void MqttMessageService::connectNotify(const QMetaMethod& signal)
+{
+    if (signal == QMetaMethod::fromSignal(&MqttMessageService::messageReceived))
+        ++m_messageReceivers;
+}
+
+void MqttMessageService::disconnectNotify(const QMetaMethod& signal)
+{
+    // An invalid method: every connection of this object went at once.
+    if (!signal.isValid())
+        m_messageReceivers = 0;
+    else if (signal == QMetaMethod::fromSignal(&MqttMessageService::messageReceived) && m_messageReceivers > 0)
+        --m_messageReceivers;
+}
+
+void MqttMessageService::_handleMessage(const MqttIncoming& message)
+{
+    const std::string_view topic = message.topic;
+    const std::string_view payload = message.payload;
+    m_plainFrame = false;
+    if (m_messageReceivers > 0)
+        emit messageReceived(QString::fromUtf8(topic.data(), qsizetype(topic.size())),
+                             QByteArray(payload.data(), qsizetype(payload.size())));
+    constexpr std::string_view kDeviceTx = "device_txd/";
+    constexpr std::string_view kNotice = "app_notice";
+    // The usual case first: "device_txd/<id>" with an id that is only an id.
+    if (topic.substr(0, kDeviceTx.size()) == kDeviceTx && topic.find(kNotice) == std::string_view::npos) {
+        const QString& topicId = _topicDeviceId(topic.substr(kDeviceTx.size()));
+        _separate(payload.data(), qsizetype(payload.size()), &topicId);
+    } else if (topic.find(kNotice) != std::string_view::npos) {
+        _handleAppNotice(QByteArray::fromRawData(payload.data(), qsizetype(payload.size())));
+    } else if (topic.find("device_txd") != std::string_view::npos) {
+        static const QString none;
+        const size_t at = topic.find(kDeviceTx);
+        const QString& topicId = at != std::string_view::npos ? _topicDeviceId(topic.substr(at + kDeviceTx.size())) : none;
+        _separate(payload.data(), qsizetype(payload.size()), &topicId);
+    }
+    // Anything but a plain record may have taken its time: the next frame reads the clock.
+    if (!m_plainFrame)
+        m_stampBudget = 0;
+}
+
+const QString& MqttMessageService::_topicDeviceId(std::string_view idBytes)
+{
+    // A handful of slots chosen by length and last byte: a few devices sending
+    // in turn keep their texts.
+    const size_t slot = (idBytes.size() + (idBytes.empty() ? 0 : quint8(idBytes.back()))) % std::size(m_topicIds);
+    TopicId& entry = m_topicIds[slot];
+    if (entry.text.isNull() || entry.bytes != idBytes) {
+        entry.bytes.assign(idBytes);
+        entry.text = QString::fromUtf8(idBytes.data(), qsizetype(idBytes.size()));
+    }
+    return entry.text;
+}
+
+void MqttMessageService::_stampIfDue()
+{
+    if (--m_stampBudget < 0) {
+        _stampNow();
+        m_stampBudget = kFramesPerStamp - 1;
+    }
+}
+
+void MqttMessageService::_stampNow()
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now != m_frameTimeMs) {
+        m_frameTimeMs = now;
+        m_frameTime = QDateTime::fromMSecsSinceEpoch(now);
     }
 }
 
@@ -306,13 +396,25 @@ std::shared_ptr<MqttMessageService::ProgressStream> MqttMessageService::getOtaPr
 
 void MqttMessageService::_addMeasurement(const QString& deviceId, MeasurementPtr record, bool logCreation)
 {
+    // Records of one device tend to come in runs: the last stream is kept at hand.
+    if (m_lastStream && deviceId.size() == m_lastStreamId.size()
+        && (deviceId.constData() == m_lastStreamId.constData() || deviceId == m_lastStreamId)) {
+        m_lastStream->add(record);
+        m_plainFrame = true;
+        return;
+    }
     auto it = m_deviceStreams.find(deviceId);
+    bool created = false;
     if (it == m_deviceStreams.end()) {
         if (logCreation)
             qDebug().noquote() << "设备 " + deviceId + " 的流不存在，创建新的流";
         it = m_deviceStreams.insert(deviceId, std::make_shared<MeasurementStream>());
+        created = true;
     }
-    it.value()->add(record);
+    m_lastStreamId = it.key();
+    m_lastStream = it.value().get();
+    m_lastStream->add(record);
+    m_plainFrame = !created;
 }
 
 bool MqttMessageService::_emitParameter(const QString& deviceId, QVariantMap message)

@@ -3,6 +3,7 @@
 #include "platform/broadcast.h"
 #include "models/measurement_model.h"
 #include "platform/result.h"
+#include "services/mqtt_client_link.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -18,19 +19,27 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace DeviceFrame {
 struct View;
 }
-class MqttClientLink;
 
 // The application's one connection to the MQTT broker (MQTT 3.1.1 over plain
 // TCP, clean start, keep-alive 30 s, automatic reconnection, QoS 1), the device
 // frame decoder and the per-device streams.
 //
-// Threading: the broker client calls back on its own threads; every callback
-// copies its data and makes exactly one queued call into this object, so all
-// state below is touched on the thread that owns the service (the GUI thread).
+// Threading: the broker client calls back on its own threads and reaches this
+// object only through queued calls, so all state below is touched on the thread
+// that owns the service (the GUI thread). Received publications arrive in
+// batches: one queued call hands over everything that came in meanwhile.
+//
+// Frame time stamps: reading the wall clock costs more than decoding a frame,
+// so a batch reads it once for up to kFramesPerStamp plain measurement frames
+// (a few microseconds of decoding); any other frame (a reply, a registry
+// update, a logged problem) makes the next frame read the clock afresh.
 //
 // Streams: three maps of broadcast streams keyed by device id, created on first
 // request. Measurement frames create their device's measurement stream when it
@@ -94,6 +103,11 @@ public:
     void _dataSeparate(const QByteArray& bytes) { _dataSeparate(bytes.constData(), bytes.size(), nullptr); }
     void _dataSeparate(const char* data, qsizetype size, const QString* topicDeviceId);
 
+    // Handles publications received in one turn, in order, as the message
+    // listener does (the broker path; benchmarks feed it directly).
+    static constexpr int kFramesPerStamp = 256;
+    void _receive(const MqttIncoming* messages, size_t count);
+
     // Desktop notices of the devices go here (title, body, tag).
     void setNotifier(Notifier notifier) { m_notifier = std::move(notifier); }
     // Where the current test-mode flag comes from (the user menu's reactive
@@ -135,7 +149,15 @@ private:
     void _onConnected(quint64 generation);
     void _onConnectionLost(quint64 generation);
     void _onConnectFailed(quint64 generation, int returnCode, const QString& error);
-    void _onMessage(quint64 generation, const QString& topic, const QByteArray& payload);
+    void _onMessages(quint64 generation);
+    void _handleMessage(const MqttIncoming& message);
+    // The frame checks and dispatch, with the time stamp already taken.
+    void _separate(const char* data, qsizetype size, const QString* topicDeviceId);
+    // Reads the clock when the current stamp has served its share of frames.
+    void _stampIfDue();
+    void _stampNow();
+    // The device id part of a "device_txd/<id>" topic as text, kept for reuse.
+    const QString& _topicDeviceId(std::string_view idBytes);
 
     void _onDisconnected();
     void _subscribeAll();
@@ -164,6 +186,16 @@ private:
 
     bool currentTestMode() const;
 
+    // Model codes are two characters, compared exactly; this is on every frame's path.
+    static bool isModel(QStringView model, const char (&code)[3])
+    {
+        return model.size() == 2 && model[0] == QLatin1Char(code[0]) && model[1] == QLatin1Char(code[1]);
+    }
+    // Connections to messageReceived, counted so the per-message path need not ask Qt.
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
+    int m_messageReceivers = 0;
+
     std::unique_ptr<MqttClientLink> m_link;
     quint64 m_generation = 0;
     bool m_connected = false;
@@ -181,10 +213,22 @@ private:
     std::function<bool()> m_testModeProvider;
     std::optional<int> m_portOverride;
 
-    // The frame time stamp, taken once per frame.
+    // The frame time stamp and how many more frames of the current batch may share it.
     QDateTime m_frameTime;
     qint64 m_frameTimeMs = -1;
+    int m_stampBudget = 0; // frames that may still share m_frameTime
+    bool m_plainFrame = false; // the frame just dispatched only added a record
     // Id text of the last frame decoded without a topic (saves a conversion per frame).
     char m_lastIdBytes[10]{};
     QString m_lastId;
+    // Topic ids seen recently, as bytes and as text.
+    struct TopicId {
+        std::string bytes;
+        QString text;
+    };
+    TopicId m_topicIds[8];
+    std::vector<MqttIncoming> m_batch;
+    // The stream that received the last record (entries stay until disconnect()).
+    QString m_lastStreamId;
+    MeasurementStream* m_lastStream = nullptr;
 };

@@ -36,8 +36,10 @@ QVariantMap message(const char* type, std::initializer_list<std::pair<QString, Q
 
 bool isOneOf(QStringView model, std::initializer_list<const char*> codes)
 {
+    if (model.size() != 2)
+        return false;
     for (const char* c : codes)
-        if (model == QLatin1String(c))
+        if (model[0] == QLatin1Char(c[0]) && model[1] == QLatin1Char(c[1]))
             return true;
     return false;
 }
@@ -77,6 +79,12 @@ QString decimalSeconds(int tenths)
 
 void MqttMessageService::_dataSeparate(const char* data, qsizetype size, const QString* topicDeviceId)
 {
+    m_stampBudget = 0; // one frame, its own reading of the clock
+    _separate(data, size, topicDeviceId);
+}
+
+void MqttMessageService::_separate(const char* data, qsizetype size, const QString* topicDeviceId)
+{
     DeviceFrame::View frame;
     const DeviceFrame::Check check = DeviceFrame::parse(data, size, frame);
     if (check == DeviceFrame::Check::BadChecksum) {
@@ -87,9 +95,9 @@ void MqttMessageService::_dataSeparate(const char* data, qsizetype size, const Q
         return;
 
     if (topicDeviceId) {
-        const QString frameId = DeviceFrame::trimmedIdText(frame);
-        if (frameId != QStringView(*topicDeviceId).left(DeviceFrame::kIdLength)) {
-            log(QStringLiteral("设备ID与主题不符，丢弃: ") + frameId + QStringLiteral(" / ") + *topicDeviceId);
+        if (!DeviceFrame::idMatches(frame, *topicDeviceId)) {
+            log(QStringLiteral("设备ID与主题不符，丢弃: ") + DeviceFrame::trimmedIdText(frame) + QStringLiteral(" / ")
+                + *topicDeviceId);
             return;
         }
         _dispatch(*topicDeviceId, frame);
@@ -104,12 +112,7 @@ void MqttMessageService::_dataSeparate(const char* data, qsizetype size, const Q
 
 void MqttMessageService::_dispatch(const QString& id, const DeviceFrame::View& frame)
 {
-    // One time stamp per frame; frames within the same millisecond share it.
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (now != m_frameTimeMs) {
-        m_frameTimeMs = now;
-        m_frameTime = QDateTime::fromMSecsSinceEpoch(now);
-    }
+    _stampIfDue();
     const QStringView model = QStringView(id).left(2);
     const int command = frame.command;
     const quint8* p = frame.payload;
@@ -142,7 +145,7 @@ void MqttMessageService::_dispatchSystem(const QString& id, QStringView model, i
                                                     {QStringLiteral("currentFunction"), function},
                                                     {QStringLiteral("firmwareVersion"), firmware}}));
         emit deviceBatteryReported(id, percent, charging);
-        if (model == QLatin1String("H5"))
+        if (isModel(model, "H5"))
             emit deviceH5CurrentFunctionReported(id, function);
         emit deviceFirmwareVersionReported(id, firmware);
         return;
@@ -291,7 +294,7 @@ void MqttMessageService::_dispatchFamily(const QString& id, QStringView model, i
         _dispatchPower(id, model, command, p, n);
         return;
     case 0x13:
-        if (model == QLatin1String("D9"))
+        if (isModel(model, "D9"))
             _dispatchTransmitter(id, command, p, n);
         return;
     default:
@@ -304,7 +307,7 @@ void MqttMessageService::_dispatchCollectors(const QString& id, QStringView mode
 {
     const bool dc = isDc(model);
     const bool ac = isSinglePhase(model);
-    const bool any = dc || ac || model == QLatin1String("E5") || model == QLatin1String("E6");
+    const bool any = dc || ac || isModel(model, "E5") || isModel(model, "E6");
     const QString dev = QStringLiteral("收到设备 ") + id;
     const auto noStream = [&] { log(QStringLiteral("设备 ") + id + QStringLiteral(" 的参数流不存在")); };
     switch (command) {
@@ -392,7 +395,7 @@ void MqttMessageService::_dispatchBus(const QString& id, QStringView model, int 
 {
     const QString dev = QStringLiteral("收到设备 ") + id;
     if ((command >> 8) == 0x0B) {
-        if (model != QLatin1String("R5"))
+        if (!isModel(model, "R5"))
             return;
         switch (command) {
         case 0x0B02:
@@ -473,7 +476,7 @@ void MqttMessageService::_dispatchBus(const QString& id, QStringView model, int 
             return;
         }
     }
-    if (model != QLatin1String("H5"))
+    if (!isModel(model, "H5"))
         return;
     switch (command) {
     case 0x0D02:
@@ -563,7 +566,7 @@ void MqttMessageService::_dispatchPower(const QString& id, QStringView model, in
             log(dev + QStringLiteral(" 查询电流互感器回复: %1 (0x0F04)").arg(ratio));
             _emitParameter(id, message("turnsRatio", {{QStringLiteral("value"), ratio}}));
         }
-        if (model == QLatin1String("A9") && n >= 7) {
+        if (isModel(model, "A9") && n >= 7) {
             const int ratio = u16(p, 5);
             log(dev + QStringLiteral(" 查询零线电流互感器回复: %1 (0x0F04)").arg(ratio));
             _emitParameter(id, message("nbbRatio", {{QStringLiteral("value"), ratio}}));
@@ -577,14 +580,14 @@ void MqttMessageService::_dispatchPower(const QString& id, QStringView model, in
         _emitParameter(id, result("zeroConfirmResult"));
         return;
     case 0x1002:
-        if (model != QLatin1String("D8"))
+        if (!isModel(model, "D8"))
             return;
         log(dev + QStringLiteral(" 设置参数回复 (0x1002, D8)"));
         if (!_emitParameter(id, result("setAcquisitionFrequencyResult")))
             noStream("D8 0x1002");
         return;
     case 0x1004:
-        if (model != QLatin1String("D8") || n < 2)
+        if (!isModel(model, "D8") || n < 2)
             return;
         _emitParameter(id, frequency());
         if (n >= 3 && p[2] != 0) {
@@ -593,14 +596,14 @@ void MqttMessageService::_dispatchPower(const QString& id, QStringView model, in
         }
         return;
     case 0x1102:
-        if (model != QLatin1String("D7"))
+        if (!isModel(model, "D7"))
             return;
         log(dev + QStringLiteral(" 设置采样间隔回复 (0x1102, D7)"));
         if (!_emitParameter(id, result("setAcquisitionFrequencyResult")))
             noStream("D7 0x1102");
         return;
     case 0x1104: {
-        if (model != QLatin1String("D7"))
+        if (!isModel(model, "D7"))
             return;
         if (n < 2) {
             log(QStringLiteral("数据长度不足，无法解析0x1104消息 (D7)"));
@@ -619,7 +622,7 @@ void MqttMessageService::_dispatchPower(const QString& id, QStringView model, in
         return;
     }
     case 0x1108:
-        if (model != QLatin1String("D7"))
+        if (!isModel(model, "D7"))
             return;
         log(dev + QStringLiteral(" 累计电量归零回复 (0x1108, D7)"));
         if (!_emitParameter(id, result("zeroConfirmResult")))

@@ -9,6 +9,9 @@
 
 #include <QDebug>
 
+#include <memory>
+#include <new>
+
 namespace {
 using DeviceFrame::Reader;
 using DeviceFrame::u16;
@@ -17,6 +20,98 @@ using DeviceFrame::u32;
 void log(const QString& line) { qDebug().noquote() << line; }
 
 QString orNull(const std::optional<qint64>& v) { return v ? QString::number(*v) : QStringLiteral("null"); }
+
+// Records of the live path are made and dropped at the frame rate. Each thread
+// keeps a free list of blocks of one record size (record and reference counts
+// in one block, as make_shared has them), so a frame costs no malloc/free.
+// Blocks are plain operator new memory: any thread may release a block into
+// its own list, and a thread whose list is gone hands blocks back to the heap.
+thread_local bool t_poolsGone = false;
+
+template <std::size_t Size>
+class BlockPool {
+public:
+    ~BlockPool()
+    {
+        t_poolsGone = true;
+        while (m_head) {
+            Node* n = m_head;
+            m_head = n->next;
+            ::operator delete(n);
+        }
+    }
+    void* take()
+    {
+        if (!m_head)
+            return ::operator new(Size);
+        Node* n = m_head;
+        m_head = n->next;
+        --m_count;
+        return n;
+    }
+    void give(void* p)
+    {
+        if (m_count >= kKeep) {
+            ::operator delete(p);
+            return;
+        }
+        Node* n = static_cast<Node*>(p);
+        n->next = m_head;
+        m_head = n;
+        ++m_count;
+    }
+
+private:
+    struct Node {
+        Node* next;
+    };
+    static constexpr int kKeep = 4096; // enough for a burst in flight, not a hoard
+    Node* m_head = nullptr;
+    int m_count = 0;
+};
+
+template <std::size_t Size>
+BlockPool<Size>& pool()
+{
+    static thread_local BlockPool<Size> p;
+    return p;
+}
+
+template <class T>
+struct PoolAllocator {
+    using value_type = T;
+    PoolAllocator() = default;
+    template <class U>
+    PoolAllocator(const PoolAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(std::size_t n)
+    {
+        static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+        if (n != 1 || t_poolsGone)
+            return static_cast<T*>(::operator new(n * sizeof(T)));
+        return static_cast<T*>(pool<sizeof(T)>().take());
+    }
+    void deallocate(T* p, std::size_t n) noexcept
+    {
+        if (n != 1 || t_poolsGone) {
+            ::operator delete(p);
+            return;
+        }
+        pool<sizeof(T)>().give(p);
+    }
+    template <class U>
+    bool operator==(const PoolAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
+
+template <class T, class... Args>
+std::shared_ptr<const T> makeRecord(Args&&... args)
+{
+    return std::allocate_shared<const T>(PoolAllocator<T>(), std::forward<Args>(args)...);
+}
 
 // Sign byte and u32 magnitude at `at`; negative when the sign byte is 1.
 qint64 signedAt(const quint8* p, int at)
@@ -32,7 +127,7 @@ bool MqttMessageService::_dispatchMeasurement(const QString& id, QStringView mod
     const QDateTime& ts = m_frameTime;
     switch (command) {
     case 0x0805: {
-        if (model != QLatin1String("H4") && model != QLatin1String("H5"))
+        if (!isModel(model, "H4") && !isModel(model, "H5"))
             return false;
         if (n < 9)
             return true;
@@ -42,11 +137,11 @@ bool MqttMessageService::_dispatchMeasurement(const QString& id, QStringView mod
         f.sign = p[3];
         f.rawValue = u32(p, 4);
         f.unit = p[8];
-        _addMeasurement(id, std::make_shared<const MultimeterNoLcdMeasurement>(id, ts, f), false);
+        _addMeasurement(id, makeRecord<MultimeterNoLcdMeasurement>(id, ts, f), false);
         return true;
     }
     case 0x0908: {
-        if (model != QLatin1String("G4") && model != QLatin1String("H5"))
+        if (!isModel(model, "G4") && !isModel(model, "H5"))
             return false;
         if (n < 6) {
             log(QStringLiteral("数据长度不足，无法解析0x0908消息，需要至少6字节，实际%1字节").arg(n));
@@ -55,13 +150,14 @@ bool MqttMessageService::_dispatchMeasurement(const QString& id, QStringView mod
         DCSignalSourceFields f;
         f.voltageRaw = u16(p, 0);
         f.currentMaRaw = u16(p, 4);
-        MeasurementPtr record = std::make_shared<const DCSignalSourceMeasurement>(id, ts, f);
+        MeasurementPtr record = makeRecord<DCSignalSourceMeasurement>(id, ts, f);
         _addMeasurement(id, record, false);
         emit deviceMeasurementReported(id, record);
+        m_plainFrame = false; // the registry took it in this turn
         return true;
     }
     case 0x0A05:
-        if (model == QLatin1String("D4") || model == QLatin1String("D5") || model == QLatin1String("D6")) {
+        if (isModel(model, "D4") || isModel(model, "D5") || isModel(model, "D6")) {
             if (n < 23) {
                 log(QStringLiteral("数据长度不足，无法解析0x0A05消息"));
                 return true;
@@ -70,10 +166,10 @@ bool MqttMessageService::_dispatchMeasurement(const QString& id, QStringView mod
             f.dcvValue = signedAt(p, 6);
             f.dcmaValue = signedAt(p, 12) * 1000;
             f.dcaValue = signedAt(p, 18) * 1000;
-            _addMeasurement(id, std::make_shared<const DCVoltageCurrentMeasurement>(id, ts, f), true);
+            _addMeasurement(id, makeRecord<DCVoltageCurrentMeasurement>(id, ts, f), true);
             return true;
         }
-        if (model == QLatin1String("E5")) {
+        if (isModel(model, "E5")) {
             if (n < 17)
                 return true;
             const int count = p[4];
@@ -89,12 +185,12 @@ bool MqttMessageService::_dispatchMeasurement(const QString& id, QStringView mod
                     + orNull(temp2));
                 return true;
             }
-            _addMeasurement(id, std::make_shared<const TwoChannelTemperatureMeasurement>(
+            _addMeasurement(id, makeRecord<TwoChannelTemperatureMeasurement>(
                                     id, ts, TwoChannelTemperatureFields{*temp1, *temp2}),
                             true);
             return true;
         }
-        if (model == QLatin1String("A6") || model == QLatin1String("A7")) {
+        if (isModel(model, "A6") || isModel(model, "A7")) {
             if (n < 9) {
                 log(QStringLiteral("数据长度不足，无法解析0x0A05消息（A6/A7）"));
                 return true;
@@ -130,10 +226,10 @@ bool MqttMessageService::_dispatchMeasurement(const QString& id, QStringView mod
                 return true;
             }
             SinglePhaseACFields f{*acv, *acc, *acp, *acs, *accos, *ace, freq};
-            _addMeasurement(id, std::make_shared<const SinglePhaseACMeasurement>(id, ts, f), true);
+            _addMeasurement(id, makeRecord<SinglePhaseACMeasurement>(id, ts, f), true);
             return true;
         }
-        if (model == QLatin1String("E6")) {
+        if (isModel(model, "E6")) {
             if (n < 17) {
                 log(QStringLiteral("数据长度不足，无法解析0x0A05消息（E6），需要至少17字节，实际%1字节").arg(n));
                 return true;
@@ -160,15 +256,15 @@ bool MqttMessageService::_dispatchMeasurement(const QString& id, QStringView mod
                     + orNull(humidity));
                 return true;
             }
-            _addMeasurement(id, std::make_shared<const TemperatureHumidityMeasurement>(
+            _addMeasurement(id, makeRecord<TemperatureHumidityMeasurement>(
                                     id, ts, TemperatureHumidityFields{*temp, *humidity}),
                             true);
             return true;
         }
         return false;
     case 0x0F05: {
-        const bool a9 = model == QLatin1String("A9");
-        if (!a9 && model != QLatin1String("A8"))
+        const bool a9 = isModel(model, "A9");
+        if (!a9 && !isModel(model, "A8"))
             return false;
         const int least = a9 ? 103 : 90;
         if (n < least) {
@@ -214,11 +310,11 @@ bool MqttMessageService::_dispatchMeasurement(const QString& id, QStringView mod
             f.acwdb = temp();
             f.acwdc = temp();
         }
-        _addMeasurement(id, std::make_shared<const ThreePhaseACMeasurement>(id, ts, f), false);
+        _addMeasurement(id, makeRecord<ThreePhaseACMeasurement>(id, ts, f), false);
         return true;
     }
     case 0x1005: {
-        if (model != QLatin1String("D8"))
+        if (!isModel(model, "D8"))
             return false;
         if (n < 79)
             return true;
@@ -232,11 +328,11 @@ bool MqttMessageService::_dispatchMeasurement(const QString& id, QStringView mod
         f.totalVoltageRaw = p[1] >= 3 ? total * 10 : total;
         for (int c = 0; c < BatteryVoltageFields::kCells; ++c)
             f.cellVoltageRaw[c] = qint16(u16(p, 15 + 2 * c));
-        _addMeasurement(id, std::make_shared<const BatteryVoltageMeasurement>(id, ts, std::move(f)), false);
+        _addMeasurement(id, makeRecord<BatteryVoltageMeasurement>(id, ts, std::move(f)), false);
         return true;
     }
     case 0x1105: {
-        if (model != QLatin1String("D7"))
+        if (!isModel(model, "D7"))
             return false;
         if (n < 51) {
             log(QStringLiteral("数据长度不足，无法解析0x1105消息，需要至少51字节，实际%1字节").arg(n));
@@ -258,22 +354,22 @@ bool MqttMessageService::_dispatchMeasurement(const QString& id, QStringView mod
         f.dcp2Value = sv(38);
         f.dce2ForwardValue = u32(p, 43);
         f.dce2ReverseValue = u32(p, 47);
-        _addMeasurement(id, std::make_shared<const MultiChannelDCMeasurement>(id, ts, f), true);
+        _addMeasurement(id, makeRecord<MultiChannelDCMeasurement>(id, ts, f), true);
         return true;
     }
     case 0x1205: {
-        if (model != QLatin1String("D3") && model != QLatin1String("A3"))
+        if (!isModel(model, "D3") && !isModel(model, "A3"))
             return false;
         if (n < 5) {
             log(QStringLiteral("数据长度不足，无法解析0x1205消息（D3/A3），需要至少5字节，实际%1字节").arg(n));
             return true;
         }
-        _addMeasurement(id, std::make_shared<const SingleVoltageMeasurement>(id, ts, SingleVoltageFields{signedAt(p, 0)}),
+        _addMeasurement(id, makeRecord<SingleVoltageMeasurement>(id, ts, SingleVoltageFields{signedAt(p, 0)}),
                         false);
         return true;
     }
     case 0x1305: {
-        if (model != QLatin1String("D9"))
+        if (!isModel(model, "D9"))
             return false;
         if (n < 10) {
             log(QStringLiteral("数据长度不足，无法解析0x1305消息（D9）"));
@@ -292,7 +388,7 @@ bool MqttMessageService::_dispatchMeasurement(const QString& id, QStringView mod
             f.decimals = p[15];
             f.unit = n > 16 ? QString::fromUtf8(reinterpret_cast<const char*>(p + 16), n - 16) : QString();
         }
-        _addMeasurement(id, std::make_shared<const TransmitterMeasurement>(id, ts, std::move(f)), true);
+        _addMeasurement(id, makeRecord<TransmitterMeasurement>(id, ts, std::move(f)), true);
         return true;
     }
     default:

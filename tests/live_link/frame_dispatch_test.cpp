@@ -3,6 +3,8 @@
 #include "log_capture.h"
 #include "live_link_helpers.h"
 
+#include "models/measurements.h"
+
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -381,6 +383,71 @@ TEST(FrameDispatch, FrameFromAnotherDeviceOnThisTopicIsDropped)
     const QByteArray f = frame(shortId, 0x0A02, {});
     service._dataSeparate(f.constData(), f.size(), &shortId);
     EXPECT_TRUE(padded.waitFor(1));
+}
+
+// The listener's path: publications handed over in one batch, as the broker
+// client delivers them.
+TEST(FrameDispatch, BatchOfPublicationsIsRoutedByTopicInOrder)
+{
+    LogCapture logs;
+    MqttMessageService service;
+    const QString a = QStringLiteral("D4A0000001");
+    const QString b = QStringLiteral("D4A0000002");
+    auto dc = [](const QString& id, quint32 v) {
+        return frame(id, 0x0A05, hex("00 00 00 00 03") + rec(1, 0, v) + rec(3, 0, 1) + rec(4, 0, 1));
+    };
+    struct Msg {
+        std::string topic;
+        QByteArray payload;
+    };
+    std::vector<Msg> msgs;
+    const int kFrames = MqttMessageService::kFramesPerStamp * 2 + 10; // several time stamps
+    for (int i = 0; i < kFrames; ++i)
+        msgs.push_back({"device_txd/D4A0000001", dc(a, quint32(i))});
+    msgs.push_back({"device_txd/D4A0000002", dc(b, 7)});
+    msgs.push_back({"device_txd/D4A0000001", dc(b, 8)}); // another device's frame on a's topic
+    msgs.push_back({"app_notice/13800000001", QByteArray(R"({"message":"批量通知"})")});
+    msgs.push_back({"device_txd/D4A0000001", dc(a, 9999)});
+    msgs.push_back({"device_txd/D4A0000002", dc(b, 9)});
+    std::vector<MqttIncoming> batch;
+    for (const Msg& m : msgs)
+        batch.push_back({nullptr, m.topic, std::string_view(m.payload.constData(), size_t(m.payload.size()))});
+
+    Collector<MeasurementPtr> ra(*service.getDeviceStream(a));
+    Collector<MeasurementPtr> rb(*service.getDeviceStream(b));
+    const QDateTime before = QDateTime::currentDateTime().addMSecs(-1);
+    service._receive(batch.data(), batch.size());
+    const QDateTime after = QDateTime::currentDateTime().addMSecs(1);
+    ASSERT_TRUE(ra.waitFor(size_t(kFrames) + 1));
+    ASSERT_TRUE(rb.waitFor(2));
+    drainEvents();
+    ASSERT_EQ(ra.values.size(), size_t(kFrames) + 1);
+    ASSERT_EQ(rb.values.size(), 2u);
+    auto dcv = [](const MeasurementPtr& r) { return dynamic_cast<const DCVoltageCurrentMeasurement&>(*r).dcvValue; };
+    for (int i = 0; i < kFrames; ++i)
+        ASSERT_EQ(dcv(ra.values[size_t(i)]), i);
+    EXPECT_EQ(dcv(ra.values.back()), 9999);
+    EXPECT_EQ(dcv(rb.values[0]), 7);
+    EXPECT_EQ(dcv(rb.values[1]), 9);
+    for (const auto& r : ra.values) {
+        EXPECT_EQ(r->deviceId, a);
+        EXPECT_GE(r->timestamp, before);
+        EXPECT_LE(r->timestamp, after);
+    }
+    EXPECT_EQ(rb.values[0]->deviceId, b);
+    EXPECT_TRUE(logs.containsPart(QStringLiteral("设备ID与主题不符，丢弃: D4A0000002 / D4A0000001")));
+    EXPECT_TRUE(logs.contains(QStringLiteral("批量通知")));
+
+    // After disconnect() records go to the new stream of the same id, not the ended one.
+    service.disconnect();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return ra.done; }));
+    Collector<MeasurementPtr> fresh(*service.getDeviceStream(a));
+    const QByteArray one = dc(a, 42);
+    const MqttIncoming m{nullptr, "device_txd/D4A0000001", std::string_view(one.constData(), size_t(one.size()))};
+    service._receive(&m, 1);
+    ASSERT_TRUE(fresh.waitFor(1));
+    EXPECT_EQ(dcv(fresh.values[0]), 42);
+    EXPECT_EQ(ra.values.size(), size_t(kFrames) + 1);
 }
 
 TEST(FrameDispatch, BadChecksumIsLoggedOtherFaultsAreSilent)

@@ -111,6 +111,32 @@ TEST_F(MqttConnection, ConnectsSubscribesAndDecodesOnTheServiceThread)
     EXPECT_FALSE(logs.containsPart(QStringLiteral("13800000001\"")));
 }
 
+TEST_F(MqttConnection, BurstArrivesCompleteAndInOrder)
+{
+    runTask(service->init({kDevice}));
+    ASSERT_TRUE(service->isConnected());
+    Collector<MeasurementPtr> records(*service->getDeviceStream(kDevice));
+    auto d = device();
+    ASSERT_TRUE(publishUntilReceived(*d, kDevice, records, 1));
+    const size_t before = records.values.size();
+
+    // Published while the service's thread is busy here: the publications pile
+    // up and are handed over in several batches.
+    constexpr quint32 kBurst = 1500;
+    for (quint32 i = 0; i < kBurst; ++i)
+        ASSERT_TRUE(d->publish(QStringLiteral("device_txd/") + kDevice, dcFrame(kDevice, 100000 + i)));
+    ASSERT_TRUE(records.waitFor(before + kBurst, std::chrono::seconds(30)))
+        << records.values.size() - before << " of " << kBurst;
+    drainEvents();
+    ASSERT_EQ(records.values.size(), before + kBurst);
+    for (quint32 i = 0; i < kBurst; ++i) {
+        const auto* r = dynamic_cast<const DCVoltageCurrentMeasurement*>(records.values[before + i].get());
+        ASSERT_NE(r, nullptr);
+        ASSERT_EQ(r->dcvValue, 100000 + qint64(i)) << "record " << i;
+        EXPECT_EQ(r->deviceId, kDevice);
+    }
+}
+
 TEST_F(MqttConnection, EmptyDeviceListSubscribesTheNoticeTopicOnly)
 {
     runTask(service->init({}));
