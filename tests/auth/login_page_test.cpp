@@ -194,6 +194,10 @@ TEST_F(LoginPageTest, FormsSwitchInPlaceAndKeepWhatWasTyped)
     EXPECT_EQ(page->loginPasswordField()->text(), "abcdef");
     page->forgotButton()->click();
     EXPECT_EQ(page->currentForm(), LoginDesktopPage::FormType::retrievePassword);
+    EXPECT_EQ(page->retrieveForm()->privacyRow(), nullptr);
+    ASSERT_NE(page->retrieveForm()->backLink(), nullptr);
+    page->retrieveForm()->backLink()->button()->click();
+    EXPECT_EQ(page->currentForm(), LoginDesktopPage::FormType::login);
 }
 
 TEST_F(LoginPageTest, RegistrationFormRefusalEndsOnTheSignInFormWithTheFormKept)

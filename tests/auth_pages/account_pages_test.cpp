@@ -191,16 +191,16 @@ TEST_F(OwnFormPagesTest, RegistrationClosesThePageOnSuccess)
     auto page = std::make_unique<RegisterDesktopPage>();
     page->show();
     EXPECT_EQ(Registry::instance().find<RegisterController>(), page->controller());
-    page->phoneRow()->field()->setText("13900000123");
-    page->passwordField()->setText("secret1");
-    page->confirmField()->setText("secret1");
-    page->codeRow()->button()->click();
+    page->form()->phoneRow()->field()->setText("13900000123");
+    page->form()->passwordField()->setText("secret1");
+    page->form()->confirmField()->setText("secret1");
+    page->form()->codeRow()->button()->click();
     ASSERT_TRUE(waitUntil([&] { return !toasts.shown.isEmpty(); }));
     EXPECT_EQ(fake.lastRequest("/user/smsregister")->queryValue("PhoneNumber").value_or(""), "8613900000123");
     toasts.shown.clear();
-    page->codeRow()->field()->setText("123456");
-    page->privacyRow()->box()->setChecked(true);
-    page->submitButton()->click();
+    page->form()->codeRow()->field()->setText("123456");
+    page->form()->privacyRow()->box()->setChecked(true);
+    page->form()->submitButton()->click();
     ASSERT_TRUE(waitUntil([&] { return router.calls.contains("pop"); }));
     EXPECT_EQ(toasts.shown, QStringList({ "success: " + tr_("register_success") }));
     const auto sent = fake.lastRequest("/user/register");
@@ -210,7 +210,7 @@ TEST_F(OwnFormPagesTest, RegistrationClosesThePageOnSuccess)
     EXPECT_FALSE(StorageService::instance().getToken().has_value()); // not signed in
 
     router.calls.clear();
-    page->backLink()->button()->click();
+    page->form()->backLink()->button()->click();
     EXPECT_EQ(router.calls, QStringList({ "pop" }));
     page.reset();
     EXPECT_EQ(Registry::instance().find<RegisterController>(), nullptr);
@@ -220,12 +220,15 @@ TEST_F(OwnFormPagesTest, RetrievalSendsTheNewPasswordAndCloses)
 {
     auto page = std::make_unique<RetrievePasswordDesktopPage>();
     page->show();
-    page->phoneRow()->field()->setText("13800000001");
-    page->passwordField()->setText("another1");
-    page->confirmField()->setText("another1");
+    // No privacy row, and no way back but a successful retrieval.
+    EXPECT_EQ(page->form()->privacyRow(), nullptr);
+    EXPECT_EQ(page->form()->backLink(), nullptr);
+    page->form()->phoneRow()->field()->setText("13800000001");
+    page->form()->passwordField()->setText("another1");
+    page->form()->confirmField()->setText("another1");
     runTask(page->controller()->getSmsVerificationCode());
-    page->codeRow()->field()->setText("123456");
-    page->submitButton()->click();
+    page->form()->codeRow()->field()->setText("123456");
+    page->form()->submitButton()->click();
     ASSERT_TRUE(waitUntil([&] { return router.calls.contains("pop"); }));
     EXPECT_EQ(fake.lastRequest("/user/retrieve")->field("PassWord").value_or(""), md5("another1"));
     page.reset();

@@ -14,6 +14,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -110,25 +111,63 @@ void TextField::changeEvent(QEvent* e)
     QLineEdit::changeEvent(e);
 }
 
+QString dialDigits(const QString& countryKey)
+{
+    QString code = QStringLiteral("+86");
+    for (const auto& [key, value] : PasswordFormController::countryCodes())
+        if (key == countryKey)
+            code = value;
+    static const QRegularExpression nonDigit(QStringLiteral("\\D"));
+    return code.remove(nonDigit);
+}
+
+CountrySelector::CountrySelector(const Look& look, QWidget* parent) : QComboBox(parent)
+{
+    setObjectName(QStringLiteral("countrySelector"));
+    setFixedSize(look.size);
+    setView(new QListView(this));
+    setMaxVisibleItems(look.maxVisibleItems);
+    for (const auto& [key, code] : PasswordFormController::countryCodes())
+        addItem(code, key);
+    const auto& e = AppThemeExtension::current();
+    setStyleSheet(QStringLiteral("QComboBox { background: %1; color: %2; border: none; border-radius: %3px;"
+                                 " padding-left: %4px; } QComboBox QAbstractItemView { background: %1;"
+                                 " color: %2; max-height: %5px; }")
+                      .arg(cssColor(e.inputBackgroundColor), cssColor(e.accentColor))
+                      .arg(look.radius)
+                      .arg(look.leftPadding)
+                      .arg(look.maxMenuHeight));
+    retranslate();
+}
+
+QString CountrySelector::selectedKey() const { return currentData().toString(); }
+
+void CountrySelector::retranslate()
+{
+    for (int i = 0; i < count(); ++i) {
+        const QString label = tr_(itemData(i).toString());
+        setItemData(i, label, Qt::ToolTipRole);
+        setItemData(i, label, Qt::AccessibleTextRole);
+    }
+}
+
+void CountrySelector::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::LanguageChange)
+        retranslate();
+    QComboBox::changeEvent(e);
+}
+
 PhoneRow::PhoneRow(QWidget* parent) : QWidget(parent)
 {
     setFixedHeight(45);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    m_selector = new QComboBox(this);
-    m_selector->setObjectName(QStringLiteral("countrySelector"));
-    m_selector->setFixedSize(90, 45);
-    auto* view = new QListView(m_selector);
-    m_selector->setView(view);
-    m_selector->setMaxVisibleItems(6); // the open list stays within 260
-    for (const auto& [key, code] : PasswordFormController::countryCodes())
-        m_selector->addItem(code, key);
-    const auto& e = AppThemeExtension::current();
-    m_selector->setStyleSheet(QStringLiteral("QComboBox { background: %1; color: %2; border: none; border-radius: 8px;"
-                                             " padding-left: 8px; } QComboBox QAbstractItemView { background: %1;"
-                                             " color: %2; max-height: 260px; }")
-                                  .arg(cssColor(e.inputBackgroundColor), cssColor(e.accentColor)));
+    // The open list stays within 260.
+    m_selector = new CountrySelector({.size = QSize(90, 45), .radius = 8, .leftPadding = 8, .maxVisibleItems = 6,
+                                      .maxMenuHeight = 260},
+                                     this);
     row->addWidget(m_selector);
     m_field = new TextField(TextField::Icon::Phone, QStringLiteral("phone_hint"), this);
     m_field->setObjectName(QStringLiteral("phoneField"));
@@ -136,32 +175,46 @@ PhoneRow::PhoneRow(QWidget* parent) : QWidget(parent)
     m_field->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     row->addWidget(m_field, 1);
     connect(m_selector, &QComboBox::currentIndexChanged, this, [this] { emit selectedKeyChanged(selectedKey()); });
-    retranslate();
 }
 
-QString PhoneRow::selectedKey() const { return m_selector->currentData().toString(); }
-
-void PhoneRow::retranslate()
-{
-    // The open list shows each key's text; the closed box shows the code itself.
-    for (int i = 0; i < m_selector->count(); ++i)
-        m_selector->setItemData(i, tr_(m_selector->itemData(i).toString()), Qt::ToolTipRole);
-    auto* model = m_selector->model();
-    for (int i = 0; i < m_selector->count(); ++i)
-        model->setData(model->index(i, 0), tr_(m_selector->itemData(i).toString()), Qt::AccessibleTextRole);
-}
-
-void PhoneRow::changeEvent(QEvent* e)
-{
-    if (e->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(e);
-}
+QString PhoneRow::selectedKey() const { return m_selector->selectedKey(); }
 
 void PhoneRow::bind(PasswordFormController* c)
 {
     connect(m_field, &QLineEdit::textChanged, c, &PasswordFormController::setPhoneNumber);
     connect(this, &PhoneRow::selectedKeyChanged, c, &PasswordFormController::setSelectedCountryCode);
+}
+
+PasswordFields addPasswordFields(QBoxLayout* column, PasswordFormController* c, const QString& passwordHintKey,
+                                 QWidget* parent)
+{
+    auto* password = new PasswordField(passwordHintKey, parent);
+    QObject::connect(password, &QLineEdit::textChanged, c, &PasswordFormController::setPassword);
+    QObject::connect(password, &PasswordField::eyeClicked, c, [c] { c->setPasswordVisible(!c->isPasswordVisible()); });
+    QObject::connect(c, &PasswordFormController::isPasswordVisibleChanged, password, &PasswordField::setRevealed);
+    column->addWidget(password);
+    column->addSpacing(20);
+    auto* confirm = new PasswordField(QStringLiteral("confirm_password_hint"), parent);
+    QObject::connect(confirm, &QLineEdit::textChanged, c, &PasswordFormController::setConfirmPassword);
+    QObject::connect(confirm, &PasswordField::eyeClicked, c,
+                     [c] { c->setConfirmPasswordVisible(!c->isConfirmPasswordVisible()); });
+    QObject::connect(c, &PasswordFormController::isConfirmPasswordVisibleChanged, confirm,
+                     &PasswordField::setRevealed);
+    column->addWidget(confirm);
+    return {password, confirm};
+}
+
+BusyButton* submitButton(const QString& textKey, const QString& objectName, QColor background, int height,
+                         SmsCodeController* c, QWidget* parent)
+{
+    auto* b = new BusyButton(textKey, background, parent);
+    b->setObjectName(objectName);
+    b->setFixedHeight(height);
+    QObject::connect(c, &SmsCodeController::isLoadingChanged, b, [b](bool busy) {
+        b->setBusy(busy);
+        b->setEnabled(!busy);
+    });
+    return b;
 }
 
 PasswordField::PasswordField(const QString& hintKey, QWidget* parent)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
 
-class QComboBox;
+#include <functional>
+
+class QBoxLayout;
 class QCheckBox;
 class QLabel;
 class QToolButton;
@@ -37,12 +40,39 @@ private:
     QString m_hintKey;
 };
 
-// Country-code selector (90 wide; the closed box shows the code) and phone field.
+// The digits of a country key's dialling code ("852" for "country_code_852";
+// "86" for a key that has no code).
+QString dialDigits(const QString& countryKey);
+
+// The country-code drop-down of the account forms: the four keys in their
+// order, each shown as its code with the key's text as tool tip. The item
+// data is the key.
+class CountrySelector : public QComboBox {
+    Q_OBJECT
+public:
+    struct Look {
+        QSize size;
+        int radius;
+        int leftPadding;
+        int maxVisibleItems;
+        int maxMenuHeight;
+    };
+    CountrySelector(const Look& look, QWidget* parent = nullptr);
+    QString selectedKey() const;
+
+protected:
+    void changeEvent(QEvent* e) override;
+
+private:
+    void retranslate();
+};
+
+// Country-code selector (90 wide) and phone field.
 class PhoneRow : public QWidget {
     Q_OBJECT
 public:
     explicit PhoneRow(QWidget* parent = nullptr);
-    QComboBox* selector() const { return m_selector; }
+    CountrySelector* selector() const { return m_selector; }
     TextField* field() const { return m_field; }
     QString selectedKey() const;
     // Binds both controls to the controller's phone and country values.
@@ -51,12 +81,8 @@ public:
 signals:
     void selectedKeyChanged(const QString& key);
 
-protected:
-    void changeEvent(QEvent* e) override;
-
 private:
-    void retranslate();
-    QComboBox* m_selector;
+    CountrySelector* m_selector;
     TextField* m_field;
 };
 
@@ -162,6 +188,20 @@ private:
     QLabel* m_lead;
     QPushButton* m_button;
 };
+
+// The (new) password field and its confirmation, 20 apart in `column`, each
+// with its own eye button, bound to the controller's values.
+struct PasswordFields {
+    PasswordField* password;
+    PasswordField* confirm;
+};
+PasswordFields addPasswordFields(QBoxLayout* column, PasswordFormController* controller,
+                                 const QString& passwordHintKey, QWidget* parent);
+
+// A full-width submit button that is disabled and shows its spinner while
+// the controller is busy.
+BusyButton* submitButton(const QString& textKey, const QString& objectName, QColor background, int height,
+                         SmsCodeController* controller, QWidget* parent);
 
 // A text button in the accent colour.
 QPushButton* linkButton(const QString& text, int pixelSize, bool extraBold, QWidget* parent);

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QPointer>
-#include <QWidget>
+#include "views/desktop/auth/account_bar_page.h"
+#include "views/desktop/auth/page_controller.h"
 
 class CancellationController;
-class PageAppBar;
 class QCheckBox;
 class QLabel;
 namespace AccountForm
@@ -17,7 +16,7 @@ class BusyButton;
 // ticked agreement and an SMS code sent to the stored phone number. On
 // success the controller empties the local store, ends the broker session
 // and "/login" replaces every route.
-class CancellationDesktopPage : public QWidget
+class CancellationDesktopPage : public AccountBarPage
 {
     Q_OBJECT
 public:
@@ -25,20 +24,15 @@ public:
     ~CancellationDesktopPage() override;
 
     CancellationController* controller() const;
-    PageAppBar* appBar() const { return m_appBar; }
     QLabel* warningLabel() const { return m_warning1; }
     QCheckBox* agreementBox() const { return m_agree; }
     AccountForm::CodeRow* codeRow() const { return m_code; }
     AccountForm::BusyButton* cancelButton() const { return m_cancel; }
 
-protected:
-    void changeEvent(QEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-
 private:
-    void retranslate();
-    QPointer<CancellationController> m_controller;
-    PageAppBar* m_appBar = nullptr;
+    void retranslate() override;
+    // Reads the stored phone number once (its onInit).
+    PageController<CancellationController> m_controller;
     QLabel* m_title = nullptr;
     QLabel* m_warning1 = nullptr;
     QLabel* m_warning3 = nullptr;

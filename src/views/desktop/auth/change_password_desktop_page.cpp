@@ -4,45 +4,26 @@
 #include "controllers/auth_controller.h"
 #include "controllers/change_password_controller.h"
 #include "platform/registry.h"
-#include "platform/router.h"
 #include "translations/app_translations.h"
 #include "views/desktop/auth/account_form_fields.h"
 #include "views/desktop/auth/account_page_frame.h"
-#include "widgets/page_app_bar.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace AccountForm;
 
 ChangePasswordDesktopPage::ChangePasswordDesktopPage(QWidget* parent)
-    : QWidget(parent)
+    : AccountBarPage(QString(), Body::Card, parent)
 {
-    setObjectName(QStringLiteral("page"));
-    setFocusPolicy(Qt::ClickFocus);
     const auto& theme = AppThemeExtension::current();
-    m_controller = Registry::instance().put(std::make_unique<ChangePasswordController>());
-    ChangePasswordController* c = m_controller;
+    ChangePasswordController* c = controller();
     if (auto* auth = Registry::instance().find<AuthController>())
         c->setPhoneNumber(auth->userPhone());
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_appBar = new PageAppBar(QString(), true, this); // its arrow closes the page
-    outer->addWidget(m_appBar);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget(scroll);
-    content->setObjectName(QStringLiteral("page"));
-    auto* center = new QVBoxLayout(content);
-    center->addStretch(1);
-    auto* card = shadowCard(400, content);
-    auto* col = static_cast<QVBoxLayout*>(card->layout());
+    QWidget* card = body();
+    QVBoxLayout* col = column();
     m_title = headerLabel(card);
     col->addWidget(m_title);
     col->addSpacing(40);
@@ -67,70 +48,33 @@ ChangePasswordDesktopPage::ChangePasswordDesktopPage(QWidget* parent)
     col->addWidget(phoneBox);
     col->addSpacing(20);
 
-    m_password = new PasswordField(QStringLiteral("new_password_hint"), card);
-    connect(m_password, &QLineEdit::textChanged, c, &PasswordFormController::setPassword);
-    connect(
-        m_password, &PasswordField::eyeClicked, c, [c] { c->setPasswordVisible(!c->isPasswordVisible()); });
-    connect(c, &PasswordFormController::isPasswordVisibleChanged, m_password, &PasswordField::setRevealed);
-    col->addWidget(m_password);
-    col->addSpacing(20);
-    m_confirm = new PasswordField(QStringLiteral("confirm_password_hint"), card);
-    connect(m_confirm, &QLineEdit::textChanged, c, &PasswordFormController::setConfirmPassword);
-    connect(m_confirm, &PasswordField::eyeClicked, c,
-        [c] { c->setConfirmPasswordVisible(!c->isConfirmPasswordVisible()); });
-    connect(
-        c, &PasswordFormController::isConfirmPasswordVisibleChanged, m_confirm, &PasswordField::setRevealed);
-    col->addWidget(m_confirm);
+    const PasswordFields passwords = addPasswordFields(col, c, QStringLiteral("new_password_hint"), card);
+    m_password = passwords.password;
+    m_confirm = passwords.confirm;
     col->addSpacing(20);
     m_code = new CodeRow(card);
     m_code->bind(c, [c] { c->getSmsVerificationCode(); });
     col->addWidget(m_code);
     col->addSpacing(30);
-    m_change = new BusyButton(QStringLiteral("change_password_button"), theme.accentColor, card);
-    m_change->setObjectName(QStringLiteral("changeButton"));
-    m_change->setFixedHeight(40);
-    connect(c, &SmsCodeController::isLoadingChanged, m_change, [b = m_change](bool busy) {
-        b->setBusy(busy);
-        b->setEnabled(!busy);
-    });
+    m_change = submitButton(QStringLiteral("change_password_button"), QStringLiteral("changeButton"),
+        theme.accentColor, 40, c, card);
     // On success the controller goes back one page, which closes this one.
     connect(m_change, &QPushButton::clicked, c, [c] { c->changePassword(); });
     col->addWidget(m_change);
-
-    center->addWidget(card, 0, Qt::AlignHCenter);
-    center->addStretch(1);
-    scroll->setWidget(content);
-    outer->addWidget(scroll, 1);
     retranslate();
 }
 
-ChangePasswordDesktopPage::~ChangePasswordDesktopPage()
-{
-    if (m_controller && Registry::instance().find<ChangePasswordController>() == m_controller.data())
-        Registry::instance().remove<ChangePasswordController>();
-}
+// Out of line: the controller leaves the registry with the page.
+ChangePasswordDesktopPage::~ChangePasswordDesktopPage() = default;
 
 void ChangePasswordDesktopPage::retranslate()
 {
     m_title->setText(tr_("change_password"));
-    const QString phone = m_controller ? m_controller->phoneNumber() : QString();
+    const QString phone = controller() ? controller()->phoneNumber() : QString();
     m_phoneText->setText(phone.isEmpty() ? tr_("not_logged_in") : phone);
-}
-
-void ChangePasswordDesktopPage::changeEvent(QEvent* e)
-{
-    if (e->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(e);
-}
-
-void ChangePasswordDesktopPage::mousePressEvent(QMouseEvent* e)
-{
-    setFocus(Qt::MouseFocusReason);
-    QWidget::mousePressEvent(e);
 }
 
 ChangePasswordController* ChangePasswordDesktopPage::controller() const
 {
-    return m_controller;
+    return m_controller.get();
 }

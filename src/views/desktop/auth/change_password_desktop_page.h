@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QPointer>
-#include <QWidget>
+#include "views/desktop/auth/account_bar_page.h"
+#include "views/desktop/auth/page_controller.h"
 
 class ChangePasswordController;
-class PageAppBar;
 class QLabel;
 namespace AccountForm
 {
@@ -16,7 +15,7 @@ class BusyButton;
 // Route "/change_password": a new password for the signed-in account,
 // confirmed by an SMS code sent to the account's own number. The number is
 // shown, never edited; a successful change closes the page.
-class ChangePasswordDesktopPage : public QWidget
+class ChangePasswordDesktopPage : public AccountBarPage
 {
     Q_OBJECT
 public:
@@ -24,21 +23,15 @@ public:
     ~ChangePasswordDesktopPage() override;
 
     ChangePasswordController* controller() const;
-    PageAppBar* appBar() const { return m_appBar; }
     QLabel* phoneDisplay() const { return m_phoneText; }
     AccountForm::PasswordField* passwordField() const { return m_password; }
     AccountForm::PasswordField* confirmField() const { return m_confirm; }
     AccountForm::CodeRow* codeRow() const { return m_code; }
     AccountForm::BusyButton* changeButton() const { return m_change; }
 
-protected:
-    void changeEvent(QEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-
 private:
-    void retranslate();
-    QPointer<ChangePasswordController> m_controller;
-    PageAppBar* m_appBar = nullptr;
+    void retranslate() override;
+    PageController<ChangePasswordController> m_controller;
     QLabel* m_title = nullptr;
     QLabel* m_phoneText = nullptr;
     AccountForm::PasswordField* m_password = nullptr;

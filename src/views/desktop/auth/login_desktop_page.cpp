@@ -13,11 +13,9 @@
 #include "views/desktop/auth/click_captcha_dialog.h"
 #include "views/desktop/auth/wechat_qr_sign_in.h"
 
-#include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -27,12 +25,7 @@ using namespace AccountForm;
 
 QString LoginDesktopPage::composePhone(const QString& countryKey, const QString& typed)
 {
-    QString code = QStringLiteral("+86");
-    for (const auto& [key, value] : PasswordFormController::countryCodes())
-        if (key == countryKey)
-            code = value;
-    static const QRegularExpression nonDigit(QStringLiteral("\\D"));
-    const QString digits = QString(code).remove(nonDigit);
+    const QString digits = dialDigits(countryKey);
     const QString entry = typed.trimmed();
     return digits == QLatin1String("86") ? entry : digits + entry;
 }
@@ -51,12 +44,16 @@ LoginDesktopPage::LoginDesktopPage(QWidget* parent) : QWidget(parent)
     column->addWidget(frame);
     m_forms = new QStackedWidget(frame->card());
     m_forms->addWidget(buildLoginForm());
-    m_registerForm = buildPasswordForm(m_register, PasswordFormKeys{"registerForm", "register_title", "register_subtitle",
-                                                                   "password_hint", "register_button", "already_have_account"});
+    m_registerForm = PasswordForm::registration(m_register);
+    m_registerForm->setObjectName(QStringLiteral("registerForm"));
     m_forms->addWidget(m_registerForm);
-    m_retrieveForm = buildPasswordForm(m_retrieve, PasswordFormKeys{"retrieveForm", "reset_password_title", nullptr,
-                                                                   "new_password_hint", "reset_password_button", "reset_completed"});
+    m_retrieveForm = PasswordForm::retrieval(m_retrieve, true);
+    m_retrieveForm->setObjectName(QStringLiteral("retrieveForm"));
     m_forms->addWidget(m_retrieveForm);
+    for (PasswordForm* form : {m_registerForm, m_retrieveForm}) {
+        connect(form, &PasswordForm::submitClicked, this, [this, form] { submitForm(form == m_registerForm); });
+        connect(form, &PasswordForm::backClicked, this, [this] { setCurrentForm(FormType::login); });
+    }
     frame->card()->layout()->addWidget(m_forms);
     setCurrentForm(FormType::login);
     retranslate();
@@ -126,88 +123,21 @@ QWidget* LoginDesktopPage::buildLoginForm()
     return form;
 }
 
-QWidget* LoginDesktopPage::buildPasswordForm(PasswordFormController* controller, const PasswordFormKeys& keys)
+QCoro::Task<void> LoginDesktopPage::submitForm(bool registering)
 {
-    auto* form = new QWidget();
-    form->setObjectName(QString::fromLatin1(keys.objectName));
-    auto* col = new QVBoxLayout(form);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    auto* title = headerLabel(form);
-    m_keyedLabels.append({title, QString::fromLatin1(keys.title)});
-    col->addWidget(title);
-    if (keys.subtitle) {
-        col->addSpacing(10);
-        auto* sub = subtitleLabel(form);
-        m_keyedLabels.append({sub, QString::fromLatin1(keys.subtitle)});
-        col->addWidget(sub);
-    }
-    col->addSpacing(40);
-    auto* phone = new PhoneRow(form);
-    phone->bind(controller);
-    col->addWidget(phone);
-    col->addSpacing(20);
-    auto* pw = new PasswordField(QString::fromLatin1(keys.passwordHint), form);
-    connect(pw, &QLineEdit::textChanged, controller, &PasswordFormController::setPassword);
-    connect(pw, &PasswordField::eyeClicked, controller, [controller] { controller->setPasswordVisible(!controller->isPasswordVisible()); });
-    connect(controller, &PasswordFormController::isPasswordVisibleChanged, pw, &PasswordField::setRevealed);
-    col->addWidget(pw);
-    col->addSpacing(20);
-    auto* confirm = new PasswordField(QStringLiteral("confirm_password_hint"), form);
-    connect(confirm, &QLineEdit::textChanged, controller, &PasswordFormController::setConfirmPassword);
-    connect(confirm, &PasswordField::eyeClicked, controller,
-            [controller] { controller->setConfirmPasswordVisible(!controller->isConfirmPasswordVisible()); });
-    connect(controller, &PasswordFormController::isConfirmPasswordVisibleChanged, confirm, &PasswordField::setRevealed);
-    col->addWidget(confirm);
-    col->addSpacing(20);
-    auto* code = new CodeRow(form);
-    const bool isRegister = controller == m_register;
-    code->bind(controller, [self = QPointer<LoginDesktopPage>(this), isRegister] {
-        if (!self)
-            return;
-        if (isRegister && self->m_register)
-            self->m_register->getSmsVerificationCode();
-        else if (!isRegister && self->m_retrieve)
-            self->m_retrieve->getSmsVerificationCode();
-    });
-    col->addWidget(code);
-    if (isRegister) {
-        col->addSpacing(15);
-        auto* privacy = new PrivacyRow(form);
-        connect(privacy->box(), &QCheckBox::toggled, m_register, &RegisterController::setPrivacyAgreed);
-        col->addWidget(privacy);
-    }
-    col->addSpacing(30);
-    auto* submit = new BusyButton(QString::fromLatin1(keys.submit), AppThemeExtension::current().accentColor, form);
-    submit->setObjectName(isRegister ? QStringLiteral("registerSubmit") : QStringLiteral("retrieveSubmit"));
-    submit->setFixedHeight(40);
-    connect(controller, &SmsCodeController::isLoadingChanged, submit, [submit](bool busy) {
-        submit->setBusy(busy);
-        submit->setEnabled(!busy);
-    });
-    connect(submit, &QPushButton::clicked, this, [self = QPointer<LoginDesktopPage>(this), isRegister] {
-        [](QPointer<LoginDesktopPage> page, bool registering) -> QCoro::Task<void> {
-            if (!page)
-                co_return;
-            if (registering && page->m_register)
-                co_await page->m_register->registerAccount();
-            else if (!registering && page->m_retrieve)
-                co_await page->m_retrieve->resetPassword();
-            else
-                co_return;
-            // Every press ends on the sign-in form; the other form keeps what was typed.
-            SmsCodeController* c = registering ? static_cast<SmsCodeController*>(page ? page->m_register : nullptr)
-                                               : static_cast<SmsCodeController*>(page ? page->m_retrieve : nullptr);
-            if (page && c && !c->isLoading())
-                page->setCurrentForm(FormType::login);
-        }(self, isRegister);
-    });
-    col->addWidget(submit);
-    col->addSpacing(20);
-    auto* back = new BackToLoginLink(QString::fromLatin1(keys.backLead), form);
-    connect(back, &BackToLoginLink::clicked, this, [this] { setCurrentForm(FormType::login); });
-    col->addWidget(back);
-    return form;
+    QPointer<LoginDesktopPage> self(this);
+    if (registering && m_register)
+        co_await m_register->registerAccount();
+    else if (!registering && m_retrieve)
+        co_await m_retrieve->resetPassword();
+    else
+        co_return;
+    if (!self)
+        co_return;
+    // Every press ends on the sign-in form; the other form keeps what was typed.
+    SmsCodeController* c = registering ? static_cast<SmsCodeController*>(m_register.data()) : m_retrieve.data();
+    if (c && !c->isLoading())
+        setCurrentForm(FormType::login);
 }
 
 void LoginDesktopPage::retranslate()
@@ -258,25 +188,22 @@ QCoro::Task<void> LoginDesktopPage::_handleLogin()
         ToastUtil::showWarning(tr_("password_length_error"));
         co_return;
     }
-    const auto captcha = co_await showClickCaptchaDialog(this);
-    if (!self || !captcha)
-        co_return;
-    if (!m_auth) {
-        ToastUtil::showError(tr_("login_failed"));
-        co_return;
-    }
-    nlohmann::json dots = nlohmann::json::array();
-    for (const QPoint& p : captcha->dots)
-        dots.push_back({p.x(), p.y()});
-    setBusy(true);
-    const QVariantMap result = co_await m_auth->loginV2(captcha->captchaId, dots, password, phone);
-    if (!self)
-        co_return; // closed meanwhile: what the controller stored stays, nothing else happens
-    setBusy(false);
-    co_await finishSignIn(result, phone);
+    // Named, not a temporary of the awaited call: GCC 12 mishandles those.
+    CaptchaSignIn request = [password, phone](AuthController& auth, QString captchaId, nlohmann::json dots) {
+        return auth.loginV2(std::move(captchaId), std::move(dots), password, phone);
+    };
+    co_await signInThroughCaptcha(phone, std::move(request));
 }
 
 QCoro::Task<void> LoginDesktopPage::_handleTrialLogin()
+{
+    CaptchaSignIn request = [](AuthController& auth, QString captchaId, nlohmann::json dots) {
+        return auth.trialLoginV2(std::move(captchaId), std::move(dots));
+    };
+    co_await signInThroughCaptcha(AuthController::trialPhoneNumber(), std::move(request));
+}
+
+QCoro::Task<void> LoginDesktopPage::signInThroughCaptcha(QString phone, CaptchaSignIn request)
 {
     QPointer<LoginDesktopPage> self(this);
     const auto captcha = co_await showClickCaptchaDialog(this);
@@ -290,11 +217,11 @@ QCoro::Task<void> LoginDesktopPage::_handleTrialLogin()
     for (const QPoint& p : captcha->dots)
         dots.push_back({p.x(), p.y()});
     setBusy(true);
-    const QVariantMap result = co_await m_auth->trialLoginV2(captcha->captchaId, dots);
+    const QVariantMap result = co_await request(*m_auth, captcha->captchaId, std::move(dots));
     if (!self)
-        co_return;
+        co_return; // closed meanwhile: what the controller stored stays, nothing else happens
     setBusy(false);
-    co_await finishSignIn(result, AuthController::trialPhoneNumber());
+    co_await finishSignIn(result, phone);
 }
 
 QCoro::Task<void> LoginDesktopPage::finishSignIn(QVariantMap result, QString phone)

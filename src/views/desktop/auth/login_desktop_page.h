@@ -5,14 +5,18 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
+
 class QLabel;
 class QPushButton;
 class QStackedWidget;
 class AuthController;
 class RegisterController;
 class RetrievePasswordController;
-class PasswordFormController;
 #include "views/desktop/auth/account_form_fields.h"
+#include "views/desktop/auth/password_form.h"
 
 // The page of route "/login": a picture on the left and, on the right, one card
 // that switches in place between the sign-in, registration and retrieval forms
@@ -42,8 +46,8 @@ public:
     QPushButton* wechatButton() const { return m_wechatButton; }
     QPushButton* forgotButton() const { return m_forgotButton; }
     QPushButton* registerNowButton() const { return m_registerNow; }
-    QWidget* registerForm() const { return m_registerForm; }
-    QWidget* retrieveForm() const { return m_retrieveForm; }
+    AccountForm::PasswordForm* registerForm() const { return m_registerForm; }
+    AccountForm::PasswordForm* retrieveForm() const { return m_retrieveForm; }
 
     QCoro::Task<void> _handleLogin();
     QCoro::Task<void> _handleTrialLogin();
@@ -53,18 +57,16 @@ protected:
 
 private:
     QWidget* buildLoginForm();
-    // The registration and retrieval forms differ only in these texts and the privacy row.
-    struct PasswordFormKeys {
-        const char* objectName;
-        const char* title;
-        const char* subtitle; // none on the retrieval form
-        const char* passwordHint;
-        const char* submit;
-        const char* backLead;
-    };
-    QWidget* buildPasswordForm(PasswordFormController* controller, const PasswordFormKeys& keys);
+    // The end of a press of a form's submit button: back on the sign-in form
+    // once the controller is no longer busy.
+    QCoro::Task<void> submitForm(bool registering);
     void retranslate();
     void setBusy(bool busy);
+    // The sign-in request once the captcha is passed: the captcha's id and its
+    // dots as [x, y] pairs in click order.
+    using CaptchaSignIn = std::function<QCoro::Task<QVariantMap>(AuthController&, QString, nlohmann::json)>;
+    // Captcha, then `request` with the page busy, then finishSignIn for `phone`.
+    QCoro::Task<void> signInThroughCaptcha(QString phone, CaptchaSignIn request);
     QCoro::Task<void> finishSignIn(QVariantMap result, QString phone);
 
     QPointer<AuthController> m_auth;
@@ -83,7 +85,7 @@ private:
     AccountForm::BusyButton* m_wechatButton = nullptr;
     QLabel* m_noAccount = nullptr;
     QPushButton* m_registerNow = nullptr;
-    QWidget* m_registerForm = nullptr;
-    QWidget* m_retrieveForm = nullptr;
+    AccountForm::PasswordForm* m_registerForm = nullptr;
+    AccountForm::PasswordForm* m_retrieveForm = nullptr;
     QList<QPair<QLabel*, QString>> m_keyedLabels; // labels re-set on a language change
 };

@@ -1,19 +1,10 @@
 #pragma once
 
-#include <QPointer>
-
 #include "views/desktop/auth/account_page_frame.h"
+#include "views/desktop/auth/page_controller.h"
+#include "views/desktop/auth/password_form.h"
 
 class RegisterController;
-namespace AccountForm
-{
-class PhoneRow;
-class PasswordField;
-class CodeRow;
-class PrivacyRow;
-class BusyButton;
-class BackToLoginLink;
-}
 
 // Route "/register" of the desktop page set: the registration form in the
 // frame of the sign-in page. A successful registration closes the page (the
@@ -26,27 +17,9 @@ public:
     ~RegisterDesktopPage() override;
 
     RegisterController* controller() const;
-    AccountForm::PhoneRow* phoneRow() const { return m_phone; }
-    AccountForm::PasswordField* passwordField() const { return m_password; }
-    AccountForm::PasswordField* confirmField() const { return m_confirm; }
-    AccountForm::CodeRow* codeRow() const { return m_code; }
-    AccountForm::PrivacyRow* privacyRow() const { return m_privacy; }
-    AccountForm::BusyButton* submitButton() const { return m_submit; }
-    AccountForm::BackToLoginLink* backLink() const { return m_back; }
-
-protected:
-    void changeEvent(QEvent* e) override;
+    AccountForm::PasswordForm* form() const { return m_form; }
 
 private:
-    void retranslate();
-    QPointer<RegisterController> m_controller;
-    QLabel* m_title = nullptr;
-    QLabel* m_subtitle = nullptr;
-    AccountForm::PhoneRow* m_phone = nullptr;
-    AccountForm::PasswordField* m_password = nullptr;
-    AccountForm::PasswordField* m_confirm = nullptr;
-    AccountForm::CodeRow* m_code = nullptr;
-    AccountForm::PrivacyRow* m_privacy = nullptr;
-    AccountForm::BusyButton* m_submit = nullptr;
-    AccountForm::BackToLoginLink* m_back = nullptr;
+    PageController<RegisterController> m_controller;
+    AccountForm::PasswordForm* m_form = nullptr;
 };

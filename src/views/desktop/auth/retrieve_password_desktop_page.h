@@ -1,17 +1,10 @@
 #pragma once
 
-#include <QPointer>
-
 #include "views/desktop/auth/account_page_frame.h"
+#include "views/desktop/auth/page_controller.h"
+#include "views/desktop/auth/password_form.h"
 
 class RetrievePasswordController;
-namespace AccountForm
-{
-class PhoneRow;
-class PasswordField;
-class CodeRow;
-class BusyButton;
-}
 
 // Route "/retrieve_password" of the desktop page set: the retrieval form in
 // the frame of the sign-in page, ending with its submit button (no way back
@@ -24,22 +17,9 @@ public:
     ~RetrievePasswordDesktopPage() override;
 
     RetrievePasswordController* controller() const;
-    AccountForm::PhoneRow* phoneRow() const { return m_phone; }
-    AccountForm::PasswordField* passwordField() const { return m_password; }
-    AccountForm::PasswordField* confirmField() const { return m_confirm; }
-    AccountForm::CodeRow* codeRow() const { return m_code; }
-    AccountForm::BusyButton* submitButton() const { return m_submit; }
-
-protected:
-    void changeEvent(QEvent* e) override;
+    AccountForm::PasswordForm* form() const { return m_form; }
 
 private:
-    void retranslate();
-    QPointer<RetrievePasswordController> m_controller;
-    QLabel* m_title = nullptr;
-    AccountForm::PhoneRow* m_phone = nullptr;
-    AccountForm::PasswordField* m_password = nullptr;
-    AccountForm::PasswordField* m_confirm = nullptr;
-    AccountForm::CodeRow* m_code = nullptr;
-    AccountForm::BusyButton* m_submit = nullptr;
+    PageController<RetrievePasswordController> m_controller;
+    AccountForm::PasswordForm* m_form = nullptr;
 };

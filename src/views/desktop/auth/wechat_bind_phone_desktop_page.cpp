@@ -12,8 +12,6 @@
 #include "views/desktop/auth/account_form_fields.h"
 #include "widgets/page_app_bar.h"
 
-#include <QComboBox>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QNetworkAccessManager>
@@ -21,8 +19,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -89,39 +85,17 @@ void WechatBindPhoneDesktopPage::setCountdownTick(int ms)
 }
 
 WechatBindPhoneDesktopPage::WechatBindPhoneDesktopPage(QWidget* parent)
-    : QWidget(parent)
+    : AccountBarPage(tr_("wechat_bind_phone_title"), Body::Column, parent)
 {
-    setObjectName(QStringLiteral("page"));
-    setFocusPolicy(Qt::ClickFocus);
     m_auth = Registry::instance().find<AuthController>();
     const auto& theme = AppThemeExtension::current();
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_appBar = new PageAppBar(tr_("wechat_bind_phone_title"), true, this);
     // The bar's arrow then goes back to the sign-in page.
-    connect(m_appBar, &PageAppBar::backRequested, this, [this] {
+    connect(appBar(), &PageAppBar::backRequested, this, [this] {
         if (m_auth)
             m_auth->resetWechatLoginState();
     });
-    outer->addWidget(m_appBar);
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget(scroll);
-    content->setObjectName(QStringLiteral("page"));
-    auto* centerRow = new QHBoxLayout(content);
-    centerRow->setContentsMargins(0, 24, 0, 24);
-    auto* column = new QWidget(content);
-    column->setMaximumWidth(480);
-    centerRow->addStretch(1);
-    centerRow->addWidget(column, 100);
-    centerRow->addStretch(1);
-    auto* col = new QVBoxLayout(column);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
+    QWidget* column = body();
+    QVBoxLayout* col = this->column();
 
     auto* card = new QWidget(column);
     card->setObjectName(QStringLiteral("wechatCard"));
@@ -152,16 +126,9 @@ WechatBindPhoneDesktopPage::WechatBindPhoneDesktopPage(QWidget* parent)
 
     auto* phoneRow = new QHBoxLayout();
     phoneRow->setSpacing(10);
-    m_country = new QComboBox(column);
-    m_country->setObjectName(QStringLiteral("countrySelector"));
-    m_country->setFixedSize(110, 56);
-    m_country->setMaxVisibleItems(8);
-    m_country->setStyleSheet(QStringLiteral(
-        "QComboBox { background: %1; border: none; border-radius: 10px; padding-left: 5px; color: %2; }"
-        "QComboBox QAbstractItemView { background: %1; color: %2; }")
-                                 .arg(cssColor(theme.inputBackgroundColor), cssColor(theme.accentColor)));
-    for (const auto& [key, code] : PasswordFormController::countryCodes())
-        m_country->addItem(code, key);
+    m_country = new CountrySelector(
+        { .size = QSize(110, 56), .radius = 10, .leftPadding = 5, .maxVisibleItems = 8, .maxMenuHeight = 300 },
+        column);
     phoneRow->addWidget(m_country);
     m_phone = new TextField(TextField::Icon::Phone, QStringLiteral("bind_phone_hint"), column);
     m_phone->setObjectName(QStringLiteral("bindPhoneField"));
@@ -197,9 +164,6 @@ WechatBindPhoneDesktopPage::WechatBindPhoneDesktopPage(QWidget* parent)
     col->addWidget(m_bindButton);
     col->addStretch(1);
 
-    scroll->setWidget(content);
-    outer->addWidget(scroll, 1);
-
     m_countdownTimer = new QTimer(this);
     connect(m_countdownTimer, &QTimer::timeout, this, [this] {
         m_countdown = qMax(0, m_countdown - 1);
@@ -222,25 +186,10 @@ WechatBindPhoneDesktopPage::~WechatBindPhoneDesktopPage() = default;
 
 void WechatBindPhoneDesktopPage::retranslate()
 {
-    m_appBar->setTitle(tr_("wechat_bind_phone_title"));
+    appBar()->setTitle(tr_("wechat_bind_phone_title"));
     m_subtitle->setText(tr_("wechat_bind_phone_subtitle"));
-    for (int i = 0; i < m_country->count(); ++i)
-        m_country->setItemData(i, tr_(m_country->itemData(i).toString()), Qt::ToolTipRole);
     refreshCodeButton();
     refreshWechatInfo();
-}
-
-void WechatBindPhoneDesktopPage::changeEvent(QEvent* e)
-{
-    if (e->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(e);
-}
-
-void WechatBindPhoneDesktopPage::mousePressEvent(QMouseEvent* e)
-{
-    setFocus(Qt::MouseFocusReason);
-    QWidget::mousePressEvent(e);
 }
 
 void WechatBindPhoneDesktopPage::refreshWechatInfo()
@@ -307,13 +256,7 @@ void WechatBindPhoneDesktopPage::setSending(bool sending)
 
 QString WechatBindPhoneDesktopPage::_getFullPhoneNumber() const
 {
-    QString code = QStringLiteral("+86");
-    const QString key = m_country->currentData().toString();
-    for (const auto& [k, v] : PasswordFormController::countryCodes())
-        if (k == key)
-            code = v;
-    static const QRegularExpression nonDigit(QStringLiteral("\\D"));
-    return QString(code).remove(nonDigit) + m_phone->text().trimmed();
+    return dialDigits(m_country->selectedKey()) + m_phone->text().trimmed();
 }
 
 void WechatBindPhoneDesktopPage::_startCountdown()

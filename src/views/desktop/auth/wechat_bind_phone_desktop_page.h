@@ -3,16 +3,16 @@
 #include <QCoro/QCoroTask>
 
 #include <QPointer>
-#include <QWidget>
+
+#include "views/desktop/auth/account_bar_page.h"
 
 class AuthController;
-class QComboBox;
 class QLabel;
 class QPushButton;
 class QTimer;
-class PageAppBar;
 namespace AccountForm
 {
+class CountrySelector;
 class TextField;
 class BusyButton;
 }
@@ -21,7 +21,7 @@ class BusyButton;
 // phone number, confirmed by an SMS code, and then signs the account in.
 // What it shows of WeChat (nickname, avatar) and the binding calls come from
 // AuthController.
-class WechatBindPhoneDesktopPage : public QWidget
+class WechatBindPhoneDesktopPage : public AccountBarPage
 {
     Q_OBJECT
 public:
@@ -39,35 +39,29 @@ public:
     bool isSending() const { return m_sending; }
 
     // The controls (tests drive them like a user).
-    QComboBox* countrySelector() const { return m_country; }
+    AccountForm::CountrySelector* countrySelector() const { return m_country; }
     AccountForm::TextField* phoneField() const { return m_phone; }
     AccountForm::TextField* codeField() const { return m_code; }
     QPushButton* codeButton() const { return m_codeButton; }
     AccountForm::BusyButton* bindButton() const { return m_bindButton; }
     QLabel* nicknameLabel() const { return m_nickname; }
     QLabel* avatarLabel() const { return m_avatar; }
-    PageAppBar* appBar() const { return m_appBar; }
 
     // The countdown step (one second; tests shorten it).
     static void setCountdownTick(int ms);
 
-protected:
-    void mousePressEvent(QMouseEvent* e) override;
-    void changeEvent(QEvent* e) override;
-
 private:
-    void retranslate();
+    void retranslate() override;
     void refreshWechatInfo();
     void refreshCodeButton();
     void setBinding(bool binding);
     void setSending(bool sending);
 
     QPointer<AuthController> m_auth;
-    PageAppBar* m_appBar = nullptr;
     QLabel* m_avatar = nullptr;
     QLabel* m_nickname = nullptr;
     QLabel* m_subtitle = nullptr;
-    QComboBox* m_country = nullptr;
+    AccountForm::CountrySelector* m_country = nullptr;
     AccountForm::TextField* m_phone = nullptr;
     AccountForm::TextField* m_code = nullptr;
     QPushButton* m_codeButton = nullptr;

@@ -1,0 +1,111 @@
+#include "views/desktop/auth/password_form.h"
+
+#include "app/app_theme.h"
+#include "controllers/register_controller.h"
+#include "controllers/retrieve_password_controller.h"
+#include "translations/app_translations.h"
+#include "views/desktop/auth/account_form_fields.h"
+#include "views/desktop/auth/account_page_frame.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace AccountForm {
+
+PasswordForm::PasswordForm(PasswordFormController* controller, const Texts& texts, std::function<void()> requestCode,
+                           QWidget* parent)
+    : QWidget(parent), m_texts(texts)
+{
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    m_title = headerLabel(this);
+    col->addWidget(m_title);
+    if (texts.subtitle) {
+        col->addSpacing(10);
+        m_subtitle = subtitleLabel(this);
+        col->addWidget(m_subtitle);
+    }
+    col->addSpacing(40);
+    m_phone = new PhoneRow(this);
+    m_phone->bind(controller);
+    col->addWidget(m_phone);
+    col->addSpacing(20);
+    const PasswordFields passwords
+        = addPasswordFields(col, controller, QString::fromLatin1(texts.passwordHint), this);
+    m_password = passwords.password;
+    m_confirm = passwords.confirm;
+    col->addSpacing(20);
+    m_code = new CodeRow(this);
+    m_code->bind(controller, std::move(requestCode));
+    col->addWidget(m_code);
+    if (auto* registering = qobject_cast<RegisterController*>(controller)) {
+        col->addSpacing(15);
+        m_privacy = new PrivacyRow(this);
+        connect(m_privacy->box(), &QCheckBox::toggled, registering, &RegisterController::setPrivacyAgreed);
+        col->addWidget(m_privacy);
+    }
+    col->addSpacing(30);
+    m_submit = AccountForm::submitButton(QString::fromLatin1(texts.submit), QString::fromLatin1(texts.submitName),
+                                         AppThemeExtension::current().accentColor, 40, controller, this);
+    connect(m_submit, &QPushButton::clicked, this, &PasswordForm::submitClicked);
+    col->addWidget(m_submit);
+    if (texts.backLead) {
+        col->addSpacing(20);
+        m_back = new BackToLoginLink(QString::fromLatin1(texts.backLead), this);
+        connect(m_back, &BackToLoginLink::clicked, this, &PasswordForm::backClicked);
+        col->addWidget(m_back);
+    }
+    retranslate();
+}
+
+PasswordForm* PasswordForm::registration(RegisterController* controller, QWidget* parent)
+{
+    return new PasswordForm(controller,
+                            {.title = "register_title",
+                             .subtitle = "register_subtitle",
+                             .passwordHint = "password_hint",
+                             .submit = "register_button",
+                             .submitName = "registerSubmit",
+                             .backLead = "already_have_account"},
+                            [c = QPointer<RegisterController>(controller)] {
+                                if (c)
+                                    c->getSmsVerificationCode();
+                            },
+                            parent);
+}
+
+PasswordForm* PasswordForm::retrieval(RetrievePasswordController* controller, bool withBackLink, QWidget* parent)
+{
+    return new PasswordForm(controller,
+                            {.title = "reset_password_title",
+                             .subtitle = nullptr,
+                             .passwordHint = "new_password_hint",
+                             .submit = "reset_password_button",
+                             .submitName = "retrieveSubmit",
+                             .backLead = withBackLink ? "reset_completed" : nullptr},
+                            [c = QPointer<RetrievePasswordController>(controller)] {
+                                if (c)
+                                    c->getSmsVerificationCode();
+                            },
+                            parent);
+}
+
+void PasswordForm::retranslate()
+{
+    m_title->setText(tr_(m_texts.title));
+    if (m_subtitle)
+        m_subtitle->setText(tr_(m_texts.subtitle));
+}
+
+void PasswordForm::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(e);
+}
+
+}
