@@ -9,7 +9,10 @@
 #include "views/desktop/auth/wechat_bind_phone_desktop_page.h"
 #include "widgets/page_app_bar.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -90,6 +93,37 @@ TEST_F(WechatBindPhoneTest, OtherCountryCodesKeepTheirDigitsInBothRequests)
     page->bindButton()->click();
     ASSERT_TRUE(waitUntil([&] { return fake.lastRequest(kVerify).has_value(); }));
     EXPECT_EQ(fake.lastRequest(kVerify)->json["phoneNumber"], "85291234567");
+}
+
+TEST_F(WechatBindPhoneTest, CountryMenusListCodeAndRegionWhileTheBoxShowsTheCode)
+{
+    // The binding page's selector and the account forms' one are the same control.
+    AccountForm::PhoneRow accountRow;
+    const QStringList keys { "country_code_86", "country_code_852", "country_code_853", "country_code_886" };
+    for (AccountForm::CountrySelector* selector : { page->countrySelector(), accountRow.selector() }) {
+        ASSERT_EQ(selector->count(), 4);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(selector->itemData(i).toString(), keys[i]);
+            EXPECT_EQ(selector->itemData(i, AccountForm::CountrySelector::ListLabelRole).toString(), tr_(keys[i]));
+            selector->setCurrentIndex(i);
+            EXPECT_EQ(selector->currentText(), keys[i].mid(13).prepend('+'));
+        }
+        EXPECT_EQ(tr_(keys[1]), "+852 Hong Kong");
+        // The list draws the labels, unelided: its entries are as wide as the longest one.
+        const QFontMetrics fm(selector->view()->font());
+        selector->showPopup();
+        EXPECT_GE(selector->view()->sizeHintForColumn(0), fm.horizontalAdvance(tr_(keys[1])));
+        EXPECT_GE(selector->view()->width(), fm.horizontalAdvance(tr_(keys[1])));
+        selector->hidePopup();
+
+        AppTranslations::setLocale(QLocale(QLocale::Chinese, QLocale::China));
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(selector, &change);
+        EXPECT_EQ(selector->itemData(0, AccountForm::CountrySelector::ListLabelRole).toString(),
+            AppTranslations::lookupIn(QLocale(QLocale::Chinese, QLocale::China), keys[0]));
+        EXPECT_EQ(selector->currentText(), "+886");
+        AppTranslations::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
 }
 
 TEST_F(WechatBindPhoneTest, InputChecksAndMissingCodeSendNothing)

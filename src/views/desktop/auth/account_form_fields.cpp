@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -121,11 +122,33 @@ QString dialDigits(const QString& countryKey)
     return code.remove(nonDigit);
 }
 
+namespace {
+// Draws the list entries with their labels; the display text stays the code,
+// which is what the closed box shows.
+class CountryListDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QString label = index.data(CountrySelector::ListLabelRole).toString();
+        if (!label.isEmpty())
+            option->text = label;
+    }
+};
+}
+
 CountrySelector::CountrySelector(const Look& look, QWidget* parent) : QComboBox(parent)
 {
     setObjectName(QStringLiteral("countrySelector"));
     setFixedSize(look.size);
-    setView(new QListView(this));
+    auto* view = new QListView(this);
+    view->setWordWrap(false);
+    view->setTextElideMode(Qt::ElideNone);
+    setView(view);
+    setItemDelegate(new CountryListDelegate(view));
     setMaxVisibleItems(look.maxVisibleItems);
     for (const auto& [key, code] : PasswordFormController::countryCodes())
         addItem(code, key);
@@ -146,9 +169,16 @@ void CountrySelector::retranslate()
 {
     for (int i = 0; i < count(); ++i) {
         const QString label = tr_(itemData(i).toString());
-        setItemData(i, label, Qt::ToolTipRole);
+        setItemData(i, label, ListLabelRole);
         setItemData(i, label, Qt::AccessibleTextRole);
     }
+}
+
+void CountrySelector::showPopup()
+{
+    // The list is as wide as its longest label, whatever the closed box's width.
+    view()->setMinimumWidth(view()->sizeHintForColumn(0) + 2 * view()->frameWidth());
+    QComboBox::showPopup();
 }
 
 void CountrySelector::changeEvent(QEvent* e)

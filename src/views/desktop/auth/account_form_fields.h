@@ -45,8 +45,8 @@ private:
 QString dialDigits(const QString& countryKey);
 
 // The country-code drop-down of the account forms: the four keys in their
-// order, each shown as its code with the key's text as tool tip. The item
-// data is the key.
+// order; the open list labels each with its translated text (code and region),
+// the closed box shows only the selected code. The item data is the key.
 class CountrySelector : public QComboBox {
     Q_OBJECT
 public:
@@ -57,8 +57,12 @@ public:
         int maxVisibleItems;
         int maxMenuHeight;
     };
+    // The label of each entry in the open list.
+    static constexpr int ListLabelRole = Qt::UserRole + 1;
+
     CountrySelector(const Look& look, QWidget* parent = nullptr);
     QString selectedKey() const;
+    void showPopup() override;
 
 protected:
     void changeEvent(QEvent* e) override;
