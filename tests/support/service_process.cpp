@@ -9,6 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/prctl.h>
+
+#include <csignal>
+
 namespace testsupport {
 
 ServiceProcess::ServiceProcess() = default;
@@ -37,6 +41,8 @@ bool ServiceProcess::start(const QString& seedFile, std::chrono::milliseconds bo
         m_process->setProgram(program());
         m_process->setArguments(args);
         m_process->setProcessChannelMode(QProcess::MergedChannels);
+        // A test that dies without its destructors takes the stand-in with it.
+        m_process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         m_process->start();
         if (!m_process->waitForStarted(5000)) {
             m_output = m_process->errorString().toUtf8();
