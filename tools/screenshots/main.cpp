@@ -1,0 +1,96 @@
+// Renders the application's pages into PNG files for review and the README:
+//
+//   corvane_screenshots [--out DIR] [--seed FILE]
+//
+// It starts a private stack (store, service stand-in, broker, simulator; see
+// DemoStack), runs the application's own start-up against it, signs in through
+// the sign-in page and walks ShotPlan's road. Run it under an X server
+// (scripts/screenshots uses Xvfb) inside a keyring session (scripts/with-keyring).
+// Exit status: 0 when every picture was written, 1 when the road broke off or
+// a picture is missing, 2 when the stack did not start.
+#include "demo_stack.h"
+#include "shot_plan.h"
+#include "shot_taker.h"
+
+#include "app/app.h"
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "platform/registry.h"
+#include "services/api_service.h"
+#include "services/mqtt_message_service.h"
+#include "support/coro.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+
+#include <cstdio>
+#include <memory>
+
+int main(int argc, char** argv)
+{
+    // Every peer is on loopback; nothing of the run leaves this machine.
+    for (const char* name : {"CORVANE_SERVICE_HOST", "CORVANE_BROKER_HOST", "CORVANE_TEST_HOST"})
+        qputenv(name, "127.0.0.1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication qapp(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("Corvane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Renders every page of Corvane into PNG files."));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("out"), QStringLiteral("Folder of the pictures."), QStringLiteral("DIR"),
+                      QStringLiteral("out/screenshots")});
+    parser.addOption({QStringLiteral("seed"), QStringLiteral("Seed of the stand-in and simulator."),
+                      QStringLiteral("FILE"), QStringLiteral(CORVANE_DEMO_SEED)});
+    parser.process(qapp);
+
+    QDir folder(parser.value(QStringLiteral("out")));
+    if (!folder.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "screenshots: cannot make %s\n", qPrintable(folder.absolutePath()));
+        return 2;
+    }
+
+    DemoStack stack(parser.value(QStringLiteral("seed")));
+    if (!stack.start()) {
+        std::fprintf(stderr, "screenshots: %s\n", qPrintable(stack.error()));
+        return 2;
+    }
+    // Carousel and other web images come from the stand-in.
+    qputenv("CORVANE_WEB_HOST", QByteArray("127.0.0.1:") + QByteArray::number(stack.servicePort()));
+
+    int rc = 0;
+    {
+        std::unique_ptr<App> app;
+        try {
+            app = testsupport::runTask(Startup::run(), std::chrono::seconds(30));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "screenshots: the start-up did not finish: %s\n", e.what());
+            return 1;
+        }
+        // The broker of this run listens on a port of its own; no account is
+        // signed in yet, so nothing has connected before this.
+        if (auto* mqtt = Registry::instance().find<MqttMessageService>())
+            mqtt->setPortOverride(stack.brokerPort());
+
+        ShotTaker shots(app->window(), app->toastLayer(), folder);
+        ShotPlan plan(*app, stack, shots);
+        bool finished = false;
+        try {
+            finished = plan.run();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "screenshots: %s\n", e.what());
+        }
+        std::printf("screenshots: %lld pictures in %s\n", static_cast<long long>(shots.written().size()),
+                    qPrintable(folder.absolutePath()));
+        for (const QString& p : plan.problems())
+            std::printf("screenshots: problem: %s\n", qPrintable(p));
+        rc = finished && shots.failed().isEmpty() ? 0 : 1;
+        app.reset();
+    }
+    // Controllers and services go before the stack they talk to.
+    Registry::resetInstance();
+    return rc;
+}

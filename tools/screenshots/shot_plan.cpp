@@ -1,0 +1,383 @@
+#include "shot_plan.h"
+
+#include "demo_stack.h"
+#include "shot_taker.h"
+
+#include "app/app.h"
+#include "app/app_theme.h"
+#include "app/main_window.h"
+#include "app/navigator.h"
+#include "captcha_images.h"
+#include "controllers/auth_controller.h"
+#include "controllers/device_controller.h"
+#include "controllers/language_controller.h"
+#include "controllers/theme_controller.h"
+#include "models/device_model.h"
+#include "platform/registry.h"
+#include "platform/router.h"
+#include "support/coro.h"
+#include "views/desktop/PanelDesktop/dc_collect/dc_collect_panel_desktop_page.h"
+#include "views/desktop/PanelDesktop/measurement_panel_desktop_page.h"
+#include "views/desktop/auth/account_form_fields.h"
+#include "views/desktop/auth/click_captcha_dialog.h"
+#include "views/desktop/auth/login_desktop_page.h"
+#include "views/desktop/home/device_actions.h"
+#include "views/desktop/home/device_card_desktop.h"
+#include "views/desktop/home/home_desktop_page.h"
+#include "views/mobile/splash_mobile/splash_mobile_page.h"
+#include "widgets/panel/measuring_panel_base.h"
+#include "widgets/panel/measuring_panel_view.h"
+#include "widgets/panel/reading_table_model.h"
+#include "widgets/pull_to_refresh_area.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QDateTime>
+#include <QDialog>
+#include <QPushButton>
+#include <QTest>
+
+#include <cstdio>
+
+using testsupport::runTask;
+using testsupport::waitUntil;
+using namespace std::chrono_literals;
+
+namespace {
+// Pages that take a device record as their argument get the live panel's device.
+const QStringList kDeviceRoutes = {"/measurement_panel", "/set_exceed_limits", "/set_conversion_rules",
+                                   "/d9_set_conversion_rules", "/ota_upgrade"};
+const QStringList kThemes = {QStringLiteral("light"), QStringLiteral("dark")};
+const QStringList kLanguages = {QStringLiteral("zh_CN"), QStringLiteral("zh_TW"), QStringLiteral("en_US")};
+
+// "/home" -> "home", "/" -> "splash".
+QString pageName(const QString& route)
+{
+    if (route == QLatin1String("/"))
+        return QStringLiteral("splash");
+    return route.mid(1);
+}
+
+template <class T>
+T* currentPageAs()
+{
+    Navigator* nav = App::globalNavigatorKey();
+    return nav ? qobject_cast<T*>(nav->currentPage()) : nullptr;
+}
+
+QDialog* visibleDialog(const QString& objectName)
+{
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->objectName() == objectName)
+            return d;
+    return nullptr;
+}
+
+QDialog* waitDialog(const QString& objectName, std::chrono::milliseconds bound = 10s)
+{
+    QDialog* d = nullptr;
+    waitUntil([&] { return (d = visibleDialog(objectName)) != nullptr; }, bound);
+    return d;
+}
+
+// Clicks the thumb's characters in order, where a user would click them.
+void clickCaptchaTargets(ClickCaptchaDialog* dialog)
+{
+    QWidget* area = dialog->masterArea();
+    const double sx = area->width() / double(dialog->imageSize().width());
+    const double sy = area->height() / double(dialog->imageSize().height());
+    for (const fake::CaptchaPoint& p : fake::kCaptchaTargets)
+        QTest::mousePress(area, Qt::LeftButton, {}, QPoint(int(p.x * sx), int(p.y * sy)));
+}
+
+bool isLive(const DeviceModel& d, const QDateTime& since)
+{
+    return d.lastMeasurement && d.lastUpdateTime && *d.lastUpdateTime >= since;
+}
+}
+
+ShotPlan::ShotPlan(App& app, DemoStack& stack, ShotTaker& shots) : m_app(app), m_stack(stack), m_shots(shots) {}
+
+void ShotPlan::problem(const QString& text)
+{
+    m_problems << text;
+    std::fprintf(stderr, "screenshots: %s\n", qPrintable(text));
+}
+
+void ShotPlan::closeDialogs()
+{
+    for (int round = 0; round < 3; ++round) {
+        bool any = false;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) {
+                d->reject();
+                any = true;
+            }
+        if (!any)
+            return;
+        QCoreApplication::processEvents();
+    }
+}
+
+void ShotPlan::setTheme(const QString& theme)
+{
+    auto* controller = Registry::instance().find<ThemeController>();
+    runTask(controller->setThemeMode(theme), 10s);
+    const bool dark = theme == QLatin1String("dark");
+    if (!waitUntil([&] { return AppTheme::currentIsDark() == dark; }, 5s))
+        problem(QStringLiteral("the %1 theme was not applied").arg(theme));
+}
+
+void ShotPlan::setLanguage(const QString& language)
+{
+    auto* controller = Registry::instance().find<LanguageController>();
+    runTask(controller->setLanguage(language), 10s);
+}
+
+QVariant ShotPlan::deviceArgument(const QString& id) const
+{
+    auto* devices = Registry::instance().find<DeviceController>();
+    auto rx = devices ? devices->getDeviceRx(id) : nullptr;
+    return rx ? QVariant::fromValue(rx->value()) : QVariant();
+}
+
+bool ShotPlan::open(const QString& route, const QVariant& argument)
+{
+    closeDialogs();
+    Router::offAllNamed(route, argument);
+    Navigator* nav = App::globalNavigatorKey();
+    const bool shown = waitUntil(
+        [&] { return nav->currentRoute() == route && nav->currentPage() && nav->currentPage()->isVisible(); }, 10s);
+    if (!shown)
+        problem(QStringLiteral("%1 did not open").arg(route));
+    return shown;
+}
+
+bool ShotPlan::signIn()
+{
+    // The start-up shows the splash page, then the sign-in page (no account yet).
+    Navigator* nav = App::globalNavigatorKey();
+    if (!waitUntil([&] { return nav->currentRoute() == QLatin1String("/login") && currentPageAs<LoginDesktopPage>(); },
+                   20s)) {
+        problem(QStringLiteral("the sign-in page did not appear after the splash"));
+        return false;
+    }
+    auto* page = currentPageAs<LoginDesktopPage>();
+    QTest::keyClicks(page->loginPhoneRow()->field(), m_stack.phone());
+    QTest::keyClicks(page->loginPasswordField(), m_stack.password());
+    QTest::mouseClick(page->loginButton(), Qt::LeftButton);
+
+    auto* captcha = qobject_cast<ClickCaptchaDialog*>(waitDialog(QStringLiteral("clickCaptchaDialog")));
+    if (!captcha || !waitUntil([&] { return !captcha->isLoading(); }, 10s) || !captcha->hasMasterPicture()) {
+        problem(QStringLiteral("the click captcha did not load"));
+        return false;
+    }
+    clickCaptchaTargets(captcha);
+    m_shots.take(QStringLiteral("click_captcha-light"));
+    QTest::mouseClick(captcha->findChild<QPushButton*>(QStringLiteral("confirmButton")), Qt::LeftButton);
+
+    auto* auth = Registry::instance().find<AuthController>();
+    if (!waitUntil([&] { return auth->isLoggedIn() && nav->currentRoute() == QLatin1String("/home"); }, 30s)) {
+        problem(QStringLiteral("the sign-in did not reach the home page"));
+        return false;
+    }
+    return true;
+}
+
+bool ShotPlan::fillHome()
+{
+    // A new installation starts with an empty home page: put every device on it,
+    // as the device list's "add to home" does.
+    auto* devices = Registry::instance().find<DeviceController>();
+    if (!waitUntil([&] { return !devices->getDevicesForView().isEmpty(); }, 15s)) {
+        problem(QStringLiteral("the device list stayed empty"));
+        return false;
+    }
+    if (devices->homeCards().isEmpty() && !runTask(devices->addAllDevicesToHomeCards(), 15s).ok()) {
+        problem(QStringLiteral("the devices could not be put on the home page"));
+        return false;
+    }
+    // Live: the online devices report measurements from the simulator (a few
+    // families, the serial bridge for one, send none).
+    const QDateTime since = QDateTime::currentDateTime().addSecs(-2);
+    const bool live = waitUntil(
+        [&] {
+            int online = 0, fresh = 0;
+            for (const DeviceModel& d : devices->getHomeCardDevices()) {
+                if (!d.deviceOnline)
+                    continue;
+                ++online;
+                fresh += isLive(d, since) ? 1 : 0;
+            }
+            return online > 0 && fresh * 4 >= online * 3;
+        },
+        30s);
+    if (!live)
+        problem(QStringLiteral("fewer than three in four online devices reported live values"));
+    return true;
+}
+
+void ShotPlan::captureSplash(const QString& name)
+{
+    if (!open(QStringLiteral("/")))
+        return;
+    auto* splash = currentPageAs<SplashMobilePage>();
+    waitUntil([&] { return splash && !splash->isLoading(); }, 5s);
+    m_shots.take(name);
+    // The splash hands over to the home page by itself.
+    Navigator* nav = App::globalNavigatorKey();
+    if (!waitUntil([&] { return nav->currentRoute() == QLatin1String("/home"); }, 10s))
+        problem(QStringLiteral("the splash page did not go on to the home page"));
+}
+
+void ShotPlan::captureHome(const QString& name)
+{
+    if (!open(QStringLiteral("/home")))
+        return;
+    auto* devices = Registry::instance().find<DeviceController>();
+    auto* page = currentPageAs<HomeDesktopPage>();
+    const int expected = int(devices->homeCards().size());
+    const bool ready = waitUntil(
+        [&] {
+            const auto cards = page->cards();
+            if (cards.size() != expected)
+                return false;
+            int online = 0, shown = 0;
+            for (DeviceCardDesktop* card : cards) {
+                online += card->record().deviceOnline ? 1 : 0;
+                shown += card->record().deviceOnline && card->record().lastMeasurement ? 1 : 0;
+            }
+            return shown * 4 >= online * 3;
+        },
+        15s);
+    if (!ready)
+        problem(QStringLiteral("%1: the home cards did not show live values").arg(name));
+    // The first row of cards belongs at the top of the card area; when the
+    // page puts it lower, show it (and say so) rather than an empty area.
+    const auto cards = page->cards();
+    if (!cards.isEmpty()) {
+        const QPoint top = cards.first()->mapTo(page->refreshArea()->widget(), QPoint(0, 0));
+        if (top.y() > 32) {
+            problem(QStringLiteral("%1: the first card row lies %2 px down the card area; scrolled to it")
+                        .arg(name)
+                        .arg(top.y()));
+            page->refreshArea()->verticalScrollBar()->setValue(top.y() - 16);
+        }
+    }
+    m_shots.take(name);
+}
+
+void ShotPlan::capturePanel(const QString& theme)
+{
+    if (!open(QStringLiteral("/measurement_panel"), deviceArgument(QString::fromLatin1(kPanelDevice))))
+        return;
+    auto* page = currentPageAs<MeasurementPanelDesktopPage>();
+    auto* dc = page ? qobject_cast<DCCollectPanelDesktopPage*>(page->content()) : nullptr;
+    MeasuringPanelView* panel = dc ? dc->panel() : nullptr;
+    if (!panel) {
+        problem(QStringLiteral("the live panel of %1 did not open").arg(QString::fromLatin1(kPanelDevice)));
+        m_shots.take(QStringLiteral("measurement_panel-") + theme);
+        return;
+    }
+    // Enough readings for a waveform and a filled list.
+    const bool filled = waitUntil(
+        [&] { return panel->core().samplingIntervalReceived() && panel->core().measurements().size() >= 15 &&
+                     panel->listModel()->rowCount() >= 8; },
+        40s);
+    if (!filled)
+        problem(QStringLiteral("measurement_panel-%1: the panel did not fill with readings").arg(theme));
+    m_shots.take(QStringLiteral("measurement_panel-") + theme);
+
+    if (QPushButton* button = panel->actionButton(QStringLiteral("set_sampling_rate")))
+        QTest::mouseClick(button, Qt::LeftButton);
+    if (waitDialog(QStringLiteral("samplingIntervalSheet")))
+        m_shots.take(QStringLiteral("sampling_interval_sheet-") + theme);
+    else
+        problem(QStringLiteral("the sampling interval sheet did not open"));
+    closeDialogs();
+}
+
+void ShotPlan::captureHomeDialogs(const QString& theme)
+{
+    if (!open(QStringLiteral("/home")))
+        return;
+    auto* page = currentPageAs<HomeDesktopPage>();
+    const QVariant device = deviceArgument(QString::fromLatin1(kPanelDevice));
+    if (!page || !device.isValid())
+        return;
+    DeviceActions::showShareDialog(page, device.value<DeviceModel>());
+    QDialog* share = waitDialog(QStringLiteral("shareDialog"));
+    if (!share) {
+        problem(QStringLiteral("the share dialog did not open"));
+        return;
+    }
+    m_shots.take(QStringLiteral("share_dialog-") + theme);
+    share->accept();
+    if (waitDialog(QStringLiteral("shareResultDialog"), 15s))
+        m_shots.take(QStringLiteral("share_result_dialog-") + theme);
+    else
+        problem(QStringLiteral("the share result did not appear"));
+    closeDialogs();
+}
+
+void ShotPlan::captureCaptcha(const QString& theme)
+{
+    if (!open(QStringLiteral("/login")))
+        return;
+    auto* dialog = new ClickCaptchaDialog(m_app.window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    if (waitUntil([&] { return !dialog->isLoading(); }, 10s) && dialog->hasMasterPicture()) {
+        clickCaptchaTargets(dialog);
+        m_shots.take(QStringLiteral("click_captcha-") + theme);
+    } else {
+        problem(QStringLiteral("click_captcha-%1: the captcha did not load").arg(theme));
+    }
+    dialog->reject();
+}
+
+void ShotPlan::capturePage(const QString& route, const QString& name)
+{
+    const QVariant argument = kDeviceRoutes.contains(route) ? deviceArgument(QString::fromLatin1(kPanelDevice)) : QVariant();
+    if (open(route, argument))
+        m_shots.take(name);
+}
+
+bool ShotPlan::run()
+{
+    setLanguage(QStringLiteral("en_US"));
+    setTheme(QStringLiteral("light"));
+    if (!signIn() || !fillHome())
+        return false;
+
+    for (const QString& theme : kThemes) {
+        setTheme(theme);
+        for (const QString& route : App::routeNames()) {
+            const QString name = pageName(route) + QLatin1Char('-') + theme;
+            if (route == QLatin1String("/"))
+                captureSplash(name);
+            else if (route == QLatin1String("/home"))
+                captureHome(name);
+            else if (route == QLatin1String("/measurement_panel"))
+                capturePanel(theme);
+            else
+                capturePage(route, name);
+        }
+        captureHomeDialogs(theme);
+        if (theme != QLatin1String("light")) // the light one was taken while signing in
+            captureCaptcha(theme);
+    }
+
+    for (const QString& theme : kThemes) {
+        setTheme(theme);
+        for (const QString& language : kLanguages) {
+            setLanguage(language);
+            capturePage(QStringLiteral("/login"), QStringLiteral("login-%1-%2").arg(theme, language));
+            captureHome(QStringLiteral("home-%1-%2").arg(theme, language));
+        }
+    }
+    setLanguage(QStringLiteral("en_US"));
+    setTheme(QStringLiteral("light"));
+    closeDialogs();
+    return true;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class App;
+class DemoStack;
+class ShotTaker;
+class QWidget;
+
+// The road the renderer takes through the application: sign in through the
+// sign-in page and its click captcha, put every device on the home page, wait
+// for live values, then every route of the route table in the light and the
+// dark theme, the main dialogs of the home page and the live panel, and the
+// sign-in and home pages in every language.
+//
+// Pictures: "<page>-<theme>.png" in English, "<page>-<theme>-<lang>.png" for
+// the language series. Every wait has a bound; a page that does not reach its
+// condition is still taken and named in problems().
+class ShotPlan {
+public:
+    ShotPlan(App& app, DemoStack& stack, ShotTaker& shots);
+
+    // False when the road could not go on (sign-in failed, no live values).
+    bool run();
+    QStringList problems() const { return m_problems; }
+
+    static constexpr const char* kPanelDevice = "D4A1000001";
+
+private:
+    bool signIn();
+    bool fillHome();
+    void capturePage(const QString& route, const QString& name);
+    void captureSplash(const QString& name);
+    void captureHome(const QString& name);
+    void capturePanel(const QString& theme);
+    void captureHomeDialogs(const QString& theme);
+    void captureCaptcha(const QString& theme);
+    void setTheme(const QString& theme);
+    void setLanguage(const QString& language);
+    bool open(const QString& route, const QVariant& argument = {});
+    QVariant deviceArgument(const QString& id) const;
+    void problem(const QString& text);
+    static void closeDialogs();
+
+    App& m_app;
+    DemoStack& m_stack;
+    ShotTaker& m_shots;
+    QStringList m_problems;
+};

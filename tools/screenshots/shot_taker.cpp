@@ -1,0 +1,70 @@
+#include "shot_taker.h"
+
+#include "platform/toast_util.h"
+#include "support/coro.h"
+#include "widgets/toast_layer.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QPixmap>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+constexpr int kSettleMs = 450;
+}
+
+ShotTaker::ShotTaker(QWidget* window, ToastLayer* toasts, const QDir& folder)
+    : m_window(window), m_toasts(toasts), m_folder(folder)
+{
+}
+
+void ShotTaker::settle(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+}
+
+bool ShotTaker::take(const QString& name)
+{
+    ToastUtil::cancelAllToasts();
+    const bool quiet = testsupport::waitUntil(
+        [&] { return !m_toasts || (m_toasts->currentToastText().isEmpty() && m_toasts->queuedToastCount() == 0); },
+        std::chrono::seconds(10));
+    if (!quiet)
+        std::fprintf(stderr, "screenshots: %s: a toast is still shown\n", qPrintable(name));
+    settle(kSettleMs);
+    QPixmap shot = m_window->grab();
+    {
+        // Dialogs are windows of their own: draw each visible one over the main
+        // window at its place, with the dimming a modal dialog puts behind it.
+        QPainter p(&shot);
+        bool dimmed = false;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(w);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            if (!dimmed) {
+                p.fillRect(shot.rect(), QColor(0, 0, 0, 90));
+                dimmed = true;
+            }
+            const QPoint at = dialog->frameGeometry().topLeft() - m_window->geometry().topLeft();
+            p.drawPixmap(at, dialog->grab());
+        }
+    }
+    const QString file = m_folder.filePath(name + QStringLiteral(".png"));
+    if (!shot.save(file, "PNG")) {
+        m_failed << name;
+        std::fprintf(stderr, "screenshots: could not write %s\n", qPrintable(file));
+        return false;
+    }
+    m_written << file;
+    std::printf("screenshots: %s\n", qPrintable(file));
+    std::fflush(stdout);
+    return true;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDir>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+class ToastLayer;
+
+// Writes pictures of the main window into one folder as "<name>.png".
+class ShotTaker {
+public:
+    ShotTaker(QWidget* window, ToastLayer* toasts, const QDir& folder);
+
+    // Waits (bounded) until no toast is shown or queued, lets pending layouts,
+    // repaints and short animations finish (a fixed settle, for the picture
+    // only), then grabs the window with
+    // every visible dialog drawn over it where it stands. False when the file
+    // could not be written.
+    bool take(const QString& name);
+
+    QStringList written() const { return m_written; }
+    QStringList failed() const { return m_failed; }
+
+    // Processes events for the given time (settling only: never a wait for a
+    // condition).
+    static void settle(int ms);
+
+private:
+    QWidget* m_window;
+    ToastLayer* m_toasts;
+    QDir m_folder;
+    QStringList m_written;
+    QStringList m_failed;
+};
