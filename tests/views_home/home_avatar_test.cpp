@@ -209,7 +209,7 @@ TEST_F(HomeAvatar, AFailedReloadDropsTheAccountPicture)
     ASSERT_TRUE(loaded.count() > 0 || loaded.wait(8000));
     ASSERT_EQ(menu.avatarLabel()->property("avatarSource").toString(), "network");
     fake.service().clearFaults();
-    fake.service().addFault({.path = "/user/info-v2", .code = 500});
+    fake.service().addFault({ .path = "/user/info-v2", .code = 500 });
     runTask(menu._loadUserInfo());
     EXPECT_FALSE(menu.hasUserInfo());
     EXPECT_EQ(menu.avatarLabel()->property("avatarSource").toString(), "app_icon");

@@ -96,7 +96,9 @@ bool inOrder(const QString& text, const QStringList& fragments)
 TEST_F(HomeSimulator, EveryFamilysCardShowsTheSimulatorsFirstMeasurement)
 {
     // Sample 1 of each simulated wave (offset + amplitude * sin(2π / period)),
-    // as the card writes it.
+    // as the card writes it; every text differs from the seeded account's
+    // cached readings, so a match can only come from the simulator's frames.
+    // The H5 reports its function (1, UART) and battery in its hardware report.
     const LiveCase cases[] = {
         { "H4A1000001", { "3.4040 V", "80%" } }, // gear 1; battery 80 %
         { "H5A1000001", { "Receive: 0", "Baud rate: -", "80%", "UART/RS485" } }, // reports function 1: UART
@@ -127,19 +129,13 @@ TEST_F(HomeSimulator, EveryFamilysCardShowsTheSimulatorsFirstMeasurement)
         cards.push_back(std::make_unique<DeviceCardDesktop>(
             devices->getDeviceRx(c.id)->value(), std::function<void()> {}, &host));
     host.show();
-    QStringList before;
-    for (const auto& card : cards)
-        before << card->section().text();
     for (const auto& c : cases)
         simulator.control("measure " + QByteArray(c.id));
     for (size_t i = 0; i < std::size(cases); ++i) {
         const LiveCase& c = cases[i];
         DeviceCardDesktop& card = *cards[i];
-        const bool shown = waitUntil(
-            [&] {
-                return card.section().text() != before[int(i)] && inOrder(card.section().text(), c.expected);
-            },
-            std::chrono::seconds(10));
+        const bool shown
+            = waitUntil([&] { return inOrder(card.section().text(), c.expected); }, std::chrono::seconds(10));
         EXPECT_TRUE(shown) << c.id << ": " << card.section().text().toStdString();
     }
 }
