@@ -98,10 +98,10 @@ TEST_F(HomeSimulator, EveryFamilysCardShowsTheSimulatorsFirstMeasurement)
     // Sample 1 of each simulated wave (offset + amplitude * sin(2π / period)),
     // as the card writes it; every text differs from the seeded account's
     // cached readings, so a match can only come from the simulator's frames.
-    // The H5 reports its function (1, UART) and battery in its hardware report.
+    // The H5 reports its function (0, multimeter) and battery in its hardware report.
     const LiveCase cases[] = {
         { "H4A1000001", { "3.4040 V", "80%" } }, // gear 1; battery 80 %
-        { "H5A1000001", { "Receive: 0", "Baud rate: -", "80%", "UART/RS485" } }, // reports function 1: UART
+        { "H5A1000001", { "3.4040 V", "80%" } }, // multimeter function, gear 1
         { "G4A1000001", { "5.0 V", "10.0 mA" } },
         { "D3A1000001", { "24.05 V", "Voltage" } },
         { "D4A1000001", { "12.02 V", "153.1 mA", "1.538 A" } },

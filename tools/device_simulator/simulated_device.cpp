@@ -438,7 +438,17 @@ void SimulatedDevice::sendHardwareInfo()
     b[4] = m_firmware.size() > 0 ? char(m_firmware.at(0).unicode()) : '1';
     b[5] = m_firmware.size() > 1 ? char(m_firmware.at(1).unicode()) : '0';
     b[8] = char(80 - int(m_tick % 20));
-    b[11] = char(m_function);
+    // The report numbers functions as the panel's tabs do, not as 0x0801 selects them.
+    int reported = 0; // multimeter
+    switch (m_function) {
+    case 15:
+    case 16: reported = 1; break; // UART / RS485
+    case 17: reported = 2; break; // CAN
+    case 18: reported = 3; break; // DC signal source
+    case 19: reported = 4; break; // PWM
+    default: break;
+    }
+    b[11] = char(reported);
     reply(0x0702, b);
 }
 
