@@ -248,6 +248,21 @@ bool RoadWalker::seeLiveHome()
             },
             QStringLiteral("the card of %1 shows no live reading").arg(m_deviceId)))
         return false;
+    // The grid lays its cards out in a later turn: the first one shown.
+    if (!waitFor(
+            [&] {
+                const QList<DeviceCardDesktop*> cards = home->cards();
+                return !cards.isEmpty() && cards.first()->isVisible() && !cards.first()->visibleRegion().isEmpty();
+            },
+            [&] {
+                DeviceCardDesktop* c = home->cards().first();
+                QString where;
+                for (QWidget* w = c; w && w != home; w = w->parentWidget())
+                    where += QStringLiteral(" %1[%2,%3 %4x%5 %6]").arg(QString::fromLatin1(w->metaObject()->className()))
+                                 .arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height()).arg(w->isVisible());
+                return QStringLiteral("the home page lays out no card:") + where;
+            }()))
+        return false;
     shot(QStringLiteral("home"));
     return true;
 }

@@ -138,7 +138,7 @@ HomeDesktopPage::HomeDesktopPage(QWidget* parent) : QWidget(parent)
     m_grid->setObjectName("cardGrid");
     m_grid->setSpacing(16);
     m_grid->setAspectRatio(2.0);
-    gridLayout->addWidget(m_grid);
+    gridLayout->addWidget(m_grid, 0, Qt::AlignTop); // extra height below the cards, never above
     gridLayout->addStretch();
     connect(m_grid, &ReorderableGrid::reordered, this, &HomeDesktopPage::onReorder);
     m_empty = new QLabel(QStringLiteral("暂无设备卡片"));
