@@ -8,7 +8,10 @@
 
 ReorderableGrid::ReorderableGrid(QWidget* parent) : QWidget(parent)
 {
-    QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Not Fixed: a fixed policy caps the height at sizeHint(), which is worked
+    // out for the width the grid had before the layout resized it, and the
+    // layout then centres the too-short grid in the room it was given.
+    QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Preferred);
     sp.setHeightForWidth(true);
     setSizePolicy(sp);
 }

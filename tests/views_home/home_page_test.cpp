@@ -111,6 +111,24 @@ TEST_F(HomePage, ColumnsFollowTheWidthLeft)
     EXPECT_NEAR(double(a.width()) / a.height(), 2.0, 0.05);
 }
 
+TEST_F(HomePage, FirstCardRowStartsAtTheTopOfTheArea)
+{
+    // The grid keeps its 16 px margin at the top whatever the width was when
+    // the cards were first laid out, and the scrollable height ends with them.
+    for (int width : {1200, 700, 1600}) {
+        page->resize(width, 800);
+        QWidget* content = page->refreshArea()->widget();
+        ASSERT_TRUE(waitUntil([&] {
+            return page->grid()->columnCount()
+                == HomeDesktopPage::columnCountForWidth(page->refreshArea()->viewport()->width())
+                && page->cards().front()->mapTo(content, QPoint(0, 0)).y() == 16
+                && std::abs(content->height() - (page->grid()->heightForWidth(page->grid()->width()) + 32)) <= 1;
+        })) << width << ": first card at " << page->cards().front()->mapTo(content, QPoint(0, 0)).y()
+            << ", content " << content->height() << ", grid at " << page->grid()->geometry().y() << " high "
+            << page->grid()->height() << " of " << page->grid()->heightForWidth(page->grid()->width());
+    }
+}
+
 TEST_F(HomePage, DragReordersShownCardsAndKeepsTheGrid)
 {
     devices->setSearchKeyword("D"); // D3 … D9: seven cards
