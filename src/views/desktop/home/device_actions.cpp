@@ -55,10 +55,12 @@ bool codeIsZero(const nlohmann::json& body)
 
 QPushButton* button(const QString& text, const QString& name, QWidget* parent, bool accent = false)
 {
+    // The theme fills buttons with the accent colour; the secondary choice of a
+    // dialog is a text button so that the primary one stands out.
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
-    if (accent)
-        b->setStyleSheet(accentCss());
+    b->setFlat(!accent);
+    b->setDefault(accent);
     return b;
 }
 
