@@ -8,7 +8,8 @@
 
 #include <optional>
 
-namespace AuthAnswers {
+namespace AuthAnswers
+{
 
 // The text under `key` of an answer object; none when absent or not a text.
 inline std::optional<QString> textOf(const nlohmann::json& o, const char* key)

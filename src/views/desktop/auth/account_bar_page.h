@@ -24,7 +24,7 @@ protected:
     // The widget that holds the page's controls, and its column.
     QWidget* body() const { return m_body; }
     QVBoxLayout* column() const { return m_column; }
-    virtual void retranslate() {}
+    virtual void retranslate() { }
 
     void changeEvent(QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;

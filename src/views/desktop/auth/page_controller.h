@@ -9,10 +9,13 @@
 // The controller of an account page: put into the registry when the page is
 // built, and removed with the page (which stops its countdown), unless another
 // page has put its own meanwhile.
-template <class T>
-class PageController {
+template <class T> class PageController
+{
 public:
-    PageController() : m_controller(Registry::instance().put(std::make_unique<T>())) {}
+    PageController()
+        : m_controller(Registry::instance().put(std::make_unique<T>()))
+    {
+    }
     ~PageController()
     {
         if (m_controller && Registry::instance().find<T>() == m_controller.data())

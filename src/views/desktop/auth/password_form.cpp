@@ -13,11 +13,13 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-namespace AccountForm {
+namespace AccountForm
+{
 
-PasswordForm::PasswordForm(PasswordFormController* controller, const Texts& texts, std::function<void()> requestCode,
-                           QWidget* parent)
-    : QWidget(parent), m_texts(texts)
+PasswordForm::PasswordForm(PasswordFormController* controller, const Texts& texts,
+    std::function<void()> requestCode, QWidget* parent)
+    : QWidget(parent)
+    , m_texts(texts)
 {
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
@@ -49,8 +51,9 @@ PasswordForm::PasswordForm(PasswordFormController* controller, const Texts& text
         col->addWidget(m_privacy);
     }
     col->addSpacing(30);
-    m_submit = AccountForm::submitButton(QString::fromLatin1(texts.submit), QString::fromLatin1(texts.submitName),
-                                         AppThemeExtension::current().accentColor, 40, controller, this);
+    m_submit
+        = AccountForm::submitButton(QString::fromLatin1(texts.submit), QString::fromLatin1(texts.submitName),
+            AppThemeExtension::current().accentColor, 40, controller, this);
     connect(m_submit, &QPushButton::clicked, this, &PasswordForm::submitClicked);
     col->addWidget(m_submit);
     if (texts.backLead) {
@@ -64,34 +67,37 @@ PasswordForm::PasswordForm(PasswordFormController* controller, const Texts& text
 
 PasswordForm* PasswordForm::registration(RegisterController* controller, QWidget* parent)
 {
-    return new PasswordForm(controller,
-                            {.title = "register_title",
-                             .subtitle = "register_subtitle",
-                             .passwordHint = "password_hint",
-                             .submit = "register_button",
-                             .submitName = "registerSubmit",
-                             .backLead = "already_have_account"},
-                            [c = QPointer<RegisterController>(controller)] {
-                                if (c)
-                                    c->getSmsVerificationCode();
-                            },
-                            parent);
+    return new PasswordForm(
+        controller,
+        { .title = "register_title",
+            .subtitle = "register_subtitle",
+            .passwordHint = "password_hint",
+            .submit = "register_button",
+            .submitName = "registerSubmit",
+            .backLead = "already_have_account" },
+        [c = QPointer<RegisterController>(controller)] {
+            if (c)
+                c->getSmsVerificationCode();
+        },
+        parent);
 }
 
-PasswordForm* PasswordForm::retrieval(RetrievePasswordController* controller, bool withBackLink, QWidget* parent)
+PasswordForm* PasswordForm::retrieval(
+    RetrievePasswordController* controller, bool withBackLink, QWidget* parent)
 {
-    return new PasswordForm(controller,
-                            {.title = "reset_password_title",
-                             .subtitle = nullptr,
-                             .passwordHint = "new_password_hint",
-                             .submit = "reset_password_button",
-                             .submitName = "retrieveSubmit",
-                             .backLead = withBackLink ? "reset_completed" : nullptr},
-                            [c = QPointer<RetrievePasswordController>(controller)] {
-                                if (c)
-                                    c->getSmsVerificationCode();
-                            },
-                            parent);
+    return new PasswordForm(
+        controller,
+        { .title = "reset_password_title",
+            .subtitle = nullptr,
+            .passwordHint = "new_password_hint",
+            .submit = "reset_password_button",
+            .submitName = "retrieveSubmit",
+            .backLead = withBackLink ? "reset_completed" : nullptr },
+        [c = QPointer<RetrievePasswordController>(controller)] {
+            if (c)
+                c->getSmsVerificationCode();
+        },
+        parent);
 }
 
 void PasswordForm::retranslate()

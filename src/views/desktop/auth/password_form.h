@@ -9,7 +9,8 @@ class PasswordFormController;
 class RegisterController;
 class RetrievePasswordController;
 
-namespace AccountForm {
+namespace AccountForm
+{
 
 class PhoneRow;
 class PasswordField;
@@ -25,7 +26,8 @@ class BackToLoginLink;
 // given, the back-to-login link. Every field is bound to the controller; what
 // the get-code button asks for is `requestCode`, what the submit button and the
 // link do is the host's (submitClicked, backClicked).
-class PasswordForm : public QWidget {
+class PasswordForm : public QWidget
+{
     Q_OBJECT
 public:
     struct Texts {
@@ -34,16 +36,16 @@ public:
         const char* passwordHint;
         const char* submit;
         const char* submitName; // the submit button's object name
-        const char* backLead;   // nullptr: no back-to-login link
+        const char* backLead; // nullptr: no back-to-login link
     };
 
     PasswordForm(PasswordFormController* controller, const Texts& texts, std::function<void()> requestCode,
-                 QWidget* parent = nullptr);
+        QWidget* parent = nullptr);
     // The registration form, with the link led by "already_have_account".
     static PasswordForm* registration(RegisterController* controller, QWidget* parent = nullptr);
     // The retrieval form; inside the sign-in page with the link led by "reset_completed".
-    static PasswordForm* retrieval(RetrievePasswordController* controller, bool withBackLink,
-                                   QWidget* parent = nullptr);
+    static PasswordForm* retrieval(
+        RetrievePasswordController* controller, bool withBackLink, QWidget* parent = nullptr);
 
     PhoneRow* phoneRow() const { return m_phone; }
     PasswordField* passwordField() const { return m_password; }

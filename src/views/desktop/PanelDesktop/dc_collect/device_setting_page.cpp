@@ -13,8 +13,10 @@
 #include <QVBoxLayout>
 
 DeviceSettingPage::DeviceSettingPage(QString deviceId, const QString& objectName, const char* titleKey,
-                                     const char* descriptionKey, QWidget* parent)
-    : QWidget(parent), m_deviceId(std::move(deviceId)), m_timeout(new QTimer(this))
+    const char* descriptionKey, QWidget* parent)
+    : QWidget(parent)
+    , m_deviceId(std::move(deviceId))
+    , m_timeout(new QTimer(this))
 {
     setObjectName(objectName);
     m_timeout->setSingleShot(true);
@@ -40,7 +42,7 @@ DeviceSettingPage::DeviceSettingPage(QString deviceId, const QString& objectName
     auto* buttons = new QHBoxLayout();
     m_query = new QPushButton(tr_("query_params"), m_body);
     m_confirm = new QPushButton(tr_("complete_settings"), m_body);
-    for (QPushButton* b : {m_query, m_confirm})
+    for (QPushButton* b : { m_query, m_confirm })
         b->setFixedSize(120, 36);
     buttons->addStretch(1);
     buttons->addWidget(m_query);

@@ -19,7 +19,8 @@ class QVBoxLayout;
 // waits up to 5 s for its acknowledgement: none gives the error toast
 // "set_timeout" and the page stays; one gives "settings_saved" and closes the
 // page. An acknowledgement while no set command is waited for is ignored.
-class DeviceSettingPage : public QWidget {
+class DeviceSettingPage : public QWidget
+{
     Q_OBJECT
 public:
     ~DeviceSettingPage() override;
@@ -34,8 +35,8 @@ signals:
     void closeRequested();
 
 protected:
-    DeviceSettingPage(QString deviceId, const QString& objectName, const char* titleKey, const char* descriptionKey,
-                      QWidget* parent);
+    DeviceSettingPage(QString deviceId, const QString& objectName, const char* titleKey,
+        const char* descriptionKey, QWidget* parent);
 
     const QString& deviceId() const { return m_deviceId; }
     // The page's own controls go into content(), children of body().
