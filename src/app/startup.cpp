@@ -16,11 +16,14 @@
 #include "platform/toast_util.h"
 #include "platform/window_manager_wrapper.h"
 #include "services/api_service.h"
+#include "services/image_service.h"
 #include "services/mqtt_message_service.h"
 #include "services/notification_service.h"
 #include "services/storage_service.h"
 #include "views/mobile/splash_mobile/splash_mobile_page.h"
+#include "widgets/exe_update_dialogs.h"
 
+#include <QDialog>
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
@@ -81,6 +84,10 @@ QCoro::Task<std::unique_ptr<App>> Startup::run()
     // 5. The broker service, before the device registry that looks it up.
     auto* mqtt = registry.put(std::make_unique<MqttMessageService>());
 
+    // 6. Carousel and splash images are refreshed in the background: started,
+    // never awaited, and every failure of it is only logged.
+    ImageService::instance().checkAndUpdateCarouselImages();
+
     // 7. Desktop notifications; when they cannot be set up the start-up goes on.
     auto notifications = std::make_unique<NotificationService>();
     co_await notifications->init();
@@ -101,6 +108,11 @@ QCoro::Task<std::unique_ptr<App>> Startup::run()
     registry.put(std::make_unique<HomeController>());
     registry.put(std::make_unique<GroupController>());
 
+    // The splash page shows the downloaded splash image when there is one
+    // (a provider installed before the start-up is kept).
+    if (!SplashMobilePage::hasImagePathProvider())
+        SplashMobilePage::setImagePathProvider(
+            []() -> QCoro::Task<QString> { co_return co_await ImageService::instance().getSplashImagePath(); });
     // The splash page asks whether an account is signed in.
     SplashMobilePage::setLoggedInCheck([] {
         auto* auth = Registry::instance().find<AuthController>();
@@ -109,6 +121,8 @@ QCoro::Task<std::unique_ptr<App>> Startup::run()
 
     // 14. The window: options applied once it is ready, then shown and focused.
     auto app = std::make_unique<App>();
+    // The self-update (started by the home controller) offers its dialogs over the main window.
+    ExeUpdateDialogs::install(app->window());
     auto* watcher = new FirstFrameWatcher(app.get(), app.get());
     app->window()->installEventFilter(watcher);
     co_await _initWindow();

@@ -68,7 +68,13 @@ ImageService::ImageService(QString documentsDir)
 {
 }
 
-ImageService::~ImageService() = default;
+ImageService::~ImageService()
+{
+    // A refresh under way resumes inside abort() and sees that the service is gone.
+    m_life.reset();
+    for (QNetworkReply* reply : m_http->findChildren<QNetworkReply*>())
+        reply->abort();
+}
 
 ImageService& ImageService::instance()
 {
@@ -107,8 +113,11 @@ QCoro::Task<QString> ImageService::download(const QString& fileName)
     // Redirects are followed only while they stay on https.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* reply = m_http->get(request);
+    const std::weak_ptr<char> life = m_life;
     co_await reply;
     reply->deleteLater();
+    if (life.expired())
+        co_return QStringLiteral("已取消");
     if (reply->error() != QNetworkReply::NoError)
         co_return reply->error() == QNetworkReply::OperationCanceledError ? QStringLiteral("下载超时")
                                                                           : reply->errorString();
@@ -127,7 +136,10 @@ QCoro::Task<QString> ImageService::download(const QString& fileName)
 
 QCoro::Task<void> ImageService::checkAndUpdateCarouselImages()
 {
+    const std::weak_ptr<char> life = m_life;
     const std::optional<nlohmann::json> data = co_await ApiService::instance().getCarouselTotalSize();
+    if (life.expired())
+        co_return;
     if (!data) {
         log(QStringLiteral("获取轮播图总大小失败"));
         co_return;
@@ -151,6 +163,8 @@ QCoro::Task<void> ImageService::checkAndUpdateCarouselImages()
     bool allOk = true;
     for (const QString& name : imageFileNames()) {
         const QString error = co_await download(name);
+        if (life.expired())
+            co_return;
         if (error.isEmpty()) {
             log(QStringLiteral("下载成功: ") + name);
         } else {
@@ -160,6 +174,8 @@ QCoro::Task<void> ImageService::checkAndUpdateCarouselImages()
     }
     if (allOk) {
         co_await StorageService::instance().saveCarouselTotalSize(*reported);
+        if (life.expired())
+            co_return;
         log(QStringLiteral("轮播图更新完成，总大小: ") + QString::number(*reported));
     } else {
         log(QStringLiteral("部分图片下载失败，不更新总大小"));

@@ -16,6 +16,10 @@ class QNetworkAccessManager;
 // service reports a total size other than the one stored after the last
 // complete download. Every failure is a log line; the pages fall back to the
 // packaged images file by file.
+//
+// The refresh is started and not awaited; the instance may go (resetInstance,
+// the end of main) while it runs. Destroying the service aborts its downloads
+// and the refresh then ends without touching anything.
 class ImageService {
 public:
     // documentsDir: empty means the user's documents folder (CORVANE_DOCUMENTS_DIR overrides it).
@@ -50,4 +54,6 @@ private:
 
     QString m_documentsDir;
     std::unique_ptr<QNetworkAccessManager> m_http;
+    // Expires with the instance: a refresh resumed after that stops at once.
+    std::shared_ptr<char> m_life = std::make_shared<char>();
 };

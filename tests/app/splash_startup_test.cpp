@@ -15,16 +15,23 @@
 #include "platform/router.h"
 #include "platform/toast_util.h"
 #include "services/api_service.h"
+#include "services/image_service.h"
 #include "services/notification_service.h"
 #include "support/coro.h"
+#include "support/fake_service_fixture.h"
+#include "support/https_file_server.h"
 #include "support/temp_storage.h"
+#include "utils/exe_update.h"
 #include "views/mobile/splash_mobile/splash_mobile_page.h"
 #include "views/route_pages.h"
 #include "widgets/toast_layer.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QTemporaryDir>
 
 using testsupport::runTask;
 using testsupport::waitUntil;
@@ -39,13 +46,18 @@ protected:
         FrameCallbacks::resetForTesting();
         ToastUtil::resetForTesting();
         SplashMobilePage::setImagePathProvider({});
+        // The images live in a documents folder of this test only.
+        ImageService::setInstance(std::make_unique<ImageService>(docs.path()));
     }
     void TearDown() override
     {
+        ExeUpdate::resetForTesting();
         app.reset();
         Registry::resetInstance();
+        ImageService::resetInstance();
         ApiService::resetInstance();
         AppTheme::setCurrentDark(false);
+        qunsetenv("CORVANE_WEB_HOST");
     }
     void prepare(const std::function<void(StorageService&)>& seed)
     {
@@ -58,8 +70,42 @@ protected:
         app = runTask(Startup::run());
         ASSERT_TRUE(app);
     }
+    QString imageFolder() const { return docs.path() + "/images/carousel"; }
+
+    QTemporaryDir docs;
     testsupport::TempStorage temp;
     std::unique_ptr<App> app;
+};
+
+// The start-up against the service stand-in (stored test mode) and a web host
+// of its own for the images.
+class StartupWithServiceTest : public StartupTest {
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        prepare([](StorageService& s) { runTask(s.saveTestMode(true)); });
+        fake = std::make_unique<testsupport::FakeServiceFixture>();
+        qputenv("CORVANE_WEB_HOST", files.host().toUtf8());
+        files.trustInThisProcess();
+        for (const QString& name : ImageService::imageFileNames())
+            files.put("/carousel/" + name, "png:" + name.toUtf8());
+    }
+    void TearDown() override
+    {
+        StartupTest::TearDown();
+        fake.reset();
+    }
+    int imageRequests() const
+    {
+        int n = 0;
+        for (const QString& p : files.requestedPaths())
+            n += p.startsWith("/carousel/");
+        return n;
+    }
+
+    testsupport::HttpsFileServer files;
+    std::unique_ptr<testsupport::FakeServiceFixture> fake;
 };
 
 TEST_F(StartupTest, EmptyStoreStartsLightShowsTheWindowAndGoesToLoginAfterTwoSeconds)
@@ -158,6 +204,39 @@ TEST_F(StartupTest, CorruptSplashFileShowsTheBrokenImageIconAndStillNavigates)
     ASSERT_TRUE(waitUntil([&] { return !splash->isLoading(); }));
     EXPECT_TRUE(splash->imageFailed());
     EXPECT_TRUE(waitUntil([] { return Router::currentRoute() == "/login"; }, std::chrono::seconds(6)));
+}
+
+TEST_F(StartupWithServiceTest, ImagesAreRefreshedInTheBackgroundAndTheSplashShowsTheDownloadedOne)
+{
+    // A splash image from an earlier run is what the splash page shows.
+    ASSERT_TRUE(QDir().mkpath(imageFolder()));
+    QImage earlier(40, 80, QImage::Format_RGB32);
+    earlier.fill(Qt::red);
+    ASSERT_TRUE(earlier.save(imageFolder() + "/splash_mobile.png"));
+
+    start();
+    auto* splash = dynamic_cast<SplashMobilePage*>(app->navigator()->currentPage());
+    ASSERT_NE(splash, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !splash->isLoading(); }));
+    EXPECT_EQ(splash->splashImagePath(), imageFolder() + "/splash_mobile.png");
+
+    // The start-up did not wait for the refresh, which goes on behind it.
+    ASSERT_TRUE(waitUntil([&] { return StorageService::instance().getCarouselTotalSize().has_value(); }));
+    EXPECT_EQ(imageRequests(), 7);
+    EXPECT_EQ(fake->requestsTo("/carousel/total-size").size(), 1u);
+}
+
+TEST_F(StartupWithServiceTest, RefreshStillUnderWayWhenTheImageServiceGoesDoesNothingMore)
+{
+    fake->service().addFault({.path = "/carousel/total-size", .delayMs = 500, .times = 1});
+    start();
+    // The service goes while its refresh waits for the service's answer (as
+    // at the end of main or of a test).
+    ImageService::resetInstance();
+    ASSERT_TRUE(waitUntil([&] { return !fake->requestsTo("/carousel/total-size").empty(); }));
+    EXPECT_FALSE(waitUntil([&] { return imageRequests() > 0; }, std::chrono::milliseconds(1500)))
+        << "a refresh whose service is gone downloads nothing";
+    EXPECT_FALSE(StorageService::instance().getCarouselTotalSize().has_value());
 }
 
 }

@@ -19,6 +19,7 @@ std::function<bool()> s_loggedIn;
 }
 
 void SplashMobilePage::setImagePathProvider(ImagePathProvider provider) { s_provider = std::move(provider); }
+bool SplashMobilePage::hasImagePathProvider() { return bool(s_provider); }
 void SplashMobilePage::setLoggedInCheck(std::function<bool()> check) { s_loggedIn = std::move(check); }
 
 SplashMobilePage::SplashMobilePage(QWidget* parent) : QWidget(parent), m_spinner(new QTimer(this))

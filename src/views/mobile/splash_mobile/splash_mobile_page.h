@@ -24,6 +24,7 @@ public:
     // the default is the packaged image) and whether an account is signed in.
     using ImagePathProvider = std::function<QCoro::Task<QString>()>;
     static void setImagePathProvider(ImagePathProvider provider);
+    static bool hasImagePathProvider();
     static void setLoggedInCheck(std::function<bool()> check);
 
     bool isLoading() const { return _isLoading; }
