@@ -115,6 +115,7 @@ TEST_F(StartupTest, EmptyStoreStartsLightShowsTheWindowAndGoesToLoginAfterTwoSec
     EXPECT_TRUE(Registry::instance().isRegistered<ThemeController>());
     EXPECT_TRUE(ApiService::instance().currentBaseUrl().startsWith("https://")) << "an empty store starts in production";
     EXPECT_TRUE(Registry::instance().isRegistered<LanguageController>());
+    EXPECT_NE(ExeUpdate::ui(), nullptr) << "the self-update has its dialogs";
     EXPECT_EQ(Registry::instance().find<ThemeController>()->themeMode(), "light");
     EXPECT_FALSE(AppTheme::currentIsDark());
 
