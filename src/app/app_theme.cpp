@@ -139,7 +139,18 @@ QString AppTheme::styleSheet() const
                "QToolTip { background: %8; color: %3; border: 1px solid %2; }"
                "QScrollBar:vertical { width: 8px; background: transparent; }"
                "QScrollBar::handle:vertical { background: %6; border-radius: 4px; min-height: 24px; }"
-               "QScrollBar::add-line, QScrollBar::sub-line { height: 0; width: 0; }")
+               "QScrollBar::add-line, QScrollBar::sub-line { height: 0; width: 0; }"
+               // The platform's indicators are drawn from a palette that leaves them
+               // almost invisible on the dark background, so both themes draw their own.
+               "QCheckBox::indicator, QRadioButton::indicator { width: 14px; height: 14px;"
+               " border: 2px solid %7; background: transparent; }"
+               "QCheckBox::indicator { border-radius: 3px; }"
+               "QRadioButton::indicator { border-radius: 9px; }"
+               "QCheckBox::indicator:checked { background: %4; border-color: %4;"
+               " image: url(:/assets/icons/check.svg); }"
+               "QRadioButton::indicator:checked { border-color: %4; background: qradialgradient(cx:0.5, cy:0.5,"
+               " radius:0.5, fx:0.5, fy:0.5, stop:0 %4, stop:0.55 %4, stop:0.6 transparent); }"
+               "QCheckBox::indicator:disabled, QRadioButton::indicator:disabled { border-color: %6; }")
         .arg(cssColor(scaffoldBackground), cssColor(e.inputBackgroundColor), cssColor(e.textColor),
              cssColor(e.accentColor), cssColor(e.buttonBackgroundColor),
              cssColor(QColor(e.textColor.red(), e.textColor.green(), e.textColor.blue(), 60)),
