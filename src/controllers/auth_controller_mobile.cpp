@@ -90,8 +90,12 @@ QCoro::Task<QVariantMap> AuthController::huaweiSignIn(HuaweiAuthResult r, bool w
     setHuaweiLoginStatus(QStringLiteral("loading"));
     setHuaweiErrorMessage(QString());
     // The button sends no nickname and avatar; the code sign-in sends its own.
-    const ApiResult answer = co_await m_api.huaweiLogin(r.authorizationCode, r.idToken, r.openID, r.unionID,
-        withProfile ? r.nickName : QString(), withProfile ? r.avatarUrl : QString());
+    // Named first: GCC 12 destroys a conditional's temporary inside a co_await
+    // expression twice.
+    const QString nickName = withProfile ? r.nickName : QString();
+    const QString avatarUrl = withProfile ? r.avatarUrl : QString();
+    const ApiResult answer
+        = co_await m_api.huaweiLogin(r.authorizationCode, r.idToken, r.openID, r.unionID, nickName, avatarUrl);
     if (!self)
         co_return QVariantMap();
 
