@@ -17,6 +17,7 @@
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/panel_commands.h"
 #include "widgets/panel/reading_table_model.h"
+#include "widgets/toast_layer.h"
 
 #include <QDir>
 #include <QFile>
@@ -147,6 +148,11 @@ TEST_F(MainRoad, SignInLiveHomeDcPanelIntervalMarkCsvAndSignOut)
     EXPECT_EQ(storage.getUserPhone().value_or(QString()), phone);
     EXPECT_TRUE(storage.getLoginStatus());
     EXPECT_TRUE(readAfresh().getToken().has_value()) << "the token is in the credential store";
+    // The sign-in toast is shown and goes again (2 s plus its fades).
+    auto* toasts = dynamic_cast<ToastLayer*>(ToastUtil::sink());
+    ASSERT_NE(toasts, nullptr);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return toasts->currentToastText().isEmpty(); }, std::chrono::seconds(6)))
+        << "still showing: " << toasts->currentToastText().toStdString();
 
     // Home: every card of the account, a DC collector's with a reading from the simulator.
     ASSERT_TRUE(w.seeLiveHome()) << w.error().toStdString() << simulator.output().toStdString();
