@@ -32,13 +32,20 @@ void ShotTaker::settle(int ms)
 
 bool ShotTaker::take(const QString& name)
 {
-    ToastUtil::cancelAllToasts();
-    const bool quiet = testsupport::waitUntil(
-        [&] { return !m_toasts || (m_toasts->currentToastText().isEmpty() && m_toasts->queuedToastCount() == 0); },
-        std::chrono::seconds(10));
-    if (!quiet)
+    // A step may raise its toast while the picture settles (the sign-in toast
+    // comes after the home page is up), so settle until none is left.
+    auto quiet = [&] {
+        return !m_toasts || (m_toasts->currentToastText().isEmpty() && m_toasts->queuedToastCount() == 0);
+    };
+    bool calm = false;
+    for (int attempt = 0; attempt < 4 && !calm; ++attempt) {
+        ToastUtil::cancelAllToasts();
+        testsupport::waitUntil(quiet, std::chrono::seconds(10));
+        settle(kSettleMs);
+        calm = quiet();
+    }
+    if (!calm)
         std::fprintf(stderr, "screenshots: %s: a toast is still shown\n", qPrintable(name));
-    settle(kSettleMs);
     QPixmap shot = m_window->grab();
     {
         // Dialogs are windows of their own: draw each visible one over the main
