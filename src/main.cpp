@@ -11,12 +11,9 @@
 
 int main(int argc, char** argv)
 {
-    // The embedded web view shares GL contexts; this must precede QApplication.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    App::prepareToolkit();
     QApplication qapp(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
-    QCoreApplication::setApplicationName(QStringLiteral("Corvane"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
+    App::nameApplication();
 
     std::unique_ptr<App> app;
     Startup::run().then([&app](std::unique_ptr<App> started) { app = std::move(started); });

@@ -145,3 +145,15 @@ void App::followControllers()
 void App::start() { m_navigator->replaceAll(QString::fromLatin1(kInitialRoute), {}); }
 
 void App::markFirstFrame() { m_toasts->setHasContext(true); }
+
+void App::prepareToolkit()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+void App::nameApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("Corvane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
+}

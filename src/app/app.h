@@ -42,6 +42,10 @@ public:
     void start();
     void markFirstFrame();
 
+    // Before the QApplication exists: the embedded web view shares GL contexts.
+    static void prepareToolkit();
+    // Once it exists: the names the preference and credential stores go under.
+    static void nameApplication();
     // Applies a theme (true: dark) to the whole application.
     static void applyTheme(bool dark);
     // The locale the application starts with, from the language text.

@@ -5,6 +5,8 @@
 // does the application (test mode, hosts, settings file).
 #include "road_walker.h"
 
+#include "app/app.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 
@@ -12,12 +14,9 @@
 
 int main(int argc, char** argv)
 {
-    // As the application's own main(): the embedded web view shares GL contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    App::prepareToolkit();
     QApplication qapp(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
-    QCoreApplication::setApplicationName(QStringLiteral("Corvane"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
+    App::nameApplication();
 
     QCommandLineParser parser;
     parser.addHelpOption();

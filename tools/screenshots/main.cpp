@@ -32,11 +32,9 @@ int main(int argc, char** argv)
     // Every peer is on loopback; nothing of the run leaves this machine.
     for (const char* name : {"CORVANE_SERVICE_HOST", "CORVANE_BROKER_HOST", "CORVANE_TEST_HOST"})
         qputenv(name, "127.0.0.1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    App::prepareToolkit();
     QApplication qapp(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
-    QCoreApplication::setApplicationName(QStringLiteral("Corvane"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
+    App::nameApplication();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Renders every page of Corvane into PNG files."));
