@@ -14,7 +14,10 @@ namespace testsupport {
 // The device simulator as a separate process, as the devices are in real use.
 //
 //   SimulatorProcess sim;
-//   ASSERT_TRUE(sim.start({.port = broker.port(), .user = "simulator", .password = "simpw"}))
+//   SimulatorProcess::Options devices;
+//   devices.port = broker.port();
+//   devices.password = "simpw";
+//   ASSERT_TRUE(sim.start(devices))
 //       << sim.output().toStdString();
 //   sim.control("offline D4A0000001");
 //
@@ -25,7 +28,7 @@ class SimulatorProcess {
 public:
     struct Options {
         QString host = QStringLiteral("127.0.0.1");
-        quint16 port = 0;
+        int port = 0;
         QString user = QStringLiteral("simulator");
         QString password;
         QString seedFile; // empty: one device of every family

@@ -20,7 +20,7 @@
 #include "widgets/panel/sampling_interval_sheet.h"
 #include "widgets/panel/zero_confirm_dialog.h"
 
-#include <QProcess>
+#include "support/simulator_process.h"
 
 #include <gtest/gtest.h>
 
@@ -49,31 +49,18 @@ protected:
         runTask(mqtt->init({kDevice}));
         ASSERT_TRUE(waitUntil([&] { return mqtt->isConnected(); }));
 
-        const QString program = qEnvironmentVariable("CORVANE_BINARY_DIR") + "/tools/device_simulator/device_simulator";
-        simulator.setProgram(program);
-        simulator.setArguments({"--host", broker.host(), "--port", QString::number(broker.port()), "--user", "device",
-                                "--password", "devpw", "--rate", "20"});
-        simulator.setProcessChannelMode(QProcess::MergedChannels);
-        simulator.start();
-        ASSERT_TRUE(simulator.waitForStarted(5000)) << program.toStdString();
-        ASSERT_TRUE(waitUntil([&] { return output().contains("READY"); }, std::chrono::seconds(15)))
-            << output().toStdString();
+        testsupport::SimulatorProcess::Options devices;
+        devices.port = broker.port();
+        devices.user = "device";
+        devices.password = "devpw";
+        devices.rate = 20;
+        ASSERT_TRUE(simulator.start(devices))
+            << simulator.output().toStdString();
     }
     void TearDown() override
     {
-        if (simulator.state() != QProcess::NotRunning) {
-            simulator.write("quit\n");
-            if (!simulator.waitForFinished(3000)) {
-                simulator.kill();
-                simulator.waitForFinished(3000);
-            }
-        }
+        simulator.stop();
         Registry::resetInstance();
-    }
-    QString output()
-    {
-        m_output += QString::fromUtf8(simulator.readAll());
-        return m_output;
     }
     bool toastShown(const QString& text, std::chrono::milliseconds bound = std::chrono::seconds(8))
     {
@@ -84,8 +71,7 @@ protected:
     testsupport::ToastRecorder toasts;
     testsupport::BrokerFixture broker{{{kPhone, kPhone}, {QStringLiteral("device"), QStringLiteral("devpw")}}};
     MqttMessageService* mqtt = nullptr;
-    QProcess simulator;
-    QString m_output;
+    testsupport::SimulatorProcess simulator;
 };
 
 }
@@ -135,8 +121,9 @@ TEST_F(PanelSimulator, ASilentDeviceLetsTheSettingsTimeOut)
 {
     // Control lines are handled in order: the echo of the unknown line that
     // follows shows that "silent" has been applied.
-    simulator.write("silent all on\nsync-marker\n");
-    ASSERT_TRUE(waitUntil([&] { return output().contains("sync-marker"); })) << output().toStdString();
+    simulator.control("silent all on\nsync-marker");
+    ASSERT_TRUE(waitUntil([&] { return simulator.output().contains("sync-marker"); }))
+        << simulator.output().toStdString();
     SamplingIntervalSheet sheet(DcCollect::family().sampling, 1.0, kDevice, {});
     sheet.show();
     ZeroConfirmDialog zero(kDevice, ZeroConfirmDialog::dcCommands());

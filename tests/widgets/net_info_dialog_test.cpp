@@ -4,6 +4,7 @@
 #include "support/broker_fixture.h"
 #include "support/coro.h"
 #include "support/fake_service_fixture.h"
+#include "support/simulator_process.h"
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -43,26 +43,18 @@ protected:
         runTask(mqtt->init({kWifi, kLte}));
         ASSERT_TRUE(waitUntil([&] { return mqtt->isConnected(); }));
 
-        const QString program = qEnvironmentVariable("CORVANE_BINARY_DIR") + "/tools/device_simulator/device_simulator";
-        simulator.setProgram(program);
-        simulator.setArguments({"--host", "127.0.0.1", "--port", QString::number(broker.port()), "--user", "simulator",
-                                "--password", "simpw", "--rate", "0.2"});
-        simulator.start();
-        ASSERT_TRUE(simulator.waitForStarted(5000)) << program.toStdString();
-        ASSERT_TRUE(waitUntil([&] { return output().contains("READY"); }, std::chrono::seconds(15)));
+        testsupport::SimulatorProcess::Options devices;
+        devices.port = broker.port();
+        devices.user = "simulator";
+        devices.password = "simpw";
+        devices.rate = 0.2;
+        ASSERT_TRUE(simulator.start(devices))
+            << simulator.output().toStdString();
     }
     void TearDown() override
     {
-        simulator.write("quit\n");
-        if (!simulator.waitForFinished(3000))
-            simulator.kill();
-        simulator.waitForFinished(3000);
+        simulator.stop();
         Registry::resetInstance();
-    }
-    QByteArray output()
-    {
-        m_out += simulator.readAllStandardOutput();
-        return m_out;
     }
     std::unique_ptr<NetInfoDialog> open(const QString& id, const QString& type)
     {
@@ -88,8 +80,7 @@ protected:
     testsupport::BrokerFixture broker{{{kPhone, kPhone}, {"simulator", "simpw"}}};
     testsupport::ToastRecorder toasts;
     MqttMessageService* mqtt = nullptr;
-    QProcess simulator;
-    QByteArray m_out;
+    testsupport::SimulatorProcess simulator;
 };
 
 TEST_F(NetInfoDialogTest, AWifiDeviceAnswersTheRefreshAndTheCopyHasFiveLines)
@@ -130,7 +121,7 @@ TEST_F(NetInfoDialogTest, AnLteDeviceShowsItsPhoneRow)
 
 TEST_F(NetInfoDialogTest, ASilentDeviceFreesTheRefreshAfterTheTimeOut)
 {
-    simulator.write(("silent " + kWifi + " on\n").toUtf8());
+    simulator.control(("silent " + kWifi + " on").toUtf8());
     auto d = open(kWifi, "wifi");
     // Let the control line reach the simulator before asking.
     waitUntil([] { return false; }, std::chrono::milliseconds(300));

@@ -215,12 +215,12 @@ QWidget* MeasuringPanelView::buildButtonRow()
     auto* bar = card(this);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 8, 12, 8);
-    struct Spec {
+    struct ActionButton {
         const char* key;
         const char* icon;
         std::function<void()> action;
     };
-    const QList<Spec> specs{
+    const QList<ActionButton> actions{
         {"open_local_file", "📂", [this] { showFileList(); }},
         {"save_to_file", "💾", [this] { saveToFile(); }},
         {"clear_local_data", "🗑", [this] { m_core->clearLocalData(); }},
@@ -230,7 +230,7 @@ QWidget* MeasuringPanelView::buildButtonRow()
         {"mark_measurement", "🔖", [this] { markMeasurement(); }},
         {"other_settings", "⚙", [this] { openOtherSettings(); }},
     };
-    for (const Spec& s : specs) {
+    for (const ActionButton& s : actions) {
         auto* b = new QPushButton(QString::fromUtf8(s.icon) + QLatin1Char(' ') + tr_(s.key), bar);
         b->setObjectName(QString::fromLatin1(s.key));
         b->setMinimumHeight(40);

@@ -64,6 +64,21 @@ QPushButton* button(const QString& text, const QString& name, QWidget* parent, b
     return b;
 }
 
+// The cancel / confirm row at the foot of a dialog; cancel rejects it, the
+// caller decides what confirm does.
+QPushButton* addCancelConfirmRow(QDialog* dialog, QBoxLayout* layout)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    auto* cancel = button(tr_("cancel"), "cancel", dialog);
+    auto* confirm = button(tr_("confirm"), "confirm", dialog, true);
+    row->addWidget(cancel);
+    row->addWidget(confirm);
+    layout->addLayout(row);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return confirm;
+}
+
 // The rename and address dialog: content lines, one text field, cancel and
 // confirm. confirm hands the trimmed text to the check; the dialog closes
 // only when the check accepts it.
@@ -103,14 +118,7 @@ public:
             m_line->setPlaceholderText(hint);
             layout->addWidget(m_line);
         }
-        auto* row = new QHBoxLayout;
-        row->addStretch();
-        auto* cancel = button(tr_("cancel"), "cancel", this);
-        auto* confirm = button(tr_("confirm"), "confirm", this, true);
-        row->addWidget(cancel);
-        row->addWidget(confirm);
-        layout->addLayout(row);
-        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+        auto* confirm = addCancelConfirmRow(this, layout);
         connect(confirm, &QPushButton::clicked, this, [this] {
             const QString value = fieldText().trimmed();
             if (!m_check(value))
@@ -227,14 +235,7 @@ public:
         controlRow->addWidget(m_notAllow);
         controlRow->addStretch();
         layout->addLayout(controlRow);
-        auto* row = new QHBoxLayout;
-        row->addStretch();
-        auto* cancel = button(tr_("cancel"), "cancel", this);
-        auto* confirm = button(tr_("confirm"), "confirm", this, true);
-        row->addWidget(cancel);
-        row->addWidget(confirm);
-        layout->addLayout(row);
-        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+        auto* confirm = addCancelConfirmRow(this, layout);
         connect(confirm, &QPushButton::clicked, this, &QDialog::accept);
         connect(m_date, &QPushButton::clicked, this, [this] { openPicker(); });
         showDate();
@@ -261,14 +262,7 @@ private:
         calendar->setMinimumDate(QDate::currentDate());
         calendar->setSelectedDate(m_expire.date());
         layout->addWidget(calendar);
-        auto* row = new QHBoxLayout;
-        row->addStretch();
-        auto* cancel = button(tr_("cancel"), "cancel", picker);
-        auto* confirm = button(tr_("confirm"), "confirm", picker, true);
-        row->addWidget(cancel);
-        row->addWidget(confirm);
-        layout->addLayout(row);
-        connect(cancel, &QPushButton::clicked, picker, &QDialog::reject);
+        auto* confirm = addCancelConfirmRow(picker, layout);
         connect(confirm, &QPushButton::clicked, picker, [this, picker, calendar] {
             setExpireDate(calendar->selectedDate());
             picker->accept();
