@@ -9,9 +9,10 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+void quiet(QtMsgType, const QMessageLogContext&, const QString&) { }
 
 // Cloud entries of several families, as the device-list endpoint sends them.
 std::string cloudList(int count)
@@ -23,23 +24,16 @@ std::string cloudList(int count)
         R"({"measured_fun":1,"measured_value":-1500,"unit":2})",
         R"({"zdy":5210,"djdy":[3300,3301,3302,3303,3304,3305,3306,3307,3308,3309,3310,3311,3312,3313,3314,3315],"pack_series":16})",
     };
-    const char* codes[] = {"D4", "A6", "E6", "H4", "D8"};
+    const char* codes[] = { "D4", "A6", "E6", "H4", "D8" };
     nlohmann::json list = nlohmann::json::array();
     for (int i = 0; i < count; ++i) {
         char id[16];
         std::snprintf(id, sizeof id, "%sA%07d", codes[i % 5], i);
-        list.push_back({{"device_id", id},
-                        {"device_name", "设备 " + std::to_string(i)},
-                        {"device_online", i % 3 == 0 ? 1 : 0},
-                        {"last_update_time", "2024-05-06 07:08:09"},
-                        {"device_bind_date", "2023-01-02T03:04:05"},
-                        {"last_data", lastData[i % 5]},
-                        {"group_id", i % 7},
-                        {"group_name", "车间"},
-                        {"address", "A栋 3 层"},
-                        {"alert_points", 10},
-                        {"is_shared", false},
-                        {"allow_control", 0}});
+        list.push_back({ { "device_id", id }, { "device_name", "设备 " + std::to_string(i) },
+            { "device_online", i % 3 == 0 ? 1 : 0 }, { "last_update_time", "2024-05-06 07:08:09" },
+            { "device_bind_date", "2023-01-02T03:04:05" }, { "last_data", lastData[i % 5] },
+            { "group_id", i % 7 }, { "group_name", "车间" }, { "address", "A栋 3 层" },
+            { "alert_points", 10 }, { "is_shared", false }, { "allow_control", 0 } });
     }
     return list.dump();
 }

@@ -15,9 +15,10 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace
+{
 
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+void quiet(QtMsgType, const QMessageLogContext&, const QString&) { }
 
 QString idOf(int i)
 {
@@ -81,7 +82,7 @@ void BM_MeasurementIntoRegistry(benchmark::State& state)
     for (auto _ : state) {
         const QString id = idOf(int(n % state.range(0)));
         bed.controller->updateDeviceMeasurement(
-            id, std::make_shared<DCVoltageCurrentMeasurement>(id, now, DCVoltageCurrentFields{n, 0, 0}));
+            id, std::make_shared<DCVoltageCurrentMeasurement>(id, now, DCVoltageCurrentFields { n, 0, 0 }));
         ++n;
     }
     state.SetItemsProcessed(n);

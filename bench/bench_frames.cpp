@@ -7,7 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace
+{
 
 QByteArray dcFrame()
 {
@@ -48,7 +49,9 @@ void BM_DecodeDispatchMeasurement(benchmark::State& state)
         m.payload = std::string_view(f.constData(), size_t(f.size()));
     }
     qint64 seen = 0;
-    auto sub = service.getDeviceStream(QStringLiteral("D4A0000001"))->listen([&](const MeasurementPtr&) { ++seen; });
+    auto sub = service.getDeviceStream(QStringLiteral("D4A0000001"))->listen([&](const MeasurementPtr&) {
+        ++seen;
+    });
     for (auto _ : state) {
         service._receive(batch.data(), batch.size());
         QCoreApplication::processEvents();
@@ -66,7 +69,9 @@ void BM_DecodeDispatchSingleFrame(benchmark::State& state)
     MqttMessageService service;
     const QByteArray f = dcFrame();
     qint64 seen = 0;
-    auto sub = service.getDeviceStream(QStringLiteral("D4A0000001"))->listen([&](const MeasurementPtr&) { ++seen; });
+    auto sub = service.getDeviceStream(QStringLiteral("D4A0000001"))->listen([&](const MeasurementPtr&) {
+        ++seen;
+    });
     qint64 n = 0;
     for (auto _ : state) {
         service._dataSeparate(f);

@@ -14,15 +14,16 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace
+{
 
 DeviceModel dcDevice(int i, qint64 microvolts)
 {
     const QString id = QString("D4A%1").arg(i, 7, 10, QChar('0'));
     DeviceModel d(id, QString("Bench %1").arg(i), "D4");
     d.deviceOnline = true;
-    d.lastMeasurement = std::make_shared<DCVoltageCurrentMeasurement>(id, QDateTime::currentDateTime(),
-                                                                      DCVoltageCurrentFields{microvolts, 2000000, 3000000});
+    d.lastMeasurement = std::make_shared<DCVoltageCurrentMeasurement>(
+        id, QDateTime::currentDateTime(), DCVoltageCurrentFields { microvolts, 2000000, 3000000 });
     ExceedLimitV2 limits;
     limits.deviceId = id;
     ExceedLimitChannel v;
@@ -30,7 +31,7 @@ DeviceModel dcDevice(int i, qint64 microvolts)
     v.exceedFun = 1;
     v.exceedUpperB = true;
     v.exceedUpperValue = 10000000;
-    limits.channels = {v};
+    limits.channels = { v };
     d.exceedLimitV2 = limits;
     return d;
 }
@@ -80,8 +81,8 @@ void BM_OneCardUpdate(benchmark::State& state)
         benchmark::DoNotOptimize(image.bits());
     }
     // 1.0 when the ten updates of a frame coalesce into one build.
-    state.counters["builds_per_frame"] =
-        benchmark::Counter(double(card.buildCount() - buildsBefore) / double(state.iterations()));
+    state.counters["builds_per_frame"]
+        = benchmark::Counter(double(card.buildCount() - buildsBefore) / double(state.iterations()));
 }
 BENCHMARK(BM_OneCardUpdate)->Unit(benchmark::kMicrosecond);
 

@@ -23,7 +23,8 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+namespace
+{
 
 const QString kPhone = QStringLiteral("13800000001");
 const QString kDevice = QStringLiteral("D4A0000001");
@@ -94,7 +95,8 @@ void BM_EndToEnd(benchmark::State& state)
         ? qEnvironmentVariableIntValue("CORVANE_E2E_FRAMES")
         : 100000;
     for (auto _ : state) {
-        testsupport::BrokerFixture broker({{kPhone, kPhone}, {QStringLiteral("publisher"), QStringLiteral("pub-pw")}});
+        testsupport::BrokerFixture broker(
+            { { kPhone, kPhone }, { QStringLiteral("publisher"), QStringLiteral("pub-pw") } });
         if (!broker.start()) {
             state.SkipWithError("broker did not start");
             return;
@@ -106,7 +108,7 @@ void BM_EndToEnd(benchmark::State& state)
         service.setTestModeProvider([] { return false; });
         service.setPortOverride(broker.port());
         qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
-        testsupport::runTask(service.init({kDevice}));
+        testsupport::runTask(service.init({ kDevice }));
         if (!service.isConnected()) {
             state.SkipWithError("service did not connect");
             return;
@@ -130,7 +132,7 @@ void BM_EndToEnd(benchmark::State& state)
         qint64 subReceived = 0;
         qint64 subDone = -1;
         QObject::connect(&mosquittoSub, &QProcess::readyReadStandardOutput,
-                         [&] { subReceived += mosquittoSub.readAllStandardOutput().count('\n'); });
+            [&] { subReceived += mosquittoSub.readAllStandardOutput().count('\n'); });
         QObject::connect(&mosquittoSub, &QProcess::finished, [&] {
             subReceived += mosquittoSub.readAllStandardOutput().count('\n');
             if (subReceived >= frames)
@@ -139,9 +141,9 @@ void BM_EndToEnd(benchmark::State& state)
         // Line-buffered output, so each message's line arrives when it is received
         // (the broker may drop messages for a slow subscriber, and then -C never ends it).
         mosquittoSub.start(QStringLiteral("/usr/bin/stdbuf"),
-                           {"-oL", "/usr/bin/mosquitto_sub", "-h", broker.host(), "-p", QString::number(broker.port()), "-u", "publisher", "-P",
-                            "pub-pw", "-i", subId, "-q", "1", "-t", "device_txd/" + kDevice, "-C",
-                            QString::number(frames), "-F", "%l"});
+            { "-oL", "/usr/bin/mosquitto_sub", "-h", broker.host(), "-p", QString::number(broker.port()),
+                "-u", "publisher", "-P", "pub-pw", "-i", subId, "-q", "1", "-t", "device_txd/" + kDevice,
+                "-C", QString::number(frames), "-F", "%l" });
         if (!brokerLogged(broker, QStringLiteral("Sending SUBACK to ") + subId)) {
             state.SkipWithError("mosquitto_sub did not subscribe");
             return;
@@ -149,7 +151,8 @@ void BM_EndToEnd(benchmark::State& state)
 
         QProcess publisher;
         clock.start();
-        publisher.start(self, {"--publish", broker.host(), QString::number(broker.port()), QString::number(frames)});
+        publisher.start(
+            self, { "--publish", broker.host(), QString::number(broker.port()), QString::number(frames) });
         // Ends when both have everything, or when neither has made progress for
         // 3 s after the publisher finished (the broker drops QoS 1 messages for a
         // subscriber whose queue is full: that shows as frames missing).
@@ -197,7 +200,7 @@ void BM_EndToEnd(benchmark::State& state)
 }
 BENCHMARK(BM_EndToEnd)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+void quiet(QtMsgType, const QMessageLogContext&, const QString&) { }
 
 }
 

@@ -16,7 +16,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 std::vector<MarkedMeasurement> fullBuffer(int n)
 {
@@ -24,10 +25,10 @@ std::vector<MarkedMeasurement> fullBuffer(int n)
     const QDateTime t0 = QDateTime::currentDateTime().addSecs(-n / 10);
     for (int i = 0; i < n; ++i) {
         const qint64 uv = qint64(12e6 + 1e6 * std::sin(i / 50.0));
-        buffer.push_back({std::make_shared<DCVoltageCurrentMeasurement>(
-                              QStringLiteral("D4A0000001"), t0.addMSecs(100LL * i),
-                              DCVoltageCurrentFields{uv, 50000000 + i, 1500000000 - i}),
-                          i % 97 == 0, std::nullopt});
+        buffer.push_back(
+            { std::make_shared<DCVoltageCurrentMeasurement>(QStringLiteral("D4A0000001"),
+                  t0.addMSecs(100LL * i), DCVoltageCurrentFields { uv, 50000000 + i, 1500000000 - i }),
+                i % 97 == 0, std::nullopt });
     }
     return buffer;
 }

@@ -22,12 +22,13 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 QByteArray dcFrame(const QString& id, quint32 uv)
 {
     QByteArray p = QByteArray::fromHex("0000000003");
-    for (auto [type, value] : {std::pair{1, uv}, std::pair{3, 2000000u}, std::pair{4, 3000000u}}) {
+    for (auto [type, value] : { std::pair { 1, uv }, std::pair { 3, 2000000u }, std::pair { 4, 3000000u } }) {
         p.append(char(type));
         p.append(char(0));
         DeviceFrame::put32(p, value);
@@ -48,7 +49,8 @@ void BM_PanelEventLoopLagAt100FramesPerSecond(benchmark::State& state)
     const QString id = QStringLiteral("D4A0000001");
 
     for (auto _ : state) {
-        MeasuringPanelView view(DcCollect::family(), DeviceModel(id, QStringLiteral("Bench"), QStringLiteral("D4")));
+        MeasuringPanelView view(
+            DcCollect::family(), DeviceModel(id, QStringLiteral("Bench"), QStringLiteral("D4")));
         view.resize(1200, 800);
         view.show();
         // Preload a full buffer so every redraw works on 2,000 readings.
@@ -74,7 +76,7 @@ void BM_PanelEventLoopLagAt100FramesPerSecond(benchmark::State& state)
         device.setInterval(10);
         quint32 n = 0;
         QObject::connect(&device, &QTimer::timeout,
-                         [&] { mqtt->_dataSeparate(dcFrame(id, 12000000 + quint32(1e6 * std::sin(++n / 40.0)))); });
+            [&] { mqtt->_dataSeparate(dcFrame(id, 12000000 + quint32(1e6 * std::sin(++n / 40.0)))); });
         probe.start();
         device.start();
         QEventLoop loop;

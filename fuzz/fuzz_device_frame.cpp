@@ -9,20 +9,20 @@
 
 #include <cstdint>
 
-namespace {
-const char* const kIds[] = {"H4A0000001", "H5A0000001", "G4A0000001", "D3A0000001", "D4A0000001", "D5B0000001",
-                            "D6A0000001", "D7A0000001", "D8A0000001", "D9A0000001", "A3A0000001", "A6A0000001",
-                            "A7B0000001", "A8A0000001", "A9A0000001", "E5A0000001", "E6A0000001", "R5A0000001",
-                            "U4A0000001", "X"};
+namespace
+{
+const char* const kIds[] = { "H4A0000001", "H5A0000001", "G4A0000001", "D3A0000001", "D4A0000001",
+    "D5B0000001", "D6A0000001", "D7A0000001", "D8A0000001", "D9A0000001", "A3A0000001", "A6A0000001",
+    "A7B0000001", "A8A0000001", "A9A0000001", "E5A0000001", "E6A0000001", "R5A0000001", "U4A0000001", "X" };
 
-void silence(QtMsgType, const QMessageLogContext&, const QString&) {}
+void silence(QtMsgType, const QMessageLogContext&, const QString&) { }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static int argc = 1;
     static char name[] = "fuzz_device_frame";
-    static char* argv[] = {name, nullptr};
+    static char* argv[] = { name, nullptr };
     static QCoreApplication* app = [] {
         qInstallMessageHandler(silence);
         return new QCoreApplication(argc, argv);
@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size >= 3) {
         const QString id = QString::fromLatin1(kIds[data[0] % (sizeof kIds / sizeof kIds[0])]);
         const int command = (data[1] << 8) | data[2];
-        const QByteArray payload(reinterpret_cast<const char*>(data + 3), qMin<qsizetype>(qsizetype(size) - 3, 1082));
+        const QByteArray payload(
+            reinterpret_cast<const char*>(data + 3), qMin<qsizetype>(qsizetype(size) - 3, 1082));
         const QByteArray frame = DeviceFrame::build(id, command, payload);
         service->_dataSeparate(frame.constData(), frame.size(), &id);
     }

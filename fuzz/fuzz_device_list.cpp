@@ -13,9 +13,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
+namespace
+{
 
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+void quiet(QtMsgType, const QMessageLogContext&, const QString&) { }
 
 void readCache(const nlohmann::json& list)
 {

@@ -18,11 +18,11 @@
 #include <QApplication>
 #include <QEvent>
 
-namespace {
+namespace
+{
 QPointer<Navigator> s_navigator;
 
-template <class Desktop, class Mobile>
-Navigator::PageFactory byPlatform()
+template <class Desktop, class Mobile> Navigator::PageFactory byPlatform()
 {
     return []() -> QWidget* {
         if (PlatformUtils::isMobile())
@@ -33,8 +33,8 @@ Navigator::PageFactory byPlatform()
 
 bool darkFor(ThemeController::Mode mode)
 {
-    return mode == ThemeController::Mode::Dark ||
-           (mode == ThemeController::Mode::System && PlatformAppearance::isDark());
+    return mode == ThemeController::Mode::Dark
+        || (mode == ThemeController::Mode::System && PlatformAppearance::isDark());
 }
 
 void retranslateAll()
@@ -52,38 +52,48 @@ QHash<QString, Navigator::PageFactory> App::routeTable()
     r.insert(QStringLiteral("/"), []() -> QWidget* { return new SplashMobilePage(); });
     r.insert(QStringLiteral("/login"), byPlatform<LoginDesktopPage, LoginMobilePage>());
     r.insert(QStringLiteral("/register"), byPlatform<RegisterDesktopPage, RegisterMobilePage>());
-    r.insert(QStringLiteral("/retrieve_password"), byPlatform<RetrievePasswordDesktopPage, RetrievePasswordMobilePage>());
-    r.insert(QStringLiteral("/change_password"), byPlatform<ChangePasswordDesktopPage, ChangePasswordMobilePage>());
+    r.insert(QStringLiteral("/retrieve_password"),
+        byPlatform<RetrievePasswordDesktopPage, RetrievePasswordMobilePage>());
+    r.insert(QStringLiteral("/change_password"),
+        byPlatform<ChangePasswordDesktopPage, ChangePasswordMobilePage>());
     r.insert(QStringLiteral("/cancellation"), byPlatform<CancellationDesktopPage, CancellationMobilePage>());
     r.insert(QStringLiteral("/home"), byPlatform<HomeDesktopPage, HomeMobilePage>());
-    r.insert(QStringLiteral("/measurement_panel"), byPlatform<MeasurementPanelDesktopPage, MeasurementPanelMobilePage>());
-    r.insert(QStringLiteral("/group_management"), byPlatform<GroupManagementDesktopPage, GroupManagementMobilePage>());
-    r.insert(QStringLiteral("/my_shared_devices"), byPlatform<MySharedDevicesDesktopPage, MySharedDevicesPage>());
+    r.insert(QStringLiteral("/measurement_panel"),
+        byPlatform<MeasurementPanelDesktopPage, MeasurementPanelMobilePage>());
+    r.insert(QStringLiteral("/group_management"),
+        byPlatform<GroupManagementDesktopPage, GroupManagementMobilePage>());
+    r.insert(
+        QStringLiteral("/my_shared_devices"), byPlatform<MySharedDevicesDesktopPage, MySharedDevicesPage>());
     r.insert(QStringLiteral("/received_shared_devices"),
-             byPlatform<ReceivedSharedDevicesDesktopPage, ReceivedSharedDevicesPage>());
-    r.insert(QStringLiteral("/set_exceed_limits"), byPlatform<SetExceedLimitsDesktopPage, SetExceedLimitsMobilePage>());
+        byPlatform<ReceivedSharedDevicesDesktopPage, ReceivedSharedDevicesPage>());
+    r.insert(QStringLiteral("/set_exceed_limits"),
+        byPlatform<SetExceedLimitsDesktopPage, SetExceedLimitsMobilePage>());
     r.insert(QStringLiteral("/set_conversion_rules"),
-             byPlatform<SetConversionRulesDesktopPage, SetConversionRulesMobilePage>());
+        byPlatform<SetConversionRulesDesktopPage, SetConversionRulesMobilePage>());
     r.insert(QStringLiteral("/d9_set_conversion_rules"),
-             byPlatform<D9SetConversionRulesDesktopPage, D9SetConversionRulesMobilePage>());
+        byPlatform<D9SetConversionRulesDesktopPage, D9SetConversionRulesMobilePage>());
     r.insert(QStringLiteral("/notification_contacts"),
-             byPlatform<NotificationContactsDesktopPage, NotificationContactsMobilePage>());
+        byPlatform<NotificationContactsDesktopPage, NotificationContactsMobilePage>());
     r.insert(QStringLiteral("/device_notices"), byPlatform<DeviceNoticeViewDesktop, DeviceNoticeView>());
     r.insert(QStringLiteral("/system_notices"), byPlatform<SystemNoticeViewDesktop, SystemNoticeView>());
     r.insert(QStringLiteral("/ota_upgrade"), byPlatform<OtaViewDesktop, OtaView>());
-    r.insert(QStringLiteral("/wechat_bind_phone"), byPlatform<WechatBindPhoneDesktopPage, WechatBindPhonePage>());
+    r.insert(
+        QStringLiteral("/wechat_bind_phone"), byPlatform<WechatBindPhoneDesktopPage, WechatBindPhonePage>());
     return r;
 }
 
 QStringList App::routeNames()
 {
-    return {"/", "/login", "/register", "/retrieve_password", "/change_password", "/cancellation", "/home",
-            "/measurement_panel", "/group_management", "/my_shared_devices", "/received_shared_devices",
-            "/set_exceed_limits", "/set_conversion_rules", "/d9_set_conversion_rules", "/notification_contacts",
-            "/device_notices", "/system_notices", "/ota_upgrade", "/wechat_bind_phone"};
+    return { "/", "/login", "/register", "/retrieve_password", "/change_password", "/cancellation", "/home",
+        "/measurement_panel", "/group_management", "/my_shared_devices", "/received_shared_devices",
+        "/set_exceed_limits", "/set_conversion_rules", "/d9_set_conversion_rules", "/notification_contacts",
+        "/device_notices", "/system_notices", "/ota_upgrade", "/wechat_bind_phone" };
 }
 
-Navigator* App::globalNavigatorKey() { return s_navigator; }
+Navigator* App::globalNavigatorKey()
+{
+    return s_navigator;
+}
 
 QLocale App::startLocale(const QString& language)
 {
@@ -104,7 +114,8 @@ void App::applyTheme(bool dark)
     }
 }
 
-App::App(QObject* parent) : QObject(parent)
+App::App(QObject* parent)
+    : QObject(parent)
 {
     PlatformAppearance::capture();
     m_window = new MainWindow();
@@ -137,14 +148,20 @@ void App::followControllers()
 {
     if (auto* theme = Registry::instance().find<ThemeController>())
         connect(theme, &ThemeController::themeModeApplied, this,
-                [](ThemeController::Mode mode) { applyTheme(darkFor(mode)); });
+            [](ThemeController::Mode mode) { applyTheme(darkFor(mode)); });
     if (auto* lang = Registry::instance().find<LanguageController>())
         connect(lang, &LanguageController::localeApplied, this, [] { retranslateAll(); });
 }
 
-void App::start() { m_navigator->replaceAll(QString::fromLatin1(kInitialRoute), {}); }
+void App::start()
+{
+    m_navigator->replaceAll(QString::fromLatin1(kInitialRoute), {});
+}
 
-void App::markFirstFrame() { m_toasts->setHasContext(true); }
+void App::markFirstFrame()
+{
+    m_toasts->setHasContext(true);
+}
 
 void App::prepareToolkit()
 {

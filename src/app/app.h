@@ -14,7 +14,8 @@ class DesktopTitleBarFrame;
 // The application object: the root navigator with the table of named routes,
 // the light and dark themes, the interface locale, and the page wrapper (the
 // title-bar frame around the toast layer around the navigator's page).
-class App : public QObject {
+class App : public QObject
+{
     Q_OBJECT
 public:
     explicit App(QObject* parent = nullptr);

@@ -3,16 +3,20 @@
 #include <QGuiApplication>
 #include <QWidget>
 
-namespace {
+namespace
+{
 bool s_dark = false;
 
-QColor argb(quint32 v) { return QColor::fromRgba(v); }
+QColor argb(quint32 v)
+{
+    return QColor::fromRgba(v);
+}
 
 QColor blend(const QColor& a, const QColor& b, double t)
 {
     auto mix = [t](int x, int y) { return int(x + (y - x) * t + (t >= 0 ? 0.5 : -0.5)); };
-    return QColor(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()),
-                  mix(a.alpha(), b.alpha()));
+    return QColor(
+        mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()), mix(a.alpha(), b.alpha()));
 }
 
 QStringList uiFamilies(const QString& first)
@@ -20,7 +24,7 @@ QStringList uiFamilies(const QString& first)
     QStringList f;
     if (!first.isEmpty())
         f << first;
-    // A Simplified Chinese face, or Han characters take Japanese glyph shapes.
+        // A Simplified Chinese face, or Han characters take Japanese glyph shapes.
 #ifdef Q_OS_WIN
     f << QStringLiteral("Microsoft YaHei");
 #endif
@@ -31,62 +35,65 @@ QStringList uiFamilies(const QString& first)
 
 const AppThemeExtension& AppThemeExtension::light()
 {
-    static const AppThemeExtension e{argb(0xFF2196F3), argb(0xFF329EF4), argb(0xFFF1F1F1), argb(0xFF3E3E3E),
-                                     argb(0xFFFFFFFF), argb(0xFF329EF4), argb(0xFFF5F5F5), argb(0xFFDAEDFD),
-                                     argb(0xFF078DFA), argb(0xFF0057BB), argb(0xFF329EF4)};
+    static const AppThemeExtension e { argb(0xFF2196F3), argb(0xFF329EF4), argb(0xFFF1F1F1), argb(0xFF3E3E3E),
+        argb(0xFFFFFFFF), argb(0xFF329EF4), argb(0xFFF5F5F5), argb(0xFFDAEDFD), argb(0xFF078DFA),
+        argb(0xFF0057BB), argb(0xFF329EF4) };
     return e;
 }
 
 const AppThemeExtension& AppThemeExtension::dark()
 {
-    static const AppThemeExtension e{argb(0xFF64B5F6), argb(0xFF0982E6), argb(0xFF121212), argb(0xFFADADAD),
-                                     argb(0xFF333333), argb(0xFF161B20), argb(0xFF9DB1C4), argb(0xFF161B20),
-                                     argb(0xFF03111D), argb(0xFF020C18), argb(0xFF032644)};
+    static const AppThemeExtension e { argb(0xFF64B5F6), argb(0xFF0982E6), argb(0xFF121212), argb(0xFFADADAD),
+        argb(0xFF333333), argb(0xFF161B20), argb(0xFF9DB1C4), argb(0xFF161B20), argb(0xFF03111D),
+        argb(0xFF020C18), argb(0xFF032644) };
     return e;
 }
 
-const AppThemeExtension& AppThemeExtension::current() { return AppTheme::current().extension; }
+const AppThemeExtension& AppThemeExtension::current()
+{
+    return AppTheme::current().extension;
+}
 
 AppThemeExtension AppThemeExtension::lerp(const AppThemeExtension& o, double t) const
 {
-    return {blend(primaryColor, o.primaryColor, t),
-            blend(accentColor, o.accentColor, t),
-            blend(inputBackgroundColor, o.inputBackgroundColor, t),
-            blend(textColor, o.textColor, t),
-            blend(cardBackgroundColor, o.cardBackgroundColor, t),
-            blend(headerBackgroundColor, o.headerBackgroundColor, t),
-            blend(headerForegroundColor, o.headerForegroundColor, t),
-            blend(highlightBackgroundColor, o.highlightBackgroundColor, t),
-            blend(gradientStartColor, o.gradientStartColor, t),
-            blend(gradientEndColor, o.gradientEndColor, t),
-            blend(buttonBackgroundColor, o.buttonBackgroundColor, t)};
+    return { blend(primaryColor, o.primaryColor, t), blend(accentColor, o.accentColor, t),
+        blend(inputBackgroundColor, o.inputBackgroundColor, t), blend(textColor, o.textColor, t),
+        blend(cardBackgroundColor, o.cardBackgroundColor, t),
+        blend(headerBackgroundColor, o.headerBackgroundColor, t),
+        blend(headerForegroundColor, o.headerForegroundColor, t),
+        blend(highlightBackgroundColor, o.highlightBackgroundColor, t),
+        blend(gradientStartColor, o.gradientStartColor, t), blend(gradientEndColor, o.gradientEndColor, t),
+        blend(buttonBackgroundColor, o.buttonBackgroundColor, t) };
 }
 
 const AppTheme& AppTheme::lightTheme()
 {
-    static const AppTheme t{false,
-                            argb(0xFF2196F3), Qt::white, argb(0xFF03DAC6), Qt::black, argb(0xFFB00020), Qt::white,
-                            Qt::white, Qt::black, Qt::white, Qt::black,
-                            argb(0xFFF8FAFD), argb(0xFFF8FAFD),
-                            QStringLiteral("微软雅黑"),
-                            AppThemeExtension::light()};
+    static const AppTheme t { false, argb(0xFF2196F3), Qt::white, argb(0xFF03DAC6), Qt::black,
+        argb(0xFFB00020), Qt::white, Qt::white, Qt::black, Qt::white, Qt::black, argb(0xFFF8FAFD),
+        argb(0xFFF8FAFD), QStringLiteral("微软雅黑"), AppThemeExtension::light() };
     return t;
 }
 
 const AppTheme& AppTheme::darkTheme()
 {
-    static const AppTheme t{true,
-                            argb(0xFF2196F3), Qt::black, argb(0xFF03DAC6), Qt::black, argb(0xFFCF6679), Qt::black,
-                            argb(0xFF121212), Qt::white, argb(0xFF121212), Qt::white,
-                            argb(0xFF040A13), argb(0xFF0C1D2C),
-                            QString(),
-                            AppThemeExtension::dark()};
+    static const AppTheme t { true, argb(0xFF2196F3), Qt::black, argb(0xFF03DAC6), Qt::black,
+        argb(0xFFCF6679), Qt::black, argb(0xFF121212), Qt::white, argb(0xFF121212), Qt::white,
+        argb(0xFF040A13), argb(0xFF0C1D2C), QString(), AppThemeExtension::dark() };
     return t;
 }
 
-const AppTheme& AppTheme::current() { return s_dark ? darkTheme() : lightTheme(); }
-void AppTheme::setCurrentDark(bool dark) { s_dark = dark; }
-bool AppTheme::currentIsDark() { return s_dark; }
+const AppTheme& AppTheme::current()
+{
+    return s_dark ? darkTheme() : lightTheme();
+}
+void AppTheme::setCurrentDark(bool dark)
+{
+    s_dark = dark;
+}
+bool AppTheme::currentIsDark()
+{
+    return s_dark;
+}
 
 QPalette AppTheme::palette() const
 {
@@ -129,31 +136,31 @@ QString AppTheme::styleSheet() const
 {
     const auto& e = extension;
     return QStringLiteral(
-               "QWidget#page { background: %1; }"
-               "QLineEdit, QTextEdit, QPlainTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDateEdit {"
-               " background: %2; color: %3; border: 1px solid transparent; border-radius: 6px; padding: 6px 8px; }"
-               "QLineEdit:focus, QTextEdit:focus, QComboBox:focus { border: 1px solid %4; }"
-               "QPushButton { background: %5; color: white; border: none; border-radius: 6px; padding: 8px 16px; }"
-               "QPushButton:disabled { background: %6; color: %7; }"
-               "QPushButton[flat=\"true\"] { background: transparent; color: %4; }"
-               "QToolTip { background: %8; color: %3; border: 1px solid %2; }"
-               "QScrollBar:vertical { width: 8px; background: transparent; }"
-               "QScrollBar::handle:vertical { background: %6; border-radius: 4px; min-height: 24px; }"
-               "QScrollBar::add-line, QScrollBar::sub-line { height: 0; width: 0; }"
-               // The platform's indicators are drawn from a palette that leaves them
-               // almost invisible on the dark background, so both themes draw their own.
-               "QCheckBox::indicator, QRadioButton::indicator { width: 14px; height: 14px;"
-               " border: 2px solid %7; background: transparent; }"
-               "QCheckBox::indicator { border-radius: 3px; }"
-               "QRadioButton::indicator { border-radius: 9px; }"
-               "QCheckBox::indicator:checked { background: %4; border-color: %4;"
-               " image: url(:/assets/icons/check.svg); }"
-               "QRadioButton::indicator:checked { border-color: %4; background: qradialgradient(cx:0.5, cy:0.5,"
-               " radius:0.5, fx:0.5, fy:0.5, stop:0 %4, stop:0.55 %4, stop:0.6 transparent); }"
-               "QCheckBox::indicator:disabled, QRadioButton::indicator:disabled { border-color: %6; }")
+        "QWidget#page { background: %1; }"
+        "QLineEdit, QTextEdit, QPlainTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDateEdit {"
+        " background: %2; color: %3; border: 1px solid transparent; border-radius: 6px; padding: 6px 8px; }"
+        "QLineEdit:focus, QTextEdit:focus, QComboBox:focus { border: 1px solid %4; }"
+        "QPushButton { background: %5; color: white; border: none; border-radius: 6px; padding: 8px 16px; }"
+        "QPushButton:disabled { background: %6; color: %7; }"
+        "QPushButton[flat=\"true\"] { background: transparent; color: %4; }"
+        "QToolTip { background: %8; color: %3; border: 1px solid %2; }"
+        "QScrollBar:vertical { width: 8px; background: transparent; }"
+        "QScrollBar::handle:vertical { background: %6; border-radius: 4px; min-height: 24px; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { height: 0; width: 0; }"
+        // The platform's indicators are drawn from a palette that leaves them
+        // almost invisible on the dark background, so both themes draw their own.
+        "QCheckBox::indicator, QRadioButton::indicator { width: 14px; height: 14px;"
+        " border: 2px solid %7; background: transparent; }"
+        "QCheckBox::indicator { border-radius: 3px; }"
+        "QRadioButton::indicator { border-radius: 9px; }"
+        "QCheckBox::indicator:checked { background: %4; border-color: %4;"
+        " image: url(:/assets/icons/check.svg); }"
+        "QRadioButton::indicator:checked { border-color: %4; background: qradialgradient(cx:0.5, cy:0.5,"
+        " radius:0.5, fx:0.5, fy:0.5, stop:0 %4, stop:0.55 %4, stop:0.6 transparent); }"
+        "QCheckBox::indicator:disabled, QRadioButton::indicator:disabled { border-color: %6; }")
         .arg(cssColor(scaffoldBackground), cssColor(e.inputBackgroundColor), cssColor(e.textColor),
-             cssColor(e.accentColor), cssColor(e.buttonBackgroundColor),
-             cssColor(QColor(e.textColor.red(), e.textColor.green(), e.textColor.blue(), 60)),
-             cssColor(QColor(e.textColor.red(), e.textColor.green(), e.textColor.blue(), 140)),
-             cssColor(e.cardBackgroundColor));
+            cssColor(e.accentColor), cssColor(e.buttonBackgroundColor),
+            cssColor(QColor(e.textColor.red(), e.textColor.green(), e.textColor.blue(), 60)),
+            cssColor(QColor(e.textColor.red(), e.textColor.green(), e.textColor.blue(), 140)),
+            cssColor(e.cardBackgroundColor));
 }

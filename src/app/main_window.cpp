@@ -7,7 +7,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
+MainWindow::MainWindow(QWidget* parent)
+    : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Corvane"));
     setWindowIcon(QIcon(QStringLiteral(":/assets/images/logo.png")));
@@ -22,7 +23,10 @@ MainWindow::~MainWindow()
     WindowManagerWrapper::setBackend(nullptr);
 }
 
-void MainWindow::setContent(QWidget* content) { layout()->addWidget(content); }
+void MainWindow::setContent(QWidget* content)
+{
+    layout()->addWidget(content);
+}
 
 void MainWindow::apply(const WindowOptions& o)
 {
@@ -43,7 +47,10 @@ void MainWindow::apply(const WindowOptions& o)
     }
 }
 
-void MainWindow::show() { QWidget::show(); }
+void MainWindow::show()
+{
+    QWidget::show();
+}
 
 void MainWindow::focus()
 {
@@ -57,11 +64,26 @@ void MainWindow::startDragging()
         w->startSystemMove();
 }
 
-void MainWindow::minimize() { showMinimized(); }
-void MainWindow::maximize() { showMaximized(); }
-void MainWindow::restore() { showNormal(); }
-bool MainWindow::isMaximized() const { return QWidget::isMaximized(); }
-void MainWindow::close() { QWidget::close(); }
+void MainWindow::minimize()
+{
+    showMinimized();
+}
+void MainWindow::maximize()
+{
+    showMaximized();
+}
+void MainWindow::restore()
+{
+    showNormal();
+}
+bool MainWindow::isMaximized() const
+{
+    return QWidget::isMaximized();
+}
+void MainWindow::close()
+{
+    QWidget::close();
+}
 
 void MainWindow::resizeEvent(QResizeEvent* e)
 {

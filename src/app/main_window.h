@@ -6,7 +6,8 @@
 
 // The one top-level window. Without the system title bar it keeps resize
 // borders of its own along every edge.
-class MainWindow : public QWidget, public WindowManagerWrapper::Backend {
+class MainWindow : public QWidget, public WindowManagerWrapper::Backend
+{
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);

@@ -3,7 +3,9 @@
 #include <QDebug>
 #include <QStackedLayout>
 
-Navigator::Navigator(QWidget* parent) : QWidget(parent), m_layout(new QStackedLayout(this))
+Navigator::Navigator(QWidget* parent)
+    : QWidget(parent)
+    , m_layout(new QStackedLayout(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
 }
@@ -58,7 +60,7 @@ void Navigator::push(const QString& name, const QVariant& argument, Router::Resu
     if (!page)
         return;
     m_layout->addWidget(page);
-    m_stack.append(Entry{name, argument, page, std::move(onResult)});
+    m_stack.append(Entry { name, argument, page, std::move(onResult) });
     showTop();
 }
 
@@ -72,7 +74,7 @@ void Navigator::replace(const QString& name, const QVariant& argument)
         discard(old);
     }
     m_layout->addWidget(page);
-    m_stack.append(Entry{name, argument, page, {}});
+    m_stack.append(Entry { name, argument, page, {} });
     showTop();
 }
 
@@ -86,7 +88,7 @@ void Navigator::replaceAll(const QString& name, const QVariant& argument)
         discard(old);
     }
     m_layout->addWidget(page);
-    m_stack.append(Entry{name, argument, page, {}});
+    m_stack.append(Entry { name, argument, page, {} });
     showTop();
 }
 
@@ -101,7 +103,10 @@ void Navigator::pop(const QVariant& result)
         top.onResult(result);
 }
 
-QString Navigator::currentRoute() const { return m_stack.isEmpty() ? QString() : m_stack.last().name; }
+QString Navigator::currentRoute() const
+{
+    return m_stack.isEmpty() ? QString() : m_stack.last().name;
+}
 
 QVariant Navigator::currentArguments() const
 {
@@ -110,7 +115,10 @@ QVariant Navigator::currentArguments() const
     return m_stack.isEmpty() ? QVariant() : m_stack.last().argument;
 }
 
-QWidget* Navigator::currentPage() const { return m_stack.isEmpty() ? nullptr : m_stack.last().page.data(); }
+QWidget* Navigator::currentPage() const
+{
+    return m_stack.isEmpty() ? nullptr : m_stack.last().page.data();
+}
 
 QStringList Navigator::routeStack() const
 {

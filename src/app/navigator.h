@@ -15,7 +15,8 @@ class QStackedLayout;
 // Router backend of the application. Pages are made anew each time their route
 // is pushed; a page reads its argument with Router::arguments() while it is
 // being built.
-class Navigator : public QWidget, public Router::Backend {
+class Navigator : public QWidget, public Router::Backend
+{
     Q_OBJECT
 public:
     using PageFactory = std::function<QWidget*()>;

@@ -3,7 +3,8 @@
 #include <QGuiApplication>
 #include <QPalette>
 
-namespace {
+namespace
+{
 bool s_dark = false;
 }
 
@@ -13,5 +14,11 @@ void PlatformAppearance::capture()
     s_dark = window.lightness() < 128;
 }
 
-bool PlatformAppearance::isDark() { return s_dark; }
-void PlatformAppearance::setDarkForTesting(bool dark) { s_dark = dark; }
+bool PlatformAppearance::isDark()
+{
+    return s_dark;
+}
+void PlatformAppearance::setDarkForTesting(bool dark)
+{
+    s_dark = dark;
+}

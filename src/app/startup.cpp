@@ -28,11 +28,17 @@
 #include <QPointer>
 #include <QTimer>
 
-namespace {
+namespace
+{
 // Runs the post-frame callbacks once the window has painted its first frame.
-class FirstFrameWatcher : public QObject {
+class FirstFrameWatcher : public QObject
+{
 public:
-    FirstFrameWatcher(App* app, QObject* parent) : QObject(parent), m_app(app) {}
+    FirstFrameWatcher(App* app, QObject* parent)
+        : QObject(parent)
+        , m_app(app)
+    {
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -111,8 +117,9 @@ QCoro::Task<std::unique_ptr<App>> Startup::run()
     // The splash page shows the downloaded splash image when there is one
     // (a provider installed before the start-up is kept).
     if (!SplashMobilePage::hasImagePathProvider())
-        SplashMobilePage::setImagePathProvider(
-            []() -> QCoro::Task<QString> { co_return co_await ImageService::instance().getSplashImagePath(); });
+        SplashMobilePage::setImagePathProvider([]() -> QCoro::Task<QString> {
+            co_return co_await ImageService::instance().getSplashImagePath();
+        });
     // The splash page asks whether an account is signed in.
     SplashMobilePage::setLoggedInCheck([] {
         auto* auth = Registry::instance().find<AuthController>();

@@ -298,7 +298,8 @@ QCoro::Task<Result<QString>> AuthController::completeTokenSignIn(
 
 QCoro::Task<Result<QString>> AuthController::_processWechatLoginSuccess(nlohmann::json data)
 {
-    return completeTokenSignIn(std::move(data), QStringLiteral("微信"), &AuthController::setWechatLoginStatus);
+    return completeTokenSignIn(
+        std::move(data), QStringLiteral("微信"), &AuthController::setWechatLoginStatus);
 }
 
 void AuthController::resetWechatLoginState()

@@ -94,8 +94,8 @@ QCoro::Task<QVariantMap> AuthController::huaweiSignIn(HuaweiAuthResult r, bool w
     // expression twice.
     const QString nickName = withProfile ? r.nickName : QString();
     const QString avatarUrl = withProfile ? r.avatarUrl : QString();
-    const ApiResult answer
-        = co_await m_api.huaweiLogin(r.authorizationCode, r.idToken, r.openID, r.unionID, nickName, avatarUrl);
+    const ApiResult answer = co_await m_api.huaweiLogin(
+        r.authorizationCode, r.idToken, r.openID, r.unionID, nickName, avatarUrl);
     if (!self)
         co_return QVariantMap();
 
@@ -172,7 +172,8 @@ QCoro::Task<Result<void>> AuthController::_handleHuaweiLoginSuccess(nlohmann::js
 
 QCoro::Task<Result<QString>> AuthController::_processHuaweiLoginSuccess(nlohmann::json data)
 {
-    return completeTokenSignIn(std::move(data), QStringLiteral("华为"), &AuthController::setHuaweiLoginStatus);
+    return completeTokenSignIn(
+        std::move(data), QStringLiteral("华为"), &AuthController::setHuaweiLoginStatus);
 }
 
 QCoro::Task<void> AuthController::bindGetuiAliasAfterLogin(QString phoneNumber)

@@ -15,7 +15,8 @@
 
 #include <stdexcept>
 
-namespace {
+namespace
+{
 
 QStringList idsOf(const QList<DeviceModel>& devices)
 {
@@ -39,7 +40,7 @@ QString deleteAnswerError(const nlohmann::json& body)
         const auto code = body.find("code");
         if (code != body.end() && code->is_number_integer() && code->get<long long>() == 0)
             return QString();
-        for (const char* key : {"message", "msg"}) {
+        for (const char* key : { "message", "msg" }) {
             const auto m = body.find(key);
             if (m != body.end() && m->is_string() && !m->get<std::string>().empty())
                 return QString::fromStdString(m->get<std::string>());
@@ -50,7 +51,8 @@ QString deleteAnswerError(const nlohmann::json& body)
 
 } // namespace
 
-DeviceController::DeviceController(QObject* parent) : QObject(parent)
+DeviceController::DeviceController(QObject* parent)
+    : QObject(parent)
 {
     _mqtt = Registry::instance().find<MqttMessageService>();
     if (!_mqtt)
@@ -67,20 +69,20 @@ DeviceController::~DeviceController()
 void DeviceController::_connectLiveLink()
 {
     connect(_mqtt, &MqttMessageService::deviceOnlineStatusChanged, this,
-            &DeviceController::updateDeviceOnlineStatus);
+        &DeviceController::updateDeviceOnlineStatus);
     connect(_mqtt, &MqttMessageService::deviceBatteryReported, this,
-            [this](const QString& id, std::optional<int> percent, bool charging) {
-                updateDeviceBattery(id, percent, charging);
-            });
+        [this](const QString& id, std::optional<int> percent, bool charging) {
+            updateDeviceBattery(id, percent, charging);
+        });
     connect(_mqtt, &MqttMessageService::deviceFirmwareVersionReported, this,
-            &DeviceController::updateDeviceFirmwareVersion);
+        &DeviceController::updateDeviceFirmwareVersion);
     connect(_mqtt, &MqttMessageService::deviceH5CurrentFunctionReported, this,
-            &DeviceController::updateDeviceH5CurrentFunction);
+        &DeviceController::updateDeviceH5CurrentFunction);
     connect(_mqtt, &MqttMessageService::deviceH5PwmReported, this, &DeviceController::updateDeviceH5Pwm);
     connect(_mqtt, &MqttMessageService::deviceH5CanReported, this, &DeviceController::updateDeviceH5Can);
     connect(_mqtt, &MqttMessageService::deviceH5UartReported, this, &DeviceController::updateDeviceH5Uart);
     connect(_mqtt, &MqttMessageService::deviceMeasurementReported, this,
-            &DeviceController::updateDeviceMeasurement);
+        &DeviceController::updateDeviceMeasurement);
 }
 
 void DeviceController::onInit()
@@ -188,7 +190,8 @@ QCoro::Task<void> DeviceController::_loadExceedLimits()
             changes.alertPoints = parsed.alertPoints;
             _devices[at] = _devices[at].copyWith(changes);
         }
-        logLine(QStringLiteral("已加载 ") + QString::number(limits->size()) + QStringLiteral(" 个设备的上下限配置"));
+        logLine(QStringLiteral("已加载 ") + QString::number(limits->size())
+            + QStringLiteral(" 个设备的上下限配置"));
         _syncDeviceRxMap();
     } catch (const std::exception& e) {
         logLine(QStringLiteral("加载设备上下限配置失败: ") + QString::fromUtf8(e.what()));
@@ -246,7 +249,8 @@ std::shared_ptr<DeviceRx> DeviceController::getDeviceRx(const QString& deviceId)
     if (it != _deviceRxMap.end())
         return it.value();
     const int at = _indexOf(deviceId);
-    auto rx = std::make_shared<DeviceRx>(at >= 0 ? _devices[at] : DeviceModel(deviceId, QString(), QString()));
+    auto rx
+        = std::make_shared<DeviceRx>(at >= 0 ? _devices[at] : DeviceModel(deviceId, QString(), QString()));
     _deviceRxMap.insert(deviceId, rx);
     return rx;
 }
@@ -347,7 +351,8 @@ void DeviceController::addDeviceUpdateListener(const QString& deviceId, const De
         _deviceUpdateListeners[deviceId].append(listener);
 }
 
-void DeviceController::removeDeviceUpdateListener(const QString& deviceId, const DeviceUpdateListener& listener)
+void DeviceController::removeDeviceUpdateListener(
+    const QString& deviceId, const DeviceUpdateListener& listener)
 {
     auto it = _deviceUpdateListeners.find(deviceId);
     if (it != _deviceUpdateListeners.end())
@@ -373,8 +378,8 @@ void DeviceController::_notifyDeviceUpdated(const QString& deviceId)
 
 // ---- live updates ----
 
-void DeviceController::_silentUpdateDevice(const QString& deviceId,
-                                           const std::function<DeviceModel(const DeviceModel&)>& change)
+void DeviceController::_silentUpdateDevice(
+    const QString& deviceId, const std::function<DeviceModel(const DeviceModel&)>& change)
 {
     const int at = _indexOf(deviceId);
     if (at < 0)
@@ -412,8 +417,8 @@ void DeviceController::updateDeviceOnlineStatus(const QString& deviceId, bool on
     _bumpVersion();
 }
 
-void DeviceController::updateDeviceBattery(const QString& deviceId, std::optional<int> batteryPercent,
-                                           std::optional<bool> isCharging)
+void DeviceController::updateDeviceBattery(
+    const QString& deviceId, std::optional<int> batteryPercent, std::optional<bool> isCharging)
 {
     _silentUpdateDevice(deviceId, [&](const DeviceModel& d) {
         DeviceModelChanges c;
@@ -461,8 +466,8 @@ void DeviceController::updateDeviceH5Pwm(const QString& deviceId, int frequency,
     });
 }
 
-void DeviceController::updateDeviceH5Can(const QString& deviceId, std::optional<int> baudCode,
-                                         std::optional<int> rxAdd)
+void DeviceController::updateDeviceH5Can(
+    const QString& deviceId, std::optional<int> baudCode, std::optional<int> rxAdd)
 {
     const int at = _indexOf(deviceId);
     if (at < 0 || _devices[at].deviceType != QLatin1String("H5"))
@@ -476,11 +481,12 @@ void DeviceController::updateDeviceH5Can(const QString& deviceId, std::optional<
     });
 }
 
-void DeviceController::updateDeviceH5Uart(const QString& deviceId, std::optional<int> baudRate,
-                                          std::optional<int> rxAdd)
+void DeviceController::updateDeviceH5Uart(
+    const QString& deviceId, std::optional<int> baudRate, std::optional<int> rxAdd)
 {
     const int at = _indexOf(deviceId);
-    if (at < 0 || (_devices[at].deviceType != QLatin1String("H5") && _devices[at].deviceType != QLatin1String("U4")))
+    if (at < 0
+        || (_devices[at].deviceType != QLatin1String("H5") && _devices[at].deviceType != QLatin1String("U4")))
         return;
     _silentUpdateDevice(deviceId, [&](const DeviceModel& d) {
         DeviceModelChanges c;

@@ -51,7 +51,8 @@ inline DeviceUpdateListener makeDeviceUpdateListener(DeviceUpdateCallback fn)
 // Registered in the Registry after MqttMessageService, which the constructor
 // looks up (and throws std::logic_error when it is missing). Single-threaded:
 // everything runs on the GUI event loop.
-class DeviceController : public QObject {
+class DeviceController : public QObject
+{
     Q_OBJECT
     Q_PROPERTY(int devicesVersion READ devicesVersion NOTIFY devicesVersionChanged)
     Q_PROPERTY(int totalDeviceCount READ totalDeviceCount NOTIFY devicesVersionChanged)
@@ -97,8 +98,8 @@ public:
     // ---- live updates (the broker service's handlers and the relay panel) ----
     void updateDeviceMeasurement(const QString& deviceId, const MeasurementPtr& record);
     void updateDeviceOnlineStatus(const QString& deviceId, bool online, const QDateTime& time);
-    void updateDeviceBattery(const QString& deviceId, std::optional<int> batteryPercent,
-                             std::optional<bool> isCharging);
+    void updateDeviceBattery(
+        const QString& deviceId, std::optional<int> batteryPercent, std::optional<bool> isCharging);
     void updateDeviceFirmwareVersion(const QString& deviceId, const QString& version);
     void updateDeviceH5CurrentFunction(const QString& deviceId, int function);
     void updateDeviceH5Pwm(const QString& deviceId, int frequency, int duty1, int duty2);
@@ -153,7 +154,8 @@ private:
     void _loadHomeCards();
     void _subscribeDevice(const DeviceModel& device);
     void _syncDeviceRxMap();
-    void _silentUpdateDevice(const QString& deviceId, const std::function<DeviceModel(const DeviceModel&)>& change);
+    void _silentUpdateDevice(
+        const QString& deviceId, const std::function<DeviceModel(const DeviceModel&)>& change);
     void _notifyDeviceUpdated(const QString& deviceId);
     void _bumpVersion();
     void _removeLocally(const QString& deviceId);

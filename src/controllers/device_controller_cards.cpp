@@ -8,7 +8,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 const QString kCardsNotSaved = QStringLiteral("首页卡片未能保存");
 
@@ -109,7 +110,8 @@ bool DeviceController::_passesFilters(const DeviceModel& d) const
 {
     if (_filterOnlineOnly && !d.deviceOnline)
         return false;
-    if (_useTypeFilter && !_filterType.isEmpty() && DeviceTypeMapping::getCategoryName(d.deviceType) != _filterType)
+    if (_useTypeFilter && !_filterType.isEmpty()
+        && DeviceTypeMapping::getCategoryName(d.deviceType) != _filterType)
         return false;
     if (_filterGroupId && d.groupId != _filterGroupId)
         return false;
@@ -184,7 +186,8 @@ int DeviceController::totalDeviceCount() const
 
 int DeviceController::onlineDeviceCount() const
 {
-    return int(std::count_if(_devices.begin(), _devices.end(), [](const DeviceModel& d) { return d.deviceOnline; }));
+    return int(
+        std::count_if(_devices.begin(), _devices.end(), [](const DeviceModel& d) { return d.deviceOnline; }));
 }
 
 int DeviceController::offlineDeviceCount() const

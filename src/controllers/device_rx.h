@@ -13,10 +13,14 @@
 // replacement stands for a new record. One instance per device, never one per
 // reading. Shared with the views: a view that holds one keeps it even after the
 // registry has dropped its entry.
-class DeviceRx : public QObject {
+class DeviceRx : public QObject
+{
     Q_OBJECT
 public:
-    explicit DeviceRx(DeviceModel value) : m_value(std::move(value)) {}
+    explicit DeviceRx(DeviceModel value)
+        : m_value(std::move(value))
+    {
+    }
 
     const DeviceModel& value() const { return m_value; }
     void setValue(DeviceModel value)
@@ -33,10 +37,14 @@ private:
 };
 
 // The reactive last measurement of one device (null: none yet).
-class MeasurementRx : public QObject {
+class MeasurementRx : public QObject
+{
     Q_OBJECT
 public:
-    explicit MeasurementRx(MeasurementPtr value) : m_value(std::move(value)) {}
+    explicit MeasurementRx(MeasurementPtr value)
+        : m_value(std::move(value))
+    {
+    }
 
     const MeasurementPtr& value() const { return m_value; }
     void setValue(MeasurementPtr value)

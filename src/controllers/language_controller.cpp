@@ -7,16 +7,21 @@
 
 #include <optional>
 
-namespace {
+namespace
+{
 std::optional<QLocale> s_deviceLocale;
 }
 
 LanguageController::LanguageController(StorageService& storage, QString initial)
-    : m_storage(storage), m_language(std::move(initial))
+    : m_storage(storage)
+    , m_language(std::move(initial))
 {
 }
 
-QLocale LanguageController::deviceLocale() { return s_deviceLocale ? *s_deviceLocale : QLocale::system(); }
+QLocale LanguageController::deviceLocale()
+{
+    return s_deviceLocale ? *s_deviceLocale : QLocale::system();
+}
 
 void LanguageController::setDeviceLocaleForTesting(const QLocale* locale)
 {
@@ -53,7 +58,10 @@ void LanguageController::_loadLanguage()
     }
 }
 
-void LanguageController::_applyLanguage(const QString& language) { _applyLocale(localeFor(language)); }
+void LanguageController::_applyLanguage(const QString& language)
+{
+    _applyLocale(localeFor(language));
+}
 
 void LanguageController::_applyLocale(const QLocale& locale)
 {

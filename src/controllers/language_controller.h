@@ -9,14 +9,15 @@
 class StorageService;
 
 // The interface language: "system", "zh_CN", "zh_TW" or "en_US".
-class LanguageController : public QObject {
+class LanguageController : public QObject
+{
     Q_OBJECT
     Q_PROPERTY(QString language READ language NOTIFY languageChanged)
 public:
     LanguageController(StorageService& storage, QString initial = QStringLiteral("system"));
 
     void onInit() { _loadLanguage(); }
-    void onClose() {}
+    void onClose() { }
 
     QString language() const { return m_language; }
     QCoro::Task<void> setLanguage(QString language);

@@ -5,16 +5,21 @@
 
 #include <QPointer>
 
-namespace {
+namespace
+{
 ThemeController::TitleBarChannel s_channel;
 }
 
 ThemeController::ThemeController(StorageService& storage, QString initial)
-    : m_storage(storage), m_themeMode(std::move(initial))
+    : m_storage(storage)
+    , m_themeMode(std::move(initial))
 {
 }
 
-void ThemeController::setTitleBarChannel(TitleBarChannel channel) { s_channel = std::move(channel); }
+void ThemeController::setTitleBarChannel(TitleBarChannel channel)
+{
+    s_channel = std::move(channel);
+}
 
 ThemeController::Mode ThemeController::modeOf(const QString& text)
 {
@@ -25,7 +30,10 @@ ThemeController::Mode ThemeController::modeOf(const QString& text)
     return Mode::System;
 }
 
-ThemeController::Mode ThemeController::themeModeValue() const { return modeOf(m_themeMode); }
+ThemeController::Mode ThemeController::themeModeValue() const
+{
+    return modeOf(m_themeMode);
+}
 
 void ThemeController::onInit()
 {

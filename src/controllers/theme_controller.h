@@ -10,7 +10,8 @@
 class StorageService;
 
 // The theme the user chose: "light", "dark" or "system".
-class ThemeController : public QObject {
+class ThemeController : public QObject
+{
     Q_OBJECT
     Q_PROPERTY(QString themeMode READ themeMode NOTIFY themeModeChanged)
 public:
@@ -19,7 +20,7 @@ public:
     ThemeController(StorageService& storage, QString initial = QStringLiteral("light"));
 
     void onInit();
-    void onClose() {}
+    void onClose() { }
 
     QString themeMode() const { return m_themeMode; }
     // "light" and "dark" give their modes; any other text follows the system.

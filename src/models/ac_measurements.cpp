@@ -6,7 +6,8 @@
 
 namespace jr = json_reader;
 
-namespace {
+namespace
+{
 
 nlohmann::ordered_json optional(const std::optional<qint64>& v)
 {
@@ -15,9 +16,10 @@ nlohmann::ordered_json optional(const std::optional<qint64>& v)
 
 }
 
-ACVoltageCurrentPowerMeasurement::ACVoltageCurrentPowerMeasurement(QString deviceId, QDateTime timestamp,
-                                                                   ACVoltageCurrentPowerFields fields)
-    : MeasurementModel(std::move(deviceId), std::move(timestamp)), ACVoltageCurrentPowerFields(fields)
+ACVoltageCurrentPowerMeasurement::ACVoltageCurrentPowerMeasurement(
+    QString deviceId, QDateTime timestamp, ACVoltageCurrentPowerFields fields)
+    : MeasurementModel(std::move(deviceId), std::move(timestamp))
+    , ACVoltageCurrentPowerFields(fields)
 {
 }
 
@@ -42,8 +44,10 @@ ACVoltageCurrentPowerMeasurement ACVoltageCurrentPowerMeasurement::fromJson(cons
     return m;
 }
 
-SinglePhaseACMeasurement::SinglePhaseACMeasurement(QString deviceId, QDateTime timestamp, SinglePhaseACFields fields)
-    : MeasurementModel(std::move(deviceId), std::move(timestamp)), SinglePhaseACFields(fields)
+SinglePhaseACMeasurement::SinglePhaseACMeasurement(
+    QString deviceId, QDateTime timestamp, SinglePhaseACFields fields)
+    : MeasurementModel(std::move(deviceId), std::move(timestamp))
+    , SinglePhaseACFields(fields)
 {
 }
 
@@ -74,7 +78,8 @@ SinglePhaseACMeasurement SinglePhaseACMeasurement::fromJson(const nlohmann::json
     return m;
 }
 
-namespace {
+namespace
+{
 
 // The 27 integer fields in declaration and cache order.
 struct ThreePhaseKey {
@@ -83,36 +88,50 @@ struct ThreePhaseKey {
 };
 
 const ThreePhaseKey kThreePhaseKeys[] = {
-    {"acygzdl", &ThreePhaseACFields::acygzdl}, {"acwgzdl", &ThreePhaseACFields::acwgzdl},
-    {"aczyggl", &ThreePhaseACFields::aczyggl}, {"aczwggl", &ThreePhaseACFields::aczwggl},
-    {"acav", &ThreePhaseACFields::acav}, {"acac", &ThreePhaseACFields::acac},
-    {"acayggl", &ThreePhaseACFields::acayggl}, {"acawggl", &ThreePhaseACFields::acawggl},
-    {"acae", &ThreePhaseACFields::acae}, {"acaygdl", &ThreePhaseACFields::acaygdl},
-    {"acawgdl", &ThreePhaseACFields::acawgdl},
-    {"acbv", &ThreePhaseACFields::acbv}, {"acbc", &ThreePhaseACFields::acbc},
-    {"acbyggl", &ThreePhaseACFields::acbyggl}, {"acbwggl", &ThreePhaseACFields::acbwggl},
-    {"acbe", &ThreePhaseACFields::acbe}, {"acbygdl", &ThreePhaseACFields::acbygdl},
-    {"acbwgdl", &ThreePhaseACFields::acbwgdl},
-    {"accv", &ThreePhaseACFields::accv}, {"accc", &ThreePhaseACFields::accc},
-    {"accyggl", &ThreePhaseACFields::accyggl}, {"accwggl", &ThreePhaseACFields::accwggl},
-    {"acce", &ThreePhaseACFields::acce}, {"accygdl", &ThreePhaseACFields::accygdl},
-    {"accwgdl", &ThreePhaseACFields::accwgdl},
-    {"acpl", &ThreePhaseACFields::acpl}, {"acnc", &ThreePhaseACFields::acnc},
+    { "acygzdl", &ThreePhaseACFields::acygzdl },
+    { "acwgzdl", &ThreePhaseACFields::acwgzdl },
+    { "aczyggl", &ThreePhaseACFields::aczyggl },
+    { "aczwggl", &ThreePhaseACFields::aczwggl },
+    { "acav", &ThreePhaseACFields::acav },
+    { "acac", &ThreePhaseACFields::acac },
+    { "acayggl", &ThreePhaseACFields::acayggl },
+    { "acawggl", &ThreePhaseACFields::acawggl },
+    { "acae", &ThreePhaseACFields::acae },
+    { "acaygdl", &ThreePhaseACFields::acaygdl },
+    { "acawgdl", &ThreePhaseACFields::acawgdl },
+    { "acbv", &ThreePhaseACFields::acbv },
+    { "acbc", &ThreePhaseACFields::acbc },
+    { "acbyggl", &ThreePhaseACFields::acbyggl },
+    { "acbwggl", &ThreePhaseACFields::acbwggl },
+    { "acbe", &ThreePhaseACFields::acbe },
+    { "acbygdl", &ThreePhaseACFields::acbygdl },
+    { "acbwgdl", &ThreePhaseACFields::acbwgdl },
+    { "accv", &ThreePhaseACFields::accv },
+    { "accc", &ThreePhaseACFields::accc },
+    { "accyggl", &ThreePhaseACFields::accyggl },
+    { "accwggl", &ThreePhaseACFields::accwggl },
+    { "acce", &ThreePhaseACFields::acce },
+    { "accygdl", &ThreePhaseACFields::accygdl },
+    { "accwgdl", &ThreePhaseACFields::accwgdl },
+    { "acpl", &ThreePhaseACFields::acpl },
+    { "acnc", &ThreePhaseACFields::acnc },
 };
 
 const struct {
     const char* key;
     std::optional<qint64> ThreePhaseACFields::*field;
 } kThreePhaseTemperatures[] = {
-    {"acwda", &ThreePhaseACFields::acwda},
-    {"acwdb", &ThreePhaseACFields::acwdb},
-    {"acwdc", &ThreePhaseACFields::acwdc},
+    { "acwda", &ThreePhaseACFields::acwda },
+    { "acwdb", &ThreePhaseACFields::acwdb },
+    { "acwdc", &ThreePhaseACFields::acwdc },
 };
 
 }
 
-ThreePhaseACMeasurement::ThreePhaseACMeasurement(QString deviceId, QDateTime timestamp, ThreePhaseACFields fields)
-    : MeasurementModel(std::move(deviceId), std::move(timestamp)), ThreePhaseACFields(fields)
+ThreePhaseACMeasurement::ThreePhaseACMeasurement(
+    QString deviceId, QDateTime timestamp, ThreePhaseACFields fields)
+    : MeasurementModel(std::move(deviceId), std::move(timestamp))
+    , ThreePhaseACFields(fields)
 {
 }
 
@@ -137,9 +156,8 @@ ThreePhaseACMeasurement ThreePhaseACMeasurement::fromJson(const nlohmann::json& 
     return m;
 }
 
-
-ThreePhaseACMeasurement ThreePhaseACMeasurement::_fromCloudJson(const nlohmann::json& map, QString deviceId,
-                                                                QDateTime timestamp)
+ThreePhaseACMeasurement ThreePhaseACMeasurement::_fromCloudJson(
+    const nlohmann::json& map, QString deviceId, QDateTime timestamp)
 {
     ThreePhaseACMeasurement m;
     m.deviceId = std::move(deviceId);

@@ -12,10 +12,12 @@ struct ACVoltageCurrentPowerFields {
     double frequency = 0.0;
 };
 
-class ACVoltageCurrentPowerMeasurement : public MeasurementModel, public ACVoltageCurrentPowerFields {
+class ACVoltageCurrentPowerMeasurement : public MeasurementModel, public ACVoltageCurrentPowerFields
+{
 public:
     ACVoltageCurrentPowerMeasurement() = default;
-    ACVoltageCurrentPowerMeasurement(QString deviceId, QDateTime timestamp, ACVoltageCurrentPowerFields fields);
+    ACVoltageCurrentPowerMeasurement(
+        QString deviceId, QDateTime timestamp, ACVoltageCurrentPowerFields fields);
 
     nlohmann::ordered_json toJson() const override;
     static ACVoltageCurrentPowerMeasurement fromJson(const nlohmann::json& map);
@@ -23,16 +25,17 @@ public:
 
 // A6, A7.
 struct SinglePhaseACFields {
-    qint64 acvValue = 0;              // voltage, µV
-    qint64 accValue = 0;              // current, nA
-    qint64 acpValue = 0;              // active power, mW
-    qint64 acsValue = 0;              // apparent power, 0.001 VA
-    qint64 accosValue = 0;            // power factor, thousandths
-    qint64 aceValue = 0;              // energy, Wh
+    qint64 acvValue = 0; // voltage, µV
+    qint64 accValue = 0; // current, nA
+    qint64 acpValue = 0; // active power, mW
+    qint64 acsValue = 0; // apparent power, 0.001 VA
+    qint64 accosValue = 0; // power factor, thousandths
+    qint64 aceValue = 0; // energy, Wh
     std::optional<qint64> freqValue = {}; // frequency, 0.01 Hz; may be absent
 };
 
-class SinglePhaseACMeasurement : public MeasurementModel, public SinglePhaseACFields {
+class SinglePhaseACMeasurement : public MeasurementModel, public SinglePhaseACFields
+{
 public:
     SinglePhaseACMeasurement() = default;
     SinglePhaseACMeasurement(QString deviceId, QDateTime timestamp, SinglePhaseACFields fields);
@@ -58,7 +61,8 @@ struct ThreePhaseACFields {
     std::optional<qint64> acwda = {}, acwdb = {}, acwdc = {};
 };
 
-class ThreePhaseACMeasurement : public MeasurementModel, public ThreePhaseACFields {
+class ThreePhaseACMeasurement : public MeasurementModel, public ThreePhaseACFields
+{
 public:
     ThreePhaseACMeasurement() = default;
     ThreePhaseACMeasurement(QString deviceId, QDateTime timestamp, ThreePhaseACFields fields);
@@ -67,5 +71,6 @@ public:
     static ThreePhaseACMeasurement fromJson(const nlohmann::json& map);
     // The service's last data uses the cache keys but any number (truncated);
     // the time stamp and id come from the device record.
-    static ThreePhaseACMeasurement _fromCloudJson(const nlohmann::json& map, QString deviceId, QDateTime timestamp);
+    static ThreePhaseACMeasurement _fromCloudJson(
+        const nlohmann::json& map, QString deviceId, QDateTime timestamp);
 };

@@ -9,9 +9,10 @@
 
 namespace jr = json_reader;
 
-DCVoltageCurrentMeasurement::DCVoltageCurrentMeasurement(QString deviceId, QDateTime timestamp,
-                                                         DCVoltageCurrentFields fields)
-    : MeasurementModel(std::move(deviceId), std::move(timestamp)), DCVoltageCurrentFields(fields)
+DCVoltageCurrentMeasurement::DCVoltageCurrentMeasurement(
+    QString deviceId, QDateTime timestamp, DCVoltageCurrentFields fields)
+    : MeasurementModel(std::move(deviceId), std::move(timestamp))
+    , DCVoltageCurrentFields(fields)
 {
 }
 
@@ -34,8 +35,10 @@ DCVoltageCurrentMeasurement DCVoltageCurrentMeasurement::fromJson(const nlohmann
     return m;
 }
 
-TransmitterMeasurement::TransmitterMeasurement(QString deviceId, QDateTime timestamp, TransmitterFields fields)
-    : MeasurementModel(std::move(deviceId), std::move(timestamp)), TransmitterFields(std::move(fields))
+TransmitterMeasurement::TransmitterMeasurement(
+    QString deviceId, QDateTime timestamp, TransmitterFields fields)
+    : MeasurementModel(std::move(deviceId), std::move(timestamp))
+    , TransmitterFields(std::move(fields))
 {
     unit = cleanUnitString(unit);
 }
@@ -85,8 +88,10 @@ QString TransmitterMeasurement::measuredValueUnit() const
     return channel == 0 || channel == 2 ? QStringLiteral("V") : QStringLiteral("mA");
 }
 
-SingleVoltageMeasurement::SingleVoltageMeasurement(QString deviceId, QDateTime timestamp, SingleVoltageFields fields)
-    : MeasurementModel(std::move(deviceId), std::move(timestamp)), SingleVoltageFields(fields)
+SingleVoltageMeasurement::SingleVoltageMeasurement(
+    QString deviceId, QDateTime timestamp, SingleVoltageFields fields)
+    : MeasurementModel(std::move(deviceId), std::move(timestamp))
+    , SingleVoltageFields(fields)
 {
 }
 
@@ -105,9 +110,10 @@ SingleVoltageMeasurement SingleVoltageMeasurement::fromJson(const nlohmann::json
     return m;
 }
 
-MultiChannelDCMeasurement::MultiChannelDCMeasurement(QString deviceId, QDateTime timestamp,
-                                                     MultiChannelDCFields fields)
-    : MeasurementModel(std::move(deviceId), std::move(timestamp)), MultiChannelDCFields(fields)
+MultiChannelDCMeasurement::MultiChannelDCMeasurement(
+    QString deviceId, QDateTime timestamp, MultiChannelDCFields fields)
+    : MeasurementModel(std::move(deviceId), std::move(timestamp))
+    , MultiChannelDCFields(fields)
 {
 }
 
@@ -144,9 +150,10 @@ MultiChannelDCMeasurement MultiChannelDCMeasurement::fromJson(const nlohmann::js
     return m;
 }
 
-BatteryVoltageMeasurement::BatteryVoltageMeasurement(QString deviceId, QDateTime timestamp,
-                                                     BatteryVoltageFields fields)
-    : MeasurementModel(std::move(deviceId), std::move(timestamp)), BatteryVoltageFields(std::move(fields))
+BatteryVoltageMeasurement::BatteryVoltageMeasurement(
+    QString deviceId, QDateTime timestamp, BatteryVoltageFields fields)
+    : MeasurementModel(std::move(deviceId), std::move(timestamp))
+    , BatteryVoltageFields(std::move(fields))
 {
     cellVoltageRaw.resize(kCells, 0);
 }
@@ -192,9 +199,10 @@ QList<double> BatteryVoltageMeasurement::cellVoltages() const
     return out;
 }
 
-DCSignalSourceMeasurement::DCSignalSourceMeasurement(QString deviceId, QDateTime timestamp,
-                                                     DCSignalSourceFields fields)
-    : MeasurementModel(std::move(deviceId), std::move(timestamp)), DCSignalSourceFields(fields)
+DCSignalSourceMeasurement::DCSignalSourceMeasurement(
+    QString deviceId, QDateTime timestamp, DCSignalSourceFields fields)
+    : MeasurementModel(std::move(deviceId), std::move(timestamp))
+    , DCSignalSourceFields(fields)
 {
 }
 

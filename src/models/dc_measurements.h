@@ -6,12 +6,13 @@
 
 // D4, D5, D6.
 struct DCVoltageCurrentFields {
-    qint64 dcvValue = 0;  // voltage, µV
+    qint64 dcvValue = 0; // voltage, µV
     qint64 dcmaValue = 0; // current of the mA channel, nA
-    qint64 dcaValue = 0;  // current of the A channel, nA
+    qint64 dcaValue = 0; // current of the A channel, nA
 };
 
-class DCVoltageCurrentMeasurement : public MeasurementModel, public DCVoltageCurrentFields {
+class DCVoltageCurrentMeasurement : public MeasurementModel, public DCVoltageCurrentFields
+{
 public:
     DCVoltageCurrentMeasurement() = default;
     DCVoltageCurrentMeasurement(QString deviceId, QDateTime timestamp, DCVoltageCurrentFields fields);
@@ -22,15 +23,16 @@ public:
 
 // D9.
 struct TransmitterFields {
-    qint64 channel = 0;           // input mode: 0, 2 voltage; others current; 0, 1 carry a converted value
-    qint64 measuredValue = 0;     // µV on a voltage mode, µA on a current mode
+    qint64 channel = 0; // input mode: 0, 2 voltage; others current; 0, 1 carry a converted value
+    qint64 measuredValue = 0; // µV on a voltage mode, µA on a current mode
     qint64 convertedRawValue = 0; // magnitude of the converted value in 10^-decimals
-    qint64 convertedSign = 0;     // 1 when the converted value is negative
-    qint64 decimals = 0;          // decimal places of the converted value
-    QString unit = {};            // unit text of the converted value, cleaned
+    qint64 convertedSign = 0; // 1 when the converted value is negative
+    qint64 decimals = 0; // decimal places of the converted value
+    QString unit = {}; // unit text of the converted value, cleaned
 };
 
-class TransmitterMeasurement : public MeasurementModel, public TransmitterFields {
+class TransmitterMeasurement : public MeasurementModel, public TransmitterFields
+{
 public:
     TransmitterMeasurement() = default;
     // unit is passed through cleanUnitString.
@@ -52,7 +54,8 @@ struct SingleVoltageFields {
     qint64 voltageValue = 0; // mV
 };
 
-class SingleVoltageMeasurement : public MeasurementModel, public SingleVoltageFields {
+class SingleVoltageMeasurement : public MeasurementModel, public SingleVoltageFields
+{
 public:
     SingleVoltageMeasurement() = default;
     SingleVoltageMeasurement(QString deviceId, QDateTime timestamp, SingleVoltageFields fields);
@@ -63,9 +66,9 @@ public:
 
 // D7: two channels with energy counters.
 struct MultiChannelDCFields {
-    qint64 dcv1Value = 0;        // channel 1 voltage, mV
-    qint64 dci1Value = 0;        // channel 1 current, mA
-    qint64 dcp1Value = 0;        // channel 1 power, 0.01 W
+    qint64 dcv1Value = 0; // channel 1 voltage, mV
+    qint64 dci1Value = 0; // channel 1 current, mA
+    qint64 dcp1Value = 0; // channel 1 power, 0.01 W
     qint64 dce1ForwardValue = 0; // channel 1 forward energy, Wh
     qint64 dce1ReverseValue = 0; // channel 1 reverse energy, Wh
     qint64 dcv2Value = 0;
@@ -75,7 +78,8 @@ struct MultiChannelDCFields {
     qint64 dce2ReverseValue = 0;
 };
 
-class MultiChannelDCMeasurement : public MeasurementModel, public MultiChannelDCFields {
+class MultiChannelDCMeasurement : public MeasurementModel, public MultiChannelDCFields
+{
 public:
     MultiChannelDCMeasurement() = default;
     MultiChannelDCMeasurement(QString deviceId, QDateTime timestamp, MultiChannelDCFields fields);
@@ -89,15 +93,16 @@ struct BatteryVoltageFields {
     static constexpr int kCells = 32;
     static constexpr qint64 kNoSensor = 65535;
 
-    qint64 cellCount = 0;       // cells in series, 0..32
-    qint64 currentRaw = 0;      // pack current, 0.01 A
-    qint64 temp1Raw = 0;        // 0.1 ℃; kNoSensor = no sensor
-    qint64 temp2Raw = 0;        // 0.1 ℃; kNoSensor = no sensor
+    qint64 cellCount = 0; // cells in series, 0..32
+    qint64 currentRaw = 0; // pack current, 0.01 A
+    qint64 temp1Raw = 0; // 0.1 ℃; kNoSensor = no sensor
+    qint64 temp2Raw = 0; // 0.1 ℃; kNoSensor = no sensor
     qint64 totalVoltageRaw = 0; // pack voltage, 0.01 V
     QList<qint64> cellVoltageRaw = QList<qint64>(kCells, 0); // mV, cell 1 first
 };
 
-class BatteryVoltageMeasurement : public MeasurementModel, public BatteryVoltageFields {
+class BatteryVoltageMeasurement : public MeasurementModel, public BatteryVoltageFields
+{
 public:
     BatteryVoltageMeasurement() = default;
     // cellVoltageRaw is padded with zeros or cut to exactly 32 entries.
@@ -112,11 +117,12 @@ public:
 
 // G4, and the H5 in its signal-source mode.
 struct DCSignalSourceFields {
-    qint64 voltageRaw = 0;   // output voltage, 0.1 V
+    qint64 voltageRaw = 0; // output voltage, 0.1 V
     qint64 currentMaRaw = 0; // output current, 0.1 mA
 };
 
-class DCSignalSourceMeasurement : public MeasurementModel, public DCSignalSourceFields {
+class DCSignalSourceMeasurement : public MeasurementModel, public DCSignalSourceFields
+{
 public:
     DCSignalSourceMeasurement() = default;
     DCSignalSourceMeasurement(QString deviceId, QDateTime timestamp, DCSignalSourceFields fields);

@@ -15,16 +15,19 @@ ConnectionType ConnectionTypeUtil::fromDeviceId(const QString& deviceId)
 QString ConnectionTypeUtil::name(ConnectionType type)
 {
     switch (type) {
-    case ConnectionType::wifi: return QStringLiteral("wifi");
-    case ConnectionType::lte4g: return QStringLiteral("lte4g");
-    case ConnectionType::unknown: break;
+    case ConnectionType::wifi:
+        return QStringLiteral("wifi");
+    case ConnectionType::lte4g:
+        return QStringLiteral("lte4g");
+    case ConnectionType::unknown:
+        break;
     }
     return QStringLiteral("unknown");
 }
 
 bool ConnectionTypeUtil::fromName(const QString& text, ConnectionType* type)
 {
-    for (ConnectionType t : {ConnectionType::wifi, ConnectionType::lte4g, ConnectionType::unknown}) {
+    for (ConnectionType t : { ConnectionType::wifi, ConnectionType::lte4g, ConnectionType::unknown }) {
         if (name(t) == text) {
             *type = t;
             return true;
@@ -33,7 +36,10 @@ bool ConnectionTypeUtil::fromName(const QString& text, ConnectionType* type)
     return false;
 }
 
-QString ConnectionTypeUtil::printed(ConnectionType type) { return QStringLiteral("ConnectionType.") + name(type); }
+QString ConnectionTypeUtil::printed(ConnectionType type)
+{
+    return QStringLiteral("ConnectionType.") + name(type);
+}
 
 QString DeviceId::modelCode(const QString& deviceId)
 {

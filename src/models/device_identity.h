@@ -5,7 +5,8 @@
 // How a device reaches the service; the third character of its id tells it.
 enum class ConnectionType { wifi, lte4g, unknown };
 
-class ConnectionTypeUtil {
+class ConnectionTypeUtil
+{
 public:
     // Third character "A"/"a": wifi; "B"/"b": lte4g; anything else, or an id
     // shorter than 3 characters: unknown.
@@ -19,7 +20,8 @@ public:
 };
 
 // Device ids are 10 ASCII characters: model code (2), connection letter, rest.
-class DeviceId {
+class DeviceId
+{
 public:
     // The first two characters upper-cased, or "UNKNOWN" for a shorter id.
     static QString modelCode(const QString& deviceId);

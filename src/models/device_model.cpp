@@ -9,14 +9,17 @@
 namespace jr = json_reader;
 
 DeviceModel::DeviceModel(QString deviceId, QString deviceName, QString deviceType)
-    : deviceType(std::move(deviceType)),
-      connectionType(ConnectionTypeUtil::fromDeviceId(deviceId)),
-      deviceName(std::move(deviceName)),
-      deviceId(std::move(deviceId))
+    : deviceType(std::move(deviceType))
+    , connectionType(ConnectionTypeUtil::fromDeviceId(deviceId))
+    , deviceName(std::move(deviceName))
+    , deviceId(std::move(deviceId))
 {
 }
 
-QString DeviceModel::_extractDeviceTypeFromId(const QString& deviceId) { return DeviceId::modelCode(deviceId); }
+QString DeviceModel::_extractDeviceTypeFromId(const QString& deviceId)
+{
+    return DeviceId::modelCode(deviceId);
+}
 
 DeviceModel DeviceModel::copyWith(const DeviceModelChanges& c) const
 {
@@ -56,16 +59,22 @@ DeviceModel DeviceModel::copyWith(const DeviceModelChanges& c) const
     return d;
 }
 
-namespace {
+namespace
+{
 
-template <class T, class F>
-nlohmann::ordered_json orNull(const std::optional<T>& v, F convert)
+template <class T, class F> nlohmann::ordered_json orNull(const std::optional<T>& v, F convert)
 {
     return v ? nlohmann::ordered_json(convert(*v)) : nlohmann::ordered_json(nullptr);
 }
 
-std::string timeText(const QDateTime& t) { return jr::isoTime(t).toStdString(); }
-std::string str(const QString& t) { return t.toStdString(); }
+std::string timeText(const QDateTime& t)
+{
+    return jr::isoTime(t).toStdString();
+}
+std::string str(const QString& t)
+{
+    return t.toStdString();
+}
 
 // A date of the cache form; a failure is logged and leaves the field none.
 std::optional<QDateTime> cachedTime(const nlohmann::json& j, const char* key, const char16_t* failureLine)

@@ -41,7 +41,8 @@ struct DeviceModelChanges {
 // Both readers throw JsonFormatError on a wrong type; the cloud reader catches
 // and logs failures inside "last_data" and the three dates, the cache reader
 // those of the three dates.
-class DeviceModel {
+class DeviceModel
+{
 public:
     DeviceModel() = default;
     // connectionType is derived from the id.
@@ -85,7 +86,7 @@ public:
     // when the map lacks the keys of its model. Throws JsonFormatError on a
     // wrong type inside the map.
     static MeasurementPtr _parseLastDataFromV2(const nlohmann::json& lastData, const QString& modelCode,
-                                               const QString& deviceId, const std::optional<QDateTime>& time);
+        const QString& deviceId, const std::optional<QDateTime>& time);
 
     // Cache form.
     nlohmann::ordered_json toJson() const;

@@ -13,7 +13,8 @@
 
 namespace jr = json_reader;
 
-namespace {
+namespace
+{
 
 void logFailure(const char16_t* line, const std::exception& e)
 {
@@ -46,8 +47,8 @@ qint64 lenientVoltage(const nlohmann::json& v)
 
 }
 
-MeasurementPtr DeviceModel::_parseLastDataFromV2(const nlohmann::json& m, const QString& code,
-                                                 const QString& id, const std::optional<QDateTime>& time)
+MeasurementPtr DeviceModel::_parseLastDataFromV2(
+    const nlohmann::json& m, const QString& code, const QString& id, const std::optional<QDateTime>& time)
 {
     const QDateTime ts = time ? *time : QDateTime::currentDateTime();
     auto has = [&](const char* key) { return jr::has(m, key); };
@@ -65,76 +66,75 @@ MeasurementPtr DeviceModel::_parseLastDataFromV2(const nlohmann::json& m, const 
     if (code == QLatin1String("D7")) {
         MultiChannelDCFields f;
         if (has("dcv1_value")) {
-            f = {integer("dcv1_value"), integer("dci1_value"), integer("dcp1_value"),
-                 integer("dce1_forward_value"), integer("dce1_reverse_value"), integer("dcv2_value"),
-                 integer("dci2_value"), integer("dcp2_value"), integer("dce2_forward_value"),
-                 integer("dce2_reverse_value")};
+            f = { integer("dcv1_value"), integer("dci1_value"), integer("dcp1_value"),
+                integer("dce1_forward_value"), integer("dce1_reverse_value"), integer("dcv2_value"),
+                integer("dci2_value"), integer("dcp2_value"), integer("dce2_forward_value"),
+                integer("dce2_reverse_value") };
         } else if (has("dcv1")) {
-            f = {num("dcv1"), num("dca1"), num("dcp1"), num("forward1"), num("reverse1"),
-                 num("dcv2"), num("dca2"), num("dcp2"), num("forward2"), num("reverse2")};
+            f = { num("dcv1"), num("dca1"), num("dcp1"), num("forward1"), num("reverse1"), num("dcv2"),
+                num("dca2"), num("dcp2"), num("forward2"), num("reverse2") };
         } else {
             return nullptr;
         }
         return std::make_shared<const MultiChannelDCMeasurement>(id, ts, f);
     }
-    if (isOneOf(code, {"D3", "A3"})) {
+    if (isOneOf(code, { "D3", "A3" })) {
         const auto* v = jr::find(m, "voltage_value");
         if (!v)
             v = jr::find(m, "voltage");
         if (!v)
             return nullptr;
-        return std::make_shared<const SingleVoltageMeasurement>(id, ts, SingleVoltageFields{lenientVoltage(*v)});
+        return std::make_shared<const SingleVoltageMeasurement>(
+            id, ts, SingleVoltageFields { lenientVoltage(*v) });
     }
     if (code == QLatin1String("D9")) {
         if (!has("meas_value"))
             return nullptr;
         const qint64 converted = integer("convert_value");
-        return std::make_shared<const TransmitterMeasurement>(
-            id, ts,
-            TransmitterFields{.channel = integer("channel"),
-                              .measuredValue = integer("meas_value"),
-                              .convertedRawValue = jr::magnitude(converted),
-                              .convertedSign = converted < 0 ? 1 : 0,
-                              .decimals = integer("decimals"),
-                              .unit = jr::text(m, "unit")});
+        return std::make_shared<const TransmitterMeasurement>(id, ts,
+            TransmitterFields { .channel = integer("channel"),
+                .measuredValue = integer("meas_value"),
+                .convertedRawValue = jr::magnitude(converted),
+                .convertedSign = converted < 0 ? 1 : 0,
+                .decimals = integer("decimals"),
+                .unit = jr::text(m, "unit") });
     }
-    if (isOneOf(code, {"D4", "D5", "D6"})) {
+    if (isOneOf(code, { "D4", "D5", "D6" })) {
         if (!has("dcv_value"))
             return nullptr;
-        return std::make_shared<const DCVoltageCurrentMeasurement>(
-            id, ts, DCVoltageCurrentFields{integer("dcv_value"), integer("dcma_value"), integer("dca_value")});
+        return std::make_shared<const DCVoltageCurrentMeasurement>(id, ts,
+            DCVoltageCurrentFields { integer("dcv_value"), integer("dcma_value"), integer("dca_value") });
     }
-    if (isOneOf(code, {"A6", "A7"})) {
+    if (isOneOf(code, { "A6", "A7" })) {
         if (!has("acv_value"))
             return nullptr;
-        return std::make_shared<const SinglePhaseACMeasurement>(
-            id, ts,
-            SinglePhaseACFields{integer("acv_value"), integer("acc_value"), integer("acp_value"),
-                                integer("acs_value"), integer("accos_value"), integer("ace_value"),
-                                integer("freq_value")});
+        return std::make_shared<const SinglePhaseACMeasurement>(id, ts,
+            SinglePhaseACFields { integer("acv_value"), integer("acc_value"), integer("acp_value"),
+                integer("acs_value"), integer("accos_value"), integer("ace_value"), integer("freq_value") });
     }
-    if (isOneOf(code, {"A8", "A9"})) {
+    if (isOneOf(code, { "A8", "A9" })) {
         if (!has("acav") && !has("acav_value"))
             return nullptr;
-        return std::make_shared<const ThreePhaseACMeasurement>(ThreePhaseACMeasurement::_fromCloudJson(m, id, ts));
+        return std::make_shared<const ThreePhaseACMeasurement>(
+            ThreePhaseACMeasurement::_fromCloudJson(m, id, ts));
     }
     if (code == QLatin1String("E5")) {
         if (!has("temp1") || !has("temp2"))
             return nullptr;
         return std::make_shared<const TwoChannelTemperatureMeasurement>(
-            id, ts, TwoChannelTemperatureFields{num("temp1"), num("temp2")});
+            id, ts, TwoChannelTemperatureFields { num("temp1"), num("temp2") });
     }
     if (code == QLatin1String("E6")) {
         if (!has("temp") || !has("humidity"))
             return nullptr;
         return std::make_shared<const TemperatureHumidityMeasurement>(
-            id, ts, TemperatureHumidityFields{num("temp"), num("humidity")});
+            id, ts, TemperatureHumidityFields { num("temp"), num("humidity") });
     }
     if (code == QLatin1String("G4")) {
         if (!has("voltage") || !has("current_ma"))
             return nullptr;
         return std::make_shared<const DCSignalSourceMeasurement>(
-            id, ts, DCSignalSourceFields{num("voltage"), num("current_ma")});
+            id, ts, DCSignalSourceFields { num("voltage"), num("current_ma") });
     }
     if (code == QLatin1String("D8")) {
         if (!has("zdy") || !has("djdy"))
@@ -156,7 +156,7 @@ MeasurementPtr DeviceModel::_parseLastDataFromV2(const nlohmann::json& m, const 
     if (code == QLatin1String("R5")) {
         if (!has("state"))
             return nullptr;
-        return std::make_shared<const RelayMeasurement>(id, ts, RelayFields{num("state")});
+        return std::make_shared<const RelayMeasurement>(id, ts, RelayFields { num("state") });
     }
     return nullptr;
 }

@@ -24,7 +24,8 @@ struct DeviceSettingsChanges {
 
 // Per-device view settings of the live panels and history pages; the
 // preference store keeps one per device. The JSON keys are the field names.
-class DeviceSettings {
+class DeviceSettings
+{
 public:
     QString deviceId;
     bool hideButtonPanel = false;
@@ -34,12 +35,15 @@ public:
     bool markWithoutNote = false;
     bool listOnlyMarked = false;
     std::optional<QString> lastQueryStartTime; // ISO-8601 text
-    std::optional<QString> lastQueryEndTime;   // ISO-8601 text
+    std::optional<QString> lastQueryEndTime; // ISO-8601 text
     // 32 characters; character i "1" when battery cell i+1 is shown.
     std::optional<QString> battVisibleCellIndices;
 
     DeviceSettings() = default;
-    explicit DeviceSettings(QString deviceId) : deviceId(std::move(deviceId)) {}
+    explicit DeviceSettings(QString deviceId)
+        : deviceId(std::move(deviceId))
+    {
+    }
 
     // Strict: flags must be booleans and texts text, else JsonFormatError.
     // Absent keys take the defaults above (the id: the empty text).

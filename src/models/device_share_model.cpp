@@ -6,7 +6,8 @@
 
 namespace jr = json_reader;
 
-namespace {
+namespace
+{
 
 DeviceShareModel read(const nlohmann::json& j, const char* phoneKey)
 {
@@ -24,5 +25,11 @@ DeviceShareModel read(const nlohmann::json& j, const char* phoneKey)
 
 }
 
-DeviceShareModel DeviceShareModel::fromReceivedJson(const nlohmann::json& j) { return read(j, "share_phone_number"); }
-DeviceShareModel DeviceShareModel::fromMySharedJson(const nlohmann::json& j) { return read(j, "shared_phone_number"); }
+DeviceShareModel DeviceShareModel::fromReceivedJson(const nlohmann::json& j)
+{
+    return read(j, "share_phone_number");
+}
+DeviceShareModel DeviceShareModel::fromMySharedJson(const nlohmann::json& j)
+{
+    return read(j, "shared_phone_number");
+}

@@ -12,7 +12,8 @@
 
 namespace jr = json_reader;
 
-namespace {
+namespace
+{
 
 bool channelFlag(const nlohmann::json& j, const char* key)
 {
@@ -123,22 +124,39 @@ nlohmann::ordered_json ExceedLimitV2::toJson() const
 qint64 ExceedFunctionCode::factor(qint64 code)
 {
     switch (code) {
-    case 1: case 2: case 4: case 8: case 9: case 10: case 11: case 21:
+    case 1:
+    case 2:
+    case 4:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 21:
         return 1000000;
-    case 3: case 5: case 6: case 7:
+    case 3:
+    case 5:
+    case 6:
+    case 7:
         return 1000000000;
-    case 12: case 13: case 14: case 20:
+    case 12:
+    case 13:
+    case 14:
+    case 20:
         return 1000;
     default:
         return 1;
     }
 }
 
-double ExceedFunctionCode::rawToDisplay(qint64 raw, qint64 code) { return double(raw) / double(factor(code)); }
+double ExceedFunctionCode::rawToDisplay(qint64 raw, qint64 code)
+{
+    return double(raw) / double(factor(code));
+}
 
 std::optional<qint64> ExceedFunctionCode::displayTextToRaw(const QString& text, qint64 code)
 {
-    static const QRegularExpression re(QStringLiteral(R"(^\s*([+-]?)(\d*)(?:\.(\d*))?(?:[eE]([+-]?\d{1,4}))?\s*$)"));
+    static const QRegularExpression re(
+        QStringLiteral(R"(^\s*([+-]?)(\d*)(?:\.(\d*))?(?:[eE]([+-]?\d{1,4}))?\s*$)"));
     const auto m = re.match(text);
     if (!m.hasMatch())
         return std::nullopt;
@@ -180,8 +198,9 @@ std::optional<qint64> ExceedFunctionCode::displayTextToRaw(const QString& text, 
     if (negative) {
         if (magnitude > quint64(std::numeric_limits<qint64>::max()) + 1)
             return std::nullopt;
-        return magnitude == quint64(std::numeric_limits<qint64>::max()) + 1 ? std::numeric_limits<qint64>::min()
-                                                                            : -qint64(magnitude);
+        return magnitude == quint64(std::numeric_limits<qint64>::max()) + 1
+            ? std::numeric_limits<qint64>::min()
+            : -qint64(magnitude);
     }
     if (magnitude > quint64(std::numeric_limits<qint64>::max()))
         return std::nullopt;

@@ -11,11 +11,11 @@
 
 // The limits of one measured quantity, raw as the service stores them.
 struct ExceedLimitChannel {
-    QString channelName;        // e.g. "电压", "电流mA", "温度", "湿度", "转换值"
-    qint64 exceedFun = 0;       // exceed function code (ExceedFunctionCode)
-    bool exceedUpperB = false;  // upper limit switched on
+    QString channelName; // e.g. "电压", "电流mA", "温度", "湿度", "转换值"
+    qint64 exceedFun = 0; // exceed function code (ExceedFunctionCode)
+    bool exceedUpperB = false; // upper limit switched on
     qint64 exceedUpperValue = 0;
-    bool exceedLowerB = false;  // lower limit switched on
+    bool exceedLowerB = false; // lower limit switched on
     qint64 exceedLowerValue = 0;
 
     // Flags: a boolean, or an integer (1 = on) or absent; anything else, like
@@ -57,7 +57,8 @@ struct ExceedLimitV2 {
 // Factors between a raw limit and the displayed one (raw = displayed × factor).
 // Codes 1–14 are the multimeter gears, reused by the collectors; 20 humidity,
 // 21 the transmitter's converted value; any other code has the factor 1.
-class ExceedFunctionCode {
+class ExceedFunctionCode
+{
 public:
     static qint64 factor(qint64 code);
     static double rawToDisplay(qint64 raw, qint64 code);

@@ -8,9 +8,11 @@
 #include <cmath>
 #include <limits>
 
-namespace json_reader {
+namespace json_reader
+{
 
-namespace {
+namespace
+{
 
 [[noreturn]] void fail(const char* key, const char* expected, const Json& v)
 {
@@ -64,7 +66,10 @@ const Json* find(const Json& o, const char* key)
     return &*it;
 }
 
-bool has(const Json& o, const char* key) { return find(o, key) != nullptr; }
+bool has(const Json& o, const char* key)
+{
+    return find(o, key) != nullptr;
+}
 
 qint64 integer(const Json& o, const char* key, qint64 def)
 {
@@ -108,7 +113,8 @@ qint64 lenientInteger(const Json& o, const char* key)
     const Json* v = find(o, key);
     if (!v || !v->is_number_integer())
         return 0;
-    if (v->is_number_unsigned() && v->get<std::uint64_t>() > std::uint64_t(std::numeric_limits<qint64>::max()))
+    if (v->is_number_unsigned()
+        && v->get<std::uint64_t>() > std::uint64_t(std::numeric_limits<qint64>::max()))
         return 0;
     return v->get<std::int64_t>();
 }
@@ -150,7 +156,10 @@ bool boolean(const Json& o, const char* key, bool def)
     return v->get<bool>();
 }
 
-bool intFlag(const Json& o, const char* key) { return integer(o, key, 0) == 1; }
+bool intFlag(const Json& o, const char* key)
+{
+    return integer(o, key, 0) == 1;
+}
 
 std::optional<QDateTime> optTime(const Json& o, const char* key)
 {

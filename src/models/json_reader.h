@@ -17,7 +17,8 @@
 // Strict readers end the reading with a JsonFormatError on a value of the wrong
 // type; the callers decide what survives (a whole list, one field, nothing).
 
-namespace json_reader {
+namespace json_reader
+{
 
 using Json = nlohmann::json;
 

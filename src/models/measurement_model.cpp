@@ -10,7 +10,8 @@
 namespace jr = json_reader;
 
 MeasurementModel::MeasurementModel(QString deviceId, QDateTime timestamp)
-    : deviceId(std::move(deviceId)), timestamp(std::move(timestamp))
+    : deviceId(std::move(deviceId))
+    , timestamp(std::move(timestamp))
 {
 }
 
@@ -34,7 +35,10 @@ BasicMeasurement::BasicMeasurement(QString deviceId, QDateTime timestamp)
 {
 }
 
-nlohmann::ordered_json BasicMeasurement::toJson() const { return baseJson(); }
+nlohmann::ordered_json BasicMeasurement::toJson() const
+{
+    return baseJson();
+}
 
 BasicMeasurement BasicMeasurement::fromJson(const nlohmann::json& map)
 {
@@ -43,10 +47,10 @@ BasicMeasurement BasicMeasurement::fromJson(const nlohmann::json& map)
     return m;
 }
 
-namespace {
+namespace
+{
 
-template <class T>
-MeasurementPtr read(const nlohmann::json& map)
+template <class T> MeasurementPtr read(const nlohmann::json& map)
 {
     return std::make_shared<const T>(T::fromJson(map));
 }

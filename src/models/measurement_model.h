@@ -21,7 +21,8 @@ using MeasurementPtr = std::shared_ptr<const MeasurementModel>;
 // Cache readers (each subclass's static fromJson) throw JsonFormatError on a
 // key of the wrong type or a time stamp that does not parse. A JSON null counts
 // as an absent key. An absent "timestamp" gives the present local time.
-class MeasurementModel {
+class MeasurementModel
+{
 public:
     virtual ~MeasurementModel() = default;
 
@@ -48,7 +49,8 @@ protected:
 
 // The record of a model without one of its own (U4, unknown codes) when a
 // cached value is read back.
-class BasicMeasurement : public MeasurementModel {
+class BasicMeasurement : public MeasurementModel
+{
 public:
     BasicMeasurement() = default;
     BasicMeasurement(QString deviceId, QDateTime timestamp);

@@ -9,7 +9,8 @@
 namespace jr = json_reader;
 
 MultimeterMeasurement::MultimeterMeasurement(QString deviceId, QDateTime timestamp, MultimeterFields fields)
-    : MeasurementModel(std::move(deviceId), std::move(timestamp)), MultimeterFields(fields)
+    : MeasurementModel(std::move(deviceId), std::move(timestamp))
+    , MultimeterFields(fields)
 {
 }
 
@@ -30,9 +31,10 @@ MultimeterMeasurement MultimeterMeasurement::fromJson(const nlohmann::json& map)
     return m;
 }
 
-MultimeterNoLcdMeasurement::MultimeterNoLcdMeasurement(QString deviceId, QDateTime timestamp,
-                                                       MultimeterNoLcdFields fields)
-    : MeasurementModel(std::move(deviceId), std::move(timestamp)), MultimeterNoLcdFields(fields)
+MultimeterNoLcdMeasurement::MultimeterNoLcdMeasurement(
+    QString deviceId, QDateTime timestamp, MultimeterNoLcdFields fields)
+    : MeasurementModel(std::move(deviceId), std::move(timestamp))
+    , MultimeterNoLcdFields(fields)
 {
 }
 
@@ -69,7 +71,8 @@ MultimeterNoLcdMeasurement MultimeterNoLcdMeasurement::fromJson(const nlohmann::
     return m;
 }
 
-namespace {
+namespace
+{
 
 qint64 scaled(qint64 v, qint64 factor)
 {
@@ -83,14 +86,28 @@ qint64 scaled(qint64 v, qint64 factor)
 // whose value is never scaled.
 const qint64* unitGroup(qint64 gear)
 {
-    static const qint64 voltage[3] = {1, 2, 3};
-    static const qint64 current[3] = {4, 5, 6};
-    static const qint64 resistance[3] = {8, 9, 10};
+    static const qint64 voltage[3] = { 1, 2, 3 };
+    static const qint64 current[3] = { 4, 5, 6 };
+    static const qint64 resistance[3] = { 8, 9, 10 };
     switch (gear) {
-    case 1: case 2: case 10: case 12: case 13: return voltage;
-    case 3: case 4: case 5: case 6: case 7: return current;
-    case 8: case 9: case 11: return resistance;
-    default: return nullptr;
+    case 1:
+    case 2:
+    case 10:
+    case 12:
+    case 13:
+        return voltage;
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+        return current;
+    case 8:
+    case 9:
+    case 11:
+        return resistance;
+    default:
+        return nullptr;
     }
 }
 
@@ -123,25 +140,43 @@ qint64 MultimeterNoLcdMeasurement::_clzData() const
 QString MultimeterNoLcdMeasurement::gearDisplayName(qint64 gear)
 {
     switch (gear) {
-    case 1: return QStringLiteral("直流电压");
-    case 2: return QStringLiteral("交流电压");
-    case 3: return QStringLiteral("直流电流uA");
-    case 4: return QStringLiteral("直流电流mA");
-    case 5: return QStringLiteral("直流电流A");
-    case 6: return QStringLiteral("交流电流mA");
-    case 7: return QStringLiteral("交流电流A");
-    case 8: return QStringLiteral("两线电阻");
-    case 9: return QStringLiteral("四线电阻");
-    case 10: return QStringLiteral("二极管");
-    case 11: return QStringLiteral("蜂鸣器");
-    case 12: return QStringLiteral("直流功率");
-    case 13: return QStringLiteral("交流功率");
-    case 14: return QStringLiteral("温度测量");
-    default: return QStringLiteral("空闲");
+    case 1:
+        return QStringLiteral("直流电压");
+    case 2:
+        return QStringLiteral("交流电压");
+    case 3:
+        return QStringLiteral("直流电流uA");
+    case 4:
+        return QStringLiteral("直流电流mA");
+    case 5:
+        return QStringLiteral("直流电流A");
+    case 6:
+        return QStringLiteral("交流电流mA");
+    case 7:
+        return QStringLiteral("交流电流A");
+    case 8:
+        return QStringLiteral("两线电阻");
+    case 9:
+        return QStringLiteral("四线电阻");
+    case 10:
+        return QStringLiteral("二极管");
+    case 11:
+        return QStringLiteral("蜂鸣器");
+    case 12:
+        return QStringLiteral("直流功率");
+    case 13:
+        return QStringLiteral("交流功率");
+    case 14:
+        return QStringLiteral("温度测量");
+    default:
+        return QStringLiteral("空闲");
     }
 }
 
-QString MultimeterNoLcdMeasurement::gearDisplayName() const { return gearDisplayName(gear); }
+QString MultimeterNoLcdMeasurement::gearDisplayName() const
+{
+    return gearDisplayName(gear);
+}
 
 QString MultimeterNoLcdMeasurement::displayValueString() const
 {
@@ -151,8 +186,11 @@ QString MultimeterNoLcdMeasurement::displayValueString() const
     const double d = double(v);
     const qint64 a = jr::magnitude(v);
     switch (gear) {
-    case 1: case 2: case 10:
-    case 12: case 13: {
+    case 1:
+    case 2:
+    case 10:
+    case 12:
+    case 13: {
         const bool power = gear >= 12;
         if (v == kOverload)
             return gear == 10 ? overload : dashes;
@@ -164,7 +202,11 @@ QString MultimeterNoLcdMeasurement::displayValueString() const
             return fixed(d / 1e6, 3, power ? " W" : " V");
         return fixed(d / 1e6, 2, power ? " W" : " V");
     }
-    case 3: case 4: case 5: case 6: case 7:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
         if (v == kOverload)
             return dashes;
         if (a < 1000000)
@@ -174,7 +216,9 @@ QString MultimeterNoLcdMeasurement::displayValueString() const
         if (a < 1000000000)
             return fixed(d / 1e6, 2, " mA");
         return fixed(d / 1e9, 4, " A");
-    case 8: case 9: case 11:
+    case 8:
+    case 9:
+    case 11:
         if (v == kOverload)
             return overload;
         if (a < 1000000000LL)

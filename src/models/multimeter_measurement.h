@@ -4,11 +4,12 @@
 
 // The older multimeter record, read only from a cache entry without the newer keys.
 struct MultimeterFields {
-    qint64 measuredFun = 0;   // measuring function code
+    qint64 measuredFun = 0; // measuring function code
     qint64 measuredValue = 0; // reading, as the service gave it
 };
 
-class MultimeterMeasurement : public MeasurementModel, public MultimeterFields {
+class MultimeterMeasurement : public MeasurementModel, public MultimeterFields
+{
 public:
     MultimeterMeasurement() = default;
     MultimeterMeasurement(QString deviceId, QDateTime timestamp, MultimeterFields fields);
@@ -21,13 +22,14 @@ public:
 // One reading of the H4 multimeter, or of the H5 in its multimeter modes.
 struct MultimeterNoLcdFields {
     qint64 frequency = 0; // the frame's 16-bit frequency value, kept and cached, never shown
-    qint64 gear = 0;      // measuring function (gear) code 1..14; anything else is idle
-    qint64 sign = 0;      // 1 when the reading is negative
-    qint64 rawValue = 0;  // magnitude in the unit `unit` names; kOverload = overload
-    qint64 unit = 0;      // unit code; 0: already in the gear's base unit
+    qint64 gear = 0; // measuring function (gear) code 1..14; anything else is idle
+    qint64 sign = 0; // 1 when the reading is negative
+    qint64 rawValue = 0; // magnitude in the unit `unit` names; kOverload = overload
+    qint64 unit = 0; // unit code; 0: already in the gear's base unit
 };
 
-class MultimeterNoLcdMeasurement : public MeasurementModel, public MultimeterNoLcdFields {
+class MultimeterNoLcdMeasurement : public MeasurementModel, public MultimeterNoLcdFields
+{
 public:
     static constexpr qint64 kOverload = 0xFFFFFFFFLL;
 

@@ -12,7 +12,7 @@ NotificationContact NotificationContact::fromJson(const nlohmann::json& j)
         throw JsonFormatError("a contact lacks \"id\"");
     if (!jr::has(j, "value"))
         throw JsonFormatError("a contact lacks \"value\"");
-    return NotificationContact{jr::integer(j, "id"), jr::text(j, "value")};
+    return NotificationContact { jr::integer(j, "id"), jr::text(j, "value") };
 }
 
 nlohmann::ordered_json NotificationContact::toJson() const
@@ -23,7 +23,8 @@ nlohmann::ordered_json NotificationContact::toJson() const
     return j;
 }
 
-namespace {
+namespace
+{
 
 QList<NotificationContact> contacts(const nlohmann::json& j, const char* key)
 {

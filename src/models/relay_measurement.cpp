@@ -7,7 +7,8 @@
 namespace jr = json_reader;
 
 RelayMeasurement::RelayMeasurement(QString deviceId, QDateTime timestamp, RelayFields fields)
-    : MeasurementModel(std::move(deviceId), std::move(timestamp)), RelayFields(fields)
+    : MeasurementModel(std::move(deviceId), std::move(timestamp))
+    , RelayFields(fields)
 {
 }
 

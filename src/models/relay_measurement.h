@@ -7,7 +7,8 @@ struct RelayFields {
     qint64 relayStatus = 0; // bit 0: relay 1 on; bit 1: relay 2 on
 };
 
-class RelayMeasurement : public MeasurementModel, public RelayFields {
+class RelayMeasurement : public MeasurementModel, public RelayFields
+{
 public:
     RelayMeasurement() = default;
     RelayMeasurement(QString deviceId, QDateTime timestamp, RelayFields fields);

@@ -6,9 +6,10 @@
 
 namespace jr = json_reader;
 
-TemperatureHumidityMeasurement::TemperatureHumidityMeasurement(QString deviceId, QDateTime timestamp,
-                                                               TemperatureHumidityFields fields)
-    : MeasurementModel(std::move(deviceId), std::move(timestamp)), TemperatureHumidityFields(fields)
+TemperatureHumidityMeasurement::TemperatureHumidityMeasurement(
+    QString deviceId, QDateTime timestamp, TemperatureHumidityFields fields)
+    : MeasurementModel(std::move(deviceId), std::move(timestamp))
+    , TemperatureHumidityFields(fields)
 {
 }
 
@@ -29,9 +30,10 @@ TemperatureHumidityMeasurement TemperatureHumidityMeasurement::fromJson(const nl
     return m;
 }
 
-TwoChannelTemperatureMeasurement::TwoChannelTemperatureMeasurement(QString deviceId, QDateTime timestamp,
-                                                                   TwoChannelTemperatureFields fields)
-    : MeasurementModel(std::move(deviceId), std::move(timestamp)), TwoChannelTemperatureFields(fields)
+TwoChannelTemperatureMeasurement::TwoChannelTemperatureMeasurement(
+    QString deviceId, QDateTime timestamp, TwoChannelTemperatureFields fields)
+    : MeasurementModel(std::move(deviceId), std::move(timestamp))
+    , TwoChannelTemperatureFields(fields)
 {
 }
 

@@ -4,11 +4,12 @@
 
 // E6.
 struct TemperatureHumidityFields {
-    qint64 tempValue = 0;     // 0.001 ℃
+    qint64 tempValue = 0; // 0.001 ℃
     qint64 humidityValue = 0; // relative humidity, 0.001 %
 };
 
-class TemperatureHumidityMeasurement : public MeasurementModel, public TemperatureHumidityFields {
+class TemperatureHumidityMeasurement : public MeasurementModel, public TemperatureHumidityFields
+{
 public:
     TemperatureHumidityMeasurement() = default;
     TemperatureHumidityMeasurement(QString deviceId, QDateTime timestamp, TemperatureHumidityFields fields);
@@ -23,10 +24,12 @@ struct TwoChannelTemperatureFields {
     qint64 temp2 = 0; // probe 2, 0.001 ℃
 };
 
-class TwoChannelTemperatureMeasurement : public MeasurementModel, public TwoChannelTemperatureFields {
+class TwoChannelTemperatureMeasurement : public MeasurementModel, public TwoChannelTemperatureFields
+{
 public:
     TwoChannelTemperatureMeasurement() = default;
-    TwoChannelTemperatureMeasurement(QString deviceId, QDateTime timestamp, TwoChannelTemperatureFields fields);
+    TwoChannelTemperatureMeasurement(
+        QString deviceId, QDateTime timestamp, TwoChannelTemperatureFields fields);
 
     nlohmann::ordered_json toJson() const override;
     static TwoChannelTemperatureMeasurement fromJson(const nlohmann::json& map);

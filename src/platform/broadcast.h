@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
-#include <QCoreApplication>
 
 #include <functional>
 #include <map>
@@ -10,12 +10,20 @@
 #include <vector>
 
 // A cancellable listening handle. Destroying it (or cancel()) stops delivery.
-class Subscription {
+class Subscription
+{
 public:
     Subscription() = default;
-    explicit Subscription(std::function<void()> cancel) : m_cancel(std::move(cancel)) {}
+    explicit Subscription(std::function<void()> cancel)
+        : m_cancel(std::move(cancel))
+    {
+    }
     ~Subscription() { cancel(); }
-    Subscription(Subscription&& o) noexcept : m_cancel(std::move(o.m_cancel)) { o.m_cancel = nullptr; }
+    Subscription(Subscription&& o) noexcept
+        : m_cancel(std::move(o.m_cancel))
+    {
+        o.m_cancel = nullptr;
+    }
     Subscription& operator=(Subscription&& o) noexcept
     {
         if (this != &o) {
@@ -49,13 +57,16 @@ private:
 // delivery event, which drains the whole queue. close() delivers what is pending,
 // then calls every listener's onDone and refuses further values.
 // Single-threaded: use from the thread that owns the event loop.
-template <class T>
-class Broadcast {
+template <class T> class Broadcast
+{
 public:
     using DataFn = std::function<void(const T&)>;
     using DoneFn = std::function<void()>;
 
-    Broadcast() : m_state(std::make_shared<State>()) {}
+    Broadcast()
+        : m_state(std::make_shared<State>())
+    {
+    }
     ~Broadcast() { m_state->alive = false; }
     Broadcast(const Broadcast&) = delete;
     Broadcast& operator=(const Broadcast&) = delete;
@@ -68,7 +79,8 @@ public:
             return Subscription();
         }
         const quint64 id = ++m_state->nextId;
-        m_state->listeners.emplace(id, std::make_shared<Listener>(Listener{std::move(onData), std::move(onDone)}));
+        m_state->listeners.emplace(
+            id, std::make_shared<Listener>(Listener { std::move(onData), std::move(onDone) }));
         std::weak_ptr<State> weak = m_state;
         return Subscription([weak, id] {
             if (auto s = weak.lock())

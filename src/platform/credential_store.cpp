@@ -5,14 +5,18 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 QString unavailable(const QKeychain::Job& job)
 {
     return QStringLiteral("credential store unavailable: %1").arg(job.errorString());
 }
 }
 
-CredentialStore::CredentialStore(QString service) : m_service(std::move(service)) {}
+CredentialStore::CredentialStore(QString service)
+    : m_service(std::move(service))
+{
+}
 
 QCoro::Task<Result<std::optional<QString>>> CredentialStore::read(const QString& key) const
 {

@@ -11,7 +11,8 @@
 // The platform's protected credential store (Secret Service on Linux,
 // Credential Manager on Windows), through QtKeychain. Never falls back to a
 // plain file: when no store is available every call reports that clearly.
-class CredentialStore {
+class CredentialStore
+{
 public:
     explicit CredentialStore(QString service);
 

@@ -5,16 +5,21 @@
 #include <QDBusPendingReply>
 #include <QVariantMap>
 
-namespace {
+namespace
+{
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 }
 
-std::unique_ptr<DesktopNotifier> DesktopNotifier::createDefault() { return std::make_unique<FreedesktopNotifier>(); }
+std::unique_ptr<DesktopNotifier> DesktopNotifier::createDefault()
+{
+    return std::make_unique<FreedesktopNotifier>();
+}
 
 FreedesktopNotifier::FreedesktopNotifier(QDBusConnection connection, QObject* parent)
-    : QObject(parent), m_connection(std::move(connection))
+    : QObject(parent)
+    , m_connection(std::move(connection))
 {
 }
 
@@ -22,9 +27,9 @@ FreedesktopNotifier::~FreedesktopNotifier()
 {
     if (m_connected) {
         m_connection.disconnect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
-                                SLOT(onActionInvoked(uint, QString)));
+            SLOT(onActionInvoked(uint, QString)));
         m_connection.disconnect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
-                                SLOT(onNotificationClosed(uint, uint)));
+            SLOT(onNotificationClosed(uint, uint)));
     }
 }
 
@@ -42,10 +47,10 @@ bool FreedesktopNotifier::init(const QString& appIdentity, ActivationFn onActiva
     m_onActivated = std::move(onActivated);
     if (!m_connected) {
         // Matching on the well-known name: signals from any other sender are dropped by the bus library.
-        const bool a = m_connection.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
-                                            SLOT(onActionInvoked(uint, QString)));
-        const bool c = m_connection.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
-                                            SLOT(onNotificationClosed(uint, uint)));
+        const bool a = m_connection.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"),
+            this, SLOT(onActionInvoked(uint, QString)));
+        const bool c = m_connection.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"),
+            this, SLOT(onNotificationClosed(uint, uint)));
         if (!a || !c) {
             if (error)
                 *error = QStringLiteral("cannot listen to the notification service's signals");
@@ -66,7 +71,7 @@ void FreedesktopNotifier::show(const QString& title, const QString& body, const 
     const uint replaces = tag.isEmpty() ? 0u : m_idByTag.value(tag, 0u);
     // The "default" action makes a click on the notification an activation.
     call << QStringLiteral("Corvane") << replaces << QString() << title << body
-         << QStringList{QStringLiteral("default"), QString()} << QVariantMap() << -1;
+         << QStringList { QStringLiteral("default"), QString() } << QVariantMap() << -1;
     auto* watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(call, 10000), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, tag](QDBusPendingCallWatcher* w) {
         w->deleteLater();

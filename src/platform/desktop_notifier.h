@@ -11,11 +11,13 @@
 // The platform's desktop notifications behind one small interface. On Linux
 // the freedesktop notification service over D-Bus; a Windows notifier (toast
 // under the application's identity) would implement the same interface.
-class DesktopNotifier {
+class DesktopNotifier
+{
 public:
     // arguments: what the notification carried (its tag); userInput: text the
     // user typed (none on this platform); kind: the activation ("default" for a click).
-    using ActivationFn = std::function<void(const QString& arguments, const QString& userInput, const QString& kind)>;
+    using ActivationFn
+        = std::function<void(const QString& arguments, const QString& userInput, const QString& kind)>;
 
     virtual ~DesktopNotifier() = default;
     // Prepares the platform channel and installs the activation callback; false
@@ -32,10 +34,12 @@ public:
 // default). Calls are asynchronous: a missing or slow server never blocks the
 // event loop. Activations are taken only from the notification service and
 // only for notifications this notifier sent.
-class FreedesktopNotifier : public QObject, public DesktopNotifier {
+class FreedesktopNotifier : public QObject, public DesktopNotifier
+{
     Q_OBJECT
 public:
-    explicit FreedesktopNotifier(QDBusConnection connection = QDBusConnection::sessionBus(), QObject* parent = nullptr);
+    explicit FreedesktopNotifier(
+        QDBusConnection connection = QDBusConnection::sessionBus(), QObject* parent = nullptr);
     ~FreedesktopNotifier() override;
 
     bool init(const QString& appIdentity, ActivationFn onActivated, QString* error) override;

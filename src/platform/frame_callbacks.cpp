@@ -5,7 +5,8 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 std::vector<std::function<void()>> s_pending;
 bool s_firstFrameDone = false;
 }
@@ -19,7 +20,10 @@ void FrameCallbacks::addPostFrameCallback(std::function<void()> fn)
     s_pending.push_back(std::move(fn));
 }
 
-bool FrameCallbacks::firstFrameDone() { return s_firstFrameDone; }
+bool FrameCallbacks::firstFrameDone()
+{
+    return s_firstFrameDone;
+}
 
 void FrameCallbacks::runPending()
 {

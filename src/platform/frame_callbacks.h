@@ -5,7 +5,8 @@
 // Callbacks to run once after the next frame of the root view (the UI calls
 // runPending() right after the window has been shown and laid out). They run
 // in the order they were added.
-class FrameCallbacks {
+class FrameCallbacks
+{
 public:
     static void addPostFrameCallback(std::function<void()> fn);
     // Whether a first frame has been drawn already (later callbacks then run in the next turn).

@@ -2,7 +2,8 @@
 
 #include <QtGlobal>
 
-namespace {
+namespace
+{
 QString fromEnv(const char* name, const char* fallback)
 {
     const QString v = qEnvironmentVariable(name).trimmed();
@@ -10,9 +11,22 @@ QString fromEnv(const char* name, const char* fallback)
 }
 }
 
-namespace HostSettings {
-QString serviceHost() { return fromEnv("CORVANE_SERVICE_HOST", CORVANE_DEFAULT_SERVICE_HOST); }
-QString brokerHost() { return fromEnv("CORVANE_BROKER_HOST", CORVANE_DEFAULT_BROKER_HOST); }
-QString testHost() { return fromEnv("CORVANE_TEST_HOST", CORVANE_DEFAULT_TEST_HOST); }
-QString webHost() { return fromEnv("CORVANE_WEB_HOST", CORVANE_DEFAULT_WEB_HOST); }
+namespace HostSettings
+{
+QString serviceHost()
+{
+    return fromEnv("CORVANE_SERVICE_HOST", CORVANE_DEFAULT_SERVICE_HOST);
+}
+QString brokerHost()
+{
+    return fromEnv("CORVANE_BROKER_HOST", CORVANE_DEFAULT_BROKER_HOST);
+}
+QString testHost()
+{
+    return fromEnv("CORVANE_TEST_HOST", CORVANE_DEFAULT_TEST_HOST);
+}
+QString webHost()
+{
+    return fromEnv("CORVANE_WEB_HOST", CORVANE_DEFAULT_WEB_HOST);
+}
 }

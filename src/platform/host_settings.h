@@ -5,9 +5,10 @@
 // Hosts of the peers this client talks to. Compiled-in defaults (CMake cache
 // variables) that the environment overrides, so tests and the local demo point
 // the real client at 127.0.0.1. Ports, schemes and paths are fixed elsewhere.
-namespace HostSettings {
+namespace HostSettings
+{
 QString serviceHost(); // CORVANE_SERVICE_HOST
-QString brokerHost();  // CORVANE_BROKER_HOST
-QString testHost();    // CORVANE_TEST_HOST: test-mode service and broker
-QString webHost();     // CORVANE_WEB_HOST: carousel and splash images
+QString brokerHost(); // CORVANE_BROKER_HOST
+QString testHost(); // CORVANE_TEST_HOST: test-mode service and broker
+QString webHost(); // CORVANE_WEB_HOST: carousel and splash images
 }

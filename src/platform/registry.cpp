@@ -1,10 +1,14 @@
 #include "platform/registry.h"
 
-namespace {
+namespace
+{
 std::unique_ptr<Registry> s_registry;
 }
 
-Registry::~Registry() { clear(); }
+Registry::~Registry()
+{
+    clear();
+}
 
 Registry& Registry::instance()
 {

@@ -15,7 +15,8 @@
 // order of registration is the order in which onInit hooks run. remove() runs
 // onClose() and destroys the instance. Tests install a fresh registry with
 // Registry::resetInstance().
-class Registry {
+class Registry
+{
 public:
     Registry() = default;
     ~Registry();
@@ -26,8 +27,7 @@ public:
     // Replaces the process registry by an empty one (the old one is cleared first).
     static void resetInstance();
 
-    template <class T>
-    T* put(std::unique_ptr<T> object)
+    template <class T> T* put(std::unique_ptr<T> object)
     {
         T* raw = object.get();
         remove<T>();
@@ -36,16 +36,15 @@ public:
         e.typeName = typeid(T).name();
         e.object = raw;
         e.destroy = [p = object.release()]() { delete p; };
-        if constexpr (requires(T& t) { t.onClose(); })
+        if constexpr (requires(T & t) { t.onClose(); })
             e.close = [raw]() { raw->onClose(); };
         m_entries.push_back(std::move(e));
-        if constexpr (requires(T& t) { t.onInit(); })
+        if constexpr (requires(T & t) { t.onInit(); })
             raw->onInit();
         return raw;
     }
 
-    template <class T>
-    T* find() const
+    template <class T> T* find() const
     {
         for (const auto& e : m_entries)
             if (e.type == std::type_index(typeid(T)))
@@ -53,11 +52,9 @@ public:
         return nullptr;
     }
 
-    template <class T>
-    bool isRegistered() const { return find<T>() != nullptr; }
+    template <class T> bool isRegistered() const { return find<T>() != nullptr; }
 
-    template <class T>
-    bool remove()
+    template <class T> bool remove()
     {
         for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
             if (it->type == std::type_index(typeid(T))) {

@@ -6,10 +6,15 @@
 #include <utility>
 
 // Errors as values: either a value or an error text (and an optional code).
-template <class T>
-class Result {
+template <class T> class Result
+{
 public:
-    static Result success(T value) { Result r; r.m_value = std::move(value); return r; }
+    static Result success(T value)
+    {
+        Result r;
+        r.m_value = std::move(value);
+        return r;
+    }
     static Result failure(QString error, int code = -1)
     {
         Result r;
@@ -32,10 +37,15 @@ private:
     int m_code = 0;
 };
 
-template <>
-class Result<void> {
+template <> class Result<void>
+{
 public:
-    static Result success() { Result r; r.m_ok = true; return r; }
+    static Result success()
+    {
+        Result r;
+        r.m_ok = true;
+        return r;
+    }
     static Result failure(QString error, int code = -1)
     {
         Result r;

@@ -2,12 +2,19 @@
 
 #include <QDebug>
 
-namespace {
+namespace
+{
 Router::Backend* s_backend = nullptr;
 }
 
-void Router::setBackend(Backend* backend) { s_backend = backend; }
-Router::Backend* Router::backend() { return s_backend; }
+void Router::setBackend(Backend* backend)
+{
+    s_backend = backend;
+}
+Router::Backend* Router::backend()
+{
+    return s_backend;
+}
 
 void Router::toNamed(const QString& name, const QVariant& argument, ResultFn onResult)
 {
@@ -36,5 +43,11 @@ void Router::back(const QVariant& result)
         s_backend->pop(result);
 }
 
-QString Router::currentRoute() { return s_backend ? s_backend->currentRoute() : QString(); }
-QVariant Router::arguments() { return s_backend ? s_backend->currentArguments() : QVariant(); }
+QString Router::currentRoute()
+{
+    return s_backend ? s_backend->currentRoute() : QString();
+}
+QVariant Router::arguments()
+{
+    return s_backend ? s_backend->currentArguments() : QVariant();
+}

@@ -11,11 +11,13 @@
 // Route arguments travel as a QVariant (a DeviceModel, or a JSON object as a
 // QVariantMap). A page reads the argument of the route being built with
 // Router::arguments() in its constructor.
-class Router {
+class Router
+{
 public:
     using ResultFn = std::function<void(const QVariant& result)>;
 
-    class Backend {
+    class Backend
+    {
     public:
         virtual ~Backend() = default;
         virtual void push(const QString& name, const QVariant& argument, ResultFn onResult) = 0;

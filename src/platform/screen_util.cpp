@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 QSize s_size(375, 812);
 }
 
@@ -12,10 +13,31 @@ void ScreenUtil::setScreenSize(QSize size)
         s_size = size;
 }
 
-QSize ScreenUtil::screenSize() { return s_size; }
-double ScreenUtil::scaleWidth() { return s_size.width() / designWidth; }
-double ScreenUtil::scaleHeight() { return s_size.height() / designHeight; }
-double ScreenUtil::w(double v) { return v * scaleWidth(); }
-double ScreenUtil::h(double v) { return v * scaleHeight(); }
-double ScreenUtil::r(double v) { return v * std::min(scaleWidth(), scaleHeight()); }
-double ScreenUtil::sp(double v) { return v * std::min(scaleWidth(), scaleHeight()); }
+QSize ScreenUtil::screenSize()
+{
+    return s_size;
+}
+double ScreenUtil::scaleWidth()
+{
+    return s_size.width() / designWidth;
+}
+double ScreenUtil::scaleHeight()
+{
+    return s_size.height() / designHeight;
+}
+double ScreenUtil::w(double v)
+{
+    return v * scaleWidth();
+}
+double ScreenUtil::h(double v)
+{
+    return v * scaleHeight();
+}
+double ScreenUtil::r(double v)
+{
+    return v * std::min(scaleWidth(), scaleHeight());
+}
+double ScreenUtil::sp(double v)
+{
+    return v * std::min(scaleWidth(), scaleHeight());
+}

@@ -5,7 +5,8 @@
 // Screen-size adaptation: pages give sizes in design units of a 375 × 812
 // layout; these scale them to the current window. Text scales by the smaller
 // of the width and height factors (minimum text adaptation).
-class ScreenUtil {
+class ScreenUtil
+{
 public:
     static constexpr double designWidth = 375.0;
     static constexpr double designHeight = 812.0;

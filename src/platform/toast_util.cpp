@@ -2,7 +2,8 @@
 
 #include <QDebug>
 
-namespace {
+namespace
+{
 ToastUtil::Sink* s_sink = nullptr;
 bool s_initialized = false;
 }
@@ -13,7 +14,10 @@ void ToastUtil::setSink(Sink* sink)
     s_initialized = false;
 }
 
-ToastUtil::Sink* ToastUtil::sink() { return s_sink; }
+ToastUtil::Sink* ToastUtil::sink()
+{
+    return s_sink;
+}
 
 void ToastUtil::init()
 {
@@ -28,7 +32,10 @@ void ToastUtil::init()
         qDebug().noquote() << "ToastUtil 初始化失败: " + error;
 }
 
-bool ToastUtil::isInitialized() { return s_initialized; }
+bool ToastUtil::isInitialized()
+{
+    return s_initialized;
+}
 
 void ToastUtil::show(Kind kind, const QString& message)
 {
@@ -44,10 +51,22 @@ void ToastUtil::show(Kind kind, const QString& message)
         s_sink->showSnackbar(kind, message);
 }
 
-void ToastUtil::showSuccess(const QString& message) { show(Kind::Success, message); }
-void ToastUtil::showError(const QString& message) { show(Kind::Error, message); }
-void ToastUtil::showWarning(const QString& message) { show(Kind::Warning, message); }
-void ToastUtil::showInfo(const QString& message) { show(Kind::Info, message); }
+void ToastUtil::showSuccess(const QString& message)
+{
+    show(Kind::Success, message);
+}
+void ToastUtil::showError(const QString& message)
+{
+    show(Kind::Error, message);
+}
+void ToastUtil::showWarning(const QString& message)
+{
+    show(Kind::Warning, message);
+}
+void ToastUtil::showInfo(const QString& message)
+{
+    show(Kind::Info, message);
+}
 
 QCoro::Task<void> ToastUtil::cancelAllToasts()
 {

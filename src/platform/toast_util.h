@@ -8,11 +8,13 @@
 // while the toast layer is not bound yet (before the first frame), a snackbar at
 // the top with the same colour and icon. Core code calls these statics; the UI
 // installs the layer that draws them (ToastSink). No call ever fails.
-class ToastUtil {
+class ToastUtil
+{
 public:
     enum class Kind { Success, Error, Warning, Info };
 
-    class Sink {
+    class Sink
+    {
     public:
         virtual ~Sink() = default;
         // Whether the root navigator has a view context (true once the first frame is built).

@@ -2,7 +2,8 @@
 
 #include "platform/platform_utils.h"
 
-namespace {
+namespace
+{
 WindowManagerWrapper::Backend* s_backend = nullptr;
 }
 
@@ -27,14 +28,23 @@ std::optional<WindowOptions> WindowOptionsWrapper::toWindowOptions() const
     return o;
 }
 
-void WindowManagerWrapper::setBackend(Backend* backend) { s_backend = backend; }
+void WindowManagerWrapper::setBackend(Backend* backend)
+{
+    s_backend = backend;
+}
 
-bool WindowManagerWrapper::_isDesktop() { return !PlatformUtils::isMobile() && s_backend; }
+bool WindowManagerWrapper::_isDesktop()
+{
+    return !PlatformUtils::isMobile() && s_backend;
+}
 
-QCoro::Task<void> WindowManagerWrapper::ensureInitialized() { co_return; }
+QCoro::Task<void> WindowManagerWrapper::ensureInitialized()
+{
+    co_return;
+}
 
-QCoro::Task<void> WindowManagerWrapper::waitUntilReadyToShow(std::optional<WindowOptions> options,
-                                                             std::function<QCoro::Task<void>()> callback)
+QCoro::Task<void> WindowManagerWrapper::waitUntilReadyToShow(
+    std::optional<WindowOptions> options, std::function<QCoro::Task<void>()> callback)
 {
     if (_isDesktop() && options)
         s_backend->apply(*options);

@@ -19,8 +19,8 @@ struct WindowOptions {
 };
 
 struct WindowOptionsWrapper {
-    QSize size{1200, 800};
-    QSize minimumSize{800, 800};
+    QSize size { 1200, 800 };
+    QSize minimumSize { 800, 800 };
     bool center = true;
     quint32 backgroundArgb = 0x00000000; // fully transparent
     bool skipTaskbar = false;
@@ -33,9 +33,11 @@ struct WindowOptionsWrapper {
 
 // Operations on the one desktop window. Each does nothing off the desktop; the
 // UI installs the backend that acts on the real window.
-class WindowManagerWrapper {
+class WindowManagerWrapper
+{
 public:
-    class Backend {
+    class Backend
+    {
     public:
         virtual ~Backend() = default;
         virtual void apply(const WindowOptions& options) = 0;
@@ -51,8 +53,8 @@ public:
     static void setBackend(Backend* backend);
 
     static QCoro::Task<void> ensureInitialized();
-    static QCoro::Task<void> waitUntilReadyToShow(std::optional<WindowOptions> options,
-                                                  std::function<QCoro::Task<void>()> callback);
+    static QCoro::Task<void> waitUntilReadyToShow(
+        std::optional<WindowOptions> options, std::function<QCoro::Task<void>()> callback);
     static QCoro::Task<void> show();
     static QCoro::Task<void> focus();
     static QCoro::Task<void> startDragging();

@@ -1,8 +1,10 @@
 #include "services/device_frame.h"
 
-namespace DeviceFrame {
+namespace DeviceFrame
+{
 
-namespace {
+namespace
+{
 QByteArray header(const QString& deviceId, int command, int payloadLength)
 {
     QByteArray f;
@@ -79,7 +81,10 @@ Check parse(const char* data, qsizetype size, View& out)
     return Check::Ok;
 }
 
-QString idText(const View& frame) { return QString::fromLatin1(frame.id, kIdLength); }
+QString idText(const View& frame)
+{
+    return QString::fromLatin1(frame.id, kIdLength);
+}
 
 QString trimmedIdText(const View& frame)
 {

@@ -21,7 +21,8 @@
 //   N - 1   1        end byte 0xDD
 //
 // Shared by the client and the device simulator: one builder, one reader.
-namespace DeviceFrame {
+namespace DeviceFrame
+{
 
 constexpr quint8 kStart = 0xAA;
 constexpr quint8 kEnd = 0xDD;
@@ -43,14 +44,17 @@ struct View {
     const quint8* payload = nullptr;
     int payloadLength = 0;
     int command = 0;
-    int length = 0;       // N
-    char id[kIdLength]{}; // the raw id bytes, zero bytes included
+    int length = 0; // N
+    char id[kIdLength] {}; // the raw id bytes, zero bytes included
 };
 
 // Checks a received message in the order start byte, length (18..1100), that the
 // message holds N bytes, checksum, end byte. Bytes after the frame are ignored.
 Check parse(const char* data, qsizetype size, View& out);
-inline Check parse(const QByteArray& bytes, View& out) { return parse(bytes.constData(), bytes.size(), out); }
+inline Check parse(const QByteArray& bytes, View& out)
+{
+    return parse(bytes.constData(), bytes.size(), out);
+}
 
 // The 10 id bytes as text, one character per byte, zero bytes included.
 QString idText(const View& frame);
@@ -62,9 +66,15 @@ bool idMatches(const View& frame, QStringView id);
 
 // Sequential big-endian reader over a payload. Reads past the end yield 0 and
 // mark the reader as overrun; callers check lengths first, this keeps a slip harmless.
-class Reader {
+class Reader
+{
 public:
-    Reader(const quint8* data, int size, int offset = 0) : m_data(data), m_size(size), m_pos(offset) {}
+    Reader(const quint8* data, int size, int offset = 0)
+        : m_data(data)
+        , m_size(size)
+        , m_pos(offset)
+    {
+    }
 
     int pos() const { return m_pos; }
     void seek(int pos) { m_pos = pos; }
@@ -136,10 +146,14 @@ private:
 };
 
 // Big-endian readers at a fixed offset (the caller has checked the length).
-inline quint16 u16(const quint8* p, int at) { return quint16((p[at] << 8) | p[at + 1]); }
+inline quint16 u16(const quint8* p, int at)
+{
+    return quint16((p[at] << 8) | p[at + 1]);
+}
 inline quint32 u32(const quint8* p, int at)
 {
-    return (quint32(p[at]) << 24) | (quint32(p[at + 1]) << 16) | (quint32(p[at + 2]) << 8) | quint32(p[at + 3]);
+    return (quint32(p[at]) << 24) | (quint32(p[at + 1]) << 16) | (quint32(p[at + 2]) << 8)
+        | quint32(p[at + 3]);
 }
 // Appends big-endian values to a payload under construction.
 inline void put16(QByteArray& b, quint32 v)

@@ -16,7 +16,8 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
+namespace
+{
 
 FileService::FolderLauncher& launcherOverride()
 {
@@ -27,17 +28,16 @@ FileService::FolderLauncher& launcherOverride()
 bool platformOpenFolder(const QString& path)
 {
 #if defined(Q_OS_WIN)
-    return QProcess::startDetached(QStringLiteral("explorer.exe"), {QDir::toNativeSeparators(path)});
+    return QProcess::startDetached(QStringLiteral("explorer.exe"), { QDir::toNativeSeparators(path) });
 #elif defined(Q_OS_MACOS)
-    return QProcess::startDetached(QStringLiteral("open"), {path});
+    return QProcess::startDetached(QStringLiteral("open"), { path });
 #else
-    return QProcess::startDetached(QStringLiteral("xdg-open"), {path});
+    return QProcess::startDetached(QStringLiteral("xdg-open"), { path });
 #endif
 }
 
 // Runs fn on the global thread pool; the future carries its result back.
-template <class Fn>
-auto offThread(Fn fn) -> QFuture<decltype(fn())>
+template <class Fn> auto offThread(Fn fn) -> QFuture<decltype(fn())>
 {
     using R = decltype(fn());
     auto promise = std::make_shared<QPromise<R>>();
@@ -61,8 +61,7 @@ bool isSafeDeviceId(const QString& deviceId)
 bool isSafeFileName(const QString& name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-        && !name.contains(QChar(0));
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
 Result<QString> ensureDir(const QString& path)
@@ -97,7 +96,10 @@ QString FileService::defaultDocumentsDir()
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
-void FileService::setFolderLauncher(FolderLauncher launcher) { launcherOverride() = std::move(launcher); }
+void FileService::setFolderLauncher(FolderLauncher launcher)
+{
+    launcherOverride() = std::move(launcher);
+}
 
 QString FileService::csvFileName(const QString& deviceId, const QDateTime& localTime)
 {
@@ -105,7 +107,10 @@ QString FileService::csvFileName(const QString& deviceId, const QDateTime& local
         + QStringLiteral(".csv");
 }
 
-QString FileService::csvRootPath() const { return m_documentsDir + QStringLiteral("/csv_files"); }
+QString FileService::csvRootPath() const
+{
+    return m_documentsDir + QStringLiteral("/csv_files");
+}
 
 QCoro::Task<Result<QString>> FileService::getDeviceCsvDirectoryPath(const QString& deviceId) const
 {
@@ -114,9 +119,8 @@ QCoro::Task<Result<QString>> FileService::getDeviceCsvDirectoryPath(const QStrin
     co_return co_await future;
 }
 
-QCoro::Task<std::optional<QFileInfo>> FileService::saveDeviceCsvFile(const QString& deviceId,
-                                                                     const QString& fileName,
-                                                                     const QString& csvText) const
+QCoro::Task<std::optional<QFileInfo>> FileService::saveDeviceCsvFile(
+    const QString& deviceId, const QString& fileName, const QString& csvText) const
 {
     const QString root = csvRootPath();
     auto future = offThread([root, deviceId, fileName, csvText]() -> Result<QFileInfo> {
@@ -165,17 +169,22 @@ QCoro::Task<Result<QList<QFileInfo>>> FileService::getDeviceCsvFiles(const QStri
         for (const QFileInfo& entry : entries)
             if (entry.isFile() && entry.fileName().endsWith(QLatin1String(".csv"), Qt::CaseSensitive))
                 files << entry;
-        std::sort(files.begin(), files.end(), [](const QFileInfo& a, const QFileInfo& b) {
-            return a.lastModified() > b.lastModified();
-        });
+        std::sort(files.begin(), files.end(),
+            [](const QFileInfo& a, const QFileInfo& b) { return a.lastModified() > b.lastModified(); });
         return Result<QList<QFileInfo>>::success(files);
     });
     co_return co_await future;
 }
 
-QString FileService::getFileName(const QFileInfo& file) { return file.fileName(); }
+QString FileService::getFileName(const QFileInfo& file)
+{
+    return file.fileName();
+}
 
-QString FileService::getFileSize(const QFileInfo& file) { return formatFileSize(file.size()); }
+QString FileService::getFileSize(const QFileInfo& file)
+{
+    return formatFileSize(file.size());
+}
 
 QString FileService::formatFileSize(qint64 n)
 {

@@ -20,7 +20,8 @@
 // Folder and file work runs on a worker thread, so a large export never stalls
 // the event loop. A device id becomes a folder name only when it is a plain id
 // (letters and digits, 1 to 32 characters); anything else is refused.
-class FileService {
+class FileService
+{
 public:
     // Asks the platform's file manager to open a folder; the path travels as one
     // argument, never through a shell. True when the platform took the request.
@@ -45,8 +46,8 @@ public:
     QCoro::Task<Result<QString>> getDeviceCsvDirectoryPath(const QString& deviceId) const;
     // Writes (replacing) the file in the device folder, atomically and byte for
     // byte (line ends stay as given). None on any failure, after a log line.
-    QCoro::Task<std::optional<QFileInfo>> saveDeviceCsvFile(const QString& deviceId, const QString& fileName,
-                                                            const QString& csvText) const;
+    QCoro::Task<std::optional<QFileInfo>> saveDeviceCsvFile(
+        const QString& deviceId, const QString& fileName, const QString& csvText) const;
     // The device's ".csv" files (exact lower case), newest modification first.
     QCoro::Task<Result<QList<QFileInfo>>> getDeviceCsvFiles(const QString& deviceId) const;
 

@@ -17,7 +17,8 @@
 #include <QCoro/QCoroNetworkReply>
 #include <nlohmann/json.hpp>
 
-namespace {
+namespace
+{
 
 std::unique_ptr<ImageService>& slot()
 {
@@ -31,7 +32,10 @@ std::function<bool()>& systemDark()
     return provider;
 }
 
-void log(const QString& line) { qDebug().noquote() << line; }
+void log(const QString& line)
+{
+    qDebug().noquote() << line;
+}
 
 // The reported total: an integer, or a text holding one; none otherwise.
 std::optional<qint64> totalSizeOf(const nlohmann::json& data)
@@ -58,13 +62,16 @@ std::optional<qint64> totalSizeOf(const nlohmann::json& data)
     return std::nullopt;
 }
 
-QString orNone(std::optional<qint64> v) { return v ? QString::number(*v) : QStringLiteral("null"); }
+QString orNone(std::optional<qint64> v)
+{
+    return v ? QString::number(*v) : QStringLiteral("null");
+}
 
 }
 
 ImageService::ImageService(QString documentsDir)
-    : m_documentsDir(documentsDir.isEmpty() ? FileService::defaultDocumentsDir() : std::move(documentsDir)),
-      m_http(std::make_unique<QNetworkAccessManager>())
+    : m_documentsDir(documentsDir.isEmpty() ? FileService::defaultDocumentsDir() : std::move(documentsDir))
+    , m_http(std::make_unique<QNetworkAccessManager>())
 {
 }
 
@@ -83,32 +90,47 @@ ImageService& ImageService::instance()
     return *slot();
 }
 
-void ImageService::setInstance(std::unique_ptr<ImageService> service) { slot() = std::move(service); }
-void ImageService::resetInstance() { slot().reset(); }
+void ImageService::setInstance(std::unique_ptr<ImageService> service)
+{
+    slot() = std::move(service);
+}
+void ImageService::resetInstance()
+{
+    slot().reset();
+}
 
 const QStringList& ImageService::imageFileNames()
 {
-    static const QStringList names{
-        QStringLiteral("carousel_light_1.png"), QStringLiteral("carousel_light_2.png"),
-        QStringLiteral("carousel_light_3.png"), QStringLiteral("carousel_dark_1.png"),
-        QStringLiteral("carousel_dark_2.png"),  QStringLiteral("carousel_dark_3.png"),
+    static const QStringList names {
+        QStringLiteral("carousel_light_1.png"),
+        QStringLiteral("carousel_light_2.png"),
+        QStringLiteral("carousel_light_3.png"),
+        QStringLiteral("carousel_dark_1.png"),
+        QStringLiteral("carousel_dark_2.png"),
+        QStringLiteral("carousel_dark_3.png"),
         QStringLiteral("splash_mobile.png"),
     };
     return names;
 }
 
-QString ImageService::imageFolder() const { return m_documentsDir + QStringLiteral("/images/carousel"); }
+QString ImageService::imageFolder() const
+{
+    return m_documentsDir + QStringLiteral("/images/carousel");
+}
 
 QString ImageService::imageUrl(const QString& fileName)
 {
     return QStringLiteral("https://") + HostSettings::webHost() + QStringLiteral("/carousel/") + fileName;
 }
 
-void ImageService::setSystemDarkProvider(std::function<bool()> provider) { systemDark() = std::move(provider); }
+void ImageService::setSystemDarkProvider(std::function<bool()> provider)
+{
+    systemDark() = std::move(provider);
+}
 
 QCoro::Task<QString> ImageService::download(const QString& fileName)
 {
-    QNetworkRequest request{QUrl(imageUrl(fileName))};
+    QNetworkRequest request { QUrl(imageUrl(fileName)) };
     request.setTransferTimeout(downloadTimeoutMs);
     // Redirects are followed only while they stay on https.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -154,8 +176,8 @@ QCoro::Task<void> ImageService::checkAndUpdateCarouselImages()
         log(QStringLiteral("轮播图总大小一致，无需更新。总大小: ") + QString::number(*reported));
         co_return;
     }
-    log(QStringLiteral("轮播图总大小不一致，开始下载新图片。本地: ") + orNone(stored) + QStringLiteral(", 服务端: ")
-        + QString::number(*reported));
+    log(QStringLiteral("轮播图总大小不一致，开始下载新图片。本地: ") + orNone(stored)
+        + QStringLiteral(", 服务端: ") + QString::number(*reported));
     if (!QDir().mkpath(imageFolder())) {
         log(QStringLiteral("检查并更新轮播图片失败: 无法创建文件夹 ") + imageFolder());
         co_return;

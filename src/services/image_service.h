@@ -20,7 +20,8 @@ class QNetworkAccessManager;
 // The refresh is started and not awaited; the instance may go (resetInstance,
 // the end of main) while it runs. Destroying the service aborts its downloads
 // and the refresh then ends without touching anything.
-class ImageService {
+class ImageService
+{
 public:
     // documentsDir: empty means the user's documents folder (CORVANE_DOCUMENTS_DIR overrides it).
     explicit ImageService(QString documentsDir = {});

@@ -22,8 +22,7 @@ struct MqttClientLink::Relay {
     std::vector<MqttIncoming> inbox;
     bool drainPosted = false;
 
-    template <class F>
-    void post(F&& fn)
+    template <class F> void post(F&& fn)
     {
         std::lock_guard lock(mutex);
         if (!owner)
@@ -61,7 +60,8 @@ struct MqttClientLink::Relay {
             return;
         }
         // A backlog: this turn takes the oldest part, the next drain the rest.
-        out.assign(std::make_move_iterator(inbox.begin()), std::make_move_iterator(inbox.begin() + kMaxBatch));
+        out.assign(
+            std::make_move_iterator(inbox.begin()), std::make_move_iterator(inbox.begin() + kMaxBatch));
         inbox.erase(inbox.begin(), inbox.begin() + kMaxBatch);
         if (owner)
             postDrain();
@@ -80,22 +80,28 @@ private:
 
 // Failures of the connect call itself. Success is taken from the connected
 // handler: Paho's connect listener fires twice on a first connect.
-class MqttClientLink::ConnectListener : public virtual mqtt::iaction_listener {
+class MqttClientLink::ConnectListener : public virtual mqtt::iaction_listener
+{
 public:
-    explicit ConnectListener(std::shared_ptr<Relay> relay) : m_relay(std::move(relay)) {}
+    explicit ConnectListener(std::shared_ptr<Relay> relay)
+        : m_relay(std::move(relay))
+    {
+    }
     void on_failure(const mqtt::token& tok) override
     {
         const int rc = tok.get_return_code();
         const QString error = QStringLiteral("connect failed, return code %1").arg(rc);
-        m_relay->post([rc, error](MqttMessageService* s, quint64 gen) { s->_onConnectFailed(gen, rc, error); });
+        m_relay->post(
+            [rc, error](MqttMessageService* s, quint64 gen) { s->_onConnectFailed(gen, rc, error); });
     }
-    void on_success(const mqtt::token&) override {}
+    void on_success(const mqtt::token&) override { }
 
 private:
     std::shared_ptr<Relay> m_relay;
 };
 
-namespace {
+namespace
+{
 QString describe(const mqtt::exception& e)
 {
     return QString::fromStdString(e.what());
@@ -103,7 +109,9 @@ QString describe(const mqtt::exception& e)
 }
 
 MqttClientLink::MqttClientLink(MqttMessageService* owner, quint64 generation, const Options& options)
-    : m_generation(generation), m_options(options), m_relay(std::make_shared<Relay>())
+    : m_generation(generation)
+    , m_options(options)
+    , m_relay(std::make_shared<Relay>())
 {
     m_relay->owner = owner;
     m_relay->generation = generation;
@@ -148,15 +156,16 @@ MqttClientLink::~MqttClientLink()
 
 Result<void> MqttClientLink::connect()
 {
-    const auto opts = mqtt::connect_options_builder()
-                          .mqtt_version(MQTTVERSION_3_1_1)
-                          .clean_session(true)
-                          .keep_alive_interval(std::chrono::seconds(30))
-                          .connect_timeout(std::chrono::seconds(5))
-                          .automatic_reconnect(std::chrono::seconds(1), std::chrono::seconds(4))
-                          .user_name(m_options.userName.toStdString())
-                          .password(mqtt::binary_ref(m_options.password.constData(), m_options.password.size()))
-                          .finalize();
+    const auto opts
+        = mqtt::connect_options_builder()
+              .mqtt_version(MQTTVERSION_3_1_1)
+              .clean_session(true)
+              .keep_alive_interval(std::chrono::seconds(30))
+              .connect_timeout(std::chrono::seconds(5))
+              .automatic_reconnect(std::chrono::seconds(1), std::chrono::seconds(4))
+              .user_name(m_options.userName.toStdString())
+              .password(mqtt::binary_ref(m_options.password.constData(), m_options.password.size()))
+              .finalize();
     try {
         m_client->connect(opts, nullptr, *m_listener);
     } catch (const mqtt::exception& e) {
@@ -185,6 +194,12 @@ Result<void> MqttClientLink::publish(const QString& topic, const QByteArray& dat
     return Result<void>::success();
 }
 
-void MqttClientLink::takeMessages(std::vector<MqttIncoming>& out) { m_relay->take(out); }
+void MqttClientLink::takeMessages(std::vector<MqttIncoming>& out)
+{
+    m_relay->take(out);
+}
 
-bool MqttClientLink::isConnected() const { return m_client && m_client->is_connected(); }
+bool MqttClientLink::isConnected() const
+{
+    return m_client && m_client->is_connected();
+}

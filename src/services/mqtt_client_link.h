@@ -10,7 +10,8 @@
 #include <vector>
 
 class MqttMessageService;
-namespace mqtt {
+namespace mqtt
+{
 class async_client;
 }
 
@@ -32,7 +33,8 @@ struct MqttIncoming {
 // Destroying the link detaches the callbacks first, then disconnects (bounded
 // wait) and destroys the client, which also stops Paho's silent retries after a
 // refused login.
-class MqttClientLink {
+class MqttClientLink
+{
 public:
     struct Options {
         QString host;

@@ -20,7 +20,8 @@
 
 #include <chrono>
 
-namespace {
+namespace
+{
 constexpr int kProductionPort = 1883;
 constexpr int kTestPort = 21883;
 constexpr auto kConnectTimeout = std::chrono::seconds(5);
@@ -32,8 +33,7 @@ const QString kDeviceRxPrefix = QStringLiteral("device_rxd/");
 
 // Keeps closed streams alive until their end has been delivered: delivery runs
 // in a later turn and needs the stream's state.
-template <class Map>
-void closeAll(Map& map)
+template <class Map> void closeAll(Map& map)
 {
     QList<typename Map::mapped_type> closing;
     closing.reserve(map.size());
@@ -43,17 +43,21 @@ void closeAll(Map& map)
     }
     map.clear();
     if (!closing.isEmpty())
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [closing] {}, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [closing] {}, Qt::QueuedConnection);
 }
 }
 
 MqttMessageService::Endpoint MqttMessageService::endpoint(bool testMode)
 {
-    return testMode ? Endpoint{HostSettings::testHost(), kTestPort}
-                    : Endpoint{HostSettings::brokerHost(), kProductionPort};
+    return testMode ? Endpoint { HostSettings::testHost(), kTestPort }
+                    : Endpoint { HostSettings::brokerHost(), kProductionPort };
 }
 
-MqttMessageService::MqttMessageService(QObject* parent) : QObject(parent) {}
+MqttMessageService::MqttMessageService(QObject* parent)
+    : QObject(parent)
+{
+}
 
 MqttMessageService::~MqttMessageService()
 {
@@ -64,7 +68,10 @@ MqttMessageService::~MqttMessageService()
     closeAll(m_otaStreams);
 }
 
-void MqttMessageService::onClose() { disconnect(); }
+void MqttMessageService::onClose()
+{
+    disconnect();
+}
 
 bool MqttMessageService::currentTestMode() const
 {
@@ -120,7 +127,7 @@ QCoro::Task<void> MqttMessageService::init(QStringList deviceIds)
         returnCode = started.code();
     } else {
         auto outcome = co_await qCoro(this, &MqttMessageService::_connectOutcome,
-                                      std::chrono::duration_cast<std::chrono::milliseconds>(kConnectTimeout));
+            std::chrono::duration_cast<std::chrono::milliseconds>(kConnectTimeout));
         if (!self)
             co_return;
         if (generation != m_generation)
@@ -230,7 +237,10 @@ void MqttMessageService::_onConnectionLost(quint64 generation)
     _onDisconnected();
 }
 
-void MqttMessageService::_onDisconnected() { qDebug().noquote() << "MQTT连接断开"; }
+void MqttMessageService::_onDisconnected()
+{
+    qDebug().noquote() << "MQTT连接断开";
+}
 
 void MqttMessageService::_onConnectFailed(quint64 generation, int returnCode, const QString& error)
 {
@@ -279,7 +289,8 @@ void MqttMessageService::disconnectNotify(const QMetaMethod& signal)
     // An invalid method: every connection of this object went at once.
     if (!signal.isValid())
         m_messageReceivers = 0;
-    else if (signal == QMetaMethod::fromSignal(&MqttMessageService::messageReceived) && m_messageReceivers > 0)
+    else if (signal == QMetaMethod::fromSignal(&MqttMessageService::messageReceived)
+        && m_messageReceivers > 0)
         --m_messageReceivers;
 }
 
@@ -290,7 +301,7 @@ void MqttMessageService::_handleMessage(const MqttIncoming& message)
     m_plainFrame = false;
     if (m_messageReceivers > 0)
         emit messageReceived(QString::fromUtf8(topic.data(), qsizetype(topic.size())),
-                             QByteArray(payload.data(), qsizetype(payload.size())));
+            QByteArray(payload.data(), qsizetype(payload.size())));
     constexpr std::string_view kDeviceTx = "device_txd/";
     constexpr std::string_view kNotice = "app_notice";
     // The usual case first: "device_txd/<id>" with an id that is only an id.
@@ -302,7 +313,8 @@ void MqttMessageService::_handleMessage(const MqttIncoming& message)
     } else if (topic.find("device_txd") != std::string_view::npos) {
         static const QString none;
         const size_t at = topic.find(kDeviceTx);
-        const QString& topicId = at != std::string_view::npos ? _topicDeviceId(topic.substr(at + kDeviceTx.size())) : none;
+        const QString& topicId
+            = at != std::string_view::npos ? _topicDeviceId(topic.substr(at + kDeviceTx.size())) : none;
         _separate(payload.data(), qsizetype(payload.size()), &topicId);
     }
     // Anything but a plain record may have taken its time: the next frame reads the clock.
@@ -314,7 +326,8 @@ const QString& MqttMessageService::_topicDeviceId(std::string_view idBytes)
 {
     // A handful of slots chosen by length and last byte: a few devices sending
     // in turn keep their texts.
-    const size_t slot = (idBytes.size() + (idBytes.empty() ? 0 : quint8(idBytes.back()))) % std::size(m_topicIds);
+    const size_t slot
+        = (idBytes.size() + (idBytes.empty() ? 0 : quint8(idBytes.back()))) % std::size(m_topicIds);
     TopicId& entry = m_topicIds[slot];
     if (entry.text.isNull() || entry.bytes != idBytes) {
         entry.bytes.assign(idBytes);
@@ -348,7 +361,8 @@ void MqttMessageService::_handleAppNotice(const QByteArray& payload)
         QString message = QStringLiteral("null");
         if (j.is_object() && j.contains("message")) {
             const auto& m = j["message"];
-            message = m.is_string() ? QString::fromStdString(m.get<std::string>()) : QString::fromStdString(m.dump());
+            message = m.is_string() ? QString::fromStdString(m.get<std::string>())
+                                    : QString::fromStdString(m.dump());
         }
         qDebug().noquote() << message;
     } catch (const std::exception& e) {
@@ -356,8 +370,8 @@ void MqttMessageService::_handleAppNotice(const QByteArray& payload)
     }
 }
 
-Result<void> MqttMessageService::dataCombine(const QString& deviceId, int command,
-                                              const std::optional<QList<int>>& payload, int length)
+Result<void> MqttMessageService::dataCombine(
+    const QString& deviceId, int command, const std::optional<QList<int>>& payload, int length)
 {
     const QByteArray frame = DeviceFrame::build(deviceId, command, payload, length);
     if (!m_link || !m_connected) {
@@ -370,7 +384,8 @@ Result<void> MqttMessageService::dataCombine(const QString& deviceId, int comman
     return r;
 }
 
-std::shared_ptr<MqttMessageService::MeasurementStream> MqttMessageService::getDeviceStream(const QString& deviceId)
+std::shared_ptr<MqttMessageService::MeasurementStream> MqttMessageService::getDeviceStream(
+    const QString& deviceId)
 {
     auto& s = m_deviceStreams[deviceId];
     if (!s)
@@ -378,7 +393,8 @@ std::shared_ptr<MqttMessageService::MeasurementStream> MqttMessageService::getDe
     return s;
 }
 
-std::shared_ptr<MqttMessageService::ParameterStream> MqttMessageService::getParameterStream(const QString& deviceId)
+std::shared_ptr<MqttMessageService::ParameterStream> MqttMessageService::getParameterStream(
+    const QString& deviceId)
 {
     auto& s = m_parameterStreams[deviceId];
     if (!s)
@@ -386,7 +402,8 @@ std::shared_ptr<MqttMessageService::ParameterStream> MqttMessageService::getPara
     return s;
 }
 
-std::shared_ptr<MqttMessageService::ProgressStream> MqttMessageService::getOtaProgressStream(const QString& deviceId)
+std::shared_ptr<MqttMessageService::ProgressStream> MqttMessageService::getOtaProgressStream(
+    const QString& deviceId)
 {
     auto& s = m_otaStreams[deviceId];
     if (!s)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/broadcast.h"
 #include "models/measurement_model.h"
+#include "platform/broadcast.h"
 #include "platform/result.h"
 #include "services/mqtt_client_link.h"
 
@@ -23,7 +23,8 @@
 #include <string_view>
 #include <vector>
 
-namespace DeviceFrame {
+namespace DeviceFrame
+{
 struct View;
 }
 
@@ -49,7 +50,8 @@ struct View;
 //
 // Parts owned by other components are reached through the signals below (the
 // device registry connects to them) and the notifier hook (desktop notices).
-class MqttMessageService : public QObject {
+class MqttMessageService : public QObject
+{
     Q_OBJECT
 public:
     using MeasurementPtr = ::MeasurementPtr;
@@ -69,7 +71,7 @@ public:
     ~MqttMessageService() override;
 
     // Registry hooks. onClose() closes the client and ends every stream.
-    void onInit() {}
+    void onInit() { }
     void onClose();
 
     // Connects for the stored account and subscribes "app_notice/<phone>" and
@@ -87,8 +89,8 @@ public:
     // element, 0x00 where the list has none). While the broker is not connected
     // the frame is logged and dropped; nothing is queued. The result tells a
     // caller that cares whether the frame was handed to the client.
-    Result<void> dataCombine(const QString& deviceId, int command, const std::optional<QList<int>>& payload,
-                             int length);
+    Result<void> dataCombine(
+        const QString& deviceId, int command, const std::optional<QList<int>>& payload, int length);
 
     std::shared_ptr<MeasurementStream> getDeviceStream(const QString& deviceId);
     std::shared_ptr<ParameterStream> getParameterStream(const QString& deviceId);
@@ -219,7 +221,7 @@ private:
     int m_stampBudget = 0; // frames that may still share m_frameTime
     bool m_plainFrame = false; // the frame just dispatched only added a record
     // Id text of the last frame decoded without a topic (saves a conversion per frame).
-    char m_lastIdBytes[10]{};
+    char m_lastIdBytes[10] {};
     QString m_lastId;
     // Topic ids seen recently, as bytes and as text.
     struct TopicId {

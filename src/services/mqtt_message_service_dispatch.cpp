@@ -15,20 +15,25 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 using DeviceFrame::u16;
 using DeviceFrame::u32;
 
-void log(const QString& line) { qDebug().noquote() << line; }
+void log(const QString& line)
+{
+    qDebug().noquote() << line;
+}
 
 QVariantMap result(const char* type)
 {
-    return QVariantMap{{QStringLiteral("type"), QString::fromLatin1(type)}, {QStringLiteral("success"), true}};
+    return QVariantMap { { QStringLiteral("type"), QString::fromLatin1(type) },
+        { QStringLiteral("success"), true } };
 }
 
 QVariantMap message(const char* type, std::initializer_list<std::pair<QString, QVariant>> fields)
 {
-    QVariantMap m{{QStringLiteral("type"), QString::fromLatin1(type)}};
+    QVariantMap m { { QStringLiteral("type"), QString::fromLatin1(type) } };
     for (const auto& [k, v] : fields)
         m.insert(k, v);
     return m;
@@ -44,8 +49,14 @@ bool isOneOf(QStringView model, std::initializer_list<const char*> codes)
     return false;
 }
 
-bool isDc(QStringView m) { return isOneOf(m, {"D4", "D5", "D6"}); }
-bool isSinglePhase(QStringView m) { return isOneOf(m, {"A6", "A7"}); }
+bool isDc(QStringView m)
+{
+    return isOneOf(m, { "D4", "D5", "D6" });
+}
+bool isSinglePhase(QStringView m)
+{
+    return isOneOf(m, { "A6", "A7" });
+}
 
 // One 10-byte field of the transmitter's conversion rule: its non-zero bytes,
 // trimmed, "0" when empty or outside the payload, read as a real (0 when not a number).
@@ -96,8 +107,8 @@ void MqttMessageService::_separate(const char* data, qsizetype size, const QStri
 
     if (topicDeviceId) {
         if (!DeviceFrame::idMatches(frame, *topicDeviceId)) {
-            log(QStringLiteral("设备ID与主题不符，丢弃: ") + DeviceFrame::trimmedIdText(frame) + QStringLiteral(" / ")
-                + *topicDeviceId);
+            log(QStringLiteral("设备ID与主题不符，丢弃: ") + DeviceFrame::trimmedIdText(frame)
+                + QStringLiteral(" / ") + *topicDeviceId);
             return;
         }
         _dispatch(*topicDeviceId, frame);
@@ -126,8 +137,8 @@ void MqttMessageService::_dispatch(const QString& id, const DeviceFrame::View& f
     _dispatchFamily(id, model, command, p, n);
 }
 
-void MqttMessageService::_dispatchSystem(const QString& id, QStringView model, int command, const quint8* p,
-                                         int n)
+void MqttMessageService::_dispatchSystem(
+    const QString& id, QStringView model, int command, const quint8* p, int n)
 {
     switch (command) {
     case 0x0702: {
@@ -135,15 +146,17 @@ void MqttMessageService::_dispatchSystem(const QString& id, QStringView model, i
             return;
         const int battery = p[8];
         const bool charging = battery == 254;
-        const std::optional<int> percent = charging ? std::nullopt : std::optional<int>(qBound(0, battery, 100));
+        const std::optional<int> percent
+            = charging ? std::nullopt : std::optional<int>(qBound(0, battery, 100));
         const QString firmware = QString(QLatin1Char(char(p[4]))) + QLatin1Char(char(p[5]));
         const int function = p[11];
-        _emitParameter(id, message("hardwareInfo", {{QStringLiteral("soc"), battery},
-                                                    {QStringLiteral("batteryPercent"),
-                                                     percent ? QVariant(*percent) : QVariant()},
-                                                    {QStringLiteral("isCharging"), charging},
-                                                    {QStringLiteral("currentFunction"), function},
-                                                    {QStringLiteral("firmwareVersion"), firmware}}));
+        _emitParameter(id,
+            message("hardwareInfo",
+                { { QStringLiteral("soc"), battery },
+                    { QStringLiteral("batteryPercent"), percent ? QVariant(*percent) : QVariant() },
+                    { QStringLiteral("isCharging"), charging },
+                    { QStringLiteral("currentFunction"), function },
+                    { QStringLiteral("firmwareVersion"), firmware } }));
         emit deviceBatteryReported(id, percent, charging);
         if (isModel(model, "H5"))
             emit deviceH5CurrentFunctionReported(id, function);
@@ -167,16 +180,17 @@ void MqttMessageService::_dispatchSystem(const QString& id, QStringView model, i
             part = part.trimmed();
         const QChar kind = id.at(2);
         if (kind == QLatin1Char('A') && parts.size() >= 2) {
-            _emitParameter(id, message("netInfo", {{QStringLiteral("netType"), QStringLiteral("wifi")},
-                                                   {QStringLiteral("mac"), parts[0]},
-                                                   {QStringLiteral("ip"), parts[1]},
-                                                   {QStringLiteral("time"), m_frameTime}}));
+            _emitParameter(id,
+                message("netInfo",
+                    { { QStringLiteral("netType"), QStringLiteral("wifi") },
+                        { QStringLiteral("mac"), parts[0] }, { QStringLiteral("ip"), parts[1] },
+                        { QStringLiteral("time"), m_frameTime } }));
         } else if (kind == QLatin1Char('B') && parts.size() >= 3) {
-            _emitParameter(id, message("netInfo", {{QStringLiteral("netType"), QStringLiteral("lte4g")},
-                                                   {QStringLiteral("imei"), parts[0]},
-                                                   {QStringLiteral("iccid"), parts[1]},
-                                                   {QStringLiteral("phone"), parts[2]},
-                                                   {QStringLiteral("time"), m_frameTime}}));
+            _emitParameter(id,
+                message("netInfo",
+                    { { QStringLiteral("netType"), QStringLiteral("lte4g") },
+                        { QStringLiteral("imei"), parts[0] }, { QStringLiteral("iccid"), parts[1] },
+                        { QStringLiteral("phone"), parts[2] }, { QStringLiteral("time"), m_frameTime } }));
         }
         return;
     }
@@ -224,7 +238,8 @@ void MqttMessageService::_handleDeviceNotice(const QString& id, const quint8* p,
             return std::nullopt;
         return QString::fromStdString(j[key].is_string() ? j[key].get<std::string>() : j[key].dump());
     };
-    if ((j.contains("type") && !j["type"].is_string()) || (j.contains("message") && !j["message"].is_string()))
+    if ((j.contains("type") && !j["type"].is_string())
+        || (j.contains("message") && !j["message"].is_string()))
         return;
     const QString body = text("message").value_or(QString());
     log(QStringLiteral("收到设备通知: ") + text("message").value_or(QStringLiteral("null")));
@@ -234,9 +249,11 @@ void MqttMessageService::_handleDeviceNotice(const QString& id, const quint8* p,
     _showDesktopNotification(body, title, type);
 }
 
-void MqttMessageService::_showDesktopNotification(const QString& body, const QString& title, const QString& type)
+void MqttMessageService::_showDesktopNotification(
+    const QString& body, const QString& title, const QString& type)
 {
-    const QString tag = type == QLatin1String("system") ? QStringLiteral("系统通知") : QStringLiteral("设备通知");
+    const QString tag
+        = type == QLatin1String("system") ? QStringLiteral("系统通知") : QStringLiteral("设备通知");
     if (!m_notifier) {
         log(QStringLiteral("发送桌面端通知失败: ") + QStringLiteral("没有通知服务"));
         return;
@@ -247,13 +264,14 @@ void MqttMessageService::_showDesktopNotification(const QString& body, const QSt
         log(QStringLiteral("发送桌面端通知失败: ") + QString::fromUtf8(e.what()));
         return;
     }
-    log(QStringLiteral("桌面端通知已发送: [") + tag + QStringLiteral("] ") + title + QStringLiteral(" - ") + body);
+    log(QStringLiteral("桌面端通知已发送: [") + tag + QStringLiteral("] ") + title + QStringLiteral(" - ")
+        + body);
 }
 
-void MqttMessageService::_dispatchFamily(const QString& id, QStringView model, int command, const quint8* p,
-                                         int n)
+void MqttMessageService::_dispatchFamily(
+    const QString& id, QStringView model, int command, const quint8* p, int n)
 {
-    const bool multimeter = isOneOf(model, {"H4", "H5"});
+    const bool multimeter = isOneOf(model, { "H4", "H5" });
     switch (command) {
     case 0x0802:
         if (multimeter)
@@ -261,15 +279,17 @@ void MqttMessageService::_dispatchFamily(const QString& id, QStringView model, i
         return;
     case 0x0804:
         if (multimeter && n >= 3)
-            _emitParameter(id, message("multimeterParams", {{QStringLiteral("frequency"), int(u16(p, 0))},
-                                                            {QStringLiteral("gear"), int(p[2])}}));
+            _emitParameter(id,
+                message("multimeterParams",
+                    { { QStringLiteral("frequency"), int(u16(p, 0)) },
+                        { QStringLiteral("gear"), int(p[2]) } }));
         return;
     case 0x0808:
         if (multimeter)
             _emitParameter(id, result("zeroConfirmResult"));
         return;
     case 0x0902:
-        if (isOneOf(model, {"G4", "H5"})) {
+        if (isOneOf(model, { "G4", "H5" })) {
             log(QStringLiteral("收到设备 ") + id + QStringLiteral(" 设置步进回复 (0x0902)"));
             _emitParameter(id, result("setStepResult"));
         }
@@ -302,8 +322,8 @@ void MqttMessageService::_dispatchFamily(const QString& id, QStringView model, i
     }
 }
 
-void MqttMessageService::_dispatchCollectors(const QString& id, QStringView model, int command,
-                                             const quint8* p, int n)
+void MqttMessageService::_dispatchCollectors(
+    const QString& id, QStringView model, int command, const quint8* p, int n)
 {
     const bool dc = isDc(model);
     const bool ac = isSinglePhase(model);
@@ -325,7 +345,8 @@ void MqttMessageService::_dispatchCollectors(const QString& id, QStringView mode
             log(QStringLiteral("数据长度不足，无法解析0x0A04消息"));
             return;
         }
-        if (!_emitParameter(id, message("acquisitionFrequency", {{QStringLiteral("frequency"), int(u16(p, 0))}})))
+        if (!_emitParameter(
+                id, message("acquisitionFrequency", { { QStringLiteral("frequency"), int(u16(p, 0)) } })))
             noStream();
         return;
     case 0x0A08:
@@ -353,10 +374,11 @@ void MqttMessageService::_dispatchCollectors(const QString& id, QStringView mode
         if (dc) {
             log(QStringLiteral("已发送分流器到设备 ") + id + QStringLiteral(": ") + QString::number(value)
                 + QStringLiteral(" (0x0A0C)"));
-            _emitParameter(id, message("sampR", {{QStringLiteral("value"), value}}));
+            _emitParameter(id, message("sampR", { { QStringLiteral("value"), value } }));
         } else {
-            log(dev + QStringLiteral(" 查询电流互感器回复: ") + QString::number(value) + QStringLiteral(" (0x0A0C)"));
-            _emitParameter(id, message("turnsRatio", {{QStringLiteral("value"), value}}));
+            log(dev + QStringLiteral(" 查询电流互感器回复: ") + QString::number(value)
+                + QStringLiteral(" (0x0A0C)"));
+            _emitParameter(id, message("turnsRatio", { { QStringLiteral("value"), value } }));
         }
         return;
     }
@@ -378,12 +400,12 @@ void MqttMessageService::_dispatchCollectors(const QString& id, QStringView mode
         QVariantList channels;
         for (int k = 0; k < 3; ++k) {
             const int at = 1 + 6 * k;
-            channels.push_back(QVariantMap{{QStringLiteral("channelType"), int(p[at])},
-                                           {QStringLiteral("sign"), int(p[at + 1])},
-                                           {QStringLiteral("rawValue"), qint64(u32(p, at + 2))}});
+            channels.push_back(QVariantMap { { QStringLiteral("channelType"), int(p[at]) },
+                { QStringLiteral("sign"), int(p[at + 1]) },
+                { QStringLiteral("rawValue"), qint64(u32(p, at + 2)) } });
         }
         log(QStringLiteral("已发送测量值偏移到设备 ") + id + QStringLiteral(" (0x0A12)"));
-        _emitParameter(id, message("measureOffset", {{QStringLiteral("channels"), channels}}));
+        _emitParameter(id, message("measureOffset", { { QStringLiteral("channels"), channels } }));
         return;
     }
     default:
@@ -391,7 +413,8 @@ void MqttMessageService::_dispatchCollectors(const QString& id, QStringView mode
     }
 }
 
-void MqttMessageService::_dispatchBus(const QString& id, QStringView model, int command, const quint8* p, int n)
+void MqttMessageService::_dispatchBus(
+    const QString& id, QStringView model, int command, const quint8* p, int n)
 {
     const QString dev = QStringLiteral("收到设备 ") + id;
     if ((command >> 8) == 0x0B) {
@@ -413,7 +436,7 @@ void MqttMessageService::_dispatchBus(const QString& id, QStringView model, int 
                 }
                 timers.push_back(record);
             }
-            _emitParameter(id, message("relayParameters", {{QStringLiteral("relayTimers"), timers}}));
+            _emitParameter(id, message("relayParameters", { { QStringLiteral("relayTimers"), timers } }));
             return;
         }
         case 0x0B06:
@@ -422,7 +445,7 @@ void MqttMessageService::_dispatchBus(const QString& id, QStringView model, int 
             return;
         case 0x0B08:
             if (n >= 1)
-                _emitParameter(id, message("relayStatus", {{QStringLiteral("relayStatus"), int(p[0])}}));
+                _emitParameter(id, message("relayStatus", { { QStringLiteral("relayStatus"), int(p[0]) } }));
             return;
         case 0x0B0A:
             log(QStringLiteral("收到设置继电器初始状态回复 (0x0B0A): ") + id);
@@ -433,14 +456,14 @@ void MqttMessageService::_dispatchBus(const QString& id, QStringView model, int 
                 return;
             log(QStringLiteral("收到继电器初始状态查询回复 (0x0B0C): ") + id + QStringLiteral(", 初始状态: ")
                 + QString::number(p[0]));
-            _emitParameter(id, message("relayInitState", {{QStringLiteral("initState"), int(p[0])}}));
+            _emitParameter(id, message("relayInitState", { { QStringLiteral("initState"), int(p[0]) } }));
             return;
         default:
             return;
         }
     }
     if ((command >> 8) == 0x0C) {
-        if (!isOneOf(model, {"H5", "U4"}))
+        if (!isOneOf(model, { "H5", "U4" }))
             return;
         switch (command) {
         case 0x0C02:
@@ -450,15 +473,17 @@ void MqttMessageService::_dispatchBus(const QString& id, QStringView model, int 
         case 0x0C04:
             if (n < 4)
                 return;
-            log(dev + QStringLiteral(" 串口参数查询回复: 波特率=%1, 校验=%2, 停止位=%3, 数据位=%4 (0x0C04)")
-                          .arg(p[0])
-                          .arg(p[1])
-                          .arg(p[2])
-                          .arg(p[3]));
-            _emitParameter(id, message("serialParams", {{QStringLiteral("baudRate"), int(p[0])},
-                                                        {QStringLiteral("parity"), int(p[1])},
-                                                        {QStringLiteral("stopBits"), int(p[2])},
-                                                        {QStringLiteral("dataBits"), int(p[3])}}));
+            log(dev
+                + QStringLiteral(" 串口参数查询回复: 波特率=%1, 校验=%2, 停止位=%3, 数据位=%4 (0x0C04)")
+                      .arg(p[0])
+                      .arg(p[1])
+                      .arg(p[2])
+                      .arg(p[3]));
+            _emitParameter(id,
+                message("serialParams",
+                    { { QStringLiteral("baudRate"), int(p[0]) }, { QStringLiteral("parity"), int(p[1]) },
+                        { QStringLiteral("stopBits"), int(p[2]) },
+                        { QStringLiteral("dataBits"), int(p[3]) } }));
             emit deviceH5UartReported(id, int(p[0]), std::nullopt);
             return;
         case 0x0C05: {
@@ -468,7 +493,9 @@ void MqttMessageService::_dispatchBus(const QString& id, QStringView model, int 
             data.reserve(n);
             for (int i = 0; i < n; ++i)
                 data.push_back(int(p[i]));
-            _emitParameter(id, message("serialRxData", {{QStringLiteral("data"), data}, {QStringLiteral("length"), n}}));
+            _emitParameter(id,
+                message(
+                    "serialRxData", { { QStringLiteral("data"), data }, { QStringLiteral("length"), n } }));
             emit deviceH5UartReported(id, std::nullopt, n);
             return;
         }
@@ -488,19 +515,21 @@ void MqttMessageService::_dispatchBus(const QString& id, QStringView model, int 
             return;
         const bool filterEnabled = p[11] == 1;
         log(dev
-            + QStringLiteral(" CAN参数查询回复: 波特率=%1, 帧格式=%2, 帧类型=%3, 过滤ID=%4, MASK=%5, 过滤开关=%6 (0x0D04)")
+            + QStringLiteral(
+                " CAN参数查询回复: 波特率=%1, 帧格式=%2, 帧类型=%3, 过滤ID=%4, MASK=%5, 过滤开关=%6 (0x0D04)")
                   .arg(p[0])
                   .arg(p[1])
                   .arg(p[2])
                   .arg(u32(p, 3))
                   .arg(u32(p, 7))
                   .arg(filterEnabled ? QStringLiteral("true") : QStringLiteral("false")));
-        _emitParameter(id, message("canParams", {{QStringLiteral("baudRate"), int(p[0])},
-                                                 {QStringLiteral("frameFormat"), int(p[1])},
-                                                 {QStringLiteral("frameType"), int(p[2])},
-                                                 {QStringLiteral("filterId"), qint64(u32(p, 3))},
-                                                 {QStringLiteral("maskId"), qint64(u32(p, 7))},
-                                                 {QStringLiteral("filterEnabled"), filterEnabled}}));
+        _emitParameter(id,
+            message("canParams",
+                { { QStringLiteral("baudRate"), int(p[0]) }, { QStringLiteral("frameFormat"), int(p[1]) },
+                    { QStringLiteral("frameType"), int(p[2]) },
+                    { QStringLiteral("filterId"), qint64(u32(p, 3)) },
+                    { QStringLiteral("maskId"), qint64(u32(p, 7)) },
+                    { QStringLiteral("filterEnabled"), filterEnabled } }));
         emit deviceH5CanReported(id, int(p[0]), std::nullopt);
         return;
     }
@@ -510,10 +539,11 @@ void MqttMessageService::_dispatchBus(const QString& id, QStringView model, int 
         QVariantList data;
         for (int i = 6; i < 14; ++i)
             data.push_back(int(p[i]));
-        _emitParameter(id, message("canRxData", {{QStringLiteral("frameId"), qint64(u32(p, 0))},
-                                                 {QStringLiteral("frameFormat"), int(p[4])},
-                                                 {QStringLiteral("frameType"), int(p[5])},
-                                                 {QStringLiteral("data"), data}}));
+        _emitParameter(id,
+            message("canRxData",
+                { { QStringLiteral("frameId"), qint64(u32(p, 0)) },
+                    { QStringLiteral("frameFormat"), int(p[4]) }, { QStringLiteral("frameType"), int(p[5]) },
+                    { QStringLiteral("data"), data } }));
         emit deviceH5CanReported(id, std::nullopt, n);
         return;
     }
@@ -526,10 +556,10 @@ void MqttMessageService::_dispatchBus(const QString& id, QStringView model, int 
             return;
         }
         const int frequency = u16(p, 0);
-        _emitParameter(id, message("pwmParams", {{QStringLiteral("frequency"), frequency},
-                                                 {QStringLiteral("pwm1"), int(p[2])},
-                                                 {QStringLiteral("pwm2"), int(p[3])},
-                                                 {QStringLiteral("save"), int(p[4])}}));
+        _emitParameter(id,
+            message("pwmParams",
+                { { QStringLiteral("frequency"), frequency }, { QStringLiteral("pwm1"), int(p[2]) },
+                    { QStringLiteral("pwm2"), int(p[3]) }, { QStringLiteral("save"), int(p[4]) } }));
         emit deviceH5PwmReported(id, frequency, p[2], p[3]);
         return;
     }
@@ -538,12 +568,12 @@ void MqttMessageService::_dispatchBus(const QString& id, QStringView model, int 
     }
 }
 
-void MqttMessageService::_dispatchPower(const QString& id, QStringView model, int command, const quint8* p,
-                                        int n)
+void MqttMessageService::_dispatchPower(
+    const QString& id, QStringView model, int command, const quint8* p, int n)
 {
     const QString dev = QStringLiteral("收到设备 ") + id;
     const auto frequency = [&] {
-        return message("acquisitionFrequency", {{QStringLiteral("frequency"), int(u16(p, 0))}});
+        return message("acquisitionFrequency", { { QStringLiteral("frequency"), int(u16(p, 0)) } });
     };
     const auto noStream = [&](const char* where) {
         log(QStringLiteral("设备 ") + id + QStringLiteral(" 的参数流不存在 (") + QLatin1String(where)
@@ -551,30 +581,30 @@ void MqttMessageService::_dispatchPower(const QString& id, QStringView model, in
     };
     switch (command) {
     case 0x0F02:
-        if (!isOneOf(model, {"A8", "A9"}))
+        if (!isOneOf(model, { "A8", "A9" }))
             return;
         log(dev + QStringLiteral(" 设置参数回复 (0x0F02)"));
         _emitParameter(id, result("setAcquisitionFrequencyResult"));
         _emitParameter(id, result("setTurnsRatioResult"));
         return;
     case 0x0F04: {
-        if (!isOneOf(model, {"A8", "A9"}) || n < 2)
+        if (!isOneOf(model, { "A8", "A9" }) || n < 2)
             return;
         _emitParameter(id, frequency());
         if (n >= 5) {
             const int ratio = u16(p, 2);
             log(dev + QStringLiteral(" 查询电流互感器回复: %1 (0x0F04)").arg(ratio));
-            _emitParameter(id, message("turnsRatio", {{QStringLiteral("value"), ratio}}));
+            _emitParameter(id, message("turnsRatio", { { QStringLiteral("value"), ratio } }));
         }
         if (isModel(model, "A9") && n >= 7) {
             const int ratio = u16(p, 5);
             log(dev + QStringLiteral(" 查询零线电流互感器回复: %1 (0x0F04)").arg(ratio));
-            _emitParameter(id, message("nbbRatio", {{QStringLiteral("value"), ratio}}));
+            _emitParameter(id, message("nbbRatio", { { QStringLiteral("value"), ratio } }));
         }
         return;
     }
     case 0x0F08:
-        if (!isOneOf(model, {"A8", "A9"}))
+        if (!isOneOf(model, { "A8", "A9" }))
             return;
         log(dev + QStringLiteral(" 累计电量归零回复 (0x0F08)"));
         _emitParameter(id, result("zeroConfirmResult"));
@@ -591,7 +621,7 @@ void MqttMessageService::_dispatchPower(const QString& id, QStringView model, in
             return;
         _emitParameter(id, frequency());
         if (n >= 3 && p[2] != 0) {
-            _emitParameter(id, message("seriesCount", {{QStringLiteral("series"), int(p[2])}}));
+            _emitParameter(id, message("seriesCount", { { QStringLiteral("series"), int(p[2]) } }));
             log(QStringLiteral("已发送串数到设备 ") + id + QStringLiteral(": %1 串 (0x1004, D8)").arg(p[2]));
         }
         return;
@@ -614,11 +644,13 @@ void MqttMessageService::_dispatchPower(const QString& id, QStringView model, in
             return;
         }
         if (n >= 10)
-            _emitParameter(id, message("voltageCurrentRangeParams", {{QStringLiteral("frequency"), int(u16(p, 0))},
-                                                                     {QStringLiteral("rangeV1"), int(p[2])},
-                                                                     {QStringLiteral("sampR1"), int(u16(p, 3))},
-                                                                     {QStringLiteral("rangeV2"), int(p[6])},
-                                                                     {QStringLiteral("sampR2"), int(u16(p, 7))}}));
+            _emitParameter(id,
+                message("voltageCurrentRangeParams",
+                    { { QStringLiteral("frequency"), int(u16(p, 0)) },
+                        { QStringLiteral("rangeV1"), int(p[2]) },
+                        { QStringLiteral("sampR1"), int(u16(p, 3)) },
+                        { QStringLiteral("rangeV2"), int(p[6]) },
+                        { QStringLiteral("sampR2"), int(u16(p, 7)) } }));
         return;
     }
     case 0x1108:
@@ -629,18 +661,20 @@ void MqttMessageService::_dispatchPower(const QString& id, QStringView model, in
             noStream("D7 0x1108");
         return;
     case 0x1202:
-        if (!isOneOf(model, {"D3", "A3"}))
+        if (!isOneOf(model, { "D3", "A3" }))
             return;
         log(dev + QStringLiteral(" 设置参数回复 (0x1202)"));
         _emitParameter(id, result("setParamResult"));
         return;
     case 0x1204: {
-        if (!isOneOf(model, {"D3", "A3"}) || n < 4)
+        if (!isOneOf(model, { "D3", "A3" }) || n < 4)
             return;
         const int interval = u16(p, 0);
         _emitParameter(id, frequency());
-        _emitParameter(id, message("outageParams", {{QStringLiteral("outageSwitch"), int(p[2])},
-                                                    {QStringLiteral("outageVoltage"), int(p[3])}}));
+        _emitParameter(id,
+            message("outageParams",
+                { { QStringLiteral("outageSwitch"), int(p[2]) },
+                    { QStringLiteral("outageVoltage"), int(p[3]) } }));
         log(dev + QStringLiteral(" 查询参数回复 (0x1204): 采样=") + decimalSeconds(interval)
             + QStringLiteral("秒, 断电开关=%1, 断电电压=%2V").arg(p[2]).arg(p[3]));
         return;
@@ -668,14 +702,14 @@ void MqttMessageService::_dispatchTransmitter(const QString& id, int command, co
         const int decimals = n >= 44 ? p[43] : 0;
         const QString unit = n >= 45 ? utf8Lossy(p + 44, n - 44) : QString();
         log(dev + QStringLiteral(" 查询参数回复 (0x1304, D9): 通道=%1").arg(channel));
-        _emitParameter(id, message("d9Params", {{QStringLiteral("frequency"), int(u16(p, 0))},
-                                                {QStringLiteral("channel"), channel},
-                                                {QStringLiteral("meas1"), ruleNumber(p, n, 3)},
-                                                {QStringLiteral("meas2"), ruleNumber(p, n, 13)},
-                                                {QStringLiteral("conv1"), ruleNumber(p, n, 23)},
-                                                {QStringLiteral("conv2"), ruleNumber(p, n, 33)},
-                                                {QStringLiteral("decimals"), decimals},
-                                                {QStringLiteral("unit"), unit}}));
+        _emitParameter(id,
+            message("d9Params",
+                { { QStringLiteral("frequency"), int(u16(p, 0)) }, { QStringLiteral("channel"), channel },
+                    { QStringLiteral("meas1"), ruleNumber(p, n, 3) },
+                    { QStringLiteral("meas2"), ruleNumber(p, n, 13) },
+                    { QStringLiteral("conv1"), ruleNumber(p, n, 23) },
+                    { QStringLiteral("conv2"), ruleNumber(p, n, 33) },
+                    { QStringLiteral("decimals"), decimals }, { QStringLiteral("unit"), unit } }));
         return;
     }
     case 0x1308:
@@ -696,12 +730,12 @@ void MqttMessageService::_dispatchTransmitter(const QString& id, int command, co
         QVariantList channels;
         for (int k = 0; k < 2; ++k) {
             const int at = 5 * k;
-            channels.push_back(QVariantMap{{QStringLiteral("channelType"), k},
-                                           {QStringLiteral("sign"), int(p[at])},
-                                           {QStringLiteral("rawValue"), qint64(u32(p, at + 1))}});
+            channels.push_back(
+                QVariantMap { { QStringLiteral("channelType"), k }, { QStringLiteral("sign"), int(p[at]) },
+                    { QStringLiteral("rawValue"), qint64(u32(p, at + 1)) } });
         }
         log(QStringLiteral("已发送测量值偏移到设备 ") + id + QStringLiteral(" (0x130E, D9)"));
-        _emitParameter(id, message("measureOffset", {{QStringLiteral("channels"), channels}}));
+        _emitParameter(id, message("measureOffset", { { QStringLiteral("channels"), channels } }));
         return;
     }
     default:

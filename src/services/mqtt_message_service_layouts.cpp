@@ -12,14 +12,21 @@
 #include <memory>
 #include <new>
 
-namespace {
+namespace
+{
 using DeviceFrame::Reader;
 using DeviceFrame::u16;
 using DeviceFrame::u32;
 
-void log(const QString& line) { qDebug().noquote() << line; }
+void log(const QString& line)
+{
+    qDebug().noquote() << line;
+}
 
-QString orNull(const std::optional<qint64>& v) { return v ? QString::number(*v) : QStringLiteral("null"); }
+QString orNull(const std::optional<qint64>& v)
+{
+    return v ? QString::number(*v) : QStringLiteral("null");
+}
 
 // Records of the live path are made and dropped at the frame rate. Each thread
 // keeps a free list of blocks of one record size (record and reference counts
@@ -28,8 +35,8 @@ QString orNull(const std::optional<qint64>& v) { return v ? QString::number(*v) 
 // its own list, and a thread whose list is gone hands blocks back to the heap.
 thread_local bool t_poolsGone = false;
 
-template <std::size_t Size>
-class BlockPool {
+template <std::size_t Size> class BlockPool
+{
 public:
     ~BlockPool()
     {
@@ -70,21 +77,16 @@ private:
     int m_count = 0;
 };
 
-template <std::size_t Size>
-BlockPool<Size>& pool()
+template <std::size_t Size> BlockPool<Size>& pool()
 {
     static thread_local BlockPool<Size> p;
     return p;
 }
 
-template <class T>
-struct PoolAllocator {
+template <class T> struct PoolAllocator {
     using value_type = T;
     PoolAllocator() = default;
-    template <class U>
-    PoolAllocator(const PoolAllocator<U>&) noexcept
-    {
-    }
+    template <class U> PoolAllocator(const PoolAllocator<U>&) noexcept { }
     T* allocate(std::size_t n)
     {
         static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
@@ -100,15 +102,10 @@ struct PoolAllocator {
         }
         pool<sizeof(T)>().give(p);
     }
-    template <class U>
-    bool operator==(const PoolAllocator<U>&) const noexcept
-    {
-        return true;
-    }
+    template <class U> bool operator==(const PoolAllocator<U>&) const noexcept { return true; }
 };
 
-template <class T, class... Args>
-std::shared_ptr<const T> makeRecord(Args&&... args)
+template <class T, class... Args> std::shared_ptr<const T> makeRecord(Args&&... args)
 {
     return std::allocate_shared<const T>(PoolAllocator<T>(), std::forward<Args>(args)...);
 }
@@ -121,8 +118,8 @@ qint64 signedAt(const quint8* p, int at)
 }
 }
 
-bool MqttMessageService::_dispatchMeasurement(const QString& id, QStringView model, int command,
-                                              const quint8* p, int n)
+bool MqttMessageService::_dispatchMeasurement(
+    const QString& id, QStringView model, int command, const quint8* p, int n)
 {
     const QDateTime& ts = m_frameTime;
     switch (command) {
@@ -185,9 +182,10 @@ bool MqttMessageService::_dispatchMeasurement(const QString& id, QStringView mod
                     + orNull(temp2));
                 return true;
             }
-            _addMeasurement(id, makeRecord<TwoChannelTemperatureMeasurement>(
-                                    id, ts, TwoChannelTemperatureFields{*temp1, *temp2}),
-                            true);
+            _addMeasurement(id,
+                makeRecord<TwoChannelTemperatureMeasurement>(
+                    id, ts, TwoChannelTemperatureFields { *temp1, *temp2 }),
+                true);
             return true;
         }
         if (isModel(model, "A6") || isModel(model, "A7")) {
@@ -209,29 +207,46 @@ bool MqttMessageService::_dispatchMeasurement(const QString& id, QStringView mod
                 const int at = 5 + 6 * k;
                 const qint64 v = signedAt(p, at + 1);
                 switch (p[at]) {
-                case 2: acv = v; break;
-                case 4: acc = v * 1000; break;
-                case 9: acp = v; break;
-                case 10: acs = v; break;
-                case 11: accos = v; break;
-                case 12: ace = v; break;
-                case 14: freq = v; break;
-                default: break;
+                case 2:
+                    acv = v;
+                    break;
+                case 4:
+                    acc = v * 1000;
+                    break;
+                case 9:
+                    acp = v;
+                    break;
+                case 10:
+                    acs = v;
+                    break;
+                case 11:
+                    accos = v;
+                    break;
+                case 12:
+                    ace = v;
+                    break;
+                case 14:
+                    freq = v;
+                    break;
+                default:
+                    break;
                 }
             }
             if (!acv || !acc || !acp || !acs || !accos || !ace) {
                 log(QStringLiteral("单相交流采集数据不完整: acv=") + orNull(acv) + QStringLiteral(", acc=")
-                    + orNull(acc) + QStringLiteral(", acp=") + orNull(acp) + QStringLiteral(", acs=") + orNull(acs)
-                    + QStringLiteral(", accos=") + orNull(accos) + QStringLiteral(", ace=") + orNull(ace));
+                    + orNull(acc) + QStringLiteral(", acp=") + orNull(acp) + QStringLiteral(", acs=")
+                    + orNull(acs) + QStringLiteral(", accos=") + orNull(accos) + QStringLiteral(", ace=")
+                    + orNull(ace));
                 return true;
             }
-            SinglePhaseACFields f{*acv, *acc, *acp, *acs, *accos, *ace, freq};
+            SinglePhaseACFields f { *acv, *acc, *acp, *acs, *accos, *ace, freq };
             _addMeasurement(id, makeRecord<SinglePhaseACMeasurement>(id, ts, f), true);
             return true;
         }
         if (isModel(model, "E6")) {
             if (n < 17) {
-                log(QStringLiteral("数据长度不足，无法解析0x0A05消息（E6），需要至少17字节，实际%1字节").arg(n));
+                log(QStringLiteral("数据长度不足，无法解析0x0A05消息（E6），需要至少17字节，实际%1字节")
+                        .arg(n));
                 return true;
             }
             const int count = p[4];
@@ -256,9 +271,10 @@ bool MqttMessageService::_dispatchMeasurement(const QString& id, QStringView mod
                     + orNull(humidity));
                 return true;
             }
-            _addMeasurement(id, makeRecord<TemperatureHumidityMeasurement>(
-                                    id, ts, TemperatureHumidityFields{*temp, *humidity}),
-                            true);
+            _addMeasurement(id,
+                makeRecord<TemperatureHumidityMeasurement>(
+                    id, ts, TemperatureHumidityFields { *temp, *humidity }),
+                true);
             return true;
         }
         return false;
@@ -269,7 +285,9 @@ bool MqttMessageService::_dispatchMeasurement(const QString& id, QStringView mod
         const int least = a9 ? 103 : 90;
         if (n < least) {
             log(QStringLiteral("设备ID：") + id
-                + QStringLiteral("，数据长度不足，无法解析0x0F05消息，需要至少%1字节，实际%2字节").arg(least).arg(n));
+                + QStringLiteral("，数据长度不足，无法解析0x0F05消息，需要至少%1字节，实际%2字节")
+                      .arg(least)
+                      .arg(n));
             return true;
         }
         Reader r(p, n);
@@ -361,11 +379,12 @@ bool MqttMessageService::_dispatchMeasurement(const QString& id, QStringView mod
         if (!isModel(model, "D3") && !isModel(model, "A3"))
             return false;
         if (n < 5) {
-            log(QStringLiteral("数据长度不足，无法解析0x1205消息（D3/A3），需要至少5字节，实际%1字节").arg(n));
+            log(QStringLiteral("数据长度不足，无法解析0x1205消息（D3/A3），需要至少5字节，实际%1字节")
+                    .arg(n));
             return true;
         }
-        _addMeasurement(id, makeRecord<SingleVoltageMeasurement>(id, ts, SingleVoltageFields{signedAt(p, 0)}),
-                        false);
+        _addMeasurement(
+            id, makeRecord<SingleVoltageMeasurement>(id, ts, SingleVoltageFields { signedAt(p, 0) }), false);
         return true;
     }
     case 0x1305: {

@@ -24,8 +24,8 @@ QCoro::Task<bool> NotificationService::init()
     const bool ok = m_notifier->init(
         applicationIdentity(),
         [](const QString& arguments, const QString& userInput, const QString& kind) {
-            qDebug().noquote() << QStringLiteral("Windows 通知回调: ") + arguments + QStringLiteral(", ") + userInput
-                    + QStringLiteral(", ") + kind;
+            qDebug().noquote() << QStringLiteral("Windows 通知回调: ") + arguments + QStringLiteral(", ")
+                    + userInput + QStringLiteral(", ") + kind;
         },
         &error);
     if (!ok) {

@@ -13,7 +13,8 @@ class DesktopNotifier;
 // the broker service binds show() to raise device notices.
 //
 // Activating a notification only writes a log line: it opens no page.
-class NotificationService {
+class NotificationService
+{
 public:
     // nullptr: the notifier of this platform.
     explicit NotificationService(std::unique_ptr<DesktopNotifier> notifier = nullptr);

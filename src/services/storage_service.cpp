@@ -7,7 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-namespace {
+namespace
+{
 std::unique_ptr<StorageService> s_instance;
 
 const QString kUserPhone = QStringLiteral("user_phone");
@@ -63,8 +64,8 @@ StorageService::Options StorageService::defaultOptions()
 }
 
 StorageService::StorageService(Options options)
-    : m_options(std::move(options)),
-      m_credentials(std::make_unique<CredentialStore>(m_options.keychainService))
+    : m_options(std::move(options))
+    , m_credentials(std::make_unique<CredentialStore>(m_options.keychainService))
 {
 }
 
@@ -77,8 +78,14 @@ StorageService& StorageService::instance()
     return *s_instance;
 }
 
-void StorageService::setInstance(std::unique_ptr<StorageService> service) { s_instance = std::move(service); }
-void StorageService::resetInstance() { s_instance.reset(); }
+void StorageService::setInstance(std::unique_ptr<StorageService> service)
+{
+    s_instance = std::move(service);
+}
+void StorageService::resetInstance()
+{
+    s_instance.reset();
+}
 
 QCoro::Task<void> StorageService::init()
 {
@@ -90,8 +97,8 @@ QCoro::Task<void> StorageService::init()
         m_settings = std::make_unique<QSettings>(m_options.settingsFile, QSettings::IniFormat);
 
     m_credentialError.clear();
-    for (bool testScope : {false, true}) {
-        for (Secret s : {Secret::Token, Secret::Token2, Secret::Password}) {
+    for (bool testScope : { false, true }) {
+        for (Secret s : { Secret::Token, Secret::Token2, Secret::Password }) {
             const QString key = secretKey(s, testScope);
             auto r = co_await m_credentials->read(key);
             if (!r.ok()) {
@@ -105,17 +112,29 @@ QCoro::Task<void> StorageService::init()
     }
 }
 
-bool StorageService::isOpen() const { return m_settings != nullptr; }
+bool StorageService::isOpen() const
+{
+    return m_settings != nullptr;
+}
 
-void StorageService::setTestModeCredentials(bool testMode) { m_testScope = testMode; }
+void StorageService::setTestModeCredentials(bool testMode)
+{
+    m_testScope = testMode;
+}
 
 QString StorageService::secretKey(Secret which, bool testScope) const
 {
     QString base;
     switch (which) {
-    case Secret::Token: base = QStringLiteral("token"); break;
-    case Secret::Token2: base = QStringLiteral("token2"); break;
-    case Secret::Password: base = QStringLiteral("user_password"); break;
+    case Secret::Token:
+        base = QStringLiteral("token");
+        break;
+    case Secret::Token2:
+        base = QStringLiteral("token2");
+        break;
+    case Secret::Password:
+        base = QStringLiteral("user_password");
+        break;
     }
     return testScope ? QStringLiteral("test/") + base : base;
 }
@@ -145,12 +164,30 @@ std::optional<QString> StorageService::secret(Secret which) const
     return *it;
 }
 
-QCoro::Task<bool> StorageService::saveToken(const QString& token) { return saveSecret(Secret::Token, token); }
-std::optional<QString> StorageService::getToken() const { return secret(Secret::Token); }
-QCoro::Task<bool> StorageService::saveToken2(const QString& token) { return saveSecret(Secret::Token2, token); }
-std::optional<QString> StorageService::getToken2() const { return secret(Secret::Token2); }
-QCoro::Task<bool> StorageService::saveUserPassword(const QString& pw) { return saveSecret(Secret::Password, pw); }
-std::optional<QString> StorageService::getUserPassword() const { return secret(Secret::Password); }
+QCoro::Task<bool> StorageService::saveToken(const QString& token)
+{
+    return saveSecret(Secret::Token, token);
+}
+std::optional<QString> StorageService::getToken() const
+{
+    return secret(Secret::Token);
+}
+QCoro::Task<bool> StorageService::saveToken2(const QString& token)
+{
+    return saveSecret(Secret::Token2, token);
+}
+std::optional<QString> StorageService::getToken2() const
+{
+    return secret(Secret::Token2);
+}
+QCoro::Task<bool> StorageService::saveUserPassword(const QString& pw)
+{
+    return saveSecret(Secret::Password, pw);
+}
+std::optional<QString> StorageService::getUserPassword() const
+{
+    return secret(Secret::Password);
+}
 
 bool StorageService::setValue(const QString& key, const QVariant& value)
 {
@@ -185,7 +222,8 @@ QCoro::Task<bool> StorageService::remove(const QString& key)
     co_return m_settings->status() == QSettings::NoError;
 }
 
-namespace {
+namespace
+{
 // Booleans come back from an INI file as text; only "true" reads as true.
 bool readBool(const QSettings& s, const QString& key)
 {
@@ -198,18 +236,54 @@ bool readBool(const QSettings& s, const QString& key)
 }
 }
 
-QCoro::Task<bool> StorageService::saveUserPhone(const QString& phone) { co_return setValue(kUserPhone, phone); }
-std::optional<QString> StorageService::getUserPhone() const { return getString(kUserPhone); }
-QCoro::Task<bool> StorageService::saveLastLoggedInPhone(const QString& phone) { co_return setValue(kLastLoggedInPhone, phone); }
-std::optional<QString> StorageService::getLastLoggedInPhone() const { return getString(kLastLoggedInPhone); }
-QCoro::Task<bool> StorageService::saveLoginStatus() { co_return setValue(kIsLoggedIn, true); }
-bool StorageService::getLoginStatus() const { return isOpen() && readBool(*m_settings, kIsLoggedIn); }
-QCoro::Task<bool> StorageService::saveTestMode(bool testMode) { co_return setValue(kTestMode, testMode); }
-bool StorageService::getTestMode() const { return isOpen() && readBool(*m_settings, kTestMode); }
-QCoro::Task<bool> StorageService::saveThemeMode(const QString& mode) { co_return setValue(kThemeMode, mode); }
-std::optional<QString> StorageService::getThemeMode() const { return getString(kThemeMode); }
-QCoro::Task<bool> StorageService::saveLanguage(const QString& language) { co_return setValue(kLanguage, language); }
-std::optional<QString> StorageService::getLanguage() const { return getString(kLanguage); }
+QCoro::Task<bool> StorageService::saveUserPhone(const QString& phone)
+{
+    co_return setValue(kUserPhone, phone);
+}
+std::optional<QString> StorageService::getUserPhone() const
+{
+    return getString(kUserPhone);
+}
+QCoro::Task<bool> StorageService::saveLastLoggedInPhone(const QString& phone)
+{
+    co_return setValue(kLastLoggedInPhone, phone);
+}
+std::optional<QString> StorageService::getLastLoggedInPhone() const
+{
+    return getString(kLastLoggedInPhone);
+}
+QCoro::Task<bool> StorageService::saveLoginStatus()
+{
+    co_return setValue(kIsLoggedIn, true);
+}
+bool StorageService::getLoginStatus() const
+{
+    return isOpen() && readBool(*m_settings, kIsLoggedIn);
+}
+QCoro::Task<bool> StorageService::saveTestMode(bool testMode)
+{
+    co_return setValue(kTestMode, testMode);
+}
+bool StorageService::getTestMode() const
+{
+    return isOpen() && readBool(*m_settings, kTestMode);
+}
+QCoro::Task<bool> StorageService::saveThemeMode(const QString& mode)
+{
+    co_return setValue(kThemeMode, mode);
+}
+std::optional<QString> StorageService::getThemeMode() const
+{
+    return getString(kThemeMode);
+}
+QCoro::Task<bool> StorageService::saveLanguage(const QString& language)
+{
+    co_return setValue(kLanguage, language);
+}
+std::optional<QString> StorageService::getLanguage() const
+{
+    return getString(kLanguage);
+}
 
 QCoro::Task<bool> StorageService::saveGroupList(const std::vector<nlohmann::json>& groups)
 {
@@ -255,8 +329,14 @@ std::optional<qint64> StorageService::getCarouselTotalSize() const
     return v;
 }
 
-std::optional<QString> StorageService::getGetuiCid() const { return getString(kGetuiCid); }
-bool StorageService::getGetuiAliasBound() const { return isOpen() && readBool(*m_settings, kGetuiAliasBound); }
+std::optional<QString> StorageService::getGetuiCid() const
+{
+    return getString(kGetuiCid);
+}
+bool StorageService::getGetuiAliasBound() const
+{
+    return isOpen() && readBool(*m_settings, kGetuiAliasBound);
+}
 
 QCoro::Task<bool> StorageService::saveConversionRules(const QString& deviceId, const nlohmann::json& rules)
 {
@@ -271,8 +351,8 @@ std::optional<nlohmann::json> StorageService::getConversionRules(const QString& 
     return j;
 }
 
-QCoro::Task<bool> StorageService::saveSignalSourceHistory(const QString& deviceId,
-                                                          const std::vector<nlohmann::json>& history)
+QCoro::Task<bool> StorageService::saveSignalSourceHistory(
+    const QString& deviceId, const std::vector<nlohmann::json>& history)
 {
     co_return setValue(kSignalHistory + deviceId, dumpJson(nlohmann::json(history)));
 }
@@ -282,9 +362,10 @@ std::vector<nlohmann::json> StorageService::getSignalSourceHistory(const QString
     return objectList(parseJson(getString(kSignalHistory + deviceId)));
 }
 
-QCoro::Task<bool> StorageService::saveOutageParamsCache(const QString& deviceId, int outageSwitch, int outageVoltage)
+QCoro::Task<bool> StorageService::saveOutageParamsCache(
+    const QString& deviceId, int outageSwitch, int outageVoltage)
 {
-    nlohmann::json j = {{"outageSwitch", outageSwitch}, {"outageVoltage", outageVoltage}};
+    nlohmann::json j = { { "outageSwitch", outageSwitch }, { "outageVoltage", outageVoltage } };
     co_return setValue(kOutageParams + deviceId, dumpJson(j));
 }
 
@@ -297,7 +378,7 @@ std::optional<OutageParams> StorageService::getOutageParamsCache(const QString& 
     const auto v = j->find("outageVoltage");
     if (s == j->end() || v == j->end() || !s->is_number_integer() || !v->is_number_integer())
         return std::nullopt;
-    return OutageParams{s->get<int>(), v->get<int>()};
+    return OutageParams { s->get<int>(), v->get<int>() };
 }
 
 QCoro::Task<bool> StorageService::clearAll()
@@ -308,8 +389,8 @@ QCoro::Task<bool> StorageService::clearAll()
     m_settings->sync();
     bool ok = m_settings->status() == QSettings::NoError;
     m_secrets.clear();
-    for (bool testScope : {false, true}) {
-        for (Secret s : {Secret::Token, Secret::Token2, Secret::Password}) {
+    for (bool testScope : { false, true }) {
+        for (Secret s : { Secret::Token, Secret::Token2, Secret::Password }) {
             auto r = co_await m_credentials->remove(secretKey(s, testScope));
             if (!r.ok()) {
                 m_credentialError = r.error();

@@ -34,10 +34,11 @@ struct OutageParams {
 //
 // Credentials are kept per service mode: the test endpoints have entries of
 // their own, so a token only ever goes back to the endpoint that issued it.
-class StorageService {
+class StorageService
+{
 public:
     struct Options {
-        QString settingsFile;    // empty: the platform's native store for "Corvane"
+        QString settingsFile; // empty: the platform's native store for "Corvane"
         QString keychainService; // the credential store's service name
     };
 
@@ -100,7 +101,8 @@ public:
     DeviceSettings getDeviceSettingsOrDefault(const QString& deviceId) const;
     QCoro::Task<bool> saveConversionRules(const QString& deviceId, const nlohmann::json& rules);
     std::optional<nlohmann::json> getConversionRules(const QString& deviceId) const;
-    QCoro::Task<bool> saveSignalSourceHistory(const QString& deviceId, const std::vector<nlohmann::json>& history);
+    QCoro::Task<bool> saveSignalSourceHistory(
+        const QString& deviceId, const std::vector<nlohmann::json>& history);
     std::vector<nlohmann::json> getSignalSourceHistory(const QString& deviceId) const;
     QCoro::Task<bool> saveOutageParamsCache(const QString& deviceId, int outageSwitch, int outageVoltage);
     std::optional<OutageParams> getOutageParamsCache(const QString& deviceId) const;

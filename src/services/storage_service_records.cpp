@@ -11,14 +11,14 @@
 
 #include <nlohmann/json.hpp>
 
-namespace {
+namespace
+{
 
 const QString kDeviceList = QStringLiteral("device_list");
 const QString kHomeCardList = QStringLiteral("home_card_list");
 const QString kDeviceSettings = QStringLiteral("device_settings_");
 
-template <class T>
-QString listText(const QList<T>& items)
+template <class T> QString listText(const QList<T>& items)
 {
     auto list = nlohmann::ordered_json::array();
     for (const auto& item : items)
@@ -27,8 +27,7 @@ QString listText(const QList<T>& items)
 }
 
 // One bad element makes the whole list unreadable: the reader throws.
-template <class T>
-QList<T> readList(const QString& text)
+template <class T> QList<T> readList(const QString& text)
 {
     const auto j = nlohmann::json::parse(text.toStdString());
     if (!j.is_array())
@@ -84,7 +83,8 @@ QCoro::Task<bool> StorageService::saveDeviceSettings(const QString& deviceId, co
         qDebug().noquote() << QStringLiteral("保存设备设置失败: ") + DeviceId::unsafeIdError(deviceId);
         co_return false;
     }
-    co_return co_await saveString(kDeviceSettings + deviceId, QString::fromStdString(settings.toJson().dump()));
+    co_return co_await saveString(
+        kDeviceSettings + deviceId, QString::fromStdString(settings.toJson().dump()));
 }
 
 std::optional<DeviceSettings> StorageService::getDeviceSettings(const QString& deviceId) const

@@ -4,7 +4,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 const EVP_CIPHER* cipherFor(int keyLength)
 {
@@ -27,7 +28,8 @@ Result<QByteArray> run(bool encrypting, const QByteArray& key, const QByteArray&
         return Result<QByteArray>::failure(QStringLiteral("invalid AES key length %1").arg(key.size()));
     if (iv.size() != 16)
         return Result<QByteArray>::failure(QStringLiteral("invalid IV length %1").arg(iv.size()));
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(
+        EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
     if (!ctx)
         return Result<QByteArray>::failure(QStringLiteral("cipher context unavailable"));
     const auto* k = reinterpret_cast<const unsigned char*>(key.constData());
@@ -40,7 +42,7 @@ Result<QByteArray> run(bool encrypting, const QByteArray& key, const QByteArray&
     int tail = 0;
     auto* o = reinterpret_cast<unsigned char*>(out.data());
     if (EVP_CipherUpdate(ctx.get(), o, &written, reinterpret_cast<const unsigned char*>(input.constData()),
-                         int(input.size()))
+            int(input.size()))
         != 1)
         return Result<QByteArray>::failure(QStringLiteral("cipher update failed"));
     if (EVP_CipherFinal_ex(ctx.get(), o + written, &tail) != 1)
@@ -52,7 +54,8 @@ Result<QByteArray> run(bool encrypting, const QByteArray& key, const QByteArray&
 
 }
 
-namespace AesCbc {
+namespace AesCbc
+{
 Result<QByteArray> decrypt(const QByteArray& key, const QByteArray& iv, const QByteArray& cipherText)
 {
     return run(false, key, iv, cipherText);

@@ -4,16 +4,17 @@
 
 #include <cmath>
 
-QMap<QString, QString> CloudQueryIntervalUtil::getQueryTotalTimeAndInterval(const QDateTime& start,
-                                                                           const QDateTime& end)
+QMap<QString, QString> CloudQueryIntervalUtil::getQueryTotalTimeAndInterval(
+    const QDateTime& start, const QDateTime& end)
 {
     // Whole seconds of each end (integer division of the milliseconds), as Dart's ~/ does.
     const double span = double(end.toMSecsSinceEpoch() / 1000) - double(start.toMSecsSinceEpoch() / 1000);
     if (span <= 0)
-        return {{QStringLiteral("time"), tr_("end_time_must_be_greater")}, {QStringLiteral("interval"), QString()}};
+        return { { QStringLiteral("time"), tr_("end_time_must_be_greater") },
+            { QStringLiteral("interval"), QString() } };
     const qint64 seconds = span < 60 ? 60 : qint64(std::floor(span));
-    return {{QStringLiteral("time"), formatTotalDuration(std::chrono::seconds(seconds))},
-            {QStringLiteral("interval"), getIntervalText(intervalCode(span))}};
+    return { { QStringLiteral("time"), formatTotalDuration(std::chrono::seconds(seconds)) },
+        { QStringLiteral("interval"), getIntervalText(intervalCode(span)) } };
 }
 
 QString CloudQueryIntervalUtil::intervalCode(double s)

@@ -11,7 +11,8 @@
 //
 // The interval rule, each bound included in the finer step: up to 1 h "1s",
 // 12 h "10s", 3 days "1m", 10 days "10m", longer "60m".
-class CloudQueryIntervalUtil {
+class CloudQueryIntervalUtil
+{
 public:
     // {"time": span text, "interval": interval text}; an end not after the
     // start gives the "end_time_must_be_greater" text and an empty interval.

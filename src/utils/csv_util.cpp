@@ -1,6 +1,7 @@
 #include "utils/csv_util.h"
 
-namespace CsvUtil {
+namespace CsvUtil
+{
 
 QString field(const QString& value)
 {

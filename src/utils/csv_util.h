@@ -5,7 +5,8 @@
 
 // Building CSV text by the usual rule: a field holding a comma, a double quote
 // or a line break is enclosed in double quotes, with each quote doubled.
-namespace CsvUtil {
+namespace CsvUtil
+{
 QString field(const QString& value);
 // The fields joined by commas, each quoted as needed; no line end.
 QString row(const QStringList& fields);

@@ -4,7 +4,10 @@
 
 #include <cmath>
 
-QString formatFixed(double x, int decimals) { return QString::number(x, 'f', decimals); }
+QString formatFixed(double x, int decimals)
+{
+    return QString::number(x, 'f', decimals);
+}
 
 QString formatDecimalRule(double x)
 {
@@ -34,20 +37,23 @@ QStringList formatKiloTwoStep(double x, const QString& unit, const QString& kilo
 {
     const double a = std::fabs(x);
     if (a >= 10000)
-        return {formatFixed(x / 1000, 2), kiloUnit};
+        return { formatFixed(x / 1000, 2), kiloUnit };
     if (a >= 1000)
-        return {formatFixed(x / 1000, 3), kiloUnit};
-    return {formatDecimalRule(x), unit};
+        return { formatFixed(x / 1000, 3), kiloUnit };
+    return { formatDecimalRule(x), unit };
 }
 
 QStringList formatKiloOneStep(double x, const QString& unit, const QString& kiloUnit)
 {
     if (std::fabs(x) >= 1000)
-        return {formatFixed(x / 1000, 3), kiloUnit};
-    return {formatDecimalRule(x), unit};
+        return { formatFixed(x / 1000, 3), kiloUnit };
+    return { formatDecimalRule(x), unit };
 }
 
-QString formatDcValue(double x) { return formatDecimalRule(x); }
+QString formatDcValue(double x)
+{
+    return formatDecimalRule(x);
+}
 
 QString cleanUnitString(const QString& text)
 {

@@ -5,7 +5,8 @@
 
 // Model code → category of the device-list filter. The category names are the
 // values the filter stores and compares; the panel shows them translated.
-class DeviceTypeMapping {
+class DeviceTypeMapping
+{
 public:
     // The category of a model code (exact, case-sensitive); a code outside the
     // table, "UNKNOWN" and the empty text included, is its own category.

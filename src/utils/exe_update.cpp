@@ -30,7 +30,8 @@
 #define CORVANE_BUILD_NUMBER 1
 #endif
 
-namespace {
+namespace
+{
 
 ExeUpdate::Ui* s_ui = nullptr;
 
@@ -40,7 +41,10 @@ ExeUpdate::Options& optionsStore()
     return options;
 }
 
-void log(const QString& line) { qDebug().noquote() << line; }
+void log(const QString& line)
+{
+    qDebug().noquote() << line;
+}
 
 QCoro::Task<void> sleepMs(int ms)
 {
@@ -50,8 +54,7 @@ QCoro::Task<void> sleepMs(int ms)
     co_await timer;
 }
 
-template <class T>
-bool readInt(const nlohmann::json& j, const char* key, T* out)
+template <class T> bool readInt(const nlohmann::json& j, const char* key, T* out)
 {
     const auto it = j.find(key);
     if (it == j.end() || it->is_null())
@@ -101,7 +104,8 @@ Result<QByteArray> md5OfFile(const QString& path)
 }
 
 // Streams the address into the file, reporting progress; failure tells why.
-QCoro::Task<Result<void>> download(const QUrl& url, const QString& path, ExeUpdateProgressController* controller)
+QCoro::Task<Result<void>> download(
+    const QUrl& url, const QString& path, ExeUpdateProgressController* controller)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -118,14 +122,16 @@ QCoro::Task<Result<void>> download(const QUrl& url, const QString& path, ExeUpda
         if (file.write(chunk) != chunk.size())
             writeFailed = true;
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [controller](qint64 received, qint64 total) {
-        if (total < 1)
-            controller->updateProgress(QStringLiteral("已下载 ") + ExeUpdate::_formatFileSize(received), 0);
-        else
-            controller->updateProgress(QStringLiteral("已下载 ") + ExeUpdate::_formatFileSize(received)
-                                           + QStringLiteral(" / ") + ExeUpdate::_formatFileSize(total),
-                                       double(received) / double(total));
-    });
+    QObject::connect(
+        reply, &QNetworkReply::downloadProgress, reply, [controller](qint64 received, qint64 total) {
+            if (total < 1)
+                controller->updateProgress(
+                    QStringLiteral("已下载 ") + ExeUpdate::_formatFileSize(received), 0);
+            else
+                controller->updateProgress(QStringLiteral("已下载 ") + ExeUpdate::_formatFileSize(received)
+                        + QStringLiteral(" / ") + ExeUpdate::_formatFileSize(total),
+                    double(received) / double(total));
+        });
     co_await reply;
     const QByteArray rest = reply->readAll();
     if (file.write(rest) != rest.size())
@@ -186,13 +192,25 @@ void ExeUpdateProgressController::updateStatus()
     emit statusTextChanged();
 }
 
-void ExeUpdate::setUi(Ui* ui) { s_ui = ui; }
-ExeUpdate::Ui* ExeUpdate::ui() { return s_ui; }
-void ExeUpdate::setOptions(Options options) { optionsStore() = std::move(options); }
-ExeUpdate::Options& ExeUpdate::options() { return optionsStore(); }
+void ExeUpdate::setUi(Ui* ui)
+{
+    s_ui = ui;
+}
+ExeUpdate::Ui* ExeUpdate::ui()
+{
+    return s_ui;
+}
+void ExeUpdate::setOptions(Options options)
+{
+    optionsStore() = std::move(options);
+}
+ExeUpdate::Options& ExeUpdate::options()
+{
+    return optionsStore();
+}
 void ExeUpdate::resetForTesting()
 {
-    optionsStore() = Options{};
+    optionsStore() = Options {};
     s_ui = nullptr;
 }
 
@@ -233,7 +251,7 @@ bool ExeUpdate::shouldOffer(const ExeUpdateInfo& info, int currentBuild)
 QCoro::Task<std::optional<ExeUpdateInfo>> ExeUpdate::_fetchUpdateInfo()
 {
     QNetworkAccessManager nam;
-    QNetworkRequest request{QUrl(updateUrl())};
+    QNetworkRequest request { QUrl(updateUrl()) };
     request.setRawHeader("Accept", "application/json");
     request.setTransferTimeout(options().requestTimeoutMs);
     QNetworkReply* reply = nam.get(request);
@@ -241,8 +259,9 @@ QCoro::Task<std::optional<ExeUpdateInfo>> ExeUpdate::_fetchUpdateInfo()
     reply->deleteLater();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError && status == 0) {
-        const QString why = reply->error() == QNetworkReply::OperationCanceledError ? QStringLiteral("请求超时")
-                                                                                    : reply->errorString();
+        const QString why = reply->error() == QNetworkReply::OperationCanceledError
+            ? QStringLiteral("请求超时")
+            : reply->errorString();
         log(QStringLiteral("[ExeUpdate] 请求更新接口失败: ") + why);
         co_return std::nullopt;
     }
@@ -259,7 +278,8 @@ QCoro::Task<std::optional<ExeUpdateInfo>> ExeUpdate::_fetchUpdateInfo()
 
 QCoro::Task<void> ExeUpdate::checkAndUpdate()
 {
-    const bool testMode = options().testMode ? options().testMode() : StorageService::instance().getTestMode();
+    const bool testMode
+        = options().testMode ? options().testMode() : StorageService::instance().getTestMode();
     if (testMode) {
         log(QStringLiteral("[ExeUpdate] 测试模式下不检查更新"));
         co_return;
@@ -278,7 +298,9 @@ QCoro::Task<void> ExeUpdate::checkAndUpdate()
         log(QStringLiteral("[ExeUpdate] 安装包地址不是 HTTPS，忽略此更新"));
         co_return;
     }
-    log(QStringLiteral("[ExeUpdate] 发现新版本: %1 (build %2)").arg(info->versionName).arg(info->versionCode));
+    log(QStringLiteral("[ExeUpdate] 发现新版本: %1 (build %2)")
+            .arg(info->versionName)
+            .arg(info->versionCode));
 
     QElapsedTimer waited;
     waited.start();
@@ -324,7 +346,8 @@ QCoro::Task<void> ExeUpdate::_startDownload(ExeUpdateInfo info)
             closeProgress();
         }
         if (s_ui)
-            s_ui->showFailure(QStringLiteral("更新失败"), QStringLiteral("下载或安装过程中发生错误: ") + error);
+            s_ui->showFailure(
+                QStringLiteral("更新失败"), QStringLiteral("下载或安装过程中发生错误: ") + error);
         log(QStringLiteral("[ExeUpdate] 更新失败: ") + error);
     };
 
@@ -360,8 +383,8 @@ QCoro::Task<void> ExeUpdate::_startDownload(ExeUpdateInfo info)
     co_await sleepMs(options().readyDelayMs);
 
     const InstallerLauncher& launch = options().launcher;
-    const Result<void> started =
-        launch ? launch(installer, {QStringLiteral("/SILENT")}) : platformLaunch(installer, {QStringLiteral("/SILENT")});
+    const Result<void> started = launch ? launch(installer, { QStringLiteral("/SILENT") })
+                                        : platformLaunch(installer, { QStringLiteral("/SILENT") });
     if (!started) {
         fail(started.error(), true);
         co_return;

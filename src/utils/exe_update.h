@@ -27,7 +27,8 @@ struct ExeUpdateInfo {
 };
 
 // The state of the download progress dialog; in the Registry while it is open.
-class ExeUpdateProgressController : public QObject {
+class ExeUpdateProgressController : public QObject
+{
     Q_OBJECT
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
     Q_PROPERTY(QString statusText READ statusText NOTIFY statusTextChanged)
@@ -57,10 +58,12 @@ private:
 // check is skipped in test mode. Starting it is a platform matter: on Windows
 // the installer runs with "/SILENT" and the application ends; elsewhere the
 // user is told that it cannot run on this system.
-class ExeUpdate {
+class ExeUpdate
+{
 public:
     // The dialogs of the update; the widgets install them (texts are fixed Chinese).
-    class Ui {
+    class Ui
+    {
     public:
         virtual ~Ui() = default;
         // The offer; true when the user chose "立即更新". A forced offer cannot be dismissed.
@@ -79,15 +82,15 @@ public:
     using InstallerLauncher = std::function<Result<void>(const QString& path, const QStringList& arguments)>;
 
     struct Options {
-        std::function<QString()> baseUrl;  // default: the service client's current base address
-        std::function<bool()> testMode;    // default: the stored test-mode flag
-        std::optional<int> currentBuild;   // default: this build's number
+        std::function<QString()> baseUrl; // default: the service client's current base address
+        std::function<bool()> testMode; // default: the stored test-mode flag
+        std::optional<int> currentBuild; // default: this build's number
         int homeWaitLimitMs = 15000;
         int homePollMs = 200;
         int readyDelayMs = 1000;
         int requestTimeoutMs = 10000;
         int downloadStallTimeoutMs = 60000; // no data for this long ends the download
-        InstallerLauncher launcher;         // default: the platform's
+        InstallerLauncher launcher; // default: the platform's
         std::function<void(int code)> exitApplication; // default: QCoreApplication::exit
     };
 

@@ -2,7 +2,10 @@
 
 #include "utils/dc_format_util.h"
 
-QString formatMultiChannelDCVoltage(double x) { return formatDecimalRule(x); }
+QString formatMultiChannelDCVoltage(double x)
+{
+    return formatDecimalRule(x);
+}
 
 QStringList formatMultiChannelDCCurrent(double x)
 {
@@ -17,10 +20,14 @@ QStringList formatMultiChannelDCPower(double x)
 QString formatMultiChannelDCValueByChannel(int index, double x)
 {
     switch (index) {
-    case 0: return formatMultiChannelDCVoltage(x) + QStringLiteral(" V");
-    case 1: return formatMultiChannelDCCurrent(x).join(QLatin1Char(' '));
-    case 2: return formatMultiChannelDCPower(x).join(QLatin1Char(' '));
-    default: return formatDecimalRule(x);
+    case 0:
+        return formatMultiChannelDCVoltage(x) + QStringLiteral(" V");
+    case 1:
+        return formatMultiChannelDCCurrent(x).join(QLatin1Char(' '));
+    case 2:
+        return formatMultiChannelDCPower(x).join(QLatin1Char(' '));
+    default:
+        return formatDecimalRule(x);
     }
 }
 

@@ -7,7 +7,7 @@
 // {number text, unit text}.
 QString formatMultiChannelDCVoltage(double x);
 QStringList formatMultiChannelDCCurrent(double x); // "A" / "kA", kilo in two steps
-QStringList formatMultiChannelDCPower(double x);   // "W" / "kW", kilo in two steps
+QStringList formatMultiChannelDCPower(double x); // "W" / "kW", kilo in two steps
 // 0: voltage + " V"; 1: current; 2: power (pairs joined by a blank); other: bare decimal rule.
 QString formatMultiChannelDCValueByChannel(int index, double x);
 // Alarm-limit text without a blank: "V", "A", "W" as above; any other unit:

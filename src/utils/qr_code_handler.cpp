@@ -5,7 +5,8 @@
 
 #include <QDebug>
 
-namespace {
+namespace
+{
 
 const QString kAddPrefix = QStringLiteral("TARNADD:");
 
@@ -40,7 +41,7 @@ std::optional<QRCodeHandler::AddDeviceCode> QRCodeHandler::parseAddDeviceCode(co
     const QStringList parts = text.split(QLatin1Char(':'));
     if (parts.size() != 4)
         return std::nullopt;
-    return AddDeviceCode{parts[1], parts[2], parts[3]};
+    return AddDeviceCode { parts[1], parts[2], parts[3] };
 }
 
 bool QRCodeHandler::isShareToken(const QString& text)
@@ -69,7 +70,8 @@ QString QRCodeHandler::extractDeviceId(const QString& text)
     return comma < 0 ? QString() : text.left(comma);
 }
 
-QString QRCodeHandler::getShareAcceptErrorMessage(std::optional<int> code, const std::optional<QString>& reason)
+QString QRCodeHandler::getShareAcceptErrorMessage(
+    std::optional<int> code, const std::optional<QString>& reason)
 {
     if (code && (*code == 5000 || *code == 5009 || (*code >= 5020 && *code <= 5028)))
         return tr_(QStringLiteral("share_accept_error_%1").arg(*code));
@@ -79,25 +81,26 @@ QString QRCodeHandler::getShareAcceptErrorMessage(std::optional<int> code, const
     return tr_(QStringLiteral("share_accept_error_default"));
 }
 
-Result<QByteArray> QRCodeHandler::labelKey(const QString& deviceId, const QString& labelDate,
-                                          const QrCodeSettings& settings)
+Result<QByteArray> QRCodeHandler::labelKey(
+    const QString& deviceId, const QString& labelDate, const QrCodeSettings& settings)
 {
     const int end = settings.labelDateKeyOffset + settings.labelDateKeyLength;
     if (labelDate.size() < end)
         return Result<QByteArray>::failure(
             QStringLiteral("label date \"%1\" is shorter than %2 characters").arg(labelDate).arg(end),
             MalformedLabelDate);
-    return Result<QByteArray>::success(deviceId.toUtf8()
-                                       + labelDate.mid(settings.labelDateKeyOffset, settings.labelDateKeyLength).toUtf8());
+    return Result<QByteArray>::success(
+        deviceId.toUtf8() + labelDate.mid(settings.labelDateKeyOffset, settings.labelDateKeyLength).toUtf8());
 }
 
-Result<QString> QRCodeHandler::decryptVerificationCode(const AddDeviceCode& code, const QrCodeSettings& settings)
+Result<QString> QRCodeHandler::decryptVerificationCode(
+    const AddDeviceCode& code, const QrCodeSettings& settings)
 {
     const auto key = labelKey(code.deviceId, code.labelDate, settings);
     if (!key)
         return Result<QString>::failure(key.error(), MalformedLabelDate);
-    const auto decoded = QByteArray::fromBase64Encoding(code.encryptedCode.toLatin1(),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = QByteArray::fromBase64Encoding(
+        code.encryptedCode.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || code.encryptedCode.isEmpty())
         return Result<QString>::failure(QStringLiteral("the encrypted field is not base64"), Undecryptable);
     const auto plain = AesCbc::decrypt(key.value(), settings.iv, *decoded);
@@ -107,7 +110,7 @@ Result<QString> QRCodeHandler::decryptVerificationCode(const AddDeviceCode& code
 }
 
 Result<QString> QRCodeHandler::makeAddDeviceQRCode(const QString& deviceId, const QString& labelDate,
-                                                  const QString& verificationCode, const QrCodeSettings& settings)
+    const QString& verificationCode, const QrCodeSettings& settings)
 {
     const auto key = labelKey(deviceId, labelDate, settings);
     if (!key)
@@ -116,5 +119,5 @@ Result<QString> QRCodeHandler::makeAddDeviceQRCode(const QString& deviceId, cons
     if (!cipher)
         return Result<QString>::failure(cipher.error(), Undecryptable);
     return Result<QString>::success(kAddPrefix + deviceId + QLatin1Char(':') + labelDate + QLatin1Char(':')
-                                    + QString::fromLatin1(cipher.value().toBase64()));
+        + QString::fromLatin1(cipher.value().toBase64()));
 }

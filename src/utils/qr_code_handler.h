@@ -20,7 +20,8 @@ class QrCodePrompts;
 // Logging rule: the device id and the label date may be written to the debug
 // console; the encrypted field, the decrypted verification code and a share
 // token never are.
-class QRCodeHandler {
+class QRCodeHandler
+{
 public:
     struct AddDeviceCode {
         QString deviceId;
@@ -55,20 +56,20 @@ public:
     // The AES-CBC key of a label: the device id's UTF-8 bytes and the label
     // date slice of the settings. Failure (MalformedLabelDate) when the date is short.
     static Result<QByteArray> labelKey(const QString& deviceId, const QString& labelDate,
-                                       const QrCodeSettings& settings = QrCodeSettings::current());
+        const QrCodeSettings& settings = QrCodeSettings::current());
     // The verification code held by an add-device code. Result::code() tells
     // the DecryptError. Malformed UTF-8 becomes U+FFFD.
-    static Result<QString> decryptVerificationCode(const AddDeviceCode& code,
-                                                   const QrCodeSettings& settings = QrCodeSettings::current());
+    static Result<QString> decryptVerificationCode(
+        const AddDeviceCode& code, const QrCodeSettings& settings = QrCodeSettings::current());
     // The add-device text for a label (the label printer's side; tests and the demo use it).
     static Result<QString> makeAddDeviceQRCode(const QString& deviceId, const QString& labelDate,
-                                               const QString& verificationCode,
-                                               const QrCodeSettings& settings = QrCodeSettings::current());
+        const QString& verificationCode, const QrCodeSettings& settings = QrCodeSettings::current());
 
 private:
-    static QCoro::Task<bool> _handleAddDeviceQRCode(QrCodePrompts* context, QString text, DeviceController* registry);
-    static QCoro::Task<bool> _bindDevice(QrCodePrompts* context, QString deviceId, QString verificationCode,
-                                         DeviceController* registry);
-    static QCoro::Task<bool> _acceptDeviceShare(QrCodePrompts* context, QString shareText, DeviceController* registry,
-                                                QString deviceId);
+    static QCoro::Task<bool> _handleAddDeviceQRCode(
+        QrCodePrompts* context, QString text, DeviceController* registry);
+    static QCoro::Task<bool> _bindDevice(
+        QrCodePrompts* context, QString deviceId, QString verificationCode, DeviceController* registry);
+    static QCoro::Task<bool> _acceptDeviceShare(
+        QrCodePrompts* context, QString shareText, DeviceController* registry, QString deviceId);
 };

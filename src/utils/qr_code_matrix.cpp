@@ -13,8 +13,8 @@ std::optional<QrCodeMatrix> QrCodeMatrix::encode(const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
     std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeData(int(utf8.size()), reinterpret_cast<const unsigned char*>(utf8.constData()), 0,
-                          QR_ECLEVEL_M),
+        QRcode_encodeData(
+            int(utf8.size()), reinterpret_cast<const unsigned char*>(utf8.constData()), 0, QR_ECLEVEL_M),
         QRcode_free);
     if (!code)
         return std::nullopt;
@@ -26,7 +26,8 @@ std::optional<QrCodeMatrix> QrCodeMatrix::encode(const QString& text)
     return m;
 }
 
-namespace QrCodeDecoder {
+namespace QrCodeDecoder
+{
 
 bool isAvailable()
 {
@@ -48,7 +49,10 @@ std::optional<QString> decodeGrey(const unsigned char* pixels, int width, int he
         return std::nullopt;
     return QString::fromStdString(result.text());
 #else
-    Q_UNUSED(pixels) Q_UNUSED(width) Q_UNUSED(height) Q_UNUSED(bytesPerLine)
+    Q_UNUSED(pixels)
+    Q_UNUSED(width)
+    Q_UNUSED(height)
+    Q_UNUSED(bytesPerLine)
     return std::nullopt;
 #endif
 }

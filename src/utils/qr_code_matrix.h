@@ -19,7 +19,8 @@ struct QrCodeMatrix {
 
 // Reads a QR code from an 8-bit grey image (0 black, 255 white); none when no
 // code is found. Available when the build has ZXing-C++.
-namespace QrCodeDecoder {
+namespace QrCodeDecoder
+{
 bool isAvailable();
 std::optional<QString> decodeGrey(const unsigned char* pixels, int width, int height, int bytesPerLine);
 }

@@ -2,9 +2,18 @@
 
 #include "utils/dc_format_util.h"
 
-QString formatSinglePhaseACVoltage(double x) { return formatDecimalRule(x); }
-QString formatSinglePhaseACPowerNoK(double x) { return formatDecimalRule(x); }
-QString formatSinglePhaseACCurrentNoK(double x) { return formatDecimalRule(x); }
+QString formatSinglePhaseACVoltage(double x)
+{
+    return formatDecimalRule(x);
+}
+QString formatSinglePhaseACPowerNoK(double x)
+{
+    return formatDecimalRule(x);
+}
+QString formatSinglePhaseACCurrentNoK(double x)
+{
+    return formatDecimalRule(x);
+}
 
 QStringList formatSinglePhaseACCurrent(double x)
 {

@@ -8,7 +8,7 @@
 QString formatSinglePhaseACVoltage(double x);
 QString formatSinglePhaseACPowerNoK(double x);
 QString formatSinglePhaseACCurrentNoK(double x);
-QStringList formatSinglePhaseACCurrent(double x);                  // "A" / "kA", kilo in one step
+QStringList formatSinglePhaseACCurrent(double x); // "A" / "kA", kilo in one step
 QStringList formatSinglePhaseACPower(double x, bool isVA = false); // "W"/"kW" or "VA"/"kVA", one step
 // "voltage"/"电压", "current"/"电流", "power"/"功率" (exact); other names: bare decimal rule.
 QString formatSinglePhaseACValueByChannel(const QString& channel, double x);

@@ -3,7 +3,10 @@
 #include "utils/dc_format_util.h"
 #include "utils/multi_channel_dc_format_util.h"
 
-QString formatThreePhaseACVoltage(double x) { return formatDecimalRule(x); }
+QString formatThreePhaseACVoltage(double x)
+{
+    return formatDecimalRule(x);
+}
 
 QStringList formatThreePhaseACPower(double x, bool isReactive)
 {
@@ -14,10 +17,13 @@ QStringList formatThreePhaseACPower(double x, bool isReactive)
 
 QStringList formatThreePhaseACPowerBaseUnit(double x, bool isReactive)
 {
-    return {formatDecimalRule(x), isReactive ? QStringLiteral("Var") : QStringLiteral("W")};
+    return { formatDecimalRule(x), isReactive ? QStringLiteral("Var") : QStringLiteral("W") };
 }
 
-QStringList formatThreePhaseACCurrentBaseUnit(double x) { return {formatDecimalRule(x), QStringLiteral("A")}; }
+QStringList formatThreePhaseACCurrentBaseUnit(double x)
+{
+    return { formatDecimalRule(x), QStringLiteral("A") };
+}
 
 QString formatThreePhaseACTemperature(std::optional<double> x)
 {

@@ -7,9 +7,12 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-TitledMessagePage::TitledMessagePage(const QString& titleKey, const QString& body, bool bodyIsKey,
-                                     const QString& bodyName, QWidget* parent)
-    : QWidget(parent), m_titleKey(titleKey), m_body(body), m_bodyIsKey(bodyIsKey)
+TitledMessagePage::TitledMessagePage(
+    const QString& titleKey, const QString& body, bool bodyIsKey, const QString& bodyName, QWidget* parent)
+    : QWidget(parent)
+    , m_titleKey(titleKey)
+    , m_body(body)
+    , m_bodyIsKey(bodyIsKey)
 {
     setObjectName(QStringLiteral("page"));
     setAttribute(Qt::WA_StyledBackground);

@@ -8,11 +8,12 @@ class QLabel;
 
 // A page of a title bar over one centred line of text. The title is a
 // translation key; the line is a key too, or a literal text.
-class TitledMessagePage : public QWidget {
+class TitledMessagePage : public QWidget
+{
     Q_OBJECT
 public:
     TitledMessagePage(const QString& titleKey, const QString& body, bool bodyIsKey, const QString& bodyName,
-                      QWidget* parent = nullptr);
+        QWidget* parent = nullptr);
     QString titleKey() const { return m_titleKey; }
 
 protected:
@@ -30,12 +31,13 @@ private:
 // A page whose feature has not been built yet: it names itself and offers the
 // way back. Route pages of later features start as subclasses of it, so the
 // route table already makes pages of the right class.
-class PlaceholderPage : public TitledMessagePage {
+class PlaceholderPage : public TitledMessagePage
+{
     Q_OBJECT
 public:
     PlaceholderPage(const QString& className, const QString& titleKey, QWidget* parent = nullptr)
-        : TitledMessagePage(titleKey, className, false, QStringLiteral("placeholderBody"), parent),
-          m_className(className)
+        : TitledMessagePage(titleKey, className, false, QStringLiteral("placeholderBody"), parent)
+        , m_className(className)
     {
     }
     QString className() const { return m_className; }
@@ -46,11 +48,13 @@ private:
 
 // The page of a route that needs a device when it was opened without one: a
 // title bar over the centred text "device_info_error".
-class DeviceArgumentErrorPage : public TitledMessagePage {
+class DeviceArgumentErrorPage : public TitledMessagePage
+{
     Q_OBJECT
 public:
     explicit DeviceArgumentErrorPage(const QString& titleKey, QWidget* parent = nullptr)
-        : TitledMessagePage(titleKey, QStringLiteral("device_info_error"), true, QStringLiteral("errorText"), parent)
+        : TitledMessagePage(
+            titleKey, QStringLiteral("device_info_error"), true, QStringLiteral("errorText"), parent)
     {
     }
 };

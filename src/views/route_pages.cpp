@@ -10,7 +10,8 @@ bool hasDeviceArgument(const QVariant& argument)
 }
 
 DeviceRoutePage::DeviceRoutePage(const QString& className, const QString& titleKey, QWidget* parent)
-    : QWidget(parent), m_device(Router::arguments())
+    : QWidget(parent)
+    , m_device(Router::arguments())
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

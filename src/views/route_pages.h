@@ -16,10 +16,14 @@
 
 #include <QVariant>
 
-#define CORVANE_PLACEHOLDER_PAGE(Name, TitleKey)                                                          \
-    class Name : public PlaceholderPage {                                                                  \
-    public:                                                                                                \
-        explicit Name(QWidget* parent = nullptr) : PlaceholderPage(QStringLiteral(#Name), QStringLiteral(TitleKey), parent) {} \
+#define CORVANE_PLACEHOLDER_PAGE(Name, TitleKey)                                                             \
+    class Name : public PlaceholderPage                                                                      \
+    {                                                                                                        \
+    public:                                                                                                  \
+        explicit Name(QWidget* parent = nullptr)                                                             \
+            : PlaceholderPage(QStringLiteral(#Name), QStringLiteral(TitleKey), parent)                       \
+        {                                                                                                    \
+        }                                                                                                    \
     };
 
 CORVANE_PLACEHOLDER_PAGE(LoginMobilePage, "login")
@@ -49,7 +53,8 @@ bool hasDeviceArgument(const QVariant& argument);
 
 // A page that needs a device: with one it shows the feature (for now a
 // placeholder), without one the error page with its title.
-class DeviceRoutePage : public QWidget {
+class DeviceRoutePage : public QWidget
+{
     Q_OBJECT
 public:
     DeviceRoutePage(const QString& className, const QString& titleKey, QWidget* parent = nullptr);
@@ -61,10 +66,14 @@ private:
     bool m_error = false;
 };
 
-#define CORVANE_DEVICE_ROUTE_PAGE(Name, TitleKey)                                                         \
-    class Name : public DeviceRoutePage {                                                                  \
-    public:                                                                                                \
-        explicit Name(QWidget* parent = nullptr) : DeviceRoutePage(QStringLiteral(#Name), QStringLiteral(TitleKey), parent) {} \
+#define CORVANE_DEVICE_ROUTE_PAGE(Name, TitleKey)                                                            \
+    class Name : public DeviceRoutePage                                                                      \
+    {                                                                                                        \
+    public:                                                                                                  \
+        explicit Name(QWidget* parent = nullptr)                                                             \
+            : DeviceRoutePage(QStringLiteral(#Name), QStringLiteral(TitleKey), parent)                       \
+        {                                                                                                    \
+        }                                                                                                    \
     };
 
 CORVANE_DEVICE_ROUTE_PAGE(MeasurementPanelMobilePage, "measurement_panel")

@@ -9,7 +9,8 @@
 
 #include <QCoro/QCoroSignal>
 
-ConfirmDialog::ConfirmDialog(Options o, QWidget* parent) : QDialog(parent)
+ConfirmDialog::ConfirmDialog(Options o, QWidget* parent)
+    : QDialog(parent)
 {
     setObjectName("ConfirmDialog");
     setWindowTitle(o.title);

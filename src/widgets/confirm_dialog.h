@@ -9,7 +9,8 @@ class QPushButton;
 
 // A small modal question with a title, a message and two buttons. It never
 // blocks in a nested loop: open it and await the answer.
-class ConfirmDialog : public QDialog {
+class ConfirmDialog : public QDialog
+{
     Q_OBJECT
 public:
     struct Options {
@@ -17,9 +18,9 @@ public:
         QString message;
         QString confirmText;
         QString cancelText;
-        bool destructive = false;      // the confirm button in red
+        bool destructive = false; // the confirm button in red
         bool closeOnOutsideClick = true;
-        QColor messageColor = {};      // invalid: the text colour
+        QColor messageColor = {}; // invalid: the text colour
     };
 
     ConfirmDialog(Options options, QWidget* parent);

@@ -14,7 +14,8 @@
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 void toggleMaximize()
 {
     [](void) -> QCoro::Task<void> {
@@ -26,7 +27,9 @@ void toggleMaximize()
 }
 }
 
-WindowButton::WindowButton(Role role, QWidget* parent) : QWidget(parent), m_role(role)
+WindowButton::WindowButton(Role role, QWidget* parent)
+    : QWidget(parent)
+    , m_role(role)
 {
     setFixedSize(40, 32);
     setAttribute(Qt::WA_Hover);
@@ -81,8 +84,8 @@ void WindowButton::paintEvent(QPaintEvent*)
     p.drawRoundedRect(rect(), 4, 4);
     const QRectF icon(width() / 2.0 - 8, height() / 2.0 - 8, 16, 16);
     Icons::Kind kind = m_role == Role::Minimize ? Icons::Kind::Minimize
-                       : m_role == Role::Maximize ? Icons::Kind::MaximizeSquare
-                                                  : Icons::Kind::Close;
+        : m_role == Role::Maximize              ? Icons::Kind::MaximizeSquare
+                                                : Icons::Kind::Close;
     Icons::paint(p, kind, icon, iconColor());
 }
 
@@ -114,9 +117,13 @@ void WindowButton::mouseReleaseEvent(QMouseEvent* e)
         emit clicked();
 }
 
-void WindowButton::mouseDoubleClickEvent(QMouseEvent* e) { e->accept(); }
+void WindowButton::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    e->accept();
+}
 
-DesktopTitleBarFrame::DesktopTitleBarFrame(QWidget* child, QWidget* parent) : QWidget(parent)
+DesktopTitleBarFrame::DesktopTitleBarFrame(QWidget* child, QWidget* parent)
+    : QWidget(parent)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -145,8 +152,8 @@ DesktopTitleBarFrame::DesktopTitleBarFrame(QWidget* child, QWidget* parent) : QW
     m_brand->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(m_brand);
     row->addStretch(1);
-    const WindowButton::Role roles[3] = {WindowButton::Role::Minimize, WindowButton::Role::Maximize,
-                                         WindowButton::Role::Close};
+    const WindowButton::Role roles[3]
+        = { WindowButton::Role::Minimize, WindowButton::Role::Maximize, WindowButton::Role::Close };
     for (int i = 0; i < 3; ++i) {
         m_buttons[i] = new WindowButton(roles[i], m_bar);
         row->addWidget(m_buttons[i]);
@@ -182,8 +189,8 @@ void DesktopTitleBarFrame::applyTheme()
 void DesktopTitleBarFrame::changeEvent(QEvent* e)
 {
     // Setting our own style sheet raises these events too: rebuild only when the theme changed.
-    if ((e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange) &&
-        m_appliedTheme != int(AppTheme::currentIsDark()))
+    if ((e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange)
+        && m_appliedTheme != int(AppTheme::currentIsDark()))
         applyTheme();
     QWidget::changeEvent(e);
 }

@@ -9,7 +9,8 @@ class WindowButton;
 // its child: logo, brand text and the minimise, maximise/restore and close
 // buttons. Pressing and moving on the bar moves the window; a double click
 // toggles maximise.
-class DesktopTitleBarFrame : public QWidget {
+class DesktopTitleBarFrame : public QWidget
+{
     Q_OBJECT
 public:
     explicit DesktopTitleBarFrame(QWidget* child, QWidget* parent = nullptr);
@@ -37,7 +38,8 @@ private:
 };
 
 // A 40 × 32 window button whose background animates over 150 ms on hover.
-class WindowButton : public QWidget {
+class WindowButton : public QWidget
+{
     Q_OBJECT
     Q_PROPERTY(QColor background READ background WRITE setBackground)
 public:

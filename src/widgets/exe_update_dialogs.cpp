@@ -15,16 +15,20 @@
 
 #include <QCoro/QCoroSignal>
 
-namespace {
+namespace
+{
 
 const QColor kBlue(0x21, 0x96, 0xF3);
 const QColor kRed(0xF4, 0x43, 0x36);
 const QColor kGreen(0x4C, 0xAF, 0x50);
 
 // A dialog that a click beside it or the back action (Escape) closes only when allowed.
-class UpdateDialog : public QDialog {
+class UpdateDialog : public QDialog
+{
 public:
-    UpdateDialog(QWidget* parent, bool dismissible) : QDialog(parent), m_dismissible(dismissible)
+    UpdateDialog(QWidget* parent, bool dismissible)
+        : QDialog(parent)
+        , m_dismissible(dismissible)
     {
         setModal(true);
         if (!dismissible)
@@ -61,7 +65,8 @@ QWidget* titleRow(Icons::Kind icon, const QColor& color, const QString& text)
 
 }
 
-namespace {
+namespace
+{
 std::unique_ptr<ExeUpdateDialogs>& installed()
 {
     static std::unique_ptr<ExeUpdateDialogs> instance;
@@ -69,7 +74,10 @@ std::unique_ptr<ExeUpdateDialogs>& installed()
 }
 }
 
-ExeUpdateDialogs::ExeUpdateDialogs(QWidget* parent) : m_parent(parent) {}
+ExeUpdateDialogs::ExeUpdateDialogs(QWidget* parent)
+    : m_parent(parent)
+{
+}
 
 ExeUpdateDialogs::~ExeUpdateDialogs()
 {
@@ -113,7 +121,8 @@ QCoro::Task<bool> ExeUpdateDialogs::showUpdateDialog(const ExeUpdateInfo& info)
     if (forced) {
         auto* box = new QFrame;
         box->setObjectName(QStringLiteral("forcedBox"));
-        box->setStyleSheet(QStringLiteral("#forcedBox { background: rgba(244, 67, 54, 26); border-radius: 4px; }"));
+        box->setStyleSheet(
+            QStringLiteral("#forcedBox { background: rgba(244, 67, 54, 26); border-radius: 4px; }"));
         auto* h = new QHBoxLayout(box);
         h->setContentsMargins(8, 8, 8, 8);
         h->setSpacing(8);
@@ -132,7 +141,8 @@ QCoro::Task<bool> ExeUpdateDialogs::showUpdateDialog(const ExeUpdateInfo& info)
     heading->setFont(bold);
     c->addWidget(heading);
     c->addSpacing(8);
-    auto* changes = new QLabel(QString(info.modifyContent).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    auto* changes
+        = new QLabel(QString(info.modifyContent).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     changes->setObjectName(QStringLiteral("modifyContent"));
     changes->setWordWrap(true);
     changes->setTextFormat(Qt::PlainText);
@@ -240,8 +250,9 @@ void ExeUpdateDialogs::showFailure(const QString& title, const QString& message)
     auto* bar = new QFrame(parent, parent ? Qt::Widget : Qt::ToolTip);
     m_snackbar = bar;
     bar->setObjectName(QStringLiteral("updateSnackbar"));
-    bar->setStyleSheet(QStringLiteral("#updateSnackbar { background: rgba(244, 67, 54, 204); border-radius: 6px; }"
-                                      "#updateSnackbar QLabel { color: white; }"));
+    bar->setStyleSheet(
+        QStringLiteral("#updateSnackbar { background: rgba(244, 67, 54, 204); border-radius: 6px; }"
+                       "#updateSnackbar QLabel { color: white; }"));
     auto* v = new QVBoxLayout(bar);
     v->setContentsMargins(16, 10, 16, 10);
     auto* t = new QLabel(title);

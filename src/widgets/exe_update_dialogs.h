@@ -9,7 +9,8 @@ class QWidget;
 
 // The self-update's dialogs (fixed Chinese texts) over the application's
 // window. The application installs one at start-up with install().
-class ExeUpdateDialogs : public ExeUpdate::Ui {
+class ExeUpdateDialogs : public ExeUpdate::Ui
+{
 public:
     // parent: the window the dialogs sit on; none means the active window.
     explicit ExeUpdateDialogs(QWidget* parent = nullptr);

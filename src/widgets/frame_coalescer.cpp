@@ -3,7 +3,8 @@
 #include <QCoreApplication>
 #include <QPointer>
 
-FrameCoalescer::FrameCoalescer(int frameMs, QObject* parent) : QObject(parent)
+FrameCoalescer::FrameCoalescer(int frameMs, QObject* parent)
+    : QObject(parent)
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(frameMs);

@@ -8,10 +8,12 @@
 // Coalesces bursts of updates into at most one refresh per client per frame:
 // a client marks itself dirty as often as it likes, and one shared timer
 // calls onFrame() once for every dirty client at the next frame tick.
-class FrameCoalescer : public QObject {
+class FrameCoalescer : public QObject
+{
     Q_OBJECT
 public:
-    class Client {
+    class Client
+    {
     public:
         virtual ~Client() = default;
         virtual void onFrame() = 0;

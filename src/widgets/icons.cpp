@@ -4,7 +4,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-namespace Icons {
+namespace Icons
+{
 
 void paint(QPainter& p, Kind kind, const QRectF& r, const QColor& color)
 {
@@ -21,7 +22,7 @@ void paint(QPainter& p, Kind kind, const QRectF& r, const QColor& color)
     switch (kind) {
     case Kind::CheckCircle:
         p.drawEllipse(box);
-        p.drawPolyline(QPolygonF({at(-0.2, 0.0), at(-0.05, 0.15), at(0.22, -0.14)}));
+        p.drawPolyline(QPolygonF({ at(-0.2, 0.0), at(-0.05, 0.15), at(0.22, -0.14) }));
         break;
     case Kind::ErrorCircle:
         p.drawEllipse(box);
@@ -56,12 +57,12 @@ void paint(QPainter& p, Kind kind, const QRectF& r, const QColor& color)
         break;
     case Kind::BrokenImage:
         p.drawRoundedRect(QRectF(at(-0.4, -0.34), at(0.4, 0.34)), s * 0.05, s * 0.05);
-        p.drawPolyline(QPolygonF({at(-0.4, 0.2), at(-0.15, -0.05), at(0.02, 0.1)}));
+        p.drawPolyline(QPolygonF({ at(-0.4, 0.2), at(-0.15, -0.05), at(0.02, 0.1) }));
         p.drawLine(at(0.1, -0.34), at(-0.1, 0.34));
         break;
     case Kind::ArrowBack:
         p.drawLine(at(-0.3, 0), at(0.3, 0));
-        p.drawPolyline(QPolygonF({at(-0.05, -0.25), at(-0.3, 0), at(-0.05, 0.25)}));
+        p.drawPolyline(QPolygonF({ at(-0.05, -0.25), at(-0.3, 0), at(-0.05, 0.25) }));
         break;
     }
     p.restore();

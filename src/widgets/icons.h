@@ -8,7 +8,8 @@ class QPainter;
 
 // Small vector icons drawn with QPainter, so they follow the theme colours and
 // stay sharp at any scale.
-namespace Icons {
+namespace Icons
+{
 enum class Kind {
     CheckCircle,
     ErrorCircle,

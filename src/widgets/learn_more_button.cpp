@@ -8,7 +8,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace {
+namespace
+{
 
 LearnMoreButton::UrlOpener& openerOverride()
 {
@@ -22,11 +23,16 @@ constexpr int kGap = 4;
 
 const QColor LearnMoreButton::kLinkColor = QColor::fromRgba(0xFF49A1FF);
 
-LearnMoreButton::LearnMoreButton(QString url, QWidget* parent) : LearnMoreButton(std::move(url), Style(), parent) {}
+LearnMoreButton::LearnMoreButton(QString url, QWidget* parent)
+    : LearnMoreButton(std::move(url), Style(), parent)
+{
+}
 
 LearnMoreButton::LearnMoreButton(QString url, Style style, QWidget* parent)
-    : QAbstractButton(parent), m_url(std::move(url)), m_style(style),
-      m_insets(style.insets.value_or(QMargins(12, 6, 12, 6)))
+    : QAbstractButton(parent)
+    , m_url(std::move(url))
+    , m_style(style)
+    , m_insets(style.insets.value_or(QMargins(12, 6, 12, 6)))
 {
     setText(tr_("learn_more"));
     setCursor(Qt::PointingHandCursor);
@@ -39,7 +45,10 @@ LearnMoreButton::LearnMoreButton(QString url, Style style, QWidget* parent)
     connect(this, &QAbstractButton::clicked, this, [this] { openUrl(); });
 }
 
-void LearnMoreButton::setUrlOpener(UrlOpener opener) { openerOverride() = std::move(opener); }
+void LearnMoreButton::setUrlOpener(UrlOpener opener)
+{
+    openerOverride() = std::move(opener);
+}
 
 bool LearnMoreButton::openUrl()
 {
@@ -68,7 +77,7 @@ QSize LearnMoreButton::sizeHint() const
     const int icon = qCeil(m_style.iconSize);
     const int w = icon + kGap + fm.horizontalAdvance(text());
     const int h = qMax(icon, fm.height());
-    return {w + m_insets.left() + m_insets.right(), h + m_insets.top() + m_insets.bottom()};
+    return { w + m_insets.left() + m_insets.right(), h + m_insets.top() + m_insets.bottom() };
 }
 
 void LearnMoreButton::paintEvent(QPaintEvent*)
@@ -86,7 +95,8 @@ void LearnMoreButton::paintEvent(QPaintEvent*)
     QPen pen(kLinkColor, qMax(1.0, s / 12.0));
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
-    p.drawEllipse(iconRect.adjusted(pen.widthF() / 2, pen.widthF() / 2, -pen.widthF() / 2, -pen.widthF() / 2));
+    p.drawEllipse(
+        iconRect.adjusted(pen.widthF() / 2, pen.widthF() / 2, -pen.widthF() / 2, -pen.widthF() / 2));
     QFont mark = textFont();
     mark.setPixelSize(qMax(1, qRound(s * 0.7)));
     mark.setWeight(QFont::Bold);
@@ -94,7 +104,7 @@ void LearnMoreButton::paintEvent(QPaintEvent*)
     p.drawText(iconRect, Qt::AlignCenter, QStringLiteral("?"));
 
     p.setFont(textFont());
-    const QRectF textRect(iconRect.right() + kGap, inner.top(), inner.right() - iconRect.right() - kGap + 1,
-                          inner.height());
+    const QRectF textRect(
+        iconRect.right() + kGap, inner.top(), inner.right() - iconRect.right() - kGap + 1, inner.height());
     p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text());
 }

@@ -11,7 +11,8 @@
 // A small button with a help icon and "learn_more" that opens a help page in
 // the platform's browser; when the page cannot be opened it shows the error
 // toast "cannot_open_link".
-class LearnMoreButton : public QAbstractButton {
+class LearnMoreButton : public QAbstractButton
+{
     Q_OBJECT
 public:
     // Asks the platform to open an address; false when it cannot.

@@ -20,7 +20,8 @@
 
 #include <nlohmann/json.hpp>
 
-namespace {
+namespace
+{
 
 QString text(const nlohmann::json& data, const char* key)
 {
@@ -40,8 +41,10 @@ QProgressBar* spinner(int height)
 }
 
 NetInfoDialog::NetInfoDialog(QString deviceId, QString deviceName, QString connectionType, QWidget* parent)
-    : QDialog(parent), m_deviceId(std::move(deviceId)), m_deviceName(std::move(deviceName)),
-      m_type(std::move(connectionType))
+    : QDialog(parent)
+    , m_deviceId(std::move(deviceId))
+    , m_deviceName(std::move(deviceName))
+    , m_type(std::move(connectionType))
 {
     setModal(true);
     setWindowTitle(titleText());
@@ -129,7 +132,7 @@ QCoro::Task<void> NetInfoDialog::loadFromService()
     // Built before the wait: string literals inside a coroutine's awaited call trip GCC 12.
     const QString path = QString::fromLatin1("/v2/device/network-info");
     ApiService::Params query;
-    query.append({QString::fromLatin1("DeviceId"), m_deviceId});
+    query.append({ QString::fromLatin1("DeviceId"), m_deviceId });
     auto request = ApiService::instance().get(path, query);
     const ApiResult answer = co_await request;
     if (!self || m_closed)
@@ -139,11 +142,11 @@ QCoro::Task<void> NetInfoDialog::loadFromService()
         const nlohmann::json& body = answer.value();
         const auto code = body.find("code");
         const auto data = body.find("data");
-        if (code != body.end() && code->is_number_integer() && code->get<long long>() == 0 && data != body.end()
-            && data->is_object()) {
+        if (code != body.end() && code->is_number_integer() && code->get<long long>() == 0
+            && data != body.end() && data->is_object()) {
             m_updateTime = text(*data, "update_time");
             QVariantMap values;
-            static const char* const kKeys[] = {"mac", "ip", "imei", "iccid", "phone"};
+            static const char* const kKeys[] = { "mac", "ip", "imei", "iccid", "phone" };
             for (const char* key : kKeys)
                 values.insert(QString::fromLatin1(key), text(*data, key));
             applyFields(text(*data, "net_type"), values);
@@ -188,7 +191,7 @@ void NetInfoDialog::_onRefresh()
     m_refreshing = true;
     // Without a broker connection nothing is sent; the timer still frees the button.
     if (auto* mqtt = Registry::instance().find<MqttMessageService>())
-        mqtt->dataCombine(m_deviceId, 0x0710, QList<int>{}, 0);
+        mqtt->dataCombine(m_deviceId, 0x0710, QList<int> {}, 0);
     m_refreshTimer.start(kRefreshTimeoutMs);
     updateView();
 }
@@ -196,26 +199,27 @@ void NetInfoDialog::_onRefresh()
 QList<QPair<QString, QString>> NetInfoDialog::rows() const
 {
     auto shown = [](const QString& v) { return v.isEmpty() ? QStringLiteral("--") : v; };
-    QList<QPair<QString, QString>> out{{tr_("date_time"), shown(m_updateTime)}};
+    QList<QPair<QString, QString>> out { { tr_("date_time"), shown(m_updateTime) } };
     if (m_type == QLatin1String("wifi")) {
-        out.append({tr_("mac_address"), shown(m_mac)});
-        out.append({tr_("internal_ip"), shown(m_ip)});
+        out.append({ tr_("mac_address"), shown(m_mac) });
+        out.append({ tr_("internal_ip"), shown(m_ip) });
     } else {
-        out.append({QStringLiteral("IMEI"), shown(m_imei)});
-        out.append({QStringLiteral("ICCID"), shown(m_iccid)});
+        out.append({ QStringLiteral("IMEI"), shown(m_imei) });
+        out.append({ QStringLiteral("ICCID"), shown(m_iccid) });
         if (!m_phone.isEmpty())
-            out.append({tr_("phone_number"), m_phone});
+            out.append({ tr_("phone_number"), m_phone });
     }
     return out;
 }
 
 QString NetInfoDialog::_copyText() const
 {
-    QStringList lines{tr_("date_time") + QStringLiteral(": ") + m_updateTime,
-                      tr_("device_id") + QStringLiteral(": ") + m_deviceId,
-                      tr_("device_name") + QStringLiteral(": ") + m_deviceName};
+    QStringList lines { tr_("date_time") + QStringLiteral(": ") + m_updateTime,
+        tr_("device_id") + QStringLiteral(": ") + m_deviceId,
+        tr_("device_name") + QStringLiteral(": ") + m_deviceName };
     if (m_type == QLatin1String("wifi")) {
-        lines << tr_("mac_address") + QStringLiteral(": ") + m_mac << tr_("internal_ip") + QStringLiteral(": ") + m_ip;
+        lines << tr_("mac_address") + QStringLiteral(": ") + m_mac
+              << tr_("internal_ip") + QStringLiteral(": ") + m_ip;
     } else {
         lines << QStringLiteral("IMEI: ") + m_imei << QStringLiteral("ICCID: ") + m_iccid;
         if (!m_phone.isEmpty())
@@ -260,8 +264,9 @@ void NetInfoDialog::updateView()
 
 NetInfoDialog* showNetInfoDialog(QWidget* context, const QString& deviceId, const QString& deviceName)
 {
-    const QString type = ConnectionTypeUtil::fromDeviceId(deviceId) == ConnectionType::lte4g ? QStringLiteral("lte4g")
-                                                                                            : QStringLiteral("wifi");
+    const QString type = ConnectionTypeUtil::fromDeviceId(deviceId) == ConnectionType::lte4g
+        ? QStringLiteral("lte4g")
+        : QStringLiteral("wifi");
     auto* dialog = new NetInfoDialog(deviceId, deviceName, type, context);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();

@@ -17,7 +17,8 @@ class QWidget;
 // ICCID and phone number of a cellular one, with the time of the report. It
 // shows what the service last stored, asks the device for a fresh report over
 // the broker (command 0x0710, reply "netInfo"), and copies what it shows.
-class NetInfoDialog : public QDialog {
+class NetInfoDialog : public QDialog
+{
     Q_OBJECT
 public:
     // connectionType: "wifi" or "lte4g".

@@ -9,7 +9,8 @@
 #include <QLabel>
 #include <QToolButton>
 
-PageAppBar::PageAppBar(const QString& title, bool showBack, QWidget* parent) : QWidget(parent)
+PageAppBar::PageAppBar(const QString& title, bool showBack, QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("pageAppBar"));
     setAttribute(Qt::WA_StyledBackground);
@@ -35,14 +36,21 @@ PageAppBar::PageAppBar(const QString& title, bool showBack, QWidget* parent) : Q
     applyTheme();
 }
 
-void PageAppBar::setTitle(const QString& title) { m_title->setText(title); }
-QString PageAppBar::title() const { return m_title->text(); }
+void PageAppBar::setTitle(const QString& title)
+{
+    m_title->setText(title);
+}
+QString PageAppBar::title() const
+{
+    return m_title->text();
+}
 
 void PageAppBar::applyTheme()
 {
     m_appliedTheme = int(AppTheme::currentIsDark());
     const auto& e = AppThemeExtension::current();
-    setStyleSheet(QStringLiteral("#pageAppBar { background: %1; } #pageTitle { color: %2; font-size: 18px; font-weight: 600; }")
+    setStyleSheet(QStringLiteral(
+        "#pageAppBar { background: %1; } #pageTitle { color: %2; font-size: 18px; font-weight: 600; }")
                       .arg(cssColor(e.cardBackgroundColor), cssColor(e.textColor)));
     if (m_back)
         m_back->setIcon(Icons::icon(Icons::Kind::ArrowBack, e.textColor, 20));
@@ -51,8 +59,8 @@ void PageAppBar::applyTheme()
 void PageAppBar::changeEvent(QEvent* e)
 {
     // Setting our own style sheet raises these events too: rebuild only when the theme changed.
-    if ((e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange) &&
-        m_appliedTheme != int(AppTheme::currentIsDark()))
+    if ((e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange)
+        && m_appliedTheme != int(AppTheme::currentIsDark()))
         applyTheme();
     QWidget::changeEvent(e);
 }

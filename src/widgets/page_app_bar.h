@@ -7,7 +7,8 @@ class QToolButton;
 
 // The bar at the top of an inner page: a back button (when the page can go
 // back) and the page title.
-class PageAppBar : public QWidget {
+class PageAppBar : public QWidget
+{
     Q_OBJECT
 public:
     explicit PageAppBar(const QString& title, bool showBack = true, QWidget* parent = nullptr);

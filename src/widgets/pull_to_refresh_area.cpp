@@ -9,9 +9,11 @@
 #include <QTimer>
 #include <QWheelEvent>
 
-class PullToRefreshArea::Indicator : public QWidget {
+class PullToRefreshArea::Indicator : public QWidget
+{
 public:
-    explicit Indicator(QWidget* parent) : QWidget(parent)
+    explicit Indicator(QWidget* parent)
+        : QWidget(parent)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         resize(36, 36);
@@ -46,7 +48,8 @@ private:
     int m_angle = 0;
 };
 
-PullToRefreshArea::PullToRefreshArea(QWidget* parent) : QScrollArea(parent)
+PullToRefreshArea::PullToRefreshArea(QWidget* parent)
+    : QScrollArea(parent)
 {
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);

@@ -10,7 +10,8 @@
 // (a mouse drag from the top, or wheel-up while already at the top) runs the
 // refresh action once and shows a progress ring until the action completes.
 // A pull while a refresh runs starts no second one.
-class PullToRefreshArea : public QScrollArea {
+class PullToRefreshArea : public QScrollArea
+{
     Q_OBJECT
 public:
     using Action = std::function<QCoro::Task<void>()>;

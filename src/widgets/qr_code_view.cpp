@@ -4,13 +4,21 @@
 
 #include <QPainter>
 
-namespace {
+namespace
+{
 constexpr int kQuietModules = 4;
 }
 
-QrCodeView::QrCodeView(QWidget* parent) : QWidget(parent) {}
+QrCodeView::QrCodeView(QWidget* parent)
+    : QWidget(parent)
+{
+}
 
-QrCodeView::QrCodeView(const QString& text, QWidget* parent) : QWidget(parent) { setText(text); }
+QrCodeView::QrCodeView(const QString& text, QWidget* parent)
+    : QWidget(parent)
+{
+    setText(text);
+}
 
 QrCodeView::~QrCodeView() = default;
 
@@ -39,5 +47,6 @@ void QrCodeView::paintEvent(QPaintEvent*)
     for (int y = 0; y < m_matrix->size; ++y)
         for (int x = 0; x < m_matrix->size; ++x)
             if (m_matrix->isDark(x, y))
-                p.fillRect(square.x() + origin + x * cell, square.y() + origin + y * cell, cell, cell, Qt::black);
+                p.fillRect(
+                    square.x() + origin + x * cell, square.y() + origin + y * cell, cell, cell, Qt::black);
 }

@@ -8,7 +8,8 @@ struct QrCodeMatrix;
 
 // Paints a QR code of a text, square, black on white with a four-module quiet
 // zone, scaled to the widget's size. An empty or unencodable text paints white.
-class QrCodeView : public QWidget {
+class QrCodeView : public QWidget
+{
     Q_OBJECT
 public:
     explicit QrCodeView(QWidget* parent = nullptr);
@@ -19,7 +20,7 @@ public:
     QString text() const { return m_text; }
     bool hasCode() const { return bool(m_matrix); }
 
-    QSize sizeHint() const override { return {200, 200}; }
+    QSize sizeHint() const override { return { 200, 200 }; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

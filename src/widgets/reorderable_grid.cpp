@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-ReorderableGrid::ReorderableGrid(QWidget* parent) : QWidget(parent)
+ReorderableGrid::ReorderableGrid(QWidget* parent)
+    : QWidget(parent)
 {
     // Not Fixed: a fixed policy caps the height at sizeHint(), which is worked
     // out for the width the grid had before the layout resized it, and the
@@ -78,7 +79,7 @@ int ReorderableGrid::heightForWidth(int width) const
 QSize ReorderableGrid::sizeHint() const
 {
     const int w = width() > 0 ? width() : 800;
-    return {w, heightForWidth(w)};
+    return { w, heightForWidth(w) };
 }
 
 QRect ReorderableGrid::cellRect(int index) const
@@ -109,7 +110,10 @@ void ReorderableGrid::relayout()
             m_items[i]->setGeometry(cellRect(i));
 }
 
-void ReorderableGrid::resizeEvent(QResizeEvent*) { relayout(); }
+void ReorderableGrid::resizeEvent(QResizeEvent*)
+{
+    relayout();
+}
 
 bool ReorderableGrid::eventFilter(QObject* watched, QEvent* event)
 {

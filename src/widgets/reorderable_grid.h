@@ -10,7 +10,8 @@
 // the grid reports the old index and the final index of the dragged item and
 // leaves the new order to its owner (setItems). A press that is not dragged
 // reaches the item unchanged.
-class ReorderableGrid : public QWidget {
+class ReorderableGrid : public QWidget
+{
     Q_OBJECT
 public:
     explicit ReorderableGrid(QWidget* parent = nullptr);
@@ -49,6 +50,6 @@ private:
     double m_ratio = 2.0;
     int m_dragIndex = -1;
     bool m_dragging = false;
-    QPoint m_pressPos;    // grid coordinates
-    QPoint m_grabOffset;  // press point inside the item
+    QPoint m_pressPos; // grid coordinates
+    QPoint m_grabOffset; // press point inside the item
 };

@@ -5,13 +5,17 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace {
+namespace
+{
 constexpr int kPadding = 8;
 constexpr int kShadow = 3;
 }
 
 SpeechBubble::SpeechBubble(const QString& text, int maxWidth, QWidget* host)
-    : QWidget(host), m_text(text), m_maxWidth(maxWidth), m_color(0xFFFFA000)
+    : QWidget(host)
+    , m_text(text)
+    , m_maxWidth(maxWidth)
+    , m_color(0xFFFFA000)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     QFont f = font();
@@ -21,7 +25,8 @@ SpeechBubble::SpeechBubble(const QString& text, int maxWidth, QWidget* host)
     const QFontMetrics fm(f);
     const int inner = m_maxWidth - 2 * kPadding - 2 * kShadow;
     const QRect br = fm.boundingRect(QRect(0, 0, inner, 1000), Qt::AlignCenter | Qt::TextWordWrap, m_text);
-    resize(br.width() + 2 * kPadding + 2 * kShadow, br.height() + 2 * kPadding + kPointerHeight + 2 * kShadow);
+    resize(
+        br.width() + 2 * kPadding + 2 * kShadow, br.height() + 2 * kPadding + kPointerHeight + 2 * kShadow);
 }
 
 void SpeechBubble::attach(QWidget* target, RectFn rectInTarget, int gap)
@@ -79,5 +84,6 @@ void SpeechBubble::paintEvent(QPaintEvent*)
     p.fillPath(path.translated(0, 2), QColor(0, 0, 0, 60));
     p.fillPath(path, m_color);
     p.setPen(Qt::white);
-    p.drawText(body.adjusted(kPadding, kPadding, -kPadding, -kPadding), Qt::AlignCenter | Qt::TextWordWrap, m_text);
+    p.drawText(
+        body.adjusted(kPadding, kPadding, -kPadding, -kPadding), Qt::AlignCenter | Qt::TextWordWrap, m_text);
 }

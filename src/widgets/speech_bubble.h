@@ -10,7 +10,8 @@
 // inside a target widget, and kept there while the target moves or resizes.
 // The bubble is a child of `host` (usually an ancestor of the target), so it
 // may extend beyond the target's edges.
-class SpeechBubble : public QWidget {
+class SpeechBubble : public QWidget
+{
     Q_OBJECT
 public:
     using RectFn = std::function<QRect()>;

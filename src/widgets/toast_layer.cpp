@@ -12,10 +12,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-class IconLabel : public QWidget {
+namespace
+{
+class IconLabel : public QWidget
+{
 public:
-    IconLabel(Icons::Kind kind, int size, QWidget* parent) : QWidget(parent), m_kind(kind)
+    IconLabel(Icons::Kind kind, int size, QWidget* parent)
+        : QWidget(parent)
+        , m_kind(kind)
     {
         setFixedSize(size, size);
     }
@@ -34,16 +38,23 @@ private:
 Icons::Kind iconOf(ToastUtil::Kind kind)
 {
     switch (kind) {
-    case ToastUtil::Kind::Success: return Icons::Kind::CheckCircle;
-    case ToastUtil::Kind::Error: return Icons::Kind::ErrorCircle;
-    case ToastUtil::Kind::Warning: return Icons::Kind::WarningTriangle;
-    case ToastUtil::Kind::Info: return Icons::Kind::InfoCircle;
+    case ToastUtil::Kind::Success:
+        return Icons::Kind::CheckCircle;
+    case ToastUtil::Kind::Error:
+        return Icons::Kind::ErrorCircle;
+    case ToastUtil::Kind::Warning:
+        return Icons::Kind::WarningTriangle;
+    case ToastUtil::Kind::Info:
+        return Icons::Kind::InfoCircle;
     }
     return Icons::Kind::InfoCircle;
 }
 }
 
-ToastLayer::ToastLayer(QWidget* child, QWidget* parent) : QWidget(parent), m_child(child), m_hold(new QTimer(this))
+ToastLayer::ToastLayer(QWidget* child, QWidget* parent)
+    : QWidget(parent)
+    , m_child(child)
+    , m_hold(new QTimer(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -78,10 +89,14 @@ ToastLayer::~ToastLayer()
 QColor ToastLayer::colorOf(ToastUtil::Kind kind)
 {
     switch (kind) {
-    case ToastUtil::Kind::Success: return QColor::fromRgba(0xFF4CAF50);
-    case ToastUtil::Kind::Error: return QColor::fromRgba(0xFFF44336);
-    case ToastUtil::Kind::Warning: return QColor::fromRgba(0xFFFF9800);
-    case ToastUtil::Kind::Info: return AppThemeExtension::current().accentColor;
+    case ToastUtil::Kind::Success:
+        return QColor::fromRgba(0xFF4CAF50);
+    case ToastUtil::Kind::Error:
+        return QColor::fromRgba(0xFFF44336);
+    case ToastUtil::Kind::Warning:
+        return QColor::fromRgba(0xFFFF9800);
+    case ToastUtil::Kind::Info:
+        return AppThemeExtension::current().accentColor;
     }
     return QColor::fromRgba(0xFF329EF4);
 }
@@ -101,7 +116,8 @@ QWidget* ToastLayer::makeBox(ToastUtil::Kind kind, const QString& message, int f
     auto* box = new QWidget(parent);
     box->setObjectName(QStringLiteral("toastBox"));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#toastBox { background: %1; border-radius: 8px; }").arg(cssColor(colorOf(kind))));
+    box->setStyleSheet(
+        QStringLiteral("#toastBox { background: %1; border-radius: 8px; }").arg(cssColor(colorOf(kind))));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(20, 12, 20, 12);
     row->setSpacing(8);
@@ -116,7 +132,7 @@ QWidget* ToastLayer::makeBox(ToastUtil::Kind kind, const QString& message, int f
 
 void ToastLayer::showToast(ToastUtil::Kind kind, const QString& message)
 {
-    m_queue.enqueue({kind, message});
+    m_queue.enqueue({ kind, message });
     if (!m_current && !m_hold->isActive())
         showNext();
 }

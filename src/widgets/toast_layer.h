@@ -12,7 +12,8 @@ class QPropertyAnimation;
 
 // The layer above every page (and below the title bar) that shows toasts at the
 // bottom and snackbars at the top. It is the ToastUtil sink of the application.
-class ToastLayer : public QWidget, public ToastUtil::Sink {
+class ToastLayer : public QWidget, public ToastUtil::Sink
+{
     Q_OBJECT
 public:
     explicit ToastLayer(QWidget* child, QWidget* parent = nullptr);

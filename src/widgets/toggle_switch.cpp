@@ -4,7 +4,8 @@
 
 #include <QPainter>
 
-ToggleSwitch::ToggleSwitch(QWidget* parent) : QAbstractButton(parent)
+ToggleSwitch::ToggleSwitch(QWidget* parent)
+    : QAbstractButton(parent)
 {
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);

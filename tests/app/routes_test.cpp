@@ -10,10 +10,10 @@
 
 #include <QLabel>
 
-namespace {
+namespace
+{
 
-template <class T>
-std::function<bool(QWidget*)> is()
+template <class T> std::function<bool(QWidget*)> is()
 {
     return [](QWidget* w) { return dynamic_cast<T*>(w) != nullptr; };
 }
@@ -27,29 +27,33 @@ struct RouteCase {
 std::vector<RouteCase> routeCases()
 {
     return {
-        {"/", is<SplashMobilePage>(), is<SplashMobilePage>()},
-        {"/login", is<LoginDesktopPage>(), is<LoginMobilePage>()},
-        {"/register", is<RegisterDesktopPage>(), is<RegisterMobilePage>()},
-        {"/retrieve_password", is<RetrievePasswordDesktopPage>(), is<RetrievePasswordMobilePage>()},
-        {"/change_password", is<ChangePasswordDesktopPage>(), is<ChangePasswordMobilePage>()},
-        {"/cancellation", is<CancellationDesktopPage>(), is<CancellationMobilePage>()},
-        {"/home", is<HomeDesktopPage>(), is<HomeMobilePage>()},
-        {"/measurement_panel", is<MeasurementPanelDesktopPage>(), is<MeasurementPanelMobilePage>()},
-        {"/group_management", is<GroupManagementDesktopPage>(), is<GroupManagementMobilePage>()},
-        {"/my_shared_devices", is<MySharedDevicesDesktopPage>(), is<MySharedDevicesPage>()},
-        {"/received_shared_devices", is<ReceivedSharedDevicesDesktopPage>(), is<ReceivedSharedDevicesPage>()},
-        {"/set_exceed_limits", is<SetExceedLimitsDesktopPage>(), is<SetExceedLimitsMobilePage>()},
-        {"/set_conversion_rules", is<SetConversionRulesDesktopPage>(), is<SetConversionRulesMobilePage>()},
-        {"/d9_set_conversion_rules", is<D9SetConversionRulesDesktopPage>(), is<D9SetConversionRulesMobilePage>()},
-        {"/notification_contacts", is<NotificationContactsDesktopPage>(), is<NotificationContactsMobilePage>()},
-        {"/device_notices", is<DeviceNoticeViewDesktop>(), is<DeviceNoticeView>()},
-        {"/system_notices", is<SystemNoticeViewDesktop>(), is<SystemNoticeView>()},
-        {"/ota_upgrade", is<OtaViewDesktop>(), is<OtaView>()},
-        {"/wechat_bind_phone", is<WechatBindPhoneDesktopPage>(), is<WechatBindPhonePage>()},
+        { "/", is<SplashMobilePage>(), is<SplashMobilePage>() },
+        { "/login", is<LoginDesktopPage>(), is<LoginMobilePage>() },
+        { "/register", is<RegisterDesktopPage>(), is<RegisterMobilePage>() },
+        { "/retrieve_password", is<RetrievePasswordDesktopPage>(), is<RetrievePasswordMobilePage>() },
+        { "/change_password", is<ChangePasswordDesktopPage>(), is<ChangePasswordMobilePage>() },
+        { "/cancellation", is<CancellationDesktopPage>(), is<CancellationMobilePage>() },
+        { "/home", is<HomeDesktopPage>(), is<HomeMobilePage>() },
+        { "/measurement_panel", is<MeasurementPanelDesktopPage>(), is<MeasurementPanelMobilePage>() },
+        { "/group_management", is<GroupManagementDesktopPage>(), is<GroupManagementMobilePage>() },
+        { "/my_shared_devices", is<MySharedDevicesDesktopPage>(), is<MySharedDevicesPage>() },
+        { "/received_shared_devices", is<ReceivedSharedDevicesDesktopPage>(),
+            is<ReceivedSharedDevicesPage>() },
+        { "/set_exceed_limits", is<SetExceedLimitsDesktopPage>(), is<SetExceedLimitsMobilePage>() },
+        { "/set_conversion_rules", is<SetConversionRulesDesktopPage>(), is<SetConversionRulesMobilePage>() },
+        { "/d9_set_conversion_rules", is<D9SetConversionRulesDesktopPage>(),
+            is<D9SetConversionRulesMobilePage>() },
+        { "/notification_contacts", is<NotificationContactsDesktopPage>(),
+            is<NotificationContactsMobilePage>() },
+        { "/device_notices", is<DeviceNoticeViewDesktop>(), is<DeviceNoticeView>() },
+        { "/system_notices", is<SystemNoticeViewDesktop>(), is<SystemNoticeView>() },
+        { "/ota_upgrade", is<OtaViewDesktop>(), is<OtaView>() },
+        { "/wechat_bind_phone", is<WechatBindPhoneDesktopPage>(), is<WechatBindPhonePage>() },
     };
 }
 
-class RoutesTest : public ::testing::Test {
+class RoutesTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -75,7 +79,7 @@ TEST_F(RoutesTest, TheTableHoldsExactlyTheNineteenRoutes)
 
 TEST_F(RoutesTest, EveryRouteMakesTheDesktopPageAndTheMobilePageOnPhones)
 {
-    for (bool mobile : {false, true}) {
+    for (bool mobile : { false, true }) {
         PlatformUtils::setMobileForTesting(mobile);
         for (const auto& c : routeCases()) {
             Router::offAllNamed(c.route);
@@ -94,7 +98,7 @@ TEST_F(RoutesTest, PagesAreMadeAnewOnEveryPush)
     Router::toNamed("/group_management");
     Router::back();
     Router::toNamed("/group_management");
-    EXPECT_EQ(nav.routeStack(), (QStringList{"/home", "/group_management"}));
+    EXPECT_EQ(nav.routeStack(), (QStringList { "/home", "/group_management" }));
     EXPECT_NE(nav.currentPage(), first);
 }
 
@@ -103,9 +107,10 @@ TEST_F(RoutesTest, DeviceRoutesWithoutADeviceShowTheErrorPageNotACrash)
     struct Case {
         const char* route;
         const char* title;
-    } cases[] = {{"/measurement_panel", "measurement_panel"}, {"/set_exceed_limits", "device_notification_settings"}};
+    } cases[] = { { "/measurement_panel", "measurement_panel" },
+        { "/set_exceed_limits", "device_notification_settings" } };
     for (const auto& c : cases) {
-        for (const QVariant& arg : {QVariant(), QVariant(42), QVariant(QStringLiteral("D4A0000001"))}) {
+        for (const QVariant& arg : { QVariant(), QVariant(42), QVariant(QStringLiteral("D4A0000001")) }) {
             Router::offAllNamed(c.route, arg);
             QWidget* page = nav.currentPage();
             ASSERT_NE(page, nullptr);
@@ -142,7 +147,7 @@ TEST_F(RoutesTest, ArgumentIsReadableWhileThePageIsBuilt)
         return new QWidget();
     });
     nav.setRoutes(table);
-    QVariantMap arg{{"deviceId", "D4A0000001"}, {"deviceName", "Bench"}};
+    QVariantMap arg { { "deviceId", "D4A0000001" }, { "deviceName", "Bench" } };
     Router::toNamed("/probe", arg);
     EXPECT_EQ(seen.toMap(), arg);
     EXPECT_EQ(Router::arguments().toMap(), arg);

@@ -7,15 +7,15 @@
 #include "controllers/group_controller.h"
 #include "controllers/home_controller.h"
 #include "controllers/language_controller.h"
-#include "controllers/user_menu_controller.h"
-#include "services/mqtt_message_service.h"
 #include "controllers/theme_controller.h"
+#include "controllers/user_menu_controller.h"
 #include "platform/frame_callbacks.h"
 #include "platform/registry.h"
 #include "platform/router.h"
 #include "platform/toast_util.h"
 #include "services/api_service.h"
 #include "services/image_service.h"
+#include "services/mqtt_message_service.h"
 #include "services/notification_service.h"
 #include "support/coro.h"
 #include "support/fake_service_fixture.h"
@@ -36,9 +36,11 @@
 using testsupport::runTask;
 using testsupport::waitUntil;
 
-namespace {
+namespace
+{
 
-class StartupTest : public ::testing::Test {
+class StartupTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -79,7 +81,8 @@ protected:
 
 // The start-up against the service stand-in (stored test mode) and a web host
 // of its own for the images.
-class StartupWithServiceTest : public StartupTest {
+class StartupWithServiceTest : public StartupTest
+{
 protected:
     void SetUp() override
     {
@@ -111,9 +114,11 @@ protected:
 TEST_F(StartupTest, EmptyStoreStartsLightShowsTheWindowAndGoesToLoginAfterTwoSeconds)
 {
     start();
-    EXPECT_TRUE(Registry::instance().isRegistered<NotificationService>()) << "registered even without a notification server";
+    EXPECT_TRUE(Registry::instance().isRegistered<NotificationService>())
+        << "registered even without a notification server";
     EXPECT_TRUE(Registry::instance().isRegistered<ThemeController>());
-    EXPECT_TRUE(ApiService::instance().currentBaseUrl().startsWith("https://")) << "an empty store starts in production";
+    EXPECT_TRUE(ApiService::instance().currentBaseUrl().startsWith("https://"))
+        << "an empty store starts in production";
     EXPECT_TRUE(Registry::instance().isRegistered<LanguageController>());
     EXPECT_NE(ExeUpdate::ui(), nullptr) << "the self-update has its dialogs";
     EXPECT_EQ(Registry::instance().find<ThemeController>()->themeMode(), "light");
@@ -145,11 +150,10 @@ TEST_F(StartupTest, EmptyStoreStartsLightShowsTheWindowAndGoesToLoginAfterTwoSec
 TEST_F(StartupTest, ControllersAndServicesAreRegisteredInTheFixedOrder)
 {
     start();
-    const QList<QString> expected{typeid(UserMenuController).name(), typeid(MqttMessageService).name(),
-                                  typeid(NotificationService).name(), typeid(ThemeController).name(),
-                                  typeid(LanguageController).name(), typeid(AuthController).name(),
-                                  typeid(DeviceController).name(), typeid(HomeController).name(),
-                                  typeid(GroupController).name()};
+    const QList<QString> expected { typeid(UserMenuController).name(), typeid(MqttMessageService).name(),
+        typeid(NotificationService).name(), typeid(ThemeController).name(), typeid(LanguageController).name(),
+        typeid(AuthController).name(), typeid(DeviceController).name(), typeid(HomeController).name(),
+        typeid(GroupController).name() };
     EXPECT_EQ(Registry::instance().typeNames(), expected);
 }
 
@@ -229,7 +233,7 @@ TEST_F(StartupWithServiceTest, ImagesAreRefreshedInTheBackgroundAndTheSplashShow
 
 TEST_F(StartupWithServiceTest, RefreshStillUnderWayWhenTheImageServiceGoesDoesNothingMore)
 {
-    fake->service().addFault({.path = "/carousel/total-size", .delayMs = 500, .times = 1});
+    fake->service().addFault({ .path = "/carousel/total-size", .delayMs = 500, .times = 1 });
     start();
     // The service goes while its refresh waits for the service's answer (as
     // at the end of main or of a test).

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
-quint32 argb(const QColor& c) { return c.rgba(); }
+quint32 argb(const QColor& c)
+{
+    return c.rgba();
+}
 
 TEST(AppTheme, ElevenColoursOfBothThemes)
 {
@@ -13,17 +17,17 @@ TEST(AppTheme, ElevenColoursOfBothThemes)
         QColor AppThemeExtension::*slot;
         quint32 light, dark;
     } rows[] = {
-        {"primaryColor", &AppThemeExtension::primaryColor, 0xFF2196F3, 0xFF64B5F6},
-        {"accentColor", &AppThemeExtension::accentColor, 0xFF329EF4, 0xFF0982E6},
-        {"inputBackgroundColor", &AppThemeExtension::inputBackgroundColor, 0xFFF1F1F1, 0xFF121212},
-        {"textColor", &AppThemeExtension::textColor, 0xFF3E3E3E, 0xFFADADAD},
-        {"cardBackgroundColor", &AppThemeExtension::cardBackgroundColor, 0xFFFFFFFF, 0xFF333333},
-        {"headerBackgroundColor", &AppThemeExtension::headerBackgroundColor, 0xFF329EF4, 0xFF161B20},
-        {"headerForegroundColor", &AppThemeExtension::headerForegroundColor, 0xFFF5F5F5, 0xFF9DB1C4},
-        {"highlightBackgroundColor", &AppThemeExtension::highlightBackgroundColor, 0xFFDAEDFD, 0xFF161B20},
-        {"gradientStartColor", &AppThemeExtension::gradientStartColor, 0xFF078DFA, 0xFF03111D},
-        {"gradientEndColor", &AppThemeExtension::gradientEndColor, 0xFF0057BB, 0xFF020C18},
-        {"buttonBackgroundColor", &AppThemeExtension::buttonBackgroundColor, 0xFF329EF4, 0xFF032644},
+        { "primaryColor", &AppThemeExtension::primaryColor, 0xFF2196F3, 0xFF64B5F6 },
+        { "accentColor", &AppThemeExtension::accentColor, 0xFF329EF4, 0xFF0982E6 },
+        { "inputBackgroundColor", &AppThemeExtension::inputBackgroundColor, 0xFFF1F1F1, 0xFF121212 },
+        { "textColor", &AppThemeExtension::textColor, 0xFF3E3E3E, 0xFFADADAD },
+        { "cardBackgroundColor", &AppThemeExtension::cardBackgroundColor, 0xFFFFFFFF, 0xFF333333 },
+        { "headerBackgroundColor", &AppThemeExtension::headerBackgroundColor, 0xFF329EF4, 0xFF161B20 },
+        { "headerForegroundColor", &AppThemeExtension::headerForegroundColor, 0xFFF5F5F5, 0xFF9DB1C4 },
+        { "highlightBackgroundColor", &AppThemeExtension::highlightBackgroundColor, 0xFFDAEDFD, 0xFF161B20 },
+        { "gradientStartColor", &AppThemeExtension::gradientStartColor, 0xFF078DFA, 0xFF03111D },
+        { "gradientEndColor", &AppThemeExtension::gradientEndColor, 0xFF0057BB, 0xFF020C18 },
+        { "buttonBackgroundColor", &AppThemeExtension::buttonBackgroundColor, 0xFF329EF4, 0xFF032644 },
     };
     for (const auto& r : rows) {
         EXPECT_EQ(argb(AppThemeExtension::light().*r.slot), r.light) << r.name;

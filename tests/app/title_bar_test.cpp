@@ -10,7 +10,8 @@
 #include <QEnterEvent>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 struct RecordingWindow : WindowManagerWrapper::Backend {
     QStringList calls;
@@ -20,13 +21,22 @@ struct RecordingWindow : WindowManagerWrapper::Backend {
     void focus() override { calls << "focus"; }
     void startDragging() override { calls << "startDragging"; }
     void minimize() override { calls << "minimize"; }
-    void maximize() override { calls << "maximize"; maximized = true; }
-    void restore() override { calls << "restore"; maximized = false; }
+    void maximize() override
+    {
+        calls << "maximize";
+        maximized = true;
+    }
+    void restore() override
+    {
+        calls << "restore";
+        maximized = false;
+    }
     bool isMaximized() const override { return maximized; }
     void close() override { calls << "close"; }
 };
 
-class TitleBarTest : public ::testing::Test {
+class TitleBarTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -67,7 +77,7 @@ TEST_F(TitleBarTest, ButtonsMinimiseToggleMaximiseAndClose)
     QTest::mouseClick(frame->maximizeButton(), Qt::LeftButton);
     QTest::mouseClick(frame->maximizeButton(), Qt::LeftButton);
     QTest::mouseClick(frame->closeButton(), Qt::LeftButton);
-    EXPECT_EQ(window.calls, (QStringList{"minimize", "maximize", "restore", "close"}));
+    EXPECT_EQ(window.calls, (QStringList { "minimize", "maximize", "restore", "close" }));
 }
 
 TEST_F(TitleBarTest, DoubleClickOnTheBarTogglesMaximiseAndPressDrags)
@@ -78,7 +88,7 @@ TEST_F(TitleBarTest, DoubleClickOnTheBarTogglesMaximiseAndPressDrags)
     EXPECT_FALSE(window.maximized);
     window.calls.clear();
     QTest::mousePress(frame->bar(), Qt::LeftButton, {}, QPoint(300, 20));
-    EXPECT_EQ(window.calls, QStringList{"startDragging"});
+    EXPECT_EQ(window.calls, QStringList { "startDragging" });
 }
 
 TEST_F(TitleBarTest, CloseTurnsRedWithWhiteCrossOnlyWhileHovered)

@@ -10,9 +10,11 @@
 
 using testsupport::waitUntil;
 
-namespace {
+namespace
+{
 
-class ToastLayerTest : public ::testing::Test {
+class ToastLayerTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -34,14 +36,14 @@ TEST_F(ToastLayerTest, BeforeTheFirstFrameASnackbarAfterItAToast)
 {
     ToastUtil::showError("early");
     EXPECT_FALSE(ToastUtil::isInitialized());
-    EXPECT_EQ(layer->snackbarTexts(), QStringList{"early"});
+    EXPECT_EQ(layer->snackbarTexts(), QStringList { "early" });
     EXPECT_TRUE(layer->currentToastText().isEmpty());
 
     layer->setHasContext(true); // the first frame is built
     ToastUtil::showError("late");
     EXPECT_TRUE(ToastUtil::isInitialized());
     EXPECT_EQ(layer->currentToastText(), "late");
-    EXPECT_EQ(layer->snackbarTexts(), QStringList{"early"});
+    EXPECT_EQ(layer->snackbarTexts(), QStringList { "early" });
     // The toast sits at the bottom, the snackbar at the top.
     EXPECT_GT(layer->currentToastWidget()->y(), layer->height() / 2);
 }
@@ -54,7 +56,7 @@ TEST_F(ToastLayerTest, ToastsRaisedTogetherFollowOneAnotherInOrder)
     ToastUtil::showError("three");
     EXPECT_EQ(layer->currentToastText(), "one");
     EXPECT_EQ(layer->queuedToastCount(), 2);
-    QStringList seen{"one"};
+    QStringList seen { "one" };
     ASSERT_TRUE(waitUntil(
         [&] {
             const QString t = layer->currentToastText();
@@ -63,7 +65,7 @@ TEST_F(ToastLayerTest, ToastsRaisedTogetherFollowOneAnotherInOrder)
             return seen.size() == 3;
         },
         std::chrono::seconds(12)));
-    EXPECT_EQ(seen, (QStringList{"one", "two", "three"}));
+    EXPECT_EQ(seen, (QStringList { "one", "two", "three" }));
 }
 
 TEST_F(ToastLayerTest, CancelAllLeavesNothingAndNoQueuedToastFollows)
@@ -80,7 +82,8 @@ TEST_F(ToastLayerTest, CancelAllLeavesNothingAndNoQueuedToastFollows)
     EXPECT_EQ(layer->queuedToastCount(), 0);
     EXPECT_TRUE(layer->snackbarTexts().isEmpty());
     bool appeared = false;
-    waitUntil([&] { return appeared = !layer->currentToastText().isEmpty(); }, std::chrono::milliseconds(2500));
+    waitUntil(
+        [&] { return appeared = !layer->currentToastText().isEmpty(); }, std::chrono::milliseconds(2500));
     EXPECT_FALSE(appeared);
 }
 

@@ -18,7 +18,8 @@
 using testsupport::runTask;
 using testsupport::waitUntil;
 
-namespace {
+namespace
+{
 
 TEST(ClickCaptcha, ClickMappingOfShownPictures)
 {
@@ -28,11 +29,11 @@ TEST(ClickCaptcha, ClickMappingOfShownPictures)
         QSizeF shown;
         QPoint expected;
     } cases[] = {
-        {300, 220, {300, 110}, {300, 220}, {300, 110}},  // right edge
-        {300, 220, {0, 0}, {300, 220}, {0, 0}},          // top-left corner
-        {640, 480, {100, 50}, {320, 240}, {200, 100}},   // reduced picture
-        {640, 480, {100.25, 50.25}, {320, 240}, {201, 101}},
-        {640, 480, {400, -3}, {320, 240}, {640, 0}},     // clamped to the picture
+        { 300, 220, { 300, 110 }, { 300, 220 }, { 300, 110 } }, // right edge
+        { 300, 220, { 0, 0 }, { 300, 220 }, { 0, 0 } }, // top-left corner
+        { 640, 480, { 100, 50 }, { 320, 240 }, { 200, 100 } }, // reduced picture
+        { 640, 480, { 100.25, 50.25 }, { 320, 240 }, { 201, 101 } },
+        { 640, 480, { 400, -3 }, { 320, 240 }, { 640, 0 } }, // clamped to the picture
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ClickCaptchaDialog::shownSize(c.w, c.h, 320), c.shown);
@@ -46,30 +47,32 @@ TEST(ClickCaptcha, PictureTextsDecode)
 {
     const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a");
     const QString b64 = QString::fromLatin1(png.toBase64());
-    QString urlSafe = QString::fromLatin1(QByteArray::fromHex("fbff").toBase64(QByteArray::Base64UrlEncoding));
+    QString urlSafe
+        = QString::fromLatin1(QByteArray::fromHex("fbff").toBase64(QByteArray::Base64UrlEncoding));
     struct Case {
         std::optional<QString> text;
         QByteArray expected;
     } cases[] = {
-        {b64, png},
-        {"data:image/png;base64," + b64, png},
-        {b64.left(4) + "\n" + b64.mid(4), png},
-        {urlSafe, QByteArray::fromHex("fbff")},
-        {QString("not base64!"), QByteArray()},
-        {QString(""), QByteArray()},
-        {std::nullopt, QByteArray()},
+        { b64, png },
+        { "data:image/png;base64," + b64, png },
+        { b64.left(4) + "\n" + b64.mid(4), png },
+        { urlSafe, QByteArray::fromHex("fbff") },
+        { QString("not base64!"), QByteArray() },
+        { QString(""), QByteArray() },
+        { std::nullopt, QByteArray() },
     };
     for (const auto& c : cases)
         EXPECT_EQ(ClickCaptchaDialog::_base64ToImageBytes(c.text), c.expected)
             << (c.text ? c.text->toStdString() : "none");
 
-    const auto data = nlohmann::json{{"MasterImage", "abc"}, {"thumbImage", 5}};
+    const auto data = nlohmann::json { { "MasterImage", "abc" }, { "thumbImage", 5 } };
     EXPECT_EQ(ClickCaptchaDialog::_imageString(data, "masterImage"), QString("abc")) << "capitalised form";
     EXPECT_EQ(ClickCaptchaDialog::_imageString(data, "thumbImage"), QString("5")) << "other values as text";
     EXPECT_FALSE(ClickCaptchaDialog::_imageString(data, "other"));
 }
 
-class CaptchaDialogTest : public ::testing::Test {
+class CaptchaDialogTest : public ::testing::Test
+{
 protected:
     void SetUp() override { AppTranslations::setLocale(QLocale(QLocale::English, QLocale::UnitedStates)); }
     void TearDown() override { AppTranslations::setLocale(std::nullopt); }
@@ -103,7 +106,7 @@ TEST_F(CaptchaDialogTest, RefreshEmptiesThePointsAndAFailedLoadOffersRetry)
     dialog.show();
     ASSERT_TRUE(waitUntil([&] { return !dialog.isLoading(); }));
     QTest::mousePress(dialog.masterArea(), Qt::LeftButton, {}, QPoint(5, 5));
-    fake.service().addFault({.path = "/user/captcha/v2", .status = 500, .times = 1});
+    fake.service().addFault({ .path = "/user/captcha/v2", .status = 500, .times = 1 });
     runTask(dialog._loadCaptcha());
     EXPECT_TRUE(dialog.dots().isEmpty());
     EXPECT_FALSE(dialog.errorText().isEmpty()) << "the failure text with the retry button";

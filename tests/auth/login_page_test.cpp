@@ -25,7 +25,8 @@
 using testsupport::runTask;
 using testsupport::waitUntil;
 
-namespace {
+namespace
+{
 
 struct RecordingToasts : ToastUtil::Sink {
     QStringList shown;
@@ -33,12 +34,12 @@ struct RecordingToasts : ToastUtil::Sink {
     bool bind(QString*) override { return true; }
     void showToast(ToastUtil::Kind kind, const QString& m) override
     {
-        const char* k[] = {"success", "error", "warning", "info"};
+        const char* k[] = { "success", "error", "warning", "info" };
         shown << QString("%1: %2").arg(k[int(kind)], m);
     }
     void showSnackbar(ToastUtil::Kind kind, const QString& m) override { showToast(kind, m); }
-    void cancelToasts() override {}
-    void closeSnackbars() override {}
+    void cancelToasts() override { }
+    void closeSnackbars() override { }
 };
 
 struct RecordingRouter : Router::Backend {
@@ -59,17 +60,18 @@ TEST(LoginPhone, CompositionByCountryCode)
         const char* typed;
         const char* sent;
     } cases[] = {
-        {"country_code_86", " 13800000001 ", "13800000001"},
-        {"country_code_852", "91234567", "85291234567"},
-        {"country_code_853", "61234567", "85361234567"},
-        {"country_code_886", "912345678", "886912345678"},
-        {"unknown", "13800000001", "13800000001"},
+        { "country_code_86", " 13800000001 ", "13800000001" },
+        { "country_code_852", "91234567", "85291234567" },
+        { "country_code_853", "61234567", "85361234567" },
+        { "country_code_886", "912345678", "886912345678" },
+        { "unknown", "13800000001", "13800000001" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(LoginDesktopPage::composePhone(c.key, c.typed), c.sent) << c.key;
 }
 
-class LoginPageTest : public ::testing::Test {
+class LoginPageTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -90,8 +92,8 @@ protected:
             const auto data = co_await ApiService::instance().getCaptchaV2();
             if (!data)
                 co_return std::nullopt;
-            co_return CaptchaResult{QString::fromStdString((*data)["captchaId"].get<std::string>()),
-                                    {QPoint(10, 20), QPoint(30, 40)}};
+            co_return CaptchaResult { QString::fromStdString((*data)["captchaId"].get<std::string>()),
+                { QPoint(10, 20), QPoint(30, 40) } };
         });
         page = std::make_unique<LoginDesktopPage>();
         page->resize(1200, 760);
@@ -129,10 +131,10 @@ TEST_F(LoginPageTest, InputChecksRefuseBeforeTheCaptcha)
         int country;
         QString toast; // empty: the captcha opens
     } cases[] = {
-        {"", "secret1", 0, "warning: " + tr_("phone_empty")},
-        {"   ", "secret1", 1, "warning: " + tr_("phone_empty")},
-        {"13800000001", " 12345 ", 0, "warning: " + tr_("password_length_error")},
-        {"13800000001", "  123456  ", 0, ""},
+        { "", "secret1", 0, "warning: " + tr_("phone_empty") },
+        { "   ", "secret1", 1, "warning: " + tr_("phone_empty") },
+        { "13800000001", " 12345 ", 0, "warning: " + tr_("password_length_error") },
+        { "13800000001", "  123456  ", 0, "" },
     };
     answerCaptcha = false;
     for (const auto& c : cases) {
@@ -145,7 +147,7 @@ TEST_F(LoginPageTest, InputChecksRefuseBeforeTheCaptcha)
             EXPECT_TRUE(toasts.shown.isEmpty()) << "a cancelled captcha shows nothing";
         } else {
             EXPECT_EQ(captchaShown, 0);
-            EXPECT_EQ(toasts.shown, QStringList{c.toast});
+            EXPECT_EQ(toasts.shown, QStringList { c.toast });
         }
     }
     EXPECT_TRUE(page->loginButton()->isEnabled());
@@ -157,7 +159,8 @@ TEST_F(LoginPageTest, PasswordSignInRunsThePostSignInSequenceAndGoesHome)
 {
     type("13800000001", "  demo123456 ");
     QTest::mouseClick(page->loginButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return router.calls.contains("replaceAll /home"); }, std::chrono::seconds(15)))
+    ASSERT_TRUE(
+        waitUntil([&] { return router.calls.contains("replaceAll /home"); }, std::chrono::seconds(15)))
         << toasts.shown.join(" | ").toStdString();
     const auto sent = fake.lastRequest("/user/login/v2");
     ASSERT_TRUE(sent);
@@ -212,7 +215,7 @@ TEST_F(LoginPageTest, RegistrationFormRefusalEndsOnTheSignInFormWithTheFormKept)
     fields[1]->setText("abcdeg");
     QTest::mouseClick(form->findChild<QPushButton*>("registerSubmit"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return page->currentForm() == LoginDesktopPage::FormType::login; }));
-    EXPECT_EQ(toasts.shown, QStringList{"warning: " + tr_("password_not_match")});
+    EXPECT_EQ(toasts.shown, QStringList { "warning: " + tr_("password_not_match") });
     QTest::mouseClick(page->registerNowButton(), Qt::LeftButton);
     EXPECT_EQ(phone->field()->text(), "13800000077");
 }

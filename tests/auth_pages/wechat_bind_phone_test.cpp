@@ -104,7 +104,8 @@ TEST_F(WechatBindPhoneTest, CountryMenusListCodeAndRegionWhileTheBoxShowsTheCode
         ASSERT_EQ(selector->count(), 4);
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(selector->itemData(i).toString(), keys[i]);
-            EXPECT_EQ(selector->itemData(i, AccountForm::CountrySelector::ListLabelRole).toString(), tr_(keys[i]));
+            EXPECT_EQ(
+                selector->itemData(i, AccountForm::CountrySelector::ListLabelRole).toString(), tr_(keys[i]));
             selector->setCurrentIndex(i);
             EXPECT_EQ(selector->currentText(), keys[i].mid(13).prepend('+'));
         }

@@ -18,7 +18,8 @@
 
 using testsupport::waitUntil;
 
-namespace {
+namespace
+{
 
 // Seeded with D4A1000002 and E6A1000002 and a share of D4A1000001.
 const QString kPhone = QStringLiteral("13800000002");
@@ -48,7 +49,8 @@ QStringList subscriptionsOf(const QString& log, const QString& clientId)
     return topics;
 }
 
-class LiveRegistryTest : public ::testing::Test {
+class LiveRegistryTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -81,12 +83,13 @@ protected:
         seed.write(R"({"accounts":[{"devices":[{"device_id":"D4A1000002"},{"device_id":"E6A1000002"},)"
                    R"({"device_id":"D4A1000099"}]}]})");
         seed.close();
-        const QString program =
-            QStringLiteral(CORVANE_TEST_BINARY_DIR "/tools/device_simulator/device_simulator");
-        simulator.start(program, {QStringLiteral("--host"), broker.host(), QStringLiteral("--port"),
-                                  QString::number(broker.port()), QStringLiteral("--user"), kSimUser,
-                                  QStringLiteral("--password"), kSimPassword, QStringLiteral("--seed"),
-                                  seed.fileName(), QStringLiteral("--rate"), QStringLiteral("0.01")});
+        const QString program
+            = QStringLiteral(CORVANE_TEST_BINARY_DIR "/tools/device_simulator/device_simulator");
+        simulator.start(program,
+            { QStringLiteral("--host"), broker.host(), QStringLiteral("--port"),
+                QString::number(broker.port()), QStringLiteral("--user"), kSimUser,
+                QStringLiteral("--password"), kSimPassword, QStringLiteral("--seed"), seed.fileName(),
+                QStringLiteral("--rate"), QStringLiteral("0.01") });
         if (!simulator.waitForStarted(5000))
             return false;
         QByteArray out;
@@ -97,7 +100,7 @@ protected:
     }
     void control(const QByteArray& line) { simulator.write(line + '\n'); }
 
-    testsupport::BrokerFixture broker{{{kPhone, kPhone}, {kSimUser, kSimPassword}}};
+    testsupport::BrokerFixture broker { { { kPhone, kPhone }, { kSimUser, kSimPassword } } };
     testsupport::TempStorage storage;
     testsupport::FakeServiceFixture fake;
     MqttMessageService* mqtt = nullptr;
@@ -109,12 +112,13 @@ protected:
 TEST_F(LiveRegistryTest, SignedInAccountGetsItsTopicsAndLiveValues)
 {
     auto* c = Registry::instance().put(std::make_unique<DeviceController>());
-    ASSERT_TRUE(waitUntil([&] { return c->getLastMeasurementRx(kShared) != nullptr && mqtt->isConnected(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return c->getLastMeasurementRx(kShared) != nullptr && mqtt->isConnected(); }));
     EXPECT_EQ(c->getDevicesForView().size(), 3);
 
     // The broker itself saw exactly the notice topic and the account's devices.
-    const QStringList expected{QStringLiteral("app_notice/") + kPhone, QStringLiteral("device_txd/") + kD4,
-                               QStringLiteral("device_txd/") + kE6, QStringLiteral("device_txd/") + kShared};
+    const QStringList expected { QStringLiteral("app_notice/") + kPhone, QStringLiteral("device_txd/") + kD4,
+        QStringLiteral("device_txd/") + kE6, QStringLiteral("device_txd/") + kShared };
     EXPECT_TRUE(waitUntil([&] { return subscriptionsOf(broker.log(), mqtt->clientId()).size() >= 4; }));
     EXPECT_EQ(subscriptionsOf(broker.log(), mqtt->clientId()), expected) << broker.log().toStdString();
 

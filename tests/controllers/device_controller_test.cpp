@@ -12,16 +12,17 @@ using namespace registrytest;
 using testsupport::runTask;
 using testsupport::waitUntil;
 
-namespace {
+namespace
+{
 
-const nlohmann::ordered_json kThree = nlohmann::ordered_json::array(
-    {cloudDevice("D4A1000001", "直流 D4", true, 1), cloudDevice("E6B0000001", "温湿度", false),
-     cloudDevice("H5A0000001", "万用表", true)});
+const nlohmann::ordered_json kThree
+    = nlohmann::ordered_json::array({ cloudDevice("D4A1000001", "直流 D4", true, 1),
+        cloudDevice("E6B0000001", "温湿度", false), cloudDevice("H5A0000001", "万用表", true) });
 
 QList<DeviceModel> cachedPair()
 {
-    return {DeviceModel(QStringLiteral("D3A0000009"), QStringLiteral("缓存一"), QStringLiteral("D3")),
-            DeviceModel(QStringLiteral("A6A0000009"), QStringLiteral("缓存二"), QStringLiteral("A6"))};
+    return { DeviceModel(QStringLiteral("D3A0000009"), QStringLiteral("缓存一"), QStringLiteral("D3")),
+        DeviceModel(QStringLiteral("A6A0000009"), QStringLiteral("缓存二"), QStringLiteral("A6")) };
 }
 
 } // namespace
@@ -37,7 +38,8 @@ TEST_F(RegistryTest, StartUpShowsTheCacheThenTheServiceListWithLimitsAndStreams)
     EXPECT_EQ(c->getDeviceRx(QStringLiteral("D3A0000009"))->value().deviceName, QStringLiteral("缓存一"));
 
     ASSERT_TRUE(waitUntil([&] { return c->getLastMeasurementRx(QStringLiteral("H5A0000001")) != nullptr; }));
-    const QStringList ids{QStringLiteral("D4A1000001"), QStringLiteral("E6B0000001"), QStringLiteral("H5A0000001")};
+    const QStringList ids { QStringLiteral("D4A1000001"), QStringLiteral("E6B0000001"),
+        QStringLiteral("H5A0000001") };
     EXPECT_EQ(c->devicesVersion(), 2);
     EXPECT_EQ(idsOf(c->getDevicesForView()), ids);
     EXPECT_EQ(idsOf(storage.storage().getDeviceList()), ids);
@@ -161,9 +163,9 @@ TEST_F(RegistryTest, DeviceRxOfAnUnknownIdIsAPlaceholderUntilTheNextLoad)
 
 TEST_F(RegistryTest, LiveUpdatesChangeTheRecordByTheirRules)
 {
-    const nlohmann::ordered_json devices = nlohmann::ordered_json::array(
-        {cloudDevice("H5A0000001", "H5", true), cloudDevice("D3A0000001", "D3", true),
-         cloudDevice("U4A0000001", "U4", true)});
+    const nlohmann::ordered_json devices
+        = nlohmann::ordered_json::array({ cloudDevice("H5A0000001", "H5", true),
+            cloudDevice("D3A0000001", "D3", true), cloudDevice("U4A0000001", "U4", true) });
     auto c = loadedController(devices);
     const QString h5 = QStringLiteral("H5A0000001"), d3 = QStringLiteral("D3A0000001"),
                   u4 = QStringLiteral("U4A0000001");
@@ -226,7 +228,7 @@ TEST_F(RegistryTest, UpdateListenersRunInOrderSurviveThrowersAndComeOffOneAtATim
     c->addDeviceUpdateListener(h5, seen);
 
     c->updateDeviceH5CurrentFunction(h5, 4);
-    EXPECT_EQ(calls, (QStringList{"thrower", "function 4", "function 4"}));
+    EXPECT_EQ(calls, (QStringList { "thrower", "function 4", "function 4" }));
 
     calls.clear();
     c->removeDeviceUpdateListener(h5, seen);
@@ -235,7 +237,7 @@ TEST_F(RegistryTest, UpdateListenersRunInOrderSurviveThrowersAndComeOffOneAtATim
     c->updateDeviceMeasurement(h5, dcReading(h5, 1));
     c->updateDeviceH5Pwm(h5, 1, 2, 3);
     c->updateDeviceFirmwareVersion(h5, QStringLiteral("2.0"));
-    EXPECT_EQ(calls, QStringList{"function 4"});
+    EXPECT_EQ(calls, QStringList { "function 4" });
 }
 
 TEST_F(RegistryTest, BrokerReportsReachTheRegistryThroughTheServiceSignals)
@@ -276,7 +278,9 @@ struct DeleteCase {
     const char* error; // expected text; empty: any text
 };
 
-class DeleteDeviceTest : public RegistryTest, public ::testing::WithParamInterface<DeleteCase> {};
+class DeleteDeviceTest : public RegistryTest, public ::testing::WithParamInterface<DeleteCase>
+{
+};
 
 TEST_P(DeleteDeviceTest, RemovesTheDeviceLocallyWhateverTheServiceSays)
 {
@@ -329,13 +333,14 @@ void PrintTo(const DeleteCase& c, std::ostream* os)
     *os << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, DeleteDeviceTest,
-    ::testing::Values(DeleteCase{"Confirmed", nlohmann::ordered_json{{"code", 0}, {"message", "ok"}}, true, ""},
-                      DeleteCase{"RefusedWithMessage", nlohmann::ordered_json{{"code", 5004}, {"message", "设备不存在"}},
-                                 false, "设备不存在"},
-                      DeleteCase{"RefusedWithoutMessage", nlohmann::ordered_json{{"code", 5004}}, false, "删除失败"},
-                      DeleteCase{"RequestFailed", std::nullopt, false, ""}),
+INSTANTIATE_TEST_SUITE_P(Answers, DeleteDeviceTest,
+    ::testing::Values(
+        DeleteCase { "Confirmed", nlohmann::ordered_json { { "code", 0 }, { "message", "ok" } }, true, "" },
+        DeleteCase { "RefusedWithMessage",
+            nlohmann::ordered_json { { "code", 5004 }, { "message", "设备不存在" } }, false, "设备不存在" },
+        DeleteCase {
+            "RefusedWithoutMessage", nlohmann::ordered_json { { "code", 5004 } }, false, "删除失败" },
+        DeleteCase { "RequestFailed", std::nullopt, false, "" }),
     [](const ::testing::TestParamInfo<DeleteCase>& info) { return std::string(info.param.name); });
 
 // ---- sign-out ----

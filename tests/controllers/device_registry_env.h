@@ -18,15 +18,17 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-namespace registrytest {
+namespace registrytest
+{
 
 inline const QString kPhone = QStringLiteral("13800000001");
 
 // One entry of the service's device list.
-inline nlohmann::ordered_json cloudDevice(const std::string& id, const std::string& name, bool online,
-                                          std::optional<int> group = std::nullopt)
+inline nlohmann::ordered_json cloudDevice(
+    const std::string& id, const std::string& name, bool online, std::optional<int> group = std::nullopt)
 {
-    nlohmann::ordered_json d{{"device_id", id}, {"device_name", name}, {"device_online", online ? 1 : 0}};
+    nlohmann::ordered_json d { { "device_id", id }, { "device_name", name },
+        { "device_online", online ? 1 : 0 } };
     if (group)
         d["group_id"] = *group;
     return d;
@@ -48,12 +50,14 @@ inline QStringList idsOf(const QList<HomeCardModel>& cards)
     return ids;
 }
 
-inline MeasurementPtr dcReading(const QString& id, qint64 microvolts, QDateTime at = QDateTime::currentDateTime())
+inline MeasurementPtr dcReading(
+    const QString& id, qint64 microvolts, QDateTime at = QDateTime::currentDateTime())
 {
-    return std::make_shared<DCVoltageCurrentMeasurement>(id, at, DCVoltageCurrentFields{microvolts, 0, 0});
+    return std::make_shared<DCVoltageCurrentMeasurement>(id, at, DCVoltageCurrentFields { microvolts, 0, 0 });
 }
 
-class RegistryTest : public ::testing::Test {
+class RegistryTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -74,7 +78,7 @@ protected:
     {
         fake::Fault f;
         f.path = "/v2/bind/query";
-        f.replyBody = nlohmann::ordered_json{{"code", 0}, {"message", "ok"}, {"data", devices}};
+        f.replyBody = nlohmann::ordered_json { { "code", 0 }, { "message", "ok" }, { "data", devices } };
         fake.service().addFault(f);
     }
     void failDeviceList()

@@ -12,9 +12,11 @@
 
 using testsupport::runTask;
 
-namespace {
+namespace
+{
 
-class ShellControllersTest : public ::testing::Test {
+class ShellControllersTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -39,7 +41,8 @@ TEST_F(ShellControllersTest, ThemeStartsFromTheStoreAndStoredSystemStartsLight)
     struct Case {
         std::optional<QString> stored;
         QString expected;
-    } cases[] = {{std::nullopt, "light"}, {"system", "light"}, {"dark", "dark"}, {"light", "light"}};
+    } cases[]
+        = { { std::nullopt, "light" }, { "system", "light" }, { "dark", "dark" }, { "light", "light" } };
     for (const auto& c : cases) {
         if (c.stored)
             runTask(temp.storage().saveThemeMode(*c.stored));
@@ -58,7 +61,7 @@ TEST_F(ShellControllersTest, TitleBarSyncRunsOnlyAfterTheFirstFrame)
     theme.onInit();
     EXPECT_TRUE(channelCalls.isEmpty());
     FrameCallbacks::runPending();
-    EXPECT_EQ(channelCalls, QStringList{"setDarkMode(true)"});
+    EXPECT_EQ(channelCalls, QStringList { "setDarkMode(true)" });
 }
 
 TEST_F(ShellControllersTest, SetThemeModeSavesAppliesAndSyncsTheTitleBar)
@@ -69,7 +72,8 @@ TEST_F(ShellControllersTest, SetThemeModeSavesAppliesAndSyncsTheTitleBar)
     runTask(theme.setThemeMode("dark"));
     runTask(theme.setThemeMode("system"));
     runTask(theme.setThemeMode("light"));
-    EXPECT_EQ(channelCalls, (QStringList{"setDarkMode(true)", "setDarkMode(false)", "setDarkMode(false)"}));
+    EXPECT_EQ(
+        channelCalls, (QStringList { "setDarkMode(true)", "setDarkMode(false)", "setDarkMode(false)" }));
     ASSERT_EQ(applied.size(), 3);
     EXPECT_EQ(applied.at(1).at(0).value<ThemeController::Mode>(), ThemeController::Mode::System);
     EXPECT_EQ(temp.storage().getThemeMode(), QString("light"));
@@ -93,11 +97,11 @@ TEST_F(ShellControllersTest, LanguageWithoutStoredTextFollowsTheDeviceLocale)
         QLocale device;
         std::optional<QString> appliedName; // the locale applied, none when nothing is applied
     } cases[] = {
-        {QLocale(QLocale::Chinese, QLocale::HongKong), "zh_TW"},
-        {QLocale(QLocale::Chinese, QLocale::Taiwan), "zh_TW"},
-        {QLocale(QLocale::Chinese, QLocale::Singapore), "zh_CN"},
-        {QLocale(QLocale::English, QLocale::UnitedKingdom), "en_US"},
-        {QLocale(QLocale::French, QLocale::France), std::nullopt},
+        { QLocale(QLocale::Chinese, QLocale::HongKong), "zh_TW" },
+        { QLocale(QLocale::Chinese, QLocale::Taiwan), "zh_TW" },
+        { QLocale(QLocale::Chinese, QLocale::Singapore), "zh_CN" },
+        { QLocale(QLocale::English, QLocale::UnitedKingdom), "en_US" },
+        { QLocale(QLocale::French, QLocale::France), std::nullopt },
     };
     for (const auto& c : cases) {
         AppTranslations::setLocale(std::nullopt);

@@ -33,7 +33,8 @@
 using testsupport::runTask;
 using testsupport::waitUntil;
 
-namespace {
+namespace
+{
 
 const QString kSeed = QStringLiteral(CORVANE_TEST_SOURCE_DIR "/tools/seed/demo_seed.json");
 
@@ -43,7 +44,8 @@ nlohmann::json readSeed()
     return nlohmann::json::parse(in);
 }
 
-class MainRoad : public ::testing::Test {
+class MainRoad : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -52,12 +54,14 @@ protected:
         phone = QString::fromStdString(account.at("phone").get<std::string>());
         password = QString::fromStdString(account.at("password").get<std::string>());
         const QString simUser = QString::fromStdString(seed.at("simulator").at("user").get<std::string>());
-        const QString simPassword = QString::fromStdString(seed.at("simulator").at("password").get<std::string>());
+        const QString simPassword
+            = QString::fromStdString(seed.at("simulator").at("password").get<std::string>());
 
         // The application's own stores, private to this test: a settings file
         // in test mode and a keychain service name of its own.
         storageOptions.settingsFile = dir.filePath(QStringLiteral("settings.ini"));
-        storageOptions.keychainService = QStringLiteral("corvane-e2e-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        storageOptions.keychainService
+            = QStringLiteral("corvane-e2e-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
         qputenv("CORVANE_SETTINGS_FILE", storageOptions.settingsFile.toUtf8());
         qputenv("CORVANE_KEYCHAIN_SERVICE", storageOptions.keychainService.toUtf8());
         documents = dir.filePath(QStringLiteral("documents"));
@@ -71,12 +75,15 @@ protected:
         Registry::resetInstance();
 
         broker = std::make_unique<testsupport::BrokerFixture>(
-            QList<testsupport::BrokerFixture::User>{{phone, password}, {simUser, simPassword}});
+            QList<testsupport::BrokerFixture::User> { { phone, password }, { simUser, simPassword } });
         ASSERT_TRUE(broker->start()) << broker->log().toStdString();
         ASSERT_TRUE(service.start(kSeed)) << service.output().toStdString();
         qputenv("CORVANE_WEB_HOST", QStringLiteral("127.0.0.1:%1").arg(service.port()).toUtf8());
-        ASSERT_TRUE(simulator.start({.port = quint16(broker->port()), .user = simUser, .password = simPassword,
-                                     .seedFile = kSeed, .rate = 5}))
+        ASSERT_TRUE(simulator.start({ .port = quint16(broker->port()),
+            .user = simUser,
+            .password = simPassword,
+            .seedFile = kSeed,
+            .rate = 5 }))
             << simulator.output().toStdString();
     }
     void TearDown() override
@@ -142,7 +149,8 @@ TEST_F(MainRoad, SignInLiveHomeDcPanelIntervalMarkCsvAndSignOut)
     EXPECT_EQ(logins[0].value("status", 0), 200);
     EXPECT_EQ(logins[0]["json"]["PhoneNumber"], phone.toStdString());
     EXPECT_EQ(logins[0]["json"]["dots"].size(), 3u);
-    EXPECT_NE(logins[0]["json"]["PassWord"], password.toStdString()) << "the password never travels in the clear";
+    EXPECT_NE(logins[0]["json"]["PassWord"], password.toStdString())
+        << "the password never travels in the clear";
     StorageService& storage = StorageService::instance();
     EXPECT_TRUE(storage.getToken().has_value());
     EXPECT_EQ(storage.getUserPhone().value_or(QString()), phone);
@@ -151,7 +159,8 @@ TEST_F(MainRoad, SignInLiveHomeDcPanelIntervalMarkCsvAndSignOut)
     // The sign-in toast is shown and goes again (2 s plus its fades).
     auto* toasts = dynamic_cast<ToastLayer*>(ToastUtil::sink());
     ASSERT_NE(toasts, nullptr);
-    EXPECT_TRUE(testsupport::waitUntil([&] { return toasts->currentToastText().isEmpty(); }, std::chrono::seconds(6)))
+    EXPECT_TRUE(
+        testsupport::waitUntil([&] { return toasts->currentToastText().isEmpty(); }, std::chrono::seconds(6)))
         << "still showing: " << toasts->currentToastText().toStdString();
 
     // Home: every card of the account, a DC collector's with a reading from the simulator.
@@ -169,7 +178,8 @@ TEST_F(MainRoad, SignInLiveHomeDcPanelIntervalMarkCsvAndSignOut)
     // The sampling interval: the device answers the command, and a later query
     // of the device reports the new interval.
     QList<QVariantMap> replies;
-    Subscription listen = PanelCommands::listenParameters(w.deviceId(), [&](const QVariantMap& m) { replies << m; });
+    Subscription listen
+        = PanelCommands::listenParameters(w.deviceId(), [&](const QVariantMap& m) { replies << m; });
     ASSERT_TRUE(w.changeSamplingInterval()) << w.error().toStdString();
     const double interval = w.samplingIntervalSet();
     EXPECT_NE(interval, w.samplingIntervalBefore());
@@ -180,7 +190,8 @@ TEST_F(MainRoad, SignInLiveHomeDcPanelIntervalMarkCsvAndSignOut)
         return false;
     };
     EXPECT_TRUE(confirmed()) << "the sheet closed on the device's own reply";
-    EXPECT_TRUE(panel->statusText().contains(QString::number(interval, 'f', 1))) << panel->statusText().toStdString();
+    EXPECT_TRUE(panel->statusText().contains(QString::number(interval, 'f', 1)))
+        << panel->statusText().toStdString();
     replies.clear();
     PanelCommands::send(w.deviceId(), 0x0A03, {});
     EXPECT_TRUE(waitUntil([&] {

@@ -19,11 +19,13 @@
 
 using testsupport::runTask;
 
-namespace {
+namespace
+{
 
 QImage picture(const nlohmann::json& data, const char* key)
 {
-    return QImage::fromData(ClickCaptchaDialog::_base64ToImageBytes(ClickCaptchaDialog::_imageString(data, key)));
+    return QImage::fromData(
+        ClickCaptchaDialog::_base64ToImageBytes(ClickCaptchaDialog::_imageString(data, key)));
 }
 
 int distinctColours(const QImage& image)
@@ -44,7 +46,8 @@ bool hasStrongColourNear(const QImage& image, int cx, int cy)
     return false;
 }
 
-class StandInCaptcha : public ::testing::Test {
+class StandInCaptcha : public ::testing::Test
+{
 protected:
     testsupport::TempStorage storage;
     testsupport::FakeServiceFixture fake;
@@ -79,11 +82,11 @@ TEST_F(StandInCaptcha, SignInWithTheTargetsClickedSucceedsAndTheCaptchaIsSingleU
     auto dots = [] {
         nlohmann::json d = nlohmann::json::array();
         for (const auto& p : fake::kCaptchaTargets)
-            d.push_back({p.x, p.y});
+            d.push_back({ p.x, p.y });
         return d;
     };
-    const QString md5 = QString::fromLatin1(
-        QCryptographicHash::hash("demo123456", QCryptographicHash::Md5).toHex());
+    const QString md5
+        = QString::fromLatin1(QCryptographicHash::hash("demo123456", QCryptographicHash::Md5).toHex());
     const auto captcha = runTask(ApiService::instance().getCaptchaV2());
     ASSERT_TRUE(captcha);
     const QString id = QString::fromStdString((*captcha)["captchaId"].get<std::string>());

@@ -6,14 +6,17 @@
 #include <mqtt/async_client.h>
 
 DeviceClient::DeviceClient(const QString& host, int port, const QString& user, const QString& password)
-    : m_user(user), m_password(password)
+    : m_user(user)
+    , m_password(password)
 {
-    m_client = std::make_unique<mqtt::async_client>(QStringLiteral("tcp://%1:%2").arg(host).arg(port).toStdString(),
-                                                    "test-device-" + QUuid::createUuid().toString().toStdString());
+    m_client = std::make_unique<mqtt::async_client>(
+        QStringLiteral("tcp://%1:%2").arg(host).arg(port).toStdString(),
+        "test-device-" + QUuid::createUuid().toString().toStdString());
     m_client->set_message_callback([this](mqtt::const_message_ptr m) {
         QMutexLocker lock(&m_mutex);
         const auto& p = m->get_payload_ref();
-        m_received.push_back({QString::fromStdString(m->get_topic()), QByteArray(p.data(), qsizetype(p.size()))});
+        m_received.push_back(
+            { QString::fromStdString(m->get_topic()), QByteArray(p.data(), qsizetype(p.size())) });
     });
 }
 

@@ -8,14 +8,16 @@
 #include <memory>
 #include <utility>
 
-namespace mqtt {
+namespace mqtt
+{
 class async_client;
 }
 
 // A plain broker client standing in for a device in tests: publishes frames on
 // "device_txd/<id>" and records what arrives on the topics it subscribes
 // (callbacks on Paho's threads; read with received()).
-class DeviceClient {
+class DeviceClient
+{
 public:
     DeviceClient(const QString& host, int port, const QString& user, const QString& password);
     ~DeviceClient();

@@ -2,16 +2,21 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+namespace
+{
+QByteArray hex(const char* text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
 }
 
 TEST(DeviceFrame, BuildsTheKnownFramesByteForByte)
 {
     EXPECT_EQ(DeviceFrame::build(QStringLiteral("D3A0000001"), 0x0710, std::nullopt, 0).toHex(' '),
-              hex("AA 00 12 44 33 41 30 30 30 30 30 30 31 00 07 10 B9 DD").toHex(' '));
-    EXPECT_EQ(DeviceFrame::build(QStringLiteral("D4A0000001"), 0x0A01, QList<int>{0x00, 0x32}, 2).toHex(' '),
-              hex("AA 00 14 44 34 41 30 30 30 30 30 30 31 00 0A 01 00 32 E2 DD").toHex(' '));
+        hex("AA 00 12 44 33 41 30 30 30 30 30 30 31 00 07 10 B9 DD").toHex(' '));
+    EXPECT_EQ(
+        DeviceFrame::build(QStringLiteral("D4A0000001"), 0x0A01, QList<int> { 0x00, 0x32 }, 2).toHex(' '),
+        hex("AA 00 14 44 34 41 30 30 30 30 30 30 31 00 0A 01 00 32 E2 DD").toHex(' '));
 }
 
 TEST(DeviceFrame, PayloadFollowsTheGivenLength)
@@ -22,10 +27,10 @@ TEST(DeviceFrame, PayloadFollowsTheGivenLength)
         QByteArray payload;
     };
     const Case cases[] = {
-        {QList<int>{1}, 3, hex("01 00 00")},
-        {QList<int>{1, 2, 3}, 0, {}},
-        {std::nullopt, 2, hex("00 00")},
-        {QList<int>{0x1FF, 256, 7, 9}, 3, hex("FF 00 07")},
+        { QList<int> { 1 }, 3, hex("01 00 00") },
+        { QList<int> { 1, 2, 3 }, 0, {} },
+        { std::nullopt, 2, hex("00 00") },
+        { QList<int> { 0x1FF, 256, 7, 9 }, 3, hex("FF 00 07") },
     };
     for (const Case& c : cases) {
         const QByteArray f = DeviceFrame::build(QStringLiteral("D4A0000001"), 0x0A01, c.list, c.length);
@@ -49,7 +54,8 @@ TEST(DeviceFrame, IdIsCutOrZeroPaddedToTenBytes)
     EXPECT_EQ(DeviceFrame::trimmedIdText(v), QStringLiteral("D4A1"));
 }
 
-namespace {
+namespace
+{
 // A frame of total length n (payload n - 18) with a correct checksum.
 QByteArray frameOfLength(int n)
 {
@@ -94,17 +100,17 @@ TEST(DeviceFrame, ChecksInOrderStartLengthChecksumEnd)
         C expected;
     };
     const Case cases[] = {
-        {"empty payload, N = 18", frameOfLength(18), C::Ok},
-        {"N = 1100", frameOfLength(1100), C::Ok},
-        {"N = 1101", tooLongField, C::BadLength},
-        {"N = 17", tooShortField, C::BadLength},
-        {"wrong start byte", badStart, C::BadStart},
-        {"wrong checksum", badSum, C::BadChecksum},
-        {"wrong end byte", badEnd, C::BadEnd},
-        {"reserved byte set", reserved, C::Ok},
-        {"extra bytes after the frame", frameOfLength(20) + QByteArray("\xAA\x01\x02", 3), C::Ok},
-        {"fewer bytes than N", frameOfLength(30).left(25), C::Truncated},
-        {"nothing", QByteArray(), C::BadStart},
+        { "empty payload, N = 18", frameOfLength(18), C::Ok },
+        { "N = 1100", frameOfLength(1100), C::Ok },
+        { "N = 1101", tooLongField, C::BadLength },
+        { "N = 17", tooShortField, C::BadLength },
+        { "wrong start byte", badStart, C::BadStart },
+        { "wrong checksum", badSum, C::BadChecksum },
+        { "wrong end byte", badEnd, C::BadEnd },
+        { "reserved byte set", reserved, C::Ok },
+        { "extra bytes after the frame", frameOfLength(20) + QByteArray("\xAA\x01\x02", 3), C::Ok },
+        { "fewer bytes than N", frameOfLength(30).left(25), C::Truncated },
+        { "nothing", QByteArray(), C::BadStart },
     };
     for (const Case& c : cases) {
         DeviceFrame::View v;
@@ -114,7 +120,8 @@ TEST(DeviceFrame, ChecksInOrderStartLengthChecksumEnd)
 
 TEST(DeviceFrame, ParsedViewPointsAtThePayload)
 {
-    const QByteArray f = DeviceFrame::build(QStringLiteral("D7A0000001"), 0x1104, QByteArray("\x00\x32\x01", 3))
+    const QByteArray f
+        = DeviceFrame::build(QStringLiteral("D7A0000001"), 0x1104, QByteArray("\x00\x32\x01", 3))
         + QByteArray("trailing");
     DeviceFrame::View v;
     ASSERT_EQ(DeviceFrame::parse(f, v), DeviceFrame::Check::Ok);
@@ -133,11 +140,11 @@ TEST(DeviceFrame, ReaderConventions)
     };
     // readSigned16 / readTemp16 / readTemp over the same three bytes.
     const Case cases[] = {
-        {"01 FF FF", 1, 65535, 65535},
-        {"01 00 10", -16, -16, -16},
-        {"00 FF EC", -20, -20, 65516},
-        {"02 00 0A", 10, 10, 10},
-        {"01 00 0A", -10, -10, -10},
+        { "01 FF FF", 1, 65535, 65535 },
+        { "01 00 10", -16, -16, -16 },
+        { "00 FF EC", -20, -20, 65516 },
+        { "02 00 0A", 10, 10, 10 },
+        { "01 00 0A", -10, -10, -10 },
     };
     for (const Case& c : cases) {
         const QByteArray b = hex(c.bytes);

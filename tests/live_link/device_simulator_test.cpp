@@ -17,13 +17,15 @@ using namespace livelink;
 using testsupport::runTask;
 using testsupport::waitUntil;
 
-namespace {
+namespace
+{
 
 const QString kPhone = QStringLiteral("13800000001");
 const QString kD4 = QStringLiteral("D4A0000001");
 const QString kR5 = QStringLiteral("R5A0000001");
 
-class DeviceSimulator : public ::testing::Test {
+class DeviceSimulator : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -39,21 +41,23 @@ protected:
                 R"({"device_id":"R5A0000001"}]}],"simulator":{"user":"simulator","password":"sim-pw"}})");
         f.close();
 
-        simulator.setProgram(QStringLiteral(CORVANE_TEST_BINARY_DIR "/tools/device_simulator/device_simulator"));
-        simulator.setArguments({"--host", broker.host(), "--port", QString::number(broker.port()), "--seed", seed,
-                                "--rate", "5"});
+        simulator.setProgram(
+            QStringLiteral(CORVANE_TEST_BINARY_DIR "/tools/device_simulator/device_simulator"));
+        simulator.setArguments({ "--host", broker.host(), "--port", QString::number(broker.port()), "--seed",
+            seed, "--rate", "5" });
         simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         simulator.start();
         ASSERT_TRUE(simulator.waitForStarted(5000)) << simulator.errorString().toStdString();
-        ASSERT_TRUE(waitUntil([&] { return simulator.canReadLine() || simulator.state() != QProcess::Running; },
-                              std::chrono::seconds(10)));
+        ASSERT_TRUE(
+            waitUntil([&] { return simulator.canReadLine() || simulator.state() != QProcess::Running; },
+                std::chrono::seconds(10)));
         ASSERT_TRUE(simulator.readLine().startsWith("READY"));
 
         service = std::make_unique<MqttMessageService>();
         service->setTestModeProvider([] { return false; });
         service->setPortOverride(broker.port());
         qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
-        runTask(service->init({kD4, kR5}));
+        runTask(service->init({ kD4, kR5 }));
         ASSERT_TRUE(service->isConnected());
     }
     void TearDown() override
@@ -72,7 +76,7 @@ protected:
     // Sends a command until the expected reply type arrives (the first frames
     // may pass before the broker has the service's subscriptions).
     std::optional<QVariantMap> ask(Collector<QVariantMap>& replies, const QString& id, int command,
-                                   const QList<int>& payload, const QString& type)
+        const QList<int>& payload, const QString& type)
     {
         for (int attempt = 0; attempt < 10; ++attempt) {
             service->dataCombine(id, command, payload, int(payload.size()));
@@ -93,7 +97,8 @@ protected:
     }
 
     testsupport::TempStorage storage;
-    testsupport::BrokerFixture broker{{{kPhone, kPhone}, {QStringLiteral("simulator"), QStringLiteral("sim-pw")}}};
+    testsupport::BrokerFixture broker { { { kPhone, kPhone },
+        { QStringLiteral("simulator"), QStringLiteral("sim-pw") } } };
     QProcess simulator;
     std::unique_ptr<MqttMessageService> service;
 };
@@ -103,20 +108,20 @@ protected:
 TEST_F(DeviceSimulator, AnswersCommandsAndKeepsTheStateTheySet)
 {
     Collector<QVariantMap> d4(*service->getParameterStream(kD4));
-    auto set = ask(d4, kD4, 0x0A01, {0x00, 0x32}, QStringLiteral("setAcquisitionFrequencyResult"));
+    auto set = ask(d4, kD4, 0x0A01, { 0x00, 0x32 }, QStringLiteral("setAcquisitionFrequencyResult"));
     ASSERT_TRUE(set);
     EXPECT_EQ(set->value("success"), true);
     auto interval = ask(d4, kD4, 0x0A03, {}, QStringLiteral("acquisitionFrequency"));
     ASSERT_TRUE(interval);
     EXPECT_EQ(interval->value("frequency").toInt(), 50);
 
-    ASSERT_TRUE(ask(d4, kD4, 0x0A09, {0x00, 0x96}, QStringLiteral("setSampRResult")));
+    ASSERT_TRUE(ask(d4, kD4, 0x0A09, { 0x00, 0x96 }, QStringLiteral("setSampRResult")));
     auto shunt = ask(d4, kD4, 0x0A0B, {}, QStringLiteral("sampR"));
     ASSERT_TRUE(shunt);
     EXPECT_EQ(shunt->value("value").toInt(), 150);
 
     Collector<QVariantMap> r5(*service->getParameterStream(kR5));
-    ASSERT_TRUE(ask(r5, kR5, 0x0B05, {2, 1, 0xFF}, QStringLiteral("controlRelayResult")));
+    ASSERT_TRUE(ask(r5, kR5, 0x0B05, { 2, 1, 0xFF }, QStringLiteral("controlRelayResult")));
     auto status = ask(r5, kR5, 0x0B07, {}, QStringLiteral("relayStatus"));
     ASSERT_TRUE(status);
     EXPECT_EQ(status->value("relayStatus").toInt() & 1, 1);

@@ -1,7 +1,7 @@
 // The receiving side of the command table: parameter messages, registry
 // signals, notices and the sender check.
-#include "log_capture.h"
 #include "live_link_helpers.h"
+#include "log_capture.h"
 
 #include "models/measurements.h"
 
@@ -11,9 +11,13 @@
 
 using namespace livelink;
 
-namespace {
+namespace
+{
 
-QVariantMap ok(const char* type) { return {{"type", QString::fromLatin1(type)}, {"success", true}}; }
+QVariantMap ok(const char* type)
+{
+    return { { "type", QString::fromLatin1(type) }, { "success", true } };
+}
 
 struct ParamCase {
     const char* name;
@@ -23,7 +27,10 @@ struct ParamCase {
     QList<QVariantMap> expected; // in order; empty: nothing is emitted
 };
 
-void PrintTo(const ParamCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ParamCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 QVariantList bytesList(std::initializer_list<int> v)
 {
@@ -74,99 +81,119 @@ std::vector<ParamCase> paramCases()
     canRx += hex("01 00 11 22 33 44 55 66 77 88");
     QByteArray offsets = hex("03") + rec(1, 1, 1500) + rec(2, 0, 20) + rec(3, 2, 7);
     return {
-        {"multimeter set result", QStringLiteral("H4A0000001"), 0x0802, {}, {ok("setParamResult")}},
-        {"multimeter params", QStringLiteral("H5A0000001"), 0x0804, hex("00 0A 04"),
-         {{{"type", "multimeterParams"}, {"frequency", 10}, {"gear", 4}}}},
-        {"multimeter zero", QStringLiteral("H4A0000001"), 0x0808, {}, {ok("zeroConfirmResult")}},
-        {"signal-source step", QStringLiteral("G4A0000001"), 0x0902, {}, {ok("setStepResult")}},
-        {"DC interval set", d4, 0x0A02, {}, {ok("setAcquisitionFrequencyResult")}},
-        {"DC interval", d4, 0x0A04, hex("00 32"), {{{"type", "acquisitionFrequency"}, {"frequency", 50}}}},
-        {"interval reply from a D7 is ignored", QStringLiteral("D7A0000001"), 0x0A04, hex("00 32"), {}},
-        {"DC zero", d4, 0x0A08, {}, {ok("zeroConfirmResult")}},
-        {"AC energy zero", a6, 0x0A08, {}, {ok("zeroConfirmResult")}},
-        {"DC shunt set", d4, 0x0A0A, {}, {ok("setSampRResult")}},
-        {"AC ratio set", a6, 0x0A0A, {}, {ok("setTurnsRatioResult")}},
-        {"DC shunt", d4, 0x0A0C, hex("00 4B"), {{{"type", "sampR"}, {"value", 75}}}},
-        {"AC ratio", a6, 0x0A0C, hex("01 F4"), {{{"type", "turnsRatio"}, {"value", 500}}}},
-        {"DC zero reset", d4, 0x0A0E, {}, {ok("zeroResetResult")}},
-        {"DC offsets set", d4, 0x0A10, {}, {ok("setMeasureOffsetResult")}},
-        {"DC offsets", d4, 0x0A12, offsets,
-         {{{"type", "measureOffset"},
-           {"channels", QVariantList{QVariantMap{{"channelType", 1}, {"sign", 1}, {"rawValue", qint64(1500)}},
-                                     QVariantMap{{"channelType", 2}, {"sign", 0}, {"rawValue", qint64(20)}},
-                                     QVariantMap{{"channelType", 3}, {"sign", 2}, {"rawValue", qint64(7)}}}}}}},
-        {"DC offsets, 18 bytes", d4, 0x0A12, offsets.left(18), {}},
-        {"relay timers set", QStringLiteral("R5A0000001"), 0x0B02, {}, {ok("setRelayParametersResult")}},
-        {"relay timers, 15 bytes", QStringLiteral("R5A0000001"), 0x0B04, relay15,
-         {{{"type", "relayParameters"}, {"relayTimers", timers}}}},
-        {"relay switched", QStringLiteral("R5A0000001"), 0x0B06, {}, {ok("controlRelayResult")}},
-        {"relay status", QStringLiteral("R5A0000001"), 0x0B08, hex("03"), {{{"type", "relayStatus"}, {"relayStatus", 3}}}},
-        {"relay status, empty", QStringLiteral("R5A0000001"), 0x0B08, {}, {}},
-        {"relay init set", QStringLiteral("R5A0000001"), 0x0B0A, {}, {ok("setRelayInitStateResult")}},
-        {"relay init state", QStringLiteral("R5A0000001"), 0x0B0C, hex("02"), {{{"type", "relayInitState"}, {"initState", 2}}}},
-        {"relay init state, empty", QStringLiteral("R5A0000001"), 0x0B0C, {}, {}},
-        {"serial set", QStringLiteral("U4A0000001"), 0x0C02, {}, {ok("serialSetParamResult")}},
-        {"serial params", QStringLiteral("H5A0000001"), 0x0C04, hex("0C 00 01 08"),
-         {{{"type", "serialParams"}, {"baudRate", 12}, {"parity", 0}, {"stopBits", 1}, {"dataBits", 8}}}},
-        {"serial data", QStringLiteral("U4A0000001"), 0x0C05, hex("41 42 00"),
-         {{{"type", "serialRxData"}, {"data", bytesList({0x41, 0x42, 0})}, {"length", 3}}}},
-        {"CAN set", QStringLiteral("H5A0000001"), 0x0D02, {}, {ok("canSetParamResult")}},
-        {"CAN params", QStringLiteral("H5A0000001"), 0x0D04, can,
-         {{{"type", "canParams"}, {"baudRate", 7}, {"frameFormat", 1}, {"frameType", 0},
-           {"filterId", qint64(0x123)}, {"maskId", qint64(0x7FF)}, {"filterEnabled", true}}}},
-        {"CAN frame", QStringLiteral("H5A0000001"), 0x0D05, canRx,
-         {{{"type", "canRxData"}, {"frameId", qint64(0x18FF50E5)}, {"frameFormat", 1}, {"frameType", 0},
-           {"data", bytesList({0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88})}}}},
-        {"CAN frame from a U4 is ignored", QStringLiteral("U4A0000001"), 0x0D05, canRx, {}},
-        {"PWM set", QStringLiteral("H5A0000001"), 0x0E06, {}, {ok("setPwmResult")}},
-        {"PWM params", QStringLiteral("H5A0000001"), 0x0E08, hex("03 E8 32 19 01"),
-         {{{"type", "pwmParams"}, {"frequency", 1000}, {"pwm1", 50}, {"pwm2", 25}, {"save", 1}}}},
-        {"three-phase set: two results in order", QStringLiteral("A8A0000001"), 0x0F02, {},
-         {ok("setAcquisitionFrequencyResult"), ok("setTurnsRatioResult")}},
-        {"three-phase A8 params, 7 bytes", QStringLiteral("A8A0000001"), 0x0F04, hex("00 32 00 64 FF 00 0A"),
-         {{{"type", "acquisitionFrequency"}, {"frequency", 50}}, {{"type", "turnsRatio"}, {"value", 100}}}},
-        {"three-phase A9 params", QStringLiteral("A9A0000001"), 0x0F04, hex("00 32 00 64 FF 00 0A"),
-         {{{"type", "acquisitionFrequency"}, {"frequency", 50}},
-          {{"type", "turnsRatio"}, {"value", 100}},
-          {{"type", "nbbRatio"}, {"value", 10}}}},
-        {"three-phase zero", QStringLiteral("A9A0000001"), 0x0F08, {}, {ok("zeroConfirmResult")}},
-        {"battery set", QStringLiteral("D8A0000001"), 0x1002, {}, {ok("setAcquisitionFrequencyResult")}},
-        {"battery params with series", QStringLiteral("D8A0000001"), 0x1004, hex("00 14 10"),
-         {{{"type", "acquisitionFrequency"}, {"frequency", 20}}, {{"type", "seriesCount"}, {"series", 16}}}},
-        {"battery params, series 0", QStringLiteral("D8A0000001"), 0x1004, hex("00 14 00"),
-         {{{"type", "acquisitionFrequency"}, {"frequency", 20}}}},
-        {"battery params, 2 bytes", QStringLiteral("D8A0000001"), 0x1004, hex("00 14"),
-         {{{"type", "acquisitionFrequency"}, {"frequency", 20}}}},
-        {"two-channel DC set", QStringLiteral("D7A0000001"), 0x1102, {}, {ok("setAcquisitionFrequencyResult")}},
-        {"two-channel DC ranges", QStringLiteral("D7A0000001"), 0x1104, hex("00 0A 01 00 4B 00 02 00 96 00"),
-         {{{"type", "acquisitionFrequency"}, {"frequency", 10}},
-          {{"type", "voltageCurrentRangeParams"}, {"frequency", 10}, {"rangeV1", 1}, {"sampR1", 75}, {"rangeV2", 2},
-           {"sampR2", 150}}}},
-        {"two-channel DC zero", QStringLiteral("D7A0000001"), 0x1108, {}, {ok("zeroConfirmResult")}},
-        {"single voltage set", QStringLiteral("D3A0000001"), 0x1202, {}, {ok("setParamResult")}},
-        {"single voltage params", QStringLiteral("A3A0000001"), 0x1204, hex("00 32 01 0A"),
-         {{{"type", "acquisitionFrequency"}, {"frequency", 50}},
-          {{"type", "outageParams"}, {"outageSwitch", 1}, {"outageVoltage", 10}}}},
-        {"transmitter set: two results in order", QStringLiteral("D9A0000001"), 0x1302, {},
-         {ok("setAcquisitionFrequencyResult"), ok("setConversionRuleResult")}},
-        {"transmitter params with rule", QStringLiteral("D9A0000001"), 0x1304, d9Rule(),
-         {{{"type", "d9Params"}, {"frequency", 50}, {"channel", 0}, {"meas1", 0.0}, {"meas2", 5000000.0},
-           {"conv1", 1.5}, {"conv2", 0.0}, {"decimals", 3}, {"unit", QStringLiteral("℃")}}}},
-        {"transmitter params without rule", QStringLiteral("D9A0000001"), 0x1304, hex("00 32 02"),
-         {{{"type", "d9Params"}, {"frequency", 50}, {"channel", 2}, {"meas1", 0.0}, {"meas2", 0.0}, {"conv1", 0.0},
-           {"conv2", 0.0}, {"decimals", 0}, {"unit", QString()}}}},
-        {"transmitter zero", QStringLiteral("D9A0000001"), 0x1308, {}, {ok("zeroConfirmResult")}},
-        {"transmitter zero reset", QStringLiteral("D9A0000001"), 0x130A, {}, {ok("zeroResetResult")}},
-        {"transmitter offsets set", QStringLiteral("D9A0000001"), 0x130C, {}, {ok("setMeasureOffsetResult")}},
-        {"transmitter offsets", QStringLiteral("D9A0000001"), 0x130E, sm(1, 100) + sm(0, 200),
-         {{{"type", "measureOffset"},
-           {"channels", QVariantList{QVariantMap{{"channelType", 0}, {"sign", 1}, {"rawValue", qint64(100)}},
-                                     QVariantMap{{"channelType", 1}, {"sign", 0}, {"rawValue", qint64(200)}}}}}}},
-        {"unknown code", d4, 0x0A77, hex("01 02"), {}},
+        { "multimeter set result", QStringLiteral("H4A0000001"), 0x0802, {}, { ok("setParamResult") } },
+        { "multimeter params", QStringLiteral("H5A0000001"), 0x0804, hex("00 0A 04"),
+            { { { "type", "multimeterParams" }, { "frequency", 10 }, { "gear", 4 } } } },
+        { "multimeter zero", QStringLiteral("H4A0000001"), 0x0808, {}, { ok("zeroConfirmResult") } },
+        { "signal-source step", QStringLiteral("G4A0000001"), 0x0902, {}, { ok("setStepResult") } },
+        { "DC interval set", d4, 0x0A02, {}, { ok("setAcquisitionFrequencyResult") } },
+        { "DC interval", d4, 0x0A04, hex("00 32"),
+            { { { "type", "acquisitionFrequency" }, { "frequency", 50 } } } },
+        { "interval reply from a D7 is ignored", QStringLiteral("D7A0000001"), 0x0A04, hex("00 32"), {} },
+        { "DC zero", d4, 0x0A08, {}, { ok("zeroConfirmResult") } },
+        { "AC energy zero", a6, 0x0A08, {}, { ok("zeroConfirmResult") } },
+        { "DC shunt set", d4, 0x0A0A, {}, { ok("setSampRResult") } },
+        { "AC ratio set", a6, 0x0A0A, {}, { ok("setTurnsRatioResult") } },
+        { "DC shunt", d4, 0x0A0C, hex("00 4B"), { { { "type", "sampR" }, { "value", 75 } } } },
+        { "AC ratio", a6, 0x0A0C, hex("01 F4"), { { { "type", "turnsRatio" }, { "value", 500 } } } },
+        { "DC zero reset", d4, 0x0A0E, {}, { ok("zeroResetResult") } },
+        { "DC offsets set", d4, 0x0A10, {}, { ok("setMeasureOffsetResult") } },
+        { "DC offsets", d4, 0x0A12, offsets,
+            { { { "type", "measureOffset" },
+                { "channels",
+                    QVariantList {
+                        QVariantMap { { "channelType", 1 }, { "sign", 1 }, { "rawValue", qint64(1500) } },
+                        QVariantMap { { "channelType", 2 }, { "sign", 0 }, { "rawValue", qint64(20) } },
+                        QVariantMap {
+                            { "channelType", 3 }, { "sign", 2 }, { "rawValue", qint64(7) } } } } } } },
+        { "DC offsets, 18 bytes", d4, 0x0A12, offsets.left(18), {} },
+        { "relay timers set", QStringLiteral("R5A0000001"), 0x0B02, {}, { ok("setRelayParametersResult") } },
+        { "relay timers, 15 bytes", QStringLiteral("R5A0000001"), 0x0B04, relay15,
+            { { { "type", "relayParameters" }, { "relayTimers", timers } } } },
+        { "relay switched", QStringLiteral("R5A0000001"), 0x0B06, {}, { ok("controlRelayResult") } },
+        { "relay status", QStringLiteral("R5A0000001"), 0x0B08, hex("03"),
+            { { { "type", "relayStatus" }, { "relayStatus", 3 } } } },
+        { "relay status, empty", QStringLiteral("R5A0000001"), 0x0B08, {}, {} },
+        { "relay init set", QStringLiteral("R5A0000001"), 0x0B0A, {}, { ok("setRelayInitStateResult") } },
+        { "relay init state", QStringLiteral("R5A0000001"), 0x0B0C, hex("02"),
+            { { { "type", "relayInitState" }, { "initState", 2 } } } },
+        { "relay init state, empty", QStringLiteral("R5A0000001"), 0x0B0C, {}, {} },
+        { "serial set", QStringLiteral("U4A0000001"), 0x0C02, {}, { ok("serialSetParamResult") } },
+        { "serial params", QStringLiteral("H5A0000001"), 0x0C04, hex("0C 00 01 08"),
+            { { { "type", "serialParams" }, { "baudRate", 12 }, { "parity", 0 }, { "stopBits", 1 },
+                { "dataBits", 8 } } } },
+        { "serial data", QStringLiteral("U4A0000001"), 0x0C05, hex("41 42 00"),
+            { { { "type", "serialRxData" }, { "data", bytesList({ 0x41, 0x42, 0 }) }, { "length", 3 } } } },
+        { "CAN set", QStringLiteral("H5A0000001"), 0x0D02, {}, { ok("canSetParamResult") } },
+        { "CAN params", QStringLiteral("H5A0000001"), 0x0D04, can,
+            { { { "type", "canParams" }, { "baudRate", 7 }, { "frameFormat", 1 }, { "frameType", 0 },
+                { "filterId", qint64(0x123) }, { "maskId", qint64(0x7FF) }, { "filterEnabled", true } } } },
+        { "CAN frame", QStringLiteral("H5A0000001"), 0x0D05, canRx,
+            { { { "type", "canRxData" }, { "frameId", qint64(0x18FF50E5) }, { "frameFormat", 1 },
+                { "frameType", 0 },
+                { "data", bytesList({ 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88 }) } } } },
+        { "CAN frame from a U4 is ignored", QStringLiteral("U4A0000001"), 0x0D05, canRx, {} },
+        { "PWM set", QStringLiteral("H5A0000001"), 0x0E06, {}, { ok("setPwmResult") } },
+        { "PWM params", QStringLiteral("H5A0000001"), 0x0E08, hex("03 E8 32 19 01"),
+            { { { "type", "pwmParams" }, { "frequency", 1000 }, { "pwm1", 50 }, { "pwm2", 25 },
+                { "save", 1 } } } },
+        { "three-phase set: two results in order", QStringLiteral("A8A0000001"), 0x0F02, {},
+            { ok("setAcquisitionFrequencyResult"), ok("setTurnsRatioResult") } },
+        { "three-phase A8 params, 7 bytes", QStringLiteral("A8A0000001"), 0x0F04, hex("00 32 00 64 FF 00 0A"),
+            { { { "type", "acquisitionFrequency" }, { "frequency", 50 } },
+                { { "type", "turnsRatio" }, { "value", 100 } } } },
+        { "three-phase A9 params", QStringLiteral("A9A0000001"), 0x0F04, hex("00 32 00 64 FF 00 0A"),
+            { { { "type", "acquisitionFrequency" }, { "frequency", 50 } },
+                { { "type", "turnsRatio" }, { "value", 100 } },
+                { { "type", "nbbRatio" }, { "value", 10 } } } },
+        { "three-phase zero", QStringLiteral("A9A0000001"), 0x0F08, {}, { ok("zeroConfirmResult") } },
+        { "battery set", QStringLiteral("D8A0000001"), 0x1002, {}, { ok("setAcquisitionFrequencyResult") } },
+        { "battery params with series", QStringLiteral("D8A0000001"), 0x1004, hex("00 14 10"),
+            { { { "type", "acquisitionFrequency" }, { "frequency", 20 } },
+                { { "type", "seriesCount" }, { "series", 16 } } } },
+        { "battery params, series 0", QStringLiteral("D8A0000001"), 0x1004, hex("00 14 00"),
+            { { { "type", "acquisitionFrequency" }, { "frequency", 20 } } } },
+        { "battery params, 2 bytes", QStringLiteral("D8A0000001"), 0x1004, hex("00 14"),
+            { { { "type", "acquisitionFrequency" }, { "frequency", 20 } } } },
+        { "two-channel DC set", QStringLiteral("D7A0000001"), 0x1102, {},
+            { ok("setAcquisitionFrequencyResult") } },
+        { "two-channel DC ranges", QStringLiteral("D7A0000001"), 0x1104, hex("00 0A 01 00 4B 00 02 00 96 00"),
+            { { { "type", "acquisitionFrequency" }, { "frequency", 10 } },
+                { { "type", "voltageCurrentRangeParams" }, { "frequency", 10 }, { "rangeV1", 1 },
+                    { "sampR1", 75 }, { "rangeV2", 2 }, { "sampR2", 150 } } } },
+        { "two-channel DC zero", QStringLiteral("D7A0000001"), 0x1108, {}, { ok("zeroConfirmResult") } },
+        { "single voltage set", QStringLiteral("D3A0000001"), 0x1202, {}, { ok("setParamResult") } },
+        { "single voltage params", QStringLiteral("A3A0000001"), 0x1204, hex("00 32 01 0A"),
+            { { { "type", "acquisitionFrequency" }, { "frequency", 50 } },
+                { { "type", "outageParams" }, { "outageSwitch", 1 }, { "outageVoltage", 10 } } } },
+        { "transmitter set: two results in order", QStringLiteral("D9A0000001"), 0x1302, {},
+            { ok("setAcquisitionFrequencyResult"), ok("setConversionRuleResult") } },
+        { "transmitter params with rule", QStringLiteral("D9A0000001"), 0x1304, d9Rule(),
+            { { { "type", "d9Params" }, { "frequency", 50 }, { "channel", 0 }, { "meas1", 0.0 },
+                { "meas2", 5000000.0 }, { "conv1", 1.5 }, { "conv2", 0.0 }, { "decimals", 3 },
+                { "unit", QStringLiteral("℃") } } } },
+        { "transmitter params without rule", QStringLiteral("D9A0000001"), 0x1304, hex("00 32 02"),
+            { { { "type", "d9Params" }, { "frequency", 50 }, { "channel", 2 }, { "meas1", 0.0 },
+                { "meas2", 0.0 }, { "conv1", 0.0 }, { "conv2", 0.0 }, { "decimals", 0 },
+                { "unit", QString() } } } },
+        { "transmitter zero", QStringLiteral("D9A0000001"), 0x1308, {}, { ok("zeroConfirmResult") } },
+        { "transmitter zero reset", QStringLiteral("D9A0000001"), 0x130A, {}, { ok("zeroResetResult") } },
+        { "transmitter offsets set", QStringLiteral("D9A0000001"), 0x130C, {},
+            { ok("setMeasureOffsetResult") } },
+        { "transmitter offsets", QStringLiteral("D9A0000001"), 0x130E, sm(1, 100) + sm(0, 200),
+            { { { "type", "measureOffset" },
+                { "channels",
+                    QVariantList {
+                        QVariantMap { { "channelType", 0 }, { "sign", 1 }, { "rawValue", qint64(100) } },
+                        QVariantMap {
+                            { "channelType", 1 }, { "sign", 0 }, { "rawValue", qint64(200) } } } } } } },
+        { "unknown code", d4, 0x0A77, hex("01 02"), {} },
     };
 }
 
-class ParameterMessages : public ::testing::TestWithParam<ParamCase> {};
+class ParameterMessages : public ::testing::TestWithParam<ParamCase>
+{
+};
 
 }
 
@@ -188,13 +215,14 @@ TEST_P(ParameterMessages, ReplyBecomesItsMessage)
         EXPECT_EQ(messages.values[size_t(i)], c.expected[i]) << "message " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandTable, ParameterMessages, ::testing::ValuesIn(paramCases()), [](const auto& info) {
-    std::string s = info.param.name;
-    for (char& ch : s)
-        if (!isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return s;
-});
+INSTANTIATE_TEST_SUITE_P(
+    CommandTable, ParameterMessages, ::testing::ValuesIn(paramCases()), [](const auto& info) {
+        std::string s = info.param.name;
+        for (char& ch : s)
+            if (!isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return s;
+    });
 
 TEST(FrameDispatch, HardwareReportGivesMessageThenRegistryUpdates)
 {
@@ -205,18 +233,18 @@ TEST(FrameDispatch, HardwareReportGivesMessageThenRegistryUpdates)
     std::optional<int> percent = 42;
     bool charging = false;
     QObject::connect(&service, &MqttMessageService::deviceBatteryReported,
-                     [&](const QString&, std::optional<int> p, bool c) {
-                         order << "battery";
-                         percent = p;
-                         charging = c;
-                     });
+        [&](const QString&, std::optional<int> p, bool c) {
+            order << "battery";
+            percent = p;
+            charging = c;
+        });
     QObject::connect(&service, &MqttMessageService::deviceH5CurrentFunctionReported,
-                     [&](const QString&, int f) { order << QStringLiteral("function %1").arg(f); });
+        [&](const QString&, int f) { order << QStringLiteral("function %1").arg(f); });
     QObject::connect(&service, &MqttMessageService::deviceFirmwareVersionReported,
-                     [&](const QString&, const QString& v) { order << "firmware " + v; });
+        [&](const QString&, const QString& v) { order << "firmware " + v; });
 
     service._dataSeparate(frame(h5, 0x0702, hex("00 00 00 00 31 32 00 00 FE 00 00 0F")));
-    EXPECT_EQ(order, (QStringList{"battery", "function 15", "firmware 12"}));
+    EXPECT_EQ(order, (QStringList { "battery", "function 15", "firmware 12" }));
     EXPECT_FALSE(percent);
     EXPECT_TRUE(charging);
     ASSERT_TRUE(messages.waitFor(1));
@@ -231,8 +259,9 @@ TEST(FrameDispatch, HardwareReportGivesMessageThenRegistryUpdates)
 
     // Battery byte 120 is clamped; a D4 has no current function; 11 bytes are dropped.
     order.clear();
-    service._dataSeparate(frame(QStringLiteral("D4A0000001"), 0x0702, hex("00 00 00 00 31 30 00 00 78 00 00 01")));
-    EXPECT_EQ(order, (QStringList{"battery", "firmware 10"}));
+    service._dataSeparate(
+        frame(QStringLiteral("D4A0000001"), 0x0702, hex("00 00 00 00 31 30 00 00 78 00 00 01")));
+    EXPECT_EQ(order, (QStringList { "battery", "firmware 10" }));
     EXPECT_EQ(percent, 100);
     order.clear();
     service._dataSeparate(frame(h5, 0x0702, hex("00 00 00 00 31 32 00 00 10 00 00")));
@@ -245,11 +274,11 @@ TEST(FrameDispatch, BusReportsUpdateTheRegistryAfterTheMessage)
     std::vector<std::tuple<std::optional<int>, std::optional<int>>> uart, can;
     std::vector<std::tuple<int, int, int>> pwm;
     QObject::connect(&service, &MqttMessageService::deviceH5UartReported,
-                     [&](const QString&, std::optional<int> b, std::optional<int> rx) { uart.emplace_back(b, rx); });
+        [&](const QString&, std::optional<int> b, std::optional<int> rx) { uart.emplace_back(b, rx); });
     QObject::connect(&service, &MqttMessageService::deviceH5CanReported,
-                     [&](const QString&, std::optional<int> b, std::optional<int> rx) { can.emplace_back(b, rx); });
+        [&](const QString&, std::optional<int> b, std::optional<int> rx) { can.emplace_back(b, rx); });
     QObject::connect(&service, &MqttMessageService::deviceH5PwmReported,
-                     [&](const QString&, int f, int a, int b) { pwm.emplace_back(f, a, b); });
+        [&](const QString&, int f, int a, int b) { pwm.emplace_back(f, a, b); });
     service._dataSeparate(frame(QStringLiteral("U4A0000001"), 0x0C05, hex("01 02 03")));
     service._dataSeparate(frame(QStringLiteral("H5A0000001"), 0x0C04, hex("08 00 01 08")));
     QByteArray canParams = hex("05 00 00 00 00 00 00 00 00 00 00 00");
@@ -291,7 +320,7 @@ TEST(FrameDispatch, FirmwareProgressIsClampedAndNeedsAStream)
     service._dataSeparate(frame(id, 0x070A, {}));
     ASSERT_TRUE(progress.waitFor(2));
     drainEvents();
-    EXPECT_EQ(progress.values, (std::vector<int>{50, 100}));
+    EXPECT_EQ(progress.values, (std::vector<int> { 50, 100 }));
 }
 
 TEST(FrameDispatch, NetworkInformationByConnectionLetter)
@@ -339,7 +368,9 @@ TEST(FrameDispatch, DeviceNoticesRaiseANotificationThroughTheHook)
         QString title, body, tag;
     };
     std::vector<Shown> shown;
-    service.setNotifier([&](const QString& t, const QString& b, const QString& tag) { shown.push_back({t, b, tag}); });
+    service.setNotifier([&](const QString& t, const QString& b, const QString& tag) {
+        shown.push_back({ t, b, tag });
+    });
     const QString id = QStringLiteral("D4A0000001");
     auto notice = [&](const char* json) { service._dataSeparate(frame(id, 0x0719, QByteArray(json))); };
     notice(R"({"type":"system","name":"维护","id":"N1","message":"今晚升级"})");
@@ -403,15 +434,16 @@ TEST(FrameDispatch, BatchOfPublicationsIsRoutedByTopicInOrder)
     std::vector<Msg> msgs;
     const int kFrames = MqttMessageService::kFramesPerStamp * 2 + 10; // several time stamps
     for (int i = 0; i < kFrames; ++i)
-        msgs.push_back({"device_txd/D4A0000001", dc(a, quint32(i))});
-    msgs.push_back({"device_txd/D4A0000002", dc(b, 7)});
-    msgs.push_back({"device_txd/D4A0000001", dc(b, 8)}); // another device's frame on a's topic
-    msgs.push_back({"app_notice/13800000001", QByteArray(R"({"message":"批量通知"})")});
-    msgs.push_back({"device_txd/D4A0000001", dc(a, 9999)});
-    msgs.push_back({"device_txd/D4A0000002", dc(b, 9)});
+        msgs.push_back({ "device_txd/D4A0000001", dc(a, quint32(i)) });
+    msgs.push_back({ "device_txd/D4A0000002", dc(b, 7) });
+    msgs.push_back({ "device_txd/D4A0000001", dc(b, 8) }); // another device's frame on a's topic
+    msgs.push_back({ "app_notice/13800000001", QByteArray(R"({"message":"批量通知"})") });
+    msgs.push_back({ "device_txd/D4A0000001", dc(a, 9999) });
+    msgs.push_back({ "device_txd/D4A0000002", dc(b, 9) });
     std::vector<MqttIncoming> batch;
     for (const Msg& m : msgs)
-        batch.push_back({nullptr, m.topic, std::string_view(m.payload.constData(), size_t(m.payload.size()))});
+        batch.push_back(
+            { nullptr, m.topic, std::string_view(m.payload.constData(), size_t(m.payload.size())) });
 
     Collector<MeasurementPtr> ra(*service.getDeviceStream(a));
     Collector<MeasurementPtr> rb(*service.getDeviceStream(b));
@@ -423,7 +455,9 @@ TEST(FrameDispatch, BatchOfPublicationsIsRoutedByTopicInOrder)
     drainEvents();
     ASSERT_EQ(ra.values.size(), size_t(kFrames) + 1);
     ASSERT_EQ(rb.values.size(), 2u);
-    auto dcv = [](const MeasurementPtr& r) { return dynamic_cast<const DCVoltageCurrentMeasurement&>(*r).dcvValue; };
+    auto dcv = [](const MeasurementPtr& r) {
+        return dynamic_cast<const DCVoltageCurrentMeasurement&>(*r).dcvValue;
+    };
     for (int i = 0; i < kFrames; ++i)
         ASSERT_EQ(dcv(ra.values[size_t(i)]), i);
     EXPECT_EQ(dcv(ra.values.back()), 9999);
@@ -443,7 +477,8 @@ TEST(FrameDispatch, BatchOfPublicationsIsRoutedByTopicInOrder)
     ASSERT_TRUE(testsupport::waitUntil([&] { return ra.done; }));
     Collector<MeasurementPtr> fresh(*service.getDeviceStream(a));
     const QByteArray one = dc(a, 42);
-    const MqttIncoming m{nullptr, "device_txd/D4A0000001", std::string_view(one.constData(), size_t(one.size()))};
+    const MqttIncoming m { nullptr, "device_txd/D4A0000001",
+        std::string_view(one.constData(), size_t(one.size())) };
     service._receive(&m, 1);
     ASSERT_TRUE(fresh.waitFor(1));
     EXPECT_EQ(dcv(fresh.values[0]), 42);

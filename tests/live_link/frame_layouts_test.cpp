@@ -1,6 +1,6 @@
 // Measurement frames of every family decoded into their records.
-#include "log_capture.h"
 #include "live_link_helpers.h"
+#include "log_capture.h"
 
 #include "models/measurements.h"
 
@@ -10,7 +10,8 @@
 
 using namespace livelink;
 
-namespace {
+namespace
+{
 
 struct LayoutCase {
     const char* name;
@@ -22,13 +23,16 @@ struct LayoutCase {
     QString logLine; // a line the decoder must write (empty: none required)
 };
 
-void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LayoutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 QByteArray threePhase(bool a9, const QByteArray& temps = {})
 {
     QByteArray b;
     // Each value gets a distinct number: its offset + 1000.
-    const int sizes[] = {4, 4, 4, 4, 4, 4, 2, 4, 4, 4, 2, 4, 4, 2, 4, 4, 4, 2, 4, 4, 2, 4, 4, 4, 2, 2};
+    const int sizes[] = { 4, 4, 4, 4, 4, 4, 2, 4, 4, 4, 2, 4, 4, 2, 4, 4, 4, 2, 4, 4, 2, 4, 4, 4, 2, 2 };
     for (int size : sizes) {
         const quint32 v = quint32(b.size() + 1000);
         if (size == 4)
@@ -49,10 +53,10 @@ QByteArray battery(int scale, int cellCount, const QByteArray& total, int size =
     b += char(scale);
     b += char(0);
     b += char(cellCount);
-    b += hex("01 00 64");          // current: -100
-    b += hex("01 FF FF");          // temp1: not connected
-    b += hex("00 FF EC");          // temp2: -20 (two's complement)
-    b += total;                    // total voltage
+    b += hex("01 00 64"); // current: -100
+    b += hex("01 FF FF"); // temp1: not connected
+    b += hex("00 FF EC"); // temp2: -20 (two's complement)
+    b += total; // total voltage
     for (int c = 0; c < 32; ++c) { // cells: 3300 + c mV
         put16(b, quint32(3300 + c));
     }
@@ -68,8 +72,7 @@ QByteArray singlePhase(std::initializer_list<int> types)
     return b;
 }
 
-template <class T>
-const T& as(const MeasurementModel& m)
+template <class T> const T& as(const MeasurementModel& m)
 {
     const T* t = dynamic_cast<const T*>(&m);
     if (!t)
@@ -83,185 +86,195 @@ std::vector<LayoutCase> layoutCases()
     QByteArray mm = hex("00 32 04 01");
     put32(mm, 2500);
     mm += char(5);
-    cases.push_back({"multimeter H4", QStringLiteral("H4A0000001"), 0x0805, mm, [](const MeasurementModel& m) {
-                         const auto& r = as<MultimeterNoLcdMeasurement>(m);
-                         EXPECT_EQ(r.frequency, 50);
-                         EXPECT_EQ(r.gear, 4);
-                         EXPECT_EQ(r.sign, 1);
-                         EXPECT_EQ(r.rawValue, 2500);
-                         EXPECT_EQ(r.unit, 5);
-                     }});
-    cases.push_back({"multimeter overload", QStringLiteral("H5A0000001"), 0x0805, hex("00 00 08 00 FF FF FF FF 00"),
-                     [](const MeasurementModel& m) {
-                         EXPECT_EQ(as<MultimeterNoLcdMeasurement>(m).rawValue, 4294967295LL);
-                     }});
-    cases.push_back({"multimeter 8 bytes", QStringLiteral("H4A0000001"), 0x0805, mm.left(8), nullptr});
-    cases.push_back({"signal source", QStringLiteral("G4A0000001"), 0x0908, hex("00 78 FF FF 01 2C"),
-                     [](const MeasurementModel& m) {
-                         const auto& r = as<DCSignalSourceMeasurement>(m);
-                         EXPECT_EQ(r.voltageRaw, 120);
-                         EXPECT_EQ(r.currentMaRaw, 300);
-                     }});
-    cases.push_back({"signal source 5 bytes", QStringLiteral("G4A0000001"), 0x0908, hex("00 78 FF FF 01"), nullptr,
-                     QStringLiteral("数据长度不足，无法解析0x0908消息，需要至少6字节，实际5字节")});
+    cases.push_back(
+        { "multimeter H4", QStringLiteral("H4A0000001"), 0x0805, mm, [](const MeasurementModel& m) {
+             const auto& r = as<MultimeterNoLcdMeasurement>(m);
+             EXPECT_EQ(r.frequency, 50);
+             EXPECT_EQ(r.gear, 4);
+             EXPECT_EQ(r.sign, 1);
+             EXPECT_EQ(r.rawValue, 2500);
+             EXPECT_EQ(r.unit, 5);
+         } });
+    cases.push_back({ "multimeter overload", QStringLiteral("H5A0000001"), 0x0805,
+        hex("00 00 08 00 FF FF FF FF 00"), [](const MeasurementModel& m) {
+            EXPECT_EQ(as<MultimeterNoLcdMeasurement>(m).rawValue, 4294967295LL);
+        } });
+    cases.push_back({ "multimeter 8 bytes", QStringLiteral("H4A0000001"), 0x0805, mm.left(8), nullptr });
+    cases.push_back({ "signal source", QStringLiteral("G4A0000001"), 0x0908, hex("00 78 FF FF 01 2C"),
+        [](const MeasurementModel& m) {
+            const auto& r = as<DCSignalSourceMeasurement>(m);
+            EXPECT_EQ(r.voltageRaw, 120);
+            EXPECT_EQ(r.currentMaRaw, 300);
+        } });
+    cases.push_back({ "signal source 5 bytes", QStringLiteral("G4A0000001"), 0x0908, hex("00 78 FF FF 01"),
+        nullptr, QStringLiteral("数据长度不足，无法解析0x0908消息，需要至少6字节，实际5字节") });
     const QByteArray dc = hex("00 00 00 00 03") + rec(1, 0, 1234567) + rec(3, 1, 250) + rec(4, 2, 2);
-    cases.push_back({"DC collector", QStringLiteral("D4A0000001"), 0x0A05, dc, [](const MeasurementModel& m) {
-                         const auto& r = as<DCVoltageCurrentMeasurement>(m);
-                         EXPECT_EQ(r.dcvValue, 1234567);
-                         EXPECT_EQ(r.dcmaValue, -250000);
-                         EXPECT_EQ(r.dcaValue, 2000) << "sign byte 2 is positive";
-                     }});
-    cases.push_back({"DC collector 22 bytes", QStringLiteral("D6A0000001"), 0x0A05, dc.left(22), nullptr,
-                     QStringLiteral("数据长度不足，无法解析0x0A05消息")});
-    cases.push_back({"two-channel temperature", QStringLiteral("E5A0000001"), 0x0A05,
-                     hex("00 00 00 00 02") + rec(7, 0, 25340) + rec(7, 1, 1500), [](const MeasurementModel& m) {
-                         const auto& r = as<TwoChannelTemperatureMeasurement>(m);
-                         EXPECT_EQ(r.temp1, 25340);
-                         EXPECT_EQ(r.temp2, -1500);
-                     }});
-    cases.push_back({"two-channel temperature 16 bytes", QStringLiteral("E5A0000001"), 0x0A05,
-                     (hex("00 00 00 00 02") + rec(7, 0, 1) + rec(7, 0, 2)).left(16), nullptr});
-    cases.push_back({"two-channel temperature, one channel", QStringLiteral("E5A0000001"), 0x0A05,
-                     hex("00 00 00 00 01") + rec(7, 0, 1) + rec(7, 0, 2), nullptr,
-                     QStringLiteral("E5温度数据不完整: temp1=1, temp2=null")});
-    cases.push_back({"single-phase AC", QStringLiteral("A6A0000001"), 0x0A05, singlePhase({2, 4, 9, 10, 11, 12, 14}),
-                     [](const MeasurementModel& m) {
-                         const auto& r = as<SinglePhaseACMeasurement>(m);
-                         EXPECT_EQ(r.acvValue, 200);
-                         EXPECT_EQ(r.accValue, 400000);
-                         EXPECT_EQ(r.acpValue, 900);
-                         EXPECT_EQ(r.acsValue, 1000);
-                         EXPECT_EQ(r.accosValue, 1100);
-                         EXPECT_EQ(r.aceValue, 1200);
-                         EXPECT_EQ(r.freqValue, 1400);
-                     }});
-    cases.push_back({"single-phase AC without frequency", QStringLiteral("A7A0000001"), 0x0A05,
-                     singlePhase({2, 4, 9, 10, 11, 12}),
-                     [](const MeasurementModel& m) { EXPECT_FALSE(as<SinglePhaseACMeasurement>(m).freqValue); }});
-    cases.push_back({"single-phase AC lacking type 11", QStringLiteral("A6A0000001"), 0x0A05,
-                     singlePhase({2, 4, 9, 10, 12, 14}), nullptr,
-                     QStringLiteral("单相交流采集数据不完整: acv=200, acc=400000, acp=900, acs=1000, accos=null, ace=1200")});
+    cases.push_back(
+        { "DC collector", QStringLiteral("D4A0000001"), 0x0A05, dc, [](const MeasurementModel& m) {
+             const auto& r = as<DCVoltageCurrentMeasurement>(m);
+             EXPECT_EQ(r.dcvValue, 1234567);
+             EXPECT_EQ(r.dcmaValue, -250000);
+             EXPECT_EQ(r.dcaValue, 2000) << "sign byte 2 is positive";
+         } });
+    cases.push_back({ "DC collector 22 bytes", QStringLiteral("D6A0000001"), 0x0A05, dc.left(22), nullptr,
+        QStringLiteral("数据长度不足，无法解析0x0A05消息") });
+    cases.push_back({ "two-channel temperature", QStringLiteral("E5A0000001"), 0x0A05,
+        hex("00 00 00 00 02") + rec(7, 0, 25340) + rec(7, 1, 1500), [](const MeasurementModel& m) {
+            const auto& r = as<TwoChannelTemperatureMeasurement>(m);
+            EXPECT_EQ(r.temp1, 25340);
+            EXPECT_EQ(r.temp2, -1500);
+        } });
+    cases.push_back({ "two-channel temperature 16 bytes", QStringLiteral("E5A0000001"), 0x0A05,
+        (hex("00 00 00 00 02") + rec(7, 0, 1) + rec(7, 0, 2)).left(16), nullptr });
+    cases.push_back({ "two-channel temperature, one channel", QStringLiteral("E5A0000001"), 0x0A05,
+        hex("00 00 00 00 01") + rec(7, 0, 1) + rec(7, 0, 2), nullptr,
+        QStringLiteral("E5温度数据不完整: temp1=1, temp2=null") });
+    cases.push_back({ "single-phase AC", QStringLiteral("A6A0000001"), 0x0A05,
+        singlePhase({ 2, 4, 9, 10, 11, 12, 14 }), [](const MeasurementModel& m) {
+            const auto& r = as<SinglePhaseACMeasurement>(m);
+            EXPECT_EQ(r.acvValue, 200);
+            EXPECT_EQ(r.accValue, 400000);
+            EXPECT_EQ(r.acpValue, 900);
+            EXPECT_EQ(r.acsValue, 1000);
+            EXPECT_EQ(r.accosValue, 1100);
+            EXPECT_EQ(r.aceValue, 1200);
+            EXPECT_EQ(r.freqValue, 1400);
+        } });
+    cases.push_back({ "single-phase AC without frequency", QStringLiteral("A7A0000001"), 0x0A05,
+        singlePhase({ 2, 4, 9, 10, 11, 12 }),
+        [](const MeasurementModel& m) { EXPECT_FALSE(as<SinglePhaseACMeasurement>(m).freqValue); } });
+    cases.push_back({ "single-phase AC lacking type 11", QStringLiteral("A6A0000001"), 0x0A05,
+        singlePhase({ 2, 4, 9, 10, 12, 14 }), nullptr,
+        QStringLiteral(
+            "单相交流采集数据不完整: acv=200, acc=400000, acp=900, acs=1000, accos=null, ace=1200") });
     QByteArray zero = hex("00 00 00 00 00") + QByteArray(6, 0);
     QByteArray eight = hex("00 00 00 00 08") + QByteArray(48, 0);
-    cases.push_back({"single-phase AC, 0 channels", QStringLiteral("A6A0000001"), 0x0A05, zero, nullptr,
-                     QStringLiteral("通道数量无效: 0")});
-    cases.push_back({"single-phase AC, 8 channels", QStringLiteral("A6A0000001"), 0x0A05, eight, nullptr,
-                     QStringLiteral("通道数量无效: 8")});
-    cases.push_back({"single-phase AC, short channel data", QStringLiteral("A6A0000001"), 0x0A05,
-                     singlePhase({2, 4, 9, 10, 11, 12}).left(30), nullptr,
-                     QStringLiteral("数据长度不足，无法解析所有通道数据")});
-    cases.push_back({"temperature/humidity", QStringLiteral("E6A0000001"), 0x0A05,
-                     hex("00 00 00 00 02") + rec(7, 1, 5250) + rec(13, 0, 45500), [](const MeasurementModel& m) {
-                         const auto& r = as<TemperatureHumidityMeasurement>(m);
-                         EXPECT_EQ(r.tempValue, -5250);
-                         EXPECT_EQ(r.humidityValue, 45500);
-                     }});
-    cases.push_back({"temperature/humidity announcing 4 channels", QStringLiteral("E6A0000001"), 0x0A05,
-                     hex("00 00 00 00 04") + rec(7, 0, 21000) + rec(13, 0, 40000),
-                     [](const MeasurementModel& m) { EXPECT_EQ(as<TemperatureHumidityMeasurement>(m).tempValue, 21000); },
-                     QStringLiteral("E6设备数据长度不足，无法解析通道 2")});
-    cases.push_back({"temperature/humidity 5 channels", QStringLiteral("E6A0000001"), 0x0A05,
-                     hex("00 00 00 00 05") + rec(7, 0, 1) + rec(13, 0, 2), nullptr,
-                     QStringLiteral("E6设备通道数量异常: 5")});
-    cases.push_back({"three-phase A8", QStringLiteral("A8A0000001"), 0x0F05, threePhase(false),
-                     [](const MeasurementModel& m) {
-                         const auto& r = as<ThreePhaseACMeasurement>(m);
-                         EXPECT_EQ(r.acygzdl, 1000);
-                         EXPECT_EQ(r.acav, 1024);
-                         EXPECT_EQ(r.acac, 1026);
-                         EXPECT_EQ(r.acae, 1038);
-                         EXPECT_EQ(r.acbv, 1048);
-                         EXPECT_EQ(r.acce, 1086);
-                         EXPECT_EQ(r.acpl, 1088);
-                         EXPECT_EQ(r.acnc, 0);
-                         EXPECT_FALSE(r.acwda);
-                     }});
-    cases.push_back({"three-phase A9", QStringLiteral("A9A0000001"), 0x0F05,
-                     threePhase(true, hex("01 00 0A 00 FF FF 00 01 2C")), [](const MeasurementModel& m) {
-                         const auto& r = as<ThreePhaseACMeasurement>(m);
-                         EXPECT_EQ(r.acnc, 777);
-                         EXPECT_EQ(r.acwda, -10);
-                         EXPECT_FALSE(r.acwdb) << "00 FF FF is the missing-sensor sentinel";
-                         EXPECT_EQ(r.acwdc, 300);
-                     }});
-    cases.push_back({"three-phase A9 with 90 bytes", QStringLiteral("A9A0000001"), 0x0F05, threePhase(false),
-                     nullptr, QStringLiteral("设备ID：A9A0000001，数据长度不足，无法解析0x0F05消息，需要至少103字节，实际90字节")});
-    cases.push_back({"battery pack", QStringLiteral("D8A0000001"), 0x1005, battery(2, 16, hex("FF 38")),
-                     [](const MeasurementModel& m) {
-                         const auto& r = as<BatteryVoltageMeasurement>(m);
-                         EXPECT_EQ(r.cellCount, 16);
-                         EXPECT_EQ(r.currentRaw, -100);
-                         EXPECT_EQ(r.temp1Raw, 65535);
-                         EXPECT_EQ(r.temp2Raw, -20);
-                         EXPECT_EQ(r.totalVoltageRaw, -200);
-                         ASSERT_EQ(r.cellVoltageRaw.size(), 32);
-                         EXPECT_EQ(r.cellVoltageRaw[0], 3300);
-                         EXPECT_EQ(r.cellVoltageRaw[31], 3331);
-                     }});
-    cases.push_back({"battery pack, scale 3", QStringLiteral("D8A0000001"), 0x1005, battery(3, 40, hex("FF 38")),
-                     [](const MeasurementModel& m) {
-                         const auto& r = as<BatteryVoltageMeasurement>(m);
-                         EXPECT_EQ(r.totalVoltageRaw, -2000);
-                         EXPECT_EQ(r.cellCount, 32) << "clamped";
-                     }});
-    cases.push_back({"battery pack 78 bytes", QStringLiteral("D8A0000001"), 0x1005, battery(2, 16, hex("FF 38"), 78),
-                     nullptr});
+    cases.push_back({ "single-phase AC, 0 channels", QStringLiteral("A6A0000001"), 0x0A05, zero, nullptr,
+        QStringLiteral("通道数量无效: 0") });
+    cases.push_back({ "single-phase AC, 8 channels", QStringLiteral("A6A0000001"), 0x0A05, eight, nullptr,
+        QStringLiteral("通道数量无效: 8") });
+    cases.push_back({ "single-phase AC, short channel data", QStringLiteral("A6A0000001"), 0x0A05,
+        singlePhase({ 2, 4, 9, 10, 11, 12 }).left(30), nullptr,
+        QStringLiteral("数据长度不足，无法解析所有通道数据") });
+    cases.push_back({ "temperature/humidity", QStringLiteral("E6A0000001"), 0x0A05,
+        hex("00 00 00 00 02") + rec(7, 1, 5250) + rec(13, 0, 45500), [](const MeasurementModel& m) {
+            const auto& r = as<TemperatureHumidityMeasurement>(m);
+            EXPECT_EQ(r.tempValue, -5250);
+            EXPECT_EQ(r.humidityValue, 45500);
+        } });
+    cases.push_back({ "temperature/humidity announcing 4 channels", QStringLiteral("E6A0000001"), 0x0A05,
+        hex("00 00 00 00 04") + rec(7, 0, 21000) + rec(13, 0, 40000),
+        [](const MeasurementModel& m) { EXPECT_EQ(as<TemperatureHumidityMeasurement>(m).tempValue, 21000); },
+        QStringLiteral("E6设备数据长度不足，无法解析通道 2") });
+    cases.push_back({ "temperature/humidity 5 channels", QStringLiteral("E6A0000001"), 0x0A05,
+        hex("00 00 00 00 05") + rec(7, 0, 1) + rec(13, 0, 2), nullptr,
+        QStringLiteral("E6设备通道数量异常: 5") });
+    cases.push_back({ "three-phase A8", QStringLiteral("A8A0000001"), 0x0F05, threePhase(false),
+        [](const MeasurementModel& m) {
+            const auto& r = as<ThreePhaseACMeasurement>(m);
+            EXPECT_EQ(r.acygzdl, 1000);
+            EXPECT_EQ(r.acav, 1024);
+            EXPECT_EQ(r.acac, 1026);
+            EXPECT_EQ(r.acae, 1038);
+            EXPECT_EQ(r.acbv, 1048);
+            EXPECT_EQ(r.acce, 1086);
+            EXPECT_EQ(r.acpl, 1088);
+            EXPECT_EQ(r.acnc, 0);
+            EXPECT_FALSE(r.acwda);
+        } });
+    cases.push_back({ "three-phase A9", QStringLiteral("A9A0000001"), 0x0F05,
+        threePhase(true, hex("01 00 0A 00 FF FF 00 01 2C")), [](const MeasurementModel& m) {
+            const auto& r = as<ThreePhaseACMeasurement>(m);
+            EXPECT_EQ(r.acnc, 777);
+            EXPECT_EQ(r.acwda, -10);
+            EXPECT_FALSE(r.acwdb) << "00 FF FF is the missing-sensor sentinel";
+            EXPECT_EQ(r.acwdc, 300);
+        } });
+    cases.push_back(
+        { "three-phase A9 with 90 bytes", QStringLiteral("A9A0000001"), 0x0F05, threePhase(false), nullptr,
+            QStringLiteral(
+                "设备ID：A9A0000001，数据长度不足，无法解析0x0F05消息，需要至少103字节，实际90字节") });
+    cases.push_back({ "battery pack", QStringLiteral("D8A0000001"), 0x1005, battery(2, 16, hex("FF 38")),
+        [](const MeasurementModel& m) {
+            const auto& r = as<BatteryVoltageMeasurement>(m);
+            EXPECT_EQ(r.cellCount, 16);
+            EXPECT_EQ(r.currentRaw, -100);
+            EXPECT_EQ(r.temp1Raw, 65535);
+            EXPECT_EQ(r.temp2Raw, -20);
+            EXPECT_EQ(r.totalVoltageRaw, -200);
+            ASSERT_EQ(r.cellVoltageRaw.size(), 32);
+            EXPECT_EQ(r.cellVoltageRaw[0], 3300);
+            EXPECT_EQ(r.cellVoltageRaw[31], 3331);
+        } });
+    cases.push_back({ "battery pack, scale 3", QStringLiteral("D8A0000001"), 0x1005,
+        battery(3, 40, hex("FF 38")), [](const MeasurementModel& m) {
+            const auto& r = as<BatteryVoltageMeasurement>(m);
+            EXPECT_EQ(r.totalVoltageRaw, -2000);
+            EXPECT_EQ(r.cellCount, 32) << "clamped";
+        } });
+    cases.push_back({ "battery pack 78 bytes", QStringLiteral("D8A0000001"), 0x1005,
+        battery(2, 16, hex("FF 38"), 78), nullptr });
     QByteArray d7 = hex("00 00 00 00 00") + sm(0, 12000) + sm(2, 1500) + sm(1, 1800);
     put32(d7, 10);
     put32(d7, 20);
     d7 += sm(0, 24000) + sm(0, 500) + sm(0, 1200);
     put32(d7, 30);
     put32(d7, 40);
-    cases.push_back({"two-channel DC", QStringLiteral("D7A0000001"), 0x1105, d7, [](const MeasurementModel& m) {
-                         const auto& r = as<MultiChannelDCMeasurement>(m);
-                         EXPECT_EQ(r.dcv1Value, 12000);
-                         EXPECT_EQ(r.dci1Value, -1500) << "sign byte 2 is negative here";
-                         EXPECT_EQ(r.dcp1Value, -1800);
-                         EXPECT_EQ(r.dce1ForwardValue, 10);
-                         EXPECT_EQ(r.dce1ReverseValue, 20);
-                         EXPECT_EQ(r.dcv2Value, 24000);
-                         EXPECT_EQ(r.dci2Value, 500);
-                         EXPECT_EQ(r.dcp2Value, 1200);
-                         EXPECT_EQ(r.dce2ForwardValue, 30);
-                         EXPECT_EQ(r.dce2ReverseValue, 40);
-                     }});
-    cases.push_back({"two-channel DC 50 bytes", QStringLiteral("D7A0000001"), 0x1105, d7.left(50), nullptr,
-                     QStringLiteral("数据长度不足，无法解析0x1105消息，需要至少51字节，实际50字节")});
-    cases.push_back({"single voltage", QStringLiteral("D3A0000001"), 0x1205, sm(1, 12500),
-                     [](const MeasurementModel& m) { EXPECT_EQ(as<SingleVoltageMeasurement>(m).voltageValue, -12500); }});
-    cases.push_back({"single voltage, sign byte 2", QStringLiteral("A3A0000001"), 0x1205, sm(2, 230000),
-                     [](const MeasurementModel& m) { EXPECT_EQ(as<SingleVoltageMeasurement>(m).voltageValue, 230000); }});
+    cases.push_back(
+        { "two-channel DC", QStringLiteral("D7A0000001"), 0x1105, d7, [](const MeasurementModel& m) {
+             const auto& r = as<MultiChannelDCMeasurement>(m);
+             EXPECT_EQ(r.dcv1Value, 12000);
+             EXPECT_EQ(r.dci1Value, -1500) << "sign byte 2 is negative here";
+             EXPECT_EQ(r.dcp1Value, -1800);
+             EXPECT_EQ(r.dce1ForwardValue, 10);
+             EXPECT_EQ(r.dce1ReverseValue, 20);
+             EXPECT_EQ(r.dcv2Value, 24000);
+             EXPECT_EQ(r.dci2Value, 500);
+             EXPECT_EQ(r.dcp2Value, 1200);
+             EXPECT_EQ(r.dce2ForwardValue, 30);
+             EXPECT_EQ(r.dce2ReverseValue, 40);
+         } });
+    cases.push_back({ "two-channel DC 50 bytes", QStringLiteral("D7A0000001"), 0x1105, d7.left(50), nullptr,
+        QStringLiteral("数据长度不足，无法解析0x1105消息，需要至少51字节，实际50字节") });
+    cases.push_back({ "single voltage", QStringLiteral("D3A0000001"), 0x1205, sm(1, 12500),
+        [](const MeasurementModel& m) { EXPECT_EQ(as<SingleVoltageMeasurement>(m).voltageValue, -12500); } });
+    cases.push_back({ "single voltage, sign byte 2", QStringLiteral("A3A0000001"), 0x1205, sm(2, 230000),
+        [](const MeasurementModel& m) { EXPECT_EQ(as<SingleVoltageMeasurement>(m).voltageValue, 230000); } });
     QByteArray d9 = hex("00 00 00 00 01") + sm(0, 12000);
     d9 += char(1);
     put32(d9, 12345);
     d9 += char(2);
-    d9 += QByteArray("m\x01" "A");
-    cases.push_back({"transmitter with conversion", QStringLiteral("D9A0000001"), 0x1305, d9,
-                     [](const MeasurementModel& m) {
-                         const auto& r = as<TransmitterMeasurement>(m);
-                         EXPECT_EQ(r.channel, 1);
-                         EXPECT_EQ(r.measuredValue, 12000);
-                         EXPECT_EQ(r.convertedSign, 1);
-                         EXPECT_EQ(r.convertedRawValue, 12345);
-                         EXPECT_EQ(r.decimals, 2);
-                         EXPECT_EQ(r.unit, QStringLiteral("mA")) << "control characters are cleaned";
-                     }});
-    cases.push_back({"transmitter channel 2", QStringLiteral("D9A0000001"), 0x1305, hex("00 00 00 00 02") + sm(1, 5),
-                     [](const MeasurementModel& m) {
-                         const auto& r = as<TransmitterMeasurement>(m);
-                         EXPECT_EQ(r.channel, 2);
-                         EXPECT_EQ(r.measuredValue, -5);
-                         EXPECT_EQ(r.convertedRawValue, 0);
-                         EXPECT_EQ(r.decimals, 0);
-                         EXPECT_EQ(r.unit, QString());
-                     }});
-    cases.push_back({"transmitter channel 1 with 12 bytes", QStringLiteral("D9A0000001"), 0x1305, d9.left(12),
-                     nullptr, QStringLiteral("数据长度不足，无法解析0x1305消息（D9 转换模式）")});
-    cases.push_back({"measurement code of another family", QStringLiteral("D4A0000001"), 0x1205, sm(0, 1), nullptr});
+    d9 += QByteArray("m\x01"
+                     "A");
+    cases.push_back({ "transmitter with conversion", QStringLiteral("D9A0000001"), 0x1305, d9,
+        [](const MeasurementModel& m) {
+            const auto& r = as<TransmitterMeasurement>(m);
+            EXPECT_EQ(r.channel, 1);
+            EXPECT_EQ(r.measuredValue, 12000);
+            EXPECT_EQ(r.convertedSign, 1);
+            EXPECT_EQ(r.convertedRawValue, 12345);
+            EXPECT_EQ(r.decimals, 2);
+            EXPECT_EQ(r.unit, QStringLiteral("mA")) << "control characters are cleaned";
+        } });
+    cases.push_back({ "transmitter channel 2", QStringLiteral("D9A0000001"), 0x1305,
+        hex("00 00 00 00 02") + sm(1, 5), [](const MeasurementModel& m) {
+            const auto& r = as<TransmitterMeasurement>(m);
+            EXPECT_EQ(r.channel, 2);
+            EXPECT_EQ(r.measuredValue, -5);
+            EXPECT_EQ(r.convertedRawValue, 0);
+            EXPECT_EQ(r.decimals, 0);
+            EXPECT_EQ(r.unit, QString());
+        } });
+    cases.push_back({ "transmitter channel 1 with 12 bytes", QStringLiteral("D9A0000001"), 0x1305,
+        d9.left(12), nullptr, QStringLiteral("数据长度不足，无法解析0x1305消息（D9 转换模式）") });
+    cases.push_back(
+        { "measurement code of another family", QStringLiteral("D4A0000001"), 0x1205, sm(0, 1), nullptr });
     return cases;
 }
 
-class FrameLayouts : public ::testing::TestWithParam<LayoutCase> {};
+class FrameLayouts : public ::testing::TestWithParam<LayoutCase>
+{
+};
 
 }
 
@@ -288,14 +301,13 @@ TEST_P(FrameLayouts, DecodeIntoTheFamilyRecord)
         EXPECT_TRUE(logs.contains(c.logLine)) << logs.lines().join('\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFamily, FrameLayouts, ::testing::ValuesIn(layoutCases()),
-                         [](const auto& info) {
-                             std::string s = info.param.name;
-                             for (char& ch : s)
-                                 if (!isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return s;
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryFamily, FrameLayouts, ::testing::ValuesIn(layoutCases()), [](const auto& info) {
+    std::string s = info.param.name;
+    for (char& ch : s)
+        if (!isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return s;
+});
 
 TEST(FrameLayoutStreams, MeasurementFrameCreatesTheMissingStreamAndLaterListenersMissTheRecord)
 {
@@ -303,7 +315,8 @@ TEST(FrameLayoutStreams, MeasurementFrameCreatesTheMissingStreamAndLaterListener
     MqttMessageService service;
     const QString id = QStringLiteral("D4A0000009");
     EXPECT_FALSE(service.hasDeviceStream(id));
-    service._dataSeparate(frame(id, 0x0A05, hex("00 00 00 00 03") + rec(1, 0, 1) + rec(3, 0, 2) + rec(4, 0, 3)));
+    service._dataSeparate(
+        frame(id, 0x0A05, hex("00 00 00 00 03") + rec(1, 0, 1) + rec(3, 0, 2) + rec(4, 0, 3)));
     EXPECT_TRUE(service.hasDeviceStream(id));
     EXPECT_TRUE(logs.contains(QStringLiteral("设备 D4A0000009 的流不存在，创建新的流")));
     drainEvents();
@@ -324,7 +337,7 @@ TEST(FrameLayoutStreams, SignalSourceReadingAlsoGoesToTheRegistry)
     const QString id = QStringLiteral("H5A0000003");
     std::vector<std::pair<QString, MeasurementPtr>> reported;
     QObject::connect(&service, &MqttMessageService::deviceMeasurementReported,
-                     [&](const QString& d, const MeasurementPtr& r) { reported.emplace_back(d, r); });
+        [&](const QString& d, const MeasurementPtr& r) { reported.emplace_back(d, r); });
     Collector<MeasurementPtr> records(*service.getDeviceStream(id));
     service._dataSeparate(frame(id, 0x0908, hex("00 0A 00 00 00 14")));
     ASSERT_EQ(reported.size(), 1u);

@@ -9,12 +9,22 @@
 
 #include <vector>
 
-namespace livelink {
+namespace livelink
+{
 
-inline QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+inline QByteArray hex(const char* text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
 
-inline void put16(QByteArray& b, quint32 v) { DeviceFrame::put16(b, v); }
-inline void put32(QByteArray& b, quint32 v) { DeviceFrame::put32(b, v); }
+inline void put16(QByteArray& b, quint32 v)
+{
+    DeviceFrame::put16(b, v);
+}
+inline void put32(QByteArray& b, quint32 v)
+{
+    DeviceFrame::put32(b, v);
+}
 // Sign byte and u32 magnitude.
 inline QByteArray sm(int sign, quint32 magnitude)
 {
@@ -23,7 +33,10 @@ inline QByteArray sm(int sign, quint32 magnitude)
     return b;
 }
 // A 6-byte channel record: type code, sign byte, u32 magnitude.
-inline QByteArray rec(int type, int sign, quint32 magnitude) { return QByteArray(1, char(type)) + sm(sign, magnitude); }
+inline QByteArray rec(int type, int sign, quint32 magnitude)
+{
+    return QByteArray(1, char(type)) + sm(sign, magnitude);
+}
 
 inline QByteArray frame(const QString& id, int command, const QByteArray& payload)
 {
@@ -31,8 +44,7 @@ inline QByteArray frame(const QString& id, int command, const QByteArray& payloa
 }
 
 // Everything a device stream delivers, collected.
-template <class T>
-struct Collector {
+template <class T> struct Collector {
     std::vector<T> values;
     bool done = false;
     Subscription sub;

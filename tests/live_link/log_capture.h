@@ -6,7 +6,8 @@
 #include <QtGlobal>
 
 // Records the debug-console lines written while it lives (and still prints them).
-class LogCapture {
+class LogCapture
+{
 public:
     LogCapture()
     {

@@ -18,7 +18,8 @@ using testsupport::BrokerFixture;
 using testsupport::runTask;
 using testsupport::waitUntil;
 
-namespace {
+namespace
+{
 
 const QString kPhone = QStringLiteral("13800000001");
 const QString kDevice = QStringLiteral("D4A0000001");
@@ -28,7 +29,8 @@ QByteArray dcFrame(const QString& id, quint32 volts)
     return frame(id, 0x0A05, hex("00 00 00 00 03") + rec(1, 0, volts) + rec(3, 0, 1) + rec(4, 0, 1));
 }
 
-class MqttConnection : public ::testing::Test {
+class MqttConnection : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -49,8 +51,8 @@ protected:
 
     std::unique_ptr<DeviceClient> device()
     {
-        auto d = std::make_unique<DeviceClient>(broker.host(), broker.port(), QStringLiteral("device"),
-                                                QStringLiteral("devpw"));
+        auto d = std::make_unique<DeviceClient>(
+            broker.host(), broker.port(), QStringLiteral("device"), QStringLiteral("devpw"));
         EXPECT_TRUE(d->connect());
         return d;
     }
@@ -68,7 +70,7 @@ protected:
     }
 
     testsupport::TempStorage storage;
-    BrokerFixture broker{{{kPhone, kPhone}, {QStringLiteral("device"), QStringLiteral("devpw")}}};
+    BrokerFixture broker { { { kPhone, kPhone }, { QStringLiteral("device"), QStringLiteral("devpw") } } };
     std::unique_ptr<MqttMessageService> service;
 };
 
@@ -77,21 +79,24 @@ protected:
 TEST_F(MqttConnection, ConnectsSubscribesAndDecodesOnTheServiceThread)
 {
     LogCapture logs;
-    runTask(service->init({kDevice, QStringLiteral("E6A0000001")}));
+    runTask(service->init({ kDevice, QStringLiteral("E6A0000001") }));
     ASSERT_TRUE(service->isConnected()) << logs.lines().join('\n').toStdString();
     EXPECT_TRUE(logs.contains(QStringLiteral("MQTT连接成功")));
     EXPECT_EQ(service->subscribedTopics(),
-              (QStringList{"app_notice/" + kPhone, "device_txd/" + kDevice, QStringLiteral("device_txd/E6A0000001")}));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^13800000001_\\d{13}_Other$")).match(service->clientId()).hasMatch())
+        (QStringList {
+            "app_notice/" + kPhone, "device_txd/" + kDevice, QStringLiteral("device_txd/E6A0000001") }));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^13800000001_\\d{13}_Other$"))
+                    .match(service->clientId())
+                    .hasMatch())
         << service->clientId().toStdString();
     EXPECT_TRUE(logs.contains(QStringLiteral("MQTT ClientId: ") + service->clientId()));
 
     QThread* serviceThread = service->thread();
     std::vector<bool> onServiceThread;
     QObject::connect(service.get(), &MqttMessageService::messageReceived, service.get(),
-                     [&](const QString&, const QByteArray&) {
-                         onServiceThread.push_back(QThread::currentThread() == serviceThread);
-                     });
+        [&](const QString&, const QByteArray&) {
+            onServiceThread.push_back(QThread::currentThread() == serviceThread);
+        });
     Collector<MeasurementPtr> records(*service->getDeviceStream(kDevice));
     auto d = device();
     ASSERT_TRUE(publishUntilReceived(*d, kDevice, records, 1));
@@ -113,7 +118,7 @@ TEST_F(MqttConnection, ConnectsSubscribesAndDecodesOnTheServiceThread)
 
 TEST_F(MqttConnection, BurstArrivesCompleteAndInOrder)
 {
-    runTask(service->init({kDevice}));
+    runTask(service->init({ kDevice }));
     ASSERT_TRUE(service->isConnected());
     Collector<MeasurementPtr> records(*service->getDeviceStream(kDevice));
     auto d = device();
@@ -141,10 +146,11 @@ TEST_F(MqttConnection, EmptyDeviceListSubscribesTheNoticeTopicOnly)
 {
     runTask(service->init({}));
     ASSERT_TRUE(service->isConnected());
-    EXPECT_EQ(service->subscribedTopics(), QStringList{"app_notice/" + kPhone});
+    EXPECT_EQ(service->subscribedTopics(), QStringList { "app_notice/" + kPhone });
 }
 
-namespace {
+namespace
+{
 struct SendCase {
     const char* name;
     QString id;
@@ -166,7 +172,7 @@ std::vector<SendCase> sendCases()
 {
     const QByteArray rule = [] {
         QByteArray b = hex("FF FF 00");
-        for (const char* f : {"0", "5000000", "0", "100"}) {
+        for (const char* f : { "0", "5000000", "0", "100" }) {
             QByteArray x(f);
             x.resize(10, '\0');
             b += x;
@@ -179,32 +185,36 @@ std::vector<SendCase> sendCases()
     for (int i = 0; i < 20; ++i)
         timers += i == 0 ? hex("FF FF FF 08 1E 00 01 01 01 01") : hex("FF FF FF FF FF FF 00 00 00 00");
     return {
-        {"DC interval 5 s", kDevice, 0x0A01, QList<int>{0x00, 0x32}, 2, hex("00 32")},
-        {"network query, empty", QStringLiteral("D3A0000001"), 0x0710, std::nullopt, 0, {}},
-        {"multimeter gear only", QStringLiteral("H5A0000001"), 0x0801, QList<int>{0xFF, 0xFF, 17}, 3, hex("FF FF 11")},
-        {"signal-source output", QStringLiteral("G4A0000001"), 0x0905,
-         QList<int>{0x00, 0x78, 0xFF, 0xFF, 0x01, 0x2C, 0x01, 0xFF, 0xFF}, 9, hex("00 78 FF FF 01 2C 01 FF FF")},
-        {"DC offsets", kDevice, 0x0A0F, ints(hex("03") + rec(1, 1, 1500000) + rec(2, 0, 20000) + rec(3, 0, 0)), 19,
-         hex("03") + rec(1, 1, 1500000) + rec(2, 0, 20000) + rec(3, 0, 0)},
-        {"relay timers", QStringLiteral("R5A0000001"), 0x0B01, ints(timers), 200, timers},
-        {"relay jog", QStringLiteral("R5A0000001"), 0x0B05, QList<int>{2, 30, 0xFF}, 3, hex("02 1E FF")},
-        {"serial transmit", QStringLiteral("U4A0000001"), 0x0C07, ints("hello"), 5, QByteArray("hello")},
-        {"CAN transmit", QStringLiteral("H5A0000001"), 0x0D07,
-         ints(hex("00 00 01 23 00 00 01 02 03 04 05 06 07 08")), 14, hex("00 00 01 23 00 00 01 02 03 04 05 06 07 08")},
-        {"PWM outputs", QStringLiteral("H5A0000001"), 0x0E05, QList<int>{0x03, 0xE8, 50, 0xFF, 1}, 5,
-         hex("03 E8 32 FF 01")},
-        {"three-phase A9 settings", QStringLiteral("A9A0000001"), 0x0F01, ints(hex("00 32 00 64 FF 00 0A")), 7,
-         hex("00 32 00 64 FF 00 0A")},
-        {"two-channel DC ranges only", QStringLiteral("D7A0000001"), 0x1101,
-         ints(hex("FF FF 01 00 4B 00 02 00 96 00")), 10, hex("FF FF 01 00 4B 00 02 00 96 00")},
-        {"two-channel DC energy reset", QStringLiteral("D7A0000001"), 0x1107, QList<int>{0, 3, 0, 1}, 4,
-         hex("00 03 00 01")},
-        {"single-voltage outage", QStringLiteral("D3A0000001"), 0x1201, QList<int>{0xFF, 0xFF, 1, 10}, 4,
-         hex("FF FF 01 0A")},
-        {"transmitter rule", QStringLiteral("D9A0000001"), 0x1301, ints(rule), int(rule.size()), rule},
-        {"transmitter offsets", QStringLiteral("D9A0000001"), 0x130B, ints(sm(1, 2000000) + sm(0, 3000)), 10,
-         sm(1, 2000000) + sm(0, 3000)},
-        {"short list, longer length", kDevice, 0x0A09, QList<int>{1}, 3, hex("01 00 00")},
+        { "DC interval 5 s", kDevice, 0x0A01, QList<int> { 0x00, 0x32 }, 2, hex("00 32") },
+        { "network query, empty", QStringLiteral("D3A0000001"), 0x0710, std::nullopt, 0, {} },
+        { "multimeter gear only", QStringLiteral("H5A0000001"), 0x0801, QList<int> { 0xFF, 0xFF, 17 }, 3,
+            hex("FF FF 11") },
+        { "signal-source output", QStringLiteral("G4A0000001"), 0x0905,
+            QList<int> { 0x00, 0x78, 0xFF, 0xFF, 0x01, 0x2C, 0x01, 0xFF, 0xFF }, 9,
+            hex("00 78 FF FF 01 2C 01 FF FF") },
+        { "DC offsets", kDevice, 0x0A0F,
+            ints(hex("03") + rec(1, 1, 1500000) + rec(2, 0, 20000) + rec(3, 0, 0)), 19,
+            hex("03") + rec(1, 1, 1500000) + rec(2, 0, 20000) + rec(3, 0, 0) },
+        { "relay timers", QStringLiteral("R5A0000001"), 0x0B01, ints(timers), 200, timers },
+        { "relay jog", QStringLiteral("R5A0000001"), 0x0B05, QList<int> { 2, 30, 0xFF }, 3, hex("02 1E FF") },
+        { "serial transmit", QStringLiteral("U4A0000001"), 0x0C07, ints("hello"), 5, QByteArray("hello") },
+        { "CAN transmit", QStringLiteral("H5A0000001"), 0x0D07,
+            ints(hex("00 00 01 23 00 00 01 02 03 04 05 06 07 08")), 14,
+            hex("00 00 01 23 00 00 01 02 03 04 05 06 07 08") },
+        { "PWM outputs", QStringLiteral("H5A0000001"), 0x0E05, QList<int> { 0x03, 0xE8, 50, 0xFF, 1 }, 5,
+            hex("03 E8 32 FF 01") },
+        { "three-phase A9 settings", QStringLiteral("A9A0000001"), 0x0F01, ints(hex("00 32 00 64 FF 00 0A")),
+            7, hex("00 32 00 64 FF 00 0A") },
+        { "two-channel DC ranges only", QStringLiteral("D7A0000001"), 0x1101,
+            ints(hex("FF FF 01 00 4B 00 02 00 96 00")), 10, hex("FF FF 01 00 4B 00 02 00 96 00") },
+        { "two-channel DC energy reset", QStringLiteral("D7A0000001"), 0x1107, QList<int> { 0, 3, 0, 1 }, 4,
+            hex("00 03 00 01") },
+        { "single-voltage outage", QStringLiteral("D3A0000001"), 0x1201, QList<int> { 0xFF, 0xFF, 1, 10 }, 4,
+            hex("FF FF 01 0A") },
+        { "transmitter rule", QStringLiteral("D9A0000001"), 0x1301, ints(rule), int(rule.size()), rule },
+        { "transmitter offsets", QStringLiteral("D9A0000001"), 0x130B, ints(sm(1, 2000000) + sm(0, 3000)), 10,
+            sm(1, 2000000) + sm(0, 3000) },
+        { "short list, longer length", kDevice, 0x0A09, QList<int> { 1 }, 3, hex("01 00 00") },
     };
 }
 }
@@ -213,7 +223,7 @@ TEST_F(MqttConnection, EachCommandIsPublishedAsItsFrame)
 {
     auto d = device();
     ASSERT_TRUE(d->subscribe(QStringLiteral("device_rxd/#")));
-    runTask(service->init({kDevice}));
+    runTask(service->init({ kDevice }));
     ASSERT_TRUE(service->isConnected());
     const auto cases = sendCases();
     for (const SendCase& c : cases)
@@ -224,13 +234,16 @@ TEST_F(MqttConnection, EachCommandIsPublishedAsItsFrame)
         const SendCase& c = cases[i];
         const auto& [topic, bytes] = got[qsizetype(i)];
         EXPECT_EQ(topic, "device_rxd/" + c.id) << c.name;
-        EXPECT_EQ(bytes.toHex(' '), DeviceFrame::build(c.id, c.command, c.expectedPayload).toHex(' ')) << c.name;
+        EXPECT_EQ(bytes.toHex(' '), DeviceFrame::build(c.id, c.command, c.expectedPayload).toHex(' '))
+            << c.name;
         DeviceFrame::View v;
         ASSERT_EQ(DeviceFrame::parse(bytes, v), DeviceFrame::Check::Ok) << c.name;
         EXPECT_EQ(v.command, c.command) << c.name;
     }
-    EXPECT_EQ(got[0].second.toHex(' '), hex("AA 00 14 44 34 41 30 30 30 30 30 30 31 00 0A 01 00 32 E2 DD").toHex(' '));
-    EXPECT_EQ(got[1].second.toHex(' '), hex("AA 00 12 44 33 41 30 30 30 30 30 30 31 00 07 10 B9 DD").toHex(' '));
+    EXPECT_EQ(got[0].second.toHex(' '),
+        hex("AA 00 14 44 34 41 30 30 30 30 30 30 31 00 0A 01 00 32 E2 DD").toHex(' '));
+    EXPECT_EQ(
+        got[1].second.toHex(' '), hex("AA 00 12 44 33 41 30 30 30 30 30 30 31 00 07 10 B9 DD").toHex(' '));
 }
 
 TEST_F(MqttConnection, PublishingWhileDisconnectedLogsAndDropsEveryFrame)
@@ -242,9 +255,9 @@ TEST_F(MqttConnection, PublishingWhileDisconnectedLogsAndDropsEveryFrame)
     EXPECT_FALSE(service->dataCombine(kDevice, 0x0A03, std::nullopt, 0).ok());
     EXPECT_EQ(logs.count(QStringLiteral("MQTT未连接，无法发送数据")), 2);
 
-    runTask(service->init({kDevice}));
+    runTask(service->init({ kDevice }));
     ASSERT_TRUE(service->isConnected());
-    ASSERT_TRUE(service->dataCombine(kDevice, 0x0A01, QList<int>{0, 10}, 2).ok());
+    ASSERT_TRUE(service->dataCombine(kDevice, 0x0A01, QList<int> { 0, 10 }, 2).ok());
     ASSERT_TRUE(waitUntil([&] { return !d->received().isEmpty(); }));
     drainEvents();
     ASSERT_EQ(d->received().size(), 1) << "nothing was queued while disconnected";
@@ -260,7 +273,7 @@ TEST_F(MqttConnection, PublishingWhileDisconnectedLogsAndDropsEveryFrame)
 TEST_F(MqttConnection, ReconnectsAfterBrokerRestartAndRenewsSubscriptions)
 {
     LogCapture logs;
-    runTask(service->init({kDevice}));
+    runTask(service->init({ kDevice }));
     ASSERT_TRUE(service->isConnected());
     Collector<MeasurementPtr> records(*service->getDeviceStream(kDevice));
     {
@@ -279,23 +292,25 @@ TEST_F(MqttConnection, ReconnectsAfterBrokerRestartAndRenewsSubscriptions)
     auto d = device();
     const size_t before = records.values.size();
     EXPECT_TRUE(publishUntilReceived(*d, kDevice, records, before + 1));
-    EXPECT_EQ(service->subscribedTopics(), (QStringList{"app_notice/" + kPhone, "device_txd/" + kDevice}));
+    EXPECT_EQ(service->subscribedTopics(), (QStringList { "app_notice/" + kPhone, "device_txd/" + kDevice }));
 }
 
 TEST_F(MqttConnection, RefusedCredentialsEndTheAttemptAndANewInitStartsAfresh)
 {
     LogCapture logs;
     ASSERT_TRUE(runTask(storage.storage().saveUserPhone(QStringLiteral("13900000000"))));
-    runTask(service->init({kDevice}));
+    runTask(service->init({ kDevice }));
     EXPECT_FALSE(service->isConnected());
-    EXPECT_TRUE(logs.containsPart(QStringLiteral("MQTT初始化异常: "))) << logs.lines().join('\n').toStdString();
+    EXPECT_TRUE(logs.containsPart(QStringLiteral("MQTT初始化异常: ")))
+        << logs.lines().join('\n').toStdString();
     EXPECT_TRUE(logs.contains(QStringLiteral("MQTT认证失败，密码可能已修改")));
     EXPECT_FALSE(service->dataCombine(kDevice, 0x0A03, std::nullopt, 0).ok());
     for (const QString& line : logs.lines())
-        EXPECT_FALSE(line.contains(QStringLiteral("13900000000_")) && line.contains(QStringLiteral("password")));
+        EXPECT_FALSE(
+            line.contains(QStringLiteral("13900000000_")) && line.contains(QStringLiteral("password")));
 
     ASSERT_TRUE(runTask(storage.storage().saveUserPhone(kPhone)));
-    runTask(service->init({kDevice}));
+    runTask(service->init({ kDevice }));
     EXPECT_TRUE(service->isConnected());
 }
 
@@ -303,7 +318,7 @@ TEST_F(MqttConnection, UnreachableBrokerTimesOutOrFailsWithoutRetrying)
 {
     LogCapture logs;
     broker.stop();
-    runTask(service->init({kDevice}), std::chrono::seconds(15));
+    runTask(service->init({ kDevice }), std::chrono::seconds(15));
     EXPECT_FALSE(service->isConnected());
     EXPECT_TRUE(logs.containsPart(QStringLiteral("MQTT初始化异常: ")));
     // The failed client is gone: a broker that comes up later is not used until the next init.
@@ -315,12 +330,12 @@ TEST_F(MqttConnection, UnreachableBrokerTimesOutOrFailsWithoutRetrying)
 TEST_F(MqttConnection, WithoutAPhoneNumberNothingConnectsAndAnEarlierConnectionStays)
 {
     LogCapture logs;
-    runTask(service->init({kDevice}));
+    runTask(service->init({ kDevice }));
     ASSERT_TRUE(service->isConnected());
     const QString firstClient = service->clientId();
     runTask(storage.storage().remove(QStringLiteral("user_phone")));
     ASSERT_FALSE(storage.storage().getUserPhone());
-    runTask(service->init({QStringLiteral("E6A0000001")}));
+    runTask(service->init({ QStringLiteral("E6A0000001") }));
     EXPECT_TRUE(logs.contains(QStringLiteral("MQTT初始化失败：未找到手机号或密码")));
     EXPECT_TRUE(service->isConnected());
     EXPECT_EQ(service->clientId(), firstClient);
@@ -330,12 +345,12 @@ TEST_F(MqttConnection, StoredPasswordIsSentInsteadOfThePhoneNumber)
 {
     if (!storage.storage().credentialError().isEmpty())
         GTEST_SKIP() << "no credential store here: " << storage.storage().credentialError().toStdString();
-    BrokerFixture own({{kPhone, QStringLiteral("s3cret-pw")}});
+    BrokerFixture own({ { kPhone, QStringLiteral("s3cret-pw") } });
     ASSERT_TRUE(own.start());
     service->setPortOverride(own.port());
     ASSERT_TRUE(runTask(storage.storage().saveUserPassword(QStringLiteral("s3cret-pw"))));
     LogCapture logs;
-    runTask(service->init({kDevice}));
+    runTask(service->init({ kDevice }));
     EXPECT_TRUE(service->isConnected());
     for (const QString& line : logs.lines())
         EXPECT_FALSE(line.contains(QStringLiteral("s3cret-pw"))) << "the password is never logged";
@@ -346,30 +361,31 @@ TEST_F(MqttConnection, SecondInitReplacesTheClientAndKeepsHandedOutStreams)
     Collector<MeasurementPtr> e6(*service->getDeviceStream(QStringLiteral("E6A0000001")));
     Collector<MeasurementPtr> d4(*service->getDeviceStream(kDevice));
     // Overlapping attempts: the first is superseded while it waits for its connect.
-    auto first = service->init({kDevice});
-    auto second = service->init({kDevice, QStringLiteral("E6A0000001")});
+    auto first = service->init({ kDevice });
+    auto second = service->init({ kDevice, QStringLiteral("E6A0000001") });
     runTask(std::move(second));
     runTask(std::move(first));
     ASSERT_TRUE(service->isConnected());
     EXPECT_EQ(service->subscribedTopics().size(), 3);
-    EXPECT_EQ(service->lastDeviceIds(), (QStringList{kDevice, QStringLiteral("E6A0000001")}));
+    EXPECT_EQ(service->lastDeviceIds(), (QStringList { kDevice, QStringLiteral("E6A0000001") }));
 
     auto d = device();
     ASSERT_TRUE(publishUntilReceived(*d, kDevice, d4, 1));
 
-    runTask(service->init({kDevice}));
+    runTask(service->init({ kDevice }));
     ASSERT_TRUE(service->isConnected());
     const size_t before = d4.values.size();
-    EXPECT_TRUE(publishUntilReceived(*d, kDevice, d4, before + 1)) << "a stream handed out earlier keeps working";
+    EXPECT_TRUE(publishUntilReceived(*d, kDevice, d4, before + 1))
+        << "a stream handed out earlier keeps working";
 
     runTask(service->reconnect());
     EXPECT_TRUE(service->isConnected());
-    EXPECT_EQ(service->subscribedTopics(), (QStringList{"app_notice/" + kPhone, "device_txd/" + kDevice}));
+    EXPECT_EQ(service->subscribedTopics(), (QStringList { "app_notice/" + kPhone, "device_txd/" + kDevice }));
 }
 
 TEST_F(MqttConnection, DisconnectEndsEveryStreamAndALaterRequestGetsANewOne)
 {
-    runTask(service->init({kDevice}));
+    runTask(service->init({ kDevice }));
     ASSERT_TRUE(service->isConnected());
     auto measurements = service->getDeviceStream(kDevice);
     Collector<MeasurementPtr> m(*measurements);
@@ -392,7 +408,7 @@ TEST_F(MqttConnection, RemovalFromTheRegistryClosesClientAndStreams)
     auto* registered = Registry::instance().put(std::make_unique<MqttMessageService>());
     registered->setTestModeProvider([] { return false; });
     registered->setPortOverride(broker.port());
-    runTask(registered->init({kDevice}));
+    runTask(registered->init({ kDevice }));
     ASSERT_TRUE(registered->isConnected());
     Collector<MeasurementPtr> m(*registered->getDeviceStream(kDevice));
     Registry::instance().remove<MqttMessageService>();

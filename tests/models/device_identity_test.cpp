@@ -13,16 +13,16 @@ TEST(DeviceIdentity, ModelCodeConnectionTypeAndCategoryFromId)
         const char* category;
     };
     const Case cases[] = {
-        {"D4A1000001", "D4", ConnectionType::wifi, "直流采集"},
-        {"a6b1000001", "A6", ConnectionType::lte4g, "交流采集"},
-        {"h4a1000001", "H4", ConnectionType::wifi, "万用表"},
-        {"E6C1000001", "E6", ConnectionType::unknown, "温湿度采集"},
-        {"R51", "R5", ConnectionType::unknown, "远程开关"},
-        {"U4 x", "U4", ConnectionType::unknown, "串口采集"},
-        {"G4", "G4", ConnectionType::unknown, "信号源"},
-        {"Z9A0000000", "Z9", ConnectionType::wifi, "Z9"},
-        {"X", "UNKNOWN", ConnectionType::unknown, "UNKNOWN"},
-        {"", "UNKNOWN", ConnectionType::unknown, "UNKNOWN"},
+        { "D4A1000001", "D4", ConnectionType::wifi, "直流采集" },
+        { "a6b1000001", "A6", ConnectionType::lte4g, "交流采集" },
+        { "h4a1000001", "H4", ConnectionType::wifi, "万用表" },
+        { "E6C1000001", "E6", ConnectionType::unknown, "温湿度采集" },
+        { "R51", "R5", ConnectionType::unknown, "远程开关" },
+        { "U4 x", "U4", ConnectionType::unknown, "串口采集" },
+        { "G4", "G4", ConnectionType::unknown, "信号源" },
+        { "Z9A0000000", "Z9", ConnectionType::wifi, "Z9" },
+        { "X", "UNKNOWN", ConnectionType::unknown, "UNKNOWN" },
+        { "", "UNKNOWN", ConnectionType::unknown, "UNKNOWN" },
     };
     for (const auto& c : cases) {
         const QString id = QString::fromUtf8(c.id);
@@ -45,10 +45,10 @@ TEST(DeviceIdentity, ConnectionTypeNames)
 
 TEST(DeviceIdentity, OnlyShortAlphanumericIdsAreSafeForPaths)
 {
-    for (const char* ok : {"D4A1000001", "a", "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345"})
+    for (const char* ok : { "D4A1000001", "a", "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345" })
         EXPECT_TRUE(DeviceId::isSafeForPath(QString::fromUtf8(ok))) << ok;
-    for (const char* bad : {"", "../etc/passwd", "D4A1/00001", "D4A1\\0001", "D4 A1", "D4A1.0001",
-                            "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456", "D4设备", "D4A1%2F"})
+    for (const char* bad : { "", "../etc/passwd", "D4A1/00001", "D4A1\\0001", "D4 A1", "D4A1.0001",
+             "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456", "D4设备", "D4A1%2F" })
         EXPECT_FALSE(DeviceId::isSafeForPath(QString::fromUtf8(bad))) << bad;
     EXPECT_FALSE(DeviceId::isSafeForPath(QStringLiteral("D4A1") + QChar(0) + QStringLiteral("1")));
 }

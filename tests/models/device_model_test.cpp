@@ -8,17 +8,17 @@
 
 using nlohmann::json;
 
-namespace {
+namespace
+{
 
 json entry(const char* id, json extra = json::object())
 {
-    json j = {{"device_id", id}, {"device_name", "名称"}, {"device_online", 1}};
+    json j = { { "device_id", id }, { "device_name", "名称" }, { "device_online", 1 } };
     j.update(extra);
     return j;
 }
 
-template <class T>
-const T* as(const DeviceModel& d)
+template <class T> const T* as(const DeviceModel& d)
 {
     return dynamic_cast<const T*>(d.lastMeasurement.get());
 }
@@ -27,17 +27,12 @@ const T* as(const DeviceModel& d)
 
 TEST(DeviceModelCloud, ReadsTheFieldsOfAnEntry)
 {
-    const json j = entry("d4b1000001", {{"last_update_time", "2024-05-06 07:08:09"},
-                                        {"device_bind_date", "2023-01-02T03:04:05Z"},
-                                        {"is_shared", true},
-                                        {"share_phone_number", "13800000002"},
-                                        {"expire_date", "2025-01-01T00:00:00"},
-                                        {"allow_control", 1},
-                                        {"group_id", 7},
-                                        {"group_name", "车间"},
-                                        {"address", "A栋"},
-                                        {"alert_points", 12},
-                                        {"unknown_key", [] { return json::array(); }()}});
+    const json j = entry("d4b1000001",
+        { { "last_update_time", "2024-05-06 07:08:09" }, { "device_bind_date", "2023-01-02T03:04:05Z" },
+            { "is_shared", true }, { "share_phone_number", "13800000002" },
+            { "expire_date", "2025-01-01T00:00:00" }, { "allow_control", 1 }, { "group_id", 7 },
+            { "group_name", "车间" }, { "address", "A栋" }, { "alert_points", 12 },
+            { "unknown_key", [] { return json::array(); }() } });
     const DeviceModel d = DeviceModel::fromJsonV2(j);
     EXPECT_EQ(d.deviceId, QStringLiteral("d4b1000001"));
     EXPECT_EQ(d.deviceType, QStringLiteral("D4"));
@@ -67,18 +62,28 @@ TEST(DeviceModelCloud, ReadsTheFieldsOfAnEntry)
 
 TEST(DeviceModelCloud, OnlineAndControlFlagsAreExactlyOne)
 {
-    for (const auto& [value, online] : std::vector<std::pair<json, bool>>{{1, true}, {0, false}, {2, false}, {nullptr, false}}) {
-        EXPECT_EQ(DeviceModel::fromJsonV2({{"device_online", value}}).deviceOnline, online) << value.dump();
-        EXPECT_EQ(DeviceModel::fromJsonV2({{"allow_control", value}}).allowControl, online) << value.dump();
+    for (const auto& [value, online] :
+        std::vector<std::pair<json, bool>> { { 1, true }, { 0, false }, { 2, false }, { nullptr, false } }) {
+        EXPECT_EQ(DeviceModel::fromJsonV2({ { "device_online", value } }).deviceOnline, online)
+            << value.dump();
+        EXPECT_EQ(DeviceModel::fromJsonV2({ { "allow_control", value } }).allowControl, online)
+            << value.dump();
     }
 }
 
 TEST(DeviceModelCloud, WrongTypesOutsideLastDataAndDatesFailTheEntry)
 {
     const json bad[] = {
-        {{"device_online", true}}, {{"device_id", 5}}, {{"device_name", 1}}, {{"is_shared", 1}},
-        {{"allow_control", "1"}}, {{"group_id", "7"}}, {{"group_name", 7}}, {{"address", false}},
-        {{"alert_points", 1.5}}, {{"share_phone_number", 138}},
+        { { "device_online", true } },
+        { { "device_id", 5 } },
+        { { "device_name", 1 } },
+        { { "is_shared", 1 } },
+        { { "allow_control", "1" } },
+        { { "group_id", "7" } },
+        { { "group_name", 7 } },
+        { { "address", false } },
+        { { "alert_points", 1.5 } },
+        { { "share_phone_number", 138 } },
     };
     for (const auto& j : bad)
         EXPECT_THROW(DeviceModel::fromJsonV2(j), JsonFormatError) << j.dump();
@@ -87,18 +92,18 @@ TEST(DeviceModelCloud, WrongTypesOutsideLastDataAndDatesFailTheEntry)
 
 TEST(DeviceModelCloud, BadDatesAreLoggedAndLeftEmpty)
 {
-    const DeviceModel d = DeviceModel::fromJsonV2(entry(
-        "D4A1000001", {{"last_update_time", "gestern"}, {"device_bind_date", 5}, {"expire_date", "2024-99-01"}}));
+    const DeviceModel d = DeviceModel::fromJsonV2(entry("D4A1000001",
+        { { "last_update_time", "gestern" }, { "device_bind_date", 5 }, { "expire_date", "2024-99-01" } }));
     EXPECT_FALSE(d.lastUpdateTime || d.deviceBindDate || d.expireDate);
     EXPECT_EQ(d.deviceName, QStringLiteral("名称"));
 }
 
 TEST(DeviceModelCloud, LastDataAsObjectOrJsonText)
 {
-    const json data = {{"dcv_value", 12000000}, {"dcma_value", 5}, {"dca_value", -3}};
-    for (const json& form : {data, json(data.dump())}) {
+    const json data = { { "dcv_value", 12000000 }, { "dcma_value", 5 }, { "dca_value", -3 } };
+    for (const json& form : { data, json(data.dump()) }) {
         const DeviceModel d = DeviceModel::fromJsonV2(
-            entry("D4A1000001", {{"last_data", form}, {"last_update_time", "2024-05-06T07:08:09"}}));
+            entry("D4A1000001", { { "last_data", form }, { "last_update_time", "2024-05-06T07:08:09" } }));
         const auto* m = as<DCVoltageCurrentMeasurement>(d);
         ASSERT_TRUE(m) << form.dump();
         EXPECT_EQ(m->dcvValue, 12000000);
@@ -107,9 +112,9 @@ TEST(DeviceModelCloud, LastDataAsObjectOrJsonText)
         EXPECT_EQ(m->timestamp, *d.lastUpdateTime);
     }
     // Nothing usable: no measurement, the record is still built.
-    for (const json& form : {json::object(), json("{}"), json("not json"), json("[1]"), json(5), json::array(),
-                             json({{"dcv_value", "12"}}), json({{"other", 1}})}) {
-        const DeviceModel d = DeviceModel::fromJsonV2(entry("D4A1000001", {{"last_data", form}}));
+    for (const json& form : { json::object(), json("{}"), json("not json"), json("[1]"), json(5),
+             json::array(), json({ { "dcv_value", "12" } }), json({ { "other", 1 } }) }) {
+        const DeviceModel d = DeviceModel::fromJsonV2(entry("D4A1000001", { { "last_data", form } }));
         EXPECT_FALSE(d.lastMeasurement) << form.dump();
         EXPECT_EQ(d.deviceId, QStringLiteral("D4A1000001"));
     }
@@ -118,7 +123,8 @@ TEST(DeviceModelCloud, LastDataAsObjectOrJsonText)
 TEST(DeviceModelCloud, LastDataWithoutTimeIsStampedNow)
 {
     const QDateTime before = QDateTime::currentDateTime();
-    const DeviceModel d = DeviceModel::fromJsonV2(entry("E6A1000001", {{"last_data", {{"temp", 25.5}, {"humidity", 40}}}}));
+    const DeviceModel d = DeviceModel::fromJsonV2(
+        entry("E6A1000001", { { "last_data", { { "temp", 25.5 }, { "humidity", 40 } } } }));
     const auto* m = as<TemperatureHumidityMeasurement>(d);
     ASSERT_TRUE(m);
     EXPECT_EQ(m->tempValue, 25);
@@ -132,104 +138,116 @@ TEST(DeviceModelCloud, LastDataByModelCode)
         json data;
         std::function<void(const MeasurementPtr&)> check; // null: no measurement
     };
-    auto cells = json::array({3300, 3301.9});
+    auto cells = json::array({ 3300, 3301.9 });
     const Case cases[] = {
-        {"H4A1000001", {{"measured_fun", 1}, {"measured_value", -1500}, {"unit", 2}},
-         [](const MeasurementPtr& p) {
-             auto* m = dynamic_cast<const MultimeterNoLcdMeasurement*>(p.get());
-             ASSERT_TRUE(m);
-             EXPECT_EQ(m->gear, 1);
-             EXPECT_EQ(m->rawValue, 1500);
-             EXPECT_EQ(m->sign, 1);
-             EXPECT_EQ(m->displayValueString(), QStringLiteral("-1.5000 V"));
-         }},
-        {"H5A1000001", {{"measured_fun", 1}}, nullptr},
-        {"D7A1000001", {{"dcv1_value", 1}, {"dci1_value", 2}, {"dce2_reverse_value", 10}},
-         [](const MeasurementPtr& p) {
-             auto* m = dynamic_cast<const MultiChannelDCMeasurement*>(p.get());
-             ASSERT_TRUE(m);
-             EXPECT_EQ(m->dci1Value, 2);
-             EXPECT_EQ(m->dce2ReverseValue, 10);
-         }},
-        {"D7A1000001", {{"dcv1", 1.9}, {"dca1", 2}, {"forward2", 9.5}, {"reverse2", 10}},
-         [](const MeasurementPtr& p) {
-             auto* m = dynamic_cast<const MultiChannelDCMeasurement*>(p.get());
-             ASSERT_TRUE(m);
-             EXPECT_EQ(m->dcv1Value, 1);
-             EXPECT_EQ(m->dci1Value, 2);
-             EXPECT_EQ(m->dce2ForwardValue, 9);
-             EXPECT_EQ(m->dce2ReverseValue, 10);
-         }},
-        {"D3A1000001", {{"voltage", 230.7}}, [](const MeasurementPtr& p) {
-             EXPECT_EQ(dynamic_cast<const SingleVoltageMeasurement&>(*p).voltageValue, 230);
-         }},
-        {"A3A1000001", {{"voltage_value", "x"}, {"voltage", 5}}, [](const MeasurementPtr& p) {
-             EXPECT_EQ(dynamic_cast<const SingleVoltageMeasurement&>(*p).voltageValue, 0);
-         }},
-        {"D9A1000001", {{"meas_value", 4000}, {"channel", 1}, {"convert_value", -12345}, {"decimals", 2},
-                        {"unit", "MPa\r"}},
-         [](const MeasurementPtr& p) {
-             auto& m = dynamic_cast<const TransmitterMeasurement&>(*p);
-             EXPECT_EQ(m.convertedRawValue, 12345);
-             EXPECT_EQ(m.convertedSign, 1);
-             EXPECT_EQ(m.unit, QStringLiteral("MPa"));
-             EXPECT_EQ(m.convertedValueDisplay(), QStringLiteral("-123.45"));
-         }},
-        {"D5A1000001", {{"dcv_value", 1}}, [](const MeasurementPtr& p) {
-             EXPECT_EQ(dynamic_cast<const DCVoltageCurrentMeasurement&>(*p).dcvValue, 1);
-         }},
-        {"D6A1000001", {{"dcv", 1}}, nullptr},
-        {"A6A1000001", {{"acv_value", 230000000}}, [](const MeasurementPtr& p) {
-             auto& m = dynamic_cast<const SinglePhaseACMeasurement&>(*p);
-             EXPECT_EQ(m.acvValue, 230000000);
-             EXPECT_EQ(m.freqValue, 0); // absent gives 0 here
-         }},
-        {"A8A1000001", {{"acav_value", 1}, {"acbv", 2300.6}, {"acnc", 4}},
-         [](const MeasurementPtr& p) {
-             auto& m = dynamic_cast<const ThreePhaseACMeasurement&>(*p);
-             EXPECT_EQ(m.acav, 0);
-             EXPECT_EQ(m.acbv, 2300);
-             EXPECT_EQ(m.acnc, 4);
-             EXPECT_FALSE(m.acwda.has_value());
-         }},
-        {"A9A1000001", {{"acav", 1}, {"acwdc", 35.5}}, [](const MeasurementPtr& p) {
-             auto& m = dynamic_cast<const ThreePhaseACMeasurement&>(*p);
-             EXPECT_EQ(m.acwdc, 35);
-             EXPECT_FALSE(m.acwdb.has_value());
-         }},
-        {"E5A1000001", {{"temp1", 1}, {"temp2", -2.5}}, [](const MeasurementPtr& p) {
-             EXPECT_EQ(dynamic_cast<const TwoChannelTemperatureMeasurement&>(*p).temp2, -2);
-         }},
-        {"E5A1000001", {{"temp1", 1}}, nullptr},
-        {"G4A1000001", {{"voltage", 120}, {"current_ma", 35.9}}, [](const MeasurementPtr& p) {
-             EXPECT_EQ(dynamic_cast<const DCSignalSourceMeasurement&>(*p).currentMaRaw, 35);
-         }},
-        {"D8A1000001", {{"zdy", 1234}, {"djdy", cells}, {"pack_series", 40}, {"dianliu", -5}, {"wendu1", 65535}},
-         [](const MeasurementPtr& p) {
-             auto& m = dynamic_cast<const BatteryVoltageMeasurement&>(*p);
-             EXPECT_EQ(m.cellCount, 32);
-             EXPECT_EQ(m.totalVoltageRaw, 1234);
-             EXPECT_EQ(m.currentRaw, -5);
-             EXPECT_EQ(m.temp1Raw, 65535);
-             EXPECT_EQ(m.cellVoltageRaw.size(), 32);
-             EXPECT_EQ(m.cellVoltageRaw[1], 3301);
-             EXPECT_EQ(m.cellVoltageRaw[2], 0);
-         }},
-        {"D8A1000001", {{"zdy", 1}, {"djdy", json::array()}, {"pack_series", -3}}, [](const MeasurementPtr& p) {
-             auto& m = dynamic_cast<const BatteryVoltageMeasurement&>(*p);
-             EXPECT_EQ(m.cellCount, 0);
-             EXPECT_EQ(m.cellVoltageRaw, QList<qint64>(32, 0));
-         }},
-        {"D8A1000001", {{"zdy", 1234}}, nullptr},
-        {"R5A1000001", {{"state", 2}}, [](const MeasurementPtr& p) {
-             EXPECT_EQ(dynamic_cast<const RelayMeasurement&>(*p).relayStatus, 2);
-         }},
-        {"U4A1000001", {{"anything", 1}}, nullptr},
-        {"Z1A1000001", {{"dcv_value", 1}}, nullptr},
+        { "H4A1000001", { { "measured_fun", 1 }, { "measured_value", -1500 }, { "unit", 2 } },
+            [](const MeasurementPtr& p) {
+                auto* m = dynamic_cast<const MultimeterNoLcdMeasurement*>(p.get());
+                ASSERT_TRUE(m);
+                EXPECT_EQ(m->gear, 1);
+                EXPECT_EQ(m->rawValue, 1500);
+                EXPECT_EQ(m->sign, 1);
+                EXPECT_EQ(m->displayValueString(), QStringLiteral("-1.5000 V"));
+            } },
+        { "H5A1000001", { { "measured_fun", 1 } }, nullptr },
+        { "D7A1000001", { { "dcv1_value", 1 }, { "dci1_value", 2 }, { "dce2_reverse_value", 10 } },
+            [](const MeasurementPtr& p) {
+                auto* m = dynamic_cast<const MultiChannelDCMeasurement*>(p.get());
+                ASSERT_TRUE(m);
+                EXPECT_EQ(m->dci1Value, 2);
+                EXPECT_EQ(m->dce2ReverseValue, 10);
+            } },
+        { "D7A1000001", { { "dcv1", 1.9 }, { "dca1", 2 }, { "forward2", 9.5 }, { "reverse2", 10 } },
+            [](const MeasurementPtr& p) {
+                auto* m = dynamic_cast<const MultiChannelDCMeasurement*>(p.get());
+                ASSERT_TRUE(m);
+                EXPECT_EQ(m->dcv1Value, 1);
+                EXPECT_EQ(m->dci1Value, 2);
+                EXPECT_EQ(m->dce2ForwardValue, 9);
+                EXPECT_EQ(m->dce2ReverseValue, 10);
+            } },
+        { "D3A1000001", { { "voltage", 230.7 } },
+            [](const MeasurementPtr& p) {
+                EXPECT_EQ(dynamic_cast<const SingleVoltageMeasurement&>(*p).voltageValue, 230);
+            } },
+        { "A3A1000001", { { "voltage_value", "x" }, { "voltage", 5 } },
+            [](const MeasurementPtr& p) {
+                EXPECT_EQ(dynamic_cast<const SingleVoltageMeasurement&>(*p).voltageValue, 0);
+            } },
+        { "D9A1000001",
+            { { "meas_value", 4000 }, { "channel", 1 }, { "convert_value", -12345 }, { "decimals", 2 },
+                { "unit", "MPa\r" } },
+            [](const MeasurementPtr& p) {
+                auto& m = dynamic_cast<const TransmitterMeasurement&>(*p);
+                EXPECT_EQ(m.convertedRawValue, 12345);
+                EXPECT_EQ(m.convertedSign, 1);
+                EXPECT_EQ(m.unit, QStringLiteral("MPa"));
+                EXPECT_EQ(m.convertedValueDisplay(), QStringLiteral("-123.45"));
+            } },
+        { "D5A1000001", { { "dcv_value", 1 } },
+            [](const MeasurementPtr& p) {
+                EXPECT_EQ(dynamic_cast<const DCVoltageCurrentMeasurement&>(*p).dcvValue, 1);
+            } },
+        { "D6A1000001", { { "dcv", 1 } }, nullptr },
+        { "A6A1000001", { { "acv_value", 230000000 } },
+            [](const MeasurementPtr& p) {
+                auto& m = dynamic_cast<const SinglePhaseACMeasurement&>(*p);
+                EXPECT_EQ(m.acvValue, 230000000);
+                EXPECT_EQ(m.freqValue, 0); // absent gives 0 here
+            } },
+        { "A8A1000001", { { "acav_value", 1 }, { "acbv", 2300.6 }, { "acnc", 4 } },
+            [](const MeasurementPtr& p) {
+                auto& m = dynamic_cast<const ThreePhaseACMeasurement&>(*p);
+                EXPECT_EQ(m.acav, 0);
+                EXPECT_EQ(m.acbv, 2300);
+                EXPECT_EQ(m.acnc, 4);
+                EXPECT_FALSE(m.acwda.has_value());
+            } },
+        { "A9A1000001", { { "acav", 1 }, { "acwdc", 35.5 } },
+            [](const MeasurementPtr& p) {
+                auto& m = dynamic_cast<const ThreePhaseACMeasurement&>(*p);
+                EXPECT_EQ(m.acwdc, 35);
+                EXPECT_FALSE(m.acwdb.has_value());
+            } },
+        { "E5A1000001", { { "temp1", 1 }, { "temp2", -2.5 } },
+            [](const MeasurementPtr& p) {
+                EXPECT_EQ(dynamic_cast<const TwoChannelTemperatureMeasurement&>(*p).temp2, -2);
+            } },
+        { "E5A1000001", { { "temp1", 1 } }, nullptr },
+        { "G4A1000001", { { "voltage", 120 }, { "current_ma", 35.9 } },
+            [](const MeasurementPtr& p) {
+                EXPECT_EQ(dynamic_cast<const DCSignalSourceMeasurement&>(*p).currentMaRaw, 35);
+            } },
+        { "D8A1000001",
+            { { "zdy", 1234 }, { "djdy", cells }, { "pack_series", 40 }, { "dianliu", -5 },
+                { "wendu1", 65535 } },
+            [](const MeasurementPtr& p) {
+                auto& m = dynamic_cast<const BatteryVoltageMeasurement&>(*p);
+                EXPECT_EQ(m.cellCount, 32);
+                EXPECT_EQ(m.totalVoltageRaw, 1234);
+                EXPECT_EQ(m.currentRaw, -5);
+                EXPECT_EQ(m.temp1Raw, 65535);
+                EXPECT_EQ(m.cellVoltageRaw.size(), 32);
+                EXPECT_EQ(m.cellVoltageRaw[1], 3301);
+                EXPECT_EQ(m.cellVoltageRaw[2], 0);
+            } },
+        { "D8A1000001", { { "zdy", 1 }, { "djdy", json::array() }, { "pack_series", -3 } },
+            [](const MeasurementPtr& p) {
+                auto& m = dynamic_cast<const BatteryVoltageMeasurement&>(*p);
+                EXPECT_EQ(m.cellCount, 0);
+                EXPECT_EQ(m.cellVoltageRaw, QList<qint64>(32, 0));
+            } },
+        { "D8A1000001", { { "zdy", 1234 } }, nullptr },
+        { "R5A1000001", { { "state", 2 } },
+            [](const MeasurementPtr& p) {
+                EXPECT_EQ(dynamic_cast<const RelayMeasurement&>(*p).relayStatus, 2);
+            } },
+        { "U4A1000001", { { "anything", 1 } }, nullptr },
+        { "Z1A1000001", { { "dcv_value", 1 } }, nullptr },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.id) + " " + c.data.dump());
-        const DeviceModel d = DeviceModel::fromJsonV2(entry(c.id, {{"last_data", c.data}}));
+        const DeviceModel d = DeviceModel::fromJsonV2(entry(c.id, { { "last_data", c.data } }));
         if (!c.check) {
             EXPECT_FALSE(d.lastMeasurement);
             continue;
@@ -241,12 +259,18 @@ TEST(DeviceModelCloud, LastDataByModelCode)
 
 TEST(DeviceModelCache, RoundTripKeepsTheCachedFieldsOnly)
 {
-    DeviceModel d = DeviceModel::fromJsonV2(entry(
-        "A6A1000001", {{"last_data", {{"acv_value", 1}, {"acc_value", 2}}}, {"last_update_time", "2024-05-06T07:08:09"},
-                       {"group_id", 3}, {"group_name", "g"}, {"address", "a"}, {"is_shared", true},
-                       {"share_phone_number", "138"}, {"expire_date", "2030-01-01T00:00:00Z"}, {"alert_points", 9}}));
-    d = d.copyWith({.batteryPercent = 80, .deviceVersion = QStringLiteral("1.2"), .exceedLimitV2 = ExceedLimitV2{},
-                    .isCharging = true, .h5CurrentFunction = 3, .h5PwmFreq = 1000, .h5UartBaud = 5});
+    DeviceModel d = DeviceModel::fromJsonV2(entry("A6A1000001",
+        { { "last_data", { { "acv_value", 1 }, { "acc_value", 2 } } },
+            { "last_update_time", "2024-05-06T07:08:09" }, { "group_id", 3 }, { "group_name", "g" },
+            { "address", "a" }, { "is_shared", true }, { "share_phone_number", "138" },
+            { "expire_date", "2030-01-01T00:00:00Z" }, { "alert_points", 9 } }));
+    d = d.copyWith({ .batteryPercent = 80,
+        .deviceVersion = QStringLiteral("1.2"),
+        .exceedLimitV2 = ExceedLimitV2 {},
+        .isCharging = true,
+        .h5CurrentFunction = 3,
+        .h5PwmFreq = 1000,
+        .h5UartBaud = 5 });
     d.deviceRemarks = QStringLiteral("备注");
     const json cached = d.toJson();
     const DeviceModel back = DeviceModel::fromJson(cached);
@@ -271,8 +295,8 @@ TEST(DeviceModelCache, RoundTripKeepsTheCachedFieldsOnly)
     EXPECT_EQ(m->accValue, 2);
     EXPECT_EQ(m->freqValue, 0); // the cache form carries the 0 the cloud reader gave
     // Not cached: back at their defaults.
-    EXPECT_FALSE(back.exceedLimitV2 || back.batteryPercent || back.deviceVersion || back.h5CurrentFunction ||
-                 back.h5UartBaud || back.h5PwmFreq);
+    EXPECT_FALSE(back.exceedLimitV2 || back.batteryPercent || back.deviceVersion || back.h5CurrentFunction
+        || back.h5UartBaud || back.h5PwmFreq);
     EXPECT_FALSE(back.isCharging);
     EXPECT_EQ(json(back.toJson()), cached);
 }
@@ -284,10 +308,10 @@ TEST(DeviceModelCache, KeyOrderAndNulls)
     const auto j = d.toJson();
     for (auto it = j.begin(); it != j.end(); ++it)
         keys.push_back(it.key());
-    const std::vector<std::string> expected = {
-        "DeviceType", "DeviceName", "DeviceId", "DeviceOnline", "DeviceRemarks", "LastMeasurement", "groupId",
-        "groupName", "address", "lastUpdateTime", "deviceBindDate", "connectionType", "alertPoints", "isShared",
-        "sharePhoneNumber", "expireDate", "allowControl"};
+    const std::vector<std::string> expected
+        = { "DeviceType", "DeviceName", "DeviceId", "DeviceOnline", "DeviceRemarks", "LastMeasurement",
+              "groupId", "groupName", "address", "lastUpdateTime", "deviceBindDate", "connectionType",
+              "alertPoints", "isShared", "sharePhoneNumber", "expireDate", "allowControl" };
     EXPECT_EQ(keys, expected);
     EXPECT_TRUE(j["LastMeasurement"].is_null());
     EXPECT_TRUE(j["groupId"].is_null());
@@ -297,20 +321,31 @@ TEST(DeviceModelCache, KeyOrderAndNulls)
 TEST(DeviceModelCache, ReaderRules)
 {
     // DeviceType is ignored; connectionType overrides the id unless it names nothing.
-    const DeviceModel a = DeviceModel::fromJson({{"DeviceId", "A6A1000001"}, {"DeviceType", "D4"}, {"connectionType", "lte4g"}});
+    const DeviceModel a = DeviceModel::fromJson(
+        { { "DeviceId", "A6A1000001" }, { "DeviceType", "D4" }, { "connectionType", "lte4g" } });
     EXPECT_EQ(a.deviceType, QStringLiteral("A6"));
     EXPECT_EQ(a.connectionType, ConnectionType::lte4g);
-    const DeviceModel b = DeviceModel::fromJson({{"DeviceId", "A6A1000001"}, {"connectionType", "satellite"}});
+    const DeviceModel b
+        = DeviceModel::fromJson({ { "DeviceId", "A6A1000001" }, { "connectionType", "satellite" } });
     EXPECT_EQ(b.connectionType, ConnectionType::wifi);
     // A bad date is logged and left empty; the rest survives.
-    const DeviceModel c = DeviceModel::fromJson({{"DeviceId", "A6A1000001"}, {"lastUpdateTime", "x"}, {"DeviceName", "n"}});
+    const DeviceModel c = DeviceModel::fromJson(
+        { { "DeviceId", "A6A1000001" }, { "lastUpdateTime", "x" }, { "DeviceName", "n" } });
     EXPECT_FALSE(c.lastUpdateTime);
     EXPECT_EQ(c.deviceName, QStringLiteral("n"));
 
     const json bad[] = {
-        {{"DeviceId", 1}}, {{"DeviceName", 1}}, {{"DeviceOnline", 1}}, {{"DeviceRemarks", 1}},
-        {{"LastMeasurement", "x"}}, {{"DeviceId", "D4A1000001"}, {"LastMeasurement", {{"dcv_value", "1"}}}},
-        {{"groupId", "1"}}, {{"alertPoints", "1"}}, {{"isShared", 1}}, {{"allowControl", 1}}, {{"connectionType", 1}},
+        { { "DeviceId", 1 } },
+        { { "DeviceName", 1 } },
+        { { "DeviceOnline", 1 } },
+        { { "DeviceRemarks", 1 } },
+        { { "LastMeasurement", "x" } },
+        { { "DeviceId", "D4A1000001" }, { "LastMeasurement", { { "dcv_value", "1" } } } },
+        { { "groupId", "1" } },
+        { { "alertPoints", "1" } },
+        { { "isShared", 1 } },
+        { { "allowControl", 1 } },
+        { { "connectionType", 1 } },
     };
     for (const auto& j : bad)
         EXPECT_THROW(DeviceModel::fromJson(j), JsonFormatError) << j.dump();
@@ -318,18 +353,18 @@ TEST(DeviceModelCache, ReaderRules)
 
 TEST(DeviceModelCopy, ChangesOnlyWhatIsGiven)
 {
-    DeviceModel d = DeviceModel::fromJsonV2(entry("D4A1000001", {{"last_data", {{"dcv_value", 1}}}}));
+    DeviceModel d = DeviceModel::fromJsonV2(entry("D4A1000001", { { "last_data", { { "dcv_value", 1 } } } }));
     const MeasurementPtr old = d.lastMeasurement;
-    const DeviceModel offline = d.copyWith({.deviceOnline = false});
+    const DeviceModel offline = d.copyWith({ .deviceOnline = false });
     EXPECT_FALSE(offline.deviceOnline);
     EXPECT_EQ(offline.lastMeasurement, old);
     EXPECT_EQ(offline.deviceName, d.deviceName);
-    const DeviceModel kept = d.copyWith({.lastMeasurement = nullptr});
+    const DeviceModel kept = d.copyWith({ .lastMeasurement = nullptr });
     EXPECT_EQ(kept.lastMeasurement, old);
-    auto fresh = std::make_shared<const DCVoltageCurrentMeasurement>(d.deviceId, QDateTime::currentDateTime(),
-                                                                     DCVoltageCurrentFields{2, 0, 0});
-    EXPECT_EQ(d.copyWith({.lastMeasurement = fresh}).lastMeasurement, fresh);
-    EXPECT_EQ(d.copyWith({.h5UartRxCumulative = 10}).h5UartRxCumulative, 10);
+    auto fresh = std::make_shared<const DCVoltageCurrentMeasurement>(
+        d.deviceId, QDateTime::currentDateTime(), DCVoltageCurrentFields { 2, 0, 0 });
+    EXPECT_EQ(d.copyWith({ .lastMeasurement = fresh }).lastMeasurement, fresh);
+    EXPECT_EQ(d.copyWith({ .h5UartRxCumulative = 10 }).h5UartRxCumulative, 10);
 }
 
 TEST(DeviceModelCopy, TravelsInAQVariant)

@@ -15,15 +15,15 @@ TEST(JsonReader, IsoTimesParseInEveryAcceptedForm)
     };
     const QDate d(2024, 3, 5);
     const Case cases[] = {
-        {"2024-03-05T14:07:09", false, QDateTime(d, QTime(14, 7, 9), Qt::LocalTime)},
-        {"2024-03-05 14:07:09", false, QDateTime(d, QTime(14, 7, 9), Qt::LocalTime)},
-        {"2024-03-05T14:07:09.123", false, QDateTime(d, QTime(14, 7, 9, 123), Qt::LocalTime)},
-        {"2024-03-05T14:07:09.123456", false, QDateTime(d, QTime(14, 7, 9, 123), Qt::LocalTime)},
-        {"2024-03-05T14:07", false, QDateTime(d, QTime(14, 7), Qt::LocalTime)},
-        {"2024-03-05", false, QDateTime(d, QTime(0, 0), Qt::LocalTime)},
-        {"2024-03-05T14:07:09Z", true, QDateTime(d, QTime(14, 7, 9), Qt::UTC)},
-        {"2024-03-05T14:07:09.5+08:00", true, QDateTime(d, QTime(6, 7, 9, 500), Qt::UTC)},
-        {"2024-03-05T14:07:09-0130", true, QDateTime(d, QTime(15, 37, 9), Qt::UTC)},
+        { "2024-03-05T14:07:09", false, QDateTime(d, QTime(14, 7, 9), Qt::LocalTime) },
+        { "2024-03-05 14:07:09", false, QDateTime(d, QTime(14, 7, 9), Qt::LocalTime) },
+        { "2024-03-05T14:07:09.123", false, QDateTime(d, QTime(14, 7, 9, 123), Qt::LocalTime) },
+        { "2024-03-05T14:07:09.123456", false, QDateTime(d, QTime(14, 7, 9, 123), Qt::LocalTime) },
+        { "2024-03-05T14:07", false, QDateTime(d, QTime(14, 7), Qt::LocalTime) },
+        { "2024-03-05", false, QDateTime(d, QTime(0, 0), Qt::LocalTime) },
+        { "2024-03-05T14:07:09Z", true, QDateTime(d, QTime(14, 7, 9), Qt::UTC) },
+        { "2024-03-05T14:07:09.5+08:00", true, QDateTime(d, QTime(6, 7, 9, 500), Qt::UTC) },
+        { "2024-03-05T14:07:09-0130", true, QDateTime(d, QTime(15, 37, 9), Qt::UTC) },
     };
     for (const auto& c : cases) {
         const auto t = jr::parseIsoTime(QString::fromUtf8(c.text));
@@ -31,8 +31,8 @@ TEST(JsonReader, IsoTimesParseInEveryAcceptedForm)
         EXPECT_EQ(*t, c.expected) << c.text;
         EXPECT_EQ(t->timeSpec() == Qt::UTC, c.utc) << c.text;
     }
-    for (const char* bad : {"", "yesterday", "2024-13-01T00:00:00", "2024-02-30", "2024-03-05T25:00:00",
-                            "2024-03-05T14:07:09+25:00", "2024-03-05X14:07"})
+    for (const char* bad : { "", "yesterday", "2024-13-01T00:00:00", "2024-02-30", "2024-03-05T25:00:00",
+             "2024-03-05T14:07:09+25:00", "2024-03-05X14:07" })
         EXPECT_FALSE(jr::parseIsoTime(QString::fromUtf8(bad)).has_value()) << bad;
 }
 

@@ -6,12 +6,13 @@
 
 using nlohmann::json;
 
-namespace {
+namespace
+{
 
 MultimeterNoLcdMeasurement reading(qint64 gear, qint64 unit, qint64 raw, qint64 sign = 0)
 {
     return MultimeterNoLcdMeasurement(QStringLiteral("H4A1000001"), QDateTime::currentDateTime(),
-                                      {.frequency = 0, .gear = gear, .sign = sign, .rawValue = raw, .unit = unit});
+        { .frequency = 0, .gear = gear, .sign = sign, .rawValue = raw, .unit = unit });
 }
 
 constexpr qint64 kOL = MultimeterNoLcdMeasurement::kOverload;
@@ -26,29 +27,29 @@ TEST(Multimeter, SignedValueAndTextByGear)
         const char* text;
     };
     const Case cases[] = {
-        {1, 2, 1500, 1, -1500000, "-1.5000 V"},
-        {1, 0, 999999, 0, 999999, "1000.00 mV"},
-        {1, 0, 1000000, 0, 1000000, "1.0000 V"},
-        {2, 3, 12, 0, 12000000, "12.000 V"},
-        {1, 0, 100000000, 0, 100000000, "100.00 V"},
-        {1, 5, 7, 0, 7, "0.01 mV"},         // a unit code of another group leaves the value
-        {1, 0, 1500, 1, -1500, "-1.50 mV"},
-        {4, 5, 2500, 0, 2500000, "2.5000 mA"},
-        {3, 4, 999, 0, 999, "1.00 uA"},
-        {5, 6, 2, 0, 2000000, "2.0000 mA"},
-        {7, 0, 15000000, 0, 15000000, "15.00 mA"},
-        {6, 0, 1000000000, 0, 1000000000, "1.0000 A"},
-        {8, 0, 999999999, 0, 999999999, "1000.00 Ω"},
-        {8, 9, 1000000, 0, 1000000000, "1.00 kΩ"},
-        {9, 10, 1500000, 0, 1500000000000, "1.50 MΩ"},
-        {11, 0, 100000000000000, 0, 100000000000000, "----"},
-        {10, 2, 650, 0, 650000, "650.00 mV"},
-        {12, 2, 5, 0, 5000, "5.00 mW"},
-        {13, 3, 10, 0, 10000000, "10.000 W"},
-        {14, 0, 25340, 0, 25340, "25.34 ℃"},
-        {14, 2, 25340, 1, -25340, "-25.34 ℃"}, // temperatures are never scaled
-        {0, 2, 25340, 0, 25340, "----"},
-        {15, 0, 1, 0, 1, "----"},
+        { 1, 2, 1500, 1, -1500000, "-1.5000 V" },
+        { 1, 0, 999999, 0, 999999, "1000.00 mV" },
+        { 1, 0, 1000000, 0, 1000000, "1.0000 V" },
+        { 2, 3, 12, 0, 12000000, "12.000 V" },
+        { 1, 0, 100000000, 0, 100000000, "100.00 V" },
+        { 1, 5, 7, 0, 7, "0.01 mV" }, // a unit code of another group leaves the value
+        { 1, 0, 1500, 1, -1500, "-1.50 mV" },
+        { 4, 5, 2500, 0, 2500000, "2.5000 mA" },
+        { 3, 4, 999, 0, 999, "1.00 uA" },
+        { 5, 6, 2, 0, 2000000, "2.0000 mA" },
+        { 7, 0, 15000000, 0, 15000000, "15.00 mA" },
+        { 6, 0, 1000000000, 0, 1000000000, "1.0000 A" },
+        { 8, 0, 999999999, 0, 999999999, "1000.00 Ω" },
+        { 8, 9, 1000000, 0, 1000000000, "1.00 kΩ" },
+        { 9, 10, 1500000, 0, 1500000000000, "1.50 MΩ" },
+        { 11, 0, 100000000000000, 0, 100000000000000, "----" },
+        { 10, 2, 650, 0, 650000, "650.00 mV" },
+        { 12, 2, 5, 0, 5000, "5.00 mW" },
+        { 13, 3, 10, 0, 10000000, "10.000 W" },
+        { 14, 0, 25340, 0, 25340, "25.34 ℃" },
+        { 14, 2, 25340, 1, -25340, "-25.34 ℃" }, // temperatures are never scaled
+        { 0, 2, 25340, 0, 25340, "----" },
+        { 15, 0, 1, 0, 1, "----" },
     };
     for (const auto& c : cases) {
         const auto m = reading(c.gear, c.unit, c.raw, c.sign);
@@ -80,14 +81,14 @@ TEST(Multimeter, CacheReaderFallsBackToServiceKeys)
 {
     // measured_value gives magnitude and sign (overriding "sign"); measured_fun gives the gear.
     const auto a = MultimeterNoLcdMeasurement::fromJson(
-        {{"measured_fun", 4}, {"measured_value", -2500.7}, {"sign", 0}, {"unit", 5}});
+        { { "measured_fun", 4 }, { "measured_value", -2500.7 }, { "sign", 0 }, { "unit", 5 } });
     EXPECT_EQ(a.gear, 4);
     EXPECT_EQ(a.rawValue, 2500);
     EXPECT_EQ(a.sign, 1);
     EXPECT_EQ(a.unit, 5);
     // rawValue and gear win over the service keys.
-    const auto b = MultimeterNoLcdMeasurement::fromJson(
-        {{"gear", 1}, {"rawValue", 12.9}, {"sign", 1}, {"measured_fun", 4}, {"measured_value", 99}});
+    const auto b = MultimeterNoLcdMeasurement::fromJson({ { "gear", 1 }, { "rawValue", 12.9 }, { "sign", 1 },
+        { "measured_fun", 4 }, { "measured_value", 99 } });
     EXPECT_EQ(b.gear, 1);
     EXPECT_EQ(b.rawValue, 12);
     EXPECT_EQ(b.sign, 1);
@@ -106,10 +107,19 @@ TEST(Multimeter, AbsurdValuesDoNotOverflow)
 TEST(MultimeterLimits, RawLimitToDisplayByCode)
 {
     const std::tuple<qint64, qint64, double> cases[] = {
-        {12500000, 1, 12.5}, {1500000, 2, 1.5}, {2000000, 4, 2.0}, {3000000, 11, 3.0},
-        {1500000000, 3, 1.5}, {1500000000, 7, 1.5}, {25340, 14, 25.34}, {1000, 12, 1.0},
-        {77, 0, 77.0}, {77, 20, 77.0}, {-5000000, 1, -5.0},
+        { 12500000, 1, 12.5 },
+        { 1500000, 2, 1.5 },
+        { 2000000, 4, 2.0 },
+        { 3000000, 11, 3.0 },
+        { 1500000000, 3, 1.5 },
+        { 1500000000, 7, 1.5 },
+        { 25340, 14, 25.34 },
+        { 1000, 12, 1.0 },
+        { 77, 0, 77.0 },
+        { 77, 20, 77.0 },
+        { -5000000, 1, -5.0 },
     };
     for (const auto& [raw, code, shown] : cases)
-        EXPECT_DOUBLE_EQ(MultimeterNolcdSetExceedLimitsController::rawLimitToDisplay(raw, code), shown) << code;
+        EXPECT_DOUBLE_EQ(MultimeterNolcdSetExceedLimitsController::rawLimitToDisplay(raw, code), shown)
+            << code;
 }

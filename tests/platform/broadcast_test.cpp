@@ -16,8 +16,8 @@ TEST(Broadcast, DeliversInALaterTurnInOrderToEveryListener)
     stream.add(2);
     EXPECT_TRUE(a.empty()) << "nothing is delivered inside add()";
     ASSERT_TRUE(testsupport::waitUntil([&] { return a.size() == 2 && b.size() == 2; }));
-    EXPECT_EQ(a, (std::vector<int>{1, 2}));
-    EXPECT_EQ(b, (std::vector<int>{1, 2}));
+    EXPECT_EQ(a, (std::vector<int> { 1, 2 }));
+    EXPECT_EQ(b, (std::vector<int> { 1, 2 }));
 }
 
 TEST(Broadcast, DestroyedSubscriptionStopsDelivery)
@@ -62,7 +62,7 @@ TEST(Broadcast, CloseDeliversPendingThenEndsAndRefusesMore)
     stream.close();
     stream.add(2);
     ASSERT_TRUE(testsupport::waitUntil([&] { return done; }));
-    EXPECT_EQ(got, (std::vector<int>{1}));
+    EXPECT_EQ(got, (std::vector<int> { 1 }));
     EXPECT_TRUE(stream.isClosed());
     EXPECT_FALSE(stream.hasListener());
 

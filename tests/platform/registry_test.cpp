@@ -4,7 +4,8 @@
 
 #include <QStringList>
 
-namespace {
+namespace
+{
 
 QStringList g_log;
 
@@ -14,7 +15,10 @@ struct Alpha {
     ~Alpha() { g_log << "~Alpha"; }
 };
 struct Beta {
-    explicit Beta(Registry& r) : sawAlpha(r.isRegistered<Alpha>()) {}
+    explicit Beta(Registry& r)
+        : sawAlpha(r.isRegistered<Alpha>())
+    {
+    }
     void onInit() { g_log << "Beta.onInit"; }
     bool sawAlpha;
 };
@@ -22,7 +26,8 @@ struct Plain {
     int value = 7;
 };
 
-class RegistryTest : public ::testing::Test {
+class RegistryTest : public ::testing::Test
+{
 protected:
     void SetUp() override { g_log.clear(); }
     Registry reg;
@@ -33,7 +38,7 @@ TEST_F(RegistryTest, PutRunsOnInitBeforeReturningInRegistrationOrder)
     reg.put(std::make_unique<Alpha>());
     g_log << "after Alpha";
     auto* b = reg.put(std::make_unique<Beta>(reg));
-    EXPECT_EQ(g_log, (QStringList{"Alpha.onInit", "after Alpha", "Beta.onInit"}));
+    EXPECT_EQ(g_log, (QStringList { "Alpha.onInit", "after Alpha", "Beta.onInit" }));
     EXPECT_TRUE(b->sawAlpha);
     EXPECT_EQ(reg.find<Beta>(), b);
 }
@@ -54,7 +59,7 @@ TEST_F(RegistryTest, RemoveRunsOnCloseThenDestroys)
     reg.put(std::make_unique<Alpha>());
     g_log.clear();
     reg.remove<Alpha>();
-    EXPECT_EQ(g_log, (QStringList{"Alpha.onClose", "~Alpha"}));
+    EXPECT_EQ(g_log, (QStringList { "Alpha.onClose", "~Alpha" }));
 }
 
 TEST_F(RegistryTest, PuttingTheSameTypeAgainReplacesTheOldInstance)
@@ -62,7 +67,7 @@ TEST_F(RegistryTest, PuttingTheSameTypeAgainReplacesTheOldInstance)
     reg.put(std::make_unique<Alpha>());
     reg.put(std::make_unique<Alpha>());
     EXPECT_EQ(reg.size(), 1);
-    EXPECT_EQ(g_log, (QStringList{"Alpha.onInit", "Alpha.onClose", "~Alpha", "Alpha.onInit"}));
+    EXPECT_EQ(g_log, (QStringList { "Alpha.onInit", "Alpha.onClose", "~Alpha", "Alpha.onInit" }));
 }
 
 TEST_F(RegistryTest, ResetInstanceGivesAnEmptyProcessRegistry)

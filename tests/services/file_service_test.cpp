@@ -9,9 +9,11 @@
 
 using testsupport::runTask;
 
-namespace {
+namespace
+{
 
-class FileServiceTest : public ::testing::Test {
+class FileServiceTest : public ::testing::Test
+{
 protected:
     void TearDown() override { FileService::setFolderLauncher({}); }
 
@@ -33,17 +35,20 @@ protected:
     }
 
     QTemporaryDir docs;
-    FileService service{docs.path()};
+    FileService service { docs.path() };
 };
 
 TEST_F(FileServiceTest, SavePutsExactlyOneByteOrderMarkAndKeepsLineEnds)
 {
-    const auto first = runTask(service.saveDeviceCsvFile("D4A0000001", "a.csv", QString::fromUtf8("时间,电压\n1,2\r\n")));
+    const auto first
+        = runTask(service.saveDeviceCsvFile("D4A0000001", "a.csv", QString::fromUtf8("时间,电压\n1,2\r\n")));
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(first->absoluteFilePath(), docs.filePath("csv_files/D4A0000001/a.csv"));
-    EXPECT_EQ(readAll(first->absoluteFilePath()), QByteArray("\xEF\xBB\xBF") + QString::fromUtf8("时间,电压\n1,2\r\n").toUtf8());
+    EXPECT_EQ(readAll(first->absoluteFilePath()),
+        QByteArray("\xEF\xBB\xBF") + QString::fromUtf8("时间,电压\n1,2\r\n").toUtf8());
 
-    const auto marked = runTask(service.saveDeviceCsvFile("D4A0000001", "b.csv", QString(QChar(0xFEFF)) + "x\n"));
+    const auto marked
+        = runTask(service.saveDeviceCsvFile("D4A0000001", "b.csv", QString(QChar(0xFEFF)) + "x\n"));
     ASSERT_TRUE(marked.has_value());
     EXPECT_EQ(readAll(marked->absoluteFilePath()), QByteArray("\xEF\xBB\xBFx\n"));
 }
@@ -53,7 +58,9 @@ TEST_F(FileServiceTest, SavingTwiceUnderOneNameKeepsOnlyTheSecondContent)
     runTask(service.saveDeviceCsvFile("D4A0000001", "a.csv", "first,longer content\n"));
     const auto second = runTask(service.saveDeviceCsvFile("D4A0000001", "a.csv", "2\n"));
     ASSERT_TRUE(second.has_value());
-    EXPECT_EQ(readAll(second->absoluteFilePath()), QByteArray("\xEF\xBB\xBF" "2\n"));
+    EXPECT_EQ(readAll(second->absoluteFilePath()),
+        QByteArray("\xEF\xBB\xBF"
+                   "2\n"));
 }
 
 TEST_F(FileServiceTest, UnsafeDeviceIdsAndFileNamesAreRefusedWithoutTouchingTheDisk)
@@ -62,9 +69,9 @@ TEST_F(FileServiceTest, UnsafeDeviceIdsAndFileNamesAreRefusedWithoutTouchingTheD
         const char* deviceId;
         const char* fileName;
     };
-    for (const Case& c : {Case{"../etc", "a.csv"}, Case{"D4A0000001/..", "a.csv"}, Case{"", "a.csv"},
-                          Case{"D4A0000001", "../a.csv"}, Case{"D4A0000001", "sub/a.csv"},
-                          Case{"D4A0000001", "..\\a.csv"}, Case{"D4A0000001", ".."}}) {
+    for (const Case& c : { Case { "../etc", "a.csv" }, Case { "D4A0000001/..", "a.csv" },
+             Case { "", "a.csv" }, Case { "D4A0000001", "../a.csv" }, Case { "D4A0000001", "sub/a.csv" },
+             Case { "D4A0000001", "..\\a.csv" }, Case { "D4A0000001", ".." } }) {
         EXPECT_FALSE(runTask(service.saveDeviceCsvFile(c.deviceId, c.fileName, "x")).has_value())
             << c.deviceId << " " << c.fileName;
     }
@@ -92,7 +99,7 @@ TEST_F(FileServiceTest, ListingKeepsOnlyLowerCaseCsvFilesNewestFirst)
         names << FileService::getFileName(f);
     EXPECT_EQ(names.join(' ').toStdString(), "new.csv mid.csv old.csv");
     EXPECT_EQ(FileService::getFileModifiedTime(files.value().first()),
-              base.addSecs(120).toString("yyyy-MM-dd HH:mm:ss"));
+        base.addSecs(120).toString("yyyy-MM-dd HH:mm:ss"));
 }
 
 TEST_F(FileServiceTest, DeviceFolderIsCreatedOnFirstRequest)
@@ -109,8 +116,15 @@ TEST_F(FileServiceTest, DeviceFolderIsCreatedOnFirstRequest)
 TEST(FileServiceTexts, SizeTexts)
 {
     const std::pair<qint64, const char*> cases[] = {
-        {0, "0B"}, {512, "512B"}, {1023, "1023B"}, {1024, "1.00KB"}, {1536, "1.50KB"},
-        {1048575, "1024.00KB"}, {1048576, "1.00MB"}, {2097152, "2.00MB"}, {5767168, "5.50MB"},
+        { 0, "0B" },
+        { 512, "512B" },
+        { 1023, "1023B" },
+        { 1024, "1.00KB" },
+        { 1536, "1.50KB" },
+        { 1048575, "1024.00KB" },
+        { 1048576, "1.00MB" },
+        { 2097152, "2.00MB" },
+        { 5767168, "5.50MB" },
     };
     for (const auto& [bytes, text] : cases)
         EXPECT_EQ(FileService::formatFileSize(bytes), QString(text)) << bytes;
@@ -121,7 +135,8 @@ TEST(FileServiceTexts, ExportFileNameFromLocalTime)
     const QDateTime t(QDate(2024, 1, 31), QTime(23, 59, 59), Qt::LocalTime);
     EXPECT_EQ(FileService::csvFileName("D4A0000001", t), QString("D4A0000001_20240131_235959.csv"));
     const QDateTime morning(QDate(2025, 3, 4), QTime(5, 6, 7), Qt::LocalTime);
-    EXPECT_EQ(FileService::csvFileName("D4A0000001", morning.toUTC()), QString("D4A0000001_20250304_050607.csv"));
+    EXPECT_EQ(
+        FileService::csvFileName("D4A0000001", morning.toUTC()), QString("D4A0000001_20250304_050607.csv"));
 }
 
 TEST_F(FileServiceTest, OpenDirectoryCreatesTheFolderAndPassesTheExactPathAsOneArgument)
@@ -133,7 +148,7 @@ TEST_F(FileServiceTest, OpenDirectoryCreatesTheFolderAndPassesTheExactPathAsOneA
     });
     const QString odd = docs.path() + "/a folder; $(touch x) & 'q'";
     EXPECT_TRUE(runTask(service.openDirectory(odd)).ok());
-    EXPECT_EQ(opened, QStringList{odd});
+    EXPECT_EQ(opened, QStringList { odd });
     EXPECT_TRUE(QDir(odd).exists());
     EXPECT_FALSE(QFile::exists(QDir::current().filePath("x")));
 

@@ -15,7 +15,8 @@
 
 using testsupport::runTask;
 
-namespace {
+namespace
+{
 
 QByteArray readAll(const QString& path)
 {
@@ -23,7 +24,8 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-class ImageServiceTest : public ::testing::Test {
+class ImageServiceTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -63,7 +65,7 @@ protected:
     testsupport::FakeServiceFixture fake;
     testsupport::HttpsFileServer files;
     QTemporaryDir docs;
-    ImageService images{docs.path()};
+    ImageService images { docs.path() };
 };
 
 TEST_F(ImageServiceTest, ANewSizeDownloadsAllSevenAndStoresIt)
@@ -106,9 +108,9 @@ TEST_F(ImageServiceTest, OneFailedDownloadKeepsTheOthersAndTheOldSize)
 
 TEST_F(ImageServiceTest, NoAnswerDownloadsNothing)
 {
-    fake.service().addFault({.path = "/carousel/total-size", .status = 500, .times = 1});
+    fake.service().addFault({ .path = "/carousel/total-size", .status = 500, .times = 1 });
     runTask(images.checkAndUpdateCarouselImages());
-    fake.service().addFault({.path = "/carousel/total-size", .code = 5000, .times = 1});
+    fake.service().addFault({ .path = "/carousel/total-size", .code = 5000, .times = 1 });
     runTask(images.checkAndUpdateCarouselImages());
     EXPECT_EQ(fake.requestsTo("/carousel/total-size").size(), 2u);
     EXPECT_EQ(imageRequests(), 0);
@@ -126,8 +128,8 @@ TEST_F(ImageServiceTest, CarouselPathsFollowTheThemeFileByFile)
 {
     useTheme("dark");
     EXPECT_EQ(runTask(images.getCarouselImages()),
-              (QStringList{"assets/images/carousel_dark_1.png", "assets/images/carousel_dark_2.png",
-                           "assets/images/carousel_dark_3.png"}));
+        (QStringList { "assets/images/carousel_dark_1.png", "assets/images/carousel_dark_2.png",
+            "assets/images/carousel_dark_3.png" }));
 
     useTheme("light");
     ASSERT_TRUE(QDir().mkpath(docs.path() + "/images/carousel"));
@@ -135,8 +137,8 @@ TEST_F(ImageServiceTest, CarouselPathsFollowTheThemeFileByFile)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
     EXPECT_EQ(runTask(images.getCarouselImages()),
-              (QStringList{"assets/images/carousel_light_1.png", docs.path() + "/images/carousel/carousel_light_2.png",
-                           "assets/images/carousel_light_3.png"}));
+        (QStringList { "assets/images/carousel_light_1.png",
+            docs.path() + "/images/carousel/carousel_light_2.png", "assets/images/carousel_light_3.png" }));
 
     useTheme("system");
     ImageService::setSystemDarkProvider([] { return true; });

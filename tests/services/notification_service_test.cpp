@@ -16,10 +16,12 @@
 using testsupport::runTask;
 using testsupport::waitUntil;
 
-namespace {
+namespace
+{
 
 // A notification server on the bus, answering Notify like a desktop would.
-class FakeNotificationServer : public QObject {
+class FakeNotificationServer : public QObject
+{
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 public:
@@ -35,18 +37,19 @@ public:
 
 public slots:
     uint Notify(const QString& app, uint replacesId, const QString& icon, const QString& summary,
-                const QString& body, const QStringList& actions, const QVariantMap& hints, int timeout)
+        const QString& body, const QStringList& actions, const QVariantMap& hints, int timeout)
     {
-        calls.append({app, replacesId, summary, body, actions});
+        calls.append({ app, replacesId, summary, body, actions });
         return replacesId ? replacesId : ++nextId;
     }
-    QStringList GetCapabilities() { return {"body", "actions"}; }
-    void CloseNotification(uint) {}
+    QStringList GetCapabilities() { return { "body", "actions" }; }
+    void CloseNotification(uint) { }
 };
 
 // A private bus daemon for this test alone, plus a second connection that owns
 // the notification service name.
-class NotificationBusTest : public ::testing::Test {
+class NotificationBusTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -57,9 +60,11 @@ protected:
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig><type>session</type><listen>unix:dir=%1</listen><auth>EXTERNAL</auth>
 <policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy>
-</busconfig>)").arg(dir.path()).toUtf8());
+</busconfig>)")
+                    .arg(dir.path())
+                    .toUtf8());
         f.close();
-        daemon.start("dbus-daemon", {"--config-file=" + conf, "--nofork", "--print-address"});
+        daemon.start("dbus-daemon", { "--config-file=" + conf, "--nofork", "--print-address" });
         ASSERT_TRUE(daemon.waitForStarted(5000));
         ASSERT_TRUE(waitUntil([&] { return daemon.canReadLine(); }, std::chrono::seconds(5)));
         address = QString::fromUtf8(daemon.readLine()).trimmed();
@@ -68,7 +73,8 @@ protected:
         clientName = "client-" + tag;
         QDBusConnection server = QDBusConnection::connectToBus(address, serverName);
         ASSERT_TRUE(server.isConnected());
-        ASSERT_TRUE(server.registerObject("/org/freedesktop/Notifications", &fake, QDBusConnection::ExportAllSlots));
+        ASSERT_TRUE(
+            server.registerObject("/org/freedesktop/Notifications", &fake, QDBusConnection::ExportAllSlots));
         ASSERT_TRUE(server.registerService("org.freedesktop.Notifications"));
     }
     void TearDown() override
@@ -83,8 +89,8 @@ protected:
 
     void invokeAction(uint id, const QString& key)
     {
-        QDBusMessage signal = QDBusMessage::createSignal("/org/freedesktop/Notifications",
-                                                         "org.freedesktop.Notifications", "ActionInvoked");
+        QDBusMessage signal = QDBusMessage::createSignal(
+            "/org/freedesktop/Notifications", "org.freedesktop.Notifications", "ActionInvoked");
         signal << id << key;
         ASSERT_TRUE(QDBusConnection(serverName).send(signal));
     }
@@ -96,7 +102,10 @@ protected:
 };
 
 QStringList g_log;
-void captureLog(QtMsgType, const QMessageLogContext&, const QString& msg) { g_log << msg; }
+void captureLog(QtMsgType, const QMessageLogContext&, const QString& msg)
+{
+    g_log << msg;
+}
 
 TEST_F(NotificationBusTest, NoticesReachTheServerAndATagReplacesItsEarlierNotice)
 {
@@ -135,11 +144,13 @@ TEST_F(NotificationBusTest, InitTwiceAnswersTrueAndAClickLogsOneLine)
     auto previous = qInstallMessageHandler(captureLog);
     invokeAction(41, "default");
     invokeAction(999, "default"); // not ours: ignored
-    const bool logged = waitUntil([] { return g_log.filter("通知回调").size() >= 1; }, std::chrono::seconds(5));
+    const bool logged
+        = waitUntil([] { return g_log.filter("通知回调").size() >= 1; }, std::chrono::seconds(5));
     waitUntil([] { return false; }, std::chrono::milliseconds(200)); // let a duplicate show itself
     qInstallMessageHandler(previous);
     ASSERT_TRUE(logged);
-    EXPECT_EQ(g_log.filter("通知回调"), QStringList{QString::fromUtf8("Windows 通知回调: tag-1, , default")});
+    EXPECT_EQ(
+        g_log.filter("通知回调"), QStringList { QString::fromUtf8("Windows 通知回调: tag-1, , default") });
 }
 
 TEST(NotificationService, NoBusMeansInitAnswersFalse)

@@ -11,16 +11,23 @@
 
 using testsupport::runTask;
 
-namespace {
+namespace
+{
 
 // Records the debug lines written while it lives.
-class LogRecorder {
+class LogRecorder
+{
 public:
-    LogRecorder() { s_lines.clear(); m_previous = qInstallMessageHandler(&LogRecorder::handler); }
+    LogRecorder()
+    {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler(&LogRecorder::handler);
+    }
     ~LogRecorder() { qInstallMessageHandler(m_previous); }
     bool contains(const QString& prefix) const
     {
-        return std::any_of(s_lines.begin(), s_lines.end(), [&](const QString& l) { return l.startsWith(prefix); });
+        return std::any_of(
+            s_lines.begin(), s_lines.end(), [&](const QString& l) { return l.startsWith(prefix); });
     }
 
 private:
@@ -29,7 +36,8 @@ private:
     QtMessageHandler m_previous = nullptr;
 };
 
-class StorageRecords : public ::testing::Test {
+class StorageRecords : public ::testing::Test
+{
 protected:
     void SetUp() override { runTask(storage().init()); }
     StorageService& storage() { return m_temp.storage(); }
@@ -38,10 +46,11 @@ protected:
 
 DeviceModel device(const char* id)
 {
-    DeviceModel d(QString::fromUtf8(id), QStringLiteral("设备"), DeviceModel::_extractDeviceTypeFromId(QString::fromUtf8(id)));
+    DeviceModel d(QString::fromUtf8(id), QStringLiteral("设备"),
+        DeviceModel::_extractDeviceTypeFromId(QString::fromUtf8(id)));
     d.groupId = 4;
-    d.lastMeasurement = std::make_shared<const DCVoltageCurrentMeasurement>(
-        d.deviceId, QDateTime(QDate(2024, 1, 1), QTime(1, 2, 3), Qt::LocalTime), DCVoltageCurrentFields{1, 2, 3});
+    d.lastMeasurement = std::make_shared<const DCVoltageCurrentMeasurement>(d.deviceId,
+        QDateTime(QDate(2024, 1, 1), QTime(1, 2, 3), Qt::LocalTime), DCVoltageCurrentFields { 1, 2, 3 });
     return d;
 }
 
@@ -50,28 +59,31 @@ DeviceModel device(const char* id)
 TEST_F(StorageRecords, DeviceListAndCardsRoundTrip)
 {
     EXPECT_TRUE(storage().getDeviceList().isEmpty());
-    ASSERT_TRUE(runTask(storage().saveDeviceList({device("D4A1000001"), device("R5B1000002")})));
+    ASSERT_TRUE(runTask(storage().saveDeviceList({ device("D4A1000001"), device("R5B1000002") })));
     const auto back = storage().getDeviceList();
     ASSERT_EQ(back.size(), 2);
     EXPECT_EQ(back[0].deviceId, QStringLiteral("D4A1000001"));
     EXPECT_EQ(back[0].groupId, 4);
     ASSERT_TRUE(dynamic_cast<const DCVoltageCurrentMeasurement*>(back[0].lastMeasurement.get()));
     EXPECT_EQ(back[1].connectionType, ConnectionType::lte4g);
-    EXPECT_TRUE(storage().getString(QStringLiteral("device_list"))->startsWith(QStringLiteral("[{\"DeviceType\"")));
+    EXPECT_TRUE(
+        storage().getString(QStringLiteral("device_list"))->startsWith(QStringLiteral("[{\"DeviceType\"")));
 
-    ASSERT_TRUE(runTask(storage().saveHomeCardList({HomeCardModel(QStringLiteral("a"), 1), HomeCardModel(QStringLiteral("b"), 0)})));
-    EXPECT_EQ(storage().getHomeCardList(), (QList<HomeCardModel>{{QStringLiteral("a"), 1}, {QStringLiteral("b"), 0}}));
+    ASSERT_TRUE(runTask(storage().saveHomeCardList(
+        { HomeCardModel(QStringLiteral("a"), 1), HomeCardModel(QStringLiteral("b"), 0) })));
+    EXPECT_EQ(storage().getHomeCardList(),
+        (QList<HomeCardModel> { { QStringLiteral("a"), 1 }, { QStringLiteral("b"), 0 } }));
     EXPECT_EQ(*storage().getString(QStringLiteral("home_card_list")),
-              QStringLiteral(R"([{"deviceId":"a","position":1},{"deviceId":"b","position":0}])"));
+        QStringLiteral(R"([{"deviceId":"a","position":1},{"deviceId":"b","position":0}])"));
 }
 
 TEST_F(StorageRecords, UnreadableListsAreEmpty)
 {
     const std::pair<const char*, const char*> stored[] = {
-        {"device_list", R"({"DeviceId":"D4A1000001"})"},
-        {"device_list", "not json"},
-        {"device_list", R"([{"DeviceId":"D4A1000001"},{"DeviceId":5}])"},
-        {"device_list", R"([{"DeviceId":"D4A1000001","LastMeasurement":{"dcv_value":"x"}}])"},
+        { "device_list", R"({"DeviceId":"D4A1000001"})" },
+        { "device_list", "not json" },
+        { "device_list", R"([{"DeviceId":"D4A1000001"},{"DeviceId":5}])" },
+        { "device_list", R"([{"DeviceId":"D4A1000001","LastMeasurement":{"dcv_value":"x"}}])" },
     };
     for (const auto& [key, text] : stored) {
         LogRecorder log;
@@ -79,7 +91,7 @@ TEST_F(StorageRecords, UnreadableListsAreEmpty)
         EXPECT_TRUE(storage().getDeviceList().isEmpty()) << text;
         EXPECT_TRUE(log.contains(QStringLiteral("解析设备列表失败: "))) << text;
     }
-    for (const char* text : {R"({"deviceId":"a"})", R"([{"deviceId":"a"},{"position":"1"}])", "["}) {
+    for (const char* text : { R"({"deviceId":"a"})", R"([{"deviceId":"a"},{"position":"1"}])", "[" }) {
         ASSERT_TRUE(runTask(storage().saveString(QStringLiteral("home_card_list"), QString::fromUtf8(text))));
         EXPECT_TRUE(storage().getHomeCardList().isEmpty()) << text;
     }
@@ -94,7 +106,7 @@ TEST_F(StorageRecords, DeviceSettingsPerId)
     EXPECT_TRUE(defaults.showVoltage && defaults.showCurrentMa && defaults.showCurrentA);
     EXPECT_FALSE(defaults.hideButtonPanel || defaults.markWithoutNote || defaults.listOnlyMarked);
 
-    const DeviceSettings changed = defaults.copyWith({.listOnlyMarked = true});
+    const DeviceSettings changed = defaults.copyWith({ .listOnlyMarked = true });
     ASSERT_TRUE(runTask(storage().saveDeviceSettings(id, changed)));
     EXPECT_EQ(storage().getDeviceSettings(id), changed);
     EXPECT_TRUE(storage().getString(QStringLiteral("device_settings_D8A1000001")).has_value());
@@ -102,7 +114,8 @@ TEST_F(StorageRecords, DeviceSettingsPerId)
     EXPECT_FALSE(storage().getDeviceSettings(QStringLiteral("d8a1000001")));
 
     LogRecorder log;
-    ASSERT_TRUE(runTask(storage().saveString(QStringLiteral("device_settings_D8A1000001"), QStringLiteral(R"({"showVoltage":1})"))));
+    ASSERT_TRUE(runTask(storage().saveString(
+        QStringLiteral("device_settings_D8A1000001"), QStringLiteral(R"({"showVoltage":1})"))));
     EXPECT_FALSE(storage().getDeviceSettings(id));
     EXPECT_TRUE(log.contains(QStringLiteral("解析设备设置失败: ")));
     EXPECT_EQ(storage().getDeviceSettingsOrDefault(id), DeviceSettings(id));
@@ -110,7 +123,7 @@ TEST_F(StorageRecords, DeviceSettingsPerId)
 
 TEST_F(StorageRecords, UnsafeIdsAreRefusedAndNothingIsWritten)
 {
-    for (const char* bad : {"../x", "a/b", "", "D4A1 0001", "a=b", "D4A1000001\\x"}) {
+    for (const char* bad : { "../x", "a/b", "", "D4A1 0001", "a=b", "D4A1000001\\x" }) {
         const QString id = QString::fromUtf8(bad);
         EXPECT_FALSE(runTask(storage().saveDeviceSettings(id, DeviceSettings(id)))) << bad;
         EXPECT_FALSE(storage().getString(QStringLiteral("device_settings_") + id).has_value()) << bad;
@@ -121,7 +134,7 @@ TEST_F(StorageRecords, UnsafeIdsAreRefusedAndNothingIsWritten)
 TEST(StorageRecordsClosed, BeforeInitNothingIsStoredOrRead)
 {
     testsupport::TempStorage temp;
-    EXPECT_FALSE(runTask(temp.storage().saveDeviceList({device("D4A1000001")})));
+    EXPECT_FALSE(runTask(temp.storage().saveDeviceList({ device("D4A1000001") })));
     EXPECT_FALSE(runTask(temp.storage().saveDeviceSettings(QStringLiteral("D4A1000001"), DeviceSettings())));
     EXPECT_TRUE(temp.storage().getDeviceList().isEmpty());
     EXPECT_FALSE(temp.storage().getDeviceSettings(QStringLiteral("D4A1000001")));

@@ -11,9 +11,11 @@
 
 using testsupport::runTask;
 
-namespace {
+namespace
+{
 
-class StorageServiceTest : public ::testing::Test {
+class StorageServiceTest : public ::testing::Test
+{
 protected:
     void SetUp() override { runTask(store().init()); }
     StorageService& store() { return temp.storage(); }
@@ -61,7 +63,8 @@ TEST_F(StorageServiceTest, PreferencesRoundTripAcrossARestart)
     EXPECT_TRUE(runTask(store().saveLanguage("en_US")));
     EXPECT_TRUE(runTask(store().saveCarouselTotalSize(123456789012)));
     EXPECT_TRUE(runTask(store().saveOutageParamsCache("D3A0000001", 1, 220)));
-    EXPECT_EQ(store().getUserPhone(), QString("13800000001")) << "a getter right after a saver sees the value";
+    EXPECT_EQ(store().getUserPhone(), QString("13800000001"))
+        << "a getter right after a saver sees the value";
 
     auto next = reopen();
     EXPECT_EQ(next->getUserPhone(), QString("13800000001"));
@@ -114,22 +117,22 @@ struct UnreadableCase {
 TEST_F(StorageServiceTest, UnreadableValuesReadAsNothing)
 {
     const UnreadableCase cases[] = {
-        {"carousel_total_size", "12.5"},
-        {"carousel_total_size", "lots"},
-        {"outage_params_D3A0000001", R"({"outageSwitch":1,"outageVoltage":220.5})"},
-        {"outage_params_D3A0000001", R"({"outageSwitch":1})"},
-        {"group_list", R"({"id":1})"},
-        {"group_list", "not json"},
-        {"conversion_rules_D4A0000001", "[1,2]"},
-        {"device_signal_history_G4A0000001", R"([{"a":1}, 2])"},
+        { "carousel_total_size", "12.5" },
+        { "carousel_total_size", "lots" },
+        { "outage_params_D3A0000001", R"({"outageSwitch":1,"outageVoltage":220.5})" },
+        { "outage_params_D3A0000001", R"({"outageSwitch":1})" },
+        { "group_list", R"({"id":1})" },
+        { "group_list", "not json" },
+        { "conversion_rules_D4A0000001", "[1,2]" },
+        { "device_signal_history_G4A0000001", R"([{"a":1}, 2])" },
     };
     for (const auto& c : cases) {
         writeRaw(c.key, c.raw);
         auto s = reopen();
         SCOPED_TRACE(std::string(c.key) + " = " + c.raw);
         EXPECT_FALSE(s->getCarouselTotalSize() && QString(c.key) == "carousel_total_size");
-        EXPECT_FALSE(s->getOutageParamsCache("D3A0000001").has_value() &&
-                     QString(c.key).startsWith("outage_params_"));
+        EXPECT_FALSE(
+            s->getOutageParamsCache("D3A0000001").has_value() && QString(c.key).startsWith("outage_params_"));
         EXPECT_TRUE(s->getGroupList().empty());
         EXPECT_FALSE(s->getConversionRules("D4A0000001"));
         EXPECT_TRUE(s->getSignalSourceHistory("G4A0000001").empty());
@@ -147,8 +150,8 @@ TEST_F(StorageServiceTest, BooleansOnlyReadTrueWhenTrue)
 
 TEST_F(StorageServiceTest, PerDeviceKeysUseTheIdVerbatim)
 {
-    runTask(store().saveConversionRules("D4a0000001", nlohmann::json{{"conversionCheck", 1}}));
-    runTask(store().saveConversionRules("D4A0000001", nlohmann::json{{"conversionCheck", 2}}));
+    runTask(store().saveConversionRules("D4a0000001", nlohmann::json { { "conversionCheck", 1 } }));
+    runTask(store().saveConversionRules("D4A0000001", nlohmann::json { { "conversionCheck", 2 } }));
     EXPECT_EQ((*store().getConversionRules("D4a0000001"))["conversionCheck"], 1);
     EXPECT_EQ((*store().getConversionRules("D4A0000001"))["conversionCheck"], 2);
 }

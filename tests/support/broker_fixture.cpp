@@ -7,7 +7,8 @@
 #include <QTcpSocket>
 #include <QTextStream>
 
-namespace testsupport {
+namespace testsupport
+{
 
 int freeLoopbackPort()
 {
@@ -17,9 +18,15 @@ int freeLoopbackPort()
     return server.serverPort();
 }
 
-BrokerFixture::BrokerFixture(QList<User> users) : m_users(std::move(users)) {}
+BrokerFixture::BrokerFixture(QList<User> users)
+    : m_users(std::move(users))
+{
+}
 
-BrokerFixture::~BrokerFixture() { stop(); }
+BrokerFixture::~BrokerFixture()
+{
+    stop();
+}
 
 bool BrokerFixture::writeFiles(QString* error)
 {
@@ -27,14 +34,15 @@ bool BrokerFixture::writeFiles(QString* error)
     QFile::remove(passwd);
     bool first = true;
     for (const User& u : std::as_const(m_users)) {
-        QStringList args{QStringLiteral("-b")};
+        QStringList args { QStringLiteral("-b") };
         if (first)
             args << QStringLiteral("-c");
         args << passwd << u.name << u.password;
         QProcess tool;
         tool.start(QStringLiteral("/usr/bin/mosquitto_passwd"), args);
         if (!tool.waitForFinished(10000) || tool.exitCode() != 0) {
-            *error = QStringLiteral("mosquitto_passwd failed: ") + QString::fromLocal8Bit(tool.readAllStandardError());
+            *error = QStringLiteral("mosquitto_passwd failed: ")
+                + QString::fromLocal8Bit(tool.readAllStandardError());
             return false;
         }
         first = false;
@@ -81,7 +89,7 @@ bool BrokerFixture::start(std::chrono::milliseconds bound)
     m_process->setProcessChannelMode(QProcess::MergedChannels);
     m_process->setStandardOutputFile(m_dir.filePath(QStringLiteral("stdout.log")), QIODevice::Append);
     m_process->start(QStringLiteral("/usr/sbin/mosquitto"),
-                     {QStringLiteral("-c"), m_dir.filePath(QStringLiteral("mosquitto.conf"))});
+        { QStringLiteral("-c"), m_dir.filePath(QStringLiteral("mosquitto.conf")) });
     if (!m_process->waitForStarted(5000)) {
         m_setupError = QStringLiteral("mosquitto did not start: ") + m_process->errorString();
         return false;
@@ -140,12 +148,15 @@ bool BrokerFixture::restart(std::chrono::milliseconds bound)
     return start(bound);
 }
 
-bool BrokerFixture::isRunning() const { return m_process && m_process->state() == QProcess::Running; }
+bool BrokerFixture::isRunning() const
+{
+    return m_process && m_process->state() == QProcess::Running;
+}
 
 QString BrokerFixture::log() const
 {
     QString text = m_setupError;
-    for (const char* name : {"stdout.log", "mosquitto.log"}) {
+    for (const char* name : { "stdout.log", "mosquitto.log" }) {
         QFile f(m_dir.filePath(QString::fromLatin1(name)));
         if (f.open(QIODevice::ReadOnly))
             text += QString::fromLocal8Bit(f.readAll());

@@ -9,7 +9,8 @@
 
 class QProcess;
 
-namespace testsupport {
+namespace testsupport
+{
 
 // A real Mosquitto broker for one test: /usr/sbin/mosquitto on a free loopback
 // port, anonymous access off, the given users in a password file, nothing
@@ -23,7 +24,8 @@ namespace testsupport {
 //
 // start() returns once the broker accepts TCP connections (bounded wait).
 // The destructor stops the broker.
-class BrokerFixture {
+class BrokerFixture
+{
 public:
     struct User {
         QString name;

@@ -12,10 +12,10 @@
 #include <optional>
 #include <stdexcept>
 
-namespace testsupport {
+namespace testsupport
+{
 
-template <class T>
-T runTask(QCoro::Task<T> task, std::chrono::milliseconds bound = std::chrono::seconds(20))
+template <class T> T runTask(QCoro::Task<T> task, std::chrono::milliseconds bound = std::chrono::seconds(20))
 {
     QEventLoop loop;
     std::optional<T> result;
@@ -49,8 +49,7 @@ inline void runTask(QCoro::Task<void> task, std::chrono::milliseconds bound = st
 }
 
 // Processes events until pred() holds or the bound passes; returns pred().
-template <class Pred>
-bool waitUntil(Pred pred, std::chrono::milliseconds bound = std::chrono::seconds(10))
+template <class Pred> bool waitUntil(Pred pred, std::chrono::milliseconds bound = std::chrono::seconds(10))
 {
     QElapsedTimer t;
     t.start();

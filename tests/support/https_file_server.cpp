@@ -7,7 +7,8 @@
 
 #include <stdexcept>
 
-namespace testsupport {
+namespace testsupport
+{
 
 HttpsFileServer::HttpsFileServer()
 {
@@ -15,15 +16,16 @@ HttpsFileServer::HttpsFileServer()
     const QString key = m_dir.filePath(QStringLiteral("key.pem"));
     QProcess p;
     p.start(QStringLiteral("openssl"),
-            {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-             QStringLiteral("-nodes"), QStringLiteral("-keyout"), key, QStringLiteral("-out"), m_certFile,
-             QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-             QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1")});
+        { QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+            QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"), key,
+            QStringLiteral("-out"), m_certFile, QStringLiteral("-days"), QStringLiteral("1"),
+            QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+            QStringLiteral("subjectAltName=IP:127.0.0.1") });
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         throw std::runtime_error("openssl could not make a test certificate");
 
-    auto server = std::make_unique<httplib::SSLServer>(m_certFile.toLocal8Bit().constData(),
-                                                       key.toLocal8Bit().constData());
+    auto server = std::make_unique<httplib::SSLServer>(
+        m_certFile.toLocal8Bit().constData(), key.toLocal8Bit().constData());
     server->Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
         File file;
         {
@@ -41,15 +43,16 @@ HttpsFileServer::HttpsFileServer()
             return;
         if (file.chunked) {
             auto body = std::make_shared<QByteArray>(file.body);
-            res.set_chunked_content_provider(file.contentType, [body](size_t offset, httplib::DataSink& sink) {
-                if (offset < size_t(body->size())) {
-                    const size_t n = std::min<size_t>(16384, size_t(body->size()) - offset);
-                    sink.write(body->constData() + offset, n);
-                } else {
-                    sink.done();
-                }
-                return true;
-            });
+            res.set_chunked_content_provider(
+                file.contentType, [body](size_t offset, httplib::DataSink& sink) {
+                    if (offset < size_t(body->size())) {
+                        const size_t n = std::min<size_t>(16384, size_t(body->size()) - offset);
+                        sink.write(body->constData() + offset, n);
+                    } else {
+                        sink.done();
+                    }
+                    return true;
+                });
         } else {
             res.set_content(file.body.constData(), size_t(file.body.size()), file.contentType.c_str());
         }
@@ -80,7 +83,10 @@ void HttpsFileServer::setStatus(const QString& path, int status)
     m_files[path.toStdString()].status = status;
 }
 
-QList<QSslCertificate> HttpsFileServer::certificates() const { return QSslCertificate::fromPath(m_certFile); }
+QList<QSslCertificate> HttpsFileServer::certificates() const
+{
+    return QSslCertificate::fromPath(m_certFile);
+}
 
 void HttpsFileServer::trustInThisProcess() const
 {

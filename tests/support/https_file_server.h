@@ -24,19 +24,22 @@
 #include <string>
 #include <thread>
 
-namespace httplib {
+namespace httplib
+{
 class Server;
 }
 
-namespace testsupport {
+namespace testsupport
+{
 
-class HttpsFileServer {
+class HttpsFileServer
+{
 public:
     struct File {
         QByteArray body;
         std::string contentType = "application/octet-stream";
-        int status = 200;       // anything else answers this status with an empty body
-        bool chunked = false;   // no Content-Length: the client learns no total
+        int status = 200; // anything else answers this status with an empty body
+        bool chunked = false; // no Content-Length: the client learns no total
     };
 
     HttpsFileServer();
@@ -45,7 +48,7 @@ public:
     HttpsFileServer& operator=(const HttpsFileServer&) = delete;
 
     void put(const QString& path, File file);
-    void put(const QString& path, const QByteArray& body) { put(path, File{body}); }
+    void put(const QString& path, const QByteArray& body) { put(path, File { body }); }
     void setStatus(const QString& path, int status);
 
     int port() const { return m_port; }

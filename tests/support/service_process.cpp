@@ -13,18 +13,25 @@
 
 #include <csignal>
 
-namespace testsupport {
+namespace testsupport
+{
 
 ServiceProcess::ServiceProcess() = default;
 
-ServiceProcess::~ServiceProcess() { stop(); }
+ServiceProcess::~ServiceProcess()
+{
+    stop();
+}
 
 QString ServiceProcess::program()
 {
     return QStringLiteral(CORVANE_TEST_BINARY_DIR "/tools/fake_service/fake_service");
 }
 
-QString ServiceProcess::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+QString ServiceProcess::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
 
 bool ServiceProcess::start(const QString& seedFile, std::chrono::milliseconds bound)
 {
@@ -35,7 +42,7 @@ bool ServiceProcess::start(const QString& seedFile, std::chrono::milliseconds bo
         m_output.clear();
         m_port = freeLoopbackPort();
         m_process = std::make_unique<QProcess>();
-        QStringList args{QStringLiteral("--port"), QString::number(m_port)};
+        QStringList args { QStringLiteral("--port"), QString::number(m_port) };
         if (!seedFile.isEmpty())
             args << QStringLiteral("--seed") << seedFile;
         m_process->setProgram(program());
@@ -72,7 +79,10 @@ void ServiceProcess::stop()
     m_process.reset();
 }
 
-bool ServiceProcess::isRunning() const { return m_process && m_process->state() == QProcess::Running; }
+bool ServiceProcess::isRunning() const
+{
+    return m_process && m_process->state() == QProcess::Running;
+}
 
 QString ServiceProcess::output()
 {

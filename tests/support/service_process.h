@@ -10,7 +10,8 @@
 
 class QProcess;
 
-namespace testsupport {
+namespace testsupport
+{
 
 // The service stand-in (tools/fake_service) as a separate process on a free
 // loopback port, as the demo runs it.
@@ -22,7 +23,8 @@ namespace testsupport {
 //
 // start() returns once the stand-in listens (it prints its address), or false
 // after the bound. The destructor stops it (SIGTERM, then SIGKILL).
-class ServiceProcess {
+class ServiceProcess
+{
 public:
     ServiceProcess();
     ~ServiceProcess();

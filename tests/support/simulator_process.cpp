@@ -4,7 +4,8 @@
 
 #include <QProcess>
 
-namespace testsupport {
+namespace testsupport
+{
 
 SimulatorProcess::SimulatorProcess() = default;
 
@@ -23,8 +24,8 @@ bool SimulatorProcess::start(const Options& options, std::chrono::milliseconds b
     stop();
     m_output.clear();
     m_process = std::make_unique<QProcess>();
-    QStringList args{QStringLiteral("--host"), options.host, QStringLiteral("--port"), QString::number(options.port),
-                     QStringLiteral("--rate"), QString::number(options.rate)};
+    QStringList args { QStringLiteral("--host"), options.host, QStringLiteral("--port"),
+        QString::number(options.port), QStringLiteral("--rate"), QString::number(options.rate) };
     if (!options.user.isEmpty())
         args << QStringLiteral("--user") << options.user;
     if (!options.password.isEmpty())
@@ -40,7 +41,8 @@ bool SimulatorProcess::start(const Options& options, std::chrono::milliseconds b
         m_output = m_process->errorString().toUtf8();
         return false;
     }
-    return waitUntil([&] { return output().contains(QStringLiteral("READY")) || !isRunning(); }, bound) && isRunning();
+    return waitUntil([&] { return output().contains(QStringLiteral("READY")) || !isRunning(); }, bound)
+        && isRunning();
 }
 
 void SimulatorProcess::stop()

@@ -9,7 +9,8 @@
 
 class QProcess;
 
-namespace testsupport {
+namespace testsupport
+{
 
 // The device simulator as a separate process, as the devices are in real use.
 //
@@ -24,7 +25,8 @@ namespace testsupport {
 // start() returns once the simulator printed "READY" (its subscriptions are in
 // place), or false after the bound. The destructor asks it to quit and kills it
 // when it does not.
-class SimulatorProcess {
+class SimulatorProcess
+{
 public:
     struct Options {
         QString host = QStringLiteral("127.0.0.1");
@@ -32,7 +34,7 @@ public:
         QString user = QStringLiteral("simulator");
         QString password;
         QString seedFile; // empty: one device of every family
-        double rate = 5;  // measurement frames per second per device
+        double rate = 5; // measurement frames per second per device
         QStringList extraArguments;
     };
 

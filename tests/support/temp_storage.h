@@ -8,17 +8,20 @@
 
 #include <memory>
 
-namespace testsupport {
+namespace testsupport
+{
 
 // A StorageService over a private settings file and a keychain service name of
 // its own, installed as the process instance for the life of the fixture.
-class TempStorage {
+class TempStorage
+{
 public:
     TempStorage()
     {
         StorageService::Options o;
         o.settingsFile = m_dir.filePath(QStringLiteral("settings.ini"));
-        o.keychainService = QStringLiteral("corvane-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        o.keychainService
+            = QStringLiteral("corvane-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
         m_options = o;
         StorageService::setInstance(std::make_unique<StorageService>(o));
     }

@@ -8,7 +8,8 @@
 
 const char* corvaneTestEnvironment();
 
-namespace testsupport {
+namespace testsupport
+{
 inline void applyTestEnvironment()
 {
     const QList<QByteArray> lines = QByteArray(corvaneTestEnvironment()).split('\n');

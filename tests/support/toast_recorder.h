@@ -6,11 +6,13 @@
 #include <QPair>
 #include <QString>
 
-namespace testsupport {
+namespace testsupport
+{
 
 // Installs itself as the toast sink for its lifetime and records every toast
 // and snackbar with its kind.
-class ToastRecorder : public ToastUtil::Sink {
+class ToastRecorder : public ToastUtil::Sink
+{
 public:
     ToastRecorder()
     {
@@ -25,10 +27,16 @@ public:
 
     bool hasContext() const override { return true; }
     bool bind(QString*) override { return true; }
-    void showToast(ToastUtil::Kind kind, const QString& message) override { toasts.append({kind, message}); }
-    void showSnackbar(ToastUtil::Kind kind, const QString& message) override { snackbars.append({kind, message}); }
-    void cancelToasts() override {}
-    void closeSnackbars() override {}
+    void showToast(ToastUtil::Kind kind, const QString& message) override
+    {
+        toasts.append({ kind, message });
+    }
+    void showSnackbar(ToastUtil::Kind kind, const QString& message) override
+    {
+        snackbars.append({ kind, message });
+    }
+    void cancelToasts() override { }
+    void closeSnackbars() override { }
 
     QStringList texts() const
     {

@@ -5,15 +5,15 @@
 TEST(CsvUtil, QuotesOnlyFieldsThatNeedIt)
 {
     const std::pair<QString, QString> cases[] = {
-        {"12.5", "12.5"},
-        {"", ""},
-        {"a,b", "\"a,b\""},
-        {"say \"hi\"", "\"say \"\"hi\"\"\""},
-        {"two\nlines", "\"two\nlines\""},
-        {"cr\r", "\"cr\r\""},
-        {QString::fromUtf8("电压 V"), QString::fromUtf8("电压 V")},
+        { "12.5", "12.5" },
+        { "", "" },
+        { "a,b", "\"a,b\"" },
+        { "say \"hi\"", "\"say \"\"hi\"\"\"" },
+        { "two\nlines", "\"two\nlines\"" },
+        { "cr\r", "\"cr\r\"" },
+        { QString::fromUtf8("电压 V"), QString::fromUtf8("电压 V") },
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(CsvUtil::field(in), out) << in.toStdString();
-    EXPECT_EQ(CsvUtil::row({"t", "1,5", "x\"y"}), QString("t,\"1,5\",\"x\"\"y\""));
+    EXPECT_EQ(CsvUtil::row({ "t", "1,5", "x\"y" }), QString("t,\"1,5\",\"x\"\"y\""));
 }

@@ -15,14 +15,15 @@
 
 using testsupport::runTask;
 
-namespace {
+namespace
+{
 
 struct FixedRoute : Router::Backend {
     QString route = "/home";
-    void push(const QString&, const QVariant&, Router::ResultFn) override {}
-    void replace(const QString&, const QVariant&) override {}
-    void replaceAll(const QString&, const QVariant&) override {}
-    void pop(const QVariant&) override {}
+    void push(const QString&, const QVariant&, Router::ResultFn) override { }
+    void replace(const QString&, const QVariant&) override { }
+    void replaceAll(const QString&, const QVariant&) override { }
+    void pop(const QVariant&) override { }
     QString currentRoute() const override { return route; }
     QVariant currentArguments() const override { return {}; }
     int depth() const override { return 1; }
@@ -45,8 +46,9 @@ struct RecordingUi : ExeUpdate::Ui {
     void showProgressDialog(ExeUpdateProgressController* c) override
     {
         events << "progress-open";
-        QObject::connect(c, &ExeUpdateProgressController::statusTextChanged, c,
-                         [this, c] { progress.append({c->progress(), c->statusText()}); });
+        QObject::connect(c, &ExeUpdateProgressController::statusTextChanged, c, [this, c] {
+            progress.append({ c->progress(), c->statusText() });
+        });
     }
     void closeProgressDialog() override { events << "progress-close"; }
     void showReadyDialog() override { events << "ready-open"; }
@@ -54,19 +56,20 @@ struct RecordingUi : ExeUpdate::Ui {
     void showFailure(const QString& title, const QString& message) override
     {
         events << "failure";
-        failures.append({title, message});
+        failures.append({ title, message });
     }
 };
 
 nlohmann::json record(int versionCode, const QString& url, const QByteArray& md5, int status = 1)
 {
-    return {{"Code", 0},           {"DownloadUrl", url.toStdString()}, {"ExeMd5", md5.toStdString()},
-            {"ExeSize", 5767168},  {"ModifyContent", "修复问题\r\n新增功能"}, {"Msg", "ok"},
-            {"UpdateStatus", status}, {"UploadTime", "2026-12-01"}, {"VersionCode", versionCode},
-            {"VersionName", "2.1.0"}};
+    return { { "Code", 0 }, { "DownloadUrl", url.toStdString() }, { "ExeMd5", md5.toStdString() },
+        { "ExeSize", 5767168 }, { "ModifyContent", "修复问题\r\n新增功能" }, { "Msg", "ok" },
+        { "UpdateStatus", status }, { "UploadTime", "2026-12-01" }, { "VersionCode", versionCode },
+        { "VersionName", "2.1.0" } };
 }
 
-class ExeUpdateFlow : public ::testing::Test {
+class ExeUpdateFlow : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -100,8 +103,8 @@ protected:
     }
     void serveRecord(const nlohmann::json& j)
     {
-        files.put("/update/exe-version", testsupport::HttpsFileServer::File{QByteArray::fromStdString(j.dump()),
-                                                                            "application/json"});
+        files.put("/update/exe-version",
+            testsupport::HttpsFileServer::File { QByteArray::fromStdString(j.dump()), "application/json" });
     }
     QString installerUrl() const { return files.baseUrl() + "/dl/setup.exe"; }
 
@@ -132,8 +135,8 @@ TEST(ExeUpdateInfo, ReadsTheRecordAndRefusesWrongTypes)
     EXPECT_FALSE(bare->isForced()); // "UpdateStatus" absent: optional
     EXPECT_EQ(bare->versionCode, 0);
 
-    for (const char* bad : {R"({"VersionCode":"5"})", R"({"ExeSize":1.5})", R"({"Msg":3})", R"({"Code":"0"})",
-                            R"({"UpdateStatus":true})", R"({"UploadTime":[]})", R"([1,2])"})
+    for (const char* bad : { R"({"VersionCode":"5"})", R"({"ExeSize":1.5})", R"({"Msg":3})",
+             R"({"Code":"0"})", R"({"UpdateStatus":true})", R"({"UploadTime":[]})", R"([1,2])" })
         EXPECT_FALSE(ExeUpdateInfo::fromJson(nlohmann::json::parse(bad)).has_value()) << bad;
 }
 
@@ -144,10 +147,12 @@ TEST(ExeUpdateInfo, OffersOnlyNewerBuildsWithAnHttpsInstaller)
         const char* url;
         bool offered;
     };
-    for (const Case& c : {Case{101, "https://dl.example.com/a.exe", true}, Case{100, "https://dl.example.com/a.exe", false},
-                          Case{99, "https://dl.example.com/a.exe", false}, Case{101, "http://dl.example.com/a.exe", false},
-                          Case{101, "ftp://dl.example.com/a.exe", false}, Case{101, "", false},
-                          Case{101, "https:///a.exe", false}}) {
+    for (const Case& c : { Case { 101, "https://dl.example.com/a.exe", true },
+             Case { 100, "https://dl.example.com/a.exe", false },
+             Case { 99, "https://dl.example.com/a.exe", false },
+             Case { 101, "http://dl.example.com/a.exe", false },
+             Case { 101, "ftp://dl.example.com/a.exe", false }, Case { 101, "", false },
+             Case { 101, "https:///a.exe", false } }) {
         ExeUpdateInfo info;
         info.versionCode = c.versionCode;
         info.downloadUrl = c.url;
@@ -167,7 +172,8 @@ TEST_F(ExeUpdateFlow, OnlyAnOkRecordWithCodeZeroIsRead)
 {
     serveRecord(record(101, installerUrl(), md5));
     EXPECT_TRUE(runTask(ExeUpdate::_fetchUpdateInfo()).has_value());
-    for (const char* body : {R"({"Code":1,"VersionCode":101})", "not json", "[1]", R"({"VersionCode":101})"}) {
+    for (const char* body :
+        { R"({"Code":1,"VersionCode":101})", "not json", "[1]", R"({"VersionCode":101})" }) {
         files.put("/update/exe-version", QByteArray(body));
         EXPECT_FALSE(runTask(ExeUpdate::_fetchUpdateInfo()).has_value()) << body;
     }
@@ -181,12 +187,12 @@ TEST_F(ExeUpdateFlow, ANewerOptionalBuildIsDownloadedCheckedAndStarted)
     runTask(ExeUpdate::checkAndUpdate());
     ASSERT_EQ(ui.offers.size(), 1);
     EXPECT_FALSE(ui.offers.first().isForced());
-    EXPECT_EQ(ui.events, (QStringList{"offer", "progress-open", "progress-close", "ready-open"}));
+    EXPECT_EQ(ui.events, (QStringList { "offer", "progress-open", "progress-close", "ready-open" }));
     ASSERT_EQ(launched.size(), 1);
     EXPECT_EQ(QFileInfo(launched.first()).fileName(), QString("tarn_update_setup.exe"));
-    EXPECT_EQ(launchedArgs, QStringList{"/SILENT"});
+    EXPECT_EQ(launchedArgs, QStringList { "/SILENT" });
     EXPECT_EQ(launchedBytes, installer);
-    EXPECT_EQ(exitCodes, QList<int>{0});
+    EXPECT_EQ(exitCodes, QList<int> { 0 });
     ASSERT_FALSE(ui.progress.isEmpty());
     EXPECT_EQ(ui.progress.last().second, QString("校验通过，准备启动安装程序..."));
     EXPECT_TRUE(ui.progress.contains(qMakePair(1.0, QString("下载完成，正在校验文件..."))));
@@ -215,7 +221,7 @@ TEST_F(ExeUpdateFlow, AWrongDigestDeletesTheDownloadAndStartsNothing)
     EXPECT_TRUE(exitCodes.isEmpty());
     ASSERT_EQ(ui.failures.size(), 1);
     EXPECT_EQ(ui.failures.first(), qMakePair(QString("校验失败"), QString("文件 MD5 不匹配，请重新下载")));
-    EXPECT_EQ(ui.events, (QStringList{"offer", "progress-open", "progress-close", "failure"}));
+    EXPECT_EQ(ui.events, (QStringList { "offer", "progress-open", "progress-close", "failure" }));
     EXPECT_FALSE(Registry::instance().isRegistered<ExeUpdateProgressController>());
 }
 
@@ -248,7 +254,8 @@ TEST_F(ExeUpdateFlow, WithoutATotalSizeOnlyTheReceivedSizeShowsAndTheBarStaysEmp
 {
     installer = QByteArray(4 * 1024 * 1024, 'Q');
     md5 = QCryptographicHash::hash(installer, QCryptographicHash::Md5).toHex();
-    files.put("/dl/setup.exe", testsupport::HttpsFileServer::File{installer, "application/octet-stream", 200, true});
+    files.put("/dl/setup.exe",
+        testsupport::HttpsFileServer::File { installer, "application/octet-stream", 200, true });
     serveRecord(record(101, installerUrl(), md5));
     runTask(ExeUpdate::checkAndUpdate());
     ASSERT_EQ(launched.size(), 1);
@@ -290,7 +297,7 @@ TEST_F(ExeUpdateFlow, OffWindowsTheUserIsToldTheInstallerCannotRunHere)
     ASSERT_EQ(ui.failures.size(), 1);
     EXPECT_EQ(ui.failures.first().first, QString("更新失败"));
     EXPECT_TRUE(ui.failures.first().second.contains("Windows"));
-    EXPECT_EQ(ui.events.mid(3), (QStringList{"ready-open", "ready-close", "failure"}));
+    EXPECT_EQ(ui.events.mid(3), (QStringList { "ready-open", "ready-close", "failure" }));
 #endif
 }
 

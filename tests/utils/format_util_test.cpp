@@ -8,17 +8,34 @@
 #include <cmath>
 #include <limits>
 
-namespace {
-QStringList pair(const char* number, const char* unit) { return {QString::fromUtf8(number), QString::fromUtf8(unit)}; }
+namespace
+{
+QStringList pair(const char* number, const char* unit)
+{
+    return { QString::fromUtf8(number), QString::fromUtf8(unit) };
+}
 }
 
 TEST(FormatUtil, DecimalRuleFromTheUnroundedMagnitude)
 {
     const std::pair<double, const char*> cases[] = {
-        {0, "0.000"}, {-0.0, "0.000"}, {-5, "-5.000"}, {12.345, "12.35"}, {100, "100.0"}, {9.9996, "10.000"},
-        {99.996, "100.00"}, {-99.996, "-100.00"}, {0.125, "0.125"}, {10.125, "10.13"}, {-10.125, "-10.13"},
-        {1000.25, "1000.3"}, {0.0005, "0.001"}, {-0.0005, "-0.001"}, {1234567.0, "1234567.0"},
-        {std::nan(""), "nan"}, {std::numeric_limits<double>::infinity(), "inf"},
+        { 0, "0.000" },
+        { -0.0, "0.000" },
+        { -5, "-5.000" },
+        { 12.345, "12.35" },
+        { 100, "100.0" },
+        { 9.9996, "10.000" },
+        { 99.996, "100.00" },
+        { -99.996, "-100.00" },
+        { 0.125, "0.125" },
+        { 10.125, "10.13" },
+        { -10.125, "-10.13" },
+        { 1000.25, "1000.3" },
+        { 0.0005, "0.001" },
+        { -0.0005, "-0.001" },
+        { 1234567.0, "1234567.0" },
+        { std::nan(""), "nan" },
+        { std::numeric_limits<double>::infinity(), "inf" },
     };
     for (const auto& [x, text] : cases)
         EXPECT_EQ(formatDcValue(x), QString::fromUtf8(text)) << x;
@@ -66,7 +83,8 @@ TEST(FormatUtil, DispatchByChannel)
     EXPECT_EQ(formatSinglePhaseACValueByChannel(QStringLiteral("功率"), 12345), QStringLiteral("12.345 kW"));
     EXPECT_EQ(formatSinglePhaseACValueByChannel(QStringLiteral("Voltage"), 230), QStringLiteral("230.0"));
     EXPECT_EQ(formatThreePhaseACValueByChannel(QStringLiteral("current"), 12000), QStringLiteral("12.00 kA"));
-    EXPECT_EQ(formatThreePhaseACValueByChannel(QStringLiteral("temperature"), 36.55), QStringLiteral("36.5 ℃"));
+    EXPECT_EQ(
+        formatThreePhaseACValueByChannel(QStringLiteral("temperature"), 36.55), QStringLiteral("36.5 ℃"));
     EXPECT_EQ(formatThreePhaseACValueByChannel(QStringLiteral("power"), 2000), QStringLiteral("2.000 kW"));
     EXPECT_EQ(formatThreePhaseACValueByChannel(QStringLiteral("voltage"), 220), QStringLiteral("220.0 V"));
     EXPECT_EQ(formatThreePhaseACValueByChannel(QStringLiteral("电压"), 220), QStringLiteral("220.0"));
@@ -91,10 +109,13 @@ TEST(FormatUtil, LimitTexts)
 
 TEST(FormatUtil, CleanUnitString)
 {
-    const QString dirty = QStringLiteral(" kPa") + QChar(0) + QStringLiteral("\r") + QChar(0xFFFD) + QChar(0x7F);
+    const QString dirty
+        = QStringLiteral(" kPa") + QChar(0) + QStringLiteral("\r") + QChar(0xFFFD) + QChar(0x7F);
     EXPECT_EQ(cleanUnitString(dirty), QStringLiteral("kPa"));
     EXPECT_EQ(cleanUnitString(QChar(0xFEFF) + QStringLiteral("\t℃ ") + QChar(0x3000)), QStringLiteral("℃"));
-    EXPECT_EQ(cleanUnitString(QStringLiteral("m\x01" "A")), QStringLiteral("mA"));
+    EXPECT_EQ(cleanUnitString(QStringLiteral("m\x01"
+                                             "A")),
+        QStringLiteral("mA"));
     EXPECT_EQ(cleanUnitString(QStringLiteral("\n\r ")), QString());
     EXPECT_EQ(cleanUnitString(QStringLiteral("N m")), QStringLiteral("N m"));
 }

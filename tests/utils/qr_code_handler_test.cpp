@@ -7,24 +7,27 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Made with `openssl enc -aes-128-cbc` from key "D4A0000001-01-31" and the default IV.
 const QString kLabel123456 = "TARNADD:D4A0000001:2024-01-31:dSh2a5zIkx/v893qNjO5rQ==";
 const QString kLabelChinese = "TARNADD:D4A0000001:2024-01-31:ixWgU8v9ICJvRRSE/0Av/w==";
 
-QString token(int length, QChar fill = 'a') { return QString(length, fill); }
+QString token(int length, QChar fill = 'a')
+{
+    return QString(length, fill);
+}
 
 TEST(QRCodeHandler, AddDeviceCodeRecognition)
 {
     const std::pair<QString, bool> cases[] = {
-        {kLabel123456, true},
-        {"TARNADD:D4A0000001:2024-01-31", false},     // three parts
-        {"TARNADD:D4A0000001", false},                // two parts
-        {"TARNADD:a:b:c:d", false},                   // five parts
-        {"tarnadd:D4A0000001:2024-01-31:xx", false},  // prefix is case-sensitive
-        {"XTARNADD:D4A0000001:2024-01-31:xx", false},
-        {"TARNADD:::", true},                         // four (empty) parts: decided later
+        { kLabel123456, true }, { "TARNADD:D4A0000001:2024-01-31", false }, // three parts
+        { "TARNADD:D4A0000001", false }, // two parts
+        { "TARNADD:a:b:c:d", false }, // five parts
+        { "tarnadd:D4A0000001:2024-01-31:xx", false }, // prefix is case-sensitive
+        { "XTARNADD:D4A0000001:2024-01-31:xx", false },
+        { "TARNADD:::", true }, // four (empty) parts: decided later
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(QRCodeHandler::isAddDeviceQRCode(text), expected) << text.toStdString();
@@ -40,7 +43,8 @@ TEST(QRCodeHandler, DecryptsLabelsMadeByOpenSsl)
     ASSERT_TRUE(plain.ok()) << plain.error().toStdString();
     EXPECT_EQ(plain.value(), QString("123456"));
 
-    const auto chinese = QRCodeHandler::decryptVerificationCode(*QRCodeHandler::parseAddDeviceCode(kLabelChinese));
+    const auto chinese
+        = QRCodeHandler::decryptVerificationCode(*QRCodeHandler::parseAddDeviceCode(kLabelChinese));
     ASSERT_TRUE(chinese.ok());
     EXPECT_EQ(chinese.value(), QString::fromUtf8("验证码A9"));
 }
@@ -52,14 +56,15 @@ TEST(QRCodeHandler, RefusedAddDeviceCodesTellWhy)
         int error;
     };
     const Case cases[] = {
-        {"TARNADD:D4A0000001:2024-01:dSh2a5zIkx/v893qNjO5rQ==", QRCodeHandler::MalformedLabelDate},
-        {"TARNADD:D4A0000001::dSh2a5zIkx/v893qNjO5rQ==", QRCodeHandler::MalformedLabelDate},
-        {"TARNADD:D4A0000001:2024-01-31:not base64!", QRCodeHandler::Undecryptable},
-        {"TARNADD:D4A0000001:2024-01-31:", QRCodeHandler::Undecryptable},
-        {"TARNADD:D4A0000001:2024-01-31:dSh2a5zIkx/v893q", QRCodeHandler::Undecryptable},     // truncated
-        {"TARNADD:D4A00000012:2024-01-31:dSh2a5zIkx/v893qNjO5rQ==", QRCodeHandler::Undecryptable}, // 17-byte key
-        {"TARNADD:D4A0000001:2024-01-31:" + QString::fromLatin1(QByteArray(16, 'x').toBase64()),
-         QRCodeHandler::Undecryptable}, // not a cipher text of this key: bad padding
+        { "TARNADD:D4A0000001:2024-01:dSh2a5zIkx/v893qNjO5rQ==", QRCodeHandler::MalformedLabelDate },
+        { "TARNADD:D4A0000001::dSh2a5zIkx/v893qNjO5rQ==", QRCodeHandler::MalformedLabelDate },
+        { "TARNADD:D4A0000001:2024-01-31:not base64!", QRCodeHandler::Undecryptable },
+        { "TARNADD:D4A0000001:2024-01-31:", QRCodeHandler::Undecryptable },
+        { "TARNADD:D4A0000001:2024-01-31:dSh2a5zIkx/v893q", QRCodeHandler::Undecryptable }, // truncated
+        { "TARNADD:D4A00000012:2024-01-31:dSh2a5zIkx/v893qNjO5rQ==",
+            QRCodeHandler::Undecryptable }, // 17-byte key
+        { "TARNADD:D4A0000001:2024-01-31:" + QString::fromLatin1(QByteArray(16, 'x').toBase64()),
+            QRCodeHandler::Undecryptable }, // not a cipher text of this key: bad padding
     };
     for (const Case& c : cases) {
         const auto code = QRCodeHandler::parseAddDeviceCode(c.text);
@@ -85,26 +90,27 @@ TEST(QRCodeHandler, IvAndKeySliceAreSettings)
     QrCodeSettings slice;
     slice.labelDateKeyOffset = 0;
     slice.labelDateKeyLength = 6;
-    EXPECT_EQ(QRCodeHandler::labelKey("D4A0000001", "2024-01-31", slice).value(), QByteArray("D4A00000012024-0"));
+    EXPECT_EQ(
+        QRCodeHandler::labelKey("D4A0000001", "2024-01-31", slice).value(), QByteArray("D4A00000012024-0"));
 }
 
 TEST(QRCodeHandler, ShareTokenRules)
 {
     const std::pair<QString, bool> cases[] = {
-        {"D4A0000001," + token(80), true},
-        {"D4A0000001," + token(100, 'Z'), true},
-        {"D4A0000001," + token(40, '_') + token(40, '-'), true},
-        {"D4A0000001," + token(40, '7') + token(40, 'q'), true},
-        {"D4A0000001," + token(79), false},
-        {"D4A0000001," + token(101), false},
-        {"D4A0000001," + token(79) + "+", false},
-        {"D4A0000001," + token(40) + "," + token(40), false}, // second comma
-        {"D4A0000001" + token(80), false},                   // no comma
-        {"," + token(80), false},                             // empty device id
-        {token(20, 'D') + "," + token(80), true},
-        {token(21, 'D') + "," + token(80), false},
-        {"TARNADD:x," + token(80), false},
-        {"D4A0000001," + token(79) + QString::fromUtf8("é"), false},
+        { "D4A0000001," + token(80), true },
+        { "D4A0000001," + token(100, 'Z'), true },
+        { "D4A0000001," + token(40, '_') + token(40, '-'), true },
+        { "D4A0000001," + token(40, '7') + token(40, 'q'), true },
+        { "D4A0000001," + token(79), false },
+        { "D4A0000001," + token(101), false },
+        { "D4A0000001," + token(79) + "+", false },
+        { "D4A0000001," + token(40) + "," + token(40), false }, // second comma
+        { "D4A0000001" + token(80), false }, // no comma
+        { "," + token(80), false }, // empty device id
+        { token(20, 'D') + "," + token(80), true },
+        { token(21, 'D') + "," + token(80), false },
+        { "TARNADD:x," + token(80), false },
+        { "D4A0000001," + token(79) + QString::fromUtf8("é"), false },
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(QRCodeHandler::isShareToken(text), expected) << text.toStdString();
@@ -114,12 +120,14 @@ TEST(QRCodeHandler, ShareTokenRules)
 
 TEST(QRCodeHandler, ShareRefusalMessages)
 {
-    for (int code : {5000, 5009, 5020, 5021, 5022, 5023, 5024, 5025, 5026, 5027, 5028}) {
+    for (int code : { 5000, 5009, 5020, 5021, 5022, 5023, 5024, 5025, 5026, 5027, 5028 }) {
         const QString key = QString("share_accept_error_%1").arg(code);
-        EXPECT_EQ(QRCodeHandler::getShareAcceptErrorMessage(code, QString("service reason")), tr_(key)) << code;
+        EXPECT_EQ(QRCodeHandler::getShareAcceptErrorMessage(code, QString("service reason")), tr_(key))
+            << code;
     }
     const QString fallback = tr_("share_accept_error_default");
-    EXPECT_EQ(QRCodeHandler::getShareAcceptErrorMessage(5010, QString("设备不存在")), QString::fromUtf8("设备不存在"));
+    EXPECT_EQ(QRCodeHandler::getShareAcceptErrorMessage(5010, QString("设备不存在")),
+        QString::fromUtf8("设备不存在"));
     EXPECT_EQ(QRCodeHandler::getShareAcceptErrorMessage(5019, std::nullopt), fallback);
     EXPECT_EQ(QRCodeHandler::getShareAcceptErrorMessage(5029, QString()), fallback);
     EXPECT_EQ(QRCodeHandler::getShareAcceptErrorMessage(std::nullopt, QString("why")), QString("why"));
@@ -130,9 +138,9 @@ TEST(QRCodeHandler, EnglishShareRefusalTexts)
 {
     AppTranslations::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(QRCodeHandler::getShareAcceptErrorMessage(5025, std::nullopt),
-              QString("Share expired, ask sender to share again"));
+        QString("Share expired, ask sender to share again"));
     EXPECT_EQ(QRCodeHandler::getShareAcceptErrorMessage(1, std::nullopt),
-              QString("Failed to accept share, please retry later"));
+        QString("Failed to accept share, please retry later"));
     AppTranslations::setLocale(std::nullopt);
 }
 

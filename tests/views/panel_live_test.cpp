@@ -39,7 +39,8 @@ using namespace paneltest;
 using testsupport::runTask;
 using testsupport::waitUntil;
 
-namespace {
+namespace
+{
 
 const QString kPhone = QStringLiteral("13800000001");
 const QString kDevice = QStringLiteral("D4A1000001"); // the seed's D4 of that account
@@ -49,7 +50,8 @@ struct Command {
     QByteArray payload;
 };
 
-class PanelLive : public ::testing::Test {
+class PanelLive : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -62,10 +64,10 @@ protected:
         mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
         mqtt->setTestModeProvider([] { return false; });
         mqtt->setPortOverride(broker.port());
-        runTask(mqtt->init({kDevice}));
+        runTask(mqtt->init({ kDevice }));
         ASSERT_TRUE(waitUntil([&] { return mqtt->isConnected(); }));
-        device = std::make_unique<DeviceClient>(broker.host(), broker.port(), QStringLiteral("device"),
-                                                QStringLiteral("devpw"));
+        device = std::make_unique<DeviceClient>(
+            broker.host(), broker.port(), QStringLiteral("device"), QStringLiteral("devpw"));
         ASSERT_TRUE(device->connect());
         ASSERT_TRUE(device->subscribe(QStringLiteral("device_rxd/") + kDevice));
         // The service's own subscription is on its way: a reading must come through first.
@@ -80,12 +82,14 @@ protected:
     // Publishes one frame as the device.
     void reply(int command, const QByteArray& payload = {})
     {
-        ASSERT_TRUE(device->publish(QStringLiteral("device_txd/") + kDevice, DeviceFrame::build(kDevice, command, payload)));
+        ASSERT_TRUE(device->publish(
+            QStringLiteral("device_txd/") + kDevice, DeviceFrame::build(kDevice, command, payload)));
     }
     static QByteArray dcPayload(quint32 uv)
     {
         QByteArray p = QByteArray::fromHex("0000000003");
-        for (auto [type, value] : {std::pair{1, uv}, std::pair{3, 2000000u}, std::pair{4, 3000000u}}) {
+        for (auto [type, value] :
+            { std::pair { 1, uv }, std::pair { 3, 2000000u }, std::pair { 4, 3000000u } }) {
             p.append(char(type));
             p.append(char(0));
             DeviceFrame::put32(p, value);
@@ -99,7 +103,8 @@ protected:
         int seen = 0;
         Subscription s = stream->listen([&](const MeasurementPtr&) { ++seen; });
         for (int attempt = 0; attempt < 50 && seen == 0; ++attempt) {
-            device->publish(QStringLiteral("device_txd/") + kDevice, DeviceFrame::build(kDevice, 0x0A05, dcPayload(1000000)));
+            device->publish(QStringLiteral("device_txd/") + kDevice,
+                DeviceFrame::build(kDevice, 0x0A05, dcPayload(1000000)));
             waitUntil([&] { return seen > 0; }, std::chrono::milliseconds(200));
         }
         return seen > 0;
@@ -111,19 +116,22 @@ protected:
         for (const auto& [topic, bytes] : device->received()) {
             DeviceFrame::View v;
             if (DeviceFrame::parse(bytes, v) == DeviceFrame::Check::Ok)
-                out.append({v.command, QByteArray(reinterpret_cast<const char*>(v.payload), v.payloadLength)});
+                out.append(
+                    { v.command, QByteArray(reinterpret_cast<const char*>(v.payload), v.payloadLength) });
         }
         return out;
     }
     std::optional<Command> waitForCommand(int code, std::chrono::milliseconds bound = std::chrono::seconds(5))
     {
         std::optional<Command> found;
-        waitUntil([&] {
-            for (const Command& c : commands())
-                if (c.code == code)
-                    found = c;
-            return found.has_value();
-        }, bound);
+        waitUntil(
+            [&] {
+                for (const Command& c : commands())
+                    if (c.code == code)
+                        found = c;
+                return found.has_value();
+            },
+            bound);
         return found;
     }
     bool toastShown(const QString& text, std::chrono::milliseconds bound = std::chrono::seconds(8))
@@ -133,7 +141,8 @@ protected:
 
     testsupport::TempStorage storage;
     testsupport::ToastRecorder toasts;
-    testsupport::BrokerFixture broker{{{kPhone, kPhone}, {QStringLiteral("device"), QStringLiteral("devpw")}}};
+    testsupport::BrokerFixture broker { { { kPhone, kPhone },
+        { QStringLiteral("device"), QStringLiteral("devpw") } } };
     MqttMessageService* mqtt = nullptr;
     std::unique_ptr<DeviceClient> device;
 };
@@ -157,7 +166,7 @@ TEST_F(PanelLive, OpeningQueriesTheDeviceAndShowsLiveReadingsAndItsInterval)
     EXPECT_TRUE(sent[1].payload.isEmpty());
 
     reply(0x0A04, QByteArray::fromHex("0019"));
-    for (quint32 uv : {1500000u, 2500000u, 3500000u})
+    for (quint32 uv : { 1500000u, 2500000u, 3500000u })
         reply(0x0A05, dcPayload(uv));
     ASSERT_TRUE(waitUntil([&] { return view->core().measurements().size() >= 3; }));
     ASSERT_TRUE(waitUntil([&] { return view->listModel()->rowCount() >= 3; }, std::chrono::seconds(3)));
@@ -176,8 +185,8 @@ TEST_F(PanelLive, OpeningQueriesTheDeviceAndShowsLiveReadingsAndItsInterval)
 TEST_F(PanelLive, SamplingSheetSendsTheIntervalAndHandsBackWhatWasSent)
 {
     QList<double> handedBack;
-    auto* sheet = new SamplingIntervalSheet(DcCollect::family().sampling, 2.5, kDevice,
-                                            [&](double s) { handedBack << s; });
+    auto* sheet = new SamplingIntervalSheet(
+        DcCollect::family().sampling, 2.5, kDevice, [&](double s) { handedBack << s; });
     QPointer<SamplingIntervalSheet> guard(sheet);
     sheet->show();
     // Typed mode shows 3 for 2.5 s; confirming it unedited sends 30 tenths and reports 3 s.
@@ -191,7 +200,7 @@ TEST_F(PanelLive, SamplingSheetSendsTheIntervalAndHandsBackWhatWasSent)
     sheet->onConfirm(); // a second confirm while waiting sends nothing
     reply(0x0A02);
     ASSERT_TRUE(toastShown("Settings saved successfully"));
-    EXPECT_EQ(handedBack, QList<double>{3.0});
+    EXPECT_EQ(handedBack, QList<double> { 3.0 });
     EXPECT_FALSE(sheet->isVisible());
     int count = 0;
     for (const Command& c : commands())
@@ -203,7 +212,8 @@ TEST_F(PanelLive, SamplingSheetSendsTheIntervalAndHandsBackWhatWasSent)
 TEST_F(PanelLive, SamplingSheetTimesOutWithoutAConfirmation)
 {
     QList<double> handedBack;
-    SamplingIntervalSheet sheet(DcCollect::family().sampling, 1.0, kDevice, [&](double s) { handedBack << s; });
+    SamplingIntervalSheet sheet(
+        DcCollect::family().sampling, 1.0, kDevice, [&](double s) { handedBack << s; });
     sheet.show();
     sheet.onSliderChanged(2.5);
     sheet.onConfirm();
@@ -255,7 +265,8 @@ TEST_F(PanelLive, OffsetPageReadsTheDeviceAndSendsAllThreeOffsets)
     DcMeasureOffsetPage page(kDevice, DeviceSettings());
     ASSERT_TRUE(waitForCommand(0x0A11));
     QByteArray answer = QByteArray::fromHex("03");
-    for (auto [type, sign, raw] : {std::tuple{1, 1, 1500000u}, std::tuple{3, 0, 2500u}, std::tuple{3, 0, 1u}}) {
+    for (auto [type, sign, raw] :
+        { std::tuple { 1, 1, 1500000u }, std::tuple { 3, 0, 2500u }, std::tuple { 3, 0, 1u } }) {
         answer.append(char(type));
         answer.append(char(sign));
         DeviceFrame::put32(answer, raw);
@@ -271,7 +282,14 @@ TEST_F(PanelLive, OffsetPageReadsTheDeviceAndSendsAllThreeOffsets)
     page.onConfirm();
     const auto sent = waitForCommand(0x0A0F);
     ASSERT_TRUE(sent);
-    EXPECT_EQ(sent->payload, QByteArray::fromHex("03" "0101" "0016E360" "0300" "000009C4" "0300" "00000001"));
+    EXPECT_EQ(sent->payload,
+        QByteArray::fromHex("03"
+                            "0101"
+                            "0016E360"
+                            "0300"
+                            "000009C4"
+                            "0300"
+                            "00000001"));
     reply(0x0A10);
     ASSERT_TRUE(toastShown("Settings saved successfully"));
     EXPECT_FALSE(page.isSaving());
@@ -315,8 +333,9 @@ TEST_F(PanelLive, MarkPostsTheRawReadingToTheService)
     ASSERT_TRUE(waitUntil([&] { return !view.core().measurements().empty(); }));
 
     view.markMeasurement();
-    auto* dialog = QApplication::activeModalWidget() ? qobject_cast<MarkNoteDialog*>(QApplication::activeModalWidget())
-                                                     : nullptr;
+    auto* dialog = QApplication::activeModalWidget()
+        ? qobject_cast<MarkNoteDialog*>(QApplication::activeModalWidget())
+        : nullptr;
     if (!dialog)
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* d = qobject_cast<MarkNoteDialog*>(w); d && d->isVisible())
@@ -332,12 +351,12 @@ TEST_F(PanelLive, MarkPostsTheRawReadingToTheService)
     ASSERT_TRUE(waitUntil([&] { return fake.lastRequest("/v2/dccj/sign").has_value(); }));
     const auto sent = *fake.lastRequest("/v2/dccj/sign");
     EXPECT_EQ(sent.json.dump(),
-              R"({"device_id":"D4A1000001","dcv_value":12345678,"dcma_value":2000000000,"dca_value":3000000000,"sign":"  spaces kept  "})");
+        R"({"device_id":"D4A1000001","dcv_value":12345678,"dcma_value":2000000000,"dca_value":3000000000,"sign":"  spaces kept  "})");
     EXPECT_EQ(sent.status, 200);
 
     // A refusal keeps the mark and says why.
-    fake.service().addFault({.path = "/v2/dccj/sign", .code = 5001, .times = 1});
-    view.core().setSettings(view.core().settings().copyWith({.markWithoutNote = true}));
+    fake.service().addFault({ .path = "/v2/dccj/sign", .code = 5001, .times = 1 });
+    view.core().setSettings(view.core().settings().copyWith({ .markWithoutNote = true }));
     toasts.toasts.clear();
     view.markMeasurement();
     ASSERT_TRUE(waitUntil([&] {

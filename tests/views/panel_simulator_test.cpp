@@ -28,12 +28,14 @@ using namespace paneltest;
 using testsupport::runTask;
 using testsupport::waitUntil;
 
-namespace {
+namespace
+{
 
 const QString kPhone = QStringLiteral("13800000001");
 const QString kDevice = QStringLiteral("D4A1000001");
 
-class PanelSimulator : public ::testing::Test {
+class PanelSimulator : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -46,7 +48,7 @@ protected:
         mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
         mqtt->setTestModeProvider([] { return false; });
         mqtt->setPortOverride(broker.port());
-        runTask(mqtt->init({kDevice}));
+        runTask(mqtt->init({ kDevice }));
         ASSERT_TRUE(waitUntil([&] { return mqtt->isConnected(); }));
 
         testsupport::SimulatorProcess::Options devices;
@@ -54,8 +56,7 @@ protected:
         devices.user = "device";
         devices.password = "devpw";
         devices.rate = 20;
-        ASSERT_TRUE(simulator.start(devices))
-            << simulator.output().toStdString();
+        ASSERT_TRUE(simulator.start(devices)) << simulator.output().toStdString();
     }
     void TearDown() override
     {
@@ -69,7 +70,8 @@ protected:
 
     testsupport::TempStorage storage;
     testsupport::ToastRecorder toasts;
-    testsupport::BrokerFixture broker{{{kPhone, kPhone}, {QStringLiteral("device"), QStringLiteral("devpw")}}};
+    testsupport::BrokerFixture broker { { { kPhone, kPhone },
+        { QStringLiteral("device"), QStringLiteral("devpw") } } };
     MqttMessageService* mqtt = nullptr;
     testsupport::SimulatorProcess simulator;
 };
@@ -86,7 +88,7 @@ TEST_F(PanelSimulator, PanelShowsTheSimulatorsReadingsAndSettingsAreConfirmed)
     ASSERT_TRUE(waitUntil([&] { return view.listModel()->rowCount() >= 5; }, std::chrono::seconds(3)));
 
     SamplingIntervalSheet sheet(DcCollect::family().sampling, view.core().samplingInterval(), kDevice,
-                                [&](double s) { view.core().setSamplingInterval(s); });
+        [&](double s) { view.core().setSamplingInterval(s); });
     sheet.show();
     sheet.onSliderChanged(2.5);
     sheet.onConfirm();
@@ -114,7 +116,8 @@ TEST_F(PanelSimulator, PanelShowsTheSimulatorsReadingsAndSettingsAreConfirmed)
     offsets.onConfirm();
     ASSERT_TRUE(toastShown("Settings saved successfully"));
     DcMeasureOffsetPage reread(kDevice, DeviceSettings());
-    ASSERT_TRUE(waitUntil([&] { return reread.channels()[0].text == "0.25" && reread.channels()[0].negative; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return reread.channels()[0].text == "0.25" && reread.channels()[0].negative; }));
 }
 
 TEST_F(PanelSimulator, ASilentDeviceLetsTheSettingsTimeOut)

@@ -33,13 +33,18 @@
 
 using namespace paneltest;
 
-namespace {
+namespace
+{
 
 // Time and the trailing timer under the test's control: advanceTo() fires a
 // due timer before the time moves on.
-class ManualClock : public RedrawThrottle::Clock {
+class ManualClock : public RedrawThrottle::Clock
+{
 public:
-    explicit ManualClock(qint64* now) : m_now(now) {}
+    explicit ManualClock(qint64* now)
+        : m_now(now)
+    {
+    }
     qint64 nowMs() override { return *m_now; }
     void arm(int delayMs, std::function<void()> fire) override
     {
@@ -66,7 +71,8 @@ private:
     qint64 m_due = -1;
 };
 
-class PanelTemplate : public ::testing::Test {
+class PanelTemplate : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -83,17 +89,26 @@ protected:
 
 TEST_F(PanelTemplate, EveryModelCodeResolvesAndUnknownCodesFallBack)
 {
-    const QList<std::pair<QString, QString>> expected{
-        {"H4", "MultimeterNolcdPanelDesktopPage"},       {"H5", "MultimeterColorscreenPanelDesktopPage"},
-        {"D7", "MultiChannelDCCollectPanelDesktopPage"}, {"D3", "SingleVoltageCollectPanelDesktopPage"},
-        {"A3", "SingleVoltageCollectPanelDesktopPage"},  {"D4", "DCCollectPanelDesktopPage"},
-        {"D5", "DCCollectPanelDesktopPage"},             {"D6", "DCCollectPanelDesktopPage"},
-        {"D9", "D9TransmitterPanelDesktopPage"},         {"D8", "BattCollectPanelDesktopPage"},
-        {"A6", "SinglePhaseACCollectPanelDesktopPage"},  {"A7", "SinglePhaseACCollectPanelDesktopPage"},
-        {"A8", "ThreePhaseACCollectPanelDesktopPage"},   {"A9", "ThreePhaseACA9CollectPanelDesktopPage"},
-        {"E5", "TwoChannelTemperaturePanelDesktopPage"}, {"E6", "TempHumidityPanelDesktopPage"},
-        {"G4", "SignalSourcePanelDesktopPage"},          {"R5", "RelayPanelDesktopPage"},
-        {"U4", "UartRs485PanelDesktopPage"},
+    const QList<std::pair<QString, QString>> expected {
+        { "H4", "MultimeterNolcdPanelDesktopPage" },
+        { "H5", "MultimeterColorscreenPanelDesktopPage" },
+        { "D7", "MultiChannelDCCollectPanelDesktopPage" },
+        { "D3", "SingleVoltageCollectPanelDesktopPage" },
+        { "A3", "SingleVoltageCollectPanelDesktopPage" },
+        { "D4", "DCCollectPanelDesktopPage" },
+        { "D5", "DCCollectPanelDesktopPage" },
+        { "D6", "DCCollectPanelDesktopPage" },
+        { "D9", "D9TransmitterPanelDesktopPage" },
+        { "D8", "BattCollectPanelDesktopPage" },
+        { "A6", "SinglePhaseACCollectPanelDesktopPage" },
+        { "A7", "SinglePhaseACCollectPanelDesktopPage" },
+        { "A8", "ThreePhaseACCollectPanelDesktopPage" },
+        { "A9", "ThreePhaseACA9CollectPanelDesktopPage" },
+        { "E5", "TwoChannelTemperaturePanelDesktopPage" },
+        { "E6", "TempHumidityPanelDesktopPage" },
+        { "G4", "SignalSourcePanelDesktopPage" },
+        { "R5", "RelayPanelDesktopPage" },
+        { "U4", "UartRs485PanelDesktopPage" },
     };
     ASSERT_EQ(PanelDispatch::table().size(), expected.size());
     for (const auto& [code, page] : expected) {
@@ -105,12 +120,14 @@ TEST_F(PanelTemplate, EveryModelCodeResolvesAndUnknownCodesFallBack)
             EXPECT_TRUE(row.family->owns(code));
         }
     }
-    for (const QString& code : {QStringLiteral("UNKNOWN"), QStringLiteral("ZZ"), QStringLiteral("d4"), QString()})
+    for (const QString& code :
+        { QStringLiteral("UNKNOWN"), QStringLiteral("ZZ"), QStringLiteral("d4"), QString() })
         EXPECT_EQ(PanelDispatch::resolve(code).desktopPage, "OtherPanelDesktopPage") << code.toStdString();
     // The comparison runs on the upper-cased code of the id.
     EXPECT_EQ(PanelDispatch::resolve(DeviceModel::_extractDeviceTypeFromId("d4x0000001")).desktopPage,
-              "DCCollectPanelDesktopPage");
-    EXPECT_EQ(PanelDispatch::resolve(DeviceModel::_extractDeviceTypeFromId("D")).desktopPage, "OtherPanelDesktopPage");
+        "DCCollectPanelDesktopPage");
+    EXPECT_EQ(PanelDispatch::resolve(DeviceModel::_extractDeviceTypeFromId("D")).desktopPage,
+        "OtherPanelDesktopPage");
 }
 
 TEST_F(PanelTemplate, RouteShowsThePanelOfTheModelOrTheErrorPage)
@@ -152,12 +169,12 @@ TEST_F(PanelTemplate, ThrottleRedrawsAtOnceThenOncePerSecondWithATrailingRedraw)
         clock->advanceTo(100000 + t);
         throttle.request();
     }
-    EXPECT_EQ(redraws, (QList<qint64>{0, 1000, 2000}));
+    EXPECT_EQ(redraws, (QList<qint64> { 0, 1000, 2000 }));
     // After the burst the last reading is drawn one second after the previous redraw.
     ASSERT_TRUE(throttle.hasPending());
     EXPECT_EQ(clock->due() - 100000, 3000);
     clock->advanceTo(100000 + 5000);
-    EXPECT_EQ(redraws, (QList<qint64>{0, 1000, 2000, 3000}));
+    EXPECT_EQ(redraws, (QList<qint64> { 0, 1000, 2000, 3000 }));
     EXPECT_FALSE(throttle.hasPending());
     // A reading a second or more after the last redraw redraws at once.
     throttle.request();
@@ -173,8 +190,12 @@ TEST_F(PanelTemplate, BufferKeepsTheNewest1500AfterThe2001stReading)
     for (int i = 0; i < 2001; ++i)
         core.acceptReading(dcReading("D4A0000001", i, 0, 0));
     ASSERT_EQ(core.measurements().size(), 1500u);
-    EXPECT_EQ(static_cast<const DCVoltageCurrentMeasurement&>(*core.measurements().front().measurement).dcvValue, 501);
-    EXPECT_EQ(static_cast<const DCVoltageCurrentMeasurement&>(*core.measurements().back().measurement).dcvValue, 2000);
+    EXPECT_EQ(
+        static_cast<const DCVoltageCurrentMeasurement&>(*core.measurements().front().measurement).dcvValue,
+        501);
+    EXPECT_EQ(
+        static_cast<const DCVoltageCurrentMeasurement&>(*core.measurements().back().measurement).dcvValue,
+        2000);
     EXPECT_TRUE(core.trimmedSinceLastRedraw());
     EXPECT_EQ(core.receivedCount(), 2001);
     core.clearLocalData();
@@ -206,8 +227,8 @@ TEST_F(PanelTemplate, ReadingsAreDroppedWhilePausedOrMarkingOrOfAnotherFamily)
     core.acceptReading(dcReading("D4A0000001", 5, 0, 0));
     EXPECT_EQ(core.measurements().size(), 3u);
 
-    core.acceptReading(std::make_shared<SingleVoltageMeasurement>("D4A0000001", QDateTime::currentDateTime(),
-                                                                  SingleVoltageFields{5}));
+    core.acceptReading(std::make_shared<SingleVoltageMeasurement>(
+        "D4A0000001", QDateTime::currentDateTime(), SingleVoltageFields { 5 }));
     EXPECT_EQ(core.measurements().size(), 3u);
     EXPECT_EQ(core.receivedCount(), 3);
 
@@ -222,14 +243,14 @@ TEST_F(PanelTemplate, IntervalReportsInTenthsAndOnlyWholeNumbers)
     MeasuringPanelBase core(DcCollect::family(), dcDevice());
     core.start();
     EXPECT_FALSE(core.samplingIntervalReceived());
-    core.acceptParameter({{"type", "acquisitionFrequency"}, {"frequency", 10}});
+    core.acceptParameter({ { "type", "acquisitionFrequency" }, { "frequency", 10 } });
     EXPECT_DOUBLE_EQ(core.samplingInterval(), 1.0);
     EXPECT_TRUE(core.samplingIntervalReceived());
-    core.acceptParameter({{"type", "acquisitionFrequency"}, {"frequency", 5}});
+    core.acceptParameter({ { "type", "acquisitionFrequency" }, { "frequency", 5 } });
     EXPECT_DOUBLE_EQ(core.samplingInterval(), 0.5);
-    core.acceptParameter({{"type", "acquisitionFrequency"}, {"frequency", 2.5}});
-    core.acceptParameter({{"type", "acquisitionFrequency"}, {"frequency", "30"}});
-    core.acceptParameter({{"type", "setAcquisitionFrequencyResult"}, {"frequency", 30}});
+    core.acceptParameter({ { "type", "acquisitionFrequency" }, { "frequency", 2.5 } });
+    core.acceptParameter({ { "type", "acquisitionFrequency" }, { "frequency", "30" } });
+    core.acceptParameter({ { "type", "setAcquisitionFrequencyResult" }, { "frequency", 30 } });
     EXPECT_DOUBLE_EQ(core.samplingInterval(), 0.5);
     // The sheet's confirmed value leaves the "received" flag as it is.
     MeasuringPanelBase fresh(DcCollect::family(), dcDevice());
@@ -244,7 +265,7 @@ TEST_F(PanelTemplate, ChartThinningTakesExactly500SamplesPaddedWithTheNewest)
     struct Case {
         int n, step, distinct;
     };
-    for (const Case c : {Case{501, 2, 251}, Case{1001, 3, 334}, Case{2000, 4, 500}}) {
+    for (const Case c : { Case { 501, 2, 251 }, Case { 1001, 3, 334 }, Case { 2000, 4, 500 } }) {
         const QList<int> idx = TimeSeriesChart::thinIndices(c.n, 500, true);
         ASSERT_EQ(idx.size(), 500) << c.n;
         for (int i = 0; i < c.distinct; ++i)
@@ -253,7 +274,7 @@ TEST_F(PanelTemplate, ChartThinningTakesExactly500SamplesPaddedWithTheNewest)
             ASSERT_EQ(idx[i], c.n - 1) << c.n;
     }
     EXPECT_EQ(TimeSeriesChart::thinIndices(2000, 500, true).last(), 1996); // the three newest stay undrawn
-    EXPECT_EQ(TimeSeriesChart::thinIndices(3, 500, true), (QList<int>{0, 1, 2}));
+    EXPECT_EQ(TimeSeriesChart::thinIndices(3, 500, true), (QList<int> { 0, 1, 2 }));
     EXPECT_EQ(TimeSeriesChart::thinIndices(501, 500, false).size(), 251);
 
     // One reading: the axis runs from a minute before now to the reading.
@@ -263,7 +284,8 @@ TEST_F(PanelTemplate, ChartThinningTakesExactly500SamplesPaddedWithTheNewest)
     EXPECT_EQ(r.min, now.addSecs(-60));
     EXPECT_EQ(r.max, t);
     // A start two days ahead is not believed.
-    const auto future = TimeSeriesChart::computeXRange(now.addDays(2), now.addDays(3), std::nullopt, std::nullopt, now);
+    const auto future
+        = TimeSeriesChart::computeXRange(now.addDays(2), now.addDays(3), std::nullopt, std::nullopt, now);
     EXPECT_EQ(future.min, now.addSecs(-60));
     EXPECT_EQ(future.max, now);
 }
@@ -275,16 +297,17 @@ TEST_F(PanelTemplate, PanelChartFollowsShownQuantitiesAndMarks)
     EXPECT_TRUE(view.chart()->isEmpty());
     const QDateTime t0 = QDateTime::currentDateTime().addSecs(-30);
     for (int i = 0; i < 10; ++i)
-        view.core().acceptReading(dcReading("D4A0000001", 1000000 * (i + 1), 2000000, 3000000000LL, t0.addSecs(i)));
+        view.core().acceptReading(
+            dcReading("D4A0000001", 1000000 * (i + 1), 2000000, 3000000000LL, t0.addSecs(i)));
     view.core().beginMark();
     view.core().completeMark(std::nullopt);
-    view.core().setSettings(view.core().settings().copyWith({.showVoltage = false}));
+    view.core().setSettings(view.core().settings().copyWith({ .showVoltage = false }));
     EXPECT_EQ(view.selectedChannel(), 0);
     EXPECT_EQ(view.effectiveChannel(), 1);
-    EXPECT_EQ(view.toggleKeys(), (QStringList{"current_ma", "current_a"}));
+    EXPECT_EQ(view.toggleKeys(), (QStringList { "current_ma", "current_a" }));
     EXPECT_EQ(view.chart()->primaryName(), "mA");
     EXPECT_EQ(view.chart()->primaryPointCount(), 10);
-    view.core().setSettings(view.core().settings().copyWith({.showVoltage = true}));
+    view.core().setSettings(view.core().settings().copyWith({ .showVoltage = true }));
     EXPECT_EQ(view.effectiveChannel(), 0);
     EXPECT_EQ(view.chart()->primaryName(), "Voltage");
     EXPECT_EQ(view.chart()->markedPointCount(), 0);
@@ -296,18 +319,19 @@ TEST_F(PanelTemplate, ListShowsTheNewest100InOneNoticePerBatch)
     ReadingTableModel model(family);
     std::vector<MarkedMeasurement> buffer;
     for (int i = 0; i < 10; ++i)
-        buffer.push_back({dcReading("D4A0000001", i * 1000000, 0, 0), false, std::nullopt});
+        buffer.push_back({ dcReading("D4A0000001", i * 1000000, 0, 0), false, std::nullopt });
     const DeviceSettings all;
     model.refresh(buffer, all, dcDevice());
     EXPECT_EQ(model.rowCount(), 10);
-    EXPECT_EQ(model.columnKeys(), (QStringList{"time", "voltage", "current_ma", "current_a", "power_ma_mw", "power_a_w",
-                                               "device_id", "device_name", "remarks"}));
+    EXPECT_EQ(model.columnKeys(),
+        (QStringList { "time", "voltage", "current_ma", "current_a", "power_ma_mw", "power_a_w", "device_id",
+            "device_name", "remarks" }));
 
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
     for (int i = 10; i < 150; ++i)
-        buffer.push_back({dcReading("D4A0000001", i * 1000000, 0, 0), false, std::nullopt});
+        buffer.push_back({ dcReading("D4A0000001", i * 1000000, 0, 0), false, std::nullopt });
     model.refresh(buffer, all, dcDevice());
     EXPECT_EQ(model.rowCount(), 100);
     EXPECT_EQ(changed.size(), 1);
@@ -316,7 +340,7 @@ TEST_F(PanelTemplate, ListShowsTheNewest100InOneNoticePerBatch)
     EXPECT_EQ(model.data(model.index(0, 1), Qt::DisplayRole).toString(), "149.0"); // newest first
     EXPECT_EQ(model.data(model.index(99, 1), Qt::DisplayRole).toString(), "50.00");
 
-    buffer.push_back({dcReading("D4A0000001", 150000000, 0, 0), false, std::nullopt});
+    buffer.push_back({ dcReading("D4A0000001", 150000000, 0, 0), false, std::nullopt });
     changed.clear();
     inserted.clear();
     model.refresh(buffer, all, dcDevice());
@@ -324,10 +348,11 @@ TEST_F(PanelTemplate, ListShowsTheNewest100InOneNoticePerBatch)
     EXPECT_EQ(inserted.size(), 0);
 
     // Hiding the voltage drops its column and both powers; marked-only filters.
-    buffer[140] = {buffer[140].measurement, true, QStringLiteral("peak")};
-    model.refresh(buffer, all.copyWith({.showVoltage = false, .listOnlyMarked = true}), dcDevice());
+    buffer[140] = { buffer[140].measurement, true, QStringLiteral("peak") };
+    model.refresh(buffer, all.copyWith({ .showVoltage = false, .listOnlyMarked = true }), dcDevice());
     EXPECT_EQ(reset.size(), 1);
-    EXPECT_EQ(model.columnKeys(), (QStringList{"time", "current_ma", "current_a", "device_id", "device_name", "remarks"}));
+    EXPECT_EQ(model.columnKeys(),
+        (QStringList { "time", "current_ma", "current_a", "device_id", "device_name", "remarks" }));
     ASSERT_EQ(model.rowCount(), 1);
     EXPECT_EQ(model.data(model.index(0, 5), Qt::DisplayRole).toString(), "peak");
     EXPECT_TRUE(model.data(model.index(0, 0), ReadingTableModel::MarkedRole).toBool());
@@ -340,11 +365,11 @@ TEST_F(PanelTemplate, CsvTextMatchesTheGoldenFile)
 {
     DeviceModel device = dcDevice(QStringLiteral("D5A0000009"), QStringLiteral("Line 3, \"south\""));
     const QDateTime t(QDate(2026, 3, 14), QTime(9, 26, 53));
-    std::vector<MarkedMeasurement> entries{
-        {dcReading("D5A0000009", 12345600, 50000000, 1500000000, t), false, std::nullopt},
-        {dcReading("D5A0000009", -1000, 1, 999999999, t.addSecs(1)), true, QStringLiteral("a,b")},
-        {dcReading("D5A0000009", 0, 0, 0, t.addSecs(2)), true, QStringLiteral("say \"hi\"\nthen go")},
-        {dcReading("D5A0000009", 5000000, 2000000, 0, t.addSecs(3)), true, QStringLiteral("plain")},
+    std::vector<MarkedMeasurement> entries {
+        { dcReading("D5A0000009", 12345600, 50000000, 1500000000, t), false, std::nullopt },
+        { dcReading("D5A0000009", -1000, 1, 999999999, t.addSecs(1)), true, QStringLiteral("a,b") },
+        { dcReading("D5A0000009", 0, 0, 0, t.addSecs(2)), true, QStringLiteral("say \"hi\"\nthen go") },
+        { dcReading("D5A0000009", 5000000, 2000000, 0, t.addSecs(3)), true, QStringLiteral("plain") },
     };
     const QString text = PanelExport::buildCsv(DcCollect::family(), entries, device);
     QFile golden(QStringLiteral(CORVANE_TEST_SOURCE_DIR "/tests/views/data/dc_panel_export.csv"));
@@ -357,9 +382,9 @@ TEST_F(PanelTemplate, CardsShowLimitsBadgesPowerAndTheExceededState)
     DeviceModel device = dcDevice();
     ExceedLimitV2 limits;
     limits.channels = {
-        ExceedLimitChannel{"电流mA", 4, true, 1000000, false, 0},
-        ExceedLimitChannel{"voltage", 1, true, 12000000, true, 1000000},
-        ExceedLimitChannel{"current_ma", 4, true, 60000000, true, 10000000}, // the later mA channel wins
+        ExceedLimitChannel { "电流mA", 4, true, 1000000, false, 0 },
+        ExceedLimitChannel { "voltage", 1, true, 12000000, true, 1000000 },
+        ExceedLimitChannel { "current_ma", 4, true, 60000000, true, 10000000 }, // the later mA channel wins
     };
     device.exceedLimitV2 = limits;
     MeasuringPanelBase core(DcCollect::family(), device);
@@ -367,7 +392,7 @@ TEST_F(PanelTemplate, CardsShowLimitsBadgesPowerAndTheExceededState)
     DcMeasurementCards cards;
     cards.refresh(core);
     EXPECT_EQ(cards.valueText(DcMeasurementCards::Voltage), "--");
-    EXPECT_EQ(cards.powerLines(), QStringList{"-- W"});
+    EXPECT_EQ(cards.powerLines(), QStringList { "-- W" });
     EXPECT_EQ(cards.upperText(DcMeasurementCards::CurrentA), "↑ 关闭");
 
     core.acceptReading(dcReading("D4A0000001", 12000000, 50000000, 0));
@@ -378,10 +403,10 @@ TEST_F(PanelTemplate, CardsShowLimitsBadgesPowerAndTheExceededState)
     EXPECT_EQ(cards.lowerText(DcMeasurementCards::CurrentMa), "↓ 10.00");
     EXPECT_EQ(cards.badgeText(DcMeasurementCards::CurrentMa), "1");
     EXPECT_EQ(cards.badgeText(DcMeasurementCards::CurrentA), "2");
-    EXPECT_EQ(cards.powerLines(), (QStringList{"1 600.0 mW", "2 0.000 W"}));
+    EXPECT_EQ(cards.powerLines(), (QStringList { "1 600.0 mW", "2 0.000 W" }));
 
     core.acceptReading(dcReading("D4A0000001", 12000001, 5000000, 0));
-    core.setSettings(core.settings().copyWith({.showCurrentA = false}));
+    core.setSettings(core.settings().copyWith({ .showCurrentA = false }));
     cards.refresh(core);
     EXPECT_TRUE(cards.isExceeded(DcMeasurementCards::Voltage));
     EXPECT_TRUE(cards.isExceeded(DcMeasurementCards::CurrentMa)); // 5 mA under 10 mA
@@ -390,7 +415,8 @@ TEST_F(PanelTemplate, CardsShowLimitsBadgesPowerAndTheExceededState)
     EXPECT_EQ(cards.powerLines().size(), 1);
 
     // All three flags off: the voltage card alone.
-    core.setSettings(core.settings().copyWith({.showVoltage = false, .showCurrentMa = false, .showCurrentA = false}));
+    core.setSettings(
+        core.settings().copyWith({ .showVoltage = false, .showCurrentMa = false, .showCurrentA = false }));
     cards.refresh(core);
     EXPECT_TRUE(cards.isShown(DcMeasurementCards::Voltage));
     EXPECT_FALSE(cards.isShown(DcMeasurementCards::CurrentMa));
@@ -402,20 +428,23 @@ TEST_F(PanelTemplate, OffsetPayloadScalesRoundsAndRefusesWhatDoesNotFit)
     using Ch = DcMeasureOffsetPage::Channel;
     auto bytes = [](const QList<Ch>& c) { return DcMeasureOffsetPage::buildOffsetData(c); };
     {
-        const auto p = bytes({Ch{true, false, "-0.5"}, Ch{true, true, "0.0025"}, Ch{false, true, "9"}});
+        const auto p
+            = bytes({ Ch { true, false, "-0.5" }, Ch { true, true, "0.0025" }, Ch { false, true, "9" } });
         ASSERT_TRUE(p.ok());
-        EXPECT_EQ(p.value(), (QList<int>{3, 1, 0, 0x00, 0x07, 0xA1, 0x20, 3, 1, 0, 0, 0, 3, 3, 0, 0, 0, 0, 0}));
+        EXPECT_EQ(
+            p.value(), (QList<int> { 3, 1, 0, 0x00, 0x07, 0xA1, 0x20, 3, 1, 0, 0, 0, 3, 3, 0, 0, 0, 0, 0 }));
     }
     {
-        const auto p = bytes({Ch{true, true, " 1.5 "}, Ch{true, false, "abc"}, Ch{true, false, ""}});
+        const auto p
+            = bytes({ Ch { true, true, " 1.5 " }, Ch { true, false, "abc" }, Ch { true, false, "" } });
         ASSERT_TRUE(p.ok());
-        EXPECT_EQ(p.value().mid(0, 7), (QList<int>{3, 1, 1, 0x00, 0x16, 0xE3, 0x60}));
-        EXPECT_EQ(p.value().mid(7, 6), (QList<int>{3, 0, 0, 0, 0, 0}));
+        EXPECT_EQ(p.value().mid(0, 7), (QList<int> { 3, 1, 1, 0x00, 0x16, 0xE3, 0x60 }));
+        EXPECT_EQ(p.value().mid(7, 6), (QList<int> { 3, 0, 0, 0, 0, 0 }));
         EXPECT_EQ(p.value().size(), 19);
     }
-    for (const QString& bad : {QStringLiteral("4295"), QStringLiteral("inf"), QStringLiteral("1e300")})
-        EXPECT_FALSE(bytes({Ch{true, false, bad}, Ch{}, Ch{}}).ok()) << bad.toStdString();
-    EXPECT_TRUE(bytes({Ch{true, false, "4294.967295"}, Ch{}, Ch{}}).ok());
+    for (const QString& bad : { QStringLiteral("4295"), QStringLiteral("inf"), QStringLiteral("1e300") })
+        EXPECT_FALSE(bytes({ Ch { true, false, bad }, Ch {}, Ch {} }).ok()) << bad.toStdString();
+    EXPECT_TRUE(bytes({ Ch { true, false, "4294.967295" }, Ch {}, Ch {} }).ok());
 
     EXPECT_EQ(DcMeasureOffsetPage::formatValue(6, 1.5), "1.5");
     EXPECT_EQ(DcMeasureOffsetPage::formatValue(6, 0.000001), "0.000001");
@@ -450,7 +479,7 @@ TEST_F(PanelTemplate, OtherSettingsKeepsOneQuantityAndGuardsSharedDevices)
     EXPECT_EQ(make("D4A0000001", false, {})->entryKeys().first(), "measurement_zero");
     EXPECT_EQ(make("D4A0000001", false, {})->entryKeys().last(), "firmware_update");
 
-    auto onlyVoltage = DeviceSettings().copyWith({.showCurrentMa = false, .showCurrentA = false});
+    auto onlyVoltage = DeviceSettings().copyWith({ .showCurrentMa = false, .showCurrentA = false });
     auto page = make("D4A0000001", false, onlyVoltage);
     page->toggle("hide_voltage", true);
     EXPECT_EQ(toasts.texts().last(), "Voltage, Current mA, Current A must display at least one");
@@ -467,8 +496,8 @@ TEST_F(PanelTemplate, OtherSettingsKeepsOneQuantityAndGuardsSharedDevices)
     auto shared = make("D4A0000001", true, {});
     shared->toggle("mark_no_remark", true);
     EXPECT_TRUE(shared->settings().markWithoutNote);
-    for (const QString& key : {QStringLiteral("hide_current_a"), QStringLiteral("measurement_zero"),
-                               QStringLiteral("firmware_update")}) {
+    for (const QString& key : { QStringLiteral("hide_current_a"), QStringLiteral("measurement_zero"),
+             QStringLiteral("firmware_update") }) {
         toasts.toasts.clear();
         shared->activate(key);
         ASSERT_EQ(toasts.toasts.size(), 1) << key.toStdString();
@@ -483,13 +512,13 @@ TEST_F(PanelTemplate, SamplingSheetChecksTheRangeBeforeSending)
     EXPECT_EQ(sheet.titleText(), "Set Acquisition Rate: 30.0 seconds");
     EXPECT_EQ(sheet.typedText(), "30");
     sheet.setManualInput(true);
-    for (const QString& typed : {QStringLiteral("0"), QString(), QStringLiteral("6001"),
-                                 QStringLiteral("99999999999999999999")}) {
+    for (const QString& typed :
+        { QStringLiteral("0"), QString(), QStringLiteral("6001"), QStringLiteral("99999999999999999999") }) {
         sheet.onTextChanged(typed);
         toasts.toasts.clear();
         sheet.onConfirm();
         EXPECT_FALSE(sheet.isWaiting()) << typed.toStdString();
-        ASSERT_EQ(toasts.texts(), QStringList{"Out of range: 1-6000 seconds"}) << typed.toStdString();
+        ASSERT_EQ(toasts.texts(), QStringList { "Out of range: 1-6000 seconds" }) << typed.toStdString();
     }
     EXPECT_DOUBLE_EQ(sheet.frequency(), 30.0); // out-of-range text keeps the last accepted value
     sheet.setManualInput(false);

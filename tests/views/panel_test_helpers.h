@@ -9,21 +9,24 @@
 
 #include <memory>
 
-namespace paneltest {
-
-inline MeasurementPtr dcReading(const QString& id, qint64 uv, qint64 maNa, qint64 aNa,
-                                QDateTime at = QDateTime::currentDateTime())
+namespace paneltest
 {
-    return std::make_shared<DCVoltageCurrentMeasurement>(id, at, DCVoltageCurrentFields{uv, maNa, aNa});
+
+inline MeasurementPtr dcReading(
+    const QString& id, qint64 uv, qint64 maNa, qint64 aNa, QDateTime at = QDateTime::currentDateTime())
+{
+    return std::make_shared<DCVoltageCurrentMeasurement>(id, at, DCVoltageCurrentFields { uv, maNa, aNa });
 }
 
-inline DeviceModel dcDevice(const QString& id = QStringLiteral("D4A0000001"), const QString& name = QStringLiteral("Bench DC"))
+inline DeviceModel dcDevice(
+    const QString& id = QStringLiteral("D4A0000001"), const QString& name = QStringLiteral("Bench DC"))
 {
     return DeviceModel(id, name, DeviceModel::_extractDeviceTypeFromId(id));
 }
 
 // A Router backend that records navigation and answers the route argument.
-class RecordingRouter : public Router::Backend {
+class RecordingRouter : public Router::Backend
+{
 public:
     RecordingRouter() { Router::setBackend(this); }
     ~RecordingRouter() override { Router::setBackend(nullptr); }

@@ -21,13 +21,18 @@ using namespace hometest;
 using testsupport::runTask;
 using testsupport::waitUntil;
 
-namespace {
+namespace
+{
 
 using Side = DeviceActions::Side;
 
-class HomeActions : public HomeEnv {
+class HomeActions : public HomeEnv
+{
 protected:
-    void clickConfirm(QDialog* d) { QTest::mouseClick(d->findChild<QPushButton*>("confirm"), Qt::LeftButton); }
+    void clickConfirm(QDialog* d)
+    {
+        QTest::mouseClick(d->findChild<QPushButton*>("confirm"), Qt::LeftButton);
+    }
     std::optional<std::string> lastField(const std::string& path, const std::string& field)
     {
         auto r = fake.lastRequest(path);
@@ -48,7 +53,8 @@ TEST(HomeTextWeight, CardCountsCodeUnitsRowCountsCodePoints)
     EXPECT_EQ(DeviceActions::_calcCharLen(QString(QChar(0x9FFF)) + QChar(0xA000)), 3);
     EXPECT_EQ(DeviceActions::_removeBase64Prefix("data:image/png;base64,QUJD"), "QUJD");
     EXPECT_EQ(DeviceActions::_removeBase64Prefix("QUJD"), "QUJD");
-    EXPECT_EQ(DeviceActions::validUntilText(QDateTime(QDate(2026, 12, 31), QTime(23, 55, 0))), "2027-01-01 00:05:00");
+    EXPECT_EQ(DeviceActions::validUntilText(QDateTime(QDate(2026, 12, 31), QTime(23, 55, 0))),
+        "2027-01-01 00:05:00");
     EXPECT_EQ(DeviceActions::formatDate(QDateTime(QDate(2027, 1, 5), QTime(8, 0))), "2027-01-05");
 }
 
@@ -64,7 +70,7 @@ TEST_F(HomeActions, CardRenameChecksWeightThenUpdatesAndReloads)
     EXPECT_EQ(field->text(), record("D3A1000001").deviceName);
     field->setText(QString(21, 'x'));
     clickConfirm(d);
-    EXPECT_EQ(toasts.texts().last(), trParams("device_name_too_long", {{"count", "20"}}));
+    EXPECT_EQ(toasts.texts().last(), trParams("device_name_too_long", { { "count", "20" } }));
     EXPECT_TRUE(d->isVisible());
     field->setText("   ");
     clickConfirm(d);
@@ -72,7 +78,8 @@ TEST_F(HomeActions, CardRenameChecksWeightThenUpdatesAndReloads)
     field->setText(QString::fromUtf8("  😀") + QString(18, 'y') + " ");
     clickConfirm(d); // 2 + 18 = 20 on the card
     ASSERT_TRUE(toastShown(tr_("update_success")));
-    EXPECT_EQ(lastField("/device/name", "DeviceName"), (QString::fromUtf8("😀") + QString(18, 'y')).toStdString());
+    EXPECT_EQ(
+        lastField("/device/name", "DeviceName"), (QString::fromUtf8("😀") + QString(18, 'y')).toStdString());
     ASSERT_TRUE(waitUntil([&] { return record("D3A1000001").deviceName.endsWith("yyyy"); }));
 }
 
@@ -113,7 +120,8 @@ TEST_F(HomeActions, RefusalsAndServiceErrors)
     down.times = 1;
     fake.service().addFault(down);
     runTask(DeviceActions::submitAddress("D3A1000001", "x", Side::Card));
-    EXPECT_TRUE(toasts.texts().last().startsWith(trParams("update_failed_with_reason", {{"reason", ""}})));
+    EXPECT_TRUE(
+        toasts.texts().last().startsWith(trParams("update_failed_with_reason", { { "reason", "" } })));
 }
 
 TEST_F(HomeActions, RowAddressSendsTrimmedTextEvenWhenEmpty)
@@ -208,14 +216,14 @@ TEST(ShareText, AcceptanceTable)
         const char* id;
     };
     const Case cases[] = {
-        {"  D4A1000001,TARN-abc," + phrase + "\n", true, "D4A1000001"},
-        {"D4A1000001 TARN-abc " + phrase, false, ""},
-        {",TARN-abc," + phrase, false, ""},
-        {"TARN-abc,D4A1000001," + phrase, false, ""},
-        {"D4A1000001,x,TARN-abc," + phrase, false, ""},
-        {"D4A1000001,TARN-abc" + phrase, true, "D4A1000001"},
-        {" D4A1000001 ,  TARN-abc ," + phrase, true, "D4A1000001"},
-        {"D4A1000001,TARN-abc,no phrase", false, ""},
+        { "  D4A1000001,TARN-abc," + phrase + "\n", true, "D4A1000001" },
+        { "D4A1000001 TARN-abc " + phrase, false, "" },
+        { ",TARN-abc," + phrase, false, "" },
+        { "TARN-abc,D4A1000001," + phrase, false, "" },
+        { "D4A1000001,x,TARN-abc," + phrase, false, "" },
+        { "D4A1000001,TARN-abc" + phrase, true, "D4A1000001" },
+        { " D4A1000001 ,  TARN-abc ," + phrase, true, "D4A1000001" },
+        { "D4A1000001,TARN-abc,no phrase", false, "" },
     };
     for (const auto& c : cases) {
         const ShareTextCheck r = DeviceListDesktopDrawer::checkShareText(c.text);
@@ -253,7 +261,7 @@ TEST_F(HomeActions, ShareCodeEntryAcceptsAndReportsRefusals)
 
     fake::Fault ok;
     ok.path = "/v2/bind/share/accept";
-    ok.replyBody = nlohmann::ordered_json{{"code", 0}, {"message", "ok"}};
+    ok.replyBody = nlohmann::ordered_json { { "code", 0 }, { "message", "ok" } };
     ok.times = 1;
     fake.service().addFault(ok);
     pending = list._validateAndHandleShareCode(text);
@@ -279,7 +287,8 @@ TEST_F(HomeActions, ShareCodeEntryAcceptsAndReportsRefusals)
     down.times = 1;
     fake.service().addFault(down);
     runTask(list._handleShareCode(text));
-    EXPECT_TRUE(toasts.texts().last().startsWith(trParams("accept_share_failed_with_reason", {{"reason", ""}})));
+    EXPECT_TRUE(
+        toasts.texts().last().startsWith(trParams("accept_share_failed_with_reason", { { "reason", "" } })));
     EXPECT_FALSE(dialog("shareProgress"));
 }
 

@@ -26,11 +26,13 @@
 
 #include <gtest/gtest.h>
 
-namespace hometest {
+namespace hometest
+{
 
 inline const QString kPhone = QStringLiteral("13800000001");
 
-class HomeEnv : public ::testing::Test {
+class HomeEnv : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

@@ -27,9 +27,11 @@ using namespace hometest;
 using testsupport::runTask;
 using testsupport::waitUntil;
 
-namespace {
+namespace
+{
 
-class HomePage : public HomeEnv {
+class HomePage : public HomeEnv
+{
 protected:
     void SetUp() override
     {
@@ -59,10 +61,11 @@ protected:
 
 TEST(HomeGridRule, ColumnsAndIdentity)
 {
-    const std::pair<int, int> widths[] = {{1200, 2}, {650, 1}, {427, 1}, {100, 1}, {3991, 9}, {3992, 10}, {9000, 10}};
+    const std::pair<int, int> widths[]
+        = { { 1200, 2 }, { 650, 1 }, { 427, 1 }, { 100, 1 }, { 3991, 9 }, { 3992, 10 }, { 9000, 10 } };
     for (auto [w, cols] : widths)
         EXPECT_EQ(HomeDesktopPage::columnCountForWidth(w), cols) << w;
-    EXPECT_EQ(HomeDesktopPage::gridIdentityFor({"a", "b", "a"}), "desktop_cards_3_2");
+    EXPECT_EQ(HomeDesktopPage::gridIdentityFor({ "a", "b", "a" }), "desktop_cards_3_2");
 }
 
 TEST_F(HomePage, StatisticsSearchAndClear)
@@ -72,7 +75,7 @@ TEST_F(HomePage, StatisticsSearchAndClear)
     QTest::keyClicks(page->searchField(), "D4");
     EXPECT_EQ(devices->searchKeyword(), "D4");
     ASSERT_TRUE(waitUntil([&] { return page->cards().size() == 1; }));
-    EXPECT_EQ(shownIds(), QStringList{"D4A1000001"});
+    EXPECT_EQ(shownIds(), QStringList { "D4A1000001" });
     EXPECT_EQ(page->statisticText(), "19 18 1"); // counts ignore the search
     EXPECT_TRUE(page->searchClearButton()->isVisible());
     QTest::mouseClick(page->searchClearButton(), Qt::LeftButton);
@@ -100,7 +103,8 @@ TEST_F(HomePage, EmptyGridStillPullsToRefresh)
 
 TEST_F(HomePage, ColumnsFollowTheWidthLeft)
 {
-    EXPECT_EQ(page->grid()->columnCount(), HomeDesktopPage::columnCountForWidth(page->refreshArea()->viewport()->width()));
+    EXPECT_EQ(page->grid()->columnCount(),
+        HomeDesktopPage::columnCountForWidth(page->refreshArea()->viewport()->width()));
     page->resize(500, 800);
     ASSERT_TRUE(waitUntil([&] { return page->grid()->columnCount() == 1; }));
     page->resize(2000, 800);
@@ -115,16 +119,18 @@ TEST_F(HomePage, FirstCardRowStartsAtTheTopOfTheArea)
 {
     // The grid keeps its 16 px margin at the top whatever the width was when
     // the cards were first laid out, and the scrollable height ends with them.
-    for (int width : {1200, 700, 1600}) {
+    for (int width : { 1200, 700, 1600 }) {
         page->resize(width, 800);
         QWidget* content = page->refreshArea()->widget();
         ASSERT_TRUE(waitUntil([&] {
             return page->grid()->columnCount()
                 == HomeDesktopPage::columnCountForWidth(page->refreshArea()->viewport()->width())
                 && page->cards().front()->mapTo(content, QPoint(0, 0)).y() == 16
-                && std::abs(content->height() - (page->grid()->heightForWidth(page->grid()->width()) + 32)) <= 1;
-        })) << width << ": first card at " << page->cards().front()->mapTo(content, QPoint(0, 0)).y()
-            << ", content " << content->height() << ", grid at " << page->grid()->geometry().y() << " high "
+                && std::abs(content->height() - (page->grid()->heightForWidth(page->grid()->width()) + 32))
+                <= 1;
+        })) << width
+            << ": first card at " << page->cards().front()->mapTo(content, QPoint(0, 0)).y() << ", content "
+            << content->height() << ", grid at " << page->grid()->geometry().y() << " high "
             << page->grid()->height() << " of " << page->grid()->heightForWidth(page->grid()->width());
     }
 }
@@ -165,7 +171,7 @@ TEST_F(HomePage, CardTapOpensTheLivePanelWithTheRegistryCopy)
     ASSERT_TRUE(card);
     page->refreshArea()->ensureWidgetVisible(card);
     QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, card->height() / 2));
-    ASSERT_EQ(router.pushed, QStringList{"/measurement_panel"});
+    ASSERT_EQ(router.pushed, QStringList { "/measurement_panel" });
     EXPECT_EQ(router.pushedArguments[0].value<DeviceModel>().deviceId, "E6A1000001");
     QTest::mouseClick(card->bellButton(), Qt::LeftButton);
     EXPECT_EQ(router.pushed.last(), "/device_notices");
@@ -183,7 +189,8 @@ TEST_F(HomePage, LiveRecordsRebuildOnlyTheirCardOncePerFrame)
     // storing the alarm limits it loaded after the device list).
     QSignalSpy e6Changes(devices->getDeviceRx("E6A1000001").get(), &DeviceRx::changed);
     for (int i = 1; i <= 10; ++i)
-        devices->updateDeviceMeasurement("D3A1000001", reading<SingleVoltageMeasurement>("D3A1000001", SingleVoltageFields{i * 1000}));
+        devices->updateDeviceMeasurement(
+            "D3A1000001", reading<SingleVoltageMeasurement>("D3A1000001", SingleVoltageFields { i * 1000 }));
     ASSERT_TRUE(waitUntil([&] { return d3->section().text().contains("10.00"); }));
     // Ten records in one turn are coalesced, not built one by one.
     EXPECT_LE(d3->buildCount() - d3Builds, 2);
@@ -202,11 +209,19 @@ TEST_F(HomePage, LiveRecordsRebuildOnlyTheirCardOncePerFrame)
     ThreePhaseACFields three;
     three.acav = 2305;
     const Feed feeds[] = {
-        {"D4A1000001", reading<DCVoltageCurrentMeasurement>("D4A1000001", DCVoltageCurrentFields{3300000, 0, 0}), "3.300"},
-        {"D7A1000001", reading<MultiChannelDCMeasurement>("D7A1000001", MultiChannelDCFields{24000}), "24.00"},
-        {"A8A1000001", reading<ThreePhaseACMeasurement>("A8A1000001", three), "230.5"},
-        {"E6A1000001", reading<TemperatureHumidityMeasurement>("E6A1000001", TemperatureHumidityFields{21500, 40000}), "21.5"},
-        {"E5A1000001", reading<TwoChannelTemperatureMeasurement>("E5A1000001", TwoChannelTemperatureFields{-5000, 3000}), "-5.0"},
+        { "D4A1000001",
+            reading<DCVoltageCurrentMeasurement>("D4A1000001", DCVoltageCurrentFields { 3300000, 0, 0 }),
+            "3.300" },
+        { "D7A1000001", reading<MultiChannelDCMeasurement>("D7A1000001", MultiChannelDCFields { 24000 }),
+            "24.00" },
+        { "A8A1000001", reading<ThreePhaseACMeasurement>("A8A1000001", three), "230.5" },
+        { "E6A1000001",
+            reading<TemperatureHumidityMeasurement>("E6A1000001", TemperatureHumidityFields { 21500, 40000 }),
+            "21.5" },
+        { "E5A1000001",
+            reading<TwoChannelTemperatureMeasurement>(
+                "E5A1000001", TwoChannelTemperatureFields { -5000, 3000 }),
+            "-5.0" },
     };
     for (const Feed& f : feeds) {
         devices->updateDeviceMeasurement(f.id, f.record);
@@ -301,14 +316,16 @@ TEST_F(HomePage, RowTextsAndPictures)
     EXPECT_TRUE(d4->property("rowText").toString().contains(QStringLiteral("机房")));
     EXPECT_TRUE(g4->property("rowText").toString().contains("Unassigned"));
     EXPECT_FALSE(g4->property("rowText").toString().contains("ontrollable")); // own device: no share column
-    const std::pair<const char*, const char*> pictures[] = {{"h5x", "万用表"}, {"d4", "直流采集"}, {"a9", "交流采集"}, {"G4", "信号源"},
-                                                            {"e6", "温湿度"}, {"R5", "开关"},     {"U4", "串口采集"}, {"X1", "万用表"},
-                                                            {"", "万用表"}};
+    const std::pair<const char*, const char*> pictures[] = { { "h5x", "万用表" }, { "d4", "直流采集" },
+        { "a9", "交流采集" }, { "G4", "信号源" }, { "e6", "温湿度" }, { "R5", "开关" }, { "U4", "串口采集" },
+        { "X1", "万用表" }, { "", "万用表" } };
     for (auto [id, name] : pictures)
-        EXPECT_EQ(DeviceListDesktopDrawer::_getDeviceImagePath(id), QString("assets/images/%1.png").arg(QString::fromUtf8(name))) << id;
+        EXPECT_EQ(DeviceListDesktopDrawer::_getDeviceImagePath(id),
+            QString("assets/images/%1.png").arg(QString::fromUtf8(name)))
+            << id;
     // Every family's picture is packaged, and each family has its own.
     QSet<QString> seen;
-    for (const char* id : {"H4", "D4", "A9", "G4", "E6", "R5", "U4"}) {
+    for (const char* id : { "H4", "D4", "A9", "G4", "E6", "R5", "U4" }) {
         ASSERT_TRUE(DeviceListDesktopDrawer::hasDevicePicture(id)) << id;
         const QImage light = DeviceListDesktopDrawer::devicePicture(id, 34, false).toImage();
         const QImage dark = DeviceListDesktopDrawer::devicePicture(id, 34, true).toImage();
@@ -327,7 +344,7 @@ TEST_F(HomePage, RowTextsAndPictures)
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->size(), QSize(44, 44));
     EXPECT_EQ(picture->pixmap().toImage().pixelColor(22, 22),
-              DeviceListDesktopDrawer::devicePicture("E6A1000001", 44, false).toImage().pixelColor(22, 22));
+        DeviceListDesktopDrawer::devicePicture("E6A1000001", 44, false).toImage().pixelColor(22, 22));
     EXPECT_EQ(DeviceListDesktopDrawer::_getCategoryDisplayName(QStringLiteral("远程开关")), "Remote Switch");
     EXPECT_EQ(DeviceListDesktopDrawer::_getCategoryDisplayName("other"), "other");
 }
@@ -335,13 +352,15 @@ TEST_F(HomePage, RowTextsAndPictures)
 TEST_F(HomePage, ThemeAndLanguageSwitchRepaint)
 {
     auto* card = page->cardFor("D4A1000001");
-    devices->updateDeviceMeasurement("D4A1000001", reading<DCVoltageCurrentMeasurement>("D4A1000001", DCVoltageCurrentFields{3300000, 0, 0}));
+    devices->updateDeviceMeasurement("D4A1000001",
+        reading<DCVoltageCurrentMeasurement>("D4A1000001", DCVoltageCurrentFields { 3300000, 0, 0 }));
     ASSERT_TRUE(waitUntil([&] { return card->section().text().contains("3.300"); }));
     ASSERT_EQ(card->headerColor(), QColor(0xFFBBDEFB));
     // What the App does on a theme switch: new theme, palette and style sheet.
     AppTheme::setCurrentDark(true);
     qApp->setPalette(AppTheme::darkTheme().palette());
-    EXPECT_TRUE(waitUntil([&] { return card->headerColor() == QColor(0xFF1565C0) && !page->coalescer()->isDirty(card); }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return card->headerColor() == QColor(0xFF1565C0) && !page->coalescer()->isDirty(card); }));
     EXPECT_EQ(card->connectionColor(), QColor(0xFF2196F3));
     AppTheme::setCurrentDark(false);
     qApp->setPalette(AppTheme::lightTheme().palette());

@@ -23,12 +23,14 @@
 using namespace hometest;
 using testsupport::waitUntil;
 
-namespace {
+namespace
+{
 
 const QColor kGrey600(0xFF757575);
 const QColor kAmber700(0xFFFFA000);
 
-class HomeCards : public ::testing::Test {
+class HomeCards : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -38,7 +40,8 @@ protected:
     }
     static QString sectionText(const DeviceModel& d)
     {
-        return DeviceCardSection::_buildMeasurementSection(d, DeviceCardExceed::_computeExceedInfos(d)).text();
+        return DeviceCardSection::_buildMeasurementSection(d, DeviceCardExceed::_computeExceedInfos(d))
+            .text();
     }
     testsupport::TempStorage storage;
 };
@@ -77,44 +80,73 @@ TEST_F(HomeCards, EveryFamilyShowsItsValues)
     battery.temp2Raw = 5000;
     ThreePhaseACFields three;
     three.acav = 2201;
-    three.acac = 12346;   // 12.346 A
-    three.acbc = 150000;  // 150 A
+    three.acac = 12346; // 12.346 A
+    three.acbc = 150000; // 150 A
     three.accc = 1500000; // 1.5 kA
     three.acpl = 5000;
     const SectionCase cases[] = {
-        {"D3", device("D3A1000001", true, reading<SingleVoltageMeasurement>("D3A1000001", SingleVoltageFields{12500}, at)), {"12.50", "V", "Voltage"}},
-        {"D7", device("D7A1000001", true, reading<MultiChannelDCMeasurement>("D7A1000001", MultiChannelDCFields{12000, 1500, 1800}, at)),
-         {"Voltage", "Current", "Power", "Ch1", "12.00 V", "1.500 A", "18.00 W", "Ch2"}},
-        {"D8 invalid and edge temperatures", device("D8B1000001", true, reading<BatteryVoltageMeasurement>("D8B1000001", battery, at)),
-         {"48.1 V", "-1.5 A", "Disconnected", "Temp1", "500.0 °C", "Temp2"}},
-        {"D9 channel 1", device("D9A1000001", true, reading<TransmitterMeasurement>("D9A1000001", TransmitterFields{1, 12000, 1250, 0, 2, "m"}, at)),
-         {"12.00 mA", "12.50 m", "转换值"}},
-        {"A6 without frequency", device("A6A1000001", true, reading<SinglePhaseACMeasurement>("A6A1000001", SinglePhaseACFields{220000000, 1500000000, 330000, 0, 0, 12345, std::nullopt}, at)),
-         {"220.0", "Voltage", "1.500 A", "Current", "330.0 W", "Power", "12.345 kWh"}},
-        {"A8 current rule", device("A8A1000001", true, reading<ThreePhaseACMeasurement>("A8A1000001", three, at)),
-         {"A", "220.1 V", "12.346 A", "B", "150.00 A", "50.00 Hz", "C", "1.500 kA"}},
-        {"E5 range", device("E5A1000001", true, reading<TwoChannelTemperatureMeasurement>("E5A1000001", TwoChannelTemperatureFields{2000000, 2000001}, at)),
-         {"2000.0 ℃", "Temp1", "Disconnected", "Temp2"}},
-        {"E6 humidity over 100", device("E6A1000001", true, reading<TemperatureHumidityMeasurement>("E6A1000001", TemperatureHumidityFields{25500, 100500}, at)),
-         {"25.5 ℃", "Disconnected", "Humidity"}},
-        {"G4", device("G4A1000001", true, reading<DCSignalSourceMeasurement>("G4A1000001", DCSignalSourceFields{123, 45}, at)), {"12.3 V", "4.5 mA"}},
-        {"R5 status 2", device("R5A1000001", true, reading<RelayMeasurement>("R5A1000001", RelayFields{2}, at)), {"OFF", "Relay 1", "ON", "Relay 2"}},
-        {"R5 without record", device("R5A1000001", true), {"OFF", "OFF"}},
-        {"H5 UART", h5uart, {"42", "230400", "UART/RS485"}},
-        {"H5 CAN", h5can, {"Receive", "0", "1M", "CAN"}},
-        {"H5 signal without record", h5sig, {"0.0 V", "0.0 mA", "DC Signal Source"}},
-        {"H5 PWM", h5pwm, {"1000", "CH1：25%    CH2：75%", "PWM"}},
-        {"U4", u4, {"15", "UART/RS485/RS232"}},
-        {"U4 lower-case id", u4lower, {"UART/RS485"}},
-        {"wrong record class", device("D4A1000001", true, reading<SingleVoltageMeasurement>("D4A1000001", SingleVoltageFields{1}, at)), {"No measurement data"}},
-        {"unknown model", device("Z9A1000001", true), {"No data"}},
+        { "D3",
+            device("D3A1000001", true,
+                reading<SingleVoltageMeasurement>("D3A1000001", SingleVoltageFields { 12500 }, at)),
+            { "12.50", "V", "Voltage" } },
+        { "D7",
+            device("D7A1000001", true,
+                reading<MultiChannelDCMeasurement>(
+                    "D7A1000001", MultiChannelDCFields { 12000, 1500, 1800 }, at)),
+            { "Voltage", "Current", "Power", "Ch1", "12.00 V", "1.500 A", "18.00 W", "Ch2" } },
+        { "D8 invalid and edge temperatures",
+            device("D8B1000001", true, reading<BatteryVoltageMeasurement>("D8B1000001", battery, at)),
+            { "48.1 V", "-1.5 A", "Disconnected", "Temp1", "500.0 °C", "Temp2" } },
+        { "D9 channel 1",
+            device("D9A1000001", true,
+                reading<TransmitterMeasurement>(
+                    "D9A1000001", TransmitterFields { 1, 12000, 1250, 0, 2, "m" }, at)),
+            { "12.00 mA", "12.50 m", "转换值" } },
+        { "A6 without frequency",
+            device("A6A1000001", true,
+                reading<SinglePhaseACMeasurement>("A6A1000001",
+                    SinglePhaseACFields { 220000000, 1500000000, 330000, 0, 0, 12345, std::nullopt }, at)),
+            { "220.0", "Voltage", "1.500 A", "Current", "330.0 W", "Power", "12.345 kWh" } },
+        { "A8 current rule",
+            device("A8A1000001", true, reading<ThreePhaseACMeasurement>("A8A1000001", three, at)),
+            { "A", "220.1 V", "12.346 A", "B", "150.00 A", "50.00 Hz", "C", "1.500 kA" } },
+        { "E5 range",
+            device("E5A1000001", true,
+                reading<TwoChannelTemperatureMeasurement>(
+                    "E5A1000001", TwoChannelTemperatureFields { 2000000, 2000001 }, at)),
+            { "2000.0 ℃", "Temp1", "Disconnected", "Temp2" } },
+        { "E6 humidity over 100",
+            device("E6A1000001", true,
+                reading<TemperatureHumidityMeasurement>(
+                    "E6A1000001", TemperatureHumidityFields { 25500, 100500 }, at)),
+            { "25.5 ℃", "Disconnected", "Humidity" } },
+        { "G4",
+            device("G4A1000001", true,
+                reading<DCSignalSourceMeasurement>("G4A1000001", DCSignalSourceFields { 123, 45 }, at)),
+            { "12.3 V", "4.5 mA" } },
+        { "R5 status 2",
+            device("R5A1000001", true, reading<RelayMeasurement>("R5A1000001", RelayFields { 2 }, at)),
+            { "OFF", "Relay 1", "ON", "Relay 2" } },
+        { "R5 without record", device("R5A1000001", true), { "OFF", "OFF" } },
+        { "H5 UART", h5uart, { "42", "230400", "UART/RS485" } },
+        { "H5 CAN", h5can, { "Receive", "0", "1M", "CAN" } },
+        { "H5 signal without record", h5sig, { "0.0 V", "0.0 mA", "DC Signal Source" } },
+        { "H5 PWM", h5pwm, { "1000", "CH1：25%    CH2：75%", "PWM" } },
+        { "U4", u4, { "15", "UART/RS485/RS232" } },
+        { "U4 lower-case id", u4lower, { "UART/RS485" } },
+        { "wrong record class",
+            device("D4A1000001", true,
+                reading<SingleVoltageMeasurement>("D4A1000001", SingleVoltageFields { 1 }, at)),
+            { "No measurement data" } },
+        { "unknown model", device("Z9A1000001", true), { "No data" } },
     };
     for (const auto& c : cases) {
         const QString text = sectionText(c.device);
         int from = 0;
         for (const QString& part : c.expected) {
             const int at = text.indexOf(part, from);
-            EXPECT_GE(at, 0) << c.name << ": '" << part.toStdString() << "' missing in " << text.toStdString();
+            EXPECT_GE(at, 0) << c.name << ": '" << part.toStdString() << "' missing in "
+                             << text.toStdString();
             if (at >= 0)
                 from = at;
         }
@@ -125,7 +157,8 @@ TEST_F(HomeCards, EveryFamilyShowsItsValues)
 TEST_F(HomeCards, DcSettingsChooseItemsAndSize)
 {
     const QString id = "D4A1000001";
-    auto m = reading<DCVoltageCurrentMeasurement>(id, DCVoltageCurrentFields{5000000, 2000000, 3000000000});
+    auto m
+        = reading<DCVoltageCurrentMeasurement>(id, DCVoltageCurrentFields { 5000000, 2000000, 3000000000 });
     auto section = [&] { return DeviceCardSection::_buildMeasurementSection(device(id, true, m), {}); };
     EXPECT_EQ(section().cells().size(), 3);
     EXPECT_EQ(section().cells()[0].lines[0].spans[0].pixelSize, 18);
@@ -150,8 +183,9 @@ TEST_F(HomeCards, DcSettingsChooseItemsAndSize)
 TEST_F(HomeCards, ExceededAndOfflineColours)
 {
     const QString id = "D4A1000001";
-    auto m = reading<DCVoltageCurrentMeasurement>(id, DCVoltageCurrentFields{5000001, 0, 0});
-    const auto online = withLimits(device(id, true, m), {channel("电压", 1, 5000000), channel("电流mA", 2, std::nullopt, 1)});
+    auto m = reading<DCVoltageCurrentMeasurement>(id, DCVoltageCurrentFields { 5000001, 0, 0 });
+    const auto online = withLimits(
+        device(id, true, m), { channel("电压", 1, 5000000), channel("电流mA", 2, std::nullopt, 1) });
     const auto entries = DeviceCardExceed::_computeExceedInfos(online);
     ASSERT_EQ(entries.size(), 2);
     EXPECT_TRUE(entries[0].isUpperExceeded);
@@ -189,10 +223,12 @@ TEST_F(HomeCards, AlarmEvaluationTable)
         DeviceModel device;
         QStringList channels; // expected entry channels in order
     };
-    const auto dc = [](qint64 uv) { return reading<DCVoltageCurrentMeasurement>("D4A1000001", DCVoltageCurrentFields{uv, 0, 0}); };
+    const auto dc = [](qint64 uv) {
+        return reading<DCVoltageCurrentMeasurement>("D4A1000001", DCVoltageCurrentFields { uv, 0, 0 });
+    };
     BatteryVoltageFields pack;
     pack.cellCount = 4;
-    pack.cellVoltageRaw = QList<qint64>{3300, 3700, 3300, 3800, 3900, 3900, 3900, 3900};
+    pack.cellVoltageRaw = QList<qint64> { 3300, 3700, 3300, 3800, 3900, 3900, 3900, 3900 };
     ThreePhaseACFields three;
     three.acnc = 5000; // 5 A neutral
     three.acwdb = 900; // 90 ℃; phase A has no temperature
@@ -200,33 +236,60 @@ TEST_F(HomeCards, AlarmEvaluationTable)
     dmm.gear = 1;
     dmm.rawValue = 2000000;
     const Case cases[] = {
-        {"equal is not exceeded", withLimits(device("D4A1000001", true, dc(5000000)), {channel("电压", 1, 5000000)}), {}},
-        {"disabled limit", withLimits(device("D4A1000001", true, dc(9000000)), {channel("电压", 1, std::nullopt)}), {}},
-        {"no limits", device("D4A1000001", true, dc(9000000)), {}},
-        {"no measurement", withLimits(device("D4A1000001", true), {channel("电压", 1, 1)}), {}},
-        {"D4 English key name", withLimits(device("D4A1000001", true, dc(9000000)), {channel("voltage", 1, 5000000)}), {"电压"}},
-        {"D3 English name never matches",
-         withLimits(device("D3A1000001", true, reading<SingleVoltageMeasurement>("D3A1000001", SingleVoltageFields{9000})), {channel("voltage", 1, 5000000)}), {}},
-        {"D3 Chinese name", withLimits(device("D3A1000001", true, reading<SingleVoltageMeasurement>("D3A1000001", SingleVoltageFields{9000})), {channel("电压", 1, 5000000)}), {"电压"}},
-        {"D8 cells 1..cellCount only",
-         withLimits(device("D8B1000001", true, reading<BatteryVoltageMeasurement>("D8B1000001", pack)), {channel("单串电压", 1, 3500000)}), {"单串电压", "单串电压"}},
-        {"D9 channel 2: voltage only",
-         withLimits(device("D9A1000001", true, reading<TransmitterMeasurement>("D9A1000001", TransmitterFields{2, 9000000, 5, 0, 0, ""})),
-                    {channel("电流mA", 2, 1), channel("电压", 1, 1), channel("转换值", 21, 1)}), {"电压"}},
-        {"D9 channel 1: mA then converted",
-         withLimits(device("D9A1000001", true, reading<TransmitterMeasurement>("D9A1000001", TransmitterFields{1, 12000, 5, 0, 0, ""})),
-                    {channel("转换值", 21, 1000000), channel("电流mA", 2, 1000000)}), {"电流mA", "转换值"}},
-        {"D9 channel 3: mA only",
-         withLimits(device("D9A1000001", true, reading<TransmitterMeasurement>("D9A1000001", TransmitterFields{3, 12000, 5, 0, 0, ""})),
-                    {channel("转换值", 21, 1), channel("电流mA", 2, 1)}), {"电流mA"}},
-        {"H4 other gear ignored",
-         withLimits(device("H4A1000001", true, reading<MultimeterNoLcdMeasurement>("H4A1000001", dmm)), {channel("电流", 3, 1)}), {}},
-        {"H4 first channel of its gear",
-         withLimits(device("H4A1000001", true, reading<MultimeterNoLcdMeasurement>("H4A1000001", dmm)), {channel("直流电压", 1, 1), channel("x", 1, std::nullopt)}), {"直流电压"}},
-        {"A9 extras, absent temperature skipped",
-         withLimits(device("A9A1000001", true, reading<ThreePhaseACMeasurement>("A9A1000001", three)),
-                    {channel("A相温度", 12, std::nullopt, 1), channel("零线电流", 3, 1000000000), channel("B相温度", 12, 80000)}),
-         {"零线电流", "B相温度"}},
+        { "equal is not exceeded",
+            withLimits(device("D4A1000001", true, dc(5000000)), { channel("电压", 1, 5000000) }), {} },
+        { "disabled limit",
+            withLimits(device("D4A1000001", true, dc(9000000)), { channel("电压", 1, std::nullopt) }), {} },
+        { "no limits", device("D4A1000001", true, dc(9000000)), {} },
+        { "no measurement", withLimits(device("D4A1000001", true), { channel("电压", 1, 1) }), {} },
+        { "D4 English key name",
+            withLimits(device("D4A1000001", true, dc(9000000)), { channel("voltage", 1, 5000000) }),
+            { "电压" } },
+        { "D3 English name never matches",
+            withLimits(device("D3A1000001", true,
+                           reading<SingleVoltageMeasurement>("D3A1000001", SingleVoltageFields { 9000 })),
+                { channel("voltage", 1, 5000000) }),
+            {} },
+        { "D3 Chinese name",
+            withLimits(device("D3A1000001", true,
+                           reading<SingleVoltageMeasurement>("D3A1000001", SingleVoltageFields { 9000 })),
+                { channel("电压", 1, 5000000) }),
+            { "电压" } },
+        { "D8 cells 1..cellCount only",
+            withLimits(device("D8B1000001", true, reading<BatteryVoltageMeasurement>("D8B1000001", pack)),
+                { channel("单串电压", 1, 3500000) }),
+            { "单串电压", "单串电压" } },
+        { "D9 channel 2: voltage only",
+            withLimits(device("D9A1000001", true,
+                           reading<TransmitterMeasurement>(
+                               "D9A1000001", TransmitterFields { 2, 9000000, 5, 0, 0, "" })),
+                { channel("电流mA", 2, 1), channel("电压", 1, 1), channel("转换值", 21, 1) }),
+            { "电压" } },
+        { "D9 channel 1: mA then converted",
+            withLimits(device("D9A1000001", true,
+                           reading<TransmitterMeasurement>(
+                               "D9A1000001", TransmitterFields { 1, 12000, 5, 0, 0, "" })),
+                { channel("转换值", 21, 1000000), channel("电流mA", 2, 1000000) }),
+            { "电流mA", "转换值" } },
+        { "D9 channel 3: mA only",
+            withLimits(device("D9A1000001", true,
+                           reading<TransmitterMeasurement>(
+                               "D9A1000001", TransmitterFields { 3, 12000, 5, 0, 0, "" })),
+                { channel("转换值", 21, 1), channel("电流mA", 2, 1) }),
+            { "电流mA" } },
+        { "H4 other gear ignored",
+            withLimits(device("H4A1000001", true, reading<MultimeterNoLcdMeasurement>("H4A1000001", dmm)),
+                { channel("电流", 3, 1) }),
+            {} },
+        { "H4 first channel of its gear",
+            withLimits(device("H4A1000001", true, reading<MultimeterNoLcdMeasurement>("H4A1000001", dmm)),
+                { channel("直流电压", 1, 1), channel("x", 1, std::nullopt) }),
+            { "直流电压" } },
+        { "A9 extras, absent temperature skipped",
+            withLimits(device("A9A1000001", true, reading<ThreePhaseACMeasurement>("A9A1000001", three)),
+                { channel("A相温度", 12, std::nullopt, 1), channel("零线电流", 3, 1000000000),
+                    channel("B相温度", 12, 80000) }),
+            { "零线电流", "B相温度" } },
     };
     for (const auto& c : cases) {
         QStringList got;
@@ -240,8 +303,10 @@ TEST_F(HomeCards, StackedBubbleTexts)
 {
     BatteryVoltageFields pack;
     pack.cellCount = 4;
-    pack.cellVoltageRaw = QList<qint64>{3300, 3700, 3300, 3800};
-    const auto d = withLimits(device("D8B1000001", true, reading<BatteryVoltageMeasurement>("D8B1000001", pack)), {channel("单串电压", 1, 3500000)});
+    pack.cellVoltageRaw = QList<qint64> { 3300, 3700, 3300, 3800 };
+    const auto d
+        = withLimits(device("D8B1000001", true, reading<BatteryVoltageMeasurement>("D8B1000001", pack)),
+            { channel("单串电压", 1, 3500000) });
     const auto entries = DeviceCardExceed::_computeExceedInfos(d);
     ASSERT_EQ(entries.size(), 2);
     EXPECT_EQ(entries[0].cellIndex, 2);
@@ -254,12 +319,15 @@ TEST_F(HomeCards, StackedBubbleTexts)
 
     ThreePhaseACFields three;
     three.acnc = 5000;
-    const auto a9 = withLimits(device("A9A1000001", true, reading<ThreePhaseACMeasurement>("A9A1000001", three)), {channel("零线电流", 3, 1000000000)});
+    const auto a9
+        = withLimits(device("A9A1000001", true, reading<ThreePhaseACMeasurement>("A9A1000001", three)),
+            { channel("零线电流", 3, 1000000000) });
     const auto extras = DeviceCardExceed::_buildA9ExceedHints(DeviceCardExceed::_computeExceedInfos(a9));
     ASSERT_EQ(extras.size(), 1);
     EXPECT_EQ(extras[0].text, "零线电流 above upper limit 1A");
 
-    const std::pair<double, const char*> values[] = {{12.5, "12.5"}, {3.0, "3"}, {0.004, "0"}, {-2.25, "-2.25"}};
+    const std::pair<double, const char*> values[]
+        = { { 12.5, "12.5" }, { 3.0, "3" }, { 0.004, "0" }, { -2.25, "-2.25" } };
     for (const auto& [v, text] : values)
         EXPECT_EQ(DeviceCardExceed::_formatExceedValue(v), text);
     EXPECT_EQ(DeviceCardExceed::_getExceedInfo({}, "电压", "电压", "V").exceeded(), false);
@@ -275,12 +343,13 @@ TEST_F(HomeCards, BatteryAndBaudTables)
         QColor color;
         QString text;
     };
-    const B cases[] = {{24, false, CardGlyph::Battery1, QColor(0xFFFF9800), "24%"},
-                       {25, false, CardGlyph::Battery2, QColor(), "25%"},
-                       {100, false, CardGlyph::BatteryFull, QColor(), "100%"},
-                       {60, true, CardGlyph::Charging, QColor(), "Charging"}};
+    const B cases[] = { { 24, false, CardGlyph::Battery1, QColor(0xFFFF9800), "24%" },
+        { 25, false, CardGlyph::Battery2, QColor(), "25%" },
+        { 100, false, CardGlyph::BatteryFull, QColor(), "100%" },
+        { 60, true, CardGlyph::Charging, QColor(), "Charging" } };
     for (const auto& c : cases) {
-        DeviceModel d = device("H4A1000001", true, reading<MultimeterNoLcdMeasurement>("H4A1000001", MultimeterNoLcdFields{}));
+        DeviceModel d = device(
+            "H4A1000001", true, reading<MultimeterNoLcdMeasurement>("H4A1000001", MultimeterNoLcdFields {}));
         d.batteryPercent = c.percent;
         d.isCharging = c.charging;
         const auto s = DeviceCardSection::_buildMeasurementSection(d, {});
@@ -291,7 +360,13 @@ TEST_F(HomeCards, BatteryAndBaudTables)
             EXPECT_EQ(bat.lines[0].spans[0].color, c.color);
         EXPECT_EQ(bat.lines[1].text(), c.text);
     }
-    EXPECT_EQ(DeviceCardSection::_buildMeasurementSection(device("H4A1000001", true, reading<MultimeterNoLcdMeasurement>("H4A1000001", MultimeterNoLcdFields{})), {}).cells().size(), 1);
+    EXPECT_EQ(DeviceCardSection::_buildMeasurementSection(
+                  device("H4A1000001", true,
+                      reading<MultimeterNoLcdMeasurement>("H4A1000001", MultimeterNoLcdFields {})),
+                  {})
+                  .cells()
+                  .size(),
+        1);
     EXPECT_EQ(DeviceCardSection::_h5UartBaudCodeToString(3), "3");
     EXPECT_EQ(DeviceCardSection::_h5UartBaudCodeToString(13), "230400");
     EXPECT_EQ(DeviceCardSection::_h5UartBaudCodeToString(15), "15");
@@ -304,27 +379,32 @@ TEST_F(HomeCards, RelativeAge)
 {
     const QDateTime now = QDateTime::currentDateTime();
     EXPECT_EQ(DeviceCardSection::_formatDateTime(now.addSecs(-59), now), "Just now");
-    EXPECT_EQ(DeviceCardSection::_formatDateTime(now.addSecs(-61), now), trParams("minutes_ago", {{"count", "1"}}));
-    EXPECT_EQ(DeviceCardSection::_formatDateTime(now.addSecs(-90 * 60), now), trParams("hours_ago", {{"count", "1"}}));
-    EXPECT_EQ(DeviceCardSection::_formatDateTime(now.addSecs(-25 * 3600), now), trParams("days_ago", {{"count", "1"}}));
+    EXPECT_EQ(DeviceCardSection::_formatDateTime(now.addSecs(-61), now),
+        trParams("minutes_ago", { { "count", "1" } }));
+    EXPECT_EQ(DeviceCardSection::_formatDateTime(now.addSecs(-90 * 60), now),
+        trParams("hours_ago", { { "count", "1" } }));
+    EXPECT_EQ(DeviceCardSection::_formatDateTime(now.addSecs(-25 * 3600), now),
+        trParams("days_ago", { { "count", "1" } }));
     EXPECT_EQ(DeviceCardSection::_formatDateTime(now.addSecs(600), now), "Just now");
 }
 
-class CardWidget : public HomeCards {
+class CardWidget : public HomeCards
+{
 protected:
     std::unique_ptr<DeviceCardDesktop> card(const DeviceModel& d)
     {
         rx = std::make_shared<DeviceRx>(d);
         host = std::make_unique<QWidget>();
         host->resize(600, 400);
-        auto c = std::make_unique<DeviceCardDesktop>(rx, [this] { ++taps; }, host.get(), &coalescer);
+        auto c = std::make_unique<DeviceCardDesktop>(
+            rx, [this] { ++taps; }, host.get(), &coalescer);
         c->setGeometry(10, 100, 400, 200);
         host->show();
         return c;
     }
     std::shared_ptr<DeviceRx> rx;
     std::unique_ptr<QWidget> host;
-    FrameCoalescer coalescer{16};
+    FrameCoalescer coalescer { 16 };
     int taps = 0;
 };
 
@@ -357,7 +437,9 @@ TEST_F(CardWidget, BurstOfUpdatesRebuildsOncePerFrame)
     auto c = card(device("D4A1000001", true));
     const int before = c->buildCount();
     for (int i = 0; i < 50; ++i)
-        rx->setValue(device("D4A1000001", true, reading<DCVoltageCurrentMeasurement>("D4A1000001", DCVoltageCurrentFields{i * 1000000, 0, 0})));
+        rx->setValue(device("D4A1000001", true,
+            reading<DCVoltageCurrentMeasurement>(
+                "D4A1000001", DCVoltageCurrentFields { i * 1000000, 0, 0 })));
     EXPECT_EQ(c->buildCount(), before);
     ASSERT_TRUE(waitUntil([&] { return c->buildCount() > before; }, std::chrono::seconds(2)));
     EXPECT_EQ(c->buildCount(), before + 1);
@@ -370,15 +452,15 @@ TEST_F(CardWidget, BellBadgeAndHints)
     EXPECT_TRUE(g4->bellButton()->isHidden());
     g4.reset();
 
-    auto m = reading<DCVoltageCurrentMeasurement>("D4A1000001", DCVoltageCurrentFields{9000000, 0, 0});
-    auto quiet = card(withLimits(device("D4A1000001", true, m), {channel("电压", 1, 10000000)}));
+    auto m = reading<DCVoltageCurrentMeasurement>("D4A1000001", DCVoltageCurrentFields { 9000000, 0, 0 });
+    auto quiet = card(withLimits(device("D4A1000001", true, m), { channel("电压", 1, 10000000) }));
     EXPECT_FALSE(quiet->bellButton()->isHidden());
     EXPECT_FALSE(quiet->badgeVisible());
     quiet->_toggleExceedHint(false);
     EXPECT_FALSE(quiet->hintsShown());
     quiet.reset();
 
-    auto c = card(withLimits(device("D4A1000001", true, m), {channel("电压", 1, 5000000)}));
+    auto c = card(withLimits(device("D4A1000001", true, m), { channel("电压", 1, 5000000) }));
     ASSERT_TRUE(c->badgeVisible());
     QTest::mouseClick(c->badge(), Qt::LeftButton);
     ASSERT_TRUE(c->hintsShown());
@@ -405,8 +487,8 @@ TEST_F(CardWidget, SharedExpiryAndAgeChip)
     d.expireDate = QDateTime(QDate(2027, 3, 5), QTime(12, 0));
     d.lastUpdateTime = QDateTime::currentDateTime().addSecs(-3 * 3600 - 10);
     auto c = card(d);
-    EXPECT_EQ(c->expiryText(), trParams("share_expire_date", {{"date", "2027-03-05"}}));
-    EXPECT_EQ(c->ageText(), trParams("hours_ago", {{"count", "3"}}));
+    EXPECT_EQ(c->expiryText(), trParams("share_expire_date", { { "date", "2027-03-05" } }));
+    EXPECT_EQ(c->ageText(), trParams("hours_ago", { { "count", "3" } }));
     d.expireDate.reset();
     d.lastUpdateTime.reset();
     rx->setValue(d);

@@ -8,7 +8,8 @@
 
 #include <memory>
 
-namespace hometest {
+namespace hometest
+{
 
 inline DeviceModel device(const QString& id, bool online = true, MeasurementPtr m = {})
 {
@@ -18,8 +19,8 @@ inline DeviceModel device(const QString& id, bool online = true, MeasurementPtr 
     return d;
 }
 
-inline ExceedLimitChannel channel(const QString& name, qint64 fun, std::optional<qint64> upper,
-                                  std::optional<qint64> lower = std::nullopt)
+inline ExceedLimitChannel channel(
+    const QString& name, qint64 fun, std::optional<qint64> upper, std::optional<qint64> lower = std::nullopt)
 {
     ExceedLimitChannel c;
     c.channelName = name;

@@ -11,7 +11,8 @@
 
 using testsupport::waitUntil;
 
-namespace {
+namespace
+{
 
 QPushButton* button(QWidget* root, const QString& text)
 {
@@ -89,7 +90,8 @@ TEST(ExeUpdateDialogs, ProgressFollowsTheControllerAndTheFailureSnackbarShowsIts
     ASSERT_NE(dialogs.progressDialog(), nullptr);
     EXPECT_EQ(dialogs.progressDialog()->findChild<QLabel*>("status")->text(), QString("准备下载..."));
     controller.updateProgress("已下载 1.0 MB / 2.0 MB", 0.5);
-    EXPECT_EQ(dialogs.progressDialog()->findChild<QLabel*>("status")->text(), QString("已下载 1.0 MB / 2.0 MB"));
+    EXPECT_EQ(
+        dialogs.progressDialog()->findChild<QLabel*>("status")->text(), QString("已下载 1.0 MB / 2.0 MB"));
     dialogs.progressDialog()->reject();
     EXPECT_TRUE(dialogs.progressDialog()->isVisible());
     dialogs.closeProgressDialog();
@@ -98,7 +100,8 @@ TEST(ExeUpdateDialogs, ProgressFollowsTheControllerAndTheFailureSnackbarShowsIts
     dialogs.showFailure("校验失败", "文件 MD5 不匹配，请重新下载");
     ASSERT_NE(dialogs.failureSnackbar(), nullptr);
     EXPECT_EQ(dialogs.failureSnackbar()->findChild<QLabel*>("title")->text(), QString("校验失败"));
-    EXPECT_EQ(dialogs.failureSnackbar()->findChild<QLabel*>("message")->text(), QString("文件 MD5 不匹配，请重新下载"));
+    EXPECT_EQ(dialogs.failureSnackbar()->findChild<QLabel*>("message")->text(),
+        QString("文件 MD5 不匹配，请重新下载"));
 }
 
 }

@@ -6,9 +6,11 @@
 
 #include <QTest>
 
-namespace {
+namespace
+{
 
-class LearnMoreButtonTest : public ::testing::Test {
+class LearnMoreButtonTest : public ::testing::Test
+{
 protected:
     void TearDown() override { LearnMoreButton::setUrlOpener({}); }
     testsupport::ToastRecorder toasts;

@@ -21,14 +21,16 @@
 using testsupport::runTask;
 using testsupport::waitUntil;
 
-namespace {
+namespace
+{
 
 const QString kPhone = "13800000001";
 const QString kWifi = "D4A1000001";
 const QString kLte = "D5B1000001";
 
 // The account's broker connection and the device simulator playing its devices.
-class NetInfoDialogTest : public ::testing::Test {
+class NetInfoDialogTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -40,7 +42,7 @@ protected:
         mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
         mqtt->setTestModeProvider([] { return false; });
         mqtt->setPortOverride(broker.port());
-        runTask(mqtt->init({kWifi, kLte}));
+        runTask(mqtt->init({ kWifi, kLte }));
         ASSERT_TRUE(waitUntil([&] { return mqtt->isConnected(); }));
 
         testsupport::SimulatorProcess::Options devices;
@@ -48,8 +50,7 @@ protected:
         devices.user = "simulator";
         devices.password = "simpw";
         devices.rate = 0.2;
-        ASSERT_TRUE(simulator.start(devices))
-            << simulator.output().toStdString();
+        ASSERT_TRUE(simulator.start(devices)) << simulator.output().toStdString();
     }
     void TearDown() override
     {
@@ -77,7 +78,7 @@ protected:
 
     testsupport::TempStorage storage;
     testsupport::FakeServiceFixture fake;
-    testsupport::BrokerFixture broker{{{kPhone, kPhone}, {"simulator", "simpw"}}};
+    testsupport::BrokerFixture broker { { { kPhone, kPhone }, { "simulator", "simpw" } } };
     testsupport::ToastRecorder toasts;
     MqttMessageService* mqtt = nullptr;
     testsupport::SimulatorProcess simulator;
@@ -104,7 +105,7 @@ TEST_F(NetInfoDialogTest, AWifiDeviceAnswersTheRefreshAndTheCopyHasFiveLines)
     ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[1], tr_("device_id") + ": " + kWifi);
     EXPECT_EQ(lines[3], tr_("mac_address") + ": AA:BB:CC:00:00:01");
-    EXPECT_EQ(toasts.texts(), QStringList{tr_("record_copied")});
+    EXPECT_EQ(toasts.texts(), QStringList { tr_("record_copied") });
 }
 
 TEST_F(NetInfoDialogTest, AnLteDeviceShowsItsPhoneRow)
@@ -138,12 +139,12 @@ TEST_F(NetInfoDialogTest, ASilentDeviceFreesTheRefreshAfterTheTimeOut)
 TEST_F(NetInfoDialogTest, AReplyOfTheOtherKindFillsTheOtherFieldsAndAMissingPhoneLeavesNoRow)
 {
     auto d = open(kLte, "lte4g");
-    mqtt->getParameterStream(kLte)->add({{"type", "netInfo"}, {"netType", "wifi"}, {"mac", "11:22"}, {"ip", "10.0.0.2"},
-                                         {"time", QDateTime::currentDateTime()}});
+    mqtt->getParameterStream(kLte)->add({ { "type", "netInfo" }, { "netType", "wifi" }, { "mac", "11:22" },
+        { "ip", "10.0.0.2" }, { "time", QDateTime::currentDateTime() } });
     ASSERT_TRUE(waitUntil([&] { return !d->mac().isEmpty(); }));
     EXPECT_FALSE(d->hasData()); // it keeps showing the rows of its own type
-    mqtt->getParameterStream(kLte)->add({{"type", "netInfo"}, {"netType", "lte4g"}, {"imei", "8600"}, {"iccid", "8986"},
-                                         {"time", "not a time"}});
+    mqtt->getParameterStream(kLte)->add({ { "type", "netInfo" }, { "netType", "lte4g" }, { "imei", "8600" },
+        { "iccid", "8986" }, { "time", "not a time" } });
     ASSERT_TRUE(waitUntil([&] { return d->hasData(); }));
     EXPECT_EQ(d->updateTime(), QString());
     EXPECT_EQ(d->rows().size(), 3);
@@ -152,7 +153,8 @@ TEST_F(NetInfoDialogTest, AReplyOfTheOtherKindFillsTheOtherFieldsAndAMissingPhon
     EXPECT_EQ(lines[3], QString("IMEI: 8600"));
 
     d->reject();
-    mqtt->getParameterStream(kLte)->add({{"type", "netInfo"}, {"netType", "lte4g"}, {"imei", "changed"}});
+    mqtt->getParameterStream(kLte)->add(
+        { { "type", "netInfo" }, { "netType", "lte4g" }, { "imei", "changed" } });
     waitUntil([] { return false; }, std::chrono::milliseconds(200));
     EXPECT_EQ(d->imei(), QString("8600")); // closed: nothing changes
 }

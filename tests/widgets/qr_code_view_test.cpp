@@ -6,7 +6,8 @@
 #include <QImage>
 #include <QPixmap>
 
-namespace {
+namespace
+{
 
 std::optional<QString> scan(QWidget& w)
 {
@@ -20,7 +21,7 @@ TEST(QrCodeView, PaintsACodeThatAScannerReadsBack)
         GTEST_SKIP() << "built without ZXing";
     const QString share = "D4A0000001," + QString(88, 'x');
     QrCodeView view(share);
-    for (QSize size : {QSize(200, 200), QSize(131, 240)}) {
+    for (QSize size : { QSize(200, 200), QSize(131, 240) }) {
         view.resize(size);
         EXPECT_EQ(scan(view), share) << size.width() << "x" << size.height();
     }

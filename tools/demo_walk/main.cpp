@@ -20,14 +20,15 @@ int main(int argc, char** argv)
 
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption phone(QStringLiteral("phone"), QStringLiteral("Account phone number."), QStringLiteral("phone"));
-    const QCommandLineOption password(QStringLiteral("password"), QStringLiteral("Account password."),
-                                      QStringLiteral("password"));
-    const QCommandLineOption shots(QStringLiteral("shots"), QStringLiteral("Folder for the screenshots."),
-                                   QStringLiteral("dir"));
-    const QCommandLineOption device(QStringLiteral("device"), QStringLiteral("DC collector to open."),
-                                    QStringLiteral("id"));
-    parser.addOptions({phone, password, shots, device});
+    const QCommandLineOption phone(
+        QStringLiteral("phone"), QStringLiteral("Account phone number."), QStringLiteral("phone"));
+    const QCommandLineOption password(
+        QStringLiteral("password"), QStringLiteral("Account password."), QStringLiteral("password"));
+    const QCommandLineOption shots(
+        QStringLiteral("shots"), QStringLiteral("Folder for the screenshots."), QStringLiteral("dir"));
+    const QCommandLineOption device(
+        QStringLiteral("device"), QStringLiteral("DC collector to open."), QStringLiteral("id"));
+    parser.addOptions({ phone, password, shots, device });
     parser.process(qapp);
     if (!parser.isSet(phone) || !parser.isSet(password)) {
         std::fprintf(stderr, "demo_walk: --phone and --password are required\n");
@@ -49,7 +50,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("demo: walked the main road (panel %s, interval %.1f s, %s)\n", qPrintable(walker.deviceId()),
-                walker.samplingIntervalSet(), qPrintable(walker.exportedFile()));
+        walker.samplingIntervalSet(), qPrintable(walker.exportedFile()));
     walker.close();
     return 0;
 }

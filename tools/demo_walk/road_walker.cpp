@@ -36,7 +36,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 // A visible widget of the type and name in any top-level window (dialogs are
 // windows of their own).
@@ -72,13 +73,17 @@ void click(QWidget* w, QPoint at = {})
 
 }
 
-RoadWalker::RoadWalker(Options options) : m_options(std::move(options))
+RoadWalker::RoadWalker(Options options)
+    : m_options(std::move(options))
 {
     if (!m_options.shotsDir.isEmpty())
         QDir().mkpath(m_options.shotsDir);
 }
 
-RoadWalker::~RoadWalker() { close(); }
+RoadWalker::~RoadWalker()
+{
+    close();
+}
 
 bool RoadWalker::fail(const QString& what)
 {
@@ -115,8 +120,9 @@ void RoadWalker::shot(const QString& name)
         p.drawPixmap(at, top->grab());
     }
     p.end();
-    const QString file = QDir(m_options.shotsDir)
-                             .filePath(QStringLiteral("%1-%2.png").arg(++m_step, 2, 10, QLatin1Char('0')).arg(name));
+    const QString file
+        = QDir(m_options.shotsDir)
+              .filePath(QStringLiteral("%1-%2.png").arg(++m_step, 2, 10, QLatin1Char('0')).arg(name));
     if (picture.save(file))
         m_shots << file;
 }
@@ -158,8 +164,9 @@ bool RoadWalker::start()
     if (m_options.brokerPort)
         if (auto* mqtt = Registry::instance().find<MqttMessageService>())
             mqtt->setPortOverride(m_options.brokerPort);
-    if (!waitFor([&] { return m_app->window()->isVisible() && qobject_cast<SplashMobilePage*>(currentPage()); },
-                 QStringLiteral("the splash page is not shown")))
+    if (!waitFor(
+            [&] { return m_app->window()->isVisible() && qobject_cast<SplashMobilePage*>(currentPage()); },
+            QStringLiteral("the splash page is not shown")))
         return false;
     shot(QStringLiteral("splash"));
     return true;
@@ -167,8 +174,12 @@ bool RoadWalker::start()
 
 bool RoadWalker::passSplash()
 {
-    if (!waitFor([&] { return Router::currentRoute() == QLatin1String("/login") && qobject_cast<LoginDesktopPage*>(currentPage()); },
-                 QStringLiteral("the splash page did not go on to the sign-in page")))
+    if (!waitFor(
+            [&] {
+                return Router::currentRoute() == QLatin1String("/login")
+                    && qobject_cast<LoginDesktopPage*>(currentPage());
+            },
+            QStringLiteral("the splash page did not go on to the sign-in page")))
         return false;
     shot(QStringLiteral("sign-in"));
     return true;
@@ -202,8 +213,8 @@ bool RoadWalker::signIn()
         return false;
     QWidget* area = captcha->masterArea();
     const QSize box = area->size();
-    for (const QPoint& at : {QPoint(box.width() / 4, box.height() / 3), QPoint(box.width() / 2, box.height() / 2),
-                             QPoint(box.width() * 3 / 4, box.height() * 2 / 3)})
+    for (const QPoint& at : { QPoint(box.width() / 4, box.height() / 3),
+             QPoint(box.width() / 2, box.height() / 2), QPoint(box.width() * 3 / 4, box.height() * 2 / 3) })
         click(area, at);
     if (captcha->dots().size() != 3)
         return fail(QStringLiteral("the captcha took %1 of 3 clicks").arg(captcha->dots().size()));
@@ -213,8 +224,12 @@ bool RoadWalker::signIn()
         return fail(QStringLiteral("the captcha has no confirm button"));
     m_signedInAt = QDateTime::currentDateTime();
     click(confirm);
-    return waitFor([&] { return Router::currentRoute() == QLatin1String("/home") && qobject_cast<HomeDesktopPage*>(currentPage()); },
-                   QStringLiteral("the sign-in did not reach the home page"));
+    return waitFor(
+        [&] {
+            return Router::currentRoute() == QLatin1String("/home")
+                && qobject_cast<HomeDesktopPage*>(currentPage());
+        },
+        QStringLiteral("the sign-in did not reach the home page"));
 }
 
 bool RoadWalker::seeLiveHome()
@@ -228,7 +243,9 @@ bool RoadWalker::seeLiveHome()
     if (m_deviceId.isEmpty()) {
         for (DeviceCardDesktop* card : home->cards()) {
             const DeviceModel& d = card->record();
-            if (d.deviceOnline && PanelDispatch::resolve(d.deviceType).desktopPage == QLatin1String("DCCollectPanelDesktopPage")) {
+            if (d.deviceOnline
+                && PanelDispatch::resolve(d.deviceType).desktopPage
+                    == QLatin1String("DCCollectPanelDesktopPage")) {
                 m_deviceId = d.deviceId;
                 break;
             }
@@ -252,14 +269,20 @@ bool RoadWalker::seeLiveHome()
     if (!waitFor(
             [&] {
                 const QList<DeviceCardDesktop*> cards = home->cards();
-                return !cards.isEmpty() && cards.first()->isVisible() && !cards.first()->visibleRegion().isEmpty();
+                return !cards.isEmpty() && cards.first()->isVisible()
+                    && !cards.first()->visibleRegion().isEmpty();
             },
             [&] {
                 DeviceCardDesktop* c = home->cards().first();
                 QString where;
                 for (QWidget* w = c; w && w != home; w = w->parentWidget())
-                    where += QStringLiteral(" %1[%2,%3 %4x%5 %6]").arg(QString::fromLatin1(w->metaObject()->className()))
-                                 .arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height()).arg(w->isVisible());
+                    where += QStringLiteral(" %1[%2,%3 %4x%5 %6]")
+                                 .arg(QString::fromLatin1(w->metaObject()->className()))
+                                 .arg(w->x())
+                                 .arg(w->y())
+                                 .arg(w->width())
+                                 .arg(w->height())
+                                 .arg(w->isVisible());
                 return QStringLiteral("the home page lays out no card:") + where;
             }()))
         return false;
@@ -281,12 +304,16 @@ bool RoadWalker::openPanel()
     if (!waitFor(
             [&] {
                 view = panel();
-                return Router::currentRoute() == QLatin1String("/measurement_panel") && view && view->isVisible();
+                return Router::currentRoute() == QLatin1String("/measurement_panel") && view
+                    && view->isVisible();
             },
             QStringLiteral("the tap on the card did not open the DC panel")))
         return false;
-    if (!waitFor([&] { return view->core().samplingIntervalReceived() && view->core().measurements().size() >= 3; },
-                 QStringLiteral("the panel got no interval report or readings from the device")))
+    if (!waitFor(
+            [&] {
+                return view->core().samplingIntervalReceived() && view->core().measurements().size() >= 3;
+            },
+            QStringLiteral("the panel got no interval report or readings from the device")))
         return false;
     m_intervalBefore = view->core().samplingInterval();
     shot(QStringLiteral("panel"));
@@ -296,13 +323,17 @@ bool RoadWalker::openPanel()
 bool RoadWalker::changeSamplingInterval()
 {
     MeasuringPanelView* view = panel();
-    QPushButton* button = view ? visibleChild<QPushButton>(view, QStringLiteral("set_sampling_rate")) : nullptr;
+    QPushButton* button
+        = view ? visibleChild<QPushButton>(view, QStringLiteral("set_sampling_rate")) : nullptr;
     if (!button)
         return fail(QStringLiteral("the panel has no sampling interval button"));
     click(button);
     SamplingIntervalSheet* sheet = nullptr;
-    if (!waitFor([&] { return (sheet = findVisible<SamplingIntervalSheet>(QStringLiteral("samplingIntervalSheet"))); },
-                 QStringLiteral("the sampling interval sheet did not open")))
+    if (!waitFor(
+            [&] {
+                return (sheet = findVisible<SamplingIntervalSheet>(QStringLiteral("samplingIntervalSheet")));
+            },
+            QStringLiteral("the sampling interval sheet did not open")))
         return false;
     // One half-second step, up unless already at the top.
     QSlider* slider = sheet->slider();
@@ -314,8 +345,12 @@ bool RoadWalker::changeSamplingInterval()
     shot(QStringLiteral("sampling-interval"));
     click(sheet->confirmButton());
     QPointer<SamplingIntervalSheet> guard(sheet);
-    if (!waitFor([&] { return std::abs(view->core().samplingInterval() - target) < 1e-9 && (!guard || !guard->isWaiting()); },
-                 QStringLiteral("the device did not confirm the interval %1 s").arg(target)))
+    if (!waitFor(
+            [&] {
+                return std::abs(view->core().samplingInterval() - target) < 1e-9
+                    && (!guard || !guard->isWaiting());
+            },
+            QStringLiteral("the device did not confirm the interval %1 s").arg(target)))
         return false;
     m_intervalSet = target;
     shot(QStringLiteral("interval-confirmed"));
@@ -327,13 +362,14 @@ bool RoadWalker::changeSamplingInterval()
 bool RoadWalker::markReading()
 {
     MeasuringPanelView* view = panel();
-    QPushButton* button = view ? visibleChild<QPushButton>(view, QStringLiteral("mark_measurement")) : nullptr;
+    QPushButton* button
+        = view ? visibleChild<QPushButton>(view, QStringLiteral("mark_measurement")) : nullptr;
     if (!button)
         return fail(QStringLiteral("the panel has no mark button"));
     click(button);
     MarkNoteDialog* dialog = nullptr;
     if (!waitFor([&] { return (dialog = findVisible<MarkNoteDialog>(QStringLiteral("markNoteDialog"))); },
-                 QStringLiteral("the mark note dialog did not open")))
+            QStringLiteral("the mark note dialog did not open")))
         return false;
     auto* note = visibleChild<QLineEdit>(dialog, QStringLiteral("remarksField"));
     auto* confirm = visibleChild<QPushButton>(dialog, QStringLiteral("confirmButton"));
@@ -364,8 +400,9 @@ bool RoadWalker::exportCsv()
         return fail(QStringLiteral("the panel has no save button"));
     click(button);
     SaveSuccessDialog* dialog = nullptr;
-    if (!waitFor([&] { return (dialog = findVisible<SaveSuccessDialog>(QStringLiteral("saveSuccessDialog"))); },
-                 QStringLiteral("the save dialog did not open")))
+    if (!waitFor(
+            [&] { return (dialog = findVisible<SaveSuccessDialog>(QStringLiteral("saveSuccessDialog"))); },
+            QStringLiteral("the save dialog did not open")))
         return false;
     auto* name = visibleChild<QLabel>(dialog, QStringLiteral("fileNameLabel"));
     if (!name)
@@ -387,7 +424,7 @@ bool RoadWalker::signOut()
     click(back);
     HomeDesktopPage* home = nullptr;
     if (!waitFor([&] { return (home = qobject_cast<HomeDesktopPage*>(currentPage())) && home->isVisible(); },
-                 QStringLiteral("the panel did not go back home")))
+            QStringLiteral("the panel did not go back home")))
         return false;
     click(home->rightPanelButton());
     QPushButton* logout = nullptr;
@@ -414,8 +451,12 @@ bool RoadWalker::signOut()
         return false;
     shot(QStringLiteral("sign-out-confirm"));
     click(confirm);
-    if (!waitFor([&] { return Router::currentRoute() == QLatin1String("/login") && qobject_cast<LoginDesktopPage*>(currentPage()); },
-                 QStringLiteral("the sign-out did not land on the sign-in page")))
+    if (!waitFor(
+            [&] {
+                return Router::currentRoute() == QLatin1String("/login")
+                    && qobject_cast<LoginDesktopPage*>(currentPage());
+            },
+            QStringLiteral("the sign-out did not land on the sign-in page")))
         return false;
     shot(QStringLiteral("signed-out"));
     return true;

@@ -25,7 +25,8 @@ class MeasuringPanelView;
 // Each step returns false with error() set when its condition was not met in
 // time; with a screenshot folder each step saves one PNG of the top-level
 // window (and of the dialogs over it).
-class RoadWalker {
+class RoadWalker
+{
 public:
     struct Options {
         QString phone;
@@ -34,7 +35,7 @@ public:
         // Empty: the client's own test-mode address and broker port.
         QString serviceBaseUrl;
         std::optional<int> brokerPort;
-        QString deviceId;            // the DC collector to open; empty: the first one on the home page
+        QString deviceId; // the DC collector to open; empty: the first one on the home page
         QString markNote = QStringLiteral("demo mark");
         std::chrono::milliseconds bound = std::chrono::seconds(15);
     };
@@ -48,16 +49,16 @@ public:
     bool walk();
 
     // The steps.
-    bool start();           // Startup::run, the splash page shown
-    bool passSplash();      // the sign-in page replaces the splash
-    bool signIn();          // phone, password, sign-in button, captcha clicks, "/home"
-    bool seeLiveHome();     // home cards, the DC card with a reading received after sign-in
-    bool openPanel();       // a tap on the DC card opens its live panel
+    bool start(); // Startup::run, the splash page shown
+    bool passSplash(); // the sign-in page replaces the splash
+    bool signIn(); // phone, password, sign-in button, captcha clicks, "/home"
+    bool seeLiveHome(); // home cards, the DC card with a reading received after sign-in
+    bool openPanel(); // a tap on the DC card opens its live panel
     bool changeSamplingInterval(); // one slider step, confirmed by the device
-    bool markReading();     // mark button, note, confirm: the newest reading is marked
-    bool exportCsv();       // save button: the save dialog names the file
-    bool signOut();         // back home, user menu, sign out, confirm: the sign-in page
-    void close();           // the application object and its controllers go
+    bool markReading(); // mark button, note, confirm: the newest reading is marked
+    bool exportCsv(); // save button: the save dialog names the file
+    bool signOut(); // back home, user menu, sign out, confirm: the sign-in page
+    void close(); // the application object and its controllers go
 
     QString error() const { return m_error; }
     App* app() const { return m_app.get(); }

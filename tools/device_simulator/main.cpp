@@ -31,11 +31,11 @@
 
 #include <cstdio>
 
-namespace {
-const char* kEveryFamily[] = {"H4A1000001", "H5A1000001", "G4A1000001", "D3A1000001", "D4A1000001",
-                              "D5B1000001", "D6A1000001", "D7A1000001", "D8B1000001", "D9A1000001",
-                              "A3A1000001", "A6A1000001", "A7B1000001", "A8A1000001", "A9A1000001",
-                              "E5A1000001", "E6A1000001", "R5A1000001", "U4A1000001"};
+namespace
+{
+const char* kEveryFamily[] = { "H4A1000001", "H5A1000001", "G4A1000001", "D3A1000001", "D4A1000001",
+    "D5B1000001", "D6A1000001", "D7A1000001", "D8B1000001", "D9A1000001", "A3A1000001", "A6A1000001",
+    "A7B1000001", "A8A1000001", "A9A1000001", "E5A1000001", "E6A1000001", "R5A1000001", "U4A1000001" };
 }
 
 int main(int argc, char** argv)
@@ -44,15 +44,16 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Plays measurement devices on an MQTT broker."));
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("host"), QStringLiteral("Broker host."), QStringLiteral("H"),
-                      QStringLiteral("127.0.0.1")});
-    parser.addOption({QStringLiteral("port"), QStringLiteral("Broker port."), QStringLiteral("P"),
-                      QStringLiteral("1883")});
-    parser.addOption({QStringLiteral("user"), QStringLiteral("Broker user."), QStringLiteral("U")});
-    parser.addOption({QStringLiteral("password"), QStringLiteral("Broker password."), QStringLiteral("W")});
-    parser.addOption({QStringLiteral("seed"), QStringLiteral("Seed file with the devices."), QStringLiteral("FILE")});
-    parser.addOption({QStringLiteral("rate"), QStringLiteral("Measurement frames per second per device."),
-                      QStringLiteral("HZ"), QStringLiteral("1")});
+    parser.addOption({ QStringLiteral("host"), QStringLiteral("Broker host."), QStringLiteral("H"),
+        QStringLiteral("127.0.0.1") });
+    parser.addOption({ QStringLiteral("port"), QStringLiteral("Broker port."), QStringLiteral("P"),
+        QStringLiteral("1883") });
+    parser.addOption({ QStringLiteral("user"), QStringLiteral("Broker user."), QStringLiteral("U") });
+    parser.addOption({ QStringLiteral("password"), QStringLiteral("Broker password."), QStringLiteral("W") });
+    parser.addOption(
+        { QStringLiteral("seed"), QStringLiteral("Seed file with the devices."), QStringLiteral("FILE") });
+    parser.addOption({ QStringLiteral("rate"), QStringLiteral("Measurement frames per second per device."),
+        QStringLiteral("HZ"), QStringLiteral("1") });
     parser.process(app);
 
     Simulator::Options o;

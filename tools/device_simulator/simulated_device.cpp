@@ -12,7 +12,8 @@ using DeviceFrame::put32;
 using DeviceFrame::u16;
 using DeviceFrame::u32;
 
-namespace {
+namespace
+{
 // Sign byte (1 = negative) and u32 magnitude.
 void putSigned(QByteArray& b, qint64 v)
 {
@@ -33,7 +34,9 @@ QByteArray ruleField(const QByteArray& text)
 }
 
 SimulatedDevice::SimulatedDevice(QString id, Send send)
-    : m_id(std::move(id)), m_model(m_id.left(2)), m_send(std::move(send))
+    : m_id(std::move(id))
+    , m_model(m_id.left(2))
+    , m_send(std::move(send))
 {
     for (int i = 0; i < 20; ++i)
         m_relayTimers += QByteArray::fromHex("FFFFFFFFFFFF00000000");
@@ -68,20 +71,34 @@ bool SimulatedDevice::supports(int family) const
         return false;
     };
     switch (family) {
-    case 0x07: return true;
-    case 0x08: return is({"H4", "H5"});
-    case 0x09: return is({"G4", "H5"});
-    case 0x0A: return is({"D4", "D5", "D6", "A6", "A7", "E5", "E6"});
-    case 0x0B: return is({"R5"});
-    case 0x0C: return is({"H5", "U4"});
-    case 0x0D: return is({"H5"});
-    case 0x0E: return is({"H5"});
-    case 0x0F: return is({"A8", "A9"});
-    case 0x10: return is({"D8"});
-    case 0x11: return is({"D7"});
-    case 0x12: return is({"D3", "A3"});
-    case 0x13: return is({"D9"});
-    default: return false;
+    case 0x07:
+        return true;
+    case 0x08:
+        return is({ "H4", "H5" });
+    case 0x09:
+        return is({ "G4", "H5" });
+    case 0x0A:
+        return is({ "D4", "D5", "D6", "A6", "A7", "E5", "E6" });
+    case 0x0B:
+        return is({ "R5" });
+    case 0x0C:
+        return is({ "H5", "U4" });
+    case 0x0D:
+        return is({ "H5" });
+    case 0x0E:
+        return is({ "H5" });
+    case 0x0F:
+        return is({ "A8", "A9" });
+    case 0x10:
+        return is({ "D8" });
+    case 0x11:
+        return is({ "D7" });
+    case 0x12:
+        return is({ "D3", "A3" });
+    case 0x13:
+        return is({ "D9" });
+    default:
+        return false;
     }
 }
 
@@ -101,7 +118,8 @@ void SimulatedDevice::handle(const QByteArray& bytes)
 
 void SimulatedDevice::handleCommand(int command, const quint8* p, int n)
 {
-    const bool dc = m_model == QLatin1String("D4") || m_model == QLatin1String("D5") || m_model == QLatin1String("D6");
+    const bool dc
+        = m_model == QLatin1String("D4") || m_model == QLatin1String("D5") || m_model == QLatin1String("D6");
     QByteArray out;
     switch (command) {
     // System
@@ -120,11 +138,11 @@ void SimulatedDevice::handleCommand(int command, const quint8* p, int n)
     }
     case 0x0710: {
         const QChar kind = m_id.size() > 2 ? m_id.at(2) : QChar();
-        const QByteArray text = kind == QLatin1Char('B')
-            ? QByteArray("860000000") + m_id.right(6).toLatin1() + ",89860000000000" + m_id.right(5).toLatin1()
-                + ",1390000" + m_id.right(4).toLatin1()
-            : QByteArray("AA:BB:CC:") + m_id.right(6).left(2).toLatin1() + ":" + m_id.right(4).left(2).toLatin1()
-                + ":" + m_id.right(2).toLatin1() + ",192.168.1." + QByteArray::number(m_id.right(2).toInt() + 10);
+        const QByteArray text = kind == QLatin1Char('B') ? QByteArray("860000000") + m_id.right(6).toLatin1()
+                + ",89860000000000" + m_id.right(5).toLatin1() + ",1390000" + m_id.right(4).toLatin1()
+                                                         : QByteArray("AA:BB:CC:")
+                + m_id.right(6).left(2).toLatin1() + ":" + m_id.right(4).left(2).toLatin1() + ":"
+                + m_id.right(2).toLatin1() + ",192.168.1." + QByteArray::number(m_id.right(2).toInt() + 10);
         reply(0x0711, text);
         return;
     }
@@ -442,11 +460,20 @@ void SimulatedDevice::sendHardwareInfo()
     int reported = 0; // multimeter
     switch (m_function) {
     case 15:
-    case 16: reported = 1; break; // UART / RS485
-    case 17: reported = 2; break; // CAN
-    case 18: reported = 3; break; // DC signal source
-    case 19: reported = 4; break; // PWM
-    default: break;
+    case 16:
+        reported = 1;
+        break; // UART / RS485
+    case 17:
+        reported = 2;
+        break; // CAN
+    case 18:
+        reported = 3;
+        break; // DC signal source
+    case 19:
+        reported = 4;
+        break; // PWM
+    default:
+        break;
     }
     b[11] = char(reported);
     reply(0x0702, b);
@@ -468,11 +495,15 @@ void SimulatedDevice::sendMalformed()
     m_send(QByteArray::fromHex("AA0011"));
     // A frame naming another device, sent on this device's topic.
     QString other = m_id;
-    other[other.size() - 1] = other.at(other.size() - 1) == QLatin1Char('9') ? QLatin1Char('8') : QLatin1Char('9');
+    other[other.size() - 1]
+        = other.at(other.size() - 1) == QLatin1Char('9') ? QLatin1Char('8') : QLatin1Char('9');
     m_send(DeviceFrame::build(other, 0x0717, QByteArray()));
 }
 
-void SimulatedDevice::sendNotice(const QByteArray& json) { reply(0x0719, json); }
+void SimulatedDevice::sendNotice(const QByteArray& json)
+{
+    reply(0x0719, json);
+}
 
 void SimulatedDevice::measure()
 {
@@ -509,14 +540,36 @@ void SimulatedDevice::measureMultimeter()
     // The gear's base unit (µV, nA, µΩ, µW, 0.001 ℃), unit code 0.
     qint64 v = 0;
     switch (m_gear) {
-    case 1: case 10: v = qint64(wave(30, 500000, 3300000)); break;
-    case 2: v = qint64(wave(30, 2000000, 230000000)); break;
-    case 3: case 4: case 6: v = qint64(wave(30, 200000, 1500000)); break;
-    case 5: case 7: v = qint64(wave(30, 100000000, 1200000000)); break;
-    case 8: case 9: case 11: v = qint64(wave(30, 5000000, 470000000)); break;
-    case 12: case 13: v = qint64(wave(30, 400000, 5000000)); break;
-    case 14: v = qint64(wave(120, 1500, 25340)); break;
-    default: break;
+    case 1:
+    case 10:
+        v = qint64(wave(30, 500000, 3300000));
+        break;
+    case 2:
+        v = qint64(wave(30, 2000000, 230000000));
+        break;
+    case 3:
+    case 4:
+    case 6:
+        v = qint64(wave(30, 200000, 1500000));
+        break;
+    case 5:
+    case 7:
+        v = qint64(wave(30, 100000000, 1200000000));
+        break;
+    case 8:
+    case 9:
+    case 11:
+        v = qint64(wave(30, 5000000, 470000000));
+        break;
+    case 12:
+    case 13:
+        v = qint64(wave(30, 400000, 5000000));
+        break;
+    case 14:
+        v = qint64(wave(120, 1500, 25340));
+        break;
+    default:
+        break;
     }
     QByteArray b;
     put16(b, quint32(m_interval));
@@ -599,8 +652,8 @@ void SimulatedDevice::measureThreePhase()
     put32(b, quint32(perPhase * 0.9));
     for (int phase = 0; phase < 3; ++phase) {
         put32(b, quint32(40000 + phase * 1000 + m_energy / 3)); // phase active energy
-        put32(b, quint32(8000 + phase * 100));                  // phase reactive energy
-        put16(b, quint32(wave(60 + phase * 7, 20, 2300)));      // 0.1 V
+        put32(b, quint32(8000 + phase * 100)); // phase reactive energy
+        put16(b, quint32(wave(60 + phase * 7, 20, 2300))); // 0.1 V
         put32(b, quint32(wave(45 + phase * 5, 300, 3000) * m_ratio / 100.0)); // mA
         put32(b, quint32(perPhase));
         put32(b, quint32(perPhase * 0.3));
@@ -671,7 +724,8 @@ void SimulatedDevice::measureSingleVoltage()
 void SimulatedDevice::measureTransmitter()
 {
     const bool voltage = m_channel == 0 || m_channel == 2;
-    const qint64 measured = voltage ? qint64(wave(60, 500000, 2500000)) - m_zero : qint64(wave(60, 4000, 12000)) - m_zero;
+    const qint64 measured
+        = voltage ? qint64(wave(60, 500000, 2500000)) - m_zero : qint64(wave(60, 4000, 12000)) - m_zero;
     QByteArray b(4, 0);
     b.append(char(m_channel));
     putSigned(b, measured);

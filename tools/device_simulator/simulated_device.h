@@ -9,7 +9,8 @@
 // One simulated device: the state that the commands set and the frames it
 // sends. Frames are built with the client's own frame builder; the device
 // hands each finished frame to `send` (which publishes it on "device_txd/<id>").
-class SimulatedDevice {
+class SimulatedDevice
+{
 public:
     using Send = std::function<void(const QByteArray& frame)>;
 
@@ -85,18 +86,19 @@ private:
     int m_relayInit = 0;
     // Serial, CAN, PWM
     QByteArray m_serial = QByteArray::fromHex("07000108");
-    QByteArray m_can = QByteArray::fromHex("0500000000000000000000" "00");
+    QByteArray m_can = QByteArray::fromHex("0500000000000000000000"
+                                           "00");
     int m_pwmFrequency = 1000, m_pwm1 = 50, m_pwm2 = 50, m_pwmSave = 0xFF;
     // Battery pack
     int m_series = 16;
     // Two-channel DC
     int m_range1 = 1, m_range2 = 1, m_shunt1 = 75, m_shunt2 = 75;
-    qint64 m_forward[2] = {1200, 800}, m_reverse[2] = {30, 10};
+    qint64 m_forward[2] = { 1200, 800 }, m_reverse[2] = { 30, 10 };
     // Single voltage
     int m_outageSwitch = 0, m_outageVoltage = 10;
     // Transmitter
     int m_channel = 0;
-    QByteArray m_rule;        // 41 bytes: four 10-byte fields and the decimals
+    QByteArray m_rule; // 41 bytes: four 10-byte fields and the decimals
     QByteArray m_ruleUnit = "MPa";
     QByteArray m_d9Offsets = QByteArray(10, 0);
     QString m_firmware = QStringLiteral("12");

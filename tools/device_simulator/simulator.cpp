@@ -11,16 +11,20 @@
 #include <cstdio>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 const QString kControlTopic = QStringLiteral("simulator/control");
 }
 
-Simulator::Simulator(Options options, QObject* parent) : QObject(parent), m_options(std::move(options))
+Simulator::Simulator(Options options, QObject* parent)
+    : QObject(parent)
+    , m_options(std::move(options))
 {
     for (const QString& id : std::as_const(m_options.deviceIds)) {
         if (m_devices.count(id))
             continue;
-        m_devices.emplace(id, std::make_unique<SimulatedDevice>(id, [this, id](const QByteArray& f) { publish(id, f); }));
+        m_devices.emplace(
+            id, std::make_unique<SimulatedDevice>(id, [this, id](const QByteArray& f) { publish(id, f); }));
     }
 }
 
@@ -37,7 +41,8 @@ Simulator::~Simulator()
 
 bool Simulator::start()
 {
-    const std::string uri = QStringLiteral("tcp://%1:%2").arg(m_options.host).arg(m_options.port).toStdString();
+    const std::string uri
+        = QStringLiteral("tcp://%1:%2").arg(m_options.host).arg(m_options.port).toStdString();
     m_client = std::make_unique<mqtt::async_client>(
         uri, "device-simulator-" + std::to_string(QCoreApplication::applicationPid()));
     m_client->set_message_callback([this](mqtt::const_message_ptr msg) {
@@ -122,7 +127,8 @@ void Simulator::publish(const QString& id, const QByteArray& frame)
     if (!m_client || !m_client->is_connected())
         return;
     try {
-        m_client->publish(("device_txd/" + id).toStdString(), frame.constData(), size_t(frame.size()), 1, false);
+        m_client->publish(
+            ("device_txd/" + id).toStdString(), frame.constData(), size_t(frame.size()), 1, false);
         ++m_published;
     } catch (const mqtt::exception&) {
         // Dropped while reconnecting; devices on a real link lose frames too.

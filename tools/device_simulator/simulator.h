@@ -11,14 +11,16 @@
 
 class SimulatedDevice;
 class QSocketNotifier;
-namespace mqtt {
+namespace mqtt
+{
 class async_client;
 }
 
 // Plays a set of devices on the broker: subscribes "device_rxd/<id>" for each,
 // answers commands, publishes measurement frames on "device_txd/<id>", and takes
 // control lines from stdin and from the topic "simulator/control".
-class Simulator : public QObject {
+class Simulator : public QObject
+{
     Q_OBJECT
 public:
     struct Options {

@@ -13,7 +13,8 @@ std::string dataUrl(std::string_view png)
 {
     // EVP_EncodeBlock writes 4 characters per 3 bytes and a closing NUL.
     std::vector<unsigned char> out(4 * ((png.size() + 2) / 3) + 1);
-    const int n = EVP_EncodeBlock(out.data(), reinterpret_cast<const unsigned char*>(png.data()), int(png.size()));
+    const int n
+        = EVP_EncodeBlock(out.data(), reinterpret_cast<const unsigned char*>(png.data()), int(png.size()));
     return "data:image/png;base64," + std::string(reinterpret_cast<const char*>(out.data()), size_t(n));
 }
 }

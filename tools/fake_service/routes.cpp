@@ -1,6 +1,7 @@
 #include "routes.h"
 
-namespace fake {
+namespace fake
+{
 
 void registerAllRoutes(FakeService& service)
 {

@@ -2,7 +2,8 @@
 #include "fake_service.h"
 #include "routes.h"
 
-namespace fake {
+namespace fake
+{
 
 void registerPanelRoutes(FakeService& service)
 {
@@ -13,7 +14,7 @@ void registerPanelRoutes(FakeService& service)
         const std::string id = body["device_id"].get<std::string>();
         if (!c.state.ownDevice(c.account, id) && !c.state.receivedShare(c.account, id))
             return Reply::error(5001, "设备不存在或无权限");
-        for (const char* key : {"dcv_value", "dcma_value", "dca_value"})
+        for (const char* key : { "dcv_value", "dcma_value", "dca_value" })
             if (!body.contains(key) || !body[key].is_number_integer())
                 return Reply::error(5000, std::string("参数错误: ") + key);
         if (!body.contains("sign") || !body["sign"].is_string())

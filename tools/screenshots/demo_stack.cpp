@@ -11,7 +11,10 @@
 
 #include <fstream>
 
-DemoStack::DemoStack(QString seedFile) : m_seedFile(std::move(seedFile)) {}
+DemoStack::DemoStack(QString seedFile)
+    : m_seedFile(std::move(seedFile))
+{
+}
 
 DemoStack::~DemoStack()
 {
@@ -22,8 +25,14 @@ DemoStack::~DemoStack()
     m_storage.reset();
 }
 
-int DemoStack::brokerPort() const { return m_broker ? m_broker->port() : 0; }
-int DemoStack::servicePort() const { return m_service ? m_service->port() : 0; }
+int DemoStack::brokerPort() const
+{
+    return m_broker ? m_broker->port() : 0;
+}
+int DemoStack::servicePort() const
+{
+    return m_service ? m_service->port() : 0;
+}
 
 bool DemoStack::start()
 {
@@ -35,11 +44,12 @@ bool DemoStack::start()
     }
     QList<testsupport::BrokerFixture::User> users;
     for (const auto& a : seed["accounts"])
-        users.push_back({QString::fromStdString(a.value("phone", "")), QString::fromStdString(a.value("password", ""))});
+        users.push_back({ QString::fromStdString(a.value("phone", "")),
+            QString::fromStdString(a.value("password", "")) });
     const auto sim = seed.value("simulator", nlohmann::json::object());
     const QString simUser = QString::fromStdString(sim.value("user", "simulator"));
     const QString simPassword = QString::fromStdString(sim.value("password", "simulator"));
-    users.push_back({simUser, simPassword});
+    users.push_back({ simUser, simPassword });
     m_phone = users.first().name;
     m_password = users.first().password;
 

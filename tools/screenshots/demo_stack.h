@@ -4,7 +4,8 @@
 
 #include <memory>
 
-namespace testsupport {
+namespace testsupport
+{
 class BrokerFixture;
 class FakeServiceFixture;
 class SimulatorProcess;
@@ -16,7 +17,8 @@ class TempStorage;
 // service stand-in with the demo seed, a Mosquitto broker with the seed's
 // accounts and the device simulator publishing the seed's devices.
 // Everything it starts is stopped by the destructor.
-class DemoStack {
+class DemoStack
+{
 public:
     explicit DemoStack(QString seedFile);
     ~DemoStack();

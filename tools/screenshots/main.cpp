@@ -30,7 +30,7 @@
 int main(int argc, char** argv)
 {
     // Every peer is on loopback; nothing of the run leaves this machine.
-    for (const char* name : {"CORVANE_SERVICE_HOST", "CORVANE_BROKER_HOST", "CORVANE_TEST_HOST"})
+    for (const char* name : { "CORVANE_SERVICE_HOST", "CORVANE_BROKER_HOST", "CORVANE_TEST_HOST" })
         qputenv(name, "127.0.0.1");
     App::prepareToolkit();
     QApplication qapp(argc, argv);
@@ -39,10 +39,10 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Renders every page of Corvane into PNG files."));
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("out"), QStringLiteral("Folder of the pictures."), QStringLiteral("DIR"),
-                      QStringLiteral("out/screenshots")});
-    parser.addOption({QStringLiteral("seed"), QStringLiteral("Seed of the stand-in and simulator."),
-                      QStringLiteral("FILE"), QStringLiteral(CORVANE_DEMO_SEED)});
+    parser.addOption({ QStringLiteral("out"), QStringLiteral("Folder of the pictures."),
+        QStringLiteral("DIR"), QStringLiteral("out/screenshots") });
+    parser.addOption({ QStringLiteral("seed"), QStringLiteral("Seed of the stand-in and simulator."),
+        QStringLiteral("FILE"), QStringLiteral(CORVANE_DEMO_SEED) });
     parser.process(qapp);
 
     QDir folder(parser.value(QStringLiteral("out")));
@@ -82,7 +82,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "screenshots: %s\n", e.what());
         }
         std::printf("screenshots: %lld pictures in %s\n", static_cast<long long>(shots.written().size()),
-                    qPrintable(folder.absolutePath()));
+            qPrintable(folder.absolutePath()));
         for (const QString& p : plan.problems())
             std::printf("screenshots: problem: %s\n", qPrintable(p));
         rc = finished && shots.failed().isEmpty() ? 0 : 1;

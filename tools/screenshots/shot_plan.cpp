@@ -31,10 +31,10 @@
 #include "widgets/pull_to_refresh_area.h"
 
 #include <QApplication>
-#include <QScrollBar>
 #include <QDateTime>
 #include <QDialog>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <cstdio>
@@ -43,12 +43,13 @@ using testsupport::runTask;
 using testsupport::waitUntil;
 using namespace std::chrono_literals;
 
-namespace {
+namespace
+{
 // Pages that take a device record as their argument get the live panel's device.
-const QStringList kDeviceRoutes = {"/measurement_panel", "/set_exceed_limits", "/set_conversion_rules",
-                                   "/d9_set_conversion_rules", "/ota_upgrade"};
-const QStringList kThemes = {QStringLiteral("light"), QStringLiteral("dark")};
-const QStringList kLanguages = {QStringLiteral("zh_CN"), QStringLiteral("zh_TW"), QStringLiteral("en_US")};
+const QStringList kDeviceRoutes = { "/measurement_panel", "/set_exceed_limits", "/set_conversion_rules",
+    "/d9_set_conversion_rules", "/ota_upgrade" };
+const QStringList kThemes = { QStringLiteral("light"), QStringLiteral("dark") };
+const QStringList kLanguages = { QStringLiteral("zh_CN"), QStringLiteral("zh_TW"), QStringLiteral("en_US") };
 
 // "/home" -> "home", "/" -> "splash".
 QString pageName(const QString& route)
@@ -58,8 +59,7 @@ QString pageName(const QString& route)
     return route.mid(1);
 }
 
-template <class T>
-T* currentPageAs()
+template <class T> T* currentPageAs()
 {
     Navigator* nav = App::globalNavigatorKey();
     return nav ? qobject_cast<T*>(nav->currentPage()) : nullptr;
@@ -96,7 +96,12 @@ bool isLive(const DeviceModel& d, const QDateTime& since)
 }
 }
 
-ShotPlan::ShotPlan(App& app, DemoStack& stack, ShotTaker& shots) : m_app(app), m_stack(stack), m_shots(shots) {}
+ShotPlan::ShotPlan(App& app, DemoStack& stack, ShotTaker& shots)
+    : m_app(app)
+    , m_stack(stack)
+    , m_shots(shots)
+{
+}
 
 void ShotPlan::problem(const QString& text)
 {
@@ -147,7 +152,8 @@ bool ShotPlan::open(const QString& route, const QVariant& argument)
     Router::offAllNamed(route, argument);
     Navigator* nav = App::globalNavigatorKey();
     const bool shown = waitUntil(
-        [&] { return nav->currentRoute() == route && nav->currentPage() && nav->currentPage()->isVisible(); }, 10s);
+        [&] { return nav->currentRoute() == route && nav->currentPage() && nav->currentPage()->isVisible(); },
+        10s);
     if (!shown)
         problem(QStringLiteral("%1 did not open").arg(route));
     return shown;
@@ -157,8 +163,11 @@ bool ShotPlan::signIn()
 {
     // The start-up shows the splash page, then the sign-in page (no account yet).
     Navigator* nav = App::globalNavigatorKey();
-    if (!waitUntil([&] { return nav->currentRoute() == QLatin1String("/login") && currentPageAs<LoginDesktopPage>(); },
-                   20s)) {
+    if (!waitUntil(
+            [&] {
+                return nav->currentRoute() == QLatin1String("/login") && currentPageAs<LoginDesktopPage>();
+            },
+            20s)) {
         problem(QStringLiteral("the sign-in page did not appear after the splash"));
         return false;
     }
@@ -177,7 +186,8 @@ bool ShotPlan::signIn()
     QTest::mouseClick(captcha->findChild<QPushButton*>(QStringLiteral("confirmButton")), Qt::LeftButton);
 
     auto* auth = Registry::instance().find<AuthController>();
-    if (!waitUntil([&] { return auth->isLoggedIn() && nav->currentRoute() == QLatin1String("/home"); }, 30s)) {
+    if (!waitUntil(
+            [&] { return auth->isLoggedIn() && nav->currentRoute() == QLatin1String("/home"); }, 30s)) {
         problem(QStringLiteral("the sign-in did not reach the home page"));
         return false;
     }
@@ -281,8 +291,10 @@ void ShotPlan::capturePanel(const QString& theme)
     }
     // Enough readings for a waveform and a filled list.
     const bool filled = waitUntil(
-        [&] { return panel->core().samplingIntervalReceived() && panel->core().measurements().size() >= 15 &&
-                     panel->listModel()->rowCount() >= 8; },
+        [&] {
+            return panel->core().samplingIntervalReceived() && panel->core().measurements().size() >= 15
+                && panel->listModel()->rowCount() >= 8;
+        },
         40s);
     if (!filled)
         problem(QStringLiteral("measurement_panel-%1: the panel did not fill with readings").arg(theme));
@@ -338,7 +350,8 @@ void ShotPlan::captureCaptcha(const QString& theme)
 
 void ShotPlan::capturePage(const QString& route, const QString& name)
 {
-    const QVariant argument = kDeviceRoutes.contains(route) ? deviceArgument(QString::fromLatin1(kPanelDevice)) : QVariant();
+    const QVariant argument
+        = kDeviceRoutes.contains(route) ? deviceArgument(QString::fromLatin1(kPanelDevice)) : QVariant();
     if (open(route, argument))
         m_shots.take(name);
 }

@@ -18,7 +18,8 @@ class QWidget;
 // Pictures: "<page>-<theme>.png" in English, "<page>-<theme>-<lang>.png" for
 // the language series. Every wait has a bound; a page that does not reach its
 // condition is still taken and named in problems().
-class ShotPlan {
+class ShotPlan
+{
 public:
     ShotPlan(App& app, DemoStack& stack, ShotTaker& shots);
 

@@ -13,12 +13,15 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 constexpr int kSettleMs = 450;
 }
 
 ShotTaker::ShotTaker(QWidget* window, ToastLayer* toasts, const QDir& folder)
-    : m_window(window), m_toasts(toasts), m_folder(folder)
+    : m_window(window)
+    , m_toasts(toasts)
+    , m_folder(folder)
 {
 }
 

@@ -8,7 +8,8 @@ class QWidget;
 class ToastLayer;
 
 // Writes pictures of the main window into one folder as "<name>.png".
-class ShotTaker {
+class ShotTaker
+{
 public:
     ShotTaker(QWidget* window, ToastLayer* toasts, const QDir& folder);
 

@@ -8,7 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-MarkNoteDialog::MarkNoteDialog(const QStringList& lines, QWidget* parent) : QDialog(parent)
+MarkNoteDialog::MarkNoteDialog(const QStringList& lines, QWidget* parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("markNoteDialog"));
     setWindowTitle(tr_("mark_measurement"));

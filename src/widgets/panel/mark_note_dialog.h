@@ -10,7 +10,8 @@ class QLineEdit;
 // The note dialog of marking: the reading's lines, an empty "remarks" field
 // and Cancel / Confirm. Confirm gives the text untrimmed; any other way out
 // gives no result.
-class MarkNoteDialog : public QDialog {
+class MarkNoteDialog : public QDialog
+{
     Q_OBJECT
 public:
     MarkNoteDialog(const QStringList& lines, QWidget* parent = nullptr);

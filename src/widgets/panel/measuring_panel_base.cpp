@@ -16,9 +16,12 @@
 
 #include <nlohmann/json.hpp>
 
-MeasuringPanelBase::MeasuringPanelBase(const PanelFamily& family, std::optional<DeviceModel> device, QObject* parent)
-    : QObject(parent), m_family(family), m_device(std::move(device)),
-      m_throttle(new RedrawThrottle(family.redrawIntervalMs, this))
+MeasuringPanelBase::MeasuringPanelBase(
+    const PanelFamily& family, std::optional<DeviceModel> device, QObject* parent)
+    : QObject(parent)
+    , m_family(family)
+    , m_device(std::move(device))
+    , m_throttle(new RedrawThrottle(family.redrawIntervalMs, this))
 {
     connect(m_throttle, &RedrawThrottle::redraw, this, [this] {
         if (m_closed)
@@ -28,7 +31,10 @@ MeasuringPanelBase::MeasuringPanelBase(const PanelFamily& family, std::optional<
     });
 }
 
-MeasuringPanelBase::~MeasuringPanelBase() { close(); }
+MeasuringPanelBase::~MeasuringPanelBase()
+{
+    close();
+}
 
 void MeasuringPanelBase::start()
 {
@@ -59,10 +65,11 @@ void MeasuringPanelBase::subscribe()
         if (self)
             self->acceptReading(r);
     });
-    m_parameterSubscription = mqtt->getParameterStream(m_device->deviceId)->listen([self](const QVariantMap& m) {
-        if (self)
-            self->acceptParameter(m);
-    });
+    m_parameterSubscription
+        = mqtt->getParameterStream(m_device->deviceId)->listen([self](const QVariantMap& m) {
+              if (self)
+                  self->acceptParameter(m);
+          });
 }
 
 void MeasuringPanelBase::sendOpenCommands()
@@ -94,12 +101,16 @@ MeasurementPtr MeasuringPanelBase::currentReading() const
 {
     if (!m_measurements.empty())
         return m_measurements.back().measurement;
-    if (m_device && m_device->lastMeasurement && m_family.accepts && m_family.accepts(*m_device->lastMeasurement))
+    if (m_device && m_device->lastMeasurement && m_family.accepts
+        && m_family.accepts(*m_device->lastMeasurement))
         return m_device->lastMeasurement;
     return nullptr;
 }
 
-bool MeasuringPanelBase::controlRestricted() const { return m_device && m_device->isShared && !m_device->allowControl; }
+bool MeasuringPanelBase::controlRestricted() const
+{
+    return m_device && m_device->isShared && !m_device->allowControl;
+}
 
 bool MeasuringPanelBase::checkControlRight() const
 {
@@ -113,7 +124,7 @@ void MeasuringPanelBase::acceptReading(const MeasurementPtr& record)
 {
     if (m_closed || m_isPaused || m_isMarking || !record || !m_family.accepts || !m_family.accepts(*record))
         return;
-    m_measurements.push_back(MarkedMeasurement{record, false, std::nullopt});
+    m_measurements.push_back(MarkedMeasurement { record, false, std::nullopt });
     if (int(m_measurements.size()) > m_family.bufferMax) {
         const auto drop = m_measurements.size() - size_t(m_family.bufferKeep);
         m_measurements.erase(m_measurements.begin(), m_measurements.begin() + qsizetype(drop));
@@ -130,7 +141,8 @@ void MeasuringPanelBase::acceptParameter(const QVariantMap& message)
     const QVariant f = message.value(QStringLiteral("frequency"));
     // Only whole numbers: a real or a text keeps the previous interval.
     const auto id = f.metaType().id();
-    if (id != QMetaType::Int && id != QMetaType::LongLong && id != QMetaType::UInt && id != QMetaType::ULongLong)
+    if (id != QMetaType::Int && id != QMetaType::LongLong && id != QMetaType::UInt
+        && id != QMetaType::ULongLong)
         return;
     m_samplingInterval = double(f.toLongLong()) / 10.0;
     m_samplingIntervalReceived = true;
@@ -204,7 +216,8 @@ void MeasuringPanelBase::completeMark(const std::optional<QString>& note)
     }
     MarkedMeasurement& newest = m_measurements.back();
     const MeasurementPtr target = newest.measurement;
-    newest = MarkedMeasurement{target, true, note->isEmpty() ? std::nullopt : std::optional<QString>(*note)};
+    newest
+        = MarkedMeasurement { target, true, note->isEmpty() ? std::nullopt : std::optional<QString>(*note) };
     emit stateChanged();
     ToastUtil::showInfo(tr_("marked"));
     writeSignToDatabase(target, *note);
@@ -249,7 +262,8 @@ QCoro::Task<void> MeasuringPanelBase::writeSignToDatabase(MeasurementPtr measure
         ToastUtil::showInfo(tr_("mark_success_db_exception"));
         co_return;
     }
-    ToastUtil::showInfo(trParams(QStringLiteral("mark_success_db_error"), {{QStringLiteral("error"), message}}));
+    ToastUtil::showInfo(
+        trParams(QStringLiteral("mark_success_db_error"), { { QStringLiteral("error"), message } }));
 }
 
 void MeasuringPanelBase::openNotificationSettings()
@@ -257,12 +271,12 @@ void MeasuringPanelBase::openNotificationSettings()
     if (!m_device || !checkControlRight())
         return;
     QPointer<MeasuringPanelBase> self(this);
-    Router::toNamed(QStringLiteral("/set_exceed_limits"), QVariant::fromValue(*m_device),
-                    [self](const QVariant& result) {
-                        if (self && !self->m_closed && result.typeId() == QMetaType::Bool && result.toBool()
-                            && self->m_device)
-                            self->refreshDeviceInfo();
-                    });
+    Router::toNamed(
+        QStringLiteral("/set_exceed_limits"), QVariant::fromValue(*m_device), [self](const QVariant& result) {
+            if (self && !self->m_closed && result.typeId() == QMetaType::Bool && result.toBool()
+                && self->m_device)
+                self->refreshDeviceInfo();
+        });
 }
 
 void MeasuringPanelBase::refreshDeviceInfo()

@@ -29,12 +29,14 @@ class DeviceUpdateCallbackHolder;
 // rebuild then); stateChanged() comes at once after every other change.
 // Everything runs on the GUI event loop; once close() ran, late stream
 // events and timer firings change nothing.
-class MeasuringPanelBase : public QObject {
+class MeasuringPanelBase : public QObject
+{
     Q_OBJECT
 public:
     enum class MarkStart { Started, EmptyBuffer, NoDevice };
 
-    MeasuringPanelBase(const PanelFamily& family, std::optional<DeviceModel> device, QObject* parent = nullptr);
+    MeasuringPanelBase(
+        const PanelFamily& family, std::optional<DeviceModel> device, QObject* parent = nullptr);
     ~MeasuringPanelBase() override;
 
     // Set-up after the device was taken: settings, subscriptions, the device

@@ -29,7 +29,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 QString alpha(QColor c, double a)
 {
@@ -48,8 +49,11 @@ QFrame* card(QWidget* parent)
 
 }
 
-MeasuringPanelView::MeasuringPanelView(const PanelFamily& family, std::optional<DeviceModel> device, QWidget* parent)
-    : QWidget(parent), m_family(family), m_core(new MeasuringPanelBase(family, std::move(device), this))
+MeasuringPanelView::MeasuringPanelView(
+    const PanelFamily& family, std::optional<DeviceModel> device, QWidget* parent)
+    : QWidget(parent)
+    , m_family(family)
+    , m_core(new MeasuringPanelBase(family, std::move(device), this))
 {
     setObjectName(QStringLiteral("measuringPanelView"));
     auto* outer = new QVBoxLayout(this);
@@ -69,7 +73,8 @@ MeasuringPanelView::MeasuringPanelView(const PanelFamily& family, std::optional<
     m_expiry = new QLabel(main);
     m_expiry->setObjectName(QStringLiteral("shareExpiry"));
     m_expiry->setContentsMargins(16, 0, 16, 0);
-    m_expiry->setStyleSheet(QStringLiteral("color: %1;").arg(alpha(AppThemeExtension::current().textColor, 0.7)));
+    m_expiry->setStyleSheet(
+        QStringLiteral("color: %1;").arg(alpha(AppThemeExtension::current().textColor, 0.7)));
     column->addWidget(m_expiry);
     column->addWidget(buildThirdRow(), 1);
     column->addWidget(buildButtonRow());
@@ -93,7 +98,10 @@ MeasuringPanelView::MeasuringPanelView(const PanelFamily& family, std::optional<
     onStateChanged();
 }
 
-MeasuringPanelView::~MeasuringPanelView() { m_core->close(); }
+MeasuringPanelView::~MeasuringPanelView()
+{
+    m_core->close();
+}
 
 QWidget* MeasuringPanelView::buildTopBar()
 {
@@ -118,7 +126,8 @@ QWidget* MeasuringPanelView::buildTopBar()
     m_deviceIdLabel->setStyleSheet(QStringLiteral("color: %1;").arg(alpha(ext.textColor, 0.7)));
     m_deviceNameLabel = new QLabel(bar);
     m_deviceNameLabel->setObjectName(QStringLiteral("deviceName"));
-    m_deviceNameLabel->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(cssColor(ext.textColor)));
+    m_deviceNameLabel->setStyleSheet(
+        QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(cssColor(ext.textColor)));
     m_badge = new QPushButton(bar);
     m_badge->setFlat(true);
     first->addWidget(m_deviceIdLabel);
@@ -156,7 +165,8 @@ QWidget* MeasuringPanelView::buildThirdRow()
     m_toggleRow->setContentsMargins(16, 12, 16, 12);
     m_toggleRow->addStretch(1);
     auto* title = new QLabel(tr_("waveform_chart"), header);
-    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold; color: %1;").arg(cssColor(ext.textColor)));
+    title->setStyleSheet(
+        QStringLiteral("font-size: 16px; font-weight: bold; color: %1;").arg(cssColor(ext.textColor)));
     m_toggleRow->addWidget(title);
     m_toggleRow->addSpacing(16);
     m_toggleRow->addStretch(1);
@@ -177,7 +187,8 @@ QWidget* MeasuringPanelView::buildThirdRow()
     auto* listHeader = new QHBoxLayout();
     listHeader->setContentsMargins(16, 8, 16, 8);
     auto* listTitle = new QLabel(tr_("measurement_list"), listPanel);
-    listTitle->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold; color: %1;").arg(cssColor(ext.textColor)));
+    listTitle->setStyleSheet(
+        QStringLiteral("font-size: 16px; font-weight: bold; color: %1;").arg(cssColor(ext.textColor)));
     listHeader->addWidget(listTitle, 1);
     auto* top = new QPushButton(QStringLiteral("⤒"), listPanel);
     top->setObjectName(QStringLiteral("quickToTop"));
@@ -196,7 +207,8 @@ QWidget* MeasuringPanelView::buildThirdRow()
     m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_listView->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_listView->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background: %1; font-size: 14px; }").arg(alpha(ext.accentColor, 0.05)));
+        QStringLiteral("QHeaderView::section { background: %1; font-size: 14px; }")
+            .arg(alpha(ext.accentColor, 0.05)));
     connect(m_listView, &QTableView::clicked, this, [this](const QModelIndex& index) {
         const QString text = m_listModel->copyText(index.row());
         if (text.isEmpty())
@@ -220,15 +232,15 @@ QWidget* MeasuringPanelView::buildButtonRow()
         const char* icon;
         std::function<void()> action;
     };
-    const QList<ActionButton> actions{
-        {"open_local_file", "📂", [this] { showFileList(); }},
-        {"save_to_file", "💾", [this] { saveToFile(); }},
-        {"clear_local_data", "🗑", [this] { m_core->clearLocalData(); }},
-        {"device_notification_settings", "🔔", [this] { m_core->openNotificationSettings(); }},
-        {"set_sampling_rate", "⏱", [this] { showAcquisitionFrequencySettings(); }},
-        {"pause_measurement", "⏸", [this] { m_core->togglePause(); }},
-        {"mark_measurement", "🔖", [this] { markMeasurement(); }},
-        {"other_settings", "⚙", [this] { openOtherSettings(); }},
+    const QList<ActionButton> actions {
+        { "open_local_file", "📂", [this] { showFileList(); } },
+        { "save_to_file", "💾", [this] { saveToFile(); } },
+        { "clear_local_data", "🗑", [this] { m_core->clearLocalData(); } },
+        { "device_notification_settings", "🔔", [this] { m_core->openNotificationSettings(); } },
+        { "set_sampling_rate", "⏱", [this] { showAcquisitionFrequencySettings(); } },
+        { "pause_measurement", "⏸", [this] { m_core->togglePause(); } },
+        { "mark_measurement", "🔖", [this] { markMeasurement(); } },
+        { "other_settings", "⚙", [this] { openOtherSettings(); } },
     };
     for (const ActionButton& s : actions) {
         auto* b = new QPushButton(QString::fromUtf8(s.icon) + QLatin1Char(' ') + tr_(s.key), bar);
@@ -243,7 +255,10 @@ QWidget* MeasuringPanelView::buildButtonRow()
     return bar;
 }
 
-QPushButton* MeasuringPanelView::actionButton(const QString& key) const { return m_buttons.value(key); }
+QPushButton* MeasuringPanelView::actionButton(const QString& key) const
+{
+    return m_buttons.value(key);
+}
 
 int MeasuringPanelView::effectiveChannel() const
 {
@@ -307,10 +322,11 @@ void MeasuringPanelView::rebuildToggle()
         QAbstractButton* b = m_toggle->button(i);
         const bool on = i == highlighted;
         b->setChecked(on);
-        b->setStyleSheet(on ? QStringLiteral("background: %1; color: %2; border-radius: 8px; font-size: 13px;")
-                                  .arg(cssColor(ext.buttonBackgroundColor), cssColor(ext.headerForegroundColor))
-                            : QStringLiteral("background: %1; color: %2; border-radius: 8px; font-size: 13px;")
-                                  .arg(cssColor(ext.inputBackgroundColor), alpha(ext.textColor, 0.7)));
+        b->setStyleSheet(on
+                ? QStringLiteral("background: %1; color: %2; border-radius: 8px; font-size: 13px;")
+                      .arg(cssColor(ext.buttonBackgroundColor), cssColor(ext.headerForegroundColor))
+                : QStringLiteral("background: %1; color: %2; border-radius: 8px; font-size: 13px;")
+                      .arg(cssColor(ext.inputBackgroundColor), alpha(ext.textColor, 0.7)));
     }
 }
 
@@ -374,7 +390,8 @@ void MeasuringPanelView::refreshFrame()
     m_deviceNameLabel->setText(device->deviceName);
     const ConnectionType type = device->connectionType;
     m_badge->setVisible(type != ConnectionType::unknown);
-    m_badge->setText(type == ConnectionType::lte4g ? QStringLiteral("▣ IMEI ICCID") : QStringLiteral("⌂ MAC IP"));
+    m_badge->setText(
+        type == ConnectionType::lte4g ? QStringLiteral("▣ IMEI ICCID") : QStringLiteral("⌂ MAC IP"));
     QStringList ga;
     if (device->groupName && !device->groupName->isEmpty())
         ga << QStringLiteral("[") + *device->groupName + QStringLiteral("]");
@@ -383,7 +400,7 @@ void MeasuringPanelView::refreshFrame()
     m_groupAddress->setText(ga.join(QLatin1Char(' ')));
     if (device->isShared && device->expireDate)
         m_expiry->setText(trParams(QStringLiteral("share_expires"),
-                                   {{QStringLiteral("date"), device->expireDate->toString(QStringLiteral("yyyy-MM-dd"))}}));
+            { { QStringLiteral("date"), device->expireDate->toString(QStringLiteral("yyyy-MM-dd")) } }));
     else
         m_expiry->clear();
     m_expiry->setVisible(!m_expiry->text().isEmpty());
@@ -396,8 +413,9 @@ void MeasuringPanelView::refreshFrame()
     items << QStringLiteral("⛁ ") + tr_(m_family.categoryKey);
     items << QStringLiteral("✉ ") + QString::number(rx.alertPoints);
     items << QStringLiteral("⏱ ")
-            + (m_core->samplingIntervalReceived() ? QString::number(m_core->samplingInterval(), 'f', 1) + tr_("seconds_unit")
-                                                   : tr_("unknown"));
+            + (m_core->samplingIntervalReceived()
+                    ? QString::number(m_core->samplingInterval(), 'f', 1) + tr_("seconds_unit")
+                    : tr_("unknown"));
     MeasurementPtr reading;
     if (!m_core->measurements().empty())
         reading = m_core->measurements().back().measurement;
@@ -413,15 +431,25 @@ void MeasuringPanelView::refreshFrame()
         pause->setText(paused ? QStringLiteral("▶ ") + tr_("resume_measurement")
                               : QStringLiteral("⏸ ") + tr_("pause_measurement"));
         const AppThemeExtension& ext = AppThemeExtension::current();
-        pause->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px; }")
-                                 .arg(paused ? QStringLiteral("#494949") : cssColor(ext.buttonBackgroundColor),
-                                      cssColor(ext.headerForegroundColor)));
+        pause->setStyleSheet(
+            QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px; }")
+                .arg(paused ? QStringLiteral("#494949") : cssColor(ext.buttonBackgroundColor),
+                    cssColor(ext.headerForegroundColor)));
     }
 }
 
-QString MeasuringPanelView::statusText() const { return m_status->text(); }
-QString MeasuringPanelView::expiryText() const { return m_expiry->text(); }
-QString MeasuringPanelView::groupAddressText() const { return m_groupAddress->text(); }
+QString MeasuringPanelView::statusText() const
+{
+    return m_status->text();
+}
+QString MeasuringPanelView::expiryText() const
+{
+    return m_expiry->text();
+}
+QString MeasuringPanelView::groupAddressText() const
+{
+    return m_groupAddress->text();
+}
 
 void MeasuringPanelView::pushPage(QWidget* page)
 {
@@ -456,8 +484,8 @@ void MeasuringPanelView::markMeasurement()
         return;
     }
     const MeasurementPtr target = m_core->measurements().back().measurement;
-    const QStringList lines =
-        m_family.markDialogLines ? m_family.markDialogLines(*target, m_core->settings()) : QStringList();
+    const QStringList lines
+        = m_family.markDialogLines ? m_family.markDialogLines(*target, m_core->settings()) : QStringList();
     auto* dialog = new MarkNoteDialog(lines, window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<MeasuringPanelView> self(this);
@@ -468,7 +496,10 @@ void MeasuringPanelView::markMeasurement()
     dialog->open();
 }
 
-void MeasuringPanelView::saveToFile() { PanelExport::saveToFile(this, *m_core); }
+void MeasuringPanelView::saveToFile()
+{
+    PanelExport::saveToFile(this, *m_core);
+}
 
 void MeasuringPanelView::showFileList()
 {
@@ -481,12 +512,13 @@ void MeasuringPanelView::showAcquisitionFrequencySettings()
     if (!m_core->device() || !m_core->checkControlRight())
         return;
     QPointer<MeasuringPanelView> self(this);
-    auto* sheet = new SamplingIntervalSheet(m_family.sampling, m_core->samplingInterval(), m_core->device()->deviceId,
-                                            [self](double seconds) {
-                                                if (self)
-                                                    self->m_core->setSamplingInterval(seconds);
-                                            },
-                                            window());
+    auto* sheet = new SamplingIntervalSheet(
+        m_family.sampling, m_core->samplingInterval(), m_core->device()->deviceId,
+        [self](double seconds) {
+            if (self)
+                self->m_core->setSamplingInterval(seconds);
+        },
+        window());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->open();
 }

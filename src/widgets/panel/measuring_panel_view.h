@@ -32,10 +32,12 @@ class TimeSeriesChart;
 //
 // Built once per family descriptor: a family page is this view with its
 // descriptor; the descriptor's own views (cards, tool pages) plug in.
-class MeasuringPanelView : public QWidget {
+class MeasuringPanelView : public QWidget
+{
     Q_OBJECT
 public:
-    MeasuringPanelView(const PanelFamily& family, std::optional<DeviceModel> device, QWidget* parent = nullptr);
+    MeasuringPanelView(
+        const PanelFamily& family, std::optional<DeviceModel> device, QWidget* parent = nullptr);
     ~MeasuringPanelView() override;
 
     MeasuringPanelBase& core() { return *m_core; }

@@ -18,7 +18,10 @@
 #include <QVariantMap>
 
 OtherSettingsPage::OtherSettingsPage(const PanelFamily& family, Args args, QWidget* parent)
-    : QWidget(parent), m_family(family), m_args(std::move(args)), m_settings(m_args.settings)
+    : QWidget(parent)
+    , m_family(family)
+    , m_args(std::move(args))
+    , m_settings(m_args.settings)
 {
     setObjectName(QStringLiteral("otherSettingsPage"));
     auto* column = new QVBoxLayout(this);
@@ -48,15 +51,16 @@ OtherSettingsPage::OtherSettingsPage(const PanelFamily& family, Args args, QWidg
     }
     addSwitch(list, m_family.markWithoutNoteKey, [](const DeviceSettings& s) { return s.markWithoutNote; });
     m_actions.insert(m_family.markWithoutNoteKey, [] {});
-    addSwitch(list, QStringLiteral("list_show_marked_only"), [](const DeviceSettings& s) { return s.listOnlyMarked; });
+    addSwitch(list, QStringLiteral("list_show_marked_only"),
+        [](const DeviceSettings& s) { return s.listOnlyMarked; });
     for (const PanelDisplaySwitch& d : m_family.displaySwitches)
         addSwitch(list, d.textKey, [d](const DeviceSettings& s) { return !d.shows(s); });
     addArrow(list, QStringLiteral("firmware_update"), [this] {
         if (!guard(true))
             return;
-        QVariantMap arg{{QStringLiteral("deviceId"), m_args.deviceId},
-                        {QStringLiteral("deviceName"), m_args.deviceName},
-                        {QStringLiteral("deviceVersion"), m_args.deviceVersion}};
+        QVariantMap arg { { QStringLiteral("deviceId"), m_args.deviceId },
+            { QStringLiteral("deviceName"), m_args.deviceName },
+            { QStringLiteral("deviceVersion"), m_args.deviceVersion } };
         Router::toNamed(QStringLiteral("/ota_upgrade"), arg);
     });
     list->addStretch(1);
@@ -91,7 +95,8 @@ void OtherSettingsPage::addArrow(QVBoxLayout* list, const QString& key, std::fun
     m_actions.insert(key, std::move(action));
 }
 
-void OtherSettingsPage::addSwitch(QVBoxLayout* list, const QString& key, std::function<bool(const DeviceSettings&)> state)
+void OtherSettingsPage::addSwitch(
+    QVBoxLayout* list, const QString& key, std::function<bool(const DeviceSettings&)> state)
 {
     auto* row = new QWidget(this);
     auto* h = new QHBoxLayout(row);
@@ -137,11 +142,11 @@ void OtherSettingsPage::syncSwitches()
 void OtherSettingsPage::toggle(const QString& key, bool on)
 {
     if (key == m_family.markWithoutNoteKey) {
-        saveAndNotify(m_settings.copyWith({.markWithoutNote = on}));
+        saveAndNotify(m_settings.copyWith({ .markWithoutNote = on }));
         return;
     }
     if (key == QLatin1String("list_show_marked_only")) {
-        saveAndNotify(m_settings.copyWith({.listOnlyMarked = on}));
+        saveAndNotify(m_settings.copyWith({ .listOnlyMarked = on }));
         return;
     }
     for (const PanelDisplaySwitch& d : m_family.displaySwitches) {

@@ -16,7 +16,8 @@ class QVBoxLayout;
 // entries, the two marking switches, the family's display switches and the
 // firmware entry, each switch stored at once and handed back to the panel.
 // Entries that change the device refuse a device shared without control right.
-class OtherSettingsPage : public QWidget {
+class OtherSettingsPage : public QWidget
+{
     Q_OBJECT
 public:
     struct Args {

@@ -5,7 +5,8 @@
 class MeasuringPanelBase;
 
 // The family-specific card row of a measuring panel.
-class PanelCardsView : public QWidget {
+class PanelCardsView : public QWidget
+{
     Q_OBJECT
 public:
     using QWidget::QWidget;

@@ -20,7 +20,8 @@ void PanelChartCache::rebuild(const PanelFamily& family, const std::vector<Marke
         list.reserve(sample.size());
         for (int i : sample) {
             const MarkedMeasurement& e = buffer[size_t(i)];
-            list.append(ChartDataPoint{e.measurement->timestamp, quantity.value(*e.measurement), label, e.isMarked});
+            list.append(ChartDataPoint {
+                e.measurement->timestamp, quantity.value(*e.measurement), label, e.isMarked });
         }
     }
     length = n;

@@ -13,7 +13,7 @@ struct PanelFamily;
 // family, made from the thinned buffer (all lists whatever the show flags say).
 struct PanelChartCache {
     QList<QList<ChartDataPoint>> series;
-    int length = 0;     // buffer length at the last rebuild
+    int length = 0; // buffer length at the last rebuild
     bool valid = false; // matches the buffer
 
     void rebuild(const PanelFamily& family, const std::vector<MarkedMeasurement>& buffer);

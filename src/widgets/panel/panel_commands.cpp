@@ -3,7 +3,8 @@
 #include "platform/registry.h"
 #include "services/mqtt_message_service.h"
 
-namespace PanelCommands {
+namespace PanelCommands
+{
 
 Subscription listenParameters(const QString& deviceId, std::function<void(const QVariantMap&)> onMessage)
 {

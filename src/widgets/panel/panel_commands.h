@@ -9,7 +9,8 @@
 #include <functional>
 
 // The command path of the live panels' sheets, dialogs and device pages.
-namespace PanelCommands {
+namespace PanelCommands
+{
 
 constexpr int kReplyTimeoutMs = 5000;
 

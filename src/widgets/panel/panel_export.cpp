@@ -17,9 +17,11 @@
 
 #include <exception>
 
-namespace PanelExport {
+namespace PanelExport
+{
 
-QString buildCsv(const PanelFamily& family, const std::vector<MarkedMeasurement>& entries, const DeviceModel& device)
+QString buildCsv(
+    const PanelFamily& family, const std::vector<MarkedMeasurement>& entries, const DeviceModel& device)
 {
     QString text;
     text.reserve(int(entries.size()) * 96 + 256);
@@ -77,19 +79,21 @@ QCoro::Task<void> openDeviceFolder(QString deviceId)
     FileService files;
     const Result<QString> dir = co_await files.getDeviceCsvDirectoryPath(deviceId);
     if (!dir.ok()) {
-        ToastUtil::showError(trParams(QStringLiteral("open_directory_failed"), {{QStringLiteral("error"), dir.error()}}));
+        ToastUtil::showError(
+            trParams(QStringLiteral("open_directory_failed"), { { QStringLiteral("error"), dir.error() } }));
         co_return;
     }
     const Result<void> opened = co_await files.openDirectory(dir.value());
     if (!opened.ok())
-        ToastUtil::showError(
-            trParams(QStringLiteral("open_directory_failed"), {{QStringLiteral("error"), opened.error()}}));
+        ToastUtil::showError(trParams(
+            QStringLiteral("open_directory_failed"), { { QStringLiteral("error"), opened.error() } }));
 }
 
 }
 
 SaveSuccessDialog::SaveSuccessDialog(const QFileInfo& file, QString deviceId, QWidget* parent)
-    : QDialog(parent), m_deviceId(std::move(deviceId))
+    : QDialog(parent)
+    , m_deviceId(std::move(deviceId))
 {
     setObjectName(QStringLiteral("saveSuccessDialog"));
     setModal(true);
@@ -113,7 +117,8 @@ SaveSuccessDialog::SaveSuccessDialog(const QFileInfo& file, QString deviceId, QW
     column->addWidget(new QLabel(tr_("storage_location"), this));
     auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("fileBox"));
-    box->setStyleSheet(QStringLiteral("#fileBox { background: rgba(50, 158, 244, 20); border-radius: 6px; }"));
+    box->setStyleSheet(
+        QStringLiteral("#fileBox { background: rgba(50, 158, 244, 20); border-radius: 6px; }"));
     auto* boxColumn = new QVBoxLayout(box);
     auto* dirLabel = new QLabel(tr_("directory") + QLatin1Char(' ') + m_directory, box);
     dirLabel->setObjectName(QStringLiteral("directoryLabel"));
@@ -123,8 +128,9 @@ SaveSuccessDialog::SaveSuccessDialog(const QFileInfo& file, QString deviceId, QW
     nameLabel->setObjectName(QStringLiteral("fileNameLabel"));
     nameLabel->setWordWrap(true);
     boxColumn->addWidget(nameLabel);
-    boxColumn->addWidget(
-        new QLabel(trParams(QStringLiteral("file_size"), {{QStringLiteral("size"), FileService::getFileSize(file)}}), box));
+    boxColumn->addWidget(new QLabel(
+        trParams(QStringLiteral("file_size"), { { QStringLiteral("size"), FileService::getFileSize(file) } }),
+        box));
     column->addWidget(box);
     auto* open = new QPushButton(QStringLiteral("📂 ") + tr_("open_local_file"), this);
     open->setObjectName(QStringLiteral("openFolderButton"));
@@ -133,11 +139,11 @@ SaveSuccessDialog::SaveSuccessDialog(const QFileInfo& file, QString deviceId, QW
         [](QPointer<SaveSuccessDialog> self, QString id) -> QCoro::Task<void> {
             FileService files;
             const Result<QString> dir = co_await files.getDeviceCsvDirectoryPath(id);
-            Result<void> opened = dir.ok() ? co_await files.openDirectory(dir.value())
-                                           : Result<void>::failure(dir.error());
+            Result<void> opened
+                = dir.ok() ? co_await files.openDirectory(dir.value()) : Result<void>::failure(dir.error());
             if (!opened.ok()) {
-                ToastUtil::showError(
-                    trParams(QStringLiteral("open_directory_failed"), {{QStringLiteral("error"), opened.error()}}));
+                ToastUtil::showError(trParams(QStringLiteral("open_directory_failed"),
+                    { { QStringLiteral("error"), opened.error() } }));
                 co_return;
             }
             if (self)

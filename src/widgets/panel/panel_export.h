@@ -16,11 +16,13 @@ class MeasuringPanelBase;
 class QWidget;
 
 // CSV export of a live panel and the ways to the saved files.
-namespace PanelExport {
+namespace PanelExport
+{
 
 // The file text: a byte-order mark, the translated header and one line per
 // entry (oldest first), every line ending in a line feed.
-QString buildCsv(const PanelFamily& family, const std::vector<MarkedMeasurement>& entries, const DeviceModel& device);
+QString buildCsv(
+    const PanelFamily& family, const std::vector<MarkedMeasurement>& entries, const DeviceModel& device);
 
 // The entries to save: the marked ones when the settings list only marked
 // entries, else the whole buffer.
@@ -36,7 +38,8 @@ QCoro::Task<void> openDeviceFolder(QString deviceId);
 
 // The dialog after a successful save: folder, name and size of the file and a
 // button that opens the device's folder.
-class SaveSuccessDialog : public QDialog {
+class SaveSuccessDialog : public QDialog
+{
     Q_OBJECT
 public:
     SaveSuccessDialog(const QFileInfo& file, QString deviceId, QWidget* parent = nullptr);

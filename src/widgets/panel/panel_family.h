@@ -29,7 +29,7 @@ class PanelCardsView;
 
 // One plotted and listed quantity, in its display unit.
 struct PanelQuantity {
-    QString key;  // translation key of its label ("voltage")
+    QString key; // translation key of its label ("voltage")
     QString unit; // "V"
     QColor color; // colour of its chart series
     std::function<double(const MeasurementModel&)> value;
@@ -39,7 +39,7 @@ struct PanelQuantity {
 
 // One column of the measurement list.
 struct PanelListColumn {
-    QString key;          // translation key of the header
+    QString key; // translation key of the header
     double relativeWidth; // small 0.67, medium 1, large 1.2
     std::function<QString(const MarkedMeasurement&, const DeviceModel*)> cell;
 };
@@ -57,7 +57,7 @@ struct SamplingCommand {
     int trailingFF = 0;
     int minTenths = 10;
     int maxTenths = 60000;
-    QStringList replyTypes{QStringLiteral("setAcquisitionFrequencyResult")};
+    QStringList replyTypes { QStringLiteral("setAcquisitionFrequencyResult") };
     QString successToastKey = QStringLiteral("settings_saved");
     QString timeoutToastKey = QStringLiteral("set_timeout");
     QString rangeToastKey = QStringLiteral("out_of_range");
@@ -86,9 +86,9 @@ struct PanelSettingsEntry {
 };
 
 struct PanelFamily {
-    QString name;            // for diagnostics
-    QStringList modelCodes;  // the codes whose panel this is
-    QString categoryKey;     // status item text ("dc_collection")
+    QString name; // for diagnostics
+    QStringList modelCodes; // the codes whose panel this is
+    QString categoryKey; // status item text ("dc_collection")
     QString guardToastKey = QStringLiteral("device_share_permission_denied");
 
     // Reading rule: records of other classes are dropped.
@@ -116,7 +116,8 @@ struct PanelFamily {
 
     // Marking.
     QString signEndpoint;
-    std::function<nlohmann::ordered_json(const QString& deviceId, const MeasurementModel&, const QString& note)>
+    std::function<nlohmann::ordered_json(
+        const QString& deviceId, const MeasurementModel&, const QString& note)>
         signBody;
     // The reading's lines in the note dialog, by the view settings.
     std::function<QStringList(const MeasurementModel&, const DeviceSettings&)> markDialogLines;

@@ -7,7 +7,8 @@
 #include <QColor>
 
 ReadingTableModel::ReadingTableModel(const PanelFamily& family, QObject* parent)
-    : QAbstractTableModel(parent), m_family(family)
+    : QAbstractTableModel(parent)
+    , m_family(family)
 {
 }
 
@@ -20,7 +21,7 @@ QStringList ReadingTableModel::columnKeys() const
 }
 
 void ReadingTableModel::refresh(const std::vector<MarkedMeasurement>& buffer, const DeviceSettings& settings,
-                                const std::optional<DeviceModel>& device)
+    const std::optional<DeviceModel>& device)
 {
     std::vector<MarkedMeasurement> rows;
     const int limit = m_family.listRowLimit;
@@ -30,7 +31,8 @@ void ReadingTableModel::refresh(const std::vector<MarkedMeasurement>& buffer, co
             continue;
         rows.push_back(*it);
     }
-    QList<PanelListColumn> columns = m_family.listColumns ? m_family.listColumns(settings) : QList<PanelListColumn>();
+    QList<PanelListColumn> columns
+        = m_family.listColumns ? m_family.listColumns(settings) : QList<PanelListColumn>();
     QStringList newKeys;
     for (const PanelListColumn& c : columns)
         newKeys << c.key;
@@ -62,7 +64,10 @@ void ReadingTableModel::refresh(const std::vector<MarkedMeasurement>& buffer, co
         emit dataChanged(index(0, 0), index(kept - 1, int(m_columns.size()) - 1));
 }
 
-int ReadingTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int ReadingTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
 
 int ReadingTableModel::columnCount(const QModelIndex& parent) const
 {
@@ -97,7 +102,8 @@ QVariant ReadingTableModel::data(const QModelIndex& index, int role) const
 
 QVariant ReadingTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= int(m_columns.size()))
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
+        || section >= int(m_columns.size()))
         return {};
     return tr_(m_columns[section].key);
 }

@@ -19,7 +19,8 @@
 // changed column set resets the model; otherwise at most one insert or one
 // remove for the change in row count and one dataChanged over the rows that
 // were already there.
-class ReadingTableModel : public QAbstractTableModel {
+class ReadingTableModel : public QAbstractTableModel
+{
     Q_OBJECT
 public:
     enum Role { MarkedRole = Qt::UserRole + 1 };
@@ -27,7 +28,7 @@ public:
     ReadingTableModel(const PanelFamily& family, QObject* parent = nullptr);
 
     void refresh(const std::vector<MarkedMeasurement>& buffer, const DeviceSettings& settings,
-                 const std::optional<DeviceModel>& device);
+        const std::optional<DeviceModel>& device);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

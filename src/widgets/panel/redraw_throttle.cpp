@@ -3,9 +3,11 @@
 #include <QDateTime>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
-class SystemClock : public RedrawThrottle::Clock {
+class SystemClock : public RedrawThrottle::Clock
+{
 public:
     SystemClock()
     {
@@ -38,14 +40,22 @@ private:
 
 }
 
-std::unique_ptr<RedrawThrottle::Clock> RedrawThrottle::systemClock() { return std::make_unique<SystemClock>(); }
+std::unique_ptr<RedrawThrottle::Clock> RedrawThrottle::systemClock()
+{
+    return std::make_unique<SystemClock>();
+}
 
 RedrawThrottle::RedrawThrottle(int intervalMs, QObject* parent)
-    : QObject(parent), m_interval(intervalMs), m_clock(systemClock())
+    : QObject(parent)
+    , m_interval(intervalMs)
+    , m_clock(systemClock())
 {
 }
 
-RedrawThrottle::~RedrawThrottle() { m_clock->cancel(); }
+RedrawThrottle::~RedrawThrottle()
+{
+    m_clock->cancel();
+}
 
 void RedrawThrottle::setClock(std::unique_ptr<Clock> clock)
 {
@@ -67,7 +77,10 @@ void RedrawThrottle::request()
     m_clock->arm(int(m_interval - elapsed), [this] { fire(); });
 }
 
-void RedrawThrottle::stop() { m_clock->cancel(); }
+void RedrawThrottle::stop()
+{
+    m_clock->cancel();
+}
 
 void RedrawThrottle::fire()
 {

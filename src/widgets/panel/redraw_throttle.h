@@ -15,12 +15,14 @@ class QTimer;
 // trailing timer alone: it still fires and redraws once more.
 //
 // The clock is injectable so the rule can be driven step by step.
-class RedrawThrottle : public QObject {
+class RedrawThrottle : public QObject
+{
     Q_OBJECT
 public:
     // Time source and one-shot timer in one: the throttle asks for the time
     // and arms or cancels its single trailing timer through it.
-    class Clock {
+    class Clock
+    {
     public:
         virtual ~Clock() = default;
         virtual qint64 nowMs() = 0;

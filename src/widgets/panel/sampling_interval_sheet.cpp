@@ -20,29 +20,36 @@
 
 QList<int> SamplingCommand::payload(int tenths) const
 {
-    QList<int> p{(tenths >> 8) & 0xFF, tenths & 0xFF};
+    QList<int> p { (tenths >> 8) & 0xFF, tenths & 0xFF };
     for (int i = 0; i < trailingFF; ++i)
         p.append(0xFF);
     return p;
 }
 
-namespace {
-QString wholeSeconds(double v) { return std::isfinite(v) ? QString::number(qint64(std::llround(v))) : QStringLiteral("0"); }
+namespace
+{
+QString wholeSeconds(double v)
+{
+    return std::isfinite(v) ? QString::number(qint64(std::llround(v))) : QStringLiteral("0");
+}
 }
 
 SamplingIntervalSheet::SamplingIntervalSheet(const SamplingCommand& command, double currentFrequency,
-                                             QString deviceId, std::function<void(double)> onFrequencyChanged,
-                                             QWidget* parent)
-    : QDialog(parent), m_command(command), m_deviceId(std::move(deviceId)),
-      m_onFrequencyChanged(std::move(onFrequencyChanged)), m_frequency(currentFrequency),
-      m_timeoutTimer(new QTimer(this))
+    QString deviceId, std::function<void(double)> onFrequencyChanged, QWidget* parent)
+    : QDialog(parent)
+    , m_command(command)
+    , m_deviceId(std::move(deviceId))
+    , m_onFrequencyChanged(std::move(onFrequencyChanged))
+    , m_frequency(currentFrequency)
+    , m_timeoutTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("samplingIntervalSheet"));
     setModal(true);
     setFixedHeight(250);
     setMinimumWidth(420);
     const AppThemeExtension& ext = AppThemeExtension::current();
-    setStyleSheet(QStringLiteral("#samplingIntervalSheet { background: %1; }").arg(cssColor(ext.cardBackgroundColor)));
+    setStyleSheet(
+        QStringLiteral("#samplingIntervalSheet { background: %1; }").arg(cssColor(ext.cardBackgroundColor)));
     m_timeoutTimer->setSingleShot(true);
     connect(m_timeoutTimer, &QTimer::timeout, this, &SamplingIntervalSheet::onTimeout);
 
@@ -67,7 +74,8 @@ SamplingIntervalSheet::SamplingIntervalSheet(const SamplingCommand& command, dou
     m_slider->setRange(2, 20); // half seconds: 1 to 10 s in 18 steps
     m_slider->setSingleStep(1);
     m_slider->setPageStep(1);
-    const int initial = (std::isfinite(m_frequency) && m_frequency <= 10) ? int(std::lround(m_frequency * 2)) : 2;
+    const int initial
+        = (std::isfinite(m_frequency) && m_frequency <= 10) ? int(std::lround(m_frequency * 2)) : 2;
     m_slider->setValue(std::clamp(initial, 2, 20));
     connect(m_slider, &QSlider::valueChanged, this, [this](int v) { onSliderChanged(v / 2.0); });
     column->addWidget(m_slider);
@@ -80,7 +88,8 @@ SamplingIntervalSheet::SamplingIntervalSheet(const SamplingCommand& command, dou
     row->addSpacing(8);
     m_text = new QLineEdit(wholeSeconds(m_frequency), this);
     m_text->setFixedSize(80, 35);
-    m_text->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_text));
+    m_text->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_text));
     m_text->setEnabled(false);
     connect(m_text, &QLineEdit::textEdited, this, &SamplingIntervalSheet::onTextChanged);
     row->addWidget(m_text);
@@ -111,10 +120,13 @@ SamplingIntervalSheet::~SamplingIntervalSheet()
 
 QString SamplingIntervalSheet::titleText() const
 {
-    return trParams(m_command.titleKey, {{QStringLiteral("rate"), QString::number(m_frequency, 'f', 1)}});
+    return trParams(m_command.titleKey, { { QStringLiteral("rate"), QString::number(m_frequency, 'f', 1) } });
 }
 
-QString SamplingIntervalSheet::typedText() const { return m_text->text(); }
+QString SamplingIntervalSheet::typedText() const
+{
+    return m_text->text();
+}
 
 void SamplingIntervalSheet::refresh()
 {
@@ -124,8 +136,9 @@ void SamplingIntervalSheet::refresh()
     m_text->setEnabled(m_isManualInput && !m_isWaiting);
     m_confirm->setEnabled(!m_isWaiting);
     m_confirm->setText(m_isWaiting ? QStringLiteral("…") : tr_("complete_settings"));
-    m_confirm->setStyleSheet(m_isWaiting ? QStringLiteral("background: grey; color: white;")
-                                         : QStringLiteral("background: #49A1FF; color: white; font-size: 14px;"));
+    m_confirm->setStyleSheet(m_isWaiting
+            ? QStringLiteral("background: grey; color: white;")
+            : QStringLiteral("background: #49A1FF; color: white; font-size: 14px;"));
 }
 
 void SamplingIntervalSheet::onSliderChanged(double seconds)

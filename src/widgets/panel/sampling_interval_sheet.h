@@ -21,11 +21,12 @@ class QTimer;
 //
 // What goes back is exactly what was sent: a typed entry that was rounded for
 // display (2.5 s shown as 3) and confirmed unedited sends and reports 2.5 s.
-class SamplingIntervalSheet : public QDialog {
+class SamplingIntervalSheet : public QDialog
+{
     Q_OBJECT
 public:
     SamplingIntervalSheet(const SamplingCommand& command, double currentFrequency, QString deviceId,
-                          std::function<void(double)> onFrequencyChanged, QWidget* parent = nullptr);
+        std::function<void(double)> onFrequencyChanged, QWidget* parent = nullptr);
     ~SamplingIntervalSheet() override;
 
     double frequency() const { return m_frequency; }

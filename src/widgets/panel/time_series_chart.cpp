@@ -23,7 +23,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 constexpr double kMinZoom = 0.1;
 const QColor kMarkFill(0xFF53F82A);
 const QColor kMarkBorder(0xFF1404F8);
@@ -63,7 +64,9 @@ struct TimeSeriesChart::Impl {
     int appliedTheme = -1;
 };
 
-TimeSeriesChart::TimeSeriesChart(QWidget* parent) : QWidget(parent), d(std::make_unique<Impl>())
+TimeSeriesChart::TimeSeriesChart(QWidget* parent)
+    : QWidget(parent)
+    , d(std::make_unique<Impl>())
 {
     d->stack = new QStackedLayout(this);
     d->empty = new QLabel(this);
@@ -82,8 +85,8 @@ TimeSeriesChart::TimeSeriesChart(QWidget* parent) : QWidget(parent), d(std::make
     d->marks->setMarkerSize(5);
     d->marks->setColor(kMarkFill);
     d->marks->setBorderColor(kMarkBorder);
-    for (QXYSeries* s : {static_cast<QXYSeries*>(d->primary), static_cast<QXYSeries*>(d->secondary),
-                         static_cast<QXYSeries*>(d->marks)})
+    for (QXYSeries* s : { static_cast<QXYSeries*>(d->primary), static_cast<QXYSeries*>(d->secondary),
+             static_cast<QXYSeries*>(d->marks) })
         d->chart->addSeries(s);
     d->x = new QDateTimeAxis();
     d->y = new QValueAxis();
@@ -127,9 +130,7 @@ TimeSeriesChart::TimeSeriesChart(QWidget* parent) : QWidget(parent), d(std::make
 TimeSeriesChart::~TimeSeriesChart() = default;
 
 TimeSeriesChart::XRange TimeSeriesChart::computeXRange(QDateTime start, QDateTime end,
-                                                       const std::optional<QDateTime>& dataFirst,
-                                                       const std::optional<QDateTime>& dataLast,
-                                                       const QDateTime& now)
+    const std::optional<QDateTime>& dataFirst, const std::optional<QDateTime>& dataLast, const QDateTime& now)
 {
     const QDateTime guard = now.addSecs(24 * 3600);
     if (!start.isValid() || !end.isValid() || start >= end || start >= guard)
@@ -176,8 +177,8 @@ QList<int> TimeSeriesChart::thinIndices(int n, int maxPoints, bool padded)
 }
 
 void TimeSeriesChart::setSeries(const QList<ChartDataPoint>& primary, const QColor& primaryColor,
-                                const QList<ChartDataPoint>& secondary, const QColor& secondaryColor,
-                                const QDateTime& rangeStart, const QDateTime& rangeEnd)
+    const QList<ChartDataPoint>& secondary, const QColor& secondaryColor, const QDateTime& rangeStart,
+    const QDateTime& rangeEnd)
 {
     d->primaryData = primary;
     d->secondaryData = secondary;
@@ -209,7 +210,7 @@ void TimeSeriesChart::setSeries(const QList<ChartDataPoint>& primary, const QCol
         m->setVisible(!secondary.isEmpty());
 
     QList<QPointF> marked;
-    for (const auto* list : {&primary, &secondary})
+    for (const auto* list : { &primary, &secondary })
         for (const ChartDataPoint& p : *list)
             if (p.isMarked)
                 marked.append(QPointF(double(p.time.toMSecsSinceEpoch()), p.value));
@@ -218,7 +219,7 @@ void TimeSeriesChart::setSeries(const QList<ChartDataPoint>& primary, const QCol
 
     std::optional<QDateTime> first, last;
     double lo = qInf(), hi = -qInf();
-    for (const auto* list : {&primary, &secondary}) {
+    for (const auto* list : { &primary, &secondary }) {
         if (list->isEmpty())
             continue;
         if (!first || list->first().time < *first)
@@ -254,10 +255,11 @@ void TimeSeriesChart::applyAxes()
     const double visible = full * d->zoomFactor;
     const double startMs = double(d->fullMin) + full * d->zoomPosition;
     d->x->setRange(QDateTime::fromMSecsSinceEpoch(qint64(startMs)),
-                   QDateTime::fromMSecsSinceEpoch(qint64(startMs + visible)));
+        QDateTime::fromMSecsSinceEpoch(qint64(startMs + visible)));
     const qint64 spanMs = qint64(visible);
     d->x->setFormat(spanMs > 2 * 86400000LL ? QStringLiteral("MM-dd HH:mm")
-                                            : spanMs > 120000 ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss"));
+            : spanMs > 120000               ? QStringLiteral("HH:mm")
+                                            : QStringLiteral("HH:mm:ss"));
 }
 
 void TimeSeriesChart::applyTheme()
@@ -274,7 +276,7 @@ void TimeSeriesChart::applyTheme()
     tick.setAlphaF(0.5f);
     QFont lf;
     lf.setPixelSize(10);
-    for (QAbstractAxis* a : {static_cast<QAbstractAxis*>(d->x), static_cast<QAbstractAxis*>(d->y)}) {
+    for (QAbstractAxis* a : { static_cast<QAbstractAxis*>(d->x), static_cast<QAbstractAxis*>(d->y) }) {
         a->setLabelsFont(lf);
         a->setLabelsColor(text);
         a->setLinePen(QPen(QColor(0xFFBDBDBD), 1));
@@ -294,8 +296,14 @@ void TimeSeriesChart::changeEvent(QEvent* e)
     QWidget::changeEvent(e);
 }
 
-double TimeSeriesChart::zoomFactor() const { return d->zoomFactor; }
-double TimeSeriesChart::zoomPosition() const { return d->zoomPosition; }
+double TimeSeriesChart::zoomFactor() const
+{
+    return d->zoomFactor;
+}
+double TimeSeriesChart::zoomPosition() const
+{
+    return d->zoomPosition;
+}
 
 void TimeSeriesChart::zoomBy(double factor, double anchor)
 {
@@ -321,14 +329,38 @@ void TimeSeriesChart::resetZoom()
     applyAxes();
 }
 
-bool TimeSeriesChart::isEmpty() const { return d->primaryData.isEmpty() && d->secondaryData.isEmpty(); }
-int TimeSeriesChart::primaryPointCount() const { return int(d->primaryData.size()); }
-int TimeSeriesChart::markedPointCount() const { return d->markedCount; }
-QString TimeSeriesChart::primaryName() const { return d->primaryName; }
-QDateTime TimeSeriesChart::axisMin() const { return QDateTime::fromMSecsSinceEpoch(d->fullMin); }
-QDateTime TimeSeriesChart::axisMax() const { return QDateTime::fromMSecsSinceEpoch(d->fullMax); }
-bool TimeSeriesChart::trackballVisible() const { return d->trackBox->isVisible(); }
-QString TimeSeriesChart::trackballText() const { return d->trackText->text(); }
+bool TimeSeriesChart::isEmpty() const
+{
+    return d->primaryData.isEmpty() && d->secondaryData.isEmpty();
+}
+int TimeSeriesChart::primaryPointCount() const
+{
+    return int(d->primaryData.size());
+}
+int TimeSeriesChart::markedPointCount() const
+{
+    return d->markedCount;
+}
+QString TimeSeriesChart::primaryName() const
+{
+    return d->primaryName;
+}
+QDateTime TimeSeriesChart::axisMin() const
+{
+    return QDateTime::fromMSecsSinceEpoch(d->fullMin);
+}
+QDateTime TimeSeriesChart::axisMax() const
+{
+    return QDateTime::fromMSecsSinceEpoch(d->fullMax);
+}
+bool TimeSeriesChart::trackballVisible() const
+{
+    return d->trackBox->isVisible();
+}
+QString TimeSeriesChart::trackballText() const
+{
+    return d->trackText->text();
+}
 
 void TimeSeriesChart::wheelEvent(QWheelEvent* e)
 {
@@ -364,7 +396,8 @@ bool TimeSeriesChart::eventFilter(QObject* watched, QEvent* e)
         if (std::abs(dx) > 3)
             d->dragMoved = true;
         if (d->dragMoved && width > 0) {
-            d->zoomPosition = std::clamp(d->dragStartPosition - dx / width * d->zoomFactor, 0.0, 1.0 - d->zoomFactor);
+            d->zoomPosition
+                = std::clamp(d->dragStartPosition - dx / width * d->zoomFactor, 0.0, 1.0 - d->zoomFactor);
             applyAxes();
         }
         return true;
@@ -414,8 +447,9 @@ void TimeSeriesChart::showTrackballAt(qreal x)
     if (b)
         lines << d->secondaryName + QStringLiteral(": ") + formatDecimalRule(b->value);
     d->trackText->setText(lines.join(QLatin1Char('\n')));
-    const QPointF at = d->chart->mapToPosition(QPointF(double(anchor->time.toMSecsSinceEpoch()), anchor->value),
-                                               a ? static_cast<QAbstractSeries*>(d->primary) : d->secondary);
+    const QPointF at
+        = d->chart->mapToPosition(QPointF(double(anchor->time.toMSecsSinceEpoch()), anchor->value),
+            a ? static_cast<QAbstractSeries*>(d->primary) : d->secondary);
     d->trackLine->setLine(at.x(), plot.top(), at.x(), plot.bottom());
     const QRectF textRect = d->trackText->boundingRect();
     QRectF box(0, 0, textRect.width() + 16, textRect.height() + 16);

@@ -23,7 +23,8 @@ struct ChartDataPoint {
 // below a tenth of the whole), and a trackball that a click pins at the
 // clicked time. The owner thins and hands over the points; the chart keeps
 // its zoom across updates.
-class TimeSeriesChart : public QWidget {
+class TimeSeriesChart : public QWidget
+{
     Q_OBJECT
 public:
     struct XRange {
@@ -37,15 +38,15 @@ public:
     // Replaces both series. rangeStart and rangeEnd bound the time axis (see
     // computeXRange); empty lists together show "no_data".
     void setSeries(const QList<ChartDataPoint>& primary, const QColor& primaryColor,
-                   const QList<ChartDataPoint>& secondary, const QColor& secondaryColor,
-                   const QDateTime& rangeStart, const QDateTime& rangeEnd);
+        const QList<ChartDataPoint>& secondary, const QColor& secondaryColor, const QDateTime& rangeStart,
+        const QDateTime& rangeEnd);
 
     // The axis bounds from the requested range, the data bounds and now:
     // a start not before the end or not before now + 24 h becomes now − 60 s;
     // an end that is not after that start or not before now + 24 h becomes now;
     // without a usable range the data bounds serve.
     static XRange computeXRange(QDateTime start, QDateTime end, const std::optional<QDateTime>& dataFirst,
-                                const std::optional<QDateTime>& dataLast, const QDateTime& now);
+        const std::optional<QDateTime>& dataLast, const QDateTime& now);
     // The buffer indices drawn for n records: all of them up to maxPoints;
     // above, step = ceil(n / maxPoints) and the samples 0, step, 2·step, …;
     // padded: exactly maxPoints samples, the newest record standing in for

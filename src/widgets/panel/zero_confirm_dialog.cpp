@@ -12,7 +12,10 @@
 #include <QVBoxLayout>
 
 ZeroConfirmDialog::ZeroConfirmDialog(QString deviceId, Commands commands, QWidget* parent)
-    : QDialog(parent), m_deviceId(std::move(deviceId)), m_commands(commands), m_timeout(new QTimer(this))
+    : QDialog(parent)
+    , m_deviceId(std::move(deviceId))
+    , m_commands(commands)
+    , m_timeout(new QTimer(this))
 {
     setObjectName(QStringLiteral("zeroConfirmDialog"));
     setModal(true);
@@ -31,7 +34,7 @@ ZeroConfirmDialog::ZeroConfirmDialog(QString deviceId, Commands commands, QWidge
     f.setBold(true);
     title->setFont(f);
     column->addWidget(title);
-    for (const char* key : {"zero_instruction_1", "zero_instruction_2", "zero_instruction_3"}) {
+    for (const char* key : { "zero_instruction_1", "zero_instruction_2", "zero_instruction_3" }) {
         auto* p = new QLabel(tr_(key), this);
         p->setWordWrap(true);
         column->addWidget(p);
@@ -43,7 +46,7 @@ ZeroConfirmDialog::ZeroConfirmDialog(QString deviceId, Commands commands, QWidge
     m_confirm->setObjectName(QStringLiteral("confirmZero"));
     m_reset = new QPushButton(tr_("reset_zero"), this);
     m_reset->setObjectName(QStringLiteral("resetZero"));
-    for (QPushButton* b : {m_cancel, m_confirm, m_reset})
+    for (QPushButton* b : { m_cancel, m_confirm, m_reset })
         buttons->addWidget(b);
     column->addLayout(buttons);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -76,20 +79,21 @@ void ZeroConfirmDialog::send(int command, const QString& replyType, const QStrin
     PanelCommands::send(m_deviceId, command, {});
     QPointer<ZeroConfirmDialog> self(this);
     m_reply.cancel();
-    m_reply = PanelCommands::listenParameters(m_deviceId, [self, replyType, successKey](const QVariantMap& m) {
-        if (!self || !PanelCommands::isSuccess(m, replyType))
-            return;
-        self->m_reply.cancel();
-        self->m_timeout->stop();
-        ToastUtil::showSuccess(tr_(successKey));
-        self->accept();
-    });
+    m_reply
+        = PanelCommands::listenParameters(m_deviceId, [self, replyType, successKey](const QVariantMap& m) {
+              if (!self || !PanelCommands::isSuccess(m, replyType))
+                  return;
+              self->m_reply.cancel();
+              self->m_timeout->stop();
+              ToastUtil::showSuccess(tr_(successKey));
+              self->accept();
+          });
     m_timeout->start(PanelCommands::kReplyTimeoutMs);
 }
 
 void ZeroConfirmDialog::refresh()
 {
-    for (QPushButton* b : {m_cancel, m_confirm, m_reset})
+    for (QPushButton* b : { m_cancel, m_confirm, m_reset })
         b->setEnabled(!m_busy);
     m_confirm->setText(m_busy ? QStringLiteral("…") : tr_("confirm_zero"));
 }

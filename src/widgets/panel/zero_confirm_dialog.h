@@ -11,14 +11,15 @@ class QTimer;
 // waits for its acknowledgement (5 s) and closes with a success toast. While
 // a command is outstanding every button is disabled; after a time-out the
 // listener of the last command stays, so a late acknowledgement still closes.
-class ZeroConfirmDialog : public QDialog {
+class ZeroConfirmDialog : public QDialog
+{
     Q_OBJECT
 public:
     struct Commands {
         int zero = 0;
         int reset = 0;
     };
-    static Commands dcCommands() { return {0x0A07, 0x0A0D}; }
+    static Commands dcCommands() { return { 0x0A07, 0x0A0D }; }
 
     ZeroConfirmDialog(QString deviceId, Commands commands, QWidget* parent = nullptr);
     ~ZeroConfirmDialog() override;

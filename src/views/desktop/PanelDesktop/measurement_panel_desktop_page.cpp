@@ -7,7 +7,8 @@
 
 #include <QVBoxLayout>
 
-MeasurementPanelDesktopPage::MeasurementPanelDesktopPage(QWidget* parent) : QWidget(parent)
+MeasurementPanelDesktopPage::MeasurementPanelDesktopPage(QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("MeasurementPanelDesktopPage"));
     auto* column = new QVBoxLayout(this);

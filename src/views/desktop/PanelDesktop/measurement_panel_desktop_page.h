@@ -5,7 +5,8 @@
 // Route "/measurement_panel" on the desktop: shows the live panel of the
 // device's model as its whole content, or the "device_info_error" page when
 // the route came without a device. It keeps nothing but the device.
-class MeasurementPanelDesktopPage : public QWidget {
+class MeasurementPanelDesktopPage : public QWidget
+{
     Q_OBJECT
 public:
     explicit MeasurementPanelDesktopPage(QWidget* parent = nullptr);

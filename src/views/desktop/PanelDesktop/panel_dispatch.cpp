@@ -5,9 +5,11 @@
 #include "views/desktop/PanelDesktop/dc_collect/dc_collect_panel_desktop_page.h"
 #include "views/placeholder_page.h"
 
-namespace PanelDispatch {
+namespace PanelDispatch
+{
 
-namespace {
+namespace
+{
 
 // The live panel of a family whose page is built by later work: a page named
 // as that family's page.
@@ -23,14 +25,16 @@ std::function<QWidget*(const DeviceModel&, QWidget*)> placeholder(const char* cl
 
 Row row(const char* code, const char* page, const PanelFamily* family = nullptr)
 {
-    return Row{QString::fromLatin1(code), QString::fromLatin1(page), family, placeholder(page)};
+    return Row { QString::fromLatin1(code), QString::fromLatin1(page), family, placeholder(page) };
 }
 
 QList<Row> makeTable()
 {
     auto dc = [](const char* code) {
-        return Row{QString::fromLatin1(code), QStringLiteral("DCCollectPanelDesktopPage"), &DcCollect::family(),
-                   [](const DeviceModel&, QWidget* parent) -> QWidget* { return new DCCollectPanelDesktopPage(parent); }};
+        return Row { QString::fromLatin1(code), QStringLiteral("DCCollectPanelDesktopPage"),
+            &DcCollect::family(), [](const DeviceModel&, QWidget* parent) -> QWidget* {
+                return new DCCollectPanelDesktopPage(parent);
+            } };
     };
     return {
         row("H4", "MultimeterNolcdPanelDesktopPage"),

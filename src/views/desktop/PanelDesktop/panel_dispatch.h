@@ -13,12 +13,13 @@ struct PanelFamily;
 // with the page's class name, its factory and the family descriptor of the
 // measuring-panel template (none for panels that do not follow it). Codes in
 // no row, "UNKNOWN" included, open the fallback panel.
-namespace PanelDispatch {
+namespace PanelDispatch
+{
 
 struct Row {
     QString modelCode;
-    QString desktopPage;          // class name of the page
-    const PanelFamily* family;    // null: not a template panel, or not built yet
+    QString desktopPage; // class name of the page
+    const PanelFamily* family; // null: not a template panel, or not built yet
     std::function<QWidget*(const DeviceModel& device, QWidget* parent)> make;
 };
 

@@ -21,9 +21,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace AccountForm {
+namespace AccountForm
+{
 
-namespace {
+namespace
+{
 QString fieldStyle()
 {
     const auto& e = AppThemeExtension::current();
@@ -78,7 +80,9 @@ QPushButton* linkButton(const QString& text, int pixelSize, bool extraBold, QWid
 }
 
 TextField::TextField(Icon icon, const QString& hintKey, QWidget* parent)
-    : QLineEdit(parent), m_icon(icon), m_hintKey(hintKey)
+    : QLineEdit(parent)
+    , m_icon(icon)
+    , m_hintKey(hintKey)
 {
     setFixedHeight(45);
     setFrame(false);
@@ -96,7 +100,10 @@ void TextField::applyStyle()
     setPalette(pal);
 }
 
-void TextField::retranslate() { setPlaceholderText(tr_(m_hintKey)); }
+void TextField::retranslate()
+{
+    setPlaceholderText(tr_(m_hintKey));
+}
 
 void TextField::paintEvent(QPaintEvent* e)
 {
@@ -122,10 +129,12 @@ QString dialDigits(const QString& countryKey)
     return code.remove(nonDigit);
 }
 
-namespace {
+namespace
+{
 // Draws the list entries with their labels; the display text stays the code,
 // which is what the closed box shows.
-class CountryListDelegate : public QStyledItemDelegate {
+class CountryListDelegate : public QStyledItemDelegate
+{
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
@@ -140,7 +149,8 @@ protected:
 };
 }
 
-CountrySelector::CountrySelector(const Look& look, QWidget* parent) : QComboBox(parent)
+CountrySelector::CountrySelector(const Look& look, QWidget* parent)
+    : QComboBox(parent)
 {
     setObjectName(QStringLiteral("countrySelector"));
     setFixedSize(look.size);
@@ -163,7 +173,10 @@ CountrySelector::CountrySelector(const Look& look, QWidget* parent) : QComboBox(
     retranslate();
 }
 
-QString CountrySelector::selectedKey() const { return currentData().toString(); }
+QString CountrySelector::selectedKey() const
+{
+    return currentData().toString();
+}
 
 void CountrySelector::retranslate()
 {
@@ -188,26 +201,31 @@ void CountrySelector::changeEvent(QEvent* e)
     QComboBox::changeEvent(e);
 }
 
-PhoneRow::PhoneRow(QWidget* parent) : QWidget(parent)
+PhoneRow::PhoneRow(QWidget* parent)
+    : QWidget(parent)
 {
     setFixedHeight(45);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     // The open list stays within 260.
-    m_selector = new CountrySelector({.size = QSize(90, 45), .radius = 8, .leftPadding = 8, .maxVisibleItems = 6,
-                                      .maxMenuHeight = 260},
-                                     this);
+    m_selector = new CountrySelector(
+        { .size = QSize(90, 45), .radius = 8, .leftPadding = 8, .maxVisibleItems = 6, .maxMenuHeight = 260 },
+        this);
     row->addWidget(m_selector);
     m_field = new TextField(TextField::Icon::Phone, QStringLiteral("phone_hint"), this);
     m_field->setObjectName(QStringLiteral("phoneField"));
     m_field->setMaxLength(11);
     m_field->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     row->addWidget(m_field, 1);
-    connect(m_selector, &QComboBox::currentIndexChanged, this, [this] { emit selectedKeyChanged(selectedKey()); });
+    connect(m_selector, &QComboBox::currentIndexChanged, this,
+        [this] { emit selectedKeyChanged(selectedKey()); });
 }
 
-QString PhoneRow::selectedKey() const { return m_selector->selectedKey(); }
+QString PhoneRow::selectedKey() const
+{
+    return m_selector->selectedKey();
+}
 
 void PhoneRow::bind(PasswordFormController* c)
 {
@@ -215,27 +233,29 @@ void PhoneRow::bind(PasswordFormController* c)
     connect(this, &PhoneRow::selectedKeyChanged, c, &PasswordFormController::setSelectedCountryCode);
 }
 
-PasswordFields addPasswordFields(QBoxLayout* column, PasswordFormController* c, const QString& passwordHintKey,
-                                 QWidget* parent)
+PasswordFields addPasswordFields(
+    QBoxLayout* column, PasswordFormController* c, const QString& passwordHintKey, QWidget* parent)
 {
     auto* password = new PasswordField(passwordHintKey, parent);
     QObject::connect(password, &QLineEdit::textChanged, c, &PasswordFormController::setPassword);
-    QObject::connect(password, &PasswordField::eyeClicked, c, [c] { c->setPasswordVisible(!c->isPasswordVisible()); });
-    QObject::connect(c, &PasswordFormController::isPasswordVisibleChanged, password, &PasswordField::setRevealed);
+    QObject::connect(
+        password, &PasswordField::eyeClicked, c, [c] { c->setPasswordVisible(!c->isPasswordVisible()); });
+    QObject::connect(
+        c, &PasswordFormController::isPasswordVisibleChanged, password, &PasswordField::setRevealed);
     column->addWidget(password);
     column->addSpacing(20);
     auto* confirm = new PasswordField(QStringLiteral("confirm_password_hint"), parent);
     QObject::connect(confirm, &QLineEdit::textChanged, c, &PasswordFormController::setConfirmPassword);
     QObject::connect(confirm, &PasswordField::eyeClicked, c,
-                     [c] { c->setConfirmPasswordVisible(!c->isConfirmPasswordVisible()); });
-    QObject::connect(c, &PasswordFormController::isConfirmPasswordVisibleChanged, confirm,
-                     &PasswordField::setRevealed);
+        [c] { c->setConfirmPasswordVisible(!c->isConfirmPasswordVisible()); });
+    QObject::connect(
+        c, &PasswordFormController::isConfirmPasswordVisibleChanged, confirm, &PasswordField::setRevealed);
     column->addWidget(confirm);
-    return {password, confirm};
+    return { password, confirm };
 }
 
 BusyButton* submitButton(const QString& textKey, const QString& objectName, QColor background, int height,
-                         SmsCodeController* c, QWidget* parent)
+    SmsCodeController* c, QWidget* parent)
 {
     auto* b = new BusyButton(textKey, background, parent);
     b->setObjectName(objectName);
@@ -248,7 +268,8 @@ BusyButton* submitButton(const QString& textKey, const QString& objectName, QCol
 }
 
 PasswordField::PasswordField(const QString& hintKey, QWidget* parent)
-    : TextField(Icon::Lock, hintKey, parent), m_eye(new QToolButton(this))
+    : TextField(Icon::Lock, hintKey, parent)
+    , m_eye(new QToolButton(this))
 {
     setEchoMode(QLineEdit::Password);
     m_eye->setObjectName(QStringLiteral("eyeButton"));
@@ -266,7 +287,10 @@ void PasswordField::setRevealed(bool revealed)
     updateEye();
 }
 
-void PasswordField::updateEye() { m_eye->setText(revealed() ? QStringLiteral("👁") : QStringLiteral("⊘")); }
+void PasswordField::updateEye()
+{
+    m_eye->setText(revealed() ? QStringLiteral("👁") : QStringLiteral("⊘"));
+}
 
 void PasswordField::resizeEvent(QResizeEvent* e)
 {
@@ -275,7 +299,9 @@ void PasswordField::resizeEvent(QResizeEvent* e)
 }
 
 BusyButton::BusyButton(const QString& textKey, QColor background, QWidget* parent)
-    : QPushButton(parent), m_key(textKey), m_background(background)
+    : QPushButton(parent)
+    , m_key(textKey)
+    , m_background(background)
 {
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(40);
@@ -345,7 +371,8 @@ void BusyButton::paintEvent(QPaintEvent*)
     p.drawText(rect(), Qt::AlignCenter, text());
 }
 
-CodeRow::CodeRow(QWidget* parent) : QWidget(parent)
+CodeRow::CodeRow(QWidget* parent)
+    : QWidget(parent)
 {
     setFixedHeight(45);
     auto* row = new QHBoxLayout(this);
@@ -356,7 +383,8 @@ CodeRow::CodeRow(QWidget* parent) : QWidget(parent)
     m_field->setMaxLength(6);
     m_field->setInputMethodHints(Qt::ImhDigitsOnly);
     row->addWidget(m_field, 1);
-    m_button = new BusyButton(QStringLiteral("get_verification_code"), AppThemeExtension::current().accentColor, this);
+    m_button = new BusyButton(
+        QStringLiteral("get_verification_code"), AppThemeExtension::current().accentColor, this);
     m_button->setObjectName(QStringLiteral("getCodeButton"));
     m_button->setFixedSize(120, 45);
     row->addWidget(m_button);
@@ -385,7 +413,8 @@ void CodeRow::refresh()
     m_button->setEnabled(left <= 0 && !m_controller->isLoading());
 }
 
-PrivacyRow::PrivacyRow(QWidget* parent) : QWidget(parent)
+PrivacyRow::PrivacyRow(QWidget* parent)
+    : QWidget(parent)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -411,8 +440,9 @@ PrivacyRow::PrivacyRow(QWidget* parent) : QWidget(parent)
 void PrivacyRow::retranslate()
 {
     m_lead->setText(tr_("privacy_agreement"));
-    m_link->setText(QStringLiteral("<a href=\"privacy\" style=\"color:%1; text-decoration: underline;\">%2</a>")
-                        .arg(AppThemeExtension::current().accentColor.name(), tr_("privacy_policy").toHtmlEscaped()));
+    m_link->setText(
+        QStringLiteral("<a href=\"privacy\" style=\"color:%1; text-decoration: underline;\">%2</a>")
+            .arg(AppThemeExtension::current().accentColor.name(), tr_("privacy_policy").toHtmlEscaped()));
 }
 
 void PrivacyRow::changeEvent(QEvent* e)
@@ -426,19 +456,25 @@ QString privacyPolicyText()
 {
     return QStringLiteral(
         "一、引言\n"
-        "Corvane 深知个人信息对您的重要性。本应用尊重并保护所有用户的隐私。本政策说明本应用如何收集、使用、存储和保护您的个人信息，请在使用前仔细阅读。\n\n"
+        "Corvane "
+        "深知个人信息对您的重要性。本应用尊重并保护所有用户的隐私。本政策说明本应用如何收集、使用、存储和保护"
+        "您的个人信息，请在使用前仔细阅读。\n\n"
         "二、我们收集的信息\n"
         "1. 注册信息：您的手机号码，用于创建账号、验证身份和提供服务；手机型号，用于保证兼容性和性能。\n"
         "2. 设备监测数据：您所连接设备的运行数据和状态。\n"
         "3. 使用数据：应用日志和操作记录。\n\n"
         "三、信息的使用目的\n"
-        "提供远程设备监测服务；账号管理和身份验证；改进性能和用户体验；提供客户支持；保障服务安全、防范欺诈。\n\n"
+        "提供远程设备监测服务；账号管理和身份验证；改进性能和用户体验；提供客户支持；保障服务安全、防范欺诈。"
+        "\n\n"
         "四、信息的存储与保护\n"
-        "我们采取合理的安全措施，防止信息泄露、篡改和丢失；信息存储在安全的服务器上，仅授权人员可以访问；除法律要求或服务需要外，不会长期保存。\n\n"
+        "我们采取合理的安全措施，防止信息泄露、篡改和丢失；信息存储在安全的服务器上，仅授权人员可以访问；除法"
+        "律要求或服务需要外，不会长期保存。\n\n"
         "五、信息的共享\n"
-        "我们绝不向第三方出售您的个人信息。仅在获得您明确同意、法律法规要求或为保护本应用及用户权益时才会披露。\n\n"
+        "我们绝不向第三方出售您的个人信息。仅在获得您明确同意、法律法规要求或为保护本应用及用户权益时才会披露"
+        "。\n\n"
         "六、您的权利\n"
-        "您有权查看、更正或删除您的个人信息；有权注销账号；有权撤回对本政策的同意；有权就隐私问题进行投诉或咨询。\n\n"
+        "您有权查看、更正或删除您的个人信息；有权注销账号；有权撤回对本政策的同意；有权就隐私问题进行投诉或咨"
+        "询。\n\n"
         "七、未成年人保护\n"
         "本应用不面向未成年人提供服务。如发现收集了未成年人的信息，我们将立即删除。\n\n"
         "八、政策的变更\n"
@@ -471,14 +507,17 @@ void showPrivacyPolicyDialog(QWidget* parent)
     dialog->open();
 }
 
-BackToLoginLink::BackToLoginLink(const QString& leadKey, QWidget* parent) : QWidget(parent), m_leadKey(leadKey)
+BackToLoginLink::BackToLoginLink(const QString& leadKey, QWidget* parent)
+    : QWidget(parent)
+    , m_leadKey(leadKey)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     row->addStretch(1);
     m_lead = new QLabel(this);
-    m_lead->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;").arg(cssColor(AppThemeExtension::current().textColor)));
+    m_lead->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 15px;").arg(cssColor(AppThemeExtension::current().textColor)));
     row->addWidget(m_lead);
     m_button = linkButton(QString(), 15, true, this);
     m_button->setObjectName(QStringLiteral("backToLogin"));

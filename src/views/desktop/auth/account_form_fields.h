@@ -20,10 +20,12 @@ class SmsCodeController;
 // button and the back-to-login link. Each is bound to an SMS-code controller:
 // every change of a field is copied into the controller at once, and the
 // controller's changes update the controls (never the fields' texts).
-namespace AccountForm {
+namespace AccountForm
+{
 
 // A filled text field with a leading icon, as the account pages draw them.
-class TextField : public QLineEdit {
+class TextField : public QLineEdit
+{
     Q_OBJECT
 public:
     enum class Icon { Phone, Lock, Shield };
@@ -47,7 +49,8 @@ QString dialDigits(const QString& countryKey);
 // The country-code drop-down of the account forms: the four keys in their
 // order; the open list labels each with its translated text (code and region),
 // the closed box shows only the selected code. The item data is the key.
-class CountrySelector : public QComboBox {
+class CountrySelector : public QComboBox
+{
     Q_OBJECT
 public:
     struct Look {
@@ -72,7 +75,8 @@ private:
 };
 
 // Country-code selector (90 wide) and phone field.
-class PhoneRow : public QWidget {
+class PhoneRow : public QWidget
+{
     Q_OBJECT
 public:
     explicit PhoneRow(QWidget* parent = nullptr);
@@ -91,7 +95,8 @@ private:
 };
 
 // A password field whose eye button flips the visibility flag it is given.
-class PasswordField : public TextField {
+class PasswordField : public TextField
+{
     Q_OBJECT
 public:
     PasswordField(const QString& hintKey, QWidget* parent = nullptr);
@@ -111,7 +116,8 @@ private:
 };
 
 // A raised button that shows a spinner instead of its label while busy.
-class BusyButton : public QPushButton {
+class BusyButton : public QPushButton
+{
     Q_OBJECT
 public:
     BusyButton(const QString& textKey, QColor background, QWidget* parent = nullptr);
@@ -135,7 +141,8 @@ private:
 };
 
 // Code field (at most 6 characters) and the 120 × 45 get-code button.
-class CodeRow : public QWidget {
+class CodeRow : public QWidget
+{
     Q_OBJECT
 public:
     explicit CodeRow(QWidget* parent = nullptr);
@@ -152,7 +159,8 @@ private:
 };
 
 // Check box, "privacy_agreement" and the "privacy_policy" link that opens the dialog.
-class PrivacyRow : public QWidget {
+class PrivacyRow : public QWidget
+{
     Q_OBJECT
 public:
     explicit PrivacyRow(QWidget* parent = nullptr);
@@ -174,7 +182,8 @@ void showPrivacyPolicyDialog(QWidget* parent);
 QString privacyPolicyText();
 
 // "Already have an account?" + "Back to Login".
-class BackToLoginLink : public QWidget {
+class BackToLoginLink : public QWidget
+{
     Q_OBJECT
 public:
     BackToLoginLink(const QString& leadKey, QWidget* parent = nullptr);
@@ -199,13 +208,13 @@ struct PasswordFields {
     PasswordField* password;
     PasswordField* confirm;
 };
-PasswordFields addPasswordFields(QBoxLayout* column, PasswordFormController* controller,
-                                 const QString& passwordHintKey, QWidget* parent);
+PasswordFields addPasswordFields(
+    QBoxLayout* column, PasswordFormController* controller, const QString& passwordHintKey, QWidget* parent);
 
 // A full-width submit button that is disabled and shows its spinner while
 // the controller is busy.
 BusyButton* submitButton(const QString& textKey, const QString& objectName, QColor background, int height,
-                         SmsCodeController* controller, QWidget* parent);
+    SmsCodeController* controller, QWidget* parent);
 
 // A text button in the accent colour.
 QPushButton* linkButton(const QString& text, int pixelSize, bool extraBold, QWidget* parent);

@@ -21,7 +21,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 CaptchaDialogOverride s_override;
 
 QImage decodePicture(const QByteArray& bytes)
@@ -37,13 +38,15 @@ void paintMissing(QPainter& p, const QRectF& r)
     p.fillRect(r, QColor::fromRgba(0xFFE0E0E0));
     const double s = std::min(48.0, std::min(r.width(), r.height()) * 0.6);
     Icons::paint(p, Icons::Kind::BrokenImage, QRectF(r.center().x() - s / 2, r.center().y() - s / 2, s, s),
-                 QColor::fromRgba(0xFF757575));
+        QColor::fromRgba(0xFF757575));
 }
 
 // A spinner in the accent colour.
-class Spinner : public QWidget {
+class Spinner : public QWidget
+{
 public:
-    explicit Spinner(QWidget* parent) : QWidget(parent)
+    explicit Spinner(QWidget* parent)
+        : QWidget(parent)
     {
         setFixedHeight(200);
         startTimer(16);
@@ -69,17 +72,23 @@ private:
 }
 
 // The clickable master picture with its numbered markers.
-class CaptchaImageArea : public QWidget {
+class CaptchaImageArea : public QWidget
+{
 public:
-    CaptchaImageArea(ClickCaptchaDialog* dialog, QWidget* parent) : QWidget(parent), m_dialog(dialog) {}
+    CaptchaImageArea(ClickCaptchaDialog* dialog, QWidget* parent)
+        : QWidget(parent)
+        , m_dialog(dialog)
+    {
+    }
     void setContent(const QImage& image, QSize imageSize, const QList<QPoint>& dots)
     {
         m_image = image;
         m_imageSize = imageSize;
         m_dots = dots;
-        const QSizeF shown = ClickCaptchaDialog::shownSize(imageSize.width(), imageSize.height(),
-                                                           ClickCaptchaDialog::kContentWidth);
-        setFixedSize(std::max(1, int(std::round(shown.width()))), std::max(1, int(std::round(shown.height()))));
+        const QSizeF shown = ClickCaptchaDialog::shownSize(
+            imageSize.width(), imageSize.height(), ClickCaptchaDialog::kContentWidth);
+        setFixedSize(
+            std::max(1, int(std::round(shown.width()))), std::max(1, int(std::round(shown.height()))));
         update();
     }
 
@@ -122,11 +131,14 @@ protected:
 private:
     ClickCaptchaDialog* m_dialog;
     QImage m_image;
-    QSize m_imageSize{300, 220};
+    QSize m_imageSize { 300, 220 };
     QList<QPoint> m_dots;
 };
 
-void setClickCaptchaDialogOverride(CaptchaDialogOverride override) { s_override = std::move(override); }
+void setClickCaptchaDialogOverride(CaptchaDialogOverride override)
+{
+    s_override = std::move(override);
+}
 
 QCoro::Task<std::optional<CaptchaResult>> showClickCaptchaDialog(QWidget* parent)
 {
@@ -143,15 +155,17 @@ QCoro::Task<std::optional<CaptchaResult>> showClickCaptchaDialog(QWidget* parent
     co_return result;
 }
 
-ClickCaptchaDialog::ClickCaptchaDialog(QWidget* parent) : QDialog(parent)
+ClickCaptchaDialog::ClickCaptchaDialog(QWidget* parent)
+    : QDialog(parent)
 {
     setModal(true);
     setObjectName(QStringLiteral("clickCaptchaDialog"));
     setWindowTitle(tr_("click_captcha_title"));
     const auto& e = AppThemeExtension::current();
-    setStyleSheet(QStringLiteral("#clickCaptchaDialog { background: %1; } QLabel { color: %2; }"
-                                 " QPushButton[text] { background: transparent; color: %2; padding: 6px 12px; }")
-                      .arg(cssColor(AppTheme::current().scaffoldBackground), cssColor(e.accentColor)));
+    setStyleSheet(
+        QStringLiteral("#clickCaptchaDialog { background: %1; } QLabel { color: %2; }"
+                       " QPushButton[text] { background: transparent; color: %2; padding: 6px 12px; }")
+            .arg(cssColor(AppTheme::current().scaffoldBackground), cssColor(e.accentColor)));
 
     auto* column = new QVBoxLayout(this);
     auto* title = new QLabel(tr_("click_captcha_title"), this);
@@ -213,7 +227,7 @@ ClickCaptchaDialog::ClickCaptchaDialog(QWidget* parent) : QDialog(parent)
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_confirm = new QPushButton(tr_("confirm"), this);
     m_confirm->setObjectName(QStringLiteral("confirmButton"));
-    for (auto* b : {m_refresh, m_cancel, m_confirm}) {
+    for (auto* b : { m_refresh, m_cancel, m_confirm }) {
         b->setFlat(true);
         b->setAutoDefault(false);
         actions->addWidget(b);
@@ -229,9 +243,15 @@ ClickCaptchaDialog::ClickCaptchaDialog(QWidget* parent) : QDialog(parent)
     _loadCaptcha();
 }
 
-QWidget* ClickCaptchaDialog::masterArea() const { return m_area; }
+QWidget* ClickCaptchaDialog::masterArea() const
+{
+    return m_area;
+}
 
-QString ClickCaptchaDialog::countText() const { return m_count->text(); }
+QString ClickCaptchaDialog::countText() const
+{
+    return m_count->text();
+}
 
 std::optional<QString> ClickCaptchaDialog::_imageString(const nlohmann::json& data, const char* key)
 {
@@ -272,9 +292,9 @@ QByteArray ClickCaptchaDialog::_base64ToImageBytes(const std::optional<QString>&
 QSizeF ClickCaptchaDialog::shownSize(int imageWidth, int imageHeight, double availableWidth)
 {
     if (imageWidth <= 0 || imageHeight <= 0)
-        return {0, 0};
+        return { 0, 0 };
     const double scale = std::min(availableWidth / imageWidth, 1.0);
-    return {imageWidth * scale, imageHeight * scale};
+    return { imageWidth * scale, imageHeight * scale };
 }
 
 QPoint ClickCaptchaDialog::mapClick(const QPointF& local, const QSizeF& box, int imageWidth, int imageHeight)
@@ -284,7 +304,7 @@ QPoint ClickCaptchaDialog::mapClick(const QPointF& local, const QSizeF& box, int
     long y = std::lround(local.y() * imageHeight / box.height());
     x = std::clamp<long>(x, 0, imageWidth);
     y = std::clamp<long>(y, 0, imageHeight);
-    return {int(x), int(y)};
+    return { int(x), int(y) };
 }
 
 QCoro::Task<void> ClickCaptchaDialog::_loadCaptcha()
@@ -341,7 +361,7 @@ void ClickCaptchaDialog::confirm()
 {
     if (m_loading || !m_hasData || !m_captchaId)
         return;
-    m_result = CaptchaResult{*m_captchaId, m_dots};
+    m_result = CaptchaResult { *m_captchaId, m_dots };
     accept();
 }
 
@@ -358,10 +378,9 @@ void ClickCaptchaDialog::rebuild()
         m_thumbLabel->show();
     }
     m_area->setContent(m_master, QSize(m_imageWidth, m_imageHeight), m_dots);
-    m_count->setText(m_dots.isEmpty()
-                         ? QString()
-                         : trParams(QStringLiteral("click_captcha_clicked_count"),
-                                    {{QStringLiteral("count"), QString::number(m_dots.size())}}));
+    m_count->setText(m_dots.isEmpty() ? QString()
+                                      : trParams(QStringLiteral("click_captcha_clicked_count"),
+                                          { { QStringLiteral("count"), QString::number(m_dots.size()) } }));
     m_refresh->setVisible(!m_loading);
     m_confirm->setVisible(!m_loading && m_hasData);
 }

@@ -35,7 +35,8 @@ void setClickCaptchaDialogOverride(CaptchaDialogOverride override);
 
 class CaptchaImageArea;
 
-class ClickCaptchaDialog : public QDialog {
+class ClickCaptchaDialog : public QDialog
+{
     Q_OBJECT
 public:
     explicit ClickCaptchaDialog(QWidget* parent = nullptr);
@@ -57,7 +58,7 @@ public:
     bool isLoading() const { return m_loading; }
     QString errorText() const { return m_error; }
     QList<QPoint> dots() const { return m_dots; }
-    QSize imageSize() const { return {m_imageWidth, m_imageHeight}; }
+    QSize imageSize() const { return { m_imageWidth, m_imageHeight }; }
     bool hasMasterPicture() const { return !m_master.isNull(); }
     bool hasThumbPicture() const { return !m_thumb.isNull(); }
     QWidget* masterArea() const;

@@ -30,7 +30,8 @@ QString LoginDesktopPage::composePhone(const QString& countryKey, const QString&
     return digits == QLatin1String("86") ? entry : digits + entry;
 }
 
-LoginDesktopPage::LoginDesktopPage(QWidget* parent) : QWidget(parent)
+LoginDesktopPage::LoginDesktopPage(QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("page"));
     setFocusPolicy(Qt::ClickFocus); // a tap on the page takes the focus from every field
@@ -50,8 +51,9 @@ LoginDesktopPage::LoginDesktopPage(QWidget* parent) : QWidget(parent)
     m_retrieveForm = PasswordForm::retrieval(m_retrieve, true);
     m_retrieveForm->setObjectName(QStringLiteral("retrieveForm"));
     m_forms->addWidget(m_retrieveForm);
-    for (PasswordForm* form : {m_registerForm, m_retrieveForm}) {
-        connect(form, &PasswordForm::submitClicked, this, [this, form] { submitForm(form == m_registerForm); });
+    for (PasswordForm* form : { m_registerForm, m_retrieveForm }) {
+        connect(
+            form, &PasswordForm::submitClicked, this, [this, form] { submitForm(form == m_registerForm); });
         connect(form, &PasswordForm::backClicked, this, [this] { setCurrentForm(FormType::login); });
     }
     frame->card()->layout()->addWidget(m_forms);
@@ -68,7 +70,7 @@ QWidget* LoginDesktopPage::buildLoginForm()
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
     m_loginTitle = headerLabel(form);
-    m_keyedLabels.append({m_loginTitle, QStringLiteral("login_title")});
+    m_keyedLabels.append({ m_loginTitle, QStringLiteral("login_title") });
     col->addWidget(m_loginTitle);
     col->addSpacing(40);
     m_loginPhone = new PhoneRow(form);
@@ -77,7 +79,7 @@ QWidget* LoginDesktopPage::buildLoginForm()
     m_loginPassword = new PasswordField(QStringLiteral("password_hint"), form);
     m_loginPassword->setObjectName(QStringLiteral("passwordField"));
     connect(m_loginPassword, &PasswordField::eyeClicked, this,
-            [this] { m_loginPassword->setRevealed(!m_loginPassword->revealed()); });
+        [this] { m_loginPassword->setRevealed(!m_loginPassword->revealed()); });
     col->addWidget(m_loginPassword);
     col->addSpacing(15);
 
@@ -89,12 +91,14 @@ QWidget* LoginDesktopPage::buildLoginForm()
     links->addStretch(1);
     m_forgotButton = linkButton(QString(), 13, false, form);
     m_forgotButton->setObjectName(QStringLiteral("forgotButton"));
-    connect(m_forgotButton, &QPushButton::clicked, this, [this] { setCurrentForm(FormType::retrievePassword); });
+    connect(
+        m_forgotButton, &QPushButton::clicked, this, [this] { setCurrentForm(FormType::retrievePassword); });
     links->addWidget(m_forgotButton);
     col->addLayout(links);
     col->addSpacing(30);
 
-    m_loginButton = new BusyButton(QStringLiteral("password_login"), AppThemeExtension::current().accentColor, form);
+    m_loginButton
+        = new BusyButton(QStringLiteral("password_login"), AppThemeExtension::current().accentColor, form);
     m_loginButton->setObjectName(QStringLiteral("loginButton"));
     m_loginButton->setFixedHeight(40);
     connect(m_loginButton, &QPushButton::clicked, this, [this] { _handleLogin(); });
@@ -103,7 +107,8 @@ QWidget* LoginDesktopPage::buildLoginForm()
     m_wechatButton = new BusyButton(QStringLiteral("wechat_login"), QColor::fromRgba(0xFF07C160), form);
     m_wechatButton->setObjectName(QStringLiteral("wechatButton"));
     m_wechatButton->setFixedHeight(40);
-    connect(m_wechatButton, &QPushButton::clicked, this, [this] { WechatQrSignIn::of(this)->_showWechatQrcodeDialog(); });
+    connect(m_wechatButton, &QPushButton::clicked, this,
+        [this] { WechatQrSignIn::of(this)->_showWechatQrcodeDialog(); });
     col->addWidget(m_wechatButton);
     col->addSpacing(20);
 
@@ -111,8 +116,9 @@ QWidget* LoginDesktopPage::buildLoginForm()
     bottom->setSpacing(4);
     bottom->addStretch(1);
     m_noAccount = new QLabel(form);
-    m_noAccount->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;").arg(cssColor(AppThemeExtension::current().textColor)));
-    m_keyedLabels.append({m_noAccount, QStringLiteral("no_account")});
+    m_noAccount->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 15px;").arg(cssColor(AppThemeExtension::current().textColor)));
+    m_keyedLabels.append({ m_noAccount, QStringLiteral("no_account") });
     bottom->addWidget(m_noAccount);
     m_registerNow = linkButton(QString(), 15, true, form);
     m_registerNow->setObjectName(QStringLiteral("registerNow"));
@@ -135,7 +141,8 @@ QCoro::Task<void> LoginDesktopPage::submitForm(bool registering)
     if (!self)
         co_return;
     // Every press ends on the sign-in form; the other form keeps what was typed.
-    SmsCodeController* c = registering ? static_cast<SmsCodeController*>(m_register.data()) : m_retrieve.data();
+    SmsCodeController* c
+        = registering ? static_cast<SmsCodeController*>(m_register.data()) : m_retrieve.data();
     if (c && !c->isLoading())
         setCurrentForm(FormType::login);
 }
@@ -162,7 +169,8 @@ void LoginDesktopPage::setCurrentForm(FormType form)
     const int index = form == FormType::login ? 0 : form == FormType::register_ ? 1 : 2;
     // The card is as tall as the form it shows, not as the tallest of the three.
     for (int i = 0; i < m_forms->count(); ++i)
-        m_forms->widget(i)->setSizePolicy(QSizePolicy::Preferred, i == index ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+        m_forms->widget(i)->setSizePolicy(
+            QSizePolicy::Preferred, i == index ? QSizePolicy::Preferred : QSizePolicy::Ignored);
     m_forms->setCurrentIndex(index);
     m_forms->adjustSize();
 }
@@ -215,7 +223,7 @@ QCoro::Task<void> LoginDesktopPage::signInThroughCaptcha(QString phone, CaptchaS
     }
     nlohmann::json dots = nlohmann::json::array();
     for (const QPoint& p : captcha->dots)
-        dots.push_back({p.x(), p.y()});
+        dots.push_back({ p.x(), p.y() });
     setBusy(true);
     const QVariantMap result = co_await request(*m_auth, captcha->captchaId, std::move(dots));
     if (!self)

@@ -22,7 +22,8 @@ class RetrievePasswordController;
 // that switches in place between the sign-in, registration and retrieval forms
 // (what was typed into each stays). Every sign-in passes the click captcha and
 // ends with the post-sign-in sequence and "/home".
-class LoginDesktopPage : public QWidget {
+class LoginDesktopPage : public QWidget
+{
     Q_OBJECT
 public:
     enum class FormType { login, register_, retrievePassword };

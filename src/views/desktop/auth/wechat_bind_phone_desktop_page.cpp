@@ -126,8 +126,11 @@ WechatBindPhoneDesktopPage::WechatBindPhoneDesktopPage(QWidget* parent)
 
     auto* phoneRow = new QHBoxLayout();
     phoneRow->setSpacing(10);
-    m_country = new CountrySelector(
-        { .size = QSize(110, 56), .radius = 10, .leftPadding = 5, .maxVisibleItems = 8, .maxMenuHeight = 300 },
+    m_country = new CountrySelector({ .size = QSize(110, 56),
+                                        .radius = 10,
+                                        .leftPadding = 5,
+                                        .maxVisibleItems = 8,
+                                        .maxMenuHeight = 300 },
         column);
     phoneRow->addWidget(m_country);
     m_phone = new TextField(TextField::Icon::Phone, QStringLiteral("bind_phone_hint"), column);

@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 QFont fontFor(const QFont& base, const CardSpan& s)
 {
@@ -53,19 +54,31 @@ void CardSectionPainter::paintGlyph(QPainter& p, CardGlyph glyph, const QRectF& 
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF body(box.left() + 1, box.center().y() - box.height() * 0.28, box.width() - 4, box.height() * 0.56);
+    const QRectF body(
+        box.left() + 1, box.center().y() - box.height() * 0.28, box.width() - 4, box.height() * 0.56);
     p.setPen(QPen(color, 1.4));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(body, 2, 2);
     p.fillRect(QRectF(body.right(), body.center().y() - 2, 2, 4), color);
     int bars = 0;
     switch (glyph) {
-    case CardGlyph::BatteryFull: bars = 5; break;
-    case CardGlyph::Battery5: bars = 4; break;
-    case CardGlyph::Battery3: bars = 3; break;
-    case CardGlyph::Battery2: bars = 2; break;
-    case CardGlyph::Battery1: bars = 1; break;
-    default: break;
+    case CardGlyph::BatteryFull:
+        bars = 5;
+        break;
+    case CardGlyph::Battery5:
+        bars = 4;
+        break;
+    case CardGlyph::Battery3:
+        bars = 3;
+        break;
+    case CardGlyph::Battery2:
+        bars = 2;
+        break;
+    case CardGlyph::Battery1:
+        bars = 1;
+        break;
+    default:
+        break;
     }
     const double bw = (body.width() - 3) / 5.0;
     for (int i = 0; i < bars; ++i)
@@ -73,8 +86,9 @@ void CardSectionPainter::paintGlyph(QPainter& p, CardGlyph glyph, const QRectF& 
     if (glyph == CardGlyph::Charging) {
         QPolygonF bolt;
         const QPointF c = body.center();
-        bolt << QPointF(c.x() + 1, body.top() + 1) << QPointF(c.x() - 3, c.y() + 1) << QPointF(c.x(), c.y() + 1)
-             << QPointF(c.x() - 1, body.bottom() - 1) << QPointF(c.x() + 3, c.y() - 1) << QPointF(c.x(), c.y() - 1);
+        bolt << QPointF(c.x() + 1, body.top() + 1) << QPointF(c.x() - 3, c.y() + 1)
+             << QPointF(c.x(), c.y() + 1) << QPointF(c.x() - 1, body.bottom() - 1)
+             << QPointF(c.x() + 3, c.y() - 1) << QPointF(c.x(), c.y() - 1);
         p.setPen(Qt::NoPen);
         p.setBrush(color);
         p.drawPolygon(bolt);
@@ -82,8 +96,8 @@ void CardSectionPainter::paintGlyph(QPainter& p, CardGlyph glyph, const QRectF& 
     p.restore();
 }
 
-void CardSectionPainter::run(QPainter* painter, const CardSection& section, const QRect& area, const QFont& base,
-                             QHash<QString, QRect>* anchors)
+void CardSectionPainter::run(QPainter* painter, const CardSection& section, const QRect& area,
+    const QFont& base, QHash<QString, QRect>* anchors)
 {
     QList<int> heights;
     int total = 0;
@@ -106,7 +120,9 @@ void CardSectionPainter::run(QPainter* painter, const CardSection& section, cons
         const int free = std::max(0, area.width() - fixed);
         double x = area.left();
         for (const auto& cell : row.cells) {
-            const double w = cell.fixedWidth ? cell.fixedWidth : free * std::max(1, cell.stretch) / double(std::max(1, stretch));
+            const double w = cell.fixedWidth
+                ? cell.fixedWidth
+                : free * std::max(1, cell.stretch) / double(std::max(1, stretch));
             const QRect cellRect(int(x), y, int(w), heights[r]);
             const int ch = cellHeight(base, cell);
             int ly = cellRect.top() + (cellRect.height() - ch) / 2;

@@ -9,10 +9,11 @@ class QPainter;
 
 // Lays a card section out in a rect and paints it; the same layout gives the
 // rect of every anchored value item, so hint bubbles point where values are.
-class CardSectionPainter {
+class CardSectionPainter
+{
 public:
     // painter may be null: layout only. anchors (optional) receives anchor → rect.
     static void run(QPainter* painter, const CardSection& section, const QRect& area, const QFont& base,
-                    QHash<QString, QRect>* anchors = nullptr);
+        QHash<QString, QRect>* anchors = nullptr);
     static void paintGlyph(QPainter& p, CardGlyph glyph, const QRectF& box, const QColor& color);
 };

@@ -31,15 +31,22 @@
 
 #include <nlohmann/json.hpp>
 
-namespace {
+namespace
+{
 
-QWidget* dialogParent(QWidget* context) { return context ? context->window() : nullptr; }
+QWidget* dialogParent(QWidget* context)
+{
+    return context ? context->window() : nullptr;
+}
 
-QString accentCss() { return QString("color: %1;").arg(cssColor(AppThemeExtension::current().accentColor)); }
+QString accentCss()
+{
+    return QString("color: %1;").arg(cssColor(AppThemeExtension::current().accentColor));
+}
 
 std::optional<QString> reasonOf(const nlohmann::json& body)
 {
-    for (const char* key : {"message", "msg"}) {
+    for (const char* key : { "message", "msg" }) {
         auto it = body.find(key);
         if (it != body.end() && it->is_string() && !it->get<std::string>().empty())
             return QString::fromStdString(it->get<std::string>());
@@ -82,13 +89,16 @@ QPushButton* addCancelConfirmRow(QDialog* dialog, QBoxLayout* layout)
 // The rename and address dialog: content lines, one text field, cancel and
 // confirm. confirm hands the trimmed text to the check; the dialog closes
 // only when the check accepts it.
-class TextEditDialog : public QDialog {
+class TextEditDialog : public QDialog
+{
 public:
     using Check = std::function<bool(const QString&)>;
     using Submit = std::function<void(const QString&)>;
     TextEditDialog(QWidget* parent, const QString& name, const QString& title, const QStringList& lines,
-                   const QString& text, const QString& hint, bool multiLine, Check check, Submit submit, int titleSize)
-        : QDialog(parent), m_check(std::move(check)), m_submit(std::move(submit))
+        const QString& text, const QString& hint, bool multiLine, Check check, Submit submit, int titleSize)
+        : QDialog(parent)
+        , m_check(std::move(check))
+        , m_submit(std::move(submit))
     {
         setObjectName(name);
         setWindowTitle(title);
@@ -149,7 +159,10 @@ void openTextDialog(TextEditDialog* d)
     d->focusField();
 }
 
-DeviceController* devices() { return Registry::instance().find<DeviceController>(); }
+DeviceController* devices()
+{
+    return Registry::instance().find<DeviceController>();
+}
 
 QCoro::Task<void> refreshRegistry()
 {
@@ -160,7 +173,7 @@ QCoro::Task<void> refreshRegistry()
 QCoro::Task<void> reportUpdate(ApiResult r, const char* debugLine, DeviceActions::Side side)
 {
     if (!r.ok()) {
-        ToastUtil::showError(trParams("update_failed_with_reason", {{"reason", r.error()}}));
+        ToastUtil::showError(trParams("update_failed_with_reason", { { "reason", r.error() } }));
         if (side == DeviceActions::Side::Card)
             qDebug().noquote() << debugLine << r.error();
         co_return;
@@ -190,7 +203,8 @@ QLocale pickerLocale()
     if (language == "system") {
         const QLocale sys = QLocale::system();
         if (sys.language() == QLocale::Chinese)
-            return (sys.territory() == QLocale::Taiwan || sys.territory() == QLocale::HongKong) ? traditional : simplified;
+            return (sys.territory() == QLocale::Taiwan || sys.territory() == QLocale::HongKong) ? traditional
+                                                                                                : simplified;
         if (sys.language() == QLocale::English)
             return english;
     }
@@ -198,9 +212,11 @@ QLocale pickerLocale()
 }
 
 // The share dialog: expiry date (with a date picker) and the control right.
-class ShareDialog : public QDialog {
+class ShareDialog : public QDialog
+{
 public:
-    ShareDialog(QWidget* parent, const DeviceModel& d) : QDialog(parent)
+    ShareDialog(QWidget* parent, const DeviceModel& d)
+        : QDialog(parent)
     {
         setObjectName("shareDialog");
         setAttribute(Qt::WA_DeleteOnClose);
@@ -285,13 +301,15 @@ QString DeviceActions::localText(const QString& key)
         return t;
     const auto locale = AppTranslations::locale();
     const bool chinese = !locale || locale->language() == QLocale::Chinese;
-    const bool traditional = locale && chinese &&
-                             (locale->script() == QLocale::TraditionalChineseScript || locale->territory() == QLocale::Taiwan ||
-                              locale->territory() == QLocale::HongKong);
+    const bool traditional = locale && chinese
+        && (locale->script() == QLocale::TraditionalChineseScript || locale->territory() == QLocale::Taiwan
+            || locale->territory() == QLocale::HongKong);
     static const QHash<QString, QStringList> texts = {
-        {"no_group_hint", {"暂无分组，请先在分组管理中创建", "暫無分組，請先在分組管理中建立", "No groups yet, create one in Group Management"}},
-        {"add_to_group_success", {"已添加到分组", "已加入分組", "Added to group"}},
-        {"remove_from_group_success", {"已移出分组", "已移出分組", "Removed from group"}},
+        { "no_group_hint",
+            { "暂无分组，请先在分组管理中创建", "暫無分組，請先在分組管理中建立",
+                "No groups yet, create one in Group Management" } },
+        { "add_to_group_success", { "已添加到分组", "已加入分組", "Added to group" } },
+        { "remove_from_group_success", { "已移出分组", "已移出分組", "Removed from group" } },
     };
     const auto it = texts.find(key);
     if (it == texts.end())
@@ -299,7 +317,10 @@ QString DeviceActions::localText(const QString& key)
     return it->at(!chinese ? 2 : traditional ? 1 : 0);
 }
 
-bool DeviceActions::hasControlRight(const DeviceModel& d) { return !d.isShared || d.allowControl; }
+bool DeviceActions::hasControlRight(const DeviceModel& d)
+{
+    return !d.isShared || d.allowControl;
+}
 
 int DeviceActions::_calculateCharLength(const QString& text)
 {
@@ -324,9 +345,9 @@ int DeviceActions::weight(const QString& text, Side side)
 
 void DeviceActions::showEditNameDialog(QWidget* context, const DeviceModel& device, Side side)
 {
-    QStringList lines{tr_("device_id") + ": " + device.deviceId};
+    QStringList lines { tr_("device_id") + ": " + device.deviceId };
     if (side == Side::Card)
-        lines << trParams("original_name", {{"name", device.deviceName}});
+        lines << trParams("original_name", { { "name", device.deviceName } });
     const QString id = device.deviceId;
     auto* d = new TextEditDialog(
         dialogParent(context), "editNameDialog", tr_("edit_device_name"), lines, device.deviceName,
@@ -337,13 +358,13 @@ void DeviceActions::showEditNameDialog(QWidget* context, const DeviceModel& devi
                 return false;
             }
             if (weight(name, side) > kNameLimit) {
-                ToastUtil::showWarning(trParams("device_name_too_long", {{"count", QString::number(kNameLimit)}}));
+                ToastUtil::showWarning(
+                    trParams("device_name_too_long", { { "count", QString::number(kNameLimit) } }));
                 return false;
             }
             return true;
         },
-        [id, side](const QString& name) { submitName(id, name, side); },
-        side == Side::Card ? 18 : 16);
+        [id, side](const QString& name) { submitName(id, name, side); }, side == Side::Card ? 18 : 16);
     openTextDialog(d);
 }
 
@@ -355,11 +376,12 @@ void DeviceActions::showEditAddressDialog(QWidget* context, const DeviceModel& d
     lines << tr_("device_name") + ": " + device.deviceName;
     const QString id = device.deviceId;
     auto* d = new TextEditDialog(
-        dialogParent(context), "editAddressDialog", tr_("edit_address"), lines, device.address.value_or(QString()),
-        tr_("input_remark_address"), true,
+        dialogParent(context), "editAddressDialog", tr_("edit_address"), lines,
+        device.address.value_or(QString()), tr_("input_remark_address"), true,
         [id, side](const QString& address) {
             if (weight(address, side) > kAddressLimit) {
-                ToastUtil::showWarning(trParams("remark_address_too_long", {{"count", QString::number(kAddressLimit)}}));
+                ToastUtil::showWarning(
+                    trParams("remark_address_too_long", { { "count", QString::number(kAddressLimit) } }));
                 return false;
             }
             return true;
@@ -386,19 +408,19 @@ void DeviceActions::showShareDialog(QWidget* context, const DeviceModel& device)
     auto* d = new ShareDialog(dialogParent(context), device);
     const QString name = device.deviceName, id = device.deviceId;
     QPointer<QWidget> ctx(context);
-    QObject::connect(d, &QDialog::accepted, d, [d, ctx, name, id] {
-        _createShare(ctx, name, id, d->expireDate(), d->allowControl());
-    });
+    QObject::connect(d, &QDialog::accepted, d,
+        [d, ctx, name, id] { _createShare(ctx, name, id, d->expireDate(), d->allowControl()); });
     d->open();
 }
 
-QCoro::Task<void> DeviceActions::_createShare(QWidget* context, QString deviceName, QString deviceId,
-                                              QDateTime expireDate, bool allowControl)
+QCoro::Task<void> DeviceActions::_createShare(
+    QWidget* context, QString deviceName, QString deviceId, QDateTime expireDate, bool allowControl)
 {
     QPointer<QWidget> ctx(context);
-    ApiResult r = co_await ApiService::instance().createDeviceShare(allowControl ? 1 : 0, deviceId, formatDate(expireDate));
+    ApiResult r = co_await ApiService::instance().createDeviceShare(
+        allowControl ? 1 : 0, deviceId, formatDate(expireDate));
     if (!r.ok()) {
-        ToastUtil::showError(trParams("create_share_failed_with_reason", {{"reason", r.error()}}));
+        ToastUtil::showError(trParams("create_share_failed_with_reason", { { "reason", r.error() } }));
         co_return;
     }
     const nlohmann::json& body = r.value();
@@ -420,7 +442,7 @@ QCoro::Task<void> DeviceActions::_createShare(QWidget* context, QString deviceNa
 }
 
 void DeviceActions::_showShareResult(QWidget* context, const QString& deviceName, const QString& deviceId,
-                                     const std::optional<QString>& shareCode, const std::optional<QString>& qrCode)
+    const std::optional<QString>& shareCode, const std::optional<QString>& qrCode)
 {
     QWidget* parent = App::globalNavigatorKey() ? App::globalNavigatorKey()->window() : dialogParent(context);
     auto* d = new QDialog(parent);
@@ -450,7 +472,8 @@ void DeviceActions::_showShareResult(QWidget* context, const QString& deviceName
         image->setFixedSize(200, 200);
         QImage img;
         if (img.loadFromData(QByteArray::fromBase64(_removeBase64Prefix(*qrCode).toLatin1()), "PNG"))
-            image->setPixmap(QPixmap::fromImage(img).scaled(200, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            image->setPixmap(
+                QPixmap::fromImage(img).scaled(200, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         else
             image->setText(QStringLiteral("—")); // not an image: the dialog stays usable
         layout->addWidget(image, 0, Qt::AlignHCenter);
@@ -465,7 +488,8 @@ void DeviceActions::_showShareResult(QWidget* context, const QString& deviceName
         });
         layout->addWidget(copy);
     }
-    auto* valid = new QLabel(tr_("share_qr_expire_until") + " " + validUntilText(QDateTime::currentDateTime()), content);
+    auto* valid = new QLabel(
+        tr_("share_qr_expire_until") + " " + validUntilText(QDateTime::currentDateTime()), content);
     valid->setObjectName("validUntil");
     valid->setStyleSheet("color: grey;");
     layout->addWidget(valid);
@@ -483,7 +507,10 @@ QString DeviceActions::_removeBase64Prefix(const QString& text)
     return comma >= 0 ? text.mid(comma + 1) : text;
 }
 
-QString DeviceActions::formatDate(const QDateTime& t) { return t.toString("yyyy-MM-dd"); }
+QString DeviceActions::formatDate(const QDateTime& t)
+{
+    return t.toString("yyyy-MM-dd");
+}
 
 QString DeviceActions::validUntilText(const QDateTime& now)
 {
@@ -554,8 +581,9 @@ QCoro::Task<void> DeviceActions::removeDeviceFromGroup(QString deviceId)
 void DeviceActions::showDeleteCardDialog(QWidget* context, const DeviceModel& device)
 {
     const QString id = device.deviceId;
-    auto* d = new ConfirmDialog({tr_("delete_card"), tr_("delete_card_confirm"), tr_("confirm"), tr_("cancel")},
-                                dialogParent(context));
+    auto* d
+        = new ConfirmDialog({ tr_("delete_card"), tr_("delete_card_confirm"), tr_("confirm"), tr_("cancel") },
+            dialogParent(context));
     d->setObjectName("deleteCardDialog");
     QObject::connect(d, &QDialog::accepted, d, [id] {
         if (auto* c = devices())
@@ -567,7 +595,8 @@ void DeviceActions::showDeleteCardDialog(QWidget* context, const DeviceModel& de
 void DeviceActions::showDeleteDeviceDialog(QWidget* context, const DeviceModel& device)
 {
     const QString id = device.deviceId;
-    ConfirmDialog::Options o{tr_("delete_device"), tr_("delete_device_confirm"), tr_("confirm"), tr_("cancel")};
+    ConfirmDialog::Options o { tr_("delete_device"), tr_("delete_device_confirm"), tr_("confirm"),
+        tr_("cancel") };
     o.destructive = true;
     auto* d = new ConfirmDialog(o, dialogParent(context));
     d->setObjectName("deleteDeviceDialog");

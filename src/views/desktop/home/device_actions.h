@@ -17,7 +17,8 @@ class QWidget;
 // Every dialog opens window-modal without a nested event loop; the request
 // of an action starts after its dialog has closed, and its outcome is a
 // toast. Successful changes reach the screen only through a registry reload.
-class DeviceActions {
+class DeviceActions
+{
 public:
     enum class Side { Card, Row };
 
@@ -45,10 +46,10 @@ public:
     // The requests behind the dialogs (also driven directly by tests).
     static QCoro::Task<void> submitName(QString deviceId, QString name, Side side);
     static QCoro::Task<void> submitAddress(QString deviceId, QString address, Side side);
-    static QCoro::Task<void> _createShare(QWidget* context, QString deviceName, QString deviceId, QDateTime expireDate,
-                                          bool allowControl);
+    static QCoro::Task<void> _createShare(
+        QWidget* context, QString deviceName, QString deviceId, QDateTime expireDate, bool allowControl);
     static void _showShareResult(QWidget* context, const QString& deviceName, const QString& deviceId,
-                                 const std::optional<QString>& shareCode, const std::optional<QString>& qrCode);
+        const std::optional<QString>& shareCode, const std::optional<QString>& qrCode);
 
     static QString _removeBase64Prefix(const QString& text);
     // "yyyy-MM-dd" (the share's expiry date as shown and sent).

@@ -19,7 +19,8 @@
 #include <QToolButton>
 #include <QVariantMap>
 
-namespace {
+namespace
+{
 
 const QColor kGrey600(0xFF757575);
 const QColor kGrey500(0xFF9E9E9E);
@@ -40,9 +41,12 @@ QColor withAlpha(QColor c, double a)
 } // namespace
 
 // The footer's "exceeded" pill: a tap shows the hint bubbles.
-class DeviceCardDesktop::Badge : public QWidget {
+class DeviceCardDesktop::Badge : public QWidget
+{
 public:
-    explicit Badge(DeviceCardDesktop* card) : QWidget(card), m_card(card)
+    explicit Badge(DeviceCardDesktop* card)
+        : QWidget(card)
+        , m_card(card)
     {
         setObjectName("exceededBadge");
         setCursor(Qt::PointingHandCursor);
@@ -84,9 +88,10 @@ private:
     QString m_text;
 };
 
-DeviceCardDesktop::DeviceCardDesktop(const DeviceModel& device, std::function<void()> onTap, QWidget* parent,
-                                     FrameCoalescer* coalescer)
-    : QWidget(parent), m_deviceId(device.deviceId)
+DeviceCardDesktop::DeviceCardDesktop(
+    const DeviceModel& device, std::function<void()> onTap, QWidget* parent, FrameCoalescer* coalescer)
+    : QWidget(parent)
+    , m_deviceId(device.deviceId)
 {
     if (auto* c = Registry::instance().find<DeviceController>())
         m_rx = c->getDeviceRx(device.deviceId);
@@ -95,9 +100,11 @@ DeviceCardDesktop::DeviceCardDesktop(const DeviceModel& device, std::function<vo
     init(std::move(onTap), coalescer);
 }
 
-DeviceCardDesktop::DeviceCardDesktop(std::shared_ptr<DeviceRx> rx, std::function<void()> onTap, QWidget* parent,
-                                     FrameCoalescer* coalescer)
-    : QWidget(parent), m_deviceId(rx->value().deviceId), m_rx(std::move(rx))
+DeviceCardDesktop::DeviceCardDesktop(
+    std::shared_ptr<DeviceRx> rx, std::function<void()> onTap, QWidget* parent, FrameCoalescer* coalescer)
+    : QWidget(parent)
+    , m_deviceId(rx->value().deviceId)
+    , m_rx(std::move(rx))
 {
     init(std::move(onTap), coalescer);
 }
@@ -175,7 +182,8 @@ void DeviceCardDesktop::build()
     const QColor iconColor = online ? blackAt(0.87) : kGrey600;
     const bool noBell = m_record.deviceType == "G4" || m_record.deviceType == "R5";
     m_bell->setVisible(!noBell);
-    m_bell->setIcon(HomeIcons::icon(HomeIcons::Kind::Bell, m_exceed.isEmpty() ? iconColor : QColor(0xFFFF9800), 21));
+    m_bell->setIcon(
+        HomeIcons::icon(HomeIcons::Kind::Bell, m_exceed.isEmpty() ? iconColor : QColor(0xFFFF9800), 21));
     m_bell->setToolTip(tr_("device_notification"));
     m_menu->setIcon(HomeIcons::icon(HomeIcons::Kind::MoreVert, iconColor, 21));
     m_menu->setToolTip(tr_("more_operations"));
@@ -205,9 +213,12 @@ QString DeviceCardDesktop::connectionText() const
     if (!m_record.deviceOnline)
         return tr_("device_offline");
     switch (m_record.connectionType) {
-    case ConnectionType::lte4g: return QStringLiteral("4G");
-    case ConnectionType::wifi: return QStringLiteral("WIFI");
-    default: return tr_("connection_unknown");
+    case ConnectionType::lte4g:
+        return QStringLiteral("4G");
+    case ConnectionType::wifi:
+        return QStringLiteral("WIFI");
+    default:
+        return tr_("connection_unknown");
     }
 }
 
@@ -226,7 +237,8 @@ QString DeviceCardDesktop::ageText() const
 {
     fresh();
     if (m_record.lastMeasurement)
-        return DeviceCardSection::_formatDateTime(m_record.lastMeasurement->timestamp, QDateTime::currentDateTime());
+        return DeviceCardSection::_formatDateTime(
+            m_record.lastMeasurement->timestamp, QDateTime::currentDateTime());
     if (m_record.lastUpdateTime)
         return DeviceCardSection::_formatDateTime(*m_record.lastUpdateTime, QDateTime::currentDateTime());
     return QString();
@@ -237,11 +249,17 @@ QString DeviceCardDesktop::expiryText() const
     fresh();
     if (!m_record.isShared || !m_record.expireDate)
         return QString();
-    return trParams("share_expire_date", {{"date", m_record.expireDate->toString("yyyy-MM-dd")}});
+    return trParams("share_expire_date", { { "date", m_record.expireDate->toString("yyyy-MM-dd") } });
 }
 
-bool DeviceCardDesktop::badgeVisible() const { return !fresh().m_badge->isHidden(); }
-QWidget* DeviceCardDesktop::badge() const { return m_badge; }
+bool DeviceCardDesktop::badgeVisible() const
+{
+    return !fresh().m_badge->isHidden();
+}
+QWidget* DeviceCardDesktop::badge() const
+{
+    return m_badge;
+}
 
 QList<SpeechBubble*> DeviceCardDesktop::bubbles() const
 {
@@ -319,9 +337,9 @@ void DeviceCardDesktop::paintEvent(QPaintEvent*)
 
     const bool online = m_record.deviceOnline;
     const QColor conn = connectionColor();
-    const HomeIcons::Kind connIcon = m_record.connectionType == ConnectionType::wifi    ? HomeIcons::Kind::Wifi
-                                     : m_record.connectionType == ConnectionType::lte4g ? HomeIcons::Kind::Cellular
-                                                                                        : HomeIcons::Kind::WifiOff;
+    const HomeIcons::Kind connIcon = m_record.connectionType == ConnectionType::wifi ? HomeIcons::Kind::Wifi
+        : m_record.connectionType == ConnectionType::lte4g ? HomeIcons::Kind::Cellular
+                                                           : HomeIcons::Kind::WifiOff;
     HomeIcons::paint(p, connIcon, QRectF(header.left() + 16, header.top() + 10, 22, 22), conn);
     QFont small = font();
     small.setPixelSize(10);
@@ -338,7 +356,8 @@ void DeviceCardDesktop::paintEvent(QPaintEvent*)
     p.setPen(mid);
     const QString title = m_record.deviceId + "  " + m_record.deviceName;
     const QRectF titleRect(midLeft, header.top() + 6, midRight - midLeft, 20);
-    p.drawText(titleRect, Qt::AlignCenter, QFontMetrics(bold).elidedText(title, Qt::ElideRight, int(titleRect.width())));
+    p.drawText(titleRect, Qt::AlignCenter,
+        QFontMetrics(bold).elidedText(title, Qt::ElideRight, int(titleRect.width())));
     QFont f11 = font();
     f11.setPixelSize(11);
     p.setFont(f11);
@@ -347,11 +366,14 @@ void DeviceCardDesktop::paintEvent(QPaintEvent*)
     p.setPen(Qt::NoPen);
     p.drawRoundedRect(chip, 10, 10);
     p.setPen(mid);
-    const QString group = m_record.groupName.value_or(QString()).isEmpty() ? tr_("unassigned_group") : *m_record.groupName;
-    p.drawText(chip.adjusted(6, 0, -6, 0), Qt::AlignCenter, QFontMetrics(f11).elidedText(group, Qt::ElideRight, 68));
+    const QString group
+        = m_record.groupName.value_or(QString()).isEmpty() ? tr_("unassigned_group") : *m_record.groupName;
+    p.drawText(
+        chip.adjusted(6, 0, -6, 0), Qt::AlignCenter, QFontMetrics(f11).elidedText(group, Qt::ElideRight, 68));
     const QRectF addr(chip.right() + 6, chip.top(), midRight - chip.right() - 6, 20);
     p.drawText(addr, Qt::AlignVCenter | Qt::AlignLeft,
-               QFontMetrics(f11).elidedText(m_record.address.value_or(QString()), Qt::ElideRight, int(addr.width())));
+        QFontMetrics(f11).elidedText(
+            m_record.address.value_or(QString()), Qt::ElideRight, int(addr.width())));
 
     const QString age = ageText();
     if (!age.isEmpty()) {
@@ -374,7 +396,7 @@ void DeviceCardDesktop::paintEvent(QPaintEvent*)
         p.setFont(small);
         p.setPen(kGrey600);
         p.drawText(QRectF(frame.left() + 12, height() - kFooterHeight, frame.width() / 2, kFooterHeight - 4),
-                   Qt::AlignVCenter | Qt::AlignLeft, expiry);
+            Qt::AlignVCenter | Qt::AlignLeft, expiry);
     }
 }
 
@@ -396,11 +418,15 @@ void DeviceCardDesktop::mouseReleaseEvent(QMouseEvent* e)
         m_onTap();
 }
 
-void DeviceCardDesktop::contextMenuEvent(QContextMenuEvent* e) { _showContextMenu(e->globalPos()); }
+void DeviceCardDesktop::contextMenuEvent(QContextMenuEvent* e)
+{
+    _showContextMenu(e->globalPos());
+}
 
 void DeviceCardDesktop::changeEvent(QEvent* e)
 {
-    if (e->type() == QEvent::LanguageChange || e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange)
+    if (e->type() == QEvent::LanguageChange || e->type() == QEvent::PaletteChange
+        || e->type() == QEvent::StyleChange)
         m_coalescer->markDirty(this);
     QWidget::changeEvent(e);
 }
@@ -408,18 +434,19 @@ void DeviceCardDesktop::changeEvent(QEvent* e)
 void DeviceCardDesktop::openNotices()
 {
     Router::toNamed("/device_notices",
-                    QVariantMap{{"deviceId", m_record.deviceId}, {"deviceName", m_record.deviceName}});
+        QVariantMap { { "deviceId", m_record.deviceId }, { "deviceName", m_record.deviceName } });
 }
 
 QList<QPair<QString, QString>> DeviceCardDesktop::_buildMenuItems(const DeviceModel& d)
 {
-    QList<QPair<QString, QString>> items{{"edit_name", tr_("edit_name")}, {"edit_address", tr_("edit_address")}};
+    QList<QPair<QString, QString>> items { { "edit_name", tr_("edit_name") },
+        { "edit_address", tr_("edit_address") } };
     if (!d.isShared)
-        items.append({"share", tr_("share_this_device")});
-    items.append({"add_to_group", tr_("add_to_group")});
+        items.append({ "share", tr_("share_this_device") });
+    items.append({ "add_to_group", tr_("add_to_group") });
     if (d.groupId)
-        items.append({"remove_from_group", tr_("remove_from_group")});
-    items.append({"delete", tr_("delete_card")});
+        items.append({ "remove_from_group", tr_("remove_from_group") });
+    items.append({ "delete", tr_("delete_card") });
     return items;
 }
 
@@ -512,7 +539,8 @@ void DeviceCardDesktop::refreshBubbles()
                 continue; // the value is not on screen
             QPointer<DeviceCardDesktop> self(this);
             const QString anchor = h.anchor;
-            add(h, this, [self, anchor] { return self ? self->anchorRect(anchor) : QRect(); }, 4);
+            add(
+                h, this, [self, anchor] { return self ? self->anchorRect(anchor) : QRect(); }, 4);
         }
     QList<ExceedHint> stacked = DeviceCardExceed::_buildCellVoltageExceedHints(m_exceed);
     stacked += DeviceCardExceed::_buildA9ExceedHints(m_exceed);

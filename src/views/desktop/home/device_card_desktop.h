@@ -27,15 +27,16 @@ class SpeechBubble;
 // The card follows its device's reactive copy only. Updates are coalesced: a
 // burst of new records marks the card dirty, and the shared frame timer
 // rebuilds and repaints it at most once per frame.
-class DeviceCardDesktop : public QWidget, public FrameCoalescer::Client {
+class DeviceCardDesktop : public QWidget, public FrameCoalescer::Client
+{
     Q_OBJECT
 public:
     // Looks up DeviceController in the registry and follows getDeviceRx(id).
     DeviceCardDesktop(const DeviceModel& device, std::function<void()> onTap, QWidget* parent = nullptr,
-                      FrameCoalescer* coalescer = nullptr);
+        FrameCoalescer* coalescer = nullptr);
     // Follows the given reactive copy (benchmarks, tests without a registry).
     DeviceCardDesktop(std::shared_ptr<DeviceRx> rx, std::function<void()> onTap, QWidget* parent = nullptr,
-                      FrameCoalescer* coalescer = nullptr);
+        FrameCoalescer* coalescer = nullptr);
     ~DeviceCardDesktop() override;
 
     QString deviceId() const { return m_deviceId; }

@@ -15,9 +15,9 @@ struct ExceedInfo {
     bool isUpperExceeded = false;
     bool isLowerExceeded = false;
     double limitValue = 0.0; // the exceeded limit in display units; 0 when none
-    QString unit;            // "V", "A", "mA", "W", "℃", "%" or empty
-    std::optional<int> cellIndex;        // battery cells only, 1-based
-    std::optional<double> currentValue;  // battery cells only, volts
+    QString unit; // "V", "A", "mA", "W", "℃", "%" or empty
+    std::optional<int> cellIndex; // battery cells only, 1-based
+    std::optional<double> currentValue; // battery cells only, volts
 
     bool exceeded() const { return isUpperExceeded || isLowerExceeded; }
 };
@@ -25,7 +25,7 @@ struct ExceedInfo {
 // One hint bubble the card shows while its hints are on.
 struct ExceedHint {
     QString text;
-    QString anchor;     // anchor name of the value it points at; empty: the exceeded badge
+    QString anchor; // anchor name of the value it points at; empty: the exceeded badge
     int maxWidth = 120; // px
     int stackIndex = 0; // badge bubbles: 0, 1, 2 … stacked upwards 28 px apart
 };
@@ -34,7 +34,8 @@ struct ExceedHint {
 // the hint bubbles. Everything is a pure function of the record (plus the
 // device's view settings for D4–D6 and the current language for channel
 // names).
-class DeviceCardExceed {
+class DeviceCardExceed
+{
 public:
     // The 29 anchor names of a card, in order.
     static const QStringList& anchorNames();
@@ -42,10 +43,10 @@ public:
     // Empty unless the device is online and has a last measurement and limits.
     static QList<ExceedInfo> _computeExceedInfos(const DeviceModel& device);
 
-    static ExceedInfo _getExceedInfo(const QList<ExceedInfo>& entries, const QString& anchor, const QString& label,
-                                     const QString& unit);
+    static ExceedInfo _getExceedInfo(
+        const QList<ExceedInfo>& entries, const QString& anchor, const QString& label, const QString& unit);
     static ExceedInfo _getExceedInfoSinglePhase(const QList<ExceedInfo>& entries, const QString& normalized,
-                                                const QString& label, const QString& unit);
+        const QString& label, const QString& unit);
 
     // Bubbles over the value section (per-quantity hints).
     static QList<ExceedHint> _buildExceedHints(const QList<ExceedInfo>& entries, const DeviceModel& device);

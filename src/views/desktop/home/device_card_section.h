@@ -38,7 +38,7 @@ struct CardCell {
     QList<CardLine> lines;
     int fixedWidth = 0; // px; 0: a share of the free width
     int stretch = 1;
-    QString anchor;     // anchor name of the cell's first line, when it is an anchor target
+    QString anchor; // anchor name of the cell's first line, when it is an anchor target
     QString text() const; // lines joined by "\n"
 };
 
@@ -63,16 +63,16 @@ struct CardPalette {
     static CardPalette current();
 };
 
-class DeviceCardSection {
+class DeviceCardSection
+{
 public:
     static CardSection _buildMeasurementSection(const DeviceModel& device, const QList<ExceedInfo>& entries,
-                                                const CardPalette& palette = CardPalette::current());
+        const CardPalette& palette = CardPalette::current());
 
     // Building blocks shared by every family.
     static CardCell _buildMeasurementItem(const ExceedInfo& entry, bool offline, const QString& label,
-                                          const QString& unit, double value, const CardPalette& palette,
-                                          int fontSizeDelta = 0,
-                                          const std::function<QString(double)>& formatValue = {});
+        const QString& unit, double value, const CardPalette& palette, int fontSizeDelta = 0,
+        const std::function<QString(double)>& formatValue = {});
     static CardCell _buildDisconnectedItem(const QString& label);
     static QString _translateMeasurementLabel(const QString& label);
 

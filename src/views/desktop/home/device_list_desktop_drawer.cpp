@@ -35,11 +35,15 @@
 
 #include <nlohmann/json.hpp>
 
-namespace {
+namespace
+{
 
 const QColor kGrey(0xFF9E9E9E);
 
-QString css(const QColor& c) { return cssColor(c); }
+QString css(const QColor& c)
+{
+    return cssColor(c);
+}
 
 QPixmap pictureFile(const QString& path)
 {
@@ -80,15 +84,18 @@ void paintPicture(QPainter& p, const QRectF& r, const QString& deviceId, bool da
 
 // One device row, painted in one go: picture, name and id, status columns,
 // group tag and address. A click opens the row menu.
-class DeviceRow : public QWidget {
+class DeviceRow : public QWidget
+{
 public:
     DeviceRow(const DeviceModel& d, std::function<void()> onClick, QWidget* parent)
-        : QWidget(parent), m_d(d), m_onClick(std::move(onClick))
+        : QWidget(parent)
+        , m_d(d)
+        , m_onClick(std::move(onClick))
     {
         setObjectName("row_" + d.deviceId);
         setFixedHeight(72);
         setCursor(Qt::PointingHandCursor);
-        QStringList parts{d.deviceName, d.deviceId};
+        QStringList parts { d.deviceName, d.deviceId };
         if (d.isShared)
             parts << tr_(d.allowControl ? "controllable" : "uncontrollable");
         parts << QString::number(d.alertPoints) << tr_(d.deviceOnline ? "device_online" : "device_offline");
@@ -119,10 +126,13 @@ protected:
         };
         QList<Status> statuses;
         if (m_d.isShared)
-            statuses << Status{HomeIcons::Kind::Share, tr_(m_d.allowControl ? "controllable" : "uncontrollable"), ext.accentColor};
-        statuses << Status{HomeIcons::Kind::Message, QString::number(m_d.alertPoints), m_d.alertPoints < 1 ? kGrey : ext.accentColor};
-        statuses << (m_d.deviceOnline ? Status{HomeIcons::Kind::Radio, tr_("device_online"), ext.accentColor}
-                                      : Status{HomeIcons::Kind::RadioOff, tr_("device_offline"), kGrey});
+            statuses << Status { HomeIcons::Kind::Share,
+                tr_(m_d.allowControl ? "controllable" : "uncontrollable"), ext.accentColor };
+        statuses << Status { HomeIcons::Kind::Message, QString::number(m_d.alertPoints),
+            m_d.alertPoints < 1 ? kGrey : ext.accentColor };
+        statuses << (m_d.deviceOnline
+                ? Status { HomeIcons::Kind::Radio, tr_("device_online"), ext.accentColor }
+                : Status { HomeIcons::Kind::RadioOff, tr_("device_offline"), kGrey });
         f.setPixelSize(10);
         p.setFont(f);
         int x = width() - 14;
@@ -141,12 +151,14 @@ protected:
         p.setFont(f);
         p.setPen(ext.textColor);
         p.drawText(QRect(textLeft, 8, textRight - textLeft, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                   QFontMetrics(f).elidedText(m_d.deviceName, Qt::ElideRight, textRight - textLeft));
+            QFontMetrics(f).elidedText(m_d.deviceName, Qt::ElideRight, textRight - textLeft));
         f.setBold(false);
         f.setPixelSize(11);
         p.setFont(f);
-        p.drawText(QRect(textLeft, 26, textRight - textLeft, 16), Qt::AlignLeft | Qt::AlignVCenter, m_d.deviceId);
-        const QString group = m_d.groupName.value_or(QString()).isEmpty() ? tr_("unassigned_group") : *m_d.groupName;
+        p.drawText(
+            QRect(textLeft, 26, textRight - textLeft, 16), Qt::AlignLeft | Qt::AlignVCenter, m_d.deviceId);
+        const QString group
+            = m_d.groupName.value_or(QString()).isEmpty() ? tr_("unassigned_group") : *m_d.groupName;
         const int gw = QFontMetrics(f).horizontalAdvance(group) + 16;
         const QRectF tag(14, 50, gw, 18);
         p.setPen(Qt::NoPen);
@@ -157,7 +169,7 @@ protected:
         p.setPen(kGrey);
         const int ax = int(tag.right()) + 6;
         p.drawText(QRect(ax, 50, width() - ax - 14, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                   QFontMetrics(f).elidedText(m_d.address.value_or(QString()), Qt::ElideRight, width() - ax - 14));
+            QFontMetrics(f).elidedText(m_d.address.value_or(QString()), Qt::ElideRight, width() - ax - 14));
         p.setPen(QPen(ext.inputBackgroundColor, 0.5));
         p.drawLine(QPointF(0, height() - 0.5), QPointF(width(), height() - 0.5));
     }
@@ -180,8 +192,8 @@ QToolButton* circleAction(HomeIcons::Kind kind, QWidget* parent)
 }
 
 // One item of the row menu: tinted icon square, title, optional subtitle, chevron.
-QPushButton* menuItem(QWidget* parent, const QString& name, QColor color, HomeIcons::Kind icon, const QString& title,
-                      const QString& subtitle = {}, bool destructive = false)
+QPushButton* menuItem(QWidget* parent, const QString& name, QColor color, HomeIcons::Kind icon,
+    const QString& title, const QString& subtitle = {}, bool destructive = false)
 {
     if (destructive)
         color = QColor(0xFFF44336);
@@ -198,7 +210,8 @@ QPushButton* menuItem(QWidget* parent, const QString& name, QColor color, HomeIc
 
 } // namespace
 
-DeviceListDesktopDrawer::DeviceListDesktopDrawer(QWidget* parent) : QWidget(parent)
+DeviceListDesktopDrawer::DeviceListDesktopDrawer(QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName("DeviceListDesktopDrawer");
     m_devices = Registry::instance().find<DeviceController>();
@@ -242,7 +255,7 @@ DeviceListDesktopDrawer::DeviceListDesktopDrawer(QWidget* parent) : QWidget(pare
     m_category->setObjectName("categoryList");
     m_group = new QComboBox(m_top);
     m_group->setObjectName("groupList");
-    for (QComboBox* c : {m_category, m_group}) {
+    for (QComboBox* c : { m_category, m_group }) {
         c->setFixedHeight(30);
         c->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         lists->addWidget(c, 1);
@@ -264,13 +277,14 @@ DeviceListDesktopDrawer::DeviceListDesktopDrawer(QWidget* parent) : QWidget(pare
     auto* filters = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
         m_conn[i] = new QRadioButton(m_top);
-        m_conn[i]->setObjectName(QStringList{"connAll", "connWifi", "connLte"}[i]);
+        m_conn[i]->setObjectName(QStringList { "connAll", "connWifi", "connLte" }[i]);
         m_conn[i]->setLayoutDirection(Qt::RightToLeft); // label before the button
         filters->addWidget(m_conn[i]);
         connect(m_conn[i], &QRadioButton::clicked, this, [this, i] {
             if (!m_devices)
                 return;
-            const std::optional<ConnectionType> types[3] = {std::nullopt, ConnectionType::wifi, ConnectionType::lte4g};
+            const std::optional<ConnectionType> types[3]
+                = { std::nullopt, ConnectionType::wifi, ConnectionType::lte4g };
             m_devices->setFilterConnectionType(types[i]);
         });
     }
@@ -312,7 +326,8 @@ DeviceListDesktopDrawer::DeviceListDesktopDrawer(QWidget* parent) : QWidget(pare
             rebuildFilters();
             scheduleRows();
         });
-        connect(m_devices, &DeviceController::devicesVersionChanged, this, &DeviceListDesktopDrawer::scheduleRows);
+        connect(m_devices, &DeviceController::devicesVersionChanged, this,
+            &DeviceListDesktopDrawer::scheduleRows);
     }
     if (auto* groups = Registry::instance().find<GroupController>())
         connect(groups, &GroupController::groupsChanged, this, &DeviceListDesktopDrawer::rebuildFilters);
@@ -330,7 +345,8 @@ void DeviceListDesktopDrawer::retranslate()
     m_onlineLabel->setText(tr_("filter_online_only"));
     m_empty->setText(tr_("no_devices"));
     const auto& ext = AppThemeExtension::current();
-    m_top->setStyleSheet(QString("#listTop { background: %1; } #listTop QLabel, #listTop QRadioButton { color: %2; font-size: 12px; }")
+    m_top->setStyleSheet(QString(
+        "#listTop { background: %1; } #listTop QLabel, #listTop QRadioButton { color: %2; font-size: 12px; }")
                              .arg(css(ext.headerBackgroundColor), css(ext.headerForegroundColor)));
     rebuildFilters();
 }
@@ -387,15 +403,18 @@ void DeviceListDesktopDrawer::rebuildRows()
             delete item->widget();
         delete item;
     }
-    const QList<DeviceModel> devices = m_devices ? m_devices->getFilteredDevices() : QList<DeviceModel>{};
+    const QList<DeviceModel> devices = m_devices ? m_devices->getFilteredDevices() : QList<DeviceModel> {};
     m_area->setVisible(!devices.isEmpty());
     m_empty->setVisible(devices.isEmpty());
     for (const DeviceModel& d : devices) {
         QPointer<DeviceListDesktopDrawer> self(this);
-        m_rowsLayout->addWidget(new DeviceRow(d, [self, d] {
-            if (self)
-                self->_showDeviceMenu(d);
-        }, m_rowsHost));
+        m_rowsLayout->addWidget(new DeviceRow(
+            d,
+            [self, d] {
+                if (self)
+                    self->_showDeviceMenu(d);
+            },
+            m_rowsHost));
     }
     m_rowsLayout->addStretch();
 }
@@ -443,13 +462,20 @@ QString DeviceListDesktopDrawer::_getDeviceImagePath(const QString& deviceId)
     if (deviceId.isEmpty())
         return multimeter;
     switch (deviceId.at(0).toUpper().unicode()) {
-    case 'D': return QStringLiteral("assets/images/直流采集.png");
-    case 'A': return QStringLiteral("assets/images/交流采集.png");
-    case 'G': return QStringLiteral("assets/images/信号源.png");
-    case 'E': return QStringLiteral("assets/images/温湿度.png");
-    case 'R': return QStringLiteral("assets/images/开关.png");
-    case 'U': return QStringLiteral("assets/images/串口采集.png");
-    default: return multimeter;
+    case 'D':
+        return QStringLiteral("assets/images/直流采集.png");
+    case 'A':
+        return QStringLiteral("assets/images/交流采集.png");
+    case 'G':
+        return QStringLiteral("assets/images/信号源.png");
+    case 'E':
+        return QStringLiteral("assets/images/温湿度.png");
+    case 'R':
+        return QStringLiteral("assets/images/开关.png");
+    case 'U':
+        return QStringLiteral("assets/images/串口采集.png");
+    default:
+        return multimeter;
     }
 }
 
@@ -471,13 +497,10 @@ bool DeviceListDesktopDrawer::hasDevicePicture(const QString& deviceId)
 
 QString DeviceListDesktopDrawer::_getCategoryDisplayName(const QString& category)
 {
-    static const QHash<QString, QString> keys = {{"万用表", "category_multimeter"},
-                                                 {"信号源", "category_signal_source"},
-                                                 {"直流采集", "category_dc_collect"},
-                                                 {"交流采集", "category_ac_collect"},
-                                                 {"温湿度采集", "category_temp_humidity_collect"},
-                                                 {"远程开关", "category_remote_switch"},
-                                                 {"串口采集", "category_serial_collect"}};
+    static const QHash<QString, QString> keys = { { "万用表", "category_multimeter" },
+        { "信号源", "category_signal_source" }, { "直流采集", "category_dc_collect" },
+        { "交流采集", "category_ac_collect" }, { "温湿度采集", "category_temp_humidity_collect" },
+        { "远程开关", "category_remote_switch" }, { "串口采集", "category_serial_collect" } };
     const auto it = keys.find(category);
     return it == keys.end() ? category : tr_(*it);
 }
@@ -486,7 +509,8 @@ ShareTextCheck DeviceListDesktopDrawer::checkShareText(const QString& input)
 {
     ShareTextCheck r;
     r.text = input.trimmed();
-    if (!r.text.contains("TARN-") || !r.text.contains(QStringLiteral("复制后在CorvaneAPP打开即可获取分享设备")))
+    if (!r.text.contains("TARN-")
+        || !r.text.contains(QStringLiteral("复制后在CorvaneAPP打开即可获取分享设备")))
         return r;
     const QStringList parts = r.text.split(',');
     if (parts.size() < 2)
@@ -549,9 +573,10 @@ QCoro::Task<void> DeviceListDesktopDrawer::_validateAndHandleShareCode(QString t
     QPointer<DeviceListDesktopDrawer> self(this);
     ConfirmDialog::Options o;
     o.title = tr_("share_code_detected");
-    o.message = QString("%1: %2<br><span style=\"color:%3\">%4</span>")
-                    .arg(tr_("device_id").toHtmlEscaped(), check.deviceId.toHtmlEscaped(),
-                         css(AppThemeExtension::current().accentColor), tr_("accept_share_confirm").toHtmlEscaped());
+    o.message
+        = QString("%1: %2<br><span style=\"color:%3\">%4</span>")
+              .arg(tr_("device_id").toHtmlEscaped(), check.deviceId.toHtmlEscaped(),
+                  css(AppThemeExtension::current().accentColor), tr_("accept_share_confirm").toHtmlEscaped());
     o.confirmText = tr_("accept");
     o.cancelText = tr_("cancel");
     o.closeOnOutsideClick = false;
@@ -578,13 +603,14 @@ QCoro::Task<void> DeviceListDesktopDrawer::_handleShareCode(QString text)
         guard->deleteLater();
     }
     if (!r.ok()) {
-        ToastUtil::showError(trParams("accept_share_failed_with_reason", {{"reason", r.error()}}));
+        ToastUtil::showError(trParams("accept_share_failed_with_reason", { { "reason", r.error() } }));
         co_return;
     }
     const nlohmann::json& body = r.value();
     const auto code = body.find("code");
     if (code == body.end() || !code->is_number_integer()) {
-        ToastUtil::showError(trParams("accept_share_failed_with_reason", {{"reason", QStringLiteral("invalid response")}}));
+        ToastUtil::showError(trParams(
+            "accept_share_failed_with_reason", { { "reason", QStringLiteral("invalid response") } }));
         co_return;
     }
     if (code->get<long long>() == 0) {
@@ -594,7 +620,7 @@ QCoro::Task<void> DeviceListDesktopDrawer::_handleShareCode(QString text)
         co_return;
     }
     std::optional<QString> reason;
-    for (const char* key : {"message", "msg"}) {
+    for (const char* key : { "message", "msg" }) {
         auto it = body.find(key);
         if (it != body.end() && it->is_string()) {
             reason = QString::fromStdString(it->get<std::string>());
@@ -622,7 +648,8 @@ void DeviceListDesktopDrawer::_showDeviceMenu(const DeviceModel& device)
     auto* header = new QLabel(d);
     header->setObjectName("rowMenuHeader");
     QString status = QString("<span style=\"color:%1\">●</span> %2")
-                         .arg(device.deviceOnline ? "#4CAF50" : "#9E9E9E", tr_(device.deviceOnline ? "device_online" : "device_offline"));
+                         .arg(device.deviceOnline ? "#4CAF50" : "#9E9E9E",
+                             tr_(device.deviceOnline ? "device_online" : "device_offline"));
     if (device.isShared)
         status += QString(" <span style=\"color:#FF9800\">%1</span>").arg(tr_("shared"));
     header->setText(QString("<b style=\"font-size:16px\">%1</b><br>%2<br>%3")
@@ -642,13 +669,15 @@ void DeviceListDesktopDrawer::_showDeviceMenu(const DeviceModel& device)
             action();
         });
     };
-    add(menuItem(d, "enter_panel", ext.accentColor, HomeIcons::Kind::Panel, tr_("enter_panel"), tr_("view_realtime_data")),
+    add(menuItem(d, "enter_panel", ext.accentColor, HomeIcons::Kind::Panel, tr_("enter_panel"),
+            tr_("view_realtime_data")),
         [device] {
             if (auto* h = Registry::instance().find<HomeController>())
                 h->closeLeftDrawer();
             Router::toNamed("/measurement_panel", QVariant::fromValue(device));
         });
-    add(menuItem(d, "add_to_home", QColor(0xFF4CAF50), HomeIcons::Kind::Home, tr_("add_to_home"), tr_("add_to_home_shortcut")),
+    add(menuItem(d, "add_to_home", QColor(0xFF4CAF50), HomeIcons::Kind::Home, tr_("add_to_home"),
+            tr_("add_to_home_shortcut")),
         [device] {
             [](QString id) -> QCoro::Task<void> {
                 auto* c = Registry::instance().find<DeviceController>();
@@ -672,17 +701,20 @@ void DeviceListDesktopDrawer::_showDeviceMenu(const DeviceModel& device)
         }
         DeviceActions::showEditNameDialog(ctx, device, DeviceActions::Side::Row);
     });
-    add(menuItem(d, "edit_address", QColor(0xFF9C27B0), HomeIcons::Kind::Edit, tr_("edit_address")), [device, ctx] {
-        if (!DeviceActions::hasControlRight(device)) {
-            ToastUtil::showWarning(tr_("share_permission_not_controllable"));
-            return;
-        }
-        DeviceActions::showEditAddressDialog(ctx, device, DeviceActions::Side::Row);
-    });
+    add(menuItem(d, "edit_address", QColor(0xFF9C27B0), HomeIcons::Kind::Edit, tr_("edit_address")),
+        [device, ctx] {
+            if (!DeviceActions::hasControlRight(device)) {
+                ToastUtil::showWarning(tr_("share_permission_not_controllable"));
+                return;
+            }
+            DeviceActions::showEditAddressDialog(ctx, device, DeviceActions::Side::Row);
+        });
     if (!device.isShared)
-        add(menuItem(d, "share_this_device", QColor(0xFFFF9800), HomeIcons::Kind::Share, tr_("share_this_device")),
+        add(menuItem(
+                d, "share_this_device", QColor(0xFFFF9800), HomeIcons::Kind::Share, tr_("share_this_device")),
             [device, ctx] { DeviceActions::showShareDialog(ctx, device); });
-    add(menuItem(d, "delete_device", QColor(0xFFF44336), HomeIcons::Kind::Delete, tr_("delete_device"), {}, true),
+    add(menuItem(
+            d, "delete_device", QColor(0xFFF44336), HomeIcons::Kind::Delete, tr_("delete_device"), {}, true),
         [device, ctx] { DeviceActions::showDeleteDeviceDialog(ctx, device); });
     d->open();
 }

@@ -20,9 +20,9 @@ class PullToRefreshArea;
 // The result of checking a pasted share text.
 struct ShareTextCheck {
     bool ok = false;
-    QString deviceId;  // trimmed first part
+    QString deviceId; // trimmed first part
     QString shareCode; // trimmed second part (begins with "TARN-")
-    QString text;      // the whole trimmed text, as sent to the service
+    QString text; // the whole trimmed text, as sent to the service
 };
 
 // The left panel of the desktop home page: the share-code entry and group
@@ -30,7 +30,8 @@ struct ShareTextCheck {
 // online filters, and the filtered device list whose rows open the row menu.
 // It keeps no state: every part redraws from DeviceController and
 // GroupController when what it read changes.
-class DeviceListDesktopDrawer : public QWidget {
+class DeviceListDesktopDrawer : public QWidget
+{
     Q_OBJECT
 public:
     explicit DeviceListDesktopDrawer(QWidget* parent = nullptr);

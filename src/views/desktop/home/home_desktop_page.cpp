@@ -30,15 +30,20 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 constexpr int kLeftWidth = 300;
 constexpr int kRightWidth = 250;
 
 // A statistic's tinted square with its icon.
-class StatIcon : public QWidget {
+class StatIcon : public QWidget
+{
 public:
-    StatIcon(HomeIcons::Kind kind, QColor color, QWidget* parent) : QWidget(parent), m_kind(kind), m_color(color)
+    StatIcon(HomeIcons::Kind kind, QColor color, QWidget* parent)
+        : QWidget(parent)
+        , m_kind(kind)
+        , m_color(color)
     {
         setFixedSize(36, 36);
     }
@@ -62,10 +67,13 @@ private:
 };
 
 // A side-panel slot: its width animates and it clips the panel inside it.
-class PanelSlot : public QWidget {
+class PanelSlot : public QWidget
+{
 public:
     PanelSlot(int panelWidth, bool alignRight, QWidget* parent)
-        : QWidget(parent), m_panelWidth(panelWidth), m_right(alignRight)
+        : QWidget(parent)
+        , m_panelWidth(panelWidth)
+        , m_right(alignRight)
     {
         setFixedWidth(0);
     }
@@ -99,7 +107,8 @@ QToolButton* circleButton(HomeIcons::Kind kind, QWidget* parent)
 
 } // namespace
 
-HomeDesktopPage::HomeDesktopPage(QWidget* parent) : QWidget(parent)
+HomeDesktopPage::HomeDesktopPage(QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName("HomeDesktopPage");
     m_deviceController = Registry::instance().find<DeviceController>();
@@ -155,23 +164,26 @@ HomeDesktopPage::HomeDesktopPage(QWidget* parent) : QWidget(parent)
     m_leftAnim->setDuration(300);
     m_leftAnim->setEasingCurve(QEasingCurve::InOutCubic);
     connect(m_leftAnim, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& v) { m_leftSlot->setFixedWidth(v.toInt()); });
+        [this](const QVariant& v) { m_leftSlot->setFixedWidth(v.toInt()); });
     m_rightAnim = new QVariantAnimation(this);
     m_rightAnim->setDuration(250);
     m_rightAnim->setEasingCurve(QEasingCurve::InOutCubic);
     connect(m_rightAnim, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& v) { m_rightSlot->setFixedWidth(v.toInt()); });
+        [this](const QVariant& v) { m_rightSlot->setFixedWidth(v.toInt()); });
 
     if (m_homeController) {
-        connect(m_homeController, &HomeController::isLeftDrawerOpenChanged, this, [this] { syncPanels(true); });
-        connect(m_homeController, &HomeController::isRightDrawerOpenChanged, this, [this] { syncPanels(true); });
+        connect(
+            m_homeController, &HomeController::isLeftDrawerOpenChanged, this, [this] { syncPanels(true); });
+        connect(
+            m_homeController, &HomeController::isRightDrawerOpenChanged, this, [this] { syncPanels(true); });
     }
     if (m_deviceController) {
         connect(m_deviceController, &DeviceController::devicesVersionChanged, this, [this] {
             updateCounts();
             scheduleRebuild();
         });
-        connect(m_deviceController, &DeviceController::homeCardsChanged, this, &HomeDesktopPage::scheduleRebuild);
+        connect(
+            m_deviceController, &DeviceController::homeCardsChanged, this, &HomeDesktopPage::scheduleRebuild);
         connect(m_deviceController, &DeviceController::filtersChanged, this, [this] {
             m_clear->setVisible(!m_deviceController->searchKeyword().isEmpty());
             scheduleRebuild();
@@ -214,9 +226,9 @@ void HomeDesktopPage::buildTopBar(QWidget* centre)
     auto* stats = new QHBoxLayout(middle);
     stats->setContentsMargins(0, 0, 0, 0);
     stats->setSpacing(0);
-    const std::tuple<HomeIcons::Kind, QColor> defs[3] = {{HomeIcons::Kind::Devices, QColor(0xFF42A5F5)},
-                                                         {HomeIcons::Kind::CheckCircle, QColor(0xFF66BB6A)},
-                                                         {HomeIcons::Kind::Warning, QColor(0xFFFFA726)}};
+    const std::tuple<HomeIcons::Kind, QColor> defs[3] = { { HomeIcons::Kind::Devices, QColor(0xFF42A5F5) },
+        { HomeIcons::Kind::CheckCircle, QColor(0xFF66BB6A) },
+        { HomeIcons::Kind::Warning, QColor(0xFFFFA726) } };
     for (int i = 0; i < 3; ++i) {
         m_statIcons[i] = new StatIcon(std::get<0>(defs[i]), std::get<1>(defs[i]), middle);
         stats->addWidget(m_statIcons[i]);
@@ -225,7 +237,7 @@ void HomeDesktopPage::buildTopBar(QWidget* centre)
         col->setSpacing(0);
         m_statLabels[i] = new QLabel(middle);
         m_statCounts[i] = new QLabel(middle);
-        m_statCounts[i]->setObjectName(QStringList{"statTotal", "statOnline", "statOffline"}[i]);
+        m_statCounts[i]->setObjectName(QStringList { "statTotal", "statOnline", "statOffline" }[i]);
         col->addWidget(m_statLabels[i]);
         col->addWidget(m_statCounts[i]);
         stats->addLayout(col);
@@ -234,7 +246,8 @@ void HomeDesktopPage::buildTopBar(QWidget* centre)
     m_search = new QLineEdit(middle);
     m_search->setObjectName("searchField");
     m_search->setFixedSize(200, 40);
-    m_search->addAction(HomeIcons::icon(HomeIcons::Kind::Search, QColor(0xFF9E9E9E), 16), QLineEdit::LeadingPosition);
+    m_search->addAction(
+        HomeIcons::icon(HomeIcons::Kind::Search, QColor(0xFF9E9E9E), 16), QLineEdit::LeadingPosition);
     m_clear = new QToolButton(m_search);
     m_clear->setObjectName("searchClear");
     m_clear->setAutoRaise(true);
@@ -281,7 +294,7 @@ void HomeDesktopPage::retranslate()
     m_rightButton->setToolTip(tr_("user_menu"));
     m_refresh->setToolTip(tr_("refresh"));
     m_search->setPlaceholderText(tr_("search_devices"));
-    const char* keys[3] = {"all_devices", "device_online", "device_offline"};
+    const char* keys[3] = { "all_devices", "device_online", "device_offline" };
     for (int i = 0; i < 3; ++i)
         m_statLabels[i]->setText(tr_(keys[i]));
 }
@@ -294,18 +307,22 @@ void HomeDesktopPage::restyle()
     faded.setAlphaF(0.6);
     for (int i = 0; i < 3; ++i) {
         m_statLabels[i]->setStyleSheet(QString("color: %1; font-size: 11px;").arg(cssColor(faded)));
-        m_statCounts[i]->setStyleSheet(QString("color: %1; font-size: 15px; font-weight: bold;").arg(cssColor(ext.accentColor)));
+        m_statCounts[i]->setStyleSheet(
+            QString("color: %1; font-size: 15px; font-weight: bold;").arg(cssColor(ext.accentColor)));
     }
     QColor input = ext.inputBackgroundColor;
     input.setAlphaF(0.5);
-    m_search->setStyleSheet(QString("QLineEdit { background: %1; border: 1px solid transparent; border-radius: 8px; padding-right: 24px; }"
+    m_search->setStyleSheet(QString("QLineEdit { background: %1; border: 1px solid transparent; "
+                                    "border-radius: 8px; padding-right: 24px; }"
                                     "QLineEdit:focus { border: 1px solid %2; }")
                                 .arg(cssColor(input), cssColor(ext.accentColor)));
     m_topBar->setStyleSheet(QString("#homeTopBar { background: %1; border-bottom: 1px solid %2; }")
                                 .arg(cssColor(theme.scaffoldBackground), cssColor(ext.inputBackgroundColor)));
-    for (QToolButton* b : {m_leftButton, m_rightButton}) {
-        b->setIcon(HomeIcons::icon(HomeIcons::Kind(b->property("homeIcon").toInt()), ext.cardBackgroundColor, 24));
-        b->setStyleSheet(QString("QToolButton { background: %1; border-radius: 25px; border: none; }").arg(cssColor(ext.accentColor)));
+    for (QToolButton* b : { m_leftButton, m_rightButton }) {
+        b->setIcon(
+            HomeIcons::icon(HomeIcons::Kind(b->property("homeIcon").toInt()), ext.cardBackgroundColor, 24));
+        b->setStyleSheet(QString("QToolButton { background: %1; border-radius: 25px; border: none; }")
+                             .arg(cssColor(ext.accentColor)));
     }
     m_refresh->setIcon(HomeIcons::icon(HomeIcons::Kind::Refresh, ext.accentColor, 36));
 }
@@ -321,7 +338,8 @@ void HomeDesktopPage::changeEvent(QEvent* e)
 
 QString HomeDesktopPage::statisticText() const
 {
-    return QStringList{m_statCounts[0]->text(), m_statCounts[1]->text(), m_statCounts[2]->text()}.join(' ');
+    return QStringList { m_statCounts[0]->text(), m_statCounts[1]->text(), m_statCounts[2]->text() }.join(
+        ' ');
 }
 
 void HomeDesktopPage::updateCounts()
@@ -340,7 +358,9 @@ int HomeDesktopPage::columnCountForWidth(int width)
 
 QString HomeDesktopPage::gridIdentityFor(const QStringList& ids)
 {
-    return QStringLiteral("desktop_cards_%1_%2").arg(ids.size()).arg(QSet<QString>(ids.begin(), ids.end()).size());
+    return QStringLiteral("desktop_cards_%1_%2")
+        .arg(ids.size())
+        .arg(QSet<QString>(ids.begin(), ids.end()).size());
 }
 
 void HomeDesktopPage::scheduleRebuild()
@@ -356,7 +376,8 @@ void HomeDesktopPage::rebuildCards()
 {
     m_rebuildPending = false;
     ++m_listRebuilds;
-    const QList<DeviceModel> devices = m_deviceController ? m_deviceController->getHomeCardDevices() : QList<DeviceModel>{};
+    const QList<DeviceModel> devices
+        = m_deviceController ? m_deviceController->getHomeCardDevices() : QList<DeviceModel> {};
     if (devices.isEmpty()) {
         m_grid->setItems({});
         m_cards.clear();
@@ -381,7 +402,8 @@ void HomeDesktopPage::rebuildCards()
         DeviceCardDesktop* card = m_cards.value(d.deviceId);
         if (!card) {
             const QString id = d.deviceId;
-            card = new DeviceCardDesktop(d, [this, id] { openCard(id); }, m_grid, m_coalescer);
+            card = new DeviceCardDesktop(
+                d, [this, id] { openCard(id); }, m_grid, m_coalescer);
             m_cards.insert(id, card);
         }
         if (!items.contains(card))
@@ -399,7 +421,10 @@ QList<DeviceCardDesktop*> HomeDesktopPage::cards() const
     return out;
 }
 
-DeviceCardDesktop* HomeDesktopPage::cardFor(const QString& id) const { return m_cards.value(id); }
+DeviceCardDesktop* HomeDesktopPage::cardFor(const QString& id) const
+{
+    return m_cards.value(id);
+}
 
 void HomeDesktopPage::updateColumns()
 {
@@ -436,14 +461,27 @@ void HomeDesktopPage::openCard(const QString& deviceId)
 {
     if (!m_deviceController)
         return;
-    Router::toNamed("/measurement_panel", QVariant::fromValue(m_deviceController->getDeviceRx(deviceId)->value()));
+    Router::toNamed(
+        "/measurement_panel", QVariant::fromValue(m_deviceController->getDeviceRx(deviceId)->value()));
 }
 
-DeviceListDesktopDrawer* HomeDesktopPage::leftPanel() const { return m_leftPanel.data(); }
-UserMenuDesktopDrawer* HomeDesktopPage::rightPanel() const { return m_rightPanel.data(); }
+DeviceListDesktopDrawer* HomeDesktopPage::leftPanel() const
+{
+    return m_leftPanel.data();
+}
+UserMenuDesktopDrawer* HomeDesktopPage::rightPanel() const
+{
+    return m_rightPanel.data();
+}
 
-int HomeDesktopPage::leftSlotWidth() const { return m_leftSlot->width(); }
-int HomeDesktopPage::rightSlotWidth() const { return m_rightSlot->width(); }
+int HomeDesktopPage::leftSlotWidth() const
+{
+    return m_leftSlot->width();
+}
+int HomeDesktopPage::rightSlotWidth() const
+{
+    return m_rightSlot->width();
+}
 
 void HomeDesktopPage::syncPanels(bool animate)
 {

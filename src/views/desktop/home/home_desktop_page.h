@@ -25,7 +25,8 @@ class FrameCoalescer;
 //
 // The grid rebuilds only on list-level changes (the registry's version
 // counter, the home cards, the filters); a card follows its own device.
-class HomeDesktopPage : public QWidget {
+class HomeDesktopPage : public QWidget
+{
     Q_OBJECT
 public:
     explicit HomeDesktopPage(QWidget* parent = nullptr);

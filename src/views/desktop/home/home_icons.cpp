@@ -4,41 +4,71 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-namespace HomeIcons {
+namespace HomeIcons
+{
 
-namespace {
+namespace
+{
 
 QString symbol(Kind k)
 {
     switch (k) {
-    case Kind::Devices: return QStringLiteral("▦");
-    case Kind::CheckCircle: return QStringLiteral("✔");
-    case Kind::Search: return QStringLiteral("⌕");
-    case Kind::Refresh: return QStringLiteral("⟳");
-    case Kind::Indent: return QStringLiteral("☰");
-    case Kind::Key: return QStringLiteral("⚿");
-    case Kind::Table: return QStringLiteral("▤");
-    case Kind::Share: return QStringLiteral("⇪");
-    case Kind::Message: return QStringLiteral("✉");
-    case Kind::Clock: return QStringLiteral("◷");
-    case Kind::Copy: return QStringLiteral("⧉");
-    case Kind::Language: return QStringLiteral("文");
-    case Kind::Brightness: return QStringLiteral("☀");
-    case Kind::Feed: return QStringLiteral("≡");
-    case Kind::Inbox: return QStringLiteral("⊔");
-    case Kind::Ballot: return QStringLiteral("☑");
-    case Kind::Cart: return QStringLiteral("⊻");
-    case Kind::Update: return QStringLiteral("↻");
-    case Kind::Lock: return QStringLiteral("⚷");
-    case Kind::Delete: return QStringLiteral("✖");
-    case Kind::Logout: return QStringLiteral("⇥");
-    case Kind::Chevron: return QStringLiteral("›");
-    case Kind::Close: return QStringLiteral("✕");
-    case Kind::Edit: return QStringLiteral("✎");
-    case Kind::Home: return QStringLiteral("⌂");
-    case Kind::Panel: return QStringLiteral("◫");
-    case Kind::Group: return QStringLiteral("⊞");
-    default: return QString();
+    case Kind::Devices:
+        return QStringLiteral("▦");
+    case Kind::CheckCircle:
+        return QStringLiteral("✔");
+    case Kind::Search:
+        return QStringLiteral("⌕");
+    case Kind::Refresh:
+        return QStringLiteral("⟳");
+    case Kind::Indent:
+        return QStringLiteral("☰");
+    case Kind::Key:
+        return QStringLiteral("⚿");
+    case Kind::Table:
+        return QStringLiteral("▤");
+    case Kind::Share:
+        return QStringLiteral("⇪");
+    case Kind::Message:
+        return QStringLiteral("✉");
+    case Kind::Clock:
+        return QStringLiteral("◷");
+    case Kind::Copy:
+        return QStringLiteral("⧉");
+    case Kind::Language:
+        return QStringLiteral("文");
+    case Kind::Brightness:
+        return QStringLiteral("☀");
+    case Kind::Feed:
+        return QStringLiteral("≡");
+    case Kind::Inbox:
+        return QStringLiteral("⊔");
+    case Kind::Ballot:
+        return QStringLiteral("☑");
+    case Kind::Cart:
+        return QStringLiteral("⊻");
+    case Kind::Update:
+        return QStringLiteral("↻");
+    case Kind::Lock:
+        return QStringLiteral("⚷");
+    case Kind::Delete:
+        return QStringLiteral("✖");
+    case Kind::Logout:
+        return QStringLiteral("⇥");
+    case Kind::Chevron:
+        return QStringLiteral("›");
+    case Kind::Close:
+        return QStringLiteral("✕");
+    case Kind::Edit:
+        return QStringLiteral("✎");
+    case Kind::Home:
+        return QStringLiteral("⌂");
+    case Kind::Panel:
+        return QStringLiteral("◫");
+    case Kind::Group:
+        return QStringLiteral("⊞");
+    default:
+        return QString();
     }
 }
 
@@ -48,7 +78,7 @@ void arcs(QPainter& p, const QRectF& r, const QColor& c)
     p.setBrush(c);
     p.drawEllipse(base, r.width() * 0.07, r.width() * 0.07);
     p.setBrush(Qt::NoBrush);
-    for (double k : {0.28, 0.5, 0.72}) {
+    for (double k : { 0.28, 0.5, 0.72 }) {
         const double rad = r.width() * k * 0.75;
         p.drawArc(QRectF(base.x() - rad, base.y() - rad, 2 * rad, 2 * rad), 45 * 16, 90 * 16);
     }
@@ -72,7 +102,7 @@ void paint(QPainter& p, Kind kind, const QRectF& r, const QColor& c)
     case Kind::RadioOff:
         arcs(p, r, c);
         p.drawLine(r.topLeft() + QPointF(r.width() * 0.15, r.height() * 0.15),
-                   r.bottomRight() - QPointF(r.width() * 0.15, r.height() * 0.15));
+            r.bottomRight() - QPointF(r.width() * 0.15, r.height() * 0.15));
         break;
     case Kind::Cellular: {
         p.setPen(Qt::NoPen);
@@ -80,7 +110,8 @@ void paint(QPainter& p, Kind kind, const QRectF& r, const QColor& c)
         const double w = r.width() / 5;
         for (int i = 0; i < 4; ++i) {
             const double h = r.height() * (0.25 + 0.2 * i);
-            p.drawRect(QRectF(r.left() + w * 0.5 + i * w * 1.1, r.bottom() - h - r.height() * 0.1, w * 0.8, h));
+            p.drawRect(
+                QRectF(r.left() + w * 0.5 + i * w * 1.1, r.bottom() - h - r.height() * 0.1, w * 0.8, h));
         }
         break;
     }
@@ -99,26 +130,32 @@ void paint(QPainter& p, Kind kind, const QRectF& r, const QColor& c)
     case Kind::MoreVert:
         p.setPen(Qt::NoPen);
         p.setBrush(c);
-        for (double k : {0.22, 0.5, 0.78})
-            p.drawEllipse(QPointF(r.center().x(), r.top() + r.height() * k), r.width() * 0.09, r.width() * 0.09);
+        for (double k : { 0.22, 0.5, 0.78 })
+            p.drawEllipse(
+                QPointF(r.center().x(), r.top() + r.height() * k), r.width() * 0.09, r.width() * 0.09);
         break;
     case Kind::Warning: {
         QPolygonF tri;
-        tri << QPointF(r.center().x(), r.top() + r.height() * 0.1) << QPointF(r.right() - r.width() * 0.05, r.bottom() - r.height() * 0.1)
+        tri << QPointF(r.center().x(), r.top() + r.height() * 0.1)
+            << QPointF(r.right() - r.width() * 0.05, r.bottom() - r.height() * 0.1)
             << QPointF(r.left() + r.width() * 0.05, r.bottom() - r.height() * 0.1);
         p.setBrush(c);
         p.setPen(Qt::NoPen);
         p.drawPolygon(tri);
         p.setPen(QPen(Qt::white, std::max(1.0, r.width() / 10)));
-        p.drawLine(QPointF(r.center().x(), r.top() + r.height() * 0.4), QPointF(r.center().x(), r.top() + r.height() * 0.65));
+        p.drawLine(QPointF(r.center().x(), r.top() + r.height() * 0.4),
+            QPointF(r.center().x(), r.top() + r.height() * 0.65));
         p.drawPoint(QPointF(r.center().x(), r.top() + r.height() * 0.78));
         break;
     }
     case Kind::Person:
         p.setBrush(c);
         p.setPen(Qt::NoPen);
-        p.drawEllipse(QPointF(r.center().x(), r.top() + r.height() * 0.32), r.width() * 0.18, r.width() * 0.18);
-        p.drawChord(QRectF(r.left() + r.width() * 0.18, r.top() + r.height() * 0.55, r.width() * 0.64, r.height() * 0.7), 0, 180 * 16);
+        p.drawEllipse(
+            QPointF(r.center().x(), r.top() + r.height() * 0.32), r.width() * 0.18, r.width() * 0.18);
+        p.drawChord(QRectF(r.left() + r.width() * 0.18, r.top() + r.height() * 0.55, r.width() * 0.64,
+                        r.height() * 0.7),
+            0, 180 * 16);
         break;
     default: {
         QFont f = p.font();

@@ -35,14 +35,20 @@
 const char* const UserMenuDesktopDrawer::kProductUrl = "https://www.corvane.com/product";
 const char* const UserMenuDesktopDrawer::kShopUrl = "https://shop.corvane.com";
 
-namespace {
+namespace
+{
 
 UserMenuDesktopDrawer::UrlOpener s_opener;
 
-template <class T>
-T* reg() { return Registry::instance().find<T>(); }
+template <class T> T* reg()
+{
+    return Registry::instance().find<T>();
+}
 
-QString css(const QColor& c) { return cssColor(c); }
+QString css(const QColor& c)
+{
+    return cssColor(c);
+}
 
 void closePanel()
 {
@@ -52,9 +58,13 @@ void closePanel()
 
 } // namespace
 
-void UserMenuDesktopDrawer::setUrlOpener(UrlOpener opener) { s_opener = std::move(opener); }
+void UserMenuDesktopDrawer::setUrlOpener(UrlOpener opener)
+{
+    s_opener = std::move(opener);
+}
 
-UserMenuDesktopDrawer::UserMenuDesktopDrawer(QWidget* parent) : QWidget(parent)
+UserMenuDesktopDrawer::UserMenuDesktopDrawer(QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName("UserMenuDesktopDrawer");
     m_userMenuController = reg<UserMenuController>();
@@ -87,7 +97,8 @@ UserMenuDesktopDrawer::UserMenuDesktopDrawer(QWidget* parent) : QWidget(parent)
         connect(language, &LanguageController::languageChanged, this, &UserMenuDesktopDrawer::retranslate);
     if (auto* home = reg<HomeController>())
         connect(home, &HomeController::versiOnNameChanged, this, &UserMenuDesktopDrawer::retranslate);
-    connect(m_userMenuController, &UserMenuController::testModeChanged, this, &UserMenuDesktopDrawer::retranslate);
+    connect(m_userMenuController, &UserMenuController::testModeChanged, this,
+        &UserMenuDesktopDrawer::retranslate);
     retranslate();
     refreshHead();
     // The first load runs after the panel's first frame.
@@ -226,13 +237,16 @@ void UserMenuDesktopDrawer::retranslate()
         const QString key = b->property("titleKey").toString();
         b->setText(tr_(key));
         b->setIcon(HomeIcons::icon(HomeIcons::Kind(b->property("iconKind").toInt()), ext.textColor, 20));
-        b->setStyleSheet(QString("QPushButton { text-align: left; padding-left: 12px; color: %1; font-size: 14px; border: none; }")
+        b->setStyleSheet(QString(
+            "QPushButton { text-align: left; padding-left: 12px; color: %1; font-size: 14px; border: none; }")
                              .arg(css(ext.textColor)));
         QString trailing;
         if (key == "language")
-            trailing = _getLanguageText(reg<LanguageController>() ? reg<LanguageController>()->language() : QString());
+            trailing = _getLanguageText(
+                reg<LanguageController>() ? reg<LanguageController>()->language() : QString());
         else if (key == "theme")
-            trailing = _getThemeText(reg<ThemeController>() ? reg<ThemeController>()->themeMode() : QString());
+            trailing
+                = _getThemeText(reg<ThemeController>() ? reg<ThemeController>()->themeMode() : QString());
         else if (key == "software_version")
             trailing = "v" + (reg<HomeController>() ? reg<HomeController>()->versiOnName() : QString());
         auto* label = b->findChild<QLabel*>("trailing");
@@ -244,7 +258,8 @@ void UserMenuDesktopDrawer::retranslate()
     m_stripLabel->setText(testMode ? tr_("test_mode") : QString());
     m_head->setStyleSheet(QString("#userHead { background: %1; }").arg(css(ext.headerBackgroundColor)));
     m_bindButton->setText(tr_("confirm_bind"));
-    m_bindButton->setStyleSheet(QString("QPushButton { color: %1; background: %2; border-radius: 11px; font-size: 11px; padding: 2px 8px; }")
+    m_bindButton->setStyleSheet(QString(
+        "QPushButton { color: %1; background: %2; border-radius: 11px; font-size: 11px; padding: 2px 8px; }")
                                     .arg(css(ext.textColor), css(AppTheme::current().scaffoldBackground)));
     refreshHead();
 }
@@ -318,7 +333,8 @@ QString UserMenuDesktopDrawer::infoText(std::initializer_list<const char*> names
     for (const char* n : names) {
         auto it = m_userInfo->find(n);
         if (it != m_userInfo->end() && !it->is_null())
-            return it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromStdString(it->dump());
+            return it->is_string() ? QString::fromStdString(it->get<std::string>())
+                                   : QString::fromStdString(it->dump());
     }
     return QString();
 }
@@ -326,7 +342,7 @@ QString UserMenuDesktopDrawer::infoText(std::initializer_list<const char*> names
 int UserMenuDesktopDrawer::wechatBindState() const
 {
     bool ok = false;
-    const int v = infoText({"WchatBind", "wechat_bind", "wechatBind"}).toInt(&ok);
+    const int v = infoText({ "WchatBind", "wechat_bind", "wechatBind" }).toInt(&ok);
     return ok ? v : 0;
 }
 
@@ -335,8 +351,8 @@ void UserMenuDesktopDrawer::refreshHead()
     const QString phone = reg<AuthController>() ? reg<AuthController>()->userPhone() : QString();
     m_phone->setText(phone.isEmpty() ? tr_("not_logged_in") : maskPhone(phone));
     const int bind = wechatBindState();
-    const QString avatar = infoText({"HeadImgUrl", "head_img_url", "headImgUrl"});
-    const QString nick = infoText({"NickName", "nick_name", "nickName"});
+    const QString avatar = infoText({ "HeadImgUrl", "head_img_url", "headImgUrl" });
+    const QString nick = infoText({ "NickName", "nick_name", "nickName" });
     m_nickname->setVisible(bind == 2 && !nick.isEmpty());
     m_nickname->setText(shortNickname(nick));
     // The network picture serves the head once a WeChat account is bound and
@@ -445,19 +461,23 @@ QCoro::Task<void> UserMenuDesktopDrawer::confirmBind()
     }
 }
 
-namespace {
+namespace
+{
 
 // The language and theme choices: radio rows, the current one selected.
-void choiceDialog(QWidget* parent, const char* name, const QString& title, const QList<QPair<QString, QString>>& rows,
-                  const QString& current, std::function<void(const QString&)> choose)
+void choiceDialog(QWidget* parent, const char* name, const QString& title,
+    const QList<QPair<QString, QString>>& rows, const QString& current,
+    std::function<void(const QString&)> choose)
 {
     auto* d = new QDialog(parent);
     d->setObjectName(name);
     d->setAttribute(Qt::WA_DeleteOnClose);
-    d->setStyleSheet(QString("QDialog { background: %1; }").arg(css(AppThemeExtension::current().cardBackgroundColor)));
+    d->setStyleSheet(
+        QString("QDialog { background: %1; }").arg(css(AppThemeExtension::current().cardBackgroundColor)));
     auto* layout = new QVBoxLayout(d);
     auto* t = new QLabel(title, d);
-    t->setStyleSheet(QString("color: %1; font-size: 16px;").arg(css(AppThemeExtension::current().accentColor)));
+    t->setStyleSheet(
+        QString("color: %1; font-size: 16px;").arg(css(AppThemeExtension::current().accentColor)));
     layout->addWidget(t);
     for (const auto& [textKey, value] : rows) {
         auto* r = new QRadioButton(tr_(textKey), d);
@@ -480,21 +500,23 @@ void UserMenuDesktopDrawer::_showLanguageDialog()
 {
     auto* lc = reg<LanguageController>();
     choiceDialog(window(), "languageDialog", tr_("language"),
-                 {{"language_system", "system"}, {"language_zh_cn", "zh_CN"}, {"language_zh_tw", "zh_TW"}, {"language_en", "en_US"}},
-                 lc ? lc->language() : QString(), [](const QString& v) {
-                     if (auto* lc = reg<LanguageController>())
-                         lc->setLanguage(v);
-                 });
+        { { "language_system", "system" }, { "language_zh_cn", "zh_CN" }, { "language_zh_tw", "zh_TW" },
+            { "language_en", "en_US" } },
+        lc ? lc->language() : QString(), [](const QString& v) {
+            if (auto* lc = reg<LanguageController>())
+                lc->setLanguage(v);
+        });
 }
 
 void UserMenuDesktopDrawer::_showThemeDialog()
 {
     auto* tc = reg<ThemeController>();
-    choiceDialog(window(), "themeDialog", tr_("theme"), {{"theme_light", "light"}, {"theme_dark", "dark"}},
-                 tc ? tc->themeMode() : QString(), [](const QString& v) {
-                     if (auto* tc = reg<ThemeController>())
-                         tc->setThemeMode(v);
-                 });
+    choiceDialog(window(), "themeDialog", tr_("theme"),
+        { { "theme_light", "light" }, { "theme_dark", "dark" } }, tc ? tc->themeMode() : QString(),
+        [](const QString& v) {
+            if (auto* tc = reg<ThemeController>())
+                tc->setThemeMode(v);
+        });
 }
 
 void UserMenuDesktopDrawer::_launchURL(const QString& address)
@@ -505,7 +527,10 @@ void UserMenuDesktopDrawer::_launchURL(const QString& address)
         ToastUtil::showError(tr_("cannot_open_link"));
 }
 
-void UserMenuDesktopDrawer::tapStrip() { ++m_stripTapCount; }
+void UserMenuDesktopDrawer::tapStrip()
+{
+    ++m_stripTapCount;
+}
 
 void UserMenuDesktopDrawer::tapVersion()
 {

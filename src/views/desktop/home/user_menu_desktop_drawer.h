@@ -21,7 +21,8 @@ class UserMenuController;
 // over the menu (language, theme, contacts, notices, shared devices, product
 // and shop pages, version with the hidden test-mode gesture, password change,
 // cancellation and sign-out). Its state lives while the panel is open.
-class UserMenuDesktopDrawer : public QWidget {
+class UserMenuDesktopDrawer : public QWidget
+{
     Q_OBJECT
 public:
     explicit UserMenuDesktopDrawer(QWidget* parent = nullptr);
@@ -59,8 +60,8 @@ public:
     QLabel* bindAvatarLabel() const { return m_bindAvatar; }
     // The application icon at 48 × 48, or a circle of radius 24 with a person
     // icon when the icon file does not load.
-    static QPixmap appIconAvatar(const QString& path = QStringLiteral(":/assets/images/icon_app.png"), qreal dpr = 1.0,
-                                 bool* placeholder = nullptr);
+    static QPixmap appIconAvatar(const QString& path = QStringLiteral(":/assets/images/icon_app.png"),
+        qreal dpr = 1.0, bool* placeholder = nullptr);
     QWidget* confirmBindRow() const { return m_bindRow; }
     QPushButton* menuRow(const QString& key) const; // objectName "menu_" + key
     QWidget* strip() const { return m_strip; }
@@ -102,7 +103,7 @@ private:
     QWidget* m_bindRow = nullptr;
     QLabel* m_bindName = nullptr;
     QLabel* m_bindAvatar = nullptr;
-    QString m_avatarUrl;  // the address the head or the confirmation row shows
+    QString m_avatarUrl; // the address the head or the confirmation row shows
     QImage m_avatarImage; // its picture once loaded
     QPushButton* m_bindButton = nullptr;
     QWidget* m_strip = nullptr;

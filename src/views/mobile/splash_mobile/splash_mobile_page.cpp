@@ -13,16 +13,28 @@
 #include <QPointer>
 #include <QTimer>
 
-namespace {
+namespace
+{
 SplashMobilePage::ImagePathProvider s_provider;
 std::function<bool()> s_loggedIn;
 }
 
-void SplashMobilePage::setImagePathProvider(ImagePathProvider provider) { s_provider = std::move(provider); }
-bool SplashMobilePage::hasImagePathProvider() { return bool(s_provider); }
-void SplashMobilePage::setLoggedInCheck(std::function<bool()> check) { s_loggedIn = std::move(check); }
+void SplashMobilePage::setImagePathProvider(ImagePathProvider provider)
+{
+    s_provider = std::move(provider);
+}
+bool SplashMobilePage::hasImagePathProvider()
+{
+    return bool(s_provider);
+}
+void SplashMobilePage::setLoggedInCheck(std::function<bool()> check)
+{
+    s_loggedIn = std::move(check);
+}
 
-SplashMobilePage::SplashMobilePage(QWidget* parent) : QWidget(parent), m_spinner(new QTimer(this))
+SplashMobilePage::SplashMobilePage(QWidget* parent)
+    : QWidget(parent)
+    , m_spinner(new QTimer(this))
 {
     setObjectName(QStringLiteral("splashPage"));
     m_spinner->setInterval(16);
@@ -67,8 +79,8 @@ QCoro::Task<void> SplashMobilePage::loadImage()
 void SplashMobilePage::decode()
 {
     const QString file = _splashImagePath.startsWith(QLatin1String("assets/"))
-                             ? QStringLiteral(":/") + _splashImagePath
-                             : _splashImagePath;
+        ? QStringLiteral(":/") + _splashImagePath
+        : _splashImagePath;
     QImageReader reader(file);
     const QImage img = reader.read();
     if (img.isNull()) {
@@ -94,8 +106,8 @@ bool SplashMobilePage::isDark() const
     if (!theme)
         return false;
     const auto mode = theme->themeModeValue();
-    return mode == ThemeController::Mode::Dark ||
-           (mode == ThemeController::Mode::System && PlatformAppearance::isDark());
+    return mode == ThemeController::Mode::Dark
+        || (mode == ThemeController::Mode::System && PlatformAppearance::isDark());
 }
 
 void SplashMobilePage::paintEvent(QPaintEvent*)
@@ -112,7 +124,8 @@ void SplashMobilePage::paintEvent(QPaintEvent*)
         return;
     }
     if (m_imageFailed) {
-        Icons::paint(p, Icons::Kind::BrokenImage, QRectF(width() / 2.0 - 50, height() / 2.0 - 50, 100, 100), fg);
+        Icons::paint(
+            p, Icons::Kind::BrokenImage, QRectF(width() / 2.0 - 50, height() / 2.0 - 50, 100, 100), fg);
         return;
     }
     const QSize target = m_image.size().scaled(size(), Qt::KeepAspectRatio);

@@ -11,7 +11,8 @@ class QTimer;
 
 // The page of the initial route "/": the splash image for 2 s, then every
 // route is replaced with "/home" when an account is signed in, else "/login".
-class SplashMobilePage : public QWidget {
+class SplashMobilePage : public QWidget
+{
     Q_OBJECT
 public:
     explicit SplashMobilePage(QWidget* parent = nullptr);

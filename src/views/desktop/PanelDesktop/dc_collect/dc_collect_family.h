@@ -4,7 +4,8 @@ struct PanelFamily;
 class DCVoltageCurrentMeasurement;
 
 // The measuring-panel descriptor of the DC collectors D4, D5 and D6.
-namespace DcCollect {
+namespace DcCollect
+{
 
 const PanelFamily& family();
 

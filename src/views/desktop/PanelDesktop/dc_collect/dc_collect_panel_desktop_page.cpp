@@ -8,7 +8,8 @@
 
 #include <QVBoxLayout>
 
-DCCollectPanelDesktopPage::DCCollectPanelDesktopPage(QWidget* parent) : QWidget(parent)
+DCCollectPanelDesktopPage::DCCollectPanelDesktopPage(QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("DCCollectPanelDesktopPage"));
     auto* column = new QVBoxLayout(this);

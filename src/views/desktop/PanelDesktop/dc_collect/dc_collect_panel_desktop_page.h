@@ -6,7 +6,8 @@ class MeasuringPanelView;
 
 // The live panel of the DC collectors D4, D5 and D6. It takes its device from
 // the route argument; without one it shows the "device_info_error" page.
-class DCCollectPanelDesktopPage : public QWidget {
+class DCCollectPanelDesktopPage : public QWidget
+{
     Q_OBJECT
 public:
     explicit DCCollectPanelDesktopPage(QWidget* parent = nullptr);

@@ -12,7 +12,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 struct ChannelSpec {
     const char* labelKey;
     const char* unit;
@@ -21,17 +22,17 @@ struct ChannelSpec {
     int recordId;
 };
 const ChannelSpec kChannels[3] = {
-    {"voltage_offset", "V", 1e6, 6, 1},
-    {"current_ma_offset", "mA", 1e3, 3, 3},
-    {"current_a_offset", "A", 1e6, 6, 3},
+    { "voltage_offset", "V", 1e6, 6, 1 },
+    { "current_ma_offset", "mA", 1e3, 3, 3 },
+    { "current_a_offset", "A", 1e6, 6, 3 },
 };
 }
 
 Result<QList<int>> DcMeasureOffsetPage::buildOffsetData(const QList<Channel>& channels)
 {
-    QList<int> p{3};
+    QList<int> p { 3 };
     for (int i = 0; i < 3; ++i) {
-        const Channel c = i < channels.size() ? channels[i] : Channel{false, false, {}};
+        const Channel c = i < channels.size() ? channels[i] : Channel { false, false, {} };
         p << kChannels[i].recordId;
         if (!c.shown) {
             p << 0 << 0 << 0 << 0 << 0;
@@ -67,10 +68,10 @@ QString DcMeasureOffsetPage::formatValue(int decimals, double value)
 
 DcMeasureOffsetPage::DcMeasureOffsetPage(QString deviceId, DeviceSettings settings, QWidget* parent)
     : DeviceSettingPage(std::move(deviceId), QStringLiteral("measureOffsetPage"), "set_measure_offset",
-                        "measure_offset_description", parent),
-      m_settings(std::move(settings))
+        "measure_offset_description", parent)
+    , m_settings(std::move(settings))
 {
-    const bool shown[3] = {m_settings.showVoltage, m_settings.showCurrentMa, m_settings.showCurrentA};
+    const bool shown[3] = { m_settings.showVoltage, m_settings.showCurrentMa, m_settings.showCurrentA };
     for (int i = 0; i < 3; ++i) {
         auto* block = new QFrame(body());
         auto* row = new QHBoxLayout(block);
@@ -98,10 +99,10 @@ DcMeasureOffsetPage::DcMeasureOffsetPage(QString deviceId, DeviceSettings settin
 
 QList<DcMeasureOffsetPage::Channel> DcMeasureOffsetPage::channels() const
 {
-    const bool shown[3] = {m_settings.showVoltage, m_settings.showCurrentMa, m_settings.showCurrentA};
+    const bool shown[3] = { m_settings.showVoltage, m_settings.showCurrentMa, m_settings.showCurrentA };
     QList<Channel> out;
     for (int i = 0; i < 3; ++i)
-        out << Channel{shown[i], m_negative[i], m_fields[i]->text()};
+        out << Channel { shown[i], m_negative[i], m_fields[i]->text() };
     return out;
 }
 
@@ -112,7 +113,10 @@ void DcMeasureOffsetPage::setChannel(int index, bool negative, const QString& te
     refresh();
 }
 
-void DcMeasureOffsetPage::onQuery() { PanelCommands::send(deviceId(), 0x0A11, {}); }
+void DcMeasureOffsetPage::onQuery()
+{
+    PanelCommands::send(deviceId(), 0x0A11, {});
+}
 
 void DcMeasureOffsetPage::onConfirm()
 {

@@ -14,7 +14,8 @@ class QLineEdit;
 //
 // Magnitudes that are not finite or do not fit the 32-bit field are refused
 // with an error toast before anything is sent.
-class DcMeasureOffsetPage : public DeviceSettingPage {
+class DcMeasureOffsetPage : public DeviceSettingPage
+{
     Q_OBJECT
 public:
     struct Channel {
@@ -40,7 +41,7 @@ private:
     void updateControls(bool saving) override;
 
     DeviceSettings m_settings;
-    bool m_negative[3] = {false, false, false};
+    bool m_negative[3] = { false, false, false };
     QLineEdit* m_fields[3] = {};
     QPushButton* m_signs[3] = {};
     QWidget* m_blocks[3] = {};

@@ -15,10 +15,11 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 const QString kOff = QStringLiteral("关闭");
-const char* const kKeys[3] = {"voltage", "current_ma", "current_a"};
-const char* const kUnits[3] = {"V", "mA", "A"};
+const char* const kKeys[3] = { "voltage", "current_ma", "current_a" };
+const char* const kUnits[3] = { "V", "mA", "A" };
 }
 
 QString DcMeasurementCards::normalizeDcChannelName(const QString& name)
@@ -56,7 +57,8 @@ QList<DcMeasurementCards::Limits> DcMeasurementCards::limitsOf(const std::option
     return out;
 }
 
-DcMeasurementCards::DcMeasurementCards(QWidget* parent) : PanelCardsView(parent)
+DcMeasurementCards::DcMeasurementCards(QWidget* parent)
+    : PanelCardsView(parent)
 {
     setObjectName(QStringLiteral("dcMeasurementCards"));
     auto* row = new QHBoxLayout(this);
@@ -69,7 +71,8 @@ DcMeasurementCards::DcMeasurementCards(QWidget* parent) : PanelCardsView(parent)
         c.frame->setObjectName(QStringLiteral("card_") + QLatin1String(kKeys[i]));
         auto* grid = new QGridLayout(c.frame);
         c.badge = new QLabel(c.frame);
-        c.badge->setStyleSheet(QStringLiteral("background: rgba(33,150,243,51); color: #2196F3; font-weight: bold; padding: 0 4px;"));
+        c.badge->setStyleSheet(QStringLiteral(
+            "background: rgba(33,150,243,51); color: #2196F3; font-weight: bold; padding: 0 4px;"));
         c.value = new QLabel(c.frame);
         c.unit = new QLabel(QLatin1String(kUnits[i]), c.frame);
         c.label = new QLabel(tr_(kKeys[i]), c.frame);
@@ -105,7 +108,7 @@ void DcMeasurementCards::refresh(const MeasuringPanelBase& core)
     const AppThemeExtension& ext = AppThemeExtension::current();
     const DeviceSettings& s = core.settings();
     const bool showV = s.showVoltage || (!s.showCurrentMa && !s.showCurrentA);
-    const bool shown[3] = {showV, s.showCurrentMa, s.showCurrentA};
+    const bool shown[3] = { showV, s.showCurrentMa, s.showCurrentA };
     const bool bothCurrents = s.showCurrentMa && s.showCurrentA;
     const MeasurementPtr reading = core.currentReading();
     const auto* dc = dynamic_cast<const DCVoltageCurrentMeasurement*>(reading.get());
@@ -134,12 +137,14 @@ void DcMeasurementCards::refresh(const MeasuringPanelBase& core)
         c.badge->setText(badge);
         c.badge->setVisible(!badge.isEmpty());
         const QString orange = QStringLiteral("#FF9800");
-        c.frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: 10px; border: %3; }")
-                                   .arg(c.frame->objectName(), cssColor(ext.cardBackgroundColor),
-                                        c.exceeded ? QStringLiteral("1px solid #FF9800") : QStringLiteral("none")));
+        c.frame->setStyleSheet(
+            QStringLiteral("QFrame#%1 { background: %2; border-radius: 10px; border: %3; }")
+                .arg(c.frame->objectName(), cssColor(ext.cardBackgroundColor),
+                    c.exceeded ? QStringLiteral("1px solid #FF9800") : QStringLiteral("none")));
         c.value->setStyleSheet(QStringLiteral("font-size: 26px; font-weight: bold; color: %1;")
                                    .arg(c.exceeded ? orange : cssColor(ext.textColor)));
-        c.unit->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(c.exceeded ? orange : QStringLiteral("#2196F3")));
+        c.unit->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;")
+                                  .arg(c.exceeded ? orange : QStringLiteral("#2196F3")));
         c.label->setStyleSheet(QStringLiteral("color: %1;").arg(c.exceeded ? orange : cssColor(labelColor)));
         c.upper->setStyleSheet(QStringLiteral("color: %1;").arg(over ? orange : cssColor(muted)));
         c.lower->setStyleSheet(QStringLiteral("color: %1;").arg(under ? orange : cssColor(muted)));
@@ -150,22 +155,49 @@ void DcMeasurementCards::refresh(const MeasuringPanelBase& core)
     if (powerCard && dc) {
         const bool both = s.showCurrentMa && s.showCurrentA;
         if (s.showCurrentMa)
-            m_powerTexts << (both ? QStringLiteral("1 ") : QString()) + formatDcValue(*values[0] * *values[1]) + QStringLiteral(" mW");
+            m_powerTexts << (both ? QStringLiteral("1 ") : QString()) + formatDcValue(*values[0] * *values[1])
+                    + QStringLiteral(" mW");
         if (s.showCurrentA)
-            m_powerTexts << (both ? QStringLiteral("2 ") : QString()) + formatDcValue(*values[0] * *values[2]) + QStringLiteral(" W");
+            m_powerTexts << (both ? QStringLiteral("2 ") : QString()) + formatDcValue(*values[0] * *values[2])
+                    + QStringLiteral(" W");
     }
     if (m_powerTexts.isEmpty())
         m_powerLines->setText(QStringLiteral("-- W"));
     else
         m_powerLines->setText(m_powerTexts.join(QLatin1Char('\n')));
-    m_power->setStyleSheet(QStringLiteral("QFrame#card_power { background: %1; border-radius: 10px; }").arg(cssColor(ext.cardBackgroundColor)));
+    m_power->setStyleSheet(QStringLiteral("QFrame#card_power { background: %1; border-radius: 10px; }")
+                               .arg(cssColor(ext.cardBackgroundColor)));
 }
 
-bool DcMeasurementCards::isShown(Quantity q) const { return !m_cards[q].frame->isHidden(); }
-bool DcMeasurementCards::powerShown() const { return !m_power->isHidden(); }
-QString DcMeasurementCards::valueText(Quantity q) const { return m_cards[q].value->text(); }
-QString DcMeasurementCards::upperText(Quantity q) const { return m_cards[q].upper->text(); }
-QString DcMeasurementCards::lowerText(Quantity q) const { return m_cards[q].lower->text(); }
-QString DcMeasurementCards::badgeText(Quantity q) const { return m_cards[q].badge->text(); }
-bool DcMeasurementCards::isExceeded(Quantity q) const { return m_cards[q].exceeded; }
-QStringList DcMeasurementCards::powerLines() const { return m_powerTexts.isEmpty() ? QStringList{QStringLiteral("-- W")} : m_powerTexts; }
+bool DcMeasurementCards::isShown(Quantity q) const
+{
+    return !m_cards[q].frame->isHidden();
+}
+bool DcMeasurementCards::powerShown() const
+{
+    return !m_power->isHidden();
+}
+QString DcMeasurementCards::valueText(Quantity q) const
+{
+    return m_cards[q].value->text();
+}
+QString DcMeasurementCards::upperText(Quantity q) const
+{
+    return m_cards[q].upper->text();
+}
+QString DcMeasurementCards::lowerText(Quantity q) const
+{
+    return m_cards[q].lower->text();
+}
+QString DcMeasurementCards::badgeText(Quantity q) const
+{
+    return m_cards[q].badge->text();
+}
+bool DcMeasurementCards::isExceeded(Quantity q) const
+{
+    return m_cards[q].exceeded;
+}
+QStringList DcMeasurementCards::powerLines() const
+{
+    return m_powerTexts.isEmpty() ? QStringList { QStringLiteral("-- W") } : m_powerTexts;
+}

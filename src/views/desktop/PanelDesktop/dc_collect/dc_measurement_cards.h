@@ -13,7 +13,8 @@ struct ExceedLimitV2;
 
 // The DC collector's measurement cards: voltage, mA current and A current,
 // each with its alarm limits and the exceeded state, and the power card.
-class DcMeasurementCards : public PanelCardsView {
+class DcMeasurementCards : public PanelCardsView
+{
     Q_OBJECT
 public:
     enum Quantity { Voltage = 0, CurrentMa = 1, CurrentA = 2 };

@@ -11,19 +11,21 @@
 
 const QList<int>& SetDccjSampRMobilePage::ratings()
 {
-    static const QList<int> r{20, 50, 100, 150, 200, 300, 400, 500, 600, 750, 1000, 1500, 2000, 3000};
+    static const QList<int> r { 20, 50, 100, 150, 200, 300, 400, 500, 600, 750, 1000, 1500, 2000, 3000 };
     return r;
 }
 
 SetDccjSampRMobilePage::SetDccjSampRMobilePage(QString deviceId, QWidget* parent)
-    : DeviceSettingPage(std::move(deviceId), QStringLiteral("setShuntPage"), "set_shunt", "shunt_description", parent)
+    : DeviceSettingPage(
+        std::move(deviceId), QStringLiteral("setShuntPage"), "set_shunt", "shunt_description", parent)
 {
     auto* row = new QHBoxLayout();
     row->addWidget(new QLabel(tr_("shunt_model"), body()), 1);
     m_list = new QComboBox(body());
     for (int a : ratings())
         m_list->addItem(QString::number(a) + QStringLiteral("A/75mV"), a);
-    connect(m_list, &QComboBox::activated, this, [this](int index) { m_selected = ratings().value(index, 20); });
+    connect(
+        m_list, &QComboBox::activated, this, [this](int index) { m_selected = ratings().value(index, 20); });
     row->addWidget(m_list);
     content()->addLayout(row);
     refresh();
@@ -37,11 +39,14 @@ void SetDccjSampRMobilePage::selectRating(int amperes)
     refresh();
 }
 
-void SetDccjSampRMobilePage::onQuery() { PanelCommands::send(deviceId(), 0x0A0B, {}); }
+void SetDccjSampRMobilePage::onQuery()
+{
+    PanelCommands::send(deviceId(), 0x0A0B, {});
+}
 
 void SetDccjSampRMobilePage::onConfirm()
 {
-    sendSetting(0x0A09, {(m_selected >> 8) & 0xFF, m_selected & 0xFF});
+    sendSetting(0x0A09, { (m_selected >> 8) & 0xFF, m_selected & 0xFF });
 }
 
 void SetDccjSampRMobilePage::onMessage(const QVariantMap& message)

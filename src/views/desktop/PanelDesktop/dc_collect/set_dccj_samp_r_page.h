@@ -9,7 +9,8 @@ class QComboBox;
 // The D6 shunt rating page: the rating the device reports (query 0x0A0B on
 // opening) and one of 14 shunts of 75 mV to set (0x0A09, rated amperes as a
 // big-endian u16) with a 5 s wait for the acknowledgement.
-class SetDccjSampRMobilePage : public DeviceSettingPage {
+class SetDccjSampRMobilePage : public DeviceSettingPage
+{
     Q_OBJECT
 public:
     static const QList<int>& ratings();
