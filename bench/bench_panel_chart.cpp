@@ -2,7 +2,7 @@
 // cache rebuild (thinning 2,000 readings to 500 points per quantity), the
 // series update and one paint of the chart widget; and the list model's batch.
 #include "models/dc_measurements.h"
-#include "views/desktop/PanelDesktop/dc_collect/dc_collect_family.h"
+#include "views/desktop/panels/dc_collect/dc_collect_family.h"
 #include "widgets/panel/panel_chart_cache.h"
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/reading_table_model.h"
@@ -38,7 +38,7 @@ void BM_ChartCacheRebuild(benchmark::State& state)
     const auto buffer = fullBuffer(int(state.range(0)));
     PanelChartCache cache;
     for (auto _ : state) {
-        cache.rebuild(DcCollect::family(), buffer);
+        cache.rebuild(DCCollect::family(), buffer);
         benchmark::DoNotOptimize(cache.series.data());
     }
 }
@@ -54,7 +54,7 @@ void BM_ChartRedrawFullBuffer(benchmark::State& state)
     chart.show();
     QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        cache.rebuild(DcCollect::family(), buffer);
+        cache.rebuild(DCCollect::family(), buffer);
         const auto& points = cache.series[0];
         chart.setSeries(points, QColor(0xFF2196F3), {}, QColor(), points.first().time, points.last().time);
         QPainter painter(&image);
@@ -66,7 +66,7 @@ BENCHMARK(BM_ChartRedrawFullBuffer)->Unit(benchmark::kMillisecond);
 void BM_ListBatch(benchmark::State& state)
 {
     auto buffer = fullBuffer(2000);
-    ReadingTableModel model(DcCollect::family());
+    ReadingTableModel model(DCCollect::family());
     const DeviceSettings settings;
     for (auto _ : state) {
         model.refresh(buffer, settings, std::nullopt);

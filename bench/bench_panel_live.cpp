@@ -8,7 +8,7 @@
 #include "services/device_frame.h"
 #include "services/mqtt_message_service.h"
 #include "services/storage_service.h"
-#include "views/desktop/PanelDesktop/dc_collect/dc_collect_family.h"
+#include "views/desktop/panels/dc_collect/dc_collect_family.h"
 #include "widgets/panel/measuring_panel_base.h"
 #include "widgets/panel/measuring_panel_view.h"
 
@@ -50,7 +50,7 @@ void BM_PanelEventLoopLagAt100FramesPerSecond(benchmark::State& state)
 
     for (auto _ : state) {
         MeasuringPanelView view(
-            DcCollect::family(), DeviceModel(id, QStringLiteral("Bench"), QStringLiteral("D4")));
+            DCCollect::family(), DeviceModel(id, QStringLiteral("Bench"), QStringLiteral("D4")));
         view.resize(1200, 800);
         view.show();
         // Preload a full buffer so every redraw works on 2,000 readings.

@@ -54,8 +54,8 @@ QString deleteAnswerError(const nlohmann::json& body)
 DeviceController::DeviceController(QObject* parent)
     : QObject(parent)
 {
-    _mqtt = Registry::instance().find<MqttMessageService>();
-    if (!_mqtt)
+    m_mqtt = Registry::instance().find<MqttMessageService>();
+    if (!m_mqtt)
         throw std::logic_error("DeviceController needs a registered MqttMessageService");
     _connectLiveLink();
 }
@@ -68,20 +68,20 @@ DeviceController::~DeviceController()
 
 void DeviceController::_connectLiveLink()
 {
-    connect(_mqtt, &MqttMessageService::deviceOnlineStatusChanged, this,
+    connect(m_mqtt, &MqttMessageService::deviceOnlineStatusChanged, this,
         &DeviceController::updateDeviceOnlineStatus);
-    connect(_mqtt, &MqttMessageService::deviceBatteryReported, this,
+    connect(m_mqtt, &MqttMessageService::deviceBatteryReported, this,
         [this](const QString& id, std::optional<int> percent, bool charging) {
             updateDeviceBattery(id, percent, charging);
         });
-    connect(_mqtt, &MqttMessageService::deviceFirmwareVersionReported, this,
+    connect(m_mqtt, &MqttMessageService::deviceFirmwareVersionReported, this,
         &DeviceController::updateDeviceFirmwareVersion);
-    connect(_mqtt, &MqttMessageService::deviceH5CurrentFunctionReported, this,
+    connect(m_mqtt, &MqttMessageService::deviceH5CurrentFunctionReported, this,
         &DeviceController::updateDeviceH5CurrentFunction);
-    connect(_mqtt, &MqttMessageService::deviceH5PwmReported, this, &DeviceController::updateDeviceH5Pwm);
-    connect(_mqtt, &MqttMessageService::deviceH5CanReported, this, &DeviceController::updateDeviceH5Can);
-    connect(_mqtt, &MqttMessageService::deviceH5UartReported, this, &DeviceController::updateDeviceH5Uart);
-    connect(_mqtt, &MqttMessageService::deviceMeasurementReported, this,
+    connect(m_mqtt, &MqttMessageService::deviceH5PwmReported, this, &DeviceController::updateDeviceH5Pwm);
+    connect(m_mqtt, &MqttMessageService::deviceH5CanReported, this, &DeviceController::updateDeviceH5Can);
+    connect(m_mqtt, &MqttMessageService::deviceH5UartReported, this, &DeviceController::updateDeviceH5Uart);
+    connect(m_mqtt, &MqttMessageService::deviceMeasurementReported, this,
         &DeviceController::updateDeviceMeasurement);
 }
 
@@ -113,7 +113,7 @@ void DeviceController::_loadDevices()
 QCoro::Task<void> DeviceController::_loadDevicesFromServer()
 {
     QPointer<DeviceController> self(this);
-    QPointer<MqttMessageService> mqtt(_mqtt);
+    QPointer<MqttMessageService> mqtt(m_mqtt);
     QString failure;
     try {
         std::optional<QList<DeviceModel>> list = co_await ApiService::instance().getDeviceListV2();
@@ -236,7 +236,7 @@ void DeviceController::_subscribeDevice(const DeviceModel& device)
     if (auto old = _measurementSubscriptions.take(id))
         old->cancel();
     QPointer<DeviceController> self(this);
-    Subscription sub = _mqtt->getDeviceStream(id)->listen([self, id](const MeasurementPtr& record) {
+    Subscription sub = m_mqtt->getDeviceStream(id)->listen([self, id](const MeasurementPtr& record) {
         if (self)
             self->updateDeviceMeasurement(id, record);
     });
@@ -333,12 +333,12 @@ void DeviceController::clearDevices()
     _homeCards.clear();
     _lastMeasurementRxMap.clear();
     _bumpVersion();
-    _filterGroupId.reset();
-    _filterType.clear();
-    _useTypeFilter = false;
-    _filterConnectionType.reset();
-    _filterOnlineOnly = false;
-    _searchKeyword.clear();
+    m_filterGroupId.reset();
+    m_filterType.clear();
+    m_useTypeFilter = false;
+    m_filterConnectionType.reset();
+    m_filterOnlineOnly = false;
+    m_searchKeyword.clear();
     emit homeCardsChanged();
     emit filtersChanged();
 }

@@ -122,12 +122,12 @@ public:
 
     // ---- device list filters ----
     QList<DeviceModel> getFilteredDevices() const;
-    bool filterOnlineOnly() const { return _filterOnlineOnly; }
-    QString filterType() const { return _filterType; }
-    bool useTypeFilter() const { return _useTypeFilter; }
-    std::optional<qint64> filterGroupId() const { return _filterGroupId; }
-    std::optional<ConnectionType> filterConnectionType() const { return _filterConnectionType; }
-    QString searchKeyword() const { return _searchKeyword; }
+    bool filterOnlineOnly() const { return m_filterOnlineOnly; }
+    QString filterType() const { return m_filterType; }
+    bool useTypeFilter() const { return m_useTypeFilter; }
+    std::optional<qint64> filterGroupId() const { return m_filterGroupId; }
+    std::optional<ConnectionType> filterConnectionType() const { return m_filterConnectionType; }
+    QString searchKeyword() const { return m_searchKeyword; }
     void setFilterOnlineOnly(bool onlineOnly);
     // A non-empty text switches the category filter on with it; none or the
     // empty text switches it off and keeps the last category text.
@@ -164,7 +164,7 @@ private:
     int _indexOf(const QString& deviceId) const;
     void _connectLiveLink();
 
-    MqttMessageService* _mqtt = nullptr;
+    MqttMessageService* m_mqtt = nullptr;
     QList<DeviceModel> _devices;
     int _devicesVersion = 0;
     QHash<QString, std::shared_ptr<DeviceRx>> _deviceRxMap;
@@ -173,10 +173,10 @@ private:
     QHash<QString, QList<DeviceUpdateListener>> _deviceUpdateListeners;
 
     QList<HomeCardModel> _homeCards;
-    bool _filterOnlineOnly = false;
-    QString _filterType;
-    bool _useTypeFilter = false;
-    std::optional<qint64> _filterGroupId;
-    std::optional<ConnectionType> _filterConnectionType;
-    QString _searchKeyword;
+    bool m_filterOnlineOnly = false;
+    QString m_filterType;
+    bool m_useTypeFilter = false;
+    std::optional<qint64> m_filterGroupId;
+    std::optional<ConnectionType> m_filterConnectionType;
+    QString m_searchKeyword;
 };

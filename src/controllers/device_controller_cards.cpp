@@ -108,17 +108,17 @@ QList<DeviceModel> DeviceController::getHomeCardDevices() const
 
 bool DeviceController::_passesFilters(const DeviceModel& d) const
 {
-    if (_filterOnlineOnly && !d.deviceOnline)
+    if (m_filterOnlineOnly && !d.deviceOnline)
         return false;
-    if (_useTypeFilter && !_filterType.isEmpty()
-        && DeviceTypeMapping::getCategoryName(d.deviceType) != _filterType)
+    if (m_useTypeFilter && !m_filterType.isEmpty()
+        && DeviceTypeMapping::getCategoryName(d.deviceType) != m_filterType)
         return false;
-    if (_filterGroupId && d.groupId != _filterGroupId)
+    if (m_filterGroupId && d.groupId != m_filterGroupId)
         return false;
-    if (_filterConnectionType && d.connectionType != *_filterConnectionType)
+    if (m_filterConnectionType && d.connectionType != *m_filterConnectionType)
         return false;
-    if (!_searchKeyword.isEmpty()) {
-        const QString k = _searchKeyword.toLower();
+    if (!m_searchKeyword.isEmpty()) {
+        const QString k = m_searchKeyword.toLower();
         if (!d.deviceId.toLower().contains(k) && !d.deviceName.toLower().contains(k))
             return false;
     }
@@ -136,44 +136,44 @@ QList<DeviceModel> DeviceController::getFilteredDevices() const
 
 void DeviceController::setFilterOnlineOnly(bool onlineOnly)
 {
-    if (_filterOnlineOnly == onlineOnly)
+    if (m_filterOnlineOnly == onlineOnly)
         return;
-    _filterOnlineOnly = onlineOnly;
+    m_filterOnlineOnly = onlineOnly;
     emit filtersChanged();
 }
 
 void DeviceController::setFilterType(const std::optional<QString>& type)
 {
     const bool on = type && !type->isEmpty();
-    if (on == _useTypeFilter && (!on || *type == _filterType))
+    if (on == m_useTypeFilter && (!on || *type == m_filterType))
         return;
-    _useTypeFilter = on;
+    m_useTypeFilter = on;
     if (on)
-        _filterType = *type;
+        m_filterType = *type;
     emit filtersChanged();
 }
 
 void DeviceController::setFilterGroupId(std::optional<qint64> groupId)
 {
-    if (_filterGroupId == groupId)
+    if (m_filterGroupId == groupId)
         return;
-    _filterGroupId = groupId;
+    m_filterGroupId = groupId;
     emit filtersChanged();
 }
 
 void DeviceController::setFilterConnectionType(std::optional<ConnectionType> type)
 {
-    if (_filterConnectionType == type)
+    if (m_filterConnectionType == type)
         return;
-    _filterConnectionType = type;
+    m_filterConnectionType = type;
     emit filtersChanged();
 }
 
 void DeviceController::setSearchKeyword(const QString& keyword)
 {
-    if (_searchKeyword == keyword)
+    if (m_searchKeyword == keyword)
         return;
-    _searchKeyword = keyword;
+    m_searchKeyword = keyword;
     emit filtersChanged();
 }
 

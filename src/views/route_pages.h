@@ -4,7 +4,6 @@
 // its own class, named as the feature's page, so the route table, tests and
 // later implementations agree on what a route makes.
 
-#include "views/desktop/PanelDesktop/measurement_panel_desktop_page.h"
 #include "views/desktop/auth/cancellation_desktop_page.h"
 #include "views/desktop/auth/change_password_desktop_page.h"
 #include "views/desktop/auth/login_desktop_page.h"
@@ -12,6 +11,7 @@
 #include "views/desktop/auth/retrieve_password_desktop_page.h"
 #include "views/desktop/auth/wechat_bind_phone_desktop_page.h"
 #include "views/desktop/home/home_desktop_page.h"
+#include "views/desktop/panels/measurement_panel_desktop_page.h"
 #include "views/placeholder_page.h"
 
 #include <QVariant>

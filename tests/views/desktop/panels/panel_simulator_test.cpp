@@ -10,9 +10,9 @@
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
-#include "views/desktop/PanelDesktop/dc_collect/dc_collect_family.h"
-#include "views/desktop/PanelDesktop/dc_collect/dc_measure_offset_page.h"
-#include "views/desktop/PanelDesktop/dc_collect/set_dccj_samp_r_page.h"
+#include "views/desktop/panels/dc_collect/dc_collect_family.h"
+#include "views/desktop/panels/dc_collect/dc_collect_measure_offset_page.h"
+#include "views/desktop/panels/dc_collect/set_dccj_samp_r_desktop_page.h"
 #include "widgets/panel/measuring_panel_base.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/panel_family.h"
@@ -81,13 +81,13 @@ protected:
 TEST_F(PanelSimulator, PanelShowsTheSimulatorsReadingsAndSettingsAreConfirmed)
 {
     RecordingRouter router;
-    MeasuringPanelView view(DcCollect::family(), dcDevice(kDevice));
+    MeasuringPanelView view(DCCollect::family(), dcDevice(kDevice));
     // The open query makes the simulator report its interval.
     ASSERT_TRUE(waitUntil([&] { return view.core().samplingIntervalReceived(); }));
     ASSERT_TRUE(waitUntil([&] { return view.core().measurements().size() >= 5; }));
     ASSERT_TRUE(waitUntil([&] { return view.listModel()->rowCount() >= 5; }, std::chrono::seconds(3)));
 
-    SamplingIntervalSheet sheet(DcCollect::family().sampling, view.core().samplingInterval(), kDevice,
+    SamplingIntervalSheet sheet(DCCollect::family().sampling, view.core().samplingInterval(), kDevice,
         [&](double s) { view.core().setSamplingInterval(s); });
     sheet.show();
     sheet.onSliderChanged(2.5);
@@ -100,22 +100,22 @@ TEST_F(PanelSimulator, PanelShowsTheSimulatorsReadingsAndSettingsAreConfirmed)
     zero.onConfirmZero();
     ASSERT_TRUE(toastShown("Zero success"));
 
-    SetDccjSampRMobilePage shunt(kDevice);
+    SetDccjSampRDesktopPage shunt(kDevice);
     ASSERT_TRUE(toastShown("Received shunt query response"));
     shunt.selectRating(1500);
     toasts.toasts.clear();
     shunt.onConfirm();
     ASSERT_TRUE(toastShown("Settings saved successfully"));
-    SetDccjSampRMobilePage again(kDevice);
+    SetDccjSampRDesktopPage again(kDevice);
     ASSERT_TRUE(waitUntil([&] { return again.selectedRating() == 1500; }));
 
-    DcMeasureOffsetPage offsets(kDevice, DeviceSettings());
+    DCCollectMeasureOffsetPage offsets(kDevice, DeviceSettings());
     ASSERT_TRUE(toastShown("Received offset query response"));
     offsets.setChannel(0, true, QStringLiteral("0.25"));
     toasts.toasts.clear();
     offsets.onConfirm();
     ASSERT_TRUE(toastShown("Settings saved successfully"));
-    DcMeasureOffsetPage reread(kDevice, DeviceSettings());
+    DCCollectMeasureOffsetPage reread(kDevice, DeviceSettings());
     ASSERT_TRUE(
         waitUntil([&] { return reread.channels()[0].text == "0.25" && reread.channels()[0].negative; }));
 }
@@ -127,7 +127,7 @@ TEST_F(PanelSimulator, ASilentDeviceLetsTheSettingsTimeOut)
     simulator.control("silent all on\nsync-marker");
     ASSERT_TRUE(waitUntil([&] { return simulator.output().contains("sync-marker"); }))
         << simulator.output().toStdString();
-    SamplingIntervalSheet sheet(DcCollect::family().sampling, 1.0, kDevice, {});
+    SamplingIntervalSheet sheet(DCCollect::family().sampling, 1.0, kDevice, {});
     sheet.show();
     ZeroConfirmDialog zero(kDevice, ZeroConfirmDialog::dcCommands());
     zero.show();

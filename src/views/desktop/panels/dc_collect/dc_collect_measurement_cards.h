@@ -13,7 +13,7 @@ struct ExceedLimitV2;
 
 // The DC collector's measurement cards: voltage, mA current and A current,
 // each with its alarm limits and the exceeded state, and the power card.
-class DcMeasurementCards : public PanelCardsView
+class DCCollectMeasurementCards : public PanelCardsView
 {
     Q_OBJECT
 public:
@@ -28,7 +28,7 @@ public:
     static QList<Limits> limitsOf(const std::optional<ExceedLimitV2>& limits);
     static QString normalizeDcChannelName(const QString& name);
 
-    explicit DcMeasurementCards(QWidget* parent = nullptr);
+    explicit DCCollectMeasurementCards(QWidget* parent = nullptr);
     void refresh(const MeasuringPanelBase& core) override;
 
     bool isShown(Quantity q) const;

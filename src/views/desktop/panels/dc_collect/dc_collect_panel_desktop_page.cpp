@@ -1,8 +1,8 @@
-#include "views/desktop/PanelDesktop/dc_collect/dc_collect_panel_desktop_page.h"
+#include "views/desktop/panels/dc_collect/dc_collect_panel_desktop_page.h"
 
 #include "models/device_model.h"
 #include "platform/router.h"
-#include "views/desktop/PanelDesktop/dc_collect/dc_collect_family.h"
+#include "views/desktop/panels/dc_collect/dc_collect_family.h"
 #include "views/placeholder_page.h"
 #include "widgets/panel/measuring_panel_view.h"
 
@@ -19,6 +19,6 @@ DCCollectPanelDesktopPage::DCCollectPanelDesktopPage(QWidget* parent)
         column->addWidget(new DeviceArgumentErrorPage(QStringLiteral("measurement_panel"), this));
         return;
     }
-    m_panel = new MeasuringPanelView(DcCollect::family(), argument.value<DeviceModel>(), this);
+    m_panel = new MeasuringPanelView(DCCollect::family(), argument.value<DeviceModel>(), this);
     column->addWidget(m_panel);
 }

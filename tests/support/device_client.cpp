@@ -1,4 +1,4 @@
-#include "device_client.h"
+#include "support/device_client.h"
 
 #include <QMutexLocker>
 #include <QUuid>

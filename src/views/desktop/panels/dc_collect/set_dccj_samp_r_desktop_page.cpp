@@ -1,4 +1,4 @@
-#include "views/desktop/PanelDesktop/dc_collect/set_dccj_samp_r_page.h"
+#include "views/desktop/panels/dc_collect/set_dccj_samp_r_desktop_page.h"
 
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
@@ -9,13 +9,13 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-const QList<int>& SetDccjSampRMobilePage::ratings()
+const QList<int>& SetDccjSampRDesktopPage::ratings()
 {
     static const QList<int> r { 20, 50, 100, 150, 200, 300, 400, 500, 600, 750, 1000, 1500, 2000, 3000 };
     return r;
 }
 
-SetDccjSampRMobilePage::SetDccjSampRMobilePage(QString deviceId, QWidget* parent)
+SetDccjSampRDesktopPage::SetDccjSampRDesktopPage(QString deviceId, QWidget* parent)
     : DeviceSettingPage(
         std::move(deviceId), QStringLiteral("setShuntPage"), "set_shunt", "shunt_description", parent)
 {
@@ -32,24 +32,24 @@ SetDccjSampRMobilePage::SetDccjSampRMobilePage(QString deviceId, QWidget* parent
     onQuery();
 }
 
-void SetDccjSampRMobilePage::selectRating(int amperes)
+void SetDccjSampRDesktopPage::selectRating(int amperes)
 {
     if (ratings().contains(amperes))
         m_selected = amperes;
     refresh();
 }
 
-void SetDccjSampRMobilePage::onQuery()
+void SetDccjSampRDesktopPage::onQuery()
 {
     PanelCommands::send(deviceId(), 0x0A0B, {});
 }
 
-void SetDccjSampRMobilePage::onConfirm()
+void SetDccjSampRDesktopPage::onConfirm()
 {
     sendSetting(0x0A09, { (m_selected >> 8) & 0xFF, m_selected & 0xFF });
 }
 
-void SetDccjSampRMobilePage::onMessage(const QVariantMap& message)
+void SetDccjSampRDesktopPage::onMessage(const QVariantMap& message)
 {
     const QString type = message.value(QStringLiteral("type")).toString();
     if (type == QLatin1String("sampR")) {
@@ -65,7 +65,7 @@ void SetDccjSampRMobilePage::onMessage(const QVariantMap& message)
     acknowledge(message, QStringLiteral("setSampRResult"));
 }
 
-void SetDccjSampRMobilePage::updateControls(bool saving)
+void SetDccjSampRDesktopPage::updateControls(bool saving)
 {
     const int index = ratings().indexOf(m_selected);
     m_list->setCurrentIndex(index >= 0 ? index : 0);

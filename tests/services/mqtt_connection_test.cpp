@@ -1,7 +1,7 @@
 // MqttMessageService against a real Mosquitto broker.
-#include "device_client.h"
-#include "live_link_helpers.h"
-#include "log_capture.h"
+#include "support/device_client.h"
+#include "support/live_link_helpers.h"
+#include "support/log_capture.h"
 
 #include "models/measurements.h"
 #include "platform/registry.h"

@@ -4,7 +4,7 @@ struct PanelFamily;
 class DCVoltageCurrentMeasurement;
 
 // The measuring-panel descriptor of the DC collectors D4, D5 and D6.
-namespace DcCollect
+namespace DCCollect
 {
 
 const PanelFamily& family();

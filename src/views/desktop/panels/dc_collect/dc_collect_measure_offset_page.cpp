@@ -1,4 +1,4 @@
-#include "views/desktop/PanelDesktop/dc_collect/dc_measure_offset_page.h"
+#include "views/desktop/panels/dc_collect/dc_collect_measure_offset_page.h"
 
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
@@ -28,7 +28,7 @@ const ChannelSpec kChannels[3] = {
 };
 }
 
-Result<QList<int>> DcMeasureOffsetPage::buildOffsetData(const QList<Channel>& channels)
+Result<QList<int>> DCCollectMeasureOffsetPage::buildOffsetData(const QList<Channel>& channels)
 {
     QList<int> p { 3 };
     for (int i = 0; i < 3; ++i) {
@@ -52,7 +52,7 @@ Result<QList<int>> DcMeasureOffsetPage::buildOffsetData(const QList<Channel>& ch
     return Result<QList<int>>::success(p);
 }
 
-QString DcMeasureOffsetPage::formatValue(int decimals, double value)
+QString DCCollectMeasureOffsetPage::formatValue(int decimals, double value)
 {
     if (value == 0)
         return QStringLiteral("0");
@@ -66,7 +66,8 @@ QString DcMeasureOffsetPage::formatValue(int decimals, double value)
     return s.isEmpty() ? QStringLiteral("0") : s;
 }
 
-DcMeasureOffsetPage::DcMeasureOffsetPage(QString deviceId, DeviceSettings settings, QWidget* parent)
+DCCollectMeasureOffsetPage::DCCollectMeasureOffsetPage(
+    QString deviceId, DeviceSettings settings, QWidget* parent)
     : DeviceSettingPage(std::move(deviceId), QStringLiteral("measureOffsetPage"), "set_measure_offset",
         "measure_offset_description", parent)
     , m_settings(std::move(settings))
@@ -97,7 +98,7 @@ DcMeasureOffsetPage::DcMeasureOffsetPage(QString deviceId, DeviceSettings settin
     onQuery();
 }
 
-QList<DcMeasureOffsetPage::Channel> DcMeasureOffsetPage::channels() const
+QList<DCCollectMeasureOffsetPage::Channel> DCCollectMeasureOffsetPage::channels() const
 {
     const bool shown[3] = { m_settings.showVoltage, m_settings.showCurrentMa, m_settings.showCurrentA };
     QList<Channel> out;
@@ -106,19 +107,19 @@ QList<DcMeasureOffsetPage::Channel> DcMeasureOffsetPage::channels() const
     return out;
 }
 
-void DcMeasureOffsetPage::setChannel(int index, bool negative, const QString& text)
+void DCCollectMeasureOffsetPage::setChannel(int index, bool negative, const QString& text)
 {
     m_negative[index] = negative;
     m_fields[index]->setText(text);
     refresh();
 }
 
-void DcMeasureOffsetPage::onQuery()
+void DCCollectMeasureOffsetPage::onQuery()
 {
     PanelCommands::send(deviceId(), 0x0A11, {});
 }
 
-void DcMeasureOffsetPage::onConfirm()
+void DCCollectMeasureOffsetPage::onConfirm()
 {
     if (isSaving())
         return;
@@ -130,7 +131,7 @@ void DcMeasureOffsetPage::onConfirm()
     sendSetting(0x0A0F, payload.value());
 }
 
-void DcMeasureOffsetPage::onMessage(const QVariantMap& message)
+void DCCollectMeasureOffsetPage::onMessage(const QVariantMap& message)
 {
     const QString type = message.value(QStringLiteral("type")).toString();
     if (type == QLatin1String("measureOffset")) {
@@ -150,7 +151,7 @@ void DcMeasureOffsetPage::onMessage(const QVariantMap& message)
     acknowledge(message, QStringLiteral("setMeasureOffsetResult"));
 }
 
-void DcMeasureOffsetPage::updateControls(bool saving)
+void DCCollectMeasureOffsetPage::updateControls(bool saving)
 {
     for (int i = 0; i < 3; ++i) {
         m_signs[i]->setText(tr_(m_negative[i] ? "negative_sign" : "positive_sign"));

@@ -1,6 +1,6 @@
 // The device simulator answering the client's commands through a real broker.
-#include "live_link_helpers.h"
-#include "log_capture.h"
+#include "support/live_link_helpers.h"
+#include "support/log_capture.h"
 
 #include "models/measurements.h"
 #include "platform/registry.h"

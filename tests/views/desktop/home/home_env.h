@@ -8,7 +8,7 @@
 
 #include "home_test_helpers.h"
 
-#include "../views/panel_test_helpers.h"
+#include "views/desktop/panels/panel_test_helpers.h"
 #include "controllers/device_controller.h"
 #include "controllers/group_controller.h"
 #include "controllers/home_controller.h"

@@ -1,4 +1,4 @@
-#include "views/desktop/PanelDesktop/dc_collect/device_setting_page.h"
+#include "views/desktop/panels/dc_collect/device_setting_page.h"
 
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"

@@ -1,7 +1,7 @@
 // The receiving side of the command table: parameter messages, registry
 // signals, notices and the sender check.
-#include "live_link_helpers.h"
-#include "log_capture.h"
+#include "support/live_link_helpers.h"
+#include "support/log_capture.h"
 
 #include "models/measurements.h"
 

@@ -1,8 +1,8 @@
-#include "views/desktop/PanelDesktop/measurement_panel_desktop_page.h"
+#include "views/desktop/panels/measurement_panel_desktop_page.h"
 
 #include "models/device_model.h"
 #include "platform/router.h"
-#include "views/desktop/PanelDesktop/panel_dispatch.h"
+#include "views/desktop/panels/panel_dispatch.h"
 #include "views/placeholder_page.h"
 
 #include <QVBoxLayout>

@@ -10,12 +10,12 @@
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
-#include "views/desktop/PanelDesktop/dc_collect/dc_collect_family.h"
-#include "views/desktop/PanelDesktop/dc_collect/dc_collect_panel_desktop_page.h"
-#include "views/desktop/PanelDesktop/dc_collect/dc_measure_offset_page.h"
-#include "views/desktop/PanelDesktop/dc_collect/dc_measurement_cards.h"
-#include "views/desktop/PanelDesktop/measurement_panel_desktop_page.h"
-#include "views/desktop/PanelDesktop/panel_dispatch.h"
+#include "views/desktop/panels/dc_collect/dc_collect_family.h"
+#include "views/desktop/panels/dc_collect/dc_collect_measure_offset_page.h"
+#include "views/desktop/panels/dc_collect/dc_collect_measurement_cards.h"
+#include "views/desktop/panels/dc_collect/dc_collect_panel_desktop_page.h"
+#include "views/desktop/panels/measurement_panel_desktop_page.h"
+#include "views/desktop/panels/panel_dispatch.h"
 #include "widgets/panel/measuring_panel_base.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/other_settings_page.h"
@@ -185,7 +185,7 @@ TEST_F(PanelTemplate, ThrottleRedrawsAtOnceThenOncePerSecondWithATrailingRedraw)
 
 TEST_F(PanelTemplate, BufferKeepsTheNewest1500AfterThe2001stReading)
 {
-    MeasuringPanelBase core(DcCollect::family(), dcDevice());
+    MeasuringPanelBase core(DCCollect::family(), dcDevice());
     core.start();
     for (int i = 0; i < 2001; ++i)
         core.acceptReading(dcReading("D4A0000001", i, 0, 0));
@@ -207,7 +207,7 @@ TEST_F(PanelTemplate, BufferKeepsTheNewest1500AfterThe2001stReading)
 
 TEST_F(PanelTemplate, ReadingsAreDroppedWhilePausedOrMarkingOrOfAnotherFamily)
 {
-    MeasuringPanelBase core(DcCollect::family(), dcDevice());
+    MeasuringPanelBase core(DCCollect::family(), dcDevice());
     core.start();
     core.acceptReading(dcReading("D4A0000001", 1, 0, 0));
     core.togglePause();
@@ -240,7 +240,7 @@ TEST_F(PanelTemplate, ReadingsAreDroppedWhilePausedOrMarkingOrOfAnotherFamily)
 
 TEST_F(PanelTemplate, IntervalReportsInTenthsAndOnlyWholeNumbers)
 {
-    MeasuringPanelBase core(DcCollect::family(), dcDevice());
+    MeasuringPanelBase core(DCCollect::family(), dcDevice());
     core.start();
     EXPECT_FALSE(core.samplingIntervalReceived());
     core.acceptParameter({ { "type", "acquisitionFrequency" }, { "frequency", 10 } });
@@ -253,7 +253,7 @@ TEST_F(PanelTemplate, IntervalReportsInTenthsAndOnlyWholeNumbers)
     core.acceptParameter({ { "type", "setAcquisitionFrequencyResult" }, { "frequency", 30 } });
     EXPECT_DOUBLE_EQ(core.samplingInterval(), 0.5);
     // The sheet's confirmed value leaves the "received" flag as it is.
-    MeasuringPanelBase fresh(DcCollect::family(), dcDevice());
+    MeasuringPanelBase fresh(DCCollect::family(), dcDevice());
     fresh.start();
     fresh.setSamplingInterval(3.0);
     EXPECT_DOUBLE_EQ(fresh.samplingInterval(), 3.0);
@@ -293,7 +293,7 @@ TEST_F(PanelTemplate, ChartThinningTakesExactly500SamplesPaddedWithTheNewest)
 TEST_F(PanelTemplate, PanelChartFollowsShownQuantitiesAndMarks)
 {
     RecordingRouter router;
-    MeasuringPanelView view(DcCollect::family(), dcDevice());
+    MeasuringPanelView view(DCCollect::family(), dcDevice());
     EXPECT_TRUE(view.chart()->isEmpty());
     const QDateTime t0 = QDateTime::currentDateTime().addSecs(-30);
     for (int i = 0; i < 10; ++i)
@@ -315,7 +315,7 @@ TEST_F(PanelTemplate, PanelChartFollowsShownQuantitiesAndMarks)
 
 TEST_F(PanelTemplate, ListShowsTheNewest100InOneNoticePerBatch)
 {
-    const PanelFamily& family = DcCollect::family();
+    const PanelFamily& family = DCCollect::family();
     ReadingTableModel model(family);
     std::vector<MarkedMeasurement> buffer;
     for (int i = 0; i < 10; ++i)
@@ -371,8 +371,9 @@ TEST_F(PanelTemplate, CsvTextMatchesTheGoldenFile)
         { dcReading("D5A0000009", 0, 0, 0, t.addSecs(2)), true, QStringLiteral("say \"hi\"\nthen go") },
         { dcReading("D5A0000009", 5000000, 2000000, 0, t.addSecs(3)), true, QStringLiteral("plain") },
     };
-    const QString text = PanelExport::buildCsv(DcCollect::family(), entries, device);
-    QFile golden(QStringLiteral(CORVANE_TEST_SOURCE_DIR "/tests/views/data/dc_panel_export.csv"));
+    const QString text = PanelExport::buildCsv(DCCollect::family(), entries, device);
+    QFile golden(
+        QStringLiteral(CORVANE_TEST_SOURCE_DIR "/tests/views/desktop/panels/data/dc_panel_export.csv"));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << golden.fileName().toStdString();
     EXPECT_EQ(text.toUtf8(), golden.readAll());
 }
@@ -387,46 +388,46 @@ TEST_F(PanelTemplate, CardsShowLimitsBadgesPowerAndTheExceededState)
         ExceedLimitChannel { "current_ma", 4, true, 60000000, true, 10000000 }, // the later mA channel wins
     };
     device.exceedLimitV2 = limits;
-    MeasuringPanelBase core(DcCollect::family(), device);
+    MeasuringPanelBase core(DCCollect::family(), device);
     core.start();
-    DcMeasurementCards cards;
+    DCCollectMeasurementCards cards;
     cards.refresh(core);
-    EXPECT_EQ(cards.valueText(DcMeasurementCards::Voltage), "--");
+    EXPECT_EQ(cards.valueText(DCCollectMeasurementCards::Voltage), "--");
     EXPECT_EQ(cards.powerLines(), QStringList { "-- W" });
-    EXPECT_EQ(cards.upperText(DcMeasurementCards::CurrentA), "↑ 关闭");
+    EXPECT_EQ(cards.upperText(DCCollectMeasurementCards::CurrentA), "↑ 关闭");
 
     core.acceptReading(dcReading("D4A0000001", 12000000, 50000000, 0));
     cards.refresh(core);
-    EXPECT_EQ(cards.valueText(DcMeasurementCards::Voltage), "12.00");
-    EXPECT_FALSE(cards.isExceeded(DcMeasurementCards::Voltage)); // equal to the upper limit is inside
-    EXPECT_EQ(cards.upperText(DcMeasurementCards::CurrentMa), "↑ 60.00");
-    EXPECT_EQ(cards.lowerText(DcMeasurementCards::CurrentMa), "↓ 10.00");
-    EXPECT_EQ(cards.badgeText(DcMeasurementCards::CurrentMa), "1");
-    EXPECT_EQ(cards.badgeText(DcMeasurementCards::CurrentA), "2");
+    EXPECT_EQ(cards.valueText(DCCollectMeasurementCards::Voltage), "12.00");
+    EXPECT_FALSE(cards.isExceeded(DCCollectMeasurementCards::Voltage)); // equal to the upper limit is inside
+    EXPECT_EQ(cards.upperText(DCCollectMeasurementCards::CurrentMa), "↑ 60.00");
+    EXPECT_EQ(cards.lowerText(DCCollectMeasurementCards::CurrentMa), "↓ 10.00");
+    EXPECT_EQ(cards.badgeText(DCCollectMeasurementCards::CurrentMa), "1");
+    EXPECT_EQ(cards.badgeText(DCCollectMeasurementCards::CurrentA), "2");
     EXPECT_EQ(cards.powerLines(), (QStringList { "1 600.0 mW", "2 0.000 W" }));
 
     core.acceptReading(dcReading("D4A0000001", 12000001, 5000000, 0));
     core.setSettings(core.settings().copyWith({ .showCurrentA = false }));
     cards.refresh(core);
-    EXPECT_TRUE(cards.isExceeded(DcMeasurementCards::Voltage));
-    EXPECT_TRUE(cards.isExceeded(DcMeasurementCards::CurrentMa)); // 5 mA under 10 mA
-    EXPECT_EQ(cards.badgeText(DcMeasurementCards::CurrentMa), "");
-    EXPECT_FALSE(cards.isShown(DcMeasurementCards::CurrentA));
+    EXPECT_TRUE(cards.isExceeded(DCCollectMeasurementCards::Voltage));
+    EXPECT_TRUE(cards.isExceeded(DCCollectMeasurementCards::CurrentMa)); // 5 mA under 10 mA
+    EXPECT_EQ(cards.badgeText(DCCollectMeasurementCards::CurrentMa), "");
+    EXPECT_FALSE(cards.isShown(DCCollectMeasurementCards::CurrentA));
     EXPECT_EQ(cards.powerLines().size(), 1);
 
     // All three flags off: the voltage card alone.
     core.setSettings(
         core.settings().copyWith({ .showVoltage = false, .showCurrentMa = false, .showCurrentA = false }));
     cards.refresh(core);
-    EXPECT_TRUE(cards.isShown(DcMeasurementCards::Voltage));
-    EXPECT_FALSE(cards.isShown(DcMeasurementCards::CurrentMa));
+    EXPECT_TRUE(cards.isShown(DCCollectMeasurementCards::Voltage));
+    EXPECT_FALSE(cards.isShown(DCCollectMeasurementCards::CurrentMa));
     EXPECT_FALSE(cards.powerShown());
 }
 
 TEST_F(PanelTemplate, OffsetPayloadScalesRoundsAndRefusesWhatDoesNotFit)
 {
-    using Ch = DcMeasureOffsetPage::Channel;
-    auto bytes = [](const QList<Ch>& c) { return DcMeasureOffsetPage::buildOffsetData(c); };
+    using Ch = DCCollectMeasureOffsetPage::Channel;
+    auto bytes = [](const QList<Ch>& c) { return DCCollectMeasureOffsetPage::buildOffsetData(c); };
     {
         const auto p
             = bytes({ Ch { true, false, "-0.5" }, Ch { true, true, "0.0025" }, Ch { false, true, "9" } });
@@ -446,15 +447,15 @@ TEST_F(PanelTemplate, OffsetPayloadScalesRoundsAndRefusesWhatDoesNotFit)
         EXPECT_FALSE(bytes({ Ch { true, false, bad }, Ch {}, Ch {} }).ok()) << bad.toStdString();
     EXPECT_TRUE(bytes({ Ch { true, false, "4294.967295" }, Ch {}, Ch {} }).ok());
 
-    EXPECT_EQ(DcMeasureOffsetPage::formatValue(6, 1.5), "1.5");
-    EXPECT_EQ(DcMeasureOffsetPage::formatValue(6, 0.000001), "0.000001");
-    EXPECT_EQ(DcMeasureOffsetPage::formatValue(3, 12.0), "12");
-    EXPECT_EQ(DcMeasureOffsetPage::formatValue(3, 0), "0");
+    EXPECT_EQ(DCCollectMeasureOffsetPage::formatValue(6, 1.5), "1.5");
+    EXPECT_EQ(DCCollectMeasureOffsetPage::formatValue(6, 0.000001), "0.000001");
+    EXPECT_EQ(DCCollectMeasureOffsetPage::formatValue(3, 12.0), "12");
+    EXPECT_EQ(DCCollectMeasureOffsetPage::formatValue(3, 0), "0");
 }
 
 TEST_F(PanelTemplate, OffsetPageRefusesAnOversizedOffsetAndSendsNothing)
 {
-    DcMeasureOffsetPage page(QStringLiteral("D4A0000001"), DeviceSettings());
+    DCCollectMeasureOffsetPage page(QStringLiteral("D4A0000001"), DeviceSettings());
     page.setChannel(0, false, QStringLiteral("5000"));
     page.onConfirm();
     EXPECT_FALSE(page.isSaving());
@@ -465,7 +466,7 @@ TEST_F(PanelTemplate, OffsetPageRefusesAnOversizedOffsetAndSendsNothing)
 
 TEST_F(PanelTemplate, OtherSettingsKeepsOneQuantityAndGuardsSharedDevices)
 {
-    const PanelFamily& family = DcCollect::family();
+    const PanelFamily& family = DCCollect::family();
     QList<DeviceSettings> notified;
     auto make = [&](const QString& id, bool restricted, DeviceSettings s) {
         OtherSettingsPage::Args a;
@@ -508,7 +509,7 @@ TEST_F(PanelTemplate, OtherSettingsKeepsOneQuantityAndGuardsSharedDevices)
 
 TEST_F(PanelTemplate, SamplingSheetChecksTheRangeBeforeSending)
 {
-    SamplingIntervalSheet sheet(DcCollect::family().sampling, 30.0, QStringLiteral("D4A0000001"), {});
+    SamplingIntervalSheet sheet(DCCollect::family().sampling, 30.0, QStringLiteral("D4A0000001"), {});
     EXPECT_EQ(sheet.titleText(), "Set Acquisition Rate: 30.0 seconds");
     EXPECT_EQ(sheet.typedText(), "30");
     sheet.setManualInput(true);

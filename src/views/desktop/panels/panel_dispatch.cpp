@@ -1,8 +1,8 @@
-#include "views/desktop/PanelDesktop/panel_dispatch.h"
+#include "views/desktop/panels/panel_dispatch.h"
 
 #include "models/device_model.h"
-#include "views/desktop/PanelDesktop/dc_collect/dc_collect_family.h"
-#include "views/desktop/PanelDesktop/dc_collect/dc_collect_panel_desktop_page.h"
+#include "views/desktop/panels/dc_collect/dc_collect_family.h"
+#include "views/desktop/panels/dc_collect/dc_collect_panel_desktop_page.h"
 #include "views/placeholder_page.h"
 
 namespace PanelDispatch
@@ -32,7 +32,7 @@ QList<Row> makeTable()
 {
     auto dc = [](const char* code) {
         return Row { QString::fromLatin1(code), QStringLiteral("DCCollectPanelDesktopPage"),
-            &DcCollect::family(), [](const DeviceModel&, QWidget* parent) -> QWidget* {
+            &DCCollect::family(), [](const DeviceModel&, QWidget* parent) -> QWidget* {
                 return new DCCollectPanelDesktopPage(parent);
             } };
     };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/desktop/PanelDesktop/dc_collect/device_setting_page.h"
+#include "views/desktop/panels/dc_collect/device_setting_page.h"
 
 #include <QList>
 
@@ -9,13 +9,13 @@ class QComboBox;
 // The D6 shunt rating page: the rating the device reports (query 0x0A0B on
 // opening) and one of 14 shunts of 75 mV to set (0x0A09, rated amperes as a
 // big-endian u16) with a 5 s wait for the acknowledgement.
-class SetDccjSampRMobilePage : public DeviceSettingPage
+class SetDccjSampRDesktopPage : public DeviceSettingPage
 {
     Q_OBJECT
 public:
     static const QList<int>& ratings();
 
-    explicit SetDccjSampRMobilePage(QString deviceId, QWidget* parent = nullptr);
+    explicit SetDccjSampRDesktopPage(QString deviceId, QWidget* parent = nullptr);
 
     int selectedRating() const { return m_selected; }
     void selectRating(int amperes);

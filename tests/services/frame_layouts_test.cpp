@@ -1,6 +1,6 @@
 // Measurement frames of every family decoded into their records.
-#include "live_link_helpers.h"
-#include "log_capture.h"
+#include "support/live_link_helpers.h"
+#include "support/log_capture.h"
 
 #include "models/measurements.h"
 

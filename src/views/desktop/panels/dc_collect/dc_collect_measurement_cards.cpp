@@ -1,10 +1,10 @@
-#include "views/desktop/PanelDesktop/dc_collect/dc_measurement_cards.h"
+#include "views/desktop/panels/dc_collect/dc_collect_measurement_cards.h"
 
 #include "app/app_theme.h"
 #include "models/dc_measurements.h"
 #include "translations/app_translations.h"
 #include "utils/dc_format_util.h"
-#include "views/desktop/PanelDesktop/dc_collect/dc_collect_family.h"
+#include "views/desktop/panels/dc_collect/dc_collect_family.h"
 #include "widgets/panel/measuring_panel_base.h"
 
 #include <QFrame>
@@ -22,7 +22,7 @@ const char* const kKeys[3] = { "voltage", "current_ma", "current_a" };
 const char* const kUnits[3] = { "V", "mA", "A" };
 }
 
-QString DcMeasurementCards::normalizeDcChannelName(const QString& name)
+QString DCCollectMeasurementCards::normalizeDcChannelName(const QString& name)
 {
     if (name == QLatin1String("电压") || name == QLatin1String("voltage") || name == tr_("voltage"))
         return QStringLiteral("voltage");
@@ -33,7 +33,8 @@ QString DcMeasurementCards::normalizeDcChannelName(const QString& name)
     return name;
 }
 
-QList<DcMeasurementCards::Limits> DcMeasurementCards::limitsOf(const std::optional<ExceedLimitV2>& limits)
+QList<DCCollectMeasurementCards::Limits> DCCollectMeasurementCards::limitsOf(
+    const std::optional<ExceedLimitV2>& limits)
 {
     QList<Limits> out(3);
     if (!limits)
@@ -57,7 +58,7 @@ QList<DcMeasurementCards::Limits> DcMeasurementCards::limitsOf(const std::option
     return out;
 }
 
-DcMeasurementCards::DcMeasurementCards(QWidget* parent)
+DCCollectMeasurementCards::DCCollectMeasurementCards(QWidget* parent)
     : PanelCardsView(parent)
 {
     setObjectName(QStringLiteral("dcMeasurementCards"));
@@ -103,7 +104,7 @@ DcMeasurementCards::DcMeasurementCards(QWidget* parent)
     row->addWidget(m_power, 1);
 }
 
-void DcMeasurementCards::refresh(const MeasuringPanelBase& core)
+void DCCollectMeasurementCards::refresh(const MeasuringPanelBase& core)
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
     const DeviceSettings& s = core.settings();
@@ -114,9 +115,9 @@ void DcMeasurementCards::refresh(const MeasuringPanelBase& core)
     const auto* dc = dynamic_cast<const DCVoltageCurrentMeasurement*>(reading.get());
     std::optional<double> values[3];
     if (dc) {
-        values[0] = DcCollect::volts(*dc);
-        values[1] = DcCollect::milliamps(*dc);
-        values[2] = DcCollect::amps(*dc);
+        values[0] = DCCollect::volts(*dc);
+        values[1] = DCCollect::milliamps(*dc);
+        values[2] = DCCollect::amps(*dc);
     }
     const QList<Limits> limits = limitsOf(core.device() ? core.device()->exceedLimitV2 : std::nullopt);
     QColor muted = ext.textColor;
@@ -169,35 +170,35 @@ void DcMeasurementCards::refresh(const MeasuringPanelBase& core)
                                .arg(cssColor(ext.cardBackgroundColor)));
 }
 
-bool DcMeasurementCards::isShown(Quantity q) const
+bool DCCollectMeasurementCards::isShown(Quantity q) const
 {
     return !m_cards[q].frame->isHidden();
 }
-bool DcMeasurementCards::powerShown() const
+bool DCCollectMeasurementCards::powerShown() const
 {
     return !m_power->isHidden();
 }
-QString DcMeasurementCards::valueText(Quantity q) const
+QString DCCollectMeasurementCards::valueText(Quantity q) const
 {
     return m_cards[q].value->text();
 }
-QString DcMeasurementCards::upperText(Quantity q) const
+QString DCCollectMeasurementCards::upperText(Quantity q) const
 {
     return m_cards[q].upper->text();
 }
-QString DcMeasurementCards::lowerText(Quantity q) const
+QString DCCollectMeasurementCards::lowerText(Quantity q) const
 {
     return m_cards[q].lower->text();
 }
-QString DcMeasurementCards::badgeText(Quantity q) const
+QString DCCollectMeasurementCards::badgeText(Quantity q) const
 {
     return m_cards[q].badge->text();
 }
-bool DcMeasurementCards::isExceeded(Quantity q) const
+bool DCCollectMeasurementCards::isExceeded(Quantity q) const
 {
     return m_cards[q].exceeded;
 }
-QStringList DcMeasurementCards::powerLines() const
+QStringList DCCollectMeasurementCards::powerLines() const
 {
     return m_powerTexts.isEmpty() ? QStringList { QStringLiteral("-- W") } : m_powerTexts;
 }

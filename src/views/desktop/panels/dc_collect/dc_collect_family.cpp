@@ -1,13 +1,13 @@
-#include "views/desktop/PanelDesktop/dc_collect/dc_collect_family.h"
+#include "views/desktop/panels/dc_collect/dc_collect_family.h"
 
 #include "models/dc_measurements.h"
 #include "models/device_model.h"
 #include "translations/app_translations.h"
 #include "utils/csv_util.h"
 #include "utils/dc_format_util.h"
-#include "views/desktop/PanelDesktop/dc_collect/dc_measure_offset_page.h"
-#include "views/desktop/PanelDesktop/dc_collect/dc_measurement_cards.h"
-#include "views/desktop/PanelDesktop/dc_collect/set_dccj_samp_r_page.h"
+#include "views/desktop/panels/dc_collect/dc_collect_measure_offset_page.h"
+#include "views/desktop/panels/dc_collect/dc_collect_measurement_cards.h"
+#include "views/desktop/panels/dc_collect/set_dccj_samp_r_desktop_page.h"
 #include "widgets/panel/other_settings_page.h"
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/sub_page_bar.h"
@@ -21,7 +21,7 @@
 
 #include <cmath>
 
-namespace DcCollect
+namespace DCCollect
 {
 
 double volts(const DCVoltageCurrentMeasurement& m)
@@ -177,7 +177,7 @@ PanelFamily makeFamily()
     f.settingsEntries = {
         PanelSettingsEntry { QStringLiteral("set_shunt"), true,
             [](const QString& id) { return id.startsWith(QLatin1String("D6")); },
-            [](OtherSettingsPage& page) { page.pushPage(new SetDccjSampRMobilePage(page.deviceId())); } },
+            [](OtherSettingsPage& page) { page.pushPage(new SetDccjSampRDesktopPage(page.deviceId())); } },
         PanelSettingsEntry { QStringLiteral("measurement_zero"), true, {},
             [](OtherSettingsPage& page) {
                 auto* dialog
@@ -187,7 +187,7 @@ PanelFamily makeFamily()
             } },
         PanelSettingsEntry { QStringLiteral("set_measure_offset"), true, {},
             [](OtherSettingsPage& page) {
-                page.pushPage(new DcMeasureOffsetPage(page.deviceId(), page.settings()));
+                page.pushPage(new DCCollectMeasureOffsetPage(page.deviceId(), page.settings()));
             } },
     };
     f.displaySwitches = {
@@ -201,7 +201,7 @@ PanelFamily makeFamily()
             [](const DeviceSettings& s) { return s.showCurrentA; },
             [](const DeviceSettings& s, bool show) { return s.copyWith({ .showCurrentA = show }); } },
     };
-    f.makeCards = [](QWidget* parent) -> PanelCardsView* { return new DcMeasurementCards(parent); };
+    f.makeCards = [](QWidget* parent) -> PanelCardsView* { return new DCCollectMeasurementCards(parent); };
     // The DC cloud-history page is built by later work; until then a page
     // named as it, whose way back returns to the panel.
     f.makeCloudDataPage = [](const DeviceModel&, QWidget* parent) -> QWidget* {

@@ -2,7 +2,7 @@
 
 #include "models/device_settings.h"
 #include "platform/result.h"
-#include "views/desktop/PanelDesktop/dc_collect/device_setting_page.h"
+#include "views/desktop/panels/dc_collect/device_setting_page.h"
 
 #include <QList>
 
@@ -14,7 +14,7 @@ class QLineEdit;
 //
 // Magnitudes that are not finite or do not fit the 32-bit field are refused
 // with an error toast before anything is sent.
-class DcMeasureOffsetPage : public DeviceSettingPage
+class DCCollectMeasureOffsetPage : public DeviceSettingPage
 {
     Q_OBJECT
 public:
@@ -29,7 +29,7 @@ public:
     // Decimal text of a value with at most `decimals` digits, trailing zeros dropped.
     static QString formatValue(int decimals, double value);
 
-    DcMeasureOffsetPage(QString deviceId, DeviceSettings settings, QWidget* parent = nullptr);
+    DCCollectMeasureOffsetPage(QString deviceId, DeviceSettings settings, QWidget* parent = nullptr);
 
     void onQuery() override;
     void onConfirm() override;

@@ -4,7 +4,7 @@
 // broker carried them; replies and their absence drive the sheets and pages.
 #include "panel_test_helpers.h"
 
-#include "live_link/device_client.h"
+#include "support/device_client.h"
 
 #include "platform/registry.h"
 #include "services/api_service.h"
@@ -16,11 +16,11 @@
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
-#include "views/desktop/PanelDesktop/dc_collect/dc_collect_family.h"
-#include "views/desktop/PanelDesktop/dc_collect/dc_collect_panel_desktop_page.h"
-#include "views/desktop/PanelDesktop/dc_collect/dc_measure_offset_page.h"
-#include "views/desktop/PanelDesktop/dc_collect/set_dccj_samp_r_page.h"
-#include "views/desktop/PanelDesktop/measurement_panel_desktop_page.h"
+#include "views/desktop/panels/dc_collect/dc_collect_family.h"
+#include "views/desktop/panels/dc_collect/dc_collect_measure_offset_page.h"
+#include "views/desktop/panels/dc_collect/dc_collect_panel_desktop_page.h"
+#include "views/desktop/panels/dc_collect/set_dccj_samp_r_desktop_page.h"
+#include "views/desktop/panels/measurement_panel_desktop_page.h"
 #include "widgets/panel/mark_note_dialog.h"
 #include "widgets/panel/measuring_panel_base.h"
 #include "widgets/panel/measuring_panel_view.h"
@@ -186,7 +186,7 @@ TEST_F(PanelLive, SamplingSheetSendsTheIntervalAndHandsBackWhatWasSent)
 {
     QList<double> handedBack;
     auto* sheet = new SamplingIntervalSheet(
-        DcCollect::family().sampling, 2.5, kDevice, [&](double s) { handedBack << s; });
+        DCCollect::family().sampling, 2.5, kDevice, [&](double s) { handedBack << s; });
     QPointer<SamplingIntervalSheet> guard(sheet);
     sheet->show();
     // Typed mode shows 3 for 2.5 s; confirming it unedited sends 30 tenths and reports 3 s.
@@ -213,7 +213,7 @@ TEST_F(PanelLive, SamplingSheetTimesOutWithoutAConfirmation)
 {
     QList<double> handedBack;
     SamplingIntervalSheet sheet(
-        DcCollect::family().sampling, 1.0, kDevice, [&](double s) { handedBack << s; });
+        DCCollect::family().sampling, 1.0, kDevice, [&](double s) { handedBack << s; });
     sheet.show();
     sheet.onSliderChanged(2.5);
     sheet.onConfirm();
@@ -262,7 +262,7 @@ TEST_F(PanelLive, ResetZeroWithoutAReplyTimesOut)
 
 TEST_F(PanelLive, OffsetPageReadsTheDeviceAndSendsAllThreeOffsets)
 {
-    DcMeasureOffsetPage page(kDevice, DeviceSettings());
+    DCCollectMeasureOffsetPage page(kDevice, DeviceSettings());
     ASSERT_TRUE(waitForCommand(0x0A11));
     QByteArray answer = QByteArray::fromHex("03");
     for (auto [type, sign, raw] :
@@ -297,7 +297,7 @@ TEST_F(PanelLive, OffsetPageReadsTheDeviceAndSendsAllThreeOffsets)
 
 TEST_F(PanelLive, ShuntPageSetsTheRatingAndTimesOutWithoutAReply)
 {
-    SetDccjSampRMobilePage page(kDevice);
+    SetDccjSampRDesktopPage page(kDevice);
     ASSERT_TRUE(waitForCommand(0x0A0B));
     reply(0x0A0C, QByteArray::fromHex("00FA")); // 250 A is no rating of the list
     ASSERT_TRUE(toastShown("Received shunt query response"));
@@ -328,7 +328,7 @@ TEST_F(PanelLive, MarkPostsTheRawReadingToTheService)
     testsupport::FakeServiceFixture fake;
     fake.signIn(kPhone);
     RecordingRouter router;
-    MeasuringPanelView view(DcCollect::family(), dcDevice(kDevice));
+    MeasuringPanelView view(DCCollect::family(), dcDevice(kDevice));
     reply(0x0A05, dcPayload(12345678));
     ASSERT_TRUE(waitUntil([&] { return !view.core().measurements().empty(); }));
 
