@@ -1,6 +1,7 @@
 #include "widgets/panel/panel_commands.h"
 
 #include "platform/registry.h"
+#include "services/device_command_request.h"
 #include "services/mqtt_message_service.h"
 
 namespace PanelCommands
@@ -14,18 +15,14 @@ Subscription listenParameters(const QString& deviceId, std::function<void(const 
     return mqtt->getParameterStream(deviceId)->listen(std::move(onMessage));
 }
 
-void send(const QString& deviceId, int command, const QList<int>& payload)
+bool send(const QString& deviceId, int command, const QList<int>& payload)
 {
-    if (auto* mqtt = Registry::instance().find<MqttMessageService>())
-        mqtt->dataCombine(deviceId, command, payload, int(payload.size()));
+    return sendDeviceCommand(deviceId, command, payload);
 }
 
 bool isSuccess(const QVariantMap& message, const QString& type)
 {
-    if (message.value(QStringLiteral("type")).toString() != type)
-        return false;
-    const QVariant s = message.value(QStringLiteral("success"));
-    return s.typeId() == QMetaType::Bool && s.toBool();
+    return DeviceCommandRequest::isSuccess(message, { type });
 }
 
 }

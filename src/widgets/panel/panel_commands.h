@@ -12,12 +12,11 @@
 namespace PanelCommands
 {
 
-constexpr int kReplyTimeoutMs = 5000;
-
 // Listens to the device's parameter stream (nothing without a live link).
 Subscription listenParameters(const QString& deviceId, std::function<void(const QVariantMap&)> onMessage);
-// One command through the live link; sends nothing while it is not connected.
-void send(const QString& deviceId, int command, const QList<int>& payload);
+// One command through the live link without a reply wait (queries); sends
+// nothing while it is not connected. True when the frame left.
+bool send(const QString& deviceId, int command, const QList<int>& payload);
 // The message is of this type and its "success" is exactly true.
 bool isSuccess(const QVariantMap& message, const QString& type);
 

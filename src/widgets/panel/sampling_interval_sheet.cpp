@@ -3,17 +3,14 @@
 #include "app/app_theme.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
-#include "widgets/panel/panel_commands.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSlider>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -41,7 +38,7 @@ SamplingIntervalSheet::SamplingIntervalSheet(const SamplingCommand& command, dou
     , m_deviceId(std::move(deviceId))
     , m_onFrequencyChanged(std::move(onFrequencyChanged))
     , m_frequency(currentFrequency)
-    , m_timeoutTimer(new QTimer(this))
+    , m_request(new DeviceCommandRequest(m_deviceId, this))
 {
     setObjectName(QStringLiteral("samplingIntervalSheet"));
     setModal(true);
@@ -50,8 +47,10 @@ SamplingIntervalSheet::SamplingIntervalSheet(const SamplingCommand& command, dou
     const AppThemeExtension& ext = AppThemeExtension::current();
     setStyleSheet(
         QStringLiteral("#samplingIntervalSheet { background: %1; }").arg(cssColor(ext.cardBackgroundColor)));
-    m_timeoutTimer->setSingleShot(true);
-    connect(m_timeoutTimer, &QTimer::timeout, this, &SamplingIntervalSheet::onTimeout);
+    connect(m_request, &DeviceCommandRequest::finished, this,
+        [this](DeviceCommandRequest::Verdict verdict, const QVariantMap&) { onReply(verdict); });
+    // Once closed, a reply or time-out that comes later shows nothing.
+    connect(this, &QDialog::finished, m_request, &DeviceCommandRequest::cancel);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
@@ -103,19 +102,12 @@ SamplingIntervalSheet::SamplingIntervalSheet(const SamplingCommand& command, dou
     m_confirm->setFixedHeight(30);
     connect(m_confirm, &QPushButton::clicked, this, &SamplingIntervalSheet::onConfirm);
     column->addWidget(m_confirm);
-
-    QPointer<SamplingIntervalSheet> self(this);
-    m_parameterSubscription = PanelCommands::listenParameters(m_deviceId, [self](const QVariantMap& m) {
-        if (self)
-            self->onParameter(m);
-    });
     refresh();
 }
 
 SamplingIntervalSheet::~SamplingIntervalSheet()
 {
-    m_parameterSubscription.cancel();
-    m_timeoutTimer->stop();
+    m_request->cancel();
 }
 
 QString SamplingIntervalSheet::titleText() const
@@ -195,19 +187,18 @@ void SamplingIntervalSheet::onConfirm()
     m_isWaiting = true;
     m_sentTenths = int(t);
     refresh();
-    PanelCommands::send(m_deviceId, m_command.command, m_command.payload(m_sentTenths));
-    m_timeoutTimer->start(PanelCommands::kReplyTimeoutMs);
+    m_request->send(m_command.command, m_command.payload(m_sentTenths), m_command.replyTypes,
+        { .refusal = DeviceCommandRequest::Refusal::KeepsWaiting });
 }
 
-void SamplingIntervalSheet::onParameter(const QVariantMap& message)
+void SamplingIntervalSheet::onReply(DeviceCommandRequest::Verdict verdict)
 {
-    bool matches = false;
-    for (const QString& type : m_command.replyTypes)
-        matches = matches || PanelCommands::isSuccess(message, type);
-    if (!matches || !m_isWaiting)
-        return;
     m_isWaiting = false;
-    m_timeoutTimer->stop();
+    if (verdict != DeviceCommandRequest::Verdict::Success) {
+        refresh();
+        ToastUtil::showError(tr_(m_command.timeoutToastKey));
+        return;
+    }
     // Hand back the interval that went to the device.
     const double sent = m_sentTenths / 10.0;
     m_frequency = sent;
@@ -215,13 +206,4 @@ void SamplingIntervalSheet::onParameter(const QVariantMap& message)
         m_onFrequencyChanged(sent);
     ToastUtil::showSuccess(tr_(m_command.successToastKey));
     accept();
-}
-
-void SamplingIntervalSheet::onTimeout()
-{
-    if (!m_isWaiting)
-        return;
-    m_isWaiting = false;
-    refresh();
-    ToastUtil::showError(tr_(m_command.timeoutToastKey));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/broadcast.h"
+#include "services/device_command_request.h"
 #include "widgets/panel/panel_family.h"
 
 #include <QDialog>
@@ -12,12 +12,15 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSlider;
-class QTimer;
 
 // The sampling-interval sheet of every template family: a slider for 1 to 10 s
 // in steps of 0.5 s, a typed entry of whole seconds, the family's command with
 // the interval in tenths, a 5 s wait for the device's confirmation, and the
 // interval handed back to the panel once confirmed.
+//
+// A confirmation that is refused keeps the wait going; one after the time-out
+// is ignored. When the frame cannot leave (broker down) the time-out toast
+// shows at once and the sheet is ready again.
 //
 // What goes back is exactly what was sent: a typed entry that was rounded for
 // display (2.5 s shown as 3) and confirmed unedited sends and reports 2.5 s.
@@ -45,8 +48,7 @@ public:
     QPushButton* confirmButton() const { return m_confirm; }
 
 private:
-    void onParameter(const QVariantMap& message);
-    void onTimeout();
+    void onReply(DeviceCommandRequest::Verdict verdict);
     void refresh();
 
     SamplingCommand m_command;
@@ -58,8 +60,7 @@ private:
     bool m_isManualInput = false;
     bool m_isWaiting = false;
     bool m_textEdited = false;
-    Subscription m_parameterSubscription;
-    QTimer* m_timeoutTimer;
+    DeviceCommandRequest* m_request;
     QLabel* m_title;
     QSlider* m_slider;
     QCheckBox* m_manual;

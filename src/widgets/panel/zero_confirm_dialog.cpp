@@ -1,33 +1,36 @@
 #include "widgets/panel/zero_confirm_dialog.h"
 
 #include "platform/toast_util.h"
+#include "services/device_command_request.h"
 #include "translations/app_translations.h"
-#include "widgets/panel/panel_commands.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 ZeroConfirmDialog::ZeroConfirmDialog(QString deviceId, Commands commands, QWidget* parent)
     : QDialog(parent)
     , m_deviceId(std::move(deviceId))
     , m_commands(commands)
-    , m_timeout(new QTimer(this))
+    , m_request(new DeviceCommandRequest(m_deviceId, this))
 {
     setObjectName(QStringLiteral("zeroConfirmDialog"));
     setModal(true);
     setWindowTitle(tr_("measurement_zero"));
-    m_timeout->setSingleShot(true);
-    connect(m_timeout, &QTimer::timeout, this, [this] {
-        if (!m_busy)
-            return;
-        m_busy = false;
-        refresh();
-        ToastUtil::showError(tr_("operation_timeout"));
-    });
+    connect(m_request, &DeviceCommandRequest::finished, this,
+        [this](DeviceCommandRequest::Verdict verdict, const QVariantMap&) {
+            if (verdict == DeviceCommandRequest::Verdict::Success) {
+                succeed();
+                return;
+            }
+            m_busy = false;
+            refresh();
+            ToastUtil::showError(tr_("operation_timeout"));
+        });
+    connect(m_request, &DeviceCommandRequest::lateSuccess, this, &ZeroConfirmDialog::succeed);
+    // Once closed, a reply or time-out that comes later shows nothing.
+    connect(this, &QDialog::finished, m_request, &DeviceCommandRequest::cancel);
     auto* column = new QVBoxLayout(this);
     auto* title = new QLabel(tr_("measurement_zero"), this);
     QFont f = title->font();
@@ -56,39 +59,37 @@ ZeroConfirmDialog::ZeroConfirmDialog(QString deviceId, Commands commands, QWidge
 
 ZeroConfirmDialog::~ZeroConfirmDialog()
 {
-    m_reply.cancel();
-    m_timeout->stop();
+    m_request->cancel();
 }
 
 void ZeroConfirmDialog::onConfirmZero()
 {
-    send(m_commands.zero, QStringLiteral("zeroConfirmResult"), QStringLiteral("zero_success"));
+    send(m_commands.zero, QStringLiteral("zeroConfirmResult"), "zero_success");
 }
 
 void ZeroConfirmDialog::onResetZero()
 {
-    send(m_commands.reset, QStringLiteral("zeroResetResult"), QStringLiteral("reset_zero_success"));
+    send(m_commands.reset, QStringLiteral("zeroResetResult"), "reset_zero_success");
 }
 
-void ZeroConfirmDialog::send(int command, const QString& replyType, const QString& successKey)
+void ZeroConfirmDialog::send(int command, const QString& replyType, const char* successKey)
 {
     if (m_busy)
         return;
     m_busy = true;
+    m_successKey = successKey;
     refresh();
-    PanelCommands::send(m_deviceId, command, {});
-    QPointer<ZeroConfirmDialog> self(this);
-    m_reply.cancel();
-    m_reply
-        = PanelCommands::listenParameters(m_deviceId, [self, replyType, successKey](const QVariantMap& m) {
-              if (!self || !PanelCommands::isSuccess(m, replyType))
-                  return;
-              self->m_reply.cancel();
-              self->m_timeout->stop();
-              ToastUtil::showSuccess(tr_(successKey));
-              self->accept();
-          });
-    m_timeout->start(PanelCommands::kReplyTimeoutMs);
+    // A new command drops the late listener of the previous one.
+    m_request->cancel();
+    m_request->send(command, {}, { replyType },
+        { .lateReply = DeviceCommandRequest::LateReply::Accept,
+            .refusal = DeviceCommandRequest::Refusal::KeepsWaiting });
+}
+
+void ZeroConfirmDialog::succeed()
+{
+    ToastUtil::showSuccess(tr_(m_successKey));
+    accept();
 }
 
 void ZeroConfirmDialog::refresh()

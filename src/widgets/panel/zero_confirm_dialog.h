@@ -1,16 +1,16 @@
 #pragma once
 
-#include "platform/broadcast.h"
-
 #include <QDialog>
 
+class DeviceCommandRequest;
 class QPushButton;
-class QTimer;
 
 // The zero and reset-zero dialog: sends the family's zero or reset command,
 // waits for its acknowledgement (5 s) and closes with a success toast. While
-// a command is outstanding every button is disabled; after a time-out the
-// listener of the last command stays, so a late acknowledgement still closes.
+// a command is outstanding every button is disabled. A late acknowledgement
+// of the last command sent still closes the dialog: zeroing takes effect on
+// the device whether or not its answer came in time. A refused answer keeps
+// the wait going; a frame that cannot leave gives the time-out toast at once.
 class ZeroConfirmDialog : public QDialog
 {
     Q_OBJECT
@@ -32,14 +32,15 @@ public:
     QPushButton* resetButton() const { return m_reset; }
 
 private:
-    void send(int command, const QString& replyType, const QString& successKey);
+    void send(int command, const QString& replyType, const char* successKey);
+    void succeed();
     void refresh();
 
     QString m_deviceId;
     Commands m_commands;
     bool m_busy = false;
-    Subscription m_reply;
-    QTimer* m_timeout;
+    DeviceCommandRequest* m_request;
+    const char* m_successKey = "";
     QPushButton* m_cancel;
     QPushButton* m_confirm;
     QPushButton* m_reset;

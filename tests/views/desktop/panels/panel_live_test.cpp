@@ -260,6 +260,44 @@ TEST_F(PanelLive, ResetZeroWithoutAReplyTimesOut)
     ASSERT_TRUE(toastShown("Reset zero success"));
 }
 
+TEST_F(PanelLive, ClosingTheZeroDialogWhileWaitingSilencesItsReply)
+{
+    ZeroConfirmDialog dialog(kDevice, ZeroConfirmDialog::dcCommands());
+    dialog.show();
+    dialog.onConfirmZero();
+    ASSERT_TRUE(waitForCommand(0x0A07));
+    dialog.reject();
+    int delivered = 0;
+    Subscription s = mqtt->getParameterStream(kDevice)->listen([&](const QVariantMap&) { ++delivered; });
+    reply(0x0A08);
+    ASSERT_TRUE(waitUntil([&] { return delivered > 0; }));
+    EXPECT_FALSE(toasts.texts().contains("Zero success"));
+}
+
+TEST_F(PanelLive, WithTheBrokerDownTheWaitsEndAtOnceAndNothingIsSent)
+{
+    mqtt->disconnect();
+    SamplingIntervalSheet sheet(DCCollect::family().sampling, 1.0, kDevice, {});
+    sheet.show();
+    sheet.onConfirm();
+    EXPECT_FALSE(sheet.isWaiting());
+    EXPECT_TRUE(sheet.confirmButton()->isEnabled());
+    EXPECT_TRUE(toasts.texts().contains("Set timeout, please retry"));
+
+    ZeroConfirmDialog zero(kDevice, ZeroConfirmDialog::dcCommands());
+    zero.show();
+    zero.onResetZero();
+    EXPECT_FALSE(zero.isBusy());
+    EXPECT_TRUE(toasts.texts().contains("Operation timeout, please retry"));
+
+    SetDccjSampRDesktopPage shunt(kDevice);
+    shunt.onConfirm();
+    EXPECT_FALSE(shunt.isSaving());
+    EXPECT_EQ(toasts.texts().count("Set timeout, please retry"), 2);
+    for (const Command& c : commands())
+        EXPECT_TRUE(c.code != 0x0A01 && c.code != 0x0A0D && c.code != 0x0A09) << c.code;
+}
+
 TEST_F(PanelLive, OffsetPageReadsTheDeviceAndSendsAllThreeOffsets)
 {
     DCCollectMeasureOffsetPage page(kDevice, DeviceSettings());

@@ -128,7 +128,7 @@ void DCCollectMeasureOffsetPage::onConfirm()
         ToastUtil::showError(tr_("out_of_range_value") + QStringLiteral(": ") + payload.error());
         return;
     }
-    sendSetting(0x0A0F, payload.value());
+    sendSetting(0x0A0F, payload.value(), QStringLiteral("setMeasureOffsetResult"));
 }
 
 void DCCollectMeasureOffsetPage::onMessage(const QVariantMap& message)
@@ -146,9 +146,7 @@ void DCCollectMeasureOffsetPage::onMessage(const QVariantMap& message)
             m_fields[i]->setText(formatValue(kChannels[i].decimals, raw / kChannels[i].scale));
         }
         refresh();
-        return;
     }
-    acknowledge(message, QStringLiteral("setMeasureOffsetResult"));
 }
 
 void DCCollectMeasureOffsetPage::updateControls(bool saving)

@@ -1,6 +1,7 @@
 #include "views/desktop/panels/dc_collect/device_setting_page.h"
 
 #include "platform/toast_util.h"
+#include "services/device_command_request.h"
 #include "translations/app_translations.h"
 #include "widgets/panel/panel_commands.h"
 #include "widgets/panel/sub_page_bar.h"
@@ -9,24 +10,26 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 DeviceSettingPage::DeviceSettingPage(QString deviceId, const QString& objectName, const char* titleKey,
     const char* descriptionKey, QWidget* parent)
     : QWidget(parent)
     , m_deviceId(std::move(deviceId))
-    , m_timeout(new QTimer(this))
+    , m_request(new DeviceCommandRequest(m_deviceId, this))
 {
     setObjectName(objectName);
-    m_timeout->setSingleShot(true);
-    connect(m_timeout, &QTimer::timeout, this, [this] {
-        if (!m_saving)
-            return;
-        m_saving = false;
-        refresh();
-        ToastUtil::showError(tr_("set_timeout"));
-    });
+    connect(m_request, &DeviceCommandRequest::finished, this,
+        [this](DeviceCommandRequest::Verdict verdict, const QVariantMap&) {
+            m_saving = false;
+            if (verdict == DeviceCommandRequest::Verdict::Success) {
+                ToastUtil::showSuccess(tr_("settings_saved"));
+                emit closeRequested();
+                return;
+            }
+            refresh();
+            ToastUtil::showError(tr_("set_timeout"));
+        });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(makeSubPageBar(tr_(titleKey), this, [this] { emit closeRequested(); }));
@@ -59,7 +62,7 @@ DeviceSettingPage::DeviceSettingPage(QString deviceId, const QString& objectName
 
     // Messages arrive in a later turn of the event loop, when the page is built.
     QPointer<DeviceSettingPage> self(this);
-    m_reply = PanelCommands::listenParameters(m_deviceId, [self](const QVariantMap& m) {
+    m_messages = PanelCommands::listenParameters(m_deviceId, [self](const QVariantMap& m) {
         if (self)
             self->onMessage(m);
     });
@@ -67,30 +70,18 @@ DeviceSettingPage::DeviceSettingPage(QString deviceId, const QString& objectName
 
 DeviceSettingPage::~DeviceSettingPage()
 {
-    m_reply.cancel();
-    m_timeout->stop();
+    m_messages.cancel();
+    m_request->cancel();
 }
 
-void DeviceSettingPage::sendSetting(int command, const QList<int>& payload)
+void DeviceSettingPage::sendSetting(int command, const QList<int>& payload, const QString& ackType)
 {
     if (m_saving)
         return;
     m_saving = true;
     refresh();
-    m_timeout->stop();
-    PanelCommands::send(m_deviceId, command, payload);
-    m_timeout->start(PanelCommands::kReplyTimeoutMs);
-}
-
-bool DeviceSettingPage::acknowledge(const QVariantMap& message, const QString& ackType)
-{
-    if (!m_saving || !PanelCommands::isSuccess(message, ackType))
-        return false;
-    m_saving = false;
-    m_timeout->stop();
-    ToastUtil::showSuccess(tr_("settings_saved"));
-    emit closeRequested();
-    return true;
+    m_request->send(
+        command, payload, { ackType }, { .refusal = DeviceCommandRequest::Refusal::KeepsWaiting });
 }
 
 void DeviceSettingPage::refresh()

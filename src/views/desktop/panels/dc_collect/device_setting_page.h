@@ -5,8 +5,8 @@
 #include <QList>
 #include <QWidget>
 
+class DeviceCommandRequest;
 class QPushButton;
-class QTimer;
 class QVBoxLayout;
 
 // The frame and command flow of a setting page that the other-settings page
@@ -18,7 +18,9 @@ class QVBoxLayout;
 // listener is attached before the page's first query goes out). A set command
 // waits up to 5 s for its acknowledgement: none gives the error toast
 // "set_timeout" and the page stays; one gives "settings_saved" and closes the
-// page. An acknowledgement while no set command is waited for is ignored.
+// page. An acknowledgement while no set command is waited for (a refused one,
+// or one after the time-out) is ignored; a command that cannot leave gives
+// the time-out toast at once.
 class DeviceSettingPage : public QWidget
 {
     Q_OBJECT
@@ -43,11 +45,9 @@ protected:
     QWidget* body() const { return m_body; }
     QVBoxLayout* content() const { return m_content; }
 
-    // Starts saving, sends the command and starts the 5 s wait.
-    void sendSetting(int command, const QList<int>& payload);
-    // Ends the wait when `message` is the acknowledgement `ackType` with
-    // "success" exactly true and a set command is waited for; true when it did.
-    bool acknowledge(const QVariantMap& message, const QString& ackType);
+    // Starts saving, sends the command and waits 5 s for `ackType` with
+    // "success" exactly true.
+    void sendSetting(int command, const QList<int>& payload, const QString& ackType);
     // Every message of the device's parameter stream while the page is open.
     virtual void onMessage(const QVariantMap& message) = 0;
     // Rebuilds the buttons and then the page's own controls.
@@ -57,8 +57,8 @@ protected:
 private:
     QString m_deviceId;
     bool m_saving = false;
-    Subscription m_reply;
-    QTimer* m_timeout;
+    Subscription m_messages;
+    DeviceCommandRequest* m_request;
     QWidget* m_body;
     QVBoxLayout* m_content;
     QPushButton* m_query;

@@ -46,7 +46,7 @@ void SetDccjSampRDesktopPage::onQuery()
 
 void SetDccjSampRDesktopPage::onConfirm()
 {
-    sendSetting(0x0A09, { (m_selected >> 8) & 0xFF, m_selected & 0xFF });
+    sendSetting(0x0A09, { (m_selected >> 8) & 0xFF, m_selected & 0xFF }, QStringLiteral("setSampRResult"));
 }
 
 void SetDccjSampRDesktopPage::onMessage(const QVariantMap& message)
@@ -60,9 +60,7 @@ void SetDccjSampRDesktopPage::onMessage(const QVariantMap& message)
             m_selected = v;
             refresh();
         }
-        return;
     }
-    acknowledge(message, QStringLiteral("setSampRResult"));
 }
 
 void SetDccjSampRDesktopPage::updateControls(bool saving)
