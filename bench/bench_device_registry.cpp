@@ -1,7 +1,7 @@
 // The device registry's hot paths: a live measurement into a device's record
 // and reactive copy (no list-level notice), and the list views that rebuild at
 // list-level changes (home-card devices, filtered list) for an account of
-// 50 and 500 devices.
+// 50 to 10,000 devices.
 #include "controllers/device_controller.h"
 #include "models/dc_measurements.h"
 #include "platform/registry.h"
@@ -97,7 +97,7 @@ void BM_HomeCardDevices(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(bed.controller->getHomeCardDevices());
 }
-BENCHMARK(BM_HomeCardDevices)->Arg(50)->Arg(500);
+BENCHMARK(BM_HomeCardDevices)->Arg(50)->Arg(500)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_FilteredDevicesWithKeyword(benchmark::State& state)
 {

@@ -1,5 +1,6 @@
 // Home page cards: the first paint of 1,000 live cards in the scrolling grid,
-// and the cost of one card update (new record → rebuild → repaint).
+// the event-loop lag while they all receive readings, and the cost of one card
+// update (new record → rebuild → repaint).
 #include "controllers/device_rx.h"
 #include "models/dc_measurements.h"
 #include "models/device_model.h"
@@ -8,11 +9,17 @@
 #include "widgets/reorderable_grid.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
 #include <QScrollArea>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -43,25 +50,91 @@ void BM_FirstPaint1000Cards(benchmark::State& state)
     for (int i = 0; i < n; ++i)
         rxs << std::make_shared<DeviceRx>(dcDevice(i, 5000000 + i));
     for (auto _ : state) {
-        FrameCoalescer coalescer;
-        QScrollArea area;
-        area.setWidgetResizable(true);
-        area.resize(1600, 900);
+        auto coalescer = std::make_unique<FrameCoalescer>();
+        auto area = std::make_unique<QScrollArea>();
+        area->setWidgetResizable(true);
+        area->resize(1600, 900);
         auto* grid = new ReorderableGrid;
         grid->setColumnCount(4);
         QList<QWidget*> cards;
         for (const auto& rx : rxs)
-            cards << new DeviceCardDesktop(rx, {}, grid, &coalescer);
+            cards << new DeviceCardDesktop(rx, {}, grid, coalescer.get());
         grid->setItems(cards);
-        area.setWidget(grid);
-        area.show();
-        QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
-        area.render(&image);
+        area->setWidget(grid);
+        area->show();
+        QImage image(area->size(), QImage::Format_ARGB32_Premultiplied);
+        area->render(&image);
         benchmark::DoNotOptimize(image.bits());
+        // Tearing the page down is not part of its first paint.
+        state.PauseTiming();
+        area.reset();
+        coalescer.reset();
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_FirstPaint1000Cards)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// 1,000 live cards, each device sending 10 readings a second (10,000 a second
+// in all, spread evenly), for 3 s: how late a 5 ms probe timer fires tells the
+// event-loop lag the user would feel.
+void BM_LiveCardsLag(benchmark::State& state)
+{
+    const int n = 1000;
+    QList<std::shared_ptr<DeviceRx>> rxs;
+    for (int i = 0; i < n; ++i)
+        rxs << std::make_shared<DeviceRx>(dcDevice(i, 5000000 + i));
+    FrameCoalescer coalescer;
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    area.resize(1600, 900);
+    auto* grid = new ReorderableGrid;
+    grid->setColumnCount(4);
+    QList<QWidget*> cards;
+    for (const auto& rx : rxs)
+        cards << new DeviceCardDesktop(rx, {}, grid, &coalescer);
+    grid->setItems(cards);
+    area.setWidget(grid);
+    area.show();
+    QCoreApplication::processEvents();
+
+    for (auto _ : state) {
+        std::vector<double> lags;
+        QElapsedTimer clock;
+        clock.start();
+        qint64 lastProbe = clock.nsecsElapsed();
+        QTimer probe;
+        probe.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            lags.push_back(std::max(0.0, double(now - lastProbe) / 1e6 - 5.0));
+            lastProbe = now;
+        });
+        probe.start(5);
+        // Every 10 ms a hundred devices report: 10,000 readings a second.
+        int next = 0;
+        qint64 value = 6000000;
+        QTimer feed;
+        feed.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&feed, &QTimer::timeout, [&] {
+            for (int k = 0; k < 100; ++k, next = (next + 1) % n)
+                rxs[next]->setValue(dcDevice(next, ++value));
+        });
+        feed.start(10);
+        QEventLoop loop;
+        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+        loop.exec();
+        feed.stop();
+        probe.stop();
+        std::sort(lags.begin(), lags.end());
+        auto pct = [&](double p) { return lags.empty() ? 0.0 : lags[size_t(p * double(lags.size() - 1))]; };
+        state.counters["lag_p50_ms"] = pct(0.50);
+        state.counters["lag_p99_ms"] = pct(0.99);
+        state.counters["lag_max_ms"] = lags.empty() ? 0.0 : lags.back();
+        state.counters["readings_per_s"] = double(value - 6000000) / 3.0;
+    }
+}
+BENCHMARK(BM_LiveCardsLag)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_OneCardUpdate(benchmark::State& state)
 {

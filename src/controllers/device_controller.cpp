@@ -106,6 +106,7 @@ void DeviceController::onClose()
 void DeviceController::_loadDevices()
 {
     _devices = StorageService::instance().getDeviceList();
+    _reindexDevices();
     _syncDeviceRxMap();
     _bumpVersion();
 }
@@ -129,6 +130,7 @@ QCoro::Task<void> DeviceController::_loadDevicesFromServer()
         } else {
             const QList<DeviceModel> devices = *list;
             _devices = devices;
+            _reindexDevices();
             _lastMeasurementRxMap.clear();
             _syncDeviceRxMap();
             _bumpVersion();
@@ -262,10 +264,16 @@ std::shared_ptr<MeasurementRx> DeviceController::getLastMeasurementRx(const QStr
 
 int DeviceController::_indexOf(const QString& deviceId) const
 {
-    for (int i = 0; i < _devices.size(); ++i)
-        if (_devices[i].deviceId == deviceId)
-            return i;
-    return -1;
+    return m_indexById.value(deviceId, -1);
+}
+
+void DeviceController::_reindexDevices()
+{
+    m_indexById.clear();
+    m_indexById.reserve(_devices.size());
+    // The first record of an id answers for it, as a search from the front would.
+    for (int i = int(_devices.size()) - 1; i >= 0; --i)
+        m_indexById.insert(_devices[i].deviceId, i);
 }
 
 void DeviceController::_bumpVersion()
@@ -279,6 +287,7 @@ void DeviceController::_bumpVersion()
 void DeviceController::_removeLocally(const QString& deviceId)
 {
     _devices.removeIf([&](const DeviceModel& d) { return d.deviceId == deviceId; });
+    _reindexDevices();
     _deviceRxMap.remove(deviceId);
     const auto removed = _homeCards.removeIf([&](const HomeCardModel& c) { return c.deviceId == deviceId; });
     _bumpVersion();
@@ -329,6 +338,7 @@ void DeviceController::clearDevices()
         s->cancel();
     _measurementSubscriptions.clear();
     _devices.clear();
+    _reindexDevices();
     _deviceRxMap.clear();
     _homeCards.clear();
     _lastMeasurementRxMap.clear();

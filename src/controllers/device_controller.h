@@ -161,11 +161,15 @@ private:
     void _removeLocally(const QString& deviceId);
     QCoro::Task<void> _saveAfterRemoval();
     bool _passesFilters(const DeviceModel& device) const;
+    // Index of the device's record in _devices, -1 when absent: a hash kept by
+    // _reindexDevices() at every change of the list's membership or order.
     int _indexOf(const QString& deviceId) const;
+    void _reindexDevices();
     void _connectLiveLink();
 
     MqttMessageService* m_mqtt = nullptr;
     QList<DeviceModel> _devices;
+    QHash<QString, int> m_indexById;
     int _devicesVersion = 0;
     QHash<QString, std::shared_ptr<DeviceRx>> _deviceRxMap;
     QHash<QString, std::shared_ptr<MeasurementRx>> _lastMeasurementRxMap;

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -71,13 +72,15 @@ QCoro::Task<Result<void>> DeviceController::removeFromHomeCards(QString deviceId
 
 QCoro::Task<void> DeviceController::updateCardPositions(QStringList deviceIds)
 {
+    // The first card of each id, found once rather than per id.
+    QHash<QString, int> cardAt;
+    cardAt.reserve(_homeCards.size());
+    for (int i = int(_homeCards.size()) - 1; i >= 0; --i)
+        cardAt.insert(_homeCards[i].deviceId, i);
     for (int i = 0; i < deviceIds.size(); ++i) {
-        for (auto& c : _homeCards) {
-            if (c.deviceId == deviceIds[i]) {
-                c.position = i;
-                break;
-            }
-        }
+        const auto it = cardAt.constFind(deviceIds[i]);
+        if (it != cardAt.constEnd())
+            _homeCards[*it].position = i;
     }
     emit homeCardsChanged();
     // The save runs on; its outcome reaches nobody.
@@ -88,20 +91,30 @@ QCoro::Task<void> DeviceController::updateCardPositions(QStringList deviceIds)
 
 QList<DeviceModel> DeviceController::getHomeCardDevices() const
 {
-    QList<DeviceModel> shown;
+    // A device with several cards sorts by the position of its first card.
+    QHash<QString, qint64> firstPosition;
+    firstPosition.reserve(_homeCards.size());
+    for (const auto& card : _homeCards)
+        if (!firstPosition.contains(card.deviceId))
+            firstPosition.insert(card.deviceId, card.position);
+    struct Shown {
+        qint64 position;
+        int device;
+    };
+    std::vector<Shown> shown;
+    shown.reserve(size_t(_homeCards.size()));
     for (const auto& card : _homeCards) {
         const int at = _indexOf(card.deviceId);
         if (at >= 0 && _passesFilters(_devices[at]))
-            shown.append(_devices[at]);
+            shown.push_back({ firstPosition.value(card.deviceId), at });
     }
-    std::stable_sort(shown.begin(), shown.end(), [this](const DeviceModel& a, const DeviceModel& b) {
-        const HomeCardModel* ca = firstCard(_homeCards, a.deviceId);
-        const HomeCardModel* cb = firstCard(_homeCards, b.deviceId);
-        if (!ca || !cb)
-            return false;
-        return ca->position < cb->position;
-    });
-    return shown;
+    std::stable_sort(
+        shown.begin(), shown.end(), [](const Shown& a, const Shown& b) { return a.position < b.position; });
+    QList<DeviceModel> devices;
+    devices.reserve(qsizetype(shown.size()));
+    for (const auto& s : shown)
+        devices.append(_devices[s.device]);
+    return devices;
 }
 
 // ---- filters ----

@@ -1,5 +1,8 @@
 #include "views/desktop/home/home_icons.h"
 
+#include <QCoreApplication>
+#include <QHash>
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -170,13 +173,28 @@ void paint(QPainter& p, Kind kind, const QRectF& r, const QColor& c)
 
 QIcon icon(Kind kind, const QColor& color, int size)
 {
+    // Every card asks for the same few icons: draw each kind, colour and size
+    // once. A theme change asks for other colours and so draws anew; the
+    // bound only keeps a long session of theme switches from growing it.
+    static QHash<quint64, QIcon> cache;
+    // Pixmaps must go before the application object does.
+    static const bool cleared = [] {
+        qAddPostRoutine([] { cache.clear(); });
+        return true;
+    }();
+    Q_UNUSED(cleared);
+    const quint64 key = (quint64(color.rgba()) << 32) | (quint64(quint16(size)) << 16) | quint64(kind);
+    if (const auto it = cache.constFind(key); it != cache.constEnd())
+        return *it;
+    if (cache.size() > 1024)
+        cache.clear();
     QPixmap pm(size * 2, size * 2);
     pm.setDevicePixelRatio(2);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     paint(p, kind, QRectF(0, 0, size, size), color);
     p.end();
-    return QIcon(pm);
+    return *cache.insert(key, QIcon(pm));
 }
 
 } // namespace HomeIcons
