@@ -112,13 +112,16 @@ void BM_LiveCardsLag(benchmark::State& state)
         });
         probe.start(5);
         // Every 10 ms a hundred devices report: 10,000 readings a second.
-        int next = 0;
+        // Devices keep their own clocks, so a tick takes every tenth card
+        // across the grid rather than a block of neighbours.
+        int tick = 0;
         qint64 value = 6000000;
         QTimer feed;
         feed.setTimerType(Qt::PreciseTimer);
         QObject::connect(&feed, &QTimer::timeout, [&] {
-            for (int k = 0; k < 100; ++k, next = (next + 1) % n)
-                rxs[next]->setValue(dcDevice(next, ++value));
+            for (int i = tick % 10; i < n; i += 10)
+                rxs[i]->setValue(dcDevice(i, ++value));
+            ++tick;
         });
         feed.start(10);
         QEventLoop loop;
