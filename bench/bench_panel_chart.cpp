@@ -1,9 +1,9 @@
 // Redraw cost of a desktop live panel's chart over a full buffer: the chart
 // cache rebuild (thinning 2,000 readings to 500 points per quantity), the
 // series update and one paint of the chart widget; and the list model's batch.
+#include "controllers/panel/panel_series_cache.h"
 #include "models/dc_measurements.h"
 #include "views/desktop/panels/dc_collect/dc_collect_family.h"
-#include "widgets/panel/panel_chart_cache.h"
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/reading_table_model.h"
 #include "widgets/panel/time_series_chart.h"
@@ -36,7 +36,7 @@ std::vector<MarkedMeasurement> fullBuffer(int n)
 void BM_ChartCacheRebuild(benchmark::State& state)
 {
     const auto buffer = fullBuffer(int(state.range(0)));
-    PanelChartCache cache;
+    PanelSeriesCache cache;
     for (auto _ : state) {
         cache.rebuild(DCCollect::family(), buffer);
         benchmark::DoNotOptimize(cache.series.data());
@@ -48,7 +48,7 @@ BENCHMARK(BM_ChartCacheRebuild)->Arg(2000)->Unit(benchmark::kMicrosecond);
 void BM_ChartRedrawFullBuffer(benchmark::State& state)
 {
     const auto buffer = fullBuffer(2000);
-    PanelChartCache cache;
+    PanelSeriesCache cache;
     TimeSeriesChart chart;
     chart.resize(700, 420);
     chart.show();

@@ -1,29 +1,39 @@
-// Event-loop lag of an open DC collector panel while its device sends 100
-// frames per second: frames go through the live link's decoder into the
-// device stream, the panel's reading rule, its once-per-second redraw of
-// chart, list and cards, and the widgets' paint. A probe timer measures how
-// late the loop serves it; the counters give the 50th, 99th and largest lag.
+// An open DC collector panel offered 10,000 frames per second through the path
+// the application runs: the live link's decoder, the device stream, the device
+// registry (the device's record and reactive copy) and the panel's reading
+// rule, its throttled redraw of chart, list, cards and frame, and the widgets'
+// paint. The registry loads its device list from the service stand-in, as at
+// sign-in. Reports readings taken in per second, event-loop lag (a probe timer
+// every 5 ms: how late the loop serves it) and resident memory at start and end.
+#include "controllers/device_controller.h"
+#include "controllers/panel/measuring_panel_base.h"
 #include "models/device_model.h"
 #include "platform/registry.h"
 #include "services/device_frame.h"
 #include "services/mqtt_message_service.h"
 #include "services/storage_service.h"
+#include "support/coro.h"
+#include "support/fake_service_fixture.h"
 #include "views/desktop/panels/dc_collect/dc_collect_family.h"
-#include "widgets/panel/measuring_panel_base.h"
 #include "widgets/panel/measuring_panel_view.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
+
+void quietBench(QtMsgType, const QMessageLogContext&, const QString&) { }
 
 QByteArray dcFrame(const QString& id, quint32 uv)
 {
@@ -36,27 +46,54 @@ QByteArray dcFrame(const QString& id, quint32 uv)
     return DeviceFrame::build(id, 0x0A05, p);
 }
 
-void BM_PanelEventLoopLagAt100FramesPerSecond(benchmark::State& state)
+double residentMiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+void BM_PanelLiveThroughTheRegistry(benchmark::State& state)
 {
     const int seconds = int(state.range(0));
+    const int framesPerSecond = int(state.range(1));
     QTemporaryDir dir;
     StorageService::Options o;
     o.settingsFile = dir.filePath(QStringLiteral("settings.ini"));
     o.keychainService = QStringLiteral("corvane-bench");
     StorageService::setInstance(std::make_unique<StorageService>(o));
+    testsupport::runTask(StorageService::instance().init());
     Registry::resetInstance();
+    testsupport::FakeServiceFixture service;
+    service.signIn(QStringLiteral("13800000001"));
     auto* mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
-    const QString id = QStringLiteral("D4A0000001");
+    auto* devices = Registry::instance().put(std::make_unique<DeviceController>());
+    // The seeded account has a D4; the registry subscribes its stream once the
+    // list is loaded.
+    testsupport::waitUntil(
+        [&] { return devices->getLastMeasurementRx(QStringLiteral("D4A1000001")) != nullptr; },
+        std::chrono::seconds(10));
+    const QString id = QStringLiteral("D4A1000001");
+    const auto registered = std::find_if(devices->getDevicesForView().begin(),
+        devices->getDevicesForView().end(), [&](const DeviceModel& d) { return d.deviceId == id; });
+    if (registered == devices->getDevicesForView().end()) {
+        state.SkipWithError("the registry has no D4A1000001");
+        return;
+    }
+    const QtMessageHandler previous = qInstallMessageHandler(quietBench);
 
     for (auto _ : state) {
-        MeasuringPanelView view(
-            DCCollect::family(), DeviceModel(id, QStringLiteral("Bench"), QStringLiteral("D4")));
+        MeasuringPanelView view(DCCollect::family(), *registered);
         view.resize(1200, 800);
         view.show();
-        // Preload a full buffer so every redraw works on 2,000 readings.
+        // A full buffer first, so that every redraw works on 2,000 readings.
         for (int i = 0; i < 1999; ++i)
             mqtt->_dataSeparate(dcFrame(id, 12000000 + quint32(i)));
         QCoreApplication::processEvents();
+        const double rssStart = residentMiB();
+        const qint64 takenBefore = view.core().receivedCount();
 
         std::vector<double> lags;
         QElapsedTimer clock;
@@ -68,15 +105,21 @@ void BM_PanelEventLoopLagAt100FramesPerSecond(benchmark::State& state)
         QObject::connect(&probe, &QTimer::timeout, [&] {
             const qint64 now = clock.nsecsElapsed();
             if (lastProbe)
-                lags.push_back(std::max(0.0, (now - lastProbe) / 1e6 - 5.0));
+                lags.push_back(std::max(0.0, double(now - lastProbe) / 1e6 - 5.0));
             lastProbe = now;
         });
+        // The device side keeps to its rate by the clock: each tick sends the
+        // frames that are due, so a slow loop gets bursts, as from a broker.
+        qint64 sent = 0;
+        quint32 n = 0;
         QTimer device;
         device.setTimerType(Qt::PreciseTimer);
-        device.setInterval(10);
-        quint32 n = 0;
-        QObject::connect(&device, &QTimer::timeout,
-            [&] { mqtt->_dataSeparate(dcFrame(id, 12000000 + quint32(1e6 * std::sin(++n / 40.0)))); });
+        device.setInterval(1);
+        QObject::connect(&device, &QTimer::timeout, [&] {
+            const qint64 due = clock.nsecsElapsed() * framesPerSecond / 1000000000LL;
+            for (; sent < due; ++sent)
+                mqtt->_dataSeparate(dcFrame(id, 12000000 + quint32(1e6 * std::sin(++n / 40.0))));
+        });
         probe.start();
         device.start();
         QEventLoop loop;
@@ -84,17 +127,26 @@ void BM_PanelEventLoopLagAt100FramesPerSecond(benchmark::State& state)
         loop.exec();
         device.stop();
         probe.stop();
+        const double elapsed = double(clock.nsecsElapsed()) / 1e9;
+        // Frames still queued are taken in before counting.
+        QCoreApplication::processEvents();
         std::sort(lags.begin(), lags.end());
         auto pct = [&](double p) { return lags.empty() ? 0.0 : lags[size_t(p * double(lags.size() - 1))]; };
+        state.counters["offered_per_s"] = double(sent) / elapsed;
+        state.counters["taken_per_s"] = double(view.core().receivedCount() - takenBefore) / elapsed;
+        state.counters["taken_share"]
+            = sent ? double(view.core().receivedCount() - takenBefore) / double(sent) : 0;
         state.counters["lag_p50_ms"] = pct(0.50);
         state.counters["lag_p99_ms"] = pct(0.99);
         state.counters["lag_max_ms"] = lags.empty() ? 0.0 : lags.back();
-        state.counters["readings"] = double(view.core().receivedCount());
+        state.counters["rss_start_mib"] = rssStart;
+        state.counters["rss_end_mib"] = residentMiB();
     }
+    qInstallMessageHandler(previous);
     Registry::resetInstance();
     StorageService::resetInstance();
 }
-BENCHMARK(BM_PanelEventLoopLagAt100FramesPerSecond)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_PanelLiveThroughTheRegistry)->Args({ 20, 10000 })->Iterations(1)->Unit(benchmark::kSecond);
 
 }
 

@@ -406,12 +406,18 @@ void DeviceController::updateDeviceMeasurement(const QString& deviceId, const Me
         return;
     if (auto rx = _lastMeasurementRxMap.value(deviceId))
         rx->setValue(record);
-    _silentUpdateDevice(deviceId, [&](const DeviceModel& d) {
-        DeviceModelChanges c;
-        c.lastMeasurement = record;
-        c.lastUpdateTime = record->timestamp;
-        return d.copyWith(c);
-    });
+    const int at = _indexOf(deviceId);
+    // A record that is already the last one (a signal-source reading comes
+    // both directly and through its stream) changes nothing.
+    if (at < 0 || _devices[at].lastMeasurement == record)
+        return;
+    // The hot path of every reading: two fields in place, no copy of the record.
+    DeviceModel& d = _devices[at];
+    d.lastMeasurement = record;
+    d.lastUpdateTime = record->timestamp;
+    auto it = _deviceRxMap.find(deviceId);
+    if (it != _deviceRxMap.end())
+        it.value()->setLastMeasurement(record);
 }
 
 void DeviceController::updateDeviceOnlineStatus(const QString& deviceId, bool online, const QDateTime& time)

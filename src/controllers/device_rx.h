@@ -28,6 +28,13 @@ public:
         m_value = std::move(value);
         emit changed();
     }
+    // A new reading: only the last measurement and its time change.
+    void setLastMeasurement(const MeasurementPtr& record)
+    {
+        m_value.lastMeasurement = record;
+        m_value.lastUpdateTime = record->timestamp;
+        emit changed();
+    }
 
 signals:
     void changed();

@@ -5,6 +5,7 @@
 #include "road_walker.h"
 
 #include "controllers/device_controller.h"
+#include "controllers/panel/measuring_panel_base.h"
 #include "platform/broadcast.h"
 #include "platform/registry.h"
 #include "services/mqtt_message_service.h"
@@ -13,7 +14,6 @@
 #include "support/coro.h"
 #include "support/service_process.h"
 #include "support/simulator_process.h"
-#include "widgets/panel/measuring_panel_base.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/panel_commands.h"
 #include "widgets/panel/reading_table_model.h"

@@ -2,12 +2,13 @@
 
 #include "app/app_theme.h"
 #include "controllers/device_controller.h"
+#include "controllers/panel/measuring_panel_base.h"
+#include "controllers/panel/redraw_throttle.h"
 #include "platform/registry.h"
 #include "platform/router.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
 #include "widgets/panel/mark_note_dialog.h"
-#include "widgets/panel/measuring_panel_base.h"
 #include "widgets/panel/other_settings_page.h"
 #include "widgets/panel/panel_cards_view.h"
 #include "widgets/panel/panel_export.h"
@@ -88,10 +89,16 @@ MeasuringPanelView::MeasuringPanelView(
     connect(m_core, &MeasuringPanelBase::redraw, this, &MeasuringPanelView::onThrottledRedraw);
     connect(m_core, &MeasuringPanelBase::stateChanged, this, &MeasuringPanelView::onStateChanged);
 
+    connect(m_core, &MeasuringPanelBase::bufferReset, this, [this] { m_chart->resetZoom(); });
     if (m_core->device()) {
         if (auto* devices = Registry::instance().find<DeviceController>()) {
             m_deviceRx = devices->getDeviceRx(m_core->device()->deviceId);
-            connect(m_deviceRx.get(), &DeviceRx::changed, this, [this] { refreshFrame(); });
+            // Every reading of the device changes its registry copy: the frame
+            // follows at the redraw pace, not once per reading.
+            connect(m_deviceRx.get(), &DeviceRx::changed, this, [this] {
+                if (!m_core->isClosed())
+                    m_core->throttle().request();
+            });
         }
     }
     m_core->start();
@@ -332,7 +339,12 @@ void MeasuringPanelView::rebuildToggle()
 
 void MeasuringPanelView::onThrottledRedraw()
 {
-    m_cache.rebuild(m_family, m_core->measurements());
+    // A redraw the registry asked for, with no reading taken since the last
+    // one, leaves the chart cache as it is.
+    if (!m_cache.valid || m_core->trimmedSinceLastRedraw() || m_cachedCount != m_core->receivedCount()) {
+        m_cache.rebuild(m_family, m_core->measurements());
+        m_cachedCount = m_core->receivedCount();
+    }
     refreshChart();
     refreshList();
     refreshFrame();
@@ -356,8 +368,10 @@ void MeasuringPanelView::refreshChart()
         m_chart->setSeries({}, QColor(), {}, QColor(), {}, {});
         return;
     }
-    if (!m_cache.valid || m_cache.length != int(buffer.size()) || m_core->trimmedSinceLastRedraw())
+    if (!m_cache.valid || m_cache.length != int(buffer.size()) || m_core->trimmedSinceLastRedraw()) {
         m_cache.rebuild(m_family, buffer);
+        m_cachedCount = m_core->receivedCount();
+    }
     if (m_cache.series.isEmpty())
         return;
     const QList<ChartDataPoint>& axisList = m_cache.series.first();
@@ -365,14 +379,16 @@ void MeasuringPanelView::refreshChart()
     const QDateTime start = axisList.isEmpty() ? now.addSecs(-60) : axisList.first().time;
     const QDateTime end = axisList.isEmpty() ? now : axisList.last().time;
     const int channel = effectiveChannel();
-    if (channel < 0 || channel >= m_cache.series.size())
+    if (channel < 0 || channel >= m_cache.groupStart.size())
         return;
-    m_chart->setSeries(m_cache.series[channel], m_family.quantities[channel].color, {}, QColor(), start, end);
+    const int first = m_cache.groupStart[channel];
+    m_chart->setSeries(m_cache.series[first],
+        QColor::fromRgba(m_family.quantities[channel].series().first().argb), {}, QColor(), start, end);
 }
 
 void MeasuringPanelView::refreshList()
 {
-    m_listModel->refresh(m_core->measurements(), m_core->settings(), m_core->device());
+    m_listModel->refresh(m_core->measurements(), m_core->settings(), m_core->device(), m_core);
     if (m_core->receivedCount() != m_listReceivedCount) {
         m_listReceivedCount = m_core->receivedCount();
         m_listTimer->start();

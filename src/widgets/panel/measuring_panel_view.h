@@ -1,7 +1,7 @@
 #pragma once
 
+#include "controllers/panel/panel_series_cache.h"
 #include "models/device_model.h"
-#include "widgets/panel/panel_chart_cache.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -45,7 +45,7 @@ public:
     TimeSeriesChart* chart() const { return m_chart; }
     ReadingTableModel* listModel() const { return m_listModel; }
     QTableView* listView() const { return m_listView; }
-    const PanelChartCache& chartCache() const { return m_cache; }
+    const PanelSeriesCache& chartCache() const { return m_cache; }
     // The button of the row by its label key ("save_to_file", ...).
     QPushButton* actionButton(const QString& key) const;
     QString statusText() const;
@@ -90,9 +90,10 @@ private:
     const PanelFamily& m_family;
     MeasuringPanelBase* m_core;
     std::shared_ptr<DeviceRx> m_deviceRx;
-    PanelChartCache m_cache;
+    PanelSeriesCache m_cache;
     int m_selectedChannel = 0;
     qint64 m_listReceivedCount = 0;
+    qint64 m_cachedCount = -1; // readings taken when the chart cache was made
 
     QStackedWidget* m_stack = nullptr;
     PanelCardsView* m_cards = nullptr;

@@ -1,12 +1,11 @@
 #include "widgets/panel/panel_export.h"
 
+#include "controllers/panel/measuring_panel_base.h"
+#include "controllers/panel/panel_csv.h"
 #include "models/device_model.h"
 #include "platform/toast_util.h"
 #include "services/file_service.h"
 #include "translations/app_translations.h"
-#include "utils/csv_util.h"
-#include "widgets/panel/measuring_panel_base.h"
-#include "widgets/panel/panel_family.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -20,43 +19,19 @@
 namespace PanelExport
 {
 
-QString buildCsv(
-    const PanelFamily& family, const std::vector<MarkedMeasurement>& entries, const DeviceModel& device)
-{
-    QString text;
-    text.reserve(int(entries.size()) * 96 + 256);
-    text += QChar(0xFEFF);
-    text += CsvUtil::row(family.csvHeader ? family.csvHeader() : QStringList());
-    text += QLatin1Char('\n');
-    for (const MarkedMeasurement& e : entries) {
-        text += family.csvRow(e, device);
-        text += QLatin1Char('\n');
-    }
-    return text;
-}
-
-std::vector<MarkedMeasurement> entriesToSave(const MeasuringPanelBase& core)
-{
-    std::vector<MarkedMeasurement> out;
-    for (const MarkedMeasurement& e : core.measurements())
-        if (!core.settings().listOnlyMarked || e.isMarked)
-            out.push_back(e);
-    return out;
-}
-
 QCoro::Task<void> saveToFile(QWidget* parent, MeasuringPanelBase& core)
 {
     if (!core.device())
         co_return;
     const DeviceModel device = *core.device();
-    const std::vector<MarkedMeasurement> entries = entriesToSave(core);
+    const std::vector<MarkedMeasurement> entries = PanelCsv::entriesToSave(core);
     if (entries.empty()) {
         ToastUtil::showInfo(tr_("no_data_to_save"));
         co_return;
     }
     QString text;
     try {
-        text = buildCsv(core.family(), entries, device);
+        text = PanelCsv::build(core.family(), entries, device);
     } catch (const std::exception& e) {
         ToastUtil::showError(tr_("save_failed") + QStringLiteral(": ") + QString::fromUtf8(e.what()));
         co_return;

@@ -6,7 +6,7 @@
 #include <QBrush>
 #include <QColor>
 
-ReadingTableModel::ReadingTableModel(const PanelFamily& family, QObject* parent)
+ReadingTableModel::ReadingTableModel(const PanelCoreFamily& family, QObject* parent)
     : QAbstractTableModel(parent)
     , m_family(family)
 {
@@ -21,7 +21,7 @@ QStringList ReadingTableModel::columnKeys() const
 }
 
 void ReadingTableModel::refresh(const std::vector<MarkedMeasurement>& buffer, const DeviceSettings& settings,
-    const std::optional<DeviceModel>& device)
+    const std::optional<DeviceModel>& device, const MeasuringPanelBase* core)
 {
     std::vector<MarkedMeasurement> rows;
     const int limit = m_family.listRowLimit;
@@ -32,7 +32,7 @@ void ReadingTableModel::refresh(const std::vector<MarkedMeasurement>& buffer, co
         rows.push_back(*it);
     }
     QList<PanelListColumn> columns
-        = m_family.listColumns ? m_family.listColumns(settings) : QList<PanelListColumn>();
+        = m_family.listColumns ? m_family.listColumns(settings, rows, core) : QList<PanelListColumn>();
     QStringList newKeys;
     for (const PanelListColumn& c : columns)
         newKeys << c.key;

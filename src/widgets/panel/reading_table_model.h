@@ -1,9 +1,9 @@
 #pragma once
 
+#include "controllers/panel/marked_measurement.h"
+#include "controllers/panel/panel_core_family.h"
 #include "models/device_model.h"
 #include "models/device_settings.h"
-#include "widgets/panel/marked_measurement.h"
-#include "widgets/panel/panel_family.h"
 
 #include <QAbstractTableModel>
 
@@ -13,7 +13,7 @@
 // The measurement list of a live panel as a table model: the newest entries
 // of the buffer (only the marked ones when the settings say so), newest
 // first, at most the family's row limit; columns from the family by the view
-// settings.
+// settings, the rows listed and the panel's family state.
 //
 // refresh() takes the buffer as it is and tells the views in one batch: a
 // changed column set resets the model; otherwise at most one insert or one
@@ -25,10 +25,10 @@ class ReadingTableModel : public QAbstractTableModel
 public:
     enum Role { MarkedRole = Qt::UserRole + 1 };
 
-    ReadingTableModel(const PanelFamily& family, QObject* parent = nullptr);
+    ReadingTableModel(const PanelCoreFamily& family, QObject* parent = nullptr);
 
     void refresh(const std::vector<MarkedMeasurement>& buffer, const DeviceSettings& settings,
-        const std::optional<DeviceModel>& device);
+        const std::optional<DeviceModel>& device, const MeasuringPanelBase* core = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -42,7 +42,7 @@ public:
     QString copyText(int row) const;
 
 private:
-    const PanelFamily& m_family;
+    const PanelCoreFamily& m_family;
     QList<PanelListColumn> m_columns;
     std::vector<MarkedMeasurement> m_rows;
     DeviceSettings m_settings;

@@ -34,7 +34,8 @@ QList<QPointF> toPoints(const QList<ChartDataPoint>& list)
     QList<QPointF> out;
     out.reserve(list.size());
     for (const ChartDataPoint& p : list)
-        out.append(QPointF(double(p.time.toMSecsSinceEpoch()), p.value));
+        if (!p.absent)
+            out.append(QPointF(double(p.time.toMSecsSinceEpoch()), p.value));
     return out;
 }
 }
@@ -151,31 +152,6 @@ TimeSeriesChart::XRange TimeSeriesChart::computeXRange(QDateTime start, QDateTim
     return r;
 }
 
-QList<int> TimeSeriesChart::thinIndices(int n, int maxPoints, bool padded)
-{
-    QList<int> out;
-    if (n <= 0)
-        return out;
-    if (maxPoints <= 0 || n <= maxPoints) {
-        out.reserve(n);
-        for (int i = 0; i < n; ++i)
-            out.append(i);
-        return out;
-    }
-    const int step = (n + maxPoints - 1) / maxPoints;
-    out.reserve(maxPoints);
-    for (int i = 0; i < maxPoints; ++i) {
-        const qint64 at = qint64(i) * step;
-        if (at < n)
-            out.append(int(at));
-        else if (padded)
-            out.append(n - 1);
-        else
-            break;
-    }
-    return out;
-}
-
 void TimeSeriesChart::setSeries(const QList<ChartDataPoint>& primary, const QColor& primaryColor,
     const QList<ChartDataPoint>& secondary, const QColor& secondaryColor, const QDateTime& rangeStart,
     const QDateTime& rangeEnd)
@@ -212,7 +188,7 @@ void TimeSeriesChart::setSeries(const QList<ChartDataPoint>& primary, const QCol
     QList<QPointF> marked;
     for (const auto* list : { &primary, &secondary })
         for (const ChartDataPoint& p : *list)
-            if (p.isMarked)
+            if (p.isMarked && !p.absent)
                 marked.append(QPointF(double(p.time.toMSecsSinceEpoch()), p.value));
     d->marks->replace(marked);
     d->markedCount = int(marked.size());
@@ -227,7 +203,7 @@ void TimeSeriesChart::setSeries(const QList<ChartDataPoint>& primary, const QCol
         if (!last || list->last().time > *last)
             last = list->last().time;
         for (const ChartDataPoint& p : *list) {
-            if (std::isfinite(p.value)) {
+            if (!p.absent && std::isfinite(p.value)) {
                 lo = std::min(lo, p.value);
                 hi = std::max(hi, p.value);
             }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controllers/panel/chart_data_point.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QList>
@@ -8,14 +10,6 @@
 
 #include <memory>
 #include <optional>
-
-// One point of a live or history chart, in the quantity's display unit.
-struct ChartDataPoint {
-    QDateTime time;
-    double value = 0;
-    QString seriesName; // the translated label when the point was made
-    bool isMarked = false;
-};
 
 // A time-series chart on Qt Charts: up to two smooth series against a
 // date-time axis, marked points drawn as green dots with a blue rim, zoom and
@@ -47,11 +41,6 @@ public:
     // without a usable range the data bounds serve.
     static XRange computeXRange(QDateTime start, QDateTime end, const std::optional<QDateTime>& dataFirst,
         const std::optional<QDateTime>& dataLast, const QDateTime& now);
-    // The buffer indices drawn for n records: all of them up to maxPoints;
-    // above, step = ceil(n / maxPoints) and the samples 0, step, 2·step, …;
-    // padded: exactly maxPoints samples, the newest record standing in for
-    // every index past the end.
-    static QList<int> thinIndices(int n, int maxPoints, bool padded);
 
     // Visible part of the time axis (fractions of the whole).
     double zoomFactor() const;

@@ -30,10 +30,12 @@ Row row(const char* code, const char* page, const PanelFamily* family = nullptr)
 
 QList<Row> makeTable()
 {
+    // A family on the measuring-panel template: its page class with the
+    // device the route carried.
     auto dc = [](const char* code) {
         return Row { QString::fromLatin1(code), QStringLiteral("DCCollectPanelDesktopPage"),
-            &DCCollect::family(), [](const DeviceModel&, QWidget* parent) -> QWidget* {
-                return new DCCollectPanelDesktopPage(parent);
+            &DCCollect::family(), [](const DeviceModel& device, QWidget* parent) -> QWidget* {
+                return new DCCollectPanelDesktopPage(device, parent);
             } };
     };
     return {

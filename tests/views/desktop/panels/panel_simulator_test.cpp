@@ -3,6 +3,7 @@
 // told to be silent, lets them time out.
 #include "panel_test_helpers.h"
 
+#include "controllers/panel/measuring_panel_base.h"
 #include "platform/registry.h"
 #include "services/mqtt_message_service.h"
 #include "support/broker_fixture.h"
@@ -13,7 +14,6 @@
 #include "views/desktop/panels/dc_collect/dc_collect_family.h"
 #include "views/desktop/panels/dc_collect/dc_collect_measure_offset_page.h"
 #include "views/desktop/panels/dc_collect/set_dccj_samp_r_desktop_page.h"
-#include "widgets/panel/measuring_panel_base.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/reading_table_model.h"

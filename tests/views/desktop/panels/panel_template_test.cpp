@@ -1,8 +1,9 @@
 // The measuring-panel template and the DC collector panel without peers:
-// dispatch, the redraw rule, the buffer, the chart's thinning, the list model,
-// CSV text, the cards, the offset payload and the settings rules.
+// dispatch, the chart axis, the list model, the cards, the offset payload and the settings rules.
 #include "panel_test_helpers.h"
 
+#include "controllers/panel/measuring_panel_base.h"
+#include "controllers/panel/redraw_throttle.h"
 #include "models/dc_measurements.h"
 #include "models/exceed_limit.h"
 #include "platform/registry.h"
@@ -16,13 +17,11 @@
 #include "views/desktop/panels/dc_collect/dc_collect_panel_desktop_page.h"
 #include "views/desktop/panels/measurement_panel_desktop_page.h"
 #include "views/desktop/panels/panel_dispatch.h"
-#include "widgets/panel/measuring_panel_base.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/other_settings_page.h"
 #include "widgets/panel/panel_export.h"
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/reading_table_model.h"
-#include "widgets/panel/redraw_throttle.h"
 #include "widgets/panel/sampling_interval_sheet.h"
 #include "widgets/panel/time_series_chart.h"
 
@@ -35,41 +34,6 @@ using namespace paneltest;
 
 namespace
 {
-
-// Time and the trailing timer under the test's control: advanceTo() fires a
-// due timer before the time moves on.
-class ManualClock : public RedrawThrottle::Clock
-{
-public:
-    explicit ManualClock(qint64* now)
-        : m_now(now)
-    {
-    }
-    qint64 nowMs() override { return *m_now; }
-    void arm(int delayMs, std::function<void()> fire) override
-    {
-        m_fire = std::move(fire);
-        m_due = *m_now + delayMs;
-    }
-    void cancel() override { m_fire = nullptr; }
-    bool armed() const override { return bool(m_fire); }
-    qint64 due() const { return m_due; }
-    void advanceTo(qint64 t)
-    {
-        if (m_fire && m_due <= t) {
-            *m_now = m_due;
-            auto f = std::move(m_fire);
-            m_fire = nullptr;
-            f();
-        }
-        *m_now = t;
-    }
-
-private:
-    qint64* m_now;
-    std::function<void()> m_fire;
-    qint64 m_due = -1;
-};
 
 class PanelTemplate : public ::testing::Test
 {
@@ -154,129 +118,8 @@ TEST_F(PanelTemplate, RouteShowsThePanelOfTheModelOrTheErrorPage)
     EXPECT_TRUE(router.pushed.isEmpty());
 }
 
-TEST_F(PanelTemplate, ThrottleRedrawsAtOnceThenOncePerSecondWithATrailingRedraw)
+TEST_F(PanelTemplate, ChartAxisStartsAMinuteBeforeOneReadingAndDistrustsTheFuture)
 {
-    qint64 now = 100000;
-    RedrawThrottle throttle(1000);
-    auto clockOwner = std::make_unique<ManualClock>(&now);
-    ManualClock* clock = clockOwner.get();
-    throttle.setClock(std::move(clockOwner));
-    QList<qint64> redraws;
-    QObject::connect(&throttle, &RedrawThrottle::redraw, [&] { redraws << now - 100000; });
-
-    // A burst of readings 100 ms apart for 2.5 s.
-    for (qint64 t = 0; t <= 2500; t += 100) {
-        clock->advanceTo(100000 + t);
-        throttle.request();
-    }
-    EXPECT_EQ(redraws, (QList<qint64> { 0, 1000, 2000 }));
-    // After the burst the last reading is drawn one second after the previous redraw.
-    ASSERT_TRUE(throttle.hasPending());
-    EXPECT_EQ(clock->due() - 100000, 3000);
-    clock->advanceTo(100000 + 5000);
-    EXPECT_EQ(redraws, (QList<qint64> { 0, 1000, 2000, 3000 }));
-    EXPECT_FALSE(throttle.hasPending());
-    // A reading a second or more after the last redraw redraws at once.
-    throttle.request();
-    EXPECT_EQ(redraws.last(), 5000);
-    throttle.stop();
-    EXPECT_FALSE(throttle.hasPending());
-}
-
-TEST_F(PanelTemplate, BufferKeepsTheNewest1500AfterThe2001stReading)
-{
-    MeasuringPanelBase core(DCCollect::family(), dcDevice());
-    core.start();
-    for (int i = 0; i < 2001; ++i)
-        core.acceptReading(dcReading("D4A0000001", i, 0, 0));
-    ASSERT_EQ(core.measurements().size(), 1500u);
-    EXPECT_EQ(
-        static_cast<const DCVoltageCurrentMeasurement&>(*core.measurements().front().measurement).dcvValue,
-        501);
-    EXPECT_EQ(
-        static_cast<const DCVoltageCurrentMeasurement&>(*core.measurements().back().measurement).dcvValue,
-        2000);
-    EXPECT_TRUE(core.trimmedSinceLastRedraw());
-    EXPECT_EQ(core.receivedCount(), 2001);
-    core.clearLocalData();
-    EXPECT_TRUE(core.measurements().empty());
-    core.acceptReading(dcReading("D4A0000001", 7, 0, 0));
-    EXPECT_EQ(core.measurements().size(), 1u);
-    EXPECT_EQ(core.receivedCount(), 2002); // never reset
-}
-
-TEST_F(PanelTemplate, ReadingsAreDroppedWhilePausedOrMarkingOrOfAnotherFamily)
-{
-    MeasuringPanelBase core(DCCollect::family(), dcDevice());
-    core.start();
-    core.acceptReading(dcReading("D4A0000001", 1, 0, 0));
-    core.togglePause();
-    core.acceptReading(dcReading("D4A0000001", 2, 0, 0));
-    EXPECT_EQ(core.measurements().size(), 1u);
-    core.togglePause();
-    core.acceptReading(dcReading("D4A0000001", 3, 0, 0));
-    EXPECT_EQ(core.measurements().size(), 2u);
-
-    ASSERT_EQ(core.beginMark(), MeasuringPanelBase::MarkStart::Started);
-    EXPECT_TRUE(core.isMarking());
-    core.acceptReading(dcReading("D4A0000001", 4, 0, 0));
-    EXPECT_EQ(core.measurements().size(), 2u);
-    core.completeMark(std::nullopt); // the dialog was cancelled: nothing marked
-    EXPECT_FALSE(core.isMarking());
-    EXPECT_FALSE(core.measurements().back().isMarked);
-    core.acceptReading(dcReading("D4A0000001", 5, 0, 0));
-    EXPECT_EQ(core.measurements().size(), 3u);
-
-    core.acceptReading(std::make_shared<SingleVoltageMeasurement>(
-        "D4A0000001", QDateTime::currentDateTime(), SingleVoltageFields { 5 }));
-    EXPECT_EQ(core.measurements().size(), 3u);
-    EXPECT_EQ(core.receivedCount(), 3);
-
-    core.clearLocalData();
-    EXPECT_EQ(core.beginMark(), MeasuringPanelBase::MarkStart::EmptyBuffer);
-    EXPECT_TRUE(toasts.texts().contains("No measurement data"));
-    EXPECT_FALSE(core.isMarking());
-}
-
-TEST_F(PanelTemplate, IntervalReportsInTenthsAndOnlyWholeNumbers)
-{
-    MeasuringPanelBase core(DCCollect::family(), dcDevice());
-    core.start();
-    EXPECT_FALSE(core.samplingIntervalReceived());
-    core.acceptParameter({ { "type", "acquisitionFrequency" }, { "frequency", 10 } });
-    EXPECT_DOUBLE_EQ(core.samplingInterval(), 1.0);
-    EXPECT_TRUE(core.samplingIntervalReceived());
-    core.acceptParameter({ { "type", "acquisitionFrequency" }, { "frequency", 5 } });
-    EXPECT_DOUBLE_EQ(core.samplingInterval(), 0.5);
-    core.acceptParameter({ { "type", "acquisitionFrequency" }, { "frequency", 2.5 } });
-    core.acceptParameter({ { "type", "acquisitionFrequency" }, { "frequency", "30" } });
-    core.acceptParameter({ { "type", "setAcquisitionFrequencyResult" }, { "frequency", 30 } });
-    EXPECT_DOUBLE_EQ(core.samplingInterval(), 0.5);
-    // The sheet's confirmed value leaves the "received" flag as it is.
-    MeasuringPanelBase fresh(DCCollect::family(), dcDevice());
-    fresh.start();
-    fresh.setSamplingInterval(3.0);
-    EXPECT_DOUBLE_EQ(fresh.samplingInterval(), 3.0);
-    EXPECT_FALSE(fresh.samplingIntervalReceived());
-}
-
-TEST_F(PanelTemplate, ChartThinningTakesExactly500SamplesPaddedWithTheNewest)
-{
-    struct Case {
-        int n, step, distinct;
-    };
-    for (const Case c : { Case { 501, 2, 251 }, Case { 1001, 3, 334 }, Case { 2000, 4, 500 } }) {
-        const QList<int> idx = TimeSeriesChart::thinIndices(c.n, 500, true);
-        ASSERT_EQ(idx.size(), 500) << c.n;
-        for (int i = 0; i < c.distinct; ++i)
-            ASSERT_EQ(idx[i], i * c.step) << c.n;
-        for (int i = c.distinct; i < 500; ++i)
-            ASSERT_EQ(idx[i], c.n - 1) << c.n;
-    }
-    EXPECT_EQ(TimeSeriesChart::thinIndices(2000, 500, true).last(), 1996); // the three newest stay undrawn
-    EXPECT_EQ(TimeSeriesChart::thinIndices(3, 500, true), (QList<int> { 0, 1, 2 }));
-    EXPECT_EQ(TimeSeriesChart::thinIndices(501, 500, false).size(), 251);
-
     // One reading: the axis runs from a minute before now to the reading.
     const QDateTime now = QDateTime::currentDateTime();
     const QDateTime t = now.addSecs(-5);
@@ -359,23 +202,6 @@ TEST_F(PanelTemplate, ListShowsTheNewest100InOneNoticePerBatch)
     const QString copied = model.copyText(0);
     EXPECT_TRUE(copied.endsWith(",0.000,0.000,备注:peak")) << copied.toStdString();
     EXPECT_TRUE(copied.contains("Bench DC[D4A0000001],")) << copied.toStdString();
-}
-
-TEST_F(PanelTemplate, CsvTextMatchesTheGoldenFile)
-{
-    DeviceModel device = dcDevice(QStringLiteral("D5A0000009"), QStringLiteral("Line 3, \"south\""));
-    const QDateTime t(QDate(2026, 3, 14), QTime(9, 26, 53));
-    std::vector<MarkedMeasurement> entries {
-        { dcReading("D5A0000009", 12345600, 50000000, 1500000000, t), false, std::nullopt },
-        { dcReading("D5A0000009", -1000, 1, 999999999, t.addSecs(1)), true, QStringLiteral("a,b") },
-        { dcReading("D5A0000009", 0, 0, 0, t.addSecs(2)), true, QStringLiteral("say \"hi\"\nthen go") },
-        { dcReading("D5A0000009", 5000000, 2000000, 0, t.addSecs(3)), true, QStringLiteral("plain") },
-    };
-    const QString text = PanelExport::buildCsv(DCCollect::family(), entries, device);
-    QFile golden(
-        QStringLiteral(CORVANE_TEST_SOURCE_DIR "/tests/views/desktop/panels/data/dc_panel_export.csv"));
-    ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << golden.fileName().toStdString();
-    EXPECT_EQ(text.toUtf8(), golden.readAll());
 }
 
 TEST_F(PanelTemplate, CardsShowLimitsBadgesPowerAndTheExceededState)

@@ -1,17 +1,14 @@
 #pragma once
 
-struct PanelFamily;
-class DCVoltageCurrentMeasurement;
+#include "controllers/panel/dc_collect_panel_logic.h"
 
-// The measuring-panel descriptor of the DC collectors D4, D5 and D6.
+struct PanelFamily;
+
+// The measuring-panel descriptor of the DC collectors D4, D5 and D6: the
+// logic half with the family's sheet, settings entries, cards and pages.
 namespace DCCollect
 {
 
 const PanelFamily& family();
-
-// Display values of a reading: V = µV / 10^6, mA = nA / 10^6, A = nA / 10^9.
-double volts(const DCVoltageCurrentMeasurement& m);
-double milliamps(const DCVoltageCurrentMeasurement& m);
-double amps(const DCVoltageCurrentMeasurement& m);
 
 }

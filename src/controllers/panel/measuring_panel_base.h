@@ -1,9 +1,9 @@
 #pragma once
 
+#include "controllers/panel/marked_measurement.h"
 #include "models/device_model.h"
 #include "models/device_settings.h"
 #include "platform/broadcast.h"
-#include "widgets/panel/marked_measurement.h"
 
 #include <QObject>
 #include <QVariantMap>
@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-struct PanelFamily;
+struct PanelCoreFamily;
 class RedrawThrottle;
 class DeviceUpdateCallbackHolder;
 
@@ -26,7 +26,9 @@ class DeviceUpdateCallbackHolder;
 //
 // No widgets: the page draws from the state here. Two signals tell it when:
 // redraw() comes at the throttled pace after readings (chart cache and list
-// rebuild then); stateChanged() comes at once after every other change.
+// rebuild then); stateChanged() comes at once after every other change;
+// bufferReset() comes when the family's reset key emptied the buffer (the
+// chart resets its zoom), followed by an immediate redraw().
 // Everything runs on the GUI event loop; once close() ran, late stream
 // events and timer firings change nothing.
 class MeasuringPanelBase : public QObject
@@ -36,17 +38,18 @@ public:
     enum class MarkStart { Started, EmptyBuffer, NoDevice };
 
     MeasuringPanelBase(
-        const PanelFamily& family, std::optional<DeviceModel> device, QObject* parent = nullptr);
+        const PanelCoreFamily& family, std::optional<DeviceModel> device, QObject* parent = nullptr);
     ~MeasuringPanelBase() override;
 
     // Set-up after the device was taken: settings, subscriptions, the device
     // update listener, the family's open commands. Nothing without a device.
     void start();
-    // Release: listener, subscriptions, timer. Sends nothing.
+    // Release: listener, subscriptions, timer, then the family's close hook.
+    // Sends nothing of its own.
     void close();
     bool isClosed() const { return m_closed; }
 
-    const PanelFamily& family() const { return m_family; }
+    const PanelCoreFamily& family() const { return m_family; }
     const std::optional<DeviceModel>& device() const { return m_device; }
     const std::vector<MarkedMeasurement>& measurements() const { return m_measurements; }
     // The newest buffered reading, else the device's last measurement when it
@@ -61,6 +64,13 @@ public:
     // Set after every trim of the buffer; the chart rebuilds its cache then.
     bool trimmedSinceLastRedraw() const { return m_trimmed; }
     RedrawThrottle& throttle() { return *m_throttle; }
+    // Per-page state of the family's parameter handlers and hooks ("d9Params",
+    // a series count, a cached parameter set, ...). Starts empty.
+    QVariantMap& familyState() { return m_familyState; }
+    const QVariantMap& familyState() const { return m_familyState; }
+    // Bumped at every clear and at close: an answer of the service started
+    // under an older generation comes too late and is dropped by its hook.
+    int generation() const { return m_generation; }
 
     // Shared to this account without the control right.
     bool controlRestricted() const;
@@ -81,10 +91,14 @@ public:
     QCoro::Task<void> saveSettings();
 
     // Marking in two steps. beginMark() checks the buffer and device (with the
-    // info toasts) and starts dropping readings; completeMark() ends that and,
-    // with a note (empty: none), marks the newest entry, toasts "marked" and
-    // posts the sign without waiting. No note: nothing changes.
+    // info toasts), notes the newest entry as the target and, when the family
+    // says so, starts dropping readings; completeMark() ends that and, with a
+    // note (empty: none), marks the family's target (the newest entry, or the
+    // noted one while it is still buffered), toasts "marked" and posts the
+    // sign without waiting. No note, or the noted entry gone: nothing changes.
     MarkStart beginMark();
+    // The entry beginMark() noted (null when not marking).
+    MeasurementPtr markTarget() const { return m_markTarget; }
     void completeMark(const std::optional<QString>& note);
     // Posts one marked reading to the family's sign endpoint; outcome by toasts.
     QCoro::Task<void> writeSignToDatabase(MeasurementPtr measurement, QString note);
@@ -97,12 +111,15 @@ public:
 signals:
     void redraw();
     void stateChanged();
+    void bufferReset();
 
 private:
     void subscribe();
     void sendOpenCommands();
+    void takeIntoBuffer(const MeasurementPtr& record);
+    bool applyFrequency(const QVariantMap& message);
 
-    const PanelFamily& m_family;
+    const PanelCoreFamily& m_family;
     std::optional<DeviceModel> m_device;
     Subscription m_deviceSubscription;
     Subscription m_parameterSubscription;
@@ -112,6 +129,10 @@ private:
     DeviceSettings m_settings;
     bool m_isPaused = false;
     bool m_isMarking = false;
+    MeasurementPtr m_markTarget;
+    QVariant m_resetKey;
+    QVariantMap m_familyState;
+    int m_generation = 0;
     qint64 m_receivedCount = 0;
     bool m_trimmed = false;
     bool m_started = false;

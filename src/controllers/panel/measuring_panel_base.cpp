@@ -1,6 +1,8 @@
-#include "widgets/panel/measuring_panel_base.h"
+#include "controllers/panel/measuring_panel_base.h"
 
 #include "controllers/device_controller.h"
+#include "controllers/panel/panel_core_family.h"
+#include "controllers/panel/redraw_throttle.h"
 #include "platform/registry.h"
 #include "platform/router.h"
 #include "platform/toast_util.h"
@@ -8,16 +10,16 @@
 #include "services/mqtt_message_service.h"
 #include "services/storage_service.h"
 #include "translations/app_translations.h"
-#include "widgets/panel/panel_family.h"
-#include "widgets/panel/redraw_throttle.h"
 
 #include <QDebug>
 #include <QPointer>
 
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 MeasuringPanelBase::MeasuringPanelBase(
-    const PanelFamily& family, std::optional<DeviceModel> device, QObject* parent)
+    const PanelCoreFamily& family, std::optional<DeviceModel> device, QObject* parent)
     : QObject(parent)
     , m_family(family)
     , m_device(std::move(device))
@@ -53,6 +55,8 @@ void MeasuringPanelBase::start()
         devices->addDeviceUpdateListener(m_device->deviceId, m_deviceUpdateListener);
     }
     sendOpenCommands();
+    if (m_family.afterOpen)
+        m_family.afterOpen(*this);
 }
 
 void MeasuringPanelBase::subscribe()
@@ -95,6 +99,9 @@ void MeasuringPanelBase::close()
     m_deviceSubscription.cancel();
     m_parameterSubscription.cancel();
     m_throttle->stop();
+    ++m_generation;
+    if (m_started && m_family.onClose)
+        m_family.onClose(*this);
 }
 
 MeasurementPtr MeasuringPanelBase::currentReading() const
@@ -122,31 +129,68 @@ bool MeasuringPanelBase::checkControlRight() const
 
 void MeasuringPanelBase::acceptReading(const MeasurementPtr& record)
 {
-    if (m_closed || m_isPaused || m_isMarking || !record || !m_family.accepts || !m_family.accepts(*record))
+    const bool dropWhileMarking = m_isMarking && m_family.marking.stopsIntake;
+    if (m_closed || m_isPaused || dropWhileMarking || !record || !m_family.accepts
+        || !m_family.accepts(*record))
         return;
+    if (m_family.buffer.resetKey) {
+        QVariant key = m_family.buffer.resetKey(*record);
+        const bool changed = m_resetKey.isValid() && key != m_resetKey;
+        m_resetKey = std::move(key);
+        if (changed && !m_measurements.empty()) {
+            m_measurements.clear();
+            takeIntoBuffer(record);
+            m_trimmed = true;
+            emit bufferReset();
+            emit redraw();
+            m_trimmed = false;
+            return;
+        }
+    }
+    takeIntoBuffer(record);
+    m_throttle->request();
+}
+
+void MeasuringPanelBase::takeIntoBuffer(const MeasurementPtr& record)
+{
     m_measurements.push_back(MarkedMeasurement { record, false, std::nullopt });
-    if (int(m_measurements.size()) > m_family.bufferMax) {
-        const auto drop = m_measurements.size() - size_t(m_family.bufferKeep);
+    const PanelBufferPolicy& policy = m_family.buffer;
+    if (int(m_measurements.size()) > policy.max) {
+        const size_t keep
+            = size_t(policy.overflow == PanelBufferPolicy::Overflow::Trim ? policy.keep : policy.max);
+        const auto drop = m_measurements.size() - keep;
         m_measurements.erase(m_measurements.begin(), m_measurements.begin() + qsizetype(drop));
         m_trimmed = true;
     }
     ++m_receivedCount;
-    m_throttle->request();
 }
 
 void MeasuringPanelBase::acceptParameter(const QVariantMap& message)
 {
-    if (m_closed || message.value(QStringLiteral("type")).toString() != QLatin1String("acquisitionFrequency"))
+    if (m_closed)
         return;
+    const QString type = message.value(QStringLiteral("type")).toString();
+    bool changed = false;
+    if (type == QLatin1String("acquisitionFrequency"))
+        changed = applyFrequency(message);
+    for (const PanelParameterHandler& h : m_family.parameterHandlers)
+        if (h.type == type && h.apply && h.apply(message, *this))
+            changed = true;
+    if (changed)
+        emit stateChanged();
+}
+
+bool MeasuringPanelBase::applyFrequency(const QVariantMap& message)
+{
     const QVariant f = message.value(QStringLiteral("frequency"));
     // Only whole numbers: a real or a text keeps the previous interval.
     const auto id = f.metaType().id();
     if (id != QMetaType::Int && id != QMetaType::LongLong && id != QMetaType::UInt
         && id != QMetaType::ULongLong)
-        return;
+        return false;
     m_samplingInterval = double(f.toLongLong()) / 10.0;
     m_samplingIntervalReceived = true;
-    emit stateChanged();
+    return true;
 }
 
 void MeasuringPanelBase::togglePause()
@@ -158,6 +202,10 @@ void MeasuringPanelBase::togglePause()
 void MeasuringPanelBase::clearLocalData()
 {
     m_measurements.clear();
+    m_resetKey = QVariant();
+    ++m_generation;
+    if (m_family.onClear)
+        m_family.onClear(*this);
     emit stateChanged();
 }
 
@@ -203,6 +251,7 @@ MeasuringPanelBase::MarkStart MeasuringPanelBase::beginMark()
         return MarkStart::NoDevice;
     }
     m_isMarking = true;
+    m_markTarget = m_measurements.back().measurement;
     emit stateChanged();
     return MarkStart::Started;
 }
@@ -210,13 +259,22 @@ MeasuringPanelBase::MarkStart MeasuringPanelBase::beginMark()
 void MeasuringPanelBase::completeMark(const std::optional<QString>& note)
 {
     m_isMarking = false;
-    if (!note || m_measurements.empty() || m_closed) {
+    const MeasurementPtr noted = std::exchange(m_markTarget, nullptr);
+    MarkedMeasurement* entry = nullptr;
+    if (note && !m_measurements.empty() && !m_closed) {
+        if (m_family.marking.target == PanelMarkPolicy::Target::Newest)
+            entry = &m_measurements.back();
+        else
+            for (auto it = m_measurements.rbegin(); it != m_measurements.rend() && !entry; ++it)
+                if (it->measurement == noted)
+                    entry = &*it;
+    }
+    if (!entry) {
         emit stateChanged();
         return;
     }
-    MarkedMeasurement& newest = m_measurements.back();
-    const MeasurementPtr target = newest.measurement;
-    newest
+    const MeasurementPtr target = entry->measurement;
+    *entry
         = MarkedMeasurement { target, true, note->isEmpty() ? std::nullopt : std::optional<QString>(*note) };
     emit stateChanged();
     ToastUtil::showInfo(tr_("marked"));

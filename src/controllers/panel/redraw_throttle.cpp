@@ -1,4 +1,4 @@
-#include "widgets/panel/redraw_throttle.h"
+#include "controllers/panel/redraw_throttle.h"
 
 #include <QDateTime>
 #include <QTimer>

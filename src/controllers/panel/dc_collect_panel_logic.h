@@ -1,0 +1,18 @@
+#pragma once
+
+struct PanelCoreFamily;
+class DCVoltageCurrentMeasurement;
+
+// The logic half of the measuring-panel descriptor of the DC collectors D4,
+// D5 and D6: quantities, list, clipboard, note lines, sign body and CSV.
+namespace DCCollect
+{
+
+const PanelCoreFamily& coreFamily();
+
+// Display values of a reading: V = µV / 10^6, mA = nA / 10^6, A = nA / 10^9.
+double volts(const DCVoltageCurrentMeasurement& m);
+double milliamps(const DCVoltageCurrentMeasurement& m);
+double amps(const DCVoltageCurrentMeasurement& m);
+
+}

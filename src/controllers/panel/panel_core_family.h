@@ -1,0 +1,163 @@
+#pragma once
+
+#include "controllers/panel/marked_measurement.h"
+#include "models/device_settings.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class DeviceModel;
+class MeasurementModel;
+class MeasuringPanelBase;
+
+// What one device family changes in the logic of the measuring-panel
+// template: the quantities it reads, how its buffer, marking and chart
+// sampling behave, what it asks of the device and how its list, clipboard,
+// CSV and sign body look. No widgets: the view half (cards, pages, the
+// sampling sheet) extends this in the widget layer, and the live core reads
+// only this half.
+
+// One plotted series of a quantity, in the quantity's display unit. A reading
+// without the value (a channel the device did not report) has no point.
+struct PanelSeries {
+    QString key; // translation key of its legend entry
+    quint32 argb = 0xFF2196F3; // colour 0xAARRGGBB
+    std::function<std::optional<double>(const MeasurementModel&)> value;
+};
+
+// One quantity: one series (value and colour of its own) or a group of them
+// (three phases and a total, two channels, measured and converted).
+struct PanelQuantity {
+    QString key; // translation key of its label ("voltage")
+    QString unit; // "V"
+    quint32 argb = 0xFF2196F3; // colour of its single series
+    std::function<double(const MeasurementModel&)> value; // single series
+    // Whether the view settings show it; empty: always shown.
+    std::function<bool(const DeviceSettings&)> shown;
+    // A group; empty: the quantity is the one series above.
+    QList<PanelSeries> group;
+
+    // The series of the quantity, the single one expressed as a group of one.
+    QList<PanelSeries> series() const;
+};
+
+// One column of the measurement list.
+struct PanelListColumn {
+    QString key; // translation key of the header
+    double relativeWidth; // small 0.67, medium 1, large 1.2
+    std::function<QString(const MarkedMeasurement&, const DeviceModel*)> cell;
+};
+
+struct PanelCommand {
+    int code = 0;
+    QList<int> payload;
+};
+
+// How the buffer stays bounded. Trim: above `max` entries the newest `keep`
+// remain in one step (the chart cache is stale then). DropOldest: above `max`
+// the oldest entries go one by one, so `max` remain.
+struct PanelBufferPolicy {
+    enum class Overflow { Trim, DropOldest };
+    Overflow overflow = Overflow::Trim;
+    int max = 2000;
+    int keep = 1500;
+    // A key of the reading whose change empties the buffer before the reading
+    // is taken, resets the chart's zoom and redraws at once (a multimeter's
+    // gear: values of two gears are not one series). Empty: none.
+    std::function<QVariant(const MeasurementModel&)> resetKey;
+};
+
+// Which samples of the buffer the chart draws, at positions shared by every
+// series of the family.
+//  - up to maxPoints entries: all of them, oldest first;
+//  - above: step = ceil(n / maxPoints) and the samples 0, step, 2·step, …
+//    below n; padded: exactly maxPoints samples, the newest entry standing
+//    in for every multiple past the end;
+//  - fixedSlots: the series are lists of exactly as many slots as samples,
+//    an absent value keeping its slot empty; otherwise absent values leave
+//    no point and the lists are only as long as their points.
+struct PanelThinning {
+    int maxPoints = 500;
+    bool padded = true;
+    bool fixedSlots = false;
+};
+
+// Marking: whether readings are dropped while the note dialog is open and
+// which entry the mark replaces: the newest when the mark completes, or the
+// one shown in the dialog, found by identity (it may no longer be the newest
+// when intake went on).
+struct PanelMarkPolicy {
+    enum class Target { Newest, Identity };
+    bool stopsIntake = true;
+    Target target = Target::Newest;
+};
+
+// A handler of one parameter-stream message type. It reads the message into
+// the page's family state (free-form, one per open panel) and returns whether
+// the page changed. The base handles "acquisitionFrequency" itself.
+struct PanelParameterHandler {
+    QString type;
+    std::function<bool(const QVariantMap& message, MeasuringPanelBase& core)> apply;
+};
+
+struct PanelCoreFamily {
+    QString name; // for diagnostics
+    QStringList modelCodes; // the codes whose panel this is
+    QString categoryKey; // status item text ("dc_collection")
+    QString guardToastKey = QStringLiteral("device_share_permission_denied");
+
+    // Reading rule: records of other classes are dropped.
+    std::function<bool(const MeasurementModel&)> accepts;
+    QList<PanelQuantity> quantities;
+    QList<PanelCommand> openCommands;
+
+    PanelBufferPolicy buffer;
+    PanelMarkPolicy marking;
+    // At most one redraw per this many ms, with a trailing redraw.
+    int redrawIntervalMs = 1000;
+    PanelThinning thinning;
+
+    // Parameter stream and the hooks of the page's life: after the open
+    // commands went out (a request to the service, a cached parameter set),
+    // after the local data was cleared, and when the page closes.
+    QList<PanelParameterHandler> parameterHandlers;
+    std::function<void(MeasuringPanelBase&)> afterOpen;
+    std::function<void(MeasuringPanelBase&)> onClear;
+    std::function<void(MeasuringPanelBase&)> onClose;
+
+    // List: the newest rows up to the limit, newest first. The columns may
+    // depend on the rows listed (newest first) and on the family state.
+    int listRowLimit = 100;
+    QString listEmptyKey = QStringLiteral("no_measurement_data");
+    QString copyToastKey = QStringLiteral("copied_to_clipboard");
+    std::function<QList<PanelListColumn>(
+        const DeviceSettings&, const std::vector<MarkedMeasurement>& rows, const MeasuringPanelBase*)>
+        listColumns;
+    // The clipboard text of a tapped row.
+    std::function<QString(const MarkedMeasurement&, const DeviceModel*, const DeviceSettings&)> copyText;
+
+    // Marking.
+    QString signEndpoint;
+    // A null member of the body stands for a value the reading does not have.
+    std::function<nlohmann::ordered_json(
+        const QString& deviceId, const MeasurementModel&, const QString& note)>
+        signBody;
+    // The reading's lines in the note dialog, by the view settings.
+    std::function<QStringList(const MeasurementModel&, const DeviceSettings&)> markDialogLines;
+
+    // CSV export: the translated header fields for the exported entries
+    // (oldest first) and one row per entry.
+    std::function<QStringList(const std::vector<MarkedMeasurement>& entries)> csvHeader;
+    std::function<QString(const MarkedMeasurement&, const DeviceModel&)> csvRow;
+
+    bool owns(const QString& modelCode) const { return modelCodes.contains(modelCode); }
+};

@@ -1,0 +1,50 @@
+#include "controllers/panel/panel_series_cache.h"
+
+#include "controllers/panel/panel_core_family.h"
+#include "controllers/panel/panel_thinning.h"
+#include "translations/app_translations.h"
+
+void PanelSeriesCache::rebuild(const PanelCoreFamily& family, const std::vector<MarkedMeasurement>& buffer)
+{
+    const int n = int(buffer.size());
+    series.clear();
+    groupStart.clear();
+    positions.clear();
+    QList<PanelSeries> flat;
+    for (const PanelQuantity& q : family.quantities) {
+        groupStart.append(int(flat.size()));
+        flat += q.series();
+    }
+    series.resize(flat.size());
+    if (n == 0) {
+        valid = true;
+        return;
+    }
+    positions = thinIndices(n, family.thinning);
+    const bool keepSlots = family.thinning.fixedSlots;
+    for (int s = 0; s < flat.size(); ++s) {
+        const PanelSeries& one = flat[s];
+        const QString label = tr_(one.key);
+        QList<ChartDataPoint>& list = series[s];
+        list.reserve(positions.size());
+        for (int i : positions) {
+            const MarkedMeasurement& e = buffer[size_t(i)];
+            const std::optional<double> v = one.value ? one.value(*e.measurement) : std::nullopt;
+            if (v)
+                list.append(ChartDataPoint { e.measurement->timestamp, *v, label, e.isMarked });
+            else if (keepSlots)
+                list.append(ChartDataPoint { e.measurement->timestamp, 0, label, e.isMarked, true });
+        }
+    }
+    length = n;
+    valid = true;
+}
+
+QList<QList<ChartDataPoint>> PanelSeriesCache::group(int quantity) const
+{
+    if (quantity < 0 || quantity >= groupStart.size())
+        return {};
+    const int from = groupStart[quantity];
+    const int to = quantity + 1 < groupStart.size() ? groupStart[quantity + 1] : int(series.size());
+    return series.mid(from, to - from);
+}
