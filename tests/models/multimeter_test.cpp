@@ -1,4 +1,3 @@
-#include "controllers/multimeter_nolcd_set_exceed_limits_controller.h"
 #include "models/multimeter_measurement.h"
 
 #include <gtest/gtest.h>
@@ -102,24 +101,4 @@ TEST(Multimeter, AbsurdValuesDoNotOverflow)
     const auto m = reading(3, 6, std::numeric_limits<qint64>::max(), 1);
     EXPECT_EQ(m.numericValueForLimit(), double(std::numeric_limits<qint64>::min()));
     EXPECT_FALSE(m.displayValueString().isEmpty());
-}
-
-TEST(MultimeterLimits, RawLimitToDisplayByCode)
-{
-    const std::tuple<qint64, qint64, double> cases[] = {
-        { 12500000, 1, 12.5 },
-        { 1500000, 2, 1.5 },
-        { 2000000, 4, 2.0 },
-        { 3000000, 11, 3.0 },
-        { 1500000000, 3, 1.5 },
-        { 1500000000, 7, 1.5 },
-        { 25340, 14, 25.34 },
-        { 1000, 12, 1.0 },
-        { 77, 0, 77.0 },
-        { 77, 20, 77.0 },
-        { -5000000, 1, -5.0 },
-    };
-    for (const auto& [raw, code, shown] : cases)
-        EXPECT_DOUBLE_EQ(MultimeterNolcdSetExceedLimitsController::rawLimitToDisplay(raw, code), shown)
-            << code;
 }

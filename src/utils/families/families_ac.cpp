@@ -48,6 +48,7 @@ DeviceFamily singlePhase()
     f.scaledCodes = { 2, 7, 13 };
     f.limitPageMatch = ChannelMatch::ExceedFunction;
     f.channelLabel = ChannelLabel::LabelKey;
+    f.limitRule = DecimalRule::SinglePhaseAc;
     f.exceeded = { .match = ChannelMatch::NormalisedName,
         .pick = ChannelPick::Every,
         .compareRaw = true,

@@ -43,6 +43,7 @@ DeviceFamily dcVoltageCurrent()
     f.scaledCodes = FamilyParts::codeRange(1, 14);
     f.limitPageMatch = ChannelMatch::ExceedFunction;
     f.channelLabel = ChannelLabel::StoredName;
+    f.limitRule = DecimalRule::DcValue;
     f.exceeded = { .match = ChannelMatch::NormalisedName, .pick = ChannelPick::Every, .compareRaw = true };
     return f;
 }
@@ -99,6 +100,7 @@ DeviceFamily multiChannelDc()
     f.scaledCodes = { 1, 5, 12 };
     f.limitPageMatch = ChannelMatch::NormalisedName;
     f.channelLabel = ChannelLabel::TranslatedStoredName;
+    f.limitRule = DecimalRule::MultiChannelDc;
     f.exceeded = { .match = ChannelMatch::NormalisedName, .pick = ChannelPick::Every, .compareRaw = false };
     return f;
 }
@@ -221,6 +223,7 @@ DeviceFamily transmitter()
     f.scaledCodes = FamilyParts::codeRange(1, 14) << 21;
     f.limitPageMatch = ChannelMatch::ExceedFunction;
     f.channelLabel = ChannelLabel::StoredName;
+    f.limitRule = DecimalRule::DcValue;
     f.exceeded = { .match = ChannelMatch::NormalisedName, .pick = ChannelPick::First, .compareRaw = true };
     return f;
 }
@@ -252,6 +255,7 @@ DeviceFamily singleVoltage(const QString& modelCode, const QString& category)
     f.scaledCodes = { 1 };
     f.limitPageMatch = ChannelMatch::ExactName;
     f.channelLabel = ChannelLabel::LabelKey;
+    f.limitRule = DecimalRule::DcValue;
     f.exceeded = { .match = ChannelMatch::ExactName, .pick = ChannelPick::Every, .compareRaw = false };
     return f;
 }

@@ -51,6 +51,22 @@ DeviceFamily multimeter(bool colourScreen)
             .unit = "",
             .read = FamilyParts::reader<R>([](const R& r) { return r.numericValueForLimit(); }) },
     };
+    // In its signal-source mode the H5 reports as a DC signal source.
+    if (colourScreen) {
+        using S = DCSignalSourceMeasurement;
+        f.quantities += {
+            { .key = "signal_voltage",
+                .field = "voltageRaw",
+                .scale = 10,
+                .unit = "V",
+                .read = FamilyParts::reader<S>([](const S& r) { return r.voltageRaw; }) },
+            { .key = "signal_current_ma",
+                .field = "currentMaRaw",
+                .scale = 10,
+                .unit = "mA",
+                .read = FamilyParts::reader<S>([](const S& r) { return r.currentMaRaw; }) },
+        };
+    }
     for (const GearRow& g : kGears) {
         if (!colourScreen && (g.code == 9 || g.code == 14))
             continue;

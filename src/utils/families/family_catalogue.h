@@ -132,6 +132,8 @@ struct DeviceFamily {
     ChannelMatch limitPageMatch = ChannelMatch::ExactName; // how a limit page pairs loaded channels
     ChannelPick limitPagePick = ChannelPick::Last; // which of two loaded channels of one row it keeps
     ChannelLabel channelLabel = ChannelLabel::StoredName;
+    // How a limit value is written in the family's alarm messages.
+    DecimalRule limitRule = DecimalRule::Fixed;
     ExceededRule exceeded;
     // Families whose reading is of one exceed function at a time (the
     // multimeters' gear): only stored channels of that function count.

@@ -232,6 +232,8 @@ TEST_F(HomeCards, AlarmEvaluationTable)
     ThreePhaseACFields three;
     three.acnc = 5000; // 5 A neutral
     three.acwdb = 900; // 90 ℃; phase A has no temperature
+    ThreePhaseACFields volts;
+    volts.acav = 2201;
     MultimeterNoLcdFields dmm;
     dmm.gear = 1;
     dmm.rawValue = 2000000;
@@ -290,6 +292,12 @@ TEST_F(HomeCards, AlarmEvaluationTable)
                 { channel("A相温度", 12, std::nullopt, 1), channel("零线电流", 3, 1000000000),
                     channel("B相温度", 12, 80000) }),
             { "零线电流", "B相温度" } },
+        // 2201 × 0.1 is a hair above 220.1 in binary; tenths are divided,
+        // so a phase voltage equal to its limit stays within it.
+        { "A8 phase voltage equal to its limit",
+            withLimits(device("A8A1000001", true, reading<ThreePhaseACMeasurement>("A8A1000001", volts)),
+                { channel("A相电压", 2, 220100000) }),
+            {} },
     };
     for (const auto& c : cases) {
         QStringList got;

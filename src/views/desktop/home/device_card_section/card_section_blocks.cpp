@@ -1,0 +1,253 @@
+#include "views/desktop/home/device_card_section/card_section_parts.h"
+
+#include "app/app_theme.h"
+#include "models/device_model.h"
+#include "translations/app_translations.h"
+#include "utils/families/family_catalogue.h"
+
+namespace CardSectionParts
+{
+
+std::optional<double> Ctx::shown(const QString& quantity, const MeasurementModel& record) const
+{
+    const FamilyQuantity* q = family.quantity(quantity);
+    return q ? q->display(record) : std::nullopt;
+}
+
+double Ctx::shownOr0(const QString& quantity, const MeasurementModel& record) const
+{
+    return shown(quantity, record).value_or(0.0);
+}
+
+QString Ctx::unit(const QString& quantity) const
+{
+    const FamilyQuantity* q = family.quantity(quantity);
+    return q ? q->unit : QString();
+}
+
+CardSpan span(QString text, QColor color, int size, int weight)
+{
+    return CardSpan { std::move(text), std::move(color), size, weight, CardGlyph::None };
+}
+
+CardLine line(QList<CardSpan> spans, Qt::Alignment align, int gapAbove)
+{
+    CardLine l;
+    l.spans = std::move(spans);
+    l.align = align;
+    l.gapAbove = gapAbove;
+    return l;
+}
+
+CardSection single(CardCell cell)
+{
+    CardSection s;
+    s.rows.append(CardRow { { std::move(cell) }, 0 });
+    return s;
+}
+
+CardSection greyText(const QString& key)
+{
+    CardCell c;
+    c.lines.append(line({ span(tr_(key), kGrey600, 12) }));
+    return single(c);
+}
+
+CardSection itemsRow(QList<CardCell> cells)
+{
+    CardSection s;
+    s.rows.append(CardRow { std::move(cells), 0 });
+    return s;
+}
+
+bool anchorable(const QString& name)
+{
+    return DeviceCardExceed::anchorNames().contains(name);
+}
+
+QColor valueColor(bool offline, bool exceeded, const CardPalette& p)
+{
+    return offline ? kGrey600 : exceeded ? kAmber700 : p.textColor;
+}
+
+CardCell valueCell(const ExceedInfo& entry, bool offline, const QString& value, const QString& unit,
+    int valueSize, int unitSize, const CardPalette& p)
+{
+    CardCell c;
+    c.lines.append(line({ span(value, valueColor(offline, entry.exceeded(), p), valueSize, QFont::DemiBold),
+        span(" " + unit, kGrey600, unitSize) }));
+    if (anchorable(entry.channel))
+        c.anchor = entry.channel;
+    return c;
+}
+
+std::optional<CardCell> batteryIndicator(const DeviceModel& d, const QColor& color)
+{
+    if (!d.batteryPercent && !d.isCharging)
+        return std::nullopt;
+    CardCell c;
+    c.fixedWidth = 56;
+    c.stretch = 0;
+    CardSpan icon = span(QString(), color, 20);
+    QString text;
+    if (d.isCharging) {
+        icon.glyph = CardGlyph::Charging;
+        text = tr_("charging");
+    } else {
+        const int p = d.batteryPercent.value_or(0);
+        icon.glyph = p >= 100 ? CardGlyph::BatteryFull
+            : p >= 75         ? CardGlyph::Battery5
+            : p >= 50         ? CardGlyph::Battery3
+            : p >= 25         ? CardGlyph::Battery2
+                              : CardGlyph::Battery1;
+        if (p < 25)
+            icon.color = kOrange;
+        text = QString::number(p) + "%";
+    }
+    c.lines.append(line({ icon }));
+    c.lines.append(line({ span(text, color, 10) }, Qt::AlignHCenter, 2));
+    return c;
+}
+
+} // namespace CardSectionParts
+
+using namespace CardSectionParts;
+
+QString CardLine::text() const
+{
+    QString t;
+    for (const auto& s : spans)
+        t += s.text;
+    return t;
+}
+
+QString CardCell::text() const
+{
+    QStringList parts;
+    for (const auto& l : lines)
+        parts << l.text();
+    return parts.join('\n');
+}
+
+QList<CardCell> CardSection::cells() const
+{
+    QList<CardCell> out;
+    for (const auto& r : rows)
+        out += r.cells;
+    return out;
+}
+
+const CardCell* CardSection::cellForAnchor(const QString& anchor) const
+{
+    for (const auto& r : rows)
+        for (const auto& c : r.cells)
+            if (c.anchor == anchor)
+                return &c;
+    return nullptr;
+}
+
+QString CardSection::text() const
+{
+    QStringList parts;
+    for (const auto& c : cells())
+        parts << c.text();
+    return parts.join(" | ");
+}
+
+CardPalette CardPalette::current()
+{
+    const auto& e = AppThemeExtension::current();
+    return { e.textColor, e.accentColor };
+}
+
+CardCell DeviceCardSection::_buildMeasurementItem(const ExceedInfo& entry, bool offline, const QString& label,
+    const QString& unit, double value, const CardPalette& palette, int fontSizeDelta,
+    const std::function<QString(double)>& formatValue)
+{
+    const bool exceeded = !offline && entry.exceeded();
+    QList<CardSpan> row;
+    if (exceeded)
+        row.append(span(QString(entry.isUpperExceeded ? "↑" : "↓") + " ", kAmber700, 18 + fontSizeDelta));
+    const QString text = formatValue ? formatValue(value) : QString::number(value, 'f', 1);
+    row.append(span(text, valueColor(offline, exceeded, palette), 18 + fontSizeDelta, QFont::Bold));
+    QColor unitColor = offline ? kGrey600 : exceeded ? kAmber700 : palette.textColor;
+    if (!offline && !exceeded)
+        unitColor.setAlphaF(0.7);
+    row.append(span(" " + unit, unitColor, 12 + fontSizeDelta, QFont::Medium));
+    CardCell cell;
+    cell.lines.append(line(row));
+    cell.lines.append(line({ span(_translateMeasurementLabel(label), offline ? kGrey600 : palette.accentColor,
+                               12 + fontSizeDelta) },
+        Qt::AlignHCenter, 2));
+    if (anchorable(entry.channel))
+        cell.anchor = entry.channel;
+    return cell;
+}
+
+CardCell DeviceCardSection::_buildDisconnectedItem(const QString& label)
+{
+    CardCell cell;
+    cell.lines.append(line({ span(tr_("disconnected"), kGrey600, 18, QFont::Bold) }));
+    cell.lines.append(line({ span(_translateMeasurementLabel(label), kGrey600, 12) }, Qt::AlignHCenter, 2));
+    return cell;
+}
+
+QString DeviceCardSection::_translateMeasurementLabel(const QString& label)
+{
+    static const QStringList voltage
+        = { "电压", "第一路电压", "第二路电压", "A相电压", "B相电压", "C相电压", "总电压" };
+    static const QStringList current
+        = { "电流", "第一路电流", "第二路电流", "A相电流", "B相电流", "C相电流", "电流mA", "电流A" };
+    static const QStringList power = { "功率", "第一路功率", "第二路功率", "A相功率", "B相功率", "C相功率" };
+    if (voltage.contains(label))
+        return tr_("voltage");
+    if (current.contains(label))
+        return tr_("current");
+    if (power.contains(label))
+        return tr_("power");
+    if (label == "温度")
+        return tr_("temperature");
+    if (label == "温度1" || label == "电池温度1")
+        return tr_("temperature") + "1";
+    if (label == "温度2" || label == "电池温度2")
+        return tr_("temperature") + "2";
+    if (label == "湿度")
+        return tr_("humidity");
+    return label;
+}
+
+QString DeviceCardSection::_h5UartBaudCodeToString(std::optional<int> code)
+{
+    static const char* texts[] = { "1200", "2400", "4800", "9600", "14400", "19200", "38400", "56000",
+        "115200", "230400", "256000" };
+    if (!code)
+        return "-";
+    if (*code >= 4 && *code <= 14)
+        return texts[*code - 4];
+    return QString::number(*code);
+}
+
+QString DeviceCardSection::_h5CanBaudCodeToString(std::optional<int> code)
+{
+    static const char* texts[] = { "16K", "20K", "25K", "50K", "100K", "125K", "250K", "500K", "800K", "1M" };
+    if (!code)
+        return "-";
+    if (*code >= 4 && *code <= 13)
+        return texts[*code - 4];
+    return QString::number(*code);
+}
+
+QString DeviceCardSection::_formatDateTime(const QDateTime& t, const QDateTime& now)
+{
+    const qint64 us = t.msecsTo(now) * 1000;
+    const qint64 days = us / 86400000000LL;
+    if (days > 0)
+        return trParams("days_ago", { { "count", QString::number(days) } });
+    const qint64 hours = us / 3600000000LL;
+    if (hours > 0)
+        return trParams("hours_ago", { { "count", QString::number(hours) } });
+    const qint64 minutes = us / 60000000LL;
+    if (minutes < 1)
+        return tr_("just_now");
+    return trParams("minutes_ago", { { "count", QString::number(minutes) } });
+}

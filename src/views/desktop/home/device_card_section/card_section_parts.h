@@ -1,0 +1,73 @@
+#pragma once
+
+#include "models/measurement_model.h"
+#include "views/desktop/home/device_card_section.h"
+
+#include <optional>
+
+struct DeviceFamily;
+
+// The pieces the value sections of a home card share, and the sections of
+// each family group. Private to the card's value section.
+namespace CardSectionParts
+{
+
+inline const QColor kGrey600 { 0xFF757575 };
+inline const QColor kAmber700 { 0xFFFFA000 };
+inline const QColor kGreen { 0xFF4CAF50 };
+inline const QColor kOrange { 0xFFFF9800 };
+
+template <class T> const T* recordAs(const MeasurementPtr& m)
+{
+    return dynamic_cast<const T*>(m.get());
+}
+
+// What every section reads: the device, its alarm entries, the theme and its
+// family's catalogue entry.
+struct Ctx {
+    const DeviceModel& d;
+    const QList<ExceedInfo>& entries;
+    const CardPalette& p;
+    const DeviceFamily& family;
+    bool offline;
+    QColor sectionColor() const { return offline ? kGrey600 : p.textColor; }
+    QColor titleColor() const { return offline ? kGrey600 : p.accentColor; }
+    // The display value of one of the family's quantities in `record`; none
+    // when the reading lacks it.
+    std::optional<double> shown(const QString& quantity, const MeasurementModel& record) const;
+    double shownOr0(const QString& quantity, const MeasurementModel& record) const;
+    QString unit(const QString& quantity) const;
+};
+
+CardSpan span(QString text, QColor color, int size, int weight = QFont::Normal);
+CardLine line(QList<CardSpan> spans, Qt::Alignment align = Qt::AlignHCenter, int gapAbove = 0);
+CardSection single(CardCell cell);
+CardSection greyText(const QString& key);
+CardSection itemsRow(QList<CardCell> cells);
+bool anchorable(const QString& name);
+QColor valueColor(bool offline, bool exceeded, const CardPalette& p);
+// A compact value cell of the table-like sections (D7, A8/A9).
+CardCell valueCell(const ExceedInfo& entry, bool offline, const QString& value, const QString& unit,
+    int valueSize, int unitSize, const CardPalette& p);
+std::optional<CardCell> batteryIndicator(const DeviceModel& d, const QColor& color);
+
+// The DC collectors.
+CardSection singleVoltageSection(const Ctx& c);
+CardSection dcVoltageCurrentSection(const Ctx& c);
+CardSection multiChannelDcSection(const Ctx& c);
+CardSection batteryPackSection(const Ctx& c);
+CardSection transmitterSection(const Ctx& c);
+// The AC collectors and the temperature collectors.
+CardSection singlePhaseSection(const Ctx& c);
+CardSection threePhaseSection(const Ctx& c);
+CardSection twoChannelTemperatureSection(const Ctx& c);
+CardSection temperatureHumiditySection(const Ctx& c);
+// The multimeters (with the H5's bus, signal and PWM modes), the signal
+// source, the relay and the serial collector.
+CardSection multimeterSection(const Ctx& c);
+CardSection h5Section(const Ctx& c);
+CardSection signalSourceSection(const Ctx& c);
+CardSection relaySection(const Ctx& c);
+CardSection uartSection(const Ctx& c);
+
+}

@@ -1,0 +1,49 @@
+#include "views/desktop/home/device_card_section.h"
+
+#include "models/device_model.h"
+#include "utils/families/family_catalogue.h"
+#include "views/desktop/home/device_card_section/card_section_parts.h"
+
+#include <QHash>
+
+namespace
+{
+
+using SectionBuilder = CardSection (*)(const CardSectionParts::Ctx&);
+
+// The value section of each family of the catalogue; a family without one
+// (the fallback) shows "no_data".
+const QHash<QString, SectionBuilder>& sectionByFamily()
+{
+    using namespace CardSectionParts;
+    static const QHash<QString, SectionBuilder> table = {
+        { "multimeter_no_lcd", multimeterSection },
+        { "multimeter_colour_screen", h5Section },
+        { "multi_channel_dc", multiChannelDcSection },
+        { "single_voltage_d3", singleVoltageSection },
+        { "single_voltage_a3", singleVoltageSection },
+        { "dc_voltage_current", dcVoltageCurrentSection },
+        { "transmitter", transmitterSection },
+        { "battery_pack", batteryPackSection },
+        { "single_phase_ac", singlePhaseSection },
+        { "three_phase_ac", threePhaseSection },
+        { "three_phase_ac_a9", threePhaseSection },
+        { "two_channel_temperature", twoChannelTemperatureSection },
+        { "temperature_humidity", temperatureHumiditySection },
+        { "dc_signal_source", signalSourceSection },
+        { "relay", relaySection },
+        { "serial", uartSection },
+    };
+    return table;
+}
+
+} // namespace
+
+CardSection DeviceCardSection::_buildMeasurementSection(
+    const DeviceModel& device, const QList<ExceedInfo>& entries, const CardPalette& palette)
+{
+    const DeviceFamily& family = FamilyCatalogue::forModel(device.deviceType);
+    const CardSectionParts::Ctx c { device, entries, palette, family, !device.deviceOnline };
+    const SectionBuilder build = sectionByFamily().value(family.id);
+    return build ? build(c) : CardSectionParts::greyText("no_data");
+}
