@@ -111,8 +111,6 @@ std::optional<CardCell> batteryIndicator(const DeviceModel& d, const QColor& col
 
 } // namespace CardSectionParts
 
-using namespace CardSectionParts;
-
 QString CardLine::text() const
 {
     QString t;
@@ -167,19 +165,24 @@ CardCell DeviceCardSection::_buildMeasurementItem(const ExceedInfo& entry, bool 
     const bool exceeded = !offline && entry.exceeded();
     QList<CardSpan> row;
     if (exceeded)
-        row.append(span(QString(entry.isUpperExceeded ? "↑" : "↓") + " ", kAmber700, 18 + fontSizeDelta));
+        row.append(CardSectionParts::span(QString(entry.isUpperExceeded ? "↑" : "↓") + " ",
+            CardSectionParts::kAmber700, 18 + fontSizeDelta));
     const QString text = formatValue ? formatValue(value) : QString::number(value, 'f', 1);
-    row.append(span(text, valueColor(offline, exceeded, palette), 18 + fontSizeDelta, QFont::Bold));
-    QColor unitColor = offline ? kGrey600 : exceeded ? kAmber700 : palette.textColor;
+    row.append(CardSectionParts::span(
+        text, CardSectionParts::valueColor(offline, exceeded, palette), 18 + fontSizeDelta, QFont::Bold));
+    QColor unitColor = offline ? CardSectionParts::kGrey600
+        : exceeded             ? CardSectionParts::kAmber700
+                               : palette.textColor;
     if (!offline && !exceeded)
         unitColor.setAlphaF(0.7);
-    row.append(span(" " + unit, unitColor, 12 + fontSizeDelta, QFont::Medium));
+    row.append(CardSectionParts::span(" " + unit, unitColor, 12 + fontSizeDelta, QFont::Medium));
     CardCell cell;
-    cell.lines.append(line(row));
-    cell.lines.append(line({ span(_translateMeasurementLabel(label), offline ? kGrey600 : palette.accentColor,
-                               12 + fontSizeDelta) },
+    cell.lines.append(CardSectionParts::line(row));
+    cell.lines.append(CardSectionParts::line(
+        { CardSectionParts::span(_translateMeasurementLabel(label),
+            offline ? CardSectionParts::kGrey600 : palette.accentColor, 12 + fontSizeDelta) },
         Qt::AlignHCenter, 2));
-    if (anchorable(entry.channel))
+    if (CardSectionParts::anchorable(entry.channel))
         cell.anchor = entry.channel;
     return cell;
 }
@@ -187,8 +190,11 @@ CardCell DeviceCardSection::_buildMeasurementItem(const ExceedInfo& entry, bool 
 CardCell DeviceCardSection::_buildDisconnectedItem(const QString& label)
 {
     CardCell cell;
-    cell.lines.append(line({ span(tr_("disconnected"), kGrey600, 18, QFont::Bold) }));
-    cell.lines.append(line({ span(_translateMeasurementLabel(label), kGrey600, 12) }, Qt::AlignHCenter, 2));
+    cell.lines.append(CardSectionParts::line(
+        { CardSectionParts::span(tr_("disconnected"), CardSectionParts::kGrey600, 18, QFont::Bold) }));
+    cell.lines.append(CardSectionParts::line(
+        { CardSectionParts::span(_translateMeasurementLabel(label), CardSectionParts::kGrey600, 12) },
+        Qt::AlignHCenter, 2));
     return cell;
 }
 
