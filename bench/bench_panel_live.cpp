@@ -72,8 +72,7 @@ void BM_PanelLiveThroughTheRegistry(benchmark::State& state)
     auto* devices = Registry::instance().put(std::make_unique<DeviceController>());
     // The seeded account has a D4; the registry subscribes its stream once the
     // list is loaded.
-    testsupport::waitUntil(
-        [&] { return devices->getLastMeasurementRx(QStringLiteral("D4A1000001")) != nullptr; },
+    testsupport::waitUntil([&] { return mqtt->getDeviceStream(QStringLiteral("D4A1000001"))->hasListener(); },
         std::chrono::seconds(10));
     const QString id = QStringLiteral("D4A1000001");
     const auto registered = std::find_if(devices->getDevicesForView().begin(),

@@ -131,7 +131,6 @@ QCoro::Task<void> DeviceController::_loadDevicesFromServer()
             const QList<DeviceModel> devices = *list;
             _devices = devices;
             _reindexDevices();
-            _lastMeasurementRxMap.clear();
             _syncDeviceRxMap();
             _bumpVersion();
             const bool saved = co_await StorageService::instance().saveDeviceList(devices);
@@ -233,8 +232,6 @@ void DeviceController::_syncDeviceRxMap()
 void DeviceController::_subscribeDevice(const DeviceModel& device)
 {
     const QString id = device.deviceId;
-    if (!_lastMeasurementRxMap.contains(id))
-        _lastMeasurementRxMap.insert(id, std::make_shared<MeasurementRx>(device.lastMeasurement));
     if (auto old = _measurementSubscriptions.take(id))
         old->cancel();
     QPointer<DeviceController> self(this);
@@ -255,11 +252,6 @@ std::shared_ptr<DeviceRx> DeviceController::getDeviceRx(const QString& deviceId)
         = std::make_shared<DeviceRx>(at >= 0 ? _devices[at] : DeviceModel(deviceId, QString(), QString()));
     _deviceRxMap.insert(deviceId, rx);
     return rx;
-}
-
-std::shared_ptr<MeasurementRx> DeviceController::getLastMeasurementRx(const QString& deviceId) const
-{
-    return _lastMeasurementRxMap.value(deviceId);
 }
 
 int DeviceController::_indexOf(const QString& deviceId) const
@@ -341,7 +333,6 @@ void DeviceController::clearDevices()
     _reindexDevices();
     _deviceRxMap.clear();
     _homeCards.clear();
-    _lastMeasurementRxMap.clear();
     _bumpVersion();
     m_filterGroupId.reset();
     m_filterType.clear();
@@ -404,8 +395,6 @@ void DeviceController::updateDeviceMeasurement(const QString& deviceId, const Me
 {
     if (!record)
         return;
-    if (auto rx = _lastMeasurementRxMap.value(deviceId))
-        rx->setValue(record);
     const int at = _indexOf(deviceId);
     // A record that is already the last one (a signal-source reading comes
     // both directly and through its stream) changes nothing.

@@ -81,9 +81,6 @@ public:
     // The device's reactive copy, made on first request (a placeholder record
     // with the id, an empty name and model code when the registry lacks it).
     std::shared_ptr<DeviceRx> getDeviceRx(const QString& deviceId);
-    // The device's reactive last measurement, or null while the device has no
-    // measurement-stream subscription.
-    std::shared_ptr<MeasurementRx> getLastMeasurementRx(const QString& deviceId) const;
     // Unbinds the device on the service and removes it locally whatever the
     // answer; fails with the service's message ("删除失败" without one) or
     // the request's error, after showing that reason as an error toast.
@@ -172,7 +169,6 @@ private:
     QHash<QString, int> m_indexById;
     int _devicesVersion = 0;
     QHash<QString, std::shared_ptr<DeviceRx>> _deviceRxMap;
-    QHash<QString, std::shared_ptr<MeasurementRx>> _lastMeasurementRxMap;
     QHash<QString, std::shared_ptr<Subscription>> _measurementSubscriptions;
     QHash<QString, QList<DeviceUpdateListener>> _deviceUpdateListeners;
 

@@ -42,29 +42,3 @@ signals:
 private:
     DeviceModel m_value;
 };
-
-// The reactive last measurement of one device (null: none yet).
-class MeasurementRx : public QObject
-{
-    Q_OBJECT
-public:
-    explicit MeasurementRx(MeasurementPtr value)
-        : m_value(std::move(value))
-    {
-    }
-
-    const MeasurementPtr& value() const { return m_value; }
-    void setValue(MeasurementPtr value)
-    {
-        if (value == m_value)
-            return;
-        m_value = std::move(value);
-        emit changed();
-    }
-
-signals:
-    void changed();
-
-private:
-    MeasurementPtr m_value;
-};

@@ -113,7 +113,7 @@ TEST_F(LiveRegistryTest, SignedInAccountGetsItsTopicsAndLiveValues)
 {
     auto* c = Registry::instance().put(std::make_unique<DeviceController>());
     ASSERT_TRUE(
-        waitUntil([&] { return c->getLastMeasurementRx(kShared) != nullptr && mqtt->isConnected(); }));
+        waitUntil([&] { return mqtt->getDeviceStream(kShared)->hasListener() && mqtt->isConnected(); }));
     EXPECT_EQ(c->getDevicesForView().size(), 3);
 
     // The broker itself saw exactly the notice topic and the account's devices.
@@ -135,25 +135,23 @@ TEST_F(LiveRegistryTest, SignedInAccountGetsItsTopicsAndLiveValues)
     ASSERT_TRUE(waitUntil([&] { return c->getDeviceRx(kD4)->value().deviceOnline; }));
     EXPECT_EQ(version.count(), afterOffline + 1);
 
-    // A burst of measurements: every one reaches the last-measurement cache and
+    // A burst of measurements: every one reaches
     // the device's copy; the list never hears of them.
     auto rx = c->getDeviceRx(kD4);
-    auto last = c->getLastMeasurementRx(kD4);
     auto otherRx = c->getDeviceRx(kE6);
     QSignalSpy own(rx.get(), &DeviceRx::changed);
-    QSignalSpy lastChanged(last.get(), &MeasurementRx::changed);
     QSignalSpy other(otherRx.get(), &DeviceRx::changed);
     version.clear();
     QByteArray burst;
     for (int i = 0; i < 100; ++i)
         burst += "measure " + kD4.toUtf8() + '\n';
     simulator.write(burst);
-    ASSERT_TRUE(waitUntil([&] { return lastChanged.count() >= 100; })) << lastChanged.count();
+    ASSERT_TRUE(waitUntil([&] { return own.count() >= 100; })) << own.count();
     EXPECT_EQ(version.count(), 0);
     EXPECT_EQ(own.count(), 100);
     EXPECT_EQ(other.count(), 0);
-    ASSERT_NE(last->value(), nullptr);
-    EXPECT_EQ(last->value()->deviceId, kD4);
-    EXPECT_EQ(rx->value().lastMeasurement, last->value());
-    EXPECT_EQ(rx->value().lastUpdateTime, last->value()->timestamp);
+    const MeasurementPtr last = rx->value().lastMeasurement;
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->deviceId, kD4);
+    EXPECT_EQ(rx->value().lastUpdateTime, last->timestamp);
 }

@@ -37,7 +37,8 @@ TEST_F(RegistryTest, StartUpShowsTheCacheThenTheServiceListWithLimitsAndStreams)
     EXPECT_EQ(idsOf(c->getDevicesForView()), idsOf(cachedPair()));
     EXPECT_EQ(c->getDeviceRx(QStringLiteral("D3A0000009"))->value().deviceName, QStringLiteral("缓存一"));
 
-    ASSERT_TRUE(waitUntil([&] { return c->getLastMeasurementRx(QStringLiteral("H5A0000001")) != nullptr; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return mqtt->getDeviceStream(QStringLiteral("H5A0000001"))->hasListener(); }));
     const QStringList ids { QStringLiteral("D4A1000001"), QStringLiteral("E6B0000001"),
         QStringLiteral("H5A0000001") };
     EXPECT_EQ(c->devicesVersion(), 2);
@@ -66,7 +67,6 @@ TEST_F(RegistryTest, EmptyServiceListKeepsTheCacheAndConnectsWithoutDeviceTopics
     EXPECT_EQ(idsOf(c->getDevicesForView()), idsOf(cachedPair()));
     EXPECT_EQ(idsOf(storage.storage().getDeviceList()), idsOf(cachedPair()));
     EXPECT_EQ(c->devicesVersion(), 1);
-    EXPECT_EQ(c->getLastMeasurementRx(QStringLiteral("D3A0000009")), nullptr);
     EXPECT_FALSE(mqtt->getDeviceStream(QStringLiteral("D3A0000009"))->hasListener());
 }
 
@@ -104,8 +104,6 @@ TEST_F(RegistryTest, MeasurementBurstTouchesOnlyItsDeviceAndNeverTheVersion)
     const QString id = QStringLiteral("D4A1000001");
     auto rx = c->getDeviceRx(id);
     auto other = c->getDeviceRx(QStringLiteral("E6B0000001"));
-    auto last = c->getLastMeasurementRx(id);
-    ASSERT_NE(last, nullptr);
     QSignalSpy version(c.get(), &DeviceController::devicesVersionChanged);
     QSignalSpy cards(c.get(), &DeviceController::homeCardsChanged);
     QSignalSpy own(rx.get(), &DeviceRx::changed);
@@ -118,7 +116,7 @@ TEST_F(RegistryTest, MeasurementBurstTouchesOnlyItsDeviceAndNeverTheVersion)
         final = dcReading(id, i, t0.addMSecs(i));
         stream->add(final);
     }
-    ASSERT_TRUE(waitUntil([&] { return last->value() == final; }));
+    ASSERT_TRUE(waitUntil([&] { return rx->value().lastMeasurement == final; }));
     EXPECT_EQ(version.count(), 0);
     EXPECT_EQ(cards.count(), 0);
     EXPECT_EQ(others.count(), 0);
@@ -136,13 +134,13 @@ TEST_F(RegistryTest, ReloadResubscribesOnceAndDropsTheOldLastMeasurement)
     auto stream = mqtt->getDeviceStream(id);
     auto reading = dcReading(id, 7);
     stream->add(reading);
-    ASSERT_TRUE(waitUntil([&] { return c->getLastMeasurementRx(id)->value() == reading; }));
+    ASSERT_TRUE(waitUntil([&] { return c->getDeviceRx(id)->value().lastMeasurement == reading; }));
 
     runTask(c->refreshDevices());
     EXPECT_EQ(stream->listenerCount(), 1);
     EXPECT_EQ(c->devicesVersion(), 2);
-    // A new reactive last measurement, seeded from the service's record.
-    EXPECT_NE(c->getLastMeasurementRx(id)->value(), reading);
+    // The last measurement is the service's record again.
+    EXPECT_NE(c->getDeviceRx(id)->value().lastMeasurement, reading);
 }
 
 TEST_F(RegistryTest, DeviceRxOfAnUnknownIdIsAPlaceholderUntilTheNextLoad)
@@ -265,7 +263,6 @@ TEST_F(RegistryTest, BrokerReportsReachTheRegistryThroughTheServiceSignals)
     EXPECT_EQ(d.h5PwmFreq, 500);
     EXPECT_EQ(d.h5CurrentFunction, 2);
     EXPECT_EQ(d.lastMeasurement, reading);
-    EXPECT_EQ(c->getLastMeasurementRx(h5)->value(), reading);
     EXPECT_EQ(heard, 3);
 }
 
@@ -370,7 +367,6 @@ TEST_F(RegistryTest, ClearDevicesEmptiesEverythingButTheListeners)
     EXPECT_EQ(c->totalDeviceCount(), 0);
     EXPECT_EQ(c->onlineDeviceCount(), 0);
     EXPECT_EQ(c->offlineDeviceCount(), 0);
-    EXPECT_EQ(c->getLastMeasurementRx(h5), nullptr);
     EXPECT_FALSE(mqtt->getDeviceStream(h5)->hasListener());
     EXPECT_FALSE(c->filterOnlineOnly());
     EXPECT_FALSE(c->useTypeFilter());

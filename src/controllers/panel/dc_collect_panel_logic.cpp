@@ -6,6 +6,7 @@
 #include "translations/app_translations.h"
 #include "utils/csv_util.h"
 #include "utils/dc_format_util.h"
+#include "utils/families/family_catalogue.h"
 
 #include <QDateTime>
 
@@ -16,17 +17,26 @@
 namespace DCCollect
 {
 
+const DeviceFamily& catalogueFamily()
+{
+    return FamilyCatalogue::forModel(QStringLiteral("D4"));
+}
+
+// The catalogue lives as long as the process: its entries can be kept.
 double volts(const DCVoltageCurrentMeasurement& m)
 {
-    return double(m.dcvValue) / 1e6;
+    static const auto* q = catalogueFamily().quantity(QStringLiteral("voltage"));
+    return q->display(m).value_or(qQNaN());
 }
 double milliamps(const DCVoltageCurrentMeasurement& m)
 {
-    return double(m.dcmaValue) / 1e6;
+    static const auto* q = catalogueFamily().quantity(QStringLiteral("current_ma"));
+    return q->display(m).value_or(qQNaN());
 }
 double amps(const DCVoltageCurrentMeasurement& m)
 {
-    return double(m.dcaValue) / 1e9;
+    static const auto* q = catalogueFamily().quantity(QStringLiteral("current_a"));
+    return q->display(m).value_or(qQNaN());
 }
 
 namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+struct DeviceFamily;
 struct PanelCoreFamily;
 class DCVoltageCurrentMeasurement;
 
@@ -9,8 +10,11 @@ namespace DCCollect
 {
 
 const PanelCoreFamily& coreFamily();
+// The family's entry in the catalogue: its scales, limit channels and rules.
+const DeviceFamily& catalogueFamily();
 
-// Display values of a reading: V = µV / 10^6, mA = nA / 10^6, A = nA / 10^9.
+// Display values of a reading by the catalogue's scales: V = µV / 10^6,
+// mA = nA / 10^6, A = nA / 10^9.
 double volts(const DCVoltageCurrentMeasurement& m);
 double milliamps(const DCVoltageCurrentMeasurement& m);
 double amps(const DCVoltageCurrentMeasurement& m);

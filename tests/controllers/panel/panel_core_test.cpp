@@ -8,14 +8,17 @@
 #include "controllers/panel/dc_collect_panel_logic.h"
 #include "controllers/panel/measuring_panel_base.h"
 #include "controllers/panel/panel_csv.h"
+#include "controllers/panel/panel_limits.h"
 #include "controllers/panel/panel_series_cache.h"
 #include "controllers/panel/panel_thinning.h"
 #include "controllers/panel/redraw_throttle.h"
 #include "models/dc_measurements.h"
+#include "models/exceed_limit.h"
 #include "platform/registry.h"
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
+#include "utils/families/family_catalogue.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -387,4 +390,48 @@ TEST_F(PanelCore, CsvHeaderFollowsTheOldestExportedEntry)
         QString(QChar(0xFEFF)) + "V\n230000000,--\n231000000,5000\n");
     entries.erase(entries.begin());
     EXPECT_EQ(PanelCsv::build(family, entries, device), QString(QChar(0xFEFF)) + "V,Hz\n231000000,5000\n");
+}
+
+TEST_F(PanelCore, PanelLimitsPairByTheNormaliserAndTheLaterChannelWins)
+{
+    const DeviceFamily& family = DCCollect::catalogueFamily();
+    const QStringList keys { "voltage", "current_ma", "current_a" };
+    auto channel
+        = [](const char* name, qint64 fun, std::optional<qint64> upper, std::optional<qint64> lower) {
+              ExceedLimitChannel c;
+              c.channelName = QString::fromUtf8(name);
+              c.exceedFun = fun;
+              c.exceedUpperB = upper.has_value();
+              c.exceedUpperValue = upper.value_or(0);
+              c.exceedLowerB = lower.has_value();
+              c.exceedLowerValue = lower.value_or(0);
+              return c;
+          };
+    ExceedLimitV2 limits;
+    limits.channels = {
+        channel("电压", 1, 20000000, std::nullopt), // 20 V, replaced below
+        channel("current_ma", 4, std::nullopt, 60000000), // 60 mA, by its key
+        channel("Voltage", 1, 12000000, 5000000), // the translated label: 12 V / 5 V
+        channel("温度", 12, 1, 1), // not a DC quantity
+    };
+    // 12 V exactly breaks nothing (strict); 50 mA is below 60 mA; 3 A has no limit.
+    const MeasurementPtr reading = dcReading("D4A0000001", 12000000, 50000000, 3000000000LL);
+    const QList<PanelLimitState> s = PanelLimits::evaluate(family, keys, limits, reading.get());
+    ASSERT_EQ(s.size(), 3);
+    EXPECT_EQ(s[0].upper, 12.0);
+    EXPECT_EQ(s[0].lower, 5.0);
+    EXPECT_FALSE(s[0].exceeded());
+    EXPECT_FALSE(s[1].upper.has_value());
+    EXPECT_EQ(s[1].lower, 60.0);
+    EXPECT_TRUE(s[1].under);
+    EXPECT_FALSE(s[2].upper || s[2].lower || s[2].exceeded());
+
+    const MeasurementPtr above = dcReading("D4A0000001", 12000001, 60000000, 0);
+    const QList<PanelLimitState> t = PanelLimits::evaluate(family, keys, limits, above.get());
+    EXPECT_TRUE(t[0].over);
+    EXPECT_FALSE(t[1].under); // equal to the limit
+    // Limits show without a reading, but nothing is exceeded; no limits, all off.
+    EXPECT_FALSE(PanelLimits::evaluate(family, keys, limits, nullptr)[1].under);
+    EXPECT_EQ(PanelLimits::evaluate(family, keys, limits, nullptr)[1].lower, 60.0);
+    EXPECT_FALSE(PanelLimits::evaluate(family, keys, std::nullopt, reading.get())[0].upper.has_value());
 }

@@ -2,6 +2,7 @@
 
 #include "app/app_theme.h"
 #include "controllers/panel/measuring_panel_base.h"
+#include "controllers/panel/panel_limits.h"
 #include "models/dc_measurements.h"
 #include "translations/app_translations.h"
 #include "utils/dc_format_util.h"
@@ -20,42 +21,6 @@ namespace
 const QString kOff = QStringLiteral("关闭");
 const char* const kKeys[3] = { "voltage", "current_ma", "current_a" };
 const char* const kUnits[3] = { "V", "mA", "A" };
-}
-
-QString DCCollectMeasurementCards::normalizeDcChannelName(const QString& name)
-{
-    if (name == QLatin1String("电压") || name == QLatin1String("voltage") || name == tr_("voltage"))
-        return QStringLiteral("voltage");
-    if (name == QLatin1String("电流mA") || name == QLatin1String("current_ma") || name == tr_("current_ma"))
-        return QStringLiteral("current_ma");
-    if (name == QLatin1String("电流A") || name == QLatin1String("current_a") || name == tr_("current_a"))
-        return QStringLiteral("current_a");
-    return name;
-}
-
-QList<DCCollectMeasurementCards::Limits> DCCollectMeasurementCards::limitsOf(
-    const std::optional<ExceedLimitV2>& limits)
-{
-    QList<Limits> out(3);
-    if (!limits)
-        return out;
-    for (const ExceedLimitChannel& c : limits->channels) {
-        const QString key = normalizeDcChannelName(c.channelName);
-        int q = -1;
-        for (int i = 0; i < 3; ++i)
-            if (key == QLatin1String(kKeys[i]))
-                q = i;
-        if (q < 0)
-            continue;
-        const double divisor = q == CurrentA ? 1e9 : 1e6;
-        Limits l;
-        if (c.exceedUpperB)
-            l.upper = double(c.exceedUpperValue) / divisor;
-        if (c.exceedLowerB)
-            l.lower = double(c.exceedLowerValue) / divisor;
-        out[q] = l;
-    }
-    return out;
 }
 
 DCCollectMeasurementCards::DCCollectMeasurementCards(QWidget* parent)
@@ -119,7 +84,9 @@ void DCCollectMeasurementCards::refresh(const MeasuringPanelBase& core)
         values[1] = DCCollect::milliamps(*dc);
         values[2] = DCCollect::amps(*dc);
     }
-    const QList<Limits> limits = limitsOf(core.device() ? core.device()->exceedLimitV2 : std::nullopt);
+    const QList<PanelLimitState> limits = PanelLimits::evaluate(DCCollect::catalogueFamily(),
+        { QLatin1String(kKeys[0]), QLatin1String(kKeys[1]), QLatin1String(kKeys[2]) },
+        core.device() ? core.device()->exceedLimitV2 : std::nullopt, reading.get());
     QColor muted = ext.textColor;
     muted.setAlphaF(0.5f);
     QColor labelColor = ext.textColor;
@@ -127,10 +94,10 @@ void DCCollectMeasurementCards::refresh(const MeasuringPanelBase& core)
     for (int i = 0; i < 3; ++i) {
         Card& c = m_cards[i];
         c.frame->setVisible(shown[i]);
-        const Limits& l = limits[i];
-        const bool over = values[i] && l.upper && *values[i] > *l.upper;
-        const bool under = values[i] && l.lower && *values[i] < *l.lower;
-        c.exceeded = over || under;
+        const PanelLimitState& l = limits[i];
+        const bool over = l.over;
+        const bool under = l.under;
+        c.exceeded = l.exceeded();
         c.value->setText(values[i] ? formatDcValue(*values[i]) : QStringLiteral("--"));
         c.upper->setText(QStringLiteral("↑ ") + (l.upper ? formatDcValue(*l.upper) : kOff));
         c.lower->setText(QStringLiteral("↓ ") + (l.lower ? formatDcValue(*l.lower) : kOff));

@@ -9,7 +9,6 @@
 
 class QFrame;
 class QLabel;
-struct ExceedLimitV2;
 
 // The DC collector's measurement cards: voltage, mA current and A current,
 // each with its alarm limits and the exceeded state, and the power card.
@@ -18,15 +17,6 @@ class DCCollectMeasurementCards : public PanelCardsView
     Q_OBJECT
 public:
     enum Quantity { Voltage = 0, CurrentMa = 1, CurrentA = 2 };
-
-    struct Limits {
-        std::optional<double> upper;
-        std::optional<double> lower;
-    };
-    // The limits per quantity from the device's channels (names normalised;
-    // the last channel of a quantity wins).
-    static QList<Limits> limitsOf(const std::optional<ExceedLimitV2>& limits);
-    static QString normalizeDcChannelName(const QString& name);
 
     explicit DCCollectMeasurementCards(QWidget* parent = nullptr);
     void refresh(const MeasuringPanelBase& core) override;
