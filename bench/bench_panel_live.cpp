@@ -57,7 +57,9 @@ double residentMiB()
 
 void BM_PanelLiveThroughTheRegistry(benchmark::State& state)
 {
-    const int seconds = int(state.range(0));
+    // CORVANE_BENCH_SECONDS runs longer, e.g. 600 for the ten-minute memory check.
+    const int longer = qEnvironmentVariableIntValue("CORVANE_BENCH_SECONDS");
+    const int seconds = longer > 0 ? longer : int(state.range(0));
     const int framesPerSecond = int(state.range(1));
     QTemporaryDir dir;
     StorageService::Options o;
