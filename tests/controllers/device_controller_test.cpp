@@ -2,6 +2,7 @@
 // update listeners, deletion and sign-out.
 #include "device_registry_env.h"
 
+#include "services/device_frame.h"
 #include "support/toast_recorder.h"
 
 #include <QSignalSpy>
@@ -264,6 +265,22 @@ TEST_F(RegistryTest, BrokerReportsReachTheRegistryThroughTheServiceSignals)
     EXPECT_EQ(d.h5CurrentFunction, 2);
     EXPECT_EQ(d.lastMeasurement, reading);
     EXPECT_EQ(heard, 3);
+}
+
+TEST_F(RegistryTest, ASignalSourceReadingChangesTheDeviceOnce)
+{
+    auto c = loadedController(kThree);
+    const QString h5 = QStringLiteral("H5A0000001");
+    auto rx = c->getDeviceRx(h5);
+    QSignalSpy changed(rx.get(), &DeviceRx::changed);
+    // The frame reaches the registry at once and again through the device's
+    // stream; the second arrival of the same record changes nothing.
+    int streamed = 0;
+    Subscription after = mqtt->getDeviceStream(h5)->listen([&](const MeasurementPtr&) { ++streamed; });
+    mqtt->_dataSeparate(DeviceFrame::build(h5, 0x0908, QByteArray::fromHex("000A00000014")));
+    ASSERT_TRUE(waitUntil([&] { return streamed == 1; }));
+    ASSERT_NE(rx->value().lastMeasurement, nullptr);
+    EXPECT_EQ(changed.count(), 1);
 }
 
 // ---- deletion ----
