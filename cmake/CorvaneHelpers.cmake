@@ -2,6 +2,9 @@
 
 function(corvane_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  if(CORVANE_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # Precompiled headers shared by every target that links Qt: one list, so that

@@ -1,9 +1,9 @@
 #include "app/app.h"
 #include "app/startup.h"
+#include "controllers/exe_update.h"
 #include "platform/registry.h"
 #include "services/api_service.h"
 #include "services/image_service.h"
-#include "utils/exe_update.h"
 
 #include <QApplication>
 

@@ -1,8 +1,6 @@
 #include "app/app.h"
 
-#include "app/app_theme.h"
 #include "app/main_window.h"
-#include "app/platform_appearance.h"
 #include "controllers/language_controller.h"
 #include "controllers/theme_controller.h"
 #include "platform/platform_utils.h"
@@ -12,7 +10,10 @@
 #include "translations/app_translations.h"
 #include "views/mobile/splash_mobile/splash_mobile_page.h"
 #include "views/route_pages.h"
+#include "widgets/app_theme.h"
 #include "widgets/desktop_title_bar_frame.h"
+#include "widgets/dialog_host.h"
+#include "widgets/platform_appearance.h"
 #include "widgets/toast_layer.h"
 
 #include <QApplication>
@@ -125,6 +126,7 @@ App::App(QObject* parent)
     m_frame = new DesktopTitleBarFrame(m_toasts);
     m_window->setContent(m_frame);
     s_navigator = m_navigator;
+    DialogHost::setRoot(m_navigator);
     Router::setBackend(m_navigator);
     ToastUtil::setSink(m_toasts);
 

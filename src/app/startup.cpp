@@ -106,6 +106,8 @@ QCoro::Task<std::unique_ptr<App>> Startup::run()
 
     // 8–9. Theme and language.
     registry.put(std::make_unique<ThemeController>(storage, QStringLiteral("light")));
+    // The carousel images follow the theme mode in force, read when they are asked for.
+    ImageService::setThemeModeProvider(&ThemeController::registeredThemeMode);
     registry.put(std::make_unique<LanguageController>(storage, QStringLiteral("system")));
 
     // 10–13. Account, device registry, home (version text, self-update check) and groups.

@@ -1,6 +1,6 @@
 #include "controllers/home_controller.h"
 
-#include "utils/exe_update.h"
+#include "controllers/exe_update.h"
 
 #include <QCoreApplication>
 #include <QPointer>

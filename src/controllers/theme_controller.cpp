@@ -1,6 +1,7 @@
 #include "controllers/theme_controller.h"
 
 #include "platform/frame_callbacks.h"
+#include "platform/registry.h"
 #include "services/storage_service.h"
 
 #include <QPointer>
@@ -70,4 +71,10 @@ void ThemeController::_syncWindowsTitleBar()
     } catch (...) {
         // The native frame keeps its colour; the theme inside the window still changes.
     }
+}
+
+std::optional<QString> ThemeController::registeredThemeMode()
+{
+    const auto* theme = Registry::instance().find<ThemeController>();
+    return theme ? std::optional<QString>(theme->themeMode()) : std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <optional>
 
 class StorageService;
 
@@ -26,6 +27,8 @@ public:
     // "light" and "dark" give their modes; any other text follows the system.
     Mode themeModeValue() const;
     static Mode modeOf(const QString& text);
+    // The mode text of the controller in the Registry; none while none is registered.
+    static std::optional<QString> registeredThemeMode();
 
     QCoro::Task<void> setThemeMode(QString mode);
 

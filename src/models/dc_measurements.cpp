@@ -1,7 +1,7 @@
 #include "models/dc_measurements.h"
 
 #include "models/json_reader.h"
-#include "utils/dc_format_util.h"
+#include "models/unit_text.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,8 +1,6 @@
 #include "services/image_service.h"
 
-#include "controllers/theme_controller.h"
 #include "platform/host_settings.h"
-#include "platform/registry.h"
 #include "services/api_service.h"
 #include "services/file_service.h"
 #include "services/storage_service.h"
@@ -29,6 +27,12 @@ std::unique_ptr<ImageService>& slot()
 std::function<bool()>& systemDark()
 {
     static std::function<bool()> provider;
+    return provider;
+}
+
+std::function<std::optional<QString>()>& themeModeSource()
+{
+    static std::function<std::optional<QString>()> provider;
     return provider;
 }
 
@@ -128,6 +132,11 @@ void ImageService::setSystemDarkProvider(std::function<bool()> provider)
     systemDark() = std::move(provider);
 }
 
+void ImageService::setThemeModeProvider(std::function<std::optional<QString>()> provider)
+{
+    themeModeSource() = std::move(provider);
+}
+
 QCoro::Task<QString> ImageService::download(const QString& fileName)
 {
     QNetworkRequest request { QUrl(imageUrl(fileName)) };
@@ -212,15 +221,14 @@ QCoro::Task<QString> ImageService::getSplashImagePath() const
 
 QString ImageService::themeWord() const
 {
-    const ThemeController* theme = Registry::instance().find<ThemeController>();
-    if (!theme) {
+    const std::optional<QString> mode = themeModeSource() ? themeModeSource()() : std::nullopt;
+    if (!mode) {
         log(QStringLiteral("获取主题失败，使用默认light主题: ThemeController 未注册"));
         return QStringLiteral("light");
     }
-    const QString mode = theme->themeMode();
-    if (mode == QLatin1String("dark"))
+    if (*mode == QLatin1String("dark"))
         return QStringLiteral("dark");
-    if (mode == QLatin1String("system") && systemDark() && systemDark()())
+    if (*mode == QLatin1String("system") && systemDark() && systemDark()())
         return QStringLiteral("dark");
     return QStringLiteral("light");
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QNetworkAccessManager;
 
@@ -40,6 +41,10 @@ public:
     // Whether the platform appearance is dark, for the theme "system"; the UI
     // installs it (without one the answer is light).
     static void setSystemDarkProvider(std::function<bool()> provider);
+    // The theme mode text in force ("light", "dark", anything else follows the
+    // system), handed in by whoever owns the theme controller; no provider, or
+    // no answer (no controller), counts as light.
+    static void setThemeModeProvider(std::function<std::optional<QString>()> provider);
 
     QCoro::Task<void> checkAndUpdateCarouselImages();
     // The downloaded splash image when it exists, else the packaged one.

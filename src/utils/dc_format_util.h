@@ -1,5 +1,9 @@
 #pragma once
 
+// Callers of these formats also clean the unit texts devices send
+// (cleanUnitString); it sits with the models, which clean every unit they read.
+#include "models/unit_text.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -25,7 +29,3 @@ QStringList formatKiloTwoStep(double x, const QString& unit, const QString& kilo
 QStringList formatKiloOneStep(double x, const QString& unit, const QString& kiloUnit);
 
 QString formatDcValue(double x);
-
-// Removes U+0000..U+001F, U+007F and U+FFFD, then white space (U+FEFF
-// included) at both ends. The result may be empty.
-QString cleanUnitString(const QString& text);

@@ -1,6 +1,6 @@
 #include "widgets/confirm_dialog.h"
 
-#include "app/app_theme.h"
+#include "widgets/app_theme.h"
 
 #include <QBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "widgets/desktop_title_bar_frame.h"
 
-#include "app/app_theme.h"
 #include "platform/platform_utils.h"
 #include "platform/window_manager_wrapper.h"
+#include "widgets/app_theme.h"
 #include "widgets/icons.h"
 
 #include <QEnterEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/exe_update.h"
+#include "controllers/exe_update.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #include "widgets/page_app_bar.h"
 
-#include "app/app_theme.h"
 #include "platform/router.h"
+#include "widgets/app_theme.h"
 #include "widgets/icons.h"
 
 #include <QEvent>

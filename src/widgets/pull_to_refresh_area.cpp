@@ -1,6 +1,6 @@
 #include "widgets/pull_to_refresh_area.h"
 
-#include "app/app_theme.h"
+#include "widgets/app_theme.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "widgets/qr_code_prompt_dialogs.h"
 
-#include "app/app_theme.h"
 #include "translations/app_translations.h"
+#include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 
 #include <QBoxLayout>

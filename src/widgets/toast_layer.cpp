@@ -1,6 +1,6 @@
 #include "widgets/toast_layer.h"
 
-#include "app/app_theme.h"
+#include "widgets/app_theme.h"
 #include "widgets/icons.h"
 
 #include <QGraphicsDropShadowEffect>

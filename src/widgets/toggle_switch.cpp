@@ -1,6 +1,6 @@
 #include "widgets/toggle_switch.h"
 
-#include "app/app_theme.h"
+#include "widgets/app_theme.h"
 
 #include <QPainter>
 

@@ -1,9 +1,9 @@
 #include "app/app.h"
-#include "app/app_theme.h"
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "controllers/auth_controller.h"
 #include "controllers/device_controller.h"
+#include "controllers/exe_update.h"
 #include "controllers/group_controller.h"
 #include "controllers/home_controller.h"
 #include "controllers/language_controller.h"
@@ -21,9 +21,9 @@
 #include "support/fake_service_fixture.h"
 #include "support/https_file_server.h"
 #include "support/temp_storage.h"
-#include "utils/exe_update.h"
 #include "views/mobile/splash_mobile/splash_mobile_page.h"
 #include "views/route_pages.h"
+#include "widgets/app_theme.h"
 #include "widgets/toast_layer.h"
 
 #include <gtest/gtest.h>

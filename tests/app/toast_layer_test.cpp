@@ -1,8 +1,8 @@
 #include "widgets/toast_layer.h"
 
-#include "app/app_theme.h"
 #include "platform/toast_util.h"
 #include "support/coro.h"
+#include "widgets/app_theme.h"
 
 #include <gtest/gtest.h>
 

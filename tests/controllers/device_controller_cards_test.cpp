@@ -130,8 +130,9 @@ TEST_P(DeviceFilterTest, FiltersPickTheirDevicesAndLeaveTheCountsAlone)
     EXPECT_EQ(c->onlineDeviceCount(), 2);
     EXPECT_EQ(c->offlineDeviceCount(), 2);
     EXPECT_EQ(idsOf(c->getDevicesForView()).size(), 4);
-    if (GetParam().expected.size() < 4)
+    if (GetParam().expected.size() < 4) {
         EXPECT_GE(filters.count(), 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DeviceFilterTest,

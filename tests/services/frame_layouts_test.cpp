@@ -20,7 +20,7 @@ struct LayoutCase {
     QByteArray payload;
     // Checks the record; null when the frame must be dropped.
     std::function<void(const MeasurementModel&)> check;
-    QString logLine; // a line the decoder must write (empty: none required)
+    QString logLine = {}; // a line the decoder must write (empty: none required)
 };
 
 void PrintTo(const LayoutCase& c, std::ostream* os)
@@ -297,8 +297,9 @@ TEST_P(FrameLayouts, DecodeIntoTheFamilyRecord)
         drainEvents();
         EXPECT_TRUE(records.values.empty()) << "the frame is dropped";
     }
-    if (!c.logLine.isEmpty())
+    if (!c.logLine.isEmpty()) {
         EXPECT_TRUE(logs.contains(c.logLine)) << logs.lines().join('\n').toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFamily, FrameLayouts, ::testing::ValuesIn(layoutCases()), [](const auto& info) {

@@ -30,6 +30,8 @@ protected:
     void SetUp() override
     {
         Registry::resetInstance();
+        // As start-up does: the theme mode comes from the registered controller.
+        ImageService::setThemeModeProvider(&ThemeController::registeredThemeMode);
         runTask(storage.storage().init());
         qputenv("CORVANE_WEB_HOST", files.host().toUtf8());
         files.trustInThisProcess();
@@ -40,6 +42,7 @@ protected:
     void TearDown() override
     {
         qunsetenv("CORVANE_WEB_HOST");
+        ImageService::setThemeModeProvider({});
         Registry::resetInstance();
     }
     void setReportedSize(long long size)

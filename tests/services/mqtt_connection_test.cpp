@@ -228,7 +228,7 @@ TEST_F(MqttConnection, EachCommandIsPublishedAsItsFrame)
     const auto cases = sendCases();
     for (const SendCase& c : cases)
         EXPECT_TRUE(service->dataCombine(c.id, c.command, c.payload, c.length).ok()) << c.name;
-    ASSERT_TRUE(waitUntil([&] { return d->received().size() >= cases.size(); }));
+    ASSERT_TRUE(waitUntil([&] { return size_t(d->received().size()) >= cases.size(); }));
     const auto got = d->received();
     for (size_t i = 0; i < cases.size(); ++i) {
         const SendCase& c = cases[i];

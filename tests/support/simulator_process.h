@@ -32,10 +32,10 @@ public:
         QString host = QStringLiteral("127.0.0.1");
         int port = 0;
         QString user = QStringLiteral("simulator");
-        QString password;
-        QString seedFile; // empty: one device of every family
+        QString password = {};
+        QString seedFile = {}; // empty: one device of every family
         double rate = 5; // measurement frames per second per device
-        QStringList extraArguments;
+        QStringList extraArguments = {};
     };
 
     SimulatorProcess();

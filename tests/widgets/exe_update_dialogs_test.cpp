@@ -1,5 +1,5 @@
+#include "controllers/exe_update.h"
 #include "support/coro.h"
-#include "utils/exe_update.h"
 #include "widgets/exe_update_dialogs.h"
 
 #include <gtest/gtest.h>

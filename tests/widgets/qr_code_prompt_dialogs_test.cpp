@@ -1,9 +1,9 @@
 // The QR code flow with its real dialogs, offscreen, against the service stand-in.
 
 #include "controllers/device_registry_env.h"
+#include "controllers/qr_code_handler.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
-#include "utils/qr_code_handler.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/qr_code_prompt_dialogs.h"
 

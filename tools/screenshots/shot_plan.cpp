@@ -4,7 +4,6 @@
 #include "shot_taker.h"
 
 #include "app/app.h"
-#include "app/app_theme.h"
 #include "app/main_window.h"
 #include "app/navigator.h"
 #include "captcha_images.h"
@@ -26,6 +25,7 @@
 #include "views/desktop/panels/dc_collect/dc_collect_panel_desktop_page.h"
 #include "views/desktop/panels/measurement_panel_desktop_page.h"
 #include "views/mobile/splash_mobile/splash_mobile_page.h"
+#include "widgets/app_theme.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/reading_table_model.h"
 #include "widgets/pull_to_refresh_area.h"

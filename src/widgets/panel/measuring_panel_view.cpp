@@ -1,6 +1,5 @@
 #include "widgets/panel/measuring_panel_view.h"
 
-#include "app/app_theme.h"
 #include "controllers/device_controller.h"
 #include "controllers/panel/measuring_panel_base.h"
 #include "controllers/panel/redraw_throttle.h"
@@ -8,6 +7,7 @@
 #include "platform/router.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
+#include "widgets/app_theme.h"
 #include "widgets/panel/mark_note_dialog.h"
 #include "widgets/panel/other_settings_page.h"
 #include "widgets/panel/panel_cards_view.h"

@@ -1,10 +1,10 @@
 #include "widgets/panel/other_settings_page.h"
 
-#include "app/app_theme.h"
 #include "platform/router.h"
 #include "platform/toast_util.h"
 #include "services/storage_service.h"
 #include "translations/app_translations.h"
+#include "widgets/app_theme.h"
 #include "widgets/panel/sub_page_bar.h"
 
 #include <QCheckBox>

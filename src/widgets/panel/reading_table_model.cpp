@@ -1,7 +1,7 @@
 #include "widgets/panel/reading_table_model.h"
 
-#include "app/app_theme.h"
 #include "translations/app_translations.h"
+#include "widgets/app_theme.h"
 
 #include <QBrush>
 #include <QColor>

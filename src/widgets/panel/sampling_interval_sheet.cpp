@@ -1,8 +1,8 @@
 #include "widgets/panel/sampling_interval_sheet.h"
 
-#include "app/app_theme.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
+#include "widgets/app_theme.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

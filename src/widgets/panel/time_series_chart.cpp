@@ -1,8 +1,8 @@
 #include "widgets/panel/time_series_chart.h"
 
-#include "app/app_theme.h"
 #include "translations/app_translations.h"
 #include "utils/dc_format_util.h"
+#include "widgets/app_theme.h"
 
 #include <QChart>
 #include <QChartView>

@@ -1,8 +1,8 @@
 #include "views/desktop/auth/account_form_fields.h"
 
-#include "app/app_theme.h"
 #include "controllers/sms_code_controller.h"
 #include "translations/app_translations.h"
+#include "widgets/app_theme.h"
 
 #include <QCheckBox>
 #include <QComboBox>

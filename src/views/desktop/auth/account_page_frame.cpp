@@ -1,6 +1,6 @@
 #include "views/desktop/auth/account_page_frame.h"
 
-#include "app/app_theme.h"
+#include "widgets/app_theme.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>

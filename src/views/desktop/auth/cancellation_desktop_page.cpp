@@ -1,10 +1,10 @@
 #include "views/desktop/auth/cancellation_desktop_page.h"
 
-#include "app/app_theme.h"
 #include "controllers/cancellation_controller.h"
 #include "translations/app_translations.h"
 #include "views/desktop/auth/account_form_fields.h"
 #include "views/desktop/auth/account_page_frame.h"
+#include "widgets/app_theme.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,12 +1,12 @@
 #include "views/desktop/auth/change_password_desktop_page.h"
 
-#include "app/app_theme.h"
 #include "controllers/auth_controller.h"
 #include "controllers/change_password_controller.h"
 #include "platform/registry.h"
 #include "translations/app_translations.h"
 #include "views/desktop/auth/account_form_fields.h"
 #include "views/desktop/auth/account_page_frame.h"
+#include "widgets/app_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "views/desktop/auth/click_captcha_dialog.h"
 
-#include "app/app_theme.h"
 #include "services/api_service.h"
 #include "translations/app_translations.h"
+#include "widgets/app_theme.h"
 #include "widgets/icons.h"
 
 #include <QCoro/QCoroSignal>

@@ -1,6 +1,5 @@
 #include "views/desktop/auth/login_desktop_page.h"
 
-#include "app/app_theme.h"
 #include "controllers/auth_controller.h"
 #include "controllers/register_controller.h"
 #include "controllers/retrieve_password_controller.h"
@@ -12,6 +11,7 @@
 #include "views/desktop/auth/account_page_frame.h"
 #include "views/desktop/auth/click_captcha_dialog.h"
 #include "views/desktop/auth/wechat_qr_sign_in.h"
+#include "widgets/app_theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
 #include "views/desktop/auth/password_form.h"
 
-#include "app/app_theme.h"
 #include "controllers/register_controller.h"
 #include "controllers/retrieve_password_controller.h"
 #include "translations/app_translations.h"
 #include "views/desktop/auth/account_form_fields.h"
 #include "views/desktop/auth/account_page_frame.h"
+#include "widgets/app_theme.h"
 
 #include <QCheckBox>
 #include <QEvent>

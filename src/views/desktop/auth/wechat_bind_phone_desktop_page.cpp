@@ -1,6 +1,5 @@
 #include "views/desktop/auth/wechat_bind_phone_desktop_page.h"
 
-#include "app/app_theme.h"
 #include "controllers/auth_controller.h"
 #include "controllers/device_controller.h"
 #include "controllers/sms_code_controller.h"
@@ -10,6 +9,7 @@
 #include "services/storage_service.h"
 #include "translations/app_translations.h"
 #include "views/desktop/auth/account_form_fields.h"
+#include "widgets/app_theme.h"
 #include "widgets/page_app_bar.h"
 
 #include <QHBoxLayout>
@@ -66,15 +66,6 @@ QPixmap circular(const QPixmap& source, int size)
     p.setClipPath(clip);
     p.drawPixmap((size - scaled.width()) / 2, (size - scaled.height()) / 2, scaled);
     return pm;
-}
-
-QString fieldStyle()
-{
-    const auto& t = AppThemeExtension::current();
-    return QStringLiteral(
-        "QLineEdit { background: %1; border: none; border-radius: 10px; color: %2; font-size: 14px; }"
-        "QLineEdit:focus { border: 1.5px solid %3; }")
-        .arg(cssColor(t.inputBackgroundColor), cssColor(t.textColor), cssColor(t.accentColor));
 }
 
 }

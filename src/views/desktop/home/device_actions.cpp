@@ -1,8 +1,5 @@
 #include "views/desktop/home/device_actions.h"
 
-#include "app/app.h"
-#include "app/app_theme.h"
-#include "app/navigator.h"
 #include "controllers/device_controller.h"
 #include "controllers/group_controller.h"
 #include "controllers/language_controller.h"
@@ -11,7 +8,9 @@
 #include "platform/toast_util.h"
 #include "services/api_service.h"
 #include "translations/app_translations.h"
+#include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/dialog_host.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -444,7 +443,7 @@ QCoro::Task<void> DeviceActions::_createShare(
 void DeviceActions::_showShareResult(QWidget* context, const QString& deviceName, const QString& deviceId,
     const std::optional<QString>& shareCode, const std::optional<QString>& qrCode)
 {
-    QWidget* parent = App::globalNavigatorKey() ? App::globalNavigatorKey()->window() : dialogParent(context);
+    QWidget* parent = DialogHost::parentFor(context);
     auto* d = new QDialog(parent);
     d->setObjectName("shareResultDialog");
     d->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,6 +1,5 @@
 #include "views/desktop/home/device_card_desktop.h"
 
-#include "app/app_theme.h"
 #include "controllers/device_controller.h"
 #include "platform/registry.h"
 #include "platform/router.h"
@@ -9,6 +8,7 @@
 #include "views/desktop/home/card_section_painter.h"
 #include "views/desktop/home/device_actions.h"
 #include "views/desktop/home/home_icons.h"
+#include "widgets/app_theme.h"
 #include "widgets/speech_bubble.h"
 
 #include <QContextMenuEvent>

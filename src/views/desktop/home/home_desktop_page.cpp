@@ -1,6 +1,5 @@
 #include "views/desktop/home/home_desktop_page.h"
 
-#include "app/app_theme.h"
 #include "controllers/device_controller.h"
 #include "controllers/home_controller.h"
 #include "platform/registry.h"
@@ -10,6 +9,7 @@
 #include "views/desktop/home/device_list_desktop_drawer.h"
 #include "views/desktop/home/home_icons.h"
 #include "views/desktop/home/user_menu_desktop_drawer.h"
+#include "widgets/app_theme.h"
 #include "widgets/frame_coalescer.h"
 #include "widgets/pull_to_refresh_area.h"
 #include "widgets/reorderable_grid.h"

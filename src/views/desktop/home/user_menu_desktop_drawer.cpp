@@ -1,6 +1,5 @@
 #include "views/desktop/home/user_menu_desktop_drawer.h"
 
-#include "app/app_theme.h"
 #include "controllers/auth_controller.h"
 #include "controllers/home_controller.h"
 #include "controllers/language_controller.h"
@@ -13,6 +12,7 @@
 #include "translations/app_translations.h"
 #include "views/desktop/home/home_icons.h"
 #include "views/desktop/home/network_image_cache.h"
+#include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 
 #include <QBoxLayout>

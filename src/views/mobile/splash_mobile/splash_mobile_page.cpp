@@ -1,10 +1,10 @@
 #include "views/mobile/splash_mobile/splash_mobile_page.h"
 
-#include "app/platform_appearance.h"
 #include "controllers/theme_controller.h"
 #include "platform/registry.h"
 #include "platform/router.h"
 #include "widgets/icons.h"
+#include "widgets/platform_appearance.h"
 
 #include <QDebug>
 #include <QFile>

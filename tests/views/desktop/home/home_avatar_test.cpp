@@ -178,8 +178,9 @@ TEST_F(HomeAvatar, NoPictureFallsBackToTheApplicationIcon)
         QSignalSpy loaded(&menu, &UserMenuDesktopDrawer::avatarLoaded);
         menu.show();
         ASSERT_TRUE(info.wait(8000)) << c.what;
-        if (c.bind == 2 && !c.avatar.isEmpty())
+        if (c.bind == 2 && !c.avatar.isEmpty()) {
             ASSERT_TRUE(loaded.count() > 0 || loaded.wait(8000)) << c.what;
+        }
         EXPECT_EQ(menu.avatarLabel()->property("avatarSource").toString(), "app_icon") << c.what;
         EXPECT_EQ(
             shown(menu.avatarLabel()).size() / shown(menu.avatarLabel()).devicePixelRatio(), QSize(48, 48))

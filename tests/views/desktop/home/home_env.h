@@ -8,7 +8,6 @@
 
 #include "home_test_helpers.h"
 
-#include "views/desktop/panels/panel_test_helpers.h"
 #include "controllers/device_controller.h"
 #include "controllers/group_controller.h"
 #include "controllers/home_controller.h"
@@ -20,6 +19,7 @@
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
+#include "views/desktop/panels/panel_test_helpers.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -4,12 +4,12 @@
 // and theme and language switches repainting what is on screen.
 #include "home_env.h"
 
-#include "app/app_theme.h"
 #include "utils/device_type_mapping.h"
 #include "views/desktop/home/device_card_desktop.h"
 #include "views/desktop/home/device_list_desktop_drawer.h"
 #include "views/desktop/home/home_desktop_page.h"
 #include "views/desktop/home/user_menu_desktop_drawer.h"
+#include "widgets/app_theme.h"
 #include "widgets/pull_to_refresh_area.h"
 #include "widgets/reorderable_grid.h"
 
@@ -196,8 +196,9 @@ TEST_F(HomePage, LiveRecordsRebuildOnlyTheirCardOncePerFrame)
     EXPECT_LE(d3->buildCount() - d3Builds, 2);
     EXPECT_GE(page->coalescer()->framesRun(), frames + 1);
     EXPECT_TRUE(d3->section().text().contains("10.00")) << d3->section().text().toStdString();
-    if (e6Changes.count() == 0)
+    if (e6Changes.count() == 0) {
         EXPECT_EQ(e6->buildCount(), e6Builds);
+    }
     EXPECT_EQ(page->listRebuilds(), lists);
 
     // Every family's section takes the records that the registry stores.

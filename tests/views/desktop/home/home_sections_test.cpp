@@ -3,7 +3,6 @@
 // (header colours, age text, badge, hint timer, one rebuild per frame).
 #include "home_test_helpers.h"
 
-#include "app/app_theme.h"
 #include "controllers/device_rx.h"
 #include "models/device_settings.h"
 #include "support/coro.h"
@@ -12,6 +11,7 @@
 #include "views/desktop/home/device_card_desktop.h"
 #include "views/desktop/home/device_card_exceed.h"
 #include "views/desktop/home/device_card_section.h"
+#include "widgets/app_theme.h"
 #include "widgets/frame_coalescer.h"
 #include "widgets/speech_bubble.h"
 
@@ -364,8 +364,9 @@ TEST_F(HomeCards, BatteryAndBaudTables)
         ASSERT_EQ(s.cells().size(), 2) << c.text.toStdString();
         const CardCell& bat = s.cells()[1];
         EXPECT_EQ(bat.lines[0].spans[0].glyph, c.glyph);
-        if (c.color.isValid())
+        if (c.color.isValid()) {
             EXPECT_EQ(bat.lines[0].spans[0].color, c.color);
+        }
         EXPECT_EQ(bat.lines[1].text(), c.text);
     }
     EXPECT_EQ(DeviceCardSection::_buildMeasurementSection(

@@ -1,9 +1,9 @@
 #include "views/desktop/home/device_card_section/card_section_parts.h"
 
-#include "app/app_theme.h"
 #include "models/device_model.h"
 #include "translations/app_translations.h"
 #include "utils/families/family_catalogue.h"
+#include "widgets/app_theme.h"
 
 namespace CardSectionParts
 {

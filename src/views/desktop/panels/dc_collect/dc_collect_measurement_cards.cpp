@@ -1,12 +1,12 @@
 #include "views/desktop/panels/dc_collect/dc_collect_measurement_cards.h"
 
-#include "app/app_theme.h"
 #include "controllers/panel/measuring_panel_base.h"
 #include "controllers/panel/panel_limits.h"
 #include "models/dc_measurements.h"
 #include "translations/app_translations.h"
 #include "utils/dc_format_util.h"
 #include "views/desktop/panels/dc_collect/dc_collect_family.h"
+#include "widgets/app_theme.h"
 
 #include <QFrame>
 #include <QGridLayout>

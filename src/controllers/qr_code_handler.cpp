@@ -1,4 +1,4 @@
-#include "utils/qr_code_handler.h"
+#include "controllers/qr_code_handler.h"
 
 #include "translations/app_translations.h"
 #include "utils/aes_cbc.h"

@@ -1,9 +1,9 @@
+#include "controllers/exe_update.h"
 #include "platform/registry.h"
 #include "platform/router.h"
 #include "support/coro.h"
 #include "support/https_file_server.h"
 #include "support/temp_storage.h"
-#include "utils/exe_update.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // registry, with scripted dialogs in place of the view.
 
 #include "controllers/device_registry_env.h"
+#include "controllers/qr_code_handler.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
-#include "utils/qr_code_handler.h"
 #include "utils/qr_code_prompts.h"
 
 #include <gtest/gtest.h>

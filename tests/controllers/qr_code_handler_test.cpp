@@ -1,6 +1,6 @@
+#include "controllers/qr_code_handler.h"
 #include "translations/app_translations.h"
 #include "utils/aes_cbc.h"
-#include "utils/qr_code_handler.h"
 #include "utils/qr_code_matrix.h"
 
 #include <gtest/gtest.h>

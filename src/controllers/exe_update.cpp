@@ -1,4 +1,4 @@
-#include "utils/exe_update.h"
+#include "controllers/exe_update.h"
 
 #include "platform/registry.h"
 #include "platform/router.h"

@@ -1,4 +1,4 @@
-#include "app/platform_appearance.h"
+#include "widgets/platform_appearance.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -1,10 +1,10 @@
 // The asynchronous part of QRCodeHandler: dialogs, service calls, registry.
 
 #include "controllers/device_controller.h"
+#include "controllers/qr_code_handler.h"
 #include "platform/toast_util.h"
 #include "services/api_service.h"
 #include "translations/app_translations.h"
-#include "utils/qr_code_handler.h"
 #include "utils/qr_code_prompts.h"
 
 #include <QDebug>
