@@ -42,7 +42,21 @@ public:
 
 private:
     void reply(int command, const QByteArray& payload = {});
+    // Hands a command to the handler of its group (the command's high byte).
     void handleCommand(int command, const quint8* p, int n);
+    void handleSystem(int command, const quint8* p, int n);
+    void handleMultimeter(int command, const quint8* p, int n);
+    void handleSignalSource(int command, const quint8* p, int n);
+    void handleCollector(int command, const quint8* p, int n);
+    void handleRelay(int command, const quint8* p, int n);
+    void handleSerial(int command, const quint8* p, int n);
+    void handleCan(int command, const quint8* p, int n);
+    void handlePwm(int command, const quint8* p, int n);
+    void handleThreePhase(int command, const quint8* p, int n);
+    void handleBatteryPack(int command, const quint8* p, int n);
+    void handleTwoChannelDc(int command, const quint8* p, int n);
+    void handleSingleVoltage(int command, const quint8* p, int n);
+    void handleTransmitter(int command, const quint8* p, int n);
     bool supports(int family) const;
     double wave(double period, double amplitude, double offset) const;
 

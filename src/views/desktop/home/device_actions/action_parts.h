@@ -1,0 +1,89 @@
+#pragma once
+
+// What the device actions' dialogs share: their parent, the accent text, the
+// service answer's reason and code, the buttons and the cancel / confirm row,
+// and the reload of the device registry.
+
+#include "controllers/device_controller.h"
+#include "platform/registry.h"
+#include "translations/app_translations.h"
+#include "widgets/app_theme.h"
+
+#include <QBoxLayout>
+#include <QDialog>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+namespace device_action_parts
+{
+
+inline QWidget* dialogParent(QWidget* context)
+{
+    return context ? context->window() : nullptr;
+}
+
+inline QString accentCss()
+{
+    return QString("color: %1;").arg(cssColor(AppThemeExtension::current().accentColor));
+}
+
+inline std::optional<QString> reasonOf(const nlohmann::json& body)
+{
+    for (const char* key : { "message", "msg" }) {
+        auto it = body.find(key);
+        if (it != body.end() && it->is_string() && !it->get<std::string>().empty())
+            return QString::fromStdString(it->get<std::string>());
+    }
+    return std::nullopt;
+}
+
+inline bool codeIsZero(const nlohmann::json& body)
+{
+    auto it = body.find("code");
+    return it != body.end() && it->is_number_integer() && it->get<long long>() == 0;
+}
+
+inline QPushButton* button(const QString& text, const QString& name, QWidget* parent, bool accent = false)
+{
+    // The theme fills buttons with the accent colour; the secondary choice of a
+    // dialog is a text button so that the primary one stands out.
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setFlat(!accent);
+    b->setDefault(accent);
+    return b;
+}
+
+// The cancel / confirm row at the foot of a dialog; cancel rejects it, the
+// caller decides what confirm does.
+inline QPushButton* addCancelConfirmRow(QDialog* dialog, QBoxLayout* layout)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    auto* cancel = button(tr_("cancel"), "cancel", dialog);
+    auto* confirm = button(tr_("confirm"), "confirm", dialog, true);
+    row->addWidget(cancel);
+    row->addWidget(confirm);
+    layout->addLayout(row);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return confirm;
+}
+
+inline DeviceController* devices()
+{
+    return Registry::instance().find<DeviceController>();
+}
+
+inline QCoro::Task<void> refreshRegistry()
+{
+    if (auto* c = devices())
+        co_await c->refreshDevices();
+}
+
+} // namespace device_action_parts

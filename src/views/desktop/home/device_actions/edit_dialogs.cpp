@@ -1,0 +1,235 @@
+// Renaming a device and changing its address: the text dialog, the length
+// rule of each side and the update request.
+#include "views/desktop/home/device_actions.h"
+
+#include "controllers/device_controller.h"
+#include "controllers/group_controller.h"
+#include "controllers/language_controller.h"
+#include "models/device_model.h"
+#include "platform/registry.h"
+#include "platform/toast_util.h"
+#include "services/api_service.h"
+#include "translations/app_translations.h"
+#include "widgets/app_theme.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/dialog_host.h"
+
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QDebug>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+
+#include "views/desktop/home/device_actions/action_parts.h"
+#include <nlohmann/json.hpp>
+
+namespace
+{
+// The rename and address dialog: content lines, one text field, cancel and
+// confirm. confirm hands the trimmed text to the check; the dialog closes
+// only when the check accepts it.
+class TextEditDialog : public QDialog
+{
+public:
+    using Check = std::function<bool(const QString&)>;
+    using Submit = std::function<void(const QString&)>;
+    TextEditDialog(QWidget* parent, const QString& name, const QString& title, const QStringList& lines,
+        const QString& text, const QString& hint, bool multiLine, Check check, Submit submit, int titleSize)
+        : QDialog(parent)
+        , m_check(std::move(check))
+        , m_submit(std::move(submit))
+    {
+        setObjectName(name);
+        setWindowTitle(title);
+        setAttribute(Qt::WA_DeleteOnClose);
+        auto* layout = new QVBoxLayout(this);
+        auto* t = new QLabel(title, this);
+        t->setObjectName("title");
+        QFont f = t->font();
+        f.setPixelSize(titleSize);
+        f.setBold(true);
+        t->setFont(f);
+        layout->addWidget(t);
+        for (const QString& l : lines) {
+            auto* label = new QLabel(l, this);
+            label->setObjectName("content");
+            layout->addWidget(label);
+        }
+        if (multiLine) {
+            m_multi = new QPlainTextEdit(text, this);
+            m_multi->setObjectName("field");
+            m_multi->setPlaceholderText(hint);
+            m_multi->setFixedHeight(m_multi->fontMetrics().lineSpacing() * 3 + 12);
+            layout->addWidget(m_multi);
+        } else {
+            m_line = new QLineEdit(text, this);
+            m_line->setObjectName("field");
+            m_line->setPlaceholderText(hint);
+            layout->addWidget(m_line);
+        }
+        auto* confirm = device_action_parts::addCancelConfirmRow(this, layout);
+        connect(confirm, &QPushButton::clicked, this, [this] {
+            const QString value = fieldText().trimmed();
+            if (!m_check(value))
+                return;
+            accept(); // the dialog closes before its request starts
+            m_submit(value);
+        });
+    }
+    QString fieldText() const { return m_line ? m_line->text() : m_multi->toPlainText(); }
+    void focusField()
+    {
+        if (m_line)
+            m_line->setFocus();
+        else
+            m_multi->setFocus();
+    }
+
+private:
+    Check m_check;
+    Submit m_submit;
+    QLineEdit* m_line = nullptr;
+    QPlainTextEdit* m_multi = nullptr;
+};
+
+void openTextDialog(TextEditDialog* d)
+{
+    d->open();
+    d->focusField();
+}
+
+QCoro::Task<void> reportUpdate(ApiResult r, const char* debugLine, DeviceActions::Side side)
+{
+    if (!r.ok()) {
+        ToastUtil::showError(trParams("update_failed_with_reason", { { "reason", r.error() } }));
+        if (side == DeviceActions::Side::Card)
+            qDebug().noquote() << debugLine << r.error();
+        co_return;
+    }
+    if (device_action_parts::codeIsZero(r.value())) {
+        ToastUtil::showSuccess(tr_("update_success"));
+        co_await device_action_parts::refreshRegistry();
+    } else {
+        ToastUtil::showError(device_action_parts::reasonOf(r.value()).value_or(tr_("update_failed")));
+    }
+}
+} // namespace
+
+QString DeviceActions::localText(const QString& key)
+{
+    const QString t = tr_(key);
+    if (t != key)
+        return t;
+    const auto locale = AppTranslations::locale();
+    const bool chinese = !locale || locale->language() == QLocale::Chinese;
+    const bool traditional = locale && chinese
+        && (locale->script() == QLocale::TraditionalChineseScript || locale->territory() == QLocale::Taiwan
+            || locale->territory() == QLocale::HongKong);
+    static const QHash<QString, QStringList> texts = {
+        { "no_group_hint",
+            { "暂无分组，请先在分组管理中创建", "暫無分組，請先在分組管理中建立",
+                "No groups yet, create one in Group Management" } },
+        { "add_to_group_success", { "已添加到分组", "已加入分組", "Added to group" } },
+        { "remove_from_group_success", { "已移出分组", "已移出分組", "Removed from group" } },
+    };
+    const auto it = texts.find(key);
+    if (it == texts.end())
+        return key;
+    return it->at(!chinese ? 2 : traditional ? 1 : 0);
+}
+
+bool DeviceActions::hasControlRight(const DeviceModel& d)
+{
+    return !d.isShared || d.allowControl;
+}
+
+int DeviceActions::_calculateCharLength(const QString& text)
+{
+    int n = 0;
+    for (QChar c : text)
+        n += (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF) ? 2 : 1;
+    return n;
+}
+
+int DeviceActions::_calcCharLen(const QString& text)
+{
+    int n = 0;
+    for (char32_t cp : text.toUcs4())
+        n += (cp >= 0x4E00 && cp <= 0x9FFF) ? 2 : 1;
+    return n;
+}
+
+int DeviceActions::weight(const QString& text, Side side)
+{
+    return side == Side::Card ? _calculateCharLength(text) : _calcCharLen(text);
+}
+
+void DeviceActions::showEditNameDialog(QWidget* context, const DeviceModel& device, Side side)
+{
+    QStringList lines { tr_("device_id") + ": " + device.deviceId };
+    if (side == Side::Card)
+        lines << trParams("original_name", { { "name", device.deviceName } });
+    const QString id = device.deviceId;
+    auto* d = new TextEditDialog(
+        device_action_parts::dialogParent(context), "editNameDialog", tr_("edit_device_name"), lines,
+        device.deviceName, tr_("input_device_name"), false,
+        [id, side](const QString& name) {
+            if (name.isEmpty()) {
+                ToastUtil::showWarning(tr_("device_name_empty"));
+                return false;
+            }
+            if (weight(name, side) > kNameLimit) {
+                ToastUtil::showWarning(
+                    trParams("device_name_too_long", { { "count", QString::number(kNameLimit) } }));
+                return false;
+            }
+            return true;
+        },
+        [id, side](const QString& name) { submitName(id, name, side); }, side == Side::Card ? 18 : 16);
+    openTextDialog(d);
+}
+
+void DeviceActions::showEditAddressDialog(QWidget* context, const DeviceModel& device, Side side)
+{
+    QStringList lines;
+    if (side == Side::Card)
+        lines << tr_("device_id") + ": " + device.deviceId;
+    lines << tr_("device_name") + ": " + device.deviceName;
+    const QString id = device.deviceId;
+    auto* d = new TextEditDialog(
+        device_action_parts::dialogParent(context), "editAddressDialog", tr_("edit_address"), lines,
+        device.address.value_or(QString()), tr_("input_remark_address"), true,
+        [id, side](const QString& address) {
+            if (weight(address, side) > kAddressLimit) {
+                ToastUtil::showWarning(
+                    trParams("remark_address_too_long", { { "count", QString::number(kAddressLimit) } }));
+                return false;
+            }
+            return true;
+        },
+        [id, side](const QString& address) { submitAddress(id, address, side); },
+        side == Side::Card ? 18 : 16);
+    openTextDialog(d);
+}
+
+QCoro::Task<void> DeviceActions::submitName(QString deviceId, QString name, Side side)
+{
+    ApiResult r = co_await ApiService::instance().updateDeviceName(deviceId, name);
+    co_await reportUpdate(std::move(r), "edit device name failed: ", side);
+}
+
+QCoro::Task<void> DeviceActions::submitAddress(QString deviceId, QString address, Side side)
+{
+    ApiResult r = co_await ApiService::instance().updateDeviceAddress(deviceId, address);
+    co_await reportUpdate(std::move(r), "edit device address failed: ", side);
+}

@@ -1,0 +1,257 @@
+// Sharing a device: the share dialog with its date picker, the share request
+// and the dialog with the share code and its QR code.
+#include "views/desktop/home/device_actions.h"
+
+#include "controllers/device_controller.h"
+#include "controllers/group_controller.h"
+#include "controllers/language_controller.h"
+#include "models/device_model.h"
+#include "platform/registry.h"
+#include "platform/toast_util.h"
+#include "services/api_service.h"
+#include "translations/app_translations.h"
+#include "widgets/app_theme.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/dialog_host.h"
+
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QDebug>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+
+#include "views/desktop/home/device_actions/action_parts.h"
+#include <nlohmann/json.hpp>
+
+namespace
+{
+QLocale pickerLocale()
+{
+    QString language = QStringLiteral("system");
+    if (auto* lc = Registry::instance().find<LanguageController>())
+        language = lc->language();
+    const QLocale simplified(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
+    const QLocale traditional(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    if (language == "zh_CN")
+        return simplified;
+    if (language == "zh_TW")
+        return traditional;
+    if (language == "en_US")
+        return english;
+    if (language == "system") {
+        const QLocale sys = QLocale::system();
+        if (sys.language() == QLocale::Chinese)
+            return (sys.territory() == QLocale::Taiwan || sys.territory() == QLocale::HongKong) ? traditional
+                                                                                                : simplified;
+        if (sys.language() == QLocale::English)
+            return english;
+    }
+    return simplified;
+}
+
+// The share dialog: expiry date (with a date picker) and the control right.
+class ShareDialog : public QDialog
+{
+public:
+    ShareDialog(QWidget* parent, const DeviceModel& d)
+        : QDialog(parent)
+    {
+        setObjectName("shareDialog");
+        setAttribute(Qt::WA_DeleteOnClose);
+        setFixedWidth(320);
+        m_expire = QDateTime::currentDateTime().addSecs(DeviceActions::kShareDefaultSeconds);
+        auto* layout = new QVBoxLayout(this);
+        auto* title = new QLabel(tr_("share_device"), this);
+        title->setObjectName("title");
+        title->setStyleSheet(device_action_parts::accentCss());
+        layout->addWidget(title);
+        layout->addWidget(new QLabel(d.deviceName, this));
+        auto* id = new QLabel(d.deviceId, this);
+        id->setEnabled(false);
+        layout->addWidget(id);
+        auto* dateRow = new QHBoxLayout;
+        dateRow->addWidget(new QLabel(tr_("expire_date"), this));
+        m_date = new QPushButton(this);
+        m_date->setObjectName("expireDate");
+        m_date->setFlat(true);
+        m_date->setStyleSheet(device_action_parts::accentCss() + "text-decoration: underline;");
+        dateRow->addWidget(m_date);
+        dateRow->addStretch();
+        layout->addLayout(dateRow);
+        auto* controlRow = new QHBoxLayout;
+        controlRow->addWidget(new QLabel(tr_("control"), this));
+        m_allow = new QRadioButton(tr_("allow"), this);
+        m_allow->setObjectName("allow");
+        m_notAllow = new QRadioButton(tr_("not_allow"), this);
+        m_notAllow->setObjectName("not_allow");
+        m_notAllow->setChecked(true);
+        controlRow->addWidget(m_allow);
+        controlRow->addWidget(m_notAllow);
+        controlRow->addStretch();
+        layout->addLayout(controlRow);
+        auto* confirm = device_action_parts::addCancelConfirmRow(this, layout);
+        connect(confirm, &QPushButton::clicked, this, &QDialog::accept);
+        connect(m_date, &QPushButton::clicked, this, [this] { openPicker(); });
+        showDate();
+    }
+    QDateTime expireDate() const { return m_expire; }
+    bool allowControl() const { return m_allow->isChecked(); }
+    void setExpireDate(const QDate& date)
+    {
+        m_expire.setDate(date);
+        showDate();
+    }
+
+private:
+    void showDate() { m_date->setText(DeviceActions::formatDate(m_expire)); }
+    void openPicker()
+    {
+        auto* picker = new QDialog(this);
+        picker->setObjectName("datePicker");
+        picker->setAttribute(Qt::WA_DeleteOnClose);
+        auto* layout = new QVBoxLayout(picker);
+        auto* calendar = new QCalendarWidget(picker);
+        calendar->setObjectName("calendar");
+        calendar->setLocale(pickerLocale());
+        calendar->setMinimumDate(QDate::currentDate());
+        calendar->setSelectedDate(m_expire.date());
+        layout->addWidget(calendar);
+        auto* confirm = device_action_parts::addCancelConfirmRow(picker, layout);
+        connect(confirm, &QPushButton::clicked, picker, [this, picker, calendar] {
+            setExpireDate(calendar->selectedDate());
+            picker->accept();
+        });
+        picker->open();
+    }
+
+    QDateTime m_expire;
+    QPushButton* m_date;
+    QRadioButton* m_allow;
+    QRadioButton* m_notAllow;
+};
+} // namespace
+
+void DeviceActions::showShareDialog(QWidget* context, const DeviceModel& device)
+{
+    auto* d = new ShareDialog(device_action_parts::dialogParent(context), device);
+    const QString name = device.deviceName, id = device.deviceId;
+    QPointer<QWidget> ctx(context);
+    QObject::connect(d, &QDialog::accepted, d,
+        [d, ctx, name, id] { _createShare(ctx, name, id, d->expireDate(), d->allowControl()); });
+    d->open();
+}
+
+QCoro::Task<void> DeviceActions::_createShare(
+    QWidget* context, QString deviceName, QString deviceId, QDateTime expireDate, bool allowControl)
+{
+    QPointer<QWidget> ctx(context);
+    ApiResult r = co_await ApiService::instance().createDeviceShare(
+        allowControl ? 1 : 0, deviceId, formatDate(expireDate));
+    if (!r.ok()) {
+        ToastUtil::showError(trParams("create_share_failed_with_reason", { { "reason", r.error() } }));
+        co_return;
+    }
+    const nlohmann::json& body = r.value();
+    if (!device_action_parts::codeIsZero(body)) {
+        ToastUtil::showError(device_action_parts::reasonOf(body).value_or(tr_("create_share_failed")));
+        co_return;
+    }
+    std::optional<QString> code, qr;
+    auto data = body.find("data");
+    if (data != body.end() && data->is_object()) {
+        auto c = data->find("share_code");
+        if (c != data->end() && c->is_string())
+            code = QString::fromStdString(c->get<std::string>());
+        auto q = data->find("qrcode");
+        if (q != data->end() && q->is_string())
+            qr = QString::fromStdString(q->get<std::string>());
+    }
+    _showShareResult(ctx, deviceName, deviceId, code, qr);
+}
+
+void DeviceActions::_showShareResult(QWidget* context, const QString& deviceName, const QString& deviceId,
+    const std::optional<QString>& shareCode, const std::optional<QString>& qrCode)
+{
+    QWidget* parent = DialogHost::parentFor(context);
+    auto* d = new QDialog(parent);
+    d->setObjectName("shareResultDialog");
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setFixedWidth(320);
+    auto* outer = new QVBoxLayout(d);
+    auto* title = new QLabel(tr_("share_created"), d);
+    title->setObjectName("title");
+    title->setStyleSheet(device_action_parts::accentCss());
+    outer->addWidget(title);
+    auto* scroll = new QScrollArea(d);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(scroll);
+    auto* layout = new QVBoxLayout(content);
+    auto* name = new QLabel(deviceName, content);
+    QFont bold = name->font();
+    bold.setBold(true);
+    name->setFont(bold);
+    layout->addWidget(name);
+    layout->addWidget(new QLabel(deviceId, content));
+    if (qrCode) {
+        layout->addWidget(new QLabel(tr_("qr_code"), content));
+        auto* image = new QLabel(content);
+        image->setObjectName("qrImage");
+        image->setFixedSize(200, 200);
+        QImage img;
+        if (img.loadFromData(QByteArray::fromBase64(_removeBase64Prefix(*qrCode).toLatin1()), "PNG"))
+            image->setPixmap(
+                QPixmap::fromImage(img).scaled(200, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        else
+            image->setText(QStringLiteral("—")); // not an image: the dialog stays usable
+        layout->addWidget(image, 0, Qt::AlignHCenter);
+    }
+    if (shareCode) {
+        layout->addWidget(new QLabel(tr_("share_code"), content));
+        auto* copy = device_action_parts::button(tr_("copy_share_code"), "copyShareCode", content);
+        const QString code = *shareCode;
+        QObject::connect(copy, &QPushButton::clicked, copy, [code] {
+            QGuiApplication::clipboard()->setText(code);
+            ToastUtil::showSuccess(tr_("share_code_copied"));
+        });
+        layout->addWidget(copy);
+    }
+    auto* valid = new QLabel(
+        tr_("share_qr_expire_until") + " " + validUntilText(QDateTime::currentDateTime()), content);
+    valid->setObjectName("validUntil");
+    valid->setStyleSheet("color: grey;");
+    layout->addWidget(valid);
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+    auto* confirm = device_action_parts::button(tr_("confirm"), "confirm", d, true);
+    QObject::connect(confirm, &QPushButton::clicked, d, &QDialog::accept);
+    outer->addWidget(confirm, 0, Qt::AlignRight);
+    d->open();
+}
+
+QString DeviceActions::_removeBase64Prefix(const QString& text)
+{
+    const int comma = text.lastIndexOf(',');
+    return comma >= 0 ? text.mid(comma + 1) : text;
+}
+
+QString DeviceActions::formatDate(const QDateTime& t)
+{
+    return t.toString("yyyy-MM-dd");
+}
+
+QString DeviceActions::validUntilText(const QDateTime& now)
+{
+    return now.addSecs(kShareCodeValiditySeconds).toString("yyyy-MM-dd HH:mm:ss");
+}

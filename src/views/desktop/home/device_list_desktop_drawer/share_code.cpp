@@ -1,0 +1,162 @@
+// Adding a shared device by its share text: the input dialog, the check of the
+// text and the acceptance by the service.
+#include "views/desktop/home/device_list_desktop_drawer.h"
+
+#include "controllers/device_controller.h"
+#include "controllers/group_controller.h"
+#include "controllers/home_controller.h"
+#include "controllers/qr_code_handler.h"
+#include "platform/registry.h"
+#include "platform/router.h"
+#include "platform/toast_util.h"
+#include "services/api_service.h"
+#include "translations/app_translations.h"
+#include "utils/device_type_mapping.h"
+#include "views/desktop/home/device_actions.h"
+#include "views/desktop/home/home_icons.h"
+#include "widgets/app_theme.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/pull_to_refresh_area.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDebug>
+#include <QDialog>
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include <nlohmann/json.hpp>
+ShareTextCheck DeviceListDesktopDrawer::checkShareText(const QString& input)
+{
+    ShareTextCheck r;
+    r.text = input.trimmed();
+    if (!r.text.contains("TARN-")
+        || !r.text.contains(QStringLiteral("复制后在CorvaneAPP打开即可获取分享设备")))
+        return r;
+    const QStringList parts = r.text.split(',');
+    if (parts.size() < 2)
+        return r;
+    r.shareCode = parts[1].trimmed();
+    r.deviceId = parts[0].trimmed();
+    r.ok = r.shareCode.startsWith("TARN-") && !r.deviceId.isEmpty();
+    return r;
+}
+
+void DeviceListDesktopDrawer::_showShareCodeInputDialog()
+{
+    auto* d = new QDialog(window());
+    d->setObjectName("shareCodeInputDialog");
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(d);
+    auto* title = new QLabel(tr_("input_share_code"), d);
+    title->setObjectName("title");
+    layout->addWidget(title);
+    auto* field = new QPlainTextEdit(d);
+    field->setObjectName("field");
+    field->setPlaceholderText(tr_("paste_share_code"));
+    field->setFixedHeight(field->fontMetrics().lineSpacing() * 3 + 14);
+    field->setStyleSheet(QString("QPlainTextEdit { background: %1; border-radius: 8px; }")
+                             .arg(cssColor(AppThemeExtension::current().inputBackgroundColor)));
+    layout->addWidget(field);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    auto* cancel = new QPushButton(tr_("cancel"), d);
+    cancel->setObjectName("cancel");
+    auto* confirm = new QPushButton(tr_("confirm"), d);
+    confirm->setObjectName("confirm");
+    confirm->setStyleSheet(QString("color: %1;").arg(cssColor(AppThemeExtension::current().accentColor)));
+    row->addWidget(cancel);
+    row->addWidget(confirm);
+    layout->addLayout(row);
+    connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
+    QPointer<DeviceListDesktopDrawer> self(this);
+    connect(confirm, &QPushButton::clicked, d, [d, field, self] {
+        const QString text = field->toPlainText().trimmed();
+        d->accept();
+        if (text.isEmpty()) {
+            ToastUtil::showWarning(tr_("please_input_share_code"));
+            return;
+        }
+        if (self)
+            self->_validateAndHandleShareCode(text);
+    });
+    d->open();
+    field->setFocus();
+}
+
+QCoro::Task<void> DeviceListDesktopDrawer::_validateAndHandleShareCode(QString text)
+{
+    const ShareTextCheck check = checkShareText(text);
+    if (!check.ok) {
+        ToastUtil::showWarning(tr_("share_code_format_error"));
+        co_return;
+    }
+    QPointer<DeviceListDesktopDrawer> self(this);
+    ConfirmDialog::Options o;
+    o.title = tr_("share_code_detected");
+    o.message = QString("%1: %2<br><span style=\"color:%3\">%4</span>")
+                    .arg(tr_("device_id").toHtmlEscaped(), check.deviceId.toHtmlEscaped(),
+                        cssColor(AppThemeExtension::current().accentColor),
+                        tr_("accept_share_confirm").toHtmlEscaped());
+    o.confirmText = tr_("accept");
+    o.cancelText = tr_("cancel");
+    o.closeOnOutsideClick = false;
+    const bool yes = co_await ConfirmDialog::ask(window(), o);
+    if (!yes || !self)
+        co_return;
+    co_await _handleShareCode(check.text);
+}
+
+QCoro::Task<void> DeviceListDesktopDrawer::_handleShareCode(QString text)
+{
+    QPointer<DeviceListDesktopDrawer> self(this);
+    // A modal progress indicator that a click outside does not close.
+    auto* progress = new QDialog(window(), Qt::Dialog | Qt::FramelessWindowHint);
+    progress->setObjectName("shareProgress");
+    progress->setModal(true);
+    auto* pl = new QVBoxLayout(progress);
+    pl->addWidget(new QLabel(QStringLiteral("…"), progress));
+    progress->open();
+    QPointer<QDialog> guard(progress);
+    ApiResult r = co_await ApiService::instance().acceptDeviceShare(text);
+    if (guard) {
+        guard->close();
+        guard->deleteLater();
+    }
+    if (!r.ok()) {
+        ToastUtil::showError(trParams("accept_share_failed_with_reason", { { "reason", r.error() } }));
+        co_return;
+    }
+    const nlohmann::json& body = r.value();
+    const auto code = body.find("code");
+    if (code == body.end() || !code->is_number_integer()) {
+        ToastUtil::showError(trParams(
+            "accept_share_failed_with_reason", { { "reason", QStringLiteral("invalid response") } }));
+        co_return;
+    }
+    if (code->get<long long>() == 0) {
+        ToastUtil::showSuccess(tr_("accept_share_success"));
+        if (auto* c = Registry::instance().find<DeviceController>())
+            co_await c->refreshDevices();
+        co_return;
+    }
+    std::optional<QString> reason;
+    for (const char* key : { "message", "msg" }) {
+        auto it = body.find(key);
+        if (it != body.end() && it->is_string()) {
+            reason = QString::fromStdString(it->get<std::string>());
+            break;
+        }
+    }
+    ToastUtil::showError(QRCodeHandler::getShareAcceptErrorMessage(int(code->get<long long>()), reason));
+}
