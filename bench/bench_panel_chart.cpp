@@ -1,12 +1,14 @@
 // Redraw cost of a desktop live panel's chart over a full buffer: the chart
 // cache rebuild (thinning 2,000 readings to 500 points per quantity), the
-// series update and one paint of the chart widget; and the list model's batch.
+// series update and one paint of the chart widget, for one series and for
+// twelve; and the list model's batch.
 #include "controllers/panel/panel_series_cache.h"
+#include "controllers/panel/panel_thinning.h"
 #include "models/dc_measurements.h"
 #include "views/desktop/panels/dc_collect/dc_collect_family.h"
+#include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/reading_table_model.h"
-#include "widgets/panel/time_series_chart.h"
 
 #include <QApplication>
 #include <QImage>
@@ -14,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 
 namespace
@@ -56,12 +59,46 @@ void BM_ChartRedrawFullBuffer(benchmark::State& state)
     for (auto _ : state) {
         cache.rebuild(DCCollect::family(), buffer);
         const auto& points = cache.series[0];
-        chart.setSeries(points, QColor(0xFF2196F3), {}, QColor(), points.first().time, points.last().time);
+        chart.setSeries({ ChartSeries { points.first().seriesName, QColor(0xFF2196F3), points } },
+            points.first().time, points.last().time);
         QPainter painter(&image);
         chart.render(&painter);
     }
 }
 BENCHMARK(BM_ChartRedrawFullBuffer)->Unit(benchmark::kMillisecond);
+
+// One redraw of a chart of 12 series (four quantities of three phases, say)
+// thinned from 2,000 readings at shared positions: thinning, series, paint.
+void BM_ChartRedraw12Series(benchmark::State& state)
+{
+    constexpr int kReadings = 2000;
+    constexpr int kSeries = 12;
+    const QDateTime t0 = QDateTime::currentDateTime().addSecs(-kReadings / 10);
+    std::vector<std::array<double, kSeries>> readings(kReadings);
+    for (int i = 0; i < kReadings; ++i)
+        for (int s = 0; s < kSeries; ++s)
+            readings[i][s] = 100 * s + 10 * std::sin(i / 50.0 + s);
+    TimeSeriesChart chart;
+    chart.resize(700, 420);
+    chart.show();
+    QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        const QList<int> at = thinIndices(kReadings, PanelThinning {});
+        QList<ChartSeries> series(kSeries);
+        for (int s = 0; s < kSeries; ++s) {
+            series[s].name = QStringLiteral("S%1").arg(s);
+            series[s].color = QColor::fromHsv(30 * s, 200, 220);
+            series[s].points.reserve(at.size());
+            for (int i : at)
+                series[s].points.append(
+                    { t0.addMSecs(100LL * i), readings[i][s], series[s].name, i % 97 == 0, false });
+        }
+        chart.setSeries(series, series[0].points.first().time, series[0].points.last().time);
+        QPainter painter(&image);
+        chart.render(&painter);
+    }
+}
+BENCHMARK(BM_ChartRedraw12Series)->Unit(benchmark::kMillisecond);
 
 void BM_ListBatch(benchmark::State& state)
 {

@@ -8,6 +8,7 @@
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
+#include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/mark_note_dialog.h"
 #include "widgets/panel/other_settings_page.h"
 #include "widgets/panel/panel_cards_view.h"
@@ -15,7 +16,6 @@
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/reading_table_model.h"
 #include "widgets/panel/sampling_interval_sheet.h"
-#include "widgets/panel/time_series_chart.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -365,7 +365,7 @@ void MeasuringPanelView::refreshChart()
 {
     const auto& buffer = m_core->measurements();
     if (buffer.empty()) {
-        m_chart->setSeries({}, QColor(), {}, QColor(), {}, {});
+        m_chart->setSeries({});
         return;
     }
     if (!m_cache.valid || m_cache.length != int(buffer.size()) || m_core->trimmedSinceLastRedraw()) {
@@ -381,9 +381,17 @@ void MeasuringPanelView::refreshChart()
     const int channel = effectiveChannel();
     if (channel < 0 || channel >= m_cache.groupStart.size())
         return;
-    const int first = m_cache.groupStart[channel];
-    m_chart->setSeries(m_cache.series[first],
-        QColor::fromRgba(m_family.quantities[channel].series().first().argb), {}, QColor(), start, end);
+    const QList<PanelSeries> specs = m_family.quantities[channel].series();
+    const QList<QList<ChartDataPoint>> lists = m_cache.group(channel);
+    QList<ChartSeries> drawn;
+    for (qsizetype i = 0; i < lists.size(); ++i) {
+        const QList<ChartDataPoint>& points = lists[i];
+        // A series takes the label its points were made with.
+        const QString name
+            = points.isEmpty() ? QStringLiteral("系列%1").arg(i + 1) : points.first().seriesName;
+        drawn.append({ name, QColor::fromRgba(specs.value(i).argb), points });
+    }
+    m_chart->setSeries(drawn, start, end);
 }
 
 void MeasuringPanelView::refreshList()

@@ -22,12 +22,12 @@
 #include "views/desktop/panels/dc_collect/dc_collect_panel_desktop_page.h"
 #include "views/desktop/panels/dc_collect/set_dccj_samp_r_desktop_page.h"
 #include "views/desktop/panels/measurement_panel_desktop_page.h"
+#include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/mark_note_dialog.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/reading_table_model.h"
 #include "widgets/panel/sampling_interval_sheet.h"
-#include "widgets/panel/time_series_chart.h"
 #include "widgets/panel/zero_confirm_dialog.h"
 
 #include <QApplication>

@@ -23,7 +23,7 @@
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/reading_table_model.h"
 #include "widgets/panel/sampling_interval_sheet.h"
-#include "widgets/panel/time_series_chart.h"
+#include "widgets/chart/time_series_chart.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -1,0 +1,451 @@
+#include "widgets/chart/time_series_chart.h"
+
+#include "translations/app_translations.h"
+#include "widgets/app_theme.h"
+#include "widgets/chart/time_series_chart_p.h"
+
+#include <QButtonGroup>
+#include <QChart>
+#include <QChartView>
+#include <QDateTimeAxis>
+#include <QEvent>
+#include <QGraphicsLineItem>
+#include <QGraphicsRectItem>
+#include <QGraphicsSimpleTextItem>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QSplineSeries>
+#include <QStackedLayout>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+const QColor kChartMarkFill(0xFF53F82A);
+const QColor kChartMarkBorder(0xFF1404F8);
+
+double chartMs(const QDateTime& t)
+{
+    return double(t.toMSecsSinceEpoch());
+}
+}
+
+bool TimeSeriesChart::Impl::isVisible(int series) const
+{
+    const auto* list = currentSeries();
+    return list && series >= 0 && series < list->size() && !hidden.contains((*list)[series].name);
+}
+
+TimeSeriesChart::TimeSeriesChart(QWidget* parent)
+    : TimeSeriesChart(ChartOptions(), parent)
+{
+}
+
+TimeSeriesChart::TimeSeriesChart(ChartOptions options, QWidget* parent)
+    : QWidget(parent)
+    , d(std::make_unique<Impl>())
+{
+    d->options = std::move(options);
+    d->stack = new QStackedLayout(this);
+    d->empty = new QLabel(this);
+    d->empty->setAlignment(Qt::AlignCenter);
+    d->empty->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 14px;"));
+    d->stack->addWidget(d->empty);
+
+    d->plotPage = new QWidget(this);
+    auto* column = new QVBoxLayout(d->plotPage);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    d->selectorRow = new QWidget(d->plotPage);
+    d->selectorLayout = new QHBoxLayout(d->selectorRow);
+    d->selectorLayout->setContentsMargins(0, 0, 0, 0);
+    d->selector = new QButtonGroup(this);
+    d->selector->setExclusive(true);
+    connect(d->selector, &QButtonGroup::idClicked, this, &TimeSeriesChart::selectQuantity);
+    column->addWidget(d->selectorRow);
+    d->selectorRow->hide();
+
+    d->chart = new QChart();
+    d->chart->setAnimationOptions(QChart::NoAnimation);
+    d->chart->setBackgroundRoundness(2);
+    d->chart->setMargins(QMargins(4, 5, 4, 5));
+    d->marks = new QScatterSeries();
+    d->marks->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    d->marks->setMarkerSize(5);
+    d->marks->setColor(kChartMarkFill);
+    d->marks->setBorderColor(kChartMarkBorder);
+    d->chart->addSeries(d->marks);
+    d->x = new QDateTimeAxis();
+    d->y = new QValueAxis();
+    d->chart->addAxis(d->x, Qt::AlignBottom);
+    d->chart->addAxis(d->y, Qt::AlignLeft);
+    d->marks->attachAxis(d->x);
+    d->marks->attachAxis(d->y);
+    d->chart->legend()->setAlignment(Qt::AlignBottom);
+
+    d->view = new QChartView(d->chart, d->plotPage);
+    d->view->setRenderHint(QPainter::Antialiasing);
+    d->view->setCacheMode(QGraphicsView::CacheBackground);
+    d->view->viewport()->installEventFilter(this);
+    column->addWidget(d->view, 1);
+    d->stack->addWidget(d->plotPage);
+
+    d->trackLine = new QGraphicsLineItem(d->chart);
+    d->trackLine->setPen(QPen(QColor(33, 150, 243, 153), 1.5));
+    d->trackBox = new QGraphicsRectItem(d->chart);
+    d->trackBox->setBrush(QColor(0xDD000000));
+    d->trackBox->setPen(QPen(QColor(0xFF2196F3), 1));
+    d->trackText = new QGraphicsSimpleTextItem(d->trackBox);
+    d->trackText->setBrush(Qt::white);
+    QFont f = d->trackText->font();
+    f.setPixelSize(12);
+    f.setBold(true);
+    d->trackText->setFont(f);
+    d->trackLine->setZValue(20);
+    d->trackBox->setZValue(21);
+    hideTrackball();
+
+    applyTheme();
+    rebuild();
+}
+
+TimeSeriesChart::~TimeSeriesChart() = default;
+
+void TimeSeriesChart::setOptions(ChartOptions options)
+{
+    d->options = std::move(options);
+    rebuildSelector();
+    rebuild();
+}
+
+const ChartOptions& TimeSeriesChart::options() const
+{
+    return d->options;
+}
+
+void TimeSeriesChart::setQuantities(
+    const QList<ChartQuantity>& quantities, const QDateTime& rangeStart, const QDateTime& rangeEnd)
+{
+    const bool labelsChanged = [&] {
+        if (quantities.size() != d->quantities.size())
+            return true;
+        for (qsizetype i = 0; i < quantities.size(); ++i)
+            if (quantities[i].label != d->quantities[i].label)
+                return true;
+        return false;
+    }();
+    d->quantities = quantities;
+    d->rangeStart = rangeStart;
+    d->rangeEnd = rangeEnd;
+    if (d->selected >= d->quantities.size())
+        d->selected = 0;
+    if (labelsChanged)
+        rebuildSelector();
+    rebuild();
+}
+
+void TimeSeriesChart::setSeries(
+    const QList<ChartSeries>& series, const QDateTime& rangeStart, const QDateTime& rangeEnd)
+{
+    setQuantities({ ChartQuantity { QString(), series } }, rangeStart, rangeEnd);
+}
+
+void TimeSeriesChart::selectQuantity(int index)
+{
+    if (index < 0 || index >= d->quantities.size())
+        return;
+    const bool changed = index != d->selected;
+    d->selected = index;
+    if (QAbstractButton* b = d->selector->button(index))
+        b->setChecked(true);
+    if (changed)
+        d->hidden.clear();
+    d->zoomFactor = 1.0;
+    d->zoomPosition = 0.0;
+    rebuild();
+    emit quantitySelected(index);
+}
+
+int TimeSeriesChart::selectedQuantity() const
+{
+    return d->selected;
+}
+
+int TimeSeriesChart::quantityCount() const
+{
+    return int(d->quantities.size());
+}
+
+void TimeSeriesChart::rebuildSelector()
+{
+    for (QAbstractButton* b : d->selector->buttons()) {
+        d->selector->removeButton(b);
+        delete b;
+    }
+    const bool show = d->options.showSelector && d->quantities.size() > 1;
+    d->selectorRow->setVisible(show);
+    if (!show)
+        return;
+    d->selectorLayout->addStretch(1);
+    for (qsizetype i = 0; i < d->quantities.size(); ++i) {
+        auto* b = new QPushButton(d->quantities[i].label, d->selectorRow);
+        b->setObjectName(QStringLiteral("chartQuantity"));
+        b->setCheckable(true);
+        b->setMinimumWidth(90);
+        b->setChecked(i == d->selected);
+        d->selector->addButton(b, int(i));
+        d->selectorLayout->insertWidget(d->selectorLayout->count() - 1, b);
+    }
+}
+
+// Lines of the kind the options ask for, one per series, made or dropped as needed.
+void TimeSeriesChart::ensureLines(qsizetype count)
+{
+    const bool splines = d->options.curve == ChartOptions::Curve::Spline;
+    if (splines != d->linesAreSplines) {
+        for (QXYSeries* s : d->lines) {
+            d->chart->removeSeries(s);
+            delete s;
+        }
+        d->lines.clear();
+        d->linesAreSplines = splines;
+    }
+    while (d->lines.size() > count) {
+        QXYSeries* s = d->lines.takeLast();
+        d->chart->removeSeries(s);
+        delete s;
+    }
+    while (d->lines.size() < count) {
+        QXYSeries* s = splines ? static_cast<QXYSeries*>(new QSplineSeries()) : new QLineSeries();
+        d->chart->addSeries(s);
+        s->attachAxis(d->x);
+        s->attachAxis(d->y);
+        const int index = int(d->lines.size());
+        for (QLegendMarker* m : d->chart->legend()->markers(s))
+            connect(m, &QLegendMarker::clicked, this, [this, index] { clickLegendEntry(index); });
+        d->lines.append(s);
+    }
+}
+
+void TimeSeriesChart::rebuild()
+{
+    hideTrackball();
+    const QList<ChartSeries> none;
+    const QList<ChartSeries>& series = d->currentSeries() ? *d->currentSeries() : none;
+    d->present.clear();
+    bool any = false;
+    for (const ChartSeries& s : series) {
+        QList<const ChartDataPoint*> p;
+        p.reserve(s.points.size());
+        for (const ChartDataPoint& point : s.points)
+            if (!point.absent && std::isfinite(point.value))
+                p.append(&point);
+        any = any || !p.isEmpty();
+        d->present.append(std::move(p));
+    }
+    if (!any) {
+        d->empty->setText(tr_("no_data"));
+        d->stack->setCurrentWidget(d->empty);
+        ensureLines(0);
+        d->marks->clear();
+        d->markedCount = 0;
+        return;
+    }
+    d->stack->setCurrentWidget(d->plotPage);
+    ensureLines(series.size());
+
+    const bool monotonic = d->options.curve == ChartOptions::Curve::MonotonicSpline;
+    QList<QPointF> marked;
+    std::optional<QDateTime> first, last;
+    double lo = qInf(), hi = -qInf();
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime guard = now.addSecs(24 * 3600);
+    const bool guarded = d->options.timeRange == ChartOptions::TimeRange::DataDriven && d->options.timeGuard;
+    for (qsizetype i = 0; i < series.size(); ++i) {
+        QXYSeries* line = d->lines[i];
+        const bool visible = !d->hidden.contains(series[i].name);
+        QList<QPointF> points;
+        points.reserve(d->present[i].size());
+        for (const ChartDataPoint* p : d->present[i])
+            points.append(QPointF(chartMs(p->time), p->value));
+        if (monotonic)
+            points = TimeSeriesChartMath::monotonicCurve(
+                points, std::clamp(int(4000 / (points.size() + 1)), 1, 8));
+        line->setName(series[i].name);
+        line->setPen(QPen(series[i].color, 2));
+        line->replace(points);
+        line->setVisible(visible && !points.isEmpty());
+        for (QLegendMarker* m : d->chart->legend()->markers(line)) {
+            m->setVisible(d->options.legend && !points.isEmpty());
+            QFont lf = m->font();
+            lf.setStrikeOut(!visible);
+            m->setFont(lf);
+        }
+        if (!visible || d->present[i].isEmpty())
+            continue;
+        for (const ChartDataPoint* p : d->present[i]) {
+            if (p->isMarked)
+                marked.append(QPointF(chartMs(p->time), p->value));
+            lo = std::min(lo, p->value);
+            hi = std::max(hi, p->value);
+            if (guarded && p->time >= guard)
+                continue;
+            if (!first || p->time < *first)
+                first = p->time;
+            if (!last || p->time > *last)
+                last = p->time;
+        }
+    }
+    d->marks->replace(marked);
+    d->markedCount = int(marked.size());
+    for (QLegendMarker* m : d->chart->legend()->markers(d->marks))
+        m->setVisible(false);
+    d->chart->legend()->setVisible(d->options.legend);
+
+    XRange r;
+    if (d->options.timeRange == ChartOptions::TimeRange::Requested) {
+        r = computeXRange(d->rangeStart, d->rangeEnd, first, last, now);
+    } else if (first && last && *first < *last) {
+        r = { *first, *last };
+    } else {
+        const QDateTime at = first ? *first : now;
+        r = { at.addSecs(-30), at.addSecs(30) };
+    }
+    d->fullMin = r.min.toMSecsSinceEpoch();
+    d->fullMax = std::max(r.max.toMSecsSinceEpoch(), d->fullMin + 1);
+    if (!std::isfinite(lo)) {
+        lo = 0;
+        hi = 1;
+    }
+    d->yRange = computeYRange(lo, hi, d->options);
+    d->y->setRange(d->yRange.min, d->yRange.max);
+    if (d->yRange.tickCount > 0) {
+        d->y->setTickType(QValueAxis::TicksFixed);
+        d->y->setTickCount(d->yRange.tickCount);
+    } else {
+        d->y->applyNiceNumbers();
+        d->yRange = { d->y->min(), d->y->max(), 0 };
+    }
+    if (!d->options.valueLabelFormat.isEmpty())
+        d->y->setLabelFormat(d->options.valueLabelFormat);
+    applyAxes();
+}
+
+void TimeSeriesChart::applyAxes()
+{
+    const double full = double(d->fullMax - d->fullMin);
+    const double visible = full * d->zoomFactor;
+    const double startMs = double(d->fullMin) + full * d->zoomPosition;
+    d->x->setRange(QDateTime::fromMSecsSinceEpoch(qint64(startMs)),
+        QDateTime::fromMSecsSinceEpoch(qint64(startMs + visible)));
+    d->x->setFormat(timeLabelFormat());
+}
+
+QString TimeSeriesChart::timeLabelFormat() const
+{
+    if (d->options.timeLabels == ChartOptions::TimeLabels::DateWithoutSeconds)
+        return QStringLiteral("MM-dd HH:mm");
+    const qint64 spanMs = qint64(double(d->fullMax - d->fullMin) * d->zoomFactor);
+    return spanMs > 2 * 86400000LL ? QStringLiteral("MM-dd HH:mm")
+        : spanMs > 120000          ? QStringLiteral("HH:mm")
+                                   : QStringLiteral("HH:mm:ss");
+}
+
+void TimeSeriesChart::applyTheme()
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    const int theme = AppTheme::currentIsDark() ? 1 : 0;
+    if (theme == d->appliedTheme)
+        return;
+    d->appliedTheme = theme;
+    QColor text = ext.textColor;
+    QColor grid = text;
+    grid.setAlphaF(0.2f);
+    QFont lf;
+    lf.setPixelSize(10);
+    for (QAbstractAxis* a : { static_cast<QAbstractAxis*>(d->x), static_cast<QAbstractAxis*>(d->y) }) {
+        a->setLabelsFont(lf);
+        a->setLabelsColor(text);
+        a->setLinePen(QPen(QColor(0xFFBDBDBD), 1));
+        a->setGridLinePen(QPen(grid, 0.7));
+    }
+    d->x->setTickCount(6);
+    d->chart->setBackgroundBrush(AppTheme::current().scaffoldBackground);
+    d->chart->legend()->setFont(lf);
+    d->chart->legend()->setLabelColor(text);
+    d->view->setBackgroundBrush(AppTheme::current().scaffoldBackground);
+}
+
+void TimeSeriesChart::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange)
+        applyTheme();
+    QWidget::changeEvent(e);
+}
+
+int TimeSeriesChart::seriesCount() const
+{
+    return d->currentSeries() ? int(d->currentSeries()->size()) : 0;
+}
+
+QString TimeSeriesChart::seriesName(int series) const
+{
+    const auto* list = d->currentSeries();
+    return list && series >= 0 && series < list->size() ? (*list)[series].name : QString();
+}
+
+int TimeSeriesChart::pointCount(int series) const
+{
+    return series >= 0 && series < d->present.size() ? int(d->present[series].size()) : 0;
+}
+
+bool TimeSeriesChart::isSeriesVisible(int series) const
+{
+    return d->isVisible(series);
+}
+
+bool TimeSeriesChart::isEmpty() const
+{
+    for (const auto& p : d->present)
+        if (!p.isEmpty())
+            return false;
+    return true;
+}
+
+int TimeSeriesChart::markedPointCount() const
+{
+    return d->markedCount;
+}
+
+QDateTime TimeSeriesChart::axisMin() const
+{
+    return QDateTime::fromMSecsSinceEpoch(d->fullMin);
+}
+
+QDateTime TimeSeriesChart::axisMax() const
+{
+    return QDateTime::fromMSecsSinceEpoch(d->fullMax);
+}
+
+QDateTime TimeSeriesChart::visibleMin() const
+{
+    return d->x->min();
+}
+
+QDateTime TimeSeriesChart::visibleMax() const
+{
+    return d->x->max();
+}
+
+TimeSeriesChart::YRange TimeSeriesChart::valueAxis() const
+{
+    return d->yRange;
+}

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "controllers/panel/chart_data_point.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// One line of a chart: its legend entry, colour and points, oldest first. A
+// point flagged absent, or whose value is not finite, is no point: the
+// neighbours join across it, and the value axis and trackball pass it over.
+struct ChartSeries {
+    QString name;
+    QColor color;
+    QList<ChartDataPoint> points;
+};
+
+// What a chart shows at one time: a group of series on one value axis (three
+// phases and a total, two channels, measured and converted).
+struct ChartQuantity {
+    QString label; // the selector's entry
+    QList<ChartSeries> series;
+};
+
+// How a family's chart looks and behaves; the defaults are the live panels'.
+struct ChartOptions {
+    // Spline: natural spline through the points; MonotonicSpline: a curve
+    // that never overshoots between two readings (history pages); Straight.
+    enum class Curve { Spline, MonotonicSpline, Straight } curve = Curve::Spline;
+    // Automatic: the data's range padded by valuePadding of the span on both
+    // sides, rounded to nice numbers; a zero span is widened by the larger of
+    // 0.5 and 2 % of the value. MultiplesOf8: bounds rounded out to multiples
+    // of 8 (at least 8 apart) with 8 intervals.
+    enum class ValueAxis { Automatic, MultiplesOf8 } valueAxis = ValueAxis::Automatic;
+    double valuePadding = 0.05;
+    // printf-style format of the value labels ("%.1f ℃"); empty: automatic.
+    QString valueLabelFormat;
+    // Requested: the range handed over with the data, mended as
+    // computeXRange says (live panels). DataDriven: from the earliest to the
+    // latest point (history pages).
+    enum class TimeRange { Requested, DataDriven } timeRange = TimeRange::Requested;
+    // DataDriven only: points at or after now + 24 h do not stretch the axis.
+    bool timeGuard = true;
+    // Automatic: seconds while the visible span is short; DateWithoutSeconds:
+    // "MM-dd HH:mm" at every zoom.
+    enum class TimeLabels { Automatic, DateWithoutSeconds } timeLabels = TimeLabels::Automatic;
+    // The deepest zoom: the visible span never shrinks below the whole ÷ this.
+    double maxZoom = 10;
+    // The trackball shows once a visible series holds this many points.
+    int trackballMinPoints = 2;
+    // Trackball value text; empty: 3 decimals below 10, 2 below 100, else 1.
+    std::function<QString(double)> formatValue;
+    QString unit; // after the trackball values, with a space
+    bool legend = true;
+    // A click on a legend entry hides its series (and shows it again).
+    bool legendClickHides = false;
+    // A row of the quantities' labels above the chart when there are several.
+    bool showSelector = false;
+};
+
+// A time-series chart on Qt Charts: the selected quantity's series against a
+// date-time axis, marked points as green dots with a blue rim on a series of
+// their own, zoom and pan along the time axis only (wheel and drag), and a
+// trackball that a click pins at the clicked time. The owner thins and hands
+// over the points; the chart keeps its zoom, selection and hidden series
+// across updates. Choosing another quantity resets zoom, pan and trackball.
+class TimeSeriesChart : public QWidget
+{
+    Q_OBJECT
+public:
+    struct XRange {
+        QDateTime min;
+        QDateTime max;
+    };
+    struct YRange {
+        double min = 0;
+        double max = 1;
+        int tickCount = 5; // 0: the axis chooses
+    };
+
+    explicit TimeSeriesChart(QWidget* parent = nullptr);
+    explicit TimeSeriesChart(ChartOptions options, QWidget* parent = nullptr);
+    ~TimeSeriesChart() override;
+
+    void setOptions(ChartOptions options);
+    const ChartOptions& options() const;
+
+    // Replaces the data. rangeStart and rangeEnd bound the time axis under
+    // TimeRange::Requested. No point in any series shows "no_data".
+    void setQuantities(const QList<ChartQuantity>& quantities, const QDateTime& rangeStart = {},
+        const QDateTime& rangeEnd = {});
+    // One quantity made of these series.
+    void setSeries(
+        const QList<ChartSeries>& series, const QDateTime& rangeStart = {}, const QDateTime& rangeEnd = {});
+    void selectQuantity(int index);
+    int selectedQuantity() const;
+    int quantityCount() const;
+
+    // The axis bounds from the requested range, the data bounds and now:
+    // a start not before the end or not before now + 24 h becomes now − 60 s;
+    // an end that is not after that start or not before now + 24 h becomes now;
+    // without a usable range the data bounds serve.
+    static XRange computeXRange(QDateTime start, QDateTime end, const std::optional<QDateTime>& dataFirst,
+        const std::optional<QDateTime>& dataLast, const QDateTime& now);
+    // The value axis for data from lo to hi (finite, lo ≤ hi) under the options.
+    static YRange computeYRange(double lo, double hi, const ChartOptions& options);
+
+    // Visible part of the time axis (fractions of the whole).
+    double zoomFactor() const;
+    double zoomPosition() const;
+    // factor < 1 zooms in around the anchor (0..1 across the plot).
+    void zoomBy(double factor, double anchor = 0.5);
+    // Moves the visible window by a fraction of the whole.
+    void panBy(double fraction);
+    void resetZoom();
+
+    // Series of the selected quantity, as drawn.
+    int seriesCount() const;
+    QString seriesName(int series) const;
+    int pointCount(int series) const; // points drawn (absent ones left out)
+    bool isSeriesVisible(int series) const;
+    // What a click on the series' legend entry does (nothing unless the
+    // options let a legend click hide).
+    void clickLegendEntry(int series);
+
+    bool isEmpty() const;
+    int primaryPointCount() const { return pointCount(0); }
+    QString primaryName() const { return seriesName(0); }
+    int markedPointCount() const;
+    QDateTime axisMin() const;
+    QDateTime axisMax() const;
+    QDateTime visibleMin() const;
+    QDateTime visibleMax() const;
+    YRange valueAxis() const;
+    QString timeLabelFormat() const;
+    // The trackball pinned at the plot position x (widget coordinates);
+    // hidden when no visible series has enough points.
+    void showTrackballAt(qreal x);
+    bool trackballVisible() const;
+    QString trackballText() const;
+
+signals:
+    void quantitySelected(int index);
+    void seriesVisibilityChanged(int series, bool visible);
+
+protected:
+    void wheelEvent(QWheelEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    struct Impl;
+    void rebuild();
+    void rebuildSelector();
+    void ensureLines(qsizetype count);
+    void applyAxes();
+    void applyTheme();
+    void hideTrackball();
+    std::unique_ptr<Impl> d;
+};

@@ -1,0 +1,207 @@
+// Zoom, pan, trackball and legend clicks of TimeSeriesChart.
+#include "widgets/chart/time_series_chart.h"
+
+#include "translations/app_translations.h"
+#include "utils/dc_format_util.h"
+#include "widgets/chart/time_series_chart_p.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QGraphicsLineItem>
+#include <QGraphicsRectItem>
+#include <QGraphicsSimpleTextItem>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <QXYSeries>
+
+#include <algorithm>
+#include <cmath>
+
+double TimeSeriesChart::zoomFactor() const
+{
+    return d->zoomFactor;
+}
+
+double TimeSeriesChart::zoomPosition() const
+{
+    return d->zoomPosition;
+}
+
+void TimeSeriesChart::zoomBy(double factor, double anchor)
+{
+    anchor = std::clamp(anchor, 0.0, 1.0);
+    const double deepest = d->options.maxZoom > 1 ? 1.0 / d->options.maxZoom : 1.0;
+    const double oldF = d->zoomFactor;
+    const double newF = std::clamp(oldF * factor, deepest, 1.0);
+    const double pivot = d->zoomPosition + anchor * oldF;
+    d->zoomFactor = newF;
+    d->zoomPosition = std::clamp(pivot - anchor * newF, 0.0, 1.0 - newF);
+    applyAxes();
+}
+
+void TimeSeriesChart::panBy(double fraction)
+{
+    d->zoomPosition = std::clamp(d->zoomPosition + fraction, 0.0, 1.0 - d->zoomFactor);
+    applyAxes();
+}
+
+void TimeSeriesChart::resetZoom()
+{
+    d->zoomFactor = 1.0;
+    d->zoomPosition = 0.0;
+    applyAxes();
+}
+
+void TimeSeriesChart::clickLegendEntry(int series)
+{
+    const auto* list = d->currentSeries();
+    if (!d->options.legendClickHides || !list || series < 0 || series >= list->size())
+        return;
+    const QString& name = (*list)[series].name;
+    const bool show = d->hidden.contains(name);
+    if (show)
+        d->hidden.remove(name);
+    else
+        d->hidden.insert(name);
+    rebuild();
+    emit seriesVisibilityChanged(series, show);
+}
+
+void TimeSeriesChart::wheelEvent(QWheelEvent* e)
+{
+    const QRectF plot = d->chart->plotArea();
+    const QPointF pos = d->view->mapFromGlobal(e->globalPosition().toPoint());
+    const double anchor = plot.width() > 0 ? (pos.x() - plot.left()) / plot.width() : 0.5;
+    zoomBy(e->angleDelta().y() > 0 ? 0.8 : 1.25, anchor);
+    e->accept();
+}
+
+bool TimeSeriesChart::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched != d->view->viewport())
+        return QWidget::eventFilter(watched, e);
+    switch (e->type()) {
+    case QEvent::Wheel:
+        wheelEvent(static_cast<QWheelEvent*>(e));
+        return true;
+    case QEvent::MouseButtonPress: {
+        auto* m = static_cast<QMouseEvent*>(e);
+        // A press on the legend belongs to the legend's own markers.
+        if (!d->chart->plotArea().contains(m->pos()))
+            return QWidget::eventFilter(watched, e);
+        d->dragging = true;
+        d->dragMoved = false;
+        d->dragStart = m->pos();
+        d->dragStartPosition = d->zoomPosition;
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (!d->dragging)
+            return false;
+        const double width = d->chart->plotArea().width();
+        const int dx = m->pos().x() - d->dragStart.x();
+        if (std::abs(dx) > 3)
+            d->dragMoved = true;
+        if (d->dragMoved && width > 0) {
+            d->zoomPosition
+                = std::clamp(d->dragStartPosition - dx / width * d->zoomFactor, 0.0, 1.0 - d->zoomFactor);
+            applyAxes();
+        }
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (!d->dragging)
+            return QWidget::eventFilter(watched, e);
+        if (!d->dragMoved)
+            showTrackballAt(m->pos().x());
+        d->dragging = false;
+        return true;
+    }
+    default:
+        return QWidget::eventFilter(watched, e);
+    }
+}
+
+void TimeSeriesChart::hideTrackball()
+{
+    d->trackLine->hide();
+    d->trackBox->hide();
+}
+
+namespace
+{
+const ChartDataPoint* nearestChartPoint(const QList<const ChartDataPoint*>& list, double ms)
+{
+    const ChartDataPoint* best = nullptr;
+    double bestDist = qInf();
+    for (const ChartDataPoint* p : list) {
+        const double dist = std::abs(double(p->time.toMSecsSinceEpoch()) - ms);
+        if (dist < bestDist) {
+            bestDist = dist;
+            best = p;
+        }
+    }
+    return best;
+}
+}
+
+void TimeSeriesChart::showTrackballAt(qreal x)
+{
+    bool enough = false;
+    int anchorSeries = -1;
+    for (qsizetype i = 0; i < d->present.size(); ++i) {
+        if (!d->isVisible(int(i)) || d->present[i].isEmpty())
+            continue;
+        enough = enough || d->present[i].size() >= qsizetype(std::max(1, d->options.trackballMinPoints));
+        if (anchorSeries < 0)
+            anchorSeries = int(i);
+    }
+    if (!enough || anchorSeries < 0) {
+        hideTrackball();
+        return;
+    }
+    const QRectF plot = d->chart->plotArea();
+    const double ms = d->chart->mapToValue(QPointF(x, plot.center().y()), d->lines[anchorSeries]).x();
+    const auto format
+        = d->options.formatValue ? d->options.formatValue : [](double v) { return formatDecimalRule(v); };
+    const QString unit = d->options.unit.isEmpty() ? QString() : QStringLiteral(" ") + d->options.unit;
+    const ChartDataPoint* anchor = nullptr;
+    QStringList lines;
+    for (qsizetype i = 0; i < d->present.size(); ++i) {
+        if (!d->isVisible(int(i)))
+            continue;
+        const ChartDataPoint* p = nearestChartPoint(d->present[i], ms);
+        if (!p)
+            continue;
+        if (!anchor)
+            anchor = p;
+        lines << seriesName(int(i)) + QStringLiteral(": ") + format(p->value) + unit;
+    }
+    lines.prepend(tr_("time") + QStringLiteral(": ") + anchor->time.toString(QStringLiteral("HH:mm:ss")));
+    d->trackText->setText(lines.join(QLatin1Char('\n')));
+    const QPointF at = d->chart->mapToPosition(
+        QPointF(double(anchor->time.toMSecsSinceEpoch()), anchor->value), d->lines[anchorSeries]);
+    d->trackLine->setLine(at.x(), plot.top(), at.x(), plot.bottom());
+    const QRectF textRect = d->trackText->boundingRect();
+    const QRectF box(0, 0, textRect.width() + 16, textRect.height() + 16);
+    double left = at.x() + 8;
+    if (left + box.width() > plot.right())
+        left = at.x() - 8 - box.width();
+    d->trackBox->setRect(box);
+    d->trackBox->setPos(left, plot.top() + 4);
+    d->trackText->setPos(8, 8);
+    d->trackLine->show();
+    d->trackBox->show();
+}
+
+bool TimeSeriesChart::trackballVisible() const
+{
+    return d->trackBox->isVisible();
+}
+
+QString TimeSeriesChart::trackballText() const
+{
+    return d->trackText->text();
+}

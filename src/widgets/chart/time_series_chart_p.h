@@ -1,0 +1,76 @@
+#pragma once
+
+// Internal state of TimeSeriesChart, shared by its source files.
+#include "widgets/chart/time_series_chart.h"
+
+#include <QList>
+#include <QPoint>
+#include <QPointF>
+#include <QSet>
+
+class QButtonGroup;
+class QChart;
+class QChartView;
+class QDateTimeAxis;
+class QGraphicsLineItem;
+class QGraphicsRectItem;
+class QGraphicsSimpleTextItem;
+class QHBoxLayout;
+class QLabel;
+class QScatterSeries;
+class QStackedLayout;
+class QValueAxis;
+class QWidget;
+class QXYSeries;
+
+struct TimeSeriesChart::Impl {
+    ChartOptions options;
+    QStackedLayout* stack = nullptr;
+    QLabel* empty = nullptr;
+    QWidget* plotPage = nullptr;
+    QWidget* selectorRow = nullptr;
+    QHBoxLayout* selectorLayout = nullptr;
+    QButtonGroup* selector = nullptr;
+    QChartView* view = nullptr;
+    QChart* chart = nullptr;
+    // Drawn series, reused across updates; their kind follows options.curve.
+    QList<QXYSeries*> lines;
+    bool linesAreSplines = true;
+    QScatterSeries* marks = nullptr;
+    QDateTimeAxis* x = nullptr;
+    QValueAxis* y = nullptr;
+    QGraphicsLineItem* trackLine = nullptr;
+    QGraphicsRectItem* trackBox = nullptr;
+    QGraphicsSimpleTextItem* trackText = nullptr;
+
+    QList<ChartQuantity> quantities;
+    int selected = 0;
+    QDateTime rangeStart, rangeEnd;
+    // Hidden series of the selected quantity, by name (kept across updates).
+    QSet<QString> hidden;
+    // Present points of each series of the selected quantity.
+    QList<QList<const ChartDataPoint*>> present;
+
+    qint64 fullMin = 0, fullMax = 1;
+    double zoomFactor = 1.0, zoomPosition = 0.0;
+    YRange yRange;
+    int markedCount = 0;
+    bool dragging = false;
+    QPoint dragStart;
+    double dragStartPosition = 0;
+    bool dragMoved = false;
+    int appliedTheme = -1;
+
+    const QList<ChartSeries>* currentSeries() const
+    {
+        return selected < quantities.size() ? &quantities[selected].series : nullptr;
+    }
+    bool isVisible(int series) const;
+};
+
+namespace TimeSeriesChartMath
+{
+// A curve through the points that stays between neighbouring values
+// (Fritsch–Carlson), sampled with up to `steps` segments per interval.
+QList<QPointF> monotonicCurve(const QList<QPointF>& points, int steps);
+}

@@ -1,0 +1,235 @@
+// TimeSeriesChart as the live panels and the history pages configure it,
+// under the offscreen platform.
+#include "widgets/chart/time_series_chart.h"
+
+#include "translations/app_translations.h"
+#include "widgets/chart/time_series_chart_p.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+
+const QDateTime kT0 = QDateTime::currentDateTime().addSecs(-600);
+
+// n points one second apart from kT0; every index in `absent` has no reading.
+QList<ChartDataPoint> points(const QString& name, int n, double base, QList<int> absent = {}, int marked = -1)
+{
+    QList<ChartDataPoint> out;
+    for (int i = 0; i < n; ++i) {
+        // Absent slots as the series cache makes them; one as a NaN value.
+        const bool gap = absent.contains(i);
+        const double v = gap && i == absent.first() ? std::numeric_limits<double>::quiet_NaN() : base + i;
+        out.append({ kT0.addSecs(i), v, name, i == marked, gap });
+    }
+    return out;
+}
+
+ChartSeries series(const QString& name, int n, double base, QList<int> absent = {}, int marked = -1)
+{
+    return { name, QColor(Qt::blue), points(name, n, base, absent, marked) };
+}
+
+class Chart : public ::testing::Test
+{
+protected:
+    void SetUp() override { AppTranslations::setLocale(QLocale(QStringLiteral("en_US"))); }
+};
+
+}
+
+TEST_F(Chart, AQuantityOfThreeSeriesDrawsAbsentPointsAsNoPoint)
+{
+    TimeSeriesChart chart;
+    chart.resize(600, 400);
+    chart.setSeries(
+        { series("A", 200, 10, { 3, 4, 199 }, 7), series("B", 200, 20), series("C", 200, 0, { 0 }) }, kT0,
+        kT0.addSecs(199));
+    EXPECT_EQ(chart.seriesCount(), 3);
+    EXPECT_EQ(chart.pointCount(0), 197);
+    EXPECT_EQ(chart.pointCount(1), 200);
+    EXPECT_EQ(chart.pointCount(2), 199);
+    EXPECT_EQ(chart.markedPointCount(), 1);
+    // The absent readings do not reach the value axis either.
+    const auto y = chart.valueAxis();
+    EXPECT_LE(y.min, 1);
+    EXPECT_GE(y.max, 219);
+
+    // A series whose every reading is absent draws nothing; all absent is "no data".
+    chart.setSeries({ series("A", 3, 1, { 0, 1, 2 }) });
+    EXPECT_TRUE(chart.isEmpty());
+    EXPECT_EQ(chart.pointCount(0), 0);
+}
+
+TEST_F(Chart, ValueAxisRules)
+{
+    ChartOptions automatic;
+    ChartOptions eights;
+    eights.valueAxis = ChartOptions::ValueAxis::MultiplesOf8;
+    struct Case {
+        const char* name;
+        const ChartOptions* options;
+        double lo, hi, min, max;
+        int ticks;
+    } cases[] = {
+        { "padded by 5 % of the span", &automatic, 10, 30, 9, 31, 0 },
+        { "zero span widened by 0.5", &automatic, 3, 3, 2.5, 3.5, 0 },
+        { "zero span widened by 2 %", &automatic, 100, 100, 98, 102, 0 },
+        { "eights round outwards", &eights, 9.5, 30, 8, 32, 9 },
+        { "eights below zero", &eights, -3, 1, -8, 8, 9 },
+        { "eights on a flat line", &eights, 16, 16, 16, 24, 9 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = TimeSeriesChart::computeYRange(c.lo, c.hi, *c.options);
+        EXPECT_DOUBLE_EQ(r.min, c.min);
+        EXPECT_DOUBLE_EQ(r.max, c.max);
+        EXPECT_EQ(r.tickCount, c.ticks);
+    }
+    TimeSeriesChart chart(eights);
+    chart.setSeries({ series("T", 5, 21) });
+    EXPECT_EQ(chart.valueAxis().min, 16);
+    EXPECT_EQ(chart.valueAxis().max, 32);
+    EXPECT_EQ(chart.valueAxis().tickCount, 9);
+}
+
+TEST_F(Chart, TrackballUsesTheFamilysFormatAndUnitAndSkipsHiddenSeries)
+{
+    ChartOptions options;
+    options.formatValue = [](double v) { return QString::number(v, 'f', 1); };
+    options.unit = QStringLiteral("℃");
+    options.legendClickHides = true;
+    TimeSeriesChart chart(options);
+    chart.resize(600, 400);
+    chart.show();
+    chart.setSeries({ series("T1", 10, 20), series("T2", 10, 30) });
+    chart.showTrackballAt(chart.width() / 2.0);
+    ASSERT_TRUE(chart.trackballVisible());
+    EXPECT_TRUE(chart.trackballText().contains("T1: 2")) << chart.trackballText().toStdString();
+    EXPECT_TRUE(chart.trackballText().contains(".0 ℃\nT2: 3")) << chart.trackballText().toStdString();
+
+    QSignalSpy hidden(&chart, &TimeSeriesChart::seriesVisibilityChanged);
+    chart.clickLegendEntry(0);
+    EXPECT_FALSE(chart.isSeriesVisible(0));
+    EXPECT_FALSE(chart.trackballVisible()); // a redraw drops the pinned trackball
+    // Hidden stays hidden across new data, and leaves the trackball and axis.
+    chart.setSeries({ series("T1", 10, 1000), series("T2", 10, 30) });
+    EXPECT_FALSE(chart.isSeriesVisible(0));
+    EXPECT_LT(chart.valueAxis().max, 100);
+    chart.showTrackballAt(chart.width() / 2.0);
+    EXPECT_FALSE(chart.trackballText().contains("T1")) << chart.trackballText().toStdString();
+    chart.clickLegendEntry(0);
+    EXPECT_TRUE(chart.isSeriesVisible(0));
+    EXPECT_EQ(hidden.size(), 2);
+
+    // Without the family's leave a legend click changes nothing.
+    TimeSeriesChart fixed;
+    fixed.setSeries({ series("V", 10, 1) });
+    fixed.clickLegendEntry(0);
+    EXPECT_TRUE(fixed.isSeriesVisible(0));
+}
+
+TEST_F(Chart, TrackballNeedsTheFamilysPointCount)
+{
+    for (int minimum : { 1, 2 }) {
+        ChartOptions options;
+        options.trackballMinPoints = minimum;
+        TimeSeriesChart chart(options);
+        chart.resize(600, 400);
+        chart.show();
+        chart.setSeries({ series("V", 1, 5) });
+        chart.showTrackballAt(chart.width() / 2.0);
+        EXPECT_EQ(chart.trackballVisible(), minimum == 1) << minimum;
+    }
+}
+
+TEST_F(Chart, ChoosingAQuantityResetsZoomPanAndTrackball)
+{
+    ChartOptions options;
+    options.showSelector = true;
+    TimeSeriesChart chart(options);
+    chart.resize(600, 400);
+    chart.show();
+    const QList<ChartQuantity> quantities { { "V", { series("Ua", 50, 220), series("Ub", 50, 221) } },
+        { "I", { series("Ia", 50, 5) } } };
+    chart.setQuantities(quantities);
+    EXPECT_EQ(chart.quantityCount(), 2);
+    EXPECT_EQ(chart.seriesCount(), 2);
+    chart.zoomBy(0.5);
+    chart.panBy(0.2);
+    chart.showTrackballAt(chart.width() / 2.0);
+    ASSERT_TRUE(chart.trackballVisible());
+    // New data keeps the view where the user left it.
+    chart.setQuantities(quantities);
+    EXPECT_DOUBLE_EQ(chart.zoomFactor(), 0.5);
+
+    QSignalSpy chosen(&chart, &TimeSeriesChart::quantitySelected);
+    chart.selectQuantity(1);
+    EXPECT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chart.selectedQuantity(), 1);
+    EXPECT_EQ(chart.seriesCount(), 1);
+    EXPECT_EQ(chart.primaryName(), "Ia");
+    EXPECT_DOUBLE_EQ(chart.zoomFactor(), 1.0);
+    EXPECT_DOUBLE_EQ(chart.zoomPosition(), 0.0);
+    EXPECT_FALSE(chart.trackballVisible());
+    chart.selectQuantity(5); // no such entry
+    EXPECT_EQ(chart.selectedQuantity(), 1);
+}
+
+TEST_F(Chart, ZoomStopsAtTheFamilysLimit)
+{
+    for (double limit : { 10.0, 100.0 }) {
+        ChartOptions options;
+        options.maxZoom = limit;
+        TimeSeriesChart chart(options);
+        chart.setSeries({ series("V", 20, 1) }, kT0, kT0.addSecs(19));
+        for (int i = 0; i < 40; ++i)
+            chart.zoomBy(0.5, 1.0);
+        EXPECT_DOUBLE_EQ(chart.zoomFactor(), 1 / limit);
+        EXPECT_DOUBLE_EQ(chart.zoomPosition(), 1 - 1 / limit); // anchored at the right edge
+    }
+}
+
+TEST_F(Chart, HistoryTimeAxisFollowsTheDataWithTheGuardAndDateLabels)
+{
+    ChartOptions history;
+    history.timeRange = ChartOptions::TimeRange::DataDriven;
+    history.timeLabels = ChartOptions::TimeLabels::DateWithoutSeconds;
+    history.curve = ChartOptions::Curve::MonotonicSpline;
+    TimeSeriesChart chart(history);
+    QList<ChartDataPoint> p = points("V", 5, 1);
+    p.append({ QDateTime::currentDateTime().addDays(3), 9, "V", false, false }); // a clock far ahead
+    chart.setSeries({ { "V", Qt::red, p } });
+    EXPECT_EQ(chart.axisMin(), kT0);
+    EXPECT_EQ(chart.axisMax(), kT0.addSecs(4));
+    EXPECT_EQ(chart.timeLabelFormat(), "MM-dd HH:mm");
+    chart.zoomBy(0.1);
+    EXPECT_EQ(chart.timeLabelFormat(), "MM-dd HH:mm");
+
+    // Without the guard the far point counts.
+    history.timeGuard = false;
+    chart.setOptions(history);
+    EXPECT_EQ(chart.axisMax(), p.last().time);
+}
+
+TEST_F(Chart, MonotonicCurveNeverLeavesTheRangeOfItsNeighbours)
+{
+    const QList<QPointF> steps { { 0, 0 }, { 1, 10 }, { 2, 10 }, { 3, 0 }, { 4, 1 }, { 10, 50 } };
+    const QList<QPointF> curve = TimeSeriesChartMath::monotonicCurve(steps, 8);
+    ASSERT_EQ(curve.size(), 5 * 8 + 1);
+    EXPECT_EQ(curve.first(), steps.first());
+    EXPECT_EQ(curve.last(), steps.last());
+    for (const QPointF& p : curve) {
+        const auto right
+            = std::find_if(steps.begin(), steps.end(), [&](const QPointF& s) { return s.x() >= p.x(); });
+        ASSERT_NE(right, steps.end());
+        const QPointF left = right == steps.begin() ? *right : *(right - 1);
+        EXPECT_GE(p.y(), std::min(left.y(), right->y()) - 1e-9) << p.x();
+        EXPECT_LE(p.y(), std::max(left.y(), right->y()) + 1e-9) << p.x();
+    }
+}
