@@ -75,6 +75,9 @@ void BM_ChartRedraw12Series(benchmark::State& state)
     constexpr int kSeries = 12;
     const QDateTime t0 = QDateTime::currentDateTime().addSecs(-kReadings / 10);
     std::vector<std::array<double, kSeries>> readings(kReadings);
+    std::vector<QDateTime> times(kReadings);
+    for (int i = 0; i < kReadings; ++i)
+        times[i] = t0.addMSecs(100LL * i);
     for (int i = 0; i < kReadings; ++i)
         for (int s = 0; s < kSeries; ++s)
             readings[i][s] = 100 * s + 10 * std::sin(i / 50.0 + s);
@@ -90,8 +93,7 @@ void BM_ChartRedraw12Series(benchmark::State& state)
             series[s].color = QColor::fromHsv(30 * s, 200, 220);
             series[s].points.reserve(at.size());
             for (int i : at)
-                series[s].points.append(
-                    { t0.addMSecs(100LL * i), readings[i][s], series[s].name, i % 97 == 0, false });
+                series[s].points.append({ times[i], readings[i][s], series[s].name, i % 97 == 0, false });
         }
         chart.setSeries(series, series[0].points.first().time, series[0].points.last().time);
         QPainter painter(&image);

@@ -36,6 +36,43 @@ double chartMs(const QDateTime& t)
 {
     return double(t.toMSecsSinceEpoch());
 }
+
+// A local time's wall clock in ms, read without a time-zone lookup.
+double chartWallMs(const QDateTime& t)
+{
+    return double(t.date().toJulianDay()) * 86400000.0 + t.time().msecsSinceStartOfDay();
+}
+
+// Sets every point's ms since the epoch. Converting a local time costs a
+// time-zone lookup (a file check in the C library) per call, thousands per
+// redraw; so when the earliest and latest local points (at most a week apart,
+// so at most one offset change between them) have the same offset from UTC,
+// every point takes that offset.
+void convertChartTimes(QList<QList<ChartDrawnPoint>>& present)
+{
+    const ChartDrawnPoint* lo = nullptr;
+    const ChartDrawnPoint* hi = nullptr;
+    for (const auto& list : present)
+        for (const ChartDrawnPoint& p : list) {
+            if (p.point->time.timeSpec() != Qt::LocalTime)
+                continue;
+            if (!lo || p.ms < lo->ms)
+                lo = &p;
+            if (!hi || p.ms > hi->ms)
+                hi = &p;
+        }
+    double offset = 0;
+    bool shared = false;
+    if (lo && hi->ms - lo->ms <= 7 * 86400000.0) {
+        offset = lo->ms - chartMs(lo->point->time);
+        shared = hi->ms - chartMs(hi->point->time) == offset;
+    }
+    for (auto& list : present)
+        for (ChartDrawnPoint& p : list) {
+            const bool local = p.point->time.timeSpec() == Qt::LocalTime;
+            p.ms = local && shared ? p.ms - offset : chartMs(p.point->time);
+        }
+}
 }
 
 bool TimeSeriesChart::Impl::isVisible(int series) const
@@ -243,14 +280,15 @@ void TimeSeriesChart::rebuild()
     d->present.clear();
     bool any = false;
     for (const ChartSeries& s : series) {
-        QList<const ChartDataPoint*> p;
+        QList<Impl::Drawn> p;
         p.reserve(s.points.size());
         for (const ChartDataPoint& point : s.points)
             if (!point.absent && std::isfinite(point.value))
-                p.append(&point);
+                p.append({ &point, point.time.timeSpec() == Qt::LocalTime ? chartWallMs(point.time) : 0 });
         any = any || !p.isEmpty();
         d->present.append(std::move(p));
     }
+    convertChartTimes(d->present);
     if (!any) {
         d->empty->setText(tr_("no_data"));
         d->stack->setCurrentWidget(d->empty);
@@ -262,46 +300,56 @@ void TimeSeriesChart::rebuild()
     d->stack->setCurrentWidget(d->plotPage);
     ensureLines(series.size());
 
-    const bool monotonic = d->options.curve == ChartOptions::Curve::MonotonicSpline;
     QList<QPointF> marked;
-    std::optional<QDateTime> first, last;
+    double first = qInf(), last = -qInf();
     double lo = qInf(), hi = -qInf();
     const QDateTime now = QDateTime::currentDateTime();
-    const QDateTime guard = now.addSecs(24 * 3600);
+    const double guard = chartMs(now.addSecs(24 * 3600));
     const bool guarded = d->options.timeRange == ChartOptions::TimeRange::DataDriven && d->options.timeGuard;
+    for (qsizetype i = 0; i < series.size(); ++i) {
+        if (d->hidden.contains(series[i].name))
+            continue;
+        for (const Impl::Drawn& p : d->present[i]) {
+            if (p.point->isMarked)
+                marked.append(QPointF(p.ms, p.point->value));
+            lo = std::min(lo, p.point->value);
+            hi = std::max(hi, p.point->value);
+            if (guarded && p.ms >= guard)
+                continue;
+            first = std::min(first, p.ms);
+            last = std::max(last, p.ms);
+        }
+    }
+    // Every axis change lays out every series again: the axes change while
+    // the series are empty, and each series is laid out once, with its points.
+    for (QXYSeries* line : d->lines)
+        line->clear();
+    d->marks->clear();
+    applyRanges(first, last, lo, hi, now);
+
+    const bool monotonic = d->options.curve == ChartOptions::Curve::MonotonicSpline;
     for (qsizetype i = 0; i < series.size(); ++i) {
         QXYSeries* line = d->lines[i];
         const bool visible = !d->hidden.contains(series[i].name);
         QList<QPointF> points;
         points.reserve(d->present[i].size());
-        for (const ChartDataPoint* p : d->present[i])
-            points.append(QPointF(chartMs(p->time), p->value));
+        for (const Impl::Drawn& p : d->present[i])
+            points.append(QPointF(p.ms, p.point->value));
         if (monotonic)
             points = TimeSeriesChartMath::monotonicCurve(
                 points, std::clamp(int(4000 / (points.size() + 1)), 1, 8));
         line->setName(series[i].name);
         line->setPen(QPen(series[i].color, 2));
-        line->replace(points);
         line->setVisible(visible && !points.isEmpty());
+        if (visible)
+            line->replace(points);
         for (QLegendMarker* m : d->chart->legend()->markers(line)) {
             m->setVisible(d->options.legend && !points.isEmpty());
-            QFont lf = m->font();
-            lf.setStrikeOut(!visible);
-            m->setFont(lf);
-        }
-        if (!visible || d->present[i].isEmpty())
-            continue;
-        for (const ChartDataPoint* p : d->present[i]) {
-            if (p->isMarked)
-                marked.append(QPointF(chartMs(p->time), p->value));
-            lo = std::min(lo, p->value);
-            hi = std::max(hi, p->value);
-            if (guarded && p->time >= guard)
-                continue;
-            if (!first || p->time < *first)
-                first = p->time;
-            if (!last || p->time > *last)
-                last = p->time;
+            if (m->font().strikeOut() != !visible) {
+                QFont lf = m->font();
+                lf.setStrikeOut(!visible);
+                m->setFont(lf);
+            }
         }
     }
     d->marks->replace(marked);
@@ -309,14 +357,21 @@ void TimeSeriesChart::rebuild()
     for (QLegendMarker* m : d->chart->legend()->markers(d->marks))
         m->setVisible(false);
     d->chart->legend()->setVisible(d->options.legend);
+}
 
+void TimeSeriesChart::applyRanges(double first, double last, double lo, double hi, const QDateTime& now)
+{
+    const auto asTime = [](double ms) {
+        return std::isfinite(ms) ? std::optional(QDateTime::fromMSecsSinceEpoch(qint64(ms))) : std::nullopt;
+    };
+    const std::optional<QDateTime> firstTime = asTime(first), lastTime = asTime(last);
     XRange r;
     if (d->options.timeRange == ChartOptions::TimeRange::Requested) {
-        r = computeXRange(d->rangeStart, d->rangeEnd, first, last, now);
-    } else if (first && last && *first < *last) {
-        r = { *first, *last };
+        r = computeXRange(d->rangeStart, d->rangeEnd, firstTime, lastTime, now);
+    } else if (first < last) {
+        r = { *firstTime, *lastTime };
     } else {
-        const QDateTime at = first ? *first : now;
+        const QDateTime at = firstTime ? *firstTime : now;
         r = { at.addSecs(-30), at.addSecs(30) };
     }
     d->fullMin = r.min.toMSecsSinceEpoch();

@@ -159,6 +159,7 @@ private:
     void rebuild();
     void rebuildSelector();
     void ensureLines(qsizetype count);
+    void applyRanges(double first, double last, double lo, double hi, const QDateTime& now);
     void applyAxes();
     void applyTheme();
     void hideTrackball();

@@ -132,15 +132,15 @@ void TimeSeriesChart::hideTrackball()
 
 namespace
 {
-const ChartDataPoint* nearestChartPoint(const QList<const ChartDataPoint*>& list, double ms)
+const ChartDataPoint* nearestChartPoint(const QList<ChartDrawnPoint>& list, double ms)
 {
     const ChartDataPoint* best = nullptr;
     double bestDist = qInf();
-    for (const ChartDataPoint* p : list) {
-        const double dist = std::abs(double(p->time.toMSecsSinceEpoch()) - ms);
+    for (const auto& p : list) {
+        const double dist = std::abs(p.ms - ms);
         if (dist < bestDist) {
             bestDist = dist;
-            best = p;
+            best = p.point;
         }
     }
     return best;

@@ -23,6 +23,14 @@ class QValueAxis;
 class QWidget;
 class QXYSeries;
 
+// A point to draw and its time in ms since the epoch: a local-time
+// conversion costs a time-zone lookup, so each point is converted once per
+// update.
+struct ChartDrawnPoint {
+    const ChartDataPoint* point;
+    double ms;
+};
+
 struct TimeSeriesChart::Impl {
     ChartOptions options;
     QStackedLayout* stack = nullptr;
@@ -49,7 +57,8 @@ struct TimeSeriesChart::Impl {
     // Hidden series of the selected quantity, by name (kept across updates).
     QSet<QString> hidden;
     // Present points of each series of the selected quantity.
-    QList<QList<const ChartDataPoint*>> present;
+    using Drawn = ChartDrawnPoint;
+    QList<QList<Drawn>> present;
 
     qint64 fullMin = 0, fullMax = 1;
     double zoomFactor = 1.0, zoomPosition = 0.0;
