@@ -17,13 +17,13 @@
 #include "views/desktop/panels/dc_collect/dc_collect_panel_desktop_page.h"
 #include "views/desktop/panels/measurement_panel_desktop_page.h"
 #include "views/desktop/panels/panel_dispatch.h"
+#include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/other_settings_page.h"
 #include "widgets/panel/panel_export.h"
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/reading_table_model.h"
 #include "widgets/panel/sampling_interval_sheet.h"
-#include "widgets/chart/time_series_chart.h"
 
 #include <QFile>
 #include <QSignalSpy>
