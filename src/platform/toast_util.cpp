@@ -51,6 +51,15 @@ void ToastUtil::show(Kind kind, const QString& message)
         s_sink->showSnackbar(kind, message);
 }
 
+void ToastUtil::showTitledSnackbar(Kind kind, const QString& title, const QString& message)
+{
+    if (!s_sink) {
+        qDebug().noquote() << "Snackbar:" << title << message;
+        return;
+    }
+    s_sink->showTitledSnackbar(kind, title, message);
+}
+
 void ToastUtil::showSuccess(const QString& message)
 {
     show(Kind::Success, message);

@@ -23,6 +23,12 @@ public:
         virtual bool bind(QString* error) = 0;
         virtual void showToast(Kind kind, const QString& message) = 0;
         virtual void showSnackbar(Kind kind, const QString& message) = 0;
+        // A snackbar with a bold title line over its message; sinks that draw
+        // no titles show both on one line.
+        virtual void showTitledSnackbar(Kind kind, const QString& title, const QString& message)
+        {
+            showSnackbar(kind, title + QStringLiteral(": ") + message);
+        }
         // Removes the toast on screen and every queued toast.
         virtual void cancelToasts() = 0;
         virtual void closeSnackbars() = 0;
@@ -38,6 +44,10 @@ public:
     static void showWarning(const QString& message);
     static void showInfo(const QString& message);
     static QCoro::Task<void> cancelAllToasts();
+    // A snackbar with a title and a message, shown whether or not the toast
+    // layer is bound and whatever page is shown (results that end after their
+    // page closed still report).
+    static void showTitledSnackbar(Kind kind, const QString& title, const QString& message);
 
     // Forgets the binding (tests and a new application object).
     static void resetForTesting();

@@ -10,8 +10,14 @@
 #include "views/desktop/auth/register_desktop_page.h"
 #include "views/desktop/auth/retrieve_password_desktop_page.h"
 #include "views/desktop/auth/wechat_bind_phone_desktop_page.h"
+#include "views/desktop/contacts/notification_contacts_desktop.h"
+#include "views/desktop/groups/group_management_desktop.h"
 #include "views/desktop/home/home_desktop_page.h"
+#include "views/desktop/notification/device_notice_view_desktop.h"
+#include "views/desktop/notification/system_notice_view_desktop.h"
 #include "views/desktop/panels/measurement_panel_desktop_page.h"
+#include "views/desktop/shared/my_shared_devices_desktop.h"
+#include "views/desktop/shared/received_shared_devices_desktop.h"
 #include "views/placeholder_page.h"
 
 #include <QVariant>
@@ -32,17 +38,11 @@ CORVANE_PLACEHOLDER_PAGE(RetrievePasswordMobilePage, "reset_password_title")
 CORVANE_PLACEHOLDER_PAGE(ChangePasswordMobilePage, "change_password")
 CORVANE_PLACEHOLDER_PAGE(CancellationMobilePage, "account_cancellation")
 CORVANE_PLACEHOLDER_PAGE(HomeMobilePage, "home")
-CORVANE_PLACEHOLDER_PAGE(GroupManagementDesktopPage, "group_management")
 CORVANE_PLACEHOLDER_PAGE(GroupManagementMobilePage, "group_management")
-CORVANE_PLACEHOLDER_PAGE(MySharedDevicesDesktopPage, "my_shared_devices")
 CORVANE_PLACEHOLDER_PAGE(MySharedDevicesPage, "my_shared_devices")
-CORVANE_PLACEHOLDER_PAGE(ReceivedSharedDevicesDesktopPage, "received_shared_devices")
 CORVANE_PLACEHOLDER_PAGE(ReceivedSharedDevicesPage, "received_shared_devices")
-CORVANE_PLACEHOLDER_PAGE(NotificationContactsDesktopPage, "notification_contacts")
 CORVANE_PLACEHOLDER_PAGE(NotificationContactsMobilePage, "notification_contacts")
-CORVANE_PLACEHOLDER_PAGE(DeviceNoticeViewDesktop, "device_notices")
 CORVANE_PLACEHOLDER_PAGE(DeviceNoticeView, "device_notices")
-CORVANE_PLACEHOLDER_PAGE(SystemNoticeViewDesktop, "system_notices")
 CORVANE_PLACEHOLDER_PAGE(SystemNoticeView, "system_notices")
 CORVANE_PLACEHOLDER_PAGE(OtaViewDesktop, "ota_upgrade")
 CORVANE_PLACEHOLDER_PAGE(OtaView, "ota_upgrade")

@@ -52,7 +52,12 @@ ConfirmDialog::ConfirmDialog(Options o, QWidget* parent)
 QCoro::Task<bool> ConfirmDialog::ask(QWidget* parent, Options options)
 {
     QPointer<ConfirmDialog> dialog = new ConfirmDialog(std::move(options), parent);
+    // Deleted here, after the answer: a dialog deleted on close can go before
+    // the queued "finished" reaches this coroutine, which then never resumes.
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->open();
     const auto result = co_await qCoro(dialog.data(), &QDialog::finished);
+    if (dialog)
+        dialog->deleteLater();
     co_return result == QDialog::Accepted;
 }

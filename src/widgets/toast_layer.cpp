@@ -111,7 +111,8 @@ bool ToastLayer::bind(QString* error)
     return true;
 }
 
-QWidget* ToastLayer::makeBox(ToastUtil::Kind kind, const QString& message, int fontPx, QWidget* parent)
+QWidget* ToastLayer::makeBox(
+    ToastUtil::Kind kind, const QString& message, int fontPx, QWidget* parent, const QString& title)
 {
     auto* box = new QWidget(parent);
     box->setObjectName(QStringLiteral("toastBox"));
@@ -122,11 +123,22 @@ QWidget* ToastLayer::makeBox(ToastUtil::Kind kind, const QString& message, int f
     row->setContentsMargins(20, 12, 20, 12);
     row->setSpacing(8);
     row->addWidget(new IconLabel(iconOf(kind), 26, box), 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    if (!title.isEmpty()) {
+        auto* head = new QLabel(title, box);
+        head->setObjectName(QStringLiteral("toastTitle"));
+        head->setTextFormat(Qt::PlainText);
+        head->setStyleSheet(QStringLiteral("color: white; font-size: %1px; font-weight: 700;").arg(fontPx));
+        texts->addWidget(head);
+    }
     auto* text = new QLabel(message, box);
     text->setObjectName(QStringLiteral("toastText"));
+    text->setTextFormat(Qt::PlainText); // service texts are shown, never interpreted
     text->setWordWrap(true);
     text->setStyleSheet(QStringLiteral("color: white; font-size: %1px; font-weight: 500;").arg(fontPx));
-    row->addWidget(text, 1);
+    texts->addWidget(text);
+    row->addLayout(texts, 1);
     return box;
 }
 
@@ -184,7 +196,16 @@ void ToastLayer::placeToast()
 
 void ToastLayer::showSnackbar(ToastUtil::Kind kind, const QString& message)
 {
-    auto* box = makeBox(kind, message, 14, this);
+    addSnackbar(makeBox(kind, message, 14, this));
+}
+
+void ToastLayer::showTitledSnackbar(ToastUtil::Kind kind, const QString& title, const QString& message)
+{
+    addSnackbar(makeBox(kind, message, 14, this, title));
+}
+
+void ToastLayer::addSnackbar(QWidget* box)
+{
     m_snackbars << box;
     placeSnackbars();
     box->show();

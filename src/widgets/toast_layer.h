@@ -28,6 +28,7 @@ public:
     bool bind(QString* error) override;
     void showToast(ToastUtil::Kind kind, const QString& message) override;
     void showSnackbar(ToastUtil::Kind kind, const QString& message) override;
+    void showTitledSnackbar(ToastUtil::Kind kind, const QString& title, const QString& message) override;
     void cancelToasts() override;
     void closeSnackbars() override;
 
@@ -50,7 +51,9 @@ private:
         ToastUtil::Kind kind;
         QString message;
     };
-    QWidget* makeBox(ToastUtil::Kind kind, const QString& message, int fontPx, QWidget* parent);
+    QWidget* makeBox(ToastUtil::Kind kind, const QString& message, int fontPx, QWidget* parent,
+        const QString& title = QString());
+    void addSnackbar(QWidget* box);
     void showNext();
     void placeToast();
     void placeSnackbars();

@@ -27,9 +27,9 @@ TEST_F(AppTranslationsTest, LocalesHoldTheirKeyCountsAndLackExactlyTheListedKeys
 {
     EXPECT_EQ(AppTranslations::localeNames(), (QStringList { "zh_CN", "zh_TW", "en_US" }));
     const QSet<QString> all = keySet("en_US");
-    EXPECT_EQ(all.size(), 1180);
-    EXPECT_EQ(keySet("zh_CN").size(), 1177);
-    EXPECT_EQ(keySet("zh_TW").size(), 1179);
+    EXPECT_EQ(all.size(), 1182);
+    EXPECT_EQ(keySet("zh_CN").size(), 1179);
+    EXPECT_EQ(keySet("zh_TW").size(), 1181);
     EXPECT_EQ(all - keySet("zh_CN"), (QSet<QString> { "power", "measurement_panel", "device_info_error" }));
     EXPECT_EQ(all - keySet("zh_TW"), (QSet<QString> { "pwm" }));
     EXPECT_TRUE((keySet("zh_CN") - all).isEmpty());
@@ -41,7 +41,7 @@ TEST_F(AppTranslationsTest, DataFilesKeepOneKeyOrder)
     // The simplified table's order with its three missing keys at the end is the
     // full order; the traditional table is the same without "pwm".
     const QStringList full = AppTranslations::keyOrder("en_US");
-    ASSERT_EQ(full.size(), 1180);
+    ASSERT_EQ(full.size(), 1182);
     EXPECT_EQ(full.first(), "app_name");
     const QStringList missingAtEnd { "power", "measurement_panel", "device_info_error" };
     EXPECT_EQ(AppTranslations::keyOrder("zh_CN") + missingAtEnd, full);
@@ -186,9 +186,9 @@ TEST_F(AppTranslationsTest, KeysTheCodeUsesButTheTableLacksStayAbsent)
         "parity_always0", "parity_always1", "portrait_fullscreen", "power1", "power2",
         "received_acquisition_frequency", "remark_info", "remove_from_group_success", "save_fail", "series1",
         "series2", "setting_timeout_retry", "share_file_fail", "stop_bits_1_5", "total_energy_reset_success",
-        "transform_value_out_of_range", "unit", "unknown_device", "voltage1", "voltage2", "write_fail",
-        "zero_energy_success", "今日", "总", "昨日" };
-    ASSERT_EQ(std::size(absent), 41u);
+        "transform_value_out_of_range", "unit", "voltage1", "voltage2", "write_fail", "zero_energy_success",
+        "今日", "总", "昨日" };
+    ASSERT_EQ(std::size(absent), 40u);
     for (const char* key : absent) {
         SCOPED_TRACE(key);
         for (const QString& locale : AppTranslations::localeNames()) {

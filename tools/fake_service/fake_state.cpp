@@ -77,6 +77,10 @@ void FakeState::loadSeed(const nlohmann::json& seed)
             acc.contacts["emails"] = nlohmann::ordered_json::array();
         if (!acc.contacts.contains("phone_numbers"))
             acc.contacts["phone_numbers"] = nlohmann::ordered_json::array();
+        if (a.contains("device_notices"))
+            acc.deviceNotices = nlohmann::ordered_json::parse(a["device_notices"].dump());
+        if (a.contains("system_notices"))
+            acc.systemNotices = nlohmann::ordered_json::parse(a["system_notices"].dump());
         if (a.contains("limits"))
             for (const auto& l : a["limits"])
                 acc.limits[text(l, "device_id")] = nlohmann::ordered_json::parse(l.dump());

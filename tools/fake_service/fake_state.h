@@ -41,6 +41,10 @@ struct Account {
     nlohmann::ordered_json contacts; // {"emails": [...], "phone_numbers": [...]}
     std::map<std::string, nlohmann::ordered_json> limits; // by device id
     std::vector<nlohmann::ordered_json> d9Signs;
+    // {"Id","Read","DeviceId","DeviceName","Message","Date"}, oldest first as the service lists them
+    nlohmann::ordered_json deviceNotices = nlohmann::ordered_json::array();
+    // {"Id","Title","Message","Url","Date","Read"}
+    nlohmann::ordered_json systemNotices = nlohmann::ordered_json::array();
 };
 
 struct TokenInfo {

@@ -9,6 +9,7 @@ void registerAllRoutes(FakeService& service)
     registerDeviceRoutes(service);
     registerGroupRoutes(service);
     registerPanelRoutes(service);
+    registerNoticeRoutes(service);
 }
 
 }

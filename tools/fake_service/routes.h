@@ -13,6 +13,7 @@ void registerDeviceRoutes(FakeService& service); // device list, bind, unbind, n
 void registerGroupRoutes(FakeService& service); // groups, alarm limits, contacts, carousel size, D9 marks
 
 void registerPanelRoutes(FakeService& service); // live panels: DC marks
+void registerNoticeRoutes(FakeService& service); // device notices, system notices
 
 void registerAllRoutes(FakeService& service);
 }

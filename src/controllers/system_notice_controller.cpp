@@ -1,0 +1,142 @@
+#include "controllers/system_notice_controller.h"
+
+#include "controllers/user_menu_controller.h"
+#include "platform/registry.h"
+#include "platform/toast_util.h"
+#include "services/api_service.h"
+#include "translations/app_translations.h"
+#include "utils/api_answer.h"
+
+#include <QDebug>
+#include <QPointer>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace
+{
+const QString kSystemNoticeId = QStringLiteral("Id");
+
+QString systemNoticeMsg(const nlohmann::json& answer)
+{
+    const auto msg = answer.value("msg", nlohmann::json());
+    return msg.is_string() ? QString::fromStdString(msg.get<std::string>()) : QString();
+}
+}
+
+SystemNoticeController::SystemNoticeController(ApiService* api)
+    : m_api(api ? *api : ApiService::instance())
+{
+}
+
+QCoro::Task<void> SystemNoticeController::onReady()
+{
+    co_await querySystemNotices();
+}
+
+void SystemNoticeController::setLoading(bool loading)
+{
+    if (loading == m_isLoading)
+        return;
+    m_isLoading = loading;
+    emit isLoadingChanged(loading);
+}
+
+QCoro::Task<void> SystemNoticeController::querySystemNotices()
+{
+    QPointer<SystemNoticeController> self(this);
+    setLoading(true);
+    const ApiResult answer = co_await m_api.get(QStringLiteral("/systemnotice/query"));
+    if (!self)
+        co_return;
+    try {
+        if (!answer.ok())
+            throw std::runtime_error(answer.error().toStdString());
+        if (ApiAnswer::code(answer.value()) == 0) {
+            QList<NoticeRecord> list
+                = NoticeListUtil::readNoticeList(answer.value().value("data", nlohmann::json()));
+            std::reverse(list.begin(), list.end());
+            m_notices = list;
+            emit changed();
+            if (auto* menu = Registry::instance().find<UserMenuController>())
+                menu->updateSystemNoticeCount(int(m_notices.size()));
+        } else {
+            ToastUtil::showError(ApiAnswer::text(answer.value(), "msg").value_or(tr_("fetch_data_failed")));
+        }
+    } catch (const std::exception& e) {
+        qDebug().noquote() << QStringLiteral("请求错误: ") + QString::fromUtf8(e.what());
+        ToastUtil::showError(tr_("server_communication_failed"));
+        setLoading(false);
+        emit queryFailed();
+        co_return;
+    }
+    setLoading(false);
+}
+
+void SystemNoticeController::readSystemNotice(int position)
+{
+    if (position < 0 || position >= m_notices.size())
+        return;
+    QVariantMap& notice = *m_notices[position];
+    const QVariant read = notice.value(QStringLiteral("Read"));
+    if (read.typeId() == QMetaType::Bool && read.toBool())
+        return;
+    notice.insert(QStringLiteral("Read"), true);
+    emit changed();
+    const QString id = NoticeListUtil::textOf(notice, kSystemNoticeId);
+    [](ApiService& api, QString id) -> QCoro::Task<void> {
+        const ApiService::Params fields { { QStringLiteral("Id"), id } };
+        const ApiResult answer = co_await api.postFormData(QStringLiteral("/systemnotice/read"), fields);
+        if (!answer.ok()) {
+            qDebug().noquote() << QStringLiteral("请求错误: ") + answer.error();
+            ToastUtil::showError(tr_("server_communication_failed_retry"));
+        } else if (ApiAnswer::code(answer.value()) != 0) {
+            qDebug().noquote() << QStringLiteral("标记已读失败: ") + systemNoticeMsg(answer.value());
+        }
+    }(m_api, id);
+}
+
+// The answer removes the notice with the id that was sent, wherever it stands
+// by then: a refresh or another delete may have moved it, and an id already
+// gone is ignored. The count still drops by one per confirmed delete.
+QCoro::Task<void> SystemNoticeController::deleteSystemNotice(int position)
+{
+    QPointer<SystemNoticeController> self(this);
+    if (position < 0 || position >= m_notices.size() || !m_confirm)
+        co_return;
+    const QVariant id = m_notices[position]->value(kSystemNoticeId);
+    const bool confirmed = co_await m_confirm(tr_("confirm_delete_notice"));
+    if (!confirmed || !self)
+        co_return;
+    const ApiService::Params fields { { QStringLiteral("Id"), id.toString() } };
+    const ApiResult answer = co_await m_api.postFormData(QStringLiteral("/systemnotice/delete"), fields);
+    if (!self)
+        co_return;
+    if (!answer.ok()) {
+        qDebug().noquote() << QStringLiteral("请求错误: ") + answer.error();
+        ToastUtil::showError(tr_("server_communication_failed_retry"));
+        co_return;
+    }
+    if (ApiAnswer::code(answer.value()) != 0) {
+        const QString msg = systemNoticeMsg(answer.value());
+        ToastUtil::showError(msg.isEmpty() ? tr_("delete_failed_plain") : msg);
+        co_return;
+    }
+    m_notices.removeIf([&id](const NoticeRecord& n) { return n->value(kSystemNoticeId) == id; });
+    emit changed();
+    if (auto* menu = Registry::instance().find<UserMenuController>(); menu && menu->systemNoticeCount() > 0)
+        menu->updateSystemNoticeCount(menu->systemNoticeCount() - 1);
+}
+
+QString SystemNoticeController::linkOf(const QVariantMap& notice)
+{
+    return NoticeListUtil::textOf(notice, QStringLiteral("Url")).trimmed();
+}
+
+bool SystemNoticeController::isOpenableLink(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        && !url.host().isEmpty();
+}

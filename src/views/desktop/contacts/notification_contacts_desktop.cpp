@@ -1,0 +1,273 @@
+#include "views/desktop/contacts/notification_contacts_desktop.h"
+
+#include "app/app_theme.h"
+#include "controllers/notification_contacts_controller.h"
+#include "translations/app_translations.h"
+#include "views/desktop/home/home_icons.h"
+#include "views/desktop/lists/list_page_frame.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/page_app_bar.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace
+{
+const QColor kContactBlue(0xFF49A1FF);
+const QColor kContactGrey(0xFF9E9E9E);
+const QColor kContactRed(0xFFF44336);
+}
+
+NotificationContactsDesktopPage::NotificationContactsDesktopPage(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("page"));
+    const auto& theme = AppThemeExtension::current();
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_appBar = new PageAppBar(tr_("notification_contacts"), true, this);
+    outer->addWidget(m_appBar);
+
+    m_stack = new QStackedWidget(this);
+    auto* loading = new QWidget(m_stack);
+    auto* loadingLayout = new QVBoxLayout(loading);
+    m_spinner = new LoadingSpinner(loading);
+    loadingLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
+    m_stack->addWidget(loading);
+
+    auto* scroll = new QScrollArea(m_stack);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(scroll);
+    content->setObjectName(QStringLiteral("page"));
+    auto* centre = new QHBoxLayout(content);
+    centre->setContentsMargins(24, 24, 24, 24);
+    auto* columns = new QWidget(content);
+    columns->setMaximumWidth(900);
+    auto* pair = new QHBoxLayout(columns);
+    pair->setContentsMargins(0, 0, 0, 0);
+    pair->setSpacing(20);
+    for (const bool email : { true, false }) {
+        auto* column = new QVBoxLayout;
+        column->setSpacing(20);
+        column->addWidget(buildAddSection(email));
+        auto* listBox = new QWidget(columns);
+        auto* list = new QVBoxLayout(listBox);
+        list->setContentsMargins(0, 0, 0, 0);
+        list->setSpacing(6);
+        (email ? m_emailList : m_phoneList) = list;
+        column->addWidget(buildCard(tr_(email ? "added_emails" : "added_phone_numbers"), listBox, nullptr));
+        column->addStretch(1);
+        pair->addLayout(column, 1);
+    }
+    centre->addStretch(1);
+    centre->addWidget(columns, 100);
+    centre->addStretch(1);
+    scroll->setWidget(content);
+    m_stack->addWidget(scroll);
+    outer->addWidget(m_stack, 1);
+    setStyleSheet(QStringLiteral("#contactCard { background: %1; border-radius: 8px; }"
+                                 "#contactCardTitle { color: %2; font-size: 14px; font-weight: 600; }"
+                                 "#contactRow { background: %3; border-radius: 6px; }"
+                                 "#contactRowText { color: %2; font-size: 13px; }"
+                                 "QLineEdit#contactField { background: %3; border: 1px solid #BDBDBD;"
+                                 " border-radius: 4px; padding: 0 8px; color: %2; }"
+                                 "QLineEdit#contactField:focus { border: 1px solid %4; }"
+                                 "QPushButton#contactAdd { background: %4; color: white; border: none;"
+                                 " border-radius: 4px; padding: 0 16px; }"
+                                 "QPushButton#contactAdd:disabled { background: #9E9E9E; }")
+                      .arg(cssColor(theme.cardBackgroundColor), cssColor(theme.textColor),
+                          cssColor(theme.inputBackgroundColor), cssColor(kContactBlue)));
+
+    auto* c = m_controller.get();
+    connect(c, &NotificationContactsController::isLoadingChanged, this, [this] { render(); });
+    connect(c, &NotificationContactsController::contactsChanged, this, [this] { render(); });
+    connect(m_emailField, &QLineEdit::textChanged, c, &NotificationContactsController::setEmailText);
+    connect(m_phoneField, &QLineEdit::textChanged, c, &NotificationContactsController::setPhoneText);
+    connect(c, &NotificationContactsController::emailTextChanged, this, [this](const QString& t) {
+        if (m_emailField->text() != t)
+            m_emailField->setText(t);
+    });
+    connect(c, &NotificationContactsController::phoneTextChanged, this, [this](const QString& t) {
+        if (m_phoneField->text() != t)
+            m_phoneField->setText(t);
+    });
+    connect(m_addEmail, &QPushButton::clicked, c, [c] { c->addEmail(); });
+    connect(m_addPhone, &QPushButton::clicked, c, [c] { c->addPhone(); });
+    render();
+}
+
+NotificationContactsDesktopPage::~NotificationContactsDesktopPage() = default;
+
+QWidget* NotificationContactsDesktopPage::buildCard(
+    const QString& title, QWidget* content, QLabel** titleLabel)
+{
+    auto* card = new QFrame(this);
+    card->setObjectName(QStringLiteral("contactCard"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    auto* shadow = new QGraphicsDropShadowEffect(card);
+    shadow->setColor(QColor(0, 0, 0, 20));
+    shadow->setOffset(0, 2);
+    shadow->setBlurRadius(8);
+    card->setGraphicsEffect(shadow);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+    auto* head = new QLabel(title, card);
+    head->setObjectName(QStringLiteral("contactCardTitle"));
+    column->addWidget(head);
+    content->setParent(card);
+    column->addWidget(content);
+    if (titleLabel)
+        *titleLabel = head;
+    return card;
+}
+
+QWidget* NotificationContactsDesktopPage::buildAddSection(bool email)
+{
+    auto* box = new QWidget(this);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    auto* field = new QLineEdit(box);
+    field->setObjectName(QStringLiteral("contactField"));
+    field->setFixedHeight(40);
+    field->setPlaceholderText(tr_(email ? "enter_email_address" : "enter_phone_number"));
+    if (!email) // typed or pasted, anything but digits is dropped
+        field->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
+    auto* add = new QPushButton(tr_("add"), box);
+    add->setObjectName(QStringLiteral("contactAdd"));
+    add->setFixedHeight(40);
+    add->setCursor(Qt::PointingHandCursor);
+    row->addWidget(field, 1);
+    row->addWidget(add);
+    (email ? m_emailField : m_phoneField) = field;
+    (email ? m_addEmail : m_addPhone) = add;
+    return buildCard(tr_(email ? "add_email" : "add_phone_number"), box, nullptr);
+}
+
+void NotificationContactsDesktopPage::fillList(QVBoxLayout* list, bool email)
+{
+    while (auto* item = list->takeAt(0)) {
+        if (QWidget* w = item->widget()) { // later: its button may be the sender of this rebuild
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    auto* c = m_controller.get();
+    const auto& contacts = email ? c->emails() : c->phoneNumbers();
+    QWidget* owner = list->parentWidget();
+    if (contacts.isEmpty()) {
+        auto* none = new QLabel(tr_(email ? "no_emails" : "no_phone_numbers"), owner);
+        none->setObjectName(QStringLiteral("contactEmpty"));
+        none->setAlignment(Qt::AlignCenter);
+        none->setContentsMargins(0, 20, 0, 20);
+        none->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(kContactGrey)));
+        list->addWidget(none);
+        return;
+    }
+    for (const NotificationContact& contact : contacts) {
+        auto* row = new QFrame(owner);
+        row->setObjectName(QStringLiteral("contactRow"));
+        row->setAttribute(Qt::WA_StyledBackground);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(10, 4, 4, 4);
+        auto* icon = new QLabel(row);
+        icon->setPixmap(
+            HomeIcons::icon(email ? HomeIcons::Kind::Message : HomeIcons::Kind::Person, kContactGrey, 18)
+                .pixmap(18, 18));
+        line->addWidget(icon);
+        auto* text = new QLabel(contact.value, row);
+        text->setObjectName(QStringLiteral("contactRowText"));
+        text->setTextFormat(Qt::PlainText);
+        line->addWidget(text, 1);
+        auto* remove = new QPushButton(row);
+        remove->setObjectName(QStringLiteral("contactDelete"));
+        remove->setFlat(true);
+        remove->setCursor(Qt::PointingHandCursor);
+        remove->setIcon(HomeIcons::icon(HomeIcons::Kind::Delete, kContactRed, 18));
+        remove->setEnabled(!c->isLoading());
+        m_deleteButtons << remove;
+        const int id = contact.id;
+        // A member coroutine, not a capturing lambda: the row may be rebuilt while the dialog is open.
+        connect(remove, &QPushButton::clicked, this, [this, email, id] { confirmDelete(email, id); });
+        line->addWidget(remove);
+        list->addWidget(row);
+    }
+}
+
+QCoro::Task<void> NotificationContactsDesktopPage::confirmDelete(bool email, int id)
+{
+    QPointer<NotificationContactsDesktopPage> self(this);
+    const ConfirmDialog::Options question { .title = tr_("confirm_delete"),
+        .message = tr_(email ? "confirm_delete_email" : "confirm_delete_phone"),
+        .confirmText = tr_("delete"),
+        .cancelText = tr_("cancel"),
+        .destructive = true };
+    const bool yes = co_await ConfirmDialog::ask(this, question);
+    if (!self || !yes)
+        co_return;
+    auto* c = m_controller.get();
+    email ? c->deleteEmail(id) : c->deletePhone(id); // the dialog does not wait for it
+}
+
+void NotificationContactsDesktopPage::render()
+{
+    auto* c = m_controller.get();
+    const bool spinner = c->isLoading() && c->emails().isEmpty() && c->phoneNumbers().isEmpty();
+    m_stack->setCurrentIndex(spinner ? 0 : 1);
+    m_addEmail->setEnabled(!c->isLoading());
+    m_addPhone->setEnabled(!c->isLoading());
+    m_deleteButtons.clear();
+    fillList(m_emailList, true);
+    fillList(m_phoneList, false);
+}
+
+bool NotificationContactsDesktopPage::showsSpinner() const
+{
+    return m_stack->currentIndex() == 0;
+}
+
+namespace
+{
+QStringList contactRowTexts(QVBoxLayout* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) {
+        QWidget* w = list->itemAt(i)->widget();
+        if (!w)
+            continue;
+        if (auto* text = w->findChild<QLabel*>(QStringLiteral("contactRowText")))
+            out << text->text();
+        else if (auto* label = qobject_cast<QLabel*>(w))
+            out << label->text();
+    }
+    return out;
+}
+}
+
+QStringList NotificationContactsDesktopPage::emailRowTexts() const
+{
+    return contactRowTexts(m_emailList);
+}
+
+QStringList NotificationContactsDesktopPage::phoneRowTexts() const
+{
+    return contactRowTexts(m_phoneList);
+}
+
+QList<QPushButton*> NotificationContactsDesktopPage::deleteButtons() const
+{
+    return m_deleteButtons;
+}

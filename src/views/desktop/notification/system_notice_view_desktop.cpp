@@ -1,0 +1,232 @@
+#include "views/desktop/notification/system_notice_view_desktop.h"
+
+#include "app/app_theme.h"
+#include "controllers/system_notice_controller.h"
+#include "platform/router.h"
+#include "platform/toast_util.h"
+#include "translations/app_translations.h"
+#include "views/desktop/home/home_icons.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/pull_to_refresh_area.h"
+
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace
+{
+SystemNoticeViewDesktop::UrlOpener& systemNoticeOpener()
+{
+    static SystemNoticeViewDesktop::UrlOpener opener;
+    return opener;
+}
+
+constexpr int kSystemNoticeHoldMs = 600;
+}
+
+// ---- SystemNoticeItem ----
+
+SystemNoticeItem::SystemNoticeItem(const QVariantMap& notice, QWidget* parent)
+    : QWidget(parent)
+{
+    const auto& theme = AppThemeExtension::current();
+    const QVariant read = notice.value(QStringLiteral("Read"));
+    const bool isRead = read.typeId() == QMetaType::Bool && read.toBool();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(15, 8, 15, 4);
+    column->setSpacing(4);
+    m_date = new QLabel(
+        NoticeListUtil::noticeDateText(NoticeListUtil::textOf(notice, QStringLiteral("Date"))), this);
+    m_date->setObjectName(QStringLiteral("systemNoticeDate"));
+    m_date->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_date);
+    m_card = new ClickableCard(this);
+    m_card->setObjectName(QStringLiteral("systemNoticeCard"));
+    auto* row = new QHBoxLayout(m_card);
+    row->setContentsMargins(12, 12, 12, 12);
+    row->setSpacing(12);
+    auto* tile = new QLabel(m_card);
+    tile->setFixedSize(45, 45);
+    tile->setAlignment(Qt::AlignCenter);
+    tile->setPixmap(
+        HomeIcons::icon(HomeIcons::Kind::Feed, isRead ? QColor(0xFF9E9E9E) : QColor(0xFF2196F3), 24)
+            .pixmap(24, 24));
+    tile->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;")
+                            .arg(isRead ? cssColor(theme.inputBackgroundColor) : QStringLiteral("#BBDEFB")));
+    row->addWidget(tile, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(6);
+    m_title = new QLabel(NoticeListUtil::textOf(notice, QStringLiteral("Title")), m_card);
+    m_title->setObjectName(QStringLiteral("systemNoticeTitle"));
+    m_title->setTextFormat(Qt::PlainText);
+    texts->addWidget(m_title);
+    m_message = new QLabel(NoticeListUtil::textOf(notice, QStringLiteral("Message")), m_card);
+    m_message->setObjectName(QStringLiteral("systemNoticeMessage"));
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setWordWrap(true);
+    texts->addWidget(m_message);
+    if (!SystemNoticeController::linkOf(notice).isEmpty()) {
+        texts->addSpacing(2);
+        m_details = new QLabel(tr_("view_details"), m_card);
+        m_details->setObjectName(QStringLiteral("systemNoticeDetails"));
+        m_details->setCursor(Qt::PointingHandCursor);
+        m_details->installEventFilter(this);
+        texts->addWidget(m_details);
+    }
+    row->addLayout(texts, 1);
+    column->addWidget(m_card);
+
+    m_hold = new QTimer(this);
+    m_hold->setSingleShot(true);
+    m_hold->setInterval(kSystemNoticeHoldMs);
+    connect(m_hold, &QTimer::timeout, this, [this] {
+        m_held = true;
+        emit longPressed();
+    });
+    m_card->installEventFilter(this);
+    connect(m_card, &ClickableCard::clicked, this, [this] {
+        if (!m_held)
+            emit activated();
+    });
+}
+
+bool SystemNoticeItem::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_details && event->type() == QEvent::MouseButtonRelease) {
+        emit activated(); // the tap goes to the line, not also to the card
+        return true;
+    }
+    if (watched == m_details && event->type() == QEvent::MouseButtonPress)
+        return true;
+    if (watched == m_card && event->type() == QEvent::MouseButtonPress) {
+        m_held = false;
+        m_hold->start();
+    }
+    if (watched == m_card && event->type() == QEvent::MouseButtonRelease)
+        m_hold->stop();
+    return QWidget::eventFilter(watched, event);
+}
+
+QString SystemNoticeItem::dateText() const
+{
+    return m_date->text();
+}
+
+QString SystemNoticeItem::titleText() const
+{
+    return m_title->text();
+}
+
+QString SystemNoticeItem::messageText() const
+{
+    return m_message->text();
+}
+
+// ---- SystemNoticeViewDesktop ----
+
+SystemNoticeViewDesktop::SystemNoticeViewDesktop(QWidget* parent)
+    : ListPageFrame(tr_("system_notices"), 800, parent)
+{
+    auto* c = m_controller.get();
+    c->setConfirmer([this](QString question) -> QCoro::Task<bool> {
+        return ConfirmDialog::ask(this,
+            { .title = QString(),
+                .message = question,
+                .confirmText = tr_("confirm"),
+                .cancelText = tr_("cancel") });
+    });
+    const auto& theme = AppThemeExtension::current();
+    setStyleSheet(QStringLiteral("#systemNoticeDate { color: rgba(0,0,0,0.38); font-size: 11px; }"
+                                 "#systemNoticeCard { background: %1; border-radius: 10px;"
+                                 " border: 1px solid rgba(%2,%3,%4,0.15); }"
+                                 "#systemNoticeTitle { color: %5; font-size: 13px; font-weight: 500; }"
+                                 "#systemNoticeMessage { color: #2196F3; font-size: 13px; }"
+                                 "#systemNoticeDetails { color: rgba(0,0,0,0.45); font-size: 13px; }")
+                      .arg(cssColor(theme.cardBackgroundColor))
+                      .arg(theme.textColor.red())
+                      .arg(theme.textColor.green())
+                      .arg(theme.textColor.blue())
+                      .arg(cssColor(theme.textColor)));
+    setEmptyText(tr_("no_system_notices"));
+    setEmptyIcon(HomeIcons::icon(HomeIcons::Kind::Feed, QColor(0xFF9E9E9E), 60).pixmap(60, 60));
+    listArea()->setRefreshAction([c]() -> QCoro::Task<void> { return c->querySystemNotices(); });
+    connect(c, &SystemNoticeController::changed, this, [this] { render(); });
+    connect(c, &SystemNoticeController::isLoadingChanged, this, [this] { render(); });
+    connect(c, &SystemNoticeController::queryFailed, this, [this] { closeAfterFailure(); });
+    setState(State::Empty);
+    QTimer::singleShot(0, c, [c] { c->onReady(); });
+}
+
+SystemNoticeViewDesktop::~SystemNoticeViewDesktop() = default;
+
+void SystemNoticeViewDesktop::setUrlOpener(UrlOpener opener)
+{
+    systemNoticeOpener() = std::move(opener);
+}
+
+void SystemNoticeViewDesktop::render()
+{
+    auto* c = m_controller.get();
+    clearRows();
+    if (c->isLoading()) {
+        setState(State::Loading);
+        return;
+    }
+    if (c->notices().isEmpty()) {
+        setState(State::Empty);
+        return;
+    }
+    for (int i = 0; i < c->notices().size(); ++i) {
+        auto* item = new SystemNoticeItem(*c->notices()[i], rowParent());
+        connect(item, &SystemNoticeItem::activated, this, [this, i] { activate(i); });
+        connect(item, &SystemNoticeItem::longPressed, c, [c, i] { c->deleteSystemNotice(i); });
+        addRow(item);
+    }
+    setState(State::List);
+}
+
+QList<SystemNoticeItem*> SystemNoticeViewDesktop::items() const
+{
+    QList<SystemNoticeItem*> out;
+    for (QWidget* w : rows())
+        out << static_cast<SystemNoticeItem*>(w);
+    return out;
+}
+
+void SystemNoticeViewDesktop::activate(int position)
+{
+    auto* c = m_controller.get();
+    if (position < 0 || position >= c->notices().size())
+        return;
+    const QString link = SystemNoticeController::linkOf(*c->notices()[position]);
+    c->readSystemNotice(position);
+    if (!link.isEmpty())
+        _launchURL(link);
+}
+
+void SystemNoticeViewDesktop::_launchURL(const QString& link)
+{
+    const QUrl url(link, QUrl::StrictMode);
+    if (!url.isValid())
+        return;
+    bool opened = false;
+    if (SystemNoticeController::isOpenableLink(url)) {
+        const UrlOpener& opener = systemNoticeOpener();
+        opened = opener ? opener(url) : QDesktopServices::openUrl(url); // the URI as one argument, no shell
+    }
+    if (!opened)
+        ToastUtil::showError(tr_("cannot_open_link"));
+}
+
+void SystemNoticeViewDesktop::closeAfterFailure()
+{
+    // Only while this page is the one shown, and once: a late failure must not
+    // close the page the user has moved on to.
+    if (m_closing || Router::currentRoute() != QLatin1String("/system_notices") || !isVisible())
+        return;
+    m_closing = true;
+    Router::back();
+}

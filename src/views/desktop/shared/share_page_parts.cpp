@@ -1,0 +1,312 @@
+#include "views/desktop/shared/share_page_parts.h"
+
+#include "app/app_theme.h"
+#include "platform/toast_util.h"
+#include "translations/app_translations.h"
+#include "utils/api_answer.h"
+#include "views/desktop/home/home_icons.h"
+#include "widgets/page_app_bar.h"
+#include "widgets/pull_to_refresh_area.h"
+
+#include <QCalendarWidget>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <QCoro/QCoroSignal>
+#include <nlohmann/json.hpp>
+
+namespace
+{
+const QColor kShareGreen(0xFF4CAF50);
+const QColor kShareGrey(0xFF9E9E9E);
+
+QLabel* shareMetaLine(
+    QVBoxLayout* column, HomeIcons::Kind icon, const QString& text, const QColor& color, QWidget* parent)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    auto* iconLabel = new QLabel(parent);
+    iconLabel->setPixmap(HomeIcons::icon(icon, color, 16).pixmap(16, 16));
+    row->addWidget(iconLabel);
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(cssColor(color)));
+    row->addWidget(label, 1);
+    column->addLayout(row);
+    return label;
+}
+}
+
+// ---- ShareRow ----
+
+ShareRow::ShareRow(const DeviceShareModel& share, const Texts& texts, QWidget* parent)
+    : ClickableCard(parent)
+    , m_allowed(share.allowControl)
+{
+    setObjectName(QStringLiteral("shareRow"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(6);
+    auto* head = new QHBoxLayout;
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    auto* name = new QLabel(share.deviceName, this);
+    name->setTextFormat(Qt::PlainText);
+    name->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 700;"));
+    titles->addWidget(name);
+    auto* id = new QLabel(texts.idLine, this);
+    id->setTextFormat(Qt::PlainText);
+    id->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(cssColor(kShareGrey)));
+    titles->addWidget(id);
+    head->addLayout(titles, 1);
+    auto* more = new QLabel(this); // a hint only: the whole row opens the menu
+    more->setPixmap(HomeIcons::icon(HomeIcons::Kind::MoreVert, kShareGrey, 20).pixmap(20, 20));
+    head->addWidget(more, 0, Qt::AlignTop);
+    column->addLayout(head);
+    m_lines << name << id;
+    m_lines << shareMetaLine(column, HomeIcons::Kind::Person, texts.personLine, kShareGrey, this);
+    m_lines << shareMetaLine(column, HomeIcons::Kind::Clock, texts.expiryLine, kShareGrey, this);
+    m_lines << shareMetaLine(column, m_allowed ? HomeIcons::Kind::CheckCircle : HomeIcons::Kind::Close,
+        texts.controlLine, m_allowed ? kShareGreen : kShareGrey, this);
+}
+
+QString ShareRow::nameText() const
+{
+    return m_lines.value(0) ? m_lines[0]->text() : QString();
+}
+
+QString ShareRow::controlText() const
+{
+    return m_lines.isEmpty() ? QString() : m_lines.last()->text();
+}
+
+QStringList ShareRow::lineTexts() const
+{
+    QStringList out;
+    for (auto* l : m_lines)
+        out << l->text();
+    return out;
+}
+
+// ---- SharePageBase ----
+
+SharePageBase::SharePageBase(Side side, const QString& title, QWidget* parent)
+    : ListPageFrame(title, 700, parent)
+    , m_side(side)
+{
+    setRowSpacing(0, QMargins(0, 8, 0, 8));
+    setEmptyIcon(HomeIcons::icon(HomeIcons::Kind::Share, kShareGrey, 60).pixmap(60, 60));
+    listArea()->setRefreshAction([this]() -> QCoro::Task<void> { return _loadDevices(); });
+    setStyleSheet(
+        QStringLiteral("#shareRow { border: none; border-bottom: 1px solid rgba(158,158,158,0.25); }"
+                       "#shareRow[hovered=\"true\"] { background: rgba(127,127,127,0.08); }"));
+}
+
+QList<ShareRow*> SharePageBase::shareRows() const
+{
+    QList<ShareRow*> out;
+    for (QWidget* w : rows())
+        out << static_cast<ShareRow*>(w);
+    return out;
+}
+
+QCoro::Task<void> SharePageBase::_loadDevices()
+{
+    QPointer<SharePageBase> self(this);
+    m_loading = true;
+    render();
+    auto& api = ApiService::instance();
+    auto request = m_side == Side::Mine ? api.getMySharedDevices() : api.getReceivedSharedDevices();
+    const auto list = co_await std::move(request);
+    if (!self)
+        co_return;
+    try {
+        QList<DeviceShareModel> entries;
+        if (list)
+            for (const auto& element : *list)
+                entries << (m_side == Side::Mine ? DeviceShareModel::fromMySharedJson(element)
+                                                 : DeviceShareModel::fromReceivedJson(element));
+        m_entries = entries;
+    } catch (const std::exception&) {
+        ToastUtil::showTitledSnackbar(ToastUtil::Kind::Error, tr_("error"), tr_("load_device_list_failed"));
+    }
+    m_loading = false;
+    render();
+}
+
+void SharePageBase::render()
+{
+    setEmptyText(tr_("no_shared_devices"));
+    clearRows();
+    if (m_loading) {
+        setState(State::Loading);
+        return;
+    }
+    if (m_entries.isEmpty()) {
+        setState(State::Empty);
+        return;
+    }
+    for (const DeviceShareModel& share : std::as_const(m_entries)) {
+        auto* row = new ShareRow(share, rowTexts(share), rowParent());
+        connect(row, &ClickableCard::clicked, this, [this, share] { _showDeviceMenu(share); });
+        addRow(row);
+    }
+    setState(State::List);
+}
+
+QCoro::Task<void> SharePageBase::reportChange(
+    QPointer<SharePageBase> page, QCoro::Task<ApiResult> request, QString successKey, QString fallback)
+{
+    const ApiResult answer = co_await std::move(request);
+    QString message = fallback;
+    bool done = false;
+    if (answer.ok()) {
+        try {
+            done = ApiAnswer::code(answer.value()) == 0;
+            if (!done)
+                message = ApiAnswer::text(answer.value(), "message").value_or(fallback);
+        } catch (const std::exception&) {
+            message = fallback; // a "message" that is not text counts as a failed request
+        }
+    }
+    // The snackbar reports even when the page has closed meanwhile.
+    if (done)
+        ToastUtil::showTitledSnackbar(ToastUtil::Kind::Success, tr_("success"), tr_(successKey));
+    else
+        ToastUtil::showTitledSnackbar(ToastUtil::Kind::Error, tr_("error"), message);
+    if (done && page)
+        page->_loadDevices();
+}
+
+// ---- ShareExpiryDialog ----
+
+namespace
+{
+QHBoxLayout* shareDialogButtons(QDialog* dialog, QPushButton** confirm)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* cancel = new QPushButton(tr_("cancel"), dialog);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    *confirm = new QPushButton(tr_("confirm"), dialog);
+    (*confirm)->setObjectName(QStringLiteral("confirm"));
+    buttons->addWidget(cancel);
+    buttons->addWidget(*confirm);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(*confirm, &QPushButton::clicked, dialog, &QDialog::accept);
+    return buttons;
+}
+
+QLabel* shareDialogTitle(const QString& text, QWidget* parent)
+{
+    auto* title = new QLabel(text, parent);
+    title->setObjectName(QStringLiteral("title"));
+    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
+    return title;
+}
+}
+
+ShareExpiryDialog::ShareExpiryDialog(const QDate& current, QWidget* parent)
+    : QDialog(parent)
+    , m_selected(current)
+{
+    setObjectName(QStringLiteral("ShareExpiryDialog"));
+    setModal(true);
+    setWindowTitle(tr_("update_expire_date"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 16, 20, 12);
+    column->setSpacing(12);
+    column->addWidget(shareDialogTitle(tr_("update_expire_date"), this));
+    auto* now
+        = new QLabel(tr_("current_expire_date")
+                         .replace(QStringLiteral("{date}"), current.toString(QStringLiteral("yyyy-MM-dd"))),
+            this);
+    now->setObjectName(QStringLiteral("currentDate"));
+    column->addWidget(now);
+    m_select = new QPushButton(this);
+    m_select->setObjectName(QStringLiteral("selectDate"));
+    auto showSelected = [this] {
+        m_select->setText(
+            tr_("select_date")
+                .replace(QStringLiteral("{date}"), m_selected.toString(QStringLiteral("yyyy-MM-dd"))));
+    };
+    showSelected();
+    connect(m_select, &QPushButton::clicked, this, [this, showSelected]() -> QCoro::Task<void> {
+        QPointer<ShareExpiryDialog> self(this);
+        co_await pickDate();
+        if (self)
+            showSelected();
+    });
+    column->addWidget(m_select);
+    column->addLayout(shareDialogButtons(this, &m_confirm));
+}
+
+QDate ShareExpiryDialog::firstDay()
+{
+    return QDate::currentDate();
+}
+
+QDate ShareExpiryDialog::lastDay()
+{
+    return QDateTime::currentDateTime().addSecs(31536000).date();
+}
+
+QDate ShareExpiryDialog::pickerStartDay() const
+{
+    return std::clamp(m_selected, firstDay(), lastDay());
+}
+
+QCoro::Task<void> ShareExpiryDialog::pickDate()
+{
+    QPointer<ShareExpiryDialog> self(this);
+    auto* picker = new QDialog(this);
+    picker->setObjectName(QStringLiteral("datePicker"));
+    picker->setModal(true);
+    auto* column = new QVBoxLayout(picker);
+    auto* calendar = new QCalendarWidget(picker);
+    calendar->setObjectName(QStringLiteral("calendar"));
+    calendar->setDateRange(firstDay(), lastDay());
+    calendar->setSelectedDate(pickerStartDay());
+    column->addWidget(calendar);
+    QPushButton* ok = nullptr;
+    column->addLayout(shareDialogButtons(picker, &ok));
+    connect(calendar, &QCalendarWidget::activated, picker, &QDialog::accept);
+    m_picker = picker;
+    picker->open();
+    QPointer<QDialog> guard(picker);
+    const int result = co_await qCoro(picker, &QDialog::finished);
+    if (self && result == QDialog::Accepted)
+        m_selected = calendar->selectedDate();
+    if (guard) // deleted after the answer, never on close (see ConfirmDialog::ask)
+        guard->deleteLater();
+}
+
+// ---- ShareControlDialog ----
+
+ShareControlDialog::ShareControlDialog(bool current, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ShareControlDialog"));
+    setModal(true);
+    setWindowTitle(tr_("update_control_permission"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 16, 20, 12);
+    column->setSpacing(8);
+    column->addWidget(shareDialogTitle(tr_("update_control_permission"), this));
+    m_allow = new QRadioButton(tr_("allow_control"), this);
+    m_allow->setObjectName(QStringLiteral("allow"));
+    m_deny = new QRadioButton(tr_("not_allow_control"), this);
+    m_deny->setObjectName(QStringLiteral("deny"));
+    (current ? m_allow : m_deny)->setChecked(true);
+    column->addWidget(m_allow);
+    column->addWidget(m_deny);
+    column->addLayout(shareDialogButtons(this, &m_confirm));
+}
+
+bool ShareControlDialog::selectedRight() const
+{
+    return m_allow->isChecked();
+}

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "models/device_share_model.h"
+#include "services/api_service.h"
+#include "views/desktop/lists/list_page_frame.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QPointer>
+
+#include <QCoro/QCoroTask>
+
+class QCalendarWidget;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+// One share in the share lists: the device name in bold over the id line, a
+// person line, an expiry line and the control line (green check when control
+// is allowed, grey cross otherwise). A click anywhere opens the share's menu.
+class ShareRow : public ClickableCard
+{
+    Q_OBJECT
+public:
+    struct Texts {
+        QString idLine;
+        QString personLine;
+        QString expiryLine;
+        QString controlLine;
+    };
+    ShareRow(const DeviceShareModel& share, const Texts& texts, QWidget* parent);
+
+    QString nameText() const;
+    QString controlText() const;
+    bool showsControlAllowed() const { return m_allowed; }
+    QStringList lineTexts() const; // every line, top to bottom
+
+private:
+    bool m_allowed;
+    QList<QLabel*> m_lines;
+};
+
+// The frame both share pages share: the entries (replaced as a whole by each
+// successful load) and the three body states; a load that ends after the page
+// closed changes nothing, a change's snackbar shows all the same.
+class SharePageBase : public ListPageFrame
+{
+    Q_OBJECT
+public:
+    bool isLoading() const { return m_loading; }
+    const QList<DeviceShareModel>& entries() const { return m_entries; }
+    QList<ShareRow*> shareRows() const;
+
+    // Loads the entries; also the pull-to-refresh action.
+    QCoro::Task<void> _loadDevices();
+
+protected:
+    enum class Side { Mine, Received };
+    SharePageBase(Side side, const QString& title, QWidget* parent);
+
+    virtual ShareRow::Texts rowTexts(const DeviceShareModel& share) const = 0;
+    virtual QCoro::Task<void> _showDeviceMenu(DeviceShareModel share) = 0;
+    void retranslate() override { render(); }
+
+    // Shows the answer of a change in the snackbar and reloads after success:
+    // "code" 0 gives success with successKey; another code the answer's
+    // "message" (or the fallback); a failure, or a "message" that is not text,
+    // the fallback.
+    static QCoro::Task<void> reportChange(
+        QPointer<SharePageBase> page, QCoro::Task<ApiResult> request, QString successKey, QString fallback);
+
+    static QString dateText(const QDateTime& t) { return t.date().toString(QStringLiteral("yyyy-MM-dd")); }
+
+private:
+    void render();
+
+    Side m_side;
+    QList<DeviceShareModel> m_entries;
+    bool m_loading = true;
+};
+
+// The expiry dialog: the current date, a button that opens the date picker
+// (today to 365 days ahead) and shows the selected date, cancel and confirm.
+class ShareExpiryDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    ShareExpiryDialog(const QDate& current, QWidget* parent);
+    QDate selectedDate() const { return m_selected; }
+    QPushButton* selectButton() const { return m_select; }
+    QPushButton* confirmButton() const { return m_confirm; }
+    // The picker's first and last day, and the day it opens on: the selected
+    // date, or the nearest day inside the range when it lies outside.
+    static QDate firstDay();
+    static QDate lastDay();
+    QDate pickerStartDay() const;
+
+    // Opens the picker; a picked day becomes the selected date, a dismissed
+    // picker changes nothing.
+    QCoro::Task<void> pickDate();
+    QDialog* picker() const { return m_picker; }
+
+private:
+    QDate m_selected;
+    QPushButton* m_select;
+    QPushButton* m_confirm;
+    QPointer<QDialog> m_picker;
+};
+
+// The control dialog: two radio entries (allowed, not allowed), cancel and confirm.
+class ShareControlDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    ShareControlDialog(bool current, QWidget* parent);
+    bool selectedRight() const;
+    QRadioButton* allowButton() const { return m_allow; }
+    QRadioButton* denyButton() const { return m_deny; }
+    QPushButton* confirmButton() const { return m_confirm; }
+
+private:
+    QRadioButton* m_allow;
+    QRadioButton* m_deny;
+    QPushButton* m_confirm;
+};

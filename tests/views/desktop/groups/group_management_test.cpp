@@ -1,0 +1,153 @@
+// The group management page against the service stand-in, widgets offscreen.
+#include "../lists/list_pages_env.h"
+
+#include "views/desktop/groups/group_management_desktop.h"
+#include "widgets/confirm_dialog.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using testsupport::waitUntil;
+
+namespace
+{
+
+class GroupPageTest : public listpages::ListPagesTest
+{
+protected:
+    bool withDevices() const override { return true; }
+    void SetUp() override
+    {
+        ListPagesTest::SetUp();
+        page = std::make_unique<GroupManagementDesktopPage>();
+        page->resize(1000, 800);
+        page->show();
+        ASSERT_TRUE(waitUntil([&] {
+            return fake.requestsTo("/v2/group/list").size() >= 2
+                && page->state() == GroupManagementDesktopPage::State::List;
+        }));
+    }
+    void TearDown() override
+    {
+        page.reset();
+        ListPagesTest::TearDown();
+    }
+    HoverGroupCard* card(const QString& name)
+    {
+        for (auto* c : page->groupCards())
+            if (c->nameText() == name)
+                return c;
+        return nullptr;
+    }
+    QStringList dialogRows(QDialog* d)
+    {
+        QStringList out;
+        for (auto* l : d->findChildren<QLabel*>("deviceId"))
+            out << l->text();
+        return out;
+    }
+    std::unique_ptr<GroupManagementDesktopPage> page;
+};
+
+TEST_F(GroupPageTest, CardsShowTheListAndANameDialogSendsTrimmedNamesOnly)
+{
+    ASSERT_EQ(page->groupCards().size(), 2);
+    EXPECT_EQ(card("万用表")->countText(), "Device Count: 2");
+    EXPECT_EQ(card("机房")->countText(), "Device Count: 2");
+
+    page->createButton()->click();
+    auto* dialog = dialogOf<GroupNameDialog>(page.get());
+    ASSERT_TRUE(dialog);
+    dialog->field()->setText("   ");
+    dialog->confirmButton()->click();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(fake.requestsTo("/v2/group/create").empty());
+    EXPECT_FALSE(toasts.texts().contains("分组名称不能为空")); // nothing sent, nothing said
+
+    const QString forty = QString(40, QLatin1Char('n'));
+    dialog->field()->setText("  " + forty + " ");
+    dialog->confirmButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !dialog->isVisible() && card(forty); }));
+    EXPECT_EQ(fake.lastRequest("/v2/group/create")->fields,
+        (fake::Fields { { "group_name", forty.toStdString() } }));
+    EXPECT_TRUE(toasts.texts().contains("创建分组成功"));
+
+    card(forty)->editButton()->click();
+    dialog = dialogOf<GroupNameDialog>(page.get());
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->field()->text(), forty);
+    dialog->field()->setText("实验室");
+    dialog->confirmButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return card("实验室") != nullptr; }));
+
+    card("实验室")->deleteButton()->click();
+    auto* confirm = dialogOf<ConfirmDialog>(page.get());
+    ASSERT_TRUE(confirm);
+    EXPECT_TRUE(confirm->findChild<QLabel*>("message")->text().contains("\"实验室\""));
+    confirm->confirmButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return page->groupCards().size() == 2 && !card("实验室"); }));
+    EXPECT_EQ(fake.requestsTo("/v2/group/list").size(), 5u); // opening, create, rename, delete
+}
+
+TEST_F(GroupPageTest, ATickAssignsReloadsDevicesAndReopensWhileCountsWait)
+{
+    card("机房")->assignButton()->click();
+    auto* dialog = dialogOf<QDialog>(page.get(), "AssignDeviceDialog");
+    ASSERT_TRUE(dialog);
+    QCheckBox* h4 = nullptr;
+    for (auto* row : dialog->findChildren<QWidget*>("assignRow"))
+        if (row->property("deviceId").toString() == "H4A1000001")
+            h4 = row->findChild<QCheckBox*>("assignBox");
+    ASSERT_TRUE(h4);
+    EXPECT_FALSE(h4->isChecked()); // in another group: unticked, unmarked
+    const auto devicesBefore = fake.requestsTo("/v2/bind/query").size();
+    h4->click();
+    ASSERT_TRUE(waitUntil([&] {
+        auto* again = dialogOf<QDialog>(page.get(), "AssignDeviceDialog");
+        return again && again != dialog;
+    }));
+    EXPECT_EQ(fake.lastRequest("/v2/group/assign")->fields,
+        (fake::Fields { { "device_id", "H4A1000001" }, { "group_id", "2" } }));
+    EXPECT_TRUE(toasts.texts().contains("分配设备成功"));
+    EXPECT_GT(fake.requestsTo("/v2/bind/query").size(), devicesBefore);
+    auto* reopened = dialogOf<QDialog>(page.get(), "AssignDeviceDialog");
+    for (auto* row : reopened->findChildren<QWidget*>("assignRow")) {
+        if (row->property("deviceId").toString() == "H4A1000001") {
+            EXPECT_TRUE(row->findChild<QCheckBox*>("assignBox")->isChecked());
+        }
+    }
+    EXPECT_EQ(card("机房")->countText(), "Device Count: 2"); // until the next group-list load
+    reopened->reject();
+
+    page->refreshButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return card("机房") && card("机房")->countText() == "Device Count: 3"; }));
+}
+
+TEST_F(GroupPageTest, TheDevicesDialogIsASnapshotOfTheRegistry)
+{
+    emit card("机房")->openDevices();
+    auto* dialog = dialogOf<QDialog>(page.get(), "GroupDevicesDialog");
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialogRows(dialog), (QStringList { "D4A1000001", "E6A1000001" }));
+    testsupport::runTask(groups->assignDeviceToGroup("D4A1000001", std::nullopt));
+    testsupport::runTask(devices->refreshDevices());
+    EXPECT_EQ(dialogRows(dialog), (QStringList { "D4A1000001", "E6A1000001" }));
+    dialog->reject();
+}
+
+TEST_F(GroupPageTest, NoGroupsShowTheEmptyStateAndALoadShowsTheSpinner)
+{
+    fake.service().addFault({ .path = "/v2/group/list", .delayMs = 400, .times = 1 });
+    page->refreshButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return page->state() == GroupManagementDesktopPage::State::Loading; }));
+    ASSERT_TRUE(waitUntil([&] { return page->state() == GroupManagementDesktopPage::State::List; }));
+    answer("/v2/group/list", { { "code", 0 }, { "data", nlohmann::ordered_json::array() } });
+    page->refreshButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return page->state() == GroupManagementDesktopPage::State::Empty; }));
+    EXPECT_TRUE(page->emptyCreateButton()->isVisible());
+}
+
+}

@@ -1,0 +1,243 @@
+// The device-notice and system-notice pages against the service stand-in,
+// widgets offscreen.
+#include "../lists/list_pages_env.h"
+
+#include "controllers/device_notice_controller.h"
+#include "controllers/system_notice_controller.h"
+#include "views/desktop/notification/device_notice_view_desktop.h"
+#include "views/desktop/notification/system_notice_view_desktop.h"
+#include "widgets/confirm_dialog.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <nlohmann/json.hpp>
+
+using listpages::ListPagesTest;
+using testsupport::waitUntil;
+using Json = nlohmann::ordered_json;
+
+namespace
+{
+
+using NoticePagesTest = ListPagesTest;
+
+// The route argument the page's controller reads.
+struct ArgumentRouter : listpages::StackRouter {
+    QVariant argument;
+    QVariant currentArguments() const override { return argument; }
+};
+
+class DeviceNoticePageTest : public NoticePagesTest
+{
+protected:
+    void SetUp() override
+    {
+        NoticePagesTest::SetUp();
+        Router::setBackend(&argRouter);
+    }
+    std::unique_ptr<DeviceNoticeViewDesktop> openWith(const QVariant& argument)
+    {
+        argRouter.argument = argument;
+        auto page = std::make_unique<DeviceNoticeViewDesktop>();
+        page->resize(1000, 800);
+        page->show();
+        const std::string path = argument.isValid() ? "/v2/devicenotice/query" : "/devicenotice/query";
+        EXPECT_TRUE(
+            waitUntil([&] { return !fake.requestsTo(path).empty() && !page->controller()->isLoading(); }));
+        return page;
+    }
+    ArgumentRouter argRouter;
+};
+
+TEST_F(DeviceNoticePageTest, FromTheMenuAllNoticesWithSearchNewestFirst)
+{
+    auto page = openWith({});
+    EXPECT_TRUE(page->searchField());
+    EXPECT_FALSE(page->deviceHeader());
+    ASSERT_EQ(page->cards().size(), 40);
+    EXPECT_EQ(page->controller()->shownList().first()->value("Id").toInt(), 1039);
+    EXPECT_EQ(page->cards()[0]->dateText().size(), 19);
+
+    QTest::keyClicks(page->searchField(), "h4a");
+    ASSERT_FALSE(page->cards().isEmpty());
+    for (auto* card : page->cards())
+        EXPECT_EQ(card->nameText(), "万用表 H4");
+    EXPECT_TRUE(page->clearButton()->isVisibleTo(page.get()));
+    page->searchField()->setText("no such device");
+    EXPECT_EQ(page->state(), ListPageFrame::State::Empty);
+    EXPECT_EQ(page->emptyText(), "No matching notices found");
+    page->clearButton()->click();
+    EXPECT_EQ(page->searchField()->text(), "");
+    EXPECT_EQ(page->cards().size(), 40);
+}
+
+TEST_F(DeviceNoticePageTest, FromACardOneDeviceWithItsHeader)
+{
+    auto page = openWith(QVariantMap { { "deviceId", "D4A1000001" }, { "deviceName", "直流采集器 D4" } });
+    EXPECT_FALSE(page->searchField());
+    ASSERT_TRUE(page->deviceHeader());
+    EXPECT_EQ(page->headerName(), "直流采集器 D4");
+    EXPECT_EQ(page->headerId(), "Device ID: D4A1000001");
+    ASSERT_FALSE(page->cards().isEmpty());
+    for (auto* card : page->cards())
+        EXPECT_EQ(card->nameText(), "直流采集器 D4");
+    EXPECT_EQ(fake.lastRequest("/v2/devicenotice/query")->queryValue("device_id").value_or(""), "D4A1000001");
+}
+
+TEST_F(DeviceNoticePageTest, ClicksReadAndSelectModeDeletesTheSelection)
+{
+    answer("/devicenotice/query",
+        { { "code", 0 },
+            { "data",
+                Json::array({ { { "Id", 1 }, { "Read", true }, { "DeviceId", "A1" }, { "DeviceName", "a" },
+                                  { "Message", "m1" }, { "Date", "2024-05-06T07:08:09.123Z" } },
+                    { { "Id", 2 }, { "Read", false }, { "DeviceId", "B2" }, { "Message", "m2" },
+                        { "Date", "short" } },
+                    { { "Id", 3 }, { "Read", false }, { "DeviceId", "C3" }, { "DeviceName", "c" } } }) } });
+    auto page = openWith({});
+    ASSERT_EQ(page->cards().size(), 3);
+    EXPECT_EQ(page->cards()[1]->nameText(), "Unknown device");
+    EXPECT_EQ(page->cards()[1]->dateText(), "short");
+    EXPECT_EQ(page->cards()[2]->dateText(), "2024-05-06 07:08:09");
+    EXPECT_FALSE(page->cards()[2]->readButton()); // a read notice offers delete only
+    EXPECT_TRUE(page->cards()[2]->deleteButton());
+
+    emit page->cards()[2]->clicked(); // read: nothing sent
+    emit page->cards()[0]->clicked();
+    ASSERT_TRUE(waitUntil([&] { return fake.lastRequest("/v2/devicenotice/read").has_value(); }));
+    EXPECT_EQ(fake.requestsTo("/v2/devicenotice/read").size(), 1u);
+    EXPECT_EQ(fake.lastRequest("/v2/devicenotice/read")->json, Json({ { "Id", 3 } }));
+    ASSERT_TRUE(waitUntil([&] { return !page->cards()[0]->isUnread(); }));
+
+    page->selectToggle()->click();
+    EXPECT_EQ(page->selectToggle()->text(), "Cancel");
+    EXPECT_TRUE(page->selectionBar()->isVisible());
+    ASSERT_TRUE(page->cards()[0]->checkBox());
+    EXPECT_FALSE(page->cards()[0]->deleteButton()); // no action buttons in select mode
+    emit page->cards()[0]->clicked();
+    page->cards()[2]->checkBox()->click();
+    EXPECT_EQ(page->selectedCountText(), "2 items selected");
+    page->deleteSelectedButton()->click();
+    auto* confirm = dialogOf<ConfirmDialog>(page.get());
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(confirm->findChild<QLabel*>("message")->text(), "Are you sure to delete selected notices?");
+    confirm->confirmButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return page->cards().size() == 1; }));
+    EXPECT_EQ(fake.lastRequest("/v2/devicenotice/delete")->json, Json({ { "Ids", Json::array({ 3, 1 }) } }));
+    EXPECT_FALSE(page->selectionBar()->isVisible());
+    EXPECT_EQ(page->selectToggle()->text(), "Multi Select");
+
+    page->deleteAllButton()->click();
+    confirm = dialogOf<ConfirmDialog>(page.get());
+    ASSERT_TRUE(confirm);
+    confirm->cancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !confirm->isVisible(); }));
+    EXPECT_EQ(page->cards().size(), 1);
+    EXPECT_EQ(fake.requestsTo("/v2/devicenotice/delete").size(), 1u);
+}
+
+TEST_F(DeviceNoticePageTest, TheControllerLivesAsLongAsThePage)
+{
+    auto page = openWith({});
+    EXPECT_EQ(Registry::instance().find<DeviceNoticeController>(), page->controller());
+    page.reset();
+    EXPECT_FALSE(Registry::instance().isRegistered<DeviceNoticeController>());
+}
+
+// ---- system notices ----
+
+class SystemNoticePageTest : public NoticePagesTest
+{
+protected:
+    void SetUp() override
+    {
+        NoticePagesTest::SetUp();
+        router.current = "/system_notices";
+        SystemNoticeViewDesktop::setUrlOpener([this](const QUrl& url) {
+            opened << url.toString();
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        SystemNoticeViewDesktop::setUrlOpener({});
+        NoticePagesTest::TearDown();
+    }
+    std::unique_ptr<SystemNoticeViewDesktop> openPage()
+    {
+        auto page = std::make_unique<SystemNoticeViewDesktop>();
+        page->resize(900, 800);
+        page->show();
+        const auto before = fake.requestsTo("/systemnotice/query").size();
+        EXPECT_TRUE(waitUntil([&] {
+            return fake.requestsTo("/systemnotice/query").size() > before && !page->controller()->isLoading();
+        }));
+        return page;
+    }
+    QStringList opened;
+};
+
+TEST_F(SystemNoticePageTest, NewestFirstCountedAndOnlyWebLinksOpen)
+{
+    auto page = openPage();
+    ASSERT_EQ(page->items().size(), 4);
+    EXPECT_EQ(Registry::instance().find<UserMenuController>()->systemNoticeCount(), 4);
+    // Newest first: the file: link, the blank link, no link, the https link.
+    EXPECT_EQ(page->items()[0]->titleText(), "本地文件");
+    EXPECT_EQ(page->items()[0]->dateText(), "2026-12-15 18:00:00");
+    EXPECT_TRUE(page->items()[0]->detailsLine());
+    EXPECT_FALSE(page->items()[1]->detailsLine()); // blank
+    EXPECT_FALSE(page->items()[2]->detailsLine()); // none
+    EXPECT_TRUE(page->items()[3]->detailsLine());
+
+    emit page->items()[3]->activated(); // already read: no request, the link still opens
+    EXPECT_EQ(opened, QStringList { "https://example.com/welcome" });
+    emit page->items()[2]->activated(); // no link: marked read, nothing opened
+    ASSERT_TRUE(waitUntil([&] { return fake.lastRequest("/systemnotice/read").has_value(); }));
+    EXPECT_EQ(fake.requestsTo("/systemnotice/read").size(), 1u);
+    EXPECT_EQ(opened.size(), 1);
+
+    emit page->items()[0]->activated(); // file: never opened, still marked read
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(toasts.texts().last(), "Cannot open link");
+    ASSERT_TRUE(waitUntil([&] { return fake.requestsTo("/systemnotice/read").size() == 2u; }));
+    EXPECT_EQ(fake.lastRequest("/systemnotice/read")->fields, (fake::Fields { { "Id", "4" } }));
+    EXPECT_EQ(Registry::instance().find<UserMenuController>()->systemNoticeCount(), 4);
+}
+
+TEST_F(SystemNoticePageTest, HoldingANoticeDeletesItAfterConfirmation)
+{
+    auto page = openPage();
+    emit page->items()[1]->longPressed();
+    auto* confirm = dialogOf<ConfirmDialog>(page.get());
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(confirm->findChild<QLabel*>("message")->text(), "Are you sure to delete this notice?");
+    confirm->confirmButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return page->items().size() == 3; }));
+    EXPECT_EQ(fake.lastRequest("/systemnotice/delete")->fields, (fake::Fields { { "Id", "3" } }));
+    EXPECT_EQ(Registry::instance().find<UserMenuController>()->systemNoticeCount(), 3);
+}
+
+TEST_F(SystemNoticePageTest, AFailedQueryClosesThePageOnceAndOnlyWhileShown)
+{
+    fake.service().addFault({ .path = "/systemnotice/query", .status = 500 });
+    auto page = openPage();
+    ASSERT_TRUE(waitUntil([&] { return router.calls.contains("pop"); }));
+    EXPECT_EQ(toasts.texts(), QStringList { "Server communication failed, please re-enter" });
+    page->controller()->querySystemNotices();
+    ASSERT_TRUE(waitUntil([&] { return toasts.texts().size() == 2; }));
+    EXPECT_EQ(router.calls.count("pop"), 1);
+
+    router.calls.clear();
+    router.current = "/home"; // the user has moved on
+    auto second = openPage();
+    ASSERT_TRUE(waitUntil([&] { return toasts.texts().size() == 3; }));
+    EXPECT_TRUE(router.calls.isEmpty());
+}
+
+}

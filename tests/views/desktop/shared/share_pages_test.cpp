@@ -1,0 +1,194 @@
+// The two share pages against the service stand-in, widgets offscreen.
+#include "../lists/list_pages_env.h"
+
+#include "views/desktop/lists/option_dialog.h"
+#include "views/desktop/shared/my_shared_devices_desktop.h"
+#include "views/desktop/shared/received_shared_devices_desktop.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/pull_to_refresh_area.h"
+
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <nlohmann/json.hpp>
+
+using listpages::ListPagesTest;
+using testsupport::waitUntil;
+using Json = nlohmann::ordered_json;
+
+namespace
+{
+
+Json share(Json allow, std::optional<std::string> expire = "2027-12-31T23:59:59")
+{
+    Json s { { "device_id", "D4A1000001" }, { "device_name", "直流采集器 D4" },
+        { "shared_phone_number", "13800000002" }, { "allow_control", allow } };
+    if (expire)
+        s["expire_date"] = *expire;
+    return s;
+}
+
+class SharePagesTest : public ListPagesTest
+{
+protected:
+    template <class P> std::unique_ptr<P> open()
+    {
+        auto page = std::make_unique<P>();
+        page->resize(900, 700);
+        page->show();
+        EXPECT_TRUE(waitUntil([&] { return !page->isLoading(); }));
+        return page;
+    }
+    // Opens the row's menu and picks the option.
+    void choose(SharePageBase* page, int row, int option)
+    {
+        emit page->shareRows().at(row)->clicked();
+        auto* menu = dialogOf<OptionDialog>(page);
+        ASSERT_TRUE(menu);
+        menu->optionButtons().at(option)->click();
+    }
+};
+
+TEST_F(SharePagesTest, MySharesShowTheirTermsAndARightSentAsTextFailsTheLoad)
+{
+    answer("/v2/bind/share/list",
+        { { "code", 0 }, { "data", Json::array({ share(1), share(0, std::nullopt) }) } });
+    auto page = open<MySharedDevicesDesktopPage>();
+    ASSERT_EQ(page->shareRows().size(), 2);
+    EXPECT_EQ(page->shareRows()[0]->lineTexts(),
+        (QStringList { "直流采集器 D4", "Device ID: D4A1000001", "Shared to: 13800000002",
+            "Expire date: 2027-12-31", "Allow control: Yes" }));
+    EXPECT_TRUE(page->shareRows()[0]->showsControlAllowed());
+    EXPECT_FALSE(page->shareRows()[1]->showsControlAllowed());
+    EXPECT_EQ(page->shareRows()[1]->lineTexts()[3],
+        "Expire date: " + QDate::currentDate().toString("yyyy-MM-dd")); // no expiry: today
+
+    answer("/v2/bind/share/list", { { "code", 0 }, { "data", Json::array({ share("1") }) } });
+    page->listArea()->triggerRefresh();
+    ASSERT_TRUE(waitUntil([&] { return !snackbars().isEmpty() && !page->isLoading(); }));
+    EXPECT_EQ(snackbars(), QStringList { "Error: Load device list failed" });
+    EXPECT_EQ(page->shareRows().size(), 2); // the previous entries stay
+
+    answer("/v2/bind/share/list", { { "code", 1 } });
+    page->listArea()->triggerRefresh();
+    ASSERT_TRUE(waitUntil([&] { return page->state() == ListPageFrame::State::Empty; }));
+    EXPECT_EQ(page->emptyText(), "No shared devices");
+}
+
+TEST_F(SharePagesTest, ExpiryPickerRangeAndAnUnchangedDateIsStillSent)
+{
+    auto page = open<MySharedDevicesDesktopPage>();
+    ASSERT_EQ(page->entries().size(), 3); // the seeded shares of the demo account
+    choose(page.get(), 0, 0);
+    auto* dialog = dialogOf<ShareExpiryDialog>(page.get());
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->selectedDate(), QDate(2027, 12, 31));
+    EXPECT_EQ(dialog->pickerStartDay(), ShareExpiryDialog::lastDay()); // outside the range: its nearest day
+    EXPECT_EQ(ShareExpiryDialog::firstDay(), QDate::currentDate());
+    EXPECT_EQ(ShareExpiryDialog::lastDay(), QDateTime::currentDateTime().addSecs(365 * 24 * 3600).date());
+
+    dialog->selectButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return dialog->picker() && dialog->picker()->isVisible(); }));
+    auto* calendar = dialog->picker()->findChild<QCalendarWidget*>();
+    EXPECT_EQ(calendar->minimumDate(), ShareExpiryDialog::firstDay());
+    EXPECT_EQ(calendar->maximumDate(), ShareExpiryDialog::lastDay());
+    dialog->picker()->reject(); // dismissed: the selected date stays
+    ASSERT_TRUE(waitUntil([&] { return !dialog->picker() || !dialog->picker()->isVisible(); }));
+    EXPECT_EQ(dialog->selectedDate(), QDate(2027, 12, 31));
+    dialog->confirmButton()->click();
+
+    ASSERT_TRUE(waitUntil([&] { return !snackbars().isEmpty(); }));
+    EXPECT_EQ(snackbars(), QStringList { "Success: Update expire date successful" });
+    const auto sent = fake.lastRequest("/v2/bind/share/update");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->fields, (fake::Fields { { "DeviceId", "D4A1000001" }, { "ExpireDate", "2027-12-31" } }));
+    ASSERT_TRUE(
+        waitUntil([&] { return fake.requestsTo("/v2/bind/share/list").size() == 2 && !page->isLoading(); }));
+}
+
+TEST_F(SharePagesTest, ControlChangeAndRefusalsReportInTheSnackbar)
+{
+    auto page = open<MySharedDevicesDesktopPage>();
+    choose(page.get(), 1, 1); // H4 shared view-only
+    auto* dialog = dialogOf<ShareControlDialog>(page.get());
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->denyButton()->isChecked());
+    dialog->allowButton()->click();
+    dialog->confirmButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !snackbars().isEmpty(); }));
+    EXPECT_EQ(fake.lastRequest("/v2/bind/share/update")->fields,
+        (fake::Fields { { "DeviceId", "H4A1000001" }, { "AllowControl", "1" } }));
+    EXPECT_EQ(snackbars().last(), "Success: Update control permission successful");
+    ASSERT_TRUE(waitUntil([&] { return !page->isLoading() && page->entries().size() == 3; }));
+    EXPECT_TRUE(page->entries()[1].allowControl);
+
+    const struct {
+        Json body;
+        const char* shown;
+    } refusals[] = {
+        { Json { { "code", 5 } }, "Error: Update failed" },
+        { Json { { "code", 5 }, { "message", "分享已过期" } }, "Error: 分享已过期" },
+        { Json { { "code", 5 }, { "message", 12 } }, "Error: Update failed" },
+    };
+    for (const auto& r : refusals) {
+        answer("/v2/bind/share/update", r.body);
+        page->_updateControl("H4A1000001", false);
+        ASSERT_TRUE(waitUntil([&] { return snackbars().last() == r.shown; }))
+            << snackbars().last().toStdString();
+    }
+
+    choose(page.get(), 0, 2);
+    auto* confirm = dialogOf<ConfirmDialog>(page.get());
+    ASSERT_TRUE(confirm);
+    confirm->confirmButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return snackbars().last() == "Success: Cancel share successful"; }));
+    ASSERT_TRUE(waitUntil([&] { return !page->isLoading() && page->entries().size() == 2; }));
+}
+
+TEST_F(SharePagesTest, AChangeEndingAfterThePageClosedStillReports)
+{
+    auto page = open<MySharedDevicesDesktopPage>();
+    fake.service().addFault({ .path = "/v2/bind/share/cancel", .delayMs = 300, .times = 1 });
+    page->_cancelShare("D4A1000001");
+    page.reset();
+    ASSERT_TRUE(waitUntil([&] { return !snackbars().isEmpty(); }));
+    EXPECT_EQ(snackbars(), QStringList { "Success: Cancel share successful" });
+    EXPECT_EQ(fake.requestsTo("/v2/bind/share/list").size(), 1u); // no reload for a closed page
+}
+
+TEST_F(SharePagesTest, AReceivedDeviceIsRemovedThroughItsBinding)
+{
+    fake.service().withState([](fake::FakeState& s) {
+        fake::Share received;
+        received.deviceId = "E6A1000002";
+        received.owner = "13800000002";
+        received.receiver = "13800000001";
+        received.expireDate = "2027-01-31";
+        s.shares.push_back(received);
+        return 0;
+    });
+    auto page = open<ReceivedSharedDevicesDesktopPage>();
+    ASSERT_EQ(page->shareRows().size(), 1);
+    EXPECT_EQ(page->shareRows()[0]->lineTexts(),
+        (QStringList { "第二账号 E6", "Device ID: E6A1000002", "Shared by: 13800000002",
+            "Expire date: 2027-01-31", "Allow control: No" }));
+    choose(page.get(), 0, 0);
+    auto* confirm = dialogOf<ConfirmDialog>(page.get());
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(confirm->findChild<QLabel*>("message")->text(),
+        "Are you sure to delete shared device \"第二账号 E6\"？");
+    confirm->confirmButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !snackbars().isEmpty(); }));
+    EXPECT_EQ(snackbars(), QStringList { "Success: Delete device successful" });
+    EXPECT_EQ(fake.lastRequest("/v2/bind/delete")->fields, (fake::Fields { { "DeviceId", "E6A1000002" } }));
+    ASSERT_TRUE(waitUntil([&] { return page->state() == ListPageFrame::State::Empty; }));
+
+    answer("/v2/bind/delete", { { "code", 4 } });
+    page->_deleteDevice("E6A1000002");
+    ASSERT_TRUE(waitUntil([&] { return snackbars().size() == 2; }));
+    EXPECT_EQ(snackbars().last(), "Error: Delete failed");
+}
+
+}
