@@ -19,11 +19,16 @@
 #include "views/desktop/auth/account_form_fields.h"
 #include "views/desktop/auth/click_captcha_dialog.h"
 #include "views/desktop/auth/login_desktop_page.h"
+#include "views/desktop/groups/group_management_desktop.h"
 #include "views/desktop/home/device_actions.h"
 #include "views/desktop/home/device_card_desktop.h"
 #include "views/desktop/home/home_desktop_page.h"
+#include "views/desktop/lists/list_page_frame.h"
+#include "views/desktop/lists/option_dialog.h"
+#include "views/desktop/notification/device_notice_view_desktop.h"
 #include "views/desktop/panels/dc_collect/dc_collect_panel_desktop_page.h"
 #include "views/desktop/panels/measurement_panel_desktop_page.h"
+#include "views/desktop/shared/my_shared_devices_desktop.h"
 #include "views/mobile/splash_mobile/splash_mobile_page.h"
 #include "widgets/app_theme.h"
 #include "widgets/panel/measuring_panel_view.h"
@@ -35,6 +40,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QTest>
 
 #include <cstdio>
@@ -352,8 +358,81 @@ void ShotPlan::capturePage(const QString& route, const QString& name)
 {
     const QVariant argument
         = kDeviceRoutes.contains(route) ? deviceArgument(QString::fromLatin1(kPanelDevice)) : QVariant();
-    if (open(route, argument))
+    if (open(route, argument)) {
+        waitForLists();
         m_shots.take(name);
+    }
+}
+
+void ShotPlan::waitForLists()
+{
+    // The list pages load after they open: shoot their lists, not their spinners.
+    auto loading = [] {
+        Navigator* nav = App::globalNavigatorKey();
+        QWidget* page = nav ? nav->currentPage() : nullptr;
+        if (!page)
+            return false;
+        for (auto* spinner : page->findChildren<LoadingSpinner*>())
+            if (spinner->isVisible())
+                return true;
+        return false;
+    };
+    if (!waitUntil([&] { return !loading(); }, 10s))
+        problem(QStringLiteral("%1 kept loading").arg(Router::currentRoute()));
+}
+
+void ShotPlan::captureListDialogs(const QString& theme)
+{
+    if (open(QStringLiteral("/group_management"))) {
+        waitForLists();
+        auto* page = currentPageAs<GroupManagementDesktopPage>();
+        if (page && !page->groupCards().isEmpty()) {
+            page->groupCards().first()->assignButton()->click();
+            if (waitDialog(QStringLiteral("AssignDeviceDialog")))
+                m_shots.take(QStringLiteral("group_assign_dialog-") + theme);
+            else
+                problem(QStringLiteral("the group assignment dialog did not open"));
+        }
+    }
+    if (open(QStringLiteral("/my_shared_devices"))) {
+        waitForLists();
+        auto* page = currentPageAs<MySharedDevicesDesktopPage>();
+        if (page && !page->shareRows().isEmpty()) {
+            emit page->shareRows().first()->clicked();
+            if (waitDialog(QStringLiteral("OptionDialog")))
+                m_shots.take(QStringLiteral("share_menu_dialog-") + theme);
+            closeDialogs();
+            page->_showUpdateExpireDateDialog(page->entries().first());
+            if (waitDialog(QStringLiteral("ShareExpiryDialog")))
+                m_shots.take(QStringLiteral("share_expiry_dialog-") + theme);
+            else
+                problem(QStringLiteral("the expiry dialog did not open"));
+        }
+    }
+    const QVariantMap card { { QStringLiteral("deviceId"), QStringLiteral("H4A1000001") },
+        { QStringLiteral("deviceName"), QStringLiteral("万用表 H4") } };
+    if (open(QStringLiteral("/device_notices"), card)) {
+        waitForLists();
+        if (auto* page = currentPageAs<DeviceNoticeViewDesktop>()) {
+            page->selectToggle()->click();
+            if (!page->cards().isEmpty())
+                emit page->cards().first()->clicked();
+            m_shots.take(QStringLiteral("device_notices_card_select-") + theme);
+        }
+    }
+    closeDialogs();
+}
+
+void ShotPlan::captureListPagesSmall(const QString& theme)
+{
+    // The smallest window the application allows.
+    QWidget* window = m_app.window();
+    const QSize before = window->size();
+    window->resize(800, 800);
+    for (const char* route : { "/group_management", "/my_shared_devices", "/received_shared_devices",
+             "/notification_contacts", "/device_notices", "/system_notices" })
+        capturePage(QString::fromLatin1(route), pageName(QString::fromLatin1(route)) + "-800-" + theme);
+    window->resize(before);
 }
 
 bool ShotPlan::run()
@@ -377,6 +456,8 @@ bool ShotPlan::run()
                 capturePage(route, name);
         }
         captureHomeDialogs(theme);
+        captureListDialogs(theme);
+        captureListPagesSmall(theme);
         if (theme != QLatin1String("light")) // the light one was taken while signing in
             captureCaptcha(theme);
     }

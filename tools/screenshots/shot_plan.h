@@ -37,6 +37,9 @@ private:
     void captureHome(const QString& name);
     void capturePanel(const QString& theme);
     void captureHomeDialogs(const QString& theme);
+    void captureListDialogs(const QString& theme);
+    void captureListPagesSmall(const QString& theme);
+    void waitForLists();
     void captureCaptcha(const QString& theme);
     void setTheme(const QString& theme);
     void setLanguage(const QString& language);

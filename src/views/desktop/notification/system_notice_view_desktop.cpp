@@ -139,17 +139,22 @@ SystemNoticeViewDesktop::SystemNoticeViewDesktop(QWidget* parent)
                 .cancelText = tr_("cancel") });
     });
     const auto& theme = AppThemeExtension::current();
-    setStyleSheet(QStringLiteral("#systemNoticeDate { color: rgba(0,0,0,0.38); font-size: 11px; }"
-                                 "#systemNoticeCard { background: %1; border-radius: 10px;"
-                                 " border: 1px solid rgba(%2,%3,%4,0.15); }"
-                                 "#systemNoticeTitle { color: %5; font-size: 13px; font-weight: 500; }"
-                                 "#systemNoticeMessage { color: #2196F3; font-size: 13px; }"
-                                 "#systemNoticeDetails { color: rgba(0,0,0,0.45); font-size: 13px; }")
-                      .arg(cssColor(theme.cardBackgroundColor))
-                      .arg(theme.textColor.red())
-                      .arg(theme.textColor.green())
-                      .arg(theme.textColor.blue())
-                      .arg(cssColor(theme.textColor)));
+    // The pale lines are the text colour faded, so they read on both themes.
+    const QColor text = theme.textColor;
+    auto faded = [&text](double alpha) {
+        return QStringLiteral("rgba(%1,%2,%3,%4)")
+            .arg(text.red())
+            .arg(text.green())
+            .arg(text.blue())
+            .arg(alpha);
+    };
+    setStyleSheet(
+        QStringLiteral("#systemNoticeDate { color: %1; font-size: 11px; }"
+                       "#systemNoticeCard { background: %2; border-radius: 10px; border: 1px solid %3; }"
+                       "#systemNoticeTitle { color: %4; font-size: 13px; font-weight: 500; }"
+                       "#systemNoticeMessage { color: #2196F3; font-size: 13px; }"
+                       "#systemNoticeDetails { color: %5; font-size: 13px; }")
+            .arg(faded(0.38), cssColor(theme.cardBackgroundColor), faded(0.15), cssColor(text), faded(0.45)));
     setEmptyText(tr_("no_system_notices"));
     setEmptyIcon(HomeIcons::icon(HomeIcons::Kind::Feed, QColor(0xFF9E9E9E), 60).pixmap(60, 60));
     listArea()->setRefreshAction([c]() -> QCoro::Task<void> { return c->querySystemNotices(); });
