@@ -40,8 +40,8 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <cstdio>
 

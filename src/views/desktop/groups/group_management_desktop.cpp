@@ -1,11 +1,11 @@
 #include "views/desktop/groups/group_management_desktop.h"
 
-#include "app/app_theme.h"
 #include "controllers/device_controller.h"
 #include "platform/registry.h"
 #include "translations/app_translations.h"
 #include "views/desktop/home/home_icons.h"
 #include "views/desktop/lists/list_page_frame.h"
+#include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/page_app_bar.h"
 

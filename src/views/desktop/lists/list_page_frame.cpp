@@ -1,6 +1,6 @@
 #include "views/desktop/lists/list_page_frame.h"
 
-#include "app/app_theme.h"
+#include "widgets/app_theme.h"
 #include "widgets/page_app_bar.h"
 #include "widgets/pull_to_refresh_area.h"
 

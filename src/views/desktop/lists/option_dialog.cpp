@@ -1,6 +1,6 @@
 #include "views/desktop/lists/option_dialog.h"
 
-#include "app/app_theme.h"
+#include "widgets/app_theme.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "views/desktop/notification/device_notice_view_desktop.h"
 
-#include "app/app_theme.h"
 #include "controllers/device_notice_controller.h"
 #include "translations/app_translations.h"
 #include "views/desktop/home/home_icons.h"
+#include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/page_app_bar.h"
 #include "widgets/pull_to_refresh_area.h"

@@ -1,11 +1,11 @@
 #include "views/desktop/notification/system_notice_view_desktop.h"
 
-#include "app/app_theme.h"
 #include "controllers/system_notice_controller.h"
 #include "platform/router.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
 #include "views/desktop/home/home_icons.h"
+#include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/pull_to_refresh_area.h"
 

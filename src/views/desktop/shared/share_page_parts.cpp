@@ -1,10 +1,10 @@
 #include "views/desktop/shared/share_page_parts.h"
 
-#include "app/app_theme.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
 #include "utils/api_answer.h"
 #include "views/desktop/home/home_icons.h"
+#include "widgets/app_theme.h"
 #include "widgets/page_app_bar.h"
 #include "widgets/pull_to_refresh_area.h"
 
