@@ -4,6 +4,7 @@
 // and every record read from the cloud must survive its own cache form.
 #include "models/device_model.h"
 #include "models/json_reader.h"
+#include "platform/json_depth.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -40,7 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     (void)installed;
 
-    const auto input = nlohmann::json::parse(data, data + size, nullptr, false);
+    // As the client reads an answer: beyond the nesting bound it is not JSON.
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    if (!jsondepth::within(text))
+        return 0;
+    const auto input = nlohmann::json::parse(text, nullptr, false);
     if (input.is_discarded())
         return 0;
 

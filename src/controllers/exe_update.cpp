@@ -1,5 +1,6 @@
 #include "controllers/exe_update.h"
 
+#include "platform/json_depth.h"
 #include "platform/registry.h"
 #include "platform/router.h"
 #include "services/api_service.h"
@@ -267,7 +268,10 @@ QCoro::Task<std::optional<ExeUpdateInfo>> ExeUpdate::_fetchUpdateInfo()
     }
     if (status != 200)
         co_return std::nullopt;
-    const nlohmann::json body = nlohmann::json::parse(reply->readAll().toStdString(), nullptr, false);
+    const std::string text = reply->readAll().toStdString();
+    if (!jsondepth::within(text))
+        co_return std::nullopt;
+    const nlohmann::json body = nlohmann::json::parse(text, nullptr, false);
     if (body.is_discarded() || !body.is_object())
         co_return std::nullopt;
     const auto code = body.find("Code");

@@ -4,6 +4,7 @@
 
 #include "models/json_reader.h"
 #include "models/measurements.h"
+#include "platform/json_depth.h"
 
 #include <QDebug>
 
@@ -172,7 +173,7 @@ DeviceModel DeviceModel::fromJsonV2(const nlohmann::json& j)
         try {
             nlohmann::json data = nlohmann::json::object();
             if (raw->is_string()) {
-                data = nlohmann::json::parse(raw->get_ref<const std::string&>());
+                data = jsondepth::parse<nlohmann::json>(raw->get_ref<const std::string&>());
                 if (!data.is_object())
                     throw JsonFormatError("last_data text is not an object: " + jr::typeName(data));
             } else if (raw->is_object()) {

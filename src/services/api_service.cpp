@@ -1,6 +1,7 @@
 #include "services/api_service_p.h"
 
 #include "platform/host_settings.h"
+#include "platform/json_depth.h"
 #include "services/storage_service.h"
 
 #include <QDebug>
@@ -10,10 +11,13 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QPromise>
 #include <QSslConfiguration>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroSignal>
 
@@ -24,6 +28,13 @@ namespace
 std::unique_ptr<ApiService> s_instance;
 
 const QString kRefreshPath = QStringLiteral("/user/refreshtoken");
+
+// The largest answer read at all: far above the largest real one (a history of
+// 100,000 records is a few MB), far below what would exhaust memory.
+constexpr qint64 kMaxAnswerBytes = 64LL * 1024 * 1024;
+// Answers up to this size decode on the calling thread in well under a
+// millisecond; larger ones decode on the thread pool so the window stays live.
+constexpr qsizetype kInlineDecodeBytes = 64 * 1024;
 
 // Proxies from the process environment (http_proxy, https_proxy, no_proxy).
 class EnvironmentProxyFactory : public QNetworkProxyFactory
@@ -76,14 +87,53 @@ QHttpMultiPart* buildForm(const ApiService::Params& fields)
     return multi;
 }
 
-std::optional<int> codeOf(const std::optional<nlohmann::json>& body)
+// By reference: a body may be large, and a copy recurses through all of it.
+std::optional<int> codeIn(const nlohmann::json& body)
 {
-    if (!body || !body->is_object())
+    if (!body.is_object())
         return std::nullopt;
-    auto it = body->find("code");
-    if (it == body->end() || !it->is_number_integer())
+    auto it = body.find("code");
+    if (it == body.end() || !it->is_number_integer())
         return std::nullopt;
     return it->get<int>();
+}
+
+std::optional<int> codeOf(const std::optional<nlohmann::json>& body)
+{
+    return body ? codeIn(*body) : std::nullopt;
+}
+
+// The body of an answer: the JSON value when it said JSON (none when that does
+// not parse or nests beyond the bound), other bodies as one text.
+std::optional<nlohmann::json> decodeBodyNow(const QByteArray& bytes, bool json)
+{
+    if (bytes.isEmpty())
+        return std::nullopt;
+    if (!json)
+        return nlohmann::json(bytes.toStdString());
+    try {
+        return jsondepth::parse<nlohmann::json>(std::string_view(bytes.constData(), size_t(bytes.size())));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+using SharedBody = std::shared_ptr<std::optional<nlohmann::json>>;
+
+QCoro::Task<std::optional<nlohmann::json>> decodeBody(QByteArray bytes, bool json)
+{
+    if (bytes.size() <= kInlineDecodeBytes)
+        co_return decodeBodyNow(bytes, json);
+    // The value travels behind a pointer: a QFuture hands out copies.
+    auto promise = std::make_shared<QPromise<SharedBody>>();
+    QFuture<SharedBody> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, bytes = std::move(bytes), json]() {
+        promise->addResult(std::make_shared<std::optional<nlohmann::json>>(decodeBodyNow(bytes, json)));
+        promise->finish();
+    });
+    const SharedBody decoded = co_await future;
+    co_return std::move(*decoded);
 }
 
 bool isAccountVerdict(std::optional<int> code)
@@ -97,13 +147,23 @@ ApiResult failureOf(const ApiService::Outcome& o)
 }
 
 // A delivered outcome becomes the call's result when its body is a JSON object.
-ApiResult resultOf(const ApiService::Outcome& o)
+ApiResult resultOf(ApiService::Outcome&& o)
 {
     if (!o.delivered)
         return failureOf(o);
     if (!o.body || !o.body->is_object())
         return ApiResult::failure(QStringLiteral("响应不是JSON对象"), o.status);
-    return ApiResult::success(*o.body);
+    return ApiResult::success(std::move(*o.body));
+}
+
+// The refresh was refused (the account is given up), rather than failed on
+// the way (the tokens stay and the next request tries again).
+bool isRefreshRefusal(const ApiService::Outcome& o)
+{
+    if (o.status == 401 || o.status == 403)
+        return true;
+    const auto code = codeOf(o.body);
+    return o.delivered && code && *code != 0;
 }
 }
 
@@ -213,6 +273,16 @@ QCoro::Task<ApiService::Outcome> ApiService::sendOnce(const Request& request, st
     });
     connect(reply, &QNetworkReply::requestSent, &connectTimer, &QTimer::stop);
     connectTimer.start(m_options.connectTimeoutMs);
+    // An oversized answer is cut off as soon as its announced or received size
+    // passes the cap, before it is buffered whole or decoded.
+    bool tooLarge = false;
+    connect(
+        reply, &QNetworkReply::downloadProgress, reply, [&tooLarge, reply](qint64 received, qint64 total) {
+            if (received > kMaxAnswerBytes || total > kMaxAnswerBytes) {
+                tooLarge = true;
+                reply->abort();
+            }
+        });
 
     QPointer<ApiService> self(this);
     QPointer<QNetworkReply> guard(reply);
@@ -224,19 +294,21 @@ QCoro::Task<ApiService::Outcome> ApiService::sendOnce(const Request& request, st
     connectTimer.stop();
 
     out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray bytes = reply->readAll();
-    const QString contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
-    if (contentType.contains(QLatin1String("json"), Qt::CaseInsensitive) && !bytes.isEmpty()) {
-        try {
-            out.body = nlohmann::json::parse(bytes.constBegin(), bytes.constEnd());
-        } catch (const std::exception&) {
-            out.body.reset();
-        }
-    } else if (!bytes.isEmpty()) {
-        out.body = nlohmann::json(bytes.toStdString()); // other bodies stay text
-    }
-
+    // An aborted reply (time-out, oversized) is closed: nothing to read.
+    const QByteArray bytes = reply->isOpen() ? reply->readAll() : QByteArray();
+    const bool json = reply->header(QNetworkRequest::ContentTypeHeader)
+                          .toString()
+                          .contains(QLatin1String("json"), Qt::CaseInsensitive);
     const auto error = reply->error();
+    const QString errorString = reply->errorString();
+    reply->deleteLater();
+
+    if (tooLarge) {
+        out.errorText = QStringLiteral("响应过大（超过 %1 MB），已拒绝").arg(kMaxAnswerBytes / (1024 * 1024));
+        out.status = 0;
+        co_return out;
+    }
+    out.body = co_await decodeBody(bytes, json);
     if (connectTimedOut) {
         out.errorText = QStringLiteral("连接超时");
         out.status = 0;
@@ -245,22 +317,24 @@ QCoro::Task<ApiService::Outcome> ApiService::sendOnce(const Request& request, st
         out.status = 0;
     } else if (out.status >= 200 && out.status < 300) {
         out.delivered = true;
-        if (contentType.contains(QLatin1String("json"), Qt::CaseInsensitive) && !out.body && !bytes.isEmpty())
+        if (json && !out.body && !bytes.isEmpty())
             out.errorText = QStringLiteral("响应JSON解析失败");
     } else if (out.status > 0) {
-        out.errorText = QStringLiteral("HTTP %1: %2").arg(out.status).arg(reply->errorString());
+        out.errorText = QStringLiteral("HTTP %1: %2").arg(out.status).arg(errorString);
     } else {
-        out.errorText = reply->errorString();
+        out.errorText = errorString;
     }
-    reply->deleteLater();
     co_return out;
 }
 
-void ApiService::applyResponseStep(const nlohmann::json& body)
+void ApiService::applyResponseStep(const nlohmann::json& body, const std::optional<QString>& sentToken)
 {
-    const auto code = codeOf(body);
+    const auto code = codeIn(body);
     if (code == 2006) {
-        _refreshToken(); // runs in the background; its frame lives until it ends
+        // Only the current token is refreshed: a late answer for a token that
+        // has been replaced since says nothing about the new one.
+        if (sentToken == StorageService::instance().getToken())
+            _refreshToken(); // runs in the background; its frame lives until it ends
     } else if (isAccountVerdict(code)) {
         _goToLogin();
     }
@@ -269,28 +343,42 @@ void ApiService::applyResponseStep(const nlohmann::json& body)
 QCoro::Task<ApiResult> ApiService::send(Request request)
 {
     QPointer<ApiService> self(this);
-    const Outcome first = co_await sendOnce(request, StorageService::instance().getToken());
+    const std::optional<QString> sentToken = StorageService::instance().getToken();
+    Outcome first = co_await sendOnce(request, sentToken);
     if (!self)
         co_return failureOf(first);
     if (first.delivered) {
         if (first.body)
-            applyResponseStep(*first.body);
-        co_return resultOf(first);
+            applyResponseStep(*first.body, sentToken);
+        co_return resultOf(std::move(first));
     }
 
     // Error step: a rejected token is refreshed once and the request repeated once.
     const bool eligible = first.status == 401 || codeOf(first.body) == 2006;
     if (!eligible)
         co_return failureOf(first);
-    const std::optional<QString> token = co_await _refreshToken();
+    const std::optional<QString> token = co_await tokenAfterRejection(sentToken);
     if (!self || !token)
         co_return failureOf(first);
-    const Outcome repeat = co_await sendOnce(request, token);
+    Outcome repeat = co_await sendOnce(request, token);
     if (!self || !repeat.delivered)
         co_return failureOf(first);
     if (repeat.body)
-        applyResponseStep(*repeat.body);
-    co_return resultOf(repeat);
+        applyResponseStep(*repeat.body, token);
+    co_return resultOf(std::move(repeat));
+}
+
+QCoro::Task<std::optional<QString>> ApiService::tokenAfterRejection(std::optional<QString> rejected)
+{
+    // A refresh under way is joined. Without one, a token newer than the
+    // rejected one was issued after this request left: it is used at once, and
+    // only a rejection of the current token starts a refresh.
+    if (!_isRefreshing) {
+        const std::optional<QString> current = StorageService::instance().getToken();
+        if (current && current != rejected)
+            co_return current;
+    }
+    co_return co_await _refreshToken();
 }
 
 QCoro::Task<void> ApiService::waitForRefreshEnd()
@@ -306,20 +394,22 @@ QCoro::Task<std::optional<QString>> ApiService::_refreshToken()
     QPointer<ApiService> self(this);
     if (_isRefreshing) {
         co_await waitForRefreshEnd();
-        co_return StorageService::instance().getToken();
+        co_return self ? self->m_refreshedToken : std::nullopt;
     }
     _isRefreshing = true;
+    m_refreshedToken.reset();
 
-    auto finish = [self]() {
+    auto finish = [self](std::optional<QString> token) {
         if (!self)
             return;
+        self->m_refreshedToken = std::move(token);
         self->_isRefreshing = false;
         Q_EMIT self->refreshFinished();
     };
 
     const std::optional<QString> token2 = StorageService::instance().getToken2();
     if (!token2) {
-        finish();
+        finish(std::nullopt);
         co_return std::nullopt;
     }
 
@@ -347,13 +437,17 @@ QCoro::Task<std::optional<QString>> ApiService::_refreshToken()
         qDebug().noquote() << QStringLiteral("刷新token失败: ")
                 + (out.delivered ? QStringLiteral("code %1").arg(codeOf(out.body).value_or(-1))
                                  : out.errorText);
-        finish();
-        _goToLogin();
+        finish(std::nullopt);
+        // Only the service's refusal gives the account up; a refresh lost on
+        // the way (time-out, 5xx, a broken answer) keeps the store and the
+        // tokens, and the next rejected request tries again.
+        if (isRefreshRefusal(out))
+            _goToLogin();
         co_return std::nullopt;
     }
     co_await StorageService::instance().saveToken(*access);
     co_await StorageService::instance().saveToken2(*second);
-    finish();
+    finish(access);
     co_return access;
 }
 
@@ -382,7 +476,7 @@ QCoro::Task<ApiResult> ApiService::postFormData(const QString& path, const Param
     ApiResult result = co_await send(std::move(r));
     // The response step has already started the refresh (2006) or cleared the
     // account (2003-2005); a form post also waits for that refresh to end.
-    if (self && result.ok() && codeOf(result.value()) == 2006)
+    if (self && result.ok() && codeIn(result.value()) == 2006)
         co_await waitForRefreshEnd();
     co_return result;
 }

@@ -26,10 +26,17 @@ using ApiResult = Result<nlohmann::json>;
 // The one HTTP client of the service API, on QNetworkAccessManager.
 //
 // Every request carries the stored access token in the "auth" header. A request
-// that fails with status 401, or whose error body carries "code" 2006, waits for
-// one shared token refresh and is sent once more with the new token; a
-// delivered answer with "code" 2006 only starts that refresh. Codes 2003, 2004
-// and 2005, or a failed refresh, clear the stored account (accountCleared()).
+// that fails with status 401, or whose error body carries "code" 2006, is sent
+// once more: at once with the current token when its own was replaced while it
+// was under way, else after one token refresh shared by everyone waiting; a
+// delivered answer with "code" 2006 for the current token only starts that
+// refresh. Codes 2003, 2004 and 2005, or a refresh the service refuses ("code"
+// other than 0, HTTP 401/403), clear the stored account (accountCleared()); a
+// refresh that fails on the way (time-out, 5xx) fails the waiting requests
+// with their own errors and keeps everything.
+//
+// Answers above 64 MB are refused unread; large ones decode off the calling
+// thread; JSON nested beyond jsondepth::kMaxDepth counts as not JSON.
 //
 // Endpoint methods come in two kinds: query methods catch every failure, log
 // their fixed line and yield none; command methods yield the answer body as it
@@ -176,7 +183,11 @@ private:
     QCoro::Task<ApiResult> send(Request request);
     QCoro::Task<std::optional<QString>> _refreshToken();
     void _goToLogin();
-    void applyResponseStep(const nlohmann::json& body);
+    // sentToken: the access token the answered request carried.
+    void applyResponseStep(const nlohmann::json& body, const std::optional<QString>& sentToken);
+    // The token to repeat a request with whose token `rejected` was refused;
+    // none when no valid token can be had.
+    QCoro::Task<std::optional<QString>> tokenAfterRejection(std::optional<QString> rejected);
     QCoro::Task<void> waitForRefreshEnd();
 
     QCoro::Task<std::optional<nlohmann::json>> query(QString path, Params params, QueryRule rule);
@@ -186,4 +197,5 @@ private:
     QNetworkAccessManager* m_http = nullptr;
     QList<QSslCertificate> m_extraCa;
     bool _isRefreshing = false;
+    std::optional<QString> m_refreshedToken; // what the last refresh gave its waiters
 };

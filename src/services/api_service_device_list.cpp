@@ -2,6 +2,7 @@
 #include "services/api_service_p.h"
 
 #include "models/device_model.h"
+#include "platform/json_depth.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
 
@@ -29,7 +30,7 @@ QCoro::Task<std::optional<QList<DeviceModel>>> ApiService::getDeviceListV2()
     try {
         nlohmann::json data = body.value("data", nlohmann::json());
         if (data.is_string())
-            data = nlohmann::json::parse(data.get<std::string>());
+            data = jsondepth::parse<nlohmann::json>(data.get<std::string>());
         if (!data.is_array())
             throw std::runtime_error("data 不是列表");
         QList<DeviceModel> devices;

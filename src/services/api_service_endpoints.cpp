@@ -1,4 +1,5 @@
 // The account, device, sharing, group, limit and contact endpoints of ApiService.
+#include "platform/json_depth.h"
 #include "services/api_service_p.h"
 
 #include <QDebug>
@@ -29,7 +30,7 @@ void logFailure(const char* line, const QString& error)
 // Reads a JSON text into a value; throws on a parse error.
 nlohmann::json decodeText(const nlohmann::json& value)
 {
-    return nlohmann::json::parse(value.get<std::string>());
+    return jsondepth::parse<nlohmann::json>(value.get_ref<const std::string&>());
 }
 
 const char* const kCaptchaKeys[][2] = { { "captchaId", "CaptchaId" }, { "masterImage", "MasterImage" },

@@ -1,9 +1,8 @@
 #include "services/mqtt_client_link.h"
 
-#include "services/mqtt_message_service.h"
-
 #include <QDebug>
 #include <QMetaObject>
+#include <QObject>
 
 #include <mqtt/async_client.h>
 
@@ -17,7 +16,8 @@
 // on its way, so further arrivals only append.
 struct MqttClientLink::Relay {
     std::mutex mutex;
-    MqttMessageService* owner = nullptr;
+    QObject* owner = nullptr; // the sink's thread context; null once detached
+    MqttLinkSink* sink = nullptr;
     quint64 generation = 0;
     std::vector<MqttIncoming> inbox;
     bool drainPosted = false;
@@ -28,7 +28,7 @@ struct MqttClientLink::Relay {
         if (!owner)
             return;
         QMetaObject::invokeMethod(
-            owner, [owner = owner, gen = generation, fn = std::forward<F>(fn)]() { fn(owner, gen); },
+            owner, [sink = sink, gen = generation, fn = std::forward<F>(fn)]() { fn(sink, gen); },
             Qt::QueuedConnection);
     }
     void detach()
@@ -74,7 +74,7 @@ private:
     void postDrain()
     {
         QMetaObject::invokeMethod(
-            owner, [owner = owner, gen = generation]() { owner->_onMessages(gen); }, Qt::QueuedConnection);
+            owner, [sink = sink, gen = generation]() { sink->_onMessages(gen); }, Qt::QueuedConnection);
     }
 };
 
@@ -91,8 +91,7 @@ public:
     {
         const int rc = tok.get_return_code();
         const QString error = QStringLiteral("connect failed, return code %1").arg(rc);
-        m_relay->post(
-            [rc, error](MqttMessageService* s, quint64 gen) { s->_onConnectFailed(gen, rc, error); });
+        m_relay->post([rc, error](MqttLinkSink* s, quint64 gen) { s->_onConnectFailed(gen, rc, error); });
     }
     void on_success(const mqtt::token&) override { }
 
@@ -108,12 +107,14 @@ QString describe(const mqtt::exception& e)
 }
 }
 
-MqttClientLink::MqttClientLink(MqttMessageService* owner, quint64 generation, const Options& options)
+MqttClientLink::MqttClientLink(
+    QObject* context, MqttLinkSink* sink, quint64 generation, const Options& options)
     : m_generation(generation)
     , m_options(options)
     , m_relay(std::make_shared<Relay>())
 {
-    m_relay->owner = owner;
+    m_relay->owner = context;
+    m_relay->sink = sink;
     m_relay->generation = generation;
     m_listener = std::make_unique<ConnectListener>(m_relay);
     const std::string uri = QStringLiteral("tcp://%1:%2").arg(options.host).arg(options.port).toStdString();
@@ -122,10 +123,10 @@ MqttClientLink::MqttClientLink(MqttMessageService* owner, quint64 generation, co
 
     auto relay = m_relay;
     m_client->set_connected_handler([relay](const std::string&) {
-        relay->post([](MqttMessageService* s, quint64 gen) { s->_onConnected(gen); });
+        relay->post([](MqttLinkSink* s, quint64 gen) { s->_onConnected(gen); });
     });
     m_client->set_connection_lost_handler([relay](const std::string&) {
-        relay->post([](MqttMessageService* s, quint64 gen) { s->_onConnectionLost(gen); });
+        relay->post([](MqttLinkSink* s, quint64 gen) { s->_onConnectionLost(gen); });
     });
     m_client->set_message_callback([relay](mqtt::const_message_ptr msg) {
         if (!msg)

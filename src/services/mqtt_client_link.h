@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-class MqttMessageService;
+class QObject;
 namespace mqtt
 {
 class async_client;
@@ -23,9 +23,24 @@ struct MqttIncoming {
     std::string_view payload;
 };
 
+// What a link reports to its owner, always on the owner's thread, each call
+// tagged with the generation of the link that made it.
+class MqttLinkSink
+{
+public:
+    virtual void _onConnected(quint64 generation) = 0;
+    virtual void _onConnectionLost(quint64 generation) = 0;
+    virtual void _onConnectFailed(quint64 generation, int returnCode, const QString& error) = 0;
+    // Publications are waiting: the owner takes them with takeMessages().
+    virtual void _onMessages(quint64 generation) = 0;
+
+protected:
+    ~MqttLinkSink() = default;
+};
+
 // One Paho async client bound to one connect attempt of MqttMessageService
 // (its generation). Paho calls back on its own threads; each callback makes a
-// queued call into the service, tagged with the generation, so a callback of a
+// queued call into the sink, tagged with the generation, so a callback of a
 // replaced client is recognised and ignored. Received publications are the
 // exception to one call per callback: they collect in an inbox, and one queued
 // call drains what has arrived by the time it runs (at most kMaxBatch per turn,
@@ -44,7 +59,9 @@ public:
         QByteArray password; // never logged
     };
 
-    MqttClientLink(MqttMessageService* owner, quint64 generation, const Options& options);
+    // context: the QObject whose thread the sink's calls are queued to; it
+    // outlives the link.
+    MqttClientLink(QObject* context, MqttLinkSink* sink, quint64 generation, const Options& options);
     ~MqttClientLink();
     MqttClientLink(const MqttClientLink&) = delete;
     MqttClientLink& operator=(const MqttClientLink&) = delete;

@@ -4,6 +4,7 @@
 #include "services/mqtt_message_service.h"
 
 #include "platform/host_settings.h"
+#include "platform/json_depth.h"
 #include "services/device_frame.h"
 #include "services/mqtt_client_link.h"
 #include "services/storage_service.h"
@@ -13,6 +14,7 @@
 #include <QMetaMethod>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 
 #include <QCoro/QCoroSignal>
 
@@ -25,6 +27,7 @@ namespace
 constexpr int kProductionPort = 1883;
 constexpr int kTestPort = 21883;
 constexpr auto kConnectTimeout = std::chrono::seconds(5);
+constexpr int kBadCredentials = 4;
 constexpr int kNotAuthorised = 5;
 
 const QString kNoticePrefix = QStringLiteral("app_notice/");
@@ -83,6 +86,32 @@ bool MqttMessageService::currentTestMode() const
 QCoro::Task<void> MqttMessageService::init(QStringList deviceIds)
 {
     m_lastDevices = deviceIds;
+    m_retryDelay = kFirstRetryDelay;
+    if (m_retryTimer)
+        m_retryTimer->stop();
+    co_await _connectAttempt();
+}
+
+bool MqttMessageService::isRetryPending() const
+{
+    return m_retryTimer && m_retryTimer->isActive();
+}
+
+void MqttMessageService::_scheduleRetry()
+{
+    if (!m_retryTimer) {
+        m_retryTimer = new QTimer(this);
+        m_retryTimer->setSingleShot(true);
+        connect(m_retryTimer, &QTimer::timeout, this, [this] { _connectAttempt(); });
+    }
+    qDebug().noquote() << QStringLiteral("MQTT将在 %1 秒后重试连接").arg(m_retryDelay.count() / 1000.0);
+    m_retryTimer->start(m_retryDelay);
+    m_retryDelay = std::min(m_retryDelay * 2, kMaxRetryDelay);
+}
+
+QCoro::Task<void> MqttMessageService::_connectAttempt()
+{
+    const QStringList deviceIds = m_lastDevices;
     const bool testMode = currentTestMode();
 
     StorageService& storage = StorageService::instance();
@@ -109,7 +138,7 @@ QCoro::Task<void> MqttMessageService::init(QStringList deviceIds)
     options.userName = *phone;
     options.password = password.toUtf8();
     m_clientId = options.clientId;
-    m_link = std::make_unique<MqttClientLink>(this, generation, options);
+    m_link = std::make_unique<MqttClientLink>(this, static_cast<MqttLinkSink*>(this), generation, options);
     m_topics.clear();
     m_topics.push_back(kNoticePrefix + *phone);
     for (const QString& id : deviceIds)
@@ -146,6 +175,7 @@ QCoro::Task<void> MqttMessageService::init(QStringList deviceIds)
 
     if (error.isEmpty() && m_connected) {
         qDebug().noquote() << "MQTT连接成功";
+        m_retryDelay = kFirstRetryDelay;
         _subscribeAll();
         if (m_link && m_link->generation() == generation)
             m_listening = true;
@@ -154,14 +184,17 @@ QCoro::Task<void> MqttMessageService::init(QStringList deviceIds)
     if (error.isEmpty()) {
         qDebug().noquote() << "MQTT连接失败，状态: " + QStringLiteral("disconnected");
         _destroyClient();
+        _scheduleRetry();
         co_return;
     }
     qDebug().noquote() << "MQTT初始化异常: " + error;
     if (returnCode == kNotAuthorised)
         qDebug().noquote() << "MQTT认证失败，密码可能已修改";
     // A client that failed to connect would keep retrying by itself (silently,
-    // forever after a refused login): destroy it; the next init makes a new one.
+    // forever after a refused login): destroy it; a new one tries again later.
     _destroyClient();
+    if (returnCode != kNotAuthorised && returnCode != kBadCredentials)
+        _scheduleRetry();
 }
 
 QCoro::Task<void> MqttMessageService::reconnect()
@@ -172,6 +205,8 @@ QCoro::Task<void> MqttMessageService::reconnect()
 
 void MqttMessageService::disconnect()
 {
+    if (m_retryTimer)
+        m_retryTimer->stop();
     _destroyClient();
     m_lastStream = nullptr;
     m_lastStreamId.clear();
@@ -357,7 +392,8 @@ void MqttMessageService::_handleAppNotice(const QByteArray& payload)
 {
     qDebug().noquote() << "收到系统通知";
     try {
-        const auto j = nlohmann::json::parse(payload.constData(), payload.constData() + payload.size());
+        const auto j
+            = jsondepth::parse<nlohmann::json>(std::string_view(payload.constData(), size_t(payload.size())));
         QString message = QStringLiteral("null");
         if (j.is_object() && j.contains("message")) {
             const auto& m = j["message"];

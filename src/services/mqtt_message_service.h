@@ -14,8 +14,11 @@
 #include <QStringList>
 #include <QVariantMap>
 
+class QTimer;
+
 #include <QCoro/QCoroTask>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -50,7 +53,7 @@ struct View;
 //
 // Parts owned by other components are reached through the signals below (the
 // device registry connects to them) and the notifier hook (desktop notices).
-class MqttMessageService : public QObject
+class MqttMessageService : public QObject, private MqttLinkSink
 {
     Q_OBJECT
 public:
@@ -78,7 +81,17 @@ public:
     // "device_txd/<id>" for every id, in order. Never fails: errors are logged
     // and end the attempt. A later call supersedes an earlier one still running:
     // the earlier attempt stops at its next step and never touches the newer client.
+    //
+    // A connect that fails (broker unreachable, time-out) is tried again after
+    // a growing delay (kFirstRetryDelay doubling up to kMaxRetryDelay, as the
+    // client's own reconnect does once connected) until it succeeds, the next
+    // init() or disconnect(). A refused login is not retried: the same
+    // credentials would be refused again.
     QCoro::Task<void> init(QStringList deviceIds);
+    static constexpr std::chrono::milliseconds kFirstRetryDelay { 1000 };
+    static constexpr std::chrono::milliseconds kMaxRetryDelay { 30000 };
+    // Whether a failed connect waits to be tried again (tests).
+    bool isRetryPending() const;
     // init() with the ids of the most recent init().
     QCoro::Task<void> reconnect();
     // Closes the client (when there is one), ends every stream, empties the maps.
@@ -144,14 +157,16 @@ signals:
     void _connectOutcome(quint64 generation, int returnCode, const QString& error);
 
 private:
-    friend class MqttClientLink;
     friend struct MqttMessageServiceTestAccess;
 
-    // Queued calls from the client's threads.
-    void _onConnected(quint64 generation);
-    void _onConnectionLost(quint64 generation);
-    void _onConnectFailed(quint64 generation, int returnCode, const QString& error);
-    void _onMessages(quint64 generation);
+    // Queued calls from the client's threads (MqttLinkSink).
+    void _onConnected(quint64 generation) override;
+    void _onConnectionLost(quint64 generation) override;
+    void _onConnectFailed(quint64 generation, int returnCode, const QString& error) override;
+    void _onMessages(quint64 generation) override;
+    // One connect attempt for m_lastDevices.
+    QCoro::Task<void> _connectAttempt();
+    void _scheduleRetry();
     void _handleMessage(const MqttIncoming& message);
     // The frame checks and dispatch, with the time stamp already taken.
     void _separate(const char* data, qsizetype size, const QString* topicDeviceId);
@@ -199,6 +214,8 @@ private:
     int m_messageReceivers = 0;
 
     std::unique_ptr<MqttClientLink> m_link;
+    QTimer* m_retryTimer = nullptr;
+    std::chrono::milliseconds m_retryDelay = kFirstRetryDelay;
     quint64 m_generation = 0;
     bool m_connected = false;
     bool m_listening = false;

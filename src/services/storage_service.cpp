@@ -1,6 +1,7 @@
 #include "services/storage_service.h"
 
 #include "platform/credential_store.h"
+#include "platform/json_depth.h"
 
 #include <QDebug>
 #include <QSettings>
@@ -30,7 +31,7 @@ std::optional<nlohmann::json> parseJson(const std::optional<QString>& text)
     if (!text)
         return std::nullopt;
     try {
-        return nlohmann::json::parse(text->toStdString());
+        return jsondepth::parse<nlohmann::json>(text->toStdString());
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -145,7 +146,10 @@ QCoro::Task<bool> StorageService::saveSecret(Secret which, const QString& value)
         co_return false;
     const QString key = secretKey(which, m_testScope);
     m_secrets.insert(key, value);
+    const std::weak_ptr<int> alive = m_lifetime;
     auto r = co_await m_credentials->write(key, value);
+    if (alive.expired())
+        co_return false;
     if (!r.ok()) {
         m_credentialError = r.error();
         qDebug().noquote() << "保存凭据失败: " + r.error();
@@ -296,7 +300,7 @@ std::vector<nlohmann::json> StorageService::getGroupList() const
     if (!text)
         return {};
     try {
-        const auto j = nlohmann::json::parse(text->toStdString());
+        const auto j = jsondepth::parse<nlohmann::json>(text->toStdString());
         if (!j.is_array())
             throw std::runtime_error("not a list");
         std::vector<nlohmann::json> out;
@@ -389,9 +393,12 @@ QCoro::Task<bool> StorageService::clearAll()
     m_settings->sync();
     bool ok = m_settings->status() == QSettings::NoError;
     m_secrets.clear();
+    const std::weak_ptr<int> alive = m_lifetime;
     for (bool testScope : { false, true }) {
         for (Secret s : { Secret::Token, Secret::Token2, Secret::Password }) {
             auto r = co_await m_credentials->remove(secretKey(s, testScope));
+            if (alive.expired())
+                co_return false;
             if (!r.ok()) {
                 m_credentialError = r.error();
                 qDebug().noquote() << "删除凭据失败: " + r.error();

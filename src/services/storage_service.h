@@ -128,4 +128,8 @@ private:
     QHash<QString, QString> m_secrets; // keyed by the credential entry name
     QString m_credentialError;
     bool m_testScope = false;
+    // Expires with the service: a save or a clear that nobody awaits (the
+    // service client gives an account up in the background) must not resume
+    // into a service that has gone meanwhile.
+    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
 };

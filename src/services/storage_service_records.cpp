@@ -6,6 +6,7 @@
 #include "models/device_model.h"
 #include "models/device_settings.h"
 #include "models/home_card_model.h"
+#include "platform/json_depth.h"
 
 #include <QDebug>
 
@@ -29,7 +30,7 @@ template <class T> QString listText(const QList<T>& items)
 // One bad element makes the whole list unreadable: the reader throws.
 template <class T> QList<T> readList(const QString& text)
 {
-    const auto j = nlohmann::json::parse(text.toStdString());
+    const auto j = jsondepth::parse<nlohmann::json>(text.toStdString());
     if (!j.is_array())
         throw JsonFormatError("the stored value is not a list");
     QList<T> out;
@@ -95,7 +96,7 @@ std::optional<DeviceSettings> StorageService::getDeviceSettings(const QString& d
     if (!text)
         return std::nullopt;
     try {
-        const auto j = nlohmann::json::parse(text->toStdString());
+        const auto j = jsondepth::parse<nlohmann::json>(text->toStdString());
         if (!j.is_object())
             throw JsonFormatError("the stored settings are not an object");
         return DeviceSettings::fromJson(j);

@@ -314,17 +314,42 @@ TEST_F(MqttConnection, RefusedCredentialsEndTheAttemptAndANewInitStartsAfresh)
     EXPECT_TRUE(service->isConnected());
 }
 
-TEST_F(MqttConnection, UnreachableBrokerTimesOutOrFailsWithoutRetrying)
+TEST_F(MqttConnection, AFirstConnectToAnUnreachableBrokerIsRetriedUntilItComesUp)
 {
     LogCapture logs;
     broker.stop();
     runTask(service->init({ kDevice }), std::chrono::seconds(15));
     EXPECT_FALSE(service->isConnected());
     EXPECT_TRUE(logs.containsPart(QStringLiteral("MQTT初始化异常: ")));
-    // The failed client is gone: a broker that comes up later is not used until the next init.
+    EXPECT_TRUE(service->isRetryPending());
+
+    // The broker comes up after sign-in: the retry connects, subscribes and
+    // readings arrive without anyone asking again.
+    ASSERT_TRUE(broker.start()) << broker.log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return service->isConnected(); }, std::chrono::seconds(30)))
+        << logs.lines().join('\n').toStdString();
+    Collector<MeasurementPtr> records(*service->getDeviceStream(kDevice));
+    auto d = device();
+    EXPECT_TRUE(publishUntilReceived(*d, kDevice, records, 1));
+    EXPECT_FALSE(service->isRetryPending());
+}
+
+TEST_F(MqttConnection, DisconnectAndANewInitEndThePendingRetry)
+{
+    broker.stop();
+    runTask(service->init({ kDevice }), std::chrono::seconds(15));
+    ASSERT_TRUE(service->isRetryPending());
+    service->disconnect(); // signing out
+    EXPECT_FALSE(service->isRetryPending());
     ASSERT_TRUE(broker.start());
     drainEvents();
     EXPECT_FALSE(service->isConnected());
+
+    // A refused login is not retried: the same credentials would be refused again.
+    ASSERT_TRUE(runTask(storage.storage().saveUserPhone(QStringLiteral("13900000000"))));
+    runTask(service->init({ kDevice }));
+    EXPECT_FALSE(service->isConnected());
+    EXPECT_FALSE(service->isRetryPending());
 }
 
 TEST_F(MqttConnection, WithoutAPhoneNumberNothingConnectsAndAnEarlierConnectionStays)

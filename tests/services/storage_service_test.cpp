@@ -1,5 +1,6 @@
 #include "services/storage_service.h"
 
+#include "models/device_model.h"
 #include "platform/credential_store.h"
 #include "support/coro.h"
 #include "support/temp_storage.h"
@@ -116,6 +117,7 @@ struct UnreadableCase {
 
 TEST_F(StorageServiceTest, UnreadableValuesReadAsNothing)
 {
+    const std::string kDeepList = "[" + std::string(20000, '[') + std::string(20000, ']') + "]";
     const UnreadableCase cases[] = {
         { "carousel_total_size", "12.5" },
         { "carousel_total_size", "lots" },
@@ -125,6 +127,10 @@ TEST_F(StorageServiceTest, UnreadableValuesReadAsNothing)
         { "group_list", "not json" },
         { "conversion_rules_D4A0000001", "[1,2]" },
         { "device_signal_history_G4A0000001", R"([{"a":1}, 2])" },
+        // Nested far beyond any real value: refused before it is parsed.
+        { "group_list", kDeepList.c_str() },
+        { "conversion_rules_D4A0000001", kDeepList.c_str() },
+        { "device_list", kDeepList.c_str() },
     };
     for (const auto& c : cases) {
         writeRaw(c.key, c.raw);
@@ -136,6 +142,7 @@ TEST_F(StorageServiceTest, UnreadableValuesReadAsNothing)
         EXPECT_TRUE(s->getGroupList().empty());
         EXPECT_FALSE(s->getConversionRules("D4A0000001"));
         EXPECT_TRUE(s->getSignalSourceHistory("G4A0000001").empty());
+        EXPECT_TRUE(s->getDeviceList().isEmpty());
         runTask(s->remove(c.key));
     }
 }

@@ -1,5 +1,7 @@
 #include "fake_service.h"
 
+#include "platform/json_depth.h"
+
 #include "routes.h"
 
 #include <httplib.h>
@@ -238,7 +240,7 @@ void FakeService::route(const std::string& method, const std::string& path, Hand
                     rec.bodyKind = "none";
                 } else if (type.find("json") != std::string::npos) {
                     try {
-                        rec.json = nlohmann::ordered_json::parse(body);
+                        rec.json = jsondepth::parse<nlohmann::ordered_json>(body);
                         rec.bodyKind = "json";
                     } catch (const std::exception&) {
                         rec.bodyKind = "text";
@@ -311,6 +313,8 @@ void FakeService::dispatch(
             log(rec);
         m_requests.push_back(std::move(rec));
     }
+    if (fault && fault->rawBody)
+        rawOverride = *fault->rawBody;
     res.status = reply.status;
     res.set_content(rawOverride.empty() ? reply.body.dump() : rawOverride, "application/json; charset=utf-8");
 }
@@ -403,7 +407,7 @@ void FakeService::registerControlRoutes()
     });
     m_server->Post("/__control/faults", [this, json](const httplib::Request& req, httplib::Response& res) {
         try {
-            const auto j = nlohmann::json::parse(req.body);
+            const auto j = jsondepth::parse<nlohmann::json>(req.body);
             Fault f;
             f.path = j.at("path").get<std::string>();
             f.status = j.value("status", 0);
@@ -444,7 +448,7 @@ void FakeService::registerControlRoutes()
         });
     m_server->Post("/__control/tokens", [this, json](const httplib::Request& req, httplib::Response& res) {
         try {
-            const auto phone = nlohmann::json::parse(req.body).at("phone").get<std::string>();
+            const auto phone = jsondepth::parse<nlohmann::json>(req.body).at("phone").get<std::string>();
             const TokenPair pair = issueTokens(phone);
             json(res, { { "tokenString", pair.access }, { "tokenString2", pair.refresh } });
         } catch (const std::exception& e) {
@@ -454,7 +458,7 @@ void FakeService::registerControlRoutes()
     });
     m_server->Post("/__control/expire", [this, json](const httplib::Request& req, httplib::Response& res) {
         try {
-            expireAccessTokens(nlohmann::json::parse(req.body).at("phone").get<std::string>());
+            expireAccessTokens(jsondepth::parse<nlohmann::json>(req.body).at("phone").get<std::string>());
             json(res, { { "ok", true } });
         } catch (const std::exception& e) {
             res.status = 400;

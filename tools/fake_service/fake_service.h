@@ -66,6 +66,8 @@ struct Fault {
     Body body = Body::Normal; // damage the answer's body
     std::optional<nlohmann::ordered_json> replyBody
         = std::nullopt; // answer this body (status 200 unless status is set)
+    std::optional<std::string> rawBody
+        = std::nullopt; // answer these bytes as a JSON body, unparsed (hostile or huge answers)
     int times = -1; // how many requests it applies to; -1 for ever
 };
 

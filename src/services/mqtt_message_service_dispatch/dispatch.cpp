@@ -5,6 +5,7 @@
 // registry updates leave through the service's signals.
 #include "services/mqtt_message_service.h"
 
+#include "platform/json_depth.h"
 #include "services/mqtt_message_service_dispatch/dispatch_parts.h"
 
 #include <QStringDecoder>
@@ -153,7 +154,7 @@ void MqttMessageService::_handleDeviceNotice(const QString& id, const quint8* p,
     Q_UNUSED(id);
     nlohmann::json j;
     try {
-        j = nlohmann::json::parse(p, p + n);
+        j = jsondepth::parse<nlohmann::json>(std::string_view(reinterpret_cast<const char*>(p), size_t(n)));
     } catch (const std::exception&) {
         return;
     }
