@@ -120,6 +120,7 @@ QCoro::Task<void> DeviceController::_loadDevicesFromServer()
         std::optional<QList<DeviceModel>> list = co_await ApiService::instance().getDeviceListV2();
         if (!self || !mqtt)
             co_return;
+        m_lastLoadFailed = !list;
         // The query method answers none for every failure of the request or of
         // its answer: that is a failed load, which keeps the cached live link.
         if (!list) {

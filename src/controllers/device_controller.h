@@ -76,6 +76,9 @@ public:
     // Reloads the list from the service (live link and streams follow), then
     // all alarm limits. Never fails.
     QCoro::Task<void> refreshDevices();
+    // Whether the last load from the service failed (the cached list stayed):
+    // a page whose user asked for the reload says so.
+    bool lastLoadFailed() const { return m_lastLoadFailed; }
     // The registry's own list, unfiltered, in service (or cache) order.
     const QList<DeviceModel>& getDevicesForView() const { return _devices; }
     // The device's reactive copy, made on first request (a placeholder record
@@ -165,6 +168,7 @@ private:
     void _connectLiveLink();
 
     MqttMessageService* m_mqtt = nullptr;
+    bool m_lastLoadFailed = false;
     QList<DeviceModel> _devices;
     QHash<QString, int> m_indexById;
     int _devicesVersion = 0;

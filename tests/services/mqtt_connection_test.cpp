@@ -3,6 +3,8 @@
 #include "support/live_link_helpers.h"
 #include "support/log_capture.h"
 
+#include "broker_acl.h"
+#include "fake_service.h"
 #include "models/measurements.h"
 #include "platform/registry.h"
 #include "support/broker_fixture.h"
@@ -438,6 +440,76 @@ TEST_F(MqttConnection, RemovalFromTheRegistryClosesClientAndStreams)
     Collector<MeasurementPtr> m(*registered->getDeviceStream(kDevice));
     Registry::instance().remove<MqttMessageService>();
     EXPECT_TRUE(waitUntil([&] { return m.done; }));
+}
+
+// The seed's access list on the broker: account 1 owns D4A1000001 (shared
+// with account 2, which may control it); the simulator speaks for every device.
+class MqttAccessList : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Registry::resetInstance();
+        runTask(storage.storage().init());
+        ASSERT_TRUE(runTask(storage.storage().saveUserPhone(kOwner)));
+        broker.setAcl(QString::fromStdString(fake::brokerAcl(fake::readSeed({}))));
+        ASSERT_TRUE(broker.start()) << broker.log().toStdString();
+        qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
+        service = std::make_unique<MqttMessageService>();
+        service->setTestModeProvider([] { return false; });
+        service->setPortOverride(broker.port());
+    }
+    void TearDown() override
+    {
+        service.reset();
+        Registry::resetInstance();
+    }
+    std::unique_ptr<DeviceClient> client(const QString& user)
+    {
+        auto c = std::make_unique<DeviceClient>(broker.host(), broker.port(), user, user);
+        EXPECT_TRUE(c->connect());
+        return c;
+    }
+
+    const QString kOwner = QStringLiteral("13800000001");
+    const QString kOther = QStringLiteral("13800000002");
+    const QString kOwned = QStringLiteral("D4A1000001");
+    testsupport::TempStorage storage;
+    BrokerFixture broker { { { kOwner, kOwner }, { kOther, kOther },
+        { QStringLiteral("simulator"), QStringLiteral("simulator") } } };
+    std::unique_ptr<MqttMessageService> service;
+};
+
+TEST_F(MqttAccessList, AnotherAccountsFramesAndNoticesDoNotArrive)
+{
+    LogCapture logs;
+    runTask(service->init({ kOwned }));
+    ASSERT_TRUE(service->isConnected()) << broker.log().toStdString();
+    Collector<MeasurementPtr> records(*service->getDeviceStream(kOwned));
+    auto other = client(kOther);
+    auto simulator = client(QStringLiteral("simulator"));
+
+    // Each forged publication is acknowledged before the genuine one leaves, so
+    // the broker has dealt with it first: delivered, it would arrive first.
+    for (int attempt = 0; attempt < 50 && records.values.empty(); ++attempt) {
+        ASSERT_TRUE(other->publish("device_txd/" + kOwned, dcFrame(kOwned, 666)));
+        ASSERT_TRUE(other->publish("app_notice/" + kOwner, QByteArray(R"({"message":"forged"})")));
+        ASSERT_TRUE(simulator->publish("device_txd/" + kOwned, dcFrame(kOwned, 1000)));
+        records.waitFor(1, std::chrono::milliseconds(200));
+    }
+    ASSERT_FALSE(records.values.empty());
+    for (const auto& r : records.values) {
+        const auto* dc = dynamic_cast<const DCVoltageCurrentMeasurement*>(r.get());
+        ASSERT_NE(dc, nullptr);
+        EXPECT_GE(dc->dcvValue, 1000); // the simulator's frame, never the forged 666
+    }
+    EXPECT_FALSE(logs.contains(QStringLiteral("收到系统通知")));
+
+    // The other account may command the device shared with it: its command
+    // reaches the simulator's side.
+    ASSERT_TRUE(simulator->subscribe(QStringLiteral("device_rxd/#")));
+    ASSERT_TRUE(other->publish("device_rxd/" + kOwned, QByteArray("cmd")));
+    EXPECT_TRUE(waitUntil([&] { return !simulator->received().isEmpty(); }));
 }
 
 TEST(MqttEndpoint, PortAndHostFollowTheMode)

@@ -51,6 +51,14 @@ bool BrokerFixture::writeFiles(QString* error)
         QFile f(passwd);
         f.open(QIODevice::WriteOnly);
     }
+    const QString acl = m_dir.filePath(QStringLiteral("acl"));
+    if (!m_acl.isEmpty()) {
+        QFile f(acl);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(m_acl.toUtf8()) < 0) {
+            *error = QStringLiteral("cannot write the access list");
+            return false;
+        }
+    }
     QFile conf(m_dir.filePath(QStringLiteral("mosquitto.conf")));
     if (!conf.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         *error = QStringLiteral("cannot write mosquitto.conf");
@@ -67,6 +75,8 @@ bool BrokerFixture::writeFiles(QString* error)
         << "log_dest file " << m_dir.filePath(QStringLiteral("mosquitto.log")) << "\n"
         << "log_type all\n"
         << "connection_messages true\n";
+    if (!m_acl.isEmpty())
+        out << "acl_file " << acl << "\n";
     return true;
 }
 

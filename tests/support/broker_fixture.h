@@ -24,6 +24,12 @@ namespace testsupport
 //
 // start() returns once the broker accepts TCP connections (bounded wait).
 // The destructor stops the broker.
+//
+// By default every user may use every topic. setAcl() before the first start
+// gives the broker an access list (Mosquitto's acl_file text), as the
+// service's broker has; fake::brokerAcl() writes the one for a seed:
+//
+//   broker.setAcl(QString::fromStdString(fake::brokerAcl(fake::readSeed({}))));
 class BrokerFixture
 {
 public:
@@ -47,6 +53,9 @@ public:
     // kill() then start() on the same port.
     bool restart(std::chrono::milliseconds bound = std::chrono::seconds(10));
 
+    // Topics each user may read and write; only before the first start().
+    void setAcl(const QString& aclText) { m_acl = aclText; }
+
     bool isRunning() const;
     QString host() const { return QStringLiteral("127.0.0.1"); }
     int port() const { return m_port; }
@@ -59,6 +68,7 @@ private:
     bool waitUntilAccepting(std::chrono::milliseconds bound);
 
     QList<User> m_users;
+    QString m_acl; // empty: no access list
     QTemporaryDir m_dir;
     int m_port = 0;
     bool m_filesWritten = false;

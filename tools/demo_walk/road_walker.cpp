@@ -213,9 +213,19 @@ bool RoadWalker::signIn()
         return false;
     QWidget* area = captcha->masterArea();
     const QSize box = area->size();
+    const QRegion visible = area->visibleRegion();
     for (const QPoint& at : { QPoint(box.width() / 4, box.height() / 3),
-             QPoint(box.width() / 2, box.height() / 2), QPoint(box.width() * 3 / 4, box.height() * 2 / 3) })
+             QPoint(box.width() / 2, box.height() / 2), QPoint(box.width() * 3 / 4, box.height() * 2 / 3) }) {
+        // A user can only click what is in sight: no target behind a scroll
+        // bar or outside the dialog.
+        if (!visible.contains(at))
+            return fail(QStringLiteral("the captcha target (%1, %2) is not in the visible picture")
+                            .arg(at.x())
+                            .arg(at.y()));
         click(area, at);
+    }
+    if (visible != QRegion(area->rect()))
+        return fail(QStringLiteral("part of the captcha picture is hidden"));
     if (captcha->dots().size() != 3)
         return fail(QStringLiteral("the captcha took %1 of 3 clicks").arg(captcha->dots().size()));
     shot(QStringLiteral("captcha"));

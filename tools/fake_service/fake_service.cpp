@@ -16,8 +16,6 @@
 namespace fake
 {
 
-namespace
-{
 nlohmann::json readSeed(const std::string& file)
 {
     if (file.empty())
@@ -27,6 +25,9 @@ nlohmann::json readSeed(const std::string& file)
         throw std::runtime_error("cannot open seed file " + file);
     return nlohmann::json::parse(in);
 }
+
+namespace
+{
 
 // Fields whose values never go to the printed log.
 bool isSecretField(const std::string& name)

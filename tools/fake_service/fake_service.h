@@ -170,5 +170,8 @@ private:
 
 // The seed compiled into the stand-in (tools/seed/demo_seed.json).
 const char* builtInSeed();
+// The seed file's JSON, or the built-in seed for an empty name; throws
+// std::runtime_error when it cannot be read.
+nlohmann::json readSeed(const std::string& file);
 
 }

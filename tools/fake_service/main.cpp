@@ -1,10 +1,14 @@
 // fake_service [--port P] [--seed FILE] [--cert FILE --key FILE]
+// fake_service [--seed FILE] --broker-acl FILE
 // The service API stand-in for the local demo: test-mode HTTP on 127.0.0.1
-// (port 22341 by default), or HTTPS with a certificate and key.
+// (port 22341 by default), or HTTPS with a certificate and key. With
+// --broker-acl it writes the broker's access list for the seed and exits.
+#include "broker_acl.h"
 #include "fake_service.h"
 
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -22,6 +26,7 @@ int main(int argc, char** argv)
     fake::FakeService::Options options;
     options.port = 22341;
     options.logToStderr = true;
+    std::string aclFile;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto next = [&]() -> std::string {
@@ -39,9 +44,22 @@ int main(int argc, char** argv)
             options.certFile = next();
         else if (arg == "--key")
             options.keyFile = next();
+        else if (arg == "--broker-acl")
+            aclFile = next();
         else {
-            std::cerr << "usage: fake_service [--port P] [--seed FILE] [--cert FILE --key FILE]\n";
+            std::cerr << "usage: fake_service [--port P] [--seed FILE] [--cert FILE --key FILE]\n"
+                         "       fake_service [--seed FILE] --broker-acl FILE\n";
             return 2;
+        }
+    }
+    if (!aclFile.empty()) {
+        try {
+            std::ofstream out(aclFile, std::ios::trunc);
+            out << fake::brokerAcl(fake::readSeed(options.seedFile));
+            return out.good() ? 0 : 1;
+        } catch (const std::exception& e) {
+            std::cerr << "fake_service: " << e.what() << '\n';
+            return 1;
         }
     }
     try {

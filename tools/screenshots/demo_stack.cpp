@@ -1,5 +1,7 @@
 #include "demo_stack.h"
 
+#include "broker_acl.h"
+
 #include "services/storage_service.h"
 #include "support/broker_fixture.h"
 #include "support/coro.h"
@@ -68,6 +70,7 @@ bool DemoStack::start()
     m_service = std::make_unique<testsupport::FakeServiceFixture>(so);
 
     m_broker = std::make_unique<testsupport::BrokerFixture>(users);
+    m_broker->setAcl(QString::fromStdString(fake::brokerAcl(seed)));
     if (!m_broker->start()) {
         m_error = QStringLiteral("the broker did not start: ") + m_broker->log();
         return false;

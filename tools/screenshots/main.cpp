@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QSize>
 
 #include <cstdio>
 #include <memory>
@@ -43,7 +44,20 @@ int main(int argc, char** argv)
         QStringLiteral("DIR"), QStringLiteral("out/screenshots") });
     parser.addOption({ QStringLiteral("seed"), QStringLiteral("Seed of the stand-in and simulator."),
         QStringLiteral("FILE"), QStringLiteral(CORVANE_DEMO_SEED) });
+    parser.addOption({ QStringLiteral("size"),
+        QStringLiteral("Window size WxH for every picture (the minimum is 800x800); file names end in -WxH."),
+        QStringLiteral("WxH") });
     parser.process(qapp);
+    QSize windowSize;
+    if (parser.isSet(QStringLiteral("size"))) {
+        const QStringList parts = parser.value(QStringLiteral("size")).split(QLatin1Char('x'));
+        if (parts.size() == 2)
+            windowSize = QSize(parts[0].toInt(), parts[1].toInt());
+        if (windowSize.width() <= 0 || windowSize.height() <= 0) {
+            std::fprintf(stderr, "screenshots: --size wants WxH, e.g. 800x800\n");
+            return 2;
+        }
+    }
 
     QDir folder(parser.value(QStringLiteral("out")));
     if (!folder.mkpath(QStringLiteral("."))) {
@@ -73,7 +87,12 @@ int main(int argc, char** argv)
         if (auto* mqtt = Registry::instance().find<MqttMessageService>())
             mqtt->setPortOverride(stack.brokerPort());
 
-        ShotTaker shots(app->window(), app->toastLayer(), folder);
+        QString suffix;
+        if (windowSize.isValid()) {
+            app->window()->resize(windowSize);
+            suffix = QStringLiteral("-%1x%2").arg(windowSize.width()).arg(windowSize.height());
+        }
+        ShotTaker shots(app->window(), app->toastLayer(), folder, suffix);
         ShotPlan plan(*app, stack, shots);
         bool finished = false;
         try {

@@ -18,10 +18,11 @@ namespace
 constexpr int kSettleMs = 450;
 }
 
-ShotTaker::ShotTaker(QWidget* window, ToastLayer* toasts, const QDir& folder)
+ShotTaker::ShotTaker(QWidget* window, ToastLayer* toasts, const QDir& folder, const QString& suffix)
     : m_window(window)
     , m_toasts(toasts)
     , m_folder(folder)
+    , m_suffix(suffix)
 {
 }
 
@@ -67,7 +68,7 @@ bool ShotTaker::take(const QString& name)
             p.drawPixmap(at, dialog->grab());
         }
     }
-    const QString file = m_folder.filePath(name + QStringLiteral(".png"));
+    const QString file = m_folder.filePath(name + m_suffix + QStringLiteral(".png"));
     if (!shot.save(file, "PNG")) {
         m_failed << name;
         std::fprintf(stderr, "screenshots: could not write %s\n", qPrintable(file));

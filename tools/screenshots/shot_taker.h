@@ -7,11 +7,12 @@
 class QWidget;
 class ToastLayer;
 
-// Writes pictures of the main window into one folder as "<name>.png".
+// Writes pictures of the main window into one folder as "<name><suffix>.png"
+// (the suffix tells a run at another window size, e.g. "-800x800").
 class ShotTaker
 {
 public:
-    ShotTaker(QWidget* window, ToastLayer* toasts, const QDir& folder);
+    ShotTaker(QWidget* window, ToastLayer* toasts, const QDir& folder, const QString& suffix = {});
 
     // Waits (bounded) until no toast is shown or queued, lets pending layouts,
     // repaints and short animations finish (a fixed settle, for the picture
@@ -31,6 +32,7 @@ private:
     QWidget* m_window;
     ToastLayer* m_toasts;
     QDir m_folder;
+    QString m_suffix;
     QStringList m_written;
     QStringList m_failed;
 };

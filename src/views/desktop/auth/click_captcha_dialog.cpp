@@ -13,7 +13,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScrollArea>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -189,11 +189,10 @@ ClickCaptchaDialog::ClickCaptchaDialog(QWidget* parent)
     fl->addStretch(1);
     m_stack->addWidget(failed);
 
-    auto* scroll = new QScrollArea(m_stack); // 2: loaded
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* loaded = new QWidget(scroll);
+    // The loaded state is as tall as its content: the picture must be
+    // clickable everywhere without scrolling, and the dialog (a few hundred
+    // pixels) fits the smallest window.
+    auto* loaded = new QWidget(m_stack); // 2: loaded
     auto* ll = new QVBoxLayout(loaded);
     ll->setContentsMargins(0, 0, 0, 0);
     ll->setSpacing(0);
@@ -215,9 +214,9 @@ ClickCaptchaDialog::ClickCaptchaDialog(QWidget* parent)
     m_count->setFixedHeight(18); // the line's space stays reserved without points
     ll->addWidget(m_count);
     ll->addStretch(1);
-    scroll->setWidget(loaded);
-    m_stack->addWidget(scroll);
+    m_stack->addWidget(loaded);
     column->addWidget(m_stack, 1);
+    column->setSizeConstraint(QLayout::SetMinimumSize);
 
     auto* actions = new QHBoxLayout();
     actions->addStretch(1);
@@ -241,6 +240,24 @@ ClickCaptchaDialog::ClickCaptchaDialog(QWidget* parent)
     connect(m_confirm, &QPushButton::clicked, this, [this] { confirm(); });
     rebuild();
     _loadCaptcha();
+}
+
+void ClickCaptchaDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    adjustSize();
+    centreOverWindow();
+}
+
+void ClickCaptchaDialog::centreOverWindow()
+{
+    // Over the middle of the window, whichever widget of it opened the dialog.
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!owner)
+        return;
+    QRect box = frameGeometry();
+    box.moveCenter(owner->frameGeometry().center());
+    move(box.topLeft());
 }
 
 QWidget* ClickCaptchaDialog::masterArea() const
@@ -383,4 +400,12 @@ void ClickCaptchaDialog::rebuild()
                                           { { QStringLiteral("count"), QString::number(m_dots.size()) } }));
     m_refresh->setVisible(!m_loading);
     m_confirm->setVisible(!m_loading && m_hasData);
+    // The loaded picture is taller than the spinner: the grown dialog is
+    // centred again (a click, which changes no size, leaves it where it is).
+    if (isVisible()) {
+        const QSize before = size();
+        adjustSize();
+        if (size() != before)
+            centreOverWindow();
+    }
 }

@@ -68,8 +68,12 @@ public:
     void _onMasterImageTap(const QPointF& local);
     void confirm();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void rebuild();
+    void centreOverWindow();
 
     std::optional<QString> m_captchaId;
     bool m_hasData = false;

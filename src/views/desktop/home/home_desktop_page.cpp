@@ -5,6 +5,7 @@
 #include "platform/registry.h"
 #include "platform/router.h"
 #include "translations/app_translations.h"
+#include "utils/request_feedback.h"
 #include "views/desktop/home/device_card_desktop.h"
 #include "views/desktop/home/device_list_desktop_drawer.h"
 #include "views/desktop/home/home_icons.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QSet>
 #include <QStackedWidget>
 #include <QTimer>
@@ -105,6 +107,17 @@ QToolButton* circleButton(HomeIcons::Kind kind, QWidget* parent)
     return b;
 }
 
+// A reload the user asked for (the refresh button, a pull): a failure is told,
+// not only logged; the cards keep what they showed.
+QCoro::Task<void> homeRefreshAskedByUser(QPointer<DeviceController> controller)
+{
+    if (!controller)
+        co_return;
+    co_await controller->refreshDevices();
+    if (controller && controller->lastLoadFailed())
+        RequestFeedback::showFailure();
+}
+
 } // namespace
 
 HomeDesktopPage::HomeDesktopPage(QWidget* parent)
@@ -135,10 +148,8 @@ HomeDesktopPage::HomeDesktopPage(QWidget* parent)
     m_area = new PullToRefreshArea(centre);
     m_area->setObjectName("cardArea");
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_area->setRefreshAction([this]() -> QCoro::Task<void> {
-        if (m_deviceController)
-            co_await m_deviceController->refreshDevices();
-    });
+    m_area->setRefreshAction(
+        [this]() -> QCoro::Task<void> { co_await homeRefreshAskedByUser(m_deviceController); });
     m_stack = new QStackedWidget;
     m_gridPage = new QWidget;
     auto* gridLayout = new QVBoxLayout(m_gridPage);
@@ -271,10 +282,7 @@ void HomeDesktopPage::buildTopBar(QWidget* centre)
     m_refresh->setObjectName("refreshButton");
     m_refresh->setAutoRaise(true);
     m_refresh->setIconSize(QSize(36, 36));
-    connect(m_refresh, &QToolButton::clicked, this, [this] {
-        if (m_deviceController)
-            m_deviceController->refreshDevices();
-    });
+    connect(m_refresh, &QToolButton::clicked, this, [this] { homeRefreshAskedByUser(m_deviceController); });
     stats->addWidget(m_refresh);
     stats->addStretch();
     bar->addWidget(middle, 1);

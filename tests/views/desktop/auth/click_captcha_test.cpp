@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -114,6 +115,33 @@ TEST_F(CaptchaDialogTest, RefreshEmptiesThePointsAndAFailedLoadOffersRetry)
     EXPECT_FALSE(dialog.result()) << "nothing to confirm without a captcha";
     runTask(dialog._loadCaptcha());
     EXPECT_TRUE(dialog.errorText().isEmpty());
+}
+
+TEST_F(CaptchaDialogTest, ThePictureShowsWholeWithoutScrollingCentredOverTheWindow)
+{
+    for (const QSize windowSize : { QSize(1200, 800), QSize(800, 800) }) {
+        SCOPED_TRACE(windowSize.width());
+        // Opened from the sign-in form on the window's right-hand side.
+        QWidget window;
+        window.resize(windowSize);
+        auto* form = new QWidget(&window);
+        form->setGeometry(windowSize.width() / 2, 0, windowSize.width() / 2, windowSize.height());
+        window.show();
+        ClickCaptchaDialog dialog(form);
+        dialog.show();
+        ASSERT_TRUE(waitUntil([&] { return !dialog.isLoading() && dialog.hasMasterPicture(); }));
+        QCoreApplication::processEvents();
+
+        QWidget* area = dialog.masterArea();
+        EXPECT_EQ(area->size(), QSize(300, 220));
+        EXPECT_EQ(area->visibleRegion(), QRegion(area->rect())) << "every part of the picture is clickable";
+        for (const QScrollBar* bar : dialog.findChildren<QScrollBar*>())
+            EXPECT_FALSE(bar->isVisible());
+        const QRect box = dialog.frameGeometry();
+        EXPECT_TRUE(window.frameGeometry().contains(box));
+        const QPoint off = box.center() - window.frameGeometry().center();
+        EXPECT_LE(off.manhattanLength(), 2) << off.x() << "," << off.y();
+    }
 }
 
 TEST_F(CaptchaDialogTest, CancelGivesNothing)

@@ -101,6 +101,33 @@ TEST_F(HomePage, EmptyGridStillPullsToRefresh)
     EXPECT_GT(fake.requestsTo("/v2/bind/query").size(), before);
 }
 
+TEST_F(HomePage, AFailedRefreshTheUserAskedForIsToldAndTheCardsStay)
+{
+    using Body = fake::Fault::Body;
+    const fake::Fault faults[] = {
+        { .path = "/v2/bind/query", .status = 500, .times = 1 },
+        { .path = "/v2/bind/query", .body = Body::Malformed, .times = 1 },
+    };
+    for (const auto& fault : faults) {
+        toasts.toasts.clear();
+        fake.service().addFault(fault);
+        const auto before = fake.requestsTo("/v2/bind/query").size();
+        QTest::mouseClick(page->refreshButton(), Qt::LeftButton);
+        ASSERT_TRUE(toastShown(tr_("request_error")));
+        EXPECT_EQ(toasts.toasts.last().first, ToastUtil::Kind::Error);
+        EXPECT_EQ(fake.requestsTo("/v2/bind/query").size(), before + 1);
+        EXPECT_EQ(page->cards().size(), 19);
+    }
+    // A refresh that works says nothing of a failure.
+    toasts.toasts.clear();
+    QSignalSpy done(page->refreshArea(), &PullToRefreshArea::refreshFinished);
+    QWidget* vp = page->refreshArea()->viewport();
+    QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(100, 10));
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(100, 10 + PullToRefreshArea::kPullThreshold + 5));
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_FALSE(toasts.texts().contains(tr_("request_error")));
+}
+
 TEST_F(HomePage, ColumnsFollowTheWidthLeft)
 {
     EXPECT_EQ(page->grid()->columnCount(),
