@@ -13,6 +13,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -249,6 +250,15 @@ void ClickCaptchaDialog::showEvent(QShowEvent* event)
     centreOverWindow();
 }
 
+void ClickCaptchaDialog::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // The loaded picture is taller than the spinner: the grown dialog is
+    // centred again (a click, which changes no size, leaves it where it is).
+    if (isVisible())
+        centreOverWindow();
+}
+
 void ClickCaptchaDialog::centreOverWindow()
 {
     // Over the middle of the window, whichever widget of it opened the dialog.
@@ -400,12 +410,4 @@ void ClickCaptchaDialog::rebuild()
                                           { { QStringLiteral("count"), QString::number(m_dots.size()) } }));
     m_refresh->setVisible(!m_loading);
     m_confirm->setVisible(!m_loading && m_hasData);
-    // The loaded picture is taller than the spinner: the grown dialog is
-    // centred again (a click, which changes no size, leaves it where it is).
-    if (isVisible()) {
-        const QSize before = size();
-        adjustSize();
-        if (size() != before)
-            centreOverWindow();
-    }
 }

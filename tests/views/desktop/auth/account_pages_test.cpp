@@ -38,6 +38,9 @@ std::string md5(const char* s)
 class ChangePasswordPageTest : public AuthPagesTest
 {
 protected:
+    // The page needs no device data; the registry's load would race the
+    // page's own toasts (a rejected load is repeated as soon as a token exists).
+    bool withDeviceControllers() const override { return false; }
     void open(const QString& signedInPhone)
     {
         if (!signedInPhone.isEmpty()) {
