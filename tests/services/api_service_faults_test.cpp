@@ -46,10 +46,13 @@ protected:
     void SetUp() override
     {
         runTask(storage.storage().init());
-        fake = std::make_unique<FakeServiceFixture>(FakeServiceFixture::Options { .receiveTimeoutMs = 2000 });
+        fake = std::make_unique<FakeServiceFixture>(
+            FakeServiceFixture::Options { .receiveTimeoutMs = receiveTimeoutMs() });
         tokens = fake->signIn(kPhone);
     }
     void TearDown() override { fake.reset(); }
+    // Short enough for a refresh time-out to be cheap to wait for.
+    virtual int receiveTimeoutMs() const { return 2000; }
 
     ApiService& api() { return ApiService::instance(); }
     StorageService& store() { return storage.storage(); }
@@ -159,7 +162,15 @@ TEST_F(ApiFaultsTest, DeeplyNestedAnswersAreNotJsonObjectsAndNothingCrashes)
     EXPECT_TRUE(getGroups().ok());
 }
 
-TEST_F(ApiFaultsTest, AnAnswerAboveTheSizeCapIsRefusedUnread)
+// The stand-in takes a while to hand over tens of megabytes on a busy machine:
+// the wait for them is not what these tests are about.
+class ApiLargeAnswerTest : public ApiFaultsTest
+{
+protected:
+    int receiveTimeoutMs() const override { return 30000; }
+};
+
+TEST_F(ApiLargeAnswerTest, AnAnswerAboveTheSizeCapIsRefusedUnread)
 {
     const std::string huge = R"({"code":0,"data":")" + std::string(65u * 1024 * 1024, 'x') + "\"}";
     fake->service().addFault({ .path = kGroups, .rawBody = huge, .times = 1 });
@@ -169,7 +180,7 @@ TEST_F(ApiFaultsTest, AnAnswerAboveTheSizeCapIsRefusedUnread)
     EXPECT_TRUE(getGroups().ok()); // the next answer is read as usual
 }
 
-TEST_F(ApiFaultsTest, ALargeAnswerArrivesWhole)
+TEST_F(ApiLargeAnswerTest, ALargeAnswerArrivesWhole)
 {
     // 100,000 records (about 3 MB): decoded off the event loop's thread.
     nlohmann::json records = nlohmann::json::array();
