@@ -79,7 +79,6 @@ private:
 CORVANE_DEVICE_ROUTE_PAGE(MeasurementPanelMobilePage, "measurement_panel")
 CORVANE_DEVICE_ROUTE_PAGE(SetExceedLimitsDesktopPage, "device_notification_settings")
 CORVANE_DEVICE_ROUTE_PAGE(SetExceedLimitsMobilePage, "device_notification_settings")
-CORVANE_DEVICE_ROUTE_PAGE(SetConversionRulesDesktopPage, "conversion_rules")
 CORVANE_DEVICE_ROUTE_PAGE(SetConversionRulesMobilePage, "conversion_rules")
 CORVANE_DEVICE_ROUTE_PAGE(D9SetConversionRulesDesktopPage, "conversion_rules")
 CORVANE_DEVICE_ROUTE_PAGE(D9SetConversionRulesMobilePage, "conversion_rules")

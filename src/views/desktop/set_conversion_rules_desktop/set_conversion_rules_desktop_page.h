@@ -1,0 +1,70 @@
+#pragma once
+
+#include "models/conversion_rules.h"
+#include "models/device_model.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QWidget>
+
+#include <optional>
+
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+// Page of route "/set_conversion_rules": the sensor or linear range a
+// multimeter's readings are converted by, kept per device on this computer.
+// The working copy becomes the stored record only by "save_settings"; the
+// arrow and "cancel" drop it. Without a device only the error page shows.
+class SetConversionRulesDesktopPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SetConversionRulesDesktopPage(QWidget* parent = nullptr);
+
+    bool showsError() const { return !m_device.has_value(); }
+    const ConversionRules& workingCopy() const { return m_rules; }
+    // The option rows 0-11, the parameter card and its fields, the buttons.
+    QAbstractButton* optionRow(int index) const { return m_rows.value(index); }
+    QWidget* paramCard() const { return m_paramCard; }
+    QLineEdit* data1Field() const { return m_data1; }
+    QLineEdit* data2Field() const { return m_data2; }
+    QLineEdit* unitField() const { return m_unit; }
+    QPushButton* saveButton() const { return m_save; }
+    QPushButton* cancelButton() const { return m_cancel; }
+
+protected:
+    void changeEvent(QEvent* e) override;
+
+private:
+    void applyTheme();
+    QWidget* _buildDeviceCard(QWidget* parent);
+    QWidget* _buildDeviceInfoItem(const QString& labelKey, const QString& value, QWidget* parent);
+    QWidget* _buildSectionTitle(const QString& icon, const QString& key, QWidget* parent);
+    QWidget* _buildSensorCard(int first, int last, QWidget* parent);
+    QWidget* _buildParamConfigCard(QWidget* parent);
+    QWidget* _buildParamInputRow(QWidget* parent);
+    QLineEdit* _buildInputField(
+        const QString& caption, const QString& hintKey, bool numeric, QVBoxLayout* into, QWidget* parent);
+    QWidget* _buildBottomBar(QWidget* parent);
+    QCoro::Task<void> _save();
+
+    void select(int index);
+    void showSelection();
+
+    std::optional<DeviceModel> m_device;
+    ConversionRules m_rules;
+    QList<QAbstractButton*> m_rows;
+    QWidget* m_paramCard = nullptr;
+    QLabel* m_paramChip = nullptr;
+    QLineEdit* m_data1 = nullptr;
+    QLineEdit* m_data2 = nullptr;
+    QLineEdit* m_unit = nullptr;
+    QPushButton* m_save = nullptr;
+    QPushButton* m_cancel = nullptr;
+    bool m_saving = false;
+    int m_appliedTheme = -1; // which theme the styles were built for (-1: none yet)
+};

@@ -1,0 +1,167 @@
+#include "views/desktop/set_conversion_rules_desktop/set_conversion_rules_desktop_page.h"
+
+#include "platform/router.h"
+#include "support/coro.h"
+#include "support/temp_storage.h"
+#include "support/toast_recorder.h"
+#include "translations/app_translations.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+struct DeviceRouter : Router::Backend {
+    QVariant argument;
+    int pops = 0;
+    void push(const QString&, const QVariant&, Router::ResultFn) override { }
+    void replace(const QString&, const QVariant&) override { }
+    void replaceAll(const QString&, const QVariant&) override { }
+    void pop(const QVariant&) override { ++pops; }
+    QString currentRoute() const override { return QStringLiteral("/set_conversion_rules"); }
+    QVariant currentArguments() const override { return argument; }
+    int depth() const override { return 2; }
+};
+
+class ConversionRulesPage : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testsupport::runTask(StorageService::instance().init());
+        router.argument = QVariant::fromValue(DeviceModel(QStringLiteral("H4A0000001"), "Bench", "H4"));
+        Router::setBackend(&router);
+    }
+    void TearDown() override { Router::setBackend(nullptr); }
+
+    std::unique_ptr<SetConversionRulesDesktopPage> open()
+    {
+        auto page = std::make_unique<SetConversionRulesDesktopPage>();
+        page->resize(1200, 800);
+        page->show();
+        return page;
+    }
+    nlohmann::json stored() const
+    {
+        return StorageService::instance().getConversionRules(QStringLiteral("H4A0000001")).value_or(nullptr);
+    }
+    static void typeInto(QLineEdit* field, const QString& text)
+    {
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+    }
+    static void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+    testsupport::TempStorage store;
+    testsupport::ToastRecorder toasts;
+    DeviceRouter router;
+};
+
+TEST_F(ConversionRulesPage, FirstOpeningSavesNoConversionWithSixEmptyEntries)
+{
+    auto page = open();
+    ASSERT_FALSE(page->showsError());
+    EXPECT_TRUE(page->optionRow(0)->isChecked());
+    EXPECT_FALSE(page->paramCard()->isVisible());
+    click(page->saveButton());
+    QTRY_COMPARE_WITH_TIMEOUT(router.pops, 1, 5000);
+    EXPECT_EQ(ConversionRules::fromJson(stored()), ConversionRules());
+    ASSERT_EQ(toasts.toasts.size(), 1);
+    EXPECT_EQ(toasts.toasts[0].first, ToastUtil::Kind::Success);
+    EXPECT_EQ(toasts.toasts[0].second, tr_("saved"));
+}
+
+TEST_F(ConversionRulesPage, EditedRangesKeepTheirValuesAcrossSelections)
+{
+    ConversionRules before;
+    before.conversionList[0] = { 1, 5, QStringLiteral("bar") };
+    ASSERT_TRUE(
+        testsupport::runTask(StorageService::instance().saveConversionRules("H4A0000001", before.toJson())));
+    auto page = open();
+    click(page->optionRow(11)); // 4-20mA
+    ASSERT_TRUE(page->paramCard()->isVisible());
+    typeInto(page->data1Field(), QStringLiteral("0"));
+    typeInto(page->data2Field(), QStringLiteral("1e3"));
+    typeInto(page->unitField(), QStringLiteral("°C"));
+    // To 0-5V: its own stored values show; back to 4-20mA: the edits are still there.
+    click(page->optionRow(6));
+    EXPECT_EQ(page->data1Field()->text(), QStringLiteral("1.0"));
+    EXPECT_EQ(page->data2Field()->text(), QStringLiteral("5.0"));
+    EXPECT_EQ(page->unitField()->text(), QStringLiteral("bar"));
+    click(page->optionRow(11));
+    EXPECT_EQ(page->data2Field()->text(), QStringLiteral("1000.0"));
+    typeInto(page->data1Field(), QStringLiteral("abc")); // not a number: 0
+    click(page->optionRow(3)); // PT100 keeps the edited entry
+    click(page->saveButton());
+    QTRY_COMPARE_WITH_TIMEOUT(router.pops, 1, 5000);
+    const ConversionRules saved = ConversionRules::fromJson(stored());
+    EXPECT_EQ(saved.conversionCheck, 3);
+    EXPECT_EQ(saved.conversionList[5], (ConversionLinearEntry { 0, 1000, QStringLiteral("°C") }));
+    EXPECT_EQ(saved.conversionList[0], before.conversionList[0]);
+}
+
+TEST_F(ConversionRulesPage, AStoredIndexOutOfRangeSelectsNothingAndIsWrittenBack)
+{
+    ASSERT_TRUE(testsupport::runTask(StorageService::instance().saveConversionRules(
+        "H4A0000001", nlohmann::json::parse(R"({"conversionCheck":12})"))));
+    auto page = open();
+    for (int i = 0; i < ConversionRules::kOptionCount; ++i)
+        EXPECT_FALSE(page->optionRow(i)->isChecked()) << i;
+    EXPECT_FALSE(page->paramCard()->isVisible());
+    click(page->saveButton());
+    QTRY_COMPARE_WITH_TIMEOUT(router.pops, 1, 5000);
+    EXPECT_EQ(stored()["conversionCheck"], 12);
+}
+
+TEST_F(ConversionRulesPage, CancelLeavesTheStoredRecordAsItWas)
+{
+    auto page = open();
+    click(page->optionRow(8));
+    typeInto(page->data2Field(), QStringLiteral("10"));
+    click(page->cancelButton());
+    EXPECT_EQ(router.pops, 1);
+    EXPECT_TRUE(stored().is_null());
+    EXPECT_TRUE(toasts.toasts.isEmpty());
+}
+
+TEST_F(ConversionRulesPage, AStoreThatCannotWriteKeepsThePageOpenWithItsEdits)
+{
+    // A settings file whose folder is a plain file cannot be written, even by root.
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    StorageService::Options o = store.options();
+    o.settingsFile = dir.filePath(QStringLiteral("blocker/settings.ini"));
+    StorageService::setInstance(std::make_unique<StorageService>(o));
+    testsupport::runTask(StorageService::instance().init());
+
+    auto page = open();
+    click(page->optionRow(9));
+    typeInto(page->data2Field(), QStringLiteral("10"));
+    click(page->saveButton());
+    QTRY_COMPARE_WITH_TIMEOUT(toasts.toasts.size(), 1, 5000);
+    EXPECT_EQ(toasts.toasts[0].first, ToastUtil::Kind::Error);
+    EXPECT_EQ(toasts.toasts[0].second, tr_("save_failed"));
+    EXPECT_EQ(router.pops, 0);
+    EXPECT_EQ(page->workingCopy().conversionList[3].data2, 10.0);
+}
+
+TEST_F(ConversionRulesPage, WithoutADeviceOnlyTheErrorPageShows)
+{
+    router.argument = QVariant();
+    auto page = open();
+    EXPECT_TRUE(page->showsError());
+    EXPECT_EQ(page->saveButton(), nullptr);
+}
+
+} // namespace
