@@ -2,6 +2,8 @@
 #include "app/navigator.h"
 #include "platform/platform_utils.h"
 #include "platform/router.h"
+#include "views/desktop/d9_set_conversion_rules_desktop/d9_set_conversion_rules_desktop_page.h"
+#include "views/desktop/set_conversion_rules_desktop/set_conversion_rules_desktop_page.h"
 #include "views/mobile/splash_mobile/splash_mobile_page.h"
 #include "views/route_pages.h"
 #include "widgets/page_app_bar.h"

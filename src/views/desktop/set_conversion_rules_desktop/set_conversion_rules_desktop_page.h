@@ -41,14 +41,9 @@ protected:
 
 private:
     void applyTheme();
-    QWidget* _buildDeviceCard(QWidget* parent);
-    QWidget* _buildDeviceInfoItem(const QString& labelKey, const QString& value, QWidget* parent);
-    QWidget* _buildSectionTitle(const QString& icon, const QString& key, QWidget* parent);
     QWidget* _buildSensorCard(int first, int last, QWidget* parent);
     QWidget* _buildParamConfigCard(QWidget* parent);
     QWidget* _buildParamInputRow(QWidget* parent);
-    QLineEdit* _buildInputField(
-        const QString& caption, const QString& hintKey, bool numeric, QVBoxLayout* into, QWidget* parent);
     QWidget* _buildBottomBar(QWidget* parent);
     QCoro::Task<void> _save();
 

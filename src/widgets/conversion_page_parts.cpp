@@ -1,0 +1,216 @@
+#include "widgets/conversion_page_parts.h"
+
+#include "app/app_theme.h"
+#include "translations/app_translations.h"
+#include "widgets/page_app_bar.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
+
+ConversionOptionRow::ConversionOptionRow(const QString& text, QWidget* parent)
+    : QPushButton(parent)
+{
+    setObjectName(QStringLiteral("conversionOption"));
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setMinimumHeight(48);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 0, 16, 0);
+    row->setSpacing(12);
+    m_mark = new QLabel(this);
+    m_mark->setObjectName(QStringLiteral("optionMark"));
+    row->addWidget(m_mark);
+    m_text = new QLabel(text, this);
+    m_text->setObjectName(QStringLiteral("optionText"));
+    row->addWidget(m_text, 1);
+    m_check = new QLabel(QStringLiteral("✓"), this);
+    m_check->setObjectName(QStringLiteral("optionCheck"));
+    row->addWidget(m_check);
+    for (auto* l : { m_mark, m_text, m_check })
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    showChecked(false);
+}
+
+void ConversionOptionRow::showChecked(bool on)
+{
+    setChecked(on);
+    m_mark->setText(on ? QStringLiteral("◉") : QStringLiteral("○"));
+    m_check->setVisible(on);
+    QFont f = m_text->font();
+    f.setBold(on);
+    m_text->setFont(f);
+}
+
+namespace ConversionPageParts
+{
+
+QVBoxLayout* buildFrame(QWidget* page, QVBoxLayout* outer, const QString& titleKey)
+{
+    outer->addWidget(new PageAppBar(tr_(titleKey), true, page));
+    auto* scroll = new QScrollArea(page);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(scroll);
+    content->setObjectName(QStringLiteral("page"));
+    auto* centre = new QHBoxLayout(content);
+    centre->setContentsMargins(20, 20, 20, 20);
+    auto* body = new QWidget(content);
+    body->setMaximumWidth(640);
+    centre->addStretch(1);
+    centre->addWidget(body, 100);
+    centre->addStretch(1);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    scroll->setWidget(content);
+    outer->addWidget(scroll, 1);
+
+    // Fade in over 400 ms, easing out.
+    auto* fade = new QGraphicsOpacityEffect(content);
+    fade->setOpacity(0.0);
+    content->setGraphicsEffect(fade);
+    auto* animation = new QPropertyAnimation(fade, "opacity", page);
+    animation->setDuration(400);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    QObject::connect(animation, &QPropertyAnimation::finished, content,
+        [content] { content->setGraphicsEffect(nullptr); });
+    animation->start();
+    return column;
+}
+
+QWidget* buildCard(QWidget* parent)
+{
+    auto* card = new QWidget(parent);
+    card->setObjectName(QStringLiteral("conversionCard"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    return card;
+}
+
+namespace
+{
+
+QWidget* buildDeviceInfoItem(const QString& labelKey, const QString& value, QWidget* parent)
+{
+    auto* item = new QWidget(parent);
+    auto* col = new QVBoxLayout(item);
+    col->setContentsMargins(0, 6, 0, 0);
+    col->setSpacing(2);
+    auto* label = new QLabel(tr_(labelKey), item);
+    label->setObjectName(QStringLiteral("dimText"));
+    col->addWidget(label);
+    auto* text = new QLabel(item);
+    text->setObjectName(QStringLiteral("infoValue"));
+    text->setMinimumWidth(40);
+    // One line, cut with an ellipsis when it does not fit.
+    const QString shown = text->fontMetrics().elidedText(value, Qt::ElideRight, 260);
+    text->setText(shown);
+    text->setToolTip(shown == value ? QString() : value);
+    col->addWidget(text);
+    return item;
+}
+
+} // namespace
+
+QWidget* buildDeviceCard(const DeviceModel& device, QWidget* parent)
+{
+    auto* card = buildCard(parent);
+    auto* col = new QVBoxLayout(card);
+    col->setContentsMargins(16, 14, 16, 14);
+    auto* heading = new QLabel(QStringLiteral("▣  ") + tr_("device_info"), card);
+    heading->setObjectName(QStringLiteral("sectionHeading"));
+    col->addWidget(heading);
+    auto* row = new QHBoxLayout;
+    row->addWidget(buildDeviceInfoItem(QStringLiteral("device_id"), device.deviceId, card), 1);
+    auto* line = new QFrame(card);
+    line->setObjectName(QStringLiteral("optionSeparator"));
+    line->setFixedWidth(1);
+    row->addWidget(line);
+    row->addWidget(buildDeviceInfoItem(QStringLiteral("device_name"), device.deviceName, card), 1);
+    col->addLayout(row);
+    return card;
+}
+
+QWidget* buildSectionTitle(const QString& icon, const QString& key, QWidget* parent)
+{
+    auto* title = new QWidget(parent);
+    auto* row = new QHBoxLayout(title);
+    row->setContentsMargins(4, 8, 0, 0);
+    row->setSpacing(8);
+    auto* mark = new QLabel(icon, title);
+    mark->setObjectName(QStringLiteral("accentText"));
+    row->addWidget(mark);
+    auto* text = new QLabel(tr_(key), title);
+    text->setObjectName(QStringLiteral("sectionHeading"));
+    row->addWidget(text, 1);
+    return title;
+}
+
+QLineEdit* buildInputField(const QString& caption, const QString& hintKey, bool numeric, QVBoxLayout* into,
+    QWidget* parent, QLabel** captionLabel)
+{
+    auto* label = new QLabel(caption, parent);
+    if (captionLabel)
+        *captionLabel = label;
+    label->setObjectName(QStringLiteral("dimText"));
+    into->addWidget(label);
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(QStringLiteral("conversionField"));
+    field->setPlaceholderText(tr_(hintKey));
+    field->setMinimumHeight(36);
+    if (numeric)
+        field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    into->addWidget(field);
+    return field;
+}
+
+void setFieldReadOnly(QLineEdit* field, bool readOnly)
+{
+    if (field->isReadOnly() == readOnly)
+        return;
+    field->setReadOnly(readOnly);
+    // The style sheet selects on the property: restyle the field.
+    field->style()->unpolish(field);
+    field->style()->polish(field);
+}
+
+QString styleSheet()
+{
+    const auto& e = AppThemeExtension::current();
+    QColor dim = e.textColor;
+    dim.setAlphaF(0.6);
+    QColor line = e.textColor;
+    line.setAlphaF(0.1);
+    QColor tint = e.accentColor;
+    tint.setAlphaF(0.12);
+    const QColor darker = AppTheme::currentIsDark() ? e.inputBackgroundColor.lighter(140)
+                                                    : e.inputBackgroundColor.darker(112);
+    return QStringLiteral(
+        "#conversionCard { background: %1; border-radius: 12px; }"
+        "#saveBar { background: %1; }"
+        "#sectionHeading { color: %2; font-size: 15px; font-weight: 600; }"
+        "#dimText { color: %3; font-size: 13px; }"
+        "#infoValue { color: %2; font-size: 14px; }"
+        "#accentText, #optionMark, #optionCheck { color: %4; font-size: 16px; }"
+        "#optionText { color: %2; font-size: 14px; }"
+        "#optionSeparator { background: %5; margin: 0 16px; }"
+        "#conversionOption { background: transparent; border: none; text-align: left; }"
+        "#conversionOption:checked { background: %6; }"
+        "#rangeChip { color: %4; background: %6; border-radius: 10px; padding: 2px 10px; }"
+        "#conversionField { color: %2; background: %7; border: 1px solid %5; border-radius: 6px;"
+        " padding: 0 8px; }"
+        "#conversionField[readOnly=\"true\"] { color: %3; background: %8; }"
+        "#cancelButton { color: %4; background: transparent; border: 1px solid %4; border-radius: 8px; }"
+        "#saveButton { color: white; background: %4; border: none; border-radius: 8px; }")
+        .arg(cssColor(e.cardBackgroundColor), cssColor(e.textColor), cssColor(dim), cssColor(e.accentColor),
+            cssColor(line), cssColor(tint), cssColor(e.inputBackgroundColor), cssColor(darker));
+}
+
+} // namespace ConversionPageParts

@@ -1,0 +1,305 @@
+// The D9 conversion rule page against a real broker, with a device client
+// standing in for the transmitter: commands are checked byte for byte as the
+// broker carried them, and replies (or their absence) drive the page.
+#include "views/desktop/d9_set_conversion_rules_desktop/d9_set_conversion_rules_desktop_page.h"
+
+#include "support/device_client.h"
+
+#include "platform/registry.h"
+#include "platform/router.h"
+#include "services/device_command_request.h"
+#include "services/device_frame.h"
+#include "services/mqtt_message_service.h"
+#include "support/broker_fixture.h"
+#include "support/coro.h"
+#include "support/temp_storage.h"
+#include "support/toast_recorder.h"
+#include "translations/app_translations.h"
+#include "views/desktop/auth/account_form_fields.h"
+#include "widgets/conversion_page_parts.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using testsupport::runTask;
+using testsupport::waitUntil;
+
+namespace
+{
+
+const QString kPhone = QStringLiteral("13800000001");
+const QString kDevice = QStringLiteral("D9A0000001");
+
+struct PageRouter : Router::Backend {
+    QVariant argument;
+    int pops = 0;
+    void push(const QString&, const QVariant&, Router::ResultFn) override { }
+    void replace(const QString&, const QVariant&) override { }
+    void replaceAll(const QString&, const QVariant&) override { }
+    void pop(const QVariant&) override { ++pops; }
+    QString currentRoute() const override { return QStringLiteral("/d9_set_conversion_rules"); }
+    QVariant currentArguments() const override { return argument; }
+    int depth() const override { return 2; }
+};
+
+// A field as the device reads it: ASCII text padded with 0x00 to 10 bytes.
+QByteArray field(const char* text)
+{
+    QByteArray f(text);
+    f.append(QByteArray(10 - f.size(), '\0'));
+    return f;
+}
+
+// A 0x1304 reply: interval, channel code, the rule block.
+QByteArray ruleReply(int channel, const char* m1, const char* m2, const QByteArray& unit = "%")
+{
+    return QByteArray::fromHex("ffff") + char(channel) + field(m1) + field(m2) + field("0") + field("100")
+        + char(1) + unit;
+}
+
+class D9ConversionPage : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Registry::resetInstance();
+        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+        runTask(storage.storage().init());
+        ASSERT_TRUE(runTask(storage.storage().saveUserPhone(kPhone)));
+        ASSERT_TRUE(broker.start()) << broker.log().toStdString();
+        qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
+        mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
+        mqtt->setTestModeProvider([] { return false; });
+        mqtt->setPortOverride(broker.port());
+        runTask(mqtt->init({ kDevice }));
+        ASSERT_TRUE(waitUntil([&] { return mqtt->isConnected(); }));
+        device = std::make_unique<DeviceClient>(
+            broker.host(), broker.port(), QStringLiteral("device"), QStringLiteral("devpw"));
+        ASSERT_TRUE(device->connect());
+        ASSERT_TRUE(device->subscribe(QStringLiteral("device_rxd/") + kDevice));
+        ASSERT_TRUE(replyReachesTheService());
+        router.argument = QVariant::fromValue(DeviceModel(kDevice, "Tank level", "D9"));
+        Router::setBackend(&router);
+    }
+    void TearDown() override
+    {
+        Router::setBackend(nullptr);
+        device.reset();
+        Registry::resetInstance();
+    }
+
+    void reply(int command, const QByteArray& payload = {})
+    {
+        ASSERT_TRUE(device->publish(
+            QStringLiteral("device_txd/") + kDevice, DeviceFrame::build(kDevice, command, payload)));
+    }
+    // The service's subscription is on its way: until a reply published now
+    // reaches the device's parameter stream.
+    bool replyReachesTheService()
+    {
+        int seen = 0;
+        Subscription s = mqtt->getParameterStream(kDevice)->listen([&](const QVariantMap&) { ++seen; });
+        for (int attempt = 0; attempt < 50 && seen == 0; ++attempt) {
+            reply(0x1304, ruleReply(2, "0", "0"));
+            waitUntil([&] { return seen > 0; }, std::chrono::milliseconds(200));
+        }
+        return seen > 0;
+    }
+    // The payloads of the commands with this code the device received.
+    QList<QByteArray> received(int code) const
+    {
+        QList<QByteArray> out;
+        for (const auto& [topic, bytes] : device->received()) {
+            DeviceFrame::View v;
+            if (DeviceFrame::parse(bytes, v) == DeviceFrame::Check::Ok && v.command == code)
+                out.append(QByteArray(reinterpret_cast<const char*>(v.payload), v.payloadLength));
+        }
+        return out;
+    }
+    int toastCount(const QString& key) const { return toasts.texts().count(tr_(key)); }
+    bool toastShown(const QString& key, std::chrono::milliseconds bound = std::chrono::seconds(8))
+    {
+        return waitUntil([&] { return toastCount(key) > 0; }, bound);
+    }
+    std::unique_ptr<D9SetConversionRulesDesktopPage> open()
+    {
+        auto page = std::make_unique<D9SetConversionRulesDesktopPage>();
+        page->resize(1000, 900);
+        page->show();
+        return page;
+    }
+    // Answers the opening query and waits until the page shows the reply.
+    void answerQuery(D9SetConversionRulesDesktopPage& page, const QByteArray& payload)
+    {
+        const int before = toastCount("query_params_success");
+        reply(0x1304, payload);
+        ASSERT_TRUE(waitUntil([&] { return toastCount("query_params_success") > before; }));
+        (void)page;
+    }
+    static void typeInto(QLineEdit* f, const QString& text)
+    {
+        f->selectAll();
+        QTest::keyClick(f, Qt::Key_Backspace);
+        QTest::keyClicks(f, text);
+    }
+
+    testsupport::TempStorage storage;
+    testsupport::ToastRecorder toasts;
+    testsupport::BrokerFixture broker { { { kPhone, kPhone },
+        { QStringLiteral("device"), QStringLiteral("devpw") } } };
+    MqttMessageService* mqtt = nullptr;
+    std::unique_ptr<DeviceClient> device;
+    PageRouter router;
+};
+
+TEST_F(D9ConversionPage, OpeningQueriesWithoutWaitingAndEachReplyFillsTheForm)
+{
+    auto page = open();
+    ASSERT_TRUE(waitUntil([&] { return !received(0x1303).isEmpty(); }));
+    EXPECT_TRUE(received(0x1303).first().isEmpty());
+    EXPECT_FALSE(page->isQuerying());
+    EXPECT_TRUE(page->queryButton()->isEnabled());
+    EXPECT_FALSE(page->paramCard()->isVisibleTo(page.get())); // voltage, no conversion until told
+    EXPECT_EQ(page->decimalsField()->text(), "2");
+
+    const struct {
+        QByteArray reply;
+        bool current;
+        int option;
+        const char* m1;
+        const char* m2;
+        bool readOnly;
+    } cases[] = {
+        { ruleReply(1, "4000", "20000"), true, D9ConversionRule::Range4To20mA, "4", "20", true },
+        { ruleReply(0, "0", "7000000"), false, D9ConversionRule::Custom, "0", "7", false },
+        { ruleReply(3, "4000", "20000", " kPa"), true, D9ConversionRule::NoConversion, "4", "20", false },
+    };
+    for (const auto& c : cases) {
+        answerQuery(*page, c.reply);
+        EXPECT_EQ(page->isCurrentChannel(), c.current);
+        EXPECT_EQ(page->selectedOption(), c.option);
+        EXPECT_EQ(page->measured1Field()->text(), c.m1);
+        EXPECT_EQ(page->measured2Field()->text(), c.m2);
+        EXPECT_EQ(page->measured1Field()->isReadOnly(), c.readOnly);
+        EXPECT_EQ(page->paramCard()->isVisibleTo(page.get()), c.option != D9ConversionRule::NoConversion);
+        EXPECT_TRUE(page->optionRow(c.option)->isChecked());
+        EXPECT_EQ(page->converted2Field()->text(), "100");
+        EXPECT_EQ(page->decimalsField()->text(), "1");
+    }
+    EXPECT_EQ(page->unitField()->text(), " kPa");
+}
+
+TEST_F(D9ConversionPage, APresetWriteGoesOutByteForByteAndItsAcknowledgementClosesThePage)
+{
+    auto page = open();
+    QTest::mouseClick(page->channelRow(true), Qt::LeftButton);
+    ASSERT_TRUE(page->optionRow(D9ConversionRule::Range4To20mA)->isVisibleTo(page.get()));
+    EXPECT_FALSE(page->optionRow(D9ConversionRule::Range0To5V)->isVisibleTo(page.get()));
+    QTest::mouseClick(page->optionRow(D9ConversionRule::Range4To20mA), Qt::LeftButton);
+    EXPECT_EQ(page->measured1Field()->text(), "4");
+    EXPECT_TRUE(page->measured2Field()->isReadOnly());
+    typeInto(page->converted1Field(), " 0 ");
+    typeInto(page->converted2Field(), "100");
+    typeInto(page->decimalsField(), "12a"); // one digit at most
+    EXPECT_EQ(page->decimalsField()->text(), "1");
+    typeInto(page->unitField(), "%");
+
+    QTest::mouseClick(page->confirmButton(), Qt::LeftButton);
+    EXPECT_TRUE(page->isSaving());
+    EXPECT_FALSE(page->confirmButton()->isEnabled());
+    EXPECT_TRUE(page->queryButton()->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return !received(0x1301).isEmpty(); }));
+    EXPECT_EQ(received(0x1301).first(),
+        QByteArray::fromHex("ffff01") + field("4000") + field("20000") + field("0") + field("100")
+            + QByteArray::fromHex("0125"));
+    EXPECT_EQ(router.pops, 0);
+
+    reply(0x1302);
+    ASSERT_TRUE(toastShown("settings_saved"));
+    EXPECT_EQ(router.pops, 1);
+    EXPECT_FALSE(page->isSaving());
+}
+
+TEST_F(D9ConversionPage, RefusedInputSendsNothingAndSwitchingKindKeepsTheForm)
+{
+    auto page = open();
+    QTest::mouseClick(page->optionRow(D9ConversionRule::Custom), Qt::LeftButton);
+    EXPECT_FALSE(page->measured1Field()->isReadOnly());
+    const struct {
+        const char* m1;
+        const char* c1;
+        const char* error;
+    } cases[] = {
+        { "nan", "0", "invalid_measured_value" },
+        { "1", "inf", "invalid_converted_value" },
+        { "0x10", "0", "invalid_measured_value" },
+    };
+    typeInto(page->measured2Field(), "5");
+    typeInto(page->converted2Field(), "10");
+    for (const auto& c : cases) {
+        typeInto(page->measured1Field(), c.m1);
+        typeInto(page->converted1Field(), c.c1);
+        const int before = toastCount(c.error);
+        QTest::mouseClick(page->confirmButton(), Qt::LeftButton);
+        EXPECT_EQ(toastCount(c.error), before + 1) << c.m1 << " " << c.c1;
+        EXPECT_FALSE(page->isSaving());
+    }
+
+    // Switching to current keeps "custom" and every text; the write then
+    // reads the bounds in mA.
+    typeInto(page->measured1Field(), "-2");
+    typeInto(page->converted1Field(), "0");
+    QTest::mouseClick(page->channelRow(true), Qt::LeftButton);
+    EXPECT_EQ(page->selectedOption(), D9ConversionRule::Custom);
+    EXPECT_EQ(page->measured1Field()->text(), "-2");
+    QTest::mouseClick(page->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !received(0x1301).isEmpty(); }));
+    // Frames of one publisher keep their order: the write is the first one sent.
+    const QByteArray sent = received(0x1301).first();
+    EXPECT_EQ(received(0x1301).size(), 1);
+    EXPECT_EQ(sent.left(3), QByteArray::fromHex("ffff01"));
+    EXPECT_EQ(sent.mid(3, 20), field("2000") + field("5000"));
+}
+
+TEST_F(D9ConversionPage, QueryAndWriteTimeOutEachOnTheirOwnAndALateAcknowledgementIsIgnored)
+{
+    auto page = open();
+    ASSERT_TRUE(waitUntil([&] { return !received(0x1303).isEmpty(); }));
+    // The device keeps silent: both operations wait side by side.
+    QTest::mouseClick(page->queryButton(), Qt::LeftButton);
+    QTest::mouseClick(page->confirmButton(), Qt::LeftButton); // no conversion: 0xFF 0xFF 0x02
+    EXPECT_TRUE(page->isQuerying());
+    EXPECT_TRUE(page->isSaving());
+    EXPECT_FALSE(page->queryButton()->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return received(0x1303).size() == 2 && received(0x1301).size() == 1; }));
+    EXPECT_EQ(received(0x1301).first(), QByteArray::fromHex("ffff02"));
+
+    ASSERT_TRUE(toastShown("operation_timeout"));
+    ASSERT_TRUE(toastShown("set_timeout"));
+    EXPECT_FALSE(page->isQuerying());
+    EXPECT_FALSE(page->isSaving());
+    EXPECT_TRUE(page->confirmButton()->isEnabled());
+
+    // An acknowledgement with no write pending neither closes the page nor
+    // shows a toast; the reply after it shows that it was delivered.
+    reply(0x1302);
+    answerQuery(*page, ruleReply(0, "0", "7000000"));
+    EXPECT_EQ(router.pops, 0);
+    EXPECT_EQ(toastCount("settings_saved"), 0);
+    EXPECT_EQ(page->selectedOption(), D9ConversionRule::Custom);
+}
+
+TEST_F(D9ConversionPage, WithoutADeviceOnlyTheErrorShowsAndNothingIsSent)
+{
+    router.argument = QVariant();
+    auto page = open();
+    EXPECT_TRUE(page->showsError());
+    // A query of this test's own shows the broker delivered everything before it.
+    ASSERT_TRUE(sendDeviceCommand(kDevice, 0x1307, {}));
+    ASSERT_TRUE(waitUntil([&] { return !received(0x1307).isEmpty(); }));
+    EXPECT_TRUE(received(0x1303).isEmpty());
+}
+
+}
