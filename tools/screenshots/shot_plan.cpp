@@ -356,8 +356,11 @@ void ShotPlan::captureCaptcha(const QString& theme)
 
 void ShotPlan::capturePage(const QString& route, const QString& name)
 {
-    const QVariant argument
-        = kDeviceRoutes.contains(route) ? deviceArgument(QString::fromLatin1(kPanelDevice)) : QVariant();
+    // The D9 rule page belongs to the seed's transmitter.
+    const QString deviceId = route == QLatin1String("/d9_set_conversion_rules")
+        ? QString::fromLatin1(kTransmitterDevice)
+        : QString::fromLatin1(kPanelDevice);
+    const QVariant argument = kDeviceRoutes.contains(route) ? deviceArgument(deviceId) : QVariant();
     if (open(route, argument)) {
         waitForLists();
         m_shots.take(name);

@@ -28,6 +28,7 @@ public:
     QStringList problems() const { return m_problems; }
 
     static constexpr const char* kPanelDevice = "D4A1000001";
+    static constexpr const char* kTransmitterDevice = "D9A1000001";
 
 private:
     bool signIn();
