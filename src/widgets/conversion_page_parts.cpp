@@ -1,7 +1,7 @@
 #include "widgets/conversion_page_parts.h"
 
-#include "app/app_theme.h"
 #include "translations/app_translations.h"
+#include "widgets/app_theme.h"
 #include "widgets/page_app_bar.h"
 
 #include <QGraphicsOpacityEffect>

@@ -1,6 +1,5 @@
 #include "views/desktop/d9_set_conversion_rules_desktop/d9_set_conversion_rules_desktop_page.h"
 
-#include "app/app_theme.h"
 #include "platform/registry.h"
 #include "platform/router.h"
 #include "platform/toast_util.h"
@@ -10,6 +9,7 @@
 #include "views/desktop/auth/account_form_fields.h"
 #include "views/placeholder_page.h"
 #include "views/route_pages.h"
+#include "widgets/app_theme.h"
 #include "widgets/conversion_page_parts.h"
 
 #include <QDebug>

@@ -1,6 +1,5 @@
 #include "views/desktop/set_conversion_rules_desktop/set_conversion_rules_desktop_page.h"
 
-#include "app/app_theme.h"
 #include "platform/router.h"
 #include "platform/toast_util.h"
 #include "services/storage_service.h"
@@ -9,6 +8,7 @@
 #include "utils/decimal_text.h"
 #include "views/placeholder_page.h"
 #include "views/route_pages.h"
+#include "widgets/app_theme.h"
 #include "widgets/conversion_page_parts.h"
 
 #include <QEvent>
