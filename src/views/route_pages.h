@@ -44,7 +44,6 @@ CORVANE_PLACEHOLDER_PAGE(ReceivedSharedDevicesPage, "received_shared_devices")
 CORVANE_PLACEHOLDER_PAGE(NotificationContactsMobilePage, "notification_contacts")
 CORVANE_PLACEHOLDER_PAGE(DeviceNoticeView, "device_notices")
 CORVANE_PLACEHOLDER_PAGE(SystemNoticeView, "system_notices")
-CORVANE_PLACEHOLDER_PAGE(OtaViewDesktop, "ota_upgrade")
 CORVANE_PLACEHOLDER_PAGE(OtaView, "ota_upgrade")
 CORVANE_PLACEHOLDER_PAGE(WechatBindPhonePage, "bind_phone")
 

@@ -35,6 +35,7 @@ ConfirmDialog::ConfirmDialog(Options o, QWidget* parent)
     buttons->addStretch();
     m_cancel = new QPushButton(o.cancelText, this);
     m_cancel->setObjectName("cancel");
+    m_cancel->setVisible(!o.cancelText.isEmpty()); // a notice has only its confirm button
     m_confirm = new QPushButton(o.confirmText, this);
     m_confirm->setObjectName("confirm");
     const QColor accent = o.destructive ? QColor(0xFFF44336) : AppThemeExtension::current().accentColor;

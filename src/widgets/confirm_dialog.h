@@ -17,7 +17,7 @@ public:
         QString title;
         QString message;
         QString confirmText;
-        QString cancelText;
+        QString cancelText; // empty: no cancel button
         bool destructive = false; // the confirm button in red
         bool closeOnOutsideClick = true;
         QColor messageColor = {}; // invalid: the text colour

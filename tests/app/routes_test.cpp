@@ -3,6 +3,7 @@
 #include "platform/platform_utils.h"
 #include "platform/router.h"
 #include "views/desktop/d9_set_conversion_rules_desktop/d9_set_conversion_rules_desktop_page.h"
+#include "views/desktop/ota/ota_view_desktop.h"
 #include "views/desktop/set_conversion_rules_desktop/set_conversion_rules_desktop_page.h"
 #include "views/mobile/splash_mobile/splash_mobile_page.h"
 #include "views/route_pages.h"

@@ -106,6 +106,7 @@ void FakeState::loadSeed(const nlohmann::json& seed)
             bindableNames[text(b, "device_id")] = text(b, "device_name", text(b, "device_id"));
         }
     carouselTotalSize = seed.value("carousel_total_size", 0LL);
+    firmware = seed.value("firmware", nlohmann::json::object());
     simulator = seed.value("simulator", nlohmann::json::object());
 }
 

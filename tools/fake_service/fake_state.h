@@ -69,6 +69,9 @@ struct FakeState {
     std::vector<std::string> captchas;
     std::map<std::string, std::string> wechatTempTokens; // temp token -> scene
     long long carouselTotalSize = 0;
+    // Latest firmware per device type (the first four id characters):
+    // {"version", "information"}; a type without an entry is refused.
+    nlohmann::json firmware;
     nlohmann::json simulator;
     long long counter = 0;
     std::string smsCode = "123456"; // the code every SMS "sends"

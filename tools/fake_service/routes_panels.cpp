@@ -1,4 +1,5 @@
-// Routes of the live panels: marking a DC collector reading.
+// Routes of the live panels: marking a DC collector reading, the latest
+// firmware of a device type.
 #include "fake_service.h"
 #include "routes.h"
 
@@ -20,6 +21,21 @@ void registerPanelRoutes(FakeService& service)
         if (!body.contains("sign") || !body["sign"].is_string())
             return Reply::error(5000, "参数错误: sign");
         return Reply::ok();
+    });
+
+    service.route("GET", "/device/version", [](Call& c) {
+        const std::string type = c.field("DeviceType");
+        if (type.empty())
+            return Reply::error(5000, "参数错误: DeviceType");
+        const auto it = c.state.firmware.find(type);
+        if (it == c.state.firmware.end() || !it->is_object())
+            return Reply::error(5004, "没有该设备类型的固件");
+        nlohmann::ordered_json data = nlohmann::ordered_json::object();
+        if (it->contains("version"))
+            data["Version"] = (*it)["version"];
+        if (it->contains("information"))
+            data["Information"] = (*it)["information"];
+        return Reply::ok(data);
     });
 }
 

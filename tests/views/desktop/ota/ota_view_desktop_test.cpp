@@ -1,0 +1,145 @@
+#include "views/desktop/ota/ota_view_desktop.h"
+
+#include "controllers/ota_controller.h"
+#include "platform/registry.h"
+#include "platform/router.h"
+#include "services/mqtt_message_service.h"
+#include "support/broker_fixture.h"
+#include "support/coro.h"
+#include "support/fake_service_fixture.h"
+#include "support/simulator_process.h"
+#include "support/temp_storage.h"
+#include "support/toast_recorder.h"
+#include "translations/app_translations.h"
+#include "widgets/confirm_dialog.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QVariantMap>
+
+#include <gtest/gtest.h>
+
+using testsupport::runTask;
+using testsupport::waitUntil;
+
+namespace
+{
+
+const QString kPhone = QStringLiteral("13800000001");
+const QString kLte = QStringLiteral("D5B1000001"); // a simulated cellular collector, firmware "12"
+
+struct ArgumentRouter : Router::Backend {
+    QVariant argument;
+    void push(const QString&, const QVariant&, Router::ResultFn) override { }
+    void replace(const QString&, const QVariant&) override { }
+    void replaceAll(const QString&, const QVariant&) override { }
+    void pop(const QVariant&) override { }
+    QString currentRoute() const override { return QStringLiteral("/ota_upgrade"); }
+    QVariant currentArguments() const override { return argument; }
+    int depth() const override { return 2; }
+};
+
+class OtaPageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Registry::resetInstance();
+        runTask(storage.storage().init());
+        fake.signIn(kPhone);
+        Router::setBackend(&router);
+    }
+    void TearDown() override
+    {
+        simulator.stop();
+        Router::setBackend(nullptr);
+        Registry::resetInstance();
+    }
+    void startDevices()
+    {
+        ASSERT_TRUE(broker.start()) << broker.log().toStdString();
+        auto service = std::make_unique<MqttMessageService>();
+        service->setPortOverride(broker.port());
+        auto* mqtt = Registry::instance().put(std::move(service));
+        runTask(mqtt->init({ kLte }));
+        ASSERT_TRUE(waitUntil([&] { return mqtt->isConnected(); }));
+        testsupport::SimulatorProcess::Options devices;
+        devices.port = broker.port();
+        devices.password = QStringLiteral("simpw");
+        devices.rate = 0.2;
+        ASSERT_TRUE(simulator.start(devices)) << simulator.output().toStdString();
+    }
+    std::unique_ptr<OtaViewDesktop> open(const QString& version)
+    {
+        router.argument = QVariantMap { { "deviceId", kLte }, { "deviceName", "Pump house" },
+            { "deviceVersion", version } };
+        auto page = std::make_unique<OtaViewDesktop>();
+        page->resize(1200, 800);
+        page->show();
+        return page;
+    }
+    static bool shown(QWidget* w) { return w->isVisibleTo(w->window()); }
+
+    testsupport::TempStorage storage;
+    testsupport::FakeServiceFixture fake;
+    testsupport::ToastRecorder toasts;
+    testsupport::BrokerFixture broker { { { kPhone, kPhone }, { "simulator", "simpw" } } };
+    testsupport::SimulatorProcess simulator;
+    ArgumentRouter router;
+};
+
+} // namespace
+
+TEST_F(OtaPageTest, UpgradesTheSimulatedDeviceToCompletionAndThenShowsItUpToDate)
+{
+    startDevices();
+    auto page = open(QStringLiteral("12"));
+    ASSERT_TRUE(
+        waitUntil([&] { return !page->showsSpinner() && page->latestVersionValue()->text() == "13"; }));
+    EXPECT_TRUE(shown(page->updateCard()));
+    EXPECT_EQ(page->updateHeading()->text(), QStringLiteral("13 ") + tr_("version_update_content"));
+    EXPECT_EQ(page->updateText()->text(), tr_("no_update_description"));
+    EXPECT_FALSE(shown(page->promptLabel()));
+    EXPECT_FALSE(shown(page->progressBar()));
+    ASSERT_TRUE(shown(page->upgradeButton()));
+
+    QTest::mouseClick(page->upgradeButton(), Qt::LeftButton);
+    EXPECT_FALSE(shown(page->upgradeButton()));
+    ASSERT_TRUE(waitUntil([&] { return page->controller()->progress() > 0; }));
+    EXPECT_TRUE(shown(page->progressBar()));
+    ASSERT_TRUE(waitUntil([&] { return page->promptLabel()->text() == tr_("upgrade_complete"); }));
+    EXPECT_EQ(page->progressBar()->value(), 100);
+    EXPECT_TRUE(page->promptLabel()->property("done").toBool()); // drawn in green
+    EXPECT_FALSE(shown(page->upgradeButton()));
+    // A cellular device gets the completion notice, with one button.
+    ConfirmDialog* notice = page->findChild<ConfirmDialog*>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_FALSE(notice->cancelButton()->isVisible());
+    notice->confirmButton()->click();
+    EXPECT_TRUE(toasts.toasts.isEmpty());
+
+    // The page takes its controller with it; reopened with the reported
+    // version the device is up to date.
+    page.reset();
+    EXPECT_EQ(Registry::instance().find<OtaController>(), nullptr);
+    page = open(QStringLiteral("13"));
+    ASSERT_TRUE(
+        waitUntil([&] { return page->promptLabel()->text() == tr_("device_already_latest_version"); }));
+    EXPECT_FALSE(shown(page->upgradeButton()));
+}
+
+TEST_F(OtaPageTest, AFailedQueryLeavesLoadingAndOffersNothing)
+{
+    fake.service().addFault({ .path = "/device/version", .status = 500 });
+    auto page = open(QStringLiteral("12"));
+    ASSERT_TRUE(waitUntil([&] { return toasts.toasts.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !page->showsSpinner(); }));
+    EXPECT_EQ(page->latestVersionValue()->text(), tr_("loading"));
+    EXPECT_FALSE(shown(page->updateCard()));
+    EXPECT_FALSE(shown(page->promptLabel()));
+    EXPECT_FALSE(shown(page->upgradeButton()));
+}
