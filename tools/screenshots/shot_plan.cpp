@@ -43,6 +43,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <QVariantMap>
+
 #include <cstdio>
 
 using testsupport::runTask;
@@ -360,7 +362,14 @@ void ShotPlan::capturePage(const QString& route, const QString& name)
     const QString deviceId = route == QLatin1String("/d9_set_conversion_rules")
         ? QString::fromLatin1(kTransmitterDevice)
         : QString::fromLatin1(kPanelDevice);
-    const QVariant argument = kDeviceRoutes.contains(route) ? deviceArgument(deviceId) : QVariant();
+    QVariant argument = kDeviceRoutes.contains(route) ? deviceArgument(deviceId) : QVariant();
+    if (route == QLatin1String("/ota_upgrade") && argument.isValid()) {
+        // The firmware page takes the texts the settings page passes, not the record.
+        const auto device = argument.value<DeviceModel>();
+        argument = QVariantMap { { QStringLiteral("deviceId"), device.deviceId },
+            { QStringLiteral("deviceName"), device.deviceName },
+            { QStringLiteral("deviceVersion"), device.deviceVersion.value_or(QString()) } };
+    }
     if (open(route, argument)) {
         waitForLists();
         m_shots.take(name);
