@@ -392,6 +392,13 @@ void DeviceController::_silentUpdateDevice(
         it.value()->setValue(_devices[at]);
 }
 
+void DeviceController::replaceDeviceExceedLimitSilently(const QString& deviceId, const ExceedLimitV2& limits)
+{
+    const int at = _indexOf(deviceId);
+    if (at >= 0)
+        _devices[at] = _devices[at].copyWith({ .exceedLimitV2 = limits });
+}
+
 void DeviceController::updateDeviceMeasurement(const QString& deviceId, const MeasurementPtr& record)
 {
     if (!record)

@@ -106,6 +106,12 @@ public:
     void updateDeviceH5Can(const QString& deviceId, std::optional<int> baudCode, std::optional<int> rxAdd);
     void updateDeviceH5Uart(const QString& deviceId, std::optional<int> baudRate, std::optional<int> rxAdd);
 
+    // Replaces the list's record of the device with its copy carrying these
+    // limits, silently: no version bump, the observable copy untouched, a
+    // device missing from the list not added. Limit pages call it after every
+    // load so the panel that opened them reads the saved limits.
+    void replaceDeviceExceedLimitSilently(const QString& deviceId, const ExceedLimitV2& limits);
+
     // ---- home cards ----
     const QList<HomeCardModel>& homeCards() const { return _homeCards; }
     // True when a card was added (position max + 1, or 1 for the first card),

@@ -153,11 +153,30 @@ double ExceedFunctionCode::rawToDisplay(qint64 raw, qint64 code)
     return double(raw) / double(factor(code));
 }
 
-std::optional<qint64> ExceedFunctionCode::displayTextToRaw(const QString& text, qint64 code)
+namespace
+{
+const QRegularExpression& exceedDecimalPattern()
 {
     static const QRegularExpression re(
         QStringLiteral(R"(^\s*([+-]?)(\d*)(?:\.(\d*))?(?:[eE]([+-]?\d{1,4}))?\s*$)"));
-    const auto m = re.match(text);
+    return re;
+}
+}
+
+bool ExceedFunctionCode::isDecimalText(const QString& text)
+{
+    const auto m = exceedDecimalPattern().match(text);
+    return m.hasMatch() && !(m.captured(2).isEmpty() && m.captured(3).isEmpty());
+}
+
+std::optional<qint64> ExceedFunctionCode::displayTextToRaw(const QString& text, qint64 code)
+{
+    return displayTextToRawByFactor(text, factor(code));
+}
+
+std::optional<qint64> ExceedFunctionCode::displayTextToRawByFactor(const QString& text, qint64 factor)
+{
+    const auto m = exceedDecimalPattern().match(text);
     if (!m.hasMatch())
         return std::nullopt;
     const QString whole = m.captured(2);
@@ -169,7 +188,7 @@ std::optional<qint64> ExceedFunctionCode::displayTextToRaw(const QString& text, 
 
     // The factors are powers of ten: raw = digits × 10^(exponent − |frac| + log10(factor)).
     int factorDigits = 0;
-    for (qint64 f = factor(code); f > 1; f /= 10)
+    for (qint64 f = factor; f > 1; f /= 10)
         ++factorDigits;
     QString digits = whole + frac;
     const int shift = exponent - int(frac.size()) + factorDigits;

@@ -69,6 +69,12 @@ public:
     // Accepts an optional sign, digits with an optional point and an optional
     // exponent; none for anything else or a result beyond 64 bits.
     static std::optional<qint64> displayTextToRaw(const QString& text, qint64 code);
+    // The same with the factor given (a power of ten), for pages whose factor
+    // table differs from the common one.
+    static std::optional<qint64> displayTextToRawByFactor(const QString& text, qint64 factor);
+    // Whether the text is a decimal number the conversion reads (it may still
+    // be too large for 64 bits).
+    static bool isDecimalText(const QString& text);
     // The same for a number, through its shortest decimal text, so that 2.01
     // is taken as the decimal 2.01 and not as the double just below it.
     // Non-finite values give 0; values beyond 64 bits saturate.

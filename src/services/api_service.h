@@ -146,10 +146,11 @@ public:
     QCoro::Task<std::optional<nlohmann::json>> getAllDevicesExceedLimits();
     QCoro::Task<std::optional<nlohmann::json>> getDeviceExceedLimit(const QString& deviceId);
     // channels: the list of channel objects, sent as its JSON text; empty phone numbers are left out.
-    QCoro::Task<ApiResult> modifyDeviceExceedLimitV2(const nlohmann::json& channels, const QString& deviceId,
-        bool emailPushEnable, std::optional<QString> exceedEmail, int exceedFreq, bool offlineAlertEnable,
-        bool onlineAlertEnable, bool phoneNotifyEnable, std::optional<QString> phoneNotifyPhone,
-        bool smsNotifyEnable, std::optional<QString> smsNotifyPhone, bool wechatPushEnable);
+    QCoro::Task<ApiResult> modifyDeviceExceedLimitV2(const nlohmann::ordered_json& channels,
+        const QString& deviceId, bool emailPushEnable, std::optional<QString> exceedEmail, int exceedFreq,
+        bool offlineAlertEnable, bool onlineAlertEnable, bool phoneNotifyEnable,
+        std::optional<QString> phoneNotifyPhone, bool smsNotifyEnable, std::optional<QString> smsNotifyPhone,
+        bool wechatPushEnable);
 
     // ---- notification contacts ----
     // The data object ({"emails": [...], "phone_numbers": [...]}).

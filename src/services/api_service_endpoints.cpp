@@ -427,7 +427,7 @@ QCoro::Task<std::optional<nlohmann::json>> ApiService::getDeviceExceedLimit(cons
     co_return std::nullopt;
 }
 
-QCoro::Task<ApiResult> ApiService::modifyDeviceExceedLimitV2(const nlohmann::json& channels,
+QCoro::Task<ApiResult> ApiService::modifyDeviceExceedLimitV2(const nlohmann::ordered_json& channels,
     const QString& deviceId, bool emailPushEnable, std::optional<QString> exceedEmail, int exceedFreq,
     bool offlineAlertEnable, bool onlineAlertEnable, bool phoneNotifyEnable,
     std::optional<QString> phoneNotifyPhone, bool smsNotifyEnable, std::optional<QString> smsNotifyPhone,

@@ -43,6 +43,26 @@ bool visible(Call& c, const std::string& id)
     return c.state.ownDevice(c.account, id) || c.state.receivedShare(c.account, id);
 }
 
+// Channels must be a list of objects with the six members, the two flags the
+// integers 0 or 1 and the limits integers, as the service stores them.
+bool wellFormedLimitChannels(const nlohmann::ordered_json& channels)
+{
+    if (!channels.is_array())
+        return false;
+    for (const auto& ch : channels) {
+        if (!ch.is_object() || ch.size() != 6 || !ch.contains("channel_name")
+            || !ch["channel_name"].is_string())
+            return false;
+        for (const char* key : { "exceed_fun", "exceed_upper_value", "exceed_lower_value" })
+            if (!ch.contains(key) || !ch[key].is_number_integer())
+                return false;
+        for (const char* key : { "exceed_upper_b", "exceed_lower_b" })
+            if (!ch.contains(key) || !ch[key].is_number_integer() || (ch[key] != 0 && ch[key] != 1))
+                return false;
+    }
+    return true;
+}
+
 const Reply kNoDevice = Reply::error(5001, "设备不存在或无权限");
 const Reply kWrongAccount = Reply::error(403, "账号与token不符", 403);
 }
@@ -140,6 +160,8 @@ void registerGroupRoutes(FakeService& service)
         const std::string id = c.field("DeviceId");
         if (!visible(c, id))
             return kNoDevice;
+        if (const Share* share = c.state.receivedShare(c.account, id); share && !share->allowControl)
+            return Reply::error(5003, "无控制权限");
         auto freq = intOf(c.field("ExceedFreq"));
         nlohmann::ordered_json channels;
         try {
@@ -147,7 +169,7 @@ void registerGroupRoutes(FakeService& service)
         } catch (const std::exception&) {
             return Reply::error(5000, "Channels 不是JSON");
         }
-        if (!freq || !channels.is_array())
+        if (!freq || !wellFormedLimitChannels(channels))
             return Reply::error(5000, "参数错误");
         auto flag = [&c](const char* key) { return c.field(key) == "1" ? 1 : 0; };
         auto optText = [&c](const char* key) -> nlohmann::ordered_json {

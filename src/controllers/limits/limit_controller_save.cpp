@@ -1,0 +1,118 @@
+// Validating the limit rows and posting the whole configuration.
+#include "controllers/limits/limit_controller.h"
+
+#include "models/exceed_limit.h"
+#include "platform/router.h"
+#include "platform/toast_util.h"
+#include "services/api_service.h"
+#include "translations/app_translations.h"
+
+namespace
+{
+// The raw value of a limit field: unparsable text (empty, "-", "1.2.3") is
+// 0 as before; a number too large for the service's 64-bit integer is none.
+std::optional<qint64> limitSaveRaw(const QString& text, qint64 factor)
+{
+    if (!ExceedFunctionCode::isDecimalText(text))
+        return qint64(0);
+    return ExceedFunctionCode::displayTextToRawByFactor(text, factor);
+}
+
+std::optional<QString> limitSaveTarget(
+    const std::optional<NotificationContact>& selected, const QString& text)
+{
+    const QString value = selected ? selected->value : text.trimmed();
+    if (value.isEmpty())
+        return std::nullopt;
+    return value;
+}
+}
+
+std::optional<QList<std::pair<qint64, qint64>>> LimitController::readRowsForSave()
+{
+    QList<std::pair<qint64, qint64>> raw;
+    for (ChannelConfig& row : channels) {
+        const qint64 factor = m_family.factor(row.exceedFun);
+        const QString upperText = limitTexts.value(row.channelName + QStringLiteral("_upper"));
+        const QString lowerText = limitTexts.value(row.channelName + QStringLiteral("_lower"));
+        const auto upper = limitSaveRaw(upperText, factor);
+        const auto lower = limitSaveRaw(lowerText, factor);
+        if (!upper || !lower) {
+            const QString bad = (upper ? lowerText : upperText).trimmed();
+            ToastUtil::showError(tr_("save_failed") + QStringLiteral(": ")
+                + QStringLiteral("%1: %2 is out of range").arg(m_family.channelLabel(row.channelName), bad));
+            return std::nullopt;
+        }
+        row.upperValue = double(*upper) / double(factor);
+        row.lowerValue = double(*lower) / double(factor);
+        if (row.upperEnabled && row.lowerEnabled && *lower >= *upper) {
+            ToastUtil::showError(trParams(QStringLiteral("lower_must_be_less_than_upper"),
+                { { QStringLiteral("channel"), m_family.channelLabel(row.channelName) } }));
+            return std::nullopt;
+        }
+        raw.append({ *upper, *lower });
+    }
+    return raw;
+}
+
+nlohmann::ordered_json LimitController::channelEntries(const QList<std::pair<qint64, qint64>>& raw) const
+{
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (int i = 0; i < channels.size(); ++i) {
+        const ChannelConfig& row = channels[i];
+        list.push_back({ { "channel_name", row.channelName.toStdString() }, { "exceed_fun", row.exceedFun },
+            { "exceed_upper_b", row.upperEnabled ? 1 : 0 }, { "exceed_upper_value", raw[i].first },
+            { "exceed_lower_b", row.lowerEnabled ? 1 : 0 }, { "exceed_lower_value", raw[i].second } });
+    }
+    return list;
+}
+
+QCoro::Task<void> LimitController::saveSettings()
+{
+    auto keep = shared_from_this();
+    if (!m_device || !m_firstLoadEnded)
+        co_return;
+    const auto raw = readRowsForSave();
+    if (!raw)
+        co_return;
+    m_isBusy = true;
+    emit updated();
+    bool accepted = false;
+    try {
+        const auto result = co_await m_api->modifyDeviceExceedLimitV2(channelEntries(*raw),
+            m_device->deviceId, emailPushEnable, limitSaveTarget(selectedEmailContact, emailText),
+            int(exceedFreq), offlineAlertEnable, onlineAlertEnable, phoneNotifyEnable,
+            limitSaveTarget(selectedCallContact, callPhoneText), smsNotifyEnable,
+            limitSaveTarget(selectedSmsContact, smsPhoneText), wechatPushEnable);
+        if (!result.ok())
+            throw std::runtime_error(result.error().toStdString());
+        const nlohmann::json& answer = result.value();
+        if (!answer.is_object())
+            throw std::runtime_error("answer is not an object");
+        const auto code = answer.find("code");
+        if (code != answer.end() && code->is_number_integer() && (*code == 0 || *code == 200)) {
+            accepted = true;
+        } else {
+            const auto message = answer.find("message");
+            if (message != answer.end() && !message->is_null() && !message->is_string())
+                throw std::runtime_error("message is not a text");
+            ToastUtil::showError(message != answer.end() && message->is_string()
+                    ? QString::fromStdString(message->get<std::string>())
+                    : tr_("settings_save_failed"));
+        }
+    } catch (const std::exception& e) {
+        ToastUtil::showError(tr_("save_failed") + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+    }
+    if (accepted) {
+        m_saving = true;
+        co_await loadExceedLimit();
+        m_saving = false;
+        ToastUtil::showSuccess(tr_("settings_saved"));
+        if (!m_closed) {
+            m_closed = true;
+            Router::back(true);
+        }
+    }
+    m_isBusy = false;
+    emit updated();
+}

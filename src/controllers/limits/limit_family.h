@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+struct ExceedLimitChannel;
+
+// One limited quantity as a limit page edits it, in displayed units.
+struct ChannelConfig {
+    QString channelName; // the stored name; prefix of the row's two limit-text keys
+    qint64 exceedFun = 0;
+    bool upperEnabled = false;
+    double upperValue = 0;
+    bool lowerEnabled = false;
+    double lowerValue = 0;
+
+    bool operator==(const ChannelConfig&) const = default;
+};
+
+// One row a family's limit page builds, in the page's order.
+struct LimitRow {
+    QString channelName; // stored and sent whatever the language ("电压")
+    qint64 exceedFun = 0;
+    QString titleKey; // translation key of the row's title
+    QString unit;
+};
+
+// How a loaded channel finds its row.
+enum class LimitRowMatch {
+    ByCode, // same exceed function code (only codes of `admittedCodes` when it is not empty)
+    ExactName, // same stored name
+    NormalisedName, // the family catalogue's normaliser maps both to one key
+};
+
+// What a page whose device is outside the family's model codes does.
+enum class LimitGatePolicy {
+    NoRows, // the page opens without rows
+    ClosePage, // the page closes at once
+};
+
+// What the "@channel" of a refused save shows.
+enum class LimitLabelRule {
+    StoredName, // the row's stored name, untranslated ("电流mA" in every language)
+    TranslatedKey, // the translation of `labelKey`
+    TranslatedStoredName, // the translation of the stored name
+};
+
+// The core half of a family's limit page: everything the shared controller
+// needs to know about the family. The view half (the channel region) lives
+// with the desktop pages.
+struct LimitFamily {
+    QString id;
+    QList<LimitRow> rows;
+    QStringList modelGate; // empty: every model code builds the rows
+    LimitGatePolicy gatePolicy = LimitGatePolicy::NoRows;
+    LimitRowMatch match = LimitRowMatch::ByCode;
+    QList<qint64> admittedCodes; // ByCode only; empty admits every code
+    // Raw limit = displayed value × factor (a power of ten).
+    std::function<qint64(qint64 exceedFun)> factor;
+    LimitLabelRule labelRule = LimitLabelRule::StoredName;
+    QString labelKey; // for LimitLabelRule::TranslatedKey
+    // The family catalogue's model code whose normaliser NormalisedName uses.
+    QString catalogueModel;
+    // Runs after every load that produced a record (may adjust the rows).
+    std::function<void(QList<ChannelConfig>&)> postLoad;
+
+    // The index of the row a loaded channel belongs to, -1 for none.
+    int rowFor(const QList<ChannelConfig>& rows, const ExceedLimitChannel& stored) const;
+    QString channelLabel(const QString& storedName) const;
+
+    // The families built so far.
+    static const LimitFamily& dcCollect(); // D4, D5, D6
+    static const LimitFamily& singleVoltage(); // D3, A3
+    static const LimitFamily& transmitter(); // D9
+};
+
+// The text of a displayed limit in a field: "" for 0, else the shortest text
+// that reads back as the value, whole numbers with ".0", plain decimals from
+// 1e-6 to below 1e21 and exponent form outside ("1e-9", "1e+21").
+QString limitValueText(double value);

@@ -1,0 +1,352 @@
+// The limit controller against the service stand-in: load, save and the
+// registry's copy of the device.
+#include "controllers/limits/limit_controller.h"
+
+#include "../account_test_support.h"
+#include "../device_registry_env.h"
+
+#include "controllers/auth_controller.h"
+#include "support/toast_recorder.h"
+#include "translations/app_translations.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using testsupport::runTask;
+using Json = nlohmann::ordered_json;
+
+namespace
+{
+
+Json limitRecord(const std::string& deviceId, Json channels)
+{
+    return { { "device_id", deviceId }, { "exceed_freq", 60 }, { "channels", std::move(channels) },
+        { "daily_exceed_count", 0 }, { "alert_points", 0 } };
+}
+
+Json channel(const char* name, int fun, int ub, qint64 upper, int lb, qint64 lower)
+{
+    return { { "channel_name", name }, { "exceed_fun", fun }, { "exceed_upper_b", ub },
+        { "exceed_upper_value", upper }, { "exceed_lower_b", lb }, { "exceed_lower_value", lower } };
+}
+
+class LimitControllerTest : public registrytest::RegistryTest
+{
+protected:
+    void SetUp() override
+    {
+        RegistryTest::SetUp();
+        Registry::instance().put(std::make_unique<AuthController>());
+        registry = registerController();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !registry->getDevicesForView().isEmpty(); }));
+        router.stack = { QStringLiteral("/panel"), LimitController::kRoute };
+    }
+
+    DeviceModel deviceOf(const QString& id) const
+    {
+        for (const auto& d : registry->getDevicesForView())
+            if (d.deviceId == id)
+                return d;
+        ADD_FAILURE() << "no device " << id.toStdString();
+        return {};
+    }
+
+    // A started controller whose first load has ended.
+    std::shared_ptr<LimitController> opened(const LimitFamily& family, const QString& deviceId)
+    {
+        auto c = std::make_shared<LimitController>(family);
+        c->onInit(deviceOf(deviceId));
+        EXPECT_TRUE(c->isBusy()); // nothing saves the starting values
+        EXPECT_TRUE(testsupport::waitUntil([&] { return c->firstLoadEnded(); }));
+        return c;
+    }
+
+    void serveLimit(const Json& record)
+    {
+        fake::Fault f;
+        f.path = "/v2/device/exceed";
+        f.replyBody = Json { { "code", 200 }, { "message", "ok" }, { "data", record } };
+        f.times = 1;
+        fake.service().addFault(f);
+    }
+
+    std::map<std::string, std::string> lastForm() const
+    {
+        std::map<std::string, std::string> m;
+        if (auto r = fake.lastRequest("/v2/device/modifyexceed"))
+            for (const auto& [k, v] : r->fields)
+                m[k] = v;
+        return m;
+    }
+
+    accounttest::RecordingRouter router;
+    testsupport::ToastRecorder toasts;
+    DeviceController* registry = nullptr;
+};
+
+}
+
+TEST_F(LimitControllerTest, LoadsTheStoredDcLimitsTargetsAndRegistryCopy)
+{
+    auto c = opened(LimitFamily::dcCollect(), QStringLiteral("D4A1000001"));
+    ASSERT_EQ(c->channels.size(), 3);
+    EXPECT_TRUE(c->channels[0].upperEnabled);
+    EXPECT_EQ(c->limitTexts.value(QStringLiteral("电压_upper")), QStringLiteral("15.0"));
+    EXPECT_EQ(c->limitTexts.value(QStringLiteral("电压_lower")), QStringLiteral("10.0"));
+    EXPECT_EQ(c->limitTexts.value(QStringLiteral("电流mA_upper")), QString());
+    EXPECT_EQ(c->dailyExceedCount, 3);
+    EXPECT_EQ(c->alertPoints, 20);
+    // The e-mail target is on the contact list, the SMS number is not.
+    ASSERT_TRUE(c->selectedEmailContact);
+    EXPECT_EQ(c->selectedEmailContact->id, 1);
+    ASSERT_TRUE(c->selectedSmsContact);
+    EXPECT_EQ(c->selectedSmsContact->id, -1);
+    EXPECT_EQ(c->selectedSmsContact->value, QStringLiteral("13900000077"));
+    EXPECT_FALSE(c->selectedCallContact);
+    EXPECT_FALSE(c->isBusy());
+    for (const auto& [kind, text] : toasts.toasts)
+        EXPECT_NE(kind, ToastUtil::Kind::Error) << text.toStdString();
+
+    const DeviceModel inRegistry = deviceOf(QStringLiteral("D4A1000001"));
+    ASSERT_TRUE(inRegistry.exceedLimitV2);
+    EXPECT_EQ(inRegistry.exceedLimitV2->channels.size(), 1);
+    EXPECT_EQ(inRegistry.exceedLimitV2->smsNotifyPhone, QStringLiteral("13900000077"));
+}
+
+TEST_F(LimitControllerTest, MatchesLoadedChannelsPerFamily)
+{
+    Json record = limitRecord("D4A1000001",
+        { channel("电压", 1, 1, 1000000, 0, 0), channel("电压", 1, 1, 5000000, 0, 0),
+            channel("电流mA", 4, 1, 1500, 0, 0), channel("转换值", 21, 1, 9000000, 0, 0),
+            channel("电压", 2, 1, 7000000, 0, 0) });
+    record["exceed_freq"] = 15;
+    serveLimit(record);
+    auto dc = opened(LimitFamily::dcCollect(), QStringLiteral("D4A1000001"));
+    EXPECT_EQ(dc->exceedFreq, 60);
+    EXPECT_EQ(
+        dc->limitTexts.value(QStringLiteral("电压_upper")), QStringLiteral("5.0")); // later duplicate wins
+    EXPECT_EQ(dc->limitTexts.value(QStringLiteral("电流mA_upper")), QStringLiteral("0.0015"));
+    EXPECT_EQ(dc->channels[2].upperValue, 0); // codes 21 and 2 have no DC row
+    EXPECT_FALSE(dc->hasExceedEmail);
+    EXPECT_FALSE(dc->selectedEmailContact);
+
+    serveLimit(limitRecord("D9A1000001", { channel("转换值", 21, 1, 5000000, 0, 0) }));
+    auto d9 = opened(LimitFamily::transmitter(), QStringLiteral("D9A1000001"));
+    EXPECT_EQ(d9->limitTexts.value(QStringLiteral("转换值_upper")), QStringLiteral("5.0"));
+
+    serveLimit(limitRecord("D3A1000001", { channel("电压", 2, 1, 5000000, 0, 0) }));
+    auto single = opened(LimitFamily::singleVoltage(), QStringLiteral("D3A1000001"));
+    EXPECT_EQ(single->limitTexts.value(QStringLiteral("电压_upper")), QStringLiteral("5000000.0"));
+}
+
+TEST_F(LimitControllerTest, WechatSwitchNeedsABoundAccount)
+{
+    Json record = limitRecord("D4A1000001", Json::array());
+    record["wechat_push_enable"] = 1;
+    const struct {
+        Json info;
+        bool on;
+    } cases[] = {
+        { { { "WchatBind", 2 } }, true },
+        { { { "WchatBind", 1 } }, false },
+        { { { "WchatBind", "2" } }, false },
+        { { { "WchatBind", 0 }, { "wechat_bind", 2 } }, false },
+        { { { "WchatBind", nullptr }, { "wechat_bind", 2 } }, true },
+        { Json::object(), false },
+    };
+    for (const auto& k : cases) {
+        serveLimit(record);
+        fake::Fault info;
+        info.path = "/user/info-v2";
+        info.replyBody = Json { { "code", 0 }, { "message", "ok" }, { "data", k.info } };
+        info.times = 1;
+        fake.service().addFault(info);
+        auto c = opened(LimitFamily::dcCollect(), QStringLiteral("D4A1000001"));
+        EXPECT_EQ(c->wechatPushEnable, k.on) << k.info.dump();
+    }
+}
+
+TEST_F(LimitControllerTest, AFailedLoadToastsAndClosesOnlyItsOwnPage)
+{
+    const struct {
+        Json body;
+    } cases[] = { { Json { { "code", 500 }, { "message", "x" } } },
+        { Json { { "code", 200 }, { "data", { { "exceed_freq", "sixty" } } } } },
+        { Json { { "code", 200 }, { "data", nullptr } } } };
+    for (const auto& k : cases) {
+        fake::Fault f;
+        f.path = "/v2/device/exceed";
+        f.replyBody = k.body;
+        f.times = 1;
+        fake.service().addFault(f);
+        router.stack = { QStringLiteral("/panel"), LimitController::kRoute };
+        router.calls.clear();
+        toasts.toasts.clear();
+        auto c = opened(LimitFamily::transmitter(), QStringLiteral("D9A1000001"));
+        EXPECT_EQ(toasts.texts(), QStringList { tr_("load_config_failed") }) << k.body.dump();
+        EXPECT_EQ(router.calls, QStringList { QStringLiteral("pop") });
+        EXPECT_FALSE(c->isBusy());
+    }
+
+    // A slow failing load after the user left: the toast, and nothing closed.
+    fake::Fault slow;
+    slow.path = "/v2/device/exceed";
+    slow.status = 500;
+    slow.delayMs = 300;
+    fake.service().addFault(slow);
+    router.calls.clear();
+    toasts.toasts.clear();
+    auto c = std::make_shared<LimitController>(LimitFamily::dcCollect());
+    c->onInit(deviceOf(QStringLiteral("D4A1000001")));
+    router.stack = { QStringLiteral("/panel") };
+    c->onClose();
+    c.reset(); // the running requests keep it alive
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !toasts.texts().isEmpty(); }));
+    EXPECT_EQ(toasts.texts(), QStringList { tr_("load_config_failed") });
+    EXPECT_TRUE(router.calls.isEmpty());
+}
+
+TEST_F(LimitControllerTest, AnUntouchedSaveSendsTheStoredLimitsBack)
+{
+    auto c = opened(LimitFamily::transmitter(), QStringLiteral("D9A1000001"));
+    runTask(c->saveSettings());
+    const auto sent = fake.lastRequest("/v2/device/modifyexceed");
+    ASSERT_TRUE(sent);
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : sent->fields)
+        keys.push_back(k);
+    EXPECT_EQ(keys,
+        (std::vector<std::string> { "DeviceId", "ExceedFreq", "ExceedEmail", "Channels", "OnlineAlertEnable",
+            "OfflineAlertEnable", "EmailPushEnable", "WechatPushEnable", "PhoneNotifyEnable",
+            "SmsNotifyEnable" }));
+    const auto form = lastForm();
+    EXPECT_EQ(form.at("ExceedFreq"), "360");
+    EXPECT_EQ(form.at("ExceedEmail"), "demo@example.com");
+    EXPECT_EQ(form.at("OnlineAlertEnable"), "1");
+    EXPECT_EQ(form.at("SmsNotifyEnable"), "0");
+    EXPECT_EQ(form.at("Channels"),
+        R"([{"channel_name":"电压","exceed_fun":1,"exceed_upper_b":1,"exceed_upper_value":10000000,)"
+        R"("exceed_lower_b":0,"exceed_lower_value":0},{"channel_name":"电流mA","exceed_fun":4,"exceed_upper_b":1,)"
+        R"("exceed_upper_value":20000000,"exceed_lower_b":1,"exceed_lower_value":4000000},{"channel_name":"转换值",)"
+        R"("exceed_fun":21,"exceed_upper_b":1,"exceed_upper_value":1600000,"exceed_lower_b":0,"exceed_lower_value":0}])");
+    EXPECT_EQ(toasts.texts().last(), tr_("settings_saved"));
+    EXPECT_EQ(router.calls, QStringList { QStringLiteral("pop") });
+}
+
+TEST_F(LimitControllerTest, SavesTypedLimitsExactlyAndTheSelectedContactsOverTheirFields)
+{
+    auto c = opened(LimitFamily::dcCollect(), QStringLiteral("D4A1000001"));
+    c->limitTexts[QStringLiteral("电压_upper")] = QStringLiteral("12.5");
+    c->limitTexts[QStringLiteral("电压_lower")] = QStringLiteral("1.001");
+    c->limitTexts[QStringLiteral("电流A_upper")] = QStringLiteral("0.5");
+    c->limitTexts[QStringLiteral("电流A_lower")] = QStringLiteral("1.2.3");
+    c->emailText = QStringLiteral("other@example.com"); // the selected contact wins
+    c->selectedSmsContact.reset();
+    c->smsPhoneText = QStringLiteral("   ");
+    runTask(c->saveSettings());
+    const auto form = lastForm();
+    const auto channels = Json::parse(form.at("Channels"));
+    EXPECT_EQ(channels[0]["exceed_upper_value"], 12500000);
+    EXPECT_EQ(channels[0]["exceed_lower_value"], 1001000);
+    EXPECT_EQ(channels[2]["exceed_upper_value"], 500000000);
+    EXPECT_EQ(channels[2]["exceed_lower_value"], 0);
+    EXPECT_EQ(channels[2]["exceed_upper_b"], 0);
+    EXPECT_EQ(form.at("ExceedEmail"), "demo@example.com");
+    EXPECT_EQ(form.count("SmsNotifyPhone"), 0u);
+    // The reload put what was saved into the registry's copy.
+    const auto saved = deviceOf(QStringLiteral("D4A1000001")).exceedLimitV2;
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->channels.value(0).exceedUpperValue, 12500000);
+}
+
+TEST_F(LimitControllerTest, RefusedRowsSendNothing)
+{
+    const struct {
+        const LimitFamily* family;
+        const char* device;
+        QList<std::pair<QString, QString>> texts;
+        QString toast;
+    } cases[] = {
+        { &LimitFamily::dcCollect(), "D4A1000001",
+            { { QStringLiteral("电压_upper"), QStringLiteral("10") },
+                { QStringLiteral("电压_lower"), QStringLiteral("10") } },
+            QStringLiteral("电压: Lower limit must be less than upper limit") },
+        { &LimitFamily::transmitter(), "D9A1000001",
+            { { QStringLiteral("电流mA_lower"), QStringLiteral("30") },
+                { QStringLiteral("转换值_upper"), QString(400, QLatin1Char('9')) } },
+            QStringLiteral("电流mA: Lower limit must be less than upper limit") },
+        { &LimitFamily::singleVoltage(), "D3A1000001",
+            { { QStringLiteral("电压_lower"), QStringLiteral("250") } },
+            QStringLiteral("Voltage: Lower limit must be less than upper limit") },
+        { &LimitFamily::dcCollect(), "D4A1000001",
+            { { QStringLiteral("电压_upper"), QStringLiteral("1e30") } },
+            QStringLiteral("Save failed: 电压: 1e30 is out of range") },
+    };
+    AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+    for (const auto& k : cases) {
+        auto c = opened(*k.family, QString::fromUtf8(k.device));
+        for (auto& ch : c->channels)
+            ch.upperEnabled = ch.lowerEnabled = true;
+        for (const auto& [key, text] : k.texts)
+            c->limitTexts[key] = text;
+        toasts.toasts.clear();
+        const auto before = fake.requestsTo("/v2/device/modifyexceed").size();
+        runTask(c->saveSettings());
+        EXPECT_EQ(toasts.texts(), QStringList { k.toast });
+        EXPECT_EQ(fake.requestsTo("/v2/device/modifyexceed").size(), before);
+        EXPECT_FALSE(c->isBusy());
+    }
+    AppTranslations::setLocale(std::nullopt);
+}
+
+TEST_F(LimitControllerTest, OnlyCodesZeroAndTwoHundredAreAccepted)
+{
+    AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+    const struct {
+        Json body;
+        QString toast;
+        bool closes;
+    } cases[] = {
+        { Json { { "code", 0 } }, QStringLiteral("Settings saved successfully"), true },
+        { Json { { "code", "0" } }, QStringLiteral("Failed to save settings"), false },
+        { Json { { "code", 1 } }, QStringLiteral("Failed to save settings"), false },
+        { Json { { "code", 1 }, { "message", "额度不足" } }, QStringLiteral("额度不足"), false },
+        { Json { { "code", 1 }, { "message", 7 } }, QStringLiteral("Save failed: message is not a text"),
+            false },
+    };
+    for (const auto& k : cases) {
+        auto c = opened(LimitFamily::dcCollect(), QStringLiteral("D4A1000001"));
+        fake::Fault f;
+        f.path = "/v2/device/modifyexceed";
+        f.replyBody = k.body;
+        f.times = 1;
+        fake.service().addFault(f);
+        router.calls.clear();
+        toasts.toasts.clear();
+        runTask(c->saveSettings());
+        EXPECT_EQ(toasts.texts().value(toasts.texts().size() - 1), k.toast) << k.body.dump();
+        EXPECT_EQ(router.calls.contains(QStringLiteral("pop")), k.closes) << k.body.dump();
+        EXPECT_FALSE(c->isBusy());
+    }
+    AppTranslations::setLocale(std::nullopt);
+}
+
+TEST_F(LimitControllerTest, TheStandInRefusesMalformedChannelsAndSharesWithoutControl)
+{
+    auto post = [&](const Json& channels) {
+        return runTask(
+            ApiService::instance().modifyDeviceExceedLimitV2(channels, QStringLiteral("D4A1000001"), false,
+                std::nullopt, 60, false, false, false, std::nullopt, false, std::nullopt, false));
+    };
+    EXPECT_EQ(post(Json::array({ channel("电压", 1, 1, 1, 0, 0) })).value()["code"], 200);
+    Json boolFlag = channel("电压", 1, 1, 1, 0, 0);
+    boolFlag["exceed_upper_b"] = true;
+    Json realValue = channel("电压", 1, 1, 1, 0, 0);
+    realValue["exceed_upper_value"] = 1.5;
+    Json missing = channel("电压", 1, 1, 1, 0, 0);
+    missing.erase("exceed_lower_b");
+    for (const Json& bad : { Json::array({ boolFlag }), Json::array({ realValue }), Json::array({ missing }),
+             Json::array({ 1 }), Json::object() })
+        EXPECT_EQ(post(bad).value()["code"], 5000) << bad.dump();
+}
