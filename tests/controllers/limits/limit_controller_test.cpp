@@ -332,7 +332,7 @@ TEST_F(LimitControllerTest, OnlyCodesZeroAndTwoHundredAreAccepted)
     AppTranslations::setLocale(std::nullopt);
 }
 
-TEST_F(LimitControllerTest, TheStandInRefusesMalformedChannelsAndSharesWithoutControl)
+TEST_F(LimitControllerTest, TheStandInRefusesMalformedChannels)
 {
     auto post = [&](const Json& channels) {
         return runTask(
