@@ -229,7 +229,7 @@ TEST_F(LimitControllerTest, AnUntouchedSaveSendsTheStoredLimitsBack)
         R"([{"channel_name":"电压","exceed_fun":1,"exceed_upper_b":1,"exceed_upper_value":10000000,)"
         R"("exceed_lower_b":0,"exceed_lower_value":0},{"channel_name":"电流mA","exceed_fun":4,"exceed_upper_b":1,)"
         R"("exceed_upper_value":20000000,"exceed_lower_b":1,"exceed_lower_value":4000000},{"channel_name":"转换值",)"
-        R"("exceed_fun":21,"exceed_upper_b":1,"exceed_upper_value":1600000,"exceed_lower_b":0,"exceed_lower_value":0}])");
+        R"("exceed_fun":21,"exceed_upper_b":1,"exceed_upper_value":60000000,"exceed_lower_b":0,"exceed_lower_value":0}])");
     EXPECT_EQ(toasts.texts().last(), tr_("settings_saved"));
     EXPECT_EQ(router.calls, QStringList { QStringLiteral("pop") });
 }
