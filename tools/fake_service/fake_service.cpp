@@ -199,8 +199,29 @@ void FakeService::route(const std::string& method, const std::string& path, Hand
         RecordedRequest rec;
         rec.method = req.method;
         rec.path = req.path;
-        for (const auto& [k, v] : req.params)
-            rec.query.emplace_back(k, v);
+        // From the target itself: the parsed parameters come sorted by name.
+        const auto mark = req.target.find('?');
+        if (mark == std::string::npos) {
+            for (const auto& [k, v] : req.params)
+                rec.query.emplace_back(k, v);
+            return rec;
+        }
+        std::string rest = req.target.substr(mark + 1);
+        size_t from = 0;
+        while (from <= rest.size()) {
+            size_t to = rest.find('&', from);
+            if (to == std::string::npos)
+                to = rest.size();
+            const std::string pair = rest.substr(from, to - from);
+            if (!pair.empty()) {
+                const auto eq = pair.find('=');
+                const std::string key = pair.substr(0, eq);
+                const std::string value = eq == std::string::npos ? std::string() : pair.substr(eq + 1);
+                rec.query.emplace_back(
+                    httplib::detail::decode_url(key, true), httplib::detail::decode_url(value, true));
+            }
+            from = to + 1;
+        }
         return rec;
     };
     if (method == "GET") {

@@ -59,7 +59,23 @@ struct SafetyCode {
     std::string code;
 };
 
+// One stored reading of a device's history: raw cells in the order of its
+// family's value columns, and the mark's note (none: unmarked).
+struct HistoryRecord {
+    long long time = 0; // seconds since the epoch
+    std::vector<long long> raw;
+    std::optional<std::string> sign;
+};
+
+struct DeviceHistory {
+    std::vector<std::string> valueColumns; // "dcv_value", ...
+    std::vector<HistoryRecord> records; // ascending by time
+};
+
 struct FakeState {
+    // Stored histories by device id, generated at the first request for a
+    // device (routes_history.cpp) and emptied by its deletion.
+    std::map<std::string, DeviceHistory> histories;
     std::map<std::string, Account> accounts; // by phone
     std::vector<Share> shares;
     std::map<std::string, TokenInfo> tokens; // by token text (without "Bearer ")

@@ -10,6 +10,7 @@ void registerAllRoutes(FakeService& service)
     registerGroupRoutes(service);
     registerPanelRoutes(service);
     registerNoticeRoutes(service);
+    registerHistoryRoutes(service);
 }
 
 }

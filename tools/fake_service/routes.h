@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // Route files of the service stand-in, one per area. A new area adds its
 // register function here and one line to registerAllRoutes() (routes.cpp).
 
@@ -14,6 +16,15 @@ void registerGroupRoutes(FakeService& service); // groups, alarm limits, contact
 
 void registerPanelRoutes(FakeService& service); // live panels: DC marks
 void registerNoticeRoutes(FakeService& service); // device notices, system notices
+// cloud history: info, period, e-mail export, deletion; control "/__control/history/records"
+void registerHistoryRoutes(FakeService& service);
+
+struct FakeState;
+// Replaces a device's stored history by count readings, step seconds apart,
+// the last at endTime (seconds since the epoch), from its family's curves.
+// False when the device's model has no history family.
+bool setGeneratedHistory(
+    FakeState& state, const std::string& deviceId, long long count, long long stepSeconds, long long endTime);
 
 void registerAllRoutes(FakeService& service);
 }

@@ -1,0 +1,520 @@
+#include "controllers/cloud_history/cloud_history_controller.h"
+
+#include "controllers/auth_controller.h"
+#include "controllers/cloud_history/history_csv.h"
+#include "controllers/cloud_history/history_parse.h"
+#include "controllers/cloud_history/history_statistics.h"
+#include "models/device_settings.h"
+#include "platform/registry.h"
+#include "platform/toast_util.h"
+#include "services/api_service.h"
+#include "services/storage_service.h"
+#include "translations/app_translations.h"
+#include "utils/cloud_query_interval_util.h"
+
+#include <QDebug>
+#include <QFuture>
+#include <QPointer>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTimer>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <memory>
+
+namespace
+{
+
+const QString kHistoryRangePattern = QString::fromUtf8("yyyy-MM-dd HH:mm:ss");
+
+// Reading a period answer of 100,000 rows takes longer than a frame, so it
+// runs on the thread pool; the answer is handed over whole and read once.
+QCoro::Task<std::shared_ptr<HistoryPeriodParse>> parseHistoryOffThread(
+    const HistoryFamily& family, std::shared_ptr<const nlohmann::json> body)
+{
+    auto promise = std::make_shared<QPromise<std::shared_ptr<HistoryPeriodParse>>>();
+    QFuture<std::shared_ptr<HistoryPeriodParse>> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, &family, body] {
+        promise->addResult(std::make_shared<HistoryPeriodParse>(parseHistoryPeriod(family, *body)));
+        promise->finish();
+    });
+    co_return co_await future;
+}
+
+double historySpanSeconds(const QDateTime& start, const QDateTime& end)
+{
+    return double(end.toMSecsSinceEpoch()) / 1000.0 - double(start.toMSecsSinceEpoch()) / 1000.0;
+}
+
+QString historyIsoText(const QDateTime& t)
+{
+    return t.toString(QString::fromUtf8("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+
+// The "message" of an envelope, or the "unknown_error" text.
+QString historyMessageOr(const nlohmann::json& body)
+{
+    const auto it = body.find("message");
+    if (it != body.end() && it->is_string() && !it->get_ref<const std::string&>().empty())
+        return QString::fromStdString(it->get<std::string>());
+    return tr_("unknown_error");
+}
+
+std::optional<qint64> historyCode(const nlohmann::json& body)
+{
+    const auto it = body.find("code");
+    if (it == body.end() || !it->is_number_integer())
+        return std::nullopt;
+    return it->get<qint64>();
+}
+
+// The summary of an info answer with "code" 0; none (logged) when it cannot be read.
+std::optional<HistoryInfo> readHistoryInfoAnswer(const nlohmann::json& body)
+{
+    try {
+        const auto data = body.find("data");
+        if (data == body.end())
+            throw JsonFormatError(std::string("no \"data\""));
+        return parseHistoryInfo(*data);
+    } catch (const std::exception& e) {
+        qDebug().noquote() << QString::fromUtf8("加载云端数据信息失败: ") + QString::fromUtf8(e.what());
+        return std::nullopt;
+    }
+}
+
+}
+
+CloudHistoryController::CloudHistoryController(
+    const HistoryFamily& family, DeviceModel device, QObject* parent)
+    : QObject(parent)
+    , m_family(family)
+    , m_device(std::move(device))
+    , m_clock([] { return QDateTime::currentDateTime(); })
+    , m_stats(size_t(family.values.size()))
+{
+    m_endTime = m_clock();
+    m_startTime = m_endTime.addSecs(-24 * 3600);
+}
+
+CloudHistoryController::~CloudHistoryController() = default;
+
+void CloudHistoryController::onInit()
+{
+    loadCloudDataInfo();
+    loadContacts();
+}
+
+void CloudHistoryController::setStartTime(const QDateTime& t)
+{
+    if (t == m_startTime)
+        return;
+    m_startTime = t;
+    Q_EMIT startTimeChanged();
+}
+
+void CloudHistoryController::setEndTime(const QDateTime& t)
+{
+    if (t == m_endTime)
+        return;
+    m_endTime = t;
+    Q_EMIT endTimeChanged();
+}
+
+void CloudHistoryController::setOnlyMarked(bool on)
+{
+    if (on == m_onlyMarked)
+        return;
+    m_onlyMarked = on;
+    Q_EMIT onlyMarkedChanged();
+}
+
+QList<CloudDataPoint> CloudHistoryController::points(int series) const
+{
+    QList<CloudDataPoint> out;
+    if (series < 0 || series >= m_family.values.size())
+        return out;
+    out.reserve(qsizetype(m_rows.size()));
+    const QString& label = m_family.values[series].seriesLabel;
+    for (const HistoryRow& row : m_rows) {
+        const double v = row.values[series];
+        if (!std::isnan(v))
+            out.append({ row.time, v, label, row.isMarked });
+    }
+    return out;
+}
+
+HistoryStats CloudHistoryController::statistics(int series) const
+{
+    if (series < 0 || size_t(series) >= m_stats.size())
+        return {};
+    return m_stats[size_t(series)];
+}
+
+void CloudHistoryController::switchChannel(int channel)
+{
+    if (channel < 0 || channel >= m_family.values.size())
+        return;
+    if (channel != m_selectedChannel) {
+        m_selectedChannel = channel;
+        Q_EMIT selectedChannelChanged();
+    }
+    updateSelectedStatistics();
+}
+
+void CloudHistoryController::setSelectedContact(std::optional<NotificationContact> contact)
+{
+    if (contact == m_selectedContact)
+        return;
+    m_selectedContact = std::move(contact);
+    Q_EMIT selectedContactChanged();
+}
+
+void CloudHistoryController::recomputeStatistics()
+{
+    for (qsizetype i = 0; i < m_family.values.size(); ++i)
+        m_stats[size_t(i)] = computeHistoryStats(m_rows, int(i));
+    updateSelectedStatistics();
+}
+
+void CloudHistoryController::updateSelectedStatistics()
+{
+    m_selectedStats = statistics(m_selectedChannel);
+    Q_EMIT statisticsChanged();
+}
+
+void CloudHistoryController::commitRows(std::vector<HistoryRow> rows)
+{
+    m_rows = std::move(rows);
+    recomputeStatistics();
+    m_dataVersion = now().toMSecsSinceEpoch();
+    Q_EMIT dataVersionChanged();
+    Q_EMIT updated();
+}
+
+void CloudHistoryController::setInfo(const QString& term, const QString& total, const QString& period)
+{
+    if (term != m_storageTerm) {
+        m_storageTerm = term;
+        Q_EMIT storageTermChanged();
+    }
+    if (total != m_totalRecords) {
+        m_totalRecords = total;
+        Q_EMIT totalRecordsChanged();
+    }
+    if (period != m_storedPeriod) {
+        m_storedPeriod = period;
+        Q_EMIT storedPeriodChanged();
+    }
+}
+
+QCoro::Task<void> CloudHistoryController::loadCloudDataInfo()
+{
+    co_await loadInfo(true);
+}
+
+QCoro::Task<void> CloudHistoryController::loadInfo(bool notify)
+{
+    QPointer<CloudHistoryController> self(this);
+    ApiService::Params params;
+    params.append({ QString::fromUtf8("DeviceId"), m_device.deviceId });
+    const ApiResult answer
+        = co_await ApiService::instance().get(QString::fromUtf8("/v2/history/info"), params);
+    if (!self)
+        co_return;
+    if (!answer.ok()) {
+        qDebug().noquote() << QString::fromUtf8("加载云端数据信息失败: ") + answer.error();
+        co_return;
+    }
+    if (historyCode(answer.value()) != 0)
+        co_return;
+    std::optional<HistoryInfo> info = readHistoryInfoAnswer(answer.value());
+    if (!info)
+        co_return;
+    setInfo(info->storageTerm, info->totalRecords, info->storedPeriod);
+    m_dailyStats = std::move(info->dailyStats);
+    m_dailyStatsVersion = now().toMSecsSinceEpoch();
+    if (notify) {
+        Q_EMIT dailyStatsVersionChanged();
+        Q_EMIT updated();
+    }
+}
+
+QCoro::Task<void> CloudHistoryController::loadContacts()
+{
+    auto* auth = Registry::instance().find<AuthController>();
+    const QString phone = auth ? auth->userPhone() : QString();
+    if (phone.isEmpty())
+        co_return;
+    const QString remembered = m_selectedContact ? m_selectedContact->value : QString();
+    QPointer<CloudHistoryController> self(this);
+    const auto data = co_await ApiService::instance().getNotificationContacts(phone);
+    if (!self || !data)
+        co_return;
+    try {
+        m_contacts = NotificationContactsResponse::fromJson(*data).emails;
+    } catch (const std::exception& e) {
+        qDebug().noquote() << QString::fromUtf8("加载联系人列表失败: ") + QString::fromUtf8(e.what());
+        co_return;
+    }
+    Q_EMIT contactsChanged();
+    if (remembered.isEmpty()) {
+        setSelectedContact(std::nullopt);
+        co_return;
+    }
+    for (const NotificationContact& c : m_contacts) {
+        if (c.value == remembered) {
+            setSelectedContact(c);
+            co_return;
+        }
+    }
+    setSelectedContact(NotificationContact { -1, remembered });
+}
+
+QString CloudHistoryController::accuracyFor(double spanSeconds)
+{
+    return CloudQueryIntervalUtil::intervalCode(spanSeconds);
+}
+
+QCoro::Task<void> CloudHistoryController::getCloudData()
+{
+    co_await runQuery();
+}
+
+QCoro::Task<CloudHistoryController::QueryOutcome> CloudHistoryController::runQuery()
+{
+    const QDateTime start = m_startTime;
+    const QDateTime end = m_endTime;
+    const double span = historySpanSeconds(start, end);
+    if (!(span > 0)) {
+        ToastUtil::showError(tr_("end_time_must_be_greater"));
+        co_return QueryOutcome::Refused;
+    }
+    const quint64 generation = ++m_queryGeneration;
+    ToastUtil::showInfo(tr_("querying"));
+    ApiService::Params params { { QString::fromUtf8("DeviceId"), m_device.deviceId } };
+    if (m_family.extraQueryParams)
+        for (const auto& [name, value] : m_family.extraQueryParams())
+            params.append({ name, value });
+    params.append({ QString::fromUtf8("start_time"), start.toString(kHistoryRangePattern) });
+    params.append({ QString::fromUtf8("end_time"), end.toString(kHistoryRangePattern) });
+    params.append({ QString::fromUtf8("accuracy"), accuracyFor(span) });
+    params.append({ QString::fromUtf8("only_sign"),
+        m_onlyMarked ? QString::fromUtf8("true") : QString::fromUtf8("false") });
+
+    QPointer<CloudHistoryController> self(this);
+    ApiResult answer = co_await ApiService::instance().get(QString::fromUtf8("/v2/history/period"), params);
+    if (!self || generation != m_queryGeneration)
+        co_return QueryOutcome::Dropped;
+    co_await ToastUtil::cancelAllToasts();
+    if (!self)
+        co_return QueryOutcome::Dropped;
+    if (!answer.ok()) {
+        ToastUtil::showError(
+            trParams(QString::fromUtf8("query_failed"), { { QString::fromUtf8("error"), answer.error() } }));
+        co_return QueryOutcome::Failed;
+    }
+    if (historyCode(answer.value()) != 0) {
+        ToastUtil::showError(trParams(QString::fromUtf8("query_failed"),
+            { { QString::fromUtf8("error"), historyMessageOr(answer.value()) } }));
+        co_return QueryOutcome::Failed;
+    }
+
+    auto body = std::make_shared<const nlohmann::json>(std::move(answer).value());
+    const std::shared_ptr<HistoryPeriodParse> parsed = co_await parseHistoryOffThread(m_family, body);
+    if (!self || generation != m_queryGeneration)
+        co_return QueryOutcome::Dropped;
+    switch (parsed->kind) {
+    case HistoryPeriodParse::Kind::Failed:
+        ToastUtil::showError(
+            trParams(QString::fromUtf8("query_failed"), { { QString::fromUtf8("error"), parsed->error } }));
+        co_return QueryOutcome::Failed;
+    case HistoryPeriodParse::Kind::NoData:
+        // The views follow the emptied lists at once, not at some later rebuild.
+        commitRows({});
+        ToastUtil::showInfo(tr_("no_data_found"));
+        co_return QueryOutcome::Failed;
+    case HistoryPeriodParse::Kind::Rows:
+        break;
+    }
+    commitRows(std::move(parsed->rows));
+    saveLastQueryTimeRange(start, end);
+    ToastUtil::showSuccess(trParams(QString::fromUtf8("query_success_with_count"),
+        { { QString::fromUtf8("count"), QString::number(m_rows.size()) } }));
+    co_return QueryOutcome::Succeeded;
+}
+
+QCoro::Task<void> CloudHistoryController::saveLastQueryTimeRange(QDateTime start, QDateTime end)
+{
+    StorageService& storage = StorageService::instance();
+    const QString id = m_device.deviceId;
+    const DeviceSettings settings = storage.getDeviceSettingsOrDefault(id).copyWith(
+        { .lastQueryStartTime = historyIsoText(start), .lastQueryEndTime = historyIsoText(end) });
+    if (!co_await storage.saveDeviceSettings(id, settings))
+        qDebug().noquote() << QString::fromUtf8("保存上次查询日期时间范围失败: ")
+                + QString::fromUtf8("the store refused it");
+}
+
+std::optional<std::pair<QDateTime, QDateTime>> CloudHistoryController::getLastQueryTimeRange() const
+{
+    const auto settings = StorageService::instance().getDeviceSettings(m_device.deviceId);
+    if (!settings || !settings->lastQueryStartTime || !settings->lastQueryEndTime)
+        return std::nullopt;
+    const QDateTime start = QDateTime::fromString(*settings->lastQueryStartTime, Qt::ISODateWithMs);
+    const QDateTime end = QDateTime::fromString(*settings->lastQueryEndTime, Qt::ISODateWithMs);
+    if (!start.isValid() || !end.isValid()) {
+        qDebug().noquote() << QString::fromUtf8("获取上次查询日期时间范围失败: ")
+                + QString::fromUtf8("not an ISO-8601 date-time: ") + *settings->lastQueryStartTime
+                + QString::fromUtf8(", ") + *settings->lastQueryEndTime;
+        return std::nullopt;
+    }
+    return std::make_pair(start, end);
+}
+
+QCoro::Task<std::optional<QFileInfo>> CloudHistoryController::saveToFile()
+{
+    if (m_rows.empty()) {
+        ToastUtil::showInfo(tr_("no_data_to_save"));
+        co_return std::nullopt;
+    }
+    ToastUtil::showInfo(tr_("saving"));
+    const QString text = buildHistoryCsv(m_family, m_rows, m_device);
+    const QString name = FileService::csvFileName(m_device.deviceId, now());
+    QPointer<CloudHistoryController> self(this);
+    const FileService files = m_fileService;
+    const auto file = co_await files.saveDeviceCsvFile(m_device.deviceId, name, text);
+    if (!file)
+        ToastUtil::showError(tr_("save_failed"));
+    co_return file;
+}
+
+QCoro::Task<std::optional<QFileInfo>> CloudHistoryController::downloadFile()
+{
+    QPointer<CloudHistoryController> self(this);
+    const QueryOutcome outcome = co_await runQuery();
+    if (!self || outcome != QueryOutcome::Succeeded)
+        co_return std::nullopt;
+    // Lets the query's result toast be read before the save's toasts replace it.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(500));
+    if (!self)
+        co_return std::nullopt;
+    if (m_rows.empty()) {
+        ToastUtil::showInfo(tr_("no_data_to_download"));
+        co_return std::nullopt;
+    }
+    co_return co_await saveToFile();
+}
+
+QMap<QString, QString> CloudHistoryController::getQueryTotalTimeAndInterval() const
+{
+    return CloudQueryIntervalUtil::getQueryTotalTimeAndInterval(m_startTime, m_endTime);
+}
+
+QString CloudHistoryController::emailLanguageCode()
+{
+    const auto locale = AppTranslations::locale();
+    if (!locale)
+        return QString::fromUtf8("zh_CN");
+    if (locale->language() == QLocale::English)
+        return QString::fromUtf8("en_US");
+    if (locale->language() == QLocale::Chinese) {
+        const auto territory = locale->territory();
+        if (territory == QLocale::Taiwan || territory == QLocale::HongKong)
+            return QString::fromUtf8("zh_TW");
+    }
+    return QString::fromUtf8("zh_CN");
+}
+
+QCoro::Task<void> CloudHistoryController::sendToMail(QString email)
+{
+    const double span = historySpanSeconds(m_startTime, m_endTime);
+    if (!(span > 0)) {
+        ToastUtil::showError(tr_("end_time_must_be_greater"));
+        co_return;
+    }
+    ApiService::Params params { { QString::fromUtf8("DeviceId"), m_device.deviceId },
+        { QString::fromUtf8("DeviceName"), m_device.deviceName } };
+    if (m_family.extraQueryParams)
+        for (const auto& [name, value] : m_family.extraQueryParams())
+            params.append({ name, value });
+    params.append({ QString::fromUtf8("start_time"), m_startTime.toString(kHistoryRangePattern) });
+    params.append({ QString::fromUtf8("end_time"), m_endTime.toString(kHistoryRangePattern) });
+    params.append({ QString::fromUtf8("accuracy"), accuracyFor(span) });
+    params.append({ QString::fromUtf8("only_sign"),
+        m_onlyMarked ? QString::fromUtf8("true") : QString::fromUtf8("false") });
+    params.append({ QString::fromUtf8("email"), email });
+    params.append({ QString::fromUtf8("translations"), emailLanguageCode() });
+    ToastUtil::showInfo(tr_("exporting"));
+    const HistoryEmailTexts texts = m_family.email;
+    const ApiResult answer
+        = co_await ApiService::instance().get(QString::fromUtf8("/v2/history/email"), params);
+    if (!answer.ok()) {
+        qDebug().noquote() << QString::fromUtf8("请求错误: ") + answer.error();
+        ToastUtil::showError(
+            trParams(QString::fromUtf8("send_failed"), { { QString::fromUtf8("error"), answer.error() } }));
+        co_return;
+    }
+    co_await ToastUtil::cancelAllToasts();
+    const auto code = historyCode(answer.value());
+    if (code == 0)
+        ToastUtil::showSuccess(tr_(texts.sentKey));
+    else if (code == 5026)
+        ToastUtil::showError(tr_(texts.emptyRangeKey));
+    else if (code == 5027)
+        ToastUtil::showError(tr_(texts.exportFailedKey));
+    else
+        ToastUtil::showError(trParams(QString::fromUtf8("send_failed"),
+            { { QString::fromUtf8("error"), historyMessageOr(answer.value()) } }));
+}
+
+QCoro::Task<void> CloudHistoryController::deleteCloudData()
+{
+    ToastUtil::showInfo(tr_("deleting"));
+    QPointer<CloudHistoryController> self(this);
+    ApiService::Params form;
+    form.append({ QString::fromUtf8("DeviceId"), m_device.deviceId });
+    const ApiResult answer
+        = co_await ApiService::instance().postFormData(QString::fromUtf8("/history/delete"), form);
+    if (!self)
+        co_return;
+    co_await ToastUtil::cancelAllToasts();
+    if (!self)
+        co_return;
+    if (!answer.ok()) {
+        ToastUtil::showError(
+            trParams(QString::fromUtf8("delete_failed"), { { QString::fromUtf8("error"), answer.error() } }));
+        co_return;
+    }
+    if (historyCode(answer.value()) != 0) {
+        ToastUtil::showError(trParams(QString::fromUtf8("delete_failed"),
+            { { QString::fromUtf8("error"), historyMessageOr(answer.value()) } }));
+        co_return;
+    }
+    ToastUtil::showSuccess(tr_("delete_success"));
+    // A query still under way would bring the deleted readings back.
+    ++m_queryGeneration;
+    // The reload's notice is held back until the lists are empty too, so the
+    // page rebuilds once, with everything current.
+    co_await loadInfo(false);
+    if (!self)
+        co_return;
+    m_rows.clear();
+    recomputeStatistics();
+    Q_EMIT dailyStatsVersionChanged();
+    Q_EMIT updated();
+}
+
+DCCollectCloudDataController::DCCollectCloudDataController(DeviceModel device, QObject* parent)
+    : CloudHistoryController(dcCollectHistoryFamily(), std::move(device), parent)
+{
+}
+
+SingleVoltageCollectCloudDataController::SingleVoltageCollectCloudDataController(
+    DeviceModel device, QObject* parent)
+    : CloudHistoryController(singleVoltageHistoryFamily(), std::move(device), parent)
+{
+}

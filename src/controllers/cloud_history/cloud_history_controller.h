@@ -1,0 +1,190 @@
+#pragma once
+
+#include "controllers/cloud_history/history_family.h"
+#include "controllers/cloud_history/history_records.h"
+#include "models/device_model.h"
+#include "models/notification_contact.h"
+#include "services/file_service.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// The controller side of the cloud-history template: everything one open
+// history page shows or edits for one device, configured by its family.
+//
+// Start-up (onInit) loads the stored-data summary and the e-mail contacts side
+// by side. getCloudData() queries a range; the answer is read on a worker
+// thread and committed in one step (rows, statistics, dataVersion, then one
+// updated()). An answer of a query that a later query or a deletion has
+// overtaken is dropped without toasts, so the range shown is always the range
+// last asked for. A failure part-way through an answer keeps the previous
+// result whole.
+//
+// No operation is guarded against a second run of itself; the pages never
+// disable a button. The page owns its controller, so a controller never shows
+// another device's history.
+class CloudHistoryController : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString storageTerm READ storageTerm NOTIFY storageTermChanged)
+    Q_PROPERTY(QString totalRecords READ totalRecords NOTIFY totalRecordsChanged)
+    Q_PROPERTY(QString storedPeriod READ storedPeriod NOTIFY storedPeriodChanged)
+    Q_PROPERTY(QDateTime startTime READ startTime WRITE setStartTime NOTIFY startTimeChanged)
+    Q_PROPERTY(QDateTime endTime READ endTime WRITE setEndTime NOTIFY endTimeChanged)
+    Q_PROPERTY(bool onlyMarked READ onlyMarked WRITE setOnlyMarked NOTIFY onlyMarkedChanged)
+    Q_PROPERTY(int selectedChannel READ selectedChannel NOTIFY selectedChannelChanged)
+    Q_PROPERTY(qint64 dataVersion READ dataVersion NOTIFY dataVersionChanged)
+    Q_PROPERTY(qint64 dailyStatsVersion READ dailyStatsVersion NOTIFY dailyStatsVersionChanged)
+public:
+    using Clock = std::function<QDateTime()>;
+
+    // The range starts as the 24 hours before now.
+    CloudHistoryController(const HistoryFamily& family, DeviceModel device, QObject* parent = nullptr);
+    ~CloudHistoryController() override;
+
+    // Tests fix the clock; the default is the local wall clock.
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+    QDateTime now() const { return m_clock(); }
+
+    // Starts the info load and the contact load without waiting for either.
+    void onInit();
+
+    const HistoryFamily& family() const { return m_family; }
+    const DeviceModel& deviceModel() const { return m_device; }
+
+    QString storageTerm() const { return m_storageTerm; }
+    QString totalRecords() const { return m_totalRecords; }
+    QString storedPeriod() const { return m_storedPeriod; }
+    QDateTime startTime() const { return m_startTime; }
+    QDateTime endTime() const { return m_endTime; }
+    void setStartTime(const QDateTime& t);
+    void setEndTime(const QDateTime& t);
+    bool onlyMarked() const { return m_onlyMarked; }
+    void setOnlyMarked(bool on);
+    int selectedChannel() const { return m_selectedChannel; }
+    qint64 dataVersion() const { return m_dataVersion; }
+    qint64 dailyStatsVersion() const { return m_dailyStatsVersion; }
+
+    // Rows of the last successful query, newest first.
+    const std::vector<HistoryRow>& dataList() const { return m_rows; }
+    // The points of one series (a value column of the family), newest first;
+    // rows whose value gives no point are left out.
+    QList<CloudDataPoint> points(int series) const;
+    const std::vector<DailyStat>& dailyStats() const { return m_dailyStats; }
+
+    // One group per series, and the copy of the selected channel's group.
+    HistoryStats statistics(int series) const;
+    HistoryStats selectedStatistics() const { return m_selectedStats; }
+    // Sets the shown channel (0..series-1; others change nothing) and copies
+    // its statistics into the selected group without recomputing.
+    void switchChannel(int channel);
+
+    QList<NotificationContact> contacts() const { return m_contacts; }
+    std::optional<NotificationContact> selectedContact() const { return m_selectedContact; }
+    void setSelectedContact(std::optional<NotificationContact> contact);
+
+    // ---- loads ----
+    QCoro::Task<void> loadCloudDataInfo();
+    QCoro::Task<void> loadContacts();
+
+    // ---- period query ----
+    // Completes when the answer has been handled (or refused before sending).
+    QCoro::Task<void> getCloudData();
+    // The accuracy code for a span in seconds; bounds belong to the finer step.
+    static QString accuracyFor(double spanSeconds);
+    // The range of the device's last successful query, or none.
+    std::optional<std::pair<QDateTime, QDateTime>> getLastQueryTimeRange() const;
+
+    // ---- exports ----
+    // Writes the rows of the last query into the device's CSV folder; the
+    // written file, or none (its toasts shown). No rows: "no_data_to_save".
+    QCoro::Task<std::optional<QFileInfo>> saveToFile();
+    // Queries again, then saves only when that query succeeded: a refused or
+    // failed re-query would otherwise save another range than the card shows.
+    QCoro::Task<std::optional<QFileInfo>> downloadFile();
+    QCoro::Task<void> sendToMail(QString email);
+    QMap<QString, QString> getQueryTotalTimeAndInterval() const;
+    // "zh_CN", "zh_TW" or "en_US" from the current translation locale.
+    static QString emailLanguageCode();
+
+    // ---- deletion ----
+    QCoro::Task<void> deleteCloudData();
+
+Q_SIGNALS:
+    void storageTermChanged();
+    void totalRecordsChanged();
+    void storedPeriodChanged();
+    void startTimeChanged();
+    void endTimeChanged();
+    void onlyMarkedChanged();
+    void selectedChannelChanged();
+    void dataVersionChanged();
+    void dailyStatsVersionChanged();
+    void statisticsChanged();
+    void contactsChanged();
+    void selectedContactChanged();
+    // The listeners' notice: after each info load, each successful query and
+    // each deletion; the plain lists are then current.
+    void updated();
+
+private:
+    enum class QueryOutcome { Refused, Failed, Dropped, Succeeded };
+    QCoro::Task<QueryOutcome> runQuery();
+    // notify: whether the load ends with updated() (a deletion sends its own).
+    QCoro::Task<void> loadInfo(bool notify);
+    void commitRows(std::vector<HistoryRow> rows);
+    void recomputeStatistics();
+    void updateSelectedStatistics();
+    QCoro::Task<void> saveLastQueryTimeRange(QDateTime start, QDateTime end);
+    void setInfo(const QString& term, const QString& total, const QString& period);
+
+    const HistoryFamily& m_family;
+    DeviceModel m_device;
+    FileService m_fileService;
+    Clock m_clock;
+
+    QString m_storageTerm;
+    QString m_totalRecords;
+    QString m_storedPeriod;
+    QDateTime m_startTime;
+    QDateTime m_endTime;
+    bool m_onlyMarked = false;
+    int m_selectedChannel = 0;
+    std::vector<HistoryStats> m_stats;
+    HistoryStats m_selectedStats;
+    std::vector<HistoryRow> m_rows;
+    qint64 m_dataVersion = 0;
+    std::vector<DailyStat> m_dailyStats;
+    qint64 m_dailyStatsVersion = 0;
+    QList<NotificationContact> m_contacts;
+    std::optional<NotificationContact> m_selectedContact;
+    // Renewed by every query and deletion; an answer whose query is no longer
+    // the latest is dropped.
+    quint64 m_queryGeneration = 0;
+};
+
+// The two reference families' controllers, named as their pages expect.
+class DCCollectCloudDataController : public CloudHistoryController
+{
+    Q_OBJECT
+public:
+    explicit DCCollectCloudDataController(DeviceModel device, QObject* parent = nullptr);
+};
+
+class SingleVoltageCollectCloudDataController : public CloudHistoryController
+{
+    Q_OBJECT
+public:
+    explicit SingleVoltageCollectCloudDataController(DeviceModel device, QObject* parent = nullptr);
+};

@@ -1,0 +1,166 @@
+#include "controllers/cloud_history/history_csv.h"
+#include "controllers/cloud_history/history_family.h"
+
+#include "models/device_model.h"
+#include "translations/app_translations.h"
+#include "utils/csv_util.h"
+#include "utils/dc_format_util.h"
+
+namespace
+{
+
+const QString kHistoryTimePattern = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+HistoryTableColumn historyTableColumn(
+    const char* key, double width, std::function<QString(const HistoryRow&, const DeviceModel&)> cell)
+{
+    return HistoryTableColumn { QString::fromLatin1(key), width, std::move(cell) };
+}
+
+HistoryCsvColumn historyCsvColumn(
+    std::function<QString()> header, std::function<QString(const HistoryRow&, const DeviceModel&)> cell)
+{
+    return HistoryCsvColumn { std::move(header), std::move(cell) };
+}
+
+QString historyTimeCell(const HistoryRow& r, const DeviceModel&)
+{
+    return r.time.toString(kHistoryTimePattern);
+}
+
+// A shifted column breaks every later cell, so the texts that come from users
+// (id, name, mark note) are quoted by the shared rule wherever they hold a
+// separator, a quote or a line break.
+QString historyIdCell(const HistoryRow&, const DeviceModel& d)
+{
+    return CsvUtil::field(d.deviceId);
+}
+QString historyNameCell(const HistoryRow&, const DeviceModel& d)
+{
+    return CsvUtil::field(d.deviceName);
+}
+QString historyRemarkCsvCell(const HistoryRow& r, const DeviceModel&)
+{
+    return CsvUtil::field(r.remark);
+}
+
+std::function<QString(const HistoryRow&, const DeviceModel&)> historyValueCell(int index)
+{
+    return [index](const HistoryRow& r, const DeviceModel&) { return formatDcValue(r.values[index]); };
+}
+std::function<QString(const HistoryRow&, const DeviceModel&)> historyProductCell(int a, int b)
+{
+    return
+        [a, b](const HistoryRow& r, const DeviceModel&) { return formatDcValue(r.values[a] * r.values[b]); };
+}
+
+HistoryFamily makeDcCollectHistoryFamily()
+{
+    HistoryFamily f;
+    f.name = QStringLiteral("dc_collect");
+    f.modelCodes = { QStringLiteral("D4"), QStringLiteral("D5"), QStringLiteral("D6") };
+    f.values = {
+        { .name = QStringLiteral("dcv_value"),
+            .divisor = 1e6,
+            .seriesLabel = QStringLiteral("电压"),
+            .toggleKey = QStringLiteral("voltage"),
+            .argb = 0xFF2196F3,
+            .unit = QStringLiteral("V") },
+        { .name = QStringLiteral("dcma_value"),
+            .divisor = 1e6,
+            .seriesLabel = QStringLiteral("电流mA"),
+            .toggleKey = QStringLiteral("channel_current_ma"),
+            .argb = 0xFFF44336,
+            .unit = QStringLiteral("mA") },
+        { .name = QStringLiteral("dca_value"),
+            .divisor = 1e9,
+            .seriesLabel = QStringLiteral("电流A"),
+            .toggleKey = QStringLiteral("channel_current_a"),
+            .argb = 0xFF4CAF50,
+            .unit = QStringLiteral("A") },
+    };
+    f.missingColumn = HistoryFamily::MissingColumn::QueryFailed;
+    f.minCells = 0;
+    f.chart.header = HistoryChartSpec::Header::ChannelToggle;
+    f.chart.valueAxis = HistoryChartSpec::ValueAxis::Automatic;
+    f.tableColumns = {
+        historyTableColumn("time", 160, historyTimeCell),
+        historyTableColumn("voltage", 80, historyValueCell(0)),
+        historyTableColumn("current_ma", 90, historyValueCell(1)),
+        historyTableColumn("current_a", 80, historyValueCell(2)),
+        historyTableColumn("power_ma_mw", 130, historyProductCell(0, 1)),
+        historyTableColumn("power_a_w", 110, historyProductCell(0, 2)),
+        historyTableColumn(
+            "device_id", 110, [](const HistoryRow&, const DeviceModel& d) { return d.deviceId; }),
+        historyTableColumn(
+            "device_name", 130, [](const HistoryRow&, const DeviceModel& d) { return d.deviceName; }),
+        historyTableColumn("remarks", 0, [](const HistoryRow& r, const DeviceModel&) { return r.remark; }),
+    };
+    f.csvColumns = {
+        historyCsvColumn([] { return tr_("time"); }, historyTimeCell),
+        historyCsvColumn([] { return tr_("device_id"); }, historyIdCell),
+        historyCsvColumn([] { return tr_("device_name"); }, historyNameCell),
+        historyCsvColumn([] { return tr_("voltage") + QStringLiteral("(V)"); }, historyValueCell(0)),
+        historyCsvColumn([] { return tr_("current_ma_ma"); }, historyValueCell(1)),
+        historyCsvColumn([] { return tr_("current_a_a"); }, historyValueCell(2)),
+        historyCsvColumn([] { return tr_("power_ma_mw"); }, historyProductCell(0, 1)),
+        historyCsvColumn([] { return tr_("power_a_w"); }, historyProductCell(0, 2)),
+        historyCsvColumn([] { return tr_("is_marked"); },
+            [](const HistoryRow& r, const DeviceModel&) { return historyMarkCell(r); }),
+        historyCsvColumn([] { return tr_("device_remarks"); }, historyRemarkCsvCell),
+    };
+    return f;
+}
+
+HistoryFamily makeSingleVoltageHistoryFamily()
+{
+    HistoryFamily f;
+    f.name = QStringLiteral("single_voltage");
+    f.modelCodes = { QStringLiteral("D3"), QStringLiteral("A3") };
+    f.values = {
+        { .name = QStringLiteral("voltage"),
+            .divisor = 1000,
+            .seriesLabel = QStringLiteral("电压"),
+            .toggleKey = QStringLiteral("voltage"),
+            .argb = 0xFF2196F3,
+            .unit = QStringLiteral("V") },
+    };
+    f.missingColumn = HistoryFamily::MissingColumn::NoDataFound;
+    f.minCells = 3;
+    f.chart.header = HistoryChartSpec::Header::Legend;
+    f.chart.legendKey = QStringLiteral("voltage_v");
+    f.chart.valueAxis = HistoryChartSpec::ValueAxis::MultiplesOf8;
+    f.tableColumns = {
+        historyTableColumn("time", 160, historyTimeCell),
+        historyTableColumn("voltage_v", 100, historyValueCell(0)),
+        historyTableColumn(
+            "device_id", 120, [](const HistoryRow&, const DeviceModel& d) { return d.deviceId; }),
+        historyTableColumn(
+            "device_name", 150, [](const HistoryRow&, const DeviceModel& d) { return d.deviceName; }),
+        historyTableColumn("remarks", 0, [](const HistoryRow& r, const DeviceModel&) { return r.remark; }),
+    };
+    f.csvColumns = {
+        historyCsvColumn([] { return tr_("time"); }, historyTimeCell),
+        historyCsvColumn([] { return tr_("voltage") + QStringLiteral("(V)"); }, historyValueCell(0)),
+        historyCsvColumn([] { return tr_("device_id"); }, historyIdCell),
+        historyCsvColumn([] { return tr_("device_name"); }, historyNameCell),
+        historyCsvColumn([] { return tr_("is_marked"); },
+            [](const HistoryRow& r, const DeviceModel&) { return historyMarkCell(r); }),
+        historyCsvColumn([] { return tr_("device_remarks"); }, historyRemarkCsvCell),
+    };
+    return f;
+}
+
+}
+
+const HistoryFamily& dcCollectHistoryFamily()
+{
+    static const HistoryFamily f = makeDcCollectHistoryFamily();
+    return f;
+}
+
+const HistoryFamily& singleVoltageHistoryFamily()
+{
+    static const HistoryFamily f = makeSingleVoltageHistoryFamily();
+    return f;
+}

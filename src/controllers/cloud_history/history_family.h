@@ -1,0 +1,100 @@
+#pragma once
+
+#include "controllers/cloud_history/history_records.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+class DeviceModel;
+
+// What one device family changes in the cloud-history template. The
+// controller, the page and its sections read everything family-specific from
+// here; a family is this descriptor plus, at most, a row-mapper hook.
+
+// One value column of the period answer, and the series it feeds.
+struct HistoryValueColumn {
+    QString name = {}; // column name in the answer ("dcv_value")
+    QStringList fallbacks = {}; // other names the service has used for it
+    double divisor = 1; // display value = cell ÷ divisor
+    // Required: the query cannot be read without it (see missingColumn).
+    // Optional: absent → every row gets missingValue (none: no point).
+    enum class Need { Required, Optional } need = Need::Required;
+    std::optional<double> missingValue = std::nullopt;
+    // Values outside [validMin, validMax] give no point (none: no bound).
+    std::optional<double> validMin = std::nullopt;
+    std::optional<double> validMax = std::nullopt;
+
+    // The series of this column.
+    QString seriesLabel = {}; // fixed label of its points ("电压"), also the axis title
+    QString toggleKey = {}; // translation key of its channel toggle or tab ("voltage")
+    quint32 argb = 0xFF2196F3; // series colour
+    QString unit = {}; // "V"
+};
+
+// How the chart of a family is shown on the desktop.
+struct HistoryChartSpec {
+    // ChannelToggle: one series at a time, chosen by a segmented toggle (the
+    // statistics keep a selected-channel copy); Legend: every series with a legend.
+    enum class Header { ChannelToggle, Legend } header = Header::ChannelToggle;
+    QString legendKey; // Legend: the text beside the dot ("voltage_v")
+    // Automatic, or rounded out to multiples of 8 with 8 intervals.
+    enum class ValueAxis { Automatic, MultiplesOf8 } valueAxis = ValueAxis::Automatic;
+    // Whether the time axis ignores points at or after now + 24 h (the guard).
+    bool xRangeGuard = true;
+    double maxZoom = 10; // the deepest zoom: the whole range ÷ this
+};
+
+// One column of the record table.
+struct HistoryTableColumn {
+    QString key; // translation key of the header
+    double relativeWidth = 1;
+    std::function<QString(const HistoryRow&, const DeviceModel&)> cell;
+};
+
+// One column of the CSV file: its header (translated at the moment of saving)
+// and its cell. Cells are written as given; a cell that may hold a comma,
+// quote or line break quotes itself (CsvUtil).
+struct HistoryCsvColumn {
+    std::function<QString()> header;
+    std::function<QString(const HistoryRow&, const DeviceModel&)> cell;
+};
+
+// Toast texts of the e-mail export by result code.
+struct HistoryEmailTexts {
+    QString sentKey = QStringLiteral("sent_to_email_check"); // 0
+    QString emptyRangeKey = QStringLiteral("no_data_in_time_range"); // 5026
+    QString exportFailedKey = QStringLiteral("export_data_failed"); // 5027
+};
+
+struct HistoryFamily {
+    QString name; // for diagnostics
+    QStringList modelCodes;
+
+    QString timeColumn = QStringLiteral("time");
+    QString signColumn = QStringLiteral("sign");
+    QList<HistoryValueColumn> values;
+    // A required column (time, sign or a value) absent from the answer.
+    enum class MissingColumn { QueryFailed, NoDataFound } missingColumn = MissingColumn::QueryFailed;
+    // Rows shorter than this are skipped; 0: a row needs more cells than the
+    // highest column position.
+    int minCells = 0;
+    // Further query parameters, sent after the template's own.
+    std::function<QList<std::pair<QString, QString>>()> extraQueryParams;
+
+    HistoryChartSpec chart;
+    QList<HistoryTableColumn> tableColumns;
+    QList<HistoryCsvColumn> csvColumns;
+    HistoryEmailTexts email;
+
+    bool owns(const QString& modelCode) const { return modelCodes.contains(modelCode); }
+    bool hasChannelToggle() const { return chart.header == HistoryChartSpec::Header::ChannelToggle; }
+};
+
+// The two families of the DC and single-voltage collectors.
+const HistoryFamily& dcCollectHistoryFamily(); // D4, D5, D6
+const HistoryFamily& singleVoltageHistoryFamily(); // D3, A3

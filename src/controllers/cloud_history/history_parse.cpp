@@ -1,0 +1,249 @@
+#include "controllers/cloud_history/history_parse.h"
+
+#include "controllers/cloud_history/history_family.h"
+#include "models/json_format_error.h"
+#include "utils/dc_format_util.h"
+
+#include <QDebug>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+using Json = nlohmann::json;
+
+namespace
+{
+
+// Column positions of one answer; -1 where an optional column is absent.
+struct HistoryColumnPositions {
+    int time = -1;
+    int sign = -1;
+    std::vector<int> values;
+    int highest = -1;
+};
+
+int historyColumnIndex(const Json& columns, const QString& name, const QStringList& fallbacks)
+{
+    QStringList names { name };
+    names += fallbacks;
+    for (const QString& n : names) {
+        const std::string wanted = n.toStdString();
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (columns[i].is_string() && columns[i].get_ref<const std::string&>() == wanted)
+                return int(i);
+    }
+    return -1;
+}
+
+[[noreturn]] void historyFail(const QString& what)
+{
+    throw JsonFormatError(what.toStdString());
+}
+
+int twoDigits(const char* p)
+{
+    if (p[0] < '0' || p[0] > '9' || p[1] < '0' || p[1] > '9')
+        return -1;
+    return (p[0] - '0') * 10 + (p[1] - '0');
+}
+
+QDateTime parseHistoryTimeUtf8(const std::string& s)
+{
+    // The fixed pattern read by hand: QDateTime::fromString costs more than
+    // the rest of a row together on a 100,000-row answer.
+    if (s.size() == 19 && s[4] == '-' && s[7] == '-' && s[10] == ' ' && s[13] == ':' && s[16] == ':') {
+        const char* p = s.data();
+        const int hi = twoDigits(p), lo = twoDigits(p + 2);
+        const int mo = twoDigits(p + 5), d = twoDigits(p + 8);
+        const int h = twoDigits(p + 11), mi = twoDigits(p + 14), sec = twoDigits(p + 17);
+        if (hi >= 0 && lo >= 0 && mo >= 0 && d >= 0 && h >= 0 && mi >= 0 && sec >= 0) {
+            const QDate date(hi * 100 + lo, mo, d);
+            const QTime time(h, mi, sec);
+            if (date.isValid() && time.isValid())
+                return QDateTime(date, time);
+        }
+    }
+    return {};
+}
+
+// Throws JsonFormatError with a description when a part has the wrong kind.
+const Json& historyPart(const Json& parent, const char* key, bool (Json::*kind)() const, const char* what)
+{
+    const auto it = parent.find(key);
+    if (it == parent.end() || it->is_null())
+        historyFail(QStringLiteral("missing %1").arg(QLatin1String(key)));
+    if (!((*it).*kind)())
+        historyFail(QStringLiteral("\"%1\" is not %2").arg(QLatin1String(key), QLatin1String(what)));
+    return *it;
+}
+
+std::optional<HistoryRow> readHistoryRow(
+    const HistoryFamily& family, const HistoryColumnPositions& pos, const Json& row, size_t minCells)
+{
+    if (!row.is_array() || row.size() < minCells || int(row.size()) <= pos.highest)
+        return std::nullopt;
+    const Json& timeCell = row[size_t(pos.time)];
+    if (timeCell.is_null())
+        return std::nullopt;
+    if (!timeCell.is_string())
+        historyFail(QStringLiteral("time cell is not a text"));
+    HistoryRow out;
+    out.values.resize(family.values.size());
+    for (qsizetype i = 0; i < family.values.size(); ++i) {
+        const HistoryValueColumn& column = family.values[i];
+        const int at = pos.values[size_t(i)];
+        if (at < 0) {
+            out.values[i] = column.missingValue.value_or(std::nan(""));
+            continue;
+        }
+        const Json& cell = row[size_t(at)];
+        if (cell.is_null())
+            return std::nullopt;
+        if (!cell.is_number())
+            historyFail(QStringLiteral("\"%1\" cell is not a number").arg(column.name));
+        double v = cell.get<double>() / column.divisor;
+        if ((column.validMin && v < *column.validMin) || (column.validMax && v > *column.validMax))
+            v = std::nan("");
+        out.values[i] = v;
+    }
+    if (pos.sign >= 0) {
+        const Json& sign = row[size_t(pos.sign)];
+        if (sign.is_string()) {
+            out.isMarked = true;
+            out.remark = QString::fromStdString(sign.get<std::string>());
+        } else if (!sign.is_null()) {
+            historyFail(QStringLiteral("sign cell is neither a text nor null"));
+        }
+    }
+    const std::string& text = timeCell.get_ref<const std::string&>();
+    out.time = parseHistoryTimeUtf8(text);
+    if (!out.time.isValid()) {
+        qDebug().noquote() << QStringLiteral("时间解析失败: ") + QString::fromStdString(text)
+                + QStringLiteral(", not yyyy-MM-dd HH:mm:ss");
+        return std::nullopt;
+    }
+    return out;
+}
+
+}
+
+QDateTime parseHistoryTime(const QString& text)
+{
+    return parseHistoryTimeUtf8(text.toStdString());
+}
+
+HistoryPeriodParse parseHistoryPeriod(const HistoryFamily& family, const Json& body)
+{
+    HistoryPeriodParse result;
+    result.kind = HistoryPeriodParse::Kind::NoData;
+    try {
+        const auto data = body.find("data");
+        if (data == body.end() || data->is_null() || (data->is_array() && data->empty()))
+            return result;
+        if (!data->is_array() || !(*data)[0].is_object())
+            return result;
+        const Json& first = (*data)[0];
+        const auto series = first.find("Series");
+        if (series == first.end() || !series->is_array() || series->empty() || (*series)[0].is_null())
+            return result;
+        const Json& table = (*series)[0];
+        if (!table.is_object())
+            historyFail(QStringLiteral("\"Series\" holds no table"));
+        if (!table.contains("columns") || !table.contains("values") || table["values"].is_null())
+            return result;
+        const Json& columns = historyPart(table, "columns", &Json::is_array, "a list");
+        if (table["values"].is_array() && table["values"].empty())
+            return result;
+        const Json& values = historyPart(table, "values", &Json::is_array, "a list");
+
+        HistoryColumnPositions pos;
+        QStringList missing;
+        pos.time = historyColumnIndex(columns, family.timeColumn, {});
+        pos.sign = historyColumnIndex(columns, family.signColumn, {});
+        if (pos.time < 0)
+            missing << family.timeColumn;
+        for (const HistoryValueColumn& column : family.values) {
+            const int at = historyColumnIndex(columns, column.name, column.fallbacks);
+            if (at < 0 && column.need == HistoryValueColumn::Need::Required)
+                missing << column.name;
+            pos.values.push_back(at);
+        }
+        if (pos.sign < 0)
+            missing << family.signColumn;
+        if (!missing.isEmpty()) {
+            if (family.missingColumn == HistoryFamily::MissingColumn::NoDataFound)
+                return result;
+            result.kind = HistoryPeriodParse::Kind::Failed;
+            result.error = QStringLiteral("missing column %1").arg(missing.join(QStringLiteral(", ")));
+            return result;
+        }
+        pos.highest = std::max(pos.time, pos.sign);
+        for (int at : pos.values)
+            pos.highest = std::max(pos.highest, at);
+
+        const size_t minCells = family.minCells > 0 ? size_t(family.minCells) : size_t(pos.highest + 1);
+        result.rows.reserve(values.size());
+        for (const Json& row : values)
+            if (auto read = readHistoryRow(family, pos, row, minCells))
+                result.rows.push_back(std::move(*read));
+        std::stable_sort(result.rows.begin(), result.rows.end(),
+            [](const HistoryRow& a, const HistoryRow& b) { return a.time > b.time; });
+        result.kind = HistoryPeriodParse::Kind::Rows;
+    } catch (const std::exception& e) {
+        result = {};
+        result.kind = HistoryPeriodParse::Kind::Failed;
+        result.error = QString::fromUtf8(e.what());
+    }
+    return result;
+}
+
+QString historyValueText(const Json& value)
+{
+    if (value.is_null())
+        return {};
+    if (value.is_string())
+        return QString::fromStdString(value.get<std::string>());
+    if (value.is_number_integer())
+        return QString::number(value.get<qint64>());
+    if (value.is_number_unsigned())
+        return QString::number(value.get<quint64>());
+    if (value.is_number_float())
+        return formatShortest(value.get<double>());
+    if (value.is_boolean())
+        return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+    return QString::fromStdString(value.dump());
+}
+
+HistoryInfo parseHistoryInfo(const Json& data)
+{
+    if (!data.is_object())
+        historyFail(QStringLiteral("\"data\" is not an object"));
+    HistoryInfo info;
+    const auto text
+        = [&](const char* key) { return data.contains(key) ? historyValueText(data[key]) : QString(); };
+    info.storageTerm = text("term");
+    info.totalRecords = text("total");
+    info.storedPeriod = text("period");
+    const auto stats = data.find("daily_stats");
+    if (stats != data.end() && stats->is_array()) {
+        for (const Json& e : *stats) {
+            if (!e.is_object())
+                continue;
+            const QString date = e.contains("stat_date") ? historyValueText(e["stat_date"]) : QString();
+            const auto count = e.find("record_count");
+            if (date.isEmpty() || count == e.end() || count->is_null())
+                continue;
+            qint64 n = 0;
+            if (count->is_number_integer())
+                n = count->get<qint64>();
+            else if (count->is_number())
+                n = qint64(std::trunc(count->get<double>()));
+            info.dailyStats.push_back({ date, n });
+        }
+    }
+    std::stable_sort(info.dailyStats.begin(), info.dailyStats.end(),
+        [](const DailyStat& a, const DailyStat& b) { return a.statDate < b.statDate; });
+    return info;
+}

@@ -1,0 +1,35 @@
+#include "controllers/cloud_history/history_statistics.h"
+
+#include "utils/dc_format_util.h"
+
+#include <cmath>
+
+HistoryStats computeHistoryStats(const std::vector<HistoryRow>& rows, int valueIndex)
+{
+    qint64 count = 0;
+    double sum = 0;
+    const HistoryRow* minRow = nullptr;
+    const HistoryRow* maxRow = nullptr;
+    for (const HistoryRow& row : rows) {
+        const double v = row.values[valueIndex];
+        if (std::isnan(v))
+            continue;
+        ++count;
+        sum += v;
+        if (!minRow || v < minRow->values[valueIndex])
+            minRow = &row;
+        if (!maxRow || v > maxRow->values[valueIndex])
+            maxRow = &row;
+    }
+    HistoryStats s;
+    if (count == 0)
+        return s;
+    const QString pattern = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    s.count = QString::number(count);
+    s.average = formatDcValue(sum / double(count));
+    s.min = formatDcValue(minRow->values[valueIndex]);
+    s.minTime = minRow->time.toString(pattern);
+    s.max = formatDcValue(maxRow->values[valueIndex]);
+    s.maxTime = maxRow->time.toString(pattern);
+    return s;
+}

@@ -1,0 +1,305 @@
+// Routes of the cloud history: stored-data summary, period query, e-mail
+// export and deletion, over readings generated per device.
+#include "fake_service.h"
+#include "routes.h"
+
+#include <cmath>
+#include <ctime>
+#include <map>
+
+namespace fake
+{
+
+namespace
+{
+
+// One value column of a family: a daily curve with noise, in raw units.
+struct HistoryCurve {
+    const char* column;
+    double base;
+    double amplitude;
+    double noise;
+    double rawPerUnit; // raw = display value × this
+};
+
+// The families with a stored history, by model code. A later family adds a row.
+struct HistoryFamilyRow {
+    std::vector<std::string> modelCodes;
+    std::vector<HistoryCurve> curves;
+};
+
+const std::vector<HistoryFamilyRow>& historyFamilies()
+{
+    static const std::vector<HistoryFamilyRow> rows {
+        { { "D4", "D5", "D6" },
+            { { "dcv_value", 12.0, 0.6, 0.05, 1e6 }, { "dcma_value", 150.0, 25.0, 2.0, 1e6 },
+                { "dca_value", 1.5, 0.3, 0.02, 1e9 } } },
+        { { "D3", "A3" }, { { "voltage", 225.0, 5.5, 0.4, 1000.0 } } },
+    };
+    return rows;
+}
+
+const HistoryFamilyRow* historyFamilyOf(const std::string& deviceId)
+{
+    const std::string code = deviceId.substr(0, 2);
+    for (const auto& row : historyFamilies())
+        for (const auto& c : row.modelCodes)
+            if (c == code)
+                return &row;
+    return nullptr;
+}
+
+// Deterministic noise in [-0.5, 0.5) from an index and a column.
+double historyNoise(long long i, size_t column)
+{
+    const unsigned long long h = (static_cast<unsigned long long>(i) + 1) * 2654435761ULL + column * 40503ULL;
+    return double(h % 10007ULL) / 10007.0 - 0.5;
+}
+
+// Mark notes, some holding what a CSV must quote.
+const char* historyNote(long long k)
+{
+    static const char* notes[] = { "", "巡检", "a,b", "say \"hi\"", "line1\nline2", "cr\ronly" };
+    return notes[k % 6];
+}
+
+HistoryRecord makeHistoryRecord(const HistoryFamilyRow& family, long long index, long long time)
+{
+    HistoryRecord r;
+    r.time = time;
+    std::tm tm {};
+    const std::time_t t = time;
+    localtime_r(&t, &tm);
+    const double dayFraction = (tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec) / 86400.0;
+    for (size_t c = 0; c < family.curves.size(); ++c) {
+        const HistoryCurve& curve = family.curves[c];
+        const double v = curve.base + curve.amplitude * std::sin(2 * M_PI * dayFraction)
+            + curve.noise * historyNoise(index, c);
+        r.raw.push_back(std::llround(v * curve.rawPerUnit));
+    }
+    if (index % 97 == 0)
+        r.sign = historyNote(index / 97);
+    return r;
+}
+
+DeviceHistory emptyHistory(const HistoryFamilyRow& family)
+{
+    DeviceHistory h;
+    for (const auto& c : family.curves)
+        h.valueColumns.push_back(c.column);
+    return h;
+}
+
+// Every minute over the 14 days before now, with gaps (a different hour or two
+// missing each day) so that the days hold different counts.
+DeviceHistory defaultHistory(const HistoryFamilyRow& family)
+{
+    DeviceHistory h = emptyHistory(family);
+    const long long end = (static_cast<long long>(std::time(nullptr)) / 60) * 60;
+    const long long start = end - 14LL * 86400;
+    long long index = 0;
+    for (long long t = start; t <= end; t += 60, ++index) {
+        const long long day = (t - start) / 86400;
+        const long long hour = ((t - start) % 86400) / 3600;
+        if ((day * 5 + hour) % 13 == 0)
+            continue;
+        h.records.push_back(makeHistoryRecord(family, index, t));
+    }
+    return h;
+}
+
+DeviceHistory* historyOf(FakeState& state, const std::string& deviceId)
+{
+    auto it = state.histories.find(deviceId);
+    if (it != state.histories.end())
+        return &it->second;
+    const HistoryFamilyRow* family = historyFamilyOf(deviceId);
+    if (!family)
+        return nullptr;
+    return &state.histories.emplace(deviceId, defaultHistory(*family)).first->second;
+}
+
+std::optional<long long> parseHistoryTime(const std::string& text)
+{
+    std::tm tm {};
+    if (text.size() != 19 || !strptime(text.c_str(), "%Y-%m-%d %H:%M:%S", &tm))
+        return std::nullopt;
+    tm.tm_isdst = -1;
+    return static_cast<long long>(std::mktime(&tm));
+}
+
+std::string historyTimeText(long long time, const char* pattern = "%Y-%m-%d %H:%M:%S")
+{
+    std::tm tm {};
+    const std::time_t t = time;
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, pattern, &tm);
+    return buf;
+}
+
+long long accuracySeconds(const std::string& code)
+{
+    static const std::map<std::string, long long> steps { { "1s", 1 }, { "10s", 10 }, { "1m", 60 },
+        { "10m", 600 }, { "60m", 3600 } };
+    const auto it = steps.find(code);
+    return it == steps.end() ? 0 : it->second;
+}
+
+bool mayRead(Call& c, const std::string& id)
+{
+    return c.state.ownDevice(c.account, id) || c.state.receivedShare(c.account, id);
+}
+
+// The readings of a range at an accuracy: the first reading of each interval
+// (a marked one when the interval holds one), only marked ones on request.
+std::vector<const HistoryRecord*> historyRange(
+    const DeviceHistory& h, long long start, long long end, long long step, bool onlySign)
+{
+    std::vector<const HistoryRecord*> out;
+    long long bucket = -1;
+    for (const auto& r : h.records) {
+        if (r.time < start || r.time > end || (onlySign && !r.sign))
+            continue;
+        const long long b = (r.time - start) / step;
+        if (b != bucket) {
+            out.push_back(&r);
+            bucket = b;
+        } else if (r.sign && !out.back()->sign) {
+            out.back() = &r;
+        }
+    }
+    return out;
+}
+
+Reply historyInfo(Call& c)
+{
+    const std::string id = c.field("DeviceId");
+    if (!mayRead(c, id))
+        return Reply::error(5001, "设备不存在或无权限");
+    DeviceHistory* h = historyOf(c.state, id);
+    nlohmann::ordered_json data { { "term", 6 }, { "total", h ? h->records.size() : 0 } };
+    nlohmann::ordered_json daily = nlohmann::ordered_json::array();
+    if (h && !h->records.empty()) {
+        data["period"]
+            = historyTimeText(h->records.front().time) + " ~ " + historyTimeText(h->records.back().time);
+        std::map<std::string, long long> perDay;
+        for (const auto& r : h->records)
+            ++perDay[historyTimeText(r.time, "%Y-%m-%d")];
+        // Newest day first: the client orders the days itself.
+        for (auto it = perDay.rbegin(); it != perDay.rend(); ++it)
+            daily.push_back({ { "stat_date", it->first }, { "record_count", it->second } });
+    } else {
+        data["period"] = "";
+    }
+    data["daily_stats"] = daily;
+    return Reply::ok(data);
+}
+
+Reply historyPeriod(Call& c)
+{
+    const std::string id = c.field("DeviceId");
+    if (!mayRead(c, id))
+        return Reply::error(5001, "设备不存在或无权限");
+    const auto start = parseHistoryTime(c.field("start_time"));
+    const auto end = parseHistoryTime(c.field("end_time"));
+    const long long step = accuracySeconds(c.field("accuracy"));
+    if (!start || !end || step == 0)
+        return Reply::error(5000, "参数错误");
+    DeviceHistory* h = historyOf(c.state, id);
+    if (!h)
+        return Reply::ok(nlohmann::ordered_json::array());
+    const auto rows = historyRange(*h, *start, *end, step, c.field("only_sign") == "true");
+    if (rows.empty())
+        return Reply::ok(nlohmann::ordered_json::array());
+    nlohmann::ordered_json columns = nlohmann::ordered_json::array({ "time" });
+    for (const auto& name : h->valueColumns)
+        columns.push_back(name);
+    columns.push_back("sign");
+    nlohmann::ordered_json values = nlohmann::ordered_json::array();
+    for (const HistoryRecord* r : rows) {
+        nlohmann::ordered_json row = nlohmann::ordered_json::array({ historyTimeText(r->time) });
+        for (long long v : r->raw)
+            row.push_back(v);
+        row.push_back(r->sign ? nlohmann::ordered_json(*r->sign) : nlohmann::ordered_json(nullptr));
+        values.push_back(std::move(row));
+    }
+    nlohmann::ordered_json table { { "name", "history" }, { "columns", columns }, { "values", values } };
+    return Reply::ok(
+        nlohmann::ordered_json::array({ { { "Series", nlohmann::ordered_json::array({ table }) } } }));
+}
+
+Reply historyEmail(Call& c)
+{
+    const std::string id = c.field("DeviceId");
+    if (!mayRead(c, id))
+        return Reply::error(5001, "设备不存在或无权限");
+    const auto start = parseHistoryTime(c.field("start_time"));
+    const auto end = parseHistoryTime(c.field("end_time"));
+    const long long step = accuracySeconds(c.field("accuracy"));
+    if (!start || !end || step == 0 || c.field("email").find('@') == std::string::npos)
+        return Reply::error(5000, "参数错误");
+    DeviceHistory* h = historyOf(c.state, id);
+    if (!h || historyRange(*h, *start, *end, step, c.field("only_sign") == "true").empty())
+        return Reply::error(5026, "该时间范围内没有数据");
+    return Reply::ok();
+}
+
+Reply historyDelete(Call& c)
+{
+    const std::string id = c.field("DeviceId");
+    if (!c.state.ownDevice(c.account, id)) {
+        const Share* share = c.state.receivedShare(c.account, id);
+        if (!share)
+            return Reply::error(5001, "设备不存在或无权限");
+        // The service enforces the control right itself: a view-only share may
+        // not delete what the owner stores.
+        if (share->allowControl != 1)
+            return Reply::error(5003, "分享权限不可控制");
+    }
+    if (const HistoryFamilyRow* family = historyFamilyOf(id))
+        c.state.histories[id] = emptyHistory(*family);
+    return Reply::ok();
+}
+
+}
+
+bool setGeneratedHistory(
+    FakeState& state, const std::string& deviceId, long long count, long long stepSeconds, long long endTime)
+{
+    const HistoryFamilyRow* family = historyFamilyOf(deviceId);
+    if (!family)
+        return false;
+    DeviceHistory h = emptyHistory(*family);
+    h.records.reserve(size_t(std::max(0LL, count)));
+    for (long long i = 0; i < count; ++i)
+        h.records.push_back(makeHistoryRecord(*family, i, endTime - (count - 1 - i) * stepSeconds));
+    state.histories[deviceId] = std::move(h);
+    return true;
+}
+
+void registerHistoryRoutes(FakeService& service)
+{
+    service.route("GET", "/v2/history/info", historyInfo);
+    service.route("GET", "/v2/history/period", historyPeriod);
+    service.route("GET", "/v2/history/email", historyEmail);
+    service.route("POST", "/history/delete", historyDelete);
+    service.route(
+        "POST", "/__control/history/records",
+        [](Call& c) {
+            const auto& j = c.request.json;
+            if (!j.is_object() || !j.contains("device_id") || !j.contains("count"))
+                return Reply::error(5000, "device_id and count required");
+            const long long step = j.value("step_seconds", 60LL);
+            const long long end = j.contains("end_time")
+                ? parseHistoryTime(j["end_time"].get<std::string>()).value_or(0)
+                : static_cast<long long>(std::time(nullptr));
+            if (!setGeneratedHistory(
+                    c.state, j["device_id"].get<std::string>(), j["count"].get<long long>(), step, end))
+                return Reply::error(5000, "no history family for this device");
+            return Reply::ok();
+        },
+        Auth::Optional);
+}
+
+}
