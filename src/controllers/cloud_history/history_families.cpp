@@ -5,6 +5,7 @@
 #include "translations/app_translations.h"
 #include "utils/csv_util.h"
 #include "utils/dc_format_util.h"
+#include "utils/families/family_catalogue.h"
 
 namespace
 {
@@ -54,30 +55,32 @@ std::function<QString(const HistoryRow&, const DeviceModel&)> historyProductCell
         [a, b](const HistoryRow& r, const DeviceModel&) { return formatDcValue(r.values[a] * r.values[b]); };
 }
 
+// A value column of the period answer; its scale and unit are those of the
+// catalogue's quantity, which the live panel and the cards read too.
+HistoryValueColumn historyColumn(const QString& modelCode, const char* quantityKey, const char* column,
+    const char* seriesLabel, const char* toggleKey, quint32 argb)
+{
+    const FamilyQuantity* q = FamilyCatalogue::forModel(modelCode).quantity(QString::fromLatin1(quantityKey));
+    HistoryValueColumn c;
+    c.name = QString::fromLatin1(column);
+    c.divisor = q ? q->scale : 1;
+    c.unit = q ? q->unit : QString();
+    c.seriesLabel = QString::fromUtf8(seriesLabel);
+    c.toggleKey = QString::fromLatin1(toggleKey);
+    c.argb = argb;
+    return c;
+}
+
 HistoryFamily makeDcCollectHistoryFamily()
 {
     HistoryFamily f;
     f.name = QStringLiteral("dc_collect");
     f.modelCodes = { QStringLiteral("D4"), QStringLiteral("D5"), QStringLiteral("D6") };
+    const QString dc = QStringLiteral("D4");
     f.values = {
-        { .name = QStringLiteral("dcv_value"),
-            .divisor = 1e6,
-            .seriesLabel = QStringLiteral("电压"),
-            .toggleKey = QStringLiteral("voltage"),
-            .argb = 0xFF2196F3,
-            .unit = QStringLiteral("V") },
-        { .name = QStringLiteral("dcma_value"),
-            .divisor = 1e6,
-            .seriesLabel = QStringLiteral("电流mA"),
-            .toggleKey = QStringLiteral("channel_current_ma"),
-            .argb = 0xFFF44336,
-            .unit = QStringLiteral("mA") },
-        { .name = QStringLiteral("dca_value"),
-            .divisor = 1e9,
-            .seriesLabel = QStringLiteral("电流A"),
-            .toggleKey = QStringLiteral("channel_current_a"),
-            .argb = 0xFF4CAF50,
-            .unit = QStringLiteral("A") },
+        historyColumn(dc, "voltage", "dcv_value", "电压", "voltage", 0xFF2196F3),
+        historyColumn(dc, "current_ma", "dcma_value", "电流mA", "channel_current_ma", 0xFFF44336),
+        historyColumn(dc, "current_a", "dca_value", "电流A", "channel_current_a", 0xFF4CAF50),
     };
     f.missingColumn = HistoryFamily::MissingColumn::QueryFailed;
     f.minCells = 0;
@@ -117,14 +120,7 @@ HistoryFamily makeSingleVoltageHistoryFamily()
     HistoryFamily f;
     f.name = QStringLiteral("single_voltage");
     f.modelCodes = { QStringLiteral("D3"), QStringLiteral("A3") };
-    f.values = {
-        { .name = QStringLiteral("voltage"),
-            .divisor = 1000,
-            .seriesLabel = QStringLiteral("电压"),
-            .toggleKey = QStringLiteral("voltage"),
-            .argb = 0xFF2196F3,
-            .unit = QStringLiteral("V") },
-    };
+    f.values = { historyColumn(QStringLiteral("D3"), "voltage", "voltage", "电压", "voltage", 0xFF2196F3) };
     f.missingColumn = HistoryFamily::MissingColumn::NoDataFound;
     f.minCells = 3;
     f.chart.header = HistoryChartSpec::Header::Legend;
