@@ -10,6 +10,7 @@
 #include "support/coro.h"
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
+#include "support/ui_style_change_counter.h"
 #include "translations/app_translations.h"
 #include "views/desktop/panels/dc_collect/dc_collect_family.h"
 #include "views/desktop/panels/dc_collect/dc_collect_measure_offset_page.h"
@@ -18,6 +19,7 @@
 #include "views/desktop/panels/measurement_panel_desktop_page.h"
 #include "views/desktop/panels/panel_dispatch.h"
 #include "widgets/chart/time_series_chart.h"
+#include "widgets/panel/measurement_card.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/other_settings_page.h"
 #include "widgets/panel/panel_export.h"
@@ -248,6 +250,41 @@ TEST_F(PanelTemplate, CardsShowLimitsBadgesPowerAndTheExceededState)
     EXPECT_TRUE(cards.isShown(DCCollectMeasurementCards::Voltage));
     EXPECT_FALSE(cards.isShown(DCCollectMeasurementCards::CurrentMa));
     EXPECT_FALSE(cards.powerShown());
+}
+
+TEST_F(PanelTemplate, CardsTakeEveryReadingWithoutStyleWorkAndRepolishOnlyAnExceededChange)
+{
+    DeviceModel device = dcDevice();
+    ExceedLimitV2 limits;
+    limits.channels = { ExceedLimitChannel { "voltage", 1, true, 12000000, false, 0 } };
+    device.exceedLimitV2 = limits;
+    MeasuringPanelBase core(DCCollect::family(), device);
+    core.start();
+    DCCollectMeasurementCards cards;
+    cards.refresh(core);
+    testsupport::StyleChangeCounter styleChanges(&cards);
+    auto restyles = [&] {
+        int n = cards.powerCard()->restyleCount();
+        for (auto q : { DCCollectMeasurementCards::Voltage, DCCollectMeasurementCards::CurrentMa,
+                 DCCollectMeasurementCards::CurrentA })
+            n += cards.card(q)->restyleCount();
+        return n;
+    };
+    const int before = restyles();
+    for (int i = 0; i < 50; ++i) {
+        core.acceptReading(dcReading("D4A0000001", 11000000 + i * 1000, 50000000 + i, i));
+        cards.refresh(core);
+    }
+    EXPECT_EQ(restyles(), before);
+    EXPECT_EQ(styleChanges.count, 0);
+    EXPECT_EQ(cards.valueText(DCCollectMeasurementCards::Voltage), "11.05");
+
+    core.acceptReading(dcReading("D4A0000001", 12500000, 50000000, 0));
+    cards.refresh(core);
+    EXPECT_TRUE(cards.card(DCCollectMeasurementCards::Voltage)->property("exceeded").toBool());
+    EXPECT_FALSE(cards.card(DCCollectMeasurementCards::CurrentMa)->property("exceeded").toBool());
+    EXPECT_GT(restyles(), before);
+    EXPECT_EQ(styleChanges.count, 0);
 }
 
 TEST_F(PanelTemplate, OffsetPayloadScalesRoundsAndRefusesWhatDoesNotFit)

@@ -6,15 +6,9 @@
 #include "translations/app_translations.h"
 #include "utils/dc_format_util.h"
 #include "views/desktop/panels/dc_collect/dc_collect_family.h"
-#include "widgets/app_theme.h"
+#include "widgets/panel/measurement_card.h"
 
-#include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QVBoxLayout>
-
-#include <cmath>
 
 namespace
 {
@@ -30,48 +24,22 @@ DCCollectMeasurementCards::DCCollectMeasurementCards(QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(12);
-    const AppThemeExtension& ext = AppThemeExtension::current();
     for (int i = 0; i < 3; ++i) {
-        Card c;
-        c.frame = new QFrame(this);
-        c.frame->setObjectName(QStringLiteral("card_") + QLatin1String(kKeys[i]));
-        auto* grid = new QGridLayout(c.frame);
-        c.badge = new QLabel(c.frame);
-        c.badge->setStyleSheet(QStringLiteral(
-            "background: rgba(33,150,243,51); color: #2196F3; font-weight: bold; padding: 0 4px;"));
-        c.value = new QLabel(c.frame);
-        c.unit = new QLabel(QLatin1String(kUnits[i]), c.frame);
-        c.label = new QLabel(tr_(kKeys[i]), c.frame);
-        c.upper = new QLabel(c.frame);
-        c.lower = new QLabel(c.frame);
-        grid->addWidget(c.badge, 0, 0, Qt::AlignLeft | Qt::AlignTop);
-        auto* valueRow = new QHBoxLayout();
-        valueRow->addWidget(c.value);
-        valueRow->addWidget(c.unit);
-        valueRow->addStretch(1);
-        grid->addLayout(valueRow, 1, 0, 1, 2);
-        grid->addWidget(c.label, 2, 0);
-        auto* limits = new QVBoxLayout();
-        limits->addWidget(c.upper);
-        limits->addWidget(c.lower);
-        grid->addLayout(limits, 2, 1);
-        row->addWidget(c.frame, 1);
-        m_cards.append(c);
+        auto* card = new MeasurementCard(
+            tr_(kKeys[i]), { MeasurementCardItem { QLatin1String(kUnits[i]), true } }, this);
+        card->setObjectName(QStringLiteral("card_") + QLatin1String(kKeys[i]));
+        row->addWidget(card, 1);
+        m_cards.append(card);
     }
-    m_power = new QFrame(this);
+    const MeasurementCardItem mw { QStringLiteral("mW") };
+    const MeasurementCardItem w { QStringLiteral("W"), false, QColor(0x4C, 0xAF, 0x50) };
+    m_power = new MeasurementCard(tr_("power"), { mw, w }, this);
     m_power->setObjectName(QStringLiteral("card_power"));
-    auto* pc = new QVBoxLayout(m_power);
-    m_powerLines = new QLabel(m_power);
-    m_powerLines->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;").arg(cssColor(ext.textColor)));
-    m_powerLabel = new QLabel(tr_("power"), m_power);
-    pc->addWidget(m_powerLines);
-    pc->addWidget(m_powerLabel);
     row->addWidget(m_power, 1);
 }
 
 void DCCollectMeasurementCards::refresh(const MeasuringPanelBase& core)
 {
-    const AppThemeExtension& ext = AppThemeExtension::current();
     const DeviceSettings& s = core.settings();
     const bool showV = s.showVoltage || (!s.showCurrentMa && !s.showCurrentA);
     const bool shown[3] = { showV, s.showCurrentMa, s.showCurrentA };
@@ -87,59 +55,50 @@ void DCCollectMeasurementCards::refresh(const MeasuringPanelBase& core)
     const QList<PanelLimitState> limits = PanelLimits::evaluate(DCCollect::catalogueFamily(),
         { QLatin1String(kKeys[0]), QLatin1String(kKeys[1]), QLatin1String(kKeys[2]) },
         core.device() ? core.device()->exceedLimitV2 : std::nullopt, reading.get());
-    QColor muted = ext.textColor;
-    muted.setAlphaF(0.5f);
-    QColor labelColor = ext.textColor;
-    labelColor.setAlphaF(0.6f);
     for (int i = 0; i < 3; ++i) {
-        Card& c = m_cards[i];
-        c.frame->setVisible(shown[i]);
+        MeasurementCard* c = m_cards[i];
+        c->setVisible(shown[i]);
         const PanelLimitState& l = limits[i];
-        const bool over = l.over;
-        const bool under = l.under;
-        c.exceeded = l.exceeded();
-        c.value->setText(values[i] ? formatDcValue(*values[i]) : QStringLiteral("--"));
-        c.upper->setText(QStringLiteral("↑ ") + (l.upper ? formatDcValue(*l.upper) : kOff));
-        c.lower->setText(QStringLiteral("↓ ") + (l.lower ? formatDcValue(*l.lower) : kOff));
-        const QString badge = (bothCurrents && i > 0) ? QString::number(i) : QString();
-        c.badge->setText(badge);
-        c.badge->setVisible(!badge.isEmpty());
-        const QString orange = QStringLiteral("#FF9800");
-        c.frame->setStyleSheet(
-            QStringLiteral("QFrame#%1 { background: %2; border-radius: 10px; border: %3; }")
-                .arg(c.frame->objectName(), cssColor(ext.cardBackgroundColor),
-                    c.exceeded ? QStringLiteral("1px solid #FF9800") : QStringLiteral("none")));
-        c.value->setStyleSheet(QStringLiteral("font-size: 26px; font-weight: bold; color: %1;")
-                                   .arg(c.exceeded ? orange : cssColor(ext.textColor)));
-        c.unit->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;")
-                                  .arg(c.exceeded ? orange : QStringLiteral("#2196F3")));
-        c.label->setStyleSheet(QStringLiteral("color: %1;").arg(c.exceeded ? orange : cssColor(labelColor)));
-        c.upper->setStyleSheet(QStringLiteral("color: %1;").arg(over ? orange : cssColor(muted)));
-        c.lower->setStyleSheet(QStringLiteral("color: %1;").arg(under ? orange : cssColor(muted)));
+        c->setValue(0, values[i] ? formatDcValue(*values[i]) : QStringLiteral("--"));
+        c->setLimits(0, l.upper ? formatDcValue(*l.upper) : kOff, l.lower ? formatDcValue(*l.lower) : kOff);
+        c->setExceeded(0, l.over, l.under);
+        c->setBadge((bothCurrents && i > 0) ? QString::number(i) : QString());
     }
-    const bool powerCard = showV && (s.showCurrentMa || s.showCurrentA);
-    m_power->setVisible(powerCard);
+    refreshPower(
+        showV && (s.showCurrentMa || s.showCurrentA), dc ? values : nullptr, s.showCurrentMa, s.showCurrentA);
+}
+
+// The power card: the mW line from the mA current, the W line from the A
+// current, badged "1" and "2" when both are there; "-- W" without either.
+void DCCollectMeasurementCards::refreshPower(
+    bool shown, const std::optional<double>* values, bool showMa, bool showA)
+{
+    m_power->setVisible(shown);
+    const bool mw = shown && values && showMa;
+    const bool w = shown && values && showA;
+    const bool both = mw && w;
     m_powerTexts.clear();
-    if (powerCard && dc) {
-        const bool both = s.showCurrentMa && s.showCurrentA;
-        if (s.showCurrentMa)
-            m_powerTexts << (both ? QStringLiteral("1 ") : QString()) + formatDcValue(*values[0] * *values[1])
-                    + QStringLiteral(" mW");
-        if (s.showCurrentA)
-            m_powerTexts << (both ? QStringLiteral("2 ") : QString()) + formatDcValue(*values[0] * *values[2])
-                    + QStringLiteral(" W");
+    if (mw) {
+        m_power->setValue(0, formatDcValue(*values[0] * *values[1]));
+        m_powerTexts << (both ? QStringLiteral("1 ") : QString()) + m_power->valueText(0)
+                + QStringLiteral(" mW");
     }
-    if (m_powerTexts.isEmpty())
-        m_powerLines->setText(QStringLiteral("-- W"));
-    else
-        m_powerLines->setText(m_powerTexts.join(QLatin1Char('\n')));
-    m_power->setStyleSheet(QStringLiteral("QFrame#card_power { background: %1; border-radius: 10px; }")
-                               .arg(cssColor(ext.cardBackgroundColor)));
+    if (w) {
+        m_power->setValue(1, formatDcValue(*values[0] * *values[2]));
+        m_powerTexts << (both ? QStringLiteral("2 ") : QString()) + m_power->valueText(1)
+                + QStringLiteral(" W");
+    } else if (!mw) {
+        m_power->setValue(1, QStringLiteral("--"));
+    }
+    m_power->setItemVisible(0, mw);
+    m_power->setItemVisible(1, w || !mw);
+    m_power->setItemBadge(0, both ? QStringLiteral("1") : QString());
+    m_power->setItemBadge(1, both ? QStringLiteral("2") : QString());
 }
 
 bool DCCollectMeasurementCards::isShown(Quantity q) const
 {
-    return !m_cards[q].frame->isHidden();
+    return !m_cards[q]->isHidden();
 }
 bool DCCollectMeasurementCards::powerShown() const
 {
@@ -147,23 +106,23 @@ bool DCCollectMeasurementCards::powerShown() const
 }
 QString DCCollectMeasurementCards::valueText(Quantity q) const
 {
-    return m_cards[q].value->text();
+    return m_cards[q]->valueText(0);
 }
 QString DCCollectMeasurementCards::upperText(Quantity q) const
 {
-    return m_cards[q].upper->text();
+    return m_cards[q]->upperText(0);
 }
 QString DCCollectMeasurementCards::lowerText(Quantity q) const
 {
-    return m_cards[q].lower->text();
+    return m_cards[q]->lowerText(0);
 }
 QString DCCollectMeasurementCards::badgeText(Quantity q) const
 {
-    return m_cards[q].badge->text();
+    return m_cards[q]->badgeText();
 }
 bool DCCollectMeasurementCards::isExceeded(Quantity q) const
 {
-    return m_cards[q].exceeded;
+    return m_cards[q]->isExceeded();
 }
 QStringList DCCollectMeasurementCards::powerLines() const
 {

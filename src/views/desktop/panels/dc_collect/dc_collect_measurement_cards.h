@@ -4,11 +4,11 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
-class QFrame;
-class QLabel;
+class MeasurementCard;
 
 // The DC collector's measurement cards: voltage, mA current and A current,
 // each with its alarm limits and the exceeded state, and the power card.
@@ -29,21 +29,13 @@ public:
     QString badgeText(Quantity q) const;
     bool isExceeded(Quantity q) const;
     QStringList powerLines() const;
+    const MeasurementCard* card(Quantity q) const { return m_cards[q]; }
+    const MeasurementCard* powerCard() const { return m_power; }
 
 private:
-    struct Card {
-        QFrame* frame = nullptr;
-        QLabel* badge = nullptr;
-        QLabel* value = nullptr;
-        QLabel* unit = nullptr;
-        QLabel* label = nullptr;
-        QLabel* upper = nullptr;
-        QLabel* lower = nullptr;
-        bool exceeded = false;
-    };
-    QList<Card> m_cards;
-    QFrame* m_power = nullptr;
-    QLabel* m_powerLines = nullptr;
-    QLabel* m_powerLabel = nullptr;
+    void refreshPower(bool shown, const std::optional<double>* values, bool showMa, bool showA);
+
+    QList<MeasurementCard*> m_cards;
+    MeasurementCard* m_power = nullptr;
     QStringList m_powerTexts;
 };

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+#include <QList>
+#include <QString>
+
+class QLabel;
+
+// One quantity shown on a measurement card.
+struct MeasurementCardItem {
+    QString unit;
+    bool limitLines = false; // "↑ upper" and "↓ lower" beside the value
+    QColor badgeColor = QColor(0x21, 0x96, 0xF3); // the item's own badge, when it has one
+};
+
+// A live panel's measurement card: the value, unit and label of a quantity
+// with its alarm-limit lines, a corner badge and the exceeded colouring.
+//
+// With one item it is a single-value card: a large value and unit, the label
+// under them and the limit lines beside the label. With several items each
+// item is one line (badge, value, unit, limit lines) and the label sits under
+// the lines, as a channel card with voltage, current and power has.
+//
+// The look is one style sheet, set at construction and again only when the
+// theme changes; the state (exceeded, over, under) is a dynamic property of
+// the widgets it colours, and a widget is repolished only when its state
+// changes. Texts are plain label texts: refreshing a card on every reading
+// costs no style work.
+class MeasurementCard : public QFrame
+{
+    Q_OBJECT
+public:
+    MeasurementCard(const QString& label, const QList<MeasurementCardItem>& items, QWidget* parent = nullptr);
+
+    int itemCount() const { return int(m_items.size()); }
+
+    void setLabel(const QString& text);
+    // The corner badge; an empty text hides it.
+    void setBadge(const QString& text);
+    // The badge at the start of an item's line; an empty text hides it.
+    void setItemBadge(int item, const QString& text);
+    void setItemVisible(int item, bool visible);
+    void setValue(int item, const QString& text);
+    void setUnit(int item, const QString& text);
+    // The limit lines' texts after their arrows: the limit, or the family's
+    // text for a limit that is off.
+    void setLimits(int item, const QString& upper, const QString& lower);
+    // Over colours the upper line, under the lower one; either colours the
+    // item's value and unit, and any exceeded item the card's border and label.
+    void setExceeded(int item, bool over, bool under);
+
+    QString label() const;
+    QString badgeText() const;
+    QString itemBadgeText(int item) const;
+    bool isItemShown(int item) const;
+    QString valueText(int item) const;
+    QString unitText(int item) const;
+    QString upperText(int item) const;
+    QString lowerText(int item) const;
+    bool isOver(int item) const;
+    bool isUnder(int item) const;
+    bool isExceeded(int item) const;
+    bool isExceeded() const;
+    // How many state changes were repolished since construction.
+    int restyleCount() const { return m_restyles; }
+
+protected:
+    void changeEvent(QEvent* e) override;
+
+private:
+    struct Item {
+        MeasurementCardItem spec;
+        QWidget* line = nullptr; // several items: the item's line
+        QLabel* badge = nullptr;
+        QLabel* value = nullptr;
+        QLabel* unit = nullptr;
+        QLabel* upper = nullptr;
+        QLabel* lower = nullptr;
+        bool over = false;
+        bool under = false;
+    };
+    void buildSingle();
+    void buildLines();
+    QLabel* makeLabel(const char* role, QWidget* parent);
+    void makeLimitLabels(Item& item, QWidget* parent);
+    void applyTheme();
+    QString styleText() const;
+    void setState(QWidget* w, const char* name, bool on);
+
+    QList<Item> m_items;
+    QLabel* m_badge = nullptr;
+    QLabel* m_label = nullptr;
+    int m_restyles = 0;
+    int m_appliedTheme = -1;
+    bool m_applying = false;
+};
