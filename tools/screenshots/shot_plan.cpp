@@ -31,6 +31,7 @@
 #include "views/desktop/shared/my_shared_devices_desktop.h"
 #include "views/mobile/splash_mobile/splash_mobile_page.h"
 #include "widgets/app_theme.h"
+#include "widgets/panel/command_confirm_dialog.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/reading_table_model.h"
 #include "widgets/pull_to_refresh_area.h"
@@ -314,6 +315,20 @@ void ShotPlan::capturePanel(const QString& theme)
         m_shots.take(QStringLiteral("sampling_interval_sheet-") + theme);
     else
         problem(QStringLiteral("the sampling interval sheet did not open"));
+    closeDialogs();
+
+    // The one-command confirm dialog as the energy-resetting families open it.
+    CommandConfirmSpec reset;
+    reset.titleKey = QStringLiteral("reset_total_energy");
+    reset.messageKey = QStringLiteral("reset_total_energy_warning");
+    reset.confirmKey = QStringLiteral("confirm_reset");
+    reset.command = 0x0A07;
+    reset.replyTypes = { QStringLiteral("zeroConfirmResult") };
+    (new CommandConfirmDialog(QString::fromLatin1(kPanelDevice), reset, panel->window()))->open();
+    if (waitDialog(QStringLiteral("commandConfirmDialog")))
+        m_shots.take(QStringLiteral("command_confirm_dialog-") + theme);
+    else
+        problem(QStringLiteral("the command confirm dialog did not open"));
     closeDialogs();
 }
 

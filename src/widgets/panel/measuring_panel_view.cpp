@@ -554,9 +554,7 @@ void MeasuringPanelView::openOtherSettings()
     const DeviceModel& d = *m_core->device();
     OtherSettingsPage::Args args;
     args.settings = m_core->settings();
-    args.deviceId = d.deviceId;
-    args.deviceName = d.deviceName;
-    args.deviceVersion = d.deviceVersion.value_or(QString());
+    args.device = d;
     args.isControlRestricted = m_core->controlRestricted();
     QPointer<MeasuringPanelView> self(this);
     args.onSettingsChanged = [self](const DeviceSettings& s) {
@@ -568,8 +566,11 @@ void MeasuringPanelView::openOtherSettings()
             self->pushPage(page);
     };
     args.close = [self] {
-        if (self)
-            self->popPage();
+        if (!self)
+            return;
+        self->popPage();
+        if (self->m_family.onOtherSettingsClosed && !self->m_core->isClosed())
+            self->m_family.onOtherSettingsClosed(*self->m_core);
     };
     pushPage(new OtherSettingsPage(m_family, std::move(args)));
 }

@@ -39,11 +39,11 @@ OtherSettingsPage::OtherSettingsPage(const PanelFamily& family, Args args, QWidg
     list->setContentsMargins(16, 16, 16, 16);
 
     for (const PanelSettingsEntry& e : m_family.settingsEntries) {
-        if (e.shown && !e.shown(m_args.deviceId))
+        if (e.shown && !e.shown(deviceId()))
             continue;
         const PanelSettingsEntry entry = e;
         addArrow(list, e.textKey, [this, entry] {
-            if (!guard(entry.guarded))
+            if (!guard(entry.guarded, entry.guardToastKey))
                 return;
             if (entry.activate)
                 entry.activate(*this);
@@ -58,9 +58,9 @@ OtherSettingsPage::OtherSettingsPage(const PanelFamily& family, Args args, QWidg
     addArrow(list, QStringLiteral("firmware_update"), [this] {
         if (!guard(true))
             return;
-        QVariantMap arg { { QStringLiteral("deviceId"), m_args.deviceId },
-            { QStringLiteral("deviceName"), m_args.deviceName },
-            { QStringLiteral("deviceVersion"), m_args.deviceVersion } };
+        QVariantMap arg { { QStringLiteral("deviceId"), deviceId() },
+            { QStringLiteral("deviceName"), m_args.device.deviceName },
+            { QStringLiteral("deviceVersion"), m_args.device.deviceVersion.value_or(QString()) } };
         Router::toNamed(QStringLiteral("/ota_upgrade"), arg);
     });
     list->addStretch(1);
@@ -74,10 +74,10 @@ void OtherSettingsPage::pushPage(QWidget* page)
         m_args.pushPage(page);
 }
 
-bool OtherSettingsPage::guard(bool guarded) const
+bool OtherSettingsPage::guard(bool guarded, const QString& text) const
 {
     if (guarded && m_args.isControlRestricted) {
-        ToastUtil::showWarning(tr_(m_family.guardToastKey));
+        ToastUtil::showWarning(tr_(text.isEmpty() ? m_family.guardToastKey : text));
         return false;
     }
     return true;
@@ -178,7 +178,7 @@ QCoro::Task<void> OtherSettingsPage::saveAndNotify(DeviceSettings next)
     m_settings = std::move(next);
     syncSwitches();
     QPointer<OtherSettingsPage> self(this);
-    const QString id = m_args.deviceId;
+    const QString id = deviceId();
     auto notify = m_args.onSettingsChanged;
     const DeviceSettings stored = m_settings;
     co_await StorageService::instance().saveDeviceSettings(id, stored);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/device_model.h"
 #include "models/device_settings.h"
 #include "widgets/panel/panel_family.h"
 
@@ -22,20 +23,20 @@ class OtherSettingsPage : public QWidget
 public:
     struct Args {
         DeviceSettings settings;
-        QString deviceId;
-        QString deviceName;
-        QString deviceVersion; // "" without one
+        DeviceModel device; // the panel's record of the device
         bool isControlRestricted = false;
         std::function<void(const DeviceSettings&)> onSettingsChanged;
         // Shows a page over this one (family entries); closing it comes back here.
         std::function<void(QWidget*)> pushPage;
+        // Leaves the page (its back arrow).
         std::function<void()> close;
     };
 
     OtherSettingsPage(const PanelFamily& family, Args args, QWidget* parent = nullptr);
 
     const DeviceSettings& settings() const { return m_settings; }
-    const QString& deviceId() const { return m_args.deviceId; }
+    const DeviceModel& device() const { return m_args.device; }
+    const QString& deviceId() const { return m_args.device.deviceId; }
     void pushPage(QWidget* page);
 
     // What the rows do, by their text key (tests and the rows themselves).
@@ -49,7 +50,9 @@ signals:
     void backRequested();
 
 private:
-    bool guard(bool guarded) const;
+    // False, with the warning, when the entry is guarded and the device may
+    // not be controlled; `text` is the entry's own warning (empty: the family's).
+    bool guard(bool guarded, const QString& text = {}) const;
     QCoro::Task<void> saveAndNotify(DeviceSettings next);
     void syncSwitches();
     void addArrow(QVBoxLayout* list, const QString& key, std::function<void()> action);

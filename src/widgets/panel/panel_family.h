@@ -9,6 +9,7 @@
 #include <functional>
 
 class DeviceModel;
+class MeasuringPanelBase;
 class OtherSettingsPage;
 class QWidget;
 
@@ -56,6 +57,9 @@ struct PanelSettingsEntry {
     bool guarded = true;
     std::function<bool(const QString& deviceId)> shown; // empty: always
     std::function<void(OtherSettingsPage& page)> activate;
+    // The warning of a guarded entry on a device shared without control
+    // right, a key or a fixed text; empty: the family's guardToastKey.
+    QString guardToastKey = {};
 };
 
 struct PanelFamily : PanelCoreFamily {
@@ -65,6 +69,9 @@ struct PanelFamily : PanelCoreFamily {
     QList<PanelSettingsEntry> settingsEntries;
     QString markWithoutNoteKey = QStringLiteral("mark_no_remark");
     QList<PanelDisplaySwitch> displaySwitches;
+    // Runs when the user leaves the other-settings page and the panel is
+    // still open (a family that queries the device again then).
+    std::function<void(MeasuringPanelBase& core)> onOtherSettingsClosed;
 
     // Views of the family: the measurement cards and the cloud-history page
     // that the top bar pushes.

@@ -23,6 +23,8 @@
 #include "views/desktop/panels/dc_collect/set_dccj_samp_r_desktop_page.h"
 #include "views/desktop/panels/measurement_panel_desktop_page.h"
 #include "widgets/chart/time_series_chart.h"
+#include "widgets/panel/command_confirm_dialog.h"
+#include "widgets/panel/device_setting_page.h"
 #include "widgets/panel/mark_note_dialog.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/panel_family.h"
@@ -32,7 +34,9 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -297,6 +301,131 @@ TEST_F(PanelLive, WithTheBrokerDownTheWaitsEndAtOnceAndNothingIsSent)
     EXPECT_EQ(toasts.texts().count("Set timeout, please retry"), 2);
     for (const Command& c : commands())
         EXPECT_TRUE(c.code != 0x0A01 && c.code != 0x0A0D && c.code != 0x0A09) << c.code;
+}
+
+namespace
+{
+
+// An energy reset as a family describes it; the DC zero command and its
+// acknowledgement stand in for the family's own.
+CommandConfirmSpec energyReset(QStringList replyTypes = { QStringLiteral("zeroConfirmResult") })
+{
+    CommandConfirmSpec s;
+    s.titleKey = QStringLiteral("reset_total_energy");
+    s.messageKey = QStringLiteral("reset_total_energy_warning");
+    s.confirmKey = QStringLiteral("confirm_reset");
+    s.command = 0x0A07;
+    s.replyTypes = std::move(replyTypes);
+    s.successToastKey = QStringLiteral("total_energy_reset_success");
+    return s;
+}
+
+// A setting page of no family: one command, the page's own replies and toasts.
+class ProbeSettingPage : public DeviceSettingPage
+{
+public:
+    ProbeSettingPage(QString deviceId, DeviceSettingPageSpec spec)
+        : DeviceSettingPage(std::move(deviceId), std::move(spec), nullptr)
+    {
+        refresh();
+    }
+    void onQuery() override { }
+    void onConfirm() override { sendSetting(0x0A07, { 0x01 }); }
+
+protected:
+    void onMessage(const QVariantMap&) override { }
+    void updateControls(bool) override { }
+};
+
+}
+
+TEST_F(PanelLive, ACommandConfirmDialogWaitsForItsReplyAndClosesOnSuccess)
+{
+    QPointer<CommandConfirmDialog> dialog = new CommandConfirmDialog(kDevice, energyReset());
+    dialog->show();
+    EXPECT_EQ(dialog->confirmButton()->text(), "Confirm Reset");
+    dialog->onConfirm();
+    EXPECT_TRUE(dialog->isBusy());
+    EXPECT_FALSE(dialog->cancelButton()->isEnabled());
+    ASSERT_TRUE(waitForCommand(0x0A07));
+    reply(0x0A0E); // not the awaited type
+    EXPECT_FALSE(waitUntil([&] { return !dialog->isBusy(); }, std::chrono::milliseconds(300)));
+    reply(0x0A08);
+    ASSERT_TRUE(toastShown("total_energy_reset_success"));
+    EXPECT_TRUE(waitUntil([&] { return dialog.isNull(); })); // closed and gone
+}
+
+TEST_F(PanelLive, ACommandConfirmDialogTimesOutStaysOpenAndIgnoresALateReply)
+{
+    CommandConfirmSpec spec = energyReset();
+    spec.timeoutMs = 300;
+    QPointer<CommandConfirmDialog> dialog = new CommandConfirmDialog(kDevice, spec);
+    dialog->show();
+    dialog->onConfirm();
+    ASSERT_TRUE(toastShown("Operation timeout, please retry"));
+    EXPECT_FALSE(dialog->isBusy());
+    EXPECT_TRUE(dialog->confirmButton()->isEnabled());
+    int delivered = 0;
+    Subscription s = mqtt->getParameterStream(kDevice)->listen([&](const QVariantMap&) { ++delivered; });
+    reply(0x0A08);
+    ASSERT_TRUE(waitUntil([&] { return delivered > 0; }));
+    EXPECT_FALSE(toasts.texts().contains("total_energy_reset_success"));
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(dialog->isVisible());
+    delete dialog;
+}
+
+TEST_F(PanelLive, ACommandConfirmDialogWithoutAWaitClosesOnceTheFrameLeftAndStaysWhenItCannot)
+{
+    CommandConfirmSpec spec = energyReset({});
+    spec.payload = [] { return QList<int> { 0x00, 0x03, 0x00, 0x01 }; };
+    QPointer<CommandConfirmDialog> dialog = new CommandConfirmDialog(kDevice, spec);
+    dialog->show();
+    dialog->onConfirm();
+    EXPECT_EQ(toasts.texts(), QStringList { "total_energy_reset_success" });
+    EXPECT_TRUE(waitUntil([&] { return dialog.isNull(); }));
+    const auto sent = waitForCommand(0x0A07);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->payload, QByteArray::fromHex("00030001"));
+
+    // The live link down: the frame does not leave, whether the dialog would wait or not.
+    mqtt->disconnect();
+    for (const QStringList& replies :
+        { QStringList {}, QStringList { QStringLiteral("zeroConfirmResult") } }) {
+        QPointer<CommandConfirmDialog> refused = new CommandConfirmDialog(kDevice, energyReset(replies));
+        refused->show();
+        toasts.toasts.clear();
+        refused->onConfirm();
+        EXPECT_EQ(toasts.texts(), QStringList { "MQTT not ready or send failed" });
+        ASSERT_FALSE(refused.isNull());
+        EXPECT_TRUE(refused->isVisible());
+        EXPECT_FALSE(refused->isBusy());
+        EXPECT_TRUE(refused->confirmButton()->isEnabled());
+        delete refused;
+    }
+}
+
+TEST_F(PanelLive, ASettingPageAwaitsItsOwnReplyTypesAndShowsItsOwnToasts)
+{
+    ProbeSettingPage page(kDevice,
+        { .objectName = QStringLiteral("probeSettingPage"),
+            .titleKey = QStringLiteral("set_voltage_current_range"),
+            .descriptionKey = QString(),
+            .replyTypes = { QStringLiteral("zeroConfirmResult") },
+            .successToastKey = QStringLiteral("setting_success"),
+            .timeoutToastKey = QStringLiteral("operation_timeout") });
+    QSignalSpy closed(&page, &DeviceSettingPage::closeRequested);
+    page.onConfirm();
+    EXPECT_TRUE(page.isSaving());
+    const auto sent = waitForCommand(0x0A07);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->payload, QByteArray::fromHex("01"));
+    reply(0x0A0E); // another page's acknowledgement
+    EXPECT_FALSE(waitUntil([&] { return !page.isSaving(); }, std::chrono::milliseconds(300)));
+    reply(0x0A08);
+    ASSERT_TRUE(toastShown(tr_("setting_success")));
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(page.isSaving());
 }
 
 TEST_F(PanelLive, OffsetPageReadsTheDeviceAndSendsAllThreeOffsets)

@@ -29,6 +29,7 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -334,7 +335,7 @@ TEST_F(PanelTemplate, OtherSettingsKeepsOneQuantityAndGuardsSharedDevices)
     auto make = [&](const QString& id, bool restricted, DeviceSettings s) {
         OtherSettingsPage::Args a;
         a.settings = s;
-        a.deviceId = id;
+        a.device = dcDevice(id);
         a.isControlRestricted = restricted;
         a.onSettingsChanged = [&](const DeviceSettings& n) { notified << n; };
         return std::make_unique<OtherSettingsPage>(family, a);
@@ -368,6 +369,44 @@ TEST_F(PanelTemplate, OtherSettingsKeepsOneQuantityAndGuardsSharedDevices)
         EXPECT_EQ(toasts.toasts[0].first, ToastUtil::Kind::Warning);
     }
     EXPECT_TRUE(shared->settings().showCurrentA);
+}
+
+TEST_F(PanelTemplate, AGuardedEntryWarnsWithItsOwnTextAndTheOthersWithTheFamilys)
+{
+    PanelFamily family = DCCollect::family();
+    family.settingsEntries[1].guardToastKey = QStringLiteral("share_permission_not_controllable");
+    ASSERT_EQ(family.settingsEntries[1].textKey, "measurement_zero");
+    OtherSettingsPage::Args a;
+    a.device = dcDevice();
+    a.isControlRestricted = true;
+    OtherSettingsPage page(family, a);
+    EXPECT_EQ(page.device().deviceName, "Bench DC");
+    page.activate("measurement_zero");
+    page.activate("set_measure_offset");
+    EXPECT_EQ(toasts.texts(),
+        (QStringList { tr_("share_permission_not_controllable"), tr_("device_share_permission_denied") }));
+}
+
+TEST_F(PanelTemplate, LeavingTheOtherSettingsRunsTheFamilysHookOnTheOpenPanel)
+{
+    RecordingRouter router;
+    PanelFamily family = DCCollect::family();
+    int closed = 0;
+    family.onOtherSettingsClosed = [&](MeasuringPanelBase& core) {
+        EXPECT_FALSE(core.isClosed());
+        ++closed;
+    };
+    MeasuringPanelView view(family, dcDevice());
+    view.openOtherSettings();
+    auto* page = qobject_cast<OtherSettingsPage*>(view.currentSubPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->device().deviceId, "D4A0000001");
+    EXPECT_EQ(closed, 0);
+    auto* back = page->findChild<QToolButton*>(QStringLiteral("subPageBack"));
+    ASSERT_NE(back, nullptr);
+    back->click();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(view.currentSubPage(), nullptr);
 }
 
 TEST_F(PanelTemplate, SamplingSheetChecksTheRangeBeforeSending)

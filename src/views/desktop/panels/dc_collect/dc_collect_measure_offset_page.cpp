@@ -68,8 +68,12 @@ QString DCCollectMeasureOffsetPage::formatValue(int decimals, double value)
 
 DCCollectMeasureOffsetPage::DCCollectMeasureOffsetPage(
     QString deviceId, DeviceSettings settings, QWidget* parent)
-    : DeviceSettingPage(std::move(deviceId), QStringLiteral("measureOffsetPage"), "set_measure_offset",
-        "measure_offset_description", parent)
+    : DeviceSettingPage(std::move(deviceId),
+        { .objectName = QStringLiteral("measureOffsetPage"),
+            .titleKey = QStringLiteral("set_measure_offset"),
+            .descriptionKey = QStringLiteral("measure_offset_description"),
+            .replyTypes = { QStringLiteral("setMeasureOffsetResult") } },
+        parent)
     , m_settings(std::move(settings))
 {
     const bool shown[3] = { m_settings.showVoltage, m_settings.showCurrentMa, m_settings.showCurrentA };
@@ -128,7 +132,7 @@ void DCCollectMeasureOffsetPage::onConfirm()
         ToastUtil::showError(tr_("out_of_range_value") + QStringLiteral(": ") + payload.error());
         return;
     }
-    sendSetting(0x0A0F, payload.value(), QStringLiteral("setMeasureOffsetResult"));
+    sendSetting(0x0A0F, payload.value());
 }
 
 void DCCollectMeasureOffsetPage::onMessage(const QVariantMap& message)

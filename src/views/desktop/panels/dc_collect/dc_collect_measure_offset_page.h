@@ -2,7 +2,7 @@
 
 #include "models/device_settings.h"
 #include "platform/result.h"
-#include "views/desktop/panels/dc_collect/device_setting_page.h"
+#include "widgets/panel/device_setting_page.h"
 
 #include <QList>
 

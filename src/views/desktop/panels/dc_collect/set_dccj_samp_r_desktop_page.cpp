@@ -16,8 +16,12 @@ const QList<int>& SetDccjSampRDesktopPage::ratings()
 }
 
 SetDccjSampRDesktopPage::SetDccjSampRDesktopPage(QString deviceId, QWidget* parent)
-    : DeviceSettingPage(
-        std::move(deviceId), QStringLiteral("setShuntPage"), "set_shunt", "shunt_description", parent)
+    : DeviceSettingPage(std::move(deviceId),
+        { .objectName = QStringLiteral("setShuntPage"),
+            .titleKey = QStringLiteral("set_shunt"),
+            .descriptionKey = QStringLiteral("shunt_description"),
+            .replyTypes = { QStringLiteral("setSampRResult") } },
+        parent)
 {
     auto* row = new QHBoxLayout();
     row->addWidget(new QLabel(tr_("shunt_model"), body()), 1);
@@ -46,7 +50,7 @@ void SetDccjSampRDesktopPage::onQuery()
 
 void SetDccjSampRDesktopPage::onConfirm()
 {
-    sendSetting(0x0A09, { (m_selected >> 8) & 0xFF, m_selected & 0xFF }, QStringLiteral("setSampRResult"));
+    sendSetting(0x0A09, { (m_selected >> 8) & 0xFF, m_selected & 0xFF });
 }
 
 void SetDccjSampRDesktopPage::onMessage(const QVariantMap& message)

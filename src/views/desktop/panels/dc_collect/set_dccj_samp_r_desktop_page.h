@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/desktop/panels/dc_collect/device_setting_page.h"
+#include "widgets/panel/device_setting_page.h"
 
 #include <QList>
 

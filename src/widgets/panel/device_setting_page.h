@@ -3,11 +3,24 @@
 #include "platform/broadcast.h"
 
 #include <QList>
+#include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class DeviceCommandRequest;
 class QPushButton;
 class QVBoxLayout;
+
+// What one device setting page shows and awaits.
+struct DeviceSettingPageSpec {
+    QString objectName;
+    QString titleKey;
+    QString descriptionKey;
+    // The reply types that acknowledge the page's set command.
+    QStringList replyTypes;
+    QString successToastKey = QStringLiteral("settings_saved");
+    QString timeoutToastKey = QStringLiteral("set_timeout");
+};
 
 // The frame and command flow of a setting page that the other-settings page
 // opens over a live panel: a bar with the title whose arrow closes the page,
@@ -16,11 +29,11 @@ class QVBoxLayout;
 //
 // The page listens to the device's parameter stream for its whole life (the
 // listener is attached before the page's first query goes out). A set command
-// waits up to 5 s for its acknowledgement: none gives the error toast
-// "set_timeout" and the page stays; one gives "settings_saved" and closes the
-// page. An acknowledgement while no set command is waited for (a refused one,
-// or one after the time-out) is ignored; a command that cannot leave gives
-// the time-out toast at once.
+// waits up to 5 s for one of the page's reply types: none gives the page's
+// time-out toast and the page stays; one gives its success toast and closes
+// the page. An acknowledgement while no set command is waited for (a refused
+// one, or one after the time-out) is ignored; a command that cannot leave
+// gives the time-out toast at once.
 class DeviceSettingPage : public QWidget
 {
     Q_OBJECT
@@ -28,6 +41,7 @@ public:
     ~DeviceSettingPage() override;
 
     bool isSaving() const { return m_saving; }
+    const DeviceSettingPageSpec& spec() const { return m_spec; }
     // "Query Params": asks the device for the values (no wait, no time-out).
     virtual void onQuery() = 0;
     // "Complete Settings": sends the values (nothing while saving).
@@ -37,17 +51,16 @@ signals:
     void closeRequested();
 
 protected:
-    DeviceSettingPage(QString deviceId, const QString& objectName, const char* titleKey,
-        const char* descriptionKey, QWidget* parent);
+    DeviceSettingPage(QString deviceId, DeviceSettingPageSpec spec, QWidget* parent);
 
     const QString& deviceId() const { return m_deviceId; }
     // The page's own controls go into content(), children of body().
     QWidget* body() const { return m_body; }
     QVBoxLayout* content() const { return m_content; }
 
-    // Starts saving, sends the command and waits 5 s for `ackType` with
-    // "success" exactly true.
-    void sendSetting(int command, const QList<int>& payload, const QString& ackType);
+    // Starts saving, sends the command and waits 5 s for one of the page's
+    // reply types with "success" exactly true.
+    void sendSetting(int command, const QList<int>& payload);
     // Every message of the device's parameter stream while the page is open.
     virtual void onMessage(const QVariantMap& message) = 0;
     // Rebuilds the buttons and then the page's own controls.
@@ -56,6 +69,7 @@ protected:
 
 private:
     QString m_deviceId;
+    DeviceSettingPageSpec m_spec;
     bool m_saving = false;
     Subscription m_messages;
     DeviceCommandRequest* m_request;

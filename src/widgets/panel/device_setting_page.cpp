@@ -1,4 +1,4 @@
-#include "views/desktop/panels/dc_collect/device_setting_page.h"
+#include "widgets/panel/device_setting_page.h"
 
 #include "platform/toast_util.h"
 #include "services/device_command_request.h"
@@ -12,31 +12,31 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-DeviceSettingPage::DeviceSettingPage(QString deviceId, const QString& objectName, const char* titleKey,
-    const char* descriptionKey, QWidget* parent)
+DeviceSettingPage::DeviceSettingPage(QString deviceId, DeviceSettingPageSpec spec, QWidget* parent)
     : QWidget(parent)
     , m_deviceId(std::move(deviceId))
+    , m_spec(std::move(spec))
     , m_request(new DeviceCommandRequest(m_deviceId, this))
 {
-    setObjectName(objectName);
+    setObjectName(m_spec.objectName);
     connect(m_request, &DeviceCommandRequest::finished, this,
         [this](DeviceCommandRequest::Verdict verdict, const QVariantMap&) {
             m_saving = false;
             if (verdict == DeviceCommandRequest::Verdict::Success) {
-                ToastUtil::showSuccess(tr_("settings_saved"));
+                ToastUtil::showSuccess(tr_(m_spec.successToastKey));
                 emit closeRequested();
                 return;
             }
             refresh();
-            ToastUtil::showError(tr_("set_timeout"));
+            ToastUtil::showError(tr_(m_spec.timeoutToastKey));
         });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(makeSubPageBar(tr_(titleKey), this, [this] { emit closeRequested(); }));
+    column->addWidget(makeSubPageBar(tr_(m_spec.titleKey), this, [this] { emit closeRequested(); }));
     m_body = new QWidget(this);
     auto* list = new QVBoxLayout(m_body);
     list->setContentsMargins(16, 16, 16, 16);
-    auto* description = new QLabel(tr_(descriptionKey), m_body);
+    auto* description = new QLabel(tr_(m_spec.descriptionKey), m_body);
     description->setWordWrap(true);
     list->addWidget(description);
     m_content = new QVBoxLayout();
@@ -74,14 +74,14 @@ DeviceSettingPage::~DeviceSettingPage()
     m_request->cancel();
 }
 
-void DeviceSettingPage::sendSetting(int command, const QList<int>& payload, const QString& ackType)
+void DeviceSettingPage::sendSetting(int command, const QList<int>& payload)
 {
     if (m_saving)
         return;
     m_saving = true;
     refresh();
     m_request->send(
-        command, payload, { ackType }, { .refusal = DeviceCommandRequest::Refusal::KeepsWaiting });
+        command, payload, m_spec.replyTypes, { .refusal = DeviceCommandRequest::Refusal::KeepsWaiting });
 }
 
 void DeviceSettingPage::refresh()
