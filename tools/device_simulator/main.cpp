@@ -12,6 +12,7 @@
 // Control lines, on stdin or published to the topic "simulator/control"
 // (<which> is a device id or "all"):
 //   silent <which> on|off    stop or resume answering and measuring (time-out tests)
+//   delay <which> <ms>       answer commands that much later (0: at once; late-reply tests)
 //   offline <which>          send the offline frame and stop measuring
 //   online <which>           send the online frame and measure again
 //   malformed <which>        send frames that fail the checks, and one naming another device
@@ -20,7 +21,8 @@
 //   notice <which> <json>    send a device notice (0x0719)
 //   rate <hz>                measurement rate of every device
 //   quit
-// "READY <n> devices" is printed once the broker has the subscriptions.
+// "READY <n> devices" is printed once the broker has the subscriptions, and
+// "DONE <line>" after each control line from stdin has taken effect.
 #include "simulator.h"
 
 #include <QCommandLineParser>

@@ -106,7 +106,8 @@ private:
     // Battery pack
     int m_series = 16;
     // Two-channel DC
-    int m_range1 = 1, m_range2 = 1, m_shunt1 = 75, m_shunt2 = 75;
+    // Shunts at ratings the range page lists (100 V range, 100 A and 50 A).
+    int m_range1 = 1, m_range2 = 1, m_shunt1 = 100, m_shunt2 = 50;
     qint64 m_forward[2] = { 1200, 800 }, m_reverse[2] = { 30, 10 };
     // Single voltage
     int m_outageSwitch = 0, m_outageVoltage = 10;

@@ -117,8 +117,15 @@ void Simulator::readStdin()
     while ((nl = m_stdinBuffer.indexOf('\n')) >= 0) {
         const QString line = QString::fromUtf8(m_stdinBuffer.left(nl)).trimmed();
         m_stdinBuffer.remove(0, nl + 1);
-        if (!line.isEmpty() && !control(line))
+        if (line.isEmpty())
+            continue;
+        if (!control(line)) {
             std::fprintf(stderr, "unknown control line: %s\n", qPrintable(line));
+            continue;
+        }
+        // Tests wait for this before they rely on the line's effect.
+        std::printf("DONE %s\n", qPrintable(line));
+        std::fflush(stdout);
     }
 }
 
@@ -144,6 +151,18 @@ void Simulator::received(const QString& topic, const QByteArray& payload)
         return;
     }
     const QString id = topic.mid(QStringLiteral("device_rxd/").size());
+    if (m_devices.find(id) == m_devices.end())
+        return;
+    const int delay = m_replyDelays.value(id);
+    if (delay > 0) {
+        QTimer::singleShot(delay, this, [this, id, payload] { answer(id, payload); });
+        return;
+    }
+    answer(id, payload);
+}
+
+void Simulator::answer(const QString& id, const QByteArray& payload)
+{
     auto it = m_devices.find(id);
     if (it == m_devices.end())
         return;
@@ -204,6 +223,15 @@ bool Simulator::control(const QString& line)
     const QList<SimulatedDevice*> devices = select(w[1]);
     if (devices.isEmpty())
         return false;
+    if (verb == QLatin1String("delay") && w.size() == 3) {
+        bool ok = false;
+        const int ms = w[2].toInt(&ok);
+        if (!ok || ms < 0)
+            return false;
+        for (auto* d : devices)
+            m_replyDelays.insert(d->id(), ms);
+        return true;
+    }
     if (verb == QLatin1String("silent") && w.size() == 3) {
         for (auto* d : devices)
             d->setSilent(w[2] == QLatin1String("on"));

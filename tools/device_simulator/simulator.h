@@ -43,6 +43,7 @@ public:
 private:
     void publish(const QString& id, const QByteArray& frame);
     void received(const QString& topic, const QByteArray& payload);
+    void answer(const QString& id, const QByteArray& payload);
     void restartTimer(const QString& id);
     QList<SimulatedDevice*> select(const QString& which);
     void readStdin();
@@ -52,6 +53,7 @@ private:
     std::map<QString, std::unique_ptr<SimulatedDevice>> m_devices;
     std::map<QString, std::unique_ptr<QTimer>> m_timers;
     QHash<QString, int> m_intervals;
+    QHash<QString, int> m_replyDelays; // ms by device id
     QSocketNotifier* m_stdin = nullptr;
     QByteArray m_stdinBuffer;
     quint64 m_published = 0;

@@ -107,6 +107,7 @@ void FakeState::loadSeed(const nlohmann::json& seed)
         }
     carouselTotalSize = seed.value("carousel_total_size", 0LL);
     firmware = seed.value("firmware", nlohmann::json::object());
+    dailyEnergy = seed.value("daily_energy", nlohmann::json::object());
     simulator = seed.value("simulator", nlohmann::json::object());
 }
 

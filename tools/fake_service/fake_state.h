@@ -88,6 +88,9 @@ struct FakeState {
     // Latest firmware per device type (the first four id characters):
     // {"version", "information"}; a type without an entry is refused.
     nlohmann::json firmware;
+    // Stored days of the daily energy by device id: {"days_ago", counters...};
+    // the route writes each day's date from the local date of the request.
+    nlohmann::json dailyEnergy;
     nlohmann::json simulator;
     long long counter = 0;
     std::string smsCode = "123456"; // the code every SMS "sends"

@@ -1,10 +1,81 @@
-// Routes of the live panels: marking a DC collector reading, the latest
-// firmware of a device type.
+// Routes of the live panels: marking a DC collector reading, the two-channel
+// collector's marks and daily energy, the latest firmware of a device type.
 #include "fake_service.h"
 #include "routes.h"
 
+#include <ctime>
+
 namespace fake
 {
+
+namespace
+{
+
+// The local calendar day `daysAgo` before today, as the service writes it
+// ("2025-03-07"): the calendar moves by days, not by 86400 s.
+std::string localDayText(int daysAgo)
+{
+    std::time_t t = std::time(nullptr);
+    std::tm tm {};
+    localtime_r(&t, &tm);
+    tm.tm_mday -= daysAgo;
+    tm.tm_hour = 12;
+    tm.tm_isdst = -1;
+    std::mktime(&tm);
+    char text[40];
+    std::snprintf(text, sizeof text, "%d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    return text;
+}
+
+bool mayUse(Call& c, const std::string& id)
+{
+    return c.state.ownDevice(c.account, id) || c.state.receivedShare(c.account, id);
+}
+
+Reply multiChannelSign(Call& c)
+{
+    const auto& body = c.request.json;
+    static const char* const keys[] = { "device_id", "dcv1", "dca1", "dcp1", "forward1", "reverse1", "dcv2",
+        "dca2", "dcp2", "forward2", "reverse2", "sign" };
+    if (!body.is_object() || body.size() != std::size(keys))
+        return Reply::error(5000, "参数错误: 字段数量");
+    // The service reads the members in this order and by type.
+    size_t at = 0;
+    for (auto it = body.begin(); it != body.end(); ++it, ++at) {
+        if (it.key() != keys[at])
+            return Reply::error(5000, std::string("参数错误: 字段顺序 ") + it.key());
+        const bool text = at == 0 || at + 1 == std::size(keys);
+        if (text ? !it.value().is_string() : !it.value().is_number_integer())
+            return Reply::error(5000, std::string("参数错误: ") + it.key());
+    }
+    if (!mayUse(c, body["device_id"].get<std::string>()))
+        return Reply::error(5001, "设备不存在或无权限");
+    return Reply::ok();
+}
+
+Reply multiChannelDailyEnergy(Call& c)
+{
+    const std::string id = c.field("DeviceId");
+    if (id.empty())
+        return Reply::error(5000, "参数错误: DeviceId");
+    if (!mayUse(c, id))
+        return Reply::error(5001, "设备不存在或无权限");
+    nlohmann::ordered_json days = nlohmann::ordered_json::array();
+    const auto stored = c.state.dailyEnergy.find(id);
+    if (stored != c.state.dailyEnergy.end() && stored->is_array()) {
+        for (const auto& day : *stored) {
+            nlohmann::ordered_json out;
+            out["date"] = localDayText(day.value("days_ago", 0));
+            for (auto it = day.begin(); it != day.end(); ++it)
+                if (it.key() != "days_ago")
+                    out[it.key()] = it.value();
+            days.push_back(std::move(out));
+        }
+    }
+    return Reply::ok(nlohmann::ordered_json { { "data", days } });
+}
+
+}
 
 void registerPanelRoutes(FakeService& service)
 {
@@ -22,6 +93,9 @@ void registerPanelRoutes(FakeService& service)
             return Reply::error(5000, "参数错误: sign");
         return Reply::ok();
     });
+
+    service.route("POST", "/v2/dccj-multi/sign", multiChannelSign);
+    service.route("GET", "/v2/dccj-multi/daily-energy", multiChannelDailyEnergy);
 
     service.route("GET", "/device/version", [](Call& c) {
         const std::string type = c.field("DeviceType");

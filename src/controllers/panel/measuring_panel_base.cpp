@@ -57,6 +57,30 @@ void MeasuringPanelBase::start()
     sendOpenCommands();
     if (m_family.afterOpen)
         m_family.afterOpen(*this);
+    if (m_family.dailyEnergy.appliesTo(m_device->deviceId))
+        fetchDailyEnergy();
+}
+
+QCoro::Task<void> MeasuringPanelBase::fetchDailyEnergy()
+{
+    const QString endpoint = m_family.dailyEnergy.endpoint;
+    const ApiService::Params query { { QStringLiteral("DeviceId"), m_device->deviceId } };
+    const std::shared_ptr<bool> alive = m_alive;
+    const ApiResult reply = co_await ApiService::instance().get(endpoint, query);
+    // A reply after the page closed changes nothing.
+    if (!*alive)
+        co_return;
+    if (!reply.ok()) {
+        qDebug().noquote() << QStringLiteral("获取电量数据异常: ") + reply.error();
+        co_return;
+    }
+    QString error;
+    const bool read = PanelDailyEnergyParse::apply(
+        reply.value(), QDate::currentDate(), m_family.dailyEnergy, m_dailyEnergy, &error);
+    if (!error.isEmpty())
+        qDebug().noquote() << QStringLiteral("获取电量数据异常: ") + error;
+    if (read || !error.isEmpty())
+        emit stateChanged();
 }
 
 void MeasuringPanelBase::subscribe()
@@ -291,6 +315,7 @@ QCoro::Task<void> MeasuringPanelBase::writeSignToDatabase(MeasurementPtr measure
     }
     const nlohmann::ordered_json body = m_family.signBody(m_device->deviceId, *measurement, note);
     const QString endpoint = m_family.signEndpoint;
+    const auto refusalToast = m_family.signRefusalToast;
     const ApiResult reply = co_await ApiService::instance().postJson(endpoint, body);
     if (!reply.ok() || !reply.value().is_object()) {
         qDebug() << "写入标记失败:" << (reply.ok() ? QStringLiteral("not an object") : reply.error());
@@ -318,6 +343,10 @@ QCoro::Task<void> MeasuringPanelBase::writeSignToDatabase(MeasurementPtr measure
         ok = pick("msg", handled);
     if (handled && !ok) {
         ToastUtil::showInfo(tr_("mark_success_db_exception"));
+        co_return;
+    }
+    if (refusalToast) {
+        ToastUtil::showInfo(refusalToast(handled ? std::optional<QString>(message) : std::nullopt));
         co_return;
     }
     ToastUtil::showInfo(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/panel/marked_measurement.h"
+#include "controllers/panel/panel_daily_energy.h"
 #include "models/device_model.h"
 #include "models/device_settings.h"
 #include "platform/broadcast.h"
@@ -68,6 +69,8 @@ public:
     // a series count, a cached parameter set, ...). Starts empty.
     QVariantMap& familyState() { return m_familyState; }
     const QVariantMap& familyState() const { return m_familyState; }
+    // The family's daily energy, once the service answered.
+    const DailyEnergyValues& dailyEnergy() const { return m_dailyEnergy; }
     // Bumped at every clear and at close: an answer of the service started
     // under an older generation comes too late and is dropped by its hook.
     int generation() const { return m_generation; }
@@ -118,6 +121,7 @@ private:
     void sendOpenCommands();
     void takeIntoBuffer(const MeasurementPtr& record);
     bool applyFrequency(const QVariantMap& message);
+    QCoro::Task<void> fetchDailyEnergy();
 
     const PanelCoreFamily& m_family;
     std::optional<DeviceModel> m_device;
@@ -132,6 +136,7 @@ private:
     MeasurementPtr m_markTarget;
     QVariant m_resetKey;
     QVariantMap m_familyState;
+    DailyEnergyValues m_dailyEnergy;
     int m_generation = 0;
     qint64 m_receivedCount = 0;
     bool m_trimmed = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/panel/marked_measurement.h"
+#include "controllers/panel/panel_daily_energy.h"
 #include "models/device_settings.h"
 
 #include <QList>
@@ -131,6 +132,8 @@ struct PanelCoreFamily {
     // after the local data was cleared, and when the page closes.
     QList<PanelParameterHandler> parameterHandlers;
     std::function<void(MeasuringPanelBase&)> afterOpen;
+    // Today's and yesterday's energy, asked once after the open commands.
+    PanelDailyEnergy dailyEnergy;
     std::function<void(MeasuringPanelBase&)> onClear;
     std::function<void(MeasuringPanelBase&)> onClose;
 
@@ -151,6 +154,10 @@ struct PanelCoreFamily {
     std::function<nlohmann::ordered_json(
         const QString& deviceId, const MeasurementModel&, const QString& note)>
         signBody;
+    // The info toast of a mark the service refused, from its "message" (else
+    // "msg"; none when both are absent). Empty: "mark_success_db_error" with
+    // the reason, "write_failed" standing in for a missing one.
+    std::function<QString(const std::optional<QString>& reason)> signRefusalToast;
     // The reading's lines in the note dialog, by the view settings.
     std::function<QStringList(const MeasurementModel&, const DeviceSettings&)> markDialogLines;
 

@@ -7,14 +7,18 @@ namespace PanelLimits
 {
 
 QList<PanelLimitState> evaluate(const DeviceFamily& family, const QStringList& quantityKeys,
-    const std::optional<ExceedLimitV2>& limits, const MeasurementModel* reading)
+    const std::optional<ExceedLimitV2>& limits, const MeasurementModel* reading, bool withAliases)
 {
     QList<PanelLimitState> out(quantityKeys.size());
     if (!limits)
         return out;
     const bool ofFamily = reading && family.acceptsRecord && family.acceptsRecord(*reading);
     for (const ExceedLimitChannel& stored : limits->channels) {
-        const qsizetype at = quantityKeys.indexOf(family.normalizeChannelName(stored.channelName));
+        const QString key = family.normalizeChannelName(stored.channelName, withAliases);
+        const LimitChannel* channel = family.channelByKey(key);
+        if (!channel)
+            continue;
+        const qsizetype at = quantityKeys.indexOf(channel->quantity);
         const FamilyQuantity* quantity = at >= 0 ? family.quantity(quantityKeys[at]) : nullptr;
         if (!quantity)
             continue;

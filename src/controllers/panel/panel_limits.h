@@ -28,7 +28,9 @@ namespace PanelLimits
 
 // One state per quantity key, in the order given. Without limits every state
 // is off; without a reading (or one of another family) nothing is exceeded.
+// A stored channel pairs with the quantity its family channel bounds; without
+// aliases a raw alias name pairs with nothing (the desktop D7 cards).
 QList<PanelLimitState> evaluate(const DeviceFamily& family, const QStringList& quantityKeys,
-    const std::optional<ExceedLimitV2>& limits, const MeasurementModel* reading);
+    const std::optional<ExceedLimitV2>& limits, const MeasurementModel* reading, bool withAliases = true);
 
 }

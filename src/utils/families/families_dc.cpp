@@ -57,12 +57,16 @@ DeviceFamily multiChannelDc()
     f.category = kDc;
     f.recordClass = QStringLiteral("MultiChannelDCMeasurement");
     f.acceptsRecord = FamilyParts::acceptsRecord<R>();
-    const auto q = [](const char* key, const char* field, double scale, const char* unit, auto get) {
+    // The limits are stored in µV, nA and mW (factors 10^6, 10^9, 10^3 of
+    // the display unit): rawToLimit takes a raw reading there.
+    const auto q = [](const char* key, const char* field, double scale, const char* unit, double rawToLimit,
+                       auto get) {
         return FamilyQuantity { .key = key,
             .field = field,
             .scale = scale,
             .unit = unit,
             .rule = DecimalRule::MultiChannelDc,
+            .rawToLimit = rawToLimit,
             .read = FamilyParts::reader<R>(get) };
     };
     const auto energy = [](const char* key, const char* field, auto get) {
@@ -75,14 +79,14 @@ DeviceFamily multiChannelDc()
             .read = FamilyParts::reader<R>(get) };
     };
     f.quantities = {
-        q("voltage_1", "dcv1Value", 1000, "V", [](const R& r) { return r.dcv1Value; }),
-        q("current_1", "dci1Value", 1000, "A", [](const R& r) { return r.dci1Value; }),
-        q("power_1", "dcp1Value", 100, "W", [](const R& r) { return r.dcp1Value; }),
+        q("voltage_1", "dcv1Value", 1000, "V", 1e3, [](const R& r) { return r.dcv1Value; }),
+        q("current_1", "dci1Value", 1000, "A", 1e6, [](const R& r) { return r.dci1Value; }),
+        q("power_1", "dcp1Value", 100, "W", 10, [](const R& r) { return r.dcp1Value; }),
         energy("forward_energy_1", "dce1ForwardValue", [](const R& r) { return r.dce1ForwardValue; }),
         energy("reverse_energy_1", "dce1ReverseValue", [](const R& r) { return r.dce1ReverseValue; }),
-        q("voltage_2", "dcv2Value", 1000, "V", [](const R& r) { return r.dcv2Value; }),
-        q("current_2", "dci2Value", 1000, "A", [](const R& r) { return r.dci2Value; }),
-        q("power_2", "dcp2Value", 100, "W", [](const R& r) { return r.dcp2Value; }),
+        q("voltage_2", "dcv2Value", 1000, "V", 1e3, [](const R& r) { return r.dcv2Value; }),
+        q("current_2", "dci2Value", 1000, "A", 1e6, [](const R& r) { return r.dci2Value; }),
+        q("power_2", "dcp2Value", 100, "W", 10, [](const R& r) { return r.dcp2Value; }),
         energy("forward_energy_2", "dce2ForwardValue", [](const R& r) { return r.dce2ForwardValue; }),
         energy("reverse_energy_2", "dce2ReverseValue", [](const R& r) { return r.dce2ReverseValue; }),
     };

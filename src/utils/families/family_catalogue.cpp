@@ -72,13 +72,13 @@ qint64 DeviceFamily::displayLimitToRaw(double display, qint64 exceedFun) const
     return qint64(std::clamp(raw, -kMax, kMax));
 }
 
-QString DeviceFamily::normalizeChannelName(const QString& stored) const
+QString DeviceFamily::normalizeChannelName(const QString& stored, bool withAliases) const
 {
     for (const LimitChannel& c : limitChannels) {
         if (stored == c.name || stored == c.key || stored == tr_(c.key))
             return c.key;
         for (const QString& alias : c.aliases)
-            if (stored == alias || stored == tr_(alias))
+            if ((withAliases && stored == alias) || stored == tr_(alias))
                 return c.key;
     }
     return stored;

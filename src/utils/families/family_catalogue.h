@@ -150,7 +150,9 @@ struct DeviceFamily {
     // The channel key a stored name stands for (the fixed name, the key, an
     // alias or the current language's text of the key or an alias); a name
     // that matches nothing comes back unchanged.
-    QString normalizeChannelName(const QString& stored) const;
+    // Without aliases a raw alias ("voltage_1") matches nothing, while its
+    // text in the current language still does.
+    QString normalizeChannelName(const QString& stored, bool withAliases = true) const;
     const LimitChannel* channelByStoredName(const QString& stored) const; // by the normaliser
     const LimitChannel* channelByExactName(const QString& stored) const;
     const LimitChannel* channelByFunction(qint64 exceedFun) const; // the first with that code

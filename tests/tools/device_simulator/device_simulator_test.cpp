@@ -7,6 +7,7 @@
 #include "support/broker_fixture.h"
 #include "support/temp_storage.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -23,6 +24,7 @@ namespace
 const QString kPhone = QStringLiteral("13800000001");
 const QString kD4 = QStringLiteral("D4A0000001");
 const QString kR5 = QStringLiteral("R5A0000001");
+const QString kD7 = QStringLiteral("D7A0000001");
 
 class DeviceSimulator : public ::testing::Test
 {
@@ -38,7 +40,8 @@ protected:
         QFile f(seed);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(R"({"accounts":[{"phone":"13800000001","password":"x","devices":[{"device_id":"D4A0000001"},)"
-                R"({"device_id":"R5A0000001"}]}],"simulator":{"user":"simulator","password":"sim-pw"}})");
+                R"({"device_id":"R5A0000001"},{"device_id":"D7A0000001"}]}],)"
+                R"("simulator":{"user":"simulator","password":"sim-pw"}})");
         f.close();
 
         simulator.setProgram(
@@ -57,7 +60,7 @@ protected:
         service->setTestModeProvider([] { return false; });
         service->setPortOverride(broker.port());
         qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
-        runTask(service->init({ kD4, kR5 }));
+        runTask(service->init({ kD4, kR5, kD7 }));
         ASSERT_TRUE(service->isConnected());
     }
     void TearDown() override
@@ -94,6 +97,17 @@ protected:
                         return *it;
         }
         return std::nullopt;
+    }
+
+    // Writes a control line and waits until the simulator reports it done.
+    bool control(const QByteArray& line)
+    {
+        simulator.write(line + '\n');
+        QByteArray seen;
+        return waitUntil([&] {
+            seen += simulator.readAll();
+            return seen.contains("DONE " + line);
+        });
     }
 
     testsupport::TempStorage storage;
@@ -144,4 +158,41 @@ TEST_F(DeviceSimulator, PublishesMeasurementsAndObeysControlLines)
     EXPECT_TRUE(waitUntil([&] { return logs.contains(QStringLiteral("校验和错误")); }));
     EXPECT_TRUE(waitUntil([&] { return logs.containsPart(QStringLiteral("设备ID与主题不符")); }));
     EXPECT_EQ(online.count(), 1) << "the frame naming another device changed nothing";
+}
+
+TEST_F(DeviceSimulator, TwoChannelCollectorStartsAtListedShuntsAndAnswersLateWhenTold)
+{
+    Collector<QVariantMap> d7(*service->getParameterStream(kD7));
+    auto range = ask(d7, kD7, 0x1103, {}, QStringLiteral("voltageCurrentRangeParams"));
+    ASSERT_TRUE(range);
+    EXPECT_EQ(range->value("sampR1").toInt(), 100);
+    EXPECT_EQ(range->value("sampR2").toInt(), 50);
+
+    // 0x1106 is taken without an answer.
+    const size_t before = d7.values.size();
+    service->dataCombine(kD7, 0x1106, {}, 0);
+    EXPECT_FALSE(waitUntil([&] { return d7.values.size() > before; }, std::chrono::milliseconds(600)));
+
+    // Told to answer late, the acknowledgement comes after the delay.
+    ASSERT_TRUE(control("delay D7A0000001 800"));
+    QElapsedTimer clock;
+    clock.start();
+    const QList<int> payload { 0xFF, 0xFF, 0x01, 0x0B, 0xB8, 0x00, 0x00, 0x02, 0xEE, 0x00 };
+    service->dataCombine(kD7, 0x1101, payload, 10);
+    auto acked = [&] {
+        for (const auto& m : d7.values)
+            if (m.value("type") == QLatin1String("setAcquisitionFrequencyResult"))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(waitUntil(acked, std::chrono::seconds(5)));
+    EXPECT_GE(clock.elapsed(), 700);
+    ASSERT_TRUE(control("delay D7A0000001 0"));
+    d7.values.clear();
+    auto after = ask(d7, kD7, 0x1103, {}, QStringLiteral("voltageCurrentRangeParams"));
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->value("rangeV1").toInt(), 1);
+    EXPECT_EQ(after->value("sampR1").toInt(), 3000);
+    EXPECT_EQ(after->value("rangeV2").toInt(), 0);
+    EXPECT_EQ(after->value("sampR2").toInt(), 750);
 }

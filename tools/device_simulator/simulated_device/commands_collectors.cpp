@@ -140,6 +140,9 @@ void SimulatedDevice::handleTwoChannelDc(int command, const quint8* p, int n)
         out.append(char(0));
         reply(0x1104, out);
         return;
+    case 0x1106:
+        // Taken without an answer, as the device does.
+        return;
     case 0x1107:
         if (n >= 4)
             for (int c = 0; c < 2; ++c) {

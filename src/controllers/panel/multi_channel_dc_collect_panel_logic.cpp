@@ -1,0 +1,238 @@
+#include "controllers/panel/multi_channel_dc_collect_panel_logic.h"
+
+#include "controllers/panel/panel_core_family.h"
+#include "models/dc_measurements.h"
+#include "models/device_model.h"
+#include "translations/app_translations.h"
+#include "utils/csv_util.h"
+#include "utils/dc_format_util.h"
+#include "utils/families/family_catalogue.h"
+#include "utils/multi_channel_dc_format_util.h"
+
+#include <QDateTime>
+
+#include <nlohmann/json.hpp>
+
+namespace MultiChannelDCCollect
+{
+
+const DeviceFamily& catalogueFamily()
+{
+    return FamilyCatalogue::forModel(QStringLiteral("D7"));
+}
+
+namespace
+{
+
+// The catalogue lives as long as the process: its entries can be kept.
+double shown(const MultiChannelDCMeasurement& m, const char* key, int channel)
+{
+    const QString k = QString::fromLatin1(key) + QLatin1Char('_') + QString::number(channel);
+    const FamilyQuantity* q = catalogueFamily().quantity(k);
+    return q ? q->display(m).value_or(qQNaN()) : qQNaN();
+}
+
+const MultiChannelDCMeasurement& d7(const MeasurementModel& m)
+{
+    return static_cast<const MultiChannelDCMeasurement&>(m);
+}
+
+}
+
+double volts(const MultiChannelDCMeasurement& m, int channel)
+{
+    return shown(m, "voltage", channel);
+}
+double amps(const MultiChannelDCMeasurement& m, int channel)
+{
+    return shown(m, "current", channel);
+}
+double watts(const MultiChannelDCMeasurement& m, int channel)
+{
+    return shown(m, "power", channel);
+}
+double forwardKwh(const MultiChannelDCMeasurement& m, int channel)
+{
+    return shown(m, "forward_energy", channel);
+}
+double reverseKwh(const MultiChannelDCMeasurement& m, int channel)
+{
+    return shown(m, "reverse_energy", channel);
+}
+
+QString currentText(double amperes, const QString& glue)
+{
+    return formatMultiChannelDCCurrent(amperes).join(glue);
+}
+
+QString powerText(double w, const QString& glue)
+{
+    return formatMultiChannelDCPower(w).join(glue);
+}
+
+namespace
+{
+
+using ChannelValue = double (*)(const MultiChannelDCMeasurement&, int);
+
+PanelQuantity twoChannels(const char* key, const char* unit, ChannelValue value, quint32 argb1, quint32 argb2)
+{
+    const QString k = QString::fromLatin1(key);
+    auto series = [&](int channel, quint32 argb) {
+        return PanelSeries { QStringLiteral("channel%1_%2_label").arg(channel).arg(k), argb,
+            [value, channel](
+                const MeasurementModel& m) -> std::optional<double> { return value(d7(m), channel); } };
+    };
+    return PanelQuantity { k, QString::fromLatin1(unit), argb1, {}, {},
+        { series(1, argb1), series(2, argb2) } };
+}
+
+QList<PanelListColumn> listColumns()
+{
+    using Cell = std::function<QString(const MultiChannelDCMeasurement&)>;
+    auto value = [](Cell f) {
+        return [f](const MarkedMeasurement& e, const DeviceModel*) { return f(d7(*e.measurement)); };
+    };
+    QList<PanelListColumn> c;
+    c << PanelListColumn { QStringLiteral("time"), 0.67, [](const MarkedMeasurement& e, const DeviceModel*) {
+                              return e.measurement->timestamp.toString(QStringLiteral("HH:mm:ss"));
+                          } };
+    for (int ch = 1; ch <= 2; ++ch) {
+        const QString n = QString::number(ch);
+        c << PanelListColumn { QStringLiteral("V%1(V)").arg(n), 0.67,
+            value([ch](const MultiChannelDCMeasurement& m) {
+                return formatMultiChannelDCVoltage(volts(m, ch));
+            }) };
+        c << PanelListColumn { QStringLiteral("I%1(A)").arg(n), 0.67,
+            value([ch](const MultiChannelDCMeasurement& m) { return currentText(amps(m, ch)); }) };
+        c << PanelListColumn { QStringLiteral("P%1(W)").arg(n), 0.67,
+            value([ch](const MultiChannelDCMeasurement& m) { return powerText(watts(m, ch)); }) };
+    }
+    c << PanelListColumn { QStringLiteral("device_id"), 0.67,
+        [](const MarkedMeasurement& e, const DeviceModel*) { return e.measurement->deviceId; } };
+    c << PanelListColumn { QStringLiteral("device_name"), 1.0,
+        [](const MarkedMeasurement&, const DeviceModel* d) { return d ? d->deviceName : QString(); } };
+    c << PanelListColumn { QStringLiteral("remarks"), 1.2,
+        [](const MarkedMeasurement& e, const DeviceModel*) { return e.note.value_or(QString()); } };
+    return c;
+}
+
+QString copyLine(const MarkedMeasurement& e, const DeviceModel* d)
+{
+    const auto& m = d7(*e.measurement);
+    QString line = m.timestamp.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(',')
+        + (d ? d->deviceName : QString()) + QLatin1Char('[') + m.deviceId + QStringLiteral("]");
+    for (int ch = 1; ch <= 2; ++ch) {
+        const QString n = QString::number(ch);
+        line += QStringLiteral(",V%1:").arg(n) + formatMultiChannelDCVoltage(volts(m, ch))
+            + QStringLiteral("V,I%1:").arg(n) + currentText(amps(m, ch), QString())
+            + QStringLiteral(",P%1:").arg(n) + powerText(watts(m, ch), QString());
+    }
+    return line + QLatin1Char(',') + tr_("remarks") + QLatin1Char(':') + e.note.value_or(QString());
+}
+
+nlohmann::ordered_json signBody(const QString& deviceId, const MeasurementModel& record, const QString& note)
+{
+    const auto& r = d7(record);
+    nlohmann::ordered_json body;
+    body["device_id"] = deviceId.toStdString();
+    body["dcv1"] = r.dcv1Value;
+    body["dca1"] = r.dci1Value;
+    body["dcp1"] = r.dcp1Value;
+    body["forward1"] = r.dce1ForwardValue;
+    body["reverse1"] = r.dce1ReverseValue;
+    body["dcv2"] = r.dcv2Value;
+    body["dca2"] = r.dci2Value;
+    body["dcp2"] = r.dcp2Value;
+    body["forward2"] = r.dce2ForwardValue;
+    body["reverse2"] = r.dce2ReverseValue;
+    body["sign"] = note.toStdString();
+    return body;
+}
+
+QStringList markLines(const MeasurementModel& record)
+{
+    const auto& m = d7(record);
+    QStringList lines;
+    for (int ch = 1; ch <= 2; ++ch) {
+        const QString n = QString::number(ch);
+        lines << tr_(QStringLiteral("channel%1_voltage_label").arg(n)) + QStringLiteral(": ")
+                + formatMultiChannelDCVoltage(volts(m, ch)) + QStringLiteral(" V");
+        lines << tr_(QStringLiteral("channel%1_current_label").arg(n)) + QStringLiteral(": ")
+                + currentText(amps(m, ch));
+        lines << tr_(QStringLiteral("channel%1_power_label").arg(n)) + QStringLiteral(": ")
+                + powerText(watts(m, ch));
+    }
+    return lines;
+}
+
+QStringList csvHeader()
+{
+    QStringList h { tr_("time"), tr_("device_id"), tr_("device_name") };
+    for (const char* ch : { "ch1", "ch2" })
+        for (const char* q : { "voltage", "current", "power", "forward_energy", "reverse_energy" })
+            h << tr_(QStringLiteral("csv_%1_%2").arg(QLatin1String(ch), QLatin1String(q)));
+    return h << tr_("is_marked") << tr_("mark_content");
+}
+
+QString csvRow(const MarkedMeasurement& e, const DeviceModel& d)
+{
+    const auto& m = d7(*e.measurement);
+    // Every text field by the CSV rule (a name with a comma stays one field);
+    // values of 1000 A or W and more stay in A and W.
+    QStringList f { m.timestamp.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), CsvUtil::field(d.deviceId),
+        CsvUtil::field(d.deviceName) };
+    for (int ch = 1; ch <= 2; ++ch)
+        f << formatDecimalRule(volts(m, ch)) << formatDecimalRule(amps(m, ch))
+          << formatDecimalRule(watts(m, ch)) << formatFixed(forwardKwh(m, ch), 3)
+          << formatFixed(reverseKwh(m, ch), 3);
+    f << tr_(e.isMarked ? "yes" : "no") << CsvUtil::field(e.note.value_or(QString()));
+    return f.join(QLatin1Char(','));
+}
+
+PanelCoreFamily makeCoreFamily()
+{
+    PanelCoreFamily f;
+    f.name = QStringLiteral("two-channel DC collector");
+    f.modelCodes = { QStringLiteral("D7") };
+    f.categoryKey = QStringLiteral("dc_collection");
+    f.guardToastKey = QStringLiteral("share_permission_not_controllable");
+    f.accepts = [](const MeasurementModel& m) {
+        return dynamic_cast<const MultiChannelDCMeasurement*>(&m) != nullptr;
+    };
+    f.quantities = {
+        twoChannels("voltage", "V", volts, 0xFF2196F3, 0xFFFF9800),
+        twoChannels("current", "A", amps, 0xFFE68021, 0xFFE91E63),
+        twoChannels("power", "W", watts, 0xFF4D96B3, 0xFF34E961),
+    };
+    f.openCommands = { PanelCommand { 0x1103, {} }, PanelCommand { 0x0A03, {} } };
+    f.thinning = PanelThinning { .maxPoints = 500, .padded = false, .fixedSlots = false };
+    f.dailyEnergy = PanelDailyEnergy { QStringLiteral("/v2/dccj-multi/daily-energy"), QStringLiteral("D7"),
+        { QStringLiteral("forward1_energy"), QStringLiteral("reverse1_energy"),
+            QStringLiteral("forward2_energy"), QStringLiteral("reverse2_energy") },
+        1000 };
+    f.listColumns = [](const DeviceSettings&, const std::vector<MarkedMeasurement>&,
+                        const MeasuringPanelBase*) { return listColumns(); };
+    f.copyText = [](const MarkedMeasurement& e, const DeviceModel* d, const DeviceSettings&) {
+        return copyLine(e, d);
+    };
+    f.signEndpoint = QStringLiteral("/v2/dccj-multi/sign");
+    f.signBody = signBody;
+    f.signRefusalToast = [](const std::optional<QString>& reason) {
+        return tr_("mark_success_db_fail") + QStringLiteral(": ") + reason.value_or(QString());
+    };
+    f.markDialogLines = [](const MeasurementModel& m, const DeviceSettings&) { return markLines(m); };
+    f.csvHeader = [](const std::vector<MarkedMeasurement>&) { return csvHeader(); };
+    f.csvRow = csvRow;
+    return f;
+}
+
+}
+
+const PanelCoreFamily& coreFamily()
+{
+    static const PanelCoreFamily f = makeCoreFamily();
+    return f;
+}
+
+}

@@ -1,0 +1,89 @@
+#include "controllers/panel/panel_daily_energy.h"
+
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+
+bool PanelDailyEnergy::appliesTo(const QString& deviceId) const
+{
+    return !endpoint.isEmpty() && deviceId.size() == 10 && deviceId.startsWith(idPrefix);
+}
+
+namespace PanelDailyEnergyParse
+{
+
+QString dateText(const QDate& day)
+{
+    return QStringLiteral("%1-%2-%3")
+        .arg(day.year())
+        .arg(day.month(), 2, 10, QLatin1Char('0'))
+        .arg(day.day(), 2, 10, QLatin1Char('0'));
+}
+
+namespace
+{
+
+QList<double> dailyCounters(const nlohmann::json& entry, const PanelDailyEnergy& rule)
+{
+    QList<double> out;
+    for (const QString& key : rule.counterKeys) {
+        const auto it = entry.find(key.toStdString());
+        if (it == entry.end() || it->is_null()) {
+            out.append(0.0);
+            continue;
+        }
+        // Whole numbers only: 12.0 is a real to the service's reader.
+        if (!it->is_number_integer())
+            throw std::runtime_error(
+                "type '" + std::string(it->type_name()) + "' is not an integer: " + key.toStdString());
+        out.append(double(it->get<qint64>()) / rule.divisor);
+    }
+    return out;
+}
+
+}
+
+bool apply(const nlohmann::json& body, const QDate& today, const PanelDailyEnergy& rule,
+    DailyEnergyValues& values, QString* error)
+{
+    try {
+        if (!body.is_object())
+            throw std::runtime_error("body is not an object");
+        const auto code = body.find("code");
+        if (code == body.end() || !code->is_number_integer() || code->get<qint64>() != 0)
+            return false;
+        const auto data = body.find("data");
+        if (data == body.end() || data->is_null())
+            return false;
+        if (!data->is_object())
+            throw std::runtime_error("data is not an object");
+        const auto days = data->find("data");
+        if (days == data->end() || days->is_null())
+            return false;
+        if (!days->is_array())
+            throw std::runtime_error("data.data is not a list");
+        const QString todayText = dateText(today);
+        const QString yesterdayText = dateText(today.addDays(-1));
+        for (const nlohmann::json& entry : *days) {
+            if (!entry.is_object())
+                throw std::runtime_error("a day is not an object");
+            const auto date = entry.find("date");
+            if (date == entry.end() || date->is_null())
+                continue;
+            if (!date->is_string())
+                throw std::runtime_error("date is not a text");
+            const QString text = QString::fromStdString(date->get<std::string>());
+            if (text == todayText)
+                values.today = dailyCounters(entry, rule);
+            else if (text == yesterdayText)
+                values.yesterday = dailyCounters(entry, rule);
+        }
+        return true;
+    } catch (const std::exception& e) {
+        if (error)
+            *error = QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
+}
