@@ -27,9 +27,9 @@ TEST_F(AppTranslationsTest, LocalesHoldTheirKeyCountsAndLackExactlyTheListedKeys
 {
     EXPECT_EQ(AppTranslations::localeNames(), (QStringList { "zh_CN", "zh_TW", "en_US" }));
     const QSet<QString> all = keySet("en_US");
-    EXPECT_EQ(all.size(), 1182);
-    EXPECT_EQ(keySet("zh_CN").size(), 1179);
-    EXPECT_EQ(keySet("zh_TW").size(), 1181);
+    EXPECT_EQ(all.size(), 1189);
+    EXPECT_EQ(keySet("zh_CN").size(), 1186);
+    EXPECT_EQ(keySet("zh_TW").size(), 1188);
     EXPECT_EQ(all - keySet("zh_CN"), (QSet<QString> { "power", "measurement_panel", "device_info_error" }));
     EXPECT_EQ(all - keySet("zh_TW"), (QSet<QString> { "pwm" }));
     EXPECT_TRUE((keySet("zh_CN") - all).isEmpty());
@@ -41,7 +41,7 @@ TEST_F(AppTranslationsTest, DataFilesKeepOneKeyOrder)
     // The simplified table's order with its three missing keys at the end is the
     // full order; the traditional table is the same without "pwm".
     const QStringList full = AppTranslations::keyOrder("en_US");
-    ASSERT_EQ(full.size(), 1182);
+    ASSERT_EQ(full.size(), 1189);
     EXPECT_EQ(full.first(), "app_name");
     const QStringList missingAtEnd { "power", "measurement_panel", "device_info_error" };
     EXPECT_EQ(AppTranslations::keyOrder("zh_CN") + missingAtEnd, full);
@@ -78,6 +78,10 @@ TEST_F(AppTranslationsTest, QuotedTextsAreStoredExactly)
         { "device_id_label", "设备ID: {deviceId}", "設備ID: {deviceId}", "Device ID: {deviceId}" },
         { "end_time_must_be_greater", "截止时间须大于起始时间", "截止時間須大於起始時間",
             "End time must be greater than start time" },
+        // The two-channel DC panel's texts, added where the table had none.
+        { "mark_success_db_fail", "已标记，云端保存失败", "已標記，雲端保存失敗",
+            "Marked, but saving to the cloud failed" },
+        { "总", "总", "總", "Total" },
         { "interval_1_minute", "1分钟", "1分鐘", "1 minute" },
         { "duration_hour_unit_short", "小时", "小時", "h" },
         { "day_unit_short", "日", "日", "D" },
@@ -181,14 +185,12 @@ TEST_F(AppTranslationsTest, KeysTheCodeUsesButTheTableLacksStayAbsent)
 {
     const char* absent[] = { "add_to_group_success", "back", "celsius", "current1", "current2",
         "delete_file_fail", "device_info_not_exist_cloud", "ensure_probes_short",
-        "get_verification_code_failed", "load_file_list_fail", "mark_success_db_fail", "min_cycle_100ms",
-        "no_data_ellipsis", "no_group_hint", "out_of_range_0.2_60", "out_of_range_1_6000_seconds",
-        "parity_always0", "parity_always1", "portrait_fullscreen", "power1", "power2",
-        "received_acquisition_frequency", "remark_info", "remove_from_group_success", "save_fail", "series1",
-        "series2", "setting_timeout_retry", "share_file_fail", "stop_bits_1_5", "total_energy_reset_success",
-        "transform_value_out_of_range", "unit", "voltage1", "voltage2", "write_fail", "zero_energy_success",
-        "今日", "总", "昨日" };
-    ASSERT_EQ(std::size(absent), 40u);
+        "get_verification_code_failed", "load_file_list_fail", "min_cycle_100ms", "no_data_ellipsis",
+        "no_group_hint", "out_of_range_0.2_60", "parity_always0", "parity_always1", "portrait_fullscreen",
+        "power1", "power2", "received_acquisition_frequency", "remark_info", "remove_from_group_success",
+        "save_fail", "series1", "series2", "share_file_fail", "stop_bits_1_5", "total_energy_reset_success",
+        "transform_value_out_of_range", "unit", "voltage1", "voltage2", "write_fail" };
+    ASSERT_EQ(std::size(absent), 33u);
     for (const char* key : absent) {
         SCOPED_TRACE(key);
         for (const QString& locale : AppTranslations::localeNames()) {
