@@ -1,11 +1,12 @@
 // Redraw cost of a desktop live panel's chart over a full buffer: the chart
 // cache rebuild (thinning 2,000 readings to 500 points per quantity), the
 // series update and one paint of the chart widget, for one series and for
-// twelve; and the list model's batch.
+// twelve; the two-channel DC panel's redraw; and the list model's batch.
 #include "controllers/panel/panel_series_cache.h"
 #include "controllers/panel/panel_thinning.h"
 #include "models/dc_measurements.h"
 #include "views/desktop/panels/dc_collect/dc_collect_family.h"
+#include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_family.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/reading_table_model.h"
@@ -101,6 +102,49 @@ void BM_ChartRedraw12Series(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ChartRedraw12Series)->Unit(benchmark::kMillisecond);
+
+std::vector<MarkedMeasurement> d7Buffer(int n)
+{
+    std::vector<MarkedMeasurement> buffer;
+    const QDateTime t0 = QDateTime::currentDateTime().addSecs(-n / 10);
+    for (int i = 0; i < n; ++i) {
+        const qint64 mv = qint64(12000 + 300 * std::sin(i / 50.0));
+        buffer.push_back({ std::make_shared<MultiChannelDCMeasurement>(QStringLiteral("D7A0000001"),
+                               t0.addMSecs(100LL * i),
+                               MultiChannelDCFields { mv, 1500 + i % 400, mv * 15 / 100, 1200 + i, 30, 2 * mv,
+                                   -800 - i % 400, -mv * 16 / 100, 800 + i, 10 }),
+            i % 97 == 0, std::nullopt });
+    }
+    return buffer;
+}
+
+// One throttled redraw of the D7 panel: six series thinned from 2,000
+// readings (500 points each, not padded), the voltage chart's two series
+// drawn and painted, and the list's batch of 100 rows × 10 columns.
+void BM_MultiChannelRedraw(benchmark::State& state)
+{
+    const auto buffer = d7Buffer(2000);
+    const PanelFamily& family = MultiChannelDCCollect::family();
+    PanelSeriesCache cache;
+    TimeSeriesChart chart(family.chartOptions(0));
+    chart.resize(700, 420);
+    chart.show();
+    ReadingTableModel model(family);
+    const DeviceSettings settings;
+    QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        cache.rebuild(family, buffer);
+        const QList<QList<ChartDataPoint>> lists = cache.group(0);
+        chart.setSeries({ ChartSeries { lists[0].first().seriesName, QColor(0xFF2196F3), lists[0] },
+                            ChartSeries { lists[1].first().seriesName, QColor(0xFFFF9800), lists[1] } },
+            lists[0].first().time, lists[0].last().time);
+        QPainter painter(&image);
+        chart.render(&painter);
+        model.refresh(buffer, settings, std::nullopt);
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+}
+BENCHMARK(BM_MultiChannelRedraw)->Unit(benchmark::kMillisecond);
 
 void BM_ListBatch(benchmark::State& state)
 {

@@ -15,7 +15,9 @@
 #include "support/coro.h"
 #include "support/fake_service_fixture.h"
 #include "views/desktop/panels/dc_collect/dc_collect_family.h"
+#include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_family.h"
 #include "widgets/panel/measuring_panel_view.h"
+#include "widgets/panel/panel_family.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -29,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -55,7 +58,28 @@ double residentMiB()
     return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
 }
 
-void BM_PanelLiveThroughTheRegistry(benchmark::State& state)
+// One D7 frame (0x1105): both channels' mV, mA, 0.01 W, then the counters.
+QByteArray d7Frame(const QString& id, quint32 mv)
+{
+    QByteArray p(5, 0);
+    auto signedValue = [&](qint64 v) {
+        p.append(char(v < 0 ? 1 : 0));
+        DeviceFrame::put32(p, quint32(std::llabs(v)));
+    };
+    for (qint64 ch : { 1, 2 }) {
+        signedValue(qint64(mv) * ch);
+        signedValue(1500 * ch);
+        signedValue(qint64(mv) * 15 / 100 * ch);
+        DeviceFrame::put32(p, 1200);
+        DeviceFrame::put32(p, 30);
+    }
+    return DeviceFrame::build(id, 0x1105, p);
+}
+
+// The panel of `id` (a device of the seeded account) fed `framesPerSecond`
+// frames of `frame` through the live link for the benchmark's seconds.
+void runPanelLive(benchmark::State& state, const PanelFamily& family, const QString& id,
+    const std::function<QByteArray(const QString&, quint32)>& frame, quint32 base, double swing)
 {
     // CORVANE_BENCH_SECONDS runs longer, e.g. 600 for the ten-minute memory check.
     const int longer = qEnvironmentVariableIntValue("CORVANE_BENCH_SECONDS");
@@ -72,26 +96,24 @@ void BM_PanelLiveThroughTheRegistry(benchmark::State& state)
     service.signIn(QStringLiteral("13800000001"));
     auto* mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
     auto* devices = Registry::instance().put(std::make_unique<DeviceController>());
-    // The seeded account has a D4; the registry subscribes its stream once the
-    // list is loaded.
-    testsupport::waitUntil([&] { return mqtt->getDeviceStream(QStringLiteral("D4A1000001"))->hasListener(); },
-        std::chrono::seconds(10));
-    const QString id = QStringLiteral("D4A1000001");
+    // The registry subscribes the device's stream once the list is loaded.
+    testsupport::waitUntil(
+        [&] { return mqtt->getDeviceStream(id)->hasListener(); }, std::chrono::seconds(10));
     const auto registered = std::find_if(devices->getDevicesForView().begin(),
         devices->getDevicesForView().end(), [&](const DeviceModel& d) { return d.deviceId == id; });
     if (registered == devices->getDevicesForView().end()) {
-        state.SkipWithError("the registry has no D4A1000001");
+        state.SkipWithError("the registry lacks the device");
         return;
     }
     const QtMessageHandler previous = qInstallMessageHandler(quietBench);
 
     for (auto _ : state) {
-        MeasuringPanelView view(DCCollect::family(), *registered);
+        MeasuringPanelView view(family, *registered);
         view.resize(1200, 800);
         view.show();
         // A full buffer first, so that every redraw works on 2,000 readings.
         for (int i = 0; i < 1999; ++i)
-            mqtt->_dataSeparate(dcFrame(id, 12000000 + quint32(i)));
+            mqtt->_dataSeparate(frame(id, base + quint32(i)));
         QCoreApplication::processEvents();
         const double rssStart = residentMiB();
         const qint64 takenBefore = view.core().receivedCount();
@@ -119,7 +141,7 @@ void BM_PanelLiveThroughTheRegistry(benchmark::State& state)
         QObject::connect(&device, &QTimer::timeout, [&] {
             const qint64 due = clock.nsecsElapsed() * framesPerSecond / 1000000000LL;
             for (; sent < due; ++sent)
-                mqtt->_dataSeparate(dcFrame(id, 12000000 + quint32(1e6 * std::sin(++n / 40.0))));
+                mqtt->_dataSeparate(frame(id, base + quint32(swing * std::sin(++n / 40.0))));
         });
         probe.start();
         device.start();
@@ -147,7 +169,22 @@ void BM_PanelLiveThroughTheRegistry(benchmark::State& state)
     Registry::resetInstance();
     StorageService::resetInstance();
 }
+void BM_PanelLiveThroughTheRegistry(benchmark::State& state)
+{
+    runPanelLive(state, DCCollect::family(), QStringLiteral("D4A1000001"), dcFrame, 12000000, 1e6);
+}
 BENCHMARK(BM_PanelLiveThroughTheRegistry)->Args({ 20, 10000 })->Iterations(1)->Unit(benchmark::kSecond);
+
+// The two-channel DC panel at the device's fastest pace and far above it.
+void BM_MultiChannelPanelLive(benchmark::State& state)
+{
+    runPanelLive(state, MultiChannelDCCollect::family(), QStringLiteral("D7A1000001"), d7Frame, 12000, 300);
+}
+BENCHMARK(BM_MultiChannelPanelLive)
+    ->Args({ 20, 100 })
+    ->Args({ 20, 10000 })
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }
 

@@ -477,9 +477,10 @@ bool ShotPlan::run()
                 captureSplash(name);
             else if (route == QLatin1String("/home"))
                 captureHome(name);
-            else if (route == QLatin1String("/measurement_panel"))
+            else if (route == QLatin1String("/measurement_panel")) {
                 capturePanel(theme);
-            else
+                captureMultiChannelPanel(theme);
+            } else
                 capturePage(route, name);
         }
         captureHomeDialogs(theme);

@@ -29,6 +29,7 @@ public:
 
     static constexpr const char* kPanelDevice = "D4A1000001";
     static constexpr const char* kTransmitterDevice = "D9A1000001";
+    static constexpr const char* kMultiChannelDevice = "D7A1000001";
 
 private:
     bool signIn();
@@ -37,6 +38,7 @@ private:
     void captureSplash(const QString& name);
     void captureHome(const QString& name);
     void capturePanel(const QString& theme);
+    void captureMultiChannelPanel(const QString& theme); // shot_plan_d7.cpp
     void captureHomeDialogs(const QString& theme);
     void captureListDialogs(const QString& theme);
     void captureListPagesSmall(const QString& theme);

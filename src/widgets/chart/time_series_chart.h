@@ -128,6 +128,8 @@ public:
     // What a click on the series' legend entry does (nothing unless the
     // options let a legend click hide).
     void clickLegendEntry(int series);
+    // Shows the series a legend click hid.
+    void showAllSeries();
 
     bool isEmpty() const;
     int primaryPointCount() const { return pointCount(0); }

@@ -67,6 +67,14 @@ void TimeSeriesChart::clickLegendEntry(int series)
     emit seriesVisibilityChanged(series, show);
 }
 
+void TimeSeriesChart::showAllSeries()
+{
+    if (d->hidden.isEmpty())
+        return;
+    d->hidden.clear();
+    rebuild();
+}
+
 void TimeSeriesChart::wheelEvent(QWheelEvent* e)
 {
     const QRectF plot = d->chart->plotArea();

@@ -292,8 +292,14 @@ QStringList MeasuringPanelView::toggleKeys() const
 
 void MeasuringPanelView::selectChannel(int channel)
 {
+    const bool changed = channel != m_selectedChannel;
     m_selectedChannel = channel;
     rebuildToggle();
+    // Another quantity starts as a fresh chart: zoom, pan and hidden series reset.
+    if (changed) {
+        m_chart->resetZoom();
+        m_chart->showAllSeries();
+    }
     refreshChart();
 }
 
@@ -381,6 +387,10 @@ void MeasuringPanelView::refreshChart()
     const int channel = effectiveChannel();
     if (channel < 0 || channel >= m_cache.groupStart.size())
         return;
+    if (m_family.chartOptions && channel != m_optionsChannel) {
+        m_optionsChannel = channel;
+        m_chart->setOptions(m_family.chartOptions(channel));
+    }
     const QList<PanelSeries> specs = m_family.quantities[channel].series();
     const QList<QList<ChartDataPoint>> lists = m_cache.group(channel);
     QList<ChartSeries> drawn;

@@ -92,6 +92,7 @@ private:
     std::shared_ptr<DeviceRx> m_deviceRx;
     PanelSeriesCache m_cache;
     int m_selectedChannel = 0;
+    int m_optionsChannel = -1; // the quantity whose chart options are set
     qint64 m_listReceivedCount = 0;
     qint64 m_cachedCount = -1; // readings taken when the chart cache was made
 

@@ -5,6 +5,7 @@
 #include "services/storage_service.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
+#include "widgets/panel/panel_commands.h"
 #include "widgets/panel/sub_page_bar.h"
 
 #include <QCheckBox>
@@ -66,6 +67,17 @@ OtherSettingsPage::OtherSettingsPage(const PanelFamily& family, Args args, QWidg
     list->addStretch(1);
     scroll->setWidget(body);
     column->addWidget(scroll, 1);
+
+    // Answers to commands sent without a wait, toasted only while the page
+    // is open: the subscription ends with it.
+    if (!m_family.settingsReplyToasts.isEmpty()) {
+        const QList<PanelReplyToast> toasts = m_family.settingsReplyToasts;
+        m_replies = PanelCommands::listenParameters(deviceId(), [toasts](const QVariantMap& m) {
+            for (const PanelReplyToast& t : toasts)
+                if (PanelCommands::isSuccess(m, t.type))
+                    ToastUtil::showSuccess(tr_(t.toastKey));
+        });
+    }
 }
 
 void OtherSettingsPage::pushPage(QWidget* page)

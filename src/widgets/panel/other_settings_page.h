@@ -2,6 +2,7 @@
 
 #include "models/device_model.h"
 #include "models/device_settings.h"
+#include "platform/broadcast.h"
 #include "widgets/panel/panel_family.h"
 
 #include <QWidget>
@@ -65,4 +66,5 @@ private:
     QHash<QString, std::function<void()>> m_actions;
     QHash<QString, QCheckBox*> m_switches;
     QHash<QString, std::function<bool(const DeviceSettings&)>> m_switchStates;
+    Subscription m_replies;
 };

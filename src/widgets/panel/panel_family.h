@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/panel/panel_core_family.h"
+#include "widgets/chart/time_series_chart.h"
 
 #include <QList>
 #include <QString>
@@ -37,6 +38,10 @@ struct SamplingCommand {
     QString rangeToastKey = QStringLiteral("out_of_range");
     QString titleKey = QStringLiteral("set_acquisition_rate");
     QString unitKey = QStringLiteral("seconds_unit");
+    // The slider's step in tenths of a second (1 to 10 s).
+    int sliderStepTenths = 5;
+    // The title for the interval shown; empty: titleKey with "@rate".
+    std::function<QString(double seconds)> title;
 
     QList<int> payload(int tenths) const;
 };
@@ -62,8 +67,17 @@ struct PanelSettingsEntry {
     QString guardToastKey = {};
 };
 
+// A success toast of the other-settings page for a device message that
+// arrives while the page is open (the answer to a command sent without a wait).
+struct PanelReplyToast {
+    QString type;
+    QString toastKey;
+};
+
 struct PanelFamily : PanelCoreFamily {
     SamplingCommand sampling;
+    // How the chart of a quantity looks; empty: the chart's defaults.
+    std::function<ChartOptions(int quantity)> chartOptions;
 
     // Other-settings page.
     QList<PanelSettingsEntry> settingsEntries;
@@ -72,6 +86,7 @@ struct PanelFamily : PanelCoreFamily {
     // Runs when the user leaves the other-settings page and the panel is
     // still open (a family that queries the device again then).
     std::function<void(MeasuringPanelBase& core)> onOtherSettingsClosed;
+    QList<PanelReplyToast> settingsReplyToasts;
 
     // Views of the family: the measurement cards and the cloud-history page
     // that the top bar pushes.

@@ -70,13 +70,18 @@ SamplingIntervalSheet::SamplingIntervalSheet(const SamplingCommand& command, dou
     column->addSpacing(5);
 
     m_slider = new QSlider(Qt::Horizontal, this);
-    m_slider->setRange(2, 20); // half seconds: 1 to 10 s in 18 steps
+    // Slider units of the family's step: 1 to 10 s.
+    const int step = std::max(1, m_command.sliderStepTenths);
+    const int lowest = std::max(1, 10 / step), highest = 100 / step;
+    m_slider->setRange(lowest, highest);
     m_slider->setSingleStep(1);
     m_slider->setPageStep(1);
-    const int initial
-        = (std::isfinite(m_frequency) && m_frequency <= 10) ? int(std::lround(m_frequency * 2)) : 2;
-    m_slider->setValue(std::clamp(initial, 2, 20));
-    connect(m_slider, &QSlider::valueChanged, this, [this](int v) { onSliderChanged(v / 2.0); });
+    const int initial = (std::isfinite(m_frequency) && m_frequency <= 10)
+        ? int(std::lround(m_frequency * 10 / step))
+        : lowest;
+    m_slider->setValue(std::clamp(initial, lowest, highest));
+    connect(
+        m_slider, &QSlider::valueChanged, this, [this, step](int v) { onSliderChanged(v * step / 10.0); });
     column->addWidget(m_slider);
 
     auto* row = new QHBoxLayout();
@@ -112,6 +117,8 @@ SamplingIntervalSheet::~SamplingIntervalSheet()
 
 QString SamplingIntervalSheet::titleText() const
 {
+    if (m_command.title)
+        return m_command.title(m_frequency);
     return trParams(m_command.titleKey, { { QStringLiteral("rate"), QString::number(m_frequency, 'f', 1) } });
 }
 

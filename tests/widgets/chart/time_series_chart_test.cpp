@@ -126,6 +126,11 @@ TEST_F(Chart, TrackballUsesTheFamilysFormatAndUnitAndSkipsHiddenSeries)
     chart.clickLegendEntry(0);
     EXPECT_TRUE(chart.isSeriesVisible(0));
     EXPECT_EQ(hidden.size(), 2);
+    // A fresh quantity shows every series again.
+    chart.clickLegendEntry(1);
+    chart.showAllSeries();
+    EXPECT_TRUE(chart.isSeriesVisible(1));
+    EXPECT_EQ(chart.pointCount(1), 10);
 
     // Without the family's leave a legend click changes nothing.
     TimeSeriesChart fixed;

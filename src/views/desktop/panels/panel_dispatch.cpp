@@ -3,6 +3,8 @@
 #include "models/device_model.h"
 #include "views/desktop/panels/dc_collect/dc_collect_family.h"
 #include "views/desktop/panels/dc_collect/dc_collect_panel_desktop_page.h"
+#include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_family.h"
+#include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_panel_desktop_page.h"
 #include "views/placeholder_page.h"
 
 namespace PanelDispatch
@@ -41,7 +43,11 @@ QList<Row> makeTable()
     return {
         row("H4", "MultimeterNolcdPanelDesktopPage"),
         row("H5", "MultimeterColorscreenPanelDesktopPage"),
-        row("D7", "MultiChannelDCCollectPanelDesktopPage"),
+        Row { QStringLiteral("D7"), QStringLiteral("MultiChannelDCCollectPanelDesktopPage"),
+            &MultiChannelDCCollect::family(),
+            [](const DeviceModel& device, QWidget* parent) -> QWidget* {
+                return new MultiChannelDCCollectPanelDesktopPage(device, parent);
+            } },
         row("D3", "SingleVoltageCollectPanelDesktopPage"),
         row("A3", "SingleVoltageCollectPanelDesktopPage"),
         dc("D4"),

@@ -15,6 +15,11 @@ const QList<int>& SetDccjSampRDesktopPage::ratings()
     return r;
 }
 
+QString SetDccjSampRDesktopPage::ratingText(int amperes)
+{
+    return QString::number(amperes) + QStringLiteral("A/75mV");
+}
+
 SetDccjSampRDesktopPage::SetDccjSampRDesktopPage(QString deviceId, QWidget* parent)
     : DeviceSettingPage(std::move(deviceId),
         { .objectName = QStringLiteral("setShuntPage"),
@@ -27,7 +32,7 @@ SetDccjSampRDesktopPage::SetDccjSampRDesktopPage(QString deviceId, QWidget* pare
     row->addWidget(new QLabel(tr_("shunt_model"), body()), 1);
     m_list = new QComboBox(body());
     for (int a : ratings())
-        m_list->addItem(QString::number(a) + QStringLiteral("A/75mV"), a);
+        m_list->addItem(ratingText(a), a);
     connect(
         m_list, &QComboBox::activated, this, [this](int index) { m_selected = ratings().value(index, 20); });
     row->addWidget(m_list);

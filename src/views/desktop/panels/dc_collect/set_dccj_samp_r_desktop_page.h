@@ -14,6 +14,8 @@ class SetDccjSampRDesktopPage : public DeviceSettingPage
     Q_OBJECT
 public:
     static const QList<int>& ratings();
+    // The entry of a rating, "<n>A/75mV"; the D7 range page lists the same.
+    static QString ratingText(int amperes);
 
     explicit SetDccjSampRDesktopPage(QString deviceId, QWidget* parent = nullptr);
 

@@ -1,0 +1,102 @@
+#include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_family.h"
+
+#include "translations/app_translations.h"
+#include "utils/multi_channel_dc_format_util.h"
+#include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_measurement_cards.h"
+#include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_energy_reset_dialog.h"
+#include "views/desktop/panels/multi_channel_dc_collect/set_voltage_current_range_page.h"
+#include "widgets/chart/time_series_chart.h"
+#include "widgets/panel/other_settings_page.h"
+#include "widgets/panel/panel_family.h"
+#include "widgets/panel/sub_page_bar.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace MultiChannelDCCollect
+{
+
+namespace
+{
+
+// Both channels of one quantity in one chart; a legend click hides a channel.
+ChartOptions chartOptions(int quantity)
+{
+    ChartOptions o;
+    o.legendClickHides = true;
+    o.trackballMinPoints = 2;
+    o.maxZoom = 10;
+    o.formatValue = [quantity](double v) { return formatMultiChannelDCValueByChannel(quantity, v); };
+    return o;
+}
+
+SamplingCommand samplingCommand()
+{
+    SamplingCommand s;
+    s.command = 0x1101;
+    s.trailingFF = 8; // the ranges and shunts stay as they are
+    s.minTenths = 10;
+    s.maxTenths = 60000;
+    s.replyTypes = { QStringLiteral("setAcquisitionFrequencyResult") };
+    s.successToastKey = QStringLiteral("setting_success");
+    s.timeoutToastKey = QStringLiteral("operation_timeout");
+    s.rangeToastKey = QStringLiteral("out_of_range_1_6000_seconds");
+    s.unitKey = QStringLiteral("seconds_unit");
+    s.sliderStepTenths = 10;
+    s.title = [](double seconds) {
+        return tr_("set_sampling_rate") + QStringLiteral("：") + QString::number(seconds, 'f', 1)
+            + tr_("seconds");
+    };
+    return s;
+}
+
+QWidget* cloudDataStandIn(QWidget* parent)
+{
+    // The D7 cloud history is built by later work; until then a page named
+    // as it, whose way back returns to the panel.
+    auto* page = new QWidget(parent);
+    page->setObjectName(QStringLiteral("MultiChannelDCCollectCloudDataDesktopPage"));
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(makeSubPageBar(tr_("cloud_data"), page, [page] { closeSubPage(page); }));
+    auto* body = new QLabel(QStringLiteral("MultiChannelDCCollectCloudDataDesktopPage"), page);
+    body->setAlignment(Qt::AlignCenter);
+    column->addWidget(body, 1);
+    return page;
+}
+
+PanelFamily makeFamily()
+{
+    PanelFamily f;
+    static_cast<PanelCoreFamily&>(f) = coreFamily();
+    f.sampling = samplingCommand();
+    f.chartOptions = chartOptions;
+    f.settingsEntries = {
+        PanelSettingsEntry { QStringLiteral("set_voltage_current_range"), true, {},
+            [](OtherSettingsPage& page) { page.pushPage(new SetVoltageCurrentRangePage(page.deviceId())); } },
+        PanelSettingsEntry { QStringLiteral("reset_total_energy"), true, {},
+            [](OtherSettingsPage& page) {
+                auto* dialog = new MultiChannelDCEnergyResetDialog(page.deviceId(), page.window());
+                dialog->setAttribute(Qt::WA_DeleteOnClose);
+                dialog->open();
+            } },
+    };
+    // The device's answer to an energy reset, while the page is open.
+    f.settingsReplyToasts
+        = { { QStringLiteral("zeroConfirmResult"), QStringLiteral("zero_energy_success") } };
+    f.makeCards = [](QWidget* parent) -> PanelCardsView* {
+        return new MultiChannelDCCollectMeasurementCards(parent);
+    };
+    f.makeCloudDataPage = [](const DeviceModel&, QWidget* parent) { return cloudDataStandIn(parent); };
+    return f;
+}
+
+}
+
+const PanelFamily& family()
+{
+    static const PanelFamily f = makeFamily();
+    return f;
+}
+
+}

@@ -1,0 +1,176 @@
+// The two-channel DC panel's own views under the offscreen platform, without
+// peers: the channel cards with their limits and energy, and the chart of
+// both channels with legend hiding and the trackball.
+#include "panel_test_helpers.h"
+
+#include "controllers/panel/measuring_panel_base.h"
+#include "models/exceed_limit.h"
+#include "platform/registry.h"
+#include "support/temp_storage.h"
+#include "translations/app_translations.h"
+#include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_family.h"
+#include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_measurement_cards.h"
+#include "widgets/chart/time_series_chart.h"
+#include "widgets/panel/measurement_card.h"
+#include "widgets/panel/measuring_panel_view.h"
+#include "widgets/panel/panel_family.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+using namespace paneltest;
+
+namespace
+{
+
+using Cards = MultiChannelDCCollectMeasurementCards;
+
+MeasurementPtr d7(MultiChannelDCFields f, QDateTime at = QDateTime::currentDateTime())
+{
+    return std::make_shared<MultiChannelDCMeasurement>(QStringLiteral("D7A0000001"), at, f);
+}
+
+DeviceModel device(QList<ExceedLimitChannel> channels = {})
+{
+    DeviceModel d = dcDevice(QStringLiteral("D7A0000001"), QStringLiteral("Roof D7"));
+    if (!channels.isEmpty()) {
+        ExceedLimitV2 limits;
+        limits.deviceId = d.deviceId;
+        limits.channels = std::move(channels);
+        d.exceedLimitV2 = limits;
+    }
+    return d;
+}
+
+class MultiChannelPanel : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Registry::resetInstance();
+        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+    }
+    void TearDown() override { Registry::resetInstance(); }
+    testsupport::TempStorage storage;
+};
+
+}
+
+TEST_F(MultiChannelPanel, CardsWithoutAReadingShowDashesAndTheLimitsStillListed)
+{
+    MeasuringPanelBase core(MultiChannelDCCollect::family(),
+        device({ ExceedLimitChannel { "功率1", 12, true, 2000000, false, 0 } }));
+    Cards cards;
+    cards.refresh(core);
+    for (int ch = 0; ch < 2; ++ch)
+        for (auto [q, unit] : { std::pair { Cards::Voltage, "V" }, std::pair { Cards::Current, "A" },
+                 std::pair { Cards::Power, "W" } }) {
+            EXPECT_EQ(cards.card(ch, q)->valueText(0), "--");
+            EXPECT_EQ(cards.card(ch, q)->unitText(0), unit);
+        }
+    EXPECT_EQ(cards.card(0, Cards::Power)->upperText(0), "↑ 2.000");
+    EXPECT_EQ(cards.card(0, Cards::Power)->lowerText(0), "↓ 关闭");
+    EXPECT_FALSE(cards.channelExceeded(0));
+    EXPECT_EQ(cards.energyTexts(0, Cards::Forward), (QStringList { "--", "--", "--" }));
+}
+
+TEST_F(MultiChannelPanel, CardsSwitchToKiloUnitsAndCrossLimitsStrictly)
+{
+    MeasuringPanelBase core(MultiChannelDCCollect::family(),
+        device({
+            ExceedLimitChannel { "电压1", 1, true, 10000000, false, 0 }, // replaced by the later entry
+            ExceedLimitChannel { "voltage1", 1, true, 12500000, true, 1000000 },
+            ExceedLimitChannel { "current_1", 5, true, 1, false, 0 }, // a raw alias: not on the desktop
+            ExceedLimitChannel { "电流2", 5, true, 2000000000000, false, 0 }, // 2000 A
+            ExceedLimitChannel { "Power 2", 12, false, 5, true, 1000000 }, // upper off; lower 1000 W
+        }));
+    core.acceptReading(d7({ 12500, -500, 150000, 45678, 0, 12501, 2500000, 95000, 1, 2 }));
+    Cards cards;
+    cards.refresh(core);
+    // 12.5 V exactly at the limit is inside.
+    EXPECT_EQ(cards.card(0, Cards::Voltage)->valueText(0), "12.50");
+    EXPECT_EQ(cards.card(0, Cards::Voltage)->upperText(0), "↑ 12.50");
+    EXPECT_EQ(cards.card(0, Cards::Voltage)->lowerText(0), "↓ 1.000");
+    EXPECT_FALSE(cards.card(0, Cards::Voltage)->isExceeded());
+    EXPECT_EQ(cards.card(0, Cards::Current)->valueText(0), "-0.500");
+    EXPECT_EQ(cards.card(0, Cards::Current)->upperText(0), "↑ 关闭");
+    EXPECT_EQ(cards.card(0, Cards::Power)->valueText(0), "1.500");
+    EXPECT_EQ(cards.card(0, Cards::Power)->unitText(0), "kW");
+    EXPECT_FALSE(cards.channelExceeded(0));
+    // 2500 A above 2000 A; 950 W below 1000 W.
+    EXPECT_EQ(cards.card(1, Cards::Current)->valueText(0), "2.500");
+    EXPECT_EQ(cards.card(1, Cards::Current)->unitText(0), "kA");
+    EXPECT_EQ(cards.card(1, Cards::Current)->upperText(0), "↑ 2.000");
+    EXPECT_TRUE(cards.card(1, Cards::Current)->isOver(0));
+    EXPECT_EQ(cards.card(1, Cards::Power)->valueText(0), "950.0");
+    EXPECT_EQ(cards.card(1, Cards::Power)->unitText(0), "W");
+    EXPECT_EQ(cards.card(1, Cards::Power)->upperText(0), "↑ 关闭");
+    EXPECT_TRUE(cards.card(1, Cards::Power)->isUnder(0));
+    EXPECT_TRUE(cards.channelExceeded(1));
+    EXPECT_EQ(cards.energyTexts(0, Cards::Forward), (QStringList { "--", "--", "45.678" }));
+
+    // 0.001 V above the limit is out, and the channel card shows it.
+    core.acceptReading(d7({ 12501, 0, 0, 0, 0, 0, 0, 0, 0, 0 }));
+    cards.refresh(core);
+    EXPECT_TRUE(cards.card(0, Cards::Voltage)->isOver(0));
+    EXPECT_TRUE(cards.channelExceeded(0));
+    EXPECT_EQ(cards.card(0, Cards::Voltage)->valueText(0), "12.50");
+    core.acceptReading(d7({ 1000000, 0, 0, 0, 0, 0, 0, 0, 0, 0 }));
+    cards.refresh(core);
+    EXPECT_EQ(cards.card(0, Cards::Voltage)->valueText(0), "1000.0");
+    EXPECT_EQ(cards.card(0, Cards::Voltage)->unitText(0), "V");
+}
+
+TEST_F(MultiChannelPanel, ChartDrawsBothChannelsAndALegendClickHidesOne)
+{
+    MeasuringPanelView view(MultiChannelDCCollect::family(), device());
+    view.resize(1200, 800);
+    view.show();
+    const QDateTime t0 = QDateTime::currentDateTime().addSecs(-10);
+    for (int i = 0; i < 5; ++i)
+        view.core().acceptReading(
+            d7({ 5500 + i, 250, 1200000, 0, 0, 150000, 2500000, 100, 0, 0 }, t0.addSecs(i)));
+    emit view.core().redraw();
+    TimeSeriesChart* chart = view.chart();
+    ASSERT_EQ(chart->seriesCount(), 2);
+    EXPECT_EQ(chart->seriesName(0), "Voltage 1");
+    EXPECT_EQ(chart->seriesName(1), "Voltage 2");
+    EXPECT_EQ(chart->axisMin(), t0);
+    EXPECT_EQ(chart->axisMax(), t0.addSecs(4));
+    const qreal middle = chart->width() / 2.0;
+    chart->showTrackballAt(middle);
+    ASSERT_TRUE(chart->trackballVisible());
+    EXPECT_TRUE(chart->trackballText().contains("Voltage 1: 5.50")) << chart->trackballText().toStdString();
+    EXPECT_TRUE(chart->trackballText().contains("Voltage 2: 150.0 V"));
+
+    chart->clickLegendEntry(0);
+    EXPECT_FALSE(chart->isSeriesVisible(0));
+    chart->showTrackballAt(middle);
+    EXPECT_FALSE(chart->trackballText().contains("Voltage 1"));
+    EXPECT_TRUE(chart->trackballText().contains("Voltage 2: 150.0 V"));
+
+    // Another quantity: both series shown again, zoom reset, kilo units in the trackball.
+    chart->zoomBy(0.5);
+    view.selectChannel(1);
+    EXPECT_EQ(chart->seriesName(0), "Current 1");
+    EXPECT_TRUE(chart->isSeriesVisible(0));
+    EXPECT_EQ(chart->zoomFactor(), 1.0);
+    chart->showTrackballAt(middle);
+    EXPECT_TRUE(chart->trackballText().contains("Current 2: 2.500 kA"))
+        << chart->trackballText().toStdString();
+    view.selectChannel(2);
+    chart->showTrackballAt(middle);
+    EXPECT_TRUE(chart->trackballText().contains("Power 1: 12.00 kW")) << chart->trackballText().toStdString();
+}
+
+TEST_F(MultiChannelPanel, ASingleReadingGivesNoTrackball)
+{
+    MeasuringPanelView view(MultiChannelDCCollect::family(), device());
+    view.resize(1200, 800);
+    view.show();
+    view.core().acceptReading(d7({ 5500, 0, 0, 0, 0, 0, 0, 0, 0, 0 }));
+    emit view.core().redraw();
+    view.chart()->showTrackballAt(view.chart()->width() / 2.0);
+    EXPECT_FALSE(view.chart()->trackballVisible());
+}
