@@ -213,4 +213,36 @@ QString styleSheet()
             cssColor(line), cssColor(tint), cssColor(e.inputBackgroundColor), cssColor(darker));
 }
 
+void setCardShown(QWidget* card, bool shown)
+{
+    const char* kRunning = "cardSizeAnimation";
+    auto* running = card->findChild<QPropertyAnimation*>(QLatin1String(kRunning), Qt::FindDirectChildrenOnly);
+    // Where a running animation is heading is what the card becomes.
+    const bool showing = running ? running->endValue().toInt() > 0 : card->isVisibleTo(card->parentWidget());
+    if (showing == shown)
+        return;
+    const int from = running ? card->maximumHeight() : (shown ? 0 : card->height());
+    delete running;
+    if (!card->window()->isVisible()) {
+        card->setMaximumHeight(QWIDGETSIZE_MAX);
+        card->setVisible(shown);
+        return;
+    }
+    card->setMaximumHeight(from);
+    card->setVisible(true);
+    auto* animation = new QPropertyAnimation(card, "maximumHeight", card);
+    animation->setObjectName(QLatin1String(kRunning));
+    animation->setDuration(300);
+    animation->setEasingCurve(QEasingCurve::InOutCubic);
+    animation->setStartValue(from);
+    animation->setEndValue(shown ? qMax(1, card->sizeHint().height()) : 0);
+    QObject::connect(animation, &QPropertyAnimation::finished, card, [card, animation, shown] {
+        animation->deleteLater();
+        animation->setObjectName(QString());
+        card->setMaximumHeight(QWIDGETSIZE_MAX);
+        card->setVisible(shown);
+    });
+    animation->start();
+}
+
 } // namespace ConversionPageParts

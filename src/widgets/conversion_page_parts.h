@@ -46,6 +46,10 @@ QLineEdit* buildInputField(const QString& caption, const QString& hintKey, bool 
     QWidget* parent, QLabel** captionLabel = nullptr);
 // Shows a field read-only, dimmed on a darker fill, or editable.
 void setFieldReadOnly(QLineEdit* field, bool readOnly);
+// Shows or hides a card by growing or shrinking its height over 300 ms
+// (easing in and out); at once while the page is not on screen. The card is
+// hidden when its closing ends.
+void setCardShown(QWidget* card, bool shown);
 // The style sheet of the pages for the current theme.
 QString styleSheet();
 

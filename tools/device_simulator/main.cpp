@@ -19,6 +19,9 @@
 //   hardware <which>         send a hardware report (0x0702)
 //   measure <which>          send one measurement frame now
 //   notice <which> <json>    send a device notice (0x0719)
+//   upgrade <which> ok|fail|stall   how the next firmware upgrade goes: completes
+//                            (0 … 100, then version "13"), fails (0, 35, 0) or
+//                            stalls (0, 0, then nothing); later ones complete
 //   rate <hz>                measurement rate of every device
 //   quit
 // "READY <n> devices" is printed once the broker has the subscriptions, and

@@ -25,6 +25,10 @@ public:
     // Sends the online (0x0717) or offline (0x0718) frame and starts or stops measuring.
     void setOnline(bool online);
 
+    // How the next firmware upgrade (0x0709) goes; later ones complete again.
+    enum class Upgrade { Completes, Fails, Stalls };
+    void setNextUpgrade(Upgrade outcome) { m_nextUpgrade = outcome; }
+
     // The sampling interval the device was told, in tenths of a second.
     int intervalTenths() const { return m_interval; }
 
@@ -78,6 +82,7 @@ private:
     bool m_online = true;
     bool m_silent = false;
     quint64 m_tick = 0;
+    Upgrade m_nextUpgrade = Upgrade::Completes;
 
     int m_interval = 10; // tenths of a second
     // Multimeter / H5

@@ -242,6 +242,20 @@ bool Simulator::control(const QString& line)
             d->setOnline(verb == QLatin1String("online"));
         return true;
     }
+    if (verb == QLatin1String("upgrade") && w.size() == 3) {
+        SimulatedDevice::Upgrade outcome;
+        if (w[2] == QLatin1String("ok"))
+            outcome = SimulatedDevice::Upgrade::Completes;
+        else if (w[2] == QLatin1String("fail"))
+            outcome = SimulatedDevice::Upgrade::Fails;
+        else if (w[2] == QLatin1String("stall"))
+            outcome = SimulatedDevice::Upgrade::Stalls;
+        else
+            return false;
+        for (auto* d : devices)
+            d->setNextUpgrade(outcome);
+        return true;
+    }
     if (verb == QLatin1String("malformed")) {
         for (auto* d : devices)
             d->sendMalformed();

@@ -7,6 +7,8 @@
 
 #include <QTimer>
 
+#include <utility>
+
 using DeviceFrame::put16;
 using DeviceFrame::put32;
 using DeviceFrame::u16;
@@ -17,7 +19,22 @@ void SimulatedDevice::handleSystem(int command, const quint8* p, int n)
 {
     switch (command) {
     case 0x0709: {
-        // Firmware upgrade: progress in steps, then the new version.
+        const Upgrade outcome = std::exchange(m_nextUpgrade, Upgrade::Completes);
+        if (outcome == Upgrade::Fails) {
+            // Starts, gets somewhere, then gives up: 0 after a positive value.
+            const int percents[] = { 0, 35, 0 };
+            for (int i = 0; i < 3; ++i)
+                QTimer::singleShot(
+                    100 * i, [this, percent = percents[i]] { reply(0x070A, QByteArray(1, char(percent))); });
+            return;
+        }
+        if (outcome == Upgrade::Stalls) {
+            // Reports that it started and is never heard of again.
+            for (int i = 0; i < 2; ++i)
+                QTimer::singleShot(100 * i, [this] { reply(0x070A, QByteArray(1, char(0))); });
+            return;
+        }
+        // Progress in steps, then the new version.
         for (int step = 0; step <= 10; ++step) {
             QTimer::singleShot(100 * step, [this, step] {
                 reply(0x070A, QByteArray(1, char(step * 10)));

@@ -14,6 +14,7 @@
 
 #include <QDebug>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -213,7 +214,12 @@ QWidget* D9SetConversionRulesDesktopPage::_buildBottomButtons(QWidget* parent)
     m_confirmButton = new AccountForm::BusyButton(QStringLiteral("complete_settings"), accent, bar);
     row->addStretch(1);
     for (auto* b : { m_queryButton, m_confirmButton }) {
-        b->setMinimumSize(120, 36);
+        // The button paints its label at 16 px (its height is under 45), wider
+        // than the size hint's font: leave room for the longest translation.
+        QFont painted = b->font();
+        painted.setPixelSize(16);
+        painted.setWeight(QFont::Medium);
+        b->setMinimumSize(qMax(120, QFontMetrics(painted).horizontalAdvance(b->text()) + 32), 36);
         b->setMaximumHeight(36);
         row->addWidget(b);
         row->addStretch(1);
@@ -316,7 +322,7 @@ void D9SetConversionRulesDesktopPage::showForm()
         it.value()->setVisible(listed.contains(it.key()));
         it.value()->showChecked(it.key() == m_option);
     }
-    m_paramCard->setVisible(m_option != NoConversion);
+    Parts::setCardShown(m_paramCard, m_option != NoConversion);
     const bool preset = presetRange(m_option).has_value();
     Parts::setFieldReadOnly(m_measured1, preset);
     Parts::setFieldReadOnly(m_measured2, preset);

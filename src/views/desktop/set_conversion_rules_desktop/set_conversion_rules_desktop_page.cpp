@@ -207,7 +207,7 @@ void SetConversionRulesDesktopPage::showSelection()
         row->showChecked(i == selected);
     }
     const bool linear = ConversionRules::isLinear(selected);
-    m_paramCard->setVisible(linear);
+    ConversionPageParts::setCardShown(m_paramCard, linear);
     if (!linear)
         return;
     const auto& e = m_rules.conversionList[size_t(selected - ConversionRules::kFirstLinear)];

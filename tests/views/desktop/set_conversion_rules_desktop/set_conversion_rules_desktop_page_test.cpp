@@ -109,6 +109,30 @@ TEST_F(ConversionRulesPage, EditedRangesKeepTheirValuesAcrossSelections)
     EXPECT_EQ(saved.conversionList[0], before.conversionList[0]);
 }
 
+TEST_F(ConversionRulesPage, TheParameterCardGrowsOpenAndShrinksShut)
+{
+    auto page = open();
+    QWidget* card = page->paramCard();
+    click(page->optionRow(8));
+    // Opening: on screen at once, then growing to its full height.
+    ASSERT_TRUE(card->isVisible());
+    EXPECT_LT(card->maximumHeight(), card->sizeHint().height());
+    QTRY_COMPARE_WITH_TIMEOUT(card->maximumHeight(), QWIDGETSIZE_MAX, 2000);
+    EXPECT_GT(card->height(), 0);
+    // A linear range to another keeps it open; a sensor shrinks it shut.
+    click(page->optionRow(9));
+    EXPECT_EQ(card->maximumHeight(), QWIDGETSIZE_MAX);
+    click(page->optionRow(2));
+    EXPECT_TRUE(card->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!card->isVisible(), 2000);
+    // Chosen again while still closing: it turns round and ends open.
+    click(page->optionRow(10));
+    click(page->optionRow(1));
+    click(page->optionRow(10));
+    QTRY_COMPARE_WITH_TIMEOUT(card->maximumHeight(), QWIDGETSIZE_MAX, 2000);
+    EXPECT_TRUE(card->isVisible());
+}
+
 TEST_F(ConversionRulesPage, AStoredIndexOutOfRangeSelectsNothingAndIsWrittenBack)
 {
     ASSERT_TRUE(testsupport::runTask(StorageService::instance().saveConversionRules(
