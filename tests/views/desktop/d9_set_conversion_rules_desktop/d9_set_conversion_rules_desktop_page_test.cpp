@@ -183,7 +183,10 @@ TEST_F(D9ConversionPage, OpeningQueriesWithoutWaitingAndEachReplyFillsTheForm)
         EXPECT_EQ(page->measured1Field()->text(), c.m1);
         EXPECT_EQ(page->measured2Field()->text(), c.m2);
         EXPECT_EQ(page->measured1Field()->isReadOnly(), c.readOnly);
-        EXPECT_EQ(page->paramCard()->isVisibleTo(page.get()), c.option != D9ConversionRule::NoConversion);
+        // Hiding waits for the card to shrink shut.
+        EXPECT_TRUE(waitUntil([&] {
+            return page->paramCard()->isVisibleTo(page.get()) == (c.option != D9ConversionRule::NoConversion);
+        }));
         EXPECT_TRUE(page->optionRow(c.option)->isChecked());
         EXPECT_EQ(page->converted2Field()->text(), "100");
         EXPECT_EQ(page->decimalsField()->text(), "1");
