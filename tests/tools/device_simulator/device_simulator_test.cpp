@@ -196,3 +196,26 @@ TEST_F(DeviceSimulator, TwoChannelCollectorStartsAtListedShuntsAndAnswersLateWhe
     EXPECT_EQ(after->value("rangeV2").toInt(), 0);
     EXPECT_EQ(after->value("sampR2").toInt(), 750);
 }
+
+TEST_F(DeviceSimulator, TheNextUpgradeFailsOrStallsWhenToldAndLaterOnesComplete)
+{
+    Collector<int> progress(*service->getOtaProgressStream(kD4));
+    const struct {
+        QByteArray line;
+        std::vector<int> reported;
+    } cases[] = {
+        { "upgrade D4A0000001 fail", { 0, 35, 0 } }, { "upgrade D4A0000001 stall", { 0, 0 } },
+        { {}, { 0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100 } }, // untold: completes
+    };
+    for (const auto& c : cases) {
+        if (!c.line.isEmpty()) {
+            ASSERT_TRUE(control(c.line));
+        }
+        progress.values.clear();
+        service->dataCombine(kD4, 0x0709, {}, 0);
+        ASSERT_TRUE(progress.waitFor(c.reported.size())) << c.line.constData();
+        // Nothing follows a failure or a stall.
+        EXPECT_FALSE(progress.waitFor(c.reported.size() + 1, std::chrono::milliseconds(400)));
+        EXPECT_EQ(progress.values, c.reported) << c.line.constData();
+    }
+}
