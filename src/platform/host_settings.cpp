@@ -29,4 +29,14 @@ QString webHost()
 {
     return fromEnv("CORVANE_WEB_HOST", CORVANE_DEFAULT_WEB_HOST);
 }
+QString notificationHelpUrl()
+{
+    const QString v = qEnvironmentVariable("CORVANE_NOTIFICATION_HELP_URL").trimmed();
+    return v.isEmpty() ? QStringLiteral("https://%1/help/notification").arg(webHost()) : v;
+}
+QString wechatHelpUrl()
+{
+    const QString v = qEnvironmentVariable("CORVANE_WECHAT_HELP_URL").trimmed();
+    return v.isEmpty() ? QStringLiteral("https://%1/help/wechat").arg(webHost()) : v;
+}
 }

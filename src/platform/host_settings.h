@@ -11,4 +11,9 @@ QString serviceHost(); // CORVANE_SERVICE_HOST
 QString brokerHost(); // CORVANE_BROKER_HOST
 QString testHost(); // CORVANE_TEST_HOST: test-mode service and broker
 QString webHost(); // CORVANE_WEB_HOST: carousel and splash images
+
+// Help pages the alarm-limit pages link to: "https://<web host>/help/..."
+// unless CORVANE_NOTIFICATION_HELP_URL / CORVANE_WECHAT_HELP_URL say otherwise.
+QString notificationHelpUrl();
+QString wechatHelpUrl();
 }

@@ -16,6 +16,7 @@
 #include "views/desktop/notification/device_notice_view_desktop.h"
 #include "views/desktop/notification/system_notice_view_desktop.h"
 #include "views/desktop/panels/measurement_panel_desktop_page.h"
+#include "views/desktop/set_exceed_limits_desktop/set_exceed_limits_desktop.h"
 #include "views/desktop/shared/my_shared_devices_desktop.h"
 #include "views/desktop/shared/received_shared_devices_desktop.h"
 #include "views/placeholder_page.h"
@@ -76,7 +77,6 @@ private:
     };
 
 CORVANE_DEVICE_ROUTE_PAGE(MeasurementPanelMobilePage, "measurement_panel")
-CORVANE_DEVICE_ROUTE_PAGE(SetExceedLimitsDesktopPage, "device_notification_settings")
 CORVANE_DEVICE_ROUTE_PAGE(SetExceedLimitsMobilePage, "device_notification_settings")
 CORVANE_DEVICE_ROUTE_PAGE(SetConversionRulesMobilePage, "conversion_rules")
 CORVANE_DEVICE_ROUTE_PAGE(D9SetConversionRulesMobilePage, "conversion_rules")

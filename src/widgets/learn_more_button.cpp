@@ -52,8 +52,13 @@ void LearnMoreButton::setUrlOpener(UrlOpener opener)
 
 bool LearnMoreButton::openUrl()
 {
+    return openAddress(m_url);
+}
+
+bool LearnMoreButton::openAddress(const QString& address)
+{
     bool opened = false;
-    const QUrl url(m_url, QUrl::StrictMode);
+    const QUrl url(address, QUrl::StrictMode);
     if (url.isValid() && !url.scheme().isEmpty()) {
         const UrlOpener& opener = openerOverride();
         opened = opener ? opener(url) : QDesktopServices::openUrl(url);

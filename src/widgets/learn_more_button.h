@@ -37,6 +37,8 @@ public:
 
     // Opens the address, or shows the error toast. True when the platform took it.
     bool openUrl();
+    // The same for any address (other help links share the opener and the toast).
+    static bool openAddress(const QString& address);
 
     QSize sizeHint() const override;
 

@@ -67,6 +67,7 @@ void FakeState::loadSeed(const nlohmann::json& seed)
         acc.passwordMd5 = md5Hex(acc.password);
         acc.nickName = text(a, "nick_name", acc.phone);
         acc.wechatBind = a.value("wechat_bind", 0);
+        acc.headImgUrl = text(a, "head_img_url");
         if (a.contains("devices"))
             acc.devices = nlohmann::ordered_json::parse(a["devices"].dump());
         if (a.contains("groups"))

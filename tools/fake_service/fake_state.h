@@ -34,7 +34,8 @@ struct Account {
     std::string password; // plain text from the seed (demo only; never sent)
     std::string passwordMd5; // what the client sends
     std::string nickName;
-    int wechatBind = 0;
+    int wechatBind = 0; // 2: bound to WeChat
+    std::string headImgUrl; // the WeChat head image
     nlohmann::ordered_json devices = nlohmann::ordered_json::array(); // device-list records
     nlohmann::ordered_json groups
         = nlohmann::ordered_json::array(); // {"GroupId","GroupName","CreateTime","UpdateTime"}

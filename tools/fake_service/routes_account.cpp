@@ -213,7 +213,7 @@ void registerAccountRoutes(FakeService& service)
             return Reply::error(403, "无权查看该账号", 403);
         const Account& a = c.me();
         return Reply::ok({ { "PhoneNumber", a.phone }, { "NickName", a.nickName },
-            { "wechat_bind", a.wechatBind }, { "HeadImgUrl", "" } });
+            { "wechat_bind", a.wechatBind }, { "HeadImgUrl", a.headImgUrl } });
     });
 
     // The refresh token comes in "auth"; it is used up by the refresh.

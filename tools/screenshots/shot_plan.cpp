@@ -10,6 +10,7 @@
 #include "controllers/auth_controller.h"
 #include "controllers/device_controller.h"
 #include "controllers/language_controller.h"
+#include "controllers/limits/limit_controller.h"
 #include "controllers/panel/measuring_panel_base.h"
 #include "controllers/theme_controller.h"
 #include "models/device_model.h"
@@ -28,6 +29,8 @@
 #include "views/desktop/notification/device_notice_view_desktop.h"
 #include "views/desktop/panels/dc_collect/dc_collect_panel_desktop_page.h"
 #include "views/desktop/panels/measurement_panel_desktop_page.h"
+#include "views/desktop/set_exceed_limits_desktop/frame/set_exceed_limits_page_base.h"
+#include "views/desktop/set_exceed_limits_desktop/set_exceed_limits_desktop.h"
 #include "views/desktop/shared/my_shared_devices_desktop.h"
 #include "views/mobile/splash_mobile/splash_mobile_page.h"
 #include "widgets/app_theme.h"
@@ -387,8 +390,35 @@ void ShotPlan::capturePage(const QString& route, const QString& name)
     }
     if (open(route, argument)) {
         waitForLists();
+        waitForLimitLoad();
         m_shots.take(name);
     }
+}
+
+void ShotPlan::waitForLimitLoad()
+{
+    // A limit page shows the stored configuration, not its loading state.
+    auto* dispatcher = currentPageAs<SetExceedLimitsDesktopPage>();
+    auto* page = dispatcher ? qobject_cast<SetExceedLimitsPageBase*>(dispatcher->page()) : nullptr;
+    if (page && !waitUntil([&] { return page->controller().firstLoadEnded(); }, 10s))
+        problem(QStringLiteral("%1: the limit configuration did not load").arg(page->objectName()));
+}
+
+void ShotPlan::captureLimitPages(const QString& theme)
+{
+    // The families' limit pages, the page of a model without one and the page without a device.
+    const struct {
+        const char* device;
+        const char* name;
+    } pages[] = { { "D3A1000001", "set_exceed_limits_single_voltage" },
+        { "D9A1000001", "set_exceed_limits_d9" }, { "R5A1000001", "set_exceed_limits_other" } };
+    for (const auto& p : pages)
+        if (open(QStringLiteral("/set_exceed_limits"), deviceArgument(QString::fromLatin1(p.device)))) {
+            waitForLimitLoad();
+            m_shots.take(QString::fromLatin1(p.name) + QLatin1Char('-') + theme);
+        }
+    if (open(QStringLiteral("/set_exceed_limits")))
+        m_shots.take(QStringLiteral("set_exceed_limits_no_device-") + theme);
 }
 
 void ShotPlan::waitForLists()
@@ -486,6 +516,7 @@ bool ShotPlan::run()
         captureHomeDialogs(theme);
         captureListDialogs(theme);
         captureListPagesSmall(theme);
+        captureLimitPages(theme);
         if (theme != QLatin1String("light")) // the light one was taken while signing in
             captureCaptcha(theme);
     }

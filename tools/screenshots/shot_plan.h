@@ -43,6 +43,8 @@ private:
     void captureListDialogs(const QString& theme);
     void captureListPagesSmall(const QString& theme);
     void waitForLists();
+    void waitForLimitLoad();
+    void captureLimitPages(const QString& theme);
     void captureCaptcha(const QString& theme);
     void setTheme(const QString& theme);
     void setLanguage(const QString& language);

@@ -132,6 +132,7 @@ PanelCoreFamily makeCoreFamily()
             + shownValues(m, s, true).join(QLatin1Char(',')) + QStringLiteral(",备注:")
             + e.note.value_or(QString());
     };
+    f.limitsRoute = QStringLiteral("/set_exceed_limits");
     f.signEndpoint = QStringLiteral("/v2/dccj/sign");
     f.signBody = [](const QString& deviceId, const MeasurementModel& m, const QString& note) {
         const auto& r = dc(m);

@@ -355,15 +355,14 @@ QCoro::Task<void> MeasuringPanelBase::writeSignToDatabase(MeasurementPtr measure
 
 void MeasuringPanelBase::openNotificationSettings()
 {
-    if (!m_device || !checkControlRight())
+    if (!m_device || m_family.limitsRoute.isEmpty() || !checkControlRight())
         return;
     QPointer<MeasuringPanelBase> self(this);
-    Router::toNamed(
-        QStringLiteral("/set_exceed_limits"), QVariant::fromValue(*m_device), [self](const QVariant& result) {
-            if (self && !self->m_closed && result.typeId() == QMetaType::Bool && result.toBool()
-                && self->m_device)
-                self->refreshDeviceInfo();
-        });
+    Router::toNamed(m_family.limitsRoute, QVariant::fromValue(*m_device), [self](const QVariant& result) {
+        if (self && !self->m_closed && result.typeId() == QMetaType::Bool && result.toBool()
+            && self->m_device)
+            self->refreshDeviceInfo();
+    });
 }
 
 void MeasuringPanelBase::refreshDeviceInfo()

@@ -106,8 +106,8 @@ public:
     // Posts one marked reading to the family's sign endpoint; outcome by toasts.
     QCoro::Task<void> writeSignToDatabase(MeasurementPtr measurement, QString note);
 
-    // Alarm limits: guarded; opens "/set_exceed_limits" and refreshes the
-    // device record when it closes with true.
+    // Alarm limits: guarded; opens the family's limits route and refreshes
+    // the device record when it closes with true.
     void openNotificationSettings();
     void refreshDeviceInfo();
 

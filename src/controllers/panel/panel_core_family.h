@@ -148,6 +148,11 @@ struct PanelCoreFamily {
     // The clipboard text of a tapped row.
     std::function<QString(const MarkedMeasurement&, const DeviceModel*, const DeviceSettings&)> copyText;
 
+    // "Device Alerts": the route the panel opens with its device (guarded by
+    // the control right; a result `true` refreshes the device from the
+    // registry). Empty: the panel offers no alarm limits.
+    QString limitsRoute;
+
     // Marking.
     QString signEndpoint;
     // A null member of the body stands for a value the reading does not have.

@@ -250,6 +250,9 @@ QWidget* MeasuringPanelView::buildButtonRow()
         { "other_settings", "⚙", [this] { openOtherSettings(); } },
     };
     for (const ActionButton& s : actions) {
+        if (QLatin1String(s.key) == QLatin1String("device_notification_settings")
+            && m_family.limitsRoute.isEmpty())
+            continue;
         auto* b = new QPushButton(QString::fromUtf8(s.icon) + QLatin1Char(' ') + tr_(s.key), bar);
         b->setObjectName(QString::fromLatin1(s.key));
         b->setMinimumHeight(40);

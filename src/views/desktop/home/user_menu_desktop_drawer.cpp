@@ -11,9 +11,9 @@
 #include "services/api_service.h"
 #include "translations/app_translations.h"
 #include "views/desktop/home/home_icons.h"
-#include "views/desktop/home/network_image_cache.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/network_image_cache.h"
 
 #include <QBoxLayout>
 #include <QDesktopServices>

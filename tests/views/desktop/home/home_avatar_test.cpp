@@ -6,8 +6,8 @@
 #include "controllers/auth_controller.h"
 #include "controllers/user_menu_controller.h"
 #include "support/https_file_server.h"
-#include "views/desktop/home/network_image_cache.h"
 #include "views/desktop/home/user_menu_desktop_drawer.h"
+#include "widgets/network_image_cache.h"
 
 #include <QBuffer>
 #include <QDir>

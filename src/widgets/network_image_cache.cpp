@@ -1,4 +1,4 @@
-#include "views/desktop/home/network_image_cache.h"
+#include "widgets/network_image_cache.h"
 
 #include <QCryptographicHash>
 #include <QDebug>

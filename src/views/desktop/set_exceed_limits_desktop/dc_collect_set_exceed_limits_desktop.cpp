@@ -1,0 +1,19 @@
+#include "views/desktop/set_exceed_limits_desktop/dc_collect_set_exceed_limits_desktop.h"
+
+#include "controllers/limits/limit_family.h"
+#include "views/desktop/set_exceed_limits_desktop/frame/limit_channel_region.h"
+
+DcCollectSetExceedLimitsDesktopPage::DcCollectSetExceedLimitsDesktopPage(QWidget* parent)
+    : SetExceedLimitsPageBase(family(), parent)
+{
+}
+
+const LimitPageFamily& DcCollectSetExceedLimitsDesktopPage::family()
+{
+    static const LimitPageFamily f { &LimitFamily::dcCollect(),
+        QStringLiteral("DcCollectSetExceedLimitsDesktopPage"),
+        [](LimitController& c, QWidget* parent) -> LimitChannelRegion* {
+            return new LimitChannelCards(c, LimitFamily::dcCollect().rows, parent);
+        } };
+    return f;
+}

@@ -1,0 +1,168 @@
+#include "views/desktop/set_exceed_limits_desktop/frame/limit_badge.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <utility>
+
+LimitBadge::LimitBadge(Symbol symbol, int side, QWidget* parent)
+    : QWidget(parent)
+    , m_symbol(symbol)
+    , m_side(side)
+    , m_fill(Qt::transparent)
+    , m_color(Qt::gray)
+{
+    setFixedSize(side, side);
+}
+
+void LimitBadge::setColors(const QColor& fill, const QColor& symbol)
+{
+    m_fill = fill;
+    m_color = symbol;
+    update();
+}
+
+void LimitBadge::setSymbol(Symbol symbol)
+{
+    m_symbol = symbol;
+    update();
+}
+
+namespace
+{
+// A rounded speech bubble with its tail at the lower left.
+QPainterPath limitBubble(const QRectF& r)
+{
+    QPainterPath path;
+    path.addRoundedRect(r, r.height() * 0.35, r.height() * 0.35);
+    QPainterPath tail;
+    tail.moveTo(r.left() + r.width() * 0.2, r.bottom() - 1);
+    tail.lineTo(r.left() + r.width() * 0.1, r.bottom() + r.height() * 0.35);
+    tail.lineTo(r.left() + r.width() * 0.45, r.bottom() - 1);
+    tail.closeSubpath();
+    return path.united(tail);
+}
+
+void paintLimitSymbol(QPainter& p, LimitBadge::Symbol symbol, const QRectF& r, const QColor& c)
+{
+    QPen pen(c, std::max(1.5, r.width() / 9));
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    const QPointF m = r.center();
+    const double w = r.width();
+    switch (symbol) {
+    case LimitBadge::Symbol::Repeat: {
+        const QRectF ring = r.adjusted(w * 0.12, w * 0.12, -w * 0.12, -w * 0.12);
+        p.drawArc(ring, 30 * 16, 280 * 16);
+        const QPointF tip(ring.right() - w * 0.02, m.y() - w * 0.2);
+        p.drawLine(tip, tip + QPointF(-w * 0.22, -w * 0.02));
+        p.drawLine(tip, tip + QPointF(w * 0.02, -w * 0.22));
+        break;
+    }
+    case LimitBadge::Symbol::Online:
+    case LimitBadge::Symbol::Offline: {
+        p.setBrush(c);
+        p.drawEllipse(m, w * 0.08, w * 0.08);
+        p.setBrush(Qt::NoBrush);
+        for (double k : { 0.25, 0.42 }) {
+            const QRectF arc(m.x() - w * k, m.y() - w * k, 2 * w * k, 2 * w * k);
+            p.drawArc(arc, -45 * 16, 90 * 16);
+            p.drawArc(arc, 135 * 16, 90 * 16);
+        }
+        if (symbol == LimitBadge::Symbol::Offline)
+            p.drawLine(r.topLeft() + QPointF(w * 0.1, w * 0.1), r.bottomRight() - QPointF(w * 0.1, w * 0.1));
+        break;
+    }
+    case LimitBadge::Symbol::Email: {
+        const QRectF env = r.adjusted(0, w * 0.15, 0, -w * 0.15);
+        p.drawRoundedRect(env, 2, 2);
+        p.drawPolyline(QPolygonF { env.topLeft(), QPointF(m.x(), m.y() + w * 0.02), env.topRight() });
+        break;
+    }
+    case LimitBadge::Symbol::Wechat:
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawPath(limitBubble(QRectF(r.left(), r.top() + w * 0.05, w * 0.62, w * 0.48)));
+        p.drawPath(limitBubble(QRectF(r.left() + w * 0.36, r.top() + w * 0.38, w * 0.62, w * 0.44)));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(r.left() + w * 0.2, r.top() + w * 0.28), w * 0.05, w * 0.05);
+        p.drawEllipse(QPointF(r.left() + w * 0.42, r.top() + w * 0.28), w * 0.05, w * 0.05);
+        break;
+    case LimitBadge::Symbol::Phone: {
+        QPainterPath handset;
+        handset.moveTo(r.left() + w * 0.18, r.top() + w * 0.05);
+        handset.cubicTo(r.left() - w * 0.05, r.top() + w * 0.35, r.left() + w * 0.55, r.bottom() + w * 0.05,
+            r.right() - w * 0.05, r.bottom() - w * 0.18);
+        p.setPen(QPen(c, w * 0.22, Qt::SolidLine, Qt::RoundCap));
+        p.drawPath(handset);
+        break;
+    }
+    case LimitBadge::Symbol::Sms:
+        p.drawPath(limitBubble(r.adjusted(0, w * 0.05, 0, -w * 0.3)));
+        break;
+    case LimitBadge::Symbol::Person:
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawEllipse(QPointF(m.x(), r.top() + w * 0.3), w * 0.2, w * 0.2);
+        p.drawChord(QRectF(r.left() + w * 0.1, r.top() + w * 0.58, w * 0.8, w * 0.8), 0, 180 * 16);
+        break;
+    case LimitBadge::Symbol::Help: {
+        QFont f = p.font();
+        f.setBold(true);
+        f.setPixelSize(int(w * 0.9));
+        p.setFont(f);
+        p.drawText(r, Qt::AlignCenter, QStringLiteral("?"));
+        break;
+    }
+    }
+}
+}
+
+void LimitBadge::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_fill);
+    p.drawEllipse(QRectF(rect()));
+    const double inset = m_side * 0.27;
+    paintLimitSymbol(p, m_symbol, QRectF(rect()).adjusted(inset, inset, -inset, -inset), m_color);
+}
+
+LimitSpinner::LimitSpinner(int side, QWidget* parent)
+    : QWidget(parent)
+    , m_side(side)
+{
+    setFixedSize(side, side);
+}
+
+void LimitSpinner::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen pen(Qt::white, std::max(2.0, m_side / 10.0));
+    pen.setCapStyle(Qt::RoundCap);
+    p.setPen(pen);
+    const double inset = pen.widthF();
+    p.drawArc(QRectF(rect()).adjusted(inset, inset, -inset, -inset), -m_angle * 16, 270 * 16);
+}
+
+void LimitSpinner::showEvent(QShowEvent*)
+{
+    if (!m_timer)
+        m_timer = startTimer(16);
+}
+
+void LimitSpinner::hideEvent(QHideEvent*)
+{
+    if (m_timer)
+        killTimer(std::exchange(m_timer, 0));
+}
+
+void LimitSpinner::timerEvent(QTimerEvent*)
+{
+    m_angle = (m_angle + 8) % 360;
+    update();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+// The small painted symbols of the limit pages: a circle of a fill colour
+// with a symbol in a foreground colour, so they follow the state and the
+// theme without image files.
+class LimitBadge : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Symbol { Repeat, Online, Offline, Email, Wechat, Phone, Sms, Person, Help };
+
+    LimitBadge(Symbol symbol, int side, QWidget* parent = nullptr);
+    void setColors(const QColor& fill, const QColor& symbol);
+    void setSymbol(Symbol symbol);
+    Symbol symbol() const { return m_symbol; }
+    QColor fillColor() const { return m_fill; }
+    QColor symbolColor() const { return m_color; }
+    QSize sizeHint() const override { return { m_side, m_side }; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    Symbol m_symbol;
+    int m_side;
+    QColor m_fill;
+    QColor m_color;
+};
+
+// A white arc turning while shown: the busy state of the save button and the
+// loading overlay.
+class LimitSpinner : public QWidget
+{
+    Q_OBJECT
+public:
+    LimitSpinner(int side, QWidget* parent = nullptr);
+    QSize sizeHint() const override { return { m_side, m_side }; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
+    void timerEvent(QTimerEvent*) override;
+
+private:
+    int m_side;
+    int m_angle = 0;
+    int m_timer = 0;
+};

@@ -1,0 +1,253 @@
+#include "views/desktop/set_exceed_limits_desktop/frame/limit_channel_region.h"
+
+#include "controllers/limits/limit_controller.h"
+#include "translations/app_translations.h"
+#include "views/desktop/set_exceed_limits_desktop/frame/limit_page_style.h"
+#include "widgets/app_theme.h"
+#include "widgets/toggle_switch.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace Style = LimitPageStyle;
+
+LimitRowView::LimitRowView(LimitController& controller, QString channelName, bool upper, const QString& unit,
+    bool large, QWidget* parent)
+    : QWidget(parent)
+    , m_controller(controller)
+    , m_channelName(std::move(channelName))
+    , m_upper(upper)
+{
+    setObjectName(upper ? QStringLiteral("limitRowUpper") : QStringLiteral("limitRowLower"));
+    auto* lines = new QVBoxLayout(this);
+    lines->setContentsMargins(0, 4, 0, 4);
+    lines->setSpacing(6);
+    m_top = new QHBoxLayout;
+    m_top->setSpacing(large ? 12 : 8);
+    m_bottom = new QHBoxLayout;
+    m_bottom->setSpacing(8);
+    lines->addLayout(m_top);
+    lines->addLayout(m_bottom);
+    m_arrow = new QLabel(upper ? QStringLiteral("↑") : QStringLiteral("↓"), this);
+    m_arrow->setObjectName(QStringLiteral("limitArrow"));
+    QFont arrowFont = m_arrow->font();
+    arrowFont.setPixelSize(large ? 20 : 17);
+    arrowFont.setBold(true);
+    m_arrow->setFont(arrowFont);
+    m_top->addWidget(m_arrow);
+    m_top->addWidget(Style::title(tr_(upper ? "upper_limit" : "lower_limit"), this, large ? 16 : 14));
+    m_top->addStretch(1);
+    m_switch = new ToggleSwitch(this);
+    m_switch->setObjectName(QStringLiteral("limitSwitch"));
+    m_top->addWidget(m_switch);
+    m_field = new QLineEdit(this);
+    m_field->setObjectName(QStringLiteral("limitField"));
+    m_field->setPlaceholderText(QStringLiteral("0.00"));
+    m_field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    m_fieldWidth = large ? 160 : 96;
+    m_field->setFixedWidth(m_fieldWidth);
+    m_field->setMinimumHeight(large ? 38 : 32);
+    m_unit = Style::title(unit, this, large ? 16 : 14);
+    m_unit->setMinimumWidth(unit.isEmpty() ? 0 : 22);
+    m_top->addWidget(m_field);
+    m_top->addWidget(m_unit);
+
+    connect(m_switch, &ToggleSwitch::toggled, this, [this](bool on) {
+        ChannelConfig* r = row();
+        if (!r)
+            return;
+        (m_upper ? r->upperEnabled : r->lowerEnabled) = on;
+        emit m_controller.channelsChanged();
+    });
+    connect(m_field, &QLineEdit::textEdited, this, [this](const QString& typed) {
+        static const QRegularExpression refused(QStringLiteral("[^0-9.\\-]"));
+        QString kept = typed;
+        kept.remove(refused);
+        if (kept != typed) {
+            const int cursor = m_field->cursorPosition() - int(typed.size() - kept.size());
+            m_field->setText(kept);
+            m_field->setCursorPosition(std::max(0, cursor));
+        }
+        const auto it = m_controller.limitTexts.find(key());
+        if (it != m_controller.limitTexts.end())
+            *it = kept;
+    });
+}
+
+void LimitRowView::setCompact(bool compact)
+{
+    if (compact == m_compact)
+        return;
+    m_compact = compact;
+    // Narrow: the field and its unit move under the label and switch and take the width.
+    QHBoxLayout* from = compact ? m_top : m_bottom;
+    QHBoxLayout* to = compact ? m_bottom : m_top;
+    from->removeWidget(m_field);
+    from->removeWidget(m_unit);
+    if (compact) {
+        m_field->setMinimumWidth(0);
+        m_field->setMaximumWidth(QWIDGETSIZE_MAX);
+    } else {
+        m_field->setFixedWidth(m_fieldWidth);
+    }
+    to->addWidget(m_field, compact ? 1 : 0);
+    to->addWidget(m_unit);
+}
+
+QString LimitRowView::key() const
+{
+    return m_channelName + (m_upper ? QStringLiteral("_upper") : QStringLiteral("_lower"));
+}
+
+ChannelConfig* LimitRowView::row() const
+{
+    // Looked up on every use: a load replaces the rows by new records.
+    QList<ChannelConfig>& rows = m_controller.channels;
+    for (ChannelConfig& r : rows)
+        if (r.channelName == m_channelName)
+            return &r;
+    return rows.isEmpty() ? nullptr : &rows.first();
+}
+
+bool LimitRowView::arrowIsRed() const
+{
+    return m_arrow->property("on").toBool();
+}
+
+void LimitRowView::refresh()
+{
+    const ChannelConfig* r = row();
+    const bool on = r && (m_upper ? r->upperEnabled : r->lowerEnabled);
+    {
+        const QSignalBlocker block(m_switch);
+        m_switch->setChecked(on);
+    }
+    m_field->setEnabled(on);
+    const QString text = m_controller.limitTexts.value(key());
+    if (m_field->text() != text)
+        m_field->setText(text);
+    if (m_arrow->property("on").toBool() != on || !m_arrow->property("on").isValid()) {
+        m_arrow->setProperty("on", on);
+        const QColor arrow = on ? QColor::fromRgba(Style::kRed) : QColor::fromRgba(Style::kGrey);
+        m_arrow->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(arrow)));
+    }
+}
+
+namespace
+{
+// The upper row, a divider and the lower row, centred vertically.
+QWidget* limitRowPair(LimitController& controller, const QString& channelName, const QString& unit,
+    bool large, QWidget* parent, QList<LimitRowView*>& rows, QWidget** dividerOut = nullptr)
+{
+    auto* body = new QWidget(parent);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 8, 16, 12);
+    column->setSpacing(6);
+    column->addStretch(1);
+    auto* upper = new LimitRowView(controller, channelName, true, unit, large, body);
+    auto* divider = Style::divider(body);
+    auto* lower = new LimitRowView(controller, channelName, false, unit, large, body);
+    column->addWidget(upper);
+    column->addWidget(divider);
+    column->addWidget(lower);
+    column->addStretch(1);
+    rows << upper << lower;
+    if (dividerOut)
+        *dividerOut = divider;
+    return body;
+}
+
+QWidget* limitTitleStrip(const QString& title, QWidget* parent)
+{
+    auto* strip = Style::card(parent, QStringLiteral("limitStrip"));
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(16, 10, 16, 10);
+    row->addWidget(Style::title(title, strip, 15));
+    row->addStretch(1);
+    return strip;
+}
+}
+
+LimitChannelCards::LimitChannelCards(
+    LimitController& controller, const QList<LimitRow>& cards, QWidget* parent)
+    : LimitChannelRegion(parent)
+    , m_controller(controller)
+{
+    setObjectName(QStringLiteral("limitChannelCards"));
+    // Narrow pages put each row's field under its label instead of widening the page.
+    setMinimumWidth(300);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+    for (const LimitRow& c : cards) {
+        auto* cardWidget = Style::card(this);
+        cardWidget->setProperty("channelName", c.channelName);
+        auto* column = new QVBoxLayout(cardWidget);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addWidget(limitTitleStrip(tr_(c.titleKey), cardWidget));
+        QWidget* body = limitRowPair(controller, c.channelName, c.unit, false, cardWidget, m_rows);
+        column->addWidget(body, 1);
+        m_bodies << body;
+        row->addWidget(cardWidget, 1);
+    }
+}
+
+void LimitChannelCards::resizeEvent(QResizeEvent* e)
+{
+    // Below about 330 px a card cannot hold a row on one line.
+    const bool compact = !m_bodies.isEmpty() && width() < int(m_bodies.size()) * 330;
+    for (LimitRowView* r : m_rows)
+        r->setCompact(compact);
+    LimitChannelRegion::resizeEvent(e);
+}
+
+void LimitChannelCards::refresh()
+{
+    const bool any = !m_controller.channels.isEmpty();
+    for (QWidget* body : m_bodies)
+        body->setVisible(any);
+    for (LimitRowView* r : m_rows)
+        r->refresh();
+}
+
+LimitChannelSection::LimitChannelSection(
+    LimitController& controller, const QString& titleKey, const QString& channelName, QWidget* parent)
+    : LimitChannelRegion(parent)
+    , m_controller(controller)
+{
+    setObjectName(QStringLiteral("limitChannelSection"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* cardWidget = Style::card(this);
+    auto* column = new QVBoxLayout(cardWidget);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* strip = limitTitleStrip(tr_(titleKey), cardWidget);
+    column->addWidget(strip);
+    auto* centre = new QHBoxLayout;
+    centre->addStretch(1);
+    m_body = limitRowPair(controller, channelName, QStringLiteral("V"), true, cardWidget, m_rows, &m_divider);
+    m_body->setMaximumWidth(500);
+    centre->addWidget(m_body, 100);
+    centre->addStretch(1);
+    column->addLayout(centre, 1);
+    outer->addWidget(cardWidget);
+}
+
+void LimitChannelSection::refresh()
+{
+    m_body->setVisible(!m_controller.channels.isEmpty());
+    bool bothShown = true;
+    for (LimitRowView* r : m_rows) {
+        const bool held = m_controller.limitTexts.contains(r->key());
+        r->setVisible(held);
+        bothShown = bothShown && held;
+        r->refresh();
+    }
+    m_divider->setVisible(bothShown);
+}

@@ -1,0 +1,173 @@
+#include "views/desktop/set_exceed_limits_desktop/frame/limit_summary_card.h"
+
+#include "controllers/limits/limit_controller.h"
+#include "platform/host_settings.h"
+#include "translations/app_translations.h"
+#include "views/desktop/set_exceed_limits_desktop/frame/limit_page_style.h"
+#include "widgets/app_theme.h"
+#include "widgets/learn_more_button.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QGraphicsLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace Style = LimitPageStyle;
+
+LimitSummaryCard::LimitSummaryCard(const LimitController& controller, QWidget* parent)
+    : QWidget(parent)
+    , m_controller(controller)
+{
+    setObjectName(QStringLiteral("limitSummaryCard"));
+    setAttribute(Qt::WA_StyledBackground);
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 8, 16, 14);
+    column->setSpacing(8);
+
+    auto* helpRow = new QHBoxLayout;
+    helpRow->addStretch(1);
+    LearnMoreButton::Style helpStyle;
+    helpStyle.backgroundColor = ext.cardBackgroundColor;
+    helpStyle.borderRadius = 12;
+    auto* help = new LearnMoreButton(HostSettings::notificationHelpUrl(), helpStyle, this);
+    help->setObjectName(QStringLiteral("limitHelp"));
+    helpRow->addWidget(help);
+    column->addLayout(helpRow);
+
+    auto* panel = Style::card(this);
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(16, 12, 16, 12);
+    row->setSpacing(16);
+    row->addWidget(buildChart(panel));
+    auto* info = new QVBoxLayout;
+    info->setSpacing(4);
+    const std::optional<DeviceModel>& device = controller.device();
+    auto* name = Style::title(device ? device->deviceName : QString(), panel, 17);
+    name->setObjectName(QStringLiteral("limitTitle"));
+    info->addWidget(name);
+    info->addWidget(Style::pale(device ? device->deviceId : QString(), panel));
+    info->addSpacing(6);
+    auto* halves = new QHBoxLayout;
+    halves->setSpacing(12);
+    auto* left = new QVBoxLayout;
+    m_count = new QLabel(panel);
+    m_count->setObjectName(QStringLiteral("limitText"));
+    m_count->setWordWrap(true);
+    left->addWidget(m_count);
+    left->addWidget(Style::pale(tr_("max_20_per_day"), panel));
+    left->addStretch(1);
+    auto* right = new QVBoxLayout;
+    m_points = new QLabel(panel);
+    m_points->setObjectName(QStringLiteral("limitText"));
+    m_points->setWordWrap(true);
+    m_points->setTextFormat(Qt::RichText);
+    right->addWidget(m_points);
+    right->addWidget(Style::pale(tr_("phone_costs_2_sms_costs_1"), panel));
+    right->addStretch(1);
+    halves->addLayout(left, 1);
+    halves->addLayout(right, 1);
+    info->addLayout(halves);
+    info->addStretch(1);
+    row->addLayout(info, 1);
+    column->addWidget(panel);
+
+    for (const char* key :
+        { "exceed_limit_instruction_1", "exceed_limit_instruction_2", "exceed_limit_instruction_3" }) {
+        auto* line = new QLabel(tr_(key), this);
+        line->setWordWrap(true);
+        line->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+                                .arg(cssColor(Style::withAlpha(ext.textColor, 0.8))));
+        column->addWidget(line);
+    }
+    column->addStretch(1);
+}
+
+QWidget* LimitSummaryCard::buildChart(QWidget* parent)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    m_series = new QPieSeries();
+    m_series->setHoleSize(0.7);
+    m_series->setPieSize(1.0);
+    const struct {
+        const char* key;
+        QColor color;
+    } slices[] = { { "sent", ext.headerForegroundColor }, { "remaining", ext.headerBackgroundColor } };
+    for (const auto& s : slices) {
+        auto* slice = m_series->append(tr_(s.key), 0);
+        slice->setColor(s.color);
+        slice->setBorderColor(s.color);
+        slice->setLabelVisible(false);
+        connect(slice, &QPieSlice::hovered, this, [slice](bool on) {
+            if (on)
+                QToolTip::showText(
+                    QCursor::pos(), slice->label() + QStringLiteral(": ") + QString::number(slice->value()));
+            else
+                QToolTip::hideText();
+        });
+    }
+    auto* chart = new QChart();
+    chart->addSeries(m_series);
+    chart->legend()->hide();
+    chart->setBackgroundVisible(false);
+    chart->setMargins(QMargins(0, 0, 0, 0));
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    m_chartView = new QChartView(chart, parent);
+    m_chartView->setObjectName(QStringLiteral("limitDailyChart"));
+    m_chartView->setRenderHint(QPainter::Antialiasing);
+    m_chartView->setFixedSize(120, 120);
+    m_chartView->setStyleSheet(QStringLiteral("background: transparent;"));
+    m_chartView->setFrameShape(QFrame::NoFrame);
+    auto* overlay = new QVBoxLayout(m_chartView);
+    overlay->setContentsMargins(0, 0, 0, 0);
+    m_centre = Style::title(QString(), m_chartView, 18);
+    m_centre->setAlignment(Qt::AlignCenter);
+    m_centre->setAttribute(Qt::WA_TransparentForMouseEvents);
+    overlay->addWidget(m_centre);
+    return m_chartView;
+}
+
+void LimitSummaryCard::refresh()
+{
+    const qint64 n = m_controller.dailyExceedCount;
+    const auto slices = m_series->slices();
+    slices[0]->setValue(double(n));
+    slices[1]->setValue(double(std::max<qint64>(0, kDailyMax - n)));
+    m_centre->setText(QStringLiteral("%1/%2").arg(n).arg(kDailyMax));
+    m_count->setText(
+        trParams(QStringLiteral("sent_today_count"), { { QStringLiteral("count"), QString::number(n) } }));
+    m_points->setText(tr_("phone_sms_points").toHtmlEscaped()
+        + QStringLiteral(" <b style=\"color:%1\">%2</b>")
+              .arg(QColor::fromRgba(Style::kBlue).name())
+              .arg(m_controller.alertPoints));
+}
+
+QString LimitSummaryCard::centreText() const
+{
+    return m_centre->text();
+}
+
+QList<int> LimitSummaryCard::sliceValues() const
+{
+    QList<int> out;
+    for (const QPieSlice* s : m_series->slices())
+        out << int(s->value());
+    return out;
+}
+
+QString LimitSummaryCard::countText() const
+{
+    return m_count->text();
+}
+
+QString LimitSummaryCard::pointsText() const
+{
+    return m_points->text();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QWidget>
+
+class LimitController;
+class QChartView;
+class QLabel;
+class QPieSeries;
+
+// The summary card: the day's notification doughnut (20 a day), the device's
+// name and id, the day's count and the account's points, the three
+// instruction lines and the notification help button.
+class LimitSummaryCard : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kDailyMax = 20;
+
+    LimitSummaryCard(const LimitController& controller, QWidget* parent);
+    void refresh();
+
+    QString centreText() const;
+    // The slices' values in order: sent, remaining.
+    QList<int> sliceValues() const;
+    QString countText() const;
+    QString pointsText() const;
+
+private:
+    QWidget* buildChart(QWidget* parent);
+
+    const LimitController& m_controller;
+    QChartView* m_chartView = nullptr;
+    QPieSeries* m_series = nullptr;
+    QLabel* m_centre = nullptr;
+    QLabel* m_count = nullptr;
+    QLabel* m_points = nullptr;
+};

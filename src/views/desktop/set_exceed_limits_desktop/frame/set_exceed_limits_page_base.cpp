@@ -1,0 +1,216 @@
+#include "views/desktop/set_exceed_limits_desktop/frame/set_exceed_limits_page_base.h"
+
+#include "controllers/limits/limit_controller.h"
+#include "platform/router.h"
+#include "translations/app_translations.h"
+#include "views/desktop/set_exceed_limits_desktop/frame/limit_badge.h"
+#include "views/desktop/set_exceed_limits_desktop/frame/limit_page_style.h"
+#include "views/desktop/set_exceed_limits_desktop/frame/limit_repeat_region.h"
+#include "views/desktop/set_exceed_limits_desktop/frame/limit_summary_card.h"
+#include "views/route_pages.h"
+#include "widgets/app_theme.h"
+#include "widgets/page_app_bar.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace Style = LimitPageStyle;
+
+SetExceedLimitsPageBase::SetExceedLimitsPageBase(const LimitPageFamily& family, QWidget* parent)
+    : QWidget(parent)
+    , m_family(family)
+    , m_controller(std::make_shared<LimitController>(*family.core))
+{
+    setObjectName(family.pageClass);
+    const QVariant argument = Router::arguments();
+    if (hasDeviceArgument(argument))
+        m_device = argument.value<DeviceModel>();
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_appBar = new PageAppBar(tr_("device_notification_settings"), true, this);
+    outer->addWidget(m_appBar);
+    m_bodyArea = new QWidget(this);
+    new QGridLayout(m_bodyArea);
+    m_bodyArea->layout()->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_bodyArea, 1);
+    buildBody();
+
+    connect(m_controller.get(), &LimitController::updated, this, &SetExceedLimitsPageBase::refreshAll);
+    connect(m_controller.get(), &LimitController::channelsChanged, this, [this] {
+        if (m_region)
+            m_region->refresh();
+    });
+    // Started once this is the route's page, so that a start that closes the
+    // page (no device, a model the family refuses) closes this one.
+    QMetaObject::invokeMethod(
+        this, [this] { m_controller->onInit(m_device); }, Qt::QueuedConnection);
+}
+
+SetExceedLimitsPageBase::~SetExceedLimitsPageBase()
+{
+    m_controller->onClose();
+}
+
+void SetExceedLimitsPageBase::buildBody()
+{
+    delete m_body;
+    m_targets.clear();
+    m_appliedTheme = int(AppTheme::currentIsDark());
+    setStyleSheet(Style::styleSheet());
+    m_appBar->setTitle(tr_("device_notification_settings"));
+
+    m_body = new QWidget(m_bodyArea);
+    auto* bodyLayout = new QGridLayout(m_body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(m_body);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(scroll);
+    content->setObjectName(QStringLiteral("page"));
+    content->installEventFilter(this);
+    auto* centre = new QHBoxLayout(content);
+    centre->setContentsMargins(20, 16, 20, 20);
+    auto* columnWidget = new QWidget(content);
+    columnWidget->setMaximumWidth(1400);
+    auto* column = new QVBoxLayout(columnWidget);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+
+    auto* top = new QHBoxLayout;
+    top->setSpacing(16);
+    m_summary = new LimitSummaryCard(*m_controller, columnWidget);
+    m_repeat = new LimitRepeatRegion(*m_controller, columnWidget);
+    top->addWidget(m_summary, 3);
+    top->addWidget(m_repeat, 2);
+    column->addLayout(top);
+
+    m_region = m_family.makeChannelRegion(*m_controller, columnWidget);
+    column->addWidget(m_region);
+
+    auto* blocks = new LimitWrapRow(240, columnWidget);
+    blocks->setObjectName(QStringLiteral("limitBlocks"));
+    using Kind = LimitTargetBlock::Kind;
+    m_targets << new LimitTargetBlock(m_controller, Kind::Email, blocks);
+    m_wechat = new LimitWechatBlock(*m_controller, blocks);
+    m_targets << new LimitTargetBlock(m_controller, Kind::Phone, blocks)
+              << new LimitTargetBlock(m_controller, Kind::Sms, blocks);
+    blocks->addPiece(m_targets[0]);
+    blocks->addPiece(m_wechat);
+    blocks->addPiece(m_targets[1]);
+    blocks->addPiece(m_targets[2]);
+    column->addWidget(blocks);
+    column->addWidget(buildSaveRow(columnWidget));
+    column->addStretch(1);
+
+    centre->addStretch(1);
+    centre->addWidget(columnWidget, 100);
+    centre->addStretch(1);
+    scroll->setWidget(content);
+    bodyLayout->addWidget(scroll, 0, 0);
+
+    m_overlay = Style::card(m_body, QStringLiteral("limitOverlay"));
+    auto* overlayColumn = new QVBoxLayout(m_overlay);
+    overlayColumn->addStretch(1);
+    overlayColumn->addWidget(new LimitSpinner(40, m_overlay), 0, Qt::AlignHCenter);
+    auto* loading = new QLabel(tr_("loading_config"), m_overlay);
+    loading->setObjectName(QStringLiteral("limitOverlayText"));
+    overlayColumn->addWidget(loading, 0, Qt::AlignHCenter);
+    overlayColumn->addStretch(1);
+    bodyLayout->addWidget(m_overlay, 0, 0);
+
+    static_cast<QGridLayout*>(m_bodyArea->layout())->addWidget(m_body, 0, 0);
+    refreshAll();
+}
+
+QWidget* SetExceedLimitsPageBase::buildSaveRow(QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch(1);
+    m_save = new QPushButton(tr_("complete_settings"), row);
+    m_save->setObjectName(QStringLiteral("limitSaveButton"));
+    m_save->setFixedHeight(44);
+    m_save->setMinimumWidth(180);
+    m_save->setCursor(Qt::PointingHandCursor);
+    auto* inner = new QHBoxLayout(m_save);
+    inner->setContentsMargins(0, 0, 0, 0);
+    m_saveSpinner = new LimitSpinner(20, m_save);
+    inner->addWidget(m_saveSpinner, 0, Qt::AlignCenter);
+    layout->addWidget(m_save);
+    connect(m_save, &QPushButton::clicked, this, [this] { m_controller->saveSettings(); });
+    return row;
+}
+
+LimitTargetBlock* SetExceedLimitsPageBase::targetBlock(LimitTargetBlock::Kind kind) const
+{
+    for (LimitTargetBlock* b : m_targets)
+        if (b->kind() == kind)
+            return b;
+    return nullptr;
+}
+
+bool SetExceedLimitsPageBase::showsOverlay() const
+{
+    return m_overlay && !m_overlay->isHidden();
+}
+
+bool SetExceedLimitsPageBase::saveShowsSpinner() const
+{
+    return m_saveSpinner && !m_saveSpinner->isHidden();
+}
+
+void SetExceedLimitsPageBase::refreshSaveButton()
+{
+    // Busy covers loads and saves; before the first load has ended nothing may
+    // post the starting values over the stored ones.
+    const bool busy = m_controller->isBusy() || !m_controller->firstLoadEnded();
+    m_save->setEnabled(!busy);
+    m_save->setText(busy ? QString() : tr_("complete_settings"));
+    m_saveSpinner->setVisible(busy);
+}
+
+void SetExceedLimitsPageBase::refreshAll()
+{
+    m_overlay->setVisible(m_controller->showLoadingOverlay());
+    m_summary->refresh();
+    m_repeat->refresh();
+    m_region->refresh();
+    for (LimitTargetBlock* b : m_targets)
+        b->refresh();
+    m_wechat->refresh();
+    refreshSaveButton();
+}
+
+void SetExceedLimitsPageBase::changeEvent(QEvent* e)
+{
+    const bool themeChanged = (e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange)
+        && m_appliedTheme != int(AppTheme::currentIsDark());
+    if (m_body && !m_rebuildPending && (themeChanged || e->type() == QEvent::LanguageChange)) {
+        m_rebuildPending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_rebuildPending = false;
+                buildBody();
+            },
+            Qt::QueuedConnection);
+    }
+    QWidget::changeEvent(e);
+}
+
+bool SetExceedLimitsPageBase::eventFilter(QObject* watched, QEvent* e)
+{
+    // A click on the page where no control takes it ends the editing of a field.
+    if (e->type() == QEvent::MouseButtonPress)
+        if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+            focused->clearFocus();
+    return QWidget::eventFilter(watched, e);
+}

@@ -1,0 +1,21 @@
+#include "views/desktop/set_exceed_limits_desktop/single_voltage_collect_set_exceed_limits_desktop.h"
+
+#include "controllers/limits/limit_family.h"
+#include "views/desktop/set_exceed_limits_desktop/frame/limit_channel_region.h"
+
+SingleVoltageCollectSetExceedLimitsDesktopPage::SingleVoltageCollectSetExceedLimitsDesktopPage(
+    QWidget* parent)
+    : SetExceedLimitsPageBase(family(), parent)
+{
+}
+
+const LimitPageFamily& SingleVoltageCollectSetExceedLimitsDesktopPage::family()
+{
+    static const LimitPageFamily f { &LimitFamily::singleVoltage(),
+        QStringLiteral("SingleVoltageCollectSetExceedLimitsDesktopPage"),
+        [](LimitController& c, QWidget* parent) -> LimitChannelRegion* {
+            return new LimitChannelSection(c, QStringLiteral("single_voltage_channel_limits"),
+                LimitFamily::singleVoltage().rows.first().channelName, parent);
+        } };
+    return f;
+}

@@ -1,0 +1,111 @@
+// The limit route's dispatcher: every model code of the table, codes that
+// differ in letter case, the models without a limit page, and no device.
+#include "views/desktop/set_exceed_limits_desktop/other_set_exceed_limits_desktop.h"
+#include "views/desktop/set_exceed_limits_desktop/set_exceed_limits_desktop.h"
+
+#include "models/device_model.h"
+#include "platform/router.h"
+#include "translations/app_translations.h"
+#include "views/placeholder_page.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+
+struct ArgumentRouter : Router::Backend {
+    QVariant argument;
+    ArgumentRouter() { Router::setBackend(this); }
+    ~ArgumentRouter() override { Router::setBackend(nullptr); }
+    void push(const QString&, const QVariant&, Router::ResultFn) override { }
+    void replace(const QString&, const QVariant&) override { }
+    void replaceAll(const QString&, const QVariant&) override { }
+    void pop(const QVariant&) override { }
+    QString currentRoute() const override { return QStringLiteral("/set_exceed_limits"); }
+    QVariant currentArguments() const override { return argument; }
+    int depth() const override { return 2; }
+};
+
+std::unique_ptr<SetExceedLimitsDesktopPage> pageFor(ArgumentRouter& router, const QString& code)
+{
+    router.argument
+        = QVariant::fromValue(DeviceModel(code + QStringLiteral("A0000001"), QStringLiteral("x"), code));
+    return std::make_unique<SetExceedLimitsDesktopPage>();
+}
+
+}
+
+TEST(LimitDispatch, EveryCodeOfTheTableGetsItsFamilyPage)
+{
+    ArgumentRouter router;
+    const struct {
+        const char* code;
+        const char* page;
+    } cases[] = {
+        { "D7", "MultiChannelDCCollectSetExceedLimitsDesktopPage" },
+        { "D3", "SingleVoltageCollectSetExceedLimitsDesktopPage" },
+        { "A3", "SingleVoltageCollectSetExceedLimitsDesktopPage" },
+        { "D4", "DcCollectSetExceedLimitsDesktopPage" },
+        { "D5", "DcCollectSetExceedLimitsDesktopPage" },
+        { "D6", "DcCollectSetExceedLimitsDesktopPage" },
+        { "D9", "D9SetExceedLimitsDesktopPage" },
+        { "D8", "BattCollectSetExceedLimitsDesktopPage" },
+        { "A6", "SinglePhaseACCollectSetExceedLimitsDesktopPage" },
+        { "A7", "SinglePhaseACCollectSetExceedLimitsDesktopPage" },
+        { "A8", "ThreePhaseACCollectSetExceedLimitsDesktopPage" },
+        { "A9", "ThreePhaseACA9SetExceedLimitsDesktopPage" },
+        { "H4", "MultimeterNolcdSetExceedLimitsDesktopPage" },
+        { "H5", "MultimeterColorscreenSetExceedLimitsDesktopPage" },
+        { "E6", "TempHumiditySetExceedLimitsDesktopPage" },
+        { "E5", "TwoChannelTemperatureSetExceedLimitsDesktopPage" },
+    };
+    EXPECT_EQ(SetExceedLimitsDesktopPage::table().size(), std::size(cases));
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.code);
+        auto page = pageFor(router, QString::fromLatin1(k.code));
+        EXPECT_FALSE(page->showsError());
+        EXPECT_EQ(page->pageClass(), QString::fromLatin1(k.page));
+        ASSERT_NE(page->page(), nullptr);
+        // The built pages carry their class as object name, the later ones are named placeholders.
+        auto* placeholder = qobject_cast<PlaceholderPage*>(page->page());
+        EXPECT_EQ(
+            placeholder ? placeholder->className() : page->page()->objectName(), QString::fromLatin1(k.page));
+    }
+}
+
+TEST(LimitDispatch, OtherCodesGetTheUnderDevelopmentPageNamingTheirCode)
+{
+    ArgumentRouter router;
+    AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+    for (const char* code : { "R5", "U4", "G4", "d4", "Z1" }) {
+        SCOPED_TRACE(code);
+        auto page = pageFor(router, QString::fromLatin1(code));
+        EXPECT_EQ(page->pageClass(), QStringLiteral("OtherSetExceedLimitsDesktopPage"));
+        auto* other = qobject_cast<OtherSetExceedLimitsDesktopPage*>(page->page());
+        ASSERT_NE(other, nullptr);
+        EXPECT_EQ(other->message(),
+            QString::fromLatin1(code)
+                + QStringLiteral(" device notification settings feature is under development"));
+    }
+    AppTranslations::setLocale(std::nullopt);
+}
+
+TEST(LimitDispatch, NoDeviceShowsTheDeviceErrorUnderTheTitle)
+{
+    ArgumentRouter router;
+    for (const QVariant& argument : { QVariant(), QVariant(QStringLiteral("D4A0000001")) }) {
+        router.argument = argument;
+        SetExceedLimitsDesktopPage page;
+        EXPECT_TRUE(page.showsError());
+        auto* error = qobject_cast<DeviceArgumentErrorPage*>(page.page());
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->titleKey(), QStringLiteral("device_notification_settings"));
+        auto* text = error->findChild<QLabel*>(QStringLiteral("errorText"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text(), tr_("device_info_error"));
+    }
+}

@@ -1,0 +1,414 @@
+// The desktop limit pages against the service stand-in, widgets offscreen:
+// the route opened from a page with a result waiter, the load into the
+// views, edits, the save and its refusals, the notification targets and
+// the WeChat block; and Device Alerts from a DC panel to its cards.
+#include "../../../controllers/device_registry_env.h"
+
+#include "app/navigator.h"
+#include "controllers/auth_controller.h"
+#include "controllers/limits/limit_controller.h"
+#include "support/https_file_server.h"
+#include "support/toast_recorder.h"
+#include "translations/app_translations.h"
+#include "views/desktop/contacts/notification_contacts_desktop.h"
+#include "views/desktop/panels/dc_collect/dc_collect_measurement_cards.h"
+#include "views/desktop/panels/measurement_panel_desktop_page.h"
+#include "views/desktop/set_exceed_limits_desktop/frame/limit_badge.h"
+#include "views/desktop/set_exceed_limits_desktop/frame/limit_channel_region.h"
+#include "views/desktop/set_exceed_limits_desktop/frame/limit_repeat_region.h"
+#include "views/desktop/set_exceed_limits_desktop/frame/limit_summary_card.h"
+#include "views/desktop/set_exceed_limits_desktop/frame/set_exceed_limits_page_base.h"
+#include "views/desktop/set_exceed_limits_desktop/set_exceed_limits_desktop.h"
+#include "widgets/network_image_cache.h"
+#include "widgets/page_app_bar.h"
+#include "widgets/panel/measuring_panel_view.h"
+#include "widgets/toggle_switch.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using testsupport::waitUntil;
+using Json = nlohmann::ordered_json;
+using Kind = LimitTargetBlock::Kind;
+
+namespace
+{
+
+class LimitPagesTest : public registrytest::RegistryTest
+{
+protected:
+    void SetUp() override
+    {
+        RegistryTest::SetUp();
+        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+        Registry::instance().put(std::make_unique<AuthController>());
+        registry = registerController();
+        ASSERT_TRUE(waitUntil([&] { return !registry->getDevicesForView().isEmpty(); }));
+        nav.setRoutes({ { QStringLiteral("/panel"), [] { return new QWidget(); } },
+            { QStringLiteral("/set_exceed_limits"), [] { return new SetExceedLimitsDesktopPage(); } },
+            { QStringLiteral("/measurement_panel"), [] { return new MeasurementPanelDesktopPage(); } },
+            { QStringLiteral("/notification_contacts"),
+                [] { return new NotificationContactsDesktopPage(); } } });
+        Router::setBackend(&nav);
+        nav.resize(1200, 800);
+        nav.show();
+        Router::offAllNamed(QStringLiteral("/panel"));
+    }
+    void TearDown() override
+    {
+        Router::setBackend(nullptr);
+        AppTranslations::setLocale(std::nullopt);
+        RegistryTest::TearDown();
+    }
+
+    DeviceModel deviceOf(const QString& id) const
+    {
+        for (const auto& d : registry->getDevicesForView())
+            if (d.deviceId == id)
+                return d;
+        ADD_FAILURE() << "no device " << id.toStdString();
+        return {};
+    }
+
+    // The limit page of a device, opened from "/panel", once its first load has ended.
+    SetExceedLimitsPageBase* open(const QString& id)
+    {
+        Router::toNamed(QStringLiteral("/set_exceed_limits"), QVariant::fromValue(deviceOf(id)),
+            [this](const QVariant& r) { results << r; });
+        auto* dispatcher = qobject_cast<SetExceedLimitsDesktopPage*>(nav.currentPage());
+        EXPECT_NE(dispatcher, nullptr);
+        auto* page = dispatcher ? qobject_cast<SetExceedLimitsPageBase*>(dispatcher->page()) : nullptr;
+        EXPECT_NE(page, nullptr);
+        if (!page)
+            return nullptr;
+        // Nothing may post the starting values before the stored ones have arrived.
+        EXPECT_FALSE(page->saveButton()->isEnabled());
+        EXPECT_TRUE(waitUntil([&] { return page->controller().firstLoadEnded(); }));
+        return page;
+    }
+
+    static LimitRowView* rowOf(SetExceedLimitsPageBase* page, const QString& key)
+    {
+        QList<LimitRowView*> rows;
+        if (auto* cards = qobject_cast<LimitChannelCards*>(page->channelRegion()))
+            rows = cards->rows();
+        else if (auto* section = qobject_cast<LimitChannelSection*>(page->channelRegion()))
+            rows = section->rows();
+        for (LimitRowView* r : rows)
+            if (r->key() == key)
+                return r;
+        ADD_FAILURE() << "no row " << key.toStdString();
+        return nullptr;
+    }
+
+    std::map<std::string, std::string> lastForm() const
+    {
+        std::map<std::string, std::string> m;
+        if (auto r = fake.lastRequest("/v2/device/modifyexceed"))
+            for (const auto& [k, v] : r->fields)
+                m[k] = v;
+        return m;
+    }
+
+    void serveUserInfo(const Json& data)
+    {
+        fake::Fault f;
+        f.path = "/user/info-v2";
+        f.replyBody = Json { { "code", 0 }, { "message", "ok" }, { "data", data } };
+        fake.service().addFault(f);
+    }
+
+    Navigator nav;
+    testsupport::ToastRecorder toasts;
+    DeviceController* registry = nullptr;
+    QList<QVariant> results;
+};
+
+}
+
+TEST_F(LimitPagesTest, TheDcPageShowsTheStoredConfigurationInItsViews)
+{
+    auto* page = open(QStringLiteral("D4A1000001"));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->objectName(), QStringLiteral("DcCollectSetExceedLimitsDesktopPage"));
+    EXPECT_TRUE(page->saveButton()->isEnabled());
+    EXPECT_FALSE(page->saveShowsSpinner());
+    EXPECT_EQ(page->saveButton()->text(), QStringLiteral("Complete Settings"));
+    EXPECT_FALSE(page->showsOverlay());
+
+    // Summary: 3 of 20 sent today, 20 points.
+    EXPECT_EQ(page->summaryCard()->centreText(), QStringLiteral("3/20"));
+    EXPECT_EQ(page->summaryCard()->sliceValues(), (QList<int> { 3, 17 }));
+    EXPECT_EQ(page->summaryCard()->countText(), QStringLiteral("Sent 3 notifications today"));
+    EXPECT_TRUE(page->summaryCard()->pointsText().contains(QStringLiteral(">20</b>")));
+
+    EXPECT_EQ(page->repeatRegion()->repeatSelector()->currentText(), QStringLiteral("1 hour"));
+    EXPECT_EQ(page->repeatRegion()->repeatSelector()->count(), 5);
+
+    LimitRowView* upper = rowOf(page, QStringLiteral("电压_upper"));
+    LimitRowView* maUpper = rowOf(page, QStringLiteral("电流mA_upper"));
+    ASSERT_TRUE(upper && maUpper);
+    EXPECT_EQ(upper->field()->text(), QStringLiteral("15.0"));
+    EXPECT_TRUE(upper->toggle()->isChecked());
+    EXPECT_TRUE(upper->field()->isEnabled());
+    EXPECT_TRUE(upper->arrowIsRed());
+    EXPECT_EQ(rowOf(page, QStringLiteral("电压_lower"))->field()->text(), QStringLiteral("10.0"));
+    EXPECT_FALSE(maUpper->toggle()->isChecked());
+    EXPECT_FALSE(maUpper->field()->isEnabled());
+    EXPECT_FALSE(maUpper->arrowIsRed());
+    EXPECT_EQ(maUpper->field()->placeholderText(), QStringLiteral("0.00"));
+
+    // The e-mail target is on the account's list; the SMS number is not and comes first.
+    QComboBox* email = page->targetBlock(Kind::Email)->selector();
+    EXPECT_EQ(
+        page->targetBlock(Kind::Email)->entryTexts(), QStringList { QStringLiteral("demo@example.com") });
+    EXPECT_EQ(email->currentIndex(), 0);
+    LimitTargetBlock* sms = page->targetBlock(Kind::Sms);
+    EXPECT_EQ(
+        sms->entryTexts(), (QStringList { QStringLiteral("13900000077"), QStringLiteral("13800000009") }));
+    EXPECT_EQ(sms->selector()->currentIndex(), 0);
+    LimitTargetBlock* phone = page->targetBlock(Kind::Phone);
+    EXPECT_EQ(phone->entryTexts(), QStringList { QStringLiteral("13800000009") });
+    EXPECT_EQ(phone->selector()->currentIndex(), -1);
+    EXPECT_EQ(phone->selector()->placeholderText(), QStringLiteral("Select"));
+
+    // The demo account is not bound to WeChat: the switch refuses.
+    LimitWechatBlock* wechat = page->wechatBlock();
+    EXPECT_FALSE(wechat->showsBound());
+    EXPECT_EQ(wechat->nameLabel()->text(), QStringLiteral("WeChat not bound"));
+    EXPECT_EQ(wechat->avatarSource(), QStringLiteral("help"));
+    toasts.toasts.clear();
+    wechat->toggle()->click();
+    EXPECT_FALSE(wechat->toggle()->isChecked());
+    EXPECT_FALSE(page->controller().wechatPushEnable);
+    EXPECT_EQ(toasts.texts(), QStringList { QStringLiteral("Please bind WeChat first") });
+}
+
+TEST_F(LimitPagesTest, EditsAreFilteredAndTheSaveClosesWithTrue)
+{
+    auto* page = open(QStringLiteral("D4A1000001"));
+    ASSERT_TRUE(page);
+    LimitRowView* ma = rowOf(page, QStringLiteral("电流mA_upper"));
+    ma->toggle()->click();
+    EXPECT_TRUE(ma->field()->isEnabled());
+    EXPECT_TRUE(ma->arrowIsRed());
+    QTest::keyClicks(ma->field(), QStringLiteral("1a2, b.5-"));
+    EXPECT_EQ(ma->field()->text(), QStringLiteral("12.5-")); // only digits, points and minus signs
+    ma->field()->clear();
+    QTest::keyClicks(ma->field(), QStringLiteral("12.5"));
+    // Switching off greys the field and keeps its text; the other channels are untouched.
+    LimitRowView* a = rowOf(page, QStringLiteral("电流A_lower"));
+    a->toggle()->click();
+    a->toggle()->click();
+    EXPECT_FALSE(a->field()->isEnabled());
+    EXPECT_TRUE(rowOf(page, QStringLiteral("电压_upper"))->toggle()->isChecked());
+
+    page->repeatRegion()->repeatSelector()->setCurrentIndex(0);
+    emit page->repeatRegion()->repeatSelector()->activated(0);
+    page->repeatRegion()->offlineSwitch()->click();
+    EXPECT_EQ(page->controller().exceedFreq, 10);
+
+    // A phone-call target chosen from the list also fills its text.
+    QComboBox* phone = page->targetBlock(Kind::Phone)->selector();
+    emit phone->activated(0);
+    EXPECT_EQ(page->controller().callPhoneText, QStringLiteral("13800000009"));
+    page->targetBlock(Kind::Phone)->toggle()->click();
+
+    fake::Fault slow;
+    slow.path = "/v2/device/modifyexceed";
+    slow.delayMs = 300;
+    slow.times = 1;
+    // Passed through to the real route after the delay.
+    fake.service().addFault(slow);
+    QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+    EXPECT_FALSE(page->saveButton()->isEnabled());
+    EXPECT_TRUE(page->saveShowsSpinner());
+    EXPECT_FALSE(page->showsOverlay()); // posting shows no overlay
+    ASSERT_TRUE(waitUntil([&] { return !results.isEmpty(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(results, QList<QVariant> { QVariant(true) });
+    EXPECT_EQ(nav.currentRoute(), QStringLiteral("/panel"));
+    EXPECT_EQ(toasts.texts().last(), QStringLiteral("Settings saved successfully"));
+
+    const auto form = lastForm();
+    EXPECT_EQ(form.at("ExceedFreq"), "10");
+    EXPECT_EQ(form.at("OfflineAlertEnable"), "0");
+    EXPECT_EQ(form.at("PhoneNotifyEnable"), "1");
+    EXPECT_EQ(form.at("PhoneNotifyPhone"), "13800000009");
+    EXPECT_EQ(form.at("SmsNotifyPhone"), "13900000077");
+    const auto channels = Json::parse(form.at("Channels"));
+    EXPECT_EQ(channels[1]["exceed_upper_b"], 1);
+    EXPECT_EQ(channels[1]["exceed_upper_value"], 12500000);
+    EXPECT_EQ(channels[2]["exceed_lower_b"], 0);
+    const auto saved = deviceOf(QStringLiteral("D4A1000001")).exceedLimitV2;
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->exceedFreq, 10);
+}
+
+TEST_F(LimitPagesTest, RefusedAndFailedSavesKeepThePageWithTheUsersValues)
+{
+    auto* page = open(QStringLiteral("D4A1000001"));
+    ASSERT_TRUE(page);
+    LimitRowView* lower = rowOf(page, QStringLiteral("电压_lower"));
+    lower->field()->selectAll();
+    QTest::keyClicks(lower->field(), QStringLiteral("15"));
+    toasts.toasts.clear();
+    page->saveButton()->click();
+    EXPECT_EQ(
+        toasts.texts(), QStringList { QStringLiteral("电压: Lower limit must be less than upper limit") });
+    EXPECT_TRUE(fake.requestsTo("/v2/device/modifyexceed").empty());
+    EXPECT_TRUE(page->saveButton()->isEnabled());
+
+    lower->field()->selectAll();
+    QTest::keyClicks(lower->field(), QStringLiteral("11"));
+    fake::Fault refused;
+    refused.path = "/v2/device/modifyexceed";
+    refused.status = 500;
+    refused.times = 1;
+    fake.service().addFault(refused);
+    toasts.toasts.clear();
+    page->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return page->saveButton()->isEnabled(); }));
+    ASSERT_EQ(toasts.texts().size(), 1);
+    EXPECT_TRUE(toasts.texts().first().startsWith(QStringLiteral("Save failed: ")))
+        << toasts.texts().first().toStdString();
+    EXPECT_EQ(nav.currentRoute(), QStringLiteral("/set_exceed_limits"));
+    EXPECT_EQ(lower->field()->text(), QStringLiteral("11"));
+    EXPECT_TRUE(results.isEmpty());
+
+    // The back arrow closes it without a result.
+    page->appBar()->backButton()->click();
+    EXPECT_EQ(nav.currentRoute(), QStringLiteral("/panel"));
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_FALSE(results.first().isValid());
+}
+
+TEST_F(LimitPagesTest, FamilyPagesShowTheirOwnChannels)
+{
+    auto* d9 = open(QStringLiteral("D9A1000001"));
+    ASSERT_TRUE(d9);
+    EXPECT_EQ(d9->objectName(), QStringLiteral("D9SetExceedLimitsDesktopPage"));
+    QStringList titles;
+    for (QWidget* card : d9->channelRegion()->findChildren<QWidget*>(QStringLiteral("limitCard")))
+        if (card->property("channelName").isValid())
+            titles << card->property("channelName").toString();
+    EXPECT_EQ(
+        titles, (QStringList { QStringLiteral("电压"), QStringLiteral("电流mA"), QStringLiteral("转换值") }));
+    EXPECT_EQ(rowOf(d9, QStringLiteral("转换值_upper"))->field()->text(), QStringLiteral("60.0"));
+    Router::back();
+
+    auto* single = open(QStringLiteral("D3A1000001"));
+    ASSERT_TRUE(single);
+    EXPECT_EQ(single->objectName(), QStringLiteral("SingleVoltageCollectSetExceedLimitsDesktopPage"));
+    auto* section = qobject_cast<LimitChannelSection*>(single->channelRegion());
+    ASSERT_TRUE(section);
+    EXPECT_EQ(section->rows().size(), 2);
+    EXPECT_TRUE(section->findChild<QLabel*>(QString(), Qt::FindChildrenRecursively) != nullptr);
+    EXPECT_FALSE(rowOf(single, QStringLiteral("电压_upper"))->field()->text().isEmpty());
+}
+
+TEST_F(LimitPagesTest, ASlowLoadShowsTheOverlayUntilItEnds)
+{
+    fake::Fault slow;
+    slow.path = "/v2/device/exceed";
+    slow.delayMs = 600;
+    slow.times = 1;
+    fake.service().addFault(slow);
+    Router::toNamed(
+        QStringLiteral("/set_exceed_limits"), QVariant::fromValue(deviceOf(QStringLiteral("D4A1000001"))));
+    auto* page = qobject_cast<SetExceedLimitsPageBase*>(
+        qobject_cast<SetExceedLimitsDesktopPage*>(nav.currentPage())->page());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return page->showsOverlay(); }));
+    EXPECT_FALSE(page->controller().firstLoadEnded());
+    EXPECT_FALSE(page->saveButton()->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return page->controller().firstLoadEnded(); }));
+    EXPECT_FALSE(page->showsOverlay());
+    EXPECT_EQ(rowOf(page, QStringLiteral("电压_upper"))->field()->text(), QStringLiteral("15.0"));
+}
+
+TEST_F(LimitPagesTest, ThePencilReloadsTheContactsWhenTheContactsPageCloses)
+{
+    auto* page = open(QStringLiteral("D4A1000001"));
+    ASSERT_TRUE(page);
+    QPointer<SetExceedLimitsPageBase> alive(page);
+    page->targetBlock(Kind::Sms)->pencil()->click();
+    auto* contacts = qobject_cast<NotificationContactsDesktopPage*>(nav.currentPage());
+    ASSERT_TRUE(contacts);
+    ASSERT_TRUE(waitUntil([&] { return !contacts->controller()->isLoading(); }));
+    // The off-list SMS target joins the account's list.
+    QTest::keyClicks(contacts->phoneField(), QStringLiteral("13900000077"));
+    contacts->addPhoneButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return contacts->phoneRowTexts().size() == 2; }));
+    contacts->appBar()->backButton()->click();
+    ASSERT_TRUE(alive);
+    LimitTargetBlock* sms = page->targetBlock(Kind::Sms);
+    ASSERT_TRUE(waitUntil([&] { return page->controller().selectedSmsContact->id != -1; }));
+    EXPECT_EQ(
+        sms->entryTexts(), (QStringList { QStringLiteral("13800000009"), QStringLiteral("13900000077") }));
+    EXPECT_EQ(sms->selector()->currentIndex(), 1);
+    // The phone-call block lists the same numbers and keeps its own (empty) choice.
+    EXPECT_EQ(page->targetBlock(Kind::Phone)->entryTexts(), sms->entryTexts());
+    EXPECT_EQ(page->targetBlock(Kind::Phone)->selector()->currentIndex(), -1);
+}
+
+TEST_F(LimitPagesTest, ABoundAccountShowsItsWechatNameAndAvatar)
+{
+    testsupport::HttpsFileServer files;
+    QImage picture(32, 32, QImage::Format_ARGB32);
+    picture.fill(QColor(0xFFE91E63));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    files.put(QStringLiteral("/head.png"), png);
+    files.trustInThisProcess();
+    QTemporaryDir cache;
+    NetworkImageCache::setInstance(std::make_unique<NetworkImageCache>(cache.path()));
+    serveUserInfo({ { "WchatBind", 2 }, { "NickName", "微信用户" },
+        { "HeadImgUrl", (files.baseUrl() + QStringLiteral("/head.png")).toStdString() } });
+
+    auto* page = open(QStringLiteral("D4A1000001"));
+    ASSERT_TRUE(page);
+    LimitWechatBlock* wechat = page->wechatBlock();
+    EXPECT_TRUE(wechat->showsBound());
+    EXPECT_EQ(wechat->nameLabel()->text(), QStringLiteral("微信用户"));
+    EXPECT_TRUE(waitUntil([&] { return wechat->avatarSource() == QStringLiteral("network"); }));
+    wechat->toggle()->click();
+    EXPECT_TRUE(page->controller().wechatPushEnable);
+    NetworkImageCache::resetInstance();
+}
+
+TEST_F(LimitPagesTest, DeviceAlertsFromTheDcPanelShowTheSavedLimitsOnItsCards)
+{
+    Router::toNamed(
+        QStringLiteral("/measurement_panel"), QVariant::fromValue(deviceOf(QStringLiteral("D4A1000001"))));
+    auto* panelPage = qobject_cast<MeasurementPanelDesktopPage*>(nav.currentPage());
+    ASSERT_TRUE(panelPage);
+    auto* view = panelPage->findChild<MeasuringPanelView*>();
+    ASSERT_TRUE(view);
+    QPushButton* alerts = view->actionButton(QStringLiteral("device_notification_settings"));
+    ASSERT_TRUE(alerts);
+    alerts->click();
+    ASSERT_EQ(nav.currentRoute(), QStringLiteral("/set_exceed_limits"));
+    auto* page = qobject_cast<SetExceedLimitsPageBase*>(
+        qobject_cast<SetExceedLimitsDesktopPage*>(nav.currentPage())->page());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return page->controller().firstLoadEnded(); }));
+    LimitRowView* upper = rowOf(page, QStringLiteral("电压_upper"));
+    upper->field()->selectAll();
+    QTest::keyClicks(upper->field(), QStringLiteral("24"));
+    page->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return nav.currentRoute() == QStringLiteral("/measurement_panel"); }));
+    auto* cards = panelPage->findChild<DCCollectMeasurementCards*>();
+    ASSERT_TRUE(cards);
+    EXPECT_TRUE(waitUntil([&] {
+        return cards->upperText(DCCollectMeasurementCards::Voltage).contains(QStringLiteral("24"));
+    })) << cards->upperText(DCCollectMeasurementCards::Voltage).toStdString();
+}
