@@ -117,6 +117,16 @@ protected:
         return m;
     }
 
+    // The error toasts shown (the registry's own notices may come in between).
+    QStringList errors() const
+    {
+        QStringList out;
+        for (const auto& [kind, text] : toasts.toasts)
+            if (kind == ToastUtil::Kind::Error)
+                out << text;
+        return out;
+    }
+
     void serveUserInfo(const Json& data)
     {
         fake::Fault f;
@@ -188,7 +198,7 @@ TEST_F(LimitPagesTest, TheDcPageShowsTheStoredConfigurationInItsViews)
     wechat->toggle()->click();
     EXPECT_FALSE(wechat->toggle()->isChecked());
     EXPECT_FALSE(page->controller().wechatPushEnable);
-    EXPECT_EQ(toasts.texts(), QStringList { QStringLiteral("Please bind WeChat first") });
+    EXPECT_EQ(errors(), QStringList { QStringLiteral("Please bind WeChat first") });
 }
 
 TEST_F(LimitPagesTest, EditsAreFilteredAndTheSaveClosesWithTrue)
@@ -234,7 +244,7 @@ TEST_F(LimitPagesTest, EditsAreFilteredAndTheSaveClosesWithTrue)
     ASSERT_TRUE(waitUntil([&] { return !results.isEmpty(); }, std::chrono::seconds(10)));
     EXPECT_EQ(results, QList<QVariant> { QVariant(true) });
     EXPECT_EQ(nav.currentRoute(), QStringLiteral("/panel"));
-    EXPECT_EQ(toasts.texts().last(), QStringLiteral("Settings saved successfully"));
+    EXPECT_TRUE(toasts.texts().contains(QStringLiteral("Settings saved successfully")));
 
     const auto form = lastForm();
     EXPECT_EQ(form.at("ExceedFreq"), "10");
@@ -260,8 +270,7 @@ TEST_F(LimitPagesTest, RefusedAndFailedSavesKeepThePageWithTheUsersValues)
     QTest::keyClicks(lower->field(), QStringLiteral("15"));
     toasts.toasts.clear();
     page->saveButton()->click();
-    EXPECT_EQ(
-        toasts.texts(), QStringList { QStringLiteral("电压: Lower limit must be less than upper limit") });
+    EXPECT_EQ(errors(), QStringList { QStringLiteral("电压: Lower limit must be less than upper limit") });
     EXPECT_TRUE(fake.requestsTo("/v2/device/modifyexceed").empty());
     EXPECT_TRUE(page->saveButton()->isEnabled());
 
@@ -275,9 +284,9 @@ TEST_F(LimitPagesTest, RefusedAndFailedSavesKeepThePageWithTheUsersValues)
     toasts.toasts.clear();
     page->saveButton()->click();
     ASSERT_TRUE(waitUntil([&] { return page->saveButton()->isEnabled(); }));
-    ASSERT_EQ(toasts.texts().size(), 1);
-    EXPECT_TRUE(toasts.texts().first().startsWith(QStringLiteral("Save failed: ")))
-        << toasts.texts().first().toStdString();
+    ASSERT_EQ(errors().size(), 1);
+    EXPECT_TRUE(errors().first().startsWith(QStringLiteral("Save failed: ")))
+        << errors().first().toStdString();
     EXPECT_EQ(nav.currentRoute(), QStringLiteral("/set_exceed_limits"));
     EXPECT_EQ(lower->field()->text(), QStringLiteral("11"));
     EXPECT_TRUE(results.isEmpty());
@@ -411,4 +420,47 @@ TEST_F(LimitPagesTest, DeviceAlertsFromTheDcPanelShowTheSavedLimitsOnItsCards)
     EXPECT_TRUE(waitUntil([&] {
         return cards->upperText(DCCollectMeasurementCards::Voltage).contains(QStringLiteral("24"));
     })) << cards->upperText(DCCollectMeasurementCards::Voltage).toStdString();
+}
+
+TEST_F(LimitPagesTest, AReadBeyondItsBoundToastsAndClosesThePageWithoutAResult)
+{
+    fake::Fault silent;
+    silent.path = "/v2/device/exceed";
+    silent.delayMs = 3000;
+    silent.times = 1;
+    fake.service().addFault(silent);
+    Router::toNamed(QStringLiteral("/set_exceed_limits"),
+        QVariant::fromValue(deviceOf(QStringLiteral("D4A1000001"))),
+        [this](const QVariant& r) { results << r; });
+    auto* page = qobject_cast<SetExceedLimitsPageBase*>(
+        qobject_cast<SetExceedLimitsDesktopPage*>(nav.currentPage())->page());
+    ASSERT_TRUE(page);
+    page->controller().setLoadTimeout(std::chrono::milliseconds(400)); // before the page starts it
+    const QString timeout = QStringLiteral("Request timeout, please check network connection");
+    ASSERT_TRUE(waitUntil([&] { return toasts.texts().contains(timeout); }));
+    EXPECT_EQ(nav.currentRoute(), QStringLiteral("/set_exceed_limits")); // the toast stands 500 ms first
+    ASSERT_TRUE(waitUntil([&] { return nav.currentRoute() == QStringLiteral("/panel"); }));
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_FALSE(results.first().isValid());
+}
+
+TEST_F(LimitPagesTest, TheRefusalNamesTheStoredChannelInEveryLanguage)
+{
+    auto* page = open(QStringLiteral("D4A1000001"));
+    ASSERT_TRUE(page);
+    LimitRowView* upper = rowOf(page, QStringLiteral("电流mA_upper"));
+    LimitRowView* lower = rowOf(page, QStringLiteral("电流mA_lower"));
+    upper->toggle()->click();
+    lower->toggle()->click();
+    QTest::keyClicks(upper->field(), QStringLiteral("4"));
+    QTest::keyClicks(lower->field(), QStringLiteral("20"));
+    for (const char* locale : { "en_US", "zh_CN", "zh_TW" }) {
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+        toasts.toasts.clear();
+        page->saveButton()->click();
+        ASSERT_EQ(errors().size(), 1) << locale;
+        EXPECT_TRUE(errors().first().startsWith(QStringLiteral("电流mA: ")))
+            << errors().first().toStdString();
+    }
+    EXPECT_TRUE(fake.requestsTo("/v2/device/modifyexceed").empty());
 }
