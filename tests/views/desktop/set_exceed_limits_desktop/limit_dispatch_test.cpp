@@ -1,5 +1,8 @@
 // The limit route's dispatcher: every model code of the table, codes that
-// differ in letter case, the models without a limit page, and no device.
+// differ in letter case, the models without a limit page, and no device;
+// and the summary card's doughnut over the day's count.
+#include "controllers/limits/limit_controller.h"
+#include "views/desktop/set_exceed_limits_desktop/frame/limit_summary_card.h"
 #include "views/desktop/set_exceed_limits_desktop/other_set_exceed_limits_desktop.h"
 #include "views/desktop/set_exceed_limits_desktop/set_exceed_limits_desktop.h"
 
@@ -108,4 +111,27 @@ TEST(LimitDispatch, NoDeviceShowsTheDeviceErrorUnderTheTitle)
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(text->text(), tr_("device_info_error"));
     }
+}
+
+TEST(LimitSummary, TheDoughnutSplitsTwentyADayAndShowsTheCountUnchanged)
+{
+    AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+    LimitController controller(LimitFamily::dcCollect());
+    LimitSummaryCard card(controller, nullptr);
+    const struct {
+        qint64 count;
+        QList<int> slices; // sent, remaining
+        const char* centre;
+    } cases[] = { { 0, { 0, 20 }, "0/20" }, { 5, { 5, 15 }, "5/20" }, { 20, { 20, 0 }, "20/20" },
+        { 23, { 23, 0 }, "23/20" } };
+    for (const auto& k : cases) {
+        controller.dailyExceedCount = k.count;
+        controller.alertPoints = 7;
+        card.refresh();
+        EXPECT_EQ(card.sliceValues(), k.slices) << k.count;
+        EXPECT_EQ(card.centreText(), QString::fromLatin1(k.centre));
+        EXPECT_EQ(card.countText(), QStringLiteral("Sent %1 notifications today").arg(k.count));
+        EXPECT_TRUE(card.pointsText().contains(QStringLiteral(">7</b>")));
+    }
+    AppTranslations::setLocale(std::nullopt);
 }

@@ -7,10 +7,12 @@
 #include "app/navigator.h"
 #include "controllers/auth_controller.h"
 #include "controllers/limits/limit_controller.h"
+#include "controllers/panel/measuring_panel_base.h"
 #include "support/https_file_server.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
 #include "views/desktop/contacts/notification_contacts_desktop.h"
+#include "views/desktop/panels/dc_collect/dc_collect_family.h"
 #include "views/desktop/panels/dc_collect/dc_collect_measurement_cards.h"
 #include "views/desktop/panels/measurement_panel_desktop_page.h"
 #include "views/desktop/set_exceed_limits_desktop/frame/limit_badge.h"
@@ -22,6 +24,7 @@
 #include "widgets/network_image_cache.h"
 #include "widgets/page_app_bar.h"
 #include "widgets/panel/measuring_panel_view.h"
+#include "widgets/panel/panel_family.h"
 #include "widgets/toggle_switch.h"
 
 #include <QBuffer>
@@ -463,4 +466,43 @@ TEST_F(LimitPagesTest, TheRefusalNamesTheStoredChannelInEveryLanguage)
             << errors().first().toStdString();
     }
     EXPECT_TRUE(fake.requestsTo("/v2/device/modifyexceed").empty());
+}
+
+TEST_F(LimitPagesTest, ALanguageChangeBuildsTheBodyAnewAndKeepsWhatWasTyped)
+{
+    auto* page = open(QStringLiteral("D4A1000001"));
+    ASSERT_TRUE(page);
+    LimitController* controller = &page->controller();
+    QPointer<LimitRowView> before = rowOf(page, QStringLiteral("电压_upper"));
+    before->field()->selectAll();
+    QTest::keyClicks(before->field(), QStringLiteral("17.25"));
+    page->repeatRegion()->onlineSwitch()->click();
+    const bool online = controller->onlineAlertEnable;
+
+    AppTranslations::setLocale(QLocale(QStringLiteral("zh_CN")));
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(page, &change);
+    ASSERT_TRUE(waitUntil([&] { return before.isNull(); }));
+    EXPECT_EQ(&page->controller(), controller);
+    EXPECT_EQ(rowOf(page, QStringLiteral("电压_upper"))->field()->text(), QStringLiteral("17.25"));
+    EXPECT_EQ(page->repeatRegion()->onlineSwitch()->isChecked(), online);
+    EXPECT_EQ(page->saveButton()->text(), tr_("complete_settings"));
+    EXPECT_EQ(page->saveButton()->text(), QStringLiteral("完成设置"));
+}
+
+TEST_F(LimitPagesTest, APanelOffersDeviceAlertsOnlyWhenItsDescriptorNamesTheRoute)
+{
+    PanelFamily without = DCCollect::family();
+    without.limitsRoute.clear();
+    const DeviceModel device = deviceOf(QStringLiteral("D4A1000001"));
+    {
+        MeasuringPanelView view(without, device);
+        EXPECT_EQ(view.actionButton(QStringLiteral("device_notification_settings")), nullptr);
+        view.core().openNotificationSettings();
+        EXPECT_EQ(nav.currentRoute(), QStringLiteral("/panel"));
+    }
+    MeasuringPanelView view(DCCollect::family(), device);
+    ASSERT_NE(view.actionButton(QStringLiteral("device_notification_settings")), nullptr);
+    view.actionButton(QStringLiteral("device_notification_settings"))->click();
+    EXPECT_EQ(nav.currentRoute(), QStringLiteral("/set_exceed_limits"));
 }

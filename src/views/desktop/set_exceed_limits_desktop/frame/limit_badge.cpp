@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <utility>
 
 LimitBadge::LimitBadge(Symbol symbol, int side, QWidget* parent)

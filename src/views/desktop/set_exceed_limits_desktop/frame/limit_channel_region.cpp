@@ -13,6 +13,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace Style = LimitPageStyle;
 
 LimitRowView::LimitRowView(LimitController& controller, QString channelName, bool upper, const QString& unit,
