@@ -216,6 +216,7 @@ PanelCoreFamily makeCoreFamily()
     f.copyText = [](const MarkedMeasurement& e, const DeviceModel* d, const DeviceSettings&) {
         return copyLine(e, d);
     };
+    f.limitsRoute = QStringLiteral("/set_exceed_limits");
     f.signEndpoint = QStringLiteral("/v2/dccj-multi/sign");
     f.signBody = signBody;
     f.signRefusalToast = [](const std::optional<QString>& reason) {
