@@ -38,8 +38,12 @@ ConfirmDialog::ConfirmDialog(Options o, QWidget* parent)
     m_cancel->setVisible(!o.cancelText.isEmpty()); // a notice has only its confirm button
     m_confirm = new QPushButton(o.confirmText, this);
     m_confirm->setObjectName("confirm");
-    const QColor accent = o.destructive ? QColor(0xFFF44336) : AppThemeExtension::current().accentColor;
-    m_confirm->setStyleSheet(QString("color: %1;").arg(cssColor(accent)));
+    // The theme's buttons are filled with the accent colour: the confirm text
+    // stays white on it (an accent-coloured text would vanish), on red when
+    // the action destroys something.
+    if (o.destructive)
+        m_confirm->setStyleSheet(
+            QString("QPushButton { background: %1; color: white; }").arg(cssColor(QColor(0xFFF44336))));
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_confirm);
     layout->addLayout(buttons);

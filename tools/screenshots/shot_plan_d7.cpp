@@ -1,11 +1,9 @@
-// The two-channel DC panel's pictures: the panel at the window's size and at
-// the 800 × 800 minimum, its sampling sheet, other settings, range page and
-// energy reset dialog.
+// The two-channel DC panel's pictures: the panel, its sampling sheet, other
+// settings, range page and energy reset dialog.
 #include "shot_plan.h"
 #include "shot_taker.h"
 
 #include "app/app.h"
-#include "app/main_window.h"
 #include "app/navigator.h"
 #include "controllers/panel/measuring_panel_base.h"
 #include "support/coro.h"
@@ -67,11 +65,6 @@ void ShotPlan::captureMultiChannelPanel(const QString& theme)
     if (!filled)
         problem(QStringLiteral("%1: the panel did not fill with readings and energy").arg(name));
     m_shots.take(name);
-    QWidget* window = m_app.window();
-    const QSize before = window->size();
-    window->resize(800, 800);
-    m_shots.take(QStringLiteral("d7_panel-800-") + theme);
-    window->resize(before);
 
     if (QPushButton* button = panel->actionButton(QStringLiteral("set_sampling_rate")))
         QTest::mouseClick(button, Qt::LeftButton);
@@ -100,7 +93,4 @@ void ShotPlan::captureMultiChannelPanel(const QString& theme)
     if (!range || !waitUntil([&] { return range->channel(0).shuntAmps != 20; }, 10s))
         problem(QStringLiteral("the D7 range page did not show the device's values"));
     m_shots.take(QStringLiteral("d7_range_page-") + theme);
-    window->resize(800, 800);
-    m_shots.take(QStringLiteral("d7_range_page-800-") + theme);
-    window->resize(before);
 }

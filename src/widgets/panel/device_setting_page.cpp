@@ -45,8 +45,11 @@ DeviceSettingPage::DeviceSettingPage(QString deviceId, DeviceSettingPageSpec spe
     auto* buttons = new QHBoxLayout();
     m_query = new QPushButton(tr_("query_params"), m_body);
     m_confirm = new QPushButton(tr_("complete_settings"), m_body);
-    for (QPushButton* b : { m_query, m_confirm })
+    // The theme's button padding would cut "Complete Settings" in 120 px.
+    for (QPushButton* b : { m_query, m_confirm }) {
         b->setFixedSize(120, 36);
+        b->setStyleSheet(QStringLiteral("padding: 0px 4px;"));
+    }
     buttons->addStretch(1);
     buttons->addWidget(m_query);
     buttons->addStretch(2);

@@ -136,8 +136,8 @@ void SamplingIntervalSheet::refresh()
     m_confirm->setEnabled(!m_isWaiting);
     m_confirm->setText(m_isWaiting ? QStringLiteral("…") : tr_("complete_settings"));
     m_confirm->setStyleSheet(m_isWaiting
-            ? QStringLiteral("background: grey; color: white;")
-            : QStringLiteral("background: #49A1FF; color: white; font-size: 14px;"));
+            ? QStringLiteral("background: grey; color: white; padding: 0px;")
+            : QStringLiteral("background: #49A1FF; color: white; font-size: 14px; padding: 0px;"));
 }
 
 void SamplingIntervalSheet::onSliderChanged(double seconds)

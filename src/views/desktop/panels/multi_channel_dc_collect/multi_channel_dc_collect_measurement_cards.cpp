@@ -65,7 +65,7 @@ MultiChannelDCCollectMeasurementCards::MultiChannelDCCollectMeasurementCards(QWi
                       .arg(cssColor(ext.cardBackgroundColor), cssColor(divider)));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 8, 16, 8);
-    row->setSpacing(12);
+    row->setSpacing(10);
     for (int i = 0; i < 2; ++i)
         row->addWidget(buildChannel(i), 1);
 }
@@ -77,19 +77,21 @@ QWidget* MultiChannelDCCollectMeasurementCards::buildChannel(int index)
     ch.frame->setObjectName(QStringLiteral("d7ChannelCard"));
     ch.frame->setProperty("exceeded", false);
     auto* column = new QVBoxLayout(ch.frame);
-    column->setContentsMargins(12, 8, 12, 10);
-    column->setSpacing(6);
+    column->setContentsMargins(8, 6, 8, 8);
+    column->setSpacing(4);
     auto* badge = new QLabel(QString::number(index + 1), ch.frame);
     badge->setObjectName(QStringLiteral("d7ChannelBadge"));
     badge->setAlignment(Qt::AlignCenter);
     badge->setFixedSize(20, 20);
     column->addWidget(badge);
     auto* quantities = new QHBoxLayout();
-    quantities->setSpacing(8);
+    quantities->setSpacing(4);
     for (int q = 0; q < 3; ++q) {
         auto* card = new MeasurementCard(
             tr_(kLabels[q]), { MeasurementCardItem { QLatin1String(kUnits[q]), true } }, ch.frame);
         card->setObjectName(QStringLiteral("card%1_%2").arg(index + 1).arg(QLatin1String(kLabels[q])));
+        // Three to a channel card: the 800 px window leaves them little room.
+        card->layout()->setContentsMargins(6, 4, 6, 4);
         quantities->addWidget(card, 1);
         ch.cards[q] = card;
     }
@@ -109,19 +111,17 @@ QWidget* MultiChannelDCCollectMeasurementCards::buildChannel(int index)
 QWidget* MultiChannelDCCollectMeasurementCards::buildEnergyItem(Channel& ch, Energy e, QWidget* parent)
 {
     auto* item = new QWidget(parent);
-    auto* row = new QHBoxLayout(item);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto* title = new QLabel(
-        QStringLiteral("<b>%1</b><br>(KWh)").arg(tr_(e == Forward ? "forward_energy" : "reverse_energy")),
-        item);
-    row->addWidget(title);
-    auto* lines = new QVBoxLayout();
+    // The label over its three lines: the narrow window keeps every value whole.
+    auto* lines = new QVBoxLayout(item);
+    lines->setContentsMargins(6, 0, 6, 0);
     lines->setSpacing(0);
+    lines->addWidget(new QLabel(
+        QStringLiteral("<b>%1</b> (KWh)").arg(tr_(e == Forward ? "forward_energy" : "reverse_energy")),
+        item));
     for (int i = 0; i < 3; ++i) {
         ch.energy[e][i] = new QLabel(item);
         lines->addWidget(ch.energy[e][i]);
     }
-    row->addLayout(lines, 1);
     return item;
 }
 
