@@ -13,6 +13,7 @@
 // (<which> is a device id or "all"):
 //   silent <which> on|off    stop or resume answering and measuring (time-out tests)
 //   delay <which> <ms>       answer commands that much later (0: at once; late-reply tests)
+//   sensor <which> fault|ok  E5 channel 2 and E6 humidity report out-of-range values
 //   offline <which>          send the offline frame and stop measuring
 //   online <which>           send the online frame and measure again
 //   malformed <which>        send frames that fail the checks, and one naming another device

@@ -22,6 +22,10 @@ public:
     bool online() const { return m_online; }
     bool silent() const { return m_silent; }
     void setSilent(bool silent) { m_silent = silent; }
+    // A sensor off its range: E5 channel 2 reports a disconnected probe
+    // (3000 ℃) and E6 a humidity of 150 %, until switched back.
+    bool sensorFault() const { return m_sensorFault; }
+    void setSensorFault(bool fault) { m_sensorFault = fault; }
     // Sends the online (0x0717) or offline (0x0718) frame and starts or stops measuring.
     void setOnline(bool online);
 
@@ -81,6 +85,7 @@ private:
     Send m_send;
     bool m_online = true;
     bool m_silent = false;
+    bool m_sensorFault = false;
     quint64 m_tick = 0;
     Upgrade m_nextUpgrade = Upgrade::Completes;
 

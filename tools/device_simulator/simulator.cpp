@@ -237,6 +237,11 @@ bool Simulator::control(const QString& line)
             d->setSilent(w[2] == QLatin1String("on"));
         return true;
     }
+    if (verb == QLatin1String("sensor") && w.size() == 3) {
+        for (auto* d : devices)
+            d->setSensorFault(w[2] == QLatin1String("fault"));
+        return true;
+    }
     if (verb == QLatin1String("offline") || verb == QLatin1String("online")) {
         for (auto* d : devices)
             d->setOnline(verb == QLatin1String("online"));

@@ -1,9 +1,11 @@
-// Routes of the live panels: marking a DC collector reading, the two-channel
-// collector's marks and daily energy, the latest firmware of a device type.
+// Routes of the live panels: marking a DC collector or temperature reading,
+// the two-channel collector's marks and daily energy, the latest firmware of
+// a device type.
 #include "fake_service.h"
 #include "routes.h"
 
 #include <ctime>
+#include <vector>
 
 namespace fake
 {
@@ -30,6 +32,25 @@ std::string localDayText(int daysAgo)
 bool mayUse(Call& c, const std::string& id)
 {
     return c.state.ownDevice(c.account, id) || c.state.receivedShare(c.account, id);
+}
+
+// A marked reading: the device must be the account's own or shared to it,
+// every value a raw integer and "sign" a text (empty without a note).
+void registerPanelSignRoute(FakeService& service, const char* path, std::vector<const char*> valueKeys)
+{
+    service.route("POST", path, [valueKeys](Call& c) {
+        const auto& body = c.request.json;
+        if (!body.is_object() || !body.contains("device_id") || !body["device_id"].is_string())
+            return Reply::error(5000, "参数错误");
+        if (!mayUse(c, body["device_id"].get<std::string>()))
+            return Reply::error(5001, "设备不存在或无权限");
+        for (const char* key : valueKeys)
+            if (!body.contains(key) || !body[key].is_number_integer())
+                return Reply::error(5000, std::string("参数错误: ") + key);
+        if (!body.contains("sign") || !body["sign"].is_string())
+            return Reply::error(5000, "参数错误: sign");
+        return Reply::ok();
+    });
 }
 
 Reply multiChannelSign(Call& c)
@@ -79,21 +100,9 @@ Reply multiChannelDailyEnergy(Call& c)
 
 void registerPanelRoutes(FakeService& service)
 {
-    service.route("POST", "/v2/dccj/sign", [](Call& c) {
-        const auto& body = c.request.json;
-        if (!body.is_object() || !body.contains("device_id") || !body["device_id"].is_string())
-            return Reply::error(5000, "参数错误");
-        const std::string id = body["device_id"].get<std::string>();
-        if (!c.state.ownDevice(c.account, id) && !c.state.receivedShare(c.account, id))
-            return Reply::error(5001, "设备不存在或无权限");
-        for (const char* key : { "dcv_value", "dcma_value", "dca_value" })
-            if (!body.contains(key) || !body[key].is_number_integer())
-                return Reply::error(5000, std::string("参数错误: ") + key);
-        if (!body.contains("sign") || !body["sign"].is_string())
-            return Reply::error(5000, "参数错误: sign");
-        return Reply::ok();
-    });
-
+    registerPanelSignRoute(service, "/v2/dccj/sign", { "dcv_value", "dcma_value", "dca_value" });
+    registerPanelSignRoute(service, "/v2/tandh/sign", { "tandh1_value", "tandh2_value" });
+    registerPanelSignRoute(service, "/v2/temp2/sign", { "temp1_value", "temp2_value" });
     service.route("POST", "/v2/dccj-multi/sign", multiChannelSign);
     service.route("GET", "/v2/dccj-multi/daily-energy", multiChannelDailyEnergy);
 

@@ -56,6 +56,8 @@ struct PanelListColumn {
     QString key; // translation key of the header
     double relativeWidth; // small 0.67, medium 1, large 1.2
     std::function<QString(const MarkedMeasurement&, const DeviceModel*)> cell;
+    // Fixed text after the translated header ("(℃)"), in every language.
+    QString headerSuffix = {};
 };
 
 struct PanelCommand {

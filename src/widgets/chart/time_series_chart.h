@@ -36,8 +36,10 @@ struct ChartOptions {
     // Automatic: the data's range padded by valuePadding of the span on both
     // sides, rounded to nice numbers; a zero span is widened by the larger of
     // 0.5 and 2 % of the value. MultiplesOf8: bounds rounded out to multiples
-    // of 8 (at least 8 apart) with 8 intervals.
-    enum class ValueAxis { Automatic, MultiplesOf8 } valueAxis = ValueAxis::Automatic;
+    // of 8 (at least 8 apart) with 8 intervals. MultiplesOf8Centred: the same,
+    // but values all on one multiple of 8 run from it − 8 to it + 8 (the
+    // line stays in the middle of the plot rather than on its floor).
+    enum class ValueAxis { Automatic, MultiplesOf8, MultiplesOf8Centred } valueAxis = ValueAxis::Automatic;
     double valuePadding = 0.05;
     // printf-style format of the value labels ("%.1f ℃"); empty: automatic.
     QString valueLabelFormat;

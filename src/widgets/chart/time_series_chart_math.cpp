@@ -28,11 +28,15 @@ TimeSeriesChart::XRange TimeSeriesChart::computeXRange(QDateTime start, QDateTim
 TimeSeriesChart::YRange TimeSeriesChart::computeYRange(double lo, double hi, const ChartOptions& options)
 {
     YRange r;
-    if (options.valueAxis == ChartOptions::ValueAxis::MultiplesOf8) {
+    if (options.valueAxis != ChartOptions::ValueAxis::Automatic) {
         r.min = std::floor(lo / 8) * 8;
         r.max = std::ceil(hi / 8) * 8;
-        if (r.max - r.min < 8)
+        if (r.max - r.min < 8 && options.valueAxis == ChartOptions::ValueAxis::MultiplesOf8Centred) {
+            r.min -= 8;
+            r.max += 8;
+        } else if (r.max - r.min < 8) {
             r.max = r.min + 8;
+        }
         r.tickCount = 9;
         return r;
     }

@@ -105,7 +105,7 @@ QVariant ReadingTableModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
         || section >= int(m_columns.size()))
         return {};
-    return tr_(m_columns[section].key);
+    return tr_(m_columns[section].key) + m_columns[section].headerSuffix;
 }
 
 QString ReadingTableModel::copyText(int row) const

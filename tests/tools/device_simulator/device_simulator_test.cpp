@@ -25,6 +25,8 @@ const QString kPhone = QStringLiteral("13800000001");
 const QString kD4 = QStringLiteral("D4A0000001");
 const QString kR5 = QStringLiteral("R5A0000001");
 const QString kD7 = QStringLiteral("D7A0000001");
+const QString kE5 = QStringLiteral("E5A0000001");
+const QString kE6 = QStringLiteral("E6A0000001");
 
 class DeviceSimulator : public ::testing::Test
 {
@@ -40,7 +42,8 @@ protected:
         QFile f(seed);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(R"({"accounts":[{"phone":"13800000001","password":"x","devices":[{"device_id":"D4A0000001"},)"
-                R"({"device_id":"R5A0000001"},{"device_id":"D7A0000001"}]}],)"
+                R"({"device_id":"R5A0000001"},{"device_id":"D7A0000001"},{"device_id":"E5A0000001"},)"
+                R"({"device_id":"E6A0000001"}]}],)"
                 R"("simulator":{"user":"simulator","password":"sim-pw"}})");
         f.close();
 
@@ -60,7 +63,7 @@ protected:
         service->setTestModeProvider([] { return false; });
         service->setPortOverride(broker.port());
         qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
-        runTask(service->init({ kD4, kR5, kD7 }));
+        runTask(service->init({ kD4, kR5, kD7, kE5, kE6 }));
         ASSERT_TRUE(service->isConnected());
     }
     void TearDown() override
@@ -218,4 +221,34 @@ TEST_F(DeviceSimulator, TheNextUpgradeFailsOrStallsWhenToldAndLaterOnesComplete)
         EXPECT_FALSE(progress.waitFor(c.reported.size() + 1, std::chrono::milliseconds(400)));
         EXPECT_EQ(progress.values, c.reported) << c.line.constData();
     }
+}
+
+TEST_F(DeviceSimulator, ASensorFaultSendsOutOfRangeTemperatureAndHumidity)
+{
+    Collector<MeasurementPtr> e5(*service->getDeviceStream(kE5));
+    Collector<MeasurementPtr> e6(*service->getDeviceStream(kE6));
+    ASSERT_TRUE(e5.waitFor(1));
+    ASSERT_TRUE(e6.waitFor(1));
+    const auto* two = dynamic_cast<const TwoChannelTemperatureMeasurement*>(e5.values.back().get());
+    const auto* th = dynamic_cast<const TemperatureHumidityMeasurement*>(e6.values.back().get());
+    ASSERT_TRUE(two && th);
+    EXPECT_LE(two->temp2, 2000000);
+    EXPECT_LE(th->humidityValue, 100000);
+
+    ASSERT_TRUE(control("sensor all fault"));
+    auto latest = [](const Collector<MeasurementPtr>& c) { return c.values.back().get(); };
+    EXPECT_TRUE(waitUntil([&] {
+        const auto* r = dynamic_cast<const TwoChannelTemperatureMeasurement*>(latest(e5));
+        return r && r->temp2 == 3000000;
+    }));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto* r = dynamic_cast<const TemperatureHumidityMeasurement*>(latest(e6));
+        return r && r->humidityValue == 150000 && r->tempValue < 2000000;
+    }));
+
+    ASSERT_TRUE(control("sensor all ok"));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto* r = dynamic_cast<const TemperatureHumidityMeasurement*>(latest(e6));
+        return r && r->humidityValue <= 100000;
+    }));
 }

@@ -71,6 +71,8 @@ TEST_F(Chart, ValueAxisRules)
     ChartOptions automatic;
     ChartOptions eights;
     eights.valueAxis = ChartOptions::ValueAxis::MultiplesOf8;
+    ChartOptions centred;
+    centred.valueAxis = ChartOptions::ValueAxis::MultiplesOf8Centred;
     struct Case {
         const char* name;
         const ChartOptions* options;
@@ -83,6 +85,10 @@ TEST_F(Chart, ValueAxisRules)
         { "eights round outwards", &eights, 9.5, 30, 8, 32, 9 },
         { "eights below zero", &eights, -3, 1, -8, 8, 9 },
         { "eights on a flat line", &eights, 16, 16, 16, 24, 9 },
+        { "centred eights round outwards", &centred, 21.3, 26.9, 16, 32, 9 },
+        { "centred eights across zero", &centred, -3.5, 4.0, -8, 8, 9 },
+        { "centred eights on a flat multiple", &centred, 16, 16, 8, 24, 9 },
+        { "centred eights on a flat line between", &centred, 21.3, 21.3, 16, 24, 9 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

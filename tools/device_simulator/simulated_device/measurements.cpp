@@ -131,7 +131,7 @@ void SimulatedDevice::measureTwoChannelTemperature()
     QByteArray b(4, 0);
     b.append(char(2));
     putRecord(b, 7, qint64(wave(120, 800, 24500)));
-    putRecord(b, 7, qint64(wave(90, 1200, 31200)));
+    putRecord(b, 7, m_sensorFault ? qint64(3000000) : qint64(wave(90, 1200, 31200)));
     reply(0x0A05, b);
 }
 
@@ -158,7 +158,7 @@ void SimulatedDevice::measureTemperatureHumidity()
     QByteArray b(4, 0);
     b.append(char(2));
     putRecord(b, 7, qint64(wave(120, 1500, 22800)));
-    putRecord(b, 13, qint64(wave(200, 5000, 45000)));
+    putRecord(b, 13, m_sensorFault ? qint64(150000) : qint64(wave(200, 5000, 45000)));
     reply(0x0A05, b);
 }
 

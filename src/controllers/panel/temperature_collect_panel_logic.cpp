@@ -1,0 +1,278 @@
+#include "controllers/panel/temperature_collect_panel_logic.h"
+
+#include "controllers/panel/panel_core_family.h"
+#include "models/device_model.h"
+#include "models/temperature_measurements.h"
+#include "translations/app_translations.h"
+#include "utils/csv_util.h"
+#include "utils/families/family_catalogue.h"
+
+#include <QDateTime>
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+namespace TemperatureCollect
+{
+
+const DeviceFamily& tempHumidityCatalogue()
+{
+    return FamilyCatalogue::forModel(QStringLiteral("E6"));
+}
+
+const DeviceFamily& twoChannelCatalogue()
+{
+    return FamilyCatalogue::forModel(QStringLiteral("E5"));
+}
+
+QString oneDecimal(double value)
+{
+    return QString::number(value, 'f', 1);
+}
+
+std::optional<double> chartValue(double display, double min, double max, RangeTest test)
+{
+    if (!std::isfinite(display))
+        return std::nullopt;
+    if (test == RangeTest::Unrounded) {
+        if (display < min || display > max)
+            return std::nullopt;
+        return oneDecimal(display).toDouble();
+    }
+    const double rounded = std::round(display * 10) / 10; // halves away from zero
+    if (rounded < min || rounded > max)
+        return std::nullopt;
+    return rounded;
+}
+
+namespace
+{
+
+// One quantity of a temperature family as its panel reads it. The catalogue
+// lives as long as the process: its entries can be kept.
+struct TemperatureQuantity {
+    const FamilyQuantity* q;
+
+    double value(const MeasurementModel& m) const { return q->display(m).value_or(qQNaN()); }
+    bool valid(double v) const { return q->isValid(v); }
+    // The list's, clipboard's and CSV's text: one decimal or "disconnected".
+    QString text(const MeasurementModel& m) const
+    {
+        const double v = value(m);
+        return valid(v) ? oneDecimal(v) : tr_("disconnected");
+    }
+    std::optional<qint64> raw(const MeasurementModel& m) const
+    {
+        const std::optional<double> r = q->read ? q->read(m) : std::nullopt;
+        return r ? std::optional<qint64>(qint64(*r)) : std::nullopt;
+    }
+};
+
+TemperatureQuantity quantityOf(const DeviceFamily& family, const char* key)
+{
+    const FamilyQuantity* q = family.quantity(QString::fromLatin1(key));
+    Q_ASSERT(q);
+    return TemperatureQuantity { q };
+}
+
+// The two quantities of a family, as the cards, list and CSV order them.
+struct FamilyPair {
+    const DeviceFamily& catalogue;
+    TemperatureQuantity first;
+    TemperatureQuantity second;
+    RangeTest chartTest;
+};
+
+const FamilyPair& e6()
+{
+    static const FamilyPair p { tempHumidityCatalogue(), quantityOf(tempHumidityCatalogue(), "temperature"),
+        quantityOf(tempHumidityCatalogue(), "humidity"), RangeTest::Unrounded };
+    return p;
+}
+
+const FamilyPair& e5()
+{
+    static const FamilyPair p { twoChannelCatalogue(), quantityOf(twoChannelCatalogue(), "temperature_1"),
+        quantityOf(twoChannelCatalogue(), "temperature_2"), RangeTest::Rounded };
+    return p;
+}
+
+PanelQuantity chartQuantity(const TemperatureQuantity& tq, quint32 argb, RangeTest test)
+{
+    const FamilyQuantity* q = tq.q;
+    PanelQuantity out;
+    out.key = q->key;
+    out.unit = q->unit;
+    out.argb = argb;
+    out.value = [tq](const MeasurementModel& m) { return tq.value(m); };
+    // A group of one: its value may be absent (out of range, no point).
+    out.group = { PanelSeries { q->key, argb, [q, test](const MeasurementModel& m) -> std::optional<double> {
+                                   const std::optional<double> v = q->display(m);
+                                   return v ? chartValue(*v, q->validMin, q->validMax, test) : std::nullopt;
+                               } } };
+    return out;
+}
+
+QString timeOf(const MarkedMeasurement& e)
+{
+    return e.measurement->timestamp.toString(QStringLiteral("HH:mm:ss"));
+}
+
+QList<PanelListColumn> listColumns(const FamilyPair& p, const QString& firstHeader,
+    const QString& firstSuffix, const QString& secondHeader, const QString& secondSuffix)
+{
+    const TemperatureQuantity a = p.first, b = p.second;
+    return {
+        PanelListColumn { QStringLiteral("time"), 0.67,
+            [](const MarkedMeasurement& e, const DeviceModel*) { return timeOf(e); } },
+        PanelListColumn { firstHeader, 1.0,
+            [a](const MarkedMeasurement& e, const DeviceModel*) { return a.text(*e.measurement); },
+            firstSuffix },
+        PanelListColumn { secondHeader, 1.0,
+            [b](const MarkedMeasurement& e, const DeviceModel*) { return b.text(*e.measurement); },
+            secondSuffix },
+        PanelListColumn { QStringLiteral("device_id"), 1.0,
+            [](const MarkedMeasurement& e, const DeviceModel*) { return e.measurement->deviceId; } },
+        PanelListColumn { QStringLiteral("device_name"), 1.0,
+            [](const MarkedMeasurement&, const DeviceModel* d) { return d ? d->deviceName : QString(); } },
+        PanelListColumn { QStringLiteral("remarks"), 1.2,
+            [](const MarkedMeasurement& e, const DeviceModel*) { return e.note.value_or(QString()); } },
+    };
+}
+
+QString copyPrefix(const MarkedMeasurement& e, const DeviceModel* d)
+{
+    return timeOf(e) + QLatin1Char(',') + (d ? d->deviceName : QString()) + QLatin1Char('[')
+        + e.measurement->deviceId + QStringLiteral("],");
+}
+
+nlohmann::ordered_json signBody(const FamilyPair& p, const char* firstKey, const char* secondKey,
+    const QString& deviceId, const MeasurementModel& m, const QString& note)
+{
+    auto rawJson = [&m](const TemperatureQuantity& q) {
+        const std::optional<qint64> r = q.raw(m);
+        return r ? nlohmann::ordered_json(*r) : nlohmann::ordered_json();
+    };
+    nlohmann::ordered_json body;
+    body["device_id"] = deviceId.toStdString();
+    body[firstKey] = rawJson(p.first);
+    body[secondKey] = rawJson(p.second);
+    body["sign"] = note.toStdString();
+    return body;
+}
+
+QString csvRow(const FamilyPair& p, const MarkedMeasurement& e, const DeviceModel& d)
+{
+    const MeasurementModel& m = *e.measurement;
+    // Names and notes are quoted by the CSV rule when they hold a comma, a
+    // quote or a line break; the numbers and the fixed texts never need it.
+    return QStringList { m.timestamp.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+        CsvUtil::field(d.deviceId), CsvUtil::field(d.deviceName), p.first.text(m), p.second.text(m),
+        tr_(e.isMarked ? "yes" : "no"), CsvUtil::field(e.note.value_or(QString())) }
+        .join(QLatin1Char(','));
+}
+
+void fillCommon(PanelCoreFamily& f, const FamilyPair& p, quint32 firstArgb, quint32 secondArgb)
+{
+    f.modelCodes = p.catalogue.modelCodes;
+    f.accepts = p.catalogue.acceptsRecord;
+    f.quantities = { chartQuantity(p.first, firstArgb, p.chartTest),
+        chartQuantity(p.second, secondArgb, p.chartTest) };
+    f.openCommands = { PanelCommand { 0x0A03, {} }, PanelCommand { 0x0A06, {} } };
+    f.csvRow = [&p](const MarkedMeasurement& e, const DeviceModel& d) { return csvRow(p, e, d); };
+}
+
+PanelCoreFamily makeTempHumidity()
+{
+    const FamilyPair& p = e6();
+    PanelCoreFamily f;
+    f.name = QStringLiteral("temperature and humidity collector");
+    f.categoryKey = QStringLiteral("temp_humidity_collection");
+    fillCommon(f, p, 0xFFFF9800, 0xFF2196F3); // orange, blue
+    f.listColumns
+        = [&p](const DeviceSettings&, const std::vector<MarkedMeasurement>&, const MeasuringPanelBase*) {
+              return listColumns(p, QStringLiteral("temperature"), QStringLiteral("(℃)"),
+                  QStringLiteral("humidity"), QStringLiteral("(%)"));
+          };
+    f.copyText = [&p](const MarkedMeasurement& e, const DeviceModel* d, const DeviceSettings&) {
+        auto withUnit = [&e](const TemperatureQuantity& q, const char* unitKey) {
+            const double v = q.value(*e.measurement);
+            return q.valid(v) ? oneDecimal(v) + tr_(unitKey) : tr_("disconnected");
+        };
+        return copyPrefix(e, d) + tr_("temperature") + QLatin1Char(':') + withUnit(p.first, "unit_c")
+            + QLatin1Char(',') + tr_("humidity") + QLatin1Char(':') + withUnit(p.second, "unit_percent")
+            + QLatin1Char(',') + tr_("remarks") + QLatin1Char(':') + e.note.value_or(QString());
+    };
+    f.signEndpoint = QStringLiteral("/v2/tandh/sign");
+    f.signBody = [&p](const QString& id, const MeasurementModel& m, const QString& note) {
+        return signBody(p, "tandh1_value", "tandh2_value", id, m, note);
+    };
+    f.markDialogLines = [&p](const MeasurementModel& m, const DeviceSettings&) {
+        return QStringList {
+            tr_("temperature") + QStringLiteral(": ") + oneDecimal(p.first.value(m)) + QLatin1Char(' ')
+                + tr_("unit_c"),
+            tr_("humidity") + QStringLiteral(": ") + oneDecimal(p.second.value(m)) + QLatin1Char(' ')
+                + tr_("unit_percent"),
+        };
+    };
+    f.csvHeader = [](const std::vector<MarkedMeasurement>&) {
+        return QStringList { tr_("time"), tr_("device_id"), tr_("device_name"),
+            tr_("temperature") + QStringLiteral("(℃)"), tr_("humidity") + QStringLiteral("(%)"),
+            tr_("is_marked"), tr_("device_remarks") };
+    };
+    return f;
+}
+
+PanelCoreFamily makeTwoChannel()
+{
+    const FamilyPair& p = e5();
+    PanelCoreFamily f;
+    f.name = QStringLiteral("two-channel temperature collector");
+    f.categoryKey = QStringLiteral("two_channel_temperature_collection");
+    fillCommon(f, p, 0xFFFF6E40, 0xFF00BCD4); // deep-orange accent, cyan
+    f.listColumns = [&p](const DeviceSettings&, const std::vector<MarkedMeasurement>&,
+                        const MeasuringPanelBase*) {
+        return listColumns(p, QStringLiteral("temperature1_c"), {}, QStringLiteral("temperature2_c"), {});
+    };
+    // The "℃" follows a channel's text even when it says "disconnected", and
+    // the remarks word is fixed in every language.
+    f.copyText = [&p](const MarkedMeasurement& e, const DeviceModel* d, const DeviceSettings&) {
+        return copyPrefix(e, d) + tr_("temperature_1") + QLatin1Char(':') + p.first.text(*e.measurement)
+            + QStringLiteral("℃,") + tr_("temperature_2") + QLatin1Char(':') + p.second.text(*e.measurement)
+            + QStringLiteral("℃,备注:") + e.note.value_or(QString());
+    };
+    f.signEndpoint = QStringLiteral("/v2/temp2/sign");
+    f.signBody = [&p](const QString& id, const MeasurementModel& m, const QString& note) {
+        return signBody(p, "temp1_value", "temp2_value", id, m, note);
+    };
+    f.markDialogLines = [&p](const MeasurementModel& m, const DeviceSettings&) {
+        return QStringList {
+            tr_("temperature_1") + QStringLiteral(": ") + oneDecimal(p.first.value(m)) + QStringLiteral(" ℃"),
+            tr_("temperature_2") + QStringLiteral(": ") + oneDecimal(p.second.value(m))
+                + QStringLiteral(" ℃"),
+        };
+    };
+    f.csvHeader = [](const std::vector<MarkedMeasurement>&) {
+        return QStringList { tr_("time"), tr_("device_id"), tr_("device_name"),
+            tr_("temperature_1") + QStringLiteral("(℃)"), tr_("temperature_2") + QStringLiteral("(℃)"),
+            tr_("is_marked"), tr_("device_remarks") };
+    };
+    return f;
+}
+
+}
+
+const PanelCoreFamily& tempHumidityCoreFamily()
+{
+    static const PanelCoreFamily f = makeTempHumidity();
+    return f;
+}
+
+const PanelCoreFamily& twoChannelCoreFamily()
+{
+    static const PanelCoreFamily f = makeTwoChannel();
+    return f;
+}
+
+}
