@@ -345,11 +345,11 @@ bool RoadWalker::changeSamplingInterval()
             },
             QStringLiteral("the sampling interval sheet did not open")))
         return false;
-    // One half-second step, up unless already at the top.
+    // One slider step, up unless already at the top.
     QSlider* slider = sheet->slider();
     slider->setFocus();
     QTest::keyClick(slider, slider->value() < slider->maximum() ? Qt::Key_Right : Qt::Key_Left);
-    const double target = slider->value() / 2.0;
+    const double target = view->family().sampling.sliderSeconds(slider->value());
     if (std::abs(sheet->frequency() - target) > 1e-9)
         return fail(QStringLiteral("the slider step did not change the interval"));
     shot(QStringLiteral("sampling-interval"));

@@ -233,11 +233,13 @@ void MeasuringPanelBase::clearLocalData()
     emit stateChanged();
 }
 
-void MeasuringPanelBase::setSamplingInterval(double seconds)
+void MeasuringPanelBase::setSamplingInterval(double seconds, bool reported)
 {
     if (m_closed)
         return;
     m_samplingInterval = seconds;
+    if (reported)
+        m_samplingIntervalReceived = true;
     emit stateChanged();
 }
 

@@ -86,8 +86,9 @@ public:
 
     void togglePause();
     void clearLocalData();
-    // The sampling sheet's confirmed value; the "received" flag stays.
-    void setSamplingInterval(double seconds);
+    // The sampling sheet's confirmed value. The "received" flag stays unless
+    // the family counts a confirmed value as reported (`reported`).
+    void setSamplingInterval(double seconds, bool reported = false);
     void setDevice(DeviceModel device);
     void setSettings(DeviceSettings settings);
     // Stores the current settings for the device (nothing without one).

@@ -13,22 +13,22 @@ class QVBoxLayout;
 
 // What a one-command confirm dialog asks, sends and awaits.
 struct CommandConfirmSpec {
-    QString titleKey;
-    QString messageKey;
+    QString titleKey = {};
+    QString messageKey = {};
     QString confirmKey = QStringLiteral("confirm");
     QString cancelKey = QStringLiteral("cancel");
     int command = 0;
     // The frame's payload when the user confirms (the dialog's own controls
     // may shape it); empty: no payload.
-    std::function<QList<int>()> payload;
+    std::function<QList<int>()> payload = {};
     // The reply types that end the wait. None: the dialog closes as soon as
     // the frame has left, without waiting.
-    QStringList replyTypes;
+    QStringList replyTypes = {};
     int timeoutMs = DeviceCommandRequest::kDefaultTimeoutMs;
     // Accept: a success after the time-out, while the dialog is still open,
     // closes it as an answer in time would.
     DeviceCommandRequest::LateReply lateReply = DeviceCommandRequest::LateReply::Ignore;
-    QString successToastKey; // empty: no toast
+    QString successToastKey = {}; // empty: no toast
     QString timeoutToastKey = QStringLiteral("operation_timeout");
     QString notSentToastKey = QStringLiteral("mqtt_not_ready_or_send_failed");
 };

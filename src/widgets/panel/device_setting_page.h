@@ -13,11 +13,11 @@ class QVBoxLayout;
 
 // What one device setting page shows and awaits.
 struct DeviceSettingPageSpec {
-    QString objectName;
-    QString titleKey;
-    QString descriptionKey;
+    QString objectName = {};
+    QString titleKey = {};
+    QString descriptionKey = {};
     // The reply types that acknowledge the page's set command.
-    QStringList replyTypes;
+    QStringList replyTypes = {};
     QString successToastKey = QStringLiteral("settings_saved");
     QString timeoutToastKey = QStringLiteral("set_timeout");
 };

@@ -9,7 +9,7 @@ class QLabel;
 
 // One quantity shown on a measurement card.
 struct MeasurementCardItem {
-    QString unit;
+    QString unit = {};
     bool limitLines = false; // "↑ upper" and "↓ lower" beside the value
     QColor badgeColor = QColor(0x21, 0x96, 0xF3); // the item's own badge, when it has one
 };

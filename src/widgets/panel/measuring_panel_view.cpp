@@ -14,8 +14,10 @@
 #include "widgets/panel/panel_cards_view.h"
 #include "widgets/panel/panel_export.h"
 #include "widgets/panel/panel_family.h"
+#include "widgets/panel/panel_top_bar.h"
 #include "widgets/panel/reading_table_model.h"
 #include "widgets/panel/sampling_interval_sheet.h"
+#include "widgets/panel/sub_page_stack.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -25,7 +27,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -59,7 +60,7 @@ MeasuringPanelView::MeasuringPanelView(
     setObjectName(QStringLiteral("measuringPanelView"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_stack = new QStackedWidget(this);
+    m_stack = new SubPageStack(this);
     outer->addWidget(m_stack);
 
     auto* main = new QWidget(m_stack);
@@ -79,7 +80,7 @@ MeasuringPanelView::MeasuringPanelView(
     column->addWidget(m_expiry);
     column->addWidget(buildThirdRow(), 1);
     column->addWidget(buildButtonRow());
-    m_stack->addWidget(main);
+    m_stack->setRootPage(main);
 
     m_listTimer = new QTimer(this);
     m_listTimer->setSingleShot(true);
@@ -112,49 +113,13 @@ MeasuringPanelView::~MeasuringPanelView()
 
 QWidget* MeasuringPanelView::buildTopBar()
 {
-    const AppThemeExtension& ext = AppThemeExtension::current();
-    auto* bar = card(this);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(12, 8, 12, 8);
-    auto* back = new QPushButton(QStringLiteral("← ") + tr_("return_to_home"), bar);
-    back->setObjectName(QStringLiteral("returnToHome"));
-    back->setFlat(true);
-    connect(back, &QPushButton::clicked, this, [] { Router::back(); });
-    row->addWidget(back);
-    m_status = new QLabel(bar);
-    m_status->setObjectName(QStringLiteral("statusItems"));
-    m_status->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(ext.textColor)));
-    row->addWidget(m_status);
-    row->addSpacing(16);
-
-    auto* identity = new QVBoxLayout();
-    auto* first = new QHBoxLayout();
-    m_deviceIdLabel = new QLabel(bar);
-    m_deviceIdLabel->setStyleSheet(QStringLiteral("color: %1;").arg(alpha(ext.textColor, 0.7)));
-    m_deviceNameLabel = new QLabel(bar);
-    m_deviceNameLabel->setObjectName(QStringLiteral("deviceName"));
-    m_deviceNameLabel->setStyleSheet(
-        QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(cssColor(ext.textColor)));
-    m_badge = new QPushButton(bar);
-    m_badge->setFlat(true);
-    first->addWidget(m_deviceIdLabel);
-    first->addWidget(m_deviceNameLabel, 1);
-    first->addWidget(m_badge);
-    identity->addLayout(first);
-    m_groupAddress = new QLabel(bar);
-    m_groupAddress->setObjectName(QStringLiteral("groupAddress"));
-    m_groupAddress->setStyleSheet(QStringLiteral("color: %1;").arg(alpha(ext.textColor, 0.7)));
-    identity->addWidget(m_groupAddress);
-    row->addLayout(identity, 1);
-
-    auto* cloud = new QPushButton(QStringLiteral("☁ ") + tr_("cloud_data"), bar);
-    cloud->setObjectName(QStringLiteral("cloudData"));
-    connect(cloud, &QPushButton::clicked, this, [this] {
-        if (m_core->device() && m_family.makeCloudDataPage)
-            pushPage(m_family.makeCloudDataPage(*m_core->device(), nullptr));
-    });
-    row->addWidget(cloud);
-    return bar;
+    m_topBar = new PanelTopBar(m_family.categoryKey, this);
+    if (m_family.makeCloudDataPage)
+        m_topBar->setCloudDataAction([this] {
+            if (m_core->device())
+                pushPage(m_family.makeCloudDataPage(*m_core->device(), nullptr));
+        });
+    return m_topBar;
 }
 
 QWidget* MeasuringPanelView::buildThirdRow()
@@ -243,7 +208,7 @@ QWidget* MeasuringPanelView::buildButtonRow()
         { "open_local_file", "📂", [this] { showFileList(); } },
         { "save_to_file", "💾", [this] { saveToFile(); } },
         { "clear_local_data", "🗑", [this] { m_core->clearLocalData(); } },
-        { "device_notification_settings", "🔔", [this] { m_core->openNotificationSettings(); } },
+        { "device_notification_settings", "🔔", [this] { openAlarmLimits(); } },
         { "set_sampling_rate", "⏱", [this] { showAcquisitionFrequencySettings(); } },
         { "pause_measurement", "⏸", [this] { m_core->togglePause(); } },
         { "mark_measurement", "🔖", [this] { markMeasurement(); } },
@@ -423,18 +388,7 @@ void MeasuringPanelView::refreshFrame()
         return;
     if (m_cards)
         m_cards->refresh(*m_core);
-    m_deviceIdLabel->setText(device->deviceId);
-    m_deviceNameLabel->setText(device->deviceName);
-    const ConnectionType type = device->connectionType;
-    m_badge->setVisible(type != ConnectionType::unknown);
-    m_badge->setText(
-        type == ConnectionType::lte4g ? QStringLiteral("▣ IMEI ICCID") : QStringLiteral("⌂ MAC IP"));
-    QStringList ga;
-    if (device->groupName && !device->groupName->isEmpty())
-        ga << QStringLiteral("[") + *device->groupName + QStringLiteral("]");
-    if (device->address && !device->address->isEmpty())
-        ga << *device->address;
-    m_groupAddress->setText(ga.join(QLatin1Char(' ')));
+    m_topBar->setDevice(*device);
     if (device->isShared && device->expireDate)
         m_expiry->setText(trParams(QStringLiteral("share_expires"),
             { { QStringLiteral("date"), device->expireDate->toString(QStringLiteral("yyyy-MM-dd")) } }));
@@ -442,42 +396,50 @@ void MeasuringPanelView::refreshFrame()
         m_expiry->clear();
     m_expiry->setVisible(!m_expiry->text().isEmpty());
 
+    refreshTopBar(*device);
+    refreshPauseButton();
+}
+
+void MeasuringPanelView::refreshTopBar(const DeviceModel& device)
+{
     // Status items read the registry's copy; without a registry, the page's own.
-    const DeviceModel& rx = m_deviceRx ? m_deviceRx->value() : *device;
-    QStringList items;
-    items << (rx.connectionType == ConnectionType::lte4g ? QStringLiteral("📶 ") : QStringLiteral("Wi-Fi "))
-            + tr_(rx.deviceOnline ? "online" : "offline");
-    items << QStringLiteral("⛁ ") + tr_(m_family.categoryKey);
-    items << QStringLiteral("✉ ") + QString::number(rx.alertPoints);
-    items << QStringLiteral("⏱ ")
-            + (m_core->samplingIntervalReceived()
-                    ? QString::number(m_core->samplingInterval(), 'f', 1) + tr_("seconds_unit")
-                    : tr_("unknown"));
+    const DeviceModel& rx = m_deviceRx ? m_deviceRx->value() : device;
+    PanelTopBar::Status status;
+    status.connection = rx.connectionType;
+    status.online = rx.deviceOnline;
+    status.alertPoints = rx.alertPoints;
+    status.intervalText = m_family.intervalText
+        ? m_family.intervalText(*m_core)
+        : PanelTopBar::defaultIntervalText(m_core->samplingInterval(), m_core->samplingIntervalReceived());
     MeasurementPtr reading;
     if (!m_core->measurements().empty())
         reading = m_core->measurements().back().measurement;
     else if (rx.lastMeasurement && m_family.accepts && m_family.accepts(*rx.lastMeasurement))
         reading = rx.lastMeasurement;
     if (reading)
-        items << reading->timestamp.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    m_status->setText(items.join(QStringLiteral("   ")));
-    m_status->setEnabled(rx.deviceOnline);
+        status.readingTime = reading->timestamp;
+    m_topBar->setStatus(status);
+}
 
-    if (QPushButton* pause = m_buttons.value(QStringLiteral("pause_measurement"))) {
-        const bool paused = m_core->isPaused();
-        pause->setText(paused ? QStringLiteral("▶ ") + tr_("resume_measurement")
-                              : QStringLiteral("⏸ ") + tr_("pause_measurement"));
-        const AppThemeExtension& ext = AppThemeExtension::current();
-        pause->setStyleSheet(
-            QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px; }")
-                .arg(paused ? QStringLiteral("#494949") : cssColor(ext.buttonBackgroundColor),
-                    cssColor(ext.headerForegroundColor)));
-    }
+// The pause button's look follows the pause state; it is restyled only when that changes.
+void MeasuringPanelView::refreshPauseButton()
+{
+    QPushButton* pause = m_buttons.value(QStringLiteral("pause_measurement"));
+    const bool paused = m_core->isPaused();
+    if (!pause || m_pausedShown == int(paused))
+        return;
+    m_pausedShown = int(paused);
+    pause->setText(paused ? QStringLiteral("▶ ") + tr_("resume_measurement")
+                          : QStringLiteral("⏸ ") + tr_("pause_measurement"));
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    pause->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px; }")
+                             .arg(paused ? QStringLiteral("#494949") : cssColor(ext.buttonBackgroundColor),
+                                 cssColor(ext.headerForegroundColor)));
 }
 
 QString MeasuringPanelView::statusText() const
 {
-    return m_status->text();
+    return m_topBar->statusText();
 }
 QString MeasuringPanelView::expiryText() const
 {
@@ -485,31 +447,30 @@ QString MeasuringPanelView::expiryText() const
 }
 QString MeasuringPanelView::groupAddressText() const
 {
-    return m_groupAddress->text();
+    return m_topBar->groupAddressText();
 }
 
 void MeasuringPanelView::pushPage(QWidget* page)
 {
-    if (!page)
-        return;
-    page->setParent(m_stack);
-    m_stack->addWidget(page);
-    m_stack->setCurrentWidget(page);
+    m_stack->pushPage(page);
 }
 
 void MeasuringPanelView::popPage()
 {
-    if (m_stack->count() <= 1)
-        return;
-    QWidget* top = m_stack->widget(m_stack->count() - 1);
-    m_stack->removeWidget(top);
-    top->deleteLater();
-    m_stack->setCurrentIndex(m_stack->count() - 1);
+    m_stack->popPage();
 }
 
 QWidget* MeasuringPanelView::currentSubPage() const
 {
-    return m_stack->currentIndex() > 0 ? m_stack->currentWidget() : nullptr;
+    return m_stack->currentSubPage();
+}
+
+void MeasuringPanelView::openAlarmLimits()
+{
+    if (m_family.openAlarmLimits)
+        m_family.openAlarmLimits(*m_core);
+    else
+        m_core->openNotificationSettings();
 }
 
 void MeasuringPanelView::markMeasurement()
@@ -553,7 +514,8 @@ void MeasuringPanelView::showAcquisitionFrequencySettings()
         m_family.sampling, m_core->samplingInterval(), m_core->device()->deviceId,
         [self](double seconds) {
             if (self)
-                self->m_core->setSamplingInterval(seconds);
+                self->m_core->setSamplingInterval(
+                    seconds, self->m_family.sampling.confirmSetsIntervalReceived);
         },
         window());
     sheet->setAttribute(Qt::WA_DeleteOnClose);

@@ -18,9 +18,10 @@ class QButtonGroup;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class QTableView;
 class QTimer;
+class PanelTopBar;
+class SubPageStack;
 class ReadingTableModel;
 class TimeSeriesChart;
 
@@ -48,6 +49,7 @@ public:
     const PanelSeriesCache& chartCache() const { return m_cache; }
     // The button of the row by its label key ("save_to_file", ...).
     QPushButton* actionButton(const QString& key) const;
+    PanelTopBar* topBar() const { return m_topBar; }
     QString statusText() const;
     QString expiryText() const;
     QString groupAddressText() const;
@@ -70,6 +72,8 @@ public:
     void showFileList();
     void showAcquisitionFrequencySettings();
     void openOtherSettings();
+    // The alarm-limit entry: the family's destination, or the template's limit page.
+    void openAlarmLimits();
     // The panel's settings callback of the other-settings page.
     void applySettings(const DeviceSettings& settings);
 
@@ -78,6 +82,8 @@ signals:
 
 private:
     QWidget* buildTopBar();
+    void refreshTopBar(const DeviceModel& device);
+    void refreshPauseButton();
     QWidget* buildThirdRow();
     QWidget* buildButtonRow();
     void rebuildToggle();
@@ -96,13 +102,10 @@ private:
     qint64 m_listReceivedCount = 0;
     qint64 m_cachedCount = -1; // readings taken when the chart cache was made
 
-    QStackedWidget* m_stack = nullptr;
+    SubPageStack* m_stack = nullptr;
     PanelCardsView* m_cards = nullptr;
-    QLabel* m_deviceIdLabel = nullptr;
-    QLabel* m_deviceNameLabel = nullptr;
-    QPushButton* m_badge = nullptr;
-    QLabel* m_groupAddress = nullptr;
-    QLabel* m_status = nullptr;
+    PanelTopBar* m_topBar = nullptr;
+    int m_pausedShown = -1; // the pause state the pause button shows
     QLabel* m_expiry = nullptr;
     QHBoxLayout* m_toggleRow = nullptr;
     QButtonGroup* m_toggle = nullptr;

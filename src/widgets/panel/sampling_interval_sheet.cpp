@@ -13,21 +13,66 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 QList<int> SamplingCommand::payload(int tenths) const
 {
+    if (buildPayload)
+        return buildPayload(tenths);
     QList<int> p { (tenths >> 8) & 0xFF, tenths & 0xFF };
     for (int i = 0; i < trailingFF; ++i)
         p.append(0xFF);
     return p;
 }
 
+QString SamplingCommand::rangeToast() const
+{
+    return rangeToastText ? rangeToastText() : tr_(rangeToastKey);
+}
+
+int SamplingCommand::sliderPosition(double seconds) const
+{
+    const int span = sliderMaxTenths - sliderMinTenths;
+    if (!std::isfinite(seconds) || span <= 0 || sliderSteps <= 0 || seconds * 10 > sliderMaxTenths + 1e-9)
+        return 0;
+    const double position = (seconds * 10 - sliderMinTenths) * sliderSteps / span;
+    return std::clamp(int(std::lround(position)), 0, sliderSteps);
+}
+
+double SamplingCommand::sliderSeconds(int position) const
+{
+    if (sliderSteps <= 0)
+        return sliderMinTenths / 10.0;
+    return (sliderMinTenths + double(sliderMaxTenths - sliderMinTenths) * position / sliderSteps) / 10.0;
+}
+
 namespace
 {
-QString wholeSeconds(double v)
+// The typed entry's text for an interval: whole seconds (2.5 s shows as 3),
+// or one decimal without trailing zeros.
+QString samplingTypedText(double v, bool decimal)
 {
-    return std::isfinite(v) ? QString::number(qint64(std::llround(v))) : QStringLiteral("0");
+    if (!std::isfinite(v))
+        return QStringLiteral("0");
+    if (!decimal)
+        return QString::number(qint64(std::llround(v)));
+    QString s = QString::number(v, 'f', 1);
+    if (s.endsWith(QLatin1String(".0")))
+        s.chop(2);
+    return s;
+}
+
+// The tenths of a typed entry; 0 for an empty, unreadable or absurdly large one.
+qint64 samplingTypedTenths(const QString& text, bool decimal)
+{
+    bool ok = false;
+    if (!decimal) {
+        const qint64 v = text.toLongLong(&ok);
+        return ok && v <= 1000000 ? v * 10 : 0;
+    }
+    const double v = text.toDouble(&ok);
+    return ok && std::isfinite(v) && v >= 0 && v <= 1000000 ? std::llround(v * 10) : 0;
 }
 }
 
@@ -70,18 +115,12 @@ SamplingIntervalSheet::SamplingIntervalSheet(const SamplingCommand& command, dou
     column->addSpacing(5);
 
     m_slider = new QSlider(Qt::Horizontal, this);
-    // Slider units of the family's step: 1 to 10 s.
-    const int step = std::max(1, m_command.sliderStepTenths);
-    const int lowest = std::max(1, 10 / step), highest = 100 / step;
-    m_slider->setRange(lowest, highest);
+    m_slider->setRange(0, std::max(0, m_command.sliderSteps));
     m_slider->setSingleStep(1);
     m_slider->setPageStep(1);
-    const int initial = (std::isfinite(m_frequency) && m_frequency <= 10)
-        ? int(std::lround(m_frequency * 10 / step))
-        : lowest;
-    m_slider->setValue(std::clamp(initial, lowest, highest));
-    connect(
-        m_slider, &QSlider::valueChanged, this, [this, step](int v) { onSliderChanged(v * step / 10.0); });
+    m_slider->setValue(m_command.sliderPosition(m_frequency));
+    connect(m_slider, &QSlider::valueChanged, this,
+        [this](int position) { onSliderChanged(m_command.sliderSeconds(position)); });
     column->addWidget(m_slider);
 
     auto* row = new QHBoxLayout();
@@ -90,10 +129,11 @@ SamplingIntervalSheet::SamplingIntervalSheet(const SamplingCommand& command, dou
     row->addWidget(m_manual);
     row->addWidget(new QLabel(tr_("manual_input"), this));
     row->addSpacing(8);
-    m_text = new QLineEdit(wholeSeconds(m_frequency), this);
+    m_text = new QLineEdit(samplingTypedText(m_frequency, m_command.typedDecimal), this);
     m_text->setFixedSize(80, 35);
-    m_text->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_text));
+    const QString pattern
+        = m_command.typedDecimal ? QStringLiteral("[0-9]*(\\.[0-9]?)?") : QStringLiteral("[0-9]*");
+    m_text->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), m_text));
     m_text->setEnabled(false);
     connect(m_text, &QLineEdit::textEdited, this, &SamplingIntervalSheet::onTextChanged);
     row->addWidget(m_text);
@@ -144,7 +184,7 @@ void SamplingIntervalSheet::onSliderChanged(double seconds)
 {
     m_frequency = seconds;
     if (!m_isManualInput)
-        m_text->setText(wholeSeconds(seconds));
+        m_text->setText(samplingTypedText(seconds, m_command.typedDecimal));
     refresh();
 }
 
@@ -156,7 +196,7 @@ void SamplingIntervalSheet::setManualInput(bool manual)
         m_manual->setChecked(manual);
     }
     if (!manual)
-        m_text->setText(wholeSeconds(m_frequency));
+        m_text->setText(samplingTypedText(m_frequency, m_command.typedDecimal));
     refresh();
 }
 
@@ -166,10 +206,9 @@ void SamplingIntervalSheet::onTextChanged(const QString& text)
         m_text->setText(text);
     if (!m_isManualInput || text.isEmpty())
         return;
-    bool ok = false;
-    const qint64 v = text.toLongLong(&ok);
-    if (ok && v >= 1 && v <= 6000) {
-        m_frequency = double(v);
+    const qint64 t = samplingTypedTenths(text, m_command.typedDecimal);
+    if (t >= m_command.typedMinTenths && t <= m_command.typedMaxTenths) {
+        m_frequency = t / 10.0;
         refresh();
     }
 }
@@ -180,15 +219,13 @@ void SamplingIntervalSheet::onConfirm()
         return;
     qint64 t = 0;
     if (m_isManualInput) {
-        bool ok = false;
-        const qint64 v = m_text->text().toLongLong(&ok);
         // Too many digits to read count as out of range, like an empty field.
-        t = ok && v <= 1000000 ? v * 10 : 0;
+        t = samplingTypedTenths(m_text->text(), m_command.typedDecimal);
     } else {
         t = std::isfinite(m_frequency) ? std::llround(m_frequency * 10) : 0;
     }
     if (t < m_command.minTenths || t > m_command.maxTenths) {
-        ToastUtil::showError(tr_(m_command.rangeToastKey));
+        ToastUtil::showError(m_command.rangeToast());
         return;
     }
     m_isWaiting = true;

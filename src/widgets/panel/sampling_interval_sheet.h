@@ -13,9 +13,10 @@ class QLineEdit;
 class QPushButton;
 class QSlider;
 
-// The sampling-interval sheet of every template family: a slider for 1 to 10 s
-// in steps of 0.5 s, a typed entry of whole seconds, the family's command with
-// the interval in tenths, a 5 s wait for the device's confirmation, and the
+// The sampling-interval sheet of every template family, built from the
+// family's SamplingCommand: a slider over its range in its steps, a typed
+// entry (whole seconds, or with one decimal), the family's command with the
+// interval in tenths, a 5 s wait for the device's confirmation, and the
 // interval handed back to the panel once confirmed.
 //
 // A confirmation that is refused keeps the wait going; one after the time-out
@@ -59,7 +60,6 @@ private:
     int m_sentTenths = 0;
     bool m_isManualInput = false;
     bool m_isWaiting = false;
-    bool m_textEdited = false;
     DeviceCommandRequest* m_request;
     QLabel* m_title;
     QSlider* m_slider;

@@ -23,11 +23,13 @@
 #include "views/desktop/panels/dc_collect/set_dccj_samp_r_desktop_page.h"
 #include "views/desktop/panels/measurement_panel_desktop_page.h"
 #include "widgets/chart/time_series_chart.h"
+#include "widgets/net_info_dialog.h"
 #include "widgets/panel/command_confirm_dialog.h"
 #include "widgets/panel/device_setting_page.h"
 #include "widgets/panel/mark_note_dialog.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/panel_family.h"
+#include "widgets/panel/panel_top_bar.h"
 #include "widgets/panel/reading_table_model.h"
 #include "widgets/panel/sampling_interval_sheet.h"
 #include "widgets/panel/zero_confirm_dialog.h"
@@ -212,6 +214,42 @@ TEST_F(PanelLive, SamplingSheetSendsTheIntervalAndHandsBackWhatWasSent)
         count += c.code == 0x0A01;
     EXPECT_EQ(count, 1);
     delete guard.data();
+}
+
+TEST_F(PanelLive, AConfirmedIntervalCountsAsReportedOnlyWhereTheFamilySaysSo)
+{
+    RecordingRouter router;
+    for (const bool sets : { false, true }) {
+        PanelFamily family = DCCollect::family();
+        family.sampling.confirmSetsIntervalReceived = sets;
+        MeasuringPanelView view(family, dcDevice(kDevice));
+        view.showAcquisitionFrequencySettings();
+        auto* sheet = view.findChild<SamplingIntervalSheet*>();
+        ASSERT_NE(sheet, nullptr);
+        sheet->onSliderChanged(2.0);
+        sheet->onConfirm();
+        ASSERT_TRUE(waitForCommand(0x0A01));
+        reply(0x0A02);
+        ASSERT_TRUE(waitUntil([&] { return view.core().samplingInterval() == 2.0; })) << sets;
+        // The device here never reports its interval by itself.
+        EXPECT_EQ(view.core().samplingIntervalReceived(), sets);
+    }
+}
+
+TEST_F(PanelLive, TheConnectionBlockOpensTheNetworkInformationOfTheDevice)
+{
+    RecordingRouter router;
+    MeasuringPanelView view(DCCollect::family(), dcDevice(kDevice));
+    auto* block = view.topBar()->findChild<QPushButton*>(QStringLiteral("connectionBlock"));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(view.topBar()->connectionText(), "⌂ MAC IP");
+    block->click();
+    auto* dialog = view.findChild<NetInfoDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->titleText(), "MAC IP");
+    EXPECT_TRUE(waitUntil([&] { return !dialog->isLoading(); }));
+    dialog->reject();
 }
 
 TEST_F(PanelLive, SamplingSheetTimesOutWithoutAConfirmation)

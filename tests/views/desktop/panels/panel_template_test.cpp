@@ -24,11 +24,16 @@
 #include "widgets/panel/other_settings_page.h"
 #include "widgets/panel/panel_export.h"
 #include "widgets/panel/panel_family.h"
+#include "widgets/panel/panel_top_bar.h"
 #include "widgets/panel/reading_table_model.h"
 #include "widgets/panel/sampling_interval_sheet.h"
+#include "widgets/panel/sub_page_bar.h"
+#include "widgets/panel/sub_page_stack.h"
 
 #include <QFile>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -407,6 +412,127 @@ TEST_F(PanelTemplate, LeavingTheOtherSettingsRunsTheFamilysHookOnTheOpenPanel)
     back->click();
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(view.currentSubPage(), nullptr);
+}
+
+TEST_F(PanelTemplate, SamplingSpecsSetTheSliderStepsTypedEntryPayloadAndRangeToast)
+{
+    struct SliderCase {
+        int minTenths, maxTenths, steps;
+        int position;
+        double seconds;
+    };
+    const QList<SliderCase> cases {
+        { 10, 100, 18, 0, 1.0 },
+        { 10, 100, 18, 3, 2.5 },
+        { 10, 100, 18, 18, 10.0 },
+        { 10, 100, 9, 1, 2.0 },
+        { 10, 100, 9, 9, 10.0 },
+        { 2, 100, 98, 0, 0.2 },
+        { 2, 100, 98, 1, 0.3 },
+        { 2, 100, 98, 98, 10.0 },
+        { 2, 100, 99, 99, 10.0 },
+    };
+    for (const SliderCase& c : cases) {
+        SamplingCommand spec;
+        spec.sliderMinTenths = c.minTenths;
+        spec.sliderMaxTenths = c.maxTenths;
+        spec.sliderSteps = c.steps;
+        EXPECT_NEAR(spec.sliderSeconds(c.position), c.seconds, 1e-9) << c.steps << " " << c.position;
+        EXPECT_EQ(spec.sliderPosition(c.seconds), c.position) << c.steps << " " << c.seconds;
+    }
+    // The DC sheet: an interval above the slider's range starts it at its first position.
+    EXPECT_EQ(DCCollect::family().sampling.sliderPosition(60.0), 0);
+    EXPECT_EQ(DCCollect::family().sampling.payload(25), (QList<int> { 0x00, 0x19 }));
+
+    // A multimeter-like sheet: 0.2-10 s in 98 steps, tenths typed up to 60 s,
+    // the gear after the interval, a range toast of three parts.
+    SamplingCommand gear;
+    gear.command = 0x0801;
+    gear.minTenths = 2;
+    gear.maxTenths = 600;
+    gear.sliderMinTenths = 2;
+    gear.sliderSteps = 98;
+    gear.typedDecimal = true;
+    gear.typedMinTenths = 2;
+    gear.typedMaxTenths = 600;
+    gear.buildPayload = [](int t) { return QList<int> { (t >> 8) & 0xFF, t & 0xFF, 0x03 }; };
+    gear.rangeToastText
+        = [] { return tr_("out_of_range_value") + QStringLiteral(": 0.2-60") + tr_("seconds"); };
+    EXPECT_EQ(gear.payload(600), (QList<int> { 0x02, 0x58, 0x03 }));
+    SamplingIntervalSheet sheet(gear, 0.5, QStringLiteral("H4A0000001"), {});
+    EXPECT_EQ(sheet.slider()->maximum(), 98);
+    EXPECT_EQ(sheet.slider()->value(), 3);
+    sheet.slider()->setValue(1);
+    EXPECT_NEAR(sheet.frequency(), 0.3, 1e-9);
+    sheet.setManualInput(true);
+    EXPECT_EQ(sheet.typedText(), "0.3");
+    sheet.onTextChanged("0.2");
+    EXPECT_NEAR(sheet.frequency(), 0.2, 1e-9);
+    sheet.onTextChanged("60.5"); // beyond the typed limit: the last accepted value stays
+    EXPECT_NEAR(sheet.frequency(), 0.2, 1e-9);
+    toasts.toasts.clear();
+    sheet.onConfirm();
+    EXPECT_FALSE(sheet.isWaiting());
+    EXPECT_EQ(toasts.texts(),
+        QStringList { tr_("out_of_range_value") + QStringLiteral(": 0.2-60") + tr_("seconds") });
+}
+
+TEST_F(PanelTemplate, TheTopBarShowsTheFamilysStatusAndOnlyTheEntriesGivenADestination)
+{
+    PanelTopBar bar(QStringLiteral("dc_collection"));
+    EXPECT_TRUE(bar.cloudDataButton()->isHidden());
+    EXPECT_TRUE(bar.alarmLimitsButton()->isHidden());
+    int cloud = 0;
+    int alarms = 0;
+    bar.setCloudDataAction([&] { ++cloud; });
+    bar.setAlarmLimitsAction([&] { ++alarms; });
+    bar.cloudDataButton()->click();
+    bar.alarmLimitsButton()->click();
+    EXPECT_EQ(cloud, 1);
+    EXPECT_EQ(alarms, 1);
+    EXPECT_FALSE(bar.cloudDataButton()->isHidden());
+
+    DeviceModel device = dcDevice(QStringLiteral("D4B0000001"));
+    device.groupName = QStringLiteral("Lab");
+    device.address = QStringLiteral("Room 2");
+    bar.setDevice(device);
+    EXPECT_EQ(bar.connectionText(), "▣ IMEI ICCID");
+    EXPECT_EQ(bar.groupAddressText(), "[Lab] Room 2");
+    bar.setDevice(DeviceModel(QStringLiteral("D4X0000001"), QStringLiteral("?"), QStringLiteral("D4")));
+    EXPECT_EQ(bar.connectionText(), ""); // an unknown link has no connection block
+
+    bar.setStatus({ .connection = ConnectionType::lte4g,
+        .online = true,
+        .alertPoints = 3,
+        .intervalText = PanelTopBar::defaultIntervalText(2.5, true),
+        .readingTime = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)) });
+    EXPECT_EQ(bar.statusText(),
+        QStringLiteral("📶 ") + tr_("online") + "   ⛁ " + tr_("dc_collection") + "   ✉ 3   ⏱ 2.5"
+            + tr_("seconds_unit") + "   2026-01-02 03:04:05");
+    EXPECT_EQ(PanelTopBar::defaultIntervalText(2.5, false), tr_("unknown"));
+}
+
+TEST_F(PanelTemplate, TheSubPageStackKeepsItsRootAndClosesPagesFromTheirOwnHandlers)
+{
+    SubPageStack stack;
+    auto* root = new QWidget;
+    stack.setRootPage(root);
+    EXPECT_EQ(stack.currentSubPage(), nullptr);
+    stack.popPage(); // the root stays
+    EXPECT_EQ(stack.count(), 1);
+    QPointer<QWidget> first = new QWidget;
+    QPointer<QWidget> second = new QWidget;
+    stack.pushPage(first);
+    stack.pushPage(second);
+    EXPECT_EQ(stack.currentSubPage(), second.data());
+    closeSubPage(second); // as a page's own back arrow does
+    EXPECT_EQ(stack.currentSubPage(), first.data());
+    stack.popPage();
+    EXPECT_EQ(stack.currentSubPage(), nullptr);
+    EXPECT_EQ(stack.currentWidget(), root);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(second.isNull());
 }
 
 TEST_F(PanelTemplate, SamplingSheetChecksTheRangeBeforeSending)

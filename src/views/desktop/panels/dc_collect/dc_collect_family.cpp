@@ -23,7 +23,23 @@ PanelFamily makeFamily()
 {
     PanelFamily f;
     static_cast<PanelCoreFamily&>(f) = coreFamily();
-    f.sampling.command = 0x0A01;
+    // 0x0A01 [t hi, t lo], t 10-60000; slider 1-10 s by 0.5 s, whole seconds typed.
+    f.sampling = SamplingCommand {
+        .command = 0x0A01,
+        .minTenths = 10,
+        .maxTenths = 60000,
+        .sliderMinTenths = 10,
+        .sliderMaxTenths = 100,
+        .sliderSteps = 18,
+        .typedMinTenths = 10,
+        .typedMaxTenths = 60000,
+        .replyTypes = { QStringLiteral("setAcquisitionFrequencyResult") },
+        .successToastKey = QStringLiteral("settings_saved"),
+        .timeoutToastKey = QStringLiteral("set_timeout"),
+        .rangeToastKey = QStringLiteral("out_of_range"),
+        .titleKey = QStringLiteral("set_acquisition_rate"),
+        .confirmSetsIntervalReceived = false,
+    };
     f.settingsEntries = {
         PanelSettingsEntry { QStringLiteral("set_shunt"), true,
             [](const QString& id) { return id.startsWith(QLatin1String("D6")); },

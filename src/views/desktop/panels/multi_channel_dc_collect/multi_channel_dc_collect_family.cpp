@@ -42,7 +42,7 @@ SamplingCommand samplingCommand()
     s.timeoutToastKey = QStringLiteral("operation_timeout");
     s.rangeToastKey = QStringLiteral("out_of_range_1_6000_seconds");
     s.unitKey = QStringLiteral("seconds_unit");
-    s.sliderStepTenths = 10;
+    s.sliderSteps = 9; // 1-10 s by 1 s
     s.title = [](double seconds) {
         return tr_("set_sampling_rate") + QStringLiteral("：") + QString::number(seconds, 'f', 1)
             + tr_("seconds");

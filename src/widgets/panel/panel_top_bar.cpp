@@ -1,0 +1,157 @@
+#include "widgets/panel/panel_top_bar.h"
+
+#include "models/device_model.h"
+#include "platform/router.h"
+#include "translations/app_translations.h"
+#include "widgets/app_theme.h"
+#include "widgets/net_info_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace
+{
+QString panelTopBarAlpha(QColor c, double a)
+{
+    c.setAlphaF(float(a));
+    return cssColor(c);
+}
+}
+
+PanelTopBar::PanelTopBar(QString categoryKey, QWidget* parent)
+    : QFrame(parent)
+    , m_categoryKey(std::move(categoryKey))
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    setObjectName(QStringLiteral("panelCard"));
+    setStyleSheet(QStringLiteral("#panelCard { background: %1; border-radius: 12px; }")
+                      .arg(cssColor(ext.cardBackgroundColor)));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 8, 12, 8);
+    auto* back = new QPushButton(QStringLiteral("← ") + tr_("return_to_home"), this);
+    back->setObjectName(QStringLiteral("returnToHome"));
+    back->setFlat(true);
+    connect(back, &QPushButton::clicked, this, [] { Router::back(); });
+    row->addWidget(back);
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("statusItems"));
+    m_status->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(ext.textColor)));
+    row->addWidget(m_status);
+    row->addSpacing(16);
+
+    auto* identity = new QVBoxLayout();
+    auto* first = new QHBoxLayout();
+    m_deviceId = new QLabel(this);
+    m_deviceId->setStyleSheet(QStringLiteral("color: %1;").arg(panelTopBarAlpha(ext.textColor, 0.7)));
+    m_deviceName = new QLabel(this);
+    m_deviceName->setObjectName(QStringLiteral("deviceName"));
+    m_deviceName->setStyleSheet(
+        QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(cssColor(ext.textColor)));
+    m_connection = new QPushButton(this);
+    m_connection->setObjectName(QStringLiteral("connectionBlock"));
+    m_connection->setFlat(true);
+    m_connection->hide();
+    connect(m_connection, &QPushButton::clicked, this, &PanelTopBar::openNetworkInfo);
+    first->addWidget(m_deviceId);
+    first->addWidget(m_deviceName, 1);
+    first->addWidget(m_connection);
+    identity->addLayout(first);
+    m_groupAddress = new QLabel(this);
+    m_groupAddress->setObjectName(QStringLiteral("groupAddress"));
+    m_groupAddress->setStyleSheet(QStringLiteral("color: %1;").arg(panelTopBarAlpha(ext.textColor, 0.7)));
+    identity->addWidget(m_groupAddress);
+    row->addLayout(identity, 1);
+
+    m_alarm = new QPushButton(QStringLiteral("🔔 ") + tr_("device_notification_settings"), this);
+    m_alarm->setObjectName(QStringLiteral("alarmLimits"));
+    m_alarm->hide();
+    connect(m_alarm, &QPushButton::clicked, this, [this] {
+        if (m_alarmAction)
+            m_alarmAction();
+    });
+    row->addWidget(m_alarm);
+    m_cloud = new QPushButton(QStringLiteral("☁ ") + tr_("cloud_data"), this);
+    m_cloud->setObjectName(QStringLiteral("cloudData"));
+    m_cloud->hide();
+    connect(m_cloud, &QPushButton::clicked, this, [this] {
+        if (m_cloudAction)
+            m_cloudAction();
+    });
+    row->addWidget(m_cloud);
+}
+
+void PanelTopBar::setCloudDataAction(std::function<void()> action)
+{
+    m_cloudAction = std::move(action);
+    m_cloud->setVisible(bool(m_cloudAction));
+}
+
+void PanelTopBar::setAlarmLimitsAction(std::function<void()> action)
+{
+    m_alarmAction = std::move(action);
+    m_alarm->setVisible(bool(m_alarmAction));
+}
+
+void PanelTopBar::setDevice(const DeviceModel& device)
+{
+    m_connectionType = device.connectionType;
+    m_deviceId->setText(device.deviceId);
+    m_deviceName->setText(device.deviceName);
+    const ConnectionType type = device.connectionType;
+    m_connection->setVisible(type != ConnectionType::unknown);
+    m_connection->setText(
+        type == ConnectionType::lte4g ? QStringLiteral("▣ IMEI ICCID") : QStringLiteral("⌂ MAC IP"));
+    QStringList ga;
+    if (device.groupName && !device.groupName->isEmpty())
+        ga << QStringLiteral("[") + *device.groupName + QStringLiteral("]");
+    if (device.address && !device.address->isEmpty())
+        ga << *device.address;
+    m_groupAddress->setText(ga.join(QLatin1Char(' ')));
+}
+
+void PanelTopBar::setStatus(const Status& s)
+{
+    QStringList items;
+    items << (s.connection == ConnectionType::lte4g ? QStringLiteral("📶 ") : QStringLiteral("Wi-Fi "))
+            + tr_(s.online ? "online" : "offline");
+    items << QStringLiteral("⛁ ") + tr_(m_categoryKey);
+    items << QStringLiteral("✉ ") + QString::number(s.alertPoints);
+    items << QStringLiteral("⏱ ") + s.intervalText;
+    if (s.readingTime)
+        items << s.readingTime->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    m_status->setText(items.join(QStringLiteral("   ")));
+    m_status->setEnabled(s.online);
+}
+
+QString PanelTopBar::defaultIntervalText(double seconds, bool received)
+{
+    return received ? QString::number(seconds, 'f', 1) + tr_("seconds_unit") : tr_("unknown");
+}
+
+QString PanelTopBar::statusText() const
+{
+    return m_status->text();
+}
+
+QString PanelTopBar::groupAddressText() const
+{
+    return m_groupAddress->text();
+}
+
+QString PanelTopBar::connectionText() const
+{
+    return m_connection->isHidden() ? QString() : m_connection->text();
+}
+
+void PanelTopBar::openNetworkInfo()
+{
+    if (m_connectionType == ConnectionType::unknown)
+        return;
+    const QString type
+        = m_connectionType == ConnectionType::lte4g ? QStringLiteral("lte4g") : QStringLiteral("wifi");
+    auto* dialog = new NetInfoDialog(m_deviceId->text(), m_deviceName->text(), type, window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "models/device_identity.h"
+
+#include <QDateTime>
+#include <QFrame>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class DeviceModel;
+class QLabel;
+class QPushButton;
+
+// The top bar of a live panel: the way back, the status items, the device's
+// id, name, connection block, group and address, and the entries to the
+// device's cloud data and alarm limits. Panels on the measuring-panel
+// template get it from the template; the others (bus terminals, relay,
+// signal source, fallback) build it themselves and feed it the same way.
+//
+// The connection block ("MAC IP" for Wi-Fi, "IMEI ICCID" for cellular, none
+// for an unknown link) opens the network-information dialog. The cloud-data
+// and alarm-limit entries show only once their destination is set.
+class PanelTopBar : public QFrame
+{
+    Q_OBJECT
+public:
+    // What the status items show: the link and its state, the family's
+    // category, the alert count, the family's interval text and the time of
+    // the current reading.
+    struct Status {
+        ConnectionType connection = ConnectionType::unknown;
+        bool online = false;
+        int alertPoints = 0;
+        QString intervalText;
+        std::optional<QDateTime> readingTime;
+    };
+
+    explicit PanelTopBar(QString categoryKey, QWidget* parent = nullptr);
+
+    void setCloudDataAction(std::function<void()> action);
+    void setAlarmLimitsAction(std::function<void()> action);
+    // The page's record of the device: identity, connection block, group and address.
+    void setDevice(const DeviceModel& device);
+    void setStatus(const Status& status);
+
+    // "1.0s" once the device reported its interval, else "unknown".
+    static QString defaultIntervalText(double seconds, bool received);
+
+    QString statusText() const;
+    QString groupAddressText() const;
+    QString connectionText() const;
+    QPushButton* cloudDataButton() const { return m_cloud; }
+    QPushButton* alarmLimitsButton() const { return m_alarm; }
+    // The connection block's action.
+    void openNetworkInfo();
+
+private:
+    QString m_categoryKey;
+    ConnectionType m_connectionType = ConnectionType::unknown;
+    std::function<void()> m_cloudAction;
+    std::function<void()> m_alarmAction;
+    QLabel* m_status;
+    QLabel* m_deviceId;
+    QLabel* m_deviceName;
+    QPushButton* m_connection;
+    QLabel* m_groupAddress;
+    QPushButton* m_alarm;
+    QPushButton* m_cloud;
+};
