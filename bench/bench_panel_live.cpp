@@ -5,6 +5,11 @@
 // paint. The registry loads its device list from the service stand-in, as at
 // sign-in. Reports readings taken in per second, event-loop lag (a probe timer
 // every 5 ms: how late the loop serves it) and resident memory at start and end.
+//
+// Two feeds: frames handed to the live link's decoder on the UI thread
+// (BM_PanelLiveThroughTheRegistry), and frames a device publishes from its own
+// thread to a real Mosquitto broker, which the live link receives on Paho's
+// threads and re-posts to the UI thread (BM_PanelLiveThroughTheBroker).
 #include "controllers/device_controller.h"
 #include "controllers/panel/measuring_panel_base.h"
 #include "models/device_model.h"
@@ -12,7 +17,9 @@
 #include "services/device_frame.h"
 #include "services/mqtt_message_service.h"
 #include "services/storage_service.h"
+#include "support/broker_fixture.h"
 #include "support/coro.h"
+#include "support/device_client.h"
 #include "support/fake_service_fixture.h"
 #include "views/desktop/panels/dc_collect/dc_collect_family.h"
 #include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_family.h"
@@ -30,8 +37,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
+#include <thread>
 
 namespace
 {
@@ -76,115 +85,255 @@ QByteArray d7Frame(const QString& id, quint32 mv)
     return DeviceFrame::build(id, 0x1105, p);
 }
 
-// The panel of `id` (a device of the seeded account) fed `framesPerSecond`
-// frames of `frame` through the live link for the benchmark's seconds.
-void runPanelLive(benchmark::State& state, const PanelFamily& family, const QString& id,
-    const std::function<QByteArray(const QString&, quint32)>& frame, quint32 base, double swing)
+const QString kBenchPhone = QStringLiteral("13800000001");
+const QString kBenchDevice = QStringLiteral("D4A1000001"); // the seed's D4 of that account
+
+// What a device of a family sends: its frame, around `base` by `swing`.
+struct BenchFeed {
+    const PanelFamily& family;
+    QString id;
+    std::function<QByteArray(const QString&, quint32)> frame;
+    quint32 base;
+    double swing;
+
+    QByteArray at(qint64 n) const { return frame(id, base + quint32(swing * std::sin(double(n) / 40.0))); }
+    QByteArray filler(int i) const { return frame(id, base + quint32(i)); }
+};
+
+// The signed-in account, its registry and live link, as after sign-in. With a
+// broker the live link connects to it; without one frames are handed to its
+// decoder directly.
+struct PanelBenchStack {
+    QTemporaryDir dir;
+    std::unique_ptr<testsupport::FakeServiceFixture> service;
+    MqttMessageService* mqtt = nullptr;
+    DeviceController* devices = nullptr;
+    std::optional<DeviceModel> device;
+
+    bool start(const testsupport::BrokerFixture* broker, const QString& id)
+    {
+        StorageService::Options o;
+        o.settingsFile = dir.filePath(QStringLiteral("settings.ini"));
+        o.keychainService = QStringLiteral("corvane-bench");
+        StorageService::setInstance(std::make_unique<StorageService>(o));
+        testsupport::runTask(StorageService::instance().init());
+        testsupport::runTask(StorageService::instance().saveUserPhone(kBenchPhone));
+        Registry::resetInstance();
+        service = std::make_unique<testsupport::FakeServiceFixture>();
+        service->signIn(kBenchPhone);
+        mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
+        if (broker) {
+            qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
+            mqtt->setTestModeProvider([] { return false; });
+            mqtt->setPortOverride(broker->port());
+        }
+        devices = Registry::instance().put(std::make_unique<DeviceController>());
+        // The registry subscribes the device's stream once the list is loaded.
+        testsupport::waitUntil(
+            [&] { return mqtt->getDeviceStream(id)->hasListener(); }, std::chrono::seconds(10));
+        if (broker && !testsupport::waitUntil([&] { return mqtt->isConnected(); }, std::chrono::seconds(10)))
+            return false;
+        for (const DeviceModel& d : devices->getDevicesForView())
+            if (d.deviceId == id)
+                device = d;
+        return device.has_value();
+    }
+    ~PanelBenchStack()
+    {
+        Registry::resetInstance();
+        service.reset();
+        StorageService::resetInstance();
+    }
+};
+
+// Runs an open panel for `seconds` while `startFeed` offers frames, and
+// reports what it took in, the loop's lag and memory. startFeed gets the
+// clock; the returned function stops the feed and answers how many frames
+// were offered.
+void runOpenPanel(benchmark::State& state, const PanelFamily& family, const DeviceModel& device, int seconds,
+    const std::function<void(MeasuringPanelView&)>& fill,
+    const std::function<std::function<qint64()>(const QElapsedTimer&)>& startFeed,
+    const std::function<void(MeasuringPanelView&, qint64 expected)>& drain)
+{
+    MeasuringPanelView view(family, device);
+    view.resize(1200, 800);
+    view.show();
+    // A full buffer first, so that every redraw works on 2,000 readings.
+    fill(view);
+    const double rssStart = residentMiB();
+    const qint64 takenBefore = view.core().receivedCount();
+
+    std::vector<double> lags;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastProbe = 0;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    probe.setInterval(5);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        if (lastProbe)
+            lags.push_back(std::max(0.0, double(now - lastProbe) / 1e6 - 5.0));
+        lastProbe = now;
+    });
+    probe.start();
+    std::function<qint64()> stopFeed = startFeed(clock);
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const qint64 sent = stopFeed();
+    probe.stop();
+    const double elapsed = double(clock.nsecsElapsed()) / 1e9;
+    const double taken = double(view.core().receivedCount() - takenBefore);
+    // What was still on its way when the feed stopped: the panel's backlog.
+    drain(view, takenBefore + sent);
+    const double backlog = double(view.core().receivedCount() - takenBefore) - taken;
+    std::sort(lags.begin(), lags.end());
+    auto pct = [&](double p) { return lags.empty() ? 0.0 : lags[size_t(p * double(lags.size() - 1))]; };
+    state.counters["offered_per_s"] = double(sent) / elapsed;
+    state.counters["taken_per_s"] = taken / elapsed;
+    state.counters["taken_share"] = sent ? taken / double(sent) : 0;
+    state.counters["backlog_at_stop"] = backlog;
+    state.counters["lag_p50_ms"] = pct(0.50);
+    state.counters["lag_p99_ms"] = pct(0.99);
+    state.counters["lag_max_ms"] = lags.empty() ? 0.0 : lags.back();
+    state.counters["rss_start_mib"] = rssStart;
+    state.counters["rss_end_mib"] = residentMiB();
+}
+
+int benchSeconds(const benchmark::State& state)
 {
     // CORVANE_BENCH_SECONDS runs longer, e.g. 600 for the ten-minute memory check.
     const int longer = qEnvironmentVariableIntValue("CORVANE_BENCH_SECONDS");
-    const int seconds = longer > 0 ? longer : int(state.range(0));
+    return longer > 0 ? longer : int(state.range(0));
+}
+
+// The panel of the feed's device fed `framesPerSecond` frames handed to the
+// live link's decoder on the UI thread.
+void runInProcess(benchmark::State& state, const BenchFeed& feed)
+{
+    const int seconds = benchSeconds(state);
     const int framesPerSecond = int(state.range(1));
-    QTemporaryDir dir;
-    StorageService::Options o;
-    o.settingsFile = dir.filePath(QStringLiteral("settings.ini"));
-    o.keychainService = QStringLiteral("corvane-bench");
-    StorageService::setInstance(std::make_unique<StorageService>(o));
-    testsupport::runTask(StorageService::instance().init());
-    Registry::resetInstance();
-    testsupport::FakeServiceFixture service;
-    service.signIn(QStringLiteral("13800000001"));
-    auto* mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
-    auto* devices = Registry::instance().put(std::make_unique<DeviceController>());
-    // The registry subscribes the device's stream once the list is loaded.
-    testsupport::waitUntil(
-        [&] { return mqtt->getDeviceStream(id)->hasListener(); }, std::chrono::seconds(10));
-    const auto registered = std::find_if(devices->getDevicesForView().begin(),
-        devices->getDevicesForView().end(), [&](const DeviceModel& d) { return d.deviceId == id; });
-    if (registered == devices->getDevicesForView().end()) {
+    PanelBenchStack stack;
+    if (!stack.start(nullptr, feed.id)) {
         state.SkipWithError("the registry lacks the device");
         return;
     }
+    MqttMessageService* mqtt = stack.mqtt;
     const QtMessageHandler previous = qInstallMessageHandler(quietBench);
-
     for (auto _ : state) {
-        MeasuringPanelView view(family, *registered);
-        view.resize(1200, 800);
-        view.show();
-        // A full buffer first, so that every redraw works on 2,000 readings.
-        for (int i = 0; i < 1999; ++i)
-            mqtt->_dataSeparate(frame(id, base + quint32(i)));
-        QCoreApplication::processEvents();
-        const double rssStart = residentMiB();
-        const qint64 takenBefore = view.core().receivedCount();
-
-        std::vector<double> lags;
-        QElapsedTimer clock;
-        clock.start();
-        qint64 lastProbe = 0;
-        QTimer probe;
-        probe.setTimerType(Qt::PreciseTimer);
-        probe.setInterval(5);
-        QObject::connect(&probe, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            if (lastProbe)
-                lags.push_back(std::max(0.0, double(now - lastProbe) / 1e6 - 5.0));
-            lastProbe = now;
-        });
+        auto fill = [&](MeasuringPanelView&) {
+            for (int i = 0; i < 1999; ++i)
+                mqtt->_dataSeparate(feed.filler(i));
+            QCoreApplication::processEvents();
+        };
         // The device side keeps to its rate by the clock: each tick sends the
         // frames that are due, so a slow loop gets bursts, as from a broker.
-        qint64 sent = 0;
-        quint32 n = 0;
         QTimer device;
-        device.setTimerType(Qt::PreciseTimer);
-        device.setInterval(1);
-        QObject::connect(&device, &QTimer::timeout, [&] {
-            const qint64 due = clock.nsecsElapsed() * framesPerSecond / 1000000000LL;
-            for (; sent < due; ++sent)
-                mqtt->_dataSeparate(frame(id, base + quint32(swing * std::sin(++n / 40.0))));
-        });
-        probe.start();
-        device.start();
-        QEventLoop loop;
-        QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
-        loop.exec();
-        device.stop();
-        probe.stop();
-        const double elapsed = double(clock.nsecsElapsed()) / 1e9;
-        // Frames still queued are taken in before counting.
-        QCoreApplication::processEvents();
-        std::sort(lags.begin(), lags.end());
-        auto pct = [&](double p) { return lags.empty() ? 0.0 : lags[size_t(p * double(lags.size() - 1))]; };
-        state.counters["offered_per_s"] = double(sent) / elapsed;
-        state.counters["taken_per_s"] = double(view.core().receivedCount() - takenBefore) / elapsed;
-        state.counters["taken_share"]
-            = sent ? double(view.core().receivedCount() - takenBefore) / double(sent) : 0;
-        state.counters["lag_p50_ms"] = pct(0.50);
-        state.counters["lag_p99_ms"] = pct(0.99);
-        state.counters["lag_max_ms"] = lags.empty() ? 0.0 : lags.back();
-        state.counters["rss_start_mib"] = rssStart;
-        state.counters["rss_end_mib"] = residentMiB();
+        qint64 sent = 0;
+        auto startFeed = [&](const QElapsedTimer& clock) -> std::function<qint64()> {
+            device.setTimerType(Qt::PreciseTimer);
+            device.setInterval(1);
+            QObject::connect(&device, &QTimer::timeout, [&] {
+                const qint64 due = clock.nsecsElapsed() * framesPerSecond / 1000000000LL;
+                for (; sent < due; ++sent)
+                    mqtt->_dataSeparate(feed.at(sent));
+            });
+            device.start();
+            return [&] {
+                device.stop();
+                return sent;
+            };
+        };
+        auto drain = [](MeasuringPanelView&, qint64) { QCoreApplication::processEvents(); };
+        runOpenPanel(state, feed.family, *stack.device, seconds, fill, startFeed, drain);
     }
     qInstallMessageHandler(previous);
-    Registry::resetInstance();
-    StorageService::resetInstance();
 }
+
 void BM_PanelLiveThroughTheRegistry(benchmark::State& state)
 {
-    runPanelLive(state, DCCollect::family(), QStringLiteral("D4A1000001"), dcFrame, 12000000, 1e6);
+    runInProcess(state, { DCCollect::family(), kBenchDevice, dcFrame, 12000000, 1e6 });
 }
 BENCHMARK(BM_PanelLiveThroughTheRegistry)->Args({ 20, 10000 })->Iterations(1)->Unit(benchmark::kSecond);
 
 // The two-channel DC panel at the device's fastest pace and far above it.
 void BM_MultiChannelPanelLive(benchmark::State& state)
 {
-    runPanelLive(state, MultiChannelDCCollect::family(), QStringLiteral("D7A1000001"), d7Frame, 12000, 300);
+    runInProcess(
+        state, { MultiChannelDCCollect::family(), QStringLiteral("D7A1000001"), d7Frame, 12000, 300 });
 }
 BENCHMARK(BM_MultiChannelPanelLive)
     ->Args({ 20, 100 })
     ->Args({ 20, 10000 })
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
+
+void BM_PanelLiveThroughTheBroker(benchmark::State& state)
+{
+    const int seconds = benchSeconds(state);
+    const int framesPerSecond = int(state.range(1));
+    testsupport::BrokerFixture broker { { { kBenchPhone, kBenchPhone },
+        { QStringLiteral("device"), QStringLiteral("devpw") } } };
+    if (!broker.start()) {
+        state.SkipWithError("no broker");
+        return;
+    }
+    const BenchFeed feed { DCCollect::family(), kBenchDevice, dcFrame, 12000000, 1e6 };
+    PanelBenchStack stack;
+    if (!stack.start(&broker, feed.id)) {
+        state.SkipWithError("the live link did not come up with D4A1000001");
+        return;
+    }
+    DeviceClient device(broker.host(), broker.port(), QStringLiteral("device"), QStringLiteral("devpw"));
+    if (!device.connect()) {
+        state.SkipWithError("the device did not connect");
+        return;
+    }
+    const QString topic = QStringLiteral("device_txd/") + kBenchDevice;
+    const QtMessageHandler previous = qInstallMessageHandler(quietBench);
+    for (auto _ : state) {
+        auto fill = [&](MeasuringPanelView& view) {
+            const qint64 before = view.core().receivedCount();
+            for (int i = 0; i < 1999; ++i)
+                device.send(topic, feed.filler(i));
+            testsupport::waitUntil(
+                [&] { return view.core().receivedCount() - before >= 1999; }, std::chrono::seconds(30));
+        };
+        // The device publishes from its own thread, keeping to its rate by
+        // the clock (a late thread catches up in a burst).
+        std::atomic<bool> running { true };
+        std::atomic<qint64> sent { 0 };
+        std::thread sender;
+        auto startFeed = [&](const QElapsedTimer&) -> std::function<qint64()> {
+            sender = std::thread([&] {
+                QElapsedTimer own;
+                own.start();
+                qint64 n = 0;
+                while (running.load()) {
+                    const qint64 due = own.nsecsElapsed() * framesPerSecond / 1000000000LL;
+                    for (; n < due; ++n)
+                        device.send(topic, feed.at(n));
+                    sent.store(n);
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                }
+            });
+            return [&] {
+                running.store(false);
+                sender.join();
+                return sent.load();
+            };
+        };
+        // What the broker still carries arrives within a bound.
+        auto drain = [](MeasuringPanelView& view, qint64 expected) {
+            testsupport::waitUntil(
+                [&] { return view.core().receivedCount() >= expected; }, std::chrono::seconds(30));
+        };
+        runOpenPanel(state, feed.family, *stack.device, seconds, fill, startFeed, drain);
+    }
+    qInstallMessageHandler(previous);
+}
+BENCHMARK(BM_PanelLiveThroughTheBroker)->Args({ 20, 10000 })->Iterations(1)->Unit(benchmark::kSecond);
 
 }
 

@@ -64,6 +64,16 @@ bool DeviceClient::publish(const QString& topic, const QByteArray& payload)
     }
 }
 
+bool DeviceClient::send(const QString& topic, const QByteArray& payload)
+{
+    try {
+        m_client->publish(topic.toStdString(), payload.constData(), size_t(payload.size()), 0, false);
+        return true;
+    } catch (const mqtt::exception&) {
+        return false;
+    }
+}
+
 QList<std::pair<QString, QByteArray>> DeviceClient::received() const
 {
     QMutexLocker lock(&m_mutex);

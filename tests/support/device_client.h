@@ -25,6 +25,8 @@ public:
     bool connect();
     bool subscribe(const QString& filter);
     bool publish(const QString& topic, const QByteArray& payload);
+    // Fire and forget (QoS 0, nothing awaited): a device streaming as fast as it can.
+    bool send(const QString& topic, const QByteArray& payload);
     QList<std::pair<QString, QByteArray>> received() const;
 
 private:
