@@ -208,7 +208,7 @@ QWidget* MeasuringPanelView::buildButtonRow()
         { "open_local_file", "📂", [this] { showFileList(); } },
         { "save_to_file", "💾", [this] { saveToFile(); } },
         { "clear_local_data", "🗑", [this] { m_core->clearLocalData(); } },
-        { "device_notification_settings", "🔔", [this] { openAlarmLimits(); } },
+        { "device_notification_settings", "🔔", [this] { m_core->openNotificationSettings(); } },
         { "set_sampling_rate", "⏱", [this] { showAcquisitionFrequencySettings(); } },
         { "pause_measurement", "⏸", [this] { m_core->togglePause(); } },
         { "mark_measurement", "🔖", [this] { markMeasurement(); } },
@@ -463,14 +463,6 @@ void MeasuringPanelView::popPage()
 QWidget* MeasuringPanelView::currentSubPage() const
 {
     return m_stack->currentSubPage();
-}
-
-void MeasuringPanelView::openAlarmLimits()
-{
-    if (m_family.openAlarmLimits)
-        m_family.openAlarmLimits(*m_core);
-    else
-        m_core->openNotificationSettings();
 }
 
 void MeasuringPanelView::markMeasurement()

@@ -72,8 +72,6 @@ public:
     void showFileList();
     void showAcquisitionFrequencySettings();
     void openOtherSettings();
-    // The alarm-limit entry: the family's destination, or the template's limit page.
-    void openAlarmLimits();
     // The panel's settings callback of the other-settings page.
     void applySettings(const DeviceSettings& settings);
 

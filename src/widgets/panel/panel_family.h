@@ -117,8 +117,6 @@ struct PanelFamily : PanelCoreFamily {
     // that the top bar pushes.
     std::function<PanelCardsView*(QWidget* parent)> makeCards;
     std::function<QWidget*(const DeviceModel& device, QWidget* parent)> makeCloudDataPage;
-    // Where the alarm-limit entry leads; empty: the template's limit page.
-    std::function<void(MeasuringPanelBase& core)> openAlarmLimits;
     // The interval item of the top bar; empty: "1.0s" once reported, else "unknown".
     std::function<QString(const MeasuringPanelBase& core)> intervalText;
 };
