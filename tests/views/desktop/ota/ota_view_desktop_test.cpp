@@ -143,3 +143,52 @@ TEST_F(OtaPageTest, AFailedQueryLeavesLoadingAndOffersNothing)
     EXPECT_FALSE(shown(page->promptLabel()));
     EXPECT_FALSE(shown(page->upgradeButton()));
 }
+
+TEST_F(OtaPageTest, AFailedAStalledAndAnUnsentUpgradeOfTheSimulatedDevice)
+{
+    startDevices();
+    auto* mqtt = Registry::instance().find<MqttMessageService>();
+    ASSERT_NE(mqtt, nullptr);
+    // The simulator answers "DONE <line>" once a control line has taken effect.
+    const auto control = [&](const QByteArray& line) {
+        simulator.control(line);
+        return waitUntil([&] { return simulator.output().contains(QStringLiteral("DONE ") + line); });
+    };
+    auto page = open(QStringLiteral("12"));
+    ASSERT_TRUE(
+        waitUntil([&] { return !page->showsSpinner() && page->latestVersionValue()->text() == "13"; }));
+
+    // 0, 35, 0: the device gave up; the button comes back for another try.
+    ASSERT_TRUE(control("upgrade " + kLte.toLatin1() + " fail"));
+    QTest::mouseClick(page->upgradeButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return page->promptLabel()->text() == tr_("upgrade_failed"); }));
+    EXPECT_EQ(page->progressBar()->value(), 0);
+    EXPECT_TRUE(shown(page->upgradeButton()));
+    EXPECT_EQ(page->findChild<ConfirmDialog*>(), nullptr);
+
+    // Zeros, then silence: the page keeps waiting (progress has no time-out)
+    // and offers no second start meanwhile.
+    ASSERT_TRUE(control("upgrade " + kLte.toLatin1() + " stall"));
+    int reports = 0;
+    auto counting = mqtt->getOtaProgressStream(kLte)->listen([&](const int&) { ++reports; });
+    QTest::mouseClick(page->upgradeButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return reports == 2; }));
+    EXPECT_EQ(page->promptLabel()->text(), tr_("upgrade_progress").replace("@progress", "0"));
+    EXPECT_FALSE(shown(page->upgradeButton()));
+    EXPECT_EQ(page->controller()->progress(), 0);
+    EXPECT_TRUE(toasts.toasts.isEmpty());
+    counting.cancel();
+
+    // With the broker gone, a start on a fresh page is refused at once and the
+    // button stays.
+    page.reset();
+    page = open(QStringLiteral("12"));
+    ASSERT_TRUE(
+        waitUntil([&] { return !page->showsSpinner() && page->latestVersionValue()->text() == "13"; }));
+    broker.stop();
+    ASSERT_TRUE(waitUntil([&] { return !mqtt->isConnected(); }));
+    QTest::mouseClick(page->upgradeButton(), Qt::LeftButton);
+    ASSERT_EQ(toasts.toasts.size(), 1);
+    EXPECT_EQ(toasts.toasts[0].second, tr_("mqtt_not_ready_or_send_failed") + ": " + tr_("not_connected"));
+    EXPECT_TRUE(shown(page->upgradeButton()));
+}
