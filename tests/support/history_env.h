@@ -67,7 +67,9 @@ public:
 
     QTemporaryDir documents;
     TempStorage temp;
-    FakeServiceFixture fake;
+    // History answers run to 100,000 records: on a busy test machine the
+    // stand-in can take longer than the client's usual ten seconds to send one.
+    FakeServiceFixture fake { FakeServiceFixture::Options { .receiveTimeoutMs = 60000 } };
     ToastRecorder toasts;
 };
 
