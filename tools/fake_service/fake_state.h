@@ -42,6 +42,8 @@ struct Account {
     nlohmann::ordered_json contacts; // {"emails": [...], "phone_numbers": [...]}
     std::map<std::string, nlohmann::ordered_json> limits; // by device id
     std::vector<nlohmann::ordered_json> d9Signs;
+    // Marks of the single-voltage collectors ("/v2/d3/sign", "/v2/a3/sign"), as posted.
+    std::vector<nlohmann::ordered_json> singleVoltageSigns;
     // {"Id","Read","DeviceId","DeviceName","Message","Date"}, oldest first as the service lists them
     nlohmann::ordered_json deviceNotices = nlohmann::ordered_json::array();
     // {"Id","Title","Message","Url","Date","Read"}

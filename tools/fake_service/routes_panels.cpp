@@ -74,6 +74,30 @@ Reply multiChannelSign(Call& c)
     return Reply::ok();
 }
 
+// A single-voltage mark: exactly "device_id" (text), "voltage" (raw mV, an
+// integer) and "sign" (text), for a device of the path's model the account
+// may use. Each accepted mark is kept.
+void registerSingleVoltageSignRoute(FakeService& service, const char* path, std::string modelCode)
+{
+    service.route("POST", path, [modelCode](Call& c) {
+        const auto& body = c.request.json;
+        if (!body.is_object() || body.size() != 3 || !body.contains("device_id")
+            || !body["device_id"].is_string())
+            return Reply::error(5000, "参数错误");
+        if (!body.contains("voltage") || !body["voltage"].is_number_integer())
+            return Reply::error(5000, "参数错误: voltage");
+        if (!body.contains("sign") || !body["sign"].is_string())
+            return Reply::error(5000, "参数错误: sign");
+        const std::string id = body["device_id"].get<std::string>();
+        if (id.rfind(modelCode, 0) != 0)
+            return Reply::error(5000, "参数错误: 设备型号");
+        if (!mayUse(c, id))
+            return Reply::error(5001, "设备不存在或无权限");
+        c.me().singleVoltageSigns.push_back(body);
+        return Reply::ok();
+    });
+}
+
 Reply multiChannelDailyEnergy(Call& c)
 {
     const std::string id = c.field("DeviceId");
@@ -105,6 +129,8 @@ void registerPanelRoutes(FakeService& service)
     registerPanelSignRoute(service, "/v2/temp2/sign", { "temp1_value", "temp2_value" });
     service.route("POST", "/v2/dccj-multi/sign", multiChannelSign);
     service.route("GET", "/v2/dccj-multi/daily-energy", multiChannelDailyEnergy);
+    registerSingleVoltageSignRoute(service, "/v2/d3/sign", "D3");
+    registerSingleVoltageSignRoute(service, "/v2/a3/sign", "A3");
 
     service.route("GET", "/device/version", [](Call& c) {
         const std::string type = c.field("DeviceType");
