@@ -120,7 +120,8 @@ private:
     int m_range1 = 1, m_range2 = 1, m_shunt1 = 100, m_shunt2 = 50;
     qint64 m_forward[2] = { 1200, 800 }, m_reverse[2] = { 30, 10 };
     // Single voltage
-    int m_outageSwitch = 0, m_outageVoltage = 10;
+    // Outage reporting on, below 3 V.
+    int m_outageSwitch = 1, m_outageVoltage = 3;
     // Transmitter
     int m_channel = 0;
     QByteArray m_rule; // 41 bytes: four 10-byte fields and the decimals

@@ -70,6 +70,7 @@ MeasuringPanelView::MeasuringPanelView(
     column->addWidget(buildTopBar());
     if (m_family.makeCards) {
         m_cards = m_family.makeCards(main);
+        m_cards->attach(*m_core);
         column->addWidget(m_cards);
     }
     m_expiry = new QLabel(main);
@@ -136,7 +137,8 @@ QWidget* MeasuringPanelView::buildThirdRow()
     m_toggleRow = new QHBoxLayout(header);
     m_toggleRow->setContentsMargins(16, 12, 16, 12);
     m_toggleRow->addStretch(1);
-    auto* title = new QLabel(tr_("waveform_chart"), header);
+    auto* title = new QLabel(m_family.chartTitle ? m_family.chartTitle() : tr_("waveform_chart"), header);
+    title->setObjectName(QStringLiteral("chartTitle"));
     title->setStyleSheet(
         QStringLiteral("font-size: 16px; font-weight: bold; color: %1;").arg(cssColor(ext.textColor)));
     m_toggleRow->addWidget(title);
@@ -273,6 +275,8 @@ void MeasuringPanelView::selectChannel(int channel)
 
 void MeasuringPanelView::rebuildToggle()
 {
+    if (m_family.chartTitle)
+        return; // one quantity: its title, no toggle
     const DeviceSettings& s = m_core->settings();
     QList<int> channels;
     for (int c = 0; c < m_family.quantities.size(); ++c)
@@ -339,6 +343,8 @@ void MeasuringPanelView::refreshChart()
 {
     const auto& buffer = m_core->measurements();
     if (buffer.empty()) {
+        // The cache goes with the data (a clear): the next reading rebuilds it.
+        m_cache.valid = false;
         m_chart->setSeries({});
         return;
     }

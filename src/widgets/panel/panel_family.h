@@ -119,4 +119,8 @@ struct PanelFamily : PanelCoreFamily {
     std::function<QWidget*(const DeviceModel& device, QWidget* parent)> makeCloudDataPage;
     // The interval item of the top bar; empty: "1.0s" once reported, else "unknown".
     std::function<QString(const MeasuringPanelBase& core)> intervalText;
+    // The chart panel's header of a family with one quantity ("waveform_chart
+    // - DC Voltage"), shown without the quantity toggle; empty: the
+    // "waveform_chart" title and the toggle.
+    std::function<QString()> chartTitle;
 };

@@ -164,13 +164,15 @@ void SimulatedDevice::handleSingleVoltage(int command, const quint8* p, int n)
     QByteArray out;
     switch (command) {
     case 0x1201:
+        // One record for the interval and the outage values: a field of
+        // 0xFF (0xFFFF for the interval) stays as it is.
         if (n >= 4) {
             if (u16(p, 0) != 0xFFFF)
                 m_interval = u16(p, 0);
-            else {
+            if (p[2] != 0xFF)
                 m_outageSwitch = p[2];
+            if (p[3] != 0xFF)
                 m_outageVoltage = p[3];
-            }
         }
         reply(0x1202);
         return;

@@ -5,6 +5,8 @@
 #include "views/desktop/panels/dc_collect/dc_collect_panel_desktop_page.h"
 #include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_family.h"
 #include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_panel_desktop_page.h"
+#include "views/desktop/panels/single_voltage_collect/single_voltage_collect_family.h"
+#include "views/desktop/panels/single_voltage_collect/single_voltage_collect_panel_desktop_page.h"
 #include "views/placeholder_page.h"
 
 namespace PanelDispatch
@@ -40,6 +42,14 @@ QList<Row> makeTable()
                 return new DCCollectPanelDesktopPage(device, parent);
             } };
     };
+    // D3 and A3: one page, the descriptor chosen by the exact model code.
+    auto singleVoltage = [](const char* code) {
+        return Row { QString::fromLatin1(code), QStringLiteral("SingleVoltageCollectPanelDesktopPage"),
+            &SingleVoltageCollect::family(QString::fromLatin1(code)),
+            [](const DeviceModel& device, QWidget* parent) -> QWidget* {
+                return new SingleVoltageCollectPanelDesktopPage(device, parent);
+            } };
+    };
     return {
         row("H4", "MultimeterNolcdPanelDesktopPage"),
         row("H5", "MultimeterColorscreenPanelDesktopPage"),
@@ -48,8 +58,8 @@ QList<Row> makeTable()
             [](const DeviceModel& device, QWidget* parent) -> QWidget* {
                 return new MultiChannelDCCollectPanelDesktopPage(device, parent);
             } },
-        row("D3", "SingleVoltageCollectPanelDesktopPage"),
-        row("A3", "SingleVoltageCollectPanelDesktopPage"),
+        singleVoltage("D3"),
+        singleVoltage("A3"),
         dc("D4"),
         dc("D5"),
         dc("D6"),
