@@ -21,11 +21,13 @@ using testsupport::waitUntil;
 namespace
 {
 
-// Seeded with D4A1000002 and E6A1000002 and a share of D4A1000001.
+// Seeded with D4A1000002 and E6A1000002, a share of D4A1000001 and a
+// view-only share of A3A1000001.
 const QString kPhone = QStringLiteral("13800000002");
 const QString kD4 = QStringLiteral("D4A1000002");
 const QString kE6 = QStringLiteral("E6A1000002");
 const QString kShared = QStringLiteral("D4A1000001");
+const QString kViewOnly = QStringLiteral("A3A1000001");
 const QString kSimUser = QStringLiteral("simulator");
 const QString kSimPassword = QStringLiteral("sim-7c1e9d");
 
@@ -113,13 +115,14 @@ TEST_F(LiveRegistryTest, SignedInAccountGetsItsTopicsAndLiveValues)
 {
     auto* c = Registry::instance().put(std::make_unique<DeviceController>());
     ASSERT_TRUE(
-        waitUntil([&] { return mqtt->getDeviceStream(kShared)->hasListener() && mqtt->isConnected(); }));
-    EXPECT_EQ(c->getDevicesForView().size(), 3);
+        waitUntil([&] { return mqtt->getDeviceStream(kViewOnly)->hasListener() && mqtt->isConnected(); }));
+    EXPECT_EQ(c->getDevicesForView().size(), 4);
 
     // The broker itself saw exactly the notice topic and the account's devices.
     const QStringList expected { QStringLiteral("app_notice/") + kPhone, QStringLiteral("device_txd/") + kD4,
-        QStringLiteral("device_txd/") + kE6, QStringLiteral("device_txd/") + kShared };
-    EXPECT_TRUE(waitUntil([&] { return subscriptionsOf(broker.log(), mqtt->clientId()).size() >= 4; }));
+        QStringLiteral("device_txd/") + kE6, QStringLiteral("device_txd/") + kShared,
+        QStringLiteral("device_txd/") + kViewOnly };
+    EXPECT_TRUE(waitUntil([&] { return subscriptionsOf(broker.log(), mqtt->clientId()).size() >= 5; }));
     EXPECT_EQ(subscriptionsOf(broker.log(), mqtt->clientId()), expected) << broker.log().toStdString();
 
     ASSERT_TRUE(startSimulator()) << simulator.readAllStandardError().toStdString();

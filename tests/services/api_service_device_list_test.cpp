@@ -79,12 +79,16 @@ TEST_F(DeviceListTest, ReceivedSharesComeMarkedShared)
     fake->signIn(QStringLiteral("13800000002"));
     const auto devices = runTask(ApiService::instance().getDeviceListV2());
     ASSERT_TRUE(devices);
-    ASSERT_EQ(devices->size(), 3);
+    ASSERT_EQ(devices->size(), 4);
     const DeviceModel& shared = devices->at(2);
     EXPECT_EQ(shared.deviceId, QStringLiteral("D4A1000001"));
     EXPECT_TRUE(shared.isShared);
     EXPECT_TRUE(shared.allowControl);
     EXPECT_EQ(shared.sharePhoneNumber, QStringLiteral("13800000001"));
+    const DeviceModel& viewOnly = devices->at(3);
+    EXPECT_EQ(viewOnly.deviceId, QStringLiteral("A3A1000001"));
+    EXPECT_TRUE(viewOnly.isShared);
+    EXPECT_FALSE(viewOnly.allowControl);
 }
 
 TEST_F(DeviceListTest, DataAsTextIsReadLikeTheList)

@@ -243,7 +243,7 @@ std::vector<EndpointCase> cases()
             "/v2/bind/share/cancel", "form", { { "DeviceId", "D4A1000001" } }, {}, code(0) },
         { "getMySharedDevices", QUERY(getMySharedDevices()), "GET", "/v2/bind/share/list", "none", {}, {},
             [](const Json& v) {
-                ASSERT_EQ(v.size(), 3u); // the seeded shares of the demo account
+                ASSERT_EQ(v.size(), 4u); // the seeded shares of the demo account
                 EXPECT_EQ(v[0]["shared_phone_number"], "13800000002");
             } },
         { "getReceivedSharedDevices",
@@ -253,8 +253,9 @@ std::vector<EndpointCase> cases()
             },
             "GET", "/v2/bind/share/received", "none", {}, {},
             [](const Json& v) {
-                ASSERT_EQ(v.size(), 1u);
+                ASSERT_EQ(v.size(), 2u); // a D4 with control, an A3 to watch
                 EXPECT_EQ(v[0]["share_phone_number"], "13800000001");
+                EXPECT_EQ(v[1]["allow_control"], 0);
             } },
         { "acceptDeviceShare by code",
             [](Ctx c) -> QCoro::Task<MaybeJson> {

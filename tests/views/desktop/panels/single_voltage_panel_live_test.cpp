@@ -13,21 +13,30 @@
 #include "support/broker_fixture.h"
 #include "support/coro.h"
 #include "support/device_client.h"
+#include "support/fake_service_fixture.h"
 #include "support/simulator_process.h"
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
+#include "views/desktop/panels/measurement_panel_desktop_page.h"
 #include "views/desktop/panels/single_voltage_collect/single_voltage_collect_family.h"
 #include "views/desktop/panels/single_voltage_collect/single_voltage_collect_measurement_cards.h"
+#include "views/desktop/panels/single_voltage_collect/single_voltage_collect_panel_desktop_page.h"
 #include "views/desktop/panels/single_voltage_collect/single_voltage_outage_settings_page.h"
+#include "widgets/panel/mark_note_dialog.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/other_settings_page.h"
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/sampling_interval_sheet.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -57,6 +66,8 @@ protected:
         AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
         runTask(storage.storage().init());
         ASSERT_TRUE(runTask(storage.storage().saveUserPhone(kPhone)));
+        fake = std::make_unique<testsupport::FakeServiceFixture>();
+        fake->signIn(kPhone);
         ASSERT_TRUE(broker.start()) << broker.log().toStdString();
         qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
         mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
@@ -86,6 +97,7 @@ protected:
         simulator.stop();
         observer.reset();
         Registry::resetInstance();
+        fake.reset();
     }
 
     QList<Command> commandsOf(const QString& id, int code) const
@@ -126,6 +138,7 @@ protected:
 
     testsupport::TempStorage storage;
     testsupport::ToastRecorder toasts;
+    std::unique_ptr<testsupport::FakeServiceFixture> fake;
     testsupport::BrokerFixture broker { { { kPhone, kPhone },
         { QStringLiteral("device"), QStringLiteral("devpw") } } };
     MqttMessageService* mqtt = nullptr;
@@ -270,4 +283,60 @@ TEST_F(SingleVoltageLive, OutagePageTimesOutWhenTheDeviceIsSilent)
     EXPECT_FALSE(page.isSaving());
     ASSERT_EQ(commandsOf(kA3, 0x1201).size(), 1);
     EXPECT_EQ(commandsOf(kA3, 0x1201)[0].payload, QByteArray::fromHex("FFFF0104"));
+}
+
+TEST_F(SingleVoltageLive, TheRouteOpensTheD3PanelWhoseMarkReachesTheStandInAndWhoseExportIsSaved)
+{
+    QTemporaryDir documents;
+    qputenv("CORVANE_DOCUMENTS_DIR", documents.path().toUtf8());
+    RecordingRouter router;
+    router.argument = QVariant::fromValue(dcDevice(kD3, QStringLiteral("Pump, west")));
+    MeasurementPanelDesktopPage page;
+    auto* d3 = qobject_cast<SingleVoltageCollectPanelDesktopPage*>(page.content());
+    ASSERT_NE(d3, nullptr);
+    MeasuringPanelView* view = d3->panel();
+    ASSERT_TRUE(waitUntil([&] { return view->core().measurements().size() >= 2; }));
+
+    view->actionButton(QStringLiteral("mark_measurement"))->click();
+    MarkNoteDialog* dialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<MarkNoteDialog*>(w); d && d->isVisible())
+            dialog = d;
+    ASSERT_NE(dialog, nullptr);
+    const qsizetype shown = view->core().measurements().size();
+    const auto* target
+        = dynamic_cast<const SingleVoltageMeasurement*>(view->core().measurements().back().measurement.get());
+    ASSERT_NE(target, nullptr);
+    const qint64 millivolts = target->voltageValue;
+    // Readings arriving while the note dialog is open are dropped.
+    int arrived = 0;
+    Subscription counting = mqtt->getDeviceStream(kD3)->listen([&](const MeasurementPtr&) { ++arrived; });
+    ASSERT_TRUE(waitUntil([&] { return arrived >= 2; }));
+    EXPECT_EQ(view->core().measurements().size(), size_t(shown));
+    dialog->noteField()->setText(QStringLiteral("door, open"));
+    dialog->findChild<QPushButton*>(QStringLiteral("confirmButton"))->click();
+    ASSERT_TRUE(toastShown("Marked"));
+    ASSERT_TRUE(waitUntil([&] { return fake->lastRequest("/v2/d3/sign").has_value(); }));
+    EXPECT_EQ(fake->lastRequest("/v2/d3/sign")->json.dump(),
+        QStringLiteral(R"({"device_id":"D3A1000001","voltage":%1,"sign":"door, open"})")
+            .arg(millivolts)
+            .toStdString());
+    EXPECT_EQ(fake->lastRequest("/v2/d3/sign")->status, 200);
+
+    // Only the marked entry is exported while the list shows marked ones only.
+    view->core().setSettings(view->core().settings().copyWith({ .listOnlyMarked = true }));
+    view->actionButton(QStringLiteral("save_to_file"))->click();
+    const QDir folder(documents.filePath(QStringLiteral("csv_files/") + kD3));
+    ASSERT_TRUE(waitUntil([&] { return folder.entryList({ QStringLiteral("*.csv") }).size() == 1; }));
+    QFile csv(folder.filePath(folder.entryList({ QStringLiteral("*.csv") }).first()));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QByteArray bytes = csv.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << "a byte-order mark";
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3); // header, the marked row, the empty rest after the last line feed
+    EXPECT_EQ(lines[0], QStringLiteral("Time,Voltage(V),Device ID,Device Name,Is marked,Remarks"));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(",%1,D3A1000001,\"Pump, west\",Yes,\"door, open\"")
+                                      .arg(QString::number(double(millivolts) / 1000, 'f', 3))))
+        << lines[1].toStdString();
+    qunsetenv("CORVANE_DOCUMENTS_DIR");
 }
