@@ -510,6 +510,7 @@ bool ShotPlan::run()
             else if (route == QLatin1String("/measurement_panel")) {
                 capturePanel(theme);
                 captureMultiChannelPanel(theme);
+                captureSingleVoltagePanel(theme);
             } else
                 capturePage(route, name);
         }

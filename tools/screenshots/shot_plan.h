@@ -30,6 +30,7 @@ public:
     static constexpr const char* kPanelDevice = "D4A1000001";
     static constexpr const char* kTransmitterDevice = "D9A1000001";
     static constexpr const char* kMultiChannelDevice = "D7A1000001";
+    static constexpr const char* kSingleVoltageDevice = "D3A1000001";
 
 private:
     bool signIn();
@@ -39,6 +40,7 @@ private:
     void captureHome(const QString& name);
     void capturePanel(const QString& theme);
     void captureMultiChannelPanel(const QString& theme); // shot_plan_d7.cpp
+    void captureSingleVoltagePanel(const QString& theme); // shot_plan_d3.cpp
     void captureHomeDialogs(const QString& theme);
     void captureListDialogs(const QString& theme);
     void captureListPagesSmall(const QString& theme);

@@ -31,7 +31,7 @@ SingleVoltageOutageSettingsPage::SingleVoltageOutageSettingsPage(QString deviceI
     auto* box = new QFrame(body());
     box->setObjectName(QStringLiteral("outageBox"));
     box->setStyleSheet(QStringLiteral("#outageBox { background: %1; border-radius: 8px; }")
-                           .arg(cssColor(AppThemeExtension::current().headerBackgroundColor)));
+                           .arg(cssColor(AppThemeExtension::current().cardBackgroundColor)));
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(16, 16, 16, 16);
     grid->setVerticalSpacing(16);
