@@ -1,4 +1,4 @@
-// Groups, alarm limits, notification contacts, the carousel size and D9 marks.
+// Groups, alarm limits, notification contacts and the carousel size.
 #include "fake_service.h"
 #include "routes.h"
 
@@ -242,19 +242,6 @@ void registerGroupRoutes(FakeService& service)
             return Reply::ok(nlohmann::ordered_json({ { "total_size", c.state.carouselTotalSize } }).dump());
         },
         Auth::Optional);
-
-    service.route("POST", "/v2/dccj/d9/sign", [](Call& c) {
-        const auto& body = c.request.json;
-        if (!body.is_object() || !body.contains("device_id") || !body["device_id"].is_string())
-            return Reply::error(5000, "参数错误");
-        if (!visible(c, body["device_id"].get<std::string>()))
-            return kNoDevice;
-        for (const char* key : { "channel", "meas_value", "convert_value", "decimals" })
-            if (!body.contains(key) || !body[key].is_number_integer())
-                return Reply::error(5000, std::string("参数错误: ") + key);
-        c.me().d9Signs.push_back(body);
-        return Reply::ok();
-    });
 }
 
 }

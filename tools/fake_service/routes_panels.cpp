@@ -1,6 +1,6 @@
-// Routes of the live panels: marking a DC collector or temperature reading,
-// the two-channel collector's marks and daily energy, the latest firmware of
-// a device type.
+// Routes of the live panels: marking a DC collector, transmitter or
+// temperature reading, the two-channel collector's marks and daily energy,
+// the latest firmware of a device type.
 #include "fake_service.h"
 #include "routes.h"
 
@@ -98,6 +98,29 @@ void registerSingleVoltageSignRoute(FakeService& service, const char* path, std:
     });
 }
 
+// A D9 mark: the members in the order the service reads them, each of its
+// type; every accepted mark is kept with the account.
+Reply transmitterSign(Call& c)
+{
+    const auto& body = c.request.json;
+    static const char* const keys[]
+        = { "device_id", "channel", "meas_value", "convert_value", "decimals", "unit", "sign" };
+    if (!body.is_object() || body.size() != std::size(keys))
+        return Reply::error(5000, "参数错误: 字段数量");
+    size_t at = 0;
+    for (auto it = body.begin(); it != body.end(); ++it, ++at) {
+        if (it.key() != keys[at])
+            return Reply::error(5000, std::string("参数错误: 字段顺序 ") + it.key());
+        const bool text = at == 0 || at >= 5;
+        if (text ? !it.value().is_string() : !it.value().is_number_integer())
+            return Reply::error(5000, std::string("参数错误: ") + it.key());
+    }
+    if (!mayUse(c, body["device_id"].get<std::string>()))
+        return Reply::error(5001, "设备不存在或无权限");
+    c.me().d9Signs.push_back(body);
+    return Reply::ok();
+}
+
 Reply multiChannelDailyEnergy(Call& c)
 {
     const std::string id = c.field("DeviceId");
@@ -131,6 +154,7 @@ void registerPanelRoutes(FakeService& service)
     service.route("GET", "/v2/dccj-multi/daily-energy", multiChannelDailyEnergy);
     registerSingleVoltageSignRoute(service, "/v2/d3/sign", "D3");
     registerSingleVoltageSignRoute(service, "/v2/a3/sign", "A3");
+    service.route("POST", "/v2/dccj/d9/sign", transmitterSign);
 
     service.route("GET", "/device/version", [](Call& c) {
         const std::string type = c.field("DeviceType");

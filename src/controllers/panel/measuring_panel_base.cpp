@@ -195,7 +195,7 @@ void MeasuringPanelBase::acceptParameter(const QVariantMap& message)
         return;
     const QString type = message.value(QStringLiteral("type")).toString();
     bool changed = false;
-    if (type == QLatin1String("acquisitionFrequency"))
+    if (type == m_family.intervalMessageType)
         changed = applyFrequency(message);
     for (const PanelParameterHandler& h : m_family.parameterHandlers)
         if (h.type == type && h.apply && h.apply(message, *this))

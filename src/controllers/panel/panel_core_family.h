@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/panel/chart_data_point.h"
 #include "controllers/panel/marked_measurement.h"
 #include "controllers/panel/panel_daily_energy.h"
 #include "models/device_settings.h"
@@ -106,7 +107,8 @@ struct PanelMarkPolicy {
 
 // A handler of one parameter-stream message type. It reads the message into
 // the page's family state (free-form, one per open panel) and returns whether
-// the page changed. The base handles "acquisitionFrequency" itself.
+// the page changed. The base reads the interval from the family's interval
+// message itself.
 struct PanelParameterHandler {
     QString type;
     std::function<bool(const QVariantMap& message, MeasuringPanelBase& core)> apply;
@@ -128,10 +130,24 @@ struct PanelCoreFamily {
     // At most one redraw per this many ms, with a trailing redraw.
     int redrawIntervalMs = 1000;
     PanelThinning thinning;
+    // The chart's points, for a family whose points depend on more than their
+    // own reading (the D9 scales every point by the newest reading's mode):
+    // one list per series of every quantity, in the order of the quantities
+    // and their series, from the buffer entries at `positions` (the thinned
+    // sample, oldest first). Empty: each series' value function per entry.
+    std::function<QList<QList<ChartDataPoint>>(
+        const std::vector<MarkedMeasurement>& buffer, const QList<int>& positions)>
+        chartSeries;
+    // The quantity the chart draws when `selected` is chosen (a choice the
+    // newest reading cannot show falls back to one it can). Empty: `selected`.
+    std::function<int(int selected, const MeasuringPanelBase& core)> chartQuantity;
 
     // Parameter stream and the hooks of the page's life: after the open
     // commands went out (a request to the service, a cached parameter set),
     // after the local data was cleared, and when the page closes.
+    // The message whose "frequency" (tenths of a second, an integer) is the
+    // sampling interval the device reports.
+    QString intervalMessageType = QStringLiteral("acquisitionFrequency");
     QList<PanelParameterHandler> parameterHandlers;
     std::function<void(MeasuringPanelBase&)> afterOpen;
     // Today's and yesterday's energy, asked once after the open commands.

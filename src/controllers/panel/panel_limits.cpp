@@ -7,9 +7,11 @@ namespace PanelLimits
 {
 
 QList<PanelLimitState> evaluate(const DeviceFamily& family, const QStringList& quantityKeys,
-    const std::optional<ExceedLimitV2>& limits, const MeasurementModel* reading, bool withAliases)
+    const std::optional<ExceedLimitV2>& limits, const MeasurementModel* reading, bool withAliases,
+    ChannelPick pick)
 {
     QList<PanelLimitState> out(quantityKeys.size());
+    QList<bool> paired(quantityKeys.size(), false);
     if (!limits)
         return out;
     const bool ofFamily = reading && family.acceptsRecord && family.acceptsRecord(*reading);
@@ -20,8 +22,9 @@ QList<PanelLimitState> evaluate(const DeviceFamily& family, const QStringList& q
             continue;
         const qsizetype at = quantityKeys.indexOf(channel->quantity);
         const FamilyQuantity* quantity = at >= 0 ? family.quantity(quantityKeys[at]) : nullptr;
-        if (!quantity)
+        if (!quantity || (pick == ChannelPick::First && paired[at]))
             continue;
+        paired[at] = true;
         const double divisor = quantity->scale * quantity->rawToLimit;
         PanelLimitState state;
         if (stored.exceedUpperB)

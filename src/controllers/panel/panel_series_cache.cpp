@@ -21,6 +21,14 @@ void PanelSeriesCache::rebuild(const PanelCoreFamily& family, const std::vector<
         return;
     }
     positions = thinIndices(n, family.thinning);
+    if (family.chartSeries) {
+        const QList<QList<ChartDataPoint>> made = family.chartSeries(buffer, positions);
+        for (qsizetype s = 0; s < series.size() && s < made.size(); ++s)
+            series[s] = made[s];
+        length = n;
+        valid = true;
+        return;
+    }
     const bool keepSlots = family.thinning.fixedSlots;
     for (int s = 0; s < flat.size(); ++s) {
         const PanelSeries& one = flat[s];
