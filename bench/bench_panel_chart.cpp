@@ -1,10 +1,13 @@
 // Redraw cost of a desktop live panel's chart over a full buffer: the chart
 // cache rebuild (thinning 2,000 readings to 500 points per quantity), the
 // series update and one paint of the chart widget, for one series and for
-// twelve; the two-channel DC panel's redraw; and the list model's batch.
+// twelve; the two-channel DC panel's and the transmitter's redraws; and the
+// list model's batch.
+#include "controllers/panel/measuring_panel_base.h"
 #include "controllers/panel/panel_series_cache.h"
 #include "controllers/panel/panel_thinning.h"
 #include "models/dc_measurements.h"
+#include "views/desktop/panels/d9_transmitter/d9_transmitter_family.h"
 #include "views/desktop/panels/dc_collect/dc_collect_family.h"
 #include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_family.h"
 #include "widgets/chart/time_series_chart.h"
@@ -126,7 +129,8 @@ void BM_MultiChannelRedraw(benchmark::State& state)
     const auto buffer = d7Buffer(2000);
     const PanelFamily& family = MultiChannelDCCollect::family();
     PanelSeriesCache cache;
-    TimeSeriesChart chart(family.chartOptions(0));
+    const MeasuringPanelBase core(family, std::nullopt);
+    TimeSeriesChart chart(family.chartOptions(0, core));
     chart.resize(700, 420);
     chart.show();
     ReadingTableModel model(family);
@@ -145,6 +149,43 @@ void BM_MultiChannelRedraw(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MultiChannelRedraw)->Unit(benchmark::kMillisecond);
+
+std::vector<MarkedMeasurement> d9Buffer(int n)
+{
+    std::vector<MarkedMeasurement> buffer;
+    const QDateTime t0 = QDateTime::currentDateTime().addSecs(-n / 10);
+    for (int i = 0; i < n; ++i) {
+        const qint64 ua = qint64(12000 + 4000 * std::sin(i / 50.0));
+        buffer.push_back({ std::make_shared<TransmitterMeasurement>(QStringLiteral("D9A0000001"),
+                               t0.addMSecs(100LL * i), TransmitterFields { 1, ua, ua / 4, 0, 2, "MPa" }),
+            i % 97 == 0, std::nullopt });
+    }
+    return buffer;
+}
+
+// One throttled redraw of the D9 panel: both series (measured, converted)
+// thinned from 2,000 readings by the newest reading's mode, the converted
+// chart drawn and painted.
+void BM_TransmitterRedraw(benchmark::State& state)
+{
+    const auto buffer = d9Buffer(2000);
+    const PanelFamily& family = D9Transmitter::family();
+    PanelSeriesCache cache;
+    TimeSeriesChart chart;
+    chart.resize(700, 420);
+    chart.show();
+    QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        cache.rebuild(family, buffer);
+        const auto& points = cache.series[D9Transmitter::Converted];
+        chart.setSeries({ ChartSeries { points.first().seriesName, QColor(0xFFF44336), points } },
+            cache.series[D9Transmitter::Measured].first().time,
+            cache.series[D9Transmitter::Measured].last().time);
+        QPainter painter(&image);
+        chart.render(&painter);
+    }
+}
+BENCHMARK(BM_TransmitterRedraw)->Unit(benchmark::kMillisecond);
 
 void BM_ListBatch(benchmark::State& state)
 {

@@ -56,8 +56,10 @@ struct ChartOptions {
     double maxZoom = 10;
     // The trackball shows once a visible series holds this many points.
     int trackballMinPoints = 2;
-    // Trackball value text; empty: 3 decimals below 10, 2 below 100, else 1.
+    // Trackball value text; empty: exactly valueDecimals decimals, or with a
+    // negative valueDecimals 3 decimals below 10, 2 below 100, else 1.
     std::function<QString(double)> formatValue;
+    int valueDecimals = -1;
     QString unit; // after the trackball values, with a space
     bool legend = true;
     // A click on a legend entry hides its series (and shows it again).

@@ -172,8 +172,10 @@ void TimeSeriesChart::showTrackballAt(qreal x)
     }
     const QRectF plot = d->chart->plotArea();
     const double ms = d->chart->mapToValue(QPointF(x, plot.center().y()), d->lines[anchorSeries]).x();
-    const auto format
-        = d->options.formatValue ? d->options.formatValue : [](double v) { return formatDecimalRule(v); };
+    const int decimals = d->options.valueDecimals;
+    const std::function<QString(double)> format = d->options.formatValue
+        ? d->options.formatValue
+        : [decimals](double v) { return decimals >= 0 ? formatFixed(v, decimals) : formatDecimalRule(v); };
     const QString unit = d->options.unit.isEmpty() ? QString() : QStringLiteral(" ") + d->options.unit;
     const ChartDataPoint* anchor = nullptr;
     QStringList lines;

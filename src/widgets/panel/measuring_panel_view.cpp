@@ -244,12 +244,15 @@ int MeasuringPanelView::effectiveChannel() const
         return c >= 0 && c < m_family.quantities.size()
             && (!m_family.quantities[c].shown || m_family.quantities[c].shown(s));
     };
-    if (shown(m_selectedChannel))
-        return m_selectedChannel;
-    for (int c = 0; c < m_family.quantities.size(); ++c)
-        if (shown(c))
-            return c;
-    return m_selectedChannel;
+    int channel = m_selectedChannel;
+    if (!shown(channel)) {
+        for (int c = 0; c < m_family.quantities.size(); ++c)
+            if (shown(c)) {
+                channel = c;
+                break;
+            }
+    }
+    return m_family.chartQuantity ? m_family.chartQuantity(channel, *m_core) : channel;
 }
 
 QStringList MeasuringPanelView::toggleKeys() const
@@ -361,9 +364,13 @@ void MeasuringPanelView::refreshChart()
     const int channel = effectiveChannel();
     if (channel < 0 || channel >= m_cache.groupStart.size())
         return;
-    if (m_family.chartOptions && channel != m_optionsChannel) {
-        m_optionsChannel = channel;
-        m_chart->setOptions(m_family.chartOptions(channel));
+    if (m_family.chartOptions) {
+        ChartOptions options = m_family.chartOptions(channel, *m_core);
+        if (channel != m_optionsChannel || options.unit != m_chart->options().unit
+            || options.valueDecimals != m_chart->options().valueDecimals) {
+            m_optionsChannel = channel;
+            m_chart->setOptions(std::move(options));
+        }
     }
     const QList<PanelSeries> specs = m_family.quantities[channel].series();
     const QList<QList<ChartDataPoint>> lists = m_cache.group(channel);

@@ -101,8 +101,11 @@ struct PanelReplyToast {
 
 struct PanelFamily : PanelCoreFamily {
     SamplingCommand sampling;
-    // How the chart of a quantity looks; empty: the chart's defaults.
-    std::function<ChartOptions(int quantity)> chartOptions;
+    // How the chart of a quantity looks, given the open panel (the trackball
+    // of a family may follow the newest reading); empty: the chart's defaults.
+    // The chart takes new options when the quantity, the trackball's unit or
+    // its decimals change.
+    std::function<ChartOptions(int quantity, const MeasuringPanelBase& core)> chartOptions;
 
     // Other-settings page.
     QList<PanelSettingsEntry> settingsEntries;

@@ -5,6 +5,7 @@
 #include "translations/app_translations.h"
 #include "widgets/chart/time_series_chart_p.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -102,6 +103,25 @@ TEST_F(Chart, ValueAxisRules)
     EXPECT_EQ(chart.valueAxis().min, 16);
     EXPECT_EQ(chart.valueAxis().max, 32);
     EXPECT_EQ(chart.valueAxis().tickCount, 9);
+}
+
+TEST_F(Chart, TrackballTakesFixedDecimalsOrTheDecimalRule)
+{
+    // Values 15 … 24: the decimal rule gives them 2 decimals.
+    for (auto [decimals, unit, pattern] : { std::tuple { 2, "", "T1: \\d+\\.\\d\\d\\n" },
+             std::tuple { 0, "", "T1: \\d+\\n" }, std::tuple { -1, "mA", "T1: \\d+\\.\\d\\d mA\\n" } }) {
+        ChartOptions options;
+        options.valueDecimals = decimals;
+        options.unit = QString::fromUtf8(unit);
+        TimeSeriesChart chart(options);
+        chart.resize(600, 400);
+        chart.show();
+        chart.setSeries({ series("T1", 10, 15), series("T2", 10, 15) });
+        chart.showTrackballAt(chart.width() / 2.0);
+        ASSERT_TRUE(chart.trackballVisible());
+        EXPECT_TRUE(chart.trackballText().contains(QRegularExpression(QString::fromLatin1(pattern))))
+            << decimals << ": " << chart.trackballText().toStdString();
+    }
 }
 
 TEST_F(Chart, TrackballUsesTheFamilysFormatAndUnitAndSkipsHiddenSeries)

@@ -1,6 +1,8 @@
 #include "views/desktop/panels/panel_dispatch.h"
 
 #include "models/device_model.h"
+#include "views/desktop/panels/d9_transmitter/d9_transmitter_family.h"
+#include "views/desktop/panels/d9_transmitter/d9_transmitter_panel_desktop_page.h"
 #include "views/desktop/panels/dc_collect/dc_collect_family.h"
 #include "views/desktop/panels/dc_collect/dc_collect_panel_desktop_page.h"
 #include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_family.h"
@@ -63,7 +65,10 @@ QList<Row> makeTable()
         dc("D4"),
         dc("D5"),
         dc("D6"),
-        row("D9", "D9TransmitterPanelDesktopPage"),
+        Row { QStringLiteral("D9"), QStringLiteral("D9TransmitterPanelDesktopPage"), &D9Transmitter::family(),
+            [](const DeviceModel& device, QWidget* parent) -> QWidget* {
+                return new D9TransmitterPanelDesktopPage(device, parent);
+            } },
         row("D8", "BattCollectPanelDesktopPage"),
         row("A6", "SinglePhaseACCollectPanelDesktopPage"),
         row("A7", "SinglePhaseACCollectPanelDesktopPage"),

@@ -1,5 +1,6 @@
 #include "views/desktop/panels/dc_collect/dc_collect_measure_offset_page.h"
 
+#include "controllers/panel/panel_offsets.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
 #include "widgets/panel/panel_commands.h"
@@ -9,8 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace
 {
@@ -38,14 +37,10 @@ Result<QList<int>> DCCollectMeasureOffsetPage::buildOffsetData(const QList<Chann
             p << 0 << 0 << 0 << 0 << 0;
             continue;
         }
-        bool ok = false;
-        double v = c.text.trimmed().toDouble(&ok);
-        if (!ok)
-            v = 0;
-        const double scaled = std::round(std::abs(v) * kChannels[i].scale); // halves away from zero
-        if (!std::isfinite(scaled) || scaled > 4294967295.0)
+        const std::optional<quint32> magnitude = PanelOffsets::magnitude(c.text, kChannels[i].scale);
+        if (!magnitude)
             return Result<QList<int>>::failure(tr_(kChannels[i].labelKey));
-        const quint32 m = quint32(scaled);
+        const quint32 m = *magnitude;
         p << (c.negative ? 1 : 0) << int((m >> 24) & 0xFF) << int((m >> 16) & 0xFF) << int((m >> 8) & 0xFF)
           << int(m & 0xFF);
     }
@@ -54,16 +49,7 @@ Result<QList<int>> DCCollectMeasureOffsetPage::buildOffsetData(const QList<Chann
 
 QString DCCollectMeasureOffsetPage::formatValue(int decimals, double value)
 {
-    if (value == 0)
-        return QStringLiteral("0");
-    QString s = QString::number(value, 'f', decimals);
-    if (s.contains(QLatin1Char('.'))) {
-        while (s.endsWith(QLatin1Char('0')))
-            s.chop(1);
-        if (s.endsWith(QLatin1Char('.')))
-            s.chop(1);
-    }
-    return s.isEmpty() ? QStringLiteral("0") : s;
+    return PanelOffsets::formatValue(decimals, value);
 }
 
 DCCollectMeasureOffsetPage::DCCollectMeasureOffsetPage(

@@ -20,7 +20,7 @@ namespace
 {
 
 // Both channels of one quantity in one chart; a legend click hides a channel.
-ChartOptions chartOptions(int quantity)
+ChartOptions chartOptions(int quantity, const MeasuringPanelBase&)
 {
     ChartOptions o;
     o.legendClickHides = true;
