@@ -14,6 +14,8 @@
 //   silent <which> on|off    stop or resume answering and measuring (time-out tests)
 //   delay <which> <ms>       answer commands that much later (0: at once; late-reply tests)
 //   sensor <which> fault|ok  E5 channel 2 and E6 humidity report out-of-range values
+//   channel <which> 0|1|2|3  a D9's input mode: 0 V and 1 mA with a converted value,
+//                            2 V and 3 mA without one
 //   offline <which>          send the offline frame and stop measuring
 //   online <which>           send the online frame and measure again
 //   malformed <which>        send frames that fail the checks, and one naming another device

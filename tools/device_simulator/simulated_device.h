@@ -33,6 +33,9 @@ public:
     enum class Upgrade { Completes, Fails, Stalls };
     void setNextUpgrade(Upgrade outcome) { m_nextUpgrade = outcome; }
 
+    // A transmitter's (D9) input mode 0-3; false for another model or mode.
+    bool setTransmitterChannel(int channel);
+
     // The sampling interval the device was told, in tenths of a second.
     int intervalTenths() const { return m_interval; }
 

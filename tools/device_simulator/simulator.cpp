@@ -242,6 +242,14 @@ bool Simulator::control(const QString& line)
             d->setSensorFault(w[2] == QLatin1String("fault"));
         return true;
     }
+    if (verb == QLatin1String("channel") && w.size() == 3) {
+        bool ok = false;
+        const int channel = w[2].toInt(&ok);
+        bool any = false;
+        for (auto* d : devices)
+            any = (ok && d->setTransmitterChannel(channel)) || any;
+        return any;
+    }
     if (verb == QLatin1String("offline") || verb == QLatin1String("online")) {
         for (auto* d : devices)
             d->setOnline(verb == QLatin1String("online"));

@@ -52,6 +52,14 @@ void SimulatedDevice::setOnline(bool online)
     reply(online ? 0x0717 : 0x0718);
 }
 
+bool SimulatedDevice::setTransmitterChannel(int channel)
+{
+    if (m_model != QLatin1String("D9") || channel < 0 || channel > 3)
+        return false;
+    m_channel = channel;
+    return true;
+}
+
 bool SimulatedDevice::supports(int family) const
 {
     auto is = [&](std::initializer_list<const char*> codes) {

@@ -245,8 +245,13 @@ void SimulatedDevice::measureSingleVoltage()
 void SimulatedDevice::measureTransmitter()
 {
     const bool voltage = m_channel == 0 || m_channel == 2;
+    // Stored offsets: voltage sign and µV, then current sign and µA; the
+    // input's own offset shifts the reading, as the zero does.
+    const auto* o = reinterpret_cast<const quint8*>(m_d9Offsets.constData());
+    const int at = voltage ? 0 : 5;
+    const qint64 offset = o[at] == 1 ? -qint64(u32(o, at + 1)) : qint64(u32(o, at + 1));
     const qint64 measured
-        = voltage ? qint64(wave(60, 500000, 2500000)) - m_zero : qint64(wave(60, 4000, 12000)) - m_zero;
+        = (voltage ? qint64(wave(60, 500000, 2500000)) : qint64(wave(60, 4000, 12000))) - m_zero + offset;
     QByteArray b(4, 0);
     b.append(char(m_channel));
     putSigned(b, measured);

@@ -1,0 +1,293 @@
+// The D9 transmitter's panel against the device simulator on a real broker:
+// the modes the simulator is switched to, the sampling sheet's bytes with the
+// reply and the time-out, the zero dialog's late reply, and the offsets that
+// are written, read back and shift the readings. A plain client on the
+// device's command topic sees what the panel sends.
+#include "panel_test_helpers.h"
+
+#include "controllers/panel/d9_transmitter_panel_logic.h"
+#include "controllers/panel/measuring_panel_base.h"
+#include "platform/registry.h"
+#include "services/device_frame.h"
+#include "services/mqtt_message_service.h"
+#include "support/broker_fixture.h"
+#include "support/coro.h"
+#include "support/device_client.h"
+#include "support/simulator_process.h"
+#include "support/temp_storage.h"
+#include "support/toast_recorder.h"
+#include "translations/app_translations.h"
+#include "views/desktop/panels/d9_transmitter/d9_transmitter_family.h"
+#include "views/desktop/panels/d9_transmitter/d9_transmitter_measure_offset_page.h"
+#include "views/desktop/panels/d9_transmitter/d9_transmitter_measurement_cards.h"
+#include "widgets/chart/time_series_chart.h"
+#include "widgets/panel/measurement_card.h"
+#include "widgets/panel/measuring_panel_view.h"
+#include "widgets/panel/panel_commands.h"
+#include "widgets/panel/panel_family.h"
+#include "widgets/panel/sampling_interval_sheet.h"
+#include "widgets/panel/zero_confirm_dialog.h"
+
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+using namespace paneltest;
+using testsupport::runTask;
+using testsupport::waitUntil;
+
+namespace
+{
+
+const QString kPhone = QStringLiteral("13800000001");
+const QString kDevice = QStringLiteral("D9A1000001");
+
+const TransmitterMeasurement* newest(const MeasuringPanelBase& core)
+{
+    return core.measurements().empty()
+        ? nullptr
+        : dynamic_cast<const TransmitterMeasurement*>(core.measurements().back().measurement.get());
+}
+
+class D9PanelSimulator : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Registry::resetInstance();
+        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+        runTask(storage.storage().init());
+        ASSERT_TRUE(runTask(storage.storage().saveUserPhone(kPhone)));
+        ASSERT_TRUE(broker.start()) << broker.log().toStdString();
+        qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
+        mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
+        mqtt->setTestModeProvider([] { return false; });
+        mqtt->setPortOverride(broker.port());
+        runTask(mqtt->init({ kDevice }));
+        ASSERT_TRUE(waitUntil([&] { return mqtt->isConnected(); }));
+        observer = std::make_unique<DeviceClient>(
+            broker.host(), broker.port(), QStringLiteral("device"), QStringLiteral("devpw"));
+        ASSERT_TRUE(observer->connect());
+        ASSERT_TRUE(observer->subscribe(QStringLiteral("device_rxd/") + kDevice));
+
+        testsupport::SimulatorProcess::Options devices;
+        devices.port = broker.port();
+        devices.user = "device";
+        devices.password = "devpw";
+        devices.rate = 20;
+        ASSERT_TRUE(simulator.start(devices)) << simulator.output().toStdString();
+    }
+    void TearDown() override
+    {
+        simulator.stop();
+        observer.reset();
+        Registry::resetInstance();
+    }
+    bool toastShown(const QString& text, std::chrono::milliseconds bound = std::chrono::seconds(8))
+    {
+        return waitUntil([&] { return toasts.texts().contains(text); }, bound);
+    }
+    // The payloads of the commands with this code the device was sent.
+    QList<QByteArray> sent(int code) const
+    {
+        QList<QByteArray> out;
+        for (const auto& [topic, bytes] : observer->received()) {
+            DeviceFrame::View v;
+            if (DeviceFrame::parse(bytes, v) == DeviceFrame::Check::Ok && v.command == code)
+                out.append(QByteArray(reinterpret_cast<const char*>(v.payload), v.payloadLength));
+        }
+        return out;
+    }
+    // Everything sent before now has reached the device: a query sent after
+    // it has (one connection keeps its order).
+    bool drained()
+    {
+        const qsizetype before = sent(0x1303).size();
+        PanelCommands::send(kDevice, 0x1303, {});
+        return waitUntil([&] { return sent(0x1303).size() > before; });
+    }
+    bool control(const QByteArray& line)
+    {
+        simulator.control(line);
+        return waitUntil(
+            [&] { return simulator.output().contains(QStringLiteral("DONE ") + QString::fromLatin1(line)); });
+    }
+
+    testsupport::TempStorage storage;
+    testsupport::ToastRecorder toasts;
+    testsupport::BrokerFixture broker { { { kPhone, kPhone },
+        { QStringLiteral("device"), QStringLiteral("devpw") } } };
+    MqttMessageService* mqtt = nullptr;
+    std::unique_ptr<DeviceClient> observer;
+    testsupport::SimulatorProcess simulator;
+};
+
+}
+
+TEST_F(D9PanelSimulator, ThePanelFollowsEveryModeTheSimulatorIsSwitchedTo)
+{
+    RecordingRouter router;
+    MeasuringPanelView view(D9Transmitter::family(), dcDevice(kDevice, QStringLiteral("Tank")));
+    ASSERT_TRUE(waitUntil([&] { return view.core().samplingIntervalReceived(); }));
+    EXPECT_EQ(D9Transmitter::reportedChannel(view.core()), 0);
+    ASSERT_TRUE(waitUntil([&] { return sent(0x1303).size() == 1 && sent(0x1306).size() == 1; }))
+        << "both open commands, once";
+    auto* cards = view.findChild<D9TransmitterMeasurementCards*>();
+    ASSERT_NE(cards, nullptr);
+    const MeasurementCard* measured = cards->card(D9TransmitterMeasurementCards::Measured);
+    const MeasurementCard* converted = cards->card(D9TransmitterMeasurementCards::Converted);
+
+    struct Step {
+        int mode;
+        QString title;
+        bool converts;
+    } steps[] = { { 1, "mA", true }, { 2, "Voltage", false }, { 3, "mA", false }, { 0, "Voltage", true } };
+    view.selectChannel(D9Transmitter::Converted);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.mode);
+        ASSERT_TRUE(control("channel " + kDevice.toLatin1() + " " + QByteArray::number(s.mode)));
+        ASSERT_TRUE(waitUntil([&] {
+            const auto* r = newest(view.core());
+            return r && r->channel == s.mode && measured->label() == s.title;
+        }));
+        EXPECT_EQ(converted->valueText(0) == QLatin1String("--"), !s.converts)
+            << converted->valueText(0).toStdString();
+        EXPECT_EQ(converted->unitText(0), s.converts ? QStringLiteral("MPa") : QString());
+        // The converted position shows its chart only while the mode has one.
+        ASSERT_TRUE(waitUntil([&] {
+            return view.chart()->primaryName().startsWith(
+                s.converts ? QStringLiteral("Converted Value") : s.title);
+        }));
+    }
+    // Four modes only.
+    simulator.control("channel " + kDevice.toLatin1() + " 4");
+    EXPECT_TRUE(waitUntil(
+        [&] { return simulator.output().contains(QStringLiteral("unknown control line: channel")); }));
+}
+
+TEST_F(D9PanelSimulator, TheSheetSendsTheTenthsAndAnFFAndWaitsForTheReply)
+{
+    struct Case {
+        const char* name;
+        double opened; // the panel's interval, seconds
+        std::function<void(SamplingIntervalSheet&)> edit;
+        QByteArray bytes;
+        double confirmed;
+    } cases[] = {
+        { "opened at 30 s, the slider shows 1 s and is not moved", 30, [](SamplingIntervalSheet&) {},
+            QByteArray::fromHex("012CFF"), 30 },
+        { "opened at 0.5 s and confirmed unchanged", 0.5, [](SamplingIntervalSheet&) {},
+            QByteArray::fromHex("0005FF"), 0.5 },
+        { "6000 typed", 1,
+            [](SamplingIntervalSheet& s) {
+                s.setManualInput(true);
+                s.textField()->setText(QStringLiteral("6000"));
+            },
+            QByteArray::fromHex("EA60FF"), 6000 },
+        { "the slider at 1 s", 5, [](SamplingIntervalSheet& s) { s.onSliderChanged(1.0); },
+            QByteArray::fromHex("000AFF"), 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        toasts.toasts.clear();
+        std::optional<double> handedBack;
+        auto* sheet = new SamplingIntervalSheet(
+            D9Transmitter::family().sampling, c.opened, kDevice, [&](double s) { handedBack = s; });
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->show();
+        c.edit(*sheet);
+        const qsizetype before = sent(0x1301).size();
+        sheet->onConfirm();
+        ASSERT_TRUE(toastShown("Settings saved successfully"));
+        ASSERT_TRUE(waitUntil([&] { return sent(0x1301).size() == before + 1; }));
+        EXPECT_EQ(sent(0x1301).last().toHex(), c.bytes.toHex());
+        ASSERT_TRUE(handedBack.has_value());
+        EXPECT_DOUBLE_EQ(*handedBack, c.confirmed);
+    }
+
+    // Out of range: the toast, nothing sent, the sheet open.
+    SamplingIntervalSheet sheet(D9Transmitter::family().sampling, 1, kDevice, [](double) {});
+    sheet.show();
+    sheet.setManualInput(true);
+    const qsizetype before = sent(0x1301).size();
+    for (const char* typed : { "0", "", "6001" }) {
+        toasts.toasts.clear();
+        sheet.textField()->setText(QString::fromLatin1(typed));
+        sheet.onConfirm();
+        EXPECT_EQ(toasts.texts(), QStringList { "Out of range: 1-6000 seconds" }) << typed;
+        EXPECT_FALSE(sheet.isWaiting());
+    }
+    ASSERT_TRUE(drained());
+    EXPECT_EQ(sent(0x1301).size(), before);
+
+    // A silent device: the time-out, and the sheet usable again.
+    ASSERT_TRUE(control("silent " + kDevice.toLatin1() + " on"));
+    toasts.toasts.clear();
+    sheet.textField()->setText(QStringLiteral("2"));
+    sheet.onConfirm();
+    EXPECT_TRUE(sheet.isWaiting());
+    ASSERT_TRUE(toastShown("Set timeout, please retry"));
+    EXPECT_FALSE(sheet.isWaiting());
+    EXPECT_TRUE(sheet.isVisible());
+}
+
+TEST_F(D9PanelSimulator, AZeroReplyAfterTheTimeOutStillClosesTheDialog)
+{
+    ASSERT_TRUE(control("delay " + kDevice.toLatin1() + " 6000"));
+    ZeroConfirmDialog zero(kDevice, { 0x1307, 0x1309 });
+    zero.show();
+    zero.onConfirmZero();
+    zero.onConfirmZero(); // a second tap while waiting sends nothing
+    EXPECT_TRUE(zero.isBusy());
+    ASSERT_TRUE(toastShown("Operation timeout, please retry"));
+    EXPECT_FALSE(zero.isBusy());
+    EXPECT_FALSE(toasts.texts().contains("Zero success"));
+    ASSERT_TRUE(toastShown("Zero success", std::chrono::seconds(6)));
+    EXPECT_FALSE(zero.isVisible());
+    ASSERT_TRUE(drained());
+    EXPECT_EQ(sent(0x1307).size(), 1);
+}
+
+TEST_F(D9PanelSimulator, WrittenOffsetsAreReadBackAndShiftTheReadings)
+{
+    MeasuringPanelBase core(D9Transmitter::coreFamily(), dcDevice(kDevice, QStringLiteral("Tank")));
+    core.start();
+    {
+        D9TransmitterMeasureOffsetPage page(kDevice);
+        ASSERT_TRUE(toastShown("Received offset query response"));
+        EXPECT_EQ(page.text(D9TransmitterMeasureOffsetPage::Voltage), "0");
+        // The simulator's voltage input runs from 2 V to 3 V.
+        ASSERT_TRUE(waitUntil([&] { return newest(core) && newest(core)->channel == 0; }));
+        EXPECT_LT(newest(core)->measuredValue, 3100000);
+
+        page.setRow(D9TransmitterMeasureOffsetPage::Voltage, false, QStringLiteral("-1.5"));
+        page.setRow(D9TransmitterMeasureOffsetPage::Current, true, QStringLiteral("20"));
+        toasts.toasts.clear();
+        page.onConfirm();
+        EXPECT_TRUE(page.isSaving());
+        ASSERT_TRUE(toastShown("Settings saved successfully"));
+        ASSERT_TRUE(waitUntil([&] { return sent(0x130B).size() == 1; }));
+        EXPECT_EQ(sent(0x130B).last().toHex(), QByteArray("000016e360010000 4e20").replace(' ', ""));
+
+        // Refused before sending: a voltage that does not fit 32 bits.
+        page.setRow(D9TransmitterMeasureOffsetPage::Voltage, false, QStringLiteral("4294.9673"));
+        toasts.toasts.clear();
+        page.onConfirm();
+        EXPECT_EQ(toasts.texts(), QStringList { "Out of range: Voltage Offset" });
+        ASSERT_TRUE(drained());
+        EXPECT_EQ(sent(0x130B).size(), 1);
+    }
+    // +1.5 V on the voltage input: 3.5 V to 4.5 V.
+    core.clearLocalData();
+    ASSERT_TRUE(waitUntil([&] { return core.measurements().size() >= 3; }));
+    EXPECT_GT(newest(core)->measuredValue, 3400000);
+
+    toasts.toasts.clear();
+    D9TransmitterMeasureOffsetPage reread(kDevice);
+    ASSERT_TRUE(waitUntil([&] {
+        return reread.text(D9TransmitterMeasureOffsetPage::Voltage) == "1.5"
+            && !reread.isNegative(D9TransmitterMeasureOffsetPage::Voltage)
+            && reread.text(D9TransmitterMeasureOffsetPage::Current) == "20"
+            && reread.isNegative(D9TransmitterMeasureOffsetPage::Current);
+    }));
+}
