@@ -14,14 +14,19 @@
 #include "support/coro.h"
 #include "support/service_process.h"
 #include "support/simulator_process.h"
+#include "views/desktop/panels/d9_transmitter/d9_transmitter_measure_offset_page.h"
 #include "widgets/panel/measuring_panel_view.h"
+#include "widgets/panel/other_settings_page.h"
 #include "widgets/panel/panel_commands.h"
 #include "widgets/panel/reading_table_model.h"
+#include "widgets/panel/zero_confirm_dialog.h"
 #include "widgets/toast_layer.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -93,9 +98,10 @@ protected:
         Registry::resetInstance();
         StorageService::resetInstance();
     }
-    std::unique_ptr<RoadWalker>& makeWalker()
+    std::unique_ptr<RoadWalker>& makeWalker(const QString& deviceId = {})
     {
         RoadWalker::Options o;
+        o.deviceId = deviceId;
         o.phone = phone;
         o.password = password;
         o.serviceBaseUrl = service.baseUrl();
@@ -245,4 +251,68 @@ TEST_F(MainRoad, SignInLiveHomeDcPanelIntervalMarkCsvAndSignOut)
     EXPECT_TRUE(Registry::instance().find<DeviceController>()->getDevicesForView().isEmpty());
     EXPECT_TRUE(waitUntil([&] { return !mqtt->isConnected(); }));
     EXPECT_FALSE(readAfresh().getToken().has_value()) << "gone from the credential store itself";
+}
+
+TEST_F(MainRoad, TheTransmitterFromHomeMarkedExportedZeroedAndOffset)
+{
+    const QString id = QStringLiteral("D9A1000001");
+    RoadWalker& w = *makeWalker(id);
+    ASSERT_TRUE(w.start()) << w.error().toStdString();
+    ASSERT_TRUE(w.passSplash()) << w.error().toStdString();
+    ASSERT_TRUE(w.signIn()) << w.error().toStdString() << service.output().toStdString();
+    ASSERT_TRUE(w.seeLiveHome()) << w.error().toStdString() << simulator.output().toStdString();
+    ASSERT_TRUE(w.openPanel()) << w.error().toStdString();
+    MeasuringPanelView* panel = w.panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->objectName(), QStringLiteral("measuringPanelView"));
+    EXPECT_EQ(panel->core().family().name, QStringLiteral("DC transmitter"));
+
+    // The mark reaches the stand-in in the transmitter's body.
+    ASSERT_TRUE(w.markReading()) << w.error().toStdString();
+    std::vector<nlohmann::json> signs;
+    ASSERT_TRUE(waitUntil([&] { return !(signs = requestsTo("/v2/dccj/d9/sign")).empty(); }))
+        << service.output().toStdString();
+    EXPECT_EQ(signs[0].value("status", 0), 200);
+    EXPECT_EQ(signs[0]["json"]["sign"], "demo mark");
+    EXPECT_EQ(signs[0]["json"]["device_id"], id.toStdString());
+
+    ASSERT_TRUE(w.exportCsv()) << w.error().toStdString();
+    QFile csv(w.exportedFile());
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << w.exportedFile().toStdString();
+    const QList<QByteArray> lines = csv.readAll().mid(3).split('\n');
+    ASSERT_GE(lines.size(), 3);
+    // Nine header cells, both unit cells the untranslated key.
+    EXPECT_EQ(lines[0].split(',').size(), 9) << lines[0].toStdString();
+    EXPECT_EQ(lines[0].split(',').value(4), "unit") << lines[0].toStdString();
+    int marked = 0;
+    for (const QByteArray& line : lines)
+        marked += line.endsWith(",demo mark") ? 1 : 0;
+    EXPECT_EQ(marked, 1);
+
+    // Zero, through the other settings and the device's answer.
+    panel->openOtherSettings();
+    auto* settings = qobject_cast<OtherSettingsPage*>(panel->currentSubPage());
+    ASSERT_NE(settings, nullptr);
+    settings->activate(QStringLiteral("measurement_zero"));
+    ZeroConfirmDialog* zero = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<ZeroConfirmDialog*>(widget); d && d->isVisible())
+                zero = d;
+        return zero != nullptr;
+    }));
+    QPointer<ZeroConfirmDialog> open(zero);
+    zero->confirmButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !open || !open->isVisible(); })) << "the device's answer closes it";
+
+    // An offset written and acknowledged: the page closes on the answer.
+    settings->activate(QStringLiteral("set_measure_offset"));
+    QPointer<D9TransmitterMeasureOffsetPage> offsets
+        = qobject_cast<D9TransmitterMeasureOffsetPage*>(panel->currentSubPage());
+    ASSERT_FALSE(offsets.isNull());
+    ASSERT_TRUE(waitUntil([&] { return !offsets->text(D9TransmitterMeasureOffsetPage::Voltage).isEmpty(); }))
+        << "the device answered the offset query";
+    offsets->setRow(D9TransmitterMeasureOffsetPage::Voltage, true, QStringLiteral("0.25"));
+    offsets->onConfirm();
+    ASSERT_TRUE(waitUntil([&] { return !offsets || panel->currentSubPage() != offsets.data(); }));
 }

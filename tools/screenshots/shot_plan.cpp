@@ -511,6 +511,7 @@ bool ShotPlan::run()
                 capturePanel(theme);
                 captureMultiChannelPanel(theme);
                 captureSingleVoltagePanel(theme);
+                captureTransmitterPanel(theme);
             } else
                 capturePage(route, name);
         }

@@ -41,6 +41,7 @@ private:
     void capturePanel(const QString& theme);
     void captureMultiChannelPanel(const QString& theme); // shot_plan_d7.cpp
     void captureSingleVoltagePanel(const QString& theme); // shot_plan_d3.cpp
+    void captureTransmitterPanel(const QString& theme); // shot_plan_d9.cpp
     void captureHomeDialogs(const QString& theme);
     void captureListDialogs(const QString& theme);
     void captureListPagesSmall(const QString& theme);
