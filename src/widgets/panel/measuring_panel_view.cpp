@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -179,7 +180,9 @@ QWidget* MeasuringPanelView::buildThirdRow()
     m_listView->setSelectionMode(QAbstractItemView::NoSelection);
     m_listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_listView->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_listView->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_listView->viewport()->installEventFilter(this);
+    connect(m_listModel, &QAbstractItemModel::modelReset, this, [this] { layoutListColumns(); });
     m_listView->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background: %1; font-size: 14px; }")
             .arg(alpha(ext.accentColor, 0.05)));
@@ -199,8 +202,9 @@ QWidget* MeasuringPanelView::buildButtonRow()
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
     auto* bar = card(this);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(12, 8, 12, 8);
+    m_buttonBar = bar;
+    m_buttonGrid = new QGridLayout(bar);
+    m_buttonGrid->setContentsMargins(12, 8, 12, 8);
     struct ActionButton {
         const char* key;
         const char* icon;
@@ -223,13 +227,73 @@ QWidget* MeasuringPanelView::buildButtonRow()
         auto* b = new QPushButton(QString::fromUtf8(s.icon) + QLatin1Char(' ') + tr_(s.key), bar);
         b->setObjectName(QString::fromLatin1(s.key));
         b->setMinimumHeight(40);
+        // The row, not the labels, sets the width: layoutButtons() wraps the
+        // row before a label would be cut.
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px; }")
                              .arg(cssColor(ext.buttonBackgroundColor), cssColor(ext.headerForegroundColor)));
         connect(b, &QPushButton::clicked, this, s.action);
-        row->addWidget(b, 1);
+        m_buttonOrder.append(b);
         m_buttons.insert(QString::fromLatin1(s.key), b);
     }
+    layoutButtons();
+    bar->installEventFilter(this);
     return bar;
+}
+
+// One row while every label fits; in a narrow window two rows of half as
+// many buttons, so no label is cut.
+void MeasuringPanelView::layoutButtons()
+{
+    // The buttons share a row equally: the widest label decides.
+    const QMargins m = m_buttonGrid->contentsMargins();
+    const int spacing = std::max(0, m_buttonGrid->horizontalSpacing());
+    int widest = 0;
+    for (QPushButton* b : m_buttonOrder)
+        widest = std::max(widest, b->sizeHint().width());
+    const int count = int(m_buttonOrder.size());
+    const int needed = m.left() + m.right() + count * widest + std::max(0, count - 1) * spacing;
+    const int columns = m_buttonBar->width() >= needed || count < 2 ? count : (count + 1) / 2;
+    if (columns == m_buttonColumns)
+        return;
+    m_buttonColumns = columns;
+    for (QPushButton* b : m_buttonOrder)
+        m_buttonGrid->removeWidget(b);
+    for (int i = 0; i < count; ++i)
+        m_buttonGrid->addWidget(m_buttonOrder[i], i / columns, i % columns);
+    for (int c = 0; c < count; ++c)
+        m_buttonGrid->setColumnStretch(c, c < columns ? 1 : 0);
+}
+
+// The list's columns share its width by the family's relative widths.
+void MeasuringPanelView::layoutListColumns()
+{
+    const QList<PanelListColumn>& columns = m_listModel->columns();
+    double total = 0;
+    for (const PanelListColumn& c : columns)
+        total += c.relativeWidth;
+    const int width = m_listView->viewport()->width();
+    if (columns.isEmpty() || total <= 0 || width <= 0)
+        return;
+    QHeaderView* header = m_listView->horizontalHeader();
+    int used = 0;
+    for (int i = 0; i + 1 < int(columns.size()); ++i) {
+        const int w = int(width * columns[i].relativeWidth / total);
+        header->resizeSection(i, w);
+        used += w;
+    }
+    header->resizeSection(int(columns.size()) - 1, std::max(0, width - used));
+}
+
+bool MeasuringPanelView::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::Resize) {
+        if (watched == m_buttonBar)
+            layoutButtons();
+        else if (m_listView && watched == m_listView->viewport())
+            layoutListColumns();
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 QPushButton* MeasuringPanelView::actionButton(const QString& key) const

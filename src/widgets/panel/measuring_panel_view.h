@@ -15,6 +15,7 @@ class DeviceRx;
 class MeasuringPanelBase;
 class PanelCardsView;
 class QButtonGroup;
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -78,7 +79,12 @@ public:
 signals:
     void redrawn();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
+    void layoutButtons();
+    void layoutListColumns();
     QWidget* buildTopBar();
     void refreshTopBar(const DeviceModel& device);
     void refreshPauseButton();
@@ -113,4 +119,8 @@ private:
     QTableView* m_listView = nullptr;
     QTimer* m_listTimer = nullptr;
     QHash<QString, QPushButton*> m_buttons;
+    QList<QPushButton*> m_buttonOrder;
+    QWidget* m_buttonBar = nullptr;
+    QGridLayout* m_buttonGrid = nullptr;
+    int m_buttonColumns = 0;
 };

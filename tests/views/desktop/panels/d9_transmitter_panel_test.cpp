@@ -26,7 +26,11 @@
 #include "widgets/panel/panel_top_bar.h"
 #include "widgets/panel/reading_table_model.h"
 
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QLayout>
 #include <QPushButton>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -245,4 +249,36 @@ TEST_F(D9Panel, TheOffsetPageRefusesWhatCannotBeSentAndTogglesOnlyWhileIdle)
     EXPECT_EQ(toasts.toasts[0].second, "Out of range: Current mA Offset");
     page.toggleSign(D9TransmitterMeasureOffsetPage::Current);
     EXPECT_TRUE(page.isNegative(D9TransmitterMeasureOffsetPage::Current));
+}
+
+TEST_F(D9Panel, ANarrowWindowPutsTheButtonsOnTwoRowsAndTheListSharesItsWidthByColumn)
+{
+    RecordingRouter router;
+    MeasuringPanelView view(D9Transmitter::family(), device());
+    view.core().acceptReading(d9(0, 1000000, 1, 0, 0, QString(), QDateTime::currentDateTime()));
+    QPushButton* first = view.actionButton(QStringLiteral("open_local_file"));
+    QPushButton* last = view.actionButton(QStringLiteral("other_settings"));
+    ASSERT_TRUE(first && last);
+    view.resize(1400, 800);
+    view.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(last->y(), first->y()) << "one row while every label fits";
+    // The row as narrow as in an 800-pixel window.
+    QWidget* bar = first->parentWidget();
+    for (auto [width, rows] : { std::pair { 780, 2 }, std::pair { 1380, 1 } }) {
+        bar->resize(width, bar->height());
+        bar->layout()->activate();
+        EXPECT_EQ(last->y() > first->y(), rows == 2) << width;
+        for (const char* key : { "open_local_file", "device_notification_settings", "set_sampling_rate" }) {
+            QPushButton* b = view.actionButton(QString::fromLatin1(key));
+            EXPECT_GE(b->width(), b->sizeHint().width()) << width << " " << key;
+        }
+    }
+    const QHeaderView* header = view.listView()->horizontalHeader();
+    EXPECT_LT(header->sectionSize(0), header->sectionSize(1)) << "the time column is the small one";
+    EXPECT_LT(header->sectionSize(1), header->sectionSize(5)) << "the remarks column the large one";
+    int total = 0;
+    for (int i = 0; i < header->count(); ++i)
+        total += header->sectionSize(i);
+    EXPECT_EQ(total, view.listView()->viewport()->width());
 }

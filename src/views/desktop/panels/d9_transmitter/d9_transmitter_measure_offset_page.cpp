@@ -41,7 +41,10 @@ D9TransmitterMeasureOffsetPage::D9TransmitterMeasureOffsetPage(QString deviceId,
         m_fields[i]->setObjectName(QStringLiteral("field%1").arg(i));
         m_fields[i]->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         row->addWidget(m_fields[i], 1);
-        row->addWidget(new QLabel(QLatin1String(kUnits[i]), block));
+        // One width for both units: the two fields line up.
+        auto* unit = new QLabel(QLatin1String(kUnits[i]), block);
+        unit->setFixedWidth(32);
+        row->addWidget(unit);
         content()->addWidget(block);
     }
     refresh();
