@@ -27,10 +27,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace
 {
@@ -92,7 +95,10 @@ MeasuringPanelView::MeasuringPanelView(
     connect(m_core, &MeasuringPanelBase::redraw, this, &MeasuringPanelView::onThrottledRedraw);
     connect(m_core, &MeasuringPanelBase::stateChanged, this, &MeasuringPanelView::onStateChanged);
 
-    connect(m_core, &MeasuringPanelBase::bufferReset, this, [this] { m_chart->resetZoom(); });
+    connect(m_core, &MeasuringPanelBase::bufferReset, this, [this] {
+        for (TimeSeriesChart* chart : m_charts)
+            chart->resetZoom();
+    });
     if (m_core->device()) {
         if (auto* devices = Registry::instance().find<DeviceController>()) {
             m_deviceRx = devices->getDeviceRx(m_core->device()->deviceId);
@@ -132,30 +138,7 @@ QWidget* MeasuringPanelView::buildThirdRow()
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(12);
 
-    auto* chartPanel = card(area);
-    auto* chartColumn = new QVBoxLayout(chartPanel);
-    auto* header = new QWidget(chartPanel);
-    m_toggleRow = new QHBoxLayout(header);
-    m_toggleRow->setContentsMargins(16, 12, 16, 12);
-    m_toggleRow->addStretch(1);
-    auto* title = new QLabel(m_family.chartTitle ? m_family.chartTitle() : tr_("waveform_chart"), header);
-    title->setObjectName(QStringLiteral("chartTitle"));
-    title->setStyleSheet(
-        QStringLiteral("font-size: 16px; font-weight: bold; color: %1;").arg(cssColor(ext.textColor)));
-    m_toggleRow->addWidget(title);
-    m_toggleRow->addSpacing(16);
-    m_toggleRow->addStretch(1);
-    m_toggle = new QButtonGroup(this);
-    m_toggle->setExclusive(true);
-    connect(m_toggle, &QButtonGroup::idClicked, this, [this](int i) {
-        if (i >= 0 && i < m_toggleChannels.size())
-            selectChannel(m_toggleChannels[i]);
-    });
-    chartColumn->addWidget(header);
-    m_chart = new TimeSeriesChart(chartPanel);
-    m_chart->setMinimumHeight(200);
-    chartColumn->addWidget(m_chart, 1);
-    row->addWidget(chartPanel, 1);
+    row->addWidget(buildChartPanel(area), 1);
 
     auto* listPanel = card(area);
     auto* listColumn = new QVBoxLayout(listPanel);
@@ -196,6 +179,126 @@ QWidget* MeasuringPanelView::buildThirdRow()
     listColumn->addWidget(m_listView, 1);
     row->addWidget(listPanel, 1);
     return area;
+}
+
+QWidget* MeasuringPanelView::buildChartPanel(QWidget* parent)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    auto* chartPanel = card(parent);
+    auto* chartColumn = new QVBoxLayout(chartPanel);
+    auto* header = new QWidget(chartPanel);
+    header->setObjectName(QStringLiteral("chartHeader"));
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(16, 12, 16, 12);
+    headerRow->addStretch(1);
+    auto* title = new QLabel(m_family.chartTitle ? m_family.chartTitle() : tr_("waveform_chart"), header);
+    title->setObjectName(QStringLiteral("chartTitle"));
+    title->setStyleSheet(
+        QStringLiteral("font-size: 16px; font-weight: bold; color: %1;").arg(cssColor(ext.textColor)));
+    headerRow->addWidget(title);
+    headerRow->addSpacing(16);
+    chartColumn->addWidget(header);
+    if (m_family.chartLayout.kind != PanelChartLayout::Kind::Toggle) {
+        // A static legend: every quantity is always charted, so the header
+        // has nothing to choose. A combined chart's entries are chips tinted
+        // with their colour.
+        const bool chips = m_family.chartLayout.kind == PanelChartLayout::Kind::Combined;
+        for (const PanelQuantity& q : m_family.quantities) {
+            for (const PanelSeries& s : q.series()) {
+                const QColor c = QColor::fromRgba(s.argb);
+                auto* entry = new QWidget(header);
+                entry->setObjectName(QStringLiteral("legend_") + s.key);
+                auto* entryRow = new QHBoxLayout(entry);
+                entryRow->setContentsMargins(chips ? 8 : 0, 2, chips ? 8 : 0, 2);
+                entryRow->setSpacing(6);
+                auto* bar = new QFrame(entry);
+                bar->setFixedSize(16, 3);
+                bar->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(cssColor(c)));
+                entryRow->addWidget(bar);
+                auto* text = new QLabel(tr_(s.key), entry);
+                text->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; background: transparent;")
+                                        .arg(cssColor(ext.textColor)));
+                entryRow->addWidget(text);
+                if (chips)
+                    entry->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 6px; }")
+                                             .arg(entry->objectName(), alpha(c, 0.1)));
+                headerRow->addWidget(entry);
+            }
+        }
+        headerRow->addStretch(1);
+        chartColumn->addWidget(buildChartColumn(chartPanel), 1);
+        return chartPanel;
+    }
+    headerRow->addStretch(1);
+    m_toggleRow = headerRow;
+    m_toggle = new QButtonGroup(this);
+    m_toggle->setExclusive(true);
+    connect(m_toggle, &QButtonGroup::idClicked, this, [this](int i) {
+        if (i >= 0 && i < m_toggleChannels.size())
+            selectChannel(m_toggleChannels[i]);
+    });
+    m_chart = new TimeSeriesChart(chartPanel);
+    m_chart->setMinimumHeight(200);
+    m_charts = { m_chart };
+    chartColumn->addWidget(m_chart, 1);
+    return chartPanel;
+}
+
+// The charts of a stacked or combined layout in a vertical scroll area; their
+// options are set once, so that zoom and pan live as long as the page.
+QWidget* MeasuringPanelView::buildChartColumn(QWidget* parent)
+{
+    m_chartScroll = new QScrollArea(parent);
+    m_chartScroll->setObjectName(QStringLiteral("chartScroll"));
+    m_chartScroll->setWidgetResizable(true);
+    m_chartScroll->setFrameShape(QFrame::NoFrame);
+    m_chartScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_chartScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    auto* column = new QWidget(m_chartScroll);
+    column->setObjectName(QStringLiteral("chartColumn"));
+    column->setAutoFillBackground(false);
+    auto* charts = new QVBoxLayout(column);
+    charts->setContentsMargins(0, 0, 0, 0);
+    charts->setSpacing(0); // the charts fill 0.99 of the area: no scroll bar at rest
+    const int count
+        = m_family.chartLayout.kind == PanelChartLayout::Kind::Stacked ? int(m_family.quantities.size()) : 1;
+    for (int q = 0; q < count; ++q) {
+        auto* chart = m_family.chartOptions ? new TimeSeriesChart(m_family.chartOptions(q), column)
+                                            : new TimeSeriesChart(column);
+        chart->setObjectName(QStringLiteral("chart_%1").arg(q));
+        charts->addWidget(chart);
+        m_charts.append(chart);
+    }
+    charts->addStretch(1);
+    m_chart = m_charts.value(0);
+    m_chartScroll->setWidget(column);
+    m_chartScroll->viewport()->installEventFilter(this);
+    fitChartHeights();
+    return m_chartScroll;
+}
+
+int MeasuringPanelView::chartHeightFor(double areaHeight, double heightFactor)
+{
+    const double base = std::isfinite(areaHeight) && areaHeight > 0 ? 1.1 * areaHeight : 420.0;
+    return int(std::lround(base * heightFactor));
+}
+
+void MeasuringPanelView::fitChartHeights()
+{
+    if (!m_chartScroll)
+        return;
+    const int height = m_chartScroll->viewport()->height();
+    const int each = chartHeightFor(
+        m_chartScroll->isVisible() ? double(height) : qQNaN(), m_family.chartLayout.heightFactor);
+    for (TimeSeriesChart* chart : m_charts)
+        chart->setFixedHeight(each);
+}
+
+bool MeasuringPanelView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_chartScroll && watched == m_chartScroll->viewport() && event->type() == QEvent::Resize)
+        fitChartHeights();
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget* MeasuringPanelView::buildButtonRow()
@@ -342,8 +445,8 @@ void MeasuringPanelView::selectChannel(int channel)
 
 void MeasuringPanelView::rebuildToggle()
 {
-    if (m_family.chartTitle)
-        return; // one quantity: its title, no toggle
+    if (!m_toggle || m_family.chartTitle)
+        return; // one quantity with its title, or every quantity charted: no toggle
     const DeviceSettings& s = m_core->settings();
     QList<int> channels;
     for (int c = 0; c < m_family.quantities.size(); ++c)
@@ -412,7 +515,8 @@ void MeasuringPanelView::refreshChart()
     if (buffer.empty()) {
         // The cache goes with the data (a clear): the next reading rebuilds it.
         m_cache.valid = false;
-        m_chart->setSeries({});
+        for (TimeSeriesChart* chart : m_charts)
+            chart->setSeries({});
         return;
     }
     if (!m_cache.valid || m_cache.length != int(buffer.size()) || m_core->trimmedSinceLastRedraw()) {
@@ -425,6 +529,10 @@ void MeasuringPanelView::refreshChart()
     const QDateTime now = QDateTime::currentDateTime();
     const QDateTime start = axisList.isEmpty() ? now.addSecs(-60) : axisList.first().time;
     const QDateTime end = axisList.isEmpty() ? now : axisList.last().time;
+    if (m_family.chartLayout.kind != PanelChartLayout::Kind::Toggle) {
+        refreshChartColumn(start, end);
+        return;
+    }
     const int channel = effectiveChannel();
     if (channel < 0 || channel >= m_cache.groupStart.size())
         return;
@@ -447,6 +555,29 @@ void MeasuringPanelView::refreshChart()
         drawn.append({ name, QColor::fromRgba(specs.value(i).argb), points });
     }
     m_chart->setSeries(drawn, start, end);
+}
+
+// Every chart of a stacked layout draws its quantity, the combined chart all
+// of them; all take the window of the first series.
+void MeasuringPanelView::refreshChartColumn(const QDateTime& start, const QDateTime& end)
+{
+    const bool stacked = m_family.chartLayout.kind == PanelChartLayout::Kind::Stacked;
+    QList<ChartSeries> combined;
+    for (int q = 0; q < m_family.quantities.size() && q < m_cache.groupStart.size(); ++q) {
+        const QList<PanelSeries> specs = m_family.quantities[q].series();
+        const QList<QList<ChartDataPoint>> lists = m_cache.group(q);
+        QList<ChartSeries> drawn;
+        for (qsizetype i = 0; i < lists.size(); ++i) {
+            const QList<ChartDataPoint>& points = lists[i];
+            const QString name = points.isEmpty() ? tr_(specs.value(i).key) : points.first().seriesName;
+            drawn.append({ name, QColor::fromRgba(specs.value(i).argb), points });
+        }
+        if (stacked && q < m_charts.size())
+            m_charts[q]->setSeries(drawn, start, end);
+        combined.append(drawn);
+    }
+    if (!stacked && !m_charts.isEmpty())
+        m_charts.first()->setSeries(combined, start, end);
 }
 
 void MeasuringPanelView::refreshList()

@@ -15,10 +15,12 @@ class DeviceRx;
 class MeasuringPanelBase;
 class PanelCardsView;
 class QButtonGroup;
+class QDateTime;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTableView;
 class QTimer;
 class PanelTopBar;
@@ -28,7 +30,9 @@ class TimeSeriesChart;
 
 // The desktop page of a measuring-panel template family: the frame (top bar
 // with the status items, group and address, the family's cards, share
-// expiry), the chart panel with its quantity toggle, the measurement list and
+// expiry), the chart panel (a quantity toggle over one chart, or stacked or
+// combined charts under a static legend, as the family's chart layout
+// says), the measurement list and
 // the row of eight buttons; sub-pages (other settings, device tools, cloud
 // history) open over it inside the same page.
 //
@@ -44,7 +48,13 @@ public:
 
     MeasuringPanelBase& core() { return *m_core; }
     const PanelFamily& family() const { return m_family; }
+    // The first chart; the charts of a stacked layout, one per quantity,
+    // or the one chart of the others.
     TimeSeriesChart* chart() const { return m_chart; }
+    const QList<TimeSeriesChart*>& charts() const { return m_charts; }
+    // The height each chart of a stacked or combined layout is given for an
+    // area of that height (not finite or not positive: before it has one).
+    static int chartHeightFor(double areaHeight, double heightFactor);
     ReadingTableModel* listModel() const { return m_listModel; }
     QTableView* listView() const { return m_listView; }
     const PanelSeriesCache& chartCache() const { return m_cache; }
@@ -80,7 +90,7 @@ signals:
     void redrawn();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void layoutButtons();
@@ -89,12 +99,16 @@ private:
     void refreshTopBar(const DeviceModel& device);
     void refreshPauseButton();
     QWidget* buildThirdRow();
+    QWidget* buildChartPanel(QWidget* parent);
+    QWidget* buildChartColumn(QWidget* parent);
+    void fitChartHeights();
     QWidget* buildButtonRow();
     void rebuildToggle();
     void onThrottledRedraw();
     void onStateChanged();
     void refreshFrame();
     void refreshChart();
+    void refreshChartColumn(const QDateTime& start, const QDateTime& end);
     void refreshList();
 
     const PanelFamily& m_family;
@@ -115,6 +129,8 @@ private:
     QButtonGroup* m_toggle = nullptr;
     QList<int> m_toggleChannels;
     TimeSeriesChart* m_chart = nullptr;
+    QList<TimeSeriesChart*> m_charts;
+    QScrollArea* m_chartScroll = nullptr;
     ReadingTableModel* m_listModel = nullptr;
     QTableView* m_listView = nullptr;
     QTimer* m_listTimer = nullptr;

@@ -99,13 +99,26 @@ struct PanelReplyToast {
     QString toastKey;
 };
 
+// How the chart panel shows the quantities. Toggle: one chart of the
+// quantity chosen in the header. Stacked: one chart per quantity, one above
+// the other; Combined: one chart with every quantity's series. Stacked and
+// Combined charts stand in a vertical scroll area under a static legend
+// header, each chart heightFactor × B high, B being 1.1 × the height the
+// area has (420 before it has one).
+struct PanelChartLayout {
+    enum class Kind { Toggle, Stacked, Combined };
+    Kind kind = Kind::Toggle;
+    double heightFactor = 0.45;
+};
+
 struct PanelFamily : PanelCoreFamily {
     SamplingCommand sampling;
     // How the chart of a quantity looks, given the open panel (the trackball
     // of a family may follow the newest reading); empty: the chart's defaults.
     // The chart takes new options when the quantity, the trackball's unit or
-    // its decimals change.
+    // its decimals change. A combined chart takes the options of quantity 0.
     std::function<ChartOptions(int quantity, const MeasuringPanelBase& core)> chartOptions;
+    PanelChartLayout chartLayout;
 
     // Other-settings page.
     QList<PanelSettingsEntry> settingsEntries;

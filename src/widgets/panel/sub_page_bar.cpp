@@ -3,8 +3,10 @@
 #include "widgets/page_app_bar.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 QWidget* makeSubPageBar(const QString& title, QWidget* parent, std::function<void()> onBack)
 {
@@ -33,4 +35,17 @@ void closeSubPage(QWidget* page)
     stack->removeWidget(page);
     stack->setCurrentIndex(stack->count() - 1);
     page->deleteLater();
+}
+
+QWidget* makeStandInSubPage(const QString& pageName, const QString& title, QWidget* parent)
+{
+    auto* page = new QWidget(parent);
+    page->setObjectName(pageName);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(makeSubPageBar(title, page, [page] { closeSubPage(page); }));
+    auto* body = new QLabel(pageName, page);
+    body->setAlignment(Qt::AlignCenter);
+    column->addWidget(body, 1);
+    return page;
 }

@@ -11,3 +11,7 @@ QWidget* makeSubPageBar(const QString& title, QWidget* parent, std::function<voi
 // Closes a page opened over a live panel: takes it out of the panel's page
 // stack and shows the page under it.
 void closeSubPage(QWidget* page);
+
+// A page opened over a live panel that later work replaces (a family's cloud
+// history): named as the page it stands for, with the bar and a way back.
+QWidget* makeStandInSubPage(const QString& pageName, const QString& title, QWidget* parent);
