@@ -9,6 +9,9 @@
 #include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_panel_desktop_page.h"
 #include "views/desktop/panels/single_voltage_collect/single_voltage_collect_family.h"
 #include "views/desktop/panels/single_voltage_collect/single_voltage_collect_panel_desktop_page.h"
+#include "views/desktop/panels/temperature_collect/temp_humidity_panel_desktop_page.h"
+#include "views/desktop/panels/temperature_collect/temperature_collect_family.h"
+#include "views/desktop/panels/temperature_collect/two_channel_temperature_panel_desktop_page.h"
 #include "views/placeholder_page.h"
 
 namespace PanelDispatch
@@ -74,8 +77,16 @@ QList<Row> makeTable()
         row("A7", "SinglePhaseACCollectPanelDesktopPage"),
         row("A8", "ThreePhaseACCollectPanelDesktopPage"),
         row("A9", "ThreePhaseACA9CollectPanelDesktopPage"),
-        row("E5", "TwoChannelTemperaturePanelDesktopPage"),
-        row("E6", "TempHumidityPanelDesktopPage"),
+        Row { QStringLiteral("E5"), QStringLiteral("TwoChannelTemperaturePanelDesktopPage"),
+            &TemperatureCollect::twoChannelFamily(),
+            [](const DeviceModel& device, QWidget* parent) -> QWidget* {
+                return new TwoChannelTemperaturePanelDesktopPage(device, parent);
+            } },
+        Row { QStringLiteral("E6"), QStringLiteral("TempHumidityPanelDesktopPage"),
+            &TemperatureCollect::tempHumidityFamily(),
+            [](const DeviceModel& device, QWidget* parent) -> QWidget* {
+                return new TempHumidityPanelDesktopPage(device, parent);
+            } },
         row("G4", "SignalSourcePanelDesktopPage"),
         row("R5", "RelayPanelDesktopPage"),
         // Built with the device rather than from the route argument.

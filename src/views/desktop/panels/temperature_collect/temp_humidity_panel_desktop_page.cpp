@@ -1,0 +1,9 @@
+#include "views/desktop/panels/temperature_collect/temp_humidity_panel_desktop_page.h"
+
+#include "views/desktop/panels/temperature_collect/temperature_collect_family.h"
+
+TempHumidityPanelDesktopPage::TempHumidityPanelDesktopPage(const DeviceModel& device, QWidget* parent)
+    : MeasuringPanelPage(TemperatureCollect::tempHumidityFamily(), device,
+        QStringLiteral("TempHumidityPanelDesktopPage"), parent)
+{
+}

@@ -1,0 +1,278 @@
+// The temperature collectors' panels against real peers: the device simulator
+// (tools/device_simulator) on a Mosquitto broker plays the E6 and E5
+// collectors, the service stand-in takes the marks. The panels are opened
+// through the route, follow the simulator's readings, show a sensor off its
+// range as disconnected, set the interval in whole seconds and post marks.
+#include "panel_test_helpers.h"
+
+#include "controllers/panel/measuring_panel_base.h"
+#include "models/temperature_measurements.h"
+#include "platform/registry.h"
+#include "services/mqtt_message_service.h"
+#include "support/broker_fixture.h"
+#include "support/coro.h"
+#include "support/fake_service_fixture.h"
+#include "support/simulator_process.h"
+#include "support/temp_storage.h"
+#include "support/toast_recorder.h"
+#include "translations/app_translations.h"
+#include "views/desktop/panels/measurement_panel_desktop_page.h"
+#include "views/desktop/panels/temperature_collect/temp_humidity_panel_desktop_page.h"
+#include "views/desktop/panels/temperature_collect/temperature_collect_family.h"
+#include "views/desktop/panels/temperature_collect/temperature_collect_measurement_cards.h"
+#include "views/desktop/panels/temperature_collect/two_channel_temperature_panel_desktop_page.h"
+#include "widgets/chart/time_series_chart.h"
+#include "widgets/panel/mark_note_dialog.h"
+#include "widgets/panel/measurement_card.h"
+#include "widgets/panel/measuring_panel_view.h"
+#include "widgets/panel/panel_commands.h"
+#include "widgets/panel/panel_family.h"
+#include "widgets/panel/reading_table_model.h"
+#include "widgets/panel/sampling_interval_sheet.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+using namespace paneltest;
+using testsupport::runTask;
+using testsupport::waitUntil;
+
+namespace
+{
+
+const QString kPhone = QStringLiteral("13800000001");
+const QString kE6 = QStringLiteral("E6A1000001");
+const QString kE5 = QStringLiteral("E5A1000001");
+
+class TemperaturePanelLive : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Registry::resetInstance();
+        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+        runTask(storage.storage().init());
+        ASSERT_TRUE(runTask(storage.storage().saveUserPhone(kPhone)));
+        fake = std::make_unique<testsupport::FakeServiceFixture>();
+        fake->signIn(kPhone);
+        ASSERT_TRUE(broker.start()) << broker.log().toStdString();
+        qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
+        mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
+        mqtt->setTestModeProvider([] { return false; });
+        mqtt->setPortOverride(broker.port());
+        runTask(mqtt->init({ kE6, kE5 }));
+        ASSERT_TRUE(waitUntil([&] { return mqtt->isConnected(); }));
+        testsupport::SimulatorProcess::Options devices;
+        devices.port = broker.port();
+        devices.user = "device";
+        devices.password = "devpw";
+        devices.rate = 10;
+        ASSERT_TRUE(simulator.start(devices)) << simulator.output().toStdString();
+    }
+    void TearDown() override
+    {
+        simulator.stop();
+        Registry::resetInstance();
+        fake.reset();
+    }
+    bool toastShown(const QString& text, std::chrono::milliseconds bound = std::chrono::seconds(8))
+    {
+        return waitUntil([&] { return toasts.texts().contains(text); }, bound);
+    }
+    // Control lines are handled in order: the echo of the unknown line that
+    // follows shows that the one before has been applied.
+    void control(const QByteArray& line)
+    {
+        static int n = 0;
+        const QByteArray marker = "sync-" + QByteArray::number(++n);
+        simulator.control(line + '\n' + marker);
+        ASSERT_TRUE(waitUntil([&] { return simulator.output().contains(QString::fromLatin1(marker)); }))
+            << simulator.output().toStdString();
+    }
+    // Until the device reports the interval it keeps (in tenths).
+    bool deviceReportsTenths(const QString& id, qint64 tenths)
+    {
+        bool seen = false;
+        Subscription s = PanelCommands::listenParameters(id, [&](const QVariantMap& m) {
+            seen = seen
+                || (m.value("type") == QStringLiteral("acquisitionFrequency")
+                    && m.value("frequency").toLongLong() == tenths);
+        });
+        PanelCommands::send(id, 0x0A03, {});
+        return waitUntil([&] { return seen; });
+    }
+
+    testsupport::TempStorage storage;
+    testsupport::ToastRecorder toasts;
+    std::unique_ptr<testsupport::FakeServiceFixture> fake;
+    testsupport::BrokerFixture broker { { { kPhone, kPhone },
+        { QStringLiteral("device"), QStringLiteral("devpw") } } };
+    MqttMessageService* mqtt = nullptr;
+    testsupport::SimulatorProcess simulator;
+};
+
+const MeasurementCard* cardOf(MeasuringPanelView* view, int index)
+{
+    return view->findChild<TemperatureCollectMeasurementCards*>()->card(index);
+}
+
+QString newestCell(MeasuringPanelView* view, int column)
+{
+    return view->listModel()->data(view->listModel()->index(0, column), Qt::DisplayRole).toString();
+}
+
+}
+
+TEST_F(TemperaturePanelLive, BothPanelsOpenFromTheRouteAndFollowTheSimulator)
+{
+    struct Case {
+        QString id;
+        const char* page;
+        int charts;
+    };
+    for (const Case& c : { Case { kE6, "TempHumidityPanelDesktopPage", 2 },
+             Case { kE5, "TwoChannelTemperaturePanelDesktopPage", 1 } }) {
+        SCOPED_TRACE(c.page);
+        RecordingRouter router;
+        router.argument = QVariant::fromValue(dcDevice(c.id, QStringLiteral("Lab")));
+        MeasurementPanelDesktopPage page;
+        EXPECT_EQ(page.panelName(), QLatin1String(c.page));
+        auto* family = qobject_cast<MeasuringPanelPage*>(page.content());
+        ASSERT_NE(family, nullptr);
+        EXPECT_EQ(family->objectName(), QLatin1String(c.page));
+        MeasuringPanelView* view = family->panel();
+        page.resize(1200, 800);
+        page.show();
+
+        // The open query makes the simulator report its interval (1 s).
+        ASSERT_TRUE(waitUntil([&] { return view->core().samplingIntervalReceived(); }));
+        EXPECT_EQ(view->core().samplingInterval(), 1.0);
+        ASSERT_TRUE(waitUntil([&] { return view->core().measurements().size() >= 4; }));
+        // After the next throttled redraw the cards, charts and list show the newest reading.
+        ASSERT_TRUE(waitUntil([&] {
+            const MeasurementPtr newest = view->core().measurements().back().measurement;
+            const QString expected
+                = TemperatureCollect::oneDecimal(view->family().quantities[0].value(*newest));
+            return cardOf(view, 0)->valueText(0) == expected && newestCell(view, 1) == expected;
+        }));
+        EXPECT_NE(cardOf(view, 1)->valueText(0), "--");
+        ASSERT_EQ(view->charts().size(), c.charts);
+        int drawn = 0;
+        for (TimeSeriesChart* chart : view->charts())
+            for (int s = 0; s < chart->seriesCount(); ++s)
+                drawn += chart->pointCount(s) > 0 ? 1 : 0;
+        EXPECT_EQ(drawn, 2) << "both quantities are charted";
+    }
+}
+
+TEST_F(TemperaturePanelLive, ASensorOffItsRangeShowsDashesAndDisconnected)
+{
+    MeasuringPanelView view(TemperatureCollect::tempHumidityFamily(), dcDevice(kE6));
+    ASSERT_TRUE(waitUntil([&] { return !view.core().measurements().empty(); }));
+    control("sensor " + kE6.toLatin1() + " fault");
+    const auto humidityOff = [&] {
+        const auto& m = view.core().measurements();
+        return !m.empty()
+            && static_cast<const TemperatureHumidityMeasurement&>(*m.back().measurement).humidityValue
+            > 100000;
+    };
+    ASSERT_TRUE(waitUntil(humidityOff));
+    ASSERT_TRUE(waitUntil([&] { return cardOf(&view, 1)->valueText(0) == "--"; }));
+    ASSERT_TRUE(waitUntil([&] { return newestCell(&view, 2) == "Disconnected"; }));
+    EXPECT_NE(cardOf(&view, 0)->valueText(0), "--") << "the temperature probe still reports";
+    EXPECT_TRUE(view.listModel()->copyText(0).contains(",Humidity:Disconnected,"))
+        << view.listModel()->copyText(0).toStdString();
+
+    control("sensor " + kE6.toLatin1() + " ok");
+    ASSERT_TRUE(waitUntil([&] { return cardOf(&view, 1)->valueText(0) != "--"; }));
+}
+
+TEST_F(TemperaturePanelLive, TheSheetSlidesByWholeSecondsIsConfirmedByTheDeviceAndTimesOutWhenSilent)
+{
+    MeasuringPanelView view(TemperatureCollect::twoChannelFamily(), dcDevice(kE5));
+    ASSERT_TRUE(waitUntil([&] { return view.core().samplingIntervalReceived(); }));
+    view.actionButton(QStringLiteral("set_sampling_rate"))->click();
+    auto* sheet = view.window()->findChild<SamplingIntervalSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    QPointer<SamplingIntervalSheet> guard(sheet);
+    QSlider* slider = sheet->slider();
+    EXPECT_EQ(slider->maximum() - slider->minimum(), 9);
+    slider->setValue(slider->minimum() + 1);
+    EXPECT_EQ(sheet->frequency(), 2.0);
+    slider->setValue(slider->maximum());
+    EXPECT_EQ(sheet->frequency(), 10.0);
+    sheet->onConfirm();
+    ASSERT_TRUE(toastShown("Settings saved successfully"));
+    EXPECT_TRUE(!guard || !guard->isVisible()) << "the acknowledgement closes the sheet";
+    EXPECT_EQ(view.core().samplingInterval(), 10.0);
+    EXPECT_TRUE(deviceReportsTenths(kE5, 100)) << "0x0A01 carried 100 tenths";
+
+    control("silent " + kE5.toLatin1() + " on");
+    SamplingIntervalSheet silent(view.family().sampling, view.core().samplingInterval(), kE5, {});
+    silent.show();
+    silent.slider()->setValue(silent.slider()->minimum() + 2);
+    silent.onConfirm();
+    EXPECT_TRUE(silent.isWaiting());
+    ASSERT_TRUE(toastShown("Set timeout, please retry"));
+    EXPECT_FALSE(silent.isWaiting());
+    EXPECT_EQ(view.core().samplingInterval(), 10.0);
+}
+
+TEST_F(TemperaturePanelLive, MarksFromThePanelReachTheStandInAndRefusalsAreToasted)
+{
+    MeasuringPanelView view(TemperatureCollect::tempHumidityFamily(), dcDevice(kE6));
+    ASSERT_TRUE(waitUntil([&] { return view.core().measurements().size() >= 2; }));
+    view.actionButton(QStringLiteral("mark_measurement"))->click();
+    auto* dialog = view.window()->findChild<MarkNoteDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    const auto& target = static_cast<const TemperatureHumidityMeasurement&>(*view.core().markTarget());
+    QStringList texts;
+    for (QLabel* l : dialog->findChildren<QLabel*>())
+        texts << l->text();
+    EXPECT_TRUE(texts.contains(
+        "Temp: " + TemperatureCollect::oneDecimal(double(target.tempValue) / 1000) + QStringLiteral(" ℃")))
+        << texts.join('|').toStdString();
+    const qint64 temp = target.tempValue, humidity = target.humidityValue;
+    dialog->noteField()->setText(QStringLiteral("door open"));
+    dialog->findChild<QPushButton*>(QStringLiteral("confirmButton"))->click();
+    ASSERT_TRUE(waitUntil([&] { return fake->lastRequest("/v2/tandh/sign").has_value(); }));
+    const auto sent = *fake->lastRequest("/v2/tandh/sign");
+    nlohmann::ordered_json expected;
+    expected["device_id"] = kE6.toStdString();
+    expected["tandh1_value"] = temp;
+    expected["tandh2_value"] = humidity;
+    expected["sign"] = "door open";
+    EXPECT_EQ(sent.json.dump(), expected.dump());
+    EXPECT_EQ(sent.status, 200);
+    EXPECT_TRUE(toasts.texts().contains("Marked"));
+
+    view.core().setSettings(view.core().settings().copyWith({ .markWithoutNote = true }));
+    struct Case {
+        fake::Fault fault;
+        QString toast;
+    };
+    const Case cases[] {
+        { { .path = "/v2/tandh/sign",
+              .replyBody = nlohmann::ordered_json { { "code", 5 }, { "msg", "full" } },
+              .times = 1 },
+            "Mark success, but failed to write to database: full" },
+        { { .path = "/v2/tandh/sign", .replyBody = nlohmann::ordered_json { { "code", 5 } }, .times = 1 },
+            "Mark success, but failed to write to database: Write failed" },
+        { { .path = "/v2/tandh/sign", .status = 500, .times = 1 },
+            "Mark success, but error occurred while writing to database" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toast.toStdString());
+        fake->service().addFault(c.fault);
+        toasts.toasts.clear();
+        view.markMeasurement();
+        EXPECT_TRUE(view.core().measurements().back().isMarked);
+        ASSERT_TRUE(toastShown(c.toast));
+    }
+}
