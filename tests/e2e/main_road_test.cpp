@@ -15,9 +15,13 @@
 #include "support/service_process.h"
 #include "support/simulator_process.h"
 #include "views/desktop/panels/d9_transmitter/d9_transmitter_measure_offset_page.h"
+#include "views/desktop/panels/temperature_collect/temperature_collect_family.h"
+#include "views/desktop/panels/temperature_collect/temperature_collect_measurement_cards.h"
+#include "widgets/panel/measurement_card.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/other_settings_page.h"
 #include "widgets/panel/panel_commands.h"
+#include "widgets/panel/panel_family.h"
 #include "widgets/panel/reading_table_model.h"
 #include "widgets/panel/zero_confirm_dialog.h"
 #include "widgets/toast_layer.h"
@@ -315,4 +319,46 @@ TEST_F(MainRoad, TheTransmitterFromHomeMarkedExportedZeroedAndOffset)
     offsets->setRow(D9TransmitterMeasureOffsetPage::Voltage, true, QStringLiteral("0.25"));
     offsets->onConfirm();
     ASSERT_TRUE(waitUntil([&] { return !offsets || panel->currentSubPage() != offsets.data(); }));
+}
+
+TEST_F(MainRoad, TemperaturePanelsOpenFromHomeFollowTheDeviceSetTheIntervalMarkAndExport)
+{
+    RoadWalker& w = *makeWalker();
+    ASSERT_TRUE(w.start() && w.passSplash() && w.signIn()) << w.error().toStdString();
+    struct Road {
+        const char* device;
+        const PanelFamily* family;
+        std::string signPath;
+    };
+    const Road roads[] {
+        { "E6A1000001", &TemperatureCollect::tempHumidityFamily(), "/v2/tandh/sign" },
+        { "E5A1000001", &TemperatureCollect::twoChannelFamily(), "/v2/temp2/sign" },
+    };
+    for (const Road& r : roads) {
+        SCOPED_TRACE(r.device);
+        w.chooseDevice(QString::fromLatin1(r.device));
+        ASSERT_TRUE(w.seeLiveHome()) << w.error().toStdString();
+        ASSERT_TRUE(w.openPanel()) << w.error().toStdString();
+        MeasuringPanelView* panel = w.panel();
+        ASSERT_EQ(&panel->family(), r.family);
+        auto* cards = panel->findChild<TemperatureCollectMeasurementCards*>();
+        ASSERT_NE(cards, nullptr);
+        EXPECT_TRUE(waitUntil([&] { return cards->card(0)->valueText(0) != "--"; }));
+        ASSERT_TRUE(w.changeSamplingInterval()) << w.error().toStdString();
+        ASSERT_TRUE(w.markReading()) << w.error().toStdString();
+        std::vector<nlohmann::json> signs;
+        ASSERT_TRUE(waitUntil([&] { return !(signs = requestsTo(r.signPath)).empty(); }))
+            << service.output().toStdString();
+        EXPECT_EQ(signs.back().value("status", 0), 200);
+        EXPECT_EQ(signs.back()["json"].value("sign", ""), "demo mark");
+        ASSERT_TRUE(w.exportCsv()) << w.error().toStdString();
+        QFile csv(w.exportedFile());
+        ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << w.exportedFile().toStdString();
+        const QList<QByteArray> lines = csv.readAll().mid(3).split('\n');
+        ASSERT_GE(lines.size(), 3);
+        EXPECT_EQ(lines[0], r.family->csvHeader({}).join(QLatin1Char(',')).toUtf8())
+            << "the family's columns";
+        EXPECT_TRUE(lines[1].contains(r.device));
+        ASSERT_TRUE(w.backHome()) << w.error().toStdString();
+    }
 }

@@ -275,12 +275,14 @@ bool RoadWalker::seeLiveHome()
             },
             QStringLiteral("the card of %1 shows no live reading").arg(m_deviceId)))
         return false;
-    // The grid lays its cards out in a later turn: the first one shown.
+    // The grid lays its cards out in a later turn: one shown (the first,
+    // unless an earlier visit scrolled the page on).
     if (!waitFor(
             [&] {
-                const QList<DeviceCardDesktop*> cards = home->cards();
-                return !cards.isEmpty() && cards.first()->isVisible()
-                    && !cards.first()->visibleRegion().isEmpty();
+                for (DeviceCardDesktop* c : home->cards())
+                    if (c->isVisible() && !c->visibleRegion().isEmpty())
+                        return true;
+                return false;
             },
             [&] {
                 DeviceCardDesktop* c = home->cards().first();
@@ -317,7 +319,7 @@ bool RoadWalker::openPanel()
                 return Router::currentRoute() == QLatin1String("/measurement_panel") && view
                     && view->isVisible();
             },
-            QStringLiteral("the tap on the card did not open the DC panel")))
+            QStringLiteral("the tap on the card did not open its panel")))
         return false;
     if (!waitFor(
             [&] {
@@ -425,17 +427,26 @@ bool RoadWalker::exportCsv()
     return true;
 }
 
-bool RoadWalker::signOut()
+bool RoadWalker::backHome()
 {
     MeasuringPanelView* view = panel();
     QPushButton* back = view ? visibleChild<QPushButton>(view, QStringLiteral("returnToHome")) : nullptr;
     if (!back)
         return fail(QStringLiteral("the panel has no way back home"));
     click(back);
-    HomeDesktopPage* home = nullptr;
-    if (!waitFor([&] { return (home = qobject_cast<HomeDesktopPage*>(currentPage())) && home->isVisible(); },
-            QStringLiteral("the panel did not go back home")))
+    return waitFor(
+        [&] {
+            auto* home = qobject_cast<HomeDesktopPage*>(currentPage());
+            return home && home->isVisible();
+        },
+        QStringLiteral("the panel did not go back home"));
+}
+
+bool RoadWalker::signOut()
+{
+    if (!backHome())
         return false;
+    auto* home = qobject_cast<HomeDesktopPage*>(currentPage());
     click(home->rightPanelButton());
     QPushButton* logout = nullptr;
     if (!waitFor(

@@ -35,7 +35,7 @@ public:
         // Empty: the client's own test-mode address and broker port.
         QString serviceBaseUrl;
         std::optional<int> brokerPort;
-        QString deviceId; // the DC collector to open; empty: the first one on the home page
+        QString deviceId; // the device to open; empty: the first DC collector on the home page
         QString markNote = QStringLiteral("demo mark");
         std::chrono::milliseconds bound = std::chrono::seconds(15);
     };
@@ -57,7 +57,10 @@ public:
     bool changeSamplingInterval(); // one slider step, confirmed by the device
     bool markReading(); // mark button, note, confirm: the newest reading is marked
     bool exportCsv(); // save button: the save dialog names the file
+    bool backHome(); // the panel's way back: the home page
     bool signOut(); // back home, user menu, sign out, confirm: the sign-in page
+    // The device whose panel the next seeLiveHome() and openPanel() take.
+    void chooseDevice(const QString& deviceId) { m_options.deviceId = deviceId; }
     void close(); // the application object and its controllers go
 
     QString error() const { return m_error; }
