@@ -512,6 +512,7 @@ bool ShotPlan::run()
                 captureMultiChannelPanel(theme);
                 captureSingleVoltagePanel(theme);
                 captureTransmitterPanel(theme);
+                captureTemperaturePanels(theme);
             } else
                 capturePage(route, name);
         }

@@ -31,6 +31,8 @@ public:
     static constexpr const char* kTransmitterDevice = "D9A1000001";
     static constexpr const char* kMultiChannelDevice = "D7A1000001";
     static constexpr const char* kSingleVoltageDevice = "D3A1000001";
+    static constexpr const char* kTempHumidityDevice = "E6A1000001";
+    static constexpr const char* kTwoChannelDevice = "E5A1000001";
 
 private:
     bool signIn();
@@ -42,6 +44,7 @@ private:
     void captureMultiChannelPanel(const QString& theme); // shot_plan_d7.cpp
     void captureSingleVoltagePanel(const QString& theme); // shot_plan_d3.cpp
     void captureTransmitterPanel(const QString& theme); // shot_plan_d9.cpp
+    void captureTemperaturePanels(const QString& theme); // shot_plan_temperature.cpp
     void captureHomeDialogs(const QString& theme);
     void captureListDialogs(const QString& theme);
     void captureListPagesSmall(const QString& theme);

@@ -122,6 +122,9 @@ TimeSeriesChart::TimeSeriesChart(ChartOptions options, QWidget* parent)
     d->chart->addSeries(d->marks);
     d->x = new QDateTimeAxis();
     d->y = new QValueAxis();
+    // On a short chart the labels stand closer than the font's line height;
+    // a number cut to "..." says nothing, a tight one still reads.
+    d->y->setTruncateLabels(false);
     d->chart->addAxis(d->x, Qt::AlignBottom);
     d->chart->addAxis(d->y, Qt::AlignLeft);
     d->marks->attachAxis(d->x);
