@@ -5,6 +5,7 @@
 // range as disconnected, set the interval in whole seconds and post marks.
 #include "panel_test_helpers.h"
 
+#include "controllers/device_controller.h"
 #include "controllers/panel/measuring_panel_base.h"
 #include "models/temperature_measurements.h"
 #include "platform/registry.h"
@@ -275,4 +276,28 @@ TEST_F(TemperaturePanelLive, MarksFromThePanelReachTheStandInAndRefusalsAreToast
         EXPECT_TRUE(view.core().measurements().back().isMarked);
         ASSERT_TRUE(toastShown(c.toast));
     }
+}
+
+TEST_F(TemperaturePanelLive, ALimitPageClosedWithTrueRefreshesTheDeviceAndItsCardLimits)
+{
+    auto* devices = Registry::instance().put(std::make_unique<DeviceController>());
+    const auto seededLimits = [&] {
+        for (const DeviceModel& d : devices->getDevicesForView())
+            if (d.deviceId == kE6 && d.exceedLimitV2)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(waitUntil(seededLimits, std::chrono::seconds(10)));
+    RecordingRouter router;
+    MeasuringPanelView view(TemperatureCollect::tempHumidityFamily(), dcDevice(kE6)); // without limits
+    EXPECT_EQ(cardOf(&view, 0)->upperText(0), QStringLiteral("↑ Disabled"));
+    view.actionButton(QStringLiteral("device_notification_settings"))->click();
+    ASSERT_EQ(router.pushed, QStringList { "/set_exceed_limits" });
+    router.lastResult(QVariant()); // closed without saving
+    EXPECT_FALSE(view.core().device()->exceedLimitV2.has_value());
+    router.lastResult(QVariant(true));
+    ASSERT_TRUE(view.core().device()->exceedLimitV2.has_value());
+    // The seed's E6 limits: 5-35 ℃ and 20-80 %.
+    EXPECT_EQ(cardOf(&view, 0)->upperText(0), QStringLiteral("↑ 35.0"));
+    EXPECT_EQ(cardOf(&view, 1)->lowerText(0), QStringLiteral("↓ 20.0"));
 }
