@@ -23,6 +23,7 @@
 #include "support/fake_service_fixture.h"
 #include "views/desktop/panels/dc_collect/dc_collect_family.h"
 #include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_family.h"
+#include "views/desktop/panels/temperature_collect/temperature_collect_family.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/panel_family.h"
 
@@ -83,6 +84,19 @@ QByteArray d7Frame(const QString& id, quint32 mv)
         DeviceFrame::put32(p, 30);
     }
     return DeviceFrame::build(id, 0x1105, p);
+}
+
+// One E6 frame (0x0A05): temperature (record 7) and humidity (record 13) in
+// thousandths; the humidity follows the temperature's swing.
+QByteArray e6Frame(const QString& id, quint32 milli)
+{
+    QByteArray p = QByteArray::fromHex("0000000002");
+    for (auto [type, value] : { std::pair { 7, milli }, std::pair { 13, 45000u + (milli % 1000) } }) {
+        p.append(char(type));
+        p.append(char(0));
+        DeviceFrame::put32(p, value);
+    }
+    return DeviceFrame::build(id, 0x0A05, p);
 }
 
 const QString kBenchPhone = QStringLiteral("13800000001");
@@ -268,6 +282,14 @@ BENCHMARK(BM_MultiChannelPanelLive)
     ->Args({ 20, 10000 })
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
+
+// The E6 panel (two stacked charts) at 100 frames a second.
+void BM_TempHumidityPanelLive(benchmark::State& state)
+{
+    runInProcess(state,
+        { TemperatureCollect::tempHumidityFamily(), QStringLiteral("E6A1000001"), e6Frame, 23000, 1500 });
+}
+BENCHMARK(BM_TempHumidityPanelLive)->Args({ 20, 100 })->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_PanelLiveThroughTheBroker(benchmark::State& state)
 {
