@@ -512,6 +512,9 @@ void MeasuringPanelView::onStateChanged()
 void MeasuringPanelView::refreshChart()
 {
     const auto& buffer = m_core->measurements();
+    // Without readings one "no_data" stands for the whole chart area.
+    for (qsizetype i = 1; i < m_charts.size(); ++i)
+        m_charts[i]->setVisible(!buffer.empty());
     if (buffer.empty()) {
         // The cache goes with the data (a clear): the next reading rebuilds it.
         m_cache.valid = false;

@@ -204,6 +204,9 @@ TEST_F(TemperaturePanel, E6StacksOneChartPerQuantityWithOneDecimalLabelsAndNoUni
         << "a static legend, no quantity toggle";
     EXPECT_NE(view.findChild<QWidget*>(QStringLiteral("legend_temperature")), nullptr);
     EXPECT_NE(view.findChild<QWidget*>(QStringLiteral("legend_humidity")), nullptr);
+    // No readings: one "no_data" for the chart area.
+    EXPECT_TRUE(view.charts()[0]->isVisible() && view.charts()[0]->isEmpty());
+    EXPECT_FALSE(view.charts()[1]->isVisible());
 
     const QDateTime t0 = QDateTime::currentDateTime().addSecs(-10);
     // The first temperature is off its range: both charts still span from
@@ -212,6 +215,7 @@ TEST_F(TemperaturePanel, E6StacksOneChartPerQuantityWithOneDecimalLabelsAndNoUni
     for (int i = 0; i < 5; ++i)
         view.core().acceptReading(e6(21250 + 1000 * i, i == 2 ? 100001 : 45249, t0.addSecs(i)));
     emit view.core().redraw();
+    EXPECT_TRUE(view.charts()[1]->isVisible());
     TimeSeriesChart* temperature = view.charts()[0];
     TimeSeriesChart* humidity = view.charts()[1];
     ASSERT_EQ(temperature->seriesCount(), 1);
