@@ -499,6 +499,17 @@ bool ShotPlan::run()
     if (!signIn() || !fillHome())
         return false;
 
+    // CORVANE_SHOTS_ONLY=cloud_history: only the history pages (a quick look at them).
+    if (qEnvironmentVariable("CORVANE_SHOTS_ONLY") == QLatin1String("cloud_history")) {
+        for (const QString& theme : kThemes) {
+            setTheme(theme);
+            captureHistoryPages(theme);
+        }
+        setTheme(QStringLiteral("light"));
+        closeDialogs();
+        return true;
+    }
+
     for (const QString& theme : kThemes) {
         setTheme(theme);
         for (const QString& route : App::routeNames()) {
@@ -513,6 +524,7 @@ bool ShotPlan::run()
                 captureSingleVoltagePanel(theme);
                 captureTransmitterPanel(theme);
                 captureTemperaturePanels(theme);
+                captureHistoryPages(theme);
             } else
                 capturePage(route, name);
         }

@@ -45,6 +45,7 @@ private:
     void captureSingleVoltagePanel(const QString& theme); // shot_plan_d3.cpp
     void captureTransmitterPanel(const QString& theme); // shot_plan_d9.cpp
     void captureTemperaturePanels(const QString& theme); // shot_plan_temperature.cpp
+    void captureHistoryPages(const QString& theme); // shot_plan_history.cpp
     void captureHomeDialogs(const QString& theme);
     void captureListDialogs(const QString& theme);
     void captureListPagesSmall(const QString& theme);

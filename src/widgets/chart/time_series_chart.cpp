@@ -307,8 +307,6 @@ void TimeSeriesChart::rebuild()
     double first = qInf(), last = -qInf();
     double lo = qInf(), hi = -qInf();
     const QDateTime now = QDateTime::currentDateTime();
-    const double guard = chartMs(now.addSecs(24 * 3600));
-    const bool guarded = d->options.timeRange == ChartOptions::TimeRange::DataDriven && d->options.timeGuard;
     for (qsizetype i = 0; i < series.size(); ++i) {
         if (d->hidden.contains(series[i].name))
             continue;
@@ -317,8 +315,6 @@ void TimeSeriesChart::rebuild()
                 marked.append(QPointF(p.ms, p.point->value));
             lo = std::min(lo, p.point->value);
             hi = std::max(hi, p.point->value);
-            if (guarded && p.ms >= guard)
-                continue;
             first = std::min(first, p.ms);
             last = std::max(last, p.ms);
         }
@@ -371,14 +367,14 @@ void TimeSeriesChart::applyRanges(double first, double last, double lo, double h
     XRange r;
     if (d->options.timeRange == ChartOptions::TimeRange::Requested) {
         r = computeXRange(d->rangeStart, d->rangeEnd, firstTime, lastTime, now);
-    } else if (first < last) {
-        r = { *firstTime, *lastTime };
     } else {
         const QDateTime at = firstTime ? *firstTime : now;
-        r = { at.addSecs(-30), at.addSecs(30) };
+        r = computeDataXRange(at, lastTime ? *lastTime : at, now, d->options.timeGuard);
     }
     d->fullMin = r.min.toMSecsSinceEpoch();
     d->fullMax = std::max(r.max.toMSecsSinceEpoch(), d->fullMin + 1);
+    d->multiDay = r.min.toLocalTime().date() != r.max.toLocalTime().date();
+    d->y->setTitleText(d->options.valueTitle);
     if (!std::isfinite(lo)) {
         lo = 0;
         hi = 1;
@@ -407,11 +403,18 @@ void TimeSeriesChart::applyAxes()
     d->x->setFormat(timeLabelFormat());
 }
 
+bool TimeSeriesChart::isMultiDay() const
+{
+    return d->multiDay;
+}
+
 QString TimeSeriesChart::timeLabelFormat() const
 {
     if (d->options.timeLabels == ChartOptions::TimeLabels::DateWithoutSeconds)
         return QStringLiteral("MM-dd HH:mm");
     const qint64 spanMs = qint64(double(d->fullMax - d->fullMin) * d->zoomFactor);
+    if (d->options.timeLabels == ChartOptions::TimeLabels::ByUnit)
+        return unitLabelFormat(spanMs / std::max(1, d->x->tickCount() - 1), d->multiDay);
     return spanMs > 2 * 86400000LL ? QStringLiteral("MM-dd HH:mm")
         : spanMs > 120000          ? QStringLiteral("HH:mm")
                                    : QStringLiteral("HH:mm:ss");
@@ -436,6 +439,10 @@ void TimeSeriesChart::applyTheme()
         a->setGridLinePen(QPen(grid, 0.7));
     }
     d->x->setTickCount(6);
+    QFont tf;
+    tf.setPixelSize(12);
+    d->y->setTitleFont(tf);
+    d->y->setTitleBrush(text);
     d->chart->setBackgroundBrush(AppTheme::current().scaffoldBackground);
     d->chart->legend()->setFont(lf);
     d->chart->legend()->setLabelColor(text);

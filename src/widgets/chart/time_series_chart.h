@@ -45,13 +45,26 @@ struct ChartOptions {
     QString valueLabelFormat;
     // Requested: the range handed over with the data, mended as
     // computeXRange says (live panels). DataDriven: from the earliest to the
-    // latest point (history pages).
+    // latest point, as computeDataXRange says (history pages).
     enum class TimeRange { Requested, DataDriven } timeRange = TimeRange::Requested;
-    // DataDriven only: points at or after now + 24 h do not stretch the axis.
+    // DataDriven only: a clock far behind the device's (points at or after
+    // now + 24 h) does not stretch the axis into the future.
     bool timeGuard = true;
     // Automatic: seconds while the visible span is short; DateWithoutSeconds:
-    // "MM-dd HH:mm" at every zoom.
-    enum class TimeLabels { Automatic, DateWithoutSeconds } timeLabels = TimeLabels::Automatic;
+    // "MM-dd HH:mm" at every zoom; ByUnit: by the span between two labels
+    // (years "yyyy", months "yyyy-MM", days "MM-dd", anything shorter "HH:mm",
+    // with "MM-dd " in front when the axis spans several days; never seconds).
+    enum class TimeLabels { Automatic, DateWithoutSeconds, ByUnit } timeLabels = TimeLabels::Automatic;
+    // Title of the value axis (empty: none); the History tooltip names the
+    // value by it.
+    QString valueTitle;
+    // Panel: the time, then one line per series with its name and unit.
+    // History: "<valueTitle>: <value>" and "Time: <time>" (seconds, with the
+    // date when the axis spans several days); without a title the
+    // "value_time_tooltip" text.
+    enum class Tooltip { Panel, History } tooltip = Tooltip::Panel;
+    // Whether the trackball stays after the pointer has left the plot.
+    bool trackballSticky = true;
     // The deepest zoom: the visible span never shrinks below the whole ÷ this.
     double maxZoom = 10;
     // The trackball shows once a visible series holds this many points.
@@ -112,6 +125,16 @@ public:
     // without a usable range the data bounds serve.
     static XRange computeXRange(QDateTime start, QDateTime end, const std::optional<QDateTime>& dataFirst,
         const std::optional<QDateTime>& dataLast, const QDateTime& now);
+    // The axis bounds of a history chart from the earliest and latest point
+    // and now: from the earliest to the latest point in the ordinary case; a
+    // single time, or an earliest point 24 h or more ahead of now, starts the
+    // axis at now − 60 s; a latest point 24 h or more ahead ends it at now;
+    // when that leaves nothing, the points' own bounds (equal ones ± 60 s).
+    // Without the guard, the points' bounds (equal ones ± 60 s).
+    static XRange computeDataXRange(
+        const QDateTime& earliest, const QDateTime& latest, const QDateTime& now, bool guard = true);
+    // The label pattern of the ByUnit rule for a span between two labels.
+    static QString unitLabelFormat(qint64 labelStepMs, bool multiDay);
     // The value axis for data from lo to hi (finite, lo ≤ hi) under the options.
     static YRange computeYRange(double lo, double hi, const ChartOptions& options);
 
@@ -145,6 +168,8 @@ public:
     QDateTime visibleMax() const;
     YRange valueAxis() const;
     QString timeLabelFormat() const;
+    // Whether the whole time axis spans more than one calendar day.
+    bool isMultiDay() const;
     // The trackball pinned at the plot position x (widget coordinates);
     // hidden when no visible series has enough points.
     void showTrackballAt(qreal x);

@@ -118,6 +118,10 @@ bool TimeSeriesChart::eventFilter(QObject* watched, QEvent* e)
         }
         return true;
     }
+    case QEvent::Leave:
+        if (!d->options.trackballSticky)
+            hideTrackball();
+        return QWidget::eventFilter(watched, e);
     case QEvent::MouseButtonRelease: {
         auto* m = static_cast<QMouseEvent*>(e);
         if (!d->dragging)
@@ -189,7 +193,26 @@ void TimeSeriesChart::showTrackballAt(qreal x)
             anchor = p;
         lines << seriesName(int(i)) + QStringLiteral(": ") + format(p->value) + unit;
     }
-    lines.prepend(tr_("time") + QStringLiteral(": ") + anchor->time.toString(QStringLiteral("HH:mm:ss")));
+    if (!anchor) {
+        hideTrackball();
+        return;
+    }
+    if (d->options.tooltip == ChartOptions::Tooltip::History) {
+        // The first series near the pointer, named by the axis title.
+        const QString value = format(anchor->value);
+        const QString time = anchor->time.toString(
+            d->multiDay ? QStringLiteral("MM-dd HH:mm:ss") : QStringLiteral("HH:mm:ss"));
+        lines.clear();
+        if (d->options.valueTitle.isEmpty())
+            lines << tr_("value_time_tooltip")
+                         .replace(QStringLiteral("@value"), value)
+                         .replace(QStringLiteral("@time"), time);
+        else
+            lines << d->options.valueTitle + QStringLiteral(": ") + value
+                  << tr_("time") + QStringLiteral(": ") + time;
+    } else {
+        lines.prepend(tr_("time") + QStringLiteral(": ") + anchor->time.toString(QStringLiteral("HH:mm:ss")));
+    }
     d->trackText->setText(lines.join(QLatin1Char('\n')));
     const QPointF at = d->chart->mapToPosition(
         QPointF(double(anchor->time.toMSecsSinceEpoch()), anchor->value), d->lines[anchorSeries]);

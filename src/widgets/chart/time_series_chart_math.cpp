@@ -25,6 +25,38 @@ TimeSeriesChart::XRange TimeSeriesChart::computeXRange(QDateTime start, QDateTim
     return r;
 }
 
+TimeSeriesChart::XRange TimeSeriesChart::computeDataXRange(
+    const QDateTime& earliest, const QDateTime& latest, const QDateTime& now, bool guard)
+{
+    XRange r;
+    if (guard) {
+        const QDateTime ahead = now.addSecs(24 * 3600);
+        r.min = earliest < latest && earliest < ahead ? earliest : now.addSecs(-60);
+        r.max = latest > r.min && latest < ahead ? latest : now;
+        if (r.min < r.max)
+            return r;
+    }
+    r.min = earliest;
+    r.max = latest;
+    if (!(r.min < r.max)) {
+        r.min = earliest.addSecs(-60);
+        r.max = earliest.addSecs(60);
+    }
+    return r;
+}
+
+QString TimeSeriesChart::unitLabelFormat(qint64 labelStepMs, bool multiDay)
+{
+    constexpr qint64 day = 86400000LL;
+    if (labelStepMs >= 365 * day)
+        return QStringLiteral("yyyy");
+    if (labelStepMs >= 28 * day)
+        return QStringLiteral("yyyy-MM");
+    if (labelStepMs >= day)
+        return QStringLiteral("MM-dd");
+    return multiDay ? QStringLiteral("MM-dd HH:mm") : QStringLiteral("HH:mm");
+}
+
 TimeSeriesChart::YRange TimeSeriesChart::computeYRange(double lo, double hi, const ChartOptions& options)
 {
     YRange r;

@@ -69,6 +69,7 @@ struct TimeSeriesChart::Impl {
     double dragStartPosition = 0;
     bool dragMoved = false;
     int appliedTheme = -1;
+    bool multiDay = false;
 
     const QList<ChartSeries>* currentSeries() const
     {

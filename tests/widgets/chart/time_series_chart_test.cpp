@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace
 {
@@ -226,26 +227,84 @@ TEST_F(Chart, ZoomStopsAtTheFamilysLimit)
     }
 }
 
-TEST_F(Chart, HistoryTimeAxisFollowsTheDataWithTheGuardAndDateLabels)
+TEST_F(Chart, HistoryTimeAxisFollowsTheDataWithTheGuard)
 {
+    const QDateTime now(QDate(2026, 3, 2), QTime(10, 30));
+    const QDateTime ahead = now.addDays(2);
+    struct Case {
+        const char* what;
+        QDateTime earliest, latest;
+        QDateTime min, max;
+    };
+    const Case cases[] = {
+        { "readings in the past", now.addSecs(-7200), now.addSecs(-600), now.addSecs(-7200),
+            now.addSecs(-600) },
+        { "one reading half an hour ago", now.addSecs(-1800), now.addSecs(-1800), now.addSecs(-60), now },
+        { "one reading 20 s ago", now.addSecs(-20), now.addSecs(-20), now.addSecs(-60), now.addSecs(-20) },
+        { "past and far ahead", now.addSecs(-3600), ahead, now.addSecs(-3600), now },
+        // Every reading ahead, the latest a day or more: the readings' own bounds.
+        { "all ahead", now.addSecs(3600), now.addSecs(30 * 3600), now.addSecs(3600), now.addSecs(30 * 3600) },
+        { "all far ahead", ahead, ahead.addSecs(600), now.addSecs(-60), now },
+    };
+    for (const Case& c : cases) {
+        const auto r = TimeSeriesChart::computeDataXRange(c.earliest, c.latest, now);
+        EXPECT_EQ(r.min, c.min) << c.what;
+        EXPECT_EQ(r.max, c.max) << c.what;
+    }
+    // Without the guard the points' own bounds serve.
+    EXPECT_EQ(TimeSeriesChart::computeDataXRange(now.addSecs(-60), ahead, now, false).max, ahead);
+
     ChartOptions history;
     history.timeRange = ChartOptions::TimeRange::DataDriven;
-    history.timeLabels = ChartOptions::TimeLabels::DateWithoutSeconds;
+    history.timeLabels = ChartOptions::TimeLabels::ByUnit;
     history.curve = ChartOptions::Curve::MonotonicSpline;
     TimeSeriesChart chart(history);
     QList<ChartDataPoint> p = points("V", 5, 1);
-    p.append({ QDateTime::currentDateTime().addDays(3), 9, "V", false, false }); // a clock far ahead
     chart.setSeries({ { "V", Qt::red, p } });
     EXPECT_EQ(chart.axisMin(), kT0);
     EXPECT_EQ(chart.axisMax(), kT0.addSecs(4));
-    EXPECT_EQ(chart.timeLabelFormat(), "MM-dd HH:mm");
-    chart.zoomBy(0.1);
-    EXPECT_EQ(chart.timeLabelFormat(), "MM-dd HH:mm");
+    p.append({ QDateTime::currentDateTime().addDays(3), 9, "V", false, false }); // a clock far ahead
+    chart.setSeries({ { "V", Qt::red, p } });
+    EXPECT_EQ(chart.axisMin(), kT0);
+    EXPECT_LE(qAbs(chart.axisMax().secsTo(QDateTime::currentDateTime())), 5);
+}
 
-    // Without the guard the far point counts.
-    history.timeGuard = false;
-    chart.setOptions(history);
-    EXPECT_EQ(chart.axisMax(), p.last().time);
+TEST_F(Chart, HistoryLabelsFollowTheUnitAndNeverShowSeconds)
+{
+    constexpr qint64 minute = 60000, hour = 60 * minute, day = 24 * hour;
+    const std::tuple<qint64, bool, const char*> cases[] = {
+        { 400 * day, false, "yyyy" },
+        { 40 * day, true, "yyyy-MM" },
+        { 2 * day, true, "MM-dd" },
+        { 3 * hour, false, "HH:mm" },
+        { 3 * hour, true, "MM-dd HH:mm" },
+        { 10 * minute, false, "HH:mm" },
+        { 2000, false, "HH:mm" }, // seconds and milliseconds too
+        { 2, true, "MM-dd HH:mm" },
+    };
+    for (const auto& [step, multiDay, pattern] : cases)
+        EXPECT_EQ(TimeSeriesChart::unitLabelFormat(step, multiDay), pattern) << step << multiDay;
+
+    ChartOptions history;
+    history.timeRange = ChartOptions::TimeRange::DataDriven;
+    history.timeLabels = ChartOptions::TimeLabels::ByUnit;
+    history.tooltip = ChartOptions::Tooltip::History;
+    history.valueTitle = QString::fromUtf8("电压");
+    history.formatValue = [](double v) { return QString::number(v, 'f', 2); };
+    TimeSeriesChart chart(history);
+    chart.resize(600, 400);
+    chart.show();
+    const QDateTime evening(QDate(2026, 3, 1), QTime(23, 0));
+    QList<ChartDataPoint> p;
+    for (int i = 0; i <= 4; ++i)
+        p.append({ evening.addSecs(i * 1800), 12.34567, QString::fromUtf8("电压"), false, false });
+    chart.setSeries({ { QString::fromUtf8("电压"), Qt::blue, p } });
+    EXPECT_TRUE(chart.isMultiDay());
+    EXPECT_EQ(chart.timeLabelFormat(), "MM-dd HH:mm");
+    chart.showTrackballAt(chart.width() / 2.0);
+    ASSERT_TRUE(chart.trackballVisible());
+    EXPECT_TRUE(chart.trackballText().startsWith(QString::fromUtf8("电压: 12.35\nTime: 03-0")))
+        << chart.trackballText().toStdString();
 }
 
 TEST_F(Chart, MonotonicCurveNeverLeavesTheRangeOfItsNeighbours)

@@ -1,17 +1,13 @@
 #include "views/desktop/panels/dc_collect/dc_collect_family.h"
 
 #include "controllers/panel/dc_collect_panel_logic.h"
-#include "translations/app_translations.h"
+#include "views/desktop/cloud_history/dc_collect_cloud_data_desktop_page.h"
 #include "views/desktop/panels/dc_collect/dc_collect_measure_offset_page.h"
 #include "views/desktop/panels/dc_collect/dc_collect_measurement_cards.h"
 #include "views/desktop/panels/dc_collect/set_dccj_samp_r_desktop_page.h"
 #include "widgets/panel/other_settings_page.h"
 #include "widgets/panel/panel_family.h"
-#include "widgets/panel/sub_page_bar.h"
 #include "widgets/panel/zero_confirm_dialog.h"
-
-#include <QLabel>
-#include <QVBoxLayout>
 
 namespace DCCollect
 {
@@ -68,18 +64,8 @@ PanelFamily makeFamily()
             [](const DeviceSettings& s, bool show) { return s.copyWith({ .showCurrentA = show }); } },
     };
     f.makeCards = [](QWidget* parent) -> PanelCardsView* { return new DCCollectMeasurementCards(parent); };
-    // The DC cloud-history page is built by later work; until then a page
-    // named as it, whose way back returns to the panel.
-    f.makeCloudDataPage = [](const DeviceModel&, QWidget* parent) -> QWidget* {
-        auto* page = new QWidget(parent);
-        page->setObjectName(QStringLiteral("DCCollectCloudDataDesktopPage"));
-        auto* column = new QVBoxLayout(page);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(makeSubPageBar(tr_("cloud_data"), page, [page] { closeSubPage(page); }));
-        auto* body = new QLabel(QStringLiteral("DCCollectCloudDataDesktopPage"), page);
-        body->setAlignment(Qt::AlignCenter);
-        column->addWidget(body, 1);
-        return page;
+    f.makeCloudDataPage = [](const DeviceModel& device, QWidget* parent) -> QWidget* {
+        return new DCCollectCloudDataDesktopPage(device, parent);
     };
     return f;
 }

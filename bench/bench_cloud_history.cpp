@@ -1,0 +1,81 @@
+// A large history answer on its way to the screen: reading a DC period answer
+// of N rows into rows (the worker-thread part), and building the waveform of
+// one series from those rows (points, thinning to the chart's width, the
+// chart's update).
+#include "controllers/cloud_history/history_family.h"
+#include "controllers/cloud_history/history_parse.h"
+#include "widgets/chart/time_series_chart.h"
+#include "widgets/cloud_history/history_waveform_section.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+namespace
+{
+
+nlohmann::json dcAnswer(int n)
+{
+    nlohmann::json values = nlohmann::json::array();
+    const QDateTime t0(QDate(2026, 3, 1), QTime(0, 0));
+    for (int i = 0; i < n; ++i) {
+        nlohmann::json sign = i % 500 == 0 ? nlohmann::json("note") : nlohmann::json();
+        values.push_back({ t0.addSecs(i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString(),
+            int(12e6 + 1e6 * std::sin(i / 500.0)), 150000 + i % 1000, 1500 + i % 100, sign });
+    }
+    return { { "code", 0 },
+        { "data",
+            nlohmann::json::array({ { { "Series",
+                nlohmann::json::array(
+                    { { { "columns", { "time", "dcv_value", "dcma_value", "dca_value", "sign" } },
+                        { "values", values } } }) } } }) } };
+}
+
+void BM_ParsePeriodAnswer(benchmark::State& state)
+{
+    const nlohmann::json body = dcAnswer(int(state.range(0)));
+    for (auto _ : state) {
+        HistoryPeriodParse parsed = parseHistoryPeriod(dcCollectHistoryFamily(), body);
+        benchmark::DoNotOptimize(parsed.rows.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ParsePeriodAnswer)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_BuildWaveform(benchmark::State& state)
+{
+    const HistoryPeriodParse parsed
+        = parseHistoryPeriod(dcCollectHistoryFamily(), dcAnswer(int(state.range(0))));
+    ChartOptions options;
+    options.curve = ChartOptions::Curve::MonotonicSpline;
+    options.timeRange = ChartOptions::TimeRange::DataDriven;
+    options.timeLabels = ChartOptions::TimeLabels::ByUnit;
+    TimeSeriesChart chart(options);
+    chart.resize(600, 400);
+    for (auto _ : state) {
+        QList<CloudDataPoint> points;
+        points.reserve(qsizetype(parsed.rows.size()));
+        for (const HistoryRow& r : parsed.rows)
+            points.append({ r.time, r.values[0], QStringLiteral("V"), r.isMarked });
+        chart.setSeries({ { QStringLiteral("V"), Qt::blue, thinHistoryPoints(points, 600) } });
+        benchmark::DoNotOptimize(chart.pointCount(0));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BuildWaveform)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

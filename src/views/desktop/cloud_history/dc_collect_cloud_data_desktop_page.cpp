@@ -1,0 +1,9 @@
+#include "views/desktop/cloud_history/dc_collect_cloud_data_desktop_page.h"
+
+#include "controllers/cloud_history/cloud_history_controller.h"
+
+DCCollectCloudDataDesktopPage::DCCollectCloudDataDesktopPage(const DeviceModel& device, QWidget* parent)
+    : CloudHistoryDesktopPage(std::make_unique<DCCollectCloudDataController>(device), parent)
+{
+    setObjectName(QStringLiteral("DCCollectCloudDataDesktopPage"));
+}

@@ -1,0 +1,10 @@
+#include "views/desktop/cloud_history/single_voltage_collect_cloud_data_desktop_page.h"
+
+#include "controllers/cloud_history/cloud_history_controller.h"
+
+SingleVoltageCollectCloudDataDesktopPage::SingleVoltageCollectCloudDataDesktopPage(
+    const DeviceModel& device, QWidget* parent)
+    : CloudHistoryDesktopPage(std::make_unique<SingleVoltageCollectCloudDataController>(device), parent)
+{
+    setObjectName(QStringLiteral("SingleVoltageCollectCloudDataDesktopPage"));
+}

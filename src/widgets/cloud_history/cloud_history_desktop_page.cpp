@@ -1,0 +1,234 @@
+#include "widgets/cloud_history/cloud_history_desktop_page.h"
+
+#include "controllers/cloud_history/cloud_history_controller.h"
+#include "platform/toast_util.h"
+#include "translations/app_translations.h"
+#include "widgets/app_theme.h"
+#include "widgets/cloud_history/history_daily_chart.h"
+#include "widgets/cloud_history/history_delete_dialog.h"
+#include "widgets/cloud_history/history_email_dialog.h"
+#include "widgets/cloud_history/history_list_section.h"
+#include "widgets/cloud_history/history_query_card.h"
+#include "widgets/cloud_history/history_quick_range_dialog.h"
+#include "widgets/cloud_history/history_statistics_card.h"
+#include "widgets/cloud_history/history_style.h"
+#include "widgets/cloud_history/history_waveform_section.h"
+#include "widgets/panel/panel_export.h"
+#include "widgets/panel/sub_page_bar.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CloudHistoryDesktopPage::CloudHistoryDesktopPage(
+    std::unique_ptr<CloudHistoryController> controller, QWidget* parent)
+    : QWidget(parent)
+    , m_controller(std::move(controller))
+{
+    setObjectName(QStringLiteral("cloudHistoryDesktopPage"));
+    setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(12);
+    column->addWidget(buildTopBar());
+
+    auto* second = new QHBoxLayout();
+    second->setSpacing(12);
+    m_queryCard = new HistoryQueryCard(*m_controller,
+        { .quick = [this] { showQuickDateTimeDialog(); },
+            .download = [this] { downloadFile(); },
+            .email = [this] { showSendEmailDialog(); } },
+        this);
+    m_queryCard->setFixedWidth(450);
+    second->addWidget(m_queryCard, 0, Qt::AlignTop);
+    m_statistics = new HistoryStatisticsCard(*m_controller, this);
+    m_statistics->setMinimumWidth(0);
+    second->addWidget(m_statistics, 1, Qt::AlignTop);
+    column->addLayout(second);
+
+    auto* third = new QHBoxLayout();
+    third->setSpacing(12);
+    m_waveform = new HistoryWaveformSection(*m_controller, this);
+    third->addWidget(m_waveform, 1);
+    m_list = new HistoryListSection(
+        *m_controller, { .openFolder = [this] { openLocalFile(); }, .save = [this] { saveToFile(); } }, this);
+    third->addWidget(m_list, 1);
+    column->addLayout(third, 1);
+
+    CloudHistoryController* c = m_controller.get();
+    connect(c, &CloudHistoryController::storageTermChanged, this, &CloudHistoryDesktopPage::refreshInfo);
+    connect(c, &CloudHistoryController::totalRecordsChanged, this, &CloudHistoryDesktopPage::refreshInfo);
+    connect(c, &CloudHistoryController::storedPeriodChanged, this, &CloudHistoryDesktopPage::refreshInfo);
+    connect(
+        c, &CloudHistoryController::dailyStatsVersionChanged, this, &CloudHistoryDesktopPage::refreshDaily);
+    refreshInfo();
+    refreshDaily();
+    // The page's controller starts its loads once the page stands.
+    m_controller->onInit();
+}
+
+CloudHistoryDesktopPage::~CloudHistoryDesktopPage()
+{
+    // The page's dialogs work on its controller: they go first.
+    for (const QPointer<QDialog>& d : m_dialogs)
+        delete d.data();
+    // Loads still under way end against a controller that is gone; nothing
+    // of this page is touched afterwards.
+    m_controller->disconnect(this);
+}
+
+const DeviceModel& CloudHistoryDesktopPage::device() const
+{
+    return m_controller->deviceModel();
+}
+
+QWidget* CloudHistoryDesktopPage::buildTopBar()
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    auto* bar = HistoryStyle::card(QStringLiteral("historyTopBar"), this);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 8, 16, 8);
+    row->setSpacing(16);
+    m_back = HistoryStyle::actionButton(
+        QString::fromUtf8("←"), tr_("return_to_panel"), [this] { closeSubPage(this); }, bar);
+    m_back->setObjectName(QStringLiteral("historyBack"));
+    row->addWidget(m_back, 0, Qt::AlignVCenter);
+
+    QColor dim = ext.textColor;
+    dim.setAlphaF(0.7f);
+    auto* identity = new QVBoxLayout();
+    identity->setSpacing(2);
+    identity->addWidget(HistoryStyle::label(tr_("device_id_colon") + device().deviceId, 12, bar, false, dim));
+    auto* name = HistoryStyle::label(device().deviceName, 18, bar, true);
+    name->setObjectName(QStringLiteral("historyDeviceName"));
+    identity->addWidget(name);
+    row->addLayout(identity);
+
+    auto* daily = new QVBoxLayout();
+    daily->setSpacing(4);
+    m_period = HistoryStyle::label(QString(), 12, bar, false, dim);
+    m_period->setObjectName(QStringLiteral("historyStoredPeriod"));
+    daily->addWidget(m_period);
+    m_dailyChart = new HistoryDailyChart(bar);
+    daily->addWidget(m_dailyChart);
+    row->addLayout(daily, 1);
+
+    auto* figures = new QVBoxLayout();
+    figures->setSpacing(2);
+    m_term = HistoryStyle::label(QString(), 12, bar, false, dim);
+    m_term->setObjectName(QStringLiteral("historyStorageTerm"));
+    m_term->setAlignment(Qt::AlignRight);
+    figures->addWidget(m_term);
+    m_total = HistoryStyle::label(QString(), 14, bar, true);
+    m_total->setObjectName(QStringLiteral("historyTotal"));
+    m_total->setAlignment(Qt::AlignRight);
+    figures->addWidget(m_total);
+    row->addLayout(figures);
+
+    m_delete = HistoryStyle::actionButton(
+        QString::fromUtf8("🗑"), tr_("clear_cloud_data"), [this] { showDeleteDialog(); }, bar);
+    m_delete->setObjectName(QStringLiteral("historyDelete"));
+    row->addWidget(m_delete, 0, Qt::AlignVCenter);
+    return bar;
+}
+
+void CloudHistoryDesktopPage::refreshInfo()
+{
+    m_term->setText(
+        tr_("storage_term_months").replace(QStringLiteral("@count"), m_controller->storageTerm()));
+    m_total->setText(tr_("total_count") + m_controller->totalRecords());
+    m_period->setText(tr_("time_range_colon") + m_controller->storedPeriod());
+}
+
+void CloudHistoryDesktopPage::refreshDaily()
+{
+    m_dailyChart->setStats(m_controller->dailyStats());
+    // No day to draw: neither the chart nor its header line.
+    m_period->setVisible(!m_dailyChart->data().points.isEmpty());
+}
+
+HistoryQuickRangeDialog* CloudHistoryDesktopPage::showQuickDateTimeDialog()
+{
+    CloudHistoryController* c = m_controller.get();
+    QPointer<CloudHistoryController> guard(c);
+    HistoryRangeTarget target {
+        .now = [c] { return c->now(); },
+        .setRange =
+            [guard](const QDateTime& start, const QDateTime& end) {
+                if (!guard)
+                    return;
+                guard->setStartTime(start);
+                guard->setEndTime(end);
+            },
+        .lastRange = [c] { return c->getLastQueryTimeRange(); },
+    };
+    auto* dialog = new HistoryQuickRangeDialog(std::move(target), window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_dialogs.append(dialog);
+    dialog->open();
+    return dialog;
+}
+
+HistoryEmailDialog* CloudHistoryDesktopPage::showSendEmailDialog()
+{
+    auto* dialog = new HistoryEmailDialog(*m_controller, window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_dialogs.append(dialog);
+    dialog->open();
+    return dialog;
+}
+
+HistoryDeleteDialog* CloudHistoryDesktopPage::showDeleteDialog()
+{
+    const DeviceModel& d = device();
+    if (d.isShared && !d.allowControl) {
+        ToastUtil::showWarning(tr_("device_share_permission_denied"));
+        return nullptr;
+    }
+    auto* dialog = new HistoryDeleteDialog(*m_controller, window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_dialogs.append(dialog);
+    dialog->open();
+    return dialog;
+}
+
+QCoro::Task<void> CloudHistoryDesktopPage::saveToFile()
+{
+    if (m_controller->dataList().empty()) {
+        ToastUtil::showInfo(tr_("no_data_to_save"));
+        co_return;
+    }
+    QPointer<CloudHistoryDesktopPage> self(this);
+    const auto file = co_await m_controller->saveToFile();
+    if (!self)
+        co_return;
+    if (!file) {
+        ToastUtil::showError(tr_("save_failed"));
+        co_return;
+    }
+    showSaveSuccessDialog(file->absoluteFilePath());
+}
+
+QCoro::Task<void> CloudHistoryDesktopPage::downloadFile()
+{
+    QPointer<CloudHistoryDesktopPage> self(this);
+    const auto file = co_await m_controller->downloadFile();
+    if (self && file)
+        showSaveSuccessDialog(file->absoluteFilePath());
+}
+
+QCoro::Task<void> CloudHistoryDesktopPage::openLocalFile()
+{
+    co_await PanelExport::openDeviceFolder(device().deviceId);
+}
+
+void CloudHistoryDesktopPage::showSaveSuccessDialog(const QString& path)
+{
+    auto* dialog = new SaveSuccessDialog(QFileInfo(path), device().deviceId, window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    emit fileSaved(path);
+}

@@ -1,0 +1,172 @@
+#include "widgets/cloud_history/history_daily_chart.h"
+
+#include "widgets/app_theme.h"
+
+#include <QDebug>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <optional>
+
+namespace
+{
+
+constexpr int kDayWidth = 70;
+constexpr int kStripHeight = 80;
+
+std::optional<QDate> lenientDate(const QString& text)
+{
+    static const QRegularExpression numbers(
+        QStringLiteral("^\\s*(\\d{1,4})\\D+(\\d{1,2})\\D+(\\d{1,2})\\s*$"));
+    const auto m = numbers.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const int year = m.captured(1).toInt(), month = m.captured(2).toInt(), day = m.captured(3).toInt();
+    // Month and day run over as a calendar does (month 13: January of the next year).
+    return QDate(year, 1, 1).addMonths(month - 1).addDays(day - 1);
+}
+
+// Paints the columns, their labels and the day labels.
+class DailyCanvas : public QWidget
+{
+public:
+    DailyCanvas(const DailyChartData& data, QWidget* parent)
+        : QWidget(parent)
+        , m_data(data)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (m_data.points.isEmpty())
+            return;
+        const AppThemeExtension& ext = AppThemeExtension::current();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF plot(10, 4, width() - 20, height() - 4 - 12 - 12);
+        const double slot = plot.width() / m_data.points.size();
+        const double top = m_data.axisMax();
+        QColor column = ext.accentColor;
+        column.setAlphaF(0.6f);
+        QFont small = font();
+        small.setPixelSize(9);
+        p.setFont(small);
+        for (qsizetype i = 0; i < m_data.points.size(); ++i) {
+            const DailyChartPoint& pt = m_data.points[i];
+            const double v = pt.count > 0 ? double(pt.count) : 0;
+            const double h = plot.height() * v / top;
+            const QRectF bar(plot.left() + slot * i + slot * 0.1, plot.bottom() - h, slot * 0.8, h);
+            p.fillRect(bar, column);
+            const QString label = dailyColumnLabel(v);
+            p.setPen(ext.textColor);
+            if (!label.isEmpty())
+                p.drawText(
+                    QRectF(bar.left() - 5, bar.top() + 1, bar.width() + 10, 12), Qt::AlignCenter, label);
+            p.drawText(
+                QRectF(plot.left() + slot * i, plot.bottom() + 1, slot, 12), Qt::AlignCenter, pt.label);
+        }
+    }
+
+private:
+    const DailyChartData& m_data;
+};
+
+}
+
+DailyChartData buildDailyChartData(const std::vector<DailyStat>& stats)
+{
+    DailyChartData out;
+    for (const DailyStat& s : stats) {
+        const std::optional<QDate> date = lenientDate(s.statDate);
+        if (!date || !date->isValid()) {
+            qDebug().noquote() << QString::fromUtf8("日期解析失败: ") + s.statDate + QStringLiteral(", ")
+                    + QStringLiteral("not a yyyy-MM-dd date");
+            continue;
+        }
+        out.points.append({ s.recordCount, date->toString(QStringLiteral("MM-dd")) });
+        out.largest = std::max(out.largest, s.recordCount);
+    }
+    return out;
+}
+
+QString dailyColumnLabel(double value)
+{
+    if (value <= 0.1)
+        return {};
+    const qint64 n = qint64(value);
+    if (n < 1000)
+        return QString::number(n);
+    return QString::number(double(n) / 1000.0, 'f', 1) + QStringLiteral("K+");
+}
+
+HistoryDailyChart::HistoryDailyChart(QWidget* parent)
+    : QScrollArea(parent)
+{
+    setObjectName(QStringLiteral("historyDailyChart"));
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    QColor strip = ext.accentColor;
+    strip.setAlphaF(0.05f);
+    setFixedHeight(kStripHeight);
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(false);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setStyleSheet(QStringLiteral(
+        "#historyDailyChart { background: %1; border-radius: 8px; }"
+        " #historyDailyChart > QWidget { background: transparent; }"
+        " QScrollBar:horizontal { height: 6px; background: transparent; }"
+        " QScrollBar::handle:horizontal { background: %2; border-radius: 3px; min-width: 20px; }"
+        " QScrollBar::add-line, QScrollBar::sub-line { width: 0px; }")
+                      .arg(cssColor(strip), cssColor(ext.accentColor)));
+    m_canvas = new DailyCanvas(m_data, this);
+    m_canvas->setAutoFillBackground(false);
+    setWidget(m_canvas);
+    viewport()->setAutoFillBackground(false);
+    m_canvas->installEventFilter(this);
+    viewport()->installEventFilter(this);
+}
+
+void HistoryDailyChart::setStats(const std::vector<DailyStat>& stats)
+{
+    m_data = buildDailyChartData(stats);
+    setVisible(!m_data.points.isEmpty());
+    m_canvas->setFixedSize(int(m_data.points.size()) * kDayWidth, kStripHeight - 6);
+    m_canvas->update();
+    if (m_data.points.size() > 7) {
+        // The newest day in view once the new width is laid out.
+        QTimer::singleShot(
+            0, this, [this] { horizontalScrollBar()->setValue(horizontalScrollBar()->maximum()); });
+    }
+}
+
+bool HistoryDailyChart::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_canvas || watched == viewport()) {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+            m_dragging = true;
+            m_dragX = static_cast<QMouseEvent*>(e)->globalPosition().toPoint().x();
+            return true;
+        case QEvent::MouseMove:
+            if (m_dragging) {
+                const int x = static_cast<QMouseEvent*>(e)->globalPosition().toPoint().x();
+                QScrollBar* bar = horizontalScrollBar();
+                bar->setValue(std::clamp(bar->value() - (x - m_dragX), bar->minimum(), bar->maximum()));
+                m_dragX = x;
+            }
+            return true;
+        case QEvent::MouseButtonRelease:
+            m_dragging = false;
+            return true;
+        default:
+            break;
+        }
+    }
+    return QScrollArea::eventFilter(watched, e);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "controllers/cloud_history/history_records.h"
+
+#include <QList>
+#include <QScrollArea>
+#include <QString>
+
+#include <vector>
+
+struct DailyChartPoint {
+    qint64 count = 0;
+    QString label; // "MM-dd"
+};
+
+struct DailyChartData {
+    QList<DailyChartPoint> points;
+    qint64 largest = 1; // the greatest count, at least 1
+    // The top of the value axis: largest × 1.3 below 1000, × 1.2 from 1000 on.
+    double axisMax() const { return double(largest) * (largest < 1000 ? 1.3 : 1.2); }
+};
+
+// The columns of the days, in list order. A date is read leniently: three
+// numbers in its three places make a calendar date however they overflow
+// (month 13 runs into the next year); a text without them costs only its own
+// column ("日期解析失败: " on the debug console).
+DailyChartData buildDailyChartData(const std::vector<DailyStat>& stats);
+// The label over a column: none at or below 0.1, the count below 1000,
+// else thousands with one decimal and "K+".
+QString dailyColumnLabel(double value);
+
+// The daily record chart of the desktop top bar: 70 px per day in a strip 80
+// px high that scrolls sideways (by its bar or a drag), brought to the newest
+// day whenever it is built with more than 7 days. Shows nothing when no day
+// can be drawn.
+class HistoryDailyChart : public QScrollArea
+{
+    Q_OBJECT
+public:
+    explicit HistoryDailyChart(QWidget* parent = nullptr);
+
+    void setStats(const std::vector<DailyStat>& stats);
+    const DailyChartData& data() const { return m_data; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    DailyChartData m_data;
+    QWidget* m_canvas;
+    int m_dragX = 0;
+    bool m_dragging = false;
+};

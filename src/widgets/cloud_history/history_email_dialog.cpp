@@ -1,0 +1,168 @@
+#include "widgets/cloud_history/history_email_dialog.h"
+
+#include "controllers/cloud_history/cloud_history_controller.h"
+#include "platform/router.h"
+#include "platform/toast_util.h"
+#include "translations/app_translations.h"
+#include "widgets/app_theme.h"
+#include "widgets/cloud_history/history_style.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace
+{
+const QColor kOrange(0xFFFF9800);
+const QColor kEditBlue(0xFF49A1FF);
+}
+
+HistoryEmailDialog::HistoryEmailDialog(CloudHistoryController& controller, QWidget* parent)
+    : QDialog(parent)
+    , m_controller(controller)
+{
+    setObjectName(QStringLiteral("historyEmailDialog"));
+    setModal(true);
+    setFixedWidth(500);
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 20);
+    column->setSpacing(14);
+
+    auto* titleRow = new QHBoxLayout();
+    titleRow->addWidget(HistoryStyle::label(QString::fromUtf8("✉"), 20, this));
+    titleRow->addWidget(HistoryStyle::label(tr_("send_email"), 18, this, true), 1);
+    auto* close = new QPushButton(QString::fromUtf8("✕"), this);
+    close->setObjectName(QStringLiteral("emailClose"));
+    close->setFlat(true);
+    close->setStyleSheet(
+        QStringLiteral("border: none; font-size: 16px; color: %1;").arg(cssColor(ext.textColor)));
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    titleRow->addWidget(close);
+    column->addLayout(titleRow);
+
+    auto* addressRow = new QHBoxLayout();
+    m_selector = new QComboBox(this);
+    m_selector->setObjectName(QStringLiteral("emailSelector"));
+    m_selector->setFixedHeight(40);
+    m_selector->setPlaceholderText(tr_("please_select_email"));
+    m_selector->setStyleSheet(
+        QStringLiteral("QComboBox { border: 1px solid %1; border-radius: 8px; background: %2;"
+                       " color: %3; padding: 0px 10px; font-size: 14px; }")
+            .arg(HistoryStyle::alpha(ext.textColor, 0.3), cssColor(AppTheme::current().scaffoldBackground),
+                cssColor(ext.textColor)));
+    addressRow->addWidget(m_selector, 1);
+    addressRow->addSpacing(8);
+    m_edit = new QPushButton(QString::fromUtf8("✎"), this);
+    m_edit->setObjectName(QStringLiteral("emailEditContacts"));
+    m_edit->setFlat(true);
+    m_edit->setStyleSheet(
+        QStringLiteral("border: none; font-size: 20px; color: %1;").arg(cssColor(kEditBlue)));
+    addressRow->addWidget(m_edit);
+    column->addLayout(addressRow);
+
+    auto* explanation = HistoryStyle::label(tr_("cloud_data_export_email"), 14, this);
+    explanation->setWordWrap(true);
+    column->addWidget(explanation);
+    m_summary = HistoryStyle::label(QString(), 13, this);
+    m_summary->setObjectName(QStringLiteral("emailSummary"));
+    m_summary->setWordWrap(true);
+    column->addWidget(m_summary);
+    auto* warning = HistoryStyle::label(tr_("email_frequency_warning"), 13, this, false, kOrange);
+    warning->setWordWrap(true);
+    column->addWidget(warning);
+
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    auto* cancel = new QPushButton(tr_("cancel"), this);
+    cancel->setFlat(true);
+    cancel->setStyleSheet(
+        QStringLiteral("border: none; font-size: 14px; color: %1;").arg(cssColor(ext.textColor)));
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(cancel);
+    m_confirm = new QPushButton(tr_("confirm"), this);
+    m_confirm->setObjectName(QStringLiteral("emailConfirm"));
+    m_confirm->setFlat(true);
+    m_confirm->setStyleSheet(QStringLiteral("border: none; font-size: 14px; font-weight: bold; color: %1;")
+                                 .arg(cssColor(kEditBlue)));
+    connect(m_confirm, &QPushButton::clicked, this, &HistoryEmailDialog::confirm);
+    buttons->addWidget(m_confirm);
+    column->addLayout(buttons);
+
+    connect(m_selector, &QComboBox::activated, this, [this](int index) {
+        const QString value = m_selector->itemText(index);
+        std::optional<NotificationContact> picked;
+        if (m_controller.selectedContact() && m_controller.selectedContact()->value == value)
+            picked = m_controller.selectedContact();
+        for (const NotificationContact& c : m_controller.contacts())
+            if (c.value == value)
+                picked = c;
+        m_controller.setSelectedContact(picked);
+    });
+    connect(m_edit, &QPushButton::clicked, this, [this] {
+        QPointer<CloudHistoryController> controller(&m_controller);
+        Router::toNamed(QStringLiteral("/notification_contacts"), {}, [controller](const QVariant&) {
+            if (controller)
+                controller->loadContacts();
+        });
+    });
+    connect(
+        &controller, &CloudHistoryController::contactsChanged, this, &HistoryEmailDialog::refreshContacts);
+    connect(&controller, &CloudHistoryController::selectedContactChanged, this,
+        &HistoryEmailDialog::refreshContacts);
+    connect(
+        &controller, &CloudHistoryController::startTimeChanged, this, &HistoryEmailDialog::refreshSummary);
+    connect(&controller, &CloudHistoryController::endTimeChanged, this, &HistoryEmailDialog::refreshSummary);
+    refreshContacts();
+    refreshSummary();
+}
+
+void HistoryEmailDialog::refreshContacts()
+{
+    const QSignalBlocker block(m_selector);
+    m_selector->clear();
+    const auto selected = m_controller.selectedContact();
+    const QList<NotificationContact> contacts = m_controller.contacts();
+    if (selected && selected->id == -1) {
+        const bool listed = std::any_of(contacts.begin(), contacts.end(),
+            [&](const NotificationContact& c) { return c.value == selected->value; });
+        if (!listed)
+            m_selector->addItem(selected->value);
+    }
+    for (const NotificationContact& c : contacts)
+        m_selector->addItem(c.value);
+    m_selector->setCurrentIndex(selected ? m_selector->findText(selected->value) : -1);
+}
+
+void HistoryEmailDialog::refreshSummary()
+{
+    const QMap<QString, QString> r = m_controller.getQueryTotalTimeAndInterval();
+    const QString interval = r.value(QStringLiteral("interval"));
+    if (interval.isEmpty()) {
+        m_summary->setText(r.value(QStringLiteral("time")));
+        m_summary->setStyleSheet(QStringLiteral("font-size: 13px; color: %1;").arg(cssColor(kOrange)));
+        return;
+    }
+    m_summary->setText(tr_("query_total_time_interval")
+                           .replace(QStringLiteral("@time"), r.value(QStringLiteral("time")))
+                           .replace(QStringLiteral("@interval"), interval));
+    m_summary->setStyleSheet(QStringLiteral("font-size: 13px; color: %1;")
+                                 .arg(cssColor(AppThemeExtension::current().accentColor)));
+}
+
+void HistoryEmailDialog::confirm()
+{
+    const auto selected = m_controller.selectedContact();
+    if (!selected) {
+        ToastUtil::showWarning(tr_("please_select_email"));
+        return;
+    }
+    accept();
+    m_controller.sendToMail(selected->value);
+}

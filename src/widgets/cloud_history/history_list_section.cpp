@@ -1,0 +1,185 @@
+#include "widgets/cloud_history/history_list_section.h"
+
+#include "controllers/cloud_history/cloud_history_controller.h"
+#include "translations/app_translations.h"
+#include "widgets/app_theme.h"
+#include "widgets/cloud_history/history_style.h"
+#include "widgets/cloud_history/history_table_model.h"
+
+#include <QEasingCurve>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPropertyAnimation>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+HistoryListSection::HistoryListSection(CloudHistoryController& controller, Actions actions, QWidget* parent)
+    : QFrame(parent)
+    , m_controller(controller)
+    , m_actions(std::move(actions))
+{
+    setObjectName(QStringLiteral("historyListSection"));
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    setStyleSheet(QStringLiteral("#historyListSection { background: %1; border-radius: 12px; }")
+                      .arg(cssColor(ext.cardBackgroundColor)));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new QFrame(this);
+    header->setObjectName(QStringLiteral("historyListHeader"));
+    header->setStyleSheet(QStringLiteral("#historyListHeader { border-bottom: 1px solid %1; }")
+                              .arg(HistoryStyle::alpha(ext.textColor, 0.1)));
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(16, 8, 12, 8);
+    headerRow->addWidget(HistoryStyle::label(tr_("measurement_list"), 16, header, true));
+    headerRow->addStretch(1);
+    const struct {
+        const char* key;
+        const char* glyph;
+    } buttons[] = { { "open_local_file", "📂" }, { "save_to_file", "💾" }, { "quick_to_top", "⤒" } };
+    for (const auto& b : buttons) {
+        auto* button = new QToolButton(header);
+        button->setText(QString::fromUtf8(b.glyph));
+        button->setToolTip(tr_(QString::fromLatin1(b.key)));
+        button->setProperty("historyKey", QString::fromLatin1(b.key));
+        button->setAutoRaise(true);
+        button->setFixedSize(32, 32);
+        button->setStyleSheet(
+            QStringLiteral("QToolButton { color: %1; font-size: 16px; }").arg(cssColor(ext.textColor)));
+        headerRow->addWidget(button);
+        m_buttons.append(button);
+    }
+    connect(m_buttons[0], &QToolButton::clicked, this, [this] {
+        if (m_actions.openFolder)
+            m_actions.openFolder();
+    });
+    connect(m_buttons[1], &QToolButton::clicked, this, [this] {
+        if (m_actions.save)
+            m_actions.save();
+    });
+    connect(m_buttons[2], &QToolButton::clicked, this, &HistoryListSection::scrollToTop);
+    column->addWidget(header);
+
+    auto* body = new QWidget(this);
+    m_stack = new QStackedLayout(body);
+    m_noData = HistoryStyle::noDataLabel(body);
+    m_stack->addWidget(m_noData);
+    m_model = new HistoryTableModel(controller.family(), controller.deviceModel(), this);
+    m_table = new QTableView(body);
+    m_table->setObjectName(QStringLiteral("historyTable"));
+    m_table->setModel(m_model);
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->setFocusPolicy(Qt::NoFocus);
+    m_table->setShowGrid(false);
+    m_table->setWordWrap(false);
+    m_table->setTextElideMode(Qt::ElideRight);
+    m_table->verticalHeader()->hide();
+    // One fixed row height: a reset of 100,000 rows measures nothing.
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(30);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QHeaderView* head = m_table->horizontalHeader();
+    head->setHighlightSections(false);
+    head->setMinimumSectionSize(40);
+    const QList<HistoryTableColumn>& columns = controller.family().tableColumns;
+    // Columns keep their widths plus the spaces between them; the last one
+    // takes what is left above the minimum.
+    int fixed = 0;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (i + 1 < columns.size()) {
+            const int w = int(columns[i].relativeWidth) + 12;
+            head->setSectionResizeMode(int(i), QHeaderView::Fixed);
+            head->resizeSection(int(i), w);
+            fixed += w;
+        }
+    }
+    m_fixedWidth = fixed;
+    m_minimumWidth = controller.family().hasChannelToggle() ? 1050 : 700;
+    if (!columns.isEmpty())
+        head->setSectionResizeMode(int(columns.size() - 1), QHeaderView::Fixed);
+    m_table->viewport()->installEventFilter(this);
+    m_table->setStyleSheet(QStringLiteral(
+        "QTableView { background: transparent; border: none; color: %1; font-size: 14px; }"
+        " QTableView::item { padding-left: 6px; border: none; }"
+        " QHeaderView::section { background: %2; color: %1; font-size: 14px; font-weight: bold;"
+        " border: none; padding: 6px; }")
+                               .arg(cssColor(ext.textColor), HistoryStyle::alpha(ext.accentColor, 0.05)));
+    m_stack->addWidget(m_table);
+    column->addWidget(body, 1);
+
+    connect(&controller, &CloudHistoryController::updated, this, [this] { refresh(false); });
+    refresh(true);
+}
+
+QToolButton* HistoryListSection::button(const QString& tooltipKey) const
+{
+    for (QToolButton* b : m_buttons)
+        if (b->property("historyKey").toString() == tooltipKey)
+            return b;
+    return nullptr;
+}
+
+bool HistoryListSection::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_table->viewport() && e->type() == QEvent::Resize)
+        fitLastColumn();
+    return QFrame::eventFilter(watched, e);
+}
+
+void HistoryListSection::fitLastColumn()
+{
+    const int last = m_model->columnCount() - 1;
+    if (last < 0)
+        return;
+    // The remarks column takes the rest, but never less than the table's
+    // minimum leaves it: below that the table scrolls sideways.
+    const int rest = std::max(m_table->viewport()->width() - m_fixedWidth, m_minimumWidth - m_fixedWidth);
+    m_table->horizontalHeader()->resizeSection(last, rest);
+}
+
+int HistoryListSection::tableWidth() const
+{
+    return m_table->horizontalHeader()->length();
+}
+
+bool HistoryListSection::showsNoData() const
+{
+    return m_stack->currentWidget() == m_noData;
+}
+
+void HistoryListSection::refresh(bool force)
+{
+    const auto& rows = m_controller.dataList();
+    // An info load notifies too; the table keeps its place unless the rows changed.
+    const std::pair<qint64, size_t> shown { m_controller.dataVersion(), rows.size() };
+    if (!force && shown == m_shown)
+        return;
+    m_shown = shown;
+    // The model follows the controller's list; it is reset whenever that
+    // list is replaced, and shows nothing while it is empty.
+    m_model->reset(rows.empty() ? nullptr : &rows);
+    m_stack->setCurrentWidget(rows.empty() ? m_noData : static_cast<QWidget*>(m_table));
+    fitLastColumn();
+}
+
+void HistoryListSection::scrollToTop()
+{
+    if (showsNoData())
+        return;
+    QScrollBar* bar = m_table->verticalScrollBar();
+    auto* animation = new QPropertyAnimation(bar, "value", bar);
+    animation->setDuration(300);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    animation->setStartValue(bar->value());
+    animation->setEndValue(0);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}

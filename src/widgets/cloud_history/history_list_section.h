@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QFrame>
+
+#include <functional>
+#include <utility>
+
+class CloudHistoryController;
+class HistoryTableModel;
+class QStackedLayout;
+class QTableView;
+class QToolButton;
+
+// The record table card of a desktop history page: the title and three
+// buttons (open the CSV folder, save to a file, back to the top) over the
+// table of the last query, or "no_data" when it holds no rows. Columns and
+// widths come from the family; the last column takes the rest of the width
+// and below the family's minimum width the table scrolls sideways.
+class HistoryListSection : public QFrame
+{
+    Q_OBJECT
+public:
+    struct Actions {
+        std::function<void()> openFolder;
+        std::function<void()> save;
+    };
+
+    HistoryListSection(CloudHistoryController& controller, Actions actions, QWidget* parent = nullptr);
+
+    QTableView* table() const { return m_table; }
+    HistoryTableModel* model() const { return m_model; }
+    QToolButton* button(const QString& tooltipKey) const;
+    bool showsNoData() const;
+    void scrollToTop();
+
+    // The width of all columns together.
+    int tableWidth() const;
+
+    // Shows the controller's rows again; without force only when they changed.
+    void refresh(bool force = true);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void fitLastColumn();
+
+    CloudHistoryController& m_controller;
+    Actions m_actions;
+    HistoryTableModel* m_model;
+    QTableView* m_table;
+    QStackedLayout* m_stack;
+    QWidget* m_noData;
+    QList<QToolButton*> m_buttons;
+    int m_fixedWidth = 0;
+    int m_minimumWidth = 0;
+    std::pair<qint64, size_t> m_shown { -1, 0 };
+};

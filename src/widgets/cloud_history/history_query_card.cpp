@@ -1,0 +1,165 @@
+#include "widgets/cloud_history/history_query_card.h"
+
+#include "controllers/cloud_history/cloud_history_controller.h"
+#include "translations/app_translations.h"
+#include "widgets/app_theme.h"
+#include "widgets/cloud_history/history_date_time_picker.h"
+#include "widgets/cloud_history/history_style.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace
+{
+const QString kFieldPattern = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+}
+
+HistoryQueryCard::HistoryQueryCard(CloudHistoryController& controller, Actions actions, QWidget* parent)
+    : QFrame(parent)
+    , m_controller(controller)
+    , m_actions(std::move(actions))
+{
+    setObjectName(QStringLiteral("historyQueryCard"));
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    setStyleSheet(QStringLiteral("#historyQueryCard { background: %1; border-radius: 12px; }")
+                      .arg(cssColor(ext.cardBackgroundColor)));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* upper = new QWidget(this);
+    auto* rows = new QVBoxLayout(upper);
+    rows->setContentsMargins(16, 14, 16, 12);
+    rows->setSpacing(12);
+    const auto fieldRow = [&](const QString& labelKey, QPushButton*& field, bool start) {
+        auto* row = new QHBoxLayout();
+        auto* label = HistoryStyle::label(tr_(labelKey), 14, upper);
+        label->setFixedWidth(56);
+        row->addWidget(label);
+        field = new QPushButton(upper);
+        field->setObjectName(start ? QStringLiteral("historyStartField") : QStringLiteral("historyEndField"));
+        field->setFlat(true);
+        field->setCursor(Qt::PointingHandCursor);
+        field->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 15px; text-align: left;"
+                                            " border: none; border-bottom: 1px solid %1; padding: 2px 0px; }")
+                                 .arg(cssColor(ext.accentColor)));
+        row->addWidget(field, 1);
+        rows->addLayout(row);
+        connect(field, &QPushButton::clicked, this, [this, start] {
+            if (start)
+                showDateTimePicker(
+                    m_controller.startTime(), [this](const QDateTime& t) { m_controller.setStartTime(t); });
+            else
+                showDateTimePicker(
+                    m_controller.endTime(), [this](const QDateTime& t) { m_controller.setEndTime(t); });
+        });
+    };
+    fieldRow(QStringLiteral("start_colon"), m_start, true);
+    fieldRow(QStringLiteral("end_colon"), m_end, false);
+
+    // Query options: the marked-only box (a family with further options adds them here).
+    auto* options = new QHBoxLayout();
+    m_marked = new QCheckBox(tr_("query_marked_only"), upper);
+    m_marked->setObjectName(QStringLiteral("historyMarkedOnly"));
+    m_marked->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(cssColor(ext.textColor)));
+    options->addWidget(m_marked);
+    options->addStretch(1);
+    auto* help = new QPushButton(QString::fromUtf8("ⓘ ") + tr_("time_interval"), upper);
+    help->setObjectName(QStringLiteral("historyIntervalHelp"));
+    help->setFlat(true);
+    help->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 13px; border: none;").arg(cssColor(ext.accentColor)));
+    connect(help, &QPushButton::clicked, this, &HistoryQueryCard::showTimeIntervalDialog);
+    options->addWidget(help);
+    auto* quick = HistoryStyle::raisedButton(QString::fromUtf8("⚡"), tr_("quick_short"), upper, 12);
+    quick->setProperty("historyKey", QStringLiteral("quick_short"));
+    connect(quick, &QPushButton::clicked, this, [this] {
+        if (m_actions.quick)
+            m_actions.quick();
+    });
+    options->addWidget(quick);
+    m_buttons.append(quick);
+    rows->addLayout(options);
+    column->addWidget(upper);
+
+    auto* strip = new QFrame(this);
+    strip->setObjectName(QStringLiteral("historyActionStrip"));
+    strip->setStyleSheet(
+        QStringLiteral("#historyActionStrip { background: %1; border-bottom-left-radius: 12px;"
+                       " border-bottom-right-radius: 12px; }")
+            .arg(cssColor(ext.highlightBackgroundColor)));
+    auto* actionsRow = new QHBoxLayout(strip);
+    actionsRow->setContentsMargins(12, 10, 12, 10);
+    actionsRow->setSpacing(10);
+    const struct {
+        const char* key;
+        const char* icon;
+    } buttons[] = { { "query_data", "☁" }, { "download_file", "⤓" }, { "send_email", "✉" } };
+    for (const auto& b : buttons) {
+        auto* button
+            = HistoryStyle::raisedButton(QString::fromUtf8(b.icon), tr_(QString::fromLatin1(b.key)), strip);
+        button->setProperty("historyKey", QString::fromLatin1(b.key));
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        actionsRow->addWidget(button, 1);
+        m_buttons.append(button);
+    }
+    connect(button(QStringLiteral("query_data")), &QPushButton::clicked, this,
+        [this] { m_controller.getCloudData(); });
+    connect(button(QStringLiteral("download_file")), &QPushButton::clicked, this, [this] {
+        if (m_actions.download)
+            m_actions.download();
+    });
+    connect(button(QStringLiteral("send_email")), &QPushButton::clicked, this, [this] {
+        if (m_actions.email)
+            m_actions.email();
+    });
+    column->addWidget(strip);
+
+    connect(&m_controller, &CloudHistoryController::startTimeChanged, this, &HistoryQueryCard::refreshFields);
+    connect(&m_controller, &CloudHistoryController::endTimeChanged, this, &HistoryQueryCard::refreshFields);
+    connect(
+        &m_controller, &CloudHistoryController::onlyMarkedChanged, this, &HistoryQueryCard::refreshFields);
+    connect(m_marked, &QCheckBox::toggled, this, [this](bool on) { m_controller.setOnlyMarked(on); });
+    refreshFields();
+}
+
+QPushButton* HistoryQueryCard::button(const QString& key) const
+{
+    for (QPushButton* b : m_buttons)
+        if (b->property("historyKey").toString() == key)
+            return b;
+    return nullptr;
+}
+
+void HistoryQueryCard::refreshFields()
+{
+    m_start->setText(m_controller.startTime().toString(kFieldPattern));
+    m_end->setText(m_controller.endTime().toString(kFieldPattern));
+    const QSignalBlocker block(m_marked);
+    m_marked->setChecked(m_controller.onlyMarked());
+}
+
+void HistoryQueryCard::showDateTimePicker(const QDateTime& value, std::function<void(const QDateTime&)> store)
+{
+    // The picker sits on the window and may outlive the page.
+    QPointer<HistoryQueryCard> self(this);
+    auto guarded = [self, store = std::move(store)](const QDateTime& t) {
+        if (self)
+            store(t);
+    };
+    auto* picker = new HistoryDateTimePicker(value, currentHistoryPickerLanguage(), guarded, window());
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    picker->open();
+}
+
+void HistoryQueryCard::showTimeIntervalDialog()
+{
+    auto* dialog = new HistoryIntervalHelpDialog(window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QFrame>
+
+#include <functional>
+
+class CloudHistoryController;
+class QCheckBox;
+class QPushButton;
+
+// The query card of a history page: the range fields (each opens the
+// date-and-time picker), the marked-only box, the interval help, the quick
+// ranges and the query, download and e-mail buttons. It holds no state: the
+// fields show the controller's values whoever changes them, and every button
+// is always enabled.
+class HistoryQueryCard : public QFrame
+{
+    Q_OBJECT
+public:
+    struct Actions {
+        std::function<void()> quick;
+        std::function<void()> download;
+        std::function<void()> email;
+    };
+
+    HistoryQueryCard(CloudHistoryController& controller, Actions actions, QWidget* parent = nullptr);
+
+    QPushButton* startField() const { return m_start; }
+    QPushButton* endField() const { return m_end; }
+    QCheckBox* markedOnly() const { return m_marked; }
+    QPushButton* button(
+        const QString& key) const; // "query_data", "download_file", "send_email", "quick_short"
+
+    // Opens the picker on a field's value; a confirmed value goes to store.
+    void showDateTimePicker(const QDateTime& value, std::function<void(const QDateTime&)> store);
+    void showTimeIntervalDialog();
+
+private:
+    void refreshFields();
+
+    CloudHistoryController& m_controller;
+    Actions m_actions;
+    QPushButton* m_start;
+    QPushButton* m_end;
+    QCheckBox* m_marked;
+    QList<QPushButton*> m_buttons;
+};

@@ -1,0 +1,183 @@
+#include "widgets/cloud_history/history_statistics_card.h"
+
+#include "controllers/cloud_history/cloud_history_controller.h"
+#include "translations/app_translations.h"
+#include "widgets/app_theme.h"
+#include "widgets/cloud_history/history_style.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace
+{
+const char* const kFigureKeys[3] = { "min_value", "avg_value", "max_value" };
+}
+
+HistoryStatisticsCard::HistoryStatisticsCard(CloudHistoryController& controller, QWidget* parent)
+    : QFrame(parent)
+    , m_controller(controller)
+{
+    setObjectName(QStringLiteral("historyStatisticsCard"));
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    setStyleSheet(QStringLiteral("#historyStatisticsCard { background: %1; border-radius: 12px; }")
+                      .arg(cssColor(ext.cardBackgroundColor)));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new QFrame(this);
+    header->setObjectName(QStringLiteral("historyStatisticsHeader"));
+    header->setStyleSheet(
+        QStringLiteral("#historyStatisticsHeader { background: %1; border-top-left-radius: 12px;"
+                       " border-top-right-radius: 12px; border-bottom: 1px solid %2; }")
+            .arg(cssColor(ext.highlightBackgroundColor), HistoryStyle::alpha(ext.textColor, 0.1)));
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(16, 10, 16, 10);
+    headerRow->addWidget(HistoryStyle::label(tr_("channel_statistics_analysis"), 15, header, true));
+    headerRow->addStretch(1);
+    m_count = HistoryStyle::label(QString(), 13, header);
+    m_count->setObjectName(QStringLiteral("historyCount"));
+    headerRow->addWidget(m_count);
+    column->addWidget(header);
+
+    auto* body = new QWidget(this);
+    auto* bodyColumn = new QVBoxLayout(body);
+    const HistoryFamily& family = controller.family();
+    if (family.hasChannelToggle()) {
+        bodyColumn->setContentsMargins(16, 10, 16, 10);
+        bodyColumn->setSpacing(8);
+        for (const HistoryValueColumn& series : family.values) {
+            const QColor color = QColor::fromRgba(series.argb);
+            auto* row = new QHBoxLayout();
+            row->setSpacing(8);
+            auto* labelBlock = new QWidget(body);
+            labelBlock->setFixedWidth(100);
+            auto* labelRow = new QHBoxLayout(labelBlock);
+            labelRow->setContentsMargins(0, 0, 0, 0);
+            auto* dot = new QFrame(labelBlock);
+            dot->setFixedSize(8, 8);
+            dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(cssColor(color)));
+            labelRow->addWidget(dot);
+            labelRow->addWidget(HistoryStyle::label(tr_(series.toggleKey), 13, labelBlock, true), 1);
+            row->addWidget(labelBlock);
+            std::array<Figure, 3> figures;
+            for (int i = 0; i < 3; ++i)
+                row->addWidget(miniCard(QString::fromLatin1(kFigureKeys[i]), color, figures[i]), 1);
+            m_figures.append(figures);
+            bodyColumn->addLayout(row);
+        }
+    } else {
+        bodyColumn->setContentsMargins(16, 32, 16, 32);
+        auto* row = new QHBoxLayout();
+        row->setSpacing(16);
+        std::array<Figure, 3> figures;
+        for (int i = 0; i < 3; ++i)
+            row->addWidget(largeCard(QString::fromLatin1(kFigureKeys[i]), figures[i]), 1);
+        m_figures.append(figures);
+        bodyColumn->addLayout(row);
+    }
+    column->addWidget(body);
+
+    connect(&controller, &CloudHistoryController::statisticsChanged, this, &HistoryStatisticsCard::refresh);
+    connect(&controller, &CloudHistoryController::dataVersionChanged, this, &HistoryStatisticsCard::refresh);
+    connect(&controller, &CloudHistoryController::updated, this, &HistoryStatisticsCard::refresh);
+    refresh();
+}
+
+QWidget* HistoryStatisticsCard::miniCard(const QString& labelKey, QColor color, Figure& out)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    auto* card = new QFrame(this);
+    card->setObjectName(QStringLiteral("historyMiniCard"));
+    card->setStyleSheet(QStringLiteral("#historyMiniCard { background: %1; border-radius: 6px; }")
+                            .arg(HistoryStyle::alpha(color, 0.05)));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(8, 5, 8, 5);
+    column->setSpacing(1);
+    auto* first = new QHBoxLayout();
+    QColor dim = ext.textColor;
+    dim.setAlphaF(0.7f);
+    first->addWidget(HistoryStyle::label(tr_(labelKey), 11, card, false, dim));
+    first->addSpacing(4);
+    out.value = HistoryStyle::label(QString(), 13, card, true, color);
+    first->addWidget(out.value, 1);
+    column->addLayout(first);
+    QColor sub = ext.textColor;
+    sub.setAlphaF(0.5f);
+    out.sub = HistoryStyle::label(QString(), 10, card, false, sub);
+    // A narrow card breaks the time between its date and its clock.
+    out.sub->setWordWrap(true);
+    column->addWidget(out.sub);
+    return card;
+}
+
+QWidget* HistoryStatisticsCard::largeCard(const QString& labelKey, Figure& out)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    const QColor blue(0xFF2196F3);
+    auto* card = new QFrame(this);
+    card->setObjectName(QStringLiteral("historyLargeCard"));
+    card->setStyleSheet(QStringLiteral("#historyLargeCard { background: %1; border-radius: 8px; }")
+                            .arg(HistoryStyle::alpha(blue, 0.05)));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(8, 8, 8, 8);
+    column->setSpacing(2);
+    QColor dim = ext.textColor;
+    dim.setAlphaF(0.7f);
+    auto* label = HistoryStyle::label(tr_(labelKey), 13, card, false, dim);
+    label->setAlignment(Qt::AlignCenter);
+    column->addWidget(label);
+    out.value = HistoryStyle::label(QString(), 24, card, true, blue);
+    out.value->setAlignment(Qt::AlignCenter);
+    column->addWidget(out.value);
+    QColor sub = ext.textColor;
+    sub.setAlphaF(0.5f);
+    out.sub = HistoryStyle::label(QString(), 12, card, false, sub);
+    out.sub->setAlignment(Qt::AlignCenter);
+    // A fixed slot, so that the average card keeps the others' height.
+    out.sub->setFixedHeight(24);
+    column->addWidget(out.sub);
+    return card;
+}
+
+void HistoryStatisticsCard::refresh()
+{
+    // A toggle family counts the rows of the query; a one-series family its series.
+    const QString count = m_controller.family().hasChannelToggle()
+        ? QString::number(m_controller.dataList().size())
+        : m_controller.statistics(0).count;
+    m_count->setText(tr_("current_count").replace(QStringLiteral("@count"), count));
+    for (qsizetype s = 0; s < m_figures.size(); ++s) {
+        const HistoryStats st = m_controller.statistics(int(s));
+        const QString values[3] = { st.min, st.average, st.max };
+        const QString subs[3] = { st.minTime, QStringLiteral("--"), st.maxTime };
+        for (int i = 0; i < 3; ++i) {
+            m_figures[s][i].value->setText(values[i]);
+            // "--" means no second line.
+            const bool none = subs[i] == QLatin1String("--");
+            m_figures[s][i].sub->setText(none ? QString() : subs[i]);
+            if (m_controller.family().hasChannelToggle())
+                m_figures[s][i].sub->setVisible(!none);
+        }
+    }
+}
+
+QString HistoryStatisticsCard::countText() const
+{
+    return m_count->text();
+}
+
+QString HistoryStatisticsCard::figure(int series, int which) const
+{
+    return series >= 0 && series < m_figures.size() && which >= 0 && which < 3
+        ? m_figures[series][which].value->text()
+        : QString();
+}
+
+QString HistoryStatisticsCard::subText(int series, int which) const
+{
+    return series >= 0 && series < m_figures.size() && which >= 0 && which < 3
+        ? m_figures[series][which].sub->text()
+        : QString();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QFrame>
+
+#include <array>
+
+class CloudHistoryController;
+class QLabel;
+class QVBoxLayout;
+
+// The statistics card of a desktop history page: per series its minimum with
+// the time, average and maximum with the time, as the controller formatted
+// them, and the count of the last query. A family with a channel toggle
+// draws one row of small cards per channel in its colour; a family with one
+// series one row of three large blue cards.
+class HistoryStatisticsCard : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit HistoryStatisticsCard(CloudHistoryController& controller, QWidget* parent = nullptr);
+
+    QString countText() const;
+    // The value and second line of a figure card: series, 0 min / 1 avg / 2 max.
+    QString figure(int series, int which) const;
+    QString subText(int series, int which) const; // empty when the card has no second line
+
+    void refresh();
+
+private:
+    struct Figure {
+        QLabel* value = nullptr;
+        QLabel* sub = nullptr;
+    };
+    QWidget* miniCard(const QString& labelKey, QColor color, Figure& out);
+    QWidget* largeCard(const QString& labelKey, Figure& out);
+
+    CloudHistoryController& m_controller;
+    QLabel* m_count;
+    QList<std::array<Figure, 3>> m_figures;
+};

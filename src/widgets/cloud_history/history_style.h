@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <functional>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// Small look-alike pieces of the cloud-history pages, one implementation for
+// every history page of the desktop.
+namespace HistoryStyle
+{
+
+// rgba() of a colour at an opacity, for style sheets.
+QString alpha(QColor c, double opacity);
+
+// A rounded card in the theme's card background (radius 12), with its object name.
+QFrame* card(const QString& objectName, QWidget* parent);
+
+// A label in the given pixel size, weight and colour.
+QLabel* label(const QString& text, int pixelSize, QWidget* parent, bool bold = false, QColor color = {});
+
+// The capsule of a top bar: the icon text and the label in the header
+// foreground on the button background, only as wide as its content; a
+// primary click runs the action. No hover or pressed look, no tooltip.
+QPushButton* actionButton(
+    const QString& icon, const QString& text, std::function<void()> action, QWidget* parent);
+
+// A raised button on the button background with a white icon text and label.
+QPushButton* raisedButton(const QString& icon, const QString& text, QWidget* parent, int pixelSize = 13);
+
+// The grey centred "no_data" text.
+QLabel* noDataLabel(QWidget* parent, int pixelSize = 16);
+
+}

@@ -1,0 +1,66 @@
+#include "widgets/cloud_history/history_table_model.h"
+
+#include "translations/app_translations.h"
+#include "widgets/app_theme.h"
+
+HistoryTableModel::HistoryTableModel(const HistoryFamily& family, DeviceModel device, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_family(family)
+    , m_device(std::move(device))
+{
+}
+
+void HistoryTableModel::reset(const std::vector<HistoryRow>* rows)
+{
+    beginResetModel();
+    m_rows = rows;
+    endResetModel();
+}
+
+int HistoryTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !m_rows ? 0 : int(m_rows->size());
+}
+
+int HistoryTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_family.tableColumns.size());
+}
+
+QColor HistoryTableModel::rowBackground(bool marked, int row, bool dark, const QColor& text)
+{
+    if (marked)
+        return dark ? QColor(0xFF315A02) : QColor(0xFFB2FF59);
+    QColor c = text;
+    c.setAlphaF(row % 2 == 0 ? 0.05f : 0.10f);
+    return c;
+}
+
+QVariant HistoryTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !m_rows || size_t(index.row()) >= m_rows->size()
+        || index.column() >= m_family.tableColumns.size())
+        return {};
+    const HistoryRow& row = (*m_rows)[size_t(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_family.tableColumns[index.column()].cell(row, m_device);
+    case Qt::BackgroundRole:
+        return rowBackground(
+            row.isMarked, index.row(), AppTheme::currentIsDark(), AppThemeExtension::current().textColor);
+    case Qt::ForegroundRole:
+        return AppThemeExtension::current().textColor;
+    case MarkedRole:
+        return row.isMarked;
+    default:
+        return {};
+    }
+}
+
+QVariant HistoryTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
+        || section >= m_family.tableColumns.size())
+        return {};
+    return tr_(m_family.tableColumns[section].key);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "controllers/cloud_history/history_family.h"
+#include "controllers/cloud_history/history_records.h"
+#include "models/device_model.h"
+
+#include <QAbstractTableModel>
+
+#include <vector>
+
+// The rows of a history query as a table: the family's columns over the
+// controller's rows in their order (newest first), with no row cap. Cells
+// are made when shown; the background is the marked colour of the theme for
+// a marked row, else a stripe by position.
+class HistoryTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Role { MarkedRole = Qt::UserRole + 1 };
+
+    HistoryTableModel(const HistoryFamily& family, DeviceModel device, QObject* parent = nullptr);
+
+    // Takes the rows as they are now, in one reset.
+    void reset(const std::vector<HistoryRow>* rows);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // The background of a row in the theme in force.
+    static QColor rowBackground(bool marked, int row, bool dark, const QColor& text);
+
+private:
+    const HistoryFamily& m_family;
+    DeviceModel m_device;
+    const std::vector<HistoryRow>* m_rows = nullptr;
+};

@@ -1,0 +1,189 @@
+#include "widgets/cloud_history/history_waveform_section.h"
+
+#include "controllers/cloud_history/cloud_history_controller.h"
+#include "translations/app_translations.h"
+#include "utils/dc_format_util.h"
+#include "widgets/app_theme.h"
+#include "widgets/chart/time_series_chart.h"
+#include "widgets/cloud_history/history_style.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+QList<ChartDataPoint> thinHistoryPoints(const QList<CloudDataPoint>& newestFirst, int columns)
+{
+    QList<ChartDataPoint> out;
+    const qsizetype n = newestFirst.size();
+    const auto chartPoint = [](const CloudDataPoint& p) {
+        return ChartDataPoint { p.time, p.value, p.seriesLabel, p.isMarked, false };
+    };
+    columns = std::max(columns, 1);
+    if (n <= 4 * qsizetype(columns)) {
+        out.reserve(n);
+        for (qsizetype i = n - 1; i >= 0; --i)
+            out.append(chartPoint(newestFirst[i]));
+        return out;
+    }
+    const qint64 first = newestFirst.last().time.toMSecsSinceEpoch();
+    const qint64 last = newestFirst.first().time.toMSecsSinceEpoch();
+    const double width = double(std::max<qint64>(last - first, 1)) / columns;
+    out.reserve(6 * qsizetype(columns));
+    qsizetype i = n - 1;
+    while (i >= 0) {
+        // One column: the run of points whose time falls into it.
+        const int column
+            = std::min(int(double(newestFirst[i].time.toMSecsSinceEpoch() - first) / width), columns - 1);
+        qsizetype end = i;
+        qsizetype lo = i, hi = i;
+        while (end >= 0) {
+            const int c = std::min(
+                int(double(newestFirst[end].time.toMSecsSinceEpoch() - first) / width), columns - 1);
+            if (c != column)
+                break;
+            if (newestFirst[end].value < newestFirst[lo].value)
+                lo = end;
+            if (newestFirst[end].value > newestFirst[hi].value)
+                hi = end;
+            --end;
+        }
+        const qsizetype lastOfColumn = end + 1;
+        for (qsizetype k = i; k >= lastOfColumn; --k)
+            if (k == i || k == lo || k == hi || k == lastOfColumn || newestFirst[k].isMarked)
+                out.append(chartPoint(newestFirst[k]));
+        i = end;
+    }
+    return out;
+}
+
+HistoryWaveformSection::HistoryWaveformSection(CloudHistoryController& controller, QWidget* parent)
+    : QFrame(parent)
+    , m_controller(controller)
+{
+    setObjectName(QStringLiteral("historyWaveformSection"));
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    setStyleSheet(QStringLiteral("#historyWaveformSection { background: %1; border-radius: 12px; }")
+                      .arg(cssColor(ext.cardBackgroundColor)));
+    const HistoryFamily& family = controller.family();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new QFrame(this);
+    header->setObjectName(QStringLiteral("historyWaveformHeader"));
+    header->setStyleSheet(QStringLiteral("#historyWaveformHeader { border-bottom: 1px solid %1; }")
+                              .arg(HistoryStyle::alpha(ext.textColor, 0.1)));
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(16, 12, 16, 12);
+    headerRow->addWidget(HistoryStyle::label(tr_("waveform_chart"), 16, header, true));
+    headerRow->addStretch(1);
+    if (family.hasChannelToggle()) {
+        m_toggle = new QButtonGroup(this);
+        m_toggle->setExclusive(true);
+        for (qsizetype i = 0; i < family.values.size(); ++i) {
+            const QString icon = i == 0 ? QString::fromUtf8("⚡ ") : QString::fromUtf8("≋ ");
+            auto* b = new QPushButton(icon + tr_(family.values[i].toggleKey), header);
+            b->setObjectName(QStringLiteral("historyChannel"));
+            b->setCheckable(true);
+            b->setMinimumWidth(90);
+            b->setFixedHeight(32);
+            b->setStyleSheet(
+                QStringLiteral(
+                    "#historyChannel { background: %1; color: %2; border: none; border-radius: 8px;"
+                    " font-size: 13px; padding: 0px 10px; }"
+                    " #historyChannel:checked { background: %3; color: %4; }")
+                    .arg(cssColor(ext.inputBackgroundColor), HistoryStyle::alpha(ext.textColor, 0.7),
+                        cssColor(ext.buttonBackgroundColor), cssColor(ext.headerForegroundColor)));
+            m_toggle->addButton(b, int(i));
+            headerRow->addWidget(b);
+        }
+        if (QAbstractButton* b = m_toggle->button(controller.selectedChannel()))
+            b->setChecked(true);
+        connect(m_toggle, &QButtonGroup::idClicked, this, [this](int id) {
+            m_controller.switchChannel(id);
+            // A new channel starts with its full range and no zoom.
+            m_chart->resetZoom();
+            refresh(true);
+        });
+    } else {
+        auto* dot = new QFrame(header);
+        dot->setFixedSize(8, 8);
+        dot->setStyleSheet(QStringLiteral("background: #2196F3; border-radius: 4px;"));
+        headerRow->addWidget(dot);
+        headerRow->addSpacing(6);
+        headerRow->addWidget(HistoryStyle::label(tr_(family.chart.legendKey), 14, header));
+    }
+    column->addWidget(header);
+
+    auto* body = new QWidget(this);
+    m_stack = new QStackedLayout(body);
+    m_noData = HistoryStyle::noDataLabel(body);
+    m_stack->addWidget(m_noData);
+    ChartOptions options;
+    options.curve = ChartOptions::Curve::MonotonicSpline;
+    options.timeRange = ChartOptions::TimeRange::DataDriven;
+    options.timeGuard = family.chart.xRangeGuard;
+    options.timeLabels = ChartOptions::TimeLabels::ByUnit;
+    options.valueAxis = family.chart.valueAxis == HistoryChartSpec::ValueAxis::MultiplesOf8
+        ? ChartOptions::ValueAxis::MultiplesOf8
+        : ChartOptions::ValueAxis::Automatic;
+    options.maxZoom = family.chart.maxZoom;
+    options.trackballMinPoints = 1;
+    options.trackballSticky = false;
+    options.tooltip = ChartOptions::Tooltip::History;
+    options.formatValue = [](double v) { return formatDcValue(v); };
+    options.legend = false;
+    auto* chartBox = new QWidget(body);
+    auto* chartLayout = new QVBoxLayout(chartBox);
+    chartLayout->setContentsMargins(8, 8, 8, 8);
+    m_chart = new TimeSeriesChart(options, chartBox);
+    m_chart->setObjectName(QStringLiteral("historyChart"));
+    m_chart->setMinimumHeight(160);
+    chartLayout->addWidget(m_chart);
+    m_stack->addWidget(chartBox);
+    column->addWidget(body, 1);
+
+    // Every notice of the controller, but the lists are redrawn only when they changed.
+    connect(&controller, &CloudHistoryController::updated, this, [this] { refresh(false); });
+    refresh(true);
+}
+
+int HistoryWaveformSection::shownSeries() const
+{
+    return m_controller.family().hasChannelToggle() ? m_controller.selectedChannel() : 0;
+}
+
+bool HistoryWaveformSection::showsNoData() const
+{
+    return m_stack->currentWidget() == m_noData;
+}
+
+void HistoryWaveformSection::refresh(bool force)
+{
+    const std::pair<qint64, size_t> shown { m_controller.dataVersion(), m_controller.dataList().size() };
+    if (!force && shown == m_shown)
+        return;
+    m_shown = shown;
+    const int series = shownSeries();
+    const QList<CloudDataPoint> points = m_controller.points(series);
+    if (points.isEmpty()) {
+        m_stack->setCurrentWidget(m_noData);
+        m_chart->setSeries({});
+        return;
+    }
+    const HistoryValueColumn& column = m_controller.family().values[series];
+    ChartOptions options = m_chart->options();
+    // The axis title names the drawn series: its points' label.
+    options.valueTitle = points.first().seriesLabel;
+    const int columns = std::max(m_chart->width(), 600);
+    ChartSeries s { column.seriesLabel, QColor::fromRgba(column.argb), thinHistoryPoints(points, columns) };
+    if (options.valueTitle != m_chart->options().valueTitle)
+        m_chart->setOptions(options);
+    m_chart->setSeries({ s });
+    m_stack->setCurrentIndex(1);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "controllers/cloud_history/history_records.h"
+#include "controllers/panel/chart_data_point.h"
+
+#include <QFrame>
+#include <QList>
+
+#include <utility>
+
+class CloudHistoryController;
+class QButtonGroup;
+class QStackedLayout;
+class TimeSeriesChart;
+
+// The points a history chart draws of a series (newest first), oldest first
+// and thinned to `columns` time columns: each column keeps its first, lowest,
+// highest and last point, and every marked point stays. A series of at most
+// 4 × columns points is drawn whole.
+QList<ChartDataPoint> thinHistoryPoints(const QList<CloudDataPoint>& newestFirst, int columns);
+
+// The waveform card of a desktop history page: the title and, by the
+// family, a channel toggle (one series at a time) or a legend, over the
+// chart of the last query's readings. A channel switch starts the chart
+// afresh (full range, no zoom).
+class HistoryWaveformSection : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit HistoryWaveformSection(CloudHistoryController& controller, QWidget* parent = nullptr);
+
+    TimeSeriesChart* chart() const { return m_chart; }
+    QButtonGroup* channelToggle() const { return m_toggle; }
+    bool showsNoData() const;
+    // The series index drawn now.
+    int shownSeries() const;
+
+    // Draws the shown series again; without force only when the query's
+    // lists changed since the last drawing.
+    void refresh(bool force = true);
+
+private:
+    CloudHistoryController& m_controller;
+    QButtonGroup* m_toggle = nullptr;
+    QStackedLayout* m_stack = nullptr;
+    QWidget* m_noData = nullptr;
+    TimeSeriesChart* m_chart = nullptr;
+    std::pair<qint64, size_t> m_shown { -1, 0 };
+};

@@ -1,0 +1,305 @@
+// The desktop history pages against the service stand-in, under the
+// offscreen platform: opening, the query and what it fills, the CSV export,
+// the e-mail dialog and the deletion.
+#include "controllers/cloud_history/cloud_history_controller.h"
+#include "support/history_env.h"
+#include "translations/app_translations.h"
+#include "views/desktop/cloud_history/dc_collect_cloud_data_desktop_page.h"
+#include "views/desktop/cloud_history/single_voltage_collect_cloud_data_desktop_page.h"
+#include "views/desktop/panels/dc_collect/dc_collect_family.h"
+#include "widgets/chart/time_series_chart.h"
+#include "widgets/cloud_history/history_daily_chart.h"
+#include "widgets/cloud_history/history_delete_dialog.h"
+#include "widgets/cloud_history/history_email_dialog.h"
+#include "widgets/cloud_history/history_list_section.h"
+#include "widgets/cloud_history/history_query_card.h"
+#include "widgets/cloud_history/history_statistics_card.h"
+#include "widgets/cloud_history/history_table_model.h"
+#include "widgets/cloud_history/history_waveform_section.h"
+#include "widgets/panel/measuring_panel_view.h"
+#include "widgets/panel/panel_family.h"
+#include "widgets/panel/panel_top_bar.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using testsupport::waitUntil;
+using Kind = ToastUtil::Kind;
+
+namespace
+{
+
+const QString kDc = QStringLiteral("D4A1000001");
+const QString kSv = QStringLiteral("D3A1000001");
+const QDateTime kEnd(QDate(2026, 3, 2), QTime(12, 0));
+
+class CloudHistoryPageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { AppTranslations::setLocale(QLocale(QStringLiteral("en_US"))); }
+    void TearDown() override { AppTranslations::setLocale(std::nullopt); }
+
+    template <class Page> std::unique_ptr<Page> open(const DeviceModel& device)
+    {
+        auto page = std::make_unique<Page>(device);
+        page->resize(1200, 800);
+        page->show();
+        return page;
+    }
+
+    // Queries [start, end] through the card's button and waits for the answer.
+    bool query(CloudHistoryDesktopPage& page, const QDateTime& start, const QDateTime& end)
+    {
+        page.controller().setStartTime(start);
+        page.controller().setEndTime(end);
+        QSignalSpy done(&page.controller(), &CloudHistoryController::dataVersionChanged);
+        page.queryCard()->button(QStringLiteral("query_data"))->click();
+        return done.wait(10000);
+    }
+
+    testsupport::HistoryEnv env;
+};
+
+}
+
+TEST_F(CloudHistoryPageTest, OpensWithTheDeviceAndFillsTheSummaryFromTheInfoLoad)
+{
+    auto page = open<DCCollectCloudDataDesktopPage>(env.device(kDc, QStringLiteral("Bench A")));
+    EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("historyDeviceName"))->text(), "Bench A");
+    EXPECT_EQ(page->totalLabel()->text(), tr_("total_count")); // before the load: the label alone
+    ASSERT_TRUE(waitUntil([&] { return page->totalLabel()->text() != tr_("total_count"); }));
+    EXPECT_EQ(page->storageTermLabel()->text(),
+        tr_("storage_term_months").replace("@count", page->controller().storageTerm()));
+    EXPECT_FALSE(page->controller().storageTerm().isEmpty());
+    EXPECT_GE(page->dailyChart()->data().points.size(), 14);
+    EXPECT_TRUE(page->storedPeriodLabel()->text().startsWith(tr_("time_range_colon")));
+    // No query yet: empty sections and the initial figures.
+    EXPECT_TRUE(page->waveformSection()->showsNoData());
+    EXPECT_TRUE(page->listSection()->showsNoData());
+    EXPECT_EQ(page->statisticsCard()->figure(0, 0), "0");
+    EXPECT_EQ(page->statisticsCard()->subText(2, 2), "0000-00-00 00:00:00");
+    EXPECT_EQ(page->statisticsCard()->countText(), tr_("current_count").replace("@count", "0"));
+    EXPECT_EQ(page->queryCard()->width(), 450);
+}
+
+TEST_F(CloudHistoryPageTest, TheDcPanelsCloudDataEntryOpensThePageAndItsBackButtonReturns)
+{
+    MeasuringPanelView panel(DCCollect::family(), env.device(kDc));
+    panel.resize(1200, 800);
+    panel.show();
+    panel.topBar()->cloudDataButton()->click();
+    auto* page = qobject_cast<DCCollectCloudDataDesktopPage*>(panel.currentSubPage());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->device().deviceId, kDc);
+    QPointer<QWidget> alive(page);
+    page->backButton()->click();
+    EXPECT_FALSE(panel.currentSubPage());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive); // the page and its controller are gone
+}
+
+TEST_F(CloudHistoryPageTest, AQueryFillsChartTableAndStatisticsAndTheToggleSwitchesTheChart)
+{
+    env.setRecords(kDc, 120, 60, kEnd);
+    auto page = open<DCCollectCloudDataDesktopPage>(env.device(kDc));
+    ASSERT_TRUE(query(*page, kEnd.addSecs(-1800), kEnd));
+    CloudHistoryController& c = page->controller();
+    ASSERT_EQ(c.dataList().size(), 31u);
+
+    QTableView* table = page->listSection()->table();
+    ASSERT_FALSE(page->listSection()->showsNoData());
+    EXPECT_EQ(table->model()->rowCount(), 31);
+    EXPECT_EQ(table->model()->index(0, 0).data().toString(), "2026-03-02 12:00:00"); // newest first
+    EXPECT_GE(page->listSection()->tableWidth(), 1050);
+
+    TimeSeriesChart* chart = page->waveformSection()->chart();
+    ASSERT_FALSE(page->waveformSection()->showsNoData());
+    EXPECT_EQ(chart->pointCount(0), 31);
+    EXPECT_EQ(chart->axisMin(), kEnd.addSecs(-1800));
+    EXPECT_EQ(chart->axisMax(), kEnd);
+    EXPECT_EQ(chart->options().valueTitle, QString::fromUtf8("电压"));
+
+    for (int s = 0; s < 3; ++s) {
+        const HistoryStats st = c.statistics(s);
+        EXPECT_EQ(page->statisticsCard()->figure(s, 0), st.min);
+        EXPECT_EQ(page->statisticsCard()->figure(s, 1), st.average);
+        EXPECT_EQ(page->statisticsCard()->subText(s, 2), st.maxTime);
+        EXPECT_EQ(page->statisticsCard()->subText(s, 1), ""); // the average has no second line
+    }
+    EXPECT_EQ(page->statisticsCard()->countText(), tr_("current_count").replace("@count", "31"));
+
+    // Switching to current in A draws that series afresh, unzoomed.
+    chart->zoomBy(0.2);
+    page->waveformSection()->channelToggle()->button(2)->click();
+    EXPECT_EQ(c.selectedChannel(), 2);
+    EXPECT_EQ(chart->options().valueTitle, QString::fromUtf8("电流A"));
+    EXPECT_DOUBLE_EQ(chart->zoomFactor(), 1.0);
+    EXPECT_EQ(c.selectedStatistics(), c.statistics(2));
+
+    // A second query of another range replaces what the page shows.
+    ASSERT_TRUE(query(*page, kEnd.addSecs(-600), kEnd));
+    EXPECT_EQ(table->model()->rowCount(), 11);
+    EXPECT_EQ(chart->pointCount(0), 11);
+}
+
+TEST_F(CloudHistoryPageTest, SingleVoltagePageShowsOneSeriesOnMultiplesOfEight)
+{
+    env.setRecords(kSv, 60, 60, kEnd);
+    auto page = open<SingleVoltageCollectCloudDataDesktopPage>(env.device(kSv));
+    EXPECT_EQ(page->objectName(), "SingleVoltageCollectCloudDataDesktopPage");
+    EXPECT_FALSE(page->waveformSection()->channelToggle());
+    ASSERT_TRUE(query(*page, kEnd.addSecs(-3600), kEnd));
+    const TimeSeriesChart::YRange y = page->waveformSection()->chart()->valueAxis();
+    EXPECT_EQ(std::fmod(y.min, 8.0), 0.0);
+    EXPECT_EQ(std::fmod(y.max, 8.0), 0.0);
+    EXPECT_EQ(page->listSection()->table()->model()->columnCount(), 5);
+    EXPECT_EQ(page->statisticsCard()->countText(),
+        tr_("current_count").replace("@count", page->controller().statistics(0).count));
+}
+
+TEST_F(CloudHistoryPageTest, DownloadQueriesAgainAndWritesTheCardsRange)
+{
+    env.setRecords(kDc, 30, 60, kEnd);
+    auto page = open<DCCollectCloudDataDesktopPage>(env.device(kDc));
+    // Nothing queried yet: the record table's save button writes nothing.
+    page->listSection()->button(QStringLiteral("save_to_file"))->click();
+    EXPECT_EQ(env.toasts.toasts.last(), qMakePair(Kind::Info, tr_("no_data_to_save")));
+
+    page->controller().setStartTime(kEnd.addSecs(-300));
+    page->controller().setEndTime(kEnd);
+    QSignalSpy saved(page.get(), &CloudHistoryDesktopPage::fileSaved);
+    page->queryCard()->button(QStringLiteral("download_file"))->click();
+    ASSERT_TRUE(saved.wait(10000));
+    QFile file(saved.first().first().toString());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_FALSE(bytes.mid(3).startsWith("\xEF\xBB\xBF")); // exactly one mark
+    const QList<QByteArray> lines = bytes.mid(3).split('\n');
+    ASSERT_EQ(lines.size(), 1 + 6 + 1); // header, six readings, the empty text after the last line feed
+    EXPECT_EQ(lines[0],
+        "Time,Device ID,Device Name,Voltage(V),Current mA (mA),Current A (A),mA Power (mW),A Power (W),Is "
+        "marked,Remarks");
+    EXPECT_TRUE(lines[1].startsWith("2026-03-02 11:55:00,D4A1000001,Bench,")); // oldest first
+    EXPECT_TRUE(lines[6].startsWith("2026-03-02 12:00:00,"));
+    EXPECT_TRUE(file.fileName().contains(QStringLiteral("D4A1000001_")));
+
+    // A refused re-query saves nothing.
+    saved.clear();
+    page->controller().setStartTime(kEnd);
+    page->queryCard()->button(QStringLiteral("download_file"))->click();
+    EXPECT_TRUE(waitUntil([&] { return env.toasts.texts().last() == tr_("end_time_must_be_greater"); }));
+    EXPECT_FALSE(saved.wait(800));
+}
+
+TEST_F(CloudHistoryPageTest, EmailDialogNeedsAnAddressAndSendsTheCardsRange)
+{
+    env.setRecords(kDc, 30 * 60, 60, kEnd);
+    auto page = open<DCCollectCloudDataDesktopPage>(env.device(kDc));
+    CloudHistoryController& c = page->controller();
+    ASSERT_TRUE(waitUntil([&] { return !c.contacts().isEmpty(); }));
+    c.setStartTime(kEnd.addSecs(-30));
+    c.setEndTime(kEnd);
+    HistoryEmailDialog* dialog = page->showSendEmailDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->selector()->currentIndex(), -1);
+    EXPECT_EQ(dialog->selector()->count(), c.contacts().size());
+    const auto summary = c.getQueryTotalTimeAndInterval();
+    EXPECT_EQ(dialog->summary()->text(),
+        tr_("query_total_time_interval")
+            .replace("@time", summary.value("time"))
+            .replace("@interval", tr_("interval_1_second")));
+    dialog->confirmButton()->click();
+    EXPECT_EQ(env.toasts.toasts.last(), qMakePair(Kind::Warning, tr_("please_select_email")));
+    EXPECT_TRUE(dialog->isVisible());
+
+    // Equal ends: the summary warns; the range changes show at once.
+    c.setStartTime(kEnd);
+    EXPECT_EQ(dialog->summary()->text(), tr_("end_time_must_be_greater"));
+    c.setStartTime(kEnd.addSecs(-25 * 3600));
+
+    // A kept address no longer listed comes first.
+    c.setSelectedContact(NotificationContact { -1, QStringLiteral("gone@example.com") });
+    EXPECT_EQ(dialog->selector()->itemText(0), "gone@example.com");
+    EXPECT_EQ(dialog->selector()->currentIndex(), 0);
+    const QString address = c.contacts().front().value;
+    dialog->selector()->setCurrentIndex(1);
+    emit dialog->selector()->activated(1);
+    ASSERT_EQ(c.selectedContact()->value, address);
+
+    QPointer<HistoryEmailDialog> alive(dialog);
+    dialog->confirmButton()->click();
+    EXPECT_TRUE(waitUntil([&] { return !alive || !alive->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return env.toasts.texts().contains(tr_("sent_to_email_check")); }));
+    const auto sent = env.fake.lastRequest("/v2/history/email");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->queryValue("email"), address.toStdString());
+    EXPECT_EQ(sent->queryValue("accuracy"), "1m");
+    EXPECT_EQ(sent->queryValue("start_time"), "2026-03-01 11:00:00");
+}
+
+TEST_F(CloudHistoryPageTest, DeletionNeedsTheRightAndTheCountdownThenEmptiesThePage)
+{
+    DeviceModel viewOnly = env.device(kDc);
+    viewOnly.isShared = true;
+    viewOnly.allowControl = false;
+    {
+        auto shared = open<DCCollectCloudDataDesktopPage>(viewOnly);
+        EXPECT_FALSE(shared->showDeleteDialog());
+        EXPECT_EQ(env.toasts.toasts.last(), qMakePair(Kind::Warning, tr_("device_share_permission_denied")));
+    }
+    DeviceModel controllable = viewOnly;
+    controllable.allowControl = true;
+    {
+        auto shared = open<DCCollectCloudDataDesktopPage>(controllable);
+        HistoryDeleteDialog* d = shared->showDeleteDialog();
+        ASSERT_TRUE(d);
+        d->reject();
+        EXPECT_FALSE(d->countdownTimer()->isActive()); // closing stops the countdown
+    }
+
+    env.setRecords(kDc, 60, 60, kEnd);
+    auto page = open<DCCollectCloudDataDesktopPage>(env.device(kDc));
+    ASSERT_TRUE(query(*page, kEnd.addSecs(-3600), kEnd));
+    ASSERT_FALSE(page->listSection()->showsNoData());
+
+    HistoryDeleteDialog* dialog = page->showDeleteDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->countdownTimer()->isActive());
+    EXPECT_EQ(dialog->countdownText(), tr_("countdown_can_delete").replace("@count", "5"));
+    QStringList shown;
+    for (int i = 0; i < 4; ++i) {
+        dialog->confirmButton()->click();
+        EXPECT_EQ(env.toasts.toasts.last(), qMakePair(Kind::Info, tr_("wait_countdown")));
+        dialog->tick();
+        shown << dialog->countdownText();
+    }
+    EXPECT_EQ(shown.last(), tr_("countdown_can_delete").replace("@count", "1"));
+    EXPECT_FALSE(dialog->isReady());
+    dialog->tick(); // from 1 straight to the ready text, never 0
+    EXPECT_TRUE(dialog->isReady());
+    EXPECT_EQ(dialog->countdownText(), tr_("can_delete_now"));
+    EXPECT_FALSE(dialog->countdownTimer()->isActive());
+    EXPECT_TRUE(env.fake.requestsTo("/history/delete").empty());
+
+    QSignalSpy updated(&page->controller(), &CloudHistoryController::updated);
+    dialog->confirmButton()->click();
+    ASSERT_TRUE(updated.wait(10000));
+    const auto sent = env.fake.lastRequest("/history/delete");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(env.toasts.toasts.last(), qMakePair(Kind::Success, tr_("delete_success")));
+    EXPECT_TRUE(page->listSection()->showsNoData());
+    EXPECT_TRUE(page->waveformSection()->showsNoData());
+    EXPECT_EQ(page->statisticsCard()->figure(1, 2), "0");
+    EXPECT_EQ(page->statisticsCard()->subText(1, 0), "0000-00-00 00:00:00");
+    EXPECT_EQ(page->totalLabel()->text(), tr_("total_count") + page->controller().totalRecords());
+}

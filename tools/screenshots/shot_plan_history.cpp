@@ -1,0 +1,84 @@
+// The cloud-history pictures: the DC page opened from its live panel after a
+// query, its quick-range, e-mail and delete dialogs, and the single-voltage
+// page.
+#include "shot_plan.h"
+#include "shot_taker.h"
+
+#include "app/app.h"
+#include "app/navigator.h"
+#include "controllers/cloud_history/cloud_history_controller.h"
+#include "models/device_model.h"
+#include "support/coro.h"
+#include "views/desktop/cloud_history/single_voltage_collect_cloud_data_desktop_page.h"
+#include "views/desktop/panels/dc_collect/dc_collect_panel_desktop_page.h"
+#include "views/desktop/panels/measurement_panel_desktop_page.h"
+#include "widgets/cloud_history/cloud_history_desktop_page.h"
+#include "widgets/cloud_history/history_query_card.h"
+#include "widgets/panel/measuring_panel_view.h"
+#include "widgets/panel/panel_top_bar.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+
+using testsupport::waitUntil;
+using namespace std::chrono_literals;
+
+namespace
+{
+
+// Waits for the summary, then queries the last six hours of stored readings.
+bool fillHistoryPage(CloudHistoryDesktopPage& page)
+{
+    CloudHistoryController& c = page.controller();
+    const bool info = waitUntil([&] { return !c.totalRecords().isEmpty(); }, 15s);
+    c.setStartTime(c.now().addSecs(-6 * 3600));
+    c.setEndTime(c.now());
+    QSignalSpy done(&c, &CloudHistoryController::dataVersionChanged);
+    page.queryCard()->button(QStringLiteral("query_data"))->click();
+    return info && done.wait(15000) && !c.dataList().empty();
+}
+
+}
+
+void ShotPlan::captureHistoryPages(const QString& theme)
+{
+    if (!open(QStringLiteral("/measurement_panel"), deviceArgument(QString::fromLatin1(kPanelDevice))))
+        return;
+    Navigator* nav = App::globalNavigatorKey();
+    auto* page = nav ? qobject_cast<MeasurementPanelDesktopPage*>(nav->currentPage()) : nullptr;
+    auto* dc = page ? qobject_cast<DCCollectPanelDesktopPage*>(page->content()) : nullptr;
+    MeasuringPanelView* panel = dc ? dc->panel() : nullptr;
+    const QString name = QStringLiteral("dc_cloud_history-") + theme;
+    if (!panel) {
+        problem(QStringLiteral("%1: the live panel did not open").arg(name));
+        return;
+    }
+    panel->topBar()->cloudDataButton()->click();
+    auto* history = qobject_cast<CloudHistoryDesktopPage*>(panel->currentSubPage());
+    if (!history) {
+        problem(QStringLiteral("%1: the cloud-data entry opened no history page").arg(name));
+        return;
+    }
+    if (!fillHistoryPage(*history))
+        problem(QStringLiteral("%1: the page did not fill with a query's readings").arg(name));
+    m_shots.take(name);
+
+    history->showQuickDateTimeDialog();
+    m_shots.take(QStringLiteral("cloud_history_quick_ranges-") + theme);
+    closeDialogs();
+    history->showSendEmailDialog();
+    waitUntil([&] { return !history->controller().contacts().isEmpty(); }, 5s);
+    m_shots.take(QStringLiteral("cloud_history_email-") + theme);
+    closeDialogs();
+    history->showDeleteDialog();
+    m_shots.take(QStringLiteral("cloud_history_delete-") + theme);
+    closeDialogs();
+
+    // The single-voltage page as its panel will open it, over this panel's pages.
+    auto* single = new SingleVoltageCollectCloudDataDesktopPage(
+        DeviceModel(QStringLiteral("D3A1000001"), QStringLiteral("Voltage D3"), QStringLiteral("D3")));
+    panel->pushPage(single);
+    if (!fillHistoryPage(*single))
+        problem(QStringLiteral("single_voltage_cloud_history-%1: the page did not fill").arg(theme));
+    m_shots.take(QStringLiteral("single_voltage_cloud_history-") + theme);
+}
