@@ -8,6 +8,7 @@
 #include "app/navigator.h"
 #include "controllers/cloud_history/cloud_history_controller.h"
 #include "models/device_model.h"
+#include "platform/toast_util.h"
 #include "support/coro.h"
 #include "views/desktop/cloud_history/single_voltage_collect_cloud_data_desktop_page.h"
 #include "views/desktop/panels/dc_collect/dc_collect_panel_desktop_page.h"
@@ -35,7 +36,10 @@ bool fillHistoryPage(CloudHistoryDesktopPage& page)
     c.setEndTime(c.now());
     QSignalSpy done(&c, &CloudHistoryController::dataVersionChanged);
     page.queryCard()->button(QStringLiteral("query_data"))->click();
-    return info && done.wait(15000) && !c.dataList().empty();
+    const bool filled = info && done.wait(15000) && !c.dataList().empty();
+    // The query's result toast would cover the table.
+    testsupport::runTask(ToastUtil::cancelAllToasts());
+    return filled;
 }
 
 }

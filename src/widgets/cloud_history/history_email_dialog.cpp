@@ -52,9 +52,13 @@ HistoryEmailDialog::HistoryEmailDialog(CloudHistoryController& controller, QWidg
     m_selector->setObjectName(QStringLiteral("emailSelector"));
     m_selector->setFixedHeight(40);
     m_selector->setPlaceholderText(tr_("please_select_email"));
+    QPalette hint = m_selector->palette();
+    hint.setColor(QPalette::PlaceholderText, QColor(0xFF9E9E9E));
+    m_selector->setPalette(hint);
     m_selector->setStyleSheet(
         QStringLiteral("QComboBox { border: 1px solid %1; border-radius: 8px; background: %2;"
-                       " color: %3; padding: 0px 10px; font-size: 14px; }")
+                       " color: %3; padding: 0px 10px; font-size: 14px; }"
+                       " QComboBox::drop-down { border: none; width: 28px; }")
             .arg(HistoryStyle::alpha(ext.textColor, 0.3), cssColor(AppTheme::current().scaffoldBackground),
                 cssColor(ext.textColor)));
     addressRow->addWidget(m_selector, 1);

@@ -12,6 +12,7 @@
 namespace
 {
 const char* const kFigureKeys[3] = { "min_value", "avg_value", "max_value" };
+constexpr int kSideBySideWidth = 480;
 }
 
 HistoryStatisticsCard::HistoryStatisticsCard(CloudHistoryController& controller, QWidget* parent)
@@ -19,6 +20,8 @@ HistoryStatisticsCard::HistoryStatisticsCard(CloudHistoryController& controller,
     , m_controller(controller)
 {
     setObjectName(QStringLiteral("historyStatisticsCard"));
+    // It takes what the query card leaves, however narrow; its rows adapt.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     const AppThemeExtension& ext = AppThemeExtension::current();
     setStyleSheet(QStringLiteral("#historyStatisticsCard { background: %1; border-radius: 12px; }")
                       .arg(cssColor(ext.cardBackgroundColor)));
@@ -32,10 +35,11 @@ HistoryStatisticsCard::HistoryStatisticsCard(CloudHistoryController& controller,
         QStringLiteral("#historyStatisticsHeader { background: %1; border-top-left-radius: 12px;"
                        " border-top-right-radius: 12px; border-bottom: 1px solid %2; }")
             .arg(cssColor(ext.highlightBackgroundColor), HistoryStyle::alpha(ext.textColor, 0.1)));
-    auto* headerRow = new QHBoxLayout(header);
+    auto* headerRow = new QBoxLayout(QBoxLayout::LeftToRight, header);
     headerRow->setContentsMargins(16, 10, 16, 10);
-    headerRow->addWidget(HistoryStyle::label(tr_("channel_statistics_analysis"), 15, header, true));
-    headerRow->addStretch(1);
+    headerRow->setSpacing(4);
+    m_channelRows.append(headerRow);
+    headerRow->addWidget(HistoryStyle::label(tr_("channel_statistics_analysis"), 15, header, true), 1);
     m_count = HistoryStyle::label(QString(), 13, header);
     m_count->setObjectName(QStringLiteral("historyCount"));
     headerRow->addWidget(m_count);
@@ -46,11 +50,13 @@ HistoryStatisticsCard::HistoryStatisticsCard(CloudHistoryController& controller,
     const HistoryFamily& family = controller.family();
     if (family.hasChannelToggle()) {
         bodyColumn->setContentsMargins(16, 10, 16, 10);
-        bodyColumn->setSpacing(8);
+        bodyColumn->setSpacing(12);
+        m_body = bodyColumn;
         for (const HistoryValueColumn& series : family.values) {
             const QColor color = QColor::fromRgba(series.argb);
-            auto* row = new QHBoxLayout();
+            auto* row = new QBoxLayout(QBoxLayout::LeftToRight);
             row->setSpacing(8);
+            m_channelRows.append(row);
             auto* labelBlock = new QWidget(body);
             labelBlock->setFixedWidth(100);
             auto* labelRow = new QHBoxLayout(labelBlock);
@@ -62,8 +68,11 @@ HistoryStatisticsCard::HistoryStatisticsCard(CloudHistoryController& controller,
             labelRow->addWidget(HistoryStyle::label(tr_(series.toggleKey), 13, labelBlock, true), 1);
             row->addWidget(labelBlock);
             std::array<Figure, 3> figures;
+            auto* cards = new QHBoxLayout();
+            cards->setSpacing(8);
             for (int i = 0; i < 3; ++i)
-                row->addWidget(miniCard(QString::fromLatin1(kFigureKeys[i]), color, figures[i]), 1);
+                cards->addWidget(miniCard(QString::fromLatin1(kFigureKeys[i]), color, figures[i]), 1);
+            row->addLayout(cards, 1);
             m_figures.append(figures);
             bodyColumn->addLayout(row);
         }
@@ -93,8 +102,8 @@ QWidget* HistoryStatisticsCard::miniCard(const QString& labelKey, QColor color, 
     card->setStyleSheet(QStringLiteral("#historyMiniCard { background: %1; border-radius: 6px; }")
                             .arg(HistoryStyle::alpha(color, 0.05)));
     auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(8, 5, 8, 5);
-    column->setSpacing(1);
+    column->setContentsMargins(8, 4, 8, 4);
+    column->setSpacing(0);
     auto* first = new QHBoxLayout();
     QColor dim = ext.textColor;
     dim.setAlphaF(0.7f);
@@ -106,8 +115,6 @@ QWidget* HistoryStatisticsCard::miniCard(const QString& labelKey, QColor color, 
     QColor sub = ext.textColor;
     sub.setAlphaF(0.5f);
     out.sub = HistoryStyle::label(QString(), 10, card, false, sub);
-    // A narrow card breaks the time between its date and its clock.
-    out.sub->setWordWrap(true);
     column->addWidget(out.sub);
     return card;
 }
@@ -135,8 +142,8 @@ QWidget* HistoryStatisticsCard::largeCard(const QString& labelKey, Figure& out)
     sub.setAlphaF(0.5f);
     out.sub = HistoryStyle::label(QString(), 12, card, false, sub);
     out.sub->setAlignment(Qt::AlignCenter);
-    // A fixed slot, so that the average card keeps the others' height.
-    out.sub->setFixedHeight(24);
+    // A slot of its own, so that the average card keeps the others' height.
+    out.sub->setMinimumHeight(24);
     column->addWidget(out.sub);
     return card;
 }
@@ -156,11 +163,35 @@ void HistoryStatisticsCard::refresh()
             m_figures[s][i].value->setText(values[i]);
             // "--" means no second line.
             const bool none = subs[i] == QLatin1String("--");
-            m_figures[s][i].sub->setText(none ? QString() : subs[i]);
+            // A narrow card shows a time's date above its clock.
+            QString sub = none ? QString() : subs[i];
+            if (m_narrow)
+                sub.replace(QLatin1Char(' '), QLatin1Char('\n'));
+            m_figures[s][i].sub->setText(sub);
             if (m_controller.family().hasChannelToggle())
                 m_figures[s][i].sub->setVisible(!none);
         }
     }
+}
+
+void HistoryStatisticsCard::resizeEvent(QResizeEvent* e)
+{
+    // Beside a 450 px query card in a small window the channel label goes
+    // above its three figures, which keep their room that way.
+    const bool narrow = width() < kSideBySideWidth;
+    const auto direction = narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    for (QBoxLayout* row : m_channelRows)
+        if (row->direction() != direction) {
+            row->setDirection(direction);
+            row->setSpacing(narrow ? 2 : 8);
+        }
+    if (m_body)
+        m_body->setSpacing(narrow ? 6 : 12);
+    if (narrow != m_narrow) {
+        m_narrow = narrow;
+        refresh();
+    }
+    QFrame::resizeEvent(e);
 }
 
 QString HistoryStatisticsCard::countText() const

@@ -5,6 +5,7 @@
 #include <array>
 
 class CloudHistoryController;
+class QBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
@@ -26,6 +27,9 @@ public:
 
     void refresh();
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     struct Figure {
         QLabel* value = nullptr;
@@ -37,4 +41,8 @@ private:
     CloudHistoryController& m_controller;
     QLabel* m_count;
     QList<std::array<Figure, 3>> m_figures;
+    // The header and the channel rows, side by side or stacked by the width.
+    QList<QBoxLayout*> m_channelRows;
+    QBoxLayout* m_body = nullptr;
+    bool m_narrow = false;
 };

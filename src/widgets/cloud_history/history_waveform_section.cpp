@@ -143,7 +143,7 @@ HistoryWaveformSection::HistoryWaveformSection(CloudHistoryController& controlle
     chartLayout->setContentsMargins(8, 8, 8, 8);
     m_chart = new TimeSeriesChart(options, chartBox);
     m_chart->setObjectName(QStringLiteral("historyChart"));
-    m_chart->setMinimumHeight(160);
+    m_chart->setMinimumHeight(120);
     chartLayout->addWidget(m_chart);
     m_stack->addWidget(chartBox);
     column->addWidget(body, 1);
