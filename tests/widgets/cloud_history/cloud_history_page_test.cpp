@@ -9,10 +9,12 @@
 #include "views/desktop/panels/dc_collect/dc_collect_family.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/history_daily_chart.h"
+#include "widgets/cloud_history/history_date_time_picker.h"
 #include "widgets/cloud_history/history_delete_dialog.h"
 #include "widgets/cloud_history/history_email_dialog.h"
 #include "widgets/cloud_history/history_list_section.h"
 #include "widgets/cloud_history/history_query_card.h"
+#include "widgets/cloud_history/history_quick_range_dialog.h"
 #include "widgets/cloud_history/history_statistics_card.h"
 #include "widgets/cloud_history/history_table_model.h"
 #include "widgets/cloud_history/history_waveform_section.h"
@@ -21,6 +23,7 @@
 #include "widgets/panel/panel_top_bar.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -149,6 +152,36 @@ TEST_F(CloudHistoryPageTest, AQueryFillsChartTableAndStatisticsAndTheToggleSwitc
     ASSERT_TRUE(query(*page, kEnd.addSecs(-600), kEnd));
     EXPECT_EQ(table->model()->rowCount(), 11);
     EXPECT_EQ(chart->pointCount(0), 11);
+}
+
+TEST_F(CloudHistoryPageTest, TheCardShowsTheRangeWhoeverSetsItAndStartsNoQuery)
+{
+    auto page = open<DCCollectCloudDataDesktopPage>(env.device(kDc));
+    CloudHistoryController& c = page->controller();
+    HistoryQueryCard* card = page->queryCard();
+    c.setClock([] { return kEnd; });
+    env.fake.service().clearRequests();
+
+    // The picker on the start field: a confirmed value has no seconds.
+    c.setStartTime(QDateTime(QDate(2026, 3, 2), QTime(10, 23, 45)));
+    EXPECT_EQ(card->startField()->text(), "2026-03-02 10:23:45");
+    card->startField()->click();
+    auto* picker = page->findChild<HistoryDateTimePicker*>();
+    ASSERT_TRUE(picker);
+    picker->confirm();
+    EXPECT_EQ(c.startTime(), QDateTime(QDate(2026, 3, 2), QTime(10, 23)));
+    EXPECT_EQ(card->startField()->text(), "2026-03-02 10:23:00");
+
+    // A quick range fills both fields at once.
+    HistoryQuickRangeDialog* quick = page->showQuickDateTimeDialog();
+    ASSERT_TRUE(quick);
+    quick->entryButton(HistoryQuickRange::Hour1)->click();
+    EXPECT_EQ(card->startField()->text(), "2026-03-02 11:00:00");
+    EXPECT_EQ(card->endField()->text(), "2026-03-02 12:00:00");
+
+    card->markedOnly()->click();
+    EXPECT_TRUE(c.onlyMarked());
+    EXPECT_TRUE(env.fake.requestsTo("/v2/history/period").empty());
 }
 
 TEST_F(CloudHistoryPageTest, SingleVoltagePageShowsOneSeriesOnMultiplesOfEight)
