@@ -110,10 +110,17 @@ HistoryEmailDialog::HistoryEmailDialog(CloudHistoryController& controller, QWidg
         m_controller.setSelectedContact(picked);
     });
     connect(m_edit, &QPushButton::clicked, this, [this] {
+        // The contacts page opens under this modal dialog, which would keep
+        // it out of reach: the dialog steps aside until the page is closed,
+        // then comes back with the reloaded list.
         QPointer<CloudHistoryController> controller(&m_controller);
-        Router::toNamed(QStringLiteral("/notification_contacts"), {}, [controller](const QVariant&) {
+        QPointer<HistoryEmailDialog> self(this);
+        hide();
+        Router::toNamed(QStringLiteral("/notification_contacts"), {}, [controller, self](const QVariant&) {
             if (controller)
                 controller->loadContacts();
+            if (self)
+                self->show();
         });
     });
     connect(

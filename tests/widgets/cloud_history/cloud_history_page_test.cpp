@@ -7,6 +7,7 @@
 #include "views/desktop/cloud_history/dc_collect_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/single_voltage_collect_cloud_data_desktop_page.h"
 #include "views/desktop/panels/dc_collect/dc_collect_family.h"
+#include "views/desktop/panels/panel_test_helpers.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/history_daily_chart.h"
 #include "widgets/cloud_history/history_date_time_picker.h"
@@ -259,6 +260,20 @@ TEST_F(CloudHistoryPageTest, EmailDialogNeedsAnAddressAndSendsTheCardsRange)
     c.setStartTime(kEnd);
     EXPECT_EQ(dialog->summary()->text(), tr_("end_time_must_be_greater"));
     c.setStartTime(kEnd.addSecs(-25 * 3600));
+
+    // The pencil opens the contacts page with the dialog out of its way; back
+    // from it the list is loaded again.
+    {
+        paneltest::RecordingRouter router;
+        const size_t loads = env.fake.requestsTo("/v2/alert/notification/contacts").size();
+        dialog->editButton()->click();
+        EXPECT_EQ(router.pushed, QStringList { "/notification_contacts" });
+        EXPECT_FALSE(dialog->isVisible());
+        router.lastResult(QVariant());
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(waitUntil(
+            [&] { return env.fake.requestsTo("/v2/alert/notification/contacts").size() == loads + 1; }));
+    }
 
     // A kept address no longer listed comes first.
     c.setSelectedContact(NotificationContact { -1, QStringLiteral("gone@example.com") });
