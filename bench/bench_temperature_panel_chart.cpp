@@ -2,6 +2,7 @@
 // buffer of 2,000 readings: the chart cache rebuild of each family (thinning
 // to 500 samples, one-decimal rounding, out-of-range values dropped) and one
 // redraw of the two stacked E6 charts (cache, both series, both paints).
+#include "controllers/panel/measuring_panel_base.h"
 #include "controllers/panel/panel_series_cache.h"
 #include "models/temperature_measurements.h"
 #include "views/desktop/panels/temperature_collect/temperature_collect_family.h"
@@ -62,8 +63,9 @@ void BM_E6StackedChartsRedraw(benchmark::State& state)
     const PanelFamily& family = TemperatureCollect::tempHumidityFamily();
     const auto readings = buffer(true, 2000);
     PanelSeriesCache cache;
-    TimeSeriesChart temperature(family.chartOptions(0));
-    TimeSeriesChart humidity(family.chartOptions(1));
+    const MeasuringPanelBase core(family, std::nullopt);
+    TimeSeriesChart temperature(family.chartOptions(0, core));
+    TimeSeriesChart humidity(family.chartOptions(1, core));
     TimeSeriesChart* charts[] { &temperature, &humidity };
     for (TimeSeriesChart* chart : charts) {
         chart->resize(560, 300);

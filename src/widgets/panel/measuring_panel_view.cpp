@@ -263,7 +263,7 @@ QWidget* MeasuringPanelView::buildChartColumn(QWidget* parent)
     const int count
         = m_family.chartLayout.kind == PanelChartLayout::Kind::Stacked ? int(m_family.quantities.size()) : 1;
     for (int q = 0; q < count; ++q) {
-        auto* chart = m_family.chartOptions ? new TimeSeriesChart(m_family.chartOptions(q), column)
+        auto* chart = m_family.chartOptions ? new TimeSeriesChart(m_family.chartOptions(q, *m_core), column)
                                             : new TimeSeriesChart(column);
         chart->setObjectName(QStringLiteral("chart_%1").arg(q));
         charts->addWidget(chart);
@@ -292,13 +292,6 @@ void MeasuringPanelView::fitChartHeights()
         m_chartScroll->isVisible() ? double(height) : qQNaN(), m_family.chartLayout.heightFactor);
     for (TimeSeriesChart* chart : m_charts)
         chart->setFixedHeight(each);
-}
-
-bool MeasuringPanelView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (m_chartScroll && watched == m_chartScroll->viewport() && event->type() == QEvent::Resize)
-        fitChartHeights();
-    return QWidget::eventFilter(watched, event);
 }
 
 QWidget* MeasuringPanelView::buildButtonRow()
@@ -388,15 +381,17 @@ void MeasuringPanelView::layoutListColumns()
     header->resizeSection(int(columns.size()) - 1, std::max(0, width - used));
 }
 
-bool MeasuringPanelView::eventFilter(QObject* watched, QEvent* e)
+bool MeasuringPanelView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (e->type() == QEvent::Resize) {
+    if (event->type() == QEvent::Resize) {
         if (watched == m_buttonBar)
             layoutButtons();
         else if (m_listView && watched == m_listView->viewport())
             layoutListColumns();
+        else if (m_chartScroll && watched == m_chartScroll->viewport())
+            fitChartHeights();
     }
-    return QWidget::eventFilter(watched, e);
+    return QWidget::eventFilter(watched, event);
 }
 
 QPushButton* MeasuringPanelView::actionButton(const QString& key) const

@@ -38,6 +38,9 @@ PanelTopBar::PanelTopBar(QString categoryKey, QWidget* parent)
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("statusItems"));
     m_status->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(ext.textColor)));
+    // In a narrow window the items go onto a second line, between items only,
+    // rather than pushing the device's name out of the bar.
+    m_status->setWordWrap(true);
     row->addWidget(m_status);
     row->addSpacing(16);
 
@@ -121,6 +124,9 @@ void PanelTopBar::setStatus(const Status& s)
     items << QStringLiteral("⏱ ") + s.intervalText;
     if (s.readingTime)
         items << s.readingTime->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    m_statusText = items.join(QStringLiteral("   "));
+    for (QString& item : items)
+        item.replace(QLatin1Char(' '), QChar(0x00A0));
     m_status->setText(items.join(QStringLiteral("   ")));
     m_status->setEnabled(s.online);
 }
@@ -132,7 +138,7 @@ QString PanelTopBar::defaultIntervalText(double seconds, bool received)
 
 QString PanelTopBar::statusText() const
 {
-    return m_status->text();
+    return m_statusText;
 }
 
 QString PanelTopBar::groupAddressText() const

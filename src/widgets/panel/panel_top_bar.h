@@ -62,6 +62,7 @@ private:
     std::function<void()> m_cloudAction;
     std::function<void()> m_alarmAction;
     QLabel* m_status;
+    QString m_statusText;
     QLabel* m_deviceId;
     QLabel* m_deviceName;
     QPushButton* m_connection;

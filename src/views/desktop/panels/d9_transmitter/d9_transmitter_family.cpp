@@ -12,9 +12,6 @@
 #include "widgets/panel/sub_page_bar.h"
 #include "widgets/panel/zero_confirm_dialog.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
-
 #include <algorithm>
 
 namespace D9Transmitter
@@ -84,18 +81,9 @@ PanelFamily makeFamily()
     };
     f.makeCards
         = [](QWidget* parent) -> PanelCardsView* { return new D9TransmitterMeasurementCards(parent); };
-    // The transmitter's cloud-history page is built by later work; until then
-    // a page named as it, whose way back returns to the panel.
-    f.makeCloudDataPage = [](const DeviceModel&, QWidget* parent) -> QWidget* {
-        auto* page = new QWidget(parent);
-        page->setObjectName(QStringLiteral("D9CloudDataDesktopPage"));
-        auto* column = new QVBoxLayout(page);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(makeSubPageBar(tr_("cloud_data"), page, [page] { closeSubPage(page); }));
-        auto* body = new QLabel(QStringLiteral("D9CloudDataDesktopPage"), page);
-        body->setAlignment(Qt::AlignCenter);
-        column->addWidget(body, 1);
-        return page;
+    // The transmitter's cloud history comes later; until then a page named as it.
+    f.makeCloudDataPage = [](const DeviceModel&, QWidget* parent) {
+        return makeStandInSubPage(QStringLiteral("D9CloudDataDesktopPage"), tr_("cloud_data"), parent);
     };
     return f;
 }

@@ -10,9 +10,6 @@
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/sub_page_bar.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
-
 namespace MultiChannelDCCollect
 {
 
@@ -50,21 +47,6 @@ SamplingCommand samplingCommand()
     return s;
 }
 
-QWidget* cloudDataStandIn(QWidget* parent)
-{
-    // The D7 cloud history is built by later work; until then a page named
-    // as it, whose way back returns to the panel.
-    auto* page = new QWidget(parent);
-    page->setObjectName(QStringLiteral("MultiChannelDCCollectCloudDataDesktopPage"));
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(makeSubPageBar(tr_("cloud_data"), page, [page] { closeSubPage(page); }));
-    auto* body = new QLabel(QStringLiteral("MultiChannelDCCollectCloudDataDesktopPage"), page);
-    body->setAlignment(Qt::AlignCenter);
-    column->addWidget(body, 1);
-    return page;
-}
-
 PanelFamily makeFamily()
 {
     PanelFamily f;
@@ -87,7 +69,11 @@ PanelFamily makeFamily()
     f.makeCards = [](QWidget* parent) -> PanelCardsView* {
         return new MultiChannelDCCollectMeasurementCards(parent);
     };
-    f.makeCloudDataPage = [](const DeviceModel&, QWidget* parent) { return cloudDataStandIn(parent); };
+    // The D7 cloud history comes later; until then a page named as it.
+    f.makeCloudDataPage = [](const DeviceModel&, QWidget* parent) {
+        return makeStandInSubPage(
+            QStringLiteral("MultiChannelDCCollectCloudDataDesktopPage"), tr_("cloud_data"), parent);
+    };
     return f;
 }
 

@@ -2,14 +2,12 @@
 
 #include "controllers/panel/single_voltage_collect_panel_logic.h"
 #include "translations/app_translations.h"
+#include "views/desktop/cloud_history/single_voltage_collect_cloud_data_desktop_page.h"
 #include "views/desktop/panels/single_voltage_collect/single_voltage_collect_measurement_cards.h"
 #include "views/desktop/panels/single_voltage_collect/single_voltage_outage_settings_page.h"
 #include "widgets/panel/other_settings_page.h"
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/sub_page_bar.h"
-
-#include <QLabel>
-#include <QVBoxLayout>
 
 namespace SingleVoltageCollect
 {
@@ -40,21 +38,6 @@ SamplingCommand samplingCommand()
     };
 }
 
-QWidget* cloudDataStandIn(QWidget* parent)
-{
-    // The single-voltage cloud history page is built by later work; until
-    // then a page named as it, whose way back returns to the panel.
-    auto* page = new QWidget(parent);
-    page->setObjectName(QStringLiteral("SingleVoltageCollectCloudDataDesktopPage"));
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(makeSubPageBar(tr_("cloud_data"), page, [page] { closeSubPage(page); }));
-    auto* body = new QLabel(QStringLiteral("SingleVoltageCollectCloudDataDesktopPage"), page);
-    body->setAlignment(Qt::AlignCenter);
-    column->addWidget(body, 1);
-    return page;
-}
-
 PanelFamily makeFamily(const QString& modelCode)
 {
     PanelFamily f;
@@ -72,7 +55,9 @@ PanelFamily makeFamily(const QString& modelCode)
     f.makeCards = [modelCode](QWidget* parent) -> PanelCardsView* {
         return new SingleVoltageCollectMeasurementCards(modelCode, parent);
     };
-    f.makeCloudDataPage = [](const DeviceModel&, QWidget* parent) { return cloudDataStandIn(parent); };
+    f.makeCloudDataPage = [](const DeviceModel& device, QWidget* parent) -> QWidget* {
+        return new SingleVoltageCollectCloudDataDesktopPage(device, parent);
+    };
     const QString titleKey = voltageTitleKey(modelCode);
     f.chartTitle = [titleKey] {
         return QStringLiteral("⚡ ") + tr_("waveform_chart") + QStringLiteral(" - ") + tr_(titleKey);

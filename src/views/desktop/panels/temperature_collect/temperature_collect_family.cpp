@@ -53,7 +53,7 @@ PanelFamily makeTempHumidity()
     // One chart per quantity, stacked; the range is the data's, labels and
     // trackball with one decimal and no unit.
     f.chartLayout = PanelChartLayout { PanelChartLayout::Kind::Stacked, 0.45 };
-    f.chartOptions = [](int) {
+    f.chartOptions = [](int, const MeasuringPanelBase&) {
         ChartOptions o = baseChartOptions();
         o.curve = ChartOptions::Curve::Spline;
         o.valueAxis = ChartOptions::ValueAxis::Automatic;
@@ -82,7 +82,7 @@ PanelFamily makeTwoChannel()
     PanelFamily f = makeFamily(twoChannelCoreFamily());
     // Both probes in one chart on multiples of 8; trackball values in ℃.
     f.chartLayout = PanelChartLayout { PanelChartLayout::Kind::Combined, 0.9 };
-    f.chartOptions = [](int) {
+    f.chartOptions = [](int, const MeasuringPanelBase&) {
         ChartOptions o = baseChartOptions();
         o.curve = ChartOptions::Curve::MonotonicSpline;
         o.valueAxis = ChartOptions::ValueAxis::MultiplesOf8Centred;
