@@ -361,24 +361,33 @@ void MeasuringPanelView::layoutButtons()
         m_buttonGrid->setColumnStretch(c, c < columns ? 1 : 0);
 }
 
-// The list's columns share its width by the family's relative widths.
+// The list's columns share its width by the family's relative widths; while
+// the width allows, every column first gets the room its header needs.
 void MeasuringPanelView::layoutListColumns()
 {
     const QList<PanelListColumn>& columns = m_listModel->columns();
+    const int n = int(columns.size());
     double total = 0;
     for (const PanelListColumn& c : columns)
         total += c.relativeWidth;
     const int width = m_listView->viewport()->width();
-    if (columns.isEmpty() || total <= 0 || width <= 0)
+    if (n == 0 || total <= 0 || width <= 0)
         return;
     QHeaderView* header = m_listView->horizontalHeader();
+    QList<int> base(n, 0);
+    int needed = 0;
+    for (int i = 0; i < n; ++i)
+        needed += (base[i] = header->sectionSizeHint(i));
+    if (needed > width)
+        base.fill(0);
+    const int spare = width - (needed > width ? 0 : needed);
     int used = 0;
-    for (int i = 0; i + 1 < int(columns.size()); ++i) {
-        const int w = int(width * columns[i].relativeWidth / total);
+    for (int i = 0; i + 1 < n; ++i) {
+        const int w = base[i] + int(spare * columns[i].relativeWidth / total);
         header->resizeSection(i, w);
         used += w;
     }
-    header->resizeSection(int(columns.size()) - 1, std::max(0, width - used));
+    header->resizeSection(n - 1, std::max(0, width - used));
 }
 
 bool MeasuringPanelView::eventFilter(QObject* watched, QEvent* event)

@@ -251,7 +251,7 @@ TEST_F(D9Panel, TheOffsetPageRefusesWhatCannotBeSentAndTogglesOnlyWhileIdle)
     EXPECT_TRUE(page.isNegative(D9TransmitterMeasureOffsetPage::Current));
 }
 
-TEST_F(D9Panel, ANarrowWindowPutsTheButtonsOnTwoRowsAndTheListSharesItsWidthByColumn)
+TEST_F(D9Panel, ANarrowWindowPutsTheButtonsOnTwoRowsAndTheListHeadersFit)
 {
     RecordingRouter router;
     MeasuringPanelView view(D9Transmitter::family(), device());
@@ -275,8 +275,12 @@ TEST_F(D9Panel, ANarrowWindowPutsTheButtonsOnTwoRowsAndTheListSharesItsWidthByCo
         }
     }
     const QHeaderView* header = view.listView()->horizontalHeader();
-    EXPECT_LT(header->sectionSize(0), header->sectionSize(1)) << "the time column is the small one";
-    EXPECT_LT(header->sectionSize(1), header->sectionSize(5)) << "the remarks column the large one";
+    // A wide list: every header fits, and the spare room goes by the weights.
+    for (int i = 0; i < header->count(); ++i)
+        EXPECT_GE(header->sectionSize(i), header->sectionSizeHint(i)) << i;
+    EXPECT_GT(header->sectionSize(5) - header->sectionSizeHint(5),
+        header->sectionSize(0) - header->sectionSizeHint(0))
+        << "the remarks column takes more of the spare room than the time";
     int total = 0;
     for (int i = 0; i < header->count(); ++i)
         total += header->sectionSize(i);
