@@ -166,6 +166,7 @@ QWidget* MeasuringPanelView::buildThirdRow()
     m_listView->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_listView->viewport()->installEventFilter(this);
     connect(m_listModel, &QAbstractItemModel::modelReset, this, [this] { layoutListColumns(); });
+    connect(m_listModel, &QAbstractItemModel::rowsInserted, this, [this] { layoutListColumns(); });
     m_listView->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background: %1; font-size: 14px; }")
             .arg(alpha(ext.accentColor, 0.05)));
@@ -362,7 +363,8 @@ void MeasuringPanelView::layoutButtons()
 }
 
 // The list's columns share its width by the family's relative widths; while
-// the width allows, every column first gets the room its header needs.
+// the width allows, every column first gets the room its header and its
+// shown cells need.
 void MeasuringPanelView::layoutListColumns()
 {
     const QList<PanelListColumn>& columns = m_listModel->columns();
@@ -374,10 +376,12 @@ void MeasuringPanelView::layoutListColumns()
     if (n == 0 || total <= 0 || width <= 0)
         return;
     QHeaderView* header = m_listView->horizontalHeader();
+    // The item view's public face of the table's cell measure.
+    const QAbstractItemView* view = m_listView;
     QList<int> base(n, 0);
     int needed = 0;
     for (int i = 0; i < n; ++i)
-        needed += (base[i] = header->sectionSizeHint(i));
+        needed += (base[i] = std::max(header->sectionSizeHint(i), view->sizeHintForColumn(i)));
     if (needed > width)
         base.fill(0);
     const int spare = width - (needed > width ? 0 : needed);

@@ -275,12 +275,9 @@ TEST_F(D9Panel, ANarrowWindowPutsTheButtonsOnTwoRowsAndTheListHeadersFit)
         }
     }
     const QHeaderView* header = view.listView()->horizontalHeader();
-    // A wide list: every header fits, and the spare room goes by the weights.
+    // A wide list: every header fits, and the columns fill the list.
     for (int i = 0; i < header->count(); ++i)
         EXPECT_GE(header->sectionSize(i), header->sectionSizeHint(i)) << i;
-    EXPECT_GT(header->sectionSize(5) - header->sectionSizeHint(5),
-        header->sectionSize(0) - header->sectionSizeHint(0))
-        << "the remarks column takes more of the spare room than the time";
     int total = 0;
     for (int i = 0; i < header->count(); ++i)
         total += header->sectionSize(i);
