@@ -116,6 +116,9 @@ HistoryListSection::HistoryListSection(CloudHistoryController& controller, Actio
     m_stack->addWidget(m_table);
     column->addWidget(body, 1);
 
+    // A commit always redraws; other notices (info loads, a deletion) only
+    // when the rows changed.
+    connect(&controller, &CloudHistoryController::dataVersionChanged, this, [this] { refresh(true); });
     connect(&controller, &CloudHistoryController::updated, this, [this] { refresh(false); });
     refresh(true);
 }

@@ -39,7 +39,7 @@ HistoryQueryCard::HistoryQueryCard(CloudHistoryController& controller, Actions a
     const auto fieldRow = [&](const QString& labelKey, QPushButton*& field, bool start) {
         auto* row = new QHBoxLayout();
         auto* label = HistoryStyle::label(tr_(labelKey), 14, upper);
-        label->setFixedWidth(56);
+        label->setMinimumWidth(56);
         row->addWidget(label);
         field = new QPushButton(upper);
         field->setObjectName(start ? QStringLiteral("historyStartField") : QStringLiteral("historyEndField"));

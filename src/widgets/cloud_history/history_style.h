@@ -10,7 +10,7 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
-// Small look-alike pieces of the cloud-history pages, one implementation for
+// Small building blocks of the cloud-history pages, one implementation for
 // every history page of the desktop.
 namespace HistoryStyle
 {

@@ -148,7 +148,9 @@ HistoryWaveformSection::HistoryWaveformSection(CloudHistoryController& controlle
     m_stack->addWidget(chartBox);
     column->addWidget(body, 1);
 
-    // Every notice of the controller, but the lists are redrawn only when they changed.
+    // A commit always redraws; other notices (info loads, a deletion) only
+    // when the rows changed.
+    connect(&controller, &CloudHistoryController::dataVersionChanged, this, [this] { refresh(true); });
     connect(&controller, &CloudHistoryController::updated, this, [this] { refresh(false); });
     refresh(true);
 }

@@ -1,4 +1,4 @@
-// The pieces of the history page that need no service: quick ranges on a
+// The history page's building blocks that need no service: quick ranges on a
 // fixed clock, the picker's language and value, the daily chart's columns,
 // the chart's thinning and the table's cells and colours.
 #include "controllers/cloud_history/history_family.h"
