@@ -58,9 +58,17 @@ HistoryEmailDialog::HistoryEmailDialog(CloudHistoryController& controller, QWidg
     m_selector->setStyleSheet(
         QStringLiteral("QComboBox { border: 1px solid %1; border-radius: 8px; background: %2;"
                        " color: %3; padding: 0px 10px; font-size: 14px; }"
-                       " QComboBox::drop-down { border: none; width: 28px; }")
+                       " QComboBox::drop-down { border: none; width: 28px; }"
+                       " QComboBox::down-arrow { image: none; width: 0px; height: 0px; }")
             .arg(HistoryStyle::alpha(ext.textColor, 0.3), cssColor(AppTheme::current().scaffoldBackground),
                 cssColor(ext.textColor)));
+    // The selector's arrow: a blue glyph over its right end, clicks go through.
+    auto* arrowRow = new QHBoxLayout(m_selector);
+    arrowRow->setContentsMargins(0, 0, 10, 0);
+    arrowRow->addStretch(1);
+    auto* arrow = HistoryStyle::label(QString::fromUtf8("▼"), 14, m_selector, false, kEditBlue);
+    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    arrowRow->addWidget(arrow);
     addressRow->addWidget(m_selector, 1);
     addressRow->addSpacing(8);
     m_edit = new QPushButton(QString::fromUtf8("✎"), this);
