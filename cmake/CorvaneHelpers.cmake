@@ -5,6 +5,43 @@ function(corvane_warnings target)
   if(CORVANE_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  corvane_unity(${target})
+endfunction()
+
+# With CORVANE_UNITY (CI), the C++ sources a target has so far are compiled in
+# batches, one folder at a time and at most 16 files a batch: files of one
+# folder are written together, while files of another folder (another
+# family's pages, say) may reuse a file-local name. A file that cannot share a
+# batch takes SKIP_UNITY_BUILD_INCLUSION. Every target that takes the common
+# warnings takes this too.
+function(corvane_unity target)
+  if(NOT CORVANE_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # Every file of a batch counts as a header to GCC: anonymous-namespace
+    # types in a coroutine frame or a class would warn.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  list(SORT sources)
+  foreach(source ${sources})
+    if(NOT source MATCHES "\\.cpp$")
+      continue()
+    endif()
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    get_filename_component(folder ${path} DIRECTORY)
+    string(MAKE_C_IDENTIFIER "${folder}" key)
+    if(NOT DEFINED count_${key})
+      set(count_${key} 0)
+    endif()
+    math(EXPR batch "${count_${key}} / 16")
+    math(EXPR count_${key} "${count_${key}} + 1")
+    file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${folder})
+    string(MAKE_C_IDENTIFIER "${name}_${batch}" group)
+    set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${group})
+  endforeach()
 endfunction()
 
 # Precompiled headers shared by every target that links Qt: one list, so that
@@ -22,9 +59,9 @@ function(corvane_add_test)
   cmake_parse_arguments(T "UI;SERIAL" "NAME;TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   if(T_UI)
-    target_link_libraries(${T_NAME} PRIVATE corvane_ui corvane_test_support_ui ${T_LIBS})
+    target_link_libraries(${T_NAME} PRIVATE corvane_test_support_ui ${T_LIBS})
   else()
-    target_link_libraries(${T_NAME} PRIVATE corvane_core corvane_test_support ${T_LIBS})
+    target_link_libraries(${T_NAME} PRIVATE corvane_test_main ${T_LIBS})
   endif()
   target_link_libraries(${T_NAME} PRIVATE GTest::gtest GTest::gmock Qt6::Test)
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)

@@ -17,7 +17,7 @@ namespace
 {
 // Built outside the coroutine: GCC 12 cannot keep brace-initialised lists of
 // string literals in a coroutine frame.
-SmsCodeController::SubmitTexts submitTexts()
+SmsCodeController::SubmitTexts cancellationSubmitTexts()
 {
     return { "cancellation_failed", { { 5003, "user_not_exists" } } };
 }
@@ -81,8 +81,9 @@ QCoro::Task<void> CancellationController::cancelAccount()
         co_return;
     }
     QPointer<CancellationController> self(this);
-    const bool ok = co_await submit(
-        ApiService::instance().cancelAccount(safetyId(), verificationCode().trimmed()), submitTexts());
+    const bool ok
+        = co_await submit(ApiService::instance().cancelAccount(safetyId(), verificationCode().trimmed()),
+            cancellationSubmitTexts());
     if (!self || !ok)
         co_return;
     co_await m_storage.clearAll();

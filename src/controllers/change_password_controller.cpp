@@ -13,7 +13,7 @@ namespace
 {
 // Built outside the coroutine: GCC 12 cannot keep brace-initialised lists of
 // string literals in a coroutine frame.
-SmsCodeController::SubmitTexts submitTexts()
+SmsCodeController::SubmitTexts changePasswordSubmitTexts()
 {
     return { "change_password_failed", { { 5003, "user_not_exists" } } };
 }
@@ -37,7 +37,7 @@ QCoro::Task<void> ChangePasswordController::changePassword()
     QPointer<ChangePasswordController> self(this);
     const bool ok = co_await submit(ApiService::instance().resetPassword(md5Hex(password().trimmed()),
                                         accountPhone(), safetyId(), verificationCode().trimmed()),
-        submitTexts());
+        changePasswordSubmitTexts());
     if (!self || !ok)
         co_return;
     ToastUtil::showSuccess(tr_("change_password_success"));

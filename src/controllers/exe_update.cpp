@@ -42,7 +42,7 @@ ExeUpdate::Options& optionsStore()
     return options;
 }
 
-void log(const QString& line)
+void logUpdate(const QString& line)
 {
     qDebug().noquote() << line;
 }
@@ -263,7 +263,7 @@ QCoro::Task<std::optional<ExeUpdateInfo>> ExeUpdate::_fetchUpdateInfo()
         const QString why = reply->error() == QNetworkReply::OperationCanceledError
             ? QStringLiteral("请求超时")
             : reply->errorString();
-        log(QStringLiteral("[ExeUpdate] 请求更新接口失败: ") + why);
+        logUpdate(QStringLiteral("[ExeUpdate] 请求更新接口失败: ") + why);
         co_return std::nullopt;
     }
     if (status != 200)
@@ -285,45 +285,45 @@ QCoro::Task<void> ExeUpdate::checkAndUpdate()
     const bool testMode
         = options().testMode ? options().testMode() : StorageService::instance().getTestMode();
     if (testMode) {
-        log(QStringLiteral("[ExeUpdate] 测试模式下不检查更新"));
+        logUpdate(QStringLiteral("[ExeUpdate] 测试模式下不检查更新"));
         co_return;
     }
     const int current = currentBuildNumber();
     const std::optional<ExeUpdateInfo> info = co_await _fetchUpdateInfo();
     if (!info) {
-        log(QStringLiteral("[ExeUpdate] 获取更新信息失败"));
+        logUpdate(QStringLiteral("[ExeUpdate] 获取更新信息失败"));
         co_return;
     }
     if (current >= info->versionCode) {
-        log(QStringLiteral("[ExeUpdate] 当前已是最新版本"));
+        logUpdate(QStringLiteral("[ExeUpdate] 当前已是最新版本"));
         co_return;
     }
     if (!isAllowedDownloadUrl(info->downloadUrl)) {
-        log(QStringLiteral("[ExeUpdate] 安装包地址不是 HTTPS，忽略此更新"));
+        logUpdate(QStringLiteral("[ExeUpdate] 安装包地址不是 HTTPS，忽略此更新"));
         co_return;
     }
-    log(QStringLiteral("[ExeUpdate] 发现新版本: %1 (build %2)")
-            .arg(info->versionName)
-            .arg(info->versionCode));
+    logUpdate(QStringLiteral("[ExeUpdate] 发现新版本: %1 (build %2)")
+                  .arg(info->versionName)
+                  .arg(info->versionCode));
 
     QElapsedTimer waited;
     waited.start();
     while (true) {
         if (Router::currentRoute() == QLatin1String("/home")) {
-            log(QStringLiteral("[ExeUpdate] 已到达主页，准备显示更新对话框"));
+            logUpdate(QStringLiteral("[ExeUpdate] 已到达主页，准备显示更新对话框"));
             break;
         }
         if (waited.elapsed() >= options().homeWaitLimitMs) {
-            log(QStringLiteral("[ExeUpdate] 等待主页路由超时(%1s)，当前路由: %2，仍尝试显示对话框")
-                    .arg(waited.elapsed() / 1000)
-                    .arg(Router::currentRoute()));
+            logUpdate(QStringLiteral("[ExeUpdate] 等待主页路由超时(%1s)，当前路由: %2，仍尝试显示对话框")
+                          .arg(waited.elapsed() / 1000)
+                          .arg(Router::currentRoute()));
             break;
         }
         co_await sleepMs(options().homePollMs);
     }
     co_await sleepMs(0); // after the next frame
     if (!s_ui) {
-        log(QStringLiteral("[ExeUpdate] 检查更新异常: 没有可用的更新对话框"));
+        logUpdate(QStringLiteral("[ExeUpdate] 检查更新异常: 没有可用的更新对话框"));
         co_return;
     }
     const bool accepted = co_await s_ui->showUpdateDialog(*info);
@@ -336,7 +336,7 @@ QCoro::Task<void> ExeUpdate::_startDownload(ExeUpdateInfo info)
     // A private folder of our own: nobody else can plant or swap the file.
     auto dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tarn_update-XXXXXX"));
     if (!dir->isValid()) {
-        log(QStringLiteral("[ExeUpdate] 更新失败: ") + dir->errorString());
+        logUpdate(QStringLiteral("[ExeUpdate] 更新失败: ") + dir->errorString());
         co_return;
     }
     const QString installer = dir->filePath(QStringLiteral("tarn_update_setup.exe"));
@@ -352,7 +352,7 @@ QCoro::Task<void> ExeUpdate::_startDownload(ExeUpdateInfo info)
         if (s_ui)
             s_ui->showFailure(
                 QStringLiteral("更新失败"), QStringLiteral("下载或安装过程中发生错误: ") + error);
-        log(QStringLiteral("[ExeUpdate] 更新失败: ") + error);
+        logUpdate(QStringLiteral("[ExeUpdate] 更新失败: ") + error);
     };
 
     if (!isAllowedDownloadUrl(info.downloadUrl)) {
@@ -376,7 +376,7 @@ QCoro::Task<void> ExeUpdate::_startDownload(ExeUpdateInfo info)
         QFile::remove(installer);
         if (s_ui)
             s_ui->showFailure(QStringLiteral("校验失败"), QStringLiteral("文件 MD5 不匹配，请重新下载"));
-        log(QStringLiteral("[ExeUpdate] 安装包 MD5 校验失败"));
+        logUpdate(QStringLiteral("[ExeUpdate] 安装包 MD5 校验失败"));
         co_return;
     }
 

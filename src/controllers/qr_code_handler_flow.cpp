@@ -17,7 +17,7 @@
 namespace
 {
 
-void log(const QString& line)
+void logFlow(const QString& line)
 {
     qDebug().noquote() << line;
 }
@@ -138,7 +138,7 @@ QCoro::Task<void> reloadAndAddCard(QPointer<DeviceController> registry, QString 
         co_return;
     const Result<bool> added = co_await registry->addToHomeCards(cardId);
     if (!added)
-        log(QStringLiteral("添加首页卡片失败: ") + added.error());
+        logFlow(QStringLiteral("添加首页卡片失败: ") + added.error());
 }
 
 }
@@ -173,18 +173,18 @@ QCoro::Task<bool> QRCodeHandler::_handleAddDeviceQRCode(
         ToastUtil::showInfo(tr_("qr_scan_correct_device_qr"));
         co_return false;
     }
-    log(QStringLiteral("设备ID: ") + code->deviceId);
-    log(QStringLiteral("设备条码日期: ") + code->labelDate);
+    logFlow(QStringLiteral("设备ID: ") + code->deviceId);
+    logFlow(QStringLiteral("设备条码日期: ") + code->labelDate);
 
     const Result<QString> verification = decryptVerificationCode(*code);
     if (!verification) {
         if (verification.code() == MalformedLabelDate) {
             // A label whose date gives no key is a malformed code, not an undecryptable field.
-            log(QStringLiteral("处理添加设备二维码异常: ") + verification.error());
-            log(QStringLiteral("堆栈信息: QRCodeHandler::_handleAddDeviceQRCode (label key)"));
+            logFlow(QStringLiteral("处理添加设备二维码异常: ") + verification.error());
+            logFlow(QStringLiteral("堆栈信息: QRCodeHandler::_handleAddDeviceQRCode (label key)"));
             ToastUtil::showError(tr_("qr_handle_failed") + QStringLiteral(": ") + verification.error());
         } else {
-            log(QStringLiteral("解密失败: ") + verification.error());
+            logFlow(QStringLiteral("解密失败: ") + verification.error());
             ToastUtil::showError(tr_("qr_parse_failed"));
         }
         co_return false;
@@ -203,8 +203,8 @@ QCoro::Task<bool> QRCodeHandler::_bindDevice(
 {
     QPointer<DeviceController> devices(registry);
     auto fail = [](const QString& error) {
-        log(QStringLiteral("绑定设备异常: ") + error);
-        log(QStringLiteral("堆栈信息: QRCodeHandler::_bindDevice"));
+        logFlow(QStringLiteral("绑定设备异常: ") + error);
+        logFlow(QStringLiteral("堆栈信息: QRCodeHandler::_bindDevice"));
         ToastUtil::showError(tr_("qr_bind_device_failed") + QStringLiteral(": ") + error);
     };
 
@@ -217,12 +217,12 @@ QCoro::Task<bool> QRCodeHandler::_bindDevice(
     }
     const std::optional<int> code = integerCode(answer.value());
     if (code == 0) {
-        log(QStringLiteral("绑定设备成功: ") + answerForLog(answer.value()));
+        logFlow(QStringLiteral("绑定设备成功: ") + answerForLog(answer.value()));
         ToastUtil::showSuccess(tr_("qr_add_device_success"));
         co_await reloadAndAddCard(devices, deviceId);
         co_return true;
     }
-    log(QStringLiteral("绑定设备失败，返回信息: ") + answerForLog(answer.value()));
+    logFlow(QStringLiteral("绑定设备失败，返回信息: ") + answerForLog(answer.value()));
     if (code == 5009) {
         ToastUtil::showInfo(tr_("qr_add_failed_duplicate"));
         co_return false;
@@ -241,8 +241,8 @@ QCoro::Task<bool> QRCodeHandler::_acceptDeviceShare(
 {
     QPointer<DeviceController> devices(registry);
     auto fail = [](const QString& error) {
-        log(QStringLiteral("接受分享异常: ") + error);
-        log(QStringLiteral("堆栈信息: QRCodeHandler::_acceptDeviceShare"));
+        logFlow(QStringLiteral("接受分享异常: ") + error);
+        logFlow(QStringLiteral("堆栈信息: QRCodeHandler::_acceptDeviceShare"));
         ToastUtil::showError(tr_("qr_accept_share_failed") + QStringLiteral(": ") + error);
     };
 
@@ -255,7 +255,7 @@ QCoro::Task<bool> QRCodeHandler::_acceptDeviceShare(
     }
     const std::optional<int> code = lenientCode(answer.value());
     if (code != 0) {
-        log(QStringLiteral("接受分享失败，返回信息: ") + answerForLog(answer.value(), shareText));
+        logFlow(QStringLiteral("接受分享失败，返回信息: ") + answerForLog(answer.value(), shareText));
         const auto reason = reasonOf(answer.value());
         if (!reason) {
             fail(reason.error());
@@ -264,7 +264,7 @@ QCoro::Task<bool> QRCodeHandler::_acceptDeviceShare(
         ToastUtil::showInfo(getShareAcceptErrorMessage(code, reason.value()));
         co_return false;
     }
-    log(QStringLiteral("接受分享成功: ") + answerForLog(answer.value(), shareText));
+    logFlow(QStringLiteral("接受分享成功: ") + answerForLog(answer.value(), shareText));
     ToastUtil::showSuccess(tr_("qr_accept_share_success"));
     co_await reloadAndAddCard(devices, shareCardId(answer.value(), deviceId));
     co_return true;

@@ -13,7 +13,7 @@ namespace
 {
 // Built outside the coroutine: GCC 12 cannot keep brace-initialised lists of
 // string literals in a coroutine frame.
-SmsCodeController::SubmitTexts submitTexts()
+SmsCodeController::SubmitTexts registerSubmitTexts()
 {
     return { "register_failed",
         { { 5002, "verification_code_error" }, { 5003, "phone_already_registered" } } };
@@ -48,7 +48,7 @@ QCoro::Task<void> RegisterController::registerAccount()
     QPointer<RegisterController> self(this);
     const bool ok = co_await submit(ApiService::instance().registerAccount(md5Hex(password().trimmed()),
                                         accountPhone(), safetyId(), verificationCode().trimmed()),
-        submitTexts());
+        registerSubmitTexts());
     if (!self || !ok)
         co_return;
     ToastUtil::showSuccess(tr_("register_success"));

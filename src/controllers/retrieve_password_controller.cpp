@@ -13,7 +13,7 @@ namespace
 {
 // Built outside the coroutine: GCC 12 cannot keep brace-initialised lists of
 // string literals in a coroutine frame.
-SmsCodeController::SubmitTexts submitTexts()
+SmsCodeController::SubmitTexts retrievePasswordSubmitTexts()
 {
     return { "reset_password_failed", { { 5003, "user_not_exists" } } };
 }
@@ -36,7 +36,7 @@ QCoro::Task<void> RetrievePasswordController::resetPassword()
     QPointer<RetrievePasswordController> self(this);
     const bool ok = co_await submit(ApiService::instance().resetPassword(md5Hex(password().trimmed()),
                                         accountPhone(), safetyId(), verificationCode().trimmed()),
-        submitTexts());
+        retrievePasswordSubmitTexts());
     if (!self || !ok)
         co_return;
     ToastUtil::showSuccess(tr_("reset_password_success"));

@@ -4,7 +4,7 @@
 
 namespace
 {
-WindowManagerWrapper::Backend* s_backend = nullptr;
+WindowManagerWrapper::Backend* s_windowBackend = nullptr;
 }
 
 WindowOptionsWrapper WindowOptionsWrapper::startup()
@@ -30,12 +30,12 @@ std::optional<WindowOptions> WindowOptionsWrapper::toWindowOptions() const
 
 void WindowManagerWrapper::setBackend(Backend* backend)
 {
-    s_backend = backend;
+    s_windowBackend = backend;
 }
 
 bool WindowManagerWrapper::_isDesktop()
 {
-    return !PlatformUtils::isMobile() && s_backend;
+    return !PlatformUtils::isMobile() && s_windowBackend;
 }
 
 QCoro::Task<void> WindowManagerWrapper::ensureInitialized()
@@ -47,7 +47,7 @@ QCoro::Task<void> WindowManagerWrapper::waitUntilReadyToShow(
     std::optional<WindowOptions> options, std::function<QCoro::Task<void>()> callback)
 {
     if (_isDesktop() && options)
-        s_backend->apply(*options);
+        s_windowBackend->apply(*options);
     if (callback)
         co_await callback();
 }
@@ -55,53 +55,53 @@ QCoro::Task<void> WindowManagerWrapper::waitUntilReadyToShow(
 QCoro::Task<void> WindowManagerWrapper::show()
 {
     if (_isDesktop())
-        s_backend->show();
+        s_windowBackend->show();
     co_return;
 }
 
 QCoro::Task<void> WindowManagerWrapper::focus()
 {
     if (_isDesktop())
-        s_backend->focus();
+        s_windowBackend->focus();
     co_return;
 }
 
 QCoro::Task<void> WindowManagerWrapper::startDragging()
 {
     if (_isDesktop())
-        s_backend->startDragging();
+        s_windowBackend->startDragging();
     co_return;
 }
 
 QCoro::Task<void> WindowManagerWrapper::minimize()
 {
     if (_isDesktop())
-        s_backend->minimize();
+        s_windowBackend->minimize();
     co_return;
 }
 
 QCoro::Task<void> WindowManagerWrapper::maximize()
 {
     if (_isDesktop())
-        s_backend->maximize();
+        s_windowBackend->maximize();
     co_return;
 }
 
 QCoro::Task<void> WindowManagerWrapper::restore()
 {
     if (_isDesktop())
-        s_backend->restore();
+        s_windowBackend->restore();
     co_return;
 }
 
 QCoro::Task<bool> WindowManagerWrapper::isMaximized()
 {
-    co_return _isDesktop() ? s_backend->isMaximized() : false;
+    co_return _isDesktop() ? s_windowBackend->isMaximized() : false;
 }
 
 QCoro::Task<void> WindowManagerWrapper::close()
 {
     if (_isDesktop())
-        s_backend->close();
+        s_windowBackend->close();
     co_return;
 }

@@ -36,7 +36,7 @@ std::function<std::optional<QString>()>& themeModeSource()
     return provider;
 }
 
-void log(const QString& line)
+void logImages(const QString& line)
 {
     qDebug().noquote() << line;
 }
@@ -172,23 +172,23 @@ QCoro::Task<void> ImageService::checkAndUpdateCarouselImages()
     if (life.expired())
         co_return;
     if (!data) {
-        log(QStringLiteral("获取轮播图总大小失败"));
+        logImages(QStringLiteral("获取轮播图总大小失败"));
         co_return;
     }
     const std::optional<qint64> reported = totalSizeOf(*data);
     if (!reported) {
-        log(QStringLiteral("服务端返回的总大小为null"));
+        logImages(QStringLiteral("服务端返回的总大小为null"));
         co_return;
     }
     const std::optional<qint64> stored = StorageService::instance().getCarouselTotalSize();
     if (stored && *stored == *reported) {
-        log(QStringLiteral("轮播图总大小一致，无需更新。总大小: ") + QString::number(*reported));
+        logImages(QStringLiteral("轮播图总大小一致，无需更新。总大小: ") + QString::number(*reported));
         co_return;
     }
-    log(QStringLiteral("轮播图总大小不一致，开始下载新图片。本地: ") + orNone(stored)
+    logImages(QStringLiteral("轮播图总大小不一致，开始下载新图片。本地: ") + orNone(stored)
         + QStringLiteral(", 服务端: ") + QString::number(*reported));
     if (!QDir().mkpath(imageFolder())) {
-        log(QStringLiteral("检查并更新轮播图片失败: 无法创建文件夹 ") + imageFolder());
+        logImages(QStringLiteral("检查并更新轮播图片失败: 无法创建文件夹 ") + imageFolder());
         co_return;
     }
     bool allOk = true;
@@ -197,9 +197,9 @@ QCoro::Task<void> ImageService::checkAndUpdateCarouselImages()
         if (life.expired())
             co_return;
         if (error.isEmpty()) {
-            log(QStringLiteral("下载成功: ") + name);
+            logImages(QStringLiteral("下载成功: ") + name);
         } else {
-            log(QStringLiteral("下载失败: ") + name + QStringLiteral(", 错误: ") + error);
+            logImages(QStringLiteral("下载失败: ") + name + QStringLiteral(", 错误: ") + error);
             allOk = false;
         }
     }
@@ -207,9 +207,9 @@ QCoro::Task<void> ImageService::checkAndUpdateCarouselImages()
         co_await StorageService::instance().saveCarouselTotalSize(*reported);
         if (life.expired())
             co_return;
-        log(QStringLiteral("轮播图更新完成，总大小: ") + QString::number(*reported));
+        logImages(QStringLiteral("轮播图更新完成，总大小: ") + QString::number(*reported));
     } else {
-        log(QStringLiteral("部分图片下载失败，不更新总大小"));
+        logImages(QStringLiteral("部分图片下载失败，不更新总大小"));
     }
 }
 
@@ -223,7 +223,7 @@ QString ImageService::themeWord() const
 {
     const std::optional<QString> mode = themeModeSource() ? themeModeSource()() : std::nullopt;
     if (!mode) {
-        log(QStringLiteral("获取主题失败，使用默认light主题: ThemeController 未注册"));
+        logImages(QStringLiteral("获取主题失败，使用默认light主题: ThemeController 未注册"));
         return QStringLiteral("light");
     }
     if (*mode == QLatin1String("dark"))

@@ -18,7 +18,7 @@ using DeviceFrame::Reader;
 using DeviceFrame::u16;
 using DeviceFrame::u32;
 
-void log(const QString& line)
+void logLayout(const QString& line)
 {
     qDebug().noquote() << line;
 }
@@ -141,7 +141,7 @@ bool MqttMessageService::_dispatchMeasurement(
         if (!isModel(model, "G4") && !isModel(model, "H5"))
             return false;
         if (n < 6) {
-            log(QStringLiteral("数据长度不足，无法解析0x0908消息，需要至少6字节，实际%1字节").arg(n));
+            logLayout(QStringLiteral("数据长度不足，无法解析0x0908消息，需要至少6字节，实际%1字节").arg(n));
             return true;
         }
         DCSignalSourceFields f;
@@ -156,7 +156,7 @@ bool MqttMessageService::_dispatchMeasurement(
     case 0x0A05:
         if (isModel(model, "D4") || isModel(model, "D5") || isModel(model, "D6")) {
             if (n < 23) {
-                log(QStringLiteral("数据长度不足，无法解析0x0A05消息"));
+                logLayout(QStringLiteral("数据长度不足，无法解析0x0A05消息"));
                 return true;
             }
             DCVoltageCurrentFields f;
@@ -171,15 +171,15 @@ bool MqttMessageService::_dispatchMeasurement(
                 return true;
             const int count = p[4];
             if (count != 2)
-                log(QStringLiteral("E5设备通道数量不为2: %1").arg(count));
+                logLayout(QStringLiteral("E5设备通道数量不为2: %1").arg(count));
             std::optional<qint64> temp1, temp2;
             if (count >= 1 && p[5] == 7)
                 temp1 = signedAt(p, 6);
             if (count >= 2 && count != 1 && p[11] == 7)
                 temp2 = signedAt(p, 12);
             if (!temp1 || !temp2) {
-                log(QStringLiteral("E5温度数据不完整: temp1=") + orNull(temp1) + QStringLiteral(", temp2=")
-                    + orNull(temp2));
+                logLayout(QStringLiteral("E5温度数据不完整: temp1=") + orNull(temp1)
+                    + QStringLiteral(", temp2=") + orNull(temp2));
                 return true;
             }
             _addMeasurement(id,
@@ -190,16 +190,16 @@ bool MqttMessageService::_dispatchMeasurement(
         }
         if (isModel(model, "A6") || isModel(model, "A7")) {
             if (n < 9) {
-                log(QStringLiteral("数据长度不足，无法解析0x0A05消息（A6/A7）"));
+                logLayout(QStringLiteral("数据长度不足，无法解析0x0A05消息（A6/A7）"));
                 return true;
             }
             const int count = p[4];
             if (count < 1 || count > 7) {
-                log(QStringLiteral("通道数量无效: %1").arg(count));
+                logLayout(QStringLiteral("通道数量无效: %1").arg(count));
                 return true;
             }
             if (n < 6 * count + 5) {
-                log(QStringLiteral("数据长度不足，无法解析所有通道数据"));
+                logLayout(QStringLiteral("数据长度不足，无法解析所有通道数据"));
                 return true;
             }
             std::optional<qint64> acv, acc, acp, acs, accos, ace, freq;
@@ -233,10 +233,10 @@ bool MqttMessageService::_dispatchMeasurement(
                 }
             }
             if (!acv || !acc || !acp || !acs || !accos || !ace) {
-                log(QStringLiteral("单相交流采集数据不完整: acv=") + orNull(acv) + QStringLiteral(", acc=")
-                    + orNull(acc) + QStringLiteral(", acp=") + orNull(acp) + QStringLiteral(", acs=")
-                    + orNull(acs) + QStringLiteral(", accos=") + orNull(accos) + QStringLiteral(", ace=")
-                    + orNull(ace));
+                logLayout(QStringLiteral("单相交流采集数据不完整: acv=") + orNull(acv)
+                    + QStringLiteral(", acc=") + orNull(acc) + QStringLiteral(", acp=") + orNull(acp)
+                    + QStringLiteral(", acs=") + orNull(acs) + QStringLiteral(", accos=") + orNull(accos)
+                    + QStringLiteral(", ace=") + orNull(ace));
                 return true;
             }
             SinglePhaseACFields f { *acv, *acc, *acp, *acs, *accos, *ace, freq };
@@ -245,20 +245,20 @@ bool MqttMessageService::_dispatchMeasurement(
         }
         if (isModel(model, "E6")) {
             if (n < 17) {
-                log(QStringLiteral("数据长度不足，无法解析0x0A05消息（E6），需要至少17字节，实际%1字节")
-                        .arg(n));
+                logLayout(QStringLiteral("数据长度不足，无法解析0x0A05消息（E6），需要至少17字节，实际%1字节")
+                              .arg(n));
                 return true;
             }
             const int count = p[4];
             if (count < 1 || count > 4) {
-                log(QStringLiteral("E6设备通道数量异常: %1").arg(count));
+                logLayout(QStringLiteral("E6设备通道数量异常: %1").arg(count));
                 return true;
             }
             std::optional<qint64> temp, humidity;
             for (int k = 0; k < count; ++k) {
                 const int at = 5 + 6 * k;
                 if (at + 6 > n) {
-                    log(QStringLiteral("E6设备数据长度不足，无法解析通道 %1").arg(k));
+                    logLayout(QStringLiteral("E6设备数据长度不足，无法解析通道 %1").arg(k));
                     break;
                 }
                 if (p[at] == 7)
@@ -267,8 +267,8 @@ bool MqttMessageService::_dispatchMeasurement(
                     humidity = signedAt(p, at + 1);
             }
             if (!temp || !humidity) {
-                log(QStringLiteral("E6温湿度数据不完整: temp=") + orNull(temp) + QStringLiteral(", humidity=")
-                    + orNull(humidity));
+                logLayout(QStringLiteral("E6温湿度数据不完整: temp=") + orNull(temp)
+                    + QStringLiteral(", humidity=") + orNull(humidity));
                 return true;
             }
             _addMeasurement(id,
@@ -284,7 +284,7 @@ bool MqttMessageService::_dispatchMeasurement(
             return false;
         const int least = a9 ? 103 : 90;
         if (n < least) {
-            log(QStringLiteral("设备ID：") + id
+            logLayout(QStringLiteral("设备ID：") + id
                 + QStringLiteral("，数据长度不足，无法解析0x0F05消息，需要至少%1字节，实际%2字节")
                       .arg(least)
                       .arg(n));
@@ -353,7 +353,7 @@ bool MqttMessageService::_dispatchMeasurement(
         if (!isModel(model, "D7"))
             return false;
         if (n < 51) {
-            log(QStringLiteral("数据长度不足，无法解析0x1105消息，需要至少51字节，实际%1字节").arg(n));
+            logLayout(QStringLiteral("数据长度不足，无法解析0x1105消息，需要至少51字节，实际%1字节").arg(n));
             return true;
         }
         // Here every non-zero sign byte means negative.
@@ -379,8 +379,8 @@ bool MqttMessageService::_dispatchMeasurement(
         if (!isModel(model, "D3") && !isModel(model, "A3"))
             return false;
         if (n < 5) {
-            log(QStringLiteral("数据长度不足，无法解析0x1205消息（D3/A3），需要至少5字节，实际%1字节")
-                    .arg(n));
+            logLayout(QStringLiteral("数据长度不足，无法解析0x1205消息（D3/A3），需要至少5字节，实际%1字节")
+                          .arg(n));
             return true;
         }
         _addMeasurement(
@@ -391,7 +391,7 @@ bool MqttMessageService::_dispatchMeasurement(
         if (!isModel(model, "D9"))
             return false;
         if (n < 10) {
-            log(QStringLiteral("数据长度不足，无法解析0x1305消息（D9）"));
+            logLayout(QStringLiteral("数据长度不足，无法解析0x1305消息（D9）"));
             return true;
         }
         TransmitterFields f;
@@ -399,7 +399,7 @@ bool MqttMessageService::_dispatchMeasurement(
         f.measuredValue = signedAt(p, 5);
         if (f.channel == 0 || f.channel == 1) {
             if (n < 16) {
-                log(QStringLiteral("数据长度不足，无法解析0x1305消息（D9 转换模式）"));
+                logLayout(QStringLiteral("数据长度不足，无法解析0x1305消息（D9 转换模式）"));
                 return true;
             }
             f.convertedSign = p[10];

@@ -10,7 +10,7 @@
 
 namespace
 {
-std::unique_ptr<StorageService> s_instance;
+std::unique_ptr<StorageService> s_storage;
 
 const QString kUserPhone = QStringLiteral("user_phone");
 const QString kLastLoggedInPhone = QStringLiteral("last_logged_in_phone");
@@ -74,18 +74,18 @@ StorageService::~StorageService() = default;
 
 StorageService& StorageService::instance()
 {
-    if (!s_instance)
-        s_instance = std::make_unique<StorageService>();
-    return *s_instance;
+    if (!s_storage)
+        s_storage = std::make_unique<StorageService>();
+    return *s_storage;
 }
 
 void StorageService::setInstance(std::unique_ptr<StorageService> service)
 {
-    s_instance = std::move(service);
+    s_storage = std::move(service);
 }
 void StorageService::resetInstance()
 {
-    s_instance.reset();
+    s_storage.reset();
 }
 
 QCoro::Task<void> StorageService::init()

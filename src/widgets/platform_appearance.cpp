@@ -5,20 +5,20 @@
 
 namespace
 {
-bool s_dark = false;
+bool s_systemDark = false;
 }
 
 void PlatformAppearance::capture()
 {
     const QColor window = QGuiApplication::palette().color(QPalette::Window);
-    s_dark = window.lightness() < 128;
+    s_systemDark = window.lightness() < 128;
 }
 
 bool PlatformAppearance::isDark()
 {
-    return s_dark;
+    return s_systemDark;
 }
 void PlatformAppearance::setDarkForTesting(bool dark)
 {
-    s_dark = dark;
+    s_systemDark = dark;
 }

@@ -63,7 +63,7 @@ bool wellFormedLimitChannels(const nlohmann::ordered_json& channels)
     return true;
 }
 
-const Reply kNoDevice = Reply::error(5001, "设备不存在或无权限");
+const Reply kNoSuchDevice = Reply::error(5001, "设备不存在或无权限");
 const Reply kWrongAccount = Reply::error(403, "账号与token不符", 403);
 }
 
@@ -117,7 +117,7 @@ void registerGroupRoutes(FakeService& service)
     service.route("POST", "/v2/group/assign", [](Call& c) {
         auto* d = c.state.ownDevice(c.account, c.field("device_id"));
         if (!d)
-            return kNoDevice;
+            return kNoSuchDevice;
         const std::string gid = c.field("group_id");
         if (gid.empty()) {
             d->erase("group_id");
@@ -148,7 +148,7 @@ void registerGroupRoutes(FakeService& service)
     service.route("GET", "/v2/device/exceed", [](Call& c) {
         const std::string id = c.field("DeviceId");
         if (!visible(c, id))
-            return kNoDevice;
+            return kNoSuchDevice;
         auto& limits = c.me().limits;
         auto it = limits.find(id);
         Reply r = Reply::ok(it != limits.end() ? it->second : defaultLimit(id, c.state.anyDevice(id)));
@@ -159,7 +159,7 @@ void registerGroupRoutes(FakeService& service)
     service.route("POST", "/v2/device/modifyexceed", [](Call& c) {
         const std::string id = c.field("DeviceId");
         if (!visible(c, id))
-            return kNoDevice;
+            return kNoSuchDevice;
         if (const Share* share = c.state.receivedShare(c.account, id); share && !share->allowControl)
             return Reply::error(5003, "无控制权限");
         auto freq = intOf(c.field("ExceedFreq"));
