@@ -1,20 +1,17 @@
 // DeviceCommandRequest against a real Mosquitto broker: the live link sends,
 // a device client in the test receives the frame and answers (or stays
 // silent), and each request ends in exactly one verdict.
-#include "support/device_client.h"
 #include "support/live_link_helpers.h"
 
 #include "platform/registry.h"
 #include "services/device_command_request.h"
-#include "support/broker_fixture.h"
-#include "support/temp_storage.h"
+#include "support/live_peers.h"
 
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 using namespace livelink;
-using testsupport::BrokerFixture;
 using testsupport::runTask;
 using testsupport::waitUntil;
 using Verdict = DeviceCommandRequest::Verdict;
@@ -34,44 +31,18 @@ protected:
     void SetUp() override
     {
         Registry::resetInstance();
-        runTask(storage.storage().init());
-        ASSERT_TRUE(runTask(storage.storage().saveUserPhone(kPhone)));
-        ASSERT_TRUE(broker.start()) << broker.log().toStdString();
-        qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
-        mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
-        mqtt->setTestModeProvider([] { return false; });
-        mqtt->setPortOverride(broker.port());
-        runTask(mqtt->init({ kDevice }));
-        ASSERT_TRUE(waitUntil([&] { return mqtt->isConnected(); }));
-        device = std::make_unique<DeviceClient>(
-            broker.host(), broker.port(), QStringLiteral("device"), QStringLiteral("devpw"));
-        ASSERT_TRUE(device->connect());
-        ASSERT_TRUE(device->subscribe(QStringLiteral("device_rxd/") + kDevice));
-        ASSERT_TRUE(replyReachesService());
+        testsupport::LivePeers::Options o;
+        o.phone = kPhone;
+        o.devices = { kDevice };
+        o.deviceClient = true;
+        ASSERT_TRUE(peers.start(o)) << peers.error();
+        mqtt = &peers.mqtt();
+        // The service's subscription is on its way at first.
+        ASSERT_TRUE(peers.deliverToService(kDevice, 0x0A02, {}));
     }
-    void TearDown() override
-    {
-        device.reset();
-        Registry::resetInstance();
-    }
+    void TearDown() override { Registry::resetInstance(); }
 
-    void answer(int command)
-    {
-        ASSERT_TRUE(device->publish(QStringLiteral("device_txd/") + kDevice, frame(kDevice, command, {})));
-    }
-    // The service's subscription is on its way at first: answer until a reply
-    // comes through the parameter stream.
-    bool replyReachesService()
-    {
-        auto stream = mqtt->getParameterStream(kDevice);
-        int seen = 0;
-        Subscription s = stream->listen([&](const QVariantMap&) { ++seen; });
-        for (int attempt = 0; attempt < 50 && seen == 0; ++attempt) {
-            answer(0x0A02);
-            waitUntil([&] { return seen > 0; }, std::chrono::milliseconds(200));
-        }
-        return seen > 0;
-    }
+    void answer(int command) { ASSERT_TRUE(peers.reply(kDevice, command)); }
     // Waits until the parameter stream has delivered one more message, so a
     // test can tell that the request saw it and chose to do nothing.
     bool answerAndDeliver(int command)
@@ -85,30 +56,18 @@ protected:
     int received(int command) const
     {
         int n = 0;
-        for (const auto& [topic, bytes] : device->received()) {
-            DeviceFrame::View v;
-            n += DeviceFrame::parse(bytes, v) == DeviceFrame::Check::Ok && v.command == command;
-        }
+        for (const auto& c : peers.commandsTo(kDevice))
+            n += c.code == command;
         return n;
     }
     std::optional<QByteArray> waitForCommand(int command)
     {
-        std::optional<QByteArray> found;
-        waitUntil([&] {
-            for (const auto& [topic, bytes] : device->received()) {
-                DeviceFrame::View v;
-                if (DeviceFrame::parse(bytes, v) == DeviceFrame::Check::Ok && v.command == command)
-                    found = QByteArray(reinterpret_cast<const char*>(v.payload), v.payloadLength);
-            }
-            return found.has_value();
-        });
-        return found;
+        const auto found = peers.waitForCommand(kDevice, command, std::chrono::seconds(10));
+        return found ? std::optional<QByteArray>(found->payload) : std::nullopt;
     }
 
-    testsupport::TempStorage storage;
-    BrokerFixture broker { { { kPhone, kPhone }, { QStringLiteral("device"), QStringLiteral("devpw") } } };
+    testsupport::LivePeers peers;
     MqttMessageService* mqtt = nullptr;
-    std::unique_ptr<DeviceClient> device;
 };
 
 Verdict verdictOf(const QSignalSpy& spy, int i = 0)

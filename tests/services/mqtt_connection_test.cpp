@@ -1,4 +1,4 @@
-// MqttMessageService against a real Mosquitto broker.
+// MqttMessageService against a real Mosquitto peers.broker().
 #include "support/device_client.h"
 #include "support/live_link_helpers.h"
 #include "support/log_capture.h"
@@ -8,7 +8,7 @@
 #include "models/measurements.h"
 #include "platform/registry.h"
 #include "support/broker_fixture.h"
-#include "support/temp_storage.h"
+#include "support/live_peers.h"
 
 #include <QRegularExpression>
 #include <QThread>
@@ -37,30 +37,26 @@ protected:
     void SetUp() override
     {
         Registry::resetInstance();
-        runTask(storage.storage().init());
-        ASSERT_TRUE(runTask(storage.storage().saveUserPhone(kPhone)));
-        ASSERT_TRUE(broker.start()) << broker.log().toStdString();
-        qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
-        service = std::make_unique<MqttMessageService>();
-        service->setTestModeProvider([] { return false; });
-        service->setPortOverride(broker.port());
+        // The broker service is configured for the broker; each test connects it.
+        testsupport::LivePeers::Options o;
+        o.phone = kPhone;
+        o.registerMqtt = false;
+        o.connect = false;
+        ASSERT_TRUE(peers.start(o)) << peers.error();
+        service = &peers.mqtt();
     }
-    void TearDown() override
-    {
-        service.reset();
-        Registry::resetInstance();
-    }
+    void TearDown() override { Registry::resetInstance(); }
 
     std::unique_ptr<DeviceClient> device()
     {
         auto d = std::make_unique<DeviceClient>(
-            broker.host(), broker.port(), QStringLiteral("device"), QStringLiteral("devpw"));
+            peers.broker().host(), peers.broker().port(), QStringLiteral("device"), QStringLiteral("devpw"));
         EXPECT_TRUE(d->connect());
         return d;
     }
 
     // Publishes until the service has taken n records from the stream: the
-    // service's subscription may still be on its way to the broker.
+    // service's subscription may still be on its way to the peers.broker().
     bool publishUntilReceived(DeviceClient& d, const QString& id, Collector<MeasurementPtr>& c, size_t n)
     {
         for (int attempt = 0; attempt < 50; ++attempt) {
@@ -71,9 +67,8 @@ protected:
         return false;
     }
 
-    testsupport::TempStorage storage;
-    BrokerFixture broker { { { kPhone, kPhone }, { QStringLiteral("device"), QStringLiteral("devpw") } } };
-    std::unique_ptr<MqttMessageService> service;
+    testsupport::LivePeers peers;
+    MqttMessageService* service = nullptr;
 };
 
 }
@@ -95,8 +90,8 @@ TEST_F(MqttConnection, ConnectsSubscribesAndDecodesOnTheServiceThread)
 
     QThread* serviceThread = service->thread();
     std::vector<bool> onServiceThread;
-    QObject::connect(service.get(), &MqttMessageService::messageReceived, service.get(),
-        [&](const QString&, const QByteArray&) {
+    QObject::connect(
+        service, &MqttMessageService::messageReceived, service, [&](const QString&, const QByteArray&) {
             onServiceThread.push_back(QThread::currentThread() == serviceThread);
         });
     Collector<MeasurementPtr> records(*service->getDeviceStream(kDevice));
@@ -265,7 +260,7 @@ TEST_F(MqttConnection, PublishingWhileDisconnectedLogsAndDropsEveryFrame)
     ASSERT_EQ(d->received().size(), 1) << "nothing was queued while disconnected";
     EXPECT_EQ(quint8(d->received()[0].second[15]), 0x01);
 
-    broker.kill();
+    peers.broker().kill();
     ASSERT_TRUE(waitUntil([&] { return !service->isConnected(); }));
     logs.clear();
     EXPECT_FALSE(service->dataCombine(kDevice, 0x0A03, std::nullopt, 0).ok());
@@ -283,10 +278,10 @@ TEST_F(MqttConnection, ReconnectsAfterBrokerRestartAndRenewsSubscriptions)
         ASSERT_TRUE(publishUntilReceived(*d, kDevice, records, 1));
     }
 
-    broker.kill();
+    peers.broker().kill();
     ASSERT_TRUE(waitUntil([&] { return !service->isConnected(); }));
     EXPECT_TRUE(waitUntil([&] { return logs.contains(QStringLiteral("MQTT连接断开")); }));
-    ASSERT_TRUE(broker.start()) << broker.log().toStdString();
+    ASSERT_TRUE(peers.broker().start()) << peers.broker().log().toStdString();
     ASSERT_TRUE(waitUntil([&] { return service->isConnected(); }, std::chrono::seconds(20)));
 
     // The broker forgot everything (clean session, no persistence): frames
@@ -300,7 +295,7 @@ TEST_F(MqttConnection, ReconnectsAfterBrokerRestartAndRenewsSubscriptions)
 TEST_F(MqttConnection, RefusedCredentialsEndTheAttemptAndANewInitStartsAfresh)
 {
     LogCapture logs;
-    ASSERT_TRUE(runTask(storage.storage().saveUserPhone(QStringLiteral("13900000000"))));
+    ASSERT_TRUE(runTask(peers.storage().storage().saveUserPhone(QStringLiteral("13900000000"))));
     runTask(service->init({ kDevice }));
     EXPECT_FALSE(service->isConnected());
     EXPECT_TRUE(logs.containsPart(QStringLiteral("MQTT初始化异常: ")))
@@ -311,7 +306,7 @@ TEST_F(MqttConnection, RefusedCredentialsEndTheAttemptAndANewInitStartsAfresh)
         EXPECT_FALSE(
             line.contains(QStringLiteral("13900000000_")) && line.contains(QStringLiteral("password")));
 
-    ASSERT_TRUE(runTask(storage.storage().saveUserPhone(kPhone)));
+    ASSERT_TRUE(runTask(peers.storage().storage().saveUserPhone(kPhone)));
     runTask(service->init({ kDevice }));
     EXPECT_TRUE(service->isConnected());
 }
@@ -319,7 +314,7 @@ TEST_F(MqttConnection, RefusedCredentialsEndTheAttemptAndANewInitStartsAfresh)
 TEST_F(MqttConnection, AFirstConnectToAnUnreachableBrokerIsRetriedUntilItComesUp)
 {
     LogCapture logs;
-    broker.stop();
+    peers.broker().stop();
     runTask(service->init({ kDevice }), std::chrono::seconds(15));
     EXPECT_FALSE(service->isConnected());
     EXPECT_TRUE(logs.containsPart(QStringLiteral("MQTT初始化异常: ")));
@@ -327,7 +322,7 @@ TEST_F(MqttConnection, AFirstConnectToAnUnreachableBrokerIsRetriedUntilItComesUp
 
     // The broker comes up after sign-in: the retry connects, subscribes and
     // readings arrive without anyone asking again.
-    ASSERT_TRUE(broker.start()) << broker.log().toStdString();
+    ASSERT_TRUE(peers.broker().start()) << peers.broker().log().toStdString();
     ASSERT_TRUE(waitUntil([&] { return service->isConnected(); }, std::chrono::seconds(30)))
         << logs.lines().join('\n').toStdString();
     Collector<MeasurementPtr> records(*service->getDeviceStream(kDevice));
@@ -338,17 +333,17 @@ TEST_F(MqttConnection, AFirstConnectToAnUnreachableBrokerIsRetriedUntilItComesUp
 
 TEST_F(MqttConnection, DisconnectAndANewInitEndThePendingRetry)
 {
-    broker.stop();
+    peers.broker().stop();
     runTask(service->init({ kDevice }), std::chrono::seconds(15));
     ASSERT_TRUE(service->isRetryPending());
     service->disconnect(); // signing out
     EXPECT_FALSE(service->isRetryPending());
-    ASSERT_TRUE(broker.start());
+    ASSERT_TRUE(peers.broker().start());
     drainEvents();
     EXPECT_FALSE(service->isConnected());
 
     // A refused login is not retried: the same credentials would be refused again.
-    ASSERT_TRUE(runTask(storage.storage().saveUserPhone(QStringLiteral("13900000000"))));
+    ASSERT_TRUE(runTask(peers.storage().storage().saveUserPhone(QStringLiteral("13900000000"))));
     runTask(service->init({ kDevice }));
     EXPECT_FALSE(service->isConnected());
     EXPECT_FALSE(service->isRetryPending());
@@ -360,8 +355,8 @@ TEST_F(MqttConnection, WithoutAPhoneNumberNothingConnectsAndAnEarlierConnectionS
     runTask(service->init({ kDevice }));
     ASSERT_TRUE(service->isConnected());
     const QString firstClient = service->clientId();
-    runTask(storage.storage().remove(QStringLiteral("user_phone")));
-    ASSERT_FALSE(storage.storage().getUserPhone());
+    runTask(peers.storage().storage().remove(QStringLiteral("user_phone")));
+    ASSERT_FALSE(peers.storage().storage().getUserPhone());
     runTask(service->init({ QStringLiteral("E6A0000001") }));
     EXPECT_TRUE(logs.contains(QStringLiteral("MQTT初始化失败：未找到手机号或密码")));
     EXPECT_TRUE(service->isConnected());
@@ -370,12 +365,13 @@ TEST_F(MqttConnection, WithoutAPhoneNumberNothingConnectsAndAnEarlierConnectionS
 
 TEST_F(MqttConnection, StoredPasswordIsSentInsteadOfThePhoneNumber)
 {
-    if (!storage.storage().credentialError().isEmpty())
-        GTEST_SKIP() << "no credential store here: " << storage.storage().credentialError().toStdString();
+    if (!peers.storage().storage().credentialError().isEmpty())
+        GTEST_SKIP() << "no credential store here: "
+                     << peers.storage().storage().credentialError().toStdString();
     BrokerFixture own({ { kPhone, QStringLiteral("s3cret-pw") } });
     ASSERT_TRUE(own.start());
     service->setPortOverride(own.port());
-    ASSERT_TRUE(runTask(storage.storage().saveUserPassword(QStringLiteral("s3cret-pw"))));
+    ASSERT_TRUE(runTask(peers.storage().storage().saveUserPassword(QStringLiteral("s3cret-pw"))));
     LogCapture logs;
     runTask(service->init({ kDevice }));
     EXPECT_TRUE(service->isConnected());
@@ -434,7 +430,7 @@ TEST_F(MqttConnection, RemovalFromTheRegistryClosesClientAndStreams)
 {
     auto* registered = Registry::instance().put(std::make_unique<MqttMessageService>());
     registered->setTestModeProvider([] { return false; });
-    registered->setPortOverride(broker.port());
+    registered->setPortOverride(peers.broker().port());
     runTask(registered->init({ kDevice }));
     ASSERT_TRUE(registered->isConnected());
     Collector<MeasurementPtr> m(*registered->getDeviceStream(kDevice));
@@ -450,23 +446,19 @@ protected:
     void SetUp() override
     {
         Registry::resetInstance();
-        runTask(storage.storage().init());
-        ASSERT_TRUE(runTask(storage.storage().saveUserPhone(kOwner)));
-        broker.setAcl(QString::fromStdString(fake::brokerAcl(fake::readSeed({}))));
-        ASSERT_TRUE(broker.start()) << broker.log().toStdString();
-        qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
-        service = std::make_unique<MqttMessageService>();
-        service->setTestModeProvider([] { return false; });
-        service->setPortOverride(broker.port());
+        testsupport::LivePeers::Options o;
+        o.phone = kOwner;
+        o.registerMqtt = false;
+        o.connect = false;
+        o.extraUsers = { { kOther, kOther }, { QStringLiteral("simulator"), QStringLiteral("simulator") } };
+        o.brokerAcl = QString::fromStdString(fake::brokerAcl(fake::readSeed({})));
+        ASSERT_TRUE(peers.start(o)) << peers.error();
+        service = &peers.mqtt();
     }
-    void TearDown() override
-    {
-        service.reset();
-        Registry::resetInstance();
-    }
+    void TearDown() override { Registry::resetInstance(); }
     std::unique_ptr<DeviceClient> client(const QString& user)
     {
-        auto c = std::make_unique<DeviceClient>(broker.host(), broker.port(), user, user);
+        auto c = std::make_unique<DeviceClient>(peers.broker().host(), peers.broker().port(), user, user);
         EXPECT_TRUE(c->connect());
         return c;
     }
@@ -474,17 +466,15 @@ protected:
     const QString kOwner = QStringLiteral("13800000001");
     const QString kOther = QStringLiteral("13800000002");
     const QString kOwned = QStringLiteral("D4A1000001");
-    testsupport::TempStorage storage;
-    BrokerFixture broker { { { kOwner, kOwner }, { kOther, kOther },
-        { QStringLiteral("simulator"), QStringLiteral("simulator") } } };
-    std::unique_ptr<MqttMessageService> service;
+    testsupport::LivePeers peers;
+    MqttMessageService* service = nullptr;
 };
 
 TEST_F(MqttAccessList, AnotherAccountsFramesAndNoticesDoNotArrive)
 {
     LogCapture logs;
     runTask(service->init({ kOwned }));
-    ASSERT_TRUE(service->isConnected()) << broker.log().toStdString();
+    ASSERT_TRUE(service->isConnected()) << peers.broker().log().toStdString();
     Collector<MeasurementPtr> records(*service->getDeviceStream(kOwned));
     auto other = client(kOther);
     auto simulator = client(QStringLiteral("simulator"));
@@ -514,11 +504,11 @@ TEST_F(MqttAccessList, AnotherAccountsFramesAndNoticesDoNotArrive)
 
 TEST(MqttEndpoint, PortAndHostFollowTheMode)
 {
-    qputenv("CORVANE_BROKER_HOST", "broker.example");
+    qputenv("CORVANE_BROKER_HOST", "peers.broker().example");
     qputenv("CORVANE_TEST_HOST", "test.example");
     const auto production = MqttMessageService::endpoint(false);
     const auto test = MqttMessageService::endpoint(true);
-    EXPECT_EQ(production.host, QStringLiteral("broker.example"));
+    EXPECT_EQ(production.host, QStringLiteral("peers.broker().example"));
     EXPECT_EQ(production.port, 1883);
     EXPECT_EQ(test.host, QStringLiteral("test.example"));
     EXPECT_EQ(test.port, 21883);

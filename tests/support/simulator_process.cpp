@@ -64,11 +64,28 @@ bool SimulatorProcess::isRunning() const
     return m_process && m_process->state() == QProcess::Running;
 }
 
-void SimulatorProcess::control(const QByteArray& line)
+bool SimulatorProcess::control(const QByteArray& line, std::chrono::milliseconds bound)
 {
-    if (!isRunning())
-        return;
-    m_process->write(line.endsWith('\n') ? line : line + '\n');
+    const QByteArray text = line.trimmed();
+    if (!isRunning() || text.isEmpty() || text.contains('\n'))
+        return false;
+    output();
+    const qsizetype from = m_output.size();
+    m_process->write(text + '\n');
+    // The simulator handles its lines in order and answers each on a line of
+    // its own: the acknowledgement of this line, or the rejection on stderr.
+    const QByteArray done = "DONE " + text + '\n';
+    const QByteArray rejected = "unknown control line: " + text + '\n';
+    bool acknowledged = false;
+    waitUntil(
+        [&] {
+            output();
+            const QByteArray answer = m_output.mid(from);
+            acknowledged = answer.contains(done);
+            return acknowledged || answer.contains(rejected) || !isRunning();
+        },
+        bound);
+    return acknowledged;
 }
 
 QString SimulatorProcess::output()

@@ -20,7 +20,7 @@ namespace testsupport
 //   devices.password = "simpw";
 //   ASSERT_TRUE(sim.start(devices))
 //       << sim.output().toStdString();
-//   sim.control("offline D4A0000001");
+//   ASSERT_TRUE(sim.control("offline D4A0000001"));
 //
 // start() returns once the simulator printed "READY" (its subscriptions are in
 // place), or false after the bound. The destructor asks it to quit and kills it
@@ -47,7 +47,10 @@ public:
     void stop();
     bool isRunning() const;
     // One control line (see tools/device_simulator/main.cpp), e.g. "silent D4A0000001 on".
-    void control(const QByteArray& line);
+    // True once the simulator acknowledged it ("DONE <line>": its effect is in
+    // place); false when it rejected the line, is not running or did not answer
+    // within the bound.
+    bool control(const QByteArray& line, std::chrono::milliseconds bound = std::chrono::seconds(5));
     // Everything the simulator printed so far (stdout and stderr).
     QString output();
 

@@ -1,11 +1,8 @@
 #include "platform/registry.h"
 #include "services/mqtt_message_service.h"
 #include "services/storage_service.h"
-#include "support/broker_fixture.h"
 #include "support/coro.h"
-#include "support/fake_service_fixture.h"
-#include "support/simulator_process.h"
-#include "support/temp_storage.h"
+#include "support/live_peers.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
 #include "widgets/net_info_dialog.h"
@@ -35,28 +32,14 @@ protected:
     void SetUp() override
     {
         Registry::resetInstance();
-        runTask(storage.storage().init());
-        ASSERT_TRUE(runTask(storage.storage().saveUserPhone(kPhone)));
-        ASSERT_TRUE(broker.start()) << broker.log().toStdString();
-        qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
-        mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
-        mqtt->setTestModeProvider([] { return false; });
-        mqtt->setPortOverride(broker.port());
-        runTask(mqtt->init({ kWifi, kLte }));
-        ASSERT_TRUE(waitUntil([&] { return mqtt->isConnected(); }));
-
-        testsupport::SimulatorProcess::Options devices;
-        devices.port = broker.port();
-        devices.user = "simulator";
-        devices.password = "simpw";
-        devices.rate = 0.2;
-        ASSERT_TRUE(simulator.start(devices)) << simulator.output().toStdString();
+        testsupport::LivePeers::Options o;
+        o.phone = kPhone;
+        o.fakeService = true;
+        o.devices = { kWifi, kLte };
+        o.simulatorRate = 0.2;
+        ASSERT_TRUE(peers.start(o)) << peers.error();
     }
-    void TearDown() override
-    {
-        simulator.stop();
-        Registry::resetInstance();
-    }
+    void TearDown() override { Registry::resetInstance(); }
     std::unique_ptr<NetInfoDialog> open(const QString& id, const QString& type)
     {
         auto d = std::make_unique<NetInfoDialog>(id, "Bench " + id, type);
@@ -76,12 +59,8 @@ protected:
         return false;
     }
 
-    testsupport::TempStorage storage;
-    testsupport::FakeServiceFixture fake;
-    testsupport::BrokerFixture broker { { { kPhone, kPhone }, { "simulator", "simpw" } } };
+    testsupport::LivePeers peers;
     testsupport::ToastRecorder toasts;
-    MqttMessageService* mqtt = nullptr;
-    testsupport::SimulatorProcess simulator;
 };
 
 TEST_F(NetInfoDialogTest, AWifiDeviceAnswersTheRefreshAndTheCopyHasFiveLines)
@@ -122,10 +101,9 @@ TEST_F(NetInfoDialogTest, AnLteDeviceShowsItsPhoneRow)
 
 TEST_F(NetInfoDialogTest, ASilentDeviceFreesTheRefreshAfterTheTimeOut)
 {
-    simulator.control(("silent " + kWifi + " on").toUtf8());
+    ASSERT_TRUE(peers.simulator().control(("silent " + kWifi + " on").toUtf8()))
+        << peers.simulator().output().toStdString();
     auto d = open(kWifi, "wifi");
-    // Let the control line reach the simulator before asking.
-    waitUntil([] { return false; }, std::chrono::milliseconds(300));
     QTest::mouseClick(d->refreshButton(), Qt::LeftButton);
     EXPECT_TRUE(d->isRefreshing());
     EXPECT_FALSE(d->refreshButton()->isVisible());
@@ -139,12 +117,12 @@ TEST_F(NetInfoDialogTest, ASilentDeviceFreesTheRefreshAfterTheTimeOut)
 TEST_F(NetInfoDialogTest, AReplyOfTheOtherKindFillsTheOtherFieldsAndAMissingPhoneLeavesNoRow)
 {
     auto d = open(kLte, "lte4g");
-    mqtt->getParameterStream(kLte)->add({ { "type", "netInfo" }, { "netType", "wifi" }, { "mac", "11:22" },
-        { "ip", "10.0.0.2" }, { "time", QDateTime::currentDateTime() } });
+    peers.mqtt().getParameterStream(kLte)->add({ { "type", "netInfo" }, { "netType", "wifi" },
+        { "mac", "11:22" }, { "ip", "10.0.0.2" }, { "time", QDateTime::currentDateTime() } });
     ASSERT_TRUE(waitUntil([&] { return !d->mac().isEmpty(); }));
     EXPECT_FALSE(d->hasData()); // it keeps showing the rows of its own type
-    mqtt->getParameterStream(kLte)->add({ { "type", "netInfo" }, { "netType", "lte4g" }, { "imei", "8600" },
-        { "iccid", "8986" }, { "time", "not a time" } });
+    peers.mqtt().getParameterStream(kLte)->add({ { "type", "netInfo" }, { "netType", "lte4g" },
+        { "imei", "8600" }, { "iccid", "8986" }, { "time", "not a time" } });
     ASSERT_TRUE(waitUntil([&] { return d->hasData(); }));
     EXPECT_EQ(d->updateTime(), QString());
     EXPECT_EQ(d->rows().size(), 3);
@@ -153,9 +131,14 @@ TEST_F(NetInfoDialogTest, AReplyOfTheOtherKindFillsTheOtherFieldsAndAMissingPhon
     EXPECT_EQ(lines[3], QString("IMEI: 8600"));
 
     d->reject();
-    mqtt->getParameterStream(kLte)->add(
+    // The stream delivers later, to every listener at once: a listener of the
+    // test's own tells when the dialog had its chance.
+    int delivered = 0;
+    Subscription probe
+        = peers.mqtt().getParameterStream(kLte)->listen([&](const QVariantMap&) { ++delivered; });
+    peers.mqtt().getParameterStream(kLte)->add(
         { { "type", "netInfo" }, { "netType", "lte4g" }, { "imei", "changed" } });
-    waitUntil([] { return false; }, std::chrono::milliseconds(200));
+    ASSERT_TRUE(waitUntil([&] { return delivered == 1; }));
     EXPECT_EQ(d->imei(), QString("8600")); // closed: nothing changes
 }
 

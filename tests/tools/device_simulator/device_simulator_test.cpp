@@ -4,12 +4,10 @@
 
 #include "models/measurements.h"
 #include "platform/registry.h"
-#include "support/broker_fixture.h"
-#include "support/temp_storage.h"
+#include "support/live_peers.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -34,11 +32,8 @@ protected:
     void SetUp() override
     {
         Registry::resetInstance();
-        runTask(storage.storage().init());
-        ASSERT_TRUE(runTask(storage.storage().saveUserPhone(kPhone)));
-        ASSERT_TRUE(broker.start()) << broker.log().toStdString();
-
-        const QString seed = storage.dir() + QStringLiteral("/seed.json");
+        // The simulator signs in with the seed's account.
+        const QString seed = peers.storage().dir() + QStringLiteral("/seed.json");
         QFile f(seed);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(R"({"accounts":[{"phone":"13800000001","password":"x","devices":[{"device_id":"D4A0000001"},)"
@@ -47,37 +42,18 @@ protected:
                 R"("simulator":{"user":"simulator","password":"sim-pw"}})");
         f.close();
 
-        simulator.setProgram(
-            QStringLiteral(CORVANE_TEST_BINARY_DIR "/tools/device_simulator/device_simulator"));
-        simulator.setArguments({ "--host", broker.host(), "--port", QString::number(broker.port()), "--seed",
-            seed, "--rate", "5" });
-        simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        simulator.start();
-        ASSERT_TRUE(simulator.waitForStarted(5000)) << simulator.errorString().toStdString();
-        ASSERT_TRUE(
-            waitUntil([&] { return simulator.canReadLine() || simulator.state() != QProcess::Running; },
-                std::chrono::seconds(10)));
-        ASSERT_TRUE(simulator.readLine().startsWith("READY"));
-
-        service = std::make_unique<MqttMessageService>();
-        service->setTestModeProvider([] { return false; });
-        service->setPortOverride(broker.port());
-        qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
-        runTask(service->init({ kD4, kR5, kD7, kE5, kE6 }));
-        ASSERT_TRUE(service->isConnected());
+        testsupport::LivePeers::Options o;
+        o.phone = kPhone;
+        o.registerMqtt = false;
+        o.devices = { kD4, kR5, kD7, kE5, kE6 };
+        o.simulatorRate = 5;
+        o.simulatorSeed = seed;
+        o.simulatorSeedAccount = true;
+        o.extraUsers = { { QStringLiteral("simulator"), QStringLiteral("sim-pw") } };
+        ASSERT_TRUE(peers.start(o)) << peers.error();
+        service = &peers.mqtt();
     }
-    void TearDown() override
-    {
-        service.reset();
-        if (simulator.state() == QProcess::Running) {
-            simulator.write("quit\n");
-            if (!simulator.waitForFinished(3000)) {
-                simulator.kill();
-                simulator.waitForFinished(3000);
-            }
-        }
-        Registry::resetInstance();
-    }
+    void TearDown() override { Registry::resetInstance(); }
 
     // Sends a command until the expected reply type arrives (the first frames
     // may pass before the broker has the service's subscriptions).
@@ -102,22 +78,10 @@ protected:
         return std::nullopt;
     }
 
-    // Writes a control line and waits until the simulator reports it done.
-    bool control(const QByteArray& line)
-    {
-        simulator.write(line + '\n');
-        QByteArray seen;
-        return waitUntil([&] {
-            seen += simulator.readAll();
-            return seen.contains("DONE " + line);
-        });
-    }
+    bool control(const QByteArray& line) { return peers.simulator().control(line); }
 
-    testsupport::TempStorage storage;
-    testsupport::BrokerFixture broker { { { kPhone, kPhone },
-        { QStringLiteral("simulator"), QStringLiteral("sim-pw") } } };
-    QProcess simulator;
-    std::unique_ptr<MqttMessageService> service;
+    testsupport::LivePeers peers;
+    MqttMessageService* service = nullptr;
 };
 
 }
@@ -151,13 +115,13 @@ TEST_F(DeviceSimulator, PublishesMeasurementsAndObeysControlLines)
     ASSERT_TRUE(records.waitFor(2));
     EXPECT_NE(dynamic_cast<const DCVoltageCurrentMeasurement*>(records.values.back().get()), nullptr);
 
-    QSignalSpy online(service.get(), &MqttMessageService::deviceOnlineStatusChanged);
-    simulator.write("offline D4A0000001\n");
+    QSignalSpy online(service, &MqttMessageService::deviceOnlineStatusChanged);
+    ASSERT_TRUE(control("offline D4A0000001"));
     ASSERT_TRUE(waitUntil([&] { return online.count() >= 1; }));
     EXPECT_EQ(online.last()[0].toString(), kD4);
     EXPECT_FALSE(online.last()[1].toBool());
 
-    simulator.write("malformed D4A0000001\n");
+    ASSERT_TRUE(control("malformed D4A0000001"));
     EXPECT_TRUE(waitUntil([&] { return logs.contains(QStringLiteral("校验和错误")); }));
     EXPECT_TRUE(waitUntil([&] { return logs.containsPart(QStringLiteral("设备ID与主题不符")); }));
     EXPECT_EQ(online.count(), 1) << "the frame naming another device changed nothing";

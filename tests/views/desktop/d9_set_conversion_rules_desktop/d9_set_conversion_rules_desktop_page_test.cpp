@@ -3,16 +3,13 @@
 // broker carried them, and replies (or their absence) drive the page.
 #include "views/desktop/d9_set_conversion_rules_desktop/d9_set_conversion_rules_desktop_page.h"
 
-#include "support/device_client.h"
-
 #include "platform/registry.h"
 #include "platform/router.h"
 #include "services/device_command_request.h"
 #include "services/device_frame.h"
 #include "services/mqtt_message_service.h"
-#include "support/broker_fixture.h"
 #include "support/coro.h"
-#include "support/temp_storage.h"
+#include "support/live_peers.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
 #include "views/desktop/auth/account_form_fields.h"
@@ -66,56 +63,32 @@ protected:
     {
         Registry::resetInstance();
         AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
-        runTask(storage.storage().init());
-        ASSERT_TRUE(runTask(storage.storage().saveUserPhone(kPhone)));
-        ASSERT_TRUE(broker.start()) << broker.log().toStdString();
-        qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
-        mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
-        mqtt->setTestModeProvider([] { return false; });
-        mqtt->setPortOverride(broker.port());
-        runTask(mqtt->init({ kDevice }));
-        ASSERT_TRUE(waitUntil([&] { return mqtt->isConnected(); }));
-        device = std::make_unique<DeviceClient>(
-            broker.host(), broker.port(), QStringLiteral("device"), QStringLiteral("devpw"));
-        ASSERT_TRUE(device->connect());
-        ASSERT_TRUE(device->subscribe(QStringLiteral("device_rxd/") + kDevice));
-        ASSERT_TRUE(replyReachesTheService());
+        testsupport::LivePeers::Options o;
+        o.phone = kPhone;
+        o.devices = { kDevice };
+        o.deviceClient = true;
+        ASSERT_TRUE(peers.start(o)) << peers.error();
+        ASSERT_TRUE(peers.deliverToService(kDevice, 0x1304, ruleReply(2, "0", "0")));
         router.argument = QVariant::fromValue(DeviceModel(kDevice, "Tank level", "D9"));
         Router::setBackend(&router);
     }
     void TearDown() override
     {
         Router::setBackend(nullptr);
-        device.reset();
         Registry::resetInstance();
     }
 
     void reply(int command, const QByteArray& payload = {})
     {
-        ASSERT_TRUE(device->publish(
-            QStringLiteral("device_txd/") + kDevice, DeviceFrame::build(kDevice, command, payload)));
-    }
-    // The service's subscription is on its way: until a reply published now
-    // reaches the device's parameter stream.
-    bool replyReachesTheService()
-    {
-        int seen = 0;
-        Subscription s = mqtt->getParameterStream(kDevice)->listen([&](const QVariantMap&) { ++seen; });
-        for (int attempt = 0; attempt < 50 && seen == 0; ++attempt) {
-            reply(0x1304, ruleReply(2, "0", "0"));
-            waitUntil([&] { return seen > 0; }, std::chrono::milliseconds(200));
-        }
-        return seen > 0;
+        ASSERT_TRUE(peers.reply(kDevice, command, payload));
     }
     // The payloads of the commands with this code the device received.
     QList<QByteArray> received(int code) const
     {
         QList<QByteArray> out;
-        for (const auto& [topic, bytes] : device->received()) {
-            DeviceFrame::View v;
-            if (DeviceFrame::parse(bytes, v) == DeviceFrame::Check::Ok && v.command == code)
-                out.append(QByteArray(reinterpret_cast<const char*>(v.payload), v.payloadLength));
-        }
+        for (const auto& c : peers.commandsTo(kDevice))
+            if (c.code == code)
+                out.append(c.payload);
         return out;
     }
     int toastCount(const QString& key) const { return toasts.texts().count(tr_(key)); }
@@ -145,12 +118,8 @@ protected:
         QTest::keyClicks(f, text);
     }
 
-    testsupport::TempStorage storage;
+    testsupport::LivePeers peers;
     testsupport::ToastRecorder toasts;
-    testsupport::BrokerFixture broker { { { kPhone, kPhone },
-        { QStringLiteral("device"), QStringLiteral("devpw") } } };
-    MqttMessageService* mqtt = nullptr;
-    std::unique_ptr<DeviceClient> device;
     PageRouter router;
 };
 

@@ -6,7 +6,7 @@
 
 #include "views/desktop/home/device_card_desktop.h"
 
-#include "support/simulator_process.h"
+#include "support/live_peers.h"
 
 #include <QRegularExpression>
 
@@ -16,9 +16,6 @@ using testsupport::waitUntil;
 
 namespace
 {
-
-const QString kSimUser = QStringLiteral("simulator");
-const QString kSimPassword = QStringLiteral("sim-7c1e9d");
 
 // Device-topic subscriptions the broker logged.
 int deviceSubscriptions(const QString& log)
@@ -38,37 +35,28 @@ protected:
     {
         Registry::resetInstance();
         AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
-        runTask(storage.storage().init());
-        ASSERT_TRUE(broker.start()) << broker.log().toStdString();
-        fake.signIn(kPhone);
-        ASSERT_TRUE(runTask(storage.storage().saveUserPhone(kPhone)));
-        auto service = std::make_unique<MqttMessageService>();
-        service->setPortOverride(broker.port());
-        mqtt = Registry::instance().put(std::move(service));
+        // The device registry connects the broker service for the account's devices.
+        testsupport::LivePeers::Options o;
+        o.phone = kPhone;
+        o.fakeService = true;
+        o.connect = false;
+        ASSERT_TRUE(peers.start(o)) << peers.error();
+        mqtt = &peers.mqtt();
         Registry::instance().put(std::make_unique<HomeController>());
         Registry::instance().put(std::make_unique<GroupController>());
         devices = Registry::instance().put(std::make_unique<DeviceController>());
         ASSERT_TRUE(
             waitUntil([&] { return devices->getDevicesForView().size() == 19 && mqtt->isConnected(); }));
-        ASSERT_TRUE(
-            waitUntil([&] { return deviceSubscriptions(broker.log()) >= 19; }, std::chrono::seconds(10)))
-            << broker.log().toStdString();
+        ASSERT_TRUE(waitUntil(
+            [&] { return deviceSubscriptions(peers.broker().log()) >= 19; }, std::chrono::seconds(10)))
+            << peers.broker().log().toStdString();
         // Measurements only when asked for: each device's first frame is its sample 1.
-        ASSERT_TRUE(simulator.start(
-            { .port = quint16(broker.port()), .user = kSimUser, .password = kSimPassword, .rate = 0.001 }))
-            << simulator.output().toStdString();
+        ASSERT_TRUE(peers.startSimulator(0.001)) << peers.error();
     }
-    void TearDown() override
-    {
-        simulator.stop();
-        Registry::resetInstance();
-    }
+    void TearDown() override { Registry::resetInstance(); }
 
-    testsupport::BrokerFixture broker { { { kPhone, kPhone }, { kSimUser, kSimPassword } } };
-    testsupport::TempStorage storage;
+    testsupport::LivePeers peers;
     testsupport::ToastRecorder toasts;
-    testsupport::FakeServiceFixture fake;
-    testsupport::SimulatorProcess simulator;
     MqttMessageService* mqtt = nullptr;
     DeviceController* devices = nullptr;
 };
@@ -130,7 +118,7 @@ TEST_F(HomeSimulator, EveryFamilysCardShowsTheSimulatorsFirstMeasurement)
             devices->getDeviceRx(c.id)->value(), std::function<void()> {}, &host));
     host.show();
     for (const auto& c : cases)
-        simulator.control("measure " + QByteArray(c.id));
+        ASSERT_TRUE(peers.simulator().control("measure " + QByteArray(c.id))) << c.id;
     for (size_t i = 0; i < std::size(cases); ++i) {
         const LiveCase& c = cases[i];
         DeviceCardDesktop& card = *cards[i];

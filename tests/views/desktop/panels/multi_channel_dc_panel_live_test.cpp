@@ -4,17 +4,14 @@
 // byte for byte as the broker carried them.
 #include "panel_test_helpers.h"
 
-#include "support/device_client.h"
-
 #include "controllers/panel/measuring_panel_base.h"
 #include "models/exceed_limit.h"
 #include "platform/registry.h"
 #include "services/device_frame.h"
 #include "services/mqtt_message_service.h"
-#include "support/broker_fixture.h"
 #include "support/coro.h"
 #include "support/fake_service_fixture.h"
-#include "support/temp_storage.h"
+#include "support/live_peers.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
 #include "views/desktop/panels/measurement_panel_desktop_page.h"
@@ -51,10 +48,7 @@ namespace
 const QString kPhone = QStringLiteral("13800000001");
 const QString kDevice = QStringLiteral("D7A1000001"); // the seed's D7 of that account
 
-struct Command {
-    int code = 0;
-    QByteArray payload;
-};
+using Command = testsupport::LivePeers::Command;
 
 // One measurement frame (0x1105) of both channels: mV, mA, 0.01 W, Wh, Wh.
 QByteArray d7Payload(qint64 mv1, qint64 ma1 = 1500, qint64 p1 = 1800)
@@ -81,58 +75,23 @@ protected:
     {
         Registry::resetInstance();
         AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
-        runTask(storage.storage().init());
-        ASSERT_TRUE(runTask(storage.storage().saveUserPhone(kPhone)));
-        fake = std::make_unique<testsupport::FakeServiceFixture>();
-        fake->signIn(kPhone);
-        ASSERT_TRUE(broker.start()) << broker.log().toStdString();
-        qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
-        mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
-        mqtt->setTestModeProvider([] { return false; });
-        mqtt->setPortOverride(broker.port());
-        runTask(mqtt->init({ kDevice }));
-        ASSERT_TRUE(waitUntil([&] { return mqtt->isConnected(); }));
-        device = std::make_unique<DeviceClient>(
-            broker.host(), broker.port(), QStringLiteral("device"), QStringLiteral("devpw"));
-        ASSERT_TRUE(device->connect());
-        ASSERT_TRUE(device->subscribe(QStringLiteral("device_rxd/") + kDevice));
-        ASSERT_TRUE(deliverReading());
+        testsupport::LivePeers::Options o;
+        o.phone = kPhone;
+        o.fakeService = true;
+        o.devices = { kDevice };
+        o.deviceClient = true;
+        ASSERT_TRUE(peers.start(o)) << peers.error();
+        mqtt = &peers.mqtt();
+        fake = &peers.fake();
+        ASSERT_TRUE(peers.deliverToService(kDevice, 0x1105, d7Payload(12000)));
     }
-    void TearDown() override
-    {
-        device.reset();
-        Registry::resetInstance();
-        fake.reset();
-    }
+    void TearDown() override { Registry::resetInstance(); }
 
     void reply(int command, const QByteArray& payload = {})
     {
-        ASSERT_TRUE(device->publish(
-            QStringLiteral("device_txd/") + kDevice, DeviceFrame::build(kDevice, command, payload)));
+        ASSERT_TRUE(peers.reply(kDevice, command, payload));
     }
-    // Until a reading published now reaches the service's measurement stream.
-    bool deliverReading()
-    {
-        auto stream = mqtt->getDeviceStream(kDevice);
-        int seen = 0;
-        Subscription s = stream->listen([&](const MeasurementPtr&) { ++seen; });
-        for (int attempt = 0; attempt < 50 && seen == 0; ++attempt) {
-            reply(0x1105, d7Payload(12000));
-            waitUntil([&] { return seen > 0; }, std::chrono::milliseconds(200));
-        }
-        return seen > 0;
-    }
-    QList<Command> commands() const
-    {
-        QList<Command> out;
-        for (const auto& [topic, bytes] : device->received()) {
-            DeviceFrame::View v;
-            if (DeviceFrame::parse(bytes, v) == DeviceFrame::Check::Ok)
-                out.append(
-                    { v.command, QByteArray(reinterpret_cast<const char*>(v.payload), v.payloadLength) });
-        }
-        return out;
-    }
+    QList<Command> commands() const { return peers.commandsTo(kDevice); }
     QList<Command> commandsOf(int code) const
     {
         QList<Command> out;
@@ -157,13 +116,10 @@ protected:
         return d;
     }
 
-    testsupport::TempStorage storage;
+    testsupport::LivePeers peers;
     testsupport::ToastRecorder toasts;
-    std::unique_ptr<testsupport::FakeServiceFixture> fake;
-    testsupport::BrokerFixture broker { { { kPhone, kPhone },
-        { QStringLiteral("device"), QStringLiteral("devpw") } } };
+    testsupport::FakeServiceFixture* fake = nullptr;
     MqttMessageService* mqtt = nullptr;
-    std::unique_ptr<DeviceClient> device;
 };
 
 }

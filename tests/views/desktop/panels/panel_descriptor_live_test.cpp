@@ -10,11 +10,9 @@
 #include "platform/registry.h"
 #include "services/device_frame.h"
 #include "services/mqtt_message_service.h"
-#include "support/broker_fixture.h"
 #include "support/coro.h"
 #include "support/device_client.h"
-#include "support/simulator_process.h"
-#include "support/temp_storage.h"
+#include "support/live_peers.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
 #include "widgets/panel/reading_table_model.h"
@@ -30,7 +28,6 @@ using testsupport::waitUntil;
 namespace
 {
 
-const QString kPhone = QStringLiteral("13800000001");
 const QString kThreePhase = QStringLiteral("A8A1000001");
 const QString kMultimeter = QStringLiteral("H4A1000001");
 // Not simulated: the test publishes its frames itself.
@@ -43,35 +40,17 @@ protected:
     {
         Registry::resetInstance();
         AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
-        runTask(storage.storage().init());
-        ASSERT_TRUE(runTask(storage.storage().saveUserPhone(kPhone)));
-        ASSERT_TRUE(broker.start()) << broker.log().toStdString();
-        qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
-        mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
-        mqtt->setTestModeProvider([] { return false; });
-        mqtt->setPortOverride(broker.port());
-        runTask(mqtt->init({ kThreePhase, kMultimeter, kSinglePhase }));
-        ASSERT_TRUE(waitUntil([&] { return mqtt->isConnected(); }));
-
-        testsupport::SimulatorProcess::Options devices;
-        devices.port = broker.port();
-        devices.user = "device";
-        devices.password = "devpw";
-        devices.rate = 20;
-        ASSERT_TRUE(simulator.start(devices)) << simulator.output().toStdString();
+        testsupport::LivePeers::Options o;
+        o.devices = { kThreePhase, kMultimeter, kSinglePhase };
+        o.simulatorRate = 20;
+        ASSERT_TRUE(peers.start(o)) << peers.error();
+        mqtt = &peers.mqtt();
     }
-    void TearDown() override
-    {
-        simulator.stop();
-        Registry::resetInstance();
-    }
+    void TearDown() override { Registry::resetInstance(); }
 
-    testsupport::TempStorage storage;
+    testsupport::LivePeers peers;
     testsupport::ToastRecorder toasts;
-    testsupport::BrokerFixture broker { { { kPhone, kPhone },
-        { QStringLiteral("device"), QStringLiteral("devpw") } } };
     MqttMessageService* mqtt = nullptr;
-    testsupport::SimulatorProcess simulator;
 };
 
 QByteArray singlePhasePayload(std::optional<qint64> centiHz)
@@ -91,7 +70,6 @@ QByteArray singlePhasePayload(std::optional<qint64> centiHz)
         put(14, *centiHz);
     return p;
 }
-
 }
 
 TEST_F(PanelDescriptorLive, ThreePhaseReadingsFillFixedSlotsWithAbsentTemperatures)
@@ -146,7 +124,8 @@ TEST_F(PanelDescriptorLive, AGearChosenOnTheDeviceEmptiesTheBufferOnce)
 
 TEST_F(PanelDescriptorLive, TheFrequencyColumnFollowsTheNewestRow)
 {
-    DeviceClient device(broker.host(), broker.port(), QStringLiteral("device"), QStringLiteral("devpw"));
+    DeviceClient device(
+        peers.broker().host(), peers.broker().port(), QStringLiteral("device"), QStringLiteral("devpw"));
     ASSERT_TRUE(device.connect());
     const PanelCoreFamily family = singlePhaseFixture();
     MeasuringPanelBase core(family, dcDevice(kSinglePhase));

@@ -4,17 +4,14 @@
 // broker carried them; replies and their absence drive the sheets and pages.
 #include "panel_test_helpers.h"
 
-#include "support/device_client.h"
-
 #include "controllers/panel/measuring_panel_base.h"
 #include "platform/registry.h"
 #include "services/api_service.h"
 #include "services/device_frame.h"
 #include "services/mqtt_message_service.h"
-#include "support/broker_fixture.h"
 #include "support/coro.h"
 #include "support/fake_service_fixture.h"
-#include "support/temp_storage.h"
+#include "support/live_peers.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
 #include "views/desktop/panels/dc_collect/dc_collect_family.h"
@@ -52,10 +49,7 @@ namespace
 const QString kPhone = QStringLiteral("13800000001");
 const QString kDevice = QStringLiteral("D4A1000001"); // the seed's D4 of that account
 
-struct Command {
-    int code = 0;
-    QByteArray payload;
-};
+using Command = testsupport::LivePeers::Command;
 
 class PanelLive : public ::testing::Test
 {
@@ -64,33 +58,21 @@ protected:
     {
         Registry::resetInstance();
         AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
-        runTask(storage.storage().init());
-        ASSERT_TRUE(runTask(storage.storage().saveUserPhone(kPhone)));
-        ASSERT_TRUE(broker.start()) << broker.log().toStdString();
-        qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
-        mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
-        mqtt->setTestModeProvider([] { return false; });
-        mqtt->setPortOverride(broker.port());
-        runTask(mqtt->init({ kDevice }));
-        ASSERT_TRUE(waitUntil([&] { return mqtt->isConnected(); }));
-        device = std::make_unique<DeviceClient>(
-            broker.host(), broker.port(), QStringLiteral("device"), QStringLiteral("devpw"));
-        ASSERT_TRUE(device->connect());
-        ASSERT_TRUE(device->subscribe(QStringLiteral("device_rxd/") + kDevice));
+        testsupport::LivePeers::Options o;
+        o.phone = kPhone;
+        o.devices = { kDevice };
+        o.deviceClient = true;
+        ASSERT_TRUE(peers.start(o)) << peers.error();
+        mqtt = &peers.mqtt();
         // The service's own subscription is on its way: a reading must come through first.
-        ASSERT_TRUE(deliverReading());
+        ASSERT_TRUE(peers.deliverToService(kDevice, 0x0A05, dcPayload(1000000)));
     }
-    void TearDown() override
-    {
-        device.reset();
-        Registry::resetInstance();
-    }
+    void TearDown() override { Registry::resetInstance(); }
 
     // Publishes one frame as the device.
     void reply(int command, const QByteArray& payload = {})
     {
-        ASSERT_TRUE(device->publish(
-            QStringLiteral("device_txd/") + kDevice, DeviceFrame::build(kDevice, command, payload)));
+        ASSERT_TRUE(peers.reply(kDevice, command, payload));
     }
     static QByteArray dcPayload(quint32 uv)
     {
@@ -103,55 +85,20 @@ protected:
         }
         return p;
     }
-    // Until a reading published now reaches the service's measurement stream.
-    bool deliverReading()
-    {
-        auto stream = mqtt->getDeviceStream(kDevice);
-        int seen = 0;
-        Subscription s = stream->listen([&](const MeasurementPtr&) { ++seen; });
-        for (int attempt = 0; attempt < 50 && seen == 0; ++attempt) {
-            device->publish(QStringLiteral("device_txd/") + kDevice,
-                DeviceFrame::build(kDevice, 0x0A05, dcPayload(1000000)));
-            waitUntil([&] { return seen > 0; }, std::chrono::milliseconds(200));
-        }
-        return seen > 0;
-    }
     // The commands the device has received so far, decoded.
-    QList<Command> commands() const
-    {
-        QList<Command> out;
-        for (const auto& [topic, bytes] : device->received()) {
-            DeviceFrame::View v;
-            if (DeviceFrame::parse(bytes, v) == DeviceFrame::Check::Ok)
-                out.append(
-                    { v.command, QByteArray(reinterpret_cast<const char*>(v.payload), v.payloadLength) });
-        }
-        return out;
-    }
+    QList<Command> commands() const { return peers.commandsTo(kDevice); }
     std::optional<Command> waitForCommand(int code, std::chrono::milliseconds bound = std::chrono::seconds(5))
     {
-        std::optional<Command> found;
-        waitUntil(
-            [&] {
-                for (const Command& c : commands())
-                    if (c.code == code)
-                        found = c;
-                return found.has_value();
-            },
-            bound);
-        return found;
+        return peers.waitForCommand(kDevice, code, bound);
     }
     bool toastShown(const QString& text, std::chrono::milliseconds bound = std::chrono::seconds(8))
     {
         return waitUntil([&] { return toasts.texts().contains(text); }, bound);
     }
 
-    testsupport::TempStorage storage;
+    testsupport::LivePeers peers;
     testsupport::ToastRecorder toasts;
-    testsupport::BrokerFixture broker { { { kPhone, kPhone },
-        { QStringLiteral("device"), QStringLiteral("devpw") } } };
     MqttMessageService* mqtt = nullptr;
-    std::unique_ptr<DeviceClient> device;
 };
 
 }

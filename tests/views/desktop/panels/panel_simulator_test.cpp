@@ -6,9 +6,8 @@
 #include "controllers/panel/measuring_panel_base.h"
 #include "platform/registry.h"
 #include "services/mqtt_message_service.h"
-#include "support/broker_fixture.h"
 #include "support/coro.h"
-#include "support/temp_storage.h"
+#include "support/live_peers.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
 #include "views/desktop/panels/dc_collect/dc_collect_family.h"
@@ -20,8 +19,6 @@
 #include "widgets/panel/sampling_interval_sheet.h"
 #include "widgets/panel/zero_confirm_dialog.h"
 
-#include "support/simulator_process.h"
-
 #include <gtest/gtest.h>
 
 using namespace paneltest;
@@ -31,7 +28,6 @@ using testsupport::waitUntil;
 namespace
 {
 
-const QString kPhone = QStringLiteral("13800000001");
 const QString kDevice = QStringLiteral("D4A1000001");
 
 class PanelSimulator : public ::testing::Test
@@ -41,41 +37,20 @@ protected:
     {
         Registry::resetInstance();
         AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
-        runTask(storage.storage().init());
-        ASSERT_TRUE(runTask(storage.storage().saveUserPhone(kPhone)));
-        ASSERT_TRUE(broker.start()) << broker.log().toStdString();
-        qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
-        mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
-        mqtt->setTestModeProvider([] { return false; });
-        mqtt->setPortOverride(broker.port());
-        runTask(mqtt->init({ kDevice }));
-        ASSERT_TRUE(waitUntil([&] { return mqtt->isConnected(); }));
-
-        testsupport::SimulatorProcess::Options devices;
-        devices.port = broker.port();
-        devices.user = "device";
-        devices.password = "devpw";
-        devices.rate = 20;
-        ASSERT_TRUE(simulator.start(devices)) << simulator.output().toStdString();
+        testsupport::LivePeers::Options o;
+        o.devices = { kDevice };
+        o.simulatorRate = 20;
+        ASSERT_TRUE(peers.start(o)) << peers.error();
     }
-    void TearDown() override
-    {
-        simulator.stop();
-        Registry::resetInstance();
-    }
+    void TearDown() override { Registry::resetInstance(); }
     bool toastShown(const QString& text, std::chrono::milliseconds bound = std::chrono::seconds(8))
     {
         return waitUntil([&] { return toasts.texts().contains(text); }, bound);
     }
 
-    testsupport::TempStorage storage;
+    testsupport::LivePeers peers;
     testsupport::ToastRecorder toasts;
-    testsupport::BrokerFixture broker { { { kPhone, kPhone },
-        { QStringLiteral("device"), QStringLiteral("devpw") } } };
-    MqttMessageService* mqtt = nullptr;
-    testsupport::SimulatorProcess simulator;
 };
-
 }
 
 TEST_F(PanelSimulator, PanelShowsTheSimulatorsReadingsAndSettingsAreConfirmed)
@@ -122,11 +97,7 @@ TEST_F(PanelSimulator, PanelShowsTheSimulatorsReadingsAndSettingsAreConfirmed)
 
 TEST_F(PanelSimulator, ASilentDeviceLetsTheSettingsTimeOut)
 {
-    // Control lines are handled in order: the echo of the unknown line that
-    // follows shows that "silent" has been applied.
-    simulator.control("silent all on\nsync-marker");
-    ASSERT_TRUE(waitUntil([&] { return simulator.output().contains("sync-marker"); }))
-        << simulator.output().toStdString();
+    ASSERT_TRUE(peers.simulator().control("silent all on")) << peers.simulator().output().toStdString();
     SamplingIntervalSheet sheet(DCCollect::family().sampling, 1.0, kDevice, {});
     sheet.show();
     ZeroConfirmDialog zero(kDevice, ZeroConfirmDialog::dcCommands());
