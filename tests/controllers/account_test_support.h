@@ -3,9 +3,9 @@
 // Shared pieces of the account-state tests: a page stack that records every
 // navigation, and the captcha a password sign-in needs from the stand-in.
 #include "platform/router.h"
-#include "platform/toast_util.h"
 #include "services/api_service.h"
 #include "support/coro.h"
+#include "support/toast_recorder.h"
 
 #include "fake_service.h"
 
@@ -128,43 +128,6 @@ inline QString captchaId()
     const auto captcha = testsupport::runTask(ApiService::instance().getCaptchaV2());
     return captcha ? QString::fromStdString((*captcha)["captchaId"].get<std::string>()) : QString();
 }
-
-// Installs itself as the toast sink and records every toast with its kind.
-class ToastLog : public ToastUtil::Sink
-{
-public:
-    ToastLog()
-    {
-        ToastUtil::setSink(this);
-        ToastUtil::init();
-    }
-    ~ToastLog() override
-    {
-        ToastUtil::setSink(nullptr);
-        ToastUtil::resetForTesting();
-    }
-    bool hasContext() const override { return true; }
-    bool bind(QString*) override { return true; }
-    void showToast(ToastUtil::Kind kind, const QString& message) override
-    {
-        toasts.append({ kind, message });
-    }
-    void showSnackbar(ToastUtil::Kind kind, const QString& message) override
-    {
-        toasts.append({ kind, message });
-    }
-    void cancelToasts() override { }
-    void closeSnackbars() override { }
-
-    QStringList texts() const
-    {
-        QStringList out;
-        for (const auto& t : toasts)
-            out << t.second;
-        return out;
-    }
-    QList<QPair<ToastUtil::Kind, QString>> toasts;
-};
 
 // A loopback HTTP server that answers every request with one scripted JSON
 // body, for answers the stand-in never gives (a refusal with "msg" only).

@@ -73,7 +73,7 @@ protected:
 
     testsupport::TempStorage temp;
     testsupport::FakeServiceFixture fake;
-    accounttest::ToastLog toasts;
+    testsupport::ToastRecorder toasts;
     accounttest::RecordingRouter router;
     MqttMessageService* mqtt = nullptr;
     DeviceController* devices = nullptr;

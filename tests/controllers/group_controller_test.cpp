@@ -48,7 +48,7 @@ protected:
 
     testsupport::TempStorage temp;
     testsupport::FakeServiceFixture fake;
-    accounttest::ToastLog toasts;
+    testsupport::ToastRecorder toasts;
 };
 
 }

@@ -59,7 +59,7 @@ protected:
 
     testsupport::TempStorage temp;
     testsupport::FakeServiceFixture fake;
-    accounttest::ToastLog toasts;
+    testsupport::ToastRecorder toasts;
     accounttest::RecordingRouter router;
 };
 
