@@ -33,6 +33,9 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <cstdlib>
+#include <cxxabi.h>
+
 using testsupport::runTask;
 using testsupport::waitUntil;
 
@@ -150,11 +153,20 @@ TEST_F(StartupTest, EmptyStoreStartsLightShowsTheWindowAndGoesToLoginAfterTwoSec
 TEST_F(StartupTest, ControllersAndServicesAreRegisteredInTheFixedOrder)
 {
     start();
-    const QList<QString> expected { typeid(UserMenuController).name(), typeid(MqttMessageService).name(),
-        typeid(NotificationService).name(), typeid(ThemeController).name(), typeid(LanguageController).name(),
-        typeid(AuthController).name(), typeid(DeviceController).name(), typeid(HomeController).name(),
-        typeid(GroupController).name() };
-    EXPECT_EQ(Registry::instance().typeNames(), expected);
+    // After start-up the registry holds these, named as classes, in this
+    // registration order: the broker service before the device registry that
+    // looks it up, the notification service once its set-up was awaited.
+    const QStringList expected { "UserMenuController", "MqttMessageService", "NotificationService",
+        "ThemeController", "LanguageController", "AuthController", "DeviceController", "HomeController",
+        "GroupController" };
+    QStringList registered;
+    for (const QString& mangled : Registry::instance().typeNames()) {
+        int status = 0;
+        char* name = abi::__cxa_demangle(mangled.toLatin1().constData(), nullptr, nullptr, &status);
+        registered << (status == 0 ? QString::fromLatin1(name) : mangled);
+        std::free(name);
+    }
+    EXPECT_EQ(registered, expected);
 }
 
 TEST_F(StartupTest, StoredTestModeSendsEveryRequestToTheTestEndpoint)

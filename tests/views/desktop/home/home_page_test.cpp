@@ -144,21 +144,28 @@ TEST_F(HomePage, ColumnsFollowTheWidthLeft)
 
 TEST_F(HomePage, FirstCardRowStartsAtTheTopOfTheArea)
 {
-    // The grid keeps its 16 px margin at the top whatever the width was when
-    // the cards were first laid out, and the scrollable height ends with them.
+    // The first card sits 16 px below the top of the scrollable area whatever
+    // the width was when the cards were first laid out, and the area ends
+    // 16 px below the last card.
+    QWidget* content = page->refreshArea()->widget();
+    QWidget* viewport = page->refreshArea()->viewport();
+    const auto firstTop = [&] { return page->cards().front()->mapTo(content, QPoint(0, 0)).y(); };
+    const auto lastBottom = [&] {
+        QWidget* last = page->cards().back();
+        return last->mapTo(content, QPoint(0, last->height())).y();
+    };
+    int previous = -1;
     for (int width : { 1200, 700, 1600 }) {
         page->resize(width, 800);
-        QWidget* content = page->refreshArea()->widget();
+        // Laid out anew for this width: the viewport changed and the content fills it.
         ASSERT_TRUE(waitUntil([&] {
-            return page->grid()->columnCount()
-                == HomeDesktopPage::columnCountForWidth(page->refreshArea()->viewport()->width())
-                && page->cards().front()->mapTo(content, QPoint(0, 0)).y() == 16
-                && std::abs(content->height() - (page->grid()->heightForWidth(page->grid()->width()) + 32))
-                <= 1;
+            return viewport->width() != previous && content->width() == viewport->width() && firstTop() == 16
+                && std::abs(content->height() - (lastBottom() + 16)) <= 1;
         })) << width
-            << ": first card at " << page->cards().front()->mapTo(content, QPoint(0, 0)).y() << ", content "
-            << content->height() << ", grid at " << page->grid()->geometry().y() << " high "
-            << page->grid()->height() << " of " << page->grid()->heightForWidth(page->grid()->width());
+            << ": first card at " << firstTop() << ", last card ends at " << lastBottom() << ", content "
+            << content->width() << " x " << content->height() << " in a viewport " << viewport->width()
+            << " wide";
+        previous = viewport->width();
     }
 }
 

@@ -17,7 +17,7 @@
 #include "views/desktop/panels/dc_collect/dc_collect_measurement_cards.h"
 #include "views/desktop/panels/dc_collect/dc_collect_panel_desktop_page.h"
 #include "views/desktop/panels/measurement_panel_desktop_page.h"
-#include "views/desktop/panels/panel_dispatch.h"
+#include "views/placeholder_page.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/measurement_card.h"
 #include "widgets/panel/measuring_panel_view.h"
@@ -59,47 +59,42 @@ protected:
 
 }
 
-TEST_F(PanelTemplate, EveryModelCodeResolvesAndUnknownCodesFallBack)
+TEST_F(PanelTemplate, EveryModelCodeOpensItsPanelAndUnknownCodesTheFallback)
 {
+    // The desktop panel of each model code, as the product's dispatch table
+    // lists them; codes in no row, "UNKNOWN" included, open the fallback.
     const QList<std::pair<QString, QString>> expected {
-        { "H4", "MultimeterNolcdPanelDesktopPage" },
-        { "H5", "MultimeterColorscreenPanelDesktopPage" },
-        { "D7", "MultiChannelDCCollectPanelDesktopPage" },
-        { "D3", "SingleVoltageCollectPanelDesktopPage" },
-        { "A3", "SingleVoltageCollectPanelDesktopPage" },
-        { "D4", "DCCollectPanelDesktopPage" },
-        { "D5", "DCCollectPanelDesktopPage" },
-        { "D6", "DCCollectPanelDesktopPage" },
-        { "D9", "D9TransmitterPanelDesktopPage" },
-        { "D8", "BattCollectPanelDesktopPage" },
-        { "A6", "SinglePhaseACCollectPanelDesktopPage" },
-        { "A7", "SinglePhaseACCollectPanelDesktopPage" },
-        { "A8", "ThreePhaseACCollectPanelDesktopPage" },
-        { "A9", "ThreePhaseACA9CollectPanelDesktopPage" },
-        { "E5", "TwoChannelTemperaturePanelDesktopPage" },
-        { "E6", "TempHumidityPanelDesktopPage" },
-        { "G4", "SignalSourcePanelDesktopPage" },
-        { "R5", "RelayPanelDesktopPage" },
-        { "U4", "UartRs485PanelDesktopPage" },
+        { "H4A0000001", "MultimeterNolcdPanelDesktopPage" },
+        { "H5A0000001", "MultimeterColorscreenPanelDesktopPage" },
+        { "D7A0000001", "MultiChannelDCCollectPanelDesktopPage" },
+        { "D3A0000001", "SingleVoltageCollectPanelDesktopPage" },
+        { "A3A0000001", "SingleVoltageCollectPanelDesktopPage" },
+        { "D4A0000001", "DCCollectPanelDesktopPage" }, { "D5A0000001", "DCCollectPanelDesktopPage" },
+        { "D6A0000001", "DCCollectPanelDesktopPage" }, { "D9A0000001", "D9TransmitterPanelDesktopPage" },
+        { "D8A0000001", "BattCollectPanelDesktopPage" },
+        { "A6A0000001", "SinglePhaseACCollectPanelDesktopPage" },
+        { "A7A0000001", "SinglePhaseACCollectPanelDesktopPage" },
+        { "A8A0000001", "ThreePhaseACCollectPanelDesktopPage" },
+        { "A9A0000001", "ThreePhaseACA9CollectPanelDesktopPage" },
+        { "E5A0000001", "TwoChannelTemperaturePanelDesktopPage" },
+        { "E6A0000001", "TempHumidityPanelDesktopPage" }, { "G4A0000001", "SignalSourcePanelDesktopPage" },
+        { "R5A0000001", "RelayPanelDesktopPage" }, { "U4A0000001", "UartRs485PanelDesktopPage" },
+        // The comparison is exact, on the upper-cased code of the id.
+        { "d4x0000001", "DCCollectPanelDesktopPage" }, { "ZZA0000001", "OtherPanelDesktopPage" },
+        { "D", "OtherPanelDesktopPage" }, // too short: "UNKNOWN"
     };
-    ASSERT_EQ(PanelDispatch::table().size(), expected.size());
-    for (const auto& [code, page] : expected) {
-        const auto& row = PanelDispatch::resolve(code);
-        EXPECT_EQ(row.desktopPage, page) << code.toStdString();
-        EXPECT_TRUE(bool(row.make)) << code.toStdString();
-        if (page == QLatin1String("DCCollectPanelDesktopPage")) {
-            ASSERT_NE(row.family, nullptr);
-            EXPECT_TRUE(row.family->owns(code));
-        }
+    RecordingRouter router;
+    for (const auto& [id, panel] : expected) {
+        router.argument = QVariant::fromValue(dcDevice(id));
+        MeasurementPanelDesktopPage page;
+        QWidget* shown = page.content();
+        ASSERT_NE(shown, nullptr) << id.toStdString();
+        // A panel still to be built stands in as a placeholder named after it.
+        const QString shownClass = qobject_cast<PlaceholderPage*>(shown)
+            ? shown->objectName()
+            : QString::fromLatin1(shown->metaObject()->className());
+        EXPECT_EQ(shownClass, panel) << id.toStdString();
     }
-    for (const QString& code :
-        { QStringLiteral("UNKNOWN"), QStringLiteral("ZZ"), QStringLiteral("d4"), QString() })
-        EXPECT_EQ(PanelDispatch::resolve(code).desktopPage, "OtherPanelDesktopPage") << code.toStdString();
-    // The comparison runs on the upper-cased code of the id.
-    EXPECT_EQ(PanelDispatch::resolve(DeviceModel::_extractDeviceTypeFromId("d4x0000001")).desktopPage,
-        "DCCollectPanelDesktopPage");
-    EXPECT_EQ(PanelDispatch::resolve(DeviceModel::_extractDeviceTypeFromId("D")).desktopPage,
-        "OtherPanelDesktopPage");
 }
 
 TEST_F(PanelTemplate, RouteShowsThePanelOfTheModelOrTheErrorPage)
