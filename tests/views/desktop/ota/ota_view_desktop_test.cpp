@@ -149,17 +149,12 @@ TEST_F(OtaPageTest, AFailedAStalledAndAnUnsentUpgradeOfTheSimulatedDevice)
     startDevices();
     auto* mqtt = Registry::instance().find<MqttMessageService>();
     ASSERT_NE(mqtt, nullptr);
-    // The simulator answers "DONE <line>" once a control line has taken effect.
-    const auto control = [&](const QByteArray& line) {
-        simulator.control(line);
-        return waitUntil([&] { return simulator.output().contains(QStringLiteral("DONE ") + line); });
-    };
     auto page = open(QStringLiteral("12"));
     ASSERT_TRUE(
         waitUntil([&] { return !page->showsSpinner() && page->latestVersionValue()->text() == "13"; }));
 
     // 0, 35, 0: the device gave up; the button comes back for another try.
-    ASSERT_TRUE(control("upgrade " + kLte.toLatin1() + " fail"));
+    ASSERT_TRUE(simulator.control("upgrade " + kLte.toLatin1() + " fail"));
     QTest::mouseClick(page->upgradeButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return page->promptLabel()->text() == tr_("upgrade_failed"); }));
     EXPECT_EQ(page->progressBar()->value(), 0);
@@ -168,7 +163,7 @@ TEST_F(OtaPageTest, AFailedAStalledAndAnUnsentUpgradeOfTheSimulatedDevice)
 
     // Zeros, then silence: the page keeps waiting (progress has no time-out)
     // and offers no second start meanwhile.
-    ASSERT_TRUE(control("upgrade " + kLte.toLatin1() + " stall"));
+    ASSERT_TRUE(simulator.control("upgrade " + kLte.toLatin1() + " stall"));
     int reports = 0;
     auto counting = mqtt->getOtaProgressStream(kLte)->listen([&](const int&) { ++reports; });
     QTest::mouseClick(page->upgradeButton(), Qt::LeftButton);
