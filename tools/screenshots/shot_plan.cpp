@@ -35,6 +35,7 @@
 #include "views/mobile/splash_mobile/splash_mobile_page.h"
 #include "widgets/app_theme.h"
 #include "widgets/panel/command_confirm_dialog.h"
+#include "widgets/panel/measuring_panel_page.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/reading_table_model.h"
 #include "widgets/pull_to_refresh_area.h"
@@ -548,4 +549,35 @@ bool ShotPlan::run()
     setTheme(QStringLiteral("light"));
     closeDialogs();
     return true;
+}
+
+QDialog* ShotPlan::shownDialog(const QString& objectName)
+{
+    return waitDialog(objectName);
+}
+
+MeasuringPanelView* ShotPlan::openLivePanel(
+    const QString& deviceId, const QString& shotName, const std::function<bool(MeasuringPanelView&)>& ready)
+{
+    if (!open(QStringLiteral("/measurement_panel"), deviceArgument(deviceId))) {
+        problem(QStringLiteral("the live panel of %1 did not open").arg(deviceId));
+        return nullptr;
+    }
+    auto* page = currentPageAs<MeasurementPanelDesktopPage>();
+    auto* family = page ? qobject_cast<MeasuringPanelPage*>(page->content()) : nullptr;
+    MeasuringPanelView* panel = family ? family->panel() : nullptr;
+    if (!panel) {
+        problem(QStringLiteral("the live panel of %1 did not open").arg(deviceId));
+        m_shots.take(shotName);
+        return nullptr;
+    }
+    const bool filled = waitUntil(
+        [&] {
+            return panel->core().samplingIntervalReceived() && panel->core().measurements().size() >= 10
+                && panel->listModel()->rowCount() >= 6 && (!ready || ready(*panel));
+        },
+        40s);
+    if (!filled)
+        problem(QStringLiteral("%1: the panel did not fill with readings").arg(shotName));
+    return panel;
 }

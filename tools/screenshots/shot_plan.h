@@ -4,6 +4,10 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
+class MeasuringPanelView;
+class QDialog;
 class App;
 class DemoStack;
 class ShotTaker;
@@ -59,6 +63,13 @@ private:
     QVariant deviceArgument(const QString& id) const;
     void problem(const QString& text);
     static void closeDialogs();
+    // The device's live panel opened by its route and filled: the interval
+    // reported, ten readings, six list rows and what `ready` adds. Without a
+    // panel the problem is noted, the shot taken as it is and null returned.
+    MeasuringPanelView* openLivePanel(const QString& deviceId, const QString& shotName,
+        const std::function<bool(MeasuringPanelView&)>& ready = {});
+    // The shown dialog of that object name, waited for; null after ten seconds.
+    static QDialog* shownDialog(const QString& objectName);
 
     App& m_app;
     DemoStack& m_stack;

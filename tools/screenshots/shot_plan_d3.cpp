@@ -25,43 +25,16 @@ using namespace std::chrono_literals;
 
 void ShotPlan::captureSingleVoltagePanel(const QString& theme)
 {
-    if (!open(
-            QStringLiteral("/measurement_panel"), deviceArgument(QString::fromLatin1(kSingleVoltageDevice))))
-        return;
-    Navigator* nav = App::globalNavigatorKey();
-    auto* page = nav ? qobject_cast<MeasurementPanelDesktopPage*>(nav->currentPage()) : nullptr;
-    auto* d3 = page ? qobject_cast<SingleVoltageCollectPanelDesktopPage*>(page->content()) : nullptr;
-    MeasuringPanelView* panel = d3 ? d3->panel() : nullptr;
     const QString name = QStringLiteral("d3_panel-") + theme;
-    if (!panel) {
-        problem(QStringLiteral("the live panel of %1 did not open")
-                    .arg(QString::fromLatin1(kSingleVoltageDevice)));
-        m_shots.take(name);
+    MeasuringPanelView* panel = openLivePanel(QString::fromLatin1(kSingleVoltageDevice), name,
+        [](MeasuringPanelView& p) { return SingleVoltageCollect::outageState(p.core()).volts.has_value(); });
+    if (!panel)
         return;
-    }
-    const bool filled = waitUntil(
-        [&] {
-            return panel->core().samplingIntervalReceived() && panel->core().measurements().size() >= 10
-                && panel->listModel()->rowCount() >= 6
-                && SingleVoltageCollect::outageState(panel->core()).volts.has_value();
-        },
-        40s);
-    if (!filled)
-        problem(QStringLiteral("%1: the panel did not fill with readings and outage values").arg(name));
     m_shots.take(name);
 
     if (QPushButton* button = panel->actionButton(QStringLiteral("set_sampling_rate")))
         QTest::mouseClick(button, Qt::LeftButton);
-    QDialog* sheet = nullptr;
-    waitUntil(
-        [&] {
-            for (QWidget* w : QApplication::allWidgets())
-                if (auto* d = qobject_cast<QDialog*>(w);
-                    d && d->isVisible() && d->objectName() == QLatin1String("samplingIntervalSheet"))
-                    sheet = d;
-            return sheet != nullptr;
-        },
-        10s);
+    QDialog* sheet = shownDialog(QStringLiteral("samplingIntervalSheet"));
     if (sheet)
         m_shots.take(QStringLiteral("d3_sampling_sheet-") + theme);
     else

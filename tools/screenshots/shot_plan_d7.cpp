@@ -22,53 +22,18 @@
 using testsupport::waitUntil;
 using namespace std::chrono_literals;
 
-namespace
-{
-
-QDialog* visibleD7Dialog(const QString& objectName)
-{
-    QDialog* found = nullptr;
-    waitUntil(
-        [&] {
-            for (QWidget* w : QApplication::allWidgets())
-                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->objectName() == objectName)
-                    found = d;
-            return found != nullptr;
-        },
-        10s);
-    return found;
-}
-
-}
-
 void ShotPlan::captureMultiChannelPanel(const QString& theme)
 {
-    if (!open(QStringLiteral("/measurement_panel"), deviceArgument(QString::fromLatin1(kMultiChannelDevice))))
-        return;
-    Navigator* nav = App::globalNavigatorKey();
-    auto* page = nav ? qobject_cast<MeasurementPanelDesktopPage*>(nav->currentPage()) : nullptr;
-    auto* d7 = page ? qobject_cast<MultiChannelDCCollectPanelDesktopPage*>(page->content()) : nullptr;
-    MeasuringPanelView* panel = d7 ? d7->panel() : nullptr;
     const QString name = QStringLiteral("d7_panel-") + theme;
-    if (!panel) {
-        problem(QStringLiteral("the live panel of %1 did not open")
-                    .arg(QString::fromLatin1(kMultiChannelDevice)));
-        m_shots.take(name);
+    MeasuringPanelView* panel = openLivePanel(QString::fromLatin1(kMultiChannelDevice), name,
+        [](MeasuringPanelView& p) { return p.core().dailyEnergy().today.has_value(); });
+    if (!panel)
         return;
-    }
-    const bool filled = waitUntil(
-        [&] {
-            return panel->core().samplingIntervalReceived() && panel->core().measurements().size() >= 10
-                && panel->listModel()->rowCount() >= 6 && panel->core().dailyEnergy().today.has_value();
-        },
-        40s);
-    if (!filled)
-        problem(QStringLiteral("%1: the panel did not fill with readings and energy").arg(name));
     m_shots.take(name);
 
     if (QPushButton* button = panel->actionButton(QStringLiteral("set_sampling_rate")))
         QTest::mouseClick(button, Qt::LeftButton);
-    if (visibleD7Dialog(QStringLiteral("samplingIntervalSheet")))
+    if (shownDialog(QStringLiteral("samplingIntervalSheet")))
         m_shots.take(QStringLiteral("d7_sampling_sheet-") + theme);
     else
         problem(QStringLiteral("the D7 sampling sheet did not open"));
@@ -82,7 +47,7 @@ void ShotPlan::captureMultiChannelPanel(const QString& theme)
     }
     m_shots.take(QStringLiteral("d7_other_settings-") + theme);
     settings->activate(QStringLiteral("reset_total_energy"));
-    if (visibleD7Dialog(QStringLiteral("energyResetDialog")))
+    if (shownDialog(QStringLiteral("energyResetDialog")))
         m_shots.take(QStringLiteral("d7_energy_reset_dialog-") + theme);
     else
         problem(QStringLiteral("the D7 energy reset dialog did not open"));

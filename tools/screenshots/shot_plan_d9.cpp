@@ -22,48 +22,12 @@
 using testsupport::waitUntil;
 using namespace std::chrono_literals;
 
-namespace
-{
-
-QDialog* visibleD9Dialog(const QString& objectName)
-{
-    QDialog* found = nullptr;
-    waitUntil(
-        [&] {
-            for (QWidget* w : QApplication::allWidgets())
-                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->objectName() == objectName)
-                    found = d;
-            return found != nullptr;
-        },
-        10s);
-    return found;
-}
-
-}
-
 void ShotPlan::captureTransmitterPanel(const QString& theme)
 {
-    if (!open(QStringLiteral("/measurement_panel"), deviceArgument(QString::fromLatin1(kTransmitterDevice))))
-        return;
-    Navigator* nav = App::globalNavigatorKey();
-    auto* page = nav ? qobject_cast<MeasurementPanelDesktopPage*>(nav->currentPage()) : nullptr;
-    auto* d9 = page ? qobject_cast<D9TransmitterPanelDesktopPage*>(page->content()) : nullptr;
-    MeasuringPanelView* panel = d9 ? d9->panel() : nullptr;
     const QString name = QStringLiteral("d9_panel-") + theme;
-    if (!panel) {
-        problem(
-            QStringLiteral("the live panel of %1 did not open").arg(QString::fromLatin1(kTransmitterDevice)));
-        m_shots.take(name);
+    MeasuringPanelView* panel = openLivePanel(QString::fromLatin1(kTransmitterDevice), name);
+    if (!panel)
         return;
-    }
-    const bool filled = waitUntil(
-        [&] {
-            return panel->core().samplingIntervalReceived() && panel->core().measurements().size() >= 10
-                && panel->listModel()->rowCount() >= 6;
-        },
-        40s);
-    if (!filled)
-        problem(QStringLiteral("%1: the panel did not fill with readings").arg(name));
     m_shots.take(name);
     panel->selectChannel(1);
     m_shots.take(QStringLiteral("d9_panel_converted-") + theme);
@@ -71,7 +35,7 @@ void ShotPlan::captureTransmitterPanel(const QString& theme)
 
     if (QPushButton* button = panel->actionButton(QStringLiteral("set_sampling_rate")))
         QTest::mouseClick(button, Qt::LeftButton);
-    if (visibleD9Dialog(QStringLiteral("samplingIntervalSheet")))
+    if (shownDialog(QStringLiteral("samplingIntervalSheet")))
         m_shots.take(QStringLiteral("d9_sampling_sheet-") + theme);
     else
         problem(QStringLiteral("the D9 sampling sheet did not open"));
@@ -85,7 +49,7 @@ void ShotPlan::captureTransmitterPanel(const QString& theme)
     }
     m_shots.take(QStringLiteral("d9_other_settings-") + theme);
     settings->activate(QStringLiteral("measurement_zero"));
-    if (visibleD9Dialog(QStringLiteral("zeroConfirmDialog")))
+    if (shownDialog(QStringLiteral("zeroConfirmDialog")))
         m_shots.take(QStringLiteral("d9_zero_dialog-") + theme);
     else
         problem(QStringLiteral("the D9 zero dialog did not open"));

@@ -29,41 +29,15 @@ void ShotPlan::captureTemperaturePanels(const QString& theme)
     for (const Panel& p : { Panel { kTempHumidityDevice, "e6" }, Panel { kTwoChannelDevice, "e5" } }) {
         const QString id = QString::fromLatin1(p.device);
         const QString name = QLatin1String(p.prefix) + QStringLiteral("_panel-") + theme;
-        if (!open(QStringLiteral("/measurement_panel"), deviceArgument(id))) {
-            problem(QStringLiteral("the live panel of %1 did not open").arg(id));
+        MeasuringPanelView* panel = openLivePanel(id, name);
+        if (!panel)
             continue;
-        }
-        Navigator* nav = App::globalNavigatorKey();
-        auto* page = nav ? qobject_cast<MeasurementPanelDesktopPage*>(nav->currentPage()) : nullptr;
-        auto* family = page ? qobject_cast<MeasuringPanelPage*>(page->content()) : nullptr;
-        MeasuringPanelView* panel = family ? family->panel() : nullptr;
-        if (!panel) {
-            problem(QStringLiteral("the live panel of %1 did not open").arg(id));
-            m_shots.take(name);
-            continue;
-        }
-        const bool filled = waitUntil(
-            [&] {
-                return panel->core().samplingIntervalReceived() && panel->core().measurements().size() >= 10
-                    && panel->listModel()->rowCount() >= 6;
-            },
-            40s);
-        if (!filled)
-            problem(QStringLiteral("%1: the panel did not fill with readings").arg(name));
         m_shots.take(name);
         if (QLatin1String(p.prefix) != QLatin1String("e6"))
             continue;
         if (QPushButton* button = panel->actionButton(QStringLiteral("set_sampling_rate")))
             QTest::mouseClick(button, Qt::LeftButton);
-        const bool sheet = waitUntil(
-            [&] {
-                for (QWidget* w : QApplication::allWidgets())
-                    if (auto* d = qobject_cast<QDialog*>(w);
-                        d && d->isVisible() && d->objectName() == QLatin1String("samplingIntervalSheet"))
-                        return true;
-                return false;
-            },
-            10s);
+        const bool sheet = shownDialog(QStringLiteral("samplingIntervalSheet")) != nullptr;
         if (sheet)
             m_shots.take(QStringLiteral("e6_sampling_sheet-") + theme);
         else

@@ -127,14 +127,7 @@ protected:
     {
         return waitUntil([&] { return toasts.texts().contains(text); }, bound);
     }
-    void silence()
-    {
-        // Control lines are handled in order: the echo of the unknown line
-        // that follows shows that "silent" has been applied.
-        simulator.control("silent all on\nsync-marker");
-        ASSERT_TRUE(waitUntil([&] { return simulator.output().contains("sync-marker"); }))
-            << simulator.output().toStdString();
-    }
+    void silence() { ASSERT_TRUE(simulator.control("silent all on")) << simulator.output().toStdString(); }
 
     testsupport::TempStorage storage;
     testsupport::ToastRecorder toasts;

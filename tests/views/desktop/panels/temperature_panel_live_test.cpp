@@ -86,15 +86,10 @@ protected:
     {
         return waitUntil([&] { return toasts.texts().contains(text); }, bound);
     }
-    // Control lines are handled in order: the echo of the unknown line that
-    // follows shows that the one before has been applied.
+    // Returns once the simulator has applied the line.
     void control(const QByteArray& line)
     {
-        static int n = 0;
-        const QByteArray marker = "sync-" + QByteArray::number(++n);
-        simulator.control(line + '\n' + marker);
-        ASSERT_TRUE(waitUntil([&] { return simulator.output().contains(QString::fromLatin1(marker)); }))
-            << simulator.output().toStdString();
+        ASSERT_TRUE(simulator.control(line)) << simulator.output().toStdString();
     }
     // Until the device reports the interval it keeps (in tenths).
     bool deviceReportsTenths(const QString& id, qint64 tenths)
