@@ -382,9 +382,16 @@ void MeasuringPanelView::layoutListColumns()
     int needed = 0;
     for (int i = 0; i < n; ++i)
         needed += (base[i] = std::max(header->sectionSizeHint(i), view->sizeHintForColumn(i)));
-    if (needed > width)
-        base.fill(0);
-    const int spare = width - (needed > width ? 0 : needed);
+    if (needed > width) {
+        // Too narrow for what the columns show: each keeps the room it needs
+        // and the list scrolls sideways rather than cutting every cell short.
+        m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        for (int i = 0; i < n; ++i)
+            header->resizeSection(i, base[i]);
+        return;
+    }
+    m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int spare = width - needed;
     int used = 0;
     for (int i = 0; i + 1 < n; ++i) {
         const int w = base[i] + int(spare * columns[i].relativeWidth / total);

@@ -30,6 +30,7 @@
 #include <QHeaderView>
 #include <QLayout>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -282,4 +283,16 @@ TEST_F(D9Panel, ANarrowWindowPutsTheButtonsOnTwoRowsAndTheListHeadersFit)
     for (int i = 0; i < header->count(); ++i)
         total += header->sectionSize(i);
     EXPECT_EQ(total, view.listView()->viewport()->width());
+
+    // Too narrow for every column: each keeps its room and the list scrolls sideways.
+    view.resize(800, 800);
+    QCoreApplication::processEvents();
+    QTableView* list = view.listView();
+    ASSERT_LT(list->viewport()->width(), 600);
+    for (int i = 0; i < header->count(); ++i) {
+        EXPECT_GE(header->sectionSize(i), header->sectionSizeHint(i)) << i;
+        EXPECT_GE(header->sectionSize(i), static_cast<const QAbstractItemView*>(list)->sizeHintForColumn(i))
+            << i;
+    }
+    EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
 }
