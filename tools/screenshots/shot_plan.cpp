@@ -322,7 +322,7 @@ void ShotPlan::capturePanel(const QString& theme)
     closeDialogs();
 
     // The one-command confirm dialog as the energy-resetting families open it.
-    CommandConfirmSpec reset;
+    CommandConfirmSetup reset;
     reset.titleKey = QStringLiteral("reset_total_energy");
     reset.messageKey = QStringLiteral("reset_total_energy_warning");
     reset.confirmKey = QStringLiteral("confirm_reset");

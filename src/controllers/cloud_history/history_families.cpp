@@ -84,8 +84,8 @@ HistoryFamily makeDcCollectHistoryFamily()
     };
     f.missingColumn = HistoryFamily::MissingColumn::QueryFailed;
     f.minCells = 0;
-    f.chart.header = HistoryChartSpec::Header::ChannelToggle;
-    f.chart.valueAxis = HistoryChartSpec::ValueAxis::Automatic;
+    f.chart.header = HistoryChartSetup::Header::ChannelToggle;
+    f.chart.valueAxis = HistoryChartSetup::ValueAxis::Automatic;
     f.tableColumns = {
         historyTableColumn("time", 160, historyTimeCell),
         historyTableColumn("voltage", 80, historyValueCell(0)),
@@ -123,9 +123,9 @@ HistoryFamily makeSingleVoltageHistoryFamily()
     f.values = { historyColumn(QStringLiteral("D3"), "voltage", "voltage", "电压", "voltage", 0xFF2196F3) };
     f.missingColumn = HistoryFamily::MissingColumn::NoDataFound;
     f.minCells = 3;
-    f.chart.header = HistoryChartSpec::Header::Legend;
+    f.chart.header = HistoryChartSetup::Header::Legend;
     f.chart.legendKey = QStringLiteral("voltage_v");
-    f.chart.valueAxis = HistoryChartSpec::ValueAxis::MultiplesOf8;
+    f.chart.valueAxis = HistoryChartSetup::ValueAxis::MultiplesOf8;
     f.tableColumns = {
         historyTableColumn("time", 160, historyTimeCell),
         historyTableColumn("voltage_v", 100, historyValueCell(0)),

@@ -37,7 +37,7 @@ struct HistoryValueColumn {
 };
 
 // How the chart of a family is shown on the desktop.
-struct HistoryChartSpec {
+struct HistoryChartSetup {
     // ChannelToggle: one series at a time, chosen by a segmented toggle (the
     // statistics keep a selected-channel copy); Legend: every series with a legend.
     enum class Header { ChannelToggle, Legend } header = Header::ChannelToggle;
@@ -86,13 +86,13 @@ struct HistoryFamily {
     // Further query parameters, sent after the template's own.
     std::function<QList<std::pair<QString, QString>>()> extraQueryParams;
 
-    HistoryChartSpec chart;
+    HistoryChartSetup chart;
     QList<HistoryTableColumn> tableColumns;
     QList<HistoryCsvColumn> csvColumns;
     HistoryEmailTexts email;
 
     bool owns(const QString& modelCode) const { return modelCodes.contains(modelCode); }
-    bool hasChannelToggle() const { return chart.header == HistoryChartSpec::Header::ChannelToggle; }
+    bool hasChannelToggle() const { return chart.header == HistoryChartSetup::Header::ChannelToggle; }
 };
 
 // The two families of the DC and single-voltage collectors.

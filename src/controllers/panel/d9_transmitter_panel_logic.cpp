@@ -263,14 +263,14 @@ std::array<Card, 2> cards(const MeasuringPanelBase& core)
 
 Result<QList<int>> buildOffsetData(const OffsetChannel& voltage, const OffsetChannel& current)
 {
-    struct Spec {
+    struct Setup {
         const OffsetChannel* channel;
         double scale;
         const char* labelKey;
     };
-    const Spec specs[2] = { { &voltage, 1e6, "voltage_offset" }, { &current, 1e3, "current_ma_offset" } };
+    const Setup setups[2] = { { &voltage, 1e6, "voltage_offset" }, { &current, 1e3, "current_ma_offset" } };
     QList<int> p;
-    for (const Spec& s : specs) {
+    for (const Setup& s : setups) {
         const std::optional<quint32> m = PanelOffsets::magnitude(s.channel->text, s.scale);
         if (!m)
             return Result<QList<int>>::failure(tr_(s.labelKey));

@@ -129,7 +129,7 @@ HistoryWaveformSection::HistoryWaveformSection(CloudHistoryController& controlle
     options.timeRange = ChartOptions::TimeRange::DataDriven;
     options.timeGuard = family.chart.xRangeGuard;
     options.timeLabels = ChartOptions::TimeLabels::ByUnit;
-    options.valueAxis = family.chart.valueAxis == HistoryChartSpec::ValueAxis::MultiplesOf8
+    options.valueAxis = family.chart.valueAxis == HistoryChartSetup::ValueAxis::MultiplesOf8
         ? ChartOptions::ValueAxis::MultiplesOf8
         : ChartOptions::ValueAxis::Automatic;
     options.maxZoom = family.chart.maxZoom;

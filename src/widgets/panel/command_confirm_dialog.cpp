@@ -8,21 +8,21 @@
 
 namespace
 {
-ConfirmDialog::Options commandConfirmOptions(const CommandConfirmSpec& spec)
+ConfirmDialog::Options commandConfirmOptions(const CommandConfirmSetup& setup)
 {
     ConfirmDialog::Options o;
-    o.title = tr_(spec.titleKey);
-    o.message = tr_(spec.messageKey);
-    o.confirmText = tr_(spec.confirmKey);
-    o.cancelText = tr_(spec.cancelKey);
+    o.title = tr_(setup.titleKey);
+    o.message = tr_(setup.messageKey);
+    o.confirmText = tr_(setup.confirmKey);
+    o.cancelText = tr_(setup.cancelKey);
     return o;
 }
 }
 
-CommandConfirmDialog::CommandConfirmDialog(QString deviceId, CommandConfirmSpec spec, QWidget* parent)
-    : ConfirmDialog(commandConfirmOptions(spec), parent)
+CommandConfirmDialog::CommandConfirmDialog(QString deviceId, CommandConfirmSetup setup, QWidget* parent)
+    : ConfirmDialog(commandConfirmOptions(setup), parent)
     , m_deviceId(std::move(deviceId))
-    , m_spec(std::move(spec))
+    , m_setup(std::move(setup))
     , m_request(new DeviceCommandRequest(m_deviceId, this))
 {
     setObjectName(QStringLiteral("commandConfirmDialog"));
@@ -48,20 +48,20 @@ void CommandConfirmDialog::onConfirm()
 {
     if (m_busy)
         return;
-    const QList<int> payload = m_spec.payload ? m_spec.payload() : QList<int> {};
-    if (m_spec.replyTypes.isEmpty()) {
-        if (sendDeviceCommand(m_deviceId, m_spec.command, payload))
+    const QList<int> payload = m_setup.payload ? m_setup.payload() : QList<int> {};
+    if (m_setup.replyTypes.isEmpty()) {
+        if (sendDeviceCommand(m_deviceId, m_setup.command, payload))
             succeed();
         else
-            ToastUtil::showError(tr_(m_spec.notSentToastKey));
+            ToastUtil::showError(tr_(m_setup.notSentToastKey));
         return;
     }
     setBusy(true);
     // A new command drops the late listener of the previous one.
     m_request->cancel();
-    m_request->send(m_spec.command, payload, m_spec.replyTypes,
-        { .timeoutMs = m_spec.timeoutMs,
-            .lateReply = m_spec.lateReply,
+    m_request->send(m_setup.command, payload, m_setup.replyTypes,
+        { .timeoutMs = m_setup.timeoutMs,
+            .lateReply = m_setup.lateReply,
             .refusal = DeviceCommandRequest::Refusal::KeepsWaiting });
 }
 
@@ -73,19 +73,19 @@ void CommandConfirmDialog::onVerdict(DeviceCommandRequest::Verdict verdict)
         succeed();
         return;
     case DeviceCommandRequest::Verdict::NotSent:
-        ToastUtil::showError(tr_(m_spec.notSentToastKey));
+        ToastUtil::showError(tr_(m_setup.notSentToastKey));
         return;
     case DeviceCommandRequest::Verdict::TimedOut:
     case DeviceCommandRequest::Verdict::Refused:
-        ToastUtil::showError(tr_(m_spec.timeoutToastKey));
+        ToastUtil::showError(tr_(m_setup.timeoutToastKey));
         return;
     }
 }
 
 void CommandConfirmDialog::succeed()
 {
-    if (!m_spec.successToastKey.isEmpty())
-        ToastUtil::showSuccess(tr_(m_spec.successToastKey));
+    if (!m_setup.successToastKey.isEmpty())
+        ToastUtil::showSuccess(tr_(m_setup.successToastKey));
     accept();
 }
 
@@ -94,5 +94,5 @@ void CommandConfirmDialog::setBusy(bool busy)
     m_busy = busy;
     confirmButton()->setEnabled(!busy);
     cancelButton()->setEnabled(!busy);
-    confirmButton()->setText(busy ? QStringLiteral("…") : tr_(m_spec.confirmKey));
+    confirmButton()->setText(busy ? QStringLiteral("…") : tr_(m_setup.confirmKey));
 }

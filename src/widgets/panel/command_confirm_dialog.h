@@ -12,7 +12,7 @@
 class QVBoxLayout;
 
 // What a one-command confirm dialog asks, sends and awaits.
-struct CommandConfirmSpec {
+struct CommandConfirmSetup {
     QString titleKey = {};
     QString messageKey = {};
     QString confirmKey = QStringLiteral("confirm");
@@ -46,7 +46,7 @@ class CommandConfirmDialog : public ConfirmDialog
 {
     Q_OBJECT
 public:
-    CommandConfirmDialog(QString deviceId, CommandConfirmSpec spec, QWidget* parent = nullptr);
+    CommandConfirmDialog(QString deviceId, CommandConfirmSetup setup, QWidget* parent = nullptr);
     ~CommandConfirmDialog() override;
 
     // The family's own controls go here, between the question and the buttons.
@@ -60,7 +60,7 @@ private:
     void setBusy(bool busy);
 
     QString m_deviceId;
-    CommandConfirmSpec m_spec;
+    CommandConfirmSetup m_setup;
     bool m_busy = false;
     DeviceCommandRequest* m_request;
     QVBoxLayout* m_content;

@@ -12,31 +12,31 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-DeviceSettingPage::DeviceSettingPage(QString deviceId, DeviceSettingPageSpec spec, QWidget* parent)
+DeviceSettingPage::DeviceSettingPage(QString deviceId, DeviceSettingPageSetup setup, QWidget* parent)
     : QWidget(parent)
     , m_deviceId(std::move(deviceId))
-    , m_spec(std::move(spec))
+    , m_setup(std::move(setup))
     , m_request(new DeviceCommandRequest(m_deviceId, this))
 {
-    setObjectName(m_spec.objectName);
+    setObjectName(m_setup.objectName);
     connect(m_request, &DeviceCommandRequest::finished, this,
         [this](DeviceCommandRequest::Verdict verdict, const QVariantMap&) {
             m_saving = false;
             if (verdict == DeviceCommandRequest::Verdict::Success) {
-                ToastUtil::showSuccess(tr_(m_spec.successToastKey));
+                ToastUtil::showSuccess(tr_(m_setup.successToastKey));
                 emit closeRequested();
                 return;
             }
             refresh();
-            ToastUtil::showError(tr_(m_spec.timeoutToastKey));
+            ToastUtil::showError(tr_(m_setup.timeoutToastKey));
         });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(makeSubPageBar(tr_(m_spec.titleKey), this, [this] { emit closeRequested(); }));
+    column->addWidget(makeSubPageBar(tr_(m_setup.titleKey), this, [this] { emit closeRequested(); }));
     m_body = new QWidget(this);
     auto* list = new QVBoxLayout(m_body);
     list->setContentsMargins(16, 16, 16, 16);
-    auto* description = new QLabel(tr_(m_spec.descriptionKey), m_body);
+    auto* description = new QLabel(tr_(m_setup.descriptionKey), m_body);
     description->setWordWrap(true);
     list->addWidget(description);
     m_content = new QVBoxLayout();
@@ -84,7 +84,7 @@ void DeviceSettingPage::sendSetting(int command, const QList<int>& payload)
     m_saving = true;
     refresh();
     m_request->send(
-        command, payload, m_spec.replyTypes, { .refusal = DeviceCommandRequest::Refusal::KeepsWaiting });
+        command, payload, m_setup.replyTypes, { .refusal = DeviceCommandRequest::Refusal::KeepsWaiting });
 }
 
 void DeviceSettingPage::refresh()

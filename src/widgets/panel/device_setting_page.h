@@ -12,7 +12,7 @@ class QPushButton;
 class QVBoxLayout;
 
 // What one device setting page shows and awaits.
-struct DeviceSettingPageSpec {
+struct DeviceSettingPageSetup {
     QString objectName = {};
     QString titleKey = {};
     QString descriptionKey = {};
@@ -41,7 +41,7 @@ public:
     ~DeviceSettingPage() override;
 
     bool isSaving() const { return m_saving; }
-    const DeviceSettingPageSpec& spec() const { return m_spec; }
+    const DeviceSettingPageSetup& setup() const { return m_setup; }
     // "Query Params": asks the device for the values (no wait, no time-out).
     virtual void onQuery() = 0;
     // "Complete Settings": sends the values (nothing while saving).
@@ -51,7 +51,7 @@ signals:
     void closeRequested();
 
 protected:
-    DeviceSettingPage(QString deviceId, DeviceSettingPageSpec spec, QWidget* parent);
+    DeviceSettingPage(QString deviceId, DeviceSettingPageSetup setup, QWidget* parent);
 
     const QString& deviceId() const { return m_deviceId; }
     // The page's own controls go into content(), children of body().
@@ -69,7 +69,7 @@ protected:
 
 private:
     QString m_deviceId;
-    DeviceSettingPageSpec m_spec;
+    DeviceSettingPageSetup m_setup;
     bool m_saving = false;
     Subscription m_messages;
     DeviceCommandRequest* m_request;

@@ -26,8 +26,8 @@ MeasurementCard::MeasurementCard(
     const QString& label, const QList<MeasurementCardItem>& items, QWidget* parent)
     : QFrame(parent)
 {
-    for (const MeasurementCardItem& spec : items)
-        m_items.append(Item { spec });
+    for (const MeasurementCardItem& setup : items)
+        m_items.append(Item { setup });
     if (m_items.isEmpty())
         m_items.append(Item {});
     m_badge = makeLabel("badge", this);
@@ -52,8 +52,8 @@ void MeasurementCard::makeLimitLabels(Item& item, QWidget* parent)
 {
     item.upper = makeLabel("limit", parent);
     item.lower = makeLabel("limit", parent);
-    item.upper->setVisible(item.spec.limitLines);
-    item.lower->setVisible(item.spec.limitLines);
+    item.upper->setVisible(item.setup.limitLines);
+    item.lower->setVisible(item.setup.limitLines);
 }
 
 void MeasurementCard::buildSingle()
@@ -63,7 +63,7 @@ void MeasurementCard::buildSingle()
     grid->addWidget(m_badge, 0, 0, Qt::AlignLeft | Qt::AlignTop);
     item.value = makeLabel("value", this);
     item.unit = makeLabel("unit", this);
-    item.unit->setText(item.spec.unit);
+    item.unit->setText(item.setup.unit);
     auto* valueRow = new QHBoxLayout();
     valueRow->addWidget(item.value);
     valueRow->addWidget(item.unit);
@@ -92,7 +92,7 @@ void MeasurementCard::buildLines()
         item.badge->hide();
         item.value = makeLabel("lineValue", item.line);
         item.unit = makeLabel("lineValue", item.line);
-        item.unit->setText(item.spec.unit);
+        item.unit->setText(item.setup.unit);
         makeLimitLabels(item, item.line);
         row->addWidget(item.badge);
         row->addWidget(item.value);
@@ -128,7 +128,7 @@ QString MeasurementCard::styleText() const
                             measurementCardTint(ext.textColor, 153), measurementCardTint(ext.textColor, 128),
                             measurementCardTint(QColor(blue), 51));
     for (int i = 0; i < m_items.size(); ++i) {
-        const QColor c = m_items[i].spec.badgeColor;
+        const QColor c = m_items[i].setup.badgeColor;
         sheet += QStringLiteral(
             "QLabel#itemBadge%1 { background: %2; color: %3; font-weight: bold; padding: 0 4px; }")
                      .arg(i)

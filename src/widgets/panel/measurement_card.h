@@ -70,7 +70,7 @@ protected:
 
 private:
     struct Item {
-        MeasurementCardItem spec;
+        MeasurementCardItem setup;
         QWidget* line = nullptr; // several items: the item's line
         QLabel* badge = nullptr;
         QLabel* value = nullptr;

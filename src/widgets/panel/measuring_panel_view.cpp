@@ -562,7 +562,7 @@ void MeasuringPanelView::refreshChart()
             m_chart->setOptions(std::move(options));
         }
     }
-    const QList<PanelSeries> specs = m_family.quantities[channel].series();
+    const QList<PanelSeries> setups = m_family.quantities[channel].series();
     const QList<QList<ChartDataPoint>> lists = m_cache.group(channel);
     QList<ChartSeries> drawn;
     for (qsizetype i = 0; i < lists.size(); ++i) {
@@ -570,7 +570,7 @@ void MeasuringPanelView::refreshChart()
         // A series takes the label its points were made with.
         const QString name
             = points.isEmpty() ? QStringLiteral("系列%1").arg(i + 1) : points.first().seriesName;
-        drawn.append({ name, QColor::fromRgba(specs.value(i).argb), points });
+        drawn.append({ name, QColor::fromRgba(setups.value(i).argb), points });
     }
     m_chart->setSeries(drawn, start, end);
 }
@@ -582,13 +582,13 @@ void MeasuringPanelView::refreshChartColumn(const QDateTime& start, const QDateT
     const bool stacked = m_family.chartLayout.kind == PanelChartLayout::Kind::Stacked;
     QList<ChartSeries> combined;
     for (int q = 0; q < m_family.quantities.size() && q < m_cache.groupStart.size(); ++q) {
-        const QList<PanelSeries> specs = m_family.quantities[q].series();
+        const QList<PanelSeries> setups = m_family.quantities[q].series();
         const QList<QList<ChartDataPoint>> lists = m_cache.group(q);
         QList<ChartSeries> drawn;
         for (qsizetype i = 0; i < lists.size(); ++i) {
             const QList<ChartDataPoint>& points = lists[i];
-            const QString name = points.isEmpty() ? tr_(specs.value(i).key) : points.first().seriesName;
-            drawn.append({ name, QColor::fromRgba(specs.value(i).argb), points });
+            const QString name = points.isEmpty() ? tr_(setups.value(i).key) : points.first().seriesName;
+            drawn.append({ name, QColor::fromRgba(setups.value(i).argb), points });
         }
         if (stacked && q < m_charts.size())
             m_charts[q]->setSeries(drawn, start, end);

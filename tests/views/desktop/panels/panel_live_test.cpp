@@ -293,9 +293,9 @@ namespace
 
 // An energy reset as a family describes it; the DC zero command and its
 // acknowledgement stand in for the family's own.
-CommandConfirmSpec energyReset(QStringList replyTypes = { QStringLiteral("zeroConfirmResult") })
+CommandConfirmSetup energyReset(QStringList replyTypes = { QStringLiteral("zeroConfirmResult") })
 {
-    CommandConfirmSpec s;
+    CommandConfirmSetup s;
     s.titleKey = QStringLiteral("reset_total_energy");
     s.messageKey = QStringLiteral("reset_total_energy_warning");
     s.confirmKey = QStringLiteral("confirm_reset");
@@ -309,8 +309,8 @@ CommandConfirmSpec energyReset(QStringList replyTypes = { QStringLiteral("zeroCo
 class ProbeSettingPage : public DeviceSettingPage
 {
 public:
-    ProbeSettingPage(QString deviceId, DeviceSettingPageSpec spec)
-        : DeviceSettingPage(std::move(deviceId), std::move(spec), nullptr)
+    ProbeSettingPage(QString deviceId, DeviceSettingPageSetup setup)
+        : DeviceSettingPage(std::move(deviceId), std::move(setup), nullptr)
     {
         refresh();
     }
@@ -342,9 +342,9 @@ TEST_F(PanelLive, ACommandConfirmDialogWaitsForItsReplyAndClosesOnSuccess)
 
 TEST_F(PanelLive, ACommandConfirmDialogTimesOutStaysOpenAndIgnoresALateReply)
 {
-    CommandConfirmSpec spec = energyReset();
-    spec.timeoutMs = 300;
-    QPointer<CommandConfirmDialog> dialog = new CommandConfirmDialog(kDevice, spec);
+    CommandConfirmSetup setup = energyReset();
+    setup.timeoutMs = 300;
+    QPointer<CommandConfirmDialog> dialog = new CommandConfirmDialog(kDevice, setup);
     dialog->show();
     dialog->onConfirm();
     ASSERT_TRUE(toastShown("Operation timeout, please retry"));
@@ -362,9 +362,9 @@ TEST_F(PanelLive, ACommandConfirmDialogTimesOutStaysOpenAndIgnoresALateReply)
 
 TEST_F(PanelLive, ACommandConfirmDialogWithoutAWaitClosesOnceTheFrameLeftAndStaysWhenItCannot)
 {
-    CommandConfirmSpec spec = energyReset({});
-    spec.payload = [] { return QList<int> { 0x00, 0x03, 0x00, 0x01 }; };
-    QPointer<CommandConfirmDialog> dialog = new CommandConfirmDialog(kDevice, spec);
+    CommandConfirmSetup setup = energyReset({});
+    setup.payload = [] { return QList<int> { 0x00, 0x03, 0x00, 0x01 }; };
+    QPointer<CommandConfirmDialog> dialog = new CommandConfirmDialog(kDevice, setup);
     dialog->show();
     dialog->onConfirm();
     EXPECT_EQ(toasts.texts(), QStringList { "total_energy_reset_success" });

@@ -409,7 +409,7 @@ TEST_F(PanelTemplate, LeavingTheOtherSettingsRunsTheFamilysHookOnTheOpenPanel)
     EXPECT_EQ(view.currentSubPage(), nullptr);
 }
 
-TEST_F(PanelTemplate, SamplingSpecsSetTheSliderStepsTypedEntryPayloadAndRangeToast)
+TEST_F(PanelTemplate, SamplingSetupsSetTheSliderStepsTypedEntryPayloadAndRangeToast)
 {
     struct SliderCase {
         int minTenths, maxTenths, steps;
@@ -428,12 +428,12 @@ TEST_F(PanelTemplate, SamplingSpecsSetTheSliderStepsTypedEntryPayloadAndRangeToa
         { 2, 100, 99, 99, 10.0 },
     };
     for (const SliderCase& c : cases) {
-        SamplingCommand spec;
-        spec.sliderMinTenths = c.minTenths;
-        spec.sliderMaxTenths = c.maxTenths;
-        spec.sliderSteps = c.steps;
-        EXPECT_NEAR(spec.sliderSeconds(c.position), c.seconds, 1e-9) << c.steps << " " << c.position;
-        EXPECT_EQ(spec.sliderPosition(c.seconds), c.position) << c.steps << " " << c.seconds;
+        SamplingCommand setup;
+        setup.sliderMinTenths = c.minTenths;
+        setup.sliderMaxTenths = c.maxTenths;
+        setup.sliderSteps = c.steps;
+        EXPECT_NEAR(setup.sliderSeconds(c.position), c.seconds, 1e-9) << c.steps << " " << c.position;
+        EXPECT_EQ(setup.sliderPosition(c.seconds), c.position) << c.steps << " " << c.seconds;
     }
     // The DC sheet: an interval above the slider's range starts it at its first position.
     EXPECT_EQ(DCCollect::family().sampling.sliderPosition(60.0), 0);

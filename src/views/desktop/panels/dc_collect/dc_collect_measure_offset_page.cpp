@@ -13,14 +13,14 @@
 
 namespace
 {
-struct ChannelSpec {
+struct ChannelSetup {
     const char* labelKey;
     const char* unit;
     double scale;
     int decimals;
     int recordId;
 };
-const ChannelSpec kChannels[3] = {
+const ChannelSetup kChannels[3] = {
     { "voltage_offset", "V", 1e6, 6, 1 },
     { "current_ma_offset", "mA", 1e3, 3, 3 },
     { "current_a_offset", "A", 1e6, 6, 3 },

@@ -9,21 +9,21 @@
 namespace
 {
 
-CommandConfirmSpec energyResetSpec(const MultiChannelDCEnergyResetDialog* dialog)
+CommandConfirmSetup energyResetSetup(const MultiChannelDCEnergyResetDialog* dialog)
 {
-    CommandConfirmSpec spec;
-    spec.titleKey = QStringLiteral("reset_total_energy");
-    spec.messageKey = QStringLiteral("reset_total_energy_warning");
-    spec.command = 0x1107;
+    CommandConfirmSetup setup;
+    setup.titleKey = QStringLiteral("reset_total_energy");
+    setup.messageKey = QStringLiteral("reset_total_energy_warning");
+    setup.command = 0x1107;
     // The boxes as they stand when the user confirms; no reply is awaited.
-    spec.payload = [dialog] { return MultiChannelDCEnergyResetDialog::payload(dialog->ticked()); };
-    return spec;
+    setup.payload = [dialog] { return MultiChannelDCEnergyResetDialog::payload(dialog->ticked()); };
+    return setup;
 }
 
 }
 
 MultiChannelDCEnergyResetDialog::MultiChannelDCEnergyResetDialog(QString deviceId, QWidget* parent)
-    : CommandConfirmDialog(std::move(deviceId), energyResetSpec(this), parent)
+    : CommandConfirmDialog(std::move(deviceId), energyResetSetup(this), parent)
 {
     setObjectName(QStringLiteral("energyResetDialog"));
     auto* channels = new QHBoxLayout();

@@ -27,7 +27,7 @@ int intOr(const QVariantMap& m, const char* key, int fallback)
 
 SetVoltageCurrentRangePage::SetVoltageCurrentRangePage(QString deviceId, QWidget* parent)
     : DeviceSettingPage(std::move(deviceId),
-        DeviceSettingPageSpec { QStringLiteral("setVoltageCurrentRangePage"),
+        DeviceSettingPageSetup { QStringLiteral("setVoltageCurrentRangePage"),
             QStringLiteral("set_voltage_current_range"), QStringLiteral("voltage_range_note1"),
             { QStringLiteral("setAcquisitionFrequencyResult") }, QStringLiteral("setting_success"),
             QStringLiteral("setting_timeout_retry") },

@@ -62,12 +62,12 @@ PanelFamily makeTempHumidity()
         return o;
     };
     f.makeCards = [](QWidget* parent) -> PanelCardsView* {
-        TemperatureCollectMeasurementCards::Spec spec;
-        spec.catalogue = &tempHumidityCatalogue();
-        spec.cards = { { QStringLiteral("temperature"), [] { return tr_("unit_c"); } },
+        TemperatureCollectMeasurementCards::Setup setup;
+        setup.catalogue = &tempHumidityCatalogue();
+        setup.cards = { { QStringLiteral("temperature"), [] { return tr_("unit_c"); } },
             { QStringLiteral("humidity"), [] { return tr_("unit_percent"); } } };
-        spec.offText = [] { return tr_("disabled"); };
-        return new TemperatureCollectMeasurementCards(std::move(spec), parent);
+        setup.offText = [] { return tr_("disabled"); };
+        return new TemperatureCollectMeasurementCards(std::move(setup), parent);
     };
     f.makeCloudDataPage = [](const DeviceModel&, QWidget* parent) {
         // The E6 cloud history is built by later work.
@@ -90,12 +90,12 @@ PanelFamily makeTwoChannel()
         return o;
     };
     f.makeCards = [](QWidget* parent) -> PanelCardsView* {
-        TemperatureCollectMeasurementCards::Spec spec;
-        spec.catalogue = &twoChannelCatalogue();
-        spec.cards = { { QStringLiteral("temperature_1"), [] { return QStringLiteral("℃"); } },
+        TemperatureCollectMeasurementCards::Setup setup;
+        setup.catalogue = &twoChannelCatalogue();
+        setup.cards = { { QStringLiteral("temperature_1"), [] { return QStringLiteral("℃"); } },
             { QStringLiteral("temperature_2"), [] { return QStringLiteral("℃"); } } };
-        spec.offText = [] { return QStringLiteral("关闭"); };
-        return new TemperatureCollectMeasurementCards(std::move(spec), parent);
+        setup.offText = [] { return QStringLiteral("关闭"); };
+        return new TemperatureCollectMeasurementCards(std::move(setup), parent);
     };
     f.makeCloudDataPage = [](const DeviceModel&, QWidget* parent) {
         // The E5 cloud history is built by later work.

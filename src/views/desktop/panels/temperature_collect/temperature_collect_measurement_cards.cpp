@@ -10,16 +10,16 @@
 
 #include <QHBoxLayout>
 
-TemperatureCollectMeasurementCards::TemperatureCollectMeasurementCards(Spec spec, QWidget* parent)
+TemperatureCollectMeasurementCards::TemperatureCollectMeasurementCards(Setup setup, QWidget* parent)
     : PanelCardsView(parent)
-    , m_spec(std::move(spec))
+    , m_setup(std::move(setup))
 {
     setObjectName(QStringLiteral("temperatureMeasurementCards"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(12);
-    for (qsizetype i = 0; i < m_spec.cards.size(); ++i) {
-        const Card& c = m_spec.cards[i];
+    for (qsizetype i = 0; i < m_setup.cards.size(); ++i) {
+        const Card& c = m_setup.cards[i];
         auto* card = new MeasurementCard(tr_(c.key), { MeasurementCardItem { c.unit(), true } }, this);
         card->setObjectName(QStringLiteral("card_") + c.key);
         card->setBadge(QString::number(i + 1));
@@ -31,14 +31,14 @@ TemperatureCollectMeasurementCards::TemperatureCollectMeasurementCards(Spec spec
 void TemperatureCollectMeasurementCards::refresh(const MeasuringPanelBase& core)
 {
     const MeasurementPtr reading = core.currentReading();
-    const DeviceFamily& family = *m_spec.catalogue;
+    const DeviceFamily& family = *m_setup.catalogue;
     QStringList keys;
-    for (const Card& c : m_spec.cards)
+    for (const Card& c : m_setup.cards)
         keys << c.key;
     const QList<PanelLimitState> limits = PanelLimits::evaluate(
         family, keys, core.device() ? core.device()->exceedLimitV2 : std::nullopt, reading.get(), false);
     const bool ofFamily = reading && family.acceptsRecord && family.acceptsRecord(*reading);
-    const QString off = m_spec.offText();
+    const QString off = m_setup.offText();
     for (qsizetype i = 0; i < m_cards.size(); ++i) {
         MeasurementCard* card = m_cards[i];
         const FamilyQuantity* q = family.quantity(keys[i]);

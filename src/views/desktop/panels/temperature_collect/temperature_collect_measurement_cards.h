@@ -24,20 +24,20 @@ public:
         QString key; // quantity and label key ("temperature")
         std::function<QString()> unit; // shown after the value
     };
-    struct Spec {
+    struct Setup {
         const DeviceFamily* catalogue = nullptr;
         QList<Card> cards;
         // What a limit that is off shows.
         std::function<QString()> offText;
     };
 
-    TemperatureCollectMeasurementCards(Spec spec, QWidget* parent = nullptr);
+    TemperatureCollectMeasurementCards(Setup setup, QWidget* parent = nullptr);
     void refresh(const MeasuringPanelBase& core) override;
 
     int count() const { return int(m_cards.size()); }
     const MeasurementCard* card(int index) const { return m_cards[index]; }
 
 private:
-    Spec m_spec;
+    Setup m_setup;
     QList<MeasurementCard*> m_cards;
 };
