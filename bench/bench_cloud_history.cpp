@@ -2,12 +2,18 @@
 // of N rows into rows (the worker-thread part), and building the waveform of
 // one series from those rows (points, thinning to the chart's width, the
 // chart's update).
+#include "controllers/cloud_history/history_csv.h"
 #include "controllers/cloud_history/history_family.h"
 #include "controllers/cloud_history/history_parse.h"
+#include "controllers/cloud_history/history_statistics.h"
+#include "models/device_model.h"
 #include "widgets/chart/time_series_chart.h"
+#include "widgets/cloud_history/history_table_model.h"
 #include "widgets/cloud_history/history_waveform_section.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QTableView>
 
 #include <benchmark/benchmark.h>
 
@@ -67,6 +73,62 @@ void BM_BuildWaveform(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_BuildWaveform)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// What a committed answer costs the UI thread: the statistics of every
+// series, one reset of the record table (fixed row height) and its repaint,
+// and the waveform of the first series built and drawn.
+void BM_CommitOnTheUiThread(benchmark::State& state)
+{
+    const HistoryFamily& family = dcCollectHistoryFamily();
+    const HistoryPeriodParse parsed = parseHistoryPeriod(family, dcAnswer(int(state.range(0))));
+    HistoryTableModel model(
+        family, DeviceModel(QStringLiteral("D4A1000001"), QStringLiteral("Bench"), QStringLiteral("D4")));
+    QTableView table;
+    table.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table.verticalHeader()->setDefaultSectionSize(36);
+    table.setModel(&model);
+    table.resize(1100, 400);
+    table.show();
+    ChartOptions options;
+    options.curve = ChartOptions::Curve::MonotonicSpline;
+    options.timeRange = ChartOptions::TimeRange::DataDriven;
+    options.timeLabels = ChartOptions::TimeLabels::ByUnit;
+    TimeSeriesChart chart(options);
+    chart.resize(1100, 300);
+    chart.show();
+    for (auto _ : state) {
+        std::vector<HistoryStats> stats;
+        for (qsizetype i = 0; i < family.values.size(); ++i)
+            stats.push_back(computeHistoryStats(parsed.rows, int(i)));
+        model.reset(&parsed.rows);
+        table.viewport()->repaint();
+        QList<CloudDataPoint> points;
+        points.reserve(qsizetype(parsed.rows.size()));
+        for (const HistoryRow& r : parsed.rows)
+            points.append({ r.time, r.values[0], QStringLiteral("V"), r.isMarked });
+        chart.setSeries({ { QStringLiteral("V"), Qt::blue, thinHistoryPoints(points, chart.width()) } });
+        chart.repaint();
+        benchmark::DoNotOptimize(stats.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CommitOnTheUiThread)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The CSV export of a downloaded range: every row's cells, quoted where
+// needed, as the UTF-8 that goes to the file.
+void BM_HistoryCsv(benchmark::State& state)
+{
+    const HistoryPeriodParse parsed
+        = parseHistoryPeriod(dcCollectHistoryFamily(), dcAnswer(int(state.range(0))));
+    const DeviceModel device(
+        QStringLiteral("D4A1000001"), QStringLiteral("Bench, left"), QStringLiteral("D4"));
+    for (auto _ : state) {
+        const QByteArray text = buildHistoryCsv(dcCollectHistoryFamily(), parsed.rows, device);
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_HistoryCsv)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }
 

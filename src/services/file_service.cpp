@@ -122,31 +122,37 @@ QCoro::Task<Result<QString>> FileService::getDeviceCsvDirectoryPath(const QStrin
 QCoro::Task<std::optional<QFileInfo>> FileService::saveDeviceCsvFile(
     const QString& deviceId, const QString& fileName, const QString& csvText) const
 {
+    return saveDeviceCsvUtf8(deviceId, fileName, csvText.toUtf8());
+}
+
+QCoro::Task<std::optional<QFileInfo>> FileService::saveDeviceCsvUtf8(
+    const QString& deviceId, const QString& fileName, QByteArray csvUtf8) const
+{
     const QString root = csvRootPath();
-    auto future = offThread([root, deviceId, fileName, csvText]() -> Result<QFileInfo> {
-        if (!isSafeFileName(fileName))
-            return Result<QFileInfo>::failure(QStringLiteral("invalid file name"));
-        const auto dir = ensureDeviceDir(root, deviceId);
-        if (!dir)
-            return Result<QFileInfo>::failure(dir.error());
-        const QString path = dir.value() + QLatin1Char('/') + fileName;
-        QByteArray bytes = csvText.toUtf8();
-        static const QByteArray bom("\xEF\xBB\xBF");
-        if (!bytes.startsWith(bom))
-            bytes.prepend(bom);
-        // Binary mode: the text's line ends are written as given.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return Result<QFileInfo>::failure(file.errorString());
-        if (file.write(bytes) != bytes.size()) {
-            const QString error = file.errorString();
-            file.cancelWriting();
-            return Result<QFileInfo>::failure(error);
-        }
-        if (!file.commit())
-            return Result<QFileInfo>::failure(file.errorString());
-        return Result<QFileInfo>::success(QFileInfo(path));
-    });
+    auto future
+        = offThread([root, deviceId, fileName, bytes = std::move(csvUtf8)]() mutable -> Result<QFileInfo> {
+              if (!isSafeFileName(fileName))
+                  return Result<QFileInfo>::failure(QStringLiteral("invalid file name"));
+              const auto dir = ensureDeviceDir(root, deviceId);
+              if (!dir)
+                  return Result<QFileInfo>::failure(dir.error());
+              const QString path = dir.value() + QLatin1Char('/') + fileName;
+              static const QByteArray bom("\xEF\xBB\xBF");
+              if (!bytes.startsWith(bom))
+                  bytes.prepend(bom);
+              // Binary mode: the text's line ends are written as given.
+              QSaveFile file(path);
+              if (!file.open(QIODevice::WriteOnly))
+                  return Result<QFileInfo>::failure(file.errorString());
+              if (file.write(bytes) != bytes.size()) {
+                  const QString error = file.errorString();
+                  file.cancelWriting();
+                  return Result<QFileInfo>::failure(error);
+              }
+              if (!file.commit())
+                  return Result<QFileInfo>::failure(file.errorString());
+              return Result<QFileInfo>::success(QFileInfo(path));
+          });
     const Result<QFileInfo> saved = co_await future;
     if (!saved) {
         qDebug().noquote() << QStringLiteral("保存CSV文件失败: ") + saved.error();

@@ -48,6 +48,10 @@ public:
     // byte (line ends stay as given). None on any failure, after a log line.
     QCoro::Task<std::optional<QFileInfo>> saveDeviceCsvFile(
         const QString& deviceId, const QString& fileName, const QString& csvText) const;
+    // The same with the text already in UTF-8 (the byte-order mark is added
+    // when it lacks one).
+    QCoro::Task<std::optional<QFileInfo>> saveDeviceCsvUtf8(
+        const QString& deviceId, const QString& fileName, QByteArray csvUtf8) const;
     // The device's ".csv" files (exact lower case), newest modification first.
     QCoro::Task<Result<QList<QFileInfo>>> getDeviceCsvFiles(const QString& deviceId) const;
 

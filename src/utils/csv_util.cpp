@@ -14,6 +14,25 @@ QString field(const QString& value)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+void appendField(QByteArray& out, const QString& value)
+{
+    bool plain = true;
+    bool ascii = true;
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        if (u == u',' || u == u'"' || u == u'\n' || u == u'\r')
+            plain = false;
+        if (u >= 0x80)
+            ascii = false;
+    }
+    if (plain && ascii) {
+        for (const QChar c : value)
+            out.append(char(c.unicode()));
+        return;
+    }
+    out.append((plain ? value : field(value)).toUtf8());
+}
+
 QString row(const QStringList& fields)
 {
     QStringList out;

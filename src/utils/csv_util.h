@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -10,4 +11,6 @@ namespace CsvUtil
 QString field(const QString& value);
 // The fields joined by commas, each quoted as needed; no line end.
 QString row(const QStringList& fields);
+// field(value) appended as UTF-8.
+void appendField(QByteArray& out, const QString& value);
 }

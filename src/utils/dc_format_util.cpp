@@ -9,15 +9,62 @@ QString formatFixed(double x, int decimals)
     return QString::number(x, 'f', decimals);
 }
 
-QString formatDecimalRule(double x)
+int decimalRuleDecimals(double x)
 {
     const double a = std::fabs(x);
-    int decimals = 1;
     if (a < 10)
-        decimals = 3;
-    else if (a < 100)
-        decimals = 2;
-    return formatFixed(x, decimals);
+        return 3;
+    if (a < 100)
+        return 2;
+    return 1;
+}
+
+QString formatDecimalRule(double x)
+{
+    return formatFixed(x, decimalRuleDecimals(x));
+}
+
+void appendFixed(QByteArray& out, double x, int decimals)
+{
+    static constexpr double kPowers[] = { 1, 10, 100, 1e3, 1e4, 1e5, 1e6 };
+    // The scaled value in integers, where the product's rounding error cannot
+    // move the result: far below 2^53 and not near a tie. Everything else
+    // (ties, which round away from zero, negative zero, huge values, NaN and
+    // infinities) takes the general formatter.
+    if (decimals >= 0 && decimals <= 6 && std::isfinite(x)) {
+        const double scaled = std::fabs(x) * kPowers[decimals];
+        if (scaled < 1e9) {
+            const double whole = std::floor(scaled);
+            const double fraction = scaled - whole;
+            if (std::fabs(fraction - 0.5) > 1e-4) {
+                quint64 n = quint64(whole) + (fraction > 0.5 ? 1 : 0);
+                if (n != 0 || !std::signbit(x)) {
+                    char digits[24];
+                    int len = 0;
+                    do {
+                        digits[len++] = char('0' + n % 10);
+                        n /= 10;
+                    } while (n != 0);
+                    while (len <= decimals)
+                        digits[len++] = '0';
+                    if (std::signbit(x))
+                        out.append('-');
+                    for (int i = len - 1; i >= 0; --i) {
+                        out.append(digits[i]);
+                        if (i == decimals && decimals > 0)
+                            out.append('.');
+                    }
+                    return;
+                }
+            }
+        }
+    }
+    out.append(QByteArray::number(x, 'f', decimals));
+}
+
+void appendDecimalRule(QByteArray& out, double x)
+{
+    appendFixed(out, x, decimalRuleDecimals(x));
 }
 
 QString formatShortest(double x)

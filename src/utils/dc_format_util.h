@@ -4,6 +4,7 @@
 // (cleanUnitString); it sits with the models, which clean every unit they read.
 #include "models/unit_text.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,12 @@
 QString formatDecimalRule(double x);
 // x with exactly `decimals` decimals, ties away from zero.
 QString formatFixed(double x, int decimals);
+// The decimals the rule above gives x.
+int decimalRuleDecimals(double x);
+// The same texts as formatFixed and formatDecimalRule, appended to UTF-8
+// bytes without building a string: an export writes millions of them.
+void appendFixed(QByteArray& out, double x, int decimals);
+void appendDecimalRule(QByteArray& out, double x);
 // The shortest decimal text that reads back as x; a whole number keeps one
 // decimal zero (12 → "12.0"); below 1e-6 or from 1e21 on in exponent form.
 QString formatShortest(double x);

@@ -13,7 +13,11 @@ TEST(CsvUtil, QuotesOnlyFieldsThatNeedIt)
         { "cr\r", "\"cr\r\"" },
         { QString::fromUtf8("电压 V"), QString::fromUtf8("电压 V") },
     };
-    for (const auto& [in, out] : cases)
+    for (const auto& [in, out] : cases) {
         EXPECT_EQ(CsvUtil::field(in), out) << in.toStdString();
+        QByteArray bytes("x");
+        CsvUtil::appendField(bytes, in);
+        EXPECT_EQ(bytes, "x" + out.toUtf8()) << in.toStdString();
+    }
     EXPECT_EQ(CsvUtil::row({ "t", "1,5", "x\"y" }), QString("t,\"1,5\",\"x\"\"y\""));
 }

@@ -44,6 +44,31 @@ TEST(FormatUtil, DecimalRuleFromTheUnroundedMagnitude)
     EXPECT_EQ(formatFixed(2.5, 0), QStringLiteral("3"));
 }
 
+// The bytes an export appends are the texts the screen shows, on the cases
+// where a shortcut could differ: exact ties (away from zero), values a hair
+// off a tie, negative zero and values that round to it, carries, the huge,
+// NaN and infinities, and a sweep of scaled device readings.
+TEST(FormatUtil, AppendedFixedTextsEqualTheFormattedOnes)
+{
+    std::vector<double> values { 0, -0.0, 0.125, -0.125, 12.125, 2.5, 0.5, 1.0005, 0.0005, 9.9995, 99.995,
+        -0.0004, -0.0005, 0.9999996, 999.95, 1e-9, 123456789.0, 1e15, 1e300, -1e300,
+        std::nextafter(0.125, 1.0), std::nextafter(0.125, 0.0), std::numeric_limits<double>::quiet_NaN(),
+        std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity() };
+    for (int raw = -30000; raw <= 30000; raw += 7)
+        for (double divisor : { 1.0, 10.0, 100.0, 1000.0, 10000.0, 1e6 })
+            values.push_back(raw * 13 / divisor);
+    for (double x : values) {
+        for (int decimals = 0; decimals <= 6; ++decimals) {
+            QByteArray bytes;
+            appendFixed(bytes, x, decimals);
+            ASSERT_EQ(bytes, QString::number(x, 'f', decimals).toUtf8()) << x << " " << decimals;
+        }
+        QByteArray rule("v=");
+        appendDecimalRule(rule, x);
+        ASSERT_EQ(rule, "v=" + formatDecimalRule(x).toUtf8()) << x;
+    }
+}
+
 TEST(FormatUtil, KiloPrefixesPerFamily)
 {
     // Two steps (multi-channel DC, three-phase power).

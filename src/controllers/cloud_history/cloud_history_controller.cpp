@@ -382,11 +382,11 @@ QCoro::Task<std::optional<QFileInfo>> CloudHistoryController::saveToFile()
         co_return std::nullopt;
     }
     ToastUtil::showInfo(tr_("saving"));
-    const QString text = buildHistoryCsv(m_family, m_rows, m_device);
+    const QByteArray text = buildHistoryCsv(m_family, m_rows, m_device);
     const QString name = FileService::csvFileName(m_device.deviceId, now());
     QPointer<CloudHistoryController> self(this);
     const FileService files = m_fileService;
-    const auto file = co_await files.saveDeviceCsvFile(m_device.deviceId, name, text);
+    const auto file = co_await files.saveDeviceCsvUtf8(m_device.deviceId, name, text);
     if (!file)
         ToastUtil::showError(tr_("save_failed"));
     co_return file;

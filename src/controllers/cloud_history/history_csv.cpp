@@ -1,33 +1,75 @@
 #include "controllers/cloud_history/history_csv.h"
 
 #include "controllers/cloud_history/history_family.h"
+#include "models/device_model.h"
 #include "translations/app_translations.h"
+#include "utils/csv_util.h"
 
-QString historyMarkCell(const HistoryRow& row)
+namespace
 {
-    return row.isMarked ? tr_("yes") : tr_("no");
+
+void appendDigits(QByteArray& out, int value, int width)
+{
+    char digits[12];
+    for (int i = width - 1; i >= 0; --i) {
+        digits[i] = char('0' + value % 10);
+        value /= 10;
+    }
+    out.append(digits, width);
 }
 
-QString buildHistoryCsv(
+QByteArray csvFieldBytes(const QString& text)
+{
+    QByteArray out;
+    CsvUtil::appendField(out, text);
+    return out;
+}
+
+}
+
+void appendHistoryTime(QByteArray& out, const QDateTime& time)
+{
+    const QDate d = time.date();
+    const QTime t = time.time();
+    if (d.year() < 0 || d.year() > 9999) {
+        out.append(time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8());
+        return;
+    }
+    appendDigits(out, d.year(), 4);
+    out.append('-');
+    appendDigits(out, d.month(), 2);
+    out.append('-');
+    appendDigits(out, d.day(), 2);
+    out.append(' ');
+    appendDigits(out, t.hour(), 2);
+    out.append(':');
+    appendDigits(out, t.minute(), 2);
+    out.append(':');
+    appendDigits(out, t.second(), 2);
+}
+
+QByteArray buildHistoryCsv(
     const HistoryFamily& family, const std::vector<HistoryRow>& rows, const DeviceModel& device)
 {
-    QString out;
+    const HistoryCsvContext context { csvFieldBytes(device.deviceId), csvFieldBytes(device.deviceName),
+        tr_("yes").toUtf8(), tr_("no").toUtf8() };
+    QByteArray out;
     out.reserve(qsizetype(rows.size()) * 96 + 256);
-    out.append(QChar(0xFEFF));
+    out.append("\xEF\xBB\xBF");
     QStringList header;
     for (const HistoryCsvColumn& column : family.csvColumns)
         header << column.header();
-    out.append(header.join(QLatin1Char(',')));
-    out.append(QLatin1Char('\n'));
+    out.append(header.join(QLatin1Char(',')).toUtf8());
+    out.append('\n');
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         bool first = true;
         for (const HistoryCsvColumn& column : family.csvColumns) {
             if (!first)
-                out.append(QLatin1Char(','));
+                out.append(',');
             first = false;
-            out.append(column.cell(*it, device));
+            column.write(out, *it, context);
         }
-        out.append(QLatin1Char('\n'));
+        out.append('\n');
     }
     return out;
 }

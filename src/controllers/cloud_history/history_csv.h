@@ -2,6 +2,7 @@
 
 #include "controllers/cloud_history/history_records.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <vector>
@@ -9,11 +10,11 @@
 struct HistoryFamily;
 class DeviceModel;
 
-// The CSV text of a query's rows: the byte-order mark, the family's header
-// (translated now), then one line per row, oldest first (rows come newest
-// first), every line ending in a line feed.
-QString buildHistoryCsv(
+// The CSV file's bytes for a query's rows: UTF-8 with its byte-order mark,
+// the family's header (translated now), then one line per row, oldest first
+// (rows come newest first), every line ending in a line feed.
+QByteArray buildHistoryCsv(
     const HistoryFamily& family, const std::vector<HistoryRow>& rows, const DeviceModel& device);
 
-// The "yes" / "no" cell of a row's mark.
-QString historyMarkCell(const HistoryRow& row);
+// A row's time as "yyyy-MM-dd HH:mm:ss", appended.
+void appendHistoryTime(QByteArray& out, const QDateTime& time);

@@ -18,31 +18,15 @@ HistoryTableColumn historyTableColumn(
     return HistoryTableColumn { QString::fromLatin1(key), width, std::move(cell) };
 }
 
-HistoryCsvColumn historyCsvColumn(
-    std::function<QString()> header, std::function<QString(const HistoryRow&, const DeviceModel&)> cell)
+HistoryCsvColumn historyCsvColumn(std::function<QString()> header,
+    std::function<void(QByteArray&, const HistoryRow&, const HistoryCsvContext&)> write)
 {
-    return HistoryCsvColumn { std::move(header), std::move(cell) };
+    return HistoryCsvColumn { std::move(header), std::move(write) };
 }
 
 QString historyTimeCell(const HistoryRow& r, const DeviceModel&)
 {
     return r.time.toString(kHistoryTimePattern);
-}
-
-// A shifted column breaks every later cell, so the texts that come from users
-// (id, name, mark note) are quoted by the shared rule wherever they hold a
-// separator, a quote or a line break.
-QString historyIdCell(const HistoryRow&, const DeviceModel& d)
-{
-    return CsvUtil::field(d.deviceId);
-}
-QString historyNameCell(const HistoryRow&, const DeviceModel& d)
-{
-    return CsvUtil::field(d.deviceName);
-}
-QString historyRemarkCsvCell(const HistoryRow& r, const DeviceModel&)
-{
-    return CsvUtil::field(r.remark);
 }
 
 std::function<QString(const HistoryRow&, const DeviceModel&)> historyValueCell(int index)
@@ -53,6 +37,42 @@ std::function<QString(const HistoryRow&, const DeviceModel&)> historyProductCell
 {
     return
         [a, b](const HistoryRow& r, const DeviceModel&) { return formatDcValue(r.values[a] * r.values[b]); };
+}
+
+// The CSV cells. A shifted column breaks every later cell, so the texts that
+// come from users (id, name, mark note) are quoted by the shared rule
+// wherever they hold a separator, a quote or a line break.
+void csvTime(QByteArray& out, const HistoryRow& r, const HistoryCsvContext&)
+{
+    appendHistoryTime(out, r.time);
+}
+void csvId(QByteArray& out, const HistoryRow&, const HistoryCsvContext& c)
+{
+    out.append(c.deviceId);
+}
+void csvName(QByteArray& out, const HistoryRow&, const HistoryCsvContext& c)
+{
+    out.append(c.deviceName);
+}
+void csvMark(QByteArray& out, const HistoryRow& r, const HistoryCsvContext& c)
+{
+    out.append(r.isMarked ? c.yes : c.no);
+}
+void csvRemark(QByteArray& out, const HistoryRow& r, const HistoryCsvContext&)
+{
+    CsvUtil::appendField(out, r.remark);
+}
+std::function<void(QByteArray&, const HistoryRow&, const HistoryCsvContext&)> csvValue(int index)
+{
+    return [index](QByteArray& out, const HistoryRow& r, const HistoryCsvContext&) {
+        appendDecimalRule(out, r.values[index]);
+    };
+}
+std::function<void(QByteArray&, const HistoryRow&, const HistoryCsvContext&)> csvProduct(int a, int b)
+{
+    return [a, b](QByteArray& out, const HistoryRow& r, const HistoryCsvContext&) {
+        appendDecimalRule(out, r.values[a] * r.values[b]);
+    };
 }
 
 // A value column of the period answer; its scale and unit are those of the
@@ -100,17 +120,16 @@ HistoryFamily makeDcCollectHistoryFamily()
         historyTableColumn("remarks", 0, [](const HistoryRow& r, const DeviceModel&) { return r.remark; }),
     };
     f.csvColumns = {
-        historyCsvColumn([] { return tr_("time"); }, historyTimeCell),
-        historyCsvColumn([] { return tr_("device_id"); }, historyIdCell),
-        historyCsvColumn([] { return tr_("device_name"); }, historyNameCell),
-        historyCsvColumn([] { return tr_("voltage") + QStringLiteral("(V)"); }, historyValueCell(0)),
-        historyCsvColumn([] { return tr_("current_ma_ma"); }, historyValueCell(1)),
-        historyCsvColumn([] { return tr_("current_a_a"); }, historyValueCell(2)),
-        historyCsvColumn([] { return tr_("power_ma_mw"); }, historyProductCell(0, 1)),
-        historyCsvColumn([] { return tr_("power_a_w"); }, historyProductCell(0, 2)),
-        historyCsvColumn([] { return tr_("is_marked"); },
-            [](const HistoryRow& r, const DeviceModel&) { return historyMarkCell(r); }),
-        historyCsvColumn([] { return tr_("device_remarks"); }, historyRemarkCsvCell),
+        historyCsvColumn([] { return tr_("time"); }, csvTime),
+        historyCsvColumn([] { return tr_("device_id"); }, csvId),
+        historyCsvColumn([] { return tr_("device_name"); }, csvName),
+        historyCsvColumn([] { return tr_("voltage") + QStringLiteral("(V)"); }, csvValue(0)),
+        historyCsvColumn([] { return tr_("current_ma_ma"); }, csvValue(1)),
+        historyCsvColumn([] { return tr_("current_a_a"); }, csvValue(2)),
+        historyCsvColumn([] { return tr_("power_ma_mw"); }, csvProduct(0, 1)),
+        historyCsvColumn([] { return tr_("power_a_w"); }, csvProduct(0, 2)),
+        historyCsvColumn([] { return tr_("is_marked"); }, csvMark),
+        historyCsvColumn([] { return tr_("device_remarks"); }, csvRemark),
     };
     return f;
 }
@@ -136,13 +155,12 @@ HistoryFamily makeSingleVoltageHistoryFamily()
         historyTableColumn("remarks", 0, [](const HistoryRow& r, const DeviceModel&) { return r.remark; }),
     };
     f.csvColumns = {
-        historyCsvColumn([] { return tr_("time"); }, historyTimeCell),
-        historyCsvColumn([] { return tr_("voltage") + QStringLiteral("(V)"); }, historyValueCell(0)),
-        historyCsvColumn([] { return tr_("device_id"); }, historyIdCell),
-        historyCsvColumn([] { return tr_("device_name"); }, historyNameCell),
-        historyCsvColumn([] { return tr_("is_marked"); },
-            [](const HistoryRow& r, const DeviceModel&) { return historyMarkCell(r); }),
-        historyCsvColumn([] { return tr_("device_remarks"); }, historyRemarkCsvCell),
+        historyCsvColumn([] { return tr_("time"); }, csvTime),
+        historyCsvColumn([] { return tr_("voltage") + QStringLiteral("(V)"); }, csvValue(0)),
+        historyCsvColumn([] { return tr_("device_id"); }, csvId),
+        historyCsvColumn([] { return tr_("device_name"); }, csvName),
+        historyCsvColumn([] { return tr_("is_marked"); }, csvMark),
+        historyCsvColumn([] { return tr_("device_remarks"); }, csvRemark),
     };
     return f;
 }

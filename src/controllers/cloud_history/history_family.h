@@ -59,9 +59,19 @@ struct HistoryTableColumn {
 // One column of the CSV file: its header (translated at the moment of saving)
 // and its cell. Cells are written as given; a cell that may hold a comma,
 // quote or line break quotes itself (CsvUtil).
+// What every row of one export shares, encoded once: UTF-8, the device's
+// texts already quoted by the CSV rule.
+struct HistoryCsvContext {
+    QByteArray deviceId;
+    QByteArray deviceName;
+    QByteArray yes; // a marked row
+    QByteArray no;
+};
+
 struct HistoryCsvColumn {
     std::function<QString()> header;
-    std::function<QString(const HistoryRow&, const DeviceModel&)> cell;
+    // Appends the row's cell as UTF-8, quoted by the CSV rule where it needs it.
+    std::function<void(QByteArray&, const HistoryRow&, const HistoryCsvContext&)> write;
 };
 
 // Toast texts of the e-mail export by result code.

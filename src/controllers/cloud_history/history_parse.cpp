@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 using Json = nlohmann::json;
 
@@ -49,7 +51,37 @@ int twoDigits(const char* p)
     return (p[0] - '0') * 10 + (p[1] - '0');
 }
 
-QDateTime parseHistoryTimeUtf8(const std::string& s)
+// Local wall times at their fixed offset from UTC: the same texts, but
+// reading the instant (to sort, thin, place on the chart) then costs no
+// time-zone lookup per call. The zone is asked once per local hour of the
+// answer; an hour the zone shifts in (its two ends at different offsets, or an
+// end that does not exist) is converted time by time.
+class LocalOffsets
+{
+public:
+    QDateTime at(const QDate& date, const QTime& time)
+    {
+        const qint64 hour = date.toJulianDay() * 24 + time.hour();
+        if (hour != m_hour) {
+            m_hour = hour;
+            const QDateTime first(date, QTime(time.hour(), 0));
+            const QDateTime last(date, QTime(time.hour(), 59, 59, 999));
+            m_offset = first.isValid() && last.isValid() && first.offsetFromUtc() == last.offsetFromUtc()
+                ? std::optional<int>(first.offsetFromUtc())
+                : std::nullopt;
+        }
+        if (m_offset)
+            return QDateTime(date, time, Qt::OffsetFromUTC, *m_offset);
+        const QDateTime local(date, time);
+        return local.isValid() ? local.toOffsetFromUtc(local.offsetFromUtc()) : QDateTime();
+    }
+
+private:
+    qint64 m_hour = std::numeric_limits<qint64>::min();
+    std::optional<int> m_offset;
+};
+
+QDateTime parseHistoryTimeUtf8(const std::string& s, LocalOffsets& offsets)
 {
     // The fixed pattern read by hand: QDateTime::fromString costs more than
     // the rest of a row together on a 100,000-row answer.
@@ -62,7 +94,7 @@ QDateTime parseHistoryTimeUtf8(const std::string& s)
             const QDate date(hi * 100 + lo, mo, d);
             const QTime time(h, mi, sec);
             if (date.isValid() && time.isValid())
-                return QDateTime(date, time);
+                return offsets.at(date, time);
         }
     }
     return {};
@@ -79,8 +111,8 @@ const Json& historyPart(const Json& parent, const char* key, bool (Json::*kind)(
     return *it;
 }
 
-std::optional<HistoryRow> readHistoryRow(
-    const HistoryFamily& family, const HistoryColumnPositions& pos, const Json& row, size_t minCells)
+std::optional<HistoryRow> readHistoryRow(const HistoryFamily& family, const HistoryColumnPositions& pos,
+    const Json& row, size_t minCells, LocalOffsets& offsets)
 {
     if (!row.is_array() || row.size() < minCells || int(row.size()) <= pos.highest)
         return std::nullopt;
@@ -118,7 +150,7 @@ std::optional<HistoryRow> readHistoryRow(
         }
     }
     const std::string& text = timeCell.get_ref<const std::string&>();
-    out.time = parseHistoryTimeUtf8(text);
+    out.time = parseHistoryTimeUtf8(text, offsets);
     if (!out.time.isValid()) {
         qDebug().noquote() << QStringLiteral("时间解析失败: ") + QString::fromStdString(text)
                 + QStringLiteral(", not yyyy-MM-dd HH:mm:ss");
@@ -131,7 +163,8 @@ std::optional<HistoryRow> readHistoryRow(
 
 QDateTime parseHistoryTime(const QString& text)
 {
-    return parseHistoryTimeUtf8(text.toStdString());
+    LocalOffsets offsets;
+    return parseHistoryTimeUtf8(text.toStdString(), offsets);
 }
 
 HistoryPeriodParse parseHistoryPeriod(const HistoryFamily& family, const Json& body)
@@ -185,8 +218,9 @@ HistoryPeriodParse parseHistoryPeriod(const HistoryFamily& family, const Json& b
 
         const size_t minCells = family.minCells > 0 ? size_t(family.minCells) : size_t(pos.highest + 1);
         result.rows.reserve(values.size());
+        LocalOffsets offsets;
         for (const Json& row : values)
-            if (auto read = readHistoryRow(family, pos, row, minCells))
+            if (auto read = readHistoryRow(family, pos, row, minCells, offsets))
                 result.rows.push_back(std::move(*read));
         std::stable_sort(result.rows.begin(), result.rows.end(),
             [](const HistoryRow& a, const HistoryRow& b) { return a.time > b.time; });

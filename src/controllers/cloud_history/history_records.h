@@ -10,7 +10,7 @@
 // columns (same order). A value that gives no point (outside its valid range,
 // an optional column absent without a stand-in) is NaN.
 struct HistoryRow {
-    QDateTime time; // local time
+    QDateTime time; // local wall time, at that moment's fixed offset from UTC
     QVarLengthArray<double, 4> values;
     bool isMarked = false; // the "sign" cell was a text, possibly empty
     QString remark; // that text

@@ -10,6 +10,8 @@
 
 #include <QFile>
 
+#include <ctime>
+
 #include <gtest/gtest.h>
 
 using historytest::dcColumns;
@@ -35,6 +37,47 @@ QDateTime at(const char* text)
     return parseHistoryTime(QString::fromLatin1(text));
 }
 
+}
+
+// Times are read in the local zone. Across both of a year's shifts (and a
+// zone that shifts by half an hour) every minute reads as the local time it
+// names would: the same instant, the same text.
+TEST(HistoryPeriodParseTest, TimesAroundClockChangesReadAsTheLocalTimeTheyName)
+{
+    const QByteArray before = qgetenv("TZ");
+    for (const char* zone : { "Europe/Berlin", "Australia/Lord_Howe" }) {
+        qputenv("TZ", zone);
+        tzset();
+        for (const QDate day :
+            { QDate(2026, 3, 29), QDate(2026, 10, 25), QDate(2026, 4, 5), QDate(2026, 10, 4) }) {
+            Json values = Json::array();
+            std::vector<QDateTime> expected;
+            for (int minute = 0; minute < 24 * 60; minute += 7) {
+                const QTime time(minute / 60, minute % 60, 13);
+                values.push_back(Json::array({ (day.toString(QStringLiteral("yyyy-MM-dd "))
+                                                   + time.toString(QStringLiteral("HH:mm:ss")))
+                                                   .toStdString(),
+                    1e6, 2e6, 3e6, nullptr }));
+                if (const QDateTime local(day, time); local.isValid())
+                    expected.push_back(local);
+            }
+            std::reverse(expected.begin(), expected.end());
+            const auto p = parseHistoryPeriod(dc(), periodBody(dcColumns(), values));
+            ASSERT_EQ(p.kind, Kind::Rows) << zone;
+            ASSERT_EQ(p.rows.size(), expected.size()) << zone;
+            for (size_t i = 0; i < expected.size(); ++i) {
+                const QString text = expected[i].toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                EXPECT_EQ(p.rows[i].time.toMSecsSinceEpoch(), expected[i].toMSecsSinceEpoch())
+                    << zone << " " << text.toStdString();
+                EXPECT_EQ(p.rows[i].time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), text) << zone;
+            }
+        }
+    }
+    if (before.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", before);
+    tzset();
 }
 
 TEST(HistoryPeriodParseTest, ScalesFindsColumnsByNameAndListsNewestFirst)
@@ -237,7 +280,7 @@ TEST(HistoryCsvTest, GoldenFilesOfBothFamiliesInTwoLanguages)
         const auto parsed
             = parseHistoryPeriod(*c.family, periodBody(columns, csvFixtureValues(c.family == &dc())));
         ASSERT_EQ(parsed.rows.size(), 6u);
-        const QByteArray text = buildHistoryCsv(*c.family, parsed.rows, device).toUtf8();
+        const QByteArray text = buildHistoryCsv(*c.family, parsed.rows, device);
         EXPECT_EQ(text.toStdString(), goldenFile(c.golden).toStdString()) << c.golden.toStdString();
         EXPECT_TRUE(text.startsWith("\xEF\xBB\xBF"));
         EXPECT_FALSE(text.mid(3).contains("\xEF\xBB\xBF"));
