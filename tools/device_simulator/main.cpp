@@ -13,7 +13,15 @@
 // (<which> is a device id or "all"):
 //   silent <which> on|off    stop or resume answering and measuring (time-out tests)
 //   delay <which> <ms>       answer commands that much later (0: at once; late-reply tests)
+//   hold <which>             keep the commands received from now on unanswered ...
+//   release <which>          ... until this line answers them, in the order received
+//                            (a reply after the client has stopped waiting)
 //   sensor <which> fault|ok  E5 channel 2 and E6 humidity report out-of-range values
+//   frequency <which> on|off A6/A7 frames with or without the frequency (older meters)
+//   nosensor <which> <phases>|none  A9 phases (any of "abc") without a temperature
+//                            sensor: their temperature goes out as 0xFFFF
+//   ratio <which> <phase> [<neutral>]  the transformer ratios an A7, A8 or A9
+//                            reports (the neutral one: A9), also ones no table lists
 //   channel <which> 0|1|2|3  a D9's input mode: 0 V and 1 mA with a converted value,
 //                            2 V and 3 mA without one
 //   offline <which>          send the offline frame and stop measuring

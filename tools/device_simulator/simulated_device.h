@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // One simulated device: the state that the commands set and the frames it
 // sends. Frames are built with the client's own frame builder; the device
@@ -35,6 +36,17 @@ public:
 
     // A transmitter's (D9) input mode 0-3; false for another model or mode.
     bool setTransmitterChannel(int channel);
+    // Whether a single-phase meter's (A6, A7) frames carry the frequency, as
+    // older meters' do not; false for another model.
+    bool setFrequencyReported(bool reported);
+    // The A9 phases (any of "abc"; "none" for all present) whose temperature
+    // sensor is missing: their temperature goes out as 0xFFFF. False for
+    // another model or text.
+    bool setMissingSensors(const QString& phases);
+    // The transformer ratios the device holds, as if set at the device, also
+    // one the client's table does not list; the neutral one only on an A9.
+    // False for a model without a transformer or a value outside 0-65534.
+    bool setRatios(int phase, std::optional<int> neutral);
 
     // The sampling interval the device was told, in tenths of a second.
     int intervalTenths() const { return m_interval; }
@@ -104,6 +116,8 @@ private:
     int m_shunt = 75;
     int m_ratio = 100;
     int m_nbbRatio = 10;
+    bool m_frequencyReported = true; // A6, A7
+    int m_missingSensors = 0; // A9: bit 0 phase A, 1 B, 2 C
     qint64 m_zero = 0;
     QByteArray m_offsets = QByteArray::fromHex("03010000000000020000000000030000000000");
     qint64 m_energy = 0;

@@ -153,6 +153,10 @@ void Simulator::received(const QString& topic, const QByteArray& payload)
     const QString id = topic.mid(QStringLiteral("device_rxd/").size());
     if (m_devices.find(id) == m_devices.end())
         return;
+    if (auto held = m_held.find(id); held != m_held.end()) {
+        held->append(payload);
+        return;
+    }
     const int delay = m_replyDelays.value(id);
     if (delay > 0) {
         QTimer::singleShot(delay, this, [this, id, payload] { answer(id, payload); });
@@ -231,6 +235,43 @@ bool Simulator::control(const QString& line)
         for (auto* d : devices)
             m_replyDelays.insert(d->id(), ms);
         return true;
+    }
+    if (verb == QLatin1String("hold") && w.size() == 2) {
+        for (auto* d : devices)
+            m_held.insert(d->id(), m_held.value(d->id()));
+        return true;
+    }
+    if (verb == QLatin1String("release") && w.size() == 2) {
+        for (auto* d : devices) {
+            const QList<QByteArray> held = m_held.take(d->id());
+            for (const QByteArray& payload : held)
+                answer(d->id(), payload);
+        }
+        return true;
+    }
+    if (verb == QLatin1String("frequency") && w.size() == 3
+        && (w[2] == QLatin1String("on") || w[2] == QLatin1String("off"))) {
+        bool any = false;
+        for (auto* d : devices)
+            any = d->setFrequencyReported(w[2] == QLatin1String("on")) || any;
+        return any;
+    }
+    if (verb == QLatin1String("nosensor") && w.size() == 3) {
+        bool any = false;
+        for (auto* d : devices)
+            any = d->setMissingSensors(w[2]) || any;
+        return any;
+    }
+    if (verb == QLatin1String("ratio") && (w.size() == 3 || w.size() == 4)) {
+        bool ok = false;
+        const int phase = w[2].toInt(&ok);
+        std::optional<int> neutral;
+        if (ok && w.size() == 4)
+            neutral = w[3].toInt(&ok);
+        bool any = false;
+        for (auto* d : devices)
+            any = (ok && d->setRatios(phase, neutral)) || any;
+        return any;
     }
     if (verb == QLatin1String("silent") && w.size() == 3) {
         for (auto* d : devices)

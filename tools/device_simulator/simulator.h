@@ -54,6 +54,8 @@ private:
     std::map<QString, std::unique_ptr<QTimer>> m_timers;
     QHash<QString, int> m_intervals;
     QHash<QString, int> m_replyDelays; // ms by device id
+    // Commands of held devices, unanswered until released, by device id.
+    QHash<QString, QList<QByteArray>> m_held;
     QSocketNotifier* m_stdin = nullptr;
     QByteArray m_stdinBuffer;
     quint64 m_published = 0;

@@ -14,7 +14,7 @@ void registerAccountRoutes(
 void registerDeviceRoutes(FakeService& service); // device list, bind, unbind, name, address, sharing
 void registerGroupRoutes(FakeService& service); // groups, alarm limits, contacts, carousel size, D9 marks
 
-void registerPanelRoutes(FakeService& service); // live panels: DC marks
+void registerPanelRoutes(FakeService& service); // live panels: marks, daily energy, firmware
 void registerNoticeRoutes(FakeService& service); // device notices, system notices
 // cloud history: info, period, e-mail export, deletion; control "/__control/history/records"
 void registerHistoryRoutes(FakeService& service);

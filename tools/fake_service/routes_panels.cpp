@@ -1,10 +1,12 @@
-// Routes of the live panels: marking a DC collector, transmitter or
-// temperature reading, the two-channel collector's marks and daily energy,
-// the latest firmware of a device type.
+// Routes of the live panels: marking a DC collector, transmitter, temperature
+// or AC reading, the daily energy of the two-channel DC and the AC
+// collectors, the latest firmware of a device type.
 #include "fake_service.h"
 #include "routes.h"
 
+#include <algorithm>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 namespace fake
@@ -53,25 +55,109 @@ void registerPanelSignRoute(FakeService& service, const char* path, std::vector<
     });
 }
 
-Reply multiChannelSign(Call& c)
+// What one member of a sign body must hold.
+enum class Kind { Text, Integer, IntegerOrNull };
+struct Member {
+    const char* key;
+    Kind kind;
+};
+using Members = std::vector<Member>;
+
+bool holds(const nlohmann::ordered_json& value, Kind kind)
 {
-    const auto& body = c.request.json;
-    static const char* const keys[] = { "device_id", "dcv1", "dca1", "dcp1", "forward1", "reverse1", "dcv2",
-        "dca2", "dcp2", "forward2", "reverse2", "sign" };
-    if (!body.is_object() || body.size() != std::size(keys))
+    switch (kind) {
+    case Kind::Text:
+        return value.is_string();
+    case Kind::Integer:
+        return value.is_number_integer();
+    case Kind::IntegerOrNull:
+        return value.is_null() || value.is_number_integer();
+    }
+    return false;
+}
+
+// The service reads a sign body by position and type: exactly these members,
+// in this order, each of its kind (60.0 is not an integer). The refusal, or
+// none for a body that fits.
+std::optional<Reply> refuseMembers(const nlohmann::ordered_json& body, const Members& members)
+{
+    if (!body.is_object() || body.size() != members.size())
         return Reply::error(5000, "参数错误: 字段数量");
-    // The service reads the members in this order and by type.
     size_t at = 0;
     for (auto it = body.begin(); it != body.end(); ++it, ++at) {
-        if (it.key() != keys[at])
+        if (it.key() != members[at].key)
             return Reply::error(5000, std::string("参数错误: 字段顺序 ") + it.key());
-        const bool text = at == 0 || at + 1 == std::size(keys);
-        if (text ? !it.value().is_string() : !it.value().is_number_integer())
+        if (!holds(it.value(), members[at].kind))
             return Reply::error(5000, std::string("参数错误: ") + it.key());
     }
-    if (!mayUse(c, body["device_id"].get<std::string>()))
-        return Reply::error(5001, "设备不存在或无权限");
-    return Reply::ok();
+    return std::nullopt;
+}
+
+bool ofModel(const std::string& id, const std::vector<std::string>& modelCodes)
+{
+    return std::any_of(modelCodes.begin(), modelCodes.end(),
+        [&id](const std::string& code) { return id.rfind(code, 0) == 0; });
+}
+
+// A mark's body: the device id, its values, then the note.
+Members textAround(const Members& values)
+{
+    Members members { { "device_id", Kind::Text } };
+    members.insert(members.end(), values.begin(), values.end());
+    members.push_back({ "sign", Kind::Text });
+    return members;
+}
+
+// A mark whose body the service reads by position, for a device of one of
+// the path's models that the account may use.
+void registerOrderedSignRoute(
+    FakeService& service, const char* path, std::vector<std::string> modelCodes, Members members)
+{
+    service.route("POST", path, [modelCodes = std::move(modelCodes), members = std::move(members)](Call& c) {
+        const auto& body = c.request.json;
+        if (auto refused = refuseMembers(body, members))
+            return *refused;
+        const std::string id = body["device_id"].get<std::string>();
+        if (!ofModel(id, modelCodes))
+            return Reply::error(5000, "参数错误: 设备型号");
+        if (!mayUse(c, id))
+            return Reply::error(5001, "设备不存在或无权限");
+        return Reply::ok();
+    });
+}
+
+// The two-channel DC mark: both channels' raw values.
+Members multiChannelSignMembers()
+{
+    return textAround({ { "dcv1", Kind::Integer }, { "dca1", Kind::Integer }, { "dcp1", Kind::Integer },
+        { "forward1", Kind::Integer }, { "reverse1", Kind::Integer }, { "dcv2", Kind::Integer },
+        { "dca2", Kind::Integer }, { "dcp2", Kind::Integer }, { "forward2", Kind::Integer },
+        { "reverse2", Kind::Integer } });
+}
+
+// The single-phase mark: raw integers, a frequency only when the reading had one.
+Members singlePhaseSignMembers()
+{
+    return textAround({ { "acv_value", Kind::Integer }, { "acc_value", Kind::Integer },
+        { "acp_value", Kind::Integer }, { "acs_value", Kind::Integer }, { "accos_value", Kind::Integer },
+        { "ace_value", Kind::Integer }, { "freq_value", Kind::IntegerOrNull } });
+}
+
+// The three-phase mark: the 26 raw values of a reading; the A9 adds the
+// neutral current and a temperature per phase, null for a phase without sensor.
+Members threePhaseSignMembers(bool a9)
+{
+    Members values;
+    for (const char* key : { "acygzdl", "acwgzdl", "aczyggl", "aczwggl", "acav", "acac", "acayggl", "acawggl",
+             "acae", "acaygdl", "acawgdl", "acbv", "acbc", "acbyggl", "acbwggl", "acbe", "acbygdl", "acbwgdl",
+             "accv", "accc", "accyggl", "accwggl", "acce", "accygdl", "accwgdl", "acpl" })
+        values.push_back({ key, Kind::Integer });
+    if (a9) {
+        values.push_back({ "acnc", Kind::Integer });
+        for (const char* key : { "acwda", "acwdb", "acwdc" })
+            values.push_back({ key, Kind::IntegerOrNull });
+    }
+    return textAround(values);
 }
 
 // A single-voltage mark: exactly "device_id" (text), "voltage" (raw mV, an
@@ -102,36 +188,45 @@ void registerSingleVoltageSignRoute(FakeService& service, const char* path, std:
 // type; every accepted mark is kept with the account.
 Reply transmitterSign(Call& c)
 {
+    static const Members members = textAround({ { "channel", Kind::Integer }, { "meas_value", Kind::Integer },
+        { "convert_value", Kind::Integer }, { "decimals", Kind::Integer }, { "unit", Kind::Text } });
     const auto& body = c.request.json;
-    static const char* const keys[]
-        = { "device_id", "channel", "meas_value", "convert_value", "decimals", "unit", "sign" };
-    if (!body.is_object() || body.size() != std::size(keys))
-        return Reply::error(5000, "参数错误: 字段数量");
-    size_t at = 0;
-    for (auto it = body.begin(); it != body.end(); ++it, ++at) {
-        if (it.key() != keys[at])
-            return Reply::error(5000, std::string("参数错误: 字段顺序 ") + it.key());
-        const bool text = at == 0 || at >= 5;
-        if (text ? !it.value().is_string() : !it.value().is_number_integer())
-            return Reply::error(5000, std::string("参数错误: ") + it.key());
-    }
+    if (auto refused = refuseMembers(body, members))
+        return *refused;
     if (!mayUse(c, body["device_id"].get<std::string>()))
         return Reply::error(5001, "设备不存在或无权限");
     c.me().d9Signs.push_back(body);
     return Reply::ok();
 }
 
-Reply multiChannelDailyEnergy(Call& c)
+// How a family's client reads the stored days: by their date text, or by
+// position (entry 0 today, entry 1 yesterday), which the service keeps
+// newest first.
+enum class DayOrder { AsStored, NewestFirst };
+
+// The stored days of a device of the path's models, each dated from the
+// local calendar of the request: {"data": [{"date", counters...}, ...]}.
+void registerDailyEnergyRoute(
+    FakeService& service, const char* path, std::vector<std::string> modelCodes, DayOrder order)
 {
-    const std::string id = c.field("DeviceId");
-    if (id.empty())
-        return Reply::error(5000, "参数错误: DeviceId");
-    if (!mayUse(c, id))
-        return Reply::error(5001, "设备不存在或无权限");
-    nlohmann::ordered_json days = nlohmann::ordered_json::array();
-    const auto stored = c.state.dailyEnergy.find(id);
-    if (stored != c.state.dailyEnergy.end() && stored->is_array()) {
-        for (const auto& day : *stored) {
+    service.route("GET", path, [modelCodes = std::move(modelCodes), order](Call& c) {
+        const std::string id = c.field("DeviceId");
+        if (id.empty())
+            return Reply::error(5000, "参数错误: DeviceId");
+        if (!ofModel(id, modelCodes))
+            return Reply::error(5000, "参数错误: 设备型号");
+        if (!mayUse(c, id))
+            return Reply::error(5001, "设备不存在或无权限");
+        std::vector<nlohmann::json> stored;
+        if (const auto it = c.state.dailyEnergy.find(id); it != c.state.dailyEnergy.end() && it->is_array())
+            stored.assign(it->begin(), it->end());
+        if (order == DayOrder::NewestFirst)
+            std::stable_sort(
+                stored.begin(), stored.end(), [](const nlohmann::json& a, const nlohmann::json& b) {
+                    return a.value("days_ago", 0) < b.value("days_ago", 0);
+                });
+        nlohmann::ordered_json days = nlohmann::ordered_json::array();
+        for (const auto& day : stored) {
             nlohmann::ordered_json out;
             out["date"] = localDayText(day.value("days_ago", 0));
             for (auto it = day.begin(); it != day.end(); ++it)
@@ -139,8 +234,8 @@ Reply multiChannelDailyEnergy(Call& c)
                     out[it.key()] = it.value();
             days.push_back(std::move(out));
         }
-    }
-    return Reply::ok(nlohmann::ordered_json { { "data", days } });
+        return Reply::ok(nlohmann::ordered_json { { "data", days } });
+    });
 }
 
 }
@@ -150,8 +245,14 @@ void registerPanelRoutes(FakeService& service)
     registerPanelSignRoute(service, "/v2/dccj/sign", { "dcv_value", "dcma_value", "dca_value" });
     registerPanelSignRoute(service, "/v2/tandh/sign", { "tandh1_value", "tandh2_value" });
     registerPanelSignRoute(service, "/v2/temp2/sign", { "temp1_value", "temp2_value" });
-    service.route("POST", "/v2/dccj-multi/sign", multiChannelSign);
-    service.route("GET", "/v2/dccj-multi/daily-energy", multiChannelDailyEnergy);
+    registerOrderedSignRoute(service, "/v2/dccj-multi/sign", { "D7" }, multiChannelSignMembers());
+    registerDailyEnergyRoute(service, "/v2/dccj-multi/daily-energy", { "D7" }, DayOrder::AsStored);
+    registerOrderedSignRoute(service, "/v2/accj/sign", { "A6", "A7" }, singlePhaseSignMembers());
+    registerOrderedSignRoute(service, "/v2/accj-3ph/sign", { "A8" }, threePhaseSignMembers(false));
+    registerOrderedSignRoute(service, "/v2/accj-3ph-a9/sign", { "A9" }, threePhaseSignMembers(true));
+    registerDailyEnergyRoute(service, "/v2/accj/daily-energy", { "A6", "A7" }, DayOrder::AsStored);
+    registerDailyEnergyRoute(service, "/v2/accj-3ph/daily-energy", { "A8" }, DayOrder::NewestFirst);
+    registerDailyEnergyRoute(service, "/v2/accj-3ph-a9/daily-energy", { "A9" }, DayOrder::NewestFirst);
     registerSingleVoltageSignRoute(service, "/v2/d3/sign", "D3");
     registerSingleVoltageSignRoute(service, "/v2/a3/sign", "A3");
     service.route("POST", "/v2/dccj/d9/sign", transmitterSign);

@@ -1,4 +1,5 @@
 // The device simulator answering the client's commands through a real broker.
+#include "support/device_client.h"
 #include "support/live_link_helpers.h"
 #include "support/log_capture.h"
 
@@ -25,6 +26,9 @@ const QString kR5 = QStringLiteral("R5A0000001");
 const QString kD7 = QStringLiteral("D7A0000001");
 const QString kE5 = QStringLiteral("E5A0000001");
 const QString kE6 = QStringLiteral("E6A0000001");
+const QString kA7 = QStringLiteral("A7A0000001");
+const QString kA8 = QStringLiteral("A8A0000001");
+const QString kA9 = QStringLiteral("A9A0000001");
 
 class DeviceSimulator : public ::testing::Test
 {
@@ -38,14 +42,15 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(R"({"accounts":[{"phone":"13800000001","password":"x","devices":[{"device_id":"D4A0000001"},)"
                 R"({"device_id":"R5A0000001"},{"device_id":"D7A0000001"},{"device_id":"E5A0000001"},)"
-                R"({"device_id":"E6A0000001"}]}],)"
+                R"({"device_id":"E6A0000001"},{"device_id":"A7A0000001"},{"device_id":"A8A0000001"},)"
+                R"({"device_id":"A9A0000001"}]}],)"
                 R"("simulator":{"user":"simulator","password":"sim-pw"}})");
         f.close();
 
         testsupport::LivePeers::Options o;
         o.phone = kPhone;
         o.registerMqtt = false;
-        o.devices = { kD4, kR5, kD7, kE5, kE6 };
+        o.devices = { kD4, kR5, kD7, kE5, kE6, kA7, kA8, kA9 };
         o.simulatorRate = 5;
         o.simulatorSeed = seed;
         o.simulatorSeedAccount = true;
@@ -79,6 +84,29 @@ protected:
     }
 
     bool control(const QByteArray& line) { return peers.simulator().control(line); }
+
+    // The parameter messages of one answer to the query: sent until the
+    // answer's last message arrives, the earlier ones of the same frame before it.
+    QVariantMap query(Collector<QVariantMap>& replies, const QString& id, int command, const QString& last)
+    {
+        replies.values.clear();
+        QVariantMap byType;
+        if (!ask(replies, id, command, {}, last))
+            return byType;
+        for (const auto& m : replies.values)
+            byType.insert(m.value("type").toString(), m.value(m.contains("value") ? "value" : "frequency"));
+        return byType;
+    }
+
+    // The newest measurement of the class that passes the test, waited for.
+    template <class R, class Test> bool waitForRecord(Collector<MeasurementPtr>& records, Test test)
+    {
+        return waitUntil([&] {
+            const auto* r
+                = records.values.empty() ? nullptr : dynamic_cast<const R*>(records.values.back().get());
+            return r && test(*r);
+        });
+    }
 
     testsupport::LivePeers peers;
     MqttMessageService* service = nullptr;
@@ -215,4 +243,115 @@ TEST_F(DeviceSimulator, ASensorFaultSendsOutOfRangeTemperatureAndHumidity)
         const auto* r = dynamic_cast<const TemperatureHumidityMeasurement*>(latest(e6));
         return r && r->humidityValue <= 100000;
     }));
+}
+
+TEST_F(DeviceSimulator, ThreePhaseBlockKeepsFieldsSentAsFFAndComesBackAtTheModelsLength)
+{
+    DeviceClient watch(peers.broker().host(), peers.broker().port(), QString::fromLatin1(peers.kDeviceUser),
+        QString::fromLatin1(peers.kDevicePassword));
+    ASSERT_TRUE(watch.connect());
+    ASSERT_TRUE(watch.subscribe(QStringLiteral("device_txd/#")));
+    // The payload length of the device's last answer to the query.
+    const auto answerLength = [&](const QString& id) {
+        int length = -1;
+        for (const auto& [topic, bytes] : watch.received()) {
+            DeviceFrame::View f;
+            if (topic.endsWith(id) && DeviceFrame::parse(bytes, f) == DeviceFrame::Check::Ok
+                && f.command == 0x0F04)
+                length = f.payloadLength;
+        }
+        return length;
+    };
+
+    const struct {
+        QString id;
+        int length;
+        QString last; // the answer's last message
+    } models[] = { { kA8, 5, QStringLiteral("turnsRatio") }, { kA9, 7, QStringLiteral("nbbRatio") } };
+    for (const auto& m : models) {
+        SCOPED_TRACE(m.id.toStdString());
+        const bool a9 = m.length == 7;
+        Collector<QVariantMap> replies(*service->getParameterStream(m.id));
+        const QVariantMap before = query(replies, m.id, 0x0F03, m.last);
+        ASSERT_FALSE(before.isEmpty());
+
+        // The ratios alone: the interval stays as it was.
+        QList<int> ratios { 0xFF, 0xFF, 0x00, 0x14, 0xFF };
+        if (a9)
+            ratios << 0x00 << 0x19;
+        ASSERT_TRUE(ask(replies, m.id, 0x0F01, ratios, QStringLiteral("setTurnsRatioResult")));
+        QVariantMap now = query(replies, m.id, 0x0F03, m.last);
+        EXPECT_EQ(now.value("acquisitionFrequency"), before.value("acquisitionFrequency"));
+        EXPECT_EQ(now.value("turnsRatio").toInt(), 20);
+        if (a9) {
+            EXPECT_EQ(now.value("nbbRatio").toInt(), 25);
+        }
+
+        // The interval alone: both ratios stay.
+        QList<int> interval { 0x00, 0x32, 0xFF, 0xFF, 0xFF };
+        if (a9)
+            interval << 0xFF << 0xFF;
+        ASSERT_TRUE(ask(replies, m.id, 0x0F01, interval, QStringLiteral("setAcquisitionFrequencyResult")));
+        now = query(replies, m.id, 0x0F03, m.last);
+        EXPECT_EQ(now.value("acquisitionFrequency").toInt(), 50);
+        EXPECT_EQ(now.value("turnsRatio").toInt(), 20);
+        if (a9) {
+            EXPECT_EQ(now.value("nbbRatio").toInt(), 25);
+        }
+
+        EXPECT_TRUE(waitUntil([&] { return answerLength(m.id) == m.length; })) << answerLength(m.id);
+    }
+}
+
+TEST_F(DeviceSimulator, ControlLinesDropTheFrequencyASensorOrSetAnUnlistedRatio)
+{
+    Collector<MeasurementPtr> a7(*service->getDeviceStream(kA7));
+    Collector<MeasurementPtr> a9(*service->getDeviceStream(kA9));
+    using Single = SinglePhaseACMeasurement;
+    using Three = ThreePhaseACMeasurement;
+    ASSERT_TRUE(waitForRecord<Single>(a7, [](const Single& r) { return r.freqValue.has_value(); }));
+    ASSERT_TRUE(control("frequency A7A0000001 off"));
+    EXPECT_TRUE(waitForRecord<Single>(a7, [](const Single& r) { return !r.freqValue && r.acvValue > 0; }));
+    ASSERT_TRUE(control("frequency A7A0000001 on"));
+    EXPECT_TRUE(waitForRecord<Single>(a7, [](const Single& r) { return r.freqValue.has_value(); }));
+
+    ASSERT_TRUE(control("nosensor A9A0000001 b"));
+    EXPECT_TRUE(waitForRecord<Three>(a9, [](const Three& r) { return r.acwda && !r.acwdb && r.acwdc; }));
+    ASSERT_TRUE(control("nosensor A9A0000001 none"));
+    EXPECT_TRUE(waitForRecord<Three>(a9, [](const Three& r) { return r.acwda && r.acwdb && r.acwdc; }));
+
+    // Ratios no table lists, as the device reports them.
+    ASSERT_TRUE(control("ratio A9A0000001 250 25"));
+    Collector<QVariantMap> replies(*service->getParameterStream(kA9));
+    const QVariantMap three = query(replies, kA9, 0x0F03, QStringLiteral("nbbRatio"));
+    EXPECT_EQ(three.value("turnsRatio").toInt(), 250);
+    EXPECT_EQ(three.value("nbbRatio").toInt(), 25);
+    ASSERT_TRUE(control("ratio A7A0000001 250"));
+    Collector<QVariantMap> single(*service->getParameterStream(kA7));
+    EXPECT_EQ(query(single, kA7, 0x0A0B, QStringLiteral("turnsRatio")).value("turnsRatio").toInt(), 250);
+
+    // Lines that fit no selected device are refused.
+    for (const char* refused : { "frequency A8A0000001 off", "nosensor A9A0000001 d", "nosensor A8A0000001 a",
+             "ratio A8A0000001 250 25", "ratio A9A0000001 65535", "ratio D4A0000001 20" })
+        EXPECT_FALSE(control(refused)) << refused;
+}
+
+TEST_F(DeviceSimulator, HeldCommandsAreAnsweredOnlyOnRelease)
+{
+    Collector<QVariantMap> a8(*service->getParameterStream(kA8));
+    ASSERT_TRUE(ask(a8, kA8, 0x0F03, {}, QStringLiteral("acquisitionFrequency"))); // the path is up
+    const auto reset = [&] {
+        for (const auto& m : a8.values)
+            if (m.value("type") == QLatin1String("zeroConfirmResult"))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(control("hold A8A0000001"));
+    service->dataCombine(kA8, 0x0F07, {}, 0);
+    EXPECT_FALSE(waitUntil(reset, std::chrono::milliseconds(600)));
+    ASSERT_TRUE(control("release A8A0000001"));
+    EXPECT_TRUE(waitUntil(reset));
+    // Answered at once again.
+    EXPECT_TRUE(
+        ask(a8, kA8, 0x0F01, { 0x00, 0x0A, 0xFF, 0xFF, 0xFF }, QStringLiteral("setTurnsRatioResult")));
 }

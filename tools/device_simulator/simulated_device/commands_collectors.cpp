@@ -61,22 +61,29 @@ void SimulatedDevice::handleCollector(int command, const quint8* p, int n)
 // Three-phase AC (0x0F..)
 void SimulatedDevice::handleThreePhase(int command, const quint8* p, int n)
 {
+    const bool a9 = m_model == QLatin1String("A9");
     QByteArray out;
     switch (command) {
     case 0x0F01:
+        // One parameter block (A8 5 bytes, A9 7): a sender fills the fields
+        // it does not set with 0xFF, and those stay as they are.
         if (n >= 5) {
-            m_interval = u16(p, 0);
-            m_ratio = u16(p, 2);
+            if (u16(p, 0) != 0xFFFF)
+                m_interval = u16(p, 0);
+            if (u16(p, 2) != 0xFFFF)
+                m_ratio = u16(p, 2);
         }
-        if (n >= 7)
+        if (a9 && n >= 7 && u16(p, 5) != 0xFFFF)
             m_nbbRatio = u16(p, 5);
         reply(0x0F02);
         return;
     case 0x0F03:
+        // The same block back; only the A9 has the neutral transformer.
         put16(out, quint32(m_interval));
         put16(out, quint32(m_ratio));
         out.append(char(0xFF));
-        put16(out, quint32(m_nbbRatio));
+        if (a9)
+            put16(out, quint32(m_nbbRatio));
         reply(0x0F04, out);
         return;
     case 0x0F07:

@@ -60,6 +60,49 @@ bool SimulatedDevice::setTransmitterChannel(int channel)
     return true;
 }
 
+bool SimulatedDevice::setFrequencyReported(bool reported)
+{
+    if (m_model != QLatin1String("A6") && m_model != QLatin1String("A7"))
+        return false;
+    m_frequencyReported = reported;
+    return true;
+}
+
+bool SimulatedDevice::setMissingSensors(const QString& phases)
+{
+    if (m_model != QLatin1String("A9"))
+        return false;
+    if (phases == QLatin1String("none")) {
+        m_missingSensors = 0;
+        return true;
+    }
+    int mask = 0;
+    for (const QChar c : phases) {
+        const int phase = QStringLiteral("abc").indexOf(c);
+        if (phase < 0)
+            return false;
+        mask |= 1 << phase;
+    }
+    if (mask == 0)
+        return false;
+    m_missingSensors = mask;
+    return true;
+}
+
+bool SimulatedDevice::setRatios(int phase, std::optional<int> neutral)
+{
+    const bool a9 = m_model == QLatin1String("A9");
+    if (!a9 && m_model != QLatin1String("A7") && m_model != QLatin1String("A8"))
+        return false;
+    const auto valid = [](int v) { return v >= 0 && v < 0xFFFF; };
+    if (!valid(phase) || (neutral && (!a9 || !valid(*neutral))))
+        return false;
+    m_ratio = phase;
+    if (neutral)
+        m_nbbRatio = *neutral;
+    return true;
+}
+
 bool SimulatedDevice::supports(int family) const
 {
     auto is = [&](std::initializer_list<const char*> codes) {

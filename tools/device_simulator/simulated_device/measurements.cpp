@@ -142,14 +142,15 @@ void SimulatedDevice::measureSinglePhase()
     const double amps = wave(45, 0.5, 2.0) * m_ratio / 100.0;
     const double pf = 0.95;
     QByteArray b(4, 0);
-    b.append(char(7));
+    b.append(char(m_frequencyReported ? 7 : 6));
     putRecord(b, 2, qint64(volts * 1e6));
     putRecord(b, 4, qint64(amps * 1e6));
     putRecord(b, 9, qint64(volts * amps * pf * 1000));
     putRecord(b, 10, qint64(volts * amps * 1000));
     putRecord(b, 11, qint64(pf * 1000));
     putRecord(b, 12, 1500 + m_energy);
-    putRecord(b, 14, qint64(wave(30, 5, 5000)));
+    if (m_frequencyReported)
+        putRecord(b, 14, qint64(wave(30, 5, 5000)));
     reply(0x0A05, b);
 }
 
@@ -184,6 +185,11 @@ void SimulatedDevice::measureThreePhase()
     if (m_model == QLatin1String("A9")) {
         put32(b, quint32(wave(40, 50, 120) * m_nbbRatio / 10.0));
         for (int phase = 0; phase < 3; ++phase) {
+            if (m_missingSensors & (1 << phase)) {
+                b.append(char(0));
+                put16(b, 0xFFFF); // no sensor on this phase
+                continue;
+            }
             const int t = int(wave(100, 20, 350 + phase * 10));
             b.append(char(t < 0 ? 1 : 0));
             put16(b, quint32(std::abs(t)));
