@@ -41,6 +41,25 @@ nlohmann::json dcAnswer(int n)
                         { "values", values } } }) } } }) } };
 }
 
+ChartOptions historyChartOptions()
+{
+    ChartOptions options;
+    options.curve = ChartOptions::Curve::MonotonicSpline;
+    options.timeRange = ChartOptions::TimeRange::DataDriven;
+    options.timeLabels = ChartOptions::TimeLabels::ByUnit;
+    return options;
+}
+
+// The points of the first value column, as the page hands them to the chart.
+QList<CloudDataPoint> firstSeriesPoints(const std::vector<HistoryRow>& rows)
+{
+    QList<CloudDataPoint> points;
+    points.reserve(qsizetype(rows.size()));
+    for (const HistoryRow& r : rows)
+        points.append({ r.time, r.values[0], QStringLiteral("V"), r.isMarked });
+    return points;
+}
+
 void BM_ParsePeriodAnswer(benchmark::State& state)
 {
     const nlohmann::json body = dcAnswer(int(state.range(0)));
@@ -56,17 +75,10 @@ void BM_BuildWaveform(benchmark::State& state)
 {
     const HistoryPeriodParse parsed
         = parseHistoryPeriod(dcCollectHistoryFamily(), dcAnswer(int(state.range(0))));
-    ChartOptions options;
-    options.curve = ChartOptions::Curve::MonotonicSpline;
-    options.timeRange = ChartOptions::TimeRange::DataDriven;
-    options.timeLabels = ChartOptions::TimeLabels::ByUnit;
-    TimeSeriesChart chart(options);
+    TimeSeriesChart chart(historyChartOptions());
     chart.resize(600, 400);
     for (auto _ : state) {
-        QList<CloudDataPoint> points;
-        points.reserve(qsizetype(parsed.rows.size()));
-        for (const HistoryRow& r : parsed.rows)
-            points.append({ r.time, r.values[0], QStringLiteral("V"), r.isMarked });
+        const QList<CloudDataPoint> points = firstSeriesPoints(parsed.rows);
         chart.setSeries({ { QStringLiteral("V"), Qt::blue, thinHistoryPoints(points, 600) } });
         benchmark::DoNotOptimize(chart.pointCount(0));
     }
@@ -89,11 +101,7 @@ void BM_CommitOnTheUiThread(benchmark::State& state)
     table.setModel(&model);
     table.resize(1100, 400);
     table.show();
-    ChartOptions options;
-    options.curve = ChartOptions::Curve::MonotonicSpline;
-    options.timeRange = ChartOptions::TimeRange::DataDriven;
-    options.timeLabels = ChartOptions::TimeLabels::ByUnit;
-    TimeSeriesChart chart(options);
+    TimeSeriesChart chart(historyChartOptions());
     chart.resize(1100, 300);
     chart.show();
     for (auto _ : state) {
@@ -102,10 +110,7 @@ void BM_CommitOnTheUiThread(benchmark::State& state)
             stats.push_back(computeHistoryStats(parsed.rows, int(i)));
         model.reset(&parsed.rows);
         table.viewport()->repaint();
-        QList<CloudDataPoint> points;
-        points.reserve(qsizetype(parsed.rows.size()));
-        for (const HistoryRow& r : parsed.rows)
-            points.append({ r.time, r.values[0], QStringLiteral("V"), r.isMarked });
+        const QList<CloudDataPoint> points = firstSeriesPoints(parsed.rows);
         chart.setSeries({ { QStringLiteral("V"), Qt::blue, thinHistoryPoints(points, chart.width()) } });
         chart.repaint();
         benchmark::DoNotOptimize(stats.data());

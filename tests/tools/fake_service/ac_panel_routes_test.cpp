@@ -3,10 +3,7 @@
 // (read by position, newest first), and the sign bodies checked for their
 // keys, their order and their integer types.
 #include "controllers/panel/panel_daily_energy.h"
-#include "services/api_service.h"
-#include "support/coro.h"
-#include "support/fake_service_fixture.h"
-#include "support/temp_storage.h"
+#include "stand_in_routes_fixture.h"
 
 #include <QDate>
 
@@ -22,34 +19,7 @@ using Json = nlohmann::ordered_json;
 namespace
 {
 
-class AcPanelRoutes : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        runTask(storage.storage().init());
-        fake = std::make_unique<testsupport::FakeServiceFixture>();
-        fake->signIn(QStringLiteral("13800000001"));
-    }
-    void TearDown() override { fake.reset(); }
-
-    nlohmann::json get(const char* path, const QString& id)
-    {
-        const ApiResult r = runTask(
-            ApiService::instance().get(QString::fromLatin1(path), { { QStringLiteral("DeviceId"), id } }));
-        EXPECT_TRUE(r.ok()) << r.error().toStdString();
-        return r.ok() ? r.value() : nlohmann::json();
-    }
-    nlohmann::json post(const char* path, const Json& body)
-    {
-        const ApiResult r = runTask(ApiService::instance().postJson(QString::fromLatin1(path), body));
-        EXPECT_TRUE(r.ok()) << r.error().toStdString();
-        return r.ok() ? r.value() : nlohmann::json();
-    }
-
-    testsupport::TempStorage storage;
-    std::unique_ptr<testsupport::FakeServiceFixture> fake;
-};
+using AcPanelRoutes = testsupport::StandInRoutesTest;
 
 std::string daysAgo(int days)
 {

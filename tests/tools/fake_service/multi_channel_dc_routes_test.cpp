@@ -2,10 +2,7 @@
 // energy from the seed's stored days, dated by today's local calendar, and the
 // sign body checked for its twelve keys, their order and their types.
 #include "controllers/panel/panel_daily_energy.h"
-#include "services/api_service.h"
-#include "support/coro.h"
-#include "support/fake_service_fixture.h"
-#include "support/temp_storage.h"
+#include "stand_in_routes_fixture.h"
 
 #include <QDate>
 
@@ -18,27 +15,10 @@ using testsupport::runTask;
 namespace
 {
 
-class MultiChannelRoutes : public ::testing::Test
+class MultiChannelRoutes : public testsupport::StandInRoutesTest
 {
 protected:
-    void SetUp() override
-    {
-        runTask(storage.storage().init());
-        fake = std::make_unique<testsupport::FakeServiceFixture>();
-        fake->signIn(QStringLiteral("13800000001"));
-    }
-    void TearDown() override { fake.reset(); }
-
-    nlohmann::json sign(const nlohmann::ordered_json& body)
-    {
-        const ApiResult r
-            = runTask(ApiService::instance().postJson(QStringLiteral("/v2/dccj-multi/sign"), body));
-        EXPECT_TRUE(r.ok()) << r.error().toStdString();
-        return r.ok() ? r.value() : nlohmann::json();
-    }
-
-    testsupport::TempStorage storage;
-    std::unique_ptr<testsupport::FakeServiceFixture> fake;
+    nlohmann::json sign(const nlohmann::ordered_json& body) { return post("/v2/dccj-multi/sign", body); }
 };
 
 nlohmann::ordered_json goodSign()
