@@ -22,6 +22,7 @@
 #include "widgets/panel/other_settings_page.h"
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/panel_top_bar.h"
+#include "widgets/panel/reading_table_model.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -190,6 +191,25 @@ TEST_F(SinglePhasePanel, OtherAndEnergyCardsFollowTheNewestReading)
     emit view.core().stateChanged();
     EXPECT_EQ(cardsOf(view)->otherLines(), (QStringList { "S: 999.0 VA", "PF: 0.950", "" }));
     EXPECT_EQ(cardsOf(view)->energyLines().last(), "Total: 0.007");
+}
+
+// The list's frequency column comes and goes with the newest row, and the
+// clipboard line names a frequency only while the column is there.
+TEST_F(SinglePhasePanel, ListAndClipboardFollowTheNewestRowsFrequency)
+{
+    MeasuringPanelView view(SinglePhaseACCollect::family(), device(kA6));
+    view.core().acceptReading(reading(230000000, 2000000000, 440000, 5001));
+    emit view.core().redraw();
+    EXPECT_TRUE(view.listModel()->columnKeys().contains("frequency"));
+    view.core().acceptReading(reading(230000000, 2000000000, 440000, std::nullopt));
+    emit view.core().redraw();
+    EXPECT_FALSE(view.listModel()->columnKeys().contains("frequency"));
+    ASSERT_EQ(view.listModel()->rowCount(), 2);
+    EXPECT_FALSE(view.listModel()->copyText(1).contains("Hz")) << view.listModel()->copyText(1).toStdString();
+    view.core().acceptReading(reading(230000000, 2000000000, 440000, 4999));
+    emit view.core().redraw();
+    EXPECT_TRUE(view.listModel()->copyText(0).contains(",49.99Hz,"));
+    EXPECT_EQ(view.listModel()->data(view.listModel()->index(1, 6), Qt::DisplayRole).toString(), "--");
 }
 
 TEST_F(SinglePhasePanel, OtherSettingsOfferTheTransformerOnA7AndGuardAViewOnlyShare)
