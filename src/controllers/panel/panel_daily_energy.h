@@ -18,6 +18,13 @@ struct PanelDailyEnergy {
     QString idPrefix; // the ids that have it: exactly 10 characters, this prefix
     QStringList counterKeys; // the counters of a day, in the family's order
     double divisor = 1000;
+    // Further prefixes of the ids that have it (a family of two model codes).
+    QStringList otherIdPrefixes = {};
+    // A day without one of its counters is passed over (else it counts 0).
+    bool absentCounterSkipsDay = false;
+    // An answer with a member of another type sets nothing at all (else
+    // what was read before it stays).
+    bool wholeAnswerOrNothing = false;
 
     bool appliesTo(const QString& deviceId) const;
 };
