@@ -510,6 +510,16 @@ bool ShotPlan::run()
         closeDialogs();
         return true;
     }
+    // CORVANE_SHOTS_ONLY=relay: only the relay and fallback panels.
+    if (qEnvironmentVariable("CORVANE_SHOTS_ONLY") == QLatin1String("relay")) {
+        for (const QString& theme : kThemes) {
+            setTheme(theme);
+            captureRelayPanels(theme);
+        }
+        setTheme(QStringLiteral("light"));
+        closeDialogs();
+        return true;
+    }
 
     for (const QString& theme : kThemes) {
         setTheme(theme);
@@ -525,6 +535,7 @@ bool ShotPlan::run()
                 captureSingleVoltagePanel(theme);
                 captureTransmitterPanel(theme);
                 captureTemperaturePanels(theme);
+                captureRelayPanels(theme);
                 captureHistoryPages(theme);
             } else
                 capturePage(route, name);
