@@ -96,7 +96,7 @@ TEST_F(DeviceListTest, DataAsTextIsReadLikeTheList)
     fake->service().addFault({ .path = "/v2/bind/query", .body = fake::Fault::Body::DataAsText });
     const auto devices = runTask(ApiService::instance().getDeviceListV2());
     ASSERT_TRUE(devices);
-    EXPECT_EQ(devices->size(), 19);
+    EXPECT_EQ(devices->size(), 20);
 }
 
 TEST_F(DeviceListTest, RefusalsAndBadElementsYieldNone)

@@ -38,7 +38,7 @@ public:
     static constexpr const char* kTempHumidityDevice = "E6A1000001";
     static constexpr const char* kTwoChannelDevice = "E5A1000001";
     static constexpr const char* kRelayDevice = "R5A1000001";
-    static constexpr const char* kFallbackDevice = "X1B1000001"; // a model without a panel
+    static constexpr const char* kFallbackDevice = "X1A1000001"; // a model without a panel
 
 private:
     bool signIn();

@@ -554,14 +554,15 @@ protected:
         seed.flush();
         testsupport::LivePeers::Options o;
         o.fakeService = true;
-        o.devices = { kR5 };
+        o.connect = false; // the registry connects once it has the list
         o.simulatorSeed = seed.fileName();
         ASSERT_TRUE(peers.start(o)) << peers.error();
         devices = Registry::instance().put(std::make_unique<DeviceController>());
+        // The list from the service, and the live link it reconnected for it.
         ASSERT_TRUE(waitUntil([&] {
             for (const DeviceModel& d : devices->getDevicesForView())
                 if (d.deviceId == kR5)
-                    return true;
+                    return peers.mqtt().isConnected();
             return false;
         }));
         ASSERT_TRUE(peers.startSimulator(1)) << peers.error();

@@ -9,6 +9,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/chart/realtime_chart.h"
 #include "widgets/page_app_bar.h"
+#include "widgets/panel/panel_card.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,15 +27,6 @@ QLabel* otherPanelLine(const QString& text, const QString& style, QWidget* paren
     l->setWordWrap(true);
     l->setStyleSheet(style);
     return l;
-}
-
-QFrame* otherPanelCard(QWidget* parent)
-{
-    auto* f = new QFrame(parent);
-    f->setObjectName(QStringLiteral("panelCard"));
-    f->setStyleSheet(QStringLiteral("#panelCard { background: %1; border-radius: 12px; }")
-                         .arg(cssColor(AppThemeExtension::current().cardBackgroundColor)));
-    return f;
 }
 
 }
@@ -74,7 +66,7 @@ OtherPanelDesktopPage::OtherPanelDesktopPage(std::optional<DeviceModel> device, 
     m_card = new OtherPanelDesktop(m_measurement);
     m_measurement->addWidget(m_card);
     right->addWidget(m_measurement, 1);
-    QFrame* chartCard = otherPanelCard(this);
+    QFrame* chartCard = makePanelCard(this);
     auto* chartColumn = new QVBoxLayout(chartCard);
     m_chart = new RealtimeChart(stream, chartCard);
     chartColumn->addWidget(m_chart);
@@ -119,7 +111,7 @@ QString OtherPanelDesktopPage::formatDate(const QDateTime& date)
 QWidget* OtherPanelDesktopPage::buildDeviceInfo(const DeviceModel& d)
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
-    QFrame* card = otherPanelCard(this);
+    QFrame* card = makePanelCard(this);
     auto* col = new QVBoxLayout(card);
     col->setContentsMargins(16, 16, 16, 16);
     col->setSpacing(6);

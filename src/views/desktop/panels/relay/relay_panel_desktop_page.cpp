@@ -9,6 +9,7 @@
 #include "views/desktop/panels/relay/relay_timer_task_section.h"
 #include "views/placeholder_page.h"
 #include "widgets/app_theme.h"
+#include "widgets/panel/panel_card.h"
 #include "widgets/panel/panel_top_bar.h"
 
 #include <QEvent>
@@ -46,22 +47,16 @@ QPushButton* relaySwitchButton(const QColor& color, QWidget* parent)
     return b;
 }
 
-void relaySetFilled(QPushButton* b, bool filled)
+// Sets a dynamic property that the widget's style sheet selects on, and
+// restyles the widget only when it changed.
+void relaySetFlag(QWidget* w, const char* name, bool value)
 {
-    if (b->property("filled").toBool() == filled && b->property("filled").isValid())
+    const QVariant now = w->property(name);
+    if (now.isValid() && now.toBool() == value)
         return;
-    b->setProperty("filled", filled);
-    b->style()->unpolish(b);
-    b->style()->polish(b);
-}
-
-QFrame* relayCardFrame(QWidget* parent)
-{
-    auto* f = new QFrame(parent);
-    f->setObjectName(QStringLiteral("panelCard"));
-    f->setStyleSheet(QStringLiteral("#panelCard { background: %1; border-radius: 12px; }")
-                         .arg(cssColor(AppThemeExtension::current().cardBackgroundColor)));
-    return f;
+    w->setProperty(name, value);
+    w->style()->unpolish(w);
+    w->style()->polish(w);
 }
 
 }
@@ -122,11 +117,7 @@ QWidget* RelayPanelDesktopPage::buildRelayCard(int relay)
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
     const QColor accent = kRelayAccent[relay - 1];
-    QFrame* frame = relayCardFrame(this);
-    frame->setObjectName(QStringLiteral("relayCard%1").arg(relay));
-    frame->setStyleSheet(QStringLiteral("#relayCard%1 { background: %2; border-radius: 12px; }")
-                             .arg(relay)
-                             .arg(cssColor(ext.cardBackgroundColor)));
+    QFrame* frame = makePanelCard(this);
     auto* col = new QVBoxLayout(frame);
     col->setContentsMargins(16, 10, 16, 10);
     RelayCard& c = m_cards[relay - 1];
@@ -136,6 +127,9 @@ QWidget* RelayPanelDesktopPage::buildRelayCard(int relay)
     head->addWidget(c.title);
     c.state = new QLabel(frame);
     c.state->setObjectName(QStringLiteral("relayState"));
+    c.state->setStyleSheet(QStringLiteral("QLabel { font-size: 26px; font-weight: bold; color: grey; }"
+                                          " QLabel[on=\"true\"] { color: %1; }")
+                               .arg(cssColor(accent)));
     head->addWidget(c.state, 1);
     col->addLayout(head);
 
@@ -177,7 +171,7 @@ QWidget* RelayPanelDesktopPage::buildRelayCard(int relay)
 QWidget* RelayPanelDesktopPage::buildButtonRow()
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
-    QFrame* bar = relayCardFrame(this);
+    QFrame* bar = makePanelCard(this);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 8, 16, 8);
     struct Entry {
@@ -260,12 +254,11 @@ void RelayPanelDesktopPage::refresh()
             trParams(QStringLiteral("relay_num"), { { QStringLiteral("num"), QString::number(relay) } }));
         // Fixed texts in every language.
         c.state->setText(on ? QStringLiteral("ON") : QStringLiteral("OFF"));
-        c.state->setStyleSheet(QStringLiteral("font-size: 26px; font-weight: bold; color: %1;")
-                                   .arg(on ? cssColor(kRelayAccent[relay - 1]) : QStringLiteral("grey")));
+        relaySetFlag(c.state, "on", on);
         c.off->setText(tr_("relay_off"));
         c.on->setText(tr_("relay_on"));
-        relaySetFilled(c.off, !on);
-        relaySetFilled(c.on, on);
+        relaySetFlag(c.off, "filled", !on);
+        relaySetFlag(c.on, "filled", on);
         c.jog->setText(QStringLiteral("⚡ ") + tr_("jog_control"));
         c.jog->setEnabled(m_core->wasOnlineAtOpen());
         c.duration->setText(
