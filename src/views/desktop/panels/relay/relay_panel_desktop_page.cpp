@@ -155,7 +155,8 @@ QWidget* RelayPanelDesktopPage::buildRelayCard(int relay)
     c.jog = new QPushButton(frame);
     c.jog->setObjectName(QStringLiteral("relayJog"));
     c.jog->setStyleSheet(QStringLiteral(
-        "QPushButton { color: %1; border: 1px solid %1; border-radius: 8px; padding: 4px 12px; }"
+        "QPushButton { color: %1; background: transparent; border: 1px solid %1; border-radius: 8px;"
+        " padding: 4px 12px; }"
         " QPushButton:disabled { color: grey; border-color: grey; }")
                              .arg(cssColor(accent)));
     connect(c.jog, &QPushButton::clicked, this, [this, relay] { m_core->jogRelay(relay); });
@@ -189,7 +190,7 @@ QWidget* RelayPanelDesktopPage::buildButtonRow()
     for (const Entry& e : entries) {
         auto* b = new QPushButton(bar);
         b->setObjectName(QString::fromLatin1(e.key));
-        b->setProperty("icon", QString::fromUtf8(e.icon));
+        b->setProperty("glyph", QString::fromUtf8(e.icon));
         b->setMinimumHeight(40);
         b->setStyleSheet(
             QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px; padding: 4px 6px; }")
@@ -266,7 +267,7 @@ void RelayPanelDesktopPage::refresh()
     }
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
         const bool busy = it.key() == QLatin1String("query_timer") && m_core->isTimerBusy();
-        it.value()->setText((busy ? QStringLiteral("⏳") : it.value()->property("icon").toString())
+        it.value()->setText((busy ? QStringLiteral("⏳") : it.value()->property("glyph").toString())
             + QStringLiteral(" ") + tr_(it.key()));
         // While a timer query or write waits, the query button ignores taps.
         if (it.key() == QLatin1String("query_timer"))

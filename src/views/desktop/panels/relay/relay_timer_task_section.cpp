@@ -181,6 +181,12 @@ QWidget* RelayTimerTaskSection::buildRow(int index, const RelayTimerTask& task, 
     r.time->setObjectName(QStringLiteral("taskTime"));
     r.time->setEnabled(on);
     r.time->setMinimumWidth(120);
+    r.time->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2;"
+                       " border-radius: 4px; padding: 4px 8px; }"
+                       " QPushButton:disabled { color: grey; }")
+            .arg(cssColor(AppThemeExtension::current().textColor),
+                relayAlpha(AppThemeExtension::current().textColor, 0.3)));
     connect(r.time, &QPushButton::clicked, this, [this, index] { selectTime(index); });
     row->addWidget(r.time, 2);
 
@@ -207,12 +213,13 @@ QWidget* RelayTimerTaskSection::buildRow(int index, const RelayTimerTask& task, 
     r.jog->setMinimumWidth(40);
     row->addWidget(r.jog);
 
-    r.remove = new QPushButton(QStringLiteral("🗑"), rowWidget);
+    r.remove = new QPushButton(QStringLiteral("✕"), rowWidget);
     r.remove->setObjectName(QStringLiteral("deleteTimer"));
     r.remove->setToolTip(tr_("delete_timer"));
     r.remove->setFlat(true);
     r.remove->setStyleSheet(
-        QStringLiteral("color: %1;").arg(on ? QStringLiteral("#F44336") : QStringLiteral("#80F44336")));
+        QStringLiteral("QPushButton { color: %1; background: transparent; font-weight: bold; }")
+            .arg(on ? QStringLiteral("#F44336") : QStringLiteral("#80F44336")));
     connect(r.remove, &QPushButton::clicked, this, [this, index] { m_core.deleteTask(index); });
     row->addWidget(r.remove);
     m_rows.append(r);
