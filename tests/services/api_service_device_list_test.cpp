@@ -58,12 +58,14 @@ TEST_F(DeviceListTest, EveryModelCodeOfTheSeedIsRead)
     std::set<QString> codes;
     for (const DeviceModel& d : *devices) {
         codes.insert(d.deviceType);
-        // U4 has no measurement record; every other family's last data reads.
-        EXPECT_EQ(d.lastMeasurement == nullptr, d.deviceType == QLatin1String("U4"))
+        // U4 and the model without a panel have no measurement record; every
+        // other family's last data reads.
+        EXPECT_EQ(d.lastMeasurement == nullptr,
+            d.deviceType == QLatin1String("U4") || d.deviceType == QLatin1String("X1"))
             << d.deviceId.toStdString();
     }
     const std::set<QString> expected { "H4", "H5", "G4", "D3", "D4", "D5", "D6", "D7", "D8", "D9", "A3", "A6",
-        "A7", "A8", "A9", "E5", "E6", "R5", "U4" };
+        "A7", "A8", "A9", "E5", "E6", "R5", "U4", "X1" };
     EXPECT_EQ(codes, expected);
     ASSERT_EQ(toasts.shown.size(), 1);
     EXPECT_EQ(toasts.shown[0].first, ToastUtil::Kind::Info);
@@ -96,7 +98,7 @@ TEST_F(DeviceListTest, DataAsTextIsReadLikeTheList)
     fake->service().addFault({ .path = "/v2/bind/query", .body = fake::Fault::Body::DataAsText });
     const auto devices = runTask(ApiService::instance().getDeviceListV2());
     ASSERT_TRUE(devices);
-    EXPECT_EQ(devices->size(), 19);
+    EXPECT_EQ(devices->size(), 20);
 }
 
 TEST_F(DeviceListTest, RefusalsAndBadElementsYieldNone)

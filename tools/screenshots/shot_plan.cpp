@@ -515,6 +515,16 @@ bool ShotPlan::run()
         closeDialogs();
         return true;
     }
+    // CORVANE_SHOTS_ONLY=relay: only the relay and fallback panels.
+    if (qEnvironmentVariable("CORVANE_SHOTS_ONLY") == QLatin1String("relay")) {
+        for (const QString& theme : kThemes) {
+            setTheme(theme);
+            captureRelayPanels(theme);
+        }
+        setTheme(QStringLiteral("light"));
+        closeDialogs();
+        return true;
+    }
 
     for (const QString& theme : kThemes) {
         setTheme(theme);
@@ -531,6 +541,7 @@ bool ShotPlan::run()
                 captureTransmitterPanel(theme);
                 captureTemperaturePanels(theme);
                 captureSinglePhasePanels(theme);
+                captureRelayPanels(theme);
                 captureHistoryPages(theme);
             } else
                 capturePage(route, name);

@@ -11,6 +11,7 @@
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/mark_note_dialog.h"
 #include "widgets/panel/other_settings_page.h"
+#include "widgets/panel/panel_card.h"
 #include "widgets/panel/panel_cards_view.h"
 #include "widgets/panel/panel_export.h"
 #include "widgets/panel/panel_family.h"
@@ -46,11 +47,7 @@ QString alpha(QColor c, double a)
 
 QFrame* card(QWidget* parent)
 {
-    auto* f = new QFrame(parent);
-    f->setObjectName(QStringLiteral("panelCard"));
-    f->setStyleSheet(QStringLiteral("#panelCard { background: %1; border-radius: 12px; }")
-                         .arg(cssColor(AppThemeExtension::current().cardBackgroundColor)));
-    return f;
+    return makePanelCard(parent);
 }
 
 }

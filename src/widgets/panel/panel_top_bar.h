@@ -35,6 +35,9 @@ public:
         int alertPoints = 0;
         QString intervalText;
         std::optional<QDateTime> readingTime;
+        // Only the link item: for panels without a category, interval or
+        // reading of their own (relay).
+        bool linkOnly = false;
     };
 
     explicit PanelTopBar(QString categoryKey, QWidget* parent = nullptr);

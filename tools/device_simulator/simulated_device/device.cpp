@@ -28,7 +28,14 @@ SimulatedDevice::SimulatedDevice(QString id, Send send)
     , m_model(m_id.left(2))
     , m_send(std::move(send))
 {
-    for (int i = 0; i < 20; ++i)
+    // A relay switch starts with three tasks in its table: yearly on 25 December
+    // at 08:00:00 (both relays on), weekly on Wednesday at 18:30 (relay 2 jogs
+    // for 5.0 s) and a disabled daily one at 12:00:00 (relay 1 off).
+    if (m_model == QLatin1String("R5"))
+        m_relayTimers = QByteArray::fromHex("0C19FF08000001010103"
+                                            "FFFF03121EFF01013202"
+                                            "FFFFFF0C000001020001");
+    while (m_relayTimers.size() < 200)
         m_relayTimers += QByteArray::fromHex("FFFFFFFFFFFF00000000");
     m_rule = ruleField("0") + ruleField("5000000") + ruleField("0") + ruleField("100");
     m_rule.append(char(2));

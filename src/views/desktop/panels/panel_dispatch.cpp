@@ -9,6 +9,8 @@
 #include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_panel_desktop_page.h"
 #include "views/desktop/panels/single_phase_ac_collect/single_phase_ac_collect_family.h"
 #include "views/desktop/panels/single_phase_ac_collect/single_phase_ac_collect_panel_desktop_page.h"
+#include "views/desktop/panels/other/other_panel_desktop_page.h"
+#include "views/desktop/panels/relay/relay_panel_desktop_page.h"
 #include "views/desktop/panels/single_voltage_collect/single_voltage_collect_family.h"
 #include "views/desktop/panels/single_voltage_collect/single_voltage_collect_panel_desktop_page.h"
 #include "views/desktop/panels/temperature_collect/temp_humidity_panel_desktop_page.h"
@@ -96,7 +98,10 @@ QList<Row> makeTable()
                 return new TempHumidityPanelDesktopPage(device, parent);
             } },
         row("G4", "SignalSourcePanelDesktopPage"),
-        row("R5", "RelayPanelDesktopPage"),
+        Row { QStringLiteral("R5"), QStringLiteral("RelayPanelDesktopPage"), nullptr,
+            [](const DeviceModel& device, QWidget* parent) -> QWidget* {
+                return new RelayPanelDesktopPage(device, parent);
+            } },
         // Built with the device rather than from the route argument.
         row("U4", "UartRs485PanelDesktopPage"),
     };
@@ -112,7 +117,10 @@ const QList<Row>& table()
 
 const Row& fallback()
 {
-    static const Row r = row("", "OtherPanelDesktopPage");
+    static const Row r { QString(), QStringLiteral("OtherPanelDesktopPage"), nullptr,
+        [](const DeviceModel& device, QWidget* parent) -> QWidget* {
+            return new OtherPanelDesktopPage(device, parent);
+        } };
     return r;
 }
 

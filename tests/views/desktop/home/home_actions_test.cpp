@@ -177,7 +177,7 @@ TEST_F(HomeActions, DeleteCardKeepsDeviceDeleteDeviceUnbinds)
                 return false;
         return true;
     }));
-    EXPECT_EQ(devices->getDevicesForView().size(), 19);
+    EXPECT_EQ(devices->getDevicesForView().size(), 20);
     EXPECT_FALSE(fake.lastRequest("/v2/bind/delete"));
 
     DeviceListDesktopDrawer list;
@@ -186,7 +186,7 @@ TEST_F(HomeActions, DeleteCardKeepsDeviceDeleteDeviceUnbinds)
     QDialog* confirm = waitDialog("deleteDeviceDialog");
     ASSERT_TRUE(confirm);
     clickConfirm(confirm);
-    ASSERT_TRUE(waitUntil([&] { return devices->getDevicesForView().size() == 18; }));
+    ASSERT_TRUE(waitUntil([&] { return devices->getDevicesForView().size() == 19; }));
     EXPECT_EQ(lastField("/v2/bind/delete", "DeviceId"), "E6A1000001");
 }
 

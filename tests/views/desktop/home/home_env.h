@@ -1,8 +1,8 @@
 #pragma once
 
 // The home page against the service stand-in: the seeded account
-// "13800000001" (19 devices, every model code, D6 offline, two groups), a
-// registry loaded from the stand-in, every device on a home card, a recording
+// "13800000001" (20 devices: every model code and one without a panel, D6
+// offline, two groups), a registry loaded from the stand-in, every device on a home card, a recording
 // toast sink and router. The broker port is closed: live values go through
 // DeviceController's update path, as the broker service's handlers deliver them.
 
@@ -47,7 +47,7 @@ protected:
         home = Registry::instance().put(std::make_unique<HomeController>());
         groups = Registry::instance().put(std::make_unique<GroupController>());
         devices = Registry::instance().put(std::make_unique<DeviceController>());
-        ASSERT_TRUE(testsupport::waitUntil([&] { return devices->getDevicesForView().size() == 19; }));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return devices->getDevicesForView().size() == 20; }));
         ASSERT_TRUE(testsupport::waitUntil([&] { return groups->groups().size() == 2; }));
         ASSERT_TRUE(testsupport::runTask(devices->addAllDevicesToHomeCards()).ok());
     }

@@ -42,7 +42,7 @@ protected:
         page->resize(1200, 800);
         page->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
-        ASSERT_TRUE(waitUntil([&] { return page->cards().size() == 19; }));
+        ASSERT_TRUE(waitUntil([&] { return page->cards().size() == 20; }));
     }
     void TearDown() override
     {
@@ -70,19 +70,19 @@ TEST(HomeGridRule, ColumnsAndIdentity)
 
 TEST_F(HomePage, StatisticsSearchAndClear)
 {
-    EXPECT_EQ(page->statisticText(), "19 18 1");
+    EXPECT_EQ(page->statisticText(), "20 19 1");
     EXPECT_FALSE(page->searchClearButton()->isVisible());
     QTest::keyClicks(page->searchField(), "D4");
     EXPECT_EQ(devices->searchKeyword(), "D4");
     ASSERT_TRUE(waitUntil([&] { return page->cards().size() == 1; }));
     EXPECT_EQ(shownIds(), QStringList { "D4A1000001" });
-    EXPECT_EQ(page->statisticText(), "19 18 1"); // counts ignore the search
+    EXPECT_EQ(page->statisticText(), "20 19 1"); // counts ignore the search
     EXPECT_TRUE(page->searchClearButton()->isVisible());
     QTest::mouseClick(page->searchClearButton(), Qt::LeftButton);
     EXPECT_TRUE(devices->searchKeyword().isEmpty());
     EXPECT_TRUE(page->searchField()->text().isEmpty());
     EXPECT_FALSE(page->searchClearButton()->isVisible());
-    ASSERT_TRUE(waitUntil([&] { return page->cards().size() == 19; }));
+    ASSERT_TRUE(waitUntil([&] { return page->cards().size() == 20; }));
 }
 
 TEST_F(HomePage, EmptyGridStillPullsToRefresh)
@@ -116,7 +116,7 @@ TEST_F(HomePage, AFailedRefreshTheUserAskedForIsToldAndTheCardsStay)
         ASSERT_TRUE(toastShown(tr_("request_error")));
         EXPECT_EQ(toasts.toasts.last().first, ToastUtil::Kind::Error);
         EXPECT_EQ(fake.requestsTo("/v2/bind/query").size(), before + 1);
-        EXPECT_EQ(page->cards().size(), 19);
+        EXPECT_EQ(page->cards().size(), 20);
     }
     // A refresh that works says nothing of a failure.
     toasts.toasts.clear();
@@ -192,7 +192,7 @@ TEST_F(HomePage, DragReordersShownCardsAndKeepsTheGrid)
     EXPECT_EQ(page->gridBuilds(), builds); // a reorder keeps the grid
     // Cards hidden by the search take no part; the shown ones keep the new order.
     devices->setSearchKeyword(QString());
-    ASSERT_TRUE(waitUntil([&] { return page->cards().size() == 19; }));
+    ASSERT_TRUE(waitUntil([&] { return page->cards().size() == 20; }));
     const QStringList all = shownIds();
     for (int i = 1; i < expected.size(); ++i)
         EXPECT_LT(all.indexOf(expected[i - 1]), all.indexOf(expected[i])) << expected[i].toStdString();
@@ -267,7 +267,7 @@ TEST_F(HomePage, LiveRecordsRebuildOnlyTheirCardOncePerFrame)
     }
     // An online/offline report is a list-level change.
     devices->updateDeviceOnlineStatus("D6A1000001", true, QDateTime::currentDateTime());
-    ASSERT_TRUE(waitUntil([&] { return page->statisticText() == "19 19 0"; }));
+    ASSERT_TRUE(waitUntil([&] { return page->statisticText() == "20 20 0"; }));
 }
 
 TEST_F(HomePage, SidePanelsSlideAndDiscardTheirState)
@@ -293,7 +293,7 @@ TEST_F(HomePage, ListPanelFilters)
     home->openLeftDrawer();
     DeviceListDesktopDrawer* list = page->leftPanel();
     ASSERT_TRUE(list);
-    EXPECT_EQ(list->rows().size(), 19);
+    EXPECT_EQ(list->rows().size(), 20);
 
     // Category: DC collection, then back to all devices.
     QComboBox* category = list->categoryList();
@@ -331,7 +331,7 @@ TEST_F(HomePage, ListPanelFilters)
     // The online box and its label toggle the same filter.
     QTest::mouseClick(list->onlineOnlyLabel(), Qt::LeftButton);
     EXPECT_TRUE(devices->filterOnlineOnly());
-    ASSERT_TRUE(waitUntil([&] { return list->rows().size() == 18; }));
+    ASSERT_TRUE(waitUntil([&] { return list->rows().size() == 19; }));
     EXPECT_TRUE(list->onlineOnlyBox()->isChecked());
     QTest::mouseClick(list->onlineOnlyBox(), Qt::LeftButton);
     EXPECT_FALSE(devices->filterOnlineOnly());

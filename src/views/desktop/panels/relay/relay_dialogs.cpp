@@ -1,0 +1,182 @@
+#include "views/desktop/panels/relay/relay_dialogs.h"
+
+#include "controllers/panel/relay_panel_core.h"
+#include "platform/toast_util.h"
+#include "translations/app_translations.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace
+{
+
+ConfirmDialog::Options relayDialogOptions(const QString& titleKey, const QString& messageKey)
+{
+    ConfirmDialog::Options o;
+    o.title = tr_(titleKey);
+    o.message = messageKey.isEmpty() ? QString() : tr_(messageKey);
+    o.confirmText = tr_("confirm");
+    o.cancelText = tr_("cancel");
+    return o;
+}
+
+// The dialog's own controls go between the message and the buttons; confirm
+// runs the dialog's check instead of closing at once.
+QVBoxLayout* relayDialogContent(ConfirmDialog* dialog, std::function<void()> onConfirm)
+{
+    QObject::disconnect(dialog->confirmButton(), &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(dialog->confirmButton(), &QPushButton::clicked, dialog, std::move(onConfirm));
+    auto* content = new QVBoxLayout();
+    content->setContentsMargins(0, 4, 0, 4);
+    auto* column = static_cast<QVBoxLayout*>(dialog->layout());
+    column->insertLayout(column->count() - 1, content);
+    return content;
+}
+
+QComboBox* relayStateBox(bool on, QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    box->addItem(tr_("relay_off"));
+    box->addItem(tr_("relay_on"));
+    box->setCurrentIndex(on ? 1 : 0);
+    return box;
+}
+
+}
+
+RelayJogTimeDialog::RelayJogTimeDialog(
+    const QString& titleKey, int tenths, std::function<void(int)> onConfirmed, QWidget* parent)
+    : ConfirmDialog(relayDialogOptions(titleKey, QStringLiteral("jog_control_desc")), parent)
+    , m_onConfirmed(std::move(onConfirmed))
+{
+    setObjectName(QStringLiteral("relayJogTimeDialog"));
+    QVBoxLayout* content = relayDialogContent(this, [this] { confirm(); });
+    auto* row = new QHBoxLayout();
+    row->addWidget(new QLabel(tr_("jog_time_label"), this));
+    m_field = new QLineEdit(
+        QString::number((tenths > 0 ? tenths : RelayPanelCore::kDefaultJogTime) / 10.0, 'f', 1), this);
+    m_field->setObjectName(QStringLiteral("jogTimeField"));
+    m_field->setPlaceholderText(QStringLiteral("0.0"));
+    m_field->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*\\.?\\d*$")), m_field));
+    row->addWidget(m_field, 1);
+    row->addWidget(new QLabel(QStringLiteral(" ") + tr_("second_unit_short"), this));
+    content->addLayout(row);
+    auto* range = new QLabel(trParams(QStringLiteral("jog_time_range"),
+                                 { { QStringLiteral("min"), QStringLiteral("0.2") },
+                                     { QStringLiteral("max"), QStringLiteral("25.4") } }),
+        this);
+    content->addWidget(range);
+}
+
+void RelayJogTimeDialog::confirm()
+{
+    const std::optional<int> tenths = RelayPanelCore::jogTenthsFromText(m_field->text());
+    if (!tenths) {
+        ToastUtil::showInfo(trParams(QStringLiteral("jog_time_invalid"),
+            { { QStringLiteral("min"), QStringLiteral("0.2") },
+                { QStringLiteral("max"), QStringLiteral("25.4") } }));
+        return;
+    }
+    if (m_onConfirmed)
+        m_onConfirmed(*tenths);
+    accept();
+    ToastUtil::showSuccess(tr_("jog_time_set"));
+}
+
+RelayInitStateDialog::RelayInitStateDialog(
+    int initState, std::function<bool(bool, bool)> send, QWidget* parent)
+    : ConfirmDialog(
+        relayDialogOptions(QStringLiteral("set_relay_init_state"), QStringLiteral("relay_init_state_desc")),
+        parent)
+    , m_send(std::move(send))
+{
+    setObjectName(QStringLiteral("relayInitStateDialog"));
+    QVBoxLayout* content = relayDialogContent(this, [this] { confirm(); });
+    m_relay1 = relayStateBox(initState & 1, this);
+    m_relay2 = relayStateBox(initState & 2, this);
+    for (int relay = 1; relay <= 2; ++relay) {
+        auto* row = new QHBoxLayout();
+        row->addWidget(new QLabel(tr_(relay == 1 ? "relay_1_label" : "relay_2_label"), this));
+        row->addWidget(relayBox(relay), 1);
+        content->addLayout(row);
+    }
+}
+
+void RelayInitStateDialog::confirm()
+{
+    if (!m_send || !m_send(m_relay1->currentIndex() == 1, m_relay2->currentIndex() == 1))
+        return;
+    accept();
+    ToastUtil::showInfo(tr_("init_state_command_sent"));
+}
+
+RelayColumnPickerDialog::RelayColumnPickerDialog(RelayTimePickerModel model, QWidget* parent)
+    : ConfirmDialog(relayDialogOptions(QString(), QString()), parent)
+    , m_model(std::move(model))
+{
+    setObjectName(QStringLiteral("relayColumnPicker"));
+    findChild<QLabel*>(QStringLiteral("message"))->hide();
+    QVBoxLayout* content = relayDialogContent(this, [this] { accept(); });
+    auto* row = new QHBoxLayout();
+    const QString dividers[RelayTimePickerModel::kColumns]
+        = { QString(), m_model.leftDivider(), m_model.rightDivider() };
+    for (int c = 0; c < RelayTimePickerModel::kColumns; ++c) {
+        if (!dividers[c].isEmpty())
+            row->addWidget(new QLabel(dividers[c], this));
+        auto* list = new QListWidget(this);
+        list->setObjectName(QStringLiteral("pickerColumn%1").arg(c));
+        list->setMinimumHeight(180);
+        list->setMinimumWidth(90 * qMax(1, m_model.width(c)));
+        for (int r = m_model.firstRow(c); r <= m_model.lastRow(c); ++r) {
+            auto* item = new QListWidgetItem(m_model.label(c, r), list);
+            item->setData(Qt::UserRole, r);
+        }
+        const int current = m_model.index(c) - m_model.firstRow(c);
+        // A value outside the column's rows (weekday 0) stays until a row is chosen.
+        if (current >= 0 && current < list->count()) {
+            list->setCurrentRow(current);
+            list->scrollToItem(list->currentItem(), QAbstractItemView::PositionAtCenter);
+        }
+        connect(list, &QListWidget::currentItemChanged, this, [this, c](QListWidgetItem* item) {
+            if (item)
+                m_model.setIndex(c, item->data(Qt::UserRole).toInt());
+        });
+        list->setVisible(!m_model.isHidden(c));
+        m_columns[c] = list;
+        row->addWidget(list, m_model.width(c));
+    }
+    content->addLayout(row);
+}
+
+RelayDateTimePickerDialog::RelayDateTimePickerDialog(const QDateTime& start, QWidget* parent)
+    : ConfirmDialog(relayDialogOptions(QString(), QString()), parent)
+{
+    setObjectName(QStringLiteral("relayDateTimePicker"));
+    findChild<QLabel*>(QStringLiteral("message"))->hide();
+    QVBoxLayout* content = relayDialogContent(this, [this] { accept(); });
+    m_editor = new QDateTimeEdit(start, this);
+    m_editor->setObjectName(QStringLiteral("dateTimeEditor"));
+    m_editor->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
+    m_editor->setCalendarPopup(true);
+    content->addWidget(m_editor);
+}
+
+RelaySchedule RelayDateTimePickerDialog::picked(const RelaySchedule& base) const
+{
+    const QDateTime t = m_editor->dateTime();
+    RelaySchedule s = base;
+    s.month = t.date().month();
+    s.day = t.date().day();
+    s.hour = t.time().hour();
+    s.minute = t.time().minute();
+    s.second = 0;
+    return s;
+}

@@ -1,0 +1,286 @@
+#include "views/desktop/panels/relay/relay_timer_task_section.h"
+
+#include "controllers/panel/relay_panel_core.h"
+#include "translations/app_translations.h"
+#include "views/desktop/panels/relay/relay_dialogs.h"
+#include "widgets/app_theme.h"
+#include "widgets/toggle_switch.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace
+{
+
+constexpr RelayRepeat kRepeats[] = { RelayRepeat::once, RelayRepeat::yearly, RelayRepeat::monthly,
+    RelayRepeat::daily, RelayRepeat::weekly, RelayRepeat::hourly, RelayRepeat::minutely };
+constexpr RelayChannel kChannels[] = { RelayChannel::relay1, RelayChannel::relay2, RelayChannel::both };
+constexpr RelayAction kActions[] = { RelayAction::off, RelayAction::on, RelayAction::jog };
+
+template <class T, std::size_t N> int relayIndexOf(const T (&values)[N], T value)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (values[i] == value)
+            return int(i);
+    return 0;
+}
+
+QComboBox* relayTaskBox(const QStringList& labels, int current, bool enabled, QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    box->addItems(labels);
+    box->setCurrentIndex(current);
+    box->setEnabled(enabled);
+    return box;
+}
+
+QString relayAlpha(QColor c, double a)
+{
+    c.setAlphaF(float(a));
+    return cssColor(c);
+}
+
+}
+
+RelayTimerTaskSection::RelayTimerTaskSection(RelayPanelCore& core, QWidget* parent)
+    : QFrame(parent)
+    , m_core(core)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    setObjectName(QStringLiteral("relayTimerSection"));
+    setStyleSheet(QStringLiteral("#relayTimerSection { background: %1; border-radius: 12px; }"
+                                 " QWidget[dimmed=\"true\"] { background: %2; }")
+                      .arg(cssColor(ext.cardBackgroundColor), relayAlpha(ext.textColor, 0.06)));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 8, 16, 8);
+    auto* strip = new QHBoxLayout();
+    m_title = new QLabel(this);
+    m_title->setStyleSheet(
+        QStringLiteral("font-size: 16px; font-weight: bold; color: %1;").arg(cssColor(ext.textColor)));
+    strip->addWidget(m_title);
+    strip->addSpacing(12);
+    m_count = new QLabel(this);
+    m_count->setObjectName(QStringLiteral("taskCount"));
+    strip->addWidget(m_count, 1);
+    m_add = new QPushButton(this);
+    m_add->setObjectName(QStringLiteral("addTimer"));
+    m_add->setFlat(true);
+    connect(m_add, &QPushButton::clicked, this, [this] { m_core.addTask(); });
+    strip->addWidget(m_add);
+    column->addLayout(strip);
+    m_hint = new QLabel(this);
+    m_hint->setWordWrap(true);
+    m_hint->setStyleSheet(QStringLiteral("color: %1;").arg(relayAlpha(ext.textColor, 0.7)));
+    column->addWidget(m_hint);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    column->addWidget(m_scroll, 1);
+    retranslateStrips();
+    refresh(true);
+}
+
+void RelayTimerTaskSection::retranslateStrips()
+{
+    m_title->setText(QStringLiteral("⏲ ") + tr_("timer_task"));
+    m_count->setText(tr_("total") + QStringLiteral(": ") + QString::number(m_core.tasks().size()));
+    m_hint->setText(QStringLiteral("ⓘ ") + tr_("timer_task_hint"));
+    m_add->setText(QStringLiteral("＋ ") + tr_("add_timer"));
+}
+
+void RelayTimerTaskSection::changeEvent(QEvent* e)
+{
+    QFrame::changeEvent(e);
+    if (e->type() == QEvent::LanguageChange && m_built)
+        refresh(true);
+}
+
+void RelayTimerTaskSection::refresh(bool force)
+{
+    retranslateStrips();
+    if (!force && m_built && m_shown == m_core.tasks() && m_shownGeneration == m_core.tasksGeneration())
+        return;
+    m_shown = m_core.tasks();
+    m_shownGeneration = m_core.tasksGeneration();
+    rebuildRows();
+    m_built = true;
+}
+
+void RelayTimerTaskSection::rebuildRows()
+{
+    // The row whose control started this change may still be in its signal:
+    // the old rows go once control has returned to the event loop.
+    if (QWidget* old = m_scroll->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
+    m_rows.clear();
+    m_empty = nullptr;
+    m_body = new QWidget();
+    auto* list = new QVBoxLayout(m_body);
+    list->setContentsMargins(0, 4, 0, 4);
+    list->setSpacing(0);
+    const QList<RelayTimerTask>& tasks = m_core.tasks();
+    if (tasks.isEmpty()) {
+        m_empty = new QLabel(tr_("no_timer_tasks"), m_body);
+        m_empty->setObjectName(QStringLiteral("noTimerTasks"));
+        m_empty->setAlignment(Qt::AlignCenter);
+        m_empty->setWordWrap(true);
+        m_empty->setStyleSheet(QStringLiteral("color: grey;"));
+        list->addWidget(m_empty, 1);
+    } else {
+        for (int i = 0; i < tasks.size(); ++i) {
+            if (i > 0) {
+                auto* line = new QFrame(m_body);
+                line->setFrameShape(QFrame::HLine);
+                line->setStyleSheet(QStringLiteral("color: %1;")
+                                        .arg(relayAlpha(AppThemeExtension::current().textColor, 0.1)));
+                list->addWidget(line);
+            }
+            list->addWidget(buildRow(i, tasks[i], m_body));
+        }
+        list->addStretch(1);
+    }
+    m_scroll->setWidget(m_body);
+}
+
+QWidget* RelayTimerTaskSection::buildRow(int index, const RelayTimerTask& task, QWidget* parent)
+{
+    const bool on = task.enabled;
+    auto* rowWidget = new QWidget(parent);
+    rowWidget->setObjectName(QStringLiteral("timerTask%1").arg(index));
+    rowWidget->setProperty("dimmed", !on);
+    rowWidget->setAttribute(Qt::WA_StyledBackground);
+    auto* row = new QHBoxLayout(rowWidget);
+    row->setContentsMargins(4, 6, 4, 6);
+    row->setSpacing(8);
+
+    Row r {};
+    r.enabled = new ToggleSwitch(rowWidget);
+    r.enabled->setChecked(on);
+    connect(r.enabled, &ToggleSwitch::toggled, this,
+        [this, index](bool checked) { m_core.setTaskEnabled(index, checked); });
+    row->addWidget(r.enabled);
+
+    QStringList repeats;
+    for (RelayRepeat v : kRepeats)
+        repeats << tr_(RelayTimerCodec::repeatKey(v));
+    r.repeat = relayTaskBox(repeats, relayIndexOf(kRepeats, task.repeat), on, rowWidget);
+    connect(r.repeat, &QComboBox::activated, this,
+        [this, index](int i) { m_core.setTaskRepeat(index, kRepeats[i]); });
+    row->addWidget(r.repeat, 2);
+
+    r.time = new QPushButton(RelayTimerCodec::displayTime(task) + QStringLiteral("  ▾"), rowWidget);
+    r.time->setObjectName(QStringLiteral("taskTime"));
+    r.time->setEnabled(on);
+    r.time->setMinimumWidth(120);
+    r.time->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2;"
+                       " border-radius: 4px; padding: 4px 8px; }"
+                       " QPushButton:disabled { color: grey; }")
+            .arg(cssColor(AppThemeExtension::current().textColor),
+                relayAlpha(AppThemeExtension::current().textColor, 0.3)));
+    connect(r.time, &QPushButton::clicked, this, [this, index] { selectTime(index); });
+    row->addWidget(r.time, 2);
+
+    QStringList channels;
+    for (RelayChannel v : kChannels)
+        channels << tr_(RelayTimerCodec::channelKey(v));
+    r.channel = relayTaskBox(channels, relayIndexOf(kChannels, task.channel), on, rowWidget);
+    connect(r.channel, &QComboBox::activated, this,
+        [this, index](int i) { m_core.setTaskChannel(index, kChannels[i]); });
+    row->addWidget(r.channel, 1);
+
+    QStringList actions;
+    for (RelayAction v : kActions)
+        actions << tr_(RelayTimerCodec::actionKey(v));
+    r.action = relayTaskBox(actions, relayIndexOf(kActions, task.action), on, rowWidget);
+    connect(r.action, &QComboBox::activated, this, [this, index](int i) { chooseAction(index, i); });
+    row->addWidget(r.action, 1);
+
+    r.jog = new QLabel(task.action == RelayAction::jog
+            ? QString::number(task.jogTime / 10.0, 'f', 1) + tr_("second_unit_short")
+            : QStringLiteral(" "),
+        rowWidget);
+    r.jog->setObjectName(QStringLiteral("taskJog"));
+    r.jog->setMinimumWidth(40);
+    row->addWidget(r.jog);
+
+    r.remove = new QPushButton(QStringLiteral("✕"), rowWidget);
+    r.remove->setObjectName(QStringLiteral("deleteTimer"));
+    r.remove->setToolTip(tr_("delete_timer"));
+    r.remove->setFlat(true);
+    r.remove->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; background: transparent; font-weight: bold; }")
+            .arg(on ? QStringLiteral("#F44336") : QStringLiteral("#80F44336")));
+    connect(r.remove, &QPushButton::clicked, this, [this, index] { m_core.deleteTask(index); });
+    row->addWidget(r.remove);
+    m_rows.append(r);
+    return rowWidget;
+}
+
+void RelayTimerTaskSection::chooseAction(int index, int actionIndex)
+{
+    if (index < 0 || index >= m_core.tasks().size() || actionIndex < 0 || actionIndex > 2)
+        return;
+    const RelayAction action = kActions[actionIndex];
+    if (action != RelayAction::jog) {
+        m_core.setTaskAction(index, action);
+        return;
+    }
+    // A jog needs its duration first; until it is confirmed the task keeps
+    // its action, and the row shows it again.
+    const int generation = m_core.tasksGeneration();
+    QPointer<RelayTimerTaskSection> self(this);
+    auto* dialog = new RelayJogTimeDialog(
+        QStringLiteral("input_jog_time"), m_core.tasks()[index].jogTime,
+        [self, index, generation](int tenths) {
+            if (self && self->m_core.tasksGeneration() == generation)
+                self->m_core.setTaskAction(index, RelayAction::jog, tenths);
+        },
+        window());
+    connect(dialog, &QDialog::rejected, this, [this] { refresh(true); });
+    dialog->open();
+}
+
+void RelayTimerTaskSection::selectTime(int index)
+{
+    if (index < 0 || index >= m_core.tasks().size() || !m_core.tasks()[index].enabled)
+        return;
+    const RelayTimerTask task = m_core.tasks()[index];
+    const int generation = m_core.tasksGeneration();
+    QPointer<RelayTimerTaskSection> self(this);
+    // A picker opened for a task of a list the device has since replaced
+    // changes nothing.
+    auto apply = [self, index, generation](const RelaySchedule& time) {
+        if (self && self->m_core.tasksGeneration() == generation)
+            self->m_core.setTaskTime(index, time);
+    };
+    if (task.repeat == RelayRepeat::once || task.repeat == RelayRepeat::yearly) {
+        QDateTime start = QDateTime::currentDateTime();
+        if (task.repeat == RelayRepeat::yearly) {
+            // The editor needs a real date: a day the current year's month
+            // lacks starts on its last day.
+            const int year = start.date().year();
+            const int month = qBound(1, task.time.month, 12);
+            const int day = qBound(1, task.time.day, QDate(year, month, 1).daysInMonth());
+            start = QDateTime(QDate(year, month, day),
+                QTime(qBound(0, task.time.hour, 23), qBound(0, task.time.minute, 59)));
+        }
+        auto* dialog = new RelayDateTimePickerDialog(start, window());
+        connect(
+            dialog, &QDialog::accepted, this, [dialog, apply, task] { apply(dialog->picked(task.time)); });
+        dialog->open();
+        return;
+    }
+    auto* dialog = new RelayColumnPickerDialog(RelayTimePickerModel(task.repeat, task.time), window());
+    connect(dialog, &QDialog::accepted, this, [dialog, apply] { apply(dialog->model().finalTime()); });
+    dialog->open();
+}

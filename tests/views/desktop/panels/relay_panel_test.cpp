@@ -1,0 +1,620 @@
+// The R5 relay panel and the fallback panel on a real broker. A device
+// client records what reaches the device and answers as the device; the
+// simulator plays the relay switch for the round trip of the timer table and
+// the relay state on the home card. A command that must not go out is
+// checked against a later one that must: the broker keeps their order.
+#include "panel_test_helpers.h"
+
+#include "controllers/device_controller.h"
+#include "controllers/panel/relay_panel_core.h"
+#include "models/relay_measurement.h"
+#include "models/temperature_measurements.h"
+#include "platform/registry.h"
+#include "services/mqtt_message_service.h"
+#include "services/storage_service.h"
+#include "support/coro.h"
+#include "support/live_peers.h"
+#include "support/toast_recorder.h"
+#include "translations/app_translations.h"
+#include "views/desktop/home/device_card_desktop.h"
+#include "views/desktop/panels/other/other_panel_desktop.h"
+#include "views/desktop/panels/other/other_panel_desktop_page.h"
+#include "views/desktop/panels/relay/relay_dialogs.h"
+#include "views/desktop/panels/relay/relay_panel_desktop_page.h"
+#include "views/desktop/panels/relay/relay_timer_task_section.h"
+#include "widgets/chart/realtime_chart.h"
+#include "widgets/chart/time_series_chart.h"
+#include "widgets/panel/panel_top_bar.h"
+#include "widgets/toggle_switch.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryFile>
+
+#include <gtest/gtest.h>
+
+using namespace paneltest;
+using testsupport::runTask;
+using testsupport::waitUntil;
+
+namespace
+{
+
+const QString kR5 = QStringLiteral("R5A1000001");
+const QString kX1 = QStringLiteral("X1B1000001");
+// The simulator's table: yearly 25 December 08:00:00 on, weekly Wednesday
+// 18:30 relay 2 jog 5.0 s, disabled daily 12:00:00 relay 1 off.
+const QByteArray kSeededTable = QByteArray::fromHex("0C19FF08000001010103"
+                                                    "FFFF03121EFF01013202"
+                                                    "FFFFFF0C000001020001");
+
+QByteArray fullTable(QByteArray head)
+{
+    while (head.size() < 200)
+        head += QByteArray::fromHex("FFFFFFFFFFFF00000000");
+    return head;
+}
+
+DeviceModel relayDevice(bool online = true)
+{
+    DeviceModel d = dcDevice(kR5, QStringLiteral("Pump relay"));
+    d.deviceOnline = online;
+    return d;
+}
+
+template <class T> T* openDialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<T*>(w); d && d->isVisible())
+            return d;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* d = qobject_cast<T*>(w); d && d->isVisible())
+            return d;
+    return nullptr;
+}
+
+class RelayPanelLive : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Registry::resetInstance();
+        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+        testsupport::LivePeers::Options o;
+        o.devices = { kR5, kX1 };
+        o.deviceClient = true;
+        ASSERT_TRUE(peers.start(o)) << peers.error();
+        params = peers.mqtt().getParameterStream(kR5);
+        listening = params->listen([this](const QVariantMap& m) { received << m; });
+        // Until the service hears the device.
+        ASSERT_TRUE(peers.deliverToService(kR5, 0x0B0C, QByteArray(1, '\0')));
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QDialog*>(w))
+                delete w;
+        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+        listening.cancel();
+    }
+
+    QList<testsupport::LivePeers::Command> sent(int code) const
+    {
+        QList<testsupport::LivePeers::Command> out;
+        for (const auto& c : peers.commandsTo(kR5))
+            if (c.code == code)
+                out << c;
+        return out;
+    }
+    QList<int> codes() const
+    {
+        QList<int> out;
+        for (const auto& c : peers.commandsTo(kR5))
+            out << c.code;
+        return out;
+    }
+    // Sends a status query past the page as a marker and waits for it:
+    // whatever the page sent before it has reached the device too.
+    bool settle()
+    {
+        const int before = int(sent(0x0B07).size());
+        if (!peers.mqtt().dataCombine(kR5, 0x0B07, {}, 0).ok())
+            return false;
+        return waitUntil([&] { return int(sent(0x0B07).size()) > before; });
+    }
+    bool toastShown(const QString& text)
+    {
+        return waitUntil([&] { return toasts.texts().contains(text); });
+    }
+    bool answer(int command, const QByteArray& payload, const QString& type)
+    {
+        const int before = int(received.size());
+        if (!peers.reply(kR5, command, payload))
+            return false;
+        return waitUntil([&] {
+            for (int i = before; i < received.size(); ++i)
+                if (received[i].value("type") == type)
+                    return true;
+            return false;
+        });
+    }
+
+    testsupport::LivePeers peers;
+    testsupport::ToastRecorder toasts;
+    std::shared_ptr<MqttMessageService::ParameterStream> params;
+    Subscription listening;
+    QList<QVariantMap> received;
+};
+
+}
+
+TEST_F(RelayPanelLive, OnlineAtOpenQueriesStatesAndTableOfflineSendsNothing)
+{
+    {
+        RelayPanelDesktopPage page(relayDevice(true));
+        ASSERT_TRUE(waitUntil([&] { return codes().size() >= 3; }));
+        EXPECT_EQ(codes(), (QList<int> { 0x0B07, 0x0B0B, 0x0B03 }));
+        for (const auto& c : peers.commandsTo(kR5))
+            EXPECT_TRUE(c.payload.isEmpty());
+        EXPECT_TRUE(page.core()->isTimerBusy());
+        EXPECT_FALSE(page.actionButton("query_timer")->isEnabled());
+        EXPECT_TRUE(page.relayButton(1, "jog_control")->isEnabled());
+        EXPECT_EQ(page.topBar()->statusText(), QStringLiteral("Wi-Fi Online"));
+    }
+    const int base = int(codes().size());
+    RelayPanelDesktopPage offline(relayDevice(false));
+    // Jog waits for a device that was online at opening; switching does not.
+    EXPECT_FALSE(offline.relayButton(2, "jog_control")->isEnabled());
+    EXPECT_TRUE(offline.relayButton(2, "relay_on")->isEnabled());
+    EXPECT_FALSE(offline.core()->isTimerBusy());
+    EXPECT_EQ(offline.jogDurationText(1), QStringLiteral("Duration: 3.0 s"));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(codes().mid(base), QList<int> { 0x0B07 }) << "only the marker";
+}
+
+TEST_F(RelayPanelLive, RelayButtonsSendTheirActionsAndTheStateFollowsTheDevice)
+{
+    RelayPanelDesktopPage page(relayDevice());
+    EXPECT_EQ(page.relayStateText(1), "OFF");
+    struct Case {
+        int relay;
+        const char* button;
+        QByteArray payload; // empty: nothing goes out
+    };
+    const Case beforeStatus[] = {
+        { 1, "relay_on", QByteArray::fromHex("0201FF") },
+        { 1, "relay_off", {} }, // already off: the filled button does nothing
+        { 2, "jog_control", QByteArray::fromHex("02FF1E") }, // the default 3.0 s
+    };
+    for (const Case& c : beforeStatus) {
+        SCOPED_TRACE(c.button);
+        const int before = int(sent(0x0B05).size());
+        page.relayButton(c.relay, c.button)->click();
+        ASSERT_TRUE(settle());
+        const auto now = sent(0x0B05);
+        if (c.payload.isEmpty()) {
+            EXPECT_EQ(now.size(), before);
+        } else {
+            ASSERT_EQ(now.size(), before + 1);
+            EXPECT_EQ(now.last().payload, c.payload);
+        }
+    }
+    EXPECT_TRUE(toasts.texts().contains("Sending..."));
+    ASSERT_TRUE(answer(0x0B06, {}, "controlRelayResult"));
+    EXPECT_TRUE(toastShown("Control successful"));
+
+    // Relay 2 only (bits above bit 1 change nothing).
+    ASSERT_TRUE(answer(0x0B08, QByteArray::fromHex("06"), "relayStatus"));
+    ASSERT_TRUE(waitUntil([&] { return page.relayStateText(2) == "ON"; }));
+    EXPECT_EQ(page.relayStateText(1), "OFF");
+    page.relayButton(2, "relay_off")->click();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(sent(0x0B05).last().payload, QByteArray::fromHex("02FF00"));
+}
+
+TEST_F(RelayPanelLive, JogTimeDialogStoresTenthsAndTheButtonsJogThatLong)
+{
+    {
+        RelayPanelDesktopPage page(relayDevice());
+        page.actionButton("set_jog_time")->click();
+        auto* dialog = openDialog<RelayJogTimeDialog>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->field()->text(), "3.0");
+        for (const char* refused : { "25.5", "0.19", "" }) {
+            toasts.toasts.clear();
+            dialog->field()->setText(QString::fromLatin1(refused));
+            dialog->confirmButton()->click();
+            EXPECT_TRUE(toasts.texts().contains("Jog time must be between 0.2 and 25.4 seconds")) << refused;
+            EXPECT_TRUE(dialog->isVisible()) << refused;
+        }
+        dialog->field()->setText("0.25");
+        dialog->confirmButton()->click();
+        EXPECT_TRUE(toasts.texts().contains("Jog time set"));
+        ASSERT_TRUE(waitUntil([&] { return page.core()->jogTime() == 3; }));
+        EXPECT_EQ(page.jogDurationText(2), QStringLiteral("Duration: 0.3 s"));
+        EXPECT_EQ(StorageService::instance().getString("relay_jog_time_" + kR5), QStringLiteral("3"));
+        page.relayButton(1, "jog_control")->click();
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(sent(0x0B05).last().payload, QByteArray::fromHex("0203FF"));
+    }
+    // A later page jogs for the stored time.
+    runTask(StorageService::instance().saveString("relay_jog_time_" + kR5, "45"));
+    RelayPanelDesktopPage again(relayDevice());
+    EXPECT_EQ(again.jogDurationText(1), QStringLiteral("Duration: 4.5 s"));
+    again.relayButton(2, "jog_control")->click();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(sent(0x0B05).last().payload, QByteArray::fromHex("02FF2D"));
+}
+
+TEST_F(RelayPanelLive, PowerUpDialogStartsFromTheReportAndSendsOneByte)
+{
+    RelayPanelDesktopPage page(relayDevice());
+    ASSERT_TRUE(answer(0x0B0C, QByteArray::fromHex("02"), "relayInitState"));
+    ASSERT_TRUE(waitUntil([&] { return page.core()->initState() == 2; }));
+    page.actionButton("set_relay_init_state")->click();
+    auto* dialog = openDialog<RelayInitStateDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->relayBox(1)->currentText(), "OFF");
+    EXPECT_EQ(dialog->relayBox(2)->currentText(), "ON");
+    dialog->relayBox(1)->setCurrentIndex(1);
+    dialog->confirmButton()->click();
+    EXPECT_TRUE(toasts.texts().contains("Initial state setting command sent"));
+    const auto cmd = peers.waitForCommand(kR5, 0x0B09);
+    ASSERT_TRUE(cmd);
+    EXPECT_EQ(cmd->payload, QByteArray::fromHex("03"));
+    ASSERT_TRUE(answer(0x0B0A, {}, "setRelayInitStateResult"));
+    EXPECT_TRUE(toastShown("Initial state set successfully"));
+}
+
+TEST_F(RelayPanelLive, AViewOnlyShareMayReadTheTableButChangesNothing)
+{
+    RecordingRouter router;
+    DeviceModel shared = relayDevice();
+    shared.isShared = true;
+    shared.allowControl = false;
+    RelayPanelDesktopPage page(shared);
+    ASSERT_TRUE(waitUntil([&] { return codes().size() >= 3; }));
+    const QString denied = tr_("device_share_permission_denied");
+    const std::function<void()> actions[] = {
+        [&] { page.relayButton(1, "relay_on")->click(); },
+        [&] { page.relayButton(2, "jog_control")->click(); },
+        [&] { page.actionButton("set_timer")->click(); },
+        [&] { page.actionButton("set_jog_time")->click(); },
+        [&] { page.actionButton("set_relay_init_state")->click(); },
+        [&] { page.actionButton("firmware_update")->click(); },
+        [&] { page.taskSection()->addButton()->click(); },
+    };
+    for (const auto& act : actions) {
+        toasts.toasts.clear();
+        act();
+        EXPECT_EQ(toasts.texts(), QStringList { denied });
+    }
+    EXPECT_EQ(openDialog<RelayJogTimeDialog>(), nullptr);
+    EXPECT_EQ(openDialog<RelayInitStateDialog>(), nullptr);
+    EXPECT_TRUE(router.pushed.isEmpty());
+    EXPECT_TRUE(page.core()->tasks().isEmpty());
+    // The opening query still holds the button; its answer frees it.
+    ASSERT_TRUE(answer(0x0B04, fullTable(kSeededTable), "relayParameters"));
+    ASSERT_TRUE(waitUntil([&] { return page.core()->tasks().size() == 3; }));
+    page.actionButton("query_timer")->click(); // reading is allowed
+    ASSERT_TRUE(waitUntil([&] { return sent(0x0B03).size() == 2; }));
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(sent(0x0B05).isEmpty());
+    EXPECT_TRUE(sent(0x0B01).isEmpty());
+    EXPECT_TRUE(sent(0x0B09).isEmpty());
+}
+
+TEST_F(RelayPanelLive, ABusyTimerQueryEndsAfterItsTimeOutAndALateReplyStillApplies)
+{
+    RelayPanelDesktopPage page(relayDevice(false));
+    page.core()->setTimerReplyTimeout(300);
+    page.actionButton("query_timer")->click();
+    EXPECT_TRUE(page.core()->isTimerBusy());
+    EXPECT_FALSE(page.actionButton("query_timer")->isEnabled());
+    ASSERT_TRUE(toastShown("Operation timeout, please retry"));
+    EXPECT_FALSE(page.core()->isTimerBusy());
+    EXPECT_TRUE(page.actionButton("query_timer")->isEnabled());
+    ASSERT_TRUE(answer(0x0B04, fullTable(kSeededTable), "relayParameters"));
+    ASSERT_TRUE(waitUntil([&] { return page.core()->tasks().size() == 3; }));
+    EXPECT_TRUE(toastShown("Timer parameters received"));
+    const auto& rows = page.taskSection()->rows();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].time->text(), QStringLiteral("12Month25D 08:00:00  ▾"));
+    EXPECT_EQ(rows[1].jog->text(), "5.0s");
+    EXPECT_FALSE(rows[2].enabled->isChecked());
+    EXPECT_FALSE(rows[2].repeat->isEnabled());
+    EXPECT_TRUE(rows[2].remove->isEnabled());
+    EXPECT_EQ(page.taskSection()->countLabel()->text(), "Total: 3");
+
+    // A write ends the same way, by its own answer.
+    page.actionButton("set_timer")->click();
+    EXPECT_TRUE(page.core()->isTimerBusy());
+    ASSERT_TRUE(answer(0x0B02, {}, "setRelayParametersResult"));
+    EXPECT_TRUE(toastShown("Setting successful"));
+    EXPECT_FALSE(page.core()->isTimerBusy());
+}
+
+TEST_F(RelayPanelLive, ALanguageSwitchBeforeSetTimerWritesTheTableAsRead)
+{
+    RelayPanelDesktopPage page(relayDevice(false));
+    page.actionButton("query_timer")->click();
+    ASSERT_TRUE(answer(0x0B04, fullTable(kSeededTable), "relayParameters"));
+    ASSERT_TRUE(waitUntil([&] { return page.core()->tasks().size() == 3; }));
+    AppTranslations::setLocale(QLocale(QStringLiteral("zh_CN")));
+    for (QWidget* w : QApplication::allWidgets()) {
+        QEvent e(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(w, &e);
+    }
+    EXPECT_EQ(page.taskSection()->rows()[1].repeat->currentText(), tr_("timer_weekly"));
+    EXPECT_EQ(page.taskSection()->rows()[1].time->text(), QString::fromUtf8("星期三 18:30  ▾"));
+    page.actionButton("set_timer")->click();
+    const auto written = peers.waitForCommand(kR5, 0x0B01);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->payload, fullTable(kSeededTable));
+}
+
+TEST_F(RelayPanelLive, TheEditorAddsUpToTwentyTasksAndEditsOnlyTheList)
+{
+    RelayPanelDesktopPage page(relayDevice(false));
+    RelayTimerTaskSection* section = page.taskSection();
+    ASSERT_NE(section->emptyLabel(), nullptr);
+    EXPECT_EQ(section->countLabel()->text(), "Total: 0");
+    section->addButton()->click();
+    ASSERT_EQ(section->rows().size(), 1);
+    const auto& fresh = section->rows()[0];
+    EXPECT_EQ(fresh.repeat->currentText(), "Daily");
+    EXPECT_EQ(fresh.time->text(), QStringLiteral("12:00:00  ▾"));
+    EXPECT_EQ(fresh.channel->currentText(), "All");
+    EXPECT_EQ(fresh.action->currentText(), "ON");
+    EXPECT_EQ(fresh.jog->text(), " ");
+
+    // Turned weekly, the task shows its day at once.
+    section->rows()[0].repeat->setCurrentIndex(4);
+    emit section->rows()[0].repeat->activated(4);
+    ASSERT_TRUE(
+        waitUntil([&] { return section->rows()[0].time->text() == QStringLiteral("Monday 12:00  ▾"); }));
+
+    // A jog asks for its time; cancelled, the task keeps its action.
+    section->chooseAction(0, 2);
+    auto* jog = openDialog<RelayJogTimeDialog>();
+    ASSERT_NE(jog, nullptr);
+    EXPECT_EQ(jog->field()->text(), "3.0");
+    jog->cancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return section->rows()[0].action->currentText() == "ON"; }));
+    section->chooseAction(0, 2);
+    jog = openDialog<RelayJogTimeDialog>();
+    ASSERT_NE(jog, nullptr);
+    jog->field()->setText("2.5");
+    jog->confirmButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return section->rows()[0].jog->text() == "2.5s"; }));
+
+    // The weekly picker: Sunday at 07:05.
+    section->selectTime(0);
+    auto* picker = openDialog<RelayColumnPickerDialog>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->column(0)->currentItem()->text(), "Monday");
+    picker->column(0)->setCurrentRow(6);
+    picker->column(1)->setCurrentRow(7);
+    picker->column(2)->setCurrentRow(5);
+    picker->confirmButton()->click();
+    ASSERT_TRUE(
+        waitUntil([&] { return section->rows()[0].time->text() == QStringLiteral("Sunday 07:05  ▾"); }));
+
+    while (page.core()->tasks().size() < RelayPanelCore::kMaxTasks)
+        section->addButton()->click();
+    toasts.toasts.clear();
+    section->addButton()->click();
+    EXPECT_EQ(toasts.texts(), QStringList { "Maximum 20 timer tasks can be added" });
+    EXPECT_EQ(page.core()->tasks().size(), 20);
+    section->rows()[19].remove->click();
+    EXPECT_EQ(page.core()->tasks().size(), 19);
+    section->addButton()->click();
+    EXPECT_EQ(page.core()->tasks().size(), 20);
+    section->rows()[0].enabled->click();
+    EXPECT_FALSE(page.core()->tasks()[0].enabled);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(sent(0x0B01).isEmpty()) << "editing sends nothing";
+
+    page.actionButton("set_timer")->click();
+    const auto written = peers.waitForCommand(kR5, 0x0B01);
+    ASSERT_TRUE(written);
+    // Sunday 07:05, relay jog 2.5 s, disabled but kept in its slot.
+    EXPECT_EQ(written->payload.left(10), QByteArray::fromHex("FFFF070705FF01021903"));
+}
+
+TEST_F(RelayPanelLive, WithTheBrokerDownSendsAreReportedAsFailedAndNothingIsRecorded)
+{
+    RelayPanelDesktopPage page(relayDevice(false));
+    peers.broker().stop();
+    ASSERT_TRUE(waitUntil([&] { return !peers.mqtt().isConnected(); }));
+    const QString failed = QStringLiteral("Send failed: Not connected");
+    const std::function<void()> actions[] = {
+        [&] { page.relayButton(1, "relay_on")->click(); },
+        [&] { page.actionButton("query_timer")->click(); },
+        [&] { page.actionButton("set_timer")->click(); },
+    };
+    for (const auto& act : actions) {
+        toasts.toasts.clear();
+        act();
+        EXPECT_EQ(toasts.texts(), QStringList { failed });
+        EXPECT_FALSE(page.core()->isTimerBusy());
+    }
+    page.actionButton("set_relay_init_state")->click();
+    auto* dialog = openDialog<RelayInitStateDialog>();
+    ASSERT_NE(dialog, nullptr);
+    toasts.toasts.clear();
+    dialog->confirmButton()->click();
+    EXPECT_EQ(toasts.texts(), QStringList { failed });
+    EXPECT_TRUE(dialog->isVisible()) << "kept open for another try";
+}
+
+TEST_F(RelayPanelLive, TheFallbackPanelShowsTheLastRecordAndDrawsTemperatureAndHumidity)
+{
+    DeviceModel d = dcDevice(kX1, QStringLiteral("New module"));
+    d.lastMeasurement = std::make_shared<BasicMeasurement>(kX1, QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)));
+    auto stream = peers.mqtt().getDeviceStream(kX1);
+    const int listenersBefore = stream->listenerCount();
+    {
+        OtherPanelDesktopPage page(d);
+        EXPECT_FALSE(page.showsNoMeasurement());
+        EXPECT_TRUE(page.measurementCard()->jsonText().startsWith(
+            QStringLiteral("{\"deviceId\":\"X1B1000001\",\"timestamp\":\"2024-03-05T07:08:09")));
+        EXPECT_EQ(page.measurementCard()->timeText(), QString::fromUtf8("时间: 2024-03-05 07:08:09"));
+        EXPECT_TRUE(page.chart()->showsNoData());
+
+        // Every record replaces the last one; only temperature/humidity ones draw.
+        const QDateTime start = QDateTime::currentDateTime();
+        stream->add(std::make_shared<RelayMeasurement>(kX1, start, RelayFields { 1 }));
+        ASSERT_TRUE(waitUntil([&] { return page.measurementCard()->jsonText().contains("relayStatus"); }));
+        EXPECT_EQ(page.chart()->temperatureCount(), 0);
+        for (int i = 0; i < 501; ++i)
+            stream->add(std::make_shared<TemperatureHumidityMeasurement>(
+                kX1, start.addSecs(i), TemperatureHumidityFields { 21500 + i, 45250 }));
+        ASSERT_TRUE(waitUntil([&] { return page.chart()->temperatureCount() == 500; }));
+        EXPECT_EQ(page.chart()->humidityCount(), 500);
+        EXPECT_TRUE(page.measurementCard()->jsonText().contains("\"temp_value\":22000"));
+        ASSERT_TRUE(waitUntil([&] { return !page.chart()->showsNoData(); }));
+        EXPECT_EQ(page.chart()->chart()->seriesCount(), 2);
+        EXPECT_EQ(page.chart()->chart()->seriesName(0), tr_("temperature"));
+        EXPECT_EQ(stream->listenerCount(), listenersBefore + 2);
+    }
+    EXPECT_EQ(stream->listenerCount(), listenersBefore) << "both listeners end with the page";
+    // Nothing went to the device: a later command is the first it got.
+    peers.mqtt().dataCombine(kX1, 0x0701, {}, 0);
+    ASSERT_TRUE(peers.waitForCommand(kX1, 0x0701));
+    EXPECT_EQ(peers.commandsTo(kX1).size(), 1);
+}
+
+TEST_F(RelayPanelLive, TheFallbackPanelListsTheDeviceAsItWasAtOpening)
+{
+    struct Case {
+        const char* name;
+        std::function<void(DeviceModel&)> change;
+        QStringList present;
+        QStringList absent;
+    };
+    const Case cases[] = {
+        { "4G, no group, no alert points", [](DeviceModel&) {},
+            { "联网方式: 4G", "分组: 未分组", "告警点数: 0", "○ 离线" }, { "地址: ", "⤴ 分享设备" } },
+        { "short id", [](DeviceModel& d) { d.connectionType = ConnectionType::unknown; },
+            { "联网方式: 未知" }, {} },
+        { "shared without expiry or sharer", [](DeviceModel& d) { d.isShared = true; }, { "⤴ 分享设备" },
+            { "📅 到期日期: ", "👤 分享人: " } },
+        { "shared with expiry and sharer",
+            [](DeviceModel& d) {
+                d.isShared = true;
+                d.expireDate = QDateTime(QDate(2026, 3, 5), QTime(23, 30));
+                d.sharePhoneNumber = QStringLiteral("13900000002");
+                d.address = QString();
+                d.deviceOnline = true;
+                d.groupName = QStringLiteral("Lab");
+            },
+            { "📅 到期日期: 2026-03-05", "👤 分享人: 13900000002", "● 在线", "分组: Lab" }, { "地址: " } },
+        { "address", [](DeviceModel& d) { d.address = QStringLiteral("Hall 2"); }, { "地址: Hall 2" }, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeviceModel d = dcDevice(kX1, QStringLiteral("New module"));
+        c.change(d);
+        OtherPanelDesktopPage page(d);
+        const QStringList lines = page.infoLines();
+        for (const QString& p : c.present)
+            EXPECT_TRUE(lines.contains(p)) << p.toStdString() << " in " << lines.join('|').toStdString();
+        for (const QString& a : c.absent)
+            for (const QString& l : lines)
+                EXPECT_FALSE(l.startsWith(a)) << l.toStdString();
+        EXPECT_TRUE(page.showsNoMeasurement());
+    }
+    DeviceModel alert = dcDevice(kX1, QStringLiteral("New module"));
+    alert.alertPoints = 3;
+    OtherPanelDesktopPage page(alert);
+    auto* badge = page.findChild<QLabel*>("alertBadge");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->text(), QStringLiteral("⚠ 3"));
+}
+
+namespace
+{
+
+// The simulator plays the seeded relay switch; the registry holds the
+// account's devices from the service stand-in.
+class RelayPanelSimulator : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Registry::resetInstance();
+        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+        ASSERT_TRUE(seed.open());
+        seed.write(R"({"accounts":[{"devices":[{"device_id":"R5A1000001"}]}]})");
+        seed.flush();
+        testsupport::LivePeers::Options o;
+        o.fakeService = true;
+        o.connect = false; // the registry connects once it has the list
+        o.simulatorSeed = seed.fileName();
+        ASSERT_TRUE(peers.start(o)) << peers.error();
+        devices = Registry::instance().put(std::make_unique<DeviceController>());
+        // The list from the service, and the live link it reconnected for it.
+        ASSERT_TRUE(waitUntil([&] {
+            for (const DeviceModel& d : devices->getDevicesForView())
+                if (d.deviceId == kR5)
+                    return peers.mqtt().isConnected();
+            return false;
+        }));
+        ASSERT_TRUE(peers.startSimulator(1)) << peers.error();
+    }
+    DeviceModel registryRecord() const
+    {
+        for (const DeviceModel& d : devices->getDevicesForView())
+            if (d.deviceId == kR5)
+                return d;
+        return {};
+    }
+
+    QTemporaryFile seed;
+    testsupport::LivePeers peers;
+    testsupport::ToastRecorder toasts;
+    DeviceController* devices = nullptr;
+};
+
+}
+
+TEST_F(RelayPanelSimulator, TheTableWrittenIsTheTableReadBackAndTheHomeCardFollowsTheRelays)
+{
+    DeviceModel d = registryRecord();
+    d.deviceOnline = true;
+    RelayPanelDesktopPage page(d);
+    ASSERT_TRUE(waitUntil([&] { return page.core()->tasks().size() == 3; }, std::chrono::seconds(10)));
+    EXPECT_EQ(page.core()->tasks()[0].repeat, RelayRepeat::yearly);
+    EXPECT_EQ(page.core()->tasks()[1].action, RelayAction::jog);
+    EXPECT_FALSE(page.core()->tasks()[2].enabled);
+    ASSERT_TRUE(waitUntil([&] { return !page.core()->isTimerBusy(); }));
+
+    // Edits: the yearly task to relay 1, one new task; then written and read back.
+    page.core()->setTaskChannel(0, RelayChannel::relay1);
+    page.taskSection()->addButton()->click();
+    page.core()->setTaskRepeat(3, RelayRepeat::minutely);
+    const QByteArray written = RelayTimerCodec::encodeTable(page.core()->tasks());
+    page.actionButton("set_timer")->click();
+    ASSERT_TRUE(waitUntil([&] { return toasts.texts().contains("Setting successful"); }));
+    page.core()->deleteTask(0);
+    page.actionButton("query_timer")->click();
+    ASSERT_TRUE(waitUntil([&] { return page.core()->tasks().size() == 4; }));
+    EXPECT_EQ(RelayTimerCodec::encodeTable(page.core()->tasks()), written);
+
+    // The relay state reaches the registry and the home card.
+    DeviceCardDesktop card(registryRecord(), {});
+    page.relayButton(2, "relay_on")->click();
+    ASSERT_TRUE(waitUntil([&] { return page.relayStateText(2) == "ON"; }));
+    auto* record
+        = dynamic_cast<const RelayMeasurement*>(devices->getDeviceRx(kR5)->value().lastMeasurement.get());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->relayStatus & 2, 2);
+    ASSERT_TRUE(waitUntil([&] { return card.section().text().contains("ON"); }));
+    EXPECT_TRUE(card.section().text().indexOf("OFF") < card.section().text().indexOf("ON"))
+        << card.section().text().toStdString();
+}
