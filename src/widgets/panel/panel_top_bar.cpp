@@ -120,8 +120,10 @@ void PanelTopBar::setStatus(const Status& s)
     items << (s.connection == ConnectionType::lte4g ? QStringLiteral("📶 ") : QStringLiteral("Wi-Fi "))
             + tr_(s.online ? "online" : "offline");
     items << QStringLiteral("⛁ ") + tr_(m_categoryKey);
-    items << QStringLiteral("✉ ") + QString::number(s.alertPoints);
-    items << QStringLiteral("⏱ ") + s.intervalText;
+    if (s.countsAndInterval) {
+        items << QStringLiteral("✉ ") + QString::number(s.alertPoints);
+        items << QStringLiteral("⏱ ") + s.intervalText;
+    }
     if (s.readingTime)
         items << s.readingTime->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     m_statusText = items.join(QStringLiteral("   "));

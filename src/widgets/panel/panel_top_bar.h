@@ -35,6 +35,9 @@ public:
         int alertPoints = 0;
         QString intervalText;
         std::optional<QDateTime> readingTime;
+        // The alert count and interval items; a panel whose device reports
+        // neither (the signal source) leaves them out.
+        bool countsAndInterval = true;
     };
 
     explicit PanelTopBar(QString categoryKey, QWidget* parent = nullptr);

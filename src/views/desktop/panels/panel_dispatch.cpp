@@ -7,6 +7,7 @@
 #include "views/desktop/panels/dc_collect/dc_collect_panel_desktop_page.h"
 #include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_family.h"
 #include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_panel_desktop_page.h"
+#include "views/desktop/panels/signal_source/signal_source_panel_desktop_page.h"
 #include "views/desktop/panels/single_voltage_collect/single_voltage_collect_family.h"
 #include "views/desktop/panels/single_voltage_collect/single_voltage_collect_panel_desktop_page.h"
 #include "views/desktop/panels/temperature_collect/temp_humidity_panel_desktop_page.h"
@@ -87,7 +88,11 @@ QList<Row> makeTable()
             [](const DeviceModel& device, QWidget* parent) -> QWidget* {
                 return new TempHumidityPanelDesktopPage(device, parent);
             } },
-        row("G4", "SignalSourcePanelDesktopPage"),
+        // Not on the measuring-panel template: its own page over the signal-source controller.
+        Row { QStringLiteral("G4"), QStringLiteral("SignalSourcePanelDesktopPage"), nullptr,
+            [](const DeviceModel& device, QWidget* parent) -> QWidget* {
+                return new SignalSourcePanelDesktopPage(device, parent);
+            } },
         row("R5", "RelayPanelDesktopPage"),
         // Built with the device rather than from the route argument.
         row("U4", "UartRs485PanelDesktopPage"),
