@@ -500,11 +500,15 @@ bool ShotPlan::run()
     if (!signIn() || !fillHome())
         return false;
 
-    // CORVANE_SHOTS_ONLY=cloud_history: only the history pages (a quick look at them).
-    if (qEnvironmentVariable("CORVANE_SHOTS_ONLY") == QLatin1String("cloud_history")) {
+    // CORVANE_SHOTS_ONLY=cloud_history or signal_source: only those pages (a quick look at them).
+    const QString only = qEnvironmentVariable("CORVANE_SHOTS_ONLY");
+    if (only == QLatin1String("cloud_history") || only == QLatin1String("signal_source")) {
         for (const QString& theme : kThemes) {
             setTheme(theme);
-            captureHistoryPages(theme);
+            if (only == QLatin1String("cloud_history"))
+                captureHistoryPages(theme);
+            else
+                captureSignalSourcePanel(theme);
         }
         setTheme(QStringLiteral("light"));
         closeDialogs();
@@ -525,6 +529,7 @@ bool ShotPlan::run()
                 captureSingleVoltagePanel(theme);
                 captureTransmitterPanel(theme);
                 captureTemperaturePanels(theme);
+                captureSignalSourcePanel(theme);
                 captureHistoryPages(theme);
             } else
                 capturePage(route, name);
