@@ -95,7 +95,16 @@ public:
             m_tenths = t;
             refresh();
         });
-        column->addWidget(m_slider);
+        auto* sliderRow = new QHBoxLayout();
+        sliderRow->addWidget(m_slider, 1);
+        m_valueLabel = new QLabel(this);
+        m_valueLabel->setObjectName(QStringLiteral("stepValue"));
+        m_valueLabel->setMinimumWidth(36);
+        m_valueLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_valueLabel->setStyleSheet(
+            QStringLiteral("font-size: 15px; color: %1;").arg(cssColor(ext.textColor)));
+        sliderRow->addWidget(m_valueLabel);
+        column->addLayout(sliderRow);
         column->addStretch(1);
         auto* confirm = new QPushButton(tr_("complete_settings"), this);
         confirm->setObjectName(QStringLiteral("completeSettings"));
@@ -116,13 +125,14 @@ private:
     {
         m_title->setText(trParams(
             QStringLiteral("set_step_value"), { { QStringLiteral("value"), oneDecimal(m_tenths / 10.0) } }));
-        m_slider->setToolTip(oneDecimal(m_tenths / 10.0));
+        m_valueLabel->setText(oneDecimal(m_tenths / 10.0));
     }
 
     SignalSourceController& m_controller;
     int m_tenths;
     QLabel* m_title;
     QSlider* m_slider;
+    QLabel* m_valueLabel = nullptr;
 };
 
 }
@@ -323,7 +333,7 @@ QPushButton* SignalSourcePanelDesktopPage::buildValueButton(const QString& name,
     } else {
         b->setFixedSize(32, 32);
         b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 16px; "
-                                        "font-size: 18px; font-weight: bold; }")
+                                        "padding: 0px; font-size: 20px; font-weight: bold; }")
                              .arg(signalSourceAlpha(colour, 0.15), cssColor(colour)));
     }
     connect(b, &QPushButton::clicked, this, [this, q, deltaTenths] { m_controller->nudge(q, deltaTenths); });
@@ -372,8 +382,9 @@ QWidget* SignalSourcePanelDesktopPage::buildHistorySection(QWidget* parent)
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background: %1; font-size: 14px; }")
-            .arg(signalSourceAlpha(ext.accentColor, 0.05)));
+        QStringLiteral("QHeaderView::section { background: %1; color: %2; border: none; padding: 6px; "
+                       "font-size: 14px; font-weight: bold; }")
+            .arg(cssColor(ext.inputBackgroundColor), cssColor(ext.textColor)));
     m_table->setStyleSheet(
         QStringLiteral("QTableView { background: transparent; color: %1; }").arg(cssColor(ext.textColor)));
     m_table->viewport()->installEventFilter(this);
