@@ -11,7 +11,9 @@
 #include "views/desktop/home/home_desktop_page.h"
 #include "views/desktop/panels/measurement_panel_desktop_page.h"
 #include "views/desktop/panels/signal_source/signal_source_panel_desktop_page.h"
+#include "widgets/pull_to_refresh_area.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QPushButton>
 #include <QTest>
@@ -42,7 +44,10 @@ void ShotPlan::captureSignalSourcePanel(const QString& theme)
         problem(QStringLiteral("the home page has no card for %1").arg(id));
         return;
     }
-    QTest::mouseClick(card, Qt::LeftButton);
+    home->refreshArea()->ensureWidgetVisible(card);
+    QCoreApplication::processEvents();
+    // The left half of the value area: no button there.
+    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 4, card->height() / 2));
     SignalSourcePanelDesktopPage* page = nullptr;
     if (!waitUntil([&] { return (page = shownSignalSourcePage()) != nullptr; }, 10s)) {
         problem(QStringLiteral("the signal-source panel did not open from its card"));

@@ -6,6 +6,7 @@
 #include "platform/registry.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
+#include "widgets/panel/panel_action_row.h"
 #include "widgets/panel/panel_top_bar.h"
 
 #include <QAbstractTableModel>
@@ -47,6 +48,16 @@ QFrame* signalSourceCard(QWidget* parent)
     f->setStyleSheet(QStringLiteral("#panelCard { background: %1; border-radius: 12px; }")
                          .arg(cssColor(AppThemeExtension::current().cardBackgroundColor)));
     return f;
+}
+
+// Puts a card into a plain widget with margins around it (set as *outer).
+void wrapInset(QWidget* card, const QMargins& margins, QWidget** outer)
+{
+    *outer = new QWidget(card->parentWidget());
+    auto* column = new QVBoxLayout(*outer);
+    column->setContentsMargins(margins);
+    card->setParent(*outer);
+    column->addWidget(card);
 }
 
 QString oneDecimal(double v)
@@ -344,11 +355,9 @@ QPushButton* SignalSourcePanelDesktopPage::buildValueButton(const QString& name,
 QWidget* SignalSourcePanelDesktopPage::buildHistorySection(QWidget* parent)
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
-    auto* outer = new QWidget(parent);
-    auto* outerRow = new QVBoxLayout(outer);
-    outerRow->setContentsMargins(16, 4, 16, 8);
-    auto* section = signalSourceCard(outer);
-    outerRow->addWidget(section);
+    QWidget* outer = nullptr;
+    auto* section = signalSourceCard(parent);
+    wrapInset(section, QMargins(16, 4, 16, 8), &outer);
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(12, 10, 12, 10);
     auto* header = new QHBoxLayout();
@@ -395,14 +404,9 @@ QWidget* SignalSourcePanelDesktopPage::buildHistorySection(QWidget* parent)
 
 QWidget* SignalSourcePanelDesktopPage::buildButtonRow(QWidget* parent)
 {
-    const AppThemeExtension& ext = AppThemeExtension::current();
-    auto* outer = new QWidget(parent);
-    auto* outerRow = new QVBoxLayout(outer);
-    outerRow->setContentsMargins(16, 0, 16, 12);
-    m_buttonBar = signalSourceCard(outer);
-    outerRow->addWidget(m_buttonBar);
-    m_buttonGrid = new QGridLayout(m_buttonBar);
-    m_buttonGrid->setContentsMargins(12, 8, 12, 8);
+    QWidget* outer = nullptr;
+    auto* row = new PanelActionRow(parent);
+    wrapInset(row, QMargins(16, 0, 16, 12), &outer);
     struct Action {
         const char* key;
         const char* icon;
@@ -418,42 +422,10 @@ QWidget* SignalSourcePanelDesktopPage::buildButtonRow(QWidget* parent)
         { "firmware_update", "⟳", [this] { m_controller->openFirmwareUpdate(); } },
     };
     for (const Action& a : actions) {
-        auto* b = new QPushButton(QString::fromUtf8(a.icon) + QLatin1Char(' ') + tr_(a.key), m_buttonBar);
-        b->setObjectName(QString::fromLatin1(a.key));
-        b->setMinimumHeight(40);
-        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px; }")
-                             .arg(cssColor(ext.buttonBackgroundColor), cssColor(ext.headerForegroundColor)));
-        connect(b, &QPushButton::clicked, this, a.run);
-        m_actionOrder.append(b);
-        m_actions.insert(QString::fromLatin1(a.key), b);
+        const QString key = QString::fromLatin1(a.key);
+        m_actions.insert(key, row->addAction(key, QString::fromUtf8(a.icon), tr_(a.key), a.run));
     }
-    arrangeButtons();
-    m_buttonBar->installEventFilter(this);
     return outer;
-}
-
-// Seven buttons of equal width in one row while every label fits, else in
-// two rows, so that no label is cut in a narrow window.
-void SignalSourcePanelDesktopPage::arrangeButtons()
-{
-    int widest = 0;
-    for (QPushButton* b : std::as_const(m_actionOrder))
-        widest = std::max(widest, b->sizeHint().width());
-    const int n = int(m_actionOrder.size());
-    const QMargins margins = m_buttonGrid->contentsMargins();
-    const int gap = std::max(0, m_buttonGrid->horizontalSpacing());
-    const bool fits = m_buttonBar->width() >= margins.left() + margins.right() + n * widest + (n - 1) * gap;
-    const int columns = fits ? n : (n + 1) / 2;
-    if (columns == m_buttonColumns)
-        return;
-    m_buttonColumns = columns;
-    for (int i = 0; i < n; ++i) {
-        m_buttonGrid->removeWidget(m_actionOrder[i]);
-        m_buttonGrid->addWidget(m_actionOrder[i], i / columns, i % columns);
-    }
-    for (int c = 0; c < n; ++c)
-        m_buttonGrid->setColumnStretch(c, c < columns ? 1 : 0);
 }
 
 // The three columns share the table's width 55 : 22 : 23.
@@ -470,12 +442,8 @@ void SignalSourcePanelDesktopPage::sizeHistoryColumns()
 
 bool SignalSourcePanelDesktopPage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Resize) {
-        if (watched == m_buttonBar)
-            arrangeButtons();
-        else if (watched == m_table->viewport())
-            sizeHistoryColumns();
-    }
+    if (event->type() == QEvent::Resize && watched == m_table->viewport())
+        sizeHistoryColumns();
     return QWidget::eventFilter(watched, event);
 }
 

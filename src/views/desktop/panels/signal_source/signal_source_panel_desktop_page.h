@@ -11,7 +11,6 @@ class DeviceModel;
 class DeviceRx;
 class PanelTopBar;
 class QDialog;
-class QGridLayout;
 class QLabel;
 class QPushButton;
 class QSlider;
@@ -63,7 +62,6 @@ private:
         SignalSourceController::Quantity q, int deltaTenths, QWidget* parent);
     QWidget* buildHistorySection(QWidget* parent);
     QWidget* buildButtonRow(QWidget* parent);
-    void arrangeButtons();
     void sizeHistoryColumns();
     void refresh();
     void refreshHistory();
@@ -79,9 +77,5 @@ private:
     QStackedWidget* m_history = nullptr;
     QTableView* m_table = nullptr;
     SignalHistoryTableModel* m_model = nullptr;
-    QWidget* m_buttonBar = nullptr;
-    QGridLayout* m_buttonGrid = nullptr;
-    QList<QPushButton*> m_actionOrder;
     QHash<QString, QPushButton*> m_actions;
-    int m_buttonColumns = 0;
 };
