@@ -1,6 +1,7 @@
 #include "widgets/panel/panel_action_row.h"
 
 #include "widgets/app_theme.h"
+#include "widgets/panel/panel_card.h"
 
 #include <QGridLayout>
 #include <QPushButton>
@@ -11,9 +12,7 @@ PanelActionRow::PanelActionRow(QWidget* parent)
     : QFrame(parent)
     , m_grid(new QGridLayout(this))
 {
-    setObjectName(QStringLiteral("panelCard"));
-    setStyleSheet(QStringLiteral("#panelCard { background: %1; border-radius: 12px; }")
-                      .arg(cssColor(AppThemeExtension::current().cardBackgroundColor)));
+    stylePanelCard(this);
     m_grid->setContentsMargins(12, 8, 12, 8);
 }
 

@@ -7,6 +7,7 @@
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/panel/panel_action_row.h"
+#include "widgets/panel/panel_card.h"
 #include "widgets/panel/panel_top_bar.h"
 
 #include <QAbstractTableModel>
@@ -34,21 +35,6 @@ namespace
 const QColor kVoltageBlue(0x21, 0x96, 0xF3);
 const QColor kCurrentGreen(0x4C, 0xAF, 0x50);
 const QColor kLowerRed(0xF4, 0x43, 0x36);
-
-QString signalSourceAlpha(QColor c, double a)
-{
-    c.setAlphaF(float(a));
-    return cssColor(c);
-}
-
-QFrame* signalSourceCard(QWidget* parent)
-{
-    auto* f = new QFrame(parent);
-    f->setObjectName(QStringLiteral("panelCard"));
-    f->setStyleSheet(QStringLiteral("#panelCard { background: %1; border-radius: 12px; }")
-                         .arg(cssColor(AppThemeExtension::current().cardBackgroundColor)));
-    return f;
-}
 
 // Puts a card into a plain widget with margins around it (set as *outer).
 void wrapInset(QWidget* card, const QMargins& margins, QWidget** outer)
@@ -94,7 +80,7 @@ public:
         column->addSpacing(10);
         auto* line = new QWidget(this);
         line->setFixedHeight(1);
-        line->setStyleSheet(QStringLiteral("background: %1;").arg(signalSourceAlpha(ext.textColor, 0.3)));
+        line->setStyleSheet(QStringLiteral("background: %1;").arg(cssColorAlpha(ext.textColor, 0.3)));
         column->addWidget(line);
         column->addSpacing(8);
         m_slider = new QSlider(Qt::Horizontal, this);
@@ -239,7 +225,7 @@ SignalSourcePanelDesktopPage::SignalSourcePanelDesktopPage(const DeviceModel& de
     m_expiry = new QLabel(this);
     m_expiry->setObjectName(QStringLiteral("shareExpiry"));
     m_expiry->setContentsMargins(16, 0, 16, 0);
-    m_expiry->setStyleSheet(QStringLiteral("color: %1;").arg(signalSourceAlpha(ext.textColor, 0.7)));
+    m_expiry->setStyleSheet(QStringLiteral("color: %1;").arg(cssColorAlpha(ext.textColor, 0.7)));
     column->addWidget(m_expiry);
     column->addWidget(buildHistorySection(this), 1);
     column->addWidget(buildButtonRow(this));
@@ -267,15 +253,14 @@ QWidget* SignalSourcePanelDesktopPage::buildSliderCard(Quantity q, const QColor&
     const bool volts = q == Quantity::Voltage;
     const QString name = volts ? QStringLiteral("voltage") : QStringLiteral("current");
     const QString unit = volts ? QStringLiteral("V") : QStringLiteral("mA");
-    auto* card = signalSourceCard(parent);
-    card->setObjectName(QStringLiteral("panelCard"));
+    auto* card = makePanelCard(parent);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(6);
 
     auto* title = new QLabel(tr_(volts ? "voltage_v" : "current_ma"), card);
     title->setStyleSheet(
-        QStringLiteral("font-size: 15px; color: %1;").arg(signalSourceAlpha(ext.textColor, 0.8)));
+        QStringLiteral("font-size: 15px; color: %1;").arg(cssColorAlpha(ext.textColor, 0.8)));
     column->addWidget(title);
 
     auto* valueRow = new QHBoxLayout();
@@ -326,7 +311,7 @@ QWidget* SignalSourcePanelDesktopPage::buildSliderCard(Quantity q, const QColor&
             + oneDecimal(SignalSourceController::maxTenths(q) / 10.0) + QLatin1Char(' ') + unit,
         card);
     range->setAlignment(Qt::AlignCenter);
-    range->setStyleSheet(QStringLiteral("color: %1;").arg(signalSourceAlpha(ext.textColor, 0.6)));
+    range->setStyleSheet(QStringLiteral("color: %1;").arg(cssColorAlpha(ext.textColor, 0.6)));
     column->addWidget(range);
     return card;
 }
@@ -345,7 +330,7 @@ QPushButton* SignalSourcePanelDesktopPage::buildValueButton(const QString& name,
         b->setFixedSize(32, 32);
         b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 16px; "
                                         "padding: 0px; font-size: 20px; font-weight: bold; }")
-                             .arg(signalSourceAlpha(colour, 0.15), cssColor(colour)));
+                             .arg(cssColorAlpha(colour, 0.15), cssColor(colour)));
     }
     connect(b, &QPushButton::clicked, this, [this, q, deltaTenths] { m_controller->nudge(q, deltaTenths); });
     m_valueButtons.insert(name, b);
@@ -356,7 +341,7 @@ QWidget* SignalSourcePanelDesktopPage::buildHistorySection(QWidget* parent)
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
     QWidget* outer = nullptr;
-    auto* section = signalSourceCard(parent);
+    auto* section = makePanelCard(parent);
     wrapInset(section, QMargins(16, 4, 16, 8), &outer);
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(12, 10, 12, 10);
@@ -368,7 +353,7 @@ QWidget* SignalSourcePanelDesktopPage::buildHistorySection(QWidget* parent)
     header->addStretch(1);
     m_total = new QLabel(section);
     m_total->setObjectName(QStringLiteral("historyTotal"));
-    m_total->setStyleSheet(QStringLiteral("color: %1;").arg(signalSourceAlpha(ext.textColor, 0.7)));
+    m_total->setStyleSheet(QStringLiteral("color: %1;").arg(cssColorAlpha(ext.textColor, 0.7)));
     header->addWidget(m_total);
     column->addLayout(header);
 
@@ -376,7 +361,7 @@ QWidget* SignalSourcePanelDesktopPage::buildHistorySection(QWidget* parent)
     auto* empty = new QLabel(tr_("chart_no_data"), m_history);
     empty->setObjectName(QStringLiteral("historyEmpty"));
     empty->setAlignment(Qt::AlignCenter);
-    empty->setStyleSheet(QStringLiteral("color: %1;").arg(signalSourceAlpha(ext.textColor, 0.5)));
+    empty->setStyleSheet(QStringLiteral("color: %1;").arg(cssColorAlpha(ext.textColor, 0.5)));
     m_history->addWidget(empty);
     m_model = new SignalHistoryTableModel(*m_controller, this);
     m_table = new QTableView(m_history);
