@@ -1,5 +1,6 @@
 #include "services/storage_service.h"
 
+#include "models/device_identity.h"
 #include "platform/credential_store.h"
 #include "platform/json_depth.h"
 
@@ -42,18 +43,6 @@ QString dumpJson(const nlohmann::json& j)
     return QString::fromStdString(j.dump());
 }
 
-std::vector<nlohmann::json> objectList(const std::optional<nlohmann::json>& j)
-{
-    if (!j || !j->is_array())
-        return {};
-    std::vector<nlohmann::json> out;
-    for (const auto& e : *j) {
-        if (!e.is_object())
-            return {};
-        out.push_back(e);
-    }
-    return out;
-}
 }
 
 StorageService::Options StorageService::defaultOptions()
@@ -356,14 +345,39 @@ std::optional<nlohmann::json> StorageService::getConversionRules(const QString& 
 }
 
 QCoro::Task<bool> StorageService::saveSignalSourceHistory(
-    const QString& deviceId, const std::vector<nlohmann::json>& history)
+    const QString& deviceId, const std::vector<nlohmann::ordered_json>& history)
 {
-    co_return setValue(kSignalHistory + deviceId, dumpJson(nlohmann::json(history)));
+    if (!DeviceId::isSafeForPath(deviceId)) {
+        qDebug().noquote() << QStringLiteral("保存信号源历史失败: ") + DeviceId::unsafeIdError(deviceId);
+        co_return false;
+    }
+    co_return setValue(
+        kSignalHistory + deviceId, QString::fromStdString(nlohmann::ordered_json(history).dump()));
 }
 
-std::vector<nlohmann::json> StorageService::getSignalSourceHistory(const QString& deviceId) const
+std::vector<nlohmann::ordered_json> StorageService::getSignalSourceHistory(const QString& deviceId) const
 {
-    return objectList(parseJson(getString(kSignalHistory + deviceId)));
+    if (!DeviceId::isSafeForPath(deviceId))
+        return {};
+    const std::optional<QString> text = getString(kSignalHistory + deviceId);
+    if (!text)
+        return {};
+    nlohmann::ordered_json list;
+    try {
+        list = jsondepth::parse<nlohmann::ordered_json>(text->toStdString());
+    } catch (const std::exception&) {
+        return {};
+    }
+    if (!list.is_array())
+        return {};
+    std::vector<nlohmann::ordered_json> out;
+    out.reserve(list.size());
+    for (auto& e : list) {
+        if (!e.is_object())
+            return {};
+        out.push_back(std::move(e));
+    }
+    return out;
 }
 
 QCoro::Task<bool> StorageService::saveOutageParamsCache(

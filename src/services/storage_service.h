@@ -101,9 +101,13 @@ public:
     DeviceSettings getDeviceSettingsOrDefault(const QString& deviceId) const;
     QCoro::Task<bool> saveConversionRules(const QString& deviceId, const nlohmann::json& rules);
     std::optional<nlohmann::json> getConversionRules(const QString& deviceId) const;
+    // A signal source's regulation history: a JSON array of objects, members
+    // kept in their order. Nothing is read or written for an id that may not
+    // become a key suffix; a stored text that is not an array of objects
+    // reads as an empty list.
     QCoro::Task<bool> saveSignalSourceHistory(
-        const QString& deviceId, const std::vector<nlohmann::json>& history);
-    std::vector<nlohmann::json> getSignalSourceHistory(const QString& deviceId) const;
+        const QString& deviceId, const std::vector<nlohmann::ordered_json>& history);
+    std::vector<nlohmann::ordered_json> getSignalSourceHistory(const QString& deviceId) const;
     QCoro::Task<bool> saveOutageParamsCache(const QString& deviceId, int outageSwitch, int outageVoltage);
     std::optional<OutageParams> getOutageParamsCache(const QString& deviceId) const;
 

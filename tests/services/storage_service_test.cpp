@@ -163,6 +163,21 @@ TEST_F(StorageServiceTest, PerDeviceKeysUseTheIdVerbatim)
     EXPECT_EQ((*store().getConversionRules("D4A0000001"))["conversionCheck"], 2);
 }
 
+TEST_F(StorageServiceTest, ASignalHistoryKeepsItsMemberOrderAndNeedsAPlainId)
+{
+    const std::vector<nlohmann::ordered_json> history { { { "dateTime", "2026-01-01 00:00:00" },
+        { "voltage", 2.5 }, { "current_ma", 12.3 } } };
+    ASSERT_TRUE(runTask(store().saveSignalSourceHistory("G4A0000001", history)));
+    EXPECT_EQ(store().getString("device_signal_history_G4A0000001"),
+        QString(R"([{"dateTime":"2026-01-01 00:00:00","voltage":2.5,"current_ma":12.3}])"));
+    EXPECT_EQ(reopen()->getSignalSourceHistory("G4A0000001"), history);
+    // An id that is not a plain id never becomes part of a key.
+    for (const char* id : { "", "G4/../x", "G4A 000001" }) {
+        EXPECT_FALSE(runTask(store().saveSignalSourceHistory(id, history))) << id;
+        EXPECT_FALSE(store().getString(QStringLiteral("device_signal_history_") + id)) << id;
+    }
+}
+
 TEST_F(StorageServiceTest, ClearAllEmptiesPreferencesAndEveryCredential)
 {
     runTask(store().saveUserPhone("13800000001"));

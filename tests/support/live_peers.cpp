@@ -130,6 +130,26 @@ QList<LivePeers::Command> LivePeers::commandsTo(const QString& deviceId) const
     return out;
 }
 
+QList<LivePeers::Command> LivePeers::settledCommandsTo(
+    const QString& deviceId, std::chrono::milliseconds bound)
+{
+    auto markers = [&] {
+        int n = 0;
+        for (const Command& c : commandsTo(deviceId))
+            n += c.code == kMarkerCommand;
+        return n;
+    };
+    const int before = markers();
+    if (!m_mqtt || !m_mqtt->dataCombine(deviceId, kMarkerCommand, QList<int>(), 0).ok()
+        || !waitUntil([&] { return markers() > before; }, bound))
+        return {};
+    QList<Command> out;
+    for (const Command& c : commandsTo(deviceId))
+        if (c.code != kMarkerCommand)
+            out << c;
+    return out;
+}
+
 std::optional<LivePeers::Command> LivePeers::waitForCommand(
     const QString& deviceId, int code, std::chrono::milliseconds bound) const
 {

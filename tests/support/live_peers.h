@@ -92,6 +92,13 @@ public:
     };
     // The well-formed frames the device client received for the device so far.
     QList<Command> commandsTo(const QString& deviceId) const;
+    // Every command the device client received for the device once all sent
+    // so far have arrived: a marker frame sent after them through the broker
+    // service is waited for (frames on one connection keep their order) and
+    // left out. Empty when the marker does not arrive within the bound.
+    QList<Command> settledCommandsTo(
+        const QString& deviceId, std::chrono::milliseconds bound = std::chrono::seconds(5));
+    static constexpr int kMarkerCommand = 0x7F7F; // a code no device knows
     // The last command with the code, waited for within the bound.
     std::optional<Command> waitForCommand(
         const QString& deviceId, int code, std::chrono::milliseconds bound = std::chrono::seconds(5)) const;

@@ -51,6 +51,8 @@
 #include <QVariantMap>
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 using testsupport::runTask;
 using testsupport::waitUntil;
@@ -500,26 +502,21 @@ bool ShotPlan::run()
     if (!signIn() || !fillHome())
         return false;
 
-    // CORVANE_SHOTS_ONLY=cloud_history: only the history pages (a quick look at
-    // them); single_phase_ac: only the single-phase AC panels.
+    // CORVANE_SHOTS_ONLY=<name>: only that group of pages, in both themes (a
+    // quick look at one family's pages).
+    const std::vector<std::pair<QString, void (ShotPlan::*)(const QString&)>> groups {
+        { QStringLiteral("cloud_history"), &ShotPlan::captureHistoryPages },
+        { QStringLiteral("single_phase_ac"), &ShotPlan::captureSinglePhasePanels },
+        { QStringLiteral("relay"), &ShotPlan::captureRelayPanels },
+        { QStringLiteral("signal_source"), &ShotPlan::captureSignalSourcePanel },
+    };
     const QString only = qEnvironmentVariable("CORVANE_SHOTS_ONLY");
-    if (only == QLatin1String("cloud_history") || only == QLatin1String("single_phase_ac")) {
+    for (const auto& [name, capture] : groups) {
+        if (only != name)
+            continue;
         for (const QString& theme : kThemes) {
             setTheme(theme);
-            if (only == QLatin1String("cloud_history"))
-                captureHistoryPages(theme);
-            else
-                captureSinglePhasePanels(theme);
-        }
-        setTheme(QStringLiteral("light"));
-        closeDialogs();
-        return true;
-    }
-    // CORVANE_SHOTS_ONLY=relay: only the relay and fallback panels.
-    if (qEnvironmentVariable("CORVANE_SHOTS_ONLY") == QLatin1String("relay")) {
-        for (const QString& theme : kThemes) {
-            setTheme(theme);
-            captureRelayPanels(theme);
+            (this->*capture)(theme);
         }
         setTheme(QStringLiteral("light"));
         closeDialogs();
@@ -542,6 +539,7 @@ bool ShotPlan::run()
                 captureTemperaturePanels(theme);
                 captureSinglePhasePanels(theme);
                 captureRelayPanels(theme);
+                captureSignalSourcePanel(theme);
                 captureHistoryPages(theme);
             } else
                 capturePage(route, name);

@@ -41,6 +41,7 @@ public:
     static constexpr const char* kSinglePhaseCtDevice = "A7B1000001";
     static constexpr const char* kRelayDevice = "R5A1000001";
     static constexpr const char* kFallbackDevice = "X1A1000001"; // a model without a panel
+    static constexpr const char* kSignalSourceDevice = "G4A1000001";
 
 private:
     bool signIn();
@@ -55,6 +56,7 @@ private:
     void captureTemperaturePanels(const QString& theme); // shot_plan_temperature.cpp
     void captureSinglePhasePanels(const QString& theme); // shot_plan_a6.cpp
     void captureRelayPanels(const QString& theme); // shot_plan_relay.cpp
+    void captureSignalSourcePanel(const QString& theme); // shot_plan_signal_source.cpp
     void captureHistoryPages(const QString& theme); // shot_plan_history.cpp
     void captureHomeDialogs(const QString& theme);
     void captureListDialogs(const QString& theme);

@@ -11,6 +11,7 @@
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/mark_note_dialog.h"
 #include "widgets/panel/other_settings_page.h"
+#include "widgets/panel/panel_action_row.h"
 #include "widgets/panel/panel_card.h"
 #include "widgets/panel/panel_cards_view.h"
 #include "widgets/panel/panel_export.h"
@@ -294,11 +295,7 @@ void MeasuringPanelView::fitChartHeights()
 
 QWidget* MeasuringPanelView::buildButtonRow()
 {
-    const AppThemeExtension& ext = AppThemeExtension::current();
-    auto* bar = card(this);
-    m_buttonBar = bar;
-    m_buttonGrid = new QGridLayout(bar);
-    m_buttonGrid->setContentsMargins(12, 8, 12, 8);
+    auto* bar = new PanelActionRow(this);
     struct ActionButton {
         const char* key;
         const char* icon;
@@ -318,45 +315,10 @@ QWidget* MeasuringPanelView::buildButtonRow()
         if (QLatin1String(s.key) == QLatin1String("device_notification_settings")
             && m_family.limitsRoute.isEmpty())
             continue;
-        auto* b = new QPushButton(QString::fromUtf8(s.icon) + QLatin1Char(' ') + tr_(s.key), bar);
-        b->setObjectName(QString::fromLatin1(s.key));
-        b->setMinimumHeight(40);
-        // The row, not the labels, sets the width: layoutButtons() wraps the
-        // row before a label would be cut.
-        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px; }")
-                             .arg(cssColor(ext.buttonBackgroundColor), cssColor(ext.headerForegroundColor)));
-        connect(b, &QPushButton::clicked, this, s.action);
-        m_buttonOrder.append(b);
-        m_buttons.insert(QString::fromLatin1(s.key), b);
+        const QString key = QString::fromLatin1(s.key);
+        m_buttons.insert(key, bar->addAction(key, QString::fromUtf8(s.icon), tr_(s.key), s.action));
     }
-    layoutButtons();
-    bar->installEventFilter(this);
     return bar;
-}
-
-// One row while every label fits; in a narrow window two rows of half as
-// many buttons, so no label is cut.
-void MeasuringPanelView::layoutButtons()
-{
-    // The buttons share a row equally: the widest label decides.
-    const QMargins m = m_buttonGrid->contentsMargins();
-    const int spacing = std::max(0, m_buttonGrid->horizontalSpacing());
-    int widest = 0;
-    for (QPushButton* b : m_buttonOrder)
-        widest = std::max(widest, b->sizeHint().width());
-    const int count = int(m_buttonOrder.size());
-    const int needed = m.left() + m.right() + count * widest + std::max(0, count - 1) * spacing;
-    const int columns = m_buttonBar->width() >= needed || count < 2 ? count : (count + 1) / 2;
-    if (columns == m_buttonColumns)
-        return;
-    m_buttonColumns = columns;
-    for (QPushButton* b : m_buttonOrder)
-        m_buttonGrid->removeWidget(b);
-    for (int i = 0; i < count; ++i)
-        m_buttonGrid->addWidget(m_buttonOrder[i], i / columns, i % columns);
-    for (int c = 0; c < count; ++c)
-        m_buttonGrid->setColumnStretch(c, c < columns ? 1 : 0);
 }
 
 // The list's columns share its width by the family's relative widths; while
@@ -401,9 +363,7 @@ void MeasuringPanelView::layoutListColumns()
 bool MeasuringPanelView::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Resize) {
-        if (watched == m_buttonBar)
-            layoutButtons();
-        else if (m_listView && watched == m_listView->viewport())
+        if (m_listView && watched == m_listView->viewport())
             layoutListColumns();
         else if (m_chartScroll && watched == m_chartScroll->viewport())
             fitChartHeights();

@@ -93,7 +93,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void layoutButtons();
     void layoutListColumns();
     QWidget* buildTopBar();
     void refreshTopBar(const DeviceModel& device);
@@ -135,8 +134,4 @@ private:
     QTableView* m_listView = nullptr;
     QTimer* m_listTimer = nullptr;
     QHash<QString, QPushButton*> m_buttons;
-    QList<QPushButton*> m_buttonOrder;
-    QWidget* m_buttonBar = nullptr;
-    QGridLayout* m_buttonGrid = nullptr;
-    int m_buttonColumns = 0;
 };

@@ -7,8 +7,19 @@
 QFrame* makePanelCard(QWidget* parent)
 {
     auto* f = new QFrame(parent);
-    f->setObjectName(QStringLiteral("panelCard"));
-    f->setStyleSheet(QStringLiteral("#panelCard { background: %1; border-radius: 12px; }")
-                         .arg(cssColor(AppThemeExtension::current().cardBackgroundColor)));
+    stylePanelCard(f);
     return f;
+}
+
+void stylePanelCard(QFrame* frame)
+{
+    frame->setObjectName(QStringLiteral("panelCard"));
+    frame->setStyleSheet(QStringLiteral("#panelCard { background: %1; border-radius: 12px; }")
+                             .arg(cssColor(AppThemeExtension::current().cardBackgroundColor)));
+}
+
+QString cssColorAlpha(QColor c, double alpha)
+{
+    c.setAlphaF(float(alpha));
+    return cssColor(c);
 }

@@ -121,8 +121,10 @@ void PanelTopBar::setStatus(const Status& s)
             + tr_(s.online ? "online" : "offline");
     if (!s.linkOnly) {
         items << QStringLiteral("⛁ ") + tr_(m_categoryKey);
-        items << QStringLiteral("✉ ") + QString::number(s.alertPoints);
-        items << QStringLiteral("⏱ ") + s.intervalText;
+        if (s.countsAndInterval) {
+            items << QStringLiteral("✉ ") + QString::number(s.alertPoints);
+            items << QStringLiteral("⏱ ") + s.intervalText;
+        }
         if (s.readingTime)
             items << s.readingTime->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }

@@ -38,6 +38,9 @@ public:
         // Only the link item: for panels without a category, interval or
         // reading of their own (relay).
         bool linkOnly = false;
+        // The alert count and interval items; a panel whose device reports
+        // neither (the signal source) leaves them out.
+        bool countsAndInterval = true;
     };
 
     explicit PanelTopBar(QString categoryKey, QWidget* parent = nullptr);

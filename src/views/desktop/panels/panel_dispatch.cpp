@@ -11,6 +11,7 @@
 #include "views/desktop/panels/single_phase_ac_collect/single_phase_ac_collect_panel_desktop_page.h"
 #include "views/desktop/panels/other/other_panel_desktop_page.h"
 #include "views/desktop/panels/relay/relay_panel_desktop_page.h"
+#include "views/desktop/panels/signal_source/signal_source_panel_desktop_page.h"
 #include "views/desktop/panels/single_voltage_collect/single_voltage_collect_family.h"
 #include "views/desktop/panels/single_voltage_collect/single_voltage_collect_panel_desktop_page.h"
 #include "views/desktop/panels/temperature_collect/temp_humidity_panel_desktop_page.h"
@@ -97,7 +98,11 @@ QList<Row> makeTable()
             [](const DeviceModel& device, QWidget* parent) -> QWidget* {
                 return new TempHumidityPanelDesktopPage(device, parent);
             } },
-        row("G4", "SignalSourcePanelDesktopPage"),
+        // Not on the measuring-panel template: its own page over the signal-source controller.
+        Row { QStringLiteral("G4"), QStringLiteral("SignalSourcePanelDesktopPage"), nullptr,
+            [](const DeviceModel& device, QWidget* parent) -> QWidget* {
+                return new SignalSourcePanelDesktopPage(device, parent);
+            } },
         Row { QStringLiteral("R5"), QStringLiteral("RelayPanelDesktopPage"), nullptr,
             [](const DeviceModel& device, QWidget* parent) -> QWidget* {
                 return new RelayPanelDesktopPage(device, parent);

@@ -22,6 +22,7 @@
 #include "widgets/panel/measurement_card.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/other_settings_page.h"
+#include "widgets/panel/panel_action_row.h"
 #include "widgets/panel/panel_export.h"
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/panel_top_bar.h"
@@ -31,6 +32,7 @@
 #include "widgets/panel/sub_page_stack.h"
 
 #include <QFile>
+#include <QLayout>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -547,4 +549,25 @@ TEST_F(PanelTemplate, SamplingSheetChecksTheRangeBeforeSending)
     EXPECT_DOUBLE_EQ(sheet.frequency(), 30.0); // out-of-range text keeps the last accepted value
     sheet.setManualInput(false);
     EXPECT_EQ(sheet.typedText(), "30");
+}
+
+TEST_F(PanelTemplate, TheActionRowWrapsIntoTwoRowsBeforeALabelWouldBeCut)
+{
+    PanelActionRow row;
+    int clicked = -1;
+    for (int i = 0; i < 7; ++i)
+        row.addAction(QStringLiteral("action%1").arg(i), QStringLiteral("⚙"),
+            QStringLiteral("Firmware Update"), [&clicked, i] { clicked = i; });
+    row.resize(1400, 80);
+    row.show();
+    EXPECT_EQ(row.columns(), 7);
+    row.resize(700, 120);
+    EXPECT_EQ(row.columns(), 4);
+    row.layout()->activate();
+    QPushButton* last = row.button(QStringLiteral("action6"));
+    ASSERT_NE(last, nullptr);
+    EXPECT_GE(last->width(), last->sizeHint().width());
+    EXPECT_GT(last->y(), row.button(QStringLiteral("action0"))->y());
+    last->click();
+    EXPECT_EQ(clicked, 6);
 }

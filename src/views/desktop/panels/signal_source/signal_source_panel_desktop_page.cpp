@@ -1,0 +1,518 @@
+#include "views/desktop/panels/signal_source/signal_source_panel_desktop_page.h"
+
+#include "controllers/device_controller.h"
+#include "controllers/device_rx.h"
+#include "models/dc_measurements.h"
+#include "platform/registry.h"
+#include "translations/app_translations.h"
+#include "widgets/app_theme.h"
+#include "widgets/panel/panel_action_row.h"
+#include "widgets/panel/panel_card.h"
+#include "widgets/panel/panel_top_bar.h"
+
+#include <QAbstractTableModel>
+#include <QDialog>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+using Quantity = SignalSourceController::Quantity;
+
+namespace
+{
+
+const QColor kVoltageBlue(0x21, 0x96, 0xF3);
+const QColor kCurrentGreen(0x4C, 0xAF, 0x50);
+const QColor kLowerRed(0xF4, 0x43, 0x36);
+
+// Puts a card into a plain widget with margins around it (set as *outer).
+void wrapInset(QWidget* card, const QMargins& margins, QWidget** outer)
+{
+    *outer = new QWidget(card->parentWidget());
+    auto* column = new QVBoxLayout(*outer);
+    column->setContentsMargins(margins);
+    card->setParent(*outer);
+    column->addWidget(card);
+}
+
+QString oneDecimal(double v)
+{
+    return QString::number(v, 'f', 1);
+}
+
+// The step sheet: a slider over 0.1..5 in 49 steps that changes only the
+// sheet's own value, and "complete_settings", which hands the value to the
+// controller and closes once the step was sent.
+class SignalSourceStepSheet : public QDialog
+{
+public:
+    SignalSourceStepSheet(SignalSourceController& controller, QWidget* parent)
+        : QDialog(parent)
+        , m_controller(controller)
+        , m_tenths(std::clamp(SignalSourceController::toTenths(controller.step()),
+              SignalSourceController::kMinStepTenths, SignalSourceController::kMaxStepTenths))
+    {
+        setObjectName(QStringLiteral("signalSourceStepSheet"));
+        setModal(true);
+        setFixedHeight(SignalSourcePanelDesktopPage::kStepSheetHeight);
+        setMinimumWidth(420);
+        const AppThemeExtension& ext = AppThemeExtension::current();
+        setStyleSheet(QStringLiteral("#signalSourceStepSheet { background: %1; }")
+                          .arg(cssColor(ext.cardBackgroundColor)));
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(16, 16, 16, 16);
+        m_title = new QLabel(this);
+        m_title->setObjectName(QStringLiteral("stepTitle"));
+        m_title->setStyleSheet(
+            QStringLiteral("font-size: 16px; font-weight: bold; color: %1;").arg(cssColor(ext.textColor)));
+        column->addWidget(m_title);
+        column->addSpacing(10);
+        auto* line = new QWidget(this);
+        line->setFixedHeight(1);
+        line->setStyleSheet(QStringLiteral("background: %1;").arg(cssColorAlpha(ext.textColor, 0.3)));
+        column->addWidget(line);
+        column->addSpacing(8);
+        m_slider = new QSlider(Qt::Horizontal, this);
+        m_slider->setObjectName(QStringLiteral("stepSlider"));
+        m_slider->setRange(SignalSourceController::kMinStepTenths, SignalSourceController::kMaxStepTenths);
+        m_slider->setPageStep(1);
+        m_slider->setValue(m_tenths);
+        connect(m_slider, &QSlider::valueChanged, this, [this](int t) {
+            m_tenths = t;
+            refresh();
+        });
+        auto* sliderRow = new QHBoxLayout();
+        sliderRow->addWidget(m_slider, 1);
+        m_valueLabel = new QLabel(this);
+        m_valueLabel->setObjectName(QStringLiteral("stepValue"));
+        m_valueLabel->setMinimumWidth(36);
+        m_valueLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_valueLabel->setStyleSheet(
+            QStringLiteral("font-size: 15px; color: %1;").arg(cssColor(ext.textColor)));
+        sliderRow->addWidget(m_valueLabel);
+        column->addLayout(sliderRow);
+        column->addStretch(1);
+        auto* confirm = new QPushButton(tr_("complete_settings"), this);
+        confirm->setObjectName(QStringLiteral("completeSettings"));
+        confirm->setMinimumHeight(40);
+        confirm->setStyleSheet(
+            QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px; }")
+                .arg(cssColor(ext.buttonBackgroundColor), cssColor(ext.headerForegroundColor)));
+        connect(confirm, &QPushButton::clicked, this, [this] {
+            if (m_controller.setStep(m_tenths / 10.0) == SignalSourceController::StepResult::Sent)
+                accept();
+        });
+        column->addWidget(confirm);
+        refresh();
+    }
+
+private:
+    void refresh()
+    {
+        m_title->setText(trParams(
+            QStringLiteral("set_step_value"), { { QStringLiteral("value"), oneDecimal(m_tenths / 10.0) } }));
+        m_valueLabel->setText(oneDecimal(m_tenths / 10.0));
+    }
+
+    SignalSourceController& m_controller;
+    int m_tenths;
+    QLabel* m_title;
+    QSlider* m_slider;
+    QLabel* m_valueLabel = nullptr;
+};
+
+}
+
+// The newest entries of the history, newest first: time, voltage, current.
+class SignalHistoryTableModel : public QAbstractTableModel
+{
+public:
+    explicit SignalHistoryTableModel(const SignalSourceController& controller, QObject* parent)
+        : QAbstractTableModel(parent)
+        , m_controller(controller)
+    {
+    }
+    void refresh()
+    {
+        beginResetModel();
+        m_rows.clear();
+        const int n = std::min(m_controller.historyCount(), SignalSourcePanelDesktopPage::kShownHistoryRows);
+        m_rows.reserve(n);
+        for (int i = 0; i < n; ++i)
+            m_rows.append(m_controller.historyRow(i));
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 3; }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (o != Qt::Horizontal || role != Qt::DisplayRole)
+            return {};
+        static const char* const keys[] = { "datetime", "voltage_v", "current_ma" };
+        return section >= 0 && section < 3 ? tr_(keys[section]) : QVariant();
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_rows.size())
+            return {};
+        const SignalSourceController::HistoryRow& r = m_rows[index.row()];
+        switch (role) {
+        case Qt::DisplayRole:
+            return index.column() == 0 ? r.dateTime
+                                       : oneDecimal(index.column() == 1 ? r.voltage : r.currentMa);
+        case Qt::ForegroundRole:
+            if (index.column() == 1)
+                return kVoltageBlue;
+            if (index.column() == 2)
+                return kCurrentGreen;
+            return AppThemeExtension::current().textColor;
+        case Qt::BackgroundRole: {
+            QColor c = AppThemeExtension::current().textColor;
+            c.setAlphaF(index.row() % 2 ? 0.05f : 0.0f);
+            return c;
+        }
+        case Qt::TextAlignmentRole:
+            return int(Qt::AlignCenter);
+        default:
+            return {};
+        }
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+    }
+
+private:
+    const SignalSourceController& m_controller;
+    QList<SignalSourceController::HistoryRow> m_rows;
+};
+
+SignalSourcePanelDesktopPage::SignalSourcePanelDesktopPage(const DeviceModel& device, QWidget* parent)
+    : QWidget(parent)
+    , m_controller(new SignalSourceController(device, SignalSourceController::g4Options(), this))
+{
+    setObjectName(QStringLiteral("SignalSourcePanelDesktopPage"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_topBar = new PanelTopBar(QStringLiteral("dc_signal_source"), this);
+    column->addWidget(m_topBar);
+
+    auto* cards = new QWidget(this);
+    auto* cardRow = new QHBoxLayout(cards);
+    cardRow->setContentsMargins(16, 8, 16, 4);
+    cardRow->setSpacing(12);
+    cardRow->addWidget(buildSliderCard(Quantity::Voltage, kVoltageBlue, cards), 1);
+    cardRow->addWidget(buildSliderCard(Quantity::Current, kCurrentGreen, cards), 1);
+    column->addWidget(cards);
+
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    m_expiry = new QLabel(this);
+    m_expiry->setObjectName(QStringLiteral("shareExpiry"));
+    m_expiry->setContentsMargins(16, 0, 16, 0);
+    m_expiry->setStyleSheet(QStringLiteral("color: %1;").arg(cssColorAlpha(ext.textColor, 0.7)));
+    column->addWidget(m_expiry);
+    column->addWidget(buildHistorySection(this), 1);
+    column->addWidget(buildButtonRow(this));
+
+    connect(m_controller, &SignalSourceController::changed, this, &SignalSourcePanelDesktopPage::refresh);
+    connect(m_controller, &SignalSourceController::historyChanged, this,
+        &SignalSourcePanelDesktopPage::refreshHistory);
+    if (auto* devices = Registry::instance().find<DeviceController>()) {
+        m_deviceRx = devices->getDeviceRx(device.deviceId);
+        connect(m_deviceRx.get(), &DeviceRx::changed, this, &SignalSourcePanelDesktopPage::refreshStatus);
+    }
+    m_controller->start();
+    refresh();
+    refreshHistory();
+}
+
+SignalSourcePanelDesktopPage::~SignalSourcePanelDesktopPage()
+{
+    m_controller->close();
+}
+
+QWidget* SignalSourcePanelDesktopPage::buildSliderCard(Quantity q, const QColor& colour, QWidget* parent)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    const bool volts = q == Quantity::Voltage;
+    const QString name = volts ? QStringLiteral("voltage") : QStringLiteral("current");
+    const QString unit = volts ? QStringLiteral("V") : QStringLiteral("mA");
+    auto* card = makePanelCard(parent);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(6);
+
+    auto* title = new QLabel(tr_(volts ? "voltage_v" : "current_ma"), card);
+    title->setStyleSheet(
+        QStringLiteral("font-size: 15px; color: %1;").arg(cssColorAlpha(ext.textColor, 0.8)));
+    column->addWidget(title);
+
+    auto* valueRow = new QHBoxLayout();
+    valueRow->addStretch(1);
+    Card& c = m_cards[volts ? 0 : 1];
+    c.value = new QLabel(card);
+    c.value->setObjectName(name + QStringLiteral("Value"));
+    c.value->setStyleSheet(
+        QStringLiteral("font-size: 34px; font-weight: bold; color: %1;").arg(cssColor(colour)));
+    valueRow->addWidget(c.value);
+    auto* unitLabel = new QLabel(unit, card);
+    unitLabel->setStyleSheet(QStringLiteral("font-size: 18px; color: %1;").arg(cssColor(colour)));
+    valueRow->addWidget(unitLabel, 0, Qt::AlignBottom);
+    valueRow->addStretch(1);
+    column->addLayout(valueRow);
+
+    auto* large = new QHBoxLayout();
+    large->setSpacing(12);
+    large->addWidget(buildValueButton(name + "-1", QStringLiteral("-1"), kLowerRed, true, q, -10, card));
+    large->addWidget(buildValueButton(name + "+1", QStringLiteral("+1"), kCurrentGreen, true, q, 10, card));
+    column->addLayout(large);
+
+    auto* sliderRow = new QHBoxLayout();
+    sliderRow->addWidget(buildValueButton(name + "-0.1", QStringLiteral("−"), colour, false, q, -1, card));
+    c.slider = new QSlider(Qt::Horizontal, card);
+    c.slider->setObjectName(name + QStringLiteral("Slider"));
+    c.slider->setRange(0, SignalSourceController::maxTenths(q));
+    c.slider->setPageStep(1);
+    c.slider->setStyleSheet(
+        QStringLiteral("QSlider::sub-page:horizontal { background: %1; border-radius: 2px; }")
+            .arg(cssColor(colour)));
+    // A drag only moves the value; its release, or a step by keyboard or
+    // wheel, sends. Updates from the controller come under a signal blocker.
+    // A value the guard holds puts the slider back.
+    connect(c.slider, &QSlider::valueChanged, this, [this, q, slider = c.slider](int t) {
+        if (!(slider->isSliderDown() ? m_controller->drag(q, t) : m_controller->release(q, t)))
+            refresh();
+    });
+    connect(c.slider, &QSlider::sliderReleased, this, [this, q, slider = c.slider] {
+        if (!m_controller->release(q, slider->value()))
+            refresh();
+    });
+    sliderRow->addWidget(c.slider, 1);
+    sliderRow->addWidget(buildValueButton(name + "+0.1", QStringLiteral("+"), colour, false, q, 1, card));
+    column->addLayout(sliderRow);
+
+    auto* range = new QLabel(tr_("range") + QStringLiteral(": 0 ~ ")
+            + oneDecimal(SignalSourceController::maxTenths(q) / 10.0) + QLatin1Char(' ') + unit,
+        card);
+    range->setAlignment(Qt::AlignCenter);
+    range->setStyleSheet(QStringLiteral("color: %1;").arg(cssColorAlpha(ext.textColor, 0.6)));
+    column->addWidget(range);
+    return card;
+}
+
+QPushButton* SignalSourcePanelDesktopPage::buildValueButton(const QString& name, const QString& text,
+    const QColor& colour, bool large, Quantity q, int deltaTenths, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    if (large) {
+        b->setMinimumHeight(40);
+        b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; "
+                                        "font-size: 18px; font-weight: bold; }")
+                             .arg(cssColor(colour)));
+    } else {
+        b->setFixedSize(32, 32);
+        b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 16px; "
+                                        "padding: 0px; font-size: 20px; font-weight: bold; }")
+                             .arg(cssColorAlpha(colour, 0.15), cssColor(colour)));
+    }
+    connect(b, &QPushButton::clicked, this, [this, q, deltaTenths] { m_controller->nudge(q, deltaTenths); });
+    m_valueButtons.insert(name, b);
+    return b;
+}
+
+QWidget* SignalSourcePanelDesktopPage::buildHistorySection(QWidget* parent)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    QWidget* outer = nullptr;
+    auto* section = makePanelCard(parent);
+    wrapInset(section, QMargins(16, 4, 16, 8), &outer);
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(12, 10, 12, 10);
+    auto* header = new QHBoxLayout();
+    auto* title = new QLabel(QStringLiteral("🕘 ") + tr_("regulation_history"), section);
+    title->setStyleSheet(
+        QStringLiteral("font-size: 16px; font-weight: bold; color: %1;").arg(cssColor(ext.textColor)));
+    header->addWidget(title);
+    header->addStretch(1);
+    m_total = new QLabel(section);
+    m_total->setObjectName(QStringLiteral("historyTotal"));
+    m_total->setStyleSheet(QStringLiteral("color: %1;").arg(cssColorAlpha(ext.textColor, 0.7)));
+    header->addWidget(m_total);
+    column->addLayout(header);
+
+    m_history = new QStackedWidget(section);
+    auto* empty = new QLabel(tr_("chart_no_data"), m_history);
+    empty->setObjectName(QStringLiteral("historyEmpty"));
+    empty->setAlignment(Qt::AlignCenter);
+    empty->setStyleSheet(QStringLiteral("color: %1;").arg(cssColorAlpha(ext.textColor, 0.5)));
+    m_history->addWidget(empty);
+    m_model = new SignalHistoryTableModel(*m_controller, this);
+    m_table = new QTableView(m_history);
+    m_table->setObjectName(QStringLiteral("historyTable"));
+    m_table->setModel(m_model);
+    m_table->setShowGrid(false);
+    m_table->setFrameShape(QFrame::NoFrame);
+    m_table->verticalHeader()->hide();
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setFocusPolicy(Qt::NoFocus);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background: %1; color: %2; border: none; padding: 6px; "
+                       "font-size: 14px; font-weight: bold; }")
+            .arg(cssColor(ext.inputBackgroundColor), cssColor(ext.textColor)));
+    m_table->setStyleSheet(
+        QStringLiteral("QTableView { background: transparent; color: %1; }").arg(cssColor(ext.textColor)));
+    m_table->viewport()->installEventFilter(this);
+    m_history->addWidget(m_table);
+    column->addWidget(m_history, 1);
+    return outer;
+}
+
+QWidget* SignalSourcePanelDesktopPage::buildButtonRow(QWidget* parent)
+{
+    QWidget* outer = nullptr;
+    auto* row = new PanelActionRow(parent);
+    wrapInset(row, QMargins(16, 0, 16, 12), &outer);
+    struct Action {
+        const char* key;
+        const char* icon;
+        std::function<void()> run;
+    };
+    const QList<Action> actions {
+        { "all_min", "⬇", [this] { m_controller->setAll(false); } },
+        { "all_max", "⬆", [this] { m_controller->setAll(true); } },
+        { "query_params", "🔍", [this] { m_controller->queryParams(); } },
+        { "set_step", "⇅", [this] { showSetStepBottomSheet(); } },
+        { "save_params", "💾", [this] { m_controller->saveParams(); } },
+        { "clear_history", "🗑", [this] { m_controller->clearHistory(); } },
+        { "firmware_update", "⟳", [this] { m_controller->openFirmwareUpdate(); } },
+    };
+    for (const Action& a : actions) {
+        const QString key = QString::fromLatin1(a.key);
+        m_actions.insert(key, row->addAction(key, QString::fromUtf8(a.icon), tr_(a.key), a.run));
+    }
+    return outer;
+}
+
+// The three columns share the table's width 55 : 22 : 23.
+void SignalSourcePanelDesktopPage::sizeHistoryColumns()
+{
+    const int w = m_table->viewport()->width();
+    if (w <= 0)
+        return;
+    QHeaderView* header = m_table->horizontalHeader();
+    header->resizeSection(0, int(std::floor(0.55 * w)));
+    header->resizeSection(1, int(std::floor(0.22 * w)));
+    header->resizeSection(2, int(std::floor(0.23 * w)));
+}
+
+bool SignalSourcePanelDesktopPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched == m_table->viewport())
+        sizeHistoryColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
+QDialog* SignalSourcePanelDesktopPage::showSetStepBottomSheet()
+{
+    if (!m_controller->device() || !m_controller->beginStepEdit())
+        return nullptr;
+    auto* sheet = new SignalSourceStepSheet(*m_controller, window());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+    return sheet;
+}
+
+void SignalSourcePanelDesktopPage::refreshHistory()
+{
+    m_total->setText(tr_("total") + QStringLiteral(": ") + QString::number(m_controller->historyCount()));
+    m_model->refresh();
+    m_history->setCurrentIndex(m_controller->historyCount() > 0 ? 1 : 0);
+    sizeHistoryColumns();
+}
+
+void SignalSourcePanelDesktopPage::refresh()
+{
+    for (Quantity q : { Quantity::Voltage, Quantity::Current }) {
+        Card& c = m_cards[q == Quantity::Voltage ? 0 : 1];
+        const int t = m_controller->tenths(q);
+        c.value->setText(oneDecimal(t / 10.0));
+        // The thumb stands at the value limited to the slider's range.
+        const int shown = std::clamp(t, 0, c.slider->maximum());
+        if (c.slider->value() != shown) {
+            const QSignalBlocker block(c.slider);
+            c.slider->setValue(shown);
+        }
+    }
+    if (const auto& device = m_controller->device()) {
+        m_topBar->setDevice(*device);
+        if (device->isShared && device->expireDate)
+            m_expiry->setText(trParams(QStringLiteral("share_expires"),
+                { { QStringLiteral("date"), device->expireDate->toString(QStringLiteral("yyyy-MM-dd")) } }));
+        else
+            m_expiry->clear();
+        m_expiry->setVisible(!m_expiry->text().isEmpty());
+    }
+    refreshStatus();
+}
+
+// The status items follow the registry's copy of the device; without a
+// registry, the page's own.
+void SignalSourcePanelDesktopPage::refreshStatus()
+{
+    const auto& device = m_controller->device();
+    if (!device)
+        return;
+    const DeviceModel& rx = m_deviceRx ? m_deviceRx->value() : *device;
+    PanelTopBar::Status status;
+    status.connection = rx.connectionType;
+    status.online = rx.deviceOnline;
+    status.countsAndInterval = false;
+    if (rx.lastMeasurement && dynamic_cast<const DCSignalSourceMeasurement*>(rx.lastMeasurement.get()))
+        status.readingTime = rx.lastMeasurement->timestamp;
+    m_topBar->setStatus(status);
+}
+
+QSlider* SignalSourcePanelDesktopPage::slider(Quantity q) const
+{
+    return m_cards[q == Quantity::Voltage ? 0 : 1].slider;
+}
+
+QString SignalSourcePanelDesktopPage::valueText(Quantity q) const
+{
+    return m_cards[q == Quantity::Voltage ? 0 : 1].value->text();
+}
+
+QString SignalSourcePanelDesktopPage::totalText() const
+{
+    return m_total->text();
+}
+
+QString SignalSourcePanelDesktopPage::expiryText() const
+{
+    return m_expiry->text();
+}
+
+bool SignalSourcePanelDesktopPage::showsNoHistory() const
+{
+    return m_history->currentIndex() == 0;
+}

@@ -1,0 +1,65 @@
+#include "widgets/panel/panel_action_row.h"
+
+#include "widgets/app_theme.h"
+#include "widgets/panel/panel_card.h"
+
+#include <QGridLayout>
+#include <QPushButton>
+
+#include <algorithm>
+
+PanelActionRow::PanelActionRow(QWidget* parent)
+    : QFrame(parent)
+    , m_grid(new QGridLayout(this))
+{
+    stylePanelCard(this);
+    m_grid->setContentsMargins(12, 8, 12, 8);
+}
+
+QPushButton* PanelActionRow::addAction(
+    const QString& key, const QString& icon, const QString& label, std::function<void()> action)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    auto* b = new QPushButton(icon + QLatin1Char(' ') + label, this);
+    b->setObjectName(key);
+    b->setMinimumHeight(40);
+    // The row, not the labels, sets the width: arrange() wraps the row
+    // before a label would be cut.
+    b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px; }")
+                         .arg(cssColor(ext.buttonBackgroundColor), cssColor(ext.headerForegroundColor)));
+    connect(b, &QPushButton::clicked, this, std::move(action));
+    m_order.append(b);
+    m_byKey.insert(key, b);
+    m_columns = 0;
+    arrange();
+    return b;
+}
+
+void PanelActionRow::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    arrange();
+}
+
+void PanelActionRow::arrange()
+{
+    // The buttons share a row equally: the widest label decides.
+    const QMargins m = m_grid->contentsMargins();
+    const int spacing = std::max(0, m_grid->horizontalSpacing());
+    int widest = 0;
+    for (QPushButton* b : std::as_const(m_order))
+        widest = std::max(widest, b->sizeHint().width());
+    const int count = int(m_order.size());
+    const int needed = m.left() + m.right() + count * widest + std::max(0, count - 1) * spacing;
+    const int columns = width() >= needed || count < 2 ? count : (count + 1) / 2;
+    if (columns == m_columns)
+        return;
+    m_columns = columns;
+    for (QPushButton* b : std::as_const(m_order))
+        m_grid->removeWidget(b);
+    for (int i = 0; i < count; ++i)
+        m_grid->addWidget(m_order[i], i / columns, i % columns);
+    for (int c = 0; c < count; ++c)
+        m_grid->setColumnStretch(c, c < columns ? 1 : 0);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QFrame>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QGridLayout;
+class QPushButton;
+
+// The button row at the foot of a live panel: buttons of equal width, each an
+// icon and a label, on a card. One row while every label fits; in a narrow
+// window two rows of half as many buttons, so that no label is cut.
+class PanelActionRow : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit PanelActionRow(QWidget* parent = nullptr);
+
+    // Appends a button named `key` (its object name) showing the icon and
+    // the label; a click runs the action.
+    QPushButton* addAction(
+        const QString& key, const QString& icon, const QString& label, std::function<void()> action);
+    QPushButton* button(const QString& key) const { return m_byKey.value(key); }
+    int columns() const { return m_columns; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void arrange();
+
+    QGridLayout* m_grid;
+    QList<QPushButton*> m_order;
+    QHash<QString, QPushButton*> m_byKey;
+    int m_columns = 0;
+};
