@@ -500,11 +500,15 @@ bool ShotPlan::run()
     if (!signIn() || !fillHome())
         return false;
 
-    // CORVANE_SHOTS_ONLY=cloud_history: only the history pages (a quick look at them).
-    if (qEnvironmentVariable("CORVANE_SHOTS_ONLY") == QLatin1String("cloud_history")) {
+    // CORVANE_SHOTS_ONLY=cloud_history or bus_terminal: only those pages (a quick look at them).
+    const QString only = qEnvironmentVariable("CORVANE_SHOTS_ONLY");
+    if (only == QLatin1String("cloud_history") || only == QLatin1String("bus_terminal")) {
         for (const QString& theme : kThemes) {
             setTheme(theme);
-            captureHistoryPages(theme);
+            if (only == QLatin1String("cloud_history"))
+                captureHistoryPages(theme);
+            else
+                captureBusTerminals(theme);
         }
         setTheme(QStringLiteral("light"));
         closeDialogs();
@@ -526,6 +530,7 @@ bool ShotPlan::run()
                 captureTransmitterPanel(theme);
                 captureTemperaturePanels(theme);
                 captureHistoryPages(theme);
+                captureBusTerminals(theme);
             } else
                 capturePage(route, name);
         }

@@ -37,6 +37,8 @@ public:
     static constexpr const char* kSingleVoltageDevice = "D3A1000001";
     static constexpr const char* kTempHumidityDevice = "E6A1000001";
     static constexpr const char* kTwoChannelDevice = "E5A1000001";
+    static constexpr const char* kSerialDevice = "U4A1000001";
+    static constexpr const char* kMultimeterDevice = "H5A1000001";
 
 private:
     bool signIn();
@@ -50,6 +52,7 @@ private:
     void captureTransmitterPanel(const QString& theme); // shot_plan_d9.cpp
     void captureTemperaturePanels(const QString& theme); // shot_plan_temperature.cpp
     void captureHistoryPages(const QString& theme); // shot_plan_history.cpp
+    void captureBusTerminals(const QString& theme); // shot_plan_bus.cpp
     void captureHomeDialogs(const QString& theme);
     void captureListDialogs(const QString& theme);
     void captureListPagesSmall(const QString& theme);
