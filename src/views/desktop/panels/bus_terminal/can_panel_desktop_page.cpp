@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -30,6 +31,48 @@
 
 namespace
 {
+
+// The receive filter's four parts: side by side where the pane is wide,
+// two by two where it is not.
+class CanFilterRow : public QWidget
+{
+public:
+    explicit CanFilterRow(QWidget* parent)
+        : QWidget(parent)
+        , m_grid(new QGridLayout(this))
+    {
+        m_grid->setContentsMargins(0, 0, 0, 0);
+    }
+    void addPart(QWidget* part)
+    {
+        m_parts << part;
+        place();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QWidget::resizeEvent(e);
+        const int columns = width() >= 640 ? 4 : 2;
+        if (columns != m_columns) {
+            m_columns = columns;
+            place();
+        }
+    }
+
+private:
+    void place()
+    {
+        for (QWidget* p : m_parts)
+            m_grid->removeWidget(p);
+        for (int i = 0; i < m_parts.size(); ++i)
+            m_grid->addWidget(m_parts[i], i / m_columns, i % m_columns);
+    }
+
+    QGridLayout* m_grid;
+    QList<QWidget*> m_parts;
+    int m_columns = 4;
+};
 
 QComboBox* canChoiceCombo(const char* first, const char* second, QWidget* parent)
 {
@@ -57,8 +100,8 @@ CanPanelDesktopPage::CanPanelDesktopPage(const DeviceModel& device, QWidget* par
     column->addWidget(buildTopBar());
     auto* main = new QHBoxLayout();
     main->setSpacing(10);
-    main->addWidget(buildSendPane());
-    main->addWidget(buildReceivePane(), 1);
+    main->addWidget(buildSendPane(), 2);
+    main->addWidget(buildReceivePane(), 3);
     column->addLayout(main, 1);
     column->addWidget(buildButtonRow());
     m_stack->setRootPage(root);
@@ -101,7 +144,10 @@ QWidget* CanPanelDesktopPage::buildTopBar()
 QWidget* CanPanelDesktopPage::buildSendPane()
 {
     QFrame* pane = TerminalWidgets::card(this);
-    pane->setFixedWidth(450);
+    // 450 wide where the window allows; narrower windows keep the receive
+    // pane usable.
+    pane->setMinimumWidth(320);
+    pane->setMaximumWidth(450);
     auto* column = new QVBoxLayout(pane);
     QWidget* head = TerminalWidgets::header(QStringLiteral("➤"), tr_("send_control"), pane);
     m_baud = new QComboBox(head);
@@ -133,9 +179,9 @@ QWidget* CanPanelDesktopPage::buildSendPane()
     kinds->addWidget(TerminalWidgets::labelledCombo(tr_("frame_format"), m_txFormat, pane));
     kinds->addWidget(TerminalWidgets::labelledCombo(tr_("frame_type"), m_txType, pane));
     column->addLayout(kinds);
-    auto* cycleRow = new QHBoxLayout();
-    cycleRow->addWidget(TerminalWidgets::switchRow(
+    column->addWidget(TerminalWidgets::switchRow(
         tr_("cycle_send"), &m_cycle, [this](bool on) { m_terminal->setCycleSending(on); }, pane));
+    auto* cycleRow = new QHBoxLayout();
     cycleRow->addWidget(new QLabel(tr_("period"), pane));
     QLineEdit* period = TerminalWidgets::periodEdit(pane);
     period->setObjectName(QStringLiteral("period"));
@@ -143,6 +189,7 @@ QWidget* CanPanelDesktopPage::buildSendPane()
     connect(period, &QLineEdit::textEdited, this, [this](const QString& t) { m_terminal->editPeriod(t); });
     cycleRow->addWidget(period);
     cycleRow->addWidget(new QLabel(tr_("milliseconds"), pane));
+    cycleRow->addStretch(1);
     column->addLayout(cycleRow);
     auto* buttons = new QHBoxLayout();
     auto* sendNow = new QPushButton(QStringLiteral("➤ ") + tr_("send_now"), pane);
@@ -167,21 +214,20 @@ QWidget* CanPanelDesktopPage::buildReceivePane()
     QWidget* head = TerminalWidgets::header(QStringLiteral("⬇"), tr_("receive_data"), pane);
     head->layout()->addWidget(TerminalWidgets::switchRow(
         tr_("filter"), &m_filter, [this](bool on) { m_terminal->switchFilter(on); }, head));
-    auto* clear = new QPushButton(QStringLiteral("🧹 ") + tr_("clear_receive"), head);
+    auto* clear = new QPushButton(QStringLiteral("✕ ") + tr_("clear_receive"), head);
     clear->setObjectName(QStringLiteral("clear_receive"));
     connect(clear, &QPushButton::clicked, this, [this] { m_terminal->clearReceive(); });
     m_buttons.insert(QStringLiteral("clear_receive"), clear);
     head->layout()->addWidget(clear);
     column->addWidget(head);
 
-    m_filterRow = new QWidget(pane);
-    auto* filter = new QHBoxLayout(m_filterRow);
-    filter->setContentsMargins(0, 0, 0, 0);
+    auto* filter = new CanFilterRow(pane);
+    m_filterRow = filter;
     auto addFilterField = [&](const QString& key, const char* label) {
         QLineEdit* e = TerminalWidgets::hexEdit(8, m_filterRow);
         e->setObjectName(key);
         m_fields.insert(key, e);
-        filter->addWidget(TerminalWidgets::labelledField(tr_(label), e, m_filterRow), 1);
+        filter->addPart(TerminalWidgets::labelledField(tr_(label), e, m_filterRow));
         return e;
     };
     connect(addFilterField(QStringLiteral("filterId"), "filter_frame_id"), &QLineEdit::textEdited, this,
@@ -192,8 +238,8 @@ QWidget* CanPanelDesktopPage::buildReceivePane()
     m_rxType = canChoiceCombo("data_frame", "remote_frame", m_filterRow);
     connect(m_rxFormat, &QComboBox::activated, this, [this](int i) { m_terminal->setRxFrameFormat(i); });
     connect(m_rxType, &QComboBox::activated, this, [this](int i) { m_terminal->setRxFrameType(i); });
-    filter->addWidget(TerminalWidgets::labelledCombo(tr_("frame_format"), m_rxFormat, m_filterRow), 1);
-    filter->addWidget(TerminalWidgets::labelledCombo(tr_("frame_type"), m_rxType, m_filterRow), 1);
+    filter->addPart(TerminalWidgets::labelledCombo(tr_("frame_format"), m_rxFormat, m_filterRow));
+    filter->addPart(TerminalWidgets::labelledCombo(tr_("frame_type"), m_rxType, m_filterRow));
     column->addWidget(m_filterRow);
 
     m_model = new CanFrameTableModel(*m_terminal, this);
@@ -289,9 +335,14 @@ void CanPanelDesktopPage::refreshCounters()
 {
     const CanTerminal& t = *m_terminal;
     m_counters->setText(tr_("baud_rate") + QStringLiteral(": ") + TerminalCodec::canBaudName(t.baudCode())
-        + QStringLiteral("   ") + tr_("sent") + QStringLiteral(": ") + QString::number(t.txCount())
+        + QStringLiteral("\n") + tr_("sent") + QStringLiteral(": ") + QString::number(t.txCount())
         + QStringLiteral(" ") + tr_("frames") + QStringLiteral("   ") + tr_("received") + QStringLiteral(": ")
         + QString::number(t.rxCount()) + QStringLiteral(" ") + tr_("frames"));
+}
+
+QWidget* CanPanelDesktopPage::filterRow() const
+{
+    return m_filterRow;
 }
 
 QString CanPanelDesktopPage::countersText() const

@@ -39,7 +39,7 @@ public:
     // "frameId", "data", "filterId", "maskId", "period".
     QLineEdit* field(const QString& key) const { return m_fields.value(key); }
     QPushButton* button(const QString& key) const { return m_buttons.value(key); }
-    QWidget* filterRow() const { return m_filterRow; }
+    QWidget* filterRow() const;
     QString countersText() const;
 
     void openOtherSettings();

@@ -181,7 +181,7 @@ QWidget* UartRs485PanelDesktopPage::buildReceivePanel()
     QFrame* panel = TerminalWidgets::card(this);
     auto* column = new QVBoxLayout(panel);
     QWidget* head = TerminalWidgets::header(QStringLiteral("⬇"), tr_("receive_display"), panel);
-    auto* clear = new QPushButton(QStringLiteral("🧹"), head);
+    auto* clear = new QPushButton(QStringLiteral("✕ ") + tr_("clear_receive"), head);
     clear->setObjectName(QStringLiteral("clear_receive"));
     clear->setToolTip(tr_("clear_receive"));
     clear->setFlat(true);
