@@ -91,7 +91,8 @@ BENCHMARK(BM_UartCacheAppendAtBound)->Arg(128)->Arg(512);
 void BM_UartReceiveBoxAppendAtBound(benchmark::State& state)
 {
     HandFedLink link;
-    UartTerminal terminal(DeviceModel(QStringLiteral("U4A1000001"), QStringLiteral("bench"), QStringLiteral("U4")),
+    UartTerminal terminal(
+        DeviceModel(QStringLiteral("U4A1000001"), QStringLiteral("bench"), QStringLiteral("U4")),
         link.link());
     terminal.start();
     UartReceiveView box(terminal);
@@ -129,7 +130,8 @@ BENCHMARK(BM_UartFullRenderSpacedHex)->Unit(benchmark::kMillisecond);
 void BM_UartReceiveBoxRedrawSpacedHex(benchmark::State& state)
 {
     HandFedLink link;
-    UartTerminal terminal(DeviceModel(QStringLiteral("U4A1000001"), QStringLiteral("bench"), QStringLiteral("U4")),
+    UartTerminal terminal(
+        DeviceModel(QStringLiteral("U4A1000001"), QStringLiteral("bench"), QStringLiteral("U4")),
         link.link());
     terminal.start();
     UartReceiveView box(terminal);
@@ -160,7 +162,8 @@ void BM_TerminalsUnderStreams(benchmark::State& state)
     testsupport::TempStorage storage;
     testsupport::runTask(storage.storage().init());
     testsupport::runTask(storage.storage().saveUserPhone(phone));
-    testsupport::BrokerFixture broker { { { phone, phone }, { QStringLiteral("device"), QStringLiteral("devpw") } } };
+    testsupport::BrokerFixture broker { { { phone, phone },
+        { QStringLiteral("device"), QStringLiteral("devpw") } } };
     if (!broker.start()) {
         state.SkipWithError("no broker");
         return;
@@ -212,7 +215,8 @@ void BM_TerminalsUnderStreams(benchmark::State& state)
         probe.start();
         double rssPeak = rssStart;
         QTimer memory;
-        QObject::connect(&memory, &QTimer::timeout, [&] { rssPeak = std::max(rssPeak, terminalResidentMiB()); });
+        QObject::connect(
+            &memory, &QTimer::timeout, [&] { rssPeak = std::max(rssPeak, terminalResidentMiB()); });
         memory.start(1000);
         QEventLoop loop;
         QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);

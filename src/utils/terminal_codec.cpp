@@ -11,7 +11,8 @@ const char kHexLower[] = "0123456789abcdef";
 
 bool isHexDigit(QChar c)
 {
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+        || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
         || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
 }
 
@@ -106,7 +107,8 @@ const QStringList& uartBaudRates()
 {
     static const QStringList rates { QStringLiteral("1200"), QStringLiteral("2400"), QStringLiteral("4800"),
         QStringLiteral("9600"), QStringLiteral("14400"), QStringLiteral("19200"), QStringLiteral("38400"),
-        QStringLiteral("56000"), QStringLiteral("115200"), QStringLiteral("230400"), QStringLiteral("256000") };
+        QStringLiteral("56000"), QStringLiteral("115200"), QStringLiteral("230400"),
+        QStringLiteral("256000") };
     return rates;
 }
 

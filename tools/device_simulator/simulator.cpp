@@ -241,7 +241,8 @@ bool Simulator::control(const QString& line)
     if (verb == QLatin1String("counters") && w.size() == 2) {
         for (auto* d : devices)
             std::printf("COUNTERS %s serial %lld can %lld\n", qPrintable(d->id()),
-                static_cast<long long>(d->serialBytesReceived()), static_cast<long long>(d->canFramesReceived()));
+                static_cast<long long>(d->serialBytesReceived()),
+                static_cast<long long>(d->canFramesReceived()));
         std::fflush(stdout);
         return true;
     }

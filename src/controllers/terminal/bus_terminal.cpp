@@ -87,7 +87,8 @@ bool BusTerminal::userSend(int code, const QList<int>& payload)
 {
     if (command(code, payload))
         return true;
-    ToastUtil::showError(trParams(QStringLiteral("send_failed"), { { QStringLiteral("error"), tr_("not_connected") } }));
+    ToastUtil::showError(
+        trParams(QStringLiteral("send_failed"), { { QStringLiteral("error"), tr_("not_connected") } }));
     return false;
 }
 

@@ -102,7 +102,8 @@ void CanTerminal::setFilter(quint32 filterId, quint32 mask, int format, int type
 
 void CanTerminal::sendFilter()
 {
-    command(0x0D01, TerminalCodec::canFilterPayload(m_rxFormat, m_rxType, m_filterId, m_maskId, m_filterEnabled));
+    command(
+        0x0D01, TerminalCodec::canFilterPayload(m_rxFormat, m_rxType, m_filterId, m_maskId, m_filterEnabled));
 }
 
 void CanTerminal::setTxFrameFormat(int format)
@@ -252,7 +253,8 @@ void CanTerminal::handleParameter(const QVariantMap& m)
             data << (v.toInt() & 0xFF);
         addRx(1);
         insertFrame({ false, tr_("receive"), QDateTime::currentDateTime(),
-            frameTypeLabel(m.value(QStringLiteral("frameFormat")).toInt(), m.value(QStringLiteral("frameType")).toInt()),
+            frameTypeLabel(
+                m.value(QStringLiteral("frameFormat")).toInt(), m.value(QStringLiteral("frameType")).toInt()),
             TerminalCodec::canIdText(quint32(m.value(QStringLiteral("frameId")).toLongLong())),
             TerminalCodec::spacedHex(data) });
     }

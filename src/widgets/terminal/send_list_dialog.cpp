@@ -156,8 +156,9 @@ void SendListDialog::rebuild(bool history)
         auto* row = new QHBoxLayout(w);
         row->setContentsMargins(8, 6, 8, 6);
         auto* tag = new QLabel(r.tag, w);
-        tag->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 4px; padding: 1px 6px;")
-                               .arg(cssColor(r.tagColor)));
+        tag->setStyleSheet(
+            QStringLiteral("color: white; background: %1; border-radius: 4px; padding: 1px 6px;")
+                .arg(cssColor(r.tagColor)));
         row->addWidget(tag, 0, Qt::AlignVCenter);
         auto* text = new QLabel(w);
         text->setFont(QFont(QStringLiteral("monospace")));

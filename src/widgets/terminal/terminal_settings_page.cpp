@@ -4,7 +4,10 @@
 #include "translations/app_translations.h"
 #include "widgets/panel/sub_page_bar.h"
 
+#include <QDialog>
 #include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -64,5 +67,39 @@ void TerminalSettingsPage::addFirmwareEntry(std::function<bool()> guard)
             { QStringLiteral("deviceName"), m_device.deviceName },
             { QStringLiteral("deviceVersion"), m_device.deviceVersion.value_or(QString()) } };
         Router::toNamed(QStringLiteral("/ota_upgrade"), arg);
+    });
+}
+
+QDialog* TerminalSettingsPage::makeDialog(
+    const QString& objectName, const QString& titleKey, QVBoxLayout** column)
+{
+    auto* dialog = new QDialog(this);
+    dialog->setObjectName(objectName);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(tr_(titleKey));
+    auto* c = new QVBoxLayout(dialog);
+    auto* title = new QLabel(tr_(titleKey), dialog);
+    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px;"));
+    c->addWidget(title);
+    *column = c;
+    return dialog;
+}
+
+void TerminalSettingsPage::addConfirmButtons(
+    QDialog* dialog, QVBoxLayout* column, std::function<bool()> onConfirm)
+{
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    auto* cancel = new QPushButton(tr_("cancel"), dialog);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    auto* ok = new QPushButton(tr_("confirm"), dialog);
+    ok->setObjectName(QStringLiteral("confirm"));
+    buttons->addWidget(cancel);
+    buttons->addWidget(ok);
+    column->addLayout(buttons);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(ok, &QPushButton::clicked, dialog, [dialog, onConfirm] {
+        if (!onConfirm || onConfirm())
+            dialog->accept();
     });
 }

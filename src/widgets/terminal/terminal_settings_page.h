@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QDialog;
 class QVBoxLayout;
 
 // The other-settings page of a bus terminal, opened over it: the bar with
@@ -29,6 +30,12 @@ protected:
     // An entry with an optional text left of the arrow (a current value).
     void addEntry(const QString& key, std::function<void()> action, const QString& value = {});
     void setEntryValue(const QString& key, const QString& value);
+    // A dialog over the page with its title as a bold heading; `column` gets
+    // its layout. It deletes itself when closed.
+    QDialog* makeDialog(const QString& objectName, const QString& titleKey, QVBoxLayout** column);
+    // "cancel" and "confirm" at the end of a dialog: confirm closes it when
+    // `onConfirm` answers true.
+    static void addConfirmButtons(QDialog* dialog, QVBoxLayout* column, std::function<bool()> onConfirm);
     // The firmware entry: "/ota_upgrade" with the device's id, name and version.
     void addFirmwareEntry(std::function<bool()> guard);
 

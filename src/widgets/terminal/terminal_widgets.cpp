@@ -1,5 +1,6 @@
 #include "widgets/terminal/terminal_widgets.h"
 
+#include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/toggle_switch.h"
 
@@ -7,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
@@ -34,7 +36,8 @@ QWidget* header(const QString& icon, const QString& title, QWidget* parent)
     return w;
 }
 
-QWidget* switchRow(const QString& label, ToggleSwitch** out, std::function<void(bool)> onChange, QWidget* parent)
+QWidget* switchRow(
+    const QString& label, ToggleSwitch** out, std::function<void(bool)> onChange, QWidget* parent)
 {
     auto* w = new QWidget(parent);
     auto* row = new QHBoxLayout(w);
@@ -82,6 +85,54 @@ QLineEdit* periodEdit(QWidget* parent)
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,8}")), e));
     e->setFixedWidth(80);
     return e;
+}
+
+QWidget* periodRow(
+    const QString& unit, QLineEdit** out, std::function<void(const QString&)> onEdit, QWidget* parent)
+{
+    auto* w = new QWidget(parent);
+    auto* row = new QHBoxLayout(w);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(tr_("period"), w));
+    QLineEdit* field = periodEdit(w);
+    field->setObjectName(QStringLiteral("period"));
+    QObject::connect(field, &QLineEdit::textEdited, w, [onEdit](const QString& t) {
+        if (onEdit)
+            onEdit(t);
+    });
+    row->addWidget(field);
+    row->addWidget(new QLabel(unit, w));
+    row->addStretch(1);
+    if (out)
+        *out = field;
+    return w;
+}
+
+QWidget* sendButtons(std::function<void()> onSend, std::function<void()> onList, QPushButton** sendOut,
+    QPushButton** listOut, QWidget* parent)
+{
+    auto* w = new QWidget(parent);
+    auto* row = new QHBoxLayout(w);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* send = new QPushButton(QStringLiteral("➤ ") + tr_("send_now"), w);
+    send->setObjectName(QStringLiteral("send_now"));
+    QObject::connect(send, &QPushButton::clicked, w, [onSend] {
+        if (onSend)
+            onSend();
+    });
+    auto* list = new QPushButton(QStringLiteral("☰ ") + tr_("send_list"), w);
+    list->setObjectName(QStringLiteral("send_list"));
+    QObject::connect(list, &QPushButton::clicked, w, [onList] {
+        if (onList)
+            onList();
+    });
+    row->addWidget(send);
+    row->addWidget(list);
+    if (sendOut)
+        *sendOut = send;
+    if (listOut)
+        *listOut = list;
+    return w;
 }
 
 QWidget* labelledField(const QString& label, QWidget* field, QWidget* parent)

@@ -145,8 +145,8 @@ TEST(TerminalCodec, CanFramePayloadsAndRefusals)
         { "FF in the first byte", "11", "FF", 0, 1, "00 00 00 11 00 01 FF 00 00 00 00 00 00 00", "" },
         { "extended 7ff", "7ff", "00", 1, 0, "00 00 07 FF 01 00 00 00 00 00 00 00 00 00", "" },
         { "blanks in the data", "1ABC", "11 22 33", 0, 0, "00 00 1A BC 00 00 11 22 33 00 00 00 00 00", "" },
-        { "more than 16 digits", "1", "00112233445566778899", 0, 0, "00 00 00 01 00 00 00 11 22 33 44 55 66 77",
-            "" },
+        { "more than 16 digits", "1", "00112233445566778899", 0, 0,
+            "00 00 00 01 00 00 00 11 22 33 44 55 66 77", "" },
         { "all 32 ID bits", "FFFFFFFF", "", 1, 1, "FF FF FF FF 01 01 00 00 00 00 00 00 00 00", "" },
         { "nine ID digits", "123456789", "00", 0, 0, "", "invalid_frame_id" },
         { "no ID", " ", "00", 0, 0, "", "invalid_frame_id" },
@@ -172,7 +172,8 @@ TEST(TerminalCodec, CanSettingsPayloadsAndNames)
     // Extended data frames, ID 1A2B3C4D, mask 7FF, on.
     EXPECT_EQ(hex(TerminalCodec::canFilterPayload(1, 0, 0x1A2B3C4D, 0x7FF, true)),
         "FF 01 00 1A 2B 3C 4D 00 00 07 FF 01");
-    EXPECT_EQ(hex(TerminalCodec::canFilterPayload(0, 0, 0x7FF, 0, true)), "FF 00 00 00 00 07 FF 00 00 00 00 01");
+    EXPECT_EQ(
+        hex(TerminalCodec::canFilterPayload(0, 0, 0x7FF, 0, true)), "FF 00 00 00 00 07 FF 00 00 00 00 01");
     EXPECT_EQ(hex(TerminalCodec::canFilterPayload(1, 1, 0x1FFFFFFF, 0, false)),
         "FF 01 01 1F FF FF FF 00 00 00 00 00");
     EXPECT_EQ(TerminalCodec::canBaudName(3), "100k");
@@ -181,8 +182,9 @@ TEST(TerminalCodec, CanSettingsPayloadsAndNames)
     struct Kind {
         int format, type;
         const char* key;
-    } kinds[] = { { 0, 0, "standard_data_frame" }, { 1, 0, "extended_data_frame" }, { 0, 1, "standard_remote_frame" },
-        { 1, 1, "extended_remote_frame" }, { 2, 0, "extended_remote_frame" }, { 0, 7, "extended_remote_frame" } };
+    } kinds[] = { { 0, 0, "standard_data_frame" }, { 1, 0, "extended_data_frame" },
+        { 0, 1, "standard_remote_frame" }, { 1, 1, "extended_remote_frame" },
+        { 2, 0, "extended_remote_frame" }, { 0, 7, "extended_remote_frame" } };
     for (const Kind& k : kinds)
         EXPECT_STREQ(TerminalCodec::canFrameTypeKey(k.format, k.type), k.key) << k.format << "," << k.type;
     // The filter fields: white space dropped, 1-8 hex digits, an empty text keeps the value.
@@ -311,7 +313,8 @@ TEST_F(TerminalFixture, SerialParametersFromTheDevice)
     t.selectFunction(QStringLiteral("RS485"));
     EXPECT_EQ(link.sent.last().command, 0x0801);
     EXPECT_EQ(hex(link.sent.last().payload), "FF FF 10");
-    EXPECT_FALSE(UartTerminal(terminalDevice(QStringLiteral("U4A1000001")), link.link()).hasFunctionSelector());
+    EXPECT_FALSE(
+        UartTerminal(terminalDevice(QStringLiteral("U4A1000001")), link.link()).hasFunctionSelector());
 }
 
 TEST_F(TerminalFixture, SerialSendCountsRecordsOnceAndFollowsListEntries)
@@ -399,16 +402,20 @@ TEST_F(TerminalFixture, ViewOnlyShareMayWatchButNotCommand)
         { "CAN filter switch", [&] { can.switchFilter(true); }, canDenied },
         { "CAN clear", [&] { can.clearReceive(); }, canDenied },
         { "CAN send", [&] { can.sendNow(); }, canDenied },
-        { "CAN list entry", [&] { can.sendFromList({ QString(), QStringLiteral("1"), QStringLiteral("2") }); },
+        { "CAN list entry",
+            [&] {
+                can.sendFromList({ QString(), QStringLiteral("1"), QStringLiteral("2") });
+            },
             canDenied },
         { "CAN cycle", [&] { can.setCycleSending(true); }, canDenied },
         { "serial function", [&] { serial.selectFunction(QStringLiteral("RS485")); }, serialDenied },
         { "serial baud rate", [&] { serial.selectBaudRate(QStringLiteral("115200")); }, serialDenied },
         { "serial clear", [&] { serial.clearReceive(); }, serialDenied },
-        { "serial send", [&] {
-             serial.setSendText(QStringLiteral("x"));
-             serial.sendNow();
-         },
+        { "serial send",
+            [&] {
+                serial.setSendText(QStringLiteral("x"));
+                serial.sendNow();
+            },
             serialDenied },
         { "serial cycle", [&] { serial.setCycleSending(true); }, serialDenied },
     };
@@ -457,7 +464,8 @@ TEST_F(TerminalFixture, CanReceiveRowsParametersOnceAndTheBound)
     EXPECT_EQ(row.frameTypeText, "Extended Remote Frame");
     EXPECT_EQ(row.frameIdText, "00001ABC");
     EXPECT_EQ(row.dataText, "0A FF 00");
-    EXPECT_TRUE(row.copyText().startsWith(row.time.toString("HH:mm:ss") + ",帧类型:Extended Remote Frame,帧ID:00001ABC"));
+    EXPECT_TRUE(row.copyText().startsWith(
+        row.time.toString("HH:mm:ss") + ",帧类型:Extended Remote Frame,帧ID:00001ABC"));
     EXPECT_FALSE(row.copyText().contains("Receive"));
 
     // Received and sent rows together never pass 500, the oldest go first.
@@ -522,7 +530,8 @@ TEST_F(TerminalFixture, StoredListsLoadSkipAndSave)
     prefs().setValue("can_common_list_H5A1000001",
         QStringList { R"({"id":"00000001"})", "not json", R"({"type":1,"id":"2","data":"3"})",
             R"({"type":"Standard Data Frame","id":"00000004","data":"01"})" });
-    prefs().setValue("uart_common_list", QStringList { R"({"data":"abc"})", "[1,2]", R"({"isHex":true,"data":"0A"})" });
+    prefs().setValue(
+        "uart_common_list", QStringList { R"({"data":"abc"})", "[1,2]", R"({"isHex":true,"data":"0A"})" });
     prefs().setValue("uart_history_list", QStringList {});
     prefs().setValue("serial_cycle_period", 250);
     prefs().setValue("serial_hex_rx", true);
@@ -574,10 +583,12 @@ TEST_F(TerminalFixture, CyclicSendingNeedsTheMinimumAndStopsOnAPeriodEdit)
     t.setCycleSending(true);
     ASSERT_TRUE(t.isCycleSending());
     toasts.toasts.clear();
-    EXPECT_TRUE(testsupport::waitUntil([&] { return toasts.texts().count("Please enter data to send") >= 2; }));
+    EXPECT_TRUE(
+        testsupport::waitUntil([&] { return toasts.texts().count("Please enter data to send") >= 2; }));
     EXPECT_TRUE(t.isCycleSending());
     t.setSendText(QStringLiteral("A"));
-    EXPECT_TRUE(testsupport::waitUntil([&] { return !link.sent.isEmpty() && link.sent.last().command == 0x0C07; }));
+    EXPECT_TRUE(
+        testsupport::waitUntil([&] { return !link.sent.isEmpty() && link.sent.last().command == 0x0C07; }));
     // Any edit of the period stops it, a valid one too; 99 leaves the period.
     t.editPeriod(QStringLiteral("99"));
     EXPECT_FALSE(t.isCycleSending());

@@ -78,8 +78,7 @@ protected:
     {
         if (!simulator.control("counters " + id.toLatin1()))
             return -1;
-        const QRegularExpression line(
-            QStringLiteral("COUNTERS %1 serial (\\d+) can (\\d+)").arg(id));
+        const QRegularExpression line(QStringLiteral("COUNTERS %1 serial (\\d+) can (\\d+)").arg(id));
         qint64 value = -1;
         auto it = line.globalMatch(simulator.output());
         while (it.hasNext()) {
@@ -93,8 +92,8 @@ protected:
         QList<QByteArray> out;
         for (const auto& [topic, bytes] : observer->received()) {
             DeviceFrame::View v;
-            if (topic == QStringLiteral("device_rxd/") + id && DeviceFrame::parse(bytes, v) == DeviceFrame::Check::Ok
-                && v.command == code)
+            if (topic == QStringLiteral("device_rxd/") + id
+                && DeviceFrame::parse(bytes, v) == DeviceFrame::Check::Ok && v.command == code)
                 out << QByteArray(reinterpret_cast<const char*>(v.payload), v.payloadLength);
         }
         return out;
@@ -121,9 +120,9 @@ TEST_F(BusTerminalLive, SerialEchoCountersAndClear)
     UartRs485PanelDesktopPage page(liveDevice(kLiveU4));
     page.show();
     // The opening query is answered with the simulator's port parameters.
-    ASSERT_TRUE(waitUntil([&] { return page.baudSelector()->currentText() == "9600 bps"
-                                    && page.terminal().dataBits() == 8; }))
-        << page.terminal().dataBits();
+    ASSERT_TRUE(waitUntil([&] {
+        return page.baudSelector()->currentText() == "9600 bps" && page.terminal().dataBits() == 8;
+    })) << page.terminal().dataBits();
     page.sendField()->setPlainText(QStringLiteral("Hello"));
     page.button("send_now")->click();
     ASSERT_TRUE(waitUntil([&] { return page.receiveView()->toPlainText() == "Hello\n"; }))

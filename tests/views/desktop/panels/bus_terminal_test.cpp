@@ -83,7 +83,8 @@ protected:
     // one paragraph.
     static QString shown(QString text)
     {
-        return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+            .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     }
     static QVariantMap serialData(const QByteArray& bytes)
     {
@@ -217,7 +218,8 @@ TEST_F(BusTerminalPage, CanPageTableFilterAndGuard)
     emit shared.baudSelector()->activated(9);
     EXPECT_EQ(shared.baudSelector()->currentText(), "100k");
     EXPECT_EQ(toasts.texts(),
-        QStringList(2, QStringLiteral("Shared device permissions are not controllable, this operation is not allowed")));
+        QStringList(2,
+            QStringLiteral("Shared device permissions are not controllable, this operation is not allowed")));
     shared.openOtherSettings();
     auto* settings = qobject_cast<CanSettingsPage*>(shared.stack()->currentSubPage());
     ASSERT_NE(settings, nullptr);

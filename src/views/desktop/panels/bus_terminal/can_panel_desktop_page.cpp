@@ -181,28 +181,16 @@ QWidget* CanPanelDesktopPage::buildSendPane()
     column->addLayout(kinds);
     column->addWidget(TerminalWidgets::switchRow(
         tr_("cycle_send"), &m_cycle, [this](bool on) { m_terminal->setCycleSending(on); }, pane));
-    auto* cycleRow = new QHBoxLayout();
-    cycleRow->addWidget(new QLabel(tr_("period"), pane));
-    QLineEdit* period = TerminalWidgets::periodEdit(pane);
-    period->setObjectName(QStringLiteral("period"));
+    QLineEdit* period = nullptr;
+    column->addWidget(TerminalWidgets::periodRow(
+        tr_("milliseconds"), &period, [this](const QString& t) { m_terminal->editPeriod(t); }, pane));
     m_fields.insert(QStringLiteral("period"), period);
-    connect(period, &QLineEdit::textEdited, this, [this](const QString& t) { m_terminal->editPeriod(t); });
-    cycleRow->addWidget(period);
-    cycleRow->addWidget(new QLabel(tr_("milliseconds"), pane));
-    cycleRow->addStretch(1);
-    column->addLayout(cycleRow);
-    auto* buttons = new QHBoxLayout();
-    auto* sendNow = new QPushButton(QStringLiteral("➤ ") + tr_("send_now"), pane);
-    sendNow->setObjectName(QStringLiteral("send_now"));
-    connect(sendNow, &QPushButton::clicked, this, [this] { m_terminal->sendNow(); });
-    auto* list = new QPushButton(QStringLiteral("☰ ") + tr_("send_list"), pane);
-    list->setObjectName(QStringLiteral("send_list"));
-    connect(list, &QPushButton::clicked, this, [this] { showSendListDialog(); });
+    QPushButton* sendNow = nullptr;
+    QPushButton* list = nullptr;
+    column->addWidget(TerminalWidgets::sendButtons(
+        [this] { m_terminal->sendNow(); }, [this] { showSendListDialog(); }, &sendNow, &list, pane));
     m_buttons.insert(QStringLiteral("send_now"), sendNow);
     m_buttons.insert(QStringLiteral("send_list"), list);
-    buttons->addWidget(sendNow);
-    buttons->addWidget(list);
-    column->addLayout(buttons);
     column->addStretch(1);
     return pane;
 }
@@ -366,7 +354,8 @@ void CanPanelDesktopPage::openOtherSettings()
 
 void CanPanelDesktopPage::openCloudData()
 {
-    m_stack->pushPage(makeStandInSubPage(QStringLiteral("CloudCanDataDesktopPage"), tr_("cloud_data"), m_stack));
+    m_stack->pushPage(
+        makeStandInSubPage(QStringLiteral("CloudCanDataDesktopPage"), tr_("cloud_data"), m_stack));
 }
 
 void CanPanelDesktopPage::copyRow(int row)

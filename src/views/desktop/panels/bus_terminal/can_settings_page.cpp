@@ -49,14 +49,9 @@ bool CanSettingsPage::guard() const
 
 QDialog* CanSettingsPage::showBaudRateDialog()
 {
-    auto* dialog = new QDialog(this);
-    dialog->setObjectName(QStringLiteral("canBaudDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(tr_("set_can_baud_rate"));
-    auto* column = new QVBoxLayout(dialog);
-    auto* title = new QLabel(tr_("set_can_baud_rate"), dialog);
-    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px;"));
-    column->addWidget(title);
+    QVBoxLayout* column = nullptr;
+    QDialog* dialog
+        = makeDialog(QStringLiteral("canBaudDialog"), QStringLiteral("set_can_baud_rate"), &column);
     auto* group = new QButtonGroup(dialog);
     for (const TerminalCodec::CanBaud& b : TerminalCodec::canBaudRates()) {
         auto* radio = new QRadioButton(b.name, dialog);
@@ -89,14 +84,8 @@ bool CanSettingsPage::pickBaudRate(int code)
 
 QDialog* CanSettingsPage::showFilterDialog()
 {
-    auto* dialog = new QDialog(this);
-    dialog->setObjectName(QStringLiteral("canFilterDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(tr_("set_filter"));
-    auto* column = new QVBoxLayout(dialog);
-    auto* title = new QLabel(tr_("set_filter"), dialog);
-    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px;"));
-    column->addWidget(title);
+    QVBoxLayout* column = nullptr;
+    QDialog* dialog = makeDialog(QStringLiteral("canFilterDialog"), QStringLiteral("set_filter"), &column);
     auto* form = new QFormLayout();
     QLineEdit* id = TerminalWidgets::hexEdit(8, dialog);
     id->setObjectName(QStringLiteral("filterId"));
@@ -123,22 +112,13 @@ QDialog* CanSettingsPage::showFilterDialog()
     column->addLayout(form);
     // While the filter is on, its values are locked as they stand.
     auto lock = [id, mask, format, type](bool on) {
-        for (QWidget* w : { static_cast<QWidget*>(id), static_cast<QWidget*>(mask), static_cast<QWidget*>(format),
-                 static_cast<QWidget*>(type) })
+        for (QWidget* w : { static_cast<QWidget*>(id), static_cast<QWidget*>(mask),
+                 static_cast<QWidget*>(format), static_cast<QWidget*>(type) })
             w->setEnabled(!on);
     };
     lock(m_values.filterEnabled);
     connect(enabled, &ToggleSwitch::toggled, dialog, lock);
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    auto* cancel = new QPushButton(tr_("cancel"), dialog);
-    auto* ok = new QPushButton(tr_("confirm"), dialog);
-    ok->setObjectName(QStringLiteral("confirm"));
-    buttons->addWidget(cancel);
-    buttons->addWidget(ok);
-    column->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    connect(ok, &QPushButton::clicked, dialog, [this, dialog, id, mask, format, type, enabled] {
+    addConfirmButtons(dialog, column, [this, id, mask, format, type, enabled] {
         const quint32 f = id->text().isEmpty() ? 0 : id->text().toUInt(nullptr, 16);
         const quint32 m = mask->text().isEmpty() ? 0 : mask->text().toUInt(nullptr, 16);
         // Taken over like the rate, so the dialog opened again shows them.
@@ -148,8 +128,9 @@ QDialog* CanSettingsPage::showFilterDialog()
         m_values.frameType = type->currentIndex();
         m_values.filterEnabled = enabled->isChecked();
         if (m_callbacks.onFilterChanged)
-            m_callbacks.onFilterChanged(f, m, format->currentIndex(), type->currentIndex(), enabled->isChecked());
-        dialog->accept();
+            m_callbacks.onFilterChanged(
+                f, m, format->currentIndex(), type->currentIndex(), enabled->isChecked());
+        return true;
     });
     dialog->open();
     return dialog;

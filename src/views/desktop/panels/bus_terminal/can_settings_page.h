@@ -25,7 +25,8 @@ public:
     };
     struct Callbacks {
         std::function<void(int code)> onBaudRateChanged;
-        std::function<void(quint32 filterId, quint32 mask, int format, int type, bool enabled)> onFilterChanged;
+        std::function<void(quint32 filterId, quint32 mask, int format, int type, bool enabled)>
+            onFilterChanged;
     };
 
     CanSettingsPage(DeviceModel device, bool controlDenied, Values values, Callbacks callbacks,

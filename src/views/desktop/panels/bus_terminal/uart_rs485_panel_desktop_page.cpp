@@ -151,27 +151,14 @@ QWidget* UartRs485PanelDesktopPage::buildSendPanel()
     addSwitch("hex_send", [this](bool on) { m_terminal->setHexSend(on); });
     addSwitch("add_newline", [this](bool on) { m_terminal->setAddNewline(on); });
     addSwitch("cycle_send", [this](bool on) { m_terminal->setCycleSending(on); });
-    auto* periodRow = new QHBoxLayout();
-    periodRow->addWidget(new QLabel(tr_("period"), panel));
-    m_period = TerminalWidgets::periodEdit(panel);
-    m_period->setObjectName(QStringLiteral("period"));
-    connect(m_period, &QLineEdit::textEdited, this, [this](const QString& t) { m_terminal->editPeriod(t); });
-    periodRow->addWidget(m_period);
-    periodRow->addWidget(new QLabel(QStringLiteral("ms"), panel));
-    periodRow->addStretch(1);
-    column->addLayout(periodRow);
-    auto* buttons = new QHBoxLayout();
-    auto* sendNow = new QPushButton(QStringLiteral("➤ ") + tr_("send_now"), panel);
-    sendNow->setObjectName(QStringLiteral("send_now"));
-    connect(sendNow, &QPushButton::clicked, this, [this] { m_terminal->sendNow(); });
-    auto* list = new QPushButton(QStringLiteral("☰ ") + tr_("send_list"), panel);
-    list->setObjectName(QStringLiteral("send_list"));
-    connect(list, &QPushButton::clicked, this, [this] { showSendListDialog(); });
+    column->addWidget(TerminalWidgets::periodRow(
+        QStringLiteral("ms"), &m_period, [this](const QString& t) { m_terminal->editPeriod(t); }, panel));
+    QPushButton* sendNow = nullptr;
+    QPushButton* list = nullptr;
+    column->addWidget(TerminalWidgets::sendButtons(
+        [this] { m_terminal->sendNow(); }, [this] { showSendListDialog(); }, &sendNow, &list, panel));
     m_buttons.insert(QStringLiteral("send_now"), sendNow);
     m_buttons.insert(QStringLiteral("send_list"), list);
-    buttons->addWidget(sendNow);
-    buttons->addWidget(list);
-    column->addLayout(buttons);
     column->addStretch(1);
     return panel;
 }
@@ -274,7 +261,8 @@ void UartRs485PanelDesktopPage::openOtherSettings()
 
 void UartRs485PanelDesktopPage::openCloudData()
 {
-    m_stack->pushPage(makeStandInSubPage(QStringLiteral("CloudSerialDataDesktopPage"), tr_("cloud_data"), m_stack));
+    m_stack->pushPage(
+        makeStandInSubPage(QStringLiteral("CloudSerialDataDesktopPage"), tr_("cloud_data"), m_stack));
 }
 
 SendListDialog* UartRs485PanelDesktopPage::showSendListDialog()

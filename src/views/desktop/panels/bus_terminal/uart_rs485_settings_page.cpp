@@ -48,26 +48,23 @@ UartRs485SettingsPage::UartRs485SettingsPage(
 
 QDialog* UartRs485SettingsPage::showSerialParamDialog()
 {
-    auto* dialog = new QDialog(this);
-    dialog->setObjectName(QStringLiteral("serialParamDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(tr_("set_serial_params"));
-    auto* column = new QVBoxLayout(dialog);
-    auto* title = new QLabel(tr_("set_serial_params"), dialog);
-    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px;"));
-    column->addWidget(title);
+    QVBoxLayout* column = nullptr;
+    QDialog* dialog
+        = makeDialog(QStringLiteral("serialParamDialog"), QStringLiteral("set_serial_params"), &column);
     auto* form = new QFormLayout();
     auto* baud = new QComboBox(dialog);
     baud->setObjectName(QStringLiteral("baud_rate"));
     baud->addItems(TerminalCodec::uartBaudRates());
     baud->setCurrentIndex(int(TerminalCodec::uartBaudRates().indexOf(m_values.baudRate)));
-    auto* parity = uartCodeCombo({ tr_("parity_none"), tr_("parity_odd"), tr_("parity_even") }, m_values.parity, dialog);
+    auto* parity = uartCodeCombo(
+        { tr_("parity_none"), tr_("parity_odd"), tr_("parity_even") }, m_values.parity, dialog);
     parity->setObjectName(QStringLiteral("parity"));
     auto* stop = uartCodeCombo(
         { tr_("stop_bits_1"), tr_("stop_bits_1_5"), tr_("stop_bits_2") }, m_values.stopBits, dialog);
     stop->setObjectName(QStringLiteral("stop_bits"));
-    auto* data = uartCodeCombo(
-        { tr_("data_bits_5"), tr_("data_bits_6"), tr_("data_bits_7"), tr_("data_bits_8") }, m_values.dataBits, dialog);
+    auto* data
+        = uartCodeCombo({ tr_("data_bits_5"), tr_("data_bits_6"), tr_("data_bits_7"), tr_("data_bits_8") },
+            m_values.dataBits, dialog);
     data->setObjectName(QStringLiteral("data_bits"));
     form->addRow(tr_("baud_rate"), baud);
     form->addRow(tr_("parity"), parity);
@@ -79,20 +76,7 @@ QDialog* UartRs485SettingsPage::showSerialParamDialog()
     connect(parity, &QComboBox::activated, this, [this](int i) { m_values.parity = i; });
     connect(stop, &QComboBox::activated, this, [this](int i) { m_values.stopBits = i; });
     connect(data, &QComboBox::activated, this, [this](int i) { m_values.dataBits = i; });
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    auto* cancel = new QPushButton(tr_("cancel"), dialog);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    auto* ok = new QPushButton(tr_("confirm"), dialog);
-    ok->setObjectName(QStringLiteral("confirm"));
-    buttons->addWidget(cancel);
-    buttons->addWidget(ok);
-    column->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    connect(ok, &QPushButton::clicked, dialog, [this, dialog] {
-        if (confirm())
-            dialog->accept();
-    });
+    addConfirmButtons(dialog, column, [this] { return confirm(); });
     dialog->open();
     return dialog;
 }
