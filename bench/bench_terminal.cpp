@@ -86,8 +86,11 @@ void BM_UartCacheAppendAtBound(benchmark::State& state)
 }
 BENCHMARK(BM_UartCacheAppendAtBound)->Arg(128)->Arg(512);
 
-// The whole path of a chunk in an open terminal at the bound: the terminal,
-// the cache, the box's append and the cut of the oldest chunk from its start.
+// The whole path of a chunk in an open terminal: the terminal, the cache, the
+// box's append and, at the bound, the cut of the oldest chunk from its start.
+// Arguments: chunk bytes, then the cache's fill in KiB (1024: at the bound,
+// every append cuts; 64: a small cache, kept small) to show the cost does not
+// grow with the cache.
 void BM_UartReceiveBoxAppendAtBound(benchmark::State& state)
 {
     HandFedLink link;
@@ -99,16 +102,31 @@ void BM_UartReceiveBoxAppendAtBound(benchmark::State& state)
     box.resize(800, 500);
     box.show();
     const QVariantMap message = serialMessage(int(state.range(0)));
-    while (terminal.cache().bytes() + state.range(0) <= UartRxCache::kMaxBytes)
+    const qint64 fill = state.range(1) * 1024;
+    auto refill = [&] {
+        while (terminal.cache().bytes() + state.range(0) <= fill)
+            link.listener(message);
+        QCoreApplication::processEvents();
+    };
+    refill();
+    qint64 n = 0;
+    for (auto _ : state) {
         link.listener(message);
-    QCoreApplication::processEvents();
-    for (auto _ : state)
-        link.listener(message);
+        if (fill < UartRxCache::kMaxBytes && ++n % 64 == 0) {
+            state.PauseTiming();
+            terminal.clearReceive();
+            refill();
+            state.ResumeTiming();
+        }
+    }
     QCoreApplication::processEvents();
     state.SetBytesProcessed(state.iterations() * state.range(0));
-    state.counters["redraws"] = box.redraws();
+    state.counters["cache_kib"] = double(terminal.cache().bytes()) / 1024.0;
 }
-BENCHMARK(BM_UartReceiveBoxAppendAtBound)->Arg(128)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UartReceiveBoxAppendAtBound)
+    ->Args({ 128, 1024 })
+    ->Args({ 128, 64 })
+    ->Unit(benchmark::kMicrosecond);
 
 // An option change at the bound: 1 MiB drawn again as spaced hex with times,
 // the text alone and the box.
