@@ -186,6 +186,7 @@ void BM_TerminalsUnderStreams(benchmark::State& state)
         state.SkipWithError("no broker");
         return;
     }
+    qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
     Registry::resetInstance();
     auto* mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
     mqtt->setTestModeProvider([] { return false; });
@@ -209,10 +210,12 @@ void BM_TerminalsUnderStreams(benchmark::State& state)
         CanPanelDesktopPage can(DeviceModel(h5, QStringLiteral("bench"), QStringLiteral("H5")));
         can.resize(1200, 800);
         can.show();
-        simulator.control("serial-stream " + u4.toLatin1() + " 11500");
-        simulator.control("can-stream " + h5.toLatin1() + " 1000");
-        // The first seconds fill the caches; memory is measured after that.
-        testsupport::waitUntil([&] { return can.terminal().frames().size() == 500; });
+        simulator.control(
+            "serial-stream " + u4.toLatin1() + " " + QByteArray::number(qint64(state.range(1))));
+        simulator.control("can-stream " + h5.toLatin1() + " " + QByteArray::number(qint64(state.range(2))));
+        // The first seconds fill the frame table; memory is taken then and
+        // again once the serial cache has reached its bound.
+        testsupport::waitUntil([&] { return can.terminal().frames().size() == 500 || state.range(2) == 0; });
         QCoreApplication::processEvents();
         const double rssStart = terminalResidentMiB();
         const qint64 rxBefore = uart.terminal().rxCount();
@@ -232,9 +235,13 @@ void BM_TerminalsUnderStreams(benchmark::State& state)
         });
         probe.start();
         double rssPeak = rssStart;
+        double rssAtBound = 0;
         QTimer memory;
-        QObject::connect(
-            &memory, &QTimer::timeout, [&] { rssPeak = std::max(rssPeak, terminalResidentMiB()); });
+        QObject::connect(&memory, &QTimer::timeout, [&] {
+            rssPeak = std::max(rssPeak, terminalResidentMiB());
+            if (rssAtBound == 0 && uart.terminal().cache().bytes() + 1024 >= UartRxCache::kMaxBytes)
+                rssAtBound = terminalResidentMiB();
+        });
         memory.start(1000);
         QEventLoop loop;
         QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
@@ -254,13 +261,21 @@ void BM_TerminalsUnderStreams(benchmark::State& state)
         state.counters["lag_max_ms"] = lags.empty() ? 0.0 : lags.back();
         state.counters["rss_start_mib"] = rssStart;
         state.counters["rss_peak_mib"] = rssPeak;
+        state.counters["rss_at_serial_bound_mib"] = rssAtBound;
         state.counters["rss_end_mib"] = terminalResidentMiB();
     }
     qInstallMessageHandler(previous);
     simulator.stop();
     Registry::resetInstance();
 }
-BENCHMARK(BM_TerminalsUnderStreams)->Arg(120)->Iterations(1)->Unit(benchmark::kSecond);
+// Seconds, serial bytes/s, CAN frames/s.
+BENCHMARK(BM_TerminalsUnderStreams)
+    ->Args({ 120, 11500, 1000 })
+    ->Args({ 30, 11500, 0 })
+    ->Args({ 30, 0, 1000 })
+    ->Args({ 30, 0, 0 })
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }
 
