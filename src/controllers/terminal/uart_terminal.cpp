@@ -25,9 +25,7 @@ const QString kDefaultText = QStringLiteral("Hello Corvane");
 
 UartTerminal::UartTerminal(DeviceModel device, TerminalLink link, QObject* parent)
     : BusTerminal(std::move(device), std::move(link),
-        { 0x0C03, 0x0C09, QStringLiteral("device_share_permission_denied"),
-            QStringLiteral("min_cycle_100ms") },
-        parent)
+        { 0x0C03, 0x0C09, QStringLiteral("device_share_permission_denied"), tr_("min_cycle_100ms") }, parent)
 {
 }
 

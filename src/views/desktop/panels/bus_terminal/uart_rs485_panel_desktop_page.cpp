@@ -65,9 +65,6 @@ UartRs485PanelDesktopPage::UartRs485PanelDesktopPage(const DeviceModel& device, 
         m_sendField->setPlainText(text);
     });
     m_terminal->start();
-    // The receive box is built after the stored options are in.
-    m_receive->setPlainText(QString());
-    emit m_terminal->receiveReset();
     refresh();
     refreshCounters();
 }
