@@ -57,6 +57,9 @@ public:
     // preference store still opens.
     QCoro::Task<void> init();
     bool isOpen() const;
+    // The preference store itself, for pages that keep their own entries in
+    // it (the bus terminals' options and send lists); none before init().
+    QSettings* preferences() const { return m_settings.get(); }
     // Empty while the credential store works; else the reason it does not.
     QString credentialError() const { return m_credentialError; }
 

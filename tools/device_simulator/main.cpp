@@ -33,6 +33,13 @@
 //   upgrade <which> ok|fail|stall   how the next firmware upgrade goes: completes
 //                            (0 … 100, then version "13"), fails (0, 35, 0) or
 //                            stalls (0, 0, then nothing); later ones complete
+//   serial-stream <which> <bytes/s>  background data on a U4's or H5's serial
+//                            port (0x0C05, printable ASCII; 0 stops it)
+//   can-stream <which> <frames/s>    background frames on an H5's CAN port
+//                            (0x0D05, extended data frames; 0 stops it)
+//   counters <which>         prints "COUNTERS <id> serial <bytes> can <frames>":
+//                            what the client sent (0x0C07 bytes, 0x0D07 frames)
+//                            since the start or the last 0x0C09 / 0x0D09
 //   rate <hz>                measurement rate of every device
 //   quit
 // "READY <n> devices" is printed once the broker has the subscriptions, and

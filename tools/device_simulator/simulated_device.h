@@ -62,6 +62,15 @@ public:
     void sendMalformed();
     // A device notice (0x0719) with the given JSON text.
     void sendNotice(const QByteArray& json);
+    // Background bus traffic: serial data the port received (0x0C05, a
+    // counting byte pattern) and a received CAN frame (0x0D05, a counting ID);
+    // false for a model without that port.
+    bool sendSerialTraffic(int bytes);
+    bool sendCanTraffic();
+    // What the device took from the client since the start or the last clear
+    // (0x0C09 / 0x0D09): serial bytes sent to it (0x0C07) and CAN frames (0x0D07).
+    qint64 serialBytesReceived() const { return m_serialRx; }
+    qint64 canFramesReceived() const { return m_canRx; }
 
 private:
     void reply(int command, const QByteArray& payload = {});
@@ -133,6 +142,9 @@ private:
     QByteArray m_serial = QByteArray::fromHex("07000108");
     QByteArray m_can = QByteArray::fromHex("0500000000000000000000"
                                            "00");
+    qint64 m_serialRx = 0;
+    qint64 m_canRx = 0;
+    quint32 m_trafficCount = 0;
     int m_pwmFrequency = 1000, m_pwm1 = 50, m_pwm2 = 50, m_pwmSave = 0xFF;
     // Battery pack
     int m_series = 16;

@@ -8,6 +8,7 @@
 
 #include <mqtt/async_client.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@ Simulator::Simulator(Options options, QObject* parent)
     : QObject(parent)
     , m_options(std::move(options))
 {
+    connect(&m_streamTimer, &QTimer::timeout, this, &Simulator::streamTick);
     for (const QString& id : std::as_const(m_options.deviceIds)) {
         if (m_devices.count(id))
             continue;
@@ -227,6 +229,23 @@ bool Simulator::control(const QString& line)
     const QList<SimulatedDevice*> devices = select(w[1]);
     if (devices.isEmpty())
         return false;
+    if ((verb == QLatin1String("serial-stream") || verb == QLatin1String("can-stream")) && w.size() == 3) {
+        bool ok = false;
+        const int rate = w[2].toInt(&ok);
+        if (!ok || rate < 0)
+            return false;
+        for (auto* d : devices)
+            setStream(d->id(), verb == QLatin1String("can-stream"), rate);
+        return true;
+    }
+    if (verb == QLatin1String("counters") && w.size() == 2) {
+        for (auto* d : devices)
+            std::printf("COUNTERS %s serial %lld can %lld\n", qPrintable(d->id()),
+                static_cast<long long>(d->serialBytesReceived()),
+                static_cast<long long>(d->canFramesReceived()));
+        std::fflush(stdout);
+        return true;
+    }
     if (verb == QLatin1String("delay") && w.size() == 3) {
         bool ok = false;
         const int ms = w[2].toInt(&ok);
@@ -332,4 +351,42 @@ bool Simulator::control(const QString& line)
         return true;
     }
     return false;
+}
+
+void Simulator::setStream(const QString& id, bool can, int perSecond)
+{
+    m_streams.erase(std::remove_if(m_streams.begin(), m_streams.end(),
+                        [&](const Stream& s) { return s.id == id && s.can == can; }),
+        m_streams.end());
+    if (perSecond > 0) {
+        Stream s { id, can, perSecond, 0, {} };
+        s.clock.start();
+        m_streams.append(s);
+    }
+    if (m_streams.isEmpty()) {
+        m_streamTimer.stop();
+    } else if (!m_streamTimer.isActive()) {
+        m_streamTimer.setTimerType(Qt::PreciseTimer);
+        m_streamTimer.start(10);
+    }
+}
+
+void Simulator::streamTick()
+{
+    // What is due by now at the stream's rate goes out, serial data in chunks
+    // of at most 128 bytes, so a late tick catches up instead of drifting.
+    for (Stream& s : m_streams) {
+        auto it = m_devices.find(s.id);
+        if (it == m_devices.end() || !it->second->online() || it->second->silent())
+            continue;
+        const qint64 due = s.clock.elapsed() * s.perSecond / 1000 - s.sent;
+        if (s.can) {
+            for (qint64 i = 0; i < due; ++i)
+                it->second->sendCanTraffic();
+        } else {
+            for (qint64 left = due; left > 0; left -= 128)
+                it->second->sendSerialTraffic(int(qMin<qint64>(left, 128)));
+        }
+        s.sent += qMax<qint64>(due, 0);
+    }
 }

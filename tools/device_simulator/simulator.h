@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -47,6 +48,9 @@ private:
     void restartTimer(const QString& id);
     QList<SimulatedDevice*> select(const QString& which);
     void readStdin();
+    // Background serial (bytes/s) or CAN (frames/s) traffic of a device; 0 stops it.
+    void setStream(const QString& id, bool can, int perSecond);
+    void streamTick();
 
     Options m_options;
     std::unique_ptr<mqtt::async_client> m_client;
@@ -59,4 +63,13 @@ private:
     QSocketNotifier* m_stdin = nullptr;
     QByteArray m_stdinBuffer;
     quint64 m_published = 0;
+    struct Stream {
+        QString id;
+        bool can = false;
+        int perSecond = 0;
+        qint64 sent = 0; // bytes or frames since the stream started
+        QElapsedTimer clock;
+    };
+    QList<Stream> m_streams;
+    QTimer m_streamTimer;
 };

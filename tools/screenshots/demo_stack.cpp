@@ -89,3 +89,8 @@ bool DemoStack::start()
     }
     return true;
 }
+
+bool DemoStack::simulatorControl(const QString& line)
+{
+    return m_simulator && m_simulator->control(line.toUtf8());
+}

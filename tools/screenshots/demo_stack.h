@@ -32,6 +32,8 @@ public:
     // The seed's first account (the one with every model code).
     QString phone() const { return m_phone; }
     QString password() const { return m_password; }
+    // One control line to the device simulator (see tools/device_simulator/main.cpp).
+    bool simulatorControl(const QString& line);
 
 private:
     QString m_seedFile;

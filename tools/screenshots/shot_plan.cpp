@@ -509,6 +509,7 @@ bool ShotPlan::run()
         { QStringLiteral("single_phase_ac"), &ShotPlan::captureSinglePhasePanels },
         { QStringLiteral("relay"), &ShotPlan::captureRelayPanels },
         { QStringLiteral("signal_source"), &ShotPlan::captureSignalSourcePanel },
+        { QStringLiteral("bus_terminal"), &ShotPlan::captureBusTerminals },
     };
     const QString only = qEnvironmentVariable("CORVANE_SHOTS_ONLY");
     for (const auto& [name, capture] : groups) {
@@ -541,6 +542,7 @@ bool ShotPlan::run()
                 captureRelayPanels(theme);
                 captureSignalSourcePanel(theme);
                 captureHistoryPages(theme);
+                captureBusTerminals(theme);
             } else
                 capturePage(route, name);
         }

@@ -42,6 +42,8 @@ public:
     static constexpr const char* kRelayDevice = "R5A1000001";
     static constexpr const char* kFallbackDevice = "X1A1000001"; // a model without a panel
     static constexpr const char* kSignalSourceDevice = "G4A1000001";
+    static constexpr const char* kSerialDevice = "U4A1000001";
+    static constexpr const char* kMultimeterDevice = "H5A1000001";
 
 private:
     bool signIn();
@@ -58,6 +60,7 @@ private:
     void captureRelayPanels(const QString& theme); // shot_plan_relay.cpp
     void captureSignalSourcePanel(const QString& theme); // shot_plan_signal_source.cpp
     void captureHistoryPages(const QString& theme); // shot_plan_history.cpp
+    void captureBusTerminals(const QString& theme); // shot_plan_bus.cpp
     void captureHomeDialogs(const QString& theme);
     void captureListDialogs(const QString& theme);
     void captureListPagesSmall(const QString& theme);

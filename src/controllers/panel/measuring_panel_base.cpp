@@ -1,6 +1,7 @@
 #include "controllers/panel/measuring_panel_base.h"
 
 #include "controllers/device_controller.h"
+#include "controllers/panel/control_guard.h"
 #include "controllers/panel/panel_core_family.h"
 #include "controllers/panel/redraw_throttle.h"
 #include "platform/registry.h"
@@ -140,15 +141,12 @@ MeasurementPtr MeasuringPanelBase::currentReading() const
 
 bool MeasuringPanelBase::controlRestricted() const
 {
-    return m_device && m_device->isShared && !m_device->allowControl;
+    return m_device && ControlGuard::isRestricted(*m_device);
 }
 
 bool MeasuringPanelBase::checkControlRight() const
 {
-    if (!controlRestricted())
-        return true;
-    ToastUtil::showWarning(tr_(m_family.guardToastKey));
-    return false;
+    return !m_device || ControlGuard::check(*m_device, m_family.guardToastKey);
 }
 
 void MeasuringPanelBase::acceptReading(const MeasurementPtr& record)

@@ -44,15 +44,17 @@ PanelTopBar::PanelTopBar(QString categoryKey, QWidget* parent)
     row->addWidget(m_status);
     row->addSpacing(16);
 
-    auto* identity = new QVBoxLayout();
+    m_identity = new QWidget(this);
+    auto* identity = new QVBoxLayout(m_identity);
+    identity->setContentsMargins(0, 0, 0, 0);
     auto* first = new QHBoxLayout();
-    m_deviceId = new QLabel(this);
+    m_deviceId = new QLabel(m_identity);
     m_deviceId->setStyleSheet(QStringLiteral("color: %1;").arg(panelTopBarAlpha(ext.textColor, 0.7)));
-    m_deviceName = new QLabel(this);
+    m_deviceName = new QLabel(m_identity);
     m_deviceName->setObjectName(QStringLiteral("deviceName"));
     m_deviceName->setStyleSheet(
         QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(cssColor(ext.textColor)));
-    m_connection = new QPushButton(this);
+    m_connection = new QPushButton(m_identity);
     m_connection->setObjectName(QStringLiteral("connectionBlock"));
     m_connection->setFlat(true);
     m_connection->hide();
@@ -61,11 +63,11 @@ PanelTopBar::PanelTopBar(QString categoryKey, QWidget* parent)
     first->addWidget(m_deviceName, 1);
     first->addWidget(m_connection);
     identity->addLayout(first);
-    m_groupAddress = new QLabel(this);
+    m_groupAddress = new QLabel(m_identity);
     m_groupAddress->setObjectName(QStringLiteral("groupAddress"));
     m_groupAddress->setStyleSheet(QStringLiteral("color: %1;").arg(panelTopBarAlpha(ext.textColor, 0.7)));
     identity->addWidget(m_groupAddress);
-    row->addLayout(identity, 1);
+    row->addWidget(m_identity, 1);
 
     m_alarm = new QPushButton(QStringLiteral("🔔 ") + tr_("device_notification_settings"), this);
     m_alarm->setObjectName(QStringLiteral("alarmLimits"));
@@ -133,6 +135,24 @@ void PanelTopBar::setStatus(const Status& s)
         item.replace(QLatin1Char(' '), QChar(0x00A0));
     m_status->setText(items.join(QStringLiteral("   ")));
     m_status->setEnabled(s.online);
+}
+
+void PanelTopBar::setStatusItems(const QStringList& items)
+{
+    m_statusText = items.join(QStringLiteral("   "));
+    QStringList shown = items;
+    for (QString& item : shown)
+        item.replace(QLatin1Char(' '), QChar(0x00A0));
+    m_status->setText(shown.join(QStringLiteral("   ")));
+    m_status->setVisible(!items.isEmpty());
+}
+
+void PanelTopBar::addControl(QWidget* control, bool beforeIdentity)
+{
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    control->setParent(this);
+    const int at = row->indexOf(m_identity);
+    row->insertWidget(beforeIdentity ? at : at + 1, control);
 }
 
 QString PanelTopBar::defaultIntervalText(double seconds, bool received)

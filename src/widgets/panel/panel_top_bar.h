@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFrame>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -50,6 +51,11 @@ public:
     // The page's record of the device: identity, connection block, group and address.
     void setDevice(const DeviceModel& device);
     void setStatus(const Status& status);
+    // Pages off the template show their own status items (none: no items).
+    void setStatusItems(const QStringList& items);
+    // A control of the page's own (a selector, a counter line), placed before
+    // the device's identity block or after it.
+    void addControl(QWidget* control, bool beforeIdentity);
 
     // "1.0s" once the device reported its interval, else "unknown".
     static QString defaultIntervalText(double seconds, bool received);
@@ -73,6 +79,7 @@ private:
     QLabel* m_deviceName;
     QPushButton* m_connection;
     QLabel* m_groupAddress;
+    QWidget* m_identity = nullptr;
     QPushButton* m_alarm;
     QPushButton* m_cloud;
 };

@@ -184,8 +184,12 @@ void SimulatedDevice::handleSerial(int command, const quint8* p, int n)
         return;
     case 0x0C07:
         // Loopback: what is sent comes back as received data.
+        m_serialRx += n;
         if (n >= 1)
             reply(0x0C05, QByteArray(reinterpret_cast<const char*>(p), n));
+        return;
+    case 0x0C09:
+        m_serialRx = 0;
         return;
     default:
         return;
@@ -207,12 +211,42 @@ void SimulatedDevice::handleCan(int command, const quint8* p, int n)
         reply(0x0D04, m_can);
         return;
     case 0x0D07:
-        if (n >= 14)
+        if (n >= 14) {
+            ++m_canRx;
             reply(0x0D05, QByteArray(reinterpret_cast<const char*>(p), 14));
+        }
+        return;
+    case 0x0D09:
+        m_canRx = 0;
         return;
     default:
         return;
     }
+}
+
+bool SimulatedDevice::sendSerialTraffic(int bytes)
+{
+    if (!supports(0x0C) || bytes < 1)
+        return false;
+    QByteArray data(bytes, Qt::Uninitialized);
+    for (int i = 0; i < bytes; ++i)
+        data[i] = char(0x20 + (m_trafficCount++ % 95)); // printable ASCII, counting
+    reply(0x0C05, data);
+    return true;
+}
+
+bool SimulatedDevice::sendCanTraffic()
+{
+    if (!supports(0x0D))
+        return false;
+    const quint32 n = m_trafficCount++;
+    QByteArray frame;
+    frame.append(char(n >> 24)).append(char(n >> 16)).append(char(n >> 8)).append(char(n));
+    frame.append(char(1)).append(char(0)); // extended data frame
+    for (int i = 0; i < 8; ++i)
+        frame.append(char((n + quint32(i)) & 0xFF));
+    reply(0x0D05, frame);
+    return true;
 }
 
 // PWM (0x0E..)

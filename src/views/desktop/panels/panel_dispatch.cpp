@@ -1,6 +1,7 @@
 #include "views/desktop/panels/panel_dispatch.h"
 
 #include "models/device_model.h"
+#include "views/desktop/panels/bus_terminal/uart_rs485_panel_desktop_page.h"
 #include "views/desktop/panels/d9_transmitter/d9_transmitter_family.h"
 #include "views/desktop/panels/d9_transmitter/d9_transmitter_panel_desktop_page.h"
 #include "views/desktop/panels/dc_collect/dc_collect_family.h"
@@ -108,7 +109,10 @@ QList<Row> makeTable()
                 return new RelayPanelDesktopPage(device, parent);
             } },
         // Built with the device rather than from the route argument.
-        row("U4", "UartRs485PanelDesktopPage"),
+        Row { QStringLiteral("U4"), QStringLiteral("UartRs485PanelDesktopPage"), nullptr,
+            [](const DeviceModel& device, QWidget* parent) -> QWidget* {
+                return new UartRs485PanelDesktopPage(device, parent);
+            } },
     };
 }
 

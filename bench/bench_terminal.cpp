@@ -1,0 +1,291 @@
+// The bus terminals under load. Micro: one serial chunk appended to a
+// receive cache and box already at the 1 MiB bound (its cost must not grow
+// with the cache), and the full redraw of 1 MiB as spaced hex that an option
+// change costs. Soak: the serial collector's terminal and the multimeter's
+// CAN terminal open while the device simulator streams 11.5 kB/s of serial
+// data and 1,000 CAN frames/s through a real broker; reports the event loop's
+// lag (a probe timer every 5 ms: how late the loop serves it), what reached
+// the pages and resident memory at start and end (CORVANE_BENCH_SECONDS runs
+// longer).
+#include "controllers/terminal/can_terminal.h"
+#include "controllers/terminal/uart_rx_cache.h"
+#include "controllers/terminal/uart_terminal.h"
+#include "platform/registry.h"
+#include "services/mqtt_message_service.h"
+#include "services/storage_service.h"
+#include "support/broker_fixture.h"
+#include "support/coro.h"
+#include "support/simulator_process.h"
+#include "support/temp_storage.h"
+#include "views/desktop/panels/bus_terminal/can_panel_desktop_page.h"
+#include "views/desktop/panels/bus_terminal/uart_rs485_panel_desktop_page.h"
+#include "widgets/terminal/uart_receive_view.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace
+{
+
+void quietTerminalBench(QtMsgType, const QMessageLogContext&, const QString&) { }
+
+double terminalResidentMiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+QVariantMap serialMessage(int bytes)
+{
+    QVariantList data;
+    for (int i = 0; i < bytes; ++i)
+        data << (0x20 + i % 95);
+    return { { "type", "serialRxData" }, { "data", data } };
+}
+
+// A terminal whose parameter stream the bench feeds by hand.
+struct HandFedLink {
+    std::function<void(const QVariantMap&)> listener;
+    TerminalLink link()
+    {
+        return { [this](const QString&, std::function<void(const QVariantMap&)> fn) {
+                    listener = std::move(fn);
+                    return Subscription([this] { listener = nullptr; });
+                },
+            [](const QString&, int, const QList<int>&) { return true; } };
+    }
+};
+
+// The cache alone: append plus the chunk's text, at the bound.
+void BM_UartCacheAppendAtBound(benchmark::State& state)
+{
+    UartRxCache cache;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QByteArray chunk(int(state.range(0)), 'x');
+    while (cache.bytes() + chunk.size() <= UartRxCache::kMaxBytes)
+        cache.append(now, chunk);
+    const UartRxOptions hex { true, true, true };
+    for (auto _ : state) {
+        const int dropped = cache.append(now, chunk);
+        QString text = UartRxCache::renderChunk(cache.chunks().back(), hex);
+        benchmark::DoNotOptimize(dropped);
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetBytesProcessed(state.iterations() * chunk.size());
+}
+BENCHMARK(BM_UartCacheAppendAtBound)->Arg(128)->Arg(512);
+
+// The whole path of a chunk in an open terminal: the terminal, the cache, the
+// box's append and, at the bound, the cut of the oldest chunk from its start.
+// Arguments: chunk bytes, then the cache's fill in KiB (1024: at the bound,
+// every append cuts; 64: a small cache, kept small) to show the cost does not
+// grow with the cache.
+void BM_UartReceiveBoxAppendAtBound(benchmark::State& state)
+{
+    HandFedLink link;
+    UartTerminal terminal(
+        DeviceModel(QStringLiteral("U4A1000001"), QStringLiteral("bench"), QStringLiteral("U4")),
+        link.link());
+    terminal.start();
+    UartReceiveView box(terminal);
+    box.resize(800, 500);
+    box.show();
+    const QVariantMap message = serialMessage(int(state.range(0)));
+    const qint64 fill = state.range(1) * 1024;
+    auto refill = [&] {
+        while (terminal.cache().bytes() + state.range(0) <= fill)
+            link.listener(message);
+        QCoreApplication::processEvents();
+    };
+    refill();
+    qint64 n = 0;
+    for (auto _ : state) {
+        link.listener(message);
+        if (fill < UartRxCache::kMaxBytes && ++n % 64 == 0) {
+            state.PauseTiming();
+            terminal.clearReceive();
+            refill();
+            state.ResumeTiming();
+        }
+    }
+    QCoreApplication::processEvents();
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+    state.counters["cache_kib"] = double(terminal.cache().bytes()) / 1024.0;
+}
+BENCHMARK(BM_UartReceiveBoxAppendAtBound)
+    ->Args({ 128, 1024 })
+    ->Args({ 128, 64 })
+    ->Unit(benchmark::kMicrosecond);
+
+// An option change at the bound: 1 MiB drawn again as spaced hex with times,
+// the text alone and the box.
+void BM_UartFullRenderSpacedHex(benchmark::State& state)
+{
+    UartRxCache cache;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QByteArray chunk(128, 'x');
+    while (cache.bytes() + chunk.size() <= UartRxCache::kMaxBytes)
+        cache.append(now, chunk);
+    for (auto _ : state) {
+        QString text = cache.render({ true, true, false });
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetBytesProcessed(state.iterations() * cache.bytes());
+}
+BENCHMARK(BM_UartFullRenderSpacedHex)->Unit(benchmark::kMillisecond);
+
+void BM_UartReceiveBoxRedrawSpacedHex(benchmark::State& state)
+{
+    HandFedLink link;
+    UartTerminal terminal(
+        DeviceModel(QStringLiteral("U4A1000001"), QStringLiteral("bench"), QStringLiteral("U4")),
+        link.link());
+    terminal.start();
+    UartReceiveView box(terminal);
+    box.resize(800, 500);
+    box.show();
+    const QVariantMap message = serialMessage(128);
+    while (terminal.cache().bytes() + 128 <= UartRxCache::kMaxBytes)
+        link.listener(message);
+    terminal.setHexReceive(true);
+    bool spaced = false;
+    for (auto _ : state) {
+        spaced = !spaced;
+        terminal.setHexSpace(spaced);
+        QCoreApplication::processEvents();
+    }
+    state.SetBytesProcessed(state.iterations() * terminal.cache().bytes());
+}
+BENCHMARK(BM_UartReceiveBoxRedrawSpacedHex)->Iterations(4)->Unit(benchmark::kMillisecond);
+
+// Both terminals open against the simulator's streams.
+void BM_TerminalsUnderStreams(benchmark::State& state)
+{
+    const int longer = qEnvironmentVariableIntValue("CORVANE_BENCH_SECONDS");
+    const int seconds = longer > 0 ? longer : int(state.range(0));
+    const QString phone = QStringLiteral("13800000001");
+    const QString u4 = QStringLiteral("U4A1000001");
+    const QString h5 = QStringLiteral("H5A1000001");
+    testsupport::TempStorage storage;
+    testsupport::runTask(storage.storage().init());
+    testsupport::runTask(storage.storage().saveUserPhone(phone));
+    testsupport::BrokerFixture broker { { { phone, phone },
+        { QStringLiteral("device"), QStringLiteral("devpw") } } };
+    if (!broker.start()) {
+        state.SkipWithError("no broker");
+        return;
+    }
+    qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
+    Registry::resetInstance();
+    auto* mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
+    mqtt->setTestModeProvider([] { return false; });
+    mqtt->setPortOverride(broker.port());
+    testsupport::runTask(mqtt->init({ u4, h5 }));
+    testsupport::SimulatorProcess simulator;
+    testsupport::SimulatorProcess::Options devices;
+    devices.port = broker.port();
+    devices.user = "device";
+    devices.password = "devpw";
+    devices.rate = 1;
+    if (!testsupport::waitUntil([&] { return mqtt->isConnected(); }) || !simulator.start(devices)) {
+        state.SkipWithError("no live link or simulator");
+        return;
+    }
+    const QtMessageHandler previous = qInstallMessageHandler(quietTerminalBench);
+    for (auto _ : state) {
+        UartRs485PanelDesktopPage uart(DeviceModel(u4, QStringLiteral("bench"), QStringLiteral("U4")));
+        uart.resize(1200, 800);
+        uart.show();
+        CanPanelDesktopPage can(DeviceModel(h5, QStringLiteral("bench"), QStringLiteral("H5")));
+        can.resize(1200, 800);
+        can.show();
+        simulator.control(
+            "serial-stream " + u4.toLatin1() + " " + QByteArray::number(qint64(state.range(1))));
+        simulator.control("can-stream " + h5.toLatin1() + " " + QByteArray::number(qint64(state.range(2))));
+        // The first seconds fill the frame table; memory is taken then and
+        // again once the serial cache has reached its bound.
+        testsupport::waitUntil([&] { return can.terminal().frames().size() == 500 || state.range(2) == 0; });
+        QCoreApplication::processEvents();
+        const double rssStart = terminalResidentMiB();
+        const qint64 rxBefore = uart.terminal().rxCount();
+        const qint64 framesBefore = can.terminal().rxCount();
+        std::vector<double> lags;
+        QElapsedTimer clock;
+        clock.start();
+        qint64 lastProbe = 0;
+        QTimer probe;
+        probe.setTimerType(Qt::PreciseTimer);
+        probe.setInterval(5);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            if (lastProbe)
+                lags.push_back(std::max(0.0, double(now - lastProbe) / 1e6 - 5.0));
+            lastProbe = now;
+        });
+        probe.start();
+        double rssPeak = rssStart;
+        double rssAtBound = 0;
+        QTimer memory;
+        QObject::connect(&memory, &QTimer::timeout, [&] {
+            rssPeak = std::max(rssPeak, terminalResidentMiB());
+            if (rssAtBound == 0 && uart.terminal().cache().bytes() + 1024 >= UartRxCache::kMaxBytes)
+                rssAtBound = terminalResidentMiB();
+        });
+        memory.start(1000);
+        QEventLoop loop;
+        QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+        loop.exec();
+        probe.stop();
+        memory.stop();
+        simulator.control("serial-stream " + u4.toLatin1() + " 0");
+        simulator.control("can-stream " + h5.toLatin1() + " 0");
+        const double elapsed = double(clock.nsecsElapsed()) / 1e9;
+        std::sort(lags.begin(), lags.end());
+        auto pct = [&](double p) { return lags.empty() ? 0.0 : lags[size_t(p * double(lags.size() - 1))]; };
+        state.counters["serial_bytes_per_s"] = double(uart.terminal().rxCount() - rxBefore) / elapsed;
+        state.counters["can_frames_per_s"] = double(can.terminal().rxCount() - framesBefore) / elapsed;
+        state.counters["serial_cache_kib"] = double(uart.terminal().cache().bytes()) / 1024.0;
+        state.counters["lag_p50_ms"] = pct(0.50);
+        state.counters["lag_p99_ms"] = pct(0.99);
+        state.counters["lag_max_ms"] = lags.empty() ? 0.0 : lags.back();
+        state.counters["rss_start_mib"] = rssStart;
+        state.counters["rss_peak_mib"] = rssPeak;
+        state.counters["rss_at_serial_bound_mib"] = rssAtBound;
+        state.counters["rss_end_mib"] = terminalResidentMiB();
+    }
+    qInstallMessageHandler(previous);
+    simulator.stop();
+    Registry::resetInstance();
+}
+// Seconds, serial bytes/s, CAN frames/s.
+BENCHMARK(BM_TerminalsUnderStreams)
+    ->Args({ 120, 11500, 1000 })
+    ->Args({ 30, 11500, 0 })
+    ->Args({ 30, 0, 1000 })
+    ->Args({ 30, 0, 0 })
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

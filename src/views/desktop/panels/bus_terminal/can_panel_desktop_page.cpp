@@ -1,0 +1,404 @@
+#include "views/desktop/panels/bus_terminal/can_panel_desktop_page.h"
+
+#include "controllers/terminal/can_terminal.h"
+#include "platform/toast_util.h"
+#include "translations/app_translations.h"
+#include "utils/terminal_codec.h"
+#include "views/desktop/panels/bus_terminal/can_settings_page.h"
+#include "widgets/app_theme.h"
+#include "widgets/panel/panel_top_bar.h"
+#include "widgets/panel/sub_page_bar.h"
+#include "widgets/panel/sub_page_stack.h"
+#include "widgets/terminal/can_frame_table_model.h"
+#include "widgets/terminal/send_list_dialog.h"
+#include "widgets/terminal/terminal_link.h"
+#include "widgets/terminal/terminal_widgets.h"
+#include "widgets/toggle_switch.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace
+{
+
+// The receive filter's four parts: side by side where the pane is wide,
+// two by two where it is not.
+class CanFilterRow : public QWidget
+{
+public:
+    explicit CanFilterRow(QWidget* parent)
+        : QWidget(parent)
+        , m_grid(new QGridLayout(this))
+    {
+        m_grid->setContentsMargins(0, 0, 0, 0);
+    }
+    void addPart(QWidget* part)
+    {
+        m_parts << part;
+        place();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QWidget::resizeEvent(e);
+        const int columns = width() >= 640 ? 4 : 2;
+        if (columns != m_columns) {
+            m_columns = columns;
+            place();
+        }
+    }
+
+private:
+    void place()
+    {
+        for (QWidget* p : m_parts)
+            m_grid->removeWidget(p);
+        for (int i = 0; i < m_parts.size(); ++i)
+            m_grid->addWidget(m_parts[i], i / m_columns, i % m_columns);
+    }
+
+    QGridLayout* m_grid;
+    QList<QWidget*> m_parts;
+    int m_columns = 4;
+};
+
+QComboBox* canChoiceCombo(const char* first, const char* second, QWidget* parent)
+{
+    auto* c = new QComboBox(parent);
+    c->addItem(tr_(first), 0);
+    c->addItem(tr_(second), 1);
+    return c;
+}
+
+}
+
+CanPanelDesktopPage::CanPanelDesktopPage(const DeviceModel& device, QWidget* parent)
+    : QWidget(parent)
+    , m_terminal(new CanTerminal(device, panelTerminalLink(), this))
+{
+    setObjectName(QStringLiteral("CanPanelDesktopPage"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_stack = new SubPageStack(this);
+    outer->addWidget(m_stack);
+    auto* root = new QWidget(m_stack);
+    auto* column = new QVBoxLayout(root);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(10);
+    column->addWidget(buildTopBar());
+    auto* main = new QHBoxLayout();
+    main->setSpacing(10);
+    main->addWidget(buildSendPane(), 2);
+    main->addWidget(buildReceivePane(), 3);
+    column->addLayout(main, 1);
+    column->addWidget(buildButtonRow());
+    m_stack->setRootPage(root);
+
+    connect(m_terminal, &CanTerminal::stateChanged, this, &CanPanelDesktopPage::refresh);
+    connect(m_terminal, &CanTerminal::fieldsChanged, this, &CanPanelDesktopPage::refresh);
+    connect(m_terminal, &CanTerminal::countersChanged, this, &CanPanelDesktopPage::refreshCounters);
+    connect(m_terminal, &CanTerminal::cycleSendingChanged, this, [this](bool on) {
+        const QSignalBlocker block(m_cycle);
+        m_cycle->setChecked(on);
+    });
+    connect(m_terminal, &CanTerminal::paramsApplied, this, [this] {
+        m_fields.value(QStringLiteral("filterId"))->setText(TerminalCodec::canIdText(m_terminal->filterId()));
+        m_fields.value(QStringLiteral("maskId"))->setText(TerminalCodec::canIdText(m_terminal->maskId()));
+    });
+    m_terminal->start();
+    m_fields.value(QStringLiteral("frameId"))->setText(m_terminal->frameIdText());
+    m_fields.value(QStringLiteral("data"))->setText(m_terminal->dataText());
+    m_fields.value(QStringLiteral("filterId"))->setText(QStringLiteral("000000CC"));
+    m_fields.value(QStringLiteral("maskId"))->setText(QStringLiteral("00000000"));
+    refresh();
+    refreshCounters();
+}
+
+CanPanelDesktopPage::~CanPanelDesktopPage() = default;
+
+QWidget* CanPanelDesktopPage::buildTopBar()
+{
+    m_topBar = new PanelTopBar(QString(), this);
+    m_topBar->setDevice(m_terminal->device());
+    m_topBar->setCloudDataAction([this] { openCloudData(); });
+    m_counters = new QLabel(m_topBar);
+    m_counters->setObjectName(QStringLiteral("canCounters"));
+    m_counters->setStyleSheet(QStringLiteral("padding: 4px 8px; border: 1px solid rgba(128,128,128,80);"
+                                             " border-radius: 6px;"));
+    m_topBar->addControl(m_counters, false);
+    return m_topBar;
+}
+
+QWidget* CanPanelDesktopPage::buildSendPane()
+{
+    QFrame* pane = TerminalWidgets::card(this);
+    // 450 wide where the window allows; narrower windows keep the receive
+    // pane usable.
+    pane->setMinimumWidth(320);
+    pane->setMaximumWidth(450);
+    auto* column = new QVBoxLayout(pane);
+    QWidget* head = TerminalWidgets::header(QStringLiteral("➤"), tr_("send_control"), pane);
+    m_baud = new QComboBox(head);
+    m_baud->setObjectName(QStringLiteral("baudRate"));
+    for (const TerminalCodec::CanBaud& b : TerminalCodec::canBaudRates())
+        m_baud->addItem(b.name, b.code);
+    connect(m_baud, &QComboBox::activated, this, [this](int i) {
+        m_terminal->selectBaudRate(m_baud->itemData(i).toInt());
+        refresh();
+    });
+    head->layout()->addWidget(m_baud);
+    column->addWidget(head);
+    auto addField = [&](const QString& key, const char* label, int length) {
+        QLineEdit* e = TerminalWidgets::hexEdit(length, pane);
+        e->setObjectName(key);
+        m_fields.insert(key, e);
+        column->addWidget(TerminalWidgets::labelledField(tr_(label), e, pane));
+        return e;
+    };
+    connect(addField(QStringLiteral("frameId"), "frame_id", 8), &QLineEdit::textChanged, this,
+        [this](const QString& t) { m_terminal->setFrameIdText(t); });
+    connect(addField(QStringLiteral("data"), "data", 16), &QLineEdit::textChanged, this,
+        [this](const QString& t) { m_terminal->setDataText(t); });
+    auto* kinds = new QHBoxLayout();
+    m_txFormat = canChoiceCombo("standard_frame", "extended_frame", pane);
+    m_txType = canChoiceCombo("data_frame", "remote_frame", pane);
+    connect(m_txFormat, &QComboBox::activated, this, [this](int i) { m_terminal->setTxFrameFormat(i); });
+    connect(m_txType, &QComboBox::activated, this, [this](int i) { m_terminal->setTxFrameType(i); });
+    kinds->addWidget(TerminalWidgets::labelledCombo(tr_("frame_format"), m_txFormat, pane));
+    kinds->addWidget(TerminalWidgets::labelledCombo(tr_("frame_type"), m_txType, pane));
+    column->addLayout(kinds);
+    column->addWidget(TerminalWidgets::switchRow(
+        tr_("cycle_send"), &m_cycle, [this](bool on) { m_terminal->setCycleSending(on); }, pane));
+    QLineEdit* period = nullptr;
+    column->addWidget(TerminalWidgets::periodRow(
+        tr_("milliseconds"), &period, [this](const QString& t) { m_terminal->editPeriod(t); }, pane));
+    m_fields.insert(QStringLiteral("period"), period);
+    QPushButton* sendNow = nullptr;
+    QPushButton* list = nullptr;
+    column->addWidget(TerminalWidgets::sendButtons(
+        [this] { m_terminal->sendNow(); }, [this] { showSendListDialog(); }, &sendNow, &list, pane));
+    m_buttons.insert(QStringLiteral("send_now"), sendNow);
+    m_buttons.insert(QStringLiteral("send_list"), list);
+    column->addStretch(1);
+    return pane;
+}
+
+QWidget* CanPanelDesktopPage::buildReceivePane()
+{
+    QFrame* pane = TerminalWidgets::card(this);
+    auto* column = new QVBoxLayout(pane);
+    QWidget* head = TerminalWidgets::header(QStringLiteral("⬇"), tr_("receive_data"), pane);
+    head->layout()->addWidget(TerminalWidgets::switchRow(
+        tr_("filter"), &m_filter, [this](bool on) { m_terminal->switchFilter(on); }, head));
+    auto* clear = new QPushButton(QStringLiteral("✕ ") + tr_("clear_receive"), head);
+    clear->setObjectName(QStringLiteral("clear_receive"));
+    connect(clear, &QPushButton::clicked, this, [this] { m_terminal->clearReceive(); });
+    m_buttons.insert(QStringLiteral("clear_receive"), clear);
+    head->layout()->addWidget(clear);
+    column->addWidget(head);
+
+    auto* filter = new CanFilterRow(pane);
+    m_filterRow = filter;
+    auto addFilterField = [&](const QString& key, const char* label) {
+        QLineEdit* e = TerminalWidgets::hexEdit(8, m_filterRow);
+        e->setObjectName(key);
+        m_fields.insert(key, e);
+        filter->addPart(TerminalWidgets::labelledField(tr_(label), e, m_filterRow));
+        return e;
+    };
+    connect(addFilterField(QStringLiteral("filterId"), "filter_frame_id"), &QLineEdit::textEdited, this,
+        [this](const QString& t) { m_terminal->editFilterId(t); });
+    connect(addFilterField(QStringLiteral("maskId"), "mask"), &QLineEdit::textEdited, this,
+        [this](const QString& t) { m_terminal->editMaskId(t); });
+    m_rxFormat = canChoiceCombo("standard_frame", "extended_frame", m_filterRow);
+    m_rxType = canChoiceCombo("data_frame", "remote_frame", m_filterRow);
+    connect(m_rxFormat, &QComboBox::activated, this, [this](int i) { m_terminal->setRxFrameFormat(i); });
+    connect(m_rxType, &QComboBox::activated, this, [this](int i) { m_terminal->setRxFrameType(i); });
+    filter->addPart(TerminalWidgets::labelledCombo(tr_("frame_format"), m_rxFormat, m_filterRow));
+    filter->addPart(TerminalWidgets::labelledCombo(tr_("frame_type"), m_rxType, m_filterRow));
+    column->addWidget(m_filterRow);
+
+    m_model = new CanFrameTableModel(*m_terminal, this);
+    m_table = new QTableView(pane);
+    m_table->setObjectName(QStringLiteral("frameTable"));
+    m_table->setModel(m_model);
+    m_table->setAlternatingRowColors(true);
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(24);
+    m_table->setWordWrap(false);
+    m_table->setTextElideMode(Qt::ElideRight);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QHeaderView* h = m_table->horizontalHeader();
+    h->setMinimumSectionSize(40);
+    const int widths[] = { 60, 80, 150, 90 };
+    for (int i = 0; i < 4; ++i)
+        m_table->setColumnWidth(i, widths[i]);
+    h->setStretchLastSection(true);
+    m_table->setMinimumWidth(200);
+    connect(m_table, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        if (i.column() == 4)
+            copyRow(i.row());
+    });
+    column->addWidget(m_table, 1);
+    return pane;
+}
+
+QWidget* CanPanelDesktopPage::buildButtonRow()
+{
+    auto* w = new QWidget(this);
+    auto* row = new QHBoxLayout(w);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* other = new QPushButton(QStringLiteral("⚙ ") + tr_("other_settings"), w);
+    other->setObjectName(QStringLiteral("other_settings"));
+    other->setMinimumHeight(40);
+    connect(other, &QPushButton::clicked, this, &CanPanelDesktopPage::openOtherSettings);
+    auto* toggle = new QPushButton(w);
+    toggle->setObjectName(QStringLiteral("toggle_filter"));
+    toggle->setMinimumHeight(40);
+    connect(toggle, &QPushButton::clicked, this, [this] {
+        m_showFilter = !m_showFilter;
+        refresh();
+    });
+    m_buttons.insert(QStringLiteral("other_settings"), other);
+    m_buttons.insert(QStringLiteral("toggle_filter"), toggle);
+    row->addWidget(other, 1);
+    row->addWidget(toggle, 1);
+    return w;
+}
+
+void CanPanelDesktopPage::refresh()
+{
+    const CanTerminal& t = *m_terminal;
+    const QString baud = TerminalCodec::canBaudName(t.baudCode());
+    m_topBar->setStatusItems({ QStringLiteral("▣ CAN"), QStringLiteral("⇌ ") + baud });
+    {
+        const QSignalBlocker b(m_baud);
+        m_baud->setCurrentIndex(m_baud->findData(t.baudCode()));
+        const QSignalBlocker f(m_filter);
+        m_filter->setChecked(t.filterEnabled());
+        const QSignalBlocker c(m_cycle);
+        m_cycle->setChecked(t.isCycleSending());
+    }
+    m_txFormat->setCurrentIndex(t.txFrameFormat() == 1 ? 1 : 0);
+    m_txType->setCurrentIndex(t.txFrameType() == 1 ? 1 : 0);
+    m_rxFormat->setCurrentIndex(t.rxFrameFormat() == 1 ? 1 : 0);
+    m_rxType->setCurrentIndex(t.rxFrameType() == 1 ? 1 : 0);
+    for (QWidget* w : { static_cast<QWidget*>(m_rxFormat), static_cast<QWidget*>(m_rxType),
+             static_cast<QWidget*>(m_fields.value(QStringLiteral("filterId"))),
+             static_cast<QWidget*>(m_fields.value(QStringLiteral("maskId"))) })
+        w->setEnabled(!t.filterEnabled());
+    QLineEdit* id = m_fields.value(QStringLiteral("frameId"));
+    if (id->text() != t.frameIdText())
+        id->setText(t.frameIdText());
+    QLineEdit* data = m_fields.value(QStringLiteral("data"));
+    if (data->text() != t.dataText())
+        data->setText(t.dataText());
+    QLineEdit* period = m_fields.value(QStringLiteral("period"));
+    if (!period->hasFocus() && period->text() != QString::number(t.cyclePeriod()))
+        period->setText(QString::number(t.cyclePeriod()));
+    m_filterRow->setVisible(m_showFilter);
+    QPushButton* toggle = m_buttons.value(QStringLiteral("toggle_filter"));
+    toggle->setText(QStringLiteral("⛛ ") + tr_(m_showFilter ? "hide_filter" : "show_filter"));
+    // Drawn as active while the filter row is hidden.
+    toggle->setProperty("active", !m_showFilter);
+    toggle->setStyleSheet(m_showFilter ? QString() : QStringLiteral("background: #555; color: white;"));
+    refreshCounters();
+}
+
+void CanPanelDesktopPage::refreshCounters()
+{
+    const CanTerminal& t = *m_terminal;
+    m_counters->setText(tr_("baud_rate") + QStringLiteral(": ") + TerminalCodec::canBaudName(t.baudCode())
+        + QStringLiteral("\n") + tr_("sent") + QStringLiteral(": ") + QString::number(t.txCount())
+        + QStringLiteral(" ") + tr_("frames") + QStringLiteral("   ") + tr_("received") + QStringLiteral(": ")
+        + QString::number(t.rxCount()) + QStringLiteral(" ") + tr_("frames"));
+}
+
+QWidget* CanPanelDesktopPage::filterRow() const
+{
+    return m_filterRow;
+}
+
+QString CanPanelDesktopPage::countersText() const
+{
+    return m_counters->text();
+}
+
+void CanPanelDesktopPage::openOtherSettings()
+{
+    CanTerminal& t = *m_terminal;
+    CanSettingsPage::Callbacks callbacks {
+        [this](int code) { m_terminal->setCanBaudRate(code); },
+        [this](quint32 id, quint32 mask, int format, int type, bool on) {
+            m_terminal->setFilter(id, mask, format, type, on);
+        },
+    };
+    m_stack->pushPage(new CanSettingsPage(t.device(), t.controlDenied(),
+        { t.baudCode(), t.rxFrameFormat(), t.rxFrameType(), t.filterId(), t.maskId(), t.filterEnabled() },
+        std::move(callbacks), m_stack));
+}
+
+void CanPanelDesktopPage::openCloudData()
+{
+    m_stack->pushPage(
+        makeStandInSubPage(QStringLiteral("CloudCanDataDesktopPage"), tr_("cloud_data"), m_stack));
+}
+
+void CanPanelDesktopPage::copyRow(int row)
+{
+    const auto& frames = m_terminal->frames();
+    if (row < 0 || size_t(row) >= frames.size())
+        return;
+    QApplication::clipboard()->setText(frames[size_t(row)].copyText());
+    ToastUtil::showSuccess(tr_("copied_to_clipboard"));
+}
+
+SendListDialog* CanPanelDesktopPage::showSendListDialog()
+{
+    CanTerminal& t = *m_terminal;
+    auto list = [&t](bool history) -> const QList<CanSendItem>& {
+        return history ? t.historyList().items() : t.commonList().items();
+    };
+    const QColor accent = AppThemeExtension::current().accentColor;
+    SendListDialog::Setup s;
+    s.common = &t.commonList();
+    s.history = &t.historyList();
+    s.count = [list](bool history) { return int(list(history).size()); };
+    s.row = [list, accent](bool history, int i) {
+        const CanSendItem& item = list(history)[i];
+        return SendListDialog::Row { item.type, history ? QColor(0xFF4CAF50) : accent,
+            QStringLiteral("ID: ") + item.id + QStringLiteral("\nData: ") + item.data };
+    };
+    s.send = [this, list](bool history, int i) {
+        const CanSendItem item = list(history)[i];
+        m_terminal->sendFromList(item);
+    };
+    s.addToCommon = [this, list](int i) { m_terminal->addToCommon(list(true)[i]); };
+    s.removeCommon = [this](int i) { m_terminal->commonList().removeAt(i); };
+    s.deleteText = [list](int i) {
+        const CanSendItem& item = list(false)[i];
+        return item.type + QStringLiteral(" | ") + item.id + QStringLiteral(" | ") + item.data;
+    };
+    s.emptyCommonKey = QStringLiteral("no_common_data");
+    s.emptyHistoryKey = QStringLiteral("no_history_data");
+    s.addCommon = [this] { m_terminal->addCurrentToCommon(); };
+    s.clearHistory = [this] { m_terminal->historyList().clear(); };
+    auto* dialog = new SendListDialog(std::move(s), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    return dialog;
+}

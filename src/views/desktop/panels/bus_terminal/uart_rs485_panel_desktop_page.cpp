@@ -1,0 +1,292 @@
+#include "views/desktop/panels/bus_terminal/uart_rs485_panel_desktop_page.h"
+
+#include "controllers/terminal/uart_terminal.h"
+#include "translations/app_translations.h"
+#include "utils/terminal_codec.h"
+#include "views/desktop/panels/bus_terminal/uart_rs485_settings_page.h"
+#include "widgets/app_theme.h"
+#include "widgets/panel/panel_top_bar.h"
+#include "widgets/panel/sub_page_bar.h"
+#include "widgets/panel/sub_page_stack.h"
+#include "widgets/terminal/send_list_dialog.h"
+#include "widgets/terminal/terminal_link.h"
+#include "widgets/terminal/terminal_widgets.h"
+#include "widgets/terminal/uart_receive_view.h"
+#include "widgets/toggle_switch.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+UartRs485PanelDesktopPage::UartRs485PanelDesktopPage(const DeviceModel& device, QWidget* parent)
+    : QWidget(parent)
+    , m_terminal(new UartTerminal(device, panelTerminalLink(), this))
+{
+    setObjectName(QStringLiteral("UartRs485PanelDesktopPage"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_stack = new SubPageStack(this);
+    outer->addWidget(m_stack);
+
+    auto* root = new QWidget(m_stack);
+    auto* column = new QVBoxLayout(root);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(10);
+    column->addWidget(buildTopBar());
+    column->addWidget(buildCounters());
+    auto* main = new QHBoxLayout();
+    main->setSpacing(10);
+    main->addWidget(buildSendPanel());
+    main->addWidget(buildReceivePanel(), 1);
+    column->addLayout(main, 1);
+    auto* other = new QPushButton(QStringLiteral("⚙ ") + tr_("other_settings"), root);
+    other->setObjectName(QStringLiteral("other_settings"));
+    other->setMinimumHeight(40);
+    connect(other, &QPushButton::clicked, this, &UartRs485PanelDesktopPage::openOtherSettings);
+    m_buttons.insert(QStringLiteral("other_settings"), other);
+    column->addWidget(other);
+    m_stack->setRootPage(root);
+
+    connect(m_terminal, &UartTerminal::stateChanged, this, &UartRs485PanelDesktopPage::refresh);
+    connect(m_terminal, &UartTerminal::countersChanged, this, &UartRs485PanelDesktopPage::refreshCounters);
+    connect(m_terminal, &UartTerminal::cycleSendingChanged, this, [this](bool on) {
+        const QSignalBlocker block(m_switches.value(QStringLiteral("cycle_send")));
+        m_switches.value(QStringLiteral("cycle_send"))->setChecked(on);
+    });
+    connect(m_terminal, &UartTerminal::sendTextChanged, this, [this](const QString& text) {
+        const QSignalBlocker block(m_sendField);
+        m_sendField->setPlainText(text);
+    });
+    m_terminal->start();
+    refresh();
+    refreshCounters();
+}
+
+UartRs485PanelDesktopPage::~UartRs485PanelDesktopPage() = default;
+
+QWidget* UartRs485PanelDesktopPage::buildTopBar()
+{
+    m_topBar = new PanelTopBar(QString(), this);
+    m_topBar->setDevice(m_terminal->device());
+    m_topBar->setStatusItems({});
+    m_topBar->setCloudDataAction([this] { openCloudData(); });
+    auto* selectors = new QWidget(m_topBar);
+    auto* row = new QHBoxLayout(selectors);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_function = new QComboBox(selectors);
+    m_function->setObjectName(QStringLiteral("serialFunction"));
+    m_function->addItems({ QStringLiteral("UART"), QStringLiteral("RS485") });
+    m_function->setVisible(m_terminal->hasFunctionSelector());
+    connect(m_function, &QComboBox::textActivated, this, [this](const QString& f) {
+        m_terminal->selectFunction(f);
+        refresh();
+    });
+    row->addWidget(m_function);
+    m_baud = new QComboBox(selectors);
+    m_baud->setObjectName(QStringLiteral("baudRate"));
+    for (const QString& rate : TerminalCodec::uartBaudRates())
+        m_baud->addItem(rate + QStringLiteral(" bps"), rate);
+    connect(m_baud, &QComboBox::activated, this, [this](int i) {
+        m_terminal->selectBaudRate(m_baud->itemData(i).toString());
+        refresh();
+    });
+    row->addWidget(m_baud);
+    m_topBar->addControl(selectors, true);
+    return m_topBar;
+}
+
+QWidget* UartRs485PanelDesktopPage::buildCounters()
+{
+    auto* w = new QWidget(this);
+    auto* row = new QHBoxLayout(w);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto counter = [&](const QString& icon, const QColor& color, const char* key, QLabel** out) {
+        QFrame* card = TerminalWidgets::card(w);
+        auto* r = new QHBoxLayout(card);
+        auto* i = new QLabel(icon, card);
+        i->setStyleSheet(QStringLiteral("color: %1; font-size: 22px;").arg(cssColor(color)));
+        r->addWidget(i);
+        *out = new QLabel(card);
+        (*out)->setObjectName(QString::fromLatin1(key));
+        (*out)->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold;"));
+        r->addWidget(*out);
+        r->addStretch(1);
+        r->addWidget(new QLabel(tr_(key), card));
+        row->addWidget(card, 1);
+    };
+    counter(QStringLiteral("⬆"), AppThemeExtension::current().primaryColor, "tx_count", &m_tx);
+    counter(QStringLiteral("⬇"), QColor(0xFF4CAF50), "rx_count", &m_rx);
+    return w;
+}
+
+QWidget* UartRs485PanelDesktopPage::buildSendPanel()
+{
+    QFrame* panel = TerminalWidgets::card(this);
+    panel->setFixedWidth(340);
+    auto* column = new QVBoxLayout(panel);
+    column->addWidget(TerminalWidgets::header(QStringLiteral("➤"), tr_("send_control"), panel));
+    m_sendField = new QPlainTextEdit(panel);
+    m_sendField->setObjectName(QStringLiteral("sendField"));
+    m_sendField->setPlaceholderText(tr_("hint_enter_tx_data"));
+    m_sendField->setFixedHeight(m_sendField->fontMetrics().lineSpacing() * 4 + 12);
+    connect(m_sendField, &QPlainTextEdit::textChanged, this,
+        [this] { m_terminal->setSendText(m_sendField->toPlainText()); });
+    column->addWidget(m_sendField);
+    auto addSwitch = [&](const char* key, std::function<void(bool)> onChange) {
+        ToggleSwitch* sw = nullptr;
+        column->addWidget(TerminalWidgets::switchRow(tr_(key), &sw, std::move(onChange), panel));
+        sw->setObjectName(QString::fromLatin1(key));
+        m_switches.insert(QString::fromLatin1(key), sw);
+    };
+    addSwitch("hex_send", [this](bool on) { m_terminal->setHexSend(on); });
+    addSwitch("add_newline", [this](bool on) { m_terminal->setAddNewline(on); });
+    addSwitch("cycle_send", [this](bool on) { m_terminal->setCycleSending(on); });
+    column->addWidget(TerminalWidgets::periodRow(
+        QStringLiteral("ms"), &m_period, [this](const QString& t) { m_terminal->editPeriod(t); }, panel));
+    QPushButton* sendNow = nullptr;
+    QPushButton* list = nullptr;
+    column->addWidget(TerminalWidgets::sendButtons(
+        [this] { m_terminal->sendNow(); }, [this] { showSendListDialog(); }, &sendNow, &list, panel));
+    m_buttons.insert(QStringLiteral("send_now"), sendNow);
+    m_buttons.insert(QStringLiteral("send_list"), list);
+    column->addStretch(1);
+    return panel;
+}
+
+QWidget* UartRs485PanelDesktopPage::buildReceivePanel()
+{
+    QFrame* panel = TerminalWidgets::card(this);
+    auto* column = new QVBoxLayout(panel);
+    QWidget* head = TerminalWidgets::header(QStringLiteral("⬇"), tr_("receive_display"), panel);
+    auto* clear = new QPushButton(QStringLiteral("✕ ") + tr_("clear_receive"), head);
+    clear->setObjectName(QStringLiteral("clear_receive"));
+    clear->setToolTip(tr_("clear_receive"));
+    clear->setFlat(true);
+    connect(clear, &QPushButton::clicked, this, [this] { m_terminal->clearReceive(); });
+    m_buttons.insert(QStringLiteral("clear_receive"), clear);
+    head->layout()->addWidget(clear);
+    column->addWidget(head);
+    auto* grid = new QGridLayout();
+    auto addSwitch = [&](const char* key, int r, int c, std::function<void(bool)> onChange) {
+        ToggleSwitch* sw = nullptr;
+        grid->addWidget(TerminalWidgets::switchRow(tr_(key), &sw, std::move(onChange), panel), r, c);
+        sw->setObjectName(QString::fromLatin1(key));
+        m_switches.insert(QString::fromLatin1(key), sw);
+    };
+    addSwitch("hex_receive", 0, 0, [this](bool on) { m_terminal->setHexReceive(on); });
+    addSwitch("show_time", 1, 0, [this](bool on) { m_terminal->setShowTime(on); });
+    addSwitch("hex_space", 0, 1, [this](bool on) { m_terminal->setHexSpace(on); });
+    addSwitch("pause_display", 1, 1, [this](bool on) { m_terminal->setPauseDisplay(on); });
+    column->addLayout(grid);
+    m_receive = new UartReceiveView(*m_terminal, panel);
+    column->addWidget(m_receive, 1);
+    return panel;
+}
+
+void UartRs485PanelDesktopPage::refresh()
+{
+    const UartTerminal& t = *m_terminal;
+    auto set = [this](const char* key, bool on) {
+        ToggleSwitch* sw = m_switches.value(QString::fromLatin1(key));
+        const QSignalBlocker block(sw);
+        sw->setChecked(on);
+    };
+    set("hex_send", t.hexSend());
+    set("add_newline", t.addNewline());
+    set("cycle_send", t.isCycleSending());
+    set("hex_receive", t.rxOptions().hex);
+    set("show_time", t.rxOptions().showTime);
+    set("hex_space", t.rxOptions().hexSpace);
+    set("pause_display", t.pauseDisplay());
+    {
+        const QSignalBlocker b1(m_function);
+        m_function->setCurrentText(t.serialFunction());
+        const QSignalBlocker b2(m_baud);
+        m_baud->setCurrentIndex(m_baud->findData(t.baudRate()));
+    }
+    // The period field keeps what the user types; it shows the stored value
+    // until then.
+    if (!m_period->hasFocus() && m_period->text() != QString::number(t.cyclePeriod()))
+        m_period->setText(QString::number(t.cyclePeriod()));
+}
+
+void UartRs485PanelDesktopPage::refreshCounters()
+{
+    m_tx->setText(QString::number(m_terminal->txCount()) + QStringLiteral(" B"));
+    m_rx->setText(QString::number(m_terminal->rxCount()) + QStringLiteral(" B"));
+}
+
+ToggleSwitch* UartRs485PanelDesktopPage::optionSwitch(const QString& key) const
+{
+    return m_switches.value(key);
+}
+
+QPushButton* UartRs485PanelDesktopPage::button(const QString& key) const
+{
+    return m_buttons.value(key);
+}
+
+QString UartRs485PanelDesktopPage::txText() const
+{
+    return m_tx->text();
+}
+
+QString UartRs485PanelDesktopPage::rxText() const
+{
+    return m_rx->text();
+}
+
+void UartRs485PanelDesktopPage::openOtherSettings()
+{
+    UartTerminal& t = *m_terminal;
+    UartRs485SettingsPage::Callbacks callbacks {
+        [this](const QString& rate) { m_terminal->setBaudRate(rate); },
+        [this](int v) { m_terminal->setParity(v); },
+        [this](int v) { m_terminal->setStopBits(v); },
+        [this](int v) { m_terminal->setDataBits(v); },
+    };
+    m_stack->pushPage(new UartRs485SettingsPage(t.device(), t.controlDenied(),
+        { t.baudRate(), t.parity(), t.stopBits(), t.dataBits() }, std::move(callbacks), m_stack));
+}
+
+void UartRs485PanelDesktopPage::openCloudData()
+{
+    m_stack->pushPage(
+        makeStandInSubPage(QStringLiteral("CloudSerialDataDesktopPage"), tr_("cloud_data"), m_stack));
+}
+
+SendListDialog* UartRs485PanelDesktopPage::showSendListDialog()
+{
+    UartTerminal& t = *m_terminal;
+    const QColor accent = AppThemeExtension::current().accentColor;
+    auto list = [&t](bool history) -> const QList<UartSendItem>& {
+        return history ? t.historyList().items() : t.commonList().items();
+    };
+    SendListDialog::Setup s;
+    s.common = &t.commonList();
+    s.history = &t.historyList();
+    s.count = [list](bool history) { return int(list(history).size()); };
+    s.row = [list, accent](bool history, int i) {
+        const UartSendItem& item = list(history)[i];
+        return SendListDialog::Row { item.isHex ? QStringLiteral("HEX") : QStringLiteral("ASCII"),
+            item.isHex ? accent : QColor(0xFF4CAF50), item.data };
+    };
+    s.send = [this, list](bool history, int i) {
+        const UartSendItem item = list(history)[i];
+        m_terminal->sendFromList(item);
+    };
+    s.addToCommon = [this, list](int i) { m_terminal->addToCommon(list(true)[i]); };
+    s.removeCommon = [this](int i) { m_terminal->commonList().removeAt(i); };
+    s.deleteText = [list](int i) { return list(false)[i].data; };
+    auto* dialog = new SendListDialog(std::move(s), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    return dialog;
+}

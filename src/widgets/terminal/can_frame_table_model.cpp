@@ -1,0 +1,109 @@
+#include "widgets/terminal/can_frame_table_model.h"
+
+#include "controllers/terminal/can_terminal.h"
+#include "translations/app_translations.h"
+#include "widgets/app_theme.h"
+
+#include <QColor>
+#include <QFont>
+
+CanFrameTableModel::CanFrameTableModel(CanTerminal& terminal, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_terminal(terminal)
+    , m_rows(int(terminal.frames().size()))
+{
+    connect(&terminal, &CanTerminal::framesInserted, this, [this](int inserted, int removed) {
+        m_pendingInserted += inserted;
+        m_pendingRemoved += removed;
+        FrameCoalescer::shared().markDirty(this);
+    });
+    connect(&terminal, &CanTerminal::framesCleared, this, [this] {
+        m_reset = true;
+        FrameCoalescer::shared().markDirty(this);
+    });
+}
+
+CanFrameTableModel::~CanFrameTableModel()
+{
+    FrameCoalescer::shared().forget(this);
+}
+
+void CanFrameTableModel::onFrame()
+{
+    const int now = int(m_terminal.frames().size());
+    if (m_reset) {
+        beginResetModel();
+        m_rows = now;
+        m_reset = false;
+        m_pendingInserted = m_pendingRemoved = 0;
+        endResetModel();
+        return;
+    }
+    // The view's rows: the old ones, less those trimmed from the end, after
+    // the new ones at the top. More new rows than the bound means every old
+    // row went.
+    const int inserted = qMin(m_pendingInserted, now);
+    const int kept = now - inserted;
+    m_pendingInserted = m_pendingRemoved = 0;
+    if (kept < m_rows) {
+        beginRemoveRows({}, kept, m_rows - 1);
+        m_rows = kept;
+        endRemoveRows();
+    }
+    if (inserted > 0) {
+        beginInsertRows({}, 0, inserted - 1);
+        m_rows += inserted;
+        endInsertRows();
+    }
+}
+
+int CanFrameTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int CanFrameTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 5;
+}
+
+QVariant CanFrameTableModel::data(const QModelIndex& index, int role) const
+{
+    const auto& frames = m_terminal.frames();
+    if (!index.isValid() || size_t(index.row()) >= frames.size())
+        return {};
+    const CanDataItem& f = frames[size_t(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (index.column()) {
+        case 0:
+            return f.direction;
+        case 1:
+            return f.time.toString(QStringLiteral("HH:mm:ss"));
+        case 2:
+            return f.frameTypeText;
+        case 3:
+            return f.frameIdText;
+        default:
+            return f.dataText;
+        }
+    case Qt::ForegroundRole:
+        if (index.column() == 0)
+            return f.sent ? AppThemeExtension::current().accentColor : QColor(0xFF4CAF50);
+        return {};
+    case Qt::FontRole:
+        if (index.column() >= 3)
+            return QFont(QStringLiteral("monospace"));
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant CanFrameTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    static const char* keys[] = { "direction", "time", "frame_type", "frame_id", "data" };
+    return section >= 0 && section < 5 ? tr_(keys[section]) : QVariant();
+}

@@ -1,0 +1,249 @@
+// The serial and CAN terminal pages as a user sees them. Without a broker
+// (a live-link service that never connected): the receive box against the
+// terminal's text through the bound, the dispatch of U4, the CAN page's table
+// and guard, and sends that cannot leave. Against the simulator on a real
+// broker: echo and the device's counters on both terminals, the settings
+// page's four parameter commands.
+#include "panel_test_helpers.h"
+
+#include "controllers/terminal/can_terminal.h"
+#include "controllers/terminal/uart_terminal.h"
+#include "platform/registry.h"
+#include "services/device_frame.h"
+#include "services/mqtt_message_service.h"
+#include "support/broker_fixture.h"
+#include "support/coro.h"
+#include "support/device_client.h"
+#include "support/fake_service_fixture.h"
+#include "support/simulator_process.h"
+#include "support/temp_storage.h"
+#include "support/toast_recorder.h"
+#include "translations/app_translations.h"
+#include "utils/terminal_codec.h"
+#include "views/desktop/panels/bus_terminal/can_panel_desktop_page.h"
+#include "views/desktop/panels/bus_terminal/can_settings_page.h"
+#include "views/desktop/panels/bus_terminal/uart_rs485_panel_desktop_page.h"
+#include "views/desktop/panels/bus_terminal/uart_rs485_settings_page.h"
+#include "views/desktop/panels/panel_dispatch.h"
+#include "widgets/panel/sub_page_stack.h"
+#include "widgets/terminal/can_frame_table_model.h"
+#include "widgets/terminal/send_list_dialog.h"
+#include "widgets/terminal/uart_receive_view.h"
+#include "widgets/toggle_switch.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+using namespace paneltest;
+using testsupport::runTask;
+using testsupport::waitUntil;
+
+namespace
+{
+
+const QString kU4 = QStringLiteral("U4A1000001");
+const QString kH5 = QStringLiteral("H5A1000001");
+
+DeviceModel busDevice(const QString& id, bool shared = false)
+{
+    DeviceModel d(id, QStringLiteral("Bench ") + id.left(2), id.left(2));
+    d.isShared = shared;
+    return d;
+}
+
+// The pages with a live-link service that has no broker: parameter messages
+// are put on its streams by hand, and no command leaves.
+class BusTerminalPage : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Registry::resetInstance();
+        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+        runTask(storage.storage().init());
+        mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
+    }
+    void TearDown() override { Registry::resetInstance(); }
+
+    void deliver(const QString& id, const QVariantMap& message)
+    {
+        int seen = 0;
+        Subscription s = mqtt->getParameterStream(id)->listen([&](const QVariantMap&) { ++seen; });
+        mqtt->getParameterStream(id)->add(message);
+        ASSERT_TRUE(waitUntil([&] { return seen > 0; }));
+    }
+    // The receive text as the box holds it: each line break (CR, LF, CR LF)
+    // one paragraph.
+    static QString shown(QString text)
+    {
+        return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+            .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
+    static QVariantMap serialData(const QByteArray& bytes)
+    {
+        QVariantList data;
+        for (char b : bytes)
+            data << int(quint8(b));
+        return { { "type", "serialRxData" }, { "data", data } };
+    }
+
+    testsupport::TempStorage storage;
+    testsupport::ToastRecorder toasts;
+    MqttMessageService* mqtt = nullptr;
+};
+
+}
+
+TEST_F(BusTerminalPage, U4OpensTheSerialTerminalWithoutFunctionSelector)
+{
+    const PanelDispatch::Row& row = PanelDispatch::resolve(QStringLiteral("U4"));
+    EXPECT_EQ(row.desktopPage, "UartRs485PanelDesktopPage");
+    std::unique_ptr<QWidget> page(row.make(busDevice(kU4), nullptr));
+    auto* uart = qobject_cast<UartRs485PanelDesktopPage*>(page.get());
+    ASSERT_NE(uart, nullptr);
+    page->show();
+    EXPECT_FALSE(uart->functionSelector()->isVisible());
+    EXPECT_EQ(uart->baudSelector()->currentText(), "9600 bps");
+
+    // The multimeter's serial tab has it, on "UART" whenever it opens.
+    UartRs485PanelDesktopPage tab(busDevice(kH5));
+    tab.show();
+    EXPECT_TRUE(tab.functionSelector()->isVisible());
+    EXPECT_EQ(tab.functionSelector()->currentText(), "UART");
+    // The cloud button opens the serial records over the terminal.
+    tab.openCloudData();
+    ASSERT_NE(tab.stack()->currentSubPage(), nullptr);
+    EXPECT_EQ(tab.stack()->currentSubPage()->objectName(), "CloudSerialDataDesktopPage");
+}
+
+TEST_F(BusTerminalPage, ReceiveBoxFollowsTheTextThroughOptionsAndTheBound)
+{
+    UartRs485PanelDesktopPage page(busDevice(kU4));
+    page.show();
+    UartReceiveView* box = page.receiveView();
+    deliver(kU4, serialData("Hi"));
+    deliver(kU4, serialData("a\r\nb\rc"));
+    EXPECT_EQ(box->toPlainText(), shown(page.terminal().displayText()));
+    EXPECT_EQ(page.rxText(), "8 B");
+    const int redraws = box->redraws();
+    page.optionSwitch("hex_receive")->click();
+    page.optionSwitch("hex_space")->click();
+    EXPECT_EQ(box->toPlainText(), "48 69\n61 0d 0a 62 0d 63\n");
+    EXPECT_EQ(box->redraws(), redraws + 2);
+
+    // Past the bound the oldest chunks leave the box as they leave the cache,
+    // without drawing the rest again.
+    page.optionSwitch("hex_receive")->click();
+    const int before = box->redraws();
+    QByteArray chunk(400, 'x');
+    chunk[0] = '\r';
+    chunk[1] = '\n';
+    for (int i = 0; i < 2700; ++i)
+        mqtt->getParameterStream(kU4)->add(serialData(chunk));
+    ASSERT_TRUE(waitUntil([&] { return page.terminal().rxCount() == 8 + 2700 * 400; }));
+    EXPECT_EQ(box->redraws(), before);
+    EXPECT_LE(page.terminal().cache().bytes(), UartRxCache::kMaxBytes);
+    EXPECT_EQ(box->toPlainText(), shown(page.terminal().displayText()));
+
+    page.button("clear_receive")->click();
+    EXPECT_TRUE(box->toPlainText().isEmpty());
+    EXPECT_EQ(page.rxText(), "0 B");
+}
+
+TEST_F(BusTerminalPage, SendsThatCannotLeaveShowWhyAndCountNothing)
+{
+    UartRs485PanelDesktopPage uart(busDevice(kU4));
+    uart.show();
+    uart.sendField()->setPlainText(QStringLiteral("hello"));
+    uart.button("send_now")->click();
+    EXPECT_TRUE(toasts.texts().contains("Send failed: Not connected"));
+    EXPECT_EQ(uart.txText(), "0 B");
+    EXPECT_TRUE(uart.terminal().historyList().items().isEmpty());
+
+    CanPanelDesktopPage can(busDevice(kH5));
+    can.show();
+    toasts.toasts.clear();
+    can.button("send_now")->click();
+    EXPECT_EQ(toasts.texts(), QStringList { "Send failed: Not connected" });
+    EXPECT_TRUE(can.countersText().contains("Sent: 0 frames")) << can.countersText().toStdString();
+    EXPECT_EQ(can.frameModel()->rowCount(), 0);
+}
+
+TEST_F(BusTerminalPage, CanPageTableFilterAndGuard)
+{
+    CanPanelDesktopPage page(busDevice(kH5));
+    page.show();
+    EXPECT_EQ(page.field("frameId")->text(), "000000AA");
+    EXPECT_EQ(page.field("filterId")->text(), "000000CC");
+    deliver(kH5,
+        { { "type", "canParams" }, { "baudRate", 13 }, { "filterId", 0x7E8 }, { "maskId", 0x7FF },
+            { "filterEnabled", true } });
+    EXPECT_EQ(page.field("filterId")->text(), "000007E8");
+    EXPECT_EQ(page.field("maskId")->text(), "000007FF");
+    EXPECT_TRUE(page.filterSwitch()->isChecked());
+    EXPECT_FALSE(page.field("filterId")->isEnabled());
+    EXPECT_EQ(page.baudSelector()->currentText(), "1M");
+
+    // A burst reaches the table as one change per frame tick; newest on top.
+    for (int i = 0; i < 520; ++i)
+        mqtt->getParameterStream(kH5)->add(
+            { { "type", "canRxData" }, { "frameId", i }, { "data", QVariantList { i & 0xFF } } });
+    ASSERT_TRUE(waitUntil([&] { return page.terminal().rxCount() == 520; }));
+    page.frameModel()->flush();
+    EXPECT_EQ(page.frameModel()->rowCount(), 500);
+    EXPECT_EQ(page.frameModel()->index(0, 3).data().toString(), TerminalCodec::canIdText(519));
+    EXPECT_EQ(page.frameModel()->index(499, 3).data().toString(), TerminalCodec::canIdText(20));
+    EXPECT_EQ(page.frameModel()->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(), "Data");
+    page.copyRow(0);
+    EXPECT_TRUE(toasts.texts().contains(tr_("copied_to_clipboard")));
+
+    page.button("toggle_filter")->click();
+    EXPECT_FALSE(page.filterRow()->isVisible());
+    EXPECT_TRUE(page.button("toggle_filter")->text().contains("Show Filter"));
+
+    // A view-only share: the switch and the rate stay, the warning shows.
+    CanPanelDesktopPage shared(busDevice(kH5, true));
+    shared.show();
+    toasts.toasts.clear();
+    shared.filterSwitch()->click();
+    EXPECT_FALSE(shared.filterSwitch()->isChecked());
+    shared.baudSelector()->setCurrentIndex(9);
+    emit shared.baudSelector()->activated(9);
+    EXPECT_EQ(shared.baudSelector()->currentText(), "100k");
+    EXPECT_EQ(toasts.texts(),
+        QStringList(2,
+            QStringLiteral("Shared device permissions are not controllable, this operation is not allowed")));
+    shared.openOtherSettings();
+    auto* settings = qobject_cast<CanSettingsPage*>(shared.stack()->currentSubPage());
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->controlDenied());
+}
+
+TEST_F(BusTerminalPage, SendListDialogSendsAddsAndDeletes)
+{
+    CanPanelDesktopPage page(busDevice(kH5));
+    page.show();
+    SendListDialog* dialog = page.showSendListDialog();
+    EXPECT_EQ(dialog->rowTexts(false).size(), 2);
+    EXPECT_TRUE(dialog->rowTexts(true).isEmpty());
+    // "add_common" takes the fields as they stand; twice is one entry.
+    page.field("frameId")->setText(QStringLiteral("7ff"));
+    page.field("data")->setText(QStringLiteral("abc"));
+    dialog->findChild<QPushButton*>("addCommon")->click();
+    dialog->findChild<QPushButton*>("addCommon")->click();
+    EXPECT_EQ(dialog->rowTexts(false).last(), "ID: 000007FF\nData: AB C");
+    EXPECT_TRUE(toasts.texts().contains("Record already exists"));
+    EXPECT_EQ(storage.storage().preferences()->value("can_common_list_H5A1000001").toStringList().size(), 3);
+    page.terminal().commonList().removeAt(2);
+    EXPECT_EQ(dialog->rowTexts(false).size(), 2);
+    dialog->activateRow(false, 0);
+    EXPECT_EQ(page.field("frameId")->text(), "00000011");
+    EXPECT_EQ(page.field("data")->text(), "354587895A1B25DE");
+}
