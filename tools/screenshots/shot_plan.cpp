@@ -511,6 +511,17 @@ bool ShotPlan::run()
         return true;
     }
 
+    // CORVANE_SHOTS_ONLY=battery_pack: only the D8 panel and its pages.
+    if (qEnvironmentVariable("CORVANE_SHOTS_ONLY") == QLatin1String("battery_pack")) {
+        for (const QString& theme : kThemes) {
+            setTheme(theme);
+            captureBatteryPanel(theme);
+            closeDialogs();
+        }
+        setTheme(QStringLiteral("light"));
+        return true;
+    }
+
     for (const QString& theme : kThemes) {
         setTheme(theme);
         for (const QString& route : App::routeNames()) {
@@ -524,6 +535,7 @@ bool ShotPlan::run()
                 captureMultiChannelPanel(theme);
                 captureSingleVoltagePanel(theme);
                 captureTransmitterPanel(theme);
+                captureBatteryPanel(theme);
                 captureTemperaturePanels(theme);
                 captureHistoryPages(theme);
             } else

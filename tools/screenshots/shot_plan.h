@@ -37,6 +37,7 @@ public:
     static constexpr const char* kSingleVoltageDevice = "D3A1000001";
     static constexpr const char* kTempHumidityDevice = "E6A1000001";
     static constexpr const char* kTwoChannelDevice = "E5A1000001";
+    static constexpr const char* kBatteryDevice = "D8B1000001";
 
 private:
     bool signIn();
@@ -48,6 +49,7 @@ private:
     void captureMultiChannelPanel(const QString& theme); // shot_plan_d7.cpp
     void captureSingleVoltagePanel(const QString& theme); // shot_plan_d3.cpp
     void captureTransmitterPanel(const QString& theme); // shot_plan_d9.cpp
+    void captureBatteryPanel(const QString& theme); // shot_plan_d8.cpp
     void captureTemperaturePanels(const QString& theme); // shot_plan_temperature.cpp
     void captureHistoryPages(const QString& theme); // shot_plan_history.cpp
     void captureHomeDialogs(const QString& theme);

@@ -33,6 +33,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -376,6 +377,21 @@ void MeasuringPanelView::layoutListColumns()
     if (n == 0 || total <= 0 || width <= 0)
         return;
     QHeaderView* header = m_listView->horizontalHeader();
+    if (std::all_of(
+            columns.begin(), columns.end(), [](const PanelListColumn& c) { return c.fixedWidth > 0; })) {
+        // Widths of the family's own: the content is at least their sum + 24
+        // wide, a wider list giving the rest to the last column, and both
+        // scroll bars stay in view.
+        m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m_listView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        int sum = 0;
+        for (int i = 0; i + 1 < n; ++i) {
+            header->resizeSection(i, columns[i].fixedWidth);
+            sum += columns[i].fixedWidth;
+        }
+        header->resizeSection(n - 1, std::max(columns[n - 1].fixedWidth + 24, width - sum));
+        return;
+    }
     // The item view's public face of the table's cell measure.
     const QAbstractItemView* view = m_listView;
     QList<int> base(n, 0);
