@@ -29,6 +29,8 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QSlider>
 
 #include <gtest/gtest.h>
 

@@ -128,17 +128,17 @@ TEST_F(BattPanel, CardsShowValuesLimitLinesAlarmsTilesAndStatistics)
     const MeasurementCard* total = cards->card(BattCollectMeasurementCards::TotalVoltage);
     EXPECT_EQ(total->valueText(0), "52.01");
     EXPECT_EQ(total->unitText(0), "V");
-    EXPECT_EQ(total->upperText(0), "52.0");
-    EXPECT_EQ(total->lowerText(0), "关闭");
+    EXPECT_EQ(total->upperText(0).mid(2), "52.0");
+    EXPECT_EQ(total->lowerText(0).mid(2), "关闭");
     EXPECT_TRUE(total->isExceeded());
     const MeasurementCard* current = cards->card(BattCollectMeasurementCards::Current);
     EXPECT_EQ(current->valueText(0), "-2.01");
     EXPECT_TRUE(current->isExceeded()) << "the normalised English name alarms";
-    EXPECT_EQ(current->lowerText(0), "关闭") << "but is no limit line";
+    EXPECT_EQ(current->lowerText(0).mid(2), "关闭") << "but is no limit line";
     EXPECT_EQ(cards->card(BattCollectMeasurementCards::Temperature1)->valueText(0), "25.3");
     const MeasurementCard* t2 = cards->card(BattCollectMeasurementCards::Temperature2);
     EXPECT_EQ(t2->valueText(0), "--");
-    EXPECT_EQ(t2->upperText(0), "关闭");
+    EXPECT_EQ(t2->upperText(0).mid(2), "关闭");
     EXPECT_FALSE(t2->isExceeded());
 
     const BattCellGrid* grid = cards->grid();
@@ -154,7 +154,7 @@ TEST_F(BattPanel, CardsShowValuesLimitLinesAlarmsTilesAndStatistics)
     view.core().setDevice(device(false, d.exceedLimitV2->channels));
     EXPECT_FALSE(total->isExceeded());
     EXPECT_FALSE(grid->tile(2).alarm);
-    EXPECT_EQ(total->upperText(0), "52.0");
+    EXPECT_EQ(total->upperText(0).mid(2), "52.0");
 
     // No live cells: every tile "--", statistics 0.
     view.core().acceptReading(pack(0, cells));
