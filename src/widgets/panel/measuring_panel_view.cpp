@@ -379,17 +379,20 @@ void MeasuringPanelView::layoutListColumns()
     QHeaderView* header = m_listView->horizontalHeader();
     if (std::all_of(
             columns.begin(), columns.end(), [](const PanelListColumn& c) { return c.fixedWidth > 0; })) {
-        // Widths of the family's own: the content is at least their sum + 24
+        // Widths of the family's own, widened only where a header (a longer
+        // translation) would be cut: the content is at least their sum + 24
         // wide, a wider list giving the rest to the last column, and both
         // scroll bars stay in view.
         m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         m_listView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        const auto widthOf
+            = [&](int i) { return std::max(columns[i].fixedWidth, header->sectionSizeHint(i)); };
         int sum = 0;
         for (int i = 0; i + 1 < n; ++i) {
-            header->resizeSection(i, columns[i].fixedWidth);
-            sum += columns[i].fixedWidth;
+            header->resizeSection(i, widthOf(i));
+            sum += widthOf(i);
         }
-        header->resizeSection(n - 1, std::max(columns[n - 1].fixedWidth + 24, width - sum));
+        header->resizeSection(n - 1, std::max(widthOf(n - 1) + 24, width - sum));
         return;
     }
     // The item view's public face of the table's cell measure.
@@ -495,7 +498,6 @@ void MeasuringPanelView::rebuildToggle()
         for (int i = 0; i < channels.size(); ++i) {
             auto* b = new QPushButton(tr_(m_family.quantities[channels[i]].key), m_toggleRow->parentWidget());
             b->setCheckable(true);
-            b->setMinimumWidth(90);
             b->setFixedHeight(32);
             b->setObjectName(QStringLiteral("toggle_") + m_family.quantities[channels[i]].key);
             m_toggle->addButton(b, i);
@@ -513,6 +515,9 @@ void MeasuringPanelView::rebuildToggle()
                       .arg(cssColor(ext.buttonBackgroundColor), cssColor(ext.headerForegroundColor))
                 : QStringLiteral("background: %1; color: %2; border-radius: 8px; font-size: 13px;")
                       .arg(cssColor(ext.inputBackgroundColor), alpha(ext.textColor, 0.7)));
+        // Never narrower than its name in the style just set (a longer
+        // translation would otherwise lose both ends).
+        b->setMinimumWidth(std::max(90, b->sizeHint().width() + 16));
     }
 }
 

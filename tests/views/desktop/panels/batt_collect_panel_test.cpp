@@ -28,6 +28,7 @@
 #include "widgets/panel/reading_table_model.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QTableView>
@@ -188,6 +189,38 @@ TEST_F(BattPanel, CardAreaIsCompactBelow900AndAsHighAsTheGridsEightRows)
     }
 }
 
+// English names are longer than the Chinese ones the sizes were chosen for:
+// in the smallest window no statistics label, chart toggle or list header
+// loses part of its text.
+TEST_F(BattPanel, LongerNamesAreNotCutInTheSmallestWindow)
+{
+    MeasuringPanelView view(BattCollect::family(), device());
+    view.resize(800, 800);
+    view.show();
+    view.core().acceptReading(pack(16, QList<qint64>(16, 3300)));
+    emit view.core().redraw();
+    QCoreApplication::sendPostedEvents();
+    int labels = 0;
+    for (const QLabel* l : cardsOf(view)->findChildren<QLabel*>()) {
+        if (!l->text().endsWith(QStringLiteral("：")))
+            continue;
+        ++labels;
+        EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
+    }
+    EXPECT_EQ(labels, 6);
+    int toggles = 0;
+    for (const QPushButton* b : view.findChildren<QPushButton*>()) {
+        if (!b->objectName().startsWith(QStringLiteral("toggle_")))
+            continue;
+        ++toggles;
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+    }
+    EXPECT_EQ(toggles, 3);
+    QHeaderView* header = view.listView()->horizontalHeader();
+    for (int i = 0; i < header->count(); ++i)
+        EXPECT_GE(header->sectionSize(i), header->sectionSizeHint(i)) << i;
+}
+
 TEST_F(BattPanel, ListKeepsTheCellColumnsOfItsFirstRowsAtFixedWidths)
 {
     MeasuringPanelView view(BattCollect::family(), device());
@@ -200,9 +233,13 @@ TEST_F(BattPanel, ListKeepsTheCellColumnsOfItsFirstRowsAtFixedWidths)
     EXPECT_EQ(list->headerData(5, Qt::Horizontal, Qt::DisplayRole).toString(), "Cell 01");
     EXPECT_EQ(list->headerData(20, Qt::Horizontal, Qt::DisplayRole).toString(), "Cell 16");
     QHeaderView* header = view.listView()->horizontalHeader();
+    // The family's widths, widened only where a header would be cut.
+    const int widths[] = { 70, 85, 85, 85, 85, 55 };
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(header->sectionSize(i), std::max(widths[i], header->sectionSizeHint(i)));
+    }
     EXPECT_EQ(header->sectionSize(0), 70);
-    EXPECT_EQ(header->sectionSize(1), 85);
-    EXPECT_EQ(header->sectionSize(5), 55);
     EXPECT_EQ(view.listView()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(view.listView()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 

@@ -188,9 +188,9 @@ BattCollectMeasurementCards::BattCollectMeasurementCards(QWidget* parent)
         auto* label = new QLabel(tr_(key) + QStringLiteral("："), m_body);
         auto* value = new QLabel(QStringLiteral("0"), m_body);
         value->setObjectName(QStringLiteral("stat_") + QLatin1String(key));
-        // Too long a text is cut rather than widening the column.
-        for (QLabel* l : { label, value })
-            l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        // Labels and values keep their whole text (a label's least width is
+        // its text's): a longer translation takes its width from the cell
+        // grid, which draws its tiles in whatever width it gets.
         stats->addWidget(label, line, 0);
         stats->addWidget(value, line, 1);
         ++line;
