@@ -21,6 +21,7 @@
 #include "support/coro.h"
 #include "support/device_client.h"
 #include "support/fake_service_fixture.h"
+#include "views/desktop/panels/batt_collect/batt_collect_family.h"
 #include "views/desktop/panels/dc_collect/dc_collect_family.h"
 #include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_family.h"
 #include "views/desktop/panels/temperature_collect/temperature_collect_family.h"
@@ -97,6 +98,27 @@ QByteArray e6Frame(const QString& id, quint32 milli)
         DeviceFrame::put32(p, value);
     }
     return DeviceFrame::build(id, 0x0A05, p);
+}
+
+// One D8 frame (0x1005) as the simulator sends it: 16 cells near 3.3 V
+// around `mv`, the second temperature sensor absent.
+QByteArray d8Frame(const QString& id, quint32 mv)
+{
+    QByteArray p = QByteArray::fromHex("00020010");
+    p += QByteArray::fromHex("00012c"); // 3.00 A
+    p += QByteArray::fromHex("000109"); // 26.5 ℃
+    p += QByteArray::fromHex("00ffff");
+    QByteArray cells;
+    quint32 total = 0;
+    for (int c = 0; c < 32; ++c) {
+        const quint32 v = c < 16 ? mv + quint32(c) : 0;
+        total += v;
+        cells.append(char((v >> 8) & 0xFF));
+        cells.append(char(v & 0xFF));
+    }
+    p.append(char(((total / 10) >> 8) & 0xFF));
+    p.append(char((total / 10) & 0xFF));
+    return DeviceFrame::build(id, 0x1005, p + cells);
 }
 
 const QString kBenchPhone = QStringLiteral("13800000001");
@@ -290,6 +312,13 @@ void BM_TempHumidityPanelLive(benchmark::State& state)
         { TemperatureCollect::tempHumidityFamily(), QStringLiteral("E6A1000001"), e6Frame, 23000, 1500 });
 }
 BENCHMARK(BM_TempHumidityPanelLive)->Args({ 20, 100 })->Iterations(1)->Unit(benchmark::kSecond);
+
+// The D8 panel (32 tiles, 24 list columns) at the simulator's 100 frames a second.
+void BM_BattPackPanelLive(benchmark::State& state)
+{
+    runInProcess(state, { BattCollect::family(), QStringLiteral("D8B1000001"), d8Frame, 3290, 20 });
+}
+BENCHMARK(BM_BattPackPanelLive)->Args({ 20, 100 })->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_PanelLiveThroughTheBroker(benchmark::State& state)
 {

@@ -24,6 +24,8 @@
 //                            reports (the neutral one: A9), also ones no table lists
 //   channel <which> 0|1|2|3  a D9's input mode: 0 V and 1 mA with a converted value,
 //                            2 V and 3 mA without one
+//   cell <which> <n> <mV>|auto  a D8's cell n (1-32) held at that voltage, also
+//                            past the series count (alarms, statistics); auto: simulated again
 //   offline <which>          send the offline frame and stop measuring
 //   online <which>           send the online frame and measure again
 //   malformed <which>        send frames that fail the checks, and one naming another device

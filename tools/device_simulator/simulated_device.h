@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <functional>
@@ -47,6 +48,11 @@ public:
     // one the client's table does not list; the neutral one only on an A9.
     // False for a model without a transformer or a value outside 0-65534.
     bool setRatios(int phase, std::optional<int> neutral);
+
+    // One battery cell (1-32) held at a voltage in mV, also past the pack's
+    // series count; none: it follows the simulated pack again. False for
+    // another model, cell or voltage (0-65535).
+    bool setCellVoltage(int cell, std::optional<int> millivolts);
 
     // The sampling interval the device was told, in tenths of a second.
     int intervalTenths() const { return m_interval; }
@@ -148,6 +154,7 @@ private:
     int m_pwmFrequency = 1000, m_pwm1 = 50, m_pwm2 = 50, m_pwmSave = 0xFF;
     // Battery pack
     int m_series = 16;
+    QMap<int, int> m_cellVoltages; // cell index 0-31 → mV, held by a control line
     // Two-channel DC
     // Shunts at ratings the range page lists (100 V range, 100 A and 50 A).
     int m_range1 = 1, m_range2 = 1, m_shunt1 = 100, m_shunt2 = 50;

@@ -302,6 +302,17 @@ bool Simulator::control(const QString& line)
             d->setSensorFault(w[2] == QLatin1String("fault"));
         return true;
     }
+    if (verb == QLatin1String("cell") && w.size() == 4) {
+        bool ok = false;
+        const int cell = w[2].toInt(&ok);
+        std::optional<int> mv;
+        if (ok && w[3] != QLatin1String("auto"))
+            mv = w[3].toInt(&ok);
+        bool any = false;
+        for (auto* d : devices)
+            any = (ok && d->setCellVoltage(cell, mv)) || any;
+        return any;
+    }
     if (verb == QLatin1String("channel") && w.size() == 3) {
         bool ok = false;
         const int channel = w[2].toInt(&ok);

@@ -44,6 +44,8 @@ struct Account {
     std::vector<nlohmann::ordered_json> d9Signs;
     // Marks of the single-voltage collectors ("/v2/d3/sign", "/v2/a3/sign"), as posted.
     std::vector<nlohmann::ordered_json> singleVoltageSigns;
+    // Marks of the battery packs ("/v2/batt-meas/sign"), as posted.
+    std::vector<nlohmann::ordered_json> battSigns;
     // {"Id","Read","DeviceId","DeviceName","Message","Date"}, oldest first as the service lists them
     nlohmann::ordered_json deviceNotices = nlohmann::ordered_json::array();
     // {"Id","Title","Message","Url","Date","Read"}

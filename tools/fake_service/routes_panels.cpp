@@ -1,5 +1,5 @@
-// Routes of the live panels: marking a DC collector, transmitter, temperature
-// or AC reading, the daily energy of the two-channel DC and the AC
+// Routes of the live panels: marking a DC collector, transmitter, temperature,
+// AC or battery-pack reading, the daily energy of the two-channel DC and the AC
 // collectors, the latest firmware of a device type.
 #include "fake_service.h"
 #include "routes.h"
@@ -199,6 +199,35 @@ Reply transmitterSign(Call& c)
     return Reply::ok();
 }
 
+// A D8 mark: the 32 cells (0 past the pack's series count), pack voltage,
+// current and both temperatures (65535 for a missing sensor), all raw
+// integers in the order the service reads them; every accepted mark is kept
+// with the account.
+Reply batteryPackSign(Call& c)
+{
+    static const Members members = [] {
+        static std::vector<std::string> cells;
+        for (int n = 1; n <= 32; ++n)
+            cells.push_back("djdy" + std::to_string(n));
+        Members values;
+        for (const std::string& key : cells)
+            values.push_back({ key.c_str(), Kind::Integer });
+        for (const char* key : { "zdy", "dianliu", "wendu1", "wendu2" })
+            values.push_back({ key, Kind::Integer });
+        return textAround(values);
+    }();
+    const auto& body = c.request.json;
+    if (auto refused = refuseMembers(body, members))
+        return *refused;
+    const std::string id = body["device_id"].get<std::string>();
+    if (!ofModel(id, { "D8" }))
+        return Reply::error(5000, "参数错误: 设备型号");
+    if (!mayUse(c, id))
+        return Reply::error(5001, "设备不存在或无权限");
+    c.me().battSigns.push_back(body);
+    return Reply::ok();
+}
+
 // How a family's client reads the stored days: by their date text, or by
 // position (entry 0 today, entry 1 yesterday), which the service keeps
 // newest first.
@@ -256,6 +285,7 @@ void registerPanelRoutes(FakeService& service)
     registerSingleVoltageSignRoute(service, "/v2/d3/sign", "D3");
     registerSingleVoltageSignRoute(service, "/v2/a3/sign", "A3");
     service.route("POST", "/v2/dccj/d9/sign", transmitterSign);
+    service.route("POST", "/v2/batt-meas/sign", batteryPackSign);
 
     service.route("GET", "/device/version", [](Call& c) {
         const std::string type = c.field("DeviceType");

@@ -510,6 +510,7 @@ bool ShotPlan::run()
         { QStringLiteral("relay"), &ShotPlan::captureRelayPanels },
         { QStringLiteral("signal_source"), &ShotPlan::captureSignalSourcePanel },
         { QStringLiteral("bus_terminal"), &ShotPlan::captureBusTerminals },
+        { QStringLiteral("battery_pack"), &ShotPlan::captureBatteryPanel },
     };
     const QString only = qEnvironmentVariable("CORVANE_SHOTS_ONLY");
     for (const auto& [name, capture] : groups) {
@@ -518,6 +519,7 @@ bool ShotPlan::run()
         for (const QString& theme : kThemes) {
             setTheme(theme);
             (this->*capture)(theme);
+            closeDialogs();
         }
         setTheme(QStringLiteral("light"));
         closeDialogs();
@@ -537,6 +539,7 @@ bool ShotPlan::run()
                 captureMultiChannelPanel(theme);
                 captureSingleVoltagePanel(theme);
                 captureTransmitterPanel(theme);
+                captureBatteryPanel(theme);
                 captureTemperaturePanels(theme);
                 captureSinglePhasePanels(theme);
                 captureRelayPanels(theme);

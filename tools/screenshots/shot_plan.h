@@ -44,6 +44,7 @@ public:
     static constexpr const char* kSignalSourceDevice = "G4A1000001";
     static constexpr const char* kSerialDevice = "U4A1000001";
     static constexpr const char* kMultimeterDevice = "H5A1000001";
+    static constexpr const char* kBatteryDevice = "D8B1000001";
 
 private:
     bool signIn();
@@ -55,6 +56,7 @@ private:
     void captureMultiChannelPanel(const QString& theme); // shot_plan_d7.cpp
     void captureSingleVoltagePanel(const QString& theme); // shot_plan_d3.cpp
     void captureTransmitterPanel(const QString& theme); // shot_plan_d9.cpp
+    void captureBatteryPanel(const QString& theme); // shot_plan_d8.cpp
     void captureTemperaturePanels(const QString& theme); // shot_plan_temperature.cpp
     void captureSinglePhasePanels(const QString& theme); // shot_plan_a6.cpp
     void captureRelayPanels(const QString& theme); // shot_plan_relay.cpp

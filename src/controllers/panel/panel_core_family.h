@@ -59,6 +59,12 @@ struct PanelListColumn {
     std::function<QString(const MarkedMeasurement&, const DeviceModel*)> cell;
     // Fixed text after the translated header ("(℃)"), in every language.
     QString headerSuffix = {};
+    // The header as made with the column, in place of the key's text (a
+    // header with a number in it: "Cell 07"); the key then only names the column.
+    QString headerText = {};
+    // Logical pixels. When every column has one, the list keeps these widths
+    // and scrolls sideways instead of sharing its width by relativeWidth.
+    int fixedWidth = 0;
 };
 
 struct PanelCommand {
@@ -163,6 +169,9 @@ struct PanelCoreFamily {
     std::function<QList<PanelListColumn>(
         const DeviceSettings&, const std::vector<MarkedMeasurement>& rows, const MeasuringPanelBase*)>
         listColumns;
+    // The columns made at the list's first refresh that shows rows stay for
+    // the list's life, whatever later rows or settings would make.
+    bool listColumnsKept = false;
     // The clipboard text of a tapped row.
     std::function<QString(const MarkedMeasurement&, const DeviceModel*, const DeviceSettings&)> copyText;
     // Instead of copyText, for a line that follows the columns listed (their keys).

@@ -35,6 +35,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -335,6 +336,24 @@ void MeasuringPanelView::layoutListColumns()
     if (n == 0 || total <= 0 || width <= 0)
         return;
     QHeaderView* header = m_listView->horizontalHeader();
+    if (std::all_of(
+            columns.begin(), columns.end(), [](const PanelListColumn& c) { return c.fixedWidth > 0; })) {
+        // Widths of the family's own, widened only where a header (a longer
+        // translation) would be cut: the content is at least their sum + 24
+        // wide, a wider list giving the rest to the last column, and both
+        // scroll bars stay in view.
+        m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m_listView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        const auto widthOf
+            = [&](int i) { return std::max(columns[i].fixedWidth, header->sectionSizeHint(i)); };
+        int sum = 0;
+        for (int i = 0; i + 1 < n; ++i) {
+            header->resizeSection(i, widthOf(i));
+            sum += widthOf(i);
+        }
+        header->resizeSection(n - 1, std::max(widthOf(n - 1) + 24, width - sum));
+        return;
+    }
     // The item view's public face of the table's cell measure.
     const QAbstractItemView* view = m_listView;
     QList<int> base(n, 0);
@@ -436,7 +455,6 @@ void MeasuringPanelView::rebuildToggle()
         for (int i = 0; i < channels.size(); ++i) {
             auto* b = new QPushButton(tr_(m_family.quantities[channels[i]].key), m_toggleRow->parentWidget());
             b->setCheckable(true);
-            b->setMinimumWidth(90);
             b->setFixedHeight(32);
             b->setObjectName(QStringLiteral("toggle_") + m_family.quantities[channels[i]].key);
             m_toggle->addButton(b, i);
@@ -454,6 +472,9 @@ void MeasuringPanelView::rebuildToggle()
                       .arg(cssColor(ext.buttonBackgroundColor), cssColor(ext.headerForegroundColor))
                 : QStringLiteral("background: %1; color: %2; border-radius: 8px; font-size: 13px;")
                       .arg(cssColor(ext.inputBackgroundColor), alpha(ext.textColor, 0.7)));
+        // Never narrower than its name in the style just set (a longer
+        // translation would otherwise lose both ends).
+        b->setMinimumWidth(std::max(90, b->sizeHint().width() + 16));
     }
 }
 

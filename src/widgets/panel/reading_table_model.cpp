@@ -31,8 +31,11 @@ void ReadingTableModel::refresh(const std::vector<MarkedMeasurement>& buffer, co
             continue;
         rows.push_back(*it);
     }
-    QList<PanelListColumn> columns
-        = m_family.listColumns ? m_family.listColumns(settings, rows, core) : QList<PanelListColumn>();
+    QList<PanelListColumn> columns = m_columnsKept ? m_columns
+        : m_family.listColumns                     ? m_family.listColumns(settings, rows, core)
+                                                   : QList<PanelListColumn>();
+    if (m_family.listColumnsKept && !rows.empty())
+        m_columnsKept = true;
     QStringList newKeys;
     for (const PanelListColumn& c : columns)
         newKeys << c.key;
@@ -105,7 +108,8 @@ QVariant ReadingTableModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
         || section >= int(m_columns.size()))
         return {};
-    return tr_(m_columns[section].key) + m_columns[section].headerSuffix;
+    const PanelListColumn& c = m_columns[section];
+    return c.headerText.isEmpty() ? tr_(c.key) + c.headerSuffix : c.headerText;
 }
 
 QString ReadingTableModel::copyText(int row) const

@@ -13,7 +13,8 @@
 // The measurement list of a live panel as a table model: the newest entries
 // of the buffer (only the marked ones when the settings say so), newest
 // first, at most the family's row limit; columns from the family by the view
-// settings, the rows listed and the panel's family state.
+// settings, the rows listed and the panel's family state (or, for a family
+// that keeps them, those of the first refresh that listed rows).
 //
 // refresh() takes the buffer as it is and tells the views in one batch: a
 // changed column set resets the model; otherwise at most one insert or one
@@ -47,4 +48,5 @@ private:
     std::vector<MarkedMeasurement> m_rows;
     DeviceSettings m_settings;
     std::optional<DeviceModel> m_device;
+    bool m_columnsKept = false;
 };

@@ -199,6 +199,18 @@ void SimulatedDevice::measureThreePhase()
     reply(0x0F05, b);
 }
 
+bool SimulatedDevice::setCellVoltage(int cell, std::optional<int> millivolts)
+{
+    if (m_model != QLatin1String("D8") || cell < 1 || cell > 32
+        || (millivolts && (*millivolts < 0 || *millivolts > 0xFFFF)))
+        return false;
+    if (millivolts)
+        m_cellVoltages.insert(cell - 1, *millivolts);
+    else
+        m_cellVoltages.remove(cell - 1);
+    return true;
+}
+
 void SimulatedDevice::measureBattery()
 {
     QByteArray b;
@@ -216,7 +228,9 @@ void SimulatedDevice::measureBattery()
     qint64 total = 0;
     QByteArray cells;
     for (int c = 0; c < 32; ++c) {
-        const int mv = c < m_series ? int(3300 + 15 * std::sin(m_tick / 20.0 + c)) : 0;
+        const int mv = m_cellVoltages.contains(c) ? m_cellVoltages.value(c)
+            : c < m_series                        ? int(3300 + 15 * std::sin(m_tick / 20.0 + c))
+                                                  : 0;
         total += mv;
         put16(cells, quint32(mv));
     }

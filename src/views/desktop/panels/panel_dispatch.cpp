@@ -1,6 +1,8 @@
 #include "views/desktop/panels/panel_dispatch.h"
 
 #include "models/device_model.h"
+#include "views/desktop/panels/batt_collect/batt_collect_family.h"
+#include "views/desktop/panels/batt_collect/batt_collect_panel_desktop_page.h"
 #include "views/desktop/panels/bus_terminal/uart_rs485_panel_desktop_page.h"
 #include "views/desktop/panels/d9_transmitter/d9_transmitter_family.h"
 #include "views/desktop/panels/d9_transmitter/d9_transmitter_panel_desktop_page.h"
@@ -84,7 +86,10 @@ QList<Row> makeTable()
             [](const DeviceModel& device, QWidget* parent) -> QWidget* {
                 return new D9TransmitterPanelDesktopPage(device, parent);
             } },
-        row("D8", "BattCollectPanelDesktopPage"),
+        Row { QStringLiteral("D8"), QStringLiteral("BattCollectPanelDesktopPage"), &BattCollect::family(),
+            [](const DeviceModel& device, QWidget* parent) -> QWidget* {
+                return new BattCollectPanelDesktopPage(device, parent);
+            } },
         singlePhase("A6"),
         singlePhase("A7"),
         row("A8", "ThreePhaseACCollectPanelDesktopPage"),

@@ -209,6 +209,30 @@ TEST_F(PanelTemplate, ListShowsTheNewest100InOneNoticePerBatch)
     EXPECT_TRUE(copied.contains("Bench DC[D4A0000001],")) << copied.toStdString();
 }
 
+TEST_F(PanelTemplate, AFamilyThatKeepsItsListColumnsKeepsThoseOfItsFirstRows)
+{
+    PanelCoreFamily kept = DCCollect::family();
+    kept.listColumnsKept = true;
+    ReadingTableModel model(kept);
+    const DeviceSettings all;
+    const DeviceSettings noVoltage = all.copyWith({ .showVoltage = false });
+    // No rows yet: the columns follow the settings and are not kept.
+    model.refresh({}, noVoltage, dcDevice());
+    EXPECT_FALSE(model.columnKeys().contains("voltage"));
+    const std::vector<MarkedMeasurement> buffer { { dcReading("D4A0000001", 1000000, 0, 0), false,
+        std::nullopt } };
+    model.refresh(buffer, all, dcDevice());
+    const QStringList first = model.columnKeys();
+    EXPECT_TRUE(first.contains("voltage"));
+    // Settings that would drop columns, or no rows at all, change nothing now.
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    model.refresh(buffer, noVoltage, dcDevice());
+    model.refresh({}, noVoltage, dcDevice());
+    EXPECT_EQ(model.columnKeys(), first);
+    EXPECT_EQ(reset.size(), 0);
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
 TEST_F(PanelTemplate, CardsShowLimitsBadgesPowerAndTheExceededState)
 {
     DeviceModel device = dcDevice();

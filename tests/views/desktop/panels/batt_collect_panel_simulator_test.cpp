@@ -1,0 +1,266 @@
+// The D8 battery-pack panel against the device simulator on a real broker:
+// the open commands, the sampling sheet's bytes with the acknowledgement and
+// the time-out, the series page's report, bytes and acknowledgement, and a
+// cell the simulator is told to hold crossing its limit on the open panel. A
+// plain client on the device's command topic sees what the panel sends.
+#include "panel_test_helpers.h"
+
+#include "controllers/panel/batt_collect_panel_logic.h"
+#include "controllers/panel/measuring_panel_base.h"
+#include "models/exceed_limit.h"
+#include "platform/registry.h"
+#include "services/device_frame.h"
+#include "services/mqtt_message_service.h"
+#include "support/broker_fixture.h"
+#include "support/coro.h"
+#include "support/device_client.h"
+#include "support/simulator_process.h"
+#include "support/temp_storage.h"
+#include "support/toast_recorder.h"
+#include "translations/app_translations.h"
+#include "views/desktop/panels/batt_collect/batt_collect_family.h"
+#include "views/desktop/panels/batt_collect/batt_collect_measurement_cards.h"
+#include "views/desktop/panels/batt_collect/batt_series_settings_page.h"
+#include "widgets/panel/measuring_panel_view.h"
+#include "widgets/panel/panel_commands.h"
+#include "widgets/panel/panel_family.h"
+#include "widgets/panel/sampling_interval_sheet.h"
+#include "widgets/panel/sub_page_stack.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSlider>
+
+#include <gtest/gtest.h>
+
+using namespace paneltest;
+using testsupport::runTask;
+using testsupport::waitUntil;
+
+namespace
+{
+
+const QString kPhone = QStringLiteral("13800000001");
+const QString kDevice = QStringLiteral("D8B1000001");
+
+const BatteryVoltageMeasurement* newest(const MeasuringPanelBase& core)
+{
+    return core.measurements().empty() ? nullptr
+                                       : BattCollect::battery(core.measurements().back().measurement.get());
+}
+
+class BattPanelSimulator : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Registry::resetInstance();
+        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+        runTask(storage.storage().init());
+        ASSERT_TRUE(runTask(storage.storage().saveUserPhone(kPhone)));
+        ASSERT_TRUE(broker.start()) << broker.log().toStdString();
+        qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
+        mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
+        mqtt->setTestModeProvider([] { return false; });
+        mqtt->setPortOverride(broker.port());
+        runTask(mqtt->init({ kDevice }));
+        ASSERT_TRUE(waitUntil([&] { return mqtt->isConnected(); }));
+        observer = std::make_unique<DeviceClient>(
+            broker.host(), broker.port(), QStringLiteral("device"), QStringLiteral("devpw"));
+        ASSERT_TRUE(observer->connect());
+        ASSERT_TRUE(observer->subscribe(QStringLiteral("device_rxd/") + kDevice));
+
+        testsupport::SimulatorProcess::Options devices;
+        devices.port = broker.port();
+        devices.user = "device";
+        devices.password = "devpw";
+        devices.rate = 20;
+        ASSERT_TRUE(simulator.start(devices)) << simulator.output().toStdString();
+    }
+    void TearDown() override
+    {
+        simulator.stop();
+        observer.reset();
+        Registry::resetInstance();
+    }
+    bool toastShown(const QString& text, std::chrono::milliseconds bound = std::chrono::seconds(8))
+    {
+        return waitUntil([&] { return toasts.texts().contains(text); }, bound);
+    }
+    // The payloads of the commands with this code the device was sent.
+    QList<QByteArray> sent(int code) const
+    {
+        QList<QByteArray> out;
+        for (const auto& [topic, bytes] : observer->received()) {
+            DeviceFrame::View v;
+            if (DeviceFrame::parse(bytes, v) == DeviceFrame::Check::Ok && v.command == code)
+                out.append(QByteArray(reinterpret_cast<const char*>(v.payload), v.payloadLength));
+        }
+        return out;
+    }
+    // Everything sent before now has reached the device: a query sent after
+    // it has (one connection keeps its order).
+    bool drained()
+    {
+        const qsizetype before = sent(0x1006).size();
+        PanelCommands::send(kDevice, 0x1006, {});
+        return waitUntil([&] { return sent(0x1006).size() > before; });
+    }
+    bool control(const QByteArray& line)
+    {
+        simulator.control(line);
+        return waitUntil(
+            [&] { return simulator.output().contains(QStringLiteral("DONE ") + QString::fromLatin1(line)); });
+    }
+
+    testsupport::TempStorage storage;
+    testsupport::ToastRecorder toasts;
+    testsupport::BrokerFixture broker { { { kPhone, kPhone },
+        { QStringLiteral("device"), QStringLiteral("devpw") } } };
+    MqttMessageService* mqtt = nullptr;
+    std::unique_ptr<DeviceClient> observer;
+    testsupport::SimulatorProcess simulator;
+};
+
+}
+
+TEST_F(BattPanelSimulator, TheSheetSendsTheTenthsAndAnFFAndWaitsForTheAcknowledgement)
+{
+    struct Case {
+        const char* name;
+        double opened; // the panel's interval, seconds
+        std::function<void(SamplingIntervalSheet&)> edit;
+        QByteArray bytes;
+        double confirmed;
+    } cases[] = {
+        { "opened at 12 s: the slider stands at 1 s, the text holds 12", 12,
+            [](SamplingIntervalSheet& s) {
+                EXPECT_EQ(s.slider()->value(), 0);
+                EXPECT_EQ(s.typedText(), "12");
+            },
+            QByteArray::fromHex("0078FF"), 12 },
+        { "the slider at 2.5 s", 5, [](SamplingIntervalSheet& s) { s.onSliderChanged(2.5); },
+            QByteArray::fromHex("0019FF"), 2.5 },
+        { "6000 typed", 1,
+            [](SamplingIntervalSheet& s) {
+                s.setManualInput(true);
+                s.textField()->setText(QStringLiteral("6000"));
+            },
+            QByteArray::fromHex("EA60FF"), 6000 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        toasts.toasts.clear();
+        std::optional<double> handedBack;
+        auto* sheet = new SamplingIntervalSheet(
+            BattCollect::family().sampling, c.opened, kDevice, [&](double s) { handedBack = s; });
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->show();
+        c.edit(*sheet);
+        const qsizetype before = sent(0x1001).size();
+        sheet->onConfirm();
+        ASSERT_TRUE(toastShown("Set Success"));
+        ASSERT_TRUE(waitUntil([&] { return sent(0x1001).size() == before + 1; }));
+        EXPECT_EQ(sent(0x1001).last().toHex(), c.bytes.toHex());
+        ASSERT_TRUE(handedBack.has_value());
+        EXPECT_DOUBLE_EQ(*handedBack, c.confirmed);
+    }
+
+    // Out of range, also a number too long for an integer: the toast, nothing sent.
+    SamplingIntervalSheet sheet(BattCollect::family().sampling, 1, kDevice, [](double) {});
+    sheet.show();
+    sheet.setManualInput(true);
+    const qsizetype before = sent(0x1001).size();
+    for (const char* typed : { "0", "", "6001", "99999999999999999999999" }) {
+        toasts.toasts.clear();
+        sheet.textField()->setText(QString::fromLatin1(typed));
+        sheet.onConfirm();
+        EXPECT_EQ(toasts.texts(), QStringList { "Out of range: 1-6000 seconds" }) << typed;
+        EXPECT_FALSE(sheet.isWaiting());
+    }
+    ASSERT_TRUE(drained());
+    EXPECT_EQ(sent(0x1001).size(), before);
+
+    // A silent device: the time-out, and the sheet usable again.
+    ASSERT_TRUE(control("silent " + kDevice.toLatin1() + " on"));
+    toasts.toasts.clear();
+    sheet.textField()->setText(QStringLiteral("2"));
+    sheet.onConfirm();
+    EXPECT_TRUE(sheet.isWaiting());
+    ASSERT_TRUE(toastShown("Set timeout, please retry"));
+    EXPECT_FALSE(sheet.isWaiting());
+    EXPECT_TRUE(sheet.isVisible());
+}
+
+TEST_F(BattPanelSimulator, TheSeriesPageReadsTheCountSetsTwelveAndThePackFollows)
+{
+    MeasuringPanelView view(BattCollect::family(), dcDevice(kDevice, QStringLiteral("Pack")));
+    ASSERT_TRUE(waitUntil([&] { return sent(0x1003).size() == 1 && sent(0x1006).size() == 1; }))
+        << "both open commands, once";
+    ASSERT_TRUE(waitUntil([&] { return view.core().samplingIntervalReceived(); }));
+    ASSERT_TRUE(waitUntil([&] { return newest(view.core()) && newest(view.core())->cellCount == 16; }));
+    EXPECT_EQ(newest(view.core())->temp2Raw, BatteryVoltageFields::kNoSensor)
+        << "the second sensor is absent";
+
+    SubPageStack stack;
+    stack.setRootPage(new QWidget);
+    QPointer<BattSeriesSettingsPage> page = new BattSeriesSettingsPage(kDevice);
+    stack.pushPage(page);
+    ASSERT_TRUE(waitUntil([&] { return sent(0x1003).size() == 2; })) << "the page asks at opening";
+    ASSERT_TRUE(waitUntil([&] { return page->seriesCount() == 16; })) << "the device's report";
+
+    page->onSeriesChanged(12);
+    page->onConfirm();
+    EXPECT_TRUE(page->isWaiting());
+    page->onConfirm(); // a second confirm while waiting sends nothing
+    ASSERT_TRUE(toastShown(QStringLiteral("设置成功")));
+    EXPECT_EQ(stack.currentSubPage(), nullptr) << "the page closed";
+    ASSERT_TRUE(drained());
+    ASSERT_EQ(sent(0x1001).size(), 1);
+    EXPECT_EQ(sent(0x1001).last().toHex(), "ffff0c");
+    view.core().clearLocalData();
+    ASSERT_TRUE(waitUntil([&] { return newest(view.core()) && newest(view.core())->cellCount == 12; }));
+
+    // A silent device: the time-out, and the page stays for another attempt.
+    ASSERT_TRUE(control("silent " + kDevice.toLatin1() + " on"));
+    BattSeriesSettingsPage silent(kDevice);
+    silent.show();
+    EXPECT_EQ(silent.seriesCount(), 4) << "nothing reported";
+    toasts.toasts.clear();
+    silent.onConfirm();
+    ASSERT_TRUE(toastShown("Set timeout, please retry"));
+    EXPECT_FALSE(silent.isWaiting());
+    EXPECT_TRUE(silent.confirmButton()->isEnabled());
+}
+
+TEST_F(BattPanelSimulator, ACellHeldAboveItsLimitAlarmsOnTheOpenPanel)
+{
+    ExceedLimitChannel cell;
+    cell.channelName = QStringLiteral("单串电压");
+    cell.exceedFun = 1;
+    cell.exceedUpperB = true;
+    cell.exceedUpperValue = 3650000;
+    DeviceModel d = dcDevice(kDevice, QStringLiteral("Pack"));
+    d.deviceOnline = true;
+    ExceedLimitV2 limits;
+    limits.deviceId = kDevice;
+    limits.channels = { cell };
+    d.exceedLimitV2 = limits;
+    MeasuringPanelView view(BattCollect::family(), d);
+    auto* cards = view.findChild<BattCollectMeasurementCards*>();
+    ASSERT_NE(cards, nullptr);
+    ASSERT_TRUE(control("cell " + kDevice.toLatin1() + " 5 3700"));
+    ASSERT_TRUE(control("cell " + kDevice.toLatin1() + " 20 4000"));
+    ASSERT_TRUE(waitUntil([&] { return cards->grid()->tile(4).alarm; }));
+    EXPECT_EQ(cards->grid()->tileText(4), "05 3.700V");
+    EXPECT_FALSE(cards->grid()->tile(19).alarm) << "cell 20 lies past the 16 cells";
+    EXPECT_EQ(cards->statisticsTexts().value(1), "3.700V");
+    EXPECT_EQ(cards->statisticsTexts().value(2), "5");
+
+    ASSERT_TRUE(control("cell " + kDevice.toLatin1() + " 5 auto"));
+    ASSERT_TRUE(waitUntil([&] { return !cards->grid()->tile(4).alarm; }));
+    simulator.control("cell " + kDevice.toLatin1() + " 33 3000");
+    EXPECT_TRUE(
+        waitUntil([&] { return simulator.output().contains(QStringLiteral("unknown control line: cell")); }));
+}

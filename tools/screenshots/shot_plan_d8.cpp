@@ -1,0 +1,58 @@
+// The D8 battery-pack panel's pictures: the panel with its card area, the
+// temperature chart, the mark dialog, the sampling sheet, the other settings
+// and the series page with the count the device reported.
+#include "shot_plan.h"
+#include "shot_taker.h"
+
+#include "support/coro.h"
+#include "views/desktop/panels/batt_collect/batt_collect_family.h"
+#include "views/desktop/panels/batt_collect/batt_series_settings_page.h"
+#include "widgets/panel/measuring_panel_view.h"
+#include "widgets/panel/other_settings_page.h"
+
+#include <QPushButton>
+#include <QTest>
+
+using testsupport::waitUntil;
+using namespace std::chrono_literals;
+
+void ShotPlan::captureBatteryPanel(const QString& theme)
+{
+    const QString name = QStringLiteral("d8_panel-") + theme;
+    MeasuringPanelView* panel = openLivePanel(QString::fromLatin1(kBatteryDevice), name);
+    if (!panel)
+        return;
+    m_shots.take(name);
+    panel->selectChannel(BattCollect::Temperatures);
+    m_shots.take(QStringLiteral("d8_panel_temperature-") + theme);
+    panel->selectChannel(BattCollect::TotalVoltage);
+
+    panel->markMeasurement();
+    if (shownDialog(QStringLiteral("markNoteDialog")))
+        m_shots.take(QStringLiteral("d8_mark_dialog-") + theme);
+    else
+        problem(QStringLiteral("the D8 mark dialog did not open"));
+    closeDialogs();
+
+    if (QPushButton* button = panel->actionButton(QStringLiteral("set_sampling_rate")))
+        QTest::mouseClick(button, Qt::LeftButton);
+    if (shownDialog(QStringLiteral("samplingIntervalSheet")))
+        m_shots.take(QStringLiteral("d8_sampling_sheet-") + theme);
+    else
+        problem(QStringLiteral("the D8 sampling sheet did not open"));
+    closeDialogs();
+
+    panel->openOtherSettings();
+    auto* settings = qobject_cast<OtherSettingsPage*>(panel->currentSubPage());
+    if (!settings) {
+        problem(QStringLiteral("the D8 other-settings page did not open"));
+        return;
+    }
+    m_shots.take(QStringLiteral("d8_other_settings-") + theme);
+    settings->activate(QStringLiteral("set_series_count"));
+    auto* series = qobject_cast<BattSeriesSettingsPage*>(panel->currentSubPage());
+    // The simulator answers the page's query with its 16 cells.
+    if (!series || !waitUntil([&] { return series->seriesCount() == 16; }, 10s))
+        problem(QStringLiteral("the D8 series page did not show the device's count"));
+    m_shots.take(QStringLiteral("d8_series_page-") + theme);
+}
