@@ -10,6 +10,9 @@
 #include "views/desktop/panels/single_voltage_collect/single_voltage_collect_family.h"
 #include "views/desktop/panels/single_voltage_collect/single_voltage_collect_panel_desktop_page.h"
 #include "views/desktop/panels/temperature_collect/temp_humidity_panel_desktop_page.h"
+#include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_a9_collect_panel_desktop_page.h"
+#include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_collect_family.h"
+#include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_collect_panel_desktop_page.h"
 #include "views/desktop/panels/temperature_collect/temperature_collect_family.h"
 #include "views/desktop/panels/temperature_collect/two_channel_temperature_panel_desktop_page.h"
 #include "views/placeholder_page.h"
@@ -75,8 +78,16 @@ QList<Row> makeTable()
         row("D8", "BattCollectPanelDesktopPage"),
         row("A6", "SinglePhaseACCollectPanelDesktopPage"),
         row("A7", "SinglePhaseACCollectPanelDesktopPage"),
-        row("A8", "ThreePhaseACCollectPanelDesktopPage"),
-        row("A9", "ThreePhaseACA9CollectPanelDesktopPage"),
+        Row { QStringLiteral("A8"), QStringLiteral("ThreePhaseACCollectPanelDesktopPage"),
+            &ThreePhaseACCollect::family(ThreePhaseACCollect::Model::A8),
+            [](const DeviceModel& device, QWidget* parent) -> QWidget* {
+                return new ThreePhaseACCollectPanelDesktopPage(device, parent);
+            } },
+        Row { QStringLiteral("A9"), QStringLiteral("ThreePhaseACA9CollectPanelDesktopPage"),
+            &ThreePhaseACCollect::family(ThreePhaseACCollect::Model::A9),
+            [](const DeviceModel& device, QWidget* parent) -> QWidget* {
+                return new ThreePhaseACA9CollectPanelDesktopPage(device, parent);
+            } },
         Row { QStringLiteral("E5"), QStringLiteral("TwoChannelTemperaturePanelDesktopPage"),
             &TemperatureCollect::twoChannelFamily(),
             [](const DeviceModel& device, QWidget* parent) -> QWidget* {

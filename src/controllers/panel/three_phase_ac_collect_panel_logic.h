@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+struct DeviceFamily;
+struct PanelCoreFamily;
+class MeasuringPanelBase;
+class ThreePhaseACMeasurement;
+
+// The logic half of the measuring-panel descriptors of the three-phase AC
+// collectors: the A8, and the A9, which adds the neutral current and one
+// temperature per phase. Voltage, current and active power (and the A9's
+// temperatures) are one chart quantity each, a series per phase; the list,
+// clipboard, note lines, sign body and CSV carry every value of the reading.
+namespace ThreePhaseACCollect
+{
+
+enum class Model { A8, A9 };
+
+const PanelCoreFamily& coreFamily(Model model);
+// The family's entry in the catalogue: its scales, limit channels and rules.
+const DeviceFamily& catalogueFamily(Model model);
+
+// The values of a reading in display units (raw × the catalogue's step:
+// V 0.1, A 0.001, W and var 0.1, PF 0.001, kWh and kvarh 0.01, Hz 0.01,
+// ℃ 0.1), by the catalogue's quantity key ("phase_a_voltage",
+// "total_active_energy", "phase_b_temperature", ...). None: the reading does
+// not carry it (an A9 phase without a temperature sensor).
+std::optional<double> value(const ThreePhaseACMeasurement& m, const QString& key);
+
+// The energy decimals for the transformer ratio the device reported: 1 below
+// 100 or unknown, 0 from 100.
+int energyDecimals(std::optional<qint64> turnsRatio);
+// The family state's "turnsRatio", none until the device reported it.
+std::optional<qint64> turnsRatio(const MeasuringPanelBase& core);
+
+}
