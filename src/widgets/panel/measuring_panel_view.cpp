@@ -380,8 +380,12 @@ void MeasuringPanelView::layoutListColumns()
         // Fixed widths: wide tables keep their proportions and scroll.
         const double scale = std::max(width, m_family.listMinWidth) / total;
         m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        for (int i = 0; i < n; ++i)
-            header->resizeSection(i, int(columns[i].relativeWidth * scale));
+        double edge = 0;
+        for (int i = 0; i < n; ++i) {
+            const double next = edge + columns[i].relativeWidth * scale;
+            header->resizeSection(i, int(std::lround(next) - std::lround(edge)));
+            edge = next;
+        }
         return;
     }
     // The item view's public face of the table's cell measure.

@@ -388,7 +388,8 @@ void ThreePhaseACCollectMeasurementCards::showBubble(int card)
     overlay->setGeometry(host->rect());
     overlay->installEventFilter(this);
     host->installEventFilter(this);
-    auto* bubble = new SpeechBubble(m_phases[card].alertMessage, 360, overlay);
+    // The bubble lets clicks through to the layer under it.
+    auto* bubble = new SpeechBubble(m_phases[card].alertMessage, 360, host);
     bubble->setObjectName(QStringLiteral("exceedBubble"));
     bubble->attach(m_phases[card].alertRow, {}, 4);
     overlay->show();
@@ -404,6 +405,8 @@ void ThreePhaseACCollectMeasurementCards::hideBubble()
     m_bubbleTimer->stop();
     if (m_overlay)
         m_overlay->deleteLater();
+    if (m_bubble)
+        m_bubble->deleteLater();
     m_overlay = nullptr;
     m_bubble = nullptr;
 }
