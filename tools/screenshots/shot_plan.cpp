@@ -510,6 +510,16 @@ bool ShotPlan::run()
         closeDialogs();
         return true;
     }
+    // CORVANE_SHOTS_ONLY=three_phase: only the three-phase panels.
+    if (qEnvironmentVariable("CORVANE_SHOTS_ONLY") == QLatin1String("three_phase")) {
+        for (const QString& theme : kThemes) {
+            setTheme(theme);
+            captureThreePhasePanels(theme);
+        }
+        setTheme(QStringLiteral("light"));
+        closeDialogs();
+        return true;
+    }
 
     for (const QString& theme : kThemes) {
         setTheme(theme);
@@ -525,6 +535,7 @@ bool ShotPlan::run()
                 captureSingleVoltagePanel(theme);
                 captureTransmitterPanel(theme);
                 captureTemperaturePanels(theme);
+                captureThreePhasePanels(theme);
                 captureHistoryPages(theme);
             } else
                 capturePage(route, name);

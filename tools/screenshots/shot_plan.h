@@ -37,6 +37,8 @@ public:
     static constexpr const char* kSingleVoltageDevice = "D3A1000001";
     static constexpr const char* kTempHumidityDevice = "E6A1000001";
     static constexpr const char* kTwoChannelDevice = "E5A1000001";
+    static constexpr const char* kThreePhaseDevice = "A8A1000001";
+    static constexpr const char* kThreePhaseA9Device = "A9A1000001";
 
 private:
     bool signIn();
@@ -49,6 +51,7 @@ private:
     void captureSingleVoltagePanel(const QString& theme); // shot_plan_d3.cpp
     void captureTransmitterPanel(const QString& theme); // shot_plan_d9.cpp
     void captureTemperaturePanels(const QString& theme); // shot_plan_temperature.cpp
+    void captureThreePhasePanels(const QString& theme); // shot_plan_three_phase.cpp
     void captureHistoryPages(const QString& theme); // shot_plan_history.cpp
     void captureHomeDialogs(const QString& theme);
     void captureListDialogs(const QString& theme);
