@@ -203,8 +203,8 @@ std::vector<MarkedMeasurement> a9Buffer(int n)
         f.acwdb = 251;
         if (i % 3)
             f.acwdc = 252; // a sensor that drops out now and then
-        buffer.push_back({ std::make_shared<ThreePhaseACMeasurement>(QStringLiteral("A9A0000001"),
-                               t0.addMSecs(100LL * i), f),
+        buffer.push_back({ std::make_shared<ThreePhaseACMeasurement>(
+                               QStringLiteral("A9A0000001"), t0.addMSecs(100LL * i), f),
             i % 97 == 0, std::nullopt });
     }
     return buffer;

@@ -14,8 +14,8 @@
 void ShotPlan::captureThreePhasePanels(const QString& theme)
 {
     auto energyShown = [](MeasuringPanelView& p) { return p.core().dailyEnergy().today.has_value(); };
-    if (MeasuringPanelView* a8 = openLivePanel(QString::fromLatin1(kThreePhaseDevice),
-            QStringLiteral("a8_panel-") + theme, energyShown)) {
+    if (MeasuringPanelView* a8 = openLivePanel(
+            QString::fromLatin1(kThreePhaseDevice), QStringLiteral("a8_panel-") + theme, energyShown)) {
         m_shots.take(QStringLiteral("a8_panel-") + theme);
         if (QPushButton* button = a8->actionButton(QStringLiteral("set_sampling_rate")))
             QTest::mouseClick(button, Qt::LeftButton);
@@ -31,8 +31,8 @@ void ShotPlan::captureThreePhasePanels(const QString& theme)
             problem(QStringLiteral("the A8 other-settings page did not open"));
     }
 
-    MeasuringPanelView* a9 = openLivePanel(QString::fromLatin1(kThreePhaseA9Device),
-        QStringLiteral("a9_panel-") + theme, energyShown);
+    MeasuringPanelView* a9 = openLivePanel(
+        QString::fromLatin1(kThreePhaseA9Device), QStringLiteral("a9_panel-") + theme, energyShown);
     if (!a9)
         return;
     m_shots.take(QStringLiteral("a9_panel-") + theme);

@@ -140,7 +140,8 @@ QList<Column> columns(Model model)
     const bool a9 = model == Model::A9;
     auto perPhase = [](QList<Column>& out, const char* header, const char* what, double width, auto make) {
         for (const char* p : kPhases)
-            out << Column { QString::fromLatin1(header).arg(QLatin1String(p)), width, make(phaseKey(p, what)) };
+            out << Column { QString::fromLatin1(header).arg(QLatin1String(p)), width,
+                make(phaseKey(p, what)) };
     };
     auto rule = [](const QString& k) { return byRule(k); };
     auto three = [](const QString& k) { return fixed(k, 3); };
@@ -164,7 +165,8 @@ QList<Column> columns(Model model)
     c << Column { QStringLiteral("col_etotal_kwh"), 140, fixed(QStringLiteral("total_active_energy"), 3) };
     perPhase(c, "col_q%1_kvarh", "reactive_energy", 140, three);
     c[c.size() - 3].width = 120; // "col_qa_kvarh" is the narrower one
-    c << Column { QStringLiteral("col_qtotal_kvarh"), 140, fixed(QStringLiteral("total_reactive_energy"), 3) };
+    c << Column { QStringLiteral("col_qtotal_kvarh"), 140,
+        fixed(QStringLiteral("total_reactive_energy"), 3) };
     c << Column { QStringLiteral("device_id"), 95,
         [](const MarkedMeasurement& e, const DeviceModel*) { return e.measurement->deviceId; }, true };
     c << Column { QStringLiteral("device_name"), 120,
@@ -308,13 +310,14 @@ QStringList markLines(const MeasurementModel& m)
 {
     QStringList lines;
     for (const char* p : kPhases)
-        lines << tr_(QStringLiteral("phase_%1").arg(QLatin1String(p))) + QStringLiteral(" - ") + tr_("voltage")
-                + QStringLiteral(": ") + formatFixed(num(m, phaseKey(p, "voltage")), 1) + QStringLiteral(" V  ")
-                + tr_("current") + QStringLiteral(": ") + formatFixed(num(m, phaseKey(p, "current")), 3)
-                + QStringLiteral(" A");
-    lines << tr_("total_active_power") + QStringLiteral(": ") + formatFixed(num(m, QStringLiteral("total_power")), 1)
-            + QStringLiteral(" W  ") + tr_("frequency") + QStringLiteral(": ")
-            + formatFixed(num(m, QStringLiteral("frequency")), 2) + QStringLiteral(" Hz");
+        lines << tr_(QStringLiteral("phase_%1").arg(QLatin1String(p))) + QStringLiteral(" - ")
+                + tr_("voltage") + QStringLiteral(": ") + formatFixed(num(m, phaseKey(p, "voltage")), 1)
+                + QStringLiteral(" V  ") + tr_("current") + QStringLiteral(": ")
+                + formatFixed(num(m, phaseKey(p, "current")), 3) + QStringLiteral(" A");
+    lines << tr_("total_active_power") + QStringLiteral(": ")
+            + formatFixed(num(m, QStringLiteral("total_power")), 1) + QStringLiteral(" W  ")
+            + tr_("frequency") + QStringLiteral(": ") + formatFixed(num(m, QStringLiteral("frequency")), 2)
+            + QStringLiteral(" Hz");
     return lines;
 }
 
@@ -335,7 +338,9 @@ PanelCoreFamily makeCoreFamily(Model model)
     f.name = a9 ? QStringLiteral("three-phase AC collector A9") : QStringLiteral("three-phase AC collector");
     f.modelCodes = { a9 ? QStringLiteral("A9") : QStringLiteral("A8") };
     f.categoryKey = QStringLiteral("three_phase_ac_collection");
-    f.accepts = [](const MeasurementModel& m) { return dynamic_cast<const ThreePhaseACMeasurement*>(&m) != nullptr; };
+    f.accepts = [](const MeasurementModel& m) {
+        return dynamic_cast<const ThreePhaseACMeasurement*>(&m) != nullptr;
+    };
     f.quantities = { phases("voltage", "V", "voltage"), phases("current", "A", "current"),
         phases("power", "W", "power") };
     if (a9)

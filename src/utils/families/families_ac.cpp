@@ -68,20 +68,21 @@ DeviceFamily threePhase(bool a9)
     f.recordClass = QStringLiteral("ThreePhaseACMeasurement");
     f.acceptsRecord = FamilyParts::acceptsRecord<R>();
     // The limits are stored in µV, nA, mW and m℃: rawToLimit takes a count there.
-    const auto q = [](QString key, const char* field, double scale, const char* unit, int decimals, auto get) {
-        const QString k = key;
-        const double toLimit = k.endsWith(QLatin1String("_voltage")) ? 1e5
-            : k.endsWith(QLatin1String("_current"))                  ? 1e6
-            : k.endsWith(QLatin1String("_power")) || k.endsWith(QLatin1String("_temperature")) ? 100
-                                                                                                : 1;
-        return FamilyQuantity { .key = std::move(key),
-            .field = field,
-            .scale = scale,
-            .unit = unit,
-            .decimals = decimals,
-            .rawToLimit = toLimit,
-            .read = FamilyParts::reader<R>(get) };
-    };
+    const auto q
+        = [](QString key, const char* field, double scale, const char* unit, int decimals, auto get) {
+              const QString k = key;
+              const double toLimit = k.endsWith(QLatin1String("_voltage"))                           ? 1e5
+                  : k.endsWith(QLatin1String("_current"))                                            ? 1e6
+                  : k.endsWith(QLatin1String("_power")) || k.endsWith(QLatin1String("_temperature")) ? 100
+                                                                                                     : 1;
+              return FamilyQuantity { .key = std::move(key),
+                  .field = field,
+                  .scale = scale,
+                  .unit = unit,
+                  .decimals = decimals,
+                  .rawToLimit = toLimit,
+                  .read = FamilyParts::reader<R>(get) };
+          };
     f.quantities = {
         q("phase_a_voltage", "acav", 10, "V", 1, [](const R& r) { return r.acav; }),
         q("phase_b_voltage", "acbv", 10, "V", 1, [](const R& r) { return r.acbv; }),

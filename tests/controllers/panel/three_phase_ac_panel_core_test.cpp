@@ -41,7 +41,8 @@ ThreePhaseACFields sample()
     return f;
 }
 
-MeasurementPtr reading(ThreePhaseACFields f, QDateTime at = kT0, const QString& id = QStringLiteral("A8A0000001"))
+MeasurementPtr reading(
+    ThreePhaseACFields f, QDateTime at = kT0, const QString& id = QStringLiteral("A8A0000001"))
 {
     return std::make_shared<ThreePhaseACMeasurement>(id, at, f);
 }
@@ -173,7 +174,8 @@ TEST_F(ThreePhasePanelCore, DailyEnergyTakesTodayFirstAndYesterdaySecond)
          }) {
         DailyEnergyValues v;
         QString error;
-        EXPECT_EQ(PanelDailyEnergyParse::apply(nlohmann::json::parse(c.body), anyDay, rule, v, &error), c.read)
+        EXPECT_EQ(
+            PanelDailyEnergyParse::apply(nlohmann::json::parse(c.body), anyDay, rule, v, &error), c.read)
             << c.body;
         EXPECT_EQ(v.today, c.today) << c.body;
         EXPECT_EQ(v.yesterday, c.yesterday) << c.body;
@@ -188,9 +190,9 @@ TEST_F(ThreePhasePanelCore, ListCellsFollowTheMagnitudeRuleAndTheCopiedLineThree
     QStringList keys;
     EXPECT_EQ(cells(Model::A8, e, &device, &keys),
         (QStringList { "2026-05-01 08:00:05", "230.1", "9.900", "230.5", "1.500", "15.00", "5.123", "-123.4",
-            "999.9", "1000.0", "12340.0", "150.0", "0.500", "-2.000", "148.5", "50.00", "0.985", "1.000", "0.007",
-            "123.450", "12.500", "0.010", "135.960", "2.000", "0.300", "0.040", "2.340", "A8A0000001", "Bench A8",
-            "a, b: c" }));
+            "999.9", "1000.0", "12340.0", "150.0", "0.500", "-2.000", "148.5", "50.00", "0.985", "1.000",
+            "0.007", "123.450", "12.500", "0.010", "135.960", "2.000", "0.300", "0.040", "2.340",
+            "A8A0000001", "Bench A8", "a, b: c" }));
     EXPECT_EQ(keys.size(), 30);
     EXPECT_EQ(family(Model::A8).listRowLimit, 50);
     EXPECT_EQ(family(Model::A8).copyToastKey, "record_copied");
@@ -210,13 +212,15 @@ TEST_F(ThreePhasePanelCore, ListCellsFollowTheMagnitudeRuleAndTheCopiedLineThree
     const QStringList a9Cells = cells(Model::A9, a9, nullptr, &keys);
     ASSERT_EQ(keys.size(), 34);
     EXPECT_EQ(keys.mid(6, 3), (QStringList { "col_ic_a", "col_in_a", "col_pa_w" }));
-    EXPECT_EQ(keys.mid(16, 5), (QStringList { "col_freq_hz", "col_ta_c", "col_tb_c", "col_tc_c", "col_pfa" }));
+    EXPECT_EQ(
+        keys.mid(16, 5), (QStringList { "col_freq_hz", "col_ta_c", "col_tb_c", "col_tc_c", "col_pfa" }));
     EXPECT_EQ(a9Cells[7], "15.00");
     EXPECT_EQ(a9Cells.mid(17, 3), (QStringList { "25.3", "-5.1", "--" }));
     EXPECT_EQ(a9Cells.mid(31), (QStringList { "A9A0000001", "", "" }));
     const QString line = family(Model::A9).copyText(a9, nullptr, DeviceSettings());
     EXPECT_TRUE(line.contains("IC:5.123A,IN:15.000A,PA:-123.400W")) << line.toStdString();
-    EXPECT_TRUE(line.contains("Freq:50.00Hz,TempA:25.3℃,TempB:-5.1℃,TempC:--℃,PFA:0.985")) << line.toStdString();
+    EXPECT_TRUE(line.contains("Freq:50.00Hz,TempA:25.3℃,TempB:-5.1℃,TempC:--℃,PFA:0.985"))
+        << line.toStdString();
     EXPECT_TRUE(line.endsWith("Device Name:,Remarks:")) << line.toStdString();
 }
 
@@ -234,12 +238,14 @@ TEST_F(ThreePhasePanelCore, NoteLinesShowEveryPhaseWhateverTheSettings)
 
 TEST_F(ThreePhasePanelCore, SignBodiesKeepTheirKeysInOrderAsRawIntegers)
 {
-    const QString a8Keys = R"({"device_id":"A8A0000001","acygzdl":13596,"acwgzdl":234,"aczyggl":123400,)"
-                           R"("aczwggl":1485,"acav":2301,"acac":1500,"acayggl":-1234,"acawggl":1500,"acae":985,)"
-                           R"("acaygdl":12345,"acawgdl":200,"acbv":99,"acbc":15000,"acbyggl":9999,"acbwggl":5,)"
-                           R"("acbe":1000,"acbygdl":1250,"acbwgdl":30,"accv":2305,"accc":5123,"accyggl":10000,)"
-                           R"("accwggl":-20,"acce":7,"accygdl":1,"accwgdl":4,"acpl":5000)";
-    EXPECT_EQ(QString::fromStdString(family(Model::A8).signBody("A8A0000001", *reading(a9Sample()), "").dump()),
+    const QString a8Keys
+        = R"({"device_id":"A8A0000001","acygzdl":13596,"acwgzdl":234,"aczyggl":123400,)"
+          R"("aczwggl":1485,"acav":2301,"acac":1500,"acayggl":-1234,"acawggl":1500,"acae":985,)"
+          R"("acaygdl":12345,"acawgdl":200,"acbv":99,"acbc":15000,"acbyggl":9999,"acbwggl":5,)"
+          R"("acbe":1000,"acbygdl":1250,"acbwgdl":30,"accv":2305,"accc":5123,"accyggl":10000,)"
+          R"("accwggl":-20,"acce":7,"accygdl":1,"accwgdl":4,"acpl":5000)";
+    EXPECT_EQ(
+        QString::fromStdString(family(Model::A8).signBody("A8A0000001", *reading(a9Sample()), "").dump()),
         a8Keys + R"(,"sign":""})");
     EXPECT_EQ(
         QString::fromStdString(family(Model::A9).signBody("A8A0000001", *reading(a9Sample()), " x ").dump()),
@@ -256,14 +262,16 @@ TEST_F(ThreePhasePanelCore, CsvPutsTheIdAndNameAfterTheValuesAndQuotesEveryTextF
     zero.acwda = 0;
     const std::vector<MarkedMeasurement> entries {
         { reading(sample(), kT0), false, std::nullopt },
-        { reading(zero, kT0.addSecs(1), QStringLiteral("A8A0000002")), true, QStringLiteral("say \"hi\"\nbye") },
+        { reading(zero, kT0.addSecs(1), QStringLiteral("A8A0000002")), true,
+            QStringLiteral("say \"hi\"\nbye") },
     };
     EXPECT_EQ(PanelCsv::build(family(Model::A8), entries, device),
         QStringLiteral("\uFEFF")
             + "Time,VA(V),VB(V),VC(V),IA(A),IB(A),IC(A),PA(W),PB(W),PC(W),Ptotal(W),Qa(Var),Qb(Var),Qc(Var),"
               "Qtotal(Var),Freq(Hz),PFa,PFb,PFc,Ea(kWh),Eb(kWh),Ec(kWh),Etotal(kWh),Qa(kVarh),Qb(kVarh),"
               "Qc(kVarh),Qtotal(kVarh),Device ID,Device Name,Is marked,Remarks\n"
-              "2026-05-01 08:00:00,230.1,9.900,230.5,1.500,15.00,5.123,-123.4,999.9,1000.0,12340.0,150.0,0.500,"
+              "2026-05-01 "
+              "08:00:00,230.1,9.900,230.5,1.500,15.00,5.123,-123.4,999.9,1000.0,12340.0,150.0,0.500,"
               "-2.000,148.5,50.00,0.985,1.000,0.007,123.450,12.500,0.010,135.960,2.000,0.300,0.040,2.340,"
               "A8A0000001,\"Roof, \"\"east\"\"\",No,\n"
               "2026-05-01 08:00:01,0.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,"

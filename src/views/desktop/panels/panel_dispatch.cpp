@@ -10,11 +10,11 @@
 #include "views/desktop/panels/single_voltage_collect/single_voltage_collect_family.h"
 #include "views/desktop/panels/single_voltage_collect/single_voltage_collect_panel_desktop_page.h"
 #include "views/desktop/panels/temperature_collect/temp_humidity_panel_desktop_page.h"
+#include "views/desktop/panels/temperature_collect/temperature_collect_family.h"
+#include "views/desktop/panels/temperature_collect/two_channel_temperature_panel_desktop_page.h"
 #include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_a9_collect_panel_desktop_page.h"
 #include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_collect_family.h"
 #include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_collect_panel_desktop_page.h"
-#include "views/desktop/panels/temperature_collect/temperature_collect_family.h"
-#include "views/desktop/panels/temperature_collect/two_channel_temperature_panel_desktop_page.h"
 #include "views/placeholder_page.h"
 
 namespace PanelDispatch

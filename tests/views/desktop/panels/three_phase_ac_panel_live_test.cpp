@@ -141,7 +141,8 @@ TEST_F(ThreePhasePanelLive, AnEnergyAnswerAfterThePanelClosedChangesNothing)
     QSignalSpy changed(&core, &MeasuringPanelBase::stateChanged);
     core.close();
     ASSERT_TRUE(waitUntil([&] { return fake->requestsTo("/v2/accj-3ph/daily-energy").size() == 1; }));
-    EXPECT_FALSE(waitUntil([&] { return core.dailyEnergy().today.has_value(); }, std::chrono::milliseconds(1200)));
+    EXPECT_FALSE(
+        waitUntil([&] { return core.dailyEnergy().today.has_value(); }, std::chrono::milliseconds(1200)));
     EXPECT_EQ(changed.count(), 0);
 }
 
@@ -184,11 +185,13 @@ TEST_F(ThreePhasePanelLive, MarksPostTheRawCountsWithNullForAMissingSensorAndARe
     ASSERT_TRUE(waitUntil([&] {
         if (a9.core().measurements().empty())
             return false;
-        const auto* r = dynamic_cast<const ThreePhaseACMeasurement*>(a9.core().measurements().back().measurement.get());
+        const auto* r
+            = dynamic_cast<const ThreePhaseACMeasurement*>(a9.core().measurements().back().measurement.get());
         return r && !r->acwdc && r->acwda;
     }));
     a9.core().togglePause(); // the newest entry stays the one marked
-    const auto* marked = dynamic_cast<const ThreePhaseACMeasurement*>(a9.core().measurements().back().measurement.get());
+    const auto* marked
+        = dynamic_cast<const ThreePhaseACMeasurement*>(a9.core().measurements().back().measurement.get());
     a9.markMeasurement();
     ASSERT_TRUE(waitUntil([&] { return fake->lastRequest("/v2/accj-3ph-a9/sign").has_value(); }));
     const auto sent = *fake->lastRequest("/v2/accj-3ph-a9/sign");
@@ -206,7 +209,8 @@ TEST_F(ThreePhasePanelLive, MarksPostTheRawCountsWithNullForAMissingSensorAndARe
     const nlohmann::ordered_json refusal { { "code", 1 }, { "msg", "busy" } };
     fake->service().addFault({ .path = "/v2/accj-3ph/sign", .replyBody = refusal, .times = 1 });
     a8.markMeasurement();
-    ASSERT_TRUE(toastShown(tr_("mark_success_db_error").replace(QStringLiteral("@error"), QStringLiteral("busy"))));
+    ASSERT_TRUE(
+        toastShown(tr_("mark_success_db_error").replace(QStringLiteral("@error"), QStringLiteral("busy"))));
     a8.markMeasurement();
     ASSERT_TRUE(waitUntil([&] {
         const auto last = fake->lastRequest("/v2/accj-3ph/sign");

@@ -224,8 +224,8 @@ TEST_F(ThreePhasePanel, ChartDrawsOnePhaseGroupAndTemperaturesSkipMissingSensors
     const QStringList lines = chart->trackballText().split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 4) << chart->trackballText().toStdString();
     EXPECT_TRUE(lines[0].startsWith("Time: "));
-    EXPECT_EQ(lines.mid(1), (QStringList { "Phase A Voltage: 230.4 V", "Phase B Voltage: 220.0 V",
-                                "Phase C Voltage: 210.0 V" }));
+    EXPECT_EQ(lines.mid(1),
+        (QStringList { "Phase A Voltage: 230.4 V", "Phase B Voltage: 220.0 V", "Phase C Voltage: 210.0 V" }));
 
     // Another quantity starts unzoomed; the temperatures lack phase A, so the
     // window is the last minute and only B and C are drawn.

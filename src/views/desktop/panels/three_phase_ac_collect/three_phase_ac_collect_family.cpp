@@ -51,9 +51,8 @@ PanelFamily makeFamily(Model model)
     PanelFamily f;
     static_cast<PanelCoreFamily&>(f) = coreFamily(model);
     f.sampling = samplingCommand(model);
-    f.chartOptions = [model](int quantity, const MeasuringPanelBase&) {
-        return chartOptions(family(model), quantity);
-    };
+    f.chartOptions
+        = [model](int quantity, const MeasuringPanelBase&) { return chartOptions(family(model), quantity); };
     f.makeCards = [model](QWidget* parent) -> PanelCardsView* {
         return new ThreePhaseACCollectMeasurementCards(model, parent);
     };
@@ -64,8 +63,8 @@ PanelFamily makeFamily(Model model)
             : tr_("unknown");
     };
     // The three-phase cloud history comes later; until then a page named as it.
-    const QString history
-        = a9 ? QStringLiteral("ThreePhaseACA9CloudDataDesktopPage") : QStringLiteral("ThreePhaseACCollectCloudDataDesktopPage");
+    const QString history = a9 ? QStringLiteral("ThreePhaseACA9CloudDataDesktopPage")
+                               : QStringLiteral("ThreePhaseACCollectCloudDataDesktopPage");
     f.makeCloudDataPage = [history](const DeviceModel&, QWidget* parent) {
         return makeStandInSubPage(history, tr_("cloud_data"), parent);
     };

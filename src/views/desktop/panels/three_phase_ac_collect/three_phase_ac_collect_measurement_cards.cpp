@@ -33,8 +33,9 @@ const QString kDash = QStringLiteral("--");
 const QStringList& limitKeys()
 {
     static const QStringList keys { "phase_a_voltage", "phase_a_current", "phase_a_power", "phase_b_voltage",
-        "phase_b_current", "phase_b_power", "phase_c_voltage", "phase_c_current", "phase_c_power", "total_power",
-        "neutral_current", "phase_a_temperature", "phase_b_temperature", "phase_c_temperature" };
+        "phase_b_current", "phase_b_power", "phase_c_voltage", "phase_c_current", "phase_c_power",
+        "total_power", "neutral_current", "phase_a_temperature", "phase_b_temperature",
+        "phase_c_temperature" };
     return keys;
 }
 constexpr int kTotalPowerLimit = 9;
@@ -94,17 +95,18 @@ ThreePhaseACCollectMeasurementCards::ThreePhaseACCollectMeasurementCards(Model m
     QColor faint = ext.textColor;
     faint.setAlphaF(0.5f);
     // One style sheet for the look; the states are dynamic properties.
-    setStyleSheet(QStringLiteral("#tpCard { background: %1; border-radius: 12px; border: 1px solid transparent; }"
-                                 "#tpCard[exceeded=\"true\"] { border-color: #FF9800; }"
-                                 "#tpBadge { color: white; border-radius: 4px; font-weight: bold; }"
-                                 "#tpDivider { background: %2; }"
-                                 "#tpLabel { color: %3; font-size: 12px; }"
-                                 "#tpValue { font-weight: bold; font-size: 12px; }"
-                                 "#tpValue[exceeded=\"true\"], #tpArrow { color: #FF9800; }"
-                                 "#tpLimits { color: %4; font-size: 11px; }"
-                                 "#tpLimits[exceeded=\"true\"] { color: #FF9800; }"
-                                 "#tpHeading { font-weight: bold; font-size: 12px; }")
-                      .arg(cssColor(ext.cardBackgroundColor), cssColor(divider), cssColor(dim), cssColor(faint)));
+    setStyleSheet(
+        QStringLiteral("#tpCard { background: %1; border-radius: 12px; border: 1px solid transparent; }"
+                       "#tpCard[exceeded=\"true\"] { border-color: #FF9800; }"
+                       "#tpBadge { color: white; border-radius: 4px; font-weight: bold; }"
+                       "#tpDivider { background: %2; }"
+                       "#tpLabel { color: %3; font-size: 12px; }"
+                       "#tpValue { font-weight: bold; font-size: 12px; }"
+                       "#tpValue[exceeded=\"true\"], #tpArrow { color: #FF9800; }"
+                       "#tpLimits { color: %4; font-size: 11px; }"
+                       "#tpLimits[exceeded=\"true\"] { color: #FF9800; }"
+                       "#tpHeading { font-weight: bold; font-size: 12px; }")
+            .arg(cssColor(ext.cardBackgroundColor), cssColor(divider), cssColor(dim), cssColor(faint)));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(12);
@@ -146,7 +148,8 @@ QWidget* ThreePhaseACCollectMeasurementCards::buildPhase(int phase)
     for (int b = 0; b < 2; ++b) {
         auto* block = new MeasurementCard(
             tr_(keys[b]), { MeasurementCardItem { QLatin1String(units[b]), true } }, card.frame);
-        block->setObjectName(QStringLiteral("phase%1_%2").arg(QLatin1String(kLetters[phase]), QLatin1String(keys[b])));
+        block->setObjectName(
+            QStringLiteral("phase%1_%2").arg(QLatin1String(kLetters[phase]), QLatin1String(keys[b])));
         block->layout()->setContentsMargins(4, 2, 4, 2);
         blocks->addWidget(block, 1);
         card.blocks[b] = block;
@@ -288,7 +291,8 @@ void ThreePhaseACCollectMeasurementCards::refresh(const MeasuringPanelBase& core
         core.device() ? core.device()->exceedLimitV2 : std::nullopt, reading.get());
     auto get = [&](const QString& key) { return m ? value(*m, key) : std::nullopt; };
     const int energyDigits = energyDecimals(turnsRatio(core));
-    auto energy = [&](const std::optional<double>& kwh) { return kwh ? formatFixed(*kwh, energyDigits) : kDash; };
+    auto energy
+        = [&](const std::optional<double>& kwh) { return kwh ? formatFixed(*kwh, energyDigits) : kDash; };
     const DailyEnergyValues& daily = core.dailyEnergy();
     // The daily counters run total, A, B, C.
     auto dailyAt = [](const std::optional<QList<double>>& day, int at) -> std::optional<double> {
@@ -330,14 +334,20 @@ void ThreePhaseACCollectMeasurementCards::refresh(const MeasuringPanelBase& core
             const PanelLimitState& tl = limits[kTemperatureLimit + p];
             const std::optional<double> t = get(phase + QStringLiteral("_temperature"));
             const QString message = tl.over
-                ? tr_("exceed_upper_limit").replace(QStringLiteral("@limit"), formatFixed(tl.upper.value_or(0), 1) + QStringLiteral("℃"))
-                : tr_("exceed_lower_limit").replace(QStringLiteral("@limit"), formatFixed(tl.lower.value_or(0), 1) + QStringLiteral("℃"));
-            setAlert(card, t ? formatThreePhaseACTemperature(t) + QStringLiteral(" ℃") : kDash, tl.over, tl.under, message);
+                ? tr_("exceed_upper_limit")
+                      .replace(QStringLiteral("@limit"),
+                          formatFixed(tl.upper.value_or(0), 1) + QStringLiteral("℃"))
+                : tr_("exceed_lower_limit")
+                      .replace(QStringLiteral("@limit"),
+                          formatFixed(tl.lower.value_or(0), 1) + QStringLiteral("℃"));
+            setAlert(card, t ? formatThreePhaseACTemperature(t) + QStringLiteral(" ℃") : kDash, tl.over,
+                tl.under, message);
         }
     }
     Card& totals = m_phases[kTotals];
     const PanelLimitState& tp = limits[kTotalPowerLimit];
-    totals.powerValue->setText(wattsText(get(QStringLiteral("total_power"))) + (tp.exceeded() ? QStringLiteral(" ⚠") : QString()));
+    totals.powerValue->setText(
+        wattsText(get(QStringLiteral("total_power"))) + (tp.exceeded() ? QStringLiteral(" ⚠") : QString()));
     restyle(totals.powerValue, "exceeded", tp.exceeded());
     totals.powerLimits->setText(limitLine(tp));
     totals.powerLimits->setVisible(tp.upper || tp.lower);
@@ -352,10 +362,14 @@ void ThreePhaseACCollectMeasurementCards::refresh(const MeasuringPanelBase& core
     if (m_model == Model::A9) {
         const PanelLimitState& nl = limits[kNeutralLimit];
         const std::optional<double> n = get(QStringLiteral("neutral_current"));
-        const QString message = nl.over
-            ? tr_("exceed_upper_limit").replace(QStringLiteral("@limit"), formatFixed(nl.upper.value_or(0), 2) + QStringLiteral("A"))
-            : tr_("exceed_lower_limit").replace(QStringLiteral("@limit"), formatFixed(nl.lower.value_or(0), 2) + QStringLiteral("A"));
-        setAlert(totals, n ? formatMultiChannelDCCurrent(*n).join(QLatin1Char(' ')) : kDash, nl.over, nl.under, message);
+        const QString message = nl.over ? tr_("exceed_upper_limit")
+                                              .replace(QStringLiteral("@limit"),
+                                                  formatFixed(nl.upper.value_or(0), 2) + QStringLiteral("A"))
+                                        : tr_("exceed_lower_limit")
+                                              .replace(QStringLiteral("@limit"),
+                                                  formatFixed(nl.lower.value_or(0), 2) + QStringLiteral("A"));
+        setAlert(totals, n ? formatMultiChannelDCCurrent(*n).join(QLatin1Char(' ')) : kDash, nl.over,
+            nl.under, message);
     }
 }
 

@@ -2,7 +2,8 @@
 
 #include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_collect_family.h"
 
-ThreePhaseACCollectPanelDesktopPage::ThreePhaseACCollectPanelDesktopPage(const DeviceModel& device, QWidget* parent)
+ThreePhaseACCollectPanelDesktopPage::ThreePhaseACCollectPanelDesktopPage(
+    const DeviceModel& device, QWidget* parent)
     : MeasuringPanelPage(ThreePhaseACCollect::family(ThreePhaseACCollect::Model::A8), device,
         QStringLiteral("ThreePhaseACCollectPanelDesktopPage"), parent)
 {
