@@ -1,6 +1,6 @@
 #include "controllers/panel/three_phase_ac_collect_panel_logic.h"
 
-#include "controllers/panel/measuring_panel_base.h"
+#include "controllers/panel/ac_panel_parameters.h"
 #include "controllers/panel/panel_core_family.h"
 #include "models/ac_measurements.h"
 #include "models/device_model.h"
@@ -11,7 +11,6 @@
 #include "utils/three_phase_ac_format_util.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QHash>
 
 #include <nlohmann/json.hpp>
@@ -55,17 +54,6 @@ std::optional<double> value(const ThreePhaseACMeasurement& m, const QString& key
     const std::optional<double> raw = q->read(m);
     // A product with the step (0.1, 0.001, ...), as the meter's counts are read.
     return raw ? std::optional<double>(*raw * (1.0 / q->scale)) : std::nullopt;
-}
-
-int energyDecimals(std::optional<qint64> ratio)
-{
-    return ratio && *ratio >= 100 ? 0 : 1;
-}
-
-std::optional<qint64> turnsRatio(const MeasuringPanelBase& core)
-{
-    const QVariant v = core.familyState().value(QStringLiteral("turnsRatio"));
-    return v.isValid() ? std::optional<qint64>(v.toLongLong()) : std::nullopt;
 }
 
 namespace
@@ -321,16 +309,6 @@ QStringList markLines(const MeasurementModel& m)
     return lines;
 }
 
-bool applyTurnsRatio(const QVariantMap& message, MeasuringPanelBase& core)
-{
-    const QVariant v = message.value(QStringLiteral("value"));
-    if (!v.isValid() || v.isNull() || !v.canConvert<qlonglong>())
-        return false;
-    qDebug().noquote() << QStringLiteral("收到电流互感器变比: ") + QString::number(v.toLongLong());
-    core.familyState().insert(QStringLiteral("turnsRatio"), v.toLongLong());
-    return true;
-}
-
 PanelCoreFamily makeCoreFamily(Model model)
 {
     const bool a9 = model == Model::A9;
@@ -349,7 +327,7 @@ PanelCoreFamily makeCoreFamily(Model model)
     // One slot per sample in every series: a phase without a temperature
     // keeps its slot empty, so all series share the sampled positions.
     f.thinning = PanelThinning { .maxPoints = 200, .padded = true, .fixedSlots = true };
-    f.parameterHandlers = { PanelParameterHandler { QStringLiteral("turnsRatio"), applyTurnsRatio } };
+    f.parameterHandlers = { AcPanelParameters::turnsRatioHandler() };
     f.dailyEnergy = PanelDailyEnergy { a9 ? QStringLiteral("/v2/accj-3ph-a9/daily-energy")
                                           : QStringLiteral("/v2/accj-3ph/daily-energy"),
         a9 ? QStringLiteral("A9") : QStringLiteral("A8"),

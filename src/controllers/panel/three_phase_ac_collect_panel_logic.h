@@ -6,7 +6,6 @@
 
 struct DeviceFamily;
 struct PanelCoreFamily;
-class MeasuringPanelBase;
 class ThreePhaseACMeasurement;
 
 // The logic half of the measuring-panel descriptors of the three-phase AC
@@ -29,11 +28,5 @@ const DeviceFamily& catalogueFamily(Model model);
 // "total_active_energy", "phase_b_temperature", ...). None: the reading does
 // not carry it (an A9 phase without a temperature sensor).
 std::optional<double> value(const ThreePhaseACMeasurement& m, const QString& key);
-
-// The energy decimals for the transformer ratio the device reported: 1 below
-// 100 or unknown, 0 from 100.
-int energyDecimals(std::optional<qint64> turnsRatio);
-// The family state's "turnsRatio", none until the device reported it.
-std::optional<qint64> turnsRatio(const MeasuringPanelBase& core);
 
 }

@@ -4,6 +4,7 @@
 // the sign bodies and the CSV text.
 #include "views/desktop/panels/panel_test_helpers.h"
 
+#include "controllers/panel/ac_panel_parameters.h"
 #include "controllers/panel/measuring_panel_base.h"
 #include "controllers/panel/panel_core_family.h"
 #include "controllers/panel/panel_csv.h"
@@ -111,13 +112,13 @@ TEST_F(ThreePhasePanelCore, ChartThinsToTwoHundredPaddedSlotsSharedByEverySeries
         ASSERT_EQ(cache.series.size(), 12);
         for (const auto& list : cache.series)
             ASSERT_EQ(list.size(), 200) << c.n;
-        const QList<ChartDataPoint>& va = cache.group(0)[0];
+        const QList<ChartDataPoint> va = cache.group(0)[0];
         for (int i = 0; i < 200; ++i) {
             const int entry = i < c.distinct ? i * c.step : c.n - 1;
             ASSERT_DOUBLE_EQ(va[i].value, entry * 0.1) << c.n << " sample " << i;
         }
         EXPECT_EQ(va.last().time, entries[size_t(c.newest)].measurement->timestamp) << c.n;
-        const QList<ChartDataPoint>& ta = cache.group(3)[0];
+        const QList<ChartDataPoint> ta = cache.group(3)[0];
         int present = 0;
         for (int i = 0; i < 200; ++i) {
             const int entry = i < c.distinct ? i * c.step : c.n - 1;
@@ -126,8 +127,8 @@ TEST_F(ThreePhasePanelCore, ChartThinsToTwoHundredPaddedSlotsSharedByEverySeries
             present += has;
         }
         EXPECT_EQ(present, c.temperatures) << c.n;
-        EXPECT_TRUE(std::all_of(cache.group(3)[2].begin(), cache.group(3)[2].end(),
-            [](const ChartDataPoint& p) { return p.absent; }));
+        const QList<ChartDataPoint> tc = cache.group(3)[2];
+        EXPECT_TRUE(std::all_of(tc.begin(), tc.end(), [](const ChartDataPoint& p) { return p.absent; }));
     }
     // The temperature series are "Temp" and the phase letter; the A8 draws three quantities.
     PanelSeriesCache cache;
@@ -298,16 +299,16 @@ TEST_F(ThreePhasePanelCore, CsvPutsTheIdAndNameAfterTheValuesAndQuotesEveryTextF
     EXPECT_EQ(lines[2].split(QLatin1Char(',')).mid(17, 3), (QStringList { "0.0", "--", "--" }));
 }
 
-TEST_F(ThreePhasePanelCore, EnergyDecimalsFollowTheReportedTransformerRatio)
+// The panel keeps the phase ratio the device reports; the A9's neutral ratio
+// is for its transformer page only.
+TEST_F(ThreePhasePanelCore, ThePanelKeepsThePhaseRatioAndPassesTheNeutralOneOver)
 {
-    EXPECT_EQ(ThreePhaseACCollect::energyDecimals(std::nullopt), 1);
-    EXPECT_EQ(ThreePhaseACCollect::energyDecimals(99), 1);
-    EXPECT_EQ(ThreePhaseACCollect::energyDecimals(100), 0);
-    MeasuringPanelBase core(family(Model::A8), dcDevice(QStringLiteral("A8A0000001")));
+    MeasuringPanelBase core(family(Model::A9), dcDevice(QStringLiteral("A9A0000001")));
     core.acceptParameter({ { "type", "turnsRatio" }, { "value", QVariant() } });
-    EXPECT_FALSE(ThreePhaseACCollect::turnsRatio(core));
+    EXPECT_FALSE(AcPanelParameters::turnsRatio(core));
     core.acceptParameter({ { "type", "turnsRatio" }, { "value", 120 } });
-    EXPECT_EQ(ThreePhaseACCollect::turnsRatio(core), 120);
+    const QVariantMap before = core.familyState();
     core.acceptParameter({ { "type", "nbbRatio" }, { "value", 40 } });
-    EXPECT_EQ(ThreePhaseACCollect::turnsRatio(core), 120);
+    EXPECT_EQ(AcPanelParameters::turnsRatio(core), 120);
+    EXPECT_EQ(core.familyState(), before);
 }

@@ -4,6 +4,7 @@
 // energy and the marks.
 #include "panel_test_helpers.h"
 
+#include "controllers/panel/ac_panel_parameters.h"
 #include "controllers/panel/measuring_panel_base.h"
 #include "models/ac_measurements.h"
 #include "platform/registry.h"
@@ -14,16 +15,20 @@
 #include "support/simulator_process.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
+#include "views/desktop/panels/ac_collect_shared/current_transformer_page.h"
+#include "views/desktop/panels/ac_collect_shared/energy_zero_confirm_dialog.h"
 #include "views/desktop/panels/measurement_panel_desktop_page.h"
 #include "views/desktop/panels/panel_dispatch.h"
 #include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_a9_collect_panel_desktop_page.h"
 #include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_collect_family.h"
 #include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_collect_panel_desktop_page.h"
 #include "widgets/panel/measuring_panel_view.h"
+#include "widgets/panel/other_settings_page.h"
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/sampling_interval_sheet.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QSignalSpy>
 
 #include <nlohmann/json.hpp>
@@ -128,7 +133,7 @@ TEST_F(ThreePhasePanelLive, DispatchOpensEachPanelWhichQueriesTheDeviceAndAsksTh
         }
         // The simulator's answer and frames reach the panel.
         ASSERT_TRUE(waitUntil([&] { return view->core().samplingIntervalReceived(); }));
-        ASSERT_TRUE(waitUntil([&] { return ThreePhaseACCollect::turnsRatio(view->core()).has_value(); }));
+        ASSERT_TRUE(waitUntil([&] { return AcPanelParameters::turnsRatio(view->core()).has_value(); }));
         ASSERT_TRUE(waitUntil([&] { return !view->core().measurements().empty(); }));
     }
 }
@@ -226,7 +231,77 @@ TEST_F(ThreePhasePanelLive, ADeviceSharedWithoutControlIsWatchedButNotCommanded)
     ASSERT_TRUE(waitUntil([&] { return commandsOf(kA8, 0x0F06).size() == 1; }));
     view.showAcquisitionFrequencySettings();
     view.core().openNotificationSettings();
-    EXPECT_EQ(toasts.texts().count(tr_("device_share_permission_denied")), 2);
+    view.openOtherSettings();
+    auto* settings = qobject_cast<OtherSettingsPage*>(view.currentSubPage());
+    ASSERT_NE(settings, nullptr);
+    for (const char* key : { "set_current_transformer", "reset_total_energy", "firmware_update" })
+        settings->activate(QString::fromLatin1(key));
+    EXPECT_EQ(toasts.texts().count(tr_("device_share_permission_denied")), 5);
     EXPECT_TRUE(router.pushed.isEmpty());
+    EXPECT_EQ(view.currentSubPage(), settings);
+    settings->toggle(QStringLiteral("mark_no_remark"), true); // the switches are never guarded
+    EXPECT_TRUE(view.core().settings().markWithoutNote);
     ASSERT_TRUE(waitUntil([&] { return !view.core().measurements().empty(); }));
+}
+
+// Other settings: the transformer page of the model (the A9's with the
+// neutral transformer too), the energy reset, the marking switches, firmware.
+TEST_F(ThreePhasePanelLive, OtherSettingsOpenTheTransformerPageOfTheModelAndTheEnergyReset)
+{
+    for (Model m : { Model::A8, Model::A9 }) {
+        const QString id = m == Model::A9 ? kA9 : kA8;
+        MeasuringPanelView view(ThreePhaseACCollect::family(m), device(id));
+        view.openOtherSettings();
+        auto* settings = qobject_cast<OtherSettingsPage*>(view.currentSubPage());
+        ASSERT_NE(settings, nullptr);
+        EXPECT_EQ(settings->entryKeys(),
+            (QStringList { "set_current_transformer", "reset_total_energy", "mark_no_remark",
+                "list_show_marked_only", "firmware_update" }));
+        const qsizetype queries = commandsOf(id, 0x0F03).size();
+        settings->activate(QStringLiteral("set_current_transformer"));
+        auto* ct = qobject_cast<CurrentTransformerPage*>(view.currentSubPage());
+        ASSERT_NE(ct, nullptr);
+        EXPECT_EQ(ct->selectorCount(), m == Model::A9 ? 2 : 1);
+        ASSERT_TRUE(waitUntil([&] { return commandsOf(id, 0x0F03).size() > queries; }));
+        ct->setRatio(0, 300);
+        if (m == Model::A9)
+            ct->setRatio(1, 40);
+        ct->onConfirm();
+        ASSERT_TRUE(waitUntil([&] { return !commandsOf(id, 0x0F01).isEmpty(); }));
+        EXPECT_EQ(commandsOf(id, 0x0F01).last().payload,
+            m == Model::A9 ? QByteArray::fromHex("FFFF012CFF0028") : QByteArray::fromHex("FFFF012CFF"));
+    }
+    // A8 entries only for an A8 id.
+    OtherSettingsPage::Args args;
+    args.device = device(QStringLiteral("A9A1000001"));
+    OtherSettingsPage mismatched(ThreePhaseACCollect::family(Model::A8), args);
+    EXPECT_FALSE(mismatched.entryKeys().contains("set_current_transformer"));
+}
+
+TEST_F(ThreePhasePanelLive, EnergyResetSendsItsCommandAndALateAnswerStillCloses)
+{
+    QPointer<EnergyZeroConfirmDialog> dialog
+        = new EnergyZeroConfirmDialog(kA8, EnergyZeroConfirmDialog::kThreePhaseCommand);
+    dialog->show();
+    dialog->onConfirm();
+    dialog->onConfirm(); // busy: one command
+    ASSERT_TRUE(toastShown(tr_("total_energy_reset_success")));
+    ASSERT_EQ(commandsOf(kA8, 0x0F07).size(), 1);
+    EXPECT_TRUE(commandsOf(kA8, 0x0F07)[0].payload.isEmpty());
+    EXPECT_TRUE(!dialog || !dialog->isVisible());
+    delete dialog.data();
+
+    ASSERT_TRUE(control(QStringLiteral("hold ") + kA8));
+    QPointer<EnergyZeroConfirmDialog> held
+        = new EnergyZeroConfirmDialog(kA8, EnergyZeroConfirmDialog::kThreePhaseCommand);
+    held->show();
+    held->onConfirm();
+    ASSERT_TRUE(toastShown(tr_("operation_timeout")));
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(held->isVisible());
+    toasts.toasts.clear();
+    ASSERT_TRUE(control(QStringLiteral("release ") + kA8));
+    ASSERT_TRUE(toastShown(tr_("total_energy_reset_success")));
+    EXPECT_TRUE(!held || !held->isVisible());
+    delete held.data();
 }

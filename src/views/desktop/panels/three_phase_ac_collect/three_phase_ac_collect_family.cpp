@@ -3,8 +3,11 @@
 #include "controllers/panel/measuring_panel_base.h"
 #include "translations/app_translations.h"
 #include "utils/three_phase_ac_format_util.h"
+#include "views/desktop/panels/ac_collect_shared/current_transformer_page.h"
+#include "views/desktop/panels/ac_collect_shared/energy_zero_confirm_dialog.h"
 #include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_collect_measurement_cards.h"
 #include "widgets/chart/time_series_chart.h"
+#include "widgets/panel/other_settings_page.h"
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/sub_page_bar.h"
 
@@ -53,6 +56,25 @@ PanelFamily makeFamily(Model model)
     f.sampling = samplingCommand(model);
     f.chartOptions
         = [model](int quantity, const MeasuringPanelBase&) { return chartOptions(family(model), quantity); };
+    // The transformer entry only for the model's own ids; the A9 sets its
+    // phase and neutral transformers on one page.
+    const QString prefix = a9 ? QStringLiteral("A9") : QStringLiteral("A8");
+    f.settingsEntries = {
+        PanelSettingsEntry { QStringLiteral("set_current_transformer"), true,
+            [prefix](const QString& id) { return id.startsWith(prefix); },
+            [a9](OtherSettingsPage& page) {
+                page.pushPage(new CurrentTransformerPage(page.deviceId(),
+                    a9 ? CurrentTransformerSetup::threePhaseWithNeutral()
+                       : CurrentTransformerSetup::threePhase()));
+            } },
+        PanelSettingsEntry { QStringLiteral("reset_total_energy"), true, {},
+            [](OtherSettingsPage& page) {
+                auto* dialog = new EnergyZeroConfirmDialog(
+                    page.deviceId(), EnergyZeroConfirmDialog::kThreePhaseCommand, page.window());
+                dialog->setAttribute(Qt::WA_DeleteOnClose);
+                dialog->open();
+            } },
+    };
     f.makeCards = [model](QWidget* parent) -> PanelCardsView* {
         return new ThreePhaseACCollectMeasurementCards(model, parent);
     };

@@ -1,5 +1,6 @@
 #include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_collect_measurement_cards.h"
 
+#include "controllers/panel/ac_panel_parameters.h"
 #include "controllers/panel/measuring_panel_base.h"
 #include "controllers/panel/panel_limits.h"
 #include "models/ac_measurements.h"
@@ -290,7 +291,7 @@ void ThreePhaseACCollectMeasurementCards::refresh(const MeasuringPanelBase& core
     const QList<PanelLimitState> limits = PanelLimits::evaluate(catalogueFamily(m_model), limitKeys(),
         core.device() ? core.device()->exceedLimitV2 : std::nullopt, reading.get());
     auto get = [&](const QString& key) { return m ? value(*m, key) : std::nullopt; };
-    const int energyDigits = energyDecimals(turnsRatio(core));
+    const int energyDigits = AcPanelParameters::energyDecimals(core);
     auto energy
         = [&](const std::optional<double>& kwh) { return kwh ? formatFixed(*kwh, energyDigits) : kDash; };
     const DailyEnergyValues& daily = core.dailyEnergy();
