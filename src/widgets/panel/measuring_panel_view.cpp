@@ -376,24 +376,25 @@ void MeasuringPanelView::layoutListColumns()
     if (n == 0 || total <= 0 || width <= 0)
         return;
     QHeaderView* header = m_listView->horizontalHeader();
-    if (m_family.listMinWidth > 0) {
-        // Fixed widths: wide tables keep their proportions and scroll.
-        const double scale = std::max(width, m_family.listMinWidth) / total;
-        m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        double edge = 0;
-        for (int i = 0; i < n; ++i) {
-            const double next = edge + columns[i].relativeWidth * scale;
-            header->resizeSection(i, int(std::lround(next) - std::lround(edge)));
-            edge = next;
-        }
-        return;
-    }
     // The item view's public face of the table's cell measure.
     const QAbstractItemView* view = m_listView;
     QList<int> base(n, 0);
     int needed = 0;
     for (int i = 0; i < n; ++i)
         needed += (base[i] = std::max(header->sectionSizeHint(i), view->sizeHintForColumn(i)));
+    if (m_family.listMinWidth > 0) {
+        // Fixed widths: a wide table keeps its proportions and scrolls; a
+        // column never gets less than its header and cells need.
+        const double scale = std::max(width, m_family.listMinWidth) / total;
+        m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        double edge = 0;
+        for (int i = 0; i < n; ++i) {
+            const double next = edge + columns[i].relativeWidth * scale;
+            header->resizeSection(i, std::max(base[i], int(std::lround(next) - std::lround(edge))));
+            edge = next;
+        }
+        return;
+    }
     if (needed > width) {
         // Too narrow for what the columns show: each keeps the room it needs
         // and the list scrolls sideways rather than cutting every cell short.

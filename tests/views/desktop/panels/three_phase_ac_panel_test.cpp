@@ -261,7 +261,9 @@ TEST_F(ThreePhasePanel, ASingleReadingAlreadyHasATrackballAndTheListScrollsSidew
         QTRY_COMPARE(view.listModel()->rowCount(), 1);
         QHeaderView* header = view.listView()->horizontalHeader();
         EXPECT_EQ(header->count(), m == Model::A9 ? 34 : 30);
-        EXPECT_EQ(header->length(), m == Model::A9 ? 3500 : 3000);
+        EXPECT_GE(header->length(), m == Model::A9 ? 3500 : 3000);
+        // The time column takes the room its text needs.
+        EXPECT_GE(header->sectionSize(0), static_cast<const QAbstractItemView*>(view.listView())->sizeHintForColumn(0));
         EXPECT_EQ(view.listView()->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     }
 }

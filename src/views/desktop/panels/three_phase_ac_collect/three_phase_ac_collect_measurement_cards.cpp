@@ -68,7 +68,10 @@ QLabel* label(const QString& text, const char* role, QWidget* parent)
 {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(role));
-    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Labels keep their text; values take what is left and are cut short
+    // rather than widen the card.
+    if (qstrcmp(role, "tpValue") == 0 || qstrcmp(role, "tpLimits") == 0)
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return l;
 }
 
@@ -88,6 +91,8 @@ ThreePhaseACCollectMeasurementCards::ThreePhaseACCollectMeasurementCards(Model m
     , m_model(model)
 {
     setObjectName(QStringLiteral("threePhaseCards"));
+    // As high as the lines need: the chart below takes what is left.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     const AppThemeExtension& ext = AppThemeExtension::current();
     QColor divider = ext.textColor;
     divider.setAlphaF(0.1f);
@@ -144,6 +149,7 @@ QWidget* ThreePhaseACCollectMeasurementCards::buildPhase(int phase)
     column->addWidget(badge);
     auto* blocks = new QHBoxLayout();
     blocks->setSpacing(4);
+    m_flows << blocks;
     const char* const keys[2] = { "voltage", "current" };
     const char* const units[2] = { "V", "A" };
     for (int b = 0; b < 2; ++b) {
@@ -162,9 +168,12 @@ QWidget* ThreePhaseACCollectMeasurementCards::buildPhase(int phase)
     line->setFixedHeight(1);
     column->addWidget(line);
     auto* lower = new QHBoxLayout();
+    lower->setSpacing(6);
+    m_flows << lower;
     auto* left = new QVBoxLayout();
     left->setSpacing(1);
     auto* power = new QHBoxLayout();
+    power->setSpacing(6);
     power->addWidget(label(tr_("active_power"), "tpLabel", card.frame));
     card.powerValue = label(kDash, "tpValue", card.frame);
     power->addWidget(card.powerValue, 1);
@@ -173,6 +182,7 @@ QWidget* ThreePhaseACCollectMeasurementCards::buildPhase(int phase)
     left->addWidget(card.powerLimits);
     for (const char* key : { "reactive_power", "power_factor" }) {
         auto* r = new QHBoxLayout();
+        r->setSpacing(6);
         r->addWidget(label(tr_(key), "tpLabel", card.frame));
         card.details << label(kDash, "tpValue", card.frame);
         r->addWidget(card.details.last(), 1);
@@ -199,6 +209,7 @@ QWidget* ThreePhaseACCollectMeasurementCards::buildTotals()
     column->setContentsMargins(8, m_model == Model::A9 ? 12 : 28, 8, 8);
     column->setSpacing(2);
     auto* power = new QHBoxLayout();
+    m_flows << power;
     power->addWidget(label(tr_("total_active_power"), "tpLabel", card.frame), 1);
     card.powerValue = label(kDash, "tpValue", card.frame);
     card.powerValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -209,6 +220,7 @@ QWidget* ThreePhaseACCollectMeasurementCards::buildTotals()
     column->addWidget(card.powerLimits);
     for (const char* key : { "reactive_power_total", "frequency" }) {
         auto* r = new QHBoxLayout();
+        m_flows << r;
         r->addWidget(label(tr_(key), "tpLabel", card.frame), 1);
         card.details << label(kDash, "tpValue", card.frame);
         card.details.last()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -237,6 +249,7 @@ QWidget* ThreePhaseACCollectMeasurementCards::buildEnergy(Card& card, const QStr
     const char* const keys[3] = { "today_colon", "yesterday_colon", "total_colon" };
     for (int i = 0; i < 3; ++i) {
         auto* r = new QHBoxLayout();
+        r->setSpacing(6);
         r->addWidget(label(tr_(keys[i]), "tpLabel", box));
         card.energy[i] = label(kDash, "tpValue", box);
         r->addWidget(card.energy[i], 1);
@@ -372,6 +385,20 @@ void ThreePhaseACCollectMeasurementCards::refresh(const MeasuringPanelBase& core
         setAlert(totals, n ? formatMultiChannelDCCurrent(*n).join(QLatin1Char(' ')) : kDash, nl.over,
             nl.under, message);
     }
+}
+
+// A narrow window stacks what stands side by side in a card, so that no value
+// is cut short: the voltage over the current, the power lines over the energy,
+// a total's label over its value.
+void ThreePhaseACCollectMeasurementCards::resizeEvent(QResizeEvent* event)
+{
+    PanelCardsView::resizeEvent(event);
+    const bool compact = width() < kCompactWidth;
+    if (compact == m_compact)
+        return;
+    m_compact = compact;
+    for (QBoxLayout* flow : m_flows)
+        flow->setDirection(compact ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
 }
 
 bool ThreePhaseACCollectMeasurementCards::eventFilter(QObject* watched, QEvent* event)

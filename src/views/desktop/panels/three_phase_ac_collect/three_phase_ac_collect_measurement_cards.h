@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class MeasurementCard;
+class QBoxLayout;
 class QFrame;
 class QLabel;
 class QTimer;
@@ -53,8 +54,13 @@ public:
     SpeechBubble* bubble() const;
     void hideBubble();
 
+    bool isCompact() const { return m_compact; }
+    // Below this width the cards stack their halves.
+    static constexpr int kCompactWidth = 1000;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct Card {
@@ -79,6 +85,8 @@ private:
     void setExceeded(Card& card, bool on);
 
     ThreePhaseACCollect::Model m_model;
+    QList<QBoxLayout*> m_flows;
+    bool m_compact = false;
     Card m_phases[4];
     QPointer<QWidget> m_overlay; // the click-catching layer with the bubble
     QPointer<SpeechBubble> m_bubble;
