@@ -181,8 +181,10 @@ TEST_F(ThreePhasePanel, A9RowsFlagTheNeutralAndTemperaturesAndABubbleSaysWhichLi
     EXPECT_EQ(tip, rowTop);
 
     // A click anywhere only hides it; the next one on another row shows that row's.
+    QPointer<SpeechBubble> first = cards->bubble();
     QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(5, 5));
-    QTRY_VERIFY(cards->bubble() == nullptr);
+    EXPECT_EQ(cards->bubble(), nullptr);
+    EXPECT_TRUE(first.isNull() || !first->isVisible()); // gone at once, deleted later
     QTest::mouseClick(cards->alertRow(0), Qt::LeftButton);
     ASSERT_NE(cards->bubble(), nullptr);
     EXPECT_EQ(cards->bubble()->text(), "Above upper limit 60.0℃");
@@ -195,7 +197,7 @@ TEST_F(ThreePhasePanel, A9RowsFlagTheNeutralAndTemperaturesAndABubbleSaysWhichLi
     shown = cards->bubble();
     ASSERT_FALSE(shown.isNull());
     delete cards;
-    QTRY_VERIFY(shown.isNull());
+    EXPECT_TRUE(shown.isNull());
 }
 
 TEST_F(ThreePhasePanel, ChartDrawsOnePhaseGroupAndTemperaturesSkipMissingSensors)

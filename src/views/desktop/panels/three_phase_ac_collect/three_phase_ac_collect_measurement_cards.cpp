@@ -127,7 +127,8 @@ ThreePhaseACCollectMeasurementCards::ThreePhaseACCollectMeasurementCards(Model m
 
 ThreePhaseACCollectMeasurementCards::~ThreePhaseACCollectMeasurementCards()
 {
-    hideBubble();
+    delete m_bubble.data();
+    delete m_overlay.data();
 }
 
 QWidget* ThreePhaseACCollectMeasurementCards::buildPhase(int phase)
@@ -445,10 +446,13 @@ void ThreePhaseACCollectMeasurementCards::showBubble(int card)
 void ThreePhaseACCollectMeasurementCards::hideBubble()
 {
     m_bubbleTimer->stop();
-    if (m_overlay)
-        m_overlay->deleteLater();
-    if (m_bubble)
-        m_bubble->deleteLater();
+    // Gone from the screen at once; deleted once the click that hid it is
+    // delivered (the layer may be the one receiving it).
+    for (QWidget* w : { static_cast<QWidget*>(m_overlay), static_cast<QWidget*>(m_bubble) })
+        if (w) {
+            w->hide();
+            w->deleteLater();
+        }
     m_overlay = nullptr;
     m_bubble = nullptr;
 }
