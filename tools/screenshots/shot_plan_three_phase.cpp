@@ -4,12 +4,18 @@
 #include "shot_taker.h"
 
 #include "controllers/panel/measuring_panel_base.h"
+#include "support/coro.h"
+#include "views/desktop/panels/ac_collect_shared/current_transformer_page.h"
 #include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_collect_measurement_cards.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/other_settings_page.h"
 
+#include <QDialog>
 #include <QPushButton>
 #include <QTest>
+
+using testsupport::waitUntil;
+using namespace std::chrono_literals;
 
 void ShotPlan::captureThreePhasePanels(const QString& theme)
 {
@@ -49,8 +55,22 @@ void ShotPlan::captureThreePhasePanels(const QString& theme)
         problem(QStringLiteral("the A9 neutral current is not flagged"));
     }
     a9->openOtherSettings();
-    if (qobject_cast<OtherSettingsPage*>(a9->currentSubPage()))
-        m_shots.take(QStringLiteral("a9_other_settings-") + theme);
-    else
+    auto* settings = qobject_cast<OtherSettingsPage*>(a9->currentSubPage());
+    if (!settings) {
         problem(QStringLiteral("the A9 other-settings page did not open"));
+        return;
+    }
+    m_shots.take(QStringLiteral("a9_other_settings-") + theme);
+    settings->activate(QStringLiteral("reset_total_energy"));
+    if (shownDialog(QStringLiteral("energyZeroConfirmDialog")))
+        m_shots.take(QStringLiteral("a9_energy_reset_dialog-") + theme);
+    else
+        problem(QStringLiteral("the A9 energy reset dialog did not open"));
+    closeDialogs();
+    settings->activate(QStringLiteral("set_current_transformer"));
+    // The simulator answers the page's query with both ratios.
+    auto* ct = qobject_cast<CurrentTransformerPage*>(a9->currentSubPage());
+    if (!ct || !waitUntil([&] { return ct->ratio(0) != 10 || ct->ratio(1) != 10; }, 10s))
+        problem(QStringLiteral("the A9 transformer page did not show the device's ratios"));
+    m_shots.take(QStringLiteral("a9_current_transformer-") + theme);
 }

@@ -265,7 +265,8 @@ TEST_F(ThreePhasePanel, ASingleReadingAlreadyHasATrackballAndTheListScrollsSidew
         EXPECT_EQ(header->count(), m == Model::A9 ? 34 : 30);
         EXPECT_GE(header->length(), m == Model::A9 ? 3500 : 3000);
         // The time column takes the room its text needs.
-        EXPECT_GE(header->sectionSize(0), static_cast<const QAbstractItemView*>(view.listView())->sizeHintForColumn(0));
+        EXPECT_GE(header->sectionSize(0),
+            static_cast<const QAbstractItemView*>(view.listView())->sizeHintForColumn(0));
         EXPECT_EQ(view.listView()->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     }
 }
