@@ -87,6 +87,7 @@ private:
     void measureSignalSource();
     void measureDc();
     void measureTwoChannelTemperature();
+    void resetEnergy();
     void measureSinglePhase();
     void measureTemperatureHumidity();
     void measureThreePhase();
@@ -120,7 +121,10 @@ private:
     int m_missingSensors = 0; // A9: bit 0 phase A, 1 B, 2 C
     qint64 m_zero = 0;
     QByteArray m_offsets = QByteArray::fromHex("03010000000000020000000000030000000000");
+    // Energy counted since the start on top of a meter's reading at start;
+    // a reset zeroes both, so the totals start again from zero.
     qint64 m_energy = 0;
+    bool m_energyBase = true;
     // Relay
     QByteArray m_relayTimers;
     int m_relayStatus = 0;

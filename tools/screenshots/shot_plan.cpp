@@ -500,11 +500,16 @@ bool ShotPlan::run()
     if (!signIn() || !fillHome())
         return false;
 
-    // CORVANE_SHOTS_ONLY=cloud_history: only the history pages (a quick look at them).
-    if (qEnvironmentVariable("CORVANE_SHOTS_ONLY") == QLatin1String("cloud_history")) {
+    // CORVANE_SHOTS_ONLY=cloud_history: only the history pages (a quick look at
+    // them); single_phase_ac: only the single-phase AC panels.
+    const QString only = qEnvironmentVariable("CORVANE_SHOTS_ONLY");
+    if (only == QLatin1String("cloud_history") || only == QLatin1String("single_phase_ac")) {
         for (const QString& theme : kThemes) {
             setTheme(theme);
-            captureHistoryPages(theme);
+            if (only == QLatin1String("cloud_history"))
+                captureHistoryPages(theme);
+            else
+                captureSinglePhasePanels(theme);
         }
         setTheme(QStringLiteral("light"));
         closeDialogs();
@@ -536,6 +541,7 @@ bool ShotPlan::run()
                 captureTransmitterPanel(theme);
                 captureTemperaturePanels(theme);
                 captureThreePhasePanels(theme);
+                captureSinglePhasePanels(theme);
                 captureHistoryPages(theme);
             } else
                 capturePage(route, name);

@@ -39,6 +39,8 @@ public:
     static constexpr const char* kTwoChannelDevice = "E5A1000001";
     static constexpr const char* kThreePhaseDevice = "A8A1000001";
     static constexpr const char* kThreePhaseA9Device = "A9A1000001";
+    static constexpr const char* kSinglePhaseDevice = "A6A1000001";
+    static constexpr const char* kSinglePhaseCtDevice = "A7B1000001";
 
 private:
     bool signIn();
@@ -52,6 +54,7 @@ private:
     void captureTransmitterPanel(const QString& theme); // shot_plan_d9.cpp
     void captureTemperaturePanels(const QString& theme); // shot_plan_temperature.cpp
     void captureThreePhasePanels(const QString& theme); // shot_plan_three_phase.cpp
+    void captureSinglePhasePanels(const QString& theme); // shot_plan_a6.cpp
     void captureHistoryPages(const QString& theme); // shot_plan_history.cpp
     void captureHomeDialogs(const QString& theme);
     void captureListDialogs(const QString& theme);

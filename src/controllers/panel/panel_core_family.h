@@ -173,6 +173,9 @@ struct PanelCoreFamily {
         listColumns;
     // The clipboard text of a tapped row.
     std::function<QString(const MarkedMeasurement&, const DeviceModel*, const DeviceSettings&)> copyText;
+    // Instead of copyText, for a line that follows the columns listed (their keys).
+    std::function<QString(const MarkedMeasurement&, const DeviceModel*, const QStringList& columnKeys)>
+        copyTextByColumns;
 
     // "Device Alerts": the route the panel opens with its device (guarded by
     // the control right; a result `true` refreshes the device from the
@@ -196,6 +199,10 @@ struct PanelCoreFamily {
     // (oldest first) and one row per entry.
     std::function<QStringList(const std::vector<MarkedMeasurement>& entries)> csvHeader;
     std::function<QString(const MarkedMeasurement&, const DeviceModel&)> csvRow;
+    // Instead of csvRow, for columns that depend on the exported entries.
+    std::function<QString(
+        const MarkedMeasurement&, const DeviceModel&, const std::vector<MarkedMeasurement>& entries)>
+        csvRowAmong;
 
     bool owns(const QString& modelCode) const { return modelCodes.contains(modelCode); }
 };

@@ -16,7 +16,7 @@ QString build(
     text += CsvUtil::row(family.csvHeader ? family.csvHeader(entries) : QStringList());
     text += QLatin1Char('\n');
     for (const MarkedMeasurement& e : entries) {
-        text += family.csvRow(e, device);
+        text += family.csvRowAmong ? family.csvRowAmong(e, device, entries) : family.csvRow(e, device);
         text += QLatin1Char('\n');
     }
     return text;

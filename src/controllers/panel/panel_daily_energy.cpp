@@ -7,7 +7,14 @@
 
 bool PanelDailyEnergy::appliesTo(const QString& deviceId) const
 {
-    return !endpoint.isEmpty() && deviceId.size() == 10 && deviceId.startsWith(idPrefix);
+    if (endpoint.isEmpty() || deviceId.size() != 10)
+        return false;
+    if (deviceId.startsWith(idPrefix))
+        return true;
+    for (const QString& prefix : otherIdPrefixes)
+        if (deviceId.startsWith(prefix))
+            return true;
+    return false;
 }
 
 namespace PanelDailyEnergyParse
@@ -24,12 +31,15 @@ QString dateText(const QDate& day)
 namespace
 {
 
-QList<double> dailyCounters(const nlohmann::json& entry, const PanelDailyEnergy& rule)
+// The counters of a day; none when the rule passes over a day without one.
+std::optional<QList<double>> dailyCounters(const nlohmann::json& entry, const PanelDailyEnergy& rule)
 {
     QList<double> out;
     for (const QString& key : rule.counterKeys) {
         const auto it = entry.find(key.toStdString());
         if (it == entry.end() || it->is_null()) {
+            if (rule.absentCounterSkipsDay)
+                return std::nullopt;
             out.append(0.0);
             continue;
         }
@@ -52,8 +62,10 @@ QList<double> dailyCounters(const nlohmann::json& entry, const PanelDailyEnergy&
 }
 
 bool apply(const nlohmann::json& body, const QDate& today, const PanelDailyEnergy& rule,
-    DailyEnergyValues& values, QString* error)
+    DailyEnergyValues& stored, QString* error)
 {
+    DailyEnergyValues read = stored;
+    DailyEnergyValues& values = rule.wholeAnswerOrNothing ? read : stored;
     try {
         if (!body.is_object())
             throw std::runtime_error("body is not an object");
@@ -77,8 +89,10 @@ bool apply(const nlohmann::json& body, const QDate& today, const PanelDailyEnerg
                 const nlohmann::json& entry = (*days)[i];
                 if (!entry.is_object())
                     throw std::runtime_error("a day is not an object");
-                (i == 0 ? values.today : values.yesterday) = dailyCounters(entry, rule);
+                if (std::optional<QList<double>> counters = dailyCounters(entry, rule))
+                    (i == 0 ? values.today : values.yesterday) = std::move(*counters);
             }
+            stored = values;
             return true;
         }
         const QString todayText = dateText(today);
@@ -92,11 +106,12 @@ bool apply(const nlohmann::json& body, const QDate& today, const PanelDailyEnerg
             if (!date->is_string())
                 throw std::runtime_error("date is not a text");
             const QString text = QString::fromStdString(date->get<std::string>());
-            if (text == todayText)
-                values.today = dailyCounters(entry, rule);
-            else if (text == yesterdayText)
-                values.yesterday = dailyCounters(entry, rule);
+            if (text != todayText && text != yesterdayText)
+                continue;
+            if (std::optional<QList<double>> counters = dailyCounters(entry, rule))
+                (text == todayText ? values.today : values.yesterday) = std::move(*counters);
         }
+        stored = values;
         return true;
     } catch (const std::exception& e) {
         if (error)

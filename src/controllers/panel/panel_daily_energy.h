@@ -24,6 +24,13 @@ struct PanelDailyEnergy {
     QStringList counterKeys; // the counters of a day, in the family's order
     double divisor = 1000;
     Days days = Days::ByDate;
+    // Further prefixes of the ids that have it (a family of two model codes).
+    QStringList otherIdPrefixes = {};
+    // A day without one of its counters is passed over (else it counts 0).
+    bool absentCounterSkipsDay = false;
+    // An answer with a member of another type sets nothing at all (else
+    // what was read before it stays).
+    bool wholeAnswerOrNothing = false;
 
     bool appliesTo(const QString& deviceId) const;
 };

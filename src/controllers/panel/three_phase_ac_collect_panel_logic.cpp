@@ -4,6 +4,7 @@
 #include "controllers/panel/panel_core_family.h"
 #include "models/ac_measurements.h"
 #include "models/device_model.h"
+#include "models/exceed_limit.h"
 #include "translations/app_translations.h"
 #include "utils/csv_util.h"
 #include "utils/dc_format_util.h"
@@ -54,6 +55,77 @@ std::optional<double> value(const ThreePhaseACMeasurement& m, const QString& key
     const std::optional<double> raw = q->read(m);
     // A product with the step (0.1, 0.001, ...), as the meter's counts are read.
     return raw ? std::optional<double>(*raw * (1.0 / q->scale)) : std::nullopt;
+}
+
+const QStringList& limitKeys(Model model)
+{
+    static const QStringList a8 { "phase_a_voltage", "phase_a_current", "phase_a_power", "phase_b_voltage",
+        "phase_b_current", "phase_b_power", "phase_c_voltage", "phase_c_current", "phase_c_power",
+        "total_power" };
+    static const QStringList a9 = a8
+        + QStringList { "neutral_current", "phase_a_temperature", "phase_b_temperature",
+              "phase_c_temperature" };
+    return model == Model::A9 ? a9 : a8;
+}
+
+QList<PanelLimitState> limitStates(
+    Model model, const std::optional<ExceedLimitV2>& limits, const ThreePhaseACMeasurement* reading)
+{
+    struct Rule {
+        QString label; // translation key; empty: the Chinese name alone counts
+        QString chinese;
+        double divisor; // raw limit per display unit
+        double perCount; // raw limit per count of the reading
+    };
+    static const QList<Rule> rules {
+        { "phase_a_voltage", "A相电压", 1e6, 1e5 },
+        { "phase_a_current", "A相电流", 1e9, 1e6 },
+        { "phase_a_power", "A相功率", 1e3, 100 },
+        { "phase_b_voltage", "B相电压", 1e6, 1e5 },
+        { "phase_b_current", "B相电流", 1e9, 1e6 },
+        { "phase_b_power", "B相功率", 1e3, 100 },
+        { "phase_c_voltage", "C相电压", 1e6, 1e5 },
+        { "phase_c_current", "C相电流", 1e9, 1e6 },
+        { "phase_c_power", "C相功率", 1e3, 100 },
+        { "total_active_power", "总有功功率", 1e3, 100 },
+        { {}, "零线电流", 1e9, 1e6 },
+        { {}, "A相温度", 1e3, 100 },
+        { {}, "B相温度", 1e3, 100 },
+        { {}, "C相温度", 1e3, 100 },
+    };
+    const QStringList& keys = limitKeys(model);
+    QList<PanelLimitState> out(keys.size());
+    if (!limits)
+        return out;
+    QList<const ExceedLimitChannel*> matched(keys.size(), nullptr);
+    for (const ExceedLimitChannel& channel : limits->channels) {
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            const Rule& r = rules[i];
+            if (channel.channelName == r.chinese
+                || (!r.label.isEmpty() && channel.channelName == tr_(r.label)))
+                matched[i] = &channel;
+        }
+    }
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const ExceedLimitChannel* channel = matched[i];
+        if (!channel)
+            continue;
+        PanelLimitState& state = out[i];
+        if (channel->exceedUpperB)
+            state.upper = double(channel->exceedUpperValue) / rules[i].divisor;
+        if (channel->exceedLowerB)
+            state.lower = double(channel->exceedLowerValue) / rules[i].divisor;
+        // Compared in the limit's own unit, both sides whole numbers: 230.1 V
+        // read as 2301 × 0.1 would land a hair above a 230.1 V limit.
+        const FamilyQuantity* q = quantity(keys[i]);
+        const std::optional<double> count = reading && q && q->read ? q->read(*reading) : std::nullopt;
+        if (count) {
+            const double measured = *count * rules[i].perCount;
+            state.over = channel->exceedUpperB && measured > double(channel->exceedUpperValue);
+            state.under = channel->exceedLowerB && measured < double(channel->exceedLowerValue);
+        }
+    }
+    return out;
 }
 
 namespace
@@ -328,12 +400,13 @@ PanelCoreFamily makeCoreFamily(Model model)
     // keeps its slot empty, so all series share the sampled positions.
     f.thinning = PanelThinning { .maxPoints = 200, .padded = true, .fixedSlots = true };
     f.parameterHandlers = { AcPanelParameters::turnsRatioHandler() };
-    f.dailyEnergy = PanelDailyEnergy { a9 ? QStringLiteral("/v2/accj-3ph-a9/daily-energy")
-                                          : QStringLiteral("/v2/accj-3ph/daily-energy"),
-        a9 ? QStringLiteral("A9") : QStringLiteral("A8"),
-        { QStringLiteral("acygzdl_daily_energy"), QStringLiteral("acaygdl_daily_energy"),
+    f.dailyEnergy = PanelDailyEnergy { .endpoint
+        = a9 ? QStringLiteral("/v2/accj-3ph-a9/daily-energy") : QStringLiteral("/v2/accj-3ph/daily-energy"),
+        .idPrefix = a9 ? QStringLiteral("A9") : QStringLiteral("A8"),
+        .counterKeys = { QStringLiteral("acygzdl_daily_energy"), QStringLiteral("acaygdl_daily_energy"),
             QStringLiteral("acbygdl_daily_energy"), QStringLiteral("accygdl_daily_energy") },
-        100, PanelDailyEnergy::Days::ByPosition };
+        .divisor = 100,
+        .days = PanelDailyEnergy::Days::ByPosition };
     f.listRowLimit = 50;
     f.listMinWidth = a9 ? 3500 : 3000;
     f.copyToastKey = QStringLiteral("record_copied");

@@ -110,7 +110,12 @@ QVariant ReadingTableModel::headerData(int section, Qt::Orientation orientation,
 
 QString ReadingTableModel::copyText(int row) const
 {
-    if (row < 0 || row >= int(m_rows.size()) || !m_family.copyText)
+    if (row < 0 || row >= int(m_rows.size()))
         return {};
-    return m_family.copyText(m_rows[size_t(row)], m_device ? &*m_device : nullptr, m_settings);
+    const DeviceModel* device = m_device ? &*m_device : nullptr;
+    if (m_family.copyTextByColumns)
+        return m_family.copyTextByColumns(m_rows[size_t(row)], device, columnKeys());
+    if (!m_family.copyText)
+        return {};
+    return m_family.copyText(m_rows[size_t(row)], device, m_settings);
 }

@@ -12,6 +12,7 @@
 #include "controllers/panel/panel_series_cache.h"
 #include "controllers/panel/three_phase_ac_collect_panel_logic.h"
 #include "models/ac_measurements.h"
+#include "models/exceed_limit.h"
 #include "platform/registry.h"
 #include "translations/app_translations.h"
 
@@ -311,4 +312,66 @@ TEST_F(ThreePhasePanelCore, ThePanelKeepsThePhaseRatioAndPassesTheNeutralOneOver
     core.acceptParameter({ { "type", "nbbRatio" }, { "value", 40 } });
     EXPECT_EQ(AcPanelParameters::turnsRatio(core), 120);
     EXPECT_EQ(core.familyState(), before);
+}
+
+// Channels are the cards' by exact name, the last match winning; a reading
+// equal to a limit breaks nothing, even where 2301 × 0.1 is not 230.1.
+TEST_F(ThreePhasePanelCore, LimitsPairByExactNameLastWinsAndEqualBreaksNothing)
+{
+    auto upper = [](const QString& name, qint64 raw) {
+        ExceedLimitChannel c;
+        c.channelName = name;
+        c.exceedUpperB = true;
+        c.exceedUpperValue = raw;
+        return c;
+    };
+    auto lower = [](const QString& name, qint64 raw) {
+        ExceedLimitChannel c;
+        c.channelName = name;
+        c.exceedLowerB = true;
+        c.exceedLowerValue = raw;
+        return c;
+    };
+    ExceedLimitV2 limits;
+    limits.channels = {
+        upper(tr_("phase_a_voltage"), 230'100'000), // 230.1 V, the reading exactly
+        upper(QStringLiteral("A相电流"), 1'000'000'000),
+        upper(tr_("phase_a_current"), 2'000'000'000), // later: 2 A, not broken by 1.5 A
+        upper(QStringLiteral("总有功功率"), 10'000'000), // 10000 W against 12340 W
+        upper(QStringLiteral("电压"), 0), // the catalogue's generic name is no card's
+        upper(QStringLiteral("Neutral Current"), 0), // only the Chinese name counts
+        lower(QStringLiteral("零线电流"), 200'000'000), // 0.2 A against 0.12 A
+        upper(QStringLiteral("A相温度"), 25'300), // 25.3 ℃, the reading exactly
+        upper(QStringLiteral("C相温度"), 0), // the phase has no sensor
+    };
+    const MeasurementPtr a9 = reading(a9Sample(), kT0, QStringLiteral("A9A0000001"));
+    const auto* m = static_cast<const ThreePhaseACMeasurement*>(a9.get());
+    const QStringList& keys = ThreePhaseACCollect::limitKeys(Model::A9);
+    const QList<PanelLimitState> s = ThreePhaseACCollect::limitStates(Model::A9, limits, m);
+    ASSERT_EQ(s.size(), 14);
+    auto at = [&](const char* key) { return s[keys.indexOf(QString::fromLatin1(key))]; };
+    EXPECT_EQ(at("phase_a_voltage").upper, 230.1);
+    EXPECT_FALSE(at("phase_a_voltage").exceeded());
+    EXPECT_EQ(at("phase_a_current").upper, 2.0);
+    EXPECT_FALSE(at("phase_a_current").exceeded());
+    EXPECT_EQ(at("total_power").upper, 10000.0);
+    EXPECT_TRUE(at("total_power").over);
+    for (const char* none : { "phase_b_voltage", "phase_c_voltage", "phase_a_power" })
+        EXPECT_FALSE(at(none).upper || at(none).lower) << none;
+    EXPECT_FALSE(at("neutral_current").upper);
+    EXPECT_EQ(at("neutral_current").lower, 0.2);
+    EXPECT_TRUE(at("neutral_current").under);
+    EXPECT_FALSE(at("phase_a_temperature").exceeded());
+    EXPECT_EQ(at("phase_c_temperature").upper, 0.0);
+    EXPECT_FALSE(at("phase_c_temperature").exceeded());
+
+    // The A8 reads the ten of its cards; no limits, or no reading, break nothing.
+    EXPECT_EQ(ThreePhaseACCollect::limitStates(Model::A8, limits, m).size(), 10);
+    EXPECT_FALSE(ThreePhaseACCollect::limitStates(Model::A9, limits, nullptr)[9].exceeded());
+    EXPECT_FALSE(ThreePhaseACCollect::limitStates(Model::A9, std::nullopt, m)[9].upper);
+
+    // A label counts in the interface language it is shown in.
+    AppTranslations::setLocale(QLocale(QStringLiteral("zh_CN")));
+    limits.channels = { upper(QStringLiteral("Phase A Voltage"), 1) };
+    EXPECT_FALSE(ThreePhaseACCollect::limitStates(Model::A8, limits, m)[0].upper);
 }

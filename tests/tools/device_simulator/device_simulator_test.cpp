@@ -336,6 +336,26 @@ TEST_F(DeviceSimulator, ControlLinesDropTheFrequencyASensorOrSetAnUnlistedRatio)
         EXPECT_FALSE(control(refused)) << refused;
 }
 
+// The meters start from a reading well above zero; a reset starts every
+// total again from zero rather than falling back to that reading.
+TEST_F(DeviceSimulator, AnEnergyResetStartsTheTotalsFromZero)
+{
+    using Single = SinglePhaseACMeasurement;
+    using Three = ThreePhaseACMeasurement;
+    Collector<MeasurementPtr> a7(*service->getDeviceStream(kA7));
+    Collector<MeasurementPtr> a8(*service->getDeviceStream(kA8));
+    ASSERT_TRUE(waitForRecord<Single>(a7, [](const Single& r) { return r.aceValue >= 1500; }));
+    ASSERT_TRUE(waitForRecord<Three>(a8, [](const Three& r) { return r.acygzdl >= 123456; }));
+    Collector<QVariantMap> a7Replies(*service->getParameterStream(kA7));
+    Collector<QVariantMap> a8Replies(*service->getParameterStream(kA8));
+    ASSERT_TRUE(ask(a7Replies, kA7, 0x0A07, {}, QStringLiteral("zeroConfirmResult")));
+    ASSERT_TRUE(ask(a8Replies, kA8, 0x0F07, {}, QStringLiteral("zeroConfirmResult")));
+    EXPECT_TRUE(waitForRecord<Single>(a7, [](const Single& r) { return r.aceValue < 100; }));
+    EXPECT_TRUE(waitForRecord<Three>(a8, [](const Three& r) {
+        return r.acygzdl < 100 && r.acwgzdl < 100 && r.acaygdl < 100 && r.accwgdl == 0;
+    }));
+}
+
 TEST_F(DeviceSimulator, HeldCommandsAreAnsweredOnlyOnRelease)
 {
     Collector<QVariantMap> a8(*service->getParameterStream(kA8));

@@ -29,7 +29,7 @@ void SimulatedDevice::handleCollector(int command, const quint8* p, int n)
         if (dc)
             m_zero = qint64(wave(60, 200000, 12000000));
         else
-            m_energy = 0;
+            resetEnergy();
         reply(0x0A08);
         return;
     case 0x0A09:
@@ -56,6 +56,12 @@ void SimulatedDevice::handleCollector(int command, const quint8* p, int n)
     default:
         return;
     }
+}
+
+void SimulatedDevice::resetEnergy()
+{
+    m_energy = 0;
+    m_energyBase = false;
 }
 
 // Three-phase AC (0x0F..)
@@ -87,7 +93,7 @@ void SimulatedDevice::handleThreePhase(int command, const quint8* p, int n)
         reply(0x0F04, out);
         return;
     case 0x0F07:
-        m_energy = 0;
+        resetEnergy();
         reply(0x0F08);
         return;
     default:

@@ -148,7 +148,7 @@ void SimulatedDevice::measureSinglePhase()
     putRecord(b, 9, qint64(volts * amps * pf * 1000));
     putRecord(b, 10, qint64(volts * amps * 1000));
     putRecord(b, 11, qint64(pf * 1000));
-    putRecord(b, 12, 1500 + m_energy);
+    putRecord(b, 12, (m_energyBase ? 1500 : 0) + m_energy);
     if (m_frequencyReported)
         putRecord(b, 14, qint64(wave(30, 5, 5000)));
     reply(0x0A05, b);
@@ -166,15 +166,16 @@ void SimulatedDevice::measureTemperatureHumidity()
 void SimulatedDevice::measureThreePhase()
 {
     m_energy += 1;
+    const qint64 base = m_energyBase ? 1 : 0;
     QByteArray b;
-    put32(b, quint32(123456 + m_energy)); // total active energy, 0.01 kWh
-    put32(b, quint32(23456 + m_energy / 3));
+    put32(b, quint32(123456 * base + m_energy)); // total active energy, 0.01 kWh
+    put32(b, quint32(23456 * base + m_energy / 3));
     const double perPhase = wave(60, 200, 6600); // 0.1 W
     put32(b, quint32(perPhase * 3));
     put32(b, quint32(perPhase * 0.9));
     for (int phase = 0; phase < 3; ++phase) {
-        put32(b, quint32(40000 + phase * 1000 + m_energy / 3)); // phase active energy
-        put32(b, quint32(8000 + phase * 100)); // phase reactive energy
+        put32(b, quint32((40000 + phase * 1000) * base + m_energy / 3)); // phase active energy
+        put32(b, quint32((8000 + phase * 100) * base)); // phase reactive energy
         put16(b, quint32(wave(60 + phase * 7, 20, 2300))); // 0.1 V
         put32(b, quint32(wave(45 + phase * 5, 300, 3000) * m_ratio / 100.0)); // mA
         put32(b, quint32(perPhase));

@@ -7,6 +7,8 @@
 #include "views/desktop/panels/dc_collect/dc_collect_panel_desktop_page.h"
 #include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_family.h"
 #include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_panel_desktop_page.h"
+#include "views/desktop/panels/single_phase_ac_collect/single_phase_ac_collect_family.h"
+#include "views/desktop/panels/single_phase_ac_collect/single_phase_ac_collect_panel_desktop_page.h"
 #include "views/desktop/panels/single_voltage_collect/single_voltage_collect_family.h"
 #include "views/desktop/panels/single_voltage_collect/single_voltage_collect_panel_desktop_page.h"
 #include "views/desktop/panels/temperature_collect/temp_humidity_panel_desktop_page.h"
@@ -58,6 +60,12 @@ QList<Row> makeTable()
                 return new SingleVoltageCollectPanelDesktopPage(device, parent);
             } };
     };
+    auto singlePhase = [](const char* code) {
+        return Row { QString::fromLatin1(code), QStringLiteral("SinglePhaseACCollectPanelDesktopPage"),
+            &SinglePhaseACCollect::family(), [](const DeviceModel& device, QWidget* parent) -> QWidget* {
+                return new SinglePhaseACCollectPanelDesktopPage(device, parent);
+            } };
+    };
     return {
         row("H4", "MultimeterNolcdPanelDesktopPage"),
         row("H5", "MultimeterColorscreenPanelDesktopPage"),
@@ -76,8 +84,8 @@ QList<Row> makeTable()
                 return new D9TransmitterPanelDesktopPage(device, parent);
             } },
         row("D8", "BattCollectPanelDesktopPage"),
-        row("A6", "SinglePhaseACCollectPanelDesktopPage"),
-        row("A7", "SinglePhaseACCollectPanelDesktopPage"),
+        singlePhase("A6"),
+        singlePhase("A7"),
         Row { QStringLiteral("A8"), QStringLiteral("ThreePhaseACCollectPanelDesktopPage"),
             &ThreePhaseACCollect::family(ThreePhaseACCollect::Model::A8),
             [](const DeviceModel& device, QWidget* parent) -> QWidget* {

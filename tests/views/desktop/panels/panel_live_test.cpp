@@ -336,7 +336,7 @@ TEST_F(PanelLive, ACommandConfirmDialogWaitsForItsReplyAndClosesOnSuccess)
     reply(0x0A0E); // not the awaited type
     EXPECT_FALSE(waitUntil([&] { return !dialog->isBusy(); }, std::chrono::milliseconds(300)));
     reply(0x0A08);
-    ASSERT_TRUE(toastShown("total_energy_reset_success"));
+    ASSERT_TRUE(toastShown("Energy reset successfully"));
     EXPECT_TRUE(waitUntil([&] { return dialog.isNull(); })); // closed and gone
 }
 
@@ -354,7 +354,7 @@ TEST_F(PanelLive, ACommandConfirmDialogTimesOutStaysOpenAndIgnoresALateReply)
     Subscription s = mqtt->getParameterStream(kDevice)->listen([&](const QVariantMap&) { ++delivered; });
     reply(0x0A08);
     ASSERT_TRUE(waitUntil([&] { return delivered > 0; }));
-    EXPECT_FALSE(toasts.texts().contains("total_energy_reset_success"));
+    EXPECT_FALSE(toasts.texts().contains("Energy reset successfully"));
     ASSERT_FALSE(dialog.isNull());
     EXPECT_TRUE(dialog->isVisible());
     delete dialog;
@@ -367,7 +367,7 @@ TEST_F(PanelLive, ACommandConfirmDialogWithoutAWaitClosesOnceTheFrameLeftAndStay
     QPointer<CommandConfirmDialog> dialog = new CommandConfirmDialog(kDevice, setup);
     dialog->show();
     dialog->onConfirm();
-    EXPECT_EQ(toasts.texts(), QStringList { "total_energy_reset_success" });
+    EXPECT_EQ(toasts.texts(), QStringList { "Energy reset successfully" });
     EXPECT_TRUE(waitUntil([&] { return dialog.isNull(); }));
     const auto sent = waitForCommand(0x0A07);
     ASSERT_TRUE(sent);

@@ -30,15 +30,7 @@ const char* const kLetters[3] = { "A", "B", "C" };
 const char* const kPhaseColours[3] = { "#F44336", "#FFA000", "#2196F3" };
 const QString kDash = QStringLiteral("--");
 
-// The quantity keys whose limits the cards show, in this order.
-const QStringList& limitKeys()
-{
-    static const QStringList keys { "phase_a_voltage", "phase_a_current", "phase_a_power", "phase_b_voltage",
-        "phase_b_current", "phase_b_power", "phase_c_voltage", "phase_c_current", "phase_c_power",
-        "total_power", "neutral_current", "phase_a_temperature", "phase_b_temperature",
-        "phase_c_temperature" };
-    return keys;
-}
+// Positions in limitKeys(): the phases' three come first.
 constexpr int kTotalPowerLimit = 9;
 constexpr int kNeutralLimit = 10;
 constexpr int kTemperatureLimit = 11;
@@ -302,8 +294,8 @@ void ThreePhaseACCollectMeasurementCards::refresh(const MeasuringPanelBase& core
 {
     const MeasurementPtr reading = core.currentReading();
     const auto* m = dynamic_cast<const ThreePhaseACMeasurement*>(reading.get());
-    const QList<PanelLimitState> limits = PanelLimits::evaluate(catalogueFamily(m_model), limitKeys(),
-        core.device() ? core.device()->exceedLimitV2 : std::nullopt, reading.get());
+    const QList<PanelLimitState> limits
+        = limitStates(m_model, core.device() ? core.device()->exceedLimitV2 : std::nullopt, m);
     auto get = [&](const QString& key) { return m ? value(*m, key) : std::nullopt; };
     const int energyDigits = AcPanelParameters::energyDecimals(core);
     auto energy
