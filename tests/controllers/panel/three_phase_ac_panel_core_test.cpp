@@ -318,20 +318,17 @@ TEST_F(ThreePhasePanelCore, ThePanelKeepsThePhaseRatioAndPassesTheNeutralOneOver
 // equal to a limit breaks nothing, even where 2301 × 0.1 is not 230.1.
 TEST_F(ThreePhasePanelCore, LimitsPairByExactNameLastWinsAndEqualBreaksNothing)
 {
-    auto upper = [](const QString& name, qint64 raw) {
-        ExceedLimitChannel c;
-        c.channelName = name;
-        c.exceedUpperB = true;
-        c.exceedUpperValue = raw;
-        return c;
+    auto side = [](bool isUpper) {
+        return [isUpper](const QString& name, qint64 raw) {
+            ExceedLimitChannel c;
+            c.channelName = name;
+            (isUpper ? c.exceedUpperB : c.exceedLowerB) = true;
+            (isUpper ? c.exceedUpperValue : c.exceedLowerValue) = raw;
+            return c;
+        };
     };
-    auto lower = [](const QString& name, qint64 raw) {
-        ExceedLimitChannel c;
-        c.channelName = name;
-        c.exceedLowerB = true;
-        c.exceedLowerValue = raw;
-        return c;
-    };
+    const auto upper = side(true);
+    const auto lower = side(false);
     ExceedLimitV2 limits;
     limits.channels = {
         upper(tr_("phase_a_voltage"), 230'100'000), // 230.1 V, the reading exactly
