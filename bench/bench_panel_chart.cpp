@@ -6,10 +6,12 @@
 #include "controllers/panel/measuring_panel_base.h"
 #include "controllers/panel/panel_series_cache.h"
 #include "controllers/panel/panel_thinning.h"
+#include "models/ac_measurements.h"
 #include "models/dc_measurements.h"
 #include "views/desktop/panels/d9_transmitter/d9_transmitter_family.h"
 #include "views/desktop/panels/dc_collect/dc_collect_family.h"
 #include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_family.h"
+#include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_collect_family.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/reading_table_model.h"
@@ -186,6 +188,59 @@ void BM_TransmitterRedraw(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TransmitterRedraw)->Unit(benchmark::kMillisecond);
+
+std::vector<MarkedMeasurement> a9Buffer(int n)
+{
+    std::vector<MarkedMeasurement> buffer;
+    const QDateTime t0 = QDateTime::currentDateTime().addSecs(-n / 10);
+    for (int i = 0; i < n; ++i) {
+        ThreePhaseACFields f;
+        f.acav = qint64(2300 + 30 * std::sin(i / 50.0)), f.acbv = f.acav + 10, f.accv = f.acav - 10;
+        f.acac = 5000 + i % 300, f.acbc = 5100, f.accc = 4900;
+        f.acayggl = 11500, f.acbyggl = 11600, f.accyggl = 11400, f.aczyggl = 34500;
+        f.acae = 985, f.acbe = 990, f.acce = 980, f.acpl = 5000, f.acnc = 120 + i % 50;
+        f.acwda = 250 + i % 10;
+        f.acwdb = 251;
+        if (i % 3)
+            f.acwdc = 252; // a sensor that drops out now and then
+        buffer.push_back({ std::make_shared<ThreePhaseACMeasurement>(
+                               QStringLiteral("A9A0000001"), t0.addMSecs(100LL * i), f),
+            i % 97 == 0, std::nullopt });
+    }
+    return buffer;
+}
+
+// One throttled redraw of the A9 panel: twelve series thinned from 2,000
+// readings (200 padded slots each), the voltage chart's three phases drawn and
+// painted, and the list's batch of 50 rows × 34 columns.
+void BM_ThreePhaseA9Redraw(benchmark::State& state)
+{
+    const auto buffer = a9Buffer(2000);
+    const PanelFamily& family = ThreePhaseACCollect::family(ThreePhaseACCollect::Model::A9);
+    PanelSeriesCache cache;
+    const MeasuringPanelBase core(family, std::nullopt);
+    TimeSeriesChart chart(family.chartOptions(0, core));
+    chart.resize(700, 420);
+    chart.show();
+    ReadingTableModel model(family);
+    const DeviceSettings settings;
+    QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        cache.rebuild(family, buffer);
+        const QList<QList<ChartDataPoint>> lists = cache.group(0);
+        QList<ChartSeries> series;
+        for (const auto& l : lists)
+            series.append({ l.first().seriesName, QColor(0xFFF44336), l });
+        chart.setSeries(series, lists[0].first().time, lists[0].last().time);
+        QPainter painter(&image);
+        chart.render(&painter);
+        model.refresh(buffer, settings, std::nullopt);
+        for (int r = 0; r < model.rowCount(); ++r)
+            for (int c = 0; c < model.columnCount(); ++c)
+                benchmark::DoNotOptimize(model.data(model.index(r, c), Qt::DisplayRole));
+    }
+}
+BENCHMARK(BM_ThreePhaseA9Redraw)->Unit(benchmark::kMillisecond);
 
 void BM_ListBatch(benchmark::State& state)
 {

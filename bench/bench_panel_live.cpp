@@ -25,6 +25,7 @@
 #include "views/desktop/panels/dc_collect/dc_collect_family.h"
 #include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_family.h"
 #include "views/desktop/panels/temperature_collect/temperature_collect_family.h"
+#include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_collect_family.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/panel_family.h"
 
@@ -119,6 +120,40 @@ QByteArray d8Frame(const QString& id, quint32 mv)
     p.append(char(((total / 10) >> 8) & 0xFF));
     p.append(char((total / 10) & 0xFF));
     return DeviceFrame::build(id, 0x1005, p + cells);
+}
+
+// One A9 frame (0x0F05, 103 bytes): the totals and energies, the three
+// phases around `dv` tenths of a volt, the frequency, the neutral current and
+// the three temperatures.
+QByteArray a9Frame(const QString& id, quint32 dv)
+{
+    QByteArray p;
+    auto put2 = [&](quint32 v) {
+        p.append(char((v >> 8) & 0xFF));
+        p.append(char(v & 0xFF));
+    };
+    for (quint32 v : { 123456u, 2345u, 34500u, 1200u })
+        DeviceFrame::put32(p, v);
+    DeviceFrame::put32(p, 41000); // phase A energies
+    DeviceFrame::put32(p, 780);
+    for (int phase = 0; phase < 3; ++phase) {
+        if (phase > 0) {
+            DeviceFrame::put32(p, 41000 + 10 * phase);
+            DeviceFrame::put32(p, 780);
+        }
+        put2(dv + 10 * phase);
+        DeviceFrame::put32(p, 5000 + 100 * phase);
+        DeviceFrame::put32(p, 11500);
+        DeviceFrame::put32(p, 400);
+        put2(985);
+    }
+    put2(5000);
+    DeviceFrame::put32(p, 120);
+    for (int phase = 0; phase < 3; ++phase) {
+        p.append(char(0));
+        put2(250 + quint32(phase));
+    }
+    return DeviceFrame::build(id, 0x0F05, p);
 }
 
 const QString kBenchPhone = QStringLiteral("13800000001");
@@ -319,6 +354,15 @@ void BM_BattPackPanelLive(benchmark::State& state)
     runInProcess(state, { BattCollect::family(), QStringLiteral("D8B1000001"), d8Frame, 3290, 20 });
 }
 BENCHMARK(BM_BattPackPanelLive)->Args({ 20, 100 })->Iterations(1)->Unit(benchmark::kSecond);
+
+// The A9 panel (four cards, twelve series, the 34-column list) at 100 frames a second.
+void BM_ThreePhaseA9PanelLive(benchmark::State& state)
+{
+    runInProcess(state,
+        { ThreePhaseACCollect::family(ThreePhaseACCollect::Model::A9), QStringLiteral("A9A1000001"), a9Frame,
+            2300, 50 });
+}
+BENCHMARK(BM_ThreePhaseA9PanelLive)->Args({ 20, 100 })->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_PanelLiveThroughTheBroker(benchmark::State& state)
 {

@@ -511,6 +511,7 @@ bool ShotPlan::run()
         { QStringLiteral("signal_source"), &ShotPlan::captureSignalSourcePanel },
         { QStringLiteral("bus_terminal"), &ShotPlan::captureBusTerminals },
         { QStringLiteral("battery_pack"), &ShotPlan::captureBatteryPanel },
+        { QStringLiteral("three_phase"), &ShotPlan::captureThreePhasePanels },
     };
     const QString only = qEnvironmentVariable("CORVANE_SHOTS_ONLY");
     for (const auto& [name, capture] : groups) {
@@ -541,6 +542,7 @@ bool ShotPlan::run()
                 captureTransmitterPanel(theme);
                 captureBatteryPanel(theme);
                 captureTemperaturePanels(theme);
+                captureThreePhasePanels(theme);
                 captureSinglePhasePanels(theme);
                 captureRelayPanels(theme);
                 captureSignalSourcePanel(theme);

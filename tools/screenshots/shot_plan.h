@@ -37,6 +37,8 @@ public:
     static constexpr const char* kSingleVoltageDevice = "D3A1000001";
     static constexpr const char* kTempHumidityDevice = "E6A1000001";
     static constexpr const char* kTwoChannelDevice = "E5A1000001";
+    static constexpr const char* kThreePhaseDevice = "A8A1000001";
+    static constexpr const char* kThreePhaseA9Device = "A9A1000001";
     static constexpr const char* kSinglePhaseDevice = "A6A1000001";
     static constexpr const char* kSinglePhaseCtDevice = "A7B1000001";
     static constexpr const char* kRelayDevice = "R5A1000001";
@@ -58,6 +60,7 @@ private:
     void captureTransmitterPanel(const QString& theme); // shot_plan_d9.cpp
     void captureBatteryPanel(const QString& theme); // shot_plan_d8.cpp
     void captureTemperaturePanels(const QString& theme); // shot_plan_temperature.cpp
+    void captureThreePhasePanels(const QString& theme); // shot_plan_three_phase.cpp
     void captureSinglePhasePanels(const QString& theme); // shot_plan_a6.cpp
     void captureRelayPanels(const QString& theme); // shot_plan_relay.cpp
     void captureSignalSourcePanel(const QString& theme); // shot_plan_signal_source.cpp

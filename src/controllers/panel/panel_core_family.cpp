@@ -1,5 +1,7 @@
 #include "controllers/panel/panel_core_family.h"
 
+#include "translations/app_translations.h"
+
 QList<PanelSeries> PanelQuantity::series() const
 {
     if (!group.isEmpty())
@@ -10,4 +12,9 @@ QList<PanelSeries> PanelQuantity::series() const
                                   return std::nullopt;
                               return single(m);
                           } } };
+}
+
+QString PanelSeries::label() const
+{
+    return tr_(key) + keySuffix;
 }

@@ -34,6 +34,10 @@ struct PanelSeries {
     QString key; // translation key of its legend entry
     quint32 argb = 0xFF2196F3; // colour 0xAARRGGBB
     std::function<std::optional<double>(const MeasurementModel&)> value;
+    // Fixed text after the translated key ("Temp" + "A"), in every language.
+    QString keySuffix = {};
+
+    QString label() const;
 };
 
 // One quantity: one series (value and colour of its own) or a group of them
@@ -164,6 +168,10 @@ struct PanelCoreFamily {
     // List: the newest rows up to the limit, newest first. The columns may
     // depend on the rows listed (newest first) and on the family state.
     int listRowLimit = 100;
+    // Above 0: the columns' relative widths are their widths in pixels, the
+    // table is at least this wide (wider when the list is) and scrolls
+    // sideways; 0: the columns share the list's width.
+    int listMinWidth = 0;
     QString listEmptyKey = QStringLiteral("no_measurement_data");
     QString copyToastKey = QStringLiteral("copied_to_clipboard");
     std::function<QList<PanelListColumn>(

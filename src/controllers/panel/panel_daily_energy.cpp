@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <stdexcept>
 
 bool PanelDailyEnergy::appliesTo(const QString& deviceId) const
@@ -42,6 +43,13 @@ std::optional<QList<double>> dailyCounters(const nlohmann::json& entry, const Pa
             out.append(0.0);
             continue;
         }
+        if (rule.days == PanelDailyEnergy::Days::ByPosition) {
+            if (!it->is_number())
+                throw std::runtime_error(
+                    "type '" + std::string(it->type_name()) + "' is not a number: " + key.toStdString());
+            out.append(it->get<double>() / rule.divisor);
+            continue;
+        }
         // Whole numbers only: 12.0 is a real to the service's reader.
         if (!it->is_number_integer())
             throw std::runtime_error(
@@ -74,6 +82,19 @@ bool apply(const nlohmann::json& body, const QDate& today, const PanelDailyEnerg
             return false;
         if (!days->is_array())
             throw std::runtime_error("data.data is not a list");
+        if (rule.days == PanelDailyEnergy::Days::ByPosition) {
+            if (days->empty())
+                return false;
+            for (std::size_t i = 0; i < std::min<std::size_t>(days->size(), 2); ++i) {
+                const nlohmann::json& entry = (*days)[i];
+                if (!entry.is_object())
+                    throw std::runtime_error("a day is not an object");
+                if (std::optional<QList<double>> counters = dailyCounters(entry, rule))
+                    (i == 0 ? values.today : values.yesterday) = std::move(*counters);
+            }
+            stored = values;
+            return true;
+        }
         const QString todayText = dateText(today);
         const QString yesterdayText = dateText(today.addDays(-1));
         for (const nlohmann::json& entry : *days) {

@@ -32,7 +32,7 @@ void PanelSeriesCache::rebuild(const PanelCoreFamily& family, const std::vector<
     const bool keepSlots = family.thinning.fixedSlots;
     for (int s = 0; s < flat.size(); ++s) {
         const PanelSeries& one = flat[s];
-        const QString label = tr_(one.key);
+        const QString label = one.label();
         QList<ChartDataPoint>& list = series[s];
         list.reserve(positions.size());
         for (int i : positions) {

@@ -67,13 +67,20 @@ DeviceFamily threePhase(bool a9)
     f.category = kAc;
     f.recordClass = QStringLiteral("ThreePhaseACMeasurement");
     f.acceptsRecord = FamilyParts::acceptsRecord<R>();
+    // The limits are stored in µV, nA, mW and m℃: rawToLimit takes a count there.
     const auto q
         = [](QString key, const char* field, double scale, const char* unit, int decimals, auto get) {
+              const QString k = key;
+              const double toLimit = k.endsWith(QLatin1String("_voltage"))                           ? 1e5
+                  : k.endsWith(QLatin1String("_current"))                                            ? 1e6
+                  : k.endsWith(QLatin1String("_power")) || k.endsWith(QLatin1String("_temperature")) ? 100
+                                                                                                     : 1;
               return FamilyQuantity { .key = std::move(key),
                   .field = field,
                   .scale = scale,
                   .unit = unit,
                   .decimals = decimals,
+                  .rawToLimit = toLimit,
                   .read = FamilyParts::reader<R>(get) };
           };
     f.quantities = {
@@ -91,6 +98,18 @@ DeviceFamily threePhase(bool a9)
         q("total_active_energy", "acygzdl", 100, "kWh", 2, [](const R& r) { return r.acygzdl; }),
         q("total_reactive_energy", "acwgzdl", 100, "kvarh", 2, [](const R& r) { return r.acwgzdl; }),
         q("frequency", "acpl", 100, "Hz", 2, [](const R& r) { return r.acpl; }),
+        q("phase_a_reactive_power", "acawggl", 10, "var", 1, [](const R& r) { return r.acawggl; }),
+        q("phase_b_reactive_power", "acbwggl", 10, "var", 1, [](const R& r) { return r.acbwggl; }),
+        q("phase_c_reactive_power", "accwggl", 10, "var", 1, [](const R& r) { return r.accwggl; }),
+        q("phase_a_power_factor", "acae", 1000, "", 3, [](const R& r) { return r.acae; }),
+        q("phase_b_power_factor", "acbe", 1000, "", 3, [](const R& r) { return r.acbe; }),
+        q("phase_c_power_factor", "acce", 1000, "", 3, [](const R& r) { return r.acce; }),
+        q("phase_a_active_energy", "acaygdl", 100, "kWh", 2, [](const R& r) { return r.acaygdl; }),
+        q("phase_b_active_energy", "acbygdl", 100, "kWh", 2, [](const R& r) { return r.acbygdl; }),
+        q("phase_c_active_energy", "accygdl", 100, "kWh", 2, [](const R& r) { return r.accygdl; }),
+        q("phase_a_reactive_energy", "acawgdl", 100, "kvarh", 2, [](const R& r) { return r.acawgdl; }),
+        q("phase_b_reactive_energy", "acbwgdl", 100, "kvarh", 2, [](const R& r) { return r.acbwgdl; }),
+        q("phase_c_reactive_energy", "accwgdl", 100, "kvarh", 2, [](const R& r) { return r.accwgdl; }),
     };
     f.limitChannels = {
         { "A相电压", "phase_a_voltage", 2, "V", "phase_a_voltage", "phase_a_voltage", "A相电压", {} },

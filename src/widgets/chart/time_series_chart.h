@@ -69,6 +69,9 @@ struct ChartOptions {
     double maxZoom = 10;
     // The trackball shows once a visible series holds this many points.
     int trackballMinPoints = 2;
+    // The value lines of a panel trackball: the first this many series that
+    // have a point near the pointer; 0: every series.
+    int trackballMaxLines = 0;
     // Trackball value text; empty: exactly valueDecimals decimals, or with a
     // negative valueDecimals 3 decimals below 10, 2 below 100, else 1.
     std::function<QString(double)> formatValue;

@@ -191,7 +191,8 @@ void TimeSeriesChart::showTrackballAt(qreal x)
             continue;
         if (!anchor)
             anchor = p;
-        lines << seriesName(int(i)) + QStringLiteral(": ") + format(p->value) + unit;
+        if (d->options.trackballMaxLines <= 0 || lines.size() < d->options.trackballMaxLines)
+            lines << seriesName(int(i)) + QStringLiteral(": ") + format(p->value) + unit;
     }
     if (!anchor) {
         hideTrackball();

@@ -360,6 +360,19 @@ void MeasuringPanelView::layoutListColumns()
     int needed = 0;
     for (int i = 0; i < n; ++i)
         needed += (base[i] = std::max(header->sectionSizeHint(i), view->sizeHintForColumn(i)));
+    if (m_family.listMinWidth > 0) {
+        // Fixed widths: a wide table keeps its proportions and scrolls; a
+        // column never gets less than its header and cells need.
+        const double scale = std::max(width, m_family.listMinWidth) / total;
+        m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        double edge = 0;
+        for (int i = 0; i < n; ++i) {
+            const double next = edge + columns[i].relativeWidth * scale;
+            header->resizeSection(i, std::max(base[i], int(std::lround(next) - std::lround(edge))));
+            edge = next;
+        }
+        return;
+    }
     if (needed > width) {
         // Too narrow for what the columns show: each keeps the room it needs
         // and the list scrolls sideways rather than cutting every cell short.
@@ -521,17 +534,23 @@ void MeasuringPanelView::refreshChart()
     }
     if (m_cache.series.isEmpty())
         return;
-    const QList<ChartDataPoint>& axisList = m_cache.series.first();
+    const bool toggle = m_family.chartLayout.kind == PanelChartLayout::Kind::Toggle;
+    const int channel = toggle ? effectiveChannel() : 0;
+    if (channel < 0 || channel >= m_cache.groupStart.size())
+        return;
+    // The window spans the drawn quantity's first series (its points only:
+    // a series without values has none, and the window is the last minute).
+    QList<QDateTime> times;
+    for (const ChartDataPoint& p : m_cache.series.value(m_cache.groupStart[channel]))
+        if (!p.absent)
+            times.append(p.time);
     const QDateTime now = QDateTime::currentDateTime();
-    const QDateTime start = axisList.isEmpty() ? now.addSecs(-60) : axisList.first().time;
-    const QDateTime end = axisList.isEmpty() ? now : axisList.last().time;
-    if (m_family.chartLayout.kind != PanelChartLayout::Kind::Toggle) {
+    const QDateTime start = times.isEmpty() ? now.addSecs(-60) : times.first();
+    const QDateTime end = times.isEmpty() ? now : times.last();
+    if (!toggle) {
         refreshChartColumn(start, end);
         return;
     }
-    const int channel = effectiveChannel();
-    if (channel < 0 || channel >= m_cache.groupStart.size())
-        return;
     if (m_family.chartOptions) {
         ChartOptions options = m_family.chartOptions(channel, *m_core);
         if (channel != m_optionsChannel || options.unit != m_chart->options().unit
@@ -565,7 +584,7 @@ void MeasuringPanelView::refreshChartColumn(const QDateTime& start, const QDateT
         QList<ChartSeries> drawn;
         for (qsizetype i = 0; i < lists.size(); ++i) {
             const QList<ChartDataPoint>& points = lists[i];
-            const QString name = points.isEmpty() ? tr_(setups.value(i).key) : points.first().seriesName;
+            const QString name = points.isEmpty() ? setups.value(i).label() : points.first().seriesName;
             drawn.append({ name, QColor::fromRgba(setups.value(i).argb), points });
         }
         if (stacked && q < m_charts.size())

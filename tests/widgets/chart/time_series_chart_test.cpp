@@ -125,6 +125,26 @@ TEST_F(Chart, TrackballTakesFixedDecimalsOrTheDecimalRule)
     }
 }
 
+// Capped lines list the first series that have a point, in their order; a
+// series without points takes no line.
+TEST_F(Chart, TrackballListsAtMostTheCappedNumberOfSeries)
+{
+    ChartOptions options;
+    options.trackballMaxLines = 3;
+    options.trackballMinPoints = 1;
+    TimeSeriesChart chart(options);
+    chart.resize(600, 400);
+    chart.show();
+    chart.setSeries({ series("A", 5, 10, { 0, 1, 2, 3, 4 }), series("B", 5, 20), series("C", 5, 30),
+        series("D", 5, 40), series("E", 5, 50) });
+    chart.showTrackballAt(chart.width() / 2.0);
+    ASSERT_TRUE(chart.trackballVisible());
+    const QStringList lines = chart.trackballText().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 4) << chart.trackballText().toStdString();
+    EXPECT_TRUE(lines[1].startsWith("B: ") && lines[2].startsWith("C: ") && lines[3].startsWith("D: "))
+        << chart.trackballText().toStdString();
+}
+
 TEST_F(Chart, TrackballUsesTheFamilysFormatAndUnitAndSkipsHiddenSeries)
 {
     ChartOptions options;

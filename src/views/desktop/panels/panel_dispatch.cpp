@@ -20,6 +20,9 @@
 #include "views/desktop/panels/temperature_collect/temp_humidity_panel_desktop_page.h"
 #include "views/desktop/panels/temperature_collect/temperature_collect_family.h"
 #include "views/desktop/panels/temperature_collect/two_channel_temperature_panel_desktop_page.h"
+#include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_a9_collect_panel_desktop_page.h"
+#include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_collect_family.h"
+#include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_collect_panel_desktop_page.h"
 #include "views/placeholder_page.h"
 
 namespace PanelDispatch
@@ -92,8 +95,16 @@ QList<Row> makeTable()
             } },
         singlePhase("A6"),
         singlePhase("A7"),
-        row("A8", "ThreePhaseACCollectPanelDesktopPage"),
-        row("A9", "ThreePhaseACA9CollectPanelDesktopPage"),
+        Row { QStringLiteral("A8"), QStringLiteral("ThreePhaseACCollectPanelDesktopPage"),
+            &ThreePhaseACCollect::family(ThreePhaseACCollect::Model::A8),
+            [](const DeviceModel& device, QWidget* parent) -> QWidget* {
+                return new ThreePhaseACCollectPanelDesktopPage(device, parent);
+            } },
+        Row { QStringLiteral("A9"), QStringLiteral("ThreePhaseACA9CollectPanelDesktopPage"),
+            &ThreePhaseACCollect::family(ThreePhaseACCollect::Model::A9),
+            [](const DeviceModel& device, QWidget* parent) -> QWidget* {
+                return new ThreePhaseACA9CollectPanelDesktopPage(device, parent);
+            } },
         Row { QStringLiteral("E5"), QStringLiteral("TwoChannelTemperaturePanelDesktopPage"),
             &TemperatureCollect::twoChannelFamily(),
             [](const DeviceModel& device, QWidget* parent) -> QWidget* {

@@ -1,0 +1,297 @@
+// The three-phase AC panels' own views under the offscreen platform, without
+// peers: the phase and totals cards with their limits and energy, the A9's
+// neutral and temperature rows with the hint bubble, the chart of one phase
+// group per quantity, the wide list, and the sampling sheet's parameter block.
+#include "panel_test_helpers.h"
+
+#include "controllers/panel/measuring_panel_base.h"
+#include "models/ac_measurements.h"
+#include "models/exceed_limit.h"
+#include "platform/registry.h"
+#include "support/temp_storage.h"
+#include "translations/app_translations.h"
+#include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_collect_family.h"
+#include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_collect_measurement_cards.h"
+#include "widgets/chart/time_series_chart.h"
+#include "widgets/panel/measurement_card.h"
+#include "widgets/panel/measuring_panel_view.h"
+#include "widgets/panel/panel_family.h"
+#include "widgets/panel/reading_table_model.h"
+#include "widgets/speech_bubble.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace paneltest;
+using ThreePhaseACCollect::Model;
+
+namespace
+{
+
+using Cards = ThreePhaseACCollectMeasurementCards;
+
+MeasurementPtr ac(ThreePhaseACFields f, QDateTime at = QDateTime::currentDateTime(),
+    const QString& id = QStringLiteral("A9A0000001"))
+{
+    return std::make_shared<ThreePhaseACMeasurement>(id, at, f);
+}
+
+DeviceModel device(const QString& id, QList<ExceedLimitChannel> channels = {})
+{
+    DeviceModel d = dcDevice(id, QStringLiteral("Plant ") + id.left(2));
+    if (!channels.isEmpty()) {
+        ExceedLimitV2 limits;
+        limits.deviceId = d.deviceId;
+        limits.channels = std::move(channels);
+        d.exceedLimitV2 = limits;
+    }
+    return d;
+}
+
+const PanelFamily& panelFamily(Model m)
+{
+    return ThreePhaseACCollect::family(m);
+}
+
+class ThreePhasePanel : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Registry::resetInstance();
+        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+    }
+    void TearDown() override { Registry::resetInstance(); }
+    testsupport::TempStorage storage;
+};
+
+}
+
+TEST_F(ThreePhasePanel, CardsWithoutAReadingShowDashesAndDisabledLimits)
+{
+    MeasuringPanelBase core(panelFamily(Model::A8), device(QStringLiteral("A8A0000001")));
+    Cards cards(Model::A8);
+    cards.refresh(core);
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_EQ(cards.block(p, Cards::Voltage)->valueText(0), "--");
+        EXPECT_EQ(cards.block(p, Cards::Voltage)->unitText(0), "V");
+        EXPECT_EQ(cards.block(p, Cards::Current)->unitText(0), "A");
+        EXPECT_EQ(cards.block(p, Cards::Current)->upperText(0), "↑ Disabled");
+        EXPECT_EQ(cards.powerText(p), "--");
+        EXPECT_EQ(cards.powerLimitText(p), "");
+        EXPECT_EQ(cards.energyTexts(p), (QStringList { "--", "--", "--" }));
+        EXPECT_FALSE(cards.cardExceeded(p));
+    }
+    EXPECT_EQ(cards.detailTexts(Cards::kTotals), (QStringList { "--", "--" }));
+    EXPECT_EQ(cards.alertRow(0), nullptr); // no temperature rows on the A8
+}
+
+TEST_F(ThreePhasePanel, CardsCrossLimitsStrictlyAndTheLaterChannelWins)
+{
+    MeasuringPanelBase core(panelFamily(Model::A8),
+        device(QStringLiteral("A8A0000001"),
+            {
+                ExceedLimitChannel { "A相电压", 2, true, 200000000, false, 0 }, // replaced below
+                ExceedLimitChannel { "Phase A Voltage", 2, true, 230000000, true, 180000000 },
+                ExceedLimitChannel { "B相电流", 7, true, 2000000000000, false, 0 },
+                ExceedLimitChannel { "C相功率", 13, true, 900000, false, 0 },
+            }));
+    ThreePhaseACFields f;
+    f.acav = 2300, f.acbv = 2301, f.acbc = 1500000, f.accyggl = 12340, f.acayggl = 9999;
+    f.acaygdl = 1234, f.acygzdl = 1234, f.acpl = 5000, f.aczwggl = 1500;
+    core.acceptReading(ac(f, QDateTime::currentDateTime(), QStringLiteral("A8A0000001")));
+    Cards cards(Model::A8);
+    cards.refresh(core);
+    // 230.0 V at the 230.0 V limit is inside.
+    MeasurementCard* va = cards.block(0, Cards::Voltage);
+    EXPECT_EQ(va->valueText(0), "230.0");
+    EXPECT_EQ(va->upperText(0), "↑ 230.0");
+    EXPECT_EQ(va->lowerText(0), "↓ 180.0");
+    EXPECT_FALSE(va->isExceeded());
+    EXPECT_FALSE(cards.cardExceeded(0));
+    // 1500 A in kA against a 2000 A limit written in amperes.
+    MeasurementCard* ib = cards.block(1, Cards::Current);
+    EXPECT_EQ(ib->valueText(0), "1.500");
+    EXPECT_EQ(ib->unitText(0), "kA");
+    EXPECT_EQ(ib->upperText(0), "↑ 2000.0");
+    EXPECT_FALSE(cards.cardExceeded(1));
+    EXPECT_EQ(ib->lowerText(0), "↓ Disabled");
+    // 1234 W above 900 W: only the existing limit is listed.
+    EXPECT_EQ(cards.powerText(2), "1.234 kW");
+    EXPECT_EQ(cards.powerLimitText(2), "↑ 900.0");
+    EXPECT_TRUE(cards.cardExceeded(2));
+    EXPECT_EQ(cards.powerText(0), "999.9 W");
+    EXPECT_EQ(cards.detailTexts(Cards::kTotals), (QStringList { "150.0 Var", "50.00 Hz" }));
+    EXPECT_EQ(cards.energyTexts(0), (QStringList { "--", "--", "12.3" }));
+
+    // 0.1 V above the limit is out; a ratio of 100 writes whole kWh.
+    f.acav = 2301;
+    core.acceptReading(ac(f, QDateTime::currentDateTime(), QStringLiteral("A8A0000001")));
+    core.acceptParameter({ { "type", "turnsRatio" }, { "value", 100 } });
+    cards.refresh(core);
+    EXPECT_TRUE(va->isOver(0));
+    EXPECT_TRUE(cards.cardExceeded(0));
+    EXPECT_EQ(cards.energyTexts(0), (QStringList { "--", "--", "12" }));
+}
+
+TEST_F(ThreePhasePanel, A9RowsFlagTheNeutralAndTemperaturesAndABubbleSaysWhichLimit)
+{
+    MeasuringPanelView view(panelFamily(Model::A9),
+        device(QStringLiteral("A9A0000001"),
+            {
+                ExceedLimitChannel { "零线电流", 7, true, 10000000000, true, 2000000000 },
+                ExceedLimitChannel { "A相温度", 14, true, 60000, false, 0 },
+                ExceedLimitChannel { "C相温度", 14, true, 60000, false, 0 },
+            }));
+    view.resize(1200, 800);
+    view.show();
+    ThreePhaseACFields f;
+    f.acnc = 12000, f.acwda = 601, f.acwdb = 250; // phase C without a sensor
+    view.core().acceptReading(ac(f));
+    emit view.core().redraw();
+    auto* cards = view.findChild<Cards*>();
+    ASSERT_NE(cards, nullptr);
+    EXPECT_EQ(cards->detailTexts(Cards::kTotals).last(), "12.00 A");
+    EXPECT_EQ(cards->alertMessage(Cards::kTotals), "Above upper limit 10.00A");
+    EXPECT_EQ(cards->alertMessage(0), "Above upper limit 60.0℃");
+    EXPECT_EQ(cards->detailTexts(0).last(), "60.1 ℃");
+    EXPECT_EQ(cards->alertMessage(1), ""); // no limit
+    EXPECT_EQ(cards->detailTexts(2).last(), "--");
+    EXPECT_EQ(cards->alertMessage(2), ""); // no sensor, never flagged
+    // A temperature leaves the phase card's border to voltage, current and power.
+    EXPECT_FALSE(cards->cardExceeded(0));
+
+    // An unflagged row does nothing; a flagged one shows its bubble above it.
+    QTest::mouseClick(cards->alertRow(1), Qt::LeftButton);
+    EXPECT_EQ(cards->bubble(), nullptr);
+    QTest::mouseClick(cards->alertRow(Cards::kTotals), Qt::LeftButton);
+    ASSERT_NE(cards->bubble(), nullptr);
+    EXPECT_EQ(cards->bubble()->text(), "Above upper limit 10.00A");
+    const QWidget* row = cards->alertRow(Cards::kTotals);
+    const QPoint rowTop = row->mapTo(view.window(), QPoint(row->width() / 2, 0));
+    const QPoint tip = cards->bubble()->parentWidget()->mapTo(view.window(), cards->bubble()->anchorPoint());
+    auto* layer = view.window()->findChild<QWidget*>(QStringLiteral("exceedBubbleLayer"));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->geometry(), view.window()->rect());
+    EXPECT_EQ(tip, rowTop);
+
+    // A click anywhere only hides it; the next one on another row shows that row's.
+    QPointer<SpeechBubble> first = cards->bubble();
+    QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(cards->bubble(), nullptr);
+    EXPECT_TRUE(first.isNull() || !first->isVisible()); // gone at once, deleted later
+    QTest::mouseClick(cards->alertRow(0), Qt::LeftButton);
+    ASSERT_NE(cards->bubble(), nullptr);
+    EXPECT_EQ(cards->bubble()->text(), "Above upper limit 60.0℃");
+    // It goes by itself after 3 s.
+    QPointer<SpeechBubble> shown = cards->bubble();
+    QTRY_VERIFY_WITH_TIMEOUT(shown.isNull(), 4000);
+
+    // Closing the panel with a bubble shown takes it along.
+    QTest::mouseClick(cards->alertRow(0), Qt::LeftButton);
+    shown = cards->bubble();
+    ASSERT_FALSE(shown.isNull());
+    delete cards;
+    EXPECT_TRUE(shown.isNull());
+}
+
+TEST_F(ThreePhasePanel, ChartDrawsOnePhaseGroupAndTemperaturesSkipMissingSensors)
+{
+    MeasuringPanelView view(panelFamily(Model::A9), device(QStringLiteral("A9A0000001")));
+    view.resize(1200, 800);
+    view.show();
+    EXPECT_EQ(view.toggleKeys(), (QStringList { "voltage", "current", "power", "temperature" }));
+    const QDateTime t0 = QDateTime::currentDateTime().addSecs(-30);
+    for (int i = 0; i < 6; ++i) {
+        ThreePhaseACFields f;
+        f.acav = 2304, f.acbv = 2200, f.accv = 2100, f.acac = 1234;
+        f.acwdb = 253;
+        if (i % 2 == 0)
+            f.acwdc = 300; // every other reading
+        view.core().acceptReading(ac(f, t0.addSecs(i)));
+    }
+    emit view.core().redraw();
+    TimeSeriesChart* chart = view.chart();
+    ASSERT_EQ(chart->seriesCount(), 3);
+    EXPECT_EQ(chart->seriesName(0), "Phase A Voltage");
+    EXPECT_EQ(chart->axisMin(), t0);
+    EXPECT_EQ(chart->axisMax(), t0.addSecs(5));
+    chart->showTrackballAt(chart->width() / 2.0);
+    ASSERT_TRUE(chart->trackballVisible());
+    const QStringList lines = chart->trackballText().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 4) << chart->trackballText().toStdString();
+    EXPECT_TRUE(lines[0].startsWith("Time: "));
+    EXPECT_EQ(lines.mid(1),
+        (QStringList { "Phase A Voltage: 230.4 V", "Phase B Voltage: 220.0 V", "Phase C Voltage: 210.0 V" }));
+
+    // Another quantity starts unzoomed; the temperatures lack phase A, so the
+    // window is the last minute and only B and C are drawn.
+    chart->zoomBy(0.5);
+    view.selectChannel(3);
+    EXPECT_EQ(chart->zoomFactor(), 1.0);
+    EXPECT_EQ(chart->pointCount(0), 0);
+    EXPECT_EQ(chart->seriesName(1), "TempB");
+    EXPECT_EQ(chart->pointCount(1), 6);
+    EXPECT_EQ(chart->seriesName(2), "TempC");
+    EXPECT_EQ(chart->pointCount(2), 3);
+    EXPECT_LT(chart->axisMin(), t0);
+    EXPECT_GE(chart->axisMax(), t0.addSecs(5));
+    chart->showTrackballAt(chart->width() / 2.0);
+    EXPECT_TRUE(chart->trackballText().contains("TempB: 25.3 ℃")) << chart->trackballText().toStdString();
+}
+
+TEST_F(ThreePhasePanel, ASingleReadingAlreadyHasATrackballAndTheListScrollsSideways)
+{
+    for (Model m : { Model::A8, Model::A9 }) {
+        const QString id = m == Model::A9 ? QStringLiteral("A9A0000001") : QStringLiteral("A8A0000001");
+        MeasuringPanelView view(panelFamily(m), device(id));
+        view.resize(1200, 800);
+        view.show();
+        ThreePhaseACFields f;
+        f.acac = 1500000;
+        view.core().acceptReading(ac(f, QDateTime::currentDateTime(), id));
+        emit view.core().redraw();
+        view.selectChannel(1);
+        view.chart()->showTrackballAt(view.chart()->width() / 2.0);
+        ASSERT_TRUE(view.chart()->trackballVisible());
+        EXPECT_TRUE(view.chart()->trackballText().contains("Phase A Current: 1.500 kA"));
+        QTRY_COMPARE(view.listModel()->rowCount(), 1);
+        QHeaderView* header = view.listView()->horizontalHeader();
+        EXPECT_EQ(header->count(), m == Model::A9 ? 34 : 30);
+        EXPECT_GE(header->length(), m == Model::A9 ? 3500 : 3000);
+        // The time column takes the room its text needs.
+        EXPECT_GE(header->sectionSize(0),
+            static_cast<const QAbstractItemView*>(view.listView())->sizeHintForColumn(0));
+        EXPECT_EQ(view.listView()->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    }
+}
+
+TEST_F(ThreePhasePanel, SamplingSheetSendsTheIntervalAndLeavesTheOtherParametersAsTheyAre)
+{
+    struct Case {
+        Model model;
+        int tenths;
+        QList<int> payload;
+    };
+    for (const Case& c : { Case { Model::A8, 10, { 0x00, 0x0A, 0xFF, 0xFF, 0xFF } },
+             Case { Model::A8, 60000, { 0xEA, 0x60, 0xFF, 0xFF, 0xFF } },
+             Case { Model::A8, 255, { 0x00, 0xFF, 0xFF, 0xFF, 0xFF } },
+             Case { Model::A9, 10, { 0x00, 0x0A, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF } } }) {
+        const SamplingCommand& s = panelFamily(c.model).sampling;
+        EXPECT_EQ(s.command, 0x0F01);
+        EXPECT_EQ(s.payload(c.tenths), c.payload) << c.tenths;
+    }
+    const SamplingCommand& s = panelFamily(Model::A8).sampling;
+    EXPECT_EQ(s.sliderPosition(2.0), 1); // whole seconds
+    EXPECT_EQ(s.successToastKey, "set_success");
+    EXPECT_EQ(s.rangeToastKey, "out_of_range_1_6000");
+    MeasuringPanelBase core(panelFamily(Model::A8), device(QStringLiteral("A8A0000001")));
+    EXPECT_EQ(panelFamily(Model::A8).intervalText(core), "Unknown");
+    core.acceptParameter({ { "type", "acquisitionFrequency" }, { "frequency", 15 } });
+    EXPECT_EQ(panelFamily(Model::A8).intervalText(core), "1.5 S");
+}
