@@ -24,6 +24,10 @@
 //                            reports (the neutral one: A9), also ones no table lists
 //   channel <which> 0|1|2|3  a D9's input mode: 0 V and 1 mA with a converted value,
 //                            2 V and 3 mA without one
+//   gear <which> <code>      an H4 or H5 switched to that gear on the device itself
+//   function <which> <f>     an H5 switched to a function (1, 15-19, as 0x0801 names
+//                            them) on the device; its hardware report follows at once
+//   overload <which> on|off  an H4 or H5 reading out of range (0xFFFFFFFF)
 //   offline <which>          send the offline frame and stop measuring
 //   online <which>           send the online frame and measure again
 //   malformed <which>        send frames that fail the checks, and one naming another device

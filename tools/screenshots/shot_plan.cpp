@@ -510,6 +510,16 @@ bool ShotPlan::run()
         closeDialogs();
         return true;
     }
+    // CORVANE_SHOTS_ONLY=multimeter: only the H4 panel and its dialogs.
+    if (qEnvironmentVariable("CORVANE_SHOTS_ONLY") == QLatin1String("multimeter")) {
+        for (const QString& theme : kThemes) {
+            setTheme(theme);
+            captureMultimeterPanel(theme);
+        }
+        setTheme(QStringLiteral("light"));
+        closeDialogs();
+        return true;
+    }
 
     for (const QString& theme : kThemes) {
         setTheme(theme);
@@ -525,6 +535,7 @@ bool ShotPlan::run()
                 captureSingleVoltagePanel(theme);
                 captureTransmitterPanel(theme);
                 captureTemperaturePanels(theme);
+                captureMultimeterPanel(theme);
                 captureHistoryPages(theme);
             } else
                 capturePage(route, name);

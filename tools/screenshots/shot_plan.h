@@ -37,6 +37,7 @@ public:
     static constexpr const char* kSingleVoltageDevice = "D3A1000001";
     static constexpr const char* kTempHumidityDevice = "E6A1000001";
     static constexpr const char* kTwoChannelDevice = "E5A1000001";
+    static constexpr const char* kMultimeterDevice = "H4A1000001";
 
 private:
     bool signIn();
@@ -49,6 +50,7 @@ private:
     void captureSingleVoltagePanel(const QString& theme); // shot_plan_d3.cpp
     void captureTransmitterPanel(const QString& theme); // shot_plan_d9.cpp
     void captureTemperaturePanels(const QString& theme); // shot_plan_temperature.cpp
+    void captureMultimeterPanel(const QString& theme); // shot_plan_h4.cpp
     void captureHistoryPages(const QString& theme); // shot_plan_history.cpp
     void captureHomeDialogs(const QString& theme);
     void captureListDialogs(const QString& theme);

@@ -119,7 +119,7 @@ void PanelTopBar::setStatus(const Status& s)
     QStringList items;
     items << (s.connection == ConnectionType::lte4g ? QStringLiteral("📶 ") : QStringLiteral("Wi-Fi "))
             + tr_(s.online ? "online" : "offline");
-    items << QStringLiteral("⛁ ") + tr_(m_categoryKey);
+    items << QStringLiteral("⛁ ") + s.categoryText.value_or(tr_(m_categoryKey));
     items << QStringLiteral("✉ ") + QString::number(s.alertPoints);
     items << QStringLiteral("⏱ ") + s.intervalText;
     if (s.readingTime)

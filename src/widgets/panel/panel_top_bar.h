@@ -35,6 +35,8 @@ public:
         int alertPoints = 0;
         QString intervalText;
         std::optional<QDateTime> readingTime;
+        // In place of the translated category ("直流电压" on a multimeter).
+        std::optional<QString> categoryText;
     };
 
     explicit PanelTopBar(QString categoryKey, QWidget* parent = nullptr);
