@@ -135,7 +135,7 @@ QString timeOf(const MarkedMeasurement& e)
 
 QList<PanelListColumn> listColumns()
 {
-    return {
+    return QList<PanelListColumn> {
         PanelListColumn { QStringLiteral("time"), 0.67,
             [](const MarkedMeasurement& e, const DeviceModel*) { return timeOf(e); } },
         PanelListColumn { QStringLiteral("measurement_gear"), 0.67,
@@ -144,13 +144,8 @@ QList<PanelListColumn> listColumns()
             [](const MarkedMeasurement& e, const DeviceModel*) {
                 return readingOf(e).displayValueString();
             } },
-        PanelListColumn { QStringLiteral("device_id"), 1.0,
-            [](const MarkedMeasurement& e, const DeviceModel*) { return e.measurement->deviceId; } },
-        PanelListColumn { QStringLiteral("device_name"), 1.0,
-            [](const MarkedMeasurement&, const DeviceModel* d) { return d ? d->deviceName : QString(); } },
-        PanelListColumn { QStringLiteral("remarks"), 1.2,
-            [](const MarkedMeasurement& e, const DeviceModel*) { return e.note.value_or(QString()); } },
-    };
+    }
+    + deviceListColumns();
 }
 
 // The CSV: the names and the notes quoted by the CSV rule when they hold a
@@ -350,6 +345,8 @@ GearLimits gearLimits(const MultimeterNoLcdMeasurement& r, const std::optional<E
     return out;
 }
 
+// The degree sign and the out-of-range text have no rows in the tables, so like
+// every other key the tables lack they show as their key.
 ConversionTexts ConversionTexts::translated()
 {
     return { tr_("transform_value_colon"), tr_("celsius"), tr_("transform_value_out_of_range") };

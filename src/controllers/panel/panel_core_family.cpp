@@ -11,3 +11,15 @@ QList<PanelSeries> PanelQuantity::series() const
                               return single(m);
                           } } };
 }
+
+QList<PanelListColumn> deviceListColumns()
+{
+    return {
+        PanelListColumn { QStringLiteral("device_id"), 1.0,
+            [](const MarkedMeasurement& e, const DeviceModel*) { return e.measurement->deviceId; } },
+        PanelListColumn { QStringLiteral("device_name"), 1.0,
+            [](const MarkedMeasurement&, const DeviceModel* d) { return d ? d->deviceName : QString(); } },
+        PanelListColumn { QStringLiteral("remarks"), 1.2,
+            [](const MarkedMeasurement& e, const DeviceModel*) { return e.note.value_or(QString()); } },
+    };
+}

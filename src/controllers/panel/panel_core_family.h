@@ -61,6 +61,9 @@ struct PanelListColumn {
     QString headerSuffix = {};
 };
 
+// The columns every measurement list ends with: the device's id and name, then the note.
+QList<PanelListColumn> deviceListColumns();
+
 struct PanelCommand {
     int code = 0;
     QList<int> payload;

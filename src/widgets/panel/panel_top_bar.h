@@ -36,7 +36,7 @@ public:
         QString intervalText;
         std::optional<QDateTime> readingTime;
         // In place of the translated category ("直流电压" on a multimeter).
-        std::optional<QString> categoryText;
+        std::optional<QString> categoryText = {};
     };
 
     explicit PanelTopBar(QString categoryKey, QWidget* parent = nullptr);

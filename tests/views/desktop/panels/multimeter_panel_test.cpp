@@ -171,8 +171,16 @@ TEST_F(MultimeterPanel, GearTilesAndZeroSendTheirFramesAndANewGearResetsTheChart
     for (int absent : { 3, 9, 14 })
         EXPECT_EQ(dialog->gearButton(absent), nullptr) << absent;
     int tiles = 0;
-    for (int g = 1; g <= 14; ++g)
-        tiles += dialog->gearButton(g) != nullptr;
+    for (int g = 1; g <= 14; ++g) {
+        QPushButton* tile = dialog->gearButton(g);
+        if (!tile)
+            continue;
+        ++tiles;
+        // A long translated name widens its tile instead of being cut off.
+        EXPECT_EQ(tile->height(), 40) << g;
+        EXPECT_GE(tile->width(), 100) << g;
+        EXPECT_GE(tile->width(), tile->fontMetrics().horizontalAdvance(tile->text())) << g;
+    }
     EXPECT_EQ(tiles, 11);
     EXPECT_TRUE(dialog->gearButton(1)->property("selectedGear").toBool());
     EXPECT_FALSE(dialog->gearButton(8)->property("selectedGear").toBool());

@@ -5,11 +5,14 @@
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace
 {
@@ -25,7 +28,13 @@ QPushButton* gearTile(int gear, bool selected, QWidget* parent)
     const AppThemeExtension& ext = AppThemeExtension::current();
     auto* b = new QPushButton(tr_(Multimeter::gearLabelKey(gear)), parent);
     b->setObjectName(QStringLiteral("gear_%1").arg(gear));
-    b->setFixedSize(100, 40);
+    // Tiles are 100 wide where the label fits; longer translations widen the tile
+    // rather than being cut off (measured in the selected tile's heavier weight).
+    QFont heavy = b->font();
+    heavy.setWeight(QFont::DemiBold);
+    const int textWidth = QFontMetrics(heavy).horizontalAdvance(b->text()) + 20;
+    b->setFixedHeight(40);
+    b->setMinimumWidth(std::max(100, textWidth));
     b->setProperty("selectedGear", selected);
     b->setStyleSheet(selected
             ? QStringLiteral("QPushButton { background: #00D4AA; color: white; font-weight: 600; "
