@@ -179,7 +179,7 @@ TEST_F(MultimeterPanel, GearTilesAndZeroSendTheirFramesAndANewGearResetsTheChart
         // A long translated name widens its tile instead of being cut off.
         EXPECT_EQ(tile->height(), 40) << g;
         EXPECT_GE(tile->width(), 100) << g;
-        EXPECT_GE(tile->width(), tile->fontMetrics().horizontalAdvance(tile->text())) << g;
+        EXPECT_GE(tile->width(), tile->sizeHint().width()) << g;
     }
     EXPECT_EQ(tiles, 11);
     EXPECT_TRUE(dialog->gearButton(1)->property("selectedGear").toBool());

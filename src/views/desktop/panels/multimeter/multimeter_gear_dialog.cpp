@@ -30,11 +30,7 @@ QPushButton* gearTile(int gear, bool selected, QWidget* parent)
     b->setObjectName(QStringLiteral("gear_%1").arg(gear));
     // Tiles are 100 wide where the label fits; longer translations widen the tile
     // rather than being cut off (measured in the selected tile's heavier weight).
-    QFont heavy = b->font();
-    heavy.setWeight(QFont::DemiBold);
-    const int textWidth = QFontMetrics(heavy).horizontalAdvance(b->text()) + 20;
     b->setFixedHeight(40);
-    b->setMinimumWidth(std::max(100, textWidth));
     b->setProperty("selectedGear", selected);
     b->setStyleSheet(selected
             ? QStringLiteral("QPushButton { background: #00D4AA; color: white; font-weight: 600; "
@@ -43,6 +39,12 @@ QPushButton* gearTile(int gear, bool selected, QWidget* parent)
                              "border: 1px solid %3; }")
                   .arg(cssColor(ext.cardBackgroundColor), cssColor(ext.textColor),
                       cssColor(ext.inputBackgroundColor)));
+    // Measured once the style sheets have set the font the tile is drawn in.
+    b->ensurePolished();
+    QFont heavy = b->font();
+    heavy.setWeight(QFont::DemiBold);
+    b->setMinimumWidth(
+        std::max({ 100, QFontMetrics(heavy).horizontalAdvance(b->text()) + 24, b->sizeHint().width() }));
     return b;
 }
 
