@@ -345,8 +345,6 @@ GearLimits gearLimits(const MultimeterNoLcdMeasurement& r, const std::optional<E
     return out;
 }
 
-// The degree sign and the out-of-range text have no rows in the tables, so like
-// every other key the tables lack they show as their key.
 ConversionTexts ConversionTexts::translated()
 {
     return { tr_("transform_value_colon"), tr_("celsius"), tr_("transform_value_out_of_range") };

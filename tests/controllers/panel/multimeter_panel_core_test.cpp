@@ -97,25 +97,25 @@ TEST_F(MultimeterCore, ConversionLineAtTheBoundariesOfEveryRule)
         { 7, 4, 2000000, "" }, // a voltage rule on a current gear
         { 9, 1, 2000000, "" },
         { 12, 1, 2000000, "" }, // no such rule
-        { 1, 8, 32754700000, prefix + "0.00" + t.degree },
-        { 1, 8, 32755000000, prefix + "-0.00" + t.degree },
+        { 1, 8, 32754700000, prefix + "0.00℃" },
+        { 1, 8, 32755000000, prefix + "-0.00℃" },
         { 1, 8, 693073600000, oor },
         { 1, 8, 667600000, oor },
         { 1, 1, 10000000000, "" }, // a sensor rule on a voltage gear
         { 2, 9, 100000000000, prefix + "-" }, // cold table: minus form, checked below
-        { 3, 8, 138500000, prefix + "99.99" + t.degree },
+        { 3, 8, 138500000, prefix + "99.99℃" },
         { 3, 8, 138506000, oor },
-        { 3, 8, 96086000, prefix + "-10.00" + t.degree },
-        { 3, 8, 60256000, prefix + "-100.00" + t.degree },
-        { 3, 8, 100000000, prefix + "-0.00" + t.degree },
-        { 4, 8, 200000000, prefix + "-0.00" + t.degree },
-        { 5, 9, 1000000000, prefix + "-0.00" + t.degree },
+        { 3, 8, 96086000, prefix + "-10.00℃" },
+        { 3, 8, 60256000, prefix + "-100.00℃" },
+        { 3, 8, 100000000, prefix + "-0.00℃" },
+        { 4, 8, 200000000, prefix + "-0.00℃" },
+        { 5, 9, 1000000000, prefix + "-0.00℃" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "rule " << c.rule << " gear " << c.gear << " value " << c.base);
         const QString line = conversionLine(c.rule, ranges, c.gear, c.base, t);
         if (c.line.endsWith(QLatin1Char('-')))
-            EXPECT_TRUE(line.startsWith(c.line) && line.endsWith(t.degree)) << line.toStdString();
+            EXPECT_TRUE(line.startsWith(c.line) && line.endsWith(QStringLiteral("℃"))) << line.toStdString();
         else
             EXPECT_EQ(line, c.line);
     }
