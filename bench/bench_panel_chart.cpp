@@ -8,9 +8,11 @@
 #include "controllers/panel/panel_thinning.h"
 #include "models/ac_measurements.h"
 #include "models/dc_measurements.h"
+#include "models/multimeter_measurement.h"
 #include "views/desktop/panels/d9_transmitter/d9_transmitter_family.h"
 #include "views/desktop/panels/dc_collect/dc_collect_family.h"
 #include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_family.h"
+#include "views/desktop/panels/multimeter/multimeter_family.h"
 #include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_collect_family.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/panel_family.h"
@@ -52,6 +54,26 @@ void BM_ChartCacheRebuild(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ChartCacheRebuild)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// The H4 multimeter's cache over a full buffer of one gear: thinned to 500
+// padded points, each rounded to 0.1 and named by its gear.
+void BM_MultimeterChartCache(benchmark::State& state)
+{
+    std::vector<MarkedMeasurement> buffer;
+    const QDateTime t0 = QDateTime::currentDateTime().addSecs(-200);
+    for (int i = 0; i < int(state.range(0)); ++i)
+        buffer.push_back(
+            { std::make_shared<MultimeterNoLcdMeasurement>(QStringLiteral("H4A0000001"),
+                  t0.addMSecs(100LL * i),
+                  MultimeterNoLcdFields { 10, 1, 0, qint64(3.3e6 + 5e5 * std::sin(i / 50.0)), 0 }),
+                i % 97 == 0, std::nullopt });
+    PanelSeriesCache cache;
+    for (auto _ : state) {
+        cache.rebuild(Multimeter::family(Multimeter::Model::NoLcd), buffer);
+        benchmark::DoNotOptimize(cache.series.data());
+    }
+}
+BENCHMARK(BM_MultimeterChartCache)->Arg(1500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 // One throttled redraw as the page does it: cache, series, paint.
 void BM_ChartRedrawFullBuffer(benchmark::State& state)

@@ -3,8 +3,9 @@
 // registry (the device's record and reactive copy) and the panel's reading
 // rule, its throttled redraw of chart, list, cards and frame, and the widgets'
 // paint. The registry loads its device list from the service stand-in, as at
-// sign-in. Reports readings taken in per second, event-loop lag (a probe timer
-// every 5 ms: how late the loop serves it) and resident memory at start and end.
+// sign-in (the multimeter's feed changes its gear now and then). Reports readings taken in per second,
+// event-loop lag (a probe timer every 5 ms: how late the loop serves it) and resident memory at start and
+// end.
 //
 // Two feeds: frames handed to the live link's decoder on the UI thread
 // (BM_PanelLiveThroughTheRegistry), and frames a device publishes from its own
@@ -24,6 +25,7 @@
 #include "views/desktop/panels/batt_collect/batt_collect_family.h"
 #include "views/desktop/panels/dc_collect/dc_collect_family.h"
 #include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_family.h"
+#include "views/desktop/panels/multimeter/multimeter_family.h"
 #include "views/desktop/panels/temperature_collect/temperature_collect_family.h"
 #include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_collect_family.h"
 #include "widgets/panel/measuring_panel_view.h"
@@ -156,6 +158,18 @@ QByteArray a9Frame(const QString& id, quint32 dv)
     return DeviceFrame::build(id, 0x0F05, p);
 }
 
+// One H4 reading (0x0805): interval, gear, sign, magnitude in the gear's base
+// unit, unit code 0.
+QByteArray h4Frame(const QString& id, int gear, quint32 value)
+{
+    QByteArray p = QByteArray::fromHex("000a");
+    p.append(char(gear));
+    p.append(char(0));
+    DeviceFrame::put32(p, value);
+    p.append(char(0));
+    return DeviceFrame::build(id, 0x0805, p);
+}
+
 const QString kBenchPhone = QStringLiteral("13800000001");
 const QString kBenchDevice = QStringLiteral("D4A1000001"); // the seed's D4 of that account
 
@@ -167,7 +181,13 @@ struct BenchFeed {
     quint32 base;
     double swing;
 
-    QByteArray at(qint64 n) const { return frame(id, base + quint32(swing * std::sin(double(n) / 40.0))); }
+    // The n-th frame when it depends on more than the value (a gear); empty: `frame`.
+    std::function<QByteArray(const QString&, qint64 n)> nth = {};
+
+    QByteArray at(qint64 n) const
+    {
+        return nth ? nth(id, n) : frame(id, base + quint32(swing * std::sin(double(n) / 40.0)));
+    }
     QByteArray filler(int i) const { return frame(id, base + quint32(i)); }
 };
 
@@ -363,6 +383,20 @@ void BM_ThreePhaseA9PanelLive(benchmark::State& state)
             2300, 50 });
 }
 BENCHMARK(BM_ThreePhaseA9PanelLive)->Args({ 20, 100 })->Iterations(1)->Unit(benchmark::kSecond);
+
+// The H4 panel at 100 frames a second, the gear changing every 500 frames
+// (each change empties the buffer and redraws at once).
+void BM_MultimeterPanelLive(benchmark::State& state)
+{
+    BenchFeed feed { Multimeter::family(Multimeter::Model::NoLcd), QStringLiteral("H4A1000001"),
+        [](const QString& id, quint32 uv) { return h4Frame(id, 1, uv); }, 3300000, 500000 };
+    feed.nth = [](const QString& id, qint64 n) {
+        const int gear = (n / 500) % 2 ? 4 : 1;
+        return h4Frame(id, gear, quint32(3300000 + 500000 * std::sin(double(n) / 40.0)));
+    };
+    runInProcess(state, feed);
+}
+BENCHMARK(BM_MultimeterPanelLive)->Args({ 20, 100 })->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_PanelLiveThroughTheBroker(benchmark::State& state)
 {

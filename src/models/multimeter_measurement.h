@@ -48,6 +48,9 @@ public:
     static QString gearDisplayName(qint64 gear);
     // The signed reading in the gear's base unit as a real; overload gives 0.
     double numericValueForLimit() const;
+    // The signed reading in the gear's base unit as an integer (µV, nA, µΩ,
+    // µW, 0.001 ℃), or kOverload unchanged.
+    qint64 baseUnitValue() const { return _clzData(); }
 
 private:
     // The signed reading in the gear's base unit (µV, nA, µΩ, µW, 0.001 ℃), or

@@ -27,9 +27,9 @@ TEST_F(AppTranslationsTest, LocalesHoldTheirKeyCountsAndLackExactlyTheListedKeys
 {
     EXPECT_EQ(AppTranslations::localeNames(), (QStringList { "zh_CN", "zh_TW", "en_US" }));
     const QSet<QString> all = keySet("en_US");
-    EXPECT_EQ(all.size(), 1190);
-    EXPECT_EQ(keySet("zh_CN").size(), 1187);
-    EXPECT_EQ(keySet("zh_TW").size(), 1189);
+    EXPECT_EQ(all.size(), 1193);
+    EXPECT_EQ(keySet("zh_CN").size(), 1190);
+    EXPECT_EQ(keySet("zh_TW").size(), 1192);
     EXPECT_EQ(all - keySet("zh_CN"), (QSet<QString> { "power", "measurement_panel", "device_info_error" }));
     EXPECT_EQ(all - keySet("zh_TW"), (QSet<QString> { "pwm" }));
     EXPECT_TRUE((keySet("zh_CN") - all).isEmpty());
@@ -41,7 +41,7 @@ TEST_F(AppTranslationsTest, DataFilesKeepOneKeyOrder)
     // The simplified table's order with its three missing keys at the end is the
     // full order; the traditional table is the same without "pwm".
     const QStringList full = AppTranslations::keyOrder("en_US");
-    ASSERT_EQ(full.size(), 1190);
+    ASSERT_EQ(full.size(), 1193);
     EXPECT_EQ(full.first(), "app_name");
     const QStringList missingAtEnd { "power", "measurement_panel", "device_info_error" };
     EXPECT_EQ(AppTranslations::keyOrder("zh_CN") + missingAtEnd, full);
@@ -62,6 +62,10 @@ TEST_F(AppTranslationsTest, QuotedTextsAreStoredExactly)
 {
     const QuotedRow rows[] = {
         { "theme_system", "随系统", "隨系統", "System" },
+        { "save_fail", "保存失败", "保存失敗", "Save failed" },
+        { "celsius", "℃", "℃", "℃" },
+        { "transform_value_out_of_range", "转换值：超出范围", "轉換值：超出範圍",
+            "Conversion: out of range" },
         { "theme_light", "亮色", "亮色", "Light" },
         { "theme_dark", "暗色", "暗色", "Dark" },
         { "language_system", "随系统", "隨系統", "System" },
@@ -183,14 +187,13 @@ TEST_F(AppTranslationsTest, NoLocaleYieldsTheKey)
 
 TEST_F(AppTranslationsTest, KeysTheCodeUsesButTheTableLacksStayAbsent)
 {
-    const char* absent[] = { "add_to_group_success", "back", "celsius", "current1", "current2",
-        "delete_file_fail", "device_info_not_exist_cloud", "ensure_probes_short",
-        "get_verification_code_failed", "load_file_list_fail", "min_cycle_100ms", "no_data_ellipsis",
-        "no_group_hint", "out_of_range_0.2_60", "parity_always0", "parity_always1", "portrait_fullscreen",
-        "power1", "power2", "received_acquisition_frequency", "remark_info", "remove_from_group_success",
-        "save_fail", "series1", "series2", "share_file_fail", "stop_bits_1_5", "transform_value_out_of_range",
-        "unit", "voltage1", "voltage2", "write_fail" };
-    ASSERT_EQ(std::size(absent), 32u);
+    const char* absent[] = { "add_to_group_success", "back", "current1", "current2", "delete_file_fail",
+        "device_info_not_exist_cloud", "ensure_probes_short", "get_verification_code_failed",
+        "load_file_list_fail", "min_cycle_100ms", "no_data_ellipsis", "no_group_hint", "out_of_range_0.2_60",
+        "parity_always0", "parity_always1", "portrait_fullscreen", "power1", "power2",
+        "received_acquisition_frequency", "remark_info", "remove_from_group_success", "series1", "series2",
+        "share_file_fail", "stop_bits_1_5", "unit", "voltage1", "voltage2", "write_fail" };
+    ASSERT_EQ(std::size(absent), 29u);
     for (const char* key : absent) {
         SCOPED_TRACE(key);
         for (const QString& locale : AppTranslations::localeNames()) {

@@ -26,6 +26,10 @@
 //                            2 V and 3 mA without one
 //   cell <which> <n> <mV>|auto  a D8's cell n (1-32) held at that voltage, also
 //                            past the series count (alarms, statistics); auto: simulated again
+//   gear <which> <code>      an H4 or H5 switched to that gear on the device itself
+//   function <which> <f>     an H5 switched to a function (1, 15-19, as 0x0801 names
+//                            them) on the device; its hardware report follows at once
+//   overload <which> on|off  an H4 or H5 reading out of range (0xFFFFFFFF)
 //   offline <which>          send the offline frame and stop measuring
 //   online <which>           send the online frame and measure again
 //   malformed <which>        send frames that fail the checks, and one naming another device

@@ -40,6 +40,11 @@ public:
     // Whether a single-phase meter's (A6, A7) frames carry the frequency, as
     // older meters' do not; false for another model.
     bool setFrequencyReported(bool reported);
+    // A multimeter (H4, H5) whose gear or function the user changed on the
+    // device itself, and whose readings overload; false on other models.
+    bool setGear(int gear);
+    bool setFunction(int function);
+    bool setOverload(bool overload);
     // The A9 phases (any of "abc"; "none" for all present) whose temperature
     // sensor is missing: their temperature goes out as 0xFFFF. False for
     // another model or text.
@@ -124,6 +129,7 @@ private:
     // Multimeter / H5
     int m_gear = 1;
     int m_function = 1;
+    bool m_overload = false;
     // Signal source
     int m_step = 10;
     int m_outVoltage = 50; // 0.1 V

@@ -275,6 +275,21 @@ bool Simulator::control(const QString& line)
             any = d->setFrequencyReported(w[2] == QLatin1String("on")) || any;
         return any;
     }
+    if ((verb == QLatin1String("gear") || verb == QLatin1String("function")) && w.size() == 3) {
+        bool ok = false;
+        const int code = w[2].toInt(&ok);
+        bool any = false;
+        for (auto* d : devices)
+            any = (ok && (verb == QLatin1String("gear") ? d->setGear(code) : d->setFunction(code))) || any;
+        return any;
+    }
+    if (verb == QLatin1String("overload") && w.size() == 3
+        && (w[2] == QLatin1String("on") || w[2] == QLatin1String("off"))) {
+        bool any = false;
+        for (auto* d : devices)
+            any = d->setOverload(w[2] == QLatin1String("on")) || any;
+        return any;
+    }
     if (verb == QLatin1String("nosensor") && w.size() == 3) {
         bool any = false;
         for (auto* d : devices)

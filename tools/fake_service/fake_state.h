@@ -42,6 +42,7 @@ struct Account {
     nlohmann::ordered_json contacts; // {"emails": [...], "phone_numbers": [...]}
     std::map<std::string, nlohmann::ordered_json> limits; // by device id
     std::vector<nlohmann::ordered_json> d9Signs;
+    std::vector<nlohmann::ordered_json> multimeterSigns;
     // Marks of the single-voltage collectors ("/v2/d3/sign", "/v2/a3/sign"), as posted.
     std::vector<nlohmann::ordered_json> singleVoltageSigns;
     // Marks of the battery packs ("/v2/batt-meas/sign"), as posted.

@@ -1,4 +1,4 @@
-// Routes of the live panels: marking a DC collector, transmitter, temperature,
+// Routes of the live panels: marking a DC collector, transmitter, multimeter, temperature,
 // AC or battery-pack reading, the daily energy of the two-channel DC and the AC
 // collectors, the latest firmware of a device type.
 #include "fake_service.h"
@@ -228,6 +228,25 @@ Reply batteryPackSign(Call& c)
     return Reply::ok();
 }
 
+// A multimeter mark: the gear as decimal text, the signed raw magnitude as
+// an integer (no unit), for an H4 or H5 the account may use; every accepted
+// mark is kept with the account.
+Reply multimeterSign(Call& c)
+{
+    static const Members members
+        = textAround({ { "measured_fun", Kind::Text }, { "measured_value", Kind::Integer } });
+    const auto& body = c.request.json;
+    if (auto refused = refuseMembers(body, members))
+        return *refused;
+    const std::string id = body["device_id"].get<std::string>();
+    if (!ofModel(id, { "H4", "H5" }))
+        return Reply::error(5000, "参数错误: 设备型号");
+    if (!mayUse(c, id))
+        return Reply::error(5001, "设备不存在或无权限");
+    c.me().multimeterSigns.push_back(body);
+    return Reply::ok();
+}
+
 // How a family's client reads the stored days: by their date text, or by
 // position (entry 0 today, entry 1 yesterday), which the service keeps
 // newest first.
@@ -286,6 +305,7 @@ void registerPanelRoutes(FakeService& service)
     registerSingleVoltageSignRoute(service, "/v2/a3/sign", "A3");
     service.route("POST", "/v2/dccj/d9/sign", transmitterSign);
     service.route("POST", "/v2/batt-meas/sign", batteryPackSign);
+    service.route("POST", "/v2/multimeter/sign", multimeterSign);
 
     service.route("GET", "/device/version", [](Call& c) {
         const std::string type = c.field("DeviceType");

@@ -512,6 +512,7 @@ bool ShotPlan::run()
         { QStringLiteral("bus_terminal"), &ShotPlan::captureBusTerminals },
         { QStringLiteral("battery_pack"), &ShotPlan::captureBatteryPanel },
         { QStringLiteral("three_phase"), &ShotPlan::captureThreePhasePanels },
+        { QStringLiteral("multimeter"), &ShotPlan::captureMultimeterPanel },
     };
     const QString only = qEnvironmentVariable("CORVANE_SHOTS_ONLY");
     for (const auto& [name, capture] : groups) {
@@ -526,7 +527,6 @@ bool ShotPlan::run()
         closeDialogs();
         return true;
     }
-
     for (const QString& theme : kThemes) {
         setTheme(theme);
         for (const QString& route : App::routeNames()) {
@@ -546,6 +546,7 @@ bool ShotPlan::run()
                 captureSinglePhasePanels(theme);
                 captureRelayPanels(theme);
                 captureSignalSourcePanel(theme);
+                captureMultimeterPanel(theme);
                 captureHistoryPages(theme);
                 captureBusTerminals(theme);
             } else

@@ -47,6 +47,7 @@ public:
     static constexpr const char* kSerialDevice = "U4A1000001";
     static constexpr const char* kMultimeterDevice = "H5A1000001";
     static constexpr const char* kBatteryDevice = "D8B1000001";
+    static constexpr const char* kNoLcdMultimeterDevice = "H4A1000001";
 
 private:
     bool signIn();
@@ -64,6 +65,7 @@ private:
     void captureSinglePhasePanels(const QString& theme); // shot_plan_a6.cpp
     void captureRelayPanels(const QString& theme); // shot_plan_relay.cpp
     void captureSignalSourcePanel(const QString& theme); // shot_plan_signal_source.cpp
+    void captureMultimeterPanel(const QString& theme); // shot_plan_h4.cpp
     void captureHistoryPages(const QString& theme); // shot_plan_history.cpp
     void captureBusTerminals(const QString& theme); // shot_plan_bus.cpp
     void captureHomeDialogs(const QString& theme);

@@ -159,17 +159,17 @@ void MeasuringPanelBase::acceptReading(const MeasurementPtr& record)
         QVariant key = m_family.buffer.resetKey(*record);
         const bool changed = m_resetKey.isValid() && key != m_resetKey;
         m_resetKey = std::move(key);
-        if (changed && !m_measurements.empty()) {
+        if (changed) {
             m_measurements.clear();
-            takeIntoBuffer(record);
             m_trimmed = true;
+            // The new series redraws at once, whatever the last redraw was.
+            m_throttle->forget();
             emit bufferReset();
-            emit redraw();
-            m_trimmed = false;
-            return;
         }
     }
     takeIntoBuffer(record);
+    if (m_family.onReading)
+        m_family.onReading(*this, *record);
     m_throttle->request();
 }
 
@@ -229,6 +229,8 @@ void MeasuringPanelBase::clearLocalData()
     if (m_family.onClear)
         m_family.onClear(*this);
     emit stateChanged();
+    if (!m_family.clearToastKey.isEmpty())
+        ToastUtil::showSuccess(tr_(m_family.clearToastKey));
 }
 
 void MeasuringPanelBase::setSamplingInterval(double seconds, bool reported)
@@ -293,15 +295,23 @@ void MeasuringPanelBase::completeMark(const std::optional<QString>& note)
                 if (it->measurement == noted)
                     entry = &*it;
     }
-    if (!entry) {
+    const bool byIdentity = m_family.marking.target == PanelMarkPolicy::Target::Identity;
+    // The reading shown in the dialog is marked even when it already left the
+    // buffer: the service still gets it.
+    const bool markGone = byIdentity && note && noted && !m_closed;
+    if (!entry && !markGone) {
         emit stateChanged();
         return;
     }
-    const MeasurementPtr target = entry->measurement;
-    *entry
-        = MarkedMeasurement { target, true, note->isEmpty() ? std::nullopt : std::optional<QString>(*note) };
+    const MeasurementPtr target = entry ? entry->measurement : noted;
+    if (entry)
+        *entry = MarkedMeasurement { target, true,
+            note->isEmpty() ? std::nullopt : std::optional<QString>(*note) };
     emit stateChanged();
-    ToastUtil::showInfo(tr_("marked"));
+    if (m_family.marking.successToast)
+        ToastUtil::showSuccess(tr_("marked"));
+    else
+        ToastUtil::showInfo(tr_("marked"));
     writeSignToDatabase(target, *note);
 }
 

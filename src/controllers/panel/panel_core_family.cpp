@@ -18,3 +18,15 @@ QString PanelSeries::label() const
 {
     return tr_(key) + keySuffix;
 }
+
+QList<PanelListColumn> deviceListColumns()
+{
+    return {
+        PanelListColumn { QStringLiteral("device_id"), 1.0,
+            [](const MarkedMeasurement& e, const DeviceModel*) { return e.measurement->deviceId; } },
+        PanelListColumn { QStringLiteral("device_name"), 1.0,
+            [](const MarkedMeasurement&, const DeviceModel* d) { return d ? d->deviceName : QString(); } },
+        PanelListColumn { QStringLiteral("remarks"), 1.2,
+            [](const MarkedMeasurement& e, const DeviceModel*) { return e.note.value_or(QString()); } },
+    };
+}

@@ -71,6 +71,9 @@ struct PanelListColumn {
     int fixedWidth = 0;
 };
 
+// The columns every measurement list ends with: the device's id and name, then the note.
+QList<PanelListColumn> deviceListColumns();
+
 struct PanelCommand {
     int code = 0;
     QList<int> payload;
@@ -86,7 +89,8 @@ struct PanelBufferPolicy {
     int keep = 1500;
     // A key of the reading whose change empties the buffer before the reading
     // is taken, resets the chart's zoom and redraws at once (a multimeter's
-    // gear: values of two gears are not one series). Empty: none.
+    // gear: values of two gears are not one series). The first reading after
+    // opening or clearing only sets it; clearing forgets it. Empty: none.
     std::function<QVariant(const MeasurementModel&)> resetKey;
 };
 
@@ -108,11 +112,16 @@ struct PanelThinning {
 // Marking: whether readings are dropped while the note dialog is open and
 // which entry the mark replaces: the newest when the mark completes, or the
 // one shown in the dialog, found by identity (it may no longer be the newest
-// when intake went on).
+// when intake went on). An Identity target that left the buffer meanwhile (a
+// new gear, a trim) changes no entry, but the mark still counts: "marked" and
+// the upload of the reading shown follow.
 struct PanelMarkPolicy {
     enum class Target { Newest, Identity };
     bool stopsIntake = true;
     Target target = Target::Newest;
+    // "marked" as a success toast rather than an info toast.
+    bool successToast = false;
+    QString dialogTitleKey = QStringLiteral("mark_measurement");
 };
 
 // A handler of one parameter-stream message type. It reads the message into
@@ -164,6 +173,11 @@ struct PanelCoreFamily {
     PanelDailyEnergy dailyEnergy;
     std::function<void(MeasuringPanelBase&)> onClear;
     std::function<void(MeasuringPanelBase&)> onClose;
+    // Every accepted reading, once it is buffered and before the redraw
+    // (a line the page derives from the newest reading).
+    std::function<void(MeasuringPanelBase&, const MeasurementModel&)> onReading;
+    // The success toast after the local data was cleared; empty: none.
+    QString clearToastKey;
 
     // List: the newest rows up to the limit, newest first. The columns may
     // depend on the rows listed (newest first) and on the family state.
@@ -212,6 +226,9 @@ struct PanelCoreFamily {
     std::function<QString(
         const MarkedMeasurement&, const DeviceModel&, const std::vector<MarkedMeasurement>& entries)>
         csvRowAmong;
+    // The error toast of an export that could not be built: its text, ": "
+    // and the reason.
+    QString exportFailKey = QStringLiteral("save_failed");
 
     bool owns(const QString& modelCode) const { return modelCodes.contains(modelCode); }
 };

@@ -43,6 +43,9 @@ public:
     void request();
     // Stops a pending trailing redraw (page closing).
     void stop();
+    // Forgets the last redraw: the next request redraws at once (the data
+    // started afresh). A pending trailing redraw stays.
+    void forget() { m_hasLast = false; }
     bool hasPending() const { return m_clock->armed(); }
     int intervalMs() const { return m_interval; }
 

@@ -52,20 +52,15 @@ QString deviceName(const DeviceModel* d)
 
 QList<PanelListColumn> listColumns()
 {
-    return {
+    return QList<PanelListColumn> {
         PanelListColumn { QStringLiteral("time"), 0.67,
             [](const MarkedMeasurement& e, const DeviceModel*) { return timeOf(e); } },
         PanelListColumn { QStringLiteral("voltage_v"), 1.0,
             [](const MarkedMeasurement& e, const DeviceModel*) {
                 return formatDcValue(volts(*e.measurement));
             } },
-        PanelListColumn { QStringLiteral("device_id"), 1.0,
-            [](const MarkedMeasurement& e, const DeviceModel*) { return e.measurement->deviceId; } },
-        PanelListColumn { QStringLiteral("device_name"), 1.0,
-            [](const MarkedMeasurement&, const DeviceModel* d) { return deviceName(d); } },
-        PanelListColumn { QStringLiteral("remarks"), 1.2,
-            [](const MarkedMeasurement& e, const DeviceModel*) { return e.note.value_or(QString()); } },
-    };
+    }
+    + deviceListColumns();
 }
 
 PanelCoreFamily makeCoreFamily(bool ac)

@@ -123,7 +123,7 @@ QList<PanelListColumn> listColumns(const FamilyPair& p, const QString& firstHead
     const QString& firstSuffix, const QString& secondHeader, const QString& secondSuffix)
 {
     const TemperatureQuantity a = p.first, b = p.second;
-    return {
+    return QList<PanelListColumn> {
         PanelListColumn { QStringLiteral("time"), 0.67,
             [](const MarkedMeasurement& e, const DeviceModel*) { return timeOf(e); } },
         PanelListColumn { firstHeader, 1.0,
@@ -132,13 +132,8 @@ QList<PanelListColumn> listColumns(const FamilyPair& p, const QString& firstHead
         PanelListColumn { secondHeader, 1.0,
             [b](const MarkedMeasurement& e, const DeviceModel*) { return b.text(*e.measurement); },
             secondSuffix },
-        PanelListColumn { QStringLiteral("device_id"), 1.0,
-            [](const MarkedMeasurement& e, const DeviceModel*) { return e.measurement->deviceId; } },
-        PanelListColumn { QStringLiteral("device_name"), 1.0,
-            [](const MarkedMeasurement&, const DeviceModel* d) { return d ? d->deviceName : QString(); } },
-        PanelListColumn { QStringLiteral("remarks"), 1.2,
-            [](const MarkedMeasurement& e, const DeviceModel*) { return e.note.value_or(QString()); } },
-    };
+    }
+    + deviceListColumns();
 }
 
 QString copyPrefix(const MarkedMeasurement& e, const DeviceModel* d)

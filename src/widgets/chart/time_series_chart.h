@@ -61,8 +61,10 @@ struct ChartOptions {
     // Panel: the time, then one line per series with its name and unit.
     // History: "<valueTitle>: <value>" and "Time: <time>" (seconds, with the
     // date when the axis spans several days); without a title the
-    // "value_time_tooltip" text.
-    enum class Tooltip { Panel, History } tooltip = Tooltip::Panel;
+    // "value_time_tooltip" text. FirstLabel: "<label of the first point of
+    // the list>: <value>" ("value" when that label is empty) and
+    // "Time: HH:mm:ss" (a multimeter names its gear so).
+    enum class Tooltip { Panel, History, FirstLabel } tooltip = Tooltip::Panel;
     // Whether the trackball stays after the pointer has left the plot.
     bool trackballSticky = true;
     // The deepest zoom: the visible span never shrinks below the whole ÷ this.

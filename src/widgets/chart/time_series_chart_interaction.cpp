@@ -211,6 +211,11 @@ void TimeSeriesChart::showTrackballAt(qreal x)
         else
             lines << d->options.valueTitle + QStringLiteral(": ") + value
                   << tr_("time") + QStringLiteral(": ") + time;
+    } else if (d->options.tooltip == ChartOptions::Tooltip::FirstLabel) {
+        const QString label = d->present[anchorSeries].first().point->seriesName;
+        lines = QStringList { (label.isEmpty() ? tr_("value") : label) + QStringLiteral(": ")
+                + format(anchor->value) + unit,
+            tr_("time") + QStringLiteral(": ") + anchor->time.toString(QStringLiteral("HH:mm:ss")) };
     } else {
         lines.prepend(tr_("time") + QStringLiteral(": ") + anchor->time.toString(QStringLiteral("HH:mm:ss")));
     }

@@ -8,14 +8,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-MarkNoteDialog::MarkNoteDialog(const QStringList& lines, QWidget* parent)
+MarkNoteDialog::MarkNoteDialog(const QStringList& lines, QWidget* parent, const QString& titleKey)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("markNoteDialog"));
-    setWindowTitle(tr_("mark_measurement"));
+    setWindowTitle(tr_(titleKey));
     setModal(true);
     auto* column = new QVBoxLayout(this);
-    auto* title = new QLabel(tr_("mark_measurement"), this);
+    auto* title = new QLabel(tr_(titleKey), this);
     QFont f = title->font();
     f.setBold(true);
     f.setPixelSize(16);

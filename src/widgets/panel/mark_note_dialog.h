@@ -14,7 +14,8 @@ class MarkNoteDialog : public QDialog
 {
     Q_OBJECT
 public:
-    MarkNoteDialog(const QStringList& lines, QWidget* parent = nullptr);
+    MarkNoteDialog(const QStringList& lines, QWidget* parent = nullptr,
+        const QString& titleKey = QStringLiteral("mark_measurement"));
     QLineEdit* noteField() const { return m_note; }
     std::optional<QString> result_() const { return m_result; }
 

@@ -9,13 +9,13 @@
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
-#include "widgets/panel/mark_note_dialog.h"
 #include "widgets/panel/other_settings_page.h"
 #include "widgets/panel/panel_action_row.h"
 #include "widgets/panel/panel_card.h"
 #include "widgets/panel/panel_cards_view.h"
 #include "widgets/panel/panel_export.h"
 #include "widgets/panel/panel_family.h"
+#include "widgets/panel/panel_marking.h"
 #include "widgets/panel/panel_top_bar.h"
 #include "widgets/panel/reading_table_model.h"
 #include "widgets/panel/sampling_interval_sheet.h"
@@ -196,6 +196,17 @@ QWidget* MeasuringPanelView::buildChartPanel(QWidget* parent)
     title->setStyleSheet(
         QStringLiteral("font-size: 16px; font-weight: bold; color: %1;").arg(cssColor(ext.textColor)));
     headerRow->addWidget(title);
+    if (m_family.chartRefreshButton) {
+        auto* refresh = new QPushButton(QStringLiteral("⟳"), header);
+        refresh->setObjectName(QStringLiteral("chartRefresh"));
+        refresh->setToolTip(tr_("refresh"));
+        refresh->setFlat(true);
+        connect(refresh, &QPushButton::clicked, this, [this] {
+            for (TimeSeriesChart* chart : m_charts)
+                chart->resetZoom();
+        });
+        headerRow->addWidget(refresh);
+    }
     headerRow->addSpacing(16);
     chartColumn->addWidget(header);
     if (m_family.chartLayout.kind != PanelChartLayout::Kind::Toggle) {
@@ -641,6 +652,8 @@ void MeasuringPanelView::refreshTopBar(const DeviceModel& device)
         reading = rx.lastMeasurement;
     if (reading)
         status.readingTime = reading->timestamp;
+    if (m_family.categoryText)
+        status.categoryText = m_family.categoryText(*m_core);
     m_topBar->setStatus(status);
 }
 
@@ -690,23 +703,7 @@ QWidget* MeasuringPanelView::currentSubPage() const
 
 void MeasuringPanelView::markMeasurement()
 {
-    if (m_core->beginMark() != MeasuringPanelBase::MarkStart::Started)
-        return;
-    if (m_core->settings().markWithoutNote) {
-        m_core->completeMark(QString());
-        return;
-    }
-    const MeasurementPtr target = m_core->measurements().back().measurement;
-    const QStringList lines
-        = m_family.markDialogLines ? m_family.markDialogLines(*target, m_core->settings()) : QStringList();
-    auto* dialog = new MarkNoteDialog(lines, window());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<MeasuringPanelView> self(this);
-    connect(dialog, &MarkNoteDialog::noteResult, this, [self](std::optional<QString> note) {
-        if (self)
-            self->m_core->completeMark(note);
-    });
-    dialog->open();
+    PanelMarking::markMeasurement(*m_core, window());
 }
 
 void MeasuringPanelView::saveToFile()
@@ -722,19 +719,7 @@ void MeasuringPanelView::showFileList()
 
 void MeasuringPanelView::showAcquisitionFrequencySettings()
 {
-    if (!m_core->device() || !m_core->checkControlRight())
-        return;
-    QPointer<MeasuringPanelView> self(this);
-    auto* sheet = new SamplingIntervalSheet(
-        m_family.sampling, m_core->samplingInterval(), m_core->device()->deviceId,
-        [self](double seconds) {
-            if (self)
-                self->m_core->setSamplingInterval(
-                    seconds, self->m_family.sampling.confirmSetsIntervalReceived);
-        },
-        window());
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->open();
+    SamplingIntervalSheet::openFor(m_family.sampling, *m_core, window());
 }
 
 void MeasuringPanelView::openOtherSettings()

@@ -33,7 +33,8 @@ QCoro::Task<void> saveToFile(QWidget* parent, MeasuringPanelBase& core)
     try {
         text = PanelCsv::build(core.family(), entries, device);
     } catch (const std::exception& e) {
-        ToastUtil::showError(tr_("save_failed") + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        ToastUtil::showError(
+            tr_(core.family().exportFailKey) + QStringLiteral(": ") + QString::fromUtf8(e.what()));
         co_return;
     }
     QPointer<QWidget> guard(parent);

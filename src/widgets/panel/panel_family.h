@@ -34,6 +34,10 @@ struct SamplingCommand {
     // 0xFF for each of the family's other parameters in that command.
     int trailingFF = 0;
     std::function<QList<int>(int tenths)> buildPayload = {};
+    // The bytes after the tenths in place of the 0xFF ones, taken from the
+    // open panel when the sheet opens and fixed for its life (a multimeter's
+    // current gear). Empty: trailingFF.
+    std::function<QList<int>(const MeasuringPanelBase& core)> payloadTail = {};
     // What may be sent; anything else gets the range toast and is not sent.
     int minTenths = 10;
     int maxTenths = 60000;
@@ -46,8 +50,15 @@ struct SamplingCommand {
     // The typed entry: whole seconds, or seconds with one decimal; a typed
     // value inside these limits becomes the sheet's interval at once.
     bool typedDecimal = false;
+    // Any decimal may be typed (digits and points only), shown with one
+    // decimal; on confirming, a text that is no number sends the last valid
+    // interval instead of the range toast. Needs typedDecimal.
+    bool typedAnyDecimals = false;
     int typedMinTenths = 10;
     int typedMaxTenths = 60000;
+    // An interval beyond the slider's range puts it at the nearer end rather
+    // than at the first position.
+    bool sliderClampsToEnds = false;
     QStringList replyTypes { QStringLiteral("setAcquisitionFrequencyResult") };
     QString successToastKey = QStringLiteral("settings_saved");
     QString timeoutToastKey = QStringLiteral("set_timeout");
@@ -112,6 +123,9 @@ struct PanelChartLayout {
 };
 
 struct PanelFamily : PanelCoreFamily {
+    // The category status item's text; empty: the translated categoryKey
+    // (a multimeter names its current gear there).
+    std::function<QString(const MeasuringPanelBase& core)> categoryText;
     SamplingCommand sampling;
     // How the chart of a quantity looks, given the open panel (the trackball
     // of a family may follow the newest reading); empty: the chart's defaults.
@@ -139,4 +153,7 @@ struct PanelFamily : PanelCoreFamily {
     // - DC Voltage"), shown without the quantity toggle; empty: the
     // "waveform_chart" title and the toggle.
     std::function<QString()> chartTitle;
+    // A "refresh" button beside the chart's title that starts the chart
+    // afresh (zoom, pan and trackball reset; the buffer stays).
+    bool chartRefreshButton = false;
 };

@@ -122,7 +122,7 @@ void PanelTopBar::setStatus(const Status& s)
     items << (s.connection == ConnectionType::lte4g ? QStringLiteral("📶 ") : QStringLiteral("Wi-Fi "))
             + tr_(s.online ? "online" : "offline");
     if (!s.linkOnly) {
-        items << QStringLiteral("⛁ ") + tr_(m_categoryKey);
+        items << QStringLiteral("⛁ ") + s.categoryText.value_or(tr_(m_categoryKey));
         if (s.countsAndInterval) {
             items << QStringLiteral("✉ ") + QString::number(s.alertPoints);
             items << QStringLiteral("⏱ ") + s.intervalText;

@@ -42,6 +42,8 @@ public:
         // The alert count and interval items; a panel whose device reports
         // neither (the signal source) leaves them out.
         bool countsAndInterval = true;
+        // In place of the translated category ("直流电压" on a multimeter).
+        std::optional<QString> categoryText = {};
     };
 
     explicit PanelTopBar(QString categoryKey, QWidget* parent = nullptr);

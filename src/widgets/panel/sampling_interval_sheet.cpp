@@ -1,5 +1,6 @@
 #include "widgets/panel/sampling_interval_sheet.h"
 
+#include "controllers/panel/measuring_panel_base.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
@@ -8,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSlider>
@@ -15,13 +17,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 QList<int> SamplingCommand::payload(int tenths) const
 {
     if (buildPayload)
         return buildPayload(tenths);
     QList<int> p { (tenths >> 8) & 0xFF, tenths & 0xFF };
-    for (int i = 0; i < trailingFF; ++i)
+    for (int i = 0; i < trailingFF && !payloadTail; ++i)
         p.append(0xFF);
     return p;
 }
@@ -34,8 +37,10 @@ QString SamplingCommand::rangeToast() const
 int SamplingCommand::sliderPosition(double seconds) const
 {
     const int span = sliderMaxTenths - sliderMinTenths;
-    if (!std::isfinite(seconds) || span <= 0 || sliderSteps <= 0 || seconds * 10 > sliderMaxTenths + 1e-9)
+    if (!std::isfinite(seconds) || span <= 0 || sliderSteps <= 0)
         return 0;
+    if (seconds * 10 > sliderMaxTenths + 1e-9)
+        return sliderClampsToEnds ? sliderSteps : 0;
     const double position = (seconds * 10 - sliderMinTenths) * sliderSteps / span;
     return std::clamp(int(std::lround(position)), 0, sliderSteps);
 }
@@ -50,30 +55,65 @@ double SamplingCommand::sliderSeconds(int position) const
 namespace
 {
 // The typed entry's text for an interval: whole seconds (2.5 s shows as 3),
-// or one decimal without trailing zeros.
-QString samplingTypedText(double v, bool decimal)
+// or one decimal, without trailing zeros unless any decimals may be typed.
+QString samplingTypedText(double v, const SamplingCommand& c)
 {
     if (!std::isfinite(v))
         return QStringLiteral("0");
-    if (!decimal)
+    if (!c.typedDecimal)
         return QString::number(qint64(std::llround(v)));
     QString s = QString::number(v, 'f', 1);
-    if (s.endsWith(QLatin1String(".0")))
+    if (s.endsWith(QLatin1String(".0")) && !c.typedAnyDecimals)
         s.chop(2);
     return s;
 }
 
-// The tenths of a typed entry; 0 for an empty, unreadable or absurdly large one.
-qint64 samplingTypedTenths(const QString& text, bool decimal)
+// The seconds of a typed entry; none for an empty, unreadable or absurdly
+// large one.
+std::optional<double> samplingTypedSeconds(const QString& text, bool decimal)
 {
     bool ok = false;
     if (!decimal) {
         const qint64 v = text.toLongLong(&ok);
-        return ok && v <= 1000000 ? v * 10 : 0;
+        return ok && v <= 1000000 ? std::optional<double>(double(v)) : std::nullopt;
     }
     const double v = text.toDouble(&ok);
-    return ok && std::isfinite(v) && v >= 0 && v <= 1000000 ? std::llround(v * 10) : 0;
+    return ok && std::isfinite(v) && v >= 0 && v <= 1000000 ? std::optional<double>(v) : std::nullopt;
 }
+
+// Whether seconds lie inside [min, max] tenths, compared before rounding:
+// 0.15 s is below 0.2 s although it rounds to 2 tenths.
+bool samplingWithin(double seconds, int minTenths, int maxTenths)
+{
+    const double tenths = seconds * 10;
+    return std::isfinite(tenths) && tenths >= minTenths - 1e-9 && tenths <= maxTenths + 1e-9;
+}
+}
+
+SamplingIntervalSheet* SamplingIntervalSheet::openFor(
+    const SamplingCommand& command, MeasuringPanelBase& core, QWidget* parent)
+{
+    if (!core.device() || !core.checkControlRight())
+        return nullptr;
+    SamplingCommand fixed = command;
+    if (command.payloadTail) {
+        const QList<int> tail = command.payloadTail(core);
+        fixed.buildPayload = [tail](int tenths) {
+            return QList<int> { (tenths >> 8) & 0xFF, tenths & 0xFF } + tail;
+        };
+    }
+    QPointer<MeasuringPanelBase> panel(&core);
+    const bool reported = command.confirmSetsIntervalReceived;
+    auto* sheet = new SamplingIntervalSheet(
+        fixed, core.samplingInterval(), core.device()->deviceId,
+        [panel, reported](double seconds) {
+            if (panel)
+                panel->setSamplingInterval(seconds, reported);
+        },
+        parent);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+    return sheet;
 }
 
 SamplingIntervalSheet::SamplingIntervalSheet(const SamplingCommand& command, double currentFrequency,
@@ -129,10 +169,11 @@ SamplingIntervalSheet::SamplingIntervalSheet(const SamplingCommand& command, dou
     row->addWidget(m_manual);
     row->addWidget(new QLabel(tr_("manual_input"), this));
     row->addSpacing(8);
-    m_text = new QLineEdit(samplingTypedText(m_frequency, m_command.typedDecimal), this);
+    m_text = new QLineEdit(samplingTypedText(m_frequency, m_command), this);
     m_text->setFixedSize(80, 35);
-    const QString pattern
-        = m_command.typedDecimal ? QStringLiteral("[0-9]*(\\.[0-9]?)?") : QStringLiteral("[0-9]*");
+    const QString pattern = m_command.typedAnyDecimals ? QStringLiteral("[0-9.]*")
+        : m_command.typedDecimal                       ? QStringLiteral("[0-9]*(\\.[0-9]?)?")
+                                                       : QStringLiteral("[0-9]*");
     m_text->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), m_text));
     m_text->setEnabled(false);
     connect(m_text, &QLineEdit::textEdited, this, &SamplingIntervalSheet::onTextChanged);
@@ -184,7 +225,7 @@ void SamplingIntervalSheet::onSliderChanged(double seconds)
 {
     m_frequency = seconds;
     if (!m_isManualInput)
-        m_text->setText(samplingTypedText(seconds, m_command.typedDecimal));
+        m_text->setText(samplingTypedText(seconds, m_command));
     refresh();
 }
 
@@ -196,7 +237,7 @@ void SamplingIntervalSheet::setManualInput(bool manual)
         m_manual->setChecked(manual);
     }
     if (!manual)
-        m_text->setText(samplingTypedText(m_frequency, m_command.typedDecimal));
+        m_text->setText(samplingTypedText(m_frequency, m_command));
     refresh();
 }
 
@@ -206,9 +247,9 @@ void SamplingIntervalSheet::onTextChanged(const QString& text)
         m_text->setText(text);
     if (!m_isManualInput || text.isEmpty())
         return;
-    const qint64 t = samplingTypedTenths(text, m_command.typedDecimal);
-    if (t >= m_command.typedMinTenths && t <= m_command.typedMaxTenths) {
-        m_frequency = t / 10.0;
+    const std::optional<double> v = samplingTypedSeconds(text, m_command.typedDecimal);
+    if (v && samplingWithin(*v, m_command.typedMinTenths, m_command.typedMaxTenths)) {
+        m_frequency = m_command.typedAnyDecimals ? *v : std::llround(*v * 10) / 10.0;
         refresh();
     }
 }
@@ -217,19 +258,21 @@ void SamplingIntervalSheet::onConfirm()
 {
     if (m_isWaiting)
         return;
-    qint64 t = 0;
+    std::optional<double> candidate = m_frequency;
     if (m_isManualInput) {
-        // Too many digits to read count as out of range, like an empty field.
-        t = samplingTypedTenths(m_text->text(), m_command.typedDecimal);
-    } else {
-        t = std::isfinite(m_frequency) ? std::llround(m_frequency * 10) : 0;
+        // Too many digits to read count as out of range, like an empty field,
+        // unless the family sends its last valid interval then.
+        candidate = samplingTypedSeconds(m_text->text(), m_command.typedDecimal);
+        if (!candidate && m_command.typedAnyDecimals)
+            candidate = m_frequency;
     }
-    if (t < m_command.minTenths || t > m_command.maxTenths) {
+    if (!candidate || !samplingWithin(*candidate, m_command.minTenths, m_command.maxTenths)) {
         ToastUtil::showError(m_command.rangeToast());
         return;
     }
+    // Tenths, exact halves away from zero (0.25 s goes as 3).
     m_isWaiting = true;
-    m_sentTenths = int(t);
+    m_sentTenths = int(std::llround(*candidate * 10));
     refresh();
     m_request->send(m_command.command, m_command.payload(m_sentTenths), m_command.replyTypes,
         { .refusal = DeviceCommandRequest::Refusal::KeepsWaiting });

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class MeasuringPanelBase;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -32,6 +33,13 @@ public:
     SamplingIntervalSheet(const SamplingCommand& command, double currentFrequency, QString deviceId,
         std::function<void(double)> onFrequencyChanged, QWidget* parent = nullptr);
     ~SamplingIntervalSheet() override;
+
+    // The sheet of an open panel, with or without the template's page: the
+    // control right checked (its toast, no sheet), the payload's tail taken
+    // from the panel now, and the confirmed interval handed to the panel.
+    // Null when refused.
+    static SamplingIntervalSheet* openFor(
+        const SamplingCommand& command, MeasuringPanelBase& core, QWidget* parent);
 
     double frequency() const { return m_frequency; }
     bool isWaiting() const { return m_isWaiting; }

@@ -280,6 +280,29 @@ TEST_F(PanelCore, ANewGearEmptiesTheBufferAndRedrawsAtOnce)
     EXPECT_EQ(core.receivedCount(), 8);
 }
 
+TEST_F(PanelCore, TheRedrawPaceStartsAgainWithTheNewGear)
+{
+    const PanelCoreFamily family = gearFixture();
+    MeasuringPanelBase core(family, dcDevice(QStringLiteral("H4A0000001")));
+    qint64 now = 100000;
+    auto owner = std::make_unique<ManualClock>(&now);
+    ManualClock* clock = owner.get();
+    core.throttle().setClock(std::move(owner));
+    QList<qint64> redraws;
+    QObject::connect(&core, &MeasuringPanelBase::redraw, [&] { redraws << now - 100000; });
+    core.acceptReading(gearReading("H4A0000001", 3, 1));
+    clock->advanceTo(101200);
+    core.acceptReading(gearReading("H4A0000001", 3, 2));
+    clock->advanceTo(101500);
+    core.acceptReading(gearReading("H4A0000001", 5, 3)); // at once, and counted as the last redraw
+    EXPECT_EQ(redraws, (QList<qint64> { 0, 1200, 1500 }));
+    clock->advanceTo(102300);
+    core.acceptReading(gearReading("H4A0000001", 5, 4)); // 800 ms after the reset: trailing
+    EXPECT_EQ(redraws.size(), 3);
+    ASSERT_TRUE(core.throttle().hasPending());
+    EXPECT_EQ(clock->due(), 102500);
+}
+
 TEST_F(PanelCore, MarkingWithIntakeMarksTheEntryShownInItsDialog)
 {
     const PanelCoreFamily family = gearFixture();

@@ -4,6 +4,7 @@
 #include "support/log_capture.h"
 
 #include "models/measurements.h"
+#include "models/multimeter_measurement.h"
 #include "platform/registry.h"
 #include "support/live_peers.h"
 
@@ -29,6 +30,7 @@ const QString kE6 = QStringLiteral("E6A0000001");
 const QString kA7 = QStringLiteral("A7A0000001");
 const QString kA8 = QStringLiteral("A8A0000001");
 const QString kA9 = QStringLiteral("A9A0000001");
+const QString kH5 = QStringLiteral("H5A0000001");
 
 class DeviceSimulator : public ::testing::Test
 {
@@ -43,14 +45,14 @@ protected:
         f.write(R"({"accounts":[{"phone":"13800000001","password":"x","devices":[{"device_id":"D4A0000001"},)"
                 R"({"device_id":"R5A0000001"},{"device_id":"D7A0000001"},{"device_id":"E5A0000001"},)"
                 R"({"device_id":"E6A0000001"},{"device_id":"A7A0000001"},{"device_id":"A8A0000001"},)"
-                R"({"device_id":"A9A0000001"}]}],)"
+                R"({"device_id":"A9A0000001"},{"device_id":"H5A0000001"}]}],)"
                 R"("simulator":{"user":"simulator","password":"sim-pw"}})");
         f.close();
 
         testsupport::LivePeers::Options o;
         o.phone = kPhone;
         o.registerMqtt = false;
-        o.devices = { kD4, kR5, kD7, kE5, kE6, kA7, kA8, kA9 };
+        o.devices = { kD4, kR5, kD7, kE5, kE6, kA7, kA8, kA9, kH5 };
         o.simulatorRate = 5;
         o.simulatorSeed = seed;
         o.simulatorSeedAccount = true;
@@ -354,6 +356,32 @@ TEST_F(DeviceSimulator, AnEnergyResetStartsTheTotalsFromZero)
     EXPECT_TRUE(waitForRecord<Three>(a8, [](const Three& r) {
         return r.acygzdl < 100 && r.acwgzdl < 100 && r.acaygdl < 100 && r.accwgdl == 0;
     }));
+}
+
+TEST_F(DeviceSimulator, AMultimeterChangesGearAndFunctionOnTheDeviceAndOverloads)
+{
+    using M = MultimeterNoLcdMeasurement;
+    Collector<MeasurementPtr> readings(*service->getDeviceStream(kH5));
+    Collector<QVariantMap> reports(*service->getParameterStream(kH5));
+    ASSERT_TRUE(control("gear H5A0000001 8"));
+    EXPECT_TRUE(
+        waitForRecord<M>(readings, [](const M& r) { return r.gear == 8 && r.rawValue != M::kOverload; }));
+    ASSERT_TRUE(control("overload H5A0000001 on"));
+    EXPECT_TRUE(
+        waitForRecord<M>(readings, [](const M& r) { return r.gear == 8 && r.rawValue == M::kOverload; }));
+    ASSERT_TRUE(control("overload H5A0000001 off"));
+    EXPECT_TRUE(waitForRecord<M>(readings, [](const M& r) { return r.rawValue != M::kOverload; }));
+    // The function as 0x0801 names it; the report numbers it as the tabs do.
+    ASSERT_TRUE(control("function H5A0000001 19"));
+    EXPECT_TRUE(waitUntil([&] {
+        for (const QVariantMap& m : reports.values)
+            if (m.value("type") == "hardwareInfo" && m.value("currentFunction").toInt() == 4)
+                return true;
+        return false;
+    }));
+    for (const char* refused : { "function H5A0000001 4", "gear D4A0000001 1", "overload D4A0000001 on",
+             "overload H5A0000001 maybe" })
+        EXPECT_FALSE(control(refused)) << refused;
 }
 
 TEST_F(DeviceSimulator, HeldCommandsAreAnsweredOnlyOnRelease)

@@ -75,6 +75,42 @@ bool SimulatedDevice::setFrequencyReported(bool reported)
     return true;
 }
 
+namespace
+{
+bool isMultimeter(const QString& model)
+{
+    return model == QLatin1String("H4") || model == QLatin1String("H5");
+}
+}
+
+bool SimulatedDevice::setGear(int gear)
+{
+    if (!isMultimeter(m_model) || gear < 0 || gear > 255)
+        return false;
+    m_gear = gear;
+    m_function = 1;
+    return true;
+}
+
+// The function as 0x0801 selects it (1 multimeter, 15-19 the others); the
+// device tells it at once in its hardware report.
+bool SimulatedDevice::setFunction(int function)
+{
+    if (m_model != QLatin1String("H5") || (function != 1 && (function < 15 || function > 19)))
+        return false;
+    m_function = function;
+    sendHardwareInfo();
+    return true;
+}
+
+bool SimulatedDevice::setOverload(bool overload)
+{
+    if (!isMultimeter(m_model))
+        return false;
+    m_overload = overload;
+    return true;
+}
+
 bool SimulatedDevice::setMissingSensors(const QString& phases)
 {
     if (m_model != QLatin1String("A9"))

@@ -95,8 +95,8 @@ void SimulatedDevice::measureMultimeter()
     QByteArray b;
     put16(b, quint32(m_interval));
     b.append(char(m_gear));
-    b.append(char(v < 0 ? 1 : 0));
-    put32(b, quint32(std::llabs(v)));
+    b.append(char(v < 0 && !m_overload ? 1 : 0));
+    put32(b, m_overload ? 0xFFFFFFFFu : quint32(std::llabs(v)));
     b.append(char(0));
     reply(0x0805, b);
 }

@@ -10,6 +10,8 @@
 #include "views/desktop/panels/dc_collect/dc_collect_panel_desktop_page.h"
 #include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_family.h"
 #include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_panel_desktop_page.h"
+#include "views/desktop/panels/multimeter/multimeter_family.h"
+#include "views/desktop/panels/multimeter/multimeter_nolcd_panel_desktop_page.h"
 #include "views/desktop/panels/other/other_panel_desktop_page.h"
 #include "views/desktop/panels/relay/relay_panel_desktop_page.h"
 #include "views/desktop/panels/signal_source/signal_source_panel_desktop_page.h"
@@ -73,7 +75,11 @@ QList<Row> makeTable()
             } };
     };
     return {
-        row("H4", "MultimeterNolcdPanelDesktopPage"),
+        Row { QStringLiteral("H4"), QStringLiteral("MultimeterNolcdPanelDesktopPage"),
+            &Multimeter::family(Multimeter::Model::NoLcd),
+            [](const DeviceModel& device, QWidget* parent) -> QWidget* {
+                return new MultimeterNolcdPanelDesktopPage(device, parent);
+            } },
         row("H5", "MultimeterColorscreenPanelDesktopPage"),
         Row { QStringLiteral("D7"), QStringLiteral("MultiChannelDCCollectPanelDesktopPage"),
             &MultiChannelDCCollect::family(),

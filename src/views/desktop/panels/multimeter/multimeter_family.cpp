@@ -1,0 +1,106 @@
+#include "views/desktop/panels/multimeter/multimeter_family.h"
+
+#include "controllers/panel/measuring_panel_base.h"
+#include "models/multimeter_measurement.h"
+#include "platform/router.h"
+#include "translations/app_translations.h"
+#include "views/desktop/panels/multimeter/multimeter_measurement_cards.h"
+#include "widgets/chart/time_series_chart.h"
+#include "widgets/panel/other_settings_page.h"
+#include "widgets/panel/panel_family.h"
+#include "widgets/panel/sub_page_bar.h"
+
+namespace Multimeter
+{
+
+namespace
+{
+
+// 0x0801 [t hi, t lo, gear]: the gear of the readings shown (1 before the
+// first one) goes with the interval. Slider 0.2-10 s by 0.1 s (H5: 99 steps),
+// any decimals typed up to 60 s.
+SamplingCommand samplingCommand(Model model)
+{
+    const ModelTraits& t = traits(model);
+    return SamplingCommand {
+        .command = 0x0801,
+        .trailingFF = 1,
+        .payloadTail
+        = [](const MeasuringPanelBase& core) { return QList<int> { gearByteForSampling(core) }; },
+        .minTenths = 2,
+        .maxTenths = 600,
+        .sliderMinTenths = 2,
+        .sliderMaxTenths = 100,
+        .sliderSteps = t.sliderSteps,
+        .typedDecimal = true,
+        .typedAnyDecimals = true,
+        .typedMinTenths = 2,
+        .typedMaxTenths = 600,
+        .sliderClampsToEnds = true,
+        .replyTypes = { QStringLiteral("setParamResult") },
+        .successToastKey = t.paramResultToastKey,
+        .timeoutToastKey = QStringLiteral("operation_timeout"),
+        .rangeToastKey = QStringLiteral("out_of_range_value"),
+        .rangeToastText
+        = [] { return tr_("out_of_range_value") + QStringLiteral(": 0.2-60") + tr_("seconds"); },
+        .titleKey = QStringLiteral("set_acquisition_rate"),
+        .unitKey = QStringLiteral("seconds"),
+        .confirmSetsIntervalReceived = true,
+    };
+}
+
+ChartOptions chartOptions()
+{
+    ChartOptions o;
+    o.tooltip = ChartOptions::Tooltip::FirstLabel;
+    o.valueDecimals = 1;
+    o.legend = false;
+    return o;
+}
+
+PanelFamily makeFamily(Model model)
+{
+    PanelFamily f;
+    static_cast<PanelCoreFamily&>(f) = coreFamily(model);
+    f.sampling = samplingCommand(model);
+    f.chartOptions = [](int, const MeasuringPanelBase&) { return chartOptions(); };
+    f.categoryText = [](const MeasuringPanelBase& core) {
+        const MeasurementPtr newest = core.currentReading();
+        const auto* r = dynamic_cast<const MultimeterNoLcdMeasurement*>(newest.get());
+        return r ? r->gearDisplayName() : QStringLiteral("--");
+    };
+    f.chartTitle = [] { return tr_("waveform_chart"); };
+    f.chartRefreshButton = true;
+    f.markWithoutNoteKey
+        = model == Model::NoLcd ? QStringLiteral("mark_no_remark") : QStringLiteral("mark_without_remark");
+    f.settingsEntries = {
+        PanelSettingsEntry { QStringLiteral("set_conversion_rules"), true, {},
+            [](OtherSettingsPage& page) {
+                Router::toNamed(QStringLiteral("/set_conversion_rules"), QVariant::fromValue(page.device()));
+            } },
+    };
+    // A rule saved meanwhile takes effect once the user is back on the panel.
+    f.onOtherSettingsClosed = [model](MeasuringPanelBase& core) { reloadConversionLine(core, model); };
+    f.makeCards = [model](QWidget* parent) -> PanelCardsView* {
+        return new MultimeterMeasurementCards(model, parent);
+    };
+    const QString cloudPage = model == Model::NoLcd
+        ? QStringLiteral("MultimeterNolcdCloudDataDesktopPage")
+        : QStringLiteral("MultimeterColorscreenCloudDataDesktopPage");
+    // The multimeters' cloud history comes later; until then a page named as it.
+    f.makeCloudDataPage = [cloudPage](const DeviceModel&, QWidget* parent) {
+        return makeStandInSubPage(cloudPage, tr_("cloud_data"), parent);
+    };
+    return f;
+}
+
+}
+
+const PanelFamily& family(Model model)
+{
+    static const PanelFamily noLcd = makeFamily(Model::NoLcd);
+    static const PanelFamily colour = makeFamily(Model::ColourScreen);
+    return model == Model::NoLcd ? noLcd : colour;
+}
+
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "controllers/panel/multimeter_panel_logic.h"
+
+struct PanelFamily;
+
+// The measuring-panel descriptors of the multimeters: the logic half with
+// the multimeter sampling sheet (0x0801 [t hi, t lo, gear], 0.2-60 s), the
+// gear name as the category status item, the chart's gear-named tooltip, the
+// conversion-rule entry of the other settings and the cards with the gear
+// tile. The colour-screen descriptor serves the multimeter tab of its page.
+namespace Multimeter
+{
+
+const PanelFamily& family(Model model);
+
+}

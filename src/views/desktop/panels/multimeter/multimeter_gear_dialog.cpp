@@ -1,0 +1,178 @@
+#include "views/desktop/panels/multimeter/multimeter_gear_dialog.h"
+
+#include "platform/registry.h"
+#include "services/mqtt_message_service.h"
+#include "translations/app_translations.h"
+#include "widgets/app_theme.h"
+
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace
+{
+
+void sendToDevice(const QString& deviceId, int command, const QList<int>& payload)
+{
+    if (auto* mqtt = Registry::instance().find<MqttMessageService>())
+        mqtt->dataCombine(deviceId, command, payload, int(payload.size()));
+}
+
+QPushButton* gearTile(int gear, bool selected, QWidget* parent)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    auto* b = new QPushButton(tr_(Multimeter::gearLabelKey(gear)), parent);
+    b->setObjectName(QStringLiteral("gear_%1").arg(gear));
+    // Tiles are 100 wide where the label fits; longer translations widen the tile
+    // rather than being cut off (measured in the selected tile's heavier weight).
+    b->setFixedHeight(40);
+    b->setProperty("selectedGear", selected);
+    b->setStyleSheet(selected
+            ? QStringLiteral("QPushButton { background: #00D4AA; color: white; font-weight: 600; "
+                             "border-radius: 8px; }")
+            : QStringLiteral("QPushButton { background: %1; color: %2; font-weight: 500; border-radius: 8px; "
+                             "border: 1px solid %3; }")
+                  .arg(cssColor(ext.cardBackgroundColor), cssColor(ext.textColor),
+                      cssColor(ext.inputBackgroundColor)));
+    // Measured once the style sheets have set the font the tile is drawn in.
+    b->ensurePolished();
+    QFont heavy = b->font();
+    heavy.setWeight(QFont::DemiBold);
+    b->setMinimumWidth(
+        std::max({ 100, QFontMetrics(heavy).horizontalAdvance(b->text()) + 24, b->sizeHint().width() }));
+    return b;
+}
+
+}
+
+MultimeterGearDialog::MultimeterGearDialog(
+    Multimeter::Model model, QString deviceId, std::optional<qint64> currentGear, QWidget* parent)
+    : QDialog(parent)
+    , m_deviceId(std::move(deviceId))
+{
+    setObjectName(QStringLiteral("multimeterGearDialog"));
+    setModal(true);
+    setMaximumWidth(480);
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    setStyleSheet(QStringLiteral("#multimeterGearDialog { background: %1; } QLabel { color: %2; }")
+                      .arg(cssColor(ext.cardBackgroundColor), cssColor(ext.textColor)));
+    const Multimeter::ModelTraits& traits = Multimeter::traits(model);
+    setWindowTitle(tr_("gear"));
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 12, 16, 16);
+    auto* header = new QHBoxLayout();
+    auto* title = new QLabel(QStringLiteral("🎛 ") + tr_("gear"), this);
+    QFont tf = title->font();
+    tf.setPixelSize(16);
+    tf.setBold(true);
+    title->setFont(tf);
+    header->addWidget(title, 1);
+    auto* close = new QPushButton(QStringLiteral("✕"), this);
+    close->setObjectName(QStringLiteral("closeButton"));
+    close->setFlat(true);
+    close->setFixedSize(32, 32);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    header->addWidget(close);
+    column->addLayout(header);
+    column->addSpacing(8);
+
+    auto* columns = new QHBoxLayout();
+    columns->setSpacing(10);
+    for (const QList<int>& gears : { traits.leftGears, traits.rightGears }) {
+        // Two tiles to a row in each column, 10 apart both ways.
+        auto* grid = new QGridLayout();
+        grid->setSpacing(10);
+        for (int i = 0; i < gears.size(); ++i) {
+            const int gear = gears[i];
+            QPushButton* tile = gearTile(gear, currentGear && *currentGear == gear, this);
+            connect(tile, &QPushButton::clicked, this, [this, gear] { chooseGear(gear); });
+            grid->addWidget(tile, i / 2, i % 2);
+        }
+        grid->setRowStretch(int(gears.size() + 1) / 2, 1);
+        columns->addLayout(grid);
+    }
+    column->addLayout(columns);
+
+    if (traits.offersZero) {
+        column->addSpacing(8);
+        auto* divider = new QFrame(this);
+        divider->setFixedHeight(1);
+        divider->setStyleSheet(QStringLiteral("background: %1;").arg(cssColor(ext.inputBackgroundColor)));
+        column->addWidget(divider);
+        auto* row = new QHBoxLayout();
+        row->addStretch(1);
+        m_zero = new QPushButton(QStringLiteral("⟳ ") + tr_("zero"), this);
+        m_zero->setObjectName(QStringLiteral("zeroButton"));
+        m_zero->setFlat(true);
+        connect(m_zero, &QPushButton::clicked, this, &MultimeterGearDialog::askToZero);
+        row->addWidget(m_zero);
+        column->addLayout(row);
+    }
+}
+
+QPushButton* MultimeterGearDialog::gearButton(int gear) const
+{
+    return findChild<QPushButton*>(QStringLiteral("gear_%1").arg(gear));
+}
+
+void MultimeterGearDialog::chooseGear(int gear)
+{
+    // The highlighted gear is sent again too: the device decides.
+    sendToDevice(m_deviceId, 0x0801, { 0xFF, 0xFF, gear });
+    accept();
+}
+
+void MultimeterGearDialog::askToZero()
+{
+    if (m_confirmation)
+        return;
+    auto* confirm = new QDialog(this);
+    m_confirmation = confirm;
+    confirm->setObjectName(QStringLiteral("zeroConfirmation"));
+    confirm->setModal(true);
+    confirm->setAttribute(Qt::WA_DeleteOnClose);
+    auto* column = new QVBoxLayout(confirm);
+    column->setContentsMargins(24, 16, 24, 16);
+    auto* icon = new QLabel(QStringLiteral("⟳"), confirm);
+    icon->setAlignment(Qt::AlignCenter);
+    column->addWidget(icon);
+    auto* title = new QLabel(tr_("confirm_zero"), confirm);
+    title->setObjectName(QStringLiteral("zeroTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    QFont tf = title->font();
+    tf.setBold(true);
+    tf.setPixelSize(16);
+    title->setFont(tf);
+    column->addWidget(title);
+    auto* desc = new QLabel(tr_("zero_confirm_desc"), confirm);
+    desc->setAlignment(Qt::AlignCenter);
+    desc->setStyleSheet(QStringLiteral("color: grey;"));
+    column->addWidget(desc);
+    auto* buttons = new QHBoxLayout();
+    auto* cancel = new QPushButton(tr_("cancel"), confirm);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    cancel->setFlat(true);
+    auto* ok = new QPushButton(tr_("confirm"), confirm);
+    ok->setObjectName(QStringLiteral("confirmButton"));
+    ok->setStyleSheet(QStringLiteral("QPushButton { background: #49A1FF; color: white; border-radius: 6px; "
+                                     "padding: 6px 16px; }"));
+    buttons->addStretch(1);
+    buttons->addWidget(cancel);
+    buttons->addWidget(ok);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    connect(confirm, &QObject::destroyed, this, [this] { m_confirmation = nullptr; });
+    connect(cancel, &QPushButton::clicked, confirm, &QDialog::reject);
+    connect(ok, &QPushButton::clicked, this, [this, confirm] {
+        sendToDevice(m_deviceId, 0x0807, {});
+        confirm->accept();
+        accept();
+    });
+    confirm->open();
+}
