@@ -549,10 +549,12 @@ void MeasuringPanelView::refreshChart()
     const int channel = toggle ? effectiveChannel() : 0;
     if (channel < 0 || channel >= m_cache.groupStart.size())
         return;
-    // The window spans the drawn quantity's first series (its points only:
-    // a series without values has none, and the window is the last minute).
+    // The window spans the first series of the drawn quantity, or of the one
+    // the family names (its points only: a series without values has none,
+    // and the window is the last minute).
+    const int windowChannel = m_family.windowQuantity.value_or(channel);
     QList<QDateTime> times;
-    for (const ChartDataPoint& p : m_cache.series.value(m_cache.groupStart[channel]))
+    for (const ChartDataPoint& p : m_cache.series.value(m_cache.groupStart.value(windowChannel, -1)))
         if (!p.absent)
             times.append(p.time);
     const QDateTime now = QDateTime::currentDateTime();

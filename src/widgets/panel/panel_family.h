@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class DeviceModel;
 class MeasuringPanelBase;
@@ -133,6 +134,10 @@ struct PanelFamily : PanelCoreFamily {
     // its decimals change. A combined chart takes the options of quantity 0.
     std::function<ChartOptions(int quantity, const MeasuringPanelBase& core)> chartOptions;
     PanelChartLayout chartLayout;
+    // The quantity whose first series spans the chart's time window (the
+    // battery pack's total voltage, whichever quantity is drawn); none: the
+    // drawn one.
+    std::optional<int> windowQuantity;
 
     // Other-settings page.
     QList<PanelSettingsEntry> settingsEntries;

@@ -110,21 +110,30 @@ protected:
                 out << c;
         return out;
     }
+    // The codes the device received, markers left out.
     QList<int> codes() const
     {
         QList<int> out;
         for (const auto& c : peers.commandsTo(kR5))
-            out << c.code;
+            if (c.code != testsupport::LivePeers::kMarkerCommand)
+                out << c.code;
         return out;
     }
-    // Sends a status query past the page as a marker and waits for it:
-    // whatever the page sent before it has reached the device too.
+    // Sends a marker past the page and waits for it: whatever the page sent
+    // before it has reached the device too. The marker's code is one the
+    // page never sends, so a late query of the page cannot pass for it.
     bool settle()
     {
-        const int before = int(sent(0x0B07).size());
-        if (!peers.mqtt().dataCombine(kR5, 0x0B07, {}, 0).ok())
+        auto markers = [&] {
+            int n = 0;
+            for (const auto& c : peers.commandsTo(kR5))
+                n += c.code == testsupport::LivePeers::kMarkerCommand;
+            return n;
+        };
+        const int before = markers();
+        if (!peers.mqtt().dataCombine(kR5, testsupport::LivePeers::kMarkerCommand, {}, 0).ok())
             return false;
-        return waitUntil([&] { return int(sent(0x0B07).size()) > before; });
+        return waitUntil([&] { return markers() > before; });
     }
     bool toastShown(const QString& text)
     {
@@ -173,7 +182,7 @@ TEST_F(RelayPanelLive, OnlineAtOpenQueriesStatesAndTableOfflineSendsNothing)
     EXPECT_FALSE(offline.core()->isTimerBusy());
     EXPECT_EQ(offline.jogDurationText(1), QStringLiteral("Duration: 3.0 s"));
     ASSERT_TRUE(settle());
-    EXPECT_EQ(codes().mid(base), QList<int> { 0x0B07 }) << "only the marker";
+    EXPECT_TRUE(codes().mid(base).isEmpty()) << "the offline page queries nothing";
 }
 
 TEST_F(RelayPanelLive, RelayButtonsSendTheirActionsAndTheStateFollowsTheDevice)

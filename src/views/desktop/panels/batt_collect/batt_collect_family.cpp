@@ -58,6 +58,7 @@ PanelFamily makeFamily()
     static_cast<PanelCoreFamily&>(f) = coreFamily();
     f.sampling = samplingCommand();
     f.chartOptions = chartOptions;
+    f.windowQuantity = TotalVoltage;
     f.settingsEntries = {
         PanelSettingsEntry { QStringLiteral("set_series_count"), true, {},
             [](OtherSettingsPage& page) { page.pushPage(new BattSeriesSettingsPage(page.deviceId())); } },
