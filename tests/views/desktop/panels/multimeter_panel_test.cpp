@@ -89,12 +89,14 @@ protected:
                 out.append(c.payload);
         return out;
     }
-    // Everything sent before now has reached the device.
+    // Everything sent before now has reached the device: a marker sent after
+    // it has (one connection keeps its order). Its code is one the page never
+    // sends, so a late open query cannot pass for it.
     bool drained()
     {
-        const qsizetype before = sent(0x0803).size();
-        PanelCommands::send(kDevice, 0x0803, {});
-        return waitUntil([&] { return sent(0x0803).size() > before; });
+        const qsizetype before = sent(testsupport::LivePeers::kMarkerCommand).size();
+        PanelCommands::send(kDevice, testsupport::LivePeers::kMarkerCommand, {});
+        return waitUntil([&] { return sent(testsupport::LivePeers::kMarkerCommand).size() > before; });
     }
     bool control(const QByteArray& line)
     {
