@@ -1,5 +1,6 @@
 #include "controllers/panel/relay_panel_core.h"
 
+#include "controllers/panel/control_guard.h"
 #include "models/device_identity.h"
 #include "models/relay_measurement.h"
 #include "platform/registry.h"
@@ -92,15 +93,12 @@ void RelayPanelCore::close()
 
 bool RelayPanelCore::controlRestricted() const
 {
-    return m_device && m_device->isShared && !m_device->allowControl;
+    return m_device && ControlGuard::isRestricted(*m_device);
 }
 
 bool RelayPanelCore::checkControlRight() const
 {
-    if (!controlRestricted())
-        return true;
-    ToastUtil::showInfo(tr_("device_share_permission_denied"));
-    return false;
+    return !m_device || ControlGuard::check(*m_device, QStringLiteral("device_share_permission_denied"));
 }
 
 bool RelayPanelCore::send(int command, const QList<int>& payload, bool reportFailure)
