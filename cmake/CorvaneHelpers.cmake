@@ -51,6 +51,15 @@ set(CORVANE_CORE_PCH
   <QDateTime> <QTimer> <QPointer> <QDebug>
   <memory> <functional> <optional> <vector> <string> <map>)
 set(CORVANE_UI_PCH ${CORVANE_CORE_PCH} <QWidget> <QLabel> <QPushButton> <QBoxLayout> <QPainter>)
+# The test programs' headers (test frameworks, JSON, the widget and signal
+# helpers): built once on each of the two test entry libraries and reused by
+# every test program, which otherwise parses them again in each batch.
+set(CORVANE_TEST_PCH <gtest/gtest.h> <gmock/gmock.h> <QTest> <QSignalSpy> <QCoreApplication> <QEventLoop>
+  <QTemporaryDir> <QFile> <QDir> <QJsonDocument> <QJsonObject> <QJsonArray> <QUrl>
+  <nlohmann/json.hpp>)
+set(CORVANE_TEST_CORE_PCH ${CORVANE_CORE_PCH} ${CORVANE_TEST_PCH})
+set(CORVANE_TEST_UI_PCH ${CORVANE_UI_PCH} ${CORVANE_TEST_PCH} <QApplication> <QTableView> <QAbstractItemModel>
+  <QLineEdit> <QComboBox> <QSlider> <QDialog> <QScrollArea> <QStackedWidget> <QCheckBox>)
 
 # corvane_add_test(NAME name SOURCES a.cpp b.cpp [LIBS ...] [UI] [ENV K=V ...] [LABELS ...] [TIMEOUT s])
 # One executable per area; every GoogleTest case becomes its own ctest entry.
@@ -60,8 +69,10 @@ function(corvane_add_test)
   add_executable(${T_NAME} ${T_SOURCES})
   if(T_UI)
     target_link_libraries(${T_NAME} PRIVATE corvane_test_support_ui ${T_LIBS})
+    target_precompile_headers(${T_NAME} REUSE_FROM corvane_test_support_ui)
   else()
     target_link_libraries(${T_NAME} PRIVATE corvane_test_main ${T_LIBS})
+    target_precompile_headers(${T_NAME} REUSE_FROM corvane_test_main)
   endif()
   target_link_libraries(${T_NAME} PRIVATE GTest::gtest GTest::gmock Qt6::Test)
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)

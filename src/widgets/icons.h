@@ -20,6 +20,7 @@ enum class Kind {
     Close,
     BrokenImage,
     ArrowBack,
+    ToTop, // an arrow up to a bar: back to the top of a list
 };
 void paint(QPainter& p, Kind kind, const QRectF& rect, const QColor& color);
 QIcon icon(Kind kind, const QColor& color, int size = 16);

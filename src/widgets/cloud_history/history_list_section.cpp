@@ -5,6 +5,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/cloud_history/history_style.h"
 #include "widgets/cloud_history/history_table_model.h"
+#include "widgets/icons.h"
 
 #include <QEasingCurve>
 #include <QEvent>
@@ -43,10 +44,14 @@ HistoryListSection::HistoryListSection(CloudHistoryController& controller, Actio
     const struct {
         const char* key;
         const char* glyph;
-    } buttons[] = { { "open_local_file", "📂" }, { "save_to_file", "💾" }, { "quick_to_top", "⤒" } };
+    } buttons[] = { { "open_local_file", "📂" }, { "save_to_file", "💾" }, { "quick_to_top", nullptr } };
     for (const auto& b : buttons) {
         auto* button = new QToolButton(header);
-        button->setText(QString::fromUtf8(b.glyph));
+        // Drawn where the fonts of many desktops have no glyph ("⤒").
+        if (!b.glyph)
+            button->setIcon(Icons::icon(Icons::Kind::ToTop, ext.textColor, 18));
+        else
+            button->setText(QString::fromUtf8(b.glyph));
         button->setToolTip(tr_(QString::fromLatin1(b.key)));
         button->setProperty("historyKey", QString::fromLatin1(b.key));
         button->setAutoRaise(true);

@@ -9,6 +9,7 @@
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
+#include "widgets/icons.h"
 #include "widgets/panel/other_settings_page.h"
 #include "widgets/panel/panel_action_row.h"
 #include "widgets/panel/panel_card.h"
@@ -147,7 +148,9 @@ QWidget* MeasuringPanelView::buildThirdRow()
     listTitle->setStyleSheet(
         QStringLiteral("font-size: 16px; font-weight: bold; color: %1;").arg(cssColor(ext.textColor)));
     listHeader->addWidget(listTitle, 1);
-    auto* top = new QPushButton(QStringLiteral("⤒"), listPanel);
+    // Drawn rather than a glyph: the fonts of many desktops have no "⤒".
+    auto* top = new QPushButton(listPanel);
+    top->setIcon(Icons::icon(Icons::Kind::ToTop, ext.textColor, 18));
     top->setObjectName(QStringLiteral("quickToTop"));
     top->setToolTip(tr_("quick_to_top"));
     top->setFlat(true);

@@ -2,7 +2,6 @@
 
 #include "widgets/page_app_bar.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -10,20 +9,16 @@
 
 QWidget* makeSubPageBar(const QString& title, QWidget* parent, std::function<void()> onBack)
 {
-    auto* bar = new QWidget(parent);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    auto* back = new QToolButton(bar);
+    // The app bar's own back button, so the arrow sits on the bar's colour; it
+    // closes the sub-page instead of leaving the panel.
+    auto* bar = new PageAppBar(title, true, parent);
+    QToolButton* back = bar->backButton();
     back->setObjectName(QStringLiteral("subPageBack"));
-    back->setText(QStringLiteral("←"));
-    back->setAutoRaise(true);
+    QObject::disconnect(back, &QToolButton::clicked, nullptr, nullptr);
     QObject::connect(back, &QToolButton::clicked, bar, [onBack] {
         if (onBack)
             onBack();
     });
-    row->addWidget(back);
-    row->addWidget(new PageAppBar(title, false, bar), 1);
     return bar;
 }
 
