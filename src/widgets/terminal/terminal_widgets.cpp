@@ -108,8 +108,8 @@ QWidget* periodRow(
     return w;
 }
 
-QWidget* sendButtons(std::function<void()> onSend, std::function<void()> onList, QPushButton** sendOut,
-    QPushButton** listOut, QWidget* parent)
+QWidget* sendButtons(std::function<void()> onSend, std::function<void()> onList,
+    QHash<QString, QPushButton*>& buttons, QWidget* parent)
 {
     auto* w = new QWidget(parent);
     auto* row = new QHBoxLayout(w);
@@ -128,11 +128,22 @@ QWidget* sendButtons(std::function<void()> onSend, std::function<void()> onList,
     });
     row->addWidget(send);
     row->addWidget(list);
-    if (sendOut)
-        *sendOut = send;
-    if (listOut)
-        *listOut = list;
+    buttons.insert(send->objectName(), send);
+    buttons.insert(list->objectName(), list);
     return w;
+}
+
+QPushButton* clearReceiveButton(
+    std::function<void()> onClear, QHash<QString, QPushButton*>& buttons, QWidget* parent)
+{
+    auto* clear = new QPushButton(QStringLiteral("✕ ") + tr_("clear_receive"), parent);
+    clear->setObjectName(QStringLiteral("clear_receive"));
+    QObject::connect(clear, &QPushButton::clicked, clear, [onClear] {
+        if (onClear)
+            onClear();
+    });
+    buttons.insert(clear->objectName(), clear);
+    return clear;
 }
 
 QWidget* labelledField(const QString& label, QWidget* field, QWidget* parent)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -30,9 +31,13 @@ QLineEdit* periodEdit(QWidget* parent);
 // "period", a period field and the unit; each edit goes to `onEdit`.
 QWidget* periodRow(
     const QString& unit, QLineEdit** out, std::function<void(const QString&)> onEdit, QWidget* parent);
-// "send_now" and "send_list" side by side (object names as the keys).
-QWidget* sendButtons(std::function<void()> onSend, std::function<void()> onList, QPushButton** sendOut,
-    QPushButton** listOut, QWidget* parent);
+// "send_now" and "send_list" side by side, each also put into `buttons`
+// under its key (the key is its object name too).
+QWidget* sendButtons(std::function<void()> onSend, std::function<void()> onList,
+    QHash<QString, QPushButton*>& buttons, QWidget* parent);
+// "clear_receive" with its cross, put into `buttons` under its key.
+QPushButton* clearReceiveButton(
+    std::function<void()> onClear, QHash<QString, QPushButton*>& buttons, QWidget* parent);
 // A label, " 0x" and the field.
 QWidget* labelledField(const QString& label, QWidget* field, QWidget* parent);
 // A label above a drop-down.

@@ -185,12 +185,8 @@ QWidget* CanPanelDesktopPage::buildSendPane()
     column->addWidget(TerminalWidgets::periodRow(
         tr_("milliseconds"), &period, [this](const QString& t) { m_terminal->editPeriod(t); }, pane));
     m_fields.insert(QStringLiteral("period"), period);
-    QPushButton* sendNow = nullptr;
-    QPushButton* list = nullptr;
     column->addWidget(TerminalWidgets::sendButtons(
-        [this] { m_terminal->sendNow(); }, [this] { showSendListDialog(); }, &sendNow, &list, pane));
-    m_buttons.insert(QStringLiteral("send_now"), sendNow);
-    m_buttons.insert(QStringLiteral("send_list"), list);
+        [this] { m_terminal->sendNow(); }, [this] { showSendListDialog(); }, m_buttons, pane));
     column->addStretch(1);
     return pane;
 }
@@ -202,11 +198,8 @@ QWidget* CanPanelDesktopPage::buildReceivePane()
     QWidget* head = TerminalWidgets::header(QStringLiteral("⬇"), tr_("receive_data"), pane);
     head->layout()->addWidget(TerminalWidgets::switchRow(
         tr_("filter"), &m_filter, [this](bool on) { m_terminal->switchFilter(on); }, head));
-    auto* clear = new QPushButton(QStringLiteral("✕ ") + tr_("clear_receive"), head);
-    clear->setObjectName(QStringLiteral("clear_receive"));
-    connect(clear, &QPushButton::clicked, this, [this] { m_terminal->clearReceive(); });
-    m_buttons.insert(QStringLiteral("clear_receive"), clear);
-    head->layout()->addWidget(clear);
+    head->layout()->addWidget(
+        TerminalWidgets::clearReceiveButton([this] { m_terminal->clearReceive(); }, m_buttons, head));
     column->addWidget(head);
 
     auto* filter = new CanFilterRow(pane);

@@ -150,12 +150,8 @@ QWidget* UartRs485PanelDesktopPage::buildSendPanel()
     addSwitch("cycle_send", [this](bool on) { m_terminal->setCycleSending(on); });
     column->addWidget(TerminalWidgets::periodRow(
         QStringLiteral("ms"), &m_period, [this](const QString& t) { m_terminal->editPeriod(t); }, panel));
-    QPushButton* sendNow = nullptr;
-    QPushButton* list = nullptr;
     column->addWidget(TerminalWidgets::sendButtons(
-        [this] { m_terminal->sendNow(); }, [this] { showSendListDialog(); }, &sendNow, &list, panel));
-    m_buttons.insert(QStringLiteral("send_now"), sendNow);
-    m_buttons.insert(QStringLiteral("send_list"), list);
+        [this] { m_terminal->sendNow(); }, [this] { showSendListDialog(); }, m_buttons, panel));
     column->addStretch(1);
     return panel;
 }
@@ -165,12 +161,10 @@ QWidget* UartRs485PanelDesktopPage::buildReceivePanel()
     QFrame* panel = TerminalWidgets::card(this);
     auto* column = new QVBoxLayout(panel);
     QWidget* head = TerminalWidgets::header(QStringLiteral("⬇"), tr_("receive_display"), panel);
-    auto* clear = new QPushButton(QStringLiteral("✕ ") + tr_("clear_receive"), head);
-    clear->setObjectName(QStringLiteral("clear_receive"));
+    QPushButton* clear
+        = TerminalWidgets::clearReceiveButton([this] { m_terminal->clearReceive(); }, m_buttons, head);
     clear->setToolTip(tr_("clear_receive"));
     clear->setFlat(true);
-    connect(clear, &QPushButton::clicked, this, [this] { m_terminal->clearReceive(); });
-    m_buttons.insert(QStringLiteral("clear_receive"), clear);
     head->layout()->addWidget(clear);
     column->addWidget(head);
     auto* grid = new QGridLayout();
