@@ -93,7 +93,7 @@ QWidget* MultimeterSignalSourceTab::buildHistory(QWidget* parent)
     const AppThemeExtension& ext = AppThemeExtension::current();
     QFrame* section = makePanelCard(parent);
     auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(12, 12, 12, 12);
+    column->setContentsMargins(8, 12, 8, 8);
     auto* title = new QLabel(tr_("regulation_history"), section);
     title->setObjectName(QStringLiteral("historyTitle"));
     title->setStyleSheet(
@@ -118,10 +118,12 @@ QWidget* MultimeterSignalSourceTab::buildHistory(QWidget* parent)
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setFocusPolicy(Qt::NoFocus);
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The time keeps its whole text in the narrowest window; the values share the rest.
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background: %1; color: %2; border: none; padding: 6px; "
-                       "font-size: 14px; font-weight: bold; }")
+        QStringLiteral("QHeaderView::section { background: %1; color: %2; border: none; padding: 6px 2px; "
+                       "font-size: 13px; font-weight: bold; }")
             .arg(cssColor(ext.inputBackgroundColor), cssColor(ext.textColor)));
     m_table->setStyleSheet(
         QStringLiteral("QTableView { background: transparent; color: %1; }").arg(cssColor(ext.textColor)));
