@@ -146,10 +146,11 @@ TEST_F(MultimeterTabs, SignalTabButtonsMoveByATenthInsideTheRangeAndTheHistorySh
 {
     ASSERT_TRUE(startPeers());
     SignalTab s(colourMeter());
-    EXPECT_EQ(s.tab->topBar()->nameText(), QStringLiteral("Bench meter"));
-    EXPECT_EQ(s.tab->topBar()->secondLineText(), kColourMeter);
-    EXPECT_EQ(s.tab->topBar()->linkText(), QStringLiteral("⌂ MAC IP"));
-    EXPECT_EQ(s.tab->statusBar()->text(), QStringLiteral("Wi-Fi Offline | ⚡ DC Signal Source"));
+    EXPECT_EQ(s.tab->controlCard()->topBar()->nameText(), QStringLiteral("Bench meter"));
+    EXPECT_EQ(s.tab->controlCard()->topBar()->secondLineText(), kColourMeter);
+    EXPECT_EQ(s.tab->controlCard()->topBar()->linkText(), QStringLiteral("⌂ MAC IP"));
+    EXPECT_EQ(
+        s.tab->controlCard()->statusBar()->text(), QStringLiteral("Wi-Fi Offline | ⚡ DC Signal Source"));
     EXPECT_TRUE(s.tab->showsNoHistory());
     EXPECT_EQ(s.title(Quantity::Voltage), QStringLiteral("Voltage: 0.0 V"));
     EXPECT_EQ(s.tab->card(Quantity::Voltage)->slider()->maximum(), 100);
@@ -364,10 +365,11 @@ TEST_F(MultimeterTabs, PwmTabShowsRepliesLimitedAndFollowsTheRegistrysCopy)
     cellular.deviceId = QStringLiteral("H5B1000001");
     cellular.connectionType = ConnectionType::lte4g;
     PwmTab p(cellular);
-    EXPECT_EQ(p.tab->topBar()->nameText(), QStringLiteral("Bench meter"));
-    EXPECT_EQ(p.tab->topBar()->secondLineText(), QStringLiteral("PWM"));
-    EXPECT_EQ(p.tab->topBar()->linkText(), QStringLiteral("▣ IMEI ICCID"));
-    EXPECT_EQ(p.tab->statusBar()->text(), QStringLiteral("Wi-Fi Offline")); // Wi-Fi for every link
+    EXPECT_EQ(p.tab->controlCard()->topBar()->nameText(), QStringLiteral("Bench meter"));
+    EXPECT_EQ(p.tab->controlCard()->topBar()->secondLineText(), QStringLiteral("PWM"));
+    EXPECT_EQ(p.tab->controlCard()->topBar()->linkText(), QStringLiteral("▣ IMEI ICCID"));
+    EXPECT_EQ(
+        p.tab->controlCard()->statusBar()->text(), QStringLiteral("Wi-Fi Offline")); // Wi-Fi for every link
 
     p.controller.applyParams(
         { { "type", "pwmParams" }, { "frequency", 12000 }, { "pwm1", 40 }, { "pwm2", 250 } });
@@ -379,7 +381,7 @@ TEST_F(MultimeterTabs, PwmTabShowsRepliesLimitedAndFollowsTheRegistrysCopy)
     DeviceModel online = cellular;
     online.deviceOnline = true;
     devices->getDeviceRx(cellular.deviceId)->setValue(online);
-    EXPECT_EQ(p.tab->statusBar()->text(), QStringLiteral("Wi-Fi Online"));
+    EXPECT_EQ(p.tab->controlCard()->statusBar()->text(), QStringLiteral("Wi-Fi Online"));
 }
 
 TEST_F(MultimeterTabs, PwmTabOfAReadOnlyDeviceRefusesEverySettingAndStillQueries)

@@ -36,29 +36,15 @@ MultimeterPwmTab::MultimeterPwmTab(PwmController& controller, QWidget* parent)
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(12);
 
-    QVBoxLayout* column = nullptr;
-    QFrame* card = makeMultimeterTabCard(this, &column);
-    m_topBar = new MultimeterTabTopBar(card);
-    column->addWidget(m_topBar);
-    m_status = new MultimeterTabStatusBar({}, card);
-    column->addWidget(m_status);
-
-    const auto tool = [this, card](const char* key, const char* icon, std::function<void()> action) {
-        QPushButton* b = makeMultimeterTabToolButton(key, QString::fromUtf8(icon), std::move(action), card);
-        m_tools.insert(QString::fromLatin1(key), b);
-        return b;
-    };
-    column->addWidget(
-        makeMultimeterTabToolRow({ tool("all_min", "⬇", [this] { m_controller.setAll(false); }),
-                                     tool("all_max", "⬆", [this] { m_controller.setAll(true); }),
-                                     tool("query_params", "🔍", [this] { m_controller.queryParams(); }) },
-            card));
-    column->addWidget(
-        makeMultimeterTabToolRow({ tool("save_params", "💾", [this] { m_controller.saveParams(); }) }, card));
+    m_card = new MultimeterTabControlCard({}, this);
+    m_card->addToolRow({ { "all_min", "⬇", [this] { m_controller.setAll(false); } },
+        { "all_max", "⬆", [this] { m_controller.setAll(true); } },
+        { "query_params", "🔍", [this] { m_controller.queryParams(); } } });
+    m_card->addToolRow({ { "save_params", "💾", [this] { m_controller.saveParams(); } } });
     for (Output o : { Output::Frequency, Output::Duty1, Output::Duty2 })
-        column->addWidget(buildCard(o, card));
-    column->addStretch(1);
-    row->addWidget(card);
+        m_card->addRow(buildCard(o, m_card));
+    m_card->finish();
+    row->addWidget(m_card);
 
     auto* word = new QLabel(QStringLiteral("PWM"), this);
     word->setObjectName(QStringLiteral("pwmWord"));
@@ -108,7 +94,7 @@ void MultimeterPwmTab::refresh()
             d);
     }
     if (const auto& device = m_controller.device())
-        m_topBar->setDevice(*device, QStringLiteral("PWM"));
+        m_card->topBar()->setDevice(*device, QStringLiteral("PWM"));
     refreshStatus();
 }
 
@@ -118,10 +104,15 @@ void MultimeterPwmTab::refreshStatus()
     const auto& device = m_controller.device();
     if (!device)
         return;
-    m_status->setLink(false, (m_deviceRx ? m_deviceRx->value() : *device).deviceOnline);
+    m_card->statusBar()->setLink(false, (m_deviceRx ? m_deviceRx->value() : *device).deviceOnline);
 }
 
 MultimeterTabSliderCard* MultimeterPwmTab::card(Output o) const
 {
     return m_cards[pwmCardIndex(o)];
+}
+
+QPushButton* MultimeterPwmTab::toolButton(const QString& key) const
+{
+    return m_card->toolButton(key);
 }

@@ -2,15 +2,13 @@
 
 #include "controllers/panel/pwm_controller.h"
 
-#include <QHash>
 #include <QWidget>
 
 #include <memory>
 
 class DeviceRx;
+class MultimeterTabControlCard;
 class MultimeterTabSliderCard;
-class MultimeterTabStatusBar;
-class MultimeterTabTopBar;
 class QPushButton;
 
 // The PWM tab of the colour-screen multimeter: a 450-wide control card (top
@@ -26,10 +24,9 @@ public:
 
     PwmController& controller() const { return m_controller; }
 
-    MultimeterTabTopBar* topBar() const { return m_topBar; }
-    MultimeterTabStatusBar* statusBar() const { return m_status; }
+    MultimeterTabControlCard* controlCard() const { return m_card; }
     // "all_min", "all_max", "query_params", "save_params".
-    QPushButton* toolButton(const QString& key) const { return m_tools.value(key); }
+    QPushButton* toolButton(const QString& key) const;
     MultimeterTabSliderCard* card(PwmController::Output o) const;
 
 private:
@@ -39,8 +36,6 @@ private:
 
     PwmController& m_controller;
     std::shared_ptr<DeviceRx> m_deviceRx;
-    MultimeterTabTopBar* m_topBar = nullptr;
-    MultimeterTabStatusBar* m_status = nullptr;
-    QHash<QString, QPushButton*> m_tools;
+    MultimeterTabControlCard* m_card = nullptr;
     MultimeterTabSliderCard* m_cards[3] = {};
 };

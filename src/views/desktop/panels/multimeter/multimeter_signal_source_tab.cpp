@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
-#include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -29,32 +28,17 @@ MultimeterSignalSourceTab::MultimeterSignalSourceTab(SignalSourceController& con
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(12);
 
-    QVBoxLayout* column = nullptr;
-    QFrame* card = makeMultimeterTabCard(this, &column);
-    m_topBar = new MultimeterTabTopBar(card);
-    column->addWidget(m_topBar);
-    m_status
-        = new MultimeterTabStatusBar({ { QStringLiteral("⚡"), QStringLiteral("dc_signal_source") } }, card);
-    column->addWidget(m_status);
-
-    const auto tool = [this, card](const char* key, const char* icon, std::function<void()> action) {
-        QPushButton* b = makeMultimeterTabToolButton(key, QString::fromUtf8(icon), std::move(action), card);
-        m_tools.insert(QString::fromLatin1(key), b);
-        return b;
-    };
-    column->addWidget(
-        makeMultimeterTabToolRow({ tool("all_min", "⬇", [this] { m_controller.setAll(false); }),
-                                     tool("all_max", "⬆", [this] { m_controller.setAll(true); }),
-                                     tool("query_params", "🔍", [this] { m_controller.queryParams(); }) },
-            card));
-    column->addWidget(
-        makeMultimeterTabToolRow({ tool("set_step", "⇅", [this] { showSetStepDialog(); }),
-                                     tool("save_params", "💾", [this] { m_controller.saveParams(); }) },
-            card));
-    column->addWidget(buildSliderCard(Quantity::Voltage, card));
-    column->addWidget(buildSliderCard(Quantity::Current, card));
-    column->addStretch(1);
-    row->addWidget(card);
+    m_card
+        = new MultimeterTabControlCard({ { QStringLiteral("⚡"), QStringLiteral("dc_signal_source") } }, this);
+    m_card->addToolRow({ { "all_min", "⬇", [this] { m_controller.setAll(false); } },
+        { "all_max", "⬆", [this] { m_controller.setAll(true); } },
+        { "query_params", "🔍", [this] { m_controller.queryParams(); } } });
+    m_card->addToolRow({ { "set_step", "⇅", [this] { showSetStepDialog(); } },
+        { "save_params", "💾", [this] { m_controller.saveParams(); } } });
+    m_card->addRow(buildSliderCard(Quantity::Voltage, m_card));
+    m_card->addRow(buildSliderCard(Quantity::Current, m_card));
+    m_card->finish();
+    row->addWidget(m_card);
     row->addWidget(buildHistory(this), 1);
 
     connect(&m_controller, &SignalSourceController::changed, this, &MultimeterSignalSourceTab::refresh);
@@ -100,34 +84,14 @@ QWidget* MultimeterSignalSourceTab::buildHistory(QWidget* parent)
         QStringLiteral("font-size: 16px; font-weight: bold; color: %1;").arg(cssColor(ext.textColor)));
     column->addWidget(title);
 
-    m_history = new QStackedWidget(section);
-    auto* empty = new QLabel(QStringLiteral("没有数据..."), m_history);
-    empty->setObjectName(QStringLiteral("historyEmpty"));
-    empty->setAlignment(Qt::AlignCenter);
-    empty->setStyleSheet(QStringLiteral("color: %1;").arg(cssColorAlpha(ext.textColor, 0.5)));
-    m_history->addWidget(empty);
-    m_model = new SignalHistoryTableModel(
-        m_controller, SignalSourceController::kHistoryLimit, QStringLiteral("time"), this);
-    m_table = new QTableView(m_history);
-    m_table->setObjectName(QStringLiteral("historyTable"));
-    m_table->setModel(m_model);
-    m_table->setShowGrid(false);
-    m_table->setFrameShape(QFrame::NoFrame);
-    m_table->verticalHeader()->hide();
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setFocusPolicy(Qt::NoFocus);
-    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_history = new SignalHistoryView(m_controller, SignalSourceController::kHistoryLimit,
+        QStringLiteral("time"), QStringLiteral("没有数据..."), 13, 2, section);
     // The time keeps its whole text in the narrowest window; the values share the rest.
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    m_table->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background: %1; color: %2; border: none; padding: 6px 2px; "
-                       "font-size: 13px; font-weight: bold; }")
-            .arg(cssColor(ext.inputBackgroundColor), cssColor(ext.textColor)));
-    m_table->setStyleSheet(
-        QStringLiteral("QTableView { background: transparent; color: %1; }").arg(cssColor(ext.textColor)));
-    m_history->addWidget(m_table);
+    QHeaderView* header = m_history->table()->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Stretch);
+    header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // Every time has the same width: the rows in view are enough to measure.
+    header->setResizeContentsPrecision(0);
     column->addWidget(m_history, 1);
     return section;
 }
@@ -154,14 +118,13 @@ void MultimeterSignalSourceTab::refresh()
             t);
     }
     if (const auto& device = m_controller.device())
-        m_topBar->setDevice(*device, device->deviceId);
+        m_card->topBar()->setDevice(*device, device->deviceId);
     refreshStatus();
 }
 
 void MultimeterSignalSourceTab::refreshHistory()
 {
-    m_model->refresh();
-    m_history->setCurrentIndex(m_controller.historyCount() > 0 ? 1 : 0);
+    m_history->refresh();
 }
 
 // The status follows the registry's copy of the device; without a registry,
@@ -172,7 +135,7 @@ void MultimeterSignalSourceTab::refreshStatus()
     if (!device)
         return;
     const DeviceModel& rx = m_deviceRx ? m_deviceRx->value() : *device;
-    m_status->setLink(rx.connectionType == ConnectionType::lte4g, rx.deviceOnline);
+    m_card->statusBar()->setLink(rx.connectionType == ConnectionType::lte4g, rx.deviceOnline);
 }
 
 MultimeterTabSliderCard* MultimeterSignalSourceTab::card(Quantity q) const
@@ -182,5 +145,15 @@ MultimeterTabSliderCard* MultimeterSignalSourceTab::card(Quantity q) const
 
 bool MultimeterSignalSourceTab::showsNoHistory() const
 {
-    return m_history->currentIndex() == 0;
+    return m_history->showsEmpty();
+}
+
+QPushButton* MultimeterSignalSourceTab::toolButton(const QString& key) const
+{
+    return m_card->toolButton(key);
+}
+
+QTableView* MultimeterSignalSourceTab::historyTable() const
+{
+    return m_history->table();
 }

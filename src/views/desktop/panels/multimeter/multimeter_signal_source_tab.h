@@ -2,19 +2,16 @@
 
 #include "controllers/panel/signal_source_controller.h"
 
-#include <QHash>
 #include <QWidget>
 
 #include <memory>
 
 class DeviceRx;
+class MultimeterTabControlCard;
 class MultimeterTabSliderCard;
-class MultimeterTabStatusBar;
-class MultimeterTabTopBar;
 class QPushButton;
-class QStackedWidget;
 class QTableView;
-class SignalHistoryTableModel;
+class SignalHistoryView;
 class SignalSourceStepDialog;
 
 // The signal-source tab of the colour-screen multimeter: a 450-wide control
@@ -31,12 +28,11 @@ public:
 
     SignalSourceController& controller() const { return m_controller; }
 
-    MultimeterTabTopBar* topBar() const { return m_topBar; }
-    MultimeterTabStatusBar* statusBar() const { return m_status; }
+    MultimeterTabControlCard* controlCard() const { return m_card; }
     // "all_min", "all_max", "query_params", "set_step", "save_params".
-    QPushButton* toolButton(const QString& key) const { return m_tools.value(key); }
+    QPushButton* toolButton(const QString& key) const;
     MultimeterTabSliderCard* card(SignalSourceController::Quantity q) const;
-    QTableView* historyTable() const { return m_table; }
+    QTableView* historyTable() const;
     bool showsNoHistory() const;
     // The "set_step" action: the step dialog, or null when it does not open.
     SignalSourceStepDialog* showSetStepDialog();
@@ -50,11 +46,7 @@ private:
 
     SignalSourceController& m_controller;
     std::shared_ptr<DeviceRx> m_deviceRx;
-    MultimeterTabTopBar* m_topBar = nullptr;
-    MultimeterTabStatusBar* m_status = nullptr;
-    QHash<QString, QPushButton*> m_tools;
+    MultimeterTabControlCard* m_card = nullptr;
     MultimeterTabSliderCard* m_cards[2] = {};
-    QStackedWidget* m_history = nullptr;
-    QTableView* m_table = nullptr;
-    SignalHistoryTableModel* m_model = nullptr;
+    SignalHistoryView* m_history = nullptr;
 };

@@ -54,22 +54,6 @@ QWidget* makeStatusItem(
 
 }
 
-QFrame* makeMultimeterTabCard(QWidget* parent, QVBoxLayout** column)
-{
-    const AppThemeExtension& ext = AppThemeExtension::current();
-    auto* card = new QFrame(parent);
-    card->setObjectName(QStringLiteral("multimeterTabCard"));
-    card->setFixedWidth(450);
-    card->setStyleSheet(QStringLiteral("#multimeterTabCard { border-radius: 12px; background: "
-                                       "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2); }")
-                            .arg(cssColor(ext.gradientStartColor), cssColor(ext.gradientEndColor)));
-    auto* c = new QVBoxLayout(card);
-    c->setContentsMargins(16, 12, 16, 16);
-    c->setSpacing(10);
-    *column = c;
-    return card;
-}
-
 QPushButton* makeMultimeterTabSmallButton(
     const QString& name, const QString& text, std::function<void()> action, QWidget* parent)
 {
@@ -85,25 +69,6 @@ QPushButton* makeMultimeterTabSmallButton(
     if (action)
         QObject::connect(b, &QPushButton::clicked, b, std::move(action));
     return b;
-}
-
-QPushButton* makeMultimeterTabToolButton(
-    const char* key, const QString& icon, std::function<void()> action, QWidget* parent)
-{
-    return makePanelActionButton(QString::fromLatin1(key), icon, tr_(key), std::move(action), parent);
-}
-
-QWidget* makeMultimeterTabToolRow(const QList<QPushButton*>& buttons, QWidget* parent)
-{
-    auto* row = new QWidget(parent);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    for (QPushButton* b : buttons) {
-        b->setParent(row);
-        layout->addWidget(b, 1);
-    }
-    return row;
 }
 
 MultimeterTabTopBar::MultimeterTabTopBar(QWidget* parent)
@@ -257,4 +222,49 @@ void MultimeterTabSliderCard::showValue(const QString& title, int value)
         const QSignalBlocker block(m_slider);
         m_slider->setValue(shown);
     }
+}
+
+MultimeterTabControlCard::MultimeterTabControlCard(
+    const QList<MultimeterTabStatusBar::Item>& fixedStatusItems, QWidget* parent)
+    : QFrame(parent)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    setObjectName(QStringLiteral("multimeterTabCard"));
+    setFixedWidth(kWidth);
+    setStyleSheet(QStringLiteral("#multimeterTabCard { border-radius: 12px; background: "
+                                 "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2); }")
+                      .arg(cssColor(ext.gradientStartColor), cssColor(ext.gradientEndColor)));
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(16, 12, 16, 16);
+    m_column->setSpacing(10);
+    m_topBar = new MultimeterTabTopBar(this);
+    m_column->addWidget(m_topBar);
+    m_status = new MultimeterTabStatusBar(fixedStatusItems, this);
+    m_column->addWidget(m_status);
+}
+
+void MultimeterTabControlCard::addToolRow(const QList<Tool>& tools)
+{
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    for (const Tool& t : tools) {
+        const QString key = QString::fromLatin1(t.key);
+        QPushButton* b = makePanelActionButton(key, QString::fromUtf8(t.icon), tr_(t.key), t.action, row);
+        layout->addWidget(b, 1);
+        m_tools.insert(key, b);
+    }
+    m_column->addWidget(row);
+}
+
+void MultimeterTabControlCard::addRow(QWidget* row)
+{
+    row->setParent(this);
+    m_column->addWidget(row);
+}
+
+void MultimeterTabControlCard::finish()
+{
+    m_column->addStretch(1);
 }

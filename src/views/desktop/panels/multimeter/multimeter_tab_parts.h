@@ -3,6 +3,8 @@
 #include "models/device_identity.h"
 
 #include <QFrame>
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -18,18 +20,9 @@ class QVBoxLayout;
 // Both tabs are a control card 450 wide on the panel's gradient beside a
 // second part of the row; the texts on the gradient are white.
 
-// The control card: rounded, on the theme's gradient, its column of parts
-// (top bar, status, controls) laid out by the returned layout.
-QFrame* makeMultimeterTabCard(QWidget* parent, QVBoxLayout** column);
-
 // A small white text button of the value cards (28 high).
 QPushButton* makeMultimeterTabSmallButton(
     const QString& name, const QString& text, std::function<void()> action, QWidget* parent);
-// A raised tool button: the icon and the translated `key`, named `key`.
-QPushButton* makeMultimeterTabToolButton(
-    const char* key, const QString& icon, std::function<void()> action, QWidget* parent);
-// A row of tool buttons spread evenly over the card.
-QWidget* makeMultimeterTabToolRow(const QList<QPushButton*>& buttons, QWidget* parent);
 
 // The card's top bar: a back arrow that closes the panel (Router::back()),
 // the device name (bold) over a second line, and the network link ("MAC IP"
@@ -105,4 +98,37 @@ private:
     QPushButton* m_minus;
     QPushButton* m_plus;
     QSlider* m_slider;
+};
+
+// The control card: rounded, on the theme's gradient, 450 wide; from the top
+// its top bar and status line, then the rows the tab adds. Tool buttons are
+// raised buttons of the icon and the translated key, named by the key, in
+// rows spread evenly over the card.
+class MultimeterTabControlCard : public QFrame
+{
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 450;
+    struct Tool {
+        const char* key;
+        const char* icon;
+        std::function<void()> action;
+    };
+
+    MultimeterTabControlCard(const QList<MultimeterTabStatusBar::Item>& fixedStatusItems, QWidget* parent);
+
+    void addToolRow(const QList<Tool>& tools);
+    void addRow(QWidget* row);
+    // Keeps the rows at the top.
+    void finish();
+
+    MultimeterTabTopBar* topBar() const { return m_topBar; }
+    MultimeterTabStatusBar* statusBar() const { return m_status; }
+    QPushButton* toolButton(const QString& key) const { return m_tools.value(key); }
+
+private:
+    QVBoxLayout* m_column;
+    MultimeterTabTopBar* m_topBar;
+    MultimeterTabStatusBar* m_status;
+    QHash<QString, QPushButton*> m_tools;
 };

@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -202,32 +201,11 @@ QWidget* SignalSourcePanelDesktopPage::buildHistorySection(QWidget* parent)
     header->addWidget(m_total);
     column->addLayout(header);
 
-    m_history = new QStackedWidget(section);
-    auto* empty = new QLabel(tr_("chart_no_data"), m_history);
-    empty->setObjectName(QStringLiteral("historyEmpty"));
-    empty->setAlignment(Qt::AlignCenter);
-    empty->setStyleSheet(QStringLiteral("color: %1;").arg(cssColorAlpha(ext.textColor, 0.5)));
-    m_history->addWidget(empty);
-    m_model = new SignalHistoryTableModel(*m_controller, kShownHistoryRows, QStringLiteral("datetime"), this);
-    m_table = new QTableView(m_history);
-    m_table->setObjectName(QStringLiteral("historyTable"));
-    m_table->setModel(m_model);
-    m_table->setShowGrid(false);
-    m_table->setFrameShape(QFrame::NoFrame);
-    m_table->verticalHeader()->hide();
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setFocusPolicy(Qt::NoFocus);
-    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_history = new SignalHistoryView(
+        *m_controller, kShownHistoryRows, QStringLiteral("datetime"), tr_("chart_no_data"), 14, 6, section);
+    m_table = m_history->table();
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background: %1; color: %2; border: none; padding: 6px; "
-                       "font-size: 14px; font-weight: bold; }")
-            .arg(cssColor(ext.inputBackgroundColor), cssColor(ext.textColor)));
-    m_table->setStyleSheet(
-        QStringLiteral("QTableView { background: transparent; color: %1; }").arg(cssColor(ext.textColor)));
     m_table->viewport()->installEventFilter(this);
-    m_history->addWidget(m_table);
     column->addWidget(m_history, 1);
     return outer;
 }
@@ -290,8 +268,7 @@ QDialog* SignalSourcePanelDesktopPage::showSetStepBottomSheet()
 void SignalSourcePanelDesktopPage::refreshHistory()
 {
     m_total->setText(tr_("total") + QStringLiteral(": ") + QString::number(m_controller->historyCount()));
-    m_model->refresh();
-    m_history->setCurrentIndex(m_controller->historyCount() > 0 ? 1 : 0);
+    m_history->refresh();
     sizeHistoryColumns();
 }
 
@@ -359,5 +336,5 @@ QString SignalSourcePanelDesktopPage::expiryText() const
 
 bool SignalSourcePanelDesktopPage::showsNoHistory() const
 {
-    return m_history->currentIndex() == 0;
+    return m_history->showsEmpty();
 }

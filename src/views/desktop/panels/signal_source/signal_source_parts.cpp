@@ -5,10 +5,12 @@
 #include "widgets/panel/panel_card.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -102,6 +104,46 @@ QVariant SignalHistoryTableModel::data(const QModelIndex& index, int role) const
 Qt::ItemFlags SignalHistoryTableModel::flags(const QModelIndex& index) const
 {
     return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+}
+
+SignalHistoryView::SignalHistoryView(const SignalSourceController& controller, int rowLimit,
+    const QString& timeHeaderKey, const QString& emptyText, int headerFontPx, int headerSidePadding,
+    QWidget* parent)
+    : QStackedWidget(parent)
+    , m_controller(controller)
+    , m_model(new SignalHistoryTableModel(controller, rowLimit, timeHeaderKey, this))
+    , m_table(new QTableView(this))
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    auto* empty = new QLabel(emptyText, this);
+    empty->setObjectName(QStringLiteral("historyEmpty"));
+    empty->setAlignment(Qt::AlignCenter);
+    empty->setStyleSheet(QStringLiteral("color: %1;").arg(cssColorAlpha(ext.textColor, 0.5)));
+    addWidget(empty);
+    m_table->setObjectName(QStringLiteral("historyTable"));
+    m_table->setModel(m_model);
+    m_table->setShowGrid(false);
+    m_table->setFrameShape(QFrame::NoFrame);
+    m_table->verticalHeader()->hide();
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setFocusPolicy(Qt::NoFocus);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_table->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background: %1; color: %2; border: none; padding: 6px %3px; "
+                       "font-size: %4px; font-weight: bold; }")
+            .arg(cssColor(ext.inputBackgroundColor), cssColor(ext.textColor))
+            .arg(headerSidePadding)
+            .arg(headerFontPx));
+    m_table->setStyleSheet(
+        QStringLiteral("QTableView { background: transparent; color: %1; }").arg(cssColor(ext.textColor)));
+    addWidget(m_table);
+}
+
+void SignalHistoryView::refresh()
+{
+    m_model->refresh();
+    setCurrentIndex(m_controller.historyCount() > 0 ? 1 : 0);
 }
 
 void connectDragRelease(QSlider* slider, QObject* context, std::function<bool(int)> drag,

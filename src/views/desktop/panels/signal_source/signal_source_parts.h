@@ -5,12 +5,14 @@
 #include <QAbstractTableModel>
 #include <QDialog>
 #include <QList>
+#include <QStackedWidget>
 #include <QString>
 
 #include <functional>
 
 class QLabel;
 class QSlider;
+class QTableView;
 
 // The pieces the signal-source views share: the G4 page and the colour-screen
 // multimeter's signal-source tab (and, for the slider wiring, its PWM tab).
@@ -37,6 +39,26 @@ private:
     int m_rowLimit;
     QString m_timeHeaderKey;
     QList<SignalSourceController::HistoryRow> m_rows;
+};
+
+// The history's body: the faint centred `emptyText` while there are no
+// entries, else the table (fixed header in `headerFontPx` with that side
+// padding, no grid, no selection; tapping a row does nothing). The page sizes
+// the columns.
+class SignalHistoryView : public QStackedWidget
+{
+public:
+    SignalHistoryView(const SignalSourceController& controller, int rowLimit, const QString& timeHeaderKey,
+        const QString& emptyText, int headerFontPx, int headerSidePadding, QWidget* parent);
+    // Reads the controller's history again.
+    void refresh();
+    bool showsEmpty() const { return currentIndex() == 0; }
+    QTableView* table() const { return m_table; }
+
+private:
+    const SignalSourceController& m_controller;
+    SignalHistoryTableModel* m_model;
+    QTableView* m_table;
 };
 
 // A value slider that sends once per release: while the thumb is held each
