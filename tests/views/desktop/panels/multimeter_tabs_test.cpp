@@ -4,6 +4,8 @@
 // the PWM round trip, the device simulator: the bytes each control sends, the
 // ends of the ranges, the history table, the step dialog, device reports and
 // replies, the read-only guard and a link that is down.
+#include "signal_source_live_fixture.h"
+
 #include "controllers/device_controller.h"
 #include "controllers/device_rx.h"
 #include "controllers/panel/pwm_controller.h"
@@ -64,40 +66,13 @@ void drag(QSlider* slider, const QList<int>& values)
     slider->setSliderDown(false);
 }
 
-class MultimeterTabs : public ::testing::Test
+class MultimeterTabs : public paneltest::SignalSourceLiveTest
 {
 protected:
-    void SetUp() override
+    MultimeterTabs()
+        : SignalSourceLiveTest(kColourMeter)
     {
-        Registry::resetInstance();
-        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
     }
-    void TearDown() override { Registry::resetInstance(); }
-
-    bool startPeers(std::optional<double> simulatorRate = {})
-    {
-        testsupport::LivePeers::Options o;
-        o.devices = { kColourMeter };
-        o.deviceClient = !simulatorRate;
-        o.simulatorRate = simulatorRate;
-        if (!peers.start(o)) {
-            ADD_FAILURE() << peers.error();
-            return false;
-        }
-        return true;
-    }
-    // Every frame of this command that reached the device so far.
-    QList<QByteArray> framesOf(int command)
-    {
-        QList<QByteArray> out;
-        for (const auto& c : peers.settledCommandsTo(kColourMeter))
-            if (c.code == command)
-                out << c.payload;
-        return out;
-    }
-
-    testsupport::LivePeers peers;
-    testsupport::ToastRecorder toasts;
 };
 
 // The signal-source tab over the page's controller.
@@ -296,10 +271,7 @@ TEST_F(MultimeterTabs, SignalTabOfAReadOnlyDeviceHoldsEveryValueAndStillQueries)
     EXPECT_EQ(s.title(Quantity::Current), QStringLiteral("Current: 0.0 mA"));
     EXPECT_TRUE(s.tab->showsNoHistory());
     EXPECT_EQ(toasts.texts(), QStringList(6, tr_("device_share_permission_denied")));
-    QList<int> codes;
-    for (const auto& c : peers.settledCommandsTo(kColourMeter))
-        codes << c.code;
-    EXPECT_EQ(codes, QList<int> { SignalSourceController::kCmdQuery });
+    EXPECT_EQ(codesSent(), QList<int> { SignalSourceController::kCmdQuery });
 }
 
 TEST_F(MultimeterTabs, PwmControlsSendOnlyWhatTheyChanged)
@@ -402,10 +374,7 @@ TEST_F(MultimeterTabs, PwmTabOfAReadOnlyDeviceRefusesEverySettingAndStillQueries
     EXPECT_EQ(p.title(Output::Duty1), QStringLiteral("Channel 1: 40%"));
     EXPECT_EQ(p.title(Output::Duty2), QStringLiteral("Channel 2: 50%"));
     EXPECT_EQ(toasts.texts(), QStringList(4, tr_("device_share_permission_denied")));
-    QList<int> codes;
-    for (const auto& c : peers.settledCommandsTo(kColourMeter))
-        codes << c.code;
-    EXPECT_EQ(codes, QList<int> { PwmController::kCmdQuery });
+    EXPECT_EQ(codesSent(), QList<int> { PwmController::kCmdQuery });
 }
 
 TEST_F(MultimeterTabs, WithoutTheLinkPwmSaveReportsTheFailureAndNoSuccess)
