@@ -4,6 +4,7 @@
 // the PWM round trip, the device simulator: the bytes each control sends, the
 // ends of the ranges, the history table, the step dialog, device reports and
 // replies, the read-only guard and a link that is down.
+#include "panel_test_helpers.h"
 #include "signal_source_live_fixture.h"
 
 #include "controllers/device_controller.h"
@@ -21,7 +22,9 @@
 #include "views/desktop/panels/multimeter/multimeter_signal_source_tab.h"
 #include "views/desktop/panels/multimeter/multimeter_tab_parts.h"
 #include "views/desktop/panels/signal_source/signal_source_parts.h"
+#include "widgets/net_info_dialog.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -354,6 +357,20 @@ TEST_F(MultimeterTabs, PwmTabShowsRepliesLimitedAndFollowsTheRegistrysCopy)
     online.deviceOnline = true;
     devices->getDeviceRx(cellular.deviceId)->setValue(online);
     EXPECT_EQ(p.tab->controlCard()->statusBar()->text(), QStringLiteral("Wi-Fi Online"));
+
+    // The link opens the device's network information; the arrow closes the panel.
+    click(p.tab->controlCard()->topBar()->linkButton());
+    NetInfoDialog* info = nullptr;
+    EXPECT_TRUE(waitUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<NetInfoDialog*>(w); d && d->isVisible())
+                info = d;
+        return info != nullptr;
+    }));
+    delete info;
+    paneltest::RecordingRouter router;
+    click(p.tab->controlCard()->topBar()->backButton());
+    EXPECT_EQ(router.pops, 1);
 }
 
 TEST_F(MultimeterTabs, PwmTabOfAReadOnlyDeviceRefusesEverySettingAndStillQueries)
