@@ -92,6 +92,7 @@ MultimeterTabTopBar::MultimeterTabTopBar(QWidget* parent)
     m_name = new QLabel(this);
     m_name->setObjectName(QStringLiteral("deviceName"));
     m_name->setStyleSheet(QStringLiteral("font-size: 17px; font-weight: bold; color: white;"));
+    m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_second = new QLabel(this);
     m_second->setObjectName(QStringLiteral("secondLine"));
     m_second->setStyleSheet(QStringLiteral("color: %1;").arg(tabWhite(0.8)));
@@ -114,15 +115,29 @@ void MultimeterTabTopBar::setDevice(const DeviceModel& device, const QString& se
 {
     m_deviceId = device.deviceId;
     m_deviceName = device.deviceName;
-    m_name->setText(device.deviceName);
+    elideName();
     m_second->setText(secondLine);
     m_link->setText(device.connectionType == ConnectionType::lte4g ? QStringLiteral("▣ IMEI ICCID")
                                                                    : QStringLiteral("⌂ MAC IP"));
 }
 
+void MultimeterTabTopBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    elideName();
+}
+
+void MultimeterTabTopBar::elideName()
+{
+    const int width = m_name->width();
+    m_name->setText(
+        width > 0 ? m_name->fontMetrics().elidedText(m_deviceName, Qt::ElideRight, width) : m_deviceName);
+    m_name->setToolTip(m_name->text() == m_deviceName ? QString() : m_deviceName);
+}
+
 QString MultimeterTabTopBar::nameText() const
 {
-    return m_name->text();
+    return m_deviceName;
 }
 
 QString MultimeterTabTopBar::secondLineText() const

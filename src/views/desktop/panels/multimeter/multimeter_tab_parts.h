@@ -41,7 +41,13 @@ public:
     QPushButton* backButton() const { return m_back; }
     QPushButton* linkButton() const { return m_link; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // A name longer than the card ends in an ellipsis.
+    void elideName();
+
     QPushButton* m_back;
     QLabel* m_name;
     QLabel* m_second;
