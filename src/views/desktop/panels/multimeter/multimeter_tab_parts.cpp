@@ -22,15 +22,15 @@
 namespace
 {
 
-const QColor kTabWhite(0xFF, 0xFF, 0xFF);
+const QColor kTabPartsWhite(0xFF, 0xFF, 0xFF);
 
-QString tabWhite(double alpha)
+QString tabPartsWhite(double alpha)
 {
-    return cssColorAlpha(kTabWhite, alpha);
+    return cssColorAlpha(kTabPartsWhite, alpha);
 }
 
 // One item of the status line: the icon over its label.
-QWidget* makeStatusItem(
+QWidget* makeTabPartsStatusItem(
     const QString& icon, const QString& label, QLabel** iconOut, QLabel** labelOut, QWidget* parent)
 {
     auto* item = new QWidget(parent);
@@ -52,23 +52,21 @@ QWidget* makeStatusItem(
     return item;
 }
 
-}
-
-QPushButton* makeMultimeterTabSmallButton(
-    const QString& name, const QString& text, std::function<void()> action, QWidget* parent)
+// A small white text button of the value cards.
+QPushButton* makeTabPartsSmallButton(const QString& name, const QString& text, QWidget* parent)
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
     b->setFixedHeight(28);
     b->setMinimumWidth(56);
-    b->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 6px; "
-                       "padding: 0px 8px; font-weight: bold; }"
-                       "QPushButton:pressed { background: %3; }")
-            .arg(tabWhite(0.95), cssColor(AppThemeExtension::current().gradientEndColor), tabWhite(0.7)));
-    if (action)
-        QObject::connect(b, &QPushButton::clicked, b, std::move(action));
+    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 6px; "
+                                    "padding: 0px 8px; font-weight: bold; }"
+                                    "QPushButton:pressed { background: %3; }")
+                         .arg(tabPartsWhite(0.95), cssColor(AppThemeExtension::current().gradientEndColor),
+                             tabPartsWhite(0.7)));
     return b;
+}
+
 }
 
 MultimeterTabTopBar::MultimeterTabTopBar(QWidget* parent)
@@ -81,7 +79,7 @@ MultimeterTabTopBar::MultimeterTabTopBar(QWidget* parent)
     m_back->setObjectName(QStringLiteral("back"));
     m_back->setFlat(true);
     m_back->setFixedSize(32, 32);
-    m_back->setIcon(Icons::icon(Icons::Kind::ArrowBack, kTabWhite, 22));
+    m_back->setIcon(Icons::icon(Icons::Kind::ArrowBack, kTabPartsWhite, 22));
     m_back->setIconSize(QSize(22, 22));
     m_back->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     connect(m_back, &QPushButton::clicked, this, [] { Router::back(); });
@@ -95,14 +93,14 @@ MultimeterTabTopBar::MultimeterTabTopBar(QWidget* parent)
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_second = new QLabel(this);
     m_second->setObjectName(QStringLiteral("secondLine"));
-    m_second->setStyleSheet(QStringLiteral("color: %1;").arg(tabWhite(0.8)));
+    m_second->setStyleSheet(QStringLiteral("color: %1;").arg(tabPartsWhite(0.8)));
     m_link = new QPushButton(this);
     m_link->setObjectName(QStringLiteral("netInfoLink"));
     m_link->setFlat(true);
     m_link->setCursor(Qt::PointingHandCursor);
     m_link->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; "
                                          "text-decoration: underline; padding: 0px; text-align: left; }")
-                              .arg(tabWhite(0.9)));
+                              .arg(tabPartsWhite(0.9)));
     connect(
         m_link, &QPushButton::clicked, this, [this] { showNetInfoDialog(this, m_deviceId, m_deviceName); });
     identity->addWidget(m_name);
@@ -161,12 +159,12 @@ MultimeterTabStatusBar::MultimeterTabStatusBar(const QList<Item>& fixedItems, QW
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(24);
-    m_link = makeStatusItem(QString(), QString(), &m_linkIcon, &m_linkLabel, this);
+    m_link = makeTabPartsStatusItem(QString(), QString(), &m_linkIcon, &m_linkLabel, this);
     m_link->setObjectName(QStringLiteral("linkItem"));
     row->addWidget(m_link);
     for (const Item& item : fixedItems) {
         const QString label = tr_(item.labelKey);
-        row->addWidget(makeStatusItem(item.icon, label, nullptr, nullptr, this));
+        row->addWidget(makeTabPartsStatusItem(item.icon, label, nullptr, nullptr, this));
         m_fixed << item.icon + QLatin1Char(' ') + label;
     }
     row->addStretch(1);
@@ -198,8 +196,8 @@ MultimeterTabSliderCard::MultimeterTabSliderCard(
     : QFrame(parent)
 {
     setObjectName(name + QStringLiteral("Card"));
-    setStyleSheet(
-        QStringLiteral("#%1 { background: %2; border-radius: 10px; }").arg(objectName(), tabWhite(0.15)));
+    setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 10px; }")
+                      .arg(objectName(), tabPartsWhite(0.15)));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 10, 12, 8);
     column->setSpacing(6);
@@ -209,8 +207,8 @@ MultimeterTabSliderCard::MultimeterTabSliderCard(
     m_title->setObjectName(name + QStringLiteral("Title"));
     m_title->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: bold; color: white;"));
     header->addWidget(m_title, 1);
-    m_minus = makeMultimeterTabSmallButton(name + QStringLiteral("Minus"), minusText, {}, this);
-    m_plus = makeMultimeterTabSmallButton(name + QStringLiteral("Plus"), plusText, {}, this);
+    m_minus = makeTabPartsSmallButton(name + QStringLiteral("Minus"), minusText, this);
+    m_plus = makeTabPartsSmallButton(name + QStringLiteral("Plus"), plusText, this);
     header->addWidget(m_minus);
     header->addWidget(m_plus);
     column->addLayout(header);
@@ -225,7 +223,7 @@ MultimeterTabSliderCard::MultimeterTabSliderCard(
                        "QSlider::sub-page:horizontal { background: white; border-radius: 2px; }"
                        "QSlider::handle:horizontal { background: white; width: 16px; "
                        "margin: -6px 0; border-radius: 8px; }")
-            .arg(tabWhite(0.3)));
+            .arg(tabPartsWhite(0.3)));
     column->addWidget(m_slider);
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "models/device_identity.h"
-
 #include <QFrame>
 #include <QHash>
 #include <QList>
@@ -19,10 +17,6 @@ class QVBoxLayout;
 // The pieces of the colour-screen multimeter's signal-source and PWM tabs.
 // Both tabs are a control card 450 wide on the panel's gradient beside a
 // second part of the row; the texts on the gradient are white.
-
-// A small white text button of the value cards (28 high).
-QPushButton* makeMultimeterTabSmallButton(
-    const QString& name, const QString& text, std::function<void()> action, QWidget* parent);
 
 // The card's top bar: a back arrow that closes the panel (Router::back()),
 // the device name (bold) over a second line, and the network link ("MAC IP"
@@ -81,8 +75,8 @@ private:
     QStringList m_fixed;
 };
 
-// A translucent value card: the title at the left, a minus and a plus small
-// button at the right, and under them a slider from 0 to `maximum` in steps
+// A translucent value card: the title at the left, a minus and a plus button
+// (small white text buttons, 28 high) at the right, and under them a slider from 0 to `maximum` in steps
 // of 1. The tab wires the controls; showValue() sets the title and places the
 // thumb at the value limited to the slider's range without a signal.
 class MultimeterTabSliderCard : public QFrame
