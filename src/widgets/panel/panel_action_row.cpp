@@ -8,6 +8,19 @@
 
 #include <algorithm>
 
+QPushButton* makePanelActionButton(const QString& key, const QString& icon, const QString& label,
+    std::function<void()> action, QWidget* parent)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    auto* b = new QPushButton(icon + QLatin1Char(' ') + label, parent);
+    b->setObjectName(key);
+    b->setMinimumHeight(40);
+    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px; }")
+                         .arg(cssColor(ext.buttonBackgroundColor), cssColor(ext.headerForegroundColor)));
+    QObject::connect(b, &QPushButton::clicked, b, std::move(action));
+    return b;
+}
+
 PanelActionRow::PanelActionRow(QWidget* parent)
     : QFrame(parent)
     , m_grid(new QGridLayout(this))
@@ -19,16 +32,10 @@ PanelActionRow::PanelActionRow(QWidget* parent)
 QPushButton* PanelActionRow::addAction(
     const QString& key, const QString& icon, const QString& label, std::function<void()> action)
 {
-    const AppThemeExtension& ext = AppThemeExtension::current();
-    auto* b = new QPushButton(icon + QLatin1Char(' ') + label, this);
-    b->setObjectName(key);
-    b->setMinimumHeight(40);
+    auto* b = makePanelActionButton(key, icon, label, std::move(action), this);
     // The row, not the labels, sets the width: arrange() wraps the row
     // before a label would be cut.
     b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px; }")
-                         .arg(cssColor(ext.buttonBackgroundColor), cssColor(ext.headerForegroundColor)));
-    connect(b, &QPushButton::clicked, this, std::move(action));
     m_order.append(b);
     m_byKey.insert(key, b);
     m_columns = 0;

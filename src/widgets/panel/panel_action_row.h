@@ -9,6 +9,14 @@
 
 class QGridLayout;
 class QPushButton;
+class QWidget;
+
+// A raised action button of the live panels, an icon and a label on the
+// theme's button colour, named `key` (its object name); a click runs the
+// action. The foot row below is made of them, and panels that place their
+// own (the multimeter's signal-source and PWM tabs) take the same.
+QPushButton* makePanelActionButton(const QString& key, const QString& icon, const QString& label,
+    std::function<void()> action, QWidget* parent);
 
 // The button row at the foot of a live panel: buttons of equal width, each an
 // icon and a label, on a card. One row while every label fits; in a narrow

@@ -5,6 +5,7 @@
 // guard, the broker being down, and the options the multimeter's tab uses.
 #include "support/live_link_helpers.h"
 
+#include "controllers/panel/pwm_controller.h"
 #include "controllers/panel/signal_source_controller.h"
 #include "models/dc_measurements.h"
 #include "platform/registry.h"
@@ -130,6 +131,35 @@ TEST(SignalSourcePayload, OutputAndStepBytesRoundHalvesAwayAndStayInRange)
         = { { 0.1, 0x01 }, { 2.5, 0x19 }, { 5.0, 0x32 }, { 0.04, 0x01 }, { 0.25, 0x03 }, { 7.0, 0x32 } };
     for (const auto& c : steps)
         EXPECT_EQ(SignalSourceController::stepPayload(c.step), QList<int> { c.byte }) << c.step;
+}
+
+// The multimeter's PWM output shares the signal source's tab pattern: only
+// the parts given are sent, each limited to its range; replies are limited too.
+TEST(PwmPayload, OnlyTheGivenPartsAreSentLimitedAndRepliesAreLimited)
+{
+    const struct {
+        std::optional<int> frequency, pwm1, pwm2;
+        bool save;
+        const char* expected;
+    } cases[] = {
+        { 1234, {}, {}, false, "04 D2 FF FF FF" },
+        { 9000, {}, {}, false, "23 28 FF FF FF" },
+        { 12000, {}, {}, false, "23 28 FF FF FF" },
+        { -5, {}, {}, false, "00 00 FF FF FF" },
+        { {}, 100, 100, false, "FF FF 64 64 FF" },
+        { {}, 150, -1, false, "FF FF 64 00 FF" },
+        { {}, {}, 0, false, "FF FF FF 00 FF" },
+        { {}, {}, {}, true, "FF FF FF FF 01" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(bytes(PwmController::setPayload(c.frequency, c.pwm1, c.pwm2, c.save)), hex(c.expected));
+    }
+    PwmController pwm(std::nullopt);
+    pwm.applyParams({ { QStringLiteral("frequency"), -3 }, { QStringLiteral("pwm1"), 101 } });
+    EXPECT_EQ(pwm.frequency(), 0);
+    EXPECT_EQ(pwm.duty(1), 100);
+    EXPECT_EQ(pwm.duty(2), 0); // absent
 }
 
 TEST_F(SignalSource, OpeningQueriesAndOutputsGoOutWithAnEntryEach)

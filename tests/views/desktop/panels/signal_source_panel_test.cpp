@@ -4,6 +4,7 @@
 // and sliders as a user works them, the history table, the step sheet, and
 // the history found again after reopening.
 #include "panel_test_helpers.h"
+#include "signal_source_live_fixture.h"
 
 #include "controllers/panel/signal_source_controller.h"
 #include "platform/registry.h"
@@ -45,27 +46,12 @@ DeviceModel source(const QString& id = kG4)
     return DeviceModel(id, QStringLiteral("Bench source"), QStringLiteral("G4"));
 }
 
-class SignalSourcePanel : public ::testing::Test
+class SignalSourcePanel : public SignalSourceLiveTest
 {
 protected:
-    void SetUp() override
+    SignalSourcePanel()
+        : SignalSourceLiveTest(kG4)
     {
-        Registry::resetInstance();
-        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
-    }
-    void TearDown() override { Registry::resetInstance(); }
-
-    bool startPeers(std::optional<double> simulatorRate = {})
-    {
-        testsupport::LivePeers::Options o;
-        o.devices = { kG4 };
-        o.deviceClient = !simulatorRate;
-        o.simulatorRate = simulatorRate;
-        if (!peers.start(o)) {
-            ADD_FAILURE() << peers.error();
-            return false;
-        }
-        return true;
     }
     std::unique_ptr<SignalSourcePanelDesktopPage> open(const DeviceModel& device = source())
     {
@@ -74,18 +60,6 @@ protected:
         page->show();
         return page;
     }
-    // The frames of this command that reached the device, everything sent so far included.
-    QList<QByteArray> framesOf(int command)
-    {
-        QList<QByteArray> out;
-        for (const auto& c : peers.settledCommandsTo(kG4))
-            if (c.code == command)
-                out << c.payload;
-        return out;
-    }
-
-    testsupport::LivePeers peers;
-    testsupport::ToastRecorder toasts;
 };
 
 }

@@ -1,8 +1,15 @@
 #pragma once
 
+#include "controllers/panel/pwm_controller.h"
+
 #include <QWidget>
 
-class PwmController;
+#include <memory>
+
+class DeviceRx;
+class MultimeterTabControlCard;
+class MultimeterTabSliderCard;
+class QPushButton;
 
 // The PWM tab of the colour-screen multimeter: a 450-wide control card (top
 // bar, status, all-min / all-max / query / save, the frequency card and a
@@ -13,9 +20,22 @@ class MultimeterPwmTab : public QWidget
     Q_OBJECT
 public:
     explicit MultimeterPwmTab(PwmController& controller, QWidget* parent = nullptr);
+    ~MultimeterPwmTab() override;
 
     PwmController& controller() const { return m_controller; }
 
+    MultimeterTabControlCard* controlCard() const { return m_card; }
+    // "all_min", "all_max", "query_params", "save_params".
+    QPushButton* toolButton(const QString& key) const;
+    MultimeterTabSliderCard* card(PwmController::Output o) const;
+
 private:
+    MultimeterTabSliderCard* buildCard(PwmController::Output o, QWidget* parent);
+    void refresh();
+    void refreshStatus();
+
     PwmController& m_controller;
+    std::shared_ptr<DeviceRx> m_deviceRx;
+    MultimeterTabControlCard* m_card = nullptr;
+    MultimeterTabSliderCard* m_cards[3] = {};
 };

@@ -5,12 +5,12 @@
 #include "models/dc_measurements.h"
 #include "platform/registry.h"
 #include "translations/app_translations.h"
+#include "views/desktop/panels/signal_source/signal_source_parts.h"
 #include "widgets/app_theme.h"
 #include "widgets/panel/panel_action_row.h"
 #include "widgets/panel/panel_card.h"
 #include "widgets/panel/panel_top_bar.h"
 
-#include <QAbstractTableModel>
 #include <QDialog>
 #include <QEvent>
 #include <QGridLayout>
@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -51,155 +50,7 @@ QString oneDecimal(double v)
     return QString::number(v, 'f', 1);
 }
 
-// The step sheet: a slider over 0.1..5 in 49 steps that changes only the
-// sheet's own value, and "complete_settings", which hands the value to the
-// controller and closes once the step was sent.
-class SignalSourceStepSheet : public QDialog
-{
-public:
-    SignalSourceStepSheet(SignalSourceController& controller, QWidget* parent)
-        : QDialog(parent)
-        , m_controller(controller)
-        , m_tenths(std::clamp(SignalSourceController::toTenths(controller.step()),
-              SignalSourceController::kMinStepTenths, SignalSourceController::kMaxStepTenths))
-    {
-        setObjectName(QStringLiteral("signalSourceStepSheet"));
-        setModal(true);
-        setFixedHeight(SignalSourcePanelDesktopPage::kStepSheetHeight);
-        setMinimumWidth(420);
-        const AppThemeExtension& ext = AppThemeExtension::current();
-        setStyleSheet(QStringLiteral("#signalSourceStepSheet { background: %1; }")
-                          .arg(cssColor(ext.cardBackgroundColor)));
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(16, 16, 16, 16);
-        m_title = new QLabel(this);
-        m_title->setObjectName(QStringLiteral("stepTitle"));
-        m_title->setStyleSheet(
-            QStringLiteral("font-size: 16px; font-weight: bold; color: %1;").arg(cssColor(ext.textColor)));
-        column->addWidget(m_title);
-        column->addSpacing(10);
-        auto* line = new QWidget(this);
-        line->setFixedHeight(1);
-        line->setStyleSheet(QStringLiteral("background: %1;").arg(cssColorAlpha(ext.textColor, 0.3)));
-        column->addWidget(line);
-        column->addSpacing(8);
-        m_slider = new QSlider(Qt::Horizontal, this);
-        m_slider->setObjectName(QStringLiteral("stepSlider"));
-        m_slider->setRange(SignalSourceController::kMinStepTenths, SignalSourceController::kMaxStepTenths);
-        m_slider->setPageStep(1);
-        m_slider->setValue(m_tenths);
-        connect(m_slider, &QSlider::valueChanged, this, [this](int t) {
-            m_tenths = t;
-            refresh();
-        });
-        auto* sliderRow = new QHBoxLayout();
-        sliderRow->addWidget(m_slider, 1);
-        m_valueLabel = new QLabel(this);
-        m_valueLabel->setObjectName(QStringLiteral("stepValue"));
-        m_valueLabel->setMinimumWidth(36);
-        m_valueLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_valueLabel->setStyleSheet(
-            QStringLiteral("font-size: 15px; color: %1;").arg(cssColor(ext.textColor)));
-        sliderRow->addWidget(m_valueLabel);
-        column->addLayout(sliderRow);
-        column->addStretch(1);
-        auto* confirm = new QPushButton(tr_("complete_settings"), this);
-        confirm->setObjectName(QStringLiteral("completeSettings"));
-        confirm->setMinimumHeight(40);
-        confirm->setStyleSheet(
-            QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px; }")
-                .arg(cssColor(ext.buttonBackgroundColor), cssColor(ext.headerForegroundColor)));
-        connect(confirm, &QPushButton::clicked, this, [this] {
-            if (m_controller.setStep(m_tenths / 10.0) == SignalSourceController::StepResult::Sent)
-                accept();
-        });
-        column->addWidget(confirm);
-        refresh();
-    }
-
-private:
-    void refresh()
-    {
-        m_title->setText(trParams(
-            QStringLiteral("set_step_value"), { { QStringLiteral("value"), oneDecimal(m_tenths / 10.0) } }));
-        m_valueLabel->setText(oneDecimal(m_tenths / 10.0));
-    }
-
-    SignalSourceController& m_controller;
-    int m_tenths;
-    QLabel* m_title;
-    QSlider* m_slider;
-    QLabel* m_valueLabel = nullptr;
-};
-
 }
-
-// The newest entries of the history, newest first: time, voltage, current.
-class SignalHistoryTableModel : public QAbstractTableModel
-{
-public:
-    explicit SignalHistoryTableModel(const SignalSourceController& controller, QObject* parent)
-        : QAbstractTableModel(parent)
-        , m_controller(controller)
-    {
-    }
-    void refresh()
-    {
-        beginResetModel();
-        m_rows.clear();
-        const int n = std::min(m_controller.historyCount(), SignalSourcePanelDesktopPage::kShownHistoryRows);
-        m_rows.reserve(n);
-        for (int i = 0; i < n; ++i)
-            m_rows.append(m_controller.historyRow(i));
-        endResetModel();
-    }
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : int(m_rows.size());
-    }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 3; }
-    QVariant headerData(int section, Qt::Orientation o, int role) const override
-    {
-        if (o != Qt::Horizontal || role != Qt::DisplayRole)
-            return {};
-        static const char* const keys[] = { "datetime", "voltage_v", "current_ma" };
-        return section >= 0 && section < 3 ? tr_(keys[section]) : QVariant();
-    }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (!index.isValid() || index.row() >= m_rows.size())
-            return {};
-        const SignalSourceController::HistoryRow& r = m_rows[index.row()];
-        switch (role) {
-        case Qt::DisplayRole:
-            return index.column() == 0 ? r.dateTime
-                                       : oneDecimal(index.column() == 1 ? r.voltage : r.currentMa);
-        case Qt::ForegroundRole:
-            if (index.column() == 1)
-                return kVoltageBlue;
-            if (index.column() == 2)
-                return kCurrentGreen;
-            return AppThemeExtension::current().textColor;
-        case Qt::BackgroundRole: {
-            QColor c = AppThemeExtension::current().textColor;
-            c.setAlphaF(index.row() % 2 ? 0.05f : 0.0f);
-            return c;
-        }
-        case Qt::TextAlignmentRole:
-            return int(Qt::AlignCenter);
-        default:
-            return {};
-        }
-    }
-    Qt::ItemFlags flags(const QModelIndex& index) const override
-    {
-        return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
-    }
-
-private:
-    const SignalSourceController& m_controller;
-    QList<SignalSourceController::HistoryRow> m_rows;
-};
 
 SignalSourcePanelDesktopPage::SignalSourcePanelDesktopPage(const DeviceModel& device, QWidget* parent)
     : QWidget(parent)
@@ -292,17 +143,10 @@ QWidget* SignalSourcePanelDesktopPage::buildSliderCard(Quantity q, const QColor&
     c.slider->setStyleSheet(
         QStringLiteral("QSlider::sub-page:horizontal { background: %1; border-radius: 2px; }")
             .arg(cssColor(colour)));
-    // A drag only moves the value; its release, or a step by keyboard or
-    // wheel, sends. Updates from the controller come under a signal blocker.
     // A value the guard holds puts the slider back.
-    connect(c.slider, &QSlider::valueChanged, this, [this, q, slider = c.slider](int t) {
-        if (!(slider->isSliderDown() ? m_controller->drag(q, t) : m_controller->release(q, t)))
-            refresh();
-    });
-    connect(c.slider, &QSlider::sliderReleased, this, [this, q, slider = c.slider] {
-        if (!m_controller->release(q, slider->value()))
-            refresh();
-    });
+    connectDragRelease(
+        c.slider, this, [this, q](int t) { return m_controller->drag(q, t); },
+        [this, q](int t) { return m_controller->release(q, t); }, [this] { refresh(); });
     sliderRow->addWidget(c.slider, 1);
     sliderRow->addWidget(buildValueButton(name + "+0.1", QStringLiteral("+"), colour, false, q, 1, card));
     column->addLayout(sliderRow);
@@ -357,32 +201,11 @@ QWidget* SignalSourcePanelDesktopPage::buildHistorySection(QWidget* parent)
     header->addWidget(m_total);
     column->addLayout(header);
 
-    m_history = new QStackedWidget(section);
-    auto* empty = new QLabel(tr_("chart_no_data"), m_history);
-    empty->setObjectName(QStringLiteral("historyEmpty"));
-    empty->setAlignment(Qt::AlignCenter);
-    empty->setStyleSheet(QStringLiteral("color: %1;").arg(cssColorAlpha(ext.textColor, 0.5)));
-    m_history->addWidget(empty);
-    m_model = new SignalHistoryTableModel(*m_controller, this);
-    m_table = new QTableView(m_history);
-    m_table->setObjectName(QStringLiteral("historyTable"));
-    m_table->setModel(m_model);
-    m_table->setShowGrid(false);
-    m_table->setFrameShape(QFrame::NoFrame);
-    m_table->verticalHeader()->hide();
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setFocusPolicy(Qt::NoFocus);
-    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_history = new SignalHistoryView(
+        *m_controller, kShownHistoryRows, QStringLiteral("datetime"), tr_("chart_no_data"), 14, 6, section);
+    m_table = m_history->table();
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background: %1; color: %2; border: none; padding: 6px; "
-                       "font-size: 14px; font-weight: bold; }")
-            .arg(cssColor(ext.inputBackgroundColor), cssColor(ext.textColor)));
-    m_table->setStyleSheet(
-        QStringLiteral("QTableView { background: transparent; color: %1; }").arg(cssColor(ext.textColor)));
     m_table->viewport()->installEventFilter(this);
-    m_history->addWidget(m_table);
     column->addWidget(m_history, 1);
     return outer;
 }
@@ -436,7 +259,7 @@ QDialog* SignalSourcePanelDesktopPage::showSetStepBottomSheet()
 {
     if (!m_controller->device() || !m_controller->beginStepEdit())
         return nullptr;
-    auto* sheet = new SignalSourceStepSheet(*m_controller, window());
+    auto* sheet = new SignalSourceStepDialog(*m_controller, SignalSourceStepDialog::Style::Sheet, window());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->open();
     return sheet;
@@ -445,8 +268,7 @@ QDialog* SignalSourcePanelDesktopPage::showSetStepBottomSheet()
 void SignalSourcePanelDesktopPage::refreshHistory()
 {
     m_total->setText(tr_("total") + QStringLiteral(": ") + QString::number(m_controller->historyCount()));
-    m_model->refresh();
-    m_history->setCurrentIndex(m_controller->historyCount() > 0 ? 1 : 0);
+    m_history->refresh();
     sizeHistoryColumns();
 }
 
@@ -514,5 +336,5 @@ QString SignalSourcePanelDesktopPage::expiryText() const
 
 bool SignalSourcePanelDesktopPage::showsNoHistory() const
 {
-    return m_history->currentIndex() == 0;
+    return m_history->showsEmpty();
 }

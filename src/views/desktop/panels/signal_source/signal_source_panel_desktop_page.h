@@ -14,9 +14,8 @@ class QDialog;
 class QLabel;
 class QPushButton;
 class QSlider;
-class QStackedWidget;
 class QTableView;
-class SignalHistoryTableModel;
+class SignalHistoryView;
 
 // The live panel of the G4 DC signal source: the top bar, a card each for
 // the output voltage (0..10.0 V) and current (0..30.0 mA) with ±1 and ±0.1
@@ -74,8 +73,7 @@ private:
     QHash<QString, QPushButton*> m_valueButtons;
     QLabel* m_expiry = nullptr;
     QLabel* m_total = nullptr;
-    QStackedWidget* m_history = nullptr;
+    SignalHistoryView* m_history = nullptr;
     QTableView* m_table = nullptr;
-    SignalHistoryTableModel* m_model = nullptr;
     QHash<QString, QPushButton*> m_actions;
 };
