@@ -13,6 +13,7 @@
 #include "widgets/cloud_history/history_statistics_card.h"
 #include "widgets/cloud_history/history_style.h"
 #include "widgets/cloud_history/history_waveform_section.h"
+#include "widgets/elided_label.h"
 #include "widgets/panel/panel_export.h"
 #include "widgets/panel/sub_page_bar.h"
 
@@ -24,38 +25,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-namespace
-{
-
-// One line that ends in "…" when the width is short, the whole text as its tooltip.
-class HistoryElidedLabel : public QLabel
-{
-public:
-    using QLabel::QLabel;
-
-    void setFullText(const QString& text)
-    {
-        m_full = text;
-        setToolTip(text);
-        updateText();
-    }
-    QSize minimumSizeHint() const override { return { 0, QLabel::minimumSizeHint().height() }; }
-
-protected:
-    void resizeEvent(QResizeEvent* e) override
-    {
-        QLabel::resizeEvent(e);
-        updateText();
-    }
-
-private:
-    void updateText() { setText(fontMetrics().elidedText(m_full, Qt::ElideRight, std::max(width(), 1))); }
-
-    QString m_full;
-};
-
-}
 
 CloudHistoryDesktopPage::CloudHistoryDesktopPage(
     std::unique_ptr<CloudHistoryController> controller, QWidget* parent)
@@ -143,7 +112,7 @@ QWidget* CloudHistoryDesktopPage::buildTopBar()
 
     auto* daily = new QVBoxLayout();
     daily->setSpacing(4);
-    m_period = new HistoryElidedLabel(bar);
+    m_period = new ElidedLabel(bar);
     m_period->setStyleSheet(
         QStringLiteral("font-size: 12px; color: %1; background: transparent;").arg(cssColor(dim)));
     m_period->setObjectName(QStringLiteral("historyStoredPeriod"));
@@ -176,8 +145,7 @@ void CloudHistoryDesktopPage::refreshInfo()
     m_term->setText(
         tr_("storage_term_months").replace(QStringLiteral("@count"), m_controller->storageTerm()));
     m_total->setText(tr_("total_count") + m_controller->totalRecords());
-    static_cast<HistoryElidedLabel*>(m_period)->setFullText(
-        tr_("time_range_colon") + m_controller->storedPeriod());
+    static_cast<ElidedLabel*>(m_period)->setFullText(tr_("time_range_colon") + m_controller->storedPeriod());
 }
 
 void CloudHistoryDesktopPage::refreshDaily()

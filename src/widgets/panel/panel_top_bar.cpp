@@ -4,6 +4,7 @@
 #include "platform/router.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
+#include "widgets/elided_label.h"
 #include "widgets/net_info_dialog.h"
 
 #include <QHBoxLayout>
@@ -50,7 +51,8 @@ PanelTopBar::PanelTopBar(QString categoryKey, QWidget* parent)
     auto* first = new QHBoxLayout();
     m_deviceId = new QLabel(m_identity);
     m_deviceId->setStyleSheet(QStringLiteral("color: %1;").arg(panelTopBarAlpha(ext.textColor, 0.7)));
-    m_deviceName = new QLabel(m_identity);
+    // The name gives way first: the network link beside it stays whole.
+    m_deviceName = new ElidedLabel(m_identity);
     m_deviceName->setObjectName(QStringLiteral("deviceName"));
     m_deviceName->setStyleSheet(
         QStringLiteral("font-size: 18px; font-weight: bold; color: %1;").arg(cssColor(ext.textColor)));
@@ -103,7 +105,7 @@ void PanelTopBar::setDevice(const DeviceModel& device)
 {
     m_connectionType = device.connectionType;
     m_deviceId->setText(device.deviceId);
-    m_deviceName->setText(device.deviceName);
+    m_deviceName->setFullText(device.deviceName);
     const ConnectionType type = device.connectionType;
     m_connection->setVisible(type != ConnectionType::unknown);
     m_connection->setText(
@@ -181,7 +183,7 @@ void PanelTopBar::openNetworkInfo()
         return;
     const QString type
         = m_connectionType == ConnectionType::lte4g ? QStringLiteral("lte4g") : QStringLiteral("wifi");
-    auto* dialog = new NetInfoDialog(m_deviceId->text(), m_deviceName->text(), type, window());
+    auto* dialog = new NetInfoDialog(m_deviceId->text(), m_deviceName->fullText(), type, window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

@@ -11,6 +11,7 @@
 #include <optional>
 
 class DeviceModel;
+class ElidedLabel;
 class QLabel;
 class QPushButton;
 
@@ -78,7 +79,7 @@ private:
     QLabel* m_status;
     QString m_statusText;
     QLabel* m_deviceId;
-    QLabel* m_deviceName;
+    ElidedLabel* m_deviceName;
     QPushButton* m_connection;
     QLabel* m_groupAddress;
     QWidget* m_identity = nullptr;

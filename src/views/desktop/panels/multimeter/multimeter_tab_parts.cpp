@@ -4,6 +4,7 @@
 #include "platform/router.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
+#include "widgets/elided_label.h"
 #include "widgets/icons.h"
 #include "widgets/net_info_dialog.h"
 #include "widgets/panel/panel_action_row.h"
@@ -87,7 +88,7 @@ MultimeterTabTopBar::MultimeterTabTopBar(QWidget* parent)
 
     auto* identity = new QVBoxLayout();
     identity->setSpacing(2);
-    m_name = new QLabel(this);
+    m_name = new ElidedLabel(this);
     m_name->setObjectName(QStringLiteral("deviceName"));
     m_name->setStyleSheet(QStringLiteral("font-size: 17px; font-weight: bold; color: white;"));
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -101,8 +102,8 @@ MultimeterTabTopBar::MultimeterTabTopBar(QWidget* parent)
     m_link->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; "
                                          "text-decoration: underline; padding: 0px; text-align: left; }")
                               .arg(tabPartsWhite(0.9)));
-    connect(
-        m_link, &QPushButton::clicked, this, [this] { showNetInfoDialog(this, m_deviceId, m_deviceName); });
+    connect(m_link, &QPushButton::clicked, this,
+        [this] { showNetInfoDialog(this, m_deviceId, m_name->fullText()); });
     identity->addWidget(m_name);
     identity->addWidget(m_second);
     identity->addWidget(m_link, 0, Qt::AlignLeft);
@@ -112,30 +113,15 @@ MultimeterTabTopBar::MultimeterTabTopBar(QWidget* parent)
 void MultimeterTabTopBar::setDevice(const DeviceModel& device, const QString& secondLine)
 {
     m_deviceId = device.deviceId;
-    m_deviceName = device.deviceName;
-    elideName();
+    m_name->setFullText(device.deviceName);
     m_second->setText(secondLine);
     m_link->setText(device.connectionType == ConnectionType::lte4g ? QStringLiteral("▣ IMEI ICCID")
                                                                    : QStringLiteral("⌂ MAC IP"));
 }
 
-void MultimeterTabTopBar::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    elideName();
-}
-
-void MultimeterTabTopBar::elideName()
-{
-    const int width = m_name->width();
-    m_name->setText(
-        width > 0 ? m_name->fontMetrics().elidedText(m_deviceName, Qt::ElideRight, width) : m_deviceName);
-    m_name->setToolTip(m_name->text() == m_deviceName ? QString() : m_deviceName);
-}
-
 QString MultimeterTabTopBar::nameText() const
 {
-    return m_deviceName;
+    return m_name->fullText();
 }
 
 QString MultimeterTabTopBar::secondLineText() const

@@ -9,6 +9,7 @@
 #include <functional>
 
 class DeviceModel;
+class ElidedLabel;
 class QLabel;
 class QPushButton;
 class QSlider;
@@ -35,19 +36,12 @@ public:
     QPushButton* backButton() const { return m_back; }
     QPushButton* linkButton() const { return m_link; }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    // A name longer than the card ends in an ellipsis.
-    void elideName();
-
     QPushButton* m_back;
-    QLabel* m_name;
+    ElidedLabel* m_name; // a name longer than the card ends in an ellipsis
     QLabel* m_second;
     QPushButton* m_link;
     QString m_deviceId;
-    QString m_deviceName;
 };
 
 // The status line: items of an icon over a small label. The first is the

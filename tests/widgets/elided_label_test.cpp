@@ -1,0 +1,34 @@
+#include "widgets/elided_label.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+// In a row too narrow for both, the name ends in "…" (whole in its tooltip)
+// and the button beside it keeps its width; widened again, the name is whole.
+TEST(ElidedLabel, GivesWayToItsNeighbourAndComesBackWhole)
+{
+    const QString name = QStringLiteral("A device name far too long for the row it sits in");
+    QWidget row;
+    auto* layout = new QHBoxLayout(&row);
+    auto* label = new ElidedLabel(&row);
+    label->setFullText(name);
+    auto* link = new QPushButton(QStringLiteral("MAC IP"), &row);
+    layout->addWidget(label, 1);
+    layout->addWidget(link);
+    row.resize(link->sizeHint().width() + 120, 40);
+    row.show();
+    layout->activate();
+
+    EXPECT_GE(link->width(), link->sizeHint().width());
+    EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+    EXPECT_EQ(label->toolTip(), name);
+    EXPECT_EQ(label->fullText(), name);
+
+    row.resize(label->sizeHint().width() + link->sizeHint().width() + 60, 40);
+    layout->activate();
+    EXPECT_EQ(label->text(), name);
+    EXPECT_TRUE(label->toolTip().isEmpty());
+}
