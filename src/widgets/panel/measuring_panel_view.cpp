@@ -169,9 +169,17 @@ QWidget* MeasuringPanelView::buildThirdRow()
     m_listView->viewport()->installEventFilter(this);
     connect(m_listModel, &QAbstractItemModel::modelReset, this, [this] { layoutListColumns(); });
     connect(m_listModel, &QAbstractItemModel::rowsInserted, this, [this] { layoutListColumns(); });
+    // The faint accent tint laid over the card colour: a translucent section
+    // would show the style's own button colour through it, and its text colour.
+    const QColor card = ext.cardBackgroundColor;
+    const QColor tint = ext.accentColor;
+    const auto mix = [](int a, int b) { return int(a * 0.95 + b * 0.05 + 0.5); };
+    const QColor header(
+        mix(card.red(), tint.red()), mix(card.green(), tint.green()), mix(card.blue(), tint.blue()));
     m_listView->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background: %1; font-size: 14px; }")
-            .arg(alpha(ext.accentColor, 0.05)));
+        QStringLiteral("QHeaderView::section { background: %1; color: %2; font-size: 14px; border: none;"
+                       " padding: 4px; }")
+            .arg(cssColor(header), cssColor(ext.textColor)));
     connect(m_listView, &QTableView::clicked, this, [this](const QModelIndex& index) {
         const QString text = m_listModel->copyText(index.row());
         if (text.isEmpty())
