@@ -11,6 +11,7 @@
 // (BM_PanelLiveThroughTheRegistry), and frames a device publishes from its own
 // thread to a real Mosquitto broker, which the live link receives on Paho's
 // threads and re-posts to the UI thread (BM_PanelLiveThroughTheBroker).
+#include "bench_support.h"
 #include "controllers/device_controller.h"
 #include "controllers/panel/measuring_panel_base.h"
 #include "models/device_model.h"
@@ -63,14 +64,7 @@ QByteArray dcFrame(const QString& id, quint32 uv)
     return DeviceFrame::build(id, 0x0A05, p);
 }
 
-double residentMiB()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
-}
+using benchsupport::residentMiB;
 
 // One D7 frame (0x1105): both channels' mV, mA, 0.01 W, then the counters.
 QByteArray d7Frame(const QString& id, quint32 mv)
@@ -254,19 +248,9 @@ void runOpenPanel(benchmark::State& state, const PanelFamily& family, const Devi
     const double rssStart = residentMiB();
     const qint64 takenBefore = view.core().receivedCount();
 
-    std::vector<double> lags;
     QElapsedTimer clock;
     clock.start();
-    qint64 lastProbe = 0;
-    QTimer probe;
-    probe.setTimerType(Qt::PreciseTimer);
-    probe.setInterval(5);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        if (lastProbe)
-            lags.push_back(std::max(0.0, double(now - lastProbe) / 1e6 - 5.0));
-        lastProbe = now;
-    });
+    benchsupport::LoopLagProbe probe(clock);
     probe.start();
     std::function<qint64()> stopFeed = startFeed(clock);
     QEventLoop loop;
@@ -279,15 +263,11 @@ void runOpenPanel(benchmark::State& state, const PanelFamily& family, const Devi
     // What was still on its way when the feed stopped: the panel's backlog.
     drain(view, takenBefore + sent);
     const double backlog = double(view.core().receivedCount() - takenBefore) - taken;
-    std::sort(lags.begin(), lags.end());
-    auto pct = [&](double p) { return lags.empty() ? 0.0 : lags[size_t(p * double(lags.size() - 1))]; };
     state.counters["offered_per_s"] = double(sent) / elapsed;
     state.counters["taken_per_s"] = taken / elapsed;
     state.counters["taken_share"] = sent ? taken / double(sent) : 0;
     state.counters["backlog_at_stop"] = backlog;
-    state.counters["lag_p50_ms"] = pct(0.50);
-    state.counters["lag_p99_ms"] = pct(0.99);
-    state.counters["lag_max_ms"] = lags.empty() ? 0.0 : lags.back();
+    probe.report(state);
     state.counters["rss_start_mib"] = rssStart;
     state.counters["rss_end_mib"] = residentMiB();
 }

@@ -7,6 +7,7 @@
 // lag (a probe timer every 5 ms: how late the loop serves it), what reached
 // the pages and resident memory at start and end (CORVANE_BENCH_SECONDS runs
 // longer).
+#include "bench_support.h"
 #include "controllers/terminal/can_terminal.h"
 #include "controllers/terminal/uart_rx_cache.h"
 #include "controllers/terminal/uart_terminal.h"
@@ -36,15 +37,6 @@ namespace
 {
 
 void quietTerminalBench(QtMsgType, const QMessageLogContext&, const QString&) { }
-
-double terminalResidentMiB()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
-}
 
 QVariantMap serialMessage(int bytes)
 {
@@ -217,30 +209,20 @@ void BM_TerminalsUnderStreams(benchmark::State& state)
         // again once the serial cache has reached its bound.
         testsupport::waitUntil([&] { return can.terminal().frames().size() == 500 || state.range(2) == 0; });
         QCoreApplication::processEvents();
-        const double rssStart = terminalResidentMiB();
+        const double rssStart = benchsupport::residentMiB();
         const qint64 rxBefore = uart.terminal().rxCount();
         const qint64 framesBefore = can.terminal().rxCount();
-        std::vector<double> lags;
         QElapsedTimer clock;
         clock.start();
-        qint64 lastProbe = 0;
-        QTimer probe;
-        probe.setTimerType(Qt::PreciseTimer);
-        probe.setInterval(5);
-        QObject::connect(&probe, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            if (lastProbe)
-                lags.push_back(std::max(0.0, double(now - lastProbe) / 1e6 - 5.0));
-            lastProbe = now;
-        });
+        benchsupport::LoopLagProbe probe(clock);
         probe.start();
         double rssPeak = rssStart;
         double rssAtBound = 0;
         QTimer memory;
         QObject::connect(&memory, &QTimer::timeout, [&] {
-            rssPeak = std::max(rssPeak, terminalResidentMiB());
+            rssPeak = std::max(rssPeak, benchsupport::residentMiB());
             if (rssAtBound == 0 && uart.terminal().cache().bytes() + 1024 >= UartRxCache::kMaxBytes)
-                rssAtBound = terminalResidentMiB();
+                rssAtBound = benchsupport::residentMiB();
         });
         memory.start(1000);
         QEventLoop loop;
@@ -251,18 +233,14 @@ void BM_TerminalsUnderStreams(benchmark::State& state)
         simulator.control("serial-stream " + u4.toLatin1() + " 0");
         simulator.control("can-stream " + h5.toLatin1() + " 0");
         const double elapsed = double(clock.nsecsElapsed()) / 1e9;
-        std::sort(lags.begin(), lags.end());
-        auto pct = [&](double p) { return lags.empty() ? 0.0 : lags[size_t(p * double(lags.size() - 1))]; };
         state.counters["serial_bytes_per_s"] = double(uart.terminal().rxCount() - rxBefore) / elapsed;
         state.counters["can_frames_per_s"] = double(can.terminal().rxCount() - framesBefore) / elapsed;
         state.counters["serial_cache_kib"] = double(uart.terminal().cache().bytes()) / 1024.0;
-        state.counters["lag_p50_ms"] = pct(0.50);
-        state.counters["lag_p99_ms"] = pct(0.99);
-        state.counters["lag_max_ms"] = lags.empty() ? 0.0 : lags.back();
+        probe.report(state);
         state.counters["rss_start_mib"] = rssStart;
         state.counters["rss_peak_mib"] = rssPeak;
         state.counters["rss_at_serial_bound_mib"] = rssAtBound;
-        state.counters["rss_end_mib"] = terminalResidentMiB();
+        state.counters["rss_end_mib"] = benchsupport::residentMiB();
     }
     qInstallMessageHandler(previous);
     simulator.stop();

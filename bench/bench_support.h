@@ -1,0 +1,69 @@
+#pragma once
+
+// What the live benches measure alike: resident memory and how late the
+// event loop serves a 5 ms timer while a page takes its feed.
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QList>
+#include <QObject>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace benchsupport
+{
+
+inline double residentMiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+// A precise 5 ms timer; each lag is how much later than 5 ms after the
+// previous one it was served.
+class LoopLagProbe
+{
+public:
+    explicit LoopLagProbe(const QElapsedTimer& clock)
+        : m_clock(clock)
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            if (m_last)
+                m_lags.push_back(std::max(0.0, double(now - m_last) / 1e6 - 5.0));
+            m_last = now;
+        });
+    }
+    void start() { m_timer.start(); }
+    void stop() { m_timer.stop(); }
+
+    // lag_p50_ms, lag_p99_ms and lag_max_ms.
+    void report(benchmark::State& state)
+    {
+        std::sort(m_lags.begin(), m_lags.end());
+        auto pct
+            = [&](double p) { return m_lags.empty() ? 0.0 : m_lags[size_t(p * double(m_lags.size() - 1))]; };
+        state.counters["lag_p50_ms"] = pct(0.50);
+        state.counters["lag_p99_ms"] = pct(0.99);
+        state.counters["lag_max_ms"] = m_lags.empty() ? 0.0 : m_lags.back();
+    }
+
+private:
+    const QElapsedTimer& m_clock;
+    QTimer m_timer;
+    qint64 m_last = 0;
+    std::vector<double> m_lags;
+};
+
+}
