@@ -128,7 +128,10 @@ SamplingIntervalSheet::SamplingIntervalSheet(const SamplingCommand& command, dou
     setObjectName(QStringLiteral("samplingIntervalSheet"));
     setModal(true);
     setFixedHeight(250);
-    setMinimumWidth(420);
+    if (m_command.dialogWidth > 0)
+        setFixedWidth(m_command.dialogWidth);
+    else
+        setMinimumWidth(420);
     const AppThemeExtension& ext = AppThemeExtension::current();
     setStyleSheet(
         QStringLiteral("#samplingIntervalSheet { background: %1; }").arg(cssColor(ext.cardBackgroundColor)));
