@@ -177,8 +177,10 @@ void MultimeterColorscreenPanelDesktopPage::selectTab(int tab)
         styleTitles();
         return;
     }
-    showTab(tab);
+    // The device hears of the switch before a bus page made for the tab asks
+    // for its own settings.
     sendTabMqttCommand(tab);
+    showTab(tab);
 }
 
 void MultimeterColorscreenPanelDesktopPage::switchToTabByFunctionCode(qint64 function)
