@@ -43,18 +43,18 @@ void ShotPlan::captureColourScreenMultimeterPanel(const QString& theme)
     m_shots.take(QStringLiteral("h5_multimeter_panel_hidden-") + theme);
     tab->setButtonPanelHidden(false);
 
-    QTest::mouseClick(tab->button(QStringLiteral("shift_gear")), Qt::LeftButton);
-    if (shownDialog(QStringLiteral("multimeterGearDialog")))
-        m_shots.take(QStringLiteral("h5_gear_dialog-") + theme);
-    else
-        problem(QStringLiteral("the H5 gear dialog did not open"));
-    closeDialogs();
-    QTest::mouseClick(tab->button(QStringLiteral("set_sampling_rate")), Qt::LeftButton);
-    if (shownDialog(QStringLiteral("samplingIntervalSheet")))
-        m_shots.take(QStringLiteral("h5_sampling_sheet-") + theme);
-    else
-        problem(QStringLiteral("the H5 sampling dialog did not open"));
-    closeDialogs();
+    const std::pair<const char*, const char*> dialogs[] = {
+        { "shift_gear", "multimeterGearDialog" },
+        { "set_sampling_rate", "samplingIntervalSheet" },
+    };
+    for (const auto& [button, dialog] : dialogs) {
+        QTest::mouseClick(tab->button(QString::fromLatin1(button)), Qt::LeftButton);
+        if (shownDialog(QString::fromLatin1(dialog)))
+            m_shots.take(QStringLiteral("h5_%1-").arg(QLatin1String(button)) + theme);
+        else
+            problem(QStringLiteral("the H5 %1 dialog did not open").arg(QLatin1String(button)));
+        closeDialogs();
+    }
 
     const char* names[] = { "", "h5_uart_rs485", "h5_can", "h5_signal_source", "h5_pwm" };
     for (int t = 1; t < MultimeterColorscreenPanelDesktopPage::kTabCount; ++t) {

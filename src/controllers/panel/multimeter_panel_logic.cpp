@@ -141,16 +141,14 @@ QList<PanelListColumn> colourScreenListColumns()
         PanelListColumn { QStringLiteral("time"), 0.67,
             [](const MarkedMeasurement& e, const DeviceModel*) { return timeOf(e); }, {}, {}, 100 },
         PanelListColumn { QStringLiteral("gear"), 0.67,
-            [](const MarkedMeasurement& e, const DeviceModel*) { return readingOf(e).gearDisplayName(); },
-            {}, {}, 80 },
+            [](const MarkedMeasurement& e, const DeviceModel*) { return readingOf(e).gearDisplayName(); }, {},
+            {}, 80 },
         PanelListColumn { QStringLiteral("measured_value"), 1.0,
-            [](const MarkedMeasurement& e, const DeviceModel*) {
-                return readingOf(e).displayValueString();
-            },
+            [](const MarkedMeasurement& e, const DeviceModel*) { return readingOf(e).displayValueString(); },
             {}, {}, 120 },
         PanelListColumn { QStringLiteral("remarks"), 1.2,
-            [](const MarkedMeasurement& e, const DeviceModel*) { return e.note.value_or(QString()); }, {},
-            {}, 300 },
+            [](const MarkedMeasurement& e, const DeviceModel*) { return e.note.value_or(QString()); }, {}, {},
+            300 },
     };
 }
 
@@ -290,10 +288,10 @@ PanelCoreFamily makeCoreFamily(Model model)
     };
     f.clearToastKey = t.clearToastKey;
     f.listRowLimit = t.listRowLimit;
-    f.listColumns = [model](const DeviceSettings&, const std::vector<MarkedMeasurement>&,
-                        const MeasuringPanelBase*) {
-        return model == Model::NoLcd ? listColumns() : colourScreenListColumns();
-    };
+    f.listColumns
+        = [model](const DeviceSettings&, const std::vector<MarkedMeasurement>&, const MeasuringPanelBase*) {
+              return model == Model::NoLcd ? listColumns() : colourScreenListColumns();
+          };
     // Only the H4 list copies a tapped row.
     if (model == Model::NoLcd)
         f.copyText = [](const MarkedMeasurement& e, const DeviceModel* d, const DeviceSettings&) {

@@ -149,18 +149,18 @@ QWidget* MeasuringPanelView::buildThirdRow()
     auto* listColumn = new QVBoxLayout(listPanel);
     if (m_family.chartListHeaders) {
         auto* listHeader = new QHBoxLayout();
-    listHeader->setContentsMargins(16, 8, 16, 8);
-    auto* listTitle = new QLabel(tr_("measurement_list"), listPanel);
-    listTitle->setStyleSheet(
-        QStringLiteral("font-size: 16px; font-weight: bold; color: %1;").arg(cssColor(ext.textColor)));
-    listHeader->addWidget(listTitle, 1);
-    auto* top = new QPushButton(QStringLiteral("⤒"), listPanel);
-    top->setObjectName(QStringLiteral("quickToTop"));
-    top->setToolTip(tr_("quick_to_top"));
-    top->setFlat(true);
-    connect(top, &QPushButton::clicked, this, [this] { m_listView->verticalScrollBar()->setValue(0); });
-    listHeader->addWidget(top);
-    listColumn->addLayout(listHeader);
+        listHeader->setContentsMargins(16, 8, 16, 8);
+        auto* listTitle = new QLabel(tr_("measurement_list"), listPanel);
+        listTitle->setStyleSheet(
+            QStringLiteral("font-size: 16px; font-weight: bold; color: %1;").arg(cssColor(ext.textColor)));
+        listHeader->addWidget(listTitle, 1);
+        auto* top = new QPushButton(QStringLiteral("⤒"), listPanel);
+        top->setObjectName(QStringLiteral("quickToTop"));
+        top->setToolTip(tr_("quick_to_top"));
+        top->setFlat(true);
+        connect(top, &QPushButton::clicked, this, [this] { m_listView->verticalScrollBar()->setValue(0); });
+        listHeader->addWidget(top);
+        listColumn->addLayout(listHeader);
     }
     m_listModel = new ReadingTableModel(m_family, this);
     m_listView = new QTableView(listPanel);

@@ -352,7 +352,8 @@ TEST_F(MultimeterCore, CsvOfEachModelMatchesItsGoldenFile)
             { reading(0, 5, 0, kAt.addSecs(3), id), false, QStringLiteral("say \"hi\"") },
         };
         const QString text = PanelCsv::build(coreFamily(model), entries, d);
-        QFile golden(QStringLiteral(CORVANE_TEST_SOURCE_DIR "/tests/controllers/panel/data/") + QLatin1String(file));
+        QFile golden(
+            QStringLiteral(CORVANE_TEST_SOURCE_DIR "/tests/controllers/panel/data/") + QLatin1String(file));
         ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
         EXPECT_EQ(text.toUtf8(), golden.readAll());
     }

@@ -74,15 +74,21 @@ DeviceModel meter()
     return d;
 }
 
-class MultimeterPanel : public ::testing::Test
+// A meter on the simulator behind a real broker, and a plain client on its
+// command topic that sees what the page sends.
+class LiveMeter : public ::testing::Test
 {
 protected:
+    explicit LiveMeter(QString deviceId)
+        : m_id(std::move(deviceId))
+    {
+    }
     void SetUp() override
     {
         Registry::resetInstance();
         AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
         testsupport::LivePeers::Options o;
-        o.devices = { kDevice };
+        o.devices = { m_id };
         o.deviceClient = true;
         o.simulatorRate = 20;
         ASSERT_TRUE(peers.start(o)) << peers.error();
@@ -95,7 +101,7 @@ protected:
     QList<QByteArray> sent(int code) const
     {
         QList<QByteArray> out;
-        for (const auto& c : peers.commandsTo(kDevice))
+        for (const auto& c : peers.commandsTo(m_id))
             if (c.code == code)
                 out.append(c.payload);
         return out;
@@ -106,7 +112,7 @@ protected:
     bool drained()
     {
         const qsizetype before = sent(testsupport::LivePeers::kMarkerCommand).size();
-        PanelCommands::send(kDevice, testsupport::LivePeers::kMarkerCommand, {});
+        PanelCommands::send(m_id, testsupport::LivePeers::kMarkerCommand, {});
         return waitUntil([&] { return sent(testsupport::LivePeers::kMarkerCommand).size() > before; });
     }
     bool control(const QByteArray& line)
@@ -116,10 +122,20 @@ protected:
             return peers.simulator().output().contains(QStringLiteral("DONE ") + QString::fromLatin1(line));
         });
     }
-    MultimeterGearDialog* gearDialog(QWidget& root) const { return root.findChild<MultimeterGearDialog*>(); }
 
+    const QString m_id;
     testsupport::ToastRecorder toasts;
     testsupport::LivePeers peers;
+};
+
+class MultimeterPanel : public LiveMeter
+{
+protected:
+    MultimeterPanel()
+        : LiveMeter(kDevice)
+    {
+    }
+    MultimeterGearDialog* gearDialog(QWidget& root) const { return root.findChild<MultimeterGearDialog*>(); }
 };
 
 }
@@ -335,20 +351,13 @@ namespace
 
 const QString kH5 = QStringLiteral("H5A1000001");
 
-class ColourScreenPanel : public ::testing::Test
+class ColourScreenPanel : public LiveMeter
 {
 protected:
-    void SetUp() override
+    ColourScreenPanel()
+        : LiveMeter(kH5)
     {
-        Registry::resetInstance();
-        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
-        testsupport::LivePeers::Options o;
-        o.devices = { kH5 };
-        o.deviceClient = true;
-        o.simulatorRate = 20;
-        ASSERT_TRUE(peers.start(o)) << peers.error();
     }
-    void TearDown() override { Registry::resetInstance(); }
     // The frames since the last mark(), as "code:payload" in order, the marker left out.
     QStringList sentSinceMark()
     {
@@ -369,29 +378,8 @@ protected:
         m_mark = peers.commandsTo(kH5).size();
         return true;
     }
-    bool drained()
-    {
-        const auto markers = [&] {
-            qsizetype n = 0;
-            for (const auto& c : peers.commandsTo(kH5))
-                n += c.code == testsupport::LivePeers::kMarkerCommand;
-            return n;
-        };
-        const qsizetype before = markers();
-        PanelCommands::send(kH5, testsupport::LivePeers::kMarkerCommand, {});
-        return waitUntil([&] { return markers() > before; });
-    }
-    bool control(const QByteArray& line)
-    {
-        peers.simulator().control(line);
-        return waitUntil([&] {
-            return peers.simulator().output().contains(QStringLiteral("DONE ") + QString::fromLatin1(line));
-        });
-    }
     void tap(MultimeterColorscreenPanelDesktopPage& page, int tab) { page.tabButton(tab)->click(); }
 
-    testsupport::ToastRecorder toasts;
-    testsupport::LivePeers peers;
     qsizetype m_mark = 0;
 };
 
@@ -529,7 +517,8 @@ TEST_F(ColourScreenPanel, ThePageFeedsTheSignalSourceAndPwmTabs)
     EXPECT_EQ(page.pwm().duty(2), 100);
 
     // The device's acknowledgement of a PWM setting.
-    PanelCommands::send(kH5, PwmController::kCmdSet, PwmController::setPayload(1234, std::nullopt, std::nullopt, false));
+    PanelCommands::send(
+        kH5, PwmController::kCmdSet, PwmController::setPayload(1234, std::nullopt, std::nullopt, false));
     EXPECT_TRUE(waitUntil([&] { return toasts.texts().contains(QStringLiteral("Set Success")); }));
 }
 
@@ -613,8 +602,7 @@ TEST_F(ColourScreenTab, TheValueCardShowsTheGearsLimitsAndTurnsYellowOnlyPastThe
         const char* upper;
     } cases[] = {
         { 1, 5000000, false, "5.00" }, // equal crosses nothing
-        { 1, 5000001, true, "5.00" },
-        { 4, 9000000, false, "Disabled" }, // no channel for this gear
+        { 1, 5000001, true, "5.00" }, { 4, 9000000, false, "Disabled" }, // no channel for this gear
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.raw);
@@ -663,7 +651,8 @@ TEST_F(ColourScreenTab, TheHiddenButtonPanelIsStoredPerDeviceAndKeptOnReopening)
     auto view = open(kH5);
     auto* tab = view->findChild<MultimeterColorscreenTab*>();
     EXPECT_FALSE(tab->buttonPanelShown());
-    EXPECT_TRUE(open(QStringLiteral("H5A1000002"))->findChild<MultimeterColorscreenTab*>()->buttonPanelShown());
+    EXPECT_TRUE(
+        open(QStringLiteral("H5A1000002"))->findChild<MultimeterColorscreenTab*>()->buttonPanelShown());
     tab->button(QStringLiteral("show_button_panel"))->click();
     EXPECT_TRUE(tab->buttonPanelShown());
     ASSERT_TRUE(waitUntil(

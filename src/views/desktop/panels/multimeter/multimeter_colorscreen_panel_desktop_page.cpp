@@ -69,7 +69,8 @@ MultimeterColorscreenPanelDesktopPage::MultimeterColorscreenPanelDesktopPage(
     strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* titles = new QWidget(strip);
     titles->setObjectName(QStringLiteral("tabTitles"));
-    titles->setStyleSheet(QStringLiteral("#tabTitles { background: %1; }").arg(cssColor(ext.cardBackgroundColor)));
+    titles->setStyleSheet(
+        QStringLiteral("#tabTitles { background: %1; }").arg(cssColor(ext.cardBackgroundColor)));
     auto* row = new QHBoxLayout(titles);
     row->setContentsMargins(8, 0, 8, 0);
     row->setSpacing(4);
@@ -91,7 +92,8 @@ MultimeterColorscreenPanelDesktopPage::MultimeterColorscreenPanelDesktopPage(
     // The bodies change only by a tap on a title or by the device's report.
     m_bodies = new QStackedWidget(this);
     column->addWidget(m_bodies, 1);
-    m_multimeter = new MeasuringPanelView(Multimeter::family(Multimeter::Model::ColourScreen), device, m_bodies);
+    m_multimeter
+        = new MeasuringPanelView(Multimeter::family(Multimeter::Model::ColourScreen), device, m_bodies);
     m_bodies->addWidget(m_multimeter);
     for (int i = 1; i <= 2; ++i) {
         auto* slot = new QWidget(m_bodies);
@@ -108,18 +110,18 @@ MultimeterColorscreenPanelDesktopPage::MultimeterColorscreenPanelDesktopPage(
 
     // The signal source's reports stop while the multimeter is paused.
     MeasuringPanelBase& core = m_multimeter->core();
-    connect(&core, &MeasuringPanelBase::stateChanged, m_signal, [this] {
-        m_signal->setPaused(m_multimeter->core().isPaused());
-    });
+    connect(&core, &MeasuringPanelBase::stateChanged, m_signal,
+        [this] { m_signal->setPaused(m_multimeter->core().isPaused()); });
 
     // The core reads the multimeter's own records and messages; the page
     // takes the rest: signal-source reports, the hardware and PWM messages.
     if (auto* mqtt = Registry::instance().find<MqttMessageService>()) {
         QPointer<MultimeterColorscreenPanelDesktopPage> self(this);
-        m_deviceSubscription = mqtt->getDeviceStream(device.deviceId)->listen([self](const MeasurementPtr& r) {
-            if (self)
-                self->acceptRecord(r);
-        });
+        m_deviceSubscription
+            = mqtt->getDeviceStream(device.deviceId)->listen([self](const MeasurementPtr& r) {
+                  if (self)
+                      self->acceptRecord(r);
+              });
         m_parameterSubscription
             = mqtt->getParameterStream(device.deviceId)->listen([self](const QVariantMap& m) {
                   if (self)

@@ -140,8 +140,8 @@ QWidget* MultimeterColorscreenTab::buildFirstRow()
     groupRow->setSpacing(8);
     m_group = new QLabel(header);
     m_group->setObjectName(QStringLiteral("groupChip"));
-    m_group->setStyleSheet(QStringLiteral(
-        "#groupChip { background: rgba(255,255,255,0.25); border-radius: 8px; padding: 1px 8px; font-size: 12px; }"));
+    m_group->setStyleSheet(QStringLiteral("#groupChip { background: rgba(255,255,255,0.25); border-radius: "
+                                          "8px; padding: 1px 8px; font-size: 12px; }"));
     m_address = new QLabel(header);
     m_address->setObjectName(QStringLiteral("address"));
     m_address->setStyleSheet(QStringLiteral("font-size: 12px;"));
@@ -227,7 +227,8 @@ QWidget* MultimeterColorscreenTab::buildValueCard(QWidget* parent)
     m_gear = new QLabel(m_valueArea);
     m_gear->setObjectName(QStringLiteral("colourGear"));
     m_gear->setAlignment(Qt::AlignCenter);
-    m_gear->setStyleSheet(QStringLiteral("#colourHeader #colourGear { color: %1; font-size: 14px; }").arg(kWhite80));
+    m_gear->setStyleSheet(
+        QStringLiteral("#colourHeader #colourGear { color: %1; font-size: 14px; }").arg(kWhite80));
     bottom->addWidget(m_gear, 1);
     auto* limits = new QVBoxLayout();
     limits->setSpacing(0);
@@ -264,7 +265,8 @@ QWidget* MultimeterColorscreenTab::buildStatusBar(QWidget* parent)
 {
     auto* band = new QFrame(parent);
     band->setObjectName(QStringLiteral("colourStatus"));
-    band->setStyleSheet(QStringLiteral("#colourStatus { background: rgba(255,255,255,0.15); border-radius: 8px; }"));
+    band->setStyleSheet(
+        QStringLiteral("#colourStatus { background: rgba(255,255,255,0.15); border-radius: 8px; }"));
     auto* row = new QHBoxLayout(band);
     row->setContentsMargins(12, 4, 12, 4);
     row->setSpacing(18);
@@ -286,8 +288,8 @@ QWidget* MultimeterColorscreenTab::buildStatusBar(QWidget* parent)
     m_network->setCursor(Qt::PointingHandCursor);
     m_network->setStyleSheet(QStringLiteral("font-size: 11px;"));
     connect(m_network, &QPushButton::clicked, this, [this] {
-        const DeviceModel* d = m_deviceRx ? &m_deviceRx->value()
-                                          : (m_core && m_core->device() ? &*m_core->device() : nullptr);
+        const DeviceModel* d
+            = m_deviceRx ? &m_deviceRx->value() : (m_core && m_core->device() ? &*m_core->device() : nullptr);
         if (d)
             showNetInfoDialog(window(), d->deviceId, d->deviceName);
     });
@@ -309,8 +311,9 @@ QPushButton* MultimeterColorscreenTab::buildActionButton(
     b->setObjectName(QStringLiteral("action_") + key);
     b->setFixedSize(140, 35);
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 17px; font-size: 13px; }")
-                         .arg(cssColor(ext.headerBackgroundColor), cssColor(ext.headerForegroundColor)));
+    b->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 17px; font-size: 13px; }")
+            .arg(cssColor(ext.headerBackgroundColor), cssColor(ext.headerForegroundColor)));
     connect(b, &QPushButton::clicked, this, std::move(action));
     m_buttons.insert(key, b);
     return b;
@@ -328,7 +331,8 @@ QWidget* MultimeterColorscreenTab::buildSecondRow()
     hide->setObjectName(QStringLiteral("hideButtonPanel"));
     hide->setFlat(true);
     hide->setCursor(Qt::PointingHandCursor);
-    hide->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(colourTabAlpha(ext.accentColor, 0.7)));
+    hide->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 13px;").arg(colourTabAlpha(ext.accentColor, 0.7)));
     connect(hide, &QPushButton::clicked, this, [this] { setButtonPanelHidden(true); });
     m_buttons.insert(QStringLiteral("hide_button_panel"), hide);
     column->addWidget(hide, 0, Qt::AlignHCenter);
@@ -340,23 +344,26 @@ QWidget* MultimeterColorscreenTab::buildSecondRow()
     right->setSpacing(6);
     left->addWidget(buildActionButton(
         QStringLiteral("clear_local_data"), [this] { m_panel.core().clearLocalData(); }, m_secondRow));
-    left->addWidget(buildActionButton(QStringLiteral("device_notification_settings"),
-        [this] { m_panel.core().openNotificationSettings(); }, m_secondRow));
-    left->addWidget(buildActionButton(QStringLiteral("set_sampling_rate"),
-        [this] { m_panel.showAcquisitionFrequencySettings(); }, m_secondRow));
+    left->addWidget(buildActionButton(
+        QStringLiteral("device_notification_settings"), [this] { m_panel.core().openNotificationSettings(); },
+        m_secondRow));
+    left->addWidget(buildActionButton(
+        QStringLiteral("set_sampling_rate"), [this] { m_panel.showAcquisitionFrequencySettings(); },
+        m_secondRow));
     right->addWidget(buildActionButton(
         QStringLiteral("pause_measurement"), [this] { m_panel.core().togglePause(); }, m_secondRow));
-    right->addWidget(
-        buildActionButton(QStringLiteral("mark_measurement"), [this] { m_panel.markMeasurement(); }, m_secondRow));
-    right->addWidget(
-        buildActionButton(QStringLiteral("other_settings"), [this] { m_panel.openOtherSettings(); }, m_secondRow));
+    right->addWidget(buildActionButton(
+        QStringLiteral("mark_measurement"), [this] { m_panel.markMeasurement(); }, m_secondRow));
+    right->addWidget(buildActionButton(
+        QStringLiteral("other_settings"), [this] { m_panel.openOtherSettings(); }, m_secondRow));
 
     auto* gear = new QPushButton(m_secondRow);
     gear->setObjectName(QStringLiteral("shiftGear"));
     gear->setFixedSize(60, 60);
     gear->setCursor(Qt::PointingHandCursor);
-    gear->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 30px; font-size: 11px; }")
-                            .arg(cssColor(ext.headerBackgroundColor), cssColor(ext.headerForegroundColor)));
+    gear->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 30px; font-size: 11px; }")
+            .arg(cssColor(ext.headerBackgroundColor), cssColor(ext.headerForegroundColor)));
     // A name wider than the circle goes on two lines.
     QString label = tr_("shift_gear");
     if (gear->fontMetrics().horizontalAdvance(label) > 50 && label.contains(QLatin1Char(' ')))
@@ -499,9 +506,11 @@ void MultimeterColorscreenTab::refreshCard(const MeasuringPanelBase& core)
     m_cardState = state;
     const QString value = m_above || m_below ? kYellow : QStringLiteral("white");
     m_value->setStyleSheet(
-        QStringLiteral("#colourHeader #colourValue { color: %1; font-size: 30px; font-weight: bold; }").arg(value));
+        QStringLiteral("#colourHeader #colourValue { color: %1; font-size: 30px; font-weight: bold; }")
+            .arg(value));
     const auto line = [](bool crossed) {
-        return QStringLiteral("#colourHeader QLabel { color: %1; font-size: 13px; }").arg(crossed ? kYellow : kWhite80);
+        return QStringLiteral("#colourHeader QLabel { color: %1; font-size: 13px; }")
+            .arg(crossed ? kYellow : kWhite80);
     };
     m_upper->setStyleSheet(line(m_above));
     m_lower->setStyleSheet(line(m_below));
@@ -527,8 +536,10 @@ void MultimeterColorscreenTab::refreshStatus(const MeasuringPanelBase& core)
     if (m_linkShown != int(rx.deviceOnline)) {
         m_linkShown = int(rx.deviceOnline);
         const QString colour = rx.deviceOnline ? QStringLiteral("white") : QStringLiteral("#9E9E9E");
-        m_linkIcon->setStyleSheet(QStringLiteral("#colourHeader QLabel { color: %1; font-size: 12px; }").arg(colour));
-        m_linkText->setStyleSheet(QStringLiteral("#colourHeader QLabel { color: %1; font-size: 11px; }").arg(colour));
+        m_linkIcon->setStyleSheet(
+            QStringLiteral("#colourHeader QLabel { color: %1; font-size: 12px; }").arg(colour));
+        m_linkText->setStyleSheet(
+            QStringLiteral("#colourHeader QLabel { color: %1; font-size: 11px; }").arg(colour));
     }
     m_gearItem->setText(reading ? reading->gearDisplayName() : QStringLiteral("--"));
     m_alertItem->setText(QString::number(rx.alertPoints));
@@ -542,13 +553,14 @@ void MultimeterColorscreenTab::refreshStatus(const MeasuringPanelBase& core)
     if (icon != m_batteryIcon) {
         m_batteryIcon = icon;
         m_batteryGlyph->setText(batteryGlyph(icon));
-        m_batteryGlyph->setStyleSheet(QStringLiteral("#colourHeader QLabel { color: %1; font-size: 10px; }")
-                                          .arg(icon == QLatin1String("bars1") ? QStringLiteral("#FF9800")
-                                                                              : QStringLiteral("white")));
+        m_batteryGlyph->setStyleSheet(
+            QStringLiteral("#colourHeader QLabel { color: %1; font-size: 10px; }")
+                .arg(icon == QLatin1String("bars1") ? QStringLiteral("#FF9800") : QStringLiteral("white")));
     }
     if (battery)
-        m_batteryText->setText(
-            rx.isCharging ? tr_("charging") : QString::number(rx.batteryPercent.value_or(0)) + QLatin1Char('%'));
+        m_batteryText->setText(rx.isCharging
+                ? tr_("charging")
+                : QString::number(rx.batteryPercent.value_or(0)) + QLatin1Char('%'));
     m_network->setText(cellular ? QStringLiteral("▣\nIMEI ICCID") : QStringLiteral("⌂\nMAC IP"));
     m_time->setVisible(reading != nullptr);
     if (reading)
@@ -571,7 +583,8 @@ void MultimeterColorscreenTab::refreshPauseButton(bool paused)
     pause->setText(tr_(paused ? "resume_measurement" : "pause_measurement"));
     pause->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 17px; font-size: 13px; }")
-            .arg(paused ? kPaused : cssColor(ext.headerBackgroundColor), cssColor(ext.headerForegroundColor)));
+            .arg(
+                paused ? kPaused : cssColor(ext.headerBackgroundColor), cssColor(ext.headerForegroundColor)));
     pause->setProperty("active", paused);
 }
 

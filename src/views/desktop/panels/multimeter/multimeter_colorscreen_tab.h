@@ -10,7 +10,6 @@
 
 class DeviceRx;
 class MeasuringPanelView;
-class QFrame;
 class QLabel;
 class QPushButton;
 
@@ -83,8 +82,6 @@ private:
     QLabel* m_upper = nullptr;
     QLabel* m_lower = nullptr;
     QLabel* m_transform = nullptr;
-    QLabel* m_status = nullptr;
-    QWidget* m_statusItems = nullptr;
     QLabel* m_linkIcon = nullptr;
     QLabel* m_linkText = nullptr;
     QLabel* m_gearItem = nullptr;
