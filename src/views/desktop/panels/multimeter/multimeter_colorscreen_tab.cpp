@@ -411,10 +411,10 @@ QWidget* MultimeterColorscreenTab::buildThirdRow(QWidget* chartAndList)
     column->setSpacing(0);
     auto* tools = new QHBoxLayout();
     tools->setContentsMargins(16, 0, 16, 0);
-    const QString style
-        = QStringLiteral("QPushButton { color: %1; font-size: 18px; border: none; background: transparent; }"
-                         "QPushButton:hover { background: %2; border-radius: 6px; }")
-              .arg(cssColor(ext.accentColor), colourTabAlpha(ext.accentColor, 0.1));
+    const QString style = QStringLiteral(
+        "QPushButton { color: %1; font-size: 18px; border: none; background: transparent; padding: 0; }"
+        "QPushButton:hover { background: %2; border-radius: 6px; }")
+                              .arg(cssColor(ext.accentColor), colourTabAlpha(ext.accentColor, 0.1));
     auto* files = new QPushButton(QStringLiteral("📂"), area);
     files->setObjectName(QStringLiteral("fileList"));
     files->setToolTip(tr_("file_list"));
@@ -426,7 +426,7 @@ QWidget* MultimeterColorscreenTab::buildThirdRow(QWidget* chartAndList)
     save->setStyleSheet(style);
     connect(save, &QPushButton::clicked, this, [this] { m_panel.saveToFile(); });
     for (QPushButton* b : { files, save })
-        b->setFixedSize(36, 32);
+        b->setFixedSize(40, 34);
     m_buttons.insert(QStringLiteral("file_list"), files);
     m_buttons.insert(QStringLiteral("save_to_file"), save);
     tools->addWidget(files);
