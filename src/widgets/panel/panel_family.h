@@ -77,6 +77,9 @@ struct SamplingCommand {
     bool confirmSetsIntervalReceived = false;
     // A dialog of this fixed width; 0: at least 420 wide.
     int dialogWidth = 0;
+    // "cancel" beside "confirm" (in the accent colour) in place of the
+    // full-width "complete_settings".
+    bool cancelAndConfirm = false;
 
     QList<int> payload(int tenths) const;
     QString rangeToast() const;

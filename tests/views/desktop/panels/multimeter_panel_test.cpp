@@ -542,6 +542,15 @@ TEST_F(ColourScreenPanel, TheSheetIsA500WideDialogWhose99StepsReachEveryTenth)
         ASSERT_TRUE(waitUntil([&] { return alive.isNull(); })) << "closed by the reply";
         EXPECT_EQ(sentSinceMark(), QStringList { "0801:003301" });
     }
+    // "cancel" closes the dialog and sends nothing.
+    SamplingIntervalSheet* sheet = SamplingIntervalSheet::openFor(h5.sampling, view.core(), &view);
+    EXPECT_EQ(sheet->confirmButton()->text(), tr_("confirm"));
+    QPointer<SamplingIntervalSheet> alive(sheet);
+    ASSERT_TRUE(mark());
+    sheet->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+    EXPECT_FALSE(sheet->isVisible());
+    ASSERT_TRUE(drained());
+    EXPECT_TRUE(sentSinceMark().isEmpty());
     QSet<int> tenths;
     for (int p = 0; p <= 99; ++p)
         tenths.insert(int(std::lround(h5.sampling.sliderSeconds(p) * 10)));

@@ -48,6 +48,7 @@ SamplingCommand samplingCommand(Model model)
         .unitKey = QStringLiteral("seconds"),
         .confirmSetsIntervalReceived = true,
         .dialogWidth = model == Model::ColourScreen ? 500 : 0,
+        .cancelAndConfirm = model == Model::ColourScreen,
     };
 }
 
