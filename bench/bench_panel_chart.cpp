@@ -75,6 +75,37 @@ void BM_MultimeterChartCache(benchmark::State& state)
 }
 BENCHMARK(BM_MultimeterChartCache)->Arg(1500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
+// One H5 chart update over a full buffer: every one of the 2,000 readings a
+// point (no thinning), handed to the chart and painted.
+void BM_ColourScreenChartUpdate(benchmark::State& state)
+{
+    std::vector<MarkedMeasurement> buffer;
+    const QDateTime t0 = QDateTime::currentDateTime().addSecs(-200);
+    for (int i = 0; i < 2000; ++i)
+        buffer.push_back(
+            { std::make_shared<MultimeterNoLcdMeasurement>(QStringLiteral("H5A0000001"),
+                  t0.addMSecs(100LL * i),
+                  MultimeterNoLcdFields { 10, 1, 0, qint64(3.3e6 + 5e5 * std::sin(i / 50.0)), 0 }),
+                i % 97 == 0, std::nullopt });
+    const PanelFamily& family = Multimeter::family(Multimeter::Model::ColourScreen);
+    const MeasuringPanelBase core(family, std::nullopt);
+    PanelSeriesCache cache;
+    TimeSeriesChart chart(family.chartOptions(0, core));
+    chart.resize(560, 300);
+    chart.show();
+    QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        cache.rebuild(family, buffer);
+        const auto& points = cache.series[0];
+        chart.setSeries({ ChartSeries { points.first().seriesName, QColor(0xFF2196F3), points } },
+            points.first().time, points.last().time);
+        QPainter painter(&image);
+        chart.render(&painter);
+    }
+    state.counters["points"] = double(cache.series[0].size());
+}
+BENCHMARK(BM_ColourScreenChartUpdate)->Unit(benchmark::kMillisecond);
+
 // One throttled redraw as the page does it: cache, series, paint.
 void BM_ChartRedrawFullBuffer(benchmark::State& state)
 {

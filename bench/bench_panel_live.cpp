@@ -152,7 +152,7 @@ QByteArray a9Frame(const QString& id, quint32 dv)
     return DeviceFrame::build(id, 0x0F05, p);
 }
 
-// One H4 reading (0x0805): interval, gear, sign, magnitude in the gear's base
+// One H4 or H5 reading (0x0805): interval, gear, sign, magnitude in the gear's base
 // unit, unit code 0.
 QByteArray h4Frame(const QString& id, int gear, quint32 value)
 {
@@ -364,19 +364,33 @@ void BM_ThreePhaseA9PanelLive(benchmark::State& state)
 }
 BENCHMARK(BM_ThreePhaseA9PanelLive)->Args({ 20, 100 })->Iterations(1)->Unit(benchmark::kSecond);
 
-// The H4 panel at 100 frames a second, the gear changing every 500 frames
-// (each change empties the buffer and redraws at once).
-void BM_MultimeterPanelLive(benchmark::State& state)
+// A multimeter's feed: 3.3 V ± 0.5 V, the gear changing between 1 and 4
+// every 500 frames (each change empties the buffer and redraws at once).
+BenchFeed multimeterFeed(Multimeter::Model model, const QString& id)
 {
-    BenchFeed feed { Multimeter::family(Multimeter::Model::NoLcd), QStringLiteral("H4A1000001"),
+    BenchFeed feed { Multimeter::family(model), id,
         [](const QString& id, quint32 uv) { return h4Frame(id, 1, uv); }, 3300000, 500000 };
     feed.nth = [](const QString& id, qint64 n) {
         const int gear = (n / 500) % 2 ? 4 : 1;
         return h4Frame(id, gear, quint32(3300000 + 500000 * std::sin(double(n) / 40.0)));
     };
-    runInProcess(state, feed);
+    return feed;
+}
+
+// The H4 panel at 100 frames a second.
+void BM_MultimeterPanelLive(benchmark::State& state)
+{
+    runInProcess(state, multimeterFeed(Multimeter::Model::NoLcd, QStringLiteral("H4A1000001")));
 }
 BENCHMARK(BM_MultimeterPanelLive)->Args({ 20, 100 })->Iterations(1)->Unit(benchmark::kSecond);
+
+// The colour-screen multimeter's tab 0 (its own header and button panel
+// around the unthinned chart and the list) at 100 frames a second.
+void BM_ColourScreenMultimeterPanelLive(benchmark::State& state)
+{
+    runInProcess(state, multimeterFeed(Multimeter::Model::ColourScreen, QStringLiteral("H5A1000001")));
+}
+BENCHMARK(BM_ColourScreenMultimeterPanelLive)->Args({ 20, 100 })->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_PanelLiveThroughTheBroker(benchmark::State& state)
 {

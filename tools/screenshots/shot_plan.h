@@ -66,6 +66,7 @@ private:
     void captureRelayPanels(const QString& theme); // shot_plan_relay.cpp
     void captureSignalSourcePanel(const QString& theme); // shot_plan_signal_source.cpp
     void captureMultimeterPanel(const QString& theme); // shot_plan_h4.cpp
+    void captureColourScreenMultimeterPanel(const QString& theme); // shot_plan_h5.cpp
     void captureHistoryPages(const QString& theme); // shot_plan_history.cpp
     void captureBusTerminals(const QString& theme); // shot_plan_bus.cpp
     void captureHomeDialogs(const QString& theme);

@@ -1,5 +1,6 @@
 // The no-display multimeter panel's pictures: the panel with its gear's
-// reading and limits, the gear dialog, the sampling sheet and other settings.
+// reading and limits, the gear dialog, the sampling sheet and other settings;
+// then the colour-screen multimeter's page.
 #include "shot_plan.h"
 #include "shot_taker.h"
 
@@ -41,4 +42,6 @@ void ShotPlan::captureMultimeterPanel(const QString& theme)
         m_shots.take(QStringLiteral("h4_other_settings-") + theme);
     else
         problem(QStringLiteral("the H4 other-settings page did not open"));
+
+    captureColourScreenMultimeterPanel(theme);
 }

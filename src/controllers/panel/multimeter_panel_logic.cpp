@@ -133,6 +133,25 @@ QString timeOf(const MarkedMeasurement& e)
     return e.measurement->timestamp.toString(QStringLiteral("HH:mm:ss"));
 }
 
+// H5: time, gear, value and the note at fixed widths, the table at least
+// 600 wide.
+QList<PanelListColumn> colourScreenListColumns()
+{
+    return QList<PanelListColumn> {
+        PanelListColumn { QStringLiteral("time"), 0.67,
+            [](const MarkedMeasurement& e, const DeviceModel*) { return timeOf(e); }, {}, {}, 100 },
+        PanelListColumn { QStringLiteral("gear"), 0.67,
+            [](const MarkedMeasurement& e, const DeviceModel*) { return readingOf(e).gearDisplayName(); }, {},
+            {}, 80 },
+        PanelListColumn { QStringLiteral("measured_value"), 1.0,
+            [](const MarkedMeasurement& e, const DeviceModel*) { return readingOf(e).displayValueString(); },
+            {}, {}, 120 },
+        PanelListColumn { QStringLiteral("remarks"), 1.2,
+            [](const MarkedMeasurement& e, const DeviceModel*) { return e.note.value_or(QString()); }, {}, {},
+            300 },
+    };
+}
+
 QList<PanelListColumn> listColumns()
 {
     return QList<PanelListColumn> {
@@ -269,13 +288,17 @@ PanelCoreFamily makeCoreFamily(Model model)
     };
     f.clearToastKey = t.clearToastKey;
     f.listRowLimit = t.listRowLimit;
-    f.listColumns = [](const DeviceSettings&, const std::vector<MarkedMeasurement>&,
-                        const MeasuringPanelBase*) { return listColumns(); };
-    f.copyText = [](const MarkedMeasurement& e, const DeviceModel* d, const DeviceSettings&) {
-        return timeOf(e) + QLatin1Char(',') + (d ? d->deviceName : QString()) + QLatin1Char('[')
-            + e.measurement->deviceId + QStringLiteral("],") + readingOf(e).displayValueString()
-            + QStringLiteral(",备注:") + e.note.value_or(QString());
-    };
+    f.listColumns
+        = [model](const DeviceSettings&, const std::vector<MarkedMeasurement>&, const MeasuringPanelBase*) {
+              return model == Model::NoLcd ? listColumns() : colourScreenListColumns();
+          };
+    // Only the H4 list copies a tapped row.
+    if (model == Model::NoLcd)
+        f.copyText = [](const MarkedMeasurement& e, const DeviceModel* d, const DeviceSettings&) {
+            return timeOf(e) + QLatin1Char(',') + (d ? d->deviceName : QString()) + QLatin1Char('[')
+                + e.measurement->deviceId + QStringLiteral("],") + readingOf(e).displayValueString()
+                + QStringLiteral(",备注:") + e.note.value_or(QString());
+        };
     f.limitsRoute = QStringLiteral("/set_exceed_limits");
     f.signEndpoint = QStringLiteral("/v2/multimeter/sign");
     f.signBody = signBody;

@@ -367,6 +367,8 @@ void TimeSeriesChart::applyRanges(double first, double last, double lo, double h
     XRange r;
     if (d->options.timeRange == ChartOptions::TimeRange::Requested) {
         r = computeXRange(d->rangeStart, d->rangeEnd, firstTime, lastTime, now);
+    } else if (d->options.timeRange == ChartOptions::TimeRange::Short) {
+        r = computeShortXRange(d->rangeStart, d->rangeEnd, now);
     } else {
         const QDateTime at = firstTime ? *firstTime : now;
         r = computeDataXRange(at, lastTime ? *lastTime : at, now, d->options.timeGuard);

@@ -45,8 +45,10 @@ struct ChartOptions {
     QString valueLabelFormat;
     // Requested: the range handed over with the data, mended as
     // computeXRange says (live panels). DataDriven: from the earliest to the
-    // latest point, as computeDataXRange says (history pages).
-    enum class TimeRange { Requested, DataDriven } timeRange = TimeRange::Requested;
+    // latest point, as computeDataXRange says (history pages). Short: the
+    // requested range as computeShortXRange says (no guard against a clock
+    // far ahead).
+    enum class TimeRange { Requested, DataDriven, Short } timeRange = TimeRange::Requested;
     // DataDriven only: a clock far behind the device's (points at or after
     // now + 24 h) does not stretch the axis into the future.
     bool timeGuard = true;
@@ -130,6 +132,10 @@ public:
     // without a usable range the data bounds serve.
     static XRange computeXRange(QDateTime start, QDateTime end, const std::optional<QDateTime>& dataFirst,
         const std::optional<QDateTime>& dataLast, const QDateTime& now);
+    // The short rule: a start not before the end becomes now − 60 s; the
+    // axis runs from the start to the end, or to now when the end is not
+    // after the start.
+    static XRange computeShortXRange(QDateTime start, const QDateTime& end, const QDateTime& now);
     // The axis bounds of a history chart from the earliest and latest point
     // and now: from the earliest to the latest point in the ordinary case; a
     // single time, or an earliest point 24 h or more ahead of now, starts the

@@ -3,6 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+TimeSeriesChart::XRange TimeSeriesChart::computeShortXRange(
+    QDateTime start, const QDateTime& end, const QDateTime& now)
+{
+    if (!start.isValid() || !end.isValid() || start >= end)
+        start = now.addSecs(-60);
+    return { start, end.isValid() && end > start ? end : now };
+}
+
 TimeSeriesChart::XRange TimeSeriesChart::computeXRange(QDateTime start, QDateTime end,
     const std::optional<QDateTime>& dataFirst, const std::optional<QDateTime>& dataLast, const QDateTime& now)
 {

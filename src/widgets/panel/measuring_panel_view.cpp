@@ -67,25 +67,31 @@ MeasuringPanelView::MeasuringPanelView(
     m_stack = new SubPageStack(this);
     outer->addWidget(m_stack);
 
-    auto* main = new QWidget(m_stack);
-    auto* column = new QVBoxLayout(main);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(buildTopBar());
-    if (m_family.makeCards) {
-        m_cards = m_family.makeCards(main);
+    if (m_family.makeFrame) {
+        m_cards = m_family.makeFrame(*this, buildThirdRow());
         m_cards->attach(*m_core);
-        column->addWidget(m_cards);
+        m_stack->setRootPage(m_cards);
+    } else {
+        auto* main = new QWidget(m_stack);
+        auto* column = new QVBoxLayout(main);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addWidget(buildTopBar());
+        if (m_family.makeCards) {
+            m_cards = m_family.makeCards(main);
+            m_cards->attach(*m_core);
+            column->addWidget(m_cards);
+        }
+        m_expiry = new QLabel(main);
+        m_expiry->setObjectName(QStringLiteral("shareExpiry"));
+        m_expiry->setContentsMargins(16, 0, 16, 0);
+        m_expiry->setStyleSheet(
+            QStringLiteral("color: %1;").arg(alpha(AppThemeExtension::current().textColor, 0.7)));
+        column->addWidget(m_expiry);
+        column->addWidget(buildThirdRow(), 1);
+        column->addWidget(buildButtonRow());
+        m_stack->setRootPage(main);
     }
-    m_expiry = new QLabel(main);
-    m_expiry->setObjectName(QStringLiteral("shareExpiry"));
-    m_expiry->setContentsMargins(16, 0, 16, 0);
-    m_expiry->setStyleSheet(
-        QStringLiteral("color: %1;").arg(alpha(AppThemeExtension::current().textColor, 0.7)));
-    column->addWidget(m_expiry);
-    column->addWidget(buildThirdRow(), 1);
-    column->addWidget(buildButtonRow());
-    m_stack->setRootPage(main);
 
     m_listTimer = new QTimer(this);
     m_listTimer->setSingleShot(true);
@@ -142,21 +148,23 @@ QWidget* MeasuringPanelView::buildThirdRow()
 
     auto* listPanel = card(area);
     auto* listColumn = new QVBoxLayout(listPanel);
-    auto* listHeader = new QHBoxLayout();
-    listHeader->setContentsMargins(16, 8, 16, 8);
-    auto* listTitle = new QLabel(tr_("measurement_list"), listPanel);
-    listTitle->setStyleSheet(
-        QStringLiteral("font-size: 16px; font-weight: bold; color: %1;").arg(cssColor(ext.textColor)));
-    listHeader->addWidget(listTitle, 1);
-    // Drawn rather than a glyph: the fonts of many desktops have no "⤒".
-    auto* top = new QPushButton(listPanel);
-    top->setIcon(Icons::icon(Icons::Kind::ToTop, ext.textColor, 18));
-    top->setObjectName(QStringLiteral("quickToTop"));
-    top->setToolTip(tr_("quick_to_top"));
-    top->setFlat(true);
-    connect(top, &QPushButton::clicked, this, [this] { m_listView->verticalScrollBar()->setValue(0); });
-    listHeader->addWidget(top);
-    listColumn->addLayout(listHeader);
+    if (m_family.chartListHeaders) {
+        auto* listHeader = new QHBoxLayout();
+        listHeader->setContentsMargins(16, 8, 16, 8);
+        auto* listTitle = new QLabel(tr_("measurement_list"), listPanel);
+        listTitle->setStyleSheet(
+            QStringLiteral("font-size: 16px; font-weight: bold; color: %1;").arg(cssColor(ext.textColor)));
+        listHeader->addWidget(listTitle, 1);
+        // Drawn rather than a glyph: the fonts of many desktops have no "⤒".
+        auto* top = new QPushButton(listPanel);
+        top->setIcon(Icons::icon(Icons::Kind::ToTop, ext.textColor, 18));
+        top->setObjectName(QStringLiteral("quickToTop"));
+        top->setToolTip(tr_("quick_to_top"));
+        top->setFlat(true);
+        connect(top, &QPushButton::clicked, this, [this] { m_listView->verticalScrollBar()->setValue(0); });
+        listHeader->addWidget(top);
+        listColumn->addLayout(listHeader);
+    }
     m_listModel = new ReadingTableModel(m_family, this);
     m_listView = new QTableView(listPanel);
     m_listView->setModel(m_listModel);
@@ -197,6 +205,14 @@ QWidget* MeasuringPanelView::buildChartPanel(QWidget* parent)
     const AppThemeExtension& ext = AppThemeExtension::current();
     auto* chartPanel = card(parent);
     auto* chartColumn = new QVBoxLayout(chartPanel);
+    if (!m_family.chartListHeaders && m_family.chartLayout.kind == PanelChartLayout::Kind::Toggle) {
+        // The bare chart: the family's one quantity, no title or toggle.
+        m_chart = new TimeSeriesChart(chartPanel);
+        m_chart->setMinimumHeight(200);
+        m_charts = { m_chart };
+        chartColumn->addWidget(m_chart, 1);
+        return chartPanel;
+    }
     auto* header = new QWidget(chartPanel);
     header->setObjectName(QStringLiteral("chartHeader"));
     auto* headerRow = new QHBoxLayout(header);
@@ -635,6 +651,8 @@ void MeasuringPanelView::refreshFrame()
         return;
     if (m_cards)
         m_cards->refresh(*m_core);
+    if (!m_topBar)
+        return; // a family frame shows the rest itself
     m_topBar->setDevice(*device);
     if (device->isShared && device->expireDate)
         m_expiry->setText(trParams(QStringLiteral("share_expires"),
@@ -688,15 +706,15 @@ void MeasuringPanelView::refreshPauseButton()
 
 QString MeasuringPanelView::statusText() const
 {
-    return m_topBar->statusText();
+    return m_topBar ? m_topBar->statusText() : QString();
 }
 QString MeasuringPanelView::expiryText() const
 {
-    return m_expiry->text();
+    return m_expiry ? m_expiry->text() : QString();
 }
 QString MeasuringPanelView::groupAddressText() const
 {
-    return m_topBar->groupAddressText();
+    return m_topBar ? m_topBar->groupAddressText() : QString();
 }
 
 void MeasuringPanelView::pushPage(QWidget* page)

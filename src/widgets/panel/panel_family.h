@@ -12,6 +12,7 @@
 
 class DeviceModel;
 class MeasuringPanelBase;
+class MeasuringPanelView;
 class OtherSettingsPage;
 class QWidget;
 
@@ -74,6 +75,11 @@ struct SamplingCommand {
     // A confirmed interval counts as reported by the device ("interval
     // received"), as a parameter report would.
     bool confirmSetsIntervalReceived = false;
+    // A dialog of this fixed width; 0: at least 420 wide.
+    int dialogWidth = 0;
+    // "cancel" beside "confirm" (in the accent colour) in place of the
+    // full-width "complete_settings".
+    bool cancelAndConfirm = false;
 
     QList<int> payload(int tenths) const;
     QString rangeToast() const;
@@ -161,4 +167,13 @@ struct PanelFamily : PanelCoreFamily {
     // A "refresh" button beside the chart's title that starts the chart
     // afresh (zoom, pan and trackball reset; the buffer stays).
     bool chartRefreshButton = false;
+    // A frame of the family's own in place of the template's top bar, cards,
+    // share-expiry line and button row: made once with the panel, it is
+    // handed the row holding the chart and the list, lays it out with its
+    // own header and controls, and is attached and refreshed as the cards
+    // are. Empty: the template's frame.
+    std::function<PanelCardsView*(MeasuringPanelView& panel, QWidget* chartAndList)> makeFrame;
+    // The chart and the list with their header lines (title, quantity
+    // toggle, refresh, quick-to-top); without, each is its bare view.
+    bool chartListHeaders = true;
 };

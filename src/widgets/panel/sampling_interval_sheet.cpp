@@ -128,7 +128,10 @@ SamplingIntervalSheet::SamplingIntervalSheet(const SamplingCommand& command, dou
     setObjectName(QStringLiteral("samplingIntervalSheet"));
     setModal(true);
     setFixedHeight(250);
-    setMinimumWidth(420);
+    if (m_command.dialogWidth > 0)
+        setFixedWidth(m_command.dialogWidth);
+    else
+        setMinimumWidth(420);
     const AppThemeExtension& ext = AppThemeExtension::current();
     setStyleSheet(
         QStringLiteral("#samplingIntervalSheet { background: %1; }").arg(cssColor(ext.cardBackgroundColor)));
@@ -187,7 +190,19 @@ SamplingIntervalSheet::SamplingIntervalSheet(const SamplingCommand& command, dou
     m_confirm = new QPushButton(this);
     m_confirm->setFixedHeight(30);
     connect(m_confirm, &QPushButton::clicked, this, &SamplingIntervalSheet::onConfirm);
-    column->addWidget(m_confirm);
+    if (m_command.cancelAndConfirm) {
+        auto* buttons = new QHBoxLayout();
+        buttons->addStretch(1);
+        auto* cancel = new QPushButton(tr_("cancel"), this);
+        cancel->setObjectName(QStringLiteral("cancelButton"));
+        cancel->setFixedHeight(30);
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+        buttons->addWidget(cancel);
+        buttons->addWidget(m_confirm);
+        column->addLayout(buttons);
+    } else {
+        column->addWidget(m_confirm);
+    }
     refresh();
 }
 
@@ -215,10 +230,16 @@ void SamplingIntervalSheet::refresh()
     m_slider->setToolTip(QString::number(m_frequency, 'f', 1));
     m_text->setEnabled(m_isManualInput && !m_isWaiting);
     m_confirm->setEnabled(!m_isWaiting);
-    m_confirm->setText(m_isWaiting ? QStringLiteral("…") : tr_("complete_settings"));
-    m_confirm->setStyleSheet(m_isWaiting
-            ? QStringLiteral("background: grey; color: white; padding: 0px;")
-            : QStringLiteral("background: #49A1FF; color: white; font-size: 14px; padding: 0px;"));
+    m_confirm->setText(m_isWaiting ? QStringLiteral("…")
+                                   : tr_(m_command.cancelAndConfirm ? "confirm" : "complete_settings"));
+    if (m_command.cancelAndConfirm)
+        m_confirm->setStyleSheet(
+            QStringLiteral("background: %1; color: white; font-size: 14px; padding: 0px 16px;")
+                .arg(cssColor(AppThemeExtension::current().accentColor)));
+    else
+        m_confirm->setStyleSheet(m_isWaiting
+                ? QStringLiteral("background: grey; color: white; padding: 0px;")
+                : QStringLiteral("background: #49A1FF; color: white; font-size: 14px; padding: 0px;"));
 }
 
 void SamplingIntervalSheet::onSliderChanged(double seconds)

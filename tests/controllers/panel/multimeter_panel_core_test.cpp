@@ -2,7 +2,7 @@
 // the chart's value per model, the limits of the reading's gear, the buffer
 // rules of the two models, the parameter messages, marking while readings go
 // on (also across a gear change) with the bodies the stand-in keeps, the
-// conversion rule as stored, and the H4 CSV.
+// conversion rule as stored, and the CSV of each model.
 #include "controllers/panel/marked_measurement.h"
 #include "controllers/panel/measuring_panel_base.h"
 #include "controllers/panel/multimeter_panel_logic.h"
@@ -335,18 +335,26 @@ TEST_F(MultimeterCore, TheStoredRuleIsReadAsStoredAndKeptWhenUnreadable)
     EXPECT_EQ(transformText(core), QString());
 }
 
-TEST_F(MultimeterCore, CsvOfTheNoDisplayMeterMatchesTheGoldenFile)
+TEST_F(MultimeterCore, CsvOfEachModelMatchesItsGoldenFile)
 {
-    const DeviceModel d = device(kH4, QStringLiteral("Bench, left"));
-    const std::vector<MarkedMeasurement> entries {
-        { reading(1, 1234567), false, std::nullopt },
-        { reading(1, 1234, 1, kAt.addSecs(1)), true, QStringLiteral("dip, short") },
-        { reading(8, kOL, 0, kAt.addSecs(2)), true, QString() },
-        { reading(0, 5, 0, kAt.addSecs(3)), false, QStringLiteral("say \"hi\"") },
+    const std::pair<Model, const char*> models[] = {
+        { Model::NoLcd, "multimeter_nolcd_export.csv" },
+        { Model::ColourScreen, "multimeter_colorscreen_export.csv" },
     };
-    const QString text = PanelCsv::build(coreFamily(Model::NoLcd), entries, d);
-    QFile golden(
-        QStringLiteral(CORVANE_TEST_SOURCE_DIR "/tests/controllers/panel/data/multimeter_nolcd_export.csv"));
-    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
-    EXPECT_EQ(text.toUtf8(), golden.readAll());
+    for (const auto& [model, file] : models) {
+        SCOPED_TRACE(file);
+        const QString id = traits(model).modelCode + QStringLiteral("A1000001");
+        const DeviceModel d = device(id, QStringLiteral("Bench, left"));
+        const std::vector<MarkedMeasurement> entries {
+            { reading(1, 1234567, 0, kAt, id), false, std::nullopt },
+            { reading(1, 1234, 1, kAt.addSecs(1), id), true, QStringLiteral("dip, short") },
+            { reading(8, kOL, 0, kAt.addSecs(2), id), true, QString() },
+            { reading(0, 5, 0, kAt.addSecs(3), id), false, QStringLiteral("say \"hi\"") },
+        };
+        const QString text = PanelCsv::build(coreFamily(model), entries, d);
+        QFile golden(
+            QStringLiteral(CORVANE_TEST_SOURCE_DIR "/tests/controllers/panel/data/") + QLatin1String(file));
+        ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+        EXPECT_EQ(text.toUtf8(), golden.readAll());
+    }
 }

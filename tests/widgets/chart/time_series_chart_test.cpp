@@ -289,6 +289,28 @@ TEST_F(Chart, HistoryTimeAxisFollowsTheDataWithTheGuard)
     EXPECT_LE(qAbs(chart.axisMax().secsTo(QDateTime::currentDateTime())), 5);
 }
 
+TEST_F(Chart, ShortTimeAxisRunsFromTheStartToTheEndWithoutAGuard)
+{
+    const QDateTime now(QDate(2026, 3, 2), QTime(10, 30));
+    const QDateTime ahead = now.addDays(2);
+    struct Case {
+        const char* what;
+        QDateTime start, end;
+        QDateTime min, max;
+    };
+    const Case cases[] = {
+        { "readings in the past", now.addSecs(-120), now.addSecs(-10), now.addSecs(-120), now.addSecs(-10) },
+        { "one reading 10 s ago", now.addSecs(-10), now.addSecs(-10), now.addSecs(-60), now.addSecs(-10) },
+        { "one reading 2 min ago", now.addSecs(-120), now.addSecs(-120), now.addSecs(-60), now },
+        { "readings far ahead stay", ahead, ahead.addSecs(60), ahead, ahead.addSecs(60) },
+    };
+    for (const Case& c : cases) {
+        const auto r = TimeSeriesChart::computeShortXRange(c.start, c.end, now);
+        EXPECT_EQ(r.min, c.min) << c.what;
+        EXPECT_EQ(r.max, c.max) << c.what;
+    }
+}
+
 TEST_F(Chart, HistoryLabelsFollowTheUnitAndNeverShowSeconds)
 {
     constexpr qint64 minute = 60000, hour = 60 * minute, day = 24 * hour;

@@ -10,6 +10,7 @@
 #include "views/desktop/panels/dc_collect/dc_collect_panel_desktop_page.h"
 #include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_family.h"
 #include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_panel_desktop_page.h"
+#include "views/desktop/panels/multimeter/multimeter_colorscreen_panel_desktop_page.h"
 #include "views/desktop/panels/multimeter/multimeter_family.h"
 #include "views/desktop/panels/multimeter/multimeter_nolcd_panel_desktop_page.h"
 #include "views/desktop/panels/other/other_panel_desktop_page.h"
@@ -25,30 +26,12 @@
 #include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_a9_collect_panel_desktop_page.h"
 #include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_collect_family.h"
 #include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_collect_panel_desktop_page.h"
-#include "views/placeholder_page.h"
 
 namespace PanelDispatch
 {
 
 namespace
 {
-
-// The live panel of a family whose page is built by later work: a page named
-// as that family's page.
-std::function<QWidget*(const DeviceModel&, QWidget*)> placeholder(const char* className)
-{
-    const QString name = QString::fromLatin1(className);
-    return [name](const DeviceModel&, QWidget* parent) -> QWidget* {
-        auto* page = new PlaceholderPage(name, QStringLiteral("measurement_panel"), parent);
-        page->setObjectName(name);
-        return page;
-    };
-}
-
-Row row(const char* code, const char* page, const PanelFamily* family = nullptr)
-{
-    return Row { QString::fromLatin1(code), QString::fromLatin1(page), family, placeholder(page) };
-}
 
 QList<Row> makeTable()
 {
@@ -80,7 +63,11 @@ QList<Row> makeTable()
             [](const DeviceModel& device, QWidget* parent) -> QWidget* {
                 return new MultimeterNolcdPanelDesktopPage(device, parent);
             } },
-        row("H5", "MultimeterColorscreenPanelDesktopPage"),
+        Row { QStringLiteral("H5"), QStringLiteral("MultimeterColorscreenPanelDesktopPage"),
+            &Multimeter::family(Multimeter::Model::ColourScreen),
+            [](const DeviceModel& device, QWidget* parent) -> QWidget* {
+                return new MultimeterColorscreenPanelDesktopPage(device, parent);
+            } },
         Row { QStringLiteral("D7"), QStringLiteral("MultiChannelDCCollectPanelDesktopPage"),
             &MultiChannelDCCollect::family(),
             [](const DeviceModel& device, QWidget* parent) -> QWidget* {

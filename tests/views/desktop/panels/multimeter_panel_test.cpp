@@ -7,13 +7,22 @@
 #include "panel_test_helpers.h"
 
 #include "controllers/panel/measuring_panel_base.h"
+#include "controllers/panel/pwm_controller.h"
+#include "controllers/panel/signal_source_controller.h"
+#include "models/dc_measurements.h"
 #include "models/exceed_limit.h"
 #include "models/multimeter_measurement.h"
 #include "platform/registry.h"
+#include "services/mqtt_message_service.h"
+#include "services/storage_service.h"
 #include "support/coro.h"
 #include "support/live_peers.h"
+#include "support/temp_storage.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
+#include "views/desktop/panels/bus_terminal/can_panel_desktop_page.h"
+#include "views/desktop/panels/multimeter/multimeter_colorscreen_panel_desktop_page.h"
+#include "views/desktop/panels/multimeter/multimeter_colorscreen_tab.h"
 #include "views/desktop/panels/multimeter/multimeter_family.h"
 #include "views/desktop/panels/multimeter/multimeter_gear_dialog.h"
 #include "views/desktop/panels/multimeter/multimeter_measurement_cards.h"
@@ -22,10 +31,12 @@
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/panel_commands.h"
 #include "widgets/panel/panel_family.h"
+#include "widgets/panel/reading_table_model.h"
 #include "widgets/panel/sampling_interval_sheet.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSlider>
 
@@ -63,15 +74,21 @@ DeviceModel meter()
     return d;
 }
 
-class MultimeterPanel : public ::testing::Test
+// A meter on the simulator behind a real broker, and a plain client on its
+// command topic that sees what the page sends.
+class LiveMeter : public ::testing::Test
 {
 protected:
+    explicit LiveMeter(QString deviceId)
+        : m_id(std::move(deviceId))
+    {
+    }
     void SetUp() override
     {
         Registry::resetInstance();
         AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
         testsupport::LivePeers::Options o;
-        o.devices = { kDevice };
+        o.devices = { m_id };
         o.deviceClient = true;
         o.simulatorRate = 20;
         ASSERT_TRUE(peers.start(o)) << peers.error();
@@ -84,7 +101,7 @@ protected:
     QList<QByteArray> sent(int code) const
     {
         QList<QByteArray> out;
-        for (const auto& c : peers.commandsTo(kDevice))
+        for (const auto& c : peers.commandsTo(m_id))
             if (c.code == code)
                 out.append(c.payload);
         return out;
@@ -95,7 +112,7 @@ protected:
     bool drained()
     {
         const qsizetype before = sent(testsupport::LivePeers::kMarkerCommand).size();
-        PanelCommands::send(kDevice, testsupport::LivePeers::kMarkerCommand, {});
+        PanelCommands::send(m_id, testsupport::LivePeers::kMarkerCommand, {});
         return waitUntil([&] { return sent(testsupport::LivePeers::kMarkerCommand).size() > before; });
     }
     bool control(const QByteArray& line)
@@ -105,10 +122,20 @@ protected:
             return peers.simulator().output().contains(QStringLiteral("DONE ") + QString::fromLatin1(line));
         });
     }
-    MultimeterGearDialog* gearDialog(QWidget& root) const { return root.findChild<MultimeterGearDialog*>(); }
 
+    const QString m_id;
     testsupport::ToastRecorder toasts;
     testsupport::LivePeers peers;
+};
+
+class MultimeterPanel : public LiveMeter
+{
+protected:
+    MultimeterPanel()
+        : LiveMeter(kDevice)
+    {
+    }
+    MultimeterGearDialog* gearDialog(QWidget& root) const { return root.findChild<MultimeterGearDialog*>(); }
 };
 
 }
@@ -313,4 +340,330 @@ TEST_F(MultimeterPanel, ADeviceSharedWithoutControlRefusesGearAndSheet)
     EXPECT_EQ(toasts.texts().count(tr_("share_permission_not_controllable")), 2);
     ASSERT_TRUE(drained());
     EXPECT_TRUE(sent(0x0801).isEmpty());
+}
+
+// The colour-screen multimeter's page: its tabs switch the device's function
+// (and only the user's choice sends), the device's own report moves the page,
+// the multimeter tab keeps its buffer across the other tabs, and the page
+// feeds the signal-source and PWM tabs.
+namespace
+{
+
+const QString kH5 = QStringLiteral("H5A1000001");
+
+class ColourScreenPanel : public LiveMeter
+{
+protected:
+    ColourScreenPanel()
+        : LiveMeter(kH5)
+    {
+    }
+    // The frames since the last mark(), as "code:payload" in order, the marker left out.
+    QStringList sentSinceMark()
+    {
+        QStringList out;
+        const auto all = peers.commandsTo(kH5);
+        for (qsizetype i = m_mark; i < all.size(); ++i)
+            if (all[i].code != testsupport::LivePeers::kMarkerCommand)
+                out << QStringLiteral("%1:%2")
+                           .arg(all[i].code, 4, 16, QLatin1Char('0'))
+                           .arg(QString::fromLatin1(all[i].payload.toHex()));
+        return out;
+    }
+    // Everything sent so far has reached the device; later frames count from here.
+    bool mark()
+    {
+        if (!drained())
+            return false;
+        m_mark = peers.commandsTo(kH5).size();
+        return true;
+    }
+    void tap(MultimeterColorscreenPanelDesktopPage& page, int tab) { page.tabButton(tab)->click(); }
+
+    qsizetype m_mark = 0;
+};
+
+}
+
+TEST_F(ColourScreenPanel, ATappedTabSwitchesTheFunctionAndQueriesItOnce)
+{
+    const PanelDispatch::Row& row = PanelDispatch::resolve(QStringLiteral("H5"));
+    std::unique_ptr<QWidget> made(row.make(dcDevice(kH5), nullptr));
+    auto* page = qobject_cast<MultimeterColorscreenPanelDesktopPage*>(made.get());
+    ASSERT_NE(page, nullptr);
+    page->resize(1200, 800);
+    page->show();
+    ASSERT_TRUE(waitUntil([&] { return page->multimeterPanel()->core().measurements().size() >= 5; }));
+    // Opening sends nothing.
+    ASSERT_TRUE(mark());
+    EXPECT_TRUE(peers.commandsTo(kH5).size() == 1) << sentSinceMark().join(' ').toStdString();
+    for (int t = 0; t < MultimeterColorscreenPanelDesktopPage::kTabCount; ++t)
+        EXPECT_EQ(page->tabButton(t)->property("selectedTab").toBool(), t == 0) << t;
+
+    struct Step {
+        int tab;
+        QStringList frames;
+    } steps[] = {
+        { 4, { "0801:ffff13", "0e07:" } },
+        { 4, {} }, // the tab shown: nothing
+        // The CAN page, made for the tab, then asks for its own settings.
+        { 2, { "0801:ffff11", "0d03:", "0d03:" } },
+        { 3, { "0801:ffff12", "0907:" } },
+        { 1, { "0801:ffff0f", "0c03:", "0c03:" } },
+        { 0, { "0801:ffff01", "0803:", "0806:" } },
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.tab);
+        ASSERT_TRUE(mark());
+        tap(*page, s.tab);
+        EXPECT_EQ(page->currentTabIndex(), s.tab);
+        ASSERT_TRUE(drained());
+        EXPECT_EQ(sentSinceMark(), s.frames) << sentSinceMark().join(' ').toStdString();
+        if (s.tab == 4) {
+            EXPECT_TRUE(waitUntil([&] { return toasts.texts().contains(QStringLiteral("Set Success")); }));
+        }
+    }
+}
+
+TEST_F(ColourScreenPanel, AReadOnlyDeviceRefusesATapButTheDeviceStillMovesThePage)
+{
+    DeviceModel shared = dcDevice(kH5);
+    shared.isShared = true;
+    shared.allowControl = false;
+    MultimeterColorscreenPanelDesktopPage page(shared);
+    ASSERT_TRUE(mark());
+    tap(page, 4);
+    EXPECT_EQ(page.currentTabIndex(), 0);
+    EXPECT_TRUE(page.tabButton(0)->property("selectedTab").toBool());
+    EXPECT_FALSE(page.tabButton(4)->property("selectedTab").toBool());
+    EXPECT_EQ(toasts.texts(), QStringList { tr_("device_share_permission_denied") });
+    ASSERT_TRUE(drained());
+    EXPECT_TRUE(sentSinceMark().isEmpty()) << sentSinceMark().join(' ').toStdString();
+
+    // Switched on the device itself: its hardware report moves the page,
+    // which sends no switch of its own (the CAN page still asks for its settings).
+    ASSERT_TRUE(control("function " + kH5.toLatin1() + " 17"));
+    ASSERT_TRUE(waitUntil([&] { return page.currentTabIndex() == 2; }));
+    EXPECT_TRUE(qobject_cast<CanPanelDesktopPage*>(page.currentBody()));
+    ASSERT_TRUE(drained());
+    EXPECT_EQ(sentSinceMark(), QStringList { "0d03:" });
+}
+
+TEST_F(ColourScreenPanel, AReportedFunctionMovesThePageAfterTheNextFrameAndSendsNothing)
+{
+    MultimeterColorscreenPanelDesktopPage page(dcDevice(kH5));
+    page.resize(1200, 800);
+    page.show();
+    ASSERT_TRUE(waitUntil([&] { return page.multimeterPanel()->core().measurements().size() >= 10; }));
+    const MeasurementPtr oldest = page.multimeterPanel()->core().measurements().front().measurement;
+    ASSERT_TRUE(mark());
+    auto report = [&](qint64 function) {
+        peers.mqtt().getParameterStream(kH5)->add(
+            { { "type", "hardwareInfo" }, { "currentFunction", function } });
+    };
+    report(2);
+    ASSERT_TRUE(waitUntil([&] { return page.currentTabIndex() == 2; }));
+    QPointer<QWidget> can = page.currentBody();
+    EXPECT_TRUE(qobject_cast<CanPanelDesktopPage*>(can.data()));
+    // Deferred: the report is taken now, the move comes with the next turn.
+    page.switchToTabByFunctionCode(3);
+    EXPECT_EQ(page.currentTabIndex(), 2);
+    ASSERT_TRUE(waitUntil([&] { return page.currentTabIndex() == 3; }));
+    EXPECT_TRUE(can.isNull()) << "the CAN page closes with its tab";
+    report(7); // no function of the device: the multimeter
+    ASSERT_TRUE(waitUntil([&] { return page.currentTabIndex() == 0; }));
+    peers.mqtt().getParameterStream(kH5)->add({ { "type", "hardwareInfo" } }); // no function: ignored
+    ASSERT_TRUE(drained());
+    EXPECT_EQ(page.currentTabIndex(), 0);
+    EXPECT_EQ(sentSinceMark(), QStringList { "0d03:" });
+    // The buffer went on while other tabs were shown.
+    EXPECT_EQ(page.multimeterPanel()->core().measurements().front().measurement, oldest);
+    EXPECT_GE(page.multimeterPanel()->core().measurements().size(), 10u);
+
+    // A page closed before its move comes does nothing.
+    auto* closing = new MultimeterColorscreenPanelDesktopPage(dcDevice(kH5));
+    closing->switchToTabByFunctionCode(4);
+    delete closing;
+    ASSERT_TRUE(drained());
+}
+
+TEST_F(ColourScreenPanel, ThePageFeedsTheSignalSourceAndPwmTabs)
+{
+    MultimeterColorscreenPanelDesktopPage page(dcDevice(kH5));
+    auto* stream = peers.mqtt().getDeviceStream(kH5).get();
+    auto source = [&](qint64 volts, qint64 ma) {
+        stream->add(std::make_shared<DCSignalSourceMeasurement>(
+            kH5, QDateTime::currentDateTime(), DCSignalSourceFields { volts, ma }));
+    };
+    source(52, 120);
+    ASSERT_TRUE(waitUntil([&] { return page.signalSource().voltageTenths() == 52; }));
+    EXPECT_EQ(page.signalSource().currentTenths(), 120);
+    // Paused, the reports are dropped as the readings are.
+    page.multimeterPanel()->core().togglePause();
+    source(10, 10);
+    source(11, 11);
+    ASSERT_TRUE(drained());
+    EXPECT_EQ(page.signalSource().voltageTenths(), 52);
+    page.multimeterPanel()->core().togglePause();
+    source(11, 11);
+    ASSERT_TRUE(waitUntil([&] { return page.signalSource().voltageTenths() == 11; }));
+
+    QSignalSpy pwmChanged(&page.pwm(), &PwmController::changed);
+    peers.mqtt().getParameterStream(kH5)->add(
+        { { "type", "pwmParams" }, { "frequency", 12000 }, { "pwm1", -3 }, { "pwm2", 150 } });
+    ASSERT_TRUE(pwmChanged.wait(5000));
+    EXPECT_EQ(page.pwm().frequency(), 9000);
+    EXPECT_EQ(page.pwm().duty(1), 0);
+    EXPECT_EQ(page.pwm().duty(2), 100);
+
+    // The device's acknowledgement of a PWM setting.
+    PanelCommands::send(
+        kH5, PwmController::kCmdSet, PwmController::setPayload(1234, std::nullopt, std::nullopt, false));
+    EXPECT_TRUE(waitUntil([&] { return toasts.texts().contains(QStringLiteral("Set Success")); }));
+}
+
+TEST_F(ColourScreenPanel, TheSheetIsA500WideDialogWhose99StepsReachEveryTenth)
+{
+    MultimeterColorscreenPanelDesktopPage page(dcDevice(kH5));
+    MeasuringPanelView& view = *page.multimeterPanel();
+    ASSERT_TRUE(waitUntil([&] { return !view.core().measurements().empty(); }));
+    const PanelFamily& h5 = Multimeter::family(Multimeter::Model::ColourScreen);
+    // Two neighbouring positions, 5.05 s and 5.15 s, both send 51 tenths.
+    for (int position : { 49, 50 }) {
+        SCOPED_TRACE(position);
+        SamplingIntervalSheet* sheet = SamplingIntervalSheet::openFor(h5.sampling, view.core(), &view);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->width(), 500);
+        QPointer<SamplingIntervalSheet> alive(sheet);
+        sheet->slider()->setValue(position);
+        EXPECT_EQ(sheet->textField()->text(), QStringLiteral("5.1"));
+        ASSERT_TRUE(mark());
+        sheet->onConfirm();
+        ASSERT_TRUE(waitUntil([&] { return alive.isNull(); })) << "closed by the reply";
+        EXPECT_EQ(sentSinceMark(), QStringList { "0801:003301" });
+    }
+    // "cancel" closes the dialog and sends nothing.
+    SamplingIntervalSheet* sheet = SamplingIntervalSheet::openFor(h5.sampling, view.core(), &view);
+    EXPECT_EQ(sheet->confirmButton()->text(), tr_("confirm"));
+    QPointer<SamplingIntervalSheet> alive(sheet);
+    ASSERT_TRUE(mark());
+    sheet->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+    EXPECT_FALSE(sheet->isVisible());
+    ASSERT_TRUE(drained());
+    EXPECT_TRUE(sentSinceMark().isEmpty());
+    QSet<int> tenths;
+    for (int p = 0; p <= 99; ++p)
+        tenths.insert(int(std::lround(h5.sampling.sliderSeconds(p) * 10)));
+    EXPECT_EQ(tenths.size(), 99);
+    EXPECT_TRUE(tenths.contains(2) && tenths.contains(100));
+}
+
+// The multimeter tab without a live link: the value card's limit lines, the
+// hideable button panel and its place in the stored settings.
+namespace
+{
+
+class ColourScreenTab : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Registry::resetInstance();
+        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+        testsupport::runTask(storage.storage().init());
+    }
+    void TearDown() override { Registry::resetInstance(); }
+
+    testsupport::TempStorage storage;
+    testsupport::ToastRecorder toasts;
+};
+
+std::shared_ptr<MultimeterNoLcdMeasurement> h5Reading(qint64 gear, qint64 raw)
+{
+    return std::make_shared<MultimeterNoLcdMeasurement>(
+        kH5, QDateTime::currentDateTime(), MultimeterNoLcdFields { 0, gear, 0, raw, 0 });
+}
+
+}
+
+TEST_F(ColourScreenTab, TheValueCardShowsTheGearsLimitsAndTurnsYellowOnlyPastThem)
+{
+    DeviceModel d = dcDevice(kH5);
+    ExceedLimitV2 limits;
+    ExceedLimitChannel voltage;
+    voltage.exceedFun = 1;
+    voltage.exceedUpperB = true;
+    voltage.exceedUpperValue = 5000000;
+    voltage.exceedLowerB = false; // off, whatever its value
+    voltage.exceedLowerValue = 1000000;
+    limits.channels = { voltage };
+    d.exceedLimitV2 = limits;
+    MeasuringPanelView view(Multimeter::family(Multimeter::Model::ColourScreen), d);
+    auto* tab = view.findChild<MultimeterColorscreenTab*>();
+    ASSERT_NE(tab, nullptr);
+    EXPECT_TRUE(tab->showsEmptyCard());
+    EXPECT_EQ(tab->upperText(), QStringLiteral("Disabled"));
+
+    struct Case {
+        qint64 gear;
+        qint64 raw;
+        bool above;
+        const char* upper;
+    } cases[] = {
+        { 1, 5000000, false, "5.00" }, // equal crosses nothing
+        { 1, 5000001, true, "5.00" }, { 4, 9000000, false, "Disabled" }, // no channel for this gear
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.raw);
+        d.lastMeasurement = h5Reading(c.gear, c.raw);
+        view.core().setDevice(d);
+        EXPECT_FALSE(tab->showsEmptyCard());
+        EXPECT_EQ(tab->isAbove(), c.above);
+        EXPECT_FALSE(tab->isBelow());
+        EXPECT_EQ(tab->upperText(), QString::fromLatin1(c.upper));
+        EXPECT_EQ(tab->lowerText(), QStringLiteral("Disabled"));
+        EXPECT_EQ(tab->gearText(), MultimeterNoLcdMeasurement::gearDisplayName(c.gear));
+    }
+    // The chart and list stand without headers; the list shows four columns
+    // at fixed widths and copies no row.
+    EXPECT_EQ(view.findChild<QWidget*>(QStringLiteral("chartHeader")), nullptr);
+    EXPECT_EQ(view.findChild<QPushButton*>(QStringLiteral("quickToTop")), nullptr);
+    view.core().acceptReading(h5Reading(1, 1000));
+    ASSERT_EQ(view.listModel()->rowCount(), 1);
+    EXPECT_EQ(view.listModel()->columnKeys(), (QStringList { "time", "gear", "measured_value", "remarks" }));
+    int width = 0;
+    for (const PanelListColumn& c : view.listModel()->columns())
+        width += c.fixedWidth;
+    EXPECT_EQ(width, 600);
+    EXPECT_TRUE(view.listModel()->copyText(0).isEmpty());
+}
+
+TEST_F(ColourScreenTab, TheHiddenButtonPanelIsStoredPerDeviceAndKeptOnReopening)
+{
+    auto open = [](const QString& id) {
+        return std::make_unique<MeasuringPanelView>(
+            Multimeter::family(Multimeter::Model::ColourScreen), dcDevice(id));
+    };
+    {
+        auto view = open(kH5);
+        auto* tab = view->findChild<MultimeterColorscreenTab*>();
+        EXPECT_TRUE(tab->buttonPanelShown());
+        // The pause button reads "Resume" on dark grey while paused.
+        tab->button(QStringLiteral("pause_measurement"))->click();
+        EXPECT_EQ(tab->button(QStringLiteral("pause_measurement"))->text(), tr_("resume_measurement"));
+        EXPECT_TRUE(tab->button(QStringLiteral("pause_measurement"))->property("active").toBool());
+        tab->button(QStringLiteral("hide_button_panel"))->click();
+        EXPECT_FALSE(tab->buttonPanelShown());
+        ASSERT_TRUE(waitUntil(
+            [&] { return StorageService::instance().getDeviceSettingsOrDefault(kH5).hideButtonPanel; }));
+    }
+    auto view = open(kH5);
+    auto* tab = view->findChild<MultimeterColorscreenTab*>();
+    EXPECT_FALSE(tab->buttonPanelShown());
+    EXPECT_TRUE(
+        open(QStringLiteral("H5A1000002"))->findChild<MultimeterColorscreenTab*>()->buttonPanelShown());
+    tab->button(QStringLiteral("show_button_panel"))->click();
+    EXPECT_TRUE(tab->buttonPanelShown());
+    ASSERT_TRUE(waitUntil(
+        [&] { return !StorageService::instance().getDeviceSettingsOrDefault(kH5).hideButtonPanel; }));
 }

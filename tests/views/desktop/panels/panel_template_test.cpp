@@ -23,6 +23,7 @@
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/other_settings_page.h"
 #include "widgets/panel/panel_action_row.h"
+#include "widgets/panel/panel_cards_view.h"
 #include "widgets/panel/panel_export.h"
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/panel_top_bar.h"
@@ -36,7 +37,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTableView>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +162,55 @@ TEST_F(PanelTemplate, PanelChartFollowsShownQuantitiesAndMarks)
     EXPECT_EQ(view.effectiveChannel(), 0);
     EXPECT_EQ(view.chart()->primaryName(), "Voltage");
     EXPECT_EQ(view.chart()->markedPointCount(), 0);
+}
+
+namespace
+{
+
+// A family frame that only lays out the row it is handed and counts its refreshes.
+class CountingFrame : public PanelCardsView
+{
+public:
+    explicit CountingFrame(QWidget* chartAndList)
+    {
+        auto* column = new QVBoxLayout(this);
+        chartAndList->setParent(this);
+        column->addWidget(chartAndList);
+    }
+    void attach(MeasuringPanelBase& core) override { attached = &core; }
+    void refresh(const MeasuringPanelBase&) override { ++refreshes; }
+    MeasuringPanelBase* attached = nullptr;
+    int refreshes = 0;
+};
+
+}
+
+TEST_F(PanelTemplate, AFamilyFrameTakesThePlaceOfTheTemplatesAroundABareChartAndList)
+{
+    PanelFamily family = DCCollect::family();
+    CountingFrame* frame = nullptr;
+    family.makeFrame = [&frame](MeasuringPanelView&, QWidget* chartAndList) {
+        return frame = new CountingFrame(chartAndList);
+    };
+    family.chartListHeaders = false;
+    MeasuringPanelView view(family, dcDevice());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->attached, &view.core());
+    EXPECT_EQ(view.topBar(), nullptr);
+    EXPECT_EQ(view.actionButton(QStringLiteral("save_to_file")), nullptr);
+    EXPECT_TRUE(view.statusText().isEmpty());
+    EXPECT_TRUE(frame->isAncestorOf(view.chart()));
+    EXPECT_TRUE(frame->isAncestorOf(view.listView()));
+    EXPECT_EQ(view.findChild<QWidget*>(QStringLiteral("chartHeader")), nullptr);
+    EXPECT_EQ(view.findChild<QPushButton*>(QStringLiteral("quickToTop")), nullptr);
+    // Refreshed as the cards are, and the chart still draws the readings.
+    const int before = frame->refreshes;
+    view.core().acceptReading(
+        dcReading("D4A0000001", 1000000, 2000000, 3000000000LL, QDateTime::currentDateTime()));
+    EXPECT_GT(frame->refreshes, before);
+    view.core().togglePause();
+    EXPECT_GT(frame->refreshes, before + 1);
+    EXPECT_EQ(view.chart()->primaryPointCount(), 1);
 }
 
 TEST_F(PanelTemplate, ListShowsTheNewest100InOneNoticePerBatch)

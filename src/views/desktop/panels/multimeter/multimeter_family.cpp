@@ -4,6 +4,7 @@
 #include "models/multimeter_measurement.h"
 #include "platform/router.h"
 #include "translations/app_translations.h"
+#include "views/desktop/panels/multimeter/multimeter_colorscreen_tab.h"
 #include "views/desktop/panels/multimeter/multimeter_measurement_cards.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/other_settings_page.h"
@@ -46,15 +47,24 @@ SamplingCommand samplingCommand(Model model)
         .titleKey = QStringLiteral("set_acquisition_rate"),
         .unitKey = QStringLiteral("seconds"),
         .confirmSetsIntervalReceived = true,
+        .dialogWidth = model == Model::ColourScreen ? 500 : 0,
+        .cancelAndConfirm = model == Model::ColourScreen,
     };
 }
 
-ChartOptions chartOptions()
+// The H5 chart: its time axis by the short rule, a trackball from the first
+// point that goes when the pointer leaves.
+ChartOptions chartOptions(Model model)
 {
     ChartOptions o;
     o.tooltip = ChartOptions::Tooltip::FirstLabel;
     o.valueDecimals = 1;
     o.legend = false;
+    if (model == Model::ColourScreen) {
+        o.timeRange = ChartOptions::TimeRange::Short;
+        o.trackballMinPoints = 1;
+        o.trackballSticky = false;
+    }
     return o;
 }
 
@@ -63,14 +73,16 @@ PanelFamily makeFamily(Model model)
     PanelFamily f;
     static_cast<PanelCoreFamily&>(f) = coreFamily(model);
     f.sampling = samplingCommand(model);
-    f.chartOptions = [](int, const MeasuringPanelBase&) { return chartOptions(); };
+    f.chartOptions = [model](int, const MeasuringPanelBase&) { return chartOptions(model); };
     f.categoryText = [](const MeasuringPanelBase& core) {
         const MeasurementPtr newest = core.currentReading();
         const auto* r = dynamic_cast<const MultimeterNoLcdMeasurement*>(newest.get());
         return r ? r->gearDisplayName() : QStringLiteral("--");
     };
-    f.chartTitle = [] { return tr_("waveform_chart"); };
-    f.chartRefreshButton = true;
+    if (model == Model::NoLcd) {
+        f.chartTitle = [] { return tr_("waveform_chart"); };
+        f.chartRefreshButton = true;
+    }
     f.markWithoutNoteKey
         = model == Model::NoLcd ? QStringLiteral("mark_no_remark") : QStringLiteral("mark_without_remark");
     f.settingsEntries = {
@@ -81,9 +93,18 @@ PanelFamily makeFamily(Model model)
     };
     // A rule saved meanwhile takes effect once the user is back on the panel.
     f.onOtherSettingsClosed = [model](MeasuringPanelBase& core) { reloadConversionLine(core, model); };
-    f.makeCards = [model](QWidget* parent) -> PanelCardsView* {
-        return new MultimeterMeasurementCards(model, parent);
-    };
+    if (model == Model::NoLcd) {
+        f.makeCards = [model](QWidget* parent) -> PanelCardsView* {
+            return new MultimeterMeasurementCards(model, parent);
+        };
+    } else {
+        // The colour screen's multimeter tab: its own header block and
+        // button panel around the bare chart and list.
+        f.makeFrame = [](MeasuringPanelView& panel, QWidget* chartAndList) -> PanelCardsView* {
+            return new MultimeterColorscreenTab(panel, chartAndList);
+        };
+        f.chartListHeaders = false;
+    }
     const QString cloudPage = model == Model::NoLcd
         ? QStringLiteral("MultimeterNolcdCloudDataDesktopPage")
         : QStringLiteral("MultimeterColorscreenCloudDataDesktopPage");

@@ -1,0 +1,629 @@
+#include "views/desktop/panels/multimeter/multimeter_colorscreen_tab.h"
+
+#include "controllers/device_controller.h"
+#include "controllers/device_rx.h"
+#include "controllers/panel/measuring_panel_base.h"
+#include "controllers/panel/multimeter_panel_logic.h"
+#include "models/multimeter_measurement.h"
+#include "platform/registry.h"
+#include "platform/router.h"
+#include "translations/app_translations.h"
+#include "utils/families/family_catalogue.h"
+#include "views/desktop/panels/multimeter/multimeter_gear_dialog.h"
+#include "widgets/app_theme.h"
+#include "widgets/net_info_dialog.h"
+#include "widgets/panel/measuring_panel_view.h"
+#include "widgets/panel/panel_family.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+using Multimeter::Model;
+
+const QString kYellow = QStringLiteral("#FFEB3B");
+const QString kWhite80 = QStringLiteral("rgba(255,255,255,0.8)");
+const QString kPaused = QStringLiteral("#494949");
+
+QString colourTabAlpha(QColor c, double a)
+{
+    c.setAlphaF(float(a));
+    return cssColor(c);
+}
+
+const MultimeterNoLcdMeasurement* asMultimeter(const MeasurementPtr& m)
+{
+    return dynamic_cast<const MultimeterNoLcdMeasurement*>(m.get());
+}
+
+// An icon over a small text, both in the item's colour.
+QWidget* statusItem(QWidget* parent, QLabel** icon, QLabel** text)
+{
+    auto* item = new QWidget(parent);
+    auto* column = new QVBoxLayout(item);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    *icon = new QLabel(item);
+    *text = new QLabel(item);
+    (*icon)->setAlignment(Qt::AlignCenter);
+    (*text)->setAlignment(Qt::AlignCenter);
+    (*icon)->setStyleSheet(QStringLiteral("font-size: 14px;"));
+    (*text)->setStyleSheet(QStringLiteral("font-size: 11px;"));
+    column->addWidget(*icon);
+    column->addWidget(*text);
+    return item;
+}
+
+// The battery item's icon by the report: charging, else by the percentage
+// (absent counts as 0).
+QString batteryIconName(std::optional<int> percent, bool charging)
+{
+    if (charging)
+        return QStringLiteral("charging");
+    const int p = percent.value_or(0);
+    if (p >= 100)
+        return QStringLiteral("full");
+    if (p >= 75)
+        return QStringLiteral("bars5");
+    if (p >= 50)
+        return QStringLiteral("bars3");
+    if (p >= 25)
+        return QStringLiteral("bars2");
+    return QStringLiteral("bars1");
+}
+
+QString batteryGlyph(const QString& name)
+{
+    if (name == QLatin1String("charging"))
+        return QStringLiteral("⚡▮▮▮");
+    if (name == QLatin1String("full"))
+        return QStringLiteral("█████");
+    if (name == QLatin1String("bars5"))
+        return QStringLiteral("▮▮▮▮▮");
+    if (name == QLatin1String("bars3"))
+        return QStringLiteral("▮▮▮▯▯");
+    if (name == QLatin1String("bars2"))
+        return QStringLiteral("▮▮▯▯▯");
+    return QStringLiteral("▮▯▯▯▯");
+}
+
+}
+
+MultimeterColorscreenTab::MultimeterColorscreenTab(
+    MeasuringPanelView& panel, QWidget* chartAndList, QWidget* parent)
+    : PanelCardsView(parent)
+    , m_panel(panel)
+{
+    setObjectName(QStringLiteral("multimeterColorscreenTab"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildFirstRow());
+    column->addWidget(buildSecondRow());
+    column->addWidget(buildShowBar());
+    column->addWidget(buildThirdRow(chartAndList), 1);
+    m_showBar->hide();
+}
+
+MultimeterColorscreenTab::~MultimeterColorscreenTab() = default;
+
+void MultimeterColorscreenTab::attach(MeasuringPanelBase& core)
+{
+    m_core = &core;
+    if (core.device())
+        if (auto* devices = Registry::instance().find<DeviceController>())
+            m_deviceRx = devices->getDeviceRx(core.device()->deviceId);
+}
+
+QWidget* MultimeterColorscreenTab::buildFirstRow()
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    auto* header = new QFrame(this);
+    header->setObjectName(QStringLiteral("colourHeader"));
+    header->setStyleSheet(
+        QStringLiteral("#colourHeader { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, "
+                       "stop:1 %2); }"
+                       "#colourHeader QLabel { color: white; background: transparent; }"
+                       "#colourHeader QPushButton { color: white; background: transparent; border: none; }")
+            .arg(cssColor(ext.gradientStartColor), cssColor(ext.gradientEndColor)));
+    auto* column = new QVBoxLayout(header);
+    column->setContentsMargins(16, 8, 16, 0);
+    column->setSpacing(6);
+    column->addWidget(buildTopBar(header));
+
+    auto* groupRow = new QHBoxLayout();
+    groupRow->setSpacing(8);
+    m_group = new QLabel(header);
+    m_group->setObjectName(QStringLiteral("groupChip"));
+    m_group->setStyleSheet(QStringLiteral("#groupChip { background: rgba(255,255,255,0.25); border-radius: "
+                                          "8px; padding: 1px 8px; font-size: 12px; }"));
+    m_address = new QLabel(header);
+    m_address->setObjectName(QStringLiteral("address"));
+    m_address->setStyleSheet(QStringLiteral("font-size: 12px;"));
+    m_address->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    groupRow->addWidget(m_group);
+    groupRow->addWidget(m_address, 1);
+    column->addLayout(groupRow);
+
+    auto* cardRow = new QHBoxLayout();
+    cardRow->addStretch(1);
+    cardRow->addWidget(buildValueCard(header));
+    cardRow->addStretch(1);
+    column->addLayout(cardRow);
+
+    m_transform = new QLabel(header);
+    m_transform->setObjectName(QStringLiteral("transformLine"));
+    m_transform->setAlignment(Qt::AlignCenter);
+    m_transform->setStyleSheet(QStringLiteral("font-size: 14px;"));
+    m_transform->hide();
+    column->addWidget(m_transform);
+    column->addWidget(buildStatusBar(header));
+    return header;
+}
+
+QWidget* MultimeterColorscreenTab::buildTopBar(QWidget* parent)
+{
+    auto* bar = new QWidget(parent);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* back = new QPushButton(QStringLiteral("←\n") + tr_("return_to_home"), bar);
+    back->setObjectName(QStringLiteral("returnToHome"));
+    back->setCursor(Qt::PointingHandCursor);
+    connect(back, &QPushButton::clicked, this, [] { Router::back(); });
+    row->addWidget(back);
+
+    auto* titles = new QVBoxLayout();
+    titles->setSpacing(0);
+    auto* title = new QLabel(tr_("color_multimeter"), bar);
+    title->setObjectName(QStringLiteral("colourTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_deviceId = new QLabel(bar);
+    m_deviceId->setObjectName(QStringLiteral("colourDeviceId"));
+    m_deviceId->setAlignment(Qt::AlignCenter);
+    m_deviceId->setStyleSheet(QStringLiteral("#colourHeader #colourDeviceId { color: rgba(255,255,255,0.7); "
+                                             "font-size: 12px; }"));
+    titles->addWidget(title);
+    titles->addWidget(m_deviceId);
+    row->addLayout(titles, 1);
+
+    auto* cloud = new QPushButton(QStringLiteral("☁\n") + tr_("cloud_data"), bar);
+    cloud->setObjectName(QStringLiteral("cloudData"));
+    cloud->setCursor(Qt::PointingHandCursor);
+    connect(cloud, &QPushButton::clicked, this, [this] {
+        const PanelFamily& f = m_panel.family();
+        if (m_core && m_core->device() && f.makeCloudDataPage)
+            m_panel.pushPage(f.makeCloudDataPage(*m_core->device(), nullptr));
+    });
+    row->addWidget(cloud);
+    m_buttons.insert(QStringLiteral("cloud_data"), cloud);
+    return bar;
+}
+
+QWidget* MultimeterColorscreenTab::buildValueCard(QWidget* parent)
+{
+    auto* card = new QFrame(parent);
+    card->setObjectName(QStringLiteral("colourValueCard"));
+    card->setFixedSize(300, 120);
+    card->setStyleSheet(
+        QStringLiteral("#colourValueCard { background: rgba(255,255,255,0.18); border-radius: 12px; }"));
+    auto* stack = new QVBoxLayout(card);
+    stack->setContentsMargins(12, 8, 12, 8);
+
+    m_valueArea = new QWidget(card);
+    auto* column = new QVBoxLayout(m_valueArea);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_value = new QLabel(m_valueArea);
+    m_value->setObjectName(QStringLiteral("colourValue"));
+    m_value->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_value, 1);
+    auto* bottom = new QHBoxLayout();
+    m_gear = new QLabel(m_valueArea);
+    m_gear->setObjectName(QStringLiteral("colourGear"));
+    m_gear->setAlignment(Qt::AlignCenter);
+    m_gear->setStyleSheet(
+        QStringLiteral("#colourHeader #colourGear { color: %1; font-size: 14px; }").arg(kWhite80));
+    bottom->addWidget(m_gear, 1);
+    auto* limits = new QVBoxLayout();
+    limits->setSpacing(0);
+    m_upper = new QLabel(m_valueArea);
+    m_upper->setObjectName(QStringLiteral("upperLimit"));
+    m_lower = new QLabel(m_valueArea);
+    m_lower->setObjectName(QStringLiteral("lowerLimit"));
+    for (QLabel* l : { m_upper, m_lower }) {
+        l->setAlignment(Qt::AlignCenter);
+        limits->addWidget(l);
+    }
+    bottom->addLayout(limits, 1);
+    column->addLayout(bottom);
+    stack->addWidget(m_valueArea);
+
+    // Without a reading: the title over "no_data", in the page background colour.
+    m_emptyArea = new QWidget(card);
+    auto* empty = new QVBoxLayout(m_emptyArea);
+    const QString background = cssColor(AppTheme::current().scaffoldBackground);
+    for (const char* key : { "measurement_gear", "no_data" }) {
+        auto* l = new QLabel(tr_(key), m_emptyArea);
+        l->setObjectName(QStringLiteral("empty_") + QLatin1String(key));
+        l->setAlignment(Qt::AlignCenter);
+        l->setStyleSheet(QStringLiteral("#colourHeader #%1 { color: %2; font-size: 16px; }")
+                             .arg(l->objectName(), background));
+        empty->addWidget(l);
+    }
+    stack->addWidget(m_emptyArea);
+    m_valueArea->hide();
+    return card;
+}
+
+QWidget* MultimeterColorscreenTab::buildStatusBar(QWidget* parent)
+{
+    auto* band = new QFrame(parent);
+    band->setObjectName(QStringLiteral("colourStatus"));
+    band->setStyleSheet(
+        QStringLiteral("#colourStatus { background: rgba(255,255,255,0.15); border-radius: 8px; }"));
+    auto* row = new QHBoxLayout(band);
+    row->setContentsMargins(12, 4, 12, 4);
+    row->setSpacing(18);
+    QLabel* icon = nullptr;
+    row->addWidget(statusItem(band, &m_linkIcon, &m_linkText));
+    row->addWidget(statusItem(band, &icon, &m_gearItem));
+    icon->setText(QStringLiteral("⛁"));
+    row->addWidget(statusItem(band, &icon, &m_alertItem));
+    icon->setText(QStringLiteral("✉"));
+    row->addWidget(statusItem(band, &icon, &m_intervalItem));
+    icon->setText(QStringLiteral("⏱"));
+    m_batteryItem = statusItem(band, &m_batteryGlyph, &m_batteryText);
+    m_batteryItem->setObjectName(QStringLiteral("batteryItem"));
+    m_batteryItem->hide();
+    row->addWidget(m_batteryItem);
+
+    m_network = new QPushButton(band);
+    m_network->setObjectName(QStringLiteral("networkInfo"));
+    m_network->setCursor(Qt::PointingHandCursor);
+    m_network->setStyleSheet(QStringLiteral("font-size: 11px;"));
+    connect(m_network, &QPushButton::clicked, this, [this] {
+        const DeviceModel* d
+            = m_deviceRx ? &m_deviceRx->value() : (m_core && m_core->device() ? &*m_core->device() : nullptr);
+        if (d)
+            showNetInfoDialog(window(), d->deviceId, d->deviceName);
+    });
+    row->addWidget(m_network);
+    row->addStretch(1);
+    m_time = new QLabel(band);
+    m_time->setObjectName(QStringLiteral("readingTime"));
+    m_time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_time->setStyleSheet(QStringLiteral("font-size: 11px;"));
+    row->addWidget(m_time);
+    return band;
+}
+
+QPushButton* MultimeterColorscreenTab::buildActionButton(
+    const QString& key, std::function<void()> action, QWidget* parent)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    auto* b = new QPushButton(tr_(key), parent);
+    b->setObjectName(QStringLiteral("action_") + key);
+    b->setFixedSize(140, 35);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 17px; font-size: 13px; }")
+            .arg(cssColor(ext.headerBackgroundColor), cssColor(ext.headerForegroundColor)));
+    connect(b, &QPushButton::clicked, this, std::move(action));
+    m_buttons.insert(key, b);
+    return b;
+}
+
+QWidget* MultimeterColorscreenTab::buildSecondRow()
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    m_secondRow = new QWidget(this);
+    m_secondRow->setObjectName(QStringLiteral("buttonPanel"));
+    auto* column = new QVBoxLayout(m_secondRow);
+    column->setContentsMargins(16, 4, 16, 8);
+    column->setSpacing(4);
+    auto* hide = new QPushButton(QStringLiteral("⌨ ") + tr_("hide_button_panel"), m_secondRow);
+    hide->setObjectName(QStringLiteral("hideButtonPanel"));
+    hide->setFlat(true);
+    hide->setCursor(Qt::PointingHandCursor);
+    hide->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 13px;").arg(colourTabAlpha(ext.accentColor, 0.7)));
+    connect(hide, &QPushButton::clicked, this, [this] { setButtonPanelHidden(true); });
+    m_buttons.insert(QStringLiteral("hide_button_panel"), hide);
+    column->addWidget(hide, 0, Qt::AlignHCenter);
+
+    auto* groups = new QHBoxLayout();
+    auto* left = new QVBoxLayout();
+    auto* right = new QVBoxLayout();
+    left->setSpacing(6);
+    right->setSpacing(6);
+    left->addWidget(buildActionButton(
+        QStringLiteral("clear_local_data"), [this] { m_panel.core().clearLocalData(); }, m_secondRow));
+    left->addWidget(buildActionButton(
+        QStringLiteral("device_notification_settings"), [this] { m_panel.core().openNotificationSettings(); },
+        m_secondRow));
+    left->addWidget(buildActionButton(
+        QStringLiteral("set_sampling_rate"), [this] { m_panel.showAcquisitionFrequencySettings(); },
+        m_secondRow));
+    right->addWidget(buildActionButton(
+        QStringLiteral("pause_measurement"), [this] { m_panel.core().togglePause(); }, m_secondRow));
+    right->addWidget(buildActionButton(
+        QStringLiteral("mark_measurement"), [this] { m_panel.markMeasurement(); }, m_secondRow));
+    right->addWidget(buildActionButton(
+        QStringLiteral("other_settings"), [this] { m_panel.openOtherSettings(); }, m_secondRow));
+
+    auto* gear = new QPushButton(m_secondRow);
+    gear->setObjectName(QStringLiteral("shiftGear"));
+    gear->setFixedSize(60, 60);
+    gear->setCursor(Qt::PointingHandCursor);
+    gear->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 30px; font-size: 11px; }")
+            .arg(cssColor(ext.headerBackgroundColor), cssColor(ext.headerForegroundColor)));
+    // A name wider than the circle goes on two lines.
+    QString label = tr_("shift_gear");
+    if (gear->fontMetrics().horizontalAdvance(label) > 50 && label.contains(QLatin1Char(' ')))
+        label.replace(label.indexOf(QLatin1Char(' ')), 1, QLatin1Char('\n'));
+    gear->setText(label);
+    connect(gear, &QPushButton::clicked, this, &MultimeterColorscreenTab::showShiftGearDialog);
+    m_buttons.insert(QStringLiteral("shift_gear"), gear);
+
+    groups->addStretch(1);
+    groups->addLayout(left);
+    groups->addStretch(1);
+    groups->addWidget(gear, 0, Qt::AlignCenter);
+    groups->addStretch(1);
+    groups->addLayout(right);
+    groups->addStretch(1);
+    column->addLayout(groups);
+    return m_secondRow;
+}
+
+QWidget* MultimeterColorscreenTab::buildShowBar()
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    m_showBar = new QWidget(this);
+    m_showBar->setObjectName(QStringLiteral("showButtonPanelBar"));
+    m_showBar->setFixedHeight(40);
+    auto* row = new QHBoxLayout(m_showBar);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* show = new QPushButton(QStringLiteral("⌨ ") + tr_("show_button_panel"), m_showBar);
+    show->setObjectName(QStringLiteral("showButtonPanel"));
+    show->setFlat(true);
+    show->setCursor(Qt::PointingHandCursor);
+    show->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(cssColor(ext.accentColor)));
+    connect(show, &QPushButton::clicked, this, [this] { setButtonPanelHidden(false); });
+    m_buttons.insert(QStringLiteral("show_button_panel"), show);
+    row->addWidget(show, 0, Qt::AlignCenter);
+    return m_showBar;
+}
+
+QWidget* MultimeterColorscreenTab::buildThirdRow(QWidget* chartAndList)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    auto* area = new QWidget(this);
+    auto* column = new QVBoxLayout(area);
+    column->setContentsMargins(0, 4, 0, 0);
+    column->setSpacing(0);
+    auto* tools = new QHBoxLayout();
+    tools->setContentsMargins(16, 0, 16, 0);
+    const QString style = QStringLiteral(
+        "QPushButton { color: %1; font-size: 18px; border: none; background: transparent; padding: 0; }"
+        "QPushButton:hover { background: %2; border-radius: 6px; }")
+                              .arg(cssColor(ext.accentColor), colourTabAlpha(ext.accentColor, 0.1));
+    auto* files = new QPushButton(QStringLiteral("📂"), area);
+    files->setObjectName(QStringLiteral("fileList"));
+    files->setToolTip(tr_("file_list"));
+    files->setStyleSheet(style);
+    connect(files, &QPushButton::clicked, this, [this] { m_panel.showFileList(); });
+    auto* save = new QPushButton(QStringLiteral("💾"), area);
+    save->setObjectName(QStringLiteral("saveToFile"));
+    save->setToolTip(tr_("save_to_file"));
+    save->setStyleSheet(style);
+    connect(save, &QPushButton::clicked, this, [this] { m_panel.saveToFile(); });
+    for (QPushButton* b : { files, save })
+        b->setFixedSize(40, 34);
+    m_buttons.insert(QStringLiteral("file_list"), files);
+    m_buttons.insert(QStringLiteral("save_to_file"), save);
+    tools->addWidget(files);
+    tools->addWidget(save);
+    tools->addStretch(1);
+    column->addLayout(tools);
+    chartAndList->setParent(area);
+    column->addWidget(chartAndList, 1);
+    return area;
+}
+
+void MultimeterColorscreenTab::setButtonPanelHidden(bool hidden)
+{
+    if (!m_core || m_core->isClosed())
+        return;
+    DeviceSettings s = m_core->settings();
+    s.hideButtonPanel = hidden;
+    m_panel.applySettings(s);
+}
+
+void MultimeterColorscreenTab::showShiftGearDialog()
+{
+    if (!m_core || !m_core->device() || !m_core->checkControlRight())
+        return;
+    auto* dialog = new MultimeterGearDialog(
+        Model::ColourScreen, m_core->device()->deviceId, Multimeter::currentGear(*m_core), window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+void MultimeterColorscreenTab::refresh(const MeasuringPanelBase& core)
+{
+    const bool hidden = core.settings().hideButtonPanel;
+    m_secondRow->setVisible(!hidden);
+    m_showBar->setVisible(hidden);
+    if (const std::optional<DeviceModel>& d = core.device()) {
+        m_deviceId->setText(d->deviceId);
+        const QString group = d->groupName.value_or(QString());
+        m_group->setText(group);
+        m_group->setVisible(!group.isEmpty());
+        m_address->setText(d->address.value_or(QString()));
+    }
+    refreshCard(core);
+    refreshStatus(core);
+    refreshPauseButton(core.isPaused());
+    const QString transform = Multimeter::transformText(core);
+    m_transform->setText(transform);
+    m_transform->setVisible(!transform.isEmpty());
+}
+
+void MultimeterColorscreenTab::refreshCard(const MeasuringPanelBase& core)
+{
+    const MeasurementPtr newest = core.currentReading();
+    const MultimeterNoLcdMeasurement* reading = asMultimeter(newest);
+    m_valueArea->setVisible(reading != nullptr);
+    m_emptyArea->setVisible(reading == nullptr);
+    Multimeter::GearLimits limits;
+    if (reading) {
+        const DeviceFamily& catalogue
+            = FamilyCatalogue::forModel(Multimeter::traits(Model::ColourScreen).modelCode);
+        limits = Multimeter::gearLimits(
+            *reading, core.device() ? core.device()->exceedLimitV2 : std::nullopt, catalogue);
+        m_value->setText(reading->displayValueString());
+        m_gear->setText(reading->gearDisplayName());
+    }
+    m_above = reading && limits.above;
+    m_below = reading && limits.below;
+    m_upperText = limits.upper ? QString::number(*limits.upper, 'f', 2) : tr_("disabled");
+    m_lowerText = limits.lower ? QString::number(*limits.lower, 'f', 2) : tr_("disabled");
+    m_upper->setText(QStringLiteral("↑ ") + m_upperText);
+    m_lower->setText(QStringLiteral("↓ ") + m_lowerText);
+
+    // Restyled only when the alarm state changes.
+    const int state = int(m_above) | int(m_below) << 1;
+    if (state == m_cardState)
+        return;
+    m_cardState = state;
+    const QString value = m_above || m_below ? kYellow : QStringLiteral("white");
+    m_value->setStyleSheet(
+        QStringLiteral("#colourHeader #colourValue { color: %1; font-size: 30px; font-weight: bold; }")
+            .arg(value));
+    const auto line = [](bool crossed) {
+        return QStringLiteral("#colourHeader QLabel { color: %1; font-size: 13px; }")
+            .arg(crossed ? kYellow : kWhite80);
+    };
+    m_upper->setStyleSheet(line(m_above));
+    m_lower->setStyleSheet(line(m_below));
+}
+
+void MultimeterColorscreenTab::refreshStatus(const MeasuringPanelBase& core)
+{
+    if (!core.device())
+        return;
+    // The link, alert, battery and network items read the registry's copy;
+    // the gear and the time the newest reading.
+    const DeviceModel& rx = m_deviceRx ? m_deviceRx->value() : *core.device();
+    MeasurementPtr newest;
+    if (!core.measurements().empty())
+        newest = core.measurements().back().measurement;
+    else if (asMultimeter(rx.lastMeasurement))
+        newest = rx.lastMeasurement;
+    const MultimeterNoLcdMeasurement* reading = asMultimeter(newest);
+
+    const bool cellular = rx.connectionType == ConnectionType::lte4g;
+    m_linkIcon->setText(cellular ? QStringLiteral("📶") : QStringLiteral("Wi-Fi"));
+    m_linkText->setText(tr_(rx.deviceOnline ? "online" : "offline"));
+    if (m_linkShown != int(rx.deviceOnline)) {
+        m_linkShown = int(rx.deviceOnline);
+        const QString colour = rx.deviceOnline ? QStringLiteral("white") : QStringLiteral("#9E9E9E");
+        m_linkIcon->setStyleSheet(
+            QStringLiteral("#colourHeader QLabel { color: %1; font-size: 12px; }").arg(colour));
+        m_linkText->setStyleSheet(
+            QStringLiteral("#colourHeader QLabel { color: %1; font-size: 11px; }").arg(colour));
+    }
+    m_gearItem->setText(reading ? reading->gearDisplayName() : QStringLiteral("--"));
+    m_alertItem->setText(QString::number(rx.alertPoints));
+    m_intervalItem->setText(core.samplingIntervalReceived()
+            ? QString::number(core.samplingInterval(), 'f', 1) + tr_("seconds")
+            : tr_("unknown"));
+
+    const bool battery = rx.batteryPercent.has_value() || rx.isCharging;
+    m_batteryItem->setVisible(battery);
+    const QString icon = battery ? batteryIconName(rx.batteryPercent, rx.isCharging) : QString();
+    if (icon != m_batteryIcon) {
+        m_batteryIcon = icon;
+        m_batteryGlyph->setText(batteryGlyph(icon));
+        m_batteryGlyph->setStyleSheet(
+            QStringLiteral("#colourHeader QLabel { color: %1; font-size: 10px; }")
+                .arg(icon == QLatin1String("bars1") ? QStringLiteral("#FF9800") : QStringLiteral("white")));
+    }
+    if (battery)
+        m_batteryText->setText(rx.isCharging
+                ? tr_("charging")
+                : QString::number(rx.batteryPercent.value_or(0)) + QLatin1Char('%'));
+    m_network->setText(cellular ? QStringLiteral("▣\nIMEI ICCID") : QStringLiteral("⌂\nMAC IP"));
+    m_time->setVisible(reading != nullptr);
+    if (reading)
+        m_time->setText(reading->timestamp.toString(QStringLiteral("yyyy-MM-dd\nHH:mm:ss")));
+
+    QStringList items { m_linkText->text(), m_gearItem->text(), m_alertItem->text(), m_intervalItem->text() };
+    if (battery)
+        items << m_batteryText->text();
+    items << m_network->text().section(QLatin1Char('\n'), 1);
+    m_statusText = items.join(QStringLiteral(" | "));
+}
+
+void MultimeterColorscreenTab::refreshPauseButton(bool paused)
+{
+    QPushButton* pause = m_buttons.value(QStringLiteral("pause_measurement"));
+    if (m_pausedShown == int(paused))
+        return;
+    m_pausedShown = int(paused);
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    pause->setText(tr_(paused ? "resume_measurement" : "pause_measurement"));
+    pause->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 17px; font-size: 13px; }")
+            .arg(
+                paused ? kPaused : cssColor(ext.headerBackgroundColor), cssColor(ext.headerForegroundColor)));
+    pause->setProperty("active", paused);
+}
+
+QString MultimeterColorscreenTab::valueText() const
+{
+    return m_value->text();
+}
+
+QString MultimeterColorscreenTab::gearText() const
+{
+    return m_gear->text();
+}
+
+QString MultimeterColorscreenTab::upperText() const
+{
+    return m_upperText;
+}
+
+QString MultimeterColorscreenTab::lowerText() const
+{
+    return m_lowerText;
+}
+
+bool MultimeterColorscreenTab::showsEmptyCard() const
+{
+    return !m_emptyArea->isHidden();
+}
+
+QString MultimeterColorscreenTab::statusText() const
+{
+    return m_statusText;
+}
+
+bool MultimeterColorscreenTab::buttonPanelShown() const
+{
+    return !m_secondRow->isHidden();
+}
+
+QPushButton* MultimeterColorscreenTab::button(const QString& key) const
+{
+    return m_buttons.value(key);
+}
