@@ -86,18 +86,8 @@ BattCollectMeasurementCards* cardsOf(MeasuringPanelView& view)
     return view.findChild<BattCollectMeasurementCards*>();
 }
 
-class BattPanel : public ::testing::Test
+class BattPanel : public paneltest::OfflinePanelTest
 {
-protected:
-    void SetUp() override
-    {
-        Registry::resetInstance();
-        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
-        testsupport::runTask(storage.storage().init());
-    }
-    void TearDown() override { Registry::resetInstance(); }
-    testsupport::TempStorage storage;
-    testsupport::ToastRecorder toasts;
 };
 
 }

@@ -563,19 +563,8 @@ TEST_F(ColourScreenPanel, TheSheetIsA500WideDialogWhose99StepsReachEveryTenth)
 namespace
 {
 
-class ColourScreenTab : public ::testing::Test
+class ColourScreenTab : public paneltest::OfflinePanelTest
 {
-protected:
-    void SetUp() override
-    {
-        Registry::resetInstance();
-        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
-        testsupport::runTask(storage.storage().init());
-    }
-    void TearDown() override { Registry::resetInstance(); }
-
-    testsupport::TempStorage storage;
-    testsupport::ToastRecorder toasts;
 };
 
 std::shared_ptr<MultimeterNoLcdMeasurement> h5Reading(qint64 gear, qint64 raw)

@@ -2,7 +2,14 @@
 
 #include "models/dc_measurements.h"
 #include "models/device_model.h"
+#include "platform/registry.h"
 #include "platform/router.h"
+#include "support/coro.h"
+#include "support/temp_storage.h"
+#include "support/toast_recorder.h"
+#include "translations/app_translations.h"
+
+#include <gtest/gtest.h>
 
 #include <QDateTime>
 #include <QVariant>
@@ -50,6 +57,23 @@ public:
     QList<QVariant> pushedArguments;
     Router::ResultFn lastResult;
     int pops = 0;
+};
+
+// A panel test without a live link: a fresh registry, English texts, a
+// private store and the toasts raised.
+class OfflinePanelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Registry::resetInstance();
+        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+        testsupport::runTask(storage.storage().init());
+    }
+    void TearDown() override { Registry::resetInstance(); }
+
+    testsupport::TempStorage storage;
+    testsupport::ToastRecorder toasts;
 };
 
 }

@@ -67,18 +67,8 @@ SinglePhaseACCollectMeasurementCards* cardsOf(MeasuringPanelView& view)
     return view.findChild<SinglePhaseACCollectMeasurementCards*>();
 }
 
-class SinglePhasePanel : public ::testing::Test
+class SinglePhasePanel : public paneltest::OfflinePanelTest
 {
-protected:
-    void SetUp() override
-    {
-        Registry::resetInstance();
-        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
-        testsupport::runTask(storage.storage().init());
-    }
-    void TearDown() override { Registry::resetInstance(); }
-    testsupport::TempStorage storage;
-    testsupport::ToastRecorder toasts;
 };
 
 }

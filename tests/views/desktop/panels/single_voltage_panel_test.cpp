@@ -71,18 +71,8 @@ QVariantMap outage(int sw, QVariant volts)
     return m;
 }
 
-class SingleVoltagePanel : public ::testing::Test
+class SingleVoltagePanel : public paneltest::OfflinePanelTest
 {
-protected:
-    void SetUp() override
-    {
-        Registry::resetInstance();
-        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
-        testsupport::runTask(storage.storage().init());
-    }
-    void TearDown() override { Registry::resetInstance(); }
-    testsupport::TempStorage storage;
-    testsupport::ToastRecorder toasts;
 };
 
 }
