@@ -70,8 +70,10 @@ ToastLayer::ToastLayer(QWidget* child, QWidget* parent)
         fade->setEndValue(0.0);
         QPointer<QWidget> box = m_current;
         connect(fade, &QPropertyAnimation::finished, this, [this, box] {
-            if (box)
+            if (box) {
+                box->hide();
                 box->deleteLater();
+            }
             if (m_current == box)
                 m_current = nullptr;
             showNext();
@@ -238,6 +240,8 @@ void ToastLayer::cancelToasts()
     m_queue.clear();
     m_hold->stop();
     if (m_current) {
+        // Gone from sight now; the deletion itself waits for the event loop.
+        m_current->hide();
         m_current->deleteLater();
         m_current = nullptr;
     }
@@ -246,8 +250,10 @@ void ToastLayer::cancelToasts()
 void ToastLayer::closeSnackbars()
 {
     for (const auto& s : m_snackbars)
-        if (s)
+        if (s) {
+            s->hide();
             s->deleteLater();
+        }
     m_snackbars.clear();
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPointer>
 
 using testsupport::waitUntil;
 
@@ -77,10 +78,15 @@ TEST_F(ToastLayerTest, CancelAllLeavesNothingAndNoQueuedToastFollows)
     layer->setHasContext(false);
     ToastUtil::showWarning("snack"); // still bound: goes to the toast queue
     layer->setHasContext(true);
+    const QPointer<QWidget> shown = layer->currentToastWidget();
+    ASSERT_TRUE(shown && shown->isVisible());
     testsupport::runTask(ToastUtil::cancelAllToasts());
     EXPECT_TRUE(layer->currentToastText().isEmpty());
     EXPECT_EQ(layer->queuedToastCount(), 0);
     EXPECT_TRUE(layer->snackbarTexts().isEmpty());
+    // Out of sight at once, also where nothing returns to the event loop to
+    // delete it (a nested loop, a modal dialog).
+    EXPECT_TRUE(!shown || !shown->isVisible());
     bool appeared = false;
     waitUntil(
         [&] { return appeared = !layer->currentToastText().isEmpty(); }, std::chrono::milliseconds(2500));
