@@ -26,7 +26,12 @@ QSize ElidedLabel::sizeHint() const
 
 QSize ElidedLabel::minimumSizeHint() const
 {
-    return { 0, QLabel::minimumSizeHint().height() };
+    // Never less than the first two characters and the ellipsis, so that
+    // something of the text is always there to recognise.
+    const QMargins m = contentsMargins();
+    const int least = fontMetrics().horizontalAdvance(m_full.left(2) + QChar(0x2026)) + m.left() + m.right()
+        + 2 * margin();
+    return { std::min(least, sizeHint().width()), QLabel::minimumSizeHint().height() };
 }
 
 void ElidedLabel::resizeEvent(QResizeEvent* event)

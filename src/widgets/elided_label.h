@@ -3,8 +3,9 @@
 #include <QLabel>
 
 // One line that ends in "…" when its width is short, with the whole text as
-// its tooltip then. It asks for the whole text's width but takes any less, so
-// a neighbour that cannot shrink (a link, a button) keeps its room.
+// its tooltip then. It asks for the whole text's width but takes down to its
+// first two characters and the ellipsis, so a neighbour that cannot shrink
+// (a link, a button) keeps its room.
 class ElidedLabel : public QLabel
 {
     Q_OBJECT

@@ -7,7 +7,8 @@
 #include <gtest/gtest.h>
 
 // In a row too narrow for both, the name ends in "…" (whole in its tooltip)
-// and the button beside it keeps its width; widened again, the name is whole.
+// and the button beside it keeps its width; however narrow, the name keeps
+// its first characters; widened again, it is whole.
 TEST(ElidedLabel, GivesWayToItsNeighbourAndComesBackWhole)
 {
     const QString name = QStringLiteral("A device name far too long for the row it sits in");
@@ -26,6 +27,11 @@ TEST(ElidedLabel, GivesWayToItsNeighbourAndComesBackWhole)
     EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
     EXPECT_EQ(label->toolTip(), name);
     EXPECT_EQ(label->fullText(), name);
+
+    // Squeezed harder, the name keeps its first characters.
+    row.resize(link->sizeHint().width() + 20, 40);
+    layout->activate();
+    EXPECT_TRUE(label->text().startsWith(name.left(1))) << label->text().toStdString();
 
     row.resize(label->sizeHint().width() + link->sizeHint().width() + 60, 40);
     layout->activate();
