@@ -46,15 +46,13 @@ void MeasuringPanelBase::start()
     m_started = true;
     m_settings = StorageService::instance().getDeviceSettingsOrDefault(m_device->deviceId);
     emit stateChanged();
-    subscribe();
-    if (auto* devices = Registry::instance().find<DeviceController>()) {
-        QPointer<MeasuringPanelBase> self(this);
-        m_deviceUpdateListener = makeDeviceUpdateListener([self](const DeviceModel& d) {
-            if (self && !self->m_closed)
-                self->setDevice(d);
-        });
-        devices->addDeviceUpdateListener(m_device->deviceId, m_deviceUpdateListener);
-    }
+    const QString& id = m_device->deviceId;
+    m_streams.listenMeasurements(id, this, [this](const MeasurementPtr& r) { acceptReading(r); });
+    m_streams.listenParameters(id, this, [this](const QVariantMap& m) { acceptParameter(m); });
+    m_streams.listenDeviceUpdates(id, this, [this](const DeviceModel& d) {
+        if (!m_closed)
+            setDevice(d);
+    });
     sendOpenCommands();
     if (m_family.afterOpen)
         m_family.afterOpen(*this);
@@ -84,23 +82,6 @@ QCoro::Task<void> MeasuringPanelBase::fetchDailyEnergy()
         emit stateChanged();
 }
 
-void MeasuringPanelBase::subscribe()
-{
-    auto* mqtt = Registry::instance().find<MqttMessageService>();
-    if (!mqtt)
-        return;
-    QPointer<MeasuringPanelBase> self(this);
-    m_deviceSubscription = mqtt->getDeviceStream(m_device->deviceId)->listen([self](const MeasurementPtr& r) {
-        if (self)
-            self->acceptReading(r);
-    });
-    m_parameterSubscription
-        = mqtt->getParameterStream(m_device->deviceId)->listen([self](const QVariantMap& m) {
-              if (self)
-                  self->acceptParameter(m);
-          });
-}
-
 void MeasuringPanelBase::sendOpenCommands()
 {
     auto* mqtt = Registry::instance().find<MqttMessageService>();
@@ -116,13 +97,7 @@ void MeasuringPanelBase::close()
         return;
     m_closed = true;
     *m_alive = false;
-    if (m_device && m_deviceUpdateListener) {
-        if (auto* devices = Registry::instance().find<DeviceController>())
-            devices->removeDeviceUpdateListener(m_device->deviceId, m_deviceUpdateListener);
-    }
-    m_deviceUpdateListener.reset();
-    m_deviceSubscription.cancel();
-    m_parameterSubscription.cancel();
+    m_streams.release();
     m_throttle->stop();
     ++m_generation;
     if (m_started && m_family.onClose)

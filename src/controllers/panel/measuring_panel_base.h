@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/panel/device_streams.h"
 #include "controllers/panel/marked_measurement.h"
 #include "controllers/panel/panel_daily_energy.h"
 #include "models/device_model.h"
@@ -118,7 +119,6 @@ signals:
     void bufferReset();
 
 private:
-    void subscribe();
     void sendOpenCommands();
     void takeIntoBuffer(const MeasurementPtr& record);
     bool applyFrequency(const QVariantMap& message);
@@ -126,8 +126,7 @@ private:
 
     const PanelCoreFamily& m_family;
     std::optional<DeviceModel> m_device;
-    Subscription m_deviceSubscription;
-    Subscription m_parameterSubscription;
+    DeviceStreams m_streams;
     std::vector<MarkedMeasurement> m_measurements;
     double m_samplingInterval = 1.0;
     bool m_samplingIntervalReceived = false;
@@ -144,6 +143,5 @@ private:
     bool m_started = false;
     bool m_closed = false;
     RedrawThrottle* m_throttle;
-    std::shared_ptr<std::function<void(const DeviceModel&)>> m_deviceUpdateListener;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

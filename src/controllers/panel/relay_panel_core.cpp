@@ -46,30 +46,21 @@ void RelayPanelCore::start()
         return;
     m_started = true;
     m_onlineAtOpen = m_device->deviceOnline;
-    if (auto* mqtt = Registry::instance().find<MqttMessageService>()) {
-        QPointer<RelayPanelCore> self(this);
-        m_parameters = mqtt->getParameterStream(m_device->deviceId)->listen([self](const QVariantMap& m) {
-            if (self)
-                self->acceptParameter(m);
-        });
-    }
+    m_streams.listenParameters(
+        m_device->deviceId, this, [this](const QVariantMap& m) { acceptParameter(m); });
     if (DeviceId::isSafeForPath(m_device->deviceId)) {
         bool ok = false;
         const int stored = StorageService::instance().getString(jogTimeKey()).value_or(QString()).toInt(&ok);
         if (ok)
             m_jogTime = stored;
     }
-    if (auto* devices = Registry::instance().find<DeviceController>()) {
-        QPointer<RelayPanelCore> self(this);
-        m_deviceUpdateListener = makeDeviceUpdateListener([self](const DeviceModel& d) {
-            if (!self || self->m_closed)
-                return;
-            // The online flag of the opening stays: it decided the queries.
-            self->m_device = d;
-            emit self->changed();
-        });
-        devices->addDeviceUpdateListener(m_device->deviceId, m_deviceUpdateListener);
-    }
+    m_streams.listenDeviceUpdates(m_device->deviceId, this, [this](const DeviceModel& d) {
+        if (m_closed)
+            return;
+        // The online flag of the opening stays: it decided the queries.
+        m_device = d;
+        emit changed();
+    });
     if (m_onlineAtOpen) {
         send(0x0B07, {}, false);
         send(0x0B0B, {}, false);
@@ -84,11 +75,7 @@ void RelayPanelCore::close()
         return;
     m_closed = true;
     m_timerWait->stop();
-    m_parameters.cancel();
-    if (m_device && m_deviceUpdateListener)
-        if (auto* devices = Registry::instance().find<DeviceController>())
-            devices->removeDeviceUpdateListener(m_device->deviceId, m_deviceUpdateListener);
-    m_deviceUpdateListener.reset();
+    m_streams.release();
 }
 
 bool RelayPanelCore::controlRestricted() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/device_controller.h"
+#include "controllers/panel/device_streams.h"
 #include "controllers/panel/relay_timer_codec.h"
 #include "models/device_model.h"
 #include "platform/broadcast.h"
@@ -112,8 +112,7 @@ private:
     QString jogTimeKey() const;
 
     std::optional<DeviceModel> m_device;
-    Subscription m_parameters;
-    DeviceUpdateListener m_deviceUpdateListener;
+    DeviceStreams m_streams;
     int m_relayStatus = 0;
     int m_initState = 0;
     int m_jogTime = kDefaultJogTime;

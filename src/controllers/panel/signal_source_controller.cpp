@@ -1,16 +1,13 @@
 #include "controllers/panel/signal_source_controller.h"
 
 #include "models/dc_measurements.h"
-#include "platform/registry.h"
 #include "platform/router.h"
 #include "platform/toast_util.h"
 #include "services/device_command_request.h"
-#include "services/mqtt_message_service.h"
 #include "services/storage_service.h"
 #include "translations/app_translations.h"
 
 #include <QDateTime>
-#include <QPointer>
 #include <QVariantMap>
 
 #include <nlohmann/json.hpp>
@@ -60,21 +57,18 @@ void SignalSourceController::start()
         return;
     m_started = true;
     if (m_options.reports == Reports::Subscribed) {
-        if (auto* devices = Registry::instance().find<DeviceController>()) {
-            QPointer<SignalSourceController> self(this);
-            m_deviceUpdateListener = makeDeviceUpdateListener([self](const DeviceModel& d) {
-                if (self && !self->m_closed)
-                    self->setDevice(d);
-            });
-            devices->addDeviceUpdateListener(m_device->deviceId, m_deviceUpdateListener);
-        }
+        m_streams.listenDeviceUpdates(m_device->deviceId, this, [this](const DeviceModel& d) {
+            if (!m_closed)
+                setDevice(d);
+        });
     }
     if (m_options.history == History::Stored) {
         loadHistory();
         emit historyChanged();
     }
     if (m_options.reports == Reports::Subscribed) {
-        subscribe();
+        m_streams.listenMeasurements(
+            m_device->deviceId, this, [this](const MeasurementPtr& r) { acceptReport(r); });
         acceptReport(m_device->lastMeasurement);
         // The device answers with a report; a link that is down just leaves
         // the values as they are.
@@ -83,29 +77,12 @@ void SignalSourceController::start()
     emit changed();
 }
 
-void SignalSourceController::subscribe()
-{
-    auto* mqtt = Registry::instance().find<MqttMessageService>();
-    if (!mqtt)
-        return;
-    QPointer<SignalSourceController> self(this);
-    m_deviceSubscription = mqtt->getDeviceStream(m_device->deviceId)->listen([self](const MeasurementPtr& r) {
-        if (self)
-            self->acceptReport(r);
-    });
-}
-
 void SignalSourceController::close()
 {
     if (m_closed)
         return;
     m_closed = true;
-    if (m_device && m_deviceUpdateListener) {
-        if (auto* devices = Registry::instance().find<DeviceController>())
-            devices->removeDeviceUpdateListener(m_device->deviceId, m_deviceUpdateListener);
-    }
-    m_deviceUpdateListener.reset();
-    m_deviceSubscription.cancel();
+    m_streams.release();
 }
 
 void SignalSourceController::setDevice(DeviceModel device)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/device_controller.h"
+#include "controllers/panel/device_streams.h"
 #include "models/device_model.h"
 #include "platform/broadcast.h"
 
@@ -177,7 +177,6 @@ private:
     void addHistory();
     void saveHistory();
     void loadHistory();
-    void subscribe();
     void showNotSent() const;
 
     std::optional<DeviceModel> m_device;
@@ -189,6 +188,5 @@ private:
     bool m_started = false;
     bool m_closed = false;
     std::vector<nlohmann::ordered_json> m_history;
-    Subscription m_deviceSubscription;
-    DeviceUpdateListener m_deviceUpdateListener;
+    DeviceStreams m_streams;
 };

@@ -1,14 +1,11 @@
 #include "views/desktop/panels/multimeter/multimeter_colorscreen_panel_desktop_page.h"
 
-#include "controllers/device_controller.h"
 #include "controllers/panel/control_guard.h"
 #include "controllers/panel/measuring_panel_base.h"
 #include "controllers/panel/pwm_controller.h"
 #include "controllers/panel/signal_source_controller.h"
 #include "models/dc_measurements.h"
-#include "platform/registry.h"
 #include "platform/toast_util.h"
-#include "services/mqtt_message_service.h"
 #include "translations/app_translations.h"
 #include "views/desktop/panels/bus_terminal/can_panel_desktop_page.h"
 #include "views/desktop/panels/bus_terminal/uart_rs485_panel_desktop_page.h"
@@ -115,40 +112,19 @@ MultimeterColorscreenPanelDesktopPage::MultimeterColorscreenPanelDesktopPage(
 
     // The core reads the multimeter's own records and messages; the page
     // takes the rest: signal-source reports, the hardware and PWM messages.
-    if (auto* mqtt = Registry::instance().find<MqttMessageService>()) {
-        QPointer<MultimeterColorscreenPanelDesktopPage> self(this);
-        m_deviceSubscription
-            = mqtt->getDeviceStream(device.deviceId)->listen([self](const MeasurementPtr& r) {
-                  if (self)
-                      self->acceptRecord(r);
-              });
-        m_parameterSubscription
-            = mqtt->getParameterStream(device.deviceId)->listen([self](const QVariantMap& m) {
-                  if (self)
-                      self->acceptParameter(m);
-              });
-    }
-    if (auto* devices = Registry::instance().find<DeviceController>()) {
-        QPointer<MultimeterColorscreenPanelDesktopPage> self(this);
-        m_deviceUpdateListener = makeDeviceUpdateListener([self](const DeviceModel& d) {
-            if (!self)
-                return;
-            self->m_device = d;
-            self->m_signal->setDevice(d);
-            self->m_pwm->setDevice(d);
-        });
-        devices->addDeviceUpdateListener(device.deviceId, m_deviceUpdateListener);
-    }
+    m_streams.listenMeasurements(device.deviceId, this, [this](const MeasurementPtr& r) { acceptRecord(r); });
+    m_streams.listenParameters(device.deviceId, this, [this](const QVariantMap& m) { acceptParameter(m); });
+    m_streams.listenDeviceUpdates(device.deviceId, this, [this](const DeviceModel& d) {
+        m_device = d;
+        m_signal->setDevice(d);
+        m_pwm->setDevice(d);
+    });
     styleTitles();
 }
 
 MultimeterColorscreenPanelDesktopPage::~MultimeterColorscreenPanelDesktopPage()
 {
-    if (m_deviceUpdateListener)
-        if (auto* devices = Registry::instance().find<DeviceController>())
-            devices->removeDeviceUpdateListener(m_device.deviceId, m_deviceUpdateListener);
-    m_deviceSubscription.cancel();
-    m_parameterSubscription.cancel();
+    m_streams.release();
     m_signal->close();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/panel/device_streams.h"
 #include "models/device_model.h"
 #include "platform/broadcast.h"
 
@@ -73,7 +74,5 @@ private:
     QPointer<QWidget> m_busPage;
     SignalSourceController* m_signal = nullptr;
     PwmController* m_pwm = nullptr;
-    Subscription m_deviceSubscription;
-    Subscription m_parameterSubscription;
-    std::shared_ptr<std::function<void(const DeviceModel&)>> m_deviceUpdateListener;
+    DeviceStreams m_streams;
 };
