@@ -6,6 +6,10 @@
 
 #include "controllers/device_controller.h"
 #include "controllers/panel/measuring_panel_base.h"
+#include "controllers/panel/multimeter_panel_logic.h"
+#include "controllers/panel/pwm_controller.h"
+#include "controllers/panel/signal_source_controller.h"
+#include "models/dc_measurements.h"
 #include "platform/broadcast.h"
 #include "platform/registry.h"
 #include "services/mqtt_message_service.h"
@@ -14,7 +18,14 @@
 #include "support/coro.h"
 #include "support/service_process.h"
 #include "support/simulator_process.h"
+#include "views/desktop/panels/bus_terminal/can_panel_desktop_page.h"
 #include "views/desktop/panels/d9_transmitter/d9_transmitter_measure_offset_page.h"
+#include "views/desktop/panels/multimeter/multimeter_colorscreen_panel_desktop_page.h"
+#include "views/desktop/panels/multimeter/multimeter_family.h"
+#include "views/desktop/panels/multimeter/multimeter_gear_dialog.h"
+#include "views/desktop/panels/multimeter/multimeter_pwm_tab.h"
+#include "views/desktop/panels/multimeter/multimeter_signal_source_tab.h"
+#include "views/desktop/panels/multimeter/multimeter_tab_parts.h"
 #include "views/desktop/panels/temperature_collect/temperature_collect_family.h"
 #include "views/desktop/panels/temperature_collect/temperature_collect_measurement_cards.h"
 #include "widgets/panel/measurement_card.h"
@@ -359,6 +370,122 @@ TEST_F(MainRoad, TemperaturePanelsOpenFromHomeFollowTheDeviceSetTheIntervalMarkA
         EXPECT_EQ(lines[0], r.family->csvHeader({}).join(QLatin1Char(',')).toUtf8())
             << "the family's columns";
         EXPECT_TRUE(lines[1].contains(r.device));
+        ASSERT_TRUE(w.backHome()) << w.error().toStdString();
+    }
+}
+
+// Both multimeters from the home page: a gear change the device follows, the
+// interval, a mark at the stand-in and the export; on the colour-screen meter
+// also its tabs, the signal source and the PWM driven on the simulated device.
+TEST_F(MainRoad, TheMultimetersFromHomeShiftGearMarkExportAndDriveTheirFunctions)
+{
+    RoadWalker& w = *makeWalker();
+    ASSERT_TRUE(w.start() && w.passSplash() && w.signIn()) << w.error().toStdString();
+    auto* mqtt = Registry::instance().find<MqttMessageService>();
+    ASSERT_NE(mqtt, nullptr);
+    // A gear not yet in use; the dialog names it, the device switches to it.
+    const int gear = 4;
+    for (const Multimeter::Model model : { Multimeter::Model::NoLcd, Multimeter::Model::ColourScreen }) {
+        const bool h5 = model == Multimeter::Model::ColourScreen;
+        const QString id = h5 ? QStringLiteral("H5A1000001") : QStringLiteral("H4A1000001");
+        SCOPED_TRACE(id.toStdString());
+        w.chooseDevice(id);
+        ASSERT_TRUE(w.seeLiveHome()) << w.error().toStdString();
+        ASSERT_TRUE(w.openPanel()) << w.error().toStdString();
+        MeasuringPanelView* panel = w.panel();
+        ASSERT_EQ(&panel->family(), &Multimeter::family(model));
+
+        auto* gearButton
+            = panel->findChild<QPushButton*>(h5 ? QStringLiteral("shiftGear") : QStringLiteral("gearTile"));
+        ASSERT_NE(gearButton, nullptr);
+        gearButton->click();
+        MultimeterGearDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if ((dialog = qobject_cast<MultimeterGearDialog*>(t)) && dialog->isVisible())
+                    return true;
+            return false;
+        }));
+        ASSERT_NE(dialog->gearButton(gear), nullptr);
+        dialog->gearButton(gear)->click();
+        EXPECT_TRUE(waitUntil([&] { return Multimeter::currentGear(panel->core()) == gear; }))
+            << "the device did not follow the gear";
+
+        ASSERT_TRUE(w.changeSamplingInterval()) << w.error().toStdString();
+        ASSERT_TRUE(w.markReading()) << w.error().toStdString();
+        std::vector<nlohmann::json> signs;
+        ASSERT_TRUE(waitUntil([&] {
+            signs = requestsTo("/v2/multimeter/sign");
+            return !signs.empty() && signs.back()["json"].value("device_id", "") == id.toStdString();
+        })) << service.output().toStdString();
+        EXPECT_EQ(signs.back().value("status", 0), 200);
+        EXPECT_EQ(signs.back()["json"].value("sign", ""), "demo mark");
+        ASSERT_TRUE(w.exportCsv()) << w.error().toStdString();
+        QFile csv(w.exportedFile());
+        ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << w.exportedFile().toStdString();
+        const QList<QByteArray> lines = csv.readAll().mid(3).split('\n');
+        ASSERT_GE(lines.size(), 3);
+        EXPECT_EQ(lines[0], panel->family().csvHeader({}).join(QLatin1Char(',')).toUtf8());
+        EXPECT_TRUE(lines[1].contains(id.toUtf8()));
+
+        if (h5) {
+            MultimeterColorscreenPanelDesktopPage* page = nullptr;
+            for (QWidget* p = panel; p && !page; p = p->parentWidget())
+                page = qobject_cast<MultimeterColorscreenPanelDesktopPage*>(p);
+            ASSERT_NE(page, nullptr);
+            const size_t buffered = panel->core().measurements().size();
+
+            // The CAN tab puts the device into its CAN function; its page comes and goes with the tab.
+            page->tabButton(2)->click();
+            ASSERT_TRUE(waitUntil([&] {
+                auto* can = qobject_cast<CanPanelDesktopPage*>(page->currentBody());
+                return can && can->isVisible();
+            }));
+
+            // The signal source: the device reports its output, then a step of 0.1 V.
+            std::optional<qint64> reported;
+            Subscription reports = mqtt->getDeviceStream(id)->listen([&](const MeasurementPtr& r) {
+                if (auto* s = dynamic_cast<const DCSignalSourceMeasurement*>(r.get()))
+                    reported = s->voltageRaw;
+            });
+            page->tabButton(3)->click();
+            ASSERT_EQ(page->currentTabIndex(), 3);
+            ASSERT_TRUE(waitUntil([&] { return reported.has_value(); })) << "no report at the tab's query";
+            auto* signal = qobject_cast<MultimeterSignalSourceTab*>(page->currentBody());
+            ASSERT_NE(signal, nullptr);
+            SignalSourceController& source = page->signalSource();
+            const bool up = source.voltageTenths() < SignalSourceController::kMaxVoltageTenths;
+            (up ? signal->card(SignalSourceController::Quantity::Voltage)->plusButton()
+                : signal->card(SignalSourceController::Quantity::Voltage)->minusButton())
+                ->click();
+            const int wanted = source.voltageTenths();
+            EXPECT_TRUE(waitUntil([&] { return reported == wanted; }))
+                << "the device did not take " << wanted;
+            EXPECT_EQ(source.historyCount(), 1);
+
+            // The PWM: one hertz more, read back from the device.
+            std::optional<int> frequency;
+            Subscription params = mqtt->getParameterStream(id)->listen([&](const QVariantMap& m) {
+                if (m.value(QStringLiteral("type")) == QLatin1String("pwmParams"))
+                    frequency = m.value(QStringLiteral("frequency")).toInt();
+            });
+            page->tabButton(4)->click();
+            ASSERT_TRUE(waitUntil([&] { return frequency.has_value(); }))
+                << "no PWM settings at the tab's query";
+            auto* pwmTab = qobject_cast<MultimeterPwmTab*>(page->currentBody());
+            ASSERT_NE(pwmTab, nullptr);
+            const int before = page->pwm().frequency();
+            pwmTab->card(PwmController::Output::Frequency)->plusButton()->click();
+            frequency.reset();
+            pwmTab->toolButton(QStringLiteral("query_params"))->click();
+            EXPECT_TRUE(waitUntil([&] { return frequency == before + 1; }))
+                << "the device did not take " << before + 1 << " Hz";
+
+            // Back on the multimeter tab, the readings are still there.
+            page->tabButton(0)->click();
+            ASSERT_TRUE(waitUntil([&] { return panel->isVisible(); }));
+            EXPECT_GE(panel->core().measurements().size(), std::min<size_t>(buffered, 1));
+        }
         ASSERT_TRUE(w.backHome()) << w.error().toStdString();
     }
 }

@@ -19,6 +19,7 @@
 #include "widgets/panel/mark_note_dialog.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/panel_export.h"
+#include "widgets/panel/panel_family.h"
 #include "widgets/panel/sampling_interval_sheet.h"
 #include "widgets/pull_to_refresh_area.h"
 
@@ -321,9 +322,13 @@ bool RoadWalker::openPanel()
             },
             QStringLiteral("the tap on the card did not open its panel")))
         return false;
+    // A family that asks nothing at opening (the colour-screen multimeter)
+    // hears of its interval only when it is set.
+    const bool asksInterval = !view->family().openCommands.isEmpty();
     if (!waitFor(
             [&] {
-                return view->core().samplingIntervalReceived() && view->core().measurements().size() >= 3;
+                return (!asksInterval || view->core().samplingIntervalReceived())
+                    && view->core().measurements().size() >= 3;
             },
             QStringLiteral("the panel got no interval report or readings from the device")))
         return false;
@@ -355,16 +360,19 @@ bool RoadWalker::changeSamplingInterval()
     if (std::abs(sheet->frequency() - target) > 1e-9)
         return fail(QStringLiteral("the slider step did not change the interval"));
     shot(QStringLiteral("sampling-interval"));
+    // What goes to the device is whole tenths of a second (a 99-step slider
+    // lands between them); the panel takes what was sent.
+    const double sent = std::round(target * 10) / 10;
     click(sheet->confirmButton());
     QPointer<SamplingIntervalSheet> guard(sheet);
     if (!waitFor(
             [&] {
-                return std::abs(view->core().samplingInterval() - target) < 1e-9
+                return std::abs(view->core().samplingInterval() - sent) < 1e-9
                     && (!guard || !guard->isWaiting());
             },
-            QStringLiteral("the device did not confirm the interval %1 s").arg(target)))
+            QStringLiteral("the device did not confirm the interval %1 s").arg(sent)))
         return false;
-    m_intervalSet = target;
+    m_intervalSet = sent;
     shot(QStringLiteral("interval-confirmed"));
     if (guard && guard->isVisible())
         guard->close();

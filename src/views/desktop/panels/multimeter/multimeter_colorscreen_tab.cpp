@@ -308,7 +308,8 @@ QPushButton* MultimeterColorscreenTab::buildActionButton(
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
     auto* b = new QPushButton(tr_(key), parent);
-    b->setObjectName(QStringLiteral("action_") + key);
+    // Named as the template's buttons, so one walk of the panels finds both.
+    b->setObjectName(key);
     b->setFixedSize(140, 35);
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(
@@ -416,12 +417,12 @@ QWidget* MultimeterColorscreenTab::buildThirdRow(QWidget* chartAndList)
         "QPushButton:hover { background: %2; border-radius: 6px; }")
                               .arg(cssColor(ext.accentColor), colourTabAlpha(ext.accentColor, 0.1));
     auto* files = new QPushButton(QStringLiteral("📂"), area);
-    files->setObjectName(QStringLiteral("fileList"));
+    files->setObjectName(QStringLiteral("file_list"));
     files->setToolTip(tr_("file_list"));
     files->setStyleSheet(style);
     connect(files, &QPushButton::clicked, this, [this] { m_panel.showFileList(); });
     auto* save = new QPushButton(QStringLiteral("💾"), area);
-    save->setObjectName(QStringLiteral("saveToFile"));
+    save->setObjectName(QStringLiteral("save_to_file"));
     save->setToolTip(tr_("save_to_file"));
     save->setStyleSheet(style);
     connect(save, &QPushButton::clicked, this, [this] { m_panel.saveToFile(); });
