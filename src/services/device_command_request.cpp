@@ -1,7 +1,9 @@
 #include "services/device_command_request.h"
 
 #include "platform/registry.h"
+#include "platform/toast_util.h"
 #include "services/mqtt_message_service.h"
+#include "translations/app_translations.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -103,4 +105,10 @@ void DeviceCommandRequest::finish(Verdict verdict, const QVariantMap& reply)
     if (!m_lateOpen)
         m_reply.cancel();
     emit finished(verdict, reply);
+}
+
+void showCommandNotSent()
+{
+    ToastUtil::showError(
+        trParams(QStringLiteral("send_failed"), { { QStringLiteral("error"), tr_("not_connected") } }));
 }

@@ -86,3 +86,6 @@ private:
 // Sends one command without awaiting a reply (queries, open commands); true
 // when the frame left.
 bool sendDeviceCommand(const QString& deviceId, int command, const QList<int>& payload);
+// The error toast of a command the user asked for that did not leave:
+// "send_failed" naming "not_connected".
+void showCommandNotSent();

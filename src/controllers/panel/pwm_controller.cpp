@@ -13,8 +13,7 @@ namespace
 bool reportIfNotSent(bool sent)
 {
     if (!sent)
-        ToastUtil::showError(
-            trParams(QStringLiteral("send_failed"), { { QStringLiteral("error"), tr_("not_connected") } }));
+        showCommandNotSent();
     return sent;
 }
 
@@ -34,7 +33,7 @@ void PwmController::setDevice(DeviceModel device)
 
 bool PwmController::isReadOnly() const
 {
-    return m_device && m_device->isShared && !m_device->allowControl;
+    return m_device && ControlGuard::isRestricted(*m_device);
 }
 
 int PwmController::value(Output o) const

@@ -95,8 +95,7 @@ bool RelayPanelCore::send(int command, const QList<int>& payload, bool reportFai
     if (sendDeviceCommand(m_device->deviceId, command, payload))
         return true;
     if (reportFailure)
-        ToastUtil::showError(
-            trParams(QStringLiteral("send_failed"), { { QStringLiteral("error"), tr_("not_connected") } }));
+        showCommandNotSent();
     return false;
 }
 

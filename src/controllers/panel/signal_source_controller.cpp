@@ -296,8 +296,7 @@ void SignalSourceController::openFirmwareUpdate()
 
 void SignalSourceController::showNotSent() const
 {
-    ToastUtil::showError(
-        trParams(QStringLiteral("send_failed"), { { QStringLiteral("error"), tr_("not_connected") } }));
+    showCommandNotSent();
 }
 
 int SignalSourceController::toTenths(double value)

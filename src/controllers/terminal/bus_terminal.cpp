@@ -2,6 +2,7 @@
 
 #include "controllers/panel/control_guard.h"
 #include "platform/toast_util.h"
+#include "services/device_command_request.h"
 #include "services/storage_service.h"
 #include "translations/app_translations.h"
 
@@ -87,8 +88,7 @@ bool BusTerminal::userSend(int code, const QList<int>& payload)
 {
     if (command(code, payload))
         return true;
-    ToastUtil::showError(
-        trParams(QStringLiteral("send_failed"), { { QStringLiteral("error"), tr_("not_connected") } }));
+    showCommandNotSent();
     return false;
 }
 
