@@ -130,18 +130,26 @@ QList<LivePeers::Command> LivePeers::commandsTo(const QString& deviceId) const
     return out;
 }
 
+QList<QByteArray> LivePeers::payloadsTo(const QString& deviceId, int code) const
+{
+    QList<QByteArray> out;
+    for (const Command& c : commandsTo(deviceId))
+        if (c.code == code)
+            out << c.payload;
+    return out;
+}
+
+bool LivePeers::settle(const QString& deviceId, std::chrono::milliseconds bound)
+{
+    const qsizetype before = payloadsTo(deviceId, kMarkerCommand).size();
+    return m_mqtt && m_mqtt->dataCombine(deviceId, kMarkerCommand, QList<int>(), 0).ok()
+        && waitUntil([&] { return payloadsTo(deviceId, kMarkerCommand).size() > before; }, bound);
+}
+
 QList<LivePeers::Command> LivePeers::settledCommandsTo(
     const QString& deviceId, std::chrono::milliseconds bound)
 {
-    auto markers = [&] {
-        int n = 0;
-        for (const Command& c : commandsTo(deviceId))
-            n += c.code == kMarkerCommand;
-        return n;
-    };
-    const int before = markers();
-    if (!m_mqtt || !m_mqtt->dataCombine(deviceId, kMarkerCommand, QList<int>(), 0).ok()
-        || !waitUntil([&] { return markers() > before; }, bound))
+    if (!settle(deviceId, bound))
         return {};
     QList<Command> out;
     for (const Command& c : commandsTo(deviceId))

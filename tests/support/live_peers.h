@@ -92,10 +92,15 @@ public:
     };
     // The well-formed frames the device client received for the device so far.
     QList<Command> commandsTo(const QString& deviceId) const;
-    // Every command the device client received for the device once all sent
-    // so far have arrived: a marker frame sent after them through the broker
-    // service is waited for (frames on one connection keep their order) and
-    // left out. Empty when the marker does not arrive within the bound.
+    // The payloads of those with this code, in order.
+    QList<QByteArray> payloadsTo(const QString& deviceId, int code) const;
+    // True once every command sent to the device so far has reached the device
+    // client: a marker frame sent after them through the broker service arrived
+    // within the bound (frames on one connection keep their order). The
+    // marker's code is one no page sends, so a late query cannot pass for it.
+    bool settle(const QString& deviceId, std::chrono::milliseconds bound = std::chrono::seconds(5));
+    // Every command the device client received for the device once settled,
+    // the markers left out. Empty when the marker does not arrive in time.
     QList<Command> settledCommandsTo(
         const QString& deviceId, std::chrono::milliseconds bound = std::chrono::seconds(5));
     static constexpr int kMarkerCommand = 0x7F7F; // a code no device knows

@@ -17,7 +17,6 @@
 #include "views/desktop/panels/batt_collect/batt_collect_measurement_cards.h"
 #include "views/desktop/panels/batt_collect/batt_series_settings_page.h"
 #include "widgets/panel/measuring_panel_view.h"
-#include "widgets/panel/panel_commands.h"
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/sampling_interval_sheet.h"
 #include "widgets/panel/sub_page_stack.h"
@@ -30,7 +29,6 @@
 #include <gtest/gtest.h>
 
 using namespace paneltest;
-using testsupport::runTask;
 using testsupport::waitUntil;
 
 namespace
@@ -65,29 +63,9 @@ protected:
         return waitUntil([&] { return toasts.texts().contains(text); }, bound);
     }
     // The payloads of the commands with this code the device was sent.
-    QList<QByteArray> sent(int code) const
-    {
-        QList<QByteArray> out;
-        for (const auto& c : peers.commandsTo(kDevice))
-            if (c.code == code)
-                out.append(c.payload);
-        return out;
-    }
-    // Everything sent before now has reached the device: a marker sent after
-    // it has (one connection keeps its order). Its code is one the page never
-    // sends, so a late query of the page cannot pass for it.
-    bool drained()
-    {
-        const qsizetype before = sent(testsupport::LivePeers::kMarkerCommand).size();
-        PanelCommands::send(kDevice, testsupport::LivePeers::kMarkerCommand, {});
-        return waitUntil([&] { return sent(testsupport::LivePeers::kMarkerCommand).size() > before; });
-    }
-    bool control(const QByteArray& line)
-    {
-        simulator.control(line);
-        return waitUntil(
-            [&] { return simulator.output().contains(QStringLiteral("DONE ") + QString::fromLatin1(line)); });
-    }
+    QList<QByteArray> sent(int code) const { return peers.payloadsTo(kDevice, code); }
+    bool drained() { return peers.settle(kDevice); }
+    bool control(const QByteArray& line) { return simulator.control(line); }
 
     testsupport::ToastRecorder toasts;
     testsupport::LivePeers peers;

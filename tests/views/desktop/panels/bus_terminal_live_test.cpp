@@ -5,13 +5,8 @@
 #include "controllers/terminal/can_terminal.h"
 #include "controllers/terminal/uart_terminal.h"
 #include "platform/registry.h"
-#include "services/device_frame.h"
-#include "services/mqtt_message_service.h"
-#include "support/broker_fixture.h"
 #include "support/coro.h"
-#include "support/device_client.h"
-#include "support/simulator_process.h"
-#include "support/temp_storage.h"
+#include "support/live_peers.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
 #include "utils/terminal_codec.h"
@@ -30,7 +25,6 @@
 
 #include <gtest/gtest.h>
 
-using testsupport::runTask;
 using testsupport::waitUntil;
 
 namespace
@@ -47,31 +41,14 @@ protected:
     {
         Registry::resetInstance();
         AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
-        runTask(storage.storage().init());
-        ASSERT_TRUE(runTask(storage.storage().saveUserPhone(kLivePhone)));
-        ASSERT_TRUE(broker.start()) << broker.log().toStdString();
-        mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
-        mqtt->setTestModeProvider([] { return false; });
-        mqtt->setPortOverride(broker.port());
-        runTask(mqtt->init({ kLiveU4, kLiveH5 }));
-        ASSERT_TRUE(waitUntil([&] { return mqtt->isConnected(); }));
-        observer = std::make_unique<DeviceClient>(
-            broker.host(), broker.port(), QStringLiteral("device"), QStringLiteral("devpw"));
-        ASSERT_TRUE(observer->connect());
-        ASSERT_TRUE(observer->subscribe(QStringLiteral("device_rxd/+")));
-        testsupport::SimulatorProcess::Options devices;
-        devices.port = broker.port();
-        devices.user = "device";
-        devices.password = "devpw";
-        devices.rate = 1;
-        ASSERT_TRUE(simulator.start(devices)) << simulator.output().toStdString();
+        testsupport::LivePeers::Options o;
+        o.phone = kLivePhone;
+        o.devices = { kLiveU4, kLiveH5 };
+        o.deviceClient = true;
+        o.simulatorRate = 1;
+        ASSERT_TRUE(peers.start(o)) << peers.error();
     }
-    void TearDown() override
-    {
-        simulator.stop();
-        observer.reset();
-        Registry::resetInstance();
-    }
+    void TearDown() override { Registry::resetInstance(); }
 
     // The device's own count of what it took ("serial" bytes or "can" frames).
     qint64 deviceCount(const QString& id, const char* port)
@@ -87,25 +64,11 @@ protected:
         }
         return value;
     }
-    QList<QByteArray> payloadsTo(const QString& id, int code) const
-    {
-        QList<QByteArray> out;
-        for (const auto& [topic, bytes] : observer->received()) {
-            DeviceFrame::View v;
-            if (topic == QStringLiteral("device_rxd/") + id
-                && DeviceFrame::parse(bytes, v) == DeviceFrame::Check::Ok && v.command == code)
-                out << QByteArray(reinterpret_cast<const char*>(v.payload), v.payloadLength);
-        }
-        return out;
-    }
+    QList<QByteArray> payloadsTo(const QString& id, int code) const { return peers.payloadsTo(id, code); }
 
-    testsupport::TempStorage storage;
     testsupport::ToastRecorder toasts;
-    testsupport::BrokerFixture broker { { { kLivePhone, kLivePhone },
-        { QStringLiteral("device"), QStringLiteral("devpw") } } };
-    MqttMessageService* mqtt = nullptr;
-    std::unique_ptr<DeviceClient> observer;
-    testsupport::SimulatorProcess simulator;
+    testsupport::LivePeers peers;
+    testsupport::SimulatorProcess& simulator = peers.simulator();
 };
 
 DeviceModel liveDevice(const QString& id)

@@ -8,13 +8,8 @@
 #include "controllers/panel/d9_transmitter_panel_logic.h"
 #include "controllers/panel/measuring_panel_base.h"
 #include "platform/registry.h"
-#include "services/device_frame.h"
-#include "services/mqtt_message_service.h"
-#include "support/broker_fixture.h"
 #include "support/coro.h"
-#include "support/device_client.h"
-#include "support/simulator_process.h"
-#include "support/temp_storage.h"
+#include "support/live_peers.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
 #include "views/desktop/panels/d9_transmitter/d9_transmitter_family.h"
@@ -23,7 +18,6 @@
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/measurement_card.h"
 #include "widgets/panel/measuring_panel_view.h"
-#include "widgets/panel/panel_commands.h"
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/sampling_interval_sheet.h"
 #include "widgets/panel/zero_confirm_dialog.h"
@@ -33,7 +27,6 @@
 #include <gtest/gtest.h>
 
 using namespace paneltest;
-using testsupport::runTask;
 using testsupport::waitUntil;
 
 namespace
@@ -56,70 +49,27 @@ protected:
     {
         Registry::resetInstance();
         AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
-        runTask(storage.storage().init());
-        ASSERT_TRUE(runTask(storage.storage().saveUserPhone(kPhone)));
-        ASSERT_TRUE(broker.start()) << broker.log().toStdString();
-        qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
-        mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
-        mqtt->setTestModeProvider([] { return false; });
-        mqtt->setPortOverride(broker.port());
-        runTask(mqtt->init({ kDevice }));
-        ASSERT_TRUE(waitUntil([&] { return mqtt->isConnected(); }));
-        observer = std::make_unique<DeviceClient>(
-            broker.host(), broker.port(), QStringLiteral("device"), QStringLiteral("devpw"));
-        ASSERT_TRUE(observer->connect());
-        ASSERT_TRUE(observer->subscribe(QStringLiteral("device_rxd/") + kDevice));
-
-        testsupport::SimulatorProcess::Options devices;
-        devices.port = broker.port();
-        devices.user = "device";
-        devices.password = "devpw";
-        devices.rate = 20;
-        ASSERT_TRUE(simulator.start(devices)) << simulator.output().toStdString();
+        testsupport::LivePeers::Options o;
+        o.phone = kPhone;
+        o.devices = { kDevice };
+        o.deviceClient = true;
+        o.simulatorRate = 20;
+        ASSERT_TRUE(peers.start(o)) << peers.error();
     }
-    void TearDown() override
-    {
-        simulator.stop();
-        observer.reset();
-        Registry::resetInstance();
-    }
+    void TearDown() override { Registry::resetInstance(); }
     bool toastShown(const QString& text, std::chrono::milliseconds bound = std::chrono::seconds(8))
     {
         return waitUntil([&] { return toasts.texts().contains(text); }, bound);
     }
     // The payloads of the commands with this code the device was sent.
-    QList<QByteArray> sent(int code) const
-    {
-        QList<QByteArray> out;
-        for (const auto& [topic, bytes] : observer->received()) {
-            DeviceFrame::View v;
-            if (DeviceFrame::parse(bytes, v) == DeviceFrame::Check::Ok && v.command == code)
-                out.append(QByteArray(reinterpret_cast<const char*>(v.payload), v.payloadLength));
-        }
-        return out;
-    }
-    // Everything sent before now has reached the device: a query sent after
-    // it has (one connection keeps its order).
-    bool drained()
-    {
-        const qsizetype before = sent(0x1303).size();
-        PanelCommands::send(kDevice, 0x1303, {});
-        return waitUntil([&] { return sent(0x1303).size() > before; });
-    }
-    bool control(const QByteArray& line)
-    {
-        simulator.control(line);
-        return waitUntil(
-            [&] { return simulator.output().contains(QStringLiteral("DONE ") + QString::fromLatin1(line)); });
-    }
+    QList<QByteArray> sent(int code) const { return peers.payloadsTo(kDevice, code); }
+    // Everything sent before now has reached the device.
+    bool drained() { return peers.settle(kDevice); }
+    bool control(const QByteArray& line) { return simulator.control(line); }
 
-    testsupport::TempStorage storage;
     testsupport::ToastRecorder toasts;
-    testsupport::BrokerFixture broker { { { kPhone, kPhone },
-        { QStringLiteral("device"), QStringLiteral("devpw") } } };
-    MqttMessageService* mqtt = nullptr;
-    std::unique_ptr<DeviceClient> observer;
-    testsupport::SimulatorProcess simulator;
+    testsupport::LivePeers peers;
+    testsupport::SimulatorProcess& simulator = peers.simulator();
 };
 
 }

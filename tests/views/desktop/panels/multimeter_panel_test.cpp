@@ -98,30 +98,10 @@ protected:
     {
         return waitUntil([&] { return toasts.texts().contains(text); }, bound);
     }
-    QList<QByteArray> sent(int code) const
-    {
-        QList<QByteArray> out;
-        for (const auto& c : peers.commandsTo(m_id))
-            if (c.code == code)
-                out.append(c.payload);
-        return out;
-    }
-    // Everything sent before now has reached the device: a marker sent after
-    // it has (one connection keeps its order). Its code is one the page never
-    // sends, so a late open query cannot pass for it.
-    bool drained()
-    {
-        const qsizetype before = sent(testsupport::LivePeers::kMarkerCommand).size();
-        PanelCommands::send(m_id, testsupport::LivePeers::kMarkerCommand, {});
-        return waitUntil([&] { return sent(testsupport::LivePeers::kMarkerCommand).size() > before; });
-    }
-    bool control(const QByteArray& line)
-    {
-        peers.simulator().control(line);
-        return waitUntil([&] {
-            return peers.simulator().output().contains(QStringLiteral("DONE ") + QString::fromLatin1(line));
-        });
-    }
+    QList<QByteArray> sent(int code) const { return peers.payloadsTo(m_id, code); }
+    // Everything sent before now has reached the device.
+    bool drained() { return peers.settle(m_id); }
+    bool control(const QByteArray& line) { return peers.simulator().control(line); }
 
     const QString m_id;
     testsupport::ToastRecorder toasts;

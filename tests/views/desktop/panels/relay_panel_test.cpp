@@ -119,22 +119,7 @@ protected:
                 out << c.code;
         return out;
     }
-    // Sends a marker past the page and waits for it: whatever the page sent
-    // before it has reached the device too. The marker's code is one the
-    // page never sends, so a late query of the page cannot pass for it.
-    bool settle()
-    {
-        auto markers = [&] {
-            int n = 0;
-            for (const auto& c : peers.commandsTo(kR5))
-                n += c.code == testsupport::LivePeers::kMarkerCommand;
-            return n;
-        };
-        const int before = markers();
-        if (!peers.mqtt().dataCombine(kR5, testsupport::LivePeers::kMarkerCommand, {}, 0).ok())
-            return false;
-        return waitUntil([&] { return markers() > before; });
-    }
+    bool settle() { return peers.settle(kR5); }
     bool toastShown(const QString& text)
     {
         return waitUntil([&] { return toasts.texts().contains(text); });

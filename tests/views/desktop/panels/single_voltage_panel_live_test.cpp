@@ -8,14 +8,9 @@
 #include "controllers/panel/measuring_panel_base.h"
 #include "controllers/panel/single_voltage_collect_panel_logic.h"
 #include "platform/registry.h"
-#include "services/device_frame.h"
 #include "services/mqtt_message_service.h"
-#include "support/broker_fixture.h"
 #include "support/coro.h"
-#include "support/device_client.h"
-#include "support/fake_service_fixture.h"
-#include "support/simulator_process.h"
-#include "support/temp_storage.h"
+#include "support/live_peers.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
 #include "views/desktop/panels/measurement_panel_desktop_page.h"
@@ -42,7 +37,6 @@
 #include <gtest/gtest.h>
 
 using namespace paneltest;
-using testsupport::runTask;
 using testsupport::waitUntil;
 
 namespace
@@ -52,10 +46,7 @@ const QString kPhone = QStringLiteral("13800000001");
 const QString kD3 = QStringLiteral("D3A1000001");
 const QString kA3 = QStringLiteral("A3A1000001");
 
-struct Command {
-    int code;
-    QByteArray payload;
-};
+using Command = testsupport::LivePeers::Command;
 
 class SingleVoltageLive : public ::testing::Test
 {
@@ -64,63 +55,33 @@ protected:
     {
         Registry::resetInstance();
         AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
-        runTask(storage.storage().init());
-        ASSERT_TRUE(runTask(storage.storage().saveUserPhone(kPhone)));
-        fake = std::make_unique<testsupport::FakeServiceFixture>();
-        fake->signIn(kPhone);
-        ASSERT_TRUE(broker.start()) << broker.log().toStdString();
-        qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
-        mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
-        mqtt->setTestModeProvider([] { return false; });
-        mqtt->setPortOverride(broker.port());
-        runTask(mqtt->init({ kD3, kA3 }));
-        ASSERT_TRUE(waitUntil([&] { return mqtt->isConnected(); }));
-        observer = std::make_unique<DeviceClient>(
-            broker.host(), broker.port(), QStringLiteral("device"), QStringLiteral("devpw"));
-        ASSERT_TRUE(observer->connect());
-        ASSERT_TRUE(observer->subscribe(QStringLiteral("device_rxd/+")));
-
-        testsupport::SimulatorProcess::Options devices;
-        devices.port = broker.port();
-        devices.user = "device";
-        devices.password = "devpw";
-        devices.rate = 10;
-        ASSERT_TRUE(simulator.start(devices)) << simulator.output().toStdString();
+        testsupport::LivePeers::Options o;
+        o.phone = kPhone;
+        o.fakeService = true;
+        o.devices = { kD3, kA3 };
+        o.deviceClient = true;
+        o.simulatorRate = 10;
+        ASSERT_TRUE(peers.start(o)) << peers.error();
         // Until the service hears the simulator's D3.
-        auto stream = mqtt->getDeviceStream(kD3);
         int seen = 0;
-        Subscription s = stream->listen([&](const MeasurementPtr&) { ++seen; });
+        Subscription s = peers.mqtt().getDeviceStream(kD3)->listen([&](const MeasurementPtr&) { ++seen; });
         ASSERT_TRUE(waitUntil([&] { return seen > 0; }));
     }
-    void TearDown() override
-    {
-        simulator.stop();
-        observer.reset();
-        Registry::resetInstance();
-        fake.reset();
-    }
+    void TearDown() override { Registry::resetInstance(); }
 
     QList<Command> commandsOf(const QString& id, int code) const
     {
         QList<Command> out;
-        for (const auto& [topic, bytes] : observer->received()) {
-            DeviceFrame::View v;
-            if (topic == QStringLiteral("device_rxd/") + id
-                && DeviceFrame::parse(bytes, v) == DeviceFrame::Check::Ok && v.command == code)
-                out.append(
-                    { v.command, QByteArray(reinterpret_cast<const char*>(v.payload), v.payloadLength) });
-        }
+        for (const Command& c : peers.commandsTo(id))
+            if (c.code == code)
+                out << c;
         return out;
     }
     QList<int> codesSentTo(const QString& id) const
     {
         QList<int> out;
-        for (const auto& [topic, bytes] : observer->received()) {
-            DeviceFrame::View v;
-            if (topic == QStringLiteral("device_rxd/") + id
-                && DeviceFrame::parse(bytes, v) == DeviceFrame::Check::Ok)
-                out << v.command;
-        }
+        for (const Command& c : peers.commandsTo(id))
+            out << c.code;
         return out;
     }
     bool toastShown(const QString& text, std::chrono::milliseconds bound = std::chrono::seconds(8))
@@ -129,14 +90,9 @@ protected:
     }
     void silence() { ASSERT_TRUE(simulator.control("silent all on")) << simulator.output().toStdString(); }
 
-    testsupport::TempStorage storage;
     testsupport::ToastRecorder toasts;
-    std::unique_ptr<testsupport::FakeServiceFixture> fake;
-    testsupport::BrokerFixture broker { { { kPhone, kPhone },
-        { QStringLiteral("device"), QStringLiteral("devpw") } } };
-    MqttMessageService* mqtt = nullptr;
-    std::unique_ptr<DeviceClient> observer;
-    testsupport::SimulatorProcess simulator;
+    testsupport::LivePeers peers;
+    testsupport::SimulatorProcess& simulator = peers.simulator();
 };
 
 }
@@ -158,7 +114,7 @@ TEST_F(SingleVoltageLive, OpeningQueriesTheDeviceAndShowsItsIntervalAndOutageVal
     EXPECT_TRUE(view.statusText().contains(QStringLiteral("1.0s"))) << view.statusText().toStdString();
     // The answer nobody asked for is cached without a toast.
     EXPECT_FALSE(toasts.texts().contains("已获取断电上报参数"));
-    const auto cached = storage.storage().getOutageParamsCache(kA3);
+    const auto cached = peers.storage().storage().getOutageParamsCache(kA3);
     ASSERT_TRUE(cached.has_value());
     EXPECT_EQ(cached->outageSwitch, 1);
     EXPECT_EQ(cached->outageVoltage, 3);
@@ -303,18 +259,19 @@ TEST_F(SingleVoltageLive, TheRouteOpensTheD3PanelWhoseMarkReachesTheStandInAndWh
     const qint64 millivolts = target->voltageValue;
     // Readings arriving while the note dialog is open are dropped.
     int arrived = 0;
-    Subscription counting = mqtt->getDeviceStream(kD3)->listen([&](const MeasurementPtr&) { ++arrived; });
+    Subscription counting
+        = peers.mqtt().getDeviceStream(kD3)->listen([&](const MeasurementPtr&) { ++arrived; });
     ASSERT_TRUE(waitUntil([&] { return arrived >= 2; }));
     EXPECT_EQ(view->core().measurements().size(), size_t(shown));
     dialog->noteField()->setText(QStringLiteral("door, open"));
     dialog->findChild<QPushButton*>(QStringLiteral("confirmButton"))->click();
     ASSERT_TRUE(toastShown("Marked"));
-    ASSERT_TRUE(waitUntil([&] { return fake->lastRequest("/v2/d3/sign").has_value(); }));
-    EXPECT_EQ(fake->lastRequest("/v2/d3/sign")->json.dump(),
+    ASSERT_TRUE(waitUntil([&] { return peers.fake().lastRequest("/v2/d3/sign").has_value(); }));
+    EXPECT_EQ(peers.fake().lastRequest("/v2/d3/sign")->json.dump(),
         QStringLiteral(R"({"device_id":"D3A1000001","voltage":%1,"sign":"door, open"})")
             .arg(millivolts)
             .toStdString());
-    EXPECT_EQ(fake->lastRequest("/v2/d3/sign")->status, 200);
+    EXPECT_EQ(peers.fake().lastRequest("/v2/d3/sign")->status, 200);
 
     // Only the marked entry is exported while the list shows marked ones only.
     view->core().setSettings(view->core().settings().copyWith({ .listOnlyMarked = true }));

@@ -9,12 +9,8 @@
 #include "controllers/panel/measuring_panel_base.h"
 #include "models/temperature_measurements.h"
 #include "platform/registry.h"
-#include "services/mqtt_message_service.h"
-#include "support/broker_fixture.h"
 #include "support/coro.h"
-#include "support/fake_service_fixture.h"
-#include "support/simulator_process.h"
-#include "support/temp_storage.h"
+#include "support/live_peers.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
 #include "views/desktop/panels/measurement_panel_desktop_page.h"
@@ -41,7 +37,6 @@
 #include <gtest/gtest.h>
 
 using namespace paneltest;
-using testsupport::runTask;
 using testsupport::waitUntil;
 
 namespace
@@ -58,30 +53,14 @@ protected:
     {
         Registry::resetInstance();
         AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
-        runTask(storage.storage().init());
-        ASSERT_TRUE(runTask(storage.storage().saveUserPhone(kPhone)));
-        fake = std::make_unique<testsupport::FakeServiceFixture>();
-        fake->signIn(kPhone);
-        ASSERT_TRUE(broker.start()) << broker.log().toStdString();
-        qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
-        mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
-        mqtt->setTestModeProvider([] { return false; });
-        mqtt->setPortOverride(broker.port());
-        runTask(mqtt->init({ kE6, kE5 }));
-        ASSERT_TRUE(waitUntil([&] { return mqtt->isConnected(); }));
-        testsupport::SimulatorProcess::Options devices;
-        devices.port = broker.port();
-        devices.user = "device";
-        devices.password = "devpw";
-        devices.rate = 10;
-        ASSERT_TRUE(simulator.start(devices)) << simulator.output().toStdString();
+        testsupport::LivePeers::Options o;
+        o.phone = kPhone;
+        o.fakeService = true;
+        o.devices = { kE6, kE5 };
+        o.simulatorRate = 10;
+        ASSERT_TRUE(peers.start(o)) << peers.error();
     }
-    void TearDown() override
-    {
-        simulator.stop();
-        Registry::resetInstance();
-        fake.reset();
-    }
+    void TearDown() override { Registry::resetInstance(); }
     bool toastShown(const QString& text, std::chrono::milliseconds bound = std::chrono::seconds(8))
     {
         return waitUntil([&] { return toasts.texts().contains(text); }, bound);
@@ -104,13 +83,9 @@ protected:
         return waitUntil([&] { return seen; });
     }
 
-    testsupport::TempStorage storage;
     testsupport::ToastRecorder toasts;
-    std::unique_ptr<testsupport::FakeServiceFixture> fake;
-    testsupport::BrokerFixture broker { { { kPhone, kPhone },
-        { QStringLiteral("device"), QStringLiteral("devpw") } } };
-    MqttMessageService* mqtt = nullptr;
-    testsupport::SimulatorProcess simulator;
+    testsupport::LivePeers peers;
+    testsupport::SimulatorProcess& simulator = peers.simulator();
 };
 
 const MeasurementCard* cardOf(MeasuringPanelView* view, int index)
@@ -237,8 +212,8 @@ TEST_F(TemperaturePanelLive, MarksFromThePanelReachTheStandInAndRefusalsAreToast
     const qint64 temp = target.tempValue, humidity = target.humidityValue;
     dialog->noteField()->setText(QStringLiteral("door open"));
     dialog->findChild<QPushButton*>(QStringLiteral("confirmButton"))->click();
-    ASSERT_TRUE(waitUntil([&] { return fake->lastRequest("/v2/tandh/sign").has_value(); }));
-    const auto sent = *fake->lastRequest("/v2/tandh/sign");
+    ASSERT_TRUE(waitUntil([&] { return peers.fake().lastRequest("/v2/tandh/sign").has_value(); }));
+    const auto sent = *peers.fake().lastRequest("/v2/tandh/sign");
     nlohmann::ordered_json expected;
     expected["device_id"] = kE6.toStdString();
     expected["tandh1_value"] = temp;
@@ -265,7 +240,7 @@ TEST_F(TemperaturePanelLive, MarksFromThePanelReachTheStandInAndRefusalsAreToast
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.toast.toStdString());
-        fake->service().addFault(c.fault);
+        peers.fake().service().addFault(c.fault);
         toasts.toasts.clear();
         view.markMeasurement();
         EXPECT_TRUE(view.core().measurements().back().isMarked);
