@@ -14,6 +14,7 @@
 #include "platform/registry.h"
 #include "support/coro.h"
 #include "support/fake_service_fixture.h"
+#include "support/offline_test.h"
 #include "support/temp_storage.h"
 #include "translations/app_translations.h"
 
@@ -51,19 +52,13 @@ DeviceModel device(const QString& id = kA6, const QString& name = QStringLiteral
     return dcDevice(id, name);
 }
 
-class SinglePhaseCore : public ::testing::Test
+class SinglePhaseCore : public testsupport::OfflineTest
 {
 protected:
-    void SetUp() override
-    {
-        Registry::resetInstance();
-        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
-        testsupport::runTask(storage.storage().init());
-    }
     void TearDown() override
     {
         fake.reset();
-        Registry::resetInstance();
+        OfflineTest::TearDown();
     }
     void startService()
     {
@@ -77,7 +72,6 @@ protected:
         return core;
     }
 
-    testsupport::TempStorage storage;
     std::unique_ptr<testsupport::FakeServiceFixture> fake;
 };
 

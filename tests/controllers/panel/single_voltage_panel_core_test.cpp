@@ -12,6 +12,7 @@
 #include "platform/registry.h"
 #include "support/coro.h"
 #include "support/fake_service_fixture.h"
+#include "support/offline_test.h"
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
@@ -68,19 +69,8 @@ QVariantMap outageMessage(QVariant sw, QVariant volts)
     return m;
 }
 
-class SingleVoltagePanelCore : public ::testing::Test
+class SingleVoltagePanelCore : public testsupport::OfflineTest
 {
-protected:
-    void SetUp() override
-    {
-        Registry::resetInstance();
-        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
-        testsupport::runTask(storage.storage().init());
-    }
-    void TearDown() override { Registry::resetInstance(); }
-
-    testsupport::TempStorage storage;
-    testsupport::ToastRecorder toasts;
 };
 
 }

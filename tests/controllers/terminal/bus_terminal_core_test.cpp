@@ -6,6 +6,7 @@
 #include "controllers/terminal/send_list_store.h"
 #include "controllers/terminal/uart_terminal.h"
 #include "models/terminal_send_items.h"
+#include "support/offline_test.h"
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
@@ -74,18 +75,10 @@ DeviceModel terminalDevice(const QString& id, bool shared = false, bool allowCon
     return d;
 }
 
-class TerminalFixture : public ::testing::Test
+class TerminalFixture : public testsupport::OfflineTest
 {
 protected:
-    void SetUp() override
-    {
-        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
-        testsupport::runTask(storage.storage().init());
-    }
     QSettings& prefs() { return *storage.storage().preferences(); }
-
-    testsupport::TempStorage storage;
-    testsupport::ToastRecorder toasts;
 };
 
 }

@@ -5,6 +5,7 @@
 #include "platform/registry.h"
 #include "platform/router.h"
 #include "support/coro.h"
+#include "support/offline_test.h"
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
@@ -59,21 +60,6 @@ public:
     int pops = 0;
 };
 
-// A panel test without a live link: a fresh registry, English texts, a
-// private store and the toasts raised.
-class OfflinePanelTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        Registry::resetInstance();
-        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
-        testsupport::runTask(storage.storage().init());
-    }
-    void TearDown() override { Registry::resetInstance(); }
-
-    testsupport::TempStorage storage;
-    testsupport::ToastRecorder toasts;
-};
+using OfflinePanelTest = testsupport::OfflineTest;
 
 }
