@@ -108,11 +108,20 @@ MeasuringPanelView::MeasuringPanelView(
     if (m_core->device()) {
         if (auto* devices = Registry::instance().find<DeviceController>()) {
             m_deviceRx = devices->getDeviceRx(m_core->device()->deviceId);
+            m_registryStatus = registryStatus(m_deviceRx->value());
             // Every reading of the device changes its registry copy: the frame
-            // follows at the redraw pace, not once per reading.
+            // follows at the redraw pace, not once per reading. A change of what
+            // the status items show (the device going offline, say) shows at once.
             connect(m_deviceRx.get(), &DeviceRx::changed, this, [this] {
-                if (!m_core->isClosed())
+                if (m_core->isClosed())
+                    return;
+                const RegistryStatus now = registryStatus(m_deviceRx->value());
+                if (now == m_registryStatus) {
                     m_core->throttle().request();
+                    return;
+                }
+                m_registryStatus = now;
+                refreshFrame();
             });
         }
     }
@@ -663,6 +672,12 @@ void MeasuringPanelView::refreshFrame()
 
     refreshTopBar(*device);
     refreshPauseButton();
+}
+
+MeasuringPanelView::RegistryStatus MeasuringPanelView::registryStatus(const DeviceModel& device)
+{
+    return { device.deviceOnline, device.connectionType, device.alertPoints, device.batteryPercent,
+        device.isCharging };
 }
 
 void MeasuringPanelView::refreshTopBar(const DeviceModel& device)

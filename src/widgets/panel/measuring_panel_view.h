@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <tuple>
 
 struct PanelFamily;
 struct DeviceSettings;
@@ -113,6 +114,10 @@ private:
     const PanelFamily& m_family;
     MeasuringPanelBase* m_core;
     std::shared_ptr<DeviceRx> m_deviceRx;
+    // The registry fields the status items show: link, connection, alerts, battery.
+    using RegistryStatus = std::tuple<bool, ConnectionType, qint64, std::optional<int>, bool>;
+    static RegistryStatus registryStatus(const DeviceModel& device);
+    RegistryStatus m_registryStatus;
     PanelSeriesCache m_cache;
     int m_selectedChannel = 0;
     int m_optionsChannel = -1; // the quantity whose chart options are set

@@ -6,6 +6,7 @@
 // device's command topic sees what the page sends.
 #include "panel_test_helpers.h"
 
+#include "controllers/device_controller.h"
 #include "controllers/panel/measuring_panel_base.h"
 #include "controllers/panel/pwm_controller.h"
 #include "controllers/panel/signal_source_controller.h"
@@ -605,6 +606,54 @@ TEST_F(ColourScreenTab, TheValueCardShowsTheGearsLimitsAndTurnsYellowOnlyPastThe
         width += c.fixedWidth;
     EXPECT_EQ(width, 600);
     EXPECT_TRUE(view.listModel()->copyText(0).isEmpty());
+}
+
+TEST_F(ColourScreenTab, TheStatusStripFollowsTheRegistrysCopyAtOnce)
+{
+    // The registry's device copies, with a broker service that never connects.
+    Registry::instance().put(std::make_unique<MqttMessageService>());
+    auto* devices = Registry::instance().put(std::make_unique<DeviceController>());
+    DeviceModel d = dcDevice(kH5);
+    d.deviceOnline = true;
+    d.connectionType = ConnectionType::wifi;
+    devices->getDeviceRx(kH5)->setValue(d);
+    MeasuringPanelView view(Multimeter::family(Multimeter::Model::ColourScreen), d);
+    auto* tab = view.findChild<MultimeterColorscreenTab*>();
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->statusText(), QStringLiteral("Online | -- | 0 | Unknown | MAC IP"));
+    EXPECT_EQ(tab->batteryIcon(), QString()) << "no battery item without a percentage or charging";
+
+    struct Case {
+        std::optional<int> percent;
+        bool charging;
+        const char* icon;
+        const char* text;
+    } cases[] = {
+        { 100, false, "full", "100%" },
+        { 99, false, "bars5", "99%" },
+        { 75, false, "bars5", "75%" },
+        { 74, false, "bars3", "74%" },
+        { 50, false, "bars3", "50%" },
+        { 49, false, "bars2", "49%" },
+        { 25, false, "bars2", "25%" },
+        { 24, false, "bars1", "24%" },
+        { std::nullopt, true, "charging", "Charging" },
+        { 80, true, "charging", "Charging" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.icon);
+        d.batteryPercent = c.percent;
+        d.isCharging = c.charging;
+        devices->getDeviceRx(kH5)->setValue(d);
+        EXPECT_EQ(tab->batteryIcon(), QString::fromLatin1(c.icon));
+        EXPECT_EQ(tab->statusText().section(QStringLiteral(" | "), 4, 4), QString::fromLatin1(c.text));
+    }
+    // Offline, a 4G link and new alert points, at once.
+    d.deviceOnline = false;
+    d.connectionType = ConnectionType::lte4g;
+    d.alertPoints = 3;
+    devices->getDeviceRx(kH5)->setValue(d);
+    EXPECT_EQ(tab->statusText(), QStringLiteral("Offline | -- | 3 | Unknown | Charging | IMEI ICCID"));
 }
 
 TEST_F(ColourScreenTab, TheHiddenButtonPanelIsStoredPerDeviceAndKeptOnReopening)

@@ -2,11 +2,13 @@
 // dispatch, the chart axis, the list model, the cards, the offset payload and the settings rules.
 #include "panel_test_helpers.h"
 
+#include "controllers/device_controller.h"
 #include "controllers/panel/measuring_panel_base.h"
 #include "controllers/panel/redraw_throttle.h"
 #include "models/dc_measurements.h"
 #include "models/exceed_limit.h"
 #include "platform/registry.h"
+#include "services/mqtt_message_service.h"
 #include "support/coro.h"
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
@@ -583,6 +585,38 @@ TEST_F(PanelTemplate, TheTopBarShowsTheFamilysStatusAndOnlyTheEntriesGivenADesti
         QStringLiteral("📶 ") + tr_("online") + "   ⛁ " + tr_("dc_collection") + "   ✉ 3   ⏱ 2.5"
             + tr_("seconds_unit") + "   2026-01-02 03:04:05");
     EXPECT_EQ(PanelTopBar::defaultIntervalText(2.5, false), tr_("unknown"));
+}
+
+TEST_F(PanelTemplate, TheRegistrysLinkAndAlertsShowAtOnceAndItsOtherChangesAtTheRedrawPace)
+{
+    // The registry's device copies, with a broker service that never connects.
+    Registry::instance().put(std::make_unique<MqttMessageService>());
+    auto* devices = Registry::instance().put(std::make_unique<DeviceController>());
+    DeviceModel device = dcDevice();
+    device.deviceOnline = true;
+    devices->getDeviceRx(device.deviceId)->setValue(device);
+    MeasuringPanelView view(DCCollect::family(), device);
+    auto* bar = view.findChild<PanelTopBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->statusText().contains(tr_("online")));
+
+    // A change the status does not show (every reading makes one) goes
+    // through the throttle: the first redraws, the next waits its turn.
+    QSignalSpy redrawn(&view, &MeasuringPanelView::redrawn);
+    device.deviceName = QStringLiteral("Renamed");
+    devices->getDeviceRx(device.deviceId)->setValue(device);
+    EXPECT_EQ(redrawn.count(), 1);
+    device.deviceName = QStringLiteral("Renamed again");
+    devices->getDeviceRx(device.deviceId)->setValue(device);
+    EXPECT_EQ(redrawn.count(), 1);
+    EXPECT_TRUE(view.core().throttle().hasPending());
+
+    // Offline and new alert points show without waiting for it.
+    device.deviceOnline = false;
+    device.alertPoints = 7;
+    devices->getDeviceRx(device.deviceId)->setValue(device);
+    EXPECT_TRUE(bar->statusText().contains(tr_("offline"))) << bar->statusText().toStdString();
+    EXPECT_TRUE(bar->statusText().contains(QStringLiteral("✉ 7"))) << bar->statusText().toStdString();
 }
 
 TEST_F(PanelTemplate, TheSubPageStackKeepsItsRootAndClosesPagesFromTheirOwnHandlers)
