@@ -4,6 +4,7 @@
 // are written, read back and shift the readings. A plain client on the
 // device's command topic sees what the panel sends.
 #include "panel_test_helpers.h"
+#include "simulator_panel_fixture.h"
 
 #include "controllers/panel/d9_transmitter_panel_logic.h"
 #include "controllers/panel/measuring_panel_base.h"
@@ -42,34 +43,13 @@ const TransmitterMeasurement* newest(const MeasuringPanelBase& core)
         : dynamic_cast<const TransmitterMeasurement*>(core.measurements().back().measurement.get());
 }
 
-class D9PanelSimulator : public ::testing::Test
+class D9PanelSimulator : public SimulatorPanelTest
 {
 protected:
-    void SetUp() override
+    D9PanelSimulator()
+        : SimulatorPanelTest(kDevice)
     {
-        Registry::resetInstance();
-        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
-        testsupport::LivePeers::Options o;
-        o.phone = kPhone;
-        o.devices = { kDevice };
-        o.deviceClient = true;
-        o.simulatorRate = 20;
-        ASSERT_TRUE(peers.start(o)) << peers.error();
     }
-    void TearDown() override { Registry::resetInstance(); }
-    bool toastShown(const QString& text, std::chrono::milliseconds bound = std::chrono::seconds(8))
-    {
-        return waitUntil([&] { return toasts.texts().contains(text); }, bound);
-    }
-    // The payloads of the commands with this code the device was sent.
-    QList<QByteArray> sent(int code) const { return peers.payloadsTo(kDevice, code); }
-    // Everything sent before now has reached the device.
-    bool drained() { return peers.settle(kDevice); }
-    bool control(const QByteArray& line) { return simulator.control(line); }
-
-    testsupport::ToastRecorder toasts;
-    testsupport::LivePeers peers;
-    testsupport::SimulatorProcess& simulator = peers.simulator();
 };
 
 }

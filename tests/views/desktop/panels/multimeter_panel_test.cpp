@@ -5,6 +5,7 @@
 // reply and the time-out, and the control right. A plain client on the
 // device's command topic sees what the page sends.
 #include "panel_test_helpers.h"
+#include "simulator_panel_fixture.h"
 
 #include "controllers/device_controller.h"
 #include "controllers/panel/measuring_panel_base.h"
@@ -75,45 +76,11 @@ DeviceModel meter()
     return d;
 }
 
-// A meter on the simulator behind a real broker, and a plain client on its
-// command topic that sees what the page sends.
-class LiveMeter : public ::testing::Test
-{
-protected:
-    explicit LiveMeter(QString deviceId)
-        : m_id(std::move(deviceId))
-    {
-    }
-    void SetUp() override
-    {
-        Registry::resetInstance();
-        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
-        testsupport::LivePeers::Options o;
-        o.devices = { m_id };
-        o.deviceClient = true;
-        o.simulatorRate = 20;
-        ASSERT_TRUE(peers.start(o)) << peers.error();
-    }
-    void TearDown() override { Registry::resetInstance(); }
-    bool toastShown(const QString& text, std::chrono::milliseconds bound = std::chrono::seconds(8))
-    {
-        return waitUntil([&] { return toasts.texts().contains(text); }, bound);
-    }
-    QList<QByteArray> sent(int code) const { return peers.payloadsTo(m_id, code); }
-    // Everything sent before now has reached the device.
-    bool drained() { return peers.settle(m_id); }
-    bool control(const QByteArray& line) { return peers.simulator().control(line); }
-
-    const QString m_id;
-    testsupport::ToastRecorder toasts;
-    testsupport::LivePeers peers;
-};
-
-class MultimeterPanel : public LiveMeter
+class MultimeterPanel : public SimulatorPanelTest
 {
 protected:
     MultimeterPanel()
-        : LiveMeter(kDevice)
+        : SimulatorPanelTest(kDevice)
     {
     }
     MultimeterGearDialog* gearDialog(QWidget& root) const { return root.findChild<MultimeterGearDialog*>(); }
@@ -332,11 +299,11 @@ namespace
 
 const QString kH5 = QStringLiteral("H5A1000001");
 
-class ColourScreenPanel : public LiveMeter
+class ColourScreenPanel : public SimulatorPanelTest
 {
 protected:
     ColourScreenPanel()
-        : LiveMeter(kH5)
+        : SimulatorPanelTest(kH5)
     {
     }
     // The frames since the last mark(), as "code:payload" in order, the marker left out.
