@@ -57,70 +57,24 @@ protected:
 
 TEST_F(BattPanelSimulator, TheSheetSendsTheTenthsAndAnFFAndWaitsForTheAcknowledgement)
 {
-    struct Case {
-        const char* name;
-        double opened; // the panel's interval, seconds
-        std::function<void(SamplingIntervalSheet&)> edit;
-        QByteArray bytes;
-        double confirmed;
-    } cases[] = {
-        { "opened at 12 s: the slider stands at 1 s, the text holds 12", 12,
-            [](SamplingIntervalSheet& s) {
-                EXPECT_EQ(s.slider()->value(), 0);
-                EXPECT_EQ(s.typedText(), "12");
-            },
-            QByteArray::fromHex("0078FF"), 12 },
-        { "the slider at 2.5 s", 5, [](SamplingIntervalSheet& s) { s.onSliderChanged(2.5); },
-            QByteArray::fromHex("0019FF"), 2.5 },
-        { "6000 typed", 1,
-            [](SamplingIntervalSheet& s) {
-                s.setManualInput(true);
-                s.textField()->setText(QStringLiteral("6000"));
-            },
-            QByteArray::fromHex("EA60FF"), 6000 },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        toasts.toasts.clear();
-        std::optional<double> handedBack;
-        auto* sheet = new SamplingIntervalSheet(
-            BattCollect::family().sampling, c.opened, kDevice, [&](double s) { handedBack = s; });
-        sheet->setAttribute(Qt::WA_DeleteOnClose);
-        sheet->show();
-        c.edit(*sheet);
-        const qsizetype before = sent(0x1001).size();
-        sheet->onConfirm();
-        ASSERT_TRUE(toastShown("Set Success"));
-        ASSERT_TRUE(waitUntil([&] { return sent(0x1001).size() == before + 1; }));
-        EXPECT_EQ(sent(0x1001).last().toHex(), c.bytes.toHex());
-        ASSERT_TRUE(handedBack.has_value());
-        EXPECT_DOUBLE_EQ(*handedBack, c.confirmed);
-    }
-
-    // Out of range, also a number too long for an integer: the toast, nothing sent.
-    SamplingIntervalSheet sheet(BattCollect::family().sampling, 1, kDevice, [](double) {});
-    sheet.show();
-    sheet.setManualInput(true);
-    const qsizetype before = sent(0x1001).size();
-    for (const char* typed : { "0", "", "6001", "99999999999999999999999" }) {
-        toasts.toasts.clear();
-        sheet.textField()->setText(QString::fromLatin1(typed));
-        sheet.onConfirm();
-        EXPECT_EQ(toasts.texts(), QStringList { "Out of range: 1-6000 seconds" }) << typed;
-        EXPECT_FALSE(sheet.isWaiting());
-    }
-    ASSERT_TRUE(drained());
-    EXPECT_EQ(sent(0x1001).size(), before);
-
-    // A silent device: the time-out, and the sheet usable again.
-    ASSERT_TRUE(control("silent " + kDevice.toLatin1() + " on"));
-    toasts.toasts.clear();
-    sheet.textField()->setText(QStringLiteral("2"));
-    sheet.onConfirm();
-    EXPECT_TRUE(sheet.isWaiting());
-    ASSERT_TRUE(toastShown("Set timeout, please retry"));
-    EXPECT_FALSE(sheet.isWaiting());
-    EXPECT_TRUE(sheet.isVisible());
+    checkSheet(BattCollect::family().sampling, QStringLiteral("Set Success"),
+        {
+            { "opened at 12 s: the slider stands at 1 s, the text holds 12", 12,
+                [](SamplingIntervalSheet& s) {
+                    EXPECT_EQ(s.slider()->value(), 0);
+                    EXPECT_EQ(s.typedText(), "12");
+                },
+                QByteArray::fromHex("0078FF"), 12 },
+            { "the slider at 2.5 s", 5, [](SamplingIntervalSheet& s) { s.onSliderChanged(2.5); },
+                QByteArray::fromHex("0019FF"), 2.5 },
+            { "6000 typed", 1,
+                [](SamplingIntervalSheet& s) {
+                    s.setManualInput(true);
+                    s.textField()->setText(QStringLiteral("6000"));
+                },
+                QByteArray::fromHex("EA60FF"), 6000 },
+        },
+        { "0", "", "6001", "99999999999999999999999" }); // the last too long for an integer
 }
 
 TEST_F(BattPanelSimulator, TheSeriesPageReadsTheCountSetsTwelveAndThePackFollows)

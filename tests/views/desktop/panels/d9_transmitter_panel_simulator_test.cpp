@@ -97,68 +97,22 @@ TEST_F(D9PanelSimulator, ThePanelFollowsEveryModeTheSimulatorIsSwitchedTo)
 
 TEST_F(D9PanelSimulator, TheSheetSendsTheTenthsAndAnFFAndWaitsForTheReply)
 {
-    struct Case {
-        const char* name;
-        double opened; // the panel's interval, seconds
-        std::function<void(SamplingIntervalSheet&)> edit;
-        QByteArray bytes;
-        double confirmed;
-    } cases[] = {
-        { "opened at 30 s, the slider shows 1 s and is not moved", 30, [](SamplingIntervalSheet&) {},
-            QByteArray::fromHex("012CFF"), 30 },
-        { "opened at 0.5 s and confirmed unchanged", 0.5, [](SamplingIntervalSheet&) {},
-            QByteArray::fromHex("0005FF"), 0.5 },
-        { "6000 typed", 1,
-            [](SamplingIntervalSheet& s) {
-                s.setManualInput(true);
-                s.textField()->setText(QStringLiteral("6000"));
-            },
-            QByteArray::fromHex("EA60FF"), 6000 },
-        { "the slider at 1 s", 5, [](SamplingIntervalSheet& s) { s.onSliderChanged(1.0); },
-            QByteArray::fromHex("000AFF"), 1 },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        toasts.toasts.clear();
-        std::optional<double> handedBack;
-        auto* sheet = new SamplingIntervalSheet(
-            D9Transmitter::family().sampling, c.opened, kDevice, [&](double s) { handedBack = s; });
-        sheet->setAttribute(Qt::WA_DeleteOnClose);
-        sheet->show();
-        c.edit(*sheet);
-        const qsizetype before = sent(0x1301).size();
-        sheet->onConfirm();
-        ASSERT_TRUE(toastShown("Settings saved successfully"));
-        ASSERT_TRUE(waitUntil([&] { return sent(0x1301).size() == before + 1; }));
-        EXPECT_EQ(sent(0x1301).last().toHex(), c.bytes.toHex());
-        ASSERT_TRUE(handedBack.has_value());
-        EXPECT_DOUBLE_EQ(*handedBack, c.confirmed);
-    }
-
-    // Out of range: the toast, nothing sent, the sheet open.
-    SamplingIntervalSheet sheet(D9Transmitter::family().sampling, 1, kDevice, [](double) {});
-    sheet.show();
-    sheet.setManualInput(true);
-    const qsizetype before = sent(0x1301).size();
-    for (const char* typed : { "0", "", "6001" }) {
-        toasts.toasts.clear();
-        sheet.textField()->setText(QString::fromLatin1(typed));
-        sheet.onConfirm();
-        EXPECT_EQ(toasts.texts(), QStringList { "Out of range: 1-6000 seconds" }) << typed;
-        EXPECT_FALSE(sheet.isWaiting());
-    }
-    ASSERT_TRUE(drained());
-    EXPECT_EQ(sent(0x1301).size(), before);
-
-    // A silent device: the time-out, and the sheet usable again.
-    ASSERT_TRUE(control("silent " + kDevice.toLatin1() + " on"));
-    toasts.toasts.clear();
-    sheet.textField()->setText(QStringLiteral("2"));
-    sheet.onConfirm();
-    EXPECT_TRUE(sheet.isWaiting());
-    ASSERT_TRUE(toastShown("Set timeout, please retry"));
-    EXPECT_FALSE(sheet.isWaiting());
-    EXPECT_TRUE(sheet.isVisible());
+    checkSheet(D9Transmitter::family().sampling, QStringLiteral("Settings saved successfully"),
+        {
+            { "opened at 30 s, the slider shows 1 s and is not moved", 30, [](SamplingIntervalSheet&) {},
+                QByteArray::fromHex("012CFF"), 30 },
+            { "opened at 0.5 s and confirmed unchanged", 0.5, [](SamplingIntervalSheet&) {},
+                QByteArray::fromHex("0005FF"), 0.5 },
+            { "6000 typed", 1,
+                [](SamplingIntervalSheet& s) {
+                    s.setManualInput(true);
+                    s.textField()->setText(QStringLiteral("6000"));
+                },
+                QByteArray::fromHex("EA60FF"), 6000 },
+            { "the slider at 1 s", 5, [](SamplingIntervalSheet& s) { s.onSliderChanged(1.0); },
+                QByteArray::fromHex("000AFF"), 1 },
+        },
+        { "0", "", "6001" });
 }
 
 TEST_F(D9PanelSimulator, AZeroReplyAfterTheTimeOutStillClosesTheDialog)
