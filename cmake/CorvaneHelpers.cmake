@@ -93,6 +93,11 @@ function(corvane_add_test)
   file(CONFIGURE OUTPUT ${env_file}
     CONTENT "const char* corvaneTestEnvironment() { return R\"CORVANEENV(@env_lines@)CORVANEENV\"; }\n" @ONLY)
   target_sources(${T_NAME} PRIVATE ${env_file})
+  # Loading the test headers' precompiled image costs seconds a file: the
+  # environment string and the test's moc file (empty: a test's classes are
+  # moc'ed into its own sources) compile in a blink without it.
+  set_source_files_properties(${env_file} ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_autogen/mocs_compilation.cpp
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   set(props TIMEOUT ${T_TIMEOUT})
   if(T_LABELS)
     list(APPEND props LABELS "${T_LABELS}")
