@@ -88,23 +88,36 @@ bool BrokerFixture::start(std::chrono::milliseconds bound)
         m_setupError = QStringLiteral("no temp dir");
         return false;
     }
-    if (m_port == 0)
-        m_port = freeLoopbackPort();
-    if (!m_filesWritten) {
-        if (!writeFiles(&m_setupError))
+    // A port free a moment ago may be taken meanwhile (another test's broker,
+    // or any outgoing connection's local port): a broker that cannot listen
+    // exits at once, and on a port of its own choosing the fixture tries the
+    // next. A restart keeps its port.
+    const bool choosesPort = m_port == 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (choosesPort) {
+            m_port = freeLoopbackPort();
+            m_filesWritten = false;
+        }
+        if (!m_filesWritten) {
+            if (!writeFiles(&m_setupError))
+                return false;
+            m_filesWritten = true;
+        }
+        m_process = std::make_unique<QProcess>();
+        m_process->setProcessChannelMode(QProcess::MergedChannels);
+        m_process->setStandardOutputFile(m_dir.filePath(QStringLiteral("stdout.log")), QIODevice::Append);
+        m_process->start(QStringLiteral("/usr/sbin/mosquitto"),
+            { QStringLiteral("-c"), m_dir.filePath(QStringLiteral("mosquitto.conf")) });
+        if (!m_process->waitForStarted(5000)) {
+            m_setupError = QStringLiteral("mosquitto did not start: ") + m_process->errorString();
             return false;
-        m_filesWritten = true;
+        }
+        if (waitUntilAccepting(bound))
+            return true;
+        if (isRunning() || !choosesPort)
+            return false;
     }
-    m_process = std::make_unique<QProcess>();
-    m_process->setProcessChannelMode(QProcess::MergedChannels);
-    m_process->setStandardOutputFile(m_dir.filePath(QStringLiteral("stdout.log")), QIODevice::Append);
-    m_process->start(QStringLiteral("/usr/sbin/mosquitto"),
-        { QStringLiteral("-c"), m_dir.filePath(QStringLiteral("mosquitto.conf")) });
-    if (!m_process->waitForStarted(5000)) {
-        m_setupError = QStringLiteral("mosquitto did not start: ") + m_process->errorString();
-        return false;
-    }
-    return waitUntilAccepting(bound);
+    return false;
 }
 
 bool BrokerFixture::waitUntilAccepting(std::chrono::milliseconds bound)
