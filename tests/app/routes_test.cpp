@@ -13,6 +13,9 @@
 
 #include <QLabel>
 
+namespace routes_test
+{
+
 namespace
 {
 
@@ -157,3 +160,5 @@ TEST_F(RoutesTest, ArgumentIsReadableWhileThePageIsBuilt)
 }
 
 }
+
+} // namespace routes_test

@@ -36,6 +36,9 @@
 #include <cstdlib>
 #include <cxxabi.h>
 
+namespace splash_startup_test
+{
+
 using testsupport::runTask;
 using testsupport::waitUntil;
 
@@ -257,3 +260,5 @@ TEST_F(StartupWithServiceTest, RefreshStillUnderWayWhenTheImageServiceGoesDoesNo
 }
 
 }
+
+} // namespace splash_startup_test

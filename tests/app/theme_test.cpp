@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+namespace theme_test
+{
+
 namespace
 {
 
@@ -71,3 +74,5 @@ TEST(AppTheme, LerpBlendsEverySlot)
 }
 
 }
+
+} // namespace theme_test

@@ -10,6 +10,9 @@
 #include <QEnterEvent>
 #include <QTest>
 
+namespace title_bar_test
+{
+
 namespace
 {
 
@@ -121,3 +124,5 @@ TEST_F(TitleBarTest, ThemeSwitchRecoloursTheBarAndButtons)
 }
 
 }
+
+} // namespace title_bar_test

@@ -9,6 +9,9 @@
 #include <QLabel>
 #include <QPointer>
 
+namespace toast_layer_test
+{
+
 using testsupport::waitUntil;
 
 namespace
@@ -115,3 +118,5 @@ TEST_F(ToastLayerTest, ALongMessageWrapsInsteadOfWideningBeyondTheWindow)
 }
 
 }
+
+} // namespace toast_layer_test

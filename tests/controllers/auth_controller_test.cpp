@@ -23,6 +23,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+namespace auth_controller_test
+{
+
 using accounttest::captchaId;
 using accounttest::LogLines;
 using accounttest::threeDots;
@@ -490,3 +493,5 @@ TEST_F(AuthControllerTest, PushAliasBindsOnlyWithAStoredClientIdNotYetBound)
         (QStringList { "[Getui] 未获取到CID，无法绑定别名，等待SDK回调",
             "[Getui] 登录后绑定别名: " + kPhone + " -> cid-1" }));
 }
+
+} // namespace auth_controller_test

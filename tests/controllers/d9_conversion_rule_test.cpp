@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+namespace d9_conversion_rule_test
+{
+
 using namespace D9ConversionRule;
 
 namespace
@@ -201,3 +204,5 @@ TEST(D9ConversionRule, ValuesAreFormattedWithSixDecimalsAtMost)
 }
 
 } // namespace
+
+} // namespace d9_conversion_rule_test

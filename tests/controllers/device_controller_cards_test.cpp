@@ -3,6 +3,9 @@
 
 #include <QSignalSpy>
 
+namespace device_controller_cards_test
+{
+
 using namespace registrytest;
 using testsupport::runTask;
 using testsupport::waitUntil;
@@ -201,3 +204,5 @@ TEST_F(RegistryTest, OnlineOnlyWithEveryDeviceOfflineShowsNothingButCountsAll)
     EXPECT_EQ(c->offlineDeviceCount(), 3);
     EXPECT_EQ(c->onlineDeviceCount(), 0);
 }
+
+} // namespace device_controller_cards_test

@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+namespace device_controller_live_test
+{
+
 using testsupport::waitUntil;
 
 namespace
@@ -158,3 +161,5 @@ TEST_F(LiveRegistryTest, SignedInAccountGetsItsTopicsAndLiveValues)
     EXPECT_EQ(last->deviceId, kD4);
     EXPECT_EQ(rx->value().lastUpdateTime, last->timestamp);
 }
+
+} // namespace device_controller_live_test

@@ -9,6 +9,9 @@
 
 #include <stdexcept>
 
+namespace device_controller_test
+{
+
 using namespace registrytest;
 using testsupport::runTask;
 using testsupport::waitUntil;
@@ -404,3 +407,5 @@ TEST_F(RegistryTest, ConstructionWithoutTheBrokerServiceIsAStartUpFault)
     Registry::instance().remove<MqttMessageService>();
     EXPECT_THROW(DeviceController(), std::logic_error);
 }
+
+} // namespace device_controller_test

@@ -13,6 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
+namespace exe_update_test
+{
+
 using testsupport::runTask;
 
 namespace
@@ -313,3 +316,5 @@ TEST_F(ExeUpdateFlow, AFailedDownloadShowsTheUpdateFailure)
 }
 
 }
+
+} // namespace exe_update_test

@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+namespace group_controller_test
+{
+
 using testsupport::runTask;
 using Json = nlohmann::json;
 
@@ -233,3 +236,5 @@ TEST_F(GroupControllerTest, AnUnreadableCachedGroupIsOnlyLogged)
     EXPECT_EQ(names(groups.groups()), QStringList { "ok" });
     EXPECT_EQ(logs.starting("从本地加载分组列表: 1 个分组").size(), 1);
 }
+
+} // namespace group_controller_test

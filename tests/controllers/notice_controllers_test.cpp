@@ -18,6 +18,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+namespace notice_controllers_test
+{
+
 using testsupport::runTask;
 using testsupport::waitUntil;
 using Json = nlohmann::ordered_json;
@@ -468,3 +471,5 @@ TEST(SystemNoticeLinkTest, OnlyWebAddressesOpen)
 }
 
 }
+
+} // namespace notice_controllers_test

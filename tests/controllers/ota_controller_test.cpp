@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+namespace ota_controller_test
+{
+
 using testsupport::waitUntil;
 
 namespace
@@ -236,3 +239,5 @@ TEST(OtaCompletionDialog, OnlyForACapitalBAsTheThirdCharacter)
     EXPECT_FALSE(OtaController::showsCompletionDialog(QStringLiteral("D4b1000001")));
     EXPECT_FALSE(OtaController::showsCompletionDialog(QStringLiteral("D4")));
 }
+
+} // namespace ota_controller_test

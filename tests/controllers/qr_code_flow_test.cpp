@@ -19,6 +19,9 @@ inline void PrintTo(const QString& s, std::ostream* os)
     *os << '"' << s.toStdString() << '"';
 }
 
+namespace qr_code_flow_test
+{
+
 namespace
 {
 
@@ -360,3 +363,5 @@ TEST_F(QrCodeFlowTest, ViewGoneDuringTheDialogCountsAsCancelled)
 }
 
 }
+
+} // namespace qr_code_flow_test

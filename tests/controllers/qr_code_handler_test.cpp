@@ -7,6 +7,9 @@
 
 #include <vector>
 
+namespace qr_code_handler_test
+{
+
 namespace
 {
 
@@ -166,3 +169,5 @@ TEST(QrCodeMatrix, EncodesAndDecodesThroughARenderedImage)
 }
 
 }
+
+} // namespace qr_code_handler_test

@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+namespace shell_state_controllers_test
+{
+
 using testsupport::runTask;
 using testsupport::waitUntil;
 
@@ -146,3 +149,5 @@ TEST_F(UserMenuTest, AStoredTestModeIsRestoredAndReconnectsTheBrokerRegisteredLa
     mqtt->setPortOverride(broker.port());
     EXPECT_TRUE(waitUntil([&] { return mqtt->isConnected(); }));
 }
+
+} // namespace shell_state_controllers_test

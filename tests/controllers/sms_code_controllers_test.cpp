@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+namespace sms_code_controllers_test
+{
+
 using testsupport::runTask;
 using testsupport::waitUntil;
 using Kind = ToastUtil::Kind;
@@ -336,3 +339,5 @@ TEST_F(SmsCodeControllersTest, CancellationEmptiesTheStoreEndsTheBrokerSessionAn
     EXPECT_TRUE(
         fake.service().withState([&](fake::FakeState& s) { return s.accounts.count("13800000002") == 0; }));
 }
+
+} // namespace sms_code_controllers_test

@@ -10,6 +10,9 @@
 
 #include <QSignalSpy>
 
+namespace theme_language_controller_test
+{
+
 using testsupport::runTask;
 
 namespace
@@ -147,3 +150,5 @@ TEST_F(ShellControllersTest, LocaleForLanguageTexts)
 }
 
 }
+
+} // namespace theme_language_controller_test

@@ -50,6 +50,9 @@
 
 #include <fstream>
 
+namespace main_road_test
+{
+
 using testsupport::runTask;
 using testsupport::waitUntil;
 
@@ -489,3 +492,5 @@ TEST_F(MainRoad, TheMultimetersFromHomeShiftGearMarkExportAndDriveTheirFunctions
         ASSERT_TRUE(w.backHome()) << w.error().toStdString();
     }
 }
+
+} // namespace main_road_test

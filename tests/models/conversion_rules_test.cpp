@@ -5,6 +5,9 @@
 
 #include <cmath>
 
+namespace conversion_rules_test
+{
+
 TEST(ConversionRulesRecord, ReadsWhatItWritesWithRealsAndAllSixEntries)
 {
     ConversionRules r;
@@ -83,3 +86,5 @@ TEST(DecimalText, OnlyPlainFiniteDecimalNumbersAreRead)
     for (const auto& c : cases)
         EXPECT_EQ(parseDecimalText(QString::fromUtf8(c.text)), c.value) << c.text;
 }
+
+} // namespace conversion_rules_test

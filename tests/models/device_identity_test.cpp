@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+namespace device_identity_test
+{
+
 TEST(DeviceIdentity, ModelCodeConnectionTypeAndCategoryFromId)
 {
     struct Case {
@@ -52,3 +55,5 @@ TEST(DeviceIdentity, OnlyShortAlphanumericIdsAreSafeForPaths)
         EXPECT_FALSE(DeviceId::isSafeForPath(QString::fromUtf8(bad))) << bad;
     EXPECT_FALSE(DeviceId::isSafeForPath(QStringLiteral("D4A1") + QChar(0) + QStringLiteral("1")));
 }
+
+} // namespace device_identity_test

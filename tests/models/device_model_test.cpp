@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+namespace device_model_test
+{
+
 using nlohmann::json;
 
 namespace
@@ -374,3 +377,5 @@ TEST(DeviceModelCopy, TravelsInAQVariant)
     ASSERT_TRUE(v.canConvert<DeviceModel>());
     EXPECT_EQ(v.value<DeviceModel>().deviceId, d.deviceId);
 }
+
+} // namespace device_model_test

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+namespace exceed_limit_test
+{
+
 using nlohmann::json;
 
 TEST(ExceedLimitV2, DefaultsAndStrictTypes)
@@ -150,3 +153,5 @@ TEST(ExceedFunctionCode, DecimalTextToRaw)
     for (const auto& [text, code, raw] : cases)
         EXPECT_EQ(ExceedFunctionCode::displayTextToRaw(QString::fromUtf8(text), code), raw) << text;
 }
+
+} // namespace exceed_limit_test

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+namespace json_reader_test
+{
+
 namespace jr = json_reader;
 using nlohmann::json;
 
@@ -67,3 +70,5 @@ TEST(JsonReader, StrictAndLenientNumberRules)
     EXPECT_THROW(jr::integer(json::array(), "i"), JsonFormatError);
     EXPECT_EQ(jr::magnitude(std::numeric_limits<qint64>::min()), std::numeric_limits<qint64>::max());
 }
+
+} // namespace json_reader_test

@@ -5,6 +5,9 @@
 
 #include <typeindex>
 
+namespace measurement_test
+{
+
 using nlohmann::json;
 
 namespace
@@ -240,3 +243,5 @@ TEST(Transmitter, DerivedValues)
     const TransmitterMeasurement many(kId, kTime, { 0, 1, 1, 0, 40, "" });
     EXPECT_EQ(many.convertedValueDisplay().size(), 22); // capped at 20 places
 }
+
+} // namespace measurement_test

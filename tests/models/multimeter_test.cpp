@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+namespace multimeter_test
+{
+
 using nlohmann::json;
 
 namespace
@@ -102,3 +105,5 @@ TEST(Multimeter, AbsurdValuesDoNotOverflow)
     EXPECT_EQ(m.numericValueForLimit(), double(std::numeric_limits<qint64>::min()));
     EXPECT_FALSE(m.displayValueString().isEmpty());
 }
+
+} // namespace multimeter_test

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+namespace records_test
+{
+
 using nlohmann::json;
 
 TEST(DeviceSettings, OlderStoredSettingsTakeDefaults)
@@ -105,3 +108,5 @@ TEST(NotificationContacts, ListsAndFailures)
     for (const auto& j : bad)
         EXPECT_THROW(NotificationContactsResponse::fromJson(j), JsonFormatError) << j.dump();
 }
+
+} // namespace records_test

@@ -6,6 +6,9 @@
 
 #include <vector>
 
+namespace broadcast_test
+{
+
 TEST(Broadcast, DeliversInALaterTurnInOrderToEveryListener)
 {
     Broadcast<int> stream;
@@ -82,3 +85,5 @@ TEST(Broadcast, StreamDestroyedWithDeliveryPendingIsSafe)
     QCoreApplication::processEvents();
     EXPECT_EQ(calls, 0);
 }
+
+} // namespace broadcast_test

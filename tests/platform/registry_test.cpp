@@ -4,6 +4,9 @@
 
 #include <QStringList>
 
+namespace registry_test
+{
+
 namespace
 {
 
@@ -78,3 +81,5 @@ TEST_F(RegistryTest, ResetInstanceGivesAnEmptyProcessRegistry)
 }
 
 }
+
+} // namespace registry_test

@@ -11,6 +11,9 @@
 
 #include <set>
 
+namespace api_service_device_list_test
+{
+
 using testsupport::runTask;
 
 namespace
@@ -130,3 +133,5 @@ TEST_F(DeviceListTest, RefusalsAndBadElementsYieldNone)
 }
 
 }
+
+} // namespace api_service_device_list_test

@@ -14,6 +14,9 @@
 #include <functional>
 #include <ostream>
 
+namespace api_service_endpoints_test
+{
+
 using testsupport::FakeServiceFixture;
 using testsupport::runTask;
 using Json = nlohmann::json;
@@ -507,3 +510,9 @@ INSTANTIATE_TEST_SUITE_P(Shapes, QueryShapeTest, ::testing::ValuesIn(shapeCases(
     });
 
 }
+
+} // namespace api_service_endpoints_test
+
+// The files after this one in a batch have no use for these.
+#undef COMMAND
+#undef QUERY

@@ -15,6 +15,9 @@
 #include <algorithm>
 #include <vector>
 
+namespace api_service_envelope_test
+{
+
 using testsupport::FakeServiceFixture;
 using testsupport::runTask;
 using testsupport::waitUntil;
@@ -325,3 +328,5 @@ TEST_F(ApiTlsTest, ProductionModeSpeaksVerifiedTls)
 }
 
 }
+
+} // namespace api_service_envelope_test

@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+namespace api_service_faults_test
+{
+
 using testsupport::FakeServiceFixture;
 using testsupport::runTask;
 
@@ -194,3 +197,5 @@ TEST_F(ApiLargeAnswerTest, ALargeAnswerArrivesWhole)
 }
 
 }
+
+} // namespace api_service_faults_test

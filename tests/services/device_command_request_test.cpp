@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+namespace device_command_request_test
+{
+
 using namespace livelink;
 using testsupport::runTask;
 using testsupport::waitUntil;
@@ -203,3 +206,5 @@ TEST_F(CommandRequest, ACancelledOrDestroyedRequestReportsNothing)
     request.reset();
     ASSERT_TRUE(answerAndDeliver(0x0A02)); // the stream outlives the request without harm
 }
+
+} // namespace device_command_request_test

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+namespace device_frame_test
+{
+
 namespace
 {
 QByteArray hex(const char* text)
@@ -160,3 +163,5 @@ TEST(DeviceFrame, ReaderConventions)
     EXPECT_EQ(r.read4(), 0u) << "a read past the end yields 0";
     EXPECT_TRUE(r.overrun());
 }
+
+} // namespace device_frame_test

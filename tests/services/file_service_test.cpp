@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+namespace file_service_test
+{
+
 using testsupport::runTask;
 
 namespace
@@ -157,3 +160,5 @@ TEST_F(FileServiceTest, OpenDirectoryCreatesTheFolderAndPassesTheExactPathAsOneA
 }
 
 }
+
+} // namespace file_service_test

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+namespace frame_dispatch_test
+{
+
 using namespace livelink;
 
 namespace
@@ -511,3 +514,5 @@ TEST(FrameDispatch, BadChecksumIsLoggedOtherFaultsAreSilent)
     drainEvents();
     EXPECT_TRUE(messages.values.empty());
 }
+
+} // namespace frame_dispatch_test

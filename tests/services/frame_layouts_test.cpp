@@ -8,6 +8,9 @@
 
 #include <functional>
 
+namespace frame_layouts_test
+{
+
 using namespace livelink;
 
 namespace
@@ -346,3 +349,5 @@ TEST(FrameLayoutStreams, SignalSourceReadingAlsoGoesToTheRegistry)
     ASSERT_TRUE(records.waitFor(1));
     EXPECT_EQ(records.values[0], reported[0].second) << "the same record on the stream and to the registry";
 }
+
+} // namespace frame_layouts_test

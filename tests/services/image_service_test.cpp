@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+namespace image_service_test
+{
+
 using testsupport::runTask;
 
 namespace
@@ -151,3 +154,5 @@ TEST_F(ImageServiceTest, CarouselPathsFollowTheThemeFileByFile)
 }
 
 }
+
+} // namespace image_service_test

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+namespace mqtt_connection_test
+{
+
 using namespace livelink;
 using testsupport::BrokerFixture;
 using testsupport::runTask;
@@ -513,3 +516,5 @@ TEST(MqttEndpoint, PortAndHostFollowTheMode)
     EXPECT_EQ(test.host, QStringLiteral("test.example"));
     EXPECT_EQ(test.port, 21883);
 }
+
+} // namespace mqtt_connection_test

@@ -13,6 +13,9 @@
 #include <QUuid>
 #include <QVariantMap>
 
+namespace notification_service_test
+{
+
 using testsupport::runTask;
 using testsupport::waitUntil;
 
@@ -162,5 +165,7 @@ TEST(NotificationService, NoBusMeansInitAnswersFalse)
 }
 
 }
+
+} // namespace notification_service_test
 
 #include "notification_service_test.moc"

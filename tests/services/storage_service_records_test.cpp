@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+namespace storage_service_records_test
+{
+
 using testsupport::runTask;
 
 namespace
@@ -139,3 +142,5 @@ TEST(StorageRecordsClosed, BeforeInitNothingIsStoredOrRead)
     EXPECT_TRUE(temp.storage().getDeviceList().isEmpty());
     EXPECT_FALSE(temp.storage().getDeviceSettings(QStringLiteral("D4A1000001")));
 }
+
+} // namespace storage_service_records_test

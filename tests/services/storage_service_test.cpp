@@ -10,6 +10,9 @@
 #include <QSettings>
 #include <nlohmann/json.hpp>
 
+namespace storage_service_test
+{
+
 using testsupport::runTask;
 
 namespace
@@ -207,3 +210,5 @@ TEST_F(StorageServiceTest, ClearAllEmptiesPreferencesAndEveryCredential)
 }
 
 }
+
+} // namespace storage_service_test

@@ -8,6 +8,9 @@
 
 #include <optional>
 
+namespace app_translations_test
+{
+
 namespace
 {
 
@@ -349,3 +352,5 @@ TEST_F(AppTranslationsTest, OtherTextsHoldNoPlaceholder)
 }
 
 } // namespace
+
+} // namespace app_translations_test

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+namespace cloud_query_interval_util_test
+{
+
 namespace
 {
 
@@ -72,3 +75,5 @@ TEST_F(CloudQueryInterval, ChineseTextsAndOtherCodes)
     EXPECT_EQ(CloudQueryIntervalUtil::getIntervalText(QStringLiteral("10m")), QStringLiteral("10分钟"));
     EXPECT_EQ(CloudQueryIntervalUtil::getIntervalText(QStringLiteral("5m")), QStringLiteral("5m"));
 }
+
+} // namespace cloud_query_interval_util_test

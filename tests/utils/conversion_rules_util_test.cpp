@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+namespace conversion_rules_util_test
+{
+
 using C = ConversionRulesUtil;
 
 TEST(ConversionRules, ListedRowsAndRanges)
@@ -73,3 +76,5 @@ TEST(ConversionRules, InterpolatesBetweenRows)
         last = t;
     }
 }
+
+} // namespace conversion_rules_util_test

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+namespace csv_util_test
+{
+
 TEST(CsvUtil, QuotesOnlyFieldsThatNeedIt)
 {
     const std::pair<QString, QString> cases[] = {
@@ -21,3 +24,5 @@ TEST(CsvUtil, QuotesOnlyFieldsThatNeedIt)
     }
     EXPECT_EQ(CsvUtil::row({ "t", "1,5", "x\"y" }), QString("t,\"1,5\",\"x\"\"y\""));
 }
+
+} // namespace csv_util_test

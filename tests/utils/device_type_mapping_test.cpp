@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+namespace device_type_mapping_test
+{
+
 TEST(DeviceTypeMapping, EveryCodeOfTheTableHasItsCategory)
 {
     const std::pair<const char*, const char*> table[] = {
@@ -44,3 +47,5 @@ TEST(DeviceTypeMapping, FilterNamesInFixedOrderOnEveryCall)
     first.clear();
     EXPECT_EQ(DeviceTypeMapping::getCategoryNamesForFilter(), expected);
 }
+
+} // namespace device_type_mapping_test

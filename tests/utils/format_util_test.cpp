@@ -8,6 +8,9 @@
 #include <cmath>
 #include <limits>
 
+namespace format_util_test
+{
+
 namespace
 {
 QStringList pair(const char* number, const char* unit)
@@ -144,3 +147,5 @@ TEST(FormatUtil, CleanUnitString)
     EXPECT_EQ(cleanUnitString(QStringLiteral("\n\r ")), QString());
     EXPECT_EQ(cleanUnitString(QStringLiteral("N m")), QStringLiteral("N m"));
 }
+
+} // namespace format_util_test

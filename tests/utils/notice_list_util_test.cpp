@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+namespace notice_list_util_test
+{
+
 using Json = nlohmann::json;
 
 TEST(NoticeListUtilTest, DateRuleKeepsClockDigitsAndShortOrUnreadableTexts)
@@ -48,3 +51,5 @@ TEST(NoticeListUtilTest, IdsGoBackAsTheyCame)
     EXPECT_EQ(back.get<long long>(), 1234567890123LL);
     EXPECT_EQ(NoticeListUtil::toJson(NoticeListUtil::toVariant(Json("a7"))), Json("a7"));
 }
+
+} // namespace notice_list_util_test

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+namespace elided_label_test
+{
+
 // In a row too narrow for both, the name ends in "…" (whole in its tooltip)
 // and the button beside it keeps its width; however narrow, the name keeps
 // its first characters; widened again, it is whole.
@@ -38,3 +41,5 @@ TEST(ElidedLabel, GivesWayToItsNeighbourAndComesBackWhole)
     EXPECT_EQ(label->text(), name);
     EXPECT_TRUE(label->toolTip().isEmpty());
 }
+
+} // namespace elided_label_test

@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace exe_update_dialogs_test
+{
+
 using testsupport::waitUntil;
 
 namespace
@@ -105,3 +108,5 @@ TEST(ExeUpdateDialogs, ProgressFollowsTheControllerAndTheFailureSnackbarShowsIts
 }
 
 }
+
+} // namespace exe_update_dialogs_test

@@ -6,6 +6,9 @@
 
 #include <QTest>
 
+namespace learn_more_button_test
+{
+
 namespace
 {
 
@@ -66,3 +69,5 @@ TEST_F(LearnMoreButtonTest, InsetsDefaultToTwelveBySix)
 }
 
 }
+
+} // namespace learn_more_button_test

@@ -15,6 +15,9 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace net_info_dialog_test
+{
+
 using testsupport::runTask;
 using testsupport::waitUntil;
 
@@ -152,3 +155,5 @@ TEST_F(NetInfoDialogTest, AnIdOfNeitherConnectionKindShowsAsWifi)
 }
 
 }
+
+} // namespace net_info_dialog_test

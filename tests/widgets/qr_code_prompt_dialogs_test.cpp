@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace qr_code_prompt_dialogs_test
+{
+
 namespace
 {
 
@@ -112,3 +115,5 @@ TEST_F(QrCodePromptDialogsTest, PageClosedUnderAnOpenDialogEndsTheFlowUnanswered
 }
 
 }
+
+} // namespace qr_code_prompt_dialogs_test

@@ -6,6 +6,9 @@
 #include <QImage>
 #include <QPixmap>
 
+namespace qr_code_view_test
+{
+
 namespace
 {
 
@@ -33,3 +36,5 @@ TEST(QrCodeView, PaintsACodeThatAScannerReadsBack)
 }
 
 }
+
+} // namespace qr_code_view_test

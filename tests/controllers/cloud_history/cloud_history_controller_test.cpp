@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+namespace cloud_history_controller_test
+{
+
 using historytest::dcColumns;
 using historytest::Json;
 using historytest::periodBody;
@@ -447,3 +450,5 @@ TEST_F(CloudHistoryControllerTest, AHundredThousandRecordAnswerIsReadWhole)
     EXPECT_EQ(c->dataList().front().time, kEnd);
     EXPECT_EQ(c->statistics(0).count, "100000");
 }
+
+} // namespace cloud_history_controller_test

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+namespace history_parse_test
+{
+
 using historytest::dcColumns;
 using historytest::Json;
 using historytest::periodBody;
@@ -287,3 +290,5 @@ TEST(HistoryCsvTest, GoldenFilesOfBothFamiliesInTwoLanguages)
     }
     AppTranslations::setLocale(std::nullopt);
 }
+
+} // namespace history_parse_test

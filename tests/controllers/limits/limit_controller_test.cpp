@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+namespace limit_controller_test
+{
+
 using testsupport::runTask;
 using Json = nlohmann::ordered_json;
 
@@ -350,3 +353,5 @@ TEST_F(LimitControllerTest, TheStandInRefusesMalformedChannels)
              Json::array({ 1 }), Json::object() })
         EXPECT_EQ(post(bad).value()["code"], 5000) << bad.dump();
 }
+
+} // namespace limit_controller_test

@@ -7,6 +7,9 @@
 #include <cmath>
 #include <limits>
 
+namespace limit_text_test
+{
+
 TEST(LimitTextTest, WritesTheShortestTextWithPointAndShortExponent)
 {
     const struct {
@@ -88,3 +91,5 @@ TEST(LimitFamilyTest, FactorsAndRowsPerFamily)
     EXPECT_EQ(single.rowFor(singleRows, { QStringLiteral("电压"), 2 }), 0);
     EXPECT_EQ(single.rowFor(singleRows, { QStringLiteral("voltage"), 1 }), -1);
 }
+
+} // namespace limit_text_test

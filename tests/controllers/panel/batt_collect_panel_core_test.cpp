@@ -27,6 +27,9 @@
 
 #include <set>
 
+namespace batt_collect_panel_core_test
+{
+
 using namespace BattCollect;
 
 namespace
@@ -323,3 +326,5 @@ TEST_F(BattPanelCore, MarksReachTheStandInWithEveryCellKeyAndAreKept)
     EXPECT_EQ(toasts.toasts.last().second,
         QStringLiteral("Mark success, but failed to write to database: 设备不存在或无权限"));
 }
+
+} // namespace batt_collect_panel_core_test

@@ -27,6 +27,9 @@
 
 #include <cmath>
 
+namespace d9_transmitter_panel_core_test
+{
+
 using namespace D9Transmitter;
 
 namespace
@@ -388,3 +391,5 @@ TEST_F(D9PanelCore, MarksReachTheStandInInTheBodysKeyOrderAndAreKept)
     EXPECT_EQ(toasts.toasts.last().second,
         QStringLiteral("Mark success, but failed to write to database: 设备不存在或无权限"));
 }
+
+} // namespace d9_transmitter_panel_core_test

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+namespace multi_channel_dc_daily_energy_test
+{
+
 using namespace paneltest;
 using testsupport::waitUntil;
 
@@ -85,3 +88,5 @@ TEST_F(MultiChannelDailyEnergy, AnAnswerAfterThePanelClosedChangesNothing)
         waitUntil([&] { return core->dailyEnergy().today.has_value(); }, std::chrono::milliseconds(1200)));
     EXPECT_EQ(changed.count(), 0);
 }
+
+} // namespace multi_channel_dc_daily_energy_test

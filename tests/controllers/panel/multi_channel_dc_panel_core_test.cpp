@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+namespace multi_channel_dc_panel_core_test
+{
+
 using namespace paneltest;
 
 namespace
@@ -244,3 +247,5 @@ TEST_F(MultiChannelPanelCore, OpensWithTheRangeQueryThenTheIntervalQueryAndTheFa
     EXPECT_EQ(family().buffer.keep, 1500);
     EXPECT_FALSE(family().thinning.padded);
 }
+
+} // namespace multi_channel_dc_panel_core_test

@@ -26,6 +26,9 @@
 
 #include <gtest/gtest.h>
 
+namespace multimeter_panel_core_test
+{
+
 using namespace Multimeter;
 
 namespace
@@ -358,3 +361,5 @@ TEST_F(MultimeterCore, CsvOfEachModelMatchesItsGoldenFile)
         EXPECT_EQ(text.toUtf8(), golden.readAll());
     }
 }
+
+} // namespace multimeter_panel_core_test

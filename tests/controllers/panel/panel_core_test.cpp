@@ -25,6 +25,9 @@
 
 #include <gtest/gtest.h>
 
+namespace panel_core_test
+{
+
 using namespace paneltest;
 
 namespace
@@ -458,3 +461,5 @@ TEST_F(PanelCore, PanelLimitsPairByTheNormaliserAndTheLaterChannelWins)
     EXPECT_EQ(PanelLimits::evaluate(family, keys, limits, nullptr)[1].lower, 60.0);
     EXPECT_FALSE(PanelLimits::evaluate(family, keys, std::nullopt, reading.get())[0].upper.has_value());
 }
+
+} // namespace panel_core_test

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+namespace relay_timer_codec_test
+{
+
 using namespace RelayTimerCodec;
 
 namespace
@@ -234,3 +237,5 @@ TEST_F(RelayTimerCodecTest, TypedJogTimesBecomeTenthsRoundedHalfUp)
     for (const auto& [text, tenths] : cases)
         EXPECT_EQ(RelayPanelCore::jogTenthsFromText(QString::fromLatin1(text)), tenths) << text;
 }
+
+} // namespace relay_timer_codec_test

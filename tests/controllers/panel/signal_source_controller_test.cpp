@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+namespace signal_source_controller_test
+{
+
 using namespace livelink;
 using testsupport::runTask;
 using testsupport::waitUntil;
@@ -397,3 +400,5 @@ TEST_F(SignalSource, WithTheBrokerDownNothingIsRecordedOrReportedAsDone)
     EXPECT_EQ(toasts.toasts[0].first, ToastUtil::Kind::Error);
     EXPECT_FALSE(StorageService::instance().getString(kHistoryKey));
 }
+
+} // namespace signal_source_controller_test

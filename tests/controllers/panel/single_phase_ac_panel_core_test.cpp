@@ -24,6 +24,9 @@
 
 #include <gtest/gtest.h>
 
+namespace single_phase_ac_panel_core_test
+{
+
 using namespace paneltest;
 using testsupport::waitUntil;
 
@@ -265,3 +268,5 @@ TEST_F(SinglePhaseCore, TheTransformerRatioSetsTheEnergyDecimals)
         EXPECT_EQ(AcPanelParameters::energyDecimals(core), c.decimals);
     }
 }
+
+} // namespace single_phase_ac_panel_core_test

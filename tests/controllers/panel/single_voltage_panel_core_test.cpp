@@ -23,6 +23,9 @@
 
 #include <gtest/gtest.h>
 
+namespace single_voltage_panel_core_test
+{
+
 using namespace SingleVoltageCollect;
 
 namespace
@@ -328,3 +331,5 @@ TEST_F(SingleVoltagePanelCore, OutagePageClampsReportedVoltagesAndBuildsItsPaylo
         EXPECT_FALSE(parseOutageVoltage(QString::fromLatin1(t)).has_value()) << t;
     EXPECT_EQ(parseOutageVoltage(QStringLiteral("5")), 5);
 }
+
+} // namespace single_voltage_panel_core_test

@@ -26,6 +26,9 @@
 
 #include <gtest/gtest.h>
 
+namespace temperature_panel_core_test
+{
+
 using namespace TemperatureCollect;
 
 namespace
@@ -324,3 +327,5 @@ TEST_F(TemperaturePanelCore, MarksReachTheStandInAndItsRefusalsAreToasted)
     EXPECT_TRUE(toasts.toasts.front().second.startsWith(QStringLiteral("Mark success, but failed")));
     Registry::resetInstance();
 }
+
+} // namespace temperature_panel_core_test

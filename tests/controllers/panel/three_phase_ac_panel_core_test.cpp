@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+namespace three_phase_ac_panel_core_test
+{
+
 using namespace paneltest;
 using ThreePhaseACCollect::Model;
 
@@ -372,3 +375,5 @@ TEST_F(ThreePhasePanelCore, LimitsPairByExactNameLastWinsAndEqualBreaksNothing)
     limits.channels = { upper(QStringLiteral("Phase A Voltage"), 1) };
     EXPECT_FALSE(ThreePhaseACCollect::limitStates(Model::A8, limits, m)[0].upper);
 }
+
+} // namespace three_phase_ac_panel_core_test

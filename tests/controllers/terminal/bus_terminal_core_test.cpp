@@ -20,6 +20,9 @@
 
 #include "support/coro.h"
 
+namespace bus_terminal_core_test
+{
+
 namespace
 {
 
@@ -594,3 +597,5 @@ TEST_F(TerminalFixture, CyclicSendingNeedsTheMinimumAndStopsOnAPeriodEdit)
     can.setCycleSending(true);
     EXPECT_EQ(toasts.texts(), QStringList { "Minimum cycle is 100ms" });
 }
+
+} // namespace bus_terminal_core_test

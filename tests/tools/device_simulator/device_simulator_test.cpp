@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+namespace device_simulator_test
+{
+
 using namespace livelink;
 using testsupport::runTask;
 using testsupport::waitUntil;
@@ -403,3 +406,5 @@ TEST_F(DeviceSimulator, HeldCommandsAreAnsweredOnlyOnRelease)
     EXPECT_TRUE(
         ask(a8, kA8, 0x0F01, { 0x00, 0x0A, 0xFF, 0xFF, 0xFF }, QStringLiteral("setTurnsRatioResult")));
 }
+
+} // namespace device_simulator_test

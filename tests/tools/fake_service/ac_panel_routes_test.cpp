@@ -13,6 +13,9 @@
 
 #include <functional>
 
+namespace ac_panel_routes_test
+{
+
 using testsupport::runTask;
 using Json = nlohmann::ordered_json;
 
@@ -178,3 +181,5 @@ TEST_F(AcPanelRoutes, SignTakesTheKeysInOrderAsIntegersOrTheNullsTheFamilyAllows
     EXPECT_EQ(post(three, threePhaseSign(true))["code"], 5000);
     EXPECT_EQ(post(a9, threePhaseSign(false))["code"], 5000);
 }
+
+} // namespace ac_panel_routes_test

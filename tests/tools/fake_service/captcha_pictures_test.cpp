@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+namespace captcha_pictures_test
+{
+
 using testsupport::runTask;
 
 namespace
@@ -99,3 +102,5 @@ TEST_F(StandInCaptcha, SignInWithTheTargetsClickedSucceedsAndTheCaptchaIsSingleU
 }
 
 }
+
+} // namespace captcha_pictures_test

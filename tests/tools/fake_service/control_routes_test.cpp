@@ -7,6 +7,9 @@
 
 #include <string>
 
+namespace control_routes_test
+{
+
 namespace
 {
 
@@ -32,3 +35,5 @@ TEST(FakeServiceControl, AScriptedReplyNestedBeyondTheBoundIsRefusedAndTheStandI
 }
 
 }
+
+} // namespace control_routes_test

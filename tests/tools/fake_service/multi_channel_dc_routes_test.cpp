@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+namespace multi_channel_dc_routes_test
+{
+
 using testsupport::runTask;
 
 namespace
@@ -75,3 +78,5 @@ TEST_F(MultiChannelRoutes, SignTakesTheTwelveKeysInOrderAsIntegersOnly)
     EXPECT_NE(refused["code"], 0);
     EXPECT_TRUE(refused.contains("message") || refused.contains("msg"));
 }
+
+} // namespace multi_channel_dc_routes_test

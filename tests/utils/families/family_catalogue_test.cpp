@@ -12,6 +12,9 @@
 
 #include <memory>
 
+namespace family_catalogue_test
+{
+
 namespace
 {
 
@@ -405,3 +408,5 @@ TEST(FamilyCatalogue, WhichChannelsCount)
     // The A8 has no temperature channels at all.
     EXPECT_TRUE(broken("A8", *a9, limits({ limit("B相温度", 14, 1, {}) })).isEmpty());
 }
+
+} // namespace family_catalogue_test

@@ -14,6 +14,9 @@
 #include <limits>
 #include <tuple>
 
+namespace time_series_chart_test
+{
+
 namespace
 {
 
@@ -365,3 +368,5 @@ TEST_F(Chart, MonotonicCurveNeverLeavesTheRangeOfItsNeighbours)
         EXPECT_LE(p.y(), std::max(left.y(), right->y()) + 1e-9) << p.x();
     }
 }
+
+} // namespace time_series_chart_test

@@ -36,6 +36,9 @@
 
 #include <gtest/gtest.h>
 
+namespace cloud_history_page_test
+{
+
 using testsupport::waitUntil;
 using Kind = ToastUtil::Kind;
 
@@ -351,3 +354,5 @@ TEST_F(CloudHistoryPageTest, DeletionNeedsTheRightAndTheCountdownThenEmptiesTheP
     EXPECT_EQ(page->statisticsCard()->subText(1, 0), "0000-00-00 00:00:00");
     EXPECT_EQ(page->totalLabel()->text(), tr_("total_count") + page->controller().totalRecords());
 }
+
+} // namespace cloud_history_page_test

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+namespace cloud_history_parts_test
+{
+
 namespace
 {
 
@@ -227,3 +230,5 @@ TEST(HistoryTable, DcCellsAndRowColours)
     EXPECT_NEAR(HistoryTableModel::rowBackground(false, 0, false, text).alphaF(), 0.05, 0.001);
     EXPECT_NEAR(HistoryTableModel::rowBackground(false, 1, false, text).alphaF(), 0.10, 0.001);
 }
+
+} // namespace cloud_history_parts_test

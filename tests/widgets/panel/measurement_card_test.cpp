@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+namespace measurement_card_test
+{
+
 namespace
 {
 
@@ -122,3 +125,5 @@ TEST(MeasurementCard, AThemeChangeRestylesTheCard)
     applyTestTheme(false);
     EXPECT_EQ(card.styleSheet(), light);
 }
+
+} // namespace measurement_card_test

@@ -21,6 +21,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace account_pages_test
+{
+
 using namespace authpages;
 using testsupport::runTask;
 using testsupport::waitUntil;
@@ -239,3 +242,5 @@ TEST_F(OwnFormPagesTest, RetrievalSendsTheNewPasswordAndCloses)
 }
 
 }
+
+} // namespace account_pages_test

@@ -16,6 +16,9 @@
 
 #include <nlohmann/json.hpp>
 
+namespace click_captcha_test
+{
+
 using testsupport::runTask;
 using testsupport::waitUntil;
 
@@ -161,3 +164,5 @@ TEST_F(CaptchaDialogTest, CancelGivesNothing)
 }
 
 }
+
+} // namespace click_captcha_test

@@ -22,6 +22,9 @@
 
 #include <nlohmann/json.hpp>
 
+namespace login_page_test
+{
+
 using testsupport::runTask;
 using testsupport::waitUntil;
 
@@ -228,3 +231,5 @@ TEST_F(LoginPageTest, ThePhoneFieldTakesAtMostElevenCharacters)
 }
 
 }
+
+} // namespace login_page_test

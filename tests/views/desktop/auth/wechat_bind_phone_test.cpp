@@ -17,6 +17,9 @@
 #include <QPushButton>
 #include <QToolButton>
 
+namespace wechat_bind_phone_test
+{
+
 using namespace authpages;
 using testsupport::runTask;
 using testsupport::waitUntil;
@@ -190,3 +193,5 @@ TEST_F(WechatBindPhoneTest, CardShowsNicknameOrPlaceholderAndBackResetsWechatSta
 }
 
 }
+
+} // namespace wechat_bind_phone_test

@@ -16,6 +16,9 @@
 
 #include <nlohmann/json.hpp>
 
+namespace wechat_sign_in_test
+{
+
 using namespace authpages;
 using testsupport::waitUntil;
 
@@ -204,3 +207,5 @@ TEST_F(WechatSignInTest, RefusedOrUnsafeQrRequestOpensNoDialog)
 }
 
 }
+
+} // namespace wechat_sign_in_test

@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace notification_contacts_test
+{
+
 using testsupport::waitUntil;
 
 namespace
@@ -79,3 +82,5 @@ TEST_F(ContactsPageTest, EachOpeningHasItsOwnControllerAndLoad)
 }
 
 }
+
+} // namespace notification_contacts_test

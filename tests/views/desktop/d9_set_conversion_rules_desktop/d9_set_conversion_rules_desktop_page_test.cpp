@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+namespace d9_set_conversion_rules_desktop_page_test
+{
+
 using testsupport::runTask;
 using testsupport::waitUntil;
 
@@ -275,3 +278,5 @@ TEST_F(D9ConversionPage, WithoutADeviceOnlyTheErrorShowsAndNothingIsSent)
 }
 
 }
+
+} // namespace d9_set_conversion_rules_desktop_page_test

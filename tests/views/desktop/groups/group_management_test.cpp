@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QToolButton>
 
+namespace group_management_test
+{
+
 using testsupport::waitUntil;
 
 namespace
@@ -151,3 +154,5 @@ TEST_F(GroupPageTest, NoGroupsShowTheEmptyStateAndALoadShowsTheSpinner)
 }
 
 }
+
+} // namespace group_management_test

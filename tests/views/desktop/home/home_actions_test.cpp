@@ -17,6 +17,9 @@
 #include <QRadioButton>
 #include <QTest>
 
+namespace home_actions_test
+{
+
 using namespace hometest;
 using testsupport::runTask;
 using testsupport::waitUntil;
@@ -350,3 +353,5 @@ TEST_F(HomeActions, UserMenuRowsNavigateAndCloseThePanel)
 }
 
 }
+
+} // namespace home_actions_test

@@ -18,6 +18,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+namespace home_avatar_test
+{
+
 using namespace hometest;
 using testsupport::runTask;
 using testsupport::waitUntil;
@@ -217,3 +220,5 @@ TEST_F(HomeAvatar, AFailedReloadDropsTheAccountPicture)
     EXPECT_FALSE(menu.nicknameLabel()->isVisibleTo(&menu));
     EXPECT_EQ(menu.phoneLabel()->text(), "138****0001");
 }
+
+} // namespace home_avatar_test

@@ -23,6 +23,9 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace home_page_test
+{
+
 using namespace hometest;
 using testsupport::runTask;
 using testsupport::waitUntil;
@@ -418,3 +421,5 @@ TEST_F(HomePage, ThemeAndLanguageSwitchRepaint)
 }
 
 }
+
+} // namespace home_page_test

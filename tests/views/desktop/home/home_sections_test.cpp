@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+namespace home_sections_test
+{
+
 using namespace hometest;
 using testsupport::waitUntil;
 
@@ -509,3 +512,5 @@ TEST_F(CardWidget, SharedExpiryAndAgeChip)
 }
 
 }
+
+} // namespace home_sections_test

@@ -10,6 +10,9 @@
 
 #include <QRegularExpression>
 
+namespace home_simulator_test
+{
+
 using namespace hometest;
 using testsupport::runTask;
 using testsupport::waitUntil;
@@ -127,3 +130,5 @@ TEST_F(HomeSimulator, EveryFamilysCardShowsTheSimulatorsFirstMeasurement)
         EXPECT_TRUE(shown) << c.id << ": " << card.section().text().toStdString();
     }
 }
+
+} // namespace home_simulator_test

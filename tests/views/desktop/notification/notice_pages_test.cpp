@@ -17,6 +17,9 @@
 
 #include <nlohmann/json.hpp>
 
+namespace notice_pages_test
+{
+
 using listpages::ListPagesTest;
 using testsupport::waitUntil;
 using Json = nlohmann::ordered_json;
@@ -241,3 +244,5 @@ TEST_F(SystemNoticePageTest, AFailedQueryClosesThePageOnceAndOnlyWhileShown)
 }
 
 }
+
+} // namespace notice_pages_test

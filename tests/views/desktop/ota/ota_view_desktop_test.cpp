@@ -22,6 +22,9 @@
 
 #include <gtest/gtest.h>
 
+namespace ota_view_desktop_test
+{
+
 using testsupport::runTask;
 using testsupport::waitUntil;
 
@@ -187,3 +190,5 @@ TEST_F(OtaPageTest, AFailedAStalledAndAnUnsentUpgradeOfTheSimulatedDevice)
     EXPECT_EQ(toasts.toasts[0].second, tr_("mqtt_not_ready_or_send_failed") + ": " + tr_("not_connected"));
     EXPECT_TRUE(shown(page->upgradeButton()));
 }
+
+} // namespace ota_view_desktop_test

@@ -29,6 +29,9 @@
 
 #include <gtest/gtest.h>
 
+namespace batt_collect_panel_simulator_test
+{
+
 using namespace paneltest;
 using testsupport::waitUntil;
 
@@ -148,3 +151,5 @@ TEST_F(BattPanelSimulator, ACellHeldAboveItsLimitAlarmsOnTheOpenPanel)
     EXPECT_TRUE(
         waitUntil([&] { return simulator.output().contains(QStringLiteral("unknown control line: cell")); }));
 }
+
+} // namespace batt_collect_panel_simulator_test

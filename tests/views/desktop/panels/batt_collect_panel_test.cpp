@@ -35,6 +35,9 @@
 
 #include <gtest/gtest.h>
 
+namespace batt_collect_panel_test
+{
+
 using namespace paneltest;
 
 namespace
@@ -362,3 +365,5 @@ TEST_F(BattPanel, OtherSettingsGuardTheSeriesPageWhichShowsFourUntilTheDeviceRep
     ASSERT_NE(allowed.currentSubPage(), nullptr);
     EXPECT_EQ(allowed.currentSubPage()->objectName(), "BattCollectCloudDataDesktopPage");
 }
+
+} // namespace batt_collect_panel_test

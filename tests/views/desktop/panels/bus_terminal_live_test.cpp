@@ -25,6 +25,9 @@
 
 #include <gtest/gtest.h>
 
+namespace bus_terminal_live_test
+{
+
 using testsupport::waitUntil;
 
 namespace
@@ -164,3 +167,5 @@ TEST_F(BusTerminalLive, CanEchoCountersAndClear)
     EXPECT_EQ(page.frameModel()->rowCount(), 500);
     EXPECT_EQ(page.frameModel()->index(0, 2).data().toString(), "Extended Data Frame");
 }
+
+} // namespace bus_terminal_live_test

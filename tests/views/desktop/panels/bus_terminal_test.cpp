@@ -41,6 +41,9 @@
 
 #include <gtest/gtest.h>
 
+namespace bus_terminal_test
+{
+
 using namespace paneltest;
 using testsupport::runTask;
 using testsupport::waitUntil;
@@ -247,3 +250,5 @@ TEST_F(BusTerminalPage, SendListDialogSendsAddsAndDeletes)
     EXPECT_EQ(page.field("frameId")->text(), "00000011");
     EXPECT_EQ(page.field("data")->text(), "354587895A1B25DE");
 }
+
+} // namespace bus_terminal_test

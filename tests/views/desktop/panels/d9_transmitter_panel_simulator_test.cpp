@@ -27,6 +27,9 @@
 
 #include <gtest/gtest.h>
 
+namespace d9_transmitter_panel_simulator_test
+{
+
 using namespace paneltest;
 using testsupport::waitUntil;
 
@@ -175,3 +178,5 @@ TEST_F(D9PanelSimulator, WrittenOffsetsAreReadBackAndShiftTheReadings)
             && reread.isNegative(D9TransmitterMeasureOffsetPage::Current);
     }));
 }
+
+} // namespace d9_transmitter_panel_simulator_test

@@ -35,6 +35,9 @@
 
 #include <gtest/gtest.h>
 
+namespace d9_transmitter_panel_test
+{
+
 using namespace paneltest;
 
 namespace
@@ -296,3 +299,5 @@ TEST_F(D9Panel, ANarrowWindowPutsTheButtonsOnTwoRowsAndTheListHeadersFit)
     }
     EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
 }
+
+} // namespace d9_transmitter_panel_test

@@ -38,6 +38,9 @@
 
 #include <gtest/gtest.h>
 
+namespace multi_channel_dc_panel_live_test
+{
+
 using namespace paneltest;
 using testsupport::runTask;
 using testsupport::waitUntil;
@@ -375,3 +378,5 @@ TEST_F(MultiChannelPanelLive, ASharedDeviceWithoutControlGetsTheFamilyGuardEvery
     qobject_cast<OtherSettingsPage*>(allowed.currentSubPage())->activate("set_voltage_current_range");
     EXPECT_NE(qobject_cast<SetVoltageCurrentRangePage*>(allowed.currentSubPage()), nullptr);
 }
+
+} // namespace multi_channel_dc_panel_live_test

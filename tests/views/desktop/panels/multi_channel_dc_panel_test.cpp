@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+namespace multi_channel_dc_panel_test
+{
+
 using namespace paneltest;
 
 namespace
@@ -174,3 +177,5 @@ TEST_F(MultiChannelPanel, ASingleReadingGivesNoTrackball)
     view.chart()->showTrackballAt(view.chart()->width() / 2.0);
     EXPECT_FALSE(view.chart()->trackballVisible());
 }
+
+} // namespace multi_channel_dc_panel_test

@@ -44,6 +44,9 @@
 
 #include <gtest/gtest.h>
 
+namespace multimeter_panel_test
+{
+
 using namespace paneltest;
 using testsupport::waitUntil;
 
@@ -652,3 +655,5 @@ TEST_F(ColourScreenTab, TheHiddenButtonPanelIsStoredPerDeviceAndKeptOnReopening)
     ASSERT_TRUE(waitUntil(
         [&] { return !StorageService::instance().getDeviceSettingsOrDefault(kH5).hideButtonPanel; }));
 }
+
+} // namespace multimeter_panel_test

@@ -36,6 +36,9 @@
 
 #include <functional>
 
+namespace multimeter_tabs_test
+{
+
 using livelink::hex;
 using testsupport::waitUntil;
 using Quantity = SignalSourceController::Quantity;
@@ -423,3 +426,5 @@ TEST_F(MultimeterTabs, TheSimulatorKeepsWhatThePwmTabSetAndAnswersTheQuery)
     EXPECT_EQ(p.title(Output::Frequency), QStringLiteral("Frequency: 2500 Hz"));
     EXPECT_EQ(p.title(Output::Duty2), QStringLiteral("Channel 2: 70%"));
 }
+
+} // namespace multimeter_tabs_test

@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+namespace panel_descriptor_live_test
+{
+
 using namespace paneltest;
 using testsupport::runTask;
 using testsupport::waitUntil;
@@ -158,3 +161,5 @@ TEST_F(PanelDescriptorLive, TheFrequencyColumnFollowsTheNewestRow)
     EXPECT_EQ(list.data(list.index(1, 1), Qt::DisplayRole).toString(), "--"); // the row without one
     EXPECT_EQ(list.data(list.index(0, 1), Qt::DisplayRole).toString(), "49.9");
 }
+
+} // namespace panel_descriptor_live_test

@@ -39,6 +39,9 @@
 
 #include <gtest/gtest.h>
 
+namespace panel_live_test
+{
+
 using namespace paneltest;
 using testsupport::runTask;
 using testsupport::waitUntil;
@@ -520,3 +523,5 @@ TEST_F(PanelLive, MarkPostsTheRawReadingToTheService)
     }));
     EXPECT_EQ(fake.requestsTo("/v2/dccj/sign").back().json["sign"], "");
 }
+
+} // namespace panel_live_test

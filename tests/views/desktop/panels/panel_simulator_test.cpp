@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+namespace panel_simulator_test
+{
+
 using namespace paneltest;
 using testsupport::runTask;
 using testsupport::waitUntil;
@@ -109,3 +112,5 @@ TEST_F(PanelSimulator, ASilentDeviceLetsTheSettingsTimeOut)
     EXPECT_FALSE(sheet.isWaiting());
     EXPECT_FALSE(zero.isBusy());
 }
+
+} // namespace panel_simulator_test

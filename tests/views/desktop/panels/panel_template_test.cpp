@@ -45,6 +45,9 @@
 
 #include <gtest/gtest.h>
 
+namespace panel_template_test
+{
+
 using namespace paneltest;
 
 namespace
@@ -681,3 +684,5 @@ TEST_F(PanelTemplate, TheActionRowWrapsIntoTwoRowsBeforeALabelWouldBeCut)
     last->click();
     EXPECT_EQ(clicked, 6);
 }
+
+} // namespace panel_template_test

@@ -37,6 +37,9 @@
 
 #include <gtest/gtest.h>
 
+namespace relay_panel_test
+{
+
 using namespace paneltest;
 using testsupport::runTask;
 using testsupport::waitUntil;
@@ -612,3 +615,5 @@ TEST_F(RelayPanelSimulator, TheTableWrittenIsTheTableReadBackAndTheHomeCardFollo
     EXPECT_TRUE(card.section().text().indexOf("OFF") < card.section().text().indexOf("ON"))
         << card.section().text().toStdString();
 }
+
+} // namespace relay_panel_test

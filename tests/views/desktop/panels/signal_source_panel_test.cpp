@@ -30,6 +30,9 @@
 
 #include <gtest/gtest.h>
 
+namespace signal_source_panel_test
+{
+
 using namespace paneltest;
 using testsupport::runTask;
 using testsupport::waitUntil;
@@ -219,3 +222,5 @@ TEST_F(SignalSourcePanel, TheSimulatorAnswersAndTheHistoryIsFoundAfterReopening)
     EXPECT_EQ(page->historyTable()->model()->index(0, 1).data().toString(), QStringLiteral("5.1"));
     EXPECT_EQ(page->historyTable()->model()->index(1, 2).data().toString(), QStringLiteral("10.0"));
 }
+
+} // namespace signal_source_panel_test

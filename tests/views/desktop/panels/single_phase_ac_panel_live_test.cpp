@@ -29,6 +29,9 @@
 
 #include <gtest/gtest.h>
 
+namespace single_phase_ac_panel_live_test
+{
+
 using namespace paneltest;
 using testsupport::waitUntil;
 
@@ -252,3 +255,5 @@ TEST_F(SinglePhaseLive, EnergyResetTimesOutAndALateAcknowledgementStillCloses)
     reply(kA8, 0x0F08);
     ASSERT_TRUE(waitUntil([&] { return threePhaseAccepted.count() == 1; }));
 }
+
+} // namespace single_phase_ac_panel_live_test

@@ -29,6 +29,9 @@
 
 #include <gtest/gtest.h>
 
+namespace single_phase_ac_panel_test
+{
+
 using namespace paneltest;
 
 namespace
@@ -250,3 +253,5 @@ TEST_F(SinglePhasePanel, OtherSettingsOfferTheTransformerOnA7AndGuardAViewOnlySh
     EXPECT_EQ(ct->selectorCount(), 1);
     EXPECT_EQ(ct->ratio(0), 10);
 }
+
+} // namespace single_phase_ac_panel_test

@@ -36,6 +36,9 @@
 
 #include <gtest/gtest.h>
 
+namespace single_voltage_panel_live_test
+{
+
 using namespace paneltest;
 using testsupport::waitUntil;
 
@@ -290,3 +293,5 @@ TEST_F(SingleVoltageLive, TheRouteOpensTheD3PanelWhoseMarkReachesTheStandInAndWh
         << lines[1].toStdString();
     qunsetenv("CORVANE_DOCUMENTS_DIR");
 }
+
+} // namespace single_voltage_panel_live_test

@@ -35,6 +35,9 @@
 
 #include <gtest/gtest.h>
 
+namespace single_voltage_panel_test
+{
+
 using namespace paneltest;
 
 namespace
@@ -284,3 +287,5 @@ TEST_F(SingleVoltagePanel, OutagePageTakesEveryAnswerWithItsClamp)
     EXPECT_EQ(page.voltageField()->text(), "4");
     EXPECT_EQ(page.voltage(), 4);
 }
+
+} // namespace single_voltage_panel_test

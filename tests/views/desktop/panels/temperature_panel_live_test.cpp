@@ -36,6 +36,9 @@
 
 #include <gtest/gtest.h>
 
+namespace temperature_panel_live_test
+{
+
 using namespace paneltest;
 using testsupport::waitUntil;
 
@@ -271,3 +274,5 @@ TEST_F(TemperaturePanelLive, ALimitPageClosedWithTrueRefreshesTheDeviceAndItsCar
     EXPECT_EQ(cardOf(&view, 0)->upperText(0), QStringLiteral("↑ 35.0"));
     EXPECT_EQ(cardOf(&view, 1)->lowerText(0), QStringLiteral("↓ 20.0"));
 }
+
+} // namespace temperature_panel_live_test

@@ -34,6 +34,9 @@
 
 #include <cmath>
 
+namespace temperature_panel_test
+{
+
 using namespace paneltest;
 using namespace TemperatureCollect;
 
@@ -402,3 +405,5 @@ TEST_F(TemperaturePanel, SavingWritesTheGoldenFileAndMarkedOnlyKeepsTheMarkedRow
     EXPECT_EQ(saved(), markedOnly);
     qunsetenv("CORVANE_DOCUMENTS_DIR");
 }
+
+} // namespace temperature_panel_test

@@ -35,6 +35,9 @@
 
 #include <gtest/gtest.h>
 
+namespace three_phase_ac_panel_live_test
+{
+
 using namespace paneltest;
 using testsupport::waitUntil;
 using ThreePhaseACCollect::Model;
@@ -305,3 +308,5 @@ TEST_F(ThreePhasePanelLive, EnergyResetSendsItsCommandAndALateAnswerStillCloses)
     EXPECT_TRUE(!held || !held->isVisible());
     delete held.data();
 }
+
+} // namespace three_phase_ac_panel_live_test

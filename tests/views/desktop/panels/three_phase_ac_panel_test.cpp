@@ -27,6 +27,9 @@
 
 #include <gtest/gtest.h>
 
+namespace three_phase_ac_panel_test
+{
+
 using namespace paneltest;
 using ThreePhaseACCollect::Model;
 
@@ -295,3 +298,5 @@ TEST_F(ThreePhasePanel, SamplingSheetSendsTheIntervalAndLeavesTheOtherParameters
     core.acceptParameter({ { "type", "acquisitionFrequency" }, { "frequency", 15 } });
     EXPECT_EQ(panelFamily(Model::A8).intervalText(core), "1.5 S");
 }
+
+} // namespace three_phase_ac_panel_test

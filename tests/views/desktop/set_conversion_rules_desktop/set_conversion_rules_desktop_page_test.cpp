@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+namespace set_conversion_rules_desktop_page_test
+{
+
 namespace
 {
 
@@ -189,3 +192,5 @@ TEST_F(ConversionRulesPage, WithoutADeviceOnlyTheErrorPageShows)
 }
 
 } // namespace
+
+} // namespace set_conversion_rules_desktop_page_test

@@ -17,6 +17,9 @@
 
 #include <memory>
 
+namespace limit_dispatch_test
+{
+
 namespace
 {
 
@@ -135,3 +138,5 @@ TEST(LimitSummary, TheDoughnutSplitsTwentyADayAndShowsTheCountUnchanged)
     }
     AppTranslations::setLocale(std::nullopt);
 }
+
+} // namespace limit_dispatch_test

@@ -37,6 +37,9 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace limit_pages_test
+{
+
 using testsupport::waitUntil;
 using Json = nlohmann::ordered_json;
 using Kind = LimitTargetBlock::Kind;
@@ -506,3 +509,5 @@ TEST_F(LimitPagesTest, APanelOffersDeviceAlertsOnlyWhenItsDescriptorNamesTheRout
     view.actionButton(QStringLiteral("device_notification_settings"))->click();
     EXPECT_EQ(nav.currentRoute(), QStringLiteral("/set_exceed_limits"));
 }
+
+} // namespace limit_pages_test

@@ -14,6 +14,9 @@
 
 #include <nlohmann/json.hpp>
 
+namespace share_pages_test
+{
+
 using listpages::ListPagesTest;
 using testsupport::waitUntil;
 using Json = nlohmann::ordered_json;
@@ -192,3 +195,5 @@ TEST_F(SharePagesTest, AReceivedDeviceIsRemovedThroughItsBinding)
 }
 
 }
+
+} // namespace share_pages_test
