@@ -136,6 +136,16 @@ protected:
         reread->setTestModeCredentials(true);
         return *reread;
     }
+    // Exports the panel's readings: the lines of the file after its byte-order
+    // mark, at least a header and a reading.
+    void exportLines(RoadWalker& w, QList<QByteArray>& lines)
+    {
+        ASSERT_TRUE(w.exportCsv()) << w.error().toStdString();
+        QFile csv(w.exportedFile());
+        ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << w.exportedFile().toStdString();
+        lines = csv.readAll().mid(3).split('\n');
+        ASSERT_GE(lines.size(), 3);
+    }
     std::vector<nlohmann::json> requestsTo(const std::string& path)
     {
         std::vector<nlohmann::json> out;
@@ -294,11 +304,8 @@ TEST_F(MainRoad, TheTransmitterFromHomeMarkedExportedZeroedAndOffset)
     EXPECT_EQ(signs[0]["json"]["sign"], "demo mark");
     EXPECT_EQ(signs[0]["json"]["device_id"], id.toStdString());
 
-    ASSERT_TRUE(w.exportCsv()) << w.error().toStdString();
-    QFile csv(w.exportedFile());
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << w.exportedFile().toStdString();
-    const QList<QByteArray> lines = csv.readAll().mid(3).split('\n');
-    ASSERT_GE(lines.size(), 3);
+    QList<QByteArray> lines;
+    ASSERT_NO_FATAL_FAILURE(exportLines(w, lines));
     // Nine header cells, both unit cells the untranslated key.
     EXPECT_EQ(lines[0].split(',').size(), 9) << lines[0].toStdString();
     EXPECT_EQ(lines[0].split(',').value(4), "unit") << lines[0].toStdString();
@@ -365,11 +372,8 @@ TEST_F(MainRoad, TemperaturePanelsOpenFromHomeFollowTheDeviceSetTheIntervalMarkA
             << service.output().toStdString();
         EXPECT_EQ(signs.back().value("status", 0), 200);
         EXPECT_EQ(signs.back()["json"].value("sign", ""), "demo mark");
-        ASSERT_TRUE(w.exportCsv()) << w.error().toStdString();
-        QFile csv(w.exportedFile());
-        ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << w.exportedFile().toStdString();
-        const QList<QByteArray> lines = csv.readAll().mid(3).split('\n');
-        ASSERT_GE(lines.size(), 3);
+        QList<QByteArray> lines;
+        ASSERT_NO_FATAL_FAILURE(exportLines(w, lines));
         EXPECT_EQ(lines[0], r.family->csvHeader({}).join(QLatin1Char(',')).toUtf8())
             << "the family's columns";
         EXPECT_TRUE(lines[1].contains(r.device));
@@ -423,11 +427,8 @@ TEST_F(MainRoad, TheMultimetersFromHomeShiftGearMarkExportAndDriveTheirFunctions
         })) << service.output().toStdString();
         EXPECT_EQ(signs.back().value("status", 0), 200);
         EXPECT_EQ(signs.back()["json"].value("sign", ""), "demo mark");
-        ASSERT_TRUE(w.exportCsv()) << w.error().toStdString();
-        QFile csv(w.exportedFile());
-        ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << w.exportedFile().toStdString();
-        const QList<QByteArray> lines = csv.readAll().mid(3).split('\n');
-        ASSERT_GE(lines.size(), 3);
+        QList<QByteArray> lines;
+        ASSERT_NO_FATAL_FAILURE(exportLines(w, lines));
         EXPECT_EQ(lines[0], panel->family().csvHeader({}).join(QLatin1Char(',')).toUtf8());
         EXPECT_TRUE(lines[1].contains(id.toUtf8()));
 

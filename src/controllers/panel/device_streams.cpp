@@ -3,30 +3,33 @@
 #include "platform/registry.h"
 #include "services/mqtt_message_service.h"
 
+namespace
+{
+
+// The handler, run only while its owner lives.
+template <typename T>
+std::function<void(const T&)> whileAlive(QObject* owner, std::function<void(const T&)> handler)
+{
+    return [alive = QPointer<QObject>(owner), handler = std::move(handler)](const T& value) {
+        if (alive)
+            handler(value);
+    };
+}
+
+}
+
 void DeviceStreams::listenMeasurements(
     const QString& deviceId, QObject* owner, std::function<void(const MeasurementPtr&)> onRecord)
 {
-    auto* mqtt = Registry::instance().find<MqttMessageService>();
-    if (!mqtt)
-        return;
-    QPointer<QObject> alive(owner);
-    m_measurements = mqtt->getDeviceStream(deviceId)->listen([alive, onRecord](const MeasurementPtr& r) {
-        if (alive)
-            onRecord(r);
-    });
+    if (auto* mqtt = Registry::instance().find<MqttMessageService>())
+        m_measurements = mqtt->getDeviceStream(deviceId)->listen(whileAlive(owner, std::move(onRecord)));
 }
 
 void DeviceStreams::listenParameters(
     const QString& deviceId, QObject* owner, std::function<void(const QVariantMap&)> onMessage)
 {
-    auto* mqtt = Registry::instance().find<MqttMessageService>();
-    if (!mqtt)
-        return;
-    QPointer<QObject> alive(owner);
-    m_parameters = mqtt->getParameterStream(deviceId)->listen([alive, onMessage](const QVariantMap& m) {
-        if (alive)
-            onMessage(m);
-    });
+    if (auto* mqtt = Registry::instance().find<MqttMessageService>())
+        m_parameters = mqtt->getParameterStream(deviceId)->listen(whileAlive(owner, std::move(onMessage)));
 }
 
 void DeviceStreams::listenDeviceUpdates(
@@ -35,12 +38,8 @@ void DeviceStreams::listenDeviceUpdates(
     auto* devices = Registry::instance().find<DeviceController>();
     if (!devices)
         return;
-    QPointer<QObject> alive(owner);
     m_updatesDeviceId = deviceId;
-    m_updates = makeDeviceUpdateListener([alive, onUpdate](const DeviceModel& d) {
-        if (alive)
-            onUpdate(d);
-    });
+    m_updates = makeDeviceUpdateListener(whileAlive(owner, std::move(onUpdate)));
     devices->addDeviceUpdateListener(deviceId, m_updates);
 }
 

@@ -452,6 +452,12 @@ void reloadConversionLine(MeasuringPanelBase& core, Model model)
     emit core.stateChanged();
 }
 
+GearLimits gearLimits(const MultimeterNoLcdMeasurement& reading, const MeasuringPanelBase& core, Model model)
+{
+    return gearLimits(reading, core.device() ? core.device()->exceedLimitV2 : std::nullopt,
+        FamilyCatalogue::forModel(traits(model).modelCode));
+}
+
 std::optional<qint64> currentGear(const MeasuringPanelBase& core)
 {
     // The buffer only ever holds readings of one gear, and is empty exactly

@@ -76,6 +76,9 @@ struct GearLimits {
 };
 GearLimits gearLimits(const MultimeterNoLcdMeasurement& reading, const std::optional<ExceedLimitV2>& limits,
     const DeviceFamily& catalogue);
+// The same for a reading on a panel: the limits its device has stored, in the
+// model's catalogue.
+GearLimits gearLimits(const MultimeterNoLcdMeasurement& reading, const MeasuringPanelBase& core, Model model);
 
 // The texts of the conversion line: translated on the H4, fixed Chinese on
 // the H5.

@@ -20,6 +20,7 @@
 #include "widgets/panel/panel_top_bar.h"
 #include "widgets/panel/reading_table_model.h"
 #include "widgets/panel/sampling_interval_sheet.h"
+#include "widgets/panel/share_expiry_label.h"
 #include "widgets/panel/sub_page_stack.h"
 
 #include <QApplication>
@@ -41,12 +42,6 @@
 
 namespace
 {
-
-QString alpha(QColor c, double a)
-{
-    c.setAlphaF(float(a));
-    return cssColor(c);
-}
 
 QFrame* card(QWidget* parent)
 {
@@ -82,11 +77,7 @@ MeasuringPanelView::MeasuringPanelView(
             m_cards->attach(*m_core);
             column->addWidget(m_cards);
         }
-        m_expiry = new QLabel(main);
-        m_expiry->setObjectName(QStringLiteral("shareExpiry"));
-        m_expiry->setContentsMargins(16, 0, 16, 0);
-        m_expiry->setStyleSheet(
-            QStringLiteral("color: %1;").arg(alpha(AppThemeExtension::current().textColor, 0.7)));
+        m_expiry = new ShareExpiryLabel(main);
         column->addWidget(m_expiry);
         column->addWidget(buildThirdRow(), 1);
         column->addWidget(buildButtonRow());
@@ -268,7 +259,7 @@ QWidget* MeasuringPanelView::buildChartPanel(QWidget* parent)
                 entryRow->addWidget(text);
                 if (chips)
                     entry->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 6px; }")
-                                             .arg(entry->objectName(), alpha(c, 0.1)));
+                                             .arg(entry->objectName(), cssColorAlpha(c, 0.1)));
                 headerRow->addWidget(entry);
             }
         }
@@ -531,7 +522,7 @@ void MeasuringPanelView::rebuildToggle()
                 ? QStringLiteral("background: %1; color: %2; border-radius: 8px; font-size: 13px;")
                       .arg(cssColor(ext.buttonBackgroundColor), cssColor(ext.headerForegroundColor))
                 : QStringLiteral("background: %1; color: %2; border-radius: 8px; font-size: 13px;")
-                      .arg(cssColor(ext.inputBackgroundColor), alpha(ext.textColor, 0.7)));
+                      .arg(cssColor(ext.inputBackgroundColor), cssColorAlpha(ext.textColor, 0.7)));
         // Never narrower than its name in the style just set (a longer
         // translation would otherwise lose both ends).
         b->setMinimumWidth(std::max(90, b->sizeHint().width() + 16));
@@ -663,12 +654,7 @@ void MeasuringPanelView::refreshFrame()
     if (!m_topBar)
         return; // a family frame shows the rest itself
     m_topBar->setDevice(*device);
-    if (device->isShared && device->expireDate)
-        m_expiry->setText(trParams(QStringLiteral("share_expires"),
-            { { QStringLiteral("date"), device->expireDate->toString(QStringLiteral("yyyy-MM-dd")) } }));
-    else
-        m_expiry->clear();
-    m_expiry->setVisible(!m_expiry->text().isEmpty());
+    m_expiry->showFor(*device);
 
     refreshTopBar(*device);
     refreshPauseButton();

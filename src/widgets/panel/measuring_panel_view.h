@@ -28,6 +28,7 @@ class PanelTopBar;
 class SubPageStack;
 class ReadingTableModel;
 class TimeSeriesChart;
+class ShareExpiryLabel;
 
 // The desktop page of a measuring-panel template family: the frame (top bar
 // with the status items, group and address, the family's cards, share
@@ -128,7 +129,7 @@ private:
     PanelCardsView* m_cards = nullptr;
     PanelTopBar* m_topBar = nullptr;
     int m_pausedShown = -1; // the pause state the pause button shows
-    QLabel* m_expiry = nullptr;
+    ShareExpiryLabel* m_expiry = nullptr;
     QHBoxLayout* m_toggleRow = nullptr;
     QButtonGroup* m_toggle = nullptr;
     QList<int> m_toggleChannels;

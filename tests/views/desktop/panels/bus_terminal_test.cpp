@@ -15,9 +15,8 @@
 #include "support/coro.h"
 #include "support/device_client.h"
 #include "support/fake_service_fixture.h"
+#include "support/offline_test.h"
 #include "support/simulator_process.h"
-#include "support/temp_storage.h"
-#include "support/toast_recorder.h"
 #include "translations/app_translations.h"
 #include "utils/terminal_codec.h"
 #include "views/desktop/panels/bus_terminal/can_panel_desktop_page.h"
@@ -63,17 +62,14 @@ DeviceModel busDevice(const QString& id, bool shared = false)
 
 // The pages with a live-link service that has no broker: parameter messages
 // are put on its streams by hand, and no command leaves.
-class BusTerminalPage : public ::testing::Test
+class BusTerminalPage : public testsupport::OfflineTest
 {
 protected:
     void SetUp() override
     {
-        Registry::resetInstance();
-        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
-        runTask(storage.storage().init());
+        OfflineTest::SetUp();
         mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
     }
-    void TearDown() override { Registry::resetInstance(); }
 
     void deliver(const QString& id, const QVariantMap& message)
     {
@@ -97,8 +93,6 @@ protected:
         return { { "type", "serialRxData" }, { "data", data } };
     }
 
-    testsupport::TempStorage storage;
-    testsupport::ToastRecorder toasts;
     MqttMessageService* mqtt = nullptr;
 };
 

@@ -8,11 +8,11 @@
 #include "platform/registry.h"
 #include "platform/router.h"
 #include "translations/app_translations.h"
-#include "utils/families/family_catalogue.h"
 #include "views/desktop/panels/multimeter/multimeter_gear_dialog.h"
 #include "widgets/app_theme.h"
 #include "widgets/net_info_dialog.h"
 #include "widgets/panel/measuring_panel_view.h"
+#include "widgets/panel/panel_card.h"
 #include "widgets/panel/panel_family.h"
 
 #include <QFrame>
@@ -29,12 +29,6 @@ using Multimeter::Model;
 const QString kYellow = QStringLiteral("#FFEB3B");
 const QString kWhite80 = QStringLiteral("rgba(255,255,255,0.8)");
 const QString kPaused = QStringLiteral("#494949");
-
-QString colourTabAlpha(QColor c, double a)
-{
-    c.setAlphaF(float(a));
-    return cssColor(c);
-}
 
 const MultimeterNoLcdMeasurement* asMultimeter(const MeasurementPtr& m)
 {
@@ -333,7 +327,7 @@ QWidget* MultimeterColorscreenTab::buildSecondRow()
     hide->setFlat(true);
     hide->setCursor(Qt::PointingHandCursor);
     hide->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 13px;").arg(colourTabAlpha(ext.accentColor, 0.7)));
+        QStringLiteral("color: %1; font-size: 13px;").arg(cssColorAlpha(ext.accentColor, 0.7)));
     connect(hide, &QPushButton::clicked, this, [this] { setButtonPanelHidden(true); });
     m_buttons.insert(QStringLiteral("hide_button_panel"), hide);
     column->addWidget(hide, 0, Qt::AlignHCenter);
@@ -415,7 +409,7 @@ QWidget* MultimeterColorscreenTab::buildThirdRow(QWidget* chartAndList)
     const QString style = QStringLiteral(
         "QPushButton { color: %1; font-size: 18px; border: none; background: transparent; padding: 0; }"
         "QPushButton:hover { background: %2; border-radius: 6px; }")
-                              .arg(cssColor(ext.accentColor), colourTabAlpha(ext.accentColor, 0.1));
+                              .arg(cssColor(ext.accentColor), cssColorAlpha(ext.accentColor, 0.1));
     auto* files = new QPushButton(QStringLiteral("📂"), area);
     files->setObjectName(QStringLiteral("file_list"));
     files->setToolTip(tr_("file_list"));
@@ -486,10 +480,7 @@ void MultimeterColorscreenTab::refreshCard(const MeasuringPanelBase& core)
     m_emptyArea->setVisible(reading == nullptr);
     Multimeter::GearLimits limits;
     if (reading) {
-        const DeviceFamily& catalogue
-            = FamilyCatalogue::forModel(Multimeter::traits(Model::ColourScreen).modelCode);
-        limits = Multimeter::gearLimits(
-            *reading, core.device() ? core.device()->exceedLimitV2 : std::nullopt, catalogue);
+        limits = Multimeter::gearLimits(*reading, core, Model::ColourScreen);
         m_value->setText(reading->displayValueString());
         m_gear->setText(reading->gearDisplayName());
     }

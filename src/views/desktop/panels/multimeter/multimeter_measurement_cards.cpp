@@ -3,9 +3,9 @@
 #include "controllers/panel/measuring_panel_base.h"
 #include "models/multimeter_measurement.h"
 #include "translations/app_translations.h"
-#include "utils/families/family_catalogue.h"
 #include "views/desktop/panels/multimeter/multimeter_gear_dialog.h"
 #include "widgets/app_theme.h"
+#include "widgets/panel/panel_card.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -15,12 +15,6 @@
 
 namespace
 {
-
-QString multimeterCardAlpha(QColor c, double a)
-{
-    c.setAlphaF(float(a));
-    return cssColor(c);
-}
 
 const QString kOff = QStringLiteral("关闭");
 const QString kOrange = QStringLiteral("#FF9800");
@@ -113,9 +107,7 @@ void MultimeterMeasurementCards::refresh(const MeasuringPanelBase& core)
     const auto* reading = dynamic_cast<const MultimeterNoLcdMeasurement*>(newest.get());
     Multimeter::GearLimits limits;
     if (reading) {
-        const DeviceFamily& catalogue = FamilyCatalogue::forModel(Multimeter::traits(m_model).modelCode);
-        limits = Multimeter::gearLimits(
-            *reading, core.device() ? core.device()->exceedLimitV2 : std::nullopt, catalogue);
+        limits = Multimeter::gearLimits(*reading, core, m_model);
         m_value->setText(reading->displayValueString());
         m_gear->setText(reading->gearDisplayName());
     } else {
@@ -131,7 +123,7 @@ void MultimeterMeasurementCards::refresh(const MeasuringPanelBase& core)
     m_lowerText = limits.lower ? QString::number(*limits.lower, 'f', 2) : kOff;
     auto line = [&](const char* arrow, const QString& text, bool broken) {
         const QString arrowColour = broken ? kOrange : QStringLiteral("#2196F3");
-        const QString textColour = broken ? kOrange : multimeterCardAlpha(ext.textColor, 0.7);
+        const QString textColour = broken ? kOrange : cssColorAlpha(ext.textColor, 0.7);
         return QStringLiteral("<span style=\"color:%1\">%2</span> <span style=\"color:%3\">%4</span>")
             .arg(arrowColour, QString::fromUtf8(arrow), textColour, text);
     };
@@ -148,7 +140,7 @@ void MultimeterMeasurementCards::refresh(const MeasuringPanelBase& core)
         return;
     m_shownState = state;
     const QString text = m_exceeded ? kOrange : cssColor(ext.textColor);
-    const QString gear = m_exceeded ? kOrange : multimeterCardAlpha(ext.textColor, 0.7);
+    const QString gear = m_exceeded ? kOrange : cssColorAlpha(ext.textColor, 0.7);
     m_valueCard->setStyleSheet(
         QStringLiteral("#multimeterValueCard { background: %1; border-radius: 12px; border: %2; }"
                        "#multimeterValue { font-size: 36px; font-weight: bold; color: %3; }"

@@ -11,6 +11,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/panel/panel_card.h"
 #include "widgets/panel/panel_top_bar.h"
+#include "widgets/panel/share_expiry_label.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -26,12 +27,6 @@ namespace
 const QColor kRelayAccent[2] = { QColor(0xFF2196F3), QColor(0xFF4CAF50) };
 const QColor kRelayOffColor(0xFFF44336);
 const QColor kRelayOnColor(0xFF4CAF50);
-
-QString relayPageAlpha(QColor c, double a)
-{
-    c.setAlphaF(float(a));
-    return cssColor(c);
-}
 
 // A large switching button: filled while it matches the relay's state,
 // outlined otherwise. The look follows a dynamic property, so a state change
@@ -82,11 +77,7 @@ RelayPanelDesktopPage::RelayPanelDesktopPage(std::optional<DeviceModel> device, 
     cards->addWidget(buildRelayCard(1), 1);
     cards->addWidget(buildRelayCard(2), 1);
     column->addLayout(cards);
-    m_expiry = new QLabel(this);
-    m_expiry->setObjectName(QStringLiteral("shareExpiry"));
-    m_expiry->setContentsMargins(16, 0, 16, 0);
-    m_expiry->setStyleSheet(
-        QStringLiteral("color: %1;").arg(relayPageAlpha(AppThemeExtension::current().textColor, 0.7)));
+    m_expiry = new ShareExpiryLabel(this);
     column->addWidget(m_expiry);
 
     auto* middle = new QHBoxLayout();
@@ -163,7 +154,7 @@ QWidget* RelayPanelDesktopPage::buildRelayCard(int relay)
     jogRow->addWidget(c.jog);
     c.duration = new QLabel(frame);
     c.duration->setObjectName(QStringLiteral("jogDuration"));
-    c.duration->setStyleSheet(QStringLiteral("color: %1;").arg(relayPageAlpha(ext.textColor, 0.7)));
+    c.duration->setStyleSheet(QStringLiteral("color: %1;").arg(cssColorAlpha(ext.textColor, 0.7)));
     jogRow->addWidget(c.duration, 1);
     col->addLayout(jogRow);
     return frame;
@@ -240,12 +231,7 @@ void RelayPanelDesktopPage::refresh()
     const DeviceModel& device = *m_core->device();
     m_topBar->setDevice(device);
     refreshTopBar();
-    if (device.isShared && device.expireDate)
-        m_expiry->setText(trParams(QStringLiteral("share_expires"),
-            { { QStringLiteral("date"), device.expireDate->toString(QStringLiteral("yyyy-MM-dd")) } }));
-    else
-        m_expiry->clear();
-    m_expiry->setVisible(!m_expiry->text().isEmpty());
+    m_expiry->showFor(device);
 
     const QString seconds = QString::number(m_core->jogTime() / 10.0, 'f', 1);
     for (int relay = 1; relay <= 2; ++relay) {

@@ -14,6 +14,7 @@ class QLabel;
 class QPushButton;
 class RelayPanelCore;
 class RelayTimerTaskSection;
+class ShareExpiryLabel;
 
 // The live panel of the R5 relay switch: the top bar with the live online
 // state, one card per relay (its state, OFF and ON, jog with the jog time),
@@ -67,7 +68,7 @@ private:
     RelayPanelCore* m_core = nullptr;
     std::shared_ptr<DeviceRx> m_deviceRx;
     PanelTopBar* m_topBar = nullptr;
-    QLabel* m_expiry = nullptr;
+    ShareExpiryLabel* m_expiry = nullptr;
     RelayCard m_cards[2] = {};
     RelayTimerTaskSection* m_tasks = nullptr;
     QHash<QString, QPushButton*> m_actions;

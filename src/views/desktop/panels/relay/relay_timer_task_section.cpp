@@ -4,6 +4,7 @@
 #include "translations/app_translations.h"
 #include "views/desktop/panels/relay/relay_dialogs.h"
 #include "widgets/app_theme.h"
+#include "widgets/panel/panel_card.h"
 #include "widgets/toggle_switch.h"
 
 #include <QComboBox>
@@ -40,12 +41,6 @@ QComboBox* relayTaskBox(const QStringList& labels, int current, bool enabled, QW
     return box;
 }
 
-QString relayAlpha(QColor c, double a)
-{
-    c.setAlphaF(float(a));
-    return cssColor(c);
-}
-
 }
 
 RelayTimerTaskSection::RelayTimerTaskSection(RelayPanelCore& core, QWidget* parent)
@@ -56,7 +51,7 @@ RelayTimerTaskSection::RelayTimerTaskSection(RelayPanelCore& core, QWidget* pare
     setObjectName(QStringLiteral("relayTimerSection"));
     setStyleSheet(QStringLiteral("#relayTimerSection { background: %1; border-radius: 12px; }"
                                  " QWidget[dimmed=\"true\"] { background: %2; }")
-                      .arg(cssColor(ext.cardBackgroundColor), relayAlpha(ext.textColor, 0.06)));
+                      .arg(cssColor(ext.cardBackgroundColor), cssColorAlpha(ext.textColor, 0.06)));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 8, 16, 8);
     auto* strip = new QHBoxLayout();
@@ -76,7 +71,7 @@ RelayTimerTaskSection::RelayTimerTaskSection(RelayPanelCore& core, QWidget* pare
     column->addLayout(strip);
     m_hint = new QLabel(this);
     m_hint->setWordWrap(true);
-    m_hint->setStyleSheet(QStringLiteral("color: %1;").arg(relayAlpha(ext.textColor, 0.7)));
+    m_hint->setStyleSheet(QStringLiteral("color: %1;").arg(cssColorAlpha(ext.textColor, 0.7)));
     column->addWidget(m_hint);
     m_scroll = new QScrollArea(this);
     m_scroll->setWidgetResizable(true);
@@ -141,7 +136,7 @@ void RelayTimerTaskSection::rebuildRows()
                 auto* line = new QFrame(m_body);
                 line->setFrameShape(QFrame::HLine);
                 line->setStyleSheet(QStringLiteral("color: %1;")
-                                        .arg(relayAlpha(AppThemeExtension::current().textColor, 0.1)));
+                                        .arg(cssColorAlpha(AppThemeExtension::current().textColor, 0.1)));
                 list->addWidget(line);
             }
             list->addWidget(buildRow(i, tasks[i], m_body));
@@ -186,7 +181,7 @@ QWidget* RelayTimerTaskSection::buildRow(int index, const RelayTimerTask& task, 
                        " border-radius: 4px; padding: 4px 8px; }"
                        " QPushButton:disabled { color: grey; }")
             .arg(cssColor(AppThemeExtension::current().textColor),
-                relayAlpha(AppThemeExtension::current().textColor, 0.3)));
+                cssColorAlpha(AppThemeExtension::current().textColor, 0.3)));
     connect(r.time, &QPushButton::clicked, this, [this, index] { selectTime(index); });
     row->addWidget(r.time, 2);
 

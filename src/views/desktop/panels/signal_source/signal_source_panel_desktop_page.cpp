@@ -10,6 +10,7 @@
 #include "widgets/panel/panel_action_row.h"
 #include "widgets/panel/panel_card.h"
 #include "widgets/panel/panel_top_bar.h"
+#include "widgets/panel/share_expiry_label.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -72,11 +73,7 @@ SignalSourcePanelDesktopPage::SignalSourcePanelDesktopPage(const DeviceModel& de
     cardRow->addWidget(buildSliderCard(Quantity::Current, kCurrentGreen, cards), 1);
     column->addWidget(cards);
 
-    const AppThemeExtension& ext = AppThemeExtension::current();
-    m_expiry = new QLabel(this);
-    m_expiry->setObjectName(QStringLiteral("shareExpiry"));
-    m_expiry->setContentsMargins(16, 0, 16, 0);
-    m_expiry->setStyleSheet(QStringLiteral("color: %1;").arg(cssColorAlpha(ext.textColor, 0.7)));
+    m_expiry = new ShareExpiryLabel(this);
     column->addWidget(m_expiry);
     column->addWidget(buildHistorySection(this), 1);
     column->addWidget(buildButtonRow(this));
@@ -287,12 +284,7 @@ void SignalSourcePanelDesktopPage::refresh()
     }
     if (const auto& device = m_controller->device()) {
         m_topBar->setDevice(*device);
-        if (device->isShared && device->expireDate)
-            m_expiry->setText(trParams(QStringLiteral("share_expires"),
-                { { QStringLiteral("date"), device->expireDate->toString(QStringLiteral("yyyy-MM-dd")) } }));
-        else
-            m_expiry->clear();
-        m_expiry->setVisible(!m_expiry->text().isEmpty());
+        m_expiry->showFor(*device);
     }
     refreshStatus();
 }

@@ -16,6 +16,7 @@ class QPushButton;
 class QSlider;
 class QTableView;
 class SignalHistoryView;
+class ShareExpiryLabel;
 
 // The live panel of the G4 DC signal source: the top bar, a card each for
 // the output voltage (0..10.0 V) and current (0..30.0 mA) with ±1 and ±0.1
@@ -71,7 +72,7 @@ private:
     PanelTopBar* m_topBar = nullptr;
     Card m_cards[2];
     QHash<QString, QPushButton*> m_valueButtons;
-    QLabel* m_expiry = nullptr;
+    ShareExpiryLabel* m_expiry = nullptr;
     QLabel* m_total = nullptr;
     SignalHistoryView* m_history = nullptr;
     QTableView* m_table = nullptr;

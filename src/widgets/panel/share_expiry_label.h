@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QLabel>
+
+class DeviceModel;
+
+// The line under a live panel's top bar that says until when a shared device
+// stays shared; hidden for the owner's own devices and shares without an end.
+class ShareExpiryLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit ShareExpiryLabel(QWidget* parent = nullptr);
+    void showFor(const DeviceModel& device);
+};
