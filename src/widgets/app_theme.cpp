@@ -12,13 +12,6 @@ QColor argb(quint32 v)
     return QColor::fromRgba(v);
 }
 
-QColor blend(const QColor& a, const QColor& b, double t)
-{
-    auto mix = [t](int x, int y) { return int(x + (y - x) * t + (t >= 0 ? 0.5 : -0.5)); };
-    return QColor(
-        mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()), mix(a.alpha(), b.alpha()));
-}
-
 QStringList uiFamilies(const QString& first)
 {
     QStringList f;
@@ -163,4 +156,11 @@ QString AppTheme::styleSheet() const
             cssColor(QColor(e.textColor.red(), e.textColor.green(), e.textColor.blue(), 60)),
             cssColor(QColor(e.textColor.red(), e.textColor.green(), e.textColor.blue(), 140)),
             cssColor(e.cardBackgroundColor));
+}
+
+QColor blend(const QColor& a, const QColor& b, double t)
+{
+    auto mix = [t](int x, int y) { return int(x + (y - x) * t + (t >= 0 ? 0.5 : -0.5)); };
+    return QColor(
+        mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()), mix(a.alpha(), b.alpha()));
 }

@@ -61,3 +61,5 @@ struct AppTheme {
 
 // "#AARRGGBB"-free helper for style sheets: rgba(r,g,b,a).
 QString cssColor(const QColor& c);
+// The colour `t` of the way from `a` to `b` (0: a, 1: b), each channel rounded.
+QColor blend(const QColor& a, const QColor& b, double t);

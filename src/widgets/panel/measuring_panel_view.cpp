@@ -179,11 +179,7 @@ QWidget* MeasuringPanelView::buildThirdRow()
     connect(m_listModel, &QAbstractItemModel::rowsInserted, this, [this] { layoutListColumns(); });
     // The faint accent tint laid over the card colour: a translucent section
     // would show the style's own button colour through it, and its text colour.
-    const QColor card = ext.cardBackgroundColor;
-    const QColor tint = ext.accentColor;
-    const auto mix = [](int a, int b) { return int(a * 0.95 + b * 0.05 + 0.5); };
-    const QColor header(
-        mix(card.red(), tint.red()), mix(card.green(), tint.green()), mix(card.blue(), tint.blue()));
+    const QColor header = blend(ext.cardBackgroundColor, ext.accentColor, 0.05);
     m_listView->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background: %1; color: %2; font-size: 14px; border: none;"
                        " padding: 4px; }")
