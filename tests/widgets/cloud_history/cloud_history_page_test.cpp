@@ -342,9 +342,11 @@ TEST_F(CloudHistoryPageTest, DeletionNeedsTheRightAndTheCountdownThenEmptiesTheP
     EXPECT_FALSE(dialog->countdownTimer()->isActive());
     EXPECT_TRUE(env.fake.requestsTo("/history/delete").empty());
 
-    QSignalSpy updated(&page->controller(), &CloudHistoryController::updated);
     dialog->confirmButton()->click();
-    ASSERT_TRUE(updated.wait(10000));
+    // The page's opening answers may still notify meanwhile: the deletion has
+    // ended once the page is empty.
+    ASSERT_TRUE(waitUntil(
+        [&] { return page->listSection()->showsNoData() && page->waveformSection()->showsNoData(); }));
     const auto sent = env.fake.lastRequest("/history/delete");
     ASSERT_TRUE(sent);
     EXPECT_EQ(env.toasts.toasts.last(), qMakePair(Kind::Success, tr_("delete_success")));
