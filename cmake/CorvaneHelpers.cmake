@@ -8,14 +8,17 @@ function(corvane_warnings target)
   corvane_unity(${target})
 endfunction()
 
-# With CORVANE_UNITY (CI), the C++ sources a target has so far are compiled in
+# With CORVANE_UNITY, the C++ sources a target has so far are compiled in
 # batches, one folder at a time and at most 16 files a batch: files of one
 # folder are written together, while files of another folder (another
 # family's pages, say) may reuse a file-local name. A file that cannot share a
 # batch takes SKIP_UNITY_BUILD_INCLUSION. Every target that takes the common
-# warnings takes this too.
+# warnings takes this too. CORVANE_UNITY_TESTS (CI) batches only the targets
+# under tests/: the libraries, the app and the tools are then compiled file by
+# file, so a file that misses an include fails there as in a plain build.
 function(corvane_unity target)
-  if(NOT CORVANE_UNITY)
+  file(RELATIVE_PATH here ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(NOT CORVANE_UNITY AND NOT (CORVANE_UNITY_TESTS AND here MATCHES "^tests(/|$)"))
     return()
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
