@@ -134,6 +134,8 @@ QCoro::Task<bool> StorageService::saveSecret(Secret which, const QString& value)
     if (!isOpen())
         co_return false;
     const QString key = secretKey(which, m_testScope);
+    const std::optional<QString> before
+        = m_secrets.contains(key) ? std::optional<QString>(m_secrets.value(key)) : std::nullopt;
     m_secrets.insert(key, value);
     const std::weak_ptr<int> alive = m_lifetime;
     auto r = co_await m_credentials->write(key, value);
@@ -142,9 +144,40 @@ QCoro::Task<bool> StorageService::saveSecret(Secret which, const QString& value)
     if (!r.ok()) {
         m_credentialError = r.error();
         qDebug().noquote() << "保存凭据失败: " + r.error();
+        // What the store did not take is not kept in memory either: it would
+        // be gone at the next start, so nothing may rely on it now. A later
+        // saver of the same entry has already replaced it, and stays.
+        if (m_secrets.value(key) == value) {
+            if (before)
+                m_secrets.insert(key, *before);
+            else
+                m_secrets.remove(key);
+        }
         co_return false;
     }
     co_return true;
+}
+
+QCoro::Task<bool> StorageService::removeCredentials()
+{
+    if (!isOpen())
+        co_return false;
+    const bool testScope = m_testScope;
+    const std::weak_ptr<int> alive = m_lifetime;
+    bool ok = true;
+    for (Secret s : { Secret::Token, Secret::Token2, Secret::Password }) {
+        const QString key = secretKey(s, testScope);
+        m_secrets.remove(key);
+        auto r = co_await m_credentials->remove(key);
+        if (alive.expired())
+            co_return false;
+        if (!r.ok()) {
+            m_credentialError = r.error();
+            qDebug().noquote() << "删除凭据失败: " + r.error();
+            ok = false;
+        }
+    }
+    co_return ok;
 }
 
 std::optional<QString> StorageService::secret(Secret which) const
@@ -236,6 +269,10 @@ QCoro::Task<bool> StorageService::saveUserPhone(const QString& phone)
 std::optional<QString> StorageService::getUserPhone() const
 {
     return getString(kUserPhone);
+}
+QCoro::Task<bool> StorageService::removeUserPhone()
+{
+    co_return co_await remove(kUserPhone);
 }
 QCoro::Task<bool> StorageService::saveLastLoggedInPhone(const QString& phone)
 {

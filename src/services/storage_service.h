@@ -61,6 +61,7 @@ public:
     // it (the bus terminals' options and send lists); none before init().
     QSettings* preferences() const { return m_settings.get(); }
     // Empty while the credential store works; else the reason it does not.
+    // A credential saver that fails keeps nothing, not even in memory.
     QString credentialError() const { return m_credentialError; }
 
     // Which set of credential entries the getters and savers use.
@@ -73,9 +74,13 @@ public:
     std::optional<QString> getToken2() const;
     QCoro::Task<bool> saveUserPassword(const QString& password);
     std::optional<QString> getUserPassword() const;
+    // Deletes the token, the refresh token and the password of the current
+    // service mode; true when the credential store let go of all three.
+    QCoro::Task<bool> removeCredentials();
 
     QCoro::Task<bool> saveUserPhone(const QString& phone);
     std::optional<QString> getUserPhone() const;
+    QCoro::Task<bool> removeUserPhone();
     QCoro::Task<bool> saveLastLoggedInPhone(const QString& phone);
     std::optional<QString> getLastLoggedInPhone() const;
     QCoro::Task<bool> saveLoginStatus();
