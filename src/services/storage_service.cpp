@@ -134,8 +134,6 @@ QCoro::Task<bool> StorageService::saveSecret(Secret which, const QString& value)
     if (!isOpen())
         co_return false;
     const QString key = secretKey(which, m_testScope);
-    const std::optional<QString> before
-        = m_secrets.contains(key) ? std::optional<QString>(m_secrets.value(key)) : std::nullopt;
     m_secrets.insert(key, value);
     const std::weak_ptr<int> alive = m_lifetime;
     auto r = co_await m_credentials->write(key, value);
@@ -144,15 +142,6 @@ QCoro::Task<bool> StorageService::saveSecret(Secret which, const QString& value)
     if (!r.ok()) {
         m_credentialError = r.error();
         qDebug().noquote() << "保存凭据失败: " + r.error();
-        // What the store did not take is not kept in memory either: it would
-        // be gone at the next start, so nothing may rely on it now. A later
-        // saver of the same entry has already replaced it, and stays.
-        if (m_secrets.value(key) == value) {
-            if (before)
-                m_secrets.insert(key, *before);
-            else
-                m_secrets.remove(key);
-        }
         co_return false;
     }
     co_return true;
@@ -164,11 +153,11 @@ QCoro::Task<bool> StorageService::removeCredentials()
         co_return false;
     const bool testScope = m_testScope;
     const std::weak_ptr<int> alive = m_lifetime;
+    for (Secret s : { Secret::Token, Secret::Token2, Secret::Password })
+        m_secrets.remove(secretKey(s, testScope));
     bool ok = true;
     for (Secret s : { Secret::Token, Secret::Token2, Secret::Password }) {
-        const QString key = secretKey(s, testScope);
-        m_secrets.remove(key);
-        auto r = co_await m_credentials->remove(key);
+        auto r = co_await m_credentials->remove(secretKey(s, testScope));
         if (alive.expired())
             co_return false;
         if (!r.ok()) {

@@ -61,7 +61,6 @@ public:
     // it (the bus terminals' options and send lists); none before init().
     QSettings* preferences() const { return m_settings.get(); }
     // Empty while the credential store works; else the reason it does not.
-    // A credential saver that fails keeps nothing, not even in memory.
     QString credentialError() const { return m_credentialError; }
 
     // Which set of credential entries the getters and savers use.
@@ -75,7 +74,8 @@ public:
     QCoro::Task<bool> saveUserPassword(const QString& password);
     std::optional<QString> getUserPassword() const;
     // Deletes the token, the refresh token and the password of the current
-    // service mode; true when the credential store let go of all three.
+    // service mode, from memory at once and then from the credential store;
+    // true when the store let go of all three.
     QCoro::Task<bool> removeCredentials();
 
     QCoro::Task<bool> saveUserPhone(const QString& phone);
