@@ -18,6 +18,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <algorithm>
+
 namespace home_actions_test
 {
 
@@ -108,12 +110,16 @@ TEST_F(HomeActions, ARefusedOrFailedRenameKeepsTheDialogAndTheTypedNameUntilTheS
     down.path = "/device/name";
     down.status = 500;
     down.times = 1;
+    // Other toasts of the home page may come meanwhile: the answer's is the error.
+    auto errors = [&] {
+        return std::count_if(toasts.toasts.begin(), toasts.toasts.end(),
+            [](const auto& t) { return t.first == ToastUtil::Kind::Error; });
+    };
     for (const fake::Fault& fault : { refused, down }) {
         fake.service().addFault(fault);
-        const auto before = toasts.toasts.size();
+        const auto before = errors();
         clickConfirm(d);
-        ASSERT_TRUE(waitUntil([&] { return toasts.toasts.size() > before; }));
-        EXPECT_EQ(toasts.toasts.last().first, ToastUtil::Kind::Error);
+        ASSERT_TRUE(waitUntil([&] { return errors() > before; }));
         ASSERT_TRUE(d);
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(field->text(), "Pump house 2");
