@@ -5,6 +5,7 @@
 #include "controllers/group_controller.h"
 #include "platform/registry.h"
 #include "platform/router.h"
+#include "platform/toast_util.h"
 #include "services/api_service.h"
 #include "services/mqtt_message_service.h"
 #include "services/storage_service.h"
@@ -78,6 +79,40 @@ QVariantMap resultMap(bool success, const QString& message, const QVariant& code
         { QStringLiteral("code"), code } };
 }
 
+// The error code of a sign-in whose credentials the store did not take.
+constexpr int kStoreRefusedCode = -2;
+
+// Fixed texts like the other sign-in messages (the table has no key for them).
+const char* const kCredentialsNotSaved = "系统的凭据存储不可用，登录信息未保存";
+const char* const kCredentialsUnreadable = "系统的凭据存储不可用，无法恢复登录";
+
+// The credentials and the phone number of a sign-in, each write awaited in
+// order (the password only for a password sign-in). A credential the store
+// does not take ends it and what was written goes again, the phone number
+// back to what it was: an account stored by halves would start signed in
+// with every request refused. `storage` outlives the controllers.
+QCoro::Task<bool> storeSignIn(
+    StorageService& storage, QString token, QString token2, QString phone, std::optional<QString> password)
+{
+    const std::optional<QString> previousPhone = storage.getUserPhone();
+    bool stored = co_await storage.saveToken(token);
+    if (stored)
+        stored = co_await storage.saveToken2(token2);
+    if (stored) {
+        co_await storage.saveUserPhone(phone);
+        if (password)
+            stored = co_await storage.saveUserPassword(*password);
+    }
+    if (stored)
+        co_return true;
+    co_await storage.removeCredentials();
+    if (previousPhone)
+        co_await storage.saveUserPhone(*previousPhone);
+    else
+        co_await storage.removeUserPhone();
+    co_return false;
+}
+
 }
 
 AuthController::AuthController()
@@ -103,7 +138,16 @@ void AuthController::onInit()
 
 void AuthController::_checkLoginStatus()
 {
-    const bool loggedIn = m_storage.getLoginStatus();
+    bool loggedIn = m_storage.getLoginStatus();
+    if (loggedIn && !m_storage.credentialError().isEmpty()) {
+        // The account's tokens are in a credential store that cannot be read
+        // now: said once here, and the sign-in page shown rather than a home
+        // page whose every request would be refused. The stored account stays
+        // for a start at which the store answers again.
+        qDebug().noquote() << "凭据不可读，未恢复登录状态: " + m_storage.credentialError();
+        ToastUtil::showError(QString::fromUtf8(kCredentialsUnreadable));
+        loggedIn = false;
+    }
     QString phone = m_userPhone;
     if (const auto stored = m_storage.getUserPhone())
         phone = *stored;
@@ -146,19 +190,17 @@ QCoro::Task<QVariantMap> AuthController::loginV2(
         const auto token2 = textOf(data, "tokenString2");
         if (!token || !token2)
             co_return networkFailure(QStringLiteral("登录应答缺少 tokenString 或 tokenString2"));
-        co_await m_storage.saveToken(QStringLiteral("Bearer ") + *token);
+        // The broker signs in with the password.
+        StorageService& storage = m_storage;
+        const bool stored = co_await storeSignIn(storage, QStringLiteral("Bearer ") + *token,
+            QStringLiteral("Bearer ") + *token2, phoneNumber, password);
         if (!self)
             co_return QVariantMap();
-        co_await m_storage.saveToken2(QStringLiteral("Bearer ") + *token2);
-        if (!self)
-            co_return QVariantMap();
-        co_await m_storage.saveUserPhone(phoneNumber);
-        if (!self)
-            co_return QVariantMap();
-        // The broker signs in with it.
-        co_await m_storage.saveUserPassword(password);
-        if (!self)
-            co_return QVariantMap();
+        if (!stored) {
+            QVariantMap m = resultMap(false, QString::fromUtf8(kCredentialsNotSaved), -1);
+            m.insert(QStringLiteral("error"), storage.credentialError());
+            co_return m;
+        }
         co_await m_storage.saveLoginStatus();
         if (!self)
             co_return QVariantMap();
@@ -263,6 +305,11 @@ QCoro::Task<QVariantMap> AuthController::verifyWechatBindPhone(QString phoneNumb
             m.insert(QStringLiteral("phoneNumber"), phone.value());
             co_return m;
         }
+        if (phone.code() == kStoreRefusedCode) {
+            setWechatLoginStatus(QStringLiteral("need_bind_phone"));
+            setWechatErrorMessage(phone.error());
+            co_return resultMap(false, phone.error(), -1);
+        }
     }
     setWechatLoginStatus(QStringLiteral("need_bind_phone"));
     setWechatErrorMessage(QString::fromUtf8(kNetworkError));
@@ -281,9 +328,12 @@ QCoro::Task<Result<QString>> AuthController::completeTokenSignIn(
     QPointer<AuthController> self(this);
     StorageService& storage = m_storage; // outlives this controller
     // No password: the broker then signs in with the phone number.
-    co_await storage.saveToken(QStringLiteral("Bearer ") + *token);
-    co_await storage.saveToken2(QStringLiteral("Bearer ") + *token2);
-    co_await storage.saveUserPhone(*phone);
+    const bool stored = co_await storeSignIn(storage, QStringLiteral("Bearer ") + *token,
+        QStringLiteral("Bearer ") + *token2, *phone, std::nullopt);
+    if (!stored) {
+        qDebug().noquote() << provider + QStringLiteral("登录凭据未保存: ") + storage.credentialError();
+        co_return Result<QString>::failure(QString::fromUtf8(kCredentialsNotSaved), kStoreRefusedCode);
+    }
     co_await storage.saveLoginStatus();
     if (!self)
         co_return Result<QString>::failure(QStringLiteral("AuthController 已释放"));

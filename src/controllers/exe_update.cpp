@@ -269,9 +269,7 @@ QCoro::Task<std::optional<ExeUpdateInfo>> ExeUpdate::_fetchUpdateInfo()
     if (status != 200)
         co_return std::nullopt;
     const std::string text = reply->readAll().toStdString();
-    if (!jsondepth::within(text))
-        co_return std::nullopt;
-    const nlohmann::json body = nlohmann::json::parse(text, nullptr, false);
+    const auto body = jsondepth::parseOrDiscarded<nlohmann::json>(text);
     if (body.is_discarded() || !body.is_object())
         co_return std::nullopt;
     const auto code = body.find("Code");

@@ -15,6 +15,9 @@
 OtaController::OtaController(QObject* parent)
     : QObject(parent)
 {
+    m_stallTimer.setSingleShot(true);
+    m_stallTimer.setInterval(kStallTimeout);
+    connect(&m_stallTimer, &QTimer::timeout, this, &OtaController::_onStalled);
 }
 
 OtaController::~OtaController() = default;
@@ -42,6 +45,7 @@ QCoro::Task<void> OtaController::onReady()
 void OtaController::onClose()
 {
     m_isUpgrading = false;
+    m_stallTimer.stop();
     m_progressSubscription.reset();
 }
 
@@ -129,7 +133,9 @@ void OtaController::startUpgrade()
     setPromptText(tr_("preparing_upgrade"));
     setProgress(0);
     m_isUpgrading = true;
+    m_stalled = false;
     m_lastProgress = -1;
+    m_stallTimer.stop();
     m_progressSubscription.reset();
 
     auto* mqtt = Registry::instance().find<MqttMessageService>();
@@ -156,12 +162,19 @@ void OtaController::startUpgrade()
         return;
     }
     setPromptText(tr_("upgrade_command_sent"));
+    m_stallTimer.start();
 }
 
 void OtaController::_onProgress(int v)
 {
     if (!m_isUpgrading)
         return;
+    m_stallTimer.stop();
+    if (m_stalled) {
+        // The device speaks again: the upgrade goes on, the start is withdrawn.
+        m_stalled = false;
+        setCanUpgrade(false);
+    }
     if (v != 0 || m_lastProgress <= 0) {
         m_lastProgress = v;
         setProgress(v);
@@ -170,6 +183,8 @@ void OtaController::_onProgress(int v)
             m_isUpgrading = false;
             setPromptText(tr_("upgrade_complete"));
             _showUpgradeCompleteDialog();
+        } else {
+            m_stallTimer.start();
         }
         return;
     }
@@ -178,6 +193,18 @@ void OtaController::_onProgress(int v)
     m_isUpgrading = false;
     setCanUpgrade(true);
     setProgress(0);
+}
+
+void OtaController::_onStalled()
+{
+    if (!m_isUpgrading)
+        return;
+    // The device stopped answering: said so, and the start offered again
+    // (the button shows only at 0 %). Its progress is still followed.
+    m_stalled = true;
+    setPromptText(tr_("device_no_response_check_device"));
+    setProgress(0);
+    setCanUpgrade(true);
 }
 
 bool OtaController::showsCompletionDialog(const QString& deviceId)

@@ -5,6 +5,9 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
+#include <QTimer>
+
+#include <chrono>
 
 #include <optional>
 
@@ -14,8 +17,10 @@
 // upgrade is offered, sends the upgrade command over the live link and follows
 // the percentages the device reports until it completes (100) or gives up (0
 // after a positive value). Versions are opaque texts: any difference offers
-// the upgrade. The progress has no time-out: it is followed as long as the
-// page is open. The pages only show these fields.
+// the upgrade. A device that stays silent for the stall time-out after the
+// command or its last percentage is said to have stopped answering and the
+// start is offered again; its progress is still followed, and a percentage
+// that comes later carries the upgrade on. The pages only show these fields.
 class OtaController : public QObject
 {
     Q_OBJECT
@@ -37,6 +42,10 @@ public:
     // Stops following the progress.
     void onClose();
     void startUpgrade();
+    // How long the device may stay silent during an upgrade (two minutes);
+    // takes effect from the next command or percentage.
+    static constexpr std::chrono::milliseconds kStallTimeout { 120000 };
+    void setStallTimeout(std::chrono::milliseconds timeout) { m_stallTimer.setInterval(timeout); }
 
     // The "DeviceType" of the version query: the first four id characters.
     static QString deviceTypeOf(const QString& deviceId);
@@ -70,6 +79,7 @@ private:
     void _checkUpgradeStatus();
     void _onProgress(int value);
     void _showUpgradeCompleteDialog();
+    void _onStalled();
 
     void setLatestVersion(const QString& v);
     void setUpdateInformation(const QString& v);
@@ -90,4 +100,7 @@ private:
     bool m_isUpgrading = false;
     int m_lastProgress = -1;
     std::optional<Subscription> m_progressSubscription;
+    // Runs while an upgrade waits for the device; restarted by each percentage.
+    QTimer m_stallTimer;
+    bool m_stalled = false;
 };

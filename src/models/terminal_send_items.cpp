@@ -1,5 +1,7 @@
 #include "models/terminal_send_items.h"
 
+#include "platform/json_depth.h"
+
 #include <nlohmann/json.hpp>
 
 namespace
@@ -7,7 +9,7 @@ namespace
 
 std::optional<nlohmann::json> parseObject(const QString& text)
 {
-    nlohmann::json j = nlohmann::json::parse(text.toStdString(), nullptr, false);
+    nlohmann::json j = jsondepth::parseOrDiscarded<nlohmann::json>(text.toStdString());
     if (j.is_discarded() || !j.is_object())
         return std::nullopt;
     return j;

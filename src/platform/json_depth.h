@@ -54,4 +54,13 @@ template <class Json> Json parse(std::string_view text)
     return Json::parse(text);
 }
 
+// The same reader for callers that test the result instead of catching: a
+// text that does not parse, or nests beyond the bound, gives a discarded value.
+template <class Json> Json parseOrDiscarded(std::string_view text)
+{
+    if (!within(text))
+        return Json(Json::value_t::discarded);
+    return Json::parse(text, nullptr, false);
+}
+
 }

@@ -3,6 +3,7 @@
 #include "platform/host_settings.h"
 #include "platform/json_depth.h"
 #include "services/storage_service.h"
+#include "translations/app_translations.h"
 
 #include <QDebug>
 #include <QHttpMultiPart>
@@ -16,6 +17,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroNetworkReply>
@@ -224,6 +226,41 @@ void ApiService::addCaCertificatesForTesting(const QList<QSslCertificate>& certi
     m_extraCa += certificates;
 }
 
+namespace
+{
+// The address of a request as the debug log shows it: query values whose
+// name speaks of a secret are left out.
+QString requestUrlForLog(const QUrl& url)
+{
+    QUrl shown = url;
+    shown.setUserInfo(QString());
+    QUrlQuery query(url);
+    QList<std::pair<QString, QString>> items = query.queryItems(QUrl::FullyDecoded);
+    for (auto& [name, value] : items) {
+        const QString key = name.toLower();
+        if (key.contains(QLatin1String("token")) || key.contains(QLatin1String("password"))
+            || key.contains(QLatin1String("auth")))
+            value = QStringLiteral("***");
+    }
+    QUrlQuery safe;
+    safe.setQueryItems(items);
+    shown.setQuery(safe);
+    return shown.toString();
+}
+
+// The failure as the debug log tells it (the user is shown only its kind):
+// the address, the status and the network layer's own text, whose copy of the
+// address is replaced by the logged one.
+void logRequestFailure(const QUrl& url, int status, QString raw)
+{
+    const QString shown = requestUrlForLog(url);
+    for (const QString& form : { url.toString(), url.toDisplayString(), url.toString(QUrl::FullyEncoded) })
+        if (!form.isEmpty())
+            raw.replace(form, shown);
+    qDebug().noquote() << QStringLiteral("请求失败: %1 (HTTP %2): %3").arg(shown).arg(status).arg(raw);
+}
+}
+
 QCoro::Task<ApiService::Outcome> ApiService::sendOnce(const Request& request, std::optional<QString> auth)
 {
     Outcome out;
@@ -309,20 +346,19 @@ QCoro::Task<ApiService::Outcome> ApiService::sendOnce(const Request& request, st
         co_return out;
     }
     out.body = co_await decodeBody(bytes, json);
-    if (connectTimedOut) {
-        out.errorText = QStringLiteral("连接超时");
-        out.status = 0;
-    } else if (error == QNetworkReply::OperationCanceledError) {
-        out.errorText = QStringLiteral("接收超时");
+    // The error text reaches the user's toasts: the translated kind of the
+    // failure only. What went wrong in detail goes to the debug log.
+    if (connectTimedOut || error == QNetworkReply::OperationCanceledError) {
+        logRequestFailure(url, 0, connectTimedOut ? QStringLiteral("连接超时") : QStringLiteral("接收超时"));
+        out.errorText = tr_("request_timeout_check_network");
         out.status = 0;
     } else if (out.status >= 200 && out.status < 300) {
         out.delivered = true;
         if (json && !out.body && !bytes.isEmpty())
             out.errorText = QStringLiteral("响应JSON解析失败");
-    } else if (out.status > 0) {
-        out.errorText = QStringLiteral("HTTP %1: %2").arg(out.status).arg(errorString);
     } else {
-        out.errorText = errorString;
+        logRequestFailure(url, out.status, errorString);
+        out.errorText = tr_("request_error");
     }
     co_return out;
 }

@@ -108,7 +108,7 @@ QCoro::Task<ApiResult> ApiService::loginV2(const QString& captchaId, const nlohm
     body["PhoneNumber"] = ss(phoneNumber);
     body["PassWord"] = ss(hashedPassword);
     body["captchaId"] = ss(captchaId);
-    body["dots"] = ordered_json::parse(dots.dump());
+    body["dots"] = ordered_json(dots);
     return postJson(QStringLiteral("/user/login/v2"), body);
 }
 

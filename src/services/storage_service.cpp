@@ -147,6 +147,28 @@ QCoro::Task<bool> StorageService::saveSecret(Secret which, const QString& value)
     co_return true;
 }
 
+QCoro::Task<bool> StorageService::removeCredentials()
+{
+    if (!isOpen())
+        co_return false;
+    const bool testScope = m_testScope;
+    const std::weak_ptr<int> alive = m_lifetime;
+    for (Secret s : { Secret::Token, Secret::Token2, Secret::Password })
+        m_secrets.remove(secretKey(s, testScope));
+    bool ok = true;
+    for (Secret s : { Secret::Token, Secret::Token2, Secret::Password }) {
+        auto r = co_await m_credentials->remove(secretKey(s, testScope));
+        if (alive.expired())
+            co_return false;
+        if (!r.ok()) {
+            m_credentialError = r.error();
+            qDebug().noquote() << "删除凭据失败: " + r.error();
+            ok = false;
+        }
+    }
+    co_return ok;
+}
+
 std::optional<QString> StorageService::secret(Secret which) const
 {
     if (!isOpen())
@@ -236,6 +258,10 @@ QCoro::Task<bool> StorageService::saveUserPhone(const QString& phone)
 std::optional<QString> StorageService::getUserPhone() const
 {
     return getString(kUserPhone);
+}
+QCoro::Task<bool> StorageService::removeUserPhone()
+{
+    co_return co_await remove(kUserPhone);
 }
 QCoro::Task<bool> StorageService::saveLastLoggedInPhone(const QString& phone)
 {

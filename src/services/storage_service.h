@@ -73,9 +73,14 @@ public:
     std::optional<QString> getToken2() const;
     QCoro::Task<bool> saveUserPassword(const QString& password);
     std::optional<QString> getUserPassword() const;
+    // Deletes the token, the refresh token and the password of the current
+    // service mode, from memory at once and then from the credential store;
+    // true when the store let go of all three.
+    QCoro::Task<bool> removeCredentials();
 
     QCoro::Task<bool> saveUserPhone(const QString& phone);
     std::optional<QString> getUserPhone() const;
+    QCoro::Task<bool> removeUserPhone();
     QCoro::Task<bool> saveLastLoggedInPhone(const QString& phone);
     std::optional<QString> getLastLoggedInPhone() const;
     QCoro::Task<bool> saveLoginStatus();

@@ -1,5 +1,7 @@
 #include "translations/app_translations.h"
 
+#include "platform/json_depth.h"
+
 #include <QDebug>
 #include <QFile>
 
@@ -27,7 +29,8 @@ void loadLocale(Table& table, const QString& name)
         return;
     }
     const QByteArray data = file.readAll();
-    const auto doc = nlohmann::ordered_json::parse(data.constBegin(), data.constEnd(), nullptr, false);
+    const auto doc = jsondepth::parseOrDiscarded<nlohmann::ordered_json>(
+        std::string_view(data.constData(), size_t(data.size())));
     if (!doc.is_object()) {
         qWarning() << "translation data unreadable:" << file.fileName();
         return;

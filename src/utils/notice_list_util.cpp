@@ -1,6 +1,7 @@
 #include "utils/notice_list_util.h"
 
 #include "models/json_format_error.h"
+#include "platform/json_depth.h"
 
 #include <QDateTime>
 
@@ -65,7 +66,7 @@ QList<NoticeRecord> readNoticeList(const nlohmann::json& data)
     if (data.is_array()) {
         list = data;
     } else if (data.is_string()) {
-        list = nlohmann::json::parse(data.get<std::string>(), nullptr, false);
+        list = jsondepth::parseOrDiscarded<nlohmann::json>(data.get_ref<const std::string&>());
         if (!list.is_array())
             throw JsonFormatError("notice list text is not a JSON list");
     } else {

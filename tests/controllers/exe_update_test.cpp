@@ -180,6 +180,11 @@ TEST_F(ExeUpdateFlow, OnlyAnOkRecordWithCodeZeroIsRead)
         files.put("/update/exe-version", QByteArray(body));
         EXPECT_FALSE(runTask(ExeUpdate::_fetchUpdateInfo()).has_value()) << body;
     }
+    // A record nesting 30,000 levels is refused as not JSON.
+    files.put("/update/exe-version",
+        QByteArray(R"({"Code":0,"VersionCode":101,"x":)") + QByteArray(30000, '[') + QByteArray(30000, ']')
+            + "}");
+    EXPECT_FALSE(runTask(ExeUpdate::_fetchUpdateInfo()).has_value());
     files.setStatus("/update/exe-version", 500);
     EXPECT_FALSE(runTask(ExeUpdate::_fetchUpdateInfo()).has_value());
 }

@@ -445,6 +445,32 @@ TEST_F(SystemNoticeControllerTest, FailedOrUnreadableQueryReportsAndKeepsTheList
     EXPECT_EQ(toasts.texts().last(), tr_("fetch_data_failed"));
 }
 
+// A notice list held as text whose one notice nests 30,000 objects deep
+// (about 150 KB): refused as unreadable before it is read into a record.
+std::string deepNoticeListText()
+{
+    std::string text = "[";
+    for (int i = 0; i < 30000; ++i)
+        text += R"({"a":)";
+    text += "1" + std::string(30000, '}') + "]";
+    return text;
+}
+
+TEST_F(SystemNoticeControllerTest, ADeeplyNestedNoticeTextIsUnreadableOnBothNoticePages)
+{
+    SystemNoticeController system;
+    runTask(system.onReady());
+    answer("/systemnotice/query", { { "code", 0 }, { "data", deepNoticeListText() } });
+    runTask(system.querySystemNotices());
+    EXPECT_EQ(system.notices().size(), 4); // what was shown stays
+
+    DeviceNoticeController device { QVariant() };
+    answer("/devicenotice/query", { { "code", 0 }, { "data", deepNoticeListText() } });
+    runTask(device.onReady());
+    EXPECT_TRUE(device.fullList().isEmpty());
+    EXPECT_EQ(toasts.texts(), QStringList(2, tr_("server_communication_failed")));
+}
+
 TEST(SystemNoticeLinkTest, OnlyWebAddressesOpen)
 {
     const struct {

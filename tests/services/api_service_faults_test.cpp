@@ -7,7 +7,9 @@
 #include "services/storage_service.h"
 #include "support/coro.h"
 #include "support/fake_service_fixture.h"
+#include "support/log_capture.h"
 #include "support/temp_storage.h"
+#include "translations/app_translations.h"
 
 #include <QSignalSpy>
 
@@ -163,6 +165,35 @@ TEST_F(ApiFaultsTest, DeeplyNestedAnswersAreNotJsonObjectsAndNothingCrashes)
     // Nesting a real answer could have is read as before.
     fake->service().addFault({ .path = kGroups, .rawBody = R"({"code":0,"data":)" + nested(200) + "}" });
     EXPECT_TRUE(getGroups().ok());
+}
+
+TEST_F(ApiFaultsTest, FailuresReachTheUserAsTheirTranslatedKindAndTheDetailOnlyTheDebugLog)
+{
+    AppTranslations::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    const ApiService::Params query { { QStringLiteral("DeviceType"), QStringLiteral("D4A1") },
+        { QStringLiteral("PassWord"), QStringLiteral("secret-pw") } };
+    const struct {
+        const char* name;
+        fake::Fault fault;
+        const char* key;
+    } cases[] = {
+        { "HTTP 500", { .path = kGroups, .status = 500, .times = 1 }, "request_error" },
+        { "time-out", { .path = kGroups, .delayMs = 2300, .times = 1 }, "request_timeout_check_network" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        fake->service().addFault(c.fault);
+        const ApiResult r = runTask(api().get(QString::fromStdString(kGroups), query));
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error(), tr_(c.key));
+        EXPECT_NE(r.error(), c.key); // a text of the table, not its key
+        // The address with its harmless query is in the log; secrets are not.
+        EXPECT_TRUE(log.containsPart(QStringLiteral("/v2/group/list?DeviceType=D4A1")));
+        EXPECT_FALSE(log.containsPart(QStringLiteral("secret-pw")));
+        EXPECT_FALSE(log.containsPart(tokens.access.c_str()));
+    }
+    AppTranslations::setLocale(std::nullopt);
 }
 
 // The stand-in takes a while to hand over tens of megabytes on a busy machine:

@@ -563,6 +563,21 @@ TEST_F(TerminalFixture, StoredListsLoadSkipAndSave)
         EXPECT_FALSE(key.contains("H5 1")) << key.toStdString();
 }
 
+TEST_F(TerminalFixture, ADeeplyNestedStoredEntryIsSkippedLikeAnyUndecodableOne)
+{
+    const QString deep = QStringLiteral(R"({"data":)") + QString(30000, QLatin1Char('['))
+        + QString(30000, QLatin1Char(']')) + QLatin1Char('}');
+    prefs().setValue("uart_common_list", QStringList { deep, R"({"data":"abc"})" });
+    prefs().setValue("can_common_list_H5A1000001", QStringList { deep, R"({"id":"00000001"})" });
+    RecordingLink link;
+    UartTerminal serial(terminalDevice(QStringLiteral("U4A1000001")), link.link());
+    serial.start();
+    EXPECT_EQ(serial.commonList().items(), (QList<UartSendItem> { { false, "abc" } }));
+    CanTerminal can(terminalDevice(QStringLiteral("H5A1000001")), link.link());
+    can.start();
+    EXPECT_EQ(can.commonList().items(), (QList<CanSendItem> { { "", "00000001", "" } }));
+}
+
 TEST_F(TerminalFixture, CyclicSendingNeedsTheMinimumAndStopsOnAPeriodEdit)
 {
     RecordingLink link;

@@ -43,9 +43,13 @@ public:
     static void showDeleteCardDialog(QWidget* context, const DeviceModel& device);
     static void showDeleteDeviceDialog(QWidget* context, const DeviceModel& device);
 
-    // The requests behind the dialogs (also driven directly by tests).
+    // The requests behind the dialogs (also driven directly by tests): the
+    // request and its toast, then on success the registry reloaded.
     static QCoro::Task<void> submitName(QString deviceId, QString name, Side side);
     static QCoro::Task<void> submitAddress(QString deviceId, QString address, Side side);
+    // The request and its toast only; true when the service took the change.
+    static QCoro::Task<bool> requestName(QString deviceId, QString name, Side side);
+    static QCoro::Task<bool> requestAddress(QString deviceId, QString address, Side side);
     static QCoro::Task<void> _createShare(
         QWidget* context, QString deviceName, QString deviceId, QDateTime expireDate, bool allowControl);
     static void _showShareResult(QWidget* context, const QString& deviceName, const QString& deviceId,

@@ -13,9 +13,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+#include <algorithm>
 
 namespace home_actions_test
 {
@@ -84,6 +87,50 @@ TEST_F(HomeActions, CardRenameChecksWeightThenUpdatesAndReloads)
     EXPECT_EQ(
         lastField("/device/name", "DeviceName"), (QString::fromUtf8("😀") + QString(18, 'y')).toStdString());
     ASSERT_TRUE(waitUntil([&] { return record("D3A1000001").deviceName.endsWith("yyyy"); }));
+}
+
+TEST_F(HomeActions, ARefusedOrFailedRenameKeepsTheDialogAndTheTypedNameUntilTheServiceTakesIt)
+{
+    DeviceListDesktopDrawer list;
+    list.show();
+    list._showDeviceMenu(record("D4A1000001"));
+    QDialog* menu = waitDialog("rowMenu");
+    ASSERT_TRUE(menu);
+    QTest::mouseClick(menu->findChild<QPushButton*>("edit_name"), Qt::LeftButton);
+    QPointer<QDialog> d = waitDialog("editNameDialog");
+    ASSERT_TRUE(d);
+    auto* field = d->findChild<QLineEdit*>("field");
+    field->setText("Pump house 2");
+
+    fake::Fault refused;
+    refused.path = "/device/name";
+    refused.code = 5001;
+    refused.times = 1;
+    fake::Fault down;
+    down.path = "/device/name";
+    down.status = 500;
+    down.times = 1;
+    // Other toasts of the home page may come meanwhile: the answer's is the error.
+    auto errors = [&] {
+        return std::count_if(toasts.toasts.begin(), toasts.toasts.end(),
+            [](const auto& t) { return t.first == ToastUtil::Kind::Error; });
+    };
+    for (const fake::Fault& fault : { refused, down }) {
+        fake.service().addFault(fault);
+        const auto before = errors();
+        clickConfirm(d);
+        ASSERT_TRUE(waitUntil([&] { return errors() > before; }));
+        ASSERT_TRUE(d);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(field->text(), "Pump house 2");
+        EXPECT_TRUE(d->findChild<QPushButton*>("confirm")->isEnabled()); // ready for another try
+    }
+    EXPECT_NE(record("D4A1000001").deviceName, "Pump house 2");
+
+    clickConfirm(d);
+    ASSERT_TRUE(toastShown(tr_("update_success")));
+    ASSERT_TRUE(waitUntil([&] { return !d || !d->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return record("D4A1000001").deviceName == "Pump house 2"; }));
 }
 
 TEST_F(HomeActions, RefusalsAndServiceErrors)

@@ -164,7 +164,7 @@ TEST_F(OtaPageTest, AFailedAStalledAndAnUnsentUpgradeOfTheSimulatedDevice)
     EXPECT_TRUE(shown(page->upgradeButton()));
     EXPECT_EQ(page->findChild<ConfirmDialog*>(), nullptr);
 
-    // Zeros, then silence: the page keeps waiting (progress has no time-out)
+    // Zeros, then silence: the page keeps waiting (up to the stall time-out)
     // and offers no second start meanwhile.
     ASSERT_TRUE(simulator.control("upgrade " + kLte.toLatin1() + " stall"));
     int reports = 0;
@@ -189,6 +189,44 @@ TEST_F(OtaPageTest, AFailedAStalledAndAnUnsentUpgradeOfTheSimulatedDevice)
     ASSERT_EQ(toasts.toasts.size(), 1);
     EXPECT_EQ(toasts.toasts[0].second, tr_("mqtt_not_ready_or_send_failed") + ": " + tr_("not_connected"));
     EXPECT_TRUE(shown(page->upgradeButton()));
+}
+
+TEST_F(OtaPageTest, AnUpgradeTheDeviceStopsAnsweringGivesTheButtonBackAndALaterReportCarriesItOn)
+{
+    startDevices();
+    // The page takes the controller it finds, here one with a short stall time-out.
+    router.argument
+        = QVariantMap { { "deviceId", kLte }, { "deviceName", "Pump house" }, { "deviceVersion", "12" } };
+    Registry::instance()
+        .put(std::make_unique<OtaController>())
+        ->setStallTimeout(std::chrono::milliseconds(1500));
+    auto page = open(QStringLiteral("12"));
+    ASSERT_TRUE(
+        waitUntil([&] { return !page->showsSpinner() && page->latestVersionValue()->text() == "13"; }));
+    const QString silent = tr_("device_no_response_check_device");
+
+    // Zeros, then silence.
+    ASSERT_TRUE(simulator.control("upgrade " + kLte.toLatin1() + " stall"));
+    QTest::mouseClick(page->upgradeButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return page->promptLabel()->text() == silent; }));
+    EXPECT_TRUE(shown(page->upgradeButton()));
+    EXPECT_FALSE(shown(page->progressBar()));
+
+    // No answer to the command at all, until the device answers it after the
+    // page has given up waiting: its percentages carry the upgrade on.
+    ASSERT_TRUE(simulator.control("hold " + kLte.toLatin1()));
+    QTest::mouseClick(page->upgradeButton(), Qt::LeftButton);
+    EXPECT_EQ(page->promptLabel()->text(), tr_("upgrade_command_sent"));
+    EXPECT_FALSE(shown(page->upgradeButton()));
+    ASSERT_TRUE(waitUntil([&] { return page->promptLabel()->text() == silent; }));
+    EXPECT_TRUE(shown(page->upgradeButton()));
+    ASSERT_TRUE(simulator.control("release " + kLte.toLatin1()));
+    ASSERT_TRUE(waitUntil([&] { return page->controller()->progress() > 0; }));
+    EXPECT_FALSE(shown(page->upgradeButton()));
+    EXPECT_TRUE(shown(page->progressBar()));
+    ASSERT_TRUE(waitUntil([&] { return page->promptLabel()->text() == tr_("upgrade_complete"); }));
+    EXPECT_EQ(page->progressBar()->value(), 100);
+    EXPECT_TRUE(toasts.toasts.isEmpty());
 }
 
 } // namespace ota_view_desktop_test

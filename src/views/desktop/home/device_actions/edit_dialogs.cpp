@@ -36,13 +36,15 @@
 namespace
 {
 // The rename and address dialog: content lines, one text field, cancel and
-// confirm. confirm hands the trimmed text to the check; the dialog closes
-// only when the check accepts it.
+// confirm. confirm hands the trimmed text to the check, then to the request;
+// the dialog closes only when the service has taken the text, so a refused or
+// failed request leaves it open with the text as typed.
 class TextEditDialog : public QDialog
 {
 public:
     using Check = std::function<bool(const QString&)>;
-    using Submit = std::function<void(const QString&)>;
+    // Sends the text and reports the answer; true when the service took it.
+    using Submit = std::function<QCoro::Task<bool>(const QString&)>;
     TextEditDialog(QWidget* parent, const QString& name, const QString& title, const QStringList& lines,
         const QString& text, const QString& hint, bool multiLine, Check check, Submit submit, int titleSize)
         : QDialog(parent)
@@ -77,14 +79,8 @@ public:
             m_line->setPlaceholderText(hint);
             layout->addWidget(m_line);
         }
-        auto* confirm = device_action_parts::addCancelConfirmRow(this, layout);
-        connect(confirm, &QPushButton::clicked, this, [this] {
-            const QString value = fieldText().trimmed();
-            if (!m_check(value))
-                return;
-            accept(); // the dialog closes before its request starts
-            m_submit(value);
-        });
+        m_confirm = device_action_parts::addCancelConfirmRow(this, layout);
+        connect(m_confirm, &QPushButton::clicked, this, [this] { confirmed(); });
     }
     QString fieldText() const { return m_line ? m_line->text() : m_multi->toPlainText(); }
     void focusField()
@@ -96,8 +92,28 @@ public:
     }
 
 private:
+    QCoro::Task<void> confirmed()
+    {
+        const QString value = fieldText().trimmed();
+        if (!m_check(value))
+            co_return;
+        QPointer<TextEditDialog> self(this);
+        const Submit submit = m_submit; // the dialog may be closed meanwhile
+        m_confirm->setEnabled(false); // one request at a time
+        const bool taken = co_await submit(value);
+        if (self) {
+            m_confirm->setEnabled(true);
+            if (taken)
+                accept();
+        }
+        // The new text reaches the cards and the list through the reloaded registry.
+        if (taken)
+            co_await device_action_parts::refreshRegistry();
+    }
+
     Check m_check;
     Submit m_submit;
+    QPushButton* m_confirm = nullptr;
     QLineEdit* m_line = nullptr;
     QPlainTextEdit* m_multi = nullptr;
 };
@@ -108,20 +124,21 @@ void openTextDialog(TextEditDialog* d)
     d->focusField();
 }
 
-QCoro::Task<void> reportUpdate(ApiResult r, const char* debugLine, DeviceActions::Side side)
+// The toast of an update's answer; true when the service took the change.
+bool reportUpdate(const ApiResult& r, const char* debugLine, DeviceActions::Side side)
 {
     if (!r.ok()) {
         ToastUtil::showError(trParams("update_failed_with_reason", { { "reason", r.error() } }));
         if (side == DeviceActions::Side::Card)
             qDebug().noquote() << debugLine << r.error();
-        co_return;
+        return false;
     }
     if (device_action_parts::codeIsZero(r.value())) {
         ToastUtil::showSuccess(tr_("update_success"));
-        co_await device_action_parts::refreshRegistry();
-    } else {
-        ToastUtil::showError(device_action_parts::reasonOf(r.value()).value_or(tr_("update_failed")));
+        return true;
     }
+    ToastUtil::showError(device_action_parts::reasonOf(r.value()).value_or(tr_("update_failed")));
+    return false;
 }
 } // namespace
 
@@ -195,7 +212,8 @@ void DeviceActions::showEditNameDialog(QWidget* context, const DeviceModel& devi
             }
             return true;
         },
-        [id, side](const QString& name) { submitName(id, name, side); }, side == Side::Card ? 18 : 16);
+        [id, side](const QString& name) { return requestName(id, name, side); },
+        side == Side::Card ? 18 : 16);
     openTextDialog(d);
 }
 
@@ -217,19 +235,33 @@ void DeviceActions::showEditAddressDialog(QWidget* context, const DeviceModel& d
             }
             return true;
         },
-        [id, side](const QString& address) { submitAddress(id, address, side); },
+        [id, side](const QString& address) { return requestAddress(id, address, side); },
         side == Side::Card ? 18 : 16);
     openTextDialog(d);
 }
 
+QCoro::Task<bool> DeviceActions::requestName(QString deviceId, QString name, Side side)
+{
+    const ApiResult r = co_await ApiService::instance().updateDeviceName(deviceId, name);
+    co_return reportUpdate(r, "edit device name failed: ", side);
+}
+
+QCoro::Task<bool> DeviceActions::requestAddress(QString deviceId, QString address, Side side)
+{
+    const ApiResult r = co_await ApiService::instance().updateDeviceAddress(deviceId, address);
+    co_return reportUpdate(r, "edit device address failed: ", side);
+}
+
 QCoro::Task<void> DeviceActions::submitName(QString deviceId, QString name, Side side)
 {
-    ApiResult r = co_await ApiService::instance().updateDeviceName(deviceId, name);
-    co_await reportUpdate(std::move(r), "edit device name failed: ", side);
+    const bool taken = co_await requestName(deviceId, name, side);
+    if (taken)
+        co_await device_action_parts::refreshRegistry();
 }
 
 QCoro::Task<void> DeviceActions::submitAddress(QString deviceId, QString address, Side side)
 {
-    ApiResult r = co_await ApiService::instance().updateDeviceAddress(deviceId, address);
-    co_await reportUpdate(std::move(r), "edit device address failed: ", side);
+    const bool taken = co_await requestAddress(deviceId, address, side);
+    if (taken)
+        co_await device_action_parts::refreshRegistry();
 }
