@@ -9,6 +9,7 @@
 #include "services/api_service.h"
 #include "services/mqtt_message_service.h"
 #include "services/storage_service.h"
+#include "translations/app_translations.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
@@ -82,10 +83,6 @@ QVariantMap resultMap(bool success, const QString& message, const QVariant& code
 // The error code of a sign-in whose credentials the store did not take.
 constexpr int kStoreRefusedCode = -2;
 
-// Fixed texts like the other sign-in messages (the table has no key for them).
-const char* const kCredentialsNotSaved = "系统的凭据存储不可用，登录信息未保存";
-const char* const kCredentialsUnreadable = "系统的凭据存储不可用，无法恢复登录";
-
 // The credentials and the phone number of a sign-in, each write awaited in
 // order (the password only for a password sign-in). A credential the store
 // does not take ends it and what was written goes again, the phone number
@@ -145,7 +142,7 @@ void AuthController::_checkLoginStatus()
         // page whose every request would be refused. The stored account stays
         // for a start at which the store answers again.
         qDebug().noquote() << "凭据不可读，未恢复登录状态: " + m_storage.credentialError();
-        ToastUtil::showError(QString::fromUtf8(kCredentialsUnreadable));
+        ToastUtil::showError(tr_("credential_store_unreadable"));
         loggedIn = false;
     }
     QString phone = m_userPhone;
@@ -197,7 +194,7 @@ QCoro::Task<QVariantMap> AuthController::loginV2(
         if (!self)
             co_return QVariantMap();
         if (!stored) {
-            QVariantMap m = resultMap(false, QString::fromUtf8(kCredentialsNotSaved), -1);
+            QVariantMap m = resultMap(false, tr_("credential_store_not_saved"), -1);
             m.insert(QStringLiteral("error"), storage.credentialError());
             co_return m;
         }
@@ -332,7 +329,7 @@ QCoro::Task<Result<QString>> AuthController::completeTokenSignIn(
         QStringLiteral("Bearer ") + *token2, *phone, std::nullopt);
     if (!stored) {
         qDebug().noquote() << provider + QStringLiteral("登录凭据未保存: ") + storage.credentialError();
-        co_return Result<QString>::failure(QString::fromUtf8(kCredentialsNotSaved), kStoreRefusedCode);
+        co_return Result<QString>::failure(tr_("credential_store_not_saved"), kStoreRefusedCode);
     }
     co_await storage.saveLoginStatus();
     if (!self)

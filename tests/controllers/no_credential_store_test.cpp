@@ -9,6 +9,7 @@
 #include "support/fake_service_fixture.h"
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
+#include "translations/app_translations.h"
 
 #include "account_test_support.h"
 
@@ -30,8 +31,14 @@ namespace
 
 const QString kPhone = QStringLiteral("13800000001");
 const QString kPassword = QStringLiteral("demo123456");
-const QString kNotSaved = QStringLiteral("系统的凭据存储不可用，登录信息未保存");
-const QString kUnreadable = QStringLiteral("系统的凭据存储不可用，无法恢复登录");
+QString notSaved()
+{
+    return tr_("credential_store_not_saved");
+}
+QString unreadable()
+{
+    return tr_("credential_store_unreadable");
+}
 
 // A private session bus on which nobody owns (or may start) a Secret Service.
 class BusWithoutSecrets
@@ -129,7 +136,7 @@ TEST_F(NoCredentialStoreTest, ASignInTheStoreCannotKeepEndsWithItsMessageAndStor
     const QVariantMap r = runTask(auth->loginV2(captchaId(), threeDots(), kPassword, kPhone));
     ASSERT_TRUE(fake.lastRequest("/user/login/v2")); // the service said yes
     EXPECT_EQ(r.value("success"), false);
-    EXPECT_EQ(r.value("message"), kNotSaved);
+    EXPECT_EQ(r.value("message"), notSaved());
     EXPECT_EQ(r.value("code"), -1);
     EXPECT_FALSE(r.value("error").toString().isEmpty());
     EXPECT_FALSE(auth->isLoggedIn());
@@ -140,7 +147,7 @@ TEST_F(NoCredentialStoreTest, ASignInTheStoreCannotKeepEndsWithItsMessageAndStor
     auth->setWechatTempToken(QStringLiteral("wx-temp"));
     ASSERT_TRUE(runTask(auth->sendWechatBindSms(phone)));
     const QVariantMap bound = runTask(auth->verifyWechatBindPhone(phone, QStringLiteral("123456")));
-    EXPECT_EQ(bound, (QVariantMap { { "success", false }, { "message", kNotSaved }, { "code", -1 } }));
+    EXPECT_EQ(bound, (QVariantMap { { "success", false }, { "message", notSaved() }, { "code", -1 } }));
     EXPECT_EQ(auth->wechatLoginStatus(), "need_bind_phone");
     EXPECT_FALSE(auth->isLoggedIn());
     expectNothingStored();
@@ -157,7 +164,7 @@ TEST_F(NoCredentialStoreTest, AStoredSignInWhoseTokensCannotBeReadIsSaidOnceAndN
 
     AuthController* auth = putAuth();
     EXPECT_FALSE(auth->isLoggedIn()); // the splash goes to the sign-in page, not home
-    EXPECT_EQ(toasts.texts(), QStringList { kUnreadable });
+    EXPECT_EQ(toasts.texts(), QStringList { unreadable() });
     EXPECT_TRUE(fake.requests().empty());
     // The account stays stored for a start at which the store answers again.
     EXPECT_TRUE(store().getLoginStatus());

@@ -30,9 +30,9 @@ TEST_F(AppTranslationsTest, LocalesHoldTheirKeyCountsAndLackExactlyTheListedKeys
 {
     EXPECT_EQ(AppTranslations::localeNames(), (QStringList { "zh_CN", "zh_TW", "en_US" }));
     const QSet<QString> all = keySet("en_US");
-    EXPECT_EQ(all.size(), 1193);
-    EXPECT_EQ(keySet("zh_CN").size(), 1190);
-    EXPECT_EQ(keySet("zh_TW").size(), 1192);
+    EXPECT_EQ(all.size(), 1195);
+    EXPECT_EQ(keySet("zh_CN").size(), 1192);
+    EXPECT_EQ(keySet("zh_TW").size(), 1194);
     EXPECT_EQ(all - keySet("zh_CN"), (QSet<QString> { "power", "measurement_panel", "device_info_error" }));
     EXPECT_EQ(all - keySet("zh_TW"), (QSet<QString> { "pwm" }));
     EXPECT_TRUE((keySet("zh_CN") - all).isEmpty());
@@ -44,7 +44,7 @@ TEST_F(AppTranslationsTest, DataFilesKeepOneKeyOrder)
     // The simplified table's order with its three missing keys at the end is the
     // full order; the traditional table is the same without "pwm".
     const QStringList full = AppTranslations::keyOrder("en_US");
-    ASSERT_EQ(full.size(), 1193);
+    ASSERT_EQ(full.size(), 1195);
     EXPECT_EQ(full.first(), "app_name");
     const QStringList missingAtEnd { "power", "measurement_panel", "device_info_error" };
     EXPECT_EQ(AppTranslations::keyOrder("zh_CN") + missingAtEnd, full);
