@@ -27,13 +27,30 @@ public:
         setFocusPolicy(Qt::NoFocus);
         backdrops().insert(dialog, this);
         // A dialog deleted while shown takes its backdrop with it.
-        connect(dialog, &QObject::destroyed, this, [this] { delete this; });
+        connect(dialog, &QObject::destroyed, this, &DialogBackdrop::release);
         host->installEventFilter(this);
         setGeometry(host->rect());
         show();
         raise();
     }
-    ~DialogBackdrop() override { backdrops().remove(m_dialog); }
+    ~DialogBackdrop() override
+    {
+        if (backdrops().value(m_dialog) == this)
+            backdrops().remove(m_dialog);
+    }
+
+    // Gone from the screen at once, deleted later: whoever hides a dialog
+    // may be walking the list of all widgets, this one among them.
+    void release()
+    {
+        if (m_released)
+            return;
+        m_released = true;
+        if (backdrops().value(m_dialog) == this)
+            backdrops().remove(m_dialog);
+        hide();
+        deleteLater();
+    }
 
     static QHash<const QDialog*, DialogBackdrop*>& backdrops()
     {
@@ -58,6 +75,7 @@ protected:
 
 private:
     const QDialog* m_dialog;
+    bool m_released = false;
 };
 
 // What a dialog dims: the root when it stands on the root's window, else its own window.
@@ -90,7 +108,8 @@ protected:
             return false;
         DialogBackdrop* existing = DialogBackdrop::backdrops().value(dialog);
         if (type == QEvent::Hide) {
-            delete existing;
+            if (existing)
+                existing->release();
         } else if (!existing && dialog->windowModality() != Qt::NonModal) {
             if (QWidget* host = backdropHostFor(dialog))
                 new DialogBackdrop(host, dialog);
