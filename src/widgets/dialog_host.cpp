@@ -101,7 +101,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if ((type != QEvent::Show && type != QEvent::Hide) || !s_dialogHostRoot)
+        if (type != QEvent::Show && type != QEvent::Hide)
             return false;
         auto* dialog = qobject_cast<QDialog*>(watched);
         if (!dialog || !dialog->isWindow())
@@ -110,7 +110,7 @@ protected:
         if (type == QEvent::Hide) {
             if (existing)
                 existing->release();
-        } else if (!existing && dialog->windowModality() != Qt::NonModal) {
+        } else if (!existing && s_dialogHostRoot && dialog->windowModality() != Qt::NonModal) {
             if (QWidget* host = backdropHostFor(dialog))
                 new DialogBackdrop(host, dialog);
         }
