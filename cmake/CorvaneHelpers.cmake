@@ -64,12 +64,17 @@ set(CORVANE_TEST_CORE_PCH ${CORVANE_CORE_PCH} ${CORVANE_TEST_PCH})
 set(CORVANE_TEST_UI_PCH ${CORVANE_UI_PCH} ${CORVANE_TEST_PCH} <QApplication> <QTableView> <QAbstractItemModel>
   <QLineEdit> <QComboBox> <QSlider> <QDialog> <QScrollArea> <QStackedWidget> <QCheckBox>)
 
-# corvane_add_test(NAME name SOURCES a.cpp b.cpp [LIBS ...] [UI] [ENV K=V ...] [LABELS ...] [TIMEOUT s])
+# corvane_add_test(NAME name SOURCES a.cpp b.cpp [LIBS ...] [UI] [XVFB] [ENV K=V ...] [LABELS ...] [TIMEOUT s])
 # One executable per area; every GoogleTest case becomes its own ctest entry.
-# Widget tests (UI) get a QApplication under the offscreen platform, set per test.
+# Widget tests (UI) get a QApplication under the offscreen platform, set per test;
+# XVFB ones run (listing included) on a private X server through scripts/with-xvfb,
+# for what only a real window system shows.
 function(corvane_add_test)
-  cmake_parse_arguments(T "UI;SERIAL" "NAME;TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  cmake_parse_arguments(T "UI;SERIAL;XVFB" "NAME;TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
+  if(T_XVFB)
+    set_property(TARGET ${T_NAME} PROPERTY CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/with-xvfb)
+  endif()
   if(T_UI)
     target_link_libraries(${T_NAME} PRIVATE corvane_test_support_ui ${T_LIBS})
     target_precompile_headers(${T_NAME} REUSE_FROM corvane_test_support_ui)

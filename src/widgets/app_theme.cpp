@@ -150,12 +150,21 @@ QString AppTheme::styleSheet() const
         " image: url(:/assets/icons/check.svg); }"
         "QRadioButton::indicator:checked { border-color: %4; background: qradialgradient(cx:0.5, cy:0.5,"
         " radius:0.5, fx:0.5, fy:0.5, stop:0 %4, stop:0.55 %4, stop:0.6 transparent); }"
-        "QCheckBox::indicator:disabled, QRadioButton::indicator:disabled { border-color: %6; }")
+        "QCheckBox::indicator:disabled, QRadioButton::indicator:disabled { border-color: %6; }"
+        // A dialog is a window of its own: an opaque panel with an edge that
+        // stands out from the page and from the backdrop dimming it, drawn
+        // by the window itself whether or not the display composes windows.
+        "QDialog { background: %8; border: 1px solid %9; }")
         .arg(cssColor(scaffoldBackground), cssColor(e.inputBackgroundColor), cssColor(e.textColor),
             cssColor(e.accentColor), cssColor(e.buttonBackgroundColor),
             cssColor(QColor(e.textColor.red(), e.textColor.green(), e.textColor.blue(), 60)),
             cssColor(QColor(e.textColor.red(), e.textColor.green(), e.textColor.blue(), 140)),
-            cssColor(e.cardBackgroundColor));
+            cssColor(e.cardBackgroundColor), cssColor(dialogEdgeColor()));
+}
+
+QColor AppTheme::dialogEdgeColor() const
+{
+    return blend(extension.cardBackgroundColor, extension.textColor, 0.35);
 }
 
 QColor blend(const QColor& a, const QColor& b, double t)

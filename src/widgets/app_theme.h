@@ -57,6 +57,8 @@ struct AppTheme {
     QPalette palette() const;
     QFont font(const QFont& base) const;
     QString styleSheet() const;
+    // The one-pixel edge round a dialog's panel (the panel is the extension's card background).
+    QColor dialogEdgeColor() const;
 };
 
 // "#AARRGGBB"-free helper for style sheets: rgba(r,g,b,a).

@@ -15,7 +15,10 @@ ConfirmDialog::ConfirmDialog(Options o, QWidget* parent)
     setObjectName("ConfirmDialog");
     setWindowTitle(o.title);
     setModal(true);
+    setMinimumWidth(280);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 16, 20, 16);
+    layout->setSpacing(12);
     if (!o.title.isEmpty()) {
         auto* title = new QLabel(o.title, this);
         title->setObjectName("title");

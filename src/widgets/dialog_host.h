@@ -1,16 +1,31 @@
 #pragma once
 
+#include <QColor>
+
+class QDialog;
 class QWidget;
 
 // The window that dialogs opened outside a page's own layout sit on. The
 // application installs its root navigator here, so that such a dialog stays on
 // the main window even when the widget it came from is a drawer or goes away;
 // without one it takes the window of the widget it was opened from.
+//
+// While a root is installed, every modal dialog also dims what it stands over
+// until it hides: a backdrop covers the root (the page below the title bar and
+// the toasts) when the dialog belongs to the root's window, else the window it
+// belongs to (a dialog over a dialog dims the first one). The backdrop is part
+// of that window's own drawing, so a display without a compositing manager
+// shows it as well; the dialog's panel and edge come from the theme.
 class DialogHost
 {
 public:
+    // The backdrop's colour: black at 54 % over the page.
+    static QColor backdropColor() { return QColor(0, 0, 0, 138); }
+
     static void setRoot(QWidget* root); // nullptr detaches
     static QWidget* root();
     // The root's window when one is installed, else the context's window (or none).
     static QWidget* parentFor(QWidget* context);
+    // The backdrop a shown modal dialog dims its host with (none when it has none).
+    static QWidget* backdropOf(const QDialog* dialog);
 };

@@ -57,13 +57,17 @@ public:
     {
         setObjectName(QStringLiteral("QrCodeProgress"));
         setModal(true);
-        setAttribute(Qt::WA_TranslucentBackground);
+        // On the theme's opaque dialog panel: a translucent window shows black
+        // where a display without a compositing manager cannot blend it.
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(16, 16, 16, 16);
         layout->addWidget(new ProgressRing(this), 0, Qt::AlignCenter);
         setAttribute(Qt::WA_DeleteOnClose);
     }
     void reject() override { }
+    // Closing it is its owner's call alone. A plain close() would not do: a
+    // dialog's close asks reject(), which this one refuses.
+    void finish() { done(QDialog::Accepted); }
 };
 
 // The answer of a dialog, delivered in a later event-loop turn: its result
@@ -109,8 +113,7 @@ QrCodePromptDialogs::QrCodePromptDialogs(QWidget* parent)
 
 QrCodePromptDialogs::~QrCodePromptDialogs()
 {
-    if (m_progress)
-        m_progress->close();
+    closeProgress();
 }
 
 QCoro::Task<bool> QrCodePromptDialogs::ask(ConfirmDialog* dialog)
@@ -165,7 +168,7 @@ void QrCodePromptDialogs::showProgress()
 void QrCodePromptDialogs::closeProgress()
 {
     if (m_progress)
-        m_progress->close();
+        static_cast<ProgressDialog*>(m_progress.data())->finish();
     m_progress = nullptr;
 }
 

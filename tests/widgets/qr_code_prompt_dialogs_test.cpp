@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -82,6 +83,21 @@ TEST_F(QrCodePromptDialogsTest, ConfirmingTheAddDeviceDialogBindsBehindAModalRin
     // The first toast is the flow's (the registry's reload may show one of its own).
     EXPECT_EQ(toasts.texts().value(0), tr_("qr_add_device_success"));
     EXPECT_TRUE(registrytest::idsOf(devices->homeCards()).contains("D4A1000099"));
+}
+
+TEST_F(QrCodePromptDialogsTest, TheRingGoesOnceTheFlowHasItsAnswer)
+{
+    start(QRCodeHandler::makeAddDeviceQRCode("D4A1000099", "2024-01-31", "123456").value());
+    ConfirmDialog* dialog = waitForDialog();
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return prompts->progressDialog() != nullptr; }));
+    QPointer<QDialog> ring = prompts->progressDialog();
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+    // Gone from the screen (and deleted), not only forgotten: a ring left
+    // shown would keep the page modal-blocked for good.
+    EXPECT_TRUE(waitUntil([&] { return !ring; }))
+        << "the ring is still " << (ring && ring->isVisible() ? "shown" : "there");
 }
 
 TEST_F(QrCodePromptDialogsTest, CancellingTheShareDialogSendsNothing)

@@ -513,6 +513,7 @@ bool ShotPlan::run()
         { QStringLiteral("battery_pack"), &ShotPlan::captureBatteryPanel },
         { QStringLiteral("three_phase"), &ShotPlan::captureThreePhasePanels },
         { QStringLiteral("multimeter"), &ShotPlan::captureMultimeterPanel },
+        { QStringLiteral("dialogs"), &ShotPlan::captureDialogs },
     };
     const QString only = qEnvironmentVariable("CORVANE_SHOTS_ONLY");
     for (const auto& [name, capture] : groups) {
@@ -552,8 +553,7 @@ bool ShotPlan::run()
             } else
                 capturePage(route, name);
         }
-        captureHomeDialogs(theme);
-        captureListDialogs(theme);
+        captureDialogs(theme);
         captureListPagesSmall(theme);
         captureLimitPages(theme);
         if (theme != QLatin1String("light")) // the light one was taken while signing in

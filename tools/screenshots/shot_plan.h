@@ -71,6 +71,7 @@ private:
     void captureBusTerminals(const QString& theme); // shot_plan_bus.cpp
     void captureHomeDialogs(const QString& theme);
     void captureListDialogs(const QString& theme);
+    void captureDialogs(const QString& theme); // shot_plan_dialogs.cpp: the two above and the others
     void captureListPagesSmall(const QString& theme);
     void waitForLists();
     void waitForLimitLoad();

@@ -4,11 +4,11 @@
 #include "support/coro.h"
 #include "widgets/toast_layer.h"
 
-#include <QApplication>
-#include <QDialog>
+#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QPainter>
+#include <QGuiApplication>
 #include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 
 #include <cstdio>
@@ -50,24 +50,12 @@ bool ShotTaker::take(const QString& name)
     }
     if (!calm)
         std::fprintf(stderr, "screenshots: %s: a toast is still shown\n", qPrintable(name));
-    QPixmap shot = m_window->grab();
-    {
-        // Dialogs are windows of their own: draw each visible one over the main
-        // window at its place, with the dimming a modal dialog puts behind it.
-        QPainter p(&shot);
-        bool dimmed = false;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<QDialog*>(w);
-            if (!dialog || !dialog->isVisible())
-                continue;
-            if (!dimmed) {
-                p.fillRect(shot.rect(), QColor(0, 0, 0, 90));
-                dimmed = true;
-            }
-            const QPoint at = dialog->frameGeometry().topLeft() - m_window->geometry().topLeft();
-            p.drawPixmap(at, dialog->grab());
-        }
-    }
+    // What the X server shows where the window stands, as a user sees it:
+    // the dialogs over it (windows of their own) with the backdrop they dim
+    // the page with, each drawn only as far as the window system draws it.
+    const QRect at = m_window->frameGeometry();
+    QScreen* screen = m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen();
+    const QPixmap shot = screen->grabWindow(0, at.x(), at.y(), at.width(), at.height());
     const QString file = m_folder.filePath(name + m_suffix + QStringLiteral(".png"));
     if (!shot.save(file, "PNG")) {
         m_failed << name;

@@ -7,7 +7,7 @@
 class QWidget;
 class ToastLayer;
 
-// Writes pictures of the main window into one folder as "<name><suffix>.png"
+// Writes pictures of the main window, as the screen shows it, into one folder as "<name><suffix>.png"
 // (the suffix tells a run at another window size, e.g. "-800x800").
 class ShotTaker
 {
@@ -16,9 +16,9 @@ public:
 
     // Waits (bounded) until no toast is shown or queued, lets pending layouts,
     // repaints and short animations finish (a fixed settle, for the picture
-    // only), then grabs the window with
-    // every visible dialog drawn over it where it stands. False when the file
-    // could not be written.
+    // only), then takes the screen where the window stands from the X server,
+    // with whatever dialog is shown over it. False when the file could not be
+    // written.
     bool take(const QString& name);
 
     QStringList written() const { return m_written; }

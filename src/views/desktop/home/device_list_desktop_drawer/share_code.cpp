@@ -73,8 +73,9 @@ void DeviceListDesktopDrawer::_showShareCodeInputDialog()
     auto* cancel = new QPushButton(tr_("cancel"), d);
     cancel->setObjectName("cancel");
     auto* confirm = new QPushButton(tr_("confirm"), d);
+    // The theme fills buttons with the accent colour and writes them in white:
+    // an accent-coloured label would vanish into its own button.
     confirm->setObjectName("confirm");
-    confirm->setStyleSheet(QString("color: %1;").arg(cssColor(AppThemeExtension::current().accentColor)));
     row->addWidget(cancel);
     row->addWidget(confirm);
     layout->addLayout(row);
