@@ -277,7 +277,8 @@ GroupManagementDesktopPage::GroupManagementDesktopPage(QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    m_appBar = new PageAppBar(tr_("group_management"), false, this);
+    m_appBar = new PageAppBar(tr_("group_management"), true, this);
+    m_appBar->handleBackKeysOf(this);
     m_refresh = groupIconButton(HomeIcons::Kind::Refresh, theme.textColor, tr_("refresh"), m_appBar);
     m_create = new QPushButton(QStringLiteral("+  ") + tr_("create_group"), m_appBar);
     m_create->setObjectName(QStringLiteral("groupCreate"));

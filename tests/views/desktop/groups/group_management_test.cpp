@@ -3,11 +3,13 @@
 
 #include "views/desktop/groups/group_management_desktop.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/page_app_bar.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 namespace group_management_test
@@ -139,6 +141,30 @@ TEST_F(GroupPageTest, TheDevicesDialogIsASnapshotOfTheRegistry)
     testsupport::runTask(devices->refreshDevices());
     EXPECT_EQ(dialogRows(dialog), (QStringList { "D4A1000001", "E6A1000001" }));
     dialog->reject();
+}
+
+TEST_F(GroupPageTest, TheBackArrowEscapeAndTheMouseBackButtonLeaveThePage)
+{
+    QToolButton* back = page->appBar()->backButton();
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->isVisible());
+    back->click();
+    EXPECT_EQ(router.calls, QStringList { "pop" });
+
+    // Escape wherever the focus is on the page, also on one of its buttons.
+    QTest::keyClick(page.get(), Qt::Key_Escape);
+    page->refreshButton()->setFocus();
+    QTest::keyClick(page->refreshButton(), Qt::Key_Escape);
+    EXPECT_EQ(router.calls, QStringList({ "pop", "pop", "pop" }));
+
+    // The mouse's back button over a card: the card leaves it to the page.
+    QTest::mouseClick(page->groupCards().first(), Qt::BackButton);
+    EXPECT_EQ(router.calls.size(), 4);
+    EXPECT_TRUE(fake.requestsTo("/v2/group/delete").empty());
+    // Other keys and buttons do not leave.
+    QTest::keyClick(page.get(), Qt::Key_A);
+    QTest::mouseClick(page->groupCards().first(), Qt::RightButton);
+    EXPECT_EQ(router.calls.size(), 4);
 }
 
 TEST_F(GroupPageTest, NoGroupsShowTheEmptyStateAndALoadShowsTheSpinner)
