@@ -72,6 +72,8 @@ private:
     void captureHomeDialogs(const QString& theme);
     void captureListDialogs(const QString& theme);
     void captureListPagesSmall(const QString& theme);
+    // Home with its share dialogs, and the account list pages with theirs.
+    void captureAccountPages(const QString& theme);
     void waitForLists();
     void waitForLimitLoad();
     void captureLimitPages(const QString& theme);
