@@ -22,6 +22,7 @@
 #include "services/storage_service.h"
 #include "views/mobile/splash_mobile/splash_mobile_page.h"
 #include "widgets/exe_update_dialogs.h"
+#include "widgets/platform_appearance.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -106,8 +107,10 @@ QCoro::Task<std::unique_ptr<App>> Startup::run()
 
     // 8–9. Theme and language.
     registry.put(std::make_unique<ThemeController>(storage, QStringLiteral("light")));
-    // The carousel images follow the theme mode in force, read when they are asked for.
+    // The carousel images follow the theme mode in force, read when they are
+    // asked for, and under "system" the platform's appearance.
     ImageService::setThemeModeProvider(&ThemeController::registeredThemeMode);
+    ImageService::setSystemDarkProvider(&PlatformAppearance::isDark);
     registry.put(std::make_unique<LanguageController>(storage, QStringLiteral("system")));
 
     // 10–13. Account, device registry, home (version text, self-update check) and groups.

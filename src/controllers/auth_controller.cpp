@@ -313,8 +313,8 @@ QCoro::Task<QVariantMap> AuthController::verifyWechatBindPhone(QString phoneNumb
     co_return resultMap(false, QString::fromUtf8(kNetworkError), -1);
 }
 
-QCoro::Task<Result<QString>> AuthController::completeTokenSignIn(
-    nlohmann::json data, QString provider, void (AuthController::*setStatus)(const QString&))
+QCoro::Task<Result<QString>> AuthController::completeTokenSignIn(nlohmann::json data, QString provider,
+    void (AuthController::*setStatus)(const QString&), bool followUpMustSucceed)
 {
     const auto phone = textOf(data, "phoneNumber");
     const auto token = textOf(data, "tokenString");
@@ -338,8 +338,11 @@ QCoro::Task<Result<QString>> AuthController::completeTokenSignIn(
     (this->*setStatus)(QStringLiteral("success"));
     bindGetuiAliasAfterLogin(*phone); // alongside, not awaited
     const auto followUp = co_await runSignInFollowUp(*phone);
-    if (self && !followUp)
+    if (self && !followUp) {
         qDebug().noquote() << "刷新设备列表失败: " + followUp.error();
+        if (followUpMustSucceed)
+            co_return Result<QString>::failure(followUp.error());
+    }
     co_return Result<QString>::success(*phone);
 }
 
@@ -347,6 +350,12 @@ QCoro::Task<Result<QString>> AuthController::_processWechatLoginSuccess(nlohmann
 {
     return completeTokenSignIn(
         std::move(data), QStringLiteral("微信"), &AuthController::setWechatLoginStatus);
+}
+
+QCoro::Task<Result<QString>> AuthController::completeWechatQrSignIn(nlohmann::json data)
+{
+    return completeTokenSignIn(
+        std::move(data), QStringLiteral("微信"), &AuthController::setWechatLoginStatus, true);
 }
 
 void AuthController::resetWechatLoginState()

@@ -88,6 +88,10 @@ public:
     // failure is only logged); yields the phone number. Fails when one of
     // "phoneNumber", "tokenString", "tokenString2" is not a text.
     QCoro::Task<Result<QString>> _processWechatLoginSuccess(nlohmann::json data);
+    // The same for the QR sign-in, whose page opens "/home" only on success:
+    // a failed follow-up fails it too, with the follow-up's error (the stored
+    // tokens and the sign-in state stay, as after a password sign-in).
+    QCoro::Task<Result<QString>> completeWechatQrSignIn(nlohmann::json data);
     // Asks the WeChat SDK for an authorisation; a failure ends in "error".
     void wechatLoginMobile();
     void resetWechatLoginState();
@@ -153,10 +157,11 @@ private:
     // The token-only completion of the WeChat and Huawei sign-ins: stores the
     // two tokens, the phone number and the sign-in state, in that order, each
     // awaited; signs in, sets the provider's status (`setStatus`) to "success",
-    // binds the push alias and runs the follow-up (its failure only logged).
+    // binds the push alias and runs the follow-up, whose failure is only
+    // logged unless `followUpMustSucceed`, when it is the result.
     // `provider` names the sign-in in the error of an incomplete answer.
-    QCoro::Task<Result<QString>> completeTokenSignIn(
-        nlohmann::json data, QString provider, void (AuthController::*setStatus)(const QString&));
+    QCoro::Task<Result<QString>> completeTokenSignIn(nlohmann::json data, QString provider,
+        void (AuthController::*setStatus)(const QString&), bool followUpMustSucceed = false);
     // Huawei answer handling shared by the button and the code sign-in.
     QCoro::Task<QVariantMap> huaweiSignIn(HuaweiAuthResult result, bool withProfile);
     // Ends the broker session of the account that is leaving.

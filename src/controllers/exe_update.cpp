@@ -4,7 +4,6 @@
 #include "platform/registry.h"
 #include "platform/router.h"
 #include "services/api_service.h"
-#include "services/storage_service.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -280,12 +279,6 @@ QCoro::Task<std::optional<ExeUpdateInfo>> ExeUpdate::_fetchUpdateInfo()
 
 QCoro::Task<void> ExeUpdate::checkAndUpdate()
 {
-    const bool testMode
-        = options().testMode ? options().testMode() : StorageService::instance().getTestMode();
-    if (testMode) {
-        logUpdate(QStringLiteral("[ExeUpdate] 测试模式下不检查更新"));
-        co_return;
-    }
     const int current = currentBuildNumber();
     const std::optional<ExeUpdateInfo> info = co_await _fetchUpdateInfo();
     if (!info) {
@@ -294,10 +287,6 @@ QCoro::Task<void> ExeUpdate::checkAndUpdate()
     }
     if (current >= info->versionCode) {
         logUpdate(QStringLiteral("[ExeUpdate] 当前已是最新版本"));
-        co_return;
-    }
-    if (!isAllowedDownloadUrl(info->downloadUrl)) {
-        logUpdate(QStringLiteral("[ExeUpdate] 安装包地址不是 HTTPS，忽略此更新"));
         co_return;
     }
     logUpdate(QStringLiteral("[ExeUpdate] 发现新版本: %1 (build %2)")
@@ -322,6 +311,14 @@ QCoro::Task<void> ExeUpdate::checkAndUpdate()
     co_await sleepMs(0); // after the next frame
     if (!s_ui) {
         logUpdate(QStringLiteral("[ExeUpdate] 检查更新异常: 没有可用的更新对话框"));
+        co_return;
+    }
+    // An installer that would come over plain http (or from no address at
+    // all) is never fetched; the user learns why no update is offered.
+    if (!isAllowedDownloadUrl(info->downloadUrl)) {
+        logUpdate(QStringLiteral("[ExeUpdate] 安装包地址不是 HTTPS，已拒绝此更新: ") + info->downloadUrl);
+        s_ui->showFailure(QStringLiteral("更新失败"),
+            QStringLiteral("新版本 %1 的安装包地址不是 HTTPS，已拒绝此更新").arg(info->versionName));
         co_return;
     }
     const bool accepted = co_await s_ui->showUpdateDialog(*info);

@@ -54,10 +54,13 @@ private:
 // once the home page shows, downloaded into a private temporary folder,
 // checked against its MD5 digest and started.
 //
-// Safety: the installer is fetched only from an https address, and the whole
-// check is skipped in test mode. Starting it is a platform matter: on Windows
-// the installer runs with "/SILENT" and the application ends; elsewhere the
-// user is told that it cannot run on this system.
+// The query goes to the service client's current base address: the test
+// endpoint while test mode is on. Safety: the installer is fetched only from
+// an https address (a newer build named by any other address is refused, and
+// the user told so) and started only when its digest matches. Starting it is
+// a platform matter: on Windows the installer runs with "/SILENT" and the
+// application ends; elsewhere the user is told that it cannot run on this
+// system.
 class ExeUpdate
 {
 public:
@@ -83,7 +86,6 @@ public:
 
     struct Options {
         std::function<QString()> baseUrl; // default: the service client's current base address
-        std::function<bool()> testMode; // default: the stored test-mode flag
         std::optional<int> currentBuild; // default: this build's number
         int homeWaitLimitMs = 15000;
         int homePollMs = 200;

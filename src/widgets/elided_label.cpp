@@ -1,6 +1,8 @@
 #include "widgets/elided_label.h"
 
 #include <QEvent>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
 
@@ -13,6 +15,13 @@ ElidedLabel::ElidedLabel(QWidget* parent)
 void ElidedLabel::setFullText(const QString& text)
 {
     m_full = text;
+    updateGeometry();
+    elide();
+}
+
+void ElidedLabel::setMaximumLines(int lines)
+{
+    m_lines = std::max(lines, 1);
     updateGeometry();
     elide();
 }
@@ -48,12 +57,48 @@ void ElidedLabel::changeEvent(QEvent* event)
         elide();
 }
 
+QString ElidedLabel::wrapped(int width, bool* cut) const
+{
+    // The lines as they break at this width, each written out, so the label
+    // draws exactly these (it does no wrapping of its own).
+    QTextLayout layout(m_full, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    int rest = -1; // where the text that the last allowed line must hold begins
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() == m_lines - 1) {
+            rest = line.textStart();
+            break;
+        }
+        lines << m_full.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    *cut = false;
+    if (rest >= 0) {
+        const QString last = m_full.mid(rest).simplified();
+        const QString shown = fontMetrics().elidedText(last, Qt::ElideRight, width);
+        *cut = shown != last;
+        lines << shown;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 void ElidedLabel::elide()
 {
     const int width = contentsRect().width() - 2 * margin();
-    const QString shown
-        = width > 0 ? fontMetrics().elidedText(m_full, Qt::ElideRight, std::max(width, 1)) : m_full;
+    QString shown = m_full;
+    bool cut = false;
+    if (width > 0 && m_lines > 1) {
+        shown = wrapped(width, &cut);
+    } else if (width > 0) {
+        shown = fontMetrics().elidedText(m_full, Qt::ElideRight, width);
+        cut = shown != m_full;
+    }
     if (shown != text())
         setText(shown);
-    setToolTip(shown == m_full ? QString() : m_full);
+    setToolTip(cut ? m_full : QString());
 }

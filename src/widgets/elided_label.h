@@ -5,7 +5,9 @@
 // One line that ends in "…" when its width is short, with the whole text as
 // its tooltip then. It asks for the whole text's width but takes down to its
 // first two characters and the ellipsis, so a neighbour that cannot shrink
-// (a link, a button) keeps its room.
+// (a link, a button) keeps its room. With more lines allowed, the text wraps
+// at word boundaries (anywhere inside a word too long for a line) and the
+// last allowed line ends in "…" when the text goes on.
 class ElidedLabel : public QLabel
 {
     Q_OBJECT
@@ -14,6 +16,9 @@ public:
 
     void setFullText(const QString& text);
     QString fullText() const { return m_full; }
+    // At most this many lines (at least 1; 1 at start).
+    void setMaximumLines(int lines);
+    int maximumLines() const { return m_lines; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -24,6 +29,10 @@ protected:
 
 private:
     void elide();
+    // The text broken into at most m_lines lines of this width; `cut` tells
+    // whether the last one had to be elided.
+    QString wrapped(int width, bool* cut) const;
 
     QString m_full;
+    int m_lines = 1;
 };

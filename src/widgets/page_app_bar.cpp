@@ -6,7 +6,9 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QToolButton>
 
 PageAppBar::PageAppBar(const QString& title, bool showBack, QWidget* parent)
@@ -54,6 +56,32 @@ void PageAppBar::applyTheme()
                       .arg(cssColor(e.cardBackgroundColor), cssColor(e.textColor)));
     if (m_back)
         m_back->setIcon(Icons::icon(Icons::Kind::ArrowBack, e.textColor, 20));
+}
+
+void PageAppBar::handleBackKeysOf(QWidget* page)
+{
+    if (!m_back || !page || m_backKeysPage)
+        return;
+    m_backKeysPage = page;
+    page->installEventFilter(this);
+}
+
+bool PageAppBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_backKeysPage && m_back && m_back->isEnabled()) {
+        bool back = false;
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            back = key == Qt::Key_Escape || key == Qt::Key_Back;
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            back = static_cast<QMouseEvent*>(event)->button() == Qt::BackButton;
+        }
+        if (back) {
+            m_back->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PageAppBar::changeEvent(QEvent* e)

@@ -16,16 +16,22 @@ public:
     void setTitle(const QString& title);
     QString title() const;
     QToolButton* backButton() const { return m_back; }
+    // Escape, the keyboard's back key and the mouse's back button on `page`
+    // (or on a child that leaves them unhandled) do what the back button
+    // does. Only for a bar with a back button.
+    void handleBackKeysOf(QWidget* page);
 
 signals:
     void backRequested();
 
 protected:
     void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyTheme();
     int m_appliedTheme = -1; // which theme the styles were built for (-1: none yet)
     QToolButton* m_back = nullptr;
     QLabel* m_title = nullptr;
+    QWidget* m_backKeysPage = nullptr;
 };

@@ -116,10 +116,21 @@ bool PullToRefreshArea::viewportEvent(QEvent* event)
     }
     case QEvent::Wheel: {
         auto* e = static_cast<QWheelEvent*>(event);
+        const ulong at = e->timestamp();
+        const bool newGesture = !m_wheelSeen || e->phase() == Qt::ScrollBegin || at < m_lastWheelAt
+            || at - m_lastWheelAt > kWheelGestureGapMs;
+        m_wheelSeen = true;
+        m_lastWheelAt = at;
+        if (newGesture) {
+            m_wheelSpent = false;
+            m_wheelPull = 0;
+        }
         if (atTop && e->angleDelta().y() > 0) {
-            m_wheelPull += e->angleDelta().y();
-            if (m_wheelPull >= 240) {
+            if (!m_wheelSpent)
+                m_wheelPull += e->angleDelta().y();
+            if (m_wheelPull >= kWheelPull) {
                 m_wheelPull = 0;
+                m_wheelSpent = true; // the rest of this gesture, momentum included, pulls no more
                 triggerRefresh();
             }
         } else {

@@ -9,7 +9,10 @@
 // A vertically scrolling area with pull-to-refresh: pulling down past the top
 // (a mouse drag from the top, or wheel-up while already at the top) runs the
 // refresh action once and shows a progress ring until the action completes.
-// A pull while a refresh runs starts no second one.
+// A pull while a refresh runs starts no second one, and one wheel gesture
+// pulls once however long it goes on: a gesture is a run of wheel events
+// less than kWheelGestureGapMs apart (by their time stamps), a touchpad's
+// begin phase starting the next one.
 class PullToRefreshArea : public QScrollArea
 {
     Q_OBJECT
@@ -24,6 +27,8 @@ public:
     void triggerRefresh();
 
     static constexpr int kPullThreshold = 60; // px of drag
+    static constexpr int kWheelPull = 240; // angle delta: two notches of a wheel
+    static constexpr ulong kWheelGestureGapMs = 400;
     static constexpr qreal kStrokeWidth = 2.5;
 
 signals:
@@ -43,6 +48,9 @@ private:
     bool m_refreshing = false;
     int m_pressY = -1;
     int m_wheelPull = 0;
+    bool m_wheelSeen = false;
+    ulong m_lastWheelAt = 0; // time stamp of the last wheel event
+    bool m_wheelSpent = false; // the current wheel gesture has pulled already
     class Indicator;
     Indicator* m_indicator = nullptr;
 };

@@ -24,6 +24,7 @@
 #include "views/mobile/splash_mobile/splash_mobile_page.h"
 #include "views/route_pages.h"
 #include "widgets/app_theme.h"
+#include "widgets/platform_appearance.h"
 #include "widgets/toast_layer.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,7 @@ protected:
         ImageService::resetInstance();
         ApiService::resetInstance();
         AppTheme::setCurrentDark(false);
+        PlatformAppearance::setDarkForTesting(false);
         qunsetenv("CORVANE_WEB_HOST");
     }
     void prepare(const std::function<void(StorageService&)>& seed)
@@ -207,6 +209,20 @@ TEST_F(StartupTest, StoredDarkThemeStartsDarkWithABlackSplash)
     EXPECT_TRUE(splash->isDark());
     const QImage shot = splash->grab().toImage();
     EXPECT_EQ(shot.pixelColor(2, 2), QColor(Qt::black));
+}
+
+TEST_F(StartupTest, UnderTheSystemThemeTheCarouselFollowsThePlatformsAppearance)
+{
+    start();
+    // Chosen in the user menu (a stored "system" starts light again).
+    runTask(Registry::instance().find<ThemeController>()->setThemeMode("system"));
+    PlatformAppearance::setDarkForTesting(true);
+    EXPECT_EQ(runTask(ImageService::instance().getCarouselImages()),
+        (QStringList { "assets/images/carousel_dark_1.png", "assets/images/carousel_dark_2.png",
+            "assets/images/carousel_dark_3.png" }));
+    PlatformAppearance::setDarkForTesting(false);
+    EXPECT_EQ(runTask(ImageService::instance().getCarouselImages()).first(),
+        QString("assets/images/carousel_light_1.png"));
 }
 
 TEST_F(StartupTest, CorruptSplashFileShowsTheBrokenImageIconAndStillNavigates)

@@ -1,6 +1,7 @@
 #include "controllers/exe_update.h"
 #include "platform/registry.h"
 #include "platform/router.h"
+#include "services/api_service.h"
 #include "support/coro.h"
 #include "support/https_file_server.h"
 #include "support/temp_storage.h"
@@ -84,7 +85,6 @@ protected:
         files.put("/dl/setup.exe", installer);
         ExeUpdate::Options o;
         o.baseUrl = [this] { return files.baseUrl(); };
-        o.testMode = [this] { return testMode; };
         o.currentBuild = 100;
         o.readyDelayMs = 10;
         o.launcher = [this](const QString& path, const QStringList& args) {
@@ -101,6 +101,7 @@ protected:
     void TearDown() override
     {
         ExeUpdate::resetForTesting();
+        ApiService::resetInstance();
         Router::setBackend(nullptr);
         Registry::resetInstance();
     }
@@ -115,7 +116,6 @@ protected:
     testsupport::HttpsFileServer files;
     FixedRoute route;
     RecordingUi ui;
-    bool testMode = false;
     QByteArray installer, md5;
     QStringList launched;
     QStringList launchedArgs;
@@ -233,20 +233,46 @@ TEST_F(ExeUpdateFlow, AWrongDigestDeletesTheDownloadAndStartsNothing)
     EXPECT_FALSE(Registry::instance().isRegistered<ExeUpdateProgressController>());
 }
 
-TEST_F(ExeUpdateFlow, NothingIsOfferedForTheSameBuildAnHttpInstallerOrInTestMode)
+TEST_F(ExeUpdateFlow, NothingIsOfferedForTheSameBuildAndAnHttpInstallerIsRefusedWithAMessage)
 {
     serveRecord(record(100, installerUrl(), md5));
     runTask(ExeUpdate::checkAndUpdate());
-    serveRecord(record(101, QString(installerUrl()).replace("https://", "http://"), md5));
+    EXPECT_TRUE(ui.events.isEmpty()); // up to date: nothing shown
+    const QString http = QString(installerUrl()).replace("https://", "http://");
+    serveRecord(record(101, http, md5));
     runTask(ExeUpdate::checkAndUpdate());
     EXPECT_EQ(files.requestCount("/update/exe-version"), 2);
-
-    testMode = true;
-    serveRecord(record(101, installerUrl(), md5));
-    runTask(ExeUpdate::checkAndUpdate());
-    EXPECT_EQ(files.requestCount("/update/exe-version"), 2); // not even asked
     EXPECT_TRUE(ui.offers.isEmpty());
     EXPECT_EQ(files.requestCount("/dl/setup.exe"), 0);
+    ASSERT_EQ(ui.failures.size(), 1);
+    EXPECT_EQ(ui.failures.first(),
+        qMakePair(QString("更新失败"), QString("新版本 2.1.0 的安装包地址不是 HTTPS，已拒绝此更新")));
+    EXPECT_FALSE(Registry::instance().isRegistered<ExeUpdateProgressController>());
+}
+
+TEST_F(ExeUpdateFlow, InTestModeTheCheckAsksTheTestEndpoint)
+{
+    // The service client of the process: its production address leads
+    // nowhere, its test address is this test's server.
+    ApiService::Options api;
+    api.productionBaseUrl = QStringLiteral("https://127.0.0.1:1");
+    api.testBaseUrl = files.baseUrl();
+    ApiService::setInstance(std::make_unique<ApiService>(api));
+    // Test mode stored, as the hidden switch of the user menu leaves it.
+    runTask(storage.storage().init());
+    ASSERT_TRUE(runTask(storage.storage().saveTestMode(true)));
+    ApiService::instance().init();
+    ExeUpdate::Options o = ExeUpdate::options();
+    o.baseUrl = {}; // the service client's current address
+    ExeUpdate::setOptions(o);
+    EXPECT_EQ(ExeUpdate::updateUrl(), files.baseUrl() + "/update/exe-version");
+
+    ui.accept = false;
+    serveRecord(record(101, installerUrl(), md5));
+    runTask(ExeUpdate::checkAndUpdate());
+    EXPECT_EQ(files.requestCount("/update/exe-version"), 1);
+    ASSERT_EQ(ui.offers.size(), 1);
+    EXPECT_EQ(ui.offers.first().versionCode, 101);
 }
 
 TEST_F(ExeUpdateFlow, ADeclinedOfferDownloadsNothing)

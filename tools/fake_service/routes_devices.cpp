@@ -1,6 +1,7 @@
 // Device endpoints: list, bind, unbind, name and address; sharing.
 #include "fake_service.h"
 #include "routes.h"
+#include "share_qr.h"
 
 #include <algorithm>
 #include <random>
@@ -11,9 +12,6 @@ namespace fake
 namespace
 {
 const char* kSharePhrase = "复制后在CorvaneAPP打开即可获取分享设备";
-const char* kTinyQr
-    = "data:image/png;base64,"
-      "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
 
 std::string randomText(std::size_t n)
 {
@@ -121,7 +119,8 @@ void registerDeviceRoutes(FakeService& service)
         s.shareCode = id + ",TARN-" + randomText(16) + "," + kSharePhrase;
         s.shareToken = id + "," + randomText(88);
         c.state.shares.push_back(s);
-        return Reply::ok({ { "share_code", s.shareCode }, { "qrcode", kTinyQr } });
+        // The text to copy, and a QR picture of the share token that a scanner accepts.
+        return Reply::ok({ { "share_code", s.shareCode }, { "qrcode", qrPngDataUrl(s.shareToken) } });
     });
 
     service.route("POST", "/v2/bind/share/update", [](Call& c) {

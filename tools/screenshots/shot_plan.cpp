@@ -495,6 +495,17 @@ void ShotPlan::captureListPagesSmall(const QString& theme)
     window->resize(before);
 }
 
+void ShotPlan::captureAccountPages(const QString& theme)
+{
+    captureHome(QStringLiteral("home-") + theme);
+    captureHomeDialogs(theme);
+    for (const char* route : { "/group_management", "/my_shared_devices", "/received_shared_devices",
+             "/notification_contacts", "/device_notices", "/system_notices" })
+        capturePage(
+            QString::fromLatin1(route), pageName(QString::fromLatin1(route)) + QLatin1Char('-') + theme);
+    captureListDialogs(theme);
+}
+
 bool ShotPlan::run()
 {
     setLanguage(QStringLiteral("en_US"));
@@ -514,6 +525,7 @@ bool ShotPlan::run()
         { QStringLiteral("three_phase"), &ShotPlan::captureThreePhasePanels },
         { QStringLiteral("multimeter"), &ShotPlan::captureMultimeterPanel },
         { QStringLiteral("dialogs"), &ShotPlan::captureDialogs },
+        { QStringLiteral("account_pages"), &ShotPlan::captureAccountPages },
     };
     const QString only = qEnvironmentVariable("CORVANE_SHOTS_ONLY");
     for (const auto& [name, capture] : groups) {

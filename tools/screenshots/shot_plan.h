@@ -73,6 +73,8 @@ private:
     void captureListDialogs(const QString& theme);
     void captureDialogs(const QString& theme); // shot_plan_dialogs.cpp: the two above and the others
     void captureListPagesSmall(const QString& theme);
+    // Home with its share dialogs, and the account list pages with theirs.
+    void captureAccountPages(const QString& theme);
     void waitForLists();
     void waitForLimitLoad();
     void captureLimitPages(const QString& theme);

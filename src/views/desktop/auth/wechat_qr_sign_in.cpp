@@ -286,8 +286,9 @@ QCoro::Task<void> WechatQrSignIn::_handleWechatLoginSuccess(nlohmann::json data)
         co_return;
     }
     // Stores both tokens, the phone number and the signed-in state, then runs
-    // the post-sign-in sequence.
-    const Result<QString> phone = co_await auth->_processWechatLoginSuccess(std::move(data));
+    // the post-sign-in sequence; a failure of either keeps the user on the
+    // sign-in form with its reason.
+    const Result<QString> phone = co_await auth->completeWechatQrSignIn(std::move(data));
     if (!self)
         co_return;
     if (!phone) {

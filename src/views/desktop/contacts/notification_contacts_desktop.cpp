@@ -14,16 +14,41 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace
 {
 const QColor kContactBlue(0xFF49A1FF);
 const QColor kContactGrey(0xFF9E9E9E);
 const QColor kContactRed(0xFFF44336);
+
+// Keeps the digits of whatever is typed or pasted and drops the rest, so a
+// pasted "abc123" gives "123" rather than nothing; the cursor stays after
+// the digits that stood before it.
+class DigitsOnlyValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override
+    {
+        QString digits;
+        digits.reserve(input.size());
+        int cursor = 0;
+        for (int i = 0; i < input.size(); ++i) {
+            if (input[i] < QLatin1Char('0') || input[i] > QLatin1Char('9'))
+                continue;
+            digits += input[i];
+            if (i < pos)
+                ++cursor;
+        }
+        input = digits;
+        pos = cursor;
+        return Acceptable;
+    }
+};
 }
 
 NotificationContactsDesktopPage::NotificationContactsDesktopPage(QWidget* parent)
@@ -143,8 +168,7 @@ QWidget* NotificationContactsDesktopPage::buildAddSection(bool email)
     field->setFixedHeight(40);
     field->setPlaceholderText(tr_(email ? "enter_email_address" : "enter_phone_number"));
     if (!email) // typed or pasted, anything but digits is dropped
-        field->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
+        field->setValidator(new DigitsOnlyValidator(field));
     auto* add = new QPushButton(tr_("add"), box);
     add->setObjectName(QStringLiteral("contactAdd"));
     add->setFixedHeight(40);

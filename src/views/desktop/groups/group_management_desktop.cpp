@@ -7,6 +7,7 @@
 #include "views/desktop/lists/list_page_frame.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/elided_label.h"
 #include "widgets/page_app_bar.h"
 
 #include <QCheckBox>
@@ -126,6 +127,17 @@ static QCoro::Task<void> confirmGroupName(QPointer<GroupNameDialog> dialog, QPoi
         dialog->accept();
 }
 
+// The same for the delete confirmation: it closes only once the group is gone.
+static QCoro::Task<void> confirmGroupDelete(
+    QPointer<ConfirmDialog> dialog, QPointer<GroupController> groups, int groupId)
+{
+    if (!groups)
+        co_return;
+    const bool ok = co_await groups->deleteGroup(groupId);
+    if (ok && dialog)
+        dialog->accept();
+}
+
 // ---- HoverGroupCard ----
 
 HoverGroupCard::HoverGroupCard(const GroupModel& group, QWidget* parent)
@@ -150,12 +162,11 @@ HoverGroupCard::HoverGroupCard(const GroupModel& group, QWidget* parent)
     folder->setPixmap(HomeIcons::icon(HomeIcons::Kind::Group, theme.accentColor, 28).pixmap(28, 28));
     top->addWidget(folder, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
-    m_name = new QLabel(this);
+    // One line, cut to the card's width in the font the page's style gives it.
+    m_name = new ElidedLabel(this);
     m_name->setObjectName(QStringLiteral("groupName"));
     m_name->setTextFormat(Qt::PlainText);
-    m_name->setMinimumWidth(40);
-    m_name->setText(m_name->fontMetrics().elidedText(group.groupName, Qt::ElideRight, 260));
-    m_name->setToolTip(group.groupName);
+    m_name->setFullText(group.groupName);
     texts->addWidget(m_name);
     m_count = new QLabel(
         tr_("device_count").replace(QStringLiteral("{count}"), QString::number(group.deviceCount)), this);
@@ -277,7 +288,8 @@ GroupManagementDesktopPage::GroupManagementDesktopPage(QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    m_appBar = new PageAppBar(tr_("group_management"), false, this);
+    m_appBar = new PageAppBar(tr_("group_management"), true, this);
+    m_appBar->handleBackKeysOf(this);
     m_refresh = groupIconButton(HomeIcons::Kind::Refresh, theme.textColor, tr_("refresh"), m_appBar);
     m_create = new QPushButton(QStringLiteral("+  ") + tr_("create_group"), m_appBar);
     m_create->setObjectName(QStringLiteral("groupCreate"));
@@ -422,16 +434,24 @@ QCoro::Task<void> GroupManagementDesktopPage::runNameDialog(std::optional<GroupM
 
 QCoro::Task<void> GroupManagementDesktopPage::_showDeleteGroupDialog(GroupModel group)
 {
-    QPointer<GroupManagementDesktopPage> self(this);
-    QPointer<GroupController> groups(m_groups);
     const ConfirmDialog::Options question { .title = QStringLiteral("⚠ ") + tr_("delete_group"),
         .message = tr_("delete_group_confirm").replace(QStringLiteral("{name}"), group.groupName),
         .confirmText = tr_("confirm"),
         .cancelText = tr_("cancel"),
         .destructive = true };
-    const bool yes = co_await ConfirmDialog::ask(this, question);
-    if (self && yes && groups)
-        co_await groups->deleteGroup(group.groupId);
+    QPointer<ConfirmDialog> dialog = new ConfirmDialog(question, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false); // deleted after the answer (see ConfirmDialog::ask)
+    // "confirm" deletes; a refused or failed deletion (the controller tells
+    // why) leaves the question open for another try or "cancel".
+    QPushButton* confirm = dialog->confirmButton();
+    disconnect(confirm, &QPushButton::clicked, dialog.data(), &QDialog::accept);
+    QPointer<GroupController> groups(m_groups);
+    connect(confirm, &QPushButton::clicked, this,
+        [dialog, groups, id = group.groupId] { confirmGroupDelete(dialog, groups, id); });
+    dialog->open();
+    co_await qCoro(dialog.data(), &QDialog::finished);
+    if (dialog)
+        dialog->deleteLater();
 }
 
 QCoro::Task<void> GroupManagementDesktopPage::_showGroupDevicesDialog(GroupModel group)

@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 
 class DeviceController;
+class ElidedLabel;
 class PageAppBar;
 class QCheckBox;
 class QGridLayout;
@@ -94,7 +95,7 @@ protected:
 private:
     void setHovered(bool hovered);
     GroupModel m_group;
-    QLabel* m_name = nullptr;
+    ElidedLabel* m_name = nullptr;
     QLabel* m_count = nullptr;
     QToolButton* m_edit = nullptr;
     QToolButton* m_assign = nullptr;

@@ -5,6 +5,7 @@
 #include "views/desktop/home/home_icons.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/elided_label.h"
 #include "widgets/page_app_bar.h"
 #include "widgets/pull_to_refresh_area.h"
 
@@ -90,11 +91,11 @@ HoverNoticeCard::HoverNoticeCard(const QVariantMap& notice, bool selected, bool 
     head->addWidget(chip);
     head->addStretch(1);
     middle->addLayout(head);
-    m_message = new QLabel(NoticeListUtil::textOf(notice, QStringLiteral("Message")), this);
+    m_message = new ElidedLabel(this);
     m_message->setObjectName(QStringLiteral("noticeMessage"));
     m_message->setTextFormat(Qt::PlainText);
-    m_message->setWordWrap(true);
-    m_message->setMaximumHeight(2 * m_message->fontMetrics().lineSpacing() + 8); // at most two lines
+    m_message->setMaximumLines(2);
+    m_message->setFullText(NoticeListUtil::textOf(notice, QStringLiteral("Message")));
     middle->addWidget(m_message);
     row->addLayout(middle, 1);
 
@@ -151,7 +152,7 @@ QString HoverNoticeCard::nameText() const
 
 QString HoverNoticeCard::messageText() const
 {
-    return m_message->text();
+    return m_message->fullText();
 }
 
 QString HoverNoticeCard::dateText() const

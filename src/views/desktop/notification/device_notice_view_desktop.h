@@ -5,6 +5,7 @@
 #include "views/desktop/lists/list_page_frame.h"
 
 class DeviceNoticeController;
+class ElidedLabel;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -20,7 +21,7 @@ class HoverNoticeCard : public ClickableCard
 public:
     HoverNoticeCard(const QVariantMap& notice, bool selected, bool selectMode, QWidget* parent);
     QString nameText() const;
-    QString messageText() const;
+    QString messageText() const; // the whole message; shown in at most two lines
     QString dateText() const;
     bool isUnread() const { return m_unread; }
     QCheckBox* checkBox() const { return m_check; }
@@ -39,7 +40,7 @@ private:
     bool m_unread;
     bool m_selectMode;
     QLabel* m_name = nullptr;
-    QLabel* m_message = nullptr;
+    ElidedLabel* m_message = nullptr;
     QLabel* m_date = nullptr;
     QCheckBox* m_check = nullptr;
     QToolButton* m_read = nullptr;

@@ -9,6 +9,8 @@
 #include "views/desktop/auth/wechat_qr_sign_in.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -178,6 +180,29 @@ TEST_F(WechatSignInTest, SignInThatCannotBeStoredShowsAnError)
         << toasts.shown[1].toStdString();
     EXPECT_TRUE(router.calls.isEmpty());
     EXPECT_FALSE(StorageService::instance().getToken().has_value());
+}
+
+TEST_F(WechatSignInTest, AFailedFollowUpKeepsTheSignInFormWithItsReason)
+{
+    const auto tokens = fake.service().issueTokens("13800000001");
+    answerPoll({ { "status", "login_success" }, { "phoneNumber", "13800000001" },
+        { "tokenString", tokens.access }, { "tokenString2", tokens.refresh } });
+    // The preference store can no longer be written (its file is now a
+    // folder): the follow-up cannot keep the new account's home cards.
+    const QString settings = storage.options().settingsFile;
+    QFile::remove(settings);
+    ASSERT_TRUE(QDir().mkpath(settings));
+    openQr();
+    auto decided = [&] {
+        return router.calls.contains("replaceAll /home")
+            || (!toasts.shown.isEmpty() && toasts.shown.last().startsWith("error: "));
+    };
+    ASSERT_TRUE(waitUntil(decided));
+    EXPECT_TRUE(router.calls.isEmpty());
+    EXPECT_EQ(toasts.shown.first(), "success: 登录成功");
+    EXPECT_EQ(toasts.shown.last(), "error: " + tr_("login_failed") + ": 首页卡片未能保存");
+    EXPECT_FALSE(toasts.shown.contains("success: " + tr_("login_success")));
+    EXPECT_EQ(qr->dialog(), nullptr);
 }
 
 TEST_F(WechatSignInTest, RefusedOrUnsafeQrRequestOpensNoDialog)

@@ -5,6 +5,8 @@
 #include "views/desktop/contacts/notification_contacts_desktop.h"
 #include "widgets/confirm_dialog.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,6 +33,25 @@ protected:
         return page;
     }
 };
+
+TEST_F(ContactsPageTest, APasteIntoThePhoneFieldKeepsItsDigits)
+{
+    auto page = open();
+    // The digits stay, in their order, wherever the cursor is; the rest goes.
+    QGuiApplication::clipboard()->setText("abc123");
+    page->phoneField()->paste();
+    EXPECT_EQ(page->phoneField()->text(), "123");
+    page->phoneField()->setCursorPosition(1);
+    QGuiApplication::clipboard()->setText(" 9-8 ");
+    page->phoneField()->paste();
+    EXPECT_EQ(page->phoneField()->text(), "19823");
+    EXPECT_EQ(page->phoneField()->cursorPosition(), 3);
+    EXPECT_EQ(page->controller()->phoneText(), "19823");
+    QGuiApplication::clipboard()->setText("+86 (138) 0000-0001");
+    page->phoneField()->selectAll();
+    page->phoneField()->paste();
+    EXPECT_EQ(page->phoneField()->text(), "8613800000001");
+}
 
 TEST_F(ContactsPageTest, ListsAddsThroughTheFieldsAndDeletesAfterConfirmation)
 {

@@ -3,11 +3,14 @@
 
 #include "views/desktop/groups/group_management_desktop.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/page_app_bar.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 namespace group_management_test
@@ -139,6 +142,73 @@ TEST_F(GroupPageTest, TheDevicesDialogIsASnapshotOfTheRegistry)
     testsupport::runTask(devices->refreshDevices());
     EXPECT_EQ(dialogRows(dialog), (QStringList { "D4A1000001", "E6A1000001" }));
     dialog->reject();
+}
+
+TEST_F(GroupPageTest, AFailedDeletionKeepsItsConfirmationOpen)
+{
+    fake.service().addFault({ .path = "/v2/group/delete",
+        .replyBody = nlohmann::ordered_json { { "code", 5001 }, { "msg", "分组不存在" } },
+        .times = 1 });
+    card("机房")->deleteButton()->click();
+    QPointer<ConfirmDialog> confirm = dialogOf<ConfirmDialog>(page.get());
+    ASSERT_TRUE(confirm);
+    confirm->confirmButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return toasts.texts().contains("分组不存在"); }));
+    ASSERT_TRUE(confirm && confirm->isVisible());
+    EXPECT_TRUE(card("机房"));
+
+    // A second try that works closes it.
+    confirm->confirmButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !confirm || !confirm->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return page->groupCards().size() == 1 && !card("机房"); }));
+    EXPECT_EQ(fake.requestsTo("/v2/group/delete").size(), 2u);
+}
+
+TEST_F(GroupPageTest, ALongGroupNameIsOneLineEndingInAnEllipsis)
+{
+    const QString name = QString(60, QChar(0x5206)); // 60 × "分"
+    ASSERT_TRUE(testsupport::runTask(groups->createGroup(name)));
+    for (const QSize size : { QSize(800, 800), QSize(1200, 800) }) {
+        page->resize(size);
+        ASSERT_TRUE(waitUntil([&] { return card(name) != nullptr; }));
+        QCoreApplication::processEvents();
+        HoverGroupCard* c = card(name);
+        auto* label = c->findChild<QLabel*>("groupName");
+        ASSERT_TRUE(label);
+        const QString shown = label->text();
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << size.width();
+        EXPECT_LT(shown.size(), name.size());
+        EXPECT_FALSE(shown.contains(QLatin1Char('\n')));
+        // The whole shown text, ellipsis included, fits the label inside the card.
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width())
+            << size.width();
+        EXPECT_LE(label->mapTo(c, QPoint(label->width(), 0)).x(), c->width()) << size.width();
+        EXPECT_EQ(label->toolTip(), name);
+    }
+}
+
+TEST_F(GroupPageTest, TheBackArrowEscapeAndTheMouseBackButtonLeaveThePage)
+{
+    QToolButton* back = page->appBar()->backButton();
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->isVisible());
+    back->click();
+    EXPECT_EQ(router.calls, QStringList { "pop" });
+
+    // Escape wherever the focus is on the page, also on one of its buttons.
+    QTest::keyClick(page.get(), Qt::Key_Escape);
+    page->refreshButton()->setFocus();
+    QTest::keyClick(page->refreshButton(), Qt::Key_Escape);
+    EXPECT_EQ(router.calls, QStringList({ "pop", "pop", "pop" }));
+
+    // The mouse's back button over a card: the card leaves it to the page.
+    QTest::mouseClick(page->groupCards().first(), Qt::BackButton);
+    EXPECT_EQ(router.calls.size(), 4);
+    EXPECT_TRUE(fake.requestsTo("/v2/group/delete").empty());
+    // Other keys and buttons do not leave.
+    QTest::keyClick(page.get(), Qt::Key_A);
+    QTest::mouseClick(page->groupCards().first(), Qt::RightButton);
+    EXPECT_EQ(router.calls.size(), 4);
 }
 
 TEST_F(GroupPageTest, NoGroupsShowTheEmptyStateAndALoadShowsTheSpinner)

@@ -2,7 +2,9 @@
 // service stand-in: the request it receives and the toast the user sees.
 #include "home_env.h"
 
+#include "controllers/qr_code_handler.h"
 #include "controllers/user_menu_controller.h"
+#include "utils/qr_code_matrix.h"
 #include "views/desktop/home/device_actions.h"
 #include "views/desktop/home/device_card_desktop.h"
 #include "views/desktop/home/device_list_desktop_drawer.h"
@@ -211,6 +213,61 @@ TEST_F(HomeActions, ShareCreatesAndShowsTheResult)
     QTest::mouseClick(result->findChild<QPushButton*>("copyShareCode"), Qt::LeftButton);
     EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("TARN-"));
     EXPECT_EQ(toasts.texts().last(), tr_("share_code_copied"));
+}
+
+// The QR text in the picture of the result dialog, read back with a decoder.
+std::optional<QString> shownQrText(QDialog* result)
+{
+    auto* image = result->findChild<QLabel*>("qrImage");
+    if (!image)
+        return std::nullopt;
+    const QImage grey = image->pixmap().toImage().convertToFormat(QImage::Format_Grayscale8);
+    return QrCodeDecoder::decodeGrey(grey.constBits(), grey.width(), grey.height(), int(grey.bytesPerLine()));
+}
+
+TEST_F(HomeActions, TheShareResultShowsAQrCodeOfTheShareTokenAndCopiesTheShareText)
+{
+    ASSERT_TRUE(QrCodeDecoder::isAvailable());
+    QWidget host;
+    DeviceCardDesktop card(record("D7A1000001"), {}, &host);
+    card._handleMenuSelection("share", card.record());
+    QDialog* d = waitDialog("shareDialog");
+    ASSERT_TRUE(d);
+    clickConfirm(d);
+    QDialog* result = waitDialog("shareResultDialog");
+    ASSERT_TRUE(result);
+    const auto [code, token] = fake.service().withState([](fake::FakeState& st) {
+        return std::pair(QString::fromStdString(st.shares.back().shareCode),
+            QString::fromStdString(st.shares.back().shareToken));
+    });
+    // What a scanner of the other account reads is a share token it accepts.
+    const auto qr = shownQrText(result);
+    ASSERT_TRUE(qr);
+    EXPECT_EQ(*qr, token);
+    EXPECT_TRUE(QRCodeHandler::isShareToken(*qr));
+    QTest::mouseClick(result->findChild<QPushButton*>("copyShareCode"), Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), code);
+    result->accept();
+}
+
+TEST_F(HomeActions, AShareAnswerWithAnEmptyCodeOffersNothingToCopy)
+{
+    fake.service().addFault({ .path = "/v2/bind/share/create",
+        .replyBody
+        = nlohmann::ordered_json { { "code", 0 }, { "data", { { "share_code", "" }, { "qrcode", "" } } } },
+        .times = 1 });
+    QWidget host;
+    DeviceCardDesktop card(record("D7A1000001"), {}, &host);
+    card._handleMenuSelection("share", card.record());
+    QDialog* d = waitDialog("shareDialog");
+    ASSERT_TRUE(d);
+    clickConfirm(d);
+    QDialog* result = waitDialog("shareResultDialog");
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->findChild<QPushButton*>("copyShareCode"));
+    EXPECT_FALSE(result->findChild<QLabel*>("qrImage"));
+    EXPECT_TRUE(result->findChild<QLabel*>("validUntil"));
+    result->accept();
 }
 
 TEST_F(HomeActions, DeleteCardKeepsDeviceDeleteDeviceUnbinds)

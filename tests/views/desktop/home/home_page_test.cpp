@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace home_page_test
 {
@@ -102,6 +103,52 @@ TEST_F(HomePage, EmptyGridStillPullsToRefresh)
     EXPECT_TRUE(page->refreshArea()->isRefreshing());
     ASSERT_TRUE(done.wait(10000));
     EXPECT_GT(fake.requestsTo("/v2/bind/query").size(), before);
+}
+
+TEST_F(HomePage, OneWheelGesturePastTheTopRefreshesOnce)
+{
+    PullToRefreshArea* area = page->refreshArea();
+    QWidget* vp = area->viewport();
+    QSignalSpy started(area, &PullToRefreshArea::refreshStarted);
+    QSignalSpy finished(area, &PullToRefreshArea::refreshFinished);
+    const auto before = fake.requestsTo("/v2/bind/query").size();
+    // One wheel event up, stamped `at` ms; a refresh it starts is let to end
+    // before the next one comes, as a quick service does in use.
+    auto wheel = [&](ulong at, Qt::ScrollPhase phase = Qt::NoScrollPhase) {
+        const QPointF pos(100, 100);
+        QWheelEvent e(
+            pos, vp->mapToGlobal(pos), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, phase, false);
+        e.setTimestamp(at);
+        QApplication::sendEvent(vp, &e);
+        if (area->isRefreshing()) {
+            ASSERT_TRUE(finished.wait(10000));
+        }
+    };
+    // A spin of the wheel: thirty notches 16 ms apart, about half a second.
+    ulong t = 10000;
+    for (int i = 0; i < 30; ++i)
+        wheel(t += 16);
+    EXPECT_EQ(started.count(), 1);
+    EXPECT_EQ(fake.requestsTo("/v2/bind/query").size(), before + 1);
+
+    // A second spin after a pause is another gesture.
+    t += 1000;
+    for (int i = 0; i < 10; ++i)
+        wheel(t += 16);
+    EXPECT_EQ(started.count(), 2);
+
+    // A touchpad swipe with its momentum: one refresh; the next swipe
+    // begins at once and pulls again.
+    for (int swipe = 0; swipe < 2; ++swipe) {
+        wheel(t += 8, Qt::ScrollBegin);
+        for (int i = 0; i < 20; ++i)
+            wheel(t += 8, Qt::ScrollUpdate);
+        wheel(t += 8, Qt::ScrollEnd);
+        for (int i = 0; i < 20; ++i)
+            wheel(t += 8, Qt::ScrollMomentum);
+    }
+    EXPECT_EQ(started.count(), 4);
+    EXPECT_EQ(finished.count(), 4);
 }
 
 TEST_F(HomePage, AFailedRefreshTheUserAskedForIsToldAndTheCardsStay)

@@ -79,6 +79,45 @@ TEST_F(DeviceNoticePageTest, FromTheMenuAllNoticesWithSearchNewestFirst)
     EXPECT_EQ(page->cards().size(), 40);
 }
 
+TEST_F(DeviceNoticePageTest, ALongMessageIsTwoLinesEndingInAnEllipsis)
+{
+    QString message;
+    for (int i = 0; message.size() < 600; ++i)
+        message += QStringLiteral("电压超出上限 voltage above the upper limit %1 ").arg(i);
+    fake.service().withState([&](fake::FakeState& st) {
+        st.accounts.at(listpages::kDemoPhone.toStdString()).deviceNotices[0]["Message"]
+            = message.toStdString();
+    });
+    auto page = openWith({});
+    for (const int width : { 800, 1200 }) {
+        page->resize(width, 800);
+        QCoreApplication::processEvents();
+        HoverNoticeCard* card = nullptr;
+        for (auto* c : page->cards())
+            if (c->messageText() == message)
+                card = c;
+        ASSERT_TRUE(card);
+        auto* label = card->findChild<QLabel*>("noticeMessage");
+        ASSERT_TRUE(label);
+        const QStringList lines = label->text().split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 2) << width;
+        EXPECT_TRUE(lines[1].endsWith(QChar(0x2026))) << width;
+        EXPECT_TRUE(message.startsWith(lines[0])) << width;
+        // Both lines fit the label, which fits the card.
+        for (const QString& line : lines)
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->contentsRect().width()) << width;
+        EXPECT_GE(label->height(), 2 * label->fontMetrics().height()) << width;
+        EXPECT_LE(label->mapTo(card, QPoint(label->width(), label->height())).x(), card->width()) << width;
+        EXPECT_EQ(label->toolTip(), message);
+    }
+    // A short message stays whole, on one line.
+    HoverNoticeCard* shortOne = page->cards().first();
+    ASSERT_NE(shortOne->messageText(), message);
+    auto* other = shortOne->findChild<QLabel*>("noticeMessage");
+    EXPECT_EQ(other->text(), shortOne->messageText());
+    EXPECT_TRUE(other->toolTip().isEmpty());
+}
+
 TEST_F(DeviceNoticePageTest, FromACardOneDeviceWithItsHeader)
 {
     auto page = openWith(QVariantMap { { "deviceId", "D4A1000001" }, { "deviceName", "直流采集器 D4" } });

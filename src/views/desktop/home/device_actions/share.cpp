@@ -204,7 +204,8 @@ void DeviceActions::_showShareResult(QWidget* context, const QString& deviceName
     name->setFont(bold);
     layout->addWidget(name);
     layout->addWidget(new QLabel(deviceId, content));
-    if (qrCode) {
+    // An empty value is as good as none: its block is left out.
+    if (qrCode && !qrCode->trimmed().isEmpty()) {
         layout->addWidget(new QLabel(tr_("qr_code"), content));
         auto* image = new QLabel(content);
         image->setObjectName("qrImage");
@@ -217,7 +218,7 @@ void DeviceActions::_showShareResult(QWidget* context, const QString& deviceName
             image->setText(QStringLiteral("—")); // not an image: the dialog stays usable
         layout->addWidget(image, 0, Qt::AlignHCenter);
     }
-    if (shareCode) {
+    if (shareCode && !shareCode->trimmed().isEmpty()) {
         layout->addWidget(new QLabel(tr_("share_code"), content));
         auto* copy = device_action_parts::button(tr_("copy_share_code"), "copyShareCode", content);
         const QString code = *shareCode;
