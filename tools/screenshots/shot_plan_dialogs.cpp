@@ -4,6 +4,7 @@
 #include "shot_taker.h"
 
 #include "app/app.h"
+#include "app/main_window.h"
 #include "app/navigator.h"
 #include "controllers/home_controller.h"
 #include "platform/registry.h"
