@@ -5,10 +5,11 @@
 #include "widgets/chart/time_series_chart_p.h"
 
 #include <QButtonGroup>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
-#include <QDateTimeAxis>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
@@ -31,6 +32,8 @@ namespace
 {
 const QColor kChartMarkFill(0xFF53F82A);
 const QColor kChartMarkBorder(0xFF1404F8);
+// Labels on the time axis at most.
+constexpr int kTimeLabels = 6;
 
 double chartMs(const QDateTime& t)
 {
@@ -120,7 +123,8 @@ TimeSeriesChart::TimeSeriesChart(ChartOptions options, QWidget* parent)
     d->marks->setColor(kChartMarkFill);
     d->marks->setBorderColor(kChartMarkBorder);
     d->chart->addSeries(d->marks);
-    d->x = new QDateTimeAxis();
+    d->x = new QCategoryAxis();
+    d->x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     d->y = new QValueAxis();
     // On a short chart the labels stand closer than the font's line height;
     // a number cut to "..." says nothing, a tight one still reads.
@@ -135,6 +139,14 @@ TimeSeriesChart::TimeSeriesChart(ChartOptions options, QWidget* parent)
     d->view->setRenderHint(QPainter::Antialiasing);
     d->view->setCacheMode(QGraphicsView::CacheBackground);
     d->view->viewport()->installEventFilter(this);
+    // A new plot width places the labels and thins the lines again.
+    connect(d->chart, &QChart::plotAreaChanged, this, [this](const QRectF& plot) {
+        if (plot.width() == d->tickPlotWidth)
+            return;
+        applyTimeLabels();
+        if (d->options.thinToWidth)
+            drawLines();
+    });
     column->addWidget(d->view, 1);
     d->stack->addWidget(d->plotPage);
 
@@ -296,6 +308,7 @@ void TimeSeriesChart::rebuild()
         d->empty->setText(tr_("no_data"));
         d->stack->setCurrentWidget(d->empty);
         ensureLines(0);
+        d->drawnCounts.clear();
         d->marks->clear();
         d->markedCount = 0;
         return;
@@ -326,24 +339,16 @@ void TimeSeriesChart::rebuild()
     d->marks->clear();
     applyRanges(first, last, lo, hi, now);
 
-    const bool monotonic = d->options.curve == ChartOptions::Curve::MonotonicSpline;
+    drawLines();
     for (qsizetype i = 0; i < series.size(); ++i) {
         QXYSeries* line = d->lines[i];
         const bool visible = !d->hidden.contains(series[i].name);
-        QList<QPointF> points;
-        points.reserve(d->present[i].size());
-        for (const Impl::Drawn& p : d->present[i])
-            points.append(QPointF(p.ms, p.point->value));
-        if (monotonic)
-            points = TimeSeriesChartMath::monotonicCurve(
-                points, std::clamp(int(4000 / (points.size() + 1)), 1, 8));
+        const bool drawn = !d->present[i].isEmpty();
         line->setName(series[i].name);
         line->setPen(QPen(series[i].color, 2));
-        line->setVisible(visible && !points.isEmpty());
-        if (visible)
-            line->replace(points);
+        line->setVisible(visible && drawn);
         for (QLegendMarker* m : d->chart->legend()->markers(line)) {
-            m->setVisible(d->options.legend && !points.isEmpty());
+            m->setVisible(d->options.legend && drawn);
             if (m->font().strikeOut() != !visible) {
                 QFont lf = m->font();
                 lf.setStrikeOut(!visible);
@@ -356,6 +361,39 @@ void TimeSeriesChart::rebuild()
     for (QLegendMarker* m : d->chart->legend()->markers(d->marks))
         m->setVisible(false);
     d->chart->legend()->setVisible(d->options.legend);
+}
+
+// Each shown line: its points of the visible range (thinned to the plot's
+// width when the options say so), smoothed as the curve asks.
+void TimeSeriesChart::drawLines()
+{
+    const bool monotonic = d->options.curve == ChartOptions::Curve::MonotonicSpline;
+    const bool thin = d->options.thinToWidth;
+    const double from = double(d->x->min()), to = double(d->x->max());
+    const int columns = std::max(int(d->chart->plotArea().width()), 600);
+    d->drawnCounts.fill(0, d->present.size());
+    for (qsizetype i = 0; i < d->present.size() && i < d->lines.size(); ++i) {
+        if (!d->isVisible(int(i)))
+            continue;
+        const QList<Impl::Drawn> kept
+            = thin ? TimeSeriesChartMath::thinToColumns(d->present[i], from, to, columns) : d->present[i];
+        QList<QPointF> points;
+        points.reserve(kept.size());
+        for (const Impl::Drawn& p : kept)
+            points.append(QPointF(p.ms, p.point->value));
+        d->drawnCounts[i] = int(points.size());
+        if (monotonic)
+            points = TimeSeriesChartMath::monotonicCurve(
+                points, std::clamp(int(4000 / (points.size() + 1)), 1, 8));
+        d->lines[i]->replace(points);
+    }
+}
+
+void TimeSeriesChart::applyView()
+{
+    applyAxes();
+    if (d->options.thinToWidth)
+        drawLines();
 }
 
 void TimeSeriesChart::applyRanges(double first, double last, double lo, double hi, const QDateTime& now)
@@ -390,8 +428,28 @@ void TimeSeriesChart::applyRanges(double first, double last, double lo, double h
         d->y->applyNiceNumbers();
         d->yRange = { d->y->min(), d->y->max(), 0 };
     }
-    if (!d->options.valueLabelFormat.isEmpty())
+    d->chart->setLocalizeNumbers(false);
+    if (!d->options.valueLabelFormat.isEmpty()) {
         d->y->setLabelFormat(d->options.valueLabelFormat);
+    } else if (!d->options.valueUnit.isEmpty()) {
+        // As many decimals as the step between two labels has.
+        const int ticks = std::max(d->y->tickCount(), 2);
+        const double step = (d->y->max() - d->y->min()) / (ticks - 1);
+        int decimals = 0;
+        while (decimals < 6 && step > 0
+            && std::abs(step * std::pow(10, decimals) - std::round(step * std::pow(10, decimals)))
+                > 1e-6 * step * std::pow(10, decimals))
+            ++decimals;
+        QString unit = d->options.valueUnit;
+        // The plain format passes through Latin-1 (µ, Ω and ℃ would not
+        // survive); the localized one keeps the text around the number.
+        d->chart->setLocale(QLocale::c());
+        d->chart->setLocalizeNumbers(true);
+        d->y->setLabelFormat(
+            QStringLiteral("%.%1f ").arg(decimals) + unit.replace(QLatin1Char('%'), QStringLiteral("%%")));
+    } else {
+        d->y->setLabelFormat(QString());
+    }
     applyAxes();
 }
 
@@ -400,9 +458,51 @@ void TimeSeriesChart::applyAxes()
     const double full = double(d->fullMax - d->fullMin);
     const double visible = full * d->zoomFactor;
     const double startMs = double(d->fullMin) + full * d->zoomPosition;
-    d->x->setRange(QDateTime::fromMSecsSinceEpoch(qint64(startMs)),
-        QDateTime::fromMSecsSinceEpoch(qint64(startMs + visible)));
-    d->x->setFormat(timeLabelFormat());
+    d->x->setRange(startMs, startMs + visible);
+    applyTimeLabels();
+}
+
+// Labels at whole steps of the pattern's finest field, far enough apart to
+// read, none reaching past the plot's right edge; no two alike, as a
+// category axis needs (a time of day repeated on another day gets an
+// invisible mark).
+void TimeSeriesChart::applyTimeLabels()
+{
+    const QRectF plot = d->chart->plotArea();
+    const double width = plot.width() > 0 ? plot.width() : std::max(d->view->width() - 60, 100);
+    d->tickPlotWidth = plot.width();
+    const qint64 from = qint64(std::ceil(d->x->min())), to = qint64(std::floor(d->x->max()));
+    const double span = std::max(d->x->max() - d->x->min(), 1.0);
+    const QString pattern = timeLabelFormat();
+    const QFontMetricsF metrics(d->x->labelsFont());
+    const double labelWidth = metrics.horizontalAdvance(QDateTime::currentDateTime().toString(pattern)) + 12;
+    const qint64 minStep = qint64(std::max(span / (kTimeLabels - 1), span * labelWidth / width));
+    QList<qint64> times;
+    QStringList labels;
+    for (qint64 t : timeTicks(from, to, pattern, minStep)) {
+        QString text = QDateTime::fromMSecsSinceEpoch(t).toString(pattern);
+        const double x = (double(t) - d->x->min()) / span * width;
+        if (x + metrics.horizontalAdvance(text) / 2 > width)
+            continue;
+        while (labels.contains(text))
+            text += QChar(0x200B);
+        times.append(t);
+        labels.append(text);
+    }
+    if (times == d->tickTimes && labels == d->tickLabels)
+        return;
+    d->tickTimes = times;
+    d->tickLabels = labels;
+    for (const QString& label : d->x->categoriesLabels())
+        d->x->remove(label);
+    d->x->setStartValue(d->x->min());
+    for (qsizetype i = 0; i < times.size(); ++i)
+        d->x->append(labels[i], double(times[i]));
+}
+
+int TimeSeriesChart::drawnPointCount(int series) const
+{
+    return series >= 0 && series < d->drawnCounts.size() ? d->drawnCounts[series] : 0;
 }
 
 bool TimeSeriesChart::isMultiDay() const
@@ -416,7 +516,7 @@ QString TimeSeriesChart::timeLabelFormat() const
         return QStringLiteral("MM-dd HH:mm");
     const qint64 spanMs = qint64(double(d->fullMax - d->fullMin) * d->zoomFactor);
     if (d->options.timeLabels == ChartOptions::TimeLabels::ByUnit)
-        return unitLabelFormat(spanMs / std::max(1, d->x->tickCount() - 1), d->multiDay);
+        return unitLabelFormat(spanMs / (kTimeLabels - 1), d->multiDay);
     return spanMs > 2 * 86400000LL ? QStringLiteral("MM-dd HH:mm")
         : spanMs > 120000          ? QStringLiteral("HH:mm")
                                    : QStringLiteral("HH:mm:ss");
@@ -440,7 +540,6 @@ void TimeSeriesChart::applyTheme()
         a->setLinePen(QPen(QColor(0xFFBDBDBD), 1));
         a->setGridLinePen(QPen(grid, 0.7));
     }
-    d->x->setTickCount(6);
     QFont tf;
     tf.setPixelSize(12);
     d->y->setTitleFont(tf);
@@ -504,12 +603,12 @@ QDateTime TimeSeriesChart::axisMax() const
 
 QDateTime TimeSeriesChart::visibleMin() const
 {
-    return d->x->min();
+    return QDateTime::fromMSecsSinceEpoch(qint64(d->x->min()));
 }
 
 QDateTime TimeSeriesChart::visibleMax() const
 {
-    return d->x->max();
+    return QDateTime::fromMSecsSinceEpoch(qint64(d->x->max()));
 }
 
 TimeSeriesChart::YRange TimeSeriesChart::valueAxis() const

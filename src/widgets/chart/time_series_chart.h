@@ -43,6 +43,9 @@ struct ChartOptions {
     double valuePadding = 0.05;
     // printf-style format of the value labels ("%.1f ℃"); empty: automatic.
     QString valueLabelFormat;
+    // Without a valueLabelFormat: the unit after every value label, with as
+    // many decimals as the step between two labels needs ("2600 mV").
+    QString valueUnit;
     // Requested: the range handed over with the data, mended as
     // computeXRange says (live panels). DataDriven: from the earliest to the
     // latest point, as computeDataXRange says (history pages). Short: the
@@ -56,6 +59,9 @@ struct ChartOptions {
     // "MM-dd HH:mm" at every zoom; ByUnit: by the span between two labels
     // (years "yyyy", months "yyyy-MM", days "MM-dd", anything shorter "HH:mm",
     // with "MM-dd " in front when the axis spans several days; never seconds).
+    // Whatever the rule, labels stand at whole steps of the pattern's finest
+    // field (a second, a minute, a day, ...), no two alike, every one inside
+    // the plot.
     enum class TimeLabels { Automatic, DateWithoutSeconds, ByUnit } timeLabels = TimeLabels::Automatic;
     // Title of the value axis (empty: none); the History tooltip names the
     // value by it.
@@ -65,12 +71,18 @@ struct ChartOptions {
     // date when the axis spans several days); without a title the
     // "value_time_tooltip" text. FirstLabel: "<label of the first point of
     // the list>: <value>" ("value" when that label is empty) and
-    // "Time: HH:mm:ss" (a multimeter names its gear so).
-    enum class Tooltip { Panel, History, FirstLabel } tooltip = Tooltip::Panel;
+    // "Time: HH:mm:ss" (a multimeter names its gear so). ValuesThenDate: the
+    // Panel's value lines, then "Time: yyyy-MM-dd HH:mm:ss".
+    enum class Tooltip { Panel, History, FirstLabel, ValuesThenDate } tooltip = Tooltip::Panel;
     // Whether the trackball stays after the pointer has left the plot.
     bool trackballSticky = true;
     // The deepest zoom: the visible span never shrinks below the whole ÷ this.
     double maxZoom = 10;
+    // Series of many points (oldest first): the line draws of the visible
+    // range, per time column of the plot's width, the column's first,
+    // lowest, highest and last point and every marked one, thinned again at
+    // every zoom, pan and resize; the trackball reaches every point.
+    bool thinToWidth = false;
     // The trackball shows once a visible series holds this many points.
     int trackballMinPoints = 2;
     // The value lines of a panel trackball: the first this many series that
@@ -146,6 +158,10 @@ public:
         const QDateTime& earliest, const QDateTime& latest, const QDateTime& now, bool guard = true);
     // The label pattern of the ByUnit rule for a span between two labels.
     static QString unitLabelFormat(qint64 labelStepMs, bool multiDay);
+    // Label times (ms since the epoch) from minMs to maxMs: whole multiples,
+    // in local time, of the smallest round step that is a whole number of
+    // the pattern's finest field and at least minStepMs.
+    static QList<qint64> timeTicks(qint64 minMs, qint64 maxMs, const QString& pattern, qint64 minStepMs);
     // The value axis for data from lo to hi (finite, lo ≤ hi) under the options.
     static YRange computeYRange(double lo, double hi, const ChartOptions& options);
 
@@ -181,6 +197,8 @@ public:
     QString timeLabelFormat() const;
     // Whether the whole time axis spans more than one calendar day.
     bool isMultiDay() const;
+    // The points the line of a series draws now (thinned, before smoothing).
+    int drawnPointCount(int series) const;
     // The trackball pinned at the plot position x (widget coordinates);
     // hidden when no visible series has enough points.
     void showTrackballAt(qreal x);
@@ -203,6 +221,10 @@ private:
     void ensureLines(qsizetype count);
     void applyRanges(double first, double last, double lo, double hi, const QDateTime& now);
     void applyAxes();
+    void applyTimeLabels();
+    void drawLines();
+    // After a zoom or pan: the axes, and the lines when they are thinned.
+    void applyView();
     void applyTheme();
     void hideTrackball();
     std::unique_ptr<Impl> d;

@@ -36,20 +36,20 @@ void TimeSeriesChart::zoomBy(double factor, double anchor)
     const double pivot = d->zoomPosition + anchor * oldF;
     d->zoomFactor = newF;
     d->zoomPosition = std::clamp(pivot - anchor * newF, 0.0, 1.0 - newF);
-    applyAxes();
+    applyView();
 }
 
 void TimeSeriesChart::panBy(double fraction)
 {
     d->zoomPosition = std::clamp(d->zoomPosition + fraction, 0.0, 1.0 - d->zoomFactor);
-    applyAxes();
+    applyView();
 }
 
 void TimeSeriesChart::resetZoom()
 {
     d->zoomFactor = 1.0;
     d->zoomPosition = 0.0;
-    applyAxes();
+    applyView();
 }
 
 void TimeSeriesChart::clickLegendEntry(int series)
@@ -114,7 +114,7 @@ bool TimeSeriesChart::eventFilter(QObject* watched, QEvent* e)
         if (d->dragMoved && width > 0) {
             d->zoomPosition
                 = std::clamp(d->dragStartPosition - dx / width * d->zoomFactor, 0.0, 1.0 - d->zoomFactor);
-            applyAxes();
+            applyView();
         }
         return true;
     }
@@ -216,6 +216,9 @@ void TimeSeriesChart::showTrackballAt(qreal x)
         lines = QStringList { (label.isEmpty() ? tr_("value") : label) + QStringLiteral(": ")
                 + format(anchor->value) + unit,
             tr_("time") + QStringLiteral(": ") + anchor->time.toString(QStringLiteral("HH:mm:ss")) };
+    } else if (d->options.tooltip == ChartOptions::Tooltip::ValuesThenDate) {
+        lines.append(tr_("time") + QStringLiteral(": ")
+            + anchor->time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     } else {
         lines.prepend(tr_("time") + QStringLiteral(": ") + anchor->time.toString(QStringLiteral("HH:mm:ss")));
     }

@@ -65,6 +65,108 @@ QString TimeSeriesChart::unitLabelFormat(qint64 labelStepMs, bool multiDay)
     return multiDay ? QStringLiteral("MM-dd HH:mm") : QStringLiteral("HH:mm");
 }
 
+namespace
+{
+enum class TickUnit { Ms, Day, Month, Year };
+struct TickStep {
+    TickUnit unit;
+    qint64 count;
+    qint64 approxMs;
+};
+
+// A local wall-clock time (ms since the epoch as if the zone were UTC) and back.
+qint64 wallMsOf(qint64 ms)
+{
+    const QDateTime t = QDateTime::fromMSecsSinceEpoch(ms);
+    return ms + qint64(t.offsetFromUtc()) * 1000;
+}
+
+qint64 fromLocal(const QDate& date, qint64 msOfDay = 0)
+{
+    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(msOfDay))).toMSecsSinceEpoch();
+}
+}
+
+QList<qint64> TimeSeriesChart::timeTicks(qint64 minMs, qint64 maxMs, const QString& pattern, qint64 minStepMs)
+{
+    constexpr qint64 s = 1000, m = 60 * s, h = 60 * m, day = 24 * h;
+    // The finest field the pattern shows.
+    const TickUnit finest = pattern.contains(QLatin1String("ss")) || pattern.contains(QLatin1String("mm"))
+            || pattern.contains(QLatin1String("HH"))
+        ? TickUnit::Ms
+        : pattern.contains(QLatin1String("dd")) ? TickUnit::Day
+        : pattern.contains(QLatin1String("MM")) ? TickUnit::Month
+                                                : TickUnit::Year;
+    const qint64 finestMs = pattern.contains(QLatin1String("ss")) ? s
+        : pattern.contains(QLatin1String("mm"))                   ? m
+        : pattern.contains(QLatin1String("HH"))                   ? h
+                                                                  : 0;
+    static const TickStep steps[] = { { TickUnit::Ms, s, s }, { TickUnit::Ms, 2 * s, 2 * s },
+        { TickUnit::Ms, 5 * s, 5 * s }, { TickUnit::Ms, 10 * s, 10 * s }, { TickUnit::Ms, 15 * s, 15 * s },
+        { TickUnit::Ms, 30 * s, 30 * s }, { TickUnit::Ms, m, m }, { TickUnit::Ms, 2 * m, 2 * m },
+        { TickUnit::Ms, 5 * m, 5 * m }, { TickUnit::Ms, 10 * m, 10 * m }, { TickUnit::Ms, 15 * m, 15 * m },
+        { TickUnit::Ms, 30 * m, 30 * m }, { TickUnit::Ms, h, h }, { TickUnit::Ms, 2 * h, 2 * h },
+        { TickUnit::Ms, 3 * h, 3 * h }, { TickUnit::Ms, 6 * h, 6 * h }, { TickUnit::Ms, 12 * h, 12 * h },
+        { TickUnit::Day, 1, day }, { TickUnit::Day, 2, 2 * day }, { TickUnit::Day, 7, 7 * day },
+        { TickUnit::Day, 14, 14 * day }, { TickUnit::Month, 1, 30 * day }, { TickUnit::Month, 2, 61 * day },
+        { TickUnit::Month, 3, 91 * day }, { TickUnit::Month, 6, 182 * day }, { TickUnit::Year, 1, 365 * day },
+        { TickUnit::Year, 2, 730 * day }, { TickUnit::Year, 5, 1826 * day },
+        { TickUnit::Year, 10, 3652 * day }, { TickUnit::Year, 50, 18262 * day },
+        { TickUnit::Year, 100, 36524 * day } };
+    const TickStep* step = nullptr;
+    for (const TickStep& c : steps) {
+        if (int(c.unit) < int(finest)
+            || (c.unit == TickUnit::Ms && c.count % std::max<qint64>(finestMs, 1) != 0))
+            continue;
+        step = &c;
+        if (c.approxMs >= minStepMs)
+            break;
+    }
+    QList<qint64> out;
+    if (!step || maxMs < minMs)
+        return out;
+    const auto keep = [&](qint64 t) {
+        if (t >= minMs && t <= maxMs && (out.isEmpty() || t > out.last()))
+            out.append(t);
+        return t <= maxMs && out.size() < 1000;
+    };
+    const QDate first = QDateTime::fromMSecsSinceEpoch(minMs).date();
+    switch (step->unit) {
+    case TickUnit::Ms: {
+        // Whole steps of the local wall clock; a step of hours counts from midnight.
+        const qint64 wallMin = wallMsOf(minMs);
+        qint64 wall = (wallMin / step->count) * step->count;
+        if (wall < wallMin)
+            wall += step->count;
+        for (; wall - wallMin <= maxMs - minMs + 2 * h; wall += step->count) {
+            const QDate date = QDate::fromJulianDay(wall / day + QDate(1970, 1, 1).toJulianDay());
+            if (!keep(fromLocal(date, wall % day)))
+                break;
+        }
+        break;
+    }
+    case TickUnit::Day: {
+        qint64 jd = (first.toJulianDay() / step->count) * step->count;
+        while (keep(fromLocal(QDate::fromJulianDay(jd))))
+            jd += step->count;
+        break;
+    }
+    case TickUnit::Month: {
+        qint64 month = ((first.year() * 12 + first.month() - 1) / step->count) * step->count;
+        while (keep(fromLocal(QDate(int(month / 12), int(month % 12) + 1, 1))))
+            month += step->count;
+        break;
+    }
+    case TickUnit::Year: {
+        qint64 year = (first.year() / step->count) * step->count;
+        while (keep(fromLocal(QDate(int(year), 1, 1))))
+            year += step->count;
+        break;
+    }
+    }
+    return out;
+}
+
 TimeSeriesChart::YRange TimeSeriesChart::computeYRange(double lo, double hi, const ChartOptions& options)
 {
     YRange r;
@@ -90,6 +192,46 @@ TimeSeriesChart::YRange TimeSeriesChart::computeYRange(double lo, double hi, con
 
 namespace TimeSeriesChartMath
 {
+
+QList<ChartDrawnPoint> thinToColumns(
+    const QList<ChartDrawnPoint>& list, double fromMs, double toMs, int columns)
+{
+    const auto byTime = [](const ChartDrawnPoint& p, double ms) { return p.ms < ms; };
+    qsizetype begin = std::lower_bound(list.begin(), list.end(), fromMs, byTime) - list.begin();
+    qsizetype end = std::upper_bound(list.begin(), list.end(), toMs, [](double ms, const ChartDrawnPoint& p) {
+        return ms < p.ms;
+    }) - list.begin();
+    // The neighbours outside the window carry the line to the plot's edges.
+    begin = std::max<qsizetype>(begin - 1, 0);
+    end = std::min<qsizetype>(end + 1, list.size());
+    columns = std::max(columns, 1);
+    if (end - begin <= 4 * qsizetype(columns))
+        return list.mid(begin, end - begin);
+    QList<ChartDrawnPoint> out;
+    out.reserve(6 * qsizetype(columns));
+    const double width = std::max(toMs - fromMs, 1.0) / columns;
+    const auto columnOf = [&](const ChartDrawnPoint& p) {
+        return p.ms < fromMs ? -1
+            : p.ms > toMs    ? columns
+                             : std::min(int((p.ms - fromMs) / width), columns - 1);
+    };
+    qsizetype i = begin;
+    while (i < end) {
+        const int column = columnOf(list[i]);
+        qsizetype j = i, lo = i, hi = i;
+        for (; j < end && columnOf(list[j]) == column; ++j) {
+            if (list[j].point->value < list[lo].point->value)
+                lo = j;
+            if (list[j].point->value > list[hi].point->value)
+                hi = j;
+        }
+        for (qsizetype k = i; k < j; ++k)
+            if (k == i || k == lo || k == hi || k == j - 1 || list[k].point->isMarked)
+                out.append(list[k]);
+        i = j;
+    }
+    return out;
+}
 
 QList<QPointF> monotonicCurve(const QList<QPointF>& p, int steps)
 {

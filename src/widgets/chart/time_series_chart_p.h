@@ -11,7 +11,7 @@
 class QButtonGroup;
 class QChart;
 class QChartView;
-class QDateTimeAxis;
+class QCategoryAxis;
 class QGraphicsLineItem;
 class QGraphicsRectItem;
 class QGraphicsSimpleTextItem;
@@ -45,7 +45,11 @@ struct TimeSeriesChart::Impl {
     QList<QXYSeries*> lines;
     bool linesAreSplines = true;
     QScatterSeries* marks = nullptr;
-    QDateTimeAxis* x = nullptr;
+    // The time axis in ms since the epoch; its categories are the labels.
+    QCategoryAxis* x = nullptr;
+    QList<qint64> tickTimes;
+    QStringList tickLabels;
+    double tickPlotWidth = -1;
     QValueAxis* y = nullptr;
     QGraphicsLineItem* trackLine = nullptr;
     QGraphicsRectItem* trackBox = nullptr;
@@ -59,6 +63,8 @@ struct TimeSeriesChart::Impl {
     // Present points of each series of the selected quantity.
     using Drawn = ChartDrawnPoint;
     QList<QList<Drawn>> present;
+    // Points each line draws now (thinned or all).
+    QList<int> drawnCounts;
 
     qint64 fullMin = 0, fullMax = 1;
     double zoomFactor = 1.0, zoomPosition = 0.0;
@@ -83,4 +89,10 @@ namespace TimeSeriesChartMath
 // A curve through the points that stays between neighbouring values
 // (Fritsch–Carlson), sampled with up to `steps` segments per interval.
 QList<QPointF> monotonicCurve(const QList<QPointF>& points, int steps);
+// The points of `list` (ascending times) that a line draws of [fromMs, toMs]
+// at `columns` time columns: the neighbour just outside either end, and per
+// column its first, lowest, highest, last and every marked point; a window
+// of at most 4 × columns points whole.
+QList<ChartDrawnPoint> thinToColumns(
+    const QList<ChartDrawnPoint>& list, double fromMs, double toMs, int columns);
 }

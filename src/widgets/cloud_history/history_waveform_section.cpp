@@ -133,6 +133,10 @@ HistoryWaveformSection::HistoryWaveformSection(CloudHistoryController& controlle
         ? ChartOptions::ValueAxis::MultiplesOf8
         : ChartOptions::ValueAxis::Automatic;
     options.maxZoom = family.chart.maxZoom;
+    // The chart holds every reading and thins what it shows to its width at
+    // every zoom and pan: a zoomed view draws, and the trackball reaches, the
+    // readings between the whole range's columns.
+    options.thinToWidth = true;
     options.trackballMinPoints = 1;
     options.trackballSticky = false;
     options.tooltip = ChartOptions::Tooltip::History;
@@ -182,8 +186,11 @@ void HistoryWaveformSection::refresh(bool force)
     ChartOptions options = m_chart->options();
     // The axis title names the drawn series: its points' label.
     options.valueTitle = points.first().seriesLabel;
-    const int columns = std::max(m_chart->width(), 600);
-    ChartSeries s { column.seriesLabel, QColor::fromRgba(column.argb), thinHistoryPoints(points, columns) };
+    QList<ChartDataPoint> oldestFirst;
+    oldestFirst.reserve(points.size());
+    for (auto p = points.crbegin(); p != points.crend(); ++p)
+        oldestFirst.append({ p->time, p->value, p->seriesLabel, p->isMarked, false });
+    ChartSeries s { column.seriesLabel, QColor::fromRgba(column.argb), oldestFirst };
     if (options.valueTitle != m_chart->options().valueTitle)
         m_chart->setOptions(options);
     m_chart->setSeries({ s });

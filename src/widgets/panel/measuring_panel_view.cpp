@@ -590,6 +590,7 @@ void MeasuringPanelView::refreshChart()
     if (m_family.chartOptions) {
         ChartOptions options = m_family.chartOptions(channel, *m_core);
         if (channel != m_optionsChannel || options.unit != m_chart->options().unit
+            || options.valueUnit != m_chart->options().valueUnit
             || options.valueDecimals != m_chart->options().valueDecimals) {
             m_optionsChannel = channel;
             m_chart->setOptions(std::move(options));

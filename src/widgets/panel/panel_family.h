@@ -137,7 +137,7 @@ struct PanelFamily : PanelCoreFamily {
     // How the chart of a quantity looks, given the open panel (the trackball
     // of a family may follow the newest reading); empty: the chart's defaults.
     // The chart takes new options when the quantity, the trackball's unit or
-    // its decimals change. A combined chart takes the options of quantity 0.
+    // its decimals, or the value labels' unit change. A combined chart takes the options of quantity 0.
     std::function<ChartOptions(int quantity, const MeasuringPanelBase& core)> chartOptions;
     PanelChartLayout chartLayout;
     // The quantity whose first series spans the chart's time window (the

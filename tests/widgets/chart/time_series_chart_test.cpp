@@ -2,6 +2,8 @@
 // under the offscreen platform.
 #include "widgets/chart/time_series_chart.h"
 
+#include "support/coro.h"
+#include "support/ui_chart_probe.h"
 #include "translations/app_translations.h"
 #include "widgets/chart/time_series_chart_p.h"
 
@@ -367,6 +369,156 @@ TEST_F(Chart, MonotonicCurveNeverLeavesTheRangeOfItsNeighbours)
         EXPECT_GE(p.y(), std::min(left.y(), right->y()) - 1e-9) << p.x();
         EXPECT_LE(p.y(), std::max(left.y(), right->y()) + 1e-9) << p.x();
     }
+}
+
+// Live panels and history pages alike: each label once, standing at the
+// time it names (a whole step of its finest field), and none past the
+// plot's right edge.
+TEST_F(Chart, TimeLabelsStandAtTheTimeTheyNameOnceEachAndInsideThePlot)
+{
+    const QDateTime t0(QDate(2026, 3, 2), QTime(10, 0, 0, 300));
+    struct Case {
+        const char* what;
+        bool history;
+        qint64 spanMs;
+        int width;
+    };
+    const Case cases[] = {
+        { "live, 3 s", false, 3000, 600 },
+        { "live, 100 s", false, 100000, 600 },
+        { "live, 3 min", false, 180000, 600 },
+        { "live, 7 min, narrow", false, 420000, 320 },
+        { "history, 47 min", true, 47 * 60000 + 13000, 600 },
+        { "history, 5 h", true, 5 * 3600000 + 7000, 900 },
+        { "history, 9 days", true, 9 * 86400000LL + 3600000, 600 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChartOptions options;
+        options.legend = false;
+        if (c.history) {
+            options.timeRange = ChartOptions::TimeRange::DataDriven;
+            options.timeLabels = ChartOptions::TimeLabels::ByUnit;
+        }
+        TimeSeriesChart chart(options);
+        chart.resize(c.width, 300);
+        chart.show();
+        QList<ChartDataPoint> p;
+        for (int i = 0; i <= 20; ++i)
+            p.append({ t0.addMSecs(c.spanMs * i / 20), double(i % 3), "V", false, false });
+        chart.setSeries({ { "V", Qt::blue, p } }, p.first().time, p.last().time);
+        const QString pattern = chart.timeLabelFormat();
+        // A label's time, read back with the year (and the date) it leaves out.
+        const auto named = [&](const QString& text) {
+            const bool time = pattern.startsWith(QLatin1String("HH"));
+            const QString prefix = t0.toString(time ? "yyyy-MM-dd " : "yyyy-");
+            return QDateTime::fromString(prefix + text, (time ? "yyyy-MM-dd " : "yyyy-") + pattern);
+        };
+        // Labels laid out for the data (not those of the empty chart before it).
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            const auto labels = testsupport::chartAxisLabels(chart, Qt::Horizontal);
+            return !labels.isEmpty() && std::all_of(labels.begin(), labels.end(), [&](const auto& l) {
+                return named(QString(l.text).remove(QChar(0x200B))).isValid();
+            });
+        }));
+        QChart* qc = testsupport::chartViewOf(chart)->chart();
+        const QRectF plot = qc->plotArea();
+        const QList<testsupport::ChartLabel> labels = testsupport::chartAxisLabels(chart, Qt::Horizontal);
+        EXPECT_GE(labels.size(), 2);
+        QStringList texts;
+        for (const testsupport::ChartLabel& l : labels) {
+            const QString text = QString(l.text).remove(QChar(0x200B));
+            EXPECT_FALSE(texts.contains(text)) << text.toStdString();
+            texts << text;
+            EXPECT_LE(l.rect.right(), plot.right() + 1) << text.toStdString();
+            const double x = qc->mapToPosition(QPointF(double(named(text).toMSecsSinceEpoch()), 0),
+                                   testsupport::chartLine(chart))
+                                 .x();
+            EXPECT_NEAR(l.rect.center().x(), x, 2.5) << text.toStdString();
+        }
+    }
+}
+
+TEST_F(Chart, TimeTicksAreWholeStepsOfThePatternsFinestField)
+{
+    const auto at = [](int month, int day, int h, int m, int s = 0, int ms = 0) {
+        return QDateTime(QDate(2026, month, day), QTime(h, m, s, ms)).toMSecsSinceEpoch();
+    };
+    struct Case {
+        const char* what;
+        qint64 from, to;
+        const char* pattern;
+        qint64 minStep;
+        QList<qint64> ticks;
+    };
+    const Case cases[] = {
+        { "seconds", at(3, 2, 10, 0, 0, 300), at(3, 2, 10, 0, 3, 300), "HH:mm:ss", 600,
+            { at(3, 2, 10, 0, 1), at(3, 2, 10, 0, 2), at(3, 2, 10, 0, 3) } },
+        { "five seconds", at(3, 2, 10, 0, 1), at(3, 2, 10, 0, 16), "HH:mm:ss", 3000,
+            { at(3, 2, 10, 0, 5), at(3, 2, 10, 0, 10), at(3, 2, 10, 0, 15) } },
+        { "minutes never below one", at(3, 2, 10, 0, 30), at(3, 2, 10, 2, 40), "HH:mm", 20000,
+            { at(3, 2, 10, 1), at(3, 2, 10, 2) } },
+        { "ten minutes", at(3, 2, 10, 0, 7), at(3, 2, 10, 47, 13), "HH:mm", 9 * 60000,
+            { at(3, 2, 10, 10), at(3, 2, 10, 20), at(3, 2, 10, 30), at(3, 2, 10, 40) } },
+        { "six hours over midnight", at(3, 1, 20, 0), at(3, 2, 13, 0), "MM-dd HH:mm", 4 * 3600000,
+            { at(3, 2, 0, 0), at(3, 2, 6, 0), at(3, 2, 12, 0) } },
+        { "days", at(3, 1, 12, 0), at(3, 4, 12, 0), "MM-dd", 86400000,
+            { at(3, 2, 0, 0), at(3, 3, 0, 0), at(3, 4, 0, 0) } },
+        { "months", at(1, 15, 0, 0), at(4, 20, 0, 0), "yyyy-MM", 25 * 86400000LL,
+            { at(2, 1, 0, 0), at(3, 1, 0, 0), at(4, 1, 0, 0) } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(
+            TimeSeriesChart::timeTicks(c.from, c.to, QString::fromLatin1(c.pattern), c.minStep), c.ticks)
+            << c.what;
+}
+
+// A chart that thins to its width draws, zoomed or panned, every reading of
+// the visible range that fits its columns, and the trackball reaches each.
+TEST_F(Chart, AThinnedChartThinsTheVisibleRangeAgainAtEveryZoomAndPan)
+{
+    ChartOptions options;
+    options.thinToWidth = true;
+    options.timeRange = ChartOptions::TimeRange::DataDriven;
+    options.legend = false;
+    options.trackballMinPoints = 1;
+    TimeSeriesChart chart(options);
+    chart.resize(600, 300);
+    chart.show();
+    const QDateTime t0(QDate(2026, 3, 2), QTime(8, 0));
+    QList<ChartDataPoint> p;
+    const int n = 20000;
+    for (int i = 0; i < n; ++i)
+        p.append({ t0.addSecs(i), double((i * 7919) % 1000), "V", i == 12345, false });
+    chart.setSeries({ { "V", Qt::blue, p } });
+    EXPECT_EQ(chart.pointCount(0), n);
+    EXPECT_LT(chart.drawnPointCount(0), 6 * 600);
+
+    const auto inWindow = [&] {
+        int count = 0;
+        for (const ChartDataPoint& q : p)
+            count += q.time >= chart.visibleMin() && q.time <= chart.visibleMax();
+        return count;
+    };
+    chart.zoomBy(0.1, 0.6);
+    EXPECT_GE(chart.drawnPointCount(0), inWindow());
+    EXPECT_LE(chart.drawnPointCount(0), inWindow() + 2);
+    chart.panBy(-0.3);
+    EXPECT_GE(chart.drawnPointCount(0), inWindow());
+    EXPECT_LE(chart.drawnPointCount(0), inWindow() + 2);
+
+    // Readings next to one another in the window, each under the pointer in turn.
+    QChart* qc = testsupport::chartViewOf(chart)->chart();
+    const qint64 first = t0.secsTo(chart.visibleMin()) + 500;
+    for (qint64 i = first; i < first + 5; ++i) {
+        const QPointF at = qc->mapToPosition(
+            QPointF(double(p[i].time.toMSecsSinceEpoch()), p[i].value), testsupport::chartLine(chart));
+        chart.showTrackballAt(at.x());
+        EXPECT_TRUE(chart.trackballText().contains(p[i].time.toString("HH:mm:ss")))
+            << i << " " << chart.trackballText().toStdString();
+    }
+    chart.resetZoom();
+    EXPECT_LT(chart.drawnPointCount(0), 6 * 600);
 }
 
 } // namespace time_series_chart_test

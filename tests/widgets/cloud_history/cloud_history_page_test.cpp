@@ -3,6 +3,7 @@
 // the e-mail dialog and the deletion.
 #include "controllers/cloud_history/cloud_history_controller.h"
 #include "support/history_env.h"
+#include "support/ui_chart_probe.h"
 #include "translations/app_translations.h"
 #include "views/desktop/cloud_history/dc_collect_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/single_voltage_collect_cloud_data_desktop_page.h"
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QToolButton>
@@ -156,6 +158,53 @@ TEST_F(CloudHistoryPageTest, AQueryFillsChartTableAndStatisticsAndTheToggleSwitc
     ASSERT_TRUE(query(*page, kEnd.addSecs(-600), kEnd));
     EXPECT_EQ(table->model()->rowCount(), 11);
     EXPECT_EQ(chart->pointCount(0), 11);
+}
+
+// Twelve hours at 10 s: the whole range is drawn thinned; zoomed in ten
+// times, the view draws every reading of its range, the trackball reaches
+// each, and the last time label stands inside the plot.
+TEST_F(CloudHistoryPageTest, AZoomedChartDrawsAndReachesEveryReadingOfItsRange)
+{
+    env.setRecords(kDc, 4321, 10, kEnd);
+    auto page = open<DCCollectCloudDataDesktopPage>(env.device(kDc));
+    ASSERT_TRUE(query(*page, kEnd.addSecs(-43200), kEnd));
+    const QList<CloudDataPoint> points = page->controller().points(0);
+    ASSERT_EQ(points.size(), 4321);
+    TimeSeriesChart* chart = page->waveformSection()->chart();
+    QXYSeries* line = testsupport::chartLine(*chart);
+    ASSERT_NE(line, nullptr);
+    const auto drawnTimes = [&] {
+        QSet<qint64> out;
+        for (const QPointF& p : line->points())
+            out.insert(qint64(p.x()));
+        return out;
+    };
+    EXPECT_LT(drawnTimes().size(), 4321);
+
+    chart->zoomBy(0.1, 0.5);
+    const QSet<qint64> drawn = drawnTimes();
+    QList<CloudDataPoint> window;
+    for (const CloudDataPoint& p : points)
+        if (p.time >= chart->visibleMin() && p.time <= chart->visibleMax())
+            window.append(p);
+    ASSERT_GE(window.size(), 400);
+    for (const CloudDataPoint& p : window)
+        ASSERT_TRUE(drawn.contains(p.time.toMSecsSinceEpoch())) << p.time.toString().toStdString();
+
+    QChart* qc = testsupport::chartViewOf(*chart)->chart();
+    for (qsizetype i = window.size() / 2; i < window.size() / 2 + 6; ++i) {
+        const QPointF at
+            = qc->mapToPosition(QPointF(double(window[i].time.toMSecsSinceEpoch()), window[i].value), line);
+        chart->showTrackballAt(at.x());
+        EXPECT_TRUE(chart->trackballText().endsWith(window[i].time.toString("HH:mm:ss")))
+            << chart->trackballText().toStdString();
+    }
+
+    chart->resetZoom();
+    const auto labels = testsupport::chartAxisLabels(*chart, Qt::Horizontal);
+    ASSERT_GE(labels.size(), 2);
+    for (const testsupport::ChartLabel& l : labels)
+        EXPECT_LE(l.rect.right(), qc->plotArea().right() + 1) << l.text.toStdString();
 }
 
 TEST_F(CloudHistoryPageTest, TheCardShowsTheRangeWhoeverSetsItAndStartsNoQuery)

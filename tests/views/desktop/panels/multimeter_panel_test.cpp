@@ -21,6 +21,7 @@
 #include "support/live_peers.h"
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
+#include "support/ui_chart_probe.h"
 #include "translations/app_translations.h"
 #include "views/desktop/panels/bus_terminal/can_panel_desktop_page.h"
 #include "views/desktop/panels/multimeter/multimeter_colorscreen_panel_desktop_page.h"
@@ -654,6 +655,78 @@ TEST_F(ColourScreenTab, TheHiddenButtonPanelIsStoredPerDeviceAndKeptOnReopening)
     EXPECT_TRUE(tab->buttonPanelShown());
     ASSERT_TRUE(waitUntil(
         [&] { return !StorageService::instance().getDeviceSettingsOrDefault(kH5).hideButtonPanel; }));
+}
+
+// Readings at uneven times, each a step after a long flat run: the waveform
+// keeps to the span and the values of its readings (a natural spline through
+// them loops back in time and overshoots beyond the newest one).
+TEST_F(ColourScreenTab, TheWaveformThroughUnevenReadingsStaysWithinThemInTimeAndValue)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const std::pair<double, qint64> shape[]
+        = { { -20, 1 }, { -19.95, 3 }, { -10, 3 }, { -9.95, 1 }, { -1, 1 }, { -0.95, 3 } };
+    for (Multimeter::Model model : { Multimeter::Model::NoLcd, Multimeter::Model::ColourScreen }) {
+        const bool h5 = model == Multimeter::Model::ColourScreen;
+        SCOPED_TRACE(h5 ? "H5" : "H4");
+        const QString id = h5 ? kH5 : kDevice;
+        MeasuringPanelView view(Multimeter::family(model), dcDevice(id));
+        view.resize(1200, 800);
+        view.show();
+        for (const auto& [seconds, volts] : shape)
+            view.core().acceptReading(std::make_shared<MultimeterNoLcdMeasurement>(id,
+                now.addMSecs(qint64(seconds * 1000)), MultimeterNoLcdFields { 0, 1, 0, volts * 1000000, 0 }));
+        TimeSeriesChart* chart = view.chart();
+        ASSERT_TRUE(waitUntil([&] { return chart->primaryPointCount() == 6; }));
+        QXYSeries* line = testsupport::chartLine(*chart);
+        ASSERT_NE(line, nullptr);
+        const double unit = h5 ? 1000 : 1; // mV on the H5, V on the H4
+        QChart* c = testsupport::chartViewOf(*chart)->chart();
+        const QPointF oldestLow
+            = c->mapToPosition(QPointF(double(now.addSecs(-20).toMSecsSinceEpoch()), unit), line);
+        const QPointF newestHigh
+            = c->mapToPosition(QPointF(double(now.addMSecs(-950).toMSecsSinceEpoch()), 3 * unit), line);
+        const QRectF readings = QRectF(oldestLow, newestHigh).normalized().adjusted(-3, -3, 3, 3);
+        EXPECT_EQ(
+            testsupport::pixelsOutside(testsupport::chartImage(*chart), line->pen().color(), readings), 0)
+            << "the curve leaves " << readings.left() << "," << readings.top() << " " << readings.right()
+            << "," << readings.bottom();
+    }
+}
+
+// The H5 value axis speaks the unit its gear's readings are drawn in.
+TEST_F(ColourScreenTab, TheValueAxisLabelsCarryTheGearsChartUnit)
+{
+    MeasuringPanelView view(Multimeter::family(Multimeter::Model::ColourScreen), dcDevice(kH5));
+    view.resize(1200, 800);
+    view.show();
+    const std::pair<qint64, const char*> gears[] = { { 1, "mV" }, { 4, "µA" }, { 8, "mΩ" }, { 14, "℃" } };
+    for (const auto& [gear, unit] : gears) {
+        SCOPED_TRACE(gear);
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int i = 0; i < 4; ++i)
+            view.core().acceptReading(std::make_shared<MultimeterNoLcdMeasurement>(kH5,
+                now.addMSecs(i * 500 - 2000), MultimeterNoLcdFields { 0, gear, 0, 2802700 + i * 200000, 0 }));
+        TimeSeriesChart* chart = view.chart();
+        ASSERT_TRUE(waitUntil([&] {
+            const auto labels = testsupport::chartAxisLabels(*chart, Qt::Vertical);
+            return chart->primaryPointCount() == 4 && !labels.isEmpty()
+                && labels.first().text.endsWith(QString::fromUtf8(unit));
+        }));
+        const auto labels = testsupport::chartAxisLabels(*chart, Qt::Vertical);
+        ASSERT_GE(labels.size(), 2);
+        for (const testsupport::ChartLabel& l : labels) {
+            EXPECT_TRUE(l.text.endsWith(QStringLiteral(" ") + QString::fromUtf8(unit)))
+                << l.text.toStdString();
+            bool number = false;
+            l.text.section(QLatin1Char(' '), 0, 0).toDouble(&number);
+            EXPECT_TRUE(number) << l.text.toStdString();
+        }
+        // The readings, 2802.7 to 3402.7, lie inside the labelled range.
+        const double top = labels.first().text.section(QLatin1Char(' '), 0, 0).toDouble();
+        const double bottom = labels.last().text.section(QLatin1Char(' '), 0, 0).toDouble();
+        EXPECT_LE(bottom, 2802.7);
+        EXPECT_GE(top, 3402.7);
+    }
 }
 
 } // namespace multimeter_panel_test

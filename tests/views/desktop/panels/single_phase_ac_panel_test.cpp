@@ -17,6 +17,7 @@
 #include "views/desktop/panels/single_phase_ac_collect/single_phase_ac_collect_family.h"
 #include "views/desktop/panels/single_phase_ac_collect/single_phase_ac_collect_measurement_cards.h"
 #include "views/desktop/panels/single_phase_ac_collect/single_phase_ac_collect_panel_desktop_page.h"
+#include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/measurement_card.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/other_settings_page.h"
@@ -184,6 +185,31 @@ TEST_F(SinglePhasePanel, OtherAndEnergyCardsFollowTheNewestReading)
     emit view.core().stateChanged();
     EXPECT_EQ(cardsOf(view)->otherLines(), (QStringList { "S: 999.0 VA", "PF: 0.950", "" }));
     EXPECT_EQ(cardsOf(view)->energyLines().last(), "Total: 0.007");
+}
+
+// The trackball names the quantity with its value, then the reading's date
+// and time.
+TEST_F(SinglePhasePanel, TheTrackballListsTheValueThenTheFullDateAndTime)
+{
+    MeasuringPanelView view(SinglePhaseACCollect::family(), device(kA6));
+    view.resize(1200, 800);
+    view.show();
+    const QDateTime t0 = QDateTime::currentDateTime().addSecs(-4);
+    QStringList times;
+    for (int i = 0; i < 3; ++i) {
+        view.core().acceptReading(std::make_shared<SinglePhaseACMeasurement>(kA6, t0.addSecs(2 * i),
+            SinglePhaseACFields { 229871000, 1500000000, 440000, 460000, 950, 1500, 5000 }));
+        times << t0.addSecs(2 * i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    TimeSeriesChart* chart = view.chart();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return chart->primaryPointCount() == 3; }));
+    chart->showTrackballAt(chart->width() / 2.0);
+    ASSERT_TRUE(chart->trackballVisible());
+    const QStringList lines = chart->trackballText().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2) << chart->trackballText().toStdString();
+    EXPECT_EQ(lines[0], chart->seriesName(0) + QStringLiteral(": 229.9 V"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Time: "))) << lines[1].toStdString();
+    EXPECT_TRUE(times.contains(lines[1].mid(6))) << lines[1].toStdString();
 }
 
 // The list's frequency column comes and goes with the newest row, and the

@@ -52,11 +52,44 @@ SamplingCommand samplingCommand(Model model)
     };
 }
 
-// The H5 chart: its time axis by the short rule, a trackball from the first
-// point that goes when the pointer leaves.
-ChartOptions chartOptions(Model model)
+// What one unit of the H5 chart is in a gear: the readings count µV, nA,
+// µΩ, µW or thousandths of a degree, drawn ÷ 1000. Idle: no unit.
+QString colourScreenChartUnit(qint64 gear)
+{
+    switch (gear) {
+    case 1:
+    case 2:
+    case 10:
+        return QStringLiteral("mV");
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+        return QString::fromUtf8("µA");
+    case 8:
+    case 9:
+    case 11:
+        return QString::fromUtf8("mΩ");
+    case 12:
+    case 13:
+        return QStringLiteral("mW");
+    case 14:
+        return QString::fromUtf8("℃");
+    default:
+        return {};
+    }
+}
+
+// The chart's curve never runs back in time nor beyond its readings: a
+// natural spline through readings at uneven times loops and overshoots. The
+// H5 chart: its time axis by the short rule, a trackball from the first
+// point that goes when the pointer leaves, value labels in the unit its
+// gear's readings are drawn in (the raw counts ÷ 1000).
+ChartOptions chartOptions(Model model, const MeasuringPanelBase& core)
 {
     ChartOptions o;
+    o.curve = ChartOptions::Curve::MonotonicSpline;
     o.tooltip = ChartOptions::Tooltip::FirstLabel;
     o.valueDecimals = 1;
     o.legend = false;
@@ -64,6 +97,9 @@ ChartOptions chartOptions(Model model)
         o.timeRange = ChartOptions::TimeRange::Short;
         o.trackballMinPoints = 1;
         o.trackballSticky = false;
+        const MeasurementPtr newest = core.currentReading();
+        if (const auto* r = dynamic_cast<const MultimeterNoLcdMeasurement*>(newest.get()))
+            o.valueUnit = colourScreenChartUnit(r->gear);
     }
     return o;
 }
@@ -73,7 +109,7 @@ PanelFamily makeFamily(Model model)
     PanelFamily f;
     static_cast<PanelCoreFamily&>(f) = coreFamily(model);
     f.sampling = samplingCommand(model);
-    f.chartOptions = [model](int, const MeasuringPanelBase&) { return chartOptions(model); };
+    f.chartOptions = [model](int, const MeasuringPanelBase& core) { return chartOptions(model, core); };
     f.categoryText = [](const MeasuringPanelBase& core) {
         const MeasurementPtr newest = core.currentReading();
         const auto* r = dynamic_cast<const MultimeterNoLcdMeasurement*>(newest.get());

@@ -17,13 +17,15 @@ namespace SinglePhaseACCollect
 namespace
 {
 
-// The trackball writes each quantity by its own rule, in every language.
+// The trackball writes each quantity by its own rule, in every language,
+// and then the reading's date and time.
 ChartOptions chartOptions(int quantity, const MeasuringPanelBase&)
 {
     static const char* const names[3] = { "voltage", "current", "power" };
     const QString name = QString::fromLatin1(names[qBound(0, quantity, 2)]);
     ChartOptions o;
     o.trackballMinPoints = 2;
+    o.tooltip = ChartOptions::Tooltip::ValuesThenDate;
     o.formatValue = [name](double v) { return formatSinglePhaseACValueByChannel(name, v); };
     return o;
 }
