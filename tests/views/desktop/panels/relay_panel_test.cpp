@@ -369,11 +369,10 @@ TEST_F(RelayPanelLive, TheEditorAddsUpToTwentyTasksAndEditsOnlyTheList)
     EXPECT_EQ(fresh.action->currentText(), "ON");
     EXPECT_EQ(fresh.jog->text(), " ");
 
-    // Turned weekly, the task shows its day at once.
+    // Turned weekly, the task takes its day from its seconds: 0, no day yet.
     section->rows()[0].repeat->setCurrentIndex(4);
     emit section->rows()[0].repeat->activated(4);
-    ASSERT_TRUE(
-        waitUntil([&] { return section->rows()[0].time->text() == QStringLiteral("Monday 12:00  ▾"); }));
+    ASSERT_TRUE(waitUntil([&] { return section->rows()[0].time->text() == QStringLiteral(" 12:00  ▾"); }));
 
     // A jog asks for its time; cancelled, the task keeps its action.
     section->chooseAction(0, 2);
@@ -393,7 +392,7 @@ TEST_F(RelayPanelLive, TheEditorAddsUpToTwentyTasksAndEditsOnlyTheList)
     section->selectTime(0);
     auto* picker = openDialog<RelayColumnPickerDialog>();
     ASSERT_NE(picker, nullptr);
-    EXPECT_EQ(picker->column(0)->currentItem()->text(), "Monday");
+    EXPECT_EQ(picker->column(0)->currentItem(), nullptr) << "weekday 0 is no row";
     picker->column(0)->setCurrentRow(6);
     picker->column(1)->setCurrentRow(7);
     picker->column(2)->setCurrentRow(5);
