@@ -52,7 +52,7 @@ void ShotPlan::captureRelayPanels(const QString& theme)
                 problem(QStringLiteral("the relay column picker did not open"));
             closeDialogs();
             relay->taskSection()->selectTime(0);
-            if (shownDialog(QStringLiteral("relayDateTimePicker")))
+            if (shownDialog(QStringLiteral("historyDateTimePicker")))
                 m_shots.take(QStringLiteral("r5_date_picker-") + theme);
             else
                 problem(QStringLiteral("the relay date picker did not open"));

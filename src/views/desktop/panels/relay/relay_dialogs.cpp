@@ -5,7 +5,6 @@
 #include "translations/app_translations.h"
 
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -156,27 +155,13 @@ RelayColumnPickerDialog::RelayColumnPickerDialog(RelayTimePickerModel model, QWi
     content->addLayout(row);
 }
 
-RelayDateTimePickerDialog::RelayDateTimePickerDialog(const QDateTime& start, QWidget* parent)
-    : ConfirmDialog(relayDialogOptions(QString(), QString()), parent)
+RelaySchedule relayPickedDateTime(const RelaySchedule& base, const QDateTime& picked)
 {
-    setObjectName(QStringLiteral("relayDateTimePicker"));
-    findChild<QLabel*>(QStringLiteral("message"))->hide();
-    QVBoxLayout* content = relayDialogContent(this, [this] { accept(); });
-    m_editor = new QDateTimeEdit(start, this);
-    m_editor->setObjectName(QStringLiteral("dateTimeEditor"));
-    m_editor->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
-    m_editor->setCalendarPopup(true);
-    content->addWidget(m_editor);
-}
-
-RelaySchedule RelayDateTimePickerDialog::picked(const RelaySchedule& base) const
-{
-    const QDateTime t = m_editor->dateTime();
     RelaySchedule s = base;
-    s.month = t.date().month();
-    s.day = t.date().day();
-    s.hour = t.time().hour();
-    s.minute = t.time().minute();
+    s.month = picked.date().month();
+    s.day = picked.date().day();
+    s.hour = picked.time().hour();
+    s.minute = picked.time().minute();
     s.second = 0;
     return s;
 }
