@@ -1,5 +1,6 @@
 #include "controllers/panel/panel_core_family.h"
 
+#include "models/device_model.h"
 #include "translations/app_translations.h"
 
 QList<PanelSeries> PanelQuantity::series() const
