@@ -210,6 +210,8 @@ void TimeSeriesChart::selectQuantity(int index)
         d->hidden.clear();
     d->zoomFactor = 1.0;
     d->zoomPosition = 0.0;
+    d->valueZoomFactor = 1.0;
+    d->valueZoomPosition = 0.0;
     rebuild();
     emit quantitySelected(index);
 }
@@ -403,6 +405,12 @@ void TimeSeriesChart::applyAxes()
     d->x->setRange(QDateTime::fromMSecsSinceEpoch(qint64(startMs)),
         QDateTime::fromMSecsSinceEpoch(qint64(startMs + visible)));
     d->x->setFormat(timeLabelFormat());
+    if (d->options.zoomValueAxis) {
+        // The window over the whole value range of the data, new data included.
+        const double span = d->yRange.max - d->yRange.min;
+        const double lo = d->yRange.min + span * d->valueZoomPosition;
+        d->y->setRange(lo, lo + span * d->valueZoomFactor);
+    }
 }
 
 bool TimeSeriesChart::isMultiDay() const
@@ -515,4 +523,14 @@ QDateTime TimeSeriesChart::visibleMax() const
 TimeSeriesChart::YRange TimeSeriesChart::valueAxis() const
 {
     return d->yRange;
+}
+
+double TimeSeriesChart::visibleValueMin() const
+{
+    return d->y->min();
+}
+
+double TimeSeriesChart::visibleValueMax() const
+{
+    return d->y->max();
 }
