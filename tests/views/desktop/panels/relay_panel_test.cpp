@@ -23,6 +23,7 @@
 #include "views/desktop/panels/relay/relay_dialogs.h"
 #include "views/desktop/panels/relay/relay_panel_desktop_page.h"
 #include "views/desktop/panels/relay/relay_timer_task_section.h"
+#include "widgets/app_theme.h"
 #include "widgets/chart/realtime_chart.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/history_date_time_picker.h"
@@ -409,6 +410,15 @@ TEST_F(RelayPanelLive, TimerTimesAndTheirPickersReadInTheChosenLanguage)
         EXPECT_EQ(columns->confirmButton()->text(), tr_("confirm"));
         columns->cancelButton()->click();
         ASSERT_TRUE(waitUntil([&] { return openDialog<RelayColumnPickerDialog>() == nullptr; }));
+        // The widest picker, the weekly one, fits the smallest window.
+        page.taskSection()->selectTime(2);
+        columns = openDialog<RelayColumnPickerDialog>();
+        ASSERT_NE(columns, nullptr);
+        // (The size it asks for: a small screen would squeeze it silently.)
+        EXPECT_LT(columns->sizeHint().width(), 800);
+        EXPECT_LT(columns->sizeHint().height(), 800);
+        columns->cancelButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return openDialog<RelayColumnPickerDialog>() == nullptr; }));
 
         // The yearly task's date picker starts on its day of this year.
         page.taskSection()->selectTime(0);
@@ -563,6 +573,26 @@ TEST_F(RelayPanelLive, TheFallbackPanelShowsTheLastRecordAndDrawsTemperatureAndH
     peers.mqtt().dataCombine(kX1, 0x0701, {}, 0);
     ASSERT_TRUE(peers.waitForCommand(kX1, 0x0701));
     EXPECT_EQ(peers.commandsTo(kX1).size(), 1);
+}
+
+TEST_F(RelayPanelLive, TheFallbackPanelsRecordReadsOnTheDarkCard)
+{
+    DeviceModel d = dcDevice(kX1, QStringLiteral("New module"));
+    d.lastMeasurement = std::make_shared<BasicMeasurement>(kX1, QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)));
+    for (bool dark : { false, true }) {
+        SCOPED_TRACE(dark);
+        AppTheme::setCurrentDark(dark);
+        OtherPanelDesktopPage page(d);
+        page.show();
+        auto* json = page.findChild<QLabel*>("measurementJson");
+        ASSERT_NE(json, nullptr);
+        json->ensurePolished();
+        const QColor text = json->palette().color(QPalette::WindowText);
+        const QColor card = AppThemeExtension::current().cardBackgroundColor;
+        EXPECT_GT(std::abs(text.lightness() - card.lightness()), 100)
+            << text.name().toStdString() << " on " << card.name().toStdString();
+    }
+    AppTheme::setCurrentDark(false);
 }
 
 TEST_F(RelayPanelLive, TheFallbackPanelListsTheDeviceAsItWasAtOpening)

@@ -16,6 +16,9 @@
 namespace
 {
 
+// Width of one share of a picker column: room for "Wednesday" or "59 Min".
+constexpr int kRelayPickerUnitWidth = 110;
+
 ConfirmDialog::Options relayDialogOptions(const QString& titleKey, const QString& messageKey)
 {
     ConfirmDialog::Options o;
@@ -133,7 +136,10 @@ RelayColumnPickerDialog::RelayColumnPickerDialog(RelayTimePickerModel model, QWi
         auto* list = new QListWidget(this);
         list->setObjectName(QStringLiteral("pickerColumn%1").arg(c));
         list->setMinimumHeight(180);
-        list->setMinimumWidth(90 * qMax(1, m_model.width(c)));
+        // The columns keep the model's proportions at a width of their own:
+        // a list's default size hint would make the picker wider than a
+        // small window.
+        list->setFixedWidth(kRelayPickerUnitWidth * qMax(1, m_model.width(c)));
         for (int r = m_model.firstRow(c); r <= m_model.lastRow(c); ++r) {
             auto* item = new QListWidgetItem(m_model.label(c, r), list);
             item->setData(Qt::UserRole, r);
