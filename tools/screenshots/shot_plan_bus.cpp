@@ -2,6 +2,7 @@
 // sent and echoed, its settings page and send-list dialog, and the seeded
 // multimeter's CAN terminal as its CAN tab shows it, with frames sent and
 // background traffic.
+#include "demo_stack.h"
 #include "shot_plan.h"
 #include "shot_taker.h"
 
