@@ -11,7 +11,7 @@ int relayPickerValueOf(const RelaySchedule& s, int field)
     case 1:
         return s.day;
     case 2:
-        return s.weekday;
+        return s.second; // a weekly task's weekday
     case 3:
         return s.hour;
     case 4:
@@ -150,7 +150,7 @@ RelaySchedule RelayTimePickerModel::finalTime() const
             s.day = m_index[c];
             break;
         case Field::weekday:
-            s.weekday = m_index[c];
+            s.second = m_index[c];
             break;
         case Field::hour:
             s.hour = m_index[c];

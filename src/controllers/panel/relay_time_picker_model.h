@@ -12,13 +12,15 @@
 //
 //   repeat    left             middle        right         widths   final time
 //   monthly   day 1-31         hour 0-23     minute 0-59   1:1:1    day, hour, minute, second 0
-//   weekly    weekday 1-7      hour 0-23     minute 0-59   2:1:1    weekday, hour, minute
+//   weekly    weekday 1-7      hour 0-23     minute 0-59   2:1:1    hour, minute, weekday as second
 //   daily     hour 0-23        minute 0-59   second 0-59   1:2:1    hour, minute, second
 //   hourly    (hour)           minute 0-59   second 0-59   0:2:1    minute, second
 //   minutely  (hour)           (minute)      second 0-59   0:0:1    second
 //
 // The picked day stays as picked even where the task's month lacks it, and
-// the fields a repeat does not use are left as they were.
+// the fields a repeat does not use are left as they were. The weekday column
+// starts on the task's seconds: 0 (a task just turned weekly) is a row
+// without a label, and stays 0 unless a day is chosen.
 class RelayTimePickerModel
 {
 public:

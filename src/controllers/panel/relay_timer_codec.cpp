@@ -40,7 +40,8 @@ RelayRepeat relayRepeatOf(const quint8* b)
     return RelayRepeat::minutely;
 }
 
-// Which of month, day, weekday, hour, minute, second the repeat writes.
+// Which of month, day, weekday, hour, minute, second the repeat writes (a
+// weekly task's weekday is its seconds).
 struct RelayFieldUse {
     bool month, day, weekday, hour, minute, second;
 };
@@ -71,7 +72,7 @@ RelayTimerTask defaultTask()
 {
     RelayTimerTask t;
     t.repeat = RelayRepeat::daily;
-    t.time = { 8, 6, 0, 12, 0, 0 };
+    t.time = { 8, 6, 12, 0, 0 };
     t.enabled = true;
     t.channel = RelayChannel::both;
     t.action = RelayAction::on;
@@ -93,10 +94,9 @@ std::optional<RelayTimerTask> decodeRecord(const QByteArray& record, const QDate
     const QTime c = now.time();
     t.time.month = u.month ? b[0] : d.month();
     t.time.day = u.day ? b[1] : d.day();
-    t.time.weekday = u.weekday ? b[2] : 0;
     t.time.hour = u.hour ? b[3] : c.hour();
     t.time.minute = u.minute ? b[4] : c.minute();
-    t.time.second = u.second ? b[5] : c.second();
+    t.time.second = u.weekday ? b[2] : u.second ? b[5] : c.second();
     t.enabled = b[7] == 1;
     if (b[8] == 0) {
         t.action = RelayAction::off;
@@ -127,7 +127,7 @@ QByteArray encodeRecord(const RelayTimerTask& task)
     if (u.day)
         r[1] = char(s.day);
     if (u.weekday)
-        r[2] = char(s.weekday);
+        r[2] = char(s.second);
     if (u.hour)
         r[3] = char(s.hour);
     if (u.minute)
@@ -240,7 +240,7 @@ QString displayTime(const RelayTimerTask& task, const QString& separator)
     case RelayRepeat::daily:
         return relayClock(t, true);
     case RelayRepeat::weekly:
-        return weekdayName(t.weekday) + separator + relayClock(t, false);
+        return weekdayName(t.second) + separator + relayClock(t, false);
     case RelayRepeat::hourly:
         return relayTwoDigits(t.minute) + tr_("minute_unit_short") + relayTwoDigits(t.second)
             + tr_("second_unit_short");
@@ -252,13 +252,7 @@ QString displayTime(const RelayTimerTask& task, const QString& separator)
 
 void setRepeat(RelayTimerTask& task, RelayRepeat repeat)
 {
-    if (task.repeat == repeat)
-        return;
     task.repeat = repeat;
-    // Weekday 0 (or a value no day has) would go out as a weekly task that
-    // never runs.
-    if (repeat == RelayRepeat::weekly && (task.time.weekday < 1 || task.time.weekday > 7))
-        task.time.weekday = 1;
 }
 
 }

@@ -21,8 +21,8 @@
 //
 // Tasks hold codes and a plain schedule record, never translated labels or a
 // calendar date: a language switch cannot change what is written, and a day
-// the current month lacks (31 in June) or the weekday survives a read and a
-// write unchanged. Labels are made only for display.
+// the current month lacks (31 in June) survives a read and a write unchanged.
+// Labels are made only for display.
 
 // In the order the editor lists them.
 enum class RelayRepeat { once, yearly, monthly, daily, weekly, hourly, minutely };
@@ -31,13 +31,15 @@ enum class RelayAction { off, on, jog };
 
 // Which fields count depends on the repeat (once and yearly: month, day,
 // hour, minute, second; monthly: day, hour, minute, second; daily: hour,
-// minute, second; weekly: weekday, hour, minute; hourly: minute, second;
-// minutely: second). The others are kept as they are, so a task changed to
-// another repeat and back shows its old values again. weekday 0: none.
+// minute, second; weekly: the weekday, hour, minute; hourly: minute, second;
+// minutely: second). A weekly task keeps its weekday (1 Monday to 7 Sunday)
+// in second: it is one schedule whichever repeat reads it, so a task turned
+// weekly runs on the day its seconds name, and sends that number (0 too)
+// until a day is picked. The other fields are kept as they are, so a task
+// changed to another repeat and back shows its old values again.
 struct RelaySchedule {
     int month = 1;
     int day = 1;
-    int weekday = 0;
     int hour = 0;
     int minute = 0;
     int second = 0;
@@ -65,8 +67,8 @@ constexpr int kTableSize = kSlots * kRecordSize;
 RelayTimerTask defaultTask();
 
 // One record; none for an empty slot (state byte 0) or fewer than 10 bytes.
-// Fields the repeat leaves open are taken from now; the weekday is kept only
-// for a weekly task, whatever its value.
+// Fields the repeat leaves open are taken from now; a weekly task's weekday
+// byte, whatever its value, becomes its seconds.
 std::optional<RelayTimerTask> decodeRecord(const QByteArray& record, const QDateTime& now);
 QByteArray encodeRecord(const RelayTimerTask& task);
 // 255 × 6, then 0 × 4.
@@ -91,8 +93,8 @@ QString weekdayName(int weekday);
 // two digits ("08Month06D 12:00:00", "Monday 08:30", "05min30s").
 QString displayTime(const RelayTimerTask& task, const QString& separator = QStringLiteral(" "));
 
-// A repeat change keeps the schedule; a task turned weekly without a weekday
-// 1-7 takes Monday (the weekday of a task read as weekly stays as read).
+// A repeat change keeps the schedule: the new repeat reads the fields it
+// uses from it (a task turned weekly takes its weekday from its seconds).
 void setRepeat(RelayTimerTask& task, RelayRepeat repeat);
 
 }

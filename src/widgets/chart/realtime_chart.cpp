@@ -23,6 +23,7 @@ ChartOptions realtimeChartOptions(bool legend)
     o.valueTitle = QStringLiteral("温度(℃) / 湿度(%)");
     o.valueDecimals = 3;
     o.maxZoom = 100;
+    o.zoomValueAxis = true;
     o.trackballMinPoints = 1;
     o.legend = legend;
     return o;
@@ -75,6 +76,13 @@ RealtimeChart::RealtimeChart(std::shared_ptr<Broadcast<MeasurementPtr>> dataStre
     auto* timeTitle = new QLabel(QStringLiteral("时间"), chartPage);
     timeTitle->setAlignment(Qt::AlignCenter);
     chartColumn->addWidget(timeTitle);
+    m_selection = new QLabel(chartPage);
+    m_selection->setObjectName(QStringLiteral("selectedPoints"));
+    m_selection->setAlignment(Qt::AlignCenter);
+    m_selection->setWordWrap(true);
+    m_selection->hide();
+    chartColumn->addWidget(m_selection);
+    connect(m_chart, &TimeSeriesChart::pointClicked, this, &RealtimeChart::selectPoint);
     m_stack->addWidget(chartPage);
     column->addWidget(m_stack);
 
@@ -116,19 +124,46 @@ void RealtimeChart::accept(const MeasurementPtr& record)
 void RealtimeChart::onFrame()
 {
     QList<ChartSeries> series;
-    if (!m_temperature.empty())
+    m_drawnKinds.clear();
+    if (!m_temperature.empty()) {
         series.append({ tr_("temperature"), QColor(Qt::red),
             QList<ChartDataPoint>(m_temperature.begin(), m_temperature.end()) });
-    if (!m_humidity.empty())
+        m_drawnKinds << 0;
+    }
+    if (!m_humidity.empty()) {
         series.append({ tr_("humidity"), QColor(Qt::blue),
             QList<ChartDataPoint>(m_humidity.begin(), m_humidity.end()) });
+        m_drawnKinds << 1;
+    }
     const bool legend = series.size() > 1;
     if (legend != m_legendShown) {
         m_legendShown = legend;
         m_chart->setOptions(realtimeChartOptions(legend));
     }
     m_chart->setSeries(series);
+    m_drawn = series;
     m_stack->setCurrentIndex(series.isEmpty() ? 0 : 1);
+}
+
+void RealtimeChart::selectPoint(int series, int index)
+{
+    if (series < 0 || series >= m_drawn.size() || index < 0 || index >= m_drawn[series].points.size())
+        return;
+    m_selected[m_drawnKinds[series]] = m_drawn[series].points[index];
+    showSelection();
+}
+
+void RealtimeChart::showSelection()
+{
+    static const QString units[] = { QStringLiteral("℃"), QStringLiteral("%") };
+    QStringList texts;
+    for (int kind = 0; kind < 2; ++kind)
+        if (const auto& point = m_selected[kind])
+            texts << QStringLiteral("%1: %2 %3 (%4)")
+                         .arg(point->seriesName, QString::number(point->value, 'f', 3), units[kind],
+                             point->time.toString(QStringLiteral("HH:mm:ss")));
+    m_selection->setText(texts.join(QStringLiteral("    ")));
+    m_selection->setVisible(!texts.isEmpty());
 }
 
 void RealtimeChart::zoomIn()
@@ -144,4 +179,7 @@ void RealtimeChart::zoomOut()
 void RealtimeChart::resetZoom()
 {
     m_chart->resetZoom();
+    m_selected[0].reset();
+    m_selected[1].reset();
+    showSelection();
 }

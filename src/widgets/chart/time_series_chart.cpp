@@ -222,6 +222,8 @@ void TimeSeriesChart::selectQuantity(int index)
         d->hidden.clear();
     d->zoomFactor = 1.0;
     d->zoomPosition = 0.0;
+    d->valueZoomFactor = 1.0;
+    d->valueZoomPosition = 0.0;
     rebuild();
     emit quantitySelected(index);
 }
@@ -459,6 +461,12 @@ void TimeSeriesChart::applyAxes()
     const double visible = full * d->zoomFactor;
     const double startMs = double(d->fullMin) + full * d->zoomPosition;
     d->x->setRange(startMs, startMs + visible);
+    if (d->options.zoomValueAxis) {
+        // The window over the whole value range of the data, new data included.
+        const double span = d->yRange.max - d->yRange.min;
+        const double lo = d->yRange.min + span * d->valueZoomPosition;
+        d->y->setRange(lo, lo + span * d->valueZoomFactor);
+    }
     applyTimeLabels();
 }
 
@@ -614,4 +622,14 @@ QDateTime TimeSeriesChart::visibleMax() const
 TimeSeriesChart::YRange TimeSeriesChart::valueAxis() const
 {
     return d->yRange;
+}
+
+double TimeSeriesChart::visibleValueMin() const
+{
+    return d->y->min();
+}
+
+double TimeSeriesChart::visibleValueMax() const
+{
+    return d->y->max();
 }

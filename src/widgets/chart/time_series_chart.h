@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QList>
+#include <QPointF>
 #include <QString>
 #include <QWidget>
 
@@ -83,6 +84,9 @@ struct ChartOptions {
     // lowest, highest and last point and every marked one, thinned again at
     // every zoom, pan and resize; the trackball reaches every point.
     bool thinToWidth = false;
+    // Zoom and drag act on the value axis as well, by the same factor as on
+    // the time axis (the wheel around the pointer, zoomBy around its anchors).
+    bool zoomValueAxis = false;
     // The trackball shows once a visible series holds this many points.
     int trackballMinPoints = 2;
     // The value lines of a panel trackball: the first this many series that
@@ -102,8 +106,9 @@ struct ChartOptions {
 
 // A time-series chart on Qt Charts: the selected quantity's series against a
 // date-time axis, marked points as green dots with a blue rim on a series of
-// their own, zoom and pan along the time axis only (wheel and drag), and a
-// trackball that a click pins at the clicked time. The owner thins and hands
+// their own, zoom and pan along the time axis (wheel and drag; the value axis
+// too when the options say so), and a trackball that a click pins at the
+// clicked time. A click on a drawn point also reports that point. The owner thins and hands
 // over the points; the chart keeps its zoom, selection and hidden series
 // across updates. Choosing another quantity resets zoom, pan and trackball.
 class TimeSeriesChart : public QWidget
@@ -168,11 +173,17 @@ public:
     // Visible part of the time axis (fractions of the whole).
     double zoomFactor() const;
     double zoomPosition() const;
-    // factor < 1 zooms in around the anchor (0..1 across the plot).
-    void zoomBy(double factor, double anchor = 0.5);
+    // factor < 1 zooms in around the anchor (0..1 across the plot); with
+    // zoomValueAxis the value axis too, around valueAnchor (0 at the bottom).
+    void zoomBy(double factor, double anchor = 0.5, double valueAnchor = 0.5);
     // Moves the visible window by a fraction of the whole.
     void panBy(double fraction);
     void resetZoom();
+    // Visible part of the value axis (fraction of the whole, 1 unless
+    // zoomValueAxis) and its bounds as drawn.
+    double valueZoomFactor() const;
+    double visibleValueMin() const;
+    double visibleValueMax() const;
 
     // Series of the selected quantity, as drawn.
     int seriesCount() const;
@@ -204,9 +215,15 @@ public:
     void showTrackballAt(qreal x);
     bool trackballVisible() const;
     QString trackballText() const;
+    // Where a drawn point of the selected quantity lies in the plot's view
+    // (its viewport's coordinates); none for an absent or hidden one.
+    std::optional<QPointF> pointPosition(int series, int index) const;
 
 signals:
     void quantitySelected(int index);
+    // A click (not a drag) within a few pixels of a drawn point: its series
+    // and its index in that series' list of points, the nearest one.
+    void pointClicked(int series, int index);
     void seriesVisibilityChanged(int series, bool visible);
 
 protected:
@@ -227,5 +244,6 @@ private:
     void applyView();
     void applyTheme();
     void hideTrackball();
+    void clickPointAt(const QPoint& viewportPos);
     std::unique_ptr<Impl> d;
 };

@@ -27,15 +27,26 @@ double TimeSeriesChart::zoomPosition() const
     return d->zoomPosition;
 }
 
-void TimeSeriesChart::zoomBy(double factor, double anchor)
+namespace
+{
+// A window of fraction f at position p (both of the whole axis) zoomed by
+// factor around the anchor (0..1 across the window).
+void zoomChartWindow(double& f, double& p, double factor, double anchor, double maxZoom)
 {
     anchor = std::clamp(anchor, 0.0, 1.0);
-    const double deepest = d->options.maxZoom > 1 ? 1.0 / d->options.maxZoom : 1.0;
-    const double oldF = d->zoomFactor;
-    const double newF = std::clamp(oldF * factor, deepest, 1.0);
-    const double pivot = d->zoomPosition + anchor * oldF;
-    d->zoomFactor = newF;
-    d->zoomPosition = std::clamp(pivot - anchor * newF, 0.0, 1.0 - newF);
+    const double deepest = maxZoom > 1 ? 1.0 / maxZoom : 1.0;
+    const double newF = std::clamp(f * factor, deepest, 1.0);
+    const double pivot = p + anchor * f;
+    f = newF;
+    p = std::clamp(pivot - anchor * newF, 0.0, 1.0 - newF);
+}
+}
+
+void TimeSeriesChart::zoomBy(double factor, double anchor, double valueAnchor)
+{
+    zoomChartWindow(d->zoomFactor, d->zoomPosition, factor, anchor, d->options.maxZoom);
+    if (d->options.zoomValueAxis)
+        zoomChartWindow(d->valueZoomFactor, d->valueZoomPosition, factor, valueAnchor, d->options.maxZoom);
     applyView();
 }
 
@@ -49,7 +60,14 @@ void TimeSeriesChart::resetZoom()
 {
     d->zoomFactor = 1.0;
     d->zoomPosition = 0.0;
+    d->valueZoomFactor = 1.0;
+    d->valueZoomPosition = 0.0;
     applyView();
+}
+
+double TimeSeriesChart::valueZoomFactor() const
+{
+    return d->valueZoomFactor;
 }
 
 void TimeSeriesChart::clickLegendEntry(int series)
@@ -80,7 +98,8 @@ void TimeSeriesChart::wheelEvent(QWheelEvent* e)
     const QRectF plot = d->chart->plotArea();
     const QPointF pos = d->view->mapFromGlobal(e->globalPosition().toPoint());
     const double anchor = plot.width() > 0 ? (pos.x() - plot.left()) / plot.width() : 0.5;
-    zoomBy(e->angleDelta().y() > 0 ? 0.8 : 1.25, anchor);
+    const double valueAnchor = plot.height() > 0 ? (plot.bottom() - pos.y()) / plot.height() : 0.5;
+    zoomBy(e->angleDelta().y() > 0 ? 0.8 : 1.25, anchor, valueAnchor);
     e->accept();
 }
 
@@ -101,6 +120,7 @@ bool TimeSeriesChart::eventFilter(QObject* watched, QEvent* e)
         d->dragMoved = false;
         d->dragStart = m->pos();
         d->dragStartPosition = d->zoomPosition;
+        d->dragStartValuePosition = d->valueZoomPosition;
         return true;
     }
     case QEvent::MouseMove: {
@@ -108,12 +128,20 @@ bool TimeSeriesChart::eventFilter(QObject* watched, QEvent* e)
         if (!d->dragging)
             return false;
         const double width = d->chart->plotArea().width();
+        const double height = d->chart->plotArea().height();
+        const bool vertical = d->options.zoomValueAxis;
         const int dx = m->pos().x() - d->dragStart.x();
-        if (std::abs(dx) > 3)
+        const int dy = m->pos().y() - d->dragStart.y();
+        if (std::abs(dx) > 3 || (vertical && std::abs(dy) > 3))
             d->dragMoved = true;
         if (d->dragMoved && width > 0) {
             d->zoomPosition
                 = std::clamp(d->dragStartPosition - dx / width * d->zoomFactor, 0.0, 1.0 - d->zoomFactor);
+            // The values follow the pointer: dragging down brings higher ones in.
+            if (vertical && height > 0)
+                d->valueZoomPosition
+                    = std::clamp(d->dragStartValuePosition + dy / height * d->valueZoomFactor, 0.0,
+                        1.0 - d->valueZoomFactor);
             applyView();
         }
         return true;
@@ -126,9 +154,11 @@ bool TimeSeriesChart::eventFilter(QObject* watched, QEvent* e)
         auto* m = static_cast<QMouseEvent*>(e);
         if (!d->dragging)
             return QWidget::eventFilter(watched, e);
-        if (!d->dragMoved)
-            showTrackballAt(m->pos().x());
         d->dragging = false;
+        if (!d->dragMoved) {
+            showTrackballAt(m->pos().x());
+            clickPointAt(m->pos());
+        }
         return true;
     }
     default:
@@ -236,6 +266,48 @@ void TimeSeriesChart::showTrackballAt(qreal x)
     d->trackText->setPos(8, 8);
     d->trackLine->show();
     d->trackBox->show();
+}
+
+std::optional<QPointF> TimeSeriesChart::pointPosition(int series, int index) const
+{
+    const auto* list = d->currentSeries();
+    if (!list || !d->isVisible(series) || series >= d->present.size() || series >= d->lines.size())
+        return std::nullopt;
+    const QList<ChartDataPoint>& points = (*list)[series].points;
+    for (const ChartDrawnPoint& p : d->present[series])
+        if (p.point - points.constData() == index) {
+            const QPointF at = d->chart->mapToPosition(QPointF(p.ms, p.point->value), d->lines[series]);
+            return QPointF(d->view->mapFromScene(d->chart->mapToScene(at)));
+        }
+    return std::nullopt;
+}
+
+void TimeSeriesChart::clickPointAt(const QPoint& viewportPos)
+{
+    // Within a finger's breadth of a point; the nearest wins.
+    constexpr double reach = 12;
+    const auto* list = d->currentSeries();
+    if (!list)
+        return;
+    const QPointF at = d->chart->mapFromScene(d->view->mapToScene(viewportPos));
+    int bestSeries = -1, bestIndex = -1;
+    double best = reach * reach;
+    for (qsizetype i = 0; i < d->present.size() && i < d->lines.size(); ++i) {
+        if (!d->isVisible(int(i)))
+            continue;
+        const ChartDataPoint* first = (*list)[i].points.constData();
+        for (const ChartDrawnPoint& p : d->present[i]) {
+            const QPointF q = d->chart->mapToPosition(QPointF(p.ms, p.point->value), d->lines[i]);
+            const double dist = (q.x() - at.x()) * (q.x() - at.x()) + (q.y() - at.y()) * (q.y() - at.y());
+            if (dist <= best) {
+                best = dist;
+                bestSeries = int(i);
+                bestIndex = int(p.point - first);
+            }
+        }
+    }
+    if (bestSeries >= 0)
+        emit pointClicked(bestSeries, bestIndex);
 }
 
 bool TimeSeriesChart::trackballVisible() const

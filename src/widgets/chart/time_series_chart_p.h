@@ -68,11 +68,14 @@ struct TimeSeriesChart::Impl {
 
     qint64 fullMin = 0, fullMax = 1;
     double zoomFactor = 1.0, zoomPosition = 0.0;
+    // Of the value axis, from its bottom (only with options.zoomValueAxis).
+    double valueZoomFactor = 1.0, valueZoomPosition = 0.0;
     YRange yRange;
     int markedCount = 0;
     bool dragging = false;
     QPoint dragStart;
     double dragStartPosition = 0;
+    double dragStartValuePosition = 0;
     bool dragMoved = false;
     int appliedTheme = -1;
     bool multiDay = false;

@@ -1,7 +1,7 @@
 // The relay timer table: records read from the device (each repeat, the
 // bytes that decide it, odd state, action and channel bytes), what the panel
-// writes back, the default task, the time texts in two languages, repeat
-// changes, the column picker's rows and final times, and typed jog times.
+// writes back, the code of each repeat, the default task, the time texts in
+// two languages, repeat changes, the column picker's rows and final times, and typed jog times.
 #include "controllers/panel/relay_panel_core.h"
 #include "controllers/panel/relay_time_picker_model.h"
 #include "controllers/panel/relay_timer_codec.h"
@@ -136,29 +136,70 @@ TEST_F(RelayTimerCodecTest, TimeTextsFollowTheLanguageButTheBytesDoNot)
     EXPECT_EQ(encodeRecord(yearly), before);
 }
 
-TEST_F(RelayTimerCodecTest, RepeatChangesKeepTheScheduleAndAWeeklyTaskGetsADay)
+TEST_F(RelayTimerCodecTest, EachRepeatWritesItsTenByteCodeFromOneSchedule)
 {
+    // One task on 25 December at 08:30:05, both relays on, turned to each
+    // repeat in turn: the repeat picks the bytes, the schedule stays. A weekly
+    // task's weekday is its seconds (5: Friday).
+    struct Case {
+        RelayRepeat repeat;
+        const char* written;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { RelayRepeat::once, "0C19FF081E0500010103", "12Month25D 08:30:05" },
+        { RelayRepeat::yearly, "0C19FF081E0501010103", "12Month25D 08:30:05" },
+        { RelayRepeat::monthly, "FF19FF081E0501010103", "25D 08:30:05" },
+        { RelayRepeat::daily, "FFFFFF081E0501010103", "08:30:05" },
+        { RelayRepeat::weekly, "FFFF05081EFF01010103", "Friday 08:30" },
+        { RelayRepeat::hourly, "FFFFFFFF1E0501010103", "30min05s" },
+        { RelayRepeat::minutely, "FFFFFFFFFF0501010103", "05s" },
+    };
+    RelayTimerTask t = defaultTask();
+    t.time = { 12, 25, 8, 30, 5 };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.repeat));
+        setRepeat(t, c.repeat);
+        EXPECT_EQ(encodeRecord(t).toHex().toUpper(), QByteArray(c.written));
+        EXPECT_EQ(displayTime(t), QString::fromUtf8(c.shown));
+        // What the device reports back is the same task.
+        const auto back = decodeRecord(encodeRecord(t), kNow);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->repeat, c.repeat);
+        EXPECT_EQ(encodeRecord(*back), encodeRecord(t));
+    }
+}
+
+TEST_F(RelayTimerCodecTest, ATaskTurnedWeeklyTakesItsWeekdayFromItsSeconds)
+{
+    // The new task (12:00:00) turned weekly has weekday 0: no day name, and
+    // the 0 goes out as it is, not as Monday.
+    RelayTimerTask fresh = defaultTask();
+    setRepeat(fresh, RelayRepeat::weekly);
+    EXPECT_EQ(displayTime(fresh), QStringLiteral(" 12:00"));
+    EXPECT_EQ(encodeRecord(fresh).toHex().toUpper(), QByteArray("FFFF000C00FF01010103"));
+
     RelayTimerTask t = *decodeRecord(hex("FFFFFF081E0F01010101"), kNow); // daily 08:30:15
     setRepeat(t, RelayRepeat::hourly);
     EXPECT_EQ(displayTime(t), QStringLiteral("30min15s"));
     setRepeat(t, RelayRepeat::daily);
     EXPECT_EQ(displayTime(t), QStringLiteral("08:30:15"));
-    // Without a weekday of its own the task takes Monday at once, not weekday 0.
+    // Seconds 15 name no day; the task is sent with weekday 15.
     setRepeat(t, RelayRepeat::weekly);
-    EXPECT_EQ(displayTime(t), QStringLiteral("Monday 08:30"));
-    EXPECT_EQ(encodeRecord(t).toHex().toUpper(), QByteArray("FFFF01081EFF01010101"));
-    // Its seconds were kept aside: daily again shows them.
-    setRepeat(t, RelayRepeat::daily);
-    EXPECT_EQ(displayTime(t), QStringLiteral("08:30:15"));
-    // A weekday it had stays.
-    t.time.weekday = 5;
-    setRepeat(t, RelayRepeat::weekly);
-    EXPECT_EQ(displayTime(t), QStringLiteral("Friday 08:30"));
+    EXPECT_EQ(displayTime(t), QStringLiteral(" 08:30"));
+    EXPECT_EQ(encodeRecord(t).toHex().toUpper(), QByteArray("FFFF0F081EFF01010101"));
+    // A weekly task read from the device keeps its day in its seconds.
+    RelayTimerTask wednesday = *decodeRecord(hex("FFFF03121EFF01013202"), kNow);
+    EXPECT_EQ(wednesday.time.second, 3);
+    setRepeat(wednesday, RelayRepeat::minutely);
+    EXPECT_EQ(displayTime(wednesday), QStringLiteral("03s"));
+    setRepeat(wednesday, RelayRepeat::weekly);
+    EXPECT_EQ(displayTime(wednesday), QStringLiteral("Wednesday 18:30"));
 }
 
 TEST_F(RelayTimerCodecTest, ColumnPickersOfferTheirRowsAndGiveTheirFinalTimes)
 {
-    const RelaySchedule at { 6, 30, 3, 8, 30, 15 };
+    const RelaySchedule at { 6, 30, 8, 30, 15 };
     struct Case {
         RelayRepeat repeat;
         int widths[3];
@@ -168,7 +209,8 @@ TEST_F(RelayTimerCodecTest, ColumnPickersOfferTheirRowsAndGiveTheirFinalTimes)
     };
     const Case cases[] = {
         { RelayRepeat::monthly, { 1, 1, 1 }, "", "", { 30, 8, 30 } },
-        { RelayRepeat::weekly, { 2, 1, 1 }, "|", "", { 3, 8, 30 } },
+        // The weekday column starts on the seconds (15: a row without a label).
+        { RelayRepeat::weekly, { 2, 1, 1 }, "|", "", { 15, 8, 30 } },
         { RelayRepeat::daily, { 1, 2, 1 }, "", "", { 8, 30, 15 } },
         { RelayRepeat::hourly, { 0, 2, 1 }, "", ":", { 8, 30, 15 } },
         { RelayRepeat::minutely, { 0, 0, 1 }, "", "", { 8, 30, 15 } },
@@ -195,21 +237,23 @@ TEST_F(RelayTimerCodecTest, ColumnPickersOfferTheirRowsAndGiveTheirFinalTimes)
     EXPECT_EQ(monthly.label(1, 24), QString());
     EXPECT_EQ(monthly.label(0, 0), QString());
     monthly.setIndex(0, 31); // June has 30 days: 31 stays
-    EXPECT_EQ(monthly.finalTime(), (RelaySchedule { 6, 31, 3, 8, 30, 0 }));
+    EXPECT_EQ(monthly.finalTime(), (RelaySchedule { 6, 31, 8, 30, 0 }));
 
     RelayTimePickerModel weekly(RelayRepeat::weekly, at);
     EXPECT_EQ(weekly.label(0, 1), QStringLiteral("Monday"));
     EXPECT_EQ(weekly.label(0, 8), QString());
     weekly.setIndex(0, 7);
     weekly.setIndex(1, 22);
-    EXPECT_EQ(weekly.finalTime(), (RelaySchedule { 6, 30, 7, 22, 30, 15 }));
+    EXPECT_EQ(weekly.label(0, 15), QString());
+    // The picked day goes into the seconds.
+    EXPECT_EQ(weekly.finalTime(), (RelaySchedule { 6, 30, 22, 30, 7 }));
 
     // The hidden hour column keeps its value; a move of it changes nothing.
     RelayTimePickerModel hourly(RelayRepeat::hourly, at);
     hourly.setIndex(0, 20);
     hourly.setIndex(1, 45);
     hourly.setIndex(2, 10);
-    EXPECT_EQ(hourly.finalTime(), (RelaySchedule { 6, 30, 3, 8, 45, 10 }));
+    EXPECT_EQ(hourly.finalTime(), (RelaySchedule { 6, 30, 8, 45, 10 }));
     EXPECT_EQ(hourly.label(0, 8), QString());
     EXPECT_EQ(hourly.label(2, 10), QStringLiteral("10 Sec"));
 }

@@ -252,6 +252,34 @@ TEST_F(Chart, ZoomStopsAtTheFamilysLimit)
     }
 }
 
+TEST_F(Chart, OnlyAChartThatAsksZoomsItsValueAxis)
+{
+    for (bool values : { false, true }) {
+        SCOPED_TRACE(values);
+        ChartOptions options;
+        options.zoomValueAxis = values;
+        TimeSeriesChart chart(options);
+        chart.resize(600, 400);
+        chart.show();
+        chart.setSeries({ series("V", 20, 1) });
+        const TimeSeriesChart::YRange whole = chart.valueAxis();
+        chart.zoomBy(0.5, 0.5, 1.0); // anchored at the top
+        EXPECT_DOUBLE_EQ(chart.zoomFactor(), 0.5);
+        EXPECT_DOUBLE_EQ(chart.valueZoomFactor(), values ? 0.5 : 1.0);
+        EXPECT_DOUBLE_EQ(chart.visibleValueMax(), whole.max);
+        const auto upperHalf
+            = [&](const TimeSeriesChart::YRange& r) { return values ? r.max - (r.max - r.min) / 2 : r.min; };
+        EXPECT_NEAR(chart.visibleValueMin(), upperHalf(whole), 1e-9);
+        // New data keeps the zoomed window, over the new range.
+        chart.setSeries({ series("V", 30, 1) });
+        const TimeSeriesChart::YRange wider = chart.valueAxis();
+        EXPECT_DOUBLE_EQ(chart.visibleValueMax(), wider.max);
+        EXPECT_NEAR(chart.visibleValueMin(), upperHalf(wider), 1e-9);
+        chart.resetZoom();
+        EXPECT_DOUBLE_EQ(chart.visibleValueMin(), wider.min);
+    }
+}
+
 TEST_F(Chart, HistoryTimeAxisFollowsTheDataWithTheGuard)
 {
     const QDateTime now(QDate(2026, 3, 2), QTime(10, 30));

@@ -6,6 +6,7 @@
 #include "panel_test_helpers.h"
 
 #include "controllers/device_controller.h"
+#include "controllers/language_controller.h"
 #include "controllers/panel/relay_panel_core.h"
 #include "models/relay_measurement.h"
 #include "models/temperature_measurements.h"
@@ -22,8 +23,10 @@
 #include "views/desktop/panels/relay/relay_dialogs.h"
 #include "views/desktop/panels/relay/relay_panel_desktop_page.h"
 #include "views/desktop/panels/relay/relay_timer_task_section.h"
+#include "widgets/app_theme.h"
 #include "widgets/chart/realtime_chart.h"
 #include "widgets/chart/time_series_chart.h"
+#include "widgets/cloud_history/history_date_time_picker.h"
 #include "widgets/panel/panel_top_bar.h"
 #include "widgets/toggle_switch.h"
 
@@ -33,6 +36,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryFile>
 
 #include <gtest/gtest.h>
@@ -354,6 +358,92 @@ TEST_F(RelayPanelLive, ALanguageSwitchBeforeSetTimerWritesTheTableAsRead)
     EXPECT_EQ(written->payload, fullTable(kSeededTable));
 }
 
+TEST_F(RelayPanelLive, TimerTimesAndTheirPickersReadInTheChosenLanguage)
+{
+    // Yearly 25 December 08:00:00, monthly on the 25th at 08:00:30, weekly
+    // Wednesday 18:30, hourly at 05:30, minutely at second 30.
+    const QByteArray table = fullTable(QByteArray::fromHex("0C19FF08000001010103"
+                                                           "FF19FF08001E01010103"
+                                                           "FFFF03121EFF01013202"
+                                                           "FFFFFFFF051E01010102"
+                                                           "FFFFFFFFFF1E01010001"));
+    struct Case {
+        const char* language;
+        const char* rows[5];
+        const char* pickerRows[3]; // the monthly picker's day, hour and minute
+        const char* weekdays[7]; // the date picker's day names
+        const char* cancel;
+        const char* done;
+        const char* pickedRow; // the yearly row once 09:15 is picked
+    };
+    const Case cases[] = {
+        { "zh_CN", { "12月25日 08:00:00", "25日 08:00:30", "星期三 18:30", "05分30秒", "30秒" },
+            { "25 日", "08 时", "00 分" }, { "周一", "周二", "周三", "周四", "周五", "周六", "周日" }, "取消",
+            "完成", "12月25日 09:15:00" },
+        { "zh_TW", { "12月25日 08:00:00", "25日 08:00:30", "星期三 18:30", "05分30秒", "30秒" },
+            { "25 日", "08 時", "00 分" }, { "週一", "週二", "週三", "週四", "週五", "週六", "週日" }, "取消",
+            "完成", "12月25日 09:15:00" },
+        { "en_US", { "12Month25D 08:00:00", "25D 08:00:30", "Wednesday 18:30", "05min30s", "30s" },
+            { "25 Day", "08 Hr", "00 Min" }, { "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun" }, "Cancel",
+            "Done", "12Month25D 09:15:00" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        auto* language = Registry::instance().put(
+            std::make_unique<LanguageController>(peers.storage().storage(), QString::fromLatin1(c.language)));
+        language->_applyLanguage(QString::fromLatin1(c.language));
+        RelayPanelDesktopPage page(relayDevice(false));
+        page.actionButton("query_timer")->click();
+        ASSERT_TRUE(answer(0x0B04, table, "relayParameters"));
+        ASSERT_TRUE(waitUntil([&] { return page.taskSection()->rows().size() == 5; }));
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(page.taskSection()->rows()[i].time->text(), QString::fromUtf8(c.rows[i]) + "  ▾") << i;
+
+        page.taskSection()->selectTime(1);
+        auto* columns = openDialog<RelayColumnPickerDialog>();
+        ASSERT_NE(columns, nullptr);
+        for (int col = 0; col < 3; ++col) {
+            ASSERT_NE(columns->column(col)->currentItem(), nullptr) << col;
+            EXPECT_EQ(columns->column(col)->currentItem()->text(), QString::fromUtf8(c.pickerRows[col]))
+                << col;
+        }
+        EXPECT_EQ(columns->confirmButton()->text(), tr_("confirm"));
+        columns->cancelButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return openDialog<RelayColumnPickerDialog>() == nullptr; }));
+        // The widest picker, the weekly one, fits the smallest window.
+        page.taskSection()->selectTime(2);
+        columns = openDialog<RelayColumnPickerDialog>();
+        ASSERT_NE(columns, nullptr);
+        // (The size it asks for: a small screen would squeeze it silently.)
+        EXPECT_LT(columns->sizeHint().width(), 800);
+        EXPECT_LT(columns->sizeHint().height(), 800);
+        columns->cancelButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return openDialog<RelayColumnPickerDialog>() == nullptr; }));
+
+        // The yearly task's date picker starts on its day of this year.
+        page.taskSection()->selectTime(0);
+        auto* dates = openDialog<HistoryDateTimePicker>();
+        ASSERT_NE(dates, nullptr);
+        const QDate day(QDate::currentDate().year(), 12, 25);
+        const QString weekday = QString::fromUtf8(c.weekdays[day.dayOfWeek() - 1]);
+        const QString dayText = QString::fromLatin1(c.language).startsWith("zh")
+            ? QString::number(day.year()) + QString::fromUtf8("年12月25日 ") + weekday
+            : weekday + ", Dec 25, " + QString::number(day.year());
+        EXPECT_EQ(dates->dayWheel()->text(), dayText);
+        EXPECT_EQ(dates->hourWheel()->text(), "08");
+        EXPECT_EQ(dates->findChild<QPushButton*>("pickerCancel")->text(), QString::fromUtf8(c.cancel));
+        EXPECT_EQ(dates->findChild<QPushButton*>("pickerDone")->text(), QString::fromUtf8(c.done));
+        dates->hourWheel()->setValue(9);
+        dates->minuteWheel()->setValue(15);
+        dates->findChild<QPushButton*>("pickerDone")->click();
+        ASSERT_TRUE(waitUntil([&] {
+            return page.taskSection()->rows()[0].time->text() == QString::fromUtf8(c.pickedRow) + "  ▾";
+        }));
+        EXPECT_EQ(RelayTimerCodec::encodeRecord(page.core()->tasks()[0]).toHex().toUpper(),
+            QByteArray("0C19FF090F0001010103"));
+    }
+}
+
 TEST_F(RelayPanelLive, TheEditorAddsUpToTwentyTasksAndEditsOnlyTheList)
 {
     RelayPanelDesktopPage page(relayDevice(false));
@@ -369,11 +459,10 @@ TEST_F(RelayPanelLive, TheEditorAddsUpToTwentyTasksAndEditsOnlyTheList)
     EXPECT_EQ(fresh.action->currentText(), "ON");
     EXPECT_EQ(fresh.jog->text(), " ");
 
-    // Turned weekly, the task shows its day at once.
+    // Turned weekly, the task takes its day from its seconds: 0, no day yet.
     section->rows()[0].repeat->setCurrentIndex(4);
     emit section->rows()[0].repeat->activated(4);
-    ASSERT_TRUE(
-        waitUntil([&] { return section->rows()[0].time->text() == QStringLiteral("Monday 12:00  ▾"); }));
+    ASSERT_TRUE(waitUntil([&] { return section->rows()[0].time->text() == QStringLiteral(" 12:00  ▾"); }));
 
     // A jog asks for its time; cancelled, the task keeps its action.
     section->chooseAction(0, 2);
@@ -393,7 +482,7 @@ TEST_F(RelayPanelLive, TheEditorAddsUpToTwentyTasksAndEditsOnlyTheList)
     section->selectTime(0);
     auto* picker = openDialog<RelayColumnPickerDialog>();
     ASSERT_NE(picker, nullptr);
-    EXPECT_EQ(picker->column(0)->currentItem()->text(), "Monday");
+    EXPECT_EQ(picker->column(0)->currentItem(), nullptr) << "weekday 0 is no row";
     picker->column(0)->setCurrentRow(6);
     picker->column(1)->setCurrentRow(7);
     picker->column(2)->setCurrentRow(5);
@@ -484,6 +573,26 @@ TEST_F(RelayPanelLive, TheFallbackPanelShowsTheLastRecordAndDrawsTemperatureAndH
     peers.mqtt().dataCombine(kX1, 0x0701, {}, 0);
     ASSERT_TRUE(peers.waitForCommand(kX1, 0x0701));
     EXPECT_EQ(peers.commandsTo(kX1).size(), 1);
+}
+
+TEST_F(RelayPanelLive, TheFallbackPanelsRecordReadsOnTheDarkCard)
+{
+    DeviceModel d = dcDevice(kX1, QStringLiteral("New module"));
+    d.lastMeasurement = std::make_shared<BasicMeasurement>(kX1, QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)));
+    for (bool dark : { false, true }) {
+        SCOPED_TRACE(dark);
+        AppTheme::setCurrentDark(dark);
+        OtherPanelDesktopPage page(d);
+        page.show();
+        auto* json = page.findChild<QLabel*>("measurementJson");
+        ASSERT_NE(json, nullptr);
+        json->ensurePolished();
+        const QColor text = json->palette().color(QPalette::WindowText);
+        const QColor card = AppThemeExtension::current().cardBackgroundColor;
+        EXPECT_GT(std::abs(text.lightness() - card.lightness()), 100)
+            << text.name().toStdString() << " on " << card.name().toStdString();
+    }
+    AppTheme::setCurrentDark(false);
 }
 
 TEST_F(RelayPanelLive, TheFallbackPanelListsTheDeviceAsItWasAtOpening)

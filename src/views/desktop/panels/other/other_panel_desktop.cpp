@@ -29,7 +29,11 @@ OtherPanelDesktop::OtherPanelDesktop(QWidget* parent)
     m_json->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_json->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_json->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_json->setStyleSheet(QStringLiteral("color: #212121;"));
+    // Near-black on the light card; on the dark one that would not read.
+    m_json->setStyleSheet(
+        QStringLiteral("color: %1;")
+            .arg(AppTheme::currentIsDark() ? cssColor(AppThemeExtension::current().textColor)
+                                           : QStringLiteral("#212121")));
     scroll->setWidget(m_json);
     column->addWidget(scroll, 1);
     m_time = new QLabel(this);

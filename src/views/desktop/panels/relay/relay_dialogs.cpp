@@ -5,7 +5,6 @@
 #include "translations/app_translations.h"
 
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +15,9 @@
 
 namespace
 {
+
+// Width of one share of a picker column: room for "Wednesday" or "59 Min".
+constexpr int kRelayPickerUnitWidth = 110;
 
 ConfirmDialog::Options relayDialogOptions(const QString& titleKey, const QString& messageKey)
 {
@@ -134,7 +136,10 @@ RelayColumnPickerDialog::RelayColumnPickerDialog(RelayTimePickerModel model, QWi
         auto* list = new QListWidget(this);
         list->setObjectName(QStringLiteral("pickerColumn%1").arg(c));
         list->setMinimumHeight(180);
-        list->setMinimumWidth(90 * qMax(1, m_model.width(c)));
+        // The columns keep the model's proportions at a width of their own:
+        // a list's default size hint would make the picker wider than a
+        // small window.
+        list->setFixedWidth(kRelayPickerUnitWidth * qMax(1, m_model.width(c)));
         for (int r = m_model.firstRow(c); r <= m_model.lastRow(c); ++r) {
             auto* item = new QListWidgetItem(m_model.label(c, r), list);
             item->setData(Qt::UserRole, r);
@@ -156,27 +161,13 @@ RelayColumnPickerDialog::RelayColumnPickerDialog(RelayTimePickerModel model, QWi
     content->addLayout(row);
 }
 
-RelayDateTimePickerDialog::RelayDateTimePickerDialog(const QDateTime& start, QWidget* parent)
-    : ConfirmDialog(relayDialogOptions(QString(), QString()), parent)
+RelaySchedule relayPickedDateTime(const RelaySchedule& base, const QDateTime& picked)
 {
-    setObjectName(QStringLiteral("relayDateTimePicker"));
-    findChild<QLabel*>(QStringLiteral("message"))->hide();
-    QVBoxLayout* content = relayDialogContent(this, [this] { accept(); });
-    m_editor = new QDateTimeEdit(start, this);
-    m_editor->setObjectName(QStringLiteral("dateTimeEditor"));
-    m_editor->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
-    m_editor->setCalendarPopup(true);
-    content->addWidget(m_editor);
-}
-
-RelaySchedule RelayDateTimePickerDialog::picked(const RelaySchedule& base) const
-{
-    const QDateTime t = m_editor->dateTime();
     RelaySchedule s = base;
-    s.month = t.date().month();
-    s.day = t.date().day();
-    s.hour = t.time().hour();
-    s.minute = t.time().minute();
+    s.month = picked.date().month();
+    s.day = picked.date().day();
+    s.hour = picked.time().hour();
+    s.minute = picked.time().minute();
     s.second = 0;
     return s;
 }

@@ -8,7 +8,6 @@
 #include <functional>
 
 class QComboBox;
-class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -69,16 +68,6 @@ private:
     QListWidget* m_columns[RelayTimePickerModel::kColumns] = {};
 };
 
-// Date, hour and minute of a task that runs once or yearly; seconds come out 0.
-class RelayDateTimePickerDialog : public ConfirmDialog
-{
-    Q_OBJECT
-public:
-    RelayDateTimePickerDialog(const QDateTime& start, QWidget* parent);
-    QDateTimeEdit* editor() const { return m_editor; }
-    // The picked month, day, hour and minute over base, second 0.
-    RelaySchedule picked(const RelaySchedule& base) const;
-
-private:
-    QDateTimeEdit* m_editor;
-};
+// The month, day, hour and minute of the date-and-time picker's choice over
+// a once or yearly task's schedule, second 0 (the year is not the device's).
+RelaySchedule relayPickedDateTime(const RelaySchedule& base, const QDateTime& picked);

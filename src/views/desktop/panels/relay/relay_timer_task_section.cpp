@@ -4,6 +4,7 @@
 #include "translations/app_translations.h"
 #include "views/desktop/panels/relay/relay_dialogs.h"
 #include "widgets/app_theme.h"
+#include "widgets/cloud_history/history_date_time_picker.h"
 #include "widgets/panel/panel_card.h"
 #include "widgets/toggle_switch.h"
 
@@ -269,10 +270,14 @@ void RelayTimerTaskSection::selectTime(int index)
             start = QDateTime(QDate(year, month, day),
                 QTime(qBound(0, task.time.hour, 23), qBound(0, task.time.minute, 59)));
         }
-        auto* dialog = new RelayDateTimePickerDialog(start, window());
-        connect(
-            dialog, &QDialog::accepted, this, [dialog, apply, task] { apply(dialog->picked(task.time)); });
-        dialog->open();
+        // The application's date-and-time picker, its texts in the picker
+        // language that the language setting gives.
+        auto* picker = new HistoryDateTimePicker(
+            start, currentHistoryPickerLanguage(),
+            [apply, base = task.time](const QDateTime& picked) { apply(relayPickedDateTime(base, picked)); },
+            window());
+        picker->setAttribute(Qt::WA_DeleteOnClose);
+        picker->open();
         return;
     }
     auto* dialog = new RelayColumnPickerDialog(RelayTimePickerModel(task.repeat, task.time), window());
