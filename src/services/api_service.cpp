@@ -2,6 +2,7 @@
 
 #include "platform/host_settings.h"
 #include "platform/json_depth.h"
+#include "platform/off_thread.h"
 #include "services/storage_service.h"
 
 #include <QDebug>
@@ -11,9 +12,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QPromise>
 #include <QSslConfiguration>
-#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 
@@ -104,36 +103,36 @@ std::optional<int> codeOf(const std::optional<nlohmann::json>& body)
 }
 
 // The body of an answer: the JSON value when it said JSON (none when that does
-// not parse or nests beyond the bound), other bodies as one text.
-std::optional<nlohmann::json> decodeBodyNow(const QByteArray& bytes, bool json)
+// not parse or nests beyond the bound), other bodies as one text. A request's
+// own reader reads a JSON answer instead of the plain parse.
+std::optional<nlohmann::json> decodeBodyNow(
+    const QByteArray& bytes, bool json, const ApiService::Request::Reader& reader)
 {
     if (bytes.isEmpty())
         return std::nullopt;
     if (!json)
         return nlohmann::json(bytes.toStdString());
+    const std::string_view text(bytes.constData(), size_t(bytes.size()));
     try {
-        return jsondepth::parse<nlohmann::json>(std::string_view(bytes.constData(), size_t(bytes.size())));
+        return reader ? reader(text) : jsondepth::parse<nlohmann::json>(text);
     } catch (const std::exception&) {
         return std::nullopt;
     }
 }
 
-using SharedBody = std::shared_ptr<std::optional<nlohmann::json>>;
-
-QCoro::Task<std::optional<nlohmann::json>> decodeBody(QByteArray bytes, bool json)
+QCoro::Task<std::optional<nlohmann::json>> decodeBody(
+    QByteArray bytes, bool json, ApiService::Request::Reader reader)
 {
     if (bytes.size() <= kInlineDecodeBytes)
-        co_return decodeBodyNow(bytes, json);
-    // The value travels behind a pointer: a QFuture hands out copies.
-    auto promise = std::make_shared<QPromise<SharedBody>>();
-    QFuture<SharedBody> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, bytes = std::move(bytes), json]() {
-        promise->addResult(std::make_shared<std::optional<nlohmann::json>>(decodeBodyNow(bytes, json)));
-        promise->finish();
-    });
-    const SharedBody decoded = co_await future;
-    co_return std::move(*decoded);
+        co_return decodeBodyNow(bytes, json, reader);
+    // Named, not a temporary of the co_await: GCC 12 destroys such a
+    // temporary twice.
+    auto decode = [bytes = std::move(bytes), json, reader = std::move(reader)] {
+        return decodeBodyNow(bytes, json, reader);
+    };
+    QCoro::Task<std::optional<nlohmann::json>> decoding = offthread::run(std::move(decode));
+    std::optional<nlohmann::json> body = co_await decoding;
+    co_return body;
 }
 
 bool isAccountVerdict(std::optional<int> code)
@@ -308,7 +307,7 @@ QCoro::Task<ApiService::Outcome> ApiService::sendOnce(const Request& request, st
         out.status = 0;
         co_return out;
     }
-    out.body = co_await decodeBody(bytes, json);
+    out.body = co_await decodeBody(bytes, json, request.reader);
     if (connectTimedOut) {
         out.errorText = QStringLiteral("连接超时");
         out.status = 0;
