@@ -1,6 +1,7 @@
 #include "widgets/cloud_history/history_waveform_section.h"
 
 #include "controllers/cloud_history/cloud_history_controller.h"
+#include "platform/off_thread.h"
 #include "translations/app_translations.h"
 #include "utils/dc_format_util.h"
 #include "widgets/app_theme.h"
@@ -10,6 +11,7 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -165,6 +167,20 @@ bool HistoryWaveformSection::showsNoData() const
     return m_stack->currentWidget() == m_noData;
 }
 
+namespace
+{
+// A series of more rows than this is thinned on the thread pool: the pass over
+// it takes longer than a frame. Fewer are drawn at once.
+constexpr size_t kInlineChartRows = 20000;
+}
+
+// What the chart is given for one series: its points thinned to the
+// chart's width, and the label the value axis names.
+struct HistoryWaveformSection::Drawing {
+    QString label;
+    QList<ChartDataPoint> points; // empty: the series has no point
+};
+
 void HistoryWaveformSection::refresh(bool force)
 {
     const std::pair<qint64, size_t> shown { m_controller.dataVersion(), m_controller.dataList().size() };
@@ -172,8 +188,40 @@ void HistoryWaveformSection::refresh(bool force)
         return;
     m_shown = shown;
     const int series = shownSeries();
+    const int columns = std::max(m_chart->width(), 600);
+    if (m_controller.dataList().size() > kInlineChartRows) {
+        prepareOffThread(series, columns);
+        return;
+    }
+    ++m_drawing;
     const QList<CloudDataPoint> points = m_controller.points(series);
-    if (points.isEmpty()) {
+    Drawing drawing;
+    if (!points.isEmpty())
+        drawing = { points.first().seriesLabel, thinHistoryPoints(points, columns) };
+    show(series, drawing);
+}
+
+QCoro::Task<void> HistoryWaveformSection::prepareOffThread(int series, int columns)
+{
+    const quint64 generation = ++m_drawing;
+    QPointer<HistoryWaveformSection> self(this);
+    auto thin = [&family = m_controller.family(), rows = m_controller.sharedDataList(), series,
+                    columns]() mutable {
+        const QList<CloudDataPoint> points = CloudHistoryController::pointsOf(family, *rows, series);
+        rows.reset();
+        return points.isEmpty() ? Drawing {}
+                                : Drawing { points.first().seriesLabel, thinHistoryPoints(points, columns) };
+    };
+    QCoro::Task<Drawing> thinning = offthread::run(std::move(thin));
+    const Drawing drawing = co_await thinning;
+    if (!self || generation != m_drawing)
+        co_return;
+    show(series, drawing);
+}
+
+void HistoryWaveformSection::show(int series, const Drawing& drawing)
+{
+    if (drawing.points.isEmpty()) {
         m_stack->setCurrentWidget(m_noData);
         m_chart->setSeries({});
         return;
@@ -181,9 +229,8 @@ void HistoryWaveformSection::refresh(bool force)
     const HistoryValueColumn& column = m_controller.family().values[series];
     ChartOptions options = m_chart->options();
     // The axis title names the drawn series: its points' label.
-    options.valueTitle = points.first().seriesLabel;
-    const int columns = std::max(m_chart->width(), 600);
-    ChartSeries s { column.seriesLabel, QColor::fromRgba(column.argb), thinHistoryPoints(points, columns) };
+    options.valueTitle = drawing.label;
+    ChartSeries s { column.seriesLabel, QColor::fromRgba(column.argb), drawing.points };
     if (options.valueTitle != m_chart->options().valueTitle)
         m_chart->setOptions(options);
     m_chart->setSeries({ s });

@@ -3,6 +3,7 @@
 // the e-mail dialog and the deletion.
 #include "controllers/cloud_history/cloud_history_controller.h"
 #include "support/history_env.h"
+#include "support/loop_probe.h"
 #include "translations/app_translations.h"
 #include "views/desktop/cloud_history/dc_collect_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/single_voltage_collect_cloud_data_desktop_page.h"
@@ -156,6 +157,40 @@ TEST_F(CloudHistoryPageTest, AQueryFillsChartTableAndStatisticsAndTheToggleSwitc
     ASSERT_TRUE(query(*page, kEnd.addSecs(-600), kEnd));
     EXPECT_EQ(table->model()->rowCount(), 11);
     EXPECT_EQ(chart->pointCount(0), 11);
+}
+
+// A million readings reach the table, the chart (thinned to its width) and the
+// statistics while the event loop keeps turning.
+TEST_F(CloudHistoryPageTest, AMillionReadingsReachTableChartAndStatisticsWhileTheLoopKeepsTurning)
+{
+    const QDateTime end(QDate(2026, 1, 20), QTime(12, 0));
+    env.fake.service().addFault({ .path = "/v2/history/period",
+        .rawBody = testsupport::HistoryEnv::largeDcAnswer(1000000, end),
+        .times = 1 });
+    auto page = open<DCCollectCloudDataDesktopPage>(env.device(kDc));
+    CloudHistoryController& c = page->controller();
+    c.setStartTime(end.addDays(-12));
+    c.setEndTime(end);
+    HistoryWaveformSection* waveform = page->waveformSection();
+
+    testsupport::LoopProbe probe;
+    probe.start();
+    page->queryCard()->button(QStringLiteral("query_data"))->click();
+    const bool shown = waitUntil(
+        [&] {
+            return c.dataList().size() == 1000000u && !waveform->showsNoData()
+                && waveform->chart()->pointCount(0) > 0;
+        },
+        std::chrono::minutes(3));
+    probe.stop();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(page->listSection()->table()->model()->rowCount(), 1000000);
+    EXPECT_EQ(page->listSection()->table()->model()->index(0, 0).data().toString(), "2026-01-20 12:00:00");
+    const int columns = std::max(waveform->chart()->width(), 600);
+    EXPECT_EQ(waveform->chart()->pointCount(0), thinHistoryPoints(c.points(0), columns).size());
+    EXPECT_EQ(page->statisticsCard()->figure(0, 1), c.statistics(0).average);
+    EXPECT_GE(probe.ticks(), 3);
+    EXPECT_LT(probe.longestGapMs(), 500);
 }
 
 TEST_F(CloudHistoryPageTest, TheCardShowsTheRangeWhoeverSetsItAndStartsNoQuery)
