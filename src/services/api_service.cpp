@@ -283,6 +283,27 @@ QCoro::Task<ApiService::Outcome> ApiService::sendOnce(const Request& request, st
             }
         });
 
+    // The body is taken in as it arrives: copying a body of tens of MB out of
+    // the reply in one go at the end held the window still for a frame or
+    // more, and kept the reply's buffer and the copy both at once.
+    QByteArray received;
+    const QMetaObject::Connection taking
+        = connect(reply, &QNetworkReply::readyRead, reply, [&received, reply]() {
+              if (received.isEmpty()) {
+                  const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+                  if (announced > 0 && announced <= kMaxAnswerBytes)
+                      received.reserve(qsizetype(announced));
+              }
+              // Read straight into place: one copy of each byte, not two.
+              const qint64 available = reply->bytesAvailable();
+              if (available <= 0)
+                  return;
+              const qsizetype at = received.size();
+              received.resize(at + qsizetype(available));
+              const qint64 n = reply->read(received.data() + at, available);
+              received.resize(at + qsizetype(std::max<qint64>(n, 0)));
+          });
+
     QPointer<ApiService> self(this);
     QPointer<QNetworkReply> guard(reply);
     co_await qCoro(reply).waitForFinished();
@@ -290,11 +311,17 @@ QCoro::Task<ApiService::Outcome> ApiService::sendOnce(const Request& request, st
         out.errorText = QStringLiteral("请求已取消");
         co_return out;
     }
+    disconnect(taking);
     connectTimer.stop();
 
     out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    // An aborted reply (time-out, oversized) is closed: nothing to read.
-    const QByteArray bytes = reply->isOpen() ? reply->readAll() : QByteArray();
+    // An aborted reply (time-out, oversized) is closed: nothing to read, and
+    // what had arrived of it does not count.
+    QByteArray bytes;
+    if (reply->isOpen()) {
+        received.append(reply->readAll());
+        bytes = std::move(received);
+    }
     const bool json = reply->header(QNetworkRequest::ContentTypeHeader)
                           .toString()
                           .contains(QLatin1String("json"), Qt::CaseInsensitive);
@@ -307,7 +334,9 @@ QCoro::Task<ApiService::Outcome> ApiService::sendOnce(const Request& request, st
         out.status = 0;
         co_return out;
     }
-    out.body = co_await decodeBody(bytes, json, request.reader);
+    // The decoding holds the last reference, so a large body is freed there.
+    const bool hadBytes = !bytes.isEmpty();
+    out.body = co_await decodeBody(std::move(bytes), json, request.reader);
     if (connectTimedOut) {
         out.errorText = QStringLiteral("连接超时");
         out.status = 0;
@@ -316,7 +345,7 @@ QCoro::Task<ApiService::Outcome> ApiService::sendOnce(const Request& request, st
         out.status = 0;
     } else if (out.status >= 200 && out.status < 300) {
         out.delivered = true;
-        if (json && !out.body && !bytes.isEmpty())
+        if (json && !out.body && hadBytes)
             out.errorText = QStringLiteral("响应JSON解析失败");
     } else if (out.status > 0) {
         out.errorText = QStringLiteral("HTTP %1: %2").arg(out.status).arg(errorString);
