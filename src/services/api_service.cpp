@@ -34,6 +34,8 @@ constexpr qint64 kMaxAnswerBytes = 64LL * 1024 * 1024;
 // Answers up to this size decode on the calling thread in well under a
 // millisecond; larger ones decode on the thread pool so the window stays live.
 constexpr qsizetype kInlineDecodeBytes = 64 * 1024;
+// How much of an answer may wait for the window's thread to take it in.
+constexpr qint64 kReadAheadBytes = 1024 * 1024;
 
 // Proxies from the process environment (http_proxy, https_proxy, no_proxy).
 class EnvironmentProxyFactory : public QNetworkProxyFactory
@@ -283,6 +285,10 @@ QCoro::Task<ApiService::Outcome> ApiService::sendOnce(const Request& request, st
             }
         });
 
+    // The network thread reads at most this far ahead of the body taken in
+    // below: left unbounded, tens of MB piled up while the window was busy
+    // and were then taken in one go.
+    reply->setReadBufferSize(kReadAheadBytes);
     // The body is taken in as it arrives: copying a body of tens of MB out of
     // the reply in one go at the end held the window still for a frame or
     // more, and kept the reply's buffer and the copy both at once.
