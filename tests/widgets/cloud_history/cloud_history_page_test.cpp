@@ -172,6 +172,10 @@ TEST_F(CloudHistoryPageTest, AMillionReadingsReachTableChartAndStatisticsWhileTh
     c.setStartTime(end.addDays(-12));
     c.setEndTime(end);
     HistoryWaveformSection* waveform = page->waveformSection();
+    // What the chart holds as the commit's notice has reached every view.
+    int pointsAtCommit = -1;
+    QObject::connect(&c, &CloudHistoryController::dataVersionChanged, page.get(),
+        [&] { pointsAtCommit = waveform->chart()->pointCount(0); });
 
     testsupport::LoopProbe probe;
     probe.start();
@@ -189,6 +193,9 @@ TEST_F(CloudHistoryPageTest, AMillionReadingsReachTableChartAndStatisticsWhileTh
     const int columns = std::max(waveform->chart()->width(), 600);
     EXPECT_EQ(waveform->chart()->pointCount(0), thinHistoryPoints(c.points(0), columns).size());
     EXPECT_EQ(page->statisticsCard()->figure(0, 1), c.statistics(0).average);
+    // A million points are thinned for the chart off the loop's thread: the
+    // commit itself draws nothing, the chart follows when they are ready.
+    EXPECT_EQ(pointsAtCommit, 0);
     EXPECT_GE(probe.ticks(), 3);
     EXPECT_LT(probe.longestGapMs(), 500);
 }
