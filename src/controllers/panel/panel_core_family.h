@@ -122,6 +122,8 @@ struct PanelMarkPolicy {
     // "marked" as a success toast rather than an info toast.
     bool successToast = false;
     QString dialogTitleKey = QStringLiteral("mark_measurement");
+    // The note may span lines (a field two lines high that takes line breaks).
+    bool multiLineNote = false;
 };
 
 // A handler of one parameter-stream message type. It reads the message into
@@ -186,6 +188,14 @@ struct PanelCoreFamily {
     // table is at least this wide (wider when the list is) and scrolls
     // sideways; 0: the columns share the list's width.
     int listMinWidth = 0;
+    // With listMinWidth 0: the columns take exactly their relative shares of
+    // the list's width whatever their texts need, and never scroll sideways;
+    // a text longer than its column is cut with an ellipsis. Otherwise each
+    // column first gets the room its header and cells need, and the list
+    // scrolls sideways when that is more than its width.
+    bool listFitsWidth = false;
+    // The list's text while it has no row (an empty buffer, or nothing
+    // marked while only marked rows are listed).
     QString listEmptyKey = QStringLiteral("no_measurement_data");
     QString copyToastKey = QStringLiteral("copied_to_clipboard");
     std::function<QList<PanelListColumn>(
@@ -229,6 +239,9 @@ struct PanelCoreFamily {
     // The error toast of an export that could not be built: its text, ": "
     // and the reason.
     QString exportFailKey = QStringLiteral("save_failed");
+    // The dialog after a save names the folder and the file only: no close
+    // icon beside its title, no file-size line.
+    bool briefSaveDialog = false;
 
     bool owns(const QString& modelCode) const { return modelCodes.contains(modelCode); }
 };

@@ -5,10 +5,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-MarkNoteDialog::MarkNoteDialog(const QStringList& lines, QWidget* parent, const QString& titleKey)
+MarkNoteDialog::MarkNoteDialog(
+    const QStringList& lines, QWidget* parent, const QString& titleKey, NoteField field)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("markNoteDialog"));
@@ -25,10 +27,23 @@ MarkNoteDialog::MarkNoteDialog(const QStringList& lines, QWidget* parent, const 
         column->addWidget(new QLabel(line, this));
         column->addSpacing(4);
     }
-    m_note = new QLineEdit(this);
-    m_note->setObjectName(QStringLiteral("remarksField"));
-    m_note->setPlaceholderText(tr_("remarks"));
-    column->addWidget(m_note);
+    if (field == NoteField::MultiLine) {
+        m_multiLineNote = new QPlainTextEdit(this);
+        m_multiLineNote->setObjectName(QStringLiteral("remarksField"));
+        m_multiLineNote->setPlaceholderText(tr_("remarks"));
+        m_multiLineNote->setTabChangesFocus(true);
+        // Two lines of text inside the frame and the document's margins.
+        const int margins = int(2 * m_multiLineNote->document()->documentMargin())
+            + 2 * m_multiLineNote->frameWidth() + m_multiLineNote->contentsMargins().top()
+            + m_multiLineNote->contentsMargins().bottom();
+        m_multiLineNote->setFixedHeight(2 * m_multiLineNote->fontMetrics().lineSpacing() + margins);
+        column->addWidget(m_multiLineNote);
+    } else {
+        m_note = new QLineEdit(this);
+        m_note->setObjectName(QStringLiteral("remarksField"));
+        m_note->setPlaceholderText(tr_("remarks"));
+        column->addWidget(m_note);
+    }
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
     auto* cancel = new QPushButton(tr_("cancel"), this);
@@ -40,8 +55,13 @@ MarkNoteDialog::MarkNoteDialog(const QStringList& lines, QWidget* parent, const 
     column->addLayout(buttons);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(confirm, &QPushButton::clicked, this, [this] {
-        m_result = m_note->text();
+        m_result = noteText();
         accept();
     });
     connect(this, &QDialog::finished, this, [this] { emit noteResult(m_result); });
+}
+
+QString MarkNoteDialog::noteText() const
+{
+    return m_multiLineNote ? m_multiLineNote->toPlainText() : m_note->text();
 }

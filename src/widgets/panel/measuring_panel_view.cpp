@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedLayout>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -174,6 +175,15 @@ QWidget* MeasuringPanelView::buildThirdRow()
     m_listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_listView->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    if (m_family.listFitsWidth) {
+        // One line per cell, cut at its end, rather than wrapped out of sight.
+        m_listView->setWordWrap(false);
+        m_listView->setTextElideMode(Qt::ElideRight);
+        m_listView->horizontalHeader()->setTextElideMode(Qt::ElideRight);
+        // Many columns in a narrow list: a share smaller than the style's
+        // least section still gets just its share.
+        m_listView->horizontalHeader()->setMinimumSectionSize(1);
+    }
     m_listView->viewport()->installEventFilter(this);
     connect(m_listModel, &QAbstractItemModel::modelReset, this, [this] { layoutListColumns(); });
     connect(m_listModel, &QAbstractItemModel::rowsInserted, this, [this] { layoutListColumns(); });
@@ -191,7 +201,17 @@ QWidget* MeasuringPanelView::buildThirdRow()
         QApplication::clipboard()->setText(text);
         ToastUtil::showInfo(tr_(m_family.copyToastKey));
     });
-    listColumn->addWidget(m_listView, 1);
+    // With no row to list, the family's empty text stands in for the table.
+    auto* listBody = new QWidget(listPanel);
+    m_listStack = new QStackedLayout(listBody);
+    m_listStack->setContentsMargins(0, 0, 0, 0);
+    m_listEmpty = new QLabel(listBody);
+    m_listEmpty->setObjectName(QStringLiteral("listEmptyText"));
+    m_listEmpty->setAlignment(Qt::AlignCenter);
+    m_listEmpty->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 14px; background: transparent;"));
+    m_listStack->addWidget(m_listView);
+    m_listStack->addWidget(m_listEmpty);
+    listColumn->addWidget(listBody, 1);
     row->addWidget(listPanel, 1);
     return area;
 }
@@ -386,6 +406,17 @@ void MeasuringPanelView::layoutListColumns()
             sum += widthOf(i);
         }
         header->resizeSection(n - 1, std::max(widthOf(n - 1) + 24, width - sum));
+        return;
+    }
+    if (m_family.listFitsWidth && m_family.listMinWidth <= 0) {
+        m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        double edge = 0;
+        for (int i = 0; i + 1 < n; ++i) {
+            const double next = edge + width * columns[i].relativeWidth / total;
+            header->resizeSection(i, int(std::lround(next) - std::lround(edge)));
+            edge = next;
+        }
+        header->resizeSection(n - 1, std::max(0, width - int(std::lround(edge))));
         return;
     }
     // The item view's public face of the table's cell measure.
@@ -634,6 +665,10 @@ void MeasuringPanelView::refreshChartColumn(const QDateTime& start, const QDateT
 void MeasuringPanelView::refreshList()
 {
     m_listModel->refresh(m_core->measurements(), m_core->settings(), m_core->device(), m_core);
+    const bool empty = m_listModel->rowCount() == 0;
+    if (empty)
+        m_listEmpty->setText(tr_(m_family.listEmptyKey));
+    m_listStack->setCurrentWidget(empty ? static_cast<QWidget*>(m_listEmpty) : m_listView);
     if (m_core->receivedCount() != m_listReceivedCount) {
         m_listReceivedCount = m_core->receivedCount();
         m_listTimer->start();

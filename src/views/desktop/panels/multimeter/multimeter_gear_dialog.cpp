@@ -57,17 +57,21 @@ MultimeterGearDialog::MultimeterGearDialog(
 {
     setObjectName(QStringLiteral("multimeterGearDialog"));
     setModal(true);
-    setMaximumWidth(480);
+    const Multimeter::ModelTraits& traits = Multimeter::traits(model);
+    if (traits.gearDialogWidth > 0)
+        setFixedWidth(traits.gearDialogWidth);
+    else
+        setMaximumWidth(480);
     const AppThemeExtension& ext = AppThemeExtension::current();
     setStyleSheet(QStringLiteral("#multimeterGearDialog { background: %1; } QLabel { color: %2; }")
                       .arg(cssColor(ext.cardBackgroundColor), cssColor(ext.textColor)));
-    const Multimeter::ModelTraits& traits = Multimeter::traits(model);
-    setWindowTitle(tr_("gear"));
+    setWindowTitle(tr_(traits.gearDialogTitleKey));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 16);
     auto* header = new QHBoxLayout();
-    auto* title = new QLabel(QStringLiteral("🎛 ") + tr_("gear"), this);
+    auto* title = new QLabel(QStringLiteral("🎛 ") + tr_(traits.gearDialogTitleKey), this);
+    title->setObjectName(QStringLiteral("gearDialogTitle"));
     QFont tf = title->font();
     tf.setPixelSize(16);
     tf.setBold(true);
