@@ -224,7 +224,7 @@ QWidget* MeasuringPanelView::buildChartPanel(QWidget* parent)
     if (!m_family.chartListHeaders && m_family.chartLayout.kind == PanelChartLayout::Kind::Toggle) {
         // The bare chart: the family's one quantity, no title or toggle.
         m_chart = new TimeSeriesChart(chartPanel);
-        m_chart->setMinimumHeight(200);
+        m_chart->setMinimumHeight(m_family.chartMinimumHeight);
         m_charts = { m_chart };
         chartColumn->addWidget(m_chart, 1);
         return chartPanel;
@@ -292,7 +292,7 @@ QWidget* MeasuringPanelView::buildChartPanel(QWidget* parent)
             selectChannel(m_toggleChannels[i]);
     });
     m_chart = new TimeSeriesChart(chartPanel);
-    m_chart->setMinimumHeight(200);
+    m_chart->setMinimumHeight(m_family.chartMinimumHeight);
     m_charts = { m_chart };
     chartColumn->addWidget(m_chart, 1);
     return chartPanel;

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTableView>
@@ -322,6 +323,12 @@ TEST_F(ThreePhasePanel, AtTheSmallestWindowEveryCardLineHasItsHeightAndTheNeutra
                 EXPECT_GE(l->height(), l->sizeHint().height()) << l->text().toStdString();
             }
             EXPECT_GT(lines, 40);
+            // The whole panel fits the window: nothing goes past its bottom edge.
+            const QPushButton* last = view.actionButton(QStringLiteral("other_settings"));
+            ASSERT_NE(last, nullptr);
+            EXPECT_LE(last->mapTo(&view, QPoint(0, last->height())).y(), view.height());
+            EXPECT_LE(cards->mapTo(&view, QPoint(0, cards->height())).y(),
+                view.listView()->mapTo(&view, QPoint(0, 0)).y());
             if (m != Model::A9)
                 continue;
             // The neutral current stands in the totals' value column, right-aligned

@@ -408,6 +408,8 @@ void ThreePhaseACCollectMeasurementCards::resizeEvent(QResizeEvent* event)
     m_compact = compact;
     for (QBoxLayout* flow : m_flows)
         flow->setDirection(compact ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    // The stacked cards are tall: their row keeps less room around them.
+    layout()->setContentsMargins(16, compact ? 4 : 8, 16, compact ? 4 : 8);
 }
 
 bool ThreePhaseACCollectMeasurementCards::eventFilter(QObject* watched, QEvent* event)
