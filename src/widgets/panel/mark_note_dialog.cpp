@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 MarkNoteDialog::MarkNoteDialog(
@@ -32,12 +33,8 @@ MarkNoteDialog::MarkNoteDialog(
         m_multiLineNote->setObjectName(QStringLiteral("remarksField"));
         m_multiLineNote->setPlaceholderText(tr_("remarks"));
         m_multiLineNote->setTabChangesFocus(true);
-        // Two lines of text inside the frame and the document's margins.
-        const int margins = int(2 * m_multiLineNote->document()->documentMargin())
-            + 2 * m_multiLineNote->frameWidth() + m_multiLineNote->contentsMargins().top()
-            + m_multiLineNote->contentsMargins().bottom();
-        m_multiLineNote->setFixedHeight(2 * m_multiLineNote->fontMetrics().lineSpacing() + margins);
         column->addWidget(m_multiLineNote);
+        fitTwoLines();
     } else {
         m_note = new QLineEdit(this);
         m_note->setObjectName(QStringLiteral("remarksField"));
@@ -64,4 +61,23 @@ MarkNoteDialog::MarkNoteDialog(
 QString MarkNoteDialog::noteText() const
 {
     return m_multiLineNote ? m_multiLineNote->toPlainText() : m_note->text();
+}
+
+// Two lines of text, with the document's margins, inside whatever frame,
+// border and padding the style gives the field (known once it is laid out).
+void MarkNoteDialog::fitTwoLines()
+{
+    QPlainTextEdit* f = m_multiLineNote;
+    const int text = 2 * f->fontMetrics().lineSpacing() + int(2 * f->document()->documentMargin());
+    const int chrome = f->isVisible()
+        ? f->height() - f->viewport()->height()
+        : 2 * f->frameWidth() + f->contentsMargins().top() + f->contentsMargins().bottom();
+    f->setFixedHeight(text + chrome);
+}
+
+void MarkNoteDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_multiLineNote)
+        fitTwoLines();
 }

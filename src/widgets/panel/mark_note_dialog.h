@@ -31,7 +31,12 @@ public:
 signals:
     void noteResult(std::optional<QString> note);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void fitTwoLines();
+
     QLineEdit* m_note = nullptr;
     QPlainTextEdit* m_multiLineNote = nullptr;
     std::optional<QString> m_result;

@@ -10,6 +10,7 @@
 #include "views/desktop/panels/dc_collect/dc_collect_family.h"
 #include "views/desktop/panels/multimeter/multimeter_family.h"
 #include "views/desktop/panels/multimeter/multimeter_gear_dialog.h"
+#include "widgets/app_theme.h"
 #include "widgets/panel/mark_note_dialog.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/panel_export.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -62,6 +64,10 @@ MarkNoteDialog* openMarkDialog(MeasuringPanelView& view)
 
 TEST_F(PanelDialogs, TheBatteryPacksRemarkSpansTwoLinesAndKeepsItsLineBreaks)
 {
+    // The application's style sheet pads the field as the window shows it.
+    const QString sheet = qApp->styleSheet();
+    qApp->setStyleSheet(AppTheme::current().styleSheet());
+    const auto restore = qScopeGuard([&] { qApp->setStyleSheet(sheet); });
     MeasuringPanelView view(BattCollect::family(), dcDevice(QStringLiteral("D8B1000001"), "Pack"));
     view.resize(1200, 800);
     view.show();
@@ -73,8 +79,10 @@ TEST_F(PanelDialogs, TheBatteryPacksRemarkSpansTwoLinesAndKeepsItsLineBreaks)
     EXPECT_EQ(dialog->noteField(), nullptr);
     EXPECT_TRUE(field->toPlainText().isEmpty());
     // Two lines of text fit the field; Enter starts the second, it does not confirm.
-    EXPECT_GE(field->viewport()->height(), 2 * field->fontMetrics().lineSpacing());
-    EXPECT_LT(field->viewport()->height(), 3 * field->fontMetrics().lineSpacing());
+    QTRY_VERIFY(field->isVisible());
+    const int lines = field->viewport()->height() - int(2 * field->document()->documentMargin());
+    EXPECT_GE(lines, 2 * field->fontMetrics().lineSpacing());
+    EXPECT_LT(lines, 3 * field->fontMetrics().lineSpacing());
     field->setFocus();
     QTest::keyClicks(field, QStringLiteral("cell 2 warm"));
     QTest::keyClick(field, Qt::Key_Return);

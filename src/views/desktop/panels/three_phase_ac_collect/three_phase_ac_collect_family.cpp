@@ -77,7 +77,7 @@ PanelFamily makeFamily(Model model)
     };
     // At 800 × 800 the stacked cards need their full height: the chart and
     // the list beside it share what is left.
-    f.chartMinimumHeight = 0;
+    f.chartMinimumHeight = 100;
     f.makeCards = [model](QWidget* parent) -> PanelCardsView* {
         return new ThreePhaseACCollectMeasurementCards(model, parent);
     };

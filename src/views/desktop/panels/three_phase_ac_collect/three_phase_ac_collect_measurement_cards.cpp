@@ -408,7 +408,11 @@ void ThreePhaseACCollectMeasurementCards::resizeEvent(QResizeEvent* event)
     m_compact = compact;
     for (QBoxLayout* flow : m_flows)
         flow->setDirection(compact ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    // The stacked cards are tall: their row keeps less room around them.
+    // The stacked cards are tall: a block's limit lines go beside its value,
+    // and their row keeps less room around them.
+    for (int p = 0; p < 3; ++p)
+        for (MeasurementCard* block : m_phases[p].blocks)
+            block->setLimitsBesideValue(compact);
     layout()->setContentsMargins(16, compact ? 4 : 8, 16, compact ? 4 : 8);
 }
 
