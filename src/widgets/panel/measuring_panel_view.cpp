@@ -180,6 +180,8 @@ QWidget* MeasuringPanelView::buildThirdRow()
         m_listView->setWordWrap(false);
         m_listView->setTextElideMode(Qt::ElideRight);
         m_listView->horizontalHeader()->setTextElideMode(Qt::ElideRight);
+        // A cut header keeps its start in view, as the cells below it do.
+        m_listView->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         // Many columns in a narrow list: a share smaller than the style's
         // least section still gets just its share.
         m_listView->horizontalHeader()->setMinimumSectionSize(1);
