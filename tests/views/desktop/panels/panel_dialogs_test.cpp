@@ -107,6 +107,15 @@ TEST_F(PanelDialogs, TheBatteryPacksRemarkSpansTwoLinesAndKeepsItsLineBreaks)
 
 TEST_F(PanelDialogs, TheColourScreenMultimetersGearDialogIsTitledShiftGearAndExactly500Wide)
 {
+    // The application's font and style sheet, as the window shows them.
+    const QFont font = QApplication::font();
+    const QString sheet = qApp->styleSheet();
+    qApp->setFont(AppTheme::current().font(font));
+    qApp->setStyleSheet(AppTheme::current().styleSheet());
+    const auto restore = qScopeGuard([&] {
+        qApp->setStyleSheet(sheet);
+        qApp->setFont(font);
+    });
     MultimeterGearDialog h5(Multimeter::Model::ColourScreen, QStringLiteral("H5A0000001"), 1);
     h5.show();
     QCoreApplication::processEvents();
@@ -115,12 +124,26 @@ TEST_F(PanelDialogs, TheColourScreenMultimetersGearDialogIsTitledShiftGearAndExa
     EXPECT_TRUE(title->text().endsWith(QStringLiteral("Shift Gear"))) << title->text().toStdString();
     EXPECT_EQ(h5.width(), 500);
     EXPECT_EQ(h5.zeroButton(), nullptr);
+    // Every tile inside the dialog, none over another, each label whole (a
+    // long one on two lines).
+    QList<QRect> tiles;
     for (int gear = 1; gear <= 14; ++gear) {
         QPushButton* tile = h5.gearButton(gear);
         ASSERT_NE(tile, nullptr) << gear;
-        EXPECT_GE(tile->width(), tile->sizeHint().width()) << gear;
-        EXPECT_LE(tile->mapTo(&h5, QPoint(tile->width(), 0)).x(), h5.width()) << gear;
+        const QRect r(tile->mapTo(&h5, QPoint(0, 0)), tile->size());
+        EXPECT_TRUE(h5.rect().contains(r)) << gear;
+        for (const QRect& other : tiles)
+            EXPECT_FALSE(r.intersects(other)) << gear;
+        tiles << r;
+        QFont heavy = tile->font();
+        heavy.setWeight(QFont::DemiBold);
+        const QRect text = QFontMetrics(heavy).boundingRect(QRect(0, 0, 1000, 1000), 0, tile->text());
+        EXPECT_LE(text.width() + 8, tile->width()) << tile->text().toStdString();
+        EXPECT_LE(text.height(), tile->height()) << tile->text().toStdString();
     }
+    auto* close = h5.findChild<QPushButton*>(QStringLiteral("closeButton"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(h5.rect().contains(QRect(close->mapTo(&h5, QPoint(0, 0)), close->size())));
 
     MultimeterGearDialog h4(Multimeter::Model::NoLcd, QStringLiteral("H4A0000001"), 1);
     h4.show();
