@@ -188,11 +188,12 @@ struct PanelCoreFamily {
     // table is at least this wide (wider when the list is) and scrolls
     // sideways; 0: the columns share the list's width.
     int listMinWidth = 0;
-    // With listMinWidth 0: the columns take exactly their relative shares of
-    // the list's width whatever their texts need, and never scroll sideways;
-    // a text longer than its column is cut with an ellipsis. Otherwise each
-    // column first gets the room its header and cells need, and the list
-    // scrolls sideways when that is more than its width.
+    // Each column first gets the room its header and cells need, the rest of
+    // the width shared by the relative sizes. When the needs are more than
+    // the width: with listFitsWidth (and listMinWidth 0) the list never
+    // scrolls sideways, a column needing less than its share keeps its need
+    // and the others share the rest, texts longer than their column cut with
+    // an ellipsis; otherwise each column keeps its need and the list scrolls.
     bool listFitsWidth = false;
     // The list's text while it has no row (an empty buffer, or nothing
     // marked while only marked rows are listed).

@@ -26,14 +26,17 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -48,6 +51,44 @@ QFrame* card(QWidget* parent)
 {
     return makePanelCard(parent);
 }
+
+// The list header's section text: its size and the padding on each side.
+constexpr int kListHeaderPixels = 14;
+constexpr int kListHeaderPadding = 4;
+
+// A header whose section texts end in an ellipsis when their column is too
+// narrow, measured in the font and padding the sections are drawn with (the
+// style sheet's, which the header's own elision does not know).
+class ElidingHeaderView : public QHeaderView
+{
+public:
+    explicit ElidingHeaderView(QWidget* parent)
+        : QHeaderView(Qt::Horizontal, parent)
+    {
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
+    {
+        m_painting = true;
+        QHeaderView::paintSection(painter, rect, logicalIndex);
+        m_painting = false;
+    }
+    // Cut only for drawing: the size a section's text needs stays its whole text's.
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override
+    {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        if (!m_painting)
+            return;
+        QFont f = font();
+        f.setPixelSize(kListHeaderPixels);
+        const int room = sectionSize(logicalIndex) - 2 * kListHeaderPadding;
+        option->text = QFontMetrics(f).elidedText(option->text, Qt::ElideRight, std::max(0, room));
+    }
+
+private:
+    mutable bool m_painting = false;
+};
 
 }
 
@@ -168,6 +209,8 @@ QWidget* MeasuringPanelView::buildThirdRow()
     }
     m_listModel = new ReadingTableModel(m_family, this);
     m_listView = new QTableView(listPanel);
+    if (m_family.listFitsWidth)
+        m_listView->setHorizontalHeader(new ElidingHeaderView(m_listView));
     m_listView->setModel(m_listModel);
     m_listView->setShowGrid(false);
     m_listView->verticalHeader()->hide();
@@ -193,9 +236,11 @@ QWidget* MeasuringPanelView::buildThirdRow()
     // would show the style's own button colour through it, and its text colour.
     const QColor header = blend(ext.cardBackgroundColor, ext.accentColor, 0.05);
     m_listView->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background: %1; color: %2; font-size: 14px; border: none;"
-                       " padding: 4px; }")
-            .arg(cssColor(header), cssColor(ext.textColor)));
+        QStringLiteral("QHeaderView::section { background: %1; color: %2; font-size: %3px; border: none;"
+                       " padding: %4px; }")
+            .arg(cssColor(header), cssColor(ext.textColor))
+            .arg(kListHeaderPixels)
+            .arg(kListHeaderPadding));
     connect(m_listView, &QTableView::clicked, this, [this](const QModelIndex& index) {
         const QString text = m_listModel->copyText(index.row());
         if (text.isEmpty())
@@ -410,23 +455,41 @@ void MeasuringPanelView::layoutListColumns()
         header->resizeSection(n - 1, std::max(widthOf(n - 1) + 24, width - sum));
         return;
     }
-    if (m_family.listFitsWidth && m_family.listMinWidth <= 0) {
-        m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        double edge = 0;
-        for (int i = 0; i + 1 < n; ++i) {
-            const double next = edge + width * columns[i].relativeWidth / total;
-            header->resizeSection(i, int(std::lround(next) - std::lround(edge)));
-            edge = next;
-        }
-        header->resizeSection(n - 1, std::max(0, width - int(std::lround(edge))));
-        return;
-    }
     // The item view's public face of the table's cell measure.
     const QAbstractItemView* view = m_listView;
     QList<int> base(n, 0);
     int needed = 0;
     for (int i = 0; i < n; ++i)
         needed += (base[i] = std::max(header->sectionSizeHint(i), view->sizeHintForColumn(i)));
+    if (m_family.listFitsWidth && m_family.listMinWidth <= 0 && needed > width) {
+        // Too narrow for what the columns show, and no sideways scrolling: a
+        // column that needs less than its share of the width takes only what
+        // it needs, and the others share the rest by their sizes, their texts
+        // cut short.
+        m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        QList<double> widths(n, -1);
+        double room = width;
+        double sizes = total;
+        for (bool settled = false; !settled;) {
+            settled = true;
+            for (int i = 0; i < n; ++i) {
+                if (widths[i] >= 0 || sizes <= 0 || base[i] > room * columns[i].relativeWidth / sizes)
+                    continue;
+                widths[i] = base[i];
+                room -= base[i];
+                sizes -= columns[i].relativeWidth;
+                settled = false;
+            }
+        }
+        double edge = 0;
+        for (int i = 0; i + 1 < n; ++i) {
+            const double next = edge + (widths[i] >= 0 ? widths[i] : room * columns[i].relativeWidth / sizes);
+            header->resizeSection(i, int(std::lround(next) - std::lround(edge)));
+            edge = next;
+        }
+        header->resizeSection(n - 1, std::max(0, width - int(std::lround(edge))));
+        return;
+    }
     if (m_family.listMinWidth > 0) {
         // Fixed widths: a wide table keeps its proportions and scrolls; a
         // column never gets less than its header and cells need.
