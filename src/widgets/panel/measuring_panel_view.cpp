@@ -55,6 +55,9 @@ QFrame* card(QWidget* parent)
 // The list header's section text: its size and the padding on each side.
 constexpr int kListHeaderPixels = 14;
 constexpr int kListHeaderPadding = 4;
+// The least a column of a list that fits its width is given for its cells:
+// room for an ellipsis at least.
+constexpr int kListLeastColumn = 24;
 
 // A header whose section texts end in an ellipsis when their column is too
 // narrow, measured in the font and padding the sections are drawn with (the
@@ -463,10 +466,12 @@ void MeasuringPanelView::layoutListColumns()
         needed += (base[i] = std::max(header->sectionSizeHint(i), view->sizeHintForColumn(i)));
     if (m_family.listFitsWidth && m_family.listMinWidth <= 0 && needed > width) {
         // Too narrow for what the columns show, and no sideways scrolling: a
-        // column that needs less than its share of the width takes only what
-        // it needs, and the others share the rest by their sizes, their texts
-        // cut short.
+        // column whose cells need less than its share of the width takes only
+        // what they need (its header may be cut), and the others share the
+        // rest by their sizes, their texts cut short.
         m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        for (int i = 0; i < n; ++i)
+            base[i] = std::max(kListLeastColumn, view->sizeHintForColumn(i));
         QList<double> widths(n, -1);
         double room = width;
         double sizes = total;

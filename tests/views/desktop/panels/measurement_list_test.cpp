@@ -171,12 +171,12 @@ TEST_F(MeasurementList, TheTemplatesListsShareTheirWidthByTheColumnsSizesAndNeve
             double total = 0;
             for (const PanelListColumn& col : columns)
                 total += col.relativeWidth;
-            // No column gets less than both what it needs and its share of the
-            // width by its size.
+            // No column gets less than both what its cells need and its share
+            // of the width by its size.
             const QAbstractItemView* cells = list;
             int sum = 0;
             for (int i = 0; i < header->count(); ++i) {
-                const int need = std::max(header->sectionSizeHint(i), cells->sizeHintForColumn(i));
+                const int need = cells->sizeHintForColumn(i);
                 const double share = available * columns[i].relativeWidth / total;
                 EXPECT_GE(header->sectionSize(i), std::min<double>(need, share) - 1)
                     << columns[i].key.toStdString();
