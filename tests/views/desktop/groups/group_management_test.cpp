@@ -65,7 +65,8 @@ TEST_F(GroupPageTest, CardsShowTheListAndANameDialogSendsTrimmedNamesOnly)
     EXPECT_EQ(card("机房")->countText(), "Device Count: 2");
 
     page->createButton()->click();
-    auto* dialog = dialogOf<GroupNameDialog>(page.get());
+    // The dialog deletes itself once it closed: watched through a guard.
+    QPointer<GroupNameDialog> dialog = dialogOf<GroupNameDialog>(page.get());
     ASSERT_TRUE(dialog);
     dialog->field()->setText("   ");
     dialog->confirmButton()->click();
@@ -76,7 +77,7 @@ TEST_F(GroupPageTest, CardsShowTheListAndANameDialogSendsTrimmedNamesOnly)
     const QString forty = QString(40, QLatin1Char('n'));
     dialog->field()->setText("  " + forty + " ");
     dialog->confirmButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return !dialog->isVisible() && card(forty); }));
+    ASSERT_TRUE(waitUntil([&] { return (!dialog || !dialog->isVisible()) && card(forty); }));
     EXPECT_EQ(fake.lastRequest("/v2/group/create")->fields,
         (fake::Fields { { "group_name", forty.toStdString() } }));
     EXPECT_TRUE(toasts.texts().contains("创建分组成功"));
