@@ -1,7 +1,7 @@
 #include "views/desktop/panels/dc_collect/dc_collect_family.h"
 
 #include "controllers/panel/dc_collect_panel_logic.h"
-#include "views/desktop/cloud_history/dc_collect_cloud_data_desktop_page.h"
+#include "views/desktop/desktop_page_set.h"
 #include "views/desktop/panels/dc_collect/dc_collect_measure_offset_page.h"
 #include "views/desktop/panels/dc_collect/dc_collect_measurement_cards.h"
 #include "views/desktop/panels/dc_collect/set_dccj_samp_r_desktop_page.h"
@@ -64,9 +64,7 @@ PanelFamily makeFamily()
             [](const DeviceSettings& s, bool show) { return s.copyWith({ .showCurrentA = show }); } },
     };
     f.makeCards = [](QWidget* parent) -> PanelCardsView* { return new DCCollectMeasurementCards(parent); };
-    f.makeCloudDataPage = [](const DeviceModel& device, QWidget* parent) -> QWidget* {
-        return new DCCollectCloudDataDesktopPage(device, parent);
-    };
+    f.makeCloudDataPage = DesktopPageSet::historyPageOf(QStringLiteral("dc_voltage_current"));
     return f;
 }
 

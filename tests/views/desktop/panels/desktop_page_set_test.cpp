@@ -1,0 +1,101 @@
+// The desktop page set against the core's table of page kinds: a factory for
+// every (kind, family) the table lists and none it does not, the measuring
+// panels' cloud button reaching the same history page, and the fallback of
+// codes outside the catalogue.
+#include "panel_test_helpers.h"
+
+#include "platform/registry.h"
+#include "support/temp_storage.h"
+#include "translations/app_translations.h"
+#include "utils/families/family_catalogue.h"
+#include "utils/families/family_pages.h"
+#include "views/desktop/desktop_page_set.h"
+#include "widgets/panel/panel_family.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace desktop_page_set_test
+{
+
+using namespace paneltest;
+
+namespace
+{
+
+class DesktopPageSetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Registry::resetInstance();
+        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+    }
+    void TearDown() override
+    {
+        AppTranslations::setLocale(std::nullopt);
+        Registry::resetInstance();
+    }
+
+    testsupport::TempStorage storage;
+};
+
+}
+
+TEST_F(DesktopPageSetTest, EveryKindOfEveryFamilyHasAFactoryAndNoOtherIsRegistered)
+{
+    const PageSet& set = DesktopPageSet::pages();
+    QList<std::pair<PageKind, QString>> listed;
+    for (const FamilyPages& row : FamilyPageTable::rows()) {
+        for (PageKind kind : row.kinds) {
+            SCOPED_TRACE((row.familyId + QLatin1Char('/') + FamilyPageTable::kindName(kind)).toStdString());
+            listed.append({ kind, row.familyId });
+            const PageFactory* f = set.find(kind, row.familyId);
+            ASSERT_NE(f, nullptr);
+            EXPECT_FALSE(f->pageClass.isEmpty());
+            EXPECT_TRUE(bool(f->make));
+        }
+    }
+    for (const auto& key : set.keys())
+        EXPECT_TRUE(listed.contains(key))
+            << "a factory the core table does not list: "
+            << FamilyPageTable::kindName(key.first).toStdString() << " of " << key.second.toStdString();
+}
+
+TEST_F(DesktopPageSetTest, TheCloudButtonOfEachTemplatePanelOpensItsFamilysHistoryPage)
+{
+    for (const QString& code : FamilyCatalogue::modelCodes()) {
+        SCOPED_TRACE(code.toStdString());
+        const PageFactory* panel = DesktopPageSet::resolve(PageKind::LivePanel, code);
+        ASSERT_NE(panel, nullptr);
+        const PageFactory* history = DesktopPageSet::resolve(PageKind::History, code);
+        if (!panel->panelFamily) {
+            EXPECT_EQ(history, nullptr) << "a panel of its own has no history page here";
+            continue;
+        }
+        ASSERT_TRUE(bool(panel->panelFamily->makeCloudDataPage));
+        ASSERT_NE(history, nullptr);
+        const DeviceModel device = dcDevice(code + QStringLiteral("A0000001"));
+        std::unique_ptr<QWidget> pushed(panel->panelFamily->makeCloudDataPage(device, nullptr));
+        ASSERT_NE(pushed, nullptr);
+        EXPECT_EQ(pushed->objectName(), history->pageClass);
+    }
+}
+
+TEST_F(DesktopPageSetTest, CodesOutsideTheCatalogueOpenTheFallbackPages)
+{
+    for (const char* code : { "UNKNOWN", "d4", "Z1", "" }) {
+        SCOPED_TRACE(code);
+        const QString c = QString::fromLatin1(code);
+        const PageFactory* panel = DesktopPageSet::resolve(PageKind::LivePanel, c);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->pageClass, QStringLiteral("OtherPanelDesktopPage"));
+        const PageFactory* limits = DesktopPageSet::resolve(PageKind::Limits, c);
+        ASSERT_NE(limits, nullptr);
+        EXPECT_EQ(limits->pageClass, QStringLiteral("OtherSetExceedLimitsDesktopPage"));
+        EXPECT_EQ(DesktopPageSet::resolve(PageKind::History, c), nullptr);
+    }
+}
+
+} // namespace desktop_page_set_test
