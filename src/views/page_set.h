@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/page_services.h"
 #include "utils/families/family_pages.h"
 
 #include <QHash>
@@ -14,10 +15,12 @@ class QWidget;
 struct PanelFamily;
 
 // What a page set builds for one page kind of one family: the page's class
-// name and its factory, handed the device of the route.
+// name and its factory, handed the device of the route and the services the
+// page reaches (the route page takes them from the registry; a test or
+// another page set hands in its own).
 struct PageFactory {
     QString pageClass;
-    std::function<QWidget*(const DeviceModel& device, QWidget* parent)> make;
+    std::function<QWidget*(const DeviceModel& device, const PageServices& services, QWidget* parent)> make;
     // The measuring-panel descriptor of a live panel on that template; null
     // for the other pages and the panels of their own.
     const PanelFamily* panelFamily = nullptr;

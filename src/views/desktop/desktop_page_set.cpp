@@ -36,17 +36,25 @@
 #include "views/desktop/set_exceed_limits_desktop/single_voltage_collect_set_exceed_limits_desktop.h"
 #include "widgets/panel/sub_page_bar.h"
 
+#include <type_traits>
+
 namespace DesktopPageSet
 {
 
 namespace
 {
 
-// A page built from the device the route carried.
+// A page built from the device the route carried, and the services when the
+// page reaches any.
 template <class Page> PageFactory devicePage(const char* pageClass, const PanelFamily* panelFamily = nullptr)
 {
     return { QString::fromLatin1(pageClass),
-        [](const DeviceModel& device, QWidget* parent) -> QWidget* { return new Page(device, parent); },
+        [](const DeviceModel& device, const PageServices& services, QWidget* parent) -> QWidget* {
+            if constexpr (std::is_constructible_v<Page, const DeviceModel&, QWidget*, const PageServices&>)
+                return new Page(device, parent, services);
+            else
+                return new Page(device, parent);
+        },
         panelFamily };
 }
 
@@ -54,14 +62,16 @@ template <class Page> PageFactory devicePage(const char* pageClass, const PanelF
 template <class Page> PageFactory limitPage(const char* pageClass)
 {
     return { QString::fromLatin1(pageClass),
-        [](const DeviceModel&, QWidget* parent) -> QWidget* { return new Page(parent); } };
+        [](const DeviceModel&, const PageServices&, QWidget* parent) -> QWidget* {
+            return new Page(parent);
+        } };
 }
 
 // A cloud history still to be built: a sub-page named as it.
 PageFactory laterHistory(const char* pageClass)
 {
     const QString name = QString::fromLatin1(pageClass);
-    return { name, [name](const DeviceModel&, QWidget* parent) {
+    return { name, [name](const DeviceModel&, const PageServices&, QWidget* parent) {
                 return makeStandInSubPage(name, tr_("cloud_data"), parent);
             } };
 }
@@ -177,7 +187,7 @@ void addLimitPages(PageSet& s)
     // Every other code: the under-development page naming the code.
     add("unknown",
         { QStringLiteral("OtherSetExceedLimitsDesktopPage"),
-            [](const DeviceModel& device, QWidget* parent) -> QWidget* {
+            [](const DeviceModel& device, const PageServices&, QWidget* parent) -> QWidget* {
                 return new OtherSetExceedLimitsDesktopPage(device.deviceType, parent);
             } });
 }
@@ -204,11 +214,12 @@ const PageFactory* resolve(PageKind kind, const QString& modelCode)
     return pages().resolve(kind, modelCode);
 }
 
-std::function<QWidget*(const DeviceModel& device, QWidget* parent)> historyPageOf(const QString& familyId)
+std::function<QWidget*(const DeviceModel& device, const PageServices& services, QWidget* parent)>
+historyPageOf(const QString& familyId)
 {
-    return [familyId](const DeviceModel& device, QWidget* parent) -> QWidget* {
+    return [familyId](const DeviceModel& device, const PageServices& services, QWidget* parent) -> QWidget* {
         const PageFactory* f = pages().find(PageKind::History, familyId);
-        return f ? f->make(device, parent) : nullptr;
+        return f ? f->make(device, services, parent) : nullptr;
     };
 }
 

@@ -21,6 +21,7 @@ const PageFactory* resolve(PageKind kind, const QString& modelCode);
 
 // A measuring-panel descriptor's cloud-history hook: builds the history page
 // the set registers for the family, looked up when the page is opened.
-std::function<QWidget*(const DeviceModel& device, QWidget* parent)> historyPageOf(const QString& familyId);
+std::function<QWidget*(const DeviceModel& device, const PageServices& services, QWidget* parent)>
+historyPageOf(const QString& familyId);
 
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controllers/page_services.h"
+
 #include <QWidget>
 
 class DeviceModel;
@@ -15,7 +17,7 @@ class MeasuringPanelPage : public QWidget
     Q_OBJECT
 public:
     MeasuringPanelPage(const PanelFamily& family, const DeviceModel& device, const QString& pageName,
-        QWidget* parent = nullptr);
+        QWidget* parent = nullptr, PageServices services = PageServices::fromRegistry());
     MeasuringPanelView* panel() const { return m_panel; }
 
 private:

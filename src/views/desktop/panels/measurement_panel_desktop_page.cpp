@@ -22,7 +22,7 @@ MeasurementPanelDesktopPage::MeasurementPanelDesktopPage(QWidget* parent)
         // Every code has a live panel: the fallback family's for codes outside the catalogue.
         const PageFactory* panel = DesktopPageSet::resolve(PageKind::LivePanel, device.deviceType);
         m_panelName = panel->pageClass;
-        m_content = panel->make(device, this);
+        m_content = panel->make(device, PageServices::fromRegistry(), this);
     }
     column->addWidget(m_content);
 }

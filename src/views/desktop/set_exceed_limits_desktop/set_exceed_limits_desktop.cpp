@@ -24,6 +24,6 @@ SetExceedLimitsDesktopPage::SetExceedLimitsDesktopPage(QWidget* parent)
     const DeviceModel device = argument.value<DeviceModel>();
     const PageFactory* limits = DesktopPageSet::resolve(PageKind::Limits, device.deviceType);
     m_pageClass = limits->pageClass;
-    m_page = limits->make(device, this);
+    m_page = limits->make(device, PageServices::fromRegistry(), this);
     column->addWidget(m_page);
 }

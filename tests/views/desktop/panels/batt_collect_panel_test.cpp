@@ -103,7 +103,7 @@ TEST_F(BattPanel, CardsShowValuesLimitLinesAlarmsTilesAndStatistics)
     const DeviceModel d = device(true,
         { channel("总电压", true, 52000000, false, 0), channel("单串电压", true, 3650000, true, 3000000),
             channel("Current", false, 0, true, -2000000000) });
-    std::unique_ptr<QWidget> page(row.make(d, nullptr));
+    std::unique_ptr<QWidget> page(row.make(d, PageServices::fromRegistry(), nullptr));
     auto* batt = qobject_cast<BattCollectPanelDesktopPage*>(page.get());
     ASSERT_NE(batt, nullptr);
     MeasuringPanelView& view = *batt->panel();

@@ -102,7 +102,7 @@ TEST_F(BusTerminalPage, U4OpensTheSerialTerminalWithoutFunctionSelector)
 {
     const PageFactory& row = *DesktopPageSet::resolve(PageKind::LivePanel, QStringLiteral("U4"));
     EXPECT_EQ(row.pageClass, "UartRs485PanelDesktopPage");
-    std::unique_ptr<QWidget> page(row.make(busDevice(kU4), nullptr));
+    std::unique_ptr<QWidget> page(row.make(busDevice(kU4), PageServices::fromRegistry(), nullptr));
     auto* uart = qobject_cast<UartRs485PanelDesktopPage*>(page.get());
     ASSERT_NE(uart, nullptr);
     page->show();

@@ -4,13 +4,17 @@
 // codes outside the catalogue.
 #include "panel_test_helpers.h"
 
+#include "controllers/device_controller.h"
+#include "controllers/device_rx.h"
 #include "platform/registry.h"
+#include "services/mqtt_message_service.h"
 #include "support/temp_storage.h"
 #include "translations/app_translations.h"
 #include "utils/families/family_catalogue.h"
 #include "utils/families/family_pages.h"
 #include "views/desktop/desktop_page_set.h"
 #include "widgets/panel/panel_family.h"
+#include "widgets/panel/panel_top_bar.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +81,8 @@ TEST_F(DesktopPageSetTest, TheCloudButtonOfEachTemplatePanelOpensItsFamilysHisto
         ASSERT_TRUE(bool(panel->panelFamily->makeCloudDataPage));
         ASSERT_NE(history, nullptr);
         const DeviceModel device = dcDevice(code + QStringLiteral("A0000001"));
-        std::unique_ptr<QWidget> pushed(panel->panelFamily->makeCloudDataPage(device, nullptr));
+        std::unique_ptr<QWidget> pushed(
+            panel->panelFamily->makeCloudDataPage(device, PageServices {}, nullptr));
         ASSERT_NE(pushed, nullptr);
         EXPECT_EQ(pushed->objectName(), history->pageClass);
     }
@@ -96,6 +101,29 @@ TEST_F(DesktopPageSetTest, CodesOutsideTheCatalogueOpenTheFallbackPages)
         EXPECT_EQ(limits->pageClass, QStringLiteral("OtherSetExceedLimitsDesktopPage"));
         EXPECT_EQ(DesktopPageSet::resolve(PageKind::History, c), nullptr);
     }
+}
+
+TEST_F(DesktopPageSetTest, APanelFollowsTheServicesItsFactoryHandsInNotTheRegistrys)
+{
+    // A device controller of the test's own; the registry holds none, only
+    // the broker service it is built over (one that never connects).
+    Registry::instance().put(std::make_unique<MqttMessageService>());
+    DeviceController devices;
+    DeviceModel device = dcDevice();
+    device.deviceOnline = true;
+    devices.getDeviceRx(device.deviceId)->setValue(device);
+    const PageFactory* factory = DesktopPageSet::resolve(PageKind::LivePanel, device.deviceType);
+    ASSERT_NE(factory, nullptr);
+    PageServices services;
+    services.devices = &devices;
+    std::unique_ptr<QWidget> page(factory->make(device, services, nullptr));
+    auto* bar = page->findChild<PanelTopBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->statusText().contains(tr_("online")));
+    device.deviceOnline = false;
+    devices.getDeviceRx(device.deviceId)->setValue(device);
+    EXPECT_TRUE(bar->statusText().contains(tr_("offline"))) << bar->statusText().toStdString();
+    EXPECT_FALSE(Registry::instance().isRegistered<DeviceController>());
 }
 
 } // namespace desktop_page_set_test

@@ -97,7 +97,7 @@ TEST_F(MultimeterPanel, OpensWithItsQueriesAndShowsTheGearsReadingAndLimits)
     RecordingRouter router;
     const PageFactory& row = *DesktopPageSet::resolve(PageKind::LivePanel, QStringLiteral("H4"));
     EXPECT_EQ(row.pageClass, QStringLiteral("MultimeterNolcdPanelDesktopPage"));
-    std::unique_ptr<QWidget> page(row.make(meter(), nullptr));
+    std::unique_ptr<QWidget> page(row.make(meter(), PageServices::fromRegistry(), nullptr));
     page->resize(1200, 800);
     page->show();
     auto* view = page->findChild<MeasuringPanelView*>();
@@ -340,7 +340,7 @@ protected:
 TEST_F(ColourScreenPanel, ATappedTabSwitchesTheFunctionAndQueriesItOnce)
 {
     const PageFactory& row = *DesktopPageSet::resolve(PageKind::LivePanel, QStringLiteral("H5"));
-    std::unique_ptr<QWidget> made(row.make(dcDevice(kH5), nullptr));
+    std::unique_ptr<QWidget> made(row.make(dcDevice(kH5), PageServices::fromRegistry(), nullptr));
     auto* page = qobject_cast<MultimeterColorscreenPanelDesktopPage*>(made.get());
     ASSERT_NE(page, nullptr);
     page->resize(1200, 800);

@@ -83,7 +83,7 @@ TEST_F(SinglePhasePanel, DispatchOpensOnePageForA6AndA7)
         SCOPED_TRACE(id.toStdString());
         const PageFactory& row = *DesktopPageSet::resolve(PageKind::LivePanel, id.left(2));
         EXPECT_EQ(row.panelFamily, &SinglePhaseACCollect::family());
-        std::unique_ptr<QWidget> page(row.make(device(id), nullptr));
+        std::unique_ptr<QWidget> page(row.make(device(id), PageServices::fromRegistry(), nullptr));
         auto* panel = qobject_cast<SinglePhaseACCollectPanelDesktopPage*>(page.get());
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->objectName(), "SinglePhaseACCollectPanelDesktopPage");

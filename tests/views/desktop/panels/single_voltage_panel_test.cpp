@@ -96,7 +96,7 @@ TEST_F(SingleVoltagePanel, DispatchOpensOnePageWhoseTextsFollowTheModelCode)
         const PageFactory& row = *DesktopPageSet::resolve(PageKind::LivePanel, id.left(2));
         EXPECT_EQ(row.pageClass, "SingleVoltageCollectPanelDesktopPage");
         EXPECT_EQ(row.panelFamily, &SingleVoltageCollect::family(id.left(2)));
-        std::unique_ptr<QWidget> page(row.make(device(id), nullptr));
+        std::unique_ptr<QWidget> page(row.make(device(id), PageServices::fromRegistry(), nullptr));
         auto* sv = qobject_cast<SingleVoltageCollectPanelDesktopPage*>(page.get());
         ASSERT_NE(sv, nullptr);
         MeasuringPanelView* view = sv->panel();
