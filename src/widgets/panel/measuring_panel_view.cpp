@@ -760,6 +760,7 @@ void MeasuringPanelView::openOtherSettings()
     args.settings = m_core->settings();
     args.device = d;
     args.isControlRestricted = m_core->controlRestricted();
+    args.services = m_services;
     QPointer<MeasuringPanelView> self(this);
     args.onSettingsChanged = [self](const DeviceSettings& s) {
         if (self)

@@ -60,7 +60,9 @@ PanelFamily makeFamily()
     f.windowQuantity = TotalVoltage;
     f.settingsEntries = {
         PanelSettingsEntry { QStringLiteral("set_series_count"), true, {},
-            [](OtherSettingsPage& page) { page.pushPage(new BattSeriesSettingsPage(page.deviceId())); } },
+            [](OtherSettingsPage& page) {
+                page.pushPage(new BattSeriesSettingsPage(page.deviceId(), nullptr, page.services()));
+            } },
     };
     f.markWithoutNoteKey = QStringLiteral("mark_without_remark");
     f.makeCards = [](QWidget* parent) -> PanelCardsView* { return new BattCollectMeasurementCards(parent); };

@@ -75,7 +75,7 @@ PanelFamily makeFamily()
             } },
         PanelSettingsEntry { QStringLiteral("set_measure_offset"), true, {},
             [](OtherSettingsPage& page) {
-                page.pushPage(new D9TransmitterMeasureOffsetPage(page.deviceId()));
+                page.pushPage(new D9TransmitterMeasureOffsetPage(page.deviceId(), nullptr, page.services()));
             } },
     };
     f.makeCards

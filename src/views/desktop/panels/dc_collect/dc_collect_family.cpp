@@ -39,7 +39,9 @@ PanelFamily makeFamily()
     f.settingsEntries = {
         PanelSettingsEntry { QStringLiteral("set_shunt"), true,
             [](const QString& id) { return id.startsWith(QLatin1String("D6")); },
-            [](OtherSettingsPage& page) { page.pushPage(new SetDccjSampRDesktopPage(page.deviceId())); } },
+            [](OtherSettingsPage& page) {
+                page.pushPage(new SetDccjSampRDesktopPage(page.deviceId(), nullptr, page.services()));
+            } },
         PanelSettingsEntry { QStringLiteral("measurement_zero"), true, {},
             [](OtherSettingsPage& page) {
                 auto* dialog
@@ -49,7 +51,8 @@ PanelFamily makeFamily()
             } },
         PanelSettingsEntry { QStringLiteral("set_measure_offset"), true, {},
             [](OtherSettingsPage& page) {
-                page.pushPage(new DCCollectMeasureOffsetPage(page.deviceId(), page.settings()));
+                page.pushPage(new DCCollectMeasureOffsetPage(
+                    page.deviceId(), page.settings(), nullptr, page.services()));
             } },
     };
     f.displaySwitches = {

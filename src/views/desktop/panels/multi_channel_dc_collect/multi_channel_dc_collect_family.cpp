@@ -55,7 +55,9 @@ PanelFamily makeFamily()
     f.chartOptions = chartOptions;
     f.settingsEntries = {
         PanelSettingsEntry { QStringLiteral("set_voltage_current_range"), true, {},
-            [](OtherSettingsPage& page) { page.pushPage(new SetVoltageCurrentRangePage(page.deviceId())); } },
+            [](OtherSettingsPage& page) {
+                page.pushPage(new SetVoltageCurrentRangePage(page.deviceId(), nullptr, page.services()));
+            } },
         PanelSettingsEntry { QStringLiteral("reset_total_energy"), true, {},
             [](OtherSettingsPage& page) {
                 auto* dialog = new MultiChannelDCEnergyResetDialog(page.deviceId(), page.window());

@@ -49,6 +49,7 @@ MultimeterColorscreenPanelDesktopPage::MultimeterColorscreenPanelDesktopPage(
     const DeviceModel& device, QWidget* parent, PageServices services)
     : QWidget(parent)
     , m_device(device)
+    , m_services(services)
 {
     setObjectName(QStringLiteral("MultimeterColorscreenPanelDesktopPage"));
     const AppThemeExtension& ext = AppThemeExtension::current();
@@ -189,8 +190,9 @@ void MultimeterColorscreenPanelDesktopPage::showTab(int tab)
     delete m_busPage;
     if (tab == 1 || tab == 2) {
         QWidget* slot = m_busSlots[tab - 1];
-        m_busPage = tab == 1 ? static_cast<QWidget*>(new UartRs485PanelDesktopPage(m_device, slot))
-                             : static_cast<QWidget*>(new CanPanelDesktopPage(m_device, slot));
+        m_busPage = tab == 1
+            ? static_cast<QWidget*>(new UartRs485PanelDesktopPage(m_device, slot, m_services))
+            : static_cast<QWidget*>(new CanPanelDesktopPage(m_device, slot, m_services));
         slot->layout()->addWidget(m_busPage);
     }
     m_bodies->setCurrentIndex(tab);

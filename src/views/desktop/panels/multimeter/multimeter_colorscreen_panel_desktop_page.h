@@ -68,6 +68,7 @@ private:
     void acceptRecord(const MeasurementPtr& record);
 
     DeviceModel m_device;
+    PageServices m_services; // handed to the tabs and terminals it builds later
     int m_current = 0;
     QList<QPushButton*> m_titles;
     QStackedWidget* m_bodies = nullptr;

@@ -40,8 +40,8 @@ PanelFamily makeFamily()
         PanelSettingsEntry { QStringLiteral("set_current_transformer"), true,
             [](const QString& id) { return id.startsWith(QLatin1String("A7")); },
             [](OtherSettingsPage& page) {
-                page.pushPage(
-                    new CurrentTransformerPage(page.deviceId(), CurrentTransformerSetup::singlePhase()));
+                page.pushPage(new CurrentTransformerPage(
+                    page.deviceId(), CurrentTransformerSetup::singlePhase(), nullptr, page.services()));
             } },
         PanelSettingsEntry { QStringLiteral("reset_total_energy"), true, {},
             [](OtherSettingsPage& page) {

@@ -46,7 +46,7 @@ PanelFamily makeFamily(const QString& modelCode)
     f.settingsEntries = {
         PanelSettingsEntry { QStringLiteral("set_outage_report"), true, {},
             [](OtherSettingsPage& page) {
-                page.pushPage(new SingleVoltageOutageSettingsPage(page.deviceId()));
+                page.pushPage(new SingleVoltageOutageSettingsPage(page.deviceId(), nullptr, page.services()));
             } },
     };
     // Leaving the other settings asks for the outage values again, so that

@@ -65,7 +65,8 @@ PanelFamily makeFamily(Model model)
             [a9](OtherSettingsPage& page) {
                 page.pushPage(new CurrentTransformerPage(page.deviceId(),
                     a9 ? CurrentTransformerSetup::threePhaseWithNeutral()
-                       : CurrentTransformerSetup::threePhase()));
+                       : CurrentTransformerSetup::threePhase(),
+                    nullptr, page.services()));
             } },
         PanelSettingsEntry { QStringLiteral("reset_total_energy"), true, {},
             [](OtherSettingsPage& page) {
