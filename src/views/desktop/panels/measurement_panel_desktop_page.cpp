@@ -19,7 +19,8 @@ MeasurementPanelDesktopPage::MeasurementPanelDesktopPage(QWidget* parent)
         m_content = new DeviceArgumentErrorPage(QStringLiteral("measurement_panel"), this);
     } else {
         const DeviceModel device = argument.value<DeviceModel>();
-        // Every code has a live panel: the fallback family's for codes outside the catalogue.
+        // Every code has a live panel: the fallback family's for codes outside the
+        // catalogue. The route is where the panel's services come from the registry.
         const PageFactory* panel = DesktopPageSet::resolve(PageKind::LivePanel, device.deviceType);
         m_panelName = panel->pageClass;
         m_content = panel->make(device, PageServices::fromRegistry(), this);

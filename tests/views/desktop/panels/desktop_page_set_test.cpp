@@ -8,11 +8,16 @@
 #include "controllers/device_rx.h"
 #include "platform/registry.h"
 #include "services/mqtt_message_service.h"
+#include "support/coro.h"
 #include "support/temp_storage.h"
 #include "translations/app_translations.h"
 #include "utils/families/family_catalogue.h"
 #include "utils/families/family_pages.h"
 #include "views/desktop/desktop_page_set.h"
+#include "views/desktop/panels/single_voltage_collect/single_voltage_outage_settings_page.h"
+#include "widgets/panel/measuring_panel_page.h"
+#include "widgets/panel/measuring_panel_view.h"
+#include "widgets/panel/other_settings_page.h"
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/panel_top_bar.h"
 
@@ -124,6 +129,32 @@ TEST_F(DesktopPageSetTest, APanelFollowsTheServicesItsFactoryHandsInNotTheRegist
     devices.getDeviceRx(device.deviceId)->setValue(device);
     EXPECT_TRUE(bar->statusText().contains(tr_("offline"))) << bar->statusText().toStdString();
     EXPECT_FALSE(Registry::instance().isRegistered<DeviceController>());
+}
+
+TEST_F(DesktopPageSetTest, ASettingsPageThePanelPushesListensThroughThePanelsBrokerService)
+{
+    // A broker service of the test's own, never connected; the registry holds none.
+    MqttMessageService mqtt;
+    PageServices services;
+    services.mqtt = &mqtt;
+    const DeviceModel device = dcDevice(QStringLiteral("D3A0000001"));
+    std::unique_ptr<QWidget> page(
+        DesktopPageSet::resolve(PageKind::LivePanel, device.deviceType)->make(device, services, nullptr));
+    auto* panel = qobject_cast<MeasuringPanelPage*>(page.get());
+    ASSERT_NE(panel, nullptr);
+    panel->panel()->openOtherSettings();
+    auto* settings = qobject_cast<OtherSettingsPage*>(panel->panel()->currentSubPage());
+    ASSERT_NE(settings, nullptr);
+    settings->activate(QStringLiteral("set_outage_report"));
+    auto* outage = qobject_cast<SingleVoltageOutageSettingsPage*>(panel->panel()->currentSubPage());
+    ASSERT_NE(outage, nullptr);
+    ASSERT_FALSE(outage->switchOn());
+    mqtt.getParameterStream(device.deviceId)
+        ->add(QVariantMap { { QStringLiteral("type"), QStringLiteral("outageParams") },
+            { QStringLiteral("outageSwitch"), 1 }, { QStringLiteral("outageVoltage"), 3 } });
+    EXPECT_TRUE(testsupport::waitUntil([&] { return outage->switchOn(); }));
+    EXPECT_EQ(outage->voltage(), 3);
+    EXPECT_FALSE(Registry::instance().isRegistered<MqttMessageService>());
 }
 
 } // namespace desktop_page_set_test
