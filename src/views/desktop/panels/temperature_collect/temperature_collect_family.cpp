@@ -41,7 +41,7 @@ PanelFamily makeFamily(const PanelCoreFamily& core)
 {
     PanelFamily f;
     static_cast<PanelCoreFamily&>(f) = core;
-    // The family's own limit page, which the limit dispatcher picks by model.
+    // The family's own limit page, which the desktop page set registers for the family.
     f.limitsRoute = QStringLiteral("/set_exceed_limits");
     f.sampling = samplingCommand();
     return f;
