@@ -1,25 +1,45 @@
-// A large service answer on its way to the caller: how long the event loop
-// stands still at most (max_stall_ms, the longest gap between two ticks of a
-// 2 ms timer) while ApiService receives and decodes it, and how long the call
-// takes. The answer is a history-like list of records, served once per
-// iteration from a plain socket on a thread of its own. Sizes in MB: 5, 50.
+// Large service answers on their way to the screen, each with how long the
+// event loop stands still at most, the peak of resident memory while it is
+// handled and the throughput:
+// - a history-like list of records through ApiService alone (max_stall_ms,
+//   the longest gap between two ticks of a 2 ms timer), served once per
+//   iteration from a plain socket on a thread of its own; sizes in MB: 5, 50;
+// - the device list of 50 MB through getDeviceListV2 from the service
+//   stand-in (the seed's devices over and over);
+// - a DC history of 1,000,000 readings (about 50 MB) queried on the desktop
+//   history page until its chart shows them, and its CSV export.
+// The loop's lag comes from the shared 5 ms probe (lag_max_ms: the longest
+// stall beyond the tick); peak_rss_mib is the peak above the resident size
+// before the answer, reset for each iteration (Linux clear_refs).
+#include "bench_support.h"
+#include "controllers/cloud_history/cloud_history_controller.h"
+#include "models/device_model.h"
 #include "services/api_service.h"
 #include "support/coro.h"
+#include "support/fake_service_fixture.h"
+#include "support/history_env.h"
 #include "support/temp_storage.h"
+#include "views/desktop/cloud_history/dc_collect_cloud_data_desktop_page.h"
+#include "widgets/chart/time_series_chart.h"
+#include "widgets/cloud_history/history_waveform_section.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
 #include <arpa/inet.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -117,11 +137,203 @@ void BM_LargeAnswerKeepsTheLoopLive(benchmark::State& state)
 }
 BENCHMARK(BM_LargeAnswerKeepsTheLoopLive)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The peak of resident memory starts again from the resident size of now.
+void resetPeakResident()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// VmHWM, the peak of resident memory since the last reset.
+double peakResidentMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// Resident memory over one answer, and the largest peak above the start.
+class PeakWatch
+{
+public:
+    void begin()
+    {
+        // Memory the allocator kept from earlier answers would hide the peak.
+        malloc_trim(0);
+        m_before = benchsupport::residentMiB();
+        resetPeakResident();
+    }
+    // While what the answer became is still held.
+    void end()
+    {
+        m_peak = std::max(m_peak, peakResidentMiB() - m_before);
+        m_kept = std::max(m_kept, benchsupport::residentMiB() - m_before);
+    }
+    void report(benchmark::State& state, double bodyMiB) const
+    {
+        state.counters["peak_rss_mib"] = m_peak;
+        state.counters["kept_rss_mib"] = m_kept;
+        state.counters["body_mib"] = bodyMiB;
+        state.counters["peak_per_body"] = bodyMiB > 0 ? m_peak / bodyMiB : 0;
+    }
+
+private:
+    double m_before = 0;
+    double m_peak = 0;
+    double m_kept = 0;
+};
+
+// The seed account's device list, over and over, to at least `megabytes`.
+std::string deviceListBody(testsupport::FakeServiceFixture& fake, size_t megabytes, int& count)
+{
+    const nlohmann::ordered_json seed
+        = fake.service().withState([](fake::FakeState& s) { return s.deviceList("13800000001"); });
+    std::vector<std::string> entries;
+    for (const auto& d : seed)
+        entries.push_back(d.dump());
+    std::string out = R"({"code":0,"message":"success","data":[)";
+    for (count = 0; out.size() < megabytes * 1024 * 1024; ++count)
+        out += (count ? "," : "") + entries[size_t(count) % entries.size()];
+    return out + "]}";
+}
+
+void BM_DeviceListOfFiftyMegabytes(benchmark::State& state)
+{
+    testsupport::TempStorage storage;
+    testsupport::runTask(storage.storage().init());
+    testsupport::FakeServiceFixture fake({ .receiveTimeoutMs = 120000 });
+    fake.signIn(QStringLiteral("13800000001"));
+    int count = 0;
+    const std::string body = deviceListBody(fake, size_t(state.range(0)), count);
+    QElapsedTimer clock;
+    clock.start();
+    benchsupport::LoopLagProbe probe(clock);
+    PeakWatch memory;
+    for (auto _ : state) {
+        fake.service().addFault({ .path = "/v2/bind/query", .rawBody = body, .times = 1 });
+        memory.begin();
+        probe.start();
+        auto devices
+            = testsupport::runTask(ApiService::instance().getDeviceListV2(), std::chrono::minutes(5));
+        probe.stop();
+        memory.end();
+        if (!devices || devices->size() != count)
+            state.SkipWithError("the list did not come whole");
+        benchmark::DoNotOptimize(devices);
+        state.PauseTiming();
+        devices.reset();
+        state.ResumeTiming();
+    }
+    probe.report(state);
+    memory.report(state, double(body.size()) / (1024.0 * 1024.0));
+    state.counters["devices"] = count;
+    state.SetBytesProcessed(state.iterations() * qint64(body.size()));
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_DeviceListOfFiftyMegabytes)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
+const QDateTime kHistoryEnd(QDate(2026, 1, 20), QTime(12, 0));
+
+// From the query to the chart drawn: the answer read, its statistics, the
+// table's reset and the chart's thinning, on an open desktop history page.
+void BM_HistoryOfAMillionReadingsOnThePage(benchmark::State& state)
+{
+    testsupport::HistoryEnv env;
+    const int n = int(state.range(0));
+    const std::string body = testsupport::HistoryEnv::largeDcAnswer(n, kHistoryEnd);
+    DCCollectCloudDataDesktopPage page(testsupport::HistoryEnv::device(QStringLiteral("D4A1000001")));
+    page.resize(1200, 800);
+    page.show();
+    CloudHistoryController& c = page.controller();
+    c.setStartTime(kHistoryEnd.addDays(-12));
+    c.setEndTime(kHistoryEnd);
+    TimeSeriesChart* chart = page.waveformSection()->chart();
+    QElapsedTimer clock;
+    clock.start();
+    benchsupport::LoopLagProbe probe(clock);
+    PeakWatch memory;
+    for (auto _ : state) {
+        env.fake.service().addFault({ .path = "/v2/history/period", .rawBody = body, .times = 1 });
+        chart->setSeries({});
+        memory.begin();
+        probe.start();
+        testsupport::runTask(c.getCloudData(), std::chrono::minutes(5));
+        const bool drawn
+            = testsupport::waitUntil([&] { return chart->pointCount(0) > 0; }, std::chrono::minutes(2));
+        probe.stop();
+        memory.end();
+        if (!drawn || c.dataList().size() != size_t(n))
+            state.SkipWithError("the history did not reach the chart");
+    }
+    probe.report(state);
+    memory.report(state, double(body.size()) / (1024.0 * 1024.0));
+    state.SetBytesProcessed(state.iterations() * qint64(body.size()));
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_HistoryOfAMillionReadingsOnThePage)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
+// The CSV export of the million readings of the last query, to its file.
+void BM_HistoryCsvOfAMillionReadings(benchmark::State& state)
+{
+    testsupport::HistoryEnv env;
+    const int n = int(state.range(0));
+    env.fake.service().addFault({ .path = "/v2/history/period",
+        .rawBody = testsupport::HistoryEnv::largeDcAnswer(n, kHistoryEnd),
+        .times = 1 });
+    DCCollectCloudDataController c(testsupport::HistoryEnv::device(QStringLiteral("D4A1000001")));
+    c.setStartTime(kHistoryEnd.addDays(-12));
+    c.setEndTime(kHistoryEnd);
+    testsupport::runTask(c.getCloudData(), std::chrono::minutes(5));
+    if (c.dataList().size() != size_t(n)) {
+        state.SkipWithError("the query did not come whole");
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    benchsupport::LoopLagProbe probe(clock);
+    PeakWatch memory;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        memory.begin();
+        probe.start();
+        const auto file = testsupport::runTask(c.saveToFile(), std::chrono::minutes(5));
+        probe.stop();
+        memory.end();
+        if (!file) {
+            state.SkipWithError("the file was not written");
+            break;
+        }
+        bytes += file->size();
+        QFile::remove(file->absoluteFilePath());
+    }
+    probe.report(state);
+    memory.report(state, 0);
+    state.SetBytesProcessed(bytes);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_HistoryCsvOfAMillionReadings)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
 }
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

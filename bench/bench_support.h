@@ -45,7 +45,13 @@ public:
             m_last = now;
         });
     }
-    void start() { m_timer.start(); }
+    // The first tick is measured from start(); a pause between stop() and
+    // start() counts as no lag.
+    void start()
+    {
+        m_last = m_clock.nsecsElapsed();
+        m_timer.start();
+    }
     void stop() { m_timer.stop(); }
 
     // lag_p50_ms, lag_p99_ms and lag_max_ms.

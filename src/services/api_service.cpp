@@ -2,6 +2,7 @@
 
 #include "platform/host_settings.h"
 #include "platform/json_depth.h"
+#include "platform/off_thread.h"
 #include "services/storage_service.h"
 #include "translations/app_translations.h"
 
@@ -12,9 +13,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QPromise>
 #include <QSslConfiguration>
-#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
@@ -37,6 +36,8 @@ constexpr qint64 kMaxAnswerBytes = 64LL * 1024 * 1024;
 // Answers up to this size decode on the calling thread in well under a
 // millisecond; larger ones decode on the thread pool so the window stays live.
 constexpr qsizetype kInlineDecodeBytes = 64 * 1024;
+// How much of an answer may wait for the window's thread to take it in.
+constexpr qint64 kReadAheadBytes = 1024 * 1024;
 
 // Proxies from the process environment (http_proxy, https_proxy, no_proxy).
 class EnvironmentProxyFactory : public QNetworkProxyFactory
@@ -106,36 +107,36 @@ std::optional<int> codeOf(const std::optional<nlohmann::json>& body)
 }
 
 // The body of an answer: the JSON value when it said JSON (none when that does
-// not parse or nests beyond the bound), other bodies as one text.
-std::optional<nlohmann::json> decodeBodyNow(const QByteArray& bytes, bool json)
+// not parse or nests beyond the bound), other bodies as one text. A request's
+// own reader reads a JSON answer instead of the plain parse.
+std::optional<nlohmann::json> decodeBodyNow(
+    const QByteArray& bytes, bool json, const ApiService::Request::Reader& reader)
 {
     if (bytes.isEmpty())
         return std::nullopt;
     if (!json)
         return nlohmann::json(bytes.toStdString());
+    const std::string_view text(bytes.constData(), size_t(bytes.size()));
     try {
-        return jsondepth::parse<nlohmann::json>(std::string_view(bytes.constData(), size_t(bytes.size())));
+        return reader ? reader(text) : jsondepth::parse<nlohmann::json>(text);
     } catch (const std::exception&) {
         return std::nullopt;
     }
 }
 
-using SharedBody = std::shared_ptr<std::optional<nlohmann::json>>;
-
-QCoro::Task<std::optional<nlohmann::json>> decodeBody(QByteArray bytes, bool json)
+QCoro::Task<std::optional<nlohmann::json>> decodeBody(
+    QByteArray bytes, bool json, ApiService::Request::Reader reader)
 {
     if (bytes.size() <= kInlineDecodeBytes)
-        co_return decodeBodyNow(bytes, json);
-    // The value travels behind a pointer: a QFuture hands out copies.
-    auto promise = std::make_shared<QPromise<SharedBody>>();
-    QFuture<SharedBody> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, bytes = std::move(bytes), json]() {
-        promise->addResult(std::make_shared<std::optional<nlohmann::json>>(decodeBodyNow(bytes, json)));
-        promise->finish();
-    });
-    const SharedBody decoded = co_await future;
-    co_return std::move(*decoded);
+        co_return decodeBodyNow(bytes, json, reader);
+    // Named, not a temporary of the co_await: GCC 12 destroys such a
+    // temporary twice.
+    auto decode = [bytes = std::move(bytes), json, reader = std::move(reader)] {
+        return decodeBodyNow(bytes, json, reader);
+    };
+    QCoro::Task<std::optional<nlohmann::json>> decoding = offthread::run(std::move(decode));
+    std::optional<nlohmann::json> body = co_await decoding;
+    co_return body;
 }
 
 bool isAccountVerdict(std::optional<int> code)
@@ -321,6 +322,31 @@ QCoro::Task<ApiService::Outcome> ApiService::sendOnce(const Request& request, st
             }
         });
 
+    // The network thread reads at most this far ahead of the body taken in
+    // below: left unbounded, tens of MB piled up while the window was busy
+    // and were then taken in one go.
+    reply->setReadBufferSize(kReadAheadBytes);
+    // The body is taken in as it arrives: copying a body of tens of MB out of
+    // the reply in one go at the end held the window still for a frame or
+    // more, and kept the reply's buffer and the copy both at once.
+    QByteArray received;
+    const QMetaObject::Connection taking
+        = connect(reply, &QNetworkReply::readyRead, reply, [&received, reply]() {
+              if (received.isEmpty()) {
+                  const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+                  if (announced > 0 && announced <= kMaxAnswerBytes)
+                      received.reserve(qsizetype(announced));
+              }
+              // Read straight into place: one copy of each byte, not two.
+              const qint64 available = reply->bytesAvailable();
+              if (available <= 0)
+                  return;
+              const qsizetype at = received.size();
+              received.resize(at + qsizetype(available));
+              const qint64 n = reply->read(received.data() + at, available);
+              received.resize(at + qsizetype(std::max<qint64>(n, 0)));
+          });
+
     QPointer<ApiService> self(this);
     QPointer<QNetworkReply> guard(reply);
     co_await qCoro(reply).waitForFinished();
@@ -328,11 +354,17 @@ QCoro::Task<ApiService::Outcome> ApiService::sendOnce(const Request& request, st
         out.errorText = QStringLiteral("请求已取消");
         co_return out;
     }
+    disconnect(taking);
     connectTimer.stop();
 
     out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    // An aborted reply (time-out, oversized) is closed: nothing to read.
-    const QByteArray bytes = reply->isOpen() ? reply->readAll() : QByteArray();
+    // An aborted reply (time-out, oversized) is closed: nothing to read, and
+    // what had arrived of it does not count.
+    QByteArray bytes;
+    if (reply->isOpen()) {
+        received.append(reply->readAll());
+        bytes = std::move(received);
+    }
     const bool json = reply->header(QNetworkRequest::ContentTypeHeader)
                           .toString()
                           .contains(QLatin1String("json"), Qt::CaseInsensitive);
@@ -345,7 +377,9 @@ QCoro::Task<ApiService::Outcome> ApiService::sendOnce(const Request& request, st
         out.status = 0;
         co_return out;
     }
-    out.body = co_await decodeBody(bytes, json);
+    // The decoding holds the last reference, so a large body is freed there.
+    const bool hadBytes = !bytes.isEmpty();
+    out.body = co_await decodeBody(std::move(bytes), json, request.reader);
     // The error text reaches the user's toasts: the translated kind of the
     // failure only. What went wrong in detail goes to the debug log.
     if (connectTimedOut || error == QNetworkReply::OperationCanceledError) {
@@ -354,7 +388,7 @@ QCoro::Task<ApiService::Outcome> ApiService::sendOnce(const Request& request, st
         out.status = 0;
     } else if (out.status >= 200 && out.status < 300) {
         out.delivered = true;
-        if (json && !out.body && !bytes.isEmpty())
+        if (json && !out.body && hadBytes)
             out.errorText = QStringLiteral("响应JSON解析失败");
     } else {
         logRequestFailure(url, out.status, errorString);

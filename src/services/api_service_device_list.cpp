@@ -1,4 +1,10 @@
 // The device list: every entry read with DeviceModel's cloud reader.
+//
+// A list of tens of MB is read in one pass on the decoding thread: the text
+// streams through a reader that builds the envelope as the plain parse would,
+// but hands each element of "data" to DeviceModel as soon as it is whole and
+// keeps only the record. The window never waits on the list, and the full
+// JSON tree of the list (many times the text's size) never exists.
 #include "services/api_service_p.h"
 
 #include "models/device_model.h"
@@ -9,11 +15,180 @@
 #include <QDebug>
 #include <QPointer>
 
+#include <memory>
+
+namespace
+{
+
+// What the decoding thread made of the list.
+struct DeviceListRead {
+    qint64 bytes = 0; // the answer's size
+    bool isList = false; // "data" was a list, or the JSON text of one
+    QList<DeviceModel> devices;
+    std::optional<std::string> error; // the first element that could not be read
+};
+
+// Builds a JSON value from parse events the way the plain parse does (later
+// duplicate keys win), except for the elements of the top-level object's
+// "data" list: each goes to onElement when complete and is not kept.
+class EnvelopeStream
+{
+public:
+    using json = nlohmann::json;
+    std::function<void(json&&)> onElement;
+    std::function<void()> onListStart; // a top-level "data" list opens
+
+    json root;
+
+    bool null() { return put(json(nullptr)); }
+    bool boolean(bool v) { return put(json(v)); }
+    bool number_integer(json::number_integer_t v) { return put(json(v)); }
+    bool number_unsigned(json::number_unsigned_t v) { return put(json(v)); }
+    bool number_float(json::number_float_t v, const json::string_t&) { return put(json(v)); }
+    bool string(json::string_t& v) { return put(json(std::move(v))); }
+    bool binary(json::binary_t& v) { return put(json::binary(std::move(v))); }
+    bool start_object(std::size_t) { return open(json::object()); }
+    bool start_array(std::size_t)
+    {
+        if (m_stack.size() == 1 && m_stack.back()->is_object() && m_key == "data" && onListStart)
+            onListStart();
+        return open(json::array());
+    }
+    bool key(json::string_t& k)
+    {
+        m_key = std::move(k);
+        return true;
+    }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+private:
+    // Inside the top-level "data" list: its elements are handed over.
+    bool inDataList() const
+    {
+        return m_stack.size() == 2 && m_stack[0]->is_object() && m_stack[1]->is_array() && m_dataListOpen;
+    }
+    json* insert(json&& v)
+    {
+        if (m_stack.empty()) {
+            root = std::move(v);
+            return &root;
+        }
+        json& top = *m_stack.back();
+        if (top.is_object()) {
+            json& slot = top[m_key];
+            slot = std::move(v);
+            return &slot;
+        }
+        top.push_back(std::move(v));
+        return &top.back();
+    }
+    bool put(json&& v)
+    {
+        if (inDataList()) {
+            onElement(std::move(v));
+            return true;
+        }
+        insert(std::move(v));
+        return true;
+    }
+    bool open(json&& v)
+    {
+        const bool dataList
+            = m_stack.size() == 1 && m_stack[0]->is_object() && v.is_array() && m_key == "data";
+        m_stack.push_back(insert(std::move(v)));
+        if (dataList)
+            m_dataListOpen = true;
+        return true;
+    }
+    bool close()
+    {
+        if (m_stack.size() == 2 && m_dataListOpen)
+            m_dataListOpen = false;
+        m_stack.pop_back();
+        // A finished element of the list leaves it at once.
+        if (inDataList()) {
+            json& list = *m_stack.back();
+            onElement(std::move(list.back()));
+            list.erase(list.size() - 1);
+        }
+        return true;
+    }
+
+    std::vector<json*> m_stack;
+    std::string m_key;
+    bool m_dataListOpen = false;
+};
+
+void addDevice(DeviceListRead& read, const nlohmann::json& element)
+{
+    if (read.error)
+        return; // the list is refused already; the rest is only parsed
+    try {
+        if (!element.is_object())
+            throw std::runtime_error("列表元素不是对象");
+        read.devices.append(DeviceModel::fromJsonV2(element));
+    } catch (const std::exception& e) {
+        read.error = e.what();
+        read.devices.clear();
+    }
+}
+
+// The reader of the answer's text: the envelope without the list's elements,
+// which are in `read`. A "data" that is the JSON text of a list is read here
+// too, off the window's thread.
+std::optional<nlohmann::json> readDeviceList(std::string_view text, DeviceListRead& read)
+{
+    read = DeviceListRead {};
+    read.bytes = qint64(text.size());
+    if (!jsondepth::within(text))
+        return std::nullopt;
+    EnvelopeStream stream;
+    stream.onListStart = [&read] {
+        // A later duplicate "data" replaces an earlier one, as in the plain parse.
+        read = DeviceListRead { read.bytes, true, {}, std::nullopt };
+    };
+    stream.onElement = [&read](nlohmann::json&& element) { addDevice(read, element); };
+    if (!nlohmann::json::sax_parse(text, &stream))
+        return std::nullopt;
+    nlohmann::json& body = stream.root;
+    if (!body.is_object())
+        return body;
+    const auto data = body.find("data");
+    if (data == body.end()) {
+        read.isList = false;
+    } else if (data->is_string()) {
+        read = DeviceListRead { read.bytes, false, {}, std::nullopt };
+        try {
+            const nlohmann::json list = jsondepth::parse<nlohmann::json>(data->get_ref<const std::string&>());
+            read.isList = list.is_array();
+            if (read.isList)
+                for (const auto& element : list)
+                    addDevice(read, element);
+        } catch (const std::exception& e) {
+            read.error = e.what();
+        }
+        // The text was read into the list; the body keeps none of it.
+        *data = nlohmann::json::array();
+    } else if (!data->is_array()) {
+        read.isList = false;
+    }
+    return body;
+}
+
+}
+
 QCoro::Task<std::optional<QList<DeviceModel>>> ApiService::getDeviceListV2()
 {
     const QString failure = QStringLiteral("获取设备列表v2失败: ");
     QPointer<ApiService> self(this);
-    const ApiResult r = co_await get(QStringLiteral("/v2/bind/query"));
+    auto read = std::make_shared<DeviceListRead>();
+    Request request;
+    request.kind = Request::Kind::Get;
+    request.path = QStringLiteral("/v2/bind/query");
+    request.reader = [read](std::string_view text) { return readDeviceList(text, *read); };
+    const ApiResult r = co_await send(std::move(request));
     if (!self)
         co_return std::nullopt;
     if (!r.ok()) {
@@ -21,27 +196,18 @@ QCoro::Task<std::optional<QList<DeviceModel>>> ApiService::getDeviceListV2()
         co_return std::nullopt;
     }
     const nlohmann::json& body = r.value();
-    qDebug().noquote() << QStringLiteral("获取设备列表 response 长度: ")
-            + QString::number(QString::fromStdString(body.dump()).size());
+    qDebug().noquote() << QStringLiteral("获取设备列表 response 长度: ") + QString::number(read->bytes);
     const auto code = body.find("code");
     if (code == body.end() || !code->is_number_integer() || code->get<int>() != 0)
         co_return std::nullopt;
     ToastUtil::showInfo(tr_("device_list_updated"));
-    try {
-        nlohmann::json data = body.value("data", nlohmann::json());
-        if (data.is_string())
-            data = jsondepth::parse<nlohmann::json>(data.get<std::string>());
-        if (!data.is_array())
-            throw std::runtime_error("data 不是列表");
-        QList<DeviceModel> devices;
-        for (const auto& element : data) {
-            if (!element.is_object())
-                throw std::runtime_error("列表元素不是对象");
-            devices.append(DeviceModel::fromJsonV2(element));
-        }
-        co_return devices;
-    } catch (const std::exception& e) {
-        qDebug().noquote() << failure + QString::fromUtf8(e.what());
+    if (read->error) {
+        qDebug().noquote() << failure + QString::fromStdString(*read->error);
+        co_return std::nullopt;
     }
-    co_return std::nullopt;
+    if (!read->isList) {
+        qDebug().noquote() << failure + QStringLiteral("data 不是列表");
+        co_return std::nullopt;
+    }
+    co_return std::move(read->devices);
 }

@@ -112,3 +112,11 @@ void showCommandNotSent()
     ToastUtil::showError(
         trParams(QStringLiteral("send_failed"), { { QStringLiteral("error"), tr_("not_connected") } }));
 }
+
+void showCommandFailure(DeviceCommandRequest::Verdict verdict, const QString& timeoutText)
+{
+    if (verdict == DeviceCommandRequest::Verdict::NotSent)
+        showCommandNotSent();
+    else
+        ToastUtil::showError(timeoutText);
+}

@@ -89,3 +89,7 @@ bool sendDeviceCommand(const QString& deviceId, int command, const QList<int>& p
 // The error toast of a command the user asked for that did not leave:
 // "send_failed" naming "not_connected".
 void showCommandNotSent();
+// The error toast of a command the user asked for that ended without success:
+// the not-sent toast, at once, for a frame that did not leave (no time-out
+// went by, nothing reached the device), else the caller's time-out text.
+void showCommandFailure(DeviceCommandRequest::Verdict verdict, const QString& timeoutText);

@@ -4,12 +4,15 @@
 #include "services/api_service.h"
 #include "support/coro.h"
 #include "support/fake_service_fixture.h"
+#include "support/loop_probe.h"
 #include "support/temp_storage.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <set>
+#include <string>
 
 namespace api_service_device_list_test
 {
@@ -130,6 +133,40 @@ TEST_F(DeviceListTest, RefusalsAndBadElementsYieldNone)
     fake->service().clearFaults();
     fake->service().addFault({ .path = "/v2/bind/query", .status = 500 });
     EXPECT_FALSE(runTask(ApiService::instance().getDeviceListV2()));
+}
+
+// An account with a list of some 50 MB (the seed's devices over and over):
+// the list is read whole and alike, while the event loop keeps turning.
+TEST_F(DeviceListTest, AFiftyMegabyteListIsReadWhileTheLoopKeepsTurning)
+{
+    const nlohmann::ordered_json seed
+        = fake->service().withState([](fake::FakeState& s) { return s.deviceList("13800000001"); });
+    ASSERT_FALSE(seed.empty());
+    std::vector<std::string> entries;
+    for (const auto& d : seed)
+        entries.push_back(d.dump());
+    std::string body = R"({"code":0,"message":"success","data":[)";
+    size_t count = 0;
+    for (; body.size() < 50u * 1024 * 1024; ++count)
+        body += (count ? "," : "") + entries[count % entries.size()];
+    body += "]}";
+    fake->service().addFault({ .path = "/v2/bind/query", .rawBody = std::move(body) });
+
+    testsupport::LoopProbe probe;
+    probe.start();
+    const auto devices = runTask(ApiService::instance().getDeviceListV2(), std::chrono::minutes(3));
+    probe.stop();
+
+    ASSERT_TRUE(devices);
+    ASSERT_EQ(size_t(devices->size()), count);
+    for (size_t i : { size_t(0), size_t(1), entries.size() - 1, count / 2, count - 1 }) {
+        const auto expected = DeviceModel::fromJsonV2(nlohmann::json::parse(entries[i % entries.size()]));
+        EXPECT_EQ(devices->at(qsizetype(i)).toJson(), expected.toJson()) << i;
+    }
+    ASSERT_EQ(toasts.shown.size(), 1);
+    // Read on the loop's thread, the list held it still for seconds.
+    EXPECT_GE(probe.ticks(), 3);
+    EXPECT_LT(probe.longestGapMs(), 500);
 }
 
 }

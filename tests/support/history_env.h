@@ -20,7 +20,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 
 namespace testsupport
 {
@@ -63,6 +65,31 @@ public:
     {
         fake.service().addFault(
             { .path = path, .replyBody = nlohmann::ordered_json::parse(body.dump()), .times = 1 });
+    }
+
+    // The text of a DC period answer of count readings one second apart, the
+    // last at end: every 500th marked, the values cycling. Written as text,
+    // which for a million readings is far quicker than a JSON value.
+    static std::string largeDcAnswer(int count, const QDateTime& end)
+    {
+        std::string out = R"({"code":0,"message":"success","data":[{"Series":[{"columns":)"
+                          R"(["time","dcv_value","dcma_value","dca_value","sign"],"values":[)";
+        out.reserve(size_t(count) * 56 + 256);
+        const QDateTime start = end.addSecs(-(count - 1));
+        const QDate firstDay = start.date();
+        const int firstSecond = start.time().msecsSinceStartOfDay() / 1000;
+        char row[128];
+        for (int i = 0; i < count; ++i) {
+            const int second = firstSecond + i;
+            const QDate day = firstDay.addDays(second / 86400);
+            const int s = second % 86400;
+            const int n = std::snprintf(row, sizeof row, R"(%s["%04d-%02d-%02d %02d:%02d:%02d",%d,%d,%d,%s])",
+                i ? "," : "", day.year(), day.month(), day.day(), s / 3600, s / 60 % 60, s % 60,
+                12000000 + i % 2000 * 100, 150000 + i % 1000, 1500 + i % 100,
+                i % 500 == 0 ? "\"note\"" : "null");
+            out.append(row, size_t(n));
+        }
+        return out + "]}]}]}";
     }
 
     QTemporaryDir documents;

@@ -361,18 +361,17 @@ bool RoadWalker::changeSamplingInterval()
         return fail(QStringLiteral("the slider step did not change the interval"));
     shot(QStringLiteral("sampling-interval"));
     // What goes to the device is whole tenths of a second (a 99-step slider
-    // lands between them); the panel takes what was sent.
-    const double sent = std::round(target * 10) / 10;
+    // lands between them); the panel takes the interval the sheet showed.
     click(sheet->confirmButton());
     QPointer<SamplingIntervalSheet> guard(sheet);
     if (!waitFor(
             [&] {
-                return std::abs(view->core().samplingInterval() - sent) < 1e-9
+                return std::abs(view->core().samplingInterval() - target) < 1e-9
                     && (!guard || !guard->isWaiting());
             },
-            QStringLiteral("the device did not confirm the interval %1 s").arg(sent)))
+            QStringLiteral("the device did not confirm the interval %1 s").arg(target)))
         return false;
-    m_intervalSet = sent;
+    m_intervalSet = target;
     shot(QStringLiteral("interval-confirmed"));
     if (guard && guard->isVisible())
         guard->close();

@@ -5,6 +5,7 @@
 #include "controllers/cloud_history/history_parse.h"
 #include "controllers/cloud_history/history_statistics.h"
 #include "models/device_settings.h"
+#include "platform/off_thread.h"
 #include "platform/registry.h"
 #include "platform/toast_util.h"
 #include "services/api_service.h"
@@ -13,12 +14,8 @@
 #include "utils/cloud_query_interval_util.h"
 
 #include <QDebug>
-#include <QFuture>
 #include <QPointer>
-#include <QPromise>
-#include <QThreadPool>
 
-#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>
 
 #include <nlohmann/json.hpp>
@@ -31,19 +28,33 @@ namespace
 
 const QString kHistoryRangePattern = QString::fromUtf8("yyyy-MM-dd HH:mm:ss");
 
-// Reading a period answer of 100,000 rows takes longer than a frame, so it
-// runs on the thread pool; the answer is handed over whole and read once.
-QCoro::Task<std::shared_ptr<HistoryPeriodParse>> parseHistoryOffThread(
+// Reading a period answer of 100,000 rows takes longer than a frame, and so
+// do its statistics: both run on the thread pool. The answer is handed over
+// whole, read once and let go there.
+struct HistoryPeriodRead {
+    HistoryPeriodParse parse;
+    std::vector<HistoryStats> stats; // one group per series of the rows
+};
+
+std::vector<HistoryStats> statisticsOf(const HistoryFamily& family, const std::vector<HistoryRow>& rows)
+{
+    std::vector<HistoryStats> stats;
+    stats.reserve(size_t(family.values.size()));
+    for (qsizetype i = 0; i < family.values.size(); ++i)
+        stats.push_back(computeHistoryStats(rows, int(i)));
+    return stats;
+}
+
+QCoro::Task<HistoryPeriodRead> parseHistoryOffThread(
     const HistoryFamily& family, std::shared_ptr<const nlohmann::json> body)
 {
-    auto promise = std::make_shared<QPromise<std::shared_ptr<HistoryPeriodParse>>>();
-    QFuture<std::shared_ptr<HistoryPeriodParse>> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, &family, body] {
-        promise->addResult(std::make_shared<HistoryPeriodParse>(parseHistoryPeriod(family, *body)));
-        promise->finish();
+    return offthread::run([&family, body = std::move(body)]() mutable {
+        HistoryPeriodRead read { parseHistoryPeriod(family, *body), {} };
+        body.reset();
+        if (read.parse.kind == HistoryPeriodParse::Kind::Rows)
+            read.stats = statisticsOf(family, read.parse.rows);
+        return read;
     });
-    co_return co_await future;
 }
 
 double historySpanSeconds(const QDateTime& start, const QDateTime& end)
@@ -96,6 +107,7 @@ CloudHistoryController::CloudHistoryController(
     , m_device(std::move(device))
     , m_clock([] { return QDateTime::currentDateTime(); })
     , m_stats(size_t(family.values.size()))
+    , m_rows(std::make_shared<const std::vector<HistoryRow>>())
 {
     m_endTime = m_clock();
     m_startTime = m_endTime.addSecs(-24 * 3600);
@@ -135,12 +147,18 @@ void CloudHistoryController::setOnlyMarked(bool on)
 
 QList<CloudDataPoint> CloudHistoryController::points(int series) const
 {
+    return pointsOf(m_family, *m_rows, series);
+}
+
+QList<CloudDataPoint> CloudHistoryController::pointsOf(
+    const HistoryFamily& family, const std::vector<HistoryRow>& rows, int series)
+{
     QList<CloudDataPoint> out;
-    if (series < 0 || series >= m_family.values.size())
+    if (series < 0 || series >= family.values.size())
         return out;
-    out.reserve(qsizetype(m_rows.size()));
-    const QString& label = m_family.values[series].seriesLabel;
-    for (const HistoryRow& row : m_rows) {
+    out.reserve(qsizetype(rows.size()));
+    const QString& label = family.values[series].seriesLabel;
+    for (const HistoryRow& row : rows) {
         const double v = row.values[series];
         if (!std::isnan(v))
             out.append({ row.time, v, label, row.isMarked });
@@ -174,26 +192,26 @@ void CloudHistoryController::setSelectedContact(std::optional<NotificationContac
     Q_EMIT selectedContactChanged();
 }
 
-void CloudHistoryController::recomputeStatistics()
-{
-    for (qsizetype i = 0; i < m_family.values.size(); ++i)
-        m_stats[size_t(i)] = computeHistoryStats(m_rows, int(i));
-    updateSelectedStatistics();
-}
-
 void CloudHistoryController::updateSelectedStatistics()
 {
     m_selectedStats = statistics(m_selectedChannel);
     Q_EMIT statisticsChanged();
 }
 
-void CloudHistoryController::commitRows(std::vector<HistoryRow> rows)
+void CloudHistoryController::commitRows(std::vector<HistoryRow> rows, std::vector<HistoryStats> stats)
 {
-    m_rows = std::move(rows);
-    recomputeStatistics();
+    auto previous = std::exchange(m_rows, std::make_shared<const std::vector<HistoryRow>>(std::move(rows)));
+    if (stats.size() != m_stats.size())
+        stats = statisticsOf(m_family, *m_rows);
+    m_stats = std::move(stats);
+    updateSelectedStatistics();
     m_dataVersion = now().toMSecsSinceEpoch();
     Q_EMIT dataVersionChanged();
     Q_EMIT updated();
+    // The views have let go of the previous rows by now; a million of them
+    // take a while to free, so that happens on the pool. Whoever still holds
+    // them (an export under way) keeps them.
+    offthread::release(std::move(previous));
 }
 
 void CloudHistoryController::setInfo(const QString& term, const QString& total, const QString& period)
@@ -325,9 +343,13 @@ QCoro::Task<CloudHistoryController::QueryOutcome> CloudHistoryController::runQue
     }
 
     auto body = std::make_shared<const nlohmann::json>(std::move(answer).value());
-    const std::shared_ptr<HistoryPeriodParse> parsed = co_await parseHistoryOffThread(m_family, body);
-    if (!self || generation != m_queryGeneration)
+    QCoro::Task<HistoryPeriodRead> reading = parseHistoryOffThread(m_family, std::move(body));
+    HistoryPeriodRead read = co_await reading;
+    if (!self || generation != m_queryGeneration) {
+        offthread::release(std::move(read));
         co_return QueryOutcome::Dropped;
+    }
+    HistoryPeriodParse* parsed = &read.parse;
     switch (parsed->kind) {
     case HistoryPeriodParse::Kind::Failed:
         ToastUtil::showError(
@@ -335,16 +357,16 @@ QCoro::Task<CloudHistoryController::QueryOutcome> CloudHistoryController::runQue
         co_return QueryOutcome::Failed;
     case HistoryPeriodParse::Kind::NoData:
         // The views follow the emptied lists at once, not at some later rebuild.
-        commitRows({});
+        commitRows({}, {});
         ToastUtil::showInfo(tr_("no_data_found"));
         co_return QueryOutcome::Failed;
     case HistoryPeriodParse::Kind::Rows:
         break;
     }
-    commitRows(std::move(parsed->rows));
+    commitRows(std::move(parsed->rows), std::move(read.stats));
     saveLastQueryTimeRange(start, end);
     ToastUtil::showSuccess(trParams(QString::fromUtf8("query_success_with_count"),
-        { { QString::fromUtf8("count"), QString::number(m_rows.size()) } }));
+        { { QString::fromUtf8("count"), QString::number(m_rows->size()) } }));
     co_return QueryOutcome::Succeeded;
 }
 
@@ -377,16 +399,24 @@ std::optional<std::pair<QDateTime, QDateTime>> CloudHistoryController::getLastQu
 
 QCoro::Task<std::optional<QFileInfo>> CloudHistoryController::saveToFile()
 {
-    if (m_rows.empty()) {
+    if (m_rows->empty()) {
         ToastUtil::showInfo(tr_("no_data_to_save"));
         co_return std::nullopt;
     }
     ToastUtil::showInfo(tr_("saving"));
-    const QByteArray text = buildHistoryCsv(m_family, m_rows, m_device);
+    // The text of a million rows takes longer than a frame: it is written on
+    // the pool from the rows of now, which a later commit leaves untouched.
     const QString name = FileService::csvFileName(m_device.deviceId, now());
-    QPointer<CloudHistoryController> self(this);
+    const QString deviceId = m_device.deviceId;
     const FileService files = m_fileService;
-    const auto file = co_await files.saveDeviceCsvUtf8(m_device.deviceId, name, text);
+    auto write = [&family = m_family, rows = m_rows, texts = historyCsvTexts(m_family, m_device)]() mutable {
+        QByteArray out = buildHistoryCsv(family, *rows, texts);
+        rows.reset();
+        return out;
+    };
+    QCoro::Task<QByteArray> writing = offthread::run(std::move(write));
+    const QByteArray text = co_await writing;
+    const auto file = co_await files.saveDeviceCsvUtf8(deviceId, name, text);
     if (!file)
         ToastUtil::showError(tr_("save_failed"));
     co_return file;
@@ -402,7 +432,7 @@ QCoro::Task<std::optional<QFileInfo>> CloudHistoryController::downloadFile()
     co_await QCoro::sleepFor(std::chrono::milliseconds(500));
     if (!self)
         co_return std::nullopt;
-    if (m_rows.empty()) {
+    if (m_rows->empty()) {
         ToastUtil::showInfo(tr_("no_data_to_download"));
         co_return std::nullopt;
     }
@@ -502,10 +532,12 @@ QCoro::Task<void> CloudHistoryController::deleteCloudData()
     co_await loadInfo(false);
     if (!self)
         co_return;
-    m_rows.clear();
-    recomputeStatistics();
+    auto previous = std::exchange(m_rows, std::make_shared<const std::vector<HistoryRow>>());
+    m_stats = statisticsOf(m_family, *m_rows);
+    updateSelectedStatistics();
     Q_EMIT dailyStatsVersionChanged();
     Q_EMIT updated();
+    offthread::release(std::move(previous));
 }
 
 DCCollectCloudDataController::DCCollectCloudDataController(DeviceModel device, QObject* parent)

@@ -16,6 +16,7 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -25,8 +26,9 @@
 //
 // Start-up (onInit) loads the stored-data summary and the e-mail contacts side
 // by side. getCloudData() queries a range; the answer is read on a worker
-// thread and committed in one step (rows, statistics, dataVersion, then one
-// updated()). An answer of a query that a later query or a deletion has
+// thread, together with its statistics, and committed in one step (rows,
+// statistics, dataVersion, then one updated()); the window's thread makes no
+// pass over the rows. An answer of a query that a later query or a deletion has
 // overtaken is dropped without toasts, so the range shown is always the range
 // last asked for. A failure part-way through an answer keeps the previous
 // result whole.
@@ -77,10 +79,16 @@ public:
     qint64 dailyStatsVersion() const { return m_dailyStatsVersion; }
 
     // Rows of the last successful query, newest first.
-    const std::vector<HistoryRow>& dataList() const { return m_rows; }
+    const std::vector<HistoryRow>& dataList() const { return *m_rows; }
+    // The same rows, shared: they stay as they are for whoever holds them
+    // (work on another thread), whatever the controller commits meanwhile.
+    std::shared_ptr<const std::vector<HistoryRow>> sharedDataList() const { return m_rows; }
     // The points of one series (a value column of the family), newest first;
     // rows whose value gives no point are left out.
     QList<CloudDataPoint> points(int series) const;
+    // The same from any rows of the family; safe on any thread.
+    static QList<CloudDataPoint> pointsOf(
+        const HistoryFamily& family, const std::vector<HistoryRow>& rows, int series);
     const std::vector<DailyStat>& dailyStats() const { return m_dailyStats; }
 
     // One group per series, and the copy of the selected channel's group.
@@ -143,8 +151,8 @@ private:
     QCoro::Task<QueryOutcome> runQuery();
     // notify: whether the load ends with updated() (a deletion sends its own).
     QCoro::Task<void> loadInfo(bool notify);
-    void commitRows(std::vector<HistoryRow> rows);
-    void recomputeStatistics();
+    // stats: one group per series of these rows.
+    void commitRows(std::vector<HistoryRow> rows, std::vector<HistoryStats> stats);
     void updateSelectedStatistics();
     QCoro::Task<void> saveLastQueryTimeRange(QDateTime start, QDateTime end);
     void setInfo(const QString& term, const QString& total, const QString& period);
@@ -163,7 +171,7 @@ private:
     int m_selectedChannel = 0;
     std::vector<HistoryStats> m_stats;
     HistoryStats m_selectedStats;
-    std::vector<HistoryRow> m_rows;
+    std::shared_ptr<const std::vector<HistoryRow>> m_rows;
     qint64 m_dataVersion = 0;
     std::vector<DailyStat> m_dailyStats;
     qint64 m_dailyStatsVersion = 0;

@@ -48,18 +48,30 @@ void appendHistoryTime(QByteArray& out, const QDateTime& time)
     appendDigits(out, t.second(), 2);
 }
 
-QByteArray buildHistoryCsv(
-    const HistoryFamily& family, const std::vector<HistoryRow>& rows, const DeviceModel& device)
+HistoryCsvTexts historyCsvTexts(const HistoryFamily& family, const DeviceModel& device)
 {
-    const HistoryCsvContext context { csvFieldBytes(device.deviceId), csvFieldBytes(device.deviceName),
-        tr_("yes").toUtf8(), tr_("no").toUtf8() };
-    QByteArray out;
-    out.reserve(qsizetype(rows.size()) * 96 + 256);
-    out.append("\xEF\xBB\xBF");
     QStringList header;
     for (const HistoryCsvColumn& column : family.csvColumns)
         header << column.header();
-    out.append(header.join(QLatin1Char(',')).toUtf8());
+    return { header.join(QLatin1Char(',')).toUtf8(),
+        { csvFieldBytes(device.deviceId), csvFieldBytes(device.deviceName), tr_("yes").toUtf8(),
+            tr_("no").toUtf8() } };
+}
+
+QByteArray buildHistoryCsv(
+    const HistoryFamily& family, const std::vector<HistoryRow>& rows, const DeviceModel& device)
+{
+    return buildHistoryCsv(family, rows, historyCsvTexts(family, device));
+}
+
+QByteArray buildHistoryCsv(
+    const HistoryFamily& family, const std::vector<HistoryRow>& rows, const HistoryCsvTexts& texts)
+{
+    const HistoryCsvContext& context = texts.context;
+    QByteArray out;
+    out.reserve(qsizetype(rows.size()) * 96 + 256);
+    out.append("\xEF\xBB\xBF");
+    out.append(texts.header);
     out.append('\n');
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         bool first = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/cloud_history/history_family.h"
 #include "controllers/cloud_history/history_records.h"
 
 #include <QByteArray>
@@ -7,7 +8,6 @@
 
 #include <vector>
 
-struct HistoryFamily;
 class DeviceModel;
 
 // The CSV file's bytes for a query's rows: UTF-8 with its byte-order mark,
@@ -15,6 +15,18 @@ class DeviceModel;
 // (rows come newest first), every line ending in a line feed.
 QByteArray buildHistoryCsv(
     const HistoryFamily& family, const std::vector<HistoryRow>& rows, const DeviceModel& device);
+
+// What a CSV takes from the translation table and the device: read on the
+// window's thread, where the table changes, so the rows can be written on
+// any other.
+struct HistoryCsvTexts {
+    QByteArray header; // the header line without its line feed
+    HistoryCsvContext context;
+};
+HistoryCsvTexts historyCsvTexts(const HistoryFamily& family, const DeviceModel& device);
+// The same bytes as above from texts read before; safe on any thread.
+QByteArray buildHistoryCsv(
+    const HistoryFamily& family, const std::vector<HistoryRow>& rows, const HistoryCsvTexts& texts);
 
 // A row's time as "yyyy-MM-dd HH:mm:ss", appended.
 void appendHistoryTime(QByteArray& out, const QDateTime& time);

@@ -400,6 +400,7 @@ PanelCoreFamily makeCoreFamily()
     f.signBody
         = [](const QString&, const MeasurementModel& m, const QString& note) { return signBody(m, note); };
     f.markDialogLines = [](const MeasurementModel& m, const DeviceSettings&) { return markDialogLines(m); };
+    f.marking.multiLineNote = true;
     f.csvHeader = [](const std::vector<MarkedMeasurement>&) { return csvHeader(); };
     f.csvRow = csvRow;
     return f;

@@ -123,6 +123,7 @@ PanelCoreFamily makeCoreFamily()
             [](const DeviceSettings& s) { return s.showCurrentA; }, {} },
     };
     f.openCommands = { PanelCommand { 0x0A03, {} }, PanelCommand { 0x0A06, {} } };
+    f.listFitsWidth = true;
     f.listColumns = [](const DeviceSettings& s, const std::vector<MarkedMeasurement>&,
                         const MeasuringPanelBase*) { return listColumns(s); };
     f.copyText = [](const MarkedMeasurement& e, const DeviceModel* d, const DeviceSettings& s) {

@@ -211,6 +211,7 @@ PanelCoreFamily makeCoreFamily()
         { QStringLiteral("forward1_energy"), QStringLiteral("reverse1_energy"),
             QStringLiteral("forward2_energy"), QStringLiteral("reverse2_energy") },
         1000 };
+    f.listFitsWidth = true;
     f.listColumns = [](const DeviceSettings&, const std::vector<MarkedMeasurement>&,
                         const MeasuringPanelBase*) { return listColumns(); };
     f.copyText = [](const MarkedMeasurement& e, const DeviceModel* d, const DeviceSettings&) {

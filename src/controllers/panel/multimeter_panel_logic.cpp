@@ -48,14 +48,18 @@ ModelTraits makeTraits(Model model)
             .leftGears = { 1, 4, 6, 8, 12, 10 },
             .rightGears = { 2, 5, 7, 11, 13 },
             .offersZero = true,
+            .gearDialogTitleKey = QStringLiteral("gear"),
+            .gearDialogWidth = 0,
             .chartDivisor = 1e6,
             .thinning = PanelThinning { 500, true, false },
             .listRowLimit = 100,
+            .listEmptyKey = QStringLiteral("no_measurement_data"),
             .guardToastKey = QStringLiteral("share_permission_not_controllable"),
             .paramResultToastKey = QStringLiteral("setting_success"),
             .clearToastKey = QStringLiteral("local_data_cleared"),
             .markDialogTitleKey = QStringLiteral("mark_measurement_value"),
             .sliderSteps = 98,
+            .briefSaveDialog = false,
         };
     return ModelTraits {
         .modelCode = QStringLiteral("H5"),
@@ -64,14 +68,18 @@ ModelTraits makeTraits(Model model)
         .leftGears = { 1, 3, 4, 6, 8, 9, 12, 10 },
         .rightGears = { 2, 5, 7, 11, 13, 14 },
         .offersZero = false,
+        .gearDialogTitleKey = QStringLiteral("shift_gear"),
+        .gearDialogWidth = 500,
         .chartDivisor = 1e3,
         .thinning = PanelThinning { 2000, false, false },
         .listRowLimit = 200,
+        .listEmptyKey = QStringLiteral("no_data"),
         .guardToastKey = QStringLiteral("device_share_permission_denied"),
         .paramResultToastKey = QStringLiteral("set_success"),
         .clearToastKey = QStringLiteral("clear_local_data"),
         .markDialogTitleKey = QStringLiteral("mark_measurement"),
         .sliderSteps = 99,
+        .briefSaveDialog = true,
     };
 }
 
@@ -288,6 +296,8 @@ PanelCoreFamily makeCoreFamily(Model model)
     };
     f.clearToastKey = t.clearToastKey;
     f.listRowLimit = t.listRowLimit;
+    f.listEmptyKey = t.listEmptyKey;
+    f.briefSaveDialog = t.briefSaveDialog;
     f.listColumns
         = [model](const DeviceSettings&, const std::vector<MarkedMeasurement>&, const MeasuringPanelBase*) {
               return model == Model::NoLcd ? listColumns() : colourScreenListColumns();

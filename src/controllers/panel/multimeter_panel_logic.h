@@ -43,16 +43,21 @@ struct ModelTraits {
     QList<int> leftGears;
     QList<int> rightGears;
     bool offersZero; // 0x0807 behind a confirmation in the gear dialog
+    QString gearDialogTitleKey;
+    int gearDialogWidth; // exactly this wide; 0: at most 480
     // Chart unit = base unit / divisor, whatever the gear: 10^6 on the H4
     // (V, mA, Ω, W, and 1000 ℃ so that 25 ℃ plots as 0.0), 10^3 on the H5.
     double chartDivisor;
     PanelThinning thinning; // H4: 500 padded; H5: every reading (≤ 2000)
     int listRowLimit;
+    QString listEmptyKey; // the list's text while it has no row
     QString guardToastKey;
     QString paramResultToastKey; // "setParamResult" with success true
     QString clearToastKey;
     QString markDialogTitleKey;
     int sliderSteps; // between 0.2 and 10 s
+    // The save dialog without its close icon and its file-size line.
+    bool briefSaveDialog;
 };
 const ModelTraits& traits(Model model);
 

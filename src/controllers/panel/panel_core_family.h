@@ -122,6 +122,8 @@ struct PanelMarkPolicy {
     // "marked" as a success toast rather than an info toast.
     bool successToast = false;
     QString dialogTitleKey = QStringLiteral("mark_measurement");
+    // The note may span lines (a field two lines high that takes line breaks).
+    bool multiLineNote = false;
 };
 
 // A handler of one parameter-stream message type. It reads the message into
@@ -186,6 +188,15 @@ struct PanelCoreFamily {
     // table is at least this wide (wider when the list is) and scrolls
     // sideways; 0: the columns share the list's width.
     int listMinWidth = 0;
+    // Each column first gets the room its header and cells need, the rest of
+    // the width shared by the relative sizes. When the needs are more than
+    // the width: with listFitsWidth (and listMinWidth 0) the list never
+    // scrolls sideways, a column needing less than its share keeps its need
+    // and the others share the rest, texts longer than their column cut with
+    // an ellipsis; otherwise each column keeps its need and the list scrolls.
+    bool listFitsWidth = false;
+    // The list's text while it has no row (an empty buffer, or nothing
+    // marked while only marked rows are listed).
     QString listEmptyKey = QStringLiteral("no_measurement_data");
     QString copyToastKey = QStringLiteral("copied_to_clipboard");
     std::function<QList<PanelListColumn>(
@@ -229,6 +240,9 @@ struct PanelCoreFamily {
     // The error toast of an export that could not be built: its text, ": "
     // and the reason.
     QString exportFailKey = QStringLiteral("save_failed");
+    // The dialog after a save names the folder and the file only: no close
+    // icon beside its title, no file-size line.
+    bool briefSaveDialog = false;
 
     bool owns(const QString& modelCode) const { return modelCodes.contains(modelCode); }
 };

@@ -235,6 +235,7 @@ PanelCoreFamily makeCoreFamily()
         .otherIdPrefixes = { QStringLiteral("A7") },
         .absentCounterSkipsDay = true,
         .wholeAnswerOrNothing = true };
+    f.listFitsWidth = true;
     f.listColumns = [](const DeviceSettings&, const std::vector<MarkedMeasurement>& rows,
                         const MeasuringPanelBase*) { return listColumns(rows); };
     f.copyTextByColumns = copyLine;

@@ -1,6 +1,7 @@
 #include "widgets/cloud_history/history_waveform_section.h"
 
 #include "controllers/cloud_history/cloud_history_controller.h"
+#include "platform/off_thread.h"
 #include "translations/app_translations.h"
 #include "utils/dc_format_util.h"
 #include "widgets/app_theme.h"
@@ -10,6 +11,7 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -169,6 +171,33 @@ bool HistoryWaveformSection::showsNoData() const
     return m_stack->currentWidget() == m_noData;
 }
 
+namespace
+{
+// A series of more rows than this is prepared on the thread pool: the pass over
+// it takes longer than a frame. Fewer are drawn at once.
+constexpr size_t kInlineChartRows = 20000;
+}
+
+// What the chart is given for one series: every point, oldest first (the
+// chart thins what it shows of them to its width at every zoom and pan), and
+// the label the value axis names.
+struct HistoryWaveformSection::Drawing {
+    QString label;
+    QList<ChartDataPoint> points; // empty: the series has no point
+};
+
+HistoryWaveformSection::Drawing HistoryWaveformSection::drawingOf(const QList<CloudDataPoint>& newestFirst)
+{
+    Drawing drawing;
+    if (newestFirst.isEmpty())
+        return drawing;
+    drawing.label = newestFirst.first().seriesLabel;
+    drawing.points.reserve(newestFirst.size());
+    for (auto p = newestFirst.crbegin(); p != newestFirst.crend(); ++p)
+        drawing.points.append({ p->time, p->value, p->seriesLabel, p->isMarked, false });
+    return drawing;
+}
+
 void HistoryWaveformSection::refresh(bool force)
 {
     const std::pair<qint64, size_t> shown { m_controller.dataVersion(), m_controller.dataList().size() };
@@ -176,8 +205,34 @@ void HistoryWaveformSection::refresh(bool force)
         return;
     m_shown = shown;
     const int series = shownSeries();
+    if (m_controller.dataList().size() > kInlineChartRows) {
+        prepareOffThread(series);
+        return;
+    }
+    ++m_drawing;
     const QList<CloudDataPoint> points = m_controller.points(series);
-    if (points.isEmpty()) {
+    show(series, drawingOf(points));
+}
+
+QCoro::Task<void> HistoryWaveformSection::prepareOffThread(int series)
+{
+    const quint64 generation = ++m_drawing;
+    QPointer<HistoryWaveformSection> self(this);
+    auto prepare = [&family = m_controller.family(), rows = m_controller.sharedDataList(), series]() mutable {
+        const QList<CloudDataPoint> points = CloudHistoryController::pointsOf(family, *rows, series);
+        rows.reset();
+        return drawingOf(points);
+    };
+    QCoro::Task<Drawing> preparing = offthread::run(std::move(prepare));
+    const Drawing drawing = co_await preparing;
+    if (!self || generation != m_drawing)
+        co_return;
+    show(series, drawing);
+}
+
+void HistoryWaveformSection::show(int series, const Drawing& drawing)
+{
+    if (drawing.points.isEmpty()) {
         m_stack->setCurrentWidget(m_noData);
         m_chart->setSeries({});
         return;
@@ -185,12 +240,8 @@ void HistoryWaveformSection::refresh(bool force)
     const HistoryValueColumn& column = m_controller.family().values[series];
     ChartOptions options = m_chart->options();
     // The axis title names the drawn series: its points' label.
-    options.valueTitle = points.first().seriesLabel;
-    QList<ChartDataPoint> oldestFirst;
-    oldestFirst.reserve(points.size());
-    for (auto p = points.crbegin(); p != points.crend(); ++p)
-        oldestFirst.append({ p->time, p->value, p->seriesLabel, p->isMarked, false });
-    ChartSeries s { column.seriesLabel, QColor::fromRgba(column.argb), oldestFirst };
+    options.valueTitle = drawing.label;
+    ChartSeries s { column.seriesLabel, QColor::fromRgba(column.argb), drawing.points };
     if (options.valueTitle != m_chart->options().valueTitle)
         m_chart->setOptions(options);
     m_chart->setSeries({ s });

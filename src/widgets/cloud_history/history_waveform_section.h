@@ -6,6 +6,8 @@
 #include <QFrame>
 #include <QList>
 
+#include <QCoro/QCoroTask>
+
 #include <utility>
 
 class CloudHistoryController;
@@ -36,14 +38,22 @@ public:
     int shownSeries() const;
 
     // Draws the shown series again; without force only when the query's
-    // lists changed since the last drawing.
+    // lists changed since the last drawing. A long series is thinned on the
+    // thread pool and drawn when that is done (the last drawing asked for
+    // wins); a short one at once.
     void refresh(bool force = true);
 
 private:
+    struct Drawing;
+    static Drawing drawingOf(const QList<CloudDataPoint>& newestFirst);
+    QCoro::Task<void> prepareOffThread(int series);
+    void show(int series, const Drawing& drawing);
+
     CloudHistoryController& m_controller;
     QButtonGroup* m_toggle = nullptr;
     QStackedLayout* m_stack = nullptr;
     QWidget* m_noData = nullptr;
     TimeSeriesChart* m_chart = nullptr;
     std::pair<qint64, size_t> m_shown { -1, 0 };
+    quint64 m_drawing = 0; // renewed by every drawing asked for
 };

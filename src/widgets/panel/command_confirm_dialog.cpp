@@ -53,7 +53,7 @@ void CommandConfirmDialog::onConfirm()
         if (sendDeviceCommand(m_deviceId, m_setup.command, payload))
             succeed();
         else
-            ToastUtil::showError(tr_(m_setup.notSentToastKey));
+            showNotSent();
         return;
     }
     setBusy(true);
@@ -73,13 +73,21 @@ void CommandConfirmDialog::onVerdict(DeviceCommandRequest::Verdict verdict)
         succeed();
         return;
     case DeviceCommandRequest::Verdict::NotSent:
-        ToastUtil::showError(tr_(m_setup.notSentToastKey));
+        showNotSent();
         return;
     case DeviceCommandRequest::Verdict::TimedOut:
     case DeviceCommandRequest::Verdict::Refused:
         ToastUtil::showError(tr_(m_setup.timeoutToastKey));
         return;
     }
+}
+
+void CommandConfirmDialog::showNotSent()
+{
+    if (m_setup.notSentToastKey.isEmpty())
+        showCommandNotSent();
+    else
+        ToastUtil::showError(tr_(m_setup.notSentToastKey));
 }
 
 void CommandConfirmDialog::succeed()

@@ -30,6 +30,7 @@ struct CommandConfirmSetup {
     DeviceCommandRequest::LateReply lateReply = DeviceCommandRequest::LateReply::Ignore;
     QString successToastKey = {}; // empty: no toast
     QString timeoutToastKey = QStringLiteral("operation_timeout");
+    // Empty: the live link's shared not-sent toast.
     QString notSentToastKey = QStringLiteral("mqtt_not_ready_or_send_failed");
 };
 
@@ -56,6 +57,7 @@ public:
 
 private:
     void onVerdict(DeviceCommandRequest::Verdict verdict);
+    void showNotSent();
     void succeed();
     void setBusy(bool busy);
 

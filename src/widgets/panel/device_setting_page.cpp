@@ -30,7 +30,7 @@ DeviceSettingPage::DeviceSettingPage(
                 return;
             }
             refresh();
-            ToastUtil::showError(tr_(m_setup.timeoutToastKey));
+            showCommandFailure(verdict, tr_(m_setup.timeoutToastKey));
         });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -34,7 +34,7 @@ struct DeviceSettingPageSetup {
 // time-out toast and the page stays; one gives its success toast and closes
 // the page. An acknowledgement while no set command is waited for (a refused
 // one, or one after the time-out) is ignored; a command that cannot leave
-// gives the time-out toast at once.
+// gives the not-sent toast at once and the page stays.
 class DeviceSettingPage : public QWidget
 {
     Q_OBJECT

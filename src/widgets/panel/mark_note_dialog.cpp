@@ -5,10 +5,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
-MarkNoteDialog::MarkNoteDialog(const QStringList& lines, QWidget* parent, const QString& titleKey)
+MarkNoteDialog::MarkNoteDialog(
+    const QStringList& lines, QWidget* parent, const QString& titleKey, NoteField field)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("markNoteDialog"));
@@ -25,10 +28,19 @@ MarkNoteDialog::MarkNoteDialog(const QStringList& lines, QWidget* parent, const 
         column->addWidget(new QLabel(line, this));
         column->addSpacing(4);
     }
-    m_note = new QLineEdit(this);
-    m_note->setObjectName(QStringLiteral("remarksField"));
-    m_note->setPlaceholderText(tr_("remarks"));
-    column->addWidget(m_note);
+    if (field == NoteField::MultiLine) {
+        m_multiLineNote = new QPlainTextEdit(this);
+        m_multiLineNote->setObjectName(QStringLiteral("remarksField"));
+        m_multiLineNote->setPlaceholderText(tr_("remarks"));
+        m_multiLineNote->setTabChangesFocus(true);
+        column->addWidget(m_multiLineNote);
+        fitTwoLines();
+    } else {
+        m_note = new QLineEdit(this);
+        m_note->setObjectName(QStringLiteral("remarksField"));
+        m_note->setPlaceholderText(tr_("remarks"));
+        column->addWidget(m_note);
+    }
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
     auto* cancel = new QPushButton(tr_("cancel"), this);
@@ -40,8 +52,32 @@ MarkNoteDialog::MarkNoteDialog(const QStringList& lines, QWidget* parent, const 
     column->addLayout(buttons);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(confirm, &QPushButton::clicked, this, [this] {
-        m_result = m_note->text();
+        m_result = noteText();
         accept();
     });
     connect(this, &QDialog::finished, this, [this] { emit noteResult(m_result); });
+}
+
+QString MarkNoteDialog::noteText() const
+{
+    return m_multiLineNote ? m_multiLineNote->toPlainText() : m_note->text();
+}
+
+// Two lines of text, with the document's margins, inside whatever frame,
+// border and padding the style gives the field (known once it is laid out).
+void MarkNoteDialog::fitTwoLines()
+{
+    QPlainTextEdit* f = m_multiLineNote;
+    const int text = 2 * f->fontMetrics().lineSpacing() + int(2 * f->document()->documentMargin());
+    const int chrome = f->isVisible()
+        ? f->height() - f->viewport()->height()
+        : 2 * f->frameWidth() + f->contentsMargins().top() + f->contentsMargins().bottom();
+    f->setFixedHeight(text + chrome);
+}
+
+void MarkNoteDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_multiLineNote)
+        fitTwoLines();
 }

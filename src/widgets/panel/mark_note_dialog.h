@@ -6,23 +6,38 @@
 #include <optional>
 
 class QLineEdit;
+class QPlainTextEdit;
 
 // The note dialog of marking: the reading's lines, an empty "remarks" field
 // and Cancel / Confirm. Confirm gives the text untrimmed; any other way out
-// gives no result.
+// gives no result. The field is one line, or two lines high and taking line
+// breaks (Enter starts a new line there, it does not confirm).
 class MarkNoteDialog : public QDialog
 {
     Q_OBJECT
 public:
+    enum class NoteField { SingleLine, MultiLine };
+
     MarkNoteDialog(const QStringList& lines, QWidget* parent = nullptr,
-        const QString& titleKey = QStringLiteral("mark_measurement"));
+        const QString& titleKey = QStringLiteral("mark_measurement"),
+        NoteField field = NoteField::SingleLine);
+    // The one-line field (null for a multi-line note) and the multi-line one
+    // (null for a one-line note).
     QLineEdit* noteField() const { return m_note; }
+    QPlainTextEdit* multiLineNoteField() const { return m_multiLineNote; }
+    QString noteText() const;
     std::optional<QString> result_() const { return m_result; }
 
 signals:
     void noteResult(std::optional<QString> note);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
-    QLineEdit* m_note;
+    void fitTwoLines();
+
+    QLineEdit* m_note = nullptr;
+    QPlainTextEdit* m_multiLineNote = nullptr;
     std::optional<QString> m_result;
 };

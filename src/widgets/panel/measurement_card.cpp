@@ -75,6 +75,31 @@ void MeasurementCard::buildSingle()
     limits->addWidget(item.upper);
     limits->addWidget(item.lower);
     grid->addLayout(limits, 2, 1);
+    m_valueRow = valueRow;
+    m_limitLines = limits;
+}
+
+void MeasurementCard::setLimitsBesideValue(bool beside)
+{
+    if (!m_valueRow || beside == m_limitsBeside)
+        return;
+    m_limitsBeside = beside;
+    auto* grid = static_cast<QGridLayout*>(layout());
+    grid->removeItem(m_valueRow);
+    grid->removeItem(m_limitLines);
+    grid->removeWidget(m_label);
+    // A layout taken out keeps its parent, which adding it again refuses.
+    m_valueRow->setParent(nullptr);
+    m_limitLines->setParent(nullptr);
+    if (beside) {
+        grid->addLayout(m_valueRow, 1, 0);
+        grid->addLayout(m_limitLines, 1, 1);
+        grid->addWidget(m_label, 2, 0, 1, 2);
+    } else {
+        grid->addLayout(m_valueRow, 1, 0, 1, 2);
+        grid->addWidget(m_label, 2, 0);
+        grid->addLayout(m_limitLines, 2, 1);
+    }
 }
 
 void MeasurementCard::buildLines()

@@ -49,6 +49,10 @@ public:
     // Over colours the upper line, under the lower one; either colours the
     // item's value and unit, and any exceeded item the card's border and label.
     void setExceeded(int item, bool over, bool under);
+    // A single-value card only: the limit lines beside the value and unit,
+    // the label under them all (one line less high), or, as built, beside
+    // the label.
+    void setLimitsBesideValue(bool beside);
 
     QString label() const;
     QString badgeText() const;
@@ -91,6 +95,10 @@ private:
     QList<Item> m_items;
     QLabel* m_badge = nullptr;
     QLabel* m_label = nullptr;
+    // A single-value card's value row and limit lines, and where those stand.
+    QLayout* m_valueRow = nullptr;
+    QLayout* m_limitLines = nullptr;
+    bool m_limitsBeside = false;
     int m_restyles = 0;
     int m_appliedTheme = -1;
     bool m_applying = false;

@@ -25,13 +25,17 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedLayout>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -46,6 +50,47 @@ QFrame* card(QWidget* parent)
 {
     return makePanelCard(parent);
 }
+
+// The list header's section text: its size and the padding on each side.
+constexpr int kListHeaderPixels = 14;
+constexpr int kListHeaderPadding = 4;
+// The least a column of a list that fits its width is given for its cells:
+// room for an ellipsis at least.
+constexpr int kListLeastColumn = 24;
+
+// A header whose section texts end in an ellipsis when their column is too
+// narrow, measured in the font and padding the sections are drawn with (the
+// style sheet's, which the header's own elision does not know).
+class ElidingHeaderView : public QHeaderView
+{
+public:
+    explicit ElidingHeaderView(QWidget* parent)
+        : QHeaderView(Qt::Horizontal, parent)
+    {
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
+    {
+        m_painting = true;
+        QHeaderView::paintSection(painter, rect, logicalIndex);
+        m_painting = false;
+    }
+    // Cut only for drawing: the size a section's text needs stays its whole text's.
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override
+    {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        if (!m_painting)
+            return;
+        QFont f = font();
+        f.setPixelSize(kListHeaderPixels);
+        const int room = sectionSize(logicalIndex) - 2 * kListHeaderPadding;
+        option->text = QFontMetrics(f).elidedText(option->text, Qt::ElideRight, std::max(0, room));
+    }
+
+private:
+    mutable bool m_painting = false;
+};
 
 }
 
@@ -167,6 +212,8 @@ QWidget* MeasuringPanelView::buildThirdRow()
     }
     m_listModel = new ReadingTableModel(m_family, this);
     m_listView = new QTableView(listPanel);
+    if (m_family.listFitsWidth)
+        m_listView->setHorizontalHeader(new ElidingHeaderView(m_listView));
     m_listView->setModel(m_listModel);
     m_listView->setShowGrid(false);
     m_listView->verticalHeader()->hide();
@@ -174,6 +221,17 @@ QWidget* MeasuringPanelView::buildThirdRow()
     m_listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_listView->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    if (m_family.listFitsWidth) {
+        // One line per cell, cut at its end, rather than wrapped out of sight.
+        m_listView->setWordWrap(false);
+        m_listView->setTextElideMode(Qt::ElideRight);
+        m_listView->horizontalHeader()->setTextElideMode(Qt::ElideRight);
+        // A cut header keeps its start in view, as the cells below it do.
+        m_listView->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // Many columns in a narrow list: a share smaller than the style's
+        // least section still gets just its share.
+        m_listView->horizontalHeader()->setMinimumSectionSize(1);
+    }
     m_listView->viewport()->installEventFilter(this);
     connect(m_listModel, &QAbstractItemModel::modelReset, this, [this] { layoutListColumns(); });
     connect(m_listModel, &QAbstractItemModel::rowsInserted, this, [this] { layoutListColumns(); });
@@ -181,9 +239,11 @@ QWidget* MeasuringPanelView::buildThirdRow()
     // would show the style's own button colour through it, and its text colour.
     const QColor header = blend(ext.cardBackgroundColor, ext.accentColor, 0.05);
     m_listView->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background: %1; color: %2; font-size: 14px; border: none;"
-                       " padding: 4px; }")
-            .arg(cssColor(header), cssColor(ext.textColor)));
+        QStringLiteral("QHeaderView::section { background: %1; color: %2; font-size: %3px; border: none;"
+                       " padding: %4px; }")
+            .arg(cssColor(header), cssColor(ext.textColor))
+            .arg(kListHeaderPixels)
+            .arg(kListHeaderPadding));
     connect(m_listView, &QTableView::clicked, this, [this](const QModelIndex& index) {
         const QString text = m_listModel->copyText(index.row());
         if (text.isEmpty())
@@ -191,7 +251,17 @@ QWidget* MeasuringPanelView::buildThirdRow()
         QApplication::clipboard()->setText(text);
         ToastUtil::showInfo(tr_(m_family.copyToastKey));
     });
-    listColumn->addWidget(m_listView, 1);
+    // With no row to list, the family's empty text stands in for the table.
+    auto* listBody = new QWidget(listPanel);
+    m_listStack = new QStackedLayout(listBody);
+    m_listStack->setContentsMargins(0, 0, 0, 0);
+    m_listEmpty = new QLabel(listBody);
+    m_listEmpty->setObjectName(QStringLiteral("listEmptyText"));
+    m_listEmpty->setAlignment(Qt::AlignCenter);
+    m_listEmpty->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 14px; background: transparent;"));
+    m_listStack->addWidget(m_listView);
+    m_listStack->addWidget(m_listEmpty);
+    listColumn->addWidget(listBody, 1);
     row->addWidget(listPanel, 1);
     return area;
 }
@@ -204,7 +274,7 @@ QWidget* MeasuringPanelView::buildChartPanel(QWidget* parent)
     if (!m_family.chartListHeaders && m_family.chartLayout.kind == PanelChartLayout::Kind::Toggle) {
         // The bare chart: the family's one quantity, no title or toggle.
         m_chart = new TimeSeriesChart(chartPanel);
-        m_chart->setMinimumHeight(200);
+        m_chart->setMinimumHeight(m_family.chartMinimumHeight);
         m_charts = { m_chart };
         chartColumn->addWidget(m_chart, 1);
         return chartPanel;
@@ -272,7 +342,7 @@ QWidget* MeasuringPanelView::buildChartPanel(QWidget* parent)
             selectChannel(m_toggleChannels[i]);
     });
     m_chart = new TimeSeriesChart(chartPanel);
-    m_chart->setMinimumHeight(200);
+    m_chart->setMinimumHeight(m_family.chartMinimumHeight);
     m_charts = { m_chart };
     chartColumn->addWidget(m_chart, 1);
     return chartPanel;
@@ -394,6 +464,37 @@ void MeasuringPanelView::layoutListColumns()
     int needed = 0;
     for (int i = 0; i < n; ++i)
         needed += (base[i] = std::max(header->sectionSizeHint(i), view->sizeHintForColumn(i)));
+    if (m_family.listFitsWidth && m_family.listMinWidth <= 0 && needed > width) {
+        // Too narrow for what the columns show, and no sideways scrolling: a
+        // column whose cells need less than its share of the width takes only
+        // what they need (its header may be cut), and the others share the
+        // rest by their sizes, their texts cut short.
+        m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        for (int i = 0; i < n; ++i)
+            base[i] = std::max(kListLeastColumn, view->sizeHintForColumn(i));
+        QList<double> widths(n, -1);
+        double room = width;
+        double sizes = total;
+        for (bool settled = false; !settled;) {
+            settled = true;
+            for (int i = 0; i < n; ++i) {
+                if (widths[i] >= 0 || sizes <= 0 || base[i] > room * columns[i].relativeWidth / sizes)
+                    continue;
+                widths[i] = base[i];
+                room -= base[i];
+                sizes -= columns[i].relativeWidth;
+                settled = false;
+            }
+        }
+        double edge = 0;
+        for (int i = 0; i + 1 < n; ++i) {
+            const double next = edge + (widths[i] >= 0 ? widths[i] : room * columns[i].relativeWidth / sizes);
+            header->resizeSection(i, int(std::lround(next) - std::lround(edge)));
+            edge = next;
+        }
+        header->resizeSection(n - 1, std::max(0, width - int(std::lround(edge))));
+        return;
+    }
     if (m_family.listMinWidth > 0) {
         // Fixed widths: a wide table keeps its proportions and scrolls; a
         // column never gets less than its header and cells need.
@@ -635,6 +736,10 @@ void MeasuringPanelView::refreshChartColumn(const QDateTime& start, const QDateT
 void MeasuringPanelView::refreshList()
 {
     m_listModel->refresh(m_core->measurements(), m_core->settings(), m_core->device(), m_core);
+    const bool empty = m_listModel->rowCount() == 0;
+    if (empty)
+        m_listEmpty->setText(tr_(m_family.listEmptyKey));
+    m_listStack->setCurrentWidget(empty ? static_cast<QWidget*>(m_listEmpty) : m_listView);
     if (m_core->receivedCount() != m_listReceivedCount) {
         m_listReceivedCount = m_core->receivedCount();
         m_listTimer->start();

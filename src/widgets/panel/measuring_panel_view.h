@@ -23,6 +23,7 @@ class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class QStackedLayout;
 class QTableView;
 class QTimer;
 class PanelTopBar;
@@ -63,6 +64,8 @@ public:
     static int chartHeightFor(double areaHeight, double heightFactor);
     ReadingTableModel* listModel() const { return m_listModel; }
     QTableView* listView() const { return m_listView; }
+    // The text shown instead of the table while no row is listed.
+    QLabel* listEmptyText() const { return m_listEmpty; }
     const PanelSeriesCache& chartCache() const { return m_cache; }
     // The button of the row by its label key ("save_to_file", ...).
     QPushButton* actionButton(const QString& key) const;
@@ -143,6 +146,8 @@ private:
     QScrollArea* m_chartScroll = nullptr;
     ReadingTableModel* m_listModel = nullptr;
     QTableView* m_listView = nullptr;
+    QStackedLayout* m_listStack = nullptr;
+    QLabel* m_listEmpty = nullptr;
     QTimer* m_listTimer = nullptr;
     QHash<QString, QPushButton*> m_buttons;
 };

@@ -46,7 +46,8 @@ QCoro::Task<void> saveToFile(QWidget* parent, MeasuringPanelBase& core)
         ToastUtil::showError(tr_("save_failed"));
         co_return;
     }
-    auto* dialog = new SaveSuccessDialog(*file, device.deviceId, guard ? guard->window() : nullptr);
+    auto* dialog = new SaveSuccessDialog(
+        *file, device.deviceId, guard ? guard->window() : nullptr, core.family().briefSaveDialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }
@@ -68,7 +69,7 @@ QCoro::Task<void> openDeviceFolder(QString deviceId)
 
 }
 
-SaveSuccessDialog::SaveSuccessDialog(const QFileInfo& file, QString deviceId, QWidget* parent)
+SaveSuccessDialog::SaveSuccessDialog(const QFileInfo& file, QString deviceId, QWidget* parent, bool brief)
     : QDialog(parent)
     , m_deviceId(std::move(deviceId))
 {
@@ -85,11 +86,14 @@ SaveSuccessDialog::SaveSuccessDialog(const QFileInfo& file, QString deviceId, QW
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
-    auto* close = new QPushButton(QStringLiteral("✕"), this);
-    close->setFlat(true);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
     titleRow->addWidget(title, 1);
-    titleRow->addWidget(close);
+    if (!brief) {
+        auto* close = new QPushButton(QStringLiteral("✕"), this);
+        close->setObjectName(QStringLiteral("closeButton"));
+        close->setFlat(true);
+        connect(close, &QPushButton::clicked, this, &QDialog::reject);
+        titleRow->addWidget(close);
+    }
     column->addLayout(titleRow);
     column->addWidget(new QLabel(tr_("storage_location"), this));
     auto* box = new QWidget(this);
@@ -105,9 +109,13 @@ SaveSuccessDialog::SaveSuccessDialog(const QFileInfo& file, QString deviceId, QW
     nameLabel->setObjectName(QStringLiteral("fileNameLabel"));
     nameLabel->setWordWrap(true);
     boxColumn->addWidget(nameLabel);
-    boxColumn->addWidget(new QLabel(
-        trParams(QStringLiteral("file_size"), { { QStringLiteral("size"), FileService::getFileSize(file) } }),
-        box));
+    if (!brief) {
+        auto* sizeLabel = new QLabel(trParams(QStringLiteral("file_size"),
+                                         { { QStringLiteral("size"), FileService::getFileSize(file) } }),
+            box);
+        sizeLabel->setObjectName(QStringLiteral("fileSizeLabel"));
+        boxColumn->addWidget(sizeLabel);
+    }
     column->addWidget(box);
     auto* open = new QPushButton(QStringLiteral("📂 ") + tr_("open_local_file"), this);
     open->setObjectName(QStringLiteral("openFolderButton"));

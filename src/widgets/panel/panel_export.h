@@ -23,12 +23,13 @@ QCoro::Task<void> openDeviceFolder(QString deviceId);
 }
 
 // The dialog after a successful save: folder, name and size of the file and a
-// button that opens the device's folder.
+// button that opens the device's folder; brief, without the size and without
+// the close icon beside the title (a tap outside still closes it).
 class SaveSuccessDialog : public QDialog
 {
     Q_OBJECT
 public:
-    SaveSuccessDialog(const QFileInfo& file, QString deviceId, QWidget* parent = nullptr);
+    SaveSuccessDialog(const QFileInfo& file, QString deviceId, QWidget* parent = nullptr, bool brief = false);
     QString directoryText() const { return m_directory; }
 
 private:

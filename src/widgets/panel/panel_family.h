@@ -169,6 +169,9 @@ struct PanelFamily : PanelCoreFamily {
     // A "refresh" button beside the chart's title that starts the chart
     // afresh (zoom, pan and trackball reset; the buffer stays).
     bool chartRefreshButton = false;
+    // The least height of the chart: a family whose cards are tall in a
+    // narrow window lets the chart give way to them at the smallest window.
+    int chartMinimumHeight = 200;
     // A frame of the family's own in place of the template's top bar, cards,
     // share-expiry line and button row: made once with the panel, it is
     // handed the row holding the chart and the list, lays it out with its

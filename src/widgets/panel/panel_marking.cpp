@@ -21,7 +21,9 @@ void markMeasurement(MeasuringPanelBase& core, QWidget* dialogParent)
     const MeasurementPtr target = core.markTarget();
     const QStringList lines
         = family.markDialogLines ? family.markDialogLines(*target, core.settings()) : QStringList();
-    auto* dialog = new MarkNoteDialog(lines, dialogParent, family.marking.dialogTitleKey);
+    auto* dialog = new MarkNoteDialog(lines, dialogParent, family.marking.dialogTitleKey,
+        family.marking.multiLineNote ? MarkNoteDialog::NoteField::MultiLine
+                                     : MarkNoteDialog::NoteField::SingleLine);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<MeasuringPanelBase> panel(&core);
     QObject::connect(dialog, &MarkNoteDialog::noteResult, &core, [panel](std::optional<QString> note) {

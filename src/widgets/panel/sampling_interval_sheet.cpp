@@ -179,7 +179,9 @@ SamplingIntervalSheet::SamplingIntervalSheet(const SamplingCommand& command, dou
                                                        : QStringLiteral("[0-9]*");
     m_text->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), m_text));
     m_text->setEnabled(false);
-    connect(m_text, &QLineEdit::textEdited, this, &SamplingIntervalSheet::onTextChanged);
+    // Any text the field takes while typed mode is on counts (a paste, a
+    // value put in); the sheet's own rewrites happen outside typed mode.
+    connect(m_text, &QLineEdit::textChanged, this, &SamplingIntervalSheet::onTextChanged);
     row->addWidget(m_text);
     row->addSpacing(8);
     row->addWidget(new QLabel(tr_(m_command.unitKey), this));
@@ -293,9 +295,9 @@ void SamplingIntervalSheet::onConfirm()
     }
     // Tenths, exact halves away from zero (0.25 s goes as 3).
     m_isWaiting = true;
-    m_sentTenths = int(std::llround(*candidate * 10));
+    const int tenths = int(std::llround(*candidate * 10));
     refresh();
-    m_request->send(m_command.command, m_command.payload(m_sentTenths), m_command.replyTypes,
+    m_request->send(m_command.command, m_command.payload(tenths), m_command.replyTypes,
         { .refusal = DeviceCommandRequest::Refusal::KeepsWaiting });
 }
 
@@ -304,14 +306,14 @@ void SamplingIntervalSheet::onReply(DeviceCommandRequest::Verdict verdict)
     m_isWaiting = false;
     if (verdict != DeviceCommandRequest::Verdict::Success) {
         refresh();
-        ToastUtil::showError(tr_(m_command.timeoutToastKey));
+        showCommandFailure(verdict, tr_(m_command.timeoutToastKey));
         return;
     }
-    // Hand back the interval that went to the device.
-    const double sent = m_sentTenths / 10.0;
-    m_frequency = sent;
+    // The interval the sheet shows goes back, not the one typed: a typed
+    // entry left as rounded for display (2.5 s shown as 3) sends 3 s and
+    // hands 2.5 s back.
     if (m_onFrequencyChanged)
-        m_onFrequencyChanged(sent);
+        m_onFrequencyChanged(m_frequency);
     ToastUtil::showSuccess(tr_(m_command.successToastKey));
     accept();
 }

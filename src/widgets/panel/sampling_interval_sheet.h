@@ -21,11 +21,13 @@ class QSlider;
 // interval handed back to the panel once confirmed.
 //
 // A confirmation that is refused keeps the wait going; one after the time-out
-// is ignored. When the frame cannot leave (broker down) the time-out toast
-// shows at once and the sheet is ready again.
+// is ignored. When the frame cannot leave (broker down) the not-sent toast
+// shows at once, no time-out is reported, and the sheet is ready again.
 //
-// What goes back is exactly what was sent: a typed entry that was rounded for
-// display (2.5 s shown as 3) and confirmed unedited sends and reports 2.5 s.
+// What goes back is the interval the sheet shows (its title), which the typed
+// entry only changes once edited: a typed entry that was rounded for display
+// (2.5 s shown as 3) and confirmed unedited sends 3 s (30 tenths) and hands
+// 2.5 s back.
 class SamplingIntervalSheet : public QDialog
 {
     Q_OBJECT
@@ -64,8 +66,6 @@ private:
     QString m_deviceId;
     std::function<void(double)> m_onFrequencyChanged;
     double m_frequency;
-    // The interval of the pending command, in tenths.
-    int m_sentTenths = 0;
     bool m_isManualInput = false;
     bool m_isWaiting = false;
     DeviceCommandRequest* m_request;

@@ -26,7 +26,7 @@ ZeroConfirmDialog::ZeroConfirmDialog(QString deviceId, Commands commands, QWidge
             }
             m_busy = false;
             refresh();
-            ToastUtil::showError(tr_("operation_timeout"));
+            showCommandFailure(verdict, tr_("operation_timeout"));
         });
     connect(m_request, &DeviceCommandRequest::lateSuccess, this, &ZeroConfirmDialog::succeed);
     // Once closed, a reply or time-out that comes later shows nothing.

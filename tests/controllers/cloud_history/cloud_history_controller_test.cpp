@@ -2,11 +2,14 @@
 // query and its range memory, e-mail export and deletion.
 #include "controllers/cloud_history/cloud_history_controller.h"
 
+#include "controllers/cloud_history/history_csv.h"
+#include "controllers/cloud_history/history_statistics.h"
 #include "history_test_rows.h"
 #include "models/device_settings.h"
 #include "services/storage_service.h"
 #include "support/history_env.h"
 #include "support/log_capture.h"
+#include "support/loop_probe.h"
 #include "translations/app_translations.h"
 
 #include <QFile>
@@ -449,6 +452,43 @@ TEST_F(CloudHistoryControllerTest, AHundredThousandRecordAnswerIsReadWhole)
     ASSERT_EQ(c->dataList().size(), 100000u);
     EXPECT_EQ(c->dataList().front().time, kEnd);
     EXPECT_EQ(c->statistics(0).count, "100000");
+}
+
+// A million readings (about 50 MB of answer): the query counts them and the
+// export writes them while the event loop keeps turning, with the same
+// statistics and the same file as ever.
+TEST_F(CloudHistoryControllerTest, AMillionReadingsAreCountedAndWrittenWhileTheLoopKeepsTurning)
+{
+    const QDateTime end(QDate(2026, 1, 20), QTime(12, 0));
+    env.fake.service().addFault({ .path = "/v2/history/period",
+        .rawBody = testsupport::HistoryEnv::largeDcAnswer(1000000, end),
+        .times = 1 });
+    auto c = controller(kDc, end.addDays(-12), end);
+
+    testsupport::LoopProbe querying;
+    querying.start();
+    runTask(c->getCloudData(), std::chrono::minutes(3));
+    querying.stop();
+    ASSERT_EQ(c->dataList().size(), 1000000u);
+    EXPECT_EQ(c->dataList().front().time, end);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(c->statistics(i), computeHistoryStats(c->dataList(), i)) << i;
+    EXPECT_EQ(c->selectedStatistics(), c->statistics(0));
+    // On the loop's thread, the statistics and the freeing of the answer held
+    // it still for seconds.
+    EXPECT_GE(querying.ticks(), 3);
+    EXPECT_LT(querying.longestGapMs(), 500);
+
+    testsupport::LoopProbe saving;
+    saving.start();
+    const auto file = runTask(c->saveToFile(), std::chrono::minutes(3));
+    saving.stop();
+    ASSERT_TRUE(file);
+    QFile written(file->absoluteFilePath());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll() == buildHistoryCsv(c->family(), c->dataList(), c->deviceModel()));
+    EXPECT_GE(saving.ticks(), 3);
+    EXPECT_LT(saving.longestGapMs(), 500);
 }
 
 } // namespace cloud_history_controller_test

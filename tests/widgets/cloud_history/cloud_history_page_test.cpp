@@ -3,6 +3,7 @@
 // the e-mail dialog and the deletion.
 #include "controllers/cloud_history/cloud_history_controller.h"
 #include "support/history_env.h"
+#include "support/loop_probe.h"
 #include "support/ui_chart_probe.h"
 #include "translations/app_translations.h"
 #include "views/desktop/cloud_history/dc_collect_cloud_data_desktop_page.h"
@@ -205,6 +206,49 @@ TEST_F(CloudHistoryPageTest, AZoomedChartDrawsAndReachesEveryReadingOfItsRange)
     ASSERT_GE(labels.size(), 2);
     for (const testsupport::ChartLabel& l : labels)
         EXPECT_LE(l.rect.right(), qc->plotArea().right() + 1) << l.text.toStdString();
+}
+
+// A million readings reach the table, the chart (drawn thinned to its width) and the
+// statistics while the event loop keeps turning.
+TEST_F(CloudHistoryPageTest, AMillionReadingsReachTableChartAndStatisticsWhileTheLoopKeepsTurning)
+{
+    const QDateTime end(QDate(2026, 1, 20), QTime(12, 0));
+    env.fake.service().addFault({ .path = "/v2/history/period",
+        .rawBody = testsupport::HistoryEnv::largeDcAnswer(1000000, end),
+        .times = 1 });
+    auto page = open<DCCollectCloudDataDesktopPage>(env.device(kDc));
+    CloudHistoryController& c = page->controller();
+    c.setStartTime(end.addDays(-12));
+    c.setEndTime(end);
+    HistoryWaveformSection* waveform = page->waveformSection();
+    // What the chart holds as the commit's notice has reached every view.
+    int pointsAtCommit = -1;
+    QObject::connect(&c, &CloudHistoryController::dataVersionChanged, page.get(),
+        [&] { pointsAtCommit = waveform->chart()->pointCount(0); });
+
+    testsupport::LoopProbe probe;
+    probe.start();
+    page->queryCard()->button(QStringLiteral("query_data"))->click();
+    const bool shown = waitUntil(
+        [&] {
+            return c.dataList().size() == 1000000u && !waveform->showsNoData()
+                && waveform->chart()->pointCount(0) > 0;
+        },
+        std::chrono::minutes(3));
+    probe.stop();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(page->listSection()->table()->model()->rowCount(), 1000000);
+    EXPECT_EQ(page->listSection()->table()->model()->index(0, 0).data().toString(), "2026-01-20 12:00:00");
+    // The chart holds every reading and draws them thinned to its width.
+    EXPECT_EQ(waveform->chart()->pointCount(0), 1000000);
+    // (a few points per pixel column of the plot, not a million)
+    EXPECT_LT(waveform->chart()->drawnPointCount(0), 10000);
+    EXPECT_EQ(page->statisticsCard()->figure(0, 1), c.statistics(0).average);
+    // A million points are prepared for the chart off the loop's thread: the
+    // commit itself draws nothing, the chart follows when they are ready.
+    EXPECT_EQ(pointsAtCommit, 0);
+    EXPECT_GE(probe.ticks(), 3);
+    EXPECT_LT(probe.longestGapMs(), 500);
 }
 
 TEST_F(CloudHistoryPageTest, TheCardShowsTheRangeWhoeverSetsItAndStartsNoQuery)

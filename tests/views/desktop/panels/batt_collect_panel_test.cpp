@@ -355,11 +355,12 @@ TEST_F(BattPanel, OtherSettingsGuardTheSeriesPageWhichShowsFourUntilTheDeviceRep
     series->onSeriesChanged(99);
     EXPECT_EQ(series->seriesCount(), 32);
 
-    // No live link: the command cannot leave, the time-out toast at once.
+    // No live link: the command cannot leave, and the page says so at once
+    // rather than report a time-out that never ran.
     toasts.toasts.clear();
     series->onConfirm();
     EXPECT_FALSE(series->isWaiting());
-    EXPECT_EQ(toasts.texts(), QStringList { "Set timeout, please retry" });
+    EXPECT_EQ(toasts.texts(), QStringList { "Send failed: Not connected" });
 
     allowed.topBar()->findChild<QPushButton*>(QStringLiteral("cloudData"))->click();
     ASSERT_NE(allowed.currentSubPage(), nullptr);

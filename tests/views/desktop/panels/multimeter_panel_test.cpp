@@ -217,13 +217,13 @@ TEST_F(MultimeterPanel, TheSheetSendsRoundedTenthsWithTheGearAndEndsOnAnyParamRe
                 s.setManualInput(true);
                 s.onTextChanged(QStringLiteral("0.25"));
             },
-            "00030c", 0.3 },
+            "00030c", 0.25 },
         { "59.95 typed goes as 600",
             [](SamplingIntervalSheet& s) {
                 s.setManualInput(true);
                 s.onTextChanged(QStringLiteral("59.95"));
             },
-            "02580c", 60 },
+            "02580c", 59.95 },
         { "not a number sends the last valid interval",
             [](SamplingIntervalSheet& s) {
                 s.setManualInput(true);

@@ -14,6 +14,9 @@
 #include "support/live_peers.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
+#include "views/desktop/panels/ac_collect_shared/energy_zero_confirm_dialog.h"
+#include "views/desktop/panels/batt_collect/batt_collect_family.h"
+#include "views/desktop/panels/batt_collect/batt_series_settings_page.h"
 #include "views/desktop/panels/dc_collect/dc_collect_family.h"
 #include "views/desktop/panels/dc_collect/dc_collect_measure_offset_page.h"
 #include "views/desktop/panels/dc_collect/dc_collect_panel_desktop_page.h"
@@ -139,16 +142,18 @@ TEST_F(PanelLive, OpeningQueriesTheDeviceAndShowsLiveReadingsAndItsInterval)
     EXPECT_EQ(view->core().measurements().size(), 3u);
 }
 
-TEST_F(PanelLive, SamplingSheetSendsTheIntervalAndHandsBackWhatWasSent)
+TEST_F(PanelLive, SamplingSheetSendsTheIntervalAndHandsBackTheIntervalItShows)
 {
     QList<double> handedBack;
     auto* sheet = new SamplingIntervalSheet(
         DCCollect::family().sampling, 2.5, kDevice, [&](double s) { handedBack << s; });
     QPointer<SamplingIntervalSheet> guard(sheet);
     sheet->show();
-    // Typed mode shows 3 for 2.5 s; confirming it unedited sends 30 tenths and reports 3 s.
+    // Typed mode shows 3 for 2.5 s; confirming it unedited sends 30 tenths and
+    // hands back the 2.5 s that the title still shows.
     sheet->setManualInput(true);
     EXPECT_EQ(sheet->typedText(), "3");
+    EXPECT_EQ(sheet->titleText(), "Set Acquisition Rate: 2.5 seconds");
     sheet->onConfirm();
     EXPECT_TRUE(sheet->isWaiting());
     const auto sent = waitForCommand(0x0A01);
@@ -157,7 +162,7 @@ TEST_F(PanelLive, SamplingSheetSendsTheIntervalAndHandsBackWhatWasSent)
     sheet->onConfirm(); // a second confirm while waiting sends nothing
     reply(0x0A02);
     ASSERT_TRUE(toastShown("Settings saved successfully"));
-    EXPECT_EQ(handedBack, QList<double> { 3.0 });
+    EXPECT_EQ(handedBack, QList<double> { 2.5 });
     EXPECT_FALSE(sheet->isVisible());
     int count = 0;
     for (const Command& c : commands())
@@ -267,28 +272,54 @@ TEST_F(PanelLive, ClosingTheZeroDialogWhileWaitingSilencesItsReply)
     EXPECT_FALSE(toasts.texts().contains("Zero success"));
 }
 
-TEST_F(PanelLive, WithTheBrokerDownTheWaitsEndAtOnceAndNothingIsSent)
+TEST_F(PanelLive, WithTheBrokerStoppedEverySheetAndDialogSaysAtOnceThatNothingWasSent)
 {
-    mqtt->disconnect();
+    peers.broker().stop();
+    ASSERT_TRUE(waitUntil([&] { return !mqtt->isConnected(); }));
+    const QStringList notSent { QStringLiteral("Send failed: Not connected") };
+    // Each verdict comes with the click itself: no time-out went by.
     SamplingIntervalSheet sheet(DCCollect::family().sampling, 1.0, kDevice, {});
     sheet.show();
     sheet.onConfirm();
     EXPECT_FALSE(sheet.isWaiting());
     EXPECT_TRUE(sheet.confirmButton()->isEnabled());
-    EXPECT_TRUE(toasts.texts().contains("Set timeout, please retry"));
+    EXPECT_EQ(toasts.texts(), notSent);
 
+    toasts.toasts.clear();
     ZeroConfirmDialog zero(kDevice, ZeroConfirmDialog::dcCommands());
     zero.show();
     zero.onResetZero();
     EXPECT_FALSE(zero.isBusy());
-    EXPECT_TRUE(toasts.texts().contains("Operation timeout, please retry"));
+    EXPECT_TRUE(zero.isVisible());
+    EXPECT_EQ(toasts.texts(), notSent);
 
+    toasts.toasts.clear();
     SetDccjSampRDesktopPage shunt(kDevice);
     shunt.onConfirm();
     EXPECT_FALSE(shunt.isSaving());
-    EXPECT_EQ(toasts.texts().count("Set timeout, please retry"), 2);
-    for (const Command& c : commands())
-        EXPECT_TRUE(c.code != 0x0A01 && c.code != 0x0A0D && c.code != 0x0A09) << c.code;
+    EXPECT_EQ(toasts.texts(), notSent);
+
+    toasts.toasts.clear();
+    EnergyZeroConfirmDialog energy(
+        QStringLiteral("A6A1000001"), EnergyZeroConfirmDialog::kSinglePhaseCommand);
+    energy.show();
+    energy.onConfirm();
+    EXPECT_FALSE(energy.isBusy());
+    EXPECT_TRUE(energy.isVisible());
+    EXPECT_EQ(toasts.texts(), notSent);
+
+    toasts.toasts.clear();
+    BattSeriesSettingsPage series(QStringLiteral("D8A1000001"));
+    series.onConfirm();
+    EXPECT_FALSE(series.isWaiting());
+    EXPECT_TRUE(series.confirmButton()->isEnabled());
+    EXPECT_EQ(toasts.texts(), notSent);
+
+    // The sheets of the other families take the same path.
+    toasts.toasts.clear();
+    SamplingIntervalSheet d8(BattCollect::family().sampling, 1.0, QStringLiteral("D8A1000001"), {});
+    d8.onConfirm();
+    EXPECT_EQ(toasts.texts(), notSent);
 }
 
 namespace

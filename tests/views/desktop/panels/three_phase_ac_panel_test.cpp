@@ -12,6 +12,7 @@
 #include "translations/app_translations.h"
 #include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_collect_family.h"
 #include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_collect_measurement_cards.h"
+#include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/measurement_card.h"
 #include "widgets/panel/measuring_panel_view.h"
@@ -21,6 +22,9 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -271,6 +275,87 @@ TEST_F(ThreePhasePanel, ASingleReadingAlreadyHasATrackballAndTheListScrollsSidew
         EXPECT_GE(header->sectionSize(0),
             static_cast<const QAbstractItemView*>(view.listView())->sizeHintForColumn(0));
         EXPECT_EQ(view.listView()->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    }
+}
+
+TEST_F(ThreePhasePanel, AtTheSmallestWindowEveryCardLineHasItsHeightAndTheNeutralItsColumn)
+{
+    // The application's font and style sheet, as the window shows them: the
+    // Chinese face's lines are taller than the toolkit default's.
+    const QFont font = QApplication::font();
+    const QString sheet = qApp->styleSheet();
+    qApp->setFont(AppTheme::current().font(font));
+    qApp->setStyleSheet(AppTheme::current().styleSheet());
+    const auto restore = qScopeGuard([&] {
+        qApp->setStyleSheet(sheet);
+        qApp->setFont(font);
+    });
+    for (Model m : { Model::A8, Model::A9 }) {
+        const QString id = m == Model::A9 ? QStringLiteral("A9A0000001") : QStringLiteral("A8A0000001");
+        SCOPED_TRACE(id.toStdString());
+        MeasuringPanelView view(panelFamily(m),
+            device(id,
+                { ExceedLimitChannel { "A相电压", 2, true, 250000000, true, 200000000 },
+                    ExceedLimitChannel { "A相功率", 13, true, 900000, true, 100000 },
+                    ExceedLimitChannel { "总有功功率", 13, true, 10000000, false, 0 } }));
+        ThreePhaseACFields f;
+        f.acav = 2300, f.acbv = 2301, f.accv = 2299, f.acac = 2877, f.acayggl = 6409, f.acawggl = 1921;
+        f.acae = 950, f.acaygdl = 40000, f.acygzdl = 123500, f.aczyggl = 19230, f.acpl = 5002, f.acnc = 135;
+        f.acwda = 359, f.acwdb = 369, f.acwdc = 379;
+        view.core().acceptReading(ac(f, QDateTime::currentDateTime(), id));
+        for (const QSize size : { QSize(800, 760), QSize(1200, 760) }) { // the window less its title bar
+            SCOPED_TRACE(size.width());
+            view.resize(size);
+            view.show();
+            emit view.core().redraw();
+            // The cards switch their layout on the resize; the page lays out again after.
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            auto* cards = view.findChild<Cards*>();
+            ASSERT_NE(cards, nullptr);
+            // No line is squeezed below the height its text needs: tops and
+            // descenders of the limits, the temperature and the energy stay.
+            int lines = 0;
+            for (const QLabel* l : cards->findChildren<QLabel*>()) {
+                if (!l->isVisible() || l->text().isEmpty())
+                    continue;
+                ++lines;
+                EXPECT_GE(l->height(), l->sizeHint().height()) << l->text().toStdString();
+            }
+            EXPECT_GT(lines, 40);
+            // The whole panel fits the window: nothing goes past its bottom edge.
+            const QPushButton* last = view.actionButton(QStringLiteral("other_settings"));
+            ASSERT_NE(last, nullptr);
+            EXPECT_LE(last->mapTo(&view, QPoint(0, last->height())).y(), view.height());
+            EXPECT_LE(cards->mapTo(&view, QPoint(0, cards->height())).y(),
+                view.listView()->mapTo(&view, QPoint(0, 0)).y());
+            if (m != Model::A9)
+                continue;
+            // The neutral current stands in the totals' value column, right-aligned
+            // like the frequency above it.
+            QWidget* row = cards->alertRow(Cards::kTotals);
+            ASSERT_NE(row, nullptr);
+            QWidget* frame = row->parentWidget();
+            QLabel* neutral = nullptr;
+            for (QLabel* l : row->findChildren<QLabel*>(QStringLiteral("tpValue")))
+                neutral = l;
+            ASSERT_NE(neutral, nullptr);
+            EXPECT_EQ(neutral->text(), "0.135 A");
+            QLabel* frequency = nullptr;
+            for (QLabel* l :
+                frame->findChildren<QLabel*>(QStringLiteral("tpValue"), Qt::FindDirectChildrenOnly))
+                if (l->text() == QStringLiteral("50.02 Hz"))
+                    frequency = l;
+            ASSERT_NE(frequency, nullptr);
+            const auto rightEdge
+                = [frame](const QLabel* l) { return l->mapTo(frame, QPoint(l->width(), 0)).x(); };
+            EXPECT_EQ(rightEdge(neutral), rightEdge(frequency));
+            EXPECT_TRUE(neutral->alignment() & Qt::AlignRight);
+            // Its text ends where the frequency's does.
+            const auto textEnd
+                = [&](const QLabel* l) { return rightEdge(l) - l->contentsMargins().right() - l->margin(); };
+            EXPECT_EQ(textEnd(neutral), textEnd(frequency));
+        }
     }
 }
 

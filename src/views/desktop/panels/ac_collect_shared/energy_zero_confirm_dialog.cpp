@@ -14,8 +14,8 @@ CommandConfirmSetup energyZeroSetup(int command)
     s.lateReply = DeviceCommandRequest::LateReply::Accept;
     s.successToastKey = QStringLiteral("total_energy_reset_success");
     s.timeoutToastKey = QStringLiteral("operation_timeout");
-    // Nothing reached the meter: said as a missed answer would be.
-    s.notSentToastKey = QStringLiteral("operation_timeout");
+    // Nothing reached the meter: said at once, not as a missed answer.
+    s.notSentToastKey = QString();
     return s;
 }
 

@@ -75,7 +75,7 @@ BattSeriesSettingsPage::BattSeriesSettingsPage(QString deviceId, QWidget* parent
                 return;
             }
             refresh();
-            ToastUtil::showError(tr_("set_timeout"));
+            showCommandFailure(verdict, tr_("set_timeout"));
         });
     // Listening before the query leaves: the answer cannot slip past.
     QPointer<BattSeriesSettingsPage> self(this);

@@ -22,10 +22,43 @@ void sendToDevice(MqttMessageService* mqtt, const QString& deviceId, int command
         mqtt->dataCombine(deviceId, command, payload, int(payload.size()));
 }
 
-QPushButton* gearTile(int gear, bool selected, QWidget* parent)
+// A gear's label that fits a tile of at most maxWidth (0: any width) in the
+// tile's heavier weight: on one line, or broken at a blank onto two smaller
+// lines ("2-Wire" over "Resistance"); empty when neither fits.
+struct TileLabel {
+    QString text;
+    bool twoLines = false;
+};
+
+TileLabel fitTileLabel(const QString& label, const QFont& font, int maxWidth)
+{
+    QFont heavy = font;
+    heavy.setWeight(QFont::DemiBold);
+    if (maxWidth <= 0 || QFontMetrics(heavy).horizontalAdvance(label) + 24 <= maxWidth)
+        return { label, false };
+    heavy.setPixelSize(12);
+    const QFontMetrics small(heavy);
+    // The break that leaves the wider line narrowest.
+    int best = -1;
+    int bestWidth = 0;
+    for (int i = label.indexOf(QLatin1Char(' ')); i >= 0; i = label.indexOf(QLatin1Char(' '), i + 1)) {
+        const int w
+            = std::max(small.horizontalAdvance(label.left(i)), small.horizontalAdvance(label.mid(i + 1)));
+        if (best < 0 || w < bestWidth) {
+            best = i;
+            bestWidth = w;
+        }
+    }
+    if (best < 0)
+        return { label, false };
+    return { label.left(best) + QLatin1Char('\n') + label.mid(best + 1), true };
+}
+
+QPushButton* gearTile(int gear, bool selected, int maxWidth, QWidget* parent)
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
-    auto* b = new QPushButton(tr_(Multimeter::gearLabelKey(gear)), parent);
+    const QString label = tr_(Multimeter::gearLabelKey(gear));
+    auto* b = new QPushButton(label, parent);
     b->setObjectName(QStringLiteral("gear_%1").arg(gear));
     // Tiles are 100 wide where the label fits; longer translations widen the tile
     // rather than being cut off (measured in the selected tile's heavier weight).
@@ -40,10 +73,22 @@ QPushButton* gearTile(int gear, bool selected, QWidget* parent)
                       cssColor(ext.inputBackgroundColor)));
     // Measured once the style sheets have set the font the tile is drawn in.
     b->ensurePolished();
+    const TileLabel fitted = fitTileLabel(label, b->font(), maxWidth);
+    if (fitted.twoLines) {
+        // Two lines of the smaller size inside the 40-pixel tile.
+        b->setText(fitted.text);
+        b->setStyleSheet(b->styleSheet().replace(QStringLiteral("QPushButton {"),
+            QStringLiteral("QPushButton { font-size: 12px; padding: 0px 4px;")));
+        b->ensurePolished();
+    }
     QFont heavy = b->font();
     heavy.setWeight(QFont::DemiBold);
-    b->setMinimumWidth(
-        std::max({ 100, QFontMetrics(heavy).horizontalAdvance(b->text()) + 24, b->sizeHint().width() }));
+    const QFontMetrics metrics(heavy);
+    int textWidth = 0;
+    for (const QString& line : b->text().split(QLatin1Char('\n')))
+        textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
+    const int wanted = std::max({ 100, textWidth + 24, fitted.twoLines ? 0 : b->sizeHint().width() });
+    b->setMinimumWidth(maxWidth > 0 ? std::min(wanted, maxWidth) : wanted);
     return b;
 }
 
@@ -57,17 +102,21 @@ MultimeterGearDialog::MultimeterGearDialog(Multimeter::Model model, QString devi
 {
     setObjectName(QStringLiteral("multimeterGearDialog"));
     setModal(true);
-    setMaximumWidth(480);
+    const Multimeter::ModelTraits& traits = Multimeter::traits(model);
+    if (traits.gearDialogWidth > 0)
+        setFixedWidth(traits.gearDialogWidth);
+    else
+        setMaximumWidth(480);
     const AppThemeExtension& ext = AppThemeExtension::current();
     setStyleSheet(QStringLiteral("#multimeterGearDialog { background: %1; } QLabel { color: %2; }")
                       .arg(cssColor(ext.cardBackgroundColor), cssColor(ext.textColor)));
-    const Multimeter::ModelTraits& traits = Multimeter::traits(model);
-    setWindowTitle(tr_("gear"));
+    setWindowTitle(tr_(traits.gearDialogTitleKey));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 16);
     auto* header = new QHBoxLayout();
-    auto* title = new QLabel(QStringLiteral("🎛 ") + tr_("gear"), this);
+    auto* title = new QLabel(QStringLiteral("🎛 ") + tr_(traits.gearDialogTitleKey), this);
+    title->setObjectName(QStringLiteral("gearDialogTitle"));
     QFont tf = title->font();
     tf.setPixelSize(16);
     tf.setBold(true);
@@ -84,13 +133,16 @@ MultimeterGearDialog::MultimeterGearDialog(Multimeter::Model model, QString devi
 
     auto* columns = new QHBoxLayout();
     columns->setSpacing(10);
+    // A dialog of fixed width gives each of its four tiles to a row an equal
+    // share of what its margins and gaps leave.
+    const int tileWidth = traits.gearDialogWidth > 0 ? (traits.gearDialogWidth - 32 - 10 - 2 * 10) / 4 : 0;
     for (const QList<int>& gears : { traits.leftGears, traits.rightGears }) {
         // Two tiles to a row in each column, 10 apart both ways.
         auto* grid = new QGridLayout();
         grid->setSpacing(10);
         for (int i = 0; i < gears.size(); ++i) {
             const int gear = gears[i];
-            QPushButton* tile = gearTile(gear, currentGear && *currentGear == gear, this);
+            QPushButton* tile = gearTile(gear, currentGear && *currentGear == gear, tileWidth, this);
             connect(tile, &QPushButton::clicked, this, [this, gear] { chooseGear(gear); });
             grid->addWidget(tile, i / 2, i % 2);
         }

@@ -76,6 +76,9 @@ PanelFamily makeFamily(Model model)
                 dialog->open();
             } },
     };
+    // At 800 × 800 the stacked cards need their full height: the chart and
+    // the list beside it share what is left.
+    f.chartMinimumHeight = 100;
     f.makeCards = [model](QWidget* parent) -> PanelCardsView* {
         return new ThreePhaseACCollectMeasurementCards(model, parent);
     };

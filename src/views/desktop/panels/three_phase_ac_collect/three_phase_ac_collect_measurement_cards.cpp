@@ -260,13 +260,29 @@ QWidget* ThreePhaseACCollectMeasurementCards::buildAlertRow(Card& card, const QS
     auto* r = new QHBoxLayout(card.alertRow);
     r->setContentsMargins(0, 0, 0, 0);
     r->setSpacing(4);
-    r->addWidget(label(text, "tpLabel", card.alertRow));
     card.alertArrow = new QLabel(card.alertRow);
     card.alertArrow->setObjectName(QStringLiteral("tpArrow"));
     card.alertArrow->hide();
-    r->addWidget(card.alertArrow);
     card.alertValue = label(kDash, "tpValue", card.alertRow);
-    r->addWidget(card.alertValue, 1);
+    if (&card != &m_phases[kTotals]) {
+        r->addWidget(label(text, "tpLabel", card.alertRow));
+        r->addWidget(card.alertArrow);
+        r->addWidget(card.alertValue, 1);
+        return card.alertRow;
+    }
+    // The totals' neutral current stands in their value column, right-aligned
+    // with its arrow just before it, and stacks under its label like the rows
+    // above it when the window is narrow.
+    m_flows << r;
+    r->addWidget(label(text, "tpLabel", card.alertRow), 1);
+    auto* value = new QHBoxLayout();
+    value->setSpacing(4);
+    value->addStretch(1);
+    value->addWidget(card.alertArrow);
+    card.alertValue->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    card.alertValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    value->addWidget(card.alertValue);
+    r->addLayout(value, 1);
     return card.alertRow;
 }
 
@@ -392,6 +408,12 @@ void ThreePhaseACCollectMeasurementCards::resizeEvent(QResizeEvent* event)
     m_compact = compact;
     for (QBoxLayout* flow : m_flows)
         flow->setDirection(compact ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    // The stacked cards are tall: a block's limit lines go beside its value,
+    // and their row keeps less room around them.
+    for (int p = 0; p < 3; ++p)
+        for (MeasurementCard* block : m_phases[p].blocks)
+            block->setLimitsBesideValue(compact);
+    layout()->setContentsMargins(16, compact ? 4 : 8, 16, compact ? 4 : 8);
 }
 
 bool ThreePhaseACCollectMeasurementCards::eventFilter(QObject* watched, QEvent* event)

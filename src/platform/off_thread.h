@@ -1,0 +1,57 @@
+#pragma once
+
+// Work that would hold the window still for longer than a frame runs on the
+// global thread pool; the awaiting coroutine resumes on its own thread with
+// the result. The result travels behind a shared pointer (a QFuture hands
+// out copies), so a large value is moved, never copied, and whatever fn
+// captured is released on the pool thread, not on the awaiting one.
+
+#include <QFuture>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+namespace offthread
+{
+
+template <class R> QCoro::Task<R> resultOf(QFuture<std::shared_ptr<R>> future)
+{
+    const std::shared_ptr<R> result = co_await future;
+    co_return std::move(*result);
+}
+
+// Not a coroutine itself: fn is moved straight to the pool, never kept in a
+// coroutine frame.
+template <class Fn> auto run(Fn fn) -> QCoro::Task<std::invoke_result_t<Fn&>>
+{
+    using R = std::invoke_result_t<Fn&>;
+    auto promise = std::make_shared<QPromise<std::shared_ptr<R>>>();
+    QFuture<std::shared_ptr<R>> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, fn = std::move(fn)]() mutable {
+        auto result = std::make_shared<R>(fn());
+        {
+            // Captures die here, before the awaiting side resumes.
+            [[maybe_unused]] Fn done = std::move(fn);
+        }
+        promise->addResult(std::move(result));
+        promise->finish();
+    });
+    return resultOf<R>(std::move(future));
+}
+
+// Lets a large value go on the pool: its destructor's walk over every element
+// happens there.
+template <class T> void release(T value)
+{
+    QThreadPool::globalInstance()->start(
+        [held = std::make_shared<T>(std::move(value))]() mutable { held.reset(); });
+}
+
+}

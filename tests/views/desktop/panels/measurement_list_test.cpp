@@ -1,0 +1,197 @@
+// The live panels' measurement list as a user sees it, offscreen and without
+// peers: the family's empty text in place of a bare header, and the lists that
+// share their width by the columns' relative sizes, with no sideways scrolling
+// at the smallest window.
+#include "panel_test_helpers.h"
+
+#include "controllers/panel/measuring_panel_base.h"
+#include "models/ac_measurements.h"
+#include "models/dc_measurements.h"
+#include "models/device_settings.h"
+#include "models/multimeter_measurement.h"
+#include "platform/registry.h"
+#include "support/temp_storage.h"
+#include "translations/app_translations.h"
+#include "views/desktop/panels/batt_collect/batt_collect_family.h"
+#include "views/desktop/panels/dc_collect/dc_collect_family.h"
+#include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_family.h"
+#include "views/desktop/panels/multimeter/multimeter_family.h"
+#include "views/desktop/panels/single_phase_ac_collect/single_phase_ac_collect_family.h"
+#include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_collect_family.h"
+#include "widgets/panel/measuring_panel_view.h"
+#include "widgets/panel/panel_family.h"
+#include "widgets/panel/reading_table_model.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace measurement_list_test
+{
+
+using namespace paneltest;
+
+namespace
+{
+
+class MeasurementList : public paneltest::OfflinePanelTest
+{
+};
+
+// The list shows the empty text, not the table.
+bool showsEmptyText(const MeasuringPanelView& view, const QString& text)
+{
+    return view.listEmptyText()->isVisible() && !view.listView()->isVisible()
+        && view.listEmptyText()->text() == text;
+}
+
+bool showsTable(const MeasuringPanelView& view)
+{
+    return view.listView()->isVisible() && !view.listEmptyText()->isVisible();
+}
+
+MeasurementPtr dc(const QString& id)
+{
+    return dcReading(id, 12345678, 23456789, 3456789012);
+}
+
+MeasurementPtr singlePhase(const QString& id)
+{
+    return std::make_shared<SinglePhaseACMeasurement>(id, QDateTime::currentDateTime(),
+        SinglePhaseACFields { 229800000, 1234567890, 283456, 460000, 950, 123456, 5000 });
+}
+
+MeasurementPtr twoChannel(const QString& id)
+{
+    MultiChannelDCFields f;
+    f.dcv1Value = 24123;
+    f.dci1Value = 1234;
+    f.dcp1Value = 2977;
+    f.dce1ForwardValue = 123456;
+    f.dcv2Value = 12001;
+    f.dci2Value = 567;
+    f.dcp2Value = 680;
+    return std::make_shared<MultiChannelDCMeasurement>(id, QDateTime::currentDateTime(), f);
+}
+
+}
+
+TEST_F(MeasurementList, WithNoRowToListTheFamilysEmptyTextStandsInForTheTable)
+{
+    struct Case {
+        const char* name;
+        const PanelFamily& family;
+        QString id;
+        QString emptyText;
+    };
+    const Case cases[] = {
+        { "DC", DCCollect::family(), "D4A0000001", "No measurement data" },
+        { "single-phase AC", SinglePhaseACCollect::family(), "A6A0000001", "No measurement data" },
+        { "two-channel DC", MultiChannelDCCollect::family(), "D7A0000001", "No measurement data" },
+        { "battery pack", BattCollect::family(), "D8A0000001", "No measurement data" },
+        { "three-phase A8", ThreePhaseACCollect::family(ThreePhaseACCollect::Model::A8), "A8A0000001",
+            "No measurement data" },
+        { "no-display multimeter", Multimeter::family(Multimeter::Model::NoLcd), "H4A0000001",
+            "No measurement data" },
+        { "colour-screen multimeter", Multimeter::family(Multimeter::Model::ColourScreen), "H5A0000001",
+            "No data" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeasuringPanelView view(c.family, dcDevice(c.id, QStringLiteral("Bench")));
+        view.resize(1200, 800);
+        view.show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(showsEmptyText(view, c.emptyText)) << view.listEmptyText()->text().toStdString();
+    }
+}
+
+TEST_F(MeasurementList, OnlyMarkedRowsWithNothingMarkedShowTheEmptyTextAndAMarkBringsTheTableBack)
+{
+    MeasuringPanelView view(DCCollect::family(), dcDevice());
+    view.resize(1200, 800);
+    view.show();
+    view.core().acceptReading(dc(QStringLiteral("D4A0000001")));
+    emit view.core().redraw();
+    QTRY_VERIFY(showsTable(view));
+    EXPECT_EQ(view.listModel()->rowCount(), 1);
+
+    view.applySettings(view.core().settings().copyWith({ .listOnlyMarked = true }));
+    QTRY_VERIFY(showsEmptyText(view, QStringLiteral("No measurement data")));
+
+    ASSERT_EQ(view.core().beginMark(), MeasuringPanelBase::MarkStart::Started);
+    view.core().completeMark(QStringLiteral("peak"));
+    emit view.core().redraw();
+    QTRY_VERIFY(showsTable(view));
+    EXPECT_EQ(view.listModel()->rowCount(), 1);
+
+    // Cleared: the empty text again, whatever the settings.
+    view.applySettings(view.core().settings().copyWith({ .listOnlyMarked = false }));
+    view.core().clearLocalData();
+    emit view.core().redraw();
+    QTRY_VERIFY(showsEmptyText(view, QStringLiteral("No measurement data")));
+}
+
+TEST_F(MeasurementList, TheTemplatesListsShareTheirWidthByTheColumnsSizesAndNeverScrollSideways)
+{
+    struct Case {
+        const char* name;
+        const PanelFamily& family;
+        QString id;
+        std::function<MeasurementPtr(const QString&)> reading;
+    };
+    const Case cases[] = {
+        { "DC", DCCollect::family(), "D4A0000001", dc },
+        { "single-phase AC", SinglePhaseACCollect::family(), "A6A0000001", singlePhase },
+        { "two-channel DC", MultiChannelDCCollect::family(), "D7A0000001", twoChannel },
+    };
+    for (const Case& c : cases) {
+        // A name far longer than its column: the cell is cut, the list stays.
+        MeasuringPanelView view(c.family, dcDevice(c.id, QStringLiteral("Workshop bench supply number one")));
+        view.core().acceptReading(c.reading(c.id));
+        emit view.core().redraw();
+        for (const int width : { 1200, 800 }) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(width));
+            view.resize(width, 760); // the window less its title bar
+            view.show();
+            QTRY_VERIFY(showsTable(view));
+            QCoreApplication::processEvents();
+            QTableView* list = view.listView();
+            const QHeaderView* header = list->horizontalHeader();
+            const QList<PanelListColumn>& columns = view.listModel()->columns();
+            ASSERT_EQ(header->count(), columns.size());
+            const int available = list->viewport()->width();
+            double total = 0;
+            for (const PanelListColumn& col : columns)
+                total += col.relativeWidth;
+            // No column gets less than both what its cells need and its share
+            // of the width by its size.
+            const QAbstractItemView* cells = list;
+            int sum = 0;
+            for (int i = 0; i < header->count(); ++i) {
+                const int need = cells->sizeHintForColumn(i);
+                const double share = available * columns[i].relativeWidth / total;
+                EXPECT_GE(header->sectionSize(i), std::min<double>(need, share) - 1)
+                    << columns[i].key.toStdString();
+                sum += header->sectionSize(i);
+            }
+            EXPECT_EQ(sum, available);
+            EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+            EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+            // The last columns are in view, not past the list's right edge.
+            const int last = header->count() - 1;
+            EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last), available);
+            EXPECT_EQ(list->textElideMode(), Qt::ElideRight);
+            EXPECT_FALSE(list->wordWrap());
+        }
+    }
+}
+
+} // namespace measurement_list_test

@@ -1,0 +1,191 @@
+// Dialogs of the live panels that differ by family, offscreen and without
+// peers: the battery pack's two-line remark, the colour-screen multimeter's
+// gear dialog and its brief save dialog beside the no-display multimeter's.
+#include "panel_test_helpers.h"
+
+#include "controllers/panel/measuring_panel_base.h"
+#include "models/dc_measurements.h"
+#include "models/multimeter_measurement.h"
+#include "views/desktop/panels/batt_collect/batt_collect_family.h"
+#include "views/desktop/panels/dc_collect/dc_collect_family.h"
+#include "views/desktop/panels/multimeter/multimeter_family.h"
+#include "views/desktop/panels/multimeter/multimeter_gear_dialog.h"
+#include "widgets/app_theme.h"
+#include "widgets/panel/mark_note_dialog.h"
+#include "widgets/panel/measuring_panel_view.h"
+#include "widgets/panel/panel_export.h"
+#include "widgets/panel/panel_family.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace panel_dialogs_test
+{
+
+using namespace paneltest;
+
+namespace
+{
+
+class PanelDialogs : public paneltest::OfflinePanelTest
+{
+};
+
+MeasurementPtr pack()
+{
+    BatteryVoltageFields f;
+    f.cellCount = 2;
+    f.totalVoltageRaw = 660;
+    f.currentRaw = 150;
+    f.temp1Raw = 253;
+    f.temp2Raw = BatteryVoltageFields::kNoSensor;
+    f.cellVoltageRaw[0] = 3300;
+    f.cellVoltageRaw[1] = 3301;
+    return std::make_shared<BatteryVoltageMeasurement>(
+        QStringLiteral("D8B1000001"), QDateTime::currentDateTime(), f);
+}
+
+MarkNoteDialog* openMarkDialog(MeasuringPanelView& view)
+{
+    view.markMeasurement();
+    return view.window()->findChild<MarkNoteDialog*>();
+}
+
+}
+
+TEST_F(PanelDialogs, TheBatteryPacksRemarkSpansTwoLinesAndKeepsItsLineBreaks)
+{
+    // The application's style sheet pads the field as the window shows it.
+    const QString sheet = qApp->styleSheet();
+    qApp->setStyleSheet(AppTheme::current().styleSheet());
+    const auto restore = qScopeGuard([&] { qApp->setStyleSheet(sheet); });
+    MeasuringPanelView view(BattCollect::family(), dcDevice(QStringLiteral("D8B1000001"), "Pack"));
+    view.resize(1200, 800);
+    view.show();
+    view.core().acceptReading(pack());
+    MarkNoteDialog* dialog = openMarkDialog(view);
+    ASSERT_NE(dialog, nullptr);
+    QPlainTextEdit* field = dialog->multiLineNoteField();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(dialog->noteField(), nullptr);
+    EXPECT_TRUE(field->toPlainText().isEmpty());
+    // Two lines of text fit the field; Enter starts the second, it does not confirm.
+    QTRY_VERIFY(field->isVisible());
+    const int lines = field->viewport()->height() - int(2 * field->document()->documentMargin());
+    EXPECT_GE(lines, 2 * field->fontMetrics().lineSpacing());
+    EXPECT_LT(lines, 3 * field->fontMetrics().lineSpacing());
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("cell 2 warm"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::keyClicks(field, QStringLiteral("check fan"));
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->findChild<QPushButton*>(QStringLiteral("confirmButton"))->click();
+    ASSERT_FALSE(view.core().measurements().empty());
+    const MarkedMeasurement& marked = view.core().measurements().back();
+    EXPECT_TRUE(marked.isMarked);
+    EXPECT_EQ(marked.note, std::optional<QString>(QStringLiteral("cell 2 warm\ncheck fan")));
+
+    // The other families keep their one-line remark.
+    MeasuringPanelView dc(DCCollect::family(), dcDevice());
+    dc.show();
+    dc.core().acceptReading(dcReading(QStringLiteral("D4A0000001"), 1000000, 0, 0));
+    MarkNoteDialog* single = openMarkDialog(dc);
+    ASSERT_NE(single, nullptr);
+    EXPECT_NE(single->noteField(), nullptr);
+    EXPECT_EQ(single->multiLineNoteField(), nullptr);
+    single->reject();
+}
+
+TEST_F(PanelDialogs, TheColourScreenMultimetersGearDialogIsTitledShiftGearAndExactly500Wide)
+{
+    // The application's font and style sheet, as the window shows them.
+    const QFont font = QApplication::font();
+    const QString sheet = qApp->styleSheet();
+    qApp->setFont(AppTheme::current().font(font));
+    qApp->setStyleSheet(AppTheme::current().styleSheet());
+    const auto restore = qScopeGuard([&] {
+        qApp->setStyleSheet(sheet);
+        qApp->setFont(font);
+    });
+    MultimeterGearDialog h5(Multimeter::Model::ColourScreen, QStringLiteral("H5A0000001"), 1);
+    h5.show();
+    QCoreApplication::processEvents();
+    auto* title = h5.findChild<QLabel*>(QStringLiteral("gearDialogTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->text().endsWith(QStringLiteral("Shift Gear"))) << title->text().toStdString();
+    EXPECT_EQ(h5.width(), 500);
+    EXPECT_EQ(h5.zeroButton(), nullptr);
+    // Every tile inside the dialog, none over another, each label whole (a
+    // long one on two lines).
+    QList<QRect> tiles;
+    for (int gear = 1; gear <= 14; ++gear) {
+        QPushButton* tile = h5.gearButton(gear);
+        ASSERT_NE(tile, nullptr) << gear;
+        const QRect r(tile->mapTo(&h5, QPoint(0, 0)), tile->size());
+        EXPECT_TRUE(h5.rect().contains(r)) << gear;
+        for (const QRect& other : tiles)
+            EXPECT_FALSE(r.intersects(other)) << gear;
+        tiles << r;
+        QFont heavy = tile->font();
+        heavy.setWeight(QFont::DemiBold);
+        const QRect text = QFontMetrics(heavy).boundingRect(QRect(0, 0, 1000, 1000), 0, tile->text());
+        EXPECT_LE(text.width() + 8, tile->width()) << tile->text().toStdString();
+        EXPECT_LE(text.height(), tile->height()) << tile->text().toStdString();
+    }
+    auto* close = h5.findChild<QPushButton*>(QStringLiteral("closeButton"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(h5.rect().contains(QRect(close->mapTo(&h5, QPoint(0, 0)), close->size())));
+
+    MultimeterGearDialog h4(Multimeter::Model::NoLcd, QStringLiteral("H4A0000001"), 1);
+    h4.show();
+    auto* h4Title = h4.findChild<QLabel*>(QStringLiteral("gearDialogTitle"));
+    ASSERT_NE(h4Title, nullptr);
+    EXPECT_TRUE(h4Title->text().endsWith(QStringLiteral("Gear")));
+    EXPECT_FALSE(h4Title->text().contains(QStringLiteral("Shift")));
+    EXPECT_NE(h4.zeroButton(), nullptr);
+}
+
+TEST_F(PanelDialogs, TheColourScreenMultimetersSaveDialogHasNoCloseIconAndNoFileSize)
+{
+    QTemporaryDir documents;
+    qputenv("CORVANE_DOCUMENTS_DIR", documents.path().toUtf8());
+    struct Case {
+        Multimeter::Model model;
+        QString id;
+        bool brief;
+    };
+    for (const Case& c : { Case { Multimeter::Model::ColourScreen, QStringLiteral("H5A0000001"), true },
+             Case { Multimeter::Model::NoLcd, QStringLiteral("H4A0000001"), false } }) {
+        SCOPED_TRACE(c.id.toStdString());
+        MeasuringPanelView view(Multimeter::family(c.model), dcDevice(c.id, QStringLiteral("Meter")));
+        view.core().acceptReading(std::make_shared<MultimeterNoLcdMeasurement>(
+            c.id, QDateTime::currentDateTime(), MultimeterNoLcdFields { 0, 1, 0, 1234567, 0 }));
+        testsupport::runTask(PanelExport::saveToFile(&view, view.core()));
+        const QList<SaveSuccessDialog*> dialogs = view.window()->findChildren<SaveSuccessDialog*>();
+        ASSERT_EQ(dialogs.size(), 1);
+        SaveSuccessDialog* dialog = dialogs.first();
+        EXPECT_EQ(dialog->width(), 400);
+        EXPECT_NE(dialog->findChild<QLabel*>(QStringLiteral("directoryLabel")), nullptr);
+        EXPECT_NE(dialog->findChild<QLabel*>(QStringLiteral("fileNameLabel")), nullptr);
+        EXPECT_NE(dialog->findChild<QPushButton*>(QStringLiteral("openFolderButton")), nullptr);
+        EXPECT_EQ(dialog->findChild<QPushButton*>(QStringLiteral("closeButton")) != nullptr, !c.brief);
+        bool sizeLine = false;
+        for (const QLabel* l : dialog->findChildren<QLabel*>())
+            sizeLine = sizeLine || l->text().startsWith(QStringLiteral("File Size"));
+        EXPECT_EQ(sizeLine, !c.brief);
+        dialog->close();
+        delete dialog;
+    }
+    qunsetenv("CORVANE_DOCUMENTS_DIR");
+}
+
+} // namespace panel_dialogs_test
