@@ -5,6 +5,7 @@
 #include "road_walker.h"
 
 #include "controllers/device_controller.h"
+#include "controllers/page_services.h"
 #include "controllers/panel/measuring_panel_base.h"
 #include "controllers/panel/multimeter_panel_logic.h"
 #include "controllers/panel/pwm_controller.h"
@@ -212,8 +213,8 @@ TEST_F(MainRoad, SignInLiveHomeDcPanelIntervalMarkCsvAndSignOut)
     // The sampling interval: the device answers the command, and a later query
     // of the device reports the new interval.
     QList<QVariantMap> replies;
-    Subscription listen
-        = PanelCommands::listenParameters(w.deviceId(), [&](const QVariantMap& m) { replies << m; });
+    Subscription listen = PanelCommands::listenParameters(
+        PageServices::fromRegistry().mqtt, w.deviceId(), [&](const QVariantMap& m) { replies << m; });
     ASSERT_TRUE(w.changeSamplingInterval()) << w.error().toStdString();
     const double interval = w.samplingIntervalSet();
     EXPECT_NE(interval, w.samplingIntervalBefore());

@@ -11,10 +11,10 @@
 #include "services/mqtt_message_service.h"
 #include "views/desktop/auth/click_captcha_dialog.h"
 #include "views/desktop/auth/login_desktop_page.h"
+#include "views/desktop/desktop_page_set.h"
 #include "views/desktop/home/device_card_desktop.h"
 #include "views/desktop/home/home_desktop_page.h"
 #include "views/desktop/home/user_menu_desktop_drawer.h"
-#include "views/desktop/panels/panel_dispatch.h"
 #include "views/mobile/splash_mobile/splash_mobile_page.h"
 #include "widgets/panel/mark_note_dialog.h"
 #include "widgets/panel/measuring_panel_view.h"
@@ -255,7 +255,7 @@ bool RoadWalker::seeLiveHome()
         for (DeviceCardDesktop* card : home->cards()) {
             const DeviceModel& d = card->record();
             if (d.deviceOnline
-                && PanelDispatch::resolve(d.deviceType).desktopPage
+                && DesktopPageSet::resolve(PageKind::LivePanel, d.deviceType)->pageClass
                     == QLatin1String("DCCollectPanelDesktopPage")) {
                 m_deviceId = d.deviceId;
                 break;

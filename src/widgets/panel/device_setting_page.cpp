@@ -2,6 +2,7 @@
 
 #include "platform/toast_util.h"
 #include "services/device_command_request.h"
+#include "services/mqtt_message_service.h"
 #include "translations/app_translations.h"
 #include "widgets/panel/panel_commands.h"
 #include "widgets/panel/sub_page_bar.h"
@@ -12,7 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-DeviceSettingPage::DeviceSettingPage(QString deviceId, DeviceSettingPageSetup setup, QWidget* parent)
+DeviceSettingPage::DeviceSettingPage(
+    QString deviceId, DeviceSettingPageSetup setup, QWidget* parent, PageServices services)
     : QWidget(parent)
     , m_deviceId(std::move(deviceId))
     , m_setup(std::move(setup))
@@ -65,7 +67,7 @@ DeviceSettingPage::DeviceSettingPage(QString deviceId, DeviceSettingPageSetup se
 
     // Messages arrive in a later turn of the event loop, when the page is built.
     QPointer<DeviceSettingPage> self(this);
-    m_messages = PanelCommands::listenParameters(m_deviceId, [self](const QVariantMap& m) {
+    m_messages = PanelCommands::listenParameters(services.mqtt, m_deviceId, [self](const QVariantMap& m) {
         if (self)
             self->onMessage(m);
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/page_services.h"
 #include "platform/broadcast.h"
 
 #include <QList>
@@ -51,7 +52,8 @@ signals:
     void closeRequested();
 
 protected:
-    DeviceSettingPage(QString deviceId, DeviceSettingPageSetup setup, QWidget* parent);
+    DeviceSettingPage(QString deviceId, DeviceSettingPageSetup setup, QWidget* parent,
+        PageServices services = PageServices::fromRegistry());
 
     const QString& deviceId() const { return m_deviceId; }
     // The page's own controls go into content(), children of body().

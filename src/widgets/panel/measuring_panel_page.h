@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controllers/page_services.h"
+
 #include <QWidget>
 
 class DeviceModel;
@@ -7,15 +9,15 @@ class MeasuringPanelView;
 struct PanelFamily;
 
 // The page of one measuring-panel family: the template's panel built from
-// the family's descriptor for the device the dispatcher hands over. A family
-// page is a subclass named as the family's page that only names its
-// descriptor; the route argument was read once, by the dispatcher.
+// the family's descriptor for the device and the services its factory hands
+// over. A family page is a subclass named as the family's page that only
+// names its descriptor; the route argument was read once, by the route page.
 class MeasuringPanelPage : public QWidget
 {
     Q_OBJECT
 public:
     MeasuringPanelPage(const PanelFamily& family, const DeviceModel& device, const QString& pageName,
-        QWidget* parent = nullptr);
+        QWidget* parent = nullptr, PageServices services = PageServices::fromRegistry());
     MeasuringPanelView* panel() const { return m_panel; }
 
 private:

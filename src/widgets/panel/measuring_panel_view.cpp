@@ -3,7 +3,6 @@
 #include "controllers/device_controller.h"
 #include "controllers/panel/measuring_panel_base.h"
 #include "controllers/panel/redraw_throttle.h"
-#include "platform/registry.h"
 #include "platform/router.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
@@ -96,9 +95,10 @@ private:
 }
 
 MeasuringPanelView::MeasuringPanelView(
-    const PanelFamily& family, std::optional<DeviceModel> device, QWidget* parent)
+    const PanelFamily& family, std::optional<DeviceModel> device, QWidget* parent, PageServices services)
     : QWidget(parent)
     , m_family(family)
+    , m_services(std::move(services))
     , m_core(new MeasuringPanelBase(family, std::move(device), this))
 {
     setObjectName(QStringLiteral("measuringPanelView"));
@@ -142,7 +142,7 @@ MeasuringPanelView::MeasuringPanelView(
             chart->resetZoom();
     });
     if (m_core->device()) {
-        if (auto* devices = Registry::instance().find<DeviceController>()) {
+        if (DeviceController* devices = m_services.devices) {
             m_deviceRx = devices->getDeviceRx(m_core->device()->deviceId);
             m_registryStatus = registryStatus(m_deviceRx->value());
             // Every reading of the device changes its registry copy: the frame
@@ -176,7 +176,7 @@ QWidget* MeasuringPanelView::buildTopBar()
     if (m_family.makeCloudDataPage)
         m_topBar->setCloudDataAction([this] {
             if (m_core->device())
-                pushPage(m_family.makeCloudDataPage(*m_core->device(), nullptr));
+                pushPage(m_family.makeCloudDataPage(*m_core->device(), m_services, nullptr));
         });
     return m_topBar;
 }
@@ -865,6 +865,7 @@ void MeasuringPanelView::openOtherSettings()
     args.settings = m_core->settings();
     args.device = d;
     args.isControlRestricted = m_core->controlRestricted();
+    args.services = m_services;
     QPointer<MeasuringPanelView> self(this);
     args.onSettingsChanged = [self](const DeviceSettings& s) {
         if (self)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/page_services.h"
 #include "controllers/panel/panel_series_cache.h"
 #include "models/device_model.h"
 
@@ -45,12 +46,15 @@ class MeasuringPanelView : public QWidget
 {
     Q_OBJECT
 public:
-    MeasuringPanelView(
-        const PanelFamily& family, std::optional<DeviceModel> device, QWidget* parent = nullptr);
+    // The registry's services when none are handed in.
+    MeasuringPanelView(const PanelFamily& family, std::optional<DeviceModel> device,
+        QWidget* parent = nullptr, PageServices services = PageServices::fromRegistry());
     ~MeasuringPanelView() override;
 
     MeasuringPanelBase& core() { return *m_core; }
     const PanelFamily& family() const { return m_family; }
+    // What the page's factory handed in; the family's own views reach the services through it.
+    const PageServices& services() const { return m_services; }
     // The first chart; the charts of a stacked layout, one per quantity,
     // or the one chart of the others.
     TimeSeriesChart* chart() const { return m_chart; }
@@ -116,6 +120,7 @@ private:
     void refreshList();
 
     const PanelFamily& m_family;
+    PageServices m_services;
     MeasuringPanelBase* m_core;
     std::shared_ptr<DeviceRx> m_deviceRx;
     // The registry fields the status items show: link, connection, alerts, battery.

@@ -2,6 +2,7 @@
 
 #include "platform/router.h"
 #include "platform/toast_util.h"
+#include "services/mqtt_message_service.h"
 #include "services/storage_service.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
@@ -72,11 +73,12 @@ OtherSettingsPage::OtherSettingsPage(const PanelFamily& family, Args args, QWidg
     // is open: the subscription ends with it.
     if (!m_family.settingsReplyToasts.isEmpty()) {
         const QList<PanelReplyToast> toasts = m_family.settingsReplyToasts;
-        m_replies = PanelCommands::listenParameters(deviceId(), [toasts](const QVariantMap& m) {
-            for (const PanelReplyToast& t : toasts)
-                if (PanelCommands::isSuccess(m, t.type))
-                    ToastUtil::showSuccess(tr_(t.toastKey));
-        });
+        m_replies = PanelCommands::listenParameters(
+            m_args.services.mqtt, deviceId(), [toasts](const QVariantMap& m) {
+                for (const PanelReplyToast& t : toasts)
+                    if (PanelCommands::isSuccess(m, t.type))
+                        ToastUtil::showSuccess(tr_(t.toastKey));
+            });
     }
 }
 

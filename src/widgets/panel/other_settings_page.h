@@ -26,6 +26,9 @@ public:
         DeviceSettings settings;
         DeviceModel device; // the panel's record of the device
         bool isControlRestricted = false;
+        // The panel's services, for its reply toasts and the family pages it
+        // shows; the registry's when the panel hands in none.
+        PageServices services = PageServices::fromRegistry();
         std::function<void(const DeviceSettings&)> onSettingsChanged;
         // Shows a page over this one (family entries); closing it comes back here.
         std::function<void(QWidget*)> pushPage;
@@ -37,6 +40,7 @@ public:
 
     const DeviceSettings& settings() const { return m_settings; }
     const DeviceModel& device() const { return m_args.device; }
+    const PageServices& services() const { return m_args.services; }
     const QString& deviceId() const { return m_args.device.deviceId; }
     void pushPage(QWidget* page);
 

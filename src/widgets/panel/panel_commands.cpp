@@ -1,15 +1,14 @@
 #include "widgets/panel/panel_commands.h"
 
-#include "platform/registry.h"
 #include "services/device_command_request.h"
 #include "services/mqtt_message_service.h"
 
 namespace PanelCommands
 {
 
-Subscription listenParameters(const QString& deviceId, std::function<void(const QVariantMap&)> onMessage)
+Subscription listenParameters(
+    MqttMessageService* mqtt, const QString& deviceId, std::function<void(const QVariantMap&)> onMessage)
 {
-    auto* mqtt = Registry::instance().find<MqttMessageService>();
     if (!mqtt)
         return Subscription();
     return mqtt->getParameterStream(deviceId)->listen(std::move(onMessage));

@@ -8,12 +8,16 @@
 
 #include <functional>
 
+class MqttMessageService;
+
 // The command path of the live panels' sheets, dialogs and device pages.
 namespace PanelCommands
 {
 
-// Listens to the device's parameter stream (nothing without a live link).
-Subscription listenParameters(const QString& deviceId, std::function<void(const QVariantMap&)> onMessage);
+// Listens to the device's parameter stream through the page's broker
+// service (nothing without one).
+Subscription listenParameters(
+    MqttMessageService* mqtt, const QString& deviceId, std::function<void(const QVariantMap&)> onMessage);
 // One command through the live link without a reply wait (queries); sends
 // nothing while it is not connected. True when the frame left.
 bool send(const QString& deviceId, int command, const QList<int>& payload);

@@ -11,6 +11,7 @@
 #include <optional>
 
 class DeviceModel;
+struct PageServices;
 class MeasuringPanelBase;
 class MeasuringPanelView;
 class OtherSettingsPage;
@@ -157,7 +158,8 @@ struct PanelFamily : PanelCoreFamily {
     // Views of the family: the measurement cards and the cloud-history page
     // that the top bar pushes.
     std::function<PanelCardsView*(QWidget* parent)> makeCards;
-    std::function<QWidget*(const DeviceModel& device, QWidget* parent)> makeCloudDataPage;
+    std::function<QWidget*(const DeviceModel& device, const PageServices& services, QWidget* parent)>
+        makeCloudDataPage;
     // The interval item of the top bar; empty: "1.0s" once reported, else "unknown".
     std::function<QString(const MeasuringPanelBase& core)> intervalText;
     // The chart panel's header of a family with one quantity ("waveform_chart

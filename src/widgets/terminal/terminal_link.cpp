@@ -1,11 +1,13 @@
 #include "widgets/terminal/terminal_link.h"
 
+#include "services/mqtt_message_service.h"
 #include "widgets/panel/panel_commands.h"
 
-TerminalLink panelTerminalLink()
+TerminalLink panelTerminalLink(const PageServices& services)
 {
-    return { [](const QString& id, std::function<void(const QVariantMap&)> fn) {
-                return PanelCommands::listenParameters(id, std::move(fn));
+    QPointer<MqttMessageService> mqtt = services.mqtt;
+    return { [mqtt](const QString& id, std::function<void(const QVariantMap&)> fn) {
+                return PanelCommands::listenParameters(mqtt, id, std::move(fn));
             },
         [](const QString& id, int command, const QList<int>& payload) {
             return PanelCommands::send(id, command, payload);

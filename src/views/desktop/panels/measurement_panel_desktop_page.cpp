@@ -2,7 +2,7 @@
 
 #include "models/device_model.h"
 #include "platform/router.h"
-#include "views/desktop/panels/panel_dispatch.h"
+#include "views/desktop/desktop_page_set.h"
 #include "views/placeholder_page.h"
 
 #include <QVBoxLayout>
@@ -19,9 +19,11 @@ MeasurementPanelDesktopPage::MeasurementPanelDesktopPage(QWidget* parent)
         m_content = new DeviceArgumentErrorPage(QStringLiteral("measurement_panel"), this);
     } else {
         const DeviceModel device = argument.value<DeviceModel>();
-        const PanelDispatch::Row& row = PanelDispatch::resolve(device.deviceType);
-        m_panelName = row.desktopPage;
-        m_content = row.make(device, this);
+        // Every code has a live panel: the fallback family's for codes outside the
+        // catalogue. The route is where the panel's services come from the registry.
+        const PageFactory* panel = DesktopPageSet::resolve(PageKind::LivePanel, device.deviceType);
+        m_panelName = panel->pageClass;
+        m_content = panel->make(device, PageServices::fromRegistry(), this);
     }
     column->addWidget(m_content);
 }

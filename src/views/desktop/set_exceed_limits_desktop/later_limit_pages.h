@@ -1,8 +1,8 @@
 #pragma once
 
 // The limit pages of the families whose pages are built by later work. Each
-// is its own class, named as its page, and already has its row in the
-// dispatch table; the work that builds a page replaces its class here.
+// is its own class, named as its page, and already has its factory in the
+// desktop page set; the work that builds a page replaces its class here.
 
 #include "views/placeholder_page.h"
 

@@ -1,30 +1,17 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 #include <QWidget>
 
-#include <functional>
-
 // Route "/set_exceed_limits" on the desktop: shows the limit page of the
-// route's device, chosen by its exact model code ("d4" is not "D4"). Without
-// a device it shows "device_info_error"; a code without a limit page shows
-// the under-development page with the code. It keeps nothing itself: the
-// family page it shows owns its controller.
+// route's device, chosen by the desktop page set from its exact model code
+// ("d4" is not "D4"). Without a device it shows "device_info_error"; a code
+// without a limit page shows the under-development page with the code. It
+// keeps nothing itself: the family page it shows owns its controller.
 class SetExceedLimitsDesktopPage : public QWidget
 {
     Q_OBJECT
 public:
-    struct Entry {
-        QString modelCode;
-        QString pageClass;
-        std::function<QWidget*(QWidget* parent)> make;
-    };
-    // In the order the codes are compared.
-    static const QList<Entry>& table();
-    // The page class a model code gets ("OtherSetExceedLimitsDesktopPage" when none).
-    static QString pageClassFor(const QString& modelCode);
-
     explicit SetExceedLimitsDesktopPage(QWidget* parent = nullptr);
     QWidget* page() const { return m_page; }
     QString pageClass() const { return m_pageClass; }

@@ -14,11 +14,11 @@
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
+#include "views/desktop/desktop_page_set.h"
 #include "views/desktop/panels/batt_collect/batt_collect_family.h"
 #include "views/desktop/panels/batt_collect/batt_collect_measurement_cards.h"
 #include "views/desktop/panels/batt_collect/batt_collect_panel_desktop_page.h"
 #include "views/desktop/panels/batt_collect/batt_series_settings_page.h"
-#include "views/desktop/panels/panel_dispatch.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/measurement_card.h"
 #include "widgets/panel/measuring_panel_view.h"
@@ -97,13 +97,13 @@ class BattPanel : public paneltest::OfflinePanelTest
 
 TEST_F(BattPanel, CardsShowValuesLimitLinesAlarmsTilesAndStatistics)
 {
-    const PanelDispatch::Row& row = PanelDispatch::resolve(QStringLiteral("D8"));
-    EXPECT_EQ(row.desktopPage, "BattCollectPanelDesktopPage");
-    EXPECT_EQ(row.family, &BattCollect::family());
+    const PageFactory& row = *DesktopPageSet::resolve(PageKind::LivePanel, QStringLiteral("D8"));
+    EXPECT_EQ(row.pageClass, "BattCollectPanelDesktopPage");
+    EXPECT_EQ(row.panelFamily, &BattCollect::family());
     const DeviceModel d = device(true,
         { channel("总电压", true, 52000000, false, 0), channel("单串电压", true, 3650000, true, 3000000),
             channel("Current", false, 0, true, -2000000000) });
-    std::unique_ptr<QWidget> page(row.make(d, nullptr));
+    std::unique_ptr<QWidget> page(row.make(d, PageServices::fromRegistry(), nullptr));
     auto* batt = qobject_cast<BattCollectPanelDesktopPage*>(page.get());
     ASSERT_NE(batt, nullptr);
     MeasuringPanelView& view = *batt->panel();

@@ -19,11 +19,11 @@
 #include "support/simulator_process.h"
 #include "translations/app_translations.h"
 #include "utils/terminal_codec.h"
+#include "views/desktop/desktop_page_set.h"
 #include "views/desktop/panels/bus_terminal/can_panel_desktop_page.h"
 #include "views/desktop/panels/bus_terminal/can_settings_page.h"
 #include "views/desktop/panels/bus_terminal/uart_rs485_panel_desktop_page.h"
 #include "views/desktop/panels/bus_terminal/uart_rs485_settings_page.h"
-#include "views/desktop/panels/panel_dispatch.h"
 #include "widgets/panel/sub_page_stack.h"
 #include "widgets/terminal/can_frame_table_model.h"
 #include "widgets/terminal/send_list_dialog.h"
@@ -100,9 +100,9 @@ protected:
 
 TEST_F(BusTerminalPage, U4OpensTheSerialTerminalWithoutFunctionSelector)
 {
-    const PanelDispatch::Row& row = PanelDispatch::resolve(QStringLiteral("U4"));
-    EXPECT_EQ(row.desktopPage, "UartRs485PanelDesktopPage");
-    std::unique_ptr<QWidget> page(row.make(busDevice(kU4), nullptr));
+    const PageFactory& row = *DesktopPageSet::resolve(PageKind::LivePanel, QStringLiteral("U4"));
+    EXPECT_EQ(row.pageClass, "UartRs485PanelDesktopPage");
+    std::unique_ptr<QWidget> page(row.make(busDevice(kU4), PageServices::fromRegistry(), nullptr));
     auto* uart = qobject_cast<UartRs485PanelDesktopPage*>(page.get());
     ASSERT_NE(uart, nullptr);
     page->show();

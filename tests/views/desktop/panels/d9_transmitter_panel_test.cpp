@@ -12,12 +12,12 @@
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
+#include "views/desktop/desktop_page_set.h"
 #include "views/desktop/panels/d9_transmitter/d9_transmitter_family.h"
 #include "views/desktop/panels/d9_transmitter/d9_transmitter_measure_offset_page.h"
 #include "views/desktop/panels/d9_transmitter/d9_transmitter_measurement_cards.h"
 #include "views/desktop/panels/d9_transmitter/d9_transmitter_panel_desktop_page.h"
 #include "views/desktop/panels/measurement_panel_desktop_page.h"
-#include "views/desktop/panels/panel_dispatch.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/measurement_card.h"
 #include "widgets/panel/measuring_panel_view.h"
@@ -94,9 +94,9 @@ protected:
 
 TEST_F(D9Panel, TheRouteOpensTheTransmitterPanelOnTheTemplate)
 {
-    const auto& row = PanelDispatch::resolve(QStringLiteral("D9"));
-    EXPECT_EQ(row.desktopPage, "D9TransmitterPanelDesktopPage");
-    ASSERT_EQ(row.family, &D9Transmitter::family());
+    const PageFactory& row = *DesktopPageSet::resolve(PageKind::LivePanel, QStringLiteral("D9"));
+    EXPECT_EQ(row.pageClass, "D9TransmitterPanelDesktopPage");
+    ASSERT_EQ(row.panelFamily, &D9Transmitter::family());
     RecordingRouter router;
     router.argument = QVariant::fromValue(device());
     MeasurementPanelDesktopPage page;

@@ -14,13 +14,13 @@
 #include "support/live_peers.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
+#include "views/desktop/desktop_page_set.h"
 #include "views/desktop/panels/measurement_panel_desktop_page.h"
 #include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_family.h"
 #include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_measurement_cards.h"
 #include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_panel_desktop_page.h"
 #include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_energy_reset_dialog.h"
 #include "views/desktop/panels/multi_channel_dc_collect/set_voltage_current_range_page.h"
-#include "views/desktop/panels/panel_dispatch.h"
 #include "widgets/panel/mark_note_dialog.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/other_settings_page.h"
@@ -129,9 +129,9 @@ protected:
 
 TEST_F(MultiChannelPanelLive, DispatchOpensTheD7PanelWhichQueriesRangesThenTheIntervalAndAsksTheEnergyOnce)
 {
-    const PanelDispatch::Row& row = PanelDispatch::resolve(QStringLiteral("D7"));
-    EXPECT_EQ(row.desktopPage, "MultiChannelDCCollectPanelDesktopPage");
-    EXPECT_EQ(row.family, &MultiChannelDCCollect::family());
+    const PageFactory& row = *DesktopPageSet::resolve(PageKind::LivePanel, QStringLiteral("D7"));
+    EXPECT_EQ(row.pageClass, "MultiChannelDCCollectPanelDesktopPage");
+    EXPECT_EQ(row.panelFamily, &MultiChannelDCCollect::family());
 
     RecordingRouter router;
     DeviceModel withLimits = d7Device();

@@ -23,13 +23,13 @@
 #include "support/toast_recorder.h"
 #include "support/ui_chart_probe.h"
 #include "translations/app_translations.h"
+#include "views/desktop/desktop_page_set.h"
 #include "views/desktop/panels/bus_terminal/can_panel_desktop_page.h"
 #include "views/desktop/panels/multimeter/multimeter_colorscreen_panel_desktop_page.h"
 #include "views/desktop/panels/multimeter/multimeter_colorscreen_tab.h"
 #include "views/desktop/panels/multimeter/multimeter_family.h"
 #include "views/desktop/panels/multimeter/multimeter_gear_dialog.h"
 #include "views/desktop/panels/multimeter/multimeter_measurement_cards.h"
-#include "views/desktop/panels/panel_dispatch.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/panel_commands.h"
@@ -95,9 +95,9 @@ protected:
 TEST_F(MultimeterPanel, OpensWithItsQueriesAndShowsTheGearsReadingAndLimits)
 {
     RecordingRouter router;
-    const PanelDispatch::Row& row = PanelDispatch::resolve(QStringLiteral("H4"));
-    EXPECT_EQ(row.desktopPage, QStringLiteral("MultimeterNolcdPanelDesktopPage"));
-    std::unique_ptr<QWidget> page(row.make(meter(), nullptr));
+    const PageFactory& row = *DesktopPageSet::resolve(PageKind::LivePanel, QStringLiteral("H4"));
+    EXPECT_EQ(row.pageClass, QStringLiteral("MultimeterNolcdPanelDesktopPage"));
+    std::unique_ptr<QWidget> page(row.make(meter(), PageServices::fromRegistry(), nullptr));
     page->resize(1200, 800);
     page->show();
     auto* view = page->findChild<MeasuringPanelView*>();
@@ -339,8 +339,8 @@ protected:
 
 TEST_F(ColourScreenPanel, ATappedTabSwitchesTheFunctionAndQueriesItOnce)
 {
-    const PanelDispatch::Row& row = PanelDispatch::resolve(QStringLiteral("H5"));
-    std::unique_ptr<QWidget> made(row.make(dcDevice(kH5), nullptr));
+    const PageFactory& row = *DesktopPageSet::resolve(PageKind::LivePanel, QStringLiteral("H5"));
+    std::unique_ptr<QWidget> made(row.make(dcDevice(kH5), PageServices::fromRegistry(), nullptr));
     auto* page = qobject_cast<MultimeterColorscreenPanelDesktopPage*>(made.get());
     ASSERT_NE(page, nullptr);
     page->resize(1200, 800);

@@ -11,9 +11,9 @@
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
+#include "views/desktop/desktop_page_set.h"
 #include "views/desktop/panels/ac_collect_shared/current_transformer_page.h"
 #include "views/desktop/panels/ac_collect_shared/energy_zero_confirm_dialog.h"
-#include "views/desktop/panels/panel_dispatch.h"
 #include "views/desktop/panels/single_phase_ac_collect/single_phase_ac_collect_family.h"
 #include "views/desktop/panels/single_phase_ac_collect/single_phase_ac_collect_measurement_cards.h"
 #include "views/desktop/panels/single_phase_ac_collect/single_phase_ac_collect_panel_desktop_page.h"
@@ -81,9 +81,9 @@ TEST_F(SinglePhasePanel, DispatchOpensOnePageForA6AndA7)
 {
     for (const QString& id : { kA6, kA7 }) {
         SCOPED_TRACE(id.toStdString());
-        const PanelDispatch::Row& row = PanelDispatch::resolve(id.left(2));
-        EXPECT_EQ(row.family, &SinglePhaseACCollect::family());
-        std::unique_ptr<QWidget> page(row.make(device(id), nullptr));
+        const PageFactory& row = *DesktopPageSet::resolve(PageKind::LivePanel, id.left(2));
+        EXPECT_EQ(row.panelFamily, &SinglePhaseACCollect::family());
+        std::unique_ptr<QWidget> page(row.make(device(id), PageServices::fromRegistry(), nullptr));
         auto* panel = qobject_cast<SinglePhaseACCollectPanelDesktopPage*>(page.get());
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->objectName(), "SinglePhaseACCollectPanelDesktopPage");

@@ -13,7 +13,7 @@
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
-#include "views/desktop/panels/panel_dispatch.h"
+#include "views/desktop/desktop_page_set.h"
 #include "views/desktop/panels/single_voltage_collect/single_voltage_collect_family.h"
 #include "views/desktop/panels/single_voltage_collect/single_voltage_collect_measurement_cards.h"
 #include "views/desktop/panels/single_voltage_collect/single_voltage_collect_panel_desktop_page.h"
@@ -93,10 +93,10 @@ TEST_F(SingleVoltagePanel, DispatchOpensOnePageWhoseTextsFollowTheModelCode)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         const QString id = QString::fromLatin1(c.id);
-        const PanelDispatch::Row& row = PanelDispatch::resolve(id.left(2));
-        EXPECT_EQ(row.desktopPage, "SingleVoltageCollectPanelDesktopPage");
-        EXPECT_EQ(row.family, &SingleVoltageCollect::family(id.left(2)));
-        std::unique_ptr<QWidget> page(row.make(device(id), nullptr));
+        const PageFactory& row = *DesktopPageSet::resolve(PageKind::LivePanel, id.left(2));
+        EXPECT_EQ(row.pageClass, "SingleVoltageCollectPanelDesktopPage");
+        EXPECT_EQ(row.panelFamily, &SingleVoltageCollect::family(id.left(2)));
+        std::unique_ptr<QWidget> page(row.make(device(id), PageServices::fromRegistry(), nullptr));
         auto* sv = qobject_cast<SingleVoltageCollectPanelDesktopPage*>(page.get());
         ASSERT_NE(sv, nullptr);
         MeasuringPanelView* view = sv->panel();

@@ -6,6 +6,7 @@
 #include "panel_test_helpers.h"
 
 #include "controllers/device_controller.h"
+#include "controllers/page_services.h"
 #include "controllers/panel/measuring_panel_base.h"
 #include "models/temperature_measurements.h"
 #include "platform/registry.h"
@@ -77,11 +78,12 @@ protected:
     bool deviceReportsTenths(const QString& id, qint64 tenths)
     {
         bool seen = false;
-        Subscription s = PanelCommands::listenParameters(id, [&](const QVariantMap& m) {
-            seen = seen
-                || (m.value("type") == QStringLiteral("acquisitionFrequency")
-                    && m.value("frequency").toLongLong() == tenths);
-        });
+        Subscription s = PanelCommands::listenParameters(
+            PageServices::fromRegistry().mqtt, id, [&](const QVariantMap& m) {
+                seen = seen
+                    || (m.value("type") == QStringLiteral("acquisitionFrequency")
+                        && m.value("frequency").toLongLong() == tenths);
+            });
         PanelCommands::send(id, 0x0A03, {});
         return waitUntil([&] { return seen; });
     }

@@ -15,10 +15,10 @@
 #include "support/simulator_process.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
+#include "views/desktop/desktop_page_set.h"
 #include "views/desktop/panels/ac_collect_shared/current_transformer_page.h"
 #include "views/desktop/panels/ac_collect_shared/energy_zero_confirm_dialog.h"
 #include "views/desktop/panels/measurement_panel_desktop_page.h"
-#include "views/desktop/panels/panel_dispatch.h"
 #include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_a9_collect_panel_desktop_page.h"
 #include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_collect_family.h"
 #include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_collect_panel_desktop_page.h"
@@ -111,8 +111,8 @@ TEST_F(ThreePhasePanelLive, DispatchOpensEachPanelWhichQueriesTheDeviceAndAsksTh
              Case { kA9, "ThreePhaseACA9CollectPanelDesktopPage", "/v2/accj-3ph-a9/daily-energy",
                  { 11.53, 3.85, 3.91, 3.77 }, { 30.15, 10.05, 9.98, 10.12 } },
          }) {
-        const PanelDispatch::Row& row = PanelDispatch::resolve(c.id.left(2));
-        EXPECT_EQ(row.desktopPage, c.page);
+        const PageFactory& row = *DesktopPageSet::resolve(PageKind::LivePanel, c.id.left(2));
+        EXPECT_EQ(row.pageClass, c.page);
         RecordingRouter router;
         router.argument = QVariant::fromValue(device(c.id));
         MeasurementPanelDesktopPage page;

@@ -9,6 +9,8 @@
 #include "models/device_model.h"
 #include "platform/router.h"
 #include "translations/app_translations.h"
+#include "utils/families/family_catalogue.h"
+#include "utils/families/family_pages.h"
 #include "views/placeholder_page.h"
 
 #include <QLabel>
@@ -69,7 +71,11 @@ TEST(LimitDispatch, EveryCodeOfTheTableGetsItsFamilyPage)
         { "E6", "TempHumiditySetExceedLimitsDesktopPage" },
         { "E5", "TwoChannelTemperatureSetExceedLimitsDesktopPage" },
     };
-    EXPECT_EQ(SetExceedLimitsDesktopPage::table().size(), std::size(cases));
+    // Exactly these codes have a limit page of their own family.
+    std::size_t own = 0;
+    for (const QString& code : FamilyCatalogue::modelCodes())
+        own += FamilyPageTable::familyFor(code, PageKind::Limits) == FamilyCatalogue::forModel(code).id;
+    EXPECT_EQ(own, std::size(cases));
     for (const auto& k : cases) {
         SCOPED_TRACE(k.code);
         auto page = pageFor(router, QString::fromLatin1(k.code));

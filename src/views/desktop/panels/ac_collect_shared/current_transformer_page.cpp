@@ -84,8 +84,8 @@ const QList<CurrentTransformerPage::Rating>& CurrentTransformerPage::ratings()
 }
 
 CurrentTransformerPage::CurrentTransformerPage(
-    QString deviceId, CurrentTransformerSetup setup, QWidget* parent)
-    : DeviceSettingPage(std::move(deviceId), setup.page, parent)
+    QString deviceId, CurrentTransformerSetup setup, QWidget* parent, PageServices services)
+    : DeviceSettingPage(std::move(deviceId), setup.page, parent, std::move(services))
     , m_ctSetup(std::move(setup))
 {
     for (qsizetype i = 0; i < m_ctSetup.selectors.size(); ++i) {

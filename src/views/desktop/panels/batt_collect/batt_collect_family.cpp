@@ -1,13 +1,12 @@
 #include "views/desktop/panels/batt_collect/batt_collect_family.h"
 
 #include "controllers/panel/panel_core_family.h"
-#include "translations/app_translations.h"
+#include "views/desktop/desktop_page_set.h"
 #include "views/desktop/panels/batt_collect/batt_collect_measurement_cards.h"
 #include "views/desktop/panels/batt_collect/batt_series_settings_page.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/other_settings_page.h"
 #include "widgets/panel/panel_family.h"
-#include "widgets/panel/sub_page_bar.h"
 
 namespace BattCollect
 {
@@ -61,15 +60,14 @@ PanelFamily makeFamily()
     f.windowQuantity = TotalVoltage;
     f.settingsEntries = {
         PanelSettingsEntry { QStringLiteral("set_series_count"), true, {},
-            [](OtherSettingsPage& page) { page.pushPage(new BattSeriesSettingsPage(page.deviceId())); } },
+            [](OtherSettingsPage& page) {
+                page.pushPage(new BattSeriesSettingsPage(page.deviceId(), nullptr, page.services()));
+            } },
     };
     f.markWithoutNoteKey = QStringLiteral("mark_without_remark");
     f.makeCards = [](QWidget* parent) -> PanelCardsView* { return new BattCollectMeasurementCards(parent); };
     // The battery pack's cloud history comes later; until then a page named as it.
-    f.makeCloudDataPage = [](const DeviceModel&, QWidget* parent) {
-        return makeStandInSubPage(
-            QStringLiteral("BattCollectCloudDataDesktopPage"), tr_("cloud_data"), parent);
-    };
+    f.makeCloudDataPage = DesktopPageSet::historyPageOf(QStringLiteral("battery_pack"));
     return f;
 }
 

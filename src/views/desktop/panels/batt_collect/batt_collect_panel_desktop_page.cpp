@@ -2,7 +2,9 @@
 
 #include "views/desktop/panels/batt_collect/batt_collect_family.h"
 
-BattCollectPanelDesktopPage::BattCollectPanelDesktopPage(const DeviceModel& device, QWidget* parent)
-    : MeasuringPanelPage(BattCollect::family(), device, QStringLiteral("BattCollectPanelDesktopPage"), parent)
+BattCollectPanelDesktopPage::BattCollectPanelDesktopPage(
+    const DeviceModel& device, QWidget* parent, PageServices services)
+    : MeasuringPanelPage(BattCollect::family(), device, QStringLiteral("BattCollectPanelDesktopPage"), parent,
+        std::move(services))
 {
 }

@@ -7,5 +7,6 @@ class BattCollectPanelDesktopPage : public MeasuringPanelPage
 {
     Q_OBJECT
 public:
-    explicit BattCollectPanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr);
+    explicit BattCollectPanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr,
+        PageServices services = PageServices::fromRegistry());
 };

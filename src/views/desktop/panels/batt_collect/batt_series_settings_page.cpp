@@ -2,6 +2,7 @@
 
 #include "platform/toast_util.h"
 #include "services/device_command_request.h"
+#include "services/mqtt_message_service.h"
 #include "translations/app_translations.h"
 #include "widgets/panel/panel_commands.h"
 #include "widgets/panel/sub_page_bar.h"
@@ -27,7 +28,7 @@ QString countText(const char* key, int count)
 
 }
 
-BattSeriesSettingsPage::BattSeriesSettingsPage(QString deviceId, QWidget* parent)
+BattSeriesSettingsPage::BattSeriesSettingsPage(QString deviceId, QWidget* parent, PageServices services)
     : QWidget(parent)
     , m_deviceId(std::move(deviceId))
     , m_request(new DeviceCommandRequest(m_deviceId, this))
@@ -78,7 +79,7 @@ BattSeriesSettingsPage::BattSeriesSettingsPage(QString deviceId, QWidget* parent
         });
     // Listening before the query leaves: the answer cannot slip past.
     QPointer<BattSeriesSettingsPage> self(this);
-    m_messages = PanelCommands::listenParameters(m_deviceId, [self](const QVariantMap& m) {
+    m_messages = PanelCommands::listenParameters(services.mqtt, m_deviceId, [self](const QVariantMap& m) {
         if (self)
             self->onMessage(m);
     });

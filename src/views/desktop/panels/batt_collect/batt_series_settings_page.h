@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/page_services.h"
 #include "platform/broadcast.h"
 
 #include <QWidget>
@@ -20,7 +21,8 @@ class BattSeriesSettingsPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit BattSeriesSettingsPage(QString deviceId, QWidget* parent = nullptr);
+    explicit BattSeriesSettingsPage(
+        QString deviceId, QWidget* parent = nullptr, PageServices services = PageServices::fromRegistry());
     ~BattSeriesSettingsPage() override;
 
     int seriesCount() const { return m_count; }

@@ -84,9 +84,9 @@ QComboBox* canChoiceCombo(const char* first, const char* second, QWidget* parent
 
 }
 
-CanPanelDesktopPage::CanPanelDesktopPage(const DeviceModel& device, QWidget* parent)
+CanPanelDesktopPage::CanPanelDesktopPage(const DeviceModel& device, QWidget* parent, PageServices services)
     : QWidget(parent)
-    , m_terminal(new CanTerminal(device, panelTerminalLink(), this))
+    , m_terminal(new CanTerminal(device, panelTerminalLink(services), this))
 {
     setObjectName(QStringLiteral("CanPanelDesktopPage"));
     auto* outer = new QVBoxLayout(this);

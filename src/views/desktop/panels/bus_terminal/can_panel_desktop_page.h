@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/page_services.h"
 #include "models/device_model.h"
 
 #include <QHash>
@@ -25,7 +26,8 @@ class CanPanelDesktopPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit CanPanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr);
+    explicit CanPanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr,
+        PageServices services = PageServices::fromRegistry());
     ~CanPanelDesktopPage() override;
 
     CanTerminal& terminal() { return *m_terminal; }

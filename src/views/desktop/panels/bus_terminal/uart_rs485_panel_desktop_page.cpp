@@ -25,9 +25,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-UartRs485PanelDesktopPage::UartRs485PanelDesktopPage(const DeviceModel& device, QWidget* parent)
+UartRs485PanelDesktopPage::UartRs485PanelDesktopPage(
+    const DeviceModel& device, QWidget* parent, PageServices services)
     : QWidget(parent)
-    , m_terminal(new UartTerminal(device, panelTerminalLink(), this))
+    , m_terminal(new UartTerminal(device, panelTerminalLink(services), this))
 {
     setObjectName(QStringLiteral("UartRs485PanelDesktopPage"));
     auto* outer = new QVBoxLayout(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/page_services.h"
 #include "models/device_model.h"
 
 #include <QPointer>
@@ -27,7 +28,8 @@ class UartRs485PanelDesktopPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit UartRs485PanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr);
+    explicit UartRs485PanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr,
+        PageServices services = PageServices::fromRegistry());
     ~UartRs485PanelDesktopPage() override;
 
     UartTerminal& terminal() { return *m_terminal; }

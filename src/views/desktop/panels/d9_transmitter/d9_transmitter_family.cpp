@@ -3,13 +3,12 @@
 #include "controllers/panel/measuring_panel_base.h"
 #include "models/dc_measurements.h"
 #include "platform/router.h"
-#include "translations/app_translations.h"
+#include "views/desktop/desktop_page_set.h"
 #include "views/desktop/panels/d9_transmitter/d9_transmitter_measure_offset_page.h"
 #include "views/desktop/panels/d9_transmitter/d9_transmitter_measurement_cards.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/other_settings_page.h"
 #include "widgets/panel/panel_family.h"
-#include "widgets/panel/sub_page_bar.h"
 #include "widgets/panel/zero_confirm_dialog.h"
 
 #include <algorithm>
@@ -76,15 +75,13 @@ PanelFamily makeFamily()
             } },
         PanelSettingsEntry { QStringLiteral("set_measure_offset"), true, {},
             [](OtherSettingsPage& page) {
-                page.pushPage(new D9TransmitterMeasureOffsetPage(page.deviceId()));
+                page.pushPage(new D9TransmitterMeasureOffsetPage(page.deviceId(), nullptr, page.services()));
             } },
     };
     f.makeCards
         = [](QWidget* parent) -> PanelCardsView* { return new D9TransmitterMeasurementCards(parent); };
     // The transmitter's cloud history comes later; until then a page named as it.
-    f.makeCloudDataPage = [](const DeviceModel&, QWidget* parent) {
-        return makeStandInSubPage(QStringLiteral("D9CloudDataDesktopPage"), tr_("cloud_data"), parent);
-    };
+    f.makeCloudDataPage = DesktopPageSet::historyPageOf(QStringLiteral("transmitter"));
     return f;
 }
 

@@ -18,13 +18,14 @@ const char* const kLabels[2] = { "voltage_offset", "current_ma_offset" };
 const char* const kUnits[2] = { "V", "mA" };
 }
 
-D9TransmitterMeasureOffsetPage::D9TransmitterMeasureOffsetPage(QString deviceId, QWidget* parent)
+D9TransmitterMeasureOffsetPage::D9TransmitterMeasureOffsetPage(
+    QString deviceId, QWidget* parent, PageServices services)
     : DeviceSettingPage(std::move(deviceId),
         { .objectName = QStringLiteral("d9MeasureOffsetPage"),
             .titleKey = QStringLiteral("set_measure_offset"),
             .descriptionKey = QStringLiteral("measure_offset_description"),
             .replyTypes = { QStringLiteral("setMeasureOffsetResult") } },
-        parent)
+        parent, std::move(services))
 {
     for (int i = 0; i < 2; ++i) {
         auto* block = new QFrame(body());

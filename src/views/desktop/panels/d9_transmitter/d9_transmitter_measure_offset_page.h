@@ -17,7 +17,8 @@ class D9TransmitterMeasureOffsetPage : public DeviceSettingPage
 public:
     enum Row { Voltage = 0, Current = 1 };
 
-    explicit D9TransmitterMeasureOffsetPage(QString deviceId, QWidget* parent = nullptr);
+    explicit D9TransmitterMeasureOffsetPage(
+        QString deviceId, QWidget* parent = nullptr, PageServices services = PageServices::fromRegistry());
 
     void onQuery() override;
     void onConfirm() override;

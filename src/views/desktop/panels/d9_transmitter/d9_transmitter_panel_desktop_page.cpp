@@ -2,8 +2,9 @@
 
 #include "views/desktop/panels/d9_transmitter/d9_transmitter_family.h"
 
-D9TransmitterPanelDesktopPage::D9TransmitterPanelDesktopPage(const DeviceModel& device, QWidget* parent)
-    : MeasuringPanelPage(
-        D9Transmitter::family(), device, QStringLiteral("D9TransmitterPanelDesktopPage"), parent)
+D9TransmitterPanelDesktopPage::D9TransmitterPanelDesktopPage(
+    const DeviceModel& device, QWidget* parent, PageServices services)
+    : MeasuringPanelPage(D9Transmitter::family(), device, QStringLiteral("D9TransmitterPanelDesktopPage"),
+        parent, std::move(services))
 {
 }

@@ -7,5 +7,6 @@ class D9TransmitterPanelDesktopPage : public MeasuringPanelPage
 {
     Q_OBJECT
 public:
-    explicit D9TransmitterPanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr);
+    explicit D9TransmitterPanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr,
+        PageServices services = PageServices::fromRegistry());
 };

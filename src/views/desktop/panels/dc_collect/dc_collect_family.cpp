@@ -1,7 +1,7 @@
 #include "views/desktop/panels/dc_collect/dc_collect_family.h"
 
 #include "controllers/panel/dc_collect_panel_logic.h"
-#include "views/desktop/cloud_history/dc_collect_cloud_data_desktop_page.h"
+#include "views/desktop/desktop_page_set.h"
 #include "views/desktop/panels/dc_collect/dc_collect_measure_offset_page.h"
 #include "views/desktop/panels/dc_collect/dc_collect_measurement_cards.h"
 #include "views/desktop/panels/dc_collect/set_dccj_samp_r_desktop_page.h"
@@ -39,7 +39,9 @@ PanelFamily makeFamily()
     f.settingsEntries = {
         PanelSettingsEntry { QStringLiteral("set_shunt"), true,
             [](const QString& id) { return id.startsWith(QLatin1String("D6")); },
-            [](OtherSettingsPage& page) { page.pushPage(new SetDccjSampRDesktopPage(page.deviceId())); } },
+            [](OtherSettingsPage& page) {
+                page.pushPage(new SetDccjSampRDesktopPage(page.deviceId(), nullptr, page.services()));
+            } },
         PanelSettingsEntry { QStringLiteral("measurement_zero"), true, {},
             [](OtherSettingsPage& page) {
                 auto* dialog
@@ -49,7 +51,8 @@ PanelFamily makeFamily()
             } },
         PanelSettingsEntry { QStringLiteral("set_measure_offset"), true, {},
             [](OtherSettingsPage& page) {
-                page.pushPage(new DCCollectMeasureOffsetPage(page.deviceId(), page.settings()));
+                page.pushPage(new DCCollectMeasureOffsetPage(
+                    page.deviceId(), page.settings(), nullptr, page.services()));
             } },
     };
     f.displaySwitches = {
@@ -64,9 +67,7 @@ PanelFamily makeFamily()
             [](const DeviceSettings& s, bool show) { return s.copyWith({ .showCurrentA = show }); } },
     };
     f.makeCards = [](QWidget* parent) -> PanelCardsView* { return new DCCollectMeasurementCards(parent); };
-    f.makeCloudDataPage = [](const DeviceModel& device, QWidget* parent) -> QWidget* {
-        return new DCCollectCloudDataDesktopPage(device, parent);
-    };
+    f.makeCloudDataPage = DesktopPageSet::historyPageOf(QStringLiteral("dc_voltage_current"));
     return f;
 }
 

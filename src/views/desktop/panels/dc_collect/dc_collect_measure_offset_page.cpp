@@ -53,13 +53,13 @@ QString DCCollectMeasureOffsetPage::formatValue(int decimals, double value)
 }
 
 DCCollectMeasureOffsetPage::DCCollectMeasureOffsetPage(
-    QString deviceId, DeviceSettings settings, QWidget* parent)
+    QString deviceId, DeviceSettings settings, QWidget* parent, PageServices services)
     : DeviceSettingPage(std::move(deviceId),
         { .objectName = QStringLiteral("measureOffsetPage"),
             .titleKey = QStringLiteral("set_measure_offset"),
             .descriptionKey = QStringLiteral("measure_offset_description"),
             .replyTypes = { QStringLiteral("setMeasureOffsetResult") } },
-        parent)
+        parent, std::move(services))
     , m_settings(std::move(settings))
 {
     const bool shown[3] = { m_settings.showVoltage, m_settings.showCurrentMa, m_settings.showCurrentA };

@@ -2,7 +2,9 @@
 
 #include "views/desktop/panels/dc_collect/dc_collect_family.h"
 
-DCCollectPanelDesktopPage::DCCollectPanelDesktopPage(const DeviceModel& device, QWidget* parent)
-    : MeasuringPanelPage(DCCollect::family(), device, QStringLiteral("DCCollectPanelDesktopPage"), parent)
+DCCollectPanelDesktopPage::DCCollectPanelDesktopPage(
+    const DeviceModel& device, QWidget* parent, PageServices services)
+    : MeasuringPanelPage(
+        DCCollect::family(), device, QStringLiteral("DCCollectPanelDesktopPage"), parent, std::move(services))
 {
 }

@@ -7,5 +7,6 @@ class DCCollectPanelDesktopPage : public MeasuringPanelPage
 {
     Q_OBJECT
 public:
-    explicit DCCollectPanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr);
+    explicit DCCollectPanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr,
+        PageServices services = PageServices::fromRegistry());
 };

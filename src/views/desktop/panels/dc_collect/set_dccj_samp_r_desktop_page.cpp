@@ -20,13 +20,13 @@ QString SetDccjSampRDesktopPage::ratingText(int amperes)
     return QString::number(amperes) + QStringLiteral("A/75mV");
 }
 
-SetDccjSampRDesktopPage::SetDccjSampRDesktopPage(QString deviceId, QWidget* parent)
+SetDccjSampRDesktopPage::SetDccjSampRDesktopPage(QString deviceId, QWidget* parent, PageServices services)
     : DeviceSettingPage(std::move(deviceId),
         { .objectName = QStringLiteral("setShuntPage"),
             .titleKey = QStringLiteral("set_shunt"),
             .descriptionKey = QStringLiteral("shunt_description"),
             .replyTypes = { QStringLiteral("setSampRResult") } },
-        parent)
+        parent, std::move(services))
 {
     auto* row = new QHBoxLayout();
     row->addWidget(new QLabel(tr_("shunt_model"), body()), 1);

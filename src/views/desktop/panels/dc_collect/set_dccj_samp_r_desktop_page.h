@@ -17,7 +17,8 @@ public:
     // The entry of a rating, "<n>A/75mV"; the D7 range page lists the same.
     static QString ratingText(int amperes);
 
-    explicit SetDccjSampRDesktopPage(QString deviceId, QWidget* parent = nullptr);
+    explicit SetDccjSampRDesktopPage(
+        QString deviceId, QWidget* parent = nullptr, PageServices services = PageServices::fromRegistry());
 
     int selectedRating() const { return m_selected; }
     void selectRating(int amperes);

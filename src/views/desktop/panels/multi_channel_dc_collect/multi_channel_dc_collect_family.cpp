@@ -2,13 +2,13 @@
 
 #include "translations/app_translations.h"
 #include "utils/multi_channel_dc_format_util.h"
+#include "views/desktop/desktop_page_set.h"
 #include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_measurement_cards.h"
 #include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_energy_reset_dialog.h"
 #include "views/desktop/panels/multi_channel_dc_collect/set_voltage_current_range_page.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/other_settings_page.h"
 #include "widgets/panel/panel_family.h"
-#include "widgets/panel/sub_page_bar.h"
 
 namespace MultiChannelDCCollect
 {
@@ -55,7 +55,9 @@ PanelFamily makeFamily()
     f.chartOptions = chartOptions;
     f.settingsEntries = {
         PanelSettingsEntry { QStringLiteral("set_voltage_current_range"), true, {},
-            [](OtherSettingsPage& page) { page.pushPage(new SetVoltageCurrentRangePage(page.deviceId())); } },
+            [](OtherSettingsPage& page) {
+                page.pushPage(new SetVoltageCurrentRangePage(page.deviceId(), nullptr, page.services()));
+            } },
         PanelSettingsEntry { QStringLiteral("reset_total_energy"), true, {},
             [](OtherSettingsPage& page) {
                 auto* dialog = new MultiChannelDCEnergyResetDialog(page.deviceId(), page.window());
@@ -70,10 +72,7 @@ PanelFamily makeFamily()
         return new MultiChannelDCCollectMeasurementCards(parent);
     };
     // The D7 cloud history comes later; until then a page named as it.
-    f.makeCloudDataPage = [](const DeviceModel&, QWidget* parent) {
-        return makeStandInSubPage(
-            QStringLiteral("MultiChannelDCCollectCloudDataDesktopPage"), tr_("cloud_data"), parent);
-    };
+    f.makeCloudDataPage = DesktopPageSet::historyPageOf(QStringLiteral("multi_channel_dc"));
     return f;
 }
 

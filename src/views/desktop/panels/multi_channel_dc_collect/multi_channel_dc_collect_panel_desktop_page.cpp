@@ -3,8 +3,8 @@
 #include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_family.h"
 
 MultiChannelDCCollectPanelDesktopPage::MultiChannelDCCollectPanelDesktopPage(
-    const DeviceModel& device, QWidget* parent)
+    const DeviceModel& device, QWidget* parent, PageServices services)
     : MeasuringPanelPage(MultiChannelDCCollect::family(), device,
-        QStringLiteral("MultiChannelDCCollectPanelDesktopPage"), parent)
+        QStringLiteral("MultiChannelDCCollectPanelDesktopPage"), parent, std::move(services))
 {
 }

@@ -7,5 +7,6 @@ class MultiChannelDCCollectPanelDesktopPage : public MeasuringPanelPage
 {
     Q_OBJECT
 public:
-    explicit MultiChannelDCCollectPanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr);
+    explicit MultiChannelDCCollectPanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr,
+        PageServices services = PageServices::fromRegistry());
 };

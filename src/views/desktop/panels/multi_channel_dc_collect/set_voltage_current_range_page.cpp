@@ -25,13 +25,14 @@ int intOr(const QVariantMap& m, const char* key, int fallback)
 
 }
 
-SetVoltageCurrentRangePage::SetVoltageCurrentRangePage(QString deviceId, QWidget* parent)
+SetVoltageCurrentRangePage::SetVoltageCurrentRangePage(
+    QString deviceId, QWidget* parent, PageServices services)
     : DeviceSettingPage(std::move(deviceId),
         DeviceSettingPageSetup { QStringLiteral("setVoltageCurrentRangePage"),
             QStringLiteral("set_voltage_current_range"), QStringLiteral("voltage_range_note1"),
             { QStringLiteral("setAcquisitionFrequencyResult") }, QStringLiteral("setting_success"),
             QStringLiteral("setting_timeout_retry") },
-        parent)
+        parent, std::move(services))
 {
     auto* note2 = new QLabel(tr_("voltage_range_note2"), body());
     note2->setWordWrap(true);

@@ -22,7 +22,8 @@ public:
         int shuntAmps = 20;
     };
 
-    explicit SetVoltageCurrentRangePage(QString deviceId, QWidget* parent = nullptr);
+    explicit SetVoltageCurrentRangePage(
+        QString deviceId, QWidget* parent = nullptr, PageServices services = PageServices::fromRegistry());
 
     static QList<int> payload(const Channel& ch1, const Channel& ch2);
 

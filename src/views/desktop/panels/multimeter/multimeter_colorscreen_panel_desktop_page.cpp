@@ -46,9 +46,10 @@ constexpr int kSwitchCommand = 0x0801;
 }
 
 MultimeterColorscreenPanelDesktopPage::MultimeterColorscreenPanelDesktopPage(
-    const DeviceModel& device, QWidget* parent)
+    const DeviceModel& device, QWidget* parent, PageServices services)
     : QWidget(parent)
     , m_device(device)
+    , m_services(services)
 {
     setObjectName(QStringLiteral("MultimeterColorscreenPanelDesktopPage"));
     const AppThemeExtension& ext = AppThemeExtension::current();
@@ -89,8 +90,8 @@ MultimeterColorscreenPanelDesktopPage::MultimeterColorscreenPanelDesktopPage(
     // The bodies change only by a tap on a title or by the device's report.
     m_bodies = new QStackedWidget(this);
     column->addWidget(m_bodies, 1);
-    m_multimeter
-        = new MeasuringPanelView(Multimeter::family(Multimeter::Model::ColourScreen), device, m_bodies);
+    m_multimeter = new MeasuringPanelView(
+        Multimeter::family(Multimeter::Model::ColourScreen), device, m_bodies, services);
     m_bodies->addWidget(m_multimeter);
     for (int i = 1; i <= 2; ++i) {
         auto* slot = new QWidget(m_bodies);
@@ -101,9 +102,9 @@ MultimeterColorscreenPanelDesktopPage::MultimeterColorscreenPanelDesktopPage(
     }
     m_signal = new SignalSourceController(device, SignalSourceController::h5TabOptions(), this);
     m_signal->start();
-    m_bodies->addWidget(new MultimeterSignalSourceTab(*m_signal, m_bodies));
+    m_bodies->addWidget(new MultimeterSignalSourceTab(*m_signal, m_bodies, services));
     m_pwm = new PwmController(device, this);
-    m_bodies->addWidget(new MultimeterPwmTab(*m_pwm, m_bodies));
+    m_bodies->addWidget(new MultimeterPwmTab(*m_pwm, m_bodies, services));
 
     // The signal source's reports stop while the multimeter is paused.
     MeasuringPanelBase& core = m_multimeter->core();
@@ -189,8 +190,9 @@ void MultimeterColorscreenPanelDesktopPage::showTab(int tab)
     delete m_busPage;
     if (tab == 1 || tab == 2) {
         QWidget* slot = m_busSlots[tab - 1];
-        m_busPage = tab == 1 ? static_cast<QWidget*>(new UartRs485PanelDesktopPage(m_device, slot))
-                             : static_cast<QWidget*>(new CanPanelDesktopPage(m_device, slot));
+        m_busPage = tab == 1
+            ? static_cast<QWidget*>(new UartRs485PanelDesktopPage(m_device, slot, m_services))
+            : static_cast<QWidget*>(new CanPanelDesktopPage(m_device, slot, m_services));
         slot->layout()->addWidget(m_busPage);
     }
     m_bodies->setCurrentIndex(tab);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/page_services.h"
 #include "controllers/panel/device_streams.h"
 #include "models/device_model.h"
 #include "platform/broadcast.h"
@@ -37,7 +38,8 @@ class MultimeterColorscreenPanelDesktopPage : public QWidget
 public:
     static constexpr int kTabCount = 5;
 
-    explicit MultimeterColorscreenPanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr);
+    explicit MultimeterColorscreenPanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr,
+        PageServices services = PageServices::fromRegistry());
     ~MultimeterColorscreenPanelDesktopPage() override;
 
     // The function byte of 0x0801 that a tab selects.
@@ -66,6 +68,7 @@ private:
     void acceptRecord(const MeasurementPtr& record);
 
     DeviceModel m_device;
+    PageServices m_services; // handed to the tabs and terminals it builds later
     int m_current = 0;
     QList<QPushButton*> m_titles;
     QStackedWidget* m_bodies = nullptr;

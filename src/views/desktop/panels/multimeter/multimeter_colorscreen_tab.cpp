@@ -5,7 +5,6 @@
 #include "controllers/panel/measuring_panel_base.h"
 #include "controllers/panel/multimeter_panel_logic.h"
 #include "models/multimeter_measurement.h"
-#include "platform/registry.h"
 #include "platform/router.h"
 #include "translations/app_translations.h"
 #include "views/desktop/panels/multimeter/multimeter_gear_dialog.h"
@@ -110,7 +109,7 @@ void MultimeterColorscreenTab::attach(MeasuringPanelBase& core)
 {
     m_core = &core;
     if (core.device())
-        if (auto* devices = Registry::instance().find<DeviceController>())
+        if (DeviceController* devices = m_panel.services().devices)
             m_deviceRx = devices->getDeviceRx(core.device()->deviceId);
 }
 
@@ -193,7 +192,7 @@ QWidget* MultimeterColorscreenTab::buildTopBar(QWidget* parent)
     connect(cloud, &QPushButton::clicked, this, [this] {
         const PanelFamily& f = m_panel.family();
         if (m_core && m_core->device() && f.makeCloudDataPage)
-            m_panel.pushPage(f.makeCloudDataPage(*m_core->device(), nullptr));
+            m_panel.pushPage(f.makeCloudDataPage(*m_core->device(), m_panel.services(), nullptr));
     });
     row->addWidget(cloud);
     m_buttons.insert(QStringLiteral("cloud_data"), cloud);
@@ -446,8 +445,8 @@ void MultimeterColorscreenTab::showShiftGearDialog()
 {
     if (!m_core || !m_core->device() || !m_core->checkControlRight())
         return;
-    auto* dialog = new MultimeterGearDialog(
-        Model::ColourScreen, m_core->device()->deviceId, Multimeter::currentGear(*m_core), window());
+    auto* dialog = new MultimeterGearDialog(Model::ColourScreen, m_core->device()->deviceId,
+        Multimeter::currentGear(*m_core), window(), m_panel.services());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

@@ -4,12 +4,12 @@
 #include "models/multimeter_measurement.h"
 #include "platform/router.h"
 #include "translations/app_translations.h"
+#include "views/desktop/desktop_page_set.h"
 #include "views/desktop/panels/multimeter/multimeter_colorscreen_tab.h"
 #include "views/desktop/panels/multimeter/multimeter_measurement_cards.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/other_settings_page.h"
 #include "widgets/panel/panel_family.h"
-#include "widgets/panel/sub_page_bar.h"
 
 namespace Multimeter
 {
@@ -141,13 +141,9 @@ PanelFamily makeFamily(Model model)
         };
         f.chartListHeaders = false;
     }
-    const QString cloudPage = model == Model::NoLcd
-        ? QStringLiteral("MultimeterNolcdCloudDataDesktopPage")
-        : QStringLiteral("MultimeterColorscreenCloudDataDesktopPage");
-    // The multimeters' cloud history comes later; until then a page named as it.
-    f.makeCloudDataPage = [cloudPage](const DeviceModel&, QWidget* parent) {
-        return makeStandInSubPage(cloudPage, tr_("cloud_data"), parent);
-    };
+    f.makeCloudDataPage
+        = DesktopPageSet::historyPageOf(model == Model::NoLcd ? QStringLiteral("multimeter_no_lcd")
+                                                              : QStringLiteral("multimeter_colour_screen"));
     return f;
 }
 

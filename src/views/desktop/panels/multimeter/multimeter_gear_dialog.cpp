@@ -1,6 +1,5 @@
 #include "views/desktop/panels/multimeter/multimeter_gear_dialog.h"
 
-#include "platform/registry.h"
 #include "services/mqtt_message_service.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
@@ -17,9 +16,9 @@
 namespace
 {
 
-void sendToDevice(const QString& deviceId, int command, const QList<int>& payload)
+void sendToDevice(MqttMessageService* mqtt, const QString& deviceId, int command, const QList<int>& payload)
 {
-    if (auto* mqtt = Registry::instance().find<MqttMessageService>())
+    if (mqtt)
         mqtt->dataCombine(deviceId, command, payload, int(payload.size()));
 }
 
@@ -95,10 +94,11 @@ QPushButton* gearTile(int gear, bool selected, int maxWidth, QWidget* parent)
 
 }
 
-MultimeterGearDialog::MultimeterGearDialog(
-    Multimeter::Model model, QString deviceId, std::optional<qint64> currentGear, QWidget* parent)
+MultimeterGearDialog::MultimeterGearDialog(Multimeter::Model model, QString deviceId,
+    std::optional<qint64> currentGear, QWidget* parent, PageServices services)
     : QDialog(parent)
     , m_deviceId(std::move(deviceId))
+    , m_mqtt(services.mqtt)
 {
     setObjectName(QStringLiteral("multimeterGearDialog"));
     setModal(true);
@@ -176,7 +176,7 @@ QPushButton* MultimeterGearDialog::gearButton(int gear) const
 void MultimeterGearDialog::chooseGear(int gear)
 {
     // The highlighted gear is sent again too: the device decides.
-    sendToDevice(m_deviceId, 0x0801, { 0xFF, 0xFF, gear });
+    sendToDevice(m_mqtt, m_deviceId, 0x0801, { 0xFF, 0xFF, gear });
     accept();
 }
 
@@ -222,7 +222,7 @@ void MultimeterGearDialog::askToZero()
     connect(confirm, &QObject::destroyed, this, [this] { m_confirmation = nullptr; });
     connect(cancel, &QPushButton::clicked, confirm, &QDialog::reject);
     connect(ok, &QPushButton::clicked, this, [this, confirm] {
-        sendToDevice(m_deviceId, 0x0807, {});
+        sendToDevice(m_mqtt, m_deviceId, 0x0807, {});
         confirm->accept();
         accept();
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/page_services.h"
 #include "controllers/panel/multimeter_panel_logic.h"
 
 #include <QDialog>
@@ -19,7 +20,7 @@ class MultimeterGearDialog : public QDialog
     Q_OBJECT
 public:
     MultimeterGearDialog(Multimeter::Model model, QString deviceId, std::optional<qint64> currentGear,
-        QWidget* parent = nullptr);
+        QWidget* parent = nullptr, PageServices services = PageServices::fromRegistry());
 
     QPushButton* gearButton(int gear) const;
     QPushButton* zeroButton() const { return m_zero; }
@@ -31,6 +32,7 @@ public:
 
 private:
     QString m_deviceId;
+    QPointer<MqttMessageService> m_mqtt;
     QPushButton* m_zero = nullptr;
     QDialog* m_confirmation = nullptr;
 };

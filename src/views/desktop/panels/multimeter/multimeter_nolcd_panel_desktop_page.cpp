@@ -2,8 +2,9 @@
 
 #include "views/desktop/panels/multimeter/multimeter_family.h"
 
-MultimeterNolcdPanelDesktopPage::MultimeterNolcdPanelDesktopPage(const DeviceModel& device, QWidget* parent)
+MultimeterNolcdPanelDesktopPage::MultimeterNolcdPanelDesktopPage(
+    const DeviceModel& device, QWidget* parent, PageServices services)
     : MeasuringPanelPage(Multimeter::family(Multimeter::Model::NoLcd), device,
-        QStringLiteral("MultimeterNolcdPanelDesktopPage"), parent)
+        QStringLiteral("MultimeterNolcdPanelDesktopPage"), parent, std::move(services))
 {
 }

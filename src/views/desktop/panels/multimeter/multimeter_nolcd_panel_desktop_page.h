@@ -7,5 +7,6 @@ class MultimeterNolcdPanelDesktopPage : public MeasuringPanelPage
 {
     Q_OBJECT
 public:
-    explicit MultimeterNolcdPanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr);
+    explicit MultimeterNolcdPanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr,
+        PageServices services = PageServices::fromRegistry());
 };

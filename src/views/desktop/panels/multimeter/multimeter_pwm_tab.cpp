@@ -2,7 +2,6 @@
 
 #include "controllers/device_controller.h"
 #include "controllers/device_rx.h"
-#include "platform/registry.h"
 #include "translations/app_translations.h"
 #include "views/desktop/panels/multimeter/multimeter_tab_parts.h"
 #include "views/desktop/panels/signal_source/signal_source_parts.h"
@@ -27,7 +26,7 @@ int pwmCardIndex(Output o)
 
 }
 
-MultimeterPwmTab::MultimeterPwmTab(PwmController& controller, QWidget* parent)
+MultimeterPwmTab::MultimeterPwmTab(PwmController& controller, QWidget* parent, PageServices services)
     : QWidget(parent)
     , m_controller(controller)
 {
@@ -55,7 +54,7 @@ MultimeterPwmTab::MultimeterPwmTab(PwmController& controller, QWidget* parent)
 
     connect(&m_controller, &PwmController::changed, this, &MultimeterPwmTab::refresh);
     const auto& device = m_controller.device();
-    if (auto* devices = Registry::instance().find<DeviceController>(); devices && device) {
+    if (DeviceController* devices = services.devices; devices && device) {
         m_deviceRx = devices->getDeviceRx(device->deviceId);
         connect(m_deviceRx.get(), &DeviceRx::changed, this, &MultimeterPwmTab::refreshStatus);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/page_services.h"
 #include "controllers/panel/pwm_controller.h"
 
 #include <QWidget>
@@ -19,7 +20,8 @@ class MultimeterPwmTab : public QWidget
 {
     Q_OBJECT
 public:
-    explicit MultimeterPwmTab(PwmController& controller, QWidget* parent = nullptr);
+    explicit MultimeterPwmTab(PwmController& controller, QWidget* parent = nullptr,
+        PageServices services = PageServices::fromRegistry());
     ~MultimeterPwmTab() override;
 
     PwmController& controller() const { return m_controller; }

@@ -2,7 +2,6 @@
 
 #include "controllers/device_controller.h"
 #include "controllers/device_rx.h"
-#include "platform/registry.h"
 #include "translations/app_translations.h"
 #include "views/desktop/panels/multimeter/multimeter_tab_parts.h"
 #include "views/desktop/panels/signal_source/signal_source_parts.h"
@@ -19,7 +18,8 @@
 
 using Quantity = SignalSourceController::Quantity;
 
-MultimeterSignalSourceTab::MultimeterSignalSourceTab(SignalSourceController& controller, QWidget* parent)
+MultimeterSignalSourceTab::MultimeterSignalSourceTab(
+    SignalSourceController& controller, QWidget* parent, PageServices services)
     : QWidget(parent)
     , m_controller(controller)
 {
@@ -45,7 +45,7 @@ MultimeterSignalSourceTab::MultimeterSignalSourceTab(SignalSourceController& con
     connect(&m_controller, &SignalSourceController::historyChanged, this,
         &MultimeterSignalSourceTab::refreshHistory);
     const auto& device = m_controller.device();
-    if (auto* devices = Registry::instance().find<DeviceController>(); devices && device) {
+    if (DeviceController* devices = services.devices; devices && device) {
         m_deviceRx = devices->getDeviceRx(device->deviceId);
         connect(m_deviceRx.get(), &DeviceRx::changed, this, &MultimeterSignalSourceTab::refreshStatus);
     }

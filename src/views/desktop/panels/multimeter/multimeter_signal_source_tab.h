@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/page_services.h"
 #include "controllers/panel/signal_source_controller.h"
 
 #include <QWidget>
@@ -23,7 +24,8 @@ class MultimeterSignalSourceTab : public QWidget
 {
     Q_OBJECT
 public:
-    explicit MultimeterSignalSourceTab(SignalSourceController& controller, QWidget* parent = nullptr);
+    explicit MultimeterSignalSourceTab(SignalSourceController& controller, QWidget* parent = nullptr,
+        PageServices services = PageServices::fromRegistry());
     ~MultimeterSignalSourceTab() override;
 
     SignalSourceController& controller() const { return m_controller; }

@@ -1,6 +1,5 @@
 #include "views/desktop/panels/other/other_panel_desktop_page.h"
 
-#include "platform/registry.h"
 #include "platform/router.h"
 #include "services/mqtt_message_service.h"
 #include "translations/app_translations.h"
@@ -31,7 +30,8 @@ QLabel* otherPanelLine(const QString& text, const QString& style, QWidget* paren
 
 }
 
-OtherPanelDesktopPage::OtherPanelDesktopPage(std::optional<DeviceModel> device, QWidget* parent)
+OtherPanelDesktopPage::OtherPanelDesktopPage(
+    std::optional<DeviceModel> device, QWidget* parent, PageServices services)
     : QWidget(parent)
     , m_device(std::move(device))
 {
@@ -48,7 +48,7 @@ OtherPanelDesktopPage::OtherPanelDesktopPage(std::optional<DeviceModel> device, 
     column->addWidget(bar);
 
     std::shared_ptr<Broadcast<MeasurementPtr>> stream;
-    if (auto* mqtt = Registry::instance().find<MqttMessageService>())
+    if (MqttMessageService* mqtt = services.mqtt)
         stream = mqtt->getDeviceStream(m_device->deviceId);
 
     auto* body = new QHBoxLayout();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/page_services.h"
 #include "models/device_model.h"
 #include "platform/broadcast.h"
 
@@ -21,7 +22,8 @@ class OtherPanelDesktopPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit OtherPanelDesktopPage(std::optional<DeviceModel> device, QWidget* parent = nullptr);
+    explicit OtherPanelDesktopPage(std::optional<DeviceModel> device, QWidget* parent = nullptr,
+        PageServices services = PageServices::fromRegistry());
     ~OtherPanelDesktopPage() override;
 
     OtherPanelDesktop* measurementCard() const { return m_card; }

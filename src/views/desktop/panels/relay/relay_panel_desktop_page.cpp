@@ -2,7 +2,6 @@
 
 #include "controllers/device_controller.h"
 #include "controllers/panel/relay_panel_core.h"
-#include "platform/registry.h"
 #include "platform/router.h"
 #include "translations/app_translations.h"
 #include "views/desktop/panels/relay/relay_dialogs.h"
@@ -56,7 +55,8 @@ void relaySetFlag(QWidget* w, const char* name, bool value)
 
 }
 
-RelayPanelDesktopPage::RelayPanelDesktopPage(std::optional<DeviceModel> device, QWidget* parent)
+RelayPanelDesktopPage::RelayPanelDesktopPage(
+    std::optional<DeviceModel> device, QWidget* parent, PageServices services)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("RelayPanelDesktopPage"));
@@ -87,7 +87,7 @@ RelayPanelDesktopPage::RelayPanelDesktopPage(std::optional<DeviceModel> device, 
     column->addLayout(middle, 1);
     column->addWidget(buildButtonRow());
 
-    if (auto* devices = Registry::instance().find<DeviceController>()) {
+    if (DeviceController* devices = services.devices) {
         m_deviceRx = devices->getDeviceRx(m_core->device()->deviceId);
         // The status item follows the live online state, unlike the jog
         // buttons, which keep the state of the opening.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/page_services.h"
 #include "models/device_model.h"
 
 #include <QHash>
@@ -29,7 +30,8 @@ class RelayPanelDesktopPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit RelayPanelDesktopPage(std::optional<DeviceModel> device, QWidget* parent = nullptr);
+    explicit RelayPanelDesktopPage(std::optional<DeviceModel> device, QWidget* parent = nullptr,
+        PageServices services = PageServices::fromRegistry());
     ~RelayPanelDesktopPage() override;
 
     // Null without a device.

@@ -3,7 +3,6 @@
 #include "controllers/device_controller.h"
 #include "controllers/device_rx.h"
 #include "models/dc_measurements.h"
-#include "platform/registry.h"
 #include "translations/app_translations.h"
 #include "views/desktop/panels/signal_source/signal_source_parts.h"
 #include "widgets/app_theme.h"
@@ -53,7 +52,8 @@ QString oneDecimal(double v)
 
 }
 
-SignalSourcePanelDesktopPage::SignalSourcePanelDesktopPage(const DeviceModel& device, QWidget* parent)
+SignalSourcePanelDesktopPage::SignalSourcePanelDesktopPage(
+    const DeviceModel& device, QWidget* parent, PageServices services)
     : QWidget(parent)
     , m_controller(new SignalSourceController(device, SignalSourceController::g4Options(), this))
 {
@@ -81,7 +81,7 @@ SignalSourcePanelDesktopPage::SignalSourcePanelDesktopPage(const DeviceModel& de
     connect(m_controller, &SignalSourceController::changed, this, &SignalSourcePanelDesktopPage::refresh);
     connect(m_controller, &SignalSourceController::historyChanged, this,
         &SignalSourcePanelDesktopPage::refreshHistory);
-    if (auto* devices = Registry::instance().find<DeviceController>()) {
+    if (DeviceController* devices = services.devices) {
         m_deviceRx = devices->getDeviceRx(device.deviceId);
         connect(m_deviceRx.get(), &DeviceRx::changed, this, &SignalSourcePanelDesktopPage::refreshStatus);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/page_services.h"
 #include "controllers/panel/signal_source_controller.h"
 
 #include <QHash>
@@ -31,7 +32,8 @@ public:
     static constexpr int kShownHistoryRows = 200;
     static constexpr int kStepSheetHeight = 250;
 
-    explicit SignalSourcePanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr);
+    explicit SignalSourcePanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr,
+        PageServices services = PageServices::fromRegistry());
     ~SignalSourcePanelDesktopPage() override;
 
     SignalSourceController& controller() const { return *m_controller; }

@@ -1,15 +1,14 @@
 #include "views/desktop/panels/single_phase_ac_collect/single_phase_ac_collect_family.h"
 
 #include "controllers/panel/single_phase_ac_collect_panel_logic.h"
-#include "translations/app_translations.h"
 #include "utils/single_phase_ac_format_util.h"
+#include "views/desktop/desktop_page_set.h"
 #include "views/desktop/panels/ac_collect_shared/current_transformer_page.h"
 #include "views/desktop/panels/ac_collect_shared/energy_zero_confirm_dialog.h"
 #include "views/desktop/panels/single_phase_ac_collect/single_phase_ac_collect_measurement_cards.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/other_settings_page.h"
 #include "widgets/panel/panel_family.h"
-#include "widgets/panel/sub_page_bar.h"
 
 namespace SinglePhaseACCollect
 {
@@ -41,8 +40,8 @@ PanelFamily makeFamily()
         PanelSettingsEntry { QStringLiteral("set_current_transformer"), true,
             [](const QString& id) { return id.startsWith(QLatin1String("A7")); },
             [](OtherSettingsPage& page) {
-                page.pushPage(
-                    new CurrentTransformerPage(page.deviceId(), CurrentTransformerSetup::singlePhase()));
+                page.pushPage(new CurrentTransformerPage(
+                    page.deviceId(), CurrentTransformerSetup::singlePhase(), nullptr, page.services()));
             } },
         PanelSettingsEntry { QStringLiteral("reset_total_energy"), true, {},
             [](OtherSettingsPage& page) {
@@ -57,10 +56,7 @@ PanelFamily makeFamily()
     f.makeCards
         = [](QWidget* parent) -> PanelCardsView* { return new SinglePhaseACCollectMeasurementCards(parent); };
     // The single-phase cloud history comes later; until then a page named as it.
-    f.makeCloudDataPage = [](const DeviceModel&, QWidget* parent) {
-        return makeStandInSubPage(
-            QStringLiteral("SinglePhaseACCollectCloudDataDesktopPage"), tr_("cloud_data"), parent);
-    };
+    f.makeCloudDataPage = DesktopPageSet::historyPageOf(QStringLiteral("single_phase_ac"));
     return f;
 }
 

@@ -3,8 +3,8 @@
 #include "views/desktop/panels/single_phase_ac_collect/single_phase_ac_collect_family.h"
 
 SinglePhaseACCollectPanelDesktopPage::SinglePhaseACCollectPanelDesktopPage(
-    const DeviceModel& device, QWidget* parent)
+    const DeviceModel& device, QWidget* parent, PageServices services)
     : MeasuringPanelPage(SinglePhaseACCollect::family(), device,
-        QStringLiteral("SinglePhaseACCollectPanelDesktopPage"), parent)
+        QStringLiteral("SinglePhaseACCollectPanelDesktopPage"), parent, std::move(services))
 {
 }

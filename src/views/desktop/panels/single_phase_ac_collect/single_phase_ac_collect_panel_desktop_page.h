@@ -7,5 +7,6 @@ class SinglePhaseACCollectPanelDesktopPage : public MeasuringPanelPage
 {
     Q_OBJECT
 public:
-    explicit SinglePhaseACCollectPanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr);
+    explicit SinglePhaseACCollectPanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr,
+        PageServices services = PageServices::fromRegistry());
 };

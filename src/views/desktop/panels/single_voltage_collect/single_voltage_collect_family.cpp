@@ -2,12 +2,12 @@
 
 #include "controllers/panel/single_voltage_collect_panel_logic.h"
 #include "translations/app_translations.h"
-#include "views/desktop/cloud_history/single_voltage_collect_cloud_data_desktop_page.h"
+#include "utils/families/family_catalogue.h"
+#include "views/desktop/desktop_page_set.h"
 #include "views/desktop/panels/single_voltage_collect/single_voltage_collect_measurement_cards.h"
 #include "views/desktop/panels/single_voltage_collect/single_voltage_outage_settings_page.h"
 #include "widgets/panel/other_settings_page.h"
 #include "widgets/panel/panel_family.h"
-#include "widgets/panel/sub_page_bar.h"
 
 namespace SingleVoltageCollect
 {
@@ -46,7 +46,7 @@ PanelFamily makeFamily(const QString& modelCode)
     f.settingsEntries = {
         PanelSettingsEntry { QStringLiteral("set_outage_report"), true, {},
             [](OtherSettingsPage& page) {
-                page.pushPage(new SingleVoltageOutageSettingsPage(page.deviceId()));
+                page.pushPage(new SingleVoltageOutageSettingsPage(page.deviceId(), nullptr, page.services()));
             } },
     };
     // Leaving the other settings asks for the outage values again, so that
@@ -55,9 +55,7 @@ PanelFamily makeFamily(const QString& modelCode)
     f.makeCards = [modelCode](QWidget* parent) -> PanelCardsView* {
         return new SingleVoltageCollectMeasurementCards(modelCode, parent);
     };
-    f.makeCloudDataPage = [](const DeviceModel& device, QWidget* parent) -> QWidget* {
-        return new SingleVoltageCollectCloudDataDesktopPage(device, parent);
-    };
+    f.makeCloudDataPage = DesktopPageSet::historyPageOf(FamilyCatalogue::forModel(modelCode).id);
     const QString titleKey = voltageTitleKey(modelCode);
     f.chartTitle = [titleKey] {
         return QStringLiteral("⚡ ") + tr_("waveform_chart") + QStringLiteral(" - ") + tr_(titleKey);

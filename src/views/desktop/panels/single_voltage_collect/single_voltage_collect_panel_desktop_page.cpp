@@ -4,8 +4,8 @@
 #include "views/desktop/panels/single_voltage_collect/single_voltage_collect_family.h"
 
 SingleVoltageCollectPanelDesktopPage::SingleVoltageCollectPanelDesktopPage(
-    const DeviceModel& device, QWidget* parent)
+    const DeviceModel& device, QWidget* parent, PageServices services)
     : MeasuringPanelPage(SingleVoltageCollect::family(DeviceModel::_extractDeviceTypeFromId(device.deviceId)),
-        device, QStringLiteral("SingleVoltageCollectPanelDesktopPage"), parent)
+        device, QStringLiteral("SingleVoltageCollectPanelDesktopPage"), parent, std::move(services))
 {
 }

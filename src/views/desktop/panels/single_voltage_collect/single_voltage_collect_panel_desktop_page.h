@@ -7,5 +7,6 @@ class SingleVoltageCollectPanelDesktopPage : public MeasuringPanelPage
 {
     Q_OBJECT
 public:
-    explicit SingleVoltageCollectPanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr);
+    explicit SingleVoltageCollectPanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr,
+        PageServices services = PageServices::fromRegistry());
 };

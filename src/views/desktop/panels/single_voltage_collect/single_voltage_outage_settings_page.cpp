@@ -13,7 +13,8 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
-SingleVoltageOutageSettingsPage::SingleVoltageOutageSettingsPage(QString deviceId, QWidget* parent)
+SingleVoltageOutageSettingsPage::SingleVoltageOutageSettingsPage(
+    QString deviceId, QWidget* parent, PageServices services)
     : DeviceSettingPage(std::move(deviceId),
         { .objectName = QStringLiteral("SingleVoltageOutageSettingsPage"),
             .titleKey = QStringLiteral("set_outage_report"),
@@ -21,7 +22,7 @@ SingleVoltageOutageSettingsPage::SingleVoltageOutageSettingsPage(QString deviceI
             .replyTypes = { QStringLiteral("setParamResult") },
             .successToastKey = QStringLiteral("settings_saved"),
             .timeoutToastKey = QStringLiteral("operation_timeout") },
-        parent)
+        parent, std::move(services))
 {
     for (const char* key : { "outage_description_2", "outage_description_3" }) {
         auto* line = new QLabel(tr_(key), body());

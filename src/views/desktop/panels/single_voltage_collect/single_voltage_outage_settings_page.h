@@ -17,7 +17,8 @@ class SingleVoltageOutageSettingsPage : public DeviceSettingPage
 {
     Q_OBJECT
 public:
-    explicit SingleVoltageOutageSettingsPage(QString deviceId, QWidget* parent = nullptr);
+    explicit SingleVoltageOutageSettingsPage(
+        QString deviceId, QWidget* parent = nullptr, PageServices services = PageServices::fromRegistry());
 
     bool switchOn() const { return m_on; }
     int voltage() const { return m_voltage; }

@@ -2,8 +2,9 @@
 
 #include "views/desktop/panels/temperature_collect/temperature_collect_family.h"
 
-TempHumidityPanelDesktopPage::TempHumidityPanelDesktopPage(const DeviceModel& device, QWidget* parent)
+TempHumidityPanelDesktopPage::TempHumidityPanelDesktopPage(
+    const DeviceModel& device, QWidget* parent, PageServices services)
     : MeasuringPanelPage(TemperatureCollect::tempHumidityFamily(), device,
-        QStringLiteral("TempHumidityPanelDesktopPage"), parent)
+        QStringLiteral("TempHumidityPanelDesktopPage"), parent, std::move(services))
 {
 }

@@ -7,5 +7,6 @@ class TempHumidityPanelDesktopPage : public MeasuringPanelPage
 {
     Q_OBJECT
 public:
-    explicit TempHumidityPanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr);
+    explicit TempHumidityPanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr,
+        PageServices services = PageServices::fromRegistry());
 };

@@ -2,10 +2,10 @@
 
 #include "controllers/panel/panel_core_family.h"
 #include "translations/app_translations.h"
+#include "views/desktop/desktop_page_set.h"
 #include "views/desktop/panels/temperature_collect/temperature_collect_measurement_cards.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/panel_family.h"
-#include "widgets/panel/sub_page_bar.h"
 
 namespace TemperatureCollect
 {
@@ -41,7 +41,7 @@ PanelFamily makeFamily(const PanelCoreFamily& core)
 {
     PanelFamily f;
     static_cast<PanelCoreFamily&>(f) = core;
-    // The family's own limit page, which the limit dispatcher picks by model.
+    // The family's own limit page, which the desktop page set registers for the family.
     f.limitsRoute = QStringLiteral("/set_exceed_limits");
     f.sampling = samplingCommand();
     return f;
@@ -69,11 +69,7 @@ PanelFamily makeTempHumidity()
         setup.offText = [] { return tr_("disabled"); };
         return new TemperatureCollectMeasurementCards(std::move(setup), parent);
     };
-    f.makeCloudDataPage = [](const DeviceModel&, QWidget* parent) {
-        // The E6 cloud history is built by later work.
-        return makeStandInSubPage(
-            QStringLiteral("TempHumidityCloudDataDesktopPage"), tr_("cloud_data"), parent);
-    };
+    f.makeCloudDataPage = DesktopPageSet::historyPageOf(QStringLiteral("temperature_humidity"));
     return f;
 }
 
@@ -97,11 +93,7 @@ PanelFamily makeTwoChannel()
         setup.offText = [] { return QStringLiteral("关闭"); };
         return new TemperatureCollectMeasurementCards(std::move(setup), parent);
     };
-    f.makeCloudDataPage = [](const DeviceModel&, QWidget* parent) {
-        // The E5 cloud history is built by later work.
-        return makeStandInSubPage(
-            QStringLiteral("TwoChannelTemperatureCloudDataDesktopPage"), tr_("cloud_data"), parent);
-    };
+    f.makeCloudDataPage = DesktopPageSet::historyPageOf(QStringLiteral("two_channel_temperature"));
     return f;
 }
 

@@ -3,8 +3,8 @@
 #include "views/desktop/panels/temperature_collect/temperature_collect_family.h"
 
 TwoChannelTemperaturePanelDesktopPage::TwoChannelTemperaturePanelDesktopPage(
-    const DeviceModel& device, QWidget* parent)
+    const DeviceModel& device, QWidget* parent, PageServices services)
     : MeasuringPanelPage(TemperatureCollect::twoChannelFamily(), device,
-        QStringLiteral("TwoChannelTemperaturePanelDesktopPage"), parent)
+        QStringLiteral("TwoChannelTemperaturePanelDesktopPage"), parent, std::move(services))
 {
 }

@@ -7,5 +7,6 @@ class TwoChannelTemperaturePanelDesktopPage : public MeasuringPanelPage
 {
     Q_OBJECT
 public:
-    explicit TwoChannelTemperaturePanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr);
+    explicit TwoChannelTemperaturePanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr,
+        PageServices services = PageServices::fromRegistry());
 };

@@ -3,8 +3,8 @@
 #include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_collect_family.h"
 
 ThreePhaseACA9CollectPanelDesktopPage::ThreePhaseACA9CollectPanelDesktopPage(
-    const DeviceModel& device, QWidget* parent)
+    const DeviceModel& device, QWidget* parent, PageServices services)
     : MeasuringPanelPage(ThreePhaseACCollect::family(ThreePhaseACCollect::Model::A9), device,
-        QStringLiteral("ThreePhaseACA9CollectPanelDesktopPage"), parent)
+        QStringLiteral("ThreePhaseACA9CollectPanelDesktopPage"), parent, std::move(services))
 {
 }

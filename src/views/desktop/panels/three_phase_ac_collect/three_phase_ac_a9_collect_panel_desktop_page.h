@@ -7,5 +7,6 @@ class ThreePhaseACA9CollectPanelDesktopPage : public MeasuringPanelPage
 {
     Q_OBJECT
 public:
-    explicit ThreePhaseACA9CollectPanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr);
+    explicit ThreePhaseACA9CollectPanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr,
+        PageServices services = PageServices::fromRegistry());
 };

@@ -3,13 +3,13 @@
 #include "controllers/panel/measuring_panel_base.h"
 #include "translations/app_translations.h"
 #include "utils/three_phase_ac_format_util.h"
+#include "views/desktop/desktop_page_set.h"
 #include "views/desktop/panels/ac_collect_shared/current_transformer_page.h"
 #include "views/desktop/panels/ac_collect_shared/energy_zero_confirm_dialog.h"
 #include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_collect_measurement_cards.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/other_settings_page.h"
 #include "widgets/panel/panel_family.h"
-#include "widgets/panel/sub_page_bar.h"
 
 namespace ThreePhaseACCollect
 {
@@ -65,7 +65,8 @@ PanelFamily makeFamily(Model model)
             [a9](OtherSettingsPage& page) {
                 page.pushPage(new CurrentTransformerPage(page.deviceId(),
                     a9 ? CurrentTransformerSetup::threePhaseWithNeutral()
-                       : CurrentTransformerSetup::threePhase()));
+                       : CurrentTransformerSetup::threePhase(),
+                    nullptr, page.services()));
             } },
         PanelSettingsEntry { QStringLiteral("reset_total_energy"), true, {},
             [](OtherSettingsPage& page) {
@@ -87,12 +88,8 @@ PanelFamily makeFamily(Model model)
             ? QString::number(core.samplingInterval(), 'f', 1) + QLatin1Char(' ') + tr_("seconds")
             : tr_("unknown");
     };
-    // The three-phase cloud history comes later; until then a page named as it.
-    const QString history = a9 ? QStringLiteral("ThreePhaseACA9CloudDataDesktopPage")
-                               : QStringLiteral("ThreePhaseACCollectCloudDataDesktopPage");
-    f.makeCloudDataPage = [history](const DeviceModel&, QWidget* parent) {
-        return makeStandInSubPage(history, tr_("cloud_data"), parent);
-    };
+    f.makeCloudDataPage = DesktopPageSet::historyPageOf(
+        a9 ? QStringLiteral("three_phase_ac_a9") : QStringLiteral("three_phase_ac"));
     return f;
 }
 

@@ -3,8 +3,8 @@
 #include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_collect_family.h"
 
 ThreePhaseACCollectPanelDesktopPage::ThreePhaseACCollectPanelDesktopPage(
-    const DeviceModel& device, QWidget* parent)
+    const DeviceModel& device, QWidget* parent, PageServices services)
     : MeasuringPanelPage(ThreePhaseACCollect::family(ThreePhaseACCollect::Model::A8), device,
-        QStringLiteral("ThreePhaseACCollectPanelDesktopPage"), parent)
+        QStringLiteral("ThreePhaseACCollectPanelDesktopPage"), parent, std::move(services))
 {
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QPointer>
+
+class DeviceController;
+class MqttMessageService;
+
+// The services a page reaches, handed in by the factory that builds it, so
+// that a test or the mobile page set hands in its own. A null member is a
+// service that is not running (or went away while the page was open): the
+// page then listens to and sends nothing through it, as it does when the
+// registry holds no such service.
+struct PageServices {
+    QPointer<DeviceController> devices;
+    QPointer<MqttMessageService> mqtt;
+
+    // What the registry holds now.
+    static PageServices fromRegistry();
+};

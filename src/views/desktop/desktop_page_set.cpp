@@ -1,0 +1,226 @@
+#include "views/desktop/desktop_page_set.h"
+
+#include "models/device_model.h"
+#include "translations/app_translations.h"
+#include "views/desktop/cloud_history/dc_collect_cloud_data_desktop_page.h"
+#include "views/desktop/cloud_history/single_voltage_collect_cloud_data_desktop_page.h"
+#include "views/desktop/panels/batt_collect/batt_collect_family.h"
+#include "views/desktop/panels/batt_collect/batt_collect_panel_desktop_page.h"
+#include "views/desktop/panels/bus_terminal/uart_rs485_panel_desktop_page.h"
+#include "views/desktop/panels/d9_transmitter/d9_transmitter_family.h"
+#include "views/desktop/panels/d9_transmitter/d9_transmitter_panel_desktop_page.h"
+#include "views/desktop/panels/dc_collect/dc_collect_family.h"
+#include "views/desktop/panels/dc_collect/dc_collect_panel_desktop_page.h"
+#include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_family.h"
+#include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_panel_desktop_page.h"
+#include "views/desktop/panels/multimeter/multimeter_colorscreen_panel_desktop_page.h"
+#include "views/desktop/panels/multimeter/multimeter_family.h"
+#include "views/desktop/panels/multimeter/multimeter_nolcd_panel_desktop_page.h"
+#include "views/desktop/panels/other/other_panel_desktop_page.h"
+#include "views/desktop/panels/relay/relay_panel_desktop_page.h"
+#include "views/desktop/panels/signal_source/signal_source_panel_desktop_page.h"
+#include "views/desktop/panels/single_phase_ac_collect/single_phase_ac_collect_family.h"
+#include "views/desktop/panels/single_phase_ac_collect/single_phase_ac_collect_panel_desktop_page.h"
+#include "views/desktop/panels/single_voltage_collect/single_voltage_collect_family.h"
+#include "views/desktop/panels/single_voltage_collect/single_voltage_collect_panel_desktop_page.h"
+#include "views/desktop/panels/temperature_collect/temp_humidity_panel_desktop_page.h"
+#include "views/desktop/panels/temperature_collect/temperature_collect_family.h"
+#include "views/desktop/panels/temperature_collect/two_channel_temperature_panel_desktop_page.h"
+#include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_a9_collect_panel_desktop_page.h"
+#include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_collect_family.h"
+#include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_collect_panel_desktop_page.h"
+#include "views/desktop/set_exceed_limits_desktop/d9_set_exceed_limits_desktop.h"
+#include "views/desktop/set_exceed_limits_desktop/dc_collect_set_exceed_limits_desktop.h"
+#include "views/desktop/set_exceed_limits_desktop/later_limit_pages.h"
+#include "views/desktop/set_exceed_limits_desktop/other_set_exceed_limits_desktop.h"
+#include "views/desktop/set_exceed_limits_desktop/single_voltage_collect_set_exceed_limits_desktop.h"
+#include "widgets/panel/sub_page_bar.h"
+
+#include <type_traits>
+
+namespace DesktopPageSet
+{
+
+namespace
+{
+
+// A page built from the device the route carried, and the services when the
+// page reaches any.
+template <class Page> PageFactory devicePage(const char* pageClass, const PanelFamily* panelFamily = nullptr)
+{
+    return { QString::fromLatin1(pageClass),
+        [](const DeviceModel& device, const PageServices& services, QWidget* parent) -> QWidget* {
+            if constexpr (std::is_constructible_v<Page, const DeviceModel&, QWidget*, const PageServices&>)
+                return new Page(device, parent, services);
+            else
+                return new Page(device, parent);
+        },
+        panelFamily };
+}
+
+// A limit page: it reads the device from the route itself.
+template <class Page> PageFactory limitPage(const char* pageClass)
+{
+    return { QString::fromLatin1(pageClass),
+        [](const DeviceModel&, const PageServices&, QWidget* parent) -> QWidget* {
+            return new Page(parent);
+        } };
+}
+
+// A cloud history still to be built: a sub-page named as it.
+PageFactory laterHistory(const char* pageClass)
+{
+    const QString name = QString::fromLatin1(pageClass);
+    return { name, [name](const DeviceModel&, const PageServices&, QWidget* parent) {
+                return makeStandInSubPage(name, tr_("cloud_data"), parent);
+            } };
+}
+
+void addLivePanels(PageSet& s)
+{
+    const auto add = [&s](const char* familyId, PageFactory f) {
+        s.add(PageKind::LivePanel, QString::fromLatin1(familyId), std::move(f));
+    };
+    add("multimeter_no_lcd",
+        devicePage<MultimeterNolcdPanelDesktopPage>(
+            "MultimeterNolcdPanelDesktopPage", &Multimeter::family(Multimeter::Model::NoLcd)));
+    add("multimeter_colour_screen",
+        devicePage<MultimeterColorscreenPanelDesktopPage>(
+            "MultimeterColorscreenPanelDesktopPage", &Multimeter::family(Multimeter::Model::ColourScreen)));
+    add("multi_channel_dc",
+        devicePage<MultiChannelDCCollectPanelDesktopPage>(
+            "MultiChannelDCCollectPanelDesktopPage", &MultiChannelDCCollect::family()));
+    // D3 and A3: one page, the descriptor chosen by the family.
+    add("single_voltage_d3",
+        devicePage<SingleVoltageCollectPanelDesktopPage>(
+            "SingleVoltageCollectPanelDesktopPage", &SingleVoltageCollect::family(QStringLiteral("D3"))));
+    add("single_voltage_a3",
+        devicePage<SingleVoltageCollectPanelDesktopPage>(
+            "SingleVoltageCollectPanelDesktopPage", &SingleVoltageCollect::family(QStringLiteral("A3"))));
+    add("dc_voltage_current",
+        devicePage<DCCollectPanelDesktopPage>("DCCollectPanelDesktopPage", &DCCollect::family()));
+    add("transmitter",
+        devicePage<D9TransmitterPanelDesktopPage>("D9TransmitterPanelDesktopPage", &D9Transmitter::family()));
+    add("battery_pack",
+        devicePage<BattCollectPanelDesktopPage>("BattCollectPanelDesktopPage", &BattCollect::family()));
+    add("single_phase_ac",
+        devicePage<SinglePhaseACCollectPanelDesktopPage>(
+            "SinglePhaseACCollectPanelDesktopPage", &SinglePhaseACCollect::family()));
+    add("three_phase_ac",
+        devicePage<ThreePhaseACCollectPanelDesktopPage>("ThreePhaseACCollectPanelDesktopPage",
+            &ThreePhaseACCollect::family(ThreePhaseACCollect::Model::A8)));
+    add("three_phase_ac_a9",
+        devicePage<ThreePhaseACA9CollectPanelDesktopPage>("ThreePhaseACA9CollectPanelDesktopPage",
+            &ThreePhaseACCollect::family(ThreePhaseACCollect::Model::A9)));
+    add("two_channel_temperature",
+        devicePage<TwoChannelTemperaturePanelDesktopPage>(
+            "TwoChannelTemperaturePanelDesktopPage", &TemperatureCollect::twoChannelFamily()));
+    add("temperature_humidity",
+        devicePage<TempHumidityPanelDesktopPage>(
+            "TempHumidityPanelDesktopPage", &TemperatureCollect::tempHumidityFamily()));
+    // Not on the measuring-panel template: pages of their own.
+    add("dc_signal_source", devicePage<SignalSourcePanelDesktopPage>("SignalSourcePanelDesktopPage"));
+    add("relay", devicePage<RelayPanelDesktopPage>("RelayPanelDesktopPage"));
+    add("serial", devicePage<UartRs485PanelDesktopPage>("UartRs485PanelDesktopPage"));
+    add("unknown", devicePage<OtherPanelDesktopPage>("OtherPanelDesktopPage"));
+}
+
+void addHistories(PageSet& s)
+{
+    const auto add = [&s](const char* familyId, PageFactory f) {
+        s.add(PageKind::History, QString::fromLatin1(familyId), std::move(f));
+    };
+    add("dc_voltage_current", devicePage<DCCollectCloudDataDesktopPage>("DCCollectCloudDataDesktopPage"));
+    add("single_voltage_d3",
+        devicePage<SingleVoltageCollectCloudDataDesktopPage>("SingleVoltageCollectCloudDataDesktopPage"));
+    add("single_voltage_a3",
+        devicePage<SingleVoltageCollectCloudDataDesktopPage>("SingleVoltageCollectCloudDataDesktopPage"));
+    add("multimeter_no_lcd", laterHistory("MultimeterNolcdCloudDataDesktopPage"));
+    add("multimeter_colour_screen", laterHistory("MultimeterColorscreenCloudDataDesktopPage"));
+    add("multi_channel_dc", laterHistory("MultiChannelDCCollectCloudDataDesktopPage"));
+    add("transmitter", laterHistory("D9CloudDataDesktopPage"));
+    add("battery_pack", laterHistory("BattCollectCloudDataDesktopPage"));
+    add("single_phase_ac", laterHistory("SinglePhaseACCollectCloudDataDesktopPage"));
+    add("three_phase_ac", laterHistory("ThreePhaseACCollectCloudDataDesktopPage"));
+    add("three_phase_ac_a9", laterHistory("ThreePhaseACA9CloudDataDesktopPage"));
+    add("two_channel_temperature", laterHistory("TwoChannelTemperatureCloudDataDesktopPage"));
+    add("temperature_humidity", laterHistory("TempHumidityCloudDataDesktopPage"));
+}
+
+void addLimitPages(PageSet& s)
+{
+    const auto add = [&s](const char* familyId, PageFactory f) {
+        s.add(PageKind::Limits, QString::fromLatin1(familyId), std::move(f));
+    };
+    add("multi_channel_dc",
+        limitPage<MultiChannelDCCollectSetExceedLimitsDesktopPage>(
+            "MultiChannelDCCollectSetExceedLimitsDesktopPage"));
+    add("single_voltage_d3",
+        limitPage<SingleVoltageCollectSetExceedLimitsDesktopPage>(
+            "SingleVoltageCollectSetExceedLimitsDesktopPage"));
+    add("single_voltage_a3",
+        limitPage<SingleVoltageCollectSetExceedLimitsDesktopPage>(
+            "SingleVoltageCollectSetExceedLimitsDesktopPage"));
+    add("dc_voltage_current",
+        limitPage<DcCollectSetExceedLimitsDesktopPage>("DcCollectSetExceedLimitsDesktopPage"));
+    add("transmitter", limitPage<D9SetExceedLimitsDesktopPage>("D9SetExceedLimitsDesktopPage"));
+    add("battery_pack",
+        limitPage<BattCollectSetExceedLimitsDesktopPage>("BattCollectSetExceedLimitsDesktopPage"));
+    add("single_phase_ac",
+        limitPage<SinglePhaseACCollectSetExceedLimitsDesktopPage>(
+            "SinglePhaseACCollectSetExceedLimitsDesktopPage"));
+    add("three_phase_ac",
+        limitPage<ThreePhaseACCollectSetExceedLimitsDesktopPage>(
+            "ThreePhaseACCollectSetExceedLimitsDesktopPage"));
+    add("three_phase_ac_a9",
+        limitPage<ThreePhaseACA9SetExceedLimitsDesktopPage>("ThreePhaseACA9SetExceedLimitsDesktopPage"));
+    add("multimeter_no_lcd",
+        limitPage<MultimeterNolcdSetExceedLimitsDesktopPage>("MultimeterNolcdSetExceedLimitsDesktopPage"));
+    add("multimeter_colour_screen",
+        limitPage<MultimeterColorscreenSetExceedLimitsDesktopPage>(
+            "MultimeterColorscreenSetExceedLimitsDesktopPage"));
+    add("temperature_humidity",
+        limitPage<TempHumiditySetExceedLimitsDesktopPage>("TempHumiditySetExceedLimitsDesktopPage"));
+    add("two_channel_temperature",
+        limitPage<TwoChannelTemperatureSetExceedLimitsDesktopPage>(
+            "TwoChannelTemperatureSetExceedLimitsDesktopPage"));
+    // Every other code: the under-development page naming the code.
+    add("unknown",
+        { QStringLiteral("OtherSetExceedLimitsDesktopPage"),
+            [](const DeviceModel& device, const PageServices&, QWidget* parent) -> QWidget* {
+                return new OtherSetExceedLimitsDesktopPage(device.deviceType, parent);
+            } });
+}
+
+PageSet makePages()
+{
+    PageSet s;
+    addLivePanels(s);
+    addHistories(s);
+    addLimitPages(s);
+    return s;
+}
+
+}
+
+const PageSet& pages()
+{
+    static const PageSet s = makePages();
+    return s;
+}
+
+const PageFactory* resolve(PageKind kind, const QString& modelCode)
+{
+    return pages().resolve(kind, modelCode);
+}
+
+std::function<QWidget*(const DeviceModel& device, const PageServices& services, QWidget* parent)>
+historyPageOf(const QString& familyId)
+{
+    return [familyId](const DeviceModel& device, const PageServices& services, QWidget* parent) -> QWidget* {
+        const PageFactory* f = pages().find(PageKind::History, familyId);
+        return f ? f->make(device, services, parent) : nullptr;
+    };
+}
+
+}
