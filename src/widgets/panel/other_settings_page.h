@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/page_services.h"
 #include "models/device_model.h"
 #include "models/device_settings.h"
 #include "platform/broadcast.h"
