@@ -54,6 +54,13 @@ struct FamilyQuantity {
     QStringList format(double displayValue) const;
 };
 
+// Where a home card shows a broken limit of the channel.
+enum class CardHint {
+    Anchored, // a bubble pointing at the value cell the channel names
+    CellList, // one line per broken cell, stacked above the card's badge
+    ChannelList, // one line naming the channel, stacked above the badge after the cells
+};
+
 // One alarm-limit channel of a family, as its limit page writes it.
 struct LimitChannel {
     QString name; // the stored channel name, sent whatever the language ("电压")
@@ -64,6 +71,7 @@ struct LimitChannel {
     QString quantity; // key of the FamilyQuantity it bounds
     QString cardLabel; // the label a home card's alarm entry carries
     QStringList aliases = {}; // further names the normaliser accepts ("voltage_1")
+    CardHint cardHint = CardHint::Anchored;
 };
 
 // How a stored channel is paired with a channel of the family.
