@@ -81,21 +81,6 @@ const LimitChannel& channel(const char* key)
     return *catalogue().channelByKey(QString::fromLatin1(key));
 }
 
-const LimitChannel& totalVoltageChannel()
-{
-    return channel("total_voltage");
-}
-
-const LimitChannel& cellVoltageChannel()
-{
-    return channel("single_cell_voltage");
-}
-
-const LimitChannel& currentChannel()
-{
-    return channel("current");
-}
-
 // A display value of the reading: raw / the catalogue's scale.
 double displayed(const BatteryVoltageMeasurement& m, const LimitChannel& c)
 {
@@ -123,9 +108,9 @@ QList<BattExceedItem> computeBattExceedInfos(
     QList<BattExceedItem> out;
     if (!limitRecord.deviceOnline || !limitRecord.exceedLimitV2 || !m)
         return out;
-    const LimitChannel& total = totalVoltageChannel();
-    const LimitChannel& cell = cellVoltageChannel();
-    const LimitChannel& current = currentChannel();
+    const LimitChannel& total = channel("total_voltage");
+    const LimitChannel& cell = channel("single_cell_voltage");
+    const LimitChannel& current = channel("current");
     for (const ExceedLimitChannel& c : limitRecord.exceedLimitV2->channels) {
         const QString key = catalogue().normalizeChannelName(c.channelName);
         if (key == total.key) {
@@ -152,11 +137,11 @@ BattAlarmView alarmView(const QList<BattExceedItem>& items)
 {
     BattAlarmView v;
     for (const BattExceedItem& item : items) {
-        if (item.name == totalVoltageChannel().name && !v.totalVoltage)
+        if (item.name == channel("total_voltage").name && !v.totalVoltage)
             v.totalVoltage = item;
-        else if (item.name == currentChannel().name && !v.current)
+        else if (item.name == channel("current").name && !v.current)
             v.current = item;
-        else if (item.name == cellVoltageChannel().name && item.cellIndex)
+        else if (item.name == channel("single_cell_voltage").name && item.cellIndex)
             v.cells.insert(*item.cellIndex, item);
     }
     return v;
@@ -167,7 +152,7 @@ BattLimitLines limitLines(const std::optional<ExceedLimitV2>& limits, BattQuanti
     BattLimitLines lines;
     if (!limits || quantity == Temperatures)
         return lines;
-    const LimitChannel& ch = quantity == TotalVoltage ? totalVoltageChannel() : currentChannel();
+    const LimitChannel& ch = quantity == TotalVoltage ? channel("total_voltage") : channel("current");
     const double factor = catalogue().factor(ch.exceedFun);
     // Only the stored Chinese name or the key count here, not their translations.
     for (const ExceedLimitChannel& c : limits->channels) {

@@ -14,9 +14,12 @@
 #include "views/desktop/set_exceed_limits_desktop/single_voltage_collect_set_exceed_limits_desktop.h"
 #include "widgets/panel/panel_family.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 namespace family_descriptors_test
