@@ -189,7 +189,9 @@ public:
     static QStringList modelCodes();
 
     // The factor of an exceed function code over all families: 1, 2, 4, 8–11,
-    // 21 → 10^6; 3, 5–7 → 10^9; 12–14, 20 → 10^3; any other code 1.
+    // 21 → 10^6; 3, 5–7 → 10^9; 12–14, 20 → 10^3; any other code 1. The one
+    // table: a family scales only its scaledCodes by it; ExceedFunctionCode
+    // converts every code by it.
     static double exceedFactor(qint64 exceedFun);
     // The check every family applies, with m and the limits in the same unit
     // (limits divided by `divisor` first).
