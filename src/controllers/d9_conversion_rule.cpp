@@ -1,5 +1,6 @@
 #include "controllers/d9_conversion_rule.h"
 
+#include "models/dc_measurements.h"
 #include "utils/decimal_text.h"
 
 #include <QRegularExpression>
@@ -145,7 +146,7 @@ Form formFromReply(const QVariantMap& reply)
     const int channel = reply.value(QStringLiteral("channel"), 0).toInt();
     Form form;
     form.isCurrent = channel == 1 || channel == 3;
-    const bool converting = channel == 0 || channel == 1;
+    const bool converting = TransmitterFields::carriesConversion(channel);
     const double factor = microFactor(form.isCurrent);
     const double bound1 = reply.value(QStringLiteral("meas1"), 0.0).toDouble() / factor;
     const double bound2 = reply.value(QStringLiteral("meas2"), 0.0).toDouble() / factor;

@@ -77,7 +77,7 @@ double TransmitterMeasurement::convertedValue() const
 
 QString TransmitterMeasurement::convertedValueDisplay() const
 {
-    if (channel != 0 && channel != 1)
+    if (!carriesConversion(channel))
         return QStringLiteral("--");
     const int places = int(std::clamp<qint64>(decimals, 0, 20));
     return QString::number(convertedValue(), 'f', places);
@@ -85,7 +85,7 @@ QString TransmitterMeasurement::convertedValueDisplay() const
 
 QString TransmitterMeasurement::measuredValueUnit() const
 {
-    return channel == 0 || channel == 2 ? QStringLiteral("V") : QStringLiteral("mA");
+    return measuresVoltage(channel) ? QStringLiteral("V") : QStringLiteral("mA");
 }
 
 SingleVoltageMeasurement::SingleVoltageMeasurement(

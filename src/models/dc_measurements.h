@@ -29,6 +29,11 @@ struct TransmitterFields {
     qint64 convertedSign = 0; // 1 when the converted value is negative
     qint64 decimals = 0; // decimal places of the converted value
     QString unit = {}; // unit text of the converted value, cleaned
+
+    // The input modes, in the one place that says them: the record's own
+    // texts below and the family catalogue's quantities read these.
+    static constexpr bool measuresVoltage(qint64 mode) { return mode == 0 || mode == 2; }
+    static constexpr bool carriesConversion(qint64 mode) { return mode == 0 || mode == 1; }
 };
 
 class TransmitterMeasurement : public MeasurementModel, public TransmitterFields

@@ -6,6 +6,7 @@
 #include "platform/toast_util.h"
 #include "services/api_service.h"
 #include "translations/app_translations.h"
+#include "utils/families/exceed_function_code.h"
 
 namespace
 {

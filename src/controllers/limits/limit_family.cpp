@@ -1,33 +1,41 @@
 #include "controllers/limits/limit_family.h"
 
 #include "models/exceed_limit.h"
-#include "translations/app_translations.h"
 #include "utils/families/family_catalogue.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <cmath>
 
+qint64 LimitFamily::factor(qint64 exceedFun) const
+{
+    return catalogue ? qint64(catalogue->factor(exceedFun)) : qint64(1);
+}
+
 int LimitFamily::rowFor(const QList<ChannelConfig>& rows, const ExceedLimitChannel& stored) const
 {
-    if (match == LimitRowMatch::ByCode && !admittedCodes.isEmpty()
+    if (!catalogue)
+        return -1;
+    const ChannelMatch match = catalogue->limitPageMatch;
+    if (match == ChannelMatch::ExceedFunction && !admittedCodes.isEmpty()
         && !admittedCodes.contains(stored.exceedFun))
         return -1;
-    const DeviceFamily* family
-        = catalogueModel.isEmpty() ? nullptr : &FamilyCatalogue::forModel(catalogueModel);
-    const QString storedKey = family ? family->normalizeChannelName(stored.channelName) : QString();
+    const QString storedKey = match == ChannelMatch::NormalisedName
+        ? catalogue->normalizeChannelName(stored.channelName)
+        : QString();
     for (int i = 0; i < rows.size(); ++i) {
         switch (match) {
-        case LimitRowMatch::ByCode:
+        case ChannelMatch::ExceedFunction:
             if (rows[i].exceedFun == stored.exceedFun)
                 return i;
             break;
-        case LimitRowMatch::ExactName:
+        case ChannelMatch::ExactName:
             if (rows[i].channelName == stored.channelName)
                 return i;
             break;
-        case LimitRowMatch::NormalisedName:
-            if (family && family->normalizeChannelName(rows[i].channelName) == storedKey)
+        case ChannelMatch::NormalisedName:
+            if (catalogue->normalizeChannelName(rows[i].channelName) == storedKey)
                 return i;
             break;
         }
@@ -37,67 +45,36 @@ int LimitFamily::rowFor(const QList<ChannelConfig>& rows, const ExceedLimitChann
 
 QString LimitFamily::channelLabel(const QString& storedName) const
 {
-    switch (labelRule) {
-    case LimitLabelRule::TranslatedKey:
-        return tr_(labelKey);
-    case LimitLabelRule::TranslatedStoredName:
-        return tr_(storedName);
-    case LimitLabelRule::StoredName:
-        break;
-    }
-    return storedName;
+    // A row's stored name is its catalogue channel's name.
+    const LimitChannel* channel = catalogue ? catalogue->channelByExactName(storedName) : nullptr;
+    return channel ? catalogue->channelLabelText(*channel, storedName) : storedName;
 }
 
-namespace
+LimitFamily LimitFamily::fromCatalogue(const QString& id, const QString& modelCode)
 {
-const QString kVoltageName = QStringLiteral("电压");
-const QString kCurrentMaName = QStringLiteral("电流mA");
+    LimitFamily d;
+    d.id = id;
+    d.catalogue = &FamilyCatalogue::forModel(modelCode);
+    for (const LimitChannel& c : d.catalogue->limitChannels)
+        d.rows.append({ c.name, c.exceedFun, c.labelKey, c.unit });
+    return d;
 }
 
 const LimitFamily& LimitFamily::dcCollect()
 {
-    static const LimitFamily f = [] {
-        LimitFamily d;
-        d.id = QStringLiteral("dc_collect");
-        d.rows = { { kVoltageName, 1, QStringLiteral("voltage"), QStringLiteral("V") },
-            { kCurrentMaName, 4, QStringLiteral("current_ma"), QStringLiteral("mA") },
-            { QStringLiteral("电流A"), 5, QStringLiteral("current_a"), QStringLiteral("A") } };
-        d.match = LimitRowMatch::ByCode;
-        // Code 21 belongs to the transmitter only; no DC row carries it.
-        d.factor = [](qint64 code) { return code == 21 ? qint64(1) : ExceedFunctionCode::factor(code); };
-        return d;
-    }();
+    static const LimitFamily f = fromCatalogue(QStringLiteral("dc_collect"), QStringLiteral("D4"));
     return f;
 }
 
 const LimitFamily& LimitFamily::singleVoltage()
 {
-    static const LimitFamily f = [] {
-        LimitFamily d;
-        d.id = QStringLiteral("single_voltage");
-        d.rows = { { kVoltageName, 1, QStringLiteral("voltage"), QStringLiteral("V") } };
-        d.match = LimitRowMatch::ExactName;
-        // This page scales only the voltage code; any other code is shown raw.
-        d.factor = [](qint64 code) { return code == 1 ? qint64(1000000) : qint64(1); };
-        d.labelRule = LimitLabelRule::TranslatedKey;
-        d.labelKey = QStringLiteral("voltage");
-        return d;
-    }();
+    static const LimitFamily f = fromCatalogue(QStringLiteral("single_voltage"), QStringLiteral("D3"));
     return f;
 }
 
 const LimitFamily& LimitFamily::transmitter()
 {
-    static const LimitFamily f = [] {
-        LimitFamily d;
-        d.id = QStringLiteral("transmitter");
-        d.rows = { { kVoltageName, 1, QStringLiteral("voltage"), QStringLiteral("V") },
-            { kCurrentMaName, 4, QStringLiteral("current_ma"), QStringLiteral("mA") },
-            { QStringLiteral("转换值"), 21, QStringLiteral("converted_value"), QString() } };
-        d.match = LimitRowMatch::ByCode;
-        d.factor = [](qint64 code) { return ExceedFunctionCode::factor(code); };
-        return d;
-    }();
+    static const LimitFamily f = fromCatalogue(QStringLiteral("transmitter"), QStringLiteral("D9"));
     return f;
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+struct DeviceFamily;
 struct ExceedLimitChannel;
 
 // One limited quantity as a limit page edits it, in displayed units.
@@ -29,48 +30,35 @@ struct LimitRow {
     QString unit;
 };
 
-// How a loaded channel finds its row.
-enum class LimitRowMatch {
-    ByCode, // same exceed function code (only codes of `admittedCodes` when it is not empty)
-    ExactName, // same stored name
-    NormalisedName, // the family catalogue's normaliser maps both to one key
-};
-
 // What a page whose device is outside the family's model codes does.
 enum class LimitGatePolicy {
     NoRows, // the page opens without rows
     ClosePage, // the page closes at once
 };
 
-// What the "@channel" of a refused save shows.
-enum class LimitLabelRule {
-    StoredName, // the row's stored name, untranslated ("电流mA" in every language)
-    TranslatedKey, // the translation of `labelKey`
-    TranslatedStoredName, // the translation of the stored name
-};
-
 // The core half of a family's limit page: everything the shared controller
 // needs to know about the family. The view half (the channel region) lives
-// with the desktop pages.
+// with the desktop pages. Rows, their pairing with loaded channels, factors
+// and the "@channel" label are the family catalogue entry's.
 struct LimitFamily {
     QString id;
-    QList<LimitRow> rows;
+    const DeviceFamily* catalogue = nullptr;
+    QList<LimitRow> rows; // the catalogue entry's limit channels, in its order
     QStringList modelGate; // empty: every model code builds the rows
     LimitGatePolicy gatePolicy = LimitGatePolicy::NoRows;
-    LimitRowMatch match = LimitRowMatch::ByCode;
-    QList<qint64> admittedCodes; // ByCode only; empty admits every code
-    // Raw limit = displayed value × factor (a power of ten).
-    std::function<qint64(qint64 exceedFun)> factor;
-    LimitLabelRule labelRule = LimitLabelRule::StoredName;
-    QString labelKey; // for LimitLabelRule::TranslatedKey
-    // The family catalogue's model code whose normaliser NormalisedName uses.
-    QString catalogueModel;
+    // With the catalogue's ChannelMatch::ExceedFunction only; empty admits every code.
+    QList<qint64> admittedCodes;
     // Runs after every load that produced a record (may adjust the rows).
     std::function<void(QList<ChannelConfig>&)> postLoad;
 
+    // Raw limit = displayed value × factor (a power of ten).
+    qint64 factor(qint64 exceedFun) const;
     // The index of the row a loaded channel belongs to, -1 for none.
     int rowFor(const QList<ChannelConfig>& rows, const ExceedLimitChannel& stored) const;
     QString channelLabel(const QString& storedName) const;
+
+    // The limit page of a catalogue entry, by one of its model codes.
+    static LimitFamily fromCatalogue(const QString& id, const QString& modelCode);
 
     // The families built so far.
     static const LimitFamily& dcCollect(); // D4, D5, D6

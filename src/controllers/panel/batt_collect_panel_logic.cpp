@@ -75,21 +75,29 @@ const DeviceFamily& catalogue()
     return FamilyCatalogue::forModel(QStringLiteral("D8"));
 }
 
-const QString kTotalVoltage = QStringLiteral("总电压");
-const QString kCellVoltage = QStringLiteral("单串电压");
-const QString kCurrent = QStringLiteral("电流");
+// The pack's limit channels, as the catalogue names them.
+const LimitChannel& channel(const char* key)
+{
+    return *catalogue().channelByKey(QString::fromLatin1(key));
+}
+
+// A display value of the reading: raw / the catalogue's scale.
+double displayed(const BatteryVoltageMeasurement& m, const LimitChannel& c)
+{
+    return catalogue().quantity(c.quantity)->display(m).value_or(qQNaN());
+}
 
 // Over or under one channel's limits (in the value's unit), equality never.
-std::optional<BattExceedItem> exceed(
-    const ExceedLimitChannel& c, double value, double factor, const QString& name, const QString& unit)
+std::optional<BattExceedItem> exceed(const ExceedLimitChannel& stored, double value, const LimitChannel& c)
 {
-    const double upper = double(c.exceedUpperValue) / factor;
-    const double lower = double(c.exceedLowerValue) / factor;
-    const bool over = c.exceedUpperB && value > upper;
-    const bool under = c.exceedLowerB && value < lower;
+    const double factor = catalogue().factor(c.exceedFun);
+    const double upper = double(stored.exceedUpperValue) / factor;
+    const double lower = double(stored.exceedLowerValue) / factor;
+    const bool over = stored.exceedUpperB && value > upper;
+    const bool under = stored.exceedLowerB && value < lower;
     if (!over && !under)
         return std::nullopt;
-    return BattExceedItem { name, over, under ? lower : upper, unit, std::nullopt, value };
+    return BattExceedItem { c.name, over, under ? lower : upper, c.unit, std::nullopt, value };
 }
 
 }
@@ -100,26 +108,25 @@ QList<BattExceedItem> computeBattExceedInfos(
     QList<BattExceedItem> out;
     if (!limitRecord.deviceOnline || !limitRecord.exceedLimitV2 || !m)
         return out;
-    const QString total = QStringLiteral("total_voltage");
-    const QString cell = QStringLiteral("single_cell_voltage");
-    const QString current = QStringLiteral("current");
+    const LimitChannel& total = channel("total_voltage");
+    const LimitChannel& cell = channel("single_cell_voltage");
+    const LimitChannel& current = channel("current");
     for (const ExceedLimitChannel& c : limitRecord.exceedLimitV2->channels) {
         const QString key = catalogue().normalizeChannelName(c.channelName);
-        if (key == total) {
-            if (auto item
-                = exceed(c, double(m->totalVoltageRaw) / 100.0, 1e6, kTotalVoltage, QStringLiteral("V")))
+        if (key == total.key) {
+            if (auto item = exceed(c, displayed(*m, total), total))
                 out.append(*item);
-        } else if (key == cell) {
+        } else if (key == cell.key) {
             const QList<double> cells = m->cellVoltages();
             const int n = liveCells(*m);
             for (int i = 0; i < n; ++i) {
-                if (auto item = exceed(c, cells[i], 1e6, kCellVoltage, QStringLiteral("V"))) {
+                if (auto item = exceed(c, cells[i], cell)) {
                     item->cellIndex = i + 1;
                     out.append(*item);
                 }
             }
-        } else if (key == current) {
-            if (auto item = exceed(c, double(m->currentRaw) / 100.0, 1e9, kCurrent, QStringLiteral("A")))
+        } else if (key == current.key) {
+            if (auto item = exceed(c, displayed(*m, current), current))
                 out.append(*item);
         }
     }
@@ -130,11 +137,11 @@ BattAlarmView alarmView(const QList<BattExceedItem>& items)
 {
     BattAlarmView v;
     for (const BattExceedItem& item : items) {
-        if (item.name == kTotalVoltage && !v.totalVoltage)
+        if (item.name == channel("total_voltage").name && !v.totalVoltage)
             v.totalVoltage = item;
-        else if (item.name == kCurrent && !v.current)
+        else if (item.name == channel("current").name && !v.current)
             v.current = item;
-        else if (item.name == kCellVoltage && item.cellIndex)
+        else if (item.name == channel("single_cell_voltage").name && item.cellIndex)
             v.cells.insert(*item.cellIndex, item);
     }
     return v;
@@ -145,12 +152,11 @@ BattLimitLines limitLines(const std::optional<ExceedLimitV2>& limits, BattQuanti
     BattLimitLines lines;
     if (!limits || quantity == Temperatures)
         return lines;
-    const bool voltage = quantity == TotalVoltage;
-    const QStringList names = voltage ? QStringList { QStringLiteral("total_voltage"), kTotalVoltage }
-                                      : QStringList { QStringLiteral("current"), kCurrent };
-    const double factor = voltage ? 1e6 : 1e9;
+    const LimitChannel& ch = quantity == TotalVoltage ? channel("total_voltage") : channel("current");
+    const double factor = catalogue().factor(ch.exceedFun);
+    // Only the stored Chinese name or the key count here, not their translations.
     for (const ExceedLimitChannel& c : limits->channels) {
-        if (!names.contains(c.channelName))
+        if (c.channelName != ch.key && c.channelName != ch.name)
             continue;
         lines.upper
             = c.exceedUpperB ? std::optional<double>(double(c.exceedUpperValue) / factor) : std::nullopt;

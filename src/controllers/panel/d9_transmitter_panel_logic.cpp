@@ -25,10 +25,11 @@ const DeviceFamily& catalogueFamily()
 
 ChannelMode channelMode(qint64 channel)
 {
-    const bool voltage = channel == 0 || channel == 2;
-    return ChannelMode { voltage, channel == 0 || channel == 1, voltage ? 1e6 : 1e3,
-        voltage ? QStringLiteral("V") : QStringLiteral("mA"),
-        voltage ? QStringLiteral("voltage") : QStringLiteral("current_ma") };
+    const bool voltage = TransmitterFields::measuresVoltage(channel);
+    // The measured quantity of the mode, with its scale and unit, is the catalogue's.
+    const FamilyQuantity& q
+        = *catalogueFamily().quantity(voltage ? QStringLiteral("voltage") : QStringLiteral("current_ma"));
+    return ChannelMode { voltage, TransmitterFields::carriesConversion(channel), q.scale, q.unit, q.key };
 }
 
 double measuredValue(const TransmitterMeasurement& m, qint64 mode)

@@ -68,31 +68,45 @@ const QStringList& limitKeys(Model model)
     return model == Model::A9 ? a9 : a8;
 }
 
+namespace
+{
+
+// How the panel pairs a stored channel with one of its limit keys.
+struct PanelLimitRule {
+    QString name; // the stored name
+    QString label; // translation key whose text also counts; empty: the name alone counts
+    double divisor; // raw limit per display unit
+    double perCount; // raw limit per count of the reading
+};
+
+PanelLimitRule panelLimitRule(const QString& key)
+{
+    const DeviceFamily& a9 = catalogueFamily(Model::A9);
+    const FamilyQuantity* q = quantity(key);
+    const double perCount = q ? q->rawToLimit : 1;
+    if (const LimitChannel* c = a9.channelByKey(key)) {
+        // The translated name counts only for the channels the A8 shares.
+        const bool shared = catalogueFamily(Model::A8).channelByKey(key) != nullptr;
+        return { c->name, shared ? c->key : QString(), a9.factor(c->exceedFun), perCount };
+    }
+    // The total active power has no limit page row; the panel still shows a
+    // stored "总有功功率" channel against it, scaled as the phase powers are.
+    const LimitChannel* power = a9.channelByKey(QStringLiteral("phase_a_power"));
+    return { QStringLiteral("总有功功率"), QStringLiteral("total_active_power"), a9.factor(power->exceedFun),
+        perCount };
+}
+
+}
+
 QList<PanelLimitState> limitStates(
     Model model, const std::optional<ExceedLimitV2>& limits, const ThreePhaseACMeasurement* reading)
 {
-    struct Rule {
-        QString label; // translation key; empty: the Chinese name alone counts
-        QString chinese;
-        double divisor; // raw limit per display unit
-        double perCount; // raw limit per count of the reading
-    };
-    static const QList<Rule> rules {
-        { "phase_a_voltage", "A相电压", 1e6, 1e5 },
-        { "phase_a_current", "A相电流", 1e9, 1e6 },
-        { "phase_a_power", "A相功率", 1e3, 100 },
-        { "phase_b_voltage", "B相电压", 1e6, 1e5 },
-        { "phase_b_current", "B相电流", 1e9, 1e6 },
-        { "phase_b_power", "B相功率", 1e3, 100 },
-        { "phase_c_voltage", "C相电压", 1e6, 1e5 },
-        { "phase_c_current", "C相电流", 1e9, 1e6 },
-        { "phase_c_power", "C相功率", 1e3, 100 },
-        { "total_active_power", "总有功功率", 1e3, 100 },
-        { {}, "零线电流", 1e9, 1e6 },
-        { {}, "A相温度", 1e3, 100 },
-        { {}, "B相温度", 1e3, 100 },
-        { {}, "C相温度", 1e3, 100 },
-    };
+    static const QList<PanelLimitRule> rules = [] {
+        QList<PanelLimitRule> out;
+        for (const QString& key : limitKeys(Model::A9))
+            out.append(panelLimitRule(key));
+        return out;
+    }();
     const QStringList& keys = limitKeys(model);
     QList<PanelLimitState> out(keys.size());
     if (!limits)
@@ -100,9 +114,8 @@ QList<PanelLimitState> limitStates(
     QList<const ExceedLimitChannel*> matched(keys.size(), nullptr);
     for (const ExceedLimitChannel& channel : limits->channels) {
         for (qsizetype i = 0; i < keys.size(); ++i) {
-            const Rule& r = rules[i];
-            if (channel.channelName == r.chinese
-                || (!r.label.isEmpty() && channel.channelName == tr_(r.label)))
+            const PanelLimitRule& r = rules[i];
+            if (channel.channelName == r.name || (!r.label.isEmpty() && channel.channelName == tr_(r.label)))
                 matched[i] = &channel;
         }
     }

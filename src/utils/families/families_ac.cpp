@@ -132,13 +132,15 @@ DeviceFamily threePhase(bool a9)
             q("phase_c_temperature", "acwdc", 10, "℃", 1, [](const R& r) { return r.acwdc; }),
         };
         f.limitChannels += {
-            { "零线电流", "neutral_current", 7, "A", "neutral_current", "neutral_current", "零线电流", {} },
+            // Listed above the card's badge: the card has no value cell for them.
+            { "零线电流", "neutral_current", 7, "A", "neutral_current", "neutral_current", "零线电流", {},
+                CardHint::ChannelList },
             { "A相温度", "phase_a_temperature", 14, "℃", "phase_a_temperature", "phase_a_temperature",
-                "A相温度", {} },
+                "A相温度", {}, CardHint::ChannelList },
             { "B相温度", "phase_b_temperature", 14, "℃", "phase_b_temperature", "phase_b_temperature",
-                "B相温度", {} },
+                "B相温度", {}, CardHint::ChannelList },
             { "C相温度", "phase_c_temperature", 14, "℃", "phase_c_temperature", "phase_c_temperature",
-                "C相温度", {} },
+                "C相温度", {}, CardHint::ChannelList },
         };
         f.scaledCodes << 14;
     }

@@ -166,7 +166,8 @@ DeviceFamily batteryPack()
     };
     f.limitChannels = {
         { "总电压", "total_voltage", 1, "V", "total_voltage", "total_voltage", "总电压", {} },
-        { "单串电压", "single_cell_voltage", 1, "V", "single_cell_voltage", "cell_voltage", "单串电压", {} },
+        { "单串电压", "single_cell_voltage", 1, "V", "single_cell_voltage", "cell_voltage", "单串电压", {},
+            CardHint::CellList },
         { "电流", "current", 5, "A", "current", "current", "电流", {} },
     };
     f.scaledCodes = { 1, 5 };
@@ -185,10 +186,10 @@ DeviceFamily transmitter()
     f.category = kDc;
     f.recordClass = QStringLiteral("TransmitterMeasurement");
     f.acceptsRecord = FamilyParts::acceptsRecord<R>();
-    // Inputs 0 and 2 measure a voltage, the others a current; inputs 0 and 1
-    // also carry a converted value.
-    const auto voltageInput = [](const R& r) { return r.channel == 0 || r.channel == 2; };
-    const auto converts = [](const R& r) { return r.channel == 0 || r.channel == 1; };
+    // The reading's input mode says whether it measures a voltage or a
+    // current and whether it carries a converted value.
+    const auto voltageInput = [](const R& r) { return R::measuresVoltage(r.channel); };
+    const auto converts = [](const R& r) { return R::carriesConversion(r.channel); };
     f.quantities = {
         { .key = "voltage",
             .field = "measuredValue",

@@ -54,6 +54,13 @@ struct FamilyQuantity {
     QStringList format(double displayValue) const;
 };
 
+// Where a home card shows a broken limit of the channel.
+enum class CardHint {
+    Anchored, // a bubble pointing at the value cell the channel names
+    CellList, // one line per broken cell, stacked above the card's badge
+    ChannelList, // one line naming the channel, stacked above the badge after the cells
+};
+
 // One alarm-limit channel of a family, as its limit page writes it.
 struct LimitChannel {
     QString name; // the stored channel name, sent whatever the language ("电压")
@@ -64,6 +71,7 @@ struct LimitChannel {
     QString quantity; // key of the FamilyQuantity it bounds
     QString cardLabel; // the label a home card's alarm entry carries
     QStringList aliases = {}; // further names the normaliser accepts ("voltage_1")
+    CardHint cardHint = CardHint::Anchored;
 };
 
 // How a stored channel is paired with a channel of the family.
@@ -181,7 +189,9 @@ public:
     static QStringList modelCodes();
 
     // The factor of an exceed function code over all families: 1, 2, 4, 8–11,
-    // 21 → 10^6; 3, 5–7 → 10^9; 12–14, 20 → 10^3; any other code 1.
+    // 21 → 10^6; 3, 5–7 → 10^9; 12–14, 20 → 10^3; any other code 1. The one
+    // table: a family scales only its scaledCodes by it; ExceedFunctionCode
+    // converts every code by it.
     static double exceedFactor(qint64 exceedFun);
     // The check every family applies, with m and the limits in the same unit
     // (limits divided by `divisor` first).

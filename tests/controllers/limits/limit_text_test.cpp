@@ -1,6 +1,7 @@
 // The limit fields' text and its exact conversion back to the service's raw integers.
 #include "controllers/limits/limit_family.h"
 #include "models/exceed_limit.h"
+#include "utils/families/exceed_function_code.h"
 
 #include <gtest/gtest.h>
 

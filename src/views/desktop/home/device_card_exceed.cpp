@@ -50,19 +50,76 @@ bool hiddenByViewSettings(const DeviceFamily& family, const DeviceSettings& s, c
 {
     if (family.id != QLatin1String("dc_voltage_current"))
         return false;
-    return (e.channel == "电压" && !s.showVoltage) || (e.channel == "电流mA" && !s.showCurrentMa)
-        || (e.channel == "电流A" && !s.showCurrentA);
+    const auto hidden = [&](const char* key, bool shown) {
+        const LimitChannel* c = family.channelByKey(QString::fromLatin1(key));
+        return !shown && c && e.channel == c->name;
+    };
+    return hidden("voltage", s.showVoltage) || hidden("current_ma", s.showCurrentMa)
+        || hidden("current_a", s.showCurrentA);
+}
+
+// The card's value cells of the families that read one exceed function at a
+// time (the multimeters' gear) are one anchor.
+const QString kActiveFunctionAnchor = QStringLiteral("H4_value");
+
+QStringList listedNames(CardHint hint)
+{
+    QStringList out;
+    for (const DeviceFamily& f : FamilyCatalogue::families())
+        for (const LimitChannel& c : f.limitChannels)
+            if (c.cardHint == hint && !out.contains(c.name))
+                out.append(c.name);
+    return out;
 }
 
 } // namespace
 
 const QStringList& DeviceCardExceed::anchorNames()
 {
-    static const QStringList names = { "电压", "电流mA", "电流A", "功率", "电压1", "电流1", "功率1", "电压2",
-        "电流2", "功率2", "A相电压", "A相电流", "A相功率", "B相电压", "B相电流", "B相功率", "C相电压",
-        "C相电流", "C相功率", "温度1", "温度2", "温度", "湿度", "总电压", "电流", "电池温度1", "电池温度2",
-        "转换值", "H4_value" };
+    static const QStringList names = [] {
+        QStringList out;
+        for (const DeviceFamily& f : FamilyCatalogue::families()) {
+            if (f.activeFunction) {
+                if (!out.contains(kActiveFunctionAnchor))
+                    out.append(kActiveFunctionAnchor);
+                continue;
+            }
+            for (const LimitChannel& c : f.limitChannels) {
+                const QString anchor = f.exceeded.keepStoredName ? c.cardLabel : c.name;
+                if (c.cardHint == CardHint::Anchored && !out.contains(anchor))
+                    out.append(anchor);
+            }
+        }
+        // The battery pack's temperature cells, which no limit channel bounds.
+        out << QStringLiteral("电池温度1") << QStringLiteral("电池温度2");
+        return out;
+    }();
     return names;
+}
+
+const QStringList& DeviceCardExceed::cellListNames()
+{
+    static const QStringList names = listedNames(CardHint::CellList);
+    return names;
+}
+
+const QStringList& DeviceCardExceed::channelListNames()
+{
+    static const QStringList names = listedNames(CardHint::ChannelList);
+    return names;
+}
+
+QStringList DeviceCardExceed::anchoredCardLabels(const QStringList& units)
+{
+    QStringList out;
+    for (const DeviceFamily& f : FamilyCatalogue::families()) {
+        if (f.activeFunction)
+            continue;
+        for (const LimitChannel& c : f.limitChannels)
+            if (c.cardHint == CardHint::Anchored && units.contains(c.unit) && !out.contains(c.cardLabel))
+                out.append(c.cardLabel);
+    }
+    return out;
 }
 
 QList<ExceedInfo> DeviceCardExceed::_computeExceedInfos(const DeviceModel& device)
@@ -138,9 +195,9 @@ QList<ExceedHint> DeviceCardExceed::_buildExceedHints(
     const DeviceSettings settings = family.id == QLatin1String("dc_voltage_current")
         ? StorageService::instance().getDeviceSettingsOrDefault(device.deviceId)
         : DeviceSettings {};
-    static const QStringList stacked = { "单串电压", "零线电流", "A相温度", "B相温度", "C相温度" };
     for (const auto& e : entries) {
-        if (stacked.contains(e.channel) || hiddenByViewSettings(family, settings, e))
+        if (cellListNames().contains(e.channel) || channelListNames().contains(e.channel)
+            || hiddenByViewSettings(family, settings, e))
             continue;
         auto [limitText, unitIncluded] = exceedLimitText(family, e);
         if (!unitIncluded)
@@ -158,7 +215,7 @@ QList<ExceedHint> DeviceCardExceed::_buildCellVoltageExceedHints(const QList<Exc
 {
     QList<ExceedHint> hints;
     for (const auto& e : entries) {
-        if (e.channel != "单串电压")
+        if (!cellListNames().contains(e.channel))
             continue;
         const QString key = e.isUpperExceeded ? "cell_voltage_exceed_upper" : "cell_voltage_exceed_lower";
         const QString text = trParams(key,
@@ -172,10 +229,9 @@ QList<ExceedHint> DeviceCardExceed::_buildCellVoltageExceedHints(const QList<Exc
 
 QList<ExceedHint> DeviceCardExceed::_buildA9ExceedHints(const QList<ExceedInfo>& entries)
 {
-    static const QStringList names = { "零线电流", "A相温度", "B相温度", "C相温度" };
     QList<ExceedHint> hints;
     for (const auto& e : entries) {
-        if (!names.contains(e.channel))
+        if (!channelListNames().contains(e.channel))
             continue;
         const QString key = e.isUpperExceeded ? "exceed_upper_limit_channel" : "exceed_lower_limit_channel";
         const QString limit = _formatExceedValue(e.limitValue, e.unit == "A" ? 2 : 1) + e.unit;

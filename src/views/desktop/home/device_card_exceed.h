@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -37,8 +38,15 @@ struct ExceedHint {
 class DeviceCardExceed
 {
 public:
-    // The 29 anchor names of a card, in order.
+    // The anchor names of a card: the value cells an alarm bubble can point at.
     static const QStringList& anchorNames();
+    // The names of the catalogue's channels a card lists above its badge, by
+    // how it lists them.
+    static const QStringList& cellListNames();
+    static const QStringList& channelListNames();
+    // The card labels of the catalogue's anchored channels whose limits are
+    // in one of `units` (families read one exceed function at a time aside).
+    static QStringList anchoredCardLabels(const QStringList& units);
 
     // Empty unless the device is online and has a last measurement and limits.
     static QList<ExceedInfo> _computeExceedInfos(const DeviceModel& device);

@@ -200,11 +200,10 @@ CardCell DeviceCardSection::_buildDisconnectedItem(const QString& label)
 
 QString DeviceCardSection::_translateMeasurementLabel(const QString& label)
 {
-    static const QStringList voltage
-        = { "电压", "第一路电压", "第二路电压", "A相电压", "B相电压", "C相电压", "总电压" };
-    static const QStringList current
-        = { "电流", "第一路电流", "第二路电流", "A相电流", "B相电流", "C相电流", "电流mA", "电流A" };
-    static const QStringList power = { "功率", "第一路功率", "第二路功率", "A相功率", "B相功率", "C相功率" };
+    // The value cells of the catalogue's channels, by the unit of their limits.
+    static const QStringList voltage = DeviceCardExceed::anchoredCardLabels({ "V" });
+    static const QStringList current = DeviceCardExceed::anchoredCardLabels({ "A", "mA" });
+    static const QStringList power = DeviceCardExceed::anchoredCardLabels({ "W" });
     if (voltage.contains(label))
         return tr_("voltage");
     if (current.contains(label))
