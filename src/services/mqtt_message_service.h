@@ -166,6 +166,11 @@ private:
     void _onMessages(quint64 generation) override;
     // One connect attempt for m_lastDevices.
     QCoro::Task<void> _connectAttempt();
+    // A new client for the account (the next generation) and the topics to subscribe.
+    quint64 _makeClient(
+        const QString& phone, const QString& password, bool testMode, const QStringList& deviceIds);
+    // Subscribes after a connect, else destroys the client and retries when a retry can help.
+    void _finishConnect(quint64 generation, const QString& error, int returnCode);
     void _scheduleRetry();
     void _handleMessage(const MqttIncoming& message);
     // The frame checks and dispatch, with the time stamp already taken.
@@ -187,8 +192,16 @@ private:
     bool _dispatchMeasurement(const QString& id, QStringView model, int command, const quint8* p, int n);
     void _dispatchFamily(const QString& id, QStringView model, int command, const quint8* p, int n);
     void _dispatchCollectors(const QString& id, QStringView model, int command, const quint8* p, int n);
+    void _dispatchCollectorSettings(const QString& id, bool dc, bool ac, int command, const quint8* p, int n);
     void _dispatchBus(const QString& id, QStringView model, int command, const quint8* p, int n);
+    void _dispatchRelay(const QString& id, QStringView model, int command, const quint8* p, int n);
+    void _dispatchSerial(const QString& id, QStringView model, int command, const quint8* p, int n);
+    void _dispatchCanPwm(const QString& id, QStringView model, int command, const quint8* p, int n);
     void _dispatchPower(const QString& id, QStringView model, int command, const quint8* p, int n);
+    void _dispatchThreePhase(const QString& id, QStringView model, int command, const quint8* p, int n);
+    void _dispatchBatteryCollector(const QString& id, QStringView model, int command, const quint8* p, int n);
+    void _dispatchMultiChannelDc(const QString& id, QStringView model, int command, const quint8* p, int n);
+    void _dispatchSingleVoltage(const QString& id, QStringView model, int command, const quint8* p, int n);
     void _dispatchTransmitter(const QString& id, int command, const quint8* p, int n);
 
     // Adds a record to the device's measurement stream, creating it when missing.
