@@ -140,14 +140,13 @@ public:
 signals:
     // Outputs into the device registry.
     void deviceOnlineStatusChanged(const QString& deviceId, bool online, const QDateTime& time);
-    void deviceBatteryReported(const QString& deviceId, std::optional<int> batteryPercent, bool isCharging);
-    void deviceH5CurrentFunctionReported(const QString& deviceId, int function);
-    void deviceFirmwareVersionReported(const QString& deviceId, const QString& version);
+    // One hardware report (0x0702): battery (none while charging), firmware
+    // version and, from a colour-screen multimeter only, its current function.
+    void deviceHardwareReported(const QString& deviceId, std::optional<int> batteryPercent, bool isCharging,
+        const QString& firmwareVersion, std::optional<int> h5Function);
     void deviceH5UartReported(const QString& deviceId, std::optional<int> baudRate, std::optional<int> rxAdd);
     void deviceH5CanReported(const QString& deviceId, std::optional<int> baudCode, std::optional<int> rxAdd);
     void deviceH5PwmReported(const QString& deviceId, int frequency, int duty1, int duty2);
-    // Signal-source readings, which the registry takes directly.
-    void deviceMeasurementReported(const QString& deviceId, const MeasurementPtr& record);
 
     void connectedChanged(bool connected);
     // Every publication that reaches the service, on the service's thread.

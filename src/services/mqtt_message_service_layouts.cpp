@@ -416,7 +416,6 @@ struct Layout {
     const char* models[3];
     LayoutDecoder decode;
     bool logsCreation;
-    bool reportsToRegistry;
 
     bool sentBy(QStringView model) const
     {
@@ -430,17 +429,17 @@ struct Layout {
 };
 
 constexpr Layout kLayouts[] = {
-    { 0x0805, { "H4", "H5" }, multimeterNoLcd, false, false },
-    { 0x0908, { "G4", "H5" }, dcSignalSource, false, true },
-    { 0x0A05, { "D4", "D5", "D6" }, dcVoltageCurrent, true, false },
-    { 0x0A05, { "E5" }, twoChannelTemperature, true, false },
-    { 0x0A05, { "A6", "A7" }, singlePhaseAc, true, false },
-    { 0x0A05, { "E6" }, temperatureHumidity, true, false },
-    { 0x0F05, { "A8", "A9" }, threePhaseAc, false, false },
-    { 0x1005, { "D8" }, batteryVoltage, false, false },
-    { 0x1105, { "D7" }, multiChannelDc, true, false },
-    { 0x1205, { "D3", "A3" }, singleVoltage, false, false },
-    { 0x1305, { "D9" }, transmitter, true, false },
+    { 0x0805, { "H4", "H5" }, multimeterNoLcd, false },
+    { 0x0908, { "G4", "H5" }, dcSignalSource, false },
+    { 0x0A05, { "D4", "D5", "D6" }, dcVoltageCurrent, true },
+    { 0x0A05, { "E5" }, twoChannelTemperature, true },
+    { 0x0A05, { "A6", "A7" }, singlePhaseAc, true },
+    { 0x0A05, { "E6" }, temperatureHumidity, true },
+    { 0x0F05, { "A8", "A9" }, threePhaseAc, false },
+    { 0x1005, { "D8" }, batteryVoltage, false },
+    { 0x1105, { "D7" }, multiChannelDc, true },
+    { 0x1205, { "D3", "A3" }, singleVoltage, false },
+    { 0x1305, { "D9" }, transmitter, true },
 };
 
 const Layout* findLayout(QStringView model, int command)
@@ -461,10 +460,6 @@ bool MqttMessageService::_dispatchMeasurement(
     MeasurementPtr record = layout->decode(id, model, m_frameTime, p, n);
     if (!record)
         return true;
-    _addMeasurement(id, record, layout->logsCreation);
-    if (layout->reportsToRegistry) {
-        emit deviceMeasurementReported(id, record);
-        m_plainFrame = false; // the registry took it in this turn
-    }
+    _addMeasurement(id, std::move(record), layout->logsCreation);
     return true;
 }

@@ -26,9 +26,11 @@ class DeviceUpdateCallbackHolder;
 // buffer, the redraw throttle, pause, clear, the local side of marking, the
 // sampling interval the device reports and the alarm-limit entry.
 //
-// No widgets: the page draws from the state here. Two signals tell it when:
+// No widgets: the page draws from the state here. Its signals tell it when:
 // redraw() comes at the throttled pace after readings (chart cache and list
-// rebuild then); stateChanged() comes at once after every other change;
+// rebuild then); stateChanged() comes at once after every other change of the
+// page's own state; deviceChanged() at once when the registry's copy of the
+// device changed its link or alarm state;
 // bufferReset() comes when the family's reset key emptied the buffer (the
 // chart resets its zoom), followed by an immediate redraw().
 // Everything runs on the GUI event loop; once close() ran, late stream
@@ -84,6 +86,11 @@ public:
     // The reading rule and the parameter rule (the subscriptions call them).
     void acceptReading(const MeasurementPtr& record);
     void acceptParameter(const QVariantMap& message);
+    // The rule for the registry's change notices of the device (one per
+    // change): reported parts (battery, firmware, mode) replace the device and
+    // give stateChanged(); a link or alert change gives deviceChanged(); a
+    // reading alone waits for the redraw pace.
+    void acceptDeviceChange(const DeviceModel& device, DeviceChanges what);
 
     void togglePause();
     void clearLocalData();
@@ -116,6 +123,9 @@ public:
 signals:
     void redraw();
     void stateChanged();
+    // The registry's copy changed in its link or alarm state: the frame's
+    // status items redraw at once.
+    void deviceChanged(DeviceChanges what);
     void bufferReset();
 
 private:
