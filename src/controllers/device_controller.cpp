@@ -70,19 +70,11 @@ void DeviceController::_connectLiveLink()
 {
     connect(m_mqtt, &MqttMessageService::deviceOnlineStatusChanged, this,
         &DeviceController::updateDeviceOnlineStatus);
-    connect(m_mqtt, &MqttMessageService::deviceBatteryReported, this,
-        [this](const QString& id, std::optional<int> percent, bool charging) {
-            updateDeviceBattery(id, percent, charging);
-        });
-    connect(m_mqtt, &MqttMessageService::deviceFirmwareVersionReported, this,
-        &DeviceController::updateDeviceFirmwareVersion);
-    connect(m_mqtt, &MqttMessageService::deviceH5CurrentFunctionReported, this,
-        &DeviceController::updateDeviceH5CurrentFunction);
+    connect(
+        m_mqtt, &MqttMessageService::deviceHardwareReported, this, &DeviceController::updateDeviceHardware);
     connect(m_mqtt, &MqttMessageService::deviceH5PwmReported, this, &DeviceController::updateDeviceH5Pwm);
     connect(m_mqtt, &MqttMessageService::deviceH5CanReported, this, &DeviceController::updateDeviceH5Can);
     connect(m_mqtt, &MqttMessageService::deviceH5UartReported, this, &DeviceController::updateDeviceH5Uart);
-    connect(m_mqtt, &MqttMessageService::deviceMeasurementReported, this,
-        &DeviceController::updateDeviceMeasurement);
 }
 
 void DeviceController::onInit()
@@ -194,7 +186,7 @@ QCoro::Task<void> DeviceController::_loadExceedLimits()
         }
         logLine(QStringLiteral("已加载 ") + QString::number(limits->size())
             + QStringLiteral(" 个设备的上下限配置"));
-        _syncDeviceRxMap();
+        _syncDeviceRxMap(DeviceChange::Alert);
     } catch (const std::exception& e) {
         logLine(QStringLiteral("加载设备上下限配置失败: ") + QString::fromUtf8(e.what()));
     }
@@ -209,7 +201,7 @@ QCoro::Task<void> DeviceController::refreshDevices()
     co_await _loadExceedLimits();
 }
 
-void DeviceController::_syncDeviceRxMap()
+void DeviceController::_syncDeviceRxMap(DeviceChanges what)
 {
     QSet<QString> ids;
     for (const auto& d : _devices) {
@@ -220,7 +212,7 @@ void DeviceController::_syncDeviceRxMap()
         if (it == _deviceRxMap.end())
             _deviceRxMap.insert(d.deviceId, std::make_shared<DeviceRx>(d));
         else
-            it.value()->setValue(d);
+            it.value()->setValue(d, what);
     }
     for (auto it = _deviceRxMap.begin(); it != _deviceRxMap.end();) {
         if (ids.contains(it.key()))
@@ -381,7 +373,7 @@ void DeviceController::_notifyDeviceUpdated(const QString& deviceId)
 // ---- live updates ----
 
 void DeviceController::_silentUpdateDevice(
-    const QString& deviceId, const std::function<DeviceModel(const DeviceModel&)>& change)
+    const QString& deviceId, DeviceChanges what, const std::function<DeviceModel(const DeviceModel&)>& change)
 {
     const int at = _indexOf(deviceId);
     if (at < 0)
@@ -389,7 +381,7 @@ void DeviceController::_silentUpdateDevice(
     _devices[at] = change(_devices[at]);
     auto it = _deviceRxMap.find(deviceId);
     if (it != _deviceRxMap.end())
-        it.value()->setValue(_devices[at]);
+        it.value()->setValue(_devices[at], what);
 }
 
 void DeviceController::replaceDeviceExceedLimitSilently(const QString& deviceId, const ExceedLimitV2& limits)
@@ -404,9 +396,7 @@ void DeviceController::updateDeviceMeasurement(const QString& deviceId, const Me
     if (!record)
         return;
     const int at = _indexOf(deviceId);
-    // A record that is already the last one (a signal-source reading comes
-    // both directly and through its stream) changes nothing.
-    if (at < 0 || _devices[at].lastMeasurement == record)
+    if (at < 0)
         return;
     // The hot path of every reading: two fields in place, no copy of the record.
     DeviceModel& d = _devices[at];
@@ -421,7 +411,7 @@ void DeviceController::updateDeviceOnlineStatus(const QString& deviceId, bool on
 {
     if (_indexOf(deviceId) < 0)
         return;
-    _silentUpdateDevice(deviceId, [&](const DeviceModel& d) {
+    _silentUpdateDevice(deviceId, DeviceChange::Link, [&](const DeviceModel& d) {
         DeviceModelChanges c;
         c.deviceOnline = online;
         c.lastUpdateTime = time;
@@ -433,7 +423,7 @@ void DeviceController::updateDeviceOnlineStatus(const QString& deviceId, bool on
 void DeviceController::updateDeviceBattery(
     const QString& deviceId, std::optional<int> batteryPercent, std::optional<bool> isCharging)
 {
-    _silentUpdateDevice(deviceId, [&](const DeviceModel& d) {
+    _silentUpdateDevice(deviceId, DeviceChange::Battery, [&](const DeviceModel& d) {
         DeviceModelChanges c;
         c.batteryPercent = batteryPercent;
         c.isCharging = isCharging;
@@ -442,9 +432,32 @@ void DeviceController::updateDeviceBattery(
     _notifyDeviceUpdated(deviceId);
 }
 
+void DeviceController::updateDeviceHardware(const QString& deviceId, std::optional<int> batteryPercent,
+    bool isCharging, const QString& firmwareVersion, std::optional<int> h5Function)
+{
+    const int at = _indexOf(deviceId);
+    if (at < 0)
+        return;
+    // The function counts for the colour-screen multimeter only.
+    const bool function = h5Function && _devices[at].deviceType == QLatin1String("H5");
+    DeviceChanges what = DeviceChange::Battery | DeviceChange::Firmware;
+    if (function)
+        what |= DeviceChange::Mode;
+    _silentUpdateDevice(deviceId, what, [&](const DeviceModel& d) {
+        DeviceModelChanges c;
+        c.batteryPercent = batteryPercent;
+        c.isCharging = isCharging;
+        c.deviceVersion = firmwareVersion;
+        if (function)
+            c.h5CurrentFunction = *h5Function;
+        return d.copyWith(c);
+    });
+    _notifyDeviceUpdated(deviceId);
+}
+
 void DeviceController::updateDeviceFirmwareVersion(const QString& deviceId, const QString& version)
 {
-    _silentUpdateDevice(deviceId, [&](const DeviceModel& d) {
+    _silentUpdateDevice(deviceId, DeviceChange::Firmware, [&](const DeviceModel& d) {
         DeviceModelChanges c;
         c.deviceVersion = version;
         return d.copyWith(c);
@@ -457,7 +470,7 @@ void DeviceController::updateDeviceH5CurrentFunction(const QString& deviceId, in
     const int at = _indexOf(deviceId);
     if (at < 0 || _devices[at].deviceType != QLatin1String("H5"))
         return;
-    _silentUpdateDevice(deviceId, [&](const DeviceModel& d) {
+    _silentUpdateDevice(deviceId, DeviceChange::Mode, [&](const DeviceModel& d) {
         DeviceModelChanges c;
         c.h5CurrentFunction = function;
         return d.copyWith(c);
@@ -470,7 +483,7 @@ void DeviceController::updateDeviceH5Pwm(const QString& deviceId, int frequency,
     const int at = _indexOf(deviceId);
     if (at < 0 || _devices[at].deviceType != QLatin1String("H5"))
         return;
-    _silentUpdateDevice(deviceId, [&](const DeviceModel& d) {
+    _silentUpdateDevice(deviceId, DeviceChange::Mode, [&](const DeviceModel& d) {
         DeviceModelChanges c;
         c.h5PwmFreq = frequency;
         c.h5Pwm1Duty = duty1;
@@ -485,7 +498,7 @@ void DeviceController::updateDeviceH5Can(
     const int at = _indexOf(deviceId);
     if (at < 0 || _devices[at].deviceType != QLatin1String("H5"))
         return;
-    _silentUpdateDevice(deviceId, [&](const DeviceModel& d) {
+    _silentUpdateDevice(deviceId, DeviceChange::Mode, [&](const DeviceModel& d) {
         DeviceModelChanges c;
         c.h5CanBaudCode = baudCode;
         if (rxAdd)
@@ -501,7 +514,7 @@ void DeviceController::updateDeviceH5Uart(
     if (at < 0
         || (_devices[at].deviceType != QLatin1String("H5") && _devices[at].deviceType != QLatin1String("U4")))
         return;
-    _silentUpdateDevice(deviceId, [&](const DeviceModel& d) {
+    _silentUpdateDevice(deviceId, DeviceChange::Mode, [&](const DeviceModel& d) {
         DeviceModelChanges c;
         c.h5UartBaud = baudRate;
         if (rxAdd)

@@ -24,7 +24,8 @@
 class MqttMessageService;
 
 // A per-device update listener: receives the device's current record after a
-// battery, firmware or colour-screen-multimeter function report. Listeners are
+// hardware report (once for its battery, firmware and function together), a
+// battery, firmware or colour-screen-multimeter function update. Listeners are
 // told apart by the shared pointer, so the same listener added twice runs
 // twice and removal drops its first occurrence.
 using DeviceUpdateCallback = std::function<void(const DeviceModel&)>;
@@ -44,8 +45,10 @@ inline DeviceUpdateListener makeDeviceUpdateListener(DeviceUpdateCallback fn)
 //    start, a service load that replaced the list, an online/offline report,
 //    a deletion, sign-out); the card grid, the device list and the counts
 //    rebuild on devicesVersionChanged. It never rises per measurement.
-//  - getDeviceRx(id) is the device's own reactive copy; a card follows exactly
-//    its device through DeviceRx::changed.
+//  - getDeviceRx(id) is the device's own reactive copy; a card or a panel
+//    follows exactly its device through DeviceRx::changed, one notice per
+//    change with the mask of what it touched (a reading, a link report, a
+//    hardware report, a list or limits load each give one).
 // homeCardsChanged and filtersChanged tell the list views to rebuild as well.
 //
 // Registered in the Registry after MqttMessageService, which the constructor
@@ -100,6 +103,9 @@ public:
     void updateDeviceOnlineStatus(const QString& deviceId, bool online, const QDateTime& time);
     void updateDeviceBattery(
         const QString& deviceId, std::optional<int> batteryPercent, std::optional<bool> isCharging);
+    // One hardware report: battery, firmware and (H5 only) the function in one change.
+    void updateDeviceHardware(const QString& deviceId, std::optional<int> batteryPercent, bool isCharging,
+        const QString& firmwareVersion, std::optional<int> h5Function);
     void updateDeviceFirmwareVersion(const QString& deviceId, const QString& version);
     void updateDeviceH5CurrentFunction(const QString& deviceId, int function);
     void updateDeviceH5Pwm(const QString& deviceId, int frequency, int duty1, int duty2);
@@ -159,9 +165,12 @@ private:
     QCoro::Task<void> _loadExceedLimits();
     void _loadHomeCards();
     void _subscribeDevice(const DeviceModel& device);
-    void _syncDeviceRxMap();
-    void _silentUpdateDevice(
-        const QString& deviceId, const std::function<DeviceModel(const DeviceModel&)>& change);
+    // Every reactive copy takes its device's record (one notice each, naming `what`).
+    void _syncDeviceRxMap(DeviceChanges what = kEveryDeviceChange);
+    // Changes the device's record in the list and its reactive copy, which
+    // gives the change's one notice; the version stays.
+    void _silentUpdateDevice(const QString& deviceId, DeviceChanges what,
+        const std::function<DeviceModel(const DeviceModel&)>& change);
     void _notifyDeviceUpdated(const QString& deviceId);
     void _bumpVersion();
     void _removeLocally(const QString& deviceId);

@@ -128,24 +128,7 @@ QCoro::Task<void> MqttMessageService::_connectAttempt()
         _destroyClient();
     }
 
-    const quint64 generation = ++m_generation;
-    const Endpoint ep = endpoint(testMode);
-    MqttClientLink::Options options;
-    options.host = ep.host;
-    options.port = m_portOverride.value_or(ep.port);
-    options.clientId = *phone + QLatin1Char('_') + QString::number(QDateTime::currentMSecsSinceEpoch())
-        + QStringLiteral("_Other");
-    options.userName = *phone;
-    options.password = password.toUtf8();
-    m_clientId = options.clientId;
-    m_link = std::make_unique<MqttClientLink>(this, static_cast<MqttLinkSink*>(this), generation, options);
-    m_topics.clear();
-    m_topics.push_back(kNoticePrefix + *phone);
-    for (const QString& id : deviceIds)
-        m_topics.push_back(kDeviceTxPrefix + id);
-
-    qDebug().noquote() << "MQTT ClientId: " + m_clientId;
-    qDebug().noquote() << "MQTT连接中...";
+    const quint64 generation = _makeClient(*phone, password, testMode, deviceIds);
 
     QPointer<MqttMessageService> self(this);
     m_awaitingConnect = true;
@@ -172,20 +155,48 @@ QCoro::Task<void> MqttMessageService::_connectAttempt()
         }
     }
     m_awaitingConnect = false;
+    _finishConnect(generation, error, returnCode);
+}
 
+quint64 MqttMessageService::_makeClient(
+    const QString& phone, const QString& password, bool testMode, const QStringList& deviceIds)
+{
+    const quint64 generation = ++m_generation;
+    const Endpoint ep = endpoint(testMode);
+    MqttClientLink::Options options;
+    options.host = ep.host;
+    options.port = m_portOverride.value_or(ep.port);
+    options.clientId = phone + QLatin1Char('_') + QString::number(QDateTime::currentMSecsSinceEpoch())
+        + QStringLiteral("_Other");
+    options.userName = phone;
+    options.password = password.toUtf8();
+    m_clientId = options.clientId;
+    m_link = std::make_unique<MqttClientLink>(this, static_cast<MqttLinkSink*>(this), generation, options);
+    m_topics.clear();
+    m_topics.push_back(kNoticePrefix + phone);
+    for (const QString& id : deviceIds)
+        m_topics.push_back(kDeviceTxPrefix + id);
+
+    qDebug().noquote() << "MQTT ClientId: " + m_clientId;
+    qDebug().noquote() << "MQTT连接中...";
+    return generation;
+}
+
+void MqttMessageService::_finishConnect(quint64 generation, const QString& error, int returnCode)
+{
     if (error.isEmpty() && m_connected) {
         qDebug().noquote() << "MQTT连接成功";
         m_retryDelay = kFirstRetryDelay;
         _subscribeAll();
         if (m_link && m_link->generation() == generation)
             m_listening = true;
-        co_return;
+        return;
     }
     if (error.isEmpty()) {
         qDebug().noquote() << "MQTT连接失败，状态: " + QStringLiteral("disconnected");
         _destroyClient();
         _scheduleRetry();
-        co_return;
+        return;
     }
     qDebug().noquote() << "MQTT初始化异常: " + error;
     if (returnCode == kNotAuthorised)

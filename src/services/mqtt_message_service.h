@@ -140,14 +140,13 @@ public:
 signals:
     // Outputs into the device registry.
     void deviceOnlineStatusChanged(const QString& deviceId, bool online, const QDateTime& time);
-    void deviceBatteryReported(const QString& deviceId, std::optional<int> batteryPercent, bool isCharging);
-    void deviceH5CurrentFunctionReported(const QString& deviceId, int function);
-    void deviceFirmwareVersionReported(const QString& deviceId, const QString& version);
+    // One hardware report (0x0702): battery (none while charging), firmware
+    // version and, from a colour-screen multimeter only, its current function.
+    void deviceHardwareReported(const QString& deviceId, std::optional<int> batteryPercent, bool isCharging,
+        const QString& firmwareVersion, std::optional<int> h5Function);
     void deviceH5UartReported(const QString& deviceId, std::optional<int> baudRate, std::optional<int> rxAdd);
     void deviceH5CanReported(const QString& deviceId, std::optional<int> baudCode, std::optional<int> rxAdd);
     void deviceH5PwmReported(const QString& deviceId, int frequency, int duty1, int duty2);
-    // Signal-source readings, which the registry takes directly.
-    void deviceMeasurementReported(const QString& deviceId, const MeasurementPtr& record);
 
     void connectedChanged(bool connected);
     // Every publication that reaches the service, on the service's thread.
@@ -166,6 +165,11 @@ private:
     void _onMessages(quint64 generation) override;
     // One connect attempt for m_lastDevices.
     QCoro::Task<void> _connectAttempt();
+    // A new client for the account (the next generation) and the topics to subscribe.
+    quint64 _makeClient(
+        const QString& phone, const QString& password, bool testMode, const QStringList& deviceIds);
+    // Subscribes after a connect, else destroys the client and retries when a retry can help.
+    void _finishConnect(quint64 generation, const QString& error, int returnCode);
     void _scheduleRetry();
     void _handleMessage(const MqttIncoming& message);
     // The frame checks and dispatch, with the time stamp already taken.
@@ -187,8 +191,16 @@ private:
     bool _dispatchMeasurement(const QString& id, QStringView model, int command, const quint8* p, int n);
     void _dispatchFamily(const QString& id, QStringView model, int command, const quint8* p, int n);
     void _dispatchCollectors(const QString& id, QStringView model, int command, const quint8* p, int n);
+    void _dispatchCollectorSettings(const QString& id, bool dc, bool ac, int command, const quint8* p, int n);
     void _dispatchBus(const QString& id, QStringView model, int command, const quint8* p, int n);
+    void _dispatchRelay(const QString& id, QStringView model, int command, const quint8* p, int n);
+    void _dispatchSerial(const QString& id, QStringView model, int command, const quint8* p, int n);
+    void _dispatchCanPwm(const QString& id, QStringView model, int command, const quint8* p, int n);
     void _dispatchPower(const QString& id, QStringView model, int command, const quint8* p, int n);
+    void _dispatchThreePhase(const QString& id, QStringView model, int command, const quint8* p, int n);
+    void _dispatchBatteryCollector(const QString& id, QStringView model, int command, const quint8* p, int n);
+    void _dispatchMultiChannelDc(const QString& id, QStringView model, int command, const quint8* p, int n);
+    void _dispatchSingleVoltage(const QString& id, QStringView model, int command, const quint8* p, int n);
     void _dispatchTransmitter(const QString& id, int command, const quint8* p, int n);
 
     // Adds a record to the device's measurement stream, creating it when missing.

@@ -116,301 +116,350 @@ qint64 signedAt(const quint8* p, int at)
     const qint64 v = u32(p, at + 1);
     return p[at] == 1 ? -v : v;
 }
+
+// ---- the layouts: each turns one payload into its family's record, or into
+// null when the payload is too short (logged where the family logs it) ----
+
+MeasurementPtr multimeterNoLcd(const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
+{
+    if (n < 9)
+        return nullptr;
+    MultimeterNoLcdFields f;
+    f.frequency = u16(p, 0);
+    f.gear = p[2];
+    f.sign = p[3];
+    f.rawValue = u32(p, 4);
+    f.unit = p[8];
+    return makeRecord<MultimeterNoLcdMeasurement>(id, ts, f);
 }
+
+MeasurementPtr dcSignalSource(const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
+{
+    if (n < 6) {
+        logLayout(QStringLiteral("数据长度不足，无法解析0x0908消息，需要至少6字节，实际%1字节").arg(n));
+        return nullptr;
+    }
+    DCSignalSourceFields f;
+    f.voltageRaw = u16(p, 0);
+    f.currentMaRaw = u16(p, 4);
+    return makeRecord<DCSignalSourceMeasurement>(id, ts, f);
+}
+
+MeasurementPtr dcVoltageCurrent(const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
+{
+    if (n < 23) {
+        logLayout(QStringLiteral("数据长度不足，无法解析0x0A05消息"));
+        return nullptr;
+    }
+    DCVoltageCurrentFields f;
+    f.dcvValue = signedAt(p, 6);
+    f.dcmaValue = signedAt(p, 12) * 1000;
+    f.dcaValue = signedAt(p, 18) * 1000;
+    return makeRecord<DCVoltageCurrentMeasurement>(id, ts, f);
+}
+
+MeasurementPtr twoChannelTemperature(
+    const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
+{
+    if (n < 17)
+        return nullptr;
+    const int count = p[4];
+    if (count != 2)
+        logLayout(QStringLiteral("E5设备通道数量不为2: %1").arg(count));
+    std::optional<qint64> temp1, temp2;
+    if (count >= 1 && p[5] == 7)
+        temp1 = signedAt(p, 6);
+    if (count >= 2 && count != 1 && p[11] == 7)
+        temp2 = signedAt(p, 12);
+    if (!temp1 || !temp2) {
+        logLayout(QStringLiteral("E5温度数据不完整: temp1=") + orNull(temp1) + QStringLiteral(", temp2=")
+            + orNull(temp2));
+        return nullptr;
+    }
+    return makeRecord<TwoChannelTemperatureMeasurement>(
+        id, ts, TwoChannelTemperatureFields { *temp1, *temp2 });
+}
+
+// The single-phase channels by quantity code; a code met twice keeps its last value.
+struct SinglePhaseChannels {
+    std::optional<qint64> acv, acc, acp, acs, accos, ace, freq;
+
+    void take(int code, qint64 v)
+    {
+        switch (code) {
+        case 2:
+            acv = v;
+            break;
+        case 4:
+            acc = v * 1000;
+            break;
+        case 9:
+            acp = v;
+            break;
+        case 10:
+            acs = v;
+            break;
+        case 11:
+            accos = v;
+            break;
+        case 12:
+            ace = v;
+            break;
+        case 14:
+            freq = v;
+            break;
+        default:
+            break;
+        }
+    }
+    bool complete() const { return acv && acc && acp && acs && accos && ace; }
+    QString describe() const
+    {
+        return QStringLiteral("单相交流采集数据不完整: acv=") + orNull(acv) + QStringLiteral(", acc=")
+            + orNull(acc) + QStringLiteral(", acp=") + orNull(acp) + QStringLiteral(", acs=") + orNull(acs)
+            + QStringLiteral(", accos=") + orNull(accos) + QStringLiteral(", ace=") + orNull(ace);
+    }
+};
+
+MeasurementPtr singlePhaseAc(const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
+{
+    if (n < 9) {
+        logLayout(QStringLiteral("数据长度不足，无法解析0x0A05消息（A6/A7）"));
+        return nullptr;
+    }
+    const int count = p[4];
+    if (count < 1 || count > 7) {
+        logLayout(QStringLiteral("通道数量无效: %1").arg(count));
+        return nullptr;
+    }
+    if (n < 6 * count + 5) {
+        logLayout(QStringLiteral("数据长度不足，无法解析所有通道数据"));
+        return nullptr;
+    }
+    SinglePhaseChannels c;
+    for (int k = 0; k < count; ++k) {
+        const int at = 5 + 6 * k;
+        c.take(p[at], signedAt(p, at + 1));
+    }
+    if (!c.complete()) {
+        logLayout(c.describe());
+        return nullptr;
+    }
+    SinglePhaseACFields f { *c.acv, *c.acc, *c.acp, *c.acs, *c.accos, *c.ace, c.freq };
+    return makeRecord<SinglePhaseACMeasurement>(id, ts, f);
+}
+
+MeasurementPtr temperatureHumidity(
+    const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
+{
+    if (n < 17) {
+        logLayout(
+            QStringLiteral("数据长度不足，无法解析0x0A05消息（E6），需要至少17字节，实际%1字节").arg(n));
+        return nullptr;
+    }
+    const int count = p[4];
+    if (count < 1 || count > 4) {
+        logLayout(QStringLiteral("E6设备通道数量异常: %1").arg(count));
+        return nullptr;
+    }
+    std::optional<qint64> temp, humidity;
+    for (int k = 0; k < count; ++k) {
+        const int at = 5 + 6 * k;
+        if (at + 6 > n) {
+            logLayout(QStringLiteral("E6设备数据长度不足，无法解析通道 %1").arg(k));
+            break;
+        }
+        if (p[at] == 7)
+            temp = signedAt(p, at + 1);
+        else if (p[at] == 13)
+            humidity = signedAt(p, at + 1);
+    }
+    if (!temp || !humidity) {
+        logLayout(QStringLiteral("E6温湿度数据不完整: temp=") + orNull(temp) + QStringLiteral(", humidity=")
+            + orNull(humidity));
+        return nullptr;
+    }
+    return makeRecord<TemperatureHumidityMeasurement>(id, ts, TemperatureHumidityFields { *temp, *humidity });
+}
+
+// One phase's six values, in frame order after the phase's two energy sums.
+void readPhase(Reader& r, qint64& v, qint64& c, qint64& active, qint64& reactive, qint64& e)
+{
+    v = r.read2();
+    c = r.read4();
+    active = r.read4();
+    reactive = r.read4();
+    e = r.read2();
+}
+
+MeasurementPtr threePhaseAc(const QString& id, QStringView model, const QDateTime& ts, const quint8* p, int n)
+{
+    const bool a9 = model == QLatin1String("A9");
+    const int least = a9 ? 103 : 90;
+    if (n < least) {
+        logLayout(QStringLiteral("设备ID：") + id
+            + QStringLiteral("，数据长度不足，无法解析0x0F05消息，需要至少%1字节，实际%2字节")
+                  .arg(least)
+                  .arg(n));
+        return nullptr;
+    }
+    Reader r(p, n);
+    ThreePhaseACFields f;
+    f.acygzdl = r.read4();
+    f.acwgzdl = r.read4();
+    f.aczyggl = r.read4();
+    f.aczwggl = r.read4();
+    f.acaygdl = r.read4();
+    f.acawgdl = r.read4();
+    readPhase(r, f.acav, f.acac, f.acayggl, f.acawggl, f.acae);
+    f.acbygdl = r.read4();
+    f.acbwgdl = r.read4();
+    readPhase(r, f.acbv, f.acbc, f.acbyggl, f.acbwggl, f.acbe);
+    f.accygdl = r.read4();
+    f.accwgdl = r.read4();
+    readPhase(r, f.accv, f.accc, f.accyggl, f.accwggl, f.acce);
+    f.acpl = r.read2();
+    if (a9) {
+        f.acnc = r.read4();
+        const auto temp = [&r]() -> std::optional<qint64> {
+            const qint64 v = r.readTemp();
+            return v == 65535 ? std::nullopt : std::optional<qint64>(v);
+        };
+        f.acwda = temp();
+        f.acwdb = temp();
+        f.acwdc = temp();
+    }
+    return makeRecord<ThreePhaseACMeasurement>(id, ts, f);
+}
+
+MeasurementPtr batteryVoltage(const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
+{
+    if (n < 79)
+        return nullptr;
+    BatteryVoltageFields f;
+    f.cellCount = qBound(0, int(p[3]), 32);
+    Reader r(p, n, 4);
+    f.currentRaw = r.readSigned16();
+    f.temp1Raw = r.readTemp16();
+    f.temp2Raw = r.readTemp16();
+    const qint64 total = qint16(u16(p, 13));
+    f.totalVoltageRaw = p[1] >= 3 ? total * 10 : total;
+    for (int c = 0; c < BatteryVoltageFields::kCells; ++c)
+        f.cellVoltageRaw[c] = qint16(u16(p, 15 + 2 * c));
+    return makeRecord<BatteryVoltageMeasurement>(id, ts, std::move(f));
+}
+
+MeasurementPtr multiChannelDc(const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
+{
+    if (n < 51) {
+        logLayout(QStringLiteral("数据长度不足，无法解析0x1105消息，需要至少51字节，实际%1字节").arg(n));
+        return nullptr;
+    }
+    // Here every non-zero sign byte means negative.
+    const auto sv = [p](int at) {
+        const qint64 v = u32(p, at + 1);
+        return p[at] != 0 ? -v : v;
+    };
+    MultiChannelDCFields f;
+    f.dcv1Value = sv(5);
+    f.dci1Value = sv(10);
+    f.dcp1Value = sv(15);
+    f.dce1ForwardValue = u32(p, 20);
+    f.dce1ReverseValue = u32(p, 24);
+    f.dcv2Value = sv(28);
+    f.dci2Value = sv(33);
+    f.dcp2Value = sv(38);
+    f.dce2ForwardValue = u32(p, 43);
+    f.dce2ReverseValue = u32(p, 47);
+    return makeRecord<MultiChannelDCMeasurement>(id, ts, f);
+}
+
+MeasurementPtr singleVoltage(const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
+{
+    if (n < 5) {
+        logLayout(
+            QStringLiteral("数据长度不足，无法解析0x1205消息（D3/A3），需要至少5字节，实际%1字节").arg(n));
+        return nullptr;
+    }
+    return makeRecord<SingleVoltageMeasurement>(id, ts, SingleVoltageFields { signedAt(p, 0) });
+}
+
+MeasurementPtr transmitter(const QString& id, QStringView, const QDateTime& ts, const quint8* p, int n)
+{
+    if (n < 10) {
+        logLayout(QStringLiteral("数据长度不足，无法解析0x1305消息（D9）"));
+        return nullptr;
+    }
+    TransmitterFields f;
+    f.channel = p[4];
+    f.measuredValue = signedAt(p, 5);
+    if (f.channel == 0 || f.channel == 1) {
+        if (n < 16) {
+            logLayout(QStringLiteral("数据长度不足，无法解析0x1305消息（D9 转换模式）"));
+            return nullptr;
+        }
+        f.convertedSign = p[10];
+        f.convertedRawValue = u32(p, 11);
+        f.decimals = p[15];
+        f.unit = n > 16 ? QString::fromUtf8(reinterpret_cast<const char*>(p + 16), n - 16) : QString();
+    }
+    return makeRecord<TransmitterMeasurement>(id, ts, std::move(f));
+}
+
+using LayoutDecoder = MeasurementPtr (*)(const QString&, QStringView, const QDateTime&, const quint8*, int);
+
+// A measurement layout: the command code, the model codes that send it (up to
+// three, compared exactly), its decoder, and whether a stream it has to create
+// is logged. A (command, model) pair that no row names is not a measurement.
+struct Layout {
+    int command;
+    const char* models[3];
+    LayoutDecoder decode;
+    bool logsCreation;
+
+    bool sentBy(QStringView model) const
+    {
+        if (model.size() != 2)
+            return false;
+        for (const char* code : models)
+            if (code && model[0] == QLatin1Char(code[0]) && model[1] == QLatin1Char(code[1]))
+                return true;
+        return false;
+    }
+};
+
+constexpr Layout kLayouts[] = {
+    { 0x0805, { "H4", "H5" }, multimeterNoLcd, false },
+    { 0x0908, { "G4", "H5" }, dcSignalSource, false },
+    { 0x0A05, { "D4", "D5", "D6" }, dcVoltageCurrent, true },
+    { 0x0A05, { "E5" }, twoChannelTemperature, true },
+    { 0x0A05, { "A6", "A7" }, singlePhaseAc, true },
+    { 0x0A05, { "E6" }, temperatureHumidity, true },
+    { 0x0F05, { "A8", "A9" }, threePhaseAc, false },
+    { 0x1005, { "D8" }, batteryVoltage, false },
+    { 0x1105, { "D7" }, multiChannelDc, true },
+    { 0x1205, { "D3", "A3" }, singleVoltage, false },
+    { 0x1305, { "D9" }, transmitter, true },
+};
+
+const Layout* findLayout(QStringView model, int command)
+{
+    for (const Layout& l : kLayouts)
+        if (l.command == command && l.sentBy(model))
+            return &l;
+    return nullptr;
+}
+} // namespace
 
 bool MqttMessageService::_dispatchMeasurement(
     const QString& id, QStringView model, int command, const quint8* p, int n)
 {
-    const QDateTime& ts = m_frameTime;
-    switch (command) {
-    case 0x0805: {
-        if (!isModel(model, "H4") && !isModel(model, "H5"))
-            return false;
-        if (n < 9)
-            return true;
-        MultimeterNoLcdFields f;
-        f.frequency = u16(p, 0);
-        f.gear = p[2];
-        f.sign = p[3];
-        f.rawValue = u32(p, 4);
-        f.unit = p[8];
-        _addMeasurement(id, makeRecord<MultimeterNoLcdMeasurement>(id, ts, f), false);
-        return true;
-    }
-    case 0x0908: {
-        if (!isModel(model, "G4") && !isModel(model, "H5"))
-            return false;
-        if (n < 6) {
-            logLayout(QStringLiteral("数据长度不足，无法解析0x0908消息，需要至少6字节，实际%1字节").arg(n));
-            return true;
-        }
-        DCSignalSourceFields f;
-        f.voltageRaw = u16(p, 0);
-        f.currentMaRaw = u16(p, 4);
-        MeasurementPtr record = makeRecord<DCSignalSourceMeasurement>(id, ts, f);
-        _addMeasurement(id, record, false);
-        emit deviceMeasurementReported(id, record);
-        m_plainFrame = false; // the registry took it in this turn
-        return true;
-    }
-    case 0x0A05:
-        if (isModel(model, "D4") || isModel(model, "D5") || isModel(model, "D6")) {
-            if (n < 23) {
-                logLayout(QStringLiteral("数据长度不足，无法解析0x0A05消息"));
-                return true;
-            }
-            DCVoltageCurrentFields f;
-            f.dcvValue = signedAt(p, 6);
-            f.dcmaValue = signedAt(p, 12) * 1000;
-            f.dcaValue = signedAt(p, 18) * 1000;
-            _addMeasurement(id, makeRecord<DCVoltageCurrentMeasurement>(id, ts, f), true);
-            return true;
-        }
-        if (isModel(model, "E5")) {
-            if (n < 17)
-                return true;
-            const int count = p[4];
-            if (count != 2)
-                logLayout(QStringLiteral("E5设备通道数量不为2: %1").arg(count));
-            std::optional<qint64> temp1, temp2;
-            if (count >= 1 && p[5] == 7)
-                temp1 = signedAt(p, 6);
-            if (count >= 2 && count != 1 && p[11] == 7)
-                temp2 = signedAt(p, 12);
-            if (!temp1 || !temp2) {
-                logLayout(QStringLiteral("E5温度数据不完整: temp1=") + orNull(temp1)
-                    + QStringLiteral(", temp2=") + orNull(temp2));
-                return true;
-            }
-            _addMeasurement(id,
-                makeRecord<TwoChannelTemperatureMeasurement>(
-                    id, ts, TwoChannelTemperatureFields { *temp1, *temp2 }),
-                true);
-            return true;
-        }
-        if (isModel(model, "A6") || isModel(model, "A7")) {
-            if (n < 9) {
-                logLayout(QStringLiteral("数据长度不足，无法解析0x0A05消息（A6/A7）"));
-                return true;
-            }
-            const int count = p[4];
-            if (count < 1 || count > 7) {
-                logLayout(QStringLiteral("通道数量无效: %1").arg(count));
-                return true;
-            }
-            if (n < 6 * count + 5) {
-                logLayout(QStringLiteral("数据长度不足，无法解析所有通道数据"));
-                return true;
-            }
-            std::optional<qint64> acv, acc, acp, acs, accos, ace, freq;
-            for (int k = 0; k < count; ++k) {
-                const int at = 5 + 6 * k;
-                const qint64 v = signedAt(p, at + 1);
-                switch (p[at]) {
-                case 2:
-                    acv = v;
-                    break;
-                case 4:
-                    acc = v * 1000;
-                    break;
-                case 9:
-                    acp = v;
-                    break;
-                case 10:
-                    acs = v;
-                    break;
-                case 11:
-                    accos = v;
-                    break;
-                case 12:
-                    ace = v;
-                    break;
-                case 14:
-                    freq = v;
-                    break;
-                default:
-                    break;
-                }
-            }
-            if (!acv || !acc || !acp || !acs || !accos || !ace) {
-                logLayout(QStringLiteral("单相交流采集数据不完整: acv=") + orNull(acv)
-                    + QStringLiteral(", acc=") + orNull(acc) + QStringLiteral(", acp=") + orNull(acp)
-                    + QStringLiteral(", acs=") + orNull(acs) + QStringLiteral(", accos=") + orNull(accos)
-                    + QStringLiteral(", ace=") + orNull(ace));
-                return true;
-            }
-            SinglePhaseACFields f { *acv, *acc, *acp, *acs, *accos, *ace, freq };
-            _addMeasurement(id, makeRecord<SinglePhaseACMeasurement>(id, ts, f), true);
-            return true;
-        }
-        if (isModel(model, "E6")) {
-            if (n < 17) {
-                logLayout(QStringLiteral("数据长度不足，无法解析0x0A05消息（E6），需要至少17字节，实际%1字节")
-                              .arg(n));
-                return true;
-            }
-            const int count = p[4];
-            if (count < 1 || count > 4) {
-                logLayout(QStringLiteral("E6设备通道数量异常: %1").arg(count));
-                return true;
-            }
-            std::optional<qint64> temp, humidity;
-            for (int k = 0; k < count; ++k) {
-                const int at = 5 + 6 * k;
-                if (at + 6 > n) {
-                    logLayout(QStringLiteral("E6设备数据长度不足，无法解析通道 %1").arg(k));
-                    break;
-                }
-                if (p[at] == 7)
-                    temp = signedAt(p, at + 1);
-                else if (p[at] == 13)
-                    humidity = signedAt(p, at + 1);
-            }
-            if (!temp || !humidity) {
-                logLayout(QStringLiteral("E6温湿度数据不完整: temp=") + orNull(temp)
-                    + QStringLiteral(", humidity=") + orNull(humidity));
-                return true;
-            }
-            _addMeasurement(id,
-                makeRecord<TemperatureHumidityMeasurement>(
-                    id, ts, TemperatureHumidityFields { *temp, *humidity }),
-                true);
-            return true;
-        }
+    const Layout* layout = findLayout(model, command);
+    if (!layout)
         return false;
-    case 0x0F05: {
-        const bool a9 = isModel(model, "A9");
-        if (!a9 && !isModel(model, "A8"))
-            return false;
-        const int least = a9 ? 103 : 90;
-        if (n < least) {
-            logLayout(QStringLiteral("设备ID：") + id
-                + QStringLiteral("，数据长度不足，无法解析0x0F05消息，需要至少%1字节，实际%2字节")
-                      .arg(least)
-                      .arg(n));
-            return true;
-        }
-        Reader r(p, n);
-        ThreePhaseACFields f;
-        f.acygzdl = r.read4();
-        f.acwgzdl = r.read4();
-        f.aczyggl = r.read4();
-        f.aczwggl = r.read4();
-        f.acaygdl = r.read4();
-        f.acawgdl = r.read4();
-        f.acav = r.read2();
-        f.acac = r.read4();
-        f.acayggl = r.read4();
-        f.acawggl = r.read4();
-        f.acae = r.read2();
-        f.acbygdl = r.read4();
-        f.acbwgdl = r.read4();
-        f.acbv = r.read2();
-        f.acbc = r.read4();
-        f.acbyggl = r.read4();
-        f.acbwggl = r.read4();
-        f.acbe = r.read2();
-        f.accygdl = r.read4();
-        f.accwgdl = r.read4();
-        f.accv = r.read2();
-        f.accc = r.read4();
-        f.accyggl = r.read4();
-        f.accwggl = r.read4();
-        f.acce = r.read2();
-        f.acpl = r.read2();
-        if (a9) {
-            f.acnc = r.read4();
-            const auto temp = [&r]() -> std::optional<qint64> {
-                const qint64 v = r.readTemp();
-                return v == 65535 ? std::nullopt : std::optional<qint64>(v);
-            };
-            f.acwda = temp();
-            f.acwdb = temp();
-            f.acwdc = temp();
-        }
-        _addMeasurement(id, makeRecord<ThreePhaseACMeasurement>(id, ts, f), false);
+    MeasurementPtr record = layout->decode(id, model, m_frameTime, p, n);
+    if (!record)
         return true;
-    }
-    case 0x1005: {
-        if (!isModel(model, "D8"))
-            return false;
-        if (n < 79)
-            return true;
-        BatteryVoltageFields f;
-        f.cellCount = qBound(0, int(p[3]), 32);
-        Reader r(p, n, 4);
-        f.currentRaw = r.readSigned16();
-        f.temp1Raw = r.readTemp16();
-        f.temp2Raw = r.readTemp16();
-        const qint64 total = qint16(u16(p, 13));
-        f.totalVoltageRaw = p[1] >= 3 ? total * 10 : total;
-        for (int c = 0; c < BatteryVoltageFields::kCells; ++c)
-            f.cellVoltageRaw[c] = qint16(u16(p, 15 + 2 * c));
-        _addMeasurement(id, makeRecord<BatteryVoltageMeasurement>(id, ts, std::move(f)), false);
-        return true;
-    }
-    case 0x1105: {
-        if (!isModel(model, "D7"))
-            return false;
-        if (n < 51) {
-            logLayout(QStringLiteral("数据长度不足，无法解析0x1105消息，需要至少51字节，实际%1字节").arg(n));
-            return true;
-        }
-        // Here every non-zero sign byte means negative.
-        const auto sv = [p](int at) {
-            const qint64 v = u32(p, at + 1);
-            return p[at] != 0 ? -v : v;
-        };
-        MultiChannelDCFields f;
-        f.dcv1Value = sv(5);
-        f.dci1Value = sv(10);
-        f.dcp1Value = sv(15);
-        f.dce1ForwardValue = u32(p, 20);
-        f.dce1ReverseValue = u32(p, 24);
-        f.dcv2Value = sv(28);
-        f.dci2Value = sv(33);
-        f.dcp2Value = sv(38);
-        f.dce2ForwardValue = u32(p, 43);
-        f.dce2ReverseValue = u32(p, 47);
-        _addMeasurement(id, makeRecord<MultiChannelDCMeasurement>(id, ts, f), true);
-        return true;
-    }
-    case 0x1205: {
-        if (!isModel(model, "D3") && !isModel(model, "A3"))
-            return false;
-        if (n < 5) {
-            logLayout(QStringLiteral("数据长度不足，无法解析0x1205消息（D3/A3），需要至少5字节，实际%1字节")
-                          .arg(n));
-            return true;
-        }
-        _addMeasurement(
-            id, makeRecord<SingleVoltageMeasurement>(id, ts, SingleVoltageFields { signedAt(p, 0) }), false);
-        return true;
-    }
-    case 0x1305: {
-        if (!isModel(model, "D9"))
-            return false;
-        if (n < 10) {
-            logLayout(QStringLiteral("数据长度不足，无法解析0x1305消息（D9）"));
-            return true;
-        }
-        TransmitterFields f;
-        f.channel = p[4];
-        f.measuredValue = signedAt(p, 5);
-        if (f.channel == 0 || f.channel == 1) {
-            if (n < 16) {
-                logLayout(QStringLiteral("数据长度不足，无法解析0x1305消息（D9 转换模式）"));
-                return true;
-            }
-            f.convertedSign = p[10];
-            f.convertedRawValue = u32(p, 11);
-            f.decimals = p[15];
-            f.unit = n > 16 ? QString::fromUtf8(reinterpret_cast<const char*>(p + 16), n - 16) : QString();
-        }
-        _addMeasurement(id, makeRecord<TransmitterMeasurement>(id, ts, std::move(f)), true);
-        return true;
-    }
-    default:
-        return false;
-    }
+    _addMeasurement(id, std::move(record), layout->logsCreation);
+    return true;
 }

@@ -1,10 +1,13 @@
 // The registry on a real broker with the device simulator: the subscriptions
-// the broker sees, live measurements and online/offline frames.
+// the broker sees, live measurements and online/offline frames, one change
+// notice per frame.
 #include "controllers/device_controller.h"
 #include "platform/registry.h"
+#include "services/device_frame.h"
 #include "services/mqtt_message_service.h"
 #include "support/broker_fixture.h"
 #include "support/coro.h"
+#include "support/device_client.h"
 #include "support/fake_service_fixture.h"
 #include "support/temp_storage.h"
 
@@ -13,6 +16,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -161,5 +166,70 @@ TEST_F(LiveRegistryTest, SignedInAccountGetsItsTopicsAndLiveValues)
     EXPECT_EQ(last->deviceId, kD4);
     EXPECT_EQ(rx->value().lastUpdateTime, last->timestamp);
 }
+
+// One frame, one change notice with the mask of what it touched: a
+// signal-source reading comes to the registry by its stream only, and a
+// hardware report is one change for its battery, firmware and function.
+struct NoticeCase {
+    const char* name;
+    const char* deviceId;
+    int command;
+    const char* payloadHex;
+    DeviceChanges mask;
+};
+
+class OneNoticeTest : public LiveRegistryTest, public ::testing::WithParamInterface<NoticeCase>
+{
+};
+
+TEST_P(OneNoticeTest, AFrameGivesOneNoticeWithItsMask)
+{
+    const NoticeCase& c = GetParam();
+    const QString id = QString::fromLatin1(c.deviceId);
+    fake::Fault list;
+    list.path = "/v2/bind/query";
+    list.replyBody = nlohmann::ordered_json { { "code", 0 }, { "message", "ok" },
+        { "data",
+            nlohmann::ordered_json::array(
+                { { { "device_id", c.deviceId }, { "device_name", "dev" }, { "device_online", 0 } } }) } };
+    fake.service().addFault(list);
+    auto* registry = Registry::instance().put(std::make_unique<DeviceController>());
+    ASSERT_TRUE(waitUntil([&] { return mqtt->getDeviceStream(id)->hasListener() && mqtt->isConnected(); }));
+    auto rx = registry->getDeviceRx(id);
+
+    DeviceClient device(broker.host(), broker.port(), kSimUser, kSimPassword);
+    ASSERT_TRUE(device.connect());
+    const QString topic = QStringLiteral("device_txd/") + id;
+    const auto send = [&](int command, const QByteArray& payload) {
+        return device.publish(topic, DeviceFrame::build(id, command, payload));
+    };
+    // The client's subscription is on its way at first: the device goes
+    // online once the client hears it.
+    for (int attempt = 0; attempt < 50 && !rx->value().deviceOnline; ++attempt) {
+        ASSERT_TRUE(send(0x0717, {}));
+        waitUntil([&] { return rx->value().deviceOnline; }, std::chrono::milliseconds(200));
+    }
+    ASSERT_TRUE(rx->value().deviceOnline);
+
+    QSignalSpy notices(rx.get(), &DeviceRx::changed);
+    ASSERT_TRUE(send(c.command, QByteArray::fromHex(c.payloadHex)));
+    ASSERT_TRUE(waitUntil([&] { return notices.count() >= 1; }));
+    // The marker goes out after the first notice: every further notice of
+    // the frame was queued before the marker's arrival.
+    ASSERT_TRUE(send(0x0718, {}));
+    ASSERT_TRUE(waitUntil([&] { return !rx->value().deviceOnline; }));
+    ASSERT_EQ(notices.count(), 2);
+    EXPECT_EQ(notices.at(0).at(0).value<DeviceChanges>(), c.mask);
+    EXPECT_EQ(notices.at(1).at(0).value<DeviceChanges>(), DeviceChanges(DeviceChange::Link));
+}
+
+INSTANTIATE_TEST_SUITE_P(LiveRegistry, OneNoticeTest,
+    ::testing::Values(
+        NoticeCase { "SignalSourceReading", "H5A1000009", 0x0908, "000A00000014", DeviceChange::Measurement },
+        NoticeCase { "BatteryReport", "D4A1000009", 0x0702, "000000003132000050000000",
+            DeviceChange::Battery | DeviceChange::Firmware },
+        NoticeCase { "ColourScreenBatteryReport", "H5A1000009", 0x0702, "000000003132000050000002",
+            DeviceChange::Battery | DeviceChange::Firmware | DeviceChange::Mode }),
+    [](const ::testing::TestParamInfo<NoticeCase>& info) { return std::string(info.param.name); });
 
 } // namespace device_controller_live_test

@@ -249,14 +249,13 @@ TEST_F(RegistryTest, BrokerReportsReachTheRegistryThroughTheServiceSignals)
     int heard = 0;
     auto listener = makeDeviceUpdateListener([&](const DeviceModel&) { ++heard; });
     c->addDeviceUpdateListener(h5, listener);
-    emit mqtt->deviceBatteryReported(h5, 55, true);
-    emit mqtt->deviceFirmwareVersionReported(h5, QStringLiteral("3.1"));
+    emit mqtt->deviceHardwareReported(h5, 55, true, QStringLiteral("3.1"), 2);
     emit mqtt->deviceH5UartReported(h5, 115200, 12);
     emit mqtt->deviceH5CanReported(h5, 2, 3);
     emit mqtt->deviceH5PwmReported(h5, 500, 10, 90);
-    emit mqtt->deviceH5CurrentFunctionReported(h5, 2);
     const auto reading = dcReading(h5, 9);
-    emit mqtt->deviceMeasurementReported(h5, reading);
+    mqtt->getDeviceStream(h5)->add(reading);
+    ASSERT_TRUE(waitUntil([&] { return c->getDeviceRx(h5)->value().lastMeasurement == reading; }));
     const DeviceModel d = c->getDeviceRx(h5)->value();
     EXPECT_EQ(d.batteryPercent, 55);
     EXPECT_TRUE(d.isCharging);
@@ -267,7 +266,7 @@ TEST_F(RegistryTest, BrokerReportsReachTheRegistryThroughTheServiceSignals)
     EXPECT_EQ(d.h5PwmFreq, 500);
     EXPECT_EQ(d.h5CurrentFunction, 2);
     EXPECT_EQ(d.lastMeasurement, reading);
-    EXPECT_EQ(heard, 3);
+    EXPECT_EQ(heard, 1); // the hardware report, once for its three parts
 }
 
 TEST_F(RegistryTest, ASignalSourceReadingChangesTheDeviceOnce)
@@ -276,8 +275,7 @@ TEST_F(RegistryTest, ASignalSourceReadingChangesTheDeviceOnce)
     const QString h5 = QStringLiteral("H5A0000001");
     auto rx = c->getDeviceRx(h5);
     QSignalSpy changed(rx.get(), &DeviceRx::changed);
-    // The frame reaches the registry at once and again through the device's
-    // stream; the second arrival of the same record changes nothing.
+    // The frame reaches the registry through the device's stream only.
     int streamed = 0;
     Subscription after = mqtt->getDeviceStream(h5)->listen([&](const MeasurementPtr&) { ++streamed; });
     mqtt->_dataSeparate(DeviceFrame::build(h5, 0x0908, QByteArray::fromHex("000A00000014")));

@@ -235,16 +235,15 @@ TEST(FrameDispatch, HardwareReportGivesMessageThenRegistryUpdates)
     QStringList order;
     std::optional<int> percent = 42;
     bool charging = false;
-    QObject::connect(&service, &MqttMessageService::deviceBatteryReported,
-        [&](const QString&, std::optional<int> p, bool c) {
+    QObject::connect(&service, &MqttMessageService::deviceHardwareReported,
+        [&](const QString&, std::optional<int> p, bool c, const QString& v, std::optional<int> f) {
             order << "battery";
+            if (f)
+                order << QStringLiteral("function %1").arg(*f);
+            order << "firmware " + v;
             percent = p;
             charging = c;
         });
-    QObject::connect(&service, &MqttMessageService::deviceH5CurrentFunctionReported,
-        [&](const QString&, int f) { order << QStringLiteral("function %1").arg(f); });
-    QObject::connect(&service, &MqttMessageService::deviceFirmwareVersionReported,
-        [&](const QString&, const QString& v) { order << "firmware " + v; });
 
     service._dataSeparate(frame(h5, 0x0702, hex("00 00 00 00 31 32 00 00 FE 00 00 0F")));
     EXPECT_EQ(order, (QStringList { "battery", "function 15", "firmware 12" }));

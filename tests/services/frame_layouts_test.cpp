@@ -335,19 +335,4 @@ TEST(FrameLayoutStreams, MeasurementFrameCreatesTheMissingStreamAndLaterListener
     EXPECT_FALSE(logs.containsPart(QStringLiteral("的流不存在")));
 }
 
-TEST(FrameLayoutStreams, SignalSourceReadingAlsoGoesToTheRegistry)
-{
-    MqttMessageService service;
-    const QString id = QStringLiteral("H5A0000003");
-    std::vector<std::pair<QString, MeasurementPtr>> reported;
-    QObject::connect(&service, &MqttMessageService::deviceMeasurementReported,
-        [&](const QString& d, const MeasurementPtr& r) { reported.emplace_back(d, r); });
-    Collector<MeasurementPtr> records(*service.getDeviceStream(id));
-    service._dataSeparate(frame(id, 0x0908, hex("00 0A 00 00 00 14")));
-    ASSERT_EQ(reported.size(), 1u);
-    EXPECT_EQ(reported[0].first, id);
-    ASSERT_TRUE(records.waitFor(1));
-    EXPECT_EQ(records.values[0], reported[0].second) << "the same record on the stream and to the registry";
-}
-
 } // namespace frame_layouts_test

@@ -33,23 +33,24 @@ void DeviceStreams::listenParameters(
 }
 
 void DeviceStreams::listenDeviceUpdates(
-    const QString& deviceId, QObject* owner, std::function<void(const DeviceModel&)> onUpdate)
+    const QString& deviceId, QObject* owner, UpdateHandler onUpdate, DeviceController* devices)
 {
-    auto* devices = Registry::instance().find<DeviceController>();
+    if (!devices)
+        devices = Registry::instance().find<DeviceController>();
     if (!devices)
         return;
-    m_updatesDeviceId = deviceId;
-    m_updates = makeDeviceUpdateListener(whileAlive(owner, std::move(onUpdate)));
-    devices->addDeviceUpdateListener(deviceId, m_updates);
+    QObject::disconnect(m_updates);
+    m_rx = devices->getDeviceRx(deviceId);
+    // The owner is the connection's context: the handler ends with it.
+    m_updates = QObject::connect(m_rx.get(), &DeviceRx::changed, owner,
+        [rx = m_rx.get(), onUpdate = std::move(onUpdate)](
+            DeviceChanges what) { onUpdate(rx->value(), what); });
 }
 
 void DeviceStreams::release()
 {
-    if (m_updates) {
-        if (auto* devices = Registry::instance().find<DeviceController>())
-            devices->removeDeviceUpdateListener(m_updatesDeviceId, m_updates);
-        m_updates.reset();
-    }
+    QObject::disconnect(m_updates);
+    m_rx.reset();
     m_measurements.cancel();
     m_parameters.cancel();
 }

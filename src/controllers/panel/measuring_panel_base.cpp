@@ -49,10 +49,9 @@ void MeasuringPanelBase::start()
     const QString& id = m_device->deviceId;
     m_streams.listenMeasurements(id, this, [this](const MeasurementPtr& r) { acceptReading(r); });
     m_streams.listenParameters(id, this, [this](const QVariantMap& m) { acceptParameter(m); });
-    m_streams.listenDeviceUpdates(id, this, [this](const DeviceModel& d) {
-        if (!m_closed)
-            setDevice(d);
-    });
+    m_streams.listenDeviceUpdates(
+        id, this, [this](const DeviceModel& d, DeviceChanges what) { acceptDeviceChange(d, what); },
+        m_devices.data());
     sendOpenCommands();
     if (m_family.afterOpen)
         m_family.afterOpen(*this);
@@ -218,6 +217,27 @@ void MeasuringPanelBase::setSamplingInterval(double seconds, bool reported)
     emit stateChanged();
 }
 
+void MeasuringPanelBase::acceptDeviceChange(const DeviceModel& device, DeviceChanges what)
+{
+    if (m_closed)
+        return;
+    // What the device reports of itself goes into the page's copy, and the
+    // page redraws at once.
+    if (what & kDeviceReportChanges) {
+        setDevice(device);
+        return;
+    }
+    if (what & (DeviceChange::Link | DeviceChange::Alert)) {
+        emit deviceChanged(what);
+        return;
+    }
+    // A reading alone: while readings are taken the stream has woken the
+    // redraw already; while paused the frame follows the registry's copy at
+    // the redraw pace.
+    if (m_isPaused)
+        m_throttle->request();
+}
+
 void MeasuringPanelBase::setDevice(DeviceModel device)
 {
     m_device = std::move(device);
@@ -355,7 +375,8 @@ void MeasuringPanelBase::refreshDeviceInfo()
     if (!m_device || m_closed)
         return;
     try {
-        auto* devices = Registry::instance().find<DeviceController>();
+        DeviceController* devices
+            = m_devices ? m_devices.data() : Registry::instance().find<DeviceController>();
         if (!devices)
             throw std::runtime_error("DeviceController not registered");
         for (const DeviceModel& d : devices->getDevicesForView()) {

@@ -8,6 +8,7 @@
 #include "platform/broadcast.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QVariantMap>
 
 #include <QCoro/QCoroTask>
@@ -26,9 +27,11 @@ class DeviceUpdateCallbackHolder;
 // buffer, the redraw throttle, pause, clear, the local side of marking, the
 // sampling interval the device reports and the alarm-limit entry.
 //
-// No widgets: the page draws from the state here. Two signals tell it when:
+// No widgets: the page draws from the state here. Its signals tell it when:
 // redraw() comes at the throttled pace after readings (chart cache and list
-// rebuild then); stateChanged() comes at once after every other change;
+// rebuild then); stateChanged() comes at once after every other change of the
+// page's own state; deviceChanged() at once when the registry's copy of the
+// device changed its link or alarm state;
 // bufferReset() comes when the family's reset key emptied the buffer (the
 // chart resets its zoom), followed by an immediate redraw().
 // Everything runs on the GUI event loop; once close() ran, late stream
@@ -43,6 +46,9 @@ public:
         const PanelCoreFamily& family, std::optional<DeviceModel> device, QObject* parent = nullptr);
     ~MeasuringPanelBase() override;
 
+    // The device controller whose change notices the panel follows (the one
+    // its page was handed); without one, the registry's. Before start().
+    void useDevices(DeviceController* devices) { m_devices = devices; }
     // Set-up after the device was taken: settings, subscriptions, the device
     // update listener, the family's open commands. Nothing without a device.
     void start();
@@ -84,6 +90,11 @@ public:
     // The reading rule and the parameter rule (the subscriptions call them).
     void acceptReading(const MeasurementPtr& record);
     void acceptParameter(const QVariantMap& message);
+    // The rule for the registry's change notices of the device (one per
+    // change): reported parts (battery, firmware, mode) replace the device and
+    // give stateChanged(); a link or alert change gives deviceChanged(); a
+    // reading alone waits for the redraw pace.
+    void acceptDeviceChange(const DeviceModel& device, DeviceChanges what);
 
     void togglePause();
     void clearLocalData();
@@ -116,6 +127,9 @@ public:
 signals:
     void redraw();
     void stateChanged();
+    // The registry's copy changed in its link or alarm state: the frame's
+    // status items redraw at once.
+    void deviceChanged(DeviceChanges what);
     void bufferReset();
 
 private:
@@ -127,6 +141,7 @@ private:
     const PanelCoreFamily& m_family;
     std::optional<DeviceModel> m_device;
     DeviceStreams m_streams;
+    QPointer<DeviceController> m_devices;
     std::vector<MarkedMeasurement> m_measurements;
     double m_samplingInterval = 1.0;
     bool m_samplingIntervalReceived = false;

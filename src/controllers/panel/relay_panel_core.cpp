@@ -54,8 +54,8 @@ void RelayPanelCore::start()
         if (ok)
             m_jogTime = stored;
     }
-    m_streams.listenDeviceUpdates(m_device->deviceId, this, [this](const DeviceModel& d) {
-        if (m_closed)
+    m_streams.listenDeviceUpdates(m_device->deviceId, this, [this](const DeviceModel& d, DeviceChanges what) {
+        if (m_closed || !(what & kDeviceReportChanges))
             return;
         // The online flag of the opening stays: it decided the queries.
         m_device = d;

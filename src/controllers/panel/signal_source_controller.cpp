@@ -57,10 +57,11 @@ void SignalSourceController::start()
         return;
     m_started = true;
     if (m_options.reports == Reports::Subscribed) {
-        m_streams.listenDeviceUpdates(m_device->deviceId, this, [this](const DeviceModel& d) {
-            if (!m_closed)
-                setDevice(d);
-        });
+        m_streams.listenDeviceUpdates(
+            m_device->deviceId, this, [this](const DeviceModel& d, DeviceChanges what) {
+                if (!m_closed && (what & kDeviceReportChanges))
+                    setDevice(d);
+            });
     }
     if (m_options.history == History::Stored) {
         loadHistory();

@@ -8,96 +8,119 @@
 void MqttMessageService::_dispatchBus(
     const QString& id, QStringView model, int command, const quint8* p, int n)
 {
-    const QString dev = QStringLiteral("收到设备 ") + id;
-    if ((command >> 8) == 0x0B) {
-        if (!isModel(model, "R5"))
-            return;
-        switch (command) {
-        case 0x0B02:
-            mqtt_dispatch::log(QStringLiteral("收到继电器设置参数回复 (0x0B02): ") + id);
-            _emitParameter(id, mqtt_dispatch::result("setRelayParametersResult"));
-            return;
-        case 0x0B04: {
-            mqtt_dispatch::log(QStringLiteral("收到继电器查询参数回复 (0x0B04): ") + id);
-            QVariantList timers;
-            for (int t = 0; t < 20; ++t) {
-                QVariantList record;
-                for (int b = 0; b < 10; ++b) {
-                    const int at = t * 10 + b;
-                    record.push_back(at < n ? int(p[at]) : 0);
-                }
-                timers.push_back(record);
+    switch (command >> 8) {
+    case 0x0B:
+        _dispatchRelay(id, model, command, p, n);
+        return;
+    case 0x0C:
+        _dispatchSerial(id, model, command, p, n);
+        return;
+    default:
+        _dispatchCanPwm(id, model, command, p, n);
+        return;
+    }
+}
+
+void MqttMessageService::_dispatchRelay(
+    const QString& id, QStringView model, int command, const quint8* p, int n)
+{
+    if (!isModel(model, "R5"))
+        return;
+    switch (command) {
+    case 0x0B02:
+        mqtt_dispatch::log(QStringLiteral("收到继电器设置参数回复 (0x0B02): ") + id);
+        _emitParameter(id, mqtt_dispatch::result("setRelayParametersResult"));
+        return;
+    case 0x0B04: {
+        mqtt_dispatch::log(QStringLiteral("收到继电器查询参数回复 (0x0B04): ") + id);
+        QVariantList timers;
+        for (int t = 0; t < 20; ++t) {
+            QVariantList record;
+            for (int b = 0; b < 10; ++b) {
+                const int at = t * 10 + b;
+                record.push_back(at < n ? int(p[at]) : 0);
             }
-            _emitParameter(
-                id, mqtt_dispatch::message("relayParameters", { { QStringLiteral("relayTimers"), timers } }));
-            return;
+            timers.push_back(record);
         }
-        case 0x0B06:
-            mqtt_dispatch::log(QStringLiteral("收到继电器控制指令回复 (0x0B06): ") + id);
-            _emitParameter(id, mqtt_dispatch::result("controlRelayResult"));
-            return;
-        case 0x0B08:
-            if (n >= 1)
-                _emitParameter(id,
-                    mqtt_dispatch::message("relayStatus", { { QStringLiteral("relayStatus"), int(p[0]) } }));
-            return;
-        case 0x0B0A:
-            mqtt_dispatch::log(QStringLiteral("收到设置继电器初始状态回复 (0x0B0A): ") + id);
-            _emitParameter(id, mqtt_dispatch::result("setRelayInitStateResult"));
-            return;
-        case 0x0B0C:
-            if (n < 1)
-                return;
-            mqtt_dispatch::log(QStringLiteral("收到继电器初始状态查询回复 (0x0B0C): ") + id
-                + QStringLiteral(", 初始状态: ") + QString::number(p[0]));
-            _emitParameter(
-                id, mqtt_dispatch::message("relayInitState", { { QStringLiteral("initState"), int(p[0]) } }));
-            return;
-        default:
-            return;
-        }
+        _emitParameter(
+            id, mqtt_dispatch::message("relayParameters", { { QStringLiteral("relayTimers"), timers } }));
+        return;
     }
-    if ((command >> 8) == 0x0C) {
-        if (!mqtt_dispatch::isOneOf(model, { "H5", "U4" }))
+    case 0x0B06:
+        mqtt_dispatch::log(QStringLiteral("收到继电器控制指令回复 (0x0B06): ") + id);
+        _emitParameter(id, mqtt_dispatch::result("controlRelayResult"));
+        return;
+    case 0x0B08:
+        if (n >= 1)
+            _emitParameter(
+                id, mqtt_dispatch::message("relayStatus", { { QStringLiteral("relayStatus"), int(p[0]) } }));
+        return;
+    case 0x0B0A:
+        mqtt_dispatch::log(QStringLiteral("收到设置继电器初始状态回复 (0x0B0A): ") + id);
+        _emitParameter(id, mqtt_dispatch::result("setRelayInitStateResult"));
+        return;
+    case 0x0B0C:
+        if (n < 1)
             return;
-        switch (command) {
-        case 0x0C02:
-            mqtt_dispatch::log(dev + QStringLiteral(" 串口设置参数回复 (0x0C02)"));
-            _emitParameter(id, mqtt_dispatch::result("serialSetParamResult"));
-            return;
-        case 0x0C04:
-            if (n < 4)
-                return;
-            mqtt_dispatch::log(dev
-                + QStringLiteral(" 串口参数查询回复: 波特率=%1, 校验=%2, 停止位=%3, 数据位=%4 (0x0C04)")
-                      .arg(p[0])
-                      .arg(p[1])
-                      .arg(p[2])
-                      .arg(p[3]));
-            _emitParameter(id,
-                mqtt_dispatch::message("serialParams",
-                    { { QStringLiteral("baudRate"), int(p[0]) }, { QStringLiteral("parity"), int(p[1]) },
-                        { QStringLiteral("stopBits"), int(p[2]) },
-                        { QStringLiteral("dataBits"), int(p[3]) } }));
-            emit deviceH5UartReported(id, int(p[0]), std::nullopt);
-            return;
-        case 0x0C05: {
-            if (n < 1)
-                return;
-            QVariantList data;
-            data.reserve(n);
-            for (int i = 0; i < n; ++i)
-                data.push_back(int(p[i]));
-            _emitParameter(id,
-                mqtt_dispatch::message(
-                    "serialRxData", { { QStringLiteral("data"), data }, { QStringLiteral("length"), n } }));
-            emit deviceH5UartReported(id, std::nullopt, n);
-            return;
-        }
-        default:
-            return;
-        }
+        mqtt_dispatch::log(QStringLiteral("收到继电器初始状态查询回复 (0x0B0C): ") + id
+            + QStringLiteral(", 初始状态: ") + QString::number(p[0]));
+        _emitParameter(
+            id, mqtt_dispatch::message("relayInitState", { { QStringLiteral("initState"), int(p[0]) } }));
+        return;
+    default:
+        return;
     }
+}
+
+void MqttMessageService::_dispatchSerial(
+    const QString& id, QStringView model, int command, const quint8* p, int n)
+{
+    const QString dev = QStringLiteral("收到设备 ") + id;
+    if (!mqtt_dispatch::isOneOf(model, { "H5", "U4" }))
+        return;
+    switch (command) {
+    case 0x0C02:
+        mqtt_dispatch::log(dev + QStringLiteral(" 串口设置参数回复 (0x0C02)"));
+        _emitParameter(id, mqtt_dispatch::result("serialSetParamResult"));
+        return;
+    case 0x0C04:
+        if (n < 4)
+            return;
+        mqtt_dispatch::log(dev
+            + QStringLiteral(" 串口参数查询回复: 波特率=%1, 校验=%2, 停止位=%3, 数据位=%4 (0x0C04)")
+                  .arg(p[0])
+                  .arg(p[1])
+                  .arg(p[2])
+                  .arg(p[3]));
+        _emitParameter(id,
+            mqtt_dispatch::message("serialParams",
+                { { QStringLiteral("baudRate"), int(p[0]) }, { QStringLiteral("parity"), int(p[1]) },
+                    { QStringLiteral("stopBits"), int(p[2]) }, { QStringLiteral("dataBits"), int(p[3]) } }));
+        emit deviceH5UartReported(id, int(p[0]), std::nullopt);
+        return;
+    case 0x0C05: {
+        if (n < 1)
+            return;
+        QVariantList data;
+        data.reserve(n);
+        for (int i = 0; i < n; ++i)
+            data.push_back(int(p[i]));
+        _emitParameter(id,
+            mqtt_dispatch::message(
+                "serialRxData", { { QStringLiteral("data"), data }, { QStringLiteral("length"), n } }));
+        emit deviceH5UartReported(id, std::nullopt, n);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+// The CAN (0x0D..) and PWM (0x0E..) groups of the colour-screen multimeter.
+void MqttMessageService::_dispatchCanPwm(
+    const QString& id, QStringView model, int command, const quint8* p, int n)
+{
+    const QString dev = QStringLiteral("收到设备 ") + id;
     if (!isModel(model, "H5"))
         return;
     switch (command) {

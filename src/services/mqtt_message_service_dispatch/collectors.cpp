@@ -35,6 +35,18 @@ void MqttMessageService::_dispatchCollectors(
                     { { QStringLiteral("frequency"), int(DeviceFrame::u16(p, 0)) } })))
             noStream();
         return;
+    default:
+        _dispatchCollectorSettings(id, dc, ac, command, p, n);
+        return;
+    }
+}
+
+// The zero, shunt, turns-ratio and offset replies of the DC and single-phase collectors.
+void MqttMessageService::_dispatchCollectorSettings(
+    const QString& id, bool dc, bool ac, int command, const quint8* p, int n)
+{
+    const QString dev = QStringLiteral("收到设备 ") + id;
+    switch (command) {
     case 0x0A08:
         if (dc) {
             mqtt_dispatch::log(dev + QStringLiteral(" 确认归零回复 (0x0A08)"));

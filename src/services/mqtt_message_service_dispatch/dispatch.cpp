@@ -83,10 +83,8 @@ void MqttMessageService::_dispatchSystem(
                     { QStringLiteral("isCharging"), charging },
                     { QStringLiteral("currentFunction"), function },
                     { QStringLiteral("firmwareVersion"), firmware } }));
-        emit deviceBatteryReported(id, percent, charging);
-        if (isModel(model, "H5"))
-            emit deviceH5CurrentFunctionReported(id, function);
-        emit deviceFirmwareVersionReported(id, firmware);
+        emit deviceHardwareReported(id, percent, charging, firmware,
+            isModel(model, "H5") ? std::optional<int>(function) : std::nullopt);
         return;
     }
     case 0x070A: {

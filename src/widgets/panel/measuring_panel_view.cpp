@@ -141,26 +141,13 @@ MeasuringPanelView::MeasuringPanelView(
         for (TimeSeriesChart* chart : m_charts)
             chart->resetZoom();
     });
-    if (m_core->device()) {
-        if (DeviceController* devices = m_services.devices) {
+    // The status items read the registry's copy; the core relays its change
+    // notices (link and alert changes come here, readings at the redraw pace).
+    if (m_core->device())
+        if (DeviceController* devices = m_services.devices)
             m_deviceRx = devices->getDeviceRx(m_core->device()->deviceId);
-            m_registryStatus = registryStatus(m_deviceRx->value());
-            // Every reading of the device changes its registry copy: the frame
-            // follows at the redraw pace, not once per reading. A change of what
-            // the status items show (the device going offline, say) shows at once.
-            connect(m_deviceRx.get(), &DeviceRx::changed, this, [this] {
-                if (m_core->isClosed())
-                    return;
-                const RegistryStatus now = registryStatus(m_deviceRx->value());
-                if (now == m_registryStatus) {
-                    m_core->throttle().request();
-                    return;
-                }
-                m_registryStatus = now;
-                refreshFrame();
-            });
-        }
-    }
+    connect(m_core, &MeasuringPanelBase::deviceChanged, this, [this] { refreshFrame(); });
+    m_core->useDevices(m_services.devices);
     m_core->start();
     onStateChanged();
 }
@@ -760,12 +747,6 @@ void MeasuringPanelView::refreshFrame()
 
     refreshTopBar(*device);
     refreshPauseButton();
-}
-
-MeasuringPanelView::RegistryStatus MeasuringPanelView::registryStatus(const DeviceModel& device)
-{
-    return { device.deviceOnline, device.connectionType, device.alertPoints, device.batteryPercent,
-        device.isCharging };
 }
 
 void MeasuringPanelView::refreshTopBar(const DeviceModel& device)

@@ -9,7 +9,6 @@
 
 #include <memory>
 #include <optional>
-#include <tuple>
 
 struct PanelFamily;
 struct DeviceSettings;
@@ -122,11 +121,8 @@ private:
     const PanelFamily& m_family;
     PageServices m_services;
     MeasuringPanelBase* m_core;
+    // The registry's copy of the device, which the status items read.
     std::shared_ptr<DeviceRx> m_deviceRx;
-    // The registry fields the status items show: link, connection, alerts, battery.
-    using RegistryStatus = std::tuple<bool, ConnectionType, qint64, std::optional<int>, bool>;
-    static RegistryStatus registryStatus(const DeviceModel& device);
-    RegistryStatus m_registryStatus;
     PanelSeriesCache m_cache;
     int m_selectedChannel = 0;
     int m_optionsChannel = -1; // the quantity whose chart options are set

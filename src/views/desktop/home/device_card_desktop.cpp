@@ -143,7 +143,11 @@ void DeviceCardDesktop::init(std::function<void()> onTap, FrameCoalescer* coales
         clearBubbles();
         update();
     });
-    connect(m_rx.get(), &DeviceRx::changed, this, [this] { m_coalescer->markDirty(this); });
+    // A card shows no firmware version: a change of it alone leaves the card as it is.
+    connect(m_rx.get(), &DeviceRx::changed, this, [this](DeviceChanges what) {
+        if (what & ~DeviceChanges(DeviceChange::Firmware))
+            m_coalescer->markDirty(this);
+    });
     build();
 }
 

@@ -603,23 +603,47 @@ TEST_F(PanelTemplate, TheRegistrysLinkAndAlertsShowAtOnceAndItsOtherChangesAtThe
     ASSERT_NE(bar, nullptr);
     ASSERT_TRUE(bar->statusText().contains(tr_("online")));
 
-    // A change the status does not show (every reading makes one) goes
-    // through the throttle: the first redraws, the next waits its turn.
+    // A reading of the registry's copy (a paused panel takes none from its
+    // stream) goes through the throttle: the first redraws, the next waits its turn.
+    view.core().togglePause();
     QSignalSpy redrawn(&view, &MeasuringPanelView::redrawn);
-    device.deviceName = QStringLiteral("Renamed");
-    devices->getDeviceRx(device.deviceId)->setValue(device);
+    auto rx = devices->getDeviceRx(device.deviceId);
+    rx->setLastMeasurement(dcReading(device.deviceId, 1000000, 0, 0, QDateTime::currentDateTime()));
     EXPECT_EQ(redrawn.count(), 1);
-    device.deviceName = QStringLiteral("Renamed again");
-    devices->getDeviceRx(device.deviceId)->setValue(device);
+    rx->setLastMeasurement(dcReading(device.deviceId, 2000000, 0, 0, QDateTime::currentDateTime()));
     EXPECT_EQ(redrawn.count(), 1);
     EXPECT_TRUE(view.core().throttle().hasPending());
 
     // Offline and new alert points show without waiting for it.
     device.deviceOnline = false;
     device.alertPoints = 7;
-    devices->getDeviceRx(device.deviceId)->setValue(device);
+    rx->setValue(device, DeviceChange::Link | DeviceChange::Alert);
     EXPECT_TRUE(bar->statusText().contains(tr_("offline"))) << bar->statusText().toStdString();
     EXPECT_TRUE(bar->statusText().contains(QStringLiteral("✉ 7"))) << bar->statusText().toStdString();
+}
+
+TEST_F(PanelTemplate, AReadingWakesAnOpenPanelOnce)
+{
+    auto* mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
+    auto* devices = Registry::instance().put(std::make_unique<DeviceController>());
+    const DeviceModel device = dcDevice();
+    auto rx = devices->getDeviceRx(device.deviceId);
+    rx->setValue(device);
+    // The registry's own subscription, made before any panel opens: each
+    // reading becomes the copy's last measurement first.
+    Subscription registry = mqtt->getDeviceStream(device.deviceId)->listen([&](const MeasurementPtr& r) {
+        rx->setLastMeasurement(r);
+    });
+    MeasuringPanelView view(DCCollect::family(), device);
+    QSignalSpy redrawn(&view, &MeasuringPanelView::redrawn);
+
+    // The stream wakes the panel; the registry's notice of the same reading
+    // does not wake it again (a redraw before the reading is taken, then one more).
+    mqtt->getDeviceStream(device.deviceId)->add(dcReading(device.deviceId, 1000000, 0, 0));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return view.core().receivedCount() == 1; }));
+    EXPECT_EQ(rx->value().lastMeasurement, view.core().measurements().back().measurement);
+    EXPECT_EQ(redrawn.count(), 1);
+    EXPECT_FALSE(view.core().throttle().hasPending());
 }
 
 TEST_F(PanelTemplate, TheSubPageStackKeepsItsRootAndClosesPagesFromTheirOwnHandlers)

@@ -115,7 +115,9 @@ MultimeterColorscreenPanelDesktopPage::MultimeterColorscreenPanelDesktopPage(
     // takes the rest: signal-source reports, the hardware and PWM messages.
     m_streams.listenMeasurements(device.deviceId, this, [this](const MeasurementPtr& r) { acceptRecord(r); });
     m_streams.listenParameters(device.deviceId, this, [this](const QVariantMap& m) { acceptParameter(m); });
-    m_streams.listenDeviceUpdates(device.deviceId, this, [this](const DeviceModel& d) {
+    m_streams.listenDeviceUpdates(device.deviceId, this, [this](const DeviceModel& d, DeviceChanges what) {
+        if (!(what & kDeviceReportChanges))
+            return;
         m_device = d;
         m_signal->setDevice(d);
         m_pwm->setDevice(d);
