@@ -152,18 +152,27 @@ QCoro::Task<bool> StorageService::removeCredentials()
     if (!isOpen())
         co_return false;
     const bool testScope = m_testScope;
-    const std::weak_ptr<int> alive = m_lifetime;
     for (Secret s : { Secret::Token, Secret::Token2, Secret::Password })
         m_secrets.remove(secretKey(s, testScope));
+    // A named list: GCC 12 cannot build a braced temporary inside a co_await.
+    const QList<bool> scopes { testScope };
+    co_return co_await removeStoredSecrets(scopes);
+}
+
+QCoro::Task<bool> StorageService::removeStoredSecrets(QList<bool> testScopes)
+{
+    const std::weak_ptr<int> alive = m_lifetime;
     bool ok = true;
-    for (Secret s : { Secret::Token, Secret::Token2, Secret::Password }) {
-        auto r = co_await m_credentials->remove(secretKey(s, testScope));
-        if (alive.expired())
-            co_return false;
-        if (!r.ok()) {
-            m_credentialError = r.error();
-            qDebug().noquote() << "删除凭据失败: " + r.error();
-            ok = false;
+    for (bool testScope : testScopes) {
+        for (Secret s : { Secret::Token, Secret::Token2, Secret::Password }) {
+            auto r = co_await m_credentials->remove(secretKey(s, testScope));
+            if (alive.expired())
+                co_return false;
+            if (!r.ok()) {
+                m_credentialError = r.error();
+                qDebug().noquote() << "删除凭据失败: " + r.error();
+                ok = false;
+            }
         }
     }
     co_return ok;
@@ -431,20 +440,9 @@ QCoro::Task<bool> StorageService::clearAll()
         co_return false;
     m_settings->clear();
     m_settings->sync();
-    bool ok = m_settings->status() == QSettings::NoError;
+    const bool settingsCleared = m_settings->status() == QSettings::NoError;
     m_secrets.clear();
-    const std::weak_ptr<int> alive = m_lifetime;
-    for (bool testScope : { false, true }) {
-        for (Secret s : { Secret::Token, Secret::Token2, Secret::Password }) {
-            auto r = co_await m_credentials->remove(secretKey(s, testScope));
-            if (alive.expired())
-                co_return false;
-            if (!r.ok()) {
-                m_credentialError = r.error();
-                qDebug().noquote() << "删除凭据失败: " + r.error();
-                ok = false;
-            }
-        }
-    }
-    co_return ok;
+    const QList<bool> scopes { false, true };
+    const bool secretsRemoved = co_await removeStoredSecrets(scopes);
+    co_return settingsCleared&& secretsRemoved;
 }

@@ -128,6 +128,9 @@ public:
     QCoro::Task<bool> remove(const QString& key);
 
 private:
+    // Removes the three credentials of each scope from the store; false when
+    // one could not be removed or the service went meanwhile.
+    QCoro::Task<bool> removeStoredSecrets(QList<bool> testScopes);
     enum class Secret { Token, Token2, Password };
     QCoro::Task<bool> saveSecret(Secret which, const QString& value);
     std::optional<QString> secret(Secret which) const;
