@@ -77,6 +77,15 @@ public:
     std::optional<NotificationContact> selectedCallContact;
     std::optional<nlohmann::json> userInfo;
 
+    // The limit editors' fields, one side of one row each. A row is found by
+    // its channel name, else it is the first row (a family of one row whose
+    // editors carry no name); a write that changes the field emits
+    // limitChanged with the side's key (channelName + "_upper" / "_lower"),
+    // and a key that holds no limit text is left alone.
+    ChannelConfig* channelRow(const QString& channelName);
+    void setLimitEnabled(const QString& channelName, bool upper, bool on);
+    void setLimitText(const QString& key, const QString& text);
+
     // The WeChat-binding value of the user information (2 = bound).
     bool isWechatBound() const;
     // A selection for a target: none for "", the list's contact with that
@@ -87,6 +96,7 @@ public:
 signals:
     void updated(); // busy, overlay or loaded values changed
     void channelsChanged();
+    void limitChanged(const QString& key);
 
 private:
     QCoro::Task<void> startChain();
