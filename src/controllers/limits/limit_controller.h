@@ -27,6 +27,22 @@ class DeviceController;
 class LimitController : public QObject, public std::enable_shared_from_this<LimitController>
 {
     Q_OBJECT
+    // The page's shared settings, each a field of its own; a write through
+    // the property notifies updated().
+    Q_PROPERTY(qint64 exceedFreq MEMBER exceedFreq NOTIFY updated)
+    Q_PROPERTY(QString exceedEmail MEMBER exceedEmail NOTIFY updated)
+    Q_PROPERTY(bool hasExceedEmail MEMBER hasExceedEmail NOTIFY updated)
+    Q_PROPERTY(qint64 dailyExceedCount MEMBER dailyExceedCount NOTIFY updated)
+    Q_PROPERTY(qint64 alertPoints MEMBER alertPoints NOTIFY updated)
+    Q_PROPERTY(bool onlineAlertEnable MEMBER onlineAlertEnable NOTIFY updated)
+    Q_PROPERTY(bool offlineAlertEnable MEMBER offlineAlertEnable NOTIFY updated)
+    Q_PROPERTY(bool emailPushEnable MEMBER emailPushEnable NOTIFY updated)
+    Q_PROPERTY(bool wechatPushEnable MEMBER wechatPushEnable NOTIFY updated)
+    Q_PROPERTY(bool phoneNotifyEnable MEMBER phoneNotifyEnable NOTIFY updated)
+    Q_PROPERTY(bool smsNotifyEnable MEMBER smsNotifyEnable NOTIFY updated)
+    Q_PROPERTY(QString emailText MEMBER emailText NOTIFY updated)
+    Q_PROPERTY(QString smsPhoneText MEMBER smsPhoneText NOTIFY updated)
+    Q_PROPERTY(QString callPhoneText MEMBER callPhoneText NOTIFY updated)
 public:
     explicit LimitController(const LimitFamily& family);
     ~LimitController() override;

@@ -379,6 +379,14 @@ TEST_F(LimitControllerTest, EachLimitEditorWritesItsOwnFieldAndHearsOnlyItsChang
     EXPECT_EQ(rows.count(), 0);
     // A name no row has is the first row's.
     EXPECT_EQ(c->channelRow(QStringLiteral("?")), &c->channels.first());
+
+    // The shared settings are properties over the same fields.
+    QSignalSpy updated(c.get(), &LimitController::updated);
+    EXPECT_TRUE(c->setProperty("exceedFreq", 30));
+    EXPECT_EQ(c->exceedFreq, 30);
+    c->offlineAlertEnable = true;
+    EXPECT_EQ(c->property("offlineAlertEnable"), QVariant(true));
+    EXPECT_EQ(updated.count(), 1);
 }
 
 } // namespace limit_controller_test
