@@ -263,6 +263,35 @@ QCoro::Task<void> LimitController::failLoad(const QString& message)
     endLoad();
 }
 
+ChannelConfig* LimitController::channelRow(const QString& channelName)
+{
+    for (ChannelConfig& r : channels)
+        if (r.channelName == channelName)
+            return &r;
+    return channels.isEmpty() ? nullptr : &channels.first();
+}
+
+void LimitController::setLimitEnabled(const QString& channelName, bool upper, bool on)
+{
+    ChannelConfig* r = channelRow(channelName);
+    if (!r)
+        return;
+    bool& enabled = upper ? r->upperEnabled : r->lowerEnabled;
+    if (enabled == on)
+        return;
+    enabled = on;
+    emit limitChanged(limitKey(channelName, upper));
+}
+
+void LimitController::setLimitText(const QString& key, const QString& text)
+{
+    const auto it = limitTexts.find(key);
+    if (it == limitTexts.end() || *it == text)
+        return;
+    *it = text;
+    emit limitChanged(key);
+}
+
 void LimitController::endLoad()
 {
     m_loadingTimer.stop();

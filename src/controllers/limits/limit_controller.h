@@ -27,6 +27,22 @@ class DeviceController;
 class LimitController : public QObject, public std::enable_shared_from_this<LimitController>
 {
     Q_OBJECT
+    // The page's shared settings, each a field of its own; a write through
+    // the property notifies updated().
+    Q_PROPERTY(qint64 exceedFreq MEMBER exceedFreq NOTIFY updated)
+    Q_PROPERTY(QString exceedEmail MEMBER exceedEmail NOTIFY updated)
+    Q_PROPERTY(bool hasExceedEmail MEMBER hasExceedEmail NOTIFY updated)
+    Q_PROPERTY(qint64 dailyExceedCount MEMBER dailyExceedCount NOTIFY updated)
+    Q_PROPERTY(qint64 alertPoints MEMBER alertPoints NOTIFY updated)
+    Q_PROPERTY(bool onlineAlertEnable MEMBER onlineAlertEnable NOTIFY updated)
+    Q_PROPERTY(bool offlineAlertEnable MEMBER offlineAlertEnable NOTIFY updated)
+    Q_PROPERTY(bool emailPushEnable MEMBER emailPushEnable NOTIFY updated)
+    Q_PROPERTY(bool wechatPushEnable MEMBER wechatPushEnable NOTIFY updated)
+    Q_PROPERTY(bool phoneNotifyEnable MEMBER phoneNotifyEnable NOTIFY updated)
+    Q_PROPERTY(bool smsNotifyEnable MEMBER smsNotifyEnable NOTIFY updated)
+    Q_PROPERTY(QString emailText MEMBER emailText NOTIFY updated)
+    Q_PROPERTY(QString smsPhoneText MEMBER smsPhoneText NOTIFY updated)
+    Q_PROPERTY(QString callPhoneText MEMBER callPhoneText NOTIFY updated)
 public:
     explicit LimitController(const LimitFamily& family);
     ~LimitController() override;
@@ -77,6 +93,15 @@ public:
     std::optional<NotificationContact> selectedCallContact;
     std::optional<nlohmann::json> userInfo;
 
+    // The limit editors' fields, one side of one row each. A row is found by
+    // its channel name, else it is the first row (a family of one row whose
+    // editors carry no name); a write that changes the field emits
+    // limitChanged with the side's key (channelName + "_upper" / "_lower"),
+    // and a key that holds no limit text is left alone.
+    ChannelConfig* channelRow(const QString& channelName);
+    void setLimitEnabled(const QString& channelName, bool upper, bool on);
+    void setLimitText(const QString& key, const QString& text);
+
     // The WeChat-binding value of the user information (2 = bound).
     bool isWechatBound() const;
     // A selection for a target: none for "", the list's contact with that
@@ -87,6 +112,7 @@ public:
 signals:
     void updated(); // busy, overlay or loaded values changed
     void channelsChanged();
+    void limitChanged(const QString& key);
 
 private:
     QCoro::Task<void> startChain();

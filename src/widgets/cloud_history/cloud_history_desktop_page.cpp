@@ -1,6 +1,7 @@
 #include "widgets/cloud_history/cloud_history_desktop_page.h"
 
 #include "controllers/cloud_history/cloud_history_controller.h"
+#include "controllers/cloud_history/history_delete_model.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
@@ -188,12 +189,9 @@ HistoryEmailDialog* CloudHistoryDesktopPage::showSendEmailDialog()
 
 HistoryDeleteDialog* CloudHistoryDesktopPage::showDeleteDialog()
 {
-    const DeviceModel& d = device();
-    if (d.isShared && !d.allowControl) {
-        ToastUtil::showWarning(tr_("device_share_permission_denied"));
+    if (!HistoryDeleteModel::mayDelete(device()))
         return nullptr;
-    }
-    auto* dialog = new HistoryDeleteDialog(*m_controller, window());
+    auto* dialog = new HistoryDeleteDialog(new HistoryDeleteModel(*m_controller), window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_dialogs.append(dialog);
     dialog->open();

@@ -1,7 +1,7 @@
 #include "widgets/cloud_history/history_delete_dialog.h"
 
 #include "controllers/cloud_history/cloud_history_controller.h"
-#include "platform/toast_util.h"
+#include "controllers/cloud_history/history_delete_model.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/cloud_history/history_style.h"
@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace
@@ -18,11 +17,12 @@ const QColor kRed(0xFFF44336);
 const QColor kGreen(0xFF4CAF50);
 }
 
-HistoryDeleteDialog::HistoryDeleteDialog(CloudHistoryController& controller, QWidget* parent)
+HistoryDeleteDialog::HistoryDeleteDialog(HistoryDeleteModel* model, QWidget* parent)
     : QDialog(parent)
-    , m_controller(controller)
-    , m_timer(new QTimer(this))
+    , m_model(model)
 {
+    m_model->setParent(this);
+    const CloudHistoryController& controller = m_model->controller();
     setObjectName(QStringLiteral("historyDeleteDialog"));
     setModal(true);
     setFixedWidth(500);
@@ -67,24 +67,31 @@ HistoryDeleteDialog::HistoryDeleteDialog(CloudHistoryController& controller, QWi
     buttons->addWidget(m_confirm);
     column->addLayout(buttons);
 
-    m_timer->setInterval(1000);
-    connect(m_timer, &QTimer::timeout, this, &HistoryDeleteDialog::tick);
-    m_timer->start();
+    connect(m_model, &HistoryDeleteModel::countdownChanged, this, &HistoryDeleteDialog::refreshCountdown);
+    connect(m_model, &HistoryDeleteModel::accepted, this, &QDialog::accept);
     refreshCountdown();
 }
 
 HistoryDeleteDialog::~HistoryDeleteDialog() = default;
 
+int HistoryDeleteDialog::remainingSeconds() const
+{
+    return m_model->remainingSeconds();
+}
+
+bool HistoryDeleteDialog::isReady() const
+{
+    return m_model->isReady();
+}
+
+QTimer* HistoryDeleteDialog::countdownTimer() const
+{
+    return m_model->countdownTimer();
+}
+
 void HistoryDeleteDialog::tick()
 {
-    if (m_remaining <= 1) {
-        m_remaining = 0;
-        m_ready = true;
-        m_timer->stop();
-    } else {
-        --m_remaining;
-    }
-    refreshCountdown();
+    m_model->tick();
 }
 
 QString HistoryDeleteDialog::countdownText() const
@@ -94,12 +101,10 @@ QString HistoryDeleteDialog::countdownText() const
 
 void HistoryDeleteDialog::refreshCountdown()
 {
-    if (m_remaining > 0) {
-        m_countdown->setText(
-            tr_("countdown_can_delete").replace(QStringLiteral("@count"), QString::number(m_remaining)));
+    m_countdown->setText(m_model->countdownText());
+    if (!m_model->isReady()) {
         m_countdown->setStyleSheet(QStringLiteral("font-size: 16px; color: %1;").arg(cssColor(kRed)));
     } else {
-        m_countdown->setText(tr_("can_delete_now"));
         m_countdown->setStyleSheet(
             QStringLiteral("font-size: 16px; font-weight: bold; color: %1;").arg(cssColor(kGreen)));
     }
@@ -107,17 +112,12 @@ void HistoryDeleteDialog::refreshCountdown()
 
 void HistoryDeleteDialog::confirm()
 {
-    if (!m_ready) {
-        ToastUtil::showInfo(tr_("wait_countdown"));
-        return;
-    }
-    accept();
-    m_controller.deleteCloudData();
+    m_model->confirm();
 }
 
 void HistoryDeleteDialog::done(int result)
 {
     // However the dialog goes, no tick reaches it afterwards.
-    m_timer->stop();
+    m_model->stop();
     QDialog::done(result);
 }

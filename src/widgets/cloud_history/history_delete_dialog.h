@@ -2,28 +2,29 @@
 
 #include <QDialog>
 
-class CloudHistoryController;
+class HistoryDeleteModel;
 class QLabel;
 class QPushButton;
 class QTimer;
 
-// The confirmation before a device's stored history is deleted: its confirm
-// works only after a countdown of 5 seconds (a press before that says to
-// wait). Confirm then closes the dialog and starts the deletion; every way
-// out stops the countdown.
+// The confirmation before a device's stored history is deleted: a view of its
+// HistoryDeleteModel (the countdown, the wait toast, the deletion). Confirm
+// closes the dialog once the model accepts; every way out stops the countdown.
 class HistoryDeleteDialog : public QDialog
 {
     Q_OBJECT
 public:
-    HistoryDeleteDialog(CloudHistoryController& controller, QWidget* parent = nullptr);
+    // Takes the model over.
+    explicit HistoryDeleteDialog(HistoryDeleteModel* model, QWidget* parent = nullptr);
     ~HistoryDeleteDialog() override;
 
-    int remainingSeconds() const { return m_remaining; }
-    bool isReady() const { return m_ready; }
+    HistoryDeleteModel* model() const { return m_model; }
+    int remainingSeconds() const;
+    bool isReady() const;
     QString countdownText() const;
     QPushButton* confirmButton() const { return m_confirm; }
     QPushButton* cancelButton() const { return m_cancel; }
-    QTimer* countdownTimer() const { return m_timer; }
+    QTimer* countdownTimer() const;
 
     // One second of the countdown (the timer's tick; tests drive it).
     void tick();
@@ -35,10 +36,7 @@ protected:
 private:
     void refreshCountdown();
 
-    CloudHistoryController& m_controller;
-    int m_remaining = 5;
-    bool m_ready = false;
-    QTimer* m_timer;
+    HistoryDeleteModel* m_model;
     QLabel* m_countdown;
     QPushButton* m_confirm;
     QPushButton* m_cancel;

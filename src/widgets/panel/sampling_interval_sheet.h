@@ -1,6 +1,5 @@
 #pragma once
 
-#include "services/device_command_request.h"
 #include "widgets/panel/panel_family.h"
 
 #include <QDialog>
@@ -13,39 +12,32 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSlider;
+class SamplingIntervalModel;
 
-// The sampling-interval sheet of every template family, built from the
-// family's SamplingCommand: a slider over its range in its steps, a typed
-// entry (whole seconds, or with one decimal), the family's command with the
-// interval in tenths, a 5 s wait for the device's confirmation, and the
-// interval handed back to the panel once confirmed.
-//
-// A confirmation that is refused keeps the wait going; one after the time-out
-// is ignored. When the frame cannot leave (broker down) the not-sent toast
-// shows at once, no time-out is reported, and the sheet is ready again.
-//
-// What goes back is the interval the sheet shows (its title), which the typed
-// entry only changes once edited: a typed entry that was rounded for display
-// (2.5 s shown as 3) and confirmed unedited sends 3 s (30 tenths) and hands
-// 2.5 s back.
+// The sampling-interval sheet of every template family: a view of its
+// SamplingIntervalModel, which holds the flow (the slider and typed rules,
+// the payload, the wait and the verdict). Each editor writes its field to the
+// model and is updated from the model's change under a QSignalBlocker; the
+// sheet closes once the model is accepted, and closing it stops the wait.
 class SamplingIntervalSheet : public QDialog
 {
     Q_OBJECT
 public:
+    // Takes the model over.
+    explicit SamplingIntervalSheet(SamplingIntervalModel* model, QWidget* parent = nullptr);
     SamplingIntervalSheet(const SamplingCommand& command, double currentFrequency, QString deviceId,
         std::function<void(double)> onFrequencyChanged, QWidget* parent = nullptr);
     ~SamplingIntervalSheet() override;
 
-    // The sheet of an open panel, with or without the template's page: the
-    // control right checked (its toast, no sheet), the payload's tail taken
-    // from the panel now, and the confirmed interval handed to the panel.
-    // Null when refused.
+    // The sheet of an open panel, with or without the template's page (see
+    // SamplingIntervalModel::forPanel). Null when refused.
     static SamplingIntervalSheet* openFor(
         const SamplingCommand& command, MeasuringPanelBase& core, QWidget* parent);
 
-    double frequency() const { return m_frequency; }
-    bool isWaiting() const { return m_isWaiting; }
-    bool isManualInput() const { return m_isManualInput; }
+    SamplingIntervalModel* model() const { return m_model; }
+    double frequency() const;
+    bool isWaiting() const;
+    bool isManualInput() const;
     QString titleText() const;
     QString typedText() const;
 
@@ -59,16 +51,9 @@ public:
     QPushButton* confirmButton() const { return m_confirm; }
 
 private:
-    void onReply(DeviceCommandRequest::Verdict verdict);
     void refresh();
 
-    SamplingCommand m_command;
-    QString m_deviceId;
-    std::function<void(double)> m_onFrequencyChanged;
-    double m_frequency;
-    bool m_isManualInput = false;
-    bool m_isWaiting = false;
-    DeviceCommandRequest* m_request;
+    SamplingIntervalModel* m_model;
     QLabel* m_title;
     QSlider* m_slider;
     QCheckBox* m_manual;

@@ -354,4 +354,39 @@ TEST_F(LimitControllerTest, TheStandInRefusesMalformedChannels)
         EXPECT_EQ(post(bad).value()["code"], 5000) << bad.dump();
 }
 
+// The limit editors write one field each: a change emits that side's key
+// once, an unchanged write or a key without a text emits nothing, and no write
+// refreshes every row.
+TEST_F(LimitControllerTest, EachLimitEditorWritesItsOwnFieldAndHearsOnlyItsChange)
+{
+    auto c = opened(LimitFamily::dcCollect(), QStringLiteral("D4A1000001"));
+    ASSERT_EQ(c->channels.size(), 3);
+    QSignalSpy changed(c.get(), &LimitController::limitChanged);
+    QSignalSpy rows(c.get(), &LimitController::channelsChanged);
+
+    c->setLimitEnabled(QStringLiteral("电压"), true, true); // stored on already
+    EXPECT_EQ(changed.count(), 0);
+    c->setLimitEnabled(QStringLiteral("电压"), true, false);
+    EXPECT_FALSE(c->channels[0].upperEnabled);
+    c->setLimitText(QStringLiteral("电压_lower"), QStringLiteral("9.5"));
+    c->setLimitText(QStringLiteral("电压_lower"), QStringLiteral("9.5"));
+    c->setLimitText(QStringLiteral("电压x_upper"), QStringLiteral("1"));
+    EXPECT_EQ(c->limitTexts.value(QStringLiteral("电压_lower")), QStringLiteral("9.5"));
+    EXPECT_FALSE(c->limitTexts.contains(QStringLiteral("电压x_upper")));
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed[0][0].toString(), QStringLiteral("电压_upper"));
+    EXPECT_EQ(changed[1][0].toString(), QStringLiteral("电压_lower"));
+    EXPECT_EQ(rows.count(), 0);
+    // A name no row has is the first row's.
+    EXPECT_EQ(c->channelRow(QStringLiteral("?")), &c->channels.first());
+
+    // The shared settings are properties over the same fields.
+    QSignalSpy updated(c.get(), &LimitController::updated);
+    EXPECT_TRUE(c->setProperty("exceedFreq", 30));
+    EXPECT_EQ(c->exceedFreq, 30);
+    c->offlineAlertEnable = true;
+    EXPECT_EQ(c->property("offlineAlertEnable"), QVariant(true));
+    EXPECT_EQ(updated.count(), 1);
+}
+
 } // namespace limit_controller_test

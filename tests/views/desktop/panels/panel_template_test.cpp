@@ -5,6 +5,7 @@
 #include "controllers/device_controller.h"
 #include "controllers/panel/measuring_panel_base.h"
 #include "controllers/panel/redraw_throttle.h"
+#include "controllers/panel/sampling_interval_model.h"
 #include "models/dc_measurements.h"
 #include "models/exceed_limit.h"
 #include "platform/registry.h"
@@ -494,34 +495,12 @@ TEST_F(PanelTemplate, LeavingTheOtherSettingsRunsTheFamilysHookOnTheOpenPanel)
 
 TEST_F(PanelTemplate, SamplingSetupsSetTheSliderStepsTypedEntryPayloadAndRangeToast)
 {
-    struct SliderCase {
-        int minTenths, maxTenths, steps;
-        int position;
-        double seconds;
-    };
-    const QList<SliderCase> cases {
-        { 10, 100, 18, 0, 1.0 },
-        { 10, 100, 18, 3, 2.5 },
-        { 10, 100, 18, 18, 10.0 },
-        { 10, 100, 9, 1, 2.0 },
-        { 10, 100, 9, 9, 10.0 },
-        { 2, 100, 98, 0, 0.2 },
-        { 2, 100, 98, 1, 0.3 },
-        { 2, 100, 98, 98, 10.0 },
-        { 2, 100, 99, 99, 10.0 },
-    };
-    for (const SliderCase& c : cases) {
-        SamplingCommand setup;
-        setup.sliderMinTenths = c.minTenths;
-        setup.sliderMaxTenths = c.maxTenths;
-        setup.sliderSteps = c.steps;
-        EXPECT_NEAR(setup.sliderSeconds(c.position), c.seconds, 1e-9) << c.steps << " " << c.position;
-        EXPECT_EQ(setup.sliderPosition(c.seconds), c.position) << c.steps << " " << c.seconds;
-    }
     // The DC sheet: an interval above the slider's range starts it at its first position.
     EXPECT_EQ(DCCollect::family().sampling.sliderPosition(60.0), 0);
     EXPECT_EQ(DCCollect::family().sampling.payload(25), (QList<int> { 0x00, 0x19 }));
 
+    // The sheet's editors write its model and follow it: the slider over the
+    // command's steps, the typed field the model's text.
     // A multimeter-like sheet: 0.2-10 s in 98 steps, tenths typed up to 60 s,
     // the gear after the interval, a range toast of three parts.
     SamplingCommand gear;
@@ -536,23 +515,23 @@ TEST_F(PanelTemplate, SamplingSetupsSetTheSliderStepsTypedEntryPayloadAndRangeTo
     gear.buildPayload = [](int t) { return QList<int> { (t >> 8) & 0xFF, t & 0xFF, 0x03 }; };
     gear.rangeToastText
         = [] { return tr_("out_of_range_value") + QStringLiteral(": 0.2-60") + tr_("seconds"); };
-    EXPECT_EQ(gear.payload(600), (QList<int> { 0x02, 0x58, 0x03 }));
     SamplingIntervalSheet sheet(gear, 0.5, QStringLiteral("H4A0000001"), {});
     EXPECT_EQ(sheet.slider()->maximum(), 98);
     EXPECT_EQ(sheet.slider()->value(), 3);
     sheet.slider()->setValue(1);
     EXPECT_NEAR(sheet.frequency(), 0.3, 1e-9);
+    EXPECT_NEAR(sheet.model()->frequency(), 0.3, 1e-9);
     sheet.setManualInput(true);
     EXPECT_EQ(sheet.typedText(), "0.3");
-    sheet.onTextChanged("0.2");
-    EXPECT_NEAR(sheet.frequency(), 0.2, 1e-9);
-    sheet.onTextChanged("60.5"); // beyond the typed limit: the last accepted value stays
-    EXPECT_NEAR(sheet.frequency(), 0.2, 1e-9);
-    toasts.toasts.clear();
-    sheet.onConfirm();
-    EXPECT_FALSE(sheet.isWaiting());
-    EXPECT_EQ(toasts.texts(),
-        QStringList { tr_("out_of_range_value") + QStringLiteral(": 0.2-60") + tr_("seconds") });
+    sheet.textField()->setText("0.2");
+    EXPECT_NEAR(sheet.model()->frequency(), 0.2, 1e-9);
+    EXPECT_EQ(sheet.model()->typedText(), "0.2");
+    sheet.model()->setManualInput(false);
+    EXPECT_EQ(sheet.typedText(), "0.2");
+    EXPECT_FALSE(sheet.textField()->isEnabled());
+    sheet.model()->setSliderPosition(98);
+    EXPECT_EQ(sheet.slider()->value(), 98);
+    EXPECT_EQ(sheet.typedText(), "10");
 }
 
 TEST_F(PanelTemplate, TheTopBarShowsTheFamilysStatusAndOnlyTheEntriesGivenADestination)

@@ -58,13 +58,10 @@ LimitRowView::LimitRowView(LimitController& controller, QString channelName, boo
     m_top->addWidget(m_field);
     m_top->addWidget(m_unit);
 
-    connect(m_switch, &ToggleSwitch::toggled, this, [this](bool on) {
-        ChannelConfig* r = row();
-        if (!r)
-            return;
-        (m_upper ? r->upperEnabled : r->lowerEnabled) = on;
-        emit m_controller.channelsChanged();
-    });
+    // Each editor writes its own field; the field's change comes back to
+    // this row only, under a signal blocker.
+    connect(m_switch, &ToggleSwitch::toggled, this,
+        [this](bool on) { m_controller.setLimitEnabled(m_channelName, m_upper, on); });
     connect(m_field, &QLineEdit::textEdited, this, [this](const QString& typed) {
         static const QRegularExpression refused(QStringLiteral("[^0-9.\\-]"));
         QString kept = typed;
@@ -74,9 +71,11 @@ LimitRowView::LimitRowView(LimitController& controller, QString channelName, boo
             m_field->setText(kept);
             m_field->setCursorPosition(std::max(0, cursor));
         }
-        const auto it = m_controller.limitTexts.find(key());
-        if (it != m_controller.limitTexts.end())
-            *it = kept;
+        m_controller.setLimitText(key(), kept);
+    });
+    connect(&m_controller, &LimitController::limitChanged, this, [this](const QString& changed) {
+        if (changed == key())
+            refresh();
     });
 }
 
@@ -108,11 +107,7 @@ QString LimitRowView::key() const
 ChannelConfig* LimitRowView::row() const
 {
     // Looked up on every use: a load replaces the rows by new records.
-    QList<ChannelConfig>& rows = m_controller.channels;
-    for (ChannelConfig& r : rows)
-        if (r.channelName == m_channelName)
-            return &r;
-    return rows.isEmpty() ? nullptr : &rows.first();
+    return m_controller.channelRow(m_channelName);
 }
 
 bool LimitRowView::arrowIsRed() const
@@ -130,8 +125,10 @@ void LimitRowView::refresh()
     }
     m_field->setEnabled(on);
     const QString text = m_controller.limitTexts.value(key());
-    if (m_field->text() != text)
+    if (m_field->text() != text) {
+        const QSignalBlocker block(m_field);
         m_field->setText(text);
+    }
     if (m_arrow->property("on").toBool() != on || !m_arrow->property("on").isValid()) {
         m_arrow->setProperty("on", on);
         const QColor arrow = on ? QColor::fromRgba(Style::kRed) : QColor::fromRgba(Style::kGrey);

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class CloudHistoryController;
+class DeviceModel;
+class QTimer;
+
+// The confirmation before a device's stored history is deleted, without its
+// dialog: confirming works only after a countdown of 5 seconds (a press before
+// that says to wait), then starts the deletion and reports accepted(). Each
+// opening has one countdown, started with the model; stop() ends it on every
+// way out, and the model's end stops it too.
+//
+//   after    remaining   ready   text
+//   opening  5           no      "... 5 ..." (countdown_can_delete)
+//   4 ticks  1           no      "... 1 ..."
+//   5 ticks  0           yes     can_delete_now (never "0"); the countdown stops
+class HistoryDeleteModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int remainingSeconds READ remainingSeconds NOTIFY countdownChanged)
+    Q_PROPERTY(bool ready READ isReady NOTIFY countdownChanged)
+    Q_PROPERTY(QString countdownText READ countdownText NOTIFY countdownChanged)
+public:
+    static constexpr int kSeconds = 5;
+    static constexpr int kTickMs = 1000;
+
+    // tickMs: the length of one countdown second; tests shorten it.
+    explicit HistoryDeleteModel(
+        CloudHistoryController& controller, QObject* parent = nullptr, int tickMs = kTickMs);
+    ~HistoryDeleteModel() override;
+
+    // Whether the user may delete the device's history: a shared device needs
+    // the control right, else the refusal toast shows and no model is opened.
+    static bool mayDelete(const DeviceModel& device);
+
+    CloudHistoryController& controller() const { return m_controller; }
+    int remainingSeconds() const { return m_remaining; }
+    bool isReady() const { return m_ready; }
+    QString countdownText() const;
+    QTimer* countdownTimer() const { return m_timer; }
+
+    // One second of the countdown (the timer's tick).
+    void tick();
+    // Before the countdown ends: the wait toast, false. After: accepted(),
+    // then the deletion starts; true.
+    bool confirm();
+    void stop();
+
+signals:
+    void countdownChanged();
+    void accepted();
+
+private:
+    CloudHistoryController& m_controller;
+    int m_remaining = kSeconds;
+    bool m_ready = false;
+    QTimer* m_timer;
+};
