@@ -176,6 +176,12 @@ namespace
 // A series of more rows than this is prepared on the thread pool: the pass over
 // it takes longer than a frame. Fewer are drawn at once.
 constexpr size_t kInlineChartRows = 20000;
+// A series prepared there is thinned first to this many time columns (each
+// keeping its first, lowest, highest and last reading): a grid far finer than
+// any plot, so the chart's own thinning of the visible range keeps every
+// extreme down to a deep zoom, while the UI thread is handed tens of
+// thousands of points instead of millions.
+constexpr int kPreparedColumns = 16384;
 }
 
 // What the chart is given for one series: every point, oldest first (the
@@ -221,7 +227,9 @@ QCoro::Task<void> HistoryWaveformSection::prepareOffThread(int series)
     auto prepare = [&family = m_controller.family(), rows = m_controller.sharedDataList(), series]() mutable {
         const QList<CloudDataPoint> points = CloudHistoryController::pointsOf(family, *rows, series);
         rows.reset();
-        return drawingOf(points);
+        if (points.isEmpty())
+            return Drawing {};
+        return Drawing { points.first().seriesLabel, thinHistoryPoints(points, kPreparedColumns) };
     };
     QCoro::Task<Drawing> preparing = offthread::run(std::move(prepare));
     const Drawing drawing = co_await preparing;

@@ -208,7 +208,7 @@ TEST_F(CloudHistoryPageTest, AZoomedChartDrawsAndReachesEveryReadingOfItsRange)
         EXPECT_LE(l.rect.right(), qc->plotArea().right() + 1) << l.text.toStdString();
 }
 
-// A million readings reach the table, the chart (drawn thinned to its width) and the
+// A million readings reach the table, the chart (thinned to a fine grid, then to its width) and the
 // statistics while the event loop keeps turning.
 TEST_F(CloudHistoryPageTest, AMillionReadingsReachTableChartAndStatisticsWhileTheLoopKeepsTurning)
 {
@@ -239,8 +239,10 @@ TEST_F(CloudHistoryPageTest, AMillionReadingsReachTableChartAndStatisticsWhileTh
     ASSERT_TRUE(shown);
     EXPECT_EQ(page->listSection()->table()->model()->rowCount(), 1000000);
     EXPECT_EQ(page->listSection()->table()->model()->index(0, 0).data().toString(), "2026-01-20 12:00:00");
-    // The chart holds every reading and draws them thinned to its width.
-    EXPECT_EQ(waveform->chart()->pointCount(0), 1000000);
+    // The chart is handed a fine thinning (first, lowest, highest and last of
+    // each of 16,384 time columns) and draws it thinned again to its width.
+    EXPECT_GT(waveform->chart()->pointCount(0), 16384);
+    EXPECT_LE(waveform->chart()->pointCount(0), 4 * 16384);
     // (a few points per pixel column of the plot, not a million)
     EXPECT_LT(waveform->chart()->drawnPointCount(0), 10000);
     EXPECT_EQ(page->statisticsCard()->figure(0, 1), c.statistics(0).average);
