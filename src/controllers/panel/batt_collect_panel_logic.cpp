@@ -4,6 +4,7 @@
 #include "controllers/panel/measuring_panel_base.h"
 #include "controllers/panel/panel_core_family.h"
 #include "controllers/panel/panel_csv.h"
+#include "controllers/panel/panel_sign.h"
 #include "models/dc_measurements.h"
 #include "models/device_model.h"
 #include "models/exceed_limit.h"
@@ -287,15 +288,12 @@ QList<PanelSignField> signFields()
                                    const bool live = n <= m.cellCount && n <= m.cellVoltageRaw.size();
                                    return nlohmann::ordered_json(live ? m.cellVoltageRaw[n - 1] : qint64(0));
                                } };
-    using Raw = qint64 BatteryVoltageFields::*;
-    auto raw = [](const char* key, Raw field) {
-        return PanelSignField { key,
-            [field](const MeasurementModel& m) { return nlohmann::ordered_json(batt(m).*field); } };
+    using F = BatteryVoltageFields;
+    auto raw = [](const char* key, qint64 F::*field) {
+        return PanelSign::member<BatteryVoltageMeasurement>(key, field);
     };
-    return out << raw("zdy", &BatteryVoltageFields::totalVoltageRaw)
-               << raw("dianliu", &BatteryVoltageFields::currentRaw)
-               << raw("wendu1", &BatteryVoltageFields::temp1Raw)
-               << raw("wendu2", &BatteryVoltageFields::temp2Raw);
+    return out << raw("zdy", &F::totalVoltageRaw) << raw("dianliu", &F::currentRaw)
+               << raw("wendu1", &F::temp1Raw) << raw("wendu2", &F::temp2Raw);
 }
 
 QStringList markDialogLines(const MeasurementModel& reading)

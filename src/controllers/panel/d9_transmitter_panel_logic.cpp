@@ -5,6 +5,7 @@
 #include "controllers/panel/panel_csv.h"
 #include "controllers/panel/panel_limits.h"
 #include "controllers/panel/panel_offsets.h"
+#include "controllers/panel/panel_sign.h"
 #include "models/dc_measurements.h"
 #include "models/device_model.h"
 #include "translations/app_translations.h"
@@ -178,20 +179,19 @@ PanelCoreFamily makeCoreFamily()
         { [](const MarkedMeasurement& e) { return convertedWithUnit(d9(*e.measurement)); } } };
     f.limitsRoute = QStringLiteral("/set_exceed_limits");
     f.signEndpoint = QStringLiteral("/v2/dccj/d9/sign");
-    f.signFields = {
-        { "channel", [](const MeasurementModel& m) { return nlohmann::ordered_json(d9(m).channel); } },
-        { "meas_value",
-            [](const MeasurementModel& m) { return nlohmann::ordered_json(d9(m).measuredValue); } },
+    // The converted value with its sign, the unit as text.
+    using F = TransmitterFields;
+    f.signFields = { PanelSign::member<TransmitterMeasurement>("channel", &F::channel),
+        PanelSign::member<TransmitterMeasurement>("meas_value", &F::measuredValue),
         { "convert_value",
             [](const MeasurementModel& m) {
                 const TransmitterMeasurement& r = d9(m);
                 return nlohmann::ordered_json(
                     r.convertedSign == 1 ? -r.convertedRawValue : r.convertedRawValue);
             } },
-        { "decimals", [](const MeasurementModel& m) { return nlohmann::ordered_json(d9(m).decimals); } },
+        PanelSign::member<TransmitterMeasurement>("decimals", &F::decimals),
         { "unit",
-            [](const MeasurementModel& m) { return nlohmann::ordered_json(d9(m).unit.toStdString()); } },
-    };
+            [](const MeasurementModel& m) { return nlohmann::ordered_json(d9(m).unit.toStdString()); } } };
     f.markDialogLines = [](const MeasurementModel& m, const DeviceSettings&) {
         const TransmitterMeasurement& r = d9(m);
         return QStringList { tr_("measured_value") + QStringLiteral(": ") + measuredWithUnit(r),

@@ -2,6 +2,7 @@
 
 #include "controllers/panel/panel_core_family.h"
 #include "controllers/panel/panel_csv.h"
+#include "controllers/panel/panel_sign.h"
 #include "models/dc_measurements.h"
 #include "models/device_model.h"
 #include "translations/app_translations.h"
@@ -127,11 +128,10 @@ PanelCoreFamily makeCoreFamily()
     };
     f.limitsRoute = QStringLiteral("/set_exceed_limits");
     f.signEndpoint = QStringLiteral("/v2/dccj/sign");
-    f.signFields = {
-        { "dcv_value", [](const MeasurementModel& m) { return nlohmann::ordered_json(dc(m).dcvValue); } },
-        { "dcma_value", [](const MeasurementModel& m) { return nlohmann::ordered_json(dc(m).dcmaValue); } },
-        { "dca_value", [](const MeasurementModel& m) { return nlohmann::ordered_json(dc(m).dcaValue); } },
-    };
+    using F = DCVoltageCurrentFields;
+    f.signFields = { PanelSign::member<DCVoltageCurrentMeasurement>("dcv_value", &F::dcvValue),
+        PanelSign::member<DCVoltageCurrentMeasurement>("dcma_value", &F::dcmaValue),
+        PanelSign::member<DCVoltageCurrentMeasurement>("dca_value", &F::dcaValue) };
     f.markDialogLines = [](const MeasurementModel& m, const DeviceSettings& s) {
         const auto& r = dc(m);
         const double v = volts(r), ma = milliamps(r), a = amps(r);

@@ -2,6 +2,7 @@
 
 #include "controllers/panel/panel_core_family.h"
 #include "controllers/panel/panel_csv.h"
+#include "controllers/panel/panel_sign.h"
 #include "models/dc_measurements.h"
 #include "models/device_model.h"
 #include "translations/app_translations.h"
@@ -134,19 +135,14 @@ QList<PanelCopyField> copyFields()
 
 QList<PanelSignField> signFields()
 {
-    using Raw = qint64 MultiChannelDCFields::*;
-    auto field = [](const char* key, Raw raw) {
-        return PanelSignField { key,
-            [raw](const MeasurementModel& m) { return nlohmann::ordered_json(d7(m).*raw); } };
+    using F = MultiChannelDCFields;
+    auto raw = [](const char* key, qint64 F::*field) {
+        return PanelSign::member<MultiChannelDCMeasurement>(key, field);
     };
-    return { field("dcv1", &MultiChannelDCFields::dcv1Value), field("dca1", &MultiChannelDCFields::dci1Value),
-        field("dcp1", &MultiChannelDCFields::dcp1Value),
-        field("forward1", &MultiChannelDCFields::dce1ForwardValue),
-        field("reverse1", &MultiChannelDCFields::dce1ReverseValue),
-        field("dcv2", &MultiChannelDCFields::dcv2Value), field("dca2", &MultiChannelDCFields::dci2Value),
-        field("dcp2", &MultiChannelDCFields::dcp2Value),
-        field("forward2", &MultiChannelDCFields::dce2ForwardValue),
-        field("reverse2", &MultiChannelDCFields::dce2ReverseValue) };
+    return { raw("dcv1", &F::dcv1Value), raw("dca1", &F::dci1Value), raw("dcp1", &F::dcp1Value),
+        raw("forward1", &F::dce1ForwardValue), raw("reverse1", &F::dce1ReverseValue),
+        raw("dcv2", &F::dcv2Value), raw("dca2", &F::dci2Value), raw("dcp2", &F::dcp2Value),
+        raw("forward2", &F::dce2ForwardValue), raw("reverse2", &F::dce2ReverseValue) };
 }
 
 QStringList markLines(const MeasurementModel& record)

@@ -154,18 +154,13 @@ QList<PanelCopyField> copyFields()
 // The raw counts; a reading without a frequency sends a null one.
 QList<PanelSignField> signFields()
 {
-    using Raw = qint64 SinglePhaseACFields::*;
-    auto raw = [](const char* key, Raw field) {
-        return PanelSignField { key,
-            [field](const MeasurementModel& m) { return nlohmann::ordered_json(ac(m).*field); } };
+    using F = SinglePhaseACFields;
+    auto raw = [](const char* key, auto F::*field) {
+        return PanelSign::member<SinglePhaseACMeasurement>(key, field);
     };
-    return { raw("acv_value", &SinglePhaseACFields::acvValue),
-        raw("acc_value", &SinglePhaseACFields::accValue), raw("acp_value", &SinglePhaseACFields::acpValue),
-        raw("acs_value", &SinglePhaseACFields::acsValue),
-        raw("accos_value", &SinglePhaseACFields::accosValue),
-        raw("ace_value", &SinglePhaseACFields::aceValue),
-        PanelSignField {
-            "freq_value", [](const MeasurementModel& m) { return PanelSign::orNull(ac(m).freqValue); } } };
+    return { raw("acv_value", &F::acvValue), raw("acc_value", &F::accValue), raw("acp_value", &F::acpValue),
+        raw("acs_value", &F::acsValue), raw("accos_value", &F::accosValue), raw("ace_value", &F::aceValue),
+        raw("freq_value", &F::freqValue) };
 }
 
 QString valueLine(const char* key, const QString& value, const QString& unit)

@@ -333,13 +333,8 @@ PanelCopyLine copyLine(Model model)
 QList<PanelSignField> signFields(Model model)
 {
     using F = ThreePhaseACFields;
-    auto raw = [](const char* key, qint64 F::*field) {
-        return PanelSignField { key,
-            [field](const MeasurementModel& m) { return nlohmann::ordered_json(ac(m).*field); } };
-    };
-    auto orNull = [](const char* key, std::optional<qint64> F::*field) {
-        return PanelSignField { key,
-            [field](const MeasurementModel& m) { return PanelSign::orNull(ac(m).*field); } };
+    auto raw = [](const char* key, auto F::*field) {
+        return PanelSign::member<ThreePhaseACMeasurement>(key, field);
     };
     QList<PanelSignField> out { raw("acygzdl", &F::acygzdl), raw("acwgzdl", &F::acwgzdl),
         raw("aczyggl", &F::aczyggl), raw("aczwggl", &F::aczwggl), raw("acav", &F::acav),
@@ -351,8 +346,8 @@ QList<PanelSignField> signFields(Model model)
         raw("accyggl", &F::accyggl), raw("accwggl", &F::accwggl), raw("acce", &F::acce),
         raw("accygdl", &F::accygdl), raw("accwgdl", &F::accwgdl), raw("acpl", &F::acpl) };
     if (model == Model::A9)
-        out << raw("acnc", &F::acnc) << orNull("acwda", &F::acwda) << orNull("acwdb", &F::acwdb)
-            << orNull("acwdc", &F::acwdc);
+        out << raw("acnc", &F::acnc) << raw("acwda", &F::acwda) << raw("acwdb", &F::acwdb)
+            << raw("acwdc", &F::acwdc);
     return out;
 }
 
