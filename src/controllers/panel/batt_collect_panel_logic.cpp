@@ -3,12 +3,13 @@
 #include "controllers/device_controller.h"
 #include "controllers/panel/measuring_panel_base.h"
 #include "controllers/panel/panel_core_family.h"
+#include "controllers/panel/panel_csv.h"
+#include "controllers/panel/panel_sign.h"
 #include "models/dc_measurements.h"
 #include "models/device_model.h"
 #include "models/exceed_limit.h"
 #include "platform/registry.h"
 #include "translations/app_translations.h"
-#include "utils/csv_util.h"
 #include "utils/families/family_catalogue.h"
 
 #include <QDateTime>
@@ -255,36 +256,50 @@ QList<PanelListColumn> listColumns(int cells)
     return out;
 }
 
-QString copyText(const MarkedMeasurement& e, const DeviceModel* d)
+QList<PanelCopyField> copyFields()
 {
-    const BatteryVoltageMeasurement& m = batt(*e.measurement);
-    QStringList cells;
-    const QList<double> volts = m.cellVoltages();
-    for (int i = 0; i < liveCells(m); ++i)
-        cells << fixed(volts[i], 2);
-    return m.timestamp.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(',')
-        + (d ? d->deviceName : QString()) + QLatin1Char('[') + m.deviceId + QStringLiteral("],总电压:")
-        + fixed(double(m.totalVoltageRaw) / 100.0, 2) + QStringLiteral("V,电流:")
-        + fixed(double(m.currentRaw) / 100.0, 2) + QStringLiteral("A,温度1:") + temperatureOrDash(m.temp1Raw)
-        + QStringLiteral("°C,温度2:") + temperatureOrDash(m.temp2Raw) + QStringLiteral("°C,单串电压:")
-        + cells.join(QLatin1Char(',')) + QStringLiteral("V,备注:") + e.note.value_or(QString());
+    auto field = [](std::function<QString(const BatteryVoltageMeasurement&)> text) {
+        return PanelCopyField { [text](const MarkedMeasurement& e) { return text(batt(*e.measurement)); } };
+    };
+    using M = const BatteryVoltageMeasurement&;
+    return { field([](M m) {
+                return QStringLiteral("总电压:") + fixed(double(m.totalVoltageRaw) / 100.0, 2)
+                    + QLatin1Char('V');
+            }),
+        field([](M m) {
+            return QStringLiteral("电流:") + fixed(double(m.currentRaw) / 100.0, 2) + QLatin1Char('A');
+        }),
+        field([](M m) {
+            return QStringLiteral("温度1:") + temperatureOrDash(m.temp1Raw) + QStringLiteral("°C");
+        }),
+        field([](M m) {
+            return QStringLiteral("温度2:") + temperatureOrDash(m.temp2Raw) + QStringLiteral("°C");
+        }),
+        field([](M m) {
+            QStringList cells;
+            const QList<double> volts = m.cellVoltages();
+            for (int i = 0; i < liveCells(m); ++i)
+                cells << fixed(volts[i], 2);
+            return QStringLiteral("单串电压:") + cells.join(QLatin1Char(',')) + QLatin1Char('V');
+        }) };
 }
 
-nlohmann::ordered_json signBody(const MeasurementModel& reading, const QString& note)
+// The 32 cells (0 past the live ones), then the pack's raw counts.
+QList<PanelSignField> signFields()
 {
-    const BatteryVoltageMeasurement& m = batt(reading);
-    nlohmann::ordered_json body;
-    body["device_id"] = m.deviceId.toStdString();
-    for (int n = 1; n <= 32; ++n) {
-        const bool live = n <= m.cellCount && n <= m.cellVoltageRaw.size();
-        body["djdy" + std::to_string(n)] = live ? m.cellVoltageRaw[n - 1] : qint64(0);
-    }
-    body["zdy"] = m.totalVoltageRaw;
-    body["dianliu"] = m.currentRaw;
-    body["wendu1"] = m.temp1Raw;
-    body["wendu2"] = m.temp2Raw;
-    body["sign"] = note.toStdString();
-    return body;
+    QList<PanelSignField> out;
+    for (int n = 1; n <= 32; ++n)
+        out << PanelSignField { "djdy" + std::to_string(n), [n](const MeasurementModel& reading) {
+                                   const BatteryVoltageMeasurement& m = batt(reading);
+                                   const bool live = n <= m.cellCount && n <= m.cellVoltageRaw.size();
+                                   return nlohmann::ordered_json(live ? m.cellVoltageRaw[n - 1] : qint64(0));
+                               } };
+    using F = BatteryVoltageFields;
+    auto raw = [](const char* key, qint64 F::*field) {
+        return PanelSign::member<BatteryVoltageMeasurement>(key, field);
+    };
+    return out << raw("zdy", &F::totalVoltageRaw) << raw("dianliu", &F::currentRaw)
+               << raw("wendu1", &F::temp1Raw) << raw("wendu2", &F::temp2Raw);
 }
 
 QStringList markDialogLines(const MeasurementModel& reading)
@@ -325,28 +340,31 @@ QString csvTemperature(qint64 raw)
     return t >= -100 && t <= 500 ? fixed(t, 1) : tr_("disconnected");
 }
 
-QStringList csvHeader()
+QList<PanelCsvColumn> csvColumns()
 {
-    QStringList h { tr_("time"), tr_("device_id"), tr_("device_name"), tr_("total_voltage_v"),
-        tr_("total_current_a"), tr_("temperature1_c"), tr_("temperature2_c") };
-    for (int n = 1; n <= 32; ++n)
-        h << cellHeader(n);
-    h << tr_("is_marked") << tr_("remarks");
-    return h;
-}
-
-QString csvRow(const MarkedMeasurement& e, const DeviceModel& d)
-{
-    const BatteryVoltageMeasurement& m = batt(*e.measurement);
-    QStringList f { m.timestamp.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), CsvUtil::field(d.deviceId),
-        CsvUtil::field(d.deviceName), fixed(double(m.totalVoltageRaw) / 100.0, 3),
-        fixed(double(m.currentRaw) / 100.0, 3), csvTemperature(m.temp1Raw), csvTemperature(m.temp2Raw) };
-    const QList<double> volts = m.cellVoltages();
-    const int n = liveCells(m);
-    for (int i = 0; i < 32; ++i)
-        f << (i < n ? fixed(volts[i], 3) : QStringLiteral("--"));
-    f << tr_(e.isMarked ? "yes" : "no") << CsvUtil::field(e.note.value_or(QString()));
-    return f.join(QLatin1Char(','));
+    auto pack = [](const char* key, qint64 BatteryVoltageFields::*raw) {
+        return PanelCsv::number(
+            key, {}, [raw](const MeasurementModel& m) { return double(batt(m).*raw) / 100.0; }, 3);
+    };
+    auto temperature = [](const char* key, qint64 BatteryVoltageFields::*raw) {
+        return PanelCsv::plain(key, [raw](const MarkedMeasurement& e, const DeviceModel&) {
+            return csvTemperature(batt(*e.measurement).*raw);
+        });
+    };
+    QList<PanelCsvColumn> c { PanelCsv::time(), PanelCsv::deviceId(), PanelCsv::deviceName(),
+        pack("total_voltage_v", &BatteryVoltageFields::totalVoltageRaw),
+        pack("total_current_a", &BatteryVoltageFields::currentRaw),
+        temperature("temperature1_c", &BatteryVoltageFields::temp1Raw),
+        temperature("temperature2_c", &BatteryVoltageFields::temp2Raw) };
+    for (int n = 1; n <= 32; ++n) {
+        PanelCsvColumn cell = PanelCsv::plain({}, [n](const MarkedMeasurement& e, const DeviceModel&) {
+            const BatteryVoltageMeasurement& m = batt(*e.measurement);
+            return n <= liveCells(m) ? fixed(m.cellVoltages()[n - 1], 3) : QStringLiteral("--");
+        });
+        cell.headerText = [n] { return cellHeader(n); };
+        c << cell;
+    }
+    return c << PanelCsv::marked() << PanelCsv::note("remarks");
 }
 
 PanelQuantity quantity(const char* key, const char* unit, quint32 argb, QList<PanelSeries> series)
@@ -398,17 +416,14 @@ PanelCoreFamily makeCoreFamily()
     f.listColumns = [](const DeviceSettings&, const std::vector<MarkedMeasurement>& rows,
                         const MeasuringPanelBase* core) { return listColumns(cellColumns(rows, core)); };
     f.listColumnsKept = true;
-    f.copyText = [](const MarkedMeasurement& e, const DeviceModel* d, const DeviceSettings&) {
-        return copyText(e, d);
-    };
+    f.copyLine.fields = copyFields();
     f.limitsRoute = QStringLiteral("/set_exceed_limits");
     f.signEndpoint = QStringLiteral("/v2/batt-meas/sign");
-    f.signBody
-        = [](const QString&, const MeasurementModel& m, const QString& note) { return signBody(m, note); };
+    f.signFields = signFields();
+    f.signIdFromReading = true;
     f.markDialogLines = [](const MeasurementModel& m, const DeviceSettings&) { return markDialogLines(m); };
     f.marking.multiLineNote = true;
-    f.csvHeader = [](const std::vector<MarkedMeasurement>&) { return csvHeader(); };
-    f.csvRow = csvRow;
+    f.csvColumns = csvColumns();
     return f;
 }
 

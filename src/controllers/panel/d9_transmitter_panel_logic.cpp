@@ -2,12 +2,13 @@
 
 #include "controllers/panel/measuring_panel_base.h"
 #include "controllers/panel/panel_core_family.h"
+#include "controllers/panel/panel_csv.h"
 #include "controllers/panel/panel_limits.h"
 #include "controllers/panel/panel_offsets.h"
+#include "controllers/panel/panel_sign.h"
 #include "models/dc_measurements.h"
 #include "models/device_model.h"
 #include "translations/app_translations.h"
-#include "utils/csv_util.h"
 #include "utils/dc_format_util.h"
 #include "utils/families/family_catalogue.h"
 
@@ -175,47 +176,42 @@ PanelCoreFamily makeCoreFamily()
         } } };
     f.listColumns = [](const DeviceSettings&, const std::vector<MarkedMeasurement>&,
                         const MeasuringPanelBase*) { return listColumns(); };
-    f.copyText = [](const MarkedMeasurement& e, const DeviceModel* d, const DeviceSettings&) {
-        const TransmitterMeasurement& m = d9(*e.measurement);
-        return m.timestamp.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(',')
-            + (d ? d->deviceName : QString()) + QLatin1Char('[') + m.deviceId + QStringLiteral("],")
-            + measuredWithUnit(m) + QLatin1Char(',') + convertedWithUnit(m) + QStringLiteral(",备注:")
-            + e.note.value_or(QString());
-    };
+    f.copyLine.fields = { { [](const MarkedMeasurement& e) { return measuredWithUnit(d9(*e.measurement)); } },
+        { [](const MarkedMeasurement& e) { return convertedWithUnit(d9(*e.measurement)); } } };
     f.limitsRoute = QStringLiteral("/set_exceed_limits");
     f.signEndpoint = QStringLiteral("/v2/dccj/d9/sign");
-    f.signBody = [](const QString& deviceId, const MeasurementModel& m, const QString& note) {
-        const TransmitterMeasurement& r = d9(m);
-        nlohmann::ordered_json body;
-        body["device_id"] = deviceId.toStdString();
-        body["channel"] = r.channel;
-        body["meas_value"] = r.measuredValue;
-        body["convert_value"] = r.convertedSign == 1 ? -r.convertedRawValue : r.convertedRawValue;
-        body["decimals"] = r.decimals;
-        body["unit"] = r.unit.toStdString();
-        body["sign"] = note.toStdString();
-        return body;
-    };
+    // The converted value with its sign, the unit as text.
+    using F = TransmitterFields;
+    f.signFields = { PanelSign::member<TransmitterMeasurement>("channel", &F::channel),
+        PanelSign::member<TransmitterMeasurement>("meas_value", &F::measuredValue),
+        { "convert_value",
+            [](const MeasurementModel& m) {
+                const TransmitterMeasurement& r = d9(m);
+                return nlohmann::ordered_json(
+                    r.convertedSign == 1 ? -r.convertedRawValue : r.convertedRawValue);
+            } },
+        PanelSign::member<TransmitterMeasurement>("decimals", &F::decimals),
+        { "unit",
+            [](const MeasurementModel& m) { return nlohmann::ordered_json(d9(m).unit.toStdString()); } } };
     f.markDialogLines = [](const MeasurementModel& m, const DeviceSettings&) {
         const TransmitterMeasurement& r = d9(m);
         return QStringList { tr_("measured_value") + QStringLiteral(": ") + measuredWithUnit(r),
             tr_("converted_value") + QStringLiteral(": ") + convertedWithUnit(r) };
     };
-    f.csvHeader = [](const std::vector<MarkedMeasurement>&) {
-        // "unit" has no entry in the translation table: both cells read "unit".
-        return QStringList { tr_("time"), tr_("device_id"), tr_("device_name"), tr_("measured_value"),
-            tr_("unit"), tr_("converted_value"), tr_("unit"), tr_("is_marked"), tr_("device_remarks") };
-    };
-    f.csvRow = [](const MarkedMeasurement& e, const DeviceModel& d) {
-        const TransmitterMeasurement& r = d9(*e.measurement);
-        // Every text the user or the device chose goes through the CSV rule:
-        // a comma in a name, a unit or a note would shift the columns.
-        return QStringList { r.timestamp.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-            CsvUtil::field(d.deviceId), CsvUtil::field(d.deviceName), formatDcValue(measuredValue(r)),
-            channelMode(r.channel).unit, convertedText(r), CsvUtil::field(convertedUnit(r)),
-            tr_(e.isMarked ? "yes" : "no"), CsvUtil::field(e.note.value_or(QString())) }
-            .join(QLatin1Char(','));
-    };
+    // Every text the user or the device chose goes through the CSV rule: a
+    // comma in a name, a unit or a note would shift the columns. "unit" has
+    // no entry in the translation table: both headers read "unit".
+    using E = const MarkedMeasurement&;
+    using D = const DeviceModel&;
+    PanelCsvColumn convertedUnitColumn
+        = PanelCsv::plain("unit", [](E e, D) { return convertedUnit(d9(*e.measurement)); });
+    convertedUnitColumn.quoted = true;
+    f.csvColumns = { PanelCsv::time(), PanelCsv::deviceId(), PanelCsv::deviceName(),
+        PanelCsv::plain(
+            "measured_value", [](E e, D) { return formatDcValue(measuredValue(d9(*e.measurement))); }),
+        PanelCsv::plain("unit", [](E e, D) { return channelMode(d9(*e.measurement).channel).unit; }),
+        PanelCsv::plain("converted_value", [](E e, D) { return convertedText(d9(*e.measurement)); }),
+        convertedUnitColumn, PanelCsv::marked(), PanelCsv::note() };
     return f;
 }
 

@@ -1,10 +1,11 @@
 #include "controllers/panel/dc_collect_panel_logic.h"
 
 #include "controllers/panel/panel_core_family.h"
+#include "controllers/panel/panel_csv.h"
+#include "controllers/panel/panel_sign.h"
 #include "models/dc_measurements.h"
 #include "models/device_model.h"
 #include "translations/app_translations.h"
-#include "utils/csv_util.h"
 #include "utils/dc_format_util.h"
 #include "utils/families/family_catalogue.h"
 
@@ -50,24 +51,6 @@ const DCVoltageCurrentMeasurement& dc(const MeasurementModel& m)
 QString fixed3(double v)
 {
     return std::isnan(v) ? QStringLiteral("NaN") : QString::number(v, 'f', 3);
-}
-
-// The shown values of a reading, as the list and the clipboard give them.
-QStringList shownValues(const DCVoltageCurrentMeasurement& m, const DeviceSettings& s, bool withPowerUnits)
-{
-    const double v = volts(m), ma = milliamps(m), a = amps(m);
-    QStringList out;
-    if (s.showVoltage)
-        out << formatDcValue(v);
-    if (s.showCurrentMa)
-        out << formatDcValue(ma);
-    if (s.showCurrentA)
-        out << formatDcValue(a);
-    if (s.showVoltage && s.showCurrentMa)
-        out << formatDcValue(v * ma) + (withPowerUnits ? QStringLiteral(" mW") : QString());
-    if (s.showVoltage && s.showCurrentA)
-        out << formatDcValue(v * a) + (withPowerUnits ? QStringLiteral(" W") : QString());
-    return out;
 }
 
 QList<PanelListColumn> listColumns(const DeviceSettings& s)
@@ -126,25 +109,29 @@ PanelCoreFamily makeCoreFamily()
     f.listFitsWidth = true;
     f.listColumns = [](const DeviceSettings& s, const std::vector<MarkedMeasurement>&,
                         const MeasuringPanelBase*) { return listColumns(s); };
-    f.copyText = [](const MarkedMeasurement& e, const DeviceModel* d, const DeviceSettings& s) {
-        const auto& m = dc(*e.measurement);
-        return m.timestamp.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(',')
-            + (d ? d->deviceName : QString()) + QLatin1Char('[') + m.deviceId + QStringLiteral("],")
-            + shownValues(m, s, true).join(QLatin1Char(',')) + QStringLiteral(",备注:")
-            + e.note.value_or(QString());
+    // The values the view settings show, as the list gives them.
+    auto copied = [](double (*v)(const DCVoltageCurrentMeasurement&), const char* unit,
+                      bool (*shown)(const DeviceSettings&)) {
+        return PanelCopyField { [v, unit](const MarkedMeasurement& e) {
+                                   return formatDcValue(v(dc(*e.measurement))) + QString::fromLatin1(unit);
+                               },
+            shown };
+    };
+    f.copyLine.fields = {
+        copied(volts, "", [](const DeviceSettings& s) { return s.showVoltage; }),
+        copied(milliamps, "", [](const DeviceSettings& s) { return s.showCurrentMa; }),
+        copied(amps, "", [](const DeviceSettings& s) { return s.showCurrentA; }),
+        copied([](const DCVoltageCurrentMeasurement& r) { return volts(r) * milliamps(r); }, " mW",
+            [](const DeviceSettings& s) { return s.showVoltage && s.showCurrentMa; }),
+        copied([](const DCVoltageCurrentMeasurement& r) { return volts(r) * amps(r); }, " W",
+            [](const DeviceSettings& s) { return s.showVoltage && s.showCurrentA; }),
     };
     f.limitsRoute = QStringLiteral("/set_exceed_limits");
     f.signEndpoint = QStringLiteral("/v2/dccj/sign");
-    f.signBody = [](const QString& deviceId, const MeasurementModel& m, const QString& note) {
-        const auto& r = dc(m);
-        nlohmann::ordered_json body;
-        body["device_id"] = deviceId.toStdString();
-        body["dcv_value"] = r.dcvValue;
-        body["dcma_value"] = r.dcmaValue;
-        body["dca_value"] = r.dcaValue;
-        body["sign"] = note.toStdString();
-        return body;
-    };
+    using F = DCVoltageCurrentFields;
+    f.signFields = { PanelSign::member<DCVoltageCurrentMeasurement>("dcv_value", &F::dcvValue),
+        PanelSign::member<DCVoltageCurrentMeasurement>("dcma_value", &F::dcmaValue),
+        PanelSign::member<DCVoltageCurrentMeasurement>("dca_value", &F::dcaValue) };
     f.markDialogLines = [](const MeasurementModel& m, const DeviceSettings& s) {
         const auto& r = dc(m);
         const double v = volts(r), ma = milliamps(r), a = amps(r);
@@ -162,22 +149,20 @@ PanelCoreFamily makeCoreFamily()
             lines << tr_("power_a_w") + QStringLiteral(": ") + formatDcValue(v * a) + QStringLiteral(" W");
         return lines;
     };
-    f.csvHeader = [](const std::vector<MarkedMeasurement>&) {
-        return QStringList { tr_("time"), tr_("device_id"), tr_("device_name"),
-            tr_("voltage") + QStringLiteral("(V)"), tr_("current_ma_ma"), tr_("current_a_a"),
-            tr_("power_ma_mw"), tr_("power_a_w"), tr_("is_marked"), tr_("device_remarks") };
+    // Every value with 3 decimals, whatever the view settings show.
+    auto value = [](const char* key, const QString& suffix, double (*v)(const DCVoltageCurrentMeasurement&)) {
+        return PanelCsv::plain(
+            key,
+            [v](const MarkedMeasurement& e, const DeviceModel&) { return fixed3(v(dc(*e.measurement))); },
+            suffix);
     };
-    f.csvRow = [](const MarkedMeasurement& e, const DeviceModel& d) {
-        const auto& r = dc(*e.measurement);
-        const double v = volts(r), ma = milliamps(r), a = amps(r);
-        // Names and notes are quoted by the CSV rule when they hold a comma,
-        // a quote or a line break; the numbers never need it.
-        return QStringList { r.timestamp.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-            CsvUtil::field(d.deviceId), CsvUtil::field(d.deviceName), fixed3(v), fixed3(ma), fixed3(a),
-            fixed3(v * ma), fixed3(v * a), tr_(e.isMarked ? "yes" : "no"),
-            CsvUtil::field(e.note.value_or(QString())) }
-            .join(QLatin1Char(','));
-    };
+    f.csvColumns = { PanelCsv::time(), PanelCsv::deviceId(), PanelCsv::deviceName(),
+        value("voltage", QStringLiteral("(V)"), volts), value("current_ma_ma", {}, milliamps),
+        value("current_a_a", {}, amps),
+        value(
+            "power_ma_mw", {}, [](const DCVoltageCurrentMeasurement& r) { return volts(r) * milliamps(r); }),
+        value("power_a_w", {}, [](const DCVoltageCurrentMeasurement& r) { return volts(r) * amps(r); }),
+        PanelCsv::marked(), PanelCsv::note() };
     return f;
 }
 

@@ -314,7 +314,7 @@ QCoro::Task<void> MeasuringPanelBase::writeSignToDatabase(MeasurementPtr measure
 {
     // The toasts may come after the page has closed: nothing here touches it
     // after the request.
-    if (!m_device || !measurement || !m_family.signBody) {
+    if (!m_device || !measurement || m_family.signFields.isEmpty()) {
         ToastUtil::showInfo(tr_("mark_success_db_exception"));
         co_return;
     }

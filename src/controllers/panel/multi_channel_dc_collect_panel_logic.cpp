@@ -1,10 +1,11 @@
 #include "controllers/panel/multi_channel_dc_collect_panel_logic.h"
 
 #include "controllers/panel/panel_core_family.h"
+#include "controllers/panel/panel_csv.h"
+#include "controllers/panel/panel_sign.h"
 #include "models/dc_measurements.h"
 #include "models/device_model.h"
 #include "translations/app_translations.h"
-#include "utils/csv_util.h"
 #include "utils/dc_format_util.h"
 #include "utils/families/family_catalogue.h"
 #include "utils/multi_channel_dc_format_util.h"
@@ -117,37 +118,31 @@ QList<PanelListColumn> listColumns()
     return c;
 }
 
-QString copyLine(const MarkedMeasurement& e, const DeviceModel* d)
+QList<PanelCopyField> copyFields()
 {
-    const auto& m = d7(*e.measurement);
-    QString line = m.timestamp.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(',')
-        + (d ? d->deviceName : QString()) + QLatin1Char('[') + m.deviceId + QStringLiteral("]");
-    for (int ch = 1; ch <= 2; ++ch) {
-        const QString n = QString::number(ch);
-        line += QStringLiteral(",V%1:").arg(n) + formatMultiChannelDCVoltage(volts(m, ch))
-            + QStringLiteral("V,I%1:").arg(n) + currentText(amps(m, ch), QString())
-            + QStringLiteral(",P%1:").arg(n) + powerText(watts(m, ch), QString());
-    }
-    return line + QLatin1Char(',') + tr_("remarks") + QLatin1Char(':') + e.note.value_or(QString());
+    QList<PanelCopyField> out;
+    for (int ch = 1; ch <= 2; ++ch)
+        out << PanelCopyField { [ch](const MarkedMeasurement& e) {
+            return QStringLiteral("V%1:").arg(ch) + formatMultiChannelDCVoltage(volts(d7(*e.measurement), ch))
+                + QLatin1Char('V');
+        } } << PanelCopyField { [ch](const MarkedMeasurement& e) {
+            return QStringLiteral("I%1:").arg(ch) + currentText(amps(d7(*e.measurement), ch), QString());
+        } } << PanelCopyField { [ch](const MarkedMeasurement& e) {
+            return QStringLiteral("P%1:").arg(ch) + powerText(watts(d7(*e.measurement), ch), QString());
+        } };
+    return out;
 }
 
-nlohmann::ordered_json signBody(const QString& deviceId, const MeasurementModel& record, const QString& note)
+QList<PanelSignField> signFields()
 {
-    const auto& r = d7(record);
-    nlohmann::ordered_json body;
-    body["device_id"] = deviceId.toStdString();
-    body["dcv1"] = r.dcv1Value;
-    body["dca1"] = r.dci1Value;
-    body["dcp1"] = r.dcp1Value;
-    body["forward1"] = r.dce1ForwardValue;
-    body["reverse1"] = r.dce1ReverseValue;
-    body["dcv2"] = r.dcv2Value;
-    body["dca2"] = r.dci2Value;
-    body["dcp2"] = r.dcp2Value;
-    body["forward2"] = r.dce2ForwardValue;
-    body["reverse2"] = r.dce2ReverseValue;
-    body["sign"] = note.toStdString();
-    return body;
+    using F = MultiChannelDCFields;
+    auto raw = [](const char* key, qint64 F::*field) {
+        return PanelSign::member<MultiChannelDCMeasurement>(key, field);
+    };
+    return { raw("dcv1", &F::dcv1Value), raw("dca1", &F::dci1Value), raw("dcp1", &F::dcp1Value),
+        raw("forward1", &F::dce1ForwardValue), raw("reverse1", &F::dce1ReverseValue),
+        raw("dcv2", &F::dcv2Value), raw("dca2", &F::dci2Value), raw("dcp2", &F::dcp2Value),
+        raw("forward2", &F::dce2ForwardValue), raw("reverse2", &F::dce2ReverseValue) };
 }
 
 QStringList markLines(const MeasurementModel& record)
@@ -166,28 +161,21 @@ QStringList markLines(const MeasurementModel& record)
     return lines;
 }
 
-QStringList csvHeader()
+// Values of 1000 A or W and more stay in A and W.
+QList<PanelCsvColumn> csvColumns()
 {
-    QStringList h { tr_("time"), tr_("device_id"), tr_("device_name") };
-    for (const char* ch : { "ch1", "ch2" })
-        for (const char* q : { "voltage", "current", "power", "forward_energy", "reverse_energy" })
-            h << tr_(QStringLiteral("csv_%1_%2").arg(QLatin1String(ch), QLatin1String(q)));
-    return h << tr_("is_marked") << tr_("mark_content");
-}
-
-QString csvRow(const MarkedMeasurement& e, const DeviceModel& d)
-{
-    const auto& m = d7(*e.measurement);
-    // Every text field by the CSV rule (a name with a comma stays one field);
-    // values of 1000 A or W and more stay in A and W.
-    QStringList f { m.timestamp.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), CsvUtil::field(d.deviceId),
-        CsvUtil::field(d.deviceName) };
-    for (int ch = 1; ch <= 2; ++ch)
-        f << formatDecimalRule(volts(m, ch)) << formatDecimalRule(amps(m, ch))
-          << formatDecimalRule(watts(m, ch)) << formatFixed(forwardKwh(m, ch), 3)
-          << formatFixed(reverseKwh(m, ch), 3);
-    f << tr_(e.isMarked ? "yes" : "no") << CsvUtil::field(e.note.value_or(QString()));
-    return f.join(QLatin1Char(','));
+    QList<PanelCsvColumn> c { PanelCsv::time(), PanelCsv::deviceId(), PanelCsv::deviceName() };
+    for (int ch = 1; ch <= 2; ++ch) {
+        auto value = [ch](const char* q, double (*v)(const MultiChannelDCMeasurement&, int), int decimals) {
+            return PanelCsv::number(
+                QStringLiteral("csv_ch%1_%2").arg(ch).arg(QLatin1String(q)), {},
+                [v, ch](const MeasurementModel& m) { return v(d7(m), ch); }, decimals);
+        };
+        c << value("voltage", volts, PanelCsv::kDecimalRule) << value("current", amps, PanelCsv::kDecimalRule)
+          << value("power", watts, PanelCsv::kDecimalRule) << value("forward_energy", forwardKwh, 3)
+          << value("reverse_energy", reverseKwh, 3);
+    }
+    return c << PanelCsv::marked() << PanelCsv::note("mark_content");
 }
 
 PanelCoreFamily makeCoreFamily()
@@ -214,18 +202,16 @@ PanelCoreFamily makeCoreFamily()
     f.listFitsWidth = true;
     f.listColumns = [](const DeviceSettings&, const std::vector<MarkedMeasurement>&,
                         const MeasuringPanelBase*) { return listColumns(); };
-    f.copyText = [](const MarkedMeasurement& e, const DeviceModel* d, const DeviceSettings&) {
-        return copyLine(e, d);
-    };
+    f.copyLine.fields = copyFields();
+    f.copyLine.noteKey = QStringLiteral("remarks");
     f.limitsRoute = QStringLiteral("/set_exceed_limits");
     f.signEndpoint = QStringLiteral("/v2/dccj-multi/sign");
-    f.signBody = signBody;
+    f.signFields = signFields();
     f.signRefusalToast = [](const std::optional<QString>& reason) {
         return tr_("mark_success_db_fail") + QStringLiteral(": ") + reason.value_or(QString());
     };
     f.markDialogLines = [](const MeasurementModel& m, const DeviceSettings&) { return markLines(m); };
-    f.csvHeader = [](const std::vector<MarkedMeasurement>&) { return csvHeader(); };
-    f.csvRow = csvRow;
+    f.csvColumns = csvColumns();
     return f;
 }
 

@@ -1,6 +1,7 @@
 #include "controllers/panel/multimeter_panel_logic.h"
 
 #include "controllers/panel/measuring_panel_base.h"
+#include "controllers/panel/panel_csv.h"
 #include "models/device_model.h"
 #include "models/exceed_limit.h"
 #include "models/multimeter_measurement.h"
@@ -9,7 +10,6 @@
 #include "services/storage_service.h"
 #include "translations/app_translations.h"
 #include "utils/conversion_rules_util.h"
-#include "utils/csv_util.h"
 #include "utils/families/family_catalogue.h"
 
 #include <QDateTime>
@@ -177,39 +177,34 @@ QList<PanelListColumn> listColumns()
 
 // The CSV: the names and the notes quoted by the CSV rule when they hold a
 // comma, a quote or a line break, so that a comma never adds a field.
-QStringList csvHeader(Model model)
+QList<PanelCsvColumn> csvColumns(Model model)
 {
+    const PanelCsvColumn gear = PanelCsv::plain("gear",
+        [](const MarkedMeasurement& e, const DeviceModel&) { return readingOf(e).gearDisplayName(); });
+    const PanelCsvColumn value = PanelCsv::plain("measured_value",
+        [](const MarkedMeasurement& e, const DeviceModel&) { return readingOf(e).displayValueString(); });
     if (model == Model::NoLcd)
-        return { tr_("time"), tr_("device_id"), tr_("device_name"), tr_("gear"), tr_("measured_value"),
-            tr_("is_marked"), tr_("device_remarks") };
-    return { tr_("time"), tr_("gear"), tr_("measured_value"), tr_("device_id"), tr_("device_name"),
-        tr_("marked"), tr_("remarks") };
-}
-
-QString csvRow(Model model, const MarkedMeasurement& e, const DeviceModel& d)
-{
-    const MultimeterNoLcdMeasurement& m = readingOf(e);
-    const QString time = m.timestamp.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    const QString name = CsvUtil::field(d.deviceName);
-    const QString marked = tr_(e.isMarked ? "yes" : "no");
-    const QString note = CsvUtil::field(e.note.value_or(QString()));
-    const QStringList fields = model == Model::NoLcd
-        ? QStringList { time, m.deviceId, name, m.gearDisplayName(), m.displayValueString(), marked, note }
-        : QStringList { time, m.gearDisplayName(), m.displayValueString(), m.deviceId, name, marked, note };
-    return fields.join(QLatin1Char(','));
+        return { PanelCsv::time(), PanelCsv::readingId(false), PanelCsv::deviceName(), gear, value,
+            PanelCsv::marked(), PanelCsv::note() };
+    return { PanelCsv::time(), gear, value, PanelCsv::readingId(false), PanelCsv::deviceName(),
+        PanelCsv::marked("marked"), PanelCsv::note("remarks") };
 }
 
 // The reading as the service keeps a mark: the gear as decimal text and the
 // magnitude with its sign, unscaled (the unit code is not sent).
-nlohmann::ordered_json signBody(const QString& deviceId, const MeasurementModel& m, const QString& note)
+QList<PanelSignField> signFields()
 {
-    const auto& r = static_cast<const MultimeterNoLcdMeasurement&>(m);
-    nlohmann::ordered_json body;
-    body["device_id"] = deviceId.toStdString();
-    body["measured_fun"] = std::to_string(r.gear);
-    body["measured_value"] = r.sign == 1 ? -r.rawValue : r.rawValue;
-    body["sign"] = note.toStdString();
-    return body;
+    auto reading = [](const MeasurementModel& m) -> const MultimeterNoLcdMeasurement& {
+        return static_cast<const MultimeterNoLcdMeasurement&>(m);
+    };
+    return { { "measured_fun",
+                 [reading](const MeasurementModel& m) {
+                     return nlohmann::ordered_json(std::to_string(reading(m).gear));
+                 } },
+        { "measured_value", [reading](const MeasurementModel& m) {
+             const auto& r = reading(m);
+             return nlohmann::ordered_json(r.sign == 1 ? -r.rawValue : r.rawValue);
+         } } };
 }
 
 QList<QList<ChartDataPoint>> chartPoints(
@@ -304,14 +299,11 @@ PanelCoreFamily makeCoreFamily(Model model)
           };
     // Only the H4 list copies a tapped row.
     if (model == Model::NoLcd)
-        f.copyText = [](const MarkedMeasurement& e, const DeviceModel* d, const DeviceSettings&) {
-            return timeOf(e) + QLatin1Char(',') + (d ? d->deviceName : QString()) + QLatin1Char('[')
-                + e.measurement->deviceId + QStringLiteral("],") + readingOf(e).displayValueString()
-                + QStringLiteral(",备注:") + e.note.value_or(QString());
-        };
+        f.copyLine.fields
+            = { { [](const MarkedMeasurement& e) { return readingOf(e).displayValueString(); } } };
     f.limitsRoute = QStringLiteral("/set_exceed_limits");
     f.signEndpoint = QStringLiteral("/v2/multimeter/sign");
-    f.signBody = signBody;
+    f.signFields = signFields();
     f.markDialogLines = [model](const MeasurementModel& m, const DeviceSettings&) {
         const QString value = static_cast<const MultimeterNoLcdMeasurement&>(m).displayValueString();
         if (model == Model::NoLcd)
@@ -319,8 +311,7 @@ PanelCoreFamily makeCoreFamily(Model model)
                 QStringLiteral("measured_value_colon"), { { QStringLiteral("value"), value } }) };
         return QStringList { tr_("measured_value") + QStringLiteral(": ") + value };
     };
-    f.csvHeader = [model](const std::vector<MarkedMeasurement>&) { return csvHeader(model); };
-    f.csvRow = [model](const MarkedMeasurement& e, const DeviceModel& d) { return csvRow(model, e, d); };
+    f.csvColumns = csvColumns(model);
     f.exportFailKey = model == Model::NoLcd ? QStringLiteral("save_fail") : QStringLiteral("save_failed");
     return f;
 }

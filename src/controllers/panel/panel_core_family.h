@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 class DeviceModel;
@@ -73,6 +74,59 @@ struct PanelListColumn {
 
 // The columns every measurement list ends with: the device's id and name, then the note.
 QList<PanelListColumn> deviceListColumns();
+
+// One column of the CSV export. The template writes the frame (byte-order
+// mark, the header, one line per entry oldest first, line feeds); a family
+// gives only its columns.
+struct PanelCsvColumn {
+    QString key; // translation key of the header
+    QString headerSuffix = {}; // fixed text after the translated header ("(V)")
+    // The header made at export, in place of the key's text ("Cell 07").
+    std::function<QString()> headerText = {};
+    // The cell's text. Empty: the column only names in the header a field the
+    // cell before it already writes.
+    std::function<QString(const MarkedMeasurement&, const DeviceModel&)> cell;
+    // Through the CSV rule (a text a user or a device chose: a comma in it
+    // must not shift the columns); numbers and fixed texts go as they are.
+    bool quoted = false;
+    // Whether the export has the column, by its entries (oldest first); a
+    // column a device rule picks. Empty: always.
+    std::function<bool(const std::vector<MarkedMeasurement>&)> when = {};
+};
+
+// One member of the sign body between "device_id" and the note's "sign". A
+// null value stands for a value the reading does not have.
+struct PanelSignField {
+    std::string key;
+    std::function<nlohmann::ordered_json(const MeasurementModel&)> value;
+};
+
+// One value of the clipboard line of a tapped row (its label and unit
+// included: "V1:12.000V").
+struct PanelCopyField {
+    std::function<QString(const MarkedMeasurement&)> text;
+    // Only while the view settings show it; empty: always.
+    std::function<bool(const DeviceSettings&)> shown = {};
+    // Only when the reading has the value; empty: always.
+    std::function<bool(const MarkedMeasurement&)> has = {};
+    // Only while the list shows the column of this key; empty: always.
+    QString listColumn = {};
+};
+
+// The clipboard line: the reading's time, the device, the values joined by
+// commas, then the note after its label:
+//   "12:00:01,Kitchen[A6A1000001],230.0V,…,备注:note"
+// With deviceLast the device follows the values, labelled:
+//   "…,1.500kVarh,Device ID:A8A0000001,Device Name:Kitchen,Remarks:note".
+// No name without the device; the id is the reading's.
+struct PanelCopyLine {
+    QString timeFormat = QStringLiteral("HH:mm:ss");
+    // None: a tapped row copies nothing.
+    QList<PanelCopyField> fields;
+    bool deviceLast = false;
+    // Translation key of the note's label; empty: the fixed "备注" in every language.
+    QString noteKey = {};
+};
 
 struct PanelCommand {
     int code = 0;
@@ -205,23 +259,19 @@ struct PanelCoreFamily {
     // The columns made at the list's first refresh that shows rows stay for
     // the list's life, whatever later rows or settings would make.
     bool listColumnsKept = false;
-    // The clipboard text of a tapped row.
-    std::function<QString(const MarkedMeasurement&, const DeviceModel*, const DeviceSettings&)> copyText;
-    // Instead of copyText, for a line that follows the columns listed (their keys).
-    std::function<QString(const MarkedMeasurement&, const DeviceModel*, const QStringList& columnKeys)>
-        copyTextByColumns;
+    PanelCopyLine copyLine;
 
     // "Device Alerts": the route the panel opens with its device (guarded by
     // the control right; a result `true` refreshes the device from the
     // registry). Empty: the panel offers no alarm limits.
     QString limitsRoute;
 
-    // Marking.
+    // Marking: the body posted to the endpoint is {"device_id", the fields,
+    // "sign": the note}.
     QString signEndpoint;
-    // A null member of the body stands for a value the reading does not have.
-    std::function<nlohmann::ordered_json(
-        const QString& deviceId, const MeasurementModel&, const QString& note)>
-        signBody;
+    QList<PanelSignField> signFields;
+    // "device_id" is the reading's id rather than the panel's device.
+    bool signIdFromReading = false;
     // The info toast of a mark the service refused, from its "message" (else
     // "msg"; none when both are absent). Empty: "mark_success_db_error" with
     // the reason, "write_failed" standing in for a missing one.
@@ -229,14 +279,8 @@ struct PanelCoreFamily {
     // The reading's lines in the note dialog, by the view settings.
     std::function<QStringList(const MeasurementModel&, const DeviceSettings&)> markDialogLines;
 
-    // CSV export: the translated header fields for the exported entries
-    // (oldest first) and one row per entry.
-    std::function<QStringList(const std::vector<MarkedMeasurement>& entries)> csvHeader;
-    std::function<QString(const MarkedMeasurement&, const DeviceModel&)> csvRow;
-    // Instead of csvRow, for columns that depend on the exported entries.
-    std::function<QString(
-        const MarkedMeasurement&, const DeviceModel&, const std::vector<MarkedMeasurement>& entries)>
-        csvRowAmong;
+    // CSV export (PanelCsv writes the file).
+    QList<PanelCsvColumn> csvColumns;
     // The error toast of an export that could not be built: its text, ": "
     // and the reason.
     QString exportFailKey = QStringLiteral("save_failed");
@@ -245,4 +289,17 @@ struct PanelCoreFamily {
     bool briefSaveDialog = false;
 
     bool owns(const QString& modelCode) const { return modelCodes.contains(modelCode); }
+
+    // The clipboard text of a tapped row (see PanelCopyLine); `columnKeys`
+    // are the keys of the columns the list shows.
+    QString copyText(const MarkedMeasurement& entry, const DeviceModel* device,
+        const DeviceSettings& settings, const QStringList& columnKeys = {}) const;
+    // The sign body of a marked reading (see signFields).
+    nlohmann::ordered_json signBody(
+        const QString& deviceId, const MeasurementModel& reading, const QString& note) const;
+    // The translated header fields and one CSV line (no line end) of the
+    // columns the exported entries (oldest first) have.
+    QStringList csvHeader(const std::vector<MarkedMeasurement>& entries) const;
+    QString csvRow(const MarkedMeasurement& entry, const DeviceModel& device,
+        const std::vector<MarkedMeasurement>& entries = {}) const;
 };

@@ -1,10 +1,11 @@
 #include "controllers/panel/single_phase_ac_collect_panel_logic.h"
 
 #include "controllers/panel/panel_core_family.h"
+#include "controllers/panel/panel_csv.h"
+#include "controllers/panel/panel_sign.h"
 #include "models/ac_measurements.h"
 #include "models/device_model.h"
 #include "translations/app_translations.h"
-#include "utils/csv_util.h"
 #include "utils/dc_format_util.h"
 #include "utils/families/family_catalogue.h"
 #include "utils/single_phase_ac_format_util.h"
@@ -132,35 +133,34 @@ QList<PanelListColumn> listColumns(const std::vector<MarkedMeasurement>& rows)
 
 // "12:00:01,Kitchen[A6A1000001],230.0V,2.000A,440.0W,460.0VA,0.950,50.00Hz,1.500kWh,备注:note";
 // the frequency only while the list shows its column and the row has one.
-QString copyLine(const MarkedMeasurement& e, const DeviceModel* d, const QStringList& columns)
+QList<PanelCopyField> copyFields()
 {
-    const auto& m = ac(*e.measurement);
-    QString line = timeText(e) + QLatin1Char(',') + (d ? d->deviceName : QString()) + QLatin1Char('[')
-        + m.deviceId + QStringLiteral("],") + formatSinglePhaseACVoltage(volts(m)) + QStringLiteral("V,")
-        + formatSinglePhaseACCurrentNoK(amps(m)) + QStringLiteral("A,")
-        + formatSinglePhaseACPowerNoK(watts(m)) + QStringLiteral("W,")
-        + formatSinglePhaseACPowerNoK(voltAmperes(m)) + QStringLiteral("VA,")
-        + formatFixed(powerFactor(m), 3);
-    if (const std::optional<double> f = hertz(m); f && columns.contains(QLatin1String("frequency")))
-        line += QLatin1Char(',') + formatFixed(*f, 2) + QStringLiteral("Hz");
-    return line + QLatin1Char(',') + formatFixed(kilowattHours(m), 3) + QStringLiteral("kWh,备注:")
-        + e.note.value_or(QString());
+    auto field = [](std::function<QString(const SinglePhaseACMeasurement&)> text) {
+        return PanelCopyField { [text](const MarkedMeasurement& e) { return text(ac(*e.measurement)); } };
+    };
+    using M = const SinglePhaseACMeasurement&;
+    PanelCopyField frequency
+        = field([](M m) { return formatFixed(hertz(m).value_or(0), 2) + QStringLiteral("Hz"); });
+    frequency.has = [](const MarkedMeasurement& e) { return hertz(ac(*e.measurement)).has_value(); };
+    frequency.listColumn = QStringLiteral("frequency");
+    return { field([](M m) { return formatSinglePhaseACVoltage(volts(m)) + QLatin1Char('V'); }),
+        field([](M m) { return formatSinglePhaseACCurrentNoK(amps(m)) + QLatin1Char('A'); }),
+        field([](M m) { return formatSinglePhaseACPowerNoK(watts(m)) + QLatin1Char('W'); }),
+        field([](M m) { return formatSinglePhaseACPowerNoK(voltAmperes(m)) + QStringLiteral("VA"); }),
+        field([](M m) { return formatFixed(powerFactor(m), 3); }), frequency,
+        field([](M m) { return formatFixed(kilowattHours(m), 3) + QStringLiteral("kWh"); }) };
 }
 
-nlohmann::ordered_json signBody(const QString& deviceId, const MeasurementModel& record, const QString& note)
+// The raw counts; a reading without a frequency sends a null one.
+QList<PanelSignField> signFields()
 {
-    const auto& r = ac(record);
-    nlohmann::ordered_json body;
-    body["device_id"] = deviceId.toStdString();
-    body["acv_value"] = r.acvValue;
-    body["acc_value"] = r.accValue;
-    body["acp_value"] = r.acpValue;
-    body["acs_value"] = r.acsValue;
-    body["accos_value"] = r.accosValue;
-    body["ace_value"] = r.aceValue;
-    body["freq_value"] = r.freqValue ? nlohmann::ordered_json(*r.freqValue) : nlohmann::ordered_json(nullptr);
-    body["sign"] = note.toStdString();
-    return body;
+    using F = SinglePhaseACFields;
+    auto raw = [](const char* key, auto F::*field) {
+        return PanelSign::member<SinglePhaseACMeasurement>(key, field);
+    };
+    return { raw("acv_value", &F::acvValue), raw("acc_value", &F::accValue), raw("acp_value", &F::acpValue),
+        raw("acs_value", &F::acsValue), raw("accos_value", &F::accosValue), raw("ace_value", &F::aceValue),
+        raw("freq_value", &F::freqValue) };
 }
 
 QString valueLine(const char* key, const QString& value, const QString& unit)
@@ -185,31 +185,29 @@ bool exportsFrequency(const std::vector<MarkedMeasurement>& entries)
     return !entries.empty() && ac(*entries.front().measurement).freqValue.has_value();
 }
 
-QStringList csvHeader(const std::vector<MarkedMeasurement>& entries)
+QList<PanelCsvColumn> csvColumns()
 {
-    QStringList h { tr_("time"), tr_("device_id"), tr_("device_name"), tr_("voltage") + QStringLiteral("(V)"),
-        tr_("current") + QStringLiteral("(A)"), tr_("active_power") + QStringLiteral("(W)"),
-        tr_("apparent_power") + QStringLiteral("(VA)"), tr_("power_factor") };
-    if (exportsFrequency(entries))
-        h << tr_("frequency") + QStringLiteral("(Hz)");
-    return h << tr_("energy") + QStringLiteral("(kWh)") << tr_("is_marked") << tr_("device_remarks");
-}
-
-QString csvRow(
-    const MarkedMeasurement& e, const DeviceModel& d, const std::vector<MarkedMeasurement>& entries)
-{
-    const auto& m = ac(*e.measurement);
-    // Every text field by the CSV rule: a name or note with a comma stays one field.
-    QStringList f { m.timestamp.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), CsvUtil::field(d.deviceId),
-        CsvUtil::field(d.deviceName), formatDecimalRule(volts(m)), formatDecimalRule(amps(m)),
-        formatDecimalRule(watts(m)), formatDecimalRule(voltAmperes(m)), formatFixed(powerFactor(m), 3) };
-    if (exportsFrequency(entries)) {
-        const std::optional<double> hz = hertz(m);
-        f << (hz ? formatFixed(*hz, 2) : QString());
-    }
-    f << formatFixed(kilowattHours(m), 3) << CsvUtil::field(tr_(e.isMarked ? "yes" : "no"))
-      << CsvUtil::field(e.note.value_or(QString()));
-    return f.join(QLatin1Char(','));
+    auto value
+        = [](const char* key, const char* unit, double (*v)(const SinglePhaseACMeasurement&), int decimals) {
+              return PanelCsv::number(
+                  key, unit ? QStringLiteral("(%1)").arg(QLatin1String(unit)) : QString(),
+                  [v](const MeasurementModel& m) { return v(ac(m)); }, decimals);
+          };
+    PanelCsvColumn frequency = PanelCsv::plain(
+        "frequency",
+        [](const MarkedMeasurement& e, const DeviceModel&) {
+            const std::optional<double> hz = hertz(ac(*e.measurement));
+            return hz ? formatFixed(*hz, 2) : QString();
+        },
+        QStringLiteral("(Hz)"));
+    frequency.when = exportsFrequency;
+    return { PanelCsv::time(), PanelCsv::deviceId(), PanelCsv::deviceName(),
+        value("voltage", "V", volts, PanelCsv::kDecimalRule),
+        value("current", "A", amps, PanelCsv::kDecimalRule),
+        value("active_power", "W", watts, PanelCsv::kDecimalRule),
+        value("apparent_power", "VA", voltAmperes, PanelCsv::kDecimalRule),
+        value("power_factor", nullptr, powerFactor, 3), frequency, value("energy", "kWh", kilowattHours, 3),
+        PanelCsv::marked("is_marked", true), PanelCsv::note() };
 }
 
 PanelCoreFamily makeCoreFamily()
@@ -238,13 +236,12 @@ PanelCoreFamily makeCoreFamily()
     f.listFitsWidth = true;
     f.listColumns = [](const DeviceSettings&, const std::vector<MarkedMeasurement>& rows,
                         const MeasuringPanelBase*) { return listColumns(rows); };
-    f.copyTextByColumns = copyLine;
+    f.copyLine.fields = copyFields();
     f.limitsRoute = QStringLiteral("/set_exceed_limits");
     f.signEndpoint = QStringLiteral("/v2/accj/sign");
-    f.signBody = signBody;
+    f.signFields = signFields();
     f.markDialogLines = [](const MeasurementModel& m, const DeviceSettings&) { return markLines(m); };
-    f.csvHeader = csvHeader;
-    f.csvRowAmong = csvRow;
+    f.csvColumns = csvColumns();
     return f;
 }
 

@@ -2,6 +2,7 @@
 
 #include "controllers/panel/measuring_panel_base.h"
 #include "controllers/panel/panel_core_family.h"
+#include "controllers/panel/panel_csv.h"
 #include "models/dc_measurements.h"
 #include "models/device_model.h"
 #include "models/exceed_limit.h"
@@ -10,7 +11,6 @@
 #include "services/mqtt_message_service.h"
 #include "services/storage_service.h"
 #include "translations/app_translations.h"
-#include "utils/csv_util.h"
 #include "utils/dc_format_util.h"
 #include "utils/families/family_catalogue.h"
 
@@ -45,11 +45,6 @@ QString timeOf(const MarkedMeasurement& e)
     return e.measurement->timestamp.toString(QStringLiteral("HH:mm:ss"));
 }
 
-QString deviceName(const DeviceModel* d)
-{
-    return d ? d->deviceName : QString();
-}
-
 QList<PanelListColumn> listColumns()
 {
     return QList<PanelListColumn> {
@@ -80,40 +75,22 @@ PanelCoreFamily makeCoreFamily(bool ac)
     f.afterOpen = loadOutageParamsFromCache;
     f.listColumns = [](const DeviceSettings&, const std::vector<MarkedMeasurement>&,
                         const MeasuringPanelBase*) { return listColumns(); };
-    f.copyText = [](const MarkedMeasurement& e, const DeviceModel* d, const DeviceSettings&) {
-        return timeOf(e) + QLatin1Char(',') + deviceName(d) + QLatin1Char('[') + e.measurement->deviceId
-            + QStringLiteral("],") + formatDcValue(volts(*e.measurement)) + QStringLiteral(",备注:")
-            + e.note.value_or(QString());
-    };
+    f.copyLine.fields
+        = { { [](const MarkedMeasurement& e) { return formatDcValue(volts(*e.measurement)); } } };
     f.limitsRoute = QStringLiteral("/set_exceed_limits");
     f.signEndpoint = ac ? QStringLiteral("/v2/a3/sign") : QStringLiteral("/v2/d3/sign");
     // The raw millivolts, not the volts shown.
-    f.signBody = [](const QString& deviceId, const MeasurementModel& m, const QString& note) {
-        const SingleVoltageMeasurement* r = sv(m);
-        nlohmann::ordered_json body;
-        body["device_id"] = deviceId.toStdString();
-        body["voltage"] = r ? nlohmann::ordered_json(r->voltageValue) : nlohmann::ordered_json();
-        body["sign"] = note.toStdString();
-        return body;
-    };
+    f.signFields = { { "voltage", [](const MeasurementModel& m) {
+                          const SingleVoltageMeasurement* r = sv(m);
+                          return r ? nlohmann::ordered_json(r->voltageValue) : nlohmann::ordered_json();
+                      } } };
     // One line whatever the view settings say.
     f.markDialogLines = [](const MeasurementModel& m, const DeviceSettings&) {
         return QStringList { tr_("voltage") + QStringLiteral(": ") + formatDcValue(volts(m))
             + QStringLiteral(" V") };
     };
-    f.csvHeader = [](const std::vector<MarkedMeasurement>&) {
-        return QStringList { tr_("time"), tr_("voltage") + QStringLiteral("(V)"), tr_("device_id"),
-            tr_("device_name"), tr_("is_marked"), tr_("device_remarks") };
-    };
-    f.csvRow = [](const MarkedMeasurement& e, const DeviceModel& d) {
-        const MeasurementModel& m = *e.measurement;
-        // Id, name and note go through the CSV rule: a name holding a comma
-        // would otherwise shift the columns.
-        return QStringList { m.timestamp.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-            QString::number(volts(m), 'f', 3), CsvUtil::field(d.deviceId), CsvUtil::field(d.deviceName),
-            tr_(e.isMarked ? "yes" : "no"), CsvUtil::field(e.note.value_or(QString())) }
-            .join(QLatin1Char(','));
-    };
+    f.csvColumns = { PanelCsv::time(), PanelCsv::number("voltage", QStringLiteral("(V)"), volts, 3),
+        PanelCsv::deviceId(), PanelCsv::deviceName(), PanelCsv::marked(), PanelCsv::note() };
     return f;
 }
 

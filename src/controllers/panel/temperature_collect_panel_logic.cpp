@@ -1,10 +1,11 @@
 #include "controllers/panel/temperature_collect_panel_logic.h"
 
 #include "controllers/panel/panel_core_family.h"
+#include "controllers/panel/panel_csv.h"
+#include "controllers/panel/panel_sign.h"
 #include "models/device_model.h"
 #include "models/temperature_measurements.h"
 #include "translations/app_translations.h"
-#include "utils/csv_util.h"
 #include "utils/families/family_catalogue.h"
 
 #include <QDateTime>
@@ -136,36 +137,28 @@ QList<PanelListColumn> listColumns(const FamilyPair& p, const QString& firstHead
     + deviceListColumns();
 }
 
-QString copyPrefix(const MarkedMeasurement& e, const DeviceModel* d)
+// The two raw values, null for a value the reading does not have.
+QList<PanelSignField> signFields(const FamilyPair& p, const char* firstKey, const char* secondKey)
 {
-    return timeOf(e) + QLatin1Char(',') + (d ? d->deviceName : QString()) + QLatin1Char('[')
-        + e.measurement->deviceId + QStringLiteral("],");
-}
-
-nlohmann::ordered_json signBody(const FamilyPair& p, const char* firstKey, const char* secondKey,
-    const QString& deviceId, const MeasurementModel& m, const QString& note)
-{
-    auto rawJson = [&m](const TemperatureQuantity& q) {
-        const std::optional<qint64> r = q.raw(m);
-        return r ? nlohmann::ordered_json(*r) : nlohmann::ordered_json();
+    auto raw = [](const char* key, const TemperatureQuantity& q) {
+        return PanelSignField { key,
+            [&q](const MeasurementModel& m) { return PanelSign::orNull(q.raw(m)); } };
     };
-    nlohmann::ordered_json body;
-    body["device_id"] = deviceId.toStdString();
-    body[firstKey] = rawJson(p.first);
-    body[secondKey] = rawJson(p.second);
-    body["sign"] = note.toStdString();
-    return body;
+    return { raw(firstKey, p.first), raw(secondKey, p.second) };
 }
 
-QString csvRow(const FamilyPair& p, const MarkedMeasurement& e, const DeviceModel& d)
+// Names and notes are quoted by the CSV rule when they hold a comma, a quote
+// or a line break; the numbers and the fixed texts never need it.
+QList<PanelCsvColumn> csvColumns(
+    const FamilyPair& p, const char* firstKey, const char* secondKey, const char* secondSuffix)
 {
-    const MeasurementModel& m = *e.measurement;
-    // Names and notes are quoted by the CSV rule when they hold a comma, a
-    // quote or a line break; the numbers and the fixed texts never need it.
-    return QStringList { m.timestamp.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-        CsvUtil::field(d.deviceId), CsvUtil::field(d.deviceName), p.first.text(m), p.second.text(m),
-        tr_(e.isMarked ? "yes" : "no"), CsvUtil::field(e.note.value_or(QString())) }
-        .join(QLatin1Char(','));
+    auto value = [](const char* key, const char* suffix, const TemperatureQuantity& q) {
+        return PanelCsv::plain(
+            key, [&q](const MarkedMeasurement& e, const DeviceModel&) { return q.text(*e.measurement); },
+            QString::fromUtf8(suffix));
+    };
+    return { PanelCsv::time(), PanelCsv::deviceId(), PanelCsv::deviceName(), value(firstKey, "(℃)", p.first),
+        value(secondKey, secondSuffix, p.second), PanelCsv::marked(), PanelCsv::note() };
 }
 
 void fillCommon(PanelCoreFamily& f, const FamilyPair& p, quint32 firstArgb, quint32 secondArgb)
@@ -175,7 +168,6 @@ void fillCommon(PanelCoreFamily& f, const FamilyPair& p, quint32 firstArgb, quin
     f.quantities = { chartQuantity(p.first, firstArgb, p.chartTest),
         chartQuantity(p.second, secondArgb, p.chartTest) };
     f.openCommands = { PanelCommand { 0x0A03, {} }, PanelCommand { 0x0A06, {} } };
-    f.csvRow = [&p](const MarkedMeasurement& e, const DeviceModel& d) { return csvRow(p, e, d); };
 }
 
 PanelCoreFamily makeTempHumidity()
@@ -190,19 +182,18 @@ PanelCoreFamily makeTempHumidity()
               return listColumns(p, QStringLiteral("temperature"), QStringLiteral("(℃)"),
                   QStringLiteral("humidity"), QStringLiteral("(%)"));
           };
-    f.copyText = [&p](const MarkedMeasurement& e, const DeviceModel* d, const DeviceSettings&) {
-        auto withUnit = [&e](const TemperatureQuantity& q, const char* unitKey) {
+    auto withUnit = [](const char* key, const TemperatureQuantity& q, const char* unitKey) {
+        return PanelCopyField { [key, &q, unitKey](const MarkedMeasurement& e) {
             const double v = q.value(*e.measurement);
-            return q.valid(v) ? oneDecimal(v) + tr_(unitKey) : tr_("disconnected");
-        };
-        return copyPrefix(e, d) + tr_("temperature") + QLatin1Char(':') + withUnit(p.first, "unit_c")
-            + QLatin1Char(',') + tr_("humidity") + QLatin1Char(':') + withUnit(p.second, "unit_percent")
-            + QLatin1Char(',') + tr_("remarks") + QLatin1Char(':') + e.note.value_or(QString());
+            return tr_(key) + QLatin1Char(':')
+                + (q.valid(v) ? oneDecimal(v) + tr_(unitKey) : tr_("disconnected"));
+        } };
     };
+    f.copyLine.fields
+        = { withUnit("temperature", p.first, "unit_c"), withUnit("humidity", p.second, "unit_percent") };
+    f.copyLine.noteKey = QStringLiteral("remarks");
     f.signEndpoint = QStringLiteral("/v2/tandh/sign");
-    f.signBody = [&p](const QString& id, const MeasurementModel& m, const QString& note) {
-        return signBody(p, "tandh1_value", "tandh2_value", id, m, note);
-    };
+    f.signFields = signFields(p, "tandh1_value", "tandh2_value");
     f.markDialogLines = [&p](const MeasurementModel& m, const DeviceSettings&) {
         return QStringList {
             tr_("temperature") + QStringLiteral(": ") + oneDecimal(p.first.value(m)) + QLatin1Char(' ')
@@ -211,11 +202,7 @@ PanelCoreFamily makeTempHumidity()
                 + tr_("unit_percent"),
         };
     };
-    f.csvHeader = [](const std::vector<MarkedMeasurement>&) {
-        return QStringList { tr_("time"), tr_("device_id"), tr_("device_name"),
-            tr_("temperature") + QStringLiteral("(℃)"), tr_("humidity") + QStringLiteral("(%)"),
-            tr_("is_marked"), tr_("device_remarks") };
-    };
+    f.csvColumns = csvColumns(p, "temperature", "humidity", "(%)");
     return f;
 }
 
@@ -232,15 +219,14 @@ PanelCoreFamily makeTwoChannel()
     };
     // The "℃" follows a channel's text even when it says "disconnected", and
     // the remarks word is fixed in every language.
-    f.copyText = [&p](const MarkedMeasurement& e, const DeviceModel* d, const DeviceSettings&) {
-        return copyPrefix(e, d) + tr_("temperature_1") + QLatin1Char(':') + p.first.text(*e.measurement)
-            + QStringLiteral("℃,") + tr_("temperature_2") + QLatin1Char(':') + p.second.text(*e.measurement)
-            + QStringLiteral("℃,备注:") + e.note.value_or(QString());
+    auto channel = [](const char* key, const TemperatureQuantity& q) {
+        return PanelCopyField { [key, &q](const MarkedMeasurement& e) {
+            return tr_(key) + QLatin1Char(':') + q.text(*e.measurement) + QStringLiteral("℃");
+        } };
     };
+    f.copyLine.fields = { channel("temperature_1", p.first), channel("temperature_2", p.second) };
     f.signEndpoint = QStringLiteral("/v2/temp2/sign");
-    f.signBody = [&p](const QString& id, const MeasurementModel& m, const QString& note) {
-        return signBody(p, "temp1_value", "temp2_value", id, m, note);
-    };
+    f.signFields = signFields(p, "temp1_value", "temp2_value");
     f.markDialogLines = [&p](const MeasurementModel& m, const DeviceSettings&) {
         return QStringList {
             tr_("temperature_1") + QStringLiteral(": ") + oneDecimal(p.first.value(m)) + QStringLiteral(" ℃"),
@@ -248,11 +234,7 @@ PanelCoreFamily makeTwoChannel()
                 + QStringLiteral(" ℃"),
         };
     };
-    f.csvHeader = [](const std::vector<MarkedMeasurement>&) {
-        return QStringList { tr_("time"), tr_("device_id"), tr_("device_name"),
-            tr_("temperature_1") + QStringLiteral("(℃)"), tr_("temperature_2") + QStringLiteral("(℃)"),
-            tr_("is_marked"), tr_("device_remarks") };
-    };
+    f.csvColumns = csvColumns(p, "temperature_1", "temperature_2", "(℃)");
     return f;
 }
 

@@ -2,11 +2,12 @@
 
 #include "controllers/panel/ac_panel_parameters.h"
 #include "controllers/panel/panel_core_family.h"
+#include "controllers/panel/panel_csv.h"
+#include "controllers/panel/panel_sign.h"
 #include "models/ac_measurements.h"
 #include "models/device_model.h"
 #include "models/exceed_limit.h"
 #include "translations/app_translations.h"
-#include "utils/csv_util.h"
 #include "utils/dc_format_util.h"
 #include "utils/families/family_catalogue.h"
 #include "utils/three_phase_ac_format_util.h"
@@ -264,118 +265,103 @@ QList<PanelListColumn> listColumns(Model model)
     return out;
 }
 
-QStringList csvHeader(Model model)
+// The list's columns, "is_marked" before the note.
+QList<PanelCsvColumn> csvColumns(Model model)
 {
-    QStringList h;
+    QList<PanelCsvColumn> out;
     for (const Column& c : columnsOf(model)) {
         if (c.key == QLatin1String("device_remarks"))
-            h << tr_("is_marked");
-        h << tr_(c.key);
+            out << PanelCsv::marked();
+        out << PanelCsvColumn { c.key, {}, {},
+            [cell = c.cell](const MarkedMeasurement& e, const DeviceModel& d) { return cell(e, &d); },
+            c.text };
     }
-    return h;
+    return out;
 }
 
-QString csvRow(Model model, const MarkedMeasurement& e, const DeviceModel& d)
+// The clipboard line: the full date, every value with 3 decimals (the
+// frequency 2, the temperatures 1 or "--"), nothing escaped, the device after
+// the values.
+PanelCopyLine copyLine(Model model)
 {
-    QStringList f;
-    for (const Column& c : columnsOf(model)) {
-        if (c.key == QLatin1String("device_remarks"))
-            f << tr_(e.isMarked ? "yes" : "no");
-        const QString text = c.cell(e, &d);
-        f << (c.text ? CsvUtil::field(text) : text);
-    }
-    return f.join(QLatin1Char(','));
-}
-
-// The clipboard line: every value with 3 decimals (the frequency 2, the
-// temperatures 1 or "--"), nothing escaped.
-QString copyLine(Model model, const MarkedMeasurement& e, const DeviceModel* d)
-{
-    const MeasurementModel& m = *e.measurement;
-    auto n3 = [&](const QString& key) { return formatFixed(num(m, key), 3); };
-    auto ph = [&](int i, const char* what) { return n3(phaseKey(kPhases[i], what)); };
-    QString s = m.timestamp.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    s += QStringLiteral(",VA:") + ph(0, "voltage") + QStringLiteral("V,VB:") + ph(1, "voltage")
-        + QStringLiteral("V,VC:") + ph(2, "voltage") + QStringLiteral("V,IA:") + ph(0, "current")
-        + QStringLiteral("A,IB:") + ph(1, "current") + QStringLiteral("A,IC:") + ph(2, "current");
-    if (model == Model::A9)
-        s += QStringLiteral("A,IN:") + n3(QStringLiteral("neutral_current"));
-    s += QStringLiteral("A,PA:") + ph(0, "power") + QStringLiteral("W,PB:") + ph(1, "power")
-        + QStringLiteral("W,PC:") + ph(2, "power") + QStringLiteral("W,");
-    s += tr_("total_power") + QLatin1Char(':') + n3(QStringLiteral("total_power")) + QStringLiteral("W,QA:")
-        + ph(0, "reactive_power") + QStringLiteral("Var,QB:") + ph(1, "reactive_power")
-        + QStringLiteral("Var,QC:") + ph(2, "reactive_power") + QStringLiteral("Var,");
-    s += tr_("reactive_power_total") + QLatin1Char(':') + n3(QStringLiteral("total_reactive_power"))
-        + QStringLiteral("Var,");
-    s += tr_("frequency") + QLatin1Char(':') + formatFixed(num(m, QStringLiteral("frequency")), 2)
-        + QStringLiteral("Hz,");
-    if (model == Model::A9)
+    using Text = std::function<QString(const MeasurementModel&)>;
+    QList<PanelCopyField> f;
+    auto add = [&f](const QString& label, Text value, const QString& unit) {
+        f << PanelCopyField { [label, value, unit](const MarkedMeasurement& e) {
+            return label + QLatin1Char(':') + value(*e.measurement) + unit;
+        } };
+    };
+    // A label that is a translation key, translated when the line is made.
+    auto addTr = [&f](const QString& key, const QString& suffix, Text value, const QString& unit) {
+        f << PanelCopyField { [key, suffix, value, unit](const MarkedMeasurement& e) {
+            return tr_(key) + suffix + QLatin1Char(':') + value(*e.measurement) + unit;
+        } };
+    };
+    auto n3 = [](const QString& key) -> Text {
+        return [key](const MeasurementModel& m) { return formatFixed(num(m, key), 3); };
+    };
+    auto upper = [](int i) { return QString(QLatin1Char(kPhases[i][0])).toUpper(); };
+    auto perPhase = [&](const char* label, const char* what, const QString& unit) {
         for (int i = 0; i < 3; ++i)
-            s += tr_("temperature") + QString(QLatin1Char(kPhases[i][0])).toUpper() + QLatin1Char(':')
-                + formatThreePhaseACTemperature(value(ac(m), phaseKey(kPhases[i], "temperature")))
-                + QStringLiteral("℃,");
+            add(QLatin1String(label) + upper(i), n3(phaseKey(kPhases[i], what)), unit);
+    };
+    perPhase("V", "voltage", QStringLiteral("V"));
+    perPhase("I", "current", QStringLiteral("A"));
+    if (model == Model::A9)
+        add(QStringLiteral("IN"), n3(QStringLiteral("neutral_current")), QStringLiteral("A"));
+    perPhase("P", "power", QStringLiteral("W"));
+    addTr(QStringLiteral("total_power"), {}, n3(QStringLiteral("total_power")), QStringLiteral("W"));
+    perPhase("Q", "reactive_power", QStringLiteral("Var"));
+    addTr(QStringLiteral("reactive_power_total"), {}, n3(QStringLiteral("total_reactive_power")),
+        QStringLiteral("Var"));
+    addTr(
+        QStringLiteral("frequency"), {},
+        [](const MeasurementModel& m) { return formatFixed(num(m, QStringLiteral("frequency")), 2); },
+        QStringLiteral("Hz"));
+    if (model == Model::A9)
+        for (int i = 0; i < 3; ++i) {
+            const QString key = phaseKey(kPhases[i], "temperature");
+            addTr(
+                QStringLiteral("temperature"), upper(i),
+                [key](const MeasurementModel& m) { return formatThreePhaseACTemperature(value(ac(m), key)); },
+                QStringLiteral("℃"));
+        }
     for (int i = 0; i < 3; ++i)
-        s += tr_("power_factor") + QString(QLatin1Char(kPhases[i][0])).toUpper() + QLatin1Char(':')
-            + ph(i, "power_factor") + QLatin1Char(',');
+        addTr(QStringLiteral("power_factor"), upper(i), n3(phaseKey(kPhases[i], "power_factor")), {});
     for (int i = 0; i < 3; ++i)
-        s += tr_(QStringLiteral("active_power_%1").arg(QLatin1String(kPhases[i]))) + QLatin1Char(':')
-            + ph(i, "active_energy") + QStringLiteral("kWh,");
-    s += tr_("active_power_total") + QLatin1Char(':') + n3(QStringLiteral("total_active_energy"))
-        + QStringLiteral("kWh,");
+        addTr(QStringLiteral("active_power_%1").arg(QLatin1String(kPhases[i])), {},
+            n3(phaseKey(kPhases[i], "active_energy")), QStringLiteral("kWh"));
+    addTr(QStringLiteral("active_power_total"), {}, n3(QStringLiteral("total_active_energy")),
+        QStringLiteral("kWh"));
     for (int i = 0; i < 3; ++i)
-        s += tr_(QStringLiteral("reactive_power_%1").arg(QLatin1String(kPhases[i]))) + QLatin1Char(':')
-            + ph(i, "reactive_energy") + QStringLiteral("kVarh,");
-    s += tr_("reactive_power_total") + QLatin1Char(':') + n3(QStringLiteral("total_reactive_energy"))
-        + QStringLiteral("kVarh,");
-    s += tr_("device_id") + QLatin1Char(':') + m.deviceId + QLatin1Char(',') + tr_("device_name")
-        + QLatin1Char(':') + (d ? d->deviceName : QString()) + QLatin1Char(',') + tr_("remarks")
-        + QLatin1Char(':') + e.note.value_or(QString());
-    return s;
+        addTr(QStringLiteral("reactive_power_%1").arg(QLatin1String(kPhases[i])), {},
+            n3(phaseKey(kPhases[i], "reactive_energy")), QStringLiteral("kVarh"));
+    addTr(QStringLiteral("reactive_power_total"), {}, n3(QStringLiteral("total_reactive_energy")),
+        QStringLiteral("kVarh"));
+    return PanelCopyLine { QStringLiteral("yyyy-MM-dd HH:mm:ss"), f, true, QStringLiteral("remarks") };
 }
 
 // The raw counts as the reading holds them; an A9 temperature without its
 // sensor is null.
-nlohmann::ordered_json signBody(
-    Model model, const QString& deviceId, const MeasurementModel& record, const QString& note)
+QList<PanelSignField> signFields(Model model)
 {
-    const auto& r = ac(record);
-    nlohmann::ordered_json b;
-    b["device_id"] = deviceId.toStdString();
-    b["acygzdl"] = r.acygzdl;
-    b["acwgzdl"] = r.acwgzdl;
-    b["aczyggl"] = r.aczyggl;
-    b["aczwggl"] = r.aczwggl;
-    b["acav"] = r.acav;
-    b["acac"] = r.acac;
-    b["acayggl"] = r.acayggl;
-    b["acawggl"] = r.acawggl;
-    b["acae"] = r.acae;
-    b["acaygdl"] = r.acaygdl;
-    b["acawgdl"] = r.acawgdl;
-    b["acbv"] = r.acbv;
-    b["acbc"] = r.acbc;
-    b["acbyggl"] = r.acbyggl;
-    b["acbwggl"] = r.acbwggl;
-    b["acbe"] = r.acbe;
-    b["acbygdl"] = r.acbygdl;
-    b["acbwgdl"] = r.acbwgdl;
-    b["accv"] = r.accv;
-    b["accc"] = r.accc;
-    b["accyggl"] = r.accyggl;
-    b["accwggl"] = r.accwggl;
-    b["acce"] = r.acce;
-    b["accygdl"] = r.accygdl;
-    b["accwgdl"] = r.accwgdl;
-    b["acpl"] = r.acpl;
-    if (model == Model::A9) {
-        auto orNull = [](const std::optional<qint64>& v) { return v ? nlohmann::ordered_json(*v) : nullptr; };
-        b["acnc"] = r.acnc;
-        b["acwda"] = orNull(r.acwda);
-        b["acwdb"] = orNull(r.acwdb);
-        b["acwdc"] = orNull(r.acwdc);
-    }
-    b["sign"] = note.toStdString();
-    return b;
+    using F = ThreePhaseACFields;
+    auto raw = [](const char* key, auto F::*field) {
+        return PanelSign::member<ThreePhaseACMeasurement>(key, field);
+    };
+    QList<PanelSignField> out { raw("acygzdl", &F::acygzdl), raw("acwgzdl", &F::acwgzdl),
+        raw("aczyggl", &F::aczyggl), raw("aczwggl", &F::aczwggl), raw("acav", &F::acav),
+        raw("acac", &F::acac), raw("acayggl", &F::acayggl), raw("acawggl", &F::acawggl),
+        raw("acae", &F::acae), raw("acaygdl", &F::acaygdl), raw("acawgdl", &F::acawgdl),
+        raw("acbv", &F::acbv), raw("acbc", &F::acbc), raw("acbyggl", &F::acbyggl),
+        raw("acbwggl", &F::acbwggl), raw("acbe", &F::acbe), raw("acbygdl", &F::acbygdl),
+        raw("acbwgdl", &F::acbwgdl), raw("accv", &F::accv), raw("accc", &F::accc),
+        raw("accyggl", &F::accyggl), raw("accwggl", &F::accwggl), raw("acce", &F::acce),
+        raw("accygdl", &F::accygdl), raw("accwgdl", &F::accwgdl), raw("acpl", &F::acpl) };
+    if (model == Model::A9)
+        out << raw("acnc", &F::acnc) << raw("acwda", &F::acwda) << raw("acwdb", &F::acwdb)
+            << raw("acwdc", &F::acwdc);
+    return out;
 }
 
 // The note dialog's lines: every phase whatever the view settings.
@@ -425,17 +411,12 @@ PanelCoreFamily makeCoreFamily(Model model)
     f.copyToastKey = QStringLiteral("record_copied");
     f.listColumns = [model](const DeviceSettings&, const std::vector<MarkedMeasurement>&,
                         const MeasuringPanelBase*) { return listColumns(model); };
-    f.copyText = [model](const MarkedMeasurement& e, const DeviceModel* d, const DeviceSettings&) {
-        return copyLine(model, e, d);
-    };
+    f.copyLine = copyLine(model);
     f.limitsRoute = QStringLiteral("/set_exceed_limits");
     f.signEndpoint = a9 ? QStringLiteral("/v2/accj-3ph-a9/sign") : QStringLiteral("/v2/accj-3ph/sign");
-    f.signBody = [model](const QString& id, const MeasurementModel& m, const QString& note) {
-        return signBody(model, id, m, note);
-    };
+    f.signFields = signFields(model);
     f.markDialogLines = [](const MeasurementModel& m, const DeviceSettings&) { return markLines(m); };
-    f.csvHeader = [model](const std::vector<MarkedMeasurement>&) { return csvHeader(model); };
-    f.csvRow = [model](const MarkedMeasurement& e, const DeviceModel& d) { return csvRow(model, e, d); };
+    f.csvColumns = csvColumns(model);
     return f;
 }
 

@@ -117,9 +117,5 @@ QString ReadingTableModel::copyText(int row) const
     if (row < 0 || row >= int(m_rows.size()))
         return {};
     const DeviceModel* device = m_device ? &*m_device : nullptr;
-    if (m_family.copyTextByColumns)
-        return m_family.copyTextByColumns(m_rows[size_t(row)], device, columnKeys());
-    if (!m_family.copyText)
-        return {};
-    return m_family.copyText(m_rows[size_t(row)], device, m_settings);
+    return m_family.copyText(m_rows[size_t(row)], device, m_settings, columnKeys());
 }

@@ -10,6 +10,7 @@
 #include "controllers/panel/panel_csv.h"
 #include "controllers/panel/panel_limits.h"
 #include "controllers/panel/panel_series_cache.h"
+#include "controllers/panel/panel_sign.h"
 #include "controllers/panel/panel_thinning.h"
 #include "controllers/panel/redraw_throttle.h"
 #include "models/dc_measurements.h"
@@ -403,6 +404,60 @@ TEST_F(PanelCore, ParameterHandlersFillThePageStateAndHooksRunAtOpenClearAndClos
         core.start();
     }
     EXPECT_TRUE(hooks.isEmpty());
+}
+
+// The template's frame around a family's columns, fields and copied values:
+// quoting by column, a column the entries pick leaving header and rows
+// alike, the sign body's id and nulls, the copy line's options.
+TEST_F(PanelCore, TheTemplateFramesTheFamilysColumnsSignFieldsAndCopiedValues)
+{
+    PanelCoreFamily f;
+    auto volts
+        = [](const MeasurementModel& m) { return double(as<SinglePhaseACMeasurement>(m)->acvValue) / 1e6; };
+    auto hz
+        = [](const MarkedMeasurement& e) { return as<SinglePhaseACMeasurement>(*e.measurement)->freqValue; };
+    PanelCsvColumn frequency = PanelCsv::plain("frequency",
+        [hz](const MarkedMeasurement& e, const DeviceModel&) { return QString::number(*hz(e)); });
+    frequency.when
+        = [hz](const std::vector<MarkedMeasurement>& entries) { return hz(entries.front()).has_value(); };
+    f.csvColumns = { PanelCsv::number("voltage", QStringLiteral("(V)"), volts, 2), frequency,
+        PanelCsv::deviceName(), PanelCsv::readingId(false), PanelCsv::marked(), PanelCsv::note() };
+    f.signIdFromReading = true;
+    f.signFields = { PanelSign::member<SinglePhaseACMeasurement>("freq", &SinglePhaseACFields::freqValue) };
+    f.copyLine.fields = {
+        { [volts](const MarkedMeasurement& e) { return QString::number(volts(*e.measurement)); },
+            [](const DeviceSettings& s) { return s.showVoltage; } },
+        { [hz](const MarkedMeasurement& e) { return QString::number(*hz(e)) + QStringLiteral("Hz"); }, {},
+            [hz](const MarkedMeasurement& e) { return hz(e).has_value(); }, QStringLiteral("frequency") }
+    };
+
+    const DeviceModel device = dcDevice(QStringLiteral("A6A0000001"), QStringLiteral("Hall, \"east\""));
+    const MarkedMeasurement plain { singlePhaseReading("A6A0000002", 230125000, std::nullopt), false,
+        QStringLiteral("a,b") };
+    const MarkedMeasurement withHz { singlePhaseReading("A6A0000002", 231000000, 5000), true, std::nullopt };
+    const QString header = tr_("voltage") + "(V)," + tr_("device_name") + "," + tr_("device_id") + ","
+        + tr_("is_marked") + "," + tr_("device_remarks");
+    EXPECT_EQ(PanelCsv::build(f, { plain, withHz }, device),
+        QString(QChar(0xFEFF)) + header + "\n230.13,\"Hall, \"\"east\"\"\",A6A0000002," + tr_("no")
+            + ",\"a,b\"\n231.00,\"Hall, \"\"east\"\"\",A6A0000002," + tr_("yes") + ",\n");
+    EXPECT_EQ(f.csvRow(withHz, device, { withHz }).left(11), QStringLiteral("231.00,5000"));
+
+    EXPECT_EQ(QString::fromStdString(f.signBody(device.deviceId, *plain.measurement, "n").dump()),
+        R"({"device_id":"A6A0000002","freq":null,"sign":"n"})");
+
+    DeviceSettings hidden;
+    hidden.showVoltage = false;
+    const QString time = withHz.measurement->timestamp.toString("HH:mm:ss");
+    EXPECT_EQ(f.copyText(withHz, &device, DeviceSettings(), { "frequency" }),
+        time + ",Hall, \"east\"[A6A0000002],231,5000Hz,备注:");
+    EXPECT_EQ(f.copyText(withHz, nullptr, hidden, {}), time + ",[A6A0000002],备注:");
+    f.copyLine.deviceLast = true;
+    f.copyLine.noteKey = QStringLiteral("remarks");
+    EXPECT_EQ(f.copyText(plain, &device, DeviceSettings(), { "frequency" }),
+        plain.measurement->timestamp.toString("HH:mm:ss") + ",230.125," + tr_("device_id") + ":A6A0000002,"
+            + tr_("device_name") + ":Hall, \"east\"," + tr_("remarks") + ":a,b");
+    f.copyLine.fields.clear();
+    EXPECT_TRUE(f.copyText(plain, &device, DeviceSettings()).isEmpty());
 }
 
 TEST_F(PanelCore, CsvHeaderFollowsTheOldestExportedEntry)

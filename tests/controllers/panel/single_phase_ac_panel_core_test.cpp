@@ -197,11 +197,11 @@ TEST_F(SinglePhaseCore, ListColumnsFollowTheNewestRowAndTheCopyLineItsColumns)
             "Kitchen, east", "" }));
 
     // The frequency only where the column is listed and the row has one.
-    EXPECT_EQ(f.copyTextByColumns(withFreq, &d, withF),
+    EXPECT_EQ(f.copyText(withFreq, &d, DeviceSettings(), withF),
         "09:26:53,Kitchen, east[A6A1000001],230.1V,1.500A,320.2W,1200.0VA,0.970,50.01Hz,12.345kWh,备注:hot");
-    EXPECT_EQ(f.copyTextByColumns(withFreq, &d, withoutF),
+    EXPECT_EQ(f.copyText(withFreq, &d, DeviceSettings(), withoutF),
         "09:26:53,Kitchen, east[A6A1000001],230.1V,1.500A,320.2W,1200.0VA,0.970,12.345kWh,备注:hot");
-    EXPECT_EQ(f.copyTextByColumns(noFreq, nullptr, withF),
+    EXPECT_EQ(f.copyText(noFreq, nullptr, DeviceSettings(), withF),
         "09:26:53,[A6A1000001],230.1V,1.500A,320.2W,1200.0VA,0.970,12.345kWh,备注:");
 }
 

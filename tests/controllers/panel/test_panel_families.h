@@ -7,6 +7,7 @@
 // a CSV header that follow the rows. Fixtures, not product families.
 #include "controllers/panel/measuring_panel_base.h"
 #include "controllers/panel/panel_core_family.h"
+#include "controllers/panel/panel_sign.h"
 #include "models/ac_measurements.h"
 #include "models/multimeter_measurement.h"
 
@@ -56,14 +57,15 @@ inline PanelCoreFamily threePhaseFixture()
     f.quantities = { voltage, temperatures };
     f.openCommands = { PanelCommand { 0x0F03, {} }, PanelCommand { 0x0F06, {} } };
     f.thinning = PanelThinning { 200, true, true };
-    f.signBody = [](const QString& id, const MeasurementModel& m, const QString& note) {
-        const auto* r = as<ThreePhaseACMeasurement>(m);
-        nlohmann::ordered_json body;
-        body["device_id"] = id.toStdString();
-        body["acav"] = r->acav;
-        body["acwda"] = r->acwda ? nlohmann::ordered_json(*r->acwda) : nlohmann::ordered_json();
-        body["sign"] = note.toStdString();
-        return body;
+    f.signFields = {
+        { "acav",
+            [](const MeasurementModel& m) {
+                return nlohmann::ordered_json(as<ThreePhaseACMeasurement>(m)->acav);
+            } },
+        { "acwda",
+            [](const MeasurementModel& m) {
+                return PanelSign::orNull(as<ThreePhaseACMeasurement>(m)->acwda);
+            } },
     };
     return f;
 }
@@ -127,16 +129,18 @@ inline PanelCoreFamily singlePhaseFixture()
                 } };
         return c;
     };
-    f.csvHeader = [hasFrequency](const std::vector<MarkedMeasurement>& entries) {
-        QStringList h { QStringLiteral("V") };
-        if (!entries.empty() && hasFrequency(entries.front()))
-            h << QStringLiteral("Hz");
-        return h;
-    };
-    f.csvRow = [](const MarkedMeasurement& e, const DeviceModel&) {
-        const auto& f = as<SinglePhaseACMeasurement>(*e.measurement)->freqValue;
-        return QString::number(as<SinglePhaseACMeasurement>(*e.measurement)->acvValue)
-            + (f ? QLatin1Char(',') + QString::number(*f) : QStringLiteral(",--"));
+    // The row writes the frequency ("--" without one) whether the header names it or not.
+    f.csvColumns = {
+        PanelCsvColumn { {}, {}, [] { return QStringLiteral("V"); },
+            [](const MarkedMeasurement& e, const DeviceModel&) {
+                const auto& f = as<SinglePhaseACMeasurement>(*e.measurement)->freqValue;
+                return QString::number(as<SinglePhaseACMeasurement>(*e.measurement)->acvValue)
+                    + (f ? QLatin1Char(',') + QString::number(*f) : QStringLiteral(",--"));
+            } },
+        PanelCsvColumn { {}, {}, [] { return QStringLiteral("Hz"); }, {}, false,
+            [hasFrequency](const std::vector<MarkedMeasurement>& entries) {
+                return !entries.empty() && hasFrequency(entries.front());
+            } },
     };
     return f;
 }
