@@ -536,6 +536,16 @@ QCoro::Task<ApiResult> ApiService::get(const QString& path, const Params& query)
     return send(std::move(r));
 }
 
+QCoro::Task<ApiResult> ApiService::get(const QString& path, const Params& query, BodyReader reader)
+{
+    Request r;
+    r.kind = Request::Kind::Get;
+    r.path = path;
+    r.params = query;
+    r.reader = std::move(reader);
+    return send(std::move(r));
+}
+
 QCoro::Task<ApiResult> ApiService::postFormData(const QString& path, const Params& fields)
 {
     Request r;
