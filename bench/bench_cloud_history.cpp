@@ -20,6 +20,7 @@
 #include <QTableView>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <nlohmann/json.hpp>
 
@@ -78,9 +79,10 @@ void BM_ParsePeriodAnswer(benchmark::State& state)
 BENCHMARK(BM_ParsePeriodAnswer)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The peak resident set since the last reset, in MiB (VmHWM; writing 5 to
-// clear_refs starts it again from the current size).
+// clear_refs starts it again from the current size, freed heap given back first).
 void resetPeakResident()
 {
+    malloc_trim(0); // freed pages of an earlier pass do not count
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
@@ -101,8 +103,8 @@ void BM_ReadPeriodTextOneHop(benchmark::State& state)
     const std::string text = dcAnswer(int(state.range(0))).dump();
     double peak = 0;
     for (auto _ : state) {
-        const double base = benchsupport::residentMiB();
         resetPeakResident();
+        const double base = benchsupport::residentMiB();
         HistoryPeriodRead read;
         auto body = readHistoryPeriodAnswer(dcCollectHistoryFamily(), text, read);
         benchmark::DoNotOptimize(read.parse.rows.data());
@@ -120,8 +122,8 @@ void BM_ReadPeriodTextTwoSteps(benchmark::State& state)
     const std::string text = dcAnswer(int(state.range(0))).dump();
     double peak = 0;
     for (auto _ : state) {
-        const double base = benchsupport::residentMiB();
         resetPeakResident();
+        const double base = benchsupport::residentMiB();
         auto body = std::make_shared<const nlohmann::json>(jsondepth::parse<nlohmann::json>(text));
         HistoryPeriodRead read { parseHistoryPeriod(dcCollectHistoryFamily(), *body), {} };
         body.reset();
