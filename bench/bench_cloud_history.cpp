@@ -5,21 +5,28 @@
 #include "controllers/cloud_history/history_csv.h"
 #include "controllers/cloud_history/history_family.h"
 #include "controllers/cloud_history/history_parse.h"
+#include "controllers/cloud_history/history_period_read.h"
 #include "controllers/cloud_history/history_statistics.h"
 #include "models/device_model.h"
+#include "platform/json_depth.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/history_table_model.h"
 #include "widgets/cloud_history/history_waveform_section.h"
+
+#include "bench_support.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QTableView>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <fstream>
+#include <string>
 
 namespace
 {
@@ -70,6 +77,64 @@ void BM_ParsePeriodAnswer(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ParsePeriodAnswer)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The peak resident set since the last reset, in MiB (VmHWM; writing 5 to
+// clear_refs starts it again from the current size, freed heap given back first).
+void resetPeakResident()
+{
+    malloc_trim(0); // freed pages of an earlier pass do not count
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double peakResidentMiB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// From the answer's text to rows and statistics, as the query does it now:
+// one pass that decodes, reads the table and frees the tree. peak_mib is how
+// far the resident set rose above the text.
+void BM_ReadPeriodTextOneHop(benchmark::State& state)
+{
+    const std::string text = dcAnswer(int(state.range(0))).dump();
+    double peak = 0;
+    for (auto _ : state) {
+        resetPeakResident();
+        const double base = benchsupport::residentMiB();
+        HistoryPeriodRead read;
+        auto body = readHistoryPeriodAnswer(dcCollectHistoryFamily(), text, read);
+        benchmark::DoNotOptimize(read.parse.rows.data());
+        peak = std::max(peak, peakResidentMiB() - base);
+    }
+    state.counters["peak_mib"] = peak;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ReadPeriodTextOneHop)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The same work as two steps handing the whole tree from one to the other, as
+// the query did before (a decode, then the table and statistics).
+void BM_ReadPeriodTextTwoSteps(benchmark::State& state)
+{
+    const std::string text = dcAnswer(int(state.range(0))).dump();
+    double peak = 0;
+    for (auto _ : state) {
+        resetPeakResident();
+        const double base = benchsupport::residentMiB();
+        auto body = std::make_shared<const nlohmann::json>(jsondepth::parse<nlohmann::json>(text));
+        HistoryPeriodRead read { parseHistoryPeriod(dcCollectHistoryFamily(), *body), {} };
+        body.reset();
+        read.stats = historyStatisticsOf(dcCollectHistoryFamily(), read.parse.rows);
+        benchmark::DoNotOptimize(read.parse.rows.data());
+        peak = std::max(peak, peakResidentMiB() - base);
+    }
+    state.counters["peak_mib"] = peak;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ReadPeriodTextTwoSteps)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_BuildWaveform(benchmark::State& state)
 {

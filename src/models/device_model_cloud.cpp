@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 
 namespace jr = json_reader;
 
@@ -33,11 +34,6 @@ std::optional<QDateTime> cloudTime(const nlohmann::json& j, const char* key, con
     }
 }
 
-bool isOneOf(const QString& code, std::initializer_list<const char*> codes)
-{
-    return std::any_of(codes.begin(), codes.end(), [&](const char* c) { return code == QLatin1String(c); });
-}
-
 // "voltage_value" or "voltage": an integer, a number truncated, any other type 0.
 qint64 lenientVoltage(const nlohmann::json& v)
 {
@@ -46,119 +42,177 @@ qint64 lenientVoltage(const nlohmann::json& v)
     return 0;
 }
 
+// The fields of one record's last data, with the readers of its values.
+struct LastData {
+    const nlohmann::json& m;
+    const QString& id;
+    const QDateTime& ts;
+    bool has(const char* key) const { return jr::has(m, key); }
+    auto num(const char* key) const { return jr::truncated(m, key); }
+    auto integer(const char* key) const { return jr::integer(m, key); }
+};
+
+MeasurementPtr readMultimeterNoLcd(const LastData& d)
+{
+    if (!d.has("measured_fun") || !d.has("measured_value"))
+        return nullptr;
+    nlohmann::json copy = d.m;
+    copy["deviceId"] = d.id.toStdString();
+    copy["timestamp"] = jr::isoTime(d.ts).toStdString();
+    return std::make_shared<const MultimeterNoLcdMeasurement>(MultimeterNoLcdMeasurement::fromJson(copy));
+}
+
+MeasurementPtr readMultiChannelDC(const LastData& d)
+{
+    MultiChannelDCFields f;
+    if (d.has("dcv1_value")) {
+        f = { d.integer("dcv1_value"), d.integer("dci1_value"), d.integer("dcp1_value"),
+            d.integer("dce1_forward_value"), d.integer("dce1_reverse_value"), d.integer("dcv2_value"),
+            d.integer("dci2_value"), d.integer("dcp2_value"), d.integer("dce2_forward_value"),
+            d.integer("dce2_reverse_value") };
+    } else if (d.has("dcv1")) {
+        f = { d.num("dcv1"), d.num("dca1"), d.num("dcp1"), d.num("forward1"), d.num("reverse1"),
+            d.num("dcv2"), d.num("dca2"), d.num("dcp2"), d.num("forward2"), d.num("reverse2") };
+    } else {
+        return nullptr;
+    }
+    return std::make_shared<const MultiChannelDCMeasurement>(d.id, d.ts, f);
+}
+
+MeasurementPtr readSingleVoltage(const LastData& d)
+{
+    const auto* v = jr::find(d.m, "voltage_value");
+    if (!v)
+        v = jr::find(d.m, "voltage");
+    if (!v)
+        return nullptr;
+    return std::make_shared<const SingleVoltageMeasurement>(
+        d.id, d.ts, SingleVoltageFields { lenientVoltage(*v) });
+}
+
+MeasurementPtr readTransmitter(const LastData& d)
+{
+    if (!d.has("meas_value"))
+        return nullptr;
+    const qint64 converted = d.integer("convert_value");
+    return std::make_shared<const TransmitterMeasurement>(d.id, d.ts,
+        TransmitterFields { .channel = d.integer("channel"),
+            .measuredValue = d.integer("meas_value"),
+            .convertedRawValue = jr::magnitude(converted),
+            .convertedSign = converted < 0 ? 1 : 0,
+            .decimals = d.integer("decimals"),
+            .unit = jr::text(d.m, "unit") });
+}
+
+MeasurementPtr readDCVoltageCurrent(const LastData& d)
+{
+    if (!d.has("dcv_value"))
+        return nullptr;
+    return std::make_shared<const DCVoltageCurrentMeasurement>(d.id, d.ts,
+        DCVoltageCurrentFields { d.integer("dcv_value"), d.integer("dcma_value"), d.integer("dca_value") });
+}
+
+MeasurementPtr readSinglePhaseAC(const LastData& d)
+{
+    if (!d.has("acv_value"))
+        return nullptr;
+    return std::make_shared<const SinglePhaseACMeasurement>(d.id, d.ts,
+        SinglePhaseACFields { d.integer("acv_value"), d.integer("acc_value"), d.integer("acp_value"),
+            d.integer("acs_value"), d.integer("accos_value"), d.integer("ace_value"),
+            d.integer("freq_value") });
+}
+
+MeasurementPtr readThreePhaseAC(const LastData& d)
+{
+    if (!d.has("acav") && !d.has("acav_value"))
+        return nullptr;
+    return std::make_shared<const ThreePhaseACMeasurement>(
+        ThreePhaseACMeasurement::_fromCloudJson(d.m, d.id, d.ts));
+}
+
+MeasurementPtr readTwoChannelTemperature(const LastData& d)
+{
+    if (!d.has("temp1") || !d.has("temp2"))
+        return nullptr;
+    return std::make_shared<const TwoChannelTemperatureMeasurement>(
+        d.id, d.ts, TwoChannelTemperatureFields { d.num("temp1"), d.num("temp2") });
+}
+
+MeasurementPtr readTemperatureHumidity(const LastData& d)
+{
+    if (!d.has("temp") || !d.has("humidity"))
+        return nullptr;
+    return std::make_shared<const TemperatureHumidityMeasurement>(
+        d.id, d.ts, TemperatureHumidityFields { d.num("temp"), d.num("humidity") });
+}
+
+MeasurementPtr readDCSignalSource(const LastData& d)
+{
+    if (!d.has("voltage") || !d.has("current_ma"))
+        return nullptr;
+    return std::make_shared<const DCSignalSourceMeasurement>(
+        d.id, d.ts, DCSignalSourceFields { d.num("voltage"), d.num("current_ma") });
+}
+
+MeasurementPtr readBatteryVoltage(const LastData& d)
+{
+    if (!d.has("zdy") || !d.has("djdy"))
+        return nullptr;
+    BatteryVoltageFields f;
+    f.totalVoltageRaw = d.num("zdy");
+    f.currentRaw = d.num("dianliu");
+    f.temp1Raw = d.num("wendu1");
+    f.temp2Raw = d.num("wendu2");
+    f.cellCount = std::clamp<qint64>(d.num("pack_series"), 0, BatteryVoltageFields::kCells);
+    const auto* cells = jr::find(d.m, "djdy");
+    if (cells->is_array()) {
+        const std::size_t n = std::min<std::size_t>(cells->size(), BatteryVoltageFields::kCells);
+        for (std::size_t i = 0; i < n; ++i)
+            f.cellVoltageRaw[qsizetype(i)] = jr::truncatedValue((*cells)[i], "djdy");
+    }
+    return std::make_shared<const BatteryVoltageMeasurement>(d.id, d.ts, std::move(f));
+}
+
+MeasurementPtr readRelay(const LastData& d)
+{
+    if (!d.has("state"))
+        return nullptr;
+    return std::make_shared<const RelayMeasurement>(d.id, d.ts, RelayFields { d.num("state") });
+}
+
+// The reader of each model code's last data; codes of no row give none. (The
+// "H" multimeters are read by their first letter, before this table.)
+struct LastDataReader {
+    std::array<const char*, 3> codes;
+    MeasurementPtr (*read)(const LastData&);
+};
+const LastDataReader kLastDataReaders[] = {
+    { { "D7" }, readMultiChannelDC },
+    { { "D3", "A3" }, readSingleVoltage },
+    { { "D9" }, readTransmitter },
+    { { "D4", "D5", "D6" }, readDCVoltageCurrent },
+    { { "A6", "A7" }, readSinglePhaseAC },
+    { { "A8", "A9" }, readThreePhaseAC },
+    { { "E5" }, readTwoChannelTemperature },
+    { { "E6" }, readTemperatureHumidity },
+    { { "G4" }, readDCSignalSource },
+    { { "D8" }, readBatteryVoltage },
+    { { "R5" }, readRelay },
+};
+
 }
 
 MeasurementPtr DeviceModel::_parseLastDataFromV2(
     const nlohmann::json& m, const QString& code, const QString& id, const std::optional<QDateTime>& time)
 {
     const QDateTime ts = time ? *time : QDateTime::currentDateTime();
-    auto has = [&](const char* key) { return jr::has(m, key); };
-    auto num = [&](const char* key) { return jr::truncated(m, key); };
-    auto integer = [&](const char* key) { return jr::integer(m, key); };
-
-    if (code.startsWith(QLatin1Char('H'))) {
-        if (!has("measured_fun") || !has("measured_value"))
-            return nullptr;
-        nlohmann::json copy = m;
-        copy["deviceId"] = id.toStdString();
-        copy["timestamp"] = jr::isoTime(ts).toStdString();
-        return std::make_shared<const MultimeterNoLcdMeasurement>(MultimeterNoLcdMeasurement::fromJson(copy));
-    }
-    if (code == QLatin1String("D7")) {
-        MultiChannelDCFields f;
-        if (has("dcv1_value")) {
-            f = { integer("dcv1_value"), integer("dci1_value"), integer("dcp1_value"),
-                integer("dce1_forward_value"), integer("dce1_reverse_value"), integer("dcv2_value"),
-                integer("dci2_value"), integer("dcp2_value"), integer("dce2_forward_value"),
-                integer("dce2_reverse_value") };
-        } else if (has("dcv1")) {
-            f = { num("dcv1"), num("dca1"), num("dcp1"), num("forward1"), num("reverse1"), num("dcv2"),
-                num("dca2"), num("dcp2"), num("forward2"), num("reverse2") };
-        } else {
-            return nullptr;
-        }
-        return std::make_shared<const MultiChannelDCMeasurement>(id, ts, f);
-    }
-    if (isOneOf(code, { "D3", "A3" })) {
-        const auto* v = jr::find(m, "voltage_value");
-        if (!v)
-            v = jr::find(m, "voltage");
-        if (!v)
-            return nullptr;
-        return std::make_shared<const SingleVoltageMeasurement>(
-            id, ts, SingleVoltageFields { lenientVoltage(*v) });
-    }
-    if (code == QLatin1String("D9")) {
-        if (!has("meas_value"))
-            return nullptr;
-        const qint64 converted = integer("convert_value");
-        return std::make_shared<const TransmitterMeasurement>(id, ts,
-            TransmitterFields { .channel = integer("channel"),
-                .measuredValue = integer("meas_value"),
-                .convertedRawValue = jr::magnitude(converted),
-                .convertedSign = converted < 0 ? 1 : 0,
-                .decimals = integer("decimals"),
-                .unit = jr::text(m, "unit") });
-    }
-    if (isOneOf(code, { "D4", "D5", "D6" })) {
-        if (!has("dcv_value"))
-            return nullptr;
-        return std::make_shared<const DCVoltageCurrentMeasurement>(id, ts,
-            DCVoltageCurrentFields { integer("dcv_value"), integer("dcma_value"), integer("dca_value") });
-    }
-    if (isOneOf(code, { "A6", "A7" })) {
-        if (!has("acv_value"))
-            return nullptr;
-        return std::make_shared<const SinglePhaseACMeasurement>(id, ts,
-            SinglePhaseACFields { integer("acv_value"), integer("acc_value"), integer("acp_value"),
-                integer("acs_value"), integer("accos_value"), integer("ace_value"), integer("freq_value") });
-    }
-    if (isOneOf(code, { "A8", "A9" })) {
-        if (!has("acav") && !has("acav_value"))
-            return nullptr;
-        return std::make_shared<const ThreePhaseACMeasurement>(
-            ThreePhaseACMeasurement::_fromCloudJson(m, id, ts));
-    }
-    if (code == QLatin1String("E5")) {
-        if (!has("temp1") || !has("temp2"))
-            return nullptr;
-        return std::make_shared<const TwoChannelTemperatureMeasurement>(
-            id, ts, TwoChannelTemperatureFields { num("temp1"), num("temp2") });
-    }
-    if (code == QLatin1String("E6")) {
-        if (!has("temp") || !has("humidity"))
-            return nullptr;
-        return std::make_shared<const TemperatureHumidityMeasurement>(
-            id, ts, TemperatureHumidityFields { num("temp"), num("humidity") });
-    }
-    if (code == QLatin1String("G4")) {
-        if (!has("voltage") || !has("current_ma"))
-            return nullptr;
-        return std::make_shared<const DCSignalSourceMeasurement>(
-            id, ts, DCSignalSourceFields { num("voltage"), num("current_ma") });
-    }
-    if (code == QLatin1String("D8")) {
-        if (!has("zdy") || !has("djdy"))
-            return nullptr;
-        BatteryVoltageFields f;
-        f.totalVoltageRaw = num("zdy");
-        f.currentRaw = num("dianliu");
-        f.temp1Raw = num("wendu1");
-        f.temp2Raw = num("wendu2");
-        f.cellCount = std::clamp<qint64>(num("pack_series"), 0, BatteryVoltageFields::kCells);
-        const auto* cells = jr::find(m, "djdy");
-        if (cells->is_array()) {
-            const std::size_t n = std::min<std::size_t>(cells->size(), BatteryVoltageFields::kCells);
-            for (std::size_t i = 0; i < n; ++i)
-                f.cellVoltageRaw[qsizetype(i)] = jr::truncatedValue((*cells)[i], "djdy");
-        }
-        return std::make_shared<const BatteryVoltageMeasurement>(id, ts, std::move(f));
-    }
-    if (code == QLatin1String("R5")) {
-        if (!has("state"))
-            return nullptr;
-        return std::make_shared<const RelayMeasurement>(id, ts, RelayFields { num("state") });
-    }
+    const LastData data { m, id, ts };
+    if (code.startsWith(QLatin1Char('H')))
+        return readMultimeterNoLcd(data);
+    for (const LastDataReader& reader : kLastDataReaders)
+        for (const char* c : reader.codes)
+            if (c && code == QLatin1String(c))
+                return reader.read(data);
     return nullptr;
 }
 

@@ -262,6 +262,140 @@ void logRequestFailure(const QUrl& url, int status, QString raw)
 }
 }
 
+namespace
+{
+
+QNetworkRequest networkRequest(const QUrl& url, const std::optional<QString>& auth, int receiveTimeoutMs,
+    const QList<QSslCertificate>& extraCa)
+{
+    QNetworkRequest req(url);
+    req.setTransferTimeout(receiveTimeoutMs);
+    if (auth)
+        req.setRawHeader("auth", auth->toUtf8());
+    if (!extraCa.isEmpty()) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.addCaCertificates(extraCa);
+        req.setSslConfiguration(tls);
+    }
+    return req;
+}
+
+QNetworkReply* startReply(
+    QNetworkAccessManager& http, const ApiService::Request& request, QNetworkRequest req)
+{
+    switch (request.kind) {
+    case ApiService::Request::Kind::Get:
+        return http.get(req);
+    case ApiService::Request::Kind::Form: {
+        QHttpMultiPart* form = buildForm(request.params);
+        QNetworkReply* reply = http.post(req, form);
+        form->setParent(reply);
+        return reply;
+    }
+    case ApiService::Request::Kind::Json:
+        req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        return http.post(req, QByteArray::fromStdString(request.jsonText));
+    }
+    return nullptr;
+}
+
+// What is watched while a reply is under way: the connect time-out, the size
+// cap, and the body taken in as it arrives. Lives in the waiting frame; its
+// handlers refer to it, so it stays where it was made.
+struct ReplyWatch {
+    bool connectTimedOut = false;
+    bool tooLarge = false;
+    QByteArray received;
+    QTimer connectTimer;
+    QMetaObject::Connection taking;
+
+    ReplyWatch() = default;
+    ReplyWatch(const ReplyWatch&) = delete;
+    ReplyWatch& operator=(const ReplyWatch&) = delete;
+
+    void watch(QNetworkReply* reply, int connectTimeoutMs)
+    {
+        // Connect time-out: the request must be on the wire within it; from
+        // then on the transfer time-out bounds the wait for the answer.
+        connectTimer.setSingleShot(true);
+        QObject::connect(&connectTimer, &QTimer::timeout, reply, [this, reply]() {
+            connectTimedOut = true;
+            reply->abort();
+        });
+        QObject::connect(reply, &QNetworkReply::requestSent, &connectTimer, &QTimer::stop);
+        connectTimer.start(connectTimeoutMs);
+        // An oversized answer is cut off as soon as its announced or received
+        // size passes the cap, before it is buffered whole or decoded.
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+            [this, reply](qint64 receivedBytes, qint64 total) {
+                if (receivedBytes > kMaxAnswerBytes || total > kMaxAnswerBytes) {
+                    tooLarge = true;
+                    reply->abort();
+                }
+            });
+        // The network thread reads at most this far ahead of the body taken in
+        // below: left unbounded, tens of MB piled up while the window was busy
+        // and were then taken in one go.
+        reply->setReadBufferSize(kReadAheadBytes);
+        // The body is taken in as it arrives: copying a body of tens of MB out
+        // of the reply in one go at the end held the window still for a frame
+        // or more, and kept the reply's buffer and the copy both at once.
+        taking = QObject::connect(reply, &QNetworkReply::readyRead, reply, [this, reply]() { take(reply); });
+    }
+
+    void take(QNetworkReply* reply)
+    {
+        if (received.isEmpty()) {
+            const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            if (announced > 0 && announced <= kMaxAnswerBytes)
+                received.reserve(qsizetype(announced));
+        }
+        // Read straight into place: one copy of each byte, not two.
+        const qint64 available = reply->bytesAvailable();
+        if (available <= 0)
+            return;
+        const qsizetype at = received.size();
+        received.resize(at + qsizetype(available));
+        const qint64 n = reply->read(received.data() + at, available);
+        received.resize(at + qsizetype(std::max<qint64>(n, 0)));
+    }
+
+    // The whole body once the reply has finished. An aborted reply (time-out,
+    // oversized) is closed: nothing to read, and what had arrived of it does
+    // not count.
+    QByteArray takeBody(QNetworkReply* reply)
+    {
+        QObject::disconnect(taking);
+        connectTimer.stop();
+        if (!reply->isOpen())
+            return {};
+        received.append(reply->readAll());
+        return std::move(received);
+    }
+};
+
+// The verdict on a finished reply whose body is decoded. The error text
+// reaches the user's toasts: the translated kind of the failure only. What
+// went wrong in detail goes to the debug log.
+void judgeReply(ApiService::Outcome& out, const QUrl& url, bool connectTimedOut,
+    QNetworkReply::NetworkError error, const QString& errorString, bool jsonWithoutBody)
+{
+    if (connectTimedOut || error == QNetworkReply::OperationCanceledError) {
+        logRequestFailure(url, 0, connectTimedOut ? QStringLiteral("连接超时") : QStringLiteral("接收超时"));
+        out.errorText = tr_("request_timeout_check_network");
+        out.status = 0;
+    } else if (out.status >= 200 && out.status < 300) {
+        out.delivered = true;
+        if (jsonWithoutBody)
+            out.errorText = QStringLiteral("响应JSON解析失败");
+    } else {
+        logRequestFailure(url, out.status, errorString);
+        out.errorText = tr_("request_error");
+    }
+}
+
+}
+
 QCoro::Task<ApiService::Outcome> ApiService::sendOnce(const Request& request, std::optional<QString> auth)
 {
     Outcome out;
@@ -272,80 +406,10 @@ QCoro::Task<ApiService::Outcome> ApiService::sendOnce(const Request& request, st
     QUrl url(m_baseUrl + request.path);
     if (request.kind == Request::Kind::Get && !request.params.isEmpty())
         url.setQuery(QString::fromLatin1(encodedQuery(request.params)), QUrl::StrictMode);
-
-    QNetworkRequest req(url);
-    req.setTransferTimeout(m_options.receiveTimeoutMs);
-    if (auth)
-        req.setRawHeader("auth", auth->toUtf8());
-    if (!m_extraCa.isEmpty()) {
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.addCaCertificates(m_extraCa);
-        req.setSslConfiguration(tls);
-    }
-
-    QNetworkReply* reply = nullptr;
-    switch (request.kind) {
-    case Request::Kind::Get:
-        reply = m_http->get(req);
-        break;
-    case Request::Kind::Form: {
-        QHttpMultiPart* form = buildForm(request.params);
-        reply = m_http->post(req, form);
-        form->setParent(reply);
-        break;
-    }
-    case Request::Kind::Json:
-        req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-        reply = m_http->post(req, QByteArray::fromStdString(request.jsonText));
-        break;
-    }
-
-    // Connect time-out: the request must be on the wire within it; from then on
-    // the transfer time-out bounds the wait for the answer.
-    bool connectTimedOut = false;
-    QTimer connectTimer;
-    connectTimer.setSingleShot(true);
-    connect(&connectTimer, &QTimer::timeout, reply, [&connectTimedOut, reply]() {
-        connectTimedOut = true;
-        reply->abort();
-    });
-    connect(reply, &QNetworkReply::requestSent, &connectTimer, &QTimer::stop);
-    connectTimer.start(m_options.connectTimeoutMs);
-    // An oversized answer is cut off as soon as its announced or received size
-    // passes the cap, before it is buffered whole or decoded.
-    bool tooLarge = false;
-    connect(
-        reply, &QNetworkReply::downloadProgress, reply, [&tooLarge, reply](qint64 received, qint64 total) {
-            if (received > kMaxAnswerBytes || total > kMaxAnswerBytes) {
-                tooLarge = true;
-                reply->abort();
-            }
-        });
-
-    // The network thread reads at most this far ahead of the body taken in
-    // below: left unbounded, tens of MB piled up while the window was busy
-    // and were then taken in one go.
-    reply->setReadBufferSize(kReadAheadBytes);
-    // The body is taken in as it arrives: copying a body of tens of MB out of
-    // the reply in one go at the end held the window still for a frame or
-    // more, and kept the reply's buffer and the copy both at once.
-    QByteArray received;
-    const QMetaObject::Connection taking
-        = connect(reply, &QNetworkReply::readyRead, reply, [&received, reply]() {
-              if (received.isEmpty()) {
-                  const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-                  if (announced > 0 && announced <= kMaxAnswerBytes)
-                      received.reserve(qsizetype(announced));
-              }
-              // Read straight into place: one copy of each byte, not two.
-              const qint64 available = reply->bytesAvailable();
-              if (available <= 0)
-                  return;
-              const qsizetype at = received.size();
-              received.resize(at + qsizetype(available));
-              const qint64 n = reply->read(received.data() + at, available);
-              received.resize(at + qsizetype(std::max<qint64>(n, 0)));
-          });
+    QNetworkReply* reply
+        = startReply(*m_http, request, networkRequest(url, auth, m_options.receiveTimeoutMs, m_extraCa));
+    ReplyWatch watch;
+    watch.watch(reply, m_options.connectTimeoutMs);
 
     QPointer<ApiService> self(this);
     QPointer<QNetworkReply> guard(reply);
@@ -354,17 +418,8 @@ QCoro::Task<ApiService::Outcome> ApiService::sendOnce(const Request& request, st
         out.errorText = QStringLiteral("请求已取消");
         co_return out;
     }
-    disconnect(taking);
-    connectTimer.stop();
-
+    QByteArray bytes = watch.takeBody(reply);
     out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    // An aborted reply (time-out, oversized) is closed: nothing to read, and
-    // what had arrived of it does not count.
-    QByteArray bytes;
-    if (reply->isOpen()) {
-        received.append(reply->readAll());
-        bytes = std::move(received);
-    }
     const bool json = reply->header(QNetworkRequest::ContentTypeHeader)
                           .toString()
                           .contains(QLatin1String("json"), Qt::CaseInsensitive);
@@ -372,7 +427,7 @@ QCoro::Task<ApiService::Outcome> ApiService::sendOnce(const Request& request, st
     const QString errorString = reply->errorString();
     reply->deleteLater();
 
-    if (tooLarge) {
+    if (watch.tooLarge) {
         out.errorText = QStringLiteral("响应过大（超过 %1 MB），已拒绝").arg(kMaxAnswerBytes / (1024 * 1024));
         out.status = 0;
         co_return out;
@@ -380,20 +435,7 @@ QCoro::Task<ApiService::Outcome> ApiService::sendOnce(const Request& request, st
     // The decoding holds the last reference, so a large body is freed there.
     const bool hadBytes = !bytes.isEmpty();
     out.body = co_await decodeBody(std::move(bytes), json, request.reader);
-    // The error text reaches the user's toasts: the translated kind of the
-    // failure only. What went wrong in detail goes to the debug log.
-    if (connectTimedOut || error == QNetworkReply::OperationCanceledError) {
-        logRequestFailure(url, 0, connectTimedOut ? QStringLiteral("连接超时") : QStringLiteral("接收超时"));
-        out.errorText = tr_("request_timeout_check_network");
-        out.status = 0;
-    } else if (out.status >= 200 && out.status < 300) {
-        out.delivered = true;
-        if (json && !out.body && hadBytes)
-            out.errorText = QStringLiteral("响应JSON解析失败");
-    } else {
-        logRequestFailure(url, out.status, errorString);
-        out.errorText = tr_("request_error");
-    }
+    judgeReply(out, url, watch.connectTimedOut, error, errorString, json && !out.body && hadBytes);
     co_return out;
 }
 
@@ -533,6 +575,16 @@ QCoro::Task<ApiResult> ApiService::get(const QString& path, const Params& query)
     r.kind = Request::Kind::Get;
     r.path = path;
     r.params = query;
+    return send(std::move(r));
+}
+
+QCoro::Task<ApiResult> ApiService::get(const QString& path, const Params& query, BodyReader reader)
+{
+    Request r;
+    r.kind = Request::Kind::Get;
+    r.path = path;
+    r.params = query;
+    r.reader = std::move(reader);
     return send(std::move(r));
 }
 

@@ -11,8 +11,10 @@
 #include <QCoro/QCoroTask>
 #include <nlohmann/json_fwd.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 class QNetworkAccessManager;
@@ -81,7 +83,17 @@ public:
     // Extra trust anchors for TLS (tests only; verification stays on).
     void addCaCertificatesForTesting(const QList<QSslCertificate>& certificates);
 
+    // Reads a JSON answer's text in place of the plain decode, on the thread
+    // that decodes it (the pool for a large answer), after the size cap and
+    // before the envelope steps, which see the body it gives back. None: the
+    // answer did not parse (a reader keeps the depth bound: jsondepth). Runs
+    // once per answer, so a repeated request reads again; whatever else it
+    // makes of the text it keeps itself.
+    using BodyReader = std::function<std::optional<nlohmann::json>(std::string_view text)>;
+
     QCoro::Task<ApiResult> get(const QString& path, const Params& query = {});
+    // A GET whose answer is read by `reader` where it is decoded.
+    QCoro::Task<ApiResult> get(const QString& path, const Params& query, BodyReader reader);
     // Multipart form, one text field per entry in the given order. An answer with
     // "code" 2006 is handed back only after the shared refresh has ended.
     QCoro::Task<ApiResult> postFormData(const QString& path, const Params& fields);

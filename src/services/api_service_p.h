@@ -18,12 +18,8 @@ struct ApiService::Request {
     Params params; // query items of a GET, fields of a form
     std::string jsonText; // the encoded body of a JSON post
     bool refresh = false; // the token refresh itself: no steps, no repeat
-    // Reads a JSON answer in place of the plain decode, on the thread that
-    // decodes it (the pool for a large one): the body it gives back goes
-    // through the envelope steps as any other, and what else it makes of the
-    // text it keeps itself. None: the answer did not parse (or nested too
-    // deeply). Runs once per answer, so a repeated request reads again.
-    using Reader = std::function<std::optional<nlohmann::json>(std::string_view text)>;
+    // Reads a JSON answer in place of the plain decode (see BodyReader).
+    using Reader = BodyReader;
     Reader reader;
 };
 

@@ -3,6 +3,7 @@
 #include "controllers/auth_controller.h"
 #include "controllers/cloud_history/history_csv.h"
 #include "controllers/cloud_history/history_parse.h"
+#include "controllers/cloud_history/history_period_read.h"
 #include "controllers/cloud_history/history_statistics.h"
 #include "models/device_settings.h"
 #include "platform/off_thread.h"
@@ -22,40 +23,12 @@
 
 #include <chrono>
 #include <memory>
+#include <string_view>
 
 namespace
 {
 
 const QString kHistoryRangePattern = QString::fromUtf8("yyyy-MM-dd HH:mm:ss");
-
-// Reading a period answer of 100,000 rows takes longer than a frame, and so
-// do its statistics: both run on the thread pool. The answer is handed over
-// whole, read once and let go there.
-struct HistoryPeriodRead {
-    HistoryPeriodParse parse;
-    std::vector<HistoryStats> stats; // one group per series of the rows
-};
-
-std::vector<HistoryStats> statisticsOf(const HistoryFamily& family, const std::vector<HistoryRow>& rows)
-{
-    std::vector<HistoryStats> stats;
-    stats.reserve(size_t(family.values.size()));
-    for (qsizetype i = 0; i < family.values.size(); ++i)
-        stats.push_back(computeHistoryStats(rows, int(i)));
-    return stats;
-}
-
-QCoro::Task<HistoryPeriodRead> parseHistoryOffThread(
-    const HistoryFamily& family, std::shared_ptr<const nlohmann::json> body)
-{
-    return offthread::run([&family, body = std::move(body)]() mutable {
-        HistoryPeriodRead read { parseHistoryPeriod(family, *body), {} };
-        body.reset();
-        if (read.parse.kind == HistoryPeriodParse::Kind::Rows)
-            read.stats = statisticsOf(family, read.parse.rows);
-        return read;
-    });
-}
 
 double historySpanSeconds(const QDateTime& start, const QDateTime& end)
 {
@@ -202,7 +175,7 @@ void CloudHistoryController::commitRows(std::vector<HistoryRow> rows, std::vecto
 {
     auto previous = std::exchange(m_rows, std::make_shared<const std::vector<HistoryRow>>(std::move(rows)));
     if (stats.size() != m_stats.size())
-        stats = statisticsOf(m_family, *m_rows);
+        stats = historyStatisticsOf(m_family, *m_rows);
     m_stats = std::move(stats);
     updateSelectedStatistics();
     m_dataVersion = now().toMSecsSinceEpoch();
@@ -325,12 +298,21 @@ QCoro::Task<CloudHistoryController::QueryOutcome> CloudHistoryController::runQue
         m_onlyMarked ? QString::fromUtf8("true") : QString::fromUtf8("false") });
 
     QPointer<CloudHistoryController> self(this);
-    ApiResult answer = co_await ApiService::instance().get(QString::fromUtf8("/v2/history/period"), params);
-    if (!self || generation != m_queryGeneration)
+    auto read = std::make_shared<HistoryPeriodRead>();
+    const HistoryFamily& family = m_family;
+    ApiService::BodyReader reader
+        = [&family, read](std::string_view text) { return readHistoryPeriodAnswer(family, text, *read); };
+    ApiResult answer = co_await ApiService::instance().get(
+        QString::fromUtf8("/v2/history/period"), params, std::move(reader));
+    if (!self || generation != m_queryGeneration) {
+        offthread::release(std::move(read));
         co_return QueryOutcome::Dropped;
+    }
     co_await ToastUtil::cancelAllToasts();
-    if (!self)
+    if (!self) {
+        offthread::release(std::move(read));
         co_return QueryOutcome::Dropped;
+    }
     if (!answer.ok()) {
         ToastUtil::showError(
             trParams(QString::fromUtf8("query_failed"), { { QString::fromUtf8("error"), answer.error() } }));
@@ -342,14 +324,7 @@ QCoro::Task<CloudHistoryController::QueryOutcome> CloudHistoryController::runQue
         co_return QueryOutcome::Failed;
     }
 
-    auto body = std::make_shared<const nlohmann::json>(std::move(answer).value());
-    QCoro::Task<HistoryPeriodRead> reading = parseHistoryOffThread(m_family, std::move(body));
-    HistoryPeriodRead read = co_await reading;
-    if (!self || generation != m_queryGeneration) {
-        offthread::release(std::move(read));
-        co_return QueryOutcome::Dropped;
-    }
-    HistoryPeriodParse* parsed = &read.parse;
+    HistoryPeriodParse* parsed = &read->parse;
     switch (parsed->kind) {
     case HistoryPeriodParse::Kind::Failed:
         ToastUtil::showError(
@@ -363,7 +338,7 @@ QCoro::Task<CloudHistoryController::QueryOutcome> CloudHistoryController::runQue
     case HistoryPeriodParse::Kind::Rows:
         break;
     }
-    commitRows(std::move(parsed->rows), std::move(read.stats));
+    commitRows(std::move(parsed->rows), std::move(read->stats));
     saveLastQueryTimeRange(start, end);
     ToastUtil::showSuccess(trParams(QString::fromUtf8("query_success_with_count"),
         { { QString::fromUtf8("count"), QString::number(m_rows->size()) } }));
@@ -533,7 +508,7 @@ QCoro::Task<void> CloudHistoryController::deleteCloudData()
     if (!self)
         co_return;
     auto previous = std::exchange(m_rows, std::make_shared<const std::vector<HistoryRow>>());
-    m_stats = statisticsOf(m_family, *m_rows);
+    m_stats = historyStatisticsOf(m_family, *m_rows);
     updateSelectedStatistics();
     Q_EMIT dailyStatsVersionChanged();
     Q_EMIT updated();

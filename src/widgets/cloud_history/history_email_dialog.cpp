@@ -30,11 +30,28 @@ HistoryEmailDialog::HistoryEmailDialog(CloudHistoryController& controller, QWidg
     setObjectName(QStringLiteral("historyEmailDialog"));
     setModal(true);
     setFixedWidth(500);
-    const AppThemeExtension& ext = AppThemeExtension::current();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 20);
     column->setSpacing(14);
+    column->addLayout(buildTitleRow());
+    column->addLayout(buildAddressRow());
+    addTexts(column);
+    column->addLayout(buildButtons());
+    connectAddressRow();
+    connect(
+        &controller, &CloudHistoryController::contactsChanged, this, &HistoryEmailDialog::refreshContacts);
+    connect(&controller, &CloudHistoryController::selectedContactChanged, this,
+        &HistoryEmailDialog::refreshContacts);
+    connect(
+        &controller, &CloudHistoryController::startTimeChanged, this, &HistoryEmailDialog::refreshSummary);
+    connect(&controller, &CloudHistoryController::endTimeChanged, this, &HistoryEmailDialog::refreshSummary);
+    refreshContacts();
+    refreshSummary();
+}
 
+QLayout* HistoryEmailDialog::buildTitleRow()
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
     auto* titleRow = new QHBoxLayout();
     titleRow->addWidget(HistoryStyle::label(QString::fromUtf8("✉"), 20, this));
     titleRow->addWidget(HistoryStyle::label(tr_("send_email"), 18, this, true), 1);
@@ -45,8 +62,12 @@ HistoryEmailDialog::HistoryEmailDialog(CloudHistoryController& controller, QWidg
         QStringLiteral("border: none; font-size: 16px; color: %1;").arg(cssColor(ext.textColor)));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     titleRow->addWidget(close);
-    column->addLayout(titleRow);
+    return titleRow;
+}
 
+QLayout* HistoryEmailDialog::buildAddressRow()
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
     auto* addressRow = new QHBoxLayout();
     m_selector = new QComboBox(this);
     m_selector->setObjectName(QStringLiteral("emailSelector"));
@@ -77,8 +98,11 @@ HistoryEmailDialog::HistoryEmailDialog(CloudHistoryController& controller, QWidg
     m_edit->setStyleSheet(
         QStringLiteral("border: none; font-size: 20px; color: %1;").arg(cssColor(kEditBlue)));
     addressRow->addWidget(m_edit);
-    column->addLayout(addressRow);
+    return addressRow;
+}
 
+void HistoryEmailDialog::addTexts(QVBoxLayout* column)
+{
     auto* explanation = HistoryStyle::label(tr_("cloud_data_export_email"), 14, this);
     explanation->setWordWrap(true);
     column->addWidget(explanation);
@@ -89,7 +113,11 @@ HistoryEmailDialog::HistoryEmailDialog(CloudHistoryController& controller, QWidg
     auto* warning = HistoryStyle::label(tr_("email_frequency_warning"), 13, this, false, kOrange);
     warning->setWordWrap(true);
     column->addWidget(warning);
+}
 
+QLayout* HistoryEmailDialog::buildButtons()
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
     auto* cancel = new QPushButton(tr_("cancel"), this);
@@ -105,8 +133,11 @@ HistoryEmailDialog::HistoryEmailDialog(CloudHistoryController& controller, QWidg
                                  .arg(cssColor(kEditBlue)));
     connect(m_confirm, &QPushButton::clicked, this, &HistoryEmailDialog::confirm);
     buttons->addWidget(m_confirm);
-    column->addLayout(buttons);
+    return buttons;
+}
 
+void HistoryEmailDialog::connectAddressRow()
+{
     connect(m_selector, &QComboBox::activated, this, [this](int index) {
         const QString value = m_selector->itemText(index);
         std::optional<NotificationContact> picked;
@@ -131,15 +162,6 @@ HistoryEmailDialog::HistoryEmailDialog(CloudHistoryController& controller, QWidg
                 self->show();
         });
     });
-    connect(
-        &controller, &CloudHistoryController::contactsChanged, this, &HistoryEmailDialog::refreshContacts);
-    connect(&controller, &CloudHistoryController::selectedContactChanged, this,
-        &HistoryEmailDialog::refreshContacts);
-    connect(
-        &controller, &CloudHistoryController::startTimeChanged, this, &HistoryEmailDialog::refreshSummary);
-    connect(&controller, &CloudHistoryController::endTimeChanged, this, &HistoryEmailDialog::refreshSummary);
-    refreshContacts();
-    refreshSummary();
 }
 
 void HistoryEmailDialog::refreshContacts()

@@ -4,6 +4,8 @@
 
 class CloudHistoryController;
 class QComboBox;
+class QLayout;
+class QVBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -25,6 +27,12 @@ public:
     void confirm();
 
 private:
+    // The constructor's steps, top to bottom.
+    QLayout* buildTitleRow();
+    QLayout* buildAddressRow();
+    void addTexts(QVBoxLayout* column);
+    QLayout* buildButtons();
+    void connectAddressRow();
     void refreshContacts();
     void refreshSummary();
 

@@ -26,13 +26,24 @@ HistoryListSection::HistoryListSection(CloudHistoryController& controller, Actio
     , m_actions(std::move(actions))
 {
     setObjectName(QStringLiteral("historyListSection"));
-    const AppThemeExtension& ext = AppThemeExtension::current();
     setStyleSheet(QStringLiteral("#historyListSection { background: %1; border-radius: 12px; }")
-                      .arg(cssColor(ext.cardBackgroundColor)));
+                      .arg(cssColor(AppThemeExtension::current().cardBackgroundColor)));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    column->addWidget(buildHeader());
+    column->addWidget(buildBody(), 1);
 
+    // A commit always redraws; other notices (info loads, a deletion) only
+    // when the rows changed.
+    connect(&controller, &CloudHistoryController::dataVersionChanged, this, [this] { refresh(true); });
+    connect(&controller, &CloudHistoryController::updated, this, [this] { refresh(false); });
+    refresh(true);
+}
+
+QWidget* HistoryListSection::buildHeader()
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
     auto* header = new QFrame(this);
     header->setObjectName(QStringLiteral("historyListHeader"));
     header->setStyleSheet(QStringLiteral("#historyListHeader { border-bottom: 1px solid %1; }")
@@ -70,14 +81,33 @@ HistoryListSection::HistoryListSection(CloudHistoryController& controller, Actio
             m_actions.save();
     });
     connect(m_buttons[2], &QToolButton::clicked, this, &HistoryListSection::scrollToTop);
-    column->addWidget(header);
+    return header;
+}
 
+QWidget* HistoryListSection::buildBody()
+{
     auto* body = new QWidget(this);
     m_stack = new QStackedLayout(body);
     m_noData = HistoryStyle::noDataLabel(body);
     m_stack->addWidget(m_noData);
-    m_model = new HistoryTableModel(controller.family(), controller.deviceModel(), this);
+    m_model = new HistoryTableModel(m_controller.family(), m_controller.deviceModel(), this);
     m_table = new QTableView(body);
+    setUpTable();
+    sizeColumns();
+    m_table->viewport()->installEventFilter(this);
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    m_table->setStyleSheet(QStringLiteral(
+        "QTableView { background: transparent; border: none; color: %1; font-size: 14px; }"
+        " QTableView::item { padding-left: 6px; border: none; }"
+        " QHeaderView::section { background: %2; color: %1; font-size: 14px; font-weight: bold;"
+        " border: none; padding: 6px; }")
+                               .arg(cssColor(ext.textColor), HistoryStyle::alpha(ext.accentColor, 0.05)));
+    m_stack->addWidget(m_table);
+    return body;
+}
+
+void HistoryListSection::setUpTable()
+{
     m_table->setObjectName(QStringLiteral("historyTable"));
     m_table->setModel(m_model);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
@@ -92,10 +122,14 @@ HistoryListSection::HistoryListSection(CloudHistoryController& controller, Actio
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+}
+
+void HistoryListSection::sizeColumns()
+{
     QHeaderView* head = m_table->horizontalHeader();
     head->setHighlightSections(false);
     head->setMinimumSectionSize(40);
-    const QList<HistoryTableColumn>& columns = controller.family().tableColumns;
+    const QList<HistoryTableColumn>& columns = m_controller.family().tableColumns;
     // Columns keep their widths plus the spaces between them; the last one
     // takes what is left above the minimum.
     int fixed = 0;
@@ -108,24 +142,9 @@ HistoryListSection::HistoryListSection(CloudHistoryController& controller, Actio
         }
     }
     m_fixedWidth = fixed;
-    m_minimumWidth = controller.family().hasChannelToggle() ? 1050 : 700;
+    m_minimumWidth = m_controller.family().hasChannelToggle() ? 1050 : 700;
     if (!columns.isEmpty())
         head->setSectionResizeMode(int(columns.size() - 1), QHeaderView::Fixed);
-    m_table->viewport()->installEventFilter(this);
-    m_table->setStyleSheet(QStringLiteral(
-        "QTableView { background: transparent; border: none; color: %1; font-size: 14px; }"
-        " QTableView::item { padding-left: 6px; border: none; }"
-        " QHeaderView::section { background: %2; color: %1; font-size: 14px; font-weight: bold;"
-        " border: none; padding: 6px; }")
-                               .arg(cssColor(ext.textColor), HistoryStyle::alpha(ext.accentColor, 0.05)));
-    m_stack->addWidget(m_table);
-    column->addWidget(body, 1);
-
-    // A commit always redraws; other notices (info loads, a deletion) only
-    // when the rows changed.
-    connect(&controller, &CloudHistoryController::dataVersionChanged, this, [this] { refresh(true); });
-    connect(&controller, &CloudHistoryController::updated, this, [this] { refresh(false); });
-    refresh(true);
 }
 
 QToolButton* HistoryListSection::button(const QString& tooltipKey) const

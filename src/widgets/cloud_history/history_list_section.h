@@ -43,6 +43,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The constructor's steps: the header with its buttons, the table under it
+    // (its behaviour, then its column widths).
+    QWidget* buildHeader();
+    QWidget* buildBody();
+    void setUpTable();
+    void sizeColumns();
     void fitLastColumn();
 
     CloudHistoryController& m_controller;

@@ -25,43 +25,65 @@ HistoryQueryCard::HistoryQueryCard(CloudHistoryController& controller, Actions a
     , m_actions(std::move(actions))
 {
     setObjectName(QStringLiteral("historyQueryCard"));
-    const AppThemeExtension& ext = AppThemeExtension::current();
     setStyleSheet(QStringLiteral("#historyQueryCard { background: %1; border-radius: 12px; }")
-                      .arg(cssColor(ext.cardBackgroundColor)));
+                      .arg(cssColor(AppThemeExtension::current().cardBackgroundColor)));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    column->addWidget(buildUpper());
+    column->addWidget(buildActionStrip());
 
+    connect(&m_controller, &CloudHistoryController::startTimeChanged, this, &HistoryQueryCard::refreshFields);
+    connect(&m_controller, &CloudHistoryController::endTimeChanged, this, &HistoryQueryCard::refreshFields);
+    connect(
+        &m_controller, &CloudHistoryController::onlyMarkedChanged, this, &HistoryQueryCard::refreshFields);
+    connect(m_marked, &QCheckBox::toggled, this, [this](bool on) { m_controller.setOnlyMarked(on); });
+    refreshFields();
+}
+
+QWidget* HistoryQueryCard::buildUpper()
+{
     auto* upper = new QWidget(this);
     auto* rows = new QVBoxLayout(upper);
     rows->setContentsMargins(16, 14, 16, 12);
     rows->setSpacing(12);
-    const auto fieldRow = [&](const QString& labelKey, QPushButton*& field, bool start) {
-        auto* row = new QHBoxLayout();
-        auto* label = HistoryStyle::label(tr_(labelKey), 14, upper);
-        label->setMinimumWidth(56);
-        row->addWidget(label);
-        field = new QPushButton(upper);
-        field->setObjectName(start ? QStringLiteral("historyStartField") : QStringLiteral("historyEndField"));
-        field->setFlat(true);
-        field->setCursor(Qt::PointingHandCursor);
-        field->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 15px; text-align: left;"
-                                            " border: none; border-bottom: 1px solid %1; padding: 2px 0px; }")
-                                 .arg(cssColor(ext.accentColor)));
-        row->addWidget(field, 1);
-        rows->addLayout(row);
-        connect(field, &QPushButton::clicked, this, [this, start] {
-            if (start)
-                showDateTimePicker(
-                    m_controller.startTime(), [this](const QDateTime& t) { m_controller.setStartTime(t); });
-            else
-                showDateTimePicker(
-                    m_controller.endTime(), [this](const QDateTime& t) { m_controller.setEndTime(t); });
-        });
-    };
-    fieldRow(QStringLiteral("start_colon"), m_start, true);
-    fieldRow(QStringLiteral("end_colon"), m_end, false);
+    addFieldRow(rows, QStringLiteral("start_colon"), m_start, true);
+    addFieldRow(rows, QStringLiteral("end_colon"), m_end, false);
+    rows->addLayout(buildOptions(upper));
+    return upper;
+}
 
+void HistoryQueryCard::addFieldRow(
+    QVBoxLayout* rows, const QString& labelKey, QPushButton*& field, bool start)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    QWidget* upper = rows->parentWidget();
+    auto* row = new QHBoxLayout();
+    auto* label = HistoryStyle::label(tr_(labelKey), 14, upper);
+    label->setMinimumWidth(56);
+    row->addWidget(label);
+    field = new QPushButton(upper);
+    field->setObjectName(start ? QStringLiteral("historyStartField") : QStringLiteral("historyEndField"));
+    field->setFlat(true);
+    field->setCursor(Qt::PointingHandCursor);
+    field->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 15px; text-align: left;"
+                                        " border: none; border-bottom: 1px solid %1; padding: 2px 0px; }")
+                             .arg(cssColor(ext.accentColor)));
+    row->addWidget(field, 1);
+    rows->addLayout(row);
+    connect(field, &QPushButton::clicked, this, [this, start] {
+        if (start)
+            showDateTimePicker(
+                m_controller.startTime(), [this](const QDateTime& t) { m_controller.setStartTime(t); });
+        else
+            showDateTimePicker(
+                m_controller.endTime(), [this](const QDateTime& t) { m_controller.setEndTime(t); });
+    });
+}
+
+QLayout* HistoryQueryCard::buildOptions(QWidget* upper)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
     // Query options: the marked-only box (a family with further options adds them here).
     auto* options = new QHBoxLayout();
     m_marked = new QCheckBox(tr_("query_marked_only"), upper);
@@ -84,9 +106,12 @@ HistoryQueryCard::HistoryQueryCard(CloudHistoryController& controller, Actions a
     });
     options->addWidget(quick);
     m_buttons.append(quick);
-    rows->addLayout(options);
-    column->addWidget(upper);
+    return options;
+}
 
+QWidget* HistoryQueryCard::buildActionStrip()
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
     auto* strip = new QFrame(this);
     strip->setObjectName(QStringLiteral("historyActionStrip"));
     strip->setStyleSheet(
@@ -118,14 +143,7 @@ HistoryQueryCard::HistoryQueryCard(CloudHistoryController& controller, Actions a
         if (m_actions.email)
             m_actions.email();
     });
-    column->addWidget(strip);
-
-    connect(&m_controller, &CloudHistoryController::startTimeChanged, this, &HistoryQueryCard::refreshFields);
-    connect(&m_controller, &CloudHistoryController::endTimeChanged, this, &HistoryQueryCard::refreshFields);
-    connect(
-        &m_controller, &CloudHistoryController::onlyMarkedChanged, this, &HistoryQueryCard::refreshFields);
-    connect(m_marked, &QCheckBox::toggled, this, [this](bool on) { m_controller.setOnlyMarked(on); });
-    refreshFields();
+    return strip;
 }
 
 QPushButton* HistoryQueryCard::button(const QString& key) const

@@ -6,6 +6,8 @@
 
 class CloudHistoryController;
 class QCheckBox;
+class QLayout;
+class QVBoxLayout;
 class QPushButton;
 
 // The query card of a history page: the range fields (each opens the
@@ -36,6 +38,11 @@ public:
     void showTimeIntervalDialog();
 
 private:
+    // The constructor's steps: the range and options above, the action strip below.
+    QWidget* buildUpper();
+    void addFieldRow(QVBoxLayout* rows, const QString& labelKey, QPushButton*& field, bool start);
+    QLayout* buildOptions(QWidget* upper);
+    QWidget* buildActionStrip();
     void refreshFields();
 
     CloudHistoryController& m_controller;

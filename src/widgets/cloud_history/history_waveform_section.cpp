@@ -63,69 +63,12 @@ QList<ChartDataPoint> thinHistoryPoints(const QList<CloudDataPoint>& newestFirst
     return out;
 }
 
-HistoryWaveformSection::HistoryWaveformSection(CloudHistoryController& controller, QWidget* parent)
-    : QFrame(parent)
-    , m_controller(controller)
+namespace
 {
-    setObjectName(QStringLiteral("historyWaveformSection"));
-    const AppThemeExtension& ext = AppThemeExtension::current();
-    setStyleSheet(QStringLiteral("#historyWaveformSection { background: %1; border-radius: 12px; }")
-                      .arg(cssColor(ext.cardBackgroundColor)));
-    const HistoryFamily& family = controller.family();
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
 
-    auto* header = new QFrame(this);
-    header->setObjectName(QStringLiteral("historyWaveformHeader"));
-    header->setStyleSheet(QStringLiteral("#historyWaveformHeader { border-bottom: 1px solid %1; }")
-                              .arg(HistoryStyle::alpha(ext.textColor, 0.1)));
-    auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(16, 12, 16, 12);
-    headerRow->addWidget(HistoryStyle::label(tr_("waveform_chart"), 16, header, true));
-    headerRow->addStretch(1);
-    if (family.hasChannelToggle()) {
-        m_toggle = new QButtonGroup(this);
-        m_toggle->setExclusive(true);
-        for (qsizetype i = 0; i < family.values.size(); ++i) {
-            const QString icon = i == 0 ? QString::fromUtf8("⚡ ") : QString::fromUtf8("≋ ");
-            auto* b = new QPushButton(icon + tr_(family.values[i].toggleKey), header);
-            b->setObjectName(QStringLiteral("historyChannel"));
-            b->setCheckable(true);
-            b->setMinimumWidth(90);
-            b->setFixedHeight(32);
-            b->setStyleSheet(
-                QStringLiteral(
-                    "#historyChannel { background: %1; color: %2; border: none; border-radius: 8px;"
-                    " font-size: 13px; padding: 0px 10px; }"
-                    " #historyChannel:checked { background: %3; color: %4; }")
-                    .arg(cssColor(ext.inputBackgroundColor), HistoryStyle::alpha(ext.textColor, 0.7),
-                        cssColor(ext.buttonBackgroundColor), cssColor(ext.headerForegroundColor)));
-            m_toggle->addButton(b, int(i));
-            headerRow->addWidget(b);
-        }
-        if (QAbstractButton* b = m_toggle->button(controller.selectedChannel()))
-            b->setChecked(true);
-        connect(m_toggle, &QButtonGroup::idClicked, this, [this](int id) {
-            m_controller.switchChannel(id);
-            // A new channel starts with its full range and no zoom.
-            m_chart->resetZoom();
-            refresh(true);
-        });
-    } else {
-        auto* dot = new QFrame(header);
-        dot->setFixedSize(8, 8);
-        dot->setStyleSheet(QStringLiteral("background: #2196F3; border-radius: 4px;"));
-        headerRow->addWidget(dot);
-        headerRow->addSpacing(6);
-        headerRow->addWidget(HistoryStyle::label(tr_(family.chart.legendKey), 14, header));
-    }
-    column->addWidget(header);
-
-    auto* body = new QWidget(this);
-    m_stack = new QStackedLayout(body);
-    m_noData = HistoryStyle::noDataLabel(body);
-    m_stack->addWidget(m_noData);
+// The history chart: every reading held, drawn thinned to the chart's width.
+ChartOptions historyChartOptions(const HistoryFamily& family)
+{
     ChartOptions options;
     options.curve = ChartOptions::Curve::MonotonicSpline;
     options.timeRange = ChartOptions::TimeRange::DataDriven;
@@ -144,6 +87,95 @@ HistoryWaveformSection::HistoryWaveformSection(CloudHistoryController& controlle
     options.tooltip = ChartOptions::Tooltip::History;
     options.formatValue = [](double v) { return formatDcValue(v); };
     options.legend = false;
+    return options;
+}
+
+}
+
+HistoryWaveformSection::HistoryWaveformSection(CloudHistoryController& controller, QWidget* parent)
+    : QFrame(parent)
+    , m_controller(controller)
+{
+    setObjectName(QStringLiteral("historyWaveformSection"));
+    setStyleSheet(QStringLiteral("#historyWaveformSection { background: %1; border-radius: 12px; }")
+                      .arg(cssColor(AppThemeExtension::current().cardBackgroundColor)));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildHeader());
+    column->addWidget(buildBody(), 1);
+
+    // A commit always redraws; other notices (info loads, a deletion) only
+    // when the rows changed.
+    connect(&controller, &CloudHistoryController::dataVersionChanged, this, [this] { refresh(true); });
+    connect(&controller, &CloudHistoryController::updated, this, [this] { refresh(false); });
+    refresh(true);
+}
+
+QWidget* HistoryWaveformSection::buildHeader()
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    const HistoryFamily& family = m_controller.family();
+    auto* header = new QFrame(this);
+    header->setObjectName(QStringLiteral("historyWaveformHeader"));
+    header->setStyleSheet(QStringLiteral("#historyWaveformHeader { border-bottom: 1px solid %1; }")
+                              .arg(HistoryStyle::alpha(ext.textColor, 0.1)));
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(16, 12, 16, 12);
+    headerRow->addWidget(HistoryStyle::label(tr_("waveform_chart"), 16, header, true));
+    headerRow->addStretch(1);
+    if (family.hasChannelToggle()) {
+        addChannelToggle(headerRow, header);
+        return header;
+    }
+    auto* dot = new QFrame(header);
+    dot->setFixedSize(8, 8);
+    dot->setStyleSheet(QStringLiteral("background: #2196F3; border-radius: 4px;"));
+    headerRow->addWidget(dot);
+    headerRow->addSpacing(6);
+    headerRow->addWidget(HistoryStyle::label(tr_(family.chart.legendKey), 14, header));
+    return header;
+}
+
+void HistoryWaveformSection::addChannelToggle(QHBoxLayout* headerRow, QWidget* header)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    const HistoryFamily& family = m_controller.family();
+    m_toggle = new QButtonGroup(this);
+    m_toggle->setExclusive(true);
+    for (qsizetype i = 0; i < family.values.size(); ++i) {
+        const QString icon = i == 0 ? QString::fromUtf8("⚡ ") : QString::fromUtf8("≋ ");
+        auto* b = new QPushButton(icon + tr_(family.values[i].toggleKey), header);
+        b->setObjectName(QStringLiteral("historyChannel"));
+        b->setCheckable(true);
+        b->setMinimumWidth(90);
+        b->setFixedHeight(32);
+        b->setStyleSheet(
+            QStringLiteral("#historyChannel { background: %1; color: %2; border: none; border-radius: 8px;"
+                           " font-size: 13px; padding: 0px 10px; }"
+                           " #historyChannel:checked { background: %3; color: %4; }")
+                .arg(cssColor(ext.inputBackgroundColor), HistoryStyle::alpha(ext.textColor, 0.7),
+                    cssColor(ext.buttonBackgroundColor), cssColor(ext.headerForegroundColor)));
+        m_toggle->addButton(b, int(i));
+        headerRow->addWidget(b);
+    }
+    if (QAbstractButton* b = m_toggle->button(m_controller.selectedChannel()))
+        b->setChecked(true);
+    connect(m_toggle, &QButtonGroup::idClicked, this, [this](int id) {
+        m_controller.switchChannel(id);
+        // A new channel starts with its full range and no zoom.
+        m_chart->resetZoom();
+        refresh(true);
+    });
+}
+
+QWidget* HistoryWaveformSection::buildBody()
+{
+    auto* body = new QWidget(this);
+    m_stack = new QStackedLayout(body);
+    m_noData = HistoryStyle::noDataLabel(body);
+    m_stack->addWidget(m_noData);
+    const ChartOptions options = historyChartOptions(m_controller.family());
     auto* chartBox = new QWidget(body);
     auto* chartLayout = new QVBoxLayout(chartBox);
     chartLayout->setContentsMargins(8, 8, 8, 8);
@@ -152,13 +184,7 @@ HistoryWaveformSection::HistoryWaveformSection(CloudHistoryController& controlle
     m_chart->setMinimumHeight(120);
     chartLayout->addWidget(m_chart);
     m_stack->addWidget(chartBox);
-    column->addWidget(body, 1);
-
-    // A commit always redraws; other notices (info loads, a deletion) only
-    // when the rows changed.
-    connect(&controller, &CloudHistoryController::dataVersionChanged, this, [this] { refresh(true); });
-    connect(&controller, &CloudHistoryController::updated, this, [this] { refresh(false); });
-    refresh(true);
+    return body;
 }
 
 int HistoryWaveformSection::shownSeries() const

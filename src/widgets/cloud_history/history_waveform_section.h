@@ -12,6 +12,7 @@
 
 class CloudHistoryController;
 class QButtonGroup;
+class QHBoxLayout;
 class QStackedLayout;
 class TimeSeriesChart;
 
@@ -44,6 +45,11 @@ public:
     void refresh(bool force = true);
 
 private:
+    // The constructor's steps: the header (the channel toggle or the legend),
+    // then the chart under it.
+    QWidget* buildHeader();
+    void addChannelToggle(QHBoxLayout* headerRow, QWidget* header);
+    QWidget* buildBody();
     struct Drawing;
     static Drawing drawingOf(const QList<CloudDataPoint>& newestFirst);
     QCoro::Task<void> prepareOffThread(int series);

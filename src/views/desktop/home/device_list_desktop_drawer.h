@@ -69,6 +69,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The constructor's steps: the panel above the list, its rows of controls,
+    // and the list area.
+    QWidget* buildTop();
+    void addActions(QVBoxLayout* top);
+    void addLists(QVBoxLayout* top);
+    void addFilters(QVBoxLayout* top);
+    void buildListArea(QVBoxLayout* outer);
     void rebuildFilters();
     void rebuildRows();
     void scheduleRows();

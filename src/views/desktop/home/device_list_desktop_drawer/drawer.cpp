@@ -58,16 +58,48 @@ DeviceListDesktopDrawer::DeviceListDesktopDrawer(QWidget* parent)
     setObjectName("DeviceListDesktopDrawer");
     m_devices = Registry::instance().find<DeviceController>();
     m_home = Registry::instance().find<HomeController>();
-    const auto& ext = AppThemeExtension::current();
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 1, 0);
     outer->setSpacing(0);
+    outer->addWidget(buildTop());
+    buildListArea(outer);
+
+    if (m_devices) {
+        connect(m_devices, &DeviceController::filtersChanged, this, [this] {
+            rebuildFilters();
+            scheduleRows();
+        });
+        connect(m_devices, &DeviceController::devicesVersionChanged, this,
+            &DeviceListDesktopDrawer::scheduleRows);
+    }
+    if (auto* groups = Registry::instance().find<GroupController>())
+        connect(groups, &GroupController::groupsChanged, this, &DeviceListDesktopDrawer::rebuildFilters);
+    retranslate();
+    rebuildRows();
+}
+
+QWidget* DeviceListDesktopDrawer::buildTop()
+{
     m_top = new QWidget(this);
     m_top->setObjectName("listTop");
     m_top->setAttribute(Qt::WA_StyledBackground);
     auto* top = new QVBoxLayout(m_top);
     top->setContentsMargins(14, 14, 14, 14);
+    addActions(top);
+    auto* line = new QFrame(m_top);
+    line->setFixedHeight(1);
+    line->setStyleSheet(
+        QString("background: %1;").arg(cssColor(AppThemeExtension::current().inputBackgroundColor)));
+    top->addWidget(line);
+
+    addLists(top);
+    addFilters(top);
+    return m_top;
+}
+
+void DeviceListDesktopDrawer::addActions(QVBoxLayout* top)
+{
     auto* actions = new QHBoxLayout;
     auto addAction = [&](QToolButton*& button, QLabel*& label, HomeIcons::Kind kind, const char* name) {
         auto* col = new QVBoxLayout;
@@ -86,11 +118,10 @@ DeviceListDesktopDrawer::DeviceListDesktopDrawer(QWidget* parent)
     top->addLayout(actions);
     connect(m_codeAdd, &QToolButton::clicked, this, &DeviceListDesktopDrawer::_showShareCodeInputDialog);
     connect(m_groupManagement, &QToolButton::clicked, this, [] { Router::toNamed("/group_management"); });
-    auto* line = new QFrame(m_top);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QString("background: %1;").arg(cssColor(ext.inputBackgroundColor)));
-    top->addWidget(line);
+}
 
+void DeviceListDesktopDrawer::addLists(QVBoxLayout* top)
+{
     auto* lists = new QHBoxLayout;
     lists->setSpacing(8);
     m_category = new QComboBox(m_top);
@@ -115,7 +146,10 @@ DeviceListDesktopDrawer::DeviceListDesktopDrawer(QWidget* parent)
         const QVariant v = m_group->itemData(index);
         m_devices->setFilterGroupId(v.isValid() ? std::optional<qint64>(v.toLongLong()) : std::nullopt);
     });
+}
 
+void DeviceListDesktopDrawer::addFilters(QVBoxLayout* top)
+{
     auto* filters = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
         m_conn[i] = new QRadioButton(m_top);
@@ -143,8 +177,10 @@ DeviceListDesktopDrawer::DeviceListDesktopDrawer(QWidget* parent)
         if (m_devices)
             m_devices->setFilterOnlineOnly(checked);
     });
-    outer->addWidget(m_top);
+}
 
+void DeviceListDesktopDrawer::buildListArea(QVBoxLayout* outer)
+{
     m_area = new PullToRefreshArea(this);
     m_area->setObjectName("deviceListArea");
     m_area->setRefreshAction([this]() -> QCoro::Task<void> {
@@ -162,19 +198,6 @@ DeviceListDesktopDrawer::DeviceListDesktopDrawer(QWidget* parent)
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setStyleSheet("color: grey; font-size: 14px;");
     outer->addWidget(m_empty, 1);
-
-    if (m_devices) {
-        connect(m_devices, &DeviceController::filtersChanged, this, [this] {
-            rebuildFilters();
-            scheduleRows();
-        });
-        connect(m_devices, &DeviceController::devicesVersionChanged, this,
-            &DeviceListDesktopDrawer::scheduleRows);
-    }
-    if (auto* groups = Registry::instance().find<GroupController>())
-        connect(groups, &GroupController::groupsChanged, this, &DeviceListDesktopDrawer::rebuildFilters);
-    retranslate();
-    rebuildRows();
 }
 
 void DeviceListDesktopDrawer::retranslate()

@@ -1,0 +1,35 @@
+#include "controllers/cloud_history/history_period_read.h"
+
+#include "controllers/cloud_history/history_family.h"
+#include "controllers/cloud_history/history_statistics.h"
+#include "platform/json_depth.h"
+
+#include <nlohmann/json.hpp>
+
+std::vector<HistoryStats> historyStatisticsOf(
+    const HistoryFamily& family, const std::vector<HistoryRow>& rows)
+{
+    std::vector<HistoryStats> stats;
+    stats.reserve(size_t(family.values.size()));
+    for (qsizetype i = 0; i < family.values.size(); ++i)
+        stats.push_back(computeHistoryStats(rows, int(i)));
+    return stats;
+}
+
+std::optional<nlohmann::json> readHistoryPeriodAnswer(
+    const HistoryFamily& family, std::string_view text, HistoryPeriodRead& read)
+{
+    read = HistoryPeriodRead {};
+    read.parse.kind = HistoryPeriodParse::Kind::NoData;
+    nlohmann::json body = jsondepth::parse<nlohmann::json>(text);
+    if (!body.is_object())
+        return body;
+    const auto code = body.find("code");
+    if (code == body.end() || !code->is_number_integer() || code->get<qint64>() != 0)
+        return body;
+    read.parse = parseHistoryPeriod(family, body);
+    if (read.parse.kind == HistoryPeriodParse::Kind::Rows)
+        read.stats = historyStatisticsOf(family, read.parse.rows);
+    body.erase("data");
+    return body;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "controllers/cloud_history/history_parse.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+struct HistoryFamily;
+
+// Reading a period answer of 100,000 rows takes longer than a frame, and so
+// do its statistics: both run on the thread pool, in the task that decodes the
+// answer's text.
+struct HistoryPeriodRead {
+    HistoryPeriodParse parse; // Kind::NoData with no rows unless "code" was 0
+    std::vector<HistoryStats> stats; // one group per series of the rows
+};
+
+// One group of statistics per value column of the family.
+std::vector<HistoryStats> historyStatisticsOf(
+    const HistoryFamily& family, const std::vector<HistoryRow>& rows);
+
+// The period answer's text, read where it is decoded: the envelope parsed
+// within the depth bound (jsondepth) and, when its "code" is the integer 0, its
+// table read into `read` with the statistics of its rows. The body given back
+// keeps no "data", so the answer's tree is freed on the reading thread and only
+// the rows cross to the window's. Throws, as a decode does, when the text does
+// not parse or nests too deeply.
+std::optional<nlohmann::json> readHistoryPeriodAnswer(
+    const HistoryFamily& family, std::string_view text, HistoryPeriodRead& read);
