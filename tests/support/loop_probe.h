@@ -4,15 +4,17 @@
 // a 5 ms timer counts its ticks and keeps the longest gap between two of them
 // (from start() to stop(), both ends included). Work that runs on the loop's
 // own thread shows as one long gap; work handed to another thread leaves the
-// ticks coming. Tests bound the gap loosely: this tells "off the thread"
-// apart, it is not a timing.
+// ticks coming. Tests bound the gap loosely (1 s, where the work on the
+// loop's thread took seconds in a Debug build; a loaded 2-core machine
+// stalls a process for hundreds of ms): this tells "off the thread" apart,
+// it is not a timing.
 //
 //     testsupport::LoopProbe probe;
 //     probe.start();
 //     runTask(somethingLarge());
 //     probe.stop();
 //     EXPECT_GE(probe.ticks(), 3);
-//     EXPECT_LT(probe.longestGapMs(), 500);
+//     EXPECT_LT(probe.longestGapMs(), 1000);
 
 #include <QElapsedTimer>
 #include <QObject>

@@ -477,7 +477,7 @@ TEST_F(CloudHistoryControllerTest, AMillionReadingsAreCountedAndWrittenWhileTheL
     // On the loop's thread, the statistics and the freeing of the answer held
     // it still for seconds.
     EXPECT_GE(querying.ticks(), 3);
-    EXPECT_LT(querying.longestGapMs(), 500);
+    EXPECT_LT(querying.longestGapMs(), 1000);
 
     testsupport::LoopProbe saving;
     saving.start();
@@ -488,7 +488,7 @@ TEST_F(CloudHistoryControllerTest, AMillionReadingsAreCountedAndWrittenWhileTheL
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.readAll() == buildHistoryCsv(c->family(), c->dataList(), c->deviceModel()));
     EXPECT_GE(saving.ticks(), 3);
-    EXPECT_LT(saving.longestGapMs(), 500);
+    EXPECT_LT(saving.longestGapMs(), 1000);
 }
 
 } // namespace cloud_history_controller_test

@@ -250,7 +250,7 @@ TEST_F(CloudHistoryPageTest, AMillionReadingsReachTableChartAndStatisticsWhileTh
     // commit itself draws nothing, the chart follows when they are ready.
     EXPECT_EQ(pointsAtCommit, 0);
     EXPECT_GE(probe.ticks(), 3);
-    EXPECT_LT(probe.longestGapMs(), 500);
+    EXPECT_LT(probe.longestGapMs(), 1000);
 }
 
 TEST_F(CloudHistoryPageTest, TheCardShowsTheRangeWhoeverSetsItAndStartsNoQuery)
