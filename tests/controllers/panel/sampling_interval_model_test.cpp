@@ -3,6 +3,7 @@
 // leave (no live link in these tests).
 #include "controllers/panel/sampling_interval_model.h"
 #include "support/live_peers.h"
+#include "support/sampling_fixtures.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
 
@@ -60,18 +61,7 @@ TEST_F(SamplingIntervalModelTest, SliderStepsTypedEntryPayloadAndRangeToast)
 
     // A multimeter-like sheet: 0.2-10 s in 98 steps, tenths typed up to 60 s,
     // the gear after the interval, a range toast of three parts.
-    SamplingCommand gear;
-    gear.command = 0x0801;
-    gear.minTenths = 2;
-    gear.maxTenths = 600;
-    gear.sliderMinTenths = 2;
-    gear.sliderSteps = 98;
-    gear.typedDecimal = true;
-    gear.typedMinTenths = 2;
-    gear.typedMaxTenths = 600;
-    gear.buildPayload = [](int t) { return QList<int> { (t >> 8) & 0xFF, t & 0xFF, 0x03 }; };
-    gear.rangeToastText
-        = [] { return tr_("out_of_range_value") + QStringLiteral(": 0.2-60") + tr_("seconds"); };
+    const SamplingCommand gear = testsupport::gearSamplingCommand();
     EXPECT_EQ(gear.payload(600), (QList<int> { 0x02, 0x58, 0x03 }));
     SamplingIntervalModel model(gear, 0.5, QStringLiteral("H4A0000001"), {});
     EXPECT_EQ(model.sliderPosition(), 3);

@@ -11,6 +11,7 @@
 #include "platform/registry.h"
 #include "services/mqtt_message_service.h"
 #include "support/coro.h"
+#include "support/sampling_fixtures.h"
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
 #include "support/ui_style_change_counter.h"
@@ -503,18 +504,7 @@ TEST_F(PanelTemplate, SamplingSetupsSetTheSliderStepsTypedEntryPayloadAndRangeTo
     // command's steps, the typed field the model's text.
     // A multimeter-like sheet: 0.2-10 s in 98 steps, tenths typed up to 60 s,
     // the gear after the interval, a range toast of three parts.
-    SamplingCommand gear;
-    gear.command = 0x0801;
-    gear.minTenths = 2;
-    gear.maxTenths = 600;
-    gear.sliderMinTenths = 2;
-    gear.sliderSteps = 98;
-    gear.typedDecimal = true;
-    gear.typedMinTenths = 2;
-    gear.typedMaxTenths = 600;
-    gear.buildPayload = [](int t) { return QList<int> { (t >> 8) & 0xFF, t & 0xFF, 0x03 }; };
-    gear.rangeToastText
-        = [] { return tr_("out_of_range_value") + QStringLiteral(": 0.2-60") + tr_("seconds"); };
+    const SamplingCommand gear = testsupport::gearSamplingCommand();
     SamplingIntervalSheet sheet(gear, 0.5, QStringLiteral("H4A0000001"), {});
     EXPECT_EQ(sheet.slider()->maximum(), 98);
     EXPECT_EQ(sheet.slider()->value(), 3);
