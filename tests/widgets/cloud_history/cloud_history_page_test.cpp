@@ -328,7 +328,11 @@ TEST_F(CloudHistoryPageTest, DownloadQueriesAgainAndWritesTheCardsRange)
     page->controller().setStartTime(kEnd);
     page->queryCard()->button(QStringLiteral("download_file"))->click();
     EXPECT_TRUE(waitUntil([&] { return env.toasts.texts().last() == tr_("end_time_must_be_greater"); }));
-    EXPECT_FALSE(saved.wait(800));
+    // A valid download after it saves once: the refused one would have saved before it.
+    page->controller().setStartTime(kEnd.addSecs(-300));
+    page->queryCard()->button(QStringLiteral("download_file"))->click();
+    ASSERT_TRUE(saved.wait(10000));
+    EXPECT_EQ(saved.count(), 1);
 }
 
 TEST_F(CloudHistoryPageTest, EmailDialogNeedsAnAddressAndSendsTheCardsRange)
