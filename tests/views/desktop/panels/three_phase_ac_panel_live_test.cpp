@@ -292,6 +292,8 @@ TEST_F(ThreePhasePanelLive, EnergyResetSendsItsCommandAndALateAnswerStillCloses)
     dialog->onConfirm();
     dialog->onConfirm(); // busy: one command
     ASSERT_TRUE(toastShown(tr_("total_energy_reset_success")));
+    // The simulator's answer can come before the device client has seen the command.
+    ASSERT_TRUE(peers.settle(kA8));
     ASSERT_EQ(commandsOf(kA8, 0x0F07).size(), 1);
     EXPECT_TRUE(commandsOf(kA8, 0x0F07)[0].payload.isEmpty());
     EXPECT_TRUE(!dialog || !dialog->isVisible());
