@@ -17,6 +17,7 @@
 #include "services/image_service.h"
 #include "services/mqtt_message_service.h"
 #include "services/notification_service.h"
+#include "support/api_reply_watch.h"
 #include "support/coro.h"
 #include "support/fake_service_fixture.h"
 #include "support/https_file_server.h"
@@ -265,13 +266,15 @@ TEST_F(StartupWithServiceTest, ImagesAreRefreshedInTheBackgroundAndTheSplashShow
 TEST_F(StartupWithServiceTest, RefreshStillUnderWayWhenTheImageServiceGoesDoesNothingMore)
 {
     fake->service().addFault({ .path = "/carousel/total-size", .delayMs = 500, .times = 1 });
+    testsupport::ApiReplyWatch replies;
     start();
     // The service goes while its refresh waits for the service's answer (as
     // at the end of main or of a test).
     ImageService::resetInstance();
     ASSERT_TRUE(waitUntil([&] { return !fake->requestsTo("/carousel/total-size").empty(); }));
-    EXPECT_FALSE(waitUntil([&] { return imageRequests() > 0; }, std::chrono::milliseconds(1500)))
-        << "a refresh whose service is gone downloads nothing";
+    // The answer, once taken in, is where the refresh would go on to download.
+    ASSERT_TRUE(replies.waitFor("/carousel/total-size"));
+    EXPECT_EQ(imageRequests(), 0) << "a refresh whose service is gone downloads nothing";
     EXPECT_FALSE(StorageService::instance().getCarouselTotalSize().has_value());
 }
 

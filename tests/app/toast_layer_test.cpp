@@ -90,10 +90,20 @@ TEST_F(ToastLayerTest, CancelAllLeavesNothingAndNoQueuedToastFollows)
     // Out of sight at once, also where nothing returns to the event loop to
     // delete it (a nested loop, a modal dialog).
     EXPECT_TRUE(!shown || !shown->isVisible());
-    bool appeared = false;
-    waitUntil(
-        [&] { return appeared = !layer->currentToastText().isEmpty(); }, std::chrono::milliseconds(2500));
-    EXPECT_FALSE(appeared);
+    // A toast shown now is the next and only one: had anything of the
+    // cancelled queue stayed, it would come before this one or after it.
+    ToastUtil::showInfo("marker");
+    EXPECT_EQ(layer->currentToastText(), "marker");
+    QStringList seen { "marker" };
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QString t = layer->currentToastText();
+            if (!t.isEmpty() && seen.last() != t)
+                seen << t;
+            return t.isEmpty() && layer->queuedToastCount() == 0;
+        },
+        std::chrono::seconds(12)));
+    EXPECT_EQ(seen, QStringList { "marker" });
 }
 
 TEST_F(ToastLayerTest, KindColoursAndTheInfoColourOfTheDarkTheme)

@@ -7,6 +7,7 @@
 #include "support/broker_fixture.h"
 #include "support/coro.h"
 #include "support/device_client.h"
+#include "support/device_marker.h"
 #include "support/fake_service_fixture.h"
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
@@ -86,6 +87,8 @@ protected:
         device->publish(QStringLiteral("device_txd/") + kDevice,
             DeviceFrame::build(kDevice, 0x070A, QByteArray(1, char(percent))));
     }
+    // Every report so far has reached the controller.
+    bool reportsHandled() { return testsupport::markDeviceFrames(*mqtt, *device, kDevice); }
 
     testsupport::TempStorage storage;
     testsupport::FakeServiceFixture fake;
@@ -184,7 +187,8 @@ TEST_F(OtaControllerTest, ProgressRunsToCompletionOrFailureAndIgnoresStrayValues
     // Before the start: nothing changes.
     report(35);
     report(0);
-    ASSERT_FALSE(waitUntil([&] { return ota->progress() != 0; }, std::chrono::milliseconds(300)));
+    ASSERT_TRUE(reportsHandled());
+    ASSERT_EQ(ota->progress(), 0);
 
     // 35, 0: the device gave up; a later 40 is ignored.
     ota->startUpgrade();
@@ -204,7 +208,8 @@ TEST_F(OtaControllerTest, ProgressRunsToCompletionOrFailureAndIgnoresStrayValues
     EXPECT_EQ(ota->progress(), 0);
     EXPECT_TRUE(ota->canUpgrade());
     report(40);
-    ASSERT_FALSE(waitUntil([&] { return ota->progress() != 0; }, std::chrono::milliseconds(300)));
+    ASSERT_TRUE(reportsHandled());
+    ASSERT_EQ(ota->progress(), 0);
 
     // A new attempt: 0, 0, 35, 100 completes, with the dialog of a cellular device.
     ota->startUpgrade();
@@ -214,7 +219,8 @@ TEST_F(OtaControllerTest, ProgressRunsToCompletionOrFailureAndIgnoresStrayValues
     EXPECT_EQ(ota->progress(), 100);
     EXPECT_EQ(dialog.count(), 1);
     report(0); // after completion: ignored
-    ASSERT_FALSE(waitUntil([&] { return ota->progress() != 100; }, std::chrono::milliseconds(300)));
+    ASSERT_TRUE(reportsHandled());
+    ASSERT_EQ(ota->progress(), 100);
     EXPECT_TRUE(toasts.toasts.isEmpty());
 }
 

@@ -141,19 +141,23 @@ TEST_F(NotificationBusTest, InitTwiceAnswersTrueAndAClickLogsOneLine)
     EXPECT_TRUE(runTask(service.init()));
     EXPECT_TRUE(runTask(service.init()));
     service.show("t", "b", "tag-1");
-    ASSERT_TRUE(waitUntil([&] { return raw->deliveredCount() == 1; }));
+    service.show("marker", "b", "tag-2");
+    ASSERT_TRUE(waitUntil([&] { return raw->deliveredCount() == 2; }));
 
     g_log.clear();
     auto previous = qInstallMessageHandler(captureLog);
     invokeAction(41, "default");
     invokeAction(999, "default"); // not ours: ignored
-    const bool logged
-        = waitUntil([] { return g_log.filter("通知回调").size() >= 1; }, std::chrono::seconds(5));
-    waitUntil([] { return false; }, std::chrono::milliseconds(200)); // let a duplicate show itself
+    // The second notice's click, sent last on the same bus connection: once it
+    // is logged, a duplicate of the first would have been logged before it.
+    invokeAction(42, "default");
+    const QString marker = QString::fromUtf8("Windows 通知回调: tag-2, , default");
+    const bool logged = waitUntil([&] { return g_log.contains(marker); }, std::chrono::seconds(5));
     qInstallMessageHandler(previous);
     ASSERT_TRUE(logged);
-    EXPECT_EQ(
-        g_log.filter("通知回调"), QStringList { QString::fromUtf8("Windows 通知回调: tag-1, , default") });
+    QStringList clicks = g_log.filter("通知回调");
+    clicks.removeAll(marker);
+    EXPECT_EQ(clicks, QStringList { QString::fromUtf8("Windows 通知回调: tag-1, , default") });
 }
 
 TEST(NotificationService, NoBusMeansInitAnswersFalse)

@@ -4,6 +4,7 @@
 #include "services/device_frame.h"
 #include "services/mqtt_message_service.h"
 #include "support/coro.h"
+#include "support/device_marker.h"
 
 namespace testsupport
 {
@@ -114,6 +115,20 @@ bool LivePeers::deliverToService(const QString& deviceId, int command, const QBy
         waitUntil([&] { return seen > 0; }, std::chrono::milliseconds(200));
     }
     return seen > 0;
+}
+
+bool LivePeers::settleReplies(const QString& deviceId, std::chrono::milliseconds bound)
+{
+    return m_mqtt && m_device && markDeviceFrames(*m_mqtt, *m_device, deviceId, bound);
+}
+
+bool LivePeers::settleSimulator(const QString& deviceId, std::chrono::milliseconds bound)
+{
+    constexpr int kHardwareReport = 0x0702;
+    return m_mqtt && m_simulator.isRunning()
+        && awaitFrameAfter(
+            *m_mqtt, deviceId, kHardwareReport,
+            [&] { return m_simulator.control(QByteArrayLiteral("hardware ") + deviceId.toUtf8()); }, bound);
 }
 
 QList<LivePeers::Command> LivePeers::commandsTo(const QString& deviceId) const

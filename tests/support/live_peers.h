@@ -85,6 +85,14 @@ public:
     // device on its measurement or parameter stream: its subscription is on
     // its way at first.
     bool deliverToService(const QString& deviceId, int command, const QByteArray& payload);
+    // True once every frame published as the device so far has been handled
+    // by the broker service: a marker frame published after them came through
+    // within the bound. What those frames must not have done can then be
+    // checked at once.
+    bool settleReplies(const QString& deviceId, std::chrono::milliseconds bound = std::chrono::seconds(5));
+    // The same for what the simulator published as the device: a hardware
+    // report asked of it goes out after them on its one connection.
+    bool settleSimulator(const QString& deviceId, std::chrono::milliseconds bound = std::chrono::seconds(5));
 
     struct Command {
         int code = 0;

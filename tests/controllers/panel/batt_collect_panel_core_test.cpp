@@ -15,6 +15,7 @@
 #include "platform/registry.h"
 #include "support/coro.h"
 #include "support/fake_service_fixture.h"
+#include "support/limit_channel.h"
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
@@ -31,6 +32,7 @@ namespace batt_collect_panel_core_test
 {
 
 using namespace BattCollect;
+using testsupport::limitChannel;
 
 namespace
 {
@@ -62,17 +64,6 @@ QList<qint64> cells(int n, qint64 mv)
 const BatteryVoltageMeasurement& b(const MeasurementPtr& m)
 {
     return *battery(m.get());
-}
-
-ExceedLimitChannel channel(const char* name, bool upperOn, qint64 upper, bool lowerOn, qint64 lower)
-{
-    ExceedLimitChannel c;
-    c.channelName = QString::fromUtf8(name);
-    c.exceedUpperB = upperOn;
-    c.exceedUpperValue = upper;
-    c.exceedLowerB = lowerOn;
-    c.exceedLowerValue = lower;
-    return c;
 }
 
 DeviceModel device(
@@ -117,9 +108,9 @@ protected:
 TEST_F(BattPanelCore, AlarmsFollowTheOnlineRecordNormalisedNamesAndLiveCells)
 {
     // 52 V upper, 3.65 V / 3.0 V per cell, -2 A lower.
-    const ExceedLimitChannel total = channel("总电压", true, 52000000, false, 0);
-    const ExceedLimitChannel cell = channel("单串电压", true, 3650000, true, 3000000);
-    const ExceedLimitChannel current = channel("电流", false, 0, true, -2000000000);
+    const ExceedLimitChannel total = limitChannel("总电压", true, 52000000, false, 0);
+    const ExceedLimitChannel cell = limitChannel("单串电压", true, 3650000, true, 3000000);
+    const ExceedLimitChannel current = limitChannel("电流", false, 0, true, -2000000000);
     QList<qint64> sixteen = cells(16, 3300);
     sixteen[2] = 3700; // cell 3 over
     sixteen[9] = 2999; // cell 10 under
@@ -136,17 +127,20 @@ TEST_F(BattPanelCore, AlarmsFollowTheOnlineRecordNormalisedNamesAndLiveCells)
         { "no limits: nothing", device(true, {}), pack(16, 5300), {} },
         { "equal to the upper limit: nothing", device(true, { total }), pack(16, 5200), {} },
         { "0.01 V above it", device(true, { total }), pack(16, 5201), { "总电压 over 52V (52.01)" } },
-        { "the key names the channel", device(true, { channel("total_voltage", true, 52000000, false, 0) }),
-            pack(16, 5201), { "总电压 over 52V (52.01)" } },
-        { "the current language's text", device(true, { channel("Total Voltage", true, 52000000, false, 0) }),
-            pack(16, 5201), { "总电压 over 52V (52.01)" } },
+        { "the key names the channel",
+            device(true, { limitChannel("total_voltage", true, 52000000, false, 0) }), pack(16, 5201),
+            { "总电压 over 52V (52.01)" } },
+        { "the current language's text",
+            device(true, { limitChannel("Total Voltage", true, 52000000, false, 0) }), pack(16, 5201),
+            { "总电压 over 52V (52.01)" } },
         { "the text of another language is no name",
-            device(true, { channel("總電壓", true, 52000000, false, 0) }), pack(16, 5201), {} },
-        { "traditional Chinese under zh_TW", device(true, { channel("總電壓", true, 52000000, false, 0) }),
-            pack(16, 5201), { "总电压 over 52V (52.01)" }, "zh_TW" },
-        { "an upper limit that is off never alarms", device(true, { channel("总电压", false, 1, false, 0) }),
-            pack(16, 99999), {} },
-        { "an unknown name is passed over", device(true, { channel("压差", true, 1, true, 0) }),
+            device(true, { limitChannel("總電壓", true, 52000000, false, 0) }), pack(16, 5201), {} },
+        { "traditional Chinese under zh_TW",
+            device(true, { limitChannel("總電壓", true, 52000000, false, 0) }), pack(16, 5201),
+            { "总电压 over 52V (52.01)" }, "zh_TW" },
+        { "an upper limit that is off never alarms",
+            device(true, { limitChannel("总电压", false, 1, false, 0) }), pack(16, 99999), {} },
+        { "an unknown name is passed over", device(true, { limitChannel("压差", true, 1, true, 0) }),
             pack(16, 5201), {} },
         { "cells over and under", device(true, { cell }), pack(16, 5280, 0, sixteen),
             { "单串电压3 over 3.65V (3.7)", "单串电压10 under 3V (2.999)" } },
@@ -168,8 +162,8 @@ TEST_F(BattPanelCore, AlarmsFollowTheOnlineRecordNormalisedNamesAndLiveCells)
 
     // A cell that two channels both find over: the cards keep the later item.
     const DeviceModel twice = device(true,
-        { cell, total, channel("single_cell_voltage", true, 3500000, false, 0),
-            channel("current", true, 1, false, 0) });
+        { cell, total, limitChannel("single_cell_voltage", true, 3500000, false, 0),
+            limitChannel("current", true, 1, false, 0) });
     const QList<BattExceedItem> items = computeBattExceedInfos(twice, &b(pack(16, 5201, 500, sixteen)));
     const BattAlarmView view = alarmView(items);
     ASSERT_TRUE(view.cells.contains(3));
@@ -183,9 +177,9 @@ TEST_F(BattPanelCore, AlarmsFollowTheOnlineRecordNormalisedNamesAndLiveCells)
 TEST_F(BattPanelCore, LimitLinesTakeOnlyTheExactNamesAndTheLastMatch)
 {
     ExceedLimitV2 limits;
-    limits.channels
-        = { channel("总电压", true, 60000000, true, 48000000), channel("Total Voltage", true, 1, true, 1),
-              channel("current", true, 12345000000, false, 0), channel("电流", false, 0, true, -4000000000) };
+    limits.channels = { limitChannel("总电压", true, 60000000, true, 48000000),
+        limitChannel("Total Voltage", true, 1, true, 1), limitChannel("current", true, 12345000000, false, 0),
+        limitChannel("电流", false, 0, true, -4000000000) };
     const BattLimitLines v = limitLines(limits, TotalVoltage);
     EXPECT_EQ(v.upper, 60.0) << "the translated name is not a limit line";
     EXPECT_EQ(v.lower, 48.0);
@@ -197,7 +191,7 @@ TEST_F(BattPanelCore, LimitLinesTakeOnlyTheExactNamesAndTheLastMatch)
 
     // Without a registry the panel's own record decides; offline the lines
     // still show while nothing alarms.
-    const DeviceModel offline = device(false, { channel("total_voltage", true, 55000000, false, 0) });
+    const DeviceModel offline = device(false, { limitChannel("total_voltage", true, 55000000, false, 0) });
     const DeviceModel record = limitRecord(offline);
     EXPECT_FALSE(record.deviceOnline);
     EXPECT_EQ(limitLines(record.exceedLimitV2, TotalVoltage).upper, 55.0);

@@ -15,6 +15,7 @@
 #include "platform/registry.h"
 #include "support/coro.h"
 #include "support/fake_service_fixture.h"
+#include "support/limit_channel.h"
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
@@ -31,6 +32,7 @@ namespace d9_transmitter_panel_core_test
 {
 
 using namespace D9Transmitter;
+using testsupport::limitChannel;
 
 namespace
 {
@@ -48,17 +50,6 @@ MeasurementPtr d9(qint64 channel, qint64 measured, qint64 convertedRaw = 0, qint
 DeviceModel device(const QString& name = QStringLiteral("Tank 1"))
 {
     return DeviceModel(kId, name, DeviceModel::_extractDeviceTypeFromId(kId));
-}
-
-ExceedLimitChannel channel(const char* name, bool upperOn, qint64 upper, bool lowerOn, qint64 lower)
-{
-    ExceedLimitChannel c;
-    c.channelName = QString::fromUtf8(name);
-    c.exceedUpperB = upperOn;
-    c.exceedUpperValue = upper;
-    c.exceedLowerB = lowerOn;
-    c.exceedLowerValue = lower;
-    return c;
 }
 
 QStringList cells(const MarkedMeasurement& e, const DeviceModel& d)
@@ -228,10 +219,10 @@ TEST_F(D9PanelCore, CardsShowTheModeTheirLimitsAndDecideTheAlarmFromTheirText)
     DeviceModel d = device();
     d.exceedLimitV2 = ExceedLimitV2 {};
     d.exceedLimitV2->channels = {
-        channel("电流mA", true, 12000000, true, 4000000), // 12 mA / 4 mA: the first match counts
-        channel("current_ma", true, 1000000, false, 0),
-        channel("Converted Value", true, 100000000, true, 0), // 100 / 0, by its English text
-        channel("Voltage", false, 0, true, 2000000), // lower 2 V
+        limitChannel("电流mA", true, 12000000, true, 4000000), // 12 mA / 4 mA: the first match counts
+        limitChannel("current_ma", true, 1000000, false, 0),
+        limitChannel("Converted Value", true, 100000000, true, 0), // 100 / 0, by its English text
+        limitChannel("Voltage", false, 0, true, 2000000), // lower 2 V
     };
     struct Case {
         const char* name;

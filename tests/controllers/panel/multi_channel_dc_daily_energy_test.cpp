@@ -7,6 +7,7 @@
 #include "controllers/panel/multi_channel_dc_collect_panel_logic.h"
 #include "controllers/panel/panel_core_family.h"
 #include "platform/registry.h"
+#include "support/api_reply_watch.h"
 #include "support/coro.h"
 #include "support/fake_service_fixture.h"
 #include "support/temp_storage.h"
@@ -79,13 +80,14 @@ TEST_F(MultiChannelDailyEnergy, OnlyATenCharacterD7IdAsks)
 TEST_F(MultiChannelDailyEnergy, AnAnswerAfterThePanelClosedChangesNothing)
 {
     fake->service().addFault({ .path = kPath, .delayMs = 400, .times = 1 });
+    testsupport::ApiReplyWatch replies;
     auto core = open(QStringLiteral("D7A1000001"));
     QSignalSpy changed(core.get(), &MeasuringPanelBase::stateChanged);
     core->close();
     ASSERT_TRUE(waitUntil([&] { return fake->requestsTo(kPath).size() == 1; }));
-    // The stand-in answers after its delay; give the client time to take it.
-    EXPECT_FALSE(
-        waitUntil([&] { return core->dailyEnergy().today.has_value(); }, std::chrono::milliseconds(1200)));
+    // The stand-in answers after its delay, which the client takes in.
+    ASSERT_TRUE(replies.waitFor(kPath));
+    EXPECT_FALSE(core->dailyEnergy().today.has_value());
     EXPECT_EQ(changed.count(), 0);
 }
 

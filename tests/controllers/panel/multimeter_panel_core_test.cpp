@@ -15,6 +15,7 @@
 #include "services/storage_service.h"
 #include "support/coro.h"
 #include "support/fake_service_fixture.h"
+#include "support/limit_channel.h"
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
@@ -30,6 +31,7 @@ namespace multimeter_panel_core_test
 {
 
 using namespace Multimeter;
+using testsupport::limitChannel;
 
 namespace
 {
@@ -48,18 +50,6 @@ std::shared_ptr<MultimeterNoLcdMeasurement> reading(
 DeviceModel device(const QString& id = kH4, const QString& name = QStringLiteral("Bench meter"))
 {
     return DeviceModel(id, name, DeviceModel::_extractDeviceTypeFromId(id));
-}
-
-ExceedLimitChannel limit(qint64 fun, bool upperOn, qint64 upper, bool lowerOn, qint64 lower)
-{
-    ExceedLimitChannel c;
-    c.channelName = QStringLiteral("x");
-    c.exceedFun = fun;
-    c.exceedUpperB = upperOn;
-    c.exceedUpperValue = upper;
-    c.exceedLowerB = lowerOn;
-    c.exceedLowerValue = lower;
-    return c;
 }
 
 qint64 gearOf(const MarkedMeasurement& e)
@@ -171,9 +161,9 @@ TEST_F(MultimeterCore, LimitsOfTheReadingsGearComparedStrictlyWithTheRawLimit)
 {
     const DeviceFamily& catalogue = FamilyCatalogue::forModel(QStringLiteral("H4"));
     ExceedLimitV2 limits;
-    limits.channels = { limit(4, true, 1, true, 0), limit(1, true, 5000000, false, 7),
-        limit(1, true, 1, true, 1), limit(8, false, 9000000, true, 1000000),
-        limit(3, true, 2500000000, false, 0), limit(21, true, 1234, false, 0) };
+    limits.channels = { limitChannel("x", true, 1, true, 0, 4), limitChannel("x", true, 5000000, false, 7, 1),
+        limitChannel("x", true, 1, true, 1, 1), limitChannel("x", false, 9000000, true, 1000000, 8),
+        limitChannel("x", true, 2500000000, false, 0, 3), limitChannel("x", true, 1234, false, 0, 21) };
     struct Case {
         const char* name;
         qint64 gear, raw;

@@ -16,6 +16,7 @@
 #include "models/dc_measurements.h"
 #include "models/exceed_limit.h"
 #include "platform/registry.h"
+#include "support/limit_channel.h"
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
@@ -479,14 +480,8 @@ TEST_F(PanelCore, PanelLimitsPairByTheNormaliserAndTheLaterChannelWins)
     const QStringList keys { "voltage", "current_ma", "current_a" };
     auto channel
         = [](const char* name, qint64 fun, std::optional<qint64> upper, std::optional<qint64> lower) {
-              ExceedLimitChannel c;
-              c.channelName = QString::fromUtf8(name);
-              c.exceedFun = fun;
-              c.exceedUpperB = upper.has_value();
-              c.exceedUpperValue = upper.value_or(0);
-              c.exceedLowerB = lower.has_value();
-              c.exceedLowerValue = lower.value_or(0);
-              return c;
+              return testsupport::limitChannel(
+                  name, upper.has_value(), upper.value_or(0), lower.has_value(), lower.value_or(0), fun);
           };
     ExceedLimitV2 limits;
     limits.channels = {

@@ -12,6 +12,7 @@
 #include "controllers/panel/single_phase_ac_collect_panel_logic.h"
 #include "models/ac_measurements.h"
 #include "platform/registry.h"
+#include "support/api_reply_watch.h"
 #include "support/coro.h"
 #include "support/fake_service_fixture.h"
 #include "support/offline_test.h"
@@ -109,12 +110,13 @@ TEST_F(SinglePhaseCore, ADailyEnergyAnswerAfterThePanelClosedChangesNothing)
 {
     startService();
     fake->service().addFault({ .path = kPath, .delayMs = 400, .times = 1 });
+    testsupport::ApiReplyWatch replies;
     auto core = open(kA6);
     QSignalSpy changed(core.get(), &MeasuringPanelBase::stateChanged);
     core->close();
     ASSERT_TRUE(waitUntil([&] { return fake->requestsTo(kPath).size() == 1; }));
-    EXPECT_FALSE(
-        waitUntil([&] { return core->dailyEnergy().today.has_value(); }, std::chrono::milliseconds(1200)));
+    ASSERT_TRUE(replies.waitFor(kPath));
+    EXPECT_FALSE(core->dailyEnergy().today.has_value());
     EXPECT_EQ(changed.count(), 0);
 }
 

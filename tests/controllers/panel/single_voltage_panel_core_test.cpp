@@ -12,6 +12,7 @@
 #include "platform/registry.h"
 #include "support/coro.h"
 #include "support/fake_service_fixture.h"
+#include "support/limit_channel.h"
 #include "support/offline_test.h"
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
@@ -27,6 +28,7 @@ namespace single_voltage_panel_core_test
 {
 
 using namespace SingleVoltageCollect;
+using testsupport::limitChannel;
 
 namespace
 {
@@ -41,18 +43,6 @@ MeasurementPtr reading(qint64 mv, const QString& id = QStringLiteral("D3A0000001
 DeviceModel device(const QString& id, const QString& name = QStringLiteral("Bench"))
 {
     return DeviceModel(id, name, DeviceModel::_extractDeviceTypeFromId(id));
-}
-
-ExceedLimitChannel channel(const char* name, bool upperOn, qint64 upper, bool lowerOn, qint64 lower)
-{
-    ExceedLimitChannel c;
-    c.channelName = QString::fromUtf8(name);
-    c.exceedFun = 1;
-    c.exceedUpperB = upperOn;
-    c.exceedUpperValue = upper;
-    c.exceedLowerB = lowerOn;
-    c.exceedLowerValue = lower;
-    return c;
 }
 
 std::optional<ExceedLimitV2> limitsOf(QList<ExceedLimitChannel> channels)
@@ -125,26 +115,28 @@ TEST_F(SingleVoltagePanelCore, CardLimitsComeFromTheFirstChannelNamedExactlyInMi
         bool over;
         bool under;
     } cases[] = {
-        { "equal to the upper limit is inside", { channel("电压", true, 26000000, true, 22000000) }, 26.0,
-            26.0, 22.0, false, false },
-        { "one millivolt above breaks it", { channel("电压", true, 26000000, true, 22000000) }, 26.001, 26.0,
-            22.0, true, false },
-        { "below the lower limit", { channel("电压", true, 26000000, true, 22000000) }, 21.999, 26.0, 22.0,
-            false, true },
-        { "only the upper limit on", { channel("电压", true, 5000000, false, 9000000) }, 1.0, 5.0,
+        { "equal to the upper limit is inside", { limitChannel("电压", true, 26000000, true, 22000000, 1) },
+            26.0, 26.0, 22.0, false, false },
+        { "one millivolt above breaks it", { limitChannel("电压", true, 26000000, true, 22000000, 1) },
+            26.001, 26.0, 22.0, true, false },
+        { "below the lower limit", { limitChannel("电压", true, 26000000, true, 22000000, 1) }, 21.999, 26.0,
+            22.0, false, true },
+        { "only the upper limit on", { limitChannel("电压", true, 5000000, false, 9000000, 1) }, 1.0, 5.0,
             std::nullopt, false, false },
         { "the first of two matching channels",
-            { channel("电压", true, 1000000, false, 0), channel("电压", true, 9000000, false, 0) }, 5.0, 1.0,
+            { limitChannel("电压", true, 1000000, false, 0, 1),
+                limitChannel("电压", true, 9000000, false, 0, 1) },
+            5.0, 1.0, std::nullopt, true, false },
+        { "the untranslated key counts", { limitChannel("voltage", true, 1000000, false, 0, 1) }, 5.0, 1.0,
             std::nullopt, true, false },
-        { "the untranslated key counts", { channel("voltage", true, 1000000, false, 0) }, 5.0, 1.0,
-            std::nullopt, true, false },
-        { "the translated key counts", { channel("Voltage", false, 0, true, 7000000) }, 5.0, std::nullopt,
-            7.0, false, true },
+        { "the translated key counts", { limitChannel("Voltage", false, 0, true, 7000000, 1) }, 5.0,
+            std::nullopt, 7.0, false, true },
         { "a name that only normalises to voltage does not",
-            { channel("电压 ", true, 1000000, false, 0), channel("VOLTAGE", true, 1000000, false, 0) }, 5.0,
-            std::nullopt, std::nullopt, false, false },
-        { "no reading breaks nothing", { channel("电压", true, 1000000, true, 0) }, std::nullopt, 1.0, 0.0,
-            false, false },
+            { limitChannel("电压 ", true, 1000000, false, 0, 1),
+                limitChannel("VOLTAGE", true, 1000000, false, 0, 1) },
+            5.0, std::nullopt, std::nullopt, false, false },
+        { "no reading breaks nothing", { limitChannel("电压", true, 1000000, true, 0, 1) }, std::nullopt, 1.0,
+            0.0, false, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

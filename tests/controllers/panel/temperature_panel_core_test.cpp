@@ -15,6 +15,7 @@
 #include "platform/registry.h"
 #include "support/coro.h"
 #include "support/fake_service_fixture.h"
+#include "support/limit_channel.h"
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
@@ -30,6 +31,7 @@ namespace temperature_panel_core_test
 {
 
 using namespace TemperatureCollect;
+using testsupport::limitChannel;
 
 namespace
 {
@@ -51,17 +53,6 @@ MeasurementPtr e5(qint64 t1, qint64 t2, QDateTime at = kAt)
 std::optional<double> chartPoint(const PanelCoreFamily& f, int quantity, const MeasurementModel& m)
 {
     return f.quantities[quantity].series().front().value(m);
-}
-
-ExceedLimitChannel channel(const char* name, bool upperOn, qint64 upper, bool lowerOn, qint64 lower)
-{
-    ExceedLimitChannel c;
-    c.channelName = QString::fromUtf8(name);
-    c.exceedUpperB = upperOn;
-    c.exceedUpperValue = upper;
-    c.exceedLowerB = lowerOn;
-    c.exceedLowerValue = lower;
-    return c;
 }
 
 QList<PanelLimitState> limitsOf(const DeviceFamily& family, const QStringList& keys,
@@ -154,8 +145,8 @@ TEST_F(TemperaturePanelCore, CardLimitsTakeTheLastMatchingChannelInThousandths)
 
     // Two "温度" channels: the second one's limits are shown; 80000 is 80.0 %.
     auto l = limitsOf(th, keys,
-        { channel("温度", true, 30000, false, 0), channel("湿度", true, 80000, true, 20000),
-            channel("温度", true, 25000, true, 10000) },
+        { limitChannel("温度", true, 30000, false, 0), limitChannel("湿度", true, 80000, true, 20000),
+            limitChannel("温度", true, 25000, true, 10000) },
         *e6(25000, 80000));
     EXPECT_EQ(l[0].upper, 25.0);
     EXPECT_EQ(l[0].lower, 10.0);
@@ -164,20 +155,21 @@ TEST_F(TemperaturePanelCore, CardLimitsTakeTheLastMatchingChannelInThousandths)
     EXPECT_FALSE(l[1].exceeded());
 
     // A disconnected humidity of 150 % still breaks an 80 % upper limit.
-    l = limitsOf(th, keys, { channel("湿度", true, 80000, false, 0) }, *e6(25000, 150000));
+    l = limitsOf(th, keys, { limitChannel("湿度", true, 80000, false, 0) }, *e6(25000, 150000));
     EXPECT_TRUE(l[1].over);
     EXPECT_FALSE(l[1].lower.has_value());
 
     // The English name counts only while the interface is in English.
-    const QList<ExceedLimitChannel> english { channel("Temp", true, 20000, false, 0) };
+    const QList<ExceedLimitChannel> english { limitChannel("Temp", true, 20000, false, 0) };
     EXPECT_TRUE(limitsOf(th, keys, english, *e6(25000, 50000))[0].over);
     AppTranslations::setLocale(QLocale(QStringLiteral("zh_CN")));
     EXPECT_FALSE(limitsOf(th, keys, english, *e6(25000, 50000))[0].upper.has_value());
-    EXPECT_TRUE(limitsOf(th, keys, { channel("温度", true, 20000, false, 0) }, *e6(25000, 50000))[0].over);
+    EXPECT_TRUE(
+        limitsOf(th, keys, { limitChannel("温度", true, 20000, false, 0) }, *e6(25000, 50000))[0].over);
 
     const auto two = limitsOf(twoChannelCatalogue(),
         { QStringLiteral("temperature_1"), QStringLiteral("temperature_2") },
-        { channel("温度2", false, 0, true, 30000) }, *e5(25000, 29999));
+        { limitChannel("温度2", false, 0, true, 30000) }, *e5(25000, 29999));
     EXPECT_FALSE(two[0].upper || two[0].lower);
     EXPECT_TRUE(two[1].under);
 }

@@ -14,6 +14,7 @@
 #include "models/ac_measurements.h"
 #include "models/exceed_limit.h"
 #include "platform/registry.h"
+#include "support/limit_channel.h"
 #include "translations/app_translations.h"
 
 #include <nlohmann/json.hpp>
@@ -323,11 +324,8 @@ TEST_F(ThreePhasePanelCore, LimitsPairByExactNameLastWinsAndEqualBreaksNothing)
 {
     auto side = [](bool isUpper) {
         return [isUpper](const QString& name, qint64 raw) {
-            ExceedLimitChannel c;
-            c.channelName = name;
-            (isUpper ? c.exceedUpperB : c.exceedLowerB) = true;
-            (isUpper ? c.exceedUpperValue : c.exceedLowerValue) = raw;
-            return c;
+            return isUpper ? testsupport::limitChannel(name, true, raw, false, 0)
+                           : testsupport::limitChannel(name, false, 0, true, raw);
         };
     };
     const auto upper = side(true);

@@ -168,10 +168,20 @@ TEST_F(DeviceSimulator, TwoChannelCollectorStartsAtListedShuntsAndAnswersLateWhe
     EXPECT_EQ(range->value("sampR1").toInt(), 100);
     EXPECT_EQ(range->value("sampR2").toInt(), 50);
 
-    // 0x1106 is taken without an answer.
+    // 0x1106 is taken without an answer: the next query's answer, which the
+    // simulator sends after whatever it had for 0x1106, is all that arrives
+    // (its interval, then its ranges).
     const size_t before = d7.values.size();
     service->dataCombine(kD7, 0x1106, {}, 0);
-    EXPECT_FALSE(waitUntil([&] { return d7.values.size() > before; }, std::chrono::milliseconds(600)));
+    service->dataCombine(kD7, 0x1103, {}, 0);
+    ASSERT_TRUE(waitUntil([&] {
+        return d7.values.size() > before
+            && d7.values.back().value("type") == QLatin1String("voltageCurrentRangeParams");
+    }));
+    QStringList types;
+    for (size_t i = before; i < d7.values.size(); ++i)
+        types << d7.values[i].value("type").toString();
+    EXPECT_EQ(types, (QStringList { "acquisitionFrequency", "voltageCurrentRangeParams" }));
 
     // Told to answer late, the acknowledgement comes after the delay.
     ASSERT_TRUE(control("delay D7A0000001 800"));
@@ -399,7 +409,11 @@ TEST_F(DeviceSimulator, HeldCommandsAreAnsweredOnlyOnRelease)
     };
     ASSERT_TRUE(control("hold A8A0000001"));
     service->dataCombine(kA8, 0x0F07, {}, 0);
-    EXPECT_FALSE(waitUntil(reset, std::chrono::milliseconds(600)));
+    // Another device's query, taken and answered after the held command: any
+    // answer to that would have come before this one.
+    Collector<QVariantMap> d7(*service->getParameterStream(kD7));
+    ASSERT_TRUE(ask(d7, kD7, 0x1103, {}, QStringLiteral("voltageCurrentRangeParams")));
+    EXPECT_FALSE(reset());
     ASSERT_TRUE(control("release A8A0000001"));
     EXPECT_TRUE(waitUntil(reset));
     // Answered at once again.

@@ -330,7 +330,15 @@ TEST_F(CloudHistoryPageTest, DownloadQueriesAgainAndWritesTheCardsRange)
     page->controller().setStartTime(kEnd);
     page->queryCard()->button(QStringLiteral("download_file"))->click();
     EXPECT_TRUE(waitUntil([&] { return env.toasts.texts().last() == tr_("end_time_must_be_greater"); }));
-    EXPECT_FALSE(saved.wait(800));
+    // A valid download after it saves once, its own six readings: the refused
+    // one would have saved before it, or kept it from starting.
+    page->controller().setStartTime(kEnd.addSecs(-300));
+    page->queryCard()->button(QStringLiteral("download_file"))->click();
+    ASSERT_TRUE(saved.wait(10000));
+    EXPECT_EQ(saved.count(), 1);
+    QFile again(saved.first().first().toString());
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll().mid(3).split('\n').size(), 1 + 6 + 1);
 }
 
 TEST_F(CloudHistoryPageTest, EmailDialogNeedsAnAddressAndSendsTheCardsRange)

@@ -3,6 +3,7 @@
 // the chart's thinning and the table's cells and colours.
 #include "controllers/cloud_history/history_family.h"
 #include "translations/app_translations.h"
+#include "widgets/app_theme.h"
 #include "widgets/cloud_history/history_daily_chart.h"
 #include "widgets/cloud_history/history_date_time_picker.h"
 #include "widgets/cloud_history/history_quick_range_dialog.h"
@@ -208,12 +209,16 @@ TEST(HistoryChartThinning, KeepsEachColumnsExtremesAndEveryMark)
 TEST(HistoryTable, DcCellsAndRowColours)
 {
     HistoryTableModel model(dcCollectHistoryFamily(), DeviceModel("D4A1000001", "Bench", "D4"));
-    std::vector<HistoryRow> rows(2);
+    std::vector<HistoryRow> rows(4);
     rows[0].time = at(2026, 3, 1, 10, 0, 2);
     rows[0].values = { 12, 150, 1.5 };
     rows[1].time = at(2026, 3, 1, 10, 0, 1);
     rows[1].values = { -3.2, 0, 0 };
     rows[1].isMarked = true; // an empty note still marks
+    for (size_t i : { 2u, 3u }) {
+        rows[i].time = at(2026, 3, 1, 9, 59, 60 - int(i));
+        rows[i].values = { 1, 1, 1 };
+    }
     model.reset(&rows);
     QStringList first;
     for (int c = 0; c < model.columnCount(); ++c)
@@ -224,11 +229,23 @@ TEST(HistoryTable, DcCellsAndRowColours)
     EXPECT_EQ(model.data(model.index(1, 1), Qt::DisplayRole).toString(), "-3.200");
     EXPECT_TRUE(model.data(model.index(1, 0), HistoryTableModel::MarkedRole).toBool());
 
-    const QColor text(Qt::black);
-    EXPECT_EQ(HistoryTableModel::rowBackground(true, 1, true, text), QColor(0xFF315A02));
-    EXPECT_EQ(HistoryTableModel::rowBackground(true, 1, false, text), QColor(0xFFB2FF59));
-    EXPECT_NEAR(HistoryTableModel::rowBackground(false, 0, false, text).alphaF(), 0.05, 0.001);
-    EXPECT_NEAR(HistoryTableModel::rowBackground(false, 1, false, text).alphaF(), 0.10, 0.001);
+    // What the table paints behind its rows in either theme: the marked row in
+    // the theme's green, the others in the text colour, faintly and alternating.
+    const bool wasDark = AppTheme::currentIsDark();
+    for (bool dark : { false, true }) {
+        AppTheme::setCurrentDark(dark);
+        const QColor text = AppThemeExtension::current().textColor;
+        const auto background
+            = [&](int row) { return model.data(model.index(row, 0), Qt::BackgroundRole).value<QColor>(); };
+        EXPECT_EQ(background(1), dark ? QColor(0xFF315A02) : QColor(0xFFB2FF59)) << dark;
+        EXPECT_EQ(background(0).rgb(), text.rgb()) << dark;
+        EXPECT_NEAR(background(0).alphaF(), 0.05, 0.001) << dark;
+        EXPECT_EQ(background(3).rgb(), text.rgb()) << dark;
+        EXPECT_NEAR(background(2).alphaF(), 0.05, 0.001) << dark;
+        EXPECT_NEAR(background(3).alphaF(), 0.10, 0.001) << dark;
+        EXPECT_EQ(model.data(model.index(1, 1), Qt::ForegroundRole).value<QColor>(), text) << dark;
+    }
+    AppTheme::setCurrentDark(wasDark);
 }
 
 } // namespace cloud_history_parts_test

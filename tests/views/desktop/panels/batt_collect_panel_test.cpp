@@ -11,6 +11,7 @@
 #include "platform/registry.h"
 #include "services/mqtt_message_service.h"
 #include "support/coro.h"
+#include "support/limit_channel.h"
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
@@ -39,6 +40,7 @@ namespace batt_collect_panel_test
 {
 
 using namespace paneltest;
+using testsupport::limitChannel;
 
 namespace
 {
@@ -58,17 +60,6 @@ MeasurementPtr pack(qint64 cellCount, QList<qint64> cells, qint64 total = 5280, 
     for (qsizetype i = 0; i < cells.size(); ++i)
         f.cellVoltageRaw[i] = cells[i];
     return std::make_shared<BatteryVoltageMeasurement>(kId, at, f);
-}
-
-ExceedLimitChannel channel(const char* name, bool upperOn, qint64 upper, bool lowerOn, qint64 lower)
-{
-    ExceedLimitChannel c;
-    c.channelName = QString::fromUtf8(name);
-    c.exceedUpperB = upperOn;
-    c.exceedUpperValue = upper;
-    c.exceedLowerB = lowerOn;
-    c.exceedLowerValue = lower;
-    return c;
 }
 
 DeviceModel device(bool online = true, QList<ExceedLimitChannel> channels = {})
@@ -101,8 +92,9 @@ TEST_F(BattPanel, CardsShowValuesLimitLinesAlarmsTilesAndStatistics)
     EXPECT_EQ(row.pageClass, "BattCollectPanelDesktopPage");
     EXPECT_EQ(row.panelFamily, &BattCollect::family());
     const DeviceModel d = device(true,
-        { channel("总电压", true, 52000000, false, 0), channel("单串电压", true, 3650000, true, 3000000),
-            channel("Current", false, 0, true, -2000000000) });
+        { limitChannel("总电压", true, 52000000, false, 0),
+            limitChannel("单串电压", true, 3650000, true, 3000000),
+            limitChannel("Current", false, 0, true, -2000000000) });
     std::unique_ptr<QWidget> page(row.make(d, PageServices::fromRegistry(), nullptr));
     auto* batt = qobject_cast<BattCollectPanelDesktopPage*>(page.get());
     ASSERT_NE(batt, nullptr);

@@ -221,7 +221,8 @@ TEST_F(MultiChannelPanelLive, SheetTimesOutAndALateReplyChangesNothing)
     ASSERT_TRUE(toastShown("Operation timeout, please retry"));
     EXPECT_FALSE(sheet.isWaiting());
     reply(0x1102);
-    EXPECT_FALSE(toastShown("Setting successful", std::chrono::milliseconds(500)));
+    ASSERT_TRUE(peers.settleReplies(kDevice));
+    EXPECT_FALSE(toasts.texts().contains("Setting successful"));
     EXPECT_TRUE(handedBack.isEmpty());
 }
 
@@ -272,7 +273,8 @@ TEST_F(MultiChannelPanelLive, RangePageQueriesAtOpeningSendsTheFourFieldsAndClos
     // An acknowledgement with nothing pending is ignored.
     toasts.toasts.clear();
     reply(0x1102);
-    EXPECT_FALSE(toastShown("Setting successful", std::chrono::milliseconds(500)));
+    ASSERT_TRUE(peers.settleReplies(kDevice));
+    EXPECT_FALSE(toasts.texts().contains("Setting successful"));
 }
 
 TEST_F(MultiChannelPanelLive, EnergyResetSendsTheMasksWithoutWaitingAndTheSettingsPageToastsTheAnswer)

@@ -224,7 +224,8 @@ TEST_F(PanelLive, SamplingSheetTimesOutWithoutAConfirmation)
     // A late confirmation finds nothing pending.
     reply(0x0A02);
     mqtt->getParameterStream(kDevice); // the stream exists: the reply is delivered
-    EXPECT_FALSE(waitUntil([&] { return !handedBack.isEmpty(); }, std::chrono::milliseconds(500)));
+    ASSERT_TRUE(peers.settleReplies(kDevice));
+    EXPECT_TRUE(handedBack.isEmpty());
 }
 
 TEST_F(PanelLive, ZeroDialogWaitsForItsOwnAcknowledgement)
@@ -238,7 +239,8 @@ TEST_F(PanelLive, ZeroDialogWaitsForItsOwnAcknowledgement)
     ASSERT_TRUE(sent);
     EXPECT_TRUE(sent->payload.isEmpty());
     reply(0x0A0E); // the other operation's acknowledgement
-    EXPECT_FALSE(waitUntil([&] { return !dialog.isBusy(); }, std::chrono::milliseconds(300)));
+    ASSERT_TRUE(peers.settleReplies(kDevice));
+    EXPECT_TRUE(dialog.isBusy());
     reply(0x0A08);
     ASSERT_TRUE(toastShown("Zero success"));
     EXPECT_FALSE(dialog.isVisible());
@@ -368,7 +370,9 @@ TEST_F(PanelLive, ACommandConfirmDialogWaitsForItsReplyAndClosesOnSuccess)
     EXPECT_FALSE(dialog->cancelButton()->isEnabled());
     ASSERT_TRUE(waitForCommand(0x0A07));
     reply(0x0A0E); // not the awaited type
-    EXPECT_FALSE(waitUntil([&] { return !dialog->isBusy(); }, std::chrono::milliseconds(300)));
+    ASSERT_TRUE(peers.settleReplies(kDevice));
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(dialog->isBusy());
     reply(0x0A08);
     ASSERT_TRUE(toastShown("Energy reset successfully"));
     EXPECT_TRUE(waitUntil([&] { return dialog.isNull(); })); // closed and gone
@@ -440,7 +444,8 @@ TEST_F(PanelLive, ASettingPageAwaitsItsOwnReplyTypesAndShowsItsOwnToasts)
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->payload, QByteArray::fromHex("01"));
     reply(0x0A0E); // another page's acknowledgement
-    EXPECT_FALSE(waitUntil([&] { return !page.isSaving(); }, std::chrono::milliseconds(300)));
+    ASSERT_TRUE(peers.settleReplies(kDevice));
+    EXPECT_TRUE(page.isSaving());
     reply(0x0A08);
     ASSERT_TRUE(toastShown(tr_("setting_success")));
     EXPECT_EQ(closed.count(), 1);
@@ -502,7 +507,8 @@ TEST_F(PanelLive, ShuntPageSetsTheRatingAndTimesOutWithoutAReply)
     EXPECT_FALSE(page.isSaving());
     toasts.toasts.clear();
     reply(0x0A0A); // after the time-out: ignored
-    EXPECT_FALSE(toastShown("Settings saved successfully", std::chrono::milliseconds(500)));
+    ASSERT_TRUE(peers.settleReplies(kDevice));
+    EXPECT_FALSE(toasts.texts().contains("Settings saved successfully"));
     page.onConfirm();
     ASSERT_TRUE(waitUntil([&] { return page.isSaving(); }));
     reply(0x0A0A);

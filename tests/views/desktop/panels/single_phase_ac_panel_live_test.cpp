@@ -171,7 +171,8 @@ TEST_F(SinglePhaseLive, TransformerPageKeepsAnUnlistedRatioTimesOutAndIgnoresALa
     EXPECT_EQ(count(kA7, 0x0A09), 1);
     toasts.toasts.clear();
     reply(kA7, 0x0A0A); // after the time-out: changes nothing
-    EXPECT_FALSE(toastShown("Settings saved successfully", std::chrono::milliseconds(500)));
+    ASSERT_TRUE(peers.settleReplies(kA7));
+    EXPECT_FALSE(toasts.texts().contains("Settings saved successfully"));
 
     struct Case {
         const char* label;

@@ -8,6 +8,7 @@
 #include "models/exceed_limit.h"
 #include "platform/registry.h"
 #include "support/coro.h"
+#include "support/limit_channel.h"
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
@@ -50,8 +51,8 @@ MeasurementPtr reading(
 
 ExceedLimitChannel channel(const char* name, std::optional<qint64> upper, std::optional<qint64> lower = {})
 {
-    return ExceedLimitChannel { QString::fromUtf8(name), 2, upper.has_value(), upper.value_or(999),
-        lower.has_value(), lower.value_or(999) };
+    return testsupport::limitChannel(
+        name, upper.has_value(), upper.value_or(999), lower.has_value(), lower.value_or(999), 2);
 }
 
 DeviceModel device(const QString& id, QList<ExceedLimitChannel> channels = {})

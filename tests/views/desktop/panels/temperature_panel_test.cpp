@@ -10,6 +10,7 @@
 #include "models/temperature_measurements.h"
 #include "platform/registry.h"
 #include "support/coro.h"
+#include "support/limit_channel.h"
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
@@ -39,6 +40,7 @@ namespace temperature_panel_test
 
 using namespace paneltest;
 using namespace TemperatureCollect;
+using testsupport::limitChannel;
 
 namespace
 {
@@ -55,17 +57,6 @@ MeasurementPtr e5(qint64 t1, qint64 t2, QDateTime at = QDateTime::currentDateTim
 {
     return std::make_shared<TwoChannelTemperatureMeasurement>(
         QStringLiteral("E5A0000001"), at, TwoChannelTemperatureFields { t1, t2 });
-}
-
-ExceedLimitChannel channel(const char* name, bool upperOn, qint64 upper, bool lowerOn, qint64 lower)
-{
-    ExceedLimitChannel c;
-    c.channelName = QString::fromUtf8(name);
-    c.exceedUpperB = upperOn;
-    c.exceedUpperValue = upper;
-    c.exceedLowerB = lowerOn;
-    c.exceedLowerValue = lower;
-    return c;
 }
 
 DeviceModel device(const char* id, QList<ExceedLimitChannel> channels = {},
@@ -119,7 +110,7 @@ TEST_F(TemperaturePanel, CardsShowOneDecimalDashesOffSensorsAndTheirLimits)
     // The seed's E6 limits: temperature 5-35 ℃, humidity 20-80 %.
     MeasuringPanelView th(tempHumidityFamily(),
         device("E6A0000001",
-            { channel("温度", true, 35000, true, 5000), channel("湿度", true, 80000, false, 0) }));
+            { limitChannel("温度", true, 35000, true, 5000), limitChannel("湿度", true, 80000, false, 0) }));
     ASSERT_EQ(th.findChild<Cards*>()->count(), 2);
     CardView t = cardOf(th, 0);
     EXPECT_EQ(t.value, "--") << "no reading yet";
@@ -166,7 +157,7 @@ TEST_F(TemperaturePanel, CardsShowOneDecimalDashesOffSensorsAndTheirLimits)
     // E5: the fixed "关闭" for a limit that is off, "℃" in every language, the
     // channels' own names.
     MeasuringPanelView two(
-        twoChannelFamily(), device("E5A0000001", { channel("温度2", false, 0, true, 30000) }));
+        twoChannelFamily(), device("E5A0000001", { limitChannel("温度2", false, 0, true, 30000) }));
     two.core().acceptReading(e5(24500, 29999));
     emit two.core().redraw();
     t = cardOf(two, 0);
@@ -182,7 +173,7 @@ TEST_F(TemperaturePanel, CardsShowOneDecimalDashesOffSensorsAndTheirLimits)
 
 TEST_F(TemperaturePanel, TheEnglishChannelNameCountsOnlyWhileTheInterfaceIsEnglish)
 {
-    const DeviceModel d = device("E6A0000001", { channel("Temp", true, 20000, false, 0) });
+    const DeviceModel d = device("E6A0000001", { limitChannel("Temp", true, 20000, false, 0) });
     MeasuringPanelView english(tempHumidityFamily(), d);
     english.core().acceptReading(e6(25000, 50000));
     emit english.core().redraw();

@@ -9,6 +9,7 @@
 #include "models/ac_measurements.h"
 #include "platform/registry.h"
 #include "services/mqtt_message_service.h"
+#include "support/api_reply_watch.h"
 #include "support/coro.h"
 #include "support/fake_service_fixture.h"
 #include "support/live_peers.h"
@@ -144,13 +145,14 @@ TEST_F(ThreePhasePanelLive, DispatchOpensEachPanelWhichQueriesTheDeviceAndAsksTh
 TEST_F(ThreePhasePanelLive, AnEnergyAnswerAfterThePanelClosedChangesNothing)
 {
     fake->service().addFault({ .path = "/v2/accj-3ph/daily-energy", .delayMs = 400, .times = 1 });
+    testsupport::ApiReplyWatch replies;
     MeasuringPanelBase core(ThreePhaseACCollect::coreFamily(Model::A8), device(kA8));
     core.start();
     QSignalSpy changed(&core, &MeasuringPanelBase::stateChanged);
     core.close();
     ASSERT_TRUE(waitUntil([&] { return fake->requestsTo("/v2/accj-3ph/daily-energy").size() == 1; }));
-    EXPECT_FALSE(
-        waitUntil([&] { return core.dailyEnergy().today.has_value(); }, std::chrono::milliseconds(1200)));
+    ASSERT_TRUE(replies.waitFor("/v2/accj-3ph/daily-energy"));
+    EXPECT_FALSE(core.dailyEnergy().today.has_value());
     EXPECT_EQ(changed.count(), 0);
 }
 
@@ -181,7 +183,8 @@ TEST_F(ThreePhasePanelLive, SheetSendsTheBlockAndTakesOnlyAnAnswerInTime)
     EXPECT_FALSE(held.isWaiting());
     toasts.toasts.clear();
     ASSERT_TRUE(control(QStringLiteral("release ") + kA9));
-    EXPECT_FALSE(toastShown(tr_("set_success"), std::chrono::milliseconds(800)));
+    ASSERT_TRUE(peers.settleSimulator(kA9));
+    EXPECT_FALSE(toasts.texts().contains(tr_("set_success")));
     EXPECT_EQ(handedBack.size(), 1);
 }
 
@@ -289,6 +292,8 @@ TEST_F(ThreePhasePanelLive, EnergyResetSendsItsCommandAndALateAnswerStillCloses)
     dialog->onConfirm();
     dialog->onConfirm(); // busy: one command
     ASSERT_TRUE(toastShown(tr_("total_energy_reset_success")));
+    // The simulator's answer can come before the device client has seen the command.
+    ASSERT_TRUE(peers.settle(kA8));
     ASSERT_EQ(commandsOf(kA8, 0x0F07).size(), 1);
     EXPECT_TRUE(commandsOf(kA8, 0x0F07)[0].payload.isEmpty());
     EXPECT_TRUE(!dialog || !dialog->isVisible());
