@@ -452,13 +452,35 @@ void MeasuringPanelView::layoutListColumns()
     for (int i = 0; i < n; ++i)
         needed += (base[i] = std::max(header->sectionSizeHint(i), view->sizeHintForColumn(i)));
     if (m_family.listFitsWidth && m_family.listMinWidth <= 0 && needed > width) {
-        // Too narrow for what the columns show, and no sideways scrolling: a
-        // column whose cells need less than its share of the width takes only
-        // what they need (its header may be cut), and the others share the
-        // rest by their sizes, their texts cut short.
+        // Too narrow for what the columns show, and no sideways scrolling.
+        // When every column's cells fit, each keeps them whole and the rest
+        // of the width goes to the headers. Otherwise a column whose cells
+        // need less than its share of the width takes only what they need
+        // (its header may be cut), and the others share the rest by their
+        // sizes, their texts cut short.
         m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        const QList<int> whole = base; // header and cells
+        int cellsNeed = 0;
         for (int i = 0; i < n; ++i)
-            base[i] = std::max(kListLeastColumn, view->sizeHintForColumn(i));
+            cellsNeed += (base[i] = std::max(kListLeastColumn, view->sizeHintForColumn(i)));
+        if (cellsNeed <= width) {
+            // Every column's cells fit: what is left goes to the headers that
+            // would be cut, each by what it lacks (never more than that, the
+            // whole list being too narrow for all of them).
+            QList<int> lack(n, 0);
+            int lacking = 0;
+            for (int i = 0; i < n; ++i)
+                lacking += (lack[i] = std::max(0, whole[i] - base[i]));
+            const double spare = width - cellsNeed;
+            double edge = 0;
+            for (int i = 0; i + 1 < n; ++i) {
+                const double next = edge + base[i] + (lacking > 0 ? spare * lack[i] / lacking : 0.0);
+                header->resizeSection(i, int(std::lround(next) - std::lround(edge)));
+                edge = next;
+            }
+            header->resizeSection(n - 1, std::max(0, width - int(std::lround(edge))));
+            return;
+        }
         QList<double> widths(n, -1);
         double room = width;
         double sizes = total;

@@ -195,3 +195,39 @@ TEST_F(MeasurementList, TheTemplatesListsShareTheirWidthByTheColumnsSizesAndNeve
 }
 
 } // namespace measurement_list_test
+
+namespace measurement_list_test
+{
+
+// Where every column's cells fit, the rest of the width goes to the headers
+// that would be cut: no column holds more than its header and cells need
+// while another one's header is cut short.
+TEST_F(MeasurementList, ANarrowListGivesItsRoomToCutHeadersBeforeAnyColumnGetsMore)
+{
+    MeasuringPanelView view(
+        DCCollect::family(), dcDevice(QStringLiteral("D4A0000001"), QStringLiteral("Bench")));
+    view.core().acceptReading(dc(QStringLiteral("D4A0000001")));
+    emit view.core().redraw();
+    for (const int width : { 1200, 1000, 800 }) {
+        SCOPED_TRACE(width);
+        view.resize(width, 760);
+        view.show();
+        QTRY_VERIFY(showsTable(view));
+        QCoreApplication::processEvents();
+        QTableView* list = view.listView();
+        const QHeaderView* header = list->horizontalHeader();
+        const QAbstractItemView* cells = list;
+        bool headerCut = false;
+        int excess = 0;
+        for (int i = 0; i < header->count(); ++i) {
+            const int whole = std::max(header->sectionSizeHint(i), cells->sizeHintForColumn(i));
+            headerCut = headerCut || header->sectionSize(i) < header->sectionSizeHint(i) - 1;
+            excess = std::max(excess, header->sectionSize(i) - std::max(whole, 24));
+        }
+        if (headerCut) {
+            EXPECT_LE(excess, 1) << "a column holds spare room while a header is cut";
+        }
+    }
+}
+
+} // namespace measurement_list_test
