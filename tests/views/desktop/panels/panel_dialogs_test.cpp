@@ -6,6 +6,7 @@
 #include "controllers/panel/measuring_panel_base.h"
 #include "models/dc_measurements.h"
 #include "models/multimeter_measurement.h"
+#include "support/app_look.h"
 #include "views/desktop/panels/batt_collect/batt_collect_family.h"
 #include "views/desktop/panels/dc_collect/dc_collect_family.h"
 #include "views/desktop/panels/multimeter/multimeter_family.h"
@@ -107,15 +108,7 @@ TEST_F(PanelDialogs, TheBatteryPacksRemarkSpansTwoLinesAndKeepsItsLineBreaks)
 
 TEST_F(PanelDialogs, TheColourScreenMultimetersGearDialogIsTitledShiftGearAndExactly500Wide)
 {
-    // The application's font and style sheet, as the window shows them.
-    const QFont font = QApplication::font();
-    const QString sheet = qApp->styleSheet();
-    qApp->setFont(AppTheme::current().font(font));
-    qApp->setStyleSheet(AppTheme::current().styleSheet());
-    const auto restore = qScopeGuard([&] {
-        qApp->setStyleSheet(sheet);
-        qApp->setFont(font);
-    });
+    const testsupport::AppLook look; // the font and style sheet the window shows
     MultimeterGearDialog h5(Multimeter::Model::ColourScreen, QStringLiteral("H5A0000001"), 1);
     h5.show();
     QCoreApplication::processEvents();

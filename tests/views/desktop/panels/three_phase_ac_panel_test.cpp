@@ -8,6 +8,7 @@
 #include "models/ac_measurements.h"
 #include "models/exceed_limit.h"
 #include "platform/registry.h"
+#include "support/app_look.h"
 #include "support/temp_storage.h"
 #include "translations/app_translations.h"
 #include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_collect_family.h"
@@ -280,16 +281,7 @@ TEST_F(ThreePhasePanel, ASingleReadingAlreadyHasATrackballAndTheListScrollsSidew
 
 TEST_F(ThreePhasePanel, AtTheSmallestWindowEveryCardLineHasItsHeightAndTheNeutralItsColumn)
 {
-    // The application's font and style sheet, as the window shows them: the
-    // Chinese face's lines are taller than the toolkit default's.
-    const QFont font = QApplication::font();
-    const QString sheet = qApp->styleSheet();
-    qApp->setFont(AppTheme::current().font(font));
-    qApp->setStyleSheet(AppTheme::current().styleSheet());
-    const auto restore = qScopeGuard([&] {
-        qApp->setStyleSheet(sheet);
-        qApp->setFont(font);
-    });
+    const testsupport::AppLook look; // the font and style sheet the window shows
     for (Model m : { Model::A8, Model::A9 }) {
         const QString id = m == Model::A9 ? QStringLiteral("A9A0000001") : QStringLiteral("A8A0000001");
         SCOPED_TRACE(id.toStdString());
