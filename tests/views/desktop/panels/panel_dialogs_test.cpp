@@ -7,6 +7,7 @@
 #include "models/dc_measurements.h"
 #include "models/multimeter_measurement.h"
 #include "support/app_look.h"
+#include "translations/app_translations.h"
 #include "views/desktop/panels/batt_collect/batt_collect_family.h"
 #include "views/desktop/panels/dc_collect/dc_collect_family.h"
 #include "views/desktop/panels/multimeter/multimeter_family.h"
@@ -145,6 +146,31 @@ TEST_F(PanelDialogs, TheColourScreenMultimetersGearDialogIsTitledShiftGearAndExa
     EXPECT_TRUE(h4Title->text().endsWith(QStringLiteral("Gear")));
     EXPECT_FALSE(h4Title->text().contains(QStringLiteral("Shift")));
     EXPECT_NE(h4.zeroButton(), nullptr);
+}
+
+// The no-display meter's dialog is at most 480 wide: its tiles and its close
+// icon stand inside it, in both languages of long and short labels.
+TEST_F(PanelDialogs, TheNoDisplayMultimetersGearDialogKeepsItsTilesAndCloseIconInside)
+{
+    const testsupport::AppLook look; // the font and style sheet the window shows
+    for (const char* locale : { "en_US", "zh_CN" }) {
+        SCOPED_TRACE(locale);
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+        MultimeterGearDialog h4(Multimeter::Model::NoLcd, QStringLiteral("H4A0000001"), 1);
+        h4.show();
+        QCoreApplication::processEvents();
+        EXPECT_LE(h4.width(), 480);
+        auto* close = h4.findChild<QPushButton*>(QStringLiteral("closeButton"));
+        ASSERT_NE(close, nullptr);
+        EXPECT_TRUE(h4.rect().contains(QRect(close->mapTo(&h4, QPoint(0, 0)), close->size())));
+        for (QPushButton* tile : h4.findChildren<QPushButton*>()) {
+            if (!tile->objectName().startsWith(QLatin1String("gear_")))
+                continue;
+            EXPECT_TRUE(h4.rect().contains(QRect(tile->mapTo(&h4, QPoint(0, 0)), tile->size())))
+                << tile->text().toStdString();
+        }
+    }
+    AppTranslations::setLocale(std::nullopt);
 }
 
 TEST_F(PanelDialogs, TheColourScreenMultimetersSaveDialogHasNoCloseIconAndNoFileSize)

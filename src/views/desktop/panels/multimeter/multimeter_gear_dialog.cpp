@@ -16,6 +16,9 @@
 namespace
 {
 
+// The widest a gear dialog without a fixed width grows.
+constexpr int kGearDialogMaxWidth = 480;
+
 void sendToDevice(MqttMessageService* mqtt, const QString& deviceId, int command, const QList<int>& payload)
 {
     if (mqtt)
@@ -106,7 +109,7 @@ MultimeterGearDialog::MultimeterGearDialog(Multimeter::Model model, QString devi
     if (traits.gearDialogWidth > 0)
         setFixedWidth(traits.gearDialogWidth);
     else
-        setMaximumWidth(480);
+        setMaximumWidth(kGearDialogMaxWidth);
     const AppThemeExtension& ext = AppThemeExtension::current();
     setStyleSheet(QStringLiteral("#multimeterGearDialog { background: %1; } QLabel { color: %2; }")
                       .arg(cssColor(ext.cardBackgroundColor), cssColor(ext.textColor)));
@@ -133,9 +136,12 @@ MultimeterGearDialog::MultimeterGearDialog(Multimeter::Model model, QString devi
 
     auto* columns = new QHBoxLayout();
     columns->setSpacing(10);
-    // A dialog of fixed width gives each of its four tiles to a row an equal
-    // share of what its margins and gaps leave.
-    const int tileWidth = traits.gearDialogWidth > 0 ? (traits.gearDialogWidth - 32 - 10 - 2 * 10) / 4 : 0;
+    // Four tiles to a row share what the dialog's width (its fixed one, else
+    // its largest) leaves after margins and gaps: a longer label goes on two
+    // smaller lines rather than widen the dialog past it and push its close
+    // icon out of view.
+    const int dialogWidth = traits.gearDialogWidth > 0 ? traits.gearDialogWidth : kGearDialogMaxWidth;
+    const int tileWidth = (dialogWidth - 32 - 10 - 2 * 10) / 4;
     for (const QList<int>& gears : { traits.leftGears, traits.rightGears }) {
         // Two tiles to a row in each column, 10 apart both ways.
         auto* grid = new QGridLayout();
