@@ -163,6 +163,13 @@ TEST_F(PanelDialogs, TheNoDisplayMultimetersGearDialogKeepsItsTilesAndCloseIconI
         auto* close = h4.findChild<QPushButton*>(QStringLiteral("closeButton"));
         ASSERT_NE(close, nullptr);
         EXPECT_TRUE(h4.rect().contains(QRect(close->mapTo(&h4, QPoint(0, 0)), close->size())));
+        // Its glyph is drawn: some pixels differ from the button's corner.
+        const QImage icon = close->grab().toImage();
+        int drawn = 0;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x)
+                drawn += icon.pixel(x, y) != icon.pixel(0, 0);
+        EXPECT_GT(drawn, 10);
         for (QPushButton* tile : h4.findChildren<QPushButton*>()) {
             if (!tile->objectName().startsWith(QLatin1String("gear_")))
                 continue;

@@ -111,7 +111,10 @@ MultimeterGearDialog::MultimeterGearDialog(Multimeter::Model model, QString devi
     else
         setMaximumWidth(kGearDialogMaxWidth);
     const AppThemeExtension& ext = AppThemeExtension::current();
-    setStyleSheet(QStringLiteral("#multimeterGearDialog { background: %1; } QLabel { color: %2; }")
+    // The close icon drops the flat buttons' side padding, which would leave
+    // its 32 px no room to draw the glyph.
+    setStyleSheet(QStringLiteral("#multimeterGearDialog { background: %1; } QLabel { color: %2; }"
+                                 " QPushButton#closeButton { padding: 0px; }")
                       .arg(cssColor(ext.cardBackgroundColor), cssColor(ext.textColor)));
     setWindowTitle(tr_(traits.gearDialogTitleKey));
 
