@@ -46,6 +46,18 @@ protected:
         auto r = fake.lastRequest(path);
         return r ? r->field(field) : std::nullopt;
     }
+    // Taps one action of the drawer row's menu of the device: the dialog of
+    // that name it opens, or null.
+    QDialog* rowAction(
+        DeviceListDesktopDrawer& list, const char* deviceId, const char* action, const QString& dialogName)
+    {
+        list._showDeviceMenu(record(deviceId));
+        QDialog* menu = waitDialog("rowMenu");
+        if (!menu)
+            return nullptr;
+        QTest::mouseClick(menu->findChild<QPushButton*>(action), Qt::LeftButton);
+        return waitDialog(dialogName);
+    }
 };
 
 TEST(HomeTextWeight, CardCountsCodeUnitsRowCountsCodePoints)
@@ -95,11 +107,7 @@ TEST_F(HomeActions, ARefusedOrFailedRenameKeepsTheDialogAndTheTypedNameUntilTheS
 {
     DeviceListDesktopDrawer list;
     list.show();
-    list._showDeviceMenu(record("D4A1000001"));
-    QDialog* menu = waitDialog("rowMenu");
-    ASSERT_TRUE(menu);
-    QTest::mouseClick(menu->findChild<QPushButton*>("edit_name"), Qt::LeftButton);
-    QPointer<QDialog> d = waitDialog("editNameDialog");
+    QPointer<QDialog> d = rowAction(list, "D4A1000001", "edit_name", "editNameDialog");
     ASSERT_TRUE(d);
     auto* field = d->findChild<QLineEdit*>("field");
     field->setText("Pump house 2");
@@ -180,11 +188,7 @@ TEST_F(HomeActions, RowAddressSendsTrimmedTextEvenWhenEmpty)
 {
     DeviceListDesktopDrawer list;
     list.show();
-    list._showDeviceMenu(record("D4A1000001"));
-    QDialog* menu = waitDialog("rowMenu");
-    ASSERT_TRUE(menu);
-    QTest::mouseClick(menu->findChild<QPushButton*>("edit_address"), Qt::LeftButton);
-    QDialog* d = waitDialog("editAddressDialog");
+    QDialog* d = rowAction(list, "D4A1000001", "edit_address", "editAddressDialog");
     ASSERT_TRUE(d);
     auto* field = d->findChild<QPlainTextEdit*>("field");
     EXPECT_EQ(field->toPlainText(), QStringLiteral("一号机房"));
