@@ -3,14 +3,14 @@
 // samples, disconnected temperatures left out), the alarms and statistics of
 // the newest reading, and the list's refresh of 100 rows with every cell
 // column read; and the CSV text of the 2,000 readings (41 columns).
-#include "controllers/panel/batt_collect_panel_logic.h"
-#include "controllers/panel/measuring_panel_base.h"
-#include "controllers/panel/panel_csv.h"
-#include "controllers/panel/panel_series_cache.h"
+#include "controllers/panel/families/battery_pack/batt_collect_panel_logic.h"
+#include "controllers/panel/template/measuring_panel_base.h"
+#include "controllers/panel/template/panel_csv.h"
+#include "controllers/panel/template/panel_series_cache.h"
 #include "models/dc_measurements.h"
 #include "models/device_model.h"
 #include "models/exceed_limit.h"
-#include "views/desktop/panels/batt_collect/batt_collect_family.h"
+#include "views/desktop/panels/battery_pack/batt_collect_family.h"
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/reading_table_model.h"
 

@@ -3,7 +3,7 @@
 // store, on the UI thread. BM_SignalHistorySave is the store's save as the
 // panel calls it (text, QSettings write and sync to the settings file);
 // BM_SignalHistoryText is the JSON text alone, to tell the two costs apart.
-#include "controllers/panel/signal_source_controller.h"
+#include "controllers/panel/signal_source/signal_source_controller.h"
 #include "services/storage_service.h"
 #include "support/coro.h"
 #include "support/temp_storage.h"

@@ -2,10 +2,10 @@
 // buffer of 2,000 readings: the chart cache rebuild of each family (thinning
 // to 500 samples, one-decimal rounding, out-of-range values dropped) and one
 // redraw of the two stacked E6 charts (cache, both series, both paints).
-#include "controllers/panel/measuring_panel_base.h"
-#include "controllers/panel/panel_series_cache.h"
+#include "controllers/panel/template/measuring_panel_base.h"
+#include "controllers/panel/template/panel_series_cache.h"
 #include "models/temperature_measurements.h"
-#include "views/desktop/panels/temperature_collect/temperature_collect_family.h"
+#include "views/desktop/panels/temperature/temperature_collect_family.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/panel_family.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/panel/sampling_command.h"
+#include "controllers/panel/template/sampling_command.h"
 #include "translations/app_translations.h"
 
 namespace testsupport

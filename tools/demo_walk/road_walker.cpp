@@ -3,7 +3,7 @@
 #include "app/app.h"
 #include "app/main_window.h"
 #include "app/startup.h"
-#include "controllers/panel/measuring_panel_base.h"
+#include "controllers/panel/template/measuring_panel_base.h"
 #include "models/device_model.h"
 #include "platform/registry.h"
 #include "platform/router.h"

@@ -3,9 +3,9 @@
 #include "shot_plan.h"
 #include "shot_taker.h"
 
-#include "controllers/panel/measuring_panel_base.h"
+#include "controllers/panel/template/measuring_panel_base.h"
 #include "support/coro.h"
-#include "views/desktop/panels/ac_collect_shared/current_transformer_page.h"
+#include "views/desktop/panels/ac_shared/current_transformer_page.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/other_settings_page.h"
 

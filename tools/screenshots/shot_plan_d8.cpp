@@ -5,8 +5,8 @@
 #include "shot_taker.h"
 
 #include "support/coro.h"
-#include "views/desktop/panels/batt_collect/batt_collect_family.h"
-#include "views/desktop/panels/batt_collect/batt_series_settings_page.h"
+#include "views/desktop/panels/battery_pack/batt_collect_family.h"
+#include "views/desktop/panels/battery_pack/batt_series_settings_page.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/other_settings_page.h"
 

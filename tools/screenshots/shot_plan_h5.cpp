@@ -6,7 +6,7 @@
 
 #include "app/app.h"
 #include "app/navigator.h"
-#include "controllers/panel/measuring_panel_base.h"
+#include "controllers/panel/template/measuring_panel_base.h"
 #include "support/coro.h"
 #include "views/desktop/panels/measurement_panel_desktop_page.h"
 #include "views/desktop/panels/multimeter/multimeter_colorscreen_panel_desktop_page.h"

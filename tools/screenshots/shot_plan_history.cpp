@@ -11,7 +11,7 @@
 #include "platform/toast_util.h"
 #include "support/coro.h"
 #include "views/desktop/cloud_history/single_voltage_collect_cloud_data_desktop_page.h"
-#include "views/desktop/panels/dc_collect/dc_collect_panel_desktop_page.h"
+#include "views/desktop/panels/dc/dc_collect_panel_desktop_page.h"
 #include "views/desktop/panels/measurement_panel_desktop_page.h"
 #include "widgets/cloud_history/cloud_history_desktop_page.h"
 #include "widgets/cloud_history/history_query_card.h"

@@ -7,7 +7,7 @@
 
 #include "app/app.h"
 #include "app/navigator.h"
-#include "controllers/panel/relay_panel_core.h"
+#include "controllers/panel/relay/relay_panel_core.h"
 #include "models/temperature_measurements.h"
 #include "platform/registry.h"
 #include "services/mqtt_message_service.h"

@@ -5,7 +5,7 @@
 
 #include "app/app.h"
 #include "app/navigator.h"
-#include "controllers/panel/signal_source_controller.h"
+#include "controllers/panel/signal_source/signal_source_controller.h"
 #include "support/coro.h"
 #include "views/desktop/home/device_card_desktop.h"
 #include "views/desktop/home/home_desktop_page.h"

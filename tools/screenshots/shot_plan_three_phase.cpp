@@ -3,10 +3,10 @@
 #include "shot_plan.h"
 #include "shot_taker.h"
 
-#include "controllers/panel/measuring_panel_base.h"
+#include "controllers/panel/template/measuring_panel_base.h"
 #include "support/coro.h"
-#include "views/desktop/panels/ac_collect_shared/current_transformer_page.h"
-#include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_collect_measurement_cards.h"
+#include "views/desktop/panels/ac_shared/current_transformer_page.h"
+#include "views/desktop/panels/three_phase_ac/three_phase_ac_collect_measurement_cards.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/other_settings_page.h"
 

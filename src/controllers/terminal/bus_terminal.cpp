@@ -1,6 +1,6 @@
 #include "controllers/terminal/bus_terminal.h"
 
-#include "controllers/panel/control_guard.h"
+#include "controllers/panel/template/control_guard.h"
 #include "platform/toast_util.h"
 #include "services/device_command_request.h"
 #include "services/storage_service.h"

@@ -10,7 +10,7 @@ DeviceFamily dcVoltageCurrent()
 {
     using R = DCVoltageCurrentMeasurement;
     DeviceFamily f;
-    f.id = QStringLiteral("dc_voltage_current");
+    f.id = QStringLiteral("dc");
     f.modelCodes = { "D4", "D5", "D6" };
     f.category = kDc;
     f.recordClass = QStringLiteral("DCVoltageCurrentMeasurement");

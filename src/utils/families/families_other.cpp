@@ -92,7 +92,7 @@ DeviceFamily signalSource()
 {
     using R = DCSignalSourceMeasurement;
     DeviceFamily f;
-    f.id = QStringLiteral("dc_signal_source");
+    f.id = QStringLiteral("signal_source");
     f.modelCodes = { "G4" };
     f.category = QStringLiteral("信号源");
     f.recordClass = QStringLiteral("DCSignalSourceMeasurement");
@@ -152,7 +152,7 @@ DeviceFamily twoChannelTemperature()
 {
     using R = TwoChannelTemperatureMeasurement;
     DeviceFamily f;
-    f.id = QStringLiteral("two_channel_temperature");
+    f.id = QStringLiteral("temperature_two_channel");
     f.modelCodes = { "E5" };
     f.category = QStringLiteral("温湿度采集");
     f.recordClass = QStringLiteral("TwoChannelTemperatureMeasurement");

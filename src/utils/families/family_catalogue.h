@@ -127,7 +127,7 @@ struct ChannelExceed {
 };
 
 struct DeviceFamily {
-    QString id; // "dc_voltage_current", "three_phase_ac_a9", … ; "unknown" for the fallback
+    QString id; // "dc", "three_phase_ac_a9", … ; "unknown" for the fallback
     QStringList modelCodes;
     QString category; // the device-list category; empty for the fallback (its code is its category)
     QString recordClass; // class name of the family's measurement record

@@ -4,31 +4,31 @@
 #include "translations/app_translations.h"
 #include "views/desktop/cloud_history/dc_collect_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/single_voltage_collect_cloud_data_desktop_page.h"
-#include "views/desktop/panels/batt_collect/batt_collect_family.h"
-#include "views/desktop/panels/batt_collect/batt_collect_panel_desktop_page.h"
+#include "views/desktop/panels/battery_pack/batt_collect_family.h"
+#include "views/desktop/panels/battery_pack/batt_collect_panel_desktop_page.h"
 #include "views/desktop/panels/bus_terminal/uart_rs485_panel_desktop_page.h"
-#include "views/desktop/panels/d9_transmitter/d9_transmitter_family.h"
-#include "views/desktop/panels/d9_transmitter/d9_transmitter_panel_desktop_page.h"
-#include "views/desktop/panels/dc_collect/dc_collect_family.h"
-#include "views/desktop/panels/dc_collect/dc_collect_panel_desktop_page.h"
-#include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_family.h"
-#include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_panel_desktop_page.h"
+#include "views/desktop/panels/dc/dc_collect_family.h"
+#include "views/desktop/panels/dc/dc_collect_panel_desktop_page.h"
+#include "views/desktop/panels/multi_channel_dc/multi_channel_dc_collect_family.h"
+#include "views/desktop/panels/multi_channel_dc/multi_channel_dc_collect_panel_desktop_page.h"
 #include "views/desktop/panels/multimeter/multimeter_colorscreen_panel_desktop_page.h"
 #include "views/desktop/panels/multimeter/multimeter_family.h"
 #include "views/desktop/panels/multimeter/multimeter_nolcd_panel_desktop_page.h"
 #include "views/desktop/panels/other/other_panel_desktop_page.h"
 #include "views/desktop/panels/relay/relay_panel_desktop_page.h"
 #include "views/desktop/panels/signal_source/signal_source_panel_desktop_page.h"
-#include "views/desktop/panels/single_phase_ac_collect/single_phase_ac_collect_family.h"
-#include "views/desktop/panels/single_phase_ac_collect/single_phase_ac_collect_panel_desktop_page.h"
-#include "views/desktop/panels/single_voltage_collect/single_voltage_collect_family.h"
-#include "views/desktop/panels/single_voltage_collect/single_voltage_collect_panel_desktop_page.h"
-#include "views/desktop/panels/temperature_collect/temp_humidity_panel_desktop_page.h"
-#include "views/desktop/panels/temperature_collect/temperature_collect_family.h"
-#include "views/desktop/panels/temperature_collect/two_channel_temperature_panel_desktop_page.h"
-#include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_a9_collect_panel_desktop_page.h"
-#include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_collect_family.h"
-#include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_collect_panel_desktop_page.h"
+#include "views/desktop/panels/single_phase_ac/single_phase_ac_collect_family.h"
+#include "views/desktop/panels/single_phase_ac/single_phase_ac_collect_panel_desktop_page.h"
+#include "views/desktop/panels/single_voltage/single_voltage_collect_family.h"
+#include "views/desktop/panels/single_voltage/single_voltage_collect_panel_desktop_page.h"
+#include "views/desktop/panels/temperature/temp_humidity_panel_desktop_page.h"
+#include "views/desktop/panels/temperature/temperature_collect_family.h"
+#include "views/desktop/panels/temperature/two_channel_temperature_panel_desktop_page.h"
+#include "views/desktop/panels/three_phase_ac/three_phase_ac_a9_collect_panel_desktop_page.h"
+#include "views/desktop/panels/three_phase_ac/three_phase_ac_collect_family.h"
+#include "views/desktop/panels/three_phase_ac/three_phase_ac_collect_panel_desktop_page.h"
+#include "views/desktop/panels/transmitter/d9_transmitter_family.h"
+#include "views/desktop/panels/transmitter/d9_transmitter_panel_desktop_page.h"
 #include "views/desktop/set_exceed_limits_desktop/d9_set_exceed_limits_desktop.h"
 #include "views/desktop/set_exceed_limits_desktop/dc_collect_set_exceed_limits_desktop.h"
 #include "views/desktop/set_exceed_limits_desktop/later_limit_pages.h"
@@ -97,8 +97,7 @@ void addLivePanels(PageSet& s)
     add("single_voltage_a3",
         devicePage<SingleVoltageCollectPanelDesktopPage>(
             "SingleVoltageCollectPanelDesktopPage", &SingleVoltageCollect::family(QStringLiteral("A3"))));
-    add("dc_voltage_current",
-        devicePage<DCCollectPanelDesktopPage>("DCCollectPanelDesktopPage", &DCCollect::family()));
+    add("dc", devicePage<DCCollectPanelDesktopPage>("DCCollectPanelDesktopPage", &DCCollect::family()));
     add("transmitter",
         devicePage<D9TransmitterPanelDesktopPage>("D9TransmitterPanelDesktopPage", &D9Transmitter::family()));
     add("battery_pack",
@@ -112,14 +111,14 @@ void addLivePanels(PageSet& s)
     add("three_phase_ac_a9",
         devicePage<ThreePhaseACA9CollectPanelDesktopPage>("ThreePhaseACA9CollectPanelDesktopPage",
             &ThreePhaseACCollect::family(ThreePhaseACCollect::Model::A9)));
-    add("two_channel_temperature",
+    add("temperature_two_channel",
         devicePage<TwoChannelTemperaturePanelDesktopPage>(
             "TwoChannelTemperaturePanelDesktopPage", &TemperatureCollect::twoChannelFamily()));
     add("temperature_humidity",
         devicePage<TempHumidityPanelDesktopPage>(
             "TempHumidityPanelDesktopPage", &TemperatureCollect::tempHumidityFamily()));
     // Not on the measuring-panel template: pages of their own.
-    add("dc_signal_source", devicePage<SignalSourcePanelDesktopPage>("SignalSourcePanelDesktopPage"));
+    add("signal_source", devicePage<SignalSourcePanelDesktopPage>("SignalSourcePanelDesktopPage"));
     add("relay", devicePage<RelayPanelDesktopPage>("RelayPanelDesktopPage"));
     add("serial", devicePage<UartRs485PanelDesktopPage>("UartRs485PanelDesktopPage"));
     add("unknown", devicePage<OtherPanelDesktopPage>("OtherPanelDesktopPage"));
@@ -130,7 +129,7 @@ void addHistories(PageSet& s)
     const auto add = [&s](const char* familyId, PageFactory f) {
         s.add(PageKind::History, QString::fromLatin1(familyId), std::move(f));
     };
-    add("dc_voltage_current", devicePage<DCCollectCloudDataDesktopPage>("DCCollectCloudDataDesktopPage"));
+    add("dc", devicePage<DCCollectCloudDataDesktopPage>("DCCollectCloudDataDesktopPage"));
     add("single_voltage_d3",
         devicePage<SingleVoltageCollectCloudDataDesktopPage>("SingleVoltageCollectCloudDataDesktopPage"));
     add("single_voltage_a3",
@@ -143,7 +142,7 @@ void addHistories(PageSet& s)
     add("single_phase_ac", laterHistory("SinglePhaseACCollectCloudDataDesktopPage"));
     add("three_phase_ac", laterHistory("ThreePhaseACCollectCloudDataDesktopPage"));
     add("three_phase_ac_a9", laterHistory("ThreePhaseACA9CloudDataDesktopPage"));
-    add("two_channel_temperature", laterHistory("TwoChannelTemperatureCloudDataDesktopPage"));
+    add("temperature_two_channel", laterHistory("TwoChannelTemperatureCloudDataDesktopPage"));
     add("temperature_humidity", laterHistory("TempHumidityCloudDataDesktopPage"));
 }
 
@@ -161,8 +160,7 @@ void addLimitPages(PageSet& s)
     add("single_voltage_a3",
         limitPage<SingleVoltageCollectSetExceedLimitsDesktopPage>(
             "SingleVoltageCollectSetExceedLimitsDesktopPage"));
-    add("dc_voltage_current",
-        limitPage<DcCollectSetExceedLimitsDesktopPage>("DcCollectSetExceedLimitsDesktopPage"));
+    add("dc", limitPage<DcCollectSetExceedLimitsDesktopPage>("DcCollectSetExceedLimitsDesktopPage"));
     add("transmitter", limitPage<D9SetExceedLimitsDesktopPage>("D9SetExceedLimitsDesktopPage"));
     add("battery_pack",
         limitPage<BattCollectSetExceedLimitsDesktopPage>("BattCollectSetExceedLimitsDesktopPage"));
@@ -181,7 +179,7 @@ void addLimitPages(PageSet& s)
             "MultimeterColorscreenSetExceedLimitsDesktopPage"));
     add("temperature_humidity",
         limitPage<TempHumiditySetExceedLimitsDesktopPage>("TempHumiditySetExceedLimitsDesktopPage"));
-    add("two_channel_temperature",
+    add("temperature_two_channel",
         limitPage<TwoChannelTemperatureSetExceedLimitsDesktopPage>(
             "TwoChannelTemperatureSetExceedLimitsDesktopPage"));
     // Every other code: the under-development page naming the code.

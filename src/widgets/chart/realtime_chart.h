@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/panel/chart_data_point.h"
+#include "controllers/panel/template/chart_data_point.h"
 #include "models/measurement_model.h"
 #include "platform/broadcast.h"
 #include "widgets/chart/time_series_chart.h"

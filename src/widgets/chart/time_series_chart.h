@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/panel/chart_data_point.h"
+#include "controllers/panel/template/chart_data_point.h"
 
 #include <QColor>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/cloud_history/history_records.h"
-#include "controllers/panel/chart_data_point.h"
+#include "controllers/panel/template/chart_data_point.h"
 
 #include <QFrame>
 #include <QList>

@@ -1,8 +1,8 @@
 #include "widgets/panel/measuring_panel_view.h"
 
 #include "controllers/device_controller.h"
-#include "controllers/panel/measuring_panel_base.h"
-#include "controllers/panel/redraw_throttle.h"
+#include "controllers/panel/template/measuring_panel_base.h"
+#include "controllers/panel/template/redraw_throttle.h"
 #include "platform/router.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"

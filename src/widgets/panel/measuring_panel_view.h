@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/page_services.h"
-#include "controllers/panel/panel_series_cache.h"
+#include "controllers/panel/template/panel_series_cache.h"
 #include "models/device_model.h"
 
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "widgets/panel/panel_export.h"
 
-#include "controllers/panel/measuring_panel_base.h"
-#include "controllers/panel/panel_core_family.h"
-#include "controllers/panel/panel_csv.h"
+#include "controllers/panel/template/measuring_panel_base.h"
+#include "controllers/panel/template/panel_core_family.h"
+#include "controllers/panel/template/panel_csv.h"
 #include "models/device_model.h"
 #include "platform/toast_util.h"
 #include "services/file_service.h"

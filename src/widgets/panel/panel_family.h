@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controllers/panel/panel_core_family.h"
-#include "controllers/panel/sampling_command.h"
+#include "controllers/panel/template/panel_core_family.h"
+#include "controllers/panel/template/sampling_command.h"
 #include "widgets/chart/time_series_chart.h"
 
 #include <QList>

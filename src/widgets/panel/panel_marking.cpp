@@ -1,7 +1,7 @@
 #include "widgets/panel/panel_marking.h"
 
-#include "controllers/panel/measuring_panel_base.h"
-#include "controllers/panel/panel_core_family.h"
+#include "controllers/panel/template/measuring_panel_base.h"
+#include "controllers/panel/template/panel_core_family.h"
 #include "widgets/panel/mark_note_dialog.h"
 
 #include <QPointer>

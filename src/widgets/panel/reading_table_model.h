@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controllers/panel/marked_measurement.h"
-#include "controllers/panel/panel_core_family.h"
+#include "controllers/panel/template/marked_measurement.h"
+#include "controllers/panel/template/panel_core_family.h"
 #include "models/device_model.h"
 #include "models/device_settings.h"
 

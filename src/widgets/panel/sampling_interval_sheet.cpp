@@ -1,6 +1,6 @@
 #include "widgets/panel/sampling_interval_sheet.h"
 
-#include "controllers/panel/sampling_interval_model.h"
+#include "controllers/panel/template/sampling_interval_model.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 

@@ -5,9 +5,9 @@
 // values in fixed slots, a key that empties the buffer, marking that lets
 // readings in, a parameter handler with per-page state, and list columns and
 // a CSV header that follow the rows. Fixtures, not product families.
-#include "controllers/panel/measuring_panel_base.h"
-#include "controllers/panel/panel_core_family.h"
-#include "controllers/panel/panel_sign.h"
+#include "controllers/panel/template/measuring_panel_base.h"
+#include "controllers/panel/template/panel_core_family.h"
+#include "controllers/panel/template/panel_sign.h"
 #include "models/ac_measurements.h"
 #include "models/multimeter_measurement.h"
 

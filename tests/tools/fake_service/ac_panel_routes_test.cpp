@@ -2,7 +2,7 @@
 // of the single-phase meters (read by date) and of the three-phase meters
 // (read by position, newest first), and the sign bodies checked for their
 // keys, their order and their integer types.
-#include "controllers/panel/panel_daily_energy.h"
+#include "controllers/panel/template/panel_daily_energy.h"
 #include "stand_in_routes_fixture.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 // The stand-in's two-channel DC routes as the client reaches them: the daily
 // energy from the seed's stored days, dated by today's local calendar, and the
 // sign body checked for its twelve keys, their order and their types.
-#include "controllers/panel/panel_daily_energy.h"
+#include "controllers/panel/template/panel_daily_energy.h"
 #include "stand_in_routes_fixture.h"
 
 #include <QDate>

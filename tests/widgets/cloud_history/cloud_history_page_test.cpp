@@ -8,7 +8,7 @@
 #include "translations/app_translations.h"
 #include "views/desktop/cloud_history/dc_collect_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/single_voltage_collect_cloud_data_desktop_page.h"
-#include "views/desktop/panels/dc_collect/dc_collect_family.h"
+#include "views/desktop/panels/dc/dc_collect_family.h"
 #include "views/desktop/panels/panel_test_helpers.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/history_daily_chart.h"

@@ -48,7 +48,7 @@ QString exceedAnchor(const DeviceFamily& family, const ExceedInfo& e)
 // Values the view settings of a D4–D6 card hide have no anchor on screen.
 bool hiddenByViewSettings(const DeviceFamily& family, const DeviceSettings& s, const ExceedInfo& e)
 {
-    if (family.id != QLatin1String("dc_voltage_current"))
+    if (family.id != QLatin1String("dc"))
         return false;
     const auto hidden = [&](const char* key, bool shown) {
         const LimitChannel* c = family.channelByKey(QString::fromLatin1(key));
@@ -192,7 +192,7 @@ QList<ExceedHint> DeviceCardExceed::_buildExceedHints(
 {
     QList<ExceedHint> hints;
     const DeviceFamily& family = FamilyCatalogue::forModel(device.deviceType);
-    const DeviceSettings settings = family.id == QLatin1String("dc_voltage_current")
+    const DeviceSettings settings = family.id == QLatin1String("dc")
         ? StorageService::instance().getDeviceSettingsOrDefault(device.deviceId)
         : DeviceSettings {};
     for (const auto& e : entries) {

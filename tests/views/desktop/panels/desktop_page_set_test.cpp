@@ -14,7 +14,7 @@
 #include "utils/families/family_catalogue.h"
 #include "utils/families/family_pages.h"
 #include "views/desktop/desktop_page_set.h"
-#include "views/desktop/panels/single_voltage_collect/single_voltage_outage_settings_page.h"
+#include "views/desktop/panels/single_voltage/single_voltage_outage_settings_page.h"
 #include "widgets/panel/measuring_panel_page.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/other_settings_page.h"

@@ -3,13 +3,13 @@
 // both channels with legend hiding and the trackball.
 #include "panel_test_helpers.h"
 
-#include "controllers/panel/measuring_panel_base.h"
+#include "controllers/panel/template/measuring_panel_base.h"
 #include "models/exceed_limit.h"
 #include "platform/registry.h"
 #include "support/temp_storage.h"
 #include "translations/app_translations.h"
-#include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_family.h"
-#include "views/desktop/panels/multi_channel_dc_collect/multi_channel_dc_collect_measurement_cards.h"
+#include "views/desktop/panels/multi_channel_dc/multi_channel_dc_collect_family.h"
+#include "views/desktop/panels/multi_channel_dc/multi_channel_dc_collect_measurement_cards.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/measurement_card.h"
 #include "widgets/panel/measuring_panel_view.h"

@@ -8,9 +8,9 @@
 #include "simulator_panel_fixture.h"
 
 #include "controllers/device_controller.h"
-#include "controllers/panel/measuring_panel_base.h"
-#include "controllers/panel/pwm_controller.h"
-#include "controllers/panel/signal_source_controller.h"
+#include "controllers/panel/pwm/pwm_controller.h"
+#include "controllers/panel/signal_source/signal_source_controller.h"
+#include "controllers/panel/template/measuring_panel_base.h"
 #include "models/dc_measurements.h"
 #include "models/exceed_limit.h"
 #include "models/multimeter_measurement.h"

@@ -9,8 +9,8 @@
 
 #include "controllers/device_controller.h"
 #include "controllers/device_rx.h"
-#include "controllers/panel/pwm_controller.h"
-#include "controllers/panel/signal_source_controller.h"
+#include "controllers/panel/pwm/pwm_controller.h"
+#include "controllers/panel/signal_source/signal_source_controller.h"
 #include "models/dc_measurements.h"
 #include "platform/registry.h"
 #include "services/mqtt_message_service.h"

@@ -4,8 +4,8 @@
 // column that follows the newest row.
 #include "panel_test_helpers.h"
 
-#include "controllers/panel/measuring_panel_base.h"
-#include "controllers/panel/panel_series_cache.h"
+#include "controllers/panel/template/measuring_panel_base.h"
+#include "controllers/panel/template/panel_series_cache.h"
 #include "controllers/panel/test_panel_families.h"
 #include "platform/registry.h"
 #include "services/device_frame.h"

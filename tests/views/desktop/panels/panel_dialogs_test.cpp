@@ -3,13 +3,13 @@
 // gear dialog and its brief save dialog beside the no-display multimeter's.
 #include "panel_test_helpers.h"
 
-#include "controllers/panel/measuring_panel_base.h"
+#include "controllers/panel/template/measuring_panel_base.h"
 #include "models/dc_measurements.h"
 #include "models/multimeter_measurement.h"
 #include "support/app_look.h"
 #include "translations/app_translations.h"
-#include "views/desktop/panels/batt_collect/batt_collect_family.h"
-#include "views/desktop/panels/dc_collect/dc_collect_family.h"
+#include "views/desktop/panels/battery_pack/batt_collect_family.h"
+#include "views/desktop/panels/dc/dc_collect_family.h"
 #include "views/desktop/panels/multimeter/multimeter_family.h"
 #include "views/desktop/panels/multimeter/multimeter_gear_dialog.h"
 #include "widgets/app_theme.h"

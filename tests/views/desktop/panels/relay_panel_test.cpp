@@ -7,7 +7,7 @@
 
 #include "controllers/device_controller.h"
 #include "controllers/language_controller.h"
-#include "controllers/panel/relay_panel_core.h"
+#include "controllers/panel/relay/relay_panel_core.h"
 #include "models/relay_measurement.h"
 #include "models/temperature_measurements.h"
 #include "platform/registry.h"

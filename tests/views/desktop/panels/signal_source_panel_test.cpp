@@ -6,7 +6,7 @@
 #include "panel_test_helpers.h"
 #include "signal_source_live_fixture.h"
 
-#include "controllers/panel/signal_source_controller.h"
+#include "controllers/panel/signal_source/signal_source_controller.h"
 #include "platform/registry.h"
 #include "services/storage_service.h"
 #include "support/live_link_helpers.h"

@@ -4,7 +4,7 @@
 // Commands are checked byte for byte as the broker carried them.
 #include "panel_test_helpers.h"
 
-#include "controllers/panel/measuring_panel_base.h"
+#include "controllers/panel/template/measuring_panel_base.h"
 #include "platform/registry.h"
 #include "services/device_frame.h"
 #include "services/mqtt_message_service.h"
@@ -13,10 +13,10 @@
 #include "support/live_peers.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
-#include "views/desktop/panels/ac_collect_shared/current_transformer_page.h"
-#include "views/desktop/panels/ac_collect_shared/energy_zero_confirm_dialog.h"
-#include "views/desktop/panels/single_phase_ac_collect/single_phase_ac_collect_family.h"
-#include "views/desktop/panels/single_phase_ac_collect/single_phase_ac_collect_measurement_cards.h"
+#include "views/desktop/panels/ac_shared/current_transformer_page.h"
+#include "views/desktop/panels/ac_shared/energy_zero_confirm_dialog.h"
+#include "views/desktop/panels/single_phase_ac/single_phase_ac_collect_family.h"
+#include "views/desktop/panels/single_phase_ac/single_phase_ac_collect_measurement_cards.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/panel_family.h"
 

@@ -5,7 +5,7 @@
 // entry and the CSV file a save writes.
 #include "panel_test_helpers.h"
 
-#include "controllers/panel/measuring_panel_base.h"
+#include "controllers/panel/template/measuring_panel_base.h"
 #include "models/exceed_limit.h"
 #include "models/temperature_measurements.h"
 #include "platform/registry.h"
@@ -14,8 +14,8 @@
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
-#include "views/desktop/panels/temperature_collect/temperature_collect_family.h"
-#include "views/desktop/panels/temperature_collect/temperature_collect_measurement_cards.h"
+#include "views/desktop/panels/temperature/temperature_collect_family.h"
+#include "views/desktop/panels/temperature/temperature_collect_measurement_cards.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/measurement_card.h"
 #include "widgets/panel/measuring_panel_view.h"

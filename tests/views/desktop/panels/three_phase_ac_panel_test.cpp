@@ -4,15 +4,15 @@
 // group per quantity, the wide list, and the sampling sheet's parameter block.
 #include "panel_test_helpers.h"
 
-#include "controllers/panel/measuring_panel_base.h"
+#include "controllers/panel/template/measuring_panel_base.h"
 #include "models/ac_measurements.h"
 #include "models/exceed_limit.h"
 #include "platform/registry.h"
 #include "support/app_look.h"
 #include "support/temp_storage.h"
 #include "translations/app_translations.h"
-#include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_collect_family.h"
-#include "views/desktop/panels/three_phase_ac_collect/three_phase_ac_collect_measurement_cards.h"
+#include "views/desktop/panels/three_phase_ac/three_phase_ac_collect_family.h"
+#include "views/desktop/panels/three_phase_ac/three_phase_ac_collect_measurement_cards.h"
 #include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/measurement_card.h"

@@ -1,9 +1,9 @@
 #include "views/desktop/panels/multimeter/multimeter_colorscreen_panel_desktop_page.h"
 
-#include "controllers/panel/control_guard.h"
-#include "controllers/panel/measuring_panel_base.h"
-#include "controllers/panel/pwm_controller.h"
-#include "controllers/panel/signal_source_controller.h"
+#include "controllers/panel/pwm/pwm_controller.h"
+#include "controllers/panel/signal_source/signal_source_controller.h"
+#include "controllers/panel/template/control_guard.h"
+#include "controllers/panel/template/measuring_panel_base.h"
 #include "models/dc_measurements.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/page_services.h"
-#include "controllers/panel/device_streams.h"
+#include "controllers/panel/template/device_streams.h"
 #include "models/device_model.h"
 #include "platform/broadcast.h"
 

@@ -2,8 +2,8 @@
 
 #include "controllers/device_controller.h"
 #include "controllers/device_rx.h"
-#include "controllers/panel/measuring_panel_base.h"
-#include "controllers/panel/multimeter_panel_logic.h"
+#include "controllers/panel/families/multimeter/multimeter_panel_logic.h"
+#include "controllers/panel/template/measuring_panel_base.h"
 #include "models/multimeter_measurement.h"
 #include "platform/router.h"
 #include "translations/app_translations.h"

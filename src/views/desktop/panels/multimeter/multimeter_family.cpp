@@ -1,6 +1,6 @@
 #include "views/desktop/panels/multimeter/multimeter_family.h"
 
-#include "controllers/panel/measuring_panel_base.h"
+#include "controllers/panel/template/measuring_panel_base.h"
 #include "models/multimeter_measurement.h"
 #include "platform/router.h"
 #include "translations/app_translations.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/page_services.h"
-#include "controllers/panel/multimeter_panel_logic.h"
+#include "controllers/panel/families/multimeter/multimeter_panel_logic.h"
 
 #include <QDialog>
 

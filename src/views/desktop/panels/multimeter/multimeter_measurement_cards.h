@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/panel/multimeter_panel_logic.h"
+#include "controllers/panel/families/multimeter/multimeter_panel_logic.h"
 #include "widgets/panel/panel_cards_view.h"
 
 #include <QPointer>

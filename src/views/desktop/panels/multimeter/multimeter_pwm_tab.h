@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/page_services.h"
-#include "controllers/panel/pwm_controller.h"
+#include "controllers/panel/pwm/pwm_controller.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "views/desktop/panels/relay/relay_dialogs.h"
 
-#include "controllers/panel/relay_panel_core.h"
+#include "controllers/panel/relay/relay_panel_core.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/panel/relay_time_picker_model.h"
+#include "controllers/panel/relay/relay_time_picker_model.h"
 #include "widgets/confirm_dialog.h"
 
 #include <QDateTime>

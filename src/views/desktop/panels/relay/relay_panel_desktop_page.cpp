@@ -1,7 +1,7 @@
 #include "views/desktop/panels/relay/relay_panel_desktop_page.h"
 
 #include "controllers/device_controller.h"
-#include "controllers/panel/relay_panel_core.h"
+#include "controllers/panel/relay/relay_panel_core.h"
 #include "platform/router.h"
 #include "translations/app_translations.h"
 #include "views/desktop/panels/relay/relay_dialogs.h"

@@ -1,6 +1,6 @@
 #include "views/desktop/panels/relay/relay_timer_task_section.h"
 
-#include "controllers/panel/relay_panel_core.h"
+#include "controllers/panel/relay/relay_panel_core.h"
 #include "translations/app_translations.h"
 #include "views/desktop/panels/relay/relay_dialogs.h"
 #include "widgets/app_theme.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/panel/relay_timer_codec.h"
+#include "controllers/panel/relay/relay_timer_codec.h"
 
 #include <QFrame>
 #include <QList>

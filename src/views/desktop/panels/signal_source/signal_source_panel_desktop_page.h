@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/page_services.h"
-#include "controllers/panel/signal_source_controller.h"
+#include "controllers/panel/signal_source/signal_source_controller.h"
 
 #include <QHash>
 #include <QWidget>

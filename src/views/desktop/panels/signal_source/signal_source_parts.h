@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/panel/signal_source_controller.h"
+#include "controllers/panel/signal_source/signal_source_controller.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>

@@ -1,0 +1,391 @@
+#include "controllers/panel/template/measuring_panel_base.h"
+
+#include "controllers/device_controller.h"
+#include "controllers/panel/template/control_guard.h"
+#include "controllers/panel/template/panel_core_family.h"
+#include "controllers/panel/template/redraw_throttle.h"
+#include "platform/registry.h"
+#include "platform/router.h"
+#include "platform/toast_util.h"
+#include "services/api_service.h"
+#include "services/mqtt_message_service.h"
+#include "services/storage_service.h"
+#include "translations/app_translations.h"
+
+#include <QDebug>
+#include <QPointer>
+
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+MeasuringPanelBase::MeasuringPanelBase(
+    const PanelCoreFamily& family, std::optional<DeviceModel> device, QObject* parent)
+    : QObject(parent)
+    , m_family(family)
+    , m_device(std::move(device))
+    , m_throttle(new RedrawThrottle(family.redrawIntervalMs, this))
+{
+    connect(m_throttle, &RedrawThrottle::redraw, this, [this] {
+        if (m_closed)
+            return;
+        emit redraw();
+        m_trimmed = false;
+    });
+}
+
+MeasuringPanelBase::~MeasuringPanelBase()
+{
+    close();
+}
+
+void MeasuringPanelBase::start()
+{
+    if (!m_device || m_started || m_closed)
+        return;
+    m_started = true;
+    m_settings = StorageService::instance().getDeviceSettingsOrDefault(m_device->deviceId);
+    emit stateChanged();
+    const QString& id = m_device->deviceId;
+    m_streams.listenMeasurements(id, this, [this](const MeasurementPtr& r) { acceptReading(r); });
+    m_streams.listenParameters(id, this, [this](const QVariantMap& m) { acceptParameter(m); });
+    m_streams.listenDeviceUpdates(
+        id, this, [this](const DeviceModel& d, DeviceChanges what) { acceptDeviceChange(d, what); },
+        m_devices.data());
+    sendOpenCommands();
+    if (m_family.afterOpen)
+        m_family.afterOpen(*this);
+    if (m_family.dailyEnergy.appliesTo(m_device->deviceId))
+        fetchDailyEnergy();
+}
+
+QCoro::Task<void> MeasuringPanelBase::fetchDailyEnergy()
+{
+    const QString endpoint = m_family.dailyEnergy.endpoint;
+    const ApiService::Params query { { QStringLiteral("DeviceId"), m_device->deviceId } };
+    const std::shared_ptr<bool> alive = m_alive;
+    const ApiResult reply = co_await ApiService::instance().get(endpoint, query);
+    // A reply after the page closed changes nothing.
+    if (!*alive)
+        co_return;
+    if (!reply.ok()) {
+        qDebug().noquote() << QStringLiteral("获取电量数据异常: ") + reply.error();
+        co_return;
+    }
+    QString error;
+    const bool read = PanelDailyEnergyParse::apply(
+        reply.value(), QDate::currentDate(), m_family.dailyEnergy, m_dailyEnergy, &error);
+    if (!error.isEmpty())
+        qDebug().noquote() << QStringLiteral("获取电量数据异常: ") + error;
+    if (read || !error.isEmpty())
+        emit stateChanged();
+}
+
+void MeasuringPanelBase::sendOpenCommands()
+{
+    auto* mqtt = Registry::instance().find<MqttMessageService>();
+    if (!mqtt)
+        return;
+    for (const PanelCommand& c : m_family.openCommands)
+        mqtt->dataCombine(m_device->deviceId, c.code, c.payload, int(c.payload.size()));
+}
+
+void MeasuringPanelBase::close()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    *m_alive = false;
+    m_streams.release();
+    m_throttle->stop();
+    ++m_generation;
+    if (m_started && m_family.onClose)
+        m_family.onClose(*this);
+}
+
+MeasurementPtr MeasuringPanelBase::currentReading() const
+{
+    if (!m_measurements.empty())
+        return m_measurements.back().measurement;
+    if (m_device && m_device->lastMeasurement && m_family.accepts
+        && m_family.accepts(*m_device->lastMeasurement))
+        return m_device->lastMeasurement;
+    return nullptr;
+}
+
+bool MeasuringPanelBase::controlRestricted() const
+{
+    return m_device && ControlGuard::isRestricted(*m_device);
+}
+
+bool MeasuringPanelBase::checkControlRight() const
+{
+    return !m_device || ControlGuard::check(*m_device, m_family.guardToastKey);
+}
+
+void MeasuringPanelBase::acceptReading(const MeasurementPtr& record)
+{
+    const bool dropWhileMarking = m_isMarking && m_family.marking.stopsIntake;
+    if (m_closed || m_isPaused || dropWhileMarking || !record || !m_family.accepts
+        || !m_family.accepts(*record))
+        return;
+    if (m_family.buffer.resetKey) {
+        QVariant key = m_family.buffer.resetKey(*record);
+        const bool changed = m_resetKey.isValid() && key != m_resetKey;
+        m_resetKey = std::move(key);
+        if (changed) {
+            m_measurements.clear();
+            m_trimmed = true;
+            // The new series redraws at once, whatever the last redraw was.
+            m_throttle->forget();
+            emit bufferReset();
+        }
+    }
+    takeIntoBuffer(record);
+    if (m_family.onReading)
+        m_family.onReading(*this, *record);
+    m_throttle->request();
+}
+
+void MeasuringPanelBase::takeIntoBuffer(const MeasurementPtr& record)
+{
+    m_measurements.push_back(MarkedMeasurement { record, false, std::nullopt });
+    const PanelBufferPolicy& policy = m_family.buffer;
+    if (int(m_measurements.size()) > policy.max) {
+        const size_t keep
+            = size_t(policy.overflow == PanelBufferPolicy::Overflow::Trim ? policy.keep : policy.max);
+        const auto drop = m_measurements.size() - keep;
+        m_measurements.erase(m_measurements.begin(), m_measurements.begin() + qsizetype(drop));
+        m_trimmed = true;
+    }
+    ++m_receivedCount;
+}
+
+void MeasuringPanelBase::acceptParameter(const QVariantMap& message)
+{
+    if (m_closed)
+        return;
+    const QString type = message.value(QStringLiteral("type")).toString();
+    bool changed = false;
+    if (type == m_family.intervalMessageType)
+        changed = applyFrequency(message);
+    for (const PanelParameterHandler& h : m_family.parameterHandlers)
+        if (h.type == type && h.apply && h.apply(message, *this))
+            changed = true;
+    if (changed)
+        emit stateChanged();
+}
+
+bool MeasuringPanelBase::applyFrequency(const QVariantMap& message)
+{
+    const QVariant f = message.value(QStringLiteral("frequency"));
+    // Only whole numbers: a real or a text keeps the previous interval.
+    const auto id = f.metaType().id();
+    if (id != QMetaType::Int && id != QMetaType::LongLong && id != QMetaType::UInt
+        && id != QMetaType::ULongLong)
+        return false;
+    m_samplingInterval = double(f.toLongLong()) / 10.0;
+    m_samplingIntervalReceived = true;
+    return true;
+}
+
+void MeasuringPanelBase::togglePause()
+{
+    m_isPaused = !m_isPaused;
+    emit stateChanged();
+}
+
+void MeasuringPanelBase::clearLocalData()
+{
+    m_measurements.clear();
+    m_resetKey = QVariant();
+    ++m_generation;
+    if (m_family.onClear)
+        m_family.onClear(*this);
+    emit stateChanged();
+    if (!m_family.clearToastKey.isEmpty())
+        ToastUtil::showSuccess(tr_(m_family.clearToastKey));
+}
+
+void MeasuringPanelBase::setSamplingInterval(double seconds, bool reported)
+{
+    if (m_closed)
+        return;
+    m_samplingInterval = seconds;
+    if (reported)
+        m_samplingIntervalReceived = true;
+    emit stateChanged();
+}
+
+void MeasuringPanelBase::acceptDeviceChange(const DeviceModel& device, DeviceChanges what)
+{
+    if (m_closed)
+        return;
+    // What the device reports of itself goes into the page's copy, and the
+    // page redraws at once.
+    if (what & kDeviceReportChanges) {
+        setDevice(device);
+        return;
+    }
+    if (what & (DeviceChange::Link | DeviceChange::Alert)) {
+        emit deviceChanged(what);
+        return;
+    }
+    // A reading alone: while readings are taken the stream has woken the
+    // redraw already; while paused the frame follows the registry's copy at
+    // the redraw pace.
+    if (m_isPaused)
+        m_throttle->request();
+}
+
+void MeasuringPanelBase::setDevice(DeviceModel device)
+{
+    m_device = std::move(device);
+    emit stateChanged();
+}
+
+void MeasuringPanelBase::setSettings(DeviceSettings settings)
+{
+    if (m_closed)
+        return;
+    m_settings = std::move(settings);
+    emit stateChanged();
+}
+
+QCoro::Task<void> MeasuringPanelBase::saveSettings()
+{
+    if (!m_device)
+        co_return;
+    const QString id = m_device->deviceId;
+    const DeviceSettings s = m_settings;
+    co_await StorageService::instance().saveDeviceSettings(id, s);
+}
+
+MeasuringPanelBase::MarkStart MeasuringPanelBase::beginMark()
+{
+    if (m_measurements.empty()) {
+        ToastUtil::showInfo(tr_("no_measurement_data"));
+        return MarkStart::EmptyBuffer;
+    }
+    if (!m_device) {
+        ToastUtil::showInfo(tr_("device_info_not_exist"));
+        return MarkStart::NoDevice;
+    }
+    m_isMarking = true;
+    m_markTarget = m_measurements.back().measurement;
+    emit stateChanged();
+    return MarkStart::Started;
+}
+
+void MeasuringPanelBase::completeMark(const std::optional<QString>& note)
+{
+    m_isMarking = false;
+    const MeasurementPtr noted = std::exchange(m_markTarget, nullptr);
+    MarkedMeasurement* entry = nullptr;
+    if (note && !m_measurements.empty() && !m_closed) {
+        if (m_family.marking.target == PanelMarkPolicy::Target::Newest)
+            entry = &m_measurements.back();
+        else
+            for (auto it = m_measurements.rbegin(); it != m_measurements.rend() && !entry; ++it)
+                if (it->measurement == noted)
+                    entry = &*it;
+    }
+    const bool byIdentity = m_family.marking.target == PanelMarkPolicy::Target::Identity;
+    // The reading shown in the dialog is marked even when it already left the
+    // buffer: the service still gets it.
+    const bool markGone = byIdentity && note && noted && !m_closed;
+    if (!entry && !markGone) {
+        emit stateChanged();
+        return;
+    }
+    const MeasurementPtr target = entry ? entry->measurement : noted;
+    if (entry)
+        *entry = MarkedMeasurement { target, true,
+            note->isEmpty() ? std::nullopt : std::optional<QString>(*note) };
+    emit stateChanged();
+    if (m_family.marking.successToast)
+        ToastUtil::showSuccess(tr_("marked"));
+    else
+        ToastUtil::showInfo(tr_("marked"));
+    writeSignToDatabase(target, *note);
+}
+
+QCoro::Task<void> MeasuringPanelBase::writeSignToDatabase(MeasurementPtr measurement, QString note)
+{
+    // The toasts may come after the page has closed: nothing here touches it
+    // after the request.
+    if (!m_device || !measurement || m_family.signFields.isEmpty()) {
+        ToastUtil::showInfo(tr_("mark_success_db_exception"));
+        co_return;
+    }
+    const nlohmann::ordered_json body = m_family.signBody(m_device->deviceId, *measurement, note);
+    const QString endpoint = m_family.signEndpoint;
+    const auto refusalToast = m_family.signRefusalToast;
+    const ApiResult reply = co_await ApiService::instance().postJson(endpoint, body);
+    if (!reply.ok() || !reply.value().is_object()) {
+        qDebug() << "写入标记失败:" << (reply.ok() ? QStringLiteral("not an object") : reply.error());
+        ToastUtil::showInfo(tr_("mark_success_db_exception"));
+        co_return;
+    }
+    const nlohmann::json& j = reply.value();
+    const auto code = j.find("code");
+    if (code != j.end() && code->is_number_integer() && code->get<qint64>() == 0)
+        co_return;
+    QString message = tr_("write_failed");
+    auto pick = [&](const char* key, bool& handled) -> bool {
+        const auto it = j.find(key);
+        if (it == j.end() || it->is_null())
+            return false;
+        handled = true;
+        if (!it->is_string())
+            return false;
+        message = QString::fromStdString(it->get<std::string>());
+        return true;
+    };
+    bool handled = false;
+    bool ok = pick("message", handled);
+    if (!handled)
+        ok = pick("msg", handled);
+    if (handled && !ok) {
+        ToastUtil::showInfo(tr_("mark_success_db_exception"));
+        co_return;
+    }
+    if (refusalToast) {
+        ToastUtil::showInfo(refusalToast(handled ? std::optional<QString>(message) : std::nullopt));
+        co_return;
+    }
+    ToastUtil::showInfo(
+        trParams(QStringLiteral("mark_success_db_error"), { { QStringLiteral("error"), message } }));
+}
+
+void MeasuringPanelBase::openNotificationSettings()
+{
+    if (!m_device || m_family.limitsRoute.isEmpty() || !checkControlRight())
+        return;
+    QPointer<MeasuringPanelBase> self(this);
+    Router::toNamed(m_family.limitsRoute, QVariant::fromValue(*m_device), [self](const QVariant& result) {
+        if (self && !self->m_closed && result.typeId() == QMetaType::Bool && result.toBool()
+            && self->m_device)
+            self->refreshDeviceInfo();
+    });
+}
+
+void MeasuringPanelBase::refreshDeviceInfo()
+{
+    if (!m_device || m_closed)
+        return;
+    try {
+        DeviceController* devices
+            = m_devices ? m_devices.data() : Registry::instance().find<DeviceController>();
+        if (!devices)
+            throw std::runtime_error("DeviceController not registered");
+        for (const DeviceModel& d : devices->getDevicesForView()) {
+            if (d.deviceId == m_device->deviceId) {
+                setDevice(d);
+                return;
+            }
+        }
+    } catch (const std::exception& e) {
+        qDebug().noquote() << QStringLiteral("刷新设备信息失败: ") + QString::fromUtf8(e.what());
+    }
+}

@@ -1,0 +1,31 @@
+#include "controllers/panel/template/panel_core_family.h"
+
+#include "models/device_model.h"
+#include "models/measurement_model.h"
+#include "translations/app_translations.h"
+
+#include <QDateTime>
+
+QString PanelCoreFamily::copyText(const MarkedMeasurement& entry, const DeviceModel* device,
+    const DeviceSettings& settings, const QStringList& columnKeys) const
+{
+    const PanelCopyLine& c = copyLine;
+    if (c.fields.isEmpty())
+        return {};
+    const QString name = device ? device->deviceName : QString();
+    const QString& id = entry.measurement->deviceId;
+    QStringList parts { entry.measurement->timestamp.toString(c.timeFormat) };
+    if (!c.deviceLast)
+        parts << name + QLatin1Char('[') + id + QLatin1Char(']');
+    for (const PanelCopyField& f : c.fields) {
+        if ((f.shown && !f.shown(settings)) || (f.has && !f.has(entry))
+            || (!f.listColumn.isEmpty() && !columnKeys.contains(f.listColumn)))
+            continue;
+        parts << f.text(entry);
+    }
+    if (c.deviceLast)
+        parts << tr_("device_id") + QLatin1Char(':') + id << tr_("device_name") + QLatin1Char(':') + name;
+    const QString label = c.noteKey.isEmpty() ? QStringLiteral("备注") : tr_(c.noteKey);
+    parts << label + QLatin1Char(':') + entry.note.value_or(QString());
+    return parts.join(QLatin1Char(','));
+}

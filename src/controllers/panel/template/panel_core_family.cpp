@@ -1,0 +1,33 @@
+#include "controllers/panel/template/panel_core_family.h"
+
+#include "models/device_model.h"
+#include "translations/app_translations.h"
+
+QList<PanelSeries> PanelQuantity::series() const
+{
+    if (!group.isEmpty())
+        return group;
+    const auto single = value;
+    return { PanelSeries { key, argb, [single](const MeasurementModel& m) -> std::optional<double> {
+                              if (!single)
+                                  return std::nullopt;
+                              return single(m);
+                          } } };
+}
+
+QString PanelSeries::label() const
+{
+    return tr_(key) + keySuffix;
+}
+
+QList<PanelListColumn> deviceListColumns()
+{
+    return {
+        PanelListColumn { QStringLiteral("device_id"), 1.0,
+            [](const MarkedMeasurement& e, const DeviceModel*) { return e.measurement->deviceId; } },
+        PanelListColumn { QStringLiteral("device_name"), 1.0,
+            [](const MarkedMeasurement&, const DeviceModel* d) { return d ? d->deviceName : QString(); } },
+        PanelListColumn { QStringLiteral("remarks"), 1.2,
+            [](const MarkedMeasurement& e, const DeviceModel*) { return e.note.value_or(QString()); } },
+    };
+}

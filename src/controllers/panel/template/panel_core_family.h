@@ -1,0 +1,305 @@
+#pragma once
+
+#include "controllers/panel/template/chart_data_point.h"
+#include "controllers/panel/template/marked_measurement.h"
+#include "controllers/panel/template/panel_daily_energy.h"
+#include "models/device_settings.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class DeviceModel;
+class MeasurementModel;
+class MeasuringPanelBase;
+
+// What one device family changes in the logic of the measuring-panel
+// template: the quantities it reads, how its buffer, marking and chart
+// sampling behave, what it asks of the device and how its list, clipboard,
+// CSV and sign body look. No widgets: the view half (cards, pages, the
+// sampling sheet) extends this in the widget layer, and the live core reads
+// only this half.
+
+// One plotted series of a quantity, in the quantity's display unit. A reading
+// without the value (a channel the device did not report) has no point.
+struct PanelSeries {
+    QString key; // translation key of its legend entry
+    quint32 argb = 0xFF2196F3; // colour 0xAARRGGBB
+    std::function<std::optional<double>(const MeasurementModel&)> value;
+    // Fixed text after the translated key ("Temp" + "A"), in every language.
+    QString keySuffix = {};
+
+    QString label() const;
+};
+
+// One quantity: one series (value and colour of its own) or a group of them
+// (three phases and a total, two channels, measured and converted).
+struct PanelQuantity {
+    QString key; // translation key of its label ("voltage")
+    QString unit; // "V"
+    quint32 argb = 0xFF2196F3; // colour of its single series
+    std::function<double(const MeasurementModel&)> value; // single series
+    // Whether the view settings show it; empty: always shown.
+    std::function<bool(const DeviceSettings&)> shown;
+    // A group; empty: the quantity is the one series above.
+    QList<PanelSeries> group;
+
+    // The series of the quantity, the single one expressed as a group of one.
+    QList<PanelSeries> series() const;
+};
+
+// One column of the measurement list.
+struct PanelListColumn {
+    QString key; // translation key of the header
+    double relativeWidth; // small 0.67, medium 1, large 1.2
+    std::function<QString(const MarkedMeasurement&, const DeviceModel*)> cell;
+    // Fixed text after the translated header ("(℃)"), in every language.
+    QString headerSuffix = {};
+    // The header as made with the column, in place of the key's text (a
+    // header with a number in it: "Cell 07"); the key then only names the column.
+    QString headerText = {};
+    // Logical pixels. When every column has one, the list keeps these widths
+    // and scrolls sideways instead of sharing its width by relativeWidth.
+    int fixedWidth = 0;
+};
+
+// The columns every measurement list ends with: the device's id and name, then the note.
+QList<PanelListColumn> deviceListColumns();
+
+// One column of the CSV export. The template writes the frame (byte-order
+// mark, the header, one line per entry oldest first, line feeds); a family
+// gives only its columns.
+struct PanelCsvColumn {
+    QString key; // translation key of the header
+    QString headerSuffix = {}; // fixed text after the translated header ("(V)")
+    // The header made at export, in place of the key's text ("Cell 07").
+    std::function<QString()> headerText = {};
+    // The cell's text. Empty: the column only names in the header a field the
+    // cell before it already writes.
+    std::function<QString(const MarkedMeasurement&, const DeviceModel&)> cell;
+    // Through the CSV rule (a text a user or a device chose: a comma in it
+    // must not shift the columns); numbers and fixed texts go as they are.
+    bool quoted = false;
+    // Whether the export has the column, by its entries (oldest first); a
+    // column a device rule picks. Empty: always.
+    std::function<bool(const std::vector<MarkedMeasurement>&)> when = {};
+};
+
+// One member of the sign body between "device_id" and the note's "sign". A
+// null value stands for a value the reading does not have.
+struct PanelSignField {
+    std::string key;
+    std::function<nlohmann::ordered_json(const MeasurementModel&)> value;
+};
+
+// One value of the clipboard line of a tapped row (its label and unit
+// included: "V1:12.000V").
+struct PanelCopyField {
+    std::function<QString(const MarkedMeasurement&)> text;
+    // Only while the view settings show it; empty: always.
+    std::function<bool(const DeviceSettings&)> shown = {};
+    // Only when the reading has the value; empty: always.
+    std::function<bool(const MarkedMeasurement&)> has = {};
+    // Only while the list shows the column of this key; empty: always.
+    QString listColumn = {};
+};
+
+// The clipboard line: the reading's time, the device, the values joined by
+// commas, then the note after its label:
+//   "12:00:01,Kitchen[A6A1000001],230.0V,…,备注:note"
+// With deviceLast the device follows the values, labelled:
+//   "…,1.500kVarh,Device ID:A8A0000001,Device Name:Kitchen,Remarks:note".
+// No name without the device; the id is the reading's.
+struct PanelCopyLine {
+    QString timeFormat = QStringLiteral("HH:mm:ss");
+    // None: a tapped row copies nothing.
+    QList<PanelCopyField> fields;
+    bool deviceLast = false;
+    // Translation key of the note's label; empty: the fixed "备注" in every language.
+    QString noteKey = {};
+};
+
+struct PanelCommand {
+    int code = 0;
+    QList<int> payload;
+};
+
+// How the buffer stays bounded. Trim: above `max` entries the newest `keep`
+// remain in one step (the chart cache is stale then). DropOldest: above `max`
+// the oldest entries go one by one, so `max` remain.
+struct PanelBufferPolicy {
+    enum class Overflow { Trim, DropOldest };
+    Overflow overflow = Overflow::Trim;
+    int max = 2000;
+    int keep = 1500;
+    // A key of the reading whose change empties the buffer before the reading
+    // is taken, resets the chart's zoom and redraws at once (a multimeter's
+    // gear: values of two gears are not one series). The first reading after
+    // opening or clearing only sets it; clearing forgets it. Empty: none.
+    std::function<QVariant(const MeasurementModel&)> resetKey;
+};
+
+// Which samples of the buffer the chart draws, at positions shared by every
+// series of the family.
+//  - up to maxPoints entries: all of them, oldest first;
+//  - above: step = ceil(n / maxPoints) and the samples 0, step, 2·step, …
+//    below n; padded: exactly maxPoints samples, the newest entry standing
+//    in for every multiple past the end;
+//  - fixedSlots: the series are lists of exactly as many slots as samples,
+//    an absent value keeping its slot empty; otherwise absent values leave
+//    no point and the lists are only as long as their points.
+struct PanelThinning {
+    int maxPoints = 500;
+    bool padded = true;
+    bool fixedSlots = false;
+};
+
+// Marking: whether readings are dropped while the note dialog is open and
+// which entry the mark replaces: the newest when the mark completes, or the
+// one shown in the dialog, found by identity (it may no longer be the newest
+// when intake went on). An Identity target that left the buffer meanwhile (a
+// new gear, a trim) changes no entry, but the mark still counts: "marked" and
+// the upload of the reading shown follow.
+struct PanelMarkPolicy {
+    enum class Target { Newest, Identity };
+    bool stopsIntake = true;
+    Target target = Target::Newest;
+    // "marked" as a success toast rather than an info toast.
+    bool successToast = false;
+    QString dialogTitleKey = QStringLiteral("mark_measurement");
+    // The note may span lines (a field two lines high that takes line breaks).
+    bool multiLineNote = false;
+};
+
+// A handler of one parameter-stream message type. It reads the message into
+// the page's family state (free-form, one per open panel) and returns whether
+// the page changed. The base reads the interval from the family's interval
+// message itself.
+struct PanelParameterHandler {
+    QString type;
+    std::function<bool(const QVariantMap& message, MeasuringPanelBase& core)> apply;
+};
+
+struct PanelCoreFamily {
+    QString name; // for diagnostics
+    QStringList modelCodes; // the codes whose panel this is
+    QString categoryKey; // status item text ("dc_collection")
+    QString guardToastKey = QStringLiteral("device_share_permission_denied");
+
+    // Reading rule: records of other classes are dropped.
+    std::function<bool(const MeasurementModel&)> accepts;
+    QList<PanelQuantity> quantities;
+    QList<PanelCommand> openCommands;
+
+    PanelBufferPolicy buffer;
+    PanelMarkPolicy marking;
+    // At most one redraw per this many ms, with a trailing redraw.
+    int redrawIntervalMs = 1000;
+    PanelThinning thinning;
+    // The chart's points, for a family whose points depend on more than their
+    // own reading (the D9 scales every point by the newest reading's mode):
+    // one list per series of every quantity, in the order of the quantities
+    // and their series, from the buffer entries at `positions` (the thinned
+    // sample, oldest first). Empty: each series' value function per entry.
+    std::function<QList<QList<ChartDataPoint>>(
+        const std::vector<MarkedMeasurement>& buffer, const QList<int>& positions)>
+        chartSeries;
+    // The quantity the chart draws when `selected` is chosen (a choice the
+    // newest reading cannot show falls back to one it can). Empty: `selected`.
+    std::function<int(int selected, const MeasuringPanelBase& core)> chartQuantity;
+
+    // Parameter stream and the hooks of the page's life: after the open
+    // commands went out (a request to the service, a cached parameter set),
+    // after the local data was cleared, and when the page closes.
+    // The message whose "frequency" (tenths of a second, an integer) is the
+    // sampling interval the device reports.
+    QString intervalMessageType = QStringLiteral("acquisitionFrequency");
+    QList<PanelParameterHandler> parameterHandlers;
+    std::function<void(MeasuringPanelBase&)> afterOpen;
+    // Today's and yesterday's energy, asked once after the open commands.
+    PanelDailyEnergy dailyEnergy;
+    std::function<void(MeasuringPanelBase&)> onClear;
+    std::function<void(MeasuringPanelBase&)> onClose;
+    // Every accepted reading, once it is buffered and before the redraw
+    // (a line the page derives from the newest reading).
+    std::function<void(MeasuringPanelBase&, const MeasurementModel&)> onReading;
+    // The success toast after the local data was cleared; empty: none.
+    QString clearToastKey;
+
+    // List: the newest rows up to the limit, newest first. The columns may
+    // depend on the rows listed (newest first) and on the family state.
+    int listRowLimit = 100;
+    // Above 0: the columns' relative widths are their widths in pixels, the
+    // table is at least this wide (wider when the list is) and scrolls
+    // sideways; 0: the columns share the list's width.
+    int listMinWidth = 0;
+    // Each column first gets the room its header and cells need, the rest of
+    // the width shared by the relative sizes. When the needs are more than
+    // the width: with listFitsWidth (and listMinWidth 0) the list never
+    // scrolls sideways, a column needing less than its share keeps its need
+    // and the others share the rest, texts longer than their column cut with
+    // an ellipsis; otherwise each column keeps its need and the list scrolls.
+    bool listFitsWidth = false;
+    // The list's text while it has no row (an empty buffer, or nothing
+    // marked while only marked rows are listed).
+    QString listEmptyKey = QStringLiteral("no_measurement_data");
+    QString copyToastKey = QStringLiteral("copied_to_clipboard");
+    std::function<QList<PanelListColumn>(
+        const DeviceSettings&, const std::vector<MarkedMeasurement>& rows, const MeasuringPanelBase*)>
+        listColumns;
+    // The columns made at the list's first refresh that shows rows stay for
+    // the list's life, whatever later rows or settings would make.
+    bool listColumnsKept = false;
+    PanelCopyLine copyLine;
+
+    // "Device Alerts": the route the panel opens with its device (guarded by
+    // the control right; a result `true` refreshes the device from the
+    // registry). Empty: the panel offers no alarm limits.
+    QString limitsRoute;
+
+    // Marking: the body posted to the endpoint is {"device_id", the fields,
+    // "sign": the note}.
+    QString signEndpoint;
+    QList<PanelSignField> signFields;
+    // "device_id" is the reading's id rather than the panel's device.
+    bool signIdFromReading = false;
+    // The info toast of a mark the service refused, from its "message" (else
+    // "msg"; none when both are absent). Empty: "mark_success_db_error" with
+    // the reason, "write_failed" standing in for a missing one.
+    std::function<QString(const std::optional<QString>& reason)> signRefusalToast;
+    // The reading's lines in the note dialog, by the view settings.
+    std::function<QStringList(const MeasurementModel&, const DeviceSettings&)> markDialogLines;
+
+    // CSV export (PanelCsv writes the file).
+    QList<PanelCsvColumn> csvColumns;
+    // The error toast of an export that could not be built: its text, ": "
+    // and the reason.
+    QString exportFailKey = QStringLiteral("save_failed");
+    // The dialog after a save names the folder and the file only: no close
+    // icon beside its title, no file-size line.
+    bool briefSaveDialog = false;
+
+    bool owns(const QString& modelCode) const { return modelCodes.contains(modelCode); }
+
+    // The clipboard text of a tapped row (see PanelCopyLine); `columnKeys`
+    // are the keys of the columns the list shows.
+    QString copyText(const MarkedMeasurement& entry, const DeviceModel* device,
+        const DeviceSettings& settings, const QStringList& columnKeys = {}) const;
+    // The sign body of a marked reading (see signFields).
+    nlohmann::ordered_json signBody(
+        const QString& deviceId, const MeasurementModel& reading, const QString& note) const;
+    // The translated header fields and one CSV line (no line end) of the
+    // columns the exported entries (oldest first) have.
+    QStringList csvHeader(const std::vector<MarkedMeasurement>& entries) const;
+    QString csvRow(const MarkedMeasurement& entry, const DeviceModel& device,
+        const std::vector<MarkedMeasurement>& entries = {}) const;
+};

@@ -1,0 +1,90 @@
+#include "controllers/panel/template/redraw_throttle.h"
+
+#include <QDateTime>
+#include <QTimer>
+
+namespace
+{
+
+class SystemClock : public RedrawThrottle::Clock
+{
+public:
+    SystemClock()
+    {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (m_fire) {
+                auto f = std::move(m_fire);
+                m_fire = nullptr;
+                f();
+            }
+        });
+    }
+    qint64 nowMs() override { return QDateTime::currentMSecsSinceEpoch(); }
+    void arm(int delayMs, std::function<void()> fire) override
+    {
+        m_fire = std::move(fire);
+        m_timer.start(std::max(0, delayMs));
+    }
+    void cancel() override
+    {
+        m_timer.stop();
+        m_fire = nullptr;
+    }
+    bool armed() const override { return m_timer.isActive(); }
+
+private:
+    QTimer m_timer;
+    std::function<void()> m_fire;
+};
+
+}
+
+std::unique_ptr<RedrawThrottle::Clock> RedrawThrottle::systemClock()
+{
+    return std::make_unique<SystemClock>();
+}
+
+RedrawThrottle::RedrawThrottle(int intervalMs, QObject* parent)
+    : QObject(parent)
+    , m_interval(intervalMs)
+    , m_clock(systemClock())
+{
+}
+
+RedrawThrottle::~RedrawThrottle()
+{
+    m_clock->cancel();
+}
+
+void RedrawThrottle::setClock(std::unique_ptr<Clock> clock)
+{
+    m_clock->cancel();
+    m_clock = std::move(clock);
+}
+
+void RedrawThrottle::request()
+{
+    const qint64 now = m_clock->nowMs();
+    const qint64 elapsed = now - m_last;
+    if (!m_hasLast || elapsed >= m_interval) {
+        m_hasLast = true;
+        m_last = now;
+        emit redraw();
+        return;
+    }
+    m_clock->cancel();
+    m_clock->arm(int(m_interval - elapsed), [this] { fire(); });
+}
+
+void RedrawThrottle::stop()
+{
+    m_clock->cancel();
+}
+
+void RedrawThrottle::fire()
+{
+    m_hasLast = true;
+    m_last = m_clock->nowMs();
+    emit redraw();
+}

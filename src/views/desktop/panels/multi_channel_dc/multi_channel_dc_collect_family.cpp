@@ -1,0 +1,87 @@
+#include "views/desktop/panels/multi_channel_dc/multi_channel_dc_collect_family.h"
+
+#include "translations/app_translations.h"
+#include "utils/multi_channel_dc_format_util.h"
+#include "views/desktop/desktop_page_set.h"
+#include "views/desktop/panels/multi_channel_dc/multi_channel_dc_collect_measurement_cards.h"
+#include "views/desktop/panels/multi_channel_dc/multi_channel_dc_energy_reset_dialog.h"
+#include "views/desktop/panels/multi_channel_dc/set_voltage_current_range_page.h"
+#include "widgets/chart/time_series_chart.h"
+#include "widgets/panel/other_settings_page.h"
+#include "widgets/panel/panel_family.h"
+
+namespace MultiChannelDCCollect
+{
+
+namespace
+{
+
+// Both channels of one quantity in one chart; a legend click hides a channel.
+ChartOptions chartOptions(int quantity, const MeasuringPanelBase&)
+{
+    ChartOptions o;
+    o.legendClickHides = true;
+    o.trackballMinPoints = 2;
+    o.maxZoom = 10;
+    o.formatValue = [quantity](double v) { return formatMultiChannelDCValueByChannel(quantity, v); };
+    return o;
+}
+
+SamplingCommand samplingCommand()
+{
+    SamplingCommand s;
+    s.command = 0x1101;
+    s.trailingFF = 8; // the ranges and shunts stay as they are
+    s.minTenths = 10;
+    s.maxTenths = 60000;
+    s.replyTypes = { QStringLiteral("setAcquisitionFrequencyResult") };
+    s.successToastKey = QStringLiteral("setting_success");
+    s.timeoutToastKey = QStringLiteral("operation_timeout");
+    s.rangeToastKey = QStringLiteral("out_of_range_1_6000_seconds");
+    s.unitKey = QStringLiteral("seconds_unit");
+    s.sliderSteps = 9; // 1-10 s by 1 s
+    s.title = [](double seconds) {
+        return tr_("set_sampling_rate") + QStringLiteral("：") + QString::number(seconds, 'f', 1)
+            + tr_("seconds");
+    };
+    return s;
+}
+
+PanelFamily makeFamily()
+{
+    PanelFamily f;
+    static_cast<PanelCoreFamily&>(f) = coreFamily();
+    f.sampling = samplingCommand();
+    f.chartOptions = chartOptions;
+    f.settingsEntries = {
+        PanelSettingsEntry { QStringLiteral("set_voltage_current_range"), true, {},
+            [](OtherSettingsPage& page) {
+                page.pushPage(new SetVoltageCurrentRangePage(page.deviceId(), nullptr, page.services()));
+            } },
+        PanelSettingsEntry { QStringLiteral("reset_total_energy"), true, {},
+            [](OtherSettingsPage& page) {
+                auto* dialog = new MultiChannelDCEnergyResetDialog(page.deviceId(), page.window());
+                dialog->setAttribute(Qt::WA_DeleteOnClose);
+                dialog->open();
+            } },
+    };
+    // The device's answer to an energy reset, while the page is open.
+    f.settingsReplyToasts
+        = { { QStringLiteral("zeroConfirmResult"), QStringLiteral("zero_energy_success") } };
+    f.makeCards = [](QWidget* parent) -> PanelCardsView* {
+        return new MultiChannelDCCollectMeasurementCards(parent);
+    };
+    // The D7 cloud history comes later; until then a page named as it.
+    f.makeCloudDataPage = DesktopPageSet::historyPageOf(QStringLiteral("multi_channel_dc"));
+    return f;
+}
+
+}
+
+const PanelFamily& family()
+{
+    static const PanelFamily f = makeFamily();
+    return f;
+}
+
+}

@@ -1,0 +1,112 @@
+#include "views/desktop/panels/single_voltage/single_voltage_outage_settings_page.h"
+
+#include "controllers/panel/families/single_voltage/single_voltage_collect_panel_logic.h"
+#include "platform/toast_util.h"
+#include "translations/app_translations.h"
+#include "widgets/app_theme.h"
+#include "widgets/panel/panel_commands.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+SingleVoltageOutageSettingsPage::SingleVoltageOutageSettingsPage(
+    QString deviceId, QWidget* parent, PageServices services)
+    : DeviceSettingPage(std::move(deviceId),
+        { .objectName = QStringLiteral("SingleVoltageOutageSettingsPage"),
+            .titleKey = QStringLiteral("set_outage_report"),
+            .descriptionKey = QStringLiteral("outage_description_1"),
+            .replyTypes = { QStringLiteral("setParamResult") },
+            .successToastKey = QStringLiteral("settings_saved"),
+            .timeoutToastKey = QStringLiteral("operation_timeout") },
+        parent, std::move(services))
+{
+    for (const char* key : { "outage_description_2", "outage_description_3" }) {
+        auto* line = new QLabel(tr_(key), body());
+        line->setWordWrap(true);
+        content()->addWidget(line);
+    }
+    auto* box = new QFrame(body());
+    box->setObjectName(QStringLiteral("outageBox"));
+    box->setStyleSheet(QStringLiteral("#outageBox { background: %1; border-radius: 8px; }")
+                           .arg(cssColor(AppThemeExtension::current().cardBackgroundColor)));
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(16, 16, 16, 16);
+    grid->setVerticalSpacing(16);
+    grid->addWidget(new QLabel(tr_("power_outage_event_switch"), box), 0, 0);
+    m_switch = new QCheckBox(box);
+    m_switch->setObjectName(QStringLiteral("outageSwitch"));
+    connect(m_switch, &QCheckBox::toggled, this, [this](bool on) { m_on = on; });
+    grid->addWidget(m_switch, 0, 1, Qt::AlignRight);
+    grid->addWidget(new QLabel(tr_("outage_voltage_1_5_range"), box), 1, 0);
+    m_field = new QLineEdit(QStringLiteral("1"), box);
+    m_field->setObjectName(QStringLiteral("outageVoltage"));
+    m_field->setFixedSize(80, 40);
+    m_field->setMaxLength(1);
+    m_field->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[1-5]?")), m_field));
+    m_field->setInputMethodHints(Qt::ImhDigitsOnly);
+    connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (const std::optional<int> v = SingleVoltageCollect::parseOutageVoltage(text))
+            m_voltage = *v;
+    });
+    grid->addWidget(m_field, 1, 1, Qt::AlignRight);
+    grid->setColumnStretch(0, 1);
+    content()->addSpacing(12);
+    content()->addWidget(box);
+    content()->addSpacing(12);
+    refresh();
+    onQuery();
+}
+
+void SingleVoltageOutageSettingsPage::onQuery()
+{
+    PanelCommands::send(deviceId(), 0x1203, {});
+}
+
+void SingleVoltageOutageSettingsPage::onConfirm()
+{
+    if (isSaving())
+        return;
+    const std::optional<int> v = SingleVoltageCollect::parseOutageVoltage(m_field->text());
+    if (!v) {
+        ToastUtil::showError(tr_("outage_voltage_1_5_range"));
+        return;
+    }
+    m_voltage = *v;
+    sendSetting(0x1201, SingleVoltageCollect::outagePayload(m_on, m_voltage));
+}
+
+void SingleVoltageOutageSettingsPage::onMessage(const QVariantMap& message)
+{
+    if (message.value(QStringLiteral("type")).toString() != QLatin1String("outageParams"))
+        return;
+    m_on = SingleVoltageCollect::integerMember(message, QStringLiteral("outageSwitch")) == 1;
+    if (const std::optional<int> v
+        = SingleVoltageCollect::outagePageVoltage(message.value(QStringLiteral("outageVoltage")))) {
+        m_voltage = *v;
+        m_field->setText(QString::number(*v));
+    }
+    refresh();
+    ToastUtil::showInfo(tr_("device_param_received"));
+}
+
+void SingleVoltageOutageSettingsPage::updateControls(bool saving)
+{
+    {
+        QSignalBlocker block(m_switch);
+        m_switch->setChecked(m_on);
+    }
+    m_switch->setEnabled(!saving);
+    m_field->setEnabled(!saving);
+}
+
+void SingleVoltageOutageSettingsPage::mousePressEvent(QMouseEvent* e)
+{
+    // A click beside the field takes the keyboard focus from it.
+    m_field->clearFocus();
+    DeviceSettingPage::mousePressEvent(e);
+}

@@ -1,0 +1,114 @@
+#include "views/desktop/panels/temperature/temperature_collect_family.h"
+
+#include "controllers/panel/template/panel_core_family.h"
+#include "translations/app_translations.h"
+#include "views/desktop/desktop_page_set.h"
+#include "views/desktop/panels/temperature/temperature_collect_measurement_cards.h"
+#include "widgets/chart/time_series_chart.h"
+#include "widgets/panel/panel_family.h"
+
+namespace TemperatureCollect
+{
+
+namespace
+{
+
+// 0x0A01 [t hi, t lo], t 10-60000; the slider goes 1-10 s by whole seconds.
+SamplingCommand samplingCommand()
+{
+    SamplingCommand s;
+    s.command = 0x0A01;
+    s.minTenths = 10;
+    s.maxTenths = 60000;
+    s.sliderMinTenths = 10;
+    s.sliderMaxTenths = 100;
+    s.sliderSteps = 9;
+    s.typedMinTenths = 10;
+    s.typedMaxTenths = 60000;
+    return s;
+}
+
+ChartOptions baseChartOptions()
+{
+    ChartOptions o;
+    o.trackballMinPoints = 2;
+    o.maxZoom = 10; // the visible span never below a tenth of the whole
+    o.legend = true;
+    return o;
+}
+
+PanelFamily makeFamily(const PanelCoreFamily& core)
+{
+    PanelFamily f;
+    static_cast<PanelCoreFamily&>(f) = core;
+    // The family's own limit page, which the desktop page set registers for the family.
+    f.limitsRoute = QStringLiteral("/set_exceed_limits");
+    f.sampling = samplingCommand();
+    return f;
+}
+
+PanelFamily makeTempHumidity()
+{
+    PanelFamily f = makeFamily(tempHumidityCoreFamily());
+    // One chart per quantity, stacked; the range is the data's, labels and
+    // trackball with one decimal and no unit.
+    f.chartLayout = PanelChartLayout { PanelChartLayout::Kind::Stacked, 0.45 };
+    f.chartOptions = [](int, const MeasuringPanelBase&) {
+        ChartOptions o = baseChartOptions();
+        o.curve = ChartOptions::Curve::Spline;
+        o.valueAxis = ChartOptions::ValueAxis::Automatic;
+        o.valueLabelFormat = QStringLiteral("%.1f");
+        o.formatValue = [](double v) { return oneDecimal(v); };
+        return o;
+    };
+    f.makeCards = [](QWidget* parent) -> PanelCardsView* {
+        TemperatureCollectMeasurementCards::Setup setup;
+        setup.catalogue = &tempHumidityCatalogue();
+        setup.cards = { { QStringLiteral("temperature"), [] { return tr_("unit_c"); } },
+            { QStringLiteral("humidity"), [] { return tr_("unit_percent"); } } };
+        setup.offText = [] { return tr_("disabled"); };
+        return new TemperatureCollectMeasurementCards(std::move(setup), parent);
+    };
+    f.makeCloudDataPage = DesktopPageSet::historyPageOf(QStringLiteral("temperature_humidity"));
+    return f;
+}
+
+PanelFamily makeTwoChannel()
+{
+    PanelFamily f = makeFamily(twoChannelCoreFamily());
+    // Both probes in one chart on multiples of 8; trackball values in ℃.
+    f.chartLayout = PanelChartLayout { PanelChartLayout::Kind::Combined, 0.9 };
+    f.chartOptions = [](int, const MeasuringPanelBase&) {
+        ChartOptions o = baseChartOptions();
+        o.curve = ChartOptions::Curve::MonotonicSpline;
+        o.valueAxis = ChartOptions::ValueAxis::MultiplesOf8Centred;
+        o.formatValue = [](double v) { return oneDecimal(v) + QStringLiteral("℃"); };
+        return o;
+    };
+    f.makeCards = [](QWidget* parent) -> PanelCardsView* {
+        TemperatureCollectMeasurementCards::Setup setup;
+        setup.catalogue = &twoChannelCatalogue();
+        setup.cards = { { QStringLiteral("temperature_1"), [] { return QStringLiteral("℃"); } },
+            { QStringLiteral("temperature_2"), [] { return QStringLiteral("℃"); } } };
+        setup.offText = [] { return QStringLiteral("关闭"); };
+        return new TemperatureCollectMeasurementCards(std::move(setup), parent);
+    };
+    f.makeCloudDataPage = DesktopPageSet::historyPageOf(QStringLiteral("temperature_two_channel"));
+    return f;
+}
+
+}
+
+const PanelFamily& tempHumidityFamily()
+{
+    static const PanelFamily f = makeTempHumidity();
+    return f;
+}
+
+const PanelFamily& twoChannelFamily()
+{
+    static const PanelFamily f = makeTwoChannel();
+    return f;
+}
+
+}

@@ -1,0 +1,96 @@
+#include "views/desktop/panels/transmitter/d9_transmitter_family.h"
+
+#include "controllers/panel/template/measuring_panel_base.h"
+#include "models/dc_measurements.h"
+#include "platform/router.h"
+#include "views/desktop/desktop_page_set.h"
+#include "views/desktop/panels/transmitter/d9_transmitter_measure_offset_page.h"
+#include "views/desktop/panels/transmitter/d9_transmitter_measurement_cards.h"
+#include "widgets/chart/time_series_chart.h"
+#include "widgets/panel/other_settings_page.h"
+#include "widgets/panel/panel_family.h"
+#include "widgets/panel/zero_confirm_dialog.h"
+
+#include <algorithm>
+
+namespace D9Transmitter
+{
+
+namespace
+{
+
+// The trackball follows the newest reading: the measured chart in its unit
+// with the DC decimal rule, the converted chart with the reading's decimals
+// (its unit is part of the series name).
+ChartOptions chartOptions(int quantity, const MeasuringPanelBase& core)
+{
+    ChartOptions o;
+    const auto& buffer = core.measurements();
+    const auto* newest = buffer.empty()
+        ? nullptr
+        : dynamic_cast<const TransmitterMeasurement*>(buffer.back().measurement.get());
+    if (quantity == Converted) {
+        o.valueDecimals = newest ? int(std::clamp<qint64>(newest->decimals, 0, 20)) : -1;
+    } else {
+        o.unit = channelMode(newest ? newest->channel : cardMode(core)).unit;
+    }
+    return o;
+}
+
+PanelFamily makeFamily()
+{
+    PanelFamily f;
+    static_cast<PanelCoreFamily&>(f) = coreFamily();
+    // 0x1301 [t hi, t lo, FF]: the mode byte stays as it is. Sent 0.2-6000 s;
+    // slider 1-10 s by 0.5 s, whole seconds typed.
+    f.sampling = SamplingCommand {
+        .command = 0x1301,
+        .trailingFF = 1,
+        .minTenths = 2,
+        .maxTenths = 60000,
+        .sliderMinTenths = 10,
+        .sliderMaxTenths = 100,
+        .sliderSteps = 18,
+        .typedMinTenths = 10,
+        .typedMaxTenths = 60000,
+        .replyTypes = { QStringLiteral("setAcquisitionFrequencyResult") },
+        .successToastKey = QStringLiteral("settings_saved"),
+        .timeoutToastKey = QStringLiteral("set_timeout"),
+        .rangeToastKey = QStringLiteral("out_of_range"),
+        .titleKey = QStringLiteral("set_acquisition_rate"),
+        .confirmSetsIntervalReceived = false,
+    };
+    f.chartOptions = chartOptions;
+    f.settingsEntries = {
+        PanelSettingsEntry { QStringLiteral("set_conversion_rules"), true, {},
+            [](OtherSettingsPage& page) {
+                Router::toNamed(
+                    QStringLiteral("/d9_set_conversion_rules"), QVariant::fromValue(page.device()));
+            } },
+        PanelSettingsEntry { QStringLiteral("measurement_zero"), true, {},
+            [](OtherSettingsPage& page) {
+                auto* dialog = new ZeroConfirmDialog(page.deviceId(), { 0x1307, 0x1309 }, page.window());
+                dialog->setAttribute(Qt::WA_DeleteOnClose);
+                dialog->open();
+            } },
+        PanelSettingsEntry { QStringLiteral("set_measure_offset"), true, {},
+            [](OtherSettingsPage& page) {
+                page.pushPage(new D9TransmitterMeasureOffsetPage(page.deviceId(), nullptr, page.services()));
+            } },
+    };
+    f.makeCards
+        = [](QWidget* parent) -> PanelCardsView* { return new D9TransmitterMeasurementCards(parent); };
+    // The transmitter's cloud history comes later; until then a page named as it.
+    f.makeCloudDataPage = DesktopPageSet::historyPageOf(QStringLiteral("transmitter"));
+    return f;
+}
+
+}
+
+const PanelFamily& family()
+{
+    static const PanelFamily f = makeFamily();
+    return f;
+}
+
+}
