@@ -11,7 +11,8 @@ endfunction()
 # With CORVANE_UNITY, the C++ sources a target has so far are compiled in
 # batches, one folder at a time and at most 16 files a batch: files of one
 # folder are written together, while files of another folder (another
-# family's pages, say) may reuse a file-local name. A file that cannot share a
+# family's pages, say) may reuse a file-local name. A test program's
+# files batch together whatever subfolder they sit in. A file that cannot share a
 # batch takes SKIP_UNITY_BUILD_INCLUSION. Every target that takes the common
 # warnings takes this too. CORVANE_UNITY_TESTS (CI) batches only the targets
 # under tests/: the libraries, the app and the tools are then compiled file by
@@ -35,6 +36,11 @@ function(corvane_unity target)
     endif()
     get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     get_filename_component(folder ${path} DIRECTORY)
+    if(here MATCHES "^tests(/|$)")
+      # A test program's files sit in folders of its own (one a family) and
+      # still compile as one batch: each keeps its names in a namespace of its own.
+      set(folder ${CMAKE_CURRENT_SOURCE_DIR})
+    endif()
     string(MAKE_C_IDENTIFIER "${folder}" key)
     if(NOT DEFINED count_${key})
       set(count_${key} 0)

@@ -3,7 +3,7 @@
 // combined E5 chart with their axes and trackballs, the layout of the chart
 // area, the other-settings page, the guard of a view-only share, the alarm
 // entry and the CSV file a save writes.
-#include "panel_test_helpers.h"
+#include "views/desktop/panels/panel_test_helpers.h"
 
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "models/exceed_limit.h"

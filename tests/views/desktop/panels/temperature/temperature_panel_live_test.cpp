@@ -3,7 +3,7 @@
 // collectors, the service stand-in takes the marks. The panels are opened
 // through the route, follow the simulator's readings, show a sensor off its
 // range as disconnected, set the interval in whole seconds and post marks.
-#include "panel_test_helpers.h"
+#include "views/desktop/panels/panel_test_helpers.h"
 
 #include "controllers/device_controller.h"
 #include "controllers/page_services.h"

@@ -1,7 +1,7 @@
 // The single-phase AC panel's own views under the offscreen platform, without
 // peers: the page from the dispatch, the five cards with their limits and
 // exceeded colouring, and the other-settings entries with the view-only guard.
-#include "panel_test_helpers.h"
+#include "views/desktop/panels/panel_test_helpers.h"
 
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "models/ac_measurements.h"

@@ -2,7 +2,7 @@
 // the route and dispatch, the two cards, the chart's switch with its fallback
 // and trackball texts, the list, the eight buttons, the other-settings entries,
 // the cloud-data stand-in and the offset page's refusal.
-#include "panel_test_helpers.h"
+#include "views/desktop/panels/panel_test_helpers.h"
 
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "controllers/panel/template/redraw_throttle.h"

@@ -3,8 +3,8 @@
 // round trip, the device simulator: the top bar and share line, the buttons
 // and sliders as a user works them, the history table, the step sheet, and
 // the history found again after reopening.
-#include "panel_test_helpers.h"
-#include "signal_source_live_fixture.h"
+#include "views/desktop/panels/panel_test_helpers.h"
+#include "views/desktop/panels/signal_source_live_fixture.h"
 
 #include "controllers/panel/signal_source/signal_source_controller.h"
 #include "platform/registry.h"

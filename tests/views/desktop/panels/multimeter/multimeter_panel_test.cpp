@@ -4,8 +4,8 @@
 // device, the sampling sheet's bytes (tenths rounded, the gear byte) with the
 // reply and the time-out, and the control right. A plain client on the
 // device's command topic sees what the page sends.
-#include "panel_test_helpers.h"
-#include "simulator_panel_fixture.h"
+#include "views/desktop/panels/panel_test_helpers.h"
+#include "views/desktop/panels/simulator_panel_fixture.h"
 
 #include "controllers/device_controller.h"
 #include "controllers/panel/pwm/pwm_controller.h"

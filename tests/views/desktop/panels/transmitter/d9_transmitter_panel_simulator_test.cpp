@@ -3,8 +3,8 @@
 // reply and the time-out, the zero dialog's late reply, and the offsets that
 // are written, read back and shift the readings. A plain client on the
 // device's command topic sees what the panel sends.
-#include "panel_test_helpers.h"
-#include "simulator_panel_fixture.h"
+#include "views/desktop/panels/panel_test_helpers.h"
+#include "views/desktop/panels/simulator_panel_fixture.h"
 
 #include "controllers/panel/families/transmitter/d9_transmitter_panel_logic.h"
 #include "controllers/panel/template/measuring_panel_base.h"

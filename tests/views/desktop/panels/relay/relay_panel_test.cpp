@@ -3,7 +3,7 @@
 // simulator plays the relay switch for the round trip of the timer table and
 // the relay state on the home card. A command that must not go out is
 // checked against a later one that must: the broker keeps their order.
-#include "panel_test_helpers.h"
+#include "views/desktop/panels/panel_test_helpers.h"
 
 #include "controllers/device_controller.h"
 #include "controllers/language_controller.h"

@@ -2,7 +2,7 @@
 // the seed's A8 and A9 on a Mosquitto broker (a second client records what
 // reaches the devices, byte for byte), and the service stand-in for the daily
 // energy and the marks.
-#include "panel_test_helpers.h"
+#include "views/desktop/panels/panel_test_helpers.h"
 
 #include "controllers/panel/families/ac_shared/ac_panel_parameters.h"
 #include "controllers/panel/template/measuring_panel_base.h"

@@ -2,7 +2,7 @@
 // peers: the page by model code, the voltage and outage cards, the chart
 // header and its cache across a clear, the other-settings entries with the
 // view-only guard, and the outage settings page's reading of answers.
-#include "panel_test_helpers.h"
+#include "views/desktop/panels/panel_test_helpers.h"
 
 #include "controllers/panel/families/single_voltage/single_voltage_collect_panel_logic.h"
 #include "controllers/panel/template/measuring_panel_base.h"

@@ -3,7 +3,7 @@
 // tiles, statistics, the compact sizes), the list's fixed cell columns, the
 // temperature chart with absent points, the other settings with the guarded
 // series-count entry and the series page's reading of reports.
-#include "panel_test_helpers.h"
+#include "views/desktop/panels/panel_test_helpers.h"
 
 #include "controllers/panel/families/battery_pack/batt_collect_panel_logic.h"
 #include "controllers/panel/template/measuring_panel_base.h"

@@ -2,7 +2,7 @@
 // Mosquitto broker between the live link and a device client standing in for
 // the meters, and the service stand-in for the daily energy and the marks.
 // Commands are checked byte for byte as the broker carried them.
-#include "panel_test_helpers.h"
+#include "views/desktop/panels/panel_test_helpers.h"
 
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "platform/registry.h"

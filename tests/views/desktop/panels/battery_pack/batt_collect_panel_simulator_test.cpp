@@ -3,8 +3,8 @@
 // the time-out, the series page's report, bytes and acknowledgement, and a
 // cell the simulator is told to hold crossing its limit on the open panel. A
 // plain client on the device's command topic sees what the panel sends.
-#include "panel_test_helpers.h"
-#include "simulator_panel_fixture.h"
+#include "views/desktop/panels/panel_test_helpers.h"
+#include "views/desktop/panels/simulator_panel_fixture.h"
 
 #include "controllers/panel/families/battery_pack/batt_collect_panel_logic.h"
 #include "controllers/panel/template/measuring_panel_base.h"

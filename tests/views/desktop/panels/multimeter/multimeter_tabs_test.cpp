@@ -4,8 +4,8 @@
 // the PWM round trip, the device simulator: the bytes each control sends, the
 // ends of the ranges, the history table, the step dialog, device reports and
 // replies, the read-only guard and a link that is down.
-#include "panel_test_helpers.h"
-#include "signal_source_live_fixture.h"
+#include "views/desktop/panels/panel_test_helpers.h"
+#include "views/desktop/panels/signal_source_live_fixture.h"
 
 #include "controllers/device_controller.h"
 #include "controllers/device_rx.h"

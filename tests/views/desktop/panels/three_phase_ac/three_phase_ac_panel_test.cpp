@@ -2,7 +2,7 @@
 // peers: the phase and totals cards with their limits and energy, the A9's
 // neutral and temperature rows with the hint bubble, the chart of one phase
 // group per quantity, the wide list, and the sampling sheet's parameter block.
-#include "panel_test_helpers.h"
+#include "views/desktop/panels/panel_test_helpers.h"
 
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "models/ac_measurements.h"

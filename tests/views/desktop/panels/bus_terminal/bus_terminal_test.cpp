@@ -4,7 +4,7 @@
 // and guard, and sends that cannot leave. Against the simulator on a real
 // broker: echo and the device's counters on both terminals, the settings
 // page's four parameter commands.
-#include "panel_test_helpers.h"
+#include "views/desktop/panels/panel_test_helpers.h"
 
 #include "controllers/terminal/can_terminal.h"
 #include "controllers/terminal/uart_terminal.h"

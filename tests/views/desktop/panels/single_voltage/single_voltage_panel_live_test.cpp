@@ -3,7 +3,7 @@
 // with the reply and the time-out, the outage page's write, and the one query
 // that leaving the other settings sends. A second broker client records what
 // reaches the device.
-#include "panel_test_helpers.h"
+#include "views/desktop/panels/panel_test_helpers.h"
 
 #include "controllers/panel/families/single_voltage/single_voltage_collect_panel_logic.h"
 #include "controllers/panel/template/measuring_panel_base.h"
