@@ -1,6 +1,6 @@
 // The live panel's page models driven without a widget: the chart (quantity
-// chosen, window, layouts, cache, fresh starts), the mark flow and the
-// export frame, on a neutral two-quantity fixture and the gear fixture.
+// chosen, window, layouts, cache, fresh starts), the mark flow, the list's
+// rows and the export frame, on a neutral two-quantity fixture and the gear fixture.
 #include "controllers/panel/test_panel_families.h"
 #include "views/desktop/panels/panel_test_helpers.h"
 
@@ -8,6 +8,7 @@
 #include "controllers/panel/panel_chart_model.h"
 #include "controllers/panel/panel_csv.h"
 #include "controllers/panel/panel_export_frame.h"
+#include "controllers/panel/panel_list_rows.h"
 #include "controllers/panel/panel_mark_model.h"
 #include "models/dc_measurements.h"
 #include "platform/registry.h"
@@ -362,6 +363,27 @@ TEST_F(PanelPageModels, TheExportFrameWritesTheRowsTheSettingsListOldestFirst)
     EXPECT_EQ(frame.outcome, PanelExportFrame::Outcome::Failed);
     EXPECT_EQ(frame.error, tr_("update_failed") + QStringLiteral(": bad cell"));
     EXPECT_TRUE(frame.text.isEmpty());
+}
+
+TEST(PanelListRowsTest, TheListShowsTheNewestRowsUpToItsLengthAndOnlyMarkedOnesWhenAsked)
+{
+    std::vector<MarkedMeasurement> buffer;
+    for (int i = 1; i <= 5; ++i)
+        buffer.push_back(MarkedMeasurement { reading(i, i), i == 2 || i == 4, std::nullopt });
+    struct Case {
+        int limit;
+        bool onlyMarked;
+        QList<qint64> values; // newest first
+    };
+    for (const Case& c : { Case { 100, false, { 5, 4, 3, 2, 1 } }, Case { 3, false, { 5, 4, 3 } },
+             Case { 100, true, { 4, 2 } }, Case { 1, true, { 4 } }, Case { 0, false, {} } }) {
+        DeviceSettings settings;
+        settings.listOnlyMarked = c.onlyMarked;
+        QList<qint64> values;
+        for (const MarkedMeasurement& e : PanelListRows::select(buffer, settings, c.limit))
+            values << dc(*e.measurement).dcvValue;
+        EXPECT_EQ(values, c.values) << c.limit << ' ' << c.onlyMarked;
+    }
 }
 
 }
