@@ -1,5 +1,6 @@
 #include "widgets/panel/panel_marking.h"
 
+#include "controllers/panel/measuring_panel_base.h"
 #include "controllers/panel/panel_mark_model.h"
 #include "widgets/panel/mark_note_dialog.h"
 
