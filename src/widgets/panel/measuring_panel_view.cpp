@@ -92,6 +92,28 @@ private:
     mutable bool m_painting = false;
 };
 
+PanelChartModel::Layout chartModelLayout(PanelChartLayout::Kind kind)
+{
+    switch (kind) {
+    case PanelChartLayout::Kind::Stacked:
+        return PanelChartModel::Layout::Stacked;
+    case PanelChartLayout::Kind::Combined:
+        return PanelChartModel::Layout::Combined;
+    case PanelChartLayout::Kind::Toggle:
+        break;
+    }
+    return PanelChartModel::Layout::Toggle;
+}
+
+QList<ChartSeries> chartSeries(const QList<PanelChartModel::Series>& series)
+{
+    QList<ChartSeries> drawn;
+    drawn.reserve(series.size());
+    for (const PanelChartModel::Series& s : series)
+        drawn.append({ s.name, QColor::fromRgba(s.argb), s.points });
+    return drawn;
+}
+
 }
 
 MeasuringPanelView::MeasuringPanelView(
@@ -100,6 +122,8 @@ MeasuringPanelView::MeasuringPanelView(
     , m_family(family)
     , m_services(std::move(services))
     , m_core(new MeasuringPanelBase(family, std::move(device), this))
+    , m_chartModel(new PanelChartModel(
+          *m_core, chartModelLayout(family.chartLayout.kind), family.windowQuantity, this))
 {
     setObjectName(QStringLiteral("measuringPanelView"));
     auto* outer = new QVBoxLayout(this);
@@ -137,7 +161,7 @@ MeasuringPanelView::MeasuringPanelView(
     connect(m_core, &MeasuringPanelBase::redraw, this, &MeasuringPanelView::onThrottledRedraw);
     connect(m_core, &MeasuringPanelBase::stateChanged, this, &MeasuringPanelView::onStateChanged);
 
-    connect(m_core, &MeasuringPanelBase::bufferReset, this, [this] {
+    connect(m_chartModel, &PanelChartModel::windowReset, this, [this] {
         for (TimeSeriesChart* chart : m_charts)
             chart->resetZoom();
     });
@@ -170,33 +194,63 @@ QWidget* MeasuringPanelView::buildTopBar()
 
 QWidget* MeasuringPanelView::buildThirdRow()
 {
-    const AppThemeExtension& ext = AppThemeExtension::current();
     auto* area = new QWidget(this);
     auto* row = new QHBoxLayout(area);
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(12);
-
     row->addWidget(buildChartPanel(area), 1);
+    row->addWidget(buildListPanel(area), 1);
+    return area;
+}
 
-    auto* listPanel = card(area);
+// The measurement list's card: its header line, then the table or, with no
+// row to list, the family's empty text in its place.
+QWidget* MeasuringPanelView::buildListPanel(QWidget* parent)
+{
+    auto* listPanel = card(parent);
     auto* listColumn = new QVBoxLayout(listPanel);
-    if (m_family.chartListHeaders) {
-        auto* listHeader = new QHBoxLayout();
-        listHeader->setContentsMargins(16, 8, 16, 8);
-        auto* listTitle = new QLabel(tr_("measurement_list"), listPanel);
-        listTitle->setStyleSheet(
-            QStringLiteral("font-size: 16px; font-weight: bold; color: %1;").arg(cssColor(ext.textColor)));
-        listHeader->addWidget(listTitle, 1);
-        // Drawn rather than a glyph: the fonts of many desktops have no "⤒".
-        auto* top = new QPushButton(listPanel);
-        top->setIcon(Icons::icon(Icons::Kind::ToTop, ext.textColor, 18));
-        top->setObjectName(QStringLiteral("quickToTop"));
-        top->setToolTip(tr_("quick_to_top"));
-        top->setFlat(true);
-        connect(top, &QPushButton::clicked, this, [this] { m_listView->verticalScrollBar()->setValue(0); });
-        listHeader->addWidget(top);
-        listColumn->addLayout(listHeader);
-    }
+    if (m_family.chartListHeaders)
+        listColumn->addLayout(buildListHeader(listPanel));
+    buildListView(listPanel);
+    auto* listBody = new QWidget(listPanel);
+    m_listStack = new QStackedLayout(listBody);
+    m_listStack->setContentsMargins(0, 0, 0, 0);
+    m_listEmpty = new QLabel(listBody);
+    m_listEmpty->setObjectName(QStringLiteral("listEmptyText"));
+    m_listEmpty->setAlignment(Qt::AlignCenter);
+    m_listEmpty->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 14px; background: transparent;"));
+    m_listStack->addWidget(m_listView);
+    m_listStack->addWidget(m_listEmpty);
+    listColumn->addWidget(listBody, 1);
+    return listPanel;
+}
+
+// The list's title and its quick-to-top button.
+QLayout* MeasuringPanelView::buildListHeader(QWidget* listPanel)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    auto* listHeader = new QHBoxLayout();
+    listHeader->setContentsMargins(16, 8, 16, 8);
+    auto* listTitle = new QLabel(tr_("measurement_list"), listPanel);
+    listTitle->setStyleSheet(
+        QStringLiteral("font-size: 16px; font-weight: bold; color: %1;").arg(cssColor(ext.textColor)));
+    listHeader->addWidget(listTitle, 1);
+    // Drawn rather than a glyph: the fonts of many desktops have no "⤒".
+    auto* top = new QPushButton(listPanel);
+    top->setIcon(Icons::icon(Icons::Kind::ToTop, ext.textColor, 18));
+    top->setObjectName(QStringLiteral("quickToTop"));
+    top->setToolTip(tr_("quick_to_top"));
+    top->setFlat(true);
+    connect(top, &QPushButton::clicked, this, [this] { m_listView->verticalScrollBar()->setValue(0); });
+    listHeader->addWidget(top);
+    return listHeader;
+}
+
+// The table of the family's list model: columns laid out again at every
+// reset, new row and resize, a tapped row copied.
+void MeasuringPanelView::buildListView(QWidget* listPanel)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
     m_listModel = new ReadingTableModel(m_family, this);
     m_listView = new QTableView(listPanel);
     if (m_family.listFitsWidth)
@@ -238,19 +292,6 @@ QWidget* MeasuringPanelView::buildThirdRow()
         QApplication::clipboard()->setText(text);
         ToastUtil::showInfo(tr_(m_family.copyToastKey));
     });
-    // With no row to list, the family's empty text stands in for the table.
-    auto* listBody = new QWidget(listPanel);
-    m_listStack = new QStackedLayout(listBody);
-    m_listStack->setContentsMargins(0, 0, 0, 0);
-    m_listEmpty = new QLabel(listBody);
-    m_listEmpty->setObjectName(QStringLiteral("listEmptyText"));
-    m_listEmpty->setAlignment(Qt::AlignCenter);
-    m_listEmpty->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 14px; background: transparent;"));
-    m_listStack->addWidget(m_listView);
-    m_listStack->addWidget(m_listEmpty);
-    listColumn->addWidget(listBody, 1);
-    row->addWidget(listPanel, 1);
-    return area;
 }
 
 QWidget* MeasuringPanelView::buildChartPanel(QWidget* parent)
@@ -281,10 +322,7 @@ QWidget* MeasuringPanelView::buildChartPanel(QWidget* parent)
         refresh->setObjectName(QStringLiteral("chartRefresh"));
         refresh->setToolTip(tr_("refresh"));
         refresh->setFlat(true);
-        connect(refresh, &QPushButton::clicked, this, [this] {
-            for (TimeSeriesChart* chart : m_charts)
-                chart->resetZoom();
-        });
+        connect(refresh, &QPushButton::clicked, m_chartModel, &PanelChartModel::startAfresh);
         headerRow->addWidget(refresh);
     }
     headerRow->addSpacing(16);
@@ -413,6 +451,144 @@ QWidget* MeasuringPanelView::buildButtonRow()
     return bar;
 }
 
+namespace
+{
+
+// Widths of the family's own, widened only where a header (a longer
+// translation) would be cut: the content is at least their sum + 24 wide, a
+// wider list giving the rest to the last column, and both scroll bars stay
+// in view.
+void layoutFixedListColumns(QTableView* list, const QList<PanelListColumn>& columns, int width)
+{
+    QHeaderView* header = list->horizontalHeader();
+    const int n = int(columns.size());
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    const auto widthOf = [&](int i) { return std::max(columns[i].fixedWidth, header->sectionSizeHint(i)); };
+    int sum = 0;
+    for (int i = 0; i + 1 < n; ++i) {
+        header->resizeSection(i, widthOf(i));
+        sum += widthOf(i);
+    }
+    header->resizeSection(n - 1, std::max(widthOf(n - 1) + 24, width - sum));
+}
+
+// Every column's cells fit (`cells`, each at least kListLeastColumn): what is
+// left goes to the headers that would be cut, each by what it lacks of
+// `whole` (header and cells; never more than that, the whole list being too
+// narrow for all of them).
+void giveHeadersTheRest(
+    QHeaderView* header, const QList<int>& cells, int cellsNeed, const QList<int>& whole, int width)
+{
+    const int n = int(cells.size());
+    QList<int> lack(n, 0);
+    int lacking = 0;
+    for (int i = 0; i < n; ++i)
+        lacking += (lack[i] = std::max(0, whole[i] - cells[i]));
+    const double spare = width - cellsNeed;
+    double edge = 0;
+    for (int i = 0; i + 1 < n; ++i) {
+        const double next = edge + cells[i] + (lacking > 0 ? spare * lack[i] / lacking : 0.0);
+        header->resizeSection(i, int(std::lround(next) - std::lround(edge)));
+        edge = next;
+    }
+    header->resizeSection(n - 1, std::max(0, width - int(std::lround(edge))));
+}
+
+// The cells do not all fit: a column whose cells need less than its share of
+// the width takes only what they need (its header may be cut), and the others
+// share the rest by their sizes, their texts cut short.
+void shareWhatTheCellsLeave(QHeaderView* header, const QList<PanelListColumn>& columns,
+    const QList<int>& cells, double total, int width)
+{
+    const int n = int(columns.size());
+    QList<double> widths(n, -1);
+    double room = width;
+    double sizes = total;
+    for (bool settled = false; !settled;) {
+        settled = true;
+        for (int i = 0; i < n; ++i) {
+            if (widths[i] >= 0 || sizes <= 0 || cells[i] > room * columns[i].relativeWidth / sizes)
+                continue;
+            widths[i] = cells[i];
+            room -= cells[i];
+            sizes -= columns[i].relativeWidth;
+            settled = false;
+        }
+    }
+    double edge = 0;
+    for (int i = 0; i + 1 < n; ++i) {
+        const double next = edge + (widths[i] >= 0 ? widths[i] : room * columns[i].relativeWidth / sizes);
+        header->resizeSection(i, int(std::lround(next) - std::lround(edge)));
+        edge = next;
+    }
+    header->resizeSection(n - 1, std::max(0, width - int(std::lround(edge))));
+}
+
+// Too narrow for what the columns show (`whole`: header and cells), and no
+// sideways scrolling. When every column's cells fit, each keeps them whole
+// and the rest of the width goes to the headers; otherwise the cells' needs
+// and the columns' sizes share it.
+void fitListColumnsToWidth(
+    QTableView* list, const QList<PanelListColumn>& columns, const QList<int>& whole, double total, int width)
+{
+    const int n = int(columns.size());
+    // The item view's public face of the table's cell measure.
+    const QAbstractItemView* view = list;
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QList<int> cells(n, 0);
+    int cellsNeed = 0;
+    for (int i = 0; i < n; ++i)
+        cellsNeed += (cells[i] = std::max(kListLeastColumn, view->sizeHintForColumn(i)));
+    if (cellsNeed <= width)
+        giveHeadersTheRest(list->horizontalHeader(), cells, cellsNeed, whole, width);
+    else
+        shareWhatTheCellsLeave(list->horizontalHeader(), columns, cells, total, width);
+}
+
+// Fixed widths: a wide table keeps its proportions and scrolls; a column
+// never gets less than its header and cells need.
+void scaleListColumns(QTableView* list, const QList<PanelListColumn>& columns, const QList<int>& base,
+    double total, int width, int minWidth)
+{
+    const double scale = std::max(width, minWidth) / total;
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    double edge = 0;
+    for (int i = 0; i < int(columns.size()); ++i) {
+        const double next = edge + columns[i].relativeWidth * scale;
+        list->horizontalHeader()->resizeSection(
+            i, std::max(base[i], int(std::lround(next) - std::lround(edge))));
+        edge = next;
+    }
+}
+
+// Each column keeps the room it needs; what the width has to spare goes by
+// the relative sizes. Too narrow for the needs: the list scrolls sideways
+// rather than cutting every cell short.
+void shareListWidth(QTableView* list, const QList<PanelListColumn>& columns, const QList<int>& base,
+    int needed, double total, int width)
+{
+    QHeaderView* header = list->horizontalHeader();
+    const int n = int(columns.size());
+    if (needed > width) {
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        for (int i = 0; i < n; ++i)
+            header->resizeSection(i, base[i]);
+        return;
+    }
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int spare = width - needed;
+    int used = 0;
+    for (int i = 0; i + 1 < n; ++i) {
+        const int w = base[i] + int(spare * columns[i].relativeWidth / total);
+        header->resizeSection(i, w);
+        used += w;
+    }
+    header->resizeSection(n - 1, std::max(0, width - used));
+}
+
+}
+
 // The list's columns share its width by the family's relative widths; while
 // the width allows, every column first gets the room its header and its
 // shown cells need.
@@ -426,114 +602,23 @@ void MeasuringPanelView::layoutListColumns()
     const int width = m_listView->viewport()->width();
     if (n == 0 || total <= 0 || width <= 0)
         return;
-    QHeaderView* header = m_listView->horizontalHeader();
     if (std::all_of(
             columns.begin(), columns.end(), [](const PanelListColumn& c) { return c.fixedWidth > 0; })) {
-        // Widths of the family's own, widened only where a header (a longer
-        // translation) would be cut: the content is at least their sum + 24
-        // wide, a wider list giving the rest to the last column, and both
-        // scroll bars stay in view.
-        m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        m_listView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        const auto widthOf
-            = [&](int i) { return std::max(columns[i].fixedWidth, header->sectionSizeHint(i)); };
-        int sum = 0;
-        for (int i = 0; i + 1 < n; ++i) {
-            header->resizeSection(i, widthOf(i));
-            sum += widthOf(i);
-        }
-        header->resizeSection(n - 1, std::max(widthOf(n - 1) + 24, width - sum));
+        layoutFixedListColumns(m_listView, columns, width);
         return;
     }
-    // The item view's public face of the table's cell measure.
+    QHeaderView* header = m_listView->horizontalHeader();
     const QAbstractItemView* view = m_listView;
     QList<int> base(n, 0);
     int needed = 0;
     for (int i = 0; i < n; ++i)
         needed += (base[i] = std::max(header->sectionSizeHint(i), view->sizeHintForColumn(i)));
-    if (m_family.listFitsWidth && m_family.listMinWidth <= 0 && needed > width) {
-        // Too narrow for what the columns show, and no sideways scrolling.
-        // When every column's cells fit, each keeps them whole and the rest
-        // of the width goes to the headers. Otherwise a column whose cells
-        // need less than its share of the width takes only what they need
-        // (its header may be cut), and the others share the rest by their
-        // sizes, their texts cut short.
-        m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        const QList<int> whole = base; // header and cells
-        int cellsNeed = 0;
-        for (int i = 0; i < n; ++i)
-            cellsNeed += (base[i] = std::max(kListLeastColumn, view->sizeHintForColumn(i)));
-        if (cellsNeed <= width) {
-            // Every column's cells fit: what is left goes to the headers that
-            // would be cut, each by what it lacks (never more than that, the
-            // whole list being too narrow for all of them).
-            QList<int> lack(n, 0);
-            int lacking = 0;
-            for (int i = 0; i < n; ++i)
-                lacking += (lack[i] = std::max(0, whole[i] - base[i]));
-            const double spare = width - cellsNeed;
-            double edge = 0;
-            for (int i = 0; i + 1 < n; ++i) {
-                const double next = edge + base[i] + (lacking > 0 ? spare * lack[i] / lacking : 0.0);
-                header->resizeSection(i, int(std::lround(next) - std::lround(edge)));
-                edge = next;
-            }
-            header->resizeSection(n - 1, std::max(0, width - int(std::lround(edge))));
-            return;
-        }
-        QList<double> widths(n, -1);
-        double room = width;
-        double sizes = total;
-        for (bool settled = false; !settled;) {
-            settled = true;
-            for (int i = 0; i < n; ++i) {
-                if (widths[i] >= 0 || sizes <= 0 || base[i] > room * columns[i].relativeWidth / sizes)
-                    continue;
-                widths[i] = base[i];
-                room -= base[i];
-                sizes -= columns[i].relativeWidth;
-                settled = false;
-            }
-        }
-        double edge = 0;
-        for (int i = 0; i + 1 < n; ++i) {
-            const double next = edge + (widths[i] >= 0 ? widths[i] : room * columns[i].relativeWidth / sizes);
-            header->resizeSection(i, int(std::lround(next) - std::lround(edge)));
-            edge = next;
-        }
-        header->resizeSection(n - 1, std::max(0, width - int(std::lround(edge))));
-        return;
-    }
-    if (m_family.listMinWidth > 0) {
-        // Fixed widths: a wide table keeps its proportions and scrolls; a
-        // column never gets less than its header and cells need.
-        const double scale = std::max(width, m_family.listMinWidth) / total;
-        m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        double edge = 0;
-        for (int i = 0; i < n; ++i) {
-            const double next = edge + columns[i].relativeWidth * scale;
-            header->resizeSection(i, std::max(base[i], int(std::lround(next) - std::lround(edge))));
-            edge = next;
-        }
-        return;
-    }
-    if (needed > width) {
-        // Too narrow for what the columns show: each keeps the room it needs
-        // and the list scrolls sideways rather than cutting every cell short.
-        m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        for (int i = 0; i < n; ++i)
-            header->resizeSection(i, base[i]);
-        return;
-    }
-    m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    const int spare = width - needed;
-    int used = 0;
-    for (int i = 0; i + 1 < n; ++i) {
-        const int w = base[i] + int(spare * columns[i].relativeWidth / total);
-        header->resizeSection(i, w);
-        used += w;
-    }
-    header->resizeSection(n - 1, std::max(0, width - used));
+    if (m_family.listFitsWidth && m_family.listMinWidth <= 0 && needed > width)
+        fitListColumnsToWidth(m_listView, columns, base, total, width);
+    else if (m_family.listMinWidth > 0)
+        scaleListColumns(m_listView, columns, base, total, width, m_family.listMinWidth);
+    else
+        shareListWidth(m_listView, columns, base, needed, total, width);
 }
 
 bool MeasuringPanelView::eventFilter(QObject* watched, QEvent* event)
@@ -554,20 +639,7 @@ QPushButton* MeasuringPanelView::actionButton(const QString& key) const
 
 int MeasuringPanelView::effectiveChannel() const
 {
-    const DeviceSettings& s = m_core->settings();
-    auto shown = [&](int c) {
-        return c >= 0 && c < m_family.quantities.size()
-            && (!m_family.quantities[c].shown || m_family.quantities[c].shown(s));
-    };
-    int channel = m_selectedChannel;
-    if (!shown(channel)) {
-        for (int c = 0; c < m_family.quantities.size(); ++c)
-            if (shown(c)) {
-                channel = c;
-                break;
-            }
-    }
-    return m_family.chartQuantity ? m_family.chartQuantity(channel, *m_core) : channel;
+    return m_chartModel->effectiveChannel();
 }
 
 QStringList MeasuringPanelView::toggleKeys() const
@@ -580,8 +652,7 @@ QStringList MeasuringPanelView::toggleKeys() const
 
 void MeasuringPanelView::selectChannel(int channel)
 {
-    const bool changed = channel != m_selectedChannel;
-    m_selectedChannel = channel;
+    const bool changed = m_chartModel->selectChannel(channel);
     rebuildToggle();
     // Another quantity starts as a fresh chart: zoom, pan and hidden series reset.
     if (changed) {
@@ -595,13 +666,7 @@ void MeasuringPanelView::rebuildToggle()
 {
     if (!m_toggle || m_family.chartTitle)
         return; // one quantity with its title, or every quantity charted: no toggle
-    const DeviceSettings& s = m_core->settings();
-    QList<int> channels;
-    for (int c = 0; c < m_family.quantities.size(); ++c)
-        if (!m_family.quantities[c].shown || m_family.quantities[c].shown(s))
-            channels << c;
-    if (channels.isEmpty() && !m_family.quantities.isEmpty())
-        channels << 0;
+    const QList<int> channels = m_chartModel->toggleChannels();
     if (channels != m_toggleChannels) {
         for (QAbstractButton* b : m_toggle->buttons()) {
             m_toggle->removeButton(b);
@@ -618,7 +683,7 @@ void MeasuringPanelView::rebuildToggle()
             m_toggleRow->insertWidget(at + i, b);
         }
     }
-    const int highlighted = std::max(0, int(m_toggleChannels.indexOf(m_selectedChannel)));
+    const int highlighted = m_chartModel->highlightedToggle();
     const AppThemeExtension& ext = AppThemeExtension::current();
     for (int i = 0; i < m_toggleChannels.size(); ++i) {
         QAbstractButton* b = m_toggle->button(i);
@@ -637,12 +702,7 @@ void MeasuringPanelView::rebuildToggle()
 
 void MeasuringPanelView::onThrottledRedraw()
 {
-    // A redraw the registry asked for, with no reading taken since the last
-    // one, leaves the chart cache as it is.
-    if (!m_cache.valid || m_core->trimmedSinceLastRedraw() || m_cachedCount != m_core->receivedCount()) {
-        m_cache.rebuild(m_family, m_core->measurements());
-        m_cachedCount = m_core->receivedCount();
-    }
+    m_chartModel->noteRedraw();
     refreshChart();
     refreshList();
     refreshFrame();
@@ -651,8 +711,7 @@ void MeasuringPanelView::onThrottledRedraw()
 
 void MeasuringPanelView::onStateChanged()
 {
-    if (m_core->trimmedSinceLastRedraw())
-        m_cache.valid = false;
+    m_chartModel->noteStateChanged();
     rebuildToggle();
     refreshChart();
     refreshList();
@@ -661,42 +720,22 @@ void MeasuringPanelView::onStateChanged()
 
 void MeasuringPanelView::refreshChart()
 {
-    const auto& buffer = m_core->measurements();
+    const PanelChartModel::Frame frame = m_chartModel->frame();
     // Without readings one "no_data" stands for the whole chart area.
     for (qsizetype i = 1; i < m_charts.size(); ++i)
-        m_charts[i]->setVisible(!buffer.empty());
-    if (buffer.empty()) {
-        // The cache goes with the data (a clear): the next reading rebuilds it.
-        m_cache.valid = false;
+        m_charts[i]->setVisible(frame.hasReadings);
+    if (!frame.hasReadings) {
         for (TimeSeriesChart* chart : m_charts)
             chart->setSeries({});
         return;
     }
-    if (!m_cache.valid || m_cache.length != int(buffer.size()) || m_core->trimmedSinceLastRedraw()) {
-        m_cache.rebuild(m_family, buffer);
-        m_cachedCount = m_core->receivedCount();
-    }
-    if (m_cache.series.isEmpty())
+    if (!frame.draws)
         return;
-    const bool toggle = m_family.chartLayout.kind == PanelChartLayout::Kind::Toggle;
-    const int channel = toggle ? effectiveChannel() : 0;
-    if (channel < 0 || channel >= m_cache.groupStart.size())
-        return;
-    // The window spans the first series of the drawn quantity, or of the one
-    // the family names (its points only: a series without values has none,
-    // and the window is the last minute).
-    const int windowChannel = m_family.windowQuantity.value_or(channel);
-    QList<QDateTime> times;
-    for (const ChartDataPoint& p : m_cache.series.value(m_cache.groupStart.value(windowChannel, -1)))
-        if (!p.absent)
-            times.append(p.time);
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDateTime start = times.isEmpty() ? now.addSecs(-60) : times.first();
-    const QDateTime end = times.isEmpty() ? now : times.last();
-    if (!toggle) {
-        refreshChartColumn(start, end);
+    if (m_family.chartLayout.kind != PanelChartLayout::Kind::Toggle) {
+        drawChartColumn(frame);
         return;
     }
+    const int channel = frame.channel;
     if (m_family.chartOptions) {
         ChartOptions options = m_family.chartOptions(channel, *m_core);
         if (channel != m_optionsChannel || options.unit != m_chart->options().unit
@@ -706,40 +745,15 @@ void MeasuringPanelView::refreshChart()
             m_chart->setOptions(std::move(options));
         }
     }
-    const QList<PanelSeries> setups = m_family.quantities[channel].series();
-    const QList<QList<ChartDataPoint>> lists = m_cache.group(channel);
-    QList<ChartSeries> drawn;
-    for (qsizetype i = 0; i < lists.size(); ++i) {
-        const QList<ChartDataPoint>& points = lists[i];
-        // A series takes the label its points were made with.
-        const QString name
-            = points.isEmpty() ? QStringLiteral("系列%1").arg(i + 1) : points.first().seriesName;
-        drawn.append({ name, QColor::fromRgba(setups.value(i).argb), points });
-    }
-    m_chart->setSeries(drawn, start, end);
+    m_chart->setSeries(chartSeries(frame.charts.value(0)), frame.start, frame.end);
 }
 
 // Every chart of a stacked layout draws its quantity, the combined chart all
 // of them; all take the window of the first series.
-void MeasuringPanelView::refreshChartColumn(const QDateTime& start, const QDateTime& end)
+void MeasuringPanelView::drawChartColumn(const PanelChartModel::Frame& frame)
 {
-    const bool stacked = m_family.chartLayout.kind == PanelChartLayout::Kind::Stacked;
-    QList<ChartSeries> combined;
-    for (int q = 0; q < m_family.quantities.size() && q < m_cache.groupStart.size(); ++q) {
-        const QList<PanelSeries> setups = m_family.quantities[q].series();
-        const QList<QList<ChartDataPoint>> lists = m_cache.group(q);
-        QList<ChartSeries> drawn;
-        for (qsizetype i = 0; i < lists.size(); ++i) {
-            const QList<ChartDataPoint>& points = lists[i];
-            const QString name = points.isEmpty() ? setups.value(i).label() : points.first().seriesName;
-            drawn.append({ name, QColor::fromRgba(setups.value(i).argb), points });
-        }
-        if (stacked && q < m_charts.size())
-            m_charts[q]->setSeries(drawn, start, end);
-        combined.append(drawn);
-    }
-    if (!stacked && !m_charts.isEmpty())
-        m_charts.first()->setSeries(combined, start, end);
+    for (qsizetype i = 0; i < frame.charts.size() && i < m_charts.size(); ++i)
+        m_charts[i]->setSeries(chartSeries(frame.charts[i]), frame.start, frame.end);
 }
 
 void MeasuringPanelView::refreshList()

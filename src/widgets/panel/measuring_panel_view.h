@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/page_services.h"
+#include "controllers/panel/template/panel_chart_model.h"
 #include "controllers/panel/template/panel_series_cache.h"
 #include "models/device_model.h"
 
@@ -20,6 +21,7 @@ class QDateTime;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
+class QLayout;
 class QPushButton;
 class QScrollArea;
 class QStackedLayout;
@@ -65,7 +67,9 @@ public:
     QTableView* listView() const { return m_listView; }
     // The text shown instead of the table while no row is listed.
     QLabel* listEmptyText() const { return m_listEmpty; }
-    const PanelSeriesCache& chartCache() const { return m_cache; }
+    const PanelSeriesCache& chartCache() const { return m_chartModel->cache(); }
+    // What the charts draw and which quantity: the view follows it.
+    PanelChartModel& chartModel() const { return *m_chartModel; }
     // The button of the row by its label key ("save_to_file", ...).
     QPushButton* actionButton(const QString& key) const;
     PanelTopBar* topBar() const { return m_topBar; }
@@ -73,7 +77,7 @@ public:
     QString expiryText() const;
     QString groupAddressText() const;
 
-    int selectedChannel() const { return m_selectedChannel; }
+    int selectedChannel() const { return m_chartModel->selectedChannel(); }
     void selectChannel(int channel);
     // The quantity drawn: the selected one, or the first shown one when the
     // settings hide it.
@@ -106,6 +110,9 @@ private:
     void refreshTopBar(const DeviceModel& device);
     void refreshPauseButton();
     QWidget* buildThirdRow();
+    QWidget* buildListPanel(QWidget* parent);
+    QLayout* buildListHeader(QWidget* listPanel);
+    void buildListView(QWidget* listPanel);
     QWidget* buildChartPanel(QWidget* parent);
     QWidget* buildChartColumn(QWidget* parent);
     void fitChartHeights();
@@ -115,7 +122,7 @@ private:
     void onStateChanged();
     void refreshFrame();
     void refreshChart();
-    void refreshChartColumn(const QDateTime& start, const QDateTime& end);
+    void drawChartColumn(const PanelChartModel::Frame& frame);
     void refreshList();
 
     const PanelFamily& m_family;
@@ -123,11 +130,9 @@ private:
     MeasuringPanelBase* m_core;
     // The registry's copy of the device, which the status items read.
     std::shared_ptr<DeviceRx> m_deviceRx;
-    PanelSeriesCache m_cache;
-    int m_selectedChannel = 0;
+    PanelChartModel* m_chartModel;
     int m_optionsChannel = -1; // the quantity whose chart options are set
     qint64 m_listReceivedCount = 0;
-    qint64 m_cachedCount = -1; // readings taken when the chart cache was made
 
     SubPageStack* m_stack = nullptr;
     PanelCardsView* m_cards = nullptr;

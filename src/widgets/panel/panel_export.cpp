@@ -3,6 +3,7 @@
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "controllers/panel/template/panel_core_family.h"
 #include "controllers/panel/template/panel_csv.h"
+#include "controllers/panel/template/panel_export_frame.h"
 #include "models/device_model.h"
 #include "platform/toast_util.h"
 #include "services/file_service.h"
@@ -15,39 +16,34 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <exception>
-
 namespace PanelExport
 {
 
 QCoro::Task<void> saveToFile(QWidget* parent, MeasuringPanelBase& core)
 {
-    if (!core.device())
+    const PanelExportFrame frame = PanelExportFrame::of(core, QDateTime::currentDateTime());
+    switch (frame.outcome) {
+    case PanelExportFrame::Outcome::NoDevice:
         co_return;
-    const DeviceModel device = *core.device();
-    const std::vector<MarkedMeasurement> entries = PanelCsv::entriesToSave(core);
-    if (entries.empty()) {
+    case PanelExportFrame::Outcome::NoData:
         ToastUtil::showInfo(tr_("no_data_to_save"));
         co_return;
-    }
-    QString text;
-    try {
-        text = PanelCsv::build(core.family(), entries, device);
-    } catch (const std::exception& e) {
-        ToastUtil::showError(
-            tr_(core.family().exportFailKey) + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+    case PanelExportFrame::Outcome::Failed:
+        ToastUtil::showError(frame.error);
         co_return;
+    case PanelExportFrame::Outcome::Ready:
+        break;
     }
+    const bool brief = core.family().briefSaveDialog;
     QPointer<QWidget> guard(parent);
     FileService files;
-    const QString name = FileService::csvFileName(device.deviceId, QDateTime::currentDateTime());
-    const std::optional<QFileInfo> file = co_await files.saveDeviceCsvFile(device.deviceId, name, text);
+    const std::optional<QFileInfo> file
+        = co_await files.saveDeviceCsvFile(frame.deviceId, frame.fileName, frame.text);
     if (!file) {
         ToastUtil::showError(tr_("save_failed"));
         co_return;
     }
-    auto* dialog = new SaveSuccessDialog(
-        *file, device.deviceId, guard ? guard->window() : nullptr, core.family().briefSaveDialog);
+    auto* dialog = new SaveSuccessDialog(*file, frame.deviceId, guard ? guard->window() : nullptr, brief);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

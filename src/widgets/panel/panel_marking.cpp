@@ -2,34 +2,28 @@
 
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "controllers/panel/template/panel_core_family.h"
+#include "controllers/panel/template/panel_mark_model.h"
 #include "widgets/panel/mark_note_dialog.h"
 
-#include <QPointer>
+#include <memory>
 
 namespace PanelMarking
 {
 
 void markMeasurement(MeasuringPanelBase& core, QWidget* dialogParent)
 {
-    if (core.beginMark() != MeasuringPanelBase::MarkStart::Started)
+    auto model = std::make_unique<PanelMarkModel>(core);
+    if (model->start() != PanelMarkModel::Step::AskNote)
         return;
-    if (core.settings().markWithoutNote) {
-        core.completeMark(QString());
-        return;
-    }
-    const PanelCoreFamily& family = core.family();
-    const MeasurementPtr target = core.markTarget();
-    const QStringList lines
-        = family.markDialogLines ? family.markDialogLines(*target, core.settings()) : QStringList();
-    auto* dialog = new MarkNoteDialog(lines, dialogParent, family.marking.dialogTitleKey,
-        family.marking.multiLineNote ? MarkNoteDialog::NoteField::MultiLine
-                                     : MarkNoteDialog::NoteField::SingleLine);
+    auto* dialog = new MarkNoteDialog(model->noteLines(), dialogParent, model->titleKey(),
+        model->multiLineNote() ? MarkNoteDialog::NoteField::MultiLine
+                               : MarkNoteDialog::NoteField::SingleLine);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<MeasuringPanelBase> panel(&core);
-    QObject::connect(dialog, &MarkNoteDialog::noteResult, &core, [panel](std::optional<QString> note) {
-        if (panel)
-            panel->completeMark(note);
-    });
+    // The model lives as long as its dialog; it hands the answer to the core while the core lives.
+    PanelMarkModel* flow = model.release();
+    flow->setParent(dialog);
+    QObject::connect(dialog, &MarkNoteDialog::noteResult, &core,
+        [flow](std::optional<QString> note) { flow->answer(note); });
     dialog->open();
 }
 

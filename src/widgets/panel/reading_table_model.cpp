@@ -1,5 +1,6 @@
 #include "widgets/panel/reading_table_model.h"
 
+#include "controllers/panel/template/panel_list_rows.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 
@@ -23,14 +24,7 @@ QStringList ReadingTableModel::columnKeys() const
 void ReadingTableModel::refresh(const std::vector<MarkedMeasurement>& buffer, const DeviceSettings& settings,
     const std::optional<DeviceModel>& device, const MeasuringPanelBase* core)
 {
-    std::vector<MarkedMeasurement> rows;
-    const int limit = m_family.listRowLimit;
-    rows.reserve(size_t(std::min<qsizetype>(limit, qsizetype(buffer.size()))));
-    for (auto it = buffer.rbegin(); it != buffer.rend() && int(rows.size()) < limit; ++it) {
-        if (settings.listOnlyMarked && !it->isMarked)
-            continue;
-        rows.push_back(*it);
-    }
+    std::vector<MarkedMeasurement> rows = PanelListRows::select(buffer, settings, m_family.listRowLimit);
     QList<PanelListColumn> columns = m_columnsKept ? m_columns
         : m_family.listColumns                     ? m_family.listColumns(settings, rows, core)
                                                    : QList<PanelListColumn>();

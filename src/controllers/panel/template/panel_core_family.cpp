@@ -31,3 +31,20 @@ QList<PanelListColumn> deviceListColumns()
             [](const MarkedMeasurement& e, const DeviceModel*) { return e.note.value_or(QString()); } },
     };
 }
+
+PanelPlatformRules PanelCoreFamily::rules(PanelPlatform platform) const
+{
+    if (platform == PanelPlatform::Mobile)
+        return mobile;
+    return PanelPlatformRules { buffer.overflow, buffer.max, buffer.keep,
+        PanelRedrawPace { PanelRedrawPace::Kind::Throttle, redrawIntervalMs }, listRowLimit };
+}
+
+void PanelCoreFamily::setDesktopRules(const PanelPlatformRules& desktop)
+{
+    buffer.overflow = desktop.overflow;
+    buffer.max = desktop.bufferMax;
+    buffer.keep = desktop.bufferKeep;
+    redrawIntervalMs = desktop.redraw.ms;
+    listRowLimit = desktop.listRowLimit;
+}

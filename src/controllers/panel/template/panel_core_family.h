@@ -148,6 +148,43 @@ struct PanelBufferPolicy {
     std::function<QVariant(const MeasurementModel&)> resetKey;
 };
 
+// The pages a family's live panel is shown on.
+enum class PanelPlatform { Desktop, Mobile };
+
+// How a page paces its redraws after readings. Throttle: at most one redraw
+// per `ms`, at once when that long has passed since the last one, with a
+// trailing redraw (RedrawThrottle); Debounce: one redraw `ms` after the last
+// reading of a burst.
+struct PanelRedrawPace {
+    enum class Kind { Throttle, Debounce };
+    Kind kind = Kind::Throttle;
+    int ms = 1000;
+
+    bool operator==(const PanelRedrawPace&) const = default;
+};
+
+// What one platform's page changes in a family's live panel: the buffer's
+// bound and trim rule (as PanelBufferPolicy: above bufferMax the newest
+// bufferKeep remain, or the oldest go one by one), the redraw pace and the
+// list's length. Default: the desktop's.
+struct PanelPlatformRules {
+    PanelBufferPolicy::Overflow overflow = PanelBufferPolicy::Overflow::Trim;
+    int bufferMax = 2000;
+    int bufferKeep = 1500;
+    PanelRedrawPace redraw;
+    int listRowLimit = 100;
+
+    // The mobile page's unless a family says otherwise: above 1000 entries
+    // the oldest go, a redraw 100 ms after the last reading, the newest 200 listed.
+    static PanelPlatformRules mobileDefaults()
+    {
+        return PanelPlatformRules { PanelBufferPolicy::Overflow::DropOldest, 1000, 1000,
+            PanelRedrawPace { PanelRedrawPace::Kind::Debounce, 100 }, 200 };
+    }
+
+    bool operator==(const PanelPlatformRules&) const = default;
+};
+
 // Which samples of the buffer the chart draws, at positions shared by every
 // series of the family.
 //  - up to maxPoints entries: all of them, oldest first;
@@ -200,9 +237,11 @@ struct PanelCoreFamily {
     QList<PanelQuantity> quantities;
     QList<PanelCommand> openCommands;
 
+    // The desktop page's buffer (its bound and trim rule are the desktop's
+    // platform rules; see rules()).
     PanelBufferPolicy buffer;
     PanelMarkPolicy marking;
-    // At most one redraw per this many ms, with a trailing redraw.
+    // Desktop: at most one redraw per this many ms, with a trailing redraw.
     int redrawIntervalMs = 1000;
     PanelThinning thinning;
     // The chart's points, for a family whose points depend on more than their
@@ -235,7 +274,7 @@ struct PanelCoreFamily {
     // The success toast after the local data was cleared; empty: none.
     QString clearToastKey;
 
-    // List: the newest rows up to the limit, newest first. The columns may
+    // List: the newest rows up to the limit (the desktop's), newest first. The columns may
     // depend on the rows listed (newest first) and on the family state.
     int listRowLimit = 100;
     // Above 0: the columns' relative widths are their widths in pixels, the
@@ -288,7 +327,16 @@ struct PanelCoreFamily {
     // icon beside its title, no file-size line.
     bool briefSaveDialog = false;
 
+    // The mobile page's buffer, redraw pace and list length; the desktop's
+    // are the buffer, redrawIntervalMs and listRowLimit above.
+    PanelPlatformRules mobile = PanelPlatformRules::mobileDefaults();
+
     bool owns(const QString& modelCode) const { return modelCodes.contains(modelCode); }
+
+    // One platform's rules, read from the family's fields.
+    PanelPlatformRules rules(PanelPlatform platform) const;
+    // Sets the desktop's fields from its rules (the pace is always a throttle there).
+    void setDesktopRules(const PanelPlatformRules& desktop);
 
     // The clipboard text of a tapped row (see PanelCopyLine); `columnKeys`
     // are the keys of the columns the list shows.

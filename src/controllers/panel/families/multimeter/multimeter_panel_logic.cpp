@@ -38,13 +38,19 @@ const MultimeterNoLcdMeasurement& readingOf(const MarkedMeasurement& e)
 const QString kRules = QStringLiteral("conversionRules");
 const QString kTransform = QStringLiteral("transformStr");
 
+// Both models' mobile page: above 2000 the oldest go, a redraw 150 ms after
+// the last reading, the newest 200 listed.
+const PanelPlatformRules kMobileRules { PanelBufferPolicy::Overflow::DropOldest, 2000, 2000,
+    PanelRedrawPace { PanelRedrawPace::Kind::Debounce, 150 }, 200 };
+
 ModelTraits makeTraits(Model model)
 {
     if (model == Model::NoLcd)
         return ModelTraits {
             .modelCode = QStringLiteral("H4"),
             .openCommands = { PanelCommand { 0x0806, {} }, PanelCommand { 0x0803, {} } },
-            .overflow = PanelBufferPolicy::Overflow::Trim,
+            .desktop = PanelPlatformRules { PanelBufferPolicy::Overflow::Trim, 2000, 1500, {}, 100 },
+            .mobile = kMobileRules,
             .leftGears = { 1, 4, 6, 8, 12, 10 },
             .rightGears = { 2, 5, 7, 11, 13 },
             .offersZero = true,
@@ -52,7 +58,6 @@ ModelTraits makeTraits(Model model)
             .gearDialogWidth = 0,
             .chartDivisor = 1e6,
             .thinning = PanelThinning { 500, true, false },
-            .listRowLimit = 100,
             .listEmptyKey = QStringLiteral("no_measurement_data"),
             .guardToastKey = QStringLiteral("share_permission_not_controllable"),
             .paramResultToastKey = QStringLiteral("setting_success"),
@@ -64,7 +69,8 @@ ModelTraits makeTraits(Model model)
     return ModelTraits {
         .modelCode = QStringLiteral("H5"),
         .openCommands = {},
-        .overflow = PanelBufferPolicy::Overflow::DropOldest,
+        .desktop = PanelPlatformRules { PanelBufferPolicy::Overflow::DropOldest, 2000, 2000, {}, 200 },
+        .mobile = kMobileRules,
         .leftGears = { 1, 3, 4, 6, 8, 9, 12, 10 },
         .rightGears = { 2, 5, 7, 11, 13, 14 },
         .offersZero = false,
@@ -72,7 +78,6 @@ ModelTraits makeTraits(Model model)
         .gearDialogWidth = 500,
         .chartDivisor = 1e3,
         .thinning = PanelThinning { 2000, false, false },
-        .listRowLimit = 200,
         .listEmptyKey = QStringLiteral("no_data"),
         .guardToastKey = QStringLiteral("device_share_permission_denied"),
         .paramResultToastKey = QStringLiteral("set_success"),
@@ -244,9 +249,8 @@ PanelCoreFamily makeCoreFamily(Model model)
     };
     f.quantities = { value };
     f.openCommands = t.openCommands;
-    f.buffer.overflow = t.overflow;
-    f.buffer.max = 2000;
-    f.buffer.keep = 1500;
+    f.setDesktopRules(t.desktop);
+    f.mobile = t.mobile;
     // Values of two gears are not one series.
     f.buffer.resetKey = [](const MeasurementModel& m) {
         return QVariant(static_cast<const MultimeterNoLcdMeasurement&>(m).gear);
@@ -290,7 +294,6 @@ PanelCoreFamily makeCoreFamily(Model model)
             conversionLine(rules.conversionCheck, rules.conversionList, r.gear, r.baseUnitValue(), texts));
     };
     f.clearToastKey = t.clearToastKey;
-    f.listRowLimit = t.listRowLimit;
     f.listEmptyKey = t.listEmptyKey;
     f.briefSaveDialog = t.briefSaveDialog;
     f.listColumns

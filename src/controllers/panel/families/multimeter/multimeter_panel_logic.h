@@ -37,8 +37,11 @@ struct ModelTraits {
     QString modelCode;
     // Sent when the page opens (no reply awaited); the H5 sends none.
     QList<PanelCommand> openCommands;
-    // Above 2000 readings: the newest 1500 (H4) or drop the oldest (H5).
-    PanelBufferPolicy::Overflow overflow;
+    // Buffer, redraw pace and list of each page. Above 2000 readings the
+    // desktop keeps the newest 1500 (H4) or drops the oldest (H5), the mobile
+    // page drops the oldest; the mobile page redraws 150 ms after the last reading.
+    PanelPlatformRules desktop;
+    PanelPlatformRules mobile;
     // The gear dialog's two columns, top to bottom.
     QList<int> leftGears;
     QList<int> rightGears;
@@ -49,7 +52,6 @@ struct ModelTraits {
     // (V, mA, Ω, W, and 1000 ℃ so that 25 ℃ plots as 0.0), 10^3 on the H5.
     double chartDivisor;
     PanelThinning thinning; // H4: 500 padded; H5: every reading (≤ 2000)
-    int listRowLimit;
     QString listEmptyKey; // the list's text while it has no row
     QString guardToastKey;
     QString paramResultToastKey; // "setParamResult" with success true

@@ -1,0 +1,159 @@
+#include "controllers/panel/template/panel_chart_model.h"
+
+#include "controllers/panel/template/measuring_panel_base.h"
+#include "controllers/panel/template/panel_core_family.h"
+
+PanelChartModel::PanelChartModel(
+    MeasuringPanelBase& core, Layout layout, std::optional<int> windowQuantity, QObject* parent)
+    : QObject(parent)
+    , m_core(core)
+    , m_layout(layout)
+    , m_windowQuantity(windowQuantity)
+{
+    connect(&core, &MeasuringPanelBase::bufferReset, this, &PanelChartModel::windowReset);
+}
+
+PanelChartModel::~PanelChartModel() = default;
+
+bool PanelChartModel::selectChannel(int channel)
+{
+    const bool changed = channel != m_selectedChannel;
+    m_selectedChannel = channel;
+    if (changed)
+        emit selectedChannelChanged();
+    return changed;
+}
+
+int PanelChartModel::effectiveChannel() const
+{
+    const PanelCoreFamily& family = m_core.family();
+    const DeviceSettings& s = m_core.settings();
+    auto shown = [&](int c) {
+        return c >= 0 && c < family.quantities.size()
+            && (!family.quantities[c].shown || family.quantities[c].shown(s));
+    };
+    int channel = m_selectedChannel;
+    if (!shown(channel)) {
+        for (int c = 0; c < family.quantities.size(); ++c)
+            if (shown(c)) {
+                channel = c;
+                break;
+            }
+    }
+    return family.chartQuantity ? family.chartQuantity(channel, m_core) : channel;
+}
+
+QList<int> PanelChartModel::toggleChannels() const
+{
+    const PanelCoreFamily& family = m_core.family();
+    const DeviceSettings& s = m_core.settings();
+    QList<int> channels;
+    for (int c = 0; c < family.quantities.size(); ++c)
+        if (!family.quantities[c].shown || family.quantities[c].shown(s))
+            channels << c;
+    if (channels.isEmpty() && !family.quantities.isEmpty())
+        channels << 0;
+    return channels;
+}
+
+int PanelChartModel::highlightedToggle() const
+{
+    return std::max(0, int(toggleChannels().indexOf(m_selectedChannel)));
+}
+
+void PanelChartModel::noteRedraw()
+{
+    // A redraw the registry asked for, with no reading taken since the last
+    // one, leaves the cache as it is.
+    if (!m_cache.valid || m_core.trimmedSinceLastRedraw() || m_cachedCount != m_core.receivedCount())
+        rebuild();
+}
+
+void PanelChartModel::noteStateChanged()
+{
+    if (m_core.trimmedSinceLastRedraw())
+        m_cache.valid = false;
+}
+
+void PanelChartModel::startAfresh()
+{
+    emit windowReset();
+}
+
+void PanelChartModel::rebuild()
+{
+    m_cache.rebuild(m_core.family(), m_core.measurements());
+    m_cachedCount = m_core.receivedCount();
+}
+
+// A toggle chart names a series without points by its number, the charts of
+// every quantity by its label.
+QList<PanelChartModel::Series> PanelChartModel::seriesOf(int quantity, bool numberedNames) const
+{
+    const QList<PanelSeries> setups = m_core.family().quantities[quantity].series();
+    const QList<QList<ChartDataPoint>> lists = m_cache.group(quantity);
+    QList<Series> drawn;
+    drawn.reserve(lists.size());
+    for (qsizetype i = 0; i < lists.size(); ++i) {
+        const QList<ChartDataPoint>& points = lists[i];
+        // A series takes the label its points were made with.
+        QString name;
+        if (!points.isEmpty())
+            name = points.first().seriesName;
+        else
+            name = numberedNames ? QStringLiteral("系列%1").arg(i + 1) : setups.value(i).label();
+        drawn.append({ name, setups.value(i).argb, points });
+    }
+    return drawn;
+}
+
+PanelChartModel::Frame PanelChartModel::frame()
+{
+    Frame f;
+    const auto& buffer = m_core.measurements();
+    f.hasReadings = !buffer.empty();
+    if (buffer.empty()) {
+        // The cache goes with the data (a clear): the next reading rebuilds it.
+        m_cache.valid = false;
+        return f;
+    }
+    if (!m_cache.valid || m_cache.length != int(buffer.size()) || m_core.trimmedSinceLastRedraw())
+        rebuild();
+    if (m_cache.series.isEmpty())
+        return f;
+    const bool toggle = m_layout == Layout::Toggle;
+    const int channel = toggle ? effectiveChannel() : 0;
+    if (channel < 0 || channel >= m_cache.groupStart.size())
+        return f;
+    const int windowChannel = m_windowQuantity.value_or(channel);
+    const QList<ChartDataPoint> window = m_cache.series.value(m_cache.groupStart.value(windowChannel, -1));
+    const ChartDataPoint* first = nullptr;
+    const ChartDataPoint* last = nullptr;
+    for (const ChartDataPoint& p : window)
+        if (!p.absent) {
+            if (!first)
+                first = &p;
+            last = &p;
+        }
+    const QDateTime now = QDateTime::currentDateTime();
+    f.start = first ? first->time : now.addSecs(-60);
+    f.end = last ? last->time : now;
+    f.channel = channel;
+    f.draws = true;
+    if (toggle) {
+        f.charts.append(seriesOf(channel, true));
+        return f;
+    }
+    const int quantities = std::min(int(m_core.family().quantities.size()), int(m_cache.groupStart.size()));
+    QList<Series> combined;
+    for (int q = 0; q < quantities; ++q) {
+        QList<Series> drawn = seriesOf(q, false);
+        if (m_layout == Layout::Stacked)
+            f.charts.append(drawn);
+        else
+            combined.append(drawn);
+    }
+    if (m_layout == Layout::Combined)
+        f.charts.append(combined);
+    return f;
+}

@@ -1,0 +1,111 @@
+// Each family's desktop and mobile panel rules (buffer bound and trim rule,
+// redraw pace, list length) against the figures of the family table the
+// pages are built to.
+#include "controllers/panel/families/battery_pack/batt_collect_panel_logic.h"
+#include "controllers/panel/families/dc/dc_collect_panel_logic.h"
+#include "controllers/panel/families/multi_channel_dc/multi_channel_dc_collect_panel_logic.h"
+#include "controllers/panel/families/multimeter/multimeter_panel_logic.h"
+#include "controllers/panel/families/single_phase_ac/single_phase_ac_collect_panel_logic.h"
+#include "controllers/panel/families/single_voltage/single_voltage_collect_panel_logic.h"
+#include "controllers/panel/families/temperature/temperature_collect_panel_logic.h"
+#include "controllers/panel/families/three_phase_ac/three_phase_ac_collect_panel_logic.h"
+#include "controllers/panel/families/transmitter/d9_transmitter_panel_logic.h"
+#include "controllers/panel/template/measuring_panel_base.h"
+#include "controllers/panel/template/panel_core_family.h"
+#include "controllers/panel/template/redraw_throttle.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace panel_platform_rules_test
+{
+
+namespace
+{
+
+using Overflow = PanelBufferPolicy::Overflow;
+using Pace = PanelRedrawPace::Kind;
+
+PanelPlatformRules rules(Overflow overflow, int max, int keep, Pace pace, int ms, int list)
+{
+    return PanelPlatformRules { overflow, max, keep, PanelRedrawPace { pace, ms }, list };
+}
+
+// The desktop: above 2000 the newest 1500, at most one redraw a second, 100 rows.
+PanelPlatformRules desktop(int list = 100)
+{
+    return rules(Overflow::Trim, 2000, 1500, Pace::Throttle, 1000, list);
+}
+// The mobile page: above 1000 the oldest go, 100 ms debounce, 200 rows.
+PanelPlatformRules mobile()
+{
+    return rules(Overflow::DropOldest, 1000, 1000, Pace::Debounce, 100, 200);
+}
+
+struct Row {
+    const char* families;
+    const PanelCoreFamily& family;
+    PanelPlatformRules desktop;
+    PanelPlatformRules mobile;
+};
+
+std::string describe(const PanelPlatformRules& r)
+{
+    return (r.overflow == Overflow::Trim ? "trim " : "drop-oldest ") + std::to_string(r.bufferMax) + '/'
+        + std::to_string(r.bufferKeep) + (r.redraw.kind == Pace::Throttle ? " throttle " : " debounce ")
+        + std::to_string(r.redraw.ms) + " ms, list " + std::to_string(r.listRowLimit);
+}
+
+// Only the bound matters for a buffer that drops its oldest entries.
+bool sameRules(PanelPlatformRules a, PanelPlatformRules b)
+{
+    if (a.overflow == Overflow::DropOldest)
+        a.bufferKeep = b.bufferKeep;
+    return a == b;
+}
+
+}
+
+TEST(PanelPlatformRules, EachFamilysDesktopAndMobileFiguresMatchTheFamilyTable)
+{
+    const QList<Row> table {
+        { "D4/D5/D6", DCCollect::coreFamily(), desktop(), mobile() },
+        { "D3", SingleVoltageCollect::coreFamily(QStringLiteral("D3")), desktop(), mobile() },
+        { "A3", SingleVoltageCollect::coreFamily(QStringLiteral("A3")), desktop(), mobile() },
+        { "D7", MultiChannelDCCollect::coreFamily(), desktop(), mobile() },
+        { "D8", BattCollect::coreFamily(), desktop(), mobile() },
+        { "D9", D9Transmitter::coreFamily(), desktop(), mobile() },
+        { "A6/A7", SinglePhaseACCollect::coreFamily(), desktop(), mobile() },
+        { "A8", ThreePhaseACCollect::coreFamily(ThreePhaseACCollect::Model::A8), desktop(50), mobile() },
+        { "A9", ThreePhaseACCollect::coreFamily(ThreePhaseACCollect::Model::A9), desktop(50), mobile() },
+        { "E6", TemperatureCollect::tempHumidityCoreFamily(), desktop(), mobile() },
+        { "E5", TemperatureCollect::twoChannelCoreFamily(), desktop(), mobile() },
+        { "H4", Multimeter::coreFamily(Multimeter::Model::NoLcd), desktop(),
+            rules(Overflow::DropOldest, 2000, 2000, Pace::Debounce, 150, 200) },
+        { "H5", Multimeter::coreFamily(Multimeter::Model::ColourScreen),
+            rules(Overflow::DropOldest, 2000, 2000, Pace::Throttle, 1000, 200),
+            rules(Overflow::DropOldest, 2000, 2000, Pace::Debounce, 150, 200) },
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.families);
+        const PanelPlatformRules d = row.family.rules(PanelPlatform::Desktop);
+        const PanelPlatformRules m = row.family.rules(PanelPlatform::Mobile);
+        EXPECT_TRUE(sameRules(d, row.desktop)) << describe(d) << " vs " << describe(row.desktop);
+        EXPECT_TRUE(sameRules(m, row.mobile)) << describe(m) << " vs " << describe(row.mobile);
+    }
+}
+
+// The desktop core takes its bound and pace from the desktop rules.
+TEST(PanelPlatformRules, TheDesktopCoreRunsOnItsRules)
+{
+    PanelCoreFamily family = DCCollect::coreFamily();
+    family.setDesktopRules(rules(Overflow::DropOldest, 30, 0, Pace::Throttle, 250, 7));
+    EXPECT_EQ(family.listRowLimit, 7);
+    MeasuringPanelBase core(family, std::nullopt);
+    EXPECT_EQ(core.throttle().intervalMs(), 250);
+    EXPECT_TRUE(
+        family.rules(PanelPlatform::Desktop) == rules(Overflow::DropOldest, 30, 0, Pace::Throttle, 250, 7));
+}
+
+}
