@@ -9,9 +9,9 @@
 #include "views/desktop/home/device_card_exceed.h"
 #include "views/desktop/set_exceed_limits_desktop/d9_set_exceed_limits_desktop.h"
 #include "views/desktop/set_exceed_limits_desktop/dc_collect_set_exceed_limits_desktop.h"
-#include "views/desktop/set_exceed_limits_desktop/frame/limit_page_family.h"
 #include "views/desktop/set_exceed_limits_desktop/set_exceed_limits_desktop.h"
 #include "views/desktop/set_exceed_limits_desktop/single_voltage_collect_set_exceed_limits_desktop.h"
+#include "widgets/limits/limit_page_family.h"
 #include "widgets/panel/panel_family.h"
 
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "views/desktop/set_exceed_limits_desktop/frame/limit_page_style.h"
+#include "widgets/limits/limit_page_style.h"
 
 #include "widgets/app_theme.h"
 

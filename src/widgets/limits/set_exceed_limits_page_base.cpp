@@ -1,14 +1,14 @@
-#include "views/desktop/set_exceed_limits_desktop/frame/set_exceed_limits_page_base.h"
+#include "widgets/limits/set_exceed_limits_page_base.h"
 
 #include "controllers/limits/limit_controller.h"
 #include "platform/router.h"
 #include "translations/app_translations.h"
-#include "views/desktop/set_exceed_limits_desktop/frame/limit_badge.h"
-#include "views/desktop/set_exceed_limits_desktop/frame/limit_page_style.h"
-#include "views/desktop/set_exceed_limits_desktop/frame/limit_repeat_region.h"
-#include "views/desktop/set_exceed_limits_desktop/frame/limit_summary_card.h"
 #include "views/route_pages.h"
 #include "widgets/app_theme.h"
+#include "widgets/limits/limit_badge.h"
+#include "widgets/limits/limit_page_style.h"
+#include "widgets/limits/limit_repeat_region.h"
+#include "widgets/limits/limit_summary_card.h"
 #include "widgets/page_app_bar.h"
 
 #include <QApplication>

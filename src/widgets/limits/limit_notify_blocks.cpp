@@ -1,14 +1,14 @@
-#include "views/desktop/set_exceed_limits_desktop/frame/limit_notify_blocks.h"
+#include "widgets/limits/limit_notify_blocks.h"
 
 #include "controllers/limits/limit_controller.h"
 #include "platform/host_settings.h"
 #include "platform/router.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
-#include "views/desktop/set_exceed_limits_desktop/frame/limit_badge.h"
-#include "views/desktop/set_exceed_limits_desktop/frame/limit_page_style.h"
 #include "widgets/app_theme.h"
 #include "widgets/learn_more_button.h"
+#include "widgets/limits/limit_badge.h"
+#include "widgets/limits/limit_page_style.h"
 #include "widgets/network_image_cache.h"
 #include "widgets/toggle_switch.h"
 

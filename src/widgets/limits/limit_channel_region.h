@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/limits/limit_family.h"
-#include "views/desktop/set_exceed_limits_desktop/frame/limit_page_family.h"
+#include "widgets/limits/limit_page_family.h"
 
 #include <QList>
 #include <QString>

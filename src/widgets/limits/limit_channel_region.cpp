@@ -1,9 +1,9 @@
-#include "views/desktop/set_exceed_limits_desktop/frame/limit_channel_region.h"
+#include "widgets/limits/limit_channel_region.h"
 
 #include "controllers/limits/limit_controller.h"
 #include "translations/app_translations.h"
-#include "views/desktop/set_exceed_limits_desktop/frame/limit_page_style.h"
 #include "widgets/app_theme.h"
+#include "widgets/limits/limit_page_style.h"
 #include "widgets/toggle_switch.h"
 
 #include <QHBoxLayout>
