@@ -3,7 +3,6 @@
 #include "controllers/limits/limit_controller.h"
 #include "platform/router.h"
 #include "translations/app_translations.h"
-#include "views/route_pages.h"
 #include "widgets/app_theme.h"
 #include "widgets/limits/limit_badge.h"
 #include "widgets/limits/limit_page_style.h"
@@ -29,7 +28,7 @@ SetExceedLimitsPageBase::SetExceedLimitsPageBase(const LimitPageFamily& family, 
 {
     setObjectName(family.pageClass);
     const QVariant argument = Router::arguments();
-    if (hasDeviceArgument(argument))
+    if (argument.metaType() == QMetaType::fromType<DeviceModel>())
         m_device = argument.value<DeviceModel>();
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
