@@ -3,6 +3,9 @@
 #include "routes.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace fake
 {
@@ -60,6 +63,37 @@ bool wellFormedLimitChannels(const nlohmann::ordered_json& channels)
             if (!ch.contains(key) || !ch[key].is_number_integer() || (ch[key] != 0 && ch[key] != 1))
                 return false;
     }
+    return true;
+}
+
+// The names the families with a fixed row list store, in their pages' row
+// order; for their models the service takes exactly these. Other models'
+// lists are free.
+const std::vector<std::string>* fixedLimitNames(const std::string& deviceId)
+{
+    static const std::map<std::string, std::vector<std::string>> names = [] {
+        const std::vector<std::string> single = { "电压", "电流", "功率" };
+        std::vector<std::string> a8 = { "A相电压", "B相电压", "C相电压", "A相电流", "B相电流", "C相电流",
+            "A相功率", "B相功率", "C相功率" };
+        std::vector<std::string> a9 = a8;
+        a9.insert(a9.end(), { "零线电流", "A相温度", "B相温度", "C相温度" });
+        return std::map<std::string, std::vector<std::string>> {
+            { "D7", { "电压1", "电流1", "功率1", "电压2", "电流2", "功率2" } },
+            { "D8", { "总电压", "单串电压", "电流" } }, { "A6", single }, { "A7", single }, { "A8", a8 },
+            { "A9", a9 }
+        };
+    }();
+    const auto it = names.find(deviceId.substr(0, 2));
+    return it == names.end() ? nullptr : &it->second;
+}
+
+bool namesMatch(const nlohmann::ordered_json& channels, const std::vector<std::string>& names)
+{
+    if (channels.size() != names.size())
+        return false;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (channels[i]["channel_name"] != names[i])
+            return false;
     return true;
 }
 
@@ -171,6 +205,8 @@ void registerGroupRoutes(FakeService& service)
         }
         if (!freq || !wellFormedLimitChannels(channels))
             return Reply::error(5000, "参数错误");
+        if (const auto* names = fixedLimitNames(id); names && !namesMatch(channels, *names))
+            return Reply::error(5000, "通道列表与设备型号不符");
         auto flag = [&c](const char* key) { return c.field(key) == "1" ? 1 : 0; };
         auto optText = [&c](const char* key) -> nlohmann::ordered_json {
             return c.has(key) ? nlohmann::ordered_json(c.field(key)) : nlohmann::ordered_json(nullptr);
