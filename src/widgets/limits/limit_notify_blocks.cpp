@@ -194,6 +194,12 @@ void LimitTargetBlock::refresh()
     m_selector->setEnabled(!m_entries.isEmpty());
 }
 
+void LimitWechatBlock::setPlainGreyUnbound(bool on)
+{
+    m_plainGreyUnbound = on;
+    refresh();
+}
+
 LimitWechatBlock::LimitWechatBlock(LimitController& controller, QWidget* parent)
     : QWidget(parent)
     , m_controller(controller)
@@ -306,6 +312,7 @@ void LimitWechatBlock::refresh()
         m_name->setObjectName(QStringLiteral("limitPale"));
         m_name->setText(tr_("wechat_not_bound"));
     }
+    m_name->setProperty("tone", !m_bound && m_plainGreyUnbound ? QStringLiteral("grey") : QString());
     m_name->style()->unpolish(m_name);
     m_name->style()->polish(m_name);
     m_bindingRow->setCursor(m_bound ? Qt::ArrowCursor : Qt::PointingHandCursor);

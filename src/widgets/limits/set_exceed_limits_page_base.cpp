@@ -100,6 +100,9 @@ void SetExceedLimitsPageBase::buildBody()
     m_wechat = new LimitWechatBlock(*m_controller, blocks);
     m_targets << new LimitTargetBlock(m_controller, Kind::Phone, blocks)
               << new LimitTargetBlock(m_controller, Kind::Sms, blocks);
+    if (m_family.blockLook.smsOnPageBackground)
+        m_targets.last()->selector()->setProperty("tone", QStringLiteral("page"));
+    m_wechat->setPlainGreyUnbound(m_family.blockLook.plainGreyUnbound);
     blocks->addPiece(m_targets[0]);
     blocks->addPiece(m_wechat);
     blocks->addPiece(m_targets[1]);

@@ -14,6 +14,7 @@ const LimitPageFamily& ThreePhaseACA9SetExceedLimitsDesktopPage::family()
         QStringLiteral("ThreePhaseACA9SetExceedLimitsDesktopPage"),
         [](LimitController& c, QWidget* parent) -> LimitChannelRegion* {
             return new LimitPhaseCards(c, LimitFamily::threePhaseA9().groups, 12, parent);
-        } };
+        },
+        { .smsOnPageBackground = true, .plainGreyUnbound = true } };
     return f;
 }

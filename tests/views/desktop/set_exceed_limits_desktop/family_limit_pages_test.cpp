@@ -4,6 +4,7 @@
 // Device Alerts opened from each family's panel.
 #include "limit_pages_fixture.h"
 
+#include "widgets/app_theme.h"
 #include "widgets/limits/limit_live_rows.h"
 
 namespace family_limit_pages_test
@@ -347,6 +348,36 @@ TEST_F(FamilyLimitPagesTest, DeviceAlertsFromEachPanelSaveAndThePanelsCopyFollow
             });
         ASSERT_NE(stored, copy.exceedLimitV2->channels.end()) << k.device;
         EXPECT_EQ(stored->exceedUpperValue, k.raw) << k.device;
+        Router::back();
+    }
+}
+
+TEST_F(FamilyLimitPagesTest, TheA9PageDrawsItsSmsSelectorOnThePageAndItsUnboundTextInPlainGrey)
+{
+    const struct {
+        const char* device;
+        bool own;
+    } cases[] = { { "A9A1000001", true }, { "A8A1000001", false } };
+    for (const auto& k : cases) {
+        auto* page = open(QString::fromLatin1(k.device));
+        ASSERT_TRUE(page);
+        QComboBox* sms = nullptr;
+        for (LimitTargetBlock* b : page->findChildren<LimitTargetBlock*>())
+            if (b->kind() == Kind::Sms)
+                sms = b->selector();
+        ASSERT_TRUE(sms);
+        QLabel* unbound = page->wechatBlock()->nameLabel();
+        ASSERT_FALSE(page->wechatBlock()->showsBound());
+        unbound->ensurePolished();
+        sms->ensurePolished();
+        const QColor text = unbound->palette().color(QPalette::WindowText);
+        EXPECT_EQ(text == QColor::fromRgba(0xFF9E9E9E), k.own)
+            << k.device << " " << text.name().toStdString();
+        // As drawn inside the selector's border: the theme's page background, else the fields' own.
+        const QColor field = sms->grab().toImage().pixelColor(4, sms->height() / 2);
+        const QColor expected = k.own ? AppTheme::current().scaffoldBackground
+                                      : AppThemeExtension::current().inputBackgroundColor;
+        EXPECT_EQ(field.rgb(), expected.rgb()) << k.device << " " << field.name().toStdString();
         Router::back();
     }
 }
