@@ -97,6 +97,16 @@ bool namesMatch(const nlohmann::ordered_json& channels, const std::vector<std::s
     return true;
 }
 
+// A device's limits are the device's, kept with its owner: the owner and a
+// share with control read and write one record.
+std::map<std::string, nlohmann::ordered_json>& limitsOf(Call& c, const std::string& deviceId)
+{
+    std::string owner;
+    if (c.state.anyDevice(deviceId, &owner))
+        return c.state.accounts[owner].limits;
+    return c.me().limits;
+}
+
 const Reply kNoSuchDevice = Reply::error(5001, "设备不存在或无权限");
 const Reply kWrongAccount = Reply::error(403, "账号与token不符", 403);
 }
@@ -170,7 +180,7 @@ void registerGroupRoutes(FakeService& service)
         nlohmann::ordered_json devices = nlohmann::ordered_json::array();
         for (const auto& row : c.state.deviceList(c.account)) {
             const std::string id = row.value("device_id", "");
-            auto& limits = c.state.accounts[c.account].limits;
+            auto& limits = limitsOf(c, id);
             if (auto it = limits.find(id); it != limits.end())
                 devices.push_back(it->second);
         }
@@ -183,7 +193,7 @@ void registerGroupRoutes(FakeService& service)
         const std::string id = c.field("DeviceId");
         if (!visible(c, id))
             return kNoSuchDevice;
-        auto& limits = c.me().limits;
+        auto& limits = limitsOf(c, id);
         auto it = limits.find(id);
         Reply r = Reply::ok(it != limits.end() ? it->second : defaultLimit(id, c.state.anyDevice(id)));
         r.body["code"] = 200;
@@ -223,7 +233,7 @@ void registerGroupRoutes(FakeService& service)
         limit["sms_notify_enable"] = flag("SmsNotifyEnable");
         limit["sms_notify_phone"] = optText("SmsNotifyPhone");
         limit["phone_notify_phone"] = optText("PhoneNotifyPhone");
-        c.me().limits[id] = limit;
+        limitsOf(c, id)[id] = limit;
         Reply r = Reply::ok();
         r.body["code"] = 200;
         return r;
