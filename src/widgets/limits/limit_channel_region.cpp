@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -290,9 +291,11 @@ LimitPhaseCards::LimitPhaseCards(
     , m_groups(groups)
 {
     setObjectName(QStringLiteral("limitPhaseCards"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(spacing);
+    // The cards rearrange themselves to the width they get (resizeEvent).
+    setMinimumWidth(300);
+    m_grid = new QGridLayout(this);
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_grid->setSpacing(spacing);
     for (const LimitGroup& g : groups) {
         auto* cardWidget = Style::card(this);
         cardWidget->setProperty("group", g.key);
@@ -310,8 +313,36 @@ LimitPhaseCards::LimitPhaseCards(
         QWidget* body = liveRowPair(controller, g.key, g.unit, rowsOf, g.chipLabels, cardWidget, m_rows);
         column->addWidget(body, 1);
         m_bodies << body;
-        row->addWidget(cardWidget, 1);
+        m_cards << cardWidget;
     }
+    place(int(m_cards.size()));
+}
+
+void LimitPhaseCards::place(int columns)
+{
+    m_columns = columns;
+    for (QWidget* card : m_cards)
+        m_grid->removeWidget(card);
+    for (int i = 0; i < m_cards.size(); ++i)
+        m_grid->addWidget(m_cards[i], i / columns, i % columns);
+    for (int col = 0; col < m_grid->columnCount(); ++col)
+        m_grid->setColumnStretch(col, col < columns ? 1 : 0);
+}
+
+void LimitPhaseCards::resizeEvent(QResizeEvent* e)
+{
+    // A card holds its chips from about 200 px and a row on one line from about 300 px.
+    const int n = int(m_cards.size());
+    const int spacing = m_grid->spacing();
+    int columns = std::clamp((e->size().width() + spacing) / (200 + spacing), 1, std::max(1, n));
+    const int lines = (n + columns - 1) / columns;
+    columns = lines > 0 ? (n + lines - 1) / lines : 1;
+    if (columns != m_columns)
+        place(columns);
+    const int cardWidth = (e->size().width() - (columns - 1) * spacing) / std::max(1, columns);
+    for (LimitLiveRowView* r : m_rows)
+        r->setCompact(cardWidth < 300);
+    LimitChannelRegion::resizeEvent(e);
 }
 
 void LimitPhaseCards::refresh()

@@ -102,10 +102,21 @@ public:
         LimitController& controller, const QList<LimitGroup>& groups, int spacing, QWidget* parent);
     void refresh() override;
     QList<LimitLiveRowView*> rows() const { return m_rows; }
+    int columns() const { return m_columns; }
+
+protected:
+    // Narrow pages put the cards on two lines (never a card narrower than
+    // its chips) and each field under its label.
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void place(int columns);
+
     LimitController& m_controller;
     QList<LimitGroup> m_groups;
+    QGridLayout* m_grid = nullptr;
+    QList<QWidget*> m_cards;
+    int m_columns = 0;
     QList<QWidget*> m_bodies;
     QList<LimitLiveRowView*> m_rows;
 };

@@ -101,6 +101,10 @@ LimitLiveRowView::LimitLiveRowView(
     auto* top = new QHBoxLayout;
     top->setSpacing(8);
     lines->addLayout(top);
+    m_top = top;
+    m_bottom = new QHBoxLayout;
+    m_bottom->setSpacing(8);
+    lines->addLayout(m_bottom);
     m_arrow = new QLabel(upper ? QStringLiteral("↑") : QStringLiteral("↓"), this);
     m_arrow->setObjectName(QStringLiteral("limitArrow"));
     QFont arrowFont = m_arrow->font();
@@ -126,9 +130,9 @@ LimitLiveRowView::LimitLiveRowView(
     m_field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_field->setFixedSize(80, 36);
     top->addWidget(m_field);
-    auto* unitLabel = Style::title(unit, this, 14);
-    unitLabel->setMinimumWidth(unit.isEmpty() ? 0 : 22);
-    top->addWidget(unitLabel);
+    m_unit = Style::title(unit, this, 14);
+    m_unit->setMinimumWidth(unit.isEmpty() ? 0 : 22);
+    top->addWidget(m_unit);
     if (!m_binding.chips.isEmpty()) {
         auto* chipLine = new QHBoxLayout;
         chipLine->setSpacing(8);
@@ -147,6 +151,24 @@ LimitLiveRowView::LimitLiveRowView(
         lines->addLayout(chipLine);
     }
     connect(m_field, &QLineEdit::textEdited, this, &LimitLiveRowView::typed);
+}
+
+void LimitLiveRowView::setCompact(bool compact)
+{
+    if (compact == m_compact)
+        return;
+    m_compact = compact;
+    QHBoxLayout* from = compact ? m_top : m_bottom;
+    QHBoxLayout* to = compact ? m_bottom : m_top;
+    from->removeWidget(m_field);
+    from->removeWidget(m_unit);
+    if (compact)
+        to->addStretch(1);
+    else
+        while (QLayoutItem* gap = m_bottom->takeAt(0))
+            delete gap;
+    to->addWidget(m_field);
+    to->addWidget(m_unit);
 }
 
 void LimitLiveRowView::typed(const QString& text)

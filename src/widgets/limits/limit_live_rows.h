@@ -11,6 +11,7 @@
 #include <optional>
 
 class LimitController;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class ToggleSwitch;
@@ -63,6 +64,9 @@ public:
     };
     LimitLiveRowView(LimitController& controller, Binding binding, const QString& unit, QWidget* parent);
     void refresh();
+    // Field and unit on a line of their own, for narrow cards.
+    void setCompact(bool compact);
+    bool isCompact() const { return m_compact; }
 
     QLineEdit* field() const { return m_field; }
     ToggleSwitch* toggle() const { return m_switch; }
@@ -78,5 +82,9 @@ private:
     QLabel* m_arrow = nullptr;
     ToggleSwitch* m_switch = nullptr;
     QLineEdit* m_field = nullptr;
+    QLabel* m_unit = nullptr;
+    QHBoxLayout* m_top = nullptr;
+    QHBoxLayout* m_bottom = nullptr;
+    bool m_compact = false;
     QList<LimitPhaseChip*> m_chips;
 };

@@ -382,4 +382,27 @@ TEST_F(FamilyLimitPagesTest, TheA9PageDrawsItsSmsSelectorOnThePageAndItsUnboundT
     }
 }
 
+TEST_F(FamilyLimitPagesTest, TheFiveA9CardsStandInOneLineAndWrapOnANarrowWindow)
+{
+    auto* page = open(QStringLiteral("A9A1000001"));
+    ASSERT_TRUE(page);
+    auto* cards = qobject_cast<LimitPhaseCards*>(page->channelRegion());
+    ASSERT_TRUE(cards);
+    EXPECT_TRUE(waitUntil([&] { return cards->columns() == 5; })) << cards->columns();
+    nav.resize(800, 800);
+    EXPECT_TRUE(waitUntil([&] { return cards->columns() == 3; })) << cards->columns();
+    // Every chip and field within its row once the layout has settled.
+    const auto fits = [&] {
+        for (LimitLiveRowView* r : cards->rows()) {
+            if (!r->isCompact() || !r->rect().contains(r->field()->geometry()))
+                return false;
+            for (LimitPhaseChip* chip : r->chips())
+                if (!r->rect().contains(chip->geometry()))
+                    return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(waitUntil(fits));
+}
+
 }
