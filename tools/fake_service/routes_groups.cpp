@@ -3,6 +3,9 @@
 #include "routes.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace fake
 {
@@ -61,6 +64,47 @@ bool wellFormedLimitChannels(const nlohmann::ordered_json& channels)
                 return false;
     }
     return true;
+}
+
+// The names the families with a fixed row list store, in their pages' row
+// order; for their models the service takes exactly these. Other models'
+// lists are free.
+const std::vector<std::string>* fixedLimitNames(const std::string& deviceId)
+{
+    static const std::map<std::string, std::vector<std::string>> names = [] {
+        const std::vector<std::string> single = { "电压", "电流", "功率" };
+        std::vector<std::string> a8 = { "A相电压", "B相电压", "C相电压", "A相电流", "B相电流", "C相电流",
+            "A相功率", "B相功率", "C相功率" };
+        std::vector<std::string> a9 = a8;
+        a9.insert(a9.end(), { "零线电流", "A相温度", "B相温度", "C相温度" });
+        return std::map<std::string, std::vector<std::string>> {
+            { "D7", { "电压1", "电流1", "功率1", "电压2", "电流2", "功率2" } },
+            { "D8", { "总电压", "单串电压", "电流" } }, { "A6", single }, { "A7", single }, { "A8", a8 },
+            { "A9", a9 }
+        };
+    }();
+    const auto it = names.find(deviceId.substr(0, 2));
+    return it == names.end() ? nullptr : &it->second;
+}
+
+bool namesMatch(const nlohmann::ordered_json& channels, const std::vector<std::string>& names)
+{
+    if (channels.size() != names.size())
+        return false;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (channels[i]["channel_name"] != names[i])
+            return false;
+    return true;
+}
+
+// A device's limits are the device's, kept with its owner: the owner and a
+// share with control read and write one record.
+std::map<std::string, nlohmann::ordered_json>& limitsOf(Call& c, const std::string& deviceId)
+{
+    std::string owner;
+    if (c.state.anyDevice(deviceId, &owner))
+        return c.state.accounts[owner].limits;
+    return c.me().limits;
 }
 
 const Reply kNoSuchDevice = Reply::error(5001, "设备不存在或无权限");
@@ -136,7 +180,7 @@ void registerGroupRoutes(FakeService& service)
         nlohmann::ordered_json devices = nlohmann::ordered_json::array();
         for (const auto& row : c.state.deviceList(c.account)) {
             const std::string id = row.value("device_id", "");
-            auto& limits = c.state.accounts[c.account].limits;
+            auto& limits = limitsOf(c, id);
             if (auto it = limits.find(id); it != limits.end())
                 devices.push_back(it->second);
         }
@@ -149,7 +193,7 @@ void registerGroupRoutes(FakeService& service)
         const std::string id = c.field("DeviceId");
         if (!visible(c, id))
             return kNoSuchDevice;
-        auto& limits = c.me().limits;
+        auto& limits = limitsOf(c, id);
         auto it = limits.find(id);
         Reply r = Reply::ok(it != limits.end() ? it->second : defaultLimit(id, c.state.anyDevice(id)));
         r.body["code"] = 200;
@@ -171,6 +215,8 @@ void registerGroupRoutes(FakeService& service)
         }
         if (!freq || !wellFormedLimitChannels(channels))
             return Reply::error(5000, "参数错误");
+        if (const auto* names = fixedLimitNames(id); names && !namesMatch(channels, *names))
+            return Reply::error(5000, "通道列表与设备型号不符");
         auto flag = [&c](const char* key) { return c.field(key) == "1" ? 1 : 0; };
         auto optText = [&c](const char* key) -> nlohmann::ordered_json {
             return c.has(key) ? nlohmann::ordered_json(c.field(key)) : nlohmann::ordered_json(nullptr);
@@ -187,7 +233,7 @@ void registerGroupRoutes(FakeService& service)
         limit["sms_notify_enable"] = flag("SmsNotifyEnable");
         limit["sms_notify_phone"] = optText("SmsNotifyPhone");
         limit["phone_notify_phone"] = optText("PhoneNotifyPhone");
-        c.me().limits[id] = limit;
+        limitsOf(c, id)[id] = limit;
         Reply r = Reply::ok();
         r.body["code"] = 200;
         return r;

@@ -29,11 +29,11 @@
 #include "views/desktop/notification/device_notice_view_desktop.h"
 #include "views/desktop/panels/dc/dc_collect_panel_desktop_page.h"
 #include "views/desktop/panels/measurement_panel_desktop_page.h"
-#include "views/desktop/set_exceed_limits_desktop/frame/set_exceed_limits_page_base.h"
 #include "views/desktop/set_exceed_limits_desktop/set_exceed_limits_desktop.h"
 #include "views/desktop/shared/my_shared_devices_desktop.h"
 #include "views/mobile/splash_mobile/splash_mobile_page.h"
 #include "widgets/app_theme.h"
+#include "widgets/limits/set_exceed_limits_page_base.h"
 #include "widgets/panel/command_confirm_dialog.h"
 #include "widgets/panel/measuring_panel_page.h"
 #include "widgets/panel/measuring_panel_view.h"
@@ -414,7 +414,12 @@ void ShotPlan::captureLimitPages(const QString& theme)
         const char* device;
         const char* name;
     } pages[] = { { "D3A1000001", "set_exceed_limits_single_voltage" },
-        { "D9A1000001", "set_exceed_limits_d9" }, { "R5A1000001", "set_exceed_limits_other" } };
+        { "D9A1000001", "set_exceed_limits_d9" }, { "D8B1000001", "set_exceed_limits_battery_pack" },
+        { "D7A1000001", "set_exceed_limits_multi_channel_dc" },
+        { "A6A1000001", "set_exceed_limits_single_phase_ac" },
+        { "A8A1000001", "set_exceed_limits_three_phase_ac" },
+        { "A9A1000001", "set_exceed_limits_three_phase_ac_a9" },
+        { "R5A1000001", "set_exceed_limits_other" } };
     for (const auto& p : pages)
         if (open(QStringLiteral("/set_exceed_limits"), deviceArgument(QString::fromLatin1(p.device)))) {
             waitForLimitLoad();
@@ -526,6 +531,7 @@ bool ShotPlan::run()
         { QStringLiteral("multimeter"), &ShotPlan::captureMultimeterPanel },
         { QStringLiteral("dialogs"), &ShotPlan::captureDialogs },
         { QStringLiteral("account_pages"), &ShotPlan::captureAccountPages },
+        { QStringLiteral("limit_pages"), &ShotPlan::captureLimitPages },
     };
     const QString only = qEnvironmentVariable("CORVANE_SHOTS_ONLY");
     for (const auto& [name, capture] : groups) {

@@ -73,12 +73,21 @@ void LimitController::onInit(const std::optional<DeviceModel>& device)
         Router::back();
         return;
     }
-    if (!gated)
-        for (const LimitRow& row : m_family.rows) {
+    if (!gated) {
+        for (const LimitRow& row : m_family.rows)
             channels.append({ row.channelName, row.exceedFun });
-            limitTexts.insert(limitKey(row.channelName, true), QString());
-            limitTexts.insert(limitKey(row.channelName, false), QString());
+        // One pair of texts per row, or per quantity group where the rows share their editors.
+        QStringList prefixes;
+        for (const LimitGroup& g : m_family.groups)
+            prefixes << g.key;
+        if (m_family.groups.isEmpty())
+            for (const LimitRow& row : m_family.rows)
+                prefixes << row.channelName;
+        for (const QString& prefix : prefixes) {
+            limitTexts.insert(limitKey(prefix, true), QString());
+            limitTexts.insert(limitKey(prefix, false), QString());
         }
+    }
     m_isBusy = true;
     emit updated();
     startChain();
@@ -244,7 +253,7 @@ void LimitController::applyRecord(const ExceedLimitV2& record)
         emit channelsChanged();
     }
     if (m_family.postLoad)
-        m_family.postLoad(channels);
+        m_family.postLoad(channels, limitTexts, !record.channels.isEmpty());
     emit channelsChanged();
 }
 
@@ -281,6 +290,32 @@ void LimitController::setLimitEnabled(const QString& channelName, bool upper, bo
         return;
     enabled = on;
     emit limitChanged(limitKey(channelName, upper));
+}
+
+void LimitController::setRowValue(int row, bool upper, double value)
+{
+    if (row < 0 || row >= channels.size())
+        return;
+    (upper ? channels[row].upperValue : channels[row].lowerValue) = value;
+}
+
+void LimitController::setRowEnabled(int row, bool upper, bool on)
+{
+    if (row < 0 || row >= channels.size())
+        return;
+    bool& enabled = upper ? channels[row].upperEnabled : channels[row].lowerEnabled;
+    if (enabled == on)
+        return;
+    enabled = on;
+    emit channelsChanged();
+}
+
+int LimitController::rowIndex(const QString& channelName) const
+{
+    for (int i = 0; i < channels.size(); ++i)
+        if (channels[i].channelName == channelName)
+            return i;
+    return -1;
 }
 
 void LimitController::setLimitText(const QString& key, const QString& text)

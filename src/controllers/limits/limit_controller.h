@@ -101,6 +101,14 @@ public:
     ChannelConfig* channelRow(const QString& channelName);
     void setLimitEnabled(const QString& channelName, bool upper, bool on);
     void setLimitText(const QString& key, const QString& text);
+    // The live editors' writes, by row position: a value is written in
+    // place (the editor then announces the rows once for all the rows it
+    // wrote, with channelsChanged); a flag that changes announces the rows.
+    void setRowValue(int row, bool upper, double value);
+    void setRowEnabled(int row, bool upper, bool on);
+    // The position of the first row of that stored name, -1 for none.
+    int rowIndex(const QString& channelName) const;
+    void announceRows() { emit channelsChanged(); }
 
     // The WeChat-binding value of the user information (2 = bound).
     bool isWechatBound() const;
@@ -119,8 +127,9 @@ private:
     QCoro::Task<void> failLoad(const QString& message);
     void applyRecord(const ExceedLimitV2& record);
     void endLoad();
-    // The rows' limits as raw integers, read from the limit texts; reports the
-    // first refused row itself and gives none then.
+    // The rows' limits as raw integers, read from the limit texts or taken
+    // from the rows' values (the family's value source); reports the first
+    // refused row itself and gives none then.
     std::optional<QList<std::pair<qint64, qint64>>> readRowsForSave();
     nlohmann::ordered_json channelEntries(const QList<std::pair<qint64, qint64>>& raw) const;
     QString currentTarget(const std::optional<NotificationContact>& selected, const QString& text) const;

@@ -8,6 +8,8 @@
 #include "translations/app_translations.h"
 #include "utils/families/exceed_function_code.h"
 
+#include <cmath>
+
 namespace
 {
 // The raw value of a limit field: unparsable text (empty, "-", "1.2.3") is
@@ -17,6 +19,18 @@ std::optional<qint64> limitSaveRaw(const QString& text, qint64 factor)
     if (!ExceedFunctionCode::isDecimalText(text))
         return qint64(0);
     return ExceedFunctionCode::displayTextToRawByFactor(text, factor);
+}
+
+// The raw value of a row's displayed value, through its shortest text so
+// that 1.005 is the decimal 1.005 (1 005 000 µV, not 1 004 999); none when
+// the value is not finite or the result is beyond 64 bits.
+std::optional<qint64> limitValueRaw(double value, qint64 factor)
+{
+    if (value == 0)
+        return qint64(0);
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return ExceedFunctionCode::displayTextToRawByFactor(limitValueText(value), factor);
 }
 
 std::optional<QString> limitSaveTarget(
@@ -34,18 +48,23 @@ std::optional<QList<std::pair<qint64, qint64>>> LimitController::readRowsForSave
     QList<std::pair<qint64, qint64>> raw;
     for (ChannelConfig& row : channels) {
         const qint64 factor = m_family.factor(row.exceedFun);
-        const QString upperText = limitTexts.value(row.channelName + QStringLiteral("_upper"));
-        const QString lowerText = limitTexts.value(row.channelName + QStringLiteral("_lower"));
-        const auto upper = limitSaveRaw(upperText, factor);
-        const auto lower = limitSaveRaw(lowerText, factor);
+        const bool fromRows = m_family.valueSource == LimitValueSource::Rows;
+        const QString upperText = fromRows ? limitValueText(row.upperValue)
+                                           : limitTexts.value(row.channelName + QStringLiteral("_upper"));
+        const QString lowerText = fromRows ? limitValueText(row.lowerValue)
+                                           : limitTexts.value(row.channelName + QStringLiteral("_lower"));
+        const auto upper = fromRows ? limitValueRaw(row.upperValue, factor) : limitSaveRaw(upperText, factor);
+        const auto lower = fromRows ? limitValueRaw(row.lowerValue, factor) : limitSaveRaw(lowerText, factor);
         if (!upper || !lower) {
             const QString bad = (upper ? lowerText : upperText).trimmed();
             ToastUtil::showError(tr_("save_failed") + QStringLiteral(": ")
                 + QStringLiteral("%1: %2 is out of range").arg(m_family.channelLabel(row.channelName), bad));
             return std::nullopt;
         }
-        row.upperValue = double(*upper) / double(factor);
-        row.lowerValue = double(*lower) / double(factor);
+        if (!fromRows) {
+            row.upperValue = double(*upper) / double(factor);
+            row.lowerValue = double(*lower) / double(factor);
+        }
         if (row.upperEnabled && row.lowerEnabled && *lower >= *upper) {
             ToastUtil::showError(trParams(QStringLiteral("lower_must_be_less_than_upper"),
                 { { QStringLiteral("channel"), m_family.channelLabel(row.channelName) } }));

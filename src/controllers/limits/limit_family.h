@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,12 +29,31 @@ struct LimitRow {
     qint64 exceedFun = 0;
     QString titleKey; // translation key of the row's title
     QString unit;
+    QString quantity; // key of the quantity the row bounds ("cell_voltage")
 };
 
 // What a page whose device is outside the family's model codes does.
 enum class LimitGatePolicy {
     NoRows, // the page opens without rows
     ClosePage, // the page closes at once
+};
+
+// Where a save takes the rows' limits from.
+enum class LimitValueSource {
+    Texts, // the limit texts, read at save (unreadable text is 0)
+    Rows, // the rows' values, which the page's live editors keep
+};
+
+// Rows edited as one quantity: one shared upper and lower text (under key +
+// "_upper" / "_lower") over rows that each keep their own flags, as the
+// three-phase meters' phase chips.
+struct LimitGroup {
+    QString key; // "voltage", "current", "power", "temperature", "neutral"
+    QString titleKey; // translation key of the group's card title
+    QString unit;
+    QStringList channelNames; // the rows' stored names, in chip order
+    QStringList chipLabels; // "A", "B", "C" or "N"
+    int minRows = 0; // the group shows only while the controller holds this many rows
 };
 
 // The core half of a family's limit page: everything the shared controller
@@ -48,8 +68,14 @@ struct LimitFamily {
     LimitGatePolicy gatePolicy = LimitGatePolicy::NoRows;
     // With the catalogue's ChannelMatch::ExceedFunction only; empty admits every code.
     QList<qint64> admittedCodes;
-    // Runs after every load that produced a record (may adjust the rows).
-    std::function<void(QList<ChannelConfig>&)> postLoad;
+    LimitValueSource valueSource = LimitValueSource::Texts;
+    // Shared texts of quantity groups; empty: two texts per row under its
+    // stored name.
+    QList<LimitGroup> groups;
+    // Runs after every load that produced a record, with the limit texts and
+    // whether the record held any channel (may adjust rows and texts).
+    std::function<void(QList<ChannelConfig>& rows, QHash<QString, QString>& texts, bool channelsCame)>
+        postLoad;
 
     // Raw limit = displayed value × factor (a power of ten).
     qint64 factor(qint64 exceedFun) const;
@@ -64,6 +90,11 @@ struct LimitFamily {
     static const LimitFamily& dcCollect(); // D4, D5, D6
     static const LimitFamily& singleVoltage(); // D3, A3
     static const LimitFamily& transmitter(); // D9
+    static const LimitFamily& batteryPack(); // D8
+    static const LimitFamily& multiChannelDc(); // D7
+    static const LimitFamily& singlePhaseAc(); // A6, A7
+    static const LimitFamily& threePhase(); // A8
+    static const LimitFamily& threePhaseA9(); // A9
 };
 
 // The text of a displayed limit in a field: "" for 0, else the shortest text

@@ -165,12 +165,16 @@ DeviceFamily batteryPack()
         cells,
     };
     f.limitChannels = {
-        { "总电压", "total_voltage", 1, "V", "total_voltage", "total_voltage", "总电压", {} },
+        { "总电压", "total_voltage", 1, "V", "total_voltage", "total_voltage", "总电压", {},
+            CardHint::Anchored, { "總電壓" } },
         { "单串电压", "single_cell_voltage", 1, "V", "single_cell_voltage", "cell_voltage", "单串电压", {},
-            CardHint::CellList },
-        { "电流", "current", 5, "A", "current", "current", "电流", {} },
+            CardHint::CellList, { "單串電壓" } },
+        { "电流", "current", 5, "A", "current", "current", "电流", {}, CardHint::Anchored, { "電流" } },
     };
     f.scaledCodes = { 1, 5 };
+    // The limit page converts with the gears' whole table: a current stored
+    // with code 12 is in mA.
+    f.limitPageScaledCodes = FamilyParts::codeRange(1, 14);
     f.limitPageMatch = ChannelMatch::NormalisedName;
     f.channelLabel = ChannelLabel::StoredName;
     f.exceeded = { .match = ChannelMatch::NormalisedName, .pick = ChannelPick::Every, .compareRaw = false };

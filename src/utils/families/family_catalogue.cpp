@@ -56,6 +56,13 @@ double DeviceFamily::factor(qint64 exceedFun) const
     return scaledCodes.contains(exceedFun) ? FamilyCatalogue::exceedFactor(exceedFun) : 1.0;
 }
 
+double DeviceFamily::limitPageFactor(qint64 exceedFun) const
+{
+    if (limitPageScaledCodes.isEmpty())
+        return factor(exceedFun);
+    return limitPageScaledCodes.contains(exceedFun) ? FamilyCatalogue::exceedFactor(exceedFun) : 1.0;
+}
+
 double DeviceFamily::rawLimitToDisplay(qint64 raw, qint64 exceedFun) const
 {
     return double(raw) / factor(exceedFun);

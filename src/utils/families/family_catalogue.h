@@ -72,6 +72,9 @@ struct LimitChannel {
     QString cardLabel; // the label a home card's alarm entry carries
     QStringList aliases = {}; // further names the normaliser accepts ("voltage_1")
     CardHint cardHint = CardHint::Anchored;
+    // Stored names only the limit page also pairs with the channel (older
+    // writers' texts the normaliser does not know, such as "總電壓").
+    QStringList pageNames = {};
 };
 
 // How a stored channel is paired with a channel of the family.
@@ -137,6 +140,10 @@ struct DeviceFamily {
     // Exceed function codes the family's limit conversion scales; any other
     // code is passed through with the factor 1.
     QList<qint64> scaledCodes;
+    // The codes the limit page scales, where its table differs from
+    // scaledCodes (the battery pack's page scales every gear code); empty:
+    // scaledCodes.
+    QList<qint64> limitPageScaledCodes;
     ChannelMatch limitPageMatch = ChannelMatch::ExactName; // how a limit page pairs loaded channels
     ChannelPick limitPagePick = ChannelPick::Last; // which of two loaded channels of one row it keeps
     ChannelLabel channelLabel = ChannelLabel::StoredName;
@@ -151,6 +158,8 @@ struct DeviceFamily {
     const FamilyQuantity* quantity(const QString& key) const;
     // The family's factor of an exceed function code: raw limit = display × factor.
     double factor(qint64 exceedFun) const;
+    // The limit page's factor of a code (limitPageScaledCodes, else factor()).
+    double limitPageFactor(qint64 exceedFun) const;
     double rawLimitToDisplay(qint64 raw, qint64 exceedFun) const;
     // Truncates toward zero, never rounds.
     qint64 displayLimitToRaw(double display, qint64 exceedFun) const;

@@ -1,12 +1,7 @@
 // The limit controller against the service stand-in: load, save and the
 // registry's copy of the device.
-#include "controllers/limits/limit_controller.h"
+#include "limit_controller_fixture.h"
 
-#include "../account_test_support.h"
-#include "../device_registry_env.h"
-
-#include "controllers/auth_controller.h"
-#include "support/toast_recorder.h"
 #include "translations/app_translations.h"
 
 #include <QSignalSpy>
@@ -16,79 +11,7 @@
 namespace limit_controller_test
 {
 
-using testsupport::runTask;
-using Json = nlohmann::ordered_json;
-
-namespace
-{
-
-Json limitRecord(const std::string& deviceId, Json channels)
-{
-    return { { "device_id", deviceId }, { "exceed_freq", 60 }, { "channels", std::move(channels) },
-        { "daily_exceed_count", 0 }, { "alert_points", 0 } };
-}
-
-Json channel(const char* name, int fun, int ub, qint64 upper, int lb, qint64 lower)
-{
-    return { { "channel_name", name }, { "exceed_fun", fun }, { "exceed_upper_b", ub },
-        { "exceed_upper_value", upper }, { "exceed_lower_b", lb }, { "exceed_lower_value", lower } };
-}
-
-class LimitControllerTest : public registrytest::RegistryTest
-{
-protected:
-    void SetUp() override
-    {
-        RegistryTest::SetUp();
-        Registry::instance().put(std::make_unique<AuthController>());
-        registry = registerController();
-        ASSERT_TRUE(testsupport::waitUntil([&] { return !registry->getDevicesForView().isEmpty(); }));
-        router.stack = { QStringLiteral("/panel"), LimitController::kRoute };
-    }
-
-    DeviceModel deviceOf(const QString& id) const
-    {
-        for (const auto& d : registry->getDevicesForView())
-            if (d.deviceId == id)
-                return d;
-        ADD_FAILURE() << "no device " << id.toStdString();
-        return {};
-    }
-
-    // A started controller whose first load has ended.
-    std::shared_ptr<LimitController> opened(const LimitFamily& family, const QString& deviceId)
-    {
-        auto c = std::make_shared<LimitController>(family);
-        c->onInit(deviceOf(deviceId));
-        EXPECT_TRUE(c->isBusy()); // nothing saves the starting values
-        EXPECT_TRUE(testsupport::waitUntil([&] { return c->firstLoadEnded(); }));
-        return c;
-    }
-
-    void serveLimit(const Json& record)
-    {
-        fake::Fault f;
-        f.path = "/v2/device/exceed";
-        f.replyBody = Json { { "code", 200 }, { "message", "ok" }, { "data", record } };
-        f.times = 1;
-        fake.service().addFault(f);
-    }
-
-    std::map<std::string, std::string> lastForm() const
-    {
-        std::map<std::string, std::string> m;
-        if (auto r = fake.lastRequest("/v2/device/modifyexceed"))
-            for (const auto& [k, v] : r->fields)
-                m[k] = v;
-        return m;
-    }
-
-    accounttest::RecordingRouter router;
-    testsupport::ToastRecorder toasts;
-    DeviceController* registry = nullptr;
-};
-
-}
+using namespace limit_controller_fixture;
 
 TEST_F(LimitControllerTest, LoadsTheStoredDcLimitsTargetsAndRegistryCopy)
 {

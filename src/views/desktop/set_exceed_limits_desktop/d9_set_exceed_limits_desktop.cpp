@@ -1,7 +1,7 @@
 #include "views/desktop/set_exceed_limits_desktop/d9_set_exceed_limits_desktop.h"
 
 #include "controllers/limits/limit_family.h"
-#include "views/desktop/set_exceed_limits_desktop/frame/limit_channel_region.h"
+#include "widgets/limits/limit_channel_region.h"
 
 D9SetExceedLimitsDesktopPage::D9SetExceedLimitsDesktopPage(QWidget* parent)
     : SetExceedLimitsPageBase(family(), parent)

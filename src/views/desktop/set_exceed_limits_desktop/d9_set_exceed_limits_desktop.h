@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/desktop/set_exceed_limits_desktop/frame/set_exceed_limits_page_base.h"
+#include "widgets/limits/set_exceed_limits_page_base.h"
 
 // The transmitter's limit page (D9): voltage, current in mA and the
 // converted value (no unit) as three cards side by side.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/desktop/set_exceed_limits_desktop/frame/set_exceed_limits_page_base.h"
+#include "widgets/limits/set_exceed_limits_page_base.h"
 
 // The DC collectors' limit page (D4, D5, D6): voltage, current in mA and
 // current in A as three cards side by side.

@@ -16,11 +16,6 @@
         }                                                                                                    \
     };
 
-CORVANE_LIMIT_PLACEHOLDER_PAGE(MultiChannelDCCollectSetExceedLimitsDesktopPage) // D7
-CORVANE_LIMIT_PLACEHOLDER_PAGE(BattCollectSetExceedLimitsDesktopPage) // D8
-CORVANE_LIMIT_PLACEHOLDER_PAGE(SinglePhaseACCollectSetExceedLimitsDesktopPage) // A6, A7
-CORVANE_LIMIT_PLACEHOLDER_PAGE(ThreePhaseACCollectSetExceedLimitsDesktopPage) // A8
-CORVANE_LIMIT_PLACEHOLDER_PAGE(ThreePhaseACA9SetExceedLimitsDesktopPage) // A9
 CORVANE_LIMIT_PLACEHOLDER_PAGE(MultimeterNolcdSetExceedLimitsDesktopPage) // H4
 CORVANE_LIMIT_PLACEHOLDER_PAGE(MultimeterColorscreenSetExceedLimitsDesktopPage) // H5
 CORVANE_LIMIT_PLACEHOLDER_PAGE(TempHumiditySetExceedLimitsDesktopPage) // E6

@@ -1,7 +1,7 @@
 #include "views/desktop/set_exceed_limits_desktop/single_voltage_collect_set_exceed_limits_desktop.h"
 
 #include "controllers/limits/limit_family.h"
-#include "views/desktop/set_exceed_limits_desktop/frame/limit_channel_region.h"
+#include "widgets/limits/limit_channel_region.h"
 
 SingleVoltageCollectSetExceedLimitsDesktopPage::SingleVoltageCollectSetExceedLimitsDesktopPage(
     QWidget* parent)

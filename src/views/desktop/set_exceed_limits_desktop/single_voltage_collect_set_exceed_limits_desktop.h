@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/desktop/set_exceed_limits_desktop/frame/set_exceed_limits_page_base.h"
+#include "widgets/limits/set_exceed_limits_page_base.h"
 
 // The single-voltage collectors' limit page (D3, A3): one voltage section.
 class SingleVoltageCollectSetExceedLimitsDesktopPage : public SetExceedLimitsPageBase

@@ -2,9 +2,9 @@
 // differ in letter case, the models without a limit page, and no device;
 // and the summary card's doughnut over the day's count.
 #include "controllers/limits/limit_controller.h"
-#include "views/desktop/set_exceed_limits_desktop/frame/limit_summary_card.h"
 #include "views/desktop/set_exceed_limits_desktop/other_set_exceed_limits_desktop.h"
 #include "views/desktop/set_exceed_limits_desktop/set_exceed_limits_desktop.h"
+#include "widgets/limits/limit_summary_card.h"
 
 #include "models/device_model.h"
 #include "platform/router.h"

@@ -7,11 +7,16 @@
 #include "utils/families/family_catalogue.h"
 #include "views/desktop/desktop_page_set.h"
 #include "views/desktop/home/device_card_exceed.h"
+#include "views/desktop/set_exceed_limits_desktop/batt_collect_set_exceed_limits_desktop.h"
 #include "views/desktop/set_exceed_limits_desktop/d9_set_exceed_limits_desktop.h"
 #include "views/desktop/set_exceed_limits_desktop/dc_collect_set_exceed_limits_desktop.h"
-#include "views/desktop/set_exceed_limits_desktop/frame/limit_page_family.h"
+#include "views/desktop/set_exceed_limits_desktop/multi_channel_dc_collect_set_exceed_limits_desktop.h"
 #include "views/desktop/set_exceed_limits_desktop/set_exceed_limits_desktop.h"
+#include "views/desktop/set_exceed_limits_desktop/single_phase_ac_collect_set_exceed_limits_desktop.h"
 #include "views/desktop/set_exceed_limits_desktop/single_voltage_collect_set_exceed_limits_desktop.h"
+#include "views/desktop/set_exceed_limits_desktop/three_phase_ac_a9_set_exceed_limits_desktop.h"
+#include "views/desktop/set_exceed_limits_desktop/three_phase_ac_collect_set_exceed_limits_desktop.h"
+#include "widgets/limits/limit_page_family.h"
 #include "widgets/panel/panel_family.h"
 
 #include <QSet>
@@ -56,7 +61,11 @@ const LimitFamily* limitFamilyOf(const QString& modelCode)
     const QString page = factory->pageClass;
     for (const LimitPageFamily* f : { &DcCollectSetExceedLimitsDesktopPage::family(),
              &SingleVoltageCollectSetExceedLimitsDesktopPage::family(),
-             &D9SetExceedLimitsDesktopPage::family() })
+             &D9SetExceedLimitsDesktopPage::family(), &BattCollectSetExceedLimitsDesktopPage::family(),
+             &MultiChannelDCCollectSetExceedLimitsDesktopPage::family(),
+             &SinglePhaseACCollectSetExceedLimitsDesktopPage::family(),
+             &ThreePhaseACCollectSetExceedLimitsDesktopPage::family(),
+             &ThreePhaseACA9SetExceedLimitsDesktopPage::family() })
         if (f->pageClass == page)
             return f->core;
     return nullptr;
@@ -118,7 +127,7 @@ TEST(FamilyDescriptors, EveryModelCodeHasOneEntryThatItsDescriptorsAgreeWith)
                 EXPECT_EQ(row.titleKey, c.labelKey);
                 EXPECT_EQ(row.unit, c.unit);
                 EXPECT_EQ(limits->channelLabel(c.name), entry.channelLabelText(c, c.name));
-                EXPECT_EQ(double(limits->factor(c.exceedFun)), entry.factor(c.exceedFun));
+                EXPECT_EQ(double(limits->factor(c.exceedFun)), entry.limitPageFactor(c.exceedFun));
             }
             ASSERT_NE(limits->catalogue, nullptr);
             EXPECT_EQ(limits->catalogue->limitPageMatch, entry.limitPageMatch);
@@ -143,7 +152,7 @@ TEST(FamilyDescriptors, EveryModelCodeHasOneEntryThatItsDescriptorsAgreeWith)
     // histories, D3–D6, D9 and A3 limit pages.
     EXPECT_GE(panels, 10);
     EXPECT_EQ(histories, 5);
-    EXPECT_EQ(limitPages, 6);
+    EXPECT_EQ(limitPages, 12);
     // A code outside the catalogue falls back.
     EXPECT_TRUE(FamilyCatalogue::forModel(QStringLiteral("d4")).isFallback());
     EXPECT_EQ(FamilyCatalogue::find(QStringLiteral("UNKNOWN")), nullptr);

@@ -1,14 +1,13 @@
-#include "views/desktop/set_exceed_limits_desktop/frame/set_exceed_limits_page_base.h"
+#include "widgets/limits/set_exceed_limits_page_base.h"
 
 #include "controllers/limits/limit_controller.h"
 #include "platform/router.h"
 #include "translations/app_translations.h"
-#include "views/desktop/set_exceed_limits_desktop/frame/limit_badge.h"
-#include "views/desktop/set_exceed_limits_desktop/frame/limit_page_style.h"
-#include "views/desktop/set_exceed_limits_desktop/frame/limit_repeat_region.h"
-#include "views/desktop/set_exceed_limits_desktop/frame/limit_summary_card.h"
-#include "views/route_pages.h"
 #include "widgets/app_theme.h"
+#include "widgets/limits/limit_badge.h"
+#include "widgets/limits/limit_page_style.h"
+#include "widgets/limits/limit_repeat_region.h"
+#include "widgets/limits/limit_summary_card.h"
 #include "widgets/page_app_bar.h"
 
 #include <QApplication>
@@ -29,7 +28,7 @@ SetExceedLimitsPageBase::SetExceedLimitsPageBase(const LimitPageFamily& family, 
 {
     setObjectName(family.pageClass);
     const QVariant argument = Router::arguments();
-    if (hasDeviceArgument(argument))
+    if (argument.metaType() == QMetaType::fromType<DeviceModel>())
         m_device = argument.value<DeviceModel>();
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -101,6 +100,9 @@ void SetExceedLimitsPageBase::buildBody()
     m_wechat = new LimitWechatBlock(*m_controller, blocks);
     m_targets << new LimitTargetBlock(m_controller, Kind::Phone, blocks)
               << new LimitTargetBlock(m_controller, Kind::Sms, blocks);
+    if (m_family.blockLook.smsOnPageBackground)
+        m_targets.last()->selector()->setProperty("tone", QStringLiteral("page"));
+    m_wechat->setPlainGreyUnbound(m_family.blockLook.plainGreyUnbound);
     blocks->addPiece(m_targets[0]);
     blocks->addPiece(m_wechat);
     blocks->addPiece(m_targets[1]);

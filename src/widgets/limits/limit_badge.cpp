@@ -1,4 +1,4 @@
-#include "views/desktop/set_exceed_limits_desktop/frame/limit_badge.h"
+#include "widgets/limits/limit_badge.h"
 
 #include <QPainter>
 #include <QPainterPath>

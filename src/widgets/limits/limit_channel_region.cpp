@@ -1,15 +1,18 @@
-#include "views/desktop/set_exceed_limits_desktop/frame/limit_channel_region.h"
+#include "widgets/limits/limit_channel_region.h"
 
 #include "controllers/limits/limit_controller.h"
 #include "translations/app_translations.h"
-#include "views/desktop/set_exceed_limits_desktop/frame/limit_page_style.h"
 #include "widgets/app_theme.h"
+#include "widgets/limits/limit_live_rows.h"
+#include "widgets/limits/limit_page_style.h"
 #include "widgets/toggle_switch.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -18,13 +21,16 @@
 namespace Style = LimitPageStyle;
 
 LimitRowView::LimitRowView(LimitController& controller, QString channelName, bool upper, const QString& unit,
-    bool large, QWidget* parent)
+    LimitRowSize size, QWidget* parent)
     : QWidget(parent)
     , m_controller(controller)
     , m_channelName(std::move(channelName))
     , m_upper(upper)
 {
     setObjectName(upper ? QStringLiteral("limitRowUpper") : QStringLiteral("limitRowLower"));
+    const bool large = size == LimitRowSize::Large;
+    const bool roomy = size == LimitRowSize::Roomy;
+    const int textSize = large ? 16 : roomy ? 15 : 14;
     auto* lines = new QVBoxLayout(this);
     lines->setContentsMargins(0, 4, 0, 4);
     lines->setSpacing(6);
@@ -37,11 +43,11 @@ LimitRowView::LimitRowView(LimitController& controller, QString channelName, boo
     m_arrow = new QLabel(upper ? QStringLiteral("↑") : QStringLiteral("↓"), this);
     m_arrow->setObjectName(QStringLiteral("limitArrow"));
     QFont arrowFont = m_arrow->font();
-    arrowFont.setPixelSize(large ? 20 : 17);
+    arrowFont.setPixelSize(large ? 20 : roomy ? 24 : 17);
     arrowFont.setBold(true);
     m_arrow->setFont(arrowFont);
     m_top->addWidget(m_arrow);
-    m_top->addWidget(Style::title(tr_(upper ? "upper_limit" : "lower_limit"), this, large ? 16 : 14));
+    m_top->addWidget(Style::title(tr_(upper ? "upper_limit" : "lower_limit"), this, textSize));
     m_top->addStretch(1);
     m_switch = new ToggleSwitch(this);
     m_switch->setObjectName(QStringLiteral("limitSwitch"));
@@ -50,10 +56,15 @@ LimitRowView::LimitRowView(LimitController& controller, QString channelName, boo
     m_field->setObjectName(QStringLiteral("limitField"));
     m_field->setPlaceholderText(QStringLiteral("0.00"));
     m_field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_fieldWidth = large ? 160 : 96;
+    m_fieldWidth = large ? 160 : roomy ? 120 : 96;
     m_field->setFixedWidth(m_fieldWidth);
-    m_field->setMinimumHeight(large ? 38 : 32);
-    m_unit = Style::title(unit, this, large ? 16 : 14);
+    m_field->setMinimumHeight(large ? 38 : roomy ? 40 : 32);
+    if (roomy) {
+        QFont fieldFont = m_field->font();
+        fieldFont.setPixelSize(15);
+        m_field->setFont(fieldFont);
+    }
+    m_unit = Style::title(unit, this, textSize);
     m_unit->setMinimumWidth(unit.isEmpty() ? 0 : 22);
     m_top->addWidget(m_field);
     m_top->addWidget(m_unit);
@@ -140,16 +151,16 @@ namespace
 {
 // The upper row, a divider and the lower row, centred vertically.
 QWidget* limitRowPair(LimitController& controller, const QString& channelName, const QString& unit,
-    bool large, QWidget* parent, QList<LimitRowView*>& rows, QWidget** dividerOut = nullptr)
+    LimitRowSize size, QWidget* parent, QList<LimitRowView*>& rows, QWidget** dividerOut = nullptr)
 {
     auto* body = new QWidget(parent);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(16, 8, 16, 12);
     column->setSpacing(6);
     column->addStretch(1);
-    auto* upper = new LimitRowView(controller, channelName, true, unit, large, body);
+    auto* upper = new LimitRowView(controller, channelName, true, unit, size, body);
     auto* divider = Style::divider(body);
-    auto* lower = new LimitRowView(controller, channelName, false, unit, large, body);
+    auto* lower = new LimitRowView(controller, channelName, false, unit, size, body);
     column->addWidget(upper);
     column->addWidget(divider);
     column->addWidget(lower);
@@ -160,46 +171,100 @@ QWidget* limitRowPair(LimitController& controller, const QString& channelName, c
     return body;
 }
 
-QWidget* limitTitleStrip(const QString& title, QWidget* parent)
+// The same pair of live rows over `rows()`.
+QWidget* liveRowPair(LimitController& controller, const QString& prefix, const QString& unit,
+    const std::function<QList<int>()>& rowsOf, const QStringList& chips, QWidget* parent,
+    QList<LimitLiveRowView*>& rows)
+{
+    auto* body = new QWidget(parent);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 8, 16, 12);
+    column->setSpacing(6);
+    column->addStretch(1);
+    auto* upper = new LimitLiveRowView(
+        controller, { prefix + QStringLiteral("_upper"), true, rowsOf, chips }, unit, body);
+    auto* lower = new LimitLiveRowView(
+        controller, { prefix + QStringLiteral("_lower"), false, rowsOf, chips }, unit, body);
+    column->addWidget(upper);
+    column->addWidget(Style::divider(body));
+    column->addWidget(lower);
+    column->addStretch(1);
+    rows << upper << lower;
+    return body;
+}
+
+QWidget* limitTitleStrip(const QString& title, QWidget* parent, const QString& hint = QString())
 {
     auto* strip = Style::card(parent, QStringLiteral("limitStrip"));
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(16, 10, 16, 10);
     row->addWidget(Style::title(title, strip, 15));
     row->addStretch(1);
+    if (!hint.isEmpty()) {
+        auto* pale = Style::pale(hint, strip);
+        QFont f = pale->font();
+        f.setPixelSize(12);
+        pale->setFont(f);
+        row->addWidget(pale);
+    }
     return strip;
 }
 }
 
 LimitChannelCards::LimitChannelCards(
     LimitController& controller, const QList<LimitRow>& cards, QWidget* parent)
+    : LimitChannelCards(controller, cards, LimitCardsLayout {}, parent)
+{
+}
+
+LimitChannelCards::LimitChannelCards(
+    LimitController& controller, const QList<LimitRow>& cards, LimitCardsLayout layout, QWidget* parent)
     : LimitChannelRegion(parent)
     , m_controller(controller)
+    , m_perLine(std::max(1, layout.perLine > 0 ? layout.perLine : int(cards.size())))
 {
     setObjectName(QStringLiteral("limitChannelCards"));
     // Narrow pages put each row's field under its label instead of widening the page.
     setMinimumWidth(300);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(16);
-    for (const LimitRow& c : cards) {
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(16);
+    for (int i = 0; i < cards.size(); ++i) {
+        const LimitRow& c = cards[i];
         auto* cardWidget = Style::card(this);
         cardWidget->setProperty("channelName", c.channelName);
         auto* column = new QVBoxLayout(cardWidget);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
         column->addWidget(limitTitleStrip(tr_(c.titleKey), cardWidget));
-        QWidget* body = limitRowPair(controller, c.channelName, c.unit, false, cardWidget, m_rows);
+        QWidget* body = nullptr;
+        if (layout.live) {
+            const QString titleKey = c.titleKey;
+            const auto rowsOf = [&controller, titleKey, i]() -> QList<int> {
+                const int named = controller.rowIndex(tr_(titleKey));
+                if (named >= 0)
+                    return { named };
+                if (controller.channels.isEmpty())
+                    return {};
+                return { int(controller.channels.size()) > i ? i : 0 };
+            };
+            body = liveRowPair(controller, c.quantity, c.unit, rowsOf, {}, cardWidget, m_liveRows);
+        } else {
+            body = limitRowPair(controller, c.channelName, c.unit, layout.size, cardWidget, m_rows);
+        }
         column->addWidget(body, 1);
         m_bodies << body;
-        row->addWidget(cardWidget, 1);
+        grid->addWidget(cardWidget, i / m_perLine, i % m_perLine);
     }
+    for (int col = 0; col < m_perLine; ++col)
+        grid->setColumnStretch(col, 1);
 }
 
 void LimitChannelCards::resizeEvent(QResizeEvent* e)
 {
     // Below about 330 px a card cannot hold a row on one line.
-    const bool compact = !m_bodies.isEmpty() && width() < int(m_bodies.size()) * 330;
+    const int perLine = std::min<int>(m_perLine, int(m_bodies.size()));
+    const bool compact = !m_bodies.isEmpty() && width() < perLine * 330;
     for (LimitRowView* r : m_rows)
         r->setCompact(compact);
     LimitChannelRegion::resizeEvent(e);
@@ -210,8 +275,85 @@ void LimitChannelCards::refresh()
     const bool any = !m_controller.channels.isEmpty();
     for (QWidget* body : m_bodies)
         body->setVisible(any);
-    for (LimitRowView* r : m_rows)
+    for (LimitRowView* r : m_rows) {
+        r->setVisible(m_controller.limitTexts.contains(r->key()));
         r->refresh();
+    }
+    if (any)
+        for (LimitLiveRowView* r : m_liveRows)
+            r->refresh();
+}
+
+LimitPhaseCards::LimitPhaseCards(
+    LimitController& controller, const QList<LimitGroup>& groups, int spacing, QWidget* parent)
+    : LimitChannelRegion(parent)
+    , m_controller(controller)
+    , m_groups(groups)
+{
+    setObjectName(QStringLiteral("limitPhaseCards"));
+    // The cards rearrange themselves to the width they get (resizeEvent).
+    setMinimumWidth(300);
+    m_grid = new QGridLayout(this);
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_grid->setSpacing(spacing);
+    for (const LimitGroup& g : groups) {
+        auto* cardWidget = Style::card(this);
+        cardWidget->setProperty("group", g.key);
+        auto* column = new QVBoxLayout(cardWidget);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addWidget(limitTitleStrip(tr_(g.titleKey), cardWidget, tr_("click_to_switch_channel_A8")));
+        const QStringList names = g.channelNames;
+        const auto rowsOf = [&controller, names]() {
+            QList<int> rows;
+            for (const QString& n : names)
+                rows << controller.rowIndex(n);
+            return rows;
+        };
+        QWidget* body = liveRowPair(controller, g.key, g.unit, rowsOf, g.chipLabels, cardWidget, m_rows);
+        column->addWidget(body, 1);
+        m_bodies << body;
+        m_cards << cardWidget;
+    }
+    place(int(m_cards.size()));
+}
+
+void LimitPhaseCards::place(int columns)
+{
+    m_columns = columns;
+    for (QWidget* card : m_cards)
+        m_grid->removeWidget(card);
+    for (int i = 0; i < m_cards.size(); ++i)
+        m_grid->addWidget(m_cards[i], i / columns, i % columns);
+    for (int col = 0; col < m_grid->columnCount(); ++col)
+        m_grid->setColumnStretch(col, col < columns ? 1 : 0);
+}
+
+void LimitPhaseCards::resizeEvent(QResizeEvent* e)
+{
+    // A card holds its chips from about 200 px and a row on one line from about 300 px.
+    const int n = int(m_cards.size());
+    const int spacing = m_grid->spacing();
+    int columns = std::clamp((e->size().width() + spacing) / (200 + spacing), 1, std::max(1, n));
+    const int lines = (n + columns - 1) / columns;
+    columns = lines > 0 ? (n + lines - 1) / lines : 1;
+    if (columns != m_columns)
+        place(columns);
+    const int cardWidth = (e->size().width() - (columns - 1) * spacing) / std::max(1, columns);
+    for (LimitLiveRowView* r : m_rows)
+        r->setCompact(cardWidth < 300);
+    LimitChannelRegion::resizeEvent(e);
+}
+
+void LimitPhaseCards::refresh()
+{
+    for (int i = 0; i < m_groups.size(); ++i) {
+        const bool shown = m_controller.channels.size() >= m_groups[i].minRows;
+        m_bodies[i]->setVisible(shown);
+        if (shown)
+            for (LimitLiveRowView* r : m_bodies[i]->findChildren<LimitLiveRowView*>())
+                r->refresh();
+    }
 }
 
 LimitChannelSection::LimitChannelSection(
@@ -230,7 +372,8 @@ LimitChannelSection::LimitChannelSection(
     column->addWidget(strip);
     auto* centre = new QHBoxLayout;
     centre->addStretch(1);
-    m_body = limitRowPair(controller, channelName, QStringLiteral("V"), true, cardWidget, m_rows, &m_divider);
+    m_body = limitRowPair(
+        controller, channelName, QStringLiteral("V"), LimitRowSize::Large, cardWidget, m_rows, &m_divider);
     m_body->setMaximumWidth(500);
     centre->addWidget(m_body, 100);
     centre->addStretch(1);

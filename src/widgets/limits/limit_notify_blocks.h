@@ -64,6 +64,7 @@ class LimitWechatBlock : public QWidget
 public:
     LimitWechatBlock(LimitController& controller, QWidget* parent);
     void refresh();
+    void setPlainGreyUnbound(bool on);
 
     ToggleSwitch* toggle() const { return m_switch; }
     QPushButton* bindingRow() const { return m_bindingRow; }
@@ -83,6 +84,7 @@ private:
 
     LimitController& m_controller;
     bool m_bound = false;
+    bool m_plainGreyUnbound = false;
     QString m_avatarUrl;
     LimitBadge* m_badge = nullptr;
     ToggleSwitch* m_switch = nullptr;

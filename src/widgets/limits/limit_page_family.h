@@ -27,4 +27,11 @@ struct LimitPageFamily {
     const LimitFamily* core = nullptr;
     QString pageClass; // the page's object name ("DcCollectSetExceedLimitsDesktopPage")
     std::function<LimitChannelRegion*(LimitController& controller, QWidget* parent)> makeChannelRegion;
+    // Looks of the notification blocks a family changes: the SMS selector on
+    // the page's background with a stronger border, the WeChat block's "not
+    // bound" in plain grey.
+    struct BlockLook {
+        bool smsOnPageBackground = false;
+        bool plainGreyUnbound = false;
+    } blockLook = {};
 };

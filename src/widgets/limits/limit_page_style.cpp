@@ -1,4 +1,4 @@
-#include "views/desktop/set_exceed_limits_desktop/frame/limit_page_style.h"
+#include "widgets/limits/limit_page_style.h"
 
 #include "widgets/app_theme.h"
 
@@ -103,12 +103,15 @@ QString styleSheet()
         "QPushButton#limitSaveButton { background: %7; color: white; font-weight: bold; font-size: 15px;"
         " border: none; border-radius: 22px; padding: 0 36px; }"
         "QPushButton#limitSaveButton:disabled { background: %7; }"
+        "QComboBox#limitSelect[tone=\"page\"] { background: %10; border: 1px solid %11; }"
+        "QComboBox#limitSelect[tone=\"page\"] QAbstractItemView { background: %10; }"
+        "#limitPale[tone=\"grey\"] { color: %8; }"
         "#limitOverlay { background: rgba(0,0,0,128); }"
         "#limitOverlayText { color: white; font-size: 15px; background: transparent; }")
         .arg(cssColor(e.cardBackgroundColor), cssColor(e.highlightBackgroundColor), cssColor(e.textColor),
             cssColor(withAlpha(e.textColor, 0.6)), cssColor(withAlpha(e.textColor, 0.12)),
-            cssColor(e.inputBackgroundColor), cssColor(blue), cssColor(grey),
-            cssColor(withAlpha(blue, 0.25)));
+            cssColor(e.inputBackgroundColor), cssColor(blue), cssColor(grey), cssColor(withAlpha(blue, 0.25)),
+            cssColor(AppTheme::current().scaffoldBackground), cssColor(withAlpha(e.textColor, 0.3)));
 }
 
 QWidget* card(QWidget* parent, const QString& objectName)

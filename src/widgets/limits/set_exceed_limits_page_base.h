@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/device_model.h"
-#include "views/desktop/set_exceed_limits_desktop/frame/limit_notify_blocks.h"
-#include "views/desktop/set_exceed_limits_desktop/frame/limit_page_family.h"
+#include "widgets/limits/limit_notify_blocks.h"
+#include "widgets/limits/limit_page_family.h"
 
 #include <QWidget>
 

@@ -1,11 +1,11 @@
-#include "views/desktop/set_exceed_limits_desktop/frame/limit_summary_card.h"
+#include "widgets/limits/limit_summary_card.h"
 
 #include "controllers/limits/limit_controller.h"
 #include "platform/host_settings.h"
 #include "translations/app_translations.h"
-#include "views/desktop/set_exceed_limits_desktop/frame/limit_page_style.h"
 #include "widgets/app_theme.h"
 #include "widgets/learn_more_button.h"
+#include "widgets/limits/limit_page_style.h"
 
 #include <QChart>
 #include <QChartView>

@@ -1,14 +1,14 @@
-#include "views/desktop/set_exceed_limits_desktop/frame/limit_notify_blocks.h"
+#include "widgets/limits/limit_notify_blocks.h"
 
 #include "controllers/limits/limit_controller.h"
 #include "platform/host_settings.h"
 #include "platform/router.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
-#include "views/desktop/set_exceed_limits_desktop/frame/limit_badge.h"
-#include "views/desktop/set_exceed_limits_desktop/frame/limit_page_style.h"
 #include "widgets/app_theme.h"
 #include "widgets/learn_more_button.h"
+#include "widgets/limits/limit_badge.h"
+#include "widgets/limits/limit_page_style.h"
 #include "widgets/network_image_cache.h"
 #include "widgets/toggle_switch.h"
 
@@ -194,6 +194,12 @@ void LimitTargetBlock::refresh()
     m_selector->setEnabled(!m_entries.isEmpty());
 }
 
+void LimitWechatBlock::setPlainGreyUnbound(bool on)
+{
+    m_plainGreyUnbound = on;
+    refresh();
+}
+
 LimitWechatBlock::LimitWechatBlock(LimitController& controller, QWidget* parent)
     : QWidget(parent)
     , m_controller(controller)
@@ -306,6 +312,7 @@ void LimitWechatBlock::refresh()
         m_name->setObjectName(QStringLiteral("limitPale"));
         m_name->setText(tr_("wechat_not_bound"));
     }
+    m_name->setProperty("tone", !m_bound && m_plainGreyUnbound ? QStringLiteral("grey") : QString());
     m_name->style()->unpolish(m_name);
     m_name->style()->polish(m_name);
     m_bindingRow->setCursor(m_bound ? Qt::ArrowCursor : Qt::PointingHandCursor);

@@ -1,10 +1,10 @@
-#include "views/desktop/set_exceed_limits_desktop/frame/limit_repeat_region.h"
+#include "widgets/limits/limit_repeat_region.h"
 
 #include "controllers/limits/limit_controller.h"
 #include "translations/app_translations.h"
-#include "views/desktop/set_exceed_limits_desktop/frame/limit_badge.h"
-#include "views/desktop/set_exceed_limits_desktop/frame/limit_page_style.h"
 #include "widgets/app_theme.h"
+#include "widgets/limits/limit_badge.h"
+#include "widgets/limits/limit_page_style.h"
 #include "widgets/toggle_switch.h"
 
 #include <QComboBox>

@@ -1,16 +1,22 @@
 #pragma once
 
 #include "controllers/limits/limit_family.h"
-#include "views/desktop/set_exceed_limits_desktop/frame/limit_page_family.h"
+#include "widgets/limits/limit_page_family.h"
 
 #include <QList>
 #include <QString>
 
 class LimitController;
+class LimitLiveRowView;
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class ToggleSwitch;
+
+// The size of a limit row: the cards', the single section's, and the roomier
+// cards of the single-phase meters (arrow 24, field 120 × 40, 15 px text).
+enum class LimitRowSize { Normal, Large, Roomy };
 
 // One upper or lower limit of a channel: arrow, label, switch, number field
 // and unit. The switch writes the row's flag in place and announces the
@@ -21,7 +27,7 @@ class LimitRowView : public QWidget
     Q_OBJECT
 public:
     LimitRowView(LimitController& controller, QString channelName, bool upper, const QString& unit,
-        bool large, QWidget* parent);
+        LimitRowSize size, QWidget* parent);
     void refresh();
     // Field and unit on a line of their own, for narrow cards.
     void setCompact(bool compact);
@@ -48,23 +54,71 @@ private:
     bool m_compact = false;
 };
 
-// Cards side by side, one per channel of the family, of equal width and
-// height: a title strip over the channel's upper and lower rows.
+// How a family lays out its channel cards.
+struct LimitCardsLayout {
+    int perLine = 0; // cards on one line; 0: all of them
+    LimitRowSize size = LimitRowSize::Normal;
+    // Live rows (values written as typed) under the card's quantity key; a
+    // card's row is the one named as the card's translated title, else the
+    // row at the card's position (the first when there are fewer rows).
+    bool live = false;
+};
+
+// Cards of equal width, one per channel of the family, in lines of
+// `perLine` 16 apart, each line as tall as its tallest card: a title strip
+// over the channel's upper and lower rows. A row whose limit text the
+// controller does not hold is left out.
 class LimitChannelCards : public LimitChannelRegion
 {
     Q_OBJECT
 public:
     LimitChannelCards(LimitController& controller, const QList<LimitRow>& cards, QWidget* parent);
+    LimitChannelCards(
+        LimitController& controller, const QList<LimitRow>& cards, LimitCardsLayout layout, QWidget* parent);
     void refresh() override;
     QList<LimitRowView*> rows() const { return m_rows; }
+    QList<LimitLiveRowView*> liveRows() const { return m_liveRows; }
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
     LimitController& m_controller;
+    int m_perLine = 1;
     QList<QWidget*> m_bodies;
     QList<LimitRowView*> m_rows;
+    QList<LimitLiveRowView*> m_liveRows;
+};
+
+// The three-phase meters' quantity cards side by side: each a title strip
+// with the "tap to switch" hint over one shared upper and lower field whose
+// chips turn each row's flag; a card shows its rows only while the
+// controller holds the group's minimum number of rows.
+class LimitPhaseCards : public LimitChannelRegion
+{
+    Q_OBJECT
+public:
+    LimitPhaseCards(
+        LimitController& controller, const QList<LimitGroup>& groups, int spacing, QWidget* parent);
+    void refresh() override;
+    QList<LimitLiveRowView*> rows() const { return m_rows; }
+    int columns() const { return m_columns; }
+
+protected:
+    // Narrow pages put the cards on two lines (never a card narrower than
+    // its chips) and each field under its label.
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void place(int columns);
+
+    LimitController& m_controller;
+    QList<LimitGroup> m_groups;
+    QGridLayout* m_grid = nullptr;
+    QList<QWidget*> m_cards;
+    int m_columns = 0;
+    QList<QWidget*> m_bodies;
+    QList<LimitLiveRowView*> m_rows;
 };
 
 // One card over the full width with a single channel's rows, drawn larger,

@@ -1,0 +1,241 @@
+#include "widgets/limits/limit_live_rows.h"
+
+#include "controllers/limits/limit_controller.h"
+#include "translations/app_translations.h"
+#include "widgets/app_theme.h"
+#include "widgets/limits/limit_page_style.h"
+#include "widgets/toggle_switch.h"
+
+#include <QEasingCurve>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Style = LimitPageStyle;
+
+std::optional<double> readLiveLimit(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^-?(\\d+\\.?\\d*|\\.\\d+)$"));
+    if (!number.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
+LimitPhaseChip::LimitPhaseChip(const QString& letter, QWidget* parent)
+    : QAbstractButton(parent)
+{
+    setText(letter);
+    setObjectName(QStringLiteral("limitPhaseChip"));
+    setFixedSize(50, 26);
+    setCursor(Qt::PointingHandCursor);
+    m_slide.setDuration(150);
+    m_slide.setEasingCurve(QEasingCurve::InOutQuad);
+    connect(&m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_knob = v.toDouble();
+        update();
+    });
+}
+
+void LimitPhaseChip::setOn(bool on)
+{
+    setProperty("on", on);
+    if (on == m_on)
+        return;
+    m_on = on;
+    m_slide.stop();
+    if (!isVisible()) {
+        m_knob = on ? 1 : 0;
+        update();
+        return;
+    }
+    m_slide.setStartValue(m_knob);
+    m_slide.setEndValue(on ? 1.0 : 0.0);
+    m_slide.start();
+}
+
+void LimitPhaseChip::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const auto& ext = AppThemeExtension::current();
+    QColor pill = m_on ? ext.accentColor : ext.textColor;
+    pill.setAlphaF(m_on ? 0.25 : 0.1);
+    const QRectF track = QRectF(rect());
+    p.setPen(Qt::NoPen);
+    p.setBrush(pill);
+    p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
+    const qreal d = 22;
+    const QRectF knob(2 + m_knob * (width() - d - 4), 2, d, d);
+    p.setBrush(m_on ? ext.accentColor : QColor::fromRgba(0xFFBDBDBD));
+    p.drawEllipse(knob);
+    QFont f = font();
+    f.setPixelSize(12);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(m_on ? QColor(Qt::white) : QColor::fromRgba(0xFF757575));
+    p.drawText(knob, Qt::AlignCenter, text());
+}
+
+LimitLiveRowView::LimitLiveRowView(
+    LimitController& controller, Binding binding, const QString& unit, QWidget* parent)
+    : QWidget(parent)
+    , m_controller(controller)
+    , m_binding(std::move(binding))
+{
+    const bool upper = m_binding.upper;
+    setObjectName(upper ? QStringLiteral("limitRowUpper") : QStringLiteral("limitRowLower"));
+    auto* lines = new QVBoxLayout(this);
+    lines->setContentsMargins(0, 4, 0, 4);
+    lines->setSpacing(16);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(8);
+    lines->addLayout(top);
+    m_top = top;
+    m_bottom = new QHBoxLayout;
+    m_bottom->setSpacing(8);
+    lines->addLayout(m_bottom);
+    m_arrow = new QLabel(upper ? QStringLiteral("↑") : QStringLiteral("↓"), this);
+    m_arrow->setObjectName(QStringLiteral("limitArrow"));
+    QFont arrowFont = m_arrow->font();
+    arrowFont.setPixelSize(18);
+    arrowFont.setBold(true);
+    m_arrow->setFont(arrowFont);
+    top->addWidget(m_arrow);
+    top->addWidget(Style::title(tr_(upper ? "upper_limit" : "lower_limit"), this, 14));
+    top->addStretch(1);
+    if (m_binding.chips.isEmpty()) {
+        m_switch = new ToggleSwitch(this);
+        m_switch->setObjectName(QStringLiteral("limitSwitch"));
+        top->addWidget(m_switch);
+        connect(m_switch, &ToggleSwitch::toggled, this, [this](bool on) {
+            const QList<int> rows = m_binding.rows();
+            if (!rows.isEmpty())
+                m_controller.setRowEnabled(rows.first(), m_binding.upper, on);
+        });
+    }
+    m_field = new QLineEdit(this);
+    m_field->setObjectName(QStringLiteral("limitField"));
+    m_field->setPlaceholderText(QStringLiteral("0.000"));
+    m_field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    m_field->setFixedSize(80, 36);
+    top->addWidget(m_field);
+    m_unit = Style::title(unit, this, 14);
+    m_unit->setMinimumWidth(unit.isEmpty() ? 0 : 22);
+    top->addWidget(m_unit);
+    if (!m_binding.chips.isEmpty()) {
+        auto* chipLine = new QHBoxLayout;
+        chipLine->setSpacing(8);
+        for (int i = 0; i < m_binding.chips.size(); ++i) {
+            auto* chip = new LimitPhaseChip(m_binding.chips[i], this);
+            chipLine->addStretch(1);
+            chipLine->addWidget(chip);
+            m_chips << chip;
+            connect(chip, &QAbstractButton::clicked, this, [this, i, chip] {
+                const QList<int> rows = m_binding.rows();
+                if (i < rows.size())
+                    m_controller.setRowEnabled(rows[i], m_binding.upper, !chip->isOn());
+            });
+        }
+        chipLine->addStretch(1);
+        lines->addLayout(chipLine);
+    }
+    connect(m_field, &QLineEdit::textEdited, this, &LimitLiveRowView::typed);
+}
+
+void LimitLiveRowView::setCompact(bool compact)
+{
+    if (compact == m_compact)
+        return;
+    m_compact = compact;
+    QHBoxLayout* from = compact ? m_top : m_bottom;
+    QHBoxLayout* to = compact ? m_bottom : m_top;
+    from->removeWidget(m_field);
+    from->removeWidget(m_unit);
+    if (compact)
+        to->addStretch(1);
+    else
+        while (QLayoutItem* gap = m_bottom->takeAt(0))
+            delete gap;
+    to->addWidget(m_field);
+    to->addWidget(m_unit);
+}
+
+void LimitLiveRowView::typed(const QString& text)
+{
+    static const QRegularExpression refused(QStringLiteral("[^0-9.\\-]"));
+    QString kept = text;
+    kept.remove(refused);
+    if (kept != text) {
+        const int cursor = m_field->cursorPosition() - int(text.size() - kept.size());
+        const QSignalBlocker block(m_field);
+        m_field->setText(kept);
+        m_field->setCursorPosition(std::max(0, cursor));
+    }
+    m_controller.limitTexts.insert(m_binding.textKey, kept);
+    const std::optional<double> value = kept.isEmpty() ? std::optional<double>(0) : readLiveLimit(kept);
+    if (!value)
+        return;
+    for (int row : m_binding.rows())
+        m_controller.setRowValue(row, m_binding.upper, *value);
+    m_controller.announceRows();
+}
+
+bool LimitLiveRowView::arrowIsRed() const
+{
+    return m_arrow->property("on").toBool();
+}
+
+void LimitLiveRowView::refresh()
+{
+    const QList<int> rows = m_binding.rows();
+    const ChannelConfig* first
+        = rows.isEmpty() || rows.first() < 0 || rows.first() >= m_controller.channels.size()
+        ? nullptr
+        : &m_controller.channels[rows.first()];
+    const bool upper = m_binding.upper;
+    const double value = first ? (upper ? first->upperValue : first->lowerValue) : 0;
+    auto it = m_controller.limitTexts.find(m_binding.textKey);
+    if (it == m_controller.limitTexts.end()) {
+        it = m_controller.limitTexts.insert(m_binding.textKey, limitValueText(value));
+    } else {
+        const std::optional<double> shown = readLiveLimit(*it);
+        const QString text = limitValueText(value);
+        if ((!shown || std::fabs(*shown - value) > 0.0001) && *it != text)
+            *it = text;
+    }
+    if (m_field->text() != *it) {
+        const QSignalBlocker block(m_field);
+        m_field->setText(*it);
+    }
+
+    bool anyOn = false;
+    if (m_switch) {
+        anyOn = first && (upper ? first->upperEnabled : first->lowerEnabled);
+        const QSignalBlocker block(m_switch);
+        m_switch->setChecked(anyOn);
+        m_field->setEnabled(anyOn);
+    }
+    for (int i = 0; i < m_chips.size(); ++i) {
+        const int row = i < rows.size() ? rows[i] : -1;
+        const bool on = row >= 0 && row < m_controller.channels.size()
+            && (upper ? m_controller.channels[row].upperEnabled : m_controller.channels[row].lowerEnabled);
+        m_chips[i]->setOn(on);
+        anyOn = anyOn || on;
+    }
+    if (m_arrow->property("on").toBool() != anyOn || !m_arrow->property("on").isValid()) {
+        m_arrow->setProperty("on", anyOn);
+        const QColor arrow = anyOn ? QColor::fromRgba(Style::kRed) : QColor::fromRgba(Style::kGrey);
+        m_arrow->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(arrow)));
+    }
+}
