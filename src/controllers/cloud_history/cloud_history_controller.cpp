@@ -79,7 +79,7 @@ CloudHistoryController::CloudHistoryController(
     , m_family(family)
     , m_device(std::move(device))
     , m_clock([] { return QDateTime::currentDateTime(); })
-    , m_stats(size_t(family.values.size()))
+    , m_stats(size_t(family.seriesCount()))
     , m_rows(std::make_shared<const std::vector<HistoryRow>>())
 {
     m_endTime = m_clock();
@@ -127,7 +127,7 @@ QList<CloudDataPoint> CloudHistoryController::pointsOf(
     const HistoryFamily& family, const std::vector<HistoryRow>& rows, int series)
 {
     QList<CloudDataPoint> out;
-    if (series < 0 || series >= family.values.size())
+    if (series < 0 || series >= family.seriesCount())
         return out;
     out.reserve(qsizetype(rows.size()));
     const QString& label = family.values[series].seriesLabel;
@@ -148,7 +148,7 @@ HistoryStats CloudHistoryController::statistics(int series) const
 
 void CloudHistoryController::switchChannel(int channel)
 {
-    if (channel < 0 || channel >= m_family.values.size())
+    if (channel < 0 || channel >= m_family.seriesCount())
         return;
     if (channel != m_selectedChannel) {
         m_selectedChannel = channel;
@@ -271,6 +271,29 @@ QString CloudHistoryController::accuracyFor(double spanSeconds)
     return CloudQueryIntervalUtil::intervalCode(spanSeconds);
 }
 
+ApiService::Params CloudHistoryController::periodQueryParams(
+    const QDateTime& start, const QDateTime& end, bool onlyMarked) const
+{
+    ApiService::Params params { { QString::fromUtf8("DeviceId"), m_device.deviceId } };
+    if (m_family.extraQueryParams)
+        for (const auto& [name, value] : m_family.extraQueryParams())
+            params.append({ name, value });
+    params.append({ QString::fromUtf8("start_time"), start.toString(kHistoryRangePattern) });
+    params.append({ QString::fromUtf8("end_time"), end.toString(kHistoryRangePattern) });
+    params.append({ QString::fromUtf8("accuracy"), accuracyFor(historySpanSeconds(start, end)) });
+    params.append(
+        { QString::fromUtf8("only_sign"), onlyMarked ? QString::fromUtf8("true") : QString::fromUtf8("false") });
+    return params;
+}
+
+CloudHistoryController::QueryRunning::~QueryRunning()
+{
+    if (m_owner) {
+        --m_owner->m_queriesRunning;
+        Q_EMIT m_owner->queryingChanged();
+    }
+}
+
 QCoro::Task<void> CloudHistoryController::getCloudData()
 {
     co_await runQuery();
@@ -287,15 +310,10 @@ QCoro::Task<CloudHistoryController::QueryOutcome> CloudHistoryController::runQue
     }
     const quint64 generation = ++m_queryGeneration;
     ToastUtil::showInfo(tr_("querying"));
-    ApiService::Params params { { QString::fromUtf8("DeviceId"), m_device.deviceId } };
-    if (m_family.extraQueryParams)
-        for (const auto& [name, value] : m_family.extraQueryParams())
-            params.append({ name, value });
-    params.append({ QString::fromUtf8("start_time"), start.toString(kHistoryRangePattern) });
-    params.append({ QString::fromUtf8("end_time"), end.toString(kHistoryRangePattern) });
-    params.append({ QString::fromUtf8("accuracy"), accuracyFor(span) });
-    params.append({ QString::fromUtf8("only_sign"),
-        m_onlyMarked ? QString::fromUtf8("true") : QString::fromUtf8("false") });
+    const ApiService::Params params = periodQueryParams(start, end, m_onlyMarked);
+    ++m_queriesRunning;
+    Q_EMIT queryingChanged();
+    const QueryRunning running(this);
 
     QPointer<CloudHistoryController> self(this);
     auto read = std::make_shared<HistoryPeriodRead>();
@@ -523,5 +541,11 @@ DCCollectCloudDataController::DCCollectCloudDataController(DeviceModel device, Q
 SingleVoltageCollectCloudDataController::SingleVoltageCollectCloudDataController(
     DeviceModel device, QObject* parent)
     : CloudHistoryController(singleVoltageHistoryFamily(), std::move(device), parent)
+{
+}
+
+SinglePhaseACCollectCloudDataController::SinglePhaseACCollectCloudDataController(
+    DeviceModel device, QObject* parent)
+    : CloudHistoryController(singlePhaseACHistoryFamily(), std::move(device), parent)
 {
 }

@@ -4,6 +4,7 @@
 #include "controllers/cloud_history/history_records.h"
 #include "models/device_model.h"
 #include "models/notification_contact.h"
+#include "services/api_service.h"
 #include "services/file_service.h"
 
 #include <QDateTime>
@@ -11,6 +12,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <QCoro/QCoroTask>
@@ -111,6 +113,10 @@ public:
     QCoro::Task<void> getCloudData();
     // The accuracy code for a span in seconds; bounds belong to the finer step.
     static QString accuracyFor(double spanSeconds);
+    // The parameters of the period query of [start, end], in the order sent.
+    ApiService::Params periodQueryParams(const QDateTime& start, const QDateTime& end, bool onlyMarked) const;
+    // Whether a period query (its own or a download's) awaits its answer.
+    bool isQuerying() const { return m_queriesRunning > 0; }
     // The range of the device's last successful query, or none.
     std::optional<std::pair<QDateTime, QDateTime>> getLastQueryTimeRange() const;
 
@@ -137,6 +143,7 @@ Q_SIGNALS:
     void endTimeChanged();
     void onlyMarkedChanged();
     void selectedChannelChanged();
+    void queryingChanged();
     void dataVersionChanged();
     void dailyStatsVersionChanged();
     void statisticsChanged();
@@ -148,6 +155,21 @@ Q_SIGNALS:
 
 private:
     enum class QueryOutcome { Refused, Failed, Dropped, Succeeded };
+    // Ends one running query, whichever way its coroutine leaves.
+    class QueryRunning
+    {
+    public:
+        explicit QueryRunning(CloudHistoryController* owner)
+            : m_owner(owner)
+        {
+        }
+        ~QueryRunning();
+        QueryRunning(const QueryRunning&) = delete;
+        QueryRunning& operator=(const QueryRunning&) = delete;
+
+    private:
+        QPointer<CloudHistoryController> m_owner;
+    };
     QCoro::Task<QueryOutcome> runQuery();
     // notify: whether the load ends with updated() (a deletion sends its own).
     QCoro::Task<void> loadInfo(bool notify);
@@ -180,9 +202,10 @@ private:
     // Renewed by every query and deletion; an answer whose query is no longer
     // the latest is dropped.
     quint64 m_queryGeneration = 0;
+    int m_queriesRunning = 0;
 };
 
-// The two reference families' controllers, named as their pages expect.
+// The families' controllers, named as their pages expect.
 class DCCollectCloudDataController : public CloudHistoryController
 {
     Q_OBJECT
@@ -195,4 +218,11 @@ class SingleVoltageCollectCloudDataController : public CloudHistoryController
     Q_OBJECT
 public:
     explicit SingleVoltageCollectCloudDataController(DeviceModel device, QObject* parent = nullptr);
+};
+
+class SinglePhaseACCollectCloudDataController : public CloudHistoryController
+{
+    Q_OBJECT
+public:
+    explicit SinglePhaseACCollectCloudDataController(DeviceModel device, QObject* parent = nullptr);
 };

@@ -52,7 +52,8 @@ HistoryStatisticsCard::HistoryStatisticsCard(CloudHistoryController& controller,
         bodyColumn->setContentsMargins(16, 10, 16, 10);
         bodyColumn->setSpacing(12);
         m_body = bodyColumn;
-        for (const HistoryValueColumn& series : family.values) {
+        for (int index = 0; index < family.seriesCount(); ++index) {
+            const HistoryValueColumn& series = family.values[index];
             const QColor color = QColor::fromRgba(series.argb);
             auto* row = new QBoxLayout(QBoxLayout::LeftToRight);
             row->setSpacing(8);

@@ -143,7 +143,7 @@ void HistoryWaveformSection::addChannelToggle(QHBoxLayout* headerRow, QWidget* h
     const HistoryFamily& family = m_controller.family();
     m_toggle = new QButtonGroup(this);
     m_toggle->setExclusive(true);
-    for (qsizetype i = 0; i < family.values.size(); ++i) {
+    for (int i = 0; i < family.seriesCount(); ++i) {
         const QString icon = i == 0 ? QString::fromUtf8("⚡ ") : QString::fromUtf8("≋ ");
         auto* b = new QPushButton(icon + tr_(family.values[i].toggleKey), header);
         b->setObjectName(QStringLiteral("historyChannel"));
@@ -156,7 +156,7 @@ void HistoryWaveformSection::addChannelToggle(QHBoxLayout* headerRow, QWidget* h
                            " #historyChannel:checked { background: %3; color: %4; }")
                 .arg(cssColor(ext.inputBackgroundColor), HistoryStyle::alpha(ext.textColor, 0.7),
                     cssColor(ext.buttonBackgroundColor), cssColor(ext.headerForegroundColor)));
-        m_toggle->addButton(b, int(i));
+        m_toggle->addButton(b, i);
         headerRow->addWidget(b);
     }
     if (QAbstractButton* b = m_toggle->button(m_controller.selectedChannel()))

@@ -1,0 +1,143 @@
+// The single-phase AC history page against the service stand-in: its three
+// quantity tabs with their units, and the frequency column that follows the
+// newest row.
+#include "controllers/cloud_history/cloud_history_controller.h"
+#include "support/history_env.h"
+#include "translations/app_translations.h"
+#include "views/desktop/cloud_history/single_phase_ac_collect_cloud_data_desktop_page.h"
+#include "widgets/chart/time_series_chart.h"
+#include "widgets/cloud_history/history_list_section.h"
+#include "widgets/cloud_history/history_query_card.h"
+#include "widgets/cloud_history/history_statistics_card.h"
+#include "widgets/cloud_history/history_waveform_section.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+namespace single_phase_history_page_test
+{
+
+namespace
+{
+
+const QDateTime kEnd(QDate(2026, 3, 2), QTime(12, 0));
+
+class SinglePhaseHistoryPageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { AppTranslations::setLocale(QLocale(QStringLiteral("en_US"))); }
+    void TearDown() override { AppTranslations::setLocale(std::nullopt); }
+
+    std::unique_ptr<SinglePhaseACCollectCloudDataDesktopPage> open(const QString& id)
+    {
+        auto page = std::make_unique<SinglePhaseACCollectCloudDataDesktopPage>(env.device(id));
+        page->resize(1200, 800);
+        page->show();
+        return page;
+    }
+
+    bool query(CloudHistoryDesktopPage& page)
+    {
+        page.controller().setStartTime(kEnd.addSecs(-3600));
+        page.controller().setEndTime(kEnd);
+        QSignalSpy done(&page.controller(), &CloudHistoryController::dataVersionChanged);
+        page.queryCard()->button(QStringLiteral("query_data"))->click();
+        return done.wait(10000);
+    }
+
+    // The table's header texts of the shown columns.
+    static QStringList shownHeaders(QTableView* table)
+    {
+        QStringList out;
+        for (int i = 0; i < table->model()->columnCount(); ++i)
+            if (!table->isColumnHidden(i))
+                out << table->model()->headerData(i, Qt::Horizontal).toString();
+        return out;
+    }
+
+    testsupport::HistoryEnv env;
+};
+
+}
+
+TEST_F(SinglePhaseHistoryPageTest, TabsShowEachQuantityInItsUnitAndTheTableHasNoFrequencyWithoutOne)
+{
+    const QString id = QStringLiteral("A6A1000001");
+    env.setRecords(id, 61, 60, kEnd);
+    auto page = open(id);
+    EXPECT_EQ(page->objectName(), "SinglePhaseACCollectCloudDataDesktopPage");
+    QButtonGroup* tabs = page->waveformSection()->channelToggle();
+    ASSERT_TRUE(tabs);
+    QStringList tabTexts;
+    for (QAbstractButton* b : tabs->buttons())
+        tabTexts << b->text().mid(2);
+    EXPECT_EQ(tabTexts, (QStringList { tr_("voltage"), tr_("current"), tr_("power") }));
+
+    ASSERT_TRUE(query(*page));
+    CloudHistoryController& c = page->controller();
+    ASSERT_EQ(c.dataList().size(), 61u);
+    EXPECT_EQ(page->statisticsCard()->countText(), tr_("current_count").replace("@count", "61"));
+    const struct {
+        int tab;
+        const char* title;
+        const char* unit;
+    } cases[] = { { 0, "电压", " V" }, { 1, "电流", " A" }, { 2, "功率", "W" } };
+    for (const auto& k : cases) {
+        tabs->button(k.tab)->click();
+        EXPECT_EQ(c.selectedChannel(), k.tab);
+        EXPECT_EQ(page->waveformSection()->chart()->options().valueTitle, QString::fromUtf8(k.title));
+        EXPECT_EQ(page->waveformSection()->chart()->pointCount(0), 61);
+        EXPECT_TRUE(page->statisticsCard()->figure(k.tab, 1).endsWith(QString::fromLatin1(k.unit)))
+            << page->statisticsCard()->figure(k.tab, 1).toStdString();
+    }
+
+    QTableView* table = page->listSection()->table();
+    EXPECT_EQ(shownHeaders(table),
+        (QStringList { tr_("time"), tr_("voltage"), tr_("current"), tr_("active_power"), tr_("apparent_power"),
+            tr_("power_factor"), tr_("energy"), tr_("device_id"), tr_("device_name"), tr_("remarks") }));
+    EXPECT_GE(page->listSection()->tableWidth(), 1330);
+}
+
+// A meter with a frequency: the column shows while the newest row has one,
+// with two decimals, and goes with a query whose newest row has none.
+TEST_F(SinglePhaseHistoryPageTest, TheFrequencyColumnFollowsTheNewestRow)
+{
+    const QString id = QStringLiteral("A6A2000001");
+    env.fake.service().withState([&](fake::FakeState& s) {
+        s.accounts["13800000001"].devices.push_back(
+            { { "device_id", id.toStdString() }, { "device_name", "Hall meter" }, { "device_online", 1 } });
+        return fake::setGeneratedHistory(s, id.toStdString(), 61, 60, kEnd.toSecsSinceEpoch());
+    });
+    auto page = open(id);
+    ASSERT_TRUE(query(*page));
+    QTableView* table = page->listSection()->table();
+    ASSERT_TRUE(shownHeaders(table).contains(tr_("frequency")));
+    const int frequency = 6;
+    EXPECT_EQ(table->model()->headerData(frequency, Qt::Horizontal).toString(), tr_("frequency"));
+    EXPECT_TRUE(table->model()->index(0, frequency).data().toString().startsWith("50."));
+    EXPECT_EQ(table->model()->index(0, frequency).data().toString().section('.', 1).size(), 2);
+    EXPECT_GE(page->listSection()->tableWidth(), 1400);
+
+    // The newest reading without a frequency (an answer as an older meter sends).
+    env.replyOnce("/v2/history/period",
+        { { "code", 0 },
+            { "data",
+                nlohmann::json::array({ { { "Series",
+                    nlohmann::json::array({ { { "columns",
+                                                  { "time", "acv_value", "acc_value", "acp_value", "ace_value",
+                                                      "sign", "freq_value" } },
+                        { "values",
+                            nlohmann::json::array({ { "2026-03-02 12:00:00", 230e6, 1e9, 230e3, 5e3, nullptr,
+                                                        nullptr },
+                                { "2026-03-02 11:59:00", 230e6, 1e9, 230e3, 5e3, nullptr, 5000 } }) } } }) } } }) } });
+    ASSERT_TRUE(query(*page));
+    ASSERT_EQ(table->model()->rowCount(), 2);
+    EXPECT_FALSE(shownHeaders(table).contains(tr_("frequency")));
+}
+
+}
