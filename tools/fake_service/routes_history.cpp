@@ -6,6 +6,7 @@
 #include <cmath>
 #include <ctime>
 #include <map>
+#include <tuple>
 
 namespace fake
 {
@@ -283,6 +284,45 @@ Reply historyDelete(Call& c)
     return Reply::ok();
 }
 
+// The energy used per hour (spans up to 48 h; the same clock hour may come
+// twice) or per day, from the stored counter column: the rise of the counter
+// from the first to the last reading of each hour or day in the range.
+Reply energyByTimeRange(Call& c, const char* counterColumn)
+{
+    const std::string id = c.field("DeviceId");
+    if (!mayRead(c, id))
+        return Reply::error(5001, "设备不存在或无权限");
+    const auto start = parseHistoryTime(c.field("StartTime"));
+    const auto end = parseHistoryTime(c.field("EndTime"));
+    if (!start || !end || *end <= *start)
+        return Reply::error(5000, "参数错误");
+    const bool hourly = *end - *start <= 48LL * 3600;
+    nlohmann::ordered_json entries = nlohmann::ordered_json::array();
+    const DeviceHistory* h = historyOf(c.state, id);
+    size_t column = 0;
+    while (h && column < h->valueColumns.size() && h->valueColumns[column] != counterColumn)
+        ++column;
+    if (h && column < h->valueColumns.size()) {
+        // Buckets in time order: key text, first and last counter.
+        std::vector<std::tuple<std::string, long long, long long>> buckets;
+        for (const auto& r : h->records) {
+            if (r.time < *start || r.time > *end)
+                continue;
+            const std::string key = hourly ? historyTimeText(r.time / 3600 * 3600 + 3600, "%Y-%m-%d %H:00:00")
+                                           : historyTimeText(r.time, "%Y-%m-%d");
+            if (buckets.empty() || std::get<0>(buckets.back()) != key)
+                buckets.emplace_back(key, r.raw[column], r.raw[column]);
+            else
+                std::get<2>(buckets.back()) = r.raw[column];
+        }
+        for (const auto& [key, first, last] : buckets)
+            entries.push_back(hourly
+                    ? nlohmann::ordered_json { { "hour_end_time", key }, { "hour_consumption", last - first } }
+                    : nlohmann::ordered_json { { "date", key }, { "daily_energy", last - first } });
+    }
+    return Reply::ok({ { "time_type", hourly ? "hourly" : "daily" }, { "data", entries } });
+}
+
 }
 
 bool setGeneratedHistory(
@@ -307,6 +347,7 @@ void registerHistoryRoutes(FakeService& service)
     service.route("GET", "/v2/history/period", historyPeriod);
     service.route("GET", "/v2/history/email", historyEmail);
     service.route("POST", "/history/delete", historyDelete);
+    service.route("GET", "/v2/accj/energy-by-time-range", [](Call& c) { return energyByTimeRange(c, "ace_value"); });
     service.route(
         "POST", "/__control/history/records",
         [](Call& c) {

@@ -13,6 +13,7 @@
 #include "services/storage_service.h"
 #include "translations/app_translations.h"
 #include "utils/cloud_query_interval_util.h"
+#include "utils/dc_format_util.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -84,6 +85,7 @@ CloudHistoryController::CloudHistoryController(
 {
     m_endTime = m_clock();
     m_startTime = m_endTime.addSecs(-24 * 3600);
+    updateEnergyStatistics();
 }
 
 CloudHistoryController::~CloudHistoryController() = default;
@@ -118,6 +120,64 @@ void CloudHistoryController::setOnlyMarked(bool on)
     Q_EMIT onlyMarkedChanged();
 }
 
+void CloudHistoryController::setEnergyByTime(bool on)
+{
+    if (on == m_energyByTime)
+        return;
+    m_energyByTime = on;
+    Q_EMIT energyByTimeChanged();
+}
+
+void CloudHistoryController::updateEnergyStatistics()
+{
+    m_energyStats.clear();
+    if (!m_family.energyTab)
+        return;
+    const HistoryEnergyTab& tab = *m_family.energyTab;
+    for (const int counter : tab.counters) {
+        EnergyStats e;
+        if (!m_rows->empty()) {
+            const double oldest = m_rows->back().values[counter];
+            const double newest = m_rows->front().values[counter];
+            e.start = formatFixed(oldest, tab.decimals);
+            e.end = formatFixed(newest, tab.decimals);
+            e.accumulated = formatFixed(newest - oldest, tab.decimals);
+        }
+        m_energyStats.append(e);
+    }
+}
+
+QCoro::Task<HistoryEnergyResult> CloudHistoryController::queryEnergy(QDateTime start, QDateTime end)
+{
+    const HistoryEnergyQuery query = *m_family.energyQuery;
+    const ApiService::Params params { { QString::fromUtf8("DeviceId"), m_device.deviceId },
+        { QString::fromUtf8("StartTime"), start.toString(kHistoryRangePattern) },
+        { QString::fromUtf8("EndTime"), end.toString(kHistoryRangePattern) } };
+    const QString failed = QString::fromUtf8("查询各时间段电能数据失败: ");
+    // Nothing of the controller is touched past this wait.
+    const ApiResult answer = co_await ApiService::instance().get(query.path, params);
+    if (!answer.ok()) {
+        qDebug().noquote() << failed + answer.error();
+        co_return HistoryEnergyResult {};
+    }
+    if (historyCode(answer.value()) != 0) {
+        const auto message = answer.value().find("message");
+        qDebug().noquote() << failed
+                + (message != answer.value().end() && message->is_string()
+                        ? QString::fromStdString(message->get<std::string>())
+                        : QString::fromUtf8("未知错误"));
+        co_return HistoryEnergyResult {};
+    }
+    const auto data = answer.value().find("data");
+    std::optional<HistoryEnergyResult> parsed
+        = parseEnergyByTimeRange(query, data == answer.value().end() ? nlohmann::json() : *data);
+    if (!parsed) {
+        qDebug().noquote() << failed + QString::fromUtf8("unreadable answer");
+        co_return HistoryEnergyResult {};
+    }
+    co_return std::move(*parsed);
+}
+
 QList<CloudDataPoint> CloudHistoryController::points(int series) const
 {
     return pointsOf(m_family, *m_rows, series);
@@ -148,7 +208,7 @@ HistoryStats CloudHistoryController::statistics(int series) const
 
 void CloudHistoryController::switchChannel(int channel)
 {
-    if (channel < 0 || channel >= m_family.seriesCount())
+    if (channel < 0 || (channel >= m_family.seriesCount() && channel != m_family.energyTabIndex()))
         return;
     if (channel != m_selectedChannel) {
         m_selectedChannel = channel;
@@ -178,6 +238,7 @@ void CloudHistoryController::commitRows(std::vector<HistoryRow> rows, std::vecto
         stats = historyStatisticsOf(m_family, *m_rows);
     m_stats = std::move(stats);
     updateSelectedStatistics();
+    updateEnergyStatistics();
     m_dataVersion = now().toMSecsSinceEpoch();
     Q_EMIT dataVersionChanged();
     Q_EMIT updated();
@@ -358,6 +419,18 @@ QCoro::Task<CloudHistoryController::QueryOutcome> CloudHistoryController::runQue
     }
     commitRows(std::move(parsed->rows), std::move(read->stats));
     saveLastQueryTimeRange(start, end);
+    if (m_energyByTime && m_family.energyQuery) {
+        // Read into a new result and committed once: a failure leaves no
+        // columns of an earlier range on the energy tab.
+        HistoryEnergyResult energy = co_await queryEnergy(start, end);
+        if (!self || generation != m_queryGeneration)
+            co_return QueryOutcome::Dropped;
+        m_energy = std::move(energy);
+        m_energyVersion = now().toMSecsSinceEpoch();
+        Q_EMIT energyResultChanged();
+        switchChannel(m_family.energyTabIndex());
+        Q_EMIT updated();
+    }
     ToastUtil::showSuccess(trParams(QString::fromUtf8("query_success_with_count"),
         { { QString::fromUtf8("count"), QString::number(m_rows->size()) } }));
     co_return QueryOutcome::Succeeded;
@@ -528,6 +601,7 @@ QCoro::Task<void> CloudHistoryController::deleteCloudData()
     auto previous = std::exchange(m_rows, std::make_shared<const std::vector<HistoryRow>>());
     m_stats = historyStatisticsOf(m_family, *m_rows);
     updateSelectedStatistics();
+    updateEnergyStatistics();
     Q_EMIT dailyStatsVersionChanged();
     Q_EMIT updated();
     offthread::release(std::move(previous));

@@ -257,6 +257,8 @@ HistoryFamily makeSinglePhaseACHistoryFamily()
             "device_name", 140, [](const HistoryRow&, const DeviceModel& d) { return d.deviceName; }),
         historyTableColumn("remarks", 0, [](const HistoryRow& r, const DeviceModel&) { return r.remark; }),
     };
+    f.energyTab = HistoryEnergyTab { .counters = { kAcEnergy } };
+    f.energyQuery = HistoryEnergyQuery { .path = QStringLiteral("/v2/accj/energy-by-time-range") };
     // 1400 px with the frequency column.
     f.tableMinimumWidth = 1330;
     const auto withUnit = [](const char* key, const char* unit) {

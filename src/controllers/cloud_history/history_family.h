@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/cloud_history/history_energy.h"
 #include "controllers/cloud_history/history_records.h"
 
 #include <QList>
@@ -92,6 +93,16 @@ struct HistoryEmailTexts {
     QString exportFailedKey = QStringLiteral("export_data_failed"); // 5027
 };
 
+// The energy tab after the quantity tabs: the oldest and newest counter
+// readings of the query's rows and their difference, per counter column.
+struct HistoryEnergyTab {
+    QString labelKey = QStringLiteral("energy"); // the tab's text
+    QList<int> counters; // value columns (HistoryRow::values) of the counters
+    int decimals = 3;
+    QString unit = QStringLiteral("kWh");
+    quint32 argb = 0xFF06A713;
+};
+
 struct HistoryFamily {
     QString name; // for diagnostics
     QStringList modelCodes;
@@ -107,6 +118,11 @@ struct HistoryFamily {
     // Further query parameters, sent after the template's own.
     std::function<QList<std::pair<QString, QString>>()> extraQueryParams;
 
+    // The energy tab and the energy-by-time-range query that the query card's
+    // "energy_by_time" box runs after each history query (none: neither).
+    std::optional<HistoryEnergyTab> energyTab;
+    std::optional<HistoryEnergyQuery> energyQuery;
+
     HistoryChartSetup chart;
     QList<HistoryTableColumn> tableColumns;
     // Below this width the table scrolls sideways (0: the template's rule),
@@ -116,6 +132,8 @@ struct HistoryFamily {
     HistoryEmailTexts email;
 
     bool owns(const QString& modelCode) const { return modelCodes.contains(modelCode); }
+    // The tab of the energy, after the quantity tabs; -1 without one.
+    int energyTabIndex() const { return energyTab ? seriesCount() : -1; }
     // The plotted columns: values[0 .. seriesCount()).
     int seriesCount() const
     {

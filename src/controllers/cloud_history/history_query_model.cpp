@@ -12,6 +12,8 @@ HistoryQueryModel::HistoryQueryModel(CloudHistoryController& controller, QObject
     connect(&m_controller, &CloudHistoryController::endTimeChanged, this, &HistoryQueryModel::rangeChanged);
     connect(
         &m_controller, &CloudHistoryController::onlyMarkedChanged, this, &HistoryQueryModel::optionsChanged);
+    connect(&m_controller, &CloudHistoryController::energyByTimeChanged, this,
+        &HistoryQueryModel::optionsChanged);
     connect(&m_controller, &CloudHistoryController::queryingChanged, this, &HistoryQueryModel::busyChanged);
 }
 
@@ -58,6 +60,21 @@ bool HistoryQueryModel::onlyMarked() const
 void HistoryQueryModel::setOnlyMarked(bool on)
 {
     m_controller.setOnlyMarked(on);
+}
+
+bool HistoryQueryModel::hasEnergyOption() const
+{
+    return m_controller.family().energyQuery.has_value();
+}
+
+bool HistoryQueryModel::energyByTime() const
+{
+    return m_controller.energyByTime();
+}
+
+void HistoryQueryModel::setEnergyByTime(bool on)
+{
+    m_controller.setEnergyByTime(on);
 }
 
 bool HistoryQueryModel::isBusy() const

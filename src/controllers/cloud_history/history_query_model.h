@@ -29,6 +29,7 @@ class HistoryQueryModel : public QObject
     Q_PROPERTY(QString endText READ endText NOTIFY rangeChanged)
     Q_PROPERTY(bool rangeValid READ isRangeValid NOTIFY rangeChanged)
     Q_PROPERTY(bool onlyMarked READ onlyMarked WRITE setOnlyMarked NOTIFY optionsChanged)
+    Q_PROPERTY(bool energyByTime READ energyByTime WRITE setEnergyByTime NOTIFY optionsChanged)
     Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
 public:
     // The fields' pattern: "yyyy-MM-dd HH:mm:ss".
@@ -50,6 +51,11 @@ public:
 
     bool onlyMarked() const;
     void setOnlyMarked(bool on);
+    // The second box, on families with an energy query: the energy by time
+    // range after each query.
+    bool hasEnergyOption() const;
+    bool energyByTime() const;
+    void setEnergyByTime(bool on);
 
     bool isBusy() const;
 

@@ -82,6 +82,13 @@ QLayout* HistoryQueryCard::buildOptions(QWidget* upper)
     m_marked->setObjectName(QStringLiteral("historyMarkedOnly"));
     m_marked->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(cssColor(ext.textColor)));
     options->addWidget(m_marked);
+    if (m_model->hasEnergyOption()) {
+        m_energy = new QCheckBox(tr_("energy_by_time"), upper);
+        m_energy->setObjectName(QStringLiteral("historyEnergyByTime"));
+        m_energy->setStyleSheet(m_marked->styleSheet());
+        options->addWidget(m_energy);
+        connect(m_energy, &QCheckBox::toggled, m_model, &HistoryQueryModel::setEnergyByTime);
+    }
     options->addStretch(1);
     auto* help = new QPushButton(QString::fromUtf8("ⓘ ") + tr_("time_interval"), upper);
     help->setObjectName(QStringLiteral("historyIntervalHelp"));
@@ -151,6 +158,10 @@ void HistoryQueryCard::refreshFields()
     m_end->setText(m_model->endText());
     const QSignalBlocker block(m_marked);
     m_marked->setChecked(m_model->onlyMarked());
+    if (m_energy) {
+        const QSignalBlocker blockEnergy(m_energy);
+        m_energy->setChecked(m_model->energyByTime());
+    }
 }
 
 void HistoryQueryCard::refreshBusy()

@@ -32,6 +32,7 @@ public:
     QPushButton* startField() const { return m_start; }
     QPushButton* endField() const { return m_end; }
     QCheckBox* markedOnly() const { return m_marked; }
+    QCheckBox* energyByTime() const { return m_energy; } // none without an energy query
     QPushButton* button(
         const QString& key) const; // "query_data", "download_file", "send_email", "quick_short"
 
@@ -53,5 +54,6 @@ private:
     QPushButton* m_start;
     QPushButton* m_end;
     QCheckBox* m_marked;
+    QCheckBox* m_energy = nullptr;
     QList<QPushButton*> m_buttons;
 };

@@ -54,29 +54,14 @@ HistoryStatisticsCard::HistoryStatisticsCard(CloudHistoryController& controller,
         m_body = bodyColumn;
         for (int index = 0; index < family.seriesCount(); ++index) {
             const HistoryValueColumn& series = family.values[index];
-            const QColor color = QColor::fromRgba(series.argb);
-            auto* row = new QBoxLayout(QBoxLayout::LeftToRight);
-            row->setSpacing(8);
-            m_channelRows.append(row);
-            auto* labelBlock = new QWidget(body);
-            labelBlock->setFixedWidth(100);
-            auto* labelRow = new QHBoxLayout(labelBlock);
-            labelRow->setContentsMargins(0, 0, 0, 0);
-            auto* dot = new QFrame(labelBlock);
-            dot->setFixedSize(8, 8);
-            dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(cssColor(color)));
-            labelRow->addWidget(dot);
-            labelRow->addWidget(HistoryStyle::label(tr_(series.toggleKey), 13, labelBlock, true), 1);
-            row->addWidget(labelBlock);
-            std::array<Figure, 3> figures;
-            auto* cards = new QHBoxLayout();
-            cards->setSpacing(8);
-            for (int i = 0; i < 3; ++i)
-                cards->addWidget(miniCard(QString::fromLatin1(kFigureKeys[i]), color, figures[i]), 1);
-            row->addLayout(cards, 1);
-            m_figures.append(figures);
-            bodyColumn->addLayout(row);
+            addChannelRow(bodyColumn, body, tr_(series.toggleKey), QColor::fromRgba(series.argb),
+                { tr_(kFigureKeys[0]), tr_(kFigureKeys[1]), tr_(kFigureKeys[2]) });
         }
+        if (family.energyTab)
+            // Fixed texts, the same in every language.
+            addChannelRow(bodyColumn, body, tr_(family.energyTab->labelKey),
+                QColor::fromRgba(family.energyTab->argb),
+                { QStringLiteral("起始电量"), QStringLiteral("结束电量"), QStringLiteral("累计") });
     } else {
         bodyColumn->setContentsMargins(16, 32, 16, 32);
         auto* row = new QHBoxLayout();
@@ -95,7 +80,33 @@ HistoryStatisticsCard::HistoryStatisticsCard(CloudHistoryController& controller,
     refresh();
 }
 
-QWidget* HistoryStatisticsCard::miniCard(const QString& labelKey, QColor color, Figure& out)
+void HistoryStatisticsCard::addChannelRow(QVBoxLayout* bodyColumn, QWidget* body, const QString& name,
+    const QColor& color, const std::array<QString, 3>& labels)
+{
+    auto* row = new QBoxLayout(QBoxLayout::LeftToRight);
+    row->setSpacing(8);
+    m_channelRows.append(row);
+    auto* labelBlock = new QWidget(body);
+    labelBlock->setFixedWidth(100);
+    auto* labelRow = new QHBoxLayout(labelBlock);
+    labelRow->setContentsMargins(0, 0, 0, 0);
+    auto* dot = new QFrame(labelBlock);
+    dot->setFixedSize(8, 8);
+    dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(cssColor(color)));
+    labelRow->addWidget(dot);
+    labelRow->addWidget(HistoryStyle::label(name, 13, labelBlock, true), 1);
+    row->addWidget(labelBlock);
+    std::array<Figure, 3> figures;
+    auto* cards = new QHBoxLayout();
+    cards->setSpacing(8);
+    for (int i = 0; i < 3; ++i)
+        cards->addWidget(miniCard(labels[size_t(i)], color, figures[size_t(i)]), 1);
+    row->addLayout(cards, 1);
+    m_figures.append(figures);
+    bodyColumn->addLayout(row);
+}
+
+QWidget* HistoryStatisticsCard::miniCard(const QString& label, QColor color, Figure& out)
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
     auto* card = new QFrame(this);
@@ -108,7 +119,7 @@ QWidget* HistoryStatisticsCard::miniCard(const QString& labelKey, QColor color, 
     auto* first = new QHBoxLayout();
     QColor dim = ext.textColor;
     dim.setAlphaF(0.7f);
-    first->addWidget(HistoryStyle::label(tr_(labelKey), 11, card, false, dim));
+    first->addWidget(HistoryStyle::label(label, 11, card, false, dim));
     first->addSpacing(4);
     out.value = HistoryStyle::label(QString(), 13, card, true, color);
     first->addWidget(out.value, 1);
@@ -156,10 +167,22 @@ void HistoryStatisticsCard::refresh()
         ? QString::number(m_controller.dataList().size())
         : m_controller.statistics(0).count;
     m_count->setText(tr_("current_count").replace(QStringLiteral("@count"), count));
+    const HistoryFamily& family = m_controller.family();
+    const QList<CloudHistoryController::EnergyStats> energy = m_controller.energyStatistics();
     for (qsizetype s = 0; s < m_figures.size(); ++s) {
         const HistoryStats st = m_controller.statistics(int(s));
-        const QString values[3] = { st.min, st.average, st.max };
-        const QString subs[3] = { st.minTime, QStringLiteral("--"), st.maxTime };
+        QString values[3] = { st.min, st.average, st.max };
+        QString subs[3] = { st.minTime, QStringLiteral("--"), st.maxTime };
+        if (s >= family.seriesCount() && family.energyTab) {
+            // The energy row: oldest, newest and used, without second lines.
+            const qsizetype e = s - family.seriesCount();
+            const CloudHistoryController::EnergyStats texts = e < energy.size() ? energy[e] : CloudHistoryController::EnergyStats {};
+            const QString unit = QLatin1Char(' ') + family.energyTab->unit;
+            values[0] = texts.start + unit;
+            values[1] = texts.end + unit;
+            values[2] = texts.accumulated + unit;
+            subs[0] = subs[1] = subs[2] = QStringLiteral("--");
+        }
         for (int i = 0; i < 3; ++i) {
             m_figures[s][i].value->setText(values[i]);
             // "--" means no second line.

@@ -35,7 +35,10 @@ private:
         QLabel* value = nullptr;
         QLabel* sub = nullptr;
     };
-    QWidget* miniCard(const QString& labelKey, QColor color, Figure& out);
+    // One row: the channel's dot and name, then its three figure cards.
+    void addChannelRow(QVBoxLayout* bodyColumn, QWidget* body, const QString& name, const QColor& color,
+        const std::array<QString, 3>& labels);
+    QWidget* miniCard(const QString& label, QColor color, Figure& out);
     QWidget* largeCard(const QString& labelKey, Figure& out);
 
     CloudHistoryController& m_controller;

@@ -223,3 +223,221 @@ TEST(SinglePhaseHistoryQuery, TheStandInsReadingsReachTheControllerInTheirUnits)
 }
 
 }
+
+namespace single_phase_history_test
+{
+
+namespace
+{
+
+const HistoryEnergyQuery& acEnergy()
+{
+    return *ac().energyQuery;
+}
+
+QDateTime localAt(const char* text)
+{
+    return QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+}
+
+// The energy answers as the service may send them; none means unreadable.
+TEST(SinglePhaseEnergyParse, OddAnswersAndTheNonNumberRuleOfEachFamily)
+{
+    HistoryEnergyQuery strict = acEnergy();
+    strict.nonNumber = HistoryEnergyQuery::NonNumber::Unreadable;
+    struct Case {
+        const char* what;
+        Json data;
+        const HistoryEnergyQuery* query;
+        std::optional<HistoryEnergyResult> expected;
+    };
+    const auto result = [](const char* type, std::vector<EnergyByTimeRangeItem> items) {
+        return std::optional<HistoryEnergyResult>(HistoryEnergyResult { QString::fromLatin1(type), std::move(items) });
+    };
+    const std::vector<Case> cases {
+        { "no time type", Json { { "data", Json::array({ { { "date", "2026-03-01" } } }) } }, &acEnergy(),
+            result("none", {}) },
+        { "inner data null", Json { { "time_type", "daily" }, { "data", nullptr } }, &acEnergy(), result("daily", {}) },
+        { "daily, empty", Json { { "time_type", "daily" }, { "data", Json::array() } }, &acEnergy(),
+            result("daily", {}) },
+        { "another type", Json { { "time_type", "weekly" }, { "data", Json::array({ { { "date", "2026-03-01" } } }) } },
+            &acEnergy(), result("weekly", {}) },
+        { "data not an object", Json::array(), &acEnergy(), result("none", {}) },
+        { "time type not a text", Json { { "time_type", 3 }, { "data", Json::array() } }, &acEnergy(), std::nullopt },
+        { "list not a list", Json { { "time_type", "daily" }, { "data", "x" } }, &acEnergy(), std::nullopt },
+        { "daily, descending, skips",
+            Json { { "time_type", "daily" },
+                { "data",
+                    Json::array({ { { "date", "2026-03-05" }, { "daily_energy", 1234.5 } }, 7,
+                        { { "daily_energy", 3 } }, { { "date", "05/03/2026" }, { "daily_energy", 3 } },
+                        { { "date", "2026-03-04" }, { "daily_energy", nullptr } } }) } },
+            &acEnergy(),
+            result("daily",
+                { { QDateTime(QDate(2026, 3, 4), QTime(0, 0)), 0 }, { QDateTime(QDate(2026, 3, 5), QTime(0, 0)), 1.2345 } }) },
+        { "hourly, both patterns, absent value",
+            Json { { "time_type", "hourly" },
+                { "data",
+                    Json::array({ { { "hour_end_time", "2024-05-01T13:00:00" }, { "hour_consumption", 500 } },
+                        { { "hour_end_time", "2024-05-01 12:00:00" } } }) } },
+            &acEnergy(),
+            result("hourly", { { localAt("2024-05-01 12:00:00"), 0 }, { localAt("2024-05-01 13:00:00"), 0.5 } }) },
+        // A text where a number belongs: 0 for the single-phase family, an
+        // unreadable answer under the strict rule (the two-channel DC one).
+        { "text value, single-phase",
+            Json { { "time_type", "daily" },
+                { "data", Json::array({ { { "date", "2026-03-01" }, { "daily_energy", "12" } } }) } },
+            &acEnergy(), result("daily", { { QDateTime(QDate(2026, 3, 1), QTime(0, 0)), 0 } }) },
+        { "text value, strict",
+            Json { { "time_type", "daily" },
+                { "data", Json::array({ { { "date", "2026-03-01" }, { "daily_energy", "12" } } }) } },
+            &strict, std::nullopt },
+        { "null value, strict",
+            Json { { "time_type", "daily" },
+                { "data", Json::array({ { { "date", "2026-03-01" }, { "daily_energy", nullptr } } }) } },
+            &strict, result("daily", { { QDateTime(QDate(2026, 3, 1), QTime(0, 0)), 0 } }) },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parseEnergyByTimeRange(*c.query, c.data), c.expected) << c.what;
+}
+
+TEST(SinglePhaseEnergyParse, ColumnLabelsCategoriesAndAxisTop)
+{
+    const std::pair<double, const char*> labels[] = { { 0.001, "" }, { 0.0015, "0.00" }, { 12.3456, "12.35" },
+        { 999.99, "999.99" }, { 2500, "2.50k" }, { 12345.6, "1.2万" }, { -3, "" }, { 0, "" } };
+    for (const auto& [v, text] : labels)
+        EXPECT_EQ(energyColumnLabel(v), QString::fromUtf8(text)) << v;
+    EXPECT_EQ(energyColumnCategory({ QDateTime(QDate(2026, 3, 5), QTime(0, 0)), 1 }, true), "3月5日");
+    EXPECT_EQ(energyColumnCategory({ localAt("2024-05-01 13:00:00"), 1 }, false), "13:00");
+    const auto top = [](std::vector<double> energies) {
+        std::vector<EnergyByTimeRangeItem> items;
+        for (double e : energies)
+            items.push_back({ QDateTime(QDate(2026, 3, 5), QTime(0, 0)), e });
+        return energyAxisTop(items);
+    };
+    EXPECT_NEAR(top({ 999.99, 3 }), 1299.987, 1e-9);
+    EXPECT_DOUBLE_EQ(top({ 1000 }), 1200);
+    EXPECT_DOUBLE_EQ(top({ 0, 0 }), 0.013);
+    EXPECT_DOUBLE_EQ(top({ -50, 2 }), 2.6);
+}
+
+namespace
+{
+
+class SinglePhaseEnergyQuery : public ::testing::Test
+{
+protected:
+    void SetUp() override { AppTranslations::setLocale(QLocale(QStringLiteral("en_US"))); }
+    void TearDown() override { AppTranslations::setLocale(std::nullopt); }
+
+    std::unique_ptr<SinglePhaseACCollectCloudDataController> controller()
+    {
+        env.setRecords(kId, 180, 60, kEnd);
+        auto c = std::make_unique<SinglePhaseACCollectCloudDataController>(env.device(kId));
+        c->setStartTime(kEnd.addSecs(-3 * 3600));
+        c->setEndTime(kEnd);
+        return c;
+    }
+
+    const QString kId = QStringLiteral("A6A1000001");
+    const QDateTime kEnd { QDate(2026, 3, 2), QTime(12, 0) };
+    testsupport::HistoryEnv env;
+};
+
+}
+
+// With the box: the energy query of the card's range follows the history
+// query, tab 3 is selected, and only then the success toast shows.
+TEST_F(SinglePhaseEnergyQuery, TheBoxAddsTheEnergyQueryThenSelectsTheEnergyTab)
+{
+    auto c = controller();
+    runTask(c->getCloudData());
+    EXPECT_TRUE(env.fake.requestsTo("/v2/accj/energy-by-time-range").empty());
+    EXPECT_EQ(c->selectedChannel(), 0);
+
+    c->setEnergyByTime(true);
+    env.toasts.toasts.clear();
+    runTask(c->getCloudData());
+    const auto sent = env.fake.lastRequest("/v2/accj/energy-by-time-range");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->queryValue("DeviceId"), "A6A1000001");
+    EXPECT_EQ(sent->queryValue("StartTime"), "2026-03-02 09:00:00");
+    EXPECT_EQ(sent->queryValue("EndTime"), "2026-03-02 12:00:00");
+    EXPECT_EQ(c->selectedChannel(), 3);
+    const HistoryEnergyResult& energy = c->energyResult();
+    EXPECT_EQ(energy.timeType, "hourly");
+    ASSERT_EQ(energy.items.size(), 4u); // 09:00–12:00 end in four hours
+    for (size_t i = 1; i < energy.items.size(); ++i)
+        EXPECT_LT(energy.items[i - 1].time, energy.items[i].time);
+    EXPECT_GT(energy.items[1].energy, 0);
+    EXPECT_EQ(env.toasts.toasts.last(),
+        qMakePair(ToastUtil::Kind::Success, trParams("query_success_with_count", { { "count", "180" } })));
+
+    // The energy statistics: oldest and newest counters of the rows.
+    ASSERT_EQ(c->energyStatistics().size(), 1);
+    const auto e = c->energyStatistics()[0];
+    const double oldest = c->dataList().back().values[E];
+    const double newest = c->dataList().front().values[E];
+    EXPECT_EQ(e.start, QString::number(oldest, 'f', 3));
+    EXPECT_EQ(e.end, QString::number(newest, 'f', 3));
+    EXPECT_EQ(e.accumulated, QString::number(newest - oldest, 'f', 3));
+}
+
+// A refused energy query after a successful one: tab 3, an empty result (no
+// columns of the earlier range), the count and no error toast.
+TEST_F(SinglePhaseEnergyQuery, AFailedEnergyQueryLeavesAnEmptyResultAndStillSelectsTheTab)
+{
+    auto c = controller();
+    c->setEnergyByTime(true);
+    runTask(c->getCloudData());
+    ASSERT_FALSE(c->energyResult().items.empty());
+    const qint64 before = c->energyVersion();
+
+    c->switchChannel(1);
+    env.fake.service().addFault({ .path = "/v2/accj/energy-by-time-range", .code = 5000, .times = 1 });
+    env.toasts.toasts.clear();
+    runTask(c->getCloudData());
+    EXPECT_EQ(c->selectedChannel(), 3);
+    EXPECT_TRUE(c->energyResult().items.empty());
+    EXPECT_GE(c->energyVersion(), before);
+    ASSERT_FALSE(env.toasts.toasts.isEmpty());
+    EXPECT_EQ(env.toasts.toasts.last().first, ToastUtil::Kind::Success);
+    for (const auto& t : env.toasts.toasts)
+        EXPECT_NE(t.first, ToastUtil::Kind::Error) << t.second.toStdString();
+
+    // Without the box the result stays as it is.
+    c->setEnergyByTime(false);
+    env.fake.service().clearRequests();
+    runTask(c->getCloudData());
+    EXPECT_TRUE(env.fake.requestsTo("/v2/accj/energy-by-time-range").empty());
+    EXPECT_TRUE(c->energyResult().items.empty());
+}
+
+// A query overtaken while its energy answer is on the way: that answer is
+// dropped with it, and the later query's result stands.
+TEST_F(SinglePhaseEnergyQuery, AnOvertakenQueryDropsItsEnergyAnswerToo)
+{
+    auto c = controller();
+    c->setEnergyByTime(true);
+    env.fake.service().addFault({ .path = "/v2/accj/energy-by-time-range",
+        .delayMs = 400,
+        .replyBody = nlohmann::ordered_json::parse(
+            R"({"code":0,"data":{"time_type":"daily","data":[{"date":"2026-01-01","daily_energy":5000}]}})"),
+        .times = 1 });
+    QSignalSpy energy(c.get(), &CloudHistoryController::energyResultChanged);
+    QCoro::Task<void> first = c->getCloudData();
+    // The first energy request is under way; a second query overtakes it.
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return !env.fake.requestsTo("/v2/accj/energy-by-time-range").empty(); }, std::chrono::seconds(10)));
+    c->setStartTime(kEnd.addSecs(-3600));
+    runTask(c->getCloudData());
+    EXPECT_EQ(c->energyResult().timeType, "hourly");
+    EXPECT_EQ(energy.count(), 1);
+    // The overtaken query ends when its late answer has come: nothing changes.
+    runTask(std::move(first));
+    EXPECT_EQ(energy.count(), 1);
+    EXPECT_EQ(c->energyResult().timeType, "hourly");
+}
+
+}
