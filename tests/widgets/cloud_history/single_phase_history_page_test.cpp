@@ -6,12 +6,15 @@
 #include "translations/app_translations.h"
 #include "views/desktop/cloud_history/single_phase_ac_collect_cloud_data_desktop_page.h"
 #include "widgets/chart/time_series_chart.h"
+#include "widgets/cloud_history/history_energy_chart.h"
 #include "widgets/cloud_history/history_list_section.h"
 #include "widgets/cloud_history/history_query_card.h"
 #include "widgets/cloud_history/history_statistics_card.h"
 #include "widgets/cloud_history/history_waveform_section.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QScrollBar>
 #include <QButtonGroup>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -76,7 +79,7 @@ TEST_F(SinglePhaseHistoryPageTest, TabsShowEachQuantityInItsUnitAndTheTableHasNo
     QStringList tabTexts;
     for (QAbstractButton* b : tabs->buttons())
         tabTexts << b->text().mid(2);
-    EXPECT_EQ(tabTexts, (QStringList { tr_("voltage"), tr_("current"), tr_("power") }));
+    EXPECT_EQ(tabTexts, (QStringList { tr_("voltage"), tr_("current"), tr_("power"), tr_("energy") }));
 
     ASSERT_TRUE(query(*page));
     CloudHistoryController& c = page->controller();
@@ -138,6 +141,71 @@ TEST_F(SinglePhaseHistoryPageTest, TheFrequencyColumnFollowsTheNewestRow)
     ASSERT_TRUE(query(*page));
     ASSERT_EQ(table->model()->rowCount(), 2);
     EXPECT_FALSE(shownHeaders(table).contains(tr_("frequency")));
+}
+
+// A user ticks "Energy by Time" and queries: the energy tab comes up with
+// one column per hour, its statistics in kWh; unticking the box empties the
+// tab at once, and the other tabs still draw their series.
+TEST_F(SinglePhaseHistoryPageTest, TheEnergyBoxBringsUpTheEnergyTabWithItsColumns)
+{
+    const QString id = QStringLiteral("A6A1000001");
+    env.setRecords(id, 61, 60, kEnd);
+    auto page = open(id);
+    QCheckBox* box = page->queryCard()->energyByTime();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), tr_("energy_by_time"));
+    box->click();
+    EXPECT_TRUE(page->controller().energyByTime());
+    ASSERT_TRUE(query(*page));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->controller().selectedChannel() == 3; }));
+    HistoryWaveformSection* waveform = page->waveformSection();
+    EXPECT_TRUE(waveform->channelToggle()->button(3)->isChecked());
+    ASSERT_TRUE(waveform->showsEnergy());
+    HistoryEnergyChart* chart = waveform->energyChart();
+    const QList<HistoryEnergyChart::Column> columns = chart->columns();
+    ASSERT_EQ(columns.size(), 2); // the hours ending 12:00 and 13:00
+    EXPECT_EQ(columns[0].category, "12:00");
+    EXPECT_EQ(columns[1].category, "13:00");
+    EXPECT_EQ(page->statisticsCard()->countText(), tr_("current_count").replace("@count", "61"));
+    EXPECT_TRUE(page->statisticsCard()->figure(3, 2).endsWith(" kWh"));
+    EXPECT_EQ(page->statisticsCard()->figure(3, 0),
+        page->controller().energyStatistics()[0].start + " kWh");
+
+    // Power: the waveform again, in its unit.
+    waveform->channelToggle()->button(2)->click();
+    EXPECT_FALSE(waveform->showsEnergy());
+    EXPECT_EQ(waveform->chart()->pointCount(0), 61);
+    waveform->channelToggle()->button(3)->click();
+    EXPECT_TRUE(waveform->showsEnergy());
+    box->click();
+    EXPECT_TRUE(waveform->showsNoData());
+}
+
+// Widths: 3 entries take 40 % of the window, 20 entries 80 px each and
+// scroll; hourly entries a day apart keep a column each.
+TEST_F(SinglePhaseHistoryPageTest, TheEnergyChartsWidthFollowsItsEntries)
+{
+    HistoryEnergyChart chart;
+    chart.resize(1000, 300);
+    chart.show();
+    const auto hourly = [](int n, int stepHours) {
+        HistoryEnergyResult r { QStringLiteral("hourly"), {} };
+        for (int i = 0; i < n; ++i)
+            r.items.push_back({ QDateTime(QDate(2026, 3, 1), QTime(13, 0)).addSecs(qint64(i) * stepHours * 3600), 1.5 });
+        return r;
+    };
+    chart.setResult(hourly(3, 1));
+    EXPECT_EQ(chart.chartWidth(), 400);
+    EXPECT_EQ(chart.horizontalScrollBar()->maximum(), 0);
+    chart.setResult(hourly(20, 1));
+    EXPECT_EQ(chart.chartWidth(), 1600);
+    EXPECT_GT(chart.horizontalScrollBar()->maximum(), 0);
+    chart.setResult(hourly(2, 24));
+    const auto columns = chart.columns();
+    ASSERT_EQ(columns.size(), 2);
+    EXPECT_EQ(columns[0].category, "13:00");
+    EXPECT_EQ(columns[1].category, "13:00");
+    EXPECT_EQ(columns[0].label, "1.50");
 }
 
 }
