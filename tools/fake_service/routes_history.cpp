@@ -35,7 +35,8 @@ const std::vector<HistoryFamilyRow>& historyFamilies()
 {
     static const std::vector<HistoryFamilyRow> rows {
         { { "D4", "D5", "D6" },
-            { { "dcv_value", 12.0, 0.6, 0.05, 1e6, 0, false }, { "dcma_value", 150.0, 25.0, 2.0, 1e6, 0, false },
+            { { "dcv_value", 12.0, 0.6, 0.05, 1e6, 0, false },
+                { "dcma_value", 150.0, 25.0, 2.0, 1e6, 0, false },
                 { "dca_value", 1.5, 0.3, 0.02, 1e9, 0, false } } },
         { { "D3", "A3" }, { { "voltage", 225.0, 5.5, 0.4, 1000.0, 0, false } } },
         { { "A6", "A7" },
@@ -93,8 +94,8 @@ HistoryRecord makeHistoryRecord(
         if (curve.frequency && !withFrequency)
             continue;
         const double v = curve.risePerRecord != 0 ? curve.base + curve.risePerRecord * double(index)
-                                                  : curve.base + curve.amplitude * std::sin(2 * M_PI * dayFraction)
-                + curve.noise * historyNoise(index, c);
+                                                  : curve.base
+                + curve.amplitude * std::sin(2 * M_PI * dayFraction) + curve.noise * historyNoise(index, c);
         r.raw.push_back(std::llround(v * curve.rawPerUnit));
     }
     if (index % 97 == 0)
@@ -317,7 +318,8 @@ Reply energyByTimeRange(Call& c, const char* counterColumn)
         }
         for (const auto& [key, first, last] : buckets)
             entries.push_back(hourly
-                    ? nlohmann::ordered_json { { "hour_end_time", key }, { "hour_consumption", last - first } }
+                    ? nlohmann::ordered_json { { "hour_end_time", key },
+                        { "hour_consumption", last - first } }
                     : nlohmann::ordered_json { { "date", key }, { "daily_energy", last - first } });
     }
     return Reply::ok({ { "time_type", hourly ? "hourly" : "daily" }, { "data", entries } });
@@ -347,7 +349,8 @@ void registerHistoryRoutes(FakeService& service)
     service.route("GET", "/v2/history/period", historyPeriod);
     service.route("GET", "/v2/history/email", historyEmail);
     service.route("POST", "/history/delete", historyDelete);
-    service.route("GET", "/v2/accj/energy-by-time-range", [](Call& c) { return energyByTimeRange(c, "ace_value"); });
+    service.route(
+        "GET", "/v2/accj/energy-by-time-range", [](Call& c) { return energyByTimeRange(c, "ace_value"); });
     service.route(
         "POST", "/__control/history/records",
         [](Call& c) {

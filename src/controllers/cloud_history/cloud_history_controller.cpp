@@ -342,8 +342,8 @@ ApiService::Params CloudHistoryController::periodQueryParams(
     params.append({ QString::fromUtf8("start_time"), start.toString(kHistoryRangePattern) });
     params.append({ QString::fromUtf8("end_time"), end.toString(kHistoryRangePattern) });
     params.append({ QString::fromUtf8("accuracy"), accuracyFor(historySpanSeconds(start, end)) });
-    params.append(
-        { QString::fromUtf8("only_sign"), onlyMarked ? QString::fromUtf8("true") : QString::fromUtf8("false") });
+    params.append({ QString::fromUtf8("only_sign"),
+        onlyMarked ? QString::fromUtf8("true") : QString::fromUtf8("false") });
     return params;
 }
 

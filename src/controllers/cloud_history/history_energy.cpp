@@ -22,7 +22,8 @@ std::optional<QDateTime> energyTime(const nlohmann::json& entry, bool daily)
     if (daily) {
         const QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
         if (!d.isValid()) {
-            qDebug().noquote() << QStringLiteral("日期解析失败: ") + text + QStringLiteral(", not yyyy-MM-dd");
+            qDebug().noquote() << QStringLiteral("日期解析失败: ") + text
+                    + QStringLiteral(", not yyyy-MM-dd");
             return std::nullopt;
         }
         return QDateTime(d, QTime(0, 0));

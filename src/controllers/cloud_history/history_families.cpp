@@ -169,7 +169,15 @@ HistoryFamily makeSingleVoltageHistoryFamily()
 }
 
 // The single-phase value columns, in the order of HistoryRow::values.
-enum SinglePhaseColumn { kAcVoltage, kAcCurrent, kAcPower, kAcApparent, kAcPowerFactor, kAcFrequency, kAcEnergy };
+enum SinglePhaseColumn {
+    kAcVoltage,
+    kAcCurrent,
+    kAcPower,
+    kAcApparent,
+    kAcPowerFactor,
+    kAcFrequency,
+    kAcEnergy
+};
 
 // The frequency column of a CSV: meters whose id has "0" or "1" as its fourth
 // character measure no frequency.
@@ -179,7 +187,8 @@ bool singlePhaseHasFrequency(const DeviceModel& d)
     return !(id.size() >= 4 && (id[3] == QLatin1Char('0') || id[3] == QLatin1Char('1')));
 }
 
-std::function<void(QByteArray&, const HistoryRow&, const HistoryCsvContext&)> csvFixed(int index, int decimals)
+std::function<void(QByteArray&, const HistoryRow&, const HistoryCsvContext&)> csvFixed(
+    int index, int decimals)
 {
     return [index, decimals](QByteArray& out, const HistoryRow& r, const HistoryCsvContext&) {
         // A value the row has none of (the frequency of an older meter) is an empty cell.
@@ -204,9 +213,8 @@ HistoryFamily makeSinglePhaseACHistoryFamily()
     f.modelCodes = { QStringLiteral("A6"), QStringLiteral("A7") };
     const QString ac = QStringLiteral("A6");
     const auto byChannel = [](const char* channel) {
-        return [name = QString::fromLatin1(channel)](double v) {
-            return formatSinglePhaseACValueByChannel(name, v);
-        };
+        return [name = QString::fromLatin1(channel)](
+                   double v) { return formatSinglePhaseACValueByChannel(name, v); };
     };
     HistoryValueColumn voltage = historyColumn(ac, "voltage", "acv_value", "电压", "voltage", 0xFF2196F3);
     voltage.format = byChannel("voltage");
@@ -273,7 +281,8 @@ HistoryFamily makeSinglePhaseACHistoryFamily()
         historyCsvColumn(withUnit("active_power", "(W)"), csvFixed(kAcPower, 3)),
         historyCsvColumn(withUnit("apparent_power", "(VA)"), csvFixed(kAcApparent, 3)),
         historyCsvColumn([] { return tr_("power_factor"); }, csvFixed(kAcPowerFactor, 3)),
-        HistoryCsvColumn { withUnit("frequency", "(Hz)"), csvFixed(kAcFrequency, 1), singlePhaseHasFrequency },
+        HistoryCsvColumn {
+            withUnit("frequency", "(Hz)"), csvFixed(kAcFrequency, 1), singlePhaseHasFrequency },
         historyCsvColumn(withUnit("energy", "(kWh)"), csvFixed(kAcEnergy, 3)),
         historyCsvColumn([] { return tr_("is_marked"); }, csvMark),
         historyCsvColumn([] { return tr_("device_remarks"); }, csvRemark),

@@ -13,5 +13,5 @@
 // formatDcValue), times
 // "yyyy-MM-dd HH:mm:ss". Values that give no point (NaN) are not counted. An
 // empty series gives the initial texts ("0", "0000-00-00 00:00:00").
-HistoryStats computeHistoryStats(const std::vector<HistoryRow>& rows, int valueIndex,
-    const std::function<QString(double)>& format = {});
+HistoryStats computeHistoryStats(
+    const std::vector<HistoryRow>& rows, int valueIndex, const std::function<QString(double)>& format = {});

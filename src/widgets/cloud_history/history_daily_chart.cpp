@@ -80,12 +80,13 @@ void paintHistoryColumns(QPainter& p, const QRectF& area, const QList<HistoryCol
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const HistoryColumn& c = columns[i];
         const double h = plot.height() * std::max(c.value, 0.0) / top;
-        const QRectF bar(
-            plot.left() + slot * double(i) + slot * (1 - style.share) / 2, plot.bottom() - h, slot * style.share, h);
+        const QRectF bar(plot.left() + slot * double(i) + slot * (1 - style.share) / 2, plot.bottom() - h,
+            slot * style.share, h);
         p.fillRect(bar, style.column);
         p.setPen(style.text);
         if (!c.valueLabel.isEmpty())
-            p.drawText(QRectF(bar.left() - 5, bar.top() + 1, bar.width() + 10, 12), Qt::AlignCenter, c.valueLabel);
+            p.drawText(
+                QRectF(bar.left() - 5, bar.top() + 1, bar.width() + 10, 12), Qt::AlignCenter, c.valueLabel);
         p.drawText(
             QRectF(plot.left() + slot * double(i), plot.bottom() + 1, slot, 12), Qt::AlignCenter, c.category);
     }

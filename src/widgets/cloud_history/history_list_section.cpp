@@ -1,6 +1,5 @@
 #include "widgets/cloud_history/history_list_section.h"
 
-
 #include "controllers/cloud_history/cloud_history_controller.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
@@ -185,8 +184,8 @@ void HistoryListSection::showColumnsOf(const HistoryRow* newest)
     int fixed = 0;
     // A family's own minimum grows by each shown column that may be hidden.
     int minimum = family.tableMinimumWidth > 0 ? family.tableMinimumWidth
-        : family.hasChannelToggle()           ? 1050
-                                              : 700;
+        : family.hasChannelToggle()            ? 1050
+                                               : 700;
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const bool shown = !columns[i].shownWhen || (newest && columns[i].shownWhen(*newest));
         m_table->setColumnHidden(int(i), !shown);

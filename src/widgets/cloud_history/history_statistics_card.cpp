@@ -176,7 +176,8 @@ void HistoryStatisticsCard::refresh()
         if (s >= family.seriesCount() && family.energyTab) {
             // The energy row: oldest, newest and used, without second lines.
             const qsizetype e = s - family.seriesCount();
-            const CloudHistoryController::EnergyStats texts = e < energy.size() ? energy[e] : CloudHistoryController::EnergyStats {};
+            const CloudHistoryController::EnergyStats texts
+                = e < energy.size() ? energy[e] : CloudHistoryController::EnergyStats {};
             const QString unit = QLatin1Char(' ') + family.energyTab->unit;
             values[0] = texts.start + unit;
             values[1] = texts.end + unit;

@@ -170,7 +170,8 @@ void HistoryWaveformSection::addChannelToggle(QHBoxLayout* headerRow, QWidget* h
         b->setCheckable(true);
         b->setMinimumWidth(90);
         b->setFixedHeight(32);
-        b->setStyleSheet(m_toggle->buttons().isEmpty() ? QString() : m_toggle->buttons().first()->styleSheet());
+        b->setStyleSheet(
+            m_toggle->buttons().isEmpty() ? QString() : m_toggle->buttons().first()->styleSheet());
         m_toggle->addButton(b, family.energyTabIndex());
         headerRow->addWidget(b);
     }

@@ -126,7 +126,8 @@ TEST(SinglePhaseHistoryParse, AMissingRequiredColumnFindsNothing)
         for (const Json& c : acColumns())
             columns.push_back(c.get<std::string>() == dropped ? Json("other") : c);
         const auto p = parseHistoryPeriod(ac(),
-            periodBody(columns, Json::array({ acRow("2026-03-01 10:00:00", 230, 1, 2, 3, nullptr, 0, 0, 0) })));
+            periodBody(
+                columns, Json::array({ acRow("2026-03-01 10:00:00", 230, 1, 2, 3, nullptr, 0, 0, 0) })));
         EXPECT_EQ(p.kind, Kind::NoData) << dropped;
         EXPECT_TRUE(p.rows.empty()) << dropped;
     }
@@ -254,18 +255,22 @@ TEST(SinglePhaseEnergyParse, OddAnswersAndTheNonNumberRuleOfEachFamily)
         std::optional<HistoryEnergyResult> expected;
     };
     const auto result = [](const char* type, std::vector<EnergyByTimeRangeItem> items) {
-        return std::optional<HistoryEnergyResult>(HistoryEnergyResult { QString::fromLatin1(type), std::move(items) });
+        return std::optional<HistoryEnergyResult>(
+            HistoryEnergyResult { QString::fromLatin1(type), std::move(items) });
     };
     const std::vector<Case> cases {
         { "no time type", Json { { "data", Json::array({ { { "date", "2026-03-01" } } }) } }, &acEnergy(),
             result("none", {}) },
-        { "inner data null", Json { { "time_type", "daily" }, { "data", nullptr } }, &acEnergy(), result("daily", {}) },
+        { "inner data null", Json { { "time_type", "daily" }, { "data", nullptr } }, &acEnergy(),
+            result("daily", {}) },
         { "daily, empty", Json { { "time_type", "daily" }, { "data", Json::array() } }, &acEnergy(),
             result("daily", {}) },
-        { "another type", Json { { "time_type", "weekly" }, { "data", Json::array({ { { "date", "2026-03-01" } } }) } },
+        { "another type",
+            Json { { "time_type", "weekly" }, { "data", Json::array({ { { "date", "2026-03-01" } } }) } },
             &acEnergy(), result("weekly", {}) },
         { "data not an object", Json::array(), &acEnergy(), result("none", {}) },
-        { "time type not a text", Json { { "time_type", 3 }, { "data", Json::array() } }, &acEnergy(), std::nullopt },
+        { "time type not a text", Json { { "time_type", 3 }, { "data", Json::array() } }, &acEnergy(),
+            std::nullopt },
         { "list not a list", Json { { "time_type", "daily" }, { "data", "x" } }, &acEnergy(), std::nullopt },
         { "daily, descending, skips",
             Json { { "time_type", "daily" },
@@ -275,14 +280,16 @@ TEST(SinglePhaseEnergyParse, OddAnswersAndTheNonNumberRuleOfEachFamily)
                         { { "date", "2026-03-04" }, { "daily_energy", nullptr } } }) } },
             &acEnergy(),
             result("daily",
-                { { QDateTime(QDate(2026, 3, 4), QTime(0, 0)), 0 }, { QDateTime(QDate(2026, 3, 5), QTime(0, 0)), 1.2345 } }) },
+                { { QDateTime(QDate(2026, 3, 4), QTime(0, 0)), 0 },
+                    { QDateTime(QDate(2026, 3, 5), QTime(0, 0)), 1.2345 } }) },
         { "hourly, both patterns, absent value",
             Json { { "time_type", "hourly" },
                 { "data",
                     Json::array({ { { "hour_end_time", "2024-05-01T13:00:00" }, { "hour_consumption", 500 } },
                         { { "hour_end_time", "2024-05-01 12:00:00" } } }) } },
             &acEnergy(),
-            result("hourly", { { localAt("2024-05-01 12:00:00"), 0 }, { localAt("2024-05-01 13:00:00"), 0.5 } }) },
+            result("hourly",
+                { { localAt("2024-05-01 12:00:00"), 0 }, { localAt("2024-05-01 13:00:00"), 0.5 } }) },
         // A text where a number belongs: 0 for the single-phase family, an
         // unreadable answer under the strict rule (the two-channel DC one).
         { "text value, single-phase",
@@ -428,8 +435,9 @@ TEST_F(SinglePhaseEnergyQuery, AnOvertakenQueryDropsItsEnergyAnswerToo)
     QSignalSpy energy(c.get(), &CloudHistoryController::energyResultChanged);
     QCoro::Task<void> first = c->getCloudData();
     // The first energy request is under way; a second query overtakes it.
-    ASSERT_TRUE(testsupport::waitUntil(
-        [&] { return !env.fake.requestsTo("/v2/accj/energy-by-time-range").empty(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return !env.fake.requestsTo("/v2/accj/energy-by-time-range").empty(); },
+            std::chrono::seconds(10)));
     c->setStartTime(kEnd.addSecs(-3600));
     runTask(c->getCloudData());
     EXPECT_EQ(c->energyResult().timeType, "hourly");

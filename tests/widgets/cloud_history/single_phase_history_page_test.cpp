@@ -13,10 +13,10 @@
 #include "widgets/cloud_history/history_waveform_section.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
-#include <QScrollBar>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 
@@ -101,8 +101,9 @@ TEST_F(SinglePhaseHistoryPageTest, TabsShowEachQuantityInItsUnitAndTheTableHasNo
 
     QTableView* table = page->listSection()->table();
     EXPECT_EQ(shownHeaders(table),
-        (QStringList { tr_("time"), tr_("voltage"), tr_("current"), tr_("active_power"), tr_("apparent_power"),
-            tr_("power_factor"), tr_("energy"), tr_("device_id"), tr_("device_name"), tr_("remarks") }));
+        (QStringList { tr_("time"), tr_("voltage"), tr_("current"), tr_("active_power"),
+            tr_("apparent_power"), tr_("power_factor"), tr_("energy"), tr_("device_id"), tr_("device_name"),
+            tr_("remarks") }));
     EXPECT_GE(page->listSection()->tableWidth(), 1330);
 }
 
@@ -132,12 +133,13 @@ TEST_F(SinglePhaseHistoryPageTest, TheFrequencyColumnFollowsTheNewestRow)
             { "data",
                 nlohmann::json::array({ { { "Series",
                     nlohmann::json::array({ { { "columns",
-                                                  { "time", "acv_value", "acc_value", "acp_value", "ace_value",
-                                                      "sign", "freq_value" } },
+                                                  { "time", "acv_value", "acc_value", "acp_value",
+                                                      "ace_value", "sign", "freq_value" } },
                         { "values",
-                            nlohmann::json::array({ { "2026-03-02 12:00:00", 230e6, 1e9, 230e3, 5e3, nullptr,
-                                                        nullptr },
-                                { "2026-03-02 11:59:00", 230e6, 1e9, 230e3, 5e3, nullptr, 5000 } }) } } }) } } }) } });
+                            nlohmann::json::array(
+                                { { "2026-03-02 12:00:00", 230e6, 1e9, 230e3, 5e3, nullptr, nullptr },
+                                    { "2026-03-02 11:59:00", 230e6, 1e9, 230e3, 5e3, nullptr,
+                                        5000 } }) } } }) } } }) } });
     ASSERT_TRUE(query(*page));
     ASSERT_EQ(table->model()->rowCount(), 2);
     EXPECT_FALSE(shownHeaders(table).contains(tr_("frequency")));
@@ -168,8 +170,7 @@ TEST_F(SinglePhaseHistoryPageTest, TheEnergyBoxBringsUpTheEnergyTabWithItsColumn
     EXPECT_EQ(columns[1].category, "13:00");
     EXPECT_EQ(page->statisticsCard()->countText(), tr_("current_count").replace("@count", "61"));
     EXPECT_TRUE(page->statisticsCard()->figure(3, 2).endsWith(" kWh"));
-    EXPECT_EQ(page->statisticsCard()->figure(3, 0),
-        page->controller().energyStatistics()[0].start + " kWh");
+    EXPECT_EQ(page->statisticsCard()->figure(3, 0), page->controller().energyStatistics()[0].start + " kWh");
 
     // Power: the waveform again, in its unit.
     waveform->channelToggle()->button(2)->click();
@@ -191,7 +192,8 @@ TEST_F(SinglePhaseHistoryPageTest, TheEnergyChartsWidthFollowsItsEntries)
     const auto hourly = [](int n, int stepHours) {
         HistoryEnergyResult r { QStringLiteral("hourly"), {} };
         for (int i = 0; i < n; ++i)
-            r.items.push_back({ QDateTime(QDate(2026, 3, 1), QTime(13, 0)).addSecs(qint64(i) * stepHours * 3600), 1.5 });
+            r.items.push_back(
+                { QDateTime(QDate(2026, 3, 1), QTime(13, 0)).addSecs(qint64(i) * stepHours * 3600), 1.5 });
         return r;
     };
     chart.setResult(hourly(3, 1));
