@@ -247,6 +247,7 @@ HistoryFamily makeSinglePhaseACHistoryFamily()
     f.chart.header = HistoryChartSetup::Header::ChannelToggle;
     f.chart.valueAxis = HistoryChartSetup::ValueAxis::Automatic;
     f.chart.maxZoom = 100;
+    f.chart.shortTimeRange = true;
     f.tableColumns = {
         historyTableColumn("time", 160, historyTimeCell),
         historyTableColumn("voltage", 80, historyCell(kAcVoltage, formatSinglePhaseACVoltage)),

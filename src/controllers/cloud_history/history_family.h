@@ -54,6 +54,9 @@ struct HistoryChartSetup {
     enum class ValueAxis { Automatic, MultiplesOf8 } valueAxis = ValueAxis::Automatic;
     // Whether the time axis ignores points at or after now + 24 h (the guard).
     bool xRangeGuard = true;
+    // The short rule instead: the axis spans the points' bounds, one point (or
+    // equal bounds) from now − 60 s to it, or to now when it is older.
+    bool shortTimeRange = false;
     double maxZoom = 10; // the deepest zoom: the whole range ÷ this
 };
 

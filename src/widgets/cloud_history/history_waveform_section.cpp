@@ -72,7 +72,8 @@ ChartOptions historyChartOptions(const HistoryFamily& family)
 {
     ChartOptions options;
     options.curve = ChartOptions::Curve::MonotonicSpline;
-    options.timeRange = ChartOptions::TimeRange::DataDriven;
+    options.timeRange
+        = family.chart.shortTimeRange ? ChartOptions::TimeRange::Short : ChartOptions::TimeRange::DataDriven;
     options.timeGuard = family.chart.xRangeGuard;
     options.timeLabels = ChartOptions::TimeLabels::ByUnit;
     options.valueAxis = family.chart.valueAxis == HistoryChartSetup::ValueAxis::MultiplesOf8
@@ -327,6 +328,10 @@ void HistoryWaveformSection::show(int series, const Drawing& drawing)
         options.formatValue = column.format ? column.format : [](double v) { return formatDcValue(v); };
         m_chart->setOptions(options);
     }
-    m_chart->setSeries({ s });
+    if (m_controller.family().chart.shortTimeRange)
+        // The short rule reads the points' bounds as the range asked for.
+        m_chart->setSeries({ s }, drawing.points.first().time, drawing.points.last().time);
+    else
+        m_chart->setSeries({ s });
     m_stack->setCurrentIndex(1);
 }

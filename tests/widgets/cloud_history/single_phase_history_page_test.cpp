@@ -210,4 +210,30 @@ TEST_F(SinglePhaseHistoryPageTest, TheEnergyChartsWidthFollowsItsEntries)
     EXPECT_EQ(columns[0].label, "1.50");
 }
 
+// The time axis by the short rule: the points' bounds across two days; a
+// single old reading from a minute before now to now (never ± 60 s around it).
+TEST_F(SinglePhaseHistoryPageTest, TheTimeAxisSpansThePointsOrTheLastMinuteForOneOldReading)
+{
+    const QString id = QStringLiteral("A6A1000001");
+    env.setRecords(id, 3, 12 * 3600, kEnd); // 2026-03-01 12:00, 03-02 00:00, 03-02 12:00
+    auto page = open(id);
+    page->controller().setStartTime(kEnd.addDays(-2));
+    page->controller().setEndTime(kEnd);
+    QSignalSpy done(&page->controller(), &CloudHistoryController::dataVersionChanged);
+    page->queryCard()->button(QStringLiteral("query_data"))->click();
+    ASSERT_TRUE(done.wait(10000));
+    TimeSeriesChart* chart = page->waveformSection()->chart();
+    EXPECT_EQ(chart->axisMin(), kEnd.addDays(-1));
+    EXPECT_EQ(chart->axisMax(), kEnd);
+
+    env.setRecords(id, 1, 60, kEnd);
+    const QDateTime before = QDateTime::currentDateTime();
+    ASSERT_TRUE(query(*page));
+    const QDateTime after = QDateTime::currentDateTime();
+    ASSERT_EQ(page->controller().dataList().size(), 1u);
+    EXPECT_EQ(chart->axisMin().secsTo(chart->axisMax()), 60);
+    EXPECT_GE(chart->axisMax().addSecs(1), before);
+    EXPECT_LE(chart->axisMax(), after.addSecs(1));
+}
+
 }
