@@ -248,6 +248,7 @@ HistoryFamily makeSinglePhaseACHistoryFamily()
     f.chart.valueAxis = HistoryChartSetup::ValueAxis::Automatic;
     f.chart.maxZoom = 100;
     f.chart.shortTimeRange = true;
+    f.statisticsByTab = true;
     f.tableColumns = {
         historyTableColumn("time", 160, historyTimeCell),
         historyTableColumn("voltage", 80, historyCell(kAcVoltage, formatSinglePhaseACVoltage)),

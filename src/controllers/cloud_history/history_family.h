@@ -126,6 +126,10 @@ struct HistoryFamily {
     std::optional<HistoryEnergyTab> energyTab;
     std::optional<HistoryEnergyQuery> energyQuery;
 
+    // The statistics card shows the selected tab's figures in one row of
+    // large cards (the energy tab its counters), not a row per series.
+    bool statisticsByTab = false;
+
     HistoryChartSetup chart;
     QList<HistoryTableColumn> tableColumns;
     // Below this width the table scrolls sideways (0: the template's rule),

@@ -44,6 +44,15 @@ QWidget* HistoryQueryCard::buildUpper()
     addFieldRow(rows, QStringLiteral("start_colon"), m_start, true);
     addFieldRow(rows, QStringLiteral("end_colon"), m_end, false);
     rows->addLayout(buildOptions(upper));
+    if (m_model->hasEnergyOption()) {
+        // The family's second box, on a line of its own: beside the first
+        // the row has no room for both texts.
+        m_energy = new QCheckBox(tr_("energy_by_time"), upper);
+        m_energy->setObjectName(QStringLiteral("historyEnergyByTime"));
+        m_energy->setStyleSheet(m_marked->styleSheet());
+        rows->addWidget(m_energy);
+        connect(m_energy, &QCheckBox::toggled, m_model, &HistoryQueryModel::setEnergyByTime);
+    }
     return upper;
 }
 
@@ -82,13 +91,6 @@ QLayout* HistoryQueryCard::buildOptions(QWidget* upper)
     m_marked->setObjectName(QStringLiteral("historyMarkedOnly"));
     m_marked->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(cssColor(ext.textColor)));
     options->addWidget(m_marked);
-    if (m_model->hasEnergyOption()) {
-        m_energy = new QCheckBox(tr_("energy_by_time"), upper);
-        m_energy->setObjectName(QStringLiteral("historyEnergyByTime"));
-        m_energy->setStyleSheet(m_marked->styleSheet());
-        options->addWidget(m_energy);
-        connect(m_energy, &QCheckBox::toggled, m_model, &HistoryQueryModel::setEnergyByTime);
-    }
     options->addStretch(1);
     auto* help = new QPushButton(QString::fromUtf8("ⓘ ") + tr_("time_interval"), upper);
     help->setObjectName(QStringLiteral("historyIntervalHelp"));

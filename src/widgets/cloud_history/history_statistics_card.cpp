@@ -48,7 +48,7 @@ HistoryStatisticsCard::HistoryStatisticsCard(CloudHistoryController& controller,
     auto* body = new QWidget(this);
     auto* bodyColumn = new QVBoxLayout(body);
     const HistoryFamily& family = controller.family();
-    if (family.hasChannelToggle()) {
+    if (family.hasChannelToggle() && !family.statisticsByTab) {
         bodyColumn->setContentsMargins(16, 10, 16, 10);
         bodyColumn->setSpacing(12);
         m_body = bodyColumn;
@@ -146,6 +146,8 @@ QWidget* HistoryStatisticsCard::largeCard(const QString& labelKey, Figure& out)
     dim.setAlphaF(0.7f);
     auto* label = HistoryStyle::label(tr_(labelKey), 13, card, false, dim);
     label->setAlignment(Qt::AlignCenter);
+    out.label = label;
+    out.card = card;
     column->addWidget(label);
     out.value = HistoryStyle::label(QString(), 24, card, true, blue);
     out.value->setAlignment(Qt::AlignCenter);
@@ -160,6 +162,30 @@ QWidget* HistoryStatisticsCard::largeCard(const QString& labelKey, Figure& out)
     return card;
 }
 
+void HistoryStatisticsCard::showTab(int series)
+{
+    if (series == m_tabShown || m_figures.isEmpty())
+        return;
+    m_tabShown = series;
+    const HistoryFamily& family = m_controller.family();
+    const bool energy = series < 0 && family.energyTab;
+    const QColor color = energy                        ? QColor::fromRgba(family.energyTab->argb)
+        : series >= 0 && series < family.seriesCount() ? QColor::fromRgba(family.values[series].argb)
+                                                       : QColor(0xFF2196F3);
+    // Fixed texts on the energy tab, the same in every language.
+    const QString energyLabels[3]
+        = { QStringLiteral("起始电量"), QStringLiteral("结束电量"), QStringLiteral("累计") };
+    for (int i = 0; i < 3; ++i) {
+        Figure& f = m_figures[0][size_t(i)];
+        f.label->setText(energy ? energyLabels[i] : tr_(kFigureKeys[i]));
+        f.value->setStyleSheet(
+            QStringLiteral("font-size: 24px; color: %1; font-weight: bold; background: transparent;")
+                .arg(cssColor(color)));
+        f.card->setStyleSheet(QStringLiteral("#historyLargeCard { background: %1; border-radius: 8px; }")
+                                  .arg(HistoryStyle::alpha(color, 0.05)));
+    }
+}
+
 void HistoryStatisticsCard::refresh()
 {
     // A toggle family counts the rows of the query; a one-series family its series.
@@ -169,13 +195,18 @@ void HistoryStatisticsCard::refresh()
     m_count->setText(tr_("current_count").replace(QStringLiteral("@count"), count));
     const HistoryFamily& family = m_controller.family();
     const QList<CloudHistoryController::EnergyStats> energy = m_controller.energyStatistics();
+    // By tab: one row, showing the selected tab's figures in its colour.
+    const int selected = m_controller.selectedChannel();
+    if (family.statisticsByTab)
+        showTab(selected == family.energyTabIndex() ? -1 : selected);
     for (qsizetype s = 0; s < m_figures.size(); ++s) {
-        const HistoryStats st = m_controller.statistics(int(s));
+        const int tab = family.statisticsByTab ? selected : int(s);
+        const HistoryStats st = m_controller.statistics(tab);
         QString values[3] = { st.min, st.average, st.max };
         QString subs[3] = { st.minTime, QStringLiteral("--"), st.maxTime };
-        if (s >= family.seriesCount() && family.energyTab) {
+        if (tab >= family.seriesCount() && family.energyTab) {
             // The energy row: oldest, newest and used, without second lines.
-            const qsizetype e = s - family.seriesCount();
+            const qsizetype e = tab - family.seriesCount();
             const CloudHistoryController::EnergyStats texts
                 = e < energy.size() ? energy[e] : CloudHistoryController::EnergyStats {};
             const QString unit = QLatin1Char(' ') + family.energyTab->unit;

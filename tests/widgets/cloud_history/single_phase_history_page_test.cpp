@@ -95,8 +95,11 @@ TEST_F(SinglePhaseHistoryPageTest, TabsShowEachQuantityInItsUnitAndTheTableHasNo
         EXPECT_EQ(c.selectedChannel(), k.tab);
         EXPECT_EQ(page->waveformSection()->chart()->options().valueTitle, QString::fromUtf8(k.title));
         EXPECT_EQ(page->waveformSection()->chart()->pointCount(0), 61);
-        EXPECT_TRUE(page->statisticsCard()->figure(k.tab, 1).endsWith(QString::fromLatin1(k.unit)))
-            << page->statisticsCard()->figure(k.tab, 1).toStdString();
+        // One row of figures, the selected tab's.
+        EXPECT_EQ(page->statisticsCard()->figure(0, 1), c.statistics(k.tab).average);
+        EXPECT_TRUE(page->statisticsCard()->figure(0, 1).endsWith(QString::fromLatin1(k.unit)))
+            << page->statisticsCard()->figure(0, 1).toStdString();
+        EXPECT_EQ(page->statisticsCard()->subText(0, 2), c.statistics(k.tab).maxTime);
     }
 
     QTableView* table = page->listSection()->table();
@@ -169,8 +172,10 @@ TEST_F(SinglePhaseHistoryPageTest, TheEnergyBoxBringsUpTheEnergyTabWithItsColumn
     EXPECT_EQ(columns[0].category, "12:00");
     EXPECT_EQ(columns[1].category, "13:00");
     EXPECT_EQ(page->statisticsCard()->countText(), tr_("current_count").replace("@count", "61"));
-    EXPECT_TRUE(page->statisticsCard()->figure(3, 2).endsWith(" kWh"));
-    EXPECT_EQ(page->statisticsCard()->figure(3, 0), page->controller().energyStatistics()[0].start + " kWh");
+    // One row of figures, the energy tab's, without second lines.
+    EXPECT_TRUE(page->statisticsCard()->figure(0, 2).endsWith(" kWh"));
+    EXPECT_EQ(page->statisticsCard()->figure(0, 0), page->controller().energyStatistics()[0].start + " kWh");
+    EXPECT_EQ(page->statisticsCard()->subText(0, 0), "");
 
     // Power: the waveform again, in its unit.
     waveform->channelToggle()->button(2)->click();
