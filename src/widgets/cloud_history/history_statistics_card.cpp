@@ -164,9 +164,12 @@ QWidget* HistoryStatisticsCard::largeCard(const QString& labelKey, Figure& out)
 
 void HistoryStatisticsCard::showTab(int series)
 {
-    if (series == m_tabShown || m_figures.isEmpty())
+    // A narrow card writes its figures smaller, the unit under the number.
+    const int pixels = m_narrow ? 15 : 24;
+    if ((series == m_tabShown && pixels == m_tabPixels) || m_figures.isEmpty())
         return;
     m_tabShown = series;
+    m_tabPixels = pixels;
     const HistoryFamily& family = m_controller.family();
     const bool energy = series < 0 && family.energyTab;
     const QColor color = energy                        ? QColor::fromRgba(family.energyTab->argb)
@@ -179,7 +182,8 @@ void HistoryStatisticsCard::showTab(int series)
         Figure& f = m_figures[0][size_t(i)];
         f.label->setText(energy ? energyLabels[i] : tr_(kFigureKeys[i]));
         f.value->setStyleSheet(
-            QStringLiteral("font-size: 24px; color: %1; font-weight: bold; background: transparent;")
+            QStringLiteral("font-size: %1px; color: %2; font-weight: bold; background: transparent;")
+                .arg(pixels)
                 .arg(cssColor(color)));
         f.card->setStyleSheet(QStringLiteral("#historyLargeCard { background: %1; border-radius: 8px; }")
                                   .arg(HistoryStyle::alpha(color, 0.05)));
@@ -216,6 +220,8 @@ void HistoryStatisticsCard::refresh()
             subs[0] = subs[1] = subs[2] = QStringLiteral("--");
         }
         for (int i = 0; i < 3; ++i) {
+            if (family.statisticsByTab && m_narrow)
+                values[i].replace(QLatin1Char(' '), QLatin1Char('\n'));
             m_figures[s][i].value->setText(values[i]);
             // "--" means no second line.
             const bool none = subs[i] == QLatin1String("--");
@@ -258,7 +264,7 @@ QString HistoryStatisticsCard::countText() const
 QString HistoryStatisticsCard::figure(int series, int which) const
 {
     return series >= 0 && series < m_figures.size() && which >= 0 && which < 3
-        ? m_figures[series][which].value->text()
+        ? m_figures[series][which].value->text().replace(QLatin1Char('\n'), QLatin1Char(' '))
         : QString();
 }
 

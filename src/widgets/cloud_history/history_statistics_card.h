@@ -53,4 +53,5 @@ private:
     QBoxLayout* m_body = nullptr;
     bool m_narrow = false;
     int m_tabShown = -2;
+    int m_tabPixels = 0;
 };

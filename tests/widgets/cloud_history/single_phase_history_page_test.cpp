@@ -5,16 +5,23 @@
 #include "support/history_env.h"
 #include "translations/app_translations.h"
 #include "views/desktop/cloud_history/single_phase_ac_collect_cloud_data_desktop_page.h"
+#include "views/desktop/panels/single_phase_ac_collect/single_phase_ac_collect_family.h"
 #include "widgets/chart/time_series_chart.h"
+#include "widgets/cloud_history/history_delete_dialog.h"
+#include "widgets/cloud_history/history_email_dialog.h"
 #include "widgets/cloud_history/history_energy_chart.h"
 #include "widgets/cloud_history/history_list_section.h"
 #include "widgets/cloud_history/history_query_card.h"
 #include "widgets/cloud_history/history_statistics_card.h"
 #include "widgets/cloud_history/history_waveform_section.h"
+#include "widgets/panel/measuring_panel_view.h"
+#include "widgets/panel/panel_top_bar.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -239,6 +246,63 @@ TEST_F(SinglePhaseHistoryPageTest, TheTimeAxisSpansThePointsOrTheLastMinuteForOn
     EXPECT_EQ(chart->axisMin().secsTo(chart->axisMax()), 60);
     EXPECT_GE(chart->axisMax().addSecs(1), before);
     EXPECT_LE(chart->axisMax(), after.addSecs(1));
+}
+
+// A user's way through the page: Cloud Data from the A6 panel, "Energy by
+// Time", a query, the energy tab, Power, a download, an e-mail and the
+// deletion, each reaching the stand-in.
+TEST_F(SinglePhaseHistoryPageTest, FromThePanelThroughEnergyPowerDownloadEmailAndDeletion)
+{
+    const QString id = QStringLiteral("A6A1000001");
+    env.setRecords(id, 61, 60, kEnd);
+    MeasuringPanelView panel(SinglePhaseACCollect::family(), env.device(id));
+    panel.resize(1200, 800);
+    panel.show();
+    panel.topBar()->cloudDataButton()->click();
+    auto* page = qobject_cast<SinglePhaseACCollectCloudDataDesktopPage*>(panel.currentSubPage());
+    ASSERT_TRUE(page) << (panel.currentSubPage() ? panel.currentSubPage()->objectName().toStdString()
+                                                 : "none");
+    CloudHistoryController& c = page->controller();
+    page->queryCard()->energyByTime()->click();
+    ASSERT_TRUE(query(*page));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->waveformSection()->showsEnergy(); }));
+    EXPECT_FALSE(page->waveformSection()->energyChart()->columns().isEmpty());
+
+    page->waveformSection()->channelToggle()->button(2)->click();
+    EXPECT_EQ(page->waveformSection()->chart()->options().valueTitle, QString::fromUtf8("功率"));
+    EXPECT_TRUE(page->statisticsCard()->figure(0, 1).endsWith("W"));
+
+    QSignalSpy saved(page, &CloudHistoryDesktopPage::fileSaved);
+    page->queryCard()->button(QStringLiteral("download_file"))->click();
+    ASSERT_TRUE(saved.wait(15000));
+    QFile file(saved.first().first().toString());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().mid(3).split('\n');
+    ASSERT_EQ(lines.size(), 1 + 61 + 1);
+    EXPECT_EQ(lines[0].count(',') + 1, 11); // "A6A1…": no frequency column
+    EXPECT_TRUE(lines[1].startsWith("2026-03-02 11:00:00,A6A1000001,Bench,"));
+
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !c.contacts().isEmpty(); }));
+    HistoryEmailDialog* mail = page->showSendEmailDialog();
+    ASSERT_TRUE(mail);
+    mail->selector()->setCurrentIndex(0);
+    emit mail->selector()->activated(0);
+    mail->confirmButton()->click();
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return env.toasts.texts().contains(tr_("sent_to_email_check")); }));
+    EXPECT_EQ(env.fake.lastRequest("/v2/history/email")->queryValue("DeviceId"), "A6A1000001");
+
+    HistoryDeleteDialog* del = page->showDeleteDialog();
+    ASSERT_TRUE(del);
+    for (int i = 0; i < 5; ++i)
+        del->tick();
+    del->confirmButton()->click();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->listSection()->showsNoData(); }));
+    EXPECT_TRUE(env.fake.lastRequest("/history/delete"));
+    // The energy texts go back to "0"; the energy result stays.
+    page->waveformSection()->channelToggle()->button(3)->click();
+    EXPECT_EQ(page->statisticsCard()->figure(0, 0), "0 kWh");
+    EXPECT_TRUE(page->waveformSection()->showsEnergy());
 }
 
 }
