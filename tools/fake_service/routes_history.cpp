@@ -6,6 +6,7 @@
 #include <cmath>
 #include <ctime>
 #include <map>
+#include <tuple>
 
 namespace fake
 {
@@ -20,6 +21,8 @@ struct HistoryCurve {
     double amplitude;
     double noise;
     double rawPerUnit; // raw = display value × this
+    double risePerRecord; // a counter (energy) adds this per record, instead of the daily curve
+    bool frequency; // left out for meters that measure none (see historyHasFrequency)
 };
 
 // The families with a stored history, by model code. A later family adds a row.
@@ -32,9 +35,17 @@ const std::vector<HistoryFamilyRow>& historyFamilies()
 {
     static const std::vector<HistoryFamilyRow> rows {
         { { "D4", "D5", "D6" },
-            { { "dcv_value", 12.0, 0.6, 0.05, 1e6 }, { "dcma_value", 150.0, 25.0, 2.0, 1e6 },
-                { "dca_value", 1.5, 0.3, 0.02, 1e9 } } },
-        { { "D3", "A3" }, { { "voltage", 225.0, 5.5, 0.4, 1000.0 } } },
+            { { "dcv_value", 12.0, 0.6, 0.05, 1e6, 0, false },
+                { "dcma_value", 150.0, 25.0, 2.0, 1e6, 0, false },
+                { "dca_value", 1.5, 0.3, 0.02, 1e9, 0, false } } },
+        { { "D3", "A3" }, { { "voltage", 225.0, 5.5, 0.4, 1000.0, 0, false } } },
+        { { "A6", "A7" },
+            { { "acv_value", 228.0, 6.0, 0.8, 1e6, 0, false }, { "acc_value", 4.2, 1.5, 0.2, 1e9, 0, false },
+                { "acp_value", 950.0, 350.0, 40.0, 1e3, 0, false },
+                { "acs_value", 1010.0, 360.0, 40.0, 1e3, 0, false },
+                { "accos_value", 0.94, 0.03, 0.01, 1e3, 0, false },
+                { "freq_value", 50.0, 0.05, 0.04, 100.0, 0, true },
+                { "ace_value", 1250.0, 0, 0, 1e3, 0.016, false } } },
     };
     return rows;
 }
@@ -47,6 +58,12 @@ const HistoryFamilyRow* historyFamilyOf(const std::string& deviceId)
             if (c == code)
                 return &row;
     return nullptr;
+}
+
+// Meters whose id has "0" or "1" as its fourth character measure no frequency.
+bool historyHasFrequency(const std::string& deviceId)
+{
+    return !(deviceId.size() >= 4 && (deviceId[3] == '0' || deviceId[3] == '1'));
 }
 
 // Deterministic noise in [-0.5, 0.5) from an index and a column.
@@ -63,7 +80,8 @@ const char* historyNote(long long k)
     return notes[k % 6];
 }
 
-HistoryRecord makeHistoryRecord(const HistoryFamilyRow& family, long long index, long long time)
+HistoryRecord makeHistoryRecord(
+    const HistoryFamilyRow& family, long long index, long long time, bool withFrequency)
 {
     HistoryRecord r;
     r.time = time;
@@ -73,8 +91,11 @@ HistoryRecord makeHistoryRecord(const HistoryFamilyRow& family, long long index,
     const double dayFraction = (tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec) / 86400.0;
     for (size_t c = 0; c < family.curves.size(); ++c) {
         const HistoryCurve& curve = family.curves[c];
-        const double v = curve.base + curve.amplitude * std::sin(2 * M_PI * dayFraction)
-            + curve.noise * historyNoise(index, c);
+        if (curve.frequency && !withFrequency)
+            continue;
+        const double v = curve.risePerRecord != 0 ? curve.base + curve.risePerRecord * double(index)
+                                                  : curve.base
+                + curve.amplitude * std::sin(2 * M_PI * dayFraction) + curve.noise * historyNoise(index, c);
         r.raw.push_back(std::llround(v * curve.rawPerUnit));
     }
     if (index % 97 == 0)
@@ -82,19 +103,21 @@ HistoryRecord makeHistoryRecord(const HistoryFamilyRow& family, long long index,
     return r;
 }
 
-DeviceHistory emptyHistory(const HistoryFamilyRow& family)
+DeviceHistory emptyHistory(const HistoryFamilyRow& family, const std::string& deviceId)
 {
     DeviceHistory h;
     for (const auto& c : family.curves)
-        h.valueColumns.push_back(c.column);
+        if (!c.frequency || historyHasFrequency(deviceId))
+            h.valueColumns.push_back(c.column);
     return h;
 }
 
 // Every minute over the 14 days before now, with gaps (a different hour or two
 // missing each day) so that the days hold different counts.
-DeviceHistory defaultHistory(const HistoryFamilyRow& family)
+DeviceHistory defaultHistory(const HistoryFamilyRow& family, const std::string& deviceId)
 {
-    DeviceHistory h = emptyHistory(family);
+    DeviceHistory h = emptyHistory(family, deviceId);
+    const bool withFrequency = historyHasFrequency(deviceId);
     const long long end = (static_cast<long long>(std::time(nullptr)) / 60) * 60;
     const long long start = end - 14LL * 86400;
     long long index = 0;
@@ -103,7 +126,7 @@ DeviceHistory defaultHistory(const HistoryFamilyRow& family)
         const long long hour = ((t - start) % 86400) / 3600;
         if ((day * 5 + hour) % 13 == 0)
             continue;
-        h.records.push_back(makeHistoryRecord(family, index, t));
+        h.records.push_back(makeHistoryRecord(family, index, t, withFrequency));
     }
     return h;
 }
@@ -116,7 +139,7 @@ DeviceHistory* historyOf(FakeState& state, const std::string& deviceId)
     const HistoryFamilyRow* family = historyFamilyOf(deviceId);
     if (!family)
         return nullptr;
-    return &state.histories.emplace(deviceId, defaultHistory(*family)).first->second;
+    return &state.histories.emplace(deviceId, defaultHistory(*family, deviceId)).first->second;
 }
 
 std::optional<long long> parseHistoryTime(const std::string& text)
@@ -258,8 +281,48 @@ Reply historyDelete(Call& c)
             return Reply::error(5003, "分享权限不可控制");
     }
     if (const HistoryFamilyRow* family = historyFamilyOf(id))
-        c.state.histories[id] = emptyHistory(*family);
+        c.state.histories[id] = emptyHistory(*family, id);
     return Reply::ok();
+}
+
+// The energy used per hour (spans up to 48 h; the same clock hour may come
+// twice) or per day, from the stored counter column: the rise of the counter
+// from the first to the last reading of each hour or day in the range.
+Reply energyByTimeRange(Call& c, const char* counterColumn)
+{
+    const std::string id = c.field("DeviceId");
+    if (!mayRead(c, id))
+        return Reply::error(5001, "设备不存在或无权限");
+    const auto start = parseHistoryTime(c.field("StartTime"));
+    const auto end = parseHistoryTime(c.field("EndTime"));
+    if (!start || !end || *end <= *start)
+        return Reply::error(5000, "参数错误");
+    const bool hourly = *end - *start <= 48LL * 3600;
+    nlohmann::ordered_json entries = nlohmann::ordered_json::array();
+    const DeviceHistory* h = historyOf(c.state, id);
+    size_t column = 0;
+    while (h && column < h->valueColumns.size() && h->valueColumns[column] != counterColumn)
+        ++column;
+    if (h && column < h->valueColumns.size()) {
+        // Buckets in time order: key text, first and last counter.
+        std::vector<std::tuple<std::string, long long, long long>> buckets;
+        for (const auto& r : h->records) {
+            if (r.time < *start || r.time > *end)
+                continue;
+            const std::string key = hourly ? historyTimeText(r.time / 3600 * 3600 + 3600, "%Y-%m-%d %H:00:00")
+                                           : historyTimeText(r.time, "%Y-%m-%d");
+            if (buckets.empty() || std::get<0>(buckets.back()) != key)
+                buckets.emplace_back(key, r.raw[column], r.raw[column]);
+            else
+                std::get<2>(buckets.back()) = r.raw[column];
+        }
+        for (const auto& [key, first, last] : buckets)
+            entries.push_back(hourly
+                    ? nlohmann::ordered_json { { "hour_end_time", key },
+                        { "hour_consumption", last - first } }
+                    : nlohmann::ordered_json { { "date", key }, { "daily_energy", last - first } });
+    }
+    return Reply::ok({ { "time_type", hourly ? "hourly" : "daily" }, { "data", entries } });
 }
 
 }
@@ -270,10 +333,12 @@ bool setGeneratedHistory(
     const HistoryFamilyRow* family = historyFamilyOf(deviceId);
     if (!family)
         return false;
-    DeviceHistory h = emptyHistory(*family);
+    DeviceHistory h = emptyHistory(*family, deviceId);
+    const bool withFrequency = historyHasFrequency(deviceId);
     h.records.reserve(size_t(std::max(0LL, count)));
     for (long long i = 0; i < count; ++i)
-        h.records.push_back(makeHistoryRecord(*family, i, endTime - (count - 1 - i) * stepSeconds));
+        h.records.push_back(
+            makeHistoryRecord(*family, i, endTime - (count - 1 - i) * stepSeconds, withFrequency));
     state.histories[deviceId] = std::move(h);
     return true;
 }
@@ -284,6 +349,8 @@ void registerHistoryRoutes(FakeService& service)
     service.route("GET", "/v2/history/period", historyPeriod);
     service.route("GET", "/v2/history/email", historyEmail);
     service.route("POST", "/history/delete", historyDelete);
+    service.route(
+        "GET", "/v2/accj/energy-by-time-range", [](Call& c) { return energyByTimeRange(c, "ace_value"); });
     service.route(
         "POST", "/__control/history/records",
         [](Call& c) {

@@ -1,6 +1,7 @@
 // The cloud-history pictures: the DC page opened from its live panel after a
-// query, its quick-range, e-mail and delete dialogs, and the single-voltage
-// page.
+// query, its quick-range, e-mail and delete dialogs, the single-voltage
+// page, and the single-phase page after a query with the energy box, on its
+// voltage and its energy tab.
 #include "shot_plan.h"
 #include "shot_taker.h"
 
@@ -10,14 +11,17 @@
 #include "models/device_model.h"
 #include "platform/toast_util.h"
 #include "support/coro.h"
+#include "views/desktop/cloud_history/single_phase_ac_collect_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/single_voltage_collect_cloud_data_desktop_page.h"
 #include "views/desktop/panels/dc/dc_collect_panel_desktop_page.h"
 #include "views/desktop/panels/measurement_panel_desktop_page.h"
 #include "widgets/cloud_history/cloud_history_desktop_page.h"
 #include "widgets/cloud_history/history_query_card.h"
+#include "widgets/cloud_history/history_waveform_section.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/panel_top_bar.h"
 
+#include <QButtonGroup>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -85,4 +89,19 @@ void ShotPlan::captureHistoryPages(const QString& theme)
     if (!fillHistoryPage(*single))
         problem(QStringLiteral("single_voltage_cloud_history-%1: the page did not fill").arg(theme));
     m_shots.take(QStringLiteral("single_voltage_cloud_history-") + theme);
+
+    // The single-phase page: a query with "energy_by_time" brings up the
+    // energy tab; then the voltage tab of the same query.
+    auto* phase = new SinglePhaseACCollectCloudDataDesktopPage(DeviceModel(
+        QString::fromLatin1(kSinglePhaseDevice), QStringLiteral("单相交流 A6"), QStringLiteral("A6")));
+    panel->pushPage(phase);
+    phase->controller().setEnergyByTime(true);
+    if (!fillHistoryPage(*phase)
+        || !waitUntil([&] { return phase->controller().selectedChannel() == 3; }, 15s))
+        problem(QStringLiteral("single_phase_cloud_history-%1: the page did not fill").arg(theme));
+    testsupport::runTask(ToastUtil::cancelAllToasts());
+    m_shots.take(QStringLiteral("single_phase_cloud_history_energy-") + theme);
+    if (QAbstractButton* voltage = phase->waveformSection()->channelToggle()->button(0))
+        voltage->click();
+    m_shots.take(QStringLiteral("single_phase_cloud_history-") + theme);
 }

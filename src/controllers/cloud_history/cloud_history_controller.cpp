@@ -13,6 +13,7 @@
 #include "services/storage_service.h"
 #include "translations/app_translations.h"
 #include "utils/cloud_query_interval_util.h"
+#include "utils/dc_format_util.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -79,11 +80,12 @@ CloudHistoryController::CloudHistoryController(
     , m_family(family)
     , m_device(std::move(device))
     , m_clock([] { return QDateTime::currentDateTime(); })
-    , m_stats(size_t(family.values.size()))
+    , m_stats(size_t(family.seriesCount()))
     , m_rows(std::make_shared<const std::vector<HistoryRow>>())
 {
     m_endTime = m_clock();
     m_startTime = m_endTime.addSecs(-24 * 3600);
+    updateEnergyStatistics();
 }
 
 CloudHistoryController::~CloudHistoryController() = default;
@@ -118,6 +120,64 @@ void CloudHistoryController::setOnlyMarked(bool on)
     Q_EMIT onlyMarkedChanged();
 }
 
+void CloudHistoryController::setEnergyByTime(bool on)
+{
+    if (on == m_energyByTime)
+        return;
+    m_energyByTime = on;
+    Q_EMIT energyByTimeChanged();
+}
+
+void CloudHistoryController::updateEnergyStatistics()
+{
+    m_energyStats.clear();
+    if (!m_family.energyTab)
+        return;
+    const HistoryEnergyTab& tab = *m_family.energyTab;
+    for (const int counter : tab.counters) {
+        EnergyStats e;
+        if (!m_rows->empty()) {
+            const double oldest = m_rows->back().values[counter];
+            const double newest = m_rows->front().values[counter];
+            e.start = formatFixed(oldest, tab.decimals);
+            e.end = formatFixed(newest, tab.decimals);
+            e.accumulated = formatFixed(newest - oldest, tab.decimals);
+        }
+        m_energyStats.append(e);
+    }
+}
+
+QCoro::Task<HistoryEnergyResult> CloudHistoryController::queryEnergy(QDateTime start, QDateTime end)
+{
+    const HistoryEnergyQuery query = *m_family.energyQuery;
+    const ApiService::Params params { { QString::fromUtf8("DeviceId"), m_device.deviceId },
+        { QString::fromUtf8("StartTime"), start.toString(kHistoryRangePattern) },
+        { QString::fromUtf8("EndTime"), end.toString(kHistoryRangePattern) } };
+    const QString failed = QString::fromUtf8("查询各时间段电能数据失败: ");
+    // Nothing of the controller is touched past this wait.
+    const ApiResult answer = co_await ApiService::instance().get(query.path, params);
+    if (!answer.ok()) {
+        qDebug().noquote() << failed + answer.error();
+        co_return HistoryEnergyResult {};
+    }
+    if (historyCode(answer.value()) != 0) {
+        const auto message = answer.value().find("message");
+        qDebug().noquote() << failed
+                + (message != answer.value().end() && message->is_string()
+                        ? QString::fromStdString(message->get<std::string>())
+                        : QString::fromUtf8("未知错误"));
+        co_return HistoryEnergyResult {};
+    }
+    const auto data = answer.value().find("data");
+    std::optional<HistoryEnergyResult> parsed
+        = parseEnergyByTimeRange(query, data == answer.value().end() ? nlohmann::json() : *data);
+    if (!parsed) {
+        qDebug().noquote() << failed + QString::fromUtf8("unreadable answer");
+        co_return HistoryEnergyResult {};
+    }
+    co_return std::move(*parsed);
+}
+
 QList<CloudDataPoint> CloudHistoryController::points(int series) const
 {
     return pointsOf(m_family, *m_rows, series);
@@ -127,7 +187,7 @@ QList<CloudDataPoint> CloudHistoryController::pointsOf(
     const HistoryFamily& family, const std::vector<HistoryRow>& rows, int series)
 {
     QList<CloudDataPoint> out;
-    if (series < 0 || series >= family.values.size())
+    if (series < 0 || series >= family.seriesCount())
         return out;
     out.reserve(qsizetype(rows.size()));
     const QString& label = family.values[series].seriesLabel;
@@ -148,7 +208,7 @@ HistoryStats CloudHistoryController::statistics(int series) const
 
 void CloudHistoryController::switchChannel(int channel)
 {
-    if (channel < 0 || channel >= m_family.values.size())
+    if (channel < 0 || (channel >= m_family.seriesCount() && channel != m_family.energyTabIndex()))
         return;
     if (channel != m_selectedChannel) {
         m_selectedChannel = channel;
@@ -178,6 +238,7 @@ void CloudHistoryController::commitRows(std::vector<HistoryRow> rows, std::vecto
         stats = historyStatisticsOf(m_family, *m_rows);
     m_stats = std::move(stats);
     updateSelectedStatistics();
+    updateEnergyStatistics();
     m_dataVersion = now().toMSecsSinceEpoch();
     Q_EMIT dataVersionChanged();
     Q_EMIT updated();
@@ -271,6 +332,29 @@ QString CloudHistoryController::accuracyFor(double spanSeconds)
     return CloudQueryIntervalUtil::intervalCode(spanSeconds);
 }
 
+ApiService::Params CloudHistoryController::periodQueryParams(
+    const QDateTime& start, const QDateTime& end, bool onlyMarked) const
+{
+    ApiService::Params params { { QString::fromUtf8("DeviceId"), m_device.deviceId } };
+    if (m_family.extraQueryParams)
+        for (const auto& [name, value] : m_family.extraQueryParams())
+            params.append({ name, value });
+    params.append({ QString::fromUtf8("start_time"), start.toString(kHistoryRangePattern) });
+    params.append({ QString::fromUtf8("end_time"), end.toString(kHistoryRangePattern) });
+    params.append({ QString::fromUtf8("accuracy"), accuracyFor(historySpanSeconds(start, end)) });
+    params.append({ QString::fromUtf8("only_sign"),
+        onlyMarked ? QString::fromUtf8("true") : QString::fromUtf8("false") });
+    return params;
+}
+
+CloudHistoryController::QueryRunning::~QueryRunning()
+{
+    if (m_owner) {
+        --m_owner->m_queriesRunning;
+        Q_EMIT m_owner->queryingChanged();
+    }
+}
+
 QCoro::Task<void> CloudHistoryController::getCloudData()
 {
     co_await runQuery();
@@ -287,15 +371,10 @@ QCoro::Task<CloudHistoryController::QueryOutcome> CloudHistoryController::runQue
     }
     const quint64 generation = ++m_queryGeneration;
     ToastUtil::showInfo(tr_("querying"));
-    ApiService::Params params { { QString::fromUtf8("DeviceId"), m_device.deviceId } };
-    if (m_family.extraQueryParams)
-        for (const auto& [name, value] : m_family.extraQueryParams())
-            params.append({ name, value });
-    params.append({ QString::fromUtf8("start_time"), start.toString(kHistoryRangePattern) });
-    params.append({ QString::fromUtf8("end_time"), end.toString(kHistoryRangePattern) });
-    params.append({ QString::fromUtf8("accuracy"), accuracyFor(span) });
-    params.append({ QString::fromUtf8("only_sign"),
-        m_onlyMarked ? QString::fromUtf8("true") : QString::fromUtf8("false") });
+    const ApiService::Params params = periodQueryParams(start, end, m_onlyMarked);
+    ++m_queriesRunning;
+    Q_EMIT queryingChanged();
+    const QueryRunning running(this);
 
     QPointer<CloudHistoryController> self(this);
     auto read = std::make_shared<HistoryPeriodRead>();
@@ -340,6 +419,18 @@ QCoro::Task<CloudHistoryController::QueryOutcome> CloudHistoryController::runQue
     }
     commitRows(std::move(parsed->rows), std::move(read->stats));
     saveLastQueryTimeRange(start, end);
+    if (m_energyByTime && m_family.energyQuery) {
+        // Read into a new result and committed once: a failure leaves no
+        // columns of an earlier range on the energy tab.
+        HistoryEnergyResult energy = co_await queryEnergy(start, end);
+        if (!self || generation != m_queryGeneration)
+            co_return QueryOutcome::Dropped;
+        m_energy = std::move(energy);
+        m_energyVersion = now().toMSecsSinceEpoch();
+        Q_EMIT energyResultChanged();
+        switchChannel(m_family.energyTabIndex());
+        Q_EMIT updated();
+    }
     ToastUtil::showSuccess(trParams(QString::fromUtf8("query_success_with_count"),
         { { QString::fromUtf8("count"), QString::number(m_rows->size()) } }));
     co_return QueryOutcome::Succeeded;
@@ -510,6 +601,7 @@ QCoro::Task<void> CloudHistoryController::deleteCloudData()
     auto previous = std::exchange(m_rows, std::make_shared<const std::vector<HistoryRow>>());
     m_stats = historyStatisticsOf(m_family, *m_rows);
     updateSelectedStatistics();
+    updateEnergyStatistics();
     Q_EMIT dailyStatsVersionChanged();
     Q_EMIT updated();
     offthread::release(std::move(previous));
@@ -523,5 +615,11 @@ DCCollectCloudDataController::DCCollectCloudDataController(DeviceModel device, Q
 SingleVoltageCollectCloudDataController::SingleVoltageCollectCloudDataController(
     DeviceModel device, QObject* parent)
     : CloudHistoryController(singleVoltageHistoryFamily(), std::move(device), parent)
+{
+}
+
+SinglePhaseACCollectCloudDataController::SinglePhaseACCollectCloudDataController(
+    DeviceModel device, QObject* parent)
+    : CloudHistoryController(singlePhaseACHistoryFamily(), std::move(device), parent)
 {
 }

@@ -4,6 +4,7 @@
 #include "controllers/cloud_history/history_records.h"
 #include "models/device_model.h"
 #include "models/notification_contact.h"
+#include "services/api_service.h"
 #include "services/file_service.h"
 
 #include <QDateTime>
@@ -11,6 +12,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <QCoro/QCoroTask>
@@ -45,6 +47,7 @@ class CloudHistoryController : public QObject
     Q_PROPERTY(QDateTime startTime READ startTime WRITE setStartTime NOTIFY startTimeChanged)
     Q_PROPERTY(QDateTime endTime READ endTime WRITE setEndTime NOTIFY endTimeChanged)
     Q_PROPERTY(bool onlyMarked READ onlyMarked WRITE setOnlyMarked NOTIFY onlyMarkedChanged)
+    Q_PROPERTY(bool energyByTime READ energyByTime WRITE setEnergyByTime NOTIFY energyByTimeChanged)
     Q_PROPERTY(int selectedChannel READ selectedChannel NOTIFY selectedChannelChanged)
     Q_PROPERTY(qint64 dataVersion READ dataVersion NOTIFY dataVersionChanged)
     Q_PROPERTY(qint64 dailyStatsVersion READ dailyStatsVersion NOTIFY dailyStatsVersionChanged)
@@ -74,6 +77,12 @@ public:
     void setEndTime(const QDateTime& t);
     bool onlyMarked() const { return m_onlyMarked; }
     void setOnlyMarked(bool on);
+    // The query card's "energy_by_time" box: whether a successful history
+    // query (0 rows too) is followed by the family's energy query, after
+    // which the energy tab is selected whatever that query's outcome.
+    bool energyByTime() const { return m_energyByTime; }
+    void setEnergyByTime(bool on);
+    // The shown tab: a series, or the family's energy tab.
     int selectedChannel() const { return m_selectedChannel; }
     qint64 dataVersion() const { return m_dataVersion; }
     qint64 dailyStatsVersion() const { return m_dailyStatsVersion; }
@@ -94,9 +103,25 @@ public:
     // One group per series, and the copy of the selected channel's group.
     HistoryStats statistics(int series) const;
     HistoryStats selectedStatistics() const { return m_selectedStats; }
-    // Sets the shown channel (0..series-1; others change nothing) and copies
-    // its statistics into the selected group without recomputing.
+    // Sets the shown channel (0..series-1, or the energy tab; others change
+    // nothing) and copies its statistics into the selected group without
+    // recomputing.
     void switchChannel(int channel);
+
+    // Per counter of the energy tab: the oldest and newest readings of the
+    // rows and their difference, with the tab's decimals; "0" without rows.
+    struct EnergyStats {
+        QString start = QStringLiteral("0");
+        QString end = QStringLiteral("0");
+        QString accumulated = QStringLiteral("0");
+        bool operator==(const EnergyStats&) const = default;
+    };
+    QList<EnergyStats> energyStatistics() const { return m_energyStats; }
+    // The last energy-by-time-range result: replaced as a whole by each energy
+    // query (a failed one leaves an empty result); a query without the box,
+    // one that finds nothing and a deletion keep it.
+    const HistoryEnergyResult& energyResult() const { return m_energy; }
+    qint64 energyVersion() const { return m_energyVersion; }
 
     QList<NotificationContact> contacts() const { return m_contacts; }
     std::optional<NotificationContact> selectedContact() const { return m_selectedContact; }
@@ -111,6 +136,10 @@ public:
     QCoro::Task<void> getCloudData();
     // The accuracy code for a span in seconds; bounds belong to the finer step.
     static QString accuracyFor(double spanSeconds);
+    // The parameters of the period query of [start, end], in the order sent.
+    ApiService::Params periodQueryParams(const QDateTime& start, const QDateTime& end, bool onlyMarked) const;
+    // Whether a period query (its own or a download's) awaits its answer.
+    bool isQuerying() const { return m_queriesRunning > 0; }
     // The range of the device's last successful query, or none.
     std::optional<std::pair<QDateTime, QDateTime>> getLastQueryTimeRange() const;
 
@@ -137,6 +166,9 @@ Q_SIGNALS:
     void endTimeChanged();
     void onlyMarkedChanged();
     void selectedChannelChanged();
+    void energyByTimeChanged();
+    void energyResultChanged();
+    void queryingChanged();
     void dataVersionChanged();
     void dailyStatsVersionChanged();
     void statisticsChanged();
@@ -148,12 +180,30 @@ Q_SIGNALS:
 
 private:
     enum class QueryOutcome { Refused, Failed, Dropped, Succeeded };
+    // Ends one running query, whichever way its coroutine leaves.
+    class QueryRunning
+    {
+    public:
+        explicit QueryRunning(CloudHistoryController* owner)
+            : m_owner(owner)
+        {
+        }
+        ~QueryRunning();
+        QueryRunning(const QueryRunning&) = delete;
+        QueryRunning& operator=(const QueryRunning&) = delete;
+
+    private:
+        QPointer<CloudHistoryController> m_owner;
+    };
     QCoro::Task<QueryOutcome> runQuery();
     // notify: whether the load ends with updated() (a deletion sends its own).
     QCoro::Task<void> loadInfo(bool notify);
     // stats: one group per series of these rows.
     void commitRows(std::vector<HistoryRow> rows, std::vector<HistoryStats> stats);
     void updateSelectedStatistics();
+    void updateEnergyStatistics();
+    // The family's energy query of [start, end]; an empty result when it fails.
+    QCoro::Task<HistoryEnergyResult> queryEnergy(QDateTime start, QDateTime end);
     QCoro::Task<void> saveLastQueryTimeRange(QDateTime start, QDateTime end);
     void setInfo(const QString& term, const QString& total, const QString& period);
 
@@ -168,7 +218,11 @@ private:
     QDateTime m_startTime;
     QDateTime m_endTime;
     bool m_onlyMarked = false;
+    bool m_energyByTime = false;
     int m_selectedChannel = 0;
+    QList<EnergyStats> m_energyStats;
+    HistoryEnergyResult m_energy;
+    qint64 m_energyVersion = 0;
     std::vector<HistoryStats> m_stats;
     HistoryStats m_selectedStats;
     std::shared_ptr<const std::vector<HistoryRow>> m_rows;
@@ -180,9 +234,10 @@ private:
     // Renewed by every query and deletion; an answer whose query is no longer
     // the latest is dropped.
     quint64 m_queryGeneration = 0;
+    int m_queriesRunning = 0;
 };
 
-// The two reference families' controllers, named as their pages expect.
+// The families' controllers, named as their pages expect.
 class DCCollectCloudDataController : public CloudHistoryController
 {
     Q_OBJECT
@@ -195,4 +250,11 @@ class SingleVoltageCollectCloudDataController : public CloudHistoryController
     Q_OBJECT
 public:
     explicit SingleVoltageCollectCloudDataController(DeviceModel device, QObject* parent = nullptr);
+};
+
+class SinglePhaseACCollectCloudDataController : public CloudHistoryController
+{
+    Q_OBJECT
+public:
+    explicit SinglePhaseACCollectCloudDataController(DeviceModel device, QObject* parent = nullptr);
 };

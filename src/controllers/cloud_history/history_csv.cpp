@@ -51,11 +51,18 @@ void appendHistoryTime(QByteArray& out, const QDateTime& time)
 HistoryCsvTexts historyCsvTexts(const HistoryFamily& family, const DeviceModel& device)
 {
     QStringList header;
-    for (const HistoryCsvColumn& column : family.csvColumns)
+    std::vector<int> columns;
+    for (qsizetype i = 0; i < family.csvColumns.size(); ++i) {
+        const HistoryCsvColumn& column = family.csvColumns[i];
+        if (column.keep && !column.keep(device))
+            continue;
         header << column.header();
+        columns.push_back(int(i));
+    }
     return { header.join(QLatin1Char(',')).toUtf8(),
         { csvFieldBytes(device.deviceId), csvFieldBytes(device.deviceName), tr_("yes").toUtf8(),
-            tr_("no").toUtf8() } };
+            tr_("no").toUtf8() },
+        std::move(columns) };
 }
 
 QByteArray buildHistoryCsv(
@@ -75,11 +82,11 @@ QByteArray buildHistoryCsv(
     out.append('\n');
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         bool first = true;
-        for (const HistoryCsvColumn& column : family.csvColumns) {
+        for (const int column : texts.columns) {
             if (!first)
                 out.append(',');
             first = false;
-            column.write(out, *it, context);
+            family.csvColumns[column].write(out, *it, context);
         }
         out.append('\n');
     }

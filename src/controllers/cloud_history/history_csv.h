@@ -22,6 +22,7 @@ QByteArray buildHistoryCsv(
 struct HistoryCsvTexts {
     QByteArray header; // the header line without its line feed
     HistoryCsvContext context;
+    std::vector<int> columns; // the family's CSV columns this device's file has
 };
 HistoryCsvTexts historyCsvTexts(const HistoryFamily& family, const DeviceModel& device);
 // The same bytes as above from texts read before; safe on any thread.

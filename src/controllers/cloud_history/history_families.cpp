@@ -6,6 +6,9 @@
 #include "utils/csv_util.h"
 #include "utils/dc_format_util.h"
 #include "utils/families/family_catalogue.h"
+#include "utils/single_phase_ac_format_util.h"
+
+#include <cmath>
 
 namespace
 {
@@ -165,6 +168,136 @@ HistoryFamily makeSingleVoltageHistoryFamily()
     return f;
 }
 
+// The single-phase value columns, in the order of HistoryRow::values.
+enum SinglePhaseColumn {
+    kAcVoltage,
+    kAcCurrent,
+    kAcPower,
+    kAcApparent,
+    kAcPowerFactor,
+    kAcFrequency,
+    kAcEnergy
+};
+
+// The frequency column of a CSV: meters whose id has "0" or "1" as its fourth
+// character measure no frequency.
+bool singlePhaseHasFrequency(const DeviceModel& d)
+{
+    const QString& id = d.deviceId;
+    return !(id.size() >= 4 && (id[3] == QLatin1Char('0') || id[3] == QLatin1Char('1')));
+}
+
+std::function<void(QByteArray&, const HistoryRow&, const HistoryCsvContext&)> csvFixed(
+    int index, int decimals)
+{
+    return [index, decimals](QByteArray& out, const HistoryRow& r, const HistoryCsvContext&) {
+        // A value the row has none of (the frequency of an older meter) is an empty cell.
+        if (!std::isnan(r.values[index]))
+            appendFixed(out, r.values[index], decimals);
+    };
+}
+
+std::function<QString(const HistoryRow&, const DeviceModel&)> historyCell(
+    int index, std::function<QString(double)> format)
+{
+    return [index, format = std::move(format)](const HistoryRow& r, const DeviceModel&) {
+        const double v = r.values[index];
+        return std::isnan(v) ? QString() : format(v);
+    };
+}
+
+HistoryFamily makeSinglePhaseACHistoryFamily()
+{
+    HistoryFamily f;
+    f.name = QStringLiteral("single_phase_ac");
+    f.modelCodes = { QStringLiteral("A6"), QStringLiteral("A7") };
+    const QString ac = QStringLiteral("A6");
+    const auto byChannel = [](const char* channel) {
+        return [name = QString::fromLatin1(channel)](
+                   double v) { return formatSinglePhaseACValueByChannel(name, v); };
+    };
+    HistoryValueColumn voltage = historyColumn(ac, "voltage", "acv_value", "电压", "voltage", 0xFF2196F3);
+    voltage.format = byChannel("voltage");
+    HistoryValueColumn current = historyColumn(ac, "current", "acc_value", "电流", "current", 0xFFF44336);
+    current.format = byChannel("current");
+    HistoryValueColumn power = historyColumn(ac, "power", "acp_value", "功率", "power", 0xFF4CAF50);
+    power.format = byChannel("power");
+    const auto extra = [&ac](const char* quantity, const char* column, std::optional<double> missing,
+                           HistoryValueColumn::Need need) {
+        HistoryValueColumn c = historyColumn(ac, quantity, column, "", quantity, 0xFF06A713);
+        c.plotted = false;
+        c.need = need;
+        c.missingValue = missing;
+        return c;
+    };
+    using Need = HistoryValueColumn::Need;
+    f.values = {
+        voltage,
+        current,
+        power,
+        extra("apparent_power", "acs_value", 0.0, Need::Optional),
+        extra("power_factor", "accos_value", 0.0, Need::Optional),
+        extra("frequency", "freq_value", std::nullopt, Need::Optional),
+        extra("energy", "ace_value", std::nullopt, Need::Required),
+    };
+    // A missing required column means the table cannot be read: nothing was
+    // found, rather than a success with no rows.
+    f.missingColumn = HistoryFamily::MissingColumn::NoDataFound;
+    f.minCells = 0;
+    f.chart.header = HistoryChartSetup::Header::ChannelToggle;
+    f.chart.valueAxis = HistoryChartSetup::ValueAxis::Automatic;
+    f.chart.maxZoom = 100;
+    f.chart.shortTimeRange = true;
+    f.statisticsByTab = true;
+    f.tableColumns = {
+        historyTableColumn("time", 160, historyTimeCell),
+        historyTableColumn("voltage", 80, historyCell(kAcVoltage, formatSinglePhaseACVoltage)),
+        historyTableColumn("current", 80, historyCell(kAcCurrent, formatSinglePhaseACCurrentNoK)),
+        historyTableColumn("active_power", 100, historyCell(kAcPower, formatSinglePhaseACPowerNoK)),
+        historyTableColumn("apparent_power", 100, historyCell(kAcApparent, formatSinglePhaseACPowerNoK)),
+        historyTableColumn(
+            "power_factor", 90, historyCell(kAcPowerFactor, [](double v) { return formatFixed(v, 3); })),
+        HistoryTableColumn { QStringLiteral("frequency"), 70,
+            historyCell(kAcFrequency, [](double v) { return formatFixed(v, 2); }),
+            [](const HistoryRow& newest) { return !std::isnan(newest.values[kAcFrequency]); } },
+        historyTableColumn("energy", 90, historyCell(kAcEnergy, [](double v) { return formatFixed(v, 3); })),
+        historyTableColumn(
+            "device_id", 100, [](const HistoryRow&, const DeviceModel& d) { return d.deviceId; }),
+        historyTableColumn(
+            "device_name", 140, [](const HistoryRow&, const DeviceModel& d) { return d.deviceName; }),
+        historyTableColumn("remarks", 0, [](const HistoryRow& r, const DeviceModel&) { return r.remark; }),
+    };
+    f.energyTab = HistoryEnergyTab { .counters = { kAcEnergy } };
+    f.energyQuery = HistoryEnergyQuery { .path = QStringLiteral("/v2/accj/energy-by-time-range") };
+    // 1400 px with the frequency column.
+    f.tableMinimumWidth = 1330;
+    const auto withUnit = [](const char* key, const char* unit) {
+        return [key, unit] { return tr_(QString::fromLatin1(key)) + QString::fromLatin1(unit); };
+    };
+    f.csvColumns = {
+        historyCsvColumn([] { return tr_("time"); }, csvTime),
+        historyCsvColumn([] { return tr_("device_id"); }, csvId),
+        historyCsvColumn([] { return tr_("device_name"); }, csvName),
+        historyCsvColumn(withUnit("voltage", "(V)"), csvFixed(kAcVoltage, 3)),
+        historyCsvColumn(withUnit("current", "(A)"), csvFixed(kAcCurrent, 3)),
+        historyCsvColumn(withUnit("active_power", "(W)"), csvFixed(kAcPower, 3)),
+        historyCsvColumn(withUnit("apparent_power", "(VA)"), csvFixed(kAcApparent, 3)),
+        historyCsvColumn([] { return tr_("power_factor"); }, csvFixed(kAcPowerFactor, 3)),
+        HistoryCsvColumn {
+            withUnit("frequency", "(Hz)"), csvFixed(kAcFrequency, 1), singlePhaseHasFrequency },
+        historyCsvColumn(withUnit("energy", "(kWh)"), csvFixed(kAcEnergy, 3)),
+        historyCsvColumn([] { return tr_("is_marked"); }, csvMark),
+        historyCsvColumn([] { return tr_("device_remarks"); }, csvRemark),
+    };
+    return f;
+}
+
+}
+
+const HistoryFamily& singlePhaseACHistoryFamily()
+{
+    static const HistoryFamily f = makeSinglePhaseACHistoryFamily();
+    return f;
 }
 
 const HistoryFamily& dcCollectHistoryFamily()

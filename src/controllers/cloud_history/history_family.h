@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/cloud_history/history_energy.h"
 #include "controllers/cloud_history/history_records.h"
 
 #include <QList>
@@ -21,8 +22,10 @@ struct HistoryValueColumn {
     QString name = {}; // column name in the answer ("dcv_value")
     QStringList fallbacks = {}; // other names the service has used for it
     double divisor = 1; // display value = cell ÷ divisor
-    // Required: the query cannot be read without it (see missingColumn).
-    // Optional: absent → every row gets missingValue (none: no point).
+    // Required: the query cannot be read without it (see missingColumn), and a
+    // row without a cell for it, or with a null one, is skipped.
+    // Optional: a missing column, a row too short for it or a null cell gives
+    // missingValue (none: no point); the row is kept.
     enum class Need { Required, Optional } need = Need::Required;
     std::optional<double> missingValue = std::nullopt;
     // Values outside [validMin, validMax] give no point (none: no bound).
@@ -34,6 +37,11 @@ struct HistoryValueColumn {
     QString toggleKey = {}; // translation key of its channel toggle or tab ("voltage")
     quint32 argb = 0xFF2196F3; // series colour
     QString unit = {}; // "V"
+    // A chart series with its tab and statistics; the plotted columns come
+    // first. Others (energy counters, VA, PF, Hz) feed only the table and CSV.
+    bool plotted = true;
+    // The statistics' texts of this series (none: the DC rule, formatDcValue).
+    std::function<QString(double)> format = {};
 };
 
 // How the chart of a family is shown on the desktop.
@@ -46,6 +54,9 @@ struct HistoryChartSetup {
     enum class ValueAxis { Automatic, MultiplesOf8 } valueAxis = ValueAxis::Automatic;
     // Whether the time axis ignores points at or after now + 24 h (the guard).
     bool xRangeGuard = true;
+    // The short rule instead: the axis spans the points' bounds, one point (or
+    // equal bounds) from now − 60 s to it, or to now when it is older.
+    bool shortTimeRange = false;
     double maxZoom = 10; // the deepest zoom: the whole range ÷ this
 };
 
@@ -54,6 +65,8 @@ struct HistoryTableColumn {
     QString key; // translation key of the header
     double relativeWidth = 1;
     std::function<QString(const HistoryRow&, const DeviceModel&)> cell;
+    // Shown only while the newest row satisfies it (none: always shown).
+    std::function<bool(const HistoryRow&)> shownWhen = {};
 };
 
 // One column of the CSV file: its header (translated at the moment of saving)
@@ -72,6 +85,8 @@ struct HistoryCsvColumn {
     std::function<QString()> header;
     // Appends the row's cell as UTF-8, quoted by the CSV rule where it needs it.
     std::function<void(QByteArray&, const HistoryRow&, const HistoryCsvContext&)> write;
+    // Whether this device's file has the column (none: every device's does).
+    std::function<bool(const DeviceModel&)> keep = {};
 };
 
 // Toast texts of the e-mail export by result code.
@@ -79,6 +94,16 @@ struct HistoryEmailTexts {
     QString sentKey = QStringLiteral("sent_to_email_check"); // 0
     QString emptyRangeKey = QStringLiteral("no_data_in_time_range"); // 5026
     QString exportFailedKey = QStringLiteral("export_data_failed"); // 5027
+};
+
+// The energy tab after the quantity tabs: the oldest and newest counter
+// readings of the query's rows and their difference, per counter column.
+struct HistoryEnergyTab {
+    QString labelKey = QStringLiteral("energy"); // the tab's text
+    QList<int> counters; // value columns (HistoryRow::values) of the counters
+    int decimals = 3;
+    QString unit = QStringLiteral("kWh");
+    quint32 argb = 0xFF06A713;
 };
 
 struct HistoryFamily {
@@ -96,15 +121,38 @@ struct HistoryFamily {
     // Further query parameters, sent after the template's own.
     std::function<QList<std::pair<QString, QString>>()> extraQueryParams;
 
+    // The energy tab and the energy-by-time-range query that the query card's
+    // "energy_by_time" box runs after each history query (none: neither).
+    std::optional<HistoryEnergyTab> energyTab;
+    std::optional<HistoryEnergyQuery> energyQuery;
+
+    // The statistics card shows the selected tab's figures in one row of
+    // large cards (the energy tab its counters), not a row per series.
+    bool statisticsByTab = false;
+
     HistoryChartSetup chart;
     QList<HistoryTableColumn> tableColumns;
+    // Below this width the table scrolls sideways (0: the template's rule),
+    // plus the width of each shown column that has a shownWhen rule.
+    int tableMinimumWidth = 0;
     QList<HistoryCsvColumn> csvColumns;
     HistoryEmailTexts email;
 
     bool owns(const QString& modelCode) const { return modelCodes.contains(modelCode); }
+    // The tab of the energy, after the quantity tabs; -1 without one.
+    int energyTabIndex() const { return energyTab ? seriesCount() : -1; }
+    // The plotted columns: values[0 .. seriesCount()).
+    int seriesCount() const
+    {
+        int n = 0;
+        while (n < values.size() && values[n].plotted)
+            ++n;
+        return n;
+    }
     bool hasChannelToggle() const { return chart.header == HistoryChartSetup::Header::ChannelToggle; }
 };
 
 // The two families of the DC and single-voltage collectors.
 const HistoryFamily& dcCollectHistoryFamily(); // D4, D5, D6
 const HistoryFamily& singleVoltageHistoryFamily(); // D3, A3
+const HistoryFamily& singlePhaseACHistoryFamily(); // A6, A7

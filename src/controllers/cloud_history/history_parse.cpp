@@ -126,7 +126,10 @@ std::optional<HistoryRow> readHistoryRow(const HistoryFamily& family, const Hist
     for (qsizetype i = 0; i < family.values.size(); ++i) {
         const HistoryValueColumn& column = family.values[i];
         const int at = pos.values[size_t(i)];
-        if (at < 0) {
+        const bool optional = column.need == HistoryValueColumn::Need::Optional;
+        // Only an optional column may lie past the row's end (the row was
+        // checked against the required ones).
+        if (at < 0 || size_t(at) >= row.size() || (optional && row[size_t(at)].is_null())) {
             out.values[i] = column.missingValue.value_or(std::nan(""));
             continue;
         }
@@ -212,9 +215,11 @@ HistoryPeriodParse parseHistoryPeriod(const HistoryFamily& family, const Json& b
             result.error = QStringLiteral("missing column %1").arg(missing.join(QStringLiteral(", ")));
             return result;
         }
+        // A row must reach the last required column; optional ones may be cut off.
         pos.highest = std::max(pos.time, pos.sign);
-        for (int at : pos.values)
-            pos.highest = std::max(pos.highest, at);
+        for (qsizetype i = 0; i < family.values.size(); ++i)
+            if (family.values[i].need == HistoryValueColumn::Need::Required)
+                pos.highest = std::max(pos.highest, pos.values[size_t(i)]);
 
         const size_t minCells = family.minCells > 0 ? size_t(family.minCells) : size_t(pos.highest + 1);
         result.rows.reserve(values.size());

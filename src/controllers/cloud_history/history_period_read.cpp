@@ -10,9 +10,9 @@ std::vector<HistoryStats> historyStatisticsOf(
     const HistoryFamily& family, const std::vector<HistoryRow>& rows)
 {
     std::vector<HistoryStats> stats;
-    stats.reserve(size_t(family.values.size()));
-    for (qsizetype i = 0; i < family.values.size(); ++i)
-        stats.push_back(computeHistoryStats(rows, int(i)));
+    stats.reserve(size_t(family.seriesCount()));
+    for (int i = 0; i < family.seriesCount(); ++i)
+        stats.push_back(computeHistoryStats(rows, i, family.values[i].format));
     return stats;
 }
 

@@ -4,8 +4,10 @@
 
 #include <cmath>
 
-HistoryStats computeHistoryStats(const std::vector<HistoryRow>& rows, int valueIndex)
+HistoryStats computeHistoryStats(
+    const std::vector<HistoryRow>& rows, int valueIndex, const std::function<QString(double)>& format)
 {
+    const auto text = [&format](double v) { return format ? format(v) : formatDcValue(v); };
     qint64 count = 0;
     double sum = 0;
     const HistoryRow* minRow = nullptr;
@@ -26,10 +28,10 @@ HistoryStats computeHistoryStats(const std::vector<HistoryRow>& rows, int valueI
         return s;
     const QString pattern = QStringLiteral("yyyy-MM-dd HH:mm:ss");
     s.count = QString::number(count);
-    s.average = formatDcValue(sum / double(count));
-    s.min = formatDcValue(minRow->values[valueIndex]);
+    s.average = text(sum / double(count));
+    s.min = text(minRow->values[valueIndex]);
     s.minTime = minRow->time.toString(pattern);
-    s.max = formatDcValue(maxRow->values[valueIndex]);
+    s.max = text(maxRow->values[valueIndex]);
     s.maxTime = maxRow->time.toString(pattern);
     return s;
 }

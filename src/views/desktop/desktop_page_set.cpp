@@ -3,6 +3,7 @@
 #include "models/device_model.h"
 #include "translations/app_translations.h"
 #include "views/desktop/cloud_history/dc_collect_cloud_data_desktop_page.h"
+#include "views/desktop/cloud_history/single_phase_ac_collect_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/single_voltage_collect_cloud_data_desktop_page.h"
 #include "views/desktop/panels/battery_pack/batt_collect_family.h"
 #include "views/desktop/panels/battery_pack/batt_collect_panel_desktop_page.h"
@@ -144,7 +145,8 @@ void addHistories(PageSet& s)
     add("multi_channel_dc", laterHistory("MultiChannelDCCollectCloudDataDesktopPage"));
     add("transmitter", laterHistory("D9CloudDataDesktopPage"));
     add("battery_pack", laterHistory("BattCollectCloudDataDesktopPage"));
-    add("single_phase_ac", laterHistory("SinglePhaseACCollectCloudDataDesktopPage"));
+    add("single_phase_ac",
+        devicePage<SinglePhaseACCollectCloudDataDesktopPage>("SinglePhaseACCollectCloudDataDesktopPage"));
     add("three_phase_ac", laterHistory("ThreePhaseACCollectCloudDataDesktopPage"));
     add("three_phase_ac_a9", laterHistory("ThreePhaseACA9CloudDataDesktopPage"));
     add("temperature_two_channel", laterHistory("TwoChannelTemperatureCloudDataDesktopPage"));

@@ -49,34 +49,47 @@ protected:
         const AppThemeExtension& ext = AppThemeExtension::current();
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QRectF plot(10, 4, width() - 20, height() - 4 - 12 - 12);
-        const double slot = plot.width() / m_data.points.size();
-        const double top = m_data.axisMax();
+        QList<HistoryColumn> columns;
+        columns.reserve(m_data.points.size());
+        for (const DailyChartPoint& pt : m_data.points) {
+            const double v = pt.count > 0 ? double(pt.count) : 0;
+            columns.append({ v, dailyColumnLabel(v), pt.label });
+        }
         QColor column = ext.accentColor;
         column.setAlphaF(0.6f);
-        QFont small = font();
-        small.setPixelSize(9);
-        p.setFont(small);
-        for (qsizetype i = 0; i < m_data.points.size(); ++i) {
-            const DailyChartPoint& pt = m_data.points[i];
-            const double v = pt.count > 0 ? double(pt.count) : 0;
-            const double h = plot.height() * v / top;
-            const QRectF bar(plot.left() + slot * i + slot * 0.1, plot.bottom() - h, slot * 0.8, h);
-            p.fillRect(bar, column);
-            const QString label = dailyColumnLabel(v);
-            p.setPen(ext.textColor);
-            if (!label.isEmpty())
-                p.drawText(
-                    QRectF(bar.left() - 5, bar.top() + 1, bar.width() + 10, 12), Qt::AlignCenter, label);
-            p.drawText(
-                QRectF(plot.left() + slot * i, plot.bottom() + 1, slot, 12), Qt::AlignCenter, pt.label);
-        }
+        paintHistoryColumns(p, QRectF(rect()), columns, m_data.axisMax(),
+            HistoryColumnStyle { .share = 0.8, .fontPx = 9, .column = column, .text = ext.textColor });
     }
 
 private:
     const DailyChartData& m_data;
 };
 
+}
+
+void paintHistoryColumns(QPainter& p, const QRectF& area, const QList<HistoryColumn>& columns, double top,
+    const HistoryColumnStyle& style)
+{
+    if (columns.isEmpty() || !(top > 0))
+        return;
+    const QRectF plot(area.left() + 10, area.top() + 4, area.width() - 20, area.height() - 4 - 12 - 12);
+    const double slot = plot.width() / double(columns.size());
+    QFont small = p.font();
+    small.setPixelSize(style.fontPx);
+    p.setFont(small);
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const HistoryColumn& c = columns[i];
+        const double h = plot.height() * std::max(c.value, 0.0) / top;
+        const QRectF bar(plot.left() + slot * double(i) + slot * (1 - style.share) / 2, plot.bottom() - h,
+            slot * style.share, h);
+        p.fillRect(bar, style.column);
+        p.setPen(style.text);
+        if (!c.valueLabel.isEmpty())
+            p.drawText(
+                QRectF(bar.left() - 5, bar.top() + 1, bar.width() + 10, 12), Qt::AlignCenter, c.valueLabel);
+        p.drawText(
+            QRectF(plot.left() + slot * double(i), plot.bottom() + 1, slot, 12), Qt::AlignCenter, c.category);
+    }
 }
 
 DailyChartData buildDailyChartData(const std::vector<DailyStat>& stats)

@@ -2,6 +2,7 @@
 
 #include "controllers/cloud_history/history_records.h"
 
+#include <QColor>
 #include <QList>
 #include <QScrollArea>
 #include <QString>
@@ -19,6 +20,27 @@ struct DailyChartData {
     // The top of the value axis: largest × 1.3 below 1000, × 1.2 from 1000 on.
     double axisMax() const { return double(largest) * (largest < 1000 ? 1.3 : 1.2); }
 };
+
+class QPainter;
+
+// One column of a history column chart: its height from 0, the text at its
+// top (none: empty) and its category under it.
+struct HistoryColumn {
+    double value = 0; // at or below 0: no column
+    QString valueLabel;
+    QString category;
+};
+struct HistoryColumnStyle {
+    double share = 0.8; // of its slot, centred
+    int fontPx = 9;
+    QColor column;
+    QColor text;
+};
+// The painting the history column charts share: every column its own slot
+// across area (a repeated category is drawn again, never merged), value 0 at
+// the bottom, top at the top, the texts in the style's colours.
+void paintHistoryColumns(QPainter& p, const QRectF& area, const QList<HistoryColumn>& columns, double top,
+    const HistoryColumnStyle& style);
 
 // The columns of the days, in list order. A date is read leniently: three
 // numbers in its three places make a calendar date however they overflow

@@ -132,17 +132,11 @@ void HistoryListSection::sizeColumns()
     const QList<HistoryTableColumn>& columns = m_controller.family().tableColumns;
     // Columns keep their widths plus the spaces between them; the last one
     // takes what is left above the minimum.
-    int fixed = 0;
-    for (qsizetype i = 0; i < columns.size(); ++i) {
-        if (i + 1 < columns.size()) {
-            const int w = int(columns[i].relativeWidth) + 12;
-            head->setSectionResizeMode(int(i), QHeaderView::Fixed);
-            head->resizeSection(int(i), w);
-            fixed += w;
-        }
+    for (qsizetype i = 0; i + 1 < columns.size(); ++i) {
+        head->setSectionResizeMode(int(i), QHeaderView::Fixed);
+        head->resizeSection(int(i), int(columns[i].relativeWidth) + 12);
     }
-    m_fixedWidth = fixed;
-    m_minimumWidth = m_controller.family().hasChannelToggle() ? 1050 : 700;
+    showColumnsOf(nullptr);
     if (!columns.isEmpty())
         head->setSectionResizeMode(int(columns.size() - 1), QHeaderView::Fixed);
 }
@@ -183,6 +177,27 @@ bool HistoryListSection::showsNoData() const
     return m_stack->currentWidget() == m_noData;
 }
 
+void HistoryListSection::showColumnsOf(const HistoryRow* newest)
+{
+    const QList<HistoryTableColumn>& columns = m_controller.family().tableColumns;
+    const HistoryFamily& family = m_controller.family();
+    int fixed = 0;
+    // A family's own minimum grows by each shown column that may be hidden.
+    int minimum = family.tableMinimumWidth > 0 ? family.tableMinimumWidth
+        : family.hasChannelToggle()            ? 1050
+                                               : 700;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const bool shown = !columns[i].shownWhen || (newest && columns[i].shownWhen(*newest));
+        m_table->setColumnHidden(int(i), !shown);
+        if (shown && i + 1 < columns.size())
+            fixed += int(columns[i].relativeWidth) + 12;
+        if (shown && columns[i].shownWhen && family.tableMinimumWidth > 0)
+            minimum += int(columns[i].relativeWidth);
+    }
+    m_fixedWidth = fixed;
+    m_minimumWidth = minimum;
+}
+
 void HistoryListSection::refresh(bool force)
 {
     const auto& rows = m_controller.dataList();
@@ -194,6 +209,7 @@ void HistoryListSection::refresh(bool force)
     // The model follows the controller's list; it is reset whenever that
     // list is replaced, and shows nothing while it is empty.
     m_model->reset(rows.empty() ? nullptr : &rows);
+    showColumnsOf(rows.empty() ? nullptr : &rows.front());
     m_stack->setCurrentWidget(rows.empty() ? m_noData : static_cast<QWidget*>(m_table));
     fitLastColumn();
 }

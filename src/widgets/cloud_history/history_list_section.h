@@ -7,6 +7,7 @@
 
 class CloudHistoryController;
 class HistoryTableModel;
+struct HistoryRow;
 class QStackedLayout;
 class QTableView;
 class QToolButton;
@@ -50,6 +51,8 @@ private:
     void setUpTable();
     void sizeColumns();
     void fitLastColumn();
+    // Hides the columns the newest row (none: no rows) does not have.
+    void showColumnsOf(const HistoryRow* newest);
 
     CloudHistoryController& m_controller;
     Actions m_actions;

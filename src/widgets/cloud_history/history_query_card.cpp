@@ -1,6 +1,6 @@
 #include "widgets/cloud_history/history_query_card.h"
 
-#include "controllers/cloud_history/cloud_history_controller.h"
+#include "controllers/cloud_history/history_query_model.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/cloud_history/history_date_time_picker.h"
@@ -14,14 +14,9 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-namespace
-{
-const QString kFieldPattern = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-}
-
 HistoryQueryCard::HistoryQueryCard(CloudHistoryController& controller, Actions actions, QWidget* parent)
     : QFrame(parent)
-    , m_controller(controller)
+    , m_model(new HistoryQueryModel(controller, this))
     , m_actions(std::move(actions))
 {
     setObjectName(QStringLiteral("historyQueryCard"));
@@ -33,11 +28,10 @@ HistoryQueryCard::HistoryQueryCard(CloudHistoryController& controller, Actions a
     column->addWidget(buildUpper());
     column->addWidget(buildActionStrip());
 
-    connect(&m_controller, &CloudHistoryController::startTimeChanged, this, &HistoryQueryCard::refreshFields);
-    connect(&m_controller, &CloudHistoryController::endTimeChanged, this, &HistoryQueryCard::refreshFields);
-    connect(
-        &m_controller, &CloudHistoryController::onlyMarkedChanged, this, &HistoryQueryCard::refreshFields);
-    connect(m_marked, &QCheckBox::toggled, this, [this](bool on) { m_controller.setOnlyMarked(on); });
+    connect(m_model, &HistoryQueryModel::rangeChanged, this, &HistoryQueryCard::refreshFields);
+    connect(m_model, &HistoryQueryModel::optionsChanged, this, &HistoryQueryCard::refreshFields);
+    connect(m_model, &HistoryQueryModel::busyChanged, this, &HistoryQueryCard::refreshBusy);
+    connect(m_marked, &QCheckBox::toggled, m_model, &HistoryQueryModel::setOnlyMarked);
     refreshFields();
 }
 
@@ -50,6 +44,15 @@ QWidget* HistoryQueryCard::buildUpper()
     addFieldRow(rows, QStringLiteral("start_colon"), m_start, true);
     addFieldRow(rows, QStringLiteral("end_colon"), m_end, false);
     rows->addLayout(buildOptions(upper));
+    if (m_model->hasEnergyOption()) {
+        // The family's second box, on a line of its own: beside the first
+        // the row has no room for both texts.
+        m_energy = new QCheckBox(tr_("energy_by_time"), upper);
+        m_energy->setObjectName(QStringLiteral("historyEnergyByTime"));
+        m_energy->setStyleSheet(m_marked->styleSheet());
+        rows->addWidget(m_energy);
+        connect(m_energy, &QCheckBox::toggled, m_model, &HistoryQueryModel::setEnergyByTime);
+    }
     return upper;
 }
 
@@ -73,11 +76,9 @@ void HistoryQueryCard::addFieldRow(
     rows->addLayout(row);
     connect(field, &QPushButton::clicked, this, [this, start] {
         if (start)
-            showDateTimePicker(
-                m_controller.startTime(), [this](const QDateTime& t) { m_controller.setStartTime(t); });
+            showDateTimePicker(m_model->startTime(), [this](const QDateTime& t) { m_model->pickStart(t); });
         else
-            showDateTimePicker(
-                m_controller.endTime(), [this](const QDateTime& t) { m_controller.setEndTime(t); });
+            showDateTimePicker(m_model->endTime(), [this](const QDateTime& t) { m_model->pickEnd(t); });
     });
 }
 
@@ -133,8 +134,7 @@ QWidget* HistoryQueryCard::buildActionStrip()
         actionsRow->addWidget(button, 1);
         m_buttons.append(button);
     }
-    connect(button(QStringLiteral("query_data")), &QPushButton::clicked, this,
-        [this] { m_controller.getCloudData(); });
+    connect(button(QStringLiteral("query_data")), &QPushButton::clicked, m_model, &HistoryQueryModel::query);
     connect(button(QStringLiteral("download_file")), &QPushButton::clicked, this, [this] {
         if (m_actions.download)
             m_actions.download();
@@ -156,10 +156,21 @@ QPushButton* HistoryQueryCard::button(const QString& key) const
 
 void HistoryQueryCard::refreshFields()
 {
-    m_start->setText(m_controller.startTime().toString(kFieldPattern));
-    m_end->setText(m_controller.endTime().toString(kFieldPattern));
+    m_start->setText(m_model->startText());
+    m_end->setText(m_model->endText());
     const QSignalBlocker block(m_marked);
-    m_marked->setChecked(m_controller.onlyMarked());
+    m_marked->setChecked(m_model->onlyMarked());
+    if (m_energy) {
+        const QSignalBlocker blockEnergy(m_energy);
+        m_energy->setChecked(m_model->energyByTime());
+    }
+}
+
+void HistoryQueryCard::refreshBusy()
+{
+    // Shown only: the button stays enabled, a second press supersedes the query.
+    QPushButton* query = button(QStringLiteral("query_data"));
+    query->setProperty("busy", m_model->isBusy());
 }
 
 void HistoryQueryCard::showDateTimePicker(const QDateTime& value, std::function<void(const QDateTime&)> store)

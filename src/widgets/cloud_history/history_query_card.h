@@ -5,6 +5,7 @@
 #include <functional>
 
 class CloudHistoryController;
+class HistoryQueryModel;
 class QCheckBox;
 class QLayout;
 class QVBoxLayout;
@@ -12,9 +13,9 @@ class QPushButton;
 
 // The query card of a history page: the range fields (each opens the
 // date-and-time picker), the marked-only box, the interval help, the quick
-// ranges and the query, download and e-mail buttons. It holds no state: the
-// fields show the controller's values whoever changes them, and every button
-// is always enabled.
+// ranges and the query, download and e-mail buttons. It is a view on its
+// HistoryQueryModel: the fields show the model's values whoever changes them,
+// and every button is always enabled.
 class HistoryQueryCard : public QFrame
 {
     Q_OBJECT
@@ -27,9 +28,11 @@ public:
 
     HistoryQueryCard(CloudHistoryController& controller, Actions actions, QWidget* parent = nullptr);
 
+    HistoryQueryModel* model() const { return m_model; }
     QPushButton* startField() const { return m_start; }
     QPushButton* endField() const { return m_end; }
     QCheckBox* markedOnly() const { return m_marked; }
+    QCheckBox* energyByTime() const { return m_energy; } // none without an energy query
     QPushButton* button(
         const QString& key) const; // "query_data", "download_file", "send_email", "quick_short"
 
@@ -44,11 +47,13 @@ private:
     QLayout* buildOptions(QWidget* upper);
     QWidget* buildActionStrip();
     void refreshFields();
+    void refreshBusy();
 
-    CloudHistoryController& m_controller;
+    HistoryQueryModel* m_model;
     Actions m_actions;
     QPushButton* m_start;
     QPushButton* m_end;
     QCheckBox* m_marked;
+    QCheckBox* m_energy = nullptr;
     QList<QPushButton*> m_buttons;
 };

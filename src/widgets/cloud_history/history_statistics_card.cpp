@@ -48,34 +48,20 @@ HistoryStatisticsCard::HistoryStatisticsCard(CloudHistoryController& controller,
     auto* body = new QWidget(this);
     auto* bodyColumn = new QVBoxLayout(body);
     const HistoryFamily& family = controller.family();
-    if (family.hasChannelToggle()) {
+    if (family.hasChannelToggle() && !family.statisticsByTab) {
         bodyColumn->setContentsMargins(16, 10, 16, 10);
         bodyColumn->setSpacing(12);
         m_body = bodyColumn;
-        for (const HistoryValueColumn& series : family.values) {
-            const QColor color = QColor::fromRgba(series.argb);
-            auto* row = new QBoxLayout(QBoxLayout::LeftToRight);
-            row->setSpacing(8);
-            m_channelRows.append(row);
-            auto* labelBlock = new QWidget(body);
-            labelBlock->setFixedWidth(100);
-            auto* labelRow = new QHBoxLayout(labelBlock);
-            labelRow->setContentsMargins(0, 0, 0, 0);
-            auto* dot = new QFrame(labelBlock);
-            dot->setFixedSize(8, 8);
-            dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(cssColor(color)));
-            labelRow->addWidget(dot);
-            labelRow->addWidget(HistoryStyle::label(tr_(series.toggleKey), 13, labelBlock, true), 1);
-            row->addWidget(labelBlock);
-            std::array<Figure, 3> figures;
-            auto* cards = new QHBoxLayout();
-            cards->setSpacing(8);
-            for (int i = 0; i < 3; ++i)
-                cards->addWidget(miniCard(QString::fromLatin1(kFigureKeys[i]), color, figures[i]), 1);
-            row->addLayout(cards, 1);
-            m_figures.append(figures);
-            bodyColumn->addLayout(row);
+        for (int index = 0; index < family.seriesCount(); ++index) {
+            const HistoryValueColumn& series = family.values[index];
+            addChannelRow(bodyColumn, body, tr_(series.toggleKey), QColor::fromRgba(series.argb),
+                { tr_(kFigureKeys[0]), tr_(kFigureKeys[1]), tr_(kFigureKeys[2]) });
         }
+        if (family.energyTab)
+            // Fixed texts, the same in every language.
+            addChannelRow(bodyColumn, body, tr_(family.energyTab->labelKey),
+                QColor::fromRgba(family.energyTab->argb),
+                { QStringLiteral("起始电量"), QStringLiteral("结束电量"), QStringLiteral("累计") });
     } else {
         bodyColumn->setContentsMargins(16, 32, 16, 32);
         auto* row = new QHBoxLayout();
@@ -94,7 +80,33 @@ HistoryStatisticsCard::HistoryStatisticsCard(CloudHistoryController& controller,
     refresh();
 }
 
-QWidget* HistoryStatisticsCard::miniCard(const QString& labelKey, QColor color, Figure& out)
+void HistoryStatisticsCard::addChannelRow(QVBoxLayout* bodyColumn, QWidget* body, const QString& name,
+    const QColor& color, const std::array<QString, 3>& labels)
+{
+    auto* row = new QBoxLayout(QBoxLayout::LeftToRight);
+    row->setSpacing(8);
+    m_channelRows.append(row);
+    auto* labelBlock = new QWidget(body);
+    labelBlock->setFixedWidth(100);
+    auto* labelRow = new QHBoxLayout(labelBlock);
+    labelRow->setContentsMargins(0, 0, 0, 0);
+    auto* dot = new QFrame(labelBlock);
+    dot->setFixedSize(8, 8);
+    dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(cssColor(color)));
+    labelRow->addWidget(dot);
+    labelRow->addWidget(HistoryStyle::label(name, 13, labelBlock, true), 1);
+    row->addWidget(labelBlock);
+    std::array<Figure, 3> figures;
+    auto* cards = new QHBoxLayout();
+    cards->setSpacing(8);
+    for (int i = 0; i < 3; ++i)
+        cards->addWidget(miniCard(labels[size_t(i)], color, figures[size_t(i)]), 1);
+    row->addLayout(cards, 1);
+    m_figures.append(figures);
+    bodyColumn->addLayout(row);
+}
+
+QWidget* HistoryStatisticsCard::miniCard(const QString& label, QColor color, Figure& out)
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
     auto* card = new QFrame(this);
@@ -107,7 +119,7 @@ QWidget* HistoryStatisticsCard::miniCard(const QString& labelKey, QColor color, 
     auto* first = new QHBoxLayout();
     QColor dim = ext.textColor;
     dim.setAlphaF(0.7f);
-    first->addWidget(HistoryStyle::label(tr_(labelKey), 11, card, false, dim));
+    first->addWidget(HistoryStyle::label(label, 11, card, false, dim));
     first->addSpacing(4);
     out.value = HistoryStyle::label(QString(), 13, card, true, color);
     first->addWidget(out.value, 1);
@@ -134,6 +146,8 @@ QWidget* HistoryStatisticsCard::largeCard(const QString& labelKey, Figure& out)
     dim.setAlphaF(0.7f);
     auto* label = HistoryStyle::label(tr_(labelKey), 13, card, false, dim);
     label->setAlignment(Qt::AlignCenter);
+    out.label = label;
+    out.card = card;
     column->addWidget(label);
     out.value = HistoryStyle::label(QString(), 24, card, true, blue);
     out.value->setAlignment(Qt::AlignCenter);
@@ -148,6 +162,34 @@ QWidget* HistoryStatisticsCard::largeCard(const QString& labelKey, Figure& out)
     return card;
 }
 
+void HistoryStatisticsCard::showTab(int series)
+{
+    // A narrow card writes its figures smaller, the unit under the number.
+    const int pixels = m_narrow ? 15 : 24;
+    if ((series == m_tabShown && pixels == m_tabPixels) || m_figures.isEmpty())
+        return;
+    m_tabShown = series;
+    m_tabPixels = pixels;
+    const HistoryFamily& family = m_controller.family();
+    const bool energy = series < 0 && family.energyTab;
+    const QColor color = energy                        ? QColor::fromRgba(family.energyTab->argb)
+        : series >= 0 && series < family.seriesCount() ? QColor::fromRgba(family.values[series].argb)
+                                                       : QColor(0xFF2196F3);
+    // Fixed texts on the energy tab, the same in every language.
+    const QString energyLabels[3]
+        = { QStringLiteral("起始电量"), QStringLiteral("结束电量"), QStringLiteral("累计") };
+    for (int i = 0; i < 3; ++i) {
+        Figure& f = m_figures[0][size_t(i)];
+        f.label->setText(energy ? energyLabels[i] : tr_(kFigureKeys[i]));
+        f.value->setStyleSheet(
+            QStringLiteral("font-size: %1px; color: %2; font-weight: bold; background: transparent;")
+                .arg(pixels)
+                .arg(cssColor(color)));
+        f.card->setStyleSheet(QStringLiteral("#historyLargeCard { background: %1; border-radius: 8px; }")
+                                  .arg(HistoryStyle::alpha(color, 0.05)));
+    }
+}
+
 void HistoryStatisticsCard::refresh()
 {
     // A toggle family counts the rows of the query; a one-series family its series.
@@ -155,11 +197,31 @@ void HistoryStatisticsCard::refresh()
         ? QString::number(m_controller.dataList().size())
         : m_controller.statistics(0).count;
     m_count->setText(tr_("current_count").replace(QStringLiteral("@count"), count));
+    const HistoryFamily& family = m_controller.family();
+    const QList<CloudHistoryController::EnergyStats> energy = m_controller.energyStatistics();
+    // By tab: one row, showing the selected tab's figures in its colour.
+    const int selected = m_controller.selectedChannel();
+    if (family.statisticsByTab)
+        showTab(selected == family.energyTabIndex() ? -1 : selected);
     for (qsizetype s = 0; s < m_figures.size(); ++s) {
-        const HistoryStats st = m_controller.statistics(int(s));
-        const QString values[3] = { st.min, st.average, st.max };
-        const QString subs[3] = { st.minTime, QStringLiteral("--"), st.maxTime };
+        const int tab = family.statisticsByTab ? selected : int(s);
+        const HistoryStats st = m_controller.statistics(tab);
+        QString values[3] = { st.min, st.average, st.max };
+        QString subs[3] = { st.minTime, QStringLiteral("--"), st.maxTime };
+        if (tab >= family.seriesCount() && family.energyTab) {
+            // The energy row: oldest, newest and used, without second lines.
+            const qsizetype e = tab - family.seriesCount();
+            const CloudHistoryController::EnergyStats texts
+                = e < energy.size() ? energy[e] : CloudHistoryController::EnergyStats {};
+            const QString unit = QLatin1Char(' ') + family.energyTab->unit;
+            values[0] = texts.start + unit;
+            values[1] = texts.end + unit;
+            values[2] = texts.accumulated + unit;
+            subs[0] = subs[1] = subs[2] = QStringLiteral("--");
+        }
         for (int i = 0; i < 3; ++i) {
+            if (family.statisticsByTab && m_narrow)
+                values[i].replace(QLatin1Char(' '), QLatin1Char('\n'));
             m_figures[s][i].value->setText(values[i]);
             // "--" means no second line.
             const bool none = subs[i] == QLatin1String("--");
@@ -202,7 +264,7 @@ QString HistoryStatisticsCard::countText() const
 QString HistoryStatisticsCard::figure(int series, int which) const
 {
     return series >= 0 && series < m_figures.size() && which >= 0 && which < 3
-        ? m_figures[series][which].value->text()
+        ? m_figures[series][which].value->text().replace(QLatin1Char('\n'), QLatin1Char(' '))
         : QString();
 }
 

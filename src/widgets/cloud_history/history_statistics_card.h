@@ -34,9 +34,16 @@ private:
     struct Figure {
         QLabel* value = nullptr;
         QLabel* sub = nullptr;
+        QLabel* label = nullptr; // large cards only
+        QFrame* card = nullptr; // large cards only
     };
-    QWidget* miniCard(const QString& labelKey, QColor color, Figure& out);
+    // One row: the channel's dot and name, then its three figure cards.
+    void addChannelRow(QVBoxLayout* bodyColumn, QWidget* body, const QString& name, const QColor& color,
+        const std::array<QString, 3>& labels);
+    QWidget* miniCard(const QString& label, QColor color, Figure& out);
     QWidget* largeCard(const QString& labelKey, Figure& out);
+    // By tab: the large cards' labels and colour for a series, or the energy tab (-1).
+    void showTab(int series);
 
     CloudHistoryController& m_controller;
     QLabel* m_count;
@@ -45,4 +52,6 @@ private:
     QList<QBoxLayout*> m_channelRows;
     QBoxLayout* m_body = nullptr;
     bool m_narrow = false;
+    int m_tabShown = -2;
+    int m_tabPixels = 0;
 };

@@ -6,6 +6,7 @@
 #include "utils/dc_format_util.h"
 #include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
+#include "widgets/cloud_history/history_energy_chart.h"
 #include "widgets/cloud_history/history_style.h"
 
 #include <QButtonGroup>
@@ -71,7 +72,8 @@ ChartOptions historyChartOptions(const HistoryFamily& family)
 {
     ChartOptions options;
     options.curve = ChartOptions::Curve::MonotonicSpline;
-    options.timeRange = ChartOptions::TimeRange::DataDriven;
+    options.timeRange
+        = family.chart.shortTimeRange ? ChartOptions::TimeRange::Short : ChartOptions::TimeRange::DataDriven;
     options.timeGuard = family.chart.xRangeGuard;
     options.timeLabels = ChartOptions::TimeLabels::ByUnit;
     options.valueAxis = family.chart.valueAxis == HistoryChartSetup::ValueAxis::MultiplesOf8
@@ -109,6 +111,9 @@ HistoryWaveformSection::HistoryWaveformSection(CloudHistoryController& controlle
     // when the rows changed.
     connect(&controller, &CloudHistoryController::dataVersionChanged, this, [this] { refresh(true); });
     connect(&controller, &CloudHistoryController::updated, this, [this] { refresh(false); });
+    // The energy tab follows its result and the box at once.
+    connect(&controller, &CloudHistoryController::energyResultChanged, this, [this] { refresh(true); });
+    connect(&controller, &CloudHistoryController::energyByTimeChanged, this, [this] { refresh(true); });
     refresh(true);
 }
 
@@ -143,7 +148,7 @@ void HistoryWaveformSection::addChannelToggle(QHBoxLayout* headerRow, QWidget* h
     const HistoryFamily& family = m_controller.family();
     m_toggle = new QButtonGroup(this);
     m_toggle->setExclusive(true);
-    for (qsizetype i = 0; i < family.values.size(); ++i) {
+    for (int i = 0; i < family.seriesCount(); ++i) {
         const QString icon = i == 0 ? QString::fromUtf8("⚡ ") : QString::fromUtf8("≋ ");
         auto* b = new QPushButton(icon + tr_(family.values[i].toggleKey), header);
         b->setObjectName(QStringLiteral("historyChannel"));
@@ -156,7 +161,19 @@ void HistoryWaveformSection::addChannelToggle(QHBoxLayout* headerRow, QWidget* h
                            " #historyChannel:checked { background: %3; color: %4; }")
                 .arg(cssColor(ext.inputBackgroundColor), HistoryStyle::alpha(ext.textColor, 0.7),
                     cssColor(ext.buttonBackgroundColor), cssColor(ext.headerForegroundColor)));
-        m_toggle->addButton(b, int(i));
+        m_toggle->addButton(b, i);
+        headerRow->addWidget(b);
+    }
+    if (family.energyTab) {
+        // The energy tab after the quantities, in the same look.
+        auto* b = new QPushButton(QString::fromUtf8("≋ ") + tr_(family.energyTab->labelKey), header);
+        b->setObjectName(QStringLiteral("historyChannel"));
+        b->setCheckable(true);
+        b->setMinimumWidth(90);
+        b->setFixedHeight(32);
+        b->setStyleSheet(
+            m_toggle->buttons().isEmpty() ? QString() : m_toggle->buttons().first()->styleSheet());
+        m_toggle->addButton(b, family.energyTabIndex());
         headerRow->addWidget(b);
     }
     if (QAbstractButton* b = m_toggle->button(m_controller.selectedChannel()))
@@ -184,6 +201,10 @@ QWidget* HistoryWaveformSection::buildBody()
     m_chart->setMinimumHeight(120);
     chartLayout->addWidget(m_chart);
     m_stack->addWidget(chartBox);
+    if (m_controller.family().energyTab) {
+        m_energyChart = new HistoryEnergyChart(body);
+        m_stack->addWidget(m_energyChart);
+    }
     return body;
 }
 
@@ -230,8 +251,34 @@ HistoryWaveformSection::Drawing HistoryWaveformSection::drawingOf(const QList<Cl
     return drawing;
 }
 
+bool HistoryWaveformSection::showsEnergy() const
+{
+    return m_energyChart && m_stack->currentWidget() == m_energyChart;
+}
+
+void HistoryWaveformSection::showEnergyTab()
+{
+    // The columns show while the box is ticked and the last energy query
+    // found some; otherwise the tab says there is nothing.
+    const HistoryEnergyResult& energy = m_controller.energyResult();
+    ++m_drawing;
+    if (!m_controller.energyByTime() || energy.items.empty() || energy.timeType == QLatin1String("none")) {
+        m_stack->setCurrentWidget(m_noData);
+        return;
+    }
+    m_energyChart->setResult(energy);
+    m_stack->setCurrentWidget(m_energyChart);
+}
+
 void HistoryWaveformSection::refresh(bool force)
 {
+    if (m_energyChart && m_controller.selectedChannel() == m_controller.family().energyTabIndex()) {
+        if (QAbstractButton* b = m_toggle->button(m_controller.selectedChannel()); b && !b->isChecked())
+            b->setChecked(true);
+        m_shown = { m_controller.dataVersion(), m_controller.dataList().size() };
+        showEnergyTab();
+        return;
+    }
     const std::pair<qint64, size_t> shown { m_controller.dataVersion(), m_controller.dataList().size() };
     if (!force && shown == m_shown)
         return;
@@ -276,8 +323,15 @@ void HistoryWaveformSection::show(int series, const Drawing& drawing)
     // The axis title names the drawn series: its points' label.
     options.valueTitle = drawing.label;
     ChartSeries s { column.seriesLabel, QColor::fromRgba(column.argb), drawing.points };
-    if (options.valueTitle != m_chart->options().valueTitle)
+    if (options.valueTitle != m_chart->options().valueTitle) {
+        // The tooltip writes the value as the series' statistics do.
+        options.formatValue = column.format ? column.format : [](double v) { return formatDcValue(v); };
         m_chart->setOptions(options);
-    m_chart->setSeries({ s });
+    }
+    if (m_controller.family().chart.shortTimeRange)
+        // The short rule reads the points' bounds as the range asked for.
+        m_chart->setSeries({ s }, drawing.points.first().time, drawing.points.last().time);
+    else
+        m_chart->setSeries({ s });
     m_stack->setCurrentIndex(1);
 }

@@ -11,6 +11,7 @@
 #include <utility>
 
 class CloudHistoryController;
+class HistoryEnergyChart;
 class QButtonGroup;
 class QHBoxLayout;
 class QStackedLayout;
@@ -35,6 +36,9 @@ public:
     TimeSeriesChart* chart() const { return m_chart; }
     QButtonGroup* channelToggle() const { return m_toggle; }
     bool showsNoData() const;
+    // The family's energy tab shows its column chart (none without the tab).
+    HistoryEnergyChart* energyChart() const { return m_energyChart; }
+    bool showsEnergy() const;
     // The series index drawn now.
     int shownSeries() const;
 
@@ -54,12 +58,14 @@ private:
     static Drawing drawingOf(const QList<CloudDataPoint>& newestFirst);
     QCoro::Task<void> prepareOffThread(int series);
     void show(int series, const Drawing& drawing);
+    void showEnergyTab();
 
     CloudHistoryController& m_controller;
     QButtonGroup* m_toggle = nullptr;
     QStackedLayout* m_stack = nullptr;
     QWidget* m_noData = nullptr;
     TimeSeriesChart* m_chart = nullptr;
+    HistoryEnergyChart* m_energyChart = nullptr;
     std::pair<qint64, size_t> m_shown { -1, 0 };
     quint64 m_drawing = 0; // renewed by every drawing asked for
 };

@@ -55,7 +55,6 @@ PanelFamily makeFamily()
     };
     f.makeCards
         = [](QWidget* parent) -> PanelCardsView* { return new SinglePhaseACCollectMeasurementCards(parent); };
-    // The single-phase cloud history comes later; until then a page named as it.
     f.makeCloudDataPage = DesktopPageSet::historyPageOf(QStringLiteral("single_phase_ac"));
     return f;
 }

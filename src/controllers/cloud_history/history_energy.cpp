@@ -1,0 +1,119 @@
+#include "controllers/cloud_history/history_energy.h"
+
+#include <QDebug>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace
+{
+
+struct Unreadable {
+};
+
+std::optional<QDateTime> energyTime(const nlohmann::json& entry, bool daily)
+{
+    const char* key = daily ? "date" : "hour_end_time";
+    const auto it = entry.find(key);
+    if (it == entry.end() || !it->is_string())
+        return std::nullopt;
+    const QString text = QString::fromStdString(it->get<std::string>());
+    if (daily) {
+        const QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+        if (!d.isValid()) {
+            qDebug().noquote() << QStringLiteral("日期解析失败: ") + text
+                    + QStringLiteral(", not yyyy-MM-dd");
+            return std::nullopt;
+        }
+        return QDateTime(d, QTime(0, 0));
+    }
+    QDateTime t = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!t.isValid())
+        t = QDateTime::fromString(text, QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    if (!t.isValid()) {
+        qDebug().noquote() << QStringLiteral("时间解析失败: ") + text
+                + QStringLiteral(", not yyyy-MM-dd HH:mm:ss");
+        return std::nullopt;
+    }
+    return t;
+}
+
+double energyOf(const HistoryEnergyQuery& query, const nlohmann::json& entry, bool daily)
+{
+    const std::string key = (daily ? query.dailyKey : query.hourlyKey).toStdString();
+    const auto it = entry.find(key);
+    if (it == entry.end() || it->is_null())
+        return 0;
+    if (it->is_number())
+        return it->get<double>() / query.divisor;
+    if (query.nonNumber == HistoryEnergyQuery::NonNumber::Unreadable)
+        throw Unreadable {};
+    return 0;
+}
+
+}
+
+std::optional<HistoryEnergyResult> parseEnergyByTimeRange(
+    const HistoryEnergyQuery& query, const nlohmann::json& data)
+{
+    HistoryEnergyResult out;
+    if (!data.is_object())
+        return out;
+    const auto type = data.find("time_type");
+    if (type != data.end() && !type->is_null()) {
+        if (!type->is_string())
+            return std::nullopt;
+        out.timeType = QString::fromStdString(type->get<std::string>());
+    }
+    const auto list = data.find("data");
+    if (list == data.end() || list->is_null())
+        return out;
+    if (!list->is_array())
+        return std::nullopt;
+    const bool daily = out.daily();
+    if (!daily && out.timeType != QLatin1String("hourly"))
+        return out;
+    try {
+        for (const nlohmann::json& entry : *list) {
+            if (!entry.is_object())
+                continue;
+            const std::optional<QDateTime> time = energyTime(entry, daily);
+            if (!time)
+                continue;
+            out.items.push_back({ *time, energyOf(query, entry, daily) });
+        }
+    } catch (const Unreadable&) {
+        return std::nullopt;
+    }
+    std::stable_sort(out.items.begin(), out.items.end(),
+        [](const EnergyByTimeRangeItem& a, const EnergyByTimeRangeItem& b) { return a.time < b.time; });
+    return out;
+}
+
+QString energyColumnCategory(const EnergyByTimeRangeItem& item, bool daily)
+{
+    if (daily)
+        return QString::number(item.time.date().month()) + QStringLiteral("月")
+            + QString::number(item.time.date().day()) + QStringLiteral("日");
+    return item.time.toString(QStringLiteral("HH:mm"));
+}
+
+QString energyColumnLabel(double v)
+{
+    if (!(v > 0.001))
+        return {};
+    if (v >= 10000)
+        return QString::number(v / 10000, 'f', 1) + QStringLiteral("万");
+    if (v >= 1000)
+        return QString::number(v / 1000, 'f', 2) + QStringLiteral("k");
+    return QString::number(v, 'f', 2);
+}
+
+double energyAxisTop(const std::vector<EnergyByTimeRangeItem>& items)
+{
+    double m = 0.01;
+    for (const EnergyByTimeRangeItem& i : items)
+        m = std::max(m, i.energy);
+    return m * (m < 1000 ? 1.3 : 1.2);
+}

@@ -1,0 +1,10 @@
+#include "views/desktop/cloud_history/single_phase_ac_collect_cloud_data_desktop_page.h"
+
+#include "controllers/cloud_history/cloud_history_controller.h"
+
+SinglePhaseACCollectCloudDataDesktopPage::SinglePhaseACCollectCloudDataDesktopPage(
+    const DeviceModel& device, QWidget* parent)
+    : CloudHistoryDesktopPage(std::make_unique<SinglePhaseACCollectCloudDataController>(device), parent)
+{
+    setObjectName(QStringLiteral("SinglePhaseACCollectCloudDataDesktopPage"));
+}
