@@ -5,7 +5,7 @@
 #include "support/history_env.h"
 #include "translations/app_translations.h"
 #include "views/desktop/cloud_history/single_phase_ac_collect_cloud_data_desktop_page.h"
-#include "views/desktop/panels/single_phase_ac_collect/single_phase_ac_collect_family.h"
+#include "views/desktop/panels/single_phase_ac/single_phase_ac_collect_family.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/history_delete_dialog.h"
 #include "widgets/cloud_history/history_email_dialog.h"
