@@ -4,6 +4,7 @@
 #include "widgets/app_theme.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QFontInfo>
 #include <QLabel>
@@ -79,13 +80,21 @@ QStringList LookCheck::problems(const QWidget* window) const
         if (!w->isVisible() || w->window() != window)
             continue;
         const QString who = describe(w);
-        if (auto* area = qobject_cast<const QAbstractScrollArea*>(w)) {
-            if (area->horizontalScrollBar()->isVisible())
-                found << who + QStringLiteral(": a horizontal scroll bar");
-        }
+        // A page, a form or a card that needs a sideways scroll bar; a list of
+        // data columns and a strip drawn to scroll sideways (its bar always
+        // shown) scroll as they are made to.
+        if (auto* area = qobject_cast<const QAbstractScrollArea*>(w); area
+            && !qobject_cast<const QAbstractItemView*>(w)
+            && area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOn
+            && area->horizontalScrollBar()->isVisible())
+            found << who + QStringLiteral(": a horizontal scroll bar");
         if (!scrolled(w)) {
-            const QRect at(w->mapTo(window, QPoint(0, 0)), w->size());
-            if (!inside.contains(at))
+            // What of the widget its parents let show (a part a parent clips is
+            // cut, as a layout may mean it to be): never beyond the window.
+            QRect at(w->mapTo(window, QPoint(0, 0)), w->size());
+            for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+                at &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
+            if (!at.isEmpty() && !inside.contains(at))
                 found << who
                         + QStringLiteral(": outside the window (%1,%2 %3x%4)")
                               .arg(at.x())
@@ -112,14 +121,17 @@ QStringList LookCheck::problems(const QWidget* window) const
         if (ratio >= need)
             continue;
         bool keep = false;
+        for (const QColor& k : keptForegrounds)
+            keep = keep || k.rgb() == drawn.rgb();
         for (const KeptPair& k : kept)
             keep = keep
                 || ((k.foreground.rgba() == drawn.rgba() || k.foreground.rgb() == fore.rgb())
                     && k.background.rgb() == back.rgb());
         if (!keep)
             found << who
-                    + QStringLiteral(": \"%1\" %2 on %3 reads %4 : 1")
-                          .arg(text.left(24), fore.name(), back.name())
+                    + QStringLiteral(": \"%1\" %2 (%3) on %4 reads %5 : 1")
+                          .arg(text.left(24).replace(QLatin1Char('\n'), QLatin1Char(' ')), fore.name(),
+                              drawn.name(QColor::HexArgb), back.name())
                           .arg(ratio, 0, 'f', 2);
     }
     return found;

@@ -23,6 +23,9 @@ struct LookCheck {
         QColor foreground, background;
     };
     QList<KeptPair> kept;
+    // Foreground colours the page must keep on whatever they stand on, at any
+    // opacity (their opaque colour is compared).
+    QList<QColor> keptForegrounds;
 
     QStringList problems(const QWidget* window) const;
 };

@@ -26,6 +26,10 @@ OtherPanelDesktop::OtherPanelDesktop(QWidget* parent)
     m_json = new QLabel(scroll);
     m_json->setObjectName(QStringLiteral("measurementJson"));
     m_json->setWordWrap(true);
+    // The record is one line without spaces: its lines break anywhere, so the
+    // card needs no width of its own beyond the window's (the label's own
+    // least width would be the whole line's, and the card would scroll sideways).
+    m_json->setMinimumWidth(1);
     m_json->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_json->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_json->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
