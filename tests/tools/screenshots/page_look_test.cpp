@@ -25,7 +25,7 @@ namespace page_look_test
 namespace
 {
 
-// The colours the pages' own descriptions name, which stay as they are even
+// The colours the pages are designed with, which stay as they are even
 // where a text in them reads under the contrast (the notes on the look of the
 // pages list those pairs with their figures): the themes' own colours at any
 // opacity, white, black, and the named greys, blues, greens, reds and oranges.

@@ -234,13 +234,18 @@ QWidget* CanPanelDesktopPage::buildReceivePane()
     m_table->verticalHeader()->setDefaultSectionSize(24);
     m_table->setWordWrap(false);
     m_table->setTextElideMode(Qt::ElideRight);
-    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The list fits its pane: direction, time and frame ID keep the room their
+    // texts need, the frame type and the data share the rest, each cut with an
+    // ellipsis when the pane is narrow (a click on the data copies the row whole), so
+    // the data never goes out of sight to the right.
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QHeaderView* h = m_table->horizontalHeader();
     h->setMinimumSectionSize(40);
-    const int widths[] = { 60, 80, 150, 90 };
-    for (int i = 0; i < 4; ++i)
-        m_table->setColumnWidth(i, widths[i]);
-    h->setStretchLastSection(true);
+    h->setTextElideMode(Qt::ElideRight);
+    for (int i : { 0, 1, 3 })
+        h->setSectionResizeMode(i, QHeaderView::ResizeToContents);
+    for (int i : { 2, 4 })
+        h->setSectionResizeMode(i, QHeaderView::Stretch);
     m_table->setMinimumWidth(200);
     connect(m_table, &QTableView::clicked, this, [this](const QModelIndex& i) {
         if (i.column() == 4)
