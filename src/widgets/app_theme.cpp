@@ -190,6 +190,15 @@ QColor AppTheme::dialogEdgeColor() const
     return edge;
 }
 
+QColor AppTheme::selectionEdgeColor() const
+{
+    const QColor card = extension.cardBackgroundColor, field = extension.inputBackgroundColor;
+    QColor edge = readableOn(extension.accentColor, card, kLargeContrast);
+    if (contrastRatio(edge, field) < kLargeContrast)
+        edge = readableOn(edge, field, kLargeContrast);
+    return edge;
+}
+
 double relativeLuminance(const QColor& c)
 {
     auto channel = [](int v) {

@@ -59,6 +59,10 @@ struct AppTheme {
     QString styleSheet() const;
     // The one-pixel edge round a dialog's panel (the panel is the extension's card background).
     QColor dialogEdgeColor() const;
+    // The edge that marks the chosen one of a row of tabs or segments: the
+    // accent, as far from it as it needs to show against the card it stands
+    // on and the fields beside it.
+    QColor selectionEdgeColor() const;
 };
 
 // Contrast as the readability rule measures it: relative luminance of an

@@ -140,6 +140,22 @@ TEST(AppTheme, FieldHintsAreReadableAndFainterThanText)
     }
 }
 
+TEST(AppTheme, TheChosenTabsEdgeShowsWhereItsFillDoesNot)
+{
+    for (const AppTheme* t : { &AppTheme::lightTheme(), &AppTheme::darkTheme() }) {
+        SCOPED_TRACE(t->dark ? "dark" : "light");
+        const auto& e = t->extension;
+        const QColor edge = t->selectionEdgeColor();
+        EXPECT_GE(contrastRatio(edge, e.cardBackgroundColor), kLargeContrast);
+        EXPECT_GE(contrastRatio(edge, e.inputBackgroundColor), kLargeContrast) << "beside the other tabs";
+        EXPECT_LT(contrastRatio(edge, e.accentColor), 2.0) << "still the accent";
+    }
+    // What the edge is for: the chosen tab's fill and the others' hardly differ.
+    EXPECT_LT(contrastRatio(AppThemeExtension::dark().buttonBackgroundColor,
+                  AppThemeExtension::dark().inputBackgroundColor),
+        1.5);
+}
+
 TEST(AppTheme, ADialogStandsOutFromTheDimmedPageByItsPanelOrItsEdge)
 {
     for (const AppTheme* t : { &AppTheme::lightTheme(), &AppTheme::darkTheme() }) {
