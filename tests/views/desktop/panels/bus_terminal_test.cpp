@@ -233,6 +233,11 @@ TEST_F(BusTerminalPage, CanListKeepsItsDataColumnInViewAtEveryWindowWidth)
     QWidget window;
     auto* page_ = new CanPanelDesktopPage(busDevice(kH5), &window);
     CanPanelDesktopPage& page = *page_;
+    // The frames come in while the list is shown.
+    window.resize(800, 760);
+    page.setGeometry(0, 0, 800, 760);
+    window.show();
+    QCoreApplication::processEvents();
     for (int i = 0; i < 3; ++i)
         mqtt->getParameterStream(kH5)->add(
             { { "type", "canRxData" }, { "frameId", 0x1ABC + i }, { "frameFormat", 1 },
