@@ -81,12 +81,13 @@ QStringList LookCheck::problems(const QWidget* window) const
             continue;
         const QString who = describe(w);
         // A page, a form or a card that needs a sideways scroll bar; a list of
-        // data columns and a strip drawn to scroll sideways (its bar always
-        // shown) scroll as they are made to.
+        // data columns, a strip drawn to scroll sideways (its bar always
+        // shown) and an area that says it scrolls sideways (the property
+        // scrollsSideways) scroll as they are made to.
         if (auto* area = qobject_cast<const QAbstractScrollArea*>(w); area
             && !qobject_cast<const QAbstractItemView*>(w)
             && area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOn
-            && area->horizontalScrollBar()->isVisible())
+            && !area->property("scrollsSideways").toBool() && area->horizontalScrollBar()->isVisible())
             found << who + QStringLiteral(": a horizontal scroll bar");
         if (!scrolled(w)) {
             // What of the widget its parents let show (a part a parent clips is

@@ -23,13 +23,12 @@ OtherPanelDesktop::OtherPanelDesktop(QWidget* parent)
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The record is one line of JSON without a place to break it: it scrolls
+    // sideways within its card, the card and the page do not.
+    scroll->setProperty("scrollsSideways", true);
     m_json = new QLabel(scroll);
     m_json->setObjectName(QStringLiteral("measurementJson"));
     m_json->setWordWrap(true);
-    // The record is one line without spaces: its lines break anywhere, so the
-    // card needs no width of its own beyond the window's (the label's own
-    // least width would be the whole line's, and the card would scroll sideways).
-    m_json->setMinimumWidth(1);
     m_json->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_json->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_json->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
