@@ -1,7 +1,12 @@
 #include "widgets/app_theme.h"
 
+#include "widgets/dialog_host.h"
+
 #include <QGuiApplication>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -103,7 +108,9 @@ QPalette AppTheme::palette() const
     p.setColor(QPalette::HighlightedText, onPrimary);
     p.setColor(QPalette::ToolTipBase, extension.cardBackgroundColor);
     p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::PlaceholderText, QColor(text.red(), text.green(), text.blue(), 128));
+    // A field's hint stays fainter than what is typed, but readable on the field.
+    p.setColor(QPalette::PlaceholderText,
+        readableOn(QColor(text.red(), text.green(), text.blue(), 128), extension.inputBackgroundColor));
     p.setColor(QPalette::Link, extension.accentColor);
     QColor disabled = text;
     disabled.setAlpha(110);
@@ -164,7 +171,82 @@ QString AppTheme::styleSheet() const
 
 QColor AppTheme::dialogEdgeColor() const
 {
-    return blend(extension.cardBackgroundColor, extension.textColor, 0.35);
+    // A panel that stands out from the dimmed page by its own fill needs only a
+    // faint edge; one that does not (the dark theme's) is outlined by its edge,
+    // which then shows against the dimmed page and against either panel a
+    // dialog takes (the card's, or the page's own background).
+    const QColor panel = extension.cardBackgroundColor;
+    const QColor dimmed = composite(DialogHost::backdropColor(), scaffoldBackground);
+    const double start = 0.35;
+    QColor edge = blend(panel, extension.textColor, start);
+    if (contrastRatio(panel, dimmed) >= kLargeContrast)
+        return edge;
+    for (int step = 1; step <= 13; ++step) {
+        if (contrastRatio(edge, dimmed) >= kLargeContrast && contrastRatio(edge, panel) >= kLargeContrast
+            && contrastRatio(edge, scaffoldBackground) >= kLargeContrast)
+            break;
+        edge = blend(panel, extension.textColor, start + 0.05 * step);
+    }
+    return edge;
+}
+
+QColor AppTheme::selectionEdgeColor() const
+{
+    const QColor card = extension.cardBackgroundColor, field = extension.inputBackgroundColor;
+    QColor edge = readableOn(extension.accentColor, card, kLargeContrast);
+    if (contrastRatio(edge, field) < kLargeContrast)
+        edge = readableOn(edge, field, kLargeContrast);
+    return edge;
+}
+
+double relativeLuminance(const QColor& c)
+{
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+QColor composite(const QColor& over, const QColor& under)
+{
+    const double a = over.alphaF();
+    auto mix = [a](int x, int y) { return int(std::lround(x * a + y * (1 - a))); };
+    return QColor(
+        mix(over.red(), under.red()), mix(over.green(), under.green()), mix(over.blue(), under.blue()));
+}
+
+double contrastRatio(const QColor& foreground, const QColor& background, const QColor& page)
+{
+    const QColor back = composite(background, composite(page, Qt::white));
+    const double a = relativeLuminance(composite(foreground, back)), b = relativeLuminance(back);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+QColor readableOn(const QColor& foreground, const QColor& background, double ratio)
+{
+    if (contrastRatio(foreground, background) >= ratio)
+        return foreground;
+    QColor c = foreground;
+    while (c.alpha() < 255) {
+        c.setAlpha(std::min(255, c.alpha() + 5));
+        if (contrastRatio(c, background) >= ratio)
+            return c;
+    }
+    // Towards black and towards white: the nearer one that reaches the ratio
+    // (or the farther end when neither does).
+    QColor best = contrastRatio(Qt::black, background) >= contrastRatio(Qt::white, background)
+        ? QColor(Qt::black)
+        : QColor(Qt::white);
+    for (int step = 1; step <= 50; ++step) {
+        const double t = step / 50.0;
+        for (const QColor& end : { QColor(Qt::black), QColor(Qt::white) }) {
+            const QColor moved = blend(c, end, t);
+            if (contrastRatio(moved, background) >= ratio)
+                return moved;
+        }
+    }
+    return best;
 }
 
 QColor blend(const QColor& a, const QColor& b, double t)

@@ -59,7 +59,27 @@ struct AppTheme {
     QString styleSheet() const;
     // The one-pixel edge round a dialog's panel (the panel is the extension's card background).
     QColor dialogEdgeColor() const;
+    // The edge that marks the chosen one of a row of tabs or segments: the
+    // accent, as far from it as it needs to show against the card it stands
+    // on and the fields beside it.
+    QColor selectionEdgeColor() const;
 };
+
+// Contrast as the readability rule measures it: relative luminance of an
+// opaque colour, and the ratio (1 to 21) of two colours, each one that is not
+// opaque taken as drawn over the next (the foreground over the background,
+// the background over the page). Text needs kTextContrast against what is
+// behind it, large text (18 px and more, or 14 px bold) and icons kLargeContrast.
+inline constexpr double kTextContrast = 4.5;
+inline constexpr double kLargeContrast = 3.0;
+double relativeLuminance(const QColor& c);
+// `over` drawn on the opaque `under`.
+QColor composite(const QColor& over, const QColor& under);
+double contrastRatio(const QColor& foreground, const QColor& background, const QColor& page = Qt::white);
+// The foreground kept as it is when it already reaches `ratio` on the opaque
+// background, else made less transparent and then moved towards black or
+// white (whichever reaches the ratio sooner) only as far as needed.
+QColor readableOn(const QColor& foreground, const QColor& background, double ratio = kTextContrast);
 
 // "#AARRGGBB"-free helper for style sheets: rgba(r,g,b,a).
 QString cssColor(const QColor& c);

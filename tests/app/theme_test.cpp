@@ -1,4 +1,5 @@
 #include "widgets/app_theme.h"
+#include "widgets/dialog_host.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,108 @@ TEST(AppTheme, LerpBlendsEverySlot)
     EXPECT_EQ(l.lerp(d, 1.0), d);
     const auto mid = l.lerp(d, 0.5);
     EXPECT_EQ(mid.cardBackgroundColor, QColor(0x99, 0x99, 0x99)); // (255 + 51) / 2
+}
+
+QColor at(quint32 rgb, double alpha)
+{
+    QColor c = QColor::fromRgb(rgb);
+    c.setAlphaF(alpha);
+    return c;
+}
+
+TEST(AppTheme, ContrastRatiosOfTheReadabilityRule)
+{
+    struct Row {
+        QColor foreground, background;
+        double ratio;
+    } rows[] = {
+        { Qt::black, Qt::white, 21.0 },
+        { Qt::white, Qt::black, 21.0 },
+        { QColor(0xFF777777), QColor(0xFF777777), 1.0 },
+        { QColor(0xFF2196F3), QColor(0xFF1565C0), 1.84 }, // blue 500 on blue 800
+        { at(0x3E3E3E, 0.4), Qt::white, 2.12 }, // a colour at 40 % is read as drawn on the background
+        { at(0x000000, 0.87), QColor(0xFF1565C0), 3.40 },
+        { QColor(0xFF3E3E3E), QColor(0xFFF8FAFD), 10.23 },
+    };
+    for (const auto& r : rows)
+        EXPECT_NEAR(contrastRatio(r.foreground, r.background), r.ratio, 0.006)
+            << r.foreground.name(QColor::HexArgb).toStdString() << " on "
+            << r.background.name(QColor::HexArgb).toStdString();
+    // A background that is not opaque is read over the page below it.
+    EXPECT_DOUBLE_EQ(contrastRatio(Qt::white, QColor(0, 0, 0, 128), Qt::white),
+        contrastRatio(Qt::white, QColor(0xFF7F7F7F)));
+}
+
+TEST(AppTheme, ReadableOnMovesAColourOnlyAsFarAsTheRatioNeeds)
+{
+    struct Row {
+        QColor foreground, background;
+        double ratio;
+    } rows[] = {
+        { at(0x3E3E3E, 0.4), Qt::white, kTextContrast },
+        { at(0xADADAD, 0.4), QColor(0xFF333333), kTextContrast },
+        { QColor(0xFF2196F3), QColor(0xFF1565C0), kLargeContrast },
+        { QColor(0xFF9E9E9E), QColor(0xFF616161), kTextContrast },
+        { QColor(0xFF777777), QColor(0xFF777777), kTextContrast },
+    };
+    for (const auto& r : rows) {
+        const QColor c = readableOn(r.foreground, r.background, r.ratio);
+        SCOPED_TRACE(r.foreground.name(QColor::HexArgb).toStdString() + " on "
+            + r.background.name(QColor::HexArgb).toStdString() + " gave "
+            + c.name(QColor::HexArgb).toStdString());
+        EXPECT_GE(contrastRatio(c, r.background), r.ratio);
+        EXPECT_LT(contrastRatio(c, r.background), r.ratio + 1.0) << "no farther than needed";
+    }
+    // A colour that already reaches the ratio stays as it is.
+    EXPECT_EQ(readableOn(QColor(0xFF3E3E3E), Qt::white), QColor(0xFF3E3E3E));
+}
+
+TEST(AppTheme, FieldHintsAreReadableAndFainterThanText)
+{
+    for (const AppTheme* t : { &AppTheme::lightTheme(), &AppTheme::darkTheme() }) {
+        SCOPED_TRACE(t->dark ? "dark" : "light");
+        const QPalette p = t->palette();
+        const QColor field = t->extension.inputBackgroundColor;
+        EXPECT_GE(contrastRatio(p.color(QPalette::PlaceholderText), field), kTextContrast);
+        EXPECT_LT(contrastRatio(p.color(QPalette::PlaceholderText), field),
+            contrastRatio(p.color(QPalette::Text), field));
+    }
+}
+
+TEST(AppTheme, TheChosenTabsEdgeShowsWhereItsFillDoesNot)
+{
+    for (const AppTheme* t : { &AppTheme::lightTheme(), &AppTheme::darkTheme() }) {
+        SCOPED_TRACE(t->dark ? "dark" : "light");
+        const auto& e = t->extension;
+        const QColor edge = t->selectionEdgeColor();
+        EXPECT_GE(contrastRatio(edge, e.cardBackgroundColor), kLargeContrast);
+        EXPECT_GE(contrastRatio(edge, e.inputBackgroundColor), kLargeContrast) << "beside the other tabs";
+        EXPECT_LT(contrastRatio(edge, e.accentColor), 2.0) << "still the accent";
+    }
+    // What the edge is for: the chosen tab's fill and the others' hardly differ.
+    EXPECT_LT(contrastRatio(AppThemeExtension::dark().buttonBackgroundColor,
+                  AppThemeExtension::dark().inputBackgroundColor),
+        1.5);
+}
+
+TEST(AppTheme, ADialogStandsOutFromTheDimmedPageByItsPanelOrItsEdge)
+{
+    for (const AppTheme* t : { &AppTheme::lightTheme(), &AppTheme::darkTheme() }) {
+        SCOPED_TRACE(t->dark ? "dark" : "light");
+        const QColor dimmed = composite(DialogHost::backdropColor(), t->scaffoldBackground);
+        const QColor panel = t->extension.cardBackgroundColor, edge = t->dialogEdgeColor();
+        EXPECT_GE(contrastRatio(edge, panel), 1.5) << "an edge is drawn";
+        if (contrastRatio(panel, dimmed) >= kLargeContrast)
+            continue;
+        // Dialogs take the card's colour or the page's own as their panel.
+        EXPECT_GE(contrastRatio(edge, dimmed), kLargeContrast);
+        EXPECT_GE(contrastRatio(edge, panel), kLargeContrast);
+        EXPECT_GE(contrastRatio(edge, t->scaffoldBackground), kLargeContrast);
+    }
+    EXPECT_LT(contrastRatio(AppTheme::darkTheme().extension.cardBackgroundColor,
+                  composite(DialogHost::backdropColor(), AppTheme::darkTheme().scaffoldBackground)),
+        kLargeContrast)
+        << "the dark panel needs its edge";
 }
 
 }

@@ -4,6 +4,8 @@
 #include "support/coro.h"
 #include "widgets/toast_layer.h"
 
+#include <QAbstractAnimation>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -41,6 +43,24 @@ bool ShotTaker::take(const QString& name)
     auto quiet = [&] {
         return !m_toasts || (m_toasts->currentToastText().isEmpty() && m_toasts->queuedToastCount() == 0);
     };
+    if (m_inspect) {
+        ToastUtil::cancelAllToasts();
+        testsupport::waitUntil(quiet, std::chrono::seconds(10));
+        testsupport::waitUntil(
+            [] {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    for (const QAbstractAnimation* a : top->findChildren<QAbstractAnimation*>())
+                        if (a->state() == QAbstractAnimation::Running)
+                            return false;
+                return true;
+            },
+            std::chrono::seconds(5));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        m_inspect(name);
+        m_written << name;
+        return true;
+    }
     bool calm = false;
     for (int attempt = 0; attempt < 4 && !calm; ++attempt) {
         ToastUtil::cancelAllToasts();

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 class ToastLayer;
 
@@ -21,6 +23,11 @@ public:
     // written.
     bool take(const QString& name);
 
+    // Instead of pictures: each page is handed to `inspect` under its
+    // picture's name once no toast is left and its animations have ended
+    // (the check of the pages' look walks the plan without an X server).
+    void setInspector(std::function<void(const QString& name)> inspect) { m_inspect = std::move(inspect); }
+
     QStringList written() const { return m_written; }
     QStringList failed() const { return m_failed; }
 
@@ -35,4 +42,5 @@ private:
     QString m_suffix;
     QStringList m_written;
     QStringList m_failed;
+    std::function<void(const QString&)> m_inspect;
 };

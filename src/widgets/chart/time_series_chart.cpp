@@ -416,7 +416,7 @@ void TimeSeriesChart::applyRanges(double first, double last, double lo, double h
     d->fullMin = r.min.toMSecsSinceEpoch();
     d->fullMax = std::max(r.max.toMSecsSinceEpoch(), d->fullMin + 1);
     d->multiDay = r.min.toLocalTime().date() != r.max.toLocalTime().date();
-    d->y->setTitleText(d->options.valueTitle);
+    d->y->setTitleText(valueAxisTitle(d->options));
     if (!std::isfinite(lo)) {
         lo = 0;
         hi = 1;
@@ -453,6 +453,21 @@ void TimeSeriesChart::applyRanges(double first, double last, double lo, double h
         d->y->setLabelFormat(QString());
     }
     applyAxes();
+}
+
+QString TimeSeriesChart::valueAxisTitle(const ChartOptions& o)
+{
+    const QString unit = o.unit.trimmed();
+    const bool named = o.valueTitle.contains(QLatin1Char('(') + unit + QLatin1Char(')'))
+        || o.valueTitle.contains(QStringLiteral("（") + unit + QStringLiteral("）"));
+    if (unit.isEmpty() || !o.valueLabelFormat.isEmpty() || !o.valueUnit.isEmpty() || named)
+        return o.valueTitle;
+    return o.valueTitle.isEmpty() ? unit : o.valueTitle + QStringLiteral(" (") + unit + QLatin1Char(')');
+}
+
+QString TimeSeriesChart::valueAxisTitleText() const
+{
+    return d->y->titleText();
 }
 
 void TimeSeriesChart::applyAxes()

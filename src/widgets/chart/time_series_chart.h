@@ -169,6 +169,11 @@ public:
     static QList<qint64> timeTicks(qint64 minMs, qint64 maxMs, const QString& pattern, qint64 minStepMs);
     // The value axis for data from lo to hi (finite, lo ≤ hi) under the options.
     static YRange computeYRange(double lo, double hi, const ChartOptions& options);
+    // The value axis's title: the options' title, followed by the values'
+    // unit in brackets when the labels do not carry it and the title does
+    // not name it ("Voltage (V)"; the unit alone without a title).
+    static QString valueAxisTitle(const ChartOptions& options);
+    QString valueAxisTitleText() const; // as drawn
 
     // Visible part of the time axis (fractions of the whole).
     double zoomFactor() const;

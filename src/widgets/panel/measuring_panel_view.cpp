@@ -689,10 +689,15 @@ void MeasuringPanelView::rebuildToggle()
         QAbstractButton* b = m_toggle->button(i);
         const bool on = i == highlighted;
         b->setChecked(on);
+        // The fills alone hardly differ in the dark theme: the chosen tab
+        // also has an edge and bold text.
         b->setStyleSheet(on
-                ? QStringLiteral("background: %1; color: %2; border-radius: 8px; font-size: 13px;")
-                      .arg(cssColor(ext.buttonBackgroundColor), cssColor(ext.headerForegroundColor))
-                : QStringLiteral("background: %1; color: %2; border-radius: 8px; font-size: 13px;")
+                ? QStringLiteral("background: %1; color: %2; border-radius: 8px; font-size: 13px;"
+                                 " font-weight: bold; border: 2px solid %3;")
+                      .arg(cssColor(ext.buttonBackgroundColor), cssColor(ext.headerForegroundColor),
+                          cssColor(AppTheme::current().selectionEdgeColor()))
+                : QStringLiteral("background: %1; color: %2; border-radius: 8px; font-size: 13px;"
+                                 " border: 2px solid transparent;")
                       .arg(cssColor(ext.inputBackgroundColor), cssColorAlpha(ext.textColor, 0.7)));
         // Never narrower than its name in the style just set (a longer
         // translation would otherwise lose both ends).

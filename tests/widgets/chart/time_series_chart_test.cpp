@@ -111,6 +111,36 @@ TEST_F(Chart, ValueAxisRules)
     EXPECT_EQ(chart.valueAxis().tickCount, 9);
 }
 
+TEST_F(Chart, TheValueAxisTitleNamesTheUnitWhereTheLabelsDoNot)
+{
+    struct Case {
+        const char *title, *unit, *labelFormat, *labelUnit, *shown;
+    } cases[] = {
+        { "", "V", "", "", "V" },
+        { "Voltage", "V", "", "", "Voltage (V)" },
+        { "Voltage", " kW ", "", "", "Voltage (kW)" },
+        { "温度(℃)", "℃", "", "", "温度(℃)" }, // the title names it already
+        { "Voltage", "V", "%.1f V", "", "Voltage" }, // the labels carry it
+        { "", "mV", "", "mV", "" },
+        { "Voltage", "", "", "", "Voltage" },
+        { "", "", "", "", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.title) + " / " + c.unit);
+        ChartOptions o;
+        o.valueTitle = QString::fromUtf8(c.title);
+        o.unit = QString::fromUtf8(c.unit);
+        o.valueLabelFormat = QString::fromUtf8(c.labelFormat);
+        o.valueUnit = QString::fromUtf8(c.labelUnit);
+        EXPECT_EQ(TimeSeriesChart::valueAxisTitle(o), QString::fromUtf8(c.shown));
+    }
+    ChartOptions o;
+    o.unit = QStringLiteral("A");
+    TimeSeriesChart chart(o);
+    chart.setSeries({ series("I", 5, 2) });
+    EXPECT_EQ(chart.valueAxisTitleText(), QStringLiteral("A")) << "the drawn axis carries it";
+}
+
 TEST_F(Chart, TrackballTakesFixedDecimalsOrTheDecimalRule)
 {
     // Values 15 … 24: the decimal rule gives them 2 decimals.

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <climits>
@@ -92,7 +93,12 @@ AccountPageFrame::AccountPageFrame(QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(new PictureArea(this), 3);
+    // The picture takes three fifths of the width as long as the form keeps the
+    // card's own width beside it; in a narrower window the picture gives way,
+    // so that the card is never cut and never scrolls sideways.
+    auto* picture = new PictureArea(this);
+    picture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(picture, 3);
     auto* right = new QScrollArea(this);
     right->setWidgetResizable(true);
     right->setFrameShape(QFrame::NoFrame);
@@ -104,6 +110,10 @@ AccountPageFrame::AccountPageFrame(QWidget* parent)
     center->addWidget(m_card, 0, Qt::AlignHCenter);
     center->addStretch(1);
     right->setWidget(content);
+    // Room for the card, the content's side margins and the vertical scroll bar.
+    const QMargins m = center->contentsMargins();
+    right->setMinimumWidth(
+        m_card->width() + m.left() + m.right() + right->verticalScrollBar()->sizeHint().width());
     row->addWidget(right, 2);
 }
 

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -234,13 +235,27 @@ QWidget* CanPanelDesktopPage::buildReceivePane()
     m_table->verticalHeader()->setDefaultSectionSize(24);
     m_table->setWordWrap(false);
     m_table->setTextElideMode(Qt::ElideRight);
-    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The list fits its pane: direction, time and frame ID keep the room their
+    // texts need, the frame type and the data share the rest, each cut with an
+    // ellipsis when the pane is narrow (a click on the data copies the row whole), so
+    // the data never goes out of sight to the right.
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QHeaderView* h = m_table->horizontalHeader();
     h->setMinimumSectionSize(40);
-    const int widths[] = { 60, 80, 150, 90 };
-    for (int i = 0; i < 4; ++i)
-        m_table->setColumnWidth(i, widths[i]);
-    h->setStretchLastSection(true);
+    h->setTextElideMode(Qt::ElideRight);
+    // Their texts have one shape each ("Receive" or "Send", "HH:mm:ss", eight
+    // hex digits): sized once from it, not from the rows shown at the time.
+    const QFontMetrics fm(m_table->font());
+    const QString longest[]
+        = { fm.horizontalAdvance(tr_("receive")) >= fm.horizontalAdvance(tr_("send")) ? tr_("receive")
+                                                                                      : tr_("send"),
+              QStringLiteral("00:00:00"), QString(), QStringLiteral("00000000") };
+    for (int i : { 0, 1, 3 }) {
+        h->setSectionResizeMode(i, QHeaderView::Fixed);
+        h->resizeSection(i, std::max(h->sectionSizeHint(i), fm.horizontalAdvance(longest[i]) + 16));
+    }
+    for (int i : { 2, 4 })
+        h->setSectionResizeMode(i, QHeaderView::Stretch);
     m_table->setMinimumWidth(200);
     connect(m_table, &QTableView::clicked, this, [this](const QModelIndex& i) {
         if (i.column() == 4)

@@ -23,6 +23,9 @@ OtherPanelDesktop::OtherPanelDesktop(QWidget* parent)
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The record is one line of JSON without a place to break it: it scrolls
+    // sideways within its card, the card and the page do not.
+    scroll->setProperty("scrollsSideways", true);
     m_json = new QLabel(scroll);
     m_json->setObjectName(QStringLiteral("measurementJson"));
     m_json->setWordWrap(true);

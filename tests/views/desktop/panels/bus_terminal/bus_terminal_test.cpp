@@ -11,6 +11,7 @@
 #include "platform/registry.h"
 #include "services/device_frame.h"
 #include "services/mqtt_message_service.h"
+#include "support/app_look.h"
 #include "support/broker_fixture.h"
 #include "support/coro.h"
 #include "support/device_client.h"
@@ -31,10 +32,12 @@
 #include "widgets/toggle_switch.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -221,6 +224,46 @@ TEST_F(BusTerminalPage, CanPageTableFilterAndGuard)
     auto* settings = qobject_cast<CanSettingsPage*>(shared.stack()->currentSubPage());
     ASSERT_NE(settings, nullptr);
     EXPECT_TRUE(settings->controlDenied());
+}
+
+TEST_F(BusTerminalPage, CanListKeepsItsDataColumnInViewAtEveryWindowWidth)
+{
+    const testsupport::AppLook look;
+    // On the window's page area, as the navigator places it.
+    QWidget window;
+    auto* page_ = new CanPanelDesktopPage(busDevice(kH5), &window);
+    CanPanelDesktopPage& page = *page_;
+    // The frames come in while the list is shown.
+    window.resize(800, 760);
+    page.setGeometry(0, 0, 800, 760);
+    window.show();
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 3; ++i)
+        mqtt->getParameterStream(kH5)->add(
+            { { "type", "canRxData" }, { "frameId", 0x1ABC + i }, { "frameFormat", 1 },
+                { "data", QVariantList { 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88 } } });
+    ASSERT_TRUE(waitUntil([&] { return page.terminal().rxCount() == 3; }));
+    page.frameModel()->flush();
+    auto* table = page.findChild<QTableView*>(QStringLiteral("frameTable"));
+    ASSERT_NE(table, nullptr);
+    const QAbstractItemView* cells = table; // what a column's cells need
+    // The page below the title bar of the smallest and of the usual window.
+    for (const QSize size : { QSize(800, 760), QSize(1200, 760) }) {
+        SCOPED_TRACE(size.width());
+        window.resize(size);
+        page.setGeometry(QRect(QPoint(0, 0), size));
+        window.show();
+        QCoreApplication::processEvents();
+        const QHeaderView* h = table->horizontalHeader();
+        const int width = table->viewport()->width();
+        EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
+        EXPECT_LE(h->sectionViewportPosition(4) + h->sectionSize(4), width) << "the data column ends in view";
+        EXPECT_GE(h->sectionSize(4), 60) << "and shows some of the data";
+        for (int c : { 0, 1, 3 })
+            EXPECT_GE(h->sectionSize(c), cells->sizeHintForColumn(c)) << "column " << c << " whole";
+    }
+    // With room, the data reads whole.
+    EXPECT_GE(table->horizontalHeader()->sectionSize(4), cells->sizeHintForColumn(4));
 }
 
 TEST_F(BusTerminalPage, SendListDialogSendsAddsAndDeletes)

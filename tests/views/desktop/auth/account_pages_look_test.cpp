@@ -1,0 +1,112 @@
+#include "auth_pages_fixture.h"
+
+#include "support/app_look.h"
+#include "support/ui_look_check.h"
+#include "translations/app_translations.h"
+#include "views/desktop/auth/login_desktop_page.h"
+#include "views/desktop/auth/register_desktop_page.h"
+#include "views/desktop/auth/retrieve_password_desktop_page.h"
+#include "widgets/app_theme.h"
+#include "widgets/desktop_title_bar_frame.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace account_pages_look_test
+{
+
+using namespace authpages;
+
+namespace
+{
+
+// The sign-in, registration and retrieval pages at the window's minimum size,
+// in the theme of the parameter (true: dark), as the application shows them:
+// under the title bar, with the theme's palette, font and style sheet.
+class AccountPagesLook : public AuthPagesTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        AuthPagesTest::SetUp();
+        AppTheme::setCurrentDark(GetParam());
+        m_palette = QApplication::palette();
+        QApplication::setPalette(AppTheme::current().palette());
+        m_look = std::make_unique<testsupport::AppLook>();
+    }
+    void TearDown() override
+    {
+        m_look.reset();
+        QApplication::setPalette(m_palette);
+        AppTheme::setCurrentDark(false);
+        AuthPagesTest::TearDown();
+    }
+    // The page in a window of 800 x 800, shown and laid out.
+    QStringList problemsOf(QWidget* page)
+    {
+        DesktopTitleBarFrame window(page);
+        window.resize(800, 800);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.size(), QSize(800, 800)) << "the window's minimum size is its own";
+        testsupport::LookCheck check;
+        // The form's colours are fixed as they are: the accent blue of the
+        // links and of the buttons' fill under white, the subtitle's text at 70 %.
+        const auto& e = AppThemeExtension::current();
+        const QColor background = AppTheme::current().scaffoldBackground;
+        for (const QColor& back : { background, e.buttonBackgroundColor })
+            check.kept.append({ e.accentColor, back });
+        check.kept.append({ Qt::white, e.buttonBackgroundColor });
+        QColor subtitle = e.textColor;
+        subtitle.setAlphaF(0.7);
+        check.kept.append({ subtitle, background });
+        const QStringList found = check.problems(&window);
+        window.hide();
+        page->setParent(nullptr);
+        return found;
+    }
+
+private:
+    QPalette m_palette;
+    std::unique_ptr<testsupport::AppLook> m_look;
+};
+
+TEST_P(AccountPagesLook, EachFormFitsTheMinimumWindowAndReads)
+{
+    struct Row {
+        const char* name;
+        std::function<QWidget*()> make;
+    } rows[] = {
+        { "sign-in", [] { return new LoginDesktopPage(); } },
+        { "sign-in's registration form",
+            [] {
+                auto* p = new LoginDesktopPage();
+                p->setCurrentForm(LoginDesktopPage::FormType::register_);
+                return p;
+            } },
+        { "sign-in's retrieval form",
+            [] {
+                auto* p = new LoginDesktopPage();
+                p->setCurrentForm(LoginDesktopPage::FormType::retrievePassword);
+                return p;
+            } },
+        { "registration page", [] { return new RegisterDesktopPage(); } },
+        { "retrieval page", [] { return new RetrievePasswordDesktopPage(); } },
+    };
+    for (const auto& r : rows) {
+        std::unique_ptr<QWidget> page(r.make());
+        const QStringList found = problemsOf(page.get());
+        EXPECT_TRUE(found.isEmpty()) << r.name << ":\n" << found.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, AccountPagesLook, ::testing::Values(false, true),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Dark" : "Light"; });
+
+}
+
+}
