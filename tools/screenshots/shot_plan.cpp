@@ -346,7 +346,7 @@ void ShotPlan::captureHomeDialogs(const QString& theme)
     const QVariant device = deviceArgument(QString::fromLatin1(kPanelDevice));
     if (!page || !device.isValid())
         return;
-    DeviceActions::showShareDialog(page, device.value<DeviceModel>());
+    DeviceActions::showShareDialog(page, PageServices::fromRegistry(), device.value<DeviceModel>());
     QDialog* share = waitDialog(QStringLiteral("shareDialog"));
     if (!share) {
         problem(QStringLiteral("the share dialog did not open"));

@@ -1,7 +1,6 @@
 #include "views/desktop/home/device_card_desktop.h"
 
 #include "controllers/device_controller.h"
-#include "platform/registry.h"
 #include "platform/router.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
@@ -88,12 +87,13 @@ private:
     QString m_text;
 };
 
-DeviceCardDesktop::DeviceCardDesktop(
-    const DeviceModel& device, std::function<void()> onTap, QWidget* parent, FrameCoalescer* coalescer)
+DeviceCardDesktop::DeviceCardDesktop(const DeviceModel& device, PageServices services,
+    std::function<void()> onTap, QWidget* parent, FrameCoalescer* coalescer)
     : QWidget(parent)
     , m_deviceId(device.deviceId)
+    , m_services(std::move(services))
 {
-    if (auto* c = Registry::instance().find<DeviceController>())
+    if (DeviceController* c = m_services.devices)
         m_rx = c->getDeviceRx(device.deviceId);
     else
         m_rx = std::make_shared<DeviceRx>(device);
@@ -458,7 +458,7 @@ void DeviceCardDesktop::_showContextMenu(const QPoint& globalPos)
 {
     // The menu's conditions use the registry's live copy.
     DeviceModel live = m_rx->value();
-    if (auto* c = Registry::instance().find<DeviceController>())
+    if (DeviceController* c = m_services.devices)
         live = c->getDeviceRx(m_deviceId)->value();
     auto* menu = new QMenu(this);
     openMenu(menu, live, globalPos);
@@ -490,18 +490,18 @@ void DeviceCardDesktop::_handleMenuSelection(const QString& value, const DeviceM
             return;
         }
         if (value == "edit_name")
-            DeviceActions::showEditNameDialog(this, own, DeviceActions::Side::Card);
+            DeviceActions::showEditNameDialog(this, m_services, own, DeviceActions::Side::Card);
         else
-            DeviceActions::showEditAddressDialog(this, own, DeviceActions::Side::Card);
+            DeviceActions::showEditAddressDialog(this, m_services, own, DeviceActions::Side::Card);
     } else if (value == "share") {
         if (!device.isShared)
-            DeviceActions::showShareDialog(this, own);
+            DeviceActions::showShareDialog(this, m_services, own);
     } else if (value == "add_to_group") {
-        DeviceActions::showAddToGroupDialog(this, own);
+        DeviceActions::showAddToGroupDialog(this, m_services, own);
     } else if (value == "remove_from_group") {
-        DeviceActions::removeDeviceFromGroup(own.deviceId);
+        DeviceActions::removeDeviceFromGroup(m_services, own.deviceId);
     } else if (value == "delete") {
-        DeviceActions::showDeleteCardDialog(this, own);
+        DeviceActions::showDeleteCardDialog(this, m_services, own);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/page_services.h"
 #include "models/device_model.h"
 #include "views/desktop/home/device_card_exceed.h"
 #include "views/desktop/home/device_card_section.h"
@@ -31,10 +32,12 @@ class DeviceCardDesktop : public QWidget, public FrameCoalescer::Client
 {
     Q_OBJECT
 public:
-    // Looks up DeviceController in the registry and follows getDeviceRx(id).
-    DeviceCardDesktop(const DeviceModel& device, std::function<void()> onTap, QWidget* parent = nullptr,
-        FrameCoalescer* coalescer = nullptr);
-    // Follows the given reactive copy (benchmarks, tests without a registry).
+    // Follows the handed-in DeviceController's getDeviceRx(id), and opens its
+    // menu's dialogs on those services.
+    DeviceCardDesktop(const DeviceModel& device, PageServices services, std::function<void()> onTap,
+        QWidget* parent = nullptr, FrameCoalescer* coalescer = nullptr);
+    // Follows the given reactive copy (benchmarks, tests without services);
+    // its menu's actions reach no service.
     DeviceCardDesktop(std::shared_ptr<DeviceRx> rx, std::function<void()> onTap, QWidget* parent = nullptr,
         FrameCoalescer* coalescer = nullptr);
     ~DeviceCardDesktop() override;
@@ -99,6 +102,7 @@ private:
     void openNotices();
 
     QString m_deviceId;
+    PageServices m_services;
     std::shared_ptr<DeviceRx> m_rx;
     std::function<void()> m_onTap;
     FrameCoalescer* m_coalescer = nullptr;

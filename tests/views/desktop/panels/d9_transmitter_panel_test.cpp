@@ -237,7 +237,7 @@ TEST_F(D9Panel, TheCloudButtonPushesTheHistoryStandIn)
 
 TEST_F(D9Panel, TheOffsetPageRefusesWhatCannotBeSentAndTogglesOnlyWhileIdle)
 {
-    D9TransmitterMeasureOffsetPage page(kId);
+    D9TransmitterMeasureOffsetPage page(kId, nullptr, PageServices::fromRegistry());
     page.setRow(D9TransmitterMeasureOffsetPage::Voltage, false, QStringLiteral("5000"));
     toasts.toasts.clear();
     page.onConfirm();

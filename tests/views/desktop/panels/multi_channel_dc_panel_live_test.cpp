@@ -228,7 +228,7 @@ TEST_F(MultiChannelPanelLive, SheetTimesOutAndALateReplyChangesNothing)
 
 TEST_F(MultiChannelPanelLive, RangePageQueriesAtOpeningSendsTheFourFieldsAndClosesOnItsAcknowledgement)
 {
-    SetVoltageCurrentRangePage page(kDevice);
+    SetVoltageCurrentRangePage page(kDevice, nullptr, PageServices::fromRegistry());
     ASSERT_TRUE(waitUntil([&] { return commands().size() >= 2; }));
     EXPECT_EQ(commands()[0].code, 0x1103);
     EXPECT_EQ(commands()[1].code, 0x1106);

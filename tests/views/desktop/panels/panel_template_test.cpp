@@ -404,7 +404,8 @@ TEST_F(PanelTemplate, OffsetPayloadScalesRoundsAndRefusesWhatDoesNotFit)
 
 TEST_F(PanelTemplate, OffsetPageRefusesAnOversizedOffsetAndSendsNothing)
 {
-    DCCollectMeasureOffsetPage page(QStringLiteral("D4A0000001"), DeviceSettings());
+    DCCollectMeasureOffsetPage page(
+        QStringLiteral("D4A0000001"), DeviceSettings(), nullptr, PageServices::fromRegistry());
     page.setChannel(0, false, QStringLiteral("5000"));
     page.onConfirm();
     EXPECT_FALSE(page.isSaving());
@@ -526,7 +527,7 @@ TEST_F(PanelTemplate, SamplingSetupsSetTheSliderStepsTypedEntryPayloadAndRangeTo
 
 TEST_F(PanelTemplate, TheTopBarShowsTheFamilysStatusAndOnlyTheEntriesGivenADestination)
 {
-    PanelTopBar bar(QStringLiteral("dc_collection"));
+    PanelTopBar bar(QStringLiteral("dc_collection"), nullptr);
     EXPECT_TRUE(bar.cloudDataButton()->isHidden());
     EXPECT_TRUE(bar.alarmLimitsButton()->isHidden());
     int cloud = 0;

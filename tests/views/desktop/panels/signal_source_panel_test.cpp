@@ -58,7 +58,8 @@ protected:
     }
     std::unique_ptr<SignalSourcePanelDesktopPage> open(const DeviceModel& device = source())
     {
-        auto page = std::make_unique<SignalSourcePanelDesktopPage>(device);
+        auto page
+            = std::make_unique<SignalSourcePanelDesktopPage>(device, nullptr, PageServices::fromRegistry());
         page->resize(1200, 760);
         page->show();
         return page;

@@ -225,7 +225,7 @@ TEST_F(SingleVoltageLive, OutagePageWritesItsValuesAndLeavingTheSettingsQueriesO
 TEST_F(SingleVoltageLive, OutagePageTimesOutWhenTheDeviceIsSilent)
 {
     silence();
-    SingleVoltageOutageSettingsPage page(kA3);
+    SingleVoltageOutageSettingsPage page(kA3, nullptr, PageServices::fromRegistry());
     page.switchBox()->setChecked(true);
     page.voltageField()->setText(QStringLiteral("4"));
     page.onConfirm();
