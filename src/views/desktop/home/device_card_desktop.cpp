@@ -316,9 +316,17 @@ void DeviceCardDesktop::paintEvent(QPaintEvent*)
         build();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const AppTheme& theme = AppTheme::current();
-    const auto& ext = AppThemeExtension::current();
     const QRectF frame = QRectF(rect()).adjusted(3, 1, -3, -5);
+    paintFrame(p, frame);
+    const QRectF header(frame.left(), frame.top(), frame.width(), kHeaderHeight);
+    paintHeader(p, header);
+    CardSectionPainter::run(&p, m_section, valueArea().adjusted(6, 2, -6, -2), font());
+    paintFooter(p, frame);
+}
+
+void DeviceCardDesktop::paintFrame(QPainter& p, const QRectF& frame) const
+{
+    const AppTheme& theme = AppTheme::current();
     // Shadow: raised while hovered.
     p.setPen(Qt::NoPen);
     p.setBrush(blackAt(m_isHovered ? 0.18 : 0.08));
@@ -329,9 +337,11 @@ void DeviceCardDesktop::paintEvent(QPaintEvent*)
     p.setBrush(card);
     p.setPen(m_isHovered ? QPen(withAlpha(theme.primary, 0.4), 1.5) : Qt::NoPen);
     p.drawRoundedRect(frame, 12, 12);
+}
 
+void DeviceCardDesktop::paintHeader(QPainter& p, const QRectF& header) const
+{
     // Header strip with rounded top corners.
-    const QRectF header(frame.left(), frame.top(), frame.width(), kHeaderHeight);
     QPainterPath hp;
     hp.addRoundedRect(header, 12, 12);
     QPainterPath cut;
@@ -339,7 +349,6 @@ void DeviceCardDesktop::paintEvent(QPaintEvent*)
     p.setPen(Qt::NoPen);
     p.fillPath(hp.united(cut), headerColor());
 
-    const bool online = m_record.deviceOnline;
     const QColor conn = connectionColor();
     const HomeIcons::Kind connIcon = m_record.connectionType == ConnectionType::wifi ? HomeIcons::Kind::Wifi
         : m_record.connectionType == ConnectionType::lte4g ? HomeIcons::Kind::Cellular
@@ -351,7 +360,14 @@ void DeviceCardDesktop::paintEvent(QPaintEvent*)
     p.setPen(conn);
     p.drawText(QRectF(header.left() + 2, header.top() + 34, 50, 16), Qt::AlignCenter, connectionText());
 
-    const QColor mid = online ? blackAt(0.87) : kGrey500;
+    paintHeaderMiddle(p, header);
+    paintAge(p, header);
+}
+
+void DeviceCardDesktop::paintHeaderMiddle(QPainter& p, const QRectF& header) const
+{
+    const auto& ext = AppThemeExtension::current();
+    const QColor mid = m_record.deviceOnline ? blackAt(0.87) : kGrey500;
     const double midLeft = header.left() + 56, midRight = header.right() - 92;
     QFont bold = font();
     bold.setPixelSize(13);
@@ -378,30 +394,40 @@ void DeviceCardDesktop::paintEvent(QPaintEvent*)
     p.drawText(addr, Qt::AlignVCenter | Qt::AlignLeft,
         QFontMetrics(f11).elidedText(
             m_record.address.value_or(QString()), Qt::ElideRight, int(addr.width())));
+}
 
+void DeviceCardDesktop::paintAge(QPainter& p, const QRectF& header) const
+{
     const QString age = ageText();
-    if (!age.isEmpty()) {
-        const QRectF ageChip(header.right() - 92, header.top() + 34, 86, 18);
-        QColor bg = withAlpha(ext.inputBackgroundColor, 0.2);
-        if (!m_record.lastMeasurement)
-            bg = online ? withAlpha(ext.inputBackgroundColor, 0.5) : QColor(0xFFC0C0C0);
-        p.setBrush(bg);
-        p.setPen(Qt::NoPen);
-        p.drawRoundedRect(ageChip, 9, 9);
-        p.setFont(small);
-        p.setPen(online ? blackAt(0.87) : kGrey600);
-        p.drawText(ageChip, Qt::AlignCenter, QFontMetrics(small).elidedText(age, Qt::ElideRight, 82));
-    }
+    if (age.isEmpty())
+        return;
+    const auto& ext = AppThemeExtension::current();
+    const bool online = m_record.deviceOnline;
+    const QRectF ageChip(header.right() - 92, header.top() + 34, 86, 18);
+    QColor bg = withAlpha(ext.inputBackgroundColor, 0.2);
+    if (!m_record.lastMeasurement)
+        bg = online ? withAlpha(ext.inputBackgroundColor, 0.5) : QColor(0xFFC0C0C0);
+    p.setBrush(bg);
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(ageChip, 9, 9);
+    QFont small = font();
+    small.setPixelSize(10);
+    p.setFont(small);
+    p.setPen(online ? blackAt(0.87) : kGrey600);
+    p.drawText(ageChip, Qt::AlignCenter, QFontMetrics(small).elidedText(age, Qt::ElideRight, 82));
+}
 
-    CardSectionPainter::run(&p, m_section, valueArea().adjusted(6, 2, -6, -2), font());
-
+void DeviceCardDesktop::paintFooter(QPainter& p, const QRectF& frame) const
+{
     const QString expiry = expiryText();
-    if (!expiry.isEmpty()) {
-        p.setFont(small);
-        p.setPen(kGrey600);
-        p.drawText(QRectF(frame.left() + 12, height() - kFooterHeight, frame.width() / 2, kFooterHeight - 4),
-            Qt::AlignVCenter | Qt::AlignLeft, expiry);
-    }
+    if (expiry.isEmpty())
+        return;
+    QFont small = font();
+    small.setPixelSize(10);
+    p.setFont(small);
+    p.setPen(kGrey600);
+    p.drawText(QRectF(frame.left() + 12, height() - kFooterHeight, frame.width() / 2, kFooterHeight - 4),
+        Qt::AlignVCenter | Qt::AlignLeft, expiry);
 }
 
 void DeviceCardDesktop::enterEvent(QEnterEvent*)

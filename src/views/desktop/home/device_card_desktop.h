@@ -18,6 +18,8 @@ class DeviceRx;
 class DeviceController;
 class QToolButton;
 class QMenu;
+class QPainter;
+class QRectF;
 class SpeechBubble;
 
 // The live card of one device on the desktop home page: header (connection,
@@ -90,6 +92,13 @@ protected:
 
 private:
     void init(std::function<void()> onTap, FrameCoalescer* coalescer);
+    // The paint's steps: the card's frame, its header strip (connection,
+    // title, group chip and address, age of the data) and the footer.
+    void paintFrame(QPainter& p, const QRectF& frame) const;
+    void paintHeader(QPainter& p, const QRectF& header) const;
+    void paintHeaderMiddle(QPainter& p, const QRectF& header) const;
+    void paintAge(QPainter& p, const QRectF& header) const;
+    void paintFooter(QPainter& p, const QRectF& frame) const;
     void onFrame() override;
     void build();
     const DeviceCardDesktop& fresh() const;
