@@ -495,6 +495,12 @@ void ShotPlan::captureListPagesSmall(const QString& theme)
     window->resize(before);
 }
 
+// The home page alone, to compare its cards before and after a change.
+void ShotPlan::captureHomePage(const QString& theme)
+{
+    captureHome(QStringLiteral("home-") + theme);
+}
+
 void ShotPlan::captureAccountPages(const QString& theme)
 {
     captureHome(QStringLiteral("home-") + theme);
@@ -526,6 +532,7 @@ bool ShotPlan::run()
         { QStringLiteral("multimeter"), &ShotPlan::captureMultimeterPanel },
         { QStringLiteral("dialogs"), &ShotPlan::captureDialogs },
         { QStringLiteral("account_pages"), &ShotPlan::captureAccountPages },
+        { QStringLiteral("home"), &ShotPlan::captureHomePage },
     };
     const QString only = qEnvironmentVariable("CORVANE_SHOTS_ONLY");
     for (const auto& [name, capture] : groups) {
