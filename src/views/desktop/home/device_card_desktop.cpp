@@ -319,9 +319,11 @@ void DeviceCardDesktop::paintEvent(QPaintEvent*)
     const QRectF frame = QRectF(rect()).adjusted(3, 1, -3, -5);
     paintFrame(p, frame);
     const QRectF header(frame.left(), frame.top(), frame.width(), kHeaderHeight);
-    paintHeader(p, header);
+    QFont small = font();
+    small.setPixelSize(10);
+    paintHeader(p, header, small);
     CardSectionPainter::run(&p, m_section, valueArea().adjusted(6, 2, -6, -2), font());
-    paintFooter(p, frame);
+    paintFooter(p, frame, small);
 }
 
 void DeviceCardDesktop::paintFrame(QPainter& p, const QRectF& frame) const
@@ -339,7 +341,7 @@ void DeviceCardDesktop::paintFrame(QPainter& p, const QRectF& frame) const
     p.drawRoundedRect(frame, 12, 12);
 }
 
-void DeviceCardDesktop::paintHeader(QPainter& p, const QRectF& header) const
+void DeviceCardDesktop::paintHeader(QPainter& p, const QRectF& header, const QFont& small) const
 {
     // Header strip with rounded top corners.
     QPainterPath hp;
@@ -354,14 +356,12 @@ void DeviceCardDesktop::paintHeader(QPainter& p, const QRectF& header) const
         : m_record.connectionType == ConnectionType::lte4g ? HomeIcons::Kind::Cellular
                                                            : HomeIcons::Kind::WifiOff;
     HomeIcons::paint(p, connIcon, QRectF(header.left() + 16, header.top() + 10, 22, 22), conn);
-    QFont small = font();
-    small.setPixelSize(10);
     p.setFont(small);
     p.setPen(conn);
     p.drawText(QRectF(header.left() + 2, header.top() + 34, 50, 16), Qt::AlignCenter, connectionText());
 
     paintHeaderMiddle(p, header);
-    paintAge(p, header);
+    paintAge(p, header, small);
 }
 
 void DeviceCardDesktop::paintHeaderMiddle(QPainter& p, const QRectF& header) const
@@ -396,7 +396,7 @@ void DeviceCardDesktop::paintHeaderMiddle(QPainter& p, const QRectF& header) con
             m_record.address.value_or(QString()), Qt::ElideRight, int(addr.width())));
 }
 
-void DeviceCardDesktop::paintAge(QPainter& p, const QRectF& header) const
+void DeviceCardDesktop::paintAge(QPainter& p, const QRectF& header, const QFont& small) const
 {
     const QString age = ageText();
     if (age.isEmpty())
@@ -410,20 +410,16 @@ void DeviceCardDesktop::paintAge(QPainter& p, const QRectF& header) const
     p.setBrush(bg);
     p.setPen(Qt::NoPen);
     p.drawRoundedRect(ageChip, 9, 9);
-    QFont small = font();
-    small.setPixelSize(10);
     p.setFont(small);
     p.setPen(online ? blackAt(0.87) : kGrey600);
     p.drawText(ageChip, Qt::AlignCenter, QFontMetrics(small).elidedText(age, Qt::ElideRight, 82));
 }
 
-void DeviceCardDesktop::paintFooter(QPainter& p, const QRectF& frame) const
+void DeviceCardDesktop::paintFooter(QPainter& p, const QRectF& frame, const QFont& small) const
 {
     const QString expiry = expiryText();
     if (expiry.isEmpty())
         return;
-    QFont small = font();
-    small.setPixelSize(10);
     p.setFont(small);
     p.setPen(kGrey600);
     p.drawText(QRectF(frame.left() + 12, height() - kFooterHeight, frame.width() / 2, kFooterHeight - 4),

@@ -18,6 +18,7 @@ class DeviceRx;
 class DeviceController;
 class QToolButton;
 class QMenu;
+class QFont;
 class QPainter;
 class QRectF;
 class SpeechBubble;
@@ -95,10 +96,10 @@ private:
     // The paint's steps: the card's frame, its header strip (connection,
     // title, group chip and address, age of the data) and the footer.
     void paintFrame(QPainter& p, const QRectF& frame) const;
-    void paintHeader(QPainter& p, const QRectF& header) const;
+    void paintHeader(QPainter& p, const QRectF& header, const QFont& small) const;
     void paintHeaderMiddle(QPainter& p, const QRectF& header) const;
-    void paintAge(QPainter& p, const QRectF& header) const;
-    void paintFooter(QPainter& p, const QRectF& frame) const;
+    void paintAge(QPainter& p, const QRectF& header, const QFont& small) const;
+    void paintFooter(QPainter& p, const QRectF& frame, const QFont& small) const;
     void onFrame() override;
     void build();
     const DeviceCardDesktop& fresh() const;
