@@ -113,7 +113,7 @@ TEST_F(PanelLive, OpeningQueriesTheDeviceAndShowsLiveReadingsAndItsInterval)
 {
     RecordingRouter router;
     router.argument = QVariant::fromValue(dcDevice(kDevice));
-    MeasurementPanelDesktopPage page;
+    MeasurementPanelDesktopPage page(PageServices::fromRegistry());
     auto* dc = qobject_cast<DCCollectPanelDesktopPage*>(page.content());
     ASSERT_NE(dc, nullptr);
     MeasuringPanelView* view = dc->panel();

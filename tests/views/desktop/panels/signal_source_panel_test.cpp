@@ -73,7 +73,7 @@ TEST_F(SignalSourcePanel, TheRouteOpensThePageAndTheTopBarShowsTheSourceAndItsSh
     RecordingRouter router;
     router.argument = QVariant::fromValue(source());
     {
-        MeasurementPanelDesktopPage route;
+        MeasurementPanelDesktopPage route(PageServices::fromRegistry());
         auto* page = qobject_cast<SignalSourcePanelDesktopPage*>(route.content());
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->controller().device()->deviceId, kG4);

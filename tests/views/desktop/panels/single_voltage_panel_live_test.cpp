@@ -243,7 +243,7 @@ TEST_F(SingleVoltageLive, TheRouteOpensTheD3PanelWhoseMarkReachesTheStandInAndWh
     qputenv("CORVANE_DOCUMENTS_DIR", documents.path().toUtf8());
     RecordingRouter router;
     router.argument = QVariant::fromValue(dcDevice(kD3, QStringLiteral("Pump, west")));
-    MeasurementPanelDesktopPage page;
+    MeasurementPanelDesktopPage page(PageServices::fromRegistry());
     auto* d3 = qobject_cast<SingleVoltageCollectPanelDesktopPage*>(page.content());
     ASSERT_NE(d3, nullptr);
     MeasuringPanelView* view = d3->panel();
