@@ -2,6 +2,8 @@
 
 #include "app/main_window.h"
 #include "controllers/language_controller.h"
+#include "controllers/ota_controller.h"
+#include "controllers/page_services.h"
 #include "controllers/theme_controller.h"
 #include "platform/platform_utils.h"
 #include "platform/registry.h"
@@ -22,17 +24,32 @@
 #include <QApplication>
 #include <QEvent>
 
+#include <type_traits>
+
 namespace
 {
 QPointer<Navigator> s_navigator;
 
+// A route's page for the platform; a desktop page that reaches services gets
+// the ones the registry holds when the route opens.
 template <class Desktop, class Mobile> Navigator::PageFactory byPlatform()
 {
     return []() -> QWidget* {
         if (PlatformUtils::isMobile())
             return new Mobile();
-        return new Desktop();
+        if constexpr (std::is_constructible_v<Desktop, PageServices>)
+            return new Desktop(PageServices::fromRegistry());
+        else
+            return new Desktop();
     };
+}
+
+// The upgrade page runs a controller of its own per opening.
+QWidget* otaUpgradePage()
+{
+    if (PlatformUtils::isMobile())
+        return new OtaView();
+    return new OtaViewDesktop(std::make_unique<OtaController>());
 }
 
 bool darkFor(ThemeController::Mode mode)
@@ -80,7 +97,7 @@ QHash<QString, Navigator::PageFactory> App::routeTable()
         byPlatform<NotificationContactsDesktopPage, NotificationContactsMobilePage>());
     r.insert(QStringLiteral("/device_notices"), byPlatform<DeviceNoticeViewDesktop, DeviceNoticeView>());
     r.insert(QStringLiteral("/system_notices"), byPlatform<SystemNoticeViewDesktop, SystemNoticeView>());
-    r.insert(QStringLiteral("/ota_upgrade"), byPlatform<OtaViewDesktop, OtaView>());
+    r.insert(QStringLiteral("/ota_upgrade"), otaUpgradePage);
     r.insert(
         QStringLiteral("/wechat_bind_phone"), byPlatform<WechatBindPhoneDesktopPage, WechatBindPhonePage>());
     return r;

@@ -1,11 +1,26 @@
 #include "controllers/page_services.h"
 
+#include "controllers/auth_controller.h"
 #include "controllers/device_controller.h"
+#include "controllers/group_controller.h"
+#include "controllers/home_controller.h"
+#include "controllers/language_controller.h"
+#include "controllers/theme_controller.h"
+#include "controllers/user_menu_controller.h"
 #include "platform/registry.h"
 #include "services/mqtt_message_service.h"
 
 PageServices PageServices::fromRegistry()
 {
-    Registry& registry = Registry::instance();
-    return { registry.find<DeviceController>(), registry.find<MqttMessageService>() };
+    const Registry& registry = Registry::instance();
+    PageServices s;
+    s.devices = registry.find<DeviceController>();
+    s.mqtt = registry.find<MqttMessageService>();
+    s.home = registry.find<HomeController>();
+    s.groups = registry.find<GroupController>();
+    s.language = registry.find<LanguageController>();
+    s.theme = registry.find<ThemeController>();
+    s.auth = registry.find<AuthController>();
+    s.userMenu = registry.find<UserMenuController>();
+    return s;
 }

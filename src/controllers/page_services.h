@@ -2,8 +2,14 @@
 
 #include <QPointer>
 
+class AuthController;
 class DeviceController;
+class GroupController;
+class HomeController;
+class LanguageController;
 class MqttMessageService;
+class ThemeController;
+class UserMenuController;
 
 // The services a page reaches, handed in by the factory that builds it, so
 // that a test or the mobile page set hands in its own. A null member is a
@@ -13,6 +19,12 @@ class MqttMessageService;
 struct PageServices {
     QPointer<DeviceController> devices;
     QPointer<MqttMessageService> mqtt;
+    QPointer<HomeController> home;
+    QPointer<GroupController> groups;
+    QPointer<LanguageController> language;
+    QPointer<ThemeController> theme;
+    QPointer<AuthController> auth;
+    QPointer<UserMenuController> userMenu;
 
     // What the registry holds now.
     static PageServices fromRegistry();

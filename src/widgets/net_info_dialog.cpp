@@ -1,7 +1,6 @@
 #include "widgets/net_info_dialog.h"
 
 #include "models/device_identity.h"
-#include "platform/registry.h"
 #include "platform/toast_util.h"
 #include "services/api_service.h"
 #include "services/mqtt_message_service.h"
@@ -40,11 +39,13 @@ QProgressBar* spinner(int height)
 
 }
 
-NetInfoDialog::NetInfoDialog(QString deviceId, QString deviceName, QString connectionType, QWidget* parent)
+NetInfoDialog::NetInfoDialog(QString deviceId, QString deviceName, QString connectionType,
+    QPointer<MqttMessageService> mqtt, QWidget* parent)
     : QDialog(parent)
     , m_deviceId(std::move(deviceId))
     , m_deviceName(std::move(deviceName))
     , m_type(std::move(connectionType))
+    , m_mqtt(std::move(mqtt))
 {
     setModal(true);
     setWindowTitle(titleText());
@@ -88,7 +89,7 @@ NetInfoDialog::NetInfoDialog(QString deviceId, QString deviceName, QString conne
         updateView();
     });
 
-    if (auto* mqtt = Registry::instance().find<MqttMessageService>()) {
+    if (MqttMessageService* mqtt = m_mqtt) {
         QPointer<NetInfoDialog> self(this);
         m_parameters = mqtt->getParameterStream(m_deviceId)->listen([self](const QVariantMap& message) {
             if (self)
@@ -190,7 +191,7 @@ void NetInfoDialog::_onRefresh()
         return;
     m_refreshing = true;
     // Without a broker connection nothing is sent; the timer still frees the button.
-    if (auto* mqtt = Registry::instance().find<MqttMessageService>())
+    if (MqttMessageService* mqtt = m_mqtt)
         mqtt->dataCombine(m_deviceId, 0x0710, QList<int> {}, 0);
     m_refreshTimer.start(kRefreshTimeoutMs);
     updateView();
@@ -262,12 +263,13 @@ void NetInfoDialog::updateView()
     m_refreshSpinner->setVisible(m_refreshing);
 }
 
-NetInfoDialog* showNetInfoDialog(QWidget* context, const QString& deviceId, const QString& deviceName)
+NetInfoDialog* showNetInfoDialog(
+    QWidget* context, const QString& deviceId, const QString& deviceName, QPointer<MqttMessageService> mqtt)
 {
     const QString type = ConnectionTypeUtil::fromDeviceId(deviceId) == ConnectionType::lte4g
         ? QStringLiteral("lte4g")
         : QStringLiteral("wifi");
-    auto* dialog = new NetInfoDialog(deviceId, deviceName, type, context);
+    auto* dialog = new NetInfoDialog(deviceId, deviceName, type, std::move(mqtt), context);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     return dialog;

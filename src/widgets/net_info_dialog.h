@@ -3,11 +3,13 @@
 #include "platform/broadcast.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QTimer>
 #include <QVariantMap>
 
 #include <QCoro/QCoroTask>
 
+class MqttMessageService;
 class QLabel;
 class QPushButton;
 class QProgressBar;
@@ -16,13 +18,16 @@ class QWidget;
 // How a device is connected: MAC and internal IP of a Wi-Fi device, or IMEI,
 // ICCID and phone number of a cellular one, with the time of the report. It
 // shows what the service last stored, asks the device for a fresh report over
-// the broker (command 0x0710, reply "netInfo"), and copies what it shows.
+// the broker (command 0x0710, reply "netInfo"), and copies what it shows. It
+// talks to the device through the broker service handed in (none: it only
+// shows what the service stored).
 class NetInfoDialog : public QDialog
 {
     Q_OBJECT
 public:
     // connectionType: "wifi" or "lte4g".
-    NetInfoDialog(QString deviceId, QString deviceName, QString connectionType, QWidget* parent = nullptr);
+    NetInfoDialog(QString deviceId, QString deviceName, QString connectionType,
+        QPointer<MqttMessageService> mqtt, QWidget* parent = nullptr);
     ~NetInfoDialog() override;
 
     // How long a refresh waits for the device before the button is enabled again.
@@ -61,6 +66,7 @@ private:
     QString m_deviceId;
     QString m_deviceName;
     QString m_type;
+    QPointer<MqttMessageService> m_mqtt;
     bool m_loading = true;
     bool m_refreshing = false;
     bool m_closed = false;
@@ -80,4 +86,5 @@ private:
 
 // Opens the dialog for a device over the calling page; the connection type
 // comes from the device id ("lte4g" for a cellular id, else Wi-Fi).
-NetInfoDialog* showNetInfoDialog(QWidget* context, const QString& deviceId, const QString& deviceName);
+NetInfoDialog* showNetInfoDialog(
+    QWidget* context, const QString& deviceId, const QString& deviceName, QPointer<MqttMessageService> mqtt);

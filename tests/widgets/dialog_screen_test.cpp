@@ -82,7 +82,7 @@ protected:
         page.setAttribute(Qt::WA_StyledBackground);
         auto* row = new QHBoxLayout(&page);
         row->setContentsMargins(0, 0, 0, 0);
-        drawer = new DeviceListDesktopDrawer(&page);
+        drawer = new DeviceListDesktopDrawer(PageServices::fromRegistry(), &page);
         drawer->setFixedWidth(260);
         row->addWidget(drawer);
         row->addStretch();

@@ -45,7 +45,7 @@ protected:
     void TearDown() override { Registry::resetInstance(); }
     std::unique_ptr<NetInfoDialog> open(const QString& id, const QString& type)
     {
-        auto d = std::make_unique<NetInfoDialog>(id, "Bench " + id, type);
+        auto d = std::make_unique<NetInfoDialog>(id, "Bench " + id, type, &peers.mqtt());
         d->show();
         EXPECT_TRUE(waitUntil([&] { return !d->isLoading(); })); // the stand-in has no stored report
         return d;
@@ -148,9 +148,9 @@ TEST_F(NetInfoDialogTest, AReplyOfTheOtherKindFillsTheOtherFieldsAndAMissingPhon
 TEST_F(NetInfoDialogTest, AnIdOfNeitherConnectionKindShowsAsWifi)
 {
     QWidget page;
-    NetInfoDialog* d = showNetInfoDialog(&page, "D4X0000001", "x");
+    NetInfoDialog* d = showNetInfoDialog(&page, "D4X0000001", "x", &peers.mqtt());
     EXPECT_EQ(d->titleText(), QString("MAC IP"));
-    NetInfoDialog* lte = showNetInfoDialog(&page, kLte, "y");
+    NetInfoDialog* lte = showNetInfoDialog(&page, kLte, "y", &peers.mqtt());
     EXPECT_EQ(lte->titleText(), QString("IMEI ICCID"));
 }
 

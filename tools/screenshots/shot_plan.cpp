@@ -346,7 +346,7 @@ void ShotPlan::captureHomeDialogs(const QString& theme)
     const QVariant device = deviceArgument(QString::fromLatin1(kPanelDevice));
     if (!page || !device.isValid())
         return;
-    DeviceActions::showShareDialog(page, device.value<DeviceModel>());
+    DeviceActions::showShareDialog(page, PageServices::fromRegistry(), device.value<DeviceModel>());
     QDialog* share = waitDialog(QStringLiteral("shareDialog"));
     if (!share) {
         problem(QStringLiteral("the share dialog did not open"));
@@ -500,6 +500,12 @@ void ShotPlan::captureListPagesSmall(const QString& theme)
     window->resize(before);
 }
 
+// The home page alone, to compare its cards before and after a change.
+void ShotPlan::captureHomePage(const QString& theme)
+{
+    captureHome(QStringLiteral("home-") + theme);
+}
+
 void ShotPlan::captureAccountPages(const QString& theme)
 {
     captureHome(QStringLiteral("home-") + theme);
@@ -532,6 +538,7 @@ bool ShotPlan::run()
         { QStringLiteral("dialogs"), &ShotPlan::captureDialogs },
         { QStringLiteral("account_pages"), &ShotPlan::captureAccountPages },
         { QStringLiteral("limit_pages"), &ShotPlan::captureLimitPages },
+        { QStringLiteral("home"), &ShotPlan::captureHomePage },
     };
     const QString only = qEnvironmentVariable("CORVANE_SHOTS_ONLY");
     for (const auto& [name, capture] : groups) {

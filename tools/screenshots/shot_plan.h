@@ -75,6 +75,7 @@ private:
     void captureListPagesSmall(const QString& theme);
     // Home with its share dialogs, and the account list pages with theirs.
     void captureAccountPages(const QString& theme);
+    void captureHomePage(const QString& theme);
     void waitForLists();
     void waitForLimitLoad();
     void captureLimitPages(const QString& theme);

@@ -62,7 +62,7 @@ void ShotPlan::captureBusTerminals(const QString& theme)
         return;
     }
     host->content()->hide();
-    auto* can = new CanPanelDesktopPage(device.value<DeviceModel>(), host);
+    auto* can = new CanPanelDesktopPage(device.value<DeviceModel>(), host, PageServices::fromRegistry());
     host->layout()->addWidget(can);
     can->show();
     can->field(QStringLiteral("frameId"))->setText(QStringLiteral("7FF"));

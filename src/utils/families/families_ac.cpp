@@ -56,33 +56,31 @@ DeviceFamily singlePhase()
     return f;
 }
 
-// The three-phase meters. The A9 adds the neutral current and one
-// temperature per phase.
-DeviceFamily threePhase(bool a9)
+// One quantity of the three-phase record. The limits are stored in µV, nA,
+// mW and m℃: rawToLimit takes a count there.
+template <class Get>
+FamilyQuantity threePhaseQuantity(
+    QString key, const char* field, double scale, const char* unit, int decimals, Get get)
+{
+    const QString k = key;
+    const double toLimit = k.endsWith(QLatin1String("_voltage"))                           ? 1e5
+        : k.endsWith(QLatin1String("_current"))                                            ? 1e6
+        : k.endsWith(QLatin1String("_power")) || k.endsWith(QLatin1String("_temperature")) ? 100
+                                                                                           : 1;
+    return FamilyQuantity { .key = std::move(key),
+        .field = field,
+        .scale = scale,
+        .unit = unit,
+        .decimals = decimals,
+        .rawToLimit = toLimit,
+        .read = FamilyParts::reader<ThreePhaseACMeasurement>(get) };
+}
+
+// What the A8 and the A9 both measure and bound.
+void addThreePhaseParts(DeviceFamily& f)
 {
     using R = ThreePhaseACMeasurement;
-    DeviceFamily f;
-    f.id = a9 ? QStringLiteral("three_phase_ac_a9") : QStringLiteral("three_phase_ac");
-    f.modelCodes = { a9 ? "A9" : "A8" };
-    f.category = kAc;
-    f.recordClass = QStringLiteral("ThreePhaseACMeasurement");
-    f.acceptsRecord = FamilyParts::acceptsRecord<R>();
-    // The limits are stored in µV, nA, mW and m℃: rawToLimit takes a count there.
-    const auto q
-        = [](QString key, const char* field, double scale, const char* unit, int decimals, auto get) {
-              const QString k = key;
-              const double toLimit = k.endsWith(QLatin1String("_voltage"))                           ? 1e5
-                  : k.endsWith(QLatin1String("_current"))                                            ? 1e6
-                  : k.endsWith(QLatin1String("_power")) || k.endsWith(QLatin1String("_temperature")) ? 100
-                                                                                                     : 1;
-              return FamilyQuantity { .key = std::move(key),
-                  .field = field,
-                  .scale = scale,
-                  .unit = unit,
-                  .decimals = decimals,
-                  .rawToLimit = toLimit,
-                  .read = FamilyParts::reader<R>(get) };
-          };
+    const auto q = [](auto&&... a) { return threePhaseQuantity(std::forward<decltype(a)>(a)...); };
     f.quantities = {
         q("phase_a_voltage", "acav", 10, "V", 1, [](const R& r) { return r.acav; }),
         q("phase_b_voltage", "acbv", 10, "V", 1, [](const R& r) { return r.acbv; }),
@@ -123,27 +121,47 @@ DeviceFamily threePhase(bool a9)
         { "C相功率", "phase_c_power", 13, "W", "phase_c_power", "phase_c_power", "C相功率", {} },
     };
     f.scaledCodes = { 2, 7, 13 };
-    if (a9) {
-        f.quantities += {
-            q("neutral_current", "acnc", 1000, "A", 3, [](const R& r) { return r.acnc; }),
-            // A temperature the meter did not send is no value.
-            q("phase_a_temperature", "acwda", 10, "℃", 1, [](const R& r) { return r.acwda; }),
-            q("phase_b_temperature", "acwdb", 10, "℃", 1, [](const R& r) { return r.acwdb; }),
-            q("phase_c_temperature", "acwdc", 10, "℃", 1, [](const R& r) { return r.acwdc; }),
-        };
-        f.limitChannels += {
-            // Listed above the card's badge: the card has no value cell for them.
-            { "零线电流", "neutral_current", 7, "A", "neutral_current", "neutral_current", "零线电流", {},
-                CardHint::ChannelList },
-            { "A相温度", "phase_a_temperature", 14, "℃", "phase_a_temperature", "phase_a_temperature",
-                "A相温度", {}, CardHint::ChannelList },
-            { "B相温度", "phase_b_temperature", 14, "℃", "phase_b_temperature", "phase_b_temperature",
-                "B相温度", {}, CardHint::ChannelList },
-            { "C相温度", "phase_c_temperature", 14, "℃", "phase_c_temperature", "phase_c_temperature",
-                "C相温度", {}, CardHint::ChannelList },
-        };
-        f.scaledCodes << 14;
-    }
+}
+
+// The A9's neutral current and one temperature per phase.
+void addA9Parts(DeviceFamily& f)
+{
+    using R = ThreePhaseACMeasurement;
+    const auto q = [](auto&&... a) { return threePhaseQuantity(std::forward<decltype(a)>(a)...); };
+    f.quantities += {
+        q("neutral_current", "acnc", 1000, "A", 3, [](const R& r) { return r.acnc; }),
+        // A temperature the meter did not send is no value.
+        q("phase_a_temperature", "acwda", 10, "℃", 1, [](const R& r) { return r.acwda; }),
+        q("phase_b_temperature", "acwdb", 10, "℃", 1, [](const R& r) { return r.acwdb; }),
+        q("phase_c_temperature", "acwdc", 10, "℃", 1, [](const R& r) { return r.acwdc; }),
+    };
+    f.limitChannels += {
+        // Listed above the card's badge: the card has no value cell for them.
+        { "零线电流", "neutral_current", 7, "A", "neutral_current", "neutral_current", "零线电流", {},
+            CardHint::ChannelList },
+        { "A相温度", "phase_a_temperature", 14, "℃", "phase_a_temperature", "phase_a_temperature", "A相温度",
+            {}, CardHint::ChannelList },
+        { "B相温度", "phase_b_temperature", 14, "℃", "phase_b_temperature", "phase_b_temperature", "B相温度",
+            {}, CardHint::ChannelList },
+        { "C相温度", "phase_c_temperature", 14, "℃", "phase_c_temperature", "phase_c_temperature", "C相温度",
+            {}, CardHint::ChannelList },
+    };
+    f.scaledCodes << 14;
+}
+
+// The three-phase meters. The A9 adds the neutral current and one
+// temperature per phase.
+DeviceFamily threePhase(bool a9)
+{
+    DeviceFamily f;
+    f.id = a9 ? QStringLiteral("three_phase_ac_a9") : QStringLiteral("three_phase_ac");
+    f.modelCodes = { a9 ? "A9" : "A8" };
+    f.category = kAc;
+    f.recordClass = QStringLiteral("ThreePhaseACMeasurement");
+    f.acceptsRecord = FamilyParts::acceptsRecord<ThreePhaseACMeasurement>();
+    addThreePhaseParts(f);
+    if (a9)
+        addA9Parts(f);
     f.limitPageMatch = ChannelMatch::ExactName;
     f.limitPagePick = ChannelPick::Last;
     f.channelLabel = ChannelLabel::StoredName;

@@ -266,6 +266,7 @@ DeviceFamily singleVoltage(const QString& modelCode, const QString& category)
     f.channelLabel = ChannelLabel::LabelKey;
     f.limitRule = DecimalRule::DcValue;
     f.exceeded = { .match = ChannelMatch::ExactName, .pick = ChannelPick::Every, .compareRaw = false };
+    f.cardShowsQuantities = true;
     return f;
 }
 

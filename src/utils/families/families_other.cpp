@@ -145,6 +145,7 @@ DeviceFamily temperatureHumidity()
     f.limitPageMatch = ChannelMatch::ExactName;
     f.channelLabel = ChannelLabel::LabelKey;
     f.exceeded = { .match = ChannelMatch::ExactName, .pick = ChannelPick::Every, .compareRaw = true };
+    f.cardShowsQuantities = true;
     return f;
 }
 
@@ -181,6 +182,7 @@ DeviceFamily twoChannelTemperature()
     f.limitPageMatch = ChannelMatch::ExactName;
     f.channelLabel = ChannelLabel::LabelKey;
     f.exceeded = { .match = ChannelMatch::ExactName, .pick = ChannelPick::Every, .compareRaw = true };
+    f.cardShowsQuantities = true;
     return f;
 }
 

@@ -153,6 +153,10 @@ struct DeviceFamily {
     // Families whose reading is of one exceed function at a time (the
     // multimeters' gear): only stored channels of that function count.
     std::function<std::optional<qint64>(const MeasurementModel&)> activeFunction;
+    // The family is just its quantities: its home card shows each of them in
+    // the catalogue's order, labelled by the limit channel that bounds it and
+    // written by its decimal rule, with no layout of its own.
+    bool cardShowsQuantities = false;
 
     bool isFallback() const { return id == QLatin1String("unknown"); }
     const FamilyQuantity* quantity(const QString& key) const;

@@ -183,7 +183,7 @@ MeasuringPanelView::~MeasuringPanelView()
 
 QWidget* MeasuringPanelView::buildTopBar()
 {
-    m_topBar = new PanelTopBar(m_family.categoryKey, this);
+    m_topBar = new PanelTopBar(m_family.categoryKey, m_services.mqtt, this);
     if (m_family.makeCloudDataPage)
         m_topBar->setCloudDataAction([this] {
             if (m_core->device())

@@ -21,9 +21,10 @@ QString panelTopBarAlpha(QColor c, double a)
 }
 }
 
-PanelTopBar::PanelTopBar(QString categoryKey, QWidget* parent)
+PanelTopBar::PanelTopBar(QString categoryKey, QPointer<MqttMessageService> mqtt, QWidget* parent)
     : QFrame(parent)
     , m_categoryKey(std::move(categoryKey))
+    , m_mqtt(std::move(mqtt))
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
     setObjectName(QStringLiteral("panelCard"));
@@ -183,7 +184,7 @@ void PanelTopBar::openNetworkInfo()
         return;
     const QString type
         = m_connectionType == ConnectionType::lte4g ? QStringLiteral("lte4g") : QStringLiteral("wifi");
-    auto* dialog = new NetInfoDialog(m_deviceId->text(), m_deviceName->fullText(), type, window());
+    auto* dialog = new NetInfoDialog(m_deviceId->text(), m_deviceName->fullText(), type, m_mqtt, window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QFrame>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +13,7 @@
 
 class DeviceModel;
 class ElidedLabel;
+class MqttMessageService;
 class QLabel;
 class QPushButton;
 
@@ -22,7 +24,8 @@ class QPushButton;
 // signal source, fallback) build it themselves and feed it the same way.
 //
 // The connection block ("MAC IP" for Wi-Fi, "IMEI ICCID" for cellular, none
-// for an unknown link) opens the network-information dialog. The cloud-data
+// for an unknown link) opens the network-information dialog, which asks the
+// device through the broker service the bar was handed. The cloud-data
 // and alarm-limit entries show only once their destination is set.
 class PanelTopBar : public QFrame
 {
@@ -47,7 +50,7 @@ public:
         std::optional<QString> categoryText = {};
     };
 
-    explicit PanelTopBar(QString categoryKey, QWidget* parent = nullptr);
+    PanelTopBar(QString categoryKey, QPointer<MqttMessageService> mqtt, QWidget* parent = nullptr);
 
     void setCloudDataAction(std::function<void()> action);
     void setAlarmLimitsAction(std::function<void()> action);
@@ -73,6 +76,7 @@ public:
 
 private:
     QString m_categoryKey;
+    QPointer<MqttMessageService> m_mqtt;
     ConnectionType m_connectionType = ConnectionType::unknown;
     std::function<void()> m_cloudAction;
     std::function<void()> m_alarmAction;

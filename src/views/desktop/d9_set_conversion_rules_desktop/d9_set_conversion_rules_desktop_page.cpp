@@ -1,6 +1,5 @@
 #include "views/desktop/d9_set_conversion_rules_desktop/d9_set_conversion_rules_desktop_page.h"
 
-#include "platform/registry.h"
 #include "platform/router.h"
 #include "platform/toast_util.h"
 #include "services/device_command_request.h"
@@ -25,8 +24,9 @@
 namespace Parts = ConversionPageParts;
 using namespace D9ConversionRule;
 
-D9SetConversionRulesDesktopPage::D9SetConversionRulesDesktopPage(QWidget* parent)
+D9SetConversionRulesDesktopPage::D9SetConversionRulesDesktopPage(PageServices services, QWidget* parent)
     : QWidget(parent)
+    , m_services(std::move(services))
 {
     setObjectName(QStringLiteral("page"));
     auto* outer = new QVBoxLayout(this);
@@ -231,7 +231,7 @@ QWidget* D9SetConversionRulesDesktopPage::_buildBottomButtons(QWidget* parent)
 
 void D9SetConversionRulesDesktopPage::_subscribeParameters()
 {
-    auto* mqtt = Registry::instance().find<MqttMessageService>();
+    MqttMessageService* mqtt = m_services.mqtt;
     if (!mqtt)
         return;
     QPointer<D9SetConversionRulesDesktopPage> self(this);

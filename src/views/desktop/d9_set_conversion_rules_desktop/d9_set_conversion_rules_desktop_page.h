@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/d9_conversion_rule.h"
+#include "controllers/page_services.h"
 #include "models/device_model.h"
 #include "platform/broadcast.h"
 
@@ -26,7 +27,8 @@ class D9SetConversionRulesDesktopPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit D9SetConversionRulesDesktopPage(QWidget* parent = nullptr);
+    // Listens for the device's replies through the broker service handed in.
+    explicit D9SetConversionRulesDesktopPage(PageServices services, QWidget* parent = nullptr);
     ~D9SetConversionRulesDesktopPage() override;
 
     bool showsError() const { return !m_device.has_value(); }
@@ -70,6 +72,7 @@ private:
     std::optional<DeviceModel> m_device;
     bool m_isCurrent = false;
     int m_option = D9ConversionRule::NoConversion;
+    PageServices m_services;
     Subscription m_paramSubscription;
     DeviceCommandRequest* m_query = nullptr;
     DeviceCommandRequest* m_save = nullptr;

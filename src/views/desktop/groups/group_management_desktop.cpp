@@ -1,7 +1,6 @@
 #include "views/desktop/groups/group_management_desktop.h"
 
 #include "controllers/device_controller.h"
-#include "platform/registry.h"
 #include "translations/app_translations.h"
 #include "views/desktop/home/home_icons.h"
 #include "views/desktop/lists/list_page_frame.h"
@@ -274,15 +273,17 @@ GroupNameDialog::GroupNameDialog(const QString& title, const QString& name, QWid
 
 // ---- GroupManagementDesktopPage ----
 
-GroupManagementDesktopPage::GroupManagementDesktopPage(QWidget* parent)
+GroupManagementDesktopPage::GroupManagementDesktopPage(PageServices services, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("page"));
-    auto& registry = Registry::instance();
-    m_groups = registry.find<GroupController>();
-    if (!m_groups)
-        m_groups = registry.put(std::make_unique<GroupController>());
-    m_devices = registry.find<DeviceController>();
+    m_groups = services.groups;
+    if (!m_groups) {
+        m_ownGroups = std::make_unique<GroupController>();
+        m_ownGroups->onInit();
+        m_groups = m_ownGroups.get();
+    }
+    m_devices = services.devices;
     const auto& theme = AppThemeExtension::current();
 
     auto* outer = new QVBoxLayout(this);

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "controllers/group_controller.h"
+#include "controllers/page_services.h"
 
 #include <QDialog>
 #include <QPointer>
 #include <QWidget>
+
+#include <memory>
 
 #include <QCoro/QCoroTask>
 
@@ -24,11 +27,13 @@ class HoverGroupCard;
 // of a group, and assigning devices to it. The page keeps no group data of its
 // own: it shows GroupController's list and calls it for every change (the
 // controller toasts and reloads the list); devices come from DeviceController.
+// Both are the ones its factory hands in; handed no group controller, the page
+// runs one of its own while it is open.
 class GroupManagementDesktopPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit GroupManagementDesktopPage(QWidget* parent = nullptr);
+    explicit GroupManagementDesktopPage(PageServices services, QWidget* parent = nullptr);
 
     PageAppBar* appBar() const { return m_appBar; }
     QToolButton* refreshButton() const { return m_refresh; }
@@ -53,6 +58,7 @@ private:
     QCoro::Task<void> runNameDialog(std::optional<GroupModel> group);
     QCoro::Task<void> assignFromRow(GroupModel group, QString deviceId, bool tick, QPointer<QWidget> row);
 
+    std::unique_ptr<GroupController> m_ownGroups;
     GroupController* m_groups = nullptr;
     DeviceController* m_devices = nullptr;
     PageAppBar* m_appBar = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controllers/page_services.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -17,6 +19,8 @@ class QWidget;
 // Every dialog opens window-modal without a nested event loop; the request
 // of an action starts after its dialog has closed, and its outcome is a
 // toast. Successful changes reach the screen only through a registry reload.
+// The actions reach the controllers their caller was handed (a null one: the
+// action's request or reload is left out, as when no such controller runs).
 class DeviceActions
 {
 public:
@@ -35,18 +39,24 @@ public:
     static int _calcCharLen(const QString& text);
     static int weight(const QString& text, Side side);
 
-    static void showEditNameDialog(QWidget* context, const DeviceModel& device, Side side);
-    static void showEditAddressDialog(QWidget* context, const DeviceModel& device, Side side);
-    static void showShareDialog(QWidget* context, const DeviceModel& device);
-    static void showAddToGroupDialog(QWidget* context, const DeviceModel& device);
-    static QCoro::Task<void> removeDeviceFromGroup(QString deviceId);
-    static void showDeleteCardDialog(QWidget* context, const DeviceModel& device);
-    static void showDeleteDeviceDialog(QWidget* context, const DeviceModel& device);
+    static void showEditNameDialog(
+        QWidget* context, const PageServices& services, const DeviceModel& device, Side side);
+    static void showEditAddressDialog(
+        QWidget* context, const PageServices& services, const DeviceModel& device, Side side);
+    static void showShareDialog(QWidget* context, const PageServices& services, const DeviceModel& device);
+    static void showAddToGroupDialog(
+        QWidget* context, const PageServices& services, const DeviceModel& device);
+    static QCoro::Task<void> removeDeviceFromGroup(PageServices services, QString deviceId);
+    static void showDeleteCardDialog(
+        QWidget* context, const PageServices& services, const DeviceModel& device);
+    static void showDeleteDeviceDialog(
+        QWidget* context, const PageServices& services, const DeviceModel& device);
 
     // The requests behind the dialogs (also driven directly by tests): the
     // request and its toast, then on success the registry reloaded.
-    static QCoro::Task<void> submitName(QString deviceId, QString name, Side side);
-    static QCoro::Task<void> submitAddress(QString deviceId, QString address, Side side);
+    static QCoro::Task<void> submitName(PageServices services, QString deviceId, QString name, Side side);
+    static QCoro::Task<void> submitAddress(
+        PageServices services, QString deviceId, QString address, Side side);
     // The request and its toast only; true when the service took the change.
     static QCoro::Task<bool> requestName(QString deviceId, QString name, Side side);
     static QCoro::Task<bool> requestAddress(QString deviceId, QString address, Side side);

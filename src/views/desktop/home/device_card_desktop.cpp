@@ -1,7 +1,6 @@
 #include "views/desktop/home/device_card_desktop.h"
 
 #include "controllers/device_controller.h"
-#include "platform/registry.h"
 #include "platform/router.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
@@ -88,12 +87,13 @@ private:
     QString m_text;
 };
 
-DeviceCardDesktop::DeviceCardDesktop(
-    const DeviceModel& device, std::function<void()> onTap, QWidget* parent, FrameCoalescer* coalescer)
+DeviceCardDesktop::DeviceCardDesktop(const DeviceModel& device, PageServices services,
+    std::function<void()> onTap, QWidget* parent, FrameCoalescer* coalescer)
     : QWidget(parent)
     , m_deviceId(device.deviceId)
+    , m_services(std::move(services))
 {
-    if (auto* c = Registry::instance().find<DeviceController>())
+    if (DeviceController* c = m_services.devices)
         m_rx = c->getDeviceRx(device.deviceId);
     else
         m_rx = std::make_shared<DeviceRx>(device);
@@ -316,9 +316,19 @@ void DeviceCardDesktop::paintEvent(QPaintEvent*)
         build();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const AppTheme& theme = AppTheme::current();
-    const auto& ext = AppThemeExtension::current();
     const QRectF frame = QRectF(rect()).adjusted(3, 1, -3, -5);
+    paintFrame(p, frame);
+    const QRectF header(frame.left(), frame.top(), frame.width(), kHeaderHeight);
+    QFont small = font();
+    small.setPixelSize(10);
+    paintHeader(p, header, small);
+    CardSectionPainter::run(&p, m_section, valueArea().adjusted(6, 2, -6, -2), font());
+    paintFooter(p, frame, small);
+}
+
+void DeviceCardDesktop::paintFrame(QPainter& p, const QRectF& frame) const
+{
+    const AppTheme& theme = AppTheme::current();
     // Shadow: raised while hovered.
     p.setPen(Qt::NoPen);
     p.setBrush(blackAt(m_isHovered ? 0.18 : 0.08));
@@ -329,9 +339,11 @@ void DeviceCardDesktop::paintEvent(QPaintEvent*)
     p.setBrush(card);
     p.setPen(m_isHovered ? QPen(withAlpha(theme.primary, 0.4), 1.5) : Qt::NoPen);
     p.drawRoundedRect(frame, 12, 12);
+}
 
+void DeviceCardDesktop::paintHeader(QPainter& p, const QRectF& header, const QFont& small) const
+{
     // Header strip with rounded top corners.
-    const QRectF header(frame.left(), frame.top(), frame.width(), kHeaderHeight);
     QPainterPath hp;
     hp.addRoundedRect(header, 12, 12);
     QPainterPath cut;
@@ -339,19 +351,23 @@ void DeviceCardDesktop::paintEvent(QPaintEvent*)
     p.setPen(Qt::NoPen);
     p.fillPath(hp.united(cut), headerColor());
 
-    const bool online = m_record.deviceOnline;
     const QColor conn = connectionColor();
     const HomeIcons::Kind connIcon = m_record.connectionType == ConnectionType::wifi ? HomeIcons::Kind::Wifi
         : m_record.connectionType == ConnectionType::lte4g ? HomeIcons::Kind::Cellular
                                                            : HomeIcons::Kind::WifiOff;
     HomeIcons::paint(p, connIcon, QRectF(header.left() + 16, header.top() + 10, 22, 22), conn);
-    QFont small = font();
-    small.setPixelSize(10);
     p.setFont(small);
     p.setPen(conn);
     p.drawText(QRectF(header.left() + 2, header.top() + 34, 50, 16), Qt::AlignCenter, connectionText());
 
-    const QColor mid = online ? blackAt(0.87) : kGrey500;
+    paintHeaderMiddle(p, header);
+    paintAge(p, header, small);
+}
+
+void DeviceCardDesktop::paintHeaderMiddle(QPainter& p, const QRectF& header) const
+{
+    const auto& ext = AppThemeExtension::current();
+    const QColor mid = m_record.deviceOnline ? blackAt(0.87) : kGrey500;
     const double midLeft = header.left() + 56, midRight = header.right() - 92;
     QFont bold = font();
     bold.setPixelSize(13);
@@ -378,30 +394,36 @@ void DeviceCardDesktop::paintEvent(QPaintEvent*)
     p.drawText(addr, Qt::AlignVCenter | Qt::AlignLeft,
         QFontMetrics(f11).elidedText(
             m_record.address.value_or(QString()), Qt::ElideRight, int(addr.width())));
+}
 
+void DeviceCardDesktop::paintAge(QPainter& p, const QRectF& header, const QFont& small) const
+{
     const QString age = ageText();
-    if (!age.isEmpty()) {
-        const QRectF ageChip(header.right() - 92, header.top() + 34, 86, 18);
-        QColor bg = withAlpha(ext.inputBackgroundColor, 0.2);
-        if (!m_record.lastMeasurement)
-            bg = online ? withAlpha(ext.inputBackgroundColor, 0.5) : QColor(0xFFC0C0C0);
-        p.setBrush(bg);
-        p.setPen(Qt::NoPen);
-        p.drawRoundedRect(ageChip, 9, 9);
-        p.setFont(small);
-        p.setPen(online ? blackAt(0.87) : kGrey600);
-        p.drawText(ageChip, Qt::AlignCenter, QFontMetrics(small).elidedText(age, Qt::ElideRight, 82));
-    }
+    if (age.isEmpty())
+        return;
+    const auto& ext = AppThemeExtension::current();
+    const bool online = m_record.deviceOnline;
+    const QRectF ageChip(header.right() - 92, header.top() + 34, 86, 18);
+    QColor bg = withAlpha(ext.inputBackgroundColor, 0.2);
+    if (!m_record.lastMeasurement)
+        bg = online ? withAlpha(ext.inputBackgroundColor, 0.5) : QColor(0xFFC0C0C0);
+    p.setBrush(bg);
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(ageChip, 9, 9);
+    p.setFont(small);
+    p.setPen(online ? blackAt(0.87) : kGrey600);
+    p.drawText(ageChip, Qt::AlignCenter, QFontMetrics(small).elidedText(age, Qt::ElideRight, 82));
+}
 
-    CardSectionPainter::run(&p, m_section, valueArea().adjusted(6, 2, -6, -2), font());
-
+void DeviceCardDesktop::paintFooter(QPainter& p, const QRectF& frame, const QFont& small) const
+{
     const QString expiry = expiryText();
-    if (!expiry.isEmpty()) {
-        p.setFont(small);
-        p.setPen(kGrey600);
-        p.drawText(QRectF(frame.left() + 12, height() - kFooterHeight, frame.width() / 2, kFooterHeight - 4),
-            Qt::AlignVCenter | Qt::AlignLeft, expiry);
-    }
+    if (expiry.isEmpty())
+        return;
+    p.setFont(small);
+    p.setPen(kGrey600);
+    p.drawText(QRectF(frame.left() + 12, height() - kFooterHeight, frame.width() / 2, kFooterHeight - 4),
+        Qt::AlignVCenter | Qt::AlignLeft, expiry);
 }
 
 void DeviceCardDesktop::enterEvent(QEnterEvent*)
@@ -458,7 +480,7 @@ void DeviceCardDesktop::_showContextMenu(const QPoint& globalPos)
 {
     // The menu's conditions use the registry's live copy.
     DeviceModel live = m_rx->value();
-    if (auto* c = Registry::instance().find<DeviceController>())
+    if (DeviceController* c = m_services.devices)
         live = c->getDeviceRx(m_deviceId)->value();
     auto* menu = new QMenu(this);
     openMenu(menu, live, globalPos);
@@ -490,18 +512,18 @@ void DeviceCardDesktop::_handleMenuSelection(const QString& value, const DeviceM
             return;
         }
         if (value == "edit_name")
-            DeviceActions::showEditNameDialog(this, own, DeviceActions::Side::Card);
+            DeviceActions::showEditNameDialog(this, m_services, own, DeviceActions::Side::Card);
         else
-            DeviceActions::showEditAddressDialog(this, own, DeviceActions::Side::Card);
+            DeviceActions::showEditAddressDialog(this, m_services, own, DeviceActions::Side::Card);
     } else if (value == "share") {
         if (!device.isShared)
-            DeviceActions::showShareDialog(this, own);
+            DeviceActions::showShareDialog(this, m_services, own);
     } else if (value == "add_to_group") {
-        DeviceActions::showAddToGroupDialog(this, own);
+        DeviceActions::showAddToGroupDialog(this, m_services, own);
     } else if (value == "remove_from_group") {
-        DeviceActions::removeDeviceFromGroup(own.deviceId);
+        DeviceActions::removeDeviceFromGroup(m_services, own.deviceId);
     } else if (value == "delete") {
-        DeviceActions::showDeleteCardDialog(this, own);
+        DeviceActions::showDeleteCardDialog(this, m_services, own);
     }
 }
 

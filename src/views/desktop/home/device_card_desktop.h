@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/page_services.h"
 #include "models/device_model.h"
 #include "views/desktop/home/device_card_exceed.h"
 #include "views/desktop/home/device_card_section.h"
@@ -17,6 +18,9 @@ class DeviceRx;
 class DeviceController;
 class QToolButton;
 class QMenu;
+class QFont;
+class QPainter;
+class QRectF;
 class SpeechBubble;
 
 // The live card of one device on the desktop home page: header (connection,
@@ -31,10 +35,12 @@ class DeviceCardDesktop : public QWidget, public FrameCoalescer::Client
 {
     Q_OBJECT
 public:
-    // Looks up DeviceController in the registry and follows getDeviceRx(id).
-    DeviceCardDesktop(const DeviceModel& device, std::function<void()> onTap, QWidget* parent = nullptr,
-        FrameCoalescer* coalescer = nullptr);
-    // Follows the given reactive copy (benchmarks, tests without a registry).
+    // Follows the handed-in DeviceController's getDeviceRx(id), and opens its
+    // menu's dialogs on those services.
+    DeviceCardDesktop(const DeviceModel& device, PageServices services, std::function<void()> onTap,
+        QWidget* parent = nullptr, FrameCoalescer* coalescer = nullptr);
+    // Follows the given reactive copy (benchmarks, tests without services);
+    // its menu's actions reach no service.
     DeviceCardDesktop(std::shared_ptr<DeviceRx> rx, std::function<void()> onTap, QWidget* parent = nullptr,
         FrameCoalescer* coalescer = nullptr);
     ~DeviceCardDesktop() override;
@@ -87,6 +93,13 @@ protected:
 
 private:
     void init(std::function<void()> onTap, FrameCoalescer* coalescer);
+    // The paint's steps: the card's frame, its header strip (connection,
+    // title, group chip and address, age of the data) and the footer.
+    void paintFrame(QPainter& p, const QRectF& frame) const;
+    void paintHeader(QPainter& p, const QRectF& header, const QFont& small) const;
+    void paintHeaderMiddle(QPainter& p, const QRectF& header) const;
+    void paintAge(QPainter& p, const QRectF& header, const QFont& small) const;
+    void paintFooter(QPainter& p, const QRectF& frame, const QFont& small) const;
     void onFrame() override;
     void build();
     const DeviceCardDesktop& fresh() const;
@@ -99,6 +112,7 @@ private:
     void openNotices();
 
     QString m_deviceId;
+    PageServices m_services;
     std::shared_ptr<DeviceRx> m_rx;
     std::function<void()> m_onTap;
     FrameCoalescer* m_coalescer = nullptr;

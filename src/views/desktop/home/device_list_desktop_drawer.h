@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controllers/page_services.h"
+
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
@@ -9,6 +11,7 @@ class DeviceModel;
 class DeviceController;
 class HomeController;
 class QComboBox;
+class QDialog;
 class QCheckBox;
 class QLabel;
 class QPixmap;
@@ -29,12 +32,12 @@ struct ShareTextCheck {
 // management buttons, the category and group lists, the connection and
 // online filters, and the filtered device list whose rows open the row menu.
 // It keeps no state: every part redraws from DeviceController and
-// GroupController when what it read changes.
+// GroupController (those its page handed in) when what it read changes.
 class DeviceListDesktopDrawer : public QWidget
 {
     Q_OBJECT
 public:
-    explicit DeviceListDesktopDrawer(QWidget* parent = nullptr);
+    explicit DeviceListDesktopDrawer(PageServices services, QWidget* parent = nullptr);
 
     static QString _getDeviceImagePath(const QString& deviceId);
     // The device's picture as a square of that side (the row's 34 px, the row
@@ -80,7 +83,11 @@ private:
     void rebuildRows();
     void scheduleRows();
     void retranslate();
+    // The row menu's steps: its header and its items.
+    void addMenuHeader(QDialog* menu, QVBoxLayout* layout, const DeviceModel& device);
+    void addMenuItems(QDialog* menu, QVBoxLayout* layout, const DeviceModel& device);
 
+    PageServices m_services;
     DeviceController* m_devices = nullptr;
     HomeController* m_home = nullptr;
     QToolButton* m_codeAdd = nullptr;

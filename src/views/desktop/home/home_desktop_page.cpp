@@ -2,7 +2,6 @@
 
 #include "controllers/device_controller.h"
 #include "controllers/home_controller.h"
-#include "platform/registry.h"
 #include "platform/router.h"
 #include "translations/app_translations.h"
 #include "utils/request_feedback.h"
@@ -120,14 +119,28 @@ QCoro::Task<void> homeRefreshAskedByUser(QPointer<DeviceController> controller)
 
 } // namespace
 
-HomeDesktopPage::HomeDesktopPage(QWidget* parent)
+HomeDesktopPage::HomeDesktopPage(PageServices services, QWidget* parent)
     : QWidget(parent)
+    , m_services(std::move(services))
 {
     setObjectName("HomeDesktopPage");
-    m_deviceController = Registry::instance().find<DeviceController>();
-    m_homeController = Registry::instance().find<HomeController>();
+    m_deviceController = m_services.devices;
+    m_homeController = m_services.home;
     m_coalescer = new FrameCoalescer(16, this);
 
+    QVBoxLayout* column = buildSlots();
+    buildCardArea(column);
+    buildPanelAnimations();
+    followControllers();
+    retranslate();
+    restyle();
+    updateCounts();
+    syncPanels(false);
+    rebuildCards();
+}
+
+QVBoxLayout* HomeDesktopPage::buildSlots()
+{
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -144,7 +157,12 @@ HomeDesktopPage::HomeDesktopPage(QWidget* parent)
     column->setSpacing(0);
     buildTopBar(centre);
     column->addWidget(m_topBar);
+    return column;
+}
 
+void HomeDesktopPage::buildCardArea(QVBoxLayout* column)
+{
+    QWidget* centre = column->parentWidget();
     m_area = new PullToRefreshArea(centre);
     m_area->setObjectName("cardArea");
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -170,7 +188,10 @@ HomeDesktopPage::HomeDesktopPage(QWidget* parent)
     m_area->setWidget(m_stack);
     m_area->viewport()->installEventFilter(this);
     column->addWidget(m_area, 1);
+}
 
+void HomeDesktopPage::buildPanelAnimations()
+{
     m_leftAnim = new QVariantAnimation(this);
     m_leftAnim->setDuration(300);
     m_leftAnim->setEasingCurve(QEasingCurve::InOutCubic);
@@ -181,7 +202,10 @@ HomeDesktopPage::HomeDesktopPage(QWidget* parent)
     m_rightAnim->setEasingCurve(QEasingCurve::InOutCubic);
     connect(m_rightAnim, &QVariantAnimation::valueChanged, this,
         [this](const QVariant& v) { m_rightSlot->setFixedWidth(v.toInt()); });
+}
 
+void HomeDesktopPage::followControllers()
+{
     if (m_homeController) {
         connect(
             m_homeController, &HomeController::isLeftDrawerOpenChanged, this, [this] { syncPanels(true); });
@@ -201,11 +225,6 @@ HomeDesktopPage::HomeDesktopPage(QWidget* parent)
         });
         m_search->setText(m_deviceController->searchKeyword());
     }
-    retranslate();
-    restyle();
-    updateCounts();
-    syncPanels(false);
-    rebuildCards();
 }
 
 HomeDesktopPage::~HomeDesktopPage()
@@ -411,7 +430,7 @@ void HomeDesktopPage::rebuildCards()
         if (!card) {
             const QString id = d.deviceId;
             card = new DeviceCardDesktop(
-                d, [this, id] { openCard(id); }, m_grid, m_coalescer);
+                d, m_services, [this, id] { openCard(id); }, m_grid, m_coalescer);
             m_cards.insert(id, card);
         }
         if (!items.contains(card))
@@ -496,14 +515,14 @@ void HomeDesktopPage::syncPanels(bool animate)
     const bool left = m_homeController && m_homeController->isLeftDrawerOpen();
     const bool right = m_homeController && m_homeController->isRightDrawerOpen();
     if (left && !m_leftPanel) {
-        m_leftPanel = new DeviceListDesktopDrawer(m_leftSlot);
+        m_leftPanel = new DeviceListDesktopDrawer(m_services, m_leftSlot);
         static_cast<PanelSlot*>(m_leftSlot)->place(m_leftPanel);
         m_leftPanel->show();
     } else if (!left && m_leftPanel) {
         delete m_leftPanel; // its state is discarded at once
     }
     if (right && !m_rightPanel) {
-        m_rightPanel = new UserMenuDesktopDrawer(m_rightSlot);
+        m_rightPanel = new UserMenuDesktopDrawer(m_services, m_rightSlot);
         static_cast<PanelSlot*>(m_rightSlot)->place(m_rightPanel);
         m_rightPanel->show();
     } else if (!right && m_rightPanel) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controllers/page_services.h"
+
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
@@ -10,6 +12,7 @@ class QLineEdit;
 class QToolButton;
 class QLabel;
 class QStackedWidget;
+class QVBoxLayout;
 class QVariantAnimation;
 class PullToRefreshArea;
 class ReorderableGrid;
@@ -21,7 +24,8 @@ class FrameCoalescer;
 // The page of "/home" after sign-in: the device-list panel on the left, the
 // centre (top bar with statistics, search and refresh over a pull-to-refresh
 // grid of live device cards) and the user-menu panel on the right. It owns no
-// device data: it reads DeviceController and HomeController.
+// device data: it reads DeviceController and HomeController, and hands the
+// services its factory gave it on to its panels and cards.
 //
 // The grid rebuilds only on list-level changes (the registry's version
 // counter, the home cards, the filters); a card follows its own device.
@@ -29,7 +33,7 @@ class HomeDesktopPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit HomeDesktopPage(QWidget* parent = nullptr);
+    explicit HomeDesktopPage(PageServices services, QWidget* parent = nullptr);
     ~HomeDesktopPage() override;
 
     // floor((width − 32) / 396) clamped to 1 … 10.
@@ -66,6 +70,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The constructor's steps: the side slots and the centre, the card area,
+    // the panels' animations and what the page follows.
+    QVBoxLayout* buildSlots();
+    void buildCardArea(QVBoxLayout* column);
+    void buildPanelAnimations();
+    void followControllers();
     void buildTopBar(QWidget* centre);
     void retranslate();
     void restyle();
@@ -76,6 +86,7 @@ private:
     void syncPanels(bool animate);
     void openCard(const QString& deviceId);
 
+    PageServices m_services;
     DeviceController* m_deviceController = nullptr;
     HomeController* m_homeController = nullptr;
     FrameCoalescer* m_coalescer = nullptr;

@@ -5,7 +5,6 @@
 #include "controllers/language_controller.h"
 #include "controllers/theme_controller.h"
 #include "controllers/user_menu_controller.h"
-#include "platform/registry.h"
 #include "platform/router.h"
 #include "platform/toast_util.h"
 #include "services/api_service.h"
@@ -40,20 +39,15 @@ namespace
 
 UserMenuDesktopDrawer::UrlOpener s_opener;
 
-template <class T> T* reg()
-{
-    return Registry::instance().find<T>();
-}
-
 QString css(const QColor& c)
 {
     return cssColor(c);
 }
 
-void closePanel()
+void closePanel(HomeController* home)
 {
-    if (auto* h = reg<HomeController>())
-        h->closeRightDrawer();
+    if (home)
+        home->closeRightDrawer();
 }
 
 } // namespace
@@ -63,13 +57,17 @@ void UserMenuDesktopDrawer::setUrlOpener(UrlOpener opener)
     s_opener = std::move(opener);
 }
 
-UserMenuDesktopDrawer::UserMenuDesktopDrawer(QWidget* parent)
+UserMenuDesktopDrawer::UserMenuDesktopDrawer(PageServices services, QWidget* parent)
     : QWidget(parent)
+    , m_services(std::move(services))
 {
     setObjectName("UserMenuDesktopDrawer");
-    m_userMenuController = reg<UserMenuController>();
-    if (!m_userMenuController)
-        m_userMenuController = Registry::instance().put(std::make_unique<UserMenuController>());
+    m_userMenuController = m_services.userMenu;
+    if (!m_userMenuController) {
+        m_ownMenuController = std::make_unique<UserMenuController>();
+        m_ownMenuController->onInit();
+        m_userMenuController = m_ownMenuController.get();
+    }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 0, 0, 0);
     layout->setSpacing(0);
@@ -86,16 +84,16 @@ UserMenuDesktopDrawer::UserMenuDesktopDrawer(QWidget* parent)
     scroll->setWidget(list);
     layout->addWidget(scroll, 1);
 
-    if (auto* auth = reg<AuthController>())
+    if (AuthController* auth = m_services.auth)
         connect(auth, &AuthController::userPhoneChanged, this, [this] {
             refreshHead();
             _loadUserInfo();
         });
-    if (auto* theme = reg<ThemeController>())
+    if (ThemeController* theme = m_services.theme)
         connect(theme, &ThemeController::themeModeChanged, this, &UserMenuDesktopDrawer::retranslate);
-    if (auto* language = reg<LanguageController>())
+    if (LanguageController* language = m_services.language)
         connect(language, &LanguageController::languageChanged, this, &UserMenuDesktopDrawer::retranslate);
-    if (auto* home = reg<HomeController>())
+    if (HomeController* home = m_services.home)
         connect(home, &HomeController::versiOnNameChanged, this, &UserMenuDesktopDrawer::retranslate);
     connect(m_userMenuController, &UserMenuController::testModeChanged, this,
         &UserMenuDesktopDrawer::retranslate);
@@ -182,9 +180,9 @@ void UserMenuDesktopDrawer::buildMenu(QVBoxLayout* layout)
         layout->addWidget(b);
         m_rows << b;
     };
-    auto go = [](const char* route) {
-        return [route] {
-            closePanel();
+    auto go = [home = m_services.home](const char* route) {
+        return [route, home] {
+            closePanel(home);
             Router::toNamed(QString::fromLatin1(route));
         };
     };
@@ -242,13 +240,11 @@ void UserMenuDesktopDrawer::retranslate()
                              .arg(css(ext.textColor)));
         QString trailing;
         if (key == "language")
-            trailing = _getLanguageText(
-                reg<LanguageController>() ? reg<LanguageController>()->language() : QString());
+            trailing = _getLanguageText(m_services.language ? m_services.language->language() : QString());
         else if (key == "theme")
-            trailing
-                = _getThemeText(reg<ThemeController>() ? reg<ThemeController>()->themeMode() : QString());
+            trailing = _getThemeText(m_services.theme ? m_services.theme->themeMode() : QString());
         else if (key == "software_version")
-            trailing = "v" + (reg<HomeController>() ? reg<HomeController>()->versiOnName() : QString());
+            trailing = "v" + (m_services.home ? m_services.home->versiOnName() : QString());
         auto* label = b->findChild<QLabel*>("trailing");
         label->setText(trailing.isEmpty() ? QStringLiteral("›") : trailing + QStringLiteral("  ›"));
         label->setStyleSheet(QString("color: %1; font-size: 12px;").arg(css(faded)));
@@ -348,7 +344,7 @@ int UserMenuDesktopDrawer::wechatBindState() const
 
 void UserMenuDesktopDrawer::refreshHead()
 {
-    const QString phone = reg<AuthController>() ? reg<AuthController>()->userPhone() : QString();
+    const QString phone = m_services.auth ? m_services.auth->userPhone() : QString();
     m_phone->setText(phone.isEmpty() ? tr_("not_logged_in") : maskPhone(phone));
     const int bind = wechatBindState();
     const QString avatar = infoText({ "HeadImgUrl", "head_img_url", "headImgUrl" });
@@ -421,7 +417,7 @@ QCoro::Task<void> UserMenuDesktopDrawer::fetchAvatar(QString url)
 
 QCoro::Task<void> UserMenuDesktopDrawer::_loadUserInfo()
 {
-    const QString phone = reg<AuthController>() ? reg<AuthController>()->userPhone() : QString();
+    const QString phone = m_services.auth ? m_services.auth->userPhone() : QString();
     if (phone.isEmpty() || m_loading)
         co_return;
     QPointer<UserMenuDesktopDrawer> self(this);
@@ -498,23 +494,23 @@ void choiceDialog(QWidget* parent, const char* name, const QString& title,
 
 void UserMenuDesktopDrawer::_showLanguageDialog()
 {
-    auto* lc = reg<LanguageController>();
+    const QPointer<LanguageController> lc = m_services.language;
     choiceDialog(window(), "languageDialog", tr_("language"),
         { { "language_system", "system" }, { "language_zh_cn", "zh_CN" }, { "language_zh_tw", "zh_TW" },
             { "language_en", "en_US" } },
-        lc ? lc->language() : QString(), [](const QString& v) {
-            if (auto* lc = reg<LanguageController>())
+        lc ? lc->language() : QString(), [lc](const QString& v) {
+            if (lc)
                 lc->setLanguage(v);
         });
 }
 
 void UserMenuDesktopDrawer::_showThemeDialog()
 {
-    auto* tc = reg<ThemeController>();
+    const QPointer<ThemeController> tc = m_services.theme;
     choiceDialog(window(), "themeDialog", tr_("theme"),
         { { "theme_light", "light" }, { "theme_dark", "dark" } }, tc ? tc->themeMode() : QString(),
-        [](const QString& v) {
-            if (auto* tc = reg<ThemeController>())
+        [tc](const QString& v) {
+            if (tc)
                 tc->setThemeMode(v);
         });
 }
@@ -556,14 +552,14 @@ void UserMenuDesktopDrawer::confirmLogout()
     o.cancelText = tr_("cancel");
     auto* d = new ConfirmDialog(o, window());
     d->setObjectName("logoutDialog");
-    connect(d, &QDialog::accepted, d, [] {
-        []() -> QCoro::Task<void> {
-            if (auto* auth = reg<AuthController>())
+    connect(d, &QDialog::accepted, d, [auth = m_services.auth, home = m_services.home] {
+        [](QPointer<AuthController> auth, QPointer<HomeController> home) -> QCoro::Task<void> {
+            if (auth)
                 co_await auth->logout();
-            closePanel();
+            closePanel(home);
             if (Router::currentRoute() != "/login")
                 Router::offAllNamed("/login");
-        }();
+        }(auth, home);
     });
     d->open();
 }

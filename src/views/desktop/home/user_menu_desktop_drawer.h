@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controllers/page_services.h"
+
 #include <QCoro/QCoroTask>
 #include <QImage>
 #include <QWidget>
@@ -20,12 +22,14 @@ class UserMenuController;
 // avatar and nickname, masked phone number, the pending-binding confirmation)
 // over the menu (language, theme, contacts, notices, shared devices, product
 // and shop pages, version with the hidden test-mode gesture, password change,
-// cancellation and sign-out). Its state lives while the panel is open.
+// cancellation and sign-out). Its state lives while the panel is open. It
+// reads and sets the controllers its page handed in; without a user-menu
+// controller it keeps one of its own for as long as it is open.
 class UserMenuDesktopDrawer : public QWidget
 {
     Q_OBJECT
 public:
-    explicit UserMenuDesktopDrawer(QWidget* parent = nullptr);
+    explicit UserMenuDesktopDrawer(PageServices services, QWidget* parent = nullptr);
     ~UserMenuDesktopDrawer() override;
 
     // The switch-on count of the hidden strip (taps before a version tap).
@@ -91,6 +95,8 @@ private:
     QCoro::Task<void> fetchAvatar(QString url);
     QString infoText(std::initializer_list<const char*> names) const;
 
+    PageServices m_services;
+    std::unique_ptr<UserMenuController> m_ownMenuController;
     UserMenuController* m_userMenuController = nullptr;
     std::unique_ptr<nlohmann::json> m_userInfo;
     int m_stripTapCount = 0;

@@ -50,16 +50,26 @@ HoverNoticeCard::HoverNoticeCard(const QVariantMap& notice, bool selected, bool 
     setObjectName(QStringLiteral("noticeCard"));
     setProperty("unread", m_unread);
     setSelected(selected);
-    const auto& theme = AppThemeExtension::current();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 12, 0);
     row->setSpacing(12);
+    addLeading(row, selected);
+    addMiddle(row, notice);
+    addTrailing(row, notice);
+    showActions(false);
+    connect(this, &ClickableCard::hoveredChanged, this, &HoverNoticeCard::showActions);
+}
+
+// The unread stripe, the selection box and the bell circle.
+void HoverNoticeCard::addLeading(QHBoxLayout* row, bool selected)
+{
+    const auto& theme = AppThemeExtension::current();
     auto* stripe = new QWidget(this);
     stripe->setFixedWidth(4);
     stripe->setStyleSheet(QStringLiteral("background: %1;")
                               .arg(m_unread ? cssColor(theme.accentColor) : QStringLiteral("transparent")));
     row->addWidget(stripe);
-    if (selectMode) {
+    if (m_selectMode) {
         m_check = new QCheckBox(this);
         m_check->setChecked(selected);
         connect(m_check, &QCheckBox::clicked, this, &HoverNoticeCard::selectToggled);
@@ -75,7 +85,11 @@ HoverNoticeCard::HoverNoticeCard(const QVariantMap& notice, bool selected, bool 
         QStringLiteral("background: %1; border-radius: 24px;")
             .arg(cssColor(m_unread ? theme.highlightBackgroundColor : theme.inputBackgroundColor)));
     row->addWidget(circle);
+}
 
+// The device's name and id over the message.
+void HoverNoticeCard::addMiddle(QHBoxLayout* row, const QVariantMap& notice)
+{
     auto* middle = new QVBoxLayout;
     middle->setContentsMargins(0, 14, 0, 14);
     middle->setSpacing(6);
@@ -98,7 +112,12 @@ HoverNoticeCard::HoverNoticeCard(const QVariantMap& notice, bool selected, bool 
     m_message->setFullText(NoticeListUtil::textOf(notice, QStringLiteral("Message")));
     middle->addWidget(m_message);
     row->addLayout(middle, 1);
+}
 
+// The date over the hover actions (mark read, delete).
+void HoverNoticeCard::addTrailing(QHBoxLayout* row, const QVariantMap& notice)
+{
+    const auto& theme = AppThemeExtension::current();
     auto* right = new QVBoxLayout;
     right->setContentsMargins(0, 12, 0, 8);
     m_date = new QLabel(
@@ -109,7 +128,7 @@ HoverNoticeCard::HoverNoticeCard(const QVariantMap& notice, bool selected, bool 
     m_actions = new QWidget(this);
     auto* actions = new QHBoxLayout(m_actions);
     actions->setContentsMargins(0, 0, 0, 0);
-    if (m_unread && !selectMode) {
+    if (m_unread && !m_selectMode) {
         m_read = new QToolButton(m_actions);
         m_read->setAutoRaise(true);
         m_read->setIcon(HomeIcons::icon(HomeIcons::Kind::CheckCircle, theme.accentColor, 18));
@@ -117,7 +136,7 @@ HoverNoticeCard::HoverNoticeCard(const QVariantMap& notice, bool selected, bool 
         connect(m_read, &QToolButton::clicked, this, &HoverNoticeCard::readRequested);
         actions->addWidget(m_read);
     }
-    if (!selectMode) {
+    if (!m_selectMode) {
         m_delete = new QToolButton(m_actions);
         m_delete->setAutoRaise(true);
         m_delete->setIcon(HomeIcons::icon(HomeIcons::Kind::Delete, kNoticeRed, 18));
@@ -131,8 +150,6 @@ HoverNoticeCard::HoverNoticeCard(const QVariantMap& notice, bool selected, bool 
     QSizePolicy keep = m_actions->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
     m_actions->setSizePolicy(keep);
-    showActions(false);
-    connect(this, &ClickableCard::hoveredChanged, this, &HoverNoticeCard::showActions);
 }
 
 void HoverNoticeCard::showActions(bool hovered)
@@ -196,8 +213,6 @@ DeviceNoticeViewDesktop::~DeviceNoticeViewDesktop() = default;
 
 QWidget* DeviceNoticeViewDesktop::buildToolbar()
 {
-    auto* c = m_controller.get();
-    const auto& theme = AppThemeExtension::current();
     auto* bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("noticeToolbar"));
     bar->setAttribute(Qt::WA_StyledBackground);
@@ -206,53 +221,76 @@ QWidget* DeviceNoticeViewDesktop::buildToolbar()
     auto* left = new QWidget(bar);
     auto* leftRow = new QHBoxLayout(left);
     leftRow->setContentsMargins(0, 0, 0, 0);
-    if (c->hasDevice()) {
-        m_header = left;
-        auto* icon = new QLabel(left);
-        icon->setFixedSize(40, 40);
-        icon->setAlignment(Qt::AlignCenter);
-        icon->setObjectName(QStringLiteral("noticeDeviceIcon"));
-        icon->setPixmap(HomeIcons::icon(HomeIcons::Kind::Panel, theme.accentColor, 22).pixmap(22, 22));
-        leftRow->addWidget(icon);
-        auto* texts = new QVBoxLayout;
-        m_headerName = new QLabel(c->deviceName().value_or(QString()), left);
-        m_headerName->setTextFormat(Qt::PlainText);
-        m_headerName->setStyleSheet(QStringLiteral("font-weight: 700;"));
-        m_headerId
-            = new QLabel(tr_("device_id_label").replace(QStringLiteral("{deviceId}"), *c->deviceId()), left);
-        m_headerId->setObjectName(QStringLiteral("noticeHeaderId"));
-        texts->addWidget(m_headerName);
-        texts->addWidget(m_headerId);
-        leftRow->addLayout(texts, 1);
-    } else {
-        m_search = new QLineEdit(left);
-        m_search->setObjectName(QStringLiteral("noticeSearch"));
-        m_search->setFixedHeight(40);
-        m_search->setPlaceholderText(tr_("search_device_id_or_name"));
-        m_search->addAction(
-            HomeIcons::icon(HomeIcons::Kind::Search, QColor(0xFF9E9E9E), 18), QLineEdit::LeadingPosition);
-        m_clear = new QToolButton(m_search);
-        m_clear->setObjectName(QStringLiteral("noticeClear"));
-        m_clear->setAutoRaise(true);
-        m_clear->setCursor(Qt::PointingHandCursor);
-        m_clear->setIcon(HomeIcons::icon(HomeIcons::Kind::Close, QColor(0xFF9E9E9E), 16));
-        m_clear->hide();
-        auto* inField = new QHBoxLayout(m_search);
-        inField->setContentsMargins(0, 0, 8, 0);
-        inField->addStretch(1);
-        inField->addWidget(m_clear);
-        leftRow->addWidget(m_search, 1);
-        connect(m_search, &QLineEdit::textChanged, c, &DeviceNoticeController::setSearchKeyword);
-        connect(c, &DeviceNoticeController::searchKeywordChanged, m_clear,
-            [this](const QString& k) { m_clear->setVisible(!k.isEmpty()); });
-        // The clear button empties the field as well, so field and list agree.
-        connect(m_clear, &QToolButton::clicked, this, [this, c] {
-            c->clearSearch();
-            const QSignalBlocker quiet(m_search);
-            m_search->clear();
-        });
-    }
+    if (m_controller.get()->hasDevice())
+        addDeviceHeader(left, leftRow);
+    else
+        addSearchField(left, leftRow);
     row->addWidget(left, 2);
+    addToolButtons(bar, row);
+    return bar;
+}
+
+// One device's notices: its icon, name and id.
+void DeviceNoticeViewDesktop::addDeviceHeader(QWidget* left, QHBoxLayout* leftRow)
+{
+    auto* c = m_controller.get();
+    const auto& theme = AppThemeExtension::current();
+    m_header = left;
+    auto* icon = new QLabel(left);
+    icon->setFixedSize(40, 40);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setObjectName(QStringLiteral("noticeDeviceIcon"));
+    icon->setPixmap(HomeIcons::icon(HomeIcons::Kind::Panel, theme.accentColor, 22).pixmap(22, 22));
+    leftRow->addWidget(icon);
+    auto* texts = new QVBoxLayout;
+    m_headerName = new QLabel(c->deviceName().value_or(QString()), left);
+    m_headerName->setTextFormat(Qt::PlainText);
+    m_headerName->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    m_headerId
+        = new QLabel(tr_("device_id_label").replace(QStringLiteral("{deviceId}"), *c->deviceId()), left);
+    m_headerId->setObjectName(QStringLiteral("noticeHeaderId"));
+    texts->addWidget(m_headerName);
+    texts->addWidget(m_headerId);
+    leftRow->addLayout(texts, 1);
+}
+
+// Every device's notices: the search field with its clear button.
+void DeviceNoticeViewDesktop::addSearchField(QWidget* left, QHBoxLayout* leftRow)
+{
+    auto* c = m_controller.get();
+    m_search = new QLineEdit(left);
+    m_search->setObjectName(QStringLiteral("noticeSearch"));
+    m_search->setFixedHeight(40);
+    m_search->setPlaceholderText(tr_("search_device_id_or_name"));
+    m_search->addAction(
+        HomeIcons::icon(HomeIcons::Kind::Search, QColor(0xFF9E9E9E), 18), QLineEdit::LeadingPosition);
+    m_clear = new QToolButton(m_search);
+    m_clear->setObjectName(QStringLiteral("noticeClear"));
+    m_clear->setAutoRaise(true);
+    m_clear->setCursor(Qt::PointingHandCursor);
+    m_clear->setIcon(HomeIcons::icon(HomeIcons::Kind::Close, QColor(0xFF9E9E9E), 16));
+    m_clear->hide();
+    auto* inField = new QHBoxLayout(m_search);
+    inField->setContentsMargins(0, 0, 8, 0);
+    inField->addStretch(1);
+    inField->addWidget(m_clear);
+    leftRow->addWidget(m_search, 1);
+    connect(m_search, &QLineEdit::textChanged, c, &DeviceNoticeController::setSearchKeyword);
+    connect(c, &DeviceNoticeController::searchKeywordChanged, m_clear,
+        [this](const QString& k) { m_clear->setVisible(!k.isEmpty()); });
+    // The clear button empties the field as well, so field and list agree.
+    connect(m_clear, &QToolButton::clicked, this, [this, c] {
+        c->clearSearch();
+        const QSignalBlocker quiet(m_search);
+        m_search->clear();
+    });
+}
+
+// Multi-select, mark all read, delete all and refresh.
+void DeviceNoticeViewDesktop::addToolButtons(QFrame* bar, QHBoxLayout* row)
+{
+    auto* c = m_controller.get();
+    const auto& theme = AppThemeExtension::current();
     m_toggle = noticeToolButton(HomeIcons::Kind::Ballot, theme.accentColor, tr_("multi_select"), bar);
     m_markAll = noticeToolButton(HomeIcons::Kind::CheckCircle, theme.accentColor, tr_("mark_all_read"), bar);
     m_deleteAll = noticeToolButton(HomeIcons::Kind::Delete, kNoticeRed, tr_("delete_all"), bar);
@@ -274,7 +312,6 @@ QWidget* DeviceNoticeViewDesktop::buildToolbar()
     connect(m_markAll, &QPushButton::clicked, c, &DeviceNoticeController::readAllNotices);
     connect(m_deleteAll, &QPushButton::clicked, c, [c] { c->deleteAllNotices(); });
     connect(m_refresh, &QToolButton::clicked, c, [c] { c->queryDeviceNotices(); });
-    return bar;
 }
 
 QWidget* DeviceNoticeViewDesktop::buildSelectionBar()

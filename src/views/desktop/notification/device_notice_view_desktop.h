@@ -7,6 +7,8 @@
 class DeviceNoticeController;
 class ElidedLabel;
 class QCheckBox;
+class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -36,6 +38,10 @@ signals:
     void selectToggled();
 
 private:
+    // The constructor's steps, left to right.
+    void addLeading(QHBoxLayout* row, bool selected);
+    void addMiddle(QHBoxLayout* row, const QVariantMap& notice);
+    void addTrailing(QHBoxLayout* row, const QVariantMap& notice);
     void showActions(bool hovered);
     bool m_unread;
     bool m_selectMode;
@@ -77,6 +83,9 @@ public:
 
 private:
     QWidget* buildToolbar();
+    void addDeviceHeader(QWidget* left, QHBoxLayout* leftRow);
+    void addSearchField(QWidget* left, QHBoxLayout* leftRow);
+    void addToolButtons(QFrame* bar, QHBoxLayout* row);
     QWidget* buildSelectionBar();
     void render();
     void applyTheme() override;

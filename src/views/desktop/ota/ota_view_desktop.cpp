@@ -1,7 +1,6 @@
 #include "views/desktop/ota/ota_view_desktop.h"
 
 #include "controllers/ota_controller.h"
-#include "platform/registry.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
@@ -19,16 +18,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-OtaViewDesktop::OtaViewDesktop(QWidget* parent)
+OtaViewDesktop::OtaViewDesktop(std::unique_ptr<OtaController> controller, QWidget* parent)
     : QWidget(parent)
+    , m_controller(std::move(controller))
 {
     setObjectName(QStringLiteral("page"));
-    // One controller per opening; a registration that already exists is used.
-    m_controller = Registry::instance().find<OtaController>();
-    if (!m_controller) {
-        m_controller = Registry::instance().put(std::make_unique<OtaController>());
-        m_ownsController = true;
-    }
+    // One controller per opening: it reads the route's device now.
+    m_controller->onInit();
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -60,8 +56,8 @@ OtaViewDesktop::OtaViewDesktop(QWidget* parent)
         &OtaController::canUpgradeChanged, &OtaController::promptTextChanged, &OtaController::progressChanged,
         &OtaController::isLoadingChanged };
     for (auto signal : fields)
-        connect(m_controller, signal, this, &OtaViewDesktop::follow);
-    connect(m_controller, &OtaController::upgradeCompleteDialogRequested, this, [this] {
+        connect(m_controller.get(), signal, this, &OtaViewDesktop::follow);
+    connect(m_controller.get(), &OtaController::upgradeCompleteDialogRequested, this, [this] {
         ConfirmDialog::Options o;
         o.message = tr_("upgrade_complete_dialog_content");
         o.confirmText = tr_("confirm");
@@ -71,7 +67,7 @@ OtaViewDesktop::OtaViewDesktop(QWidget* parent)
         dialog->open();
     });
     // The version query starts once the page has been drawn.
-    QPointer<OtaController> c(m_controller);
+    QPointer<OtaController> c(m_controller.get());
     QTimer::singleShot(0, this, [c] {
         if (c)
             c->onReady();
@@ -80,8 +76,7 @@ OtaViewDesktop::OtaViewDesktop(QWidget* parent)
 
 OtaViewDesktop::~OtaViewDesktop()
 {
-    if (m_ownsController)
-        Registry::instance().remove<OtaController>();
+    m_controller->onClose();
 }
 
 bool OtaViewDesktop::showsSpinner() const

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class OtaController;
 class QLabel;
 class QProgressBar;
@@ -12,15 +14,16 @@ class QVBoxLayout;
 // Page of route "/ota_upgrade" on the desktop: the device, its current and the
 // latest firmware version, the update notes, the status line, the start
 // button, the progress bar and the operating instructions, all following the
-// OtaController it registers (or finds registered) and removes when it goes.
+// OtaController its factory hands in: one per opening, which the page starts
+// (onInit) and takes with it when it goes (onClose).
 class OtaViewDesktop : public QWidget
 {
     Q_OBJECT
 public:
-    explicit OtaViewDesktop(QWidget* parent = nullptr);
+    explicit OtaViewDesktop(std::unique_ptr<OtaController> controller, QWidget* parent = nullptr);
     ~OtaViewDesktop() override;
 
-    OtaController* controller() const { return m_controller; }
+    OtaController* controller() const { return m_controller.get(); }
     bool showsSpinner() const;
     QLabel* latestVersionValue() const { return m_latest; }
     QWidget* updateCard() const { return m_updateCard; }
@@ -47,8 +50,7 @@ private:
     void follow();
     void applyTheme();
 
-    OtaController* m_controller = nullptr;
-    bool m_ownsController = false;
+    std::unique_ptr<OtaController> m_controller;
     QStackedWidget* m_body = nullptr;
     QLabel* m_latest = nullptr;
     QWidget* m_updateCard = nullptr;

@@ -7,7 +7,7 @@
 
 #include <QVBoxLayout>
 
-MeasurementPanelDesktopPage::MeasurementPanelDesktopPage(QWidget* parent)
+MeasurementPanelDesktopPage::MeasurementPanelDesktopPage(PageServices services, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("MeasurementPanelDesktopPage"));
@@ -20,10 +20,10 @@ MeasurementPanelDesktopPage::MeasurementPanelDesktopPage(QWidget* parent)
     } else {
         const DeviceModel device = argument.value<DeviceModel>();
         // Every code has a live panel: the fallback family's for codes outside the
-        // catalogue. The route is where the panel's services come from the registry.
+        // catalogue.
         const PageFactory* panel = DesktopPageSet::resolve(PageKind::LivePanel, device.deviceType);
         m_panelName = panel->pageClass;
-        m_content = panel->make(device, PageServices::fromRegistry(), this);
+        m_content = panel->make(device, services, this);
     }
     column->addWidget(m_content);
 }

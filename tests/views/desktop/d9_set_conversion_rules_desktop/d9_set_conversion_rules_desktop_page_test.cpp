@@ -101,7 +101,7 @@ protected:
     }
     std::unique_ptr<D9SetConversionRulesDesktopPage> open()
     {
-        auto page = std::make_unique<D9SetConversionRulesDesktopPage>();
+        auto page = std::make_unique<D9SetConversionRulesDesktopPage>(PageServices::fromRegistry());
         page->resize(1000, 900);
         page->show();
         return page;

@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         ListPagesTest::SetUp();
-        page = std::make_unique<GroupManagementDesktopPage>();
+        page = std::make_unique<GroupManagementDesktopPage>(PageServices::fromRegistry());
         page->resize(1000, 800);
         page->show();
         ASSERT_TRUE(waitUntil([&] {

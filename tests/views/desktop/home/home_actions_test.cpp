@@ -81,7 +81,7 @@ TEST(HomeTextWeight, CardCountsCodeUnitsRowCountsCodePoints)
 TEST_F(HomeActions, CardRenameChecksWeightThenUpdatesAndReloads)
 {
     QWidget host;
-    DeviceCardDesktop card(record("D3A1000001"), {}, &host);
+    DeviceCardDesktop card(record("D3A1000001"), PageServices::fromRegistry(), {}, &host);
     host.show();
     card._handleMenuSelection("edit_name", card.record());
     QDialog* d = waitDialog("editNameDialog");
@@ -105,7 +105,7 @@ TEST_F(HomeActions, CardRenameChecksWeightThenUpdatesAndReloads)
 
 TEST_F(HomeActions, ARefusedOrFailedRenameKeepsTheDialogAndTheTypedNameUntilTheServiceTakesIt)
 {
-    DeviceListDesktopDrawer list;
+    DeviceListDesktopDrawer list(PageServices::fromRegistry());
     list.show();
     QPointer<QDialog> d = rowAction(list, "D4A1000001", "edit_name", "editNameDialog");
     ASSERT_TRUE(d);
@@ -149,7 +149,7 @@ TEST_F(HomeActions, RefusalsAndServiceErrors)
     shared.isShared = true;
     shared.allowControl = false;
     QWidget host;
-    DeviceCardDesktop card(record("D4A1000001"), {}, &host);
+    DeviceCardDesktop card(record("D4A1000001"), PageServices::fromRegistry(), {}, &host);
     card._handleMenuSelection("edit_address", shared);
     EXPECT_EQ(toasts.texts().last(), tr_("share_permission_not_controllable"));
     EXPECT_FALSE(dialog("editAddressDialog"));
@@ -169,7 +169,7 @@ TEST_F(HomeActions, RefusalsAndServiceErrors)
     refused.code = 5001;
     refused.times = 1;
     fake.service().addFault(refused);
-    runTask(DeviceActions::submitName("D3A1000001", "x", Side::Row));
+    runTask(DeviceActions::submitName(PageServices::fromRegistry(), "D3A1000001", "x", Side::Row));
     ASSERT_FALSE(toasts.texts().isEmpty());
     EXPECT_NE(toasts.texts().last(), tr_("update_success"));
     EXPECT_EQ(toasts.toasts.last().first, ToastUtil::Kind::Error);
@@ -179,14 +179,14 @@ TEST_F(HomeActions, RefusalsAndServiceErrors)
     down.status = 500;
     down.times = 1;
     fake.service().addFault(down);
-    runTask(DeviceActions::submitAddress("D3A1000001", "x", Side::Card));
+    runTask(DeviceActions::submitAddress(PageServices::fromRegistry(), "D3A1000001", "x", Side::Card));
     EXPECT_TRUE(
         toasts.texts().last().startsWith(trParams("update_failed_with_reason", { { "reason", "" } })));
 }
 
 TEST_F(HomeActions, RowAddressSendsTrimmedTextEvenWhenEmpty)
 {
-    DeviceListDesktopDrawer list;
+    DeviceListDesktopDrawer list(PageServices::fromRegistry());
     list.show();
     QDialog* d = rowAction(list, "D4A1000001", "edit_address", "editAddressDialog");
     ASSERT_TRUE(d);
@@ -201,7 +201,7 @@ TEST_F(HomeActions, RowAddressSendsTrimmedTextEvenWhenEmpty)
 TEST_F(HomeActions, ShareCreatesAndShowsTheResult)
 {
     QWidget host;
-    DeviceCardDesktop card(record("D7A1000001"), {}, &host);
+    DeviceCardDesktop card(record("D7A1000001"), PageServices::fromRegistry(), {}, &host);
     card._handleMenuSelection("share", card.record());
     QDialog* d = waitDialog("shareDialog");
     ASSERT_TRUE(d);
@@ -233,7 +233,7 @@ TEST_F(HomeActions, TheShareResultShowsAQrCodeOfTheShareTokenAndCopiesTheShareTe
 {
     ASSERT_TRUE(QrCodeDecoder::isAvailable());
     QWidget host;
-    DeviceCardDesktop card(record("D7A1000001"), {}, &host);
+    DeviceCardDesktop card(record("D7A1000001"), PageServices::fromRegistry(), {}, &host);
     card._handleMenuSelection("share", card.record());
     QDialog* d = waitDialog("shareDialog");
     ASSERT_TRUE(d);
@@ -261,7 +261,7 @@ TEST_F(HomeActions, AShareAnswerWithAnEmptyCodeOffersNothingToCopy)
         = nlohmann::ordered_json { { "code", 0 }, { "data", { { "share_code", "" }, { "qrcode", "" } } } },
         .times = 1 });
     QWidget host;
-    DeviceCardDesktop card(record("D7A1000001"), {}, &host);
+    DeviceCardDesktop card(record("D7A1000001"), PageServices::fromRegistry(), {}, &host);
     card._handleMenuSelection("share", card.record());
     QDialog* d = waitDialog("shareDialog");
     ASSERT_TRUE(d);
@@ -277,7 +277,7 @@ TEST_F(HomeActions, AShareAnswerWithAnEmptyCodeOffersNothingToCopy)
 TEST_F(HomeActions, DeleteCardKeepsDeviceDeleteDeviceUnbinds)
 {
     QWidget host;
-    DeviceCardDesktop card(record("E5A1000001"), {}, &host);
+    DeviceCardDesktop card(record("E5A1000001"), PageServices::fromRegistry(), {}, &host);
     card._handleMenuSelection("delete", card.record());
     QDialog* d = waitDialog("deleteCardDialog");
     ASSERT_TRUE(d);
@@ -291,7 +291,7 @@ TEST_F(HomeActions, DeleteCardKeepsDeviceDeleteDeviceUnbinds)
     EXPECT_EQ(devices->getDevicesForView().size(), 20);
     EXPECT_FALSE(fake.lastRequest("/v2/bind/delete"));
 
-    DeviceListDesktopDrawer list;
+    DeviceListDesktopDrawer list(PageServices::fromRegistry());
     list._showDeviceMenu(record("E6A1000001"));
     QTest::mouseClick(waitDialog("rowMenu")->findChild<QPushButton*>("delete_device"), Qt::LeftButton);
     QDialog* confirm = waitDialog("deleteDeviceDialog");
@@ -304,7 +304,7 @@ TEST_F(HomeActions, DeleteCardKeepsDeviceDeleteDeviceUnbinds)
 TEST_F(HomeActions, AddToHomeAndGroupActions)
 {
     runTask(devices->removeFromHomeCards("R5A1000001"));
-    DeviceListDesktopDrawer list;
+    DeviceListDesktopDrawer list(PageServices::fromRegistry());
     list._showDeviceMenu(record("R5A1000001"));
     QTest::mouseClick(waitDialog("rowMenu")->findChild<QPushButton*>("add_to_home"), Qt::LeftButton);
     ASSERT_TRUE(toastShown(tr_("device_added_success")));
@@ -312,7 +312,7 @@ TEST_F(HomeActions, AddToHomeAndGroupActions)
     QTest::mouseClick(waitDialog("rowMenu")->findChild<QPushButton*>("add_to_home"), Qt::LeftButton);
     ASSERT_TRUE(toastShown(tr_("device_already_in_home")));
 
-    runTask(DeviceActions::removeDeviceFromGroup("H4A1000001"));
+    runTask(DeviceActions::removeDeviceFromGroup(PageServices::fromRegistry(), "H4A1000001"));
     EXPECT_TRUE(toasts.texts().contains(DeviceActions::localText("remove_from_group_success")));
     EXPECT_NE(DeviceActions::localText("remove_from_group_success"), "remove_from_group_success");
     ASSERT_TRUE(waitUntil([&] { return !record("H4A1000001").groupId.has_value(); }));
@@ -348,7 +348,7 @@ TEST(ShareText, AcceptanceTable)
 
 TEST_F(HomeActions, ShareCodeEntryAcceptsAndReportsRefusals)
 {
-    DeviceListDesktopDrawer list;
+    DeviceListDesktopDrawer list(PageServices::fromRegistry());
     list.show();
     list._showShareCodeInputDialog();
     QDialog* entry = waitDialog("shareCodeInputDialog");
@@ -417,7 +417,7 @@ TEST_F(HomeActions, HiddenTestModeTapSequence)
     auto* umc = Registry::instance().put(std::make_unique<UserMenuController>());
     ASSERT_FALSE(umc->testMode());
     {
-        UserMenuDesktopDrawer menu;
+        UserMenuDesktopDrawer menu(PageServices::fromRegistry());
         menu.show();
         for (int i = 0; i < UserMenuDesktopDrawer::kTestModeTaps + 1; ++i)
             QTest::mouseClick(menu.strip(), Qt::LeftButton);
@@ -425,7 +425,7 @@ TEST_F(HomeActions, HiddenTestModeTapSequence)
         EXPECT_FALSE(umc->testMode()); // past the count: nothing until reopened
         EXPECT_EQ(menu.stripTapCount(), UserMenuDesktopDrawer::kTestModeTaps + 1);
     }
-    UserMenuDesktopDrawer menu;
+    UserMenuDesktopDrawer menu(PageServices::fromRegistry());
     menu.show();
     EXPECT_EQ(menu.stripTapCount(), 0);
     EXPECT_TRUE(menu.stripLabel()->text().isEmpty());
@@ -444,7 +444,7 @@ TEST_F(HomeActions, HiddenTestModeTapSequence)
 TEST_F(HomeActions, UserMenuRowsNavigateAndCloseThePanel)
 {
     home->openRightDrawer();
-    UserMenuDesktopDrawer menu;
+    UserMenuDesktopDrawer menu(PageServices::fromRegistry());
     menu.show();
     EXPECT_EQ(menu.menuRow("theme")->property("trailing").toString(), tr_("theme_system"));
     QTest::mouseClick(menu.menuRow("system_notices"), Qt::LeftButton);

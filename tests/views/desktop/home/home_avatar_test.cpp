@@ -127,7 +127,7 @@ TEST_F(HomeAvatar, CacheFetchesHttpsOnceAndStoresOnlyImages)
 TEST_F(HomeAvatar, BoundAccountShowsItsCircularPicture)
 {
     userInfo(2, url("/avatar.png"), "Nick");
-    UserMenuDesktopDrawer menu;
+    UserMenuDesktopDrawer menu(PageServices::fromRegistry());
     QSignalSpy loaded(&menu, &UserMenuDesktopDrawer::avatarLoaded);
     menu.resize(250, 700);
     menu.show();
@@ -147,7 +147,7 @@ TEST_F(HomeAvatar, BoundAccountShowsItsCircularPicture)
 TEST_F(HomeAvatar, PendingBindingShowsTheSmallAvatarInTheConfirmationRow)
 {
     userInfo(1, url("/avatar.png"), "Nick");
-    UserMenuDesktopDrawer menu;
+    UserMenuDesktopDrawer menu(PageServices::fromRegistry());
     QSignalSpy loaded(&menu, &UserMenuDesktopDrawer::avatarLoaded);
     menu.resize(250, 700);
     menu.show();
@@ -176,7 +176,7 @@ TEST_F(HomeAvatar, NoPictureFallsBackToTheApplicationIcon)
     for (const auto& c : cases) {
         fake.service().clearFaults();
         userInfo(c.bind, c.avatar, "Nick");
-        UserMenuDesktopDrawer menu;
+        UserMenuDesktopDrawer menu(PageServices::fromRegistry());
         QSignalSpy info(&menu, &UserMenuDesktopDrawer::userInfoLoaded);
         QSignalSpy loaded(&menu, &UserMenuDesktopDrawer::avatarLoaded);
         menu.show();
@@ -207,7 +207,7 @@ TEST_F(HomeAvatar, NoPictureFallsBackToTheApplicationIcon)
 TEST_F(HomeAvatar, AFailedReloadDropsTheAccountPicture)
 {
     userInfo(2, url("/avatar.png"), "Nick");
-    UserMenuDesktopDrawer menu;
+    UserMenuDesktopDrawer menu(PageServices::fromRegistry());
     QSignalSpy loaded(&menu, &UserMenuDesktopDrawer::avatarLoaded);
     menu.show();
     ASSERT_TRUE(loaded.count() > 0 || loaded.wait(8000));

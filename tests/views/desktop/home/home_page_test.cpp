@@ -42,7 +42,7 @@ protected:
         HomeEnv::SetUp();
         if (HasFatalFailure())
             return;
-        page = std::make_unique<HomeDesktopPage>();
+        page = std::make_unique<HomeDesktopPage>(PageServices::fromRegistry());
         page->resize(1200, 800);
         page->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
@@ -336,6 +336,32 @@ TEST_F(HomePage, SidePanelsSlideAndDiscardTheirState)
     home->toggleRightDrawer();
     EXPECT_FALSE(menu); // removed at once
     ASSERT_TRUE(waitUntil([&] { return page->rightSlotWidth() == 0; }, std::chrono::seconds(3)));
+}
+
+TEST_F(HomePage, APageFollowsTheControllersItIsHandedNotTheRegistrys)
+{
+    // A side-panel controller of the test's own, and no device controller:
+    // the registry's, with its 20 home cards, stays out of this page.
+    HomeController ownPanels;
+    PageServices services;
+    services.home = &ownPanels;
+    services.groups = groups;
+    HomeDesktopPage handed(services);
+    handed.resize(1200, 800);
+    handed.show();
+    EXPECT_TRUE(handed.cards().isEmpty());
+    EXPECT_TRUE(handed.emptyLabel()->isVisibleTo(&handed));
+
+    // The registry's side-panel controller leaves it closed; its own opens it.
+    home->openLeftDrawer();
+    EXPECT_FALSE(handed.leftPanel());
+    QTest::mouseClick(handed.leftPanelButton(), Qt::LeftButton);
+    EXPECT_TRUE(ownPanels.isLeftDrawerOpen());
+    DeviceListDesktopDrawer* list = handed.leftPanel();
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->rows().isEmpty()); // no devices handed in
+    // The groups it was handed fill the group list: "all groups" and the two.
+    EXPECT_EQ(list->groupList()->count(), 3);
 }
 
 TEST_F(HomePage, ListPanelFilters)

@@ -141,6 +141,16 @@ TEST_F(HomeCards, EveryFamilyShowsItsValues)
             device("D4A1000001", true,
                 reading<SingleVoltageMeasurement>("D4A1000001", SingleVoltageFields { 1 }, at)),
             { "No measurement data" } },
+        // The families that are just their quantities: A3 as D3, and the
+        // record class the catalogue names.
+        { "A3 in the DC value rule",
+            device("A3A1000001", true,
+                reading<SingleVoltageMeasurement>("A3A1000001", SingleVoltageFields { 230000 }, at)),
+            { "230.0", "V", "Voltage" } },
+        { "E6 with another family's record",
+            device("E6A1000001", true,
+                reading<SingleVoltageMeasurement>("E6A1000001", SingleVoltageFields { 1 }, at)),
+            { "No measurement data" } },
         { "unknown model", device("Z9A1000001", true), { "No data" } },
     };
     for (const auto& c : cases) {

@@ -117,8 +117,8 @@ TEST_F(HomeSimulator, EveryFamilysCardShowsTheSimulatorsFirstMeasurement)
     QWidget host;
     std::vector<std::unique_ptr<DeviceCardDesktop>> cards;
     for (const auto& c : cases)
-        cards.push_back(std::make_unique<DeviceCardDesktop>(
-            devices->getDeviceRx(c.id)->value(), std::function<void()> {}, &host));
+        cards.push_back(std::make_unique<DeviceCardDesktop>(devices->getDeviceRx(c.id)->value(),
+            PageServices::fromRegistry(), std::function<void()> {}, &host));
     host.show();
     for (const auto& c : cases)
         ASSERT_TRUE(peers.simulator().control("measure " + QByteArray(c.id))) << c.id;

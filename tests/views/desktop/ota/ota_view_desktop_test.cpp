@@ -75,11 +75,12 @@ protected:
         devices.rate = 0.2;
         ASSERT_TRUE(simulator.start(devices)) << simulator.output().toStdString();
     }
-    std::unique_ptr<OtaViewDesktop> open(const QString& version)
+    std::unique_ptr<OtaViewDesktop> open(
+        const QString& version, std::unique_ptr<OtaController> controller = std::make_unique<OtaController>())
     {
         router.argument = QVariantMap { { "deviceId", kLte }, { "deviceName", "Pump house" },
             { "deviceVersion", version } };
-        auto page = std::make_unique<OtaViewDesktop>();
+        auto page = std::make_unique<OtaViewDesktop>(std::move(controller));
         page->resize(1200, 800);
         page->show();
         return page;
@@ -194,13 +195,10 @@ TEST_F(OtaPageTest, AFailedAStalledAndAnUnsentUpgradeOfTheSimulatedDevice)
 TEST_F(OtaPageTest, AnUpgradeTheDeviceStopsAnsweringGivesTheButtonBackAndALaterReportCarriesItOn)
 {
     startDevices();
-    // The page takes the controller it finds, here one with a short stall time-out.
-    router.argument
-        = QVariantMap { { "deviceId", kLte }, { "deviceName", "Pump house" }, { "deviceVersion", "12" } };
-    Registry::instance()
-        .put(std::make_unique<OtaController>())
-        ->setStallTimeout(std::chrono::milliseconds(1500));
-    auto page = open(QStringLiteral("12"));
+    // The page follows the controller it is handed, here one with a short stall time-out.
+    auto controller = std::make_unique<OtaController>();
+    controller->setStallTimeout(std::chrono::milliseconds(1500));
+    auto page = open(QStringLiteral("12"), std::move(controller));
     ASSERT_TRUE(
         waitUntil([&] { return !page->showsSpinner() && page->latestVersionValue()->text() == "13"; }));
     const QString silent = tr_("device_no_response_check_device");

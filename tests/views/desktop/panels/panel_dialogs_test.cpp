@@ -110,7 +110,8 @@ TEST_F(PanelDialogs, TheBatteryPacksRemarkSpansTwoLinesAndKeepsItsLineBreaks)
 TEST_F(PanelDialogs, TheColourScreenMultimetersGearDialogIsTitledShiftGearAndExactly500Wide)
 {
     const testsupport::AppLook look; // the font and style sheet the window shows
-    MultimeterGearDialog h5(Multimeter::Model::ColourScreen, QStringLiteral("H5A0000001"), 1);
+    MultimeterGearDialog h5(Multimeter::Model::ColourScreen, QStringLiteral("H5A0000001"), 1, nullptr,
+        PageServices::fromRegistry());
     h5.show();
     QCoreApplication::processEvents();
     auto* title = h5.findChild<QLabel*>(QStringLiteral("gearDialogTitle"));
@@ -139,7 +140,8 @@ TEST_F(PanelDialogs, TheColourScreenMultimetersGearDialogIsTitledShiftGearAndExa
     ASSERT_NE(close, nullptr);
     EXPECT_TRUE(h5.rect().contains(QRect(close->mapTo(&h5, QPoint(0, 0)), close->size())));
 
-    MultimeterGearDialog h4(Multimeter::Model::NoLcd, QStringLiteral("H4A0000001"), 1);
+    MultimeterGearDialog h4(
+        Multimeter::Model::NoLcd, QStringLiteral("H4A0000001"), 1, nullptr, PageServices::fromRegistry());
     h4.show();
     auto* h4Title = h4.findChild<QLabel*>(QStringLiteral("gearDialogTitle"));
     ASSERT_NE(h4Title, nullptr);
@@ -156,7 +158,8 @@ TEST_F(PanelDialogs, TheNoDisplayMultimetersGearDialogKeepsItsTilesAndCloseIconI
     for (const char* locale : { "en_US", "zh_CN" }) {
         SCOPED_TRACE(locale);
         AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
-        MultimeterGearDialog h4(Multimeter::Model::NoLcd, QStringLiteral("H4A0000001"), 1);
+        MultimeterGearDialog h4(
+            Multimeter::Model::NoLcd, QStringLiteral("H4A0000001"), 1, nullptr, PageServices::fromRegistry());
         h4.show();
         QCoreApplication::processEvents();
         EXPECT_LE(h4.width(), 480);

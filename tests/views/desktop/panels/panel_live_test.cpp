@@ -113,7 +113,7 @@ TEST_F(PanelLive, OpeningQueriesTheDeviceAndShowsLiveReadingsAndItsInterval)
 {
     RecordingRouter router;
     router.argument = QVariant::fromValue(dcDevice(kDevice));
-    MeasurementPanelDesktopPage page;
+    MeasurementPanelDesktopPage page(PageServices::fromRegistry());
     auto* dc = qobject_cast<DCCollectPanelDesktopPage*>(page.content());
     ASSERT_NE(dc, nullptr);
     MeasuringPanelView* view = dc->panel();
@@ -296,7 +296,7 @@ TEST_F(PanelLive, WithTheBrokerStoppedEverySheetAndDialogSaysAtOnceThatNothingWa
     EXPECT_EQ(toasts.texts(), notSent);
 
     toasts.toasts.clear();
-    SetDccjSampRDesktopPage shunt(kDevice);
+    SetDccjSampRDesktopPage shunt(kDevice, nullptr, PageServices::fromRegistry());
     shunt.onConfirm();
     EXPECT_FALSE(shunt.isSaving());
     EXPECT_EQ(toasts.texts(), notSent);
@@ -311,7 +311,7 @@ TEST_F(PanelLive, WithTheBrokerStoppedEverySheetAndDialogSaysAtOnceThatNothingWa
     EXPECT_EQ(toasts.texts(), notSent);
 
     toasts.toasts.clear();
-    BattSeriesSettingsPage series(QStringLiteral("D8A1000001"));
+    BattSeriesSettingsPage series(QStringLiteral("D8A1000001"), nullptr, PageServices::fromRegistry());
     series.onConfirm();
     EXPECT_FALSE(series.isWaiting());
     EXPECT_TRUE(series.confirmButton()->isEnabled());
@@ -454,7 +454,7 @@ TEST_F(PanelLive, ASettingPageAwaitsItsOwnReplyTypesAndShowsItsOwnToasts)
 
 TEST_F(PanelLive, OffsetPageReadsTheDeviceAndSendsAllThreeOffsets)
 {
-    DCCollectMeasureOffsetPage page(kDevice, DeviceSettings());
+    DCCollectMeasureOffsetPage page(kDevice, DeviceSettings(), nullptr, PageServices::fromRegistry());
     ASSERT_TRUE(waitForCommand(0x0A11));
     QByteArray answer = QByteArray::fromHex("03");
     for (auto [type, sign, raw] :
@@ -489,7 +489,7 @@ TEST_F(PanelLive, OffsetPageReadsTheDeviceAndSendsAllThreeOffsets)
 
 TEST_F(PanelLive, ShuntPageSetsTheRatingAndTimesOutWithoutAReply)
 {
-    SetDccjSampRDesktopPage page(kDevice);
+    SetDccjSampRDesktopPage page(kDevice, nullptr, PageServices::fromRegistry());
     ASSERT_TRUE(waitForCommand(0x0A0B));
     reply(0x0A0C, QByteArray::fromHex("00FA")); // 250 A is no rating of the list
     ASSERT_TRUE(toastShown("Received shunt query response"));

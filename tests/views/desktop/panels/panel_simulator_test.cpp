@@ -78,22 +78,22 @@ TEST_F(PanelSimulator, PanelShowsTheSimulatorsReadingsAndSettingsAreConfirmed)
     zero.onConfirmZero();
     ASSERT_TRUE(toastShown("Zero success"));
 
-    SetDccjSampRDesktopPage shunt(kDevice);
+    SetDccjSampRDesktopPage shunt(kDevice, nullptr, PageServices::fromRegistry());
     ASSERT_TRUE(toastShown("Received shunt query response"));
     shunt.selectRating(1500);
     toasts.toasts.clear();
     shunt.onConfirm();
     ASSERT_TRUE(toastShown("Settings saved successfully"));
-    SetDccjSampRDesktopPage again(kDevice);
+    SetDccjSampRDesktopPage again(kDevice, nullptr, PageServices::fromRegistry());
     ASSERT_TRUE(waitUntil([&] { return again.selectedRating() == 1500; }));
 
-    DCCollectMeasureOffsetPage offsets(kDevice, DeviceSettings());
+    DCCollectMeasureOffsetPage offsets(kDevice, DeviceSettings(), nullptr, PageServices::fromRegistry());
     ASSERT_TRUE(toastShown("Received offset query response"));
     offsets.setChannel(0, true, QStringLiteral("0.25"));
     toasts.toasts.clear();
     offsets.onConfirm();
     ASSERT_TRUE(toastShown("Settings saved successfully"));
-    DCCollectMeasureOffsetPage reread(kDevice, DeviceSettings());
+    DCCollectMeasureOffsetPage reread(kDevice, DeviceSettings(), nullptr, PageServices::fromRegistry());
     ASSERT_TRUE(
         waitUntil([&] { return reread.channels()[0].text == "0.25" && reread.channels()[0].negative; }));
 }

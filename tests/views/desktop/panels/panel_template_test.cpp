@@ -98,7 +98,7 @@ TEST_F(PanelTemplate, EveryModelCodeOpensItsPanelAndUnknownCodesTheFallback)
     RecordingRouter router;
     for (const auto& [id, panel] : expected) {
         router.argument = QVariant::fromValue(dcDevice(id));
-        MeasurementPanelDesktopPage page;
+        MeasurementPanelDesktopPage page(PageServices::fromRegistry());
         QWidget* shown = page.content();
         ASSERT_NE(shown, nullptr) << id.toStdString();
         // A panel still to be built stands in as a placeholder named after it.
@@ -113,12 +113,12 @@ TEST_F(PanelTemplate, RouteShowsThePanelOfTheModelOrTheErrorPage)
 {
     RecordingRouter router;
     {
-        MeasurementPanelDesktopPage page;
+        MeasurementPanelDesktopPage page(PageServices::fromRegistry());
         EXPECT_EQ(page.panelName(), "DeviceArgumentErrorPage");
     }
     router.argument = QVariant::fromValue(dcDevice(QStringLiteral("D6B0000002")));
     {
-        MeasurementPanelDesktopPage page;
+        MeasurementPanelDesktopPage page(PageServices::fromRegistry());
         EXPECT_EQ(page.panelName(), "DCCollectPanelDesktopPage");
         auto* dc = qobject_cast<DCCollectPanelDesktopPage*>(page.content());
         ASSERT_NE(dc, nullptr);
@@ -127,7 +127,7 @@ TEST_F(PanelTemplate, RouteShowsThePanelOfTheModelOrTheErrorPage)
     }
     router.argument = QVariant::fromValue(dcDevice(QStringLiteral("H4C0000003")));
     {
-        MeasurementPanelDesktopPage page;
+        MeasurementPanelDesktopPage page(PageServices::fromRegistry());
         EXPECT_EQ(page.content()->objectName(), "MultimeterNolcdPanelDesktopPage");
     }
     EXPECT_TRUE(router.pushed.isEmpty());
@@ -404,7 +404,8 @@ TEST_F(PanelTemplate, OffsetPayloadScalesRoundsAndRefusesWhatDoesNotFit)
 
 TEST_F(PanelTemplate, OffsetPageRefusesAnOversizedOffsetAndSendsNothing)
 {
-    DCCollectMeasureOffsetPage page(QStringLiteral("D4A0000001"), DeviceSettings());
+    DCCollectMeasureOffsetPage page(
+        QStringLiteral("D4A0000001"), DeviceSettings(), nullptr, PageServices::fromRegistry());
     page.setChannel(0, false, QStringLiteral("5000"));
     page.onConfirm();
     EXPECT_FALSE(page.isSaving());
@@ -526,7 +527,7 @@ TEST_F(PanelTemplate, SamplingSetupsSetTheSliderStepsTypedEntryPayloadAndRangeTo
 
 TEST_F(PanelTemplate, TheTopBarShowsTheFamilysStatusAndOnlyTheEntriesGivenADestination)
 {
-    PanelTopBar bar(QStringLiteral("dc_collection"));
+    PanelTopBar bar(QStringLiteral("dc_collection"), nullptr);
     EXPECT_TRUE(bar.cloudDataButton()->isHidden());
     EXPECT_TRUE(bar.alarmLimitsButton()->isHidden());
     int cloud = 0;

@@ -58,7 +58,8 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return !registry->getDevicesForView().isEmpty(); }));
         nav.setRoutes({ { QStringLiteral("/panel"), [] { return new QWidget(); } },
             { QStringLiteral("/set_exceed_limits"), [] { return new SetExceedLimitsDesktopPage(); } },
-            { QStringLiteral("/measurement_panel"), [] { return new MeasurementPanelDesktopPage(); } },
+            { QStringLiteral("/measurement_panel"),
+                [] { return new MeasurementPanelDesktopPage(PageServices::fromRegistry()); } },
             { QStringLiteral("/notification_contacts"),
                 [] { return new NotificationContactsDesktopPage(); } } });
         Router::setBackend(&nav);

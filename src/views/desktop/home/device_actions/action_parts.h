@@ -2,15 +2,16 @@
 
 // What the device actions' dialogs share: their parent, the accent text, the
 // service answer's reason and code, the buttons and the cancel / confirm row,
-// and the reload of the device registry.
+// and the reload of the device registry through the device controller the
+// caller was handed.
 
 #include "controllers/device_controller.h"
-#include "platform/registry.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 
 #include <QBoxLayout>
 #include <QDialog>
+#include <QPointer>
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
@@ -75,15 +76,11 @@ inline QPushButton* addCancelConfirmRow(QDialog* dialog, QBoxLayout* layout)
     return confirm;
 }
 
-inline DeviceController* devices()
+// Takes the pointer by value: the coroutine outlives its caller's frame.
+inline QCoro::Task<void> refreshRegistry(QPointer<DeviceController> devices)
 {
-    return Registry::instance().find<DeviceController>();
-}
-
-inline QCoro::Task<void> refreshRegistry()
-{
-    if (auto* c = devices())
-        co_await c->refreshDevices();
+    if (devices)
+        co_await devices->refreshDevices();
 }
 
 } // namespace device_action_parts

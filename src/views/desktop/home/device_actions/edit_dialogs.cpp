@@ -6,7 +6,6 @@
 #include "controllers/group_controller.h"
 #include "controllers/language_controller.h"
 #include "models/device_model.h"
-#include "platform/registry.h"
 #include "platform/toast_util.h"
 #include "services/api_service.h"
 #include "translations/app_translations.h"
@@ -46,10 +45,12 @@ public:
     // Sends the text and reports the answer; true when the service took it.
     using Submit = std::function<QCoro::Task<bool>(const QString&)>;
     TextEditDialog(QWidget* parent, const QString& name, const QString& title, const QStringList& lines,
-        const QString& text, const QString& hint, bool multiLine, Check check, Submit submit, int titleSize)
+        const QString& text, const QString& hint, bool multiLine, Check check, Submit submit, int titleSize,
+        QPointer<DeviceController> devices)
         : QDialog(parent)
         , m_check(std::move(check))
         , m_submit(std::move(submit))
+        , m_devices(std::move(devices))
     {
         setObjectName(name);
         setWindowTitle(title);
@@ -99,6 +100,7 @@ private:
             co_return;
         QPointer<TextEditDialog> self(this);
         const Submit submit = m_submit; // the dialog may be closed meanwhile
+        const QPointer<DeviceController> devices = m_devices;
         m_confirm->setEnabled(false); // one request at a time
         const bool taken = co_await submit(value);
         if (self) {
@@ -108,11 +110,12 @@ private:
         }
         // The new text reaches the cards and the list through the reloaded registry.
         if (taken)
-            co_await device_action_parts::refreshRegistry();
+            co_await device_action_parts::refreshRegistry(devices);
     }
 
     Check m_check;
     Submit m_submit;
+    QPointer<DeviceController> m_devices;
     QPushButton* m_confirm = nullptr;
     QLineEdit* m_line = nullptr;
     QPlainTextEdit* m_multi = nullptr;
@@ -191,7 +194,8 @@ int DeviceActions::weight(const QString& text, Side side)
     return side == Side::Card ? _calculateCharLength(text) : _calcCharLen(text);
 }
 
-void DeviceActions::showEditNameDialog(QWidget* context, const DeviceModel& device, Side side)
+void DeviceActions::showEditNameDialog(
+    QWidget* context, const PageServices& services, const DeviceModel& device, Side side)
 {
     QStringList lines { tr_("device_id") + ": " + device.deviceId };
     if (side == Side::Card)
@@ -212,12 +216,13 @@ void DeviceActions::showEditNameDialog(QWidget* context, const DeviceModel& devi
             }
             return true;
         },
-        [id, side](const QString& name) { return requestName(id, name, side); },
-        side == Side::Card ? 18 : 16);
+        [id, side](const QString& name) { return requestName(id, name, side); }, side == Side::Card ? 18 : 16,
+        services.devices);
     openTextDialog(d);
 }
 
-void DeviceActions::showEditAddressDialog(QWidget* context, const DeviceModel& device, Side side)
+void DeviceActions::showEditAddressDialog(
+    QWidget* context, const PageServices& services, const DeviceModel& device, Side side)
 {
     QStringList lines;
     if (side == Side::Card)
@@ -236,7 +241,7 @@ void DeviceActions::showEditAddressDialog(QWidget* context, const DeviceModel& d
             return true;
         },
         [id, side](const QString& address) { return requestAddress(id, address, side); },
-        side == Side::Card ? 18 : 16);
+        side == Side::Card ? 18 : 16, services.devices);
     openTextDialog(d);
 }
 
@@ -252,16 +257,19 @@ QCoro::Task<bool> DeviceActions::requestAddress(QString deviceId, QString addres
     co_return reportUpdate(r, "edit device address failed: ", side);
 }
 
-QCoro::Task<void> DeviceActions::submitName(QString deviceId, QString name, Side side)
+QCoro::Task<void> DeviceActions::submitName(PageServices services, QString deviceId, QString name, Side side)
 {
+    const QPointer<DeviceController> devices = services.devices;
     const bool taken = co_await requestName(deviceId, name, side);
     if (taken)
-        co_await device_action_parts::refreshRegistry();
+        co_await device_action_parts::refreshRegistry(devices);
 }
 
-QCoro::Task<void> DeviceActions::submitAddress(QString deviceId, QString address, Side side)
+QCoro::Task<void> DeviceActions::submitAddress(
+    PageServices services, QString deviceId, QString address, Side side)
 {
+    const QPointer<DeviceController> devices = services.devices;
     const bool taken = co_await requestAddress(deviceId, address, side);
     if (taken)
-        co_await device_action_parts::refreshRegistry();
+        co_await device_action_parts::refreshRegistry(devices);
 }

@@ -6,7 +6,6 @@
 #include "controllers/group_controller.h"
 #include "controllers/language_controller.h"
 #include "models/device_model.h"
-#include "platform/registry.h"
 #include "platform/toast_util.h"
 #include "services/api_service.h"
 #include "translations/app_translations.h"
@@ -33,7 +32,8 @@
 #include "views/desktop/home/device_actions/action_parts.h"
 #include <nlohmann/json.hpp>
 
-void DeviceActions::showAddToGroupDialog(QWidget* context, const DeviceModel& device)
+void DeviceActions::showAddToGroupDialog(
+    QWidget* context, const PageServices& services, const DeviceModel& device)
 {
     auto* d = new QDialog(device_action_parts::dialogParent(context));
     d->setObjectName("addToGroupDialog");
@@ -44,8 +44,8 @@ void DeviceActions::showAddToGroupDialog(QWidget* context, const DeviceModel& de
     title->setStyleSheet(device_action_parts::accentCss());
     layout->addWidget(title);
     QList<GroupModel> groups;
-    if (auto* gc = Registry::instance().find<GroupController>())
-        groups = gc->groups();
+    if (services.groups)
+        groups = services.groups->groups();
     if (groups.isEmpty()) {
         auto* hint = new QLabel(localText("no_group_hint"), d);
         hint->setObjectName("noGroupHint");
@@ -62,18 +62,19 @@ void DeviceActions::showAddToGroupDialog(QWidget* context, const DeviceModel& de
             item->setData(Qt::UserRole, g.groupId);
         }
         const QString id = device.deviceId;
-        QObject::connect(list, &QListWidget::itemClicked, d, [d, id](QListWidgetItem* item) {
+        QObject::connect(list, &QListWidget::itemClicked, d, [d, id, services](QListWidgetItem* item) {
             const int groupId = item->data(Qt::UserRole).toInt();
             d->accept();
-            [](QString id, int groupId) -> QCoro::Task<void> {
-                auto* gc = Registry::instance().find<GroupController>();
-                if (!gc)
+            [](QPointer<GroupController> groups, QPointer<DeviceController> devices, QString id,
+                int groupId) -> QCoro::Task<void> {
+                if (!groups)
                     co_return;
-                if (co_await gc->assignDeviceToGroup(id, groupId)) {
+                const bool assigned = co_await groups->assignDeviceToGroup(id, groupId);
+                if (assigned) {
                     ToastUtil::showSuccess(localText("add_to_group_success"));
-                    co_await device_action_parts::refreshRegistry();
+                    co_await device_action_parts::refreshRegistry(devices);
                 }
-            }(id, groupId);
+            }(services.groups, services.devices, id, groupId);
         });
         layout->addWidget(list);
     }
@@ -83,32 +84,36 @@ void DeviceActions::showAddToGroupDialog(QWidget* context, const DeviceModel& de
     d->open();
 }
 
-QCoro::Task<void> DeviceActions::removeDeviceFromGroup(QString deviceId)
+QCoro::Task<void> DeviceActions::removeDeviceFromGroup(PageServices services, QString deviceId)
 {
-    auto* gc = Registry::instance().find<GroupController>();
-    if (!gc)
+    const QPointer<GroupController> groups = services.groups;
+    const QPointer<DeviceController> devices = services.devices;
+    if (!groups)
         co_return;
-    if (co_await gc->assignDeviceToGroup(deviceId, std::nullopt)) {
+    const bool assigned = co_await groups->assignDeviceToGroup(deviceId, std::nullopt);
+    if (assigned) {
         ToastUtil::showSuccess(localText("remove_from_group_success"));
-        co_await device_action_parts::refreshRegistry();
+        co_await device_action_parts::refreshRegistry(devices);
     }
 }
 
-void DeviceActions::showDeleteCardDialog(QWidget* context, const DeviceModel& device)
+void DeviceActions::showDeleteCardDialog(
+    QWidget* context, const PageServices& services, const DeviceModel& device)
 {
     const QString id = device.deviceId;
     auto* d
         = new ConfirmDialog({ tr_("delete_card"), tr_("delete_card_confirm"), tr_("confirm"), tr_("cancel") },
             device_action_parts::dialogParent(context));
     d->setObjectName("deleteCardDialog");
-    QObject::connect(d, &QDialog::accepted, d, [id] {
-        if (auto* c = device_action_parts::devices())
-            c->removeFromHomeCards(id);
+    QObject::connect(d, &QDialog::accepted, d, [id, devices = services.devices] {
+        if (devices)
+            devices->removeFromHomeCards(id);
     });
     d->open();
 }
 
-void DeviceActions::showDeleteDeviceDialog(QWidget* context, const DeviceModel& device)
+void DeviceActions::showDeleteDeviceDialog(
+    QWidget* context, const PageServices& services, const DeviceModel& device)
 {
     const QString id = device.deviceId;
     ConfirmDialog::Options o { tr_("delete_device"), tr_("delete_device_confirm"), tr_("confirm"),
@@ -116,8 +121,8 @@ void DeviceActions::showDeleteDeviceDialog(QWidget* context, const DeviceModel& 
     o.destructive = true;
     auto* d = new ConfirmDialog(o, device_action_parts::dialogParent(context));
     d->setObjectName("deleteDeviceDialog");
-    QObject::connect(d, &QDialog::accepted, d, [id] {
-        auto* c = device_action_parts::devices();
+    QObject::connect(d, &QDialog::accepted, d, [id, devices = services.devices] {
+        DeviceController* c = devices;
         if (!c)
             return;
         [](DeviceController* c, QString id) -> QCoro::Task<void> {

@@ -6,7 +6,6 @@
 #include "controllers/group_controller.h"
 #include "controllers/language_controller.h"
 #include "models/device_model.h"
-#include "platform/registry.h"
 #include "platform/toast_util.h"
 #include "services/api_service.h"
 #include "translations/app_translations.h"
@@ -35,11 +34,11 @@
 
 namespace
 {
-QLocale pickerLocale()
+QLocale pickerLocale(const LanguageController* controller)
 {
     QString language = QStringLiteral("system");
-    if (auto* lc = Registry::instance().find<LanguageController>())
-        language = lc->language();
+    if (controller)
+        language = controller->language();
     const QLocale simplified(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
     const QLocale traditional(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan);
     const QLocale english(QLocale::English, QLocale::UnitedStates);
@@ -64,8 +63,9 @@ QLocale pickerLocale()
 class ShareDialog : public QDialog
 {
 public:
-    ShareDialog(QWidget* parent, const DeviceModel& d)
+    ShareDialog(QWidget* parent, const DeviceModel& d, QPointer<LanguageController> language)
         : QDialog(parent)
+        , m_language(std::move(language))
     {
         setObjectName("shareDialog");
         setAttribute(Qt::WA_DeleteOnClose);
@@ -123,7 +123,7 @@ private:
         auto* layout = new QVBoxLayout(picker);
         auto* calendar = new QCalendarWidget(picker);
         calendar->setObjectName("calendar");
-        calendar->setLocale(pickerLocale());
+        calendar->setLocale(pickerLocale(m_language));
         calendar->setMinimumDate(QDate::currentDate());
         calendar->setSelectedDate(m_expire.date());
         layout->addWidget(calendar);
@@ -135,6 +135,7 @@ private:
         picker->open();
     }
 
+    QPointer<LanguageController> m_language;
     QDateTime m_expire;
     QPushButton* m_date;
     QRadioButton* m_allow;
@@ -142,9 +143,9 @@ private:
 };
 } // namespace
 
-void DeviceActions::showShareDialog(QWidget* context, const DeviceModel& device)
+void DeviceActions::showShareDialog(QWidget* context, const PageServices& services, const DeviceModel& device)
 {
-    auto* d = new ShareDialog(device_action_parts::dialogParent(context), device);
+    auto* d = new ShareDialog(device_action_parts::dialogParent(context), device, services.language);
     const QString name = device.deviceName, id = device.deviceId;
     QPointer<QWidget> ctx(context);
     QObject::connect(d, &QDialog::accepted, d,

@@ -101,18 +101,6 @@ CardRow threePhaseRow(const Ctx& c, const ThreePhaseACMeasurement& r, int index)
     return row;
 }
 
-CardCell temperatureItem(
-    const Ctx& c, const MeasurementModel& r, const QString& label, const QString& quantity)
-{
-    const FamilyQuantity* q = c.family.quantity(quantity);
-    const std::optional<double> v = q ? q->display(r) : std::nullopt;
-    if (!v || !q->isValid(*v))
-        return DeviceCardSection::_buildDisconnectedItem(label);
-    return DeviceCardSection::_buildMeasurementItem(
-        DeviceCardExceed::_getExceedInfo(c.entries, label, label, q->unit), c.offline, label, q->unit, *v,
-        c.p);
-}
-
 } // namespace
 
 CardSection singlePhaseSection(const Ctx& c)
@@ -148,24 +136,6 @@ CardSection threePhaseSection(const Ctx& c)
     for (int i = 0; i < 3; ++i)
         s.rows.append(threePhaseRow(c, *r, i));
     return s;
-}
-
-CardSection twoChannelTemperatureSection(const Ctx& c)
-{
-    auto* r = recordAs<TwoChannelTemperatureMeasurement>(c.d.lastMeasurement);
-    if (!r)
-        return greyText("no_measurement");
-    return itemsRow({ temperatureItem(c, *r, "温度1", "temperature_1"),
-        temperatureItem(c, *r, "温度2", "temperature_2") });
-}
-
-CardSection temperatureHumiditySection(const Ctx& c)
-{
-    auto* r = recordAs<TemperatureHumidityMeasurement>(c.d.lastMeasurement);
-    if (!r)
-        return greyText("no_measurement");
-    return itemsRow(
-        { temperatureItem(c, *r, "温度", "temperature"), temperatureItem(c, *r, "湿度", "humidity") });
 }
 
 }

@@ -81,6 +81,43 @@ CardCell valueCell(const ExceedInfo& entry, bool offline, const QString& value, 
     return c;
 }
 
+namespace
+{
+
+// The card label of the limit channel that bounds a quantity; the quantity's
+// key when none does.
+QString quantityLabel(const DeviceFamily& family, const FamilyQuantity& q)
+{
+    for (const LimitChannel& channel : family.limitChannels)
+        if (channel.quantity == q.key)
+            return channel.cardLabel;
+    return q.key;
+}
+
+} // namespace
+
+CardSection quantitiesSection(const Ctx& c)
+{
+    const MeasurementModel* r = c.d.lastMeasurement.get();
+    if (!r || !c.family.acceptsRecord || !c.family.acceptsRecord(*r))
+        return greyText("no_measurement");
+    // A card of one value draws it larger.
+    const int delta = c.family.quantities.size() == 1 ? 3 : 0;
+    QList<CardCell> cells;
+    for (const FamilyQuantity& q : c.family.quantities) {
+        const QString label = quantityLabel(c.family, q);
+        const std::optional<double> v = q.display(*r);
+        if (!v || !q.isValid(*v)) {
+            cells.append(DeviceCardSection::_buildDisconnectedItem(label));
+            continue;
+        }
+        cells.append(DeviceCardSection::_buildMeasurementItem(
+            DeviceCardExceed::_getExceedInfo(c.entries, label, label, q.unit), c.offline, label, q.unit, *v,
+            c.p, delta, [&q](double value) { return q.format(value).value(0); }));
+    }
+    return itemsRow(cells);
+}
+
 std::optional<CardCell> batteryIndicator(const DeviceModel& d, const QColor& color)
 {
     if (!d.batteryPercent && !d.isCharging)

@@ -51,17 +51,16 @@ CardCell valueCell(const ExceedInfo& entry, bool offline, const QString& value, 
     int valueSize, int unitSize, const CardPalette& p);
 std::optional<CardCell> batteryIndicator(const DeviceModel& d, const QColor& color);
 
+// A family that is just its quantities, from its catalogue entry.
+CardSection quantitiesSection(const Ctx& c);
 // The DC collectors.
-CardSection singleVoltageSection(const Ctx& c);
 CardSection dcVoltageCurrentSection(const Ctx& c);
 CardSection multiChannelDcSection(const Ctx& c);
 CardSection batteryPackSection(const Ctx& c);
 CardSection transmitterSection(const Ctx& c);
-// The AC collectors and the temperature collectors.
+// The AC collectors.
 CardSection singlePhaseSection(const Ctx& c);
 CardSection threePhaseSection(const Ctx& c);
-CardSection twoChannelTemperatureSection(const Ctx& c);
-CardSection temperatureHumiditySection(const Ctx& c);
 // The multimeters (with the H5's bus, signal and PWM modes), the signal
 // source, the relay and the serial collector.
 CardSection multimeterSection(const Ctx& c);

@@ -14,17 +14,6 @@
 namespace CardSectionParts
 {
 
-CardSection singleVoltageSection(const Ctx& c)
-{
-    auto* r = recordAs<SingleVoltageMeasurement>(c.d.lastMeasurement);
-    if (!r)
-        return greyText("no_measurement");
-    const QString unit = c.unit("voltage");
-    auto e = DeviceCardExceed::_getExceedInfo(c.entries, "电压", "电压", unit);
-    return single(DeviceCardSection::_buildMeasurementItem(
-        e, c.offline, "电压", unit, c.shownOr0("voltage", *r), c.p, 3, formatDcValue));
-}
-
 CardSection dcVoltageCurrentSection(const Ctx& c)
 {
     auto* r = recordAs<DCVoltageCurrentMeasurement>(c.d.lastMeasurement);

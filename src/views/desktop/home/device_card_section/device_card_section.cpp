@@ -11,8 +11,9 @@ namespace
 
 using SectionBuilder = CardSection (*)(const CardSectionParts::Ctx&);
 
-// The value section of each family of the catalogue; a family without one
-// (the fallback) shows "no_data".
+// The value section of each family of the catalogue with a layout of its own;
+// a family that is just its quantities is built from its entry, and a family
+// with neither (the fallback) shows "no_data".
 const QHash<QString, SectionBuilder>& sectionByFamily()
 {
     using namespace CardSectionParts;
@@ -20,16 +21,12 @@ const QHash<QString, SectionBuilder>& sectionByFamily()
         { "multimeter_no_lcd", multimeterSection },
         { "multimeter_colour_screen", h5Section },
         { "multi_channel_dc", multiChannelDcSection },
-        { "single_voltage_d3", singleVoltageSection },
-        { "single_voltage_a3", singleVoltageSection },
         { "dc", dcVoltageCurrentSection },
         { "transmitter", transmitterSection },
         { "battery_pack", batteryPackSection },
         { "single_phase_ac", singlePhaseSection },
         { "three_phase_ac", threePhaseSection },
         { "three_phase_ac_a9", threePhaseSection },
-        { "temperature_two_channel", twoChannelTemperatureSection },
-        { "temperature_humidity", temperatureHumiditySection },
         { "signal_source", signalSourceSection },
         { "relay", relaySection },
         { "serial", uartSection },
@@ -44,6 +41,8 @@ CardSection DeviceCardSection::_buildMeasurementSection(
 {
     const DeviceFamily& family = FamilyCatalogue::forModel(device.deviceType);
     const CardSectionParts::Ctx c { device, entries, palette, family, !device.deviceOnline };
+    if (family.cardShowsQuantities)
+        return CardSectionParts::quantitiesSection(c);
     const SectionBuilder build = sectionByFamily().value(family.id);
     return build ? build(c) : CardSectionParts::greyText("no_data");
 }

@@ -6,7 +6,6 @@
 #include "controllers/group_controller.h"
 #include "controllers/home_controller.h"
 #include "controllers/qr_code_handler.h"
-#include "platform/registry.h"
 #include "platform/router.h"
 #include "platform/toast_util.h"
 #include "services/api_service.h"
@@ -63,6 +62,13 @@ void DeviceListDesktopDrawer::_showDeviceMenu(const DeviceModel& device)
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->setFixedWidth(320);
     auto* layout = new QVBoxLayout(d);
+    addMenuHeader(d, layout, device);
+    addMenuItems(d, layout, device);
+    d->open();
+}
+
+void DeviceListDesktopDrawer::addMenuHeader(QDialog* d, QVBoxLayout* layout, const DeviceModel& device)
+{
     // Header: picture, name, id, online dot, shared tag.
     auto* headerRow = new QHBoxLayout;
     headerRow->setSpacing(12);
@@ -85,9 +91,12 @@ void DeviceListDesktopDrawer::_showDeviceMenu(const DeviceModel& device)
     auto* divider = new QFrame(d);
     divider->setFrameShape(QFrame::HLine);
     layout->addWidget(divider);
+}
 
+void DeviceListDesktopDrawer::addMenuItems(QDialog* d, QVBoxLayout* layout, const DeviceModel& device)
+{
     const auto& ext = AppThemeExtension::current();
-    QPointer<DeviceListDesktopDrawer> self(this);
+    const PageServices services = m_services;
     auto add = [&](QPushButton* item, std::function<void()> action) {
         layout->addWidget(item);
         connect(item, &QPushButton::clicked, d, [d, action] {
@@ -97,16 +106,15 @@ void DeviceListDesktopDrawer::_showDeviceMenu(const DeviceModel& device)
     };
     add(deviceMenuItem(d, "enter_panel", ext.accentColor, HomeIcons::Kind::Panel, tr_("enter_panel"),
             tr_("view_realtime_data")),
-        [device] {
-            if (auto* h = Registry::instance().find<HomeController>())
-                h->closeLeftDrawer();
+        [device, home = services.home] {
+            if (home)
+                home->closeLeftDrawer();
             Router::toNamed("/measurement_panel", QVariant::fromValue(device));
         });
     add(deviceMenuItem(d, "add_to_home", QColor(0xFF4CAF50), HomeIcons::Kind::Home, tr_("add_to_home"),
             tr_("add_to_home_shortcut")),
-        [device] {
-            [](QString id) -> QCoro::Task<void> {
-                auto* c = Registry::instance().find<DeviceController>();
+        [device, devices = services.devices] {
+            [](QPointer<DeviceController> c, QString id) -> QCoro::Task<void> {
                 if (!c)
                     co_return;
                 auto r = co_await c->addToHomeCards(id);
@@ -116,32 +124,30 @@ void DeviceListDesktopDrawer::_showDeviceMenu(const DeviceModel& device)
                     ToastUtil::showSuccess(tr_("device_added_success"));
                 else
                     ToastUtil::showInfo(tr_("device_already_in_home"));
-            }(device.deviceId);
+            }(devices, device.deviceId);
         });
-    QWidget* context = window();
-    QPointer<QWidget> ctx(context);
+    QPointer<QWidget> ctx(window());
     add(deviceMenuItem(d, "edit_name", QColor(0xFF2196F3), HomeIcons::Kind::Edit, tr_("edit_name")),
-        [device, ctx] {
+        [device, ctx, services] {
             if (!DeviceActions::hasControlRight(device)) {
                 ToastUtil::showWarning(tr_("share_permission_not_controllable"));
                 return;
             }
-            DeviceActions::showEditNameDialog(ctx, device, DeviceActions::Side::Row);
+            DeviceActions::showEditNameDialog(ctx, services, device, DeviceActions::Side::Row);
         });
     add(deviceMenuItem(d, "edit_address", QColor(0xFF9C27B0), HomeIcons::Kind::Edit, tr_("edit_address")),
-        [device, ctx] {
+        [device, ctx, services] {
             if (!DeviceActions::hasControlRight(device)) {
                 ToastUtil::showWarning(tr_("share_permission_not_controllable"));
                 return;
             }
-            DeviceActions::showEditAddressDialog(ctx, device, DeviceActions::Side::Row);
+            DeviceActions::showEditAddressDialog(ctx, services, device, DeviceActions::Side::Row);
         });
     if (!device.isShared)
         add(deviceMenuItem(
                 d, "share_this_device", QColor(0xFFFF9800), HomeIcons::Kind::Share, tr_("share_this_device")),
-            [device, ctx] { DeviceActions::showShareDialog(ctx, device); });
+            [device, ctx, services] { DeviceActions::showShareDialog(ctx, services, device); });
     add(deviceMenuItem(
             d, "delete_device", QColor(0xFFF44336), HomeIcons::Kind::Delete, tr_("delete_device"), {}, true),
-        [device, ctx] { DeviceActions::showDeleteDeviceDialog(ctx, device); });
-    d->open();
+        [device, ctx, services] { DeviceActions::showDeleteDeviceDialog(ctx, services, device); });
 }

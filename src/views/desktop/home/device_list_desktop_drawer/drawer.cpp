@@ -5,7 +5,6 @@
 #include "controllers/group_controller.h"
 #include "controllers/home_controller.h"
 #include "controllers/qr_code_handler.h"
-#include "platform/registry.h"
 #include "platform/router.h"
 #include "platform/toast_util.h"
 #include "services/api_service.h"
@@ -52,12 +51,13 @@ QToolButton* drawerCircleAction(HomeIcons::Kind kind, QWidget* parent)
 }
 } // namespace
 
-DeviceListDesktopDrawer::DeviceListDesktopDrawer(QWidget* parent)
+DeviceListDesktopDrawer::DeviceListDesktopDrawer(PageServices services, QWidget* parent)
     : QWidget(parent)
+    , m_services(std::move(services))
 {
     setObjectName("DeviceListDesktopDrawer");
-    m_devices = Registry::instance().find<DeviceController>();
-    m_home = Registry::instance().find<HomeController>();
+    m_devices = m_services.devices;
+    m_home = m_services.home;
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 1, 0);
@@ -73,7 +73,7 @@ DeviceListDesktopDrawer::DeviceListDesktopDrawer(QWidget* parent)
         connect(m_devices, &DeviceController::devicesVersionChanged, this,
             &DeviceListDesktopDrawer::scheduleRows);
     }
-    if (auto* groups = Registry::instance().find<GroupController>())
+    if (GroupController* groups = m_services.groups)
         connect(groups, &GroupController::groupsChanged, this, &DeviceListDesktopDrawer::rebuildFilters);
     retranslate();
     rebuildRows();
@@ -232,7 +232,7 @@ void DeviceListDesktopDrawer::rebuildFilters()
 
     m_group->clear();
     m_group->addItem(tr_("all_groups"));
-    if (auto* groups = Registry::instance().find<GroupController>())
+    if (GroupController* groups = m_services.groups)
         for (const auto& g : groups->groups())
             m_group->addItem(g.groupName, qint64(g.groupId));
     int groupIndex = 0;

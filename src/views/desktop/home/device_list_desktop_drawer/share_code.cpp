@@ -6,7 +6,6 @@
 #include "controllers/group_controller.h"
 #include "controllers/home_controller.h"
 #include "controllers/qr_code_handler.h"
-#include "platform/registry.h"
 #include "platform/router.h"
 #include "platform/toast_util.h"
 #include "services/api_service.h"
@@ -121,6 +120,9 @@ QCoro::Task<void> DeviceListDesktopDrawer::_validateAndHandleShareCode(QString t
 QCoro::Task<void> DeviceListDesktopDrawer::_handleShareCode(QString text)
 {
     QPointer<DeviceListDesktopDrawer> self(this);
+    // The reload after the answer goes through the drawer's controller even
+    // when the drawer closed meanwhile.
+    const QPointer<DeviceController> devices = m_services.devices;
     // A modal progress indicator that a click outside does not close.
     auto* progress = new QDialog(window(), Qt::Dialog | Qt::FramelessWindowHint);
     progress->setObjectName("shareProgress");
@@ -147,8 +149,8 @@ QCoro::Task<void> DeviceListDesktopDrawer::_handleShareCode(QString text)
     }
     if (code->get<long long>() == 0) {
         ToastUtil::showSuccess(tr_("accept_share_success"));
-        if (auto* c = Registry::instance().find<DeviceController>())
-            co_await c->refreshDevices();
+        if (devices)
+            co_await devices->refreshDevices();
         co_return;
     }
     std::optional<QString> reason;

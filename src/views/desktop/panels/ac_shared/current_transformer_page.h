@@ -56,8 +56,8 @@ public:
     };
     static const QList<Rating>& ratings();
 
-    CurrentTransformerPage(QString deviceId, CurrentTransformerSetup setup, QWidget* parent = nullptr,
-        PageServices services = PageServices::fromRegistry());
+    CurrentTransformerPage(
+        QString deviceId, CurrentTransformerSetup setup, QWidget* parent, PageServices services);
 
     int selectorCount() const { return int(m_ratios.size()); }
     int ratio(int selector) const { return m_ratios.value(selector); }

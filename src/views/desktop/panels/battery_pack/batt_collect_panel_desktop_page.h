@@ -7,6 +7,5 @@ class BattCollectPanelDesktopPage : public MeasuringPanelPage
 {
     Q_OBJECT
 public:
-    explicit BattCollectPanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr,
-        PageServices services = PageServices::fromRegistry());
+    explicit BattCollectPanelDesktopPage(const DeviceModel& device, QWidget* parent, PageServices services);
 };

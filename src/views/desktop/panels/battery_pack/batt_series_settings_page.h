@@ -21,8 +21,7 @@ class BattSeriesSettingsPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit BattSeriesSettingsPage(
-        QString deviceId, QWidget* parent = nullptr, PageServices services = PageServices::fromRegistry());
+    explicit BattSeriesSettingsPage(QString deviceId, QWidget* parent, PageServices services);
     ~BattSeriesSettingsPage() override;
 
     int seriesCount() const { return m_count; }

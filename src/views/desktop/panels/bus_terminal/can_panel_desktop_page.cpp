@@ -98,7 +98,7 @@ CanPanelDesktopPage::CanPanelDesktopPage(const DeviceModel& device, QWidget* par
     auto* column = new QVBoxLayout(root);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(10);
-    column->addWidget(buildTopBar());
+    column->addWidget(buildTopBar(services));
     auto* main = new QHBoxLayout();
     main->setSpacing(10);
     main->addWidget(buildSendPane(), 2);
@@ -129,9 +129,9 @@ CanPanelDesktopPage::CanPanelDesktopPage(const DeviceModel& device, QWidget* par
 
 CanPanelDesktopPage::~CanPanelDesktopPage() = default;
 
-QWidget* CanPanelDesktopPage::buildTopBar()
+QWidget* CanPanelDesktopPage::buildTopBar(const PageServices& services)
 {
-    m_topBar = new PanelTopBar(QString(), this);
+    m_topBar = new PanelTopBar(QString(), services.mqtt, this);
     m_topBar->setDevice(m_terminal->device());
     m_topBar->setCloudDataAction([this] { openCloudData(); });
     m_counters = new QLabel(m_topBar);

@@ -26,8 +26,7 @@ class CanPanelDesktopPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit CanPanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr,
-        PageServices services = PageServices::fromRegistry());
+    explicit CanPanelDesktopPage(const DeviceModel& device, QWidget* parent, PageServices services);
     ~CanPanelDesktopPage() override;
 
     CanTerminal& terminal() { return *m_terminal; }
@@ -51,7 +50,7 @@ public:
     void copyRow(int row);
 
 private:
-    QWidget* buildTopBar();
+    QWidget* buildTopBar(const PageServices& services);
     QWidget* buildSendPane();
     QWidget* buildReceivePane();
     QWidget* buildButtonRow();

@@ -40,7 +40,7 @@ UartRs485PanelDesktopPage::UartRs485PanelDesktopPage(
     auto* column = new QVBoxLayout(root);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(10);
-    column->addWidget(buildTopBar());
+    column->addWidget(buildTopBar(services));
     column->addWidget(buildCounters());
     auto* main = new QHBoxLayout();
     main->setSpacing(10);
@@ -72,9 +72,9 @@ UartRs485PanelDesktopPage::UartRs485PanelDesktopPage(
 
 UartRs485PanelDesktopPage::~UartRs485PanelDesktopPage() = default;
 
-QWidget* UartRs485PanelDesktopPage::buildTopBar()
+QWidget* UartRs485PanelDesktopPage::buildTopBar(const PageServices& services)
 {
-    m_topBar = new PanelTopBar(QString(), this);
+    m_topBar = new PanelTopBar(QString(), services.mqtt, this);
     m_topBar->setDevice(m_terminal->device());
     m_topBar->setStatusItems({});
     m_topBar->setCloudDataAction([this] { openCloudData(); });

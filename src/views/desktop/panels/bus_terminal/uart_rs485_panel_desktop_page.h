@@ -28,8 +28,7 @@ class UartRs485PanelDesktopPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit UartRs485PanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr,
-        PageServices services = PageServices::fromRegistry());
+    explicit UartRs485PanelDesktopPage(const DeviceModel& device, QWidget* parent, PageServices services);
     ~UartRs485PanelDesktopPage() override;
 
     UartTerminal& terminal() { return *m_terminal; }
@@ -52,7 +51,7 @@ public:
     SendListDialog* showSendListDialog();
 
 private:
-    QWidget* buildTopBar();
+    QWidget* buildTopBar(const PageServices& services);
     QWidget* buildCounters();
     QWidget* buildSendPanel();
     QWidget* buildReceivePanel();

@@ -29,8 +29,8 @@ public:
     // Decimal text of a value with at most `decimals` digits, trailing zeros dropped.
     static QString formatValue(int decimals, double value);
 
-    DCCollectMeasureOffsetPage(QString deviceId, DeviceSettings settings, QWidget* parent = nullptr,
-        PageServices services = PageServices::fromRegistry());
+    DCCollectMeasureOffsetPage(
+        QString deviceId, DeviceSettings settings, QWidget* parent, PageServices services);
 
     void onQuery() override;
     void onConfirm() override;

@@ -7,6 +7,5 @@ class DCCollectPanelDesktopPage : public MeasuringPanelPage
 {
     Q_OBJECT
 public:
-    explicit DCCollectPanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr,
-        PageServices services = PageServices::fromRegistry());
+    explicit DCCollectPanelDesktopPage(const DeviceModel& device, QWidget* parent, PageServices services);
 };

@@ -17,8 +17,7 @@ public:
     // The entry of a rating, "<n>A/75mV"; the D7 range page lists the same.
     static QString ratingText(int amperes);
 
-    explicit SetDccjSampRDesktopPage(
-        QString deviceId, QWidget* parent = nullptr, PageServices services = PageServices::fromRegistry());
+    explicit SetDccjSampRDesktopPage(QString deviceId, QWidget* parent, PageServices services);
 
     int selectedRating() const { return m_selected; }
     void selectRating(int amperes);

@@ -7,6 +7,6 @@ class MultiChannelDCCollectPanelDesktopPage : public MeasuringPanelPage
 {
     Q_OBJECT
 public:
-    explicit MultiChannelDCCollectPanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr,
-        PageServices services = PageServices::fromRegistry());
+    explicit MultiChannelDCCollectPanelDesktopPage(
+        const DeviceModel& device, QWidget* parent, PageServices services);
 };

@@ -22,8 +22,7 @@ public:
         int shuntAmps = 20;
     };
 
-    explicit SetVoltageCurrentRangePage(
-        QString deviceId, QWidget* parent = nullptr, PageServices services = PageServices::fromRegistry());
+    explicit SetVoltageCurrentRangePage(QString deviceId, QWidget* parent, PageServices services);
 
     static QList<int> payload(const Channel& ch1, const Channel& ch2);
 

@@ -38,8 +38,8 @@ class MultimeterColorscreenPanelDesktopPage : public QWidget
 public:
     static constexpr int kTabCount = 5;
 
-    explicit MultimeterColorscreenPanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr,
-        PageServices services = PageServices::fromRegistry());
+    explicit MultimeterColorscreenPanelDesktopPage(
+        const DeviceModel& device, QWidget* parent, PageServices services);
     ~MultimeterColorscreenPanelDesktopPage() override;
 
     // The function byte of 0x0801 that a tab selects.

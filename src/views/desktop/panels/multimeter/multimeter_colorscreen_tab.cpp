@@ -284,7 +284,7 @@ QWidget* MultimeterColorscreenTab::buildStatusBar(QWidget* parent)
         const DeviceModel* d
             = m_deviceRx ? &m_deviceRx->value() : (m_core && m_core->device() ? &*m_core->device() : nullptr);
         if (d)
-            showNetInfoDialog(window(), d->deviceId, d->deviceName);
+            showNetInfoDialog(window(), d->deviceId, d->deviceName, m_panel.services().mqtt);
     });
     row->addWidget(m_network);
     row->addStretch(1);

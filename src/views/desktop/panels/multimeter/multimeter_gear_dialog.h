@@ -20,7 +20,7 @@ class MultimeterGearDialog : public QDialog
     Q_OBJECT
 public:
     MultimeterGearDialog(Multimeter::Model model, QString deviceId, std::optional<qint64> currentGear,
-        QWidget* parent = nullptr, PageServices services = PageServices::fromRegistry());
+        QWidget* parent, PageServices services);
 
     QPushButton* gearButton(int gear) const;
     QPushButton* zeroButton() const { return m_zero; }

@@ -5,6 +5,7 @@
 #include "translations/app_translations.h"
 #include "views/desktop/panels/multimeter/multimeter_gear_dialog.h"
 #include "widgets/app_theme.h"
+#include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/panel_card.h"
 
 #include <QFrame>
@@ -95,8 +96,15 @@ void MultimeterMeasurementCards::showGearDialog()
 {
     if (!m_core || !m_core->device() || !m_core->checkControlRight())
         return;
+    // The cards sit in the panel the page's factory built: its services.
+    PageServices services;
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* panel = qobject_cast<MeasuringPanelView*>(w)) {
+            services = panel->services();
+            break;
+        }
     auto* dialog = new MultimeterGearDialog(
-        m_model, m_core->device()->deviceId, Multimeter::currentGear(*m_core), window());
+        m_model, m_core->device()->deviceId, Multimeter::currentGear(*m_core), window(), services);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

@@ -7,6 +7,6 @@ class MultimeterNolcdPanelDesktopPage : public MeasuringPanelPage
 {
     Q_OBJECT
 public:
-    explicit MultimeterNolcdPanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr,
-        PageServices services = PageServices::fromRegistry());
+    explicit MultimeterNolcdPanelDesktopPage(
+        const DeviceModel& device, QWidget* parent, PageServices services);
 };

@@ -35,7 +35,7 @@ MultimeterPwmTab::MultimeterPwmTab(PwmController& controller, QWidget* parent, P
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(12);
 
-    m_card = new MultimeterTabControlCard({}, this);
+    m_card = new MultimeterTabControlCard({}, services.mqtt, this);
     m_card->addToolRow({ { "all_min", "⬇", [this] { m_controller.setAll(false); } },
         { "all_max", "⬆", [this] { m_controller.setAll(true); } },
         { "query_params", "🔍", [this] { m_controller.queryParams(); } } });

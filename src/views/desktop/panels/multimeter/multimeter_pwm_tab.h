@@ -20,8 +20,7 @@ class MultimeterPwmTab : public QWidget
 {
     Q_OBJECT
 public:
-    explicit MultimeterPwmTab(PwmController& controller, QWidget* parent = nullptr,
-        PageServices services = PageServices::fromRegistry());
+    explicit MultimeterPwmTab(PwmController& controller, QWidget* parent, PageServices services);
     ~MultimeterPwmTab() override;
 
     PwmController& controller() const { return m_controller; }

@@ -28,8 +28,8 @@ MultimeterSignalSourceTab::MultimeterSignalSourceTab(
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(12);
 
-    m_card
-        = new MultimeterTabControlCard({ { QStringLiteral("⚡"), QStringLiteral("dc_signal_source") } }, this);
+    m_card = new MultimeterTabControlCard(
+        { { QStringLiteral("⚡"), QStringLiteral("dc_signal_source") } }, services.mqtt, this);
     m_card->addToolRow({ { "all_min", "⬇", [this] { m_controller.setAll(false); } },
         { "all_max", "⬆", [this] { m_controller.setAll(true); } },
         { "query_params", "🔍", [this] { m_controller.queryParams(); } } });

@@ -24,8 +24,8 @@ class MultimeterSignalSourceTab : public QWidget
 {
     Q_OBJECT
 public:
-    explicit MultimeterSignalSourceTab(SignalSourceController& controller, QWidget* parent = nullptr,
-        PageServices services = PageServices::fromRegistry());
+    explicit MultimeterSignalSourceTab(
+        SignalSourceController& controller, QWidget* parent, PageServices services);
     ~MultimeterSignalSourceTab() override;
 
     SignalSourceController& controller() const { return m_controller; }

@@ -70,8 +70,9 @@ QPushButton* makeTabPartsSmallButton(const QString& name, const QString& text, Q
 
 }
 
-MultimeterTabTopBar::MultimeterTabTopBar(QWidget* parent)
+MultimeterTabTopBar::MultimeterTabTopBar(QPointer<MqttMessageService> mqtt, QWidget* parent)
     : QWidget(parent)
+    , m_mqtt(std::move(mqtt))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -103,7 +104,7 @@ MultimeterTabTopBar::MultimeterTabTopBar(QWidget* parent)
                                          "text-decoration: underline; padding: 0px; text-align: left; }")
                               .arg(tabPartsWhite(0.9)));
     connect(m_link, &QPushButton::clicked, this,
-        [this] { showNetInfoDialog(this, m_deviceId, m_name->fullText()); });
+        [this] { showNetInfoDialog(this, m_deviceId, m_name->fullText(), m_mqtt); });
     identity->addWidget(m_name);
     identity->addWidget(m_second);
     identity->addWidget(m_link, 0, Qt::AlignLeft);
@@ -224,7 +225,8 @@ void MultimeterTabSliderCard::showValue(const QString& title, int value)
 }
 
 MultimeterTabControlCard::MultimeterTabControlCard(
-    const QList<MultimeterTabStatusBar::Item>& fixedStatusItems, QWidget* parent)
+    const QList<MultimeterTabStatusBar::Item>& fixedStatusItems, QPointer<MqttMessageService> mqtt,
+    QWidget* parent)
     : QFrame(parent)
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
@@ -236,7 +238,7 @@ MultimeterTabControlCard::MultimeterTabControlCard(
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(16, 12, 16, 16);
     m_column->setSpacing(10);
-    m_topBar = new MultimeterTabTopBar(this);
+    m_topBar = new MultimeterTabTopBar(std::move(mqtt), this);
     m_column->addWidget(m_topBar);
     m_status = new MultimeterTabStatusBar(fixedStatusItems, this);
     m_column->addWidget(m_status);

@@ -3,12 +3,14 @@
 #include <QFrame>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
 class DeviceModel;
+class MqttMessageService;
 class ElidedLabel;
 class QLabel;
 class QPushButton;
@@ -22,12 +24,13 @@ class QVBoxLayout;
 // The card's top bar: a back arrow that closes the panel (Router::back()),
 // the device name (bold) over a second line, and the network link ("MAC IP"
 // with a router icon, or "IMEI ICCID" with a SIM-card icon for a 4G device)
-// that opens the network-information dialog.
+// that opens the network-information dialog (asking the device through the
+// broker service handed in).
 class MultimeterTabTopBar : public QWidget
 {
     Q_OBJECT
 public:
-    explicit MultimeterTabTopBar(QWidget* parent = nullptr);
+    explicit MultimeterTabTopBar(QPointer<MqttMessageService> mqtt, QWidget* parent = nullptr);
     void setDevice(const DeviceModel& device, const QString& secondLine);
 
     QString nameText() const;
@@ -42,6 +45,7 @@ private:
     QLabel* m_second;
     QPushButton* m_link;
     QString m_deviceId;
+    QPointer<MqttMessageService> m_mqtt;
 };
 
 // The status line: items of an icon over a small label. The first is the
@@ -109,7 +113,8 @@ public:
         std::function<void()> action;
     };
 
-    MultimeterTabControlCard(const QList<MultimeterTabStatusBar::Item>& fixedStatusItems, QWidget* parent);
+    MultimeterTabControlCard(const QList<MultimeterTabStatusBar::Item>& fixedStatusItems,
+        QPointer<MqttMessageService> mqtt, QWidget* parent);
 
     void addToolRow(const QList<Tool>& tools);
     void addRow(QWidget* row);

@@ -22,8 +22,7 @@ class OtherPanelDesktopPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit OtherPanelDesktopPage(std::optional<DeviceModel> device, QWidget* parent = nullptr,
-        PageServices services = PageServices::fromRegistry());
+    explicit OtherPanelDesktopPage(std::optional<DeviceModel> device, QWidget* parent, PageServices services);
     ~OtherPanelDesktopPage() override;
 
     OtherPanelDesktop* measurementCard() const { return m_card; }

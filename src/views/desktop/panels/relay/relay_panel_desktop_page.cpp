@@ -69,7 +69,7 @@ RelayPanelDesktopPage::RelayPanelDesktopPage(
     m_core = new RelayPanelCore(std::move(device), this);
     column->setSpacing(8);
 
-    m_topBar = new PanelTopBar(QString(), this);
+    m_topBar = new PanelTopBar(QString(), services.mqtt, this);
     column->addWidget(m_topBar);
     auto* cards = new QHBoxLayout();
     cards->setContentsMargins(16, 0, 16, 0);

@@ -30,8 +30,7 @@ class RelayPanelDesktopPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit RelayPanelDesktopPage(std::optional<DeviceModel> device, QWidget* parent = nullptr,
-        PageServices services = PageServices::fromRegistry());
+    explicit RelayPanelDesktopPage(std::optional<DeviceModel> device, QWidget* parent, PageServices services);
     ~RelayPanelDesktopPage() override;
 
     // Null without a device.

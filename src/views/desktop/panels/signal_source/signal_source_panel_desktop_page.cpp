@@ -62,7 +62,7 @@ SignalSourcePanelDesktopPage::SignalSourcePanelDesktopPage(
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_topBar = new PanelTopBar(QStringLiteral("dc_signal_source"), this);
+    m_topBar = new PanelTopBar(QStringLiteral("dc_signal_source"), services.mqtt, this);
     column->addWidget(m_topBar);
 
     auto* cards = new QWidget(this);

@@ -32,8 +32,7 @@ public:
     static constexpr int kShownHistoryRows = 200;
     static constexpr int kStepSheetHeight = 250;
 
-    explicit SignalSourcePanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr,
-        PageServices services = PageServices::fromRegistry());
+    explicit SignalSourcePanelDesktopPage(const DeviceModel& device, QWidget* parent, PageServices services);
     ~SignalSourcePanelDesktopPage() override;
 
     SignalSourceController& controller() const { return *m_controller; }

@@ -7,6 +7,6 @@ class SinglePhaseACCollectPanelDesktopPage : public MeasuringPanelPage
 {
     Q_OBJECT
 public:
-    explicit SinglePhaseACCollectPanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr,
-        PageServices services = PageServices::fromRegistry());
+    explicit SinglePhaseACCollectPanelDesktopPage(
+        const DeviceModel& device, QWidget* parent, PageServices services);
 };

@@ -7,6 +7,6 @@ class SingleVoltageCollectPanelDesktopPage : public MeasuringPanelPage
 {
     Q_OBJECT
 public:
-    explicit SingleVoltageCollectPanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr,
-        PageServices services = PageServices::fromRegistry());
+    explicit SingleVoltageCollectPanelDesktopPage(
+        const DeviceModel& device, QWidget* parent, PageServices services);
 };

@@ -17,8 +17,7 @@ class SingleVoltageOutageSettingsPage : public DeviceSettingPage
 {
     Q_OBJECT
 public:
-    explicit SingleVoltageOutageSettingsPage(
-        QString deviceId, QWidget* parent = nullptr, PageServices services = PageServices::fromRegistry());
+    explicit SingleVoltageOutageSettingsPage(QString deviceId, QWidget* parent, PageServices services);
 
     bool switchOn() const { return m_on; }
     int voltage() const { return m_voltage; }

@@ -7,6 +7,5 @@ class TempHumidityPanelDesktopPage : public MeasuringPanelPage
 {
     Q_OBJECT
 public:
-    explicit TempHumidityPanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr,
-        PageServices services = PageServices::fromRegistry());
+    explicit TempHumidityPanelDesktopPage(const DeviceModel& device, QWidget* parent, PageServices services);
 };

@@ -7,6 +7,6 @@ class TwoChannelTemperaturePanelDesktopPage : public MeasuringPanelPage
 {
     Q_OBJECT
 public:
-    explicit TwoChannelTemperaturePanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr,
-        PageServices services = PageServices::fromRegistry());
+    explicit TwoChannelTemperaturePanelDesktopPage(
+        const DeviceModel& device, QWidget* parent, PageServices services);
 };

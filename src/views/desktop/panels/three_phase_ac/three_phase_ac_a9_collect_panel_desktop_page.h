@@ -7,6 +7,6 @@ class ThreePhaseACA9CollectPanelDesktopPage : public MeasuringPanelPage
 {
     Q_OBJECT
 public:
-    explicit ThreePhaseACA9CollectPanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr,
-        PageServices services = PageServices::fromRegistry());
+    explicit ThreePhaseACA9CollectPanelDesktopPage(
+        const DeviceModel& device, QWidget* parent, PageServices services);
 };

@@ -306,94 +306,113 @@ void ThreePhaseACCollectMeasurementCards::setAlert(
     restyle(card.alertValue, "exceeded", over || under);
 }
 
-void ThreePhaseACCollectMeasurementCards::refresh(const MeasuringPanelBase& core)
-{
-    const MeasurementPtr reading = core.currentReading();
-    const auto* m = dynamic_cast<const ThreePhaseACMeasurement*>(reading.get());
-    const QList<PanelLimitState> limits
-        = limitStates(m_model, core.device() ? core.device()->exceedLimitV2 : std::nullopt, m);
-    auto get = [&](const QString& key) { return m ? value(*m, key) : std::nullopt; };
-    const int energyDigits = AcPanelParameters::energyDecimals(core);
-    auto energy
-        = [&](const std::optional<double>& kwh) { return kwh ? formatFixed(*kwh, energyDigits) : kDash; };
-    const DailyEnergyValues& daily = core.dailyEnergy();
+// What one refresh reads: the reading, its limit states, and the daily and
+// total energy counters with the panel's decimals.
+struct ThreePhaseACCollectMeasurementCards::Reading {
+    const ThreePhaseACMeasurement* m = nullptr;
+    QList<PanelLimitState> limits;
+    int energyDigits = 0;
+    const DailyEnergyValues* daily = nullptr;
+
+    std::optional<double> get(const QString& key) const { return m ? value(*m, key) : std::nullopt; }
+    QString energy(const std::optional<double>& kwh) const
+    {
+        return kwh ? formatFixed(*kwh, energyDigits) : kDash;
+    }
     // The daily counters run total, A, B, C.
-    auto dailyAt = [](const std::optional<QList<double>>& day, int at) -> std::optional<double> {
+    static std::optional<double> dailyAt(const std::optional<QList<double>>& day, int at)
+    {
         if (!day || at >= day->size())
             return std::nullopt;
         return day->at(at);
-    };
-    for (int p = 0; p < 3; ++p) {
-        Card& card = m_phases[p];
-        const QString phase = QStringLiteral("phase_") + QChar(QLatin1Char(kLetters[p][0])).toLower();
-        const std::optional<double> volts = get(phase + QStringLiteral("_voltage"));
-        const std::optional<double> amps = get(phase + QStringLiteral("_current"));
-        const PanelLimitState& vl = limits[p * 3];
-        const PanelLimitState& il = limits[p * 3 + 1];
-        const PanelLimitState& pl = limits[p * 3 + 2];
-        MeasurementCard* vb = card.blocks[Voltage];
-        vb->setValue(0, volts ? formatThreePhaseACVoltage(*volts) : kDash);
-        vb->setLimits(0, limitNumber(vl.upper), limitNumber(vl.lower));
-        vb->setExceeded(0, vl.over, vl.under);
-        const QStringList current = amps ? formatMultiChannelDCCurrent(*amps) : QStringList { kDash, "A" };
-        MeasurementCard* ib = card.blocks[Current];
-        ib->setValue(0, current.value(0));
-        ib->setUnit(0, current.value(1));
-        ib->setLimits(0, limitNumber(il.upper), limitNumber(il.lower));
-        ib->setExceeded(0, il.over, il.under);
-        card.powerValue->setText(wattsText(get(phase + QStringLiteral("_power"))));
-        restyle(card.powerValue, "exceeded", pl.exceeded());
-        card.powerLimits->setText(limitLine(pl));
-        card.powerLimits->setVisible(pl.upper || pl.lower);
-        restyle(card.powerLimits, "exceeded", pl.exceeded());
-        card.details[0]->setText(wattsText(get(phase + QStringLiteral("_reactive_power")), true));
-        const std::optional<double> pf = get(phase + QStringLiteral("_power_factor"));
-        card.details[1]->setText(pf ? formatFixed(*pf, 3) : kDash);
-        card.energy[0]->setText(energy(dailyAt(daily.today, p + 1)));
-        card.energy[1]->setText(energy(dailyAt(daily.yesterday, p + 1)));
-        card.energy[2]->setText(energy(get(phase + QStringLiteral("_active_energy"))));
-        setExceeded(card, vl.exceeded() || il.exceeded() || pl.exceeded());
-        if (m_model == Model::A9) {
-            const PanelLimitState& tl = limits[kTemperatureLimit + p];
-            const std::optional<double> t = get(phase + QStringLiteral("_temperature"));
-            const QString message = tl.over
-                ? tr_("exceed_upper_limit")
-                      .replace(QStringLiteral("@limit"),
-                          formatFixed(tl.upper.value_or(0), 1) + QStringLiteral("℃"))
-                : tr_("exceed_lower_limit")
-                      .replace(QStringLiteral("@limit"),
-                          formatFixed(tl.lower.value_or(0), 1) + QStringLiteral("℃"));
-            setAlert(card, t ? formatThreePhaseACTemperature(t) + QStringLiteral(" ℃") : kDash, tl.over,
-                tl.under, message);
-        }
     }
+};
+
+void ThreePhaseACCollectMeasurementCards::refresh(const MeasuringPanelBase& core)
+{
+    const MeasurementPtr reading = core.currentReading();
+    Reading r;
+    r.m = dynamic_cast<const ThreePhaseACMeasurement*>(reading.get());
+    r.limits = limitStates(m_model, core.device() ? core.device()->exceedLimitV2 : std::nullopt, r.m);
+    r.energyDigits = AcPanelParameters::energyDecimals(core);
+    r.daily = &core.dailyEnergy();
+    for (int p = 0; p < 3; ++p)
+        refreshPhase(p, r);
+    refreshTotals(r);
+}
+
+void ThreePhaseACCollectMeasurementCards::refreshPhase(int p, const Reading& r)
+{
+    Card& card = m_phases[p];
+    const QString phase = QStringLiteral("phase_") + QChar(QLatin1Char(kLetters[p][0])).toLower();
+    const std::optional<double> volts = r.get(phase + QStringLiteral("_voltage"));
+    const std::optional<double> amps = r.get(phase + QStringLiteral("_current"));
+    const PanelLimitState& vl = r.limits[p * 3];
+    const PanelLimitState& il = r.limits[p * 3 + 1];
+    const PanelLimitState& pl = r.limits[p * 3 + 2];
+    MeasurementCard* vb = card.blocks[Voltage];
+    vb->setValue(0, volts ? formatThreePhaseACVoltage(*volts) : kDash);
+    vb->setLimits(0, limitNumber(vl.upper), limitNumber(vl.lower));
+    vb->setExceeded(0, vl.over, vl.under);
+    const QStringList current = amps ? formatMultiChannelDCCurrent(*amps) : QStringList { kDash, "A" };
+    MeasurementCard* ib = card.blocks[Current];
+    ib->setValue(0, current.value(0));
+    ib->setUnit(0, current.value(1));
+    ib->setLimits(0, limitNumber(il.upper), limitNumber(il.lower));
+    ib->setExceeded(0, il.over, il.under);
+    card.powerValue->setText(wattsText(r.get(phase + QStringLiteral("_power"))));
+    restyle(card.powerValue, "exceeded", pl.exceeded());
+    card.powerLimits->setText(limitLine(pl));
+    card.powerLimits->setVisible(pl.upper || pl.lower);
+    restyle(card.powerLimits, "exceeded", pl.exceeded());
+    card.details[0]->setText(wattsText(r.get(phase + QStringLiteral("_reactive_power")), true));
+    const std::optional<double> pf = r.get(phase + QStringLiteral("_power_factor"));
+    card.details[1]->setText(pf ? formatFixed(*pf, 3) : kDash);
+    card.energy[0]->setText(r.energy(Reading::dailyAt(r.daily->today, p + 1)));
+    card.energy[1]->setText(r.energy(Reading::dailyAt(r.daily->yesterday, p + 1)));
+    card.energy[2]->setText(r.energy(r.get(phase + QStringLiteral("_active_energy"))));
+    setExceeded(card, vl.exceeded() || il.exceeded() || pl.exceeded());
+    if (m_model != Model::A9)
+        return;
+    const PanelLimitState& tl = r.limits[kTemperatureLimit + p];
+    const std::optional<double> t = r.get(phase + QStringLiteral("_temperature"));
+    const QString message = tl.over
+        ? tr_("exceed_upper_limit")
+              .replace(QStringLiteral("@limit"), formatFixed(tl.upper.value_or(0), 1) + QStringLiteral("℃"))
+        : tr_("exceed_lower_limit")
+              .replace(QStringLiteral("@limit"), formatFixed(tl.lower.value_or(0), 1) + QStringLiteral("℃"));
+    setAlert(card, t ? formatThreePhaseACTemperature(t) + QStringLiteral(" ℃") : kDash, tl.over, tl.under,
+        message);
+}
+
+void ThreePhaseACCollectMeasurementCards::refreshTotals(const Reading& r)
+{
     Card& totals = m_phases[kTotals];
-    const PanelLimitState& tp = limits[kTotalPowerLimit];
+    const PanelLimitState& tp = r.limits[kTotalPowerLimit];
     totals.powerValue->setText(
-        wattsText(get(QStringLiteral("total_power"))) + (tp.exceeded() ? QStringLiteral(" ⚠") : QString()));
+        wattsText(r.get(QStringLiteral("total_power"))) + (tp.exceeded() ? QStringLiteral(" ⚠") : QString()));
     restyle(totals.powerValue, "exceeded", tp.exceeded());
     totals.powerLimits->setText(limitLine(tp));
     totals.powerLimits->setVisible(tp.upper || tp.lower);
     restyle(totals.powerLimits, "exceeded", tp.exceeded());
-    totals.details[0]->setText(wattsText(get(QStringLiteral("total_reactive_power")), true));
-    const std::optional<double> hz = get(QStringLiteral("frequency"));
+    totals.details[0]->setText(wattsText(r.get(QStringLiteral("total_reactive_power")), true));
+    const std::optional<double> hz = r.get(QStringLiteral("frequency"));
     totals.details[1]->setText(hz ? formatFixed(*hz, 2) + QStringLiteral(" Hz") : kDash);
-    totals.energy[0]->setText(energy(dailyAt(daily.today, 0)));
-    totals.energy[1]->setText(energy(dailyAt(daily.yesterday, 0)));
-    totals.energy[2]->setText(energy(get(QStringLiteral("total_active_energy"))));
+    totals.energy[0]->setText(r.energy(Reading::dailyAt(r.daily->today, 0)));
+    totals.energy[1]->setText(r.energy(Reading::dailyAt(r.daily->yesterday, 0)));
+    totals.energy[2]->setText(r.energy(r.get(QStringLiteral("total_active_energy"))));
     setExceeded(totals, tp.exceeded());
-    if (m_model == Model::A9) {
-        const PanelLimitState& nl = limits[kNeutralLimit];
-        const std::optional<double> n = get(QStringLiteral("neutral_current"));
-        const QString message = nl.over ? tr_("exceed_upper_limit")
-                                              .replace(QStringLiteral("@limit"),
-                                                  formatFixed(nl.upper.value_or(0), 2) + QStringLiteral("A"))
-                                        : tr_("exceed_lower_limit")
-                                              .replace(QStringLiteral("@limit"),
-                                                  formatFixed(nl.lower.value_or(0), 2) + QStringLiteral("A"));
-        setAlert(totals, n ? formatMultiChannelDCCurrent(*n).join(QLatin1Char(' ')) : kDash, nl.over,
-            nl.under, message);
-    }
+    if (m_model != Model::A9)
+        return;
+    const PanelLimitState& nl = r.limits[kNeutralLimit];
+    const std::optional<double> n = r.get(QStringLiteral("neutral_current"));
+    const QString message = nl.over
+        ? tr_("exceed_upper_limit")
+              .replace(QStringLiteral("@limit"), formatFixed(nl.upper.value_or(0), 2) + QStringLiteral("A"))
+        : tr_("exceed_lower_limit")
+              .replace(QStringLiteral("@limit"), formatFixed(nl.lower.value_or(0), 2) + QStringLiteral("A"));
+    setAlert(totals, n ? formatMultiChannelDCCurrent(*n).join(QLatin1Char(' ')) : kDash, nl.over, nl.under,
+        message);
 }
 
 // A narrow window stacks what stands side by side in a card, so that no value

@@ -82,6 +82,10 @@ private:
     QWidget* buildAlertRow(Card& card, const QString& label, QWidget* parent);
     void showBubble(int card);
     void setAlert(Card& card, const QString& value, bool over, bool under, const QString& message);
+    // The refresh's steps: one phase's card, then the totals card.
+    struct Reading;
+    void refreshPhase(int phase, const Reading& reading);
+    void refreshTotals(const Reading& reading);
     void setExceeded(Card& card, bool on);
 
     ThreePhaseACCollect::Model m_model;

@@ -7,6 +7,6 @@ class ThreePhaseACCollectPanelDesktopPage : public MeasuringPanelPage
 {
     Q_OBJECT
 public:
-    explicit ThreePhaseACCollectPanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr,
-        PageServices services = PageServices::fromRegistry());
+    explicit ThreePhaseACCollectPanelDesktopPage(
+        const DeviceModel& device, QWidget* parent, PageServices services);
 };

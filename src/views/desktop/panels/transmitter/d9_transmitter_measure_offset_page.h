@@ -17,8 +17,7 @@ class D9TransmitterMeasureOffsetPage : public DeviceSettingPage
 public:
     enum Row { Voltage = 0, Current = 1 };
 
-    explicit D9TransmitterMeasureOffsetPage(
-        QString deviceId, QWidget* parent = nullptr, PageServices services = PageServices::fromRegistry());
+    explicit D9TransmitterMeasureOffsetPage(QString deviceId, QWidget* parent, PageServices services);
 
     void onQuery() override;
     void onConfirm() override;

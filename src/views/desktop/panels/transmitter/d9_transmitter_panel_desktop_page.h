@@ -7,6 +7,5 @@ class D9TransmitterPanelDesktopPage : public MeasuringPanelPage
 {
     Q_OBJECT
 public:
-    explicit D9TransmitterPanelDesktopPage(const DeviceModel& device, QWidget* parent = nullptr,
-        PageServices services = PageServices::fromRegistry());
+    explicit D9TransmitterPanelDesktopPage(const DeviceModel& device, QWidget* parent, PageServices services);
 };

@@ -92,7 +92,8 @@ TEST_F(BattPanelSimulator, TheSeriesPageReadsTheCountSetsTwelveAndThePackFollows
 
     SubPageStack stack;
     stack.setRootPage(new QWidget);
-    QPointer<BattSeriesSettingsPage> page = new BattSeriesSettingsPage(kDevice);
+    QPointer<BattSeriesSettingsPage> page
+        = new BattSeriesSettingsPage(kDevice, nullptr, PageServices::fromRegistry());
     stack.pushPage(page);
     ASSERT_TRUE(waitUntil([&] { return sent(0x1003).size() == 2; })) << "the page asks at opening";
     ASSERT_TRUE(waitUntil([&] { return page->seriesCount() == 16; })) << "the device's report";
@@ -111,7 +112,7 @@ TEST_F(BattPanelSimulator, TheSeriesPageReadsTheCountSetsTwelveAndThePackFollows
 
     // A silent device: the time-out, and the page stays for another attempt.
     ASSERT_TRUE(control("silent " + kDevice.toLatin1() + " on"));
-    BattSeriesSettingsPage silent(kDevice);
+    BattSeriesSettingsPage silent(kDevice, nullptr, PageServices::fromRegistry());
     silent.show();
     EXPECT_EQ(silent.seriesCount(), 4) << "nothing reported";
     toasts.toasts.clear();

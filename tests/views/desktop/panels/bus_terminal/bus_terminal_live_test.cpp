@@ -83,7 +83,7 @@ DeviceModel liveDevice(const QString& id)
 
 TEST_F(BusTerminalLive, SerialEchoCountersAndClear)
 {
-    UartRs485PanelDesktopPage page(liveDevice(kLiveU4));
+    UartRs485PanelDesktopPage page(liveDevice(kLiveU4), nullptr, PageServices::fromRegistry());
     page.show();
     // The opening query is answered with the simulator's port parameters.
     ASSERT_TRUE(waitUntil([&] {
@@ -111,7 +111,7 @@ TEST_F(BusTerminalLive, SerialEchoCountersAndClear)
 
 TEST_F(BusTerminalLive, SettingsConfirmSendsOneCommandPerParameter)
 {
-    UartRs485PanelDesktopPage page(liveDevice(kLiveH5));
+    UartRs485PanelDesktopPage page(liveDevice(kLiveH5), nullptr, PageServices::fromRegistry());
     page.show();
     ASSERT_TRUE(waitUntil([&] { return page.terminal().dataBits() == 8; }));
     // 115200 baud, no parity, one stop bit, eight data bits.
@@ -139,7 +139,7 @@ TEST_F(BusTerminalLive, SettingsConfirmSendsOneCommandPerParameter)
 
 TEST_F(BusTerminalLive, CanEchoCountersAndClear)
 {
-    CanPanelDesktopPage page(liveDevice(kLiveH5));
+    CanPanelDesktopPage page(liveDevice(kLiveH5), nullptr, PageServices::fromRegistry());
     page.show();
     // The first report of the device: its rate (the simulator starts at 20K).
     ASSERT_TRUE(waitUntil([&] { return page.terminal().paramsReceived(); }));

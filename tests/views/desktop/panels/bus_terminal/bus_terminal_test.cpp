@@ -113,7 +113,7 @@ TEST_F(BusTerminalPage, U4OpensTheSerialTerminalWithoutFunctionSelector)
     EXPECT_EQ(uart->baudSelector()->currentText(), "9600 bps");
 
     // The multimeter's serial tab has it, on "UART" whenever it opens.
-    UartRs485PanelDesktopPage tab(busDevice(kH5));
+    UartRs485PanelDesktopPage tab(busDevice(kH5), nullptr, PageServices::fromRegistry());
     tab.show();
     EXPECT_TRUE(tab.functionSelector()->isVisible());
     EXPECT_EQ(tab.functionSelector()->currentText(), "UART");
@@ -125,7 +125,7 @@ TEST_F(BusTerminalPage, U4OpensTheSerialTerminalWithoutFunctionSelector)
 
 TEST_F(BusTerminalPage, ReceiveBoxFollowsTheTextThroughOptionsAndTheBound)
 {
-    UartRs485PanelDesktopPage page(busDevice(kU4));
+    UartRs485PanelDesktopPage page(busDevice(kU4), nullptr, PageServices::fromRegistry());
     page.show();
     UartReceiveView* box = page.receiveView();
     deliver(kU4, serialData("Hi"));
@@ -159,7 +159,7 @@ TEST_F(BusTerminalPage, ReceiveBoxFollowsTheTextThroughOptionsAndTheBound)
 
 TEST_F(BusTerminalPage, SendsThatCannotLeaveShowWhyAndCountNothing)
 {
-    UartRs485PanelDesktopPage uart(busDevice(kU4));
+    UartRs485PanelDesktopPage uart(busDevice(kU4), nullptr, PageServices::fromRegistry());
     uart.show();
     uart.sendField()->setPlainText(QStringLiteral("hello"));
     uart.button("send_now")->click();
@@ -167,7 +167,7 @@ TEST_F(BusTerminalPage, SendsThatCannotLeaveShowWhyAndCountNothing)
     EXPECT_EQ(uart.txText(), "0 B");
     EXPECT_TRUE(uart.terminal().historyList().items().isEmpty());
 
-    CanPanelDesktopPage can(busDevice(kH5));
+    CanPanelDesktopPage can(busDevice(kH5), nullptr, PageServices::fromRegistry());
     can.show();
     toasts.toasts.clear();
     can.button("send_now")->click();
@@ -178,7 +178,7 @@ TEST_F(BusTerminalPage, SendsThatCannotLeaveShowWhyAndCountNothing)
 
 TEST_F(BusTerminalPage, CanPageTableFilterAndGuard)
 {
-    CanPanelDesktopPage page(busDevice(kH5));
+    CanPanelDesktopPage page(busDevice(kH5), nullptr, PageServices::fromRegistry());
     page.show();
     EXPECT_EQ(page.field("frameId")->text(), "000000AA");
     EXPECT_EQ(page.field("filterId")->text(), "000000CC");
@@ -209,7 +209,7 @@ TEST_F(BusTerminalPage, CanPageTableFilterAndGuard)
     EXPECT_TRUE(page.button("toggle_filter")->text().contains("Show Filter"));
 
     // A view-only share: the switch and the rate stay, the warning shows.
-    CanPanelDesktopPage shared(busDevice(kH5, true));
+    CanPanelDesktopPage shared(busDevice(kH5, true), nullptr, PageServices::fromRegistry());
     shared.show();
     toasts.toasts.clear();
     shared.filterSwitch()->click();
@@ -268,7 +268,7 @@ TEST_F(BusTerminalPage, CanListKeepsItsDataColumnInViewAtEveryWindowWidth)
 
 TEST_F(BusTerminalPage, SendListDialogSendsAddsAndDeletes)
 {
-    CanPanelDesktopPage page(busDevice(kH5));
+    CanPanelDesktopPage page(busDevice(kH5), nullptr, PageServices::fromRegistry());
     page.show();
     SendListDialog* dialog = page.showSendListDialog();
     EXPECT_EQ(dialog->rowTexts(false).size(), 2);

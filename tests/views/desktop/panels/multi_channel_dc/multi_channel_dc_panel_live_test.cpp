@@ -140,7 +140,7 @@ TEST_F(MultiChannelPanelLive, DispatchOpensTheD7PanelWhichQueriesRangesThenTheIn
     limits.channels = { ExceedLimitChannel { "功率1", 12, true, 10000, false, 0 } };
     withLimits.exceedLimitV2 = limits;
     router.argument = QVariant::fromValue(withLimits);
-    MeasurementPanelDesktopPage page;
+    MeasurementPanelDesktopPage page(PageServices::fromRegistry());
     auto* d7 = qobject_cast<MultiChannelDCCollectPanelDesktopPage*>(page.content());
     ASSERT_NE(d7, nullptr);
     MeasuringPanelView* view = d7->panel();
@@ -228,7 +228,7 @@ TEST_F(MultiChannelPanelLive, SheetTimesOutAndALateReplyChangesNothing)
 
 TEST_F(MultiChannelPanelLive, RangePageQueriesAtOpeningSendsTheFourFieldsAndClosesOnItsAcknowledgement)
 {
-    SetVoltageCurrentRangePage page(kDevice);
+    SetVoltageCurrentRangePage page(kDevice, nullptr, PageServices::fromRegistry());
     ASSERT_TRUE(waitUntil([&] { return commands().size() >= 2; }));
     EXPECT_EQ(commands()[0].code, 0x1103);
     EXPECT_EQ(commands()[1].code, 0x1106);

@@ -382,7 +382,7 @@ TEST_F(ColourScreenPanel, AReadOnlyDeviceRefusesATapButTheDeviceStillMovesThePag
     DeviceModel shared = dcDevice(kH5);
     shared.isShared = true;
     shared.allowControl = false;
-    MultimeterColorscreenPanelDesktopPage page(shared);
+    MultimeterColorscreenPanelDesktopPage page(shared, nullptr, PageServices::fromRegistry());
     ASSERT_TRUE(mark());
     tap(page, 4);
     EXPECT_EQ(page.currentTabIndex(), 0);
@@ -403,7 +403,7 @@ TEST_F(ColourScreenPanel, AReadOnlyDeviceRefusesATapButTheDeviceStillMovesThePag
 
 TEST_F(ColourScreenPanel, AReportedFunctionMovesThePageAfterTheNextFrameAndSendsNothing)
 {
-    MultimeterColorscreenPanelDesktopPage page(dcDevice(kH5));
+    MultimeterColorscreenPanelDesktopPage page(dcDevice(kH5), nullptr, PageServices::fromRegistry());
     page.resize(1200, 800);
     page.show();
     ASSERT_TRUE(waitUntil([&] { return page.multimeterPanel()->core().measurements().size() >= 10; }));
@@ -433,7 +433,8 @@ TEST_F(ColourScreenPanel, AReportedFunctionMovesThePageAfterTheNextFrameAndSends
     EXPECT_GE(page.multimeterPanel()->core().measurements().size(), 10u);
 
     // A page closed before its move comes does nothing.
-    auto* closing = new MultimeterColorscreenPanelDesktopPage(dcDevice(kH5));
+    auto* closing
+        = new MultimeterColorscreenPanelDesktopPage(dcDevice(kH5), nullptr, PageServices::fromRegistry());
     closing->switchToTabByFunctionCode(4);
     delete closing;
     ASSERT_TRUE(drained());
@@ -441,7 +442,7 @@ TEST_F(ColourScreenPanel, AReportedFunctionMovesThePageAfterTheNextFrameAndSends
 
 TEST_F(ColourScreenPanel, ThePageFeedsTheSignalSourceAndPwmTabs)
 {
-    MultimeterColorscreenPanelDesktopPage page(dcDevice(kH5));
+    MultimeterColorscreenPanelDesktopPage page(dcDevice(kH5), nullptr, PageServices::fromRegistry());
     auto* stream = peers.mqtt().getDeviceStream(kH5).get();
     auto source = [&](qint64 volts, qint64 ma) {
         stream->add(std::make_shared<DCSignalSourceMeasurement>(
@@ -476,7 +477,7 @@ TEST_F(ColourScreenPanel, ThePageFeedsTheSignalSourceAndPwmTabs)
 
 TEST_F(ColourScreenPanel, TheSheetIsA500WideDialogWhose99StepsReachEveryTenth)
 {
-    MultimeterColorscreenPanelDesktopPage page(dcDevice(kH5));
+    MultimeterColorscreenPanelDesktopPage page(dcDevice(kH5), nullptr, PageServices::fromRegistry());
     MeasuringPanelView& view = *page.multimeterPanel();
     ASSERT_TRUE(waitUntil([&] { return !view.core().measurements().empty(); }));
     const PanelFamily& h5 = Multimeter::family(Multimeter::Model::ColourScreen);

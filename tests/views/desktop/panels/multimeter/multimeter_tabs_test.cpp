@@ -87,7 +87,7 @@ struct SignalTab {
         : controller(device, SignalSourceController::h5TabOptions())
     {
         controller.start();
-        tab = std::make_unique<MultimeterSignalSourceTab>(controller);
+        tab = std::make_unique<MultimeterSignalSourceTab>(controller, nullptr, PageServices::fromRegistry());
         tab->resize(1200, 800);
         tab->show();
     }
@@ -110,7 +110,7 @@ struct PwmTab {
     explicit PwmTab(const DeviceModel& device)
         : controller(device)
     {
-        tab = std::make_unique<MultimeterPwmTab>(controller);
+        tab = std::make_unique<MultimeterPwmTab>(controller, nullptr, PageServices::fromRegistry());
         tab->resize(1200, 800);
         tab->show();
     }

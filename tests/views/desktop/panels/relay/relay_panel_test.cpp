@@ -156,7 +156,7 @@ protected:
 TEST_F(RelayPanelLive, OnlineAtOpenQueriesStatesAndTableOfflineSendsNothing)
 {
     {
-        RelayPanelDesktopPage page(relayDevice(true));
+        RelayPanelDesktopPage page(relayDevice(true), nullptr, PageServices::fromRegistry());
         ASSERT_TRUE(waitUntil([&] { return codes().size() >= 3; }));
         EXPECT_EQ(codes(), (QList<int> { 0x0B07, 0x0B0B, 0x0B03 }));
         for (const auto& c : peers.commandsTo(kR5))
@@ -167,7 +167,7 @@ TEST_F(RelayPanelLive, OnlineAtOpenQueriesStatesAndTableOfflineSendsNothing)
         EXPECT_EQ(page.topBar()->statusText(), QStringLiteral("Wi-Fi Online"));
     }
     const int base = int(codes().size());
-    RelayPanelDesktopPage offline(relayDevice(false));
+    RelayPanelDesktopPage offline(relayDevice(false), nullptr, PageServices::fromRegistry());
     // Jog waits for a device that was online at opening; switching does not.
     EXPECT_FALSE(offline.relayButton(2, "jog_control")->isEnabled());
     EXPECT_TRUE(offline.relayButton(2, "relay_on")->isEnabled());
@@ -179,7 +179,7 @@ TEST_F(RelayPanelLive, OnlineAtOpenQueriesStatesAndTableOfflineSendsNothing)
 
 TEST_F(RelayPanelLive, RelayButtonsSendTheirActionsAndTheStateFollowsTheDevice)
 {
-    RelayPanelDesktopPage page(relayDevice());
+    RelayPanelDesktopPage page(relayDevice(), nullptr, PageServices::fromRegistry());
     EXPECT_EQ(page.relayStateText(1), "OFF");
     struct Case {
         int relay;
@@ -220,7 +220,7 @@ TEST_F(RelayPanelLive, RelayButtonsSendTheirActionsAndTheStateFollowsTheDevice)
 TEST_F(RelayPanelLive, JogTimeDialogStoresTenthsAndTheButtonsJogThatLong)
 {
     {
-        RelayPanelDesktopPage page(relayDevice());
+        RelayPanelDesktopPage page(relayDevice(), nullptr, PageServices::fromRegistry());
         page.actionButton("set_jog_time")->click();
         auto* dialog = openDialog<RelayJogTimeDialog>();
         ASSERT_NE(dialog, nullptr);
@@ -244,7 +244,7 @@ TEST_F(RelayPanelLive, JogTimeDialogStoresTenthsAndTheButtonsJogThatLong)
     }
     // A later page jogs for the stored time.
     runTask(StorageService::instance().saveString("relay_jog_time_" + kR5, "45"));
-    RelayPanelDesktopPage again(relayDevice());
+    RelayPanelDesktopPage again(relayDevice(), nullptr, PageServices::fromRegistry());
     EXPECT_EQ(again.jogDurationText(1), QStringLiteral("Duration: 4.5 s"));
     again.relayButton(2, "jog_control")->click();
     ASSERT_TRUE(settle());
@@ -253,7 +253,7 @@ TEST_F(RelayPanelLive, JogTimeDialogStoresTenthsAndTheButtonsJogThatLong)
 
 TEST_F(RelayPanelLive, PowerUpDialogStartsFromTheReportAndSendsOneByte)
 {
-    RelayPanelDesktopPage page(relayDevice());
+    RelayPanelDesktopPage page(relayDevice(), nullptr, PageServices::fromRegistry());
     ASSERT_TRUE(answer(0x0B0C, QByteArray::fromHex("02"), "relayInitState"));
     ASSERT_TRUE(waitUntil([&] { return page.core()->initState() == 2; }));
     page.actionButton("set_relay_init_state")->click();
@@ -277,7 +277,7 @@ TEST_F(RelayPanelLive, AViewOnlyShareMayReadTheTableButChangesNothing)
     DeviceModel shared = relayDevice();
     shared.isShared = true;
     shared.allowControl = false;
-    RelayPanelDesktopPage page(shared);
+    RelayPanelDesktopPage page(shared, nullptr, PageServices::fromRegistry());
     ASSERT_TRUE(waitUntil([&] { return codes().size() >= 3; }));
     const QString denied = tr_("device_share_permission_denied");
     const std::function<void()> actions[] = {
@@ -311,7 +311,7 @@ TEST_F(RelayPanelLive, AViewOnlyShareMayReadTheTableButChangesNothing)
 
 TEST_F(RelayPanelLive, ABusyTimerQueryEndsAfterItsTimeOutAndALateReplyStillApplies)
 {
-    RelayPanelDesktopPage page(relayDevice(false));
+    RelayPanelDesktopPage page(relayDevice(false), nullptr, PageServices::fromRegistry());
     page.core()->setTimerReplyTimeout(300);
     page.actionButton("query_timer")->click();
     EXPECT_TRUE(page.core()->isTimerBusy());
@@ -341,7 +341,7 @@ TEST_F(RelayPanelLive, ABusyTimerQueryEndsAfterItsTimeOutAndALateReplyStillAppli
 
 TEST_F(RelayPanelLive, ALanguageSwitchBeforeSetTimerWritesTheTableAsRead)
 {
-    RelayPanelDesktopPage page(relayDevice(false));
+    RelayPanelDesktopPage page(relayDevice(false), nullptr, PageServices::fromRegistry());
     page.actionButton("query_timer")->click();
     ASSERT_TRUE(answer(0x0B04, fullTable(kSeededTable), "relayParameters"));
     ASSERT_TRUE(waitUntil([&] { return page.core()->tasks().size() == 3; }));
@@ -392,7 +392,7 @@ TEST_F(RelayPanelLive, TimerTimesAndTheirPickersReadInTheChosenLanguage)
         auto* language = Registry::instance().put(
             std::make_unique<LanguageController>(peers.storage().storage(), QString::fromLatin1(c.language)));
         language->_applyLanguage(QString::fromLatin1(c.language));
-        RelayPanelDesktopPage page(relayDevice(false));
+        RelayPanelDesktopPage page(relayDevice(false), nullptr, PageServices::fromRegistry());
         page.actionButton("query_timer")->click();
         ASSERT_TRUE(answer(0x0B04, table, "relayParameters"));
         ASSERT_TRUE(waitUntil([&] { return page.taskSection()->rows().size() == 5; }));
@@ -446,7 +446,7 @@ TEST_F(RelayPanelLive, TimerTimesAndTheirPickersReadInTheChosenLanguage)
 
 TEST_F(RelayPanelLive, TheEditorAddsUpToTwentyTasksAndEditsOnlyTheList)
 {
-    RelayPanelDesktopPage page(relayDevice(false));
+    RelayPanelDesktopPage page(relayDevice(false), nullptr, PageServices::fromRegistry());
     RelayTimerTaskSection* section = page.taskSection();
     ASSERT_NE(section->emptyLabel(), nullptr);
     EXPECT_EQ(section->countLabel()->text(), "Total: 0");
@@ -514,7 +514,7 @@ TEST_F(RelayPanelLive, TheEditorAddsUpToTwentyTasksAndEditsOnlyTheList)
 
 TEST_F(RelayPanelLive, WithTheBrokerDownSendsAreReportedAsFailedAndNothingIsRecorded)
 {
-    RelayPanelDesktopPage page(relayDevice(false));
+    RelayPanelDesktopPage page(relayDevice(false), nullptr, PageServices::fromRegistry());
     peers.broker().stop();
     ASSERT_TRUE(waitUntil([&] { return !peers.mqtt().isConnected(); }));
     const QString failed = QStringLiteral("Send failed: Not connected");
@@ -545,7 +545,7 @@ TEST_F(RelayPanelLive, TheFallbackPanelShowsTheLastRecordAndDrawsTemperatureAndH
     auto stream = peers.mqtt().getDeviceStream(kX1);
     const int listenersBefore = stream->listenerCount();
     {
-        OtherPanelDesktopPage page(d);
+        OtherPanelDesktopPage page(d, nullptr, PageServices::fromRegistry());
         EXPECT_FALSE(page.showsNoMeasurement());
         EXPECT_TRUE(page.measurementCard()->jsonText().startsWith(
             QStringLiteral("{\"deviceId\":\"X1B1000001\",\"timestamp\":\"2024-03-05T07:08:09")));
@@ -582,7 +582,7 @@ TEST_F(RelayPanelLive, TheFallbackPanelsRecordReadsOnTheDarkCard)
     for (bool dark : { false, true }) {
         SCOPED_TRACE(dark);
         AppTheme::setCurrentDark(dark);
-        OtherPanelDesktopPage page(d);
+        OtherPanelDesktopPage page(d, nullptr, PageServices::fromRegistry());
         page.show();
         auto* json = page.findChild<QLabel*>("measurementJson");
         ASSERT_NE(json, nullptr);
@@ -626,7 +626,7 @@ TEST_F(RelayPanelLive, TheFallbackPanelListsTheDeviceAsItWasAtOpening)
         SCOPED_TRACE(c.name);
         DeviceModel d = dcDevice(kX1, QStringLiteral("New module"));
         c.change(d);
-        OtherPanelDesktopPage page(d);
+        OtherPanelDesktopPage page(d, nullptr, PageServices::fromRegistry());
         const QStringList lines = page.infoLines();
         for (const QString& p : c.present)
             EXPECT_TRUE(lines.contains(p)) << p.toStdString() << " in " << lines.join('|').toStdString();
@@ -637,7 +637,7 @@ TEST_F(RelayPanelLive, TheFallbackPanelListsTheDeviceAsItWasAtOpening)
     }
     DeviceModel alert = dcDevice(kX1, QStringLiteral("New module"));
     alert.alertPoints = 3;
-    OtherPanelDesktopPage page(alert);
+    OtherPanelDesktopPage page(alert, nullptr, PageServices::fromRegistry());
     auto* badge = page.findChild<QLabel*>("alertBadge");
     ASSERT_NE(badge, nullptr);
     EXPECT_EQ(badge->text(), QStringLiteral("⚠ 3"));
@@ -693,7 +693,7 @@ TEST_F(RelayPanelSimulator, TheTableWrittenIsTheTableReadBackAndTheHomeCardFollo
 {
     DeviceModel d = registryRecord();
     d.deviceOnline = true;
-    RelayPanelDesktopPage page(d);
+    RelayPanelDesktopPage page(d, nullptr, PageServices::fromRegistry());
     ASSERT_TRUE(waitUntil([&] { return page.core()->tasks().size() == 3; }, std::chrono::seconds(10)));
     EXPECT_EQ(page.core()->tasks()[0].repeat, RelayRepeat::yearly);
     EXPECT_EQ(page.core()->tasks()[1].action, RelayAction::jog);
@@ -713,7 +713,7 @@ TEST_F(RelayPanelSimulator, TheTableWrittenIsTheTableReadBackAndTheHomeCardFollo
     EXPECT_EQ(RelayTimerCodec::encodeTable(page.core()->tasks()), written);
 
     // The relay state reaches the registry and the home card.
-    DeviceCardDesktop card(registryRecord(), {});
+    DeviceCardDesktop card(registryRecord(), PageServices::fromRegistry(), {});
     page.relayButton(2, "relay_on")->click();
     ASSERT_TRUE(waitUntil([&] { return page.relayStateText(2) == "ON"; }));
     auto* record

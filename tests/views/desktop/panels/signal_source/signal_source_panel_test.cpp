@@ -58,7 +58,8 @@ protected:
     }
     std::unique_ptr<SignalSourcePanelDesktopPage> open(const DeviceModel& device = source())
     {
-        auto page = std::make_unique<SignalSourcePanelDesktopPage>(device);
+        auto page
+            = std::make_unique<SignalSourcePanelDesktopPage>(device, nullptr, PageServices::fromRegistry());
         page->resize(1200, 760);
         page->show();
         return page;
@@ -72,7 +73,7 @@ TEST_F(SignalSourcePanel, TheRouteOpensThePageAndTheTopBarShowsTheSourceAndItsSh
     RecordingRouter router;
     router.argument = QVariant::fromValue(source());
     {
-        MeasurementPanelDesktopPage route;
+        MeasurementPanelDesktopPage route(PageServices::fromRegistry());
         auto* page = qobject_cast<SignalSourcePanelDesktopPage*>(route.content());
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->controller().device()->deviceId, kG4);

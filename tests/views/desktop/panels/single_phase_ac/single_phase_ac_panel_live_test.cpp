@@ -154,7 +154,8 @@ TEST_F(SinglePhaseLive, MarkPostsTheRawReadingAndARefusalSaysWhy)
 
 TEST_F(SinglePhaseLive, TransformerPageKeepsAnUnlistedRatioTimesOutAndIgnoresALateAcknowledgement)
 {
-    CurrentTransformerPage page(kA7, CurrentTransformerSetup::singlePhase());
+    CurrentTransformerPage page(
+        kA7, CurrentTransformerSetup::singlePhase(), nullptr, PageServices::fromRegistry());
     ASSERT_TRUE(waitForCommand(kA7, 0x0A0B));
     reply(kA7, 0x0A0C, QByteArray::fromHex("00FA")); // 250: no rating lists it
     ASSERT_TRUE(toastShown("Received device response"));
@@ -198,7 +199,8 @@ TEST_F(SinglePhaseLive, TransformerPageKeepsAnUnlistedRatioTimesOutAndIgnoresALa
 // on the A9 a second selector for the neutral transformer.
 TEST_F(SinglePhaseLive, TransformerPageSendsTheThreePhaseBlocks)
 {
-    CurrentTransformerPage a9(kA9, CurrentTransformerSetup::threePhaseWithNeutral());
+    CurrentTransformerPage a9(
+        kA9, CurrentTransformerSetup::threePhaseWithNeutral(), nullptr, PageServices::fromRegistry());
     ASSERT_TRUE(waitForCommand(kA9, 0x0F03));
     EXPECT_EQ(a9.selectorCount(), 2);
     // Interval 1 s, phase 800A/5A, byte 4 unread, neutral 250 (no rating).
@@ -216,7 +218,8 @@ TEST_F(SinglePhaseLive, TransformerPageSendsTheThreePhaseBlocks)
     ASSERT_TRUE(toastShown("Set Success"));
     EXPECT_EQ(closed.count(), 1);
 
-    CurrentTransformerPage a8(kA8, CurrentTransformerSetup::threePhase());
+    CurrentTransformerPage a8(
+        kA8, CurrentTransformerSetup::threePhase(), nullptr, PageServices::fromRegistry());
     ASSERT_TRUE(waitForCommand(kA8, 0x0F03));
     a8.setRatio(0, 2000);
     a8.onConfirm();

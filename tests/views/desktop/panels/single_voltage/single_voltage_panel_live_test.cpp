@@ -225,7 +225,7 @@ TEST_F(SingleVoltageLive, OutagePageWritesItsValuesAndLeavingTheSettingsQueriesO
 TEST_F(SingleVoltageLive, OutagePageTimesOutWhenTheDeviceIsSilent)
 {
     silence();
-    SingleVoltageOutageSettingsPage page(kA3);
+    SingleVoltageOutageSettingsPage page(kA3, nullptr, PageServices::fromRegistry());
     page.switchBox()->setChecked(true);
     page.voltageField()->setText(QStringLiteral("4"));
     page.onConfirm();
@@ -243,7 +243,7 @@ TEST_F(SingleVoltageLive, TheRouteOpensTheD3PanelWhoseMarkReachesTheStandInAndWh
     qputenv("CORVANE_DOCUMENTS_DIR", documents.path().toUtf8());
     RecordingRouter router;
     router.argument = QVariant::fromValue(dcDevice(kD3, QStringLiteral("Pump, west")));
-    MeasurementPanelDesktopPage page;
+    MeasurementPanelDesktopPage page(PageServices::fromRegistry());
     auto* d3 = qobject_cast<SingleVoltageCollectPanelDesktopPage*>(page.content());
     ASSERT_NE(d3, nullptr);
     MeasuringPanelView* view = d3->panel();

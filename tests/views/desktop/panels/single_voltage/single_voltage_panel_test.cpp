@@ -249,7 +249,7 @@ TEST_F(SingleVoltagePanel, OutagePageTakesEveryAnswerWithItsClamp)
     // No live link: the test hands the device's parameter stream its messages.
     auto* mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
     const QString id = QStringLiteral("D3A0000001");
-    SingleVoltageOutageSettingsPage page(id);
+    SingleVoltageOutageSettingsPage page(id, nullptr, PageServices::fromRegistry());
     EXPECT_FALSE(page.switchOn());
     EXPECT_EQ(page.voltage(), 1);
     EXPECT_EQ(page.voltageField()->text(), "1");

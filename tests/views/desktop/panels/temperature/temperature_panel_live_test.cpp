@@ -118,7 +118,7 @@ TEST_F(TemperaturePanelLive, BothPanelsOpenFromTheRouteAndFollowTheSimulator)
         SCOPED_TRACE(c.page);
         RecordingRouter router;
         router.argument = QVariant::fromValue(dcDevice(c.id, QStringLiteral("Lab")));
-        MeasurementPanelDesktopPage page;
+        MeasurementPanelDesktopPage page(PageServices::fromRegistry());
         EXPECT_EQ(page.panelName(), QLatin1String(c.page));
         auto* family = qobject_cast<MeasuringPanelPage*>(page.content());
         ASSERT_NE(family, nullptr);

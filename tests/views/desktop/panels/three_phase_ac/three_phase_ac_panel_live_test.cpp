@@ -116,7 +116,7 @@ TEST_F(ThreePhasePanelLive, DispatchOpensEachPanelWhichQueriesTheDeviceAndAsksTh
         EXPECT_EQ(row.pageClass, c.page);
         RecordingRouter router;
         router.argument = QVariant::fromValue(device(c.id));
-        MeasurementPanelDesktopPage page;
+        MeasurementPanelDesktopPage page(PageServices::fromRegistry());
         auto* panel = qobject_cast<MeasuringPanelPage*>(page.content());
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->objectName(), c.page);

@@ -140,7 +140,7 @@ TEST_F(D9PanelSimulator, WrittenOffsetsAreReadBackAndShiftTheReadings)
     MeasuringPanelBase core(D9Transmitter::coreFamily(), dcDevice(kDevice, QStringLiteral("Tank")));
     core.start();
     {
-        D9TransmitterMeasureOffsetPage page(kDevice);
+        D9TransmitterMeasureOffsetPage page(kDevice, nullptr, PageServices::fromRegistry());
         ASSERT_TRUE(toastShown("Received offset query response"));
         EXPECT_EQ(page.text(D9TransmitterMeasureOffsetPage::Voltage), "0");
         // The simulator's voltage input runs from 2 V to 3 V.
@@ -170,7 +170,7 @@ TEST_F(D9PanelSimulator, WrittenOffsetsAreReadBackAndShiftTheReadings)
     EXPECT_GT(newest(core)->measuredValue, 3400000);
 
     toasts.toasts.clear();
-    D9TransmitterMeasureOffsetPage reread(kDevice);
+    D9TransmitterMeasureOffsetPage reread(kDevice, nullptr, PageServices::fromRegistry());
     ASSERT_TRUE(waitUntil([&] {
         return reread.text(D9TransmitterMeasureOffsetPage::Voltage) == "1.5"
             && !reread.isNegative(D9TransmitterMeasureOffsetPage::Voltage)

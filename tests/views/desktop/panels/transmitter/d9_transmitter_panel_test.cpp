@@ -99,7 +99,7 @@ TEST_F(D9Panel, TheRouteOpensTheTransmitterPanelOnTheTemplate)
     ASSERT_EQ(row.panelFamily, &D9Transmitter::family());
     RecordingRouter router;
     router.argument = QVariant::fromValue(device());
-    MeasurementPanelDesktopPage page;
+    MeasurementPanelDesktopPage page(PageServices::fromRegistry());
     EXPECT_EQ(page.panelName(), "D9TransmitterPanelDesktopPage");
     auto* d9Page = qobject_cast<D9TransmitterPanelDesktopPage*>(page.content());
     ASSERT_NE(d9Page, nullptr);
@@ -237,7 +237,7 @@ TEST_F(D9Panel, TheCloudButtonPushesTheHistoryStandIn)
 
 TEST_F(D9Panel, TheOffsetPageRefusesWhatCannotBeSentAndTogglesOnlyWhileIdle)
 {
-    D9TransmitterMeasureOffsetPage page(kId);
+    D9TransmitterMeasureOffsetPage page(kId, nullptr, PageServices::fromRegistry());
     page.setRow(D9TransmitterMeasureOffsetPage::Voltage, false, QStringLiteral("5000"));
     toasts.toasts.clear();
     page.onConfirm();
