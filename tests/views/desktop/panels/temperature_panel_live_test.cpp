@@ -10,6 +10,7 @@
 #include "controllers/panel/measuring_panel_base.h"
 #include "models/temperature_measurements.h"
 #include "platform/registry.h"
+#include "services/mqtt_message_service.h"
 #include "support/coro.h"
 #include "support/live_peers.h"
 #include "support/toast_recorder.h"
