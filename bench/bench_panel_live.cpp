@@ -231,22 +231,43 @@ struct PanelBenchStack {
     }
 };
 
+constexpr int kFillFrames = 1999;
+
 // Runs an open panel for `seconds` while `startFeed` offers frames, and
 // reports what it took in, the loop's lag and memory. startFeed gets the
 // clock; the returned function stops the feed and answers how many frames
-// were offered.
-void runOpenPanel(benchmark::State& state, const PanelFamily& family, const DeviceModel& device, int seconds,
-    const std::function<void(MeasuringPanelView&)>& fill,
+// were offered. Frames lost on the way (in the fill or the run, at the live
+// link or after it) end the run with an error that says how many and where.
+void runOpenPanel(benchmark::State& state, MqttMessageService& mqtt, const PanelFamily& family,
+    const DeviceModel& device, int seconds, const std::function<void(MeasuringPanelView&)>& fill,
     const std::function<std::function<qint64()>(const QElapsedTimer&)>& startFeed,
     const std::function<void(MeasuringPanelView&, qint64 expected)>& drain)
 {
+    // Records the live link decoded for the device, whoever takes them.
+    qint64 arrived = 0;
+    auto arrivals = mqtt.getDeviceStream(device.deviceId)->listen([&](const MeasurementPtr&) { ++arrived; });
     MeasuringPanelView view(family, device);
     view.resize(1200, 800);
     view.show();
     // A full buffer first, so that every redraw works on 2,000 readings.
+    const qint64 fillBefore = view.core().receivedCount();
     fill(view);
+    const qint64 fillTaken = view.core().receivedCount() - fillBefore;
+    state.counters["fill_offered"] = kFillFrames;
+    state.counters["fill_arrived"] = double(arrived);
+    state.counters["fill_taken"] = double(fillTaken);
+    if (fillTaken < kFillFrames) {
+        state.SkipWithError(QStringLiteral("the fill lost %1 of %2 frames (%3 arrived at the live link)")
+                                .arg(kFillFrames - fillTaken)
+                                .arg(kFillFrames)
+                                .arg(arrived)
+                                .toStdString()
+                                .c_str());
+        return;
+    }
     const double rssStart = residentMiB();
     const qint64 takenBefore = view.core().receivedCount();
+    const qint64 arrivedBefore = arrived;
 
     QElapsedTimer clock;
     clock.start();
@@ -262,7 +283,12 @@ void runOpenPanel(benchmark::State& state, const PanelFamily& family, const Devi
     const double taken = double(view.core().receivedCount() - takenBefore);
     // What was still on its way when the feed stopped: the panel's backlog.
     drain(view, takenBefore + sent);
-    const double backlog = double(view.core().receivedCount() - takenBefore) - taken;
+    const qint64 takenAll = view.core().receivedCount() - takenBefore;
+    const qint64 arrivedAll = arrived - arrivedBefore;
+    const double backlog = double(takenAll) - taken;
+    state.counters["offered"] = double(sent);
+    state.counters["arrived"] = double(arrivedAll);
+    state.counters["taken"] = double(takenAll);
     state.counters["offered_per_s"] = double(sent) / elapsed;
     state.counters["taken_per_s"] = taken / elapsed;
     state.counters["taken_share"] = sent ? taken / double(sent) : 0;
@@ -270,6 +296,15 @@ void runOpenPanel(benchmark::State& state, const PanelFamily& family, const Devi
     probe.report(state);
     state.counters["rss_start_mib"] = rssStart;
     state.counters["rss_end_mib"] = residentMiB();
+    if (takenAll < sent)
+        state.SkipWithError(
+            QStringLiteral("lost %1 of %2 frames offered: %3 arrived at the live link, %4 taken")
+                .arg(sent - takenAll)
+                .arg(sent)
+                .arg(arrivedAll)
+                .arg(takenAll)
+                .toStdString()
+                .c_str());
 }
 
 int benchSeconds(const benchmark::State& state)
@@ -294,7 +329,7 @@ void runInProcess(benchmark::State& state, const BenchFeed& feed)
     const QtMessageHandler previous = qInstallMessageHandler(quietBench);
     for (auto _ : state) {
         auto fill = [&](MeasuringPanelView&) {
-            for (int i = 0; i < 1999; ++i)
+            for (int i = 0; i < kFillFrames; ++i)
                 mqtt->_dataSeparate(feed.filler(i));
             QCoreApplication::processEvents();
         };
@@ -317,7 +352,7 @@ void runInProcess(benchmark::State& state, const BenchFeed& feed)
             };
         };
         auto drain = [](MeasuringPanelView&, qint64) { QCoreApplication::processEvents(); };
-        runOpenPanel(state, feed.family, *stack.device, seconds, fill, startFeed, drain);
+        runOpenPanel(state, *stack.mqtt, feed.family, *stack.device, seconds, fill, startFeed, drain);
     }
     qInstallMessageHandler(previous);
 }
@@ -418,10 +453,10 @@ void BM_PanelLiveThroughTheBroker(benchmark::State& state)
     for (auto _ : state) {
         auto fill = [&](MeasuringPanelView& view) {
             const qint64 before = view.core().receivedCount();
-            for (int i = 0; i < 1999; ++i)
+            for (int i = 0; i < kFillFrames; ++i)
                 device.send(topic, feed.filler(i));
-            testsupport::waitUntil(
-                [&] { return view.core().receivedCount() - before >= 1999; }, std::chrono::seconds(30));
+            testsupport::waitUntil([&] { return view.core().receivedCount() - before >= kFillFrames; },
+                std::chrono::seconds(30));
         };
         // The device publishes from its own thread, keeping to its rate by
         // the clock (a late thread catches up in a burst).
@@ -452,7 +487,7 @@ void BM_PanelLiveThroughTheBroker(benchmark::State& state)
             testsupport::waitUntil(
                 [&] { return view.core().receivedCount() >= expected; }, std::chrono::seconds(30));
         };
-        runOpenPanel(state, feed.family, *stack.device, seconds, fill, startFeed, drain);
+        runOpenPanel(state, *stack.mqtt, feed.family, *stack.device, seconds, fill, startFeed, drain);
     }
     qInstallMessageHandler(previous);
 }

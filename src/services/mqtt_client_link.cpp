@@ -185,6 +185,16 @@ Result<void> MqttClientLink::subscribe(const QString& topic)
     return Result<void>::success();
 }
 
+Result<void> MqttClientLink::unsubscribe(const QString& topic)
+{
+    try {
+        m_client->unsubscribe(topic.toStdString());
+    } catch (const mqtt::exception& e) {
+        return Result<void>::failure(describe(e), e.get_return_code());
+    }
+    return Result<void>::success();
+}
+
 Result<void> MqttClientLink::publish(const QString& topic, const QByteArray& data)
 {
     try {

@@ -77,6 +77,7 @@ public:
     // Starts connecting; the outcome arrives as a queued call (connected or failed).
     Result<void> connect();
     Result<void> subscribe(const QString& topic);
+    Result<void> unsubscribe(const QString& topic);
     Result<void> publish(const QString& topic, const QByteArray& data);
     bool isConnected() const;
 

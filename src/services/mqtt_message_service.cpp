@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <utility>
 
 namespace
 {
@@ -123,6 +124,23 @@ QCoro::Task<void> MqttMessageService::_connectAttempt()
     const std::optional<QString> stored = storage.getUserPassword();
     const QString password = stored && !stored->isEmpty() ? *stored : *phone;
 
+    if (m_link && m_linkKey == _linkKey(*phone, password, testMode)) {
+        // The same broker and account: a link that is up (or coming up) stays,
+        // and only its subscriptions follow the device list. Start-up asks
+        // twice (the restored test mode, then the loaded device list); one
+        // connection serves both.
+        if (m_connected && m_listening) {
+            _resubscribe(_topicsFor(*phone, deviceIds));
+            co_return;
+        }
+        if (m_awaitingConnect) {
+            // The attempt under way subscribes these once it is connected.
+            m_topics = _topicsFor(*phone, deviceIds);
+            co_await qCoro(this, &MqttMessageService::_connectOutcome,
+                std::chrono::duration_cast<std::chrono::milliseconds>(kConnectTimeout));
+            co_return;
+        }
+    }
     if (m_link) {
         qDebug().noquote() << "断开旧的MQTT连接...";
         _destroyClient();
@@ -172,14 +190,41 @@ quint64 MqttMessageService::_makeClient(
     options.password = password.toUtf8();
     m_clientId = options.clientId;
     m_link = std::make_unique<MqttClientLink>(this, static_cast<MqttLinkSink*>(this), generation, options);
-    m_topics.clear();
-    m_topics.push_back(kNoticePrefix + phone);
-    for (const QString& id : deviceIds)
-        m_topics.push_back(kDeviceTxPrefix + id);
+    m_linkKey = _linkKey(phone, password, testMode);
+    m_topics = _topicsFor(phone, deviceIds);
 
     qDebug().noquote() << "MQTT ClientId: " + m_clientId;
     qDebug().noquote() << "MQTT连接中...";
     return generation;
+}
+
+MqttMessageService::LinkKey MqttMessageService::_linkKey(
+    const QString& phone, const QString& password, bool testMode) const
+{
+    const Endpoint ep = endpoint(testMode);
+    return LinkKey { ep.host, m_portOverride.value_or(ep.port), phone, password.toUtf8() };
+}
+
+QStringList MqttMessageService::_topicsFor(const QString& phone, const QStringList& deviceIds)
+{
+    QStringList topics { kNoticePrefix + phone };
+    for (const QString& id : deviceIds)
+        topics.push_back(kDeviceTxPrefix + id);
+    return topics;
+}
+
+void MqttMessageService::_resubscribe(const QStringList& topics)
+{
+    const QStringList old = std::exchange(m_topics, topics);
+    for (const QString& topic : old)
+        if (!topics.contains(topic) && m_link)
+            if (auto r = m_link->unsubscribe(topic); !r)
+                qDebug().noquote() << "MQTT取消订阅失败: " + r.error();
+    for (const QString& topic : topics)
+        if (!old.contains(topic) && m_link)
+            if (auto r = m_link->subscribe(topic); !r)
+                // The connection dropped meanwhile; the reconnect subscribes again.
+                qDebug().noquote() << "MQTT订阅失败: " + r.error();
 }
 
 void MqttMessageService::_finishConnect(quint64 generation, const QString& error, int returnCode)
@@ -351,7 +396,9 @@ void MqttMessageService::_handleMessage(const MqttIncoming& message)
     constexpr std::string_view kDeviceTx = "device_txd/";
     constexpr std::string_view kNotice = "app_notice";
     // The usual case first: "device_txd/<id>" with an id that is only an id.
-    if (topic.substr(0, kDeviceTx.size()) == kDeviceTx && topic.find(kNotice) == std::string_view::npos) {
+    // The prefix holds no part of "app_notice" (nor ends with one): the id alone is searched.
+    if (topic.substr(0, kDeviceTx.size()) == kDeviceTx
+        && topic.substr(kDeviceTx.size()).find(kNotice) == std::string_view::npos) {
         const QString& topicId = _topicDeviceId(topic.substr(kDeviceTx.size()));
         _separate(payload.data(), qsizetype(payload.size()), &topicId);
     } else if (topic.find(kNotice) != std::string_view::npos) {
@@ -475,7 +522,9 @@ void MqttMessageService::_addMeasurement(const QString& deviceId, MeasurementPtr
         it = m_deviceStreams.insert(deviceId, std::make_shared<MeasurementStream>());
         created = true;
     }
-    m_lastStreamId = it.key();
+    // The caller's text, not the key: the topic's id text comes back for the
+    // next frame, and a shared text compares by its address.
+    m_lastStreamId = deviceId;
     m_lastStream = it.value().get();
     m_lastStream->add(record);
     m_plainFrame = !created;

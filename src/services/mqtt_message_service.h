@@ -182,6 +182,18 @@ private:
 
     void _onDisconnected();
     void _subscribeAll();
+    // Where and as whom a link connects: an init that names the same keeps it.
+    struct LinkKey {
+        QString host;
+        int port = 0;
+        QString user;
+        QByteArray password;
+        bool operator==(const LinkKey&) const = default;
+    };
+    LinkKey _linkKey(const QString& phone, const QString& password, bool testMode) const;
+    static QStringList _topicsFor(const QString& phone, const QStringList& deviceIds);
+    // A live link's subscriptions made these: the new ones subscribed, the gone ones dropped.
+    void _resubscribe(const QStringList& topics);
     void _destroyClient();
     void _setConnected(bool connected);
 
@@ -233,6 +245,7 @@ private:
     bool m_listening = false;
     bool m_awaitingConnect = false;
     QString m_clientId;
+    LinkKey m_linkKey;
     QStringList m_topics;
     QStringList m_lastDevices;
 

@@ -150,4 +150,27 @@ TEST_F(UserMenuTest, AStoredTestModeIsRestoredAndReconnectsTheBrokerRegisteredLa
     EXPECT_TRUE(waitUntil([&] { return mqtt->isConnected(); }));
 }
 
+// At start-up the restored test mode connects the broker, and then the
+// loaded device list names its devices: the one link serves both.
+TEST_F(UserMenuTest, TheRestoredTestModesLinkServesTheDeviceListLoadedAfterIt)
+{
+    const QString phone = QStringLiteral("13800000001");
+    testsupport::BrokerFixture broker { { { phone, phone } } };
+    ASSERT_TRUE(broker.start()) << broker.log().toStdString();
+    qputenv("CORVANE_BROKER_HOST", "127.0.0.2");
+    qputenv("CORVANE_TEST_HOST", "127.0.0.1");
+    runTask(temp.storage().saveUserPhone(phone));
+    runTask(temp.storage().saveTestMode(true));
+    Registry::instance().put(std::make_unique<UserMenuController>());
+    auto* mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
+    mqtt->setPortOverride(broker.port());
+    ASSERT_TRUE(waitUntil([&] { return mqtt->isConnected(); }));
+    QSignalSpy changes(mqtt, &MqttMessageService::connectedChanged);
+
+    runTask(mqtt->init({ QStringLiteral("D4A0000001") }));
+    EXPECT_TRUE(mqtt->isConnected());
+    EXPECT_EQ(changes.count(), 0) << "the link was dropped and made again";
+    EXPECT_EQ(mqtt->subscribedTopics(), (QStringList { "app_notice/" + phone, "device_txd/D4A0000001" }));
+}
+
 } // namespace shell_state_controllers_test

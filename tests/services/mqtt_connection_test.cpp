@@ -11,6 +11,7 @@
 #include "support/live_peers.h"
 
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -407,6 +408,38 @@ TEST_F(MqttConnection, SecondInitReplacesTheClientAndKeepsHandedOutStreams)
     runTask(service->reconnect());
     EXPECT_TRUE(service->isConnected());
     EXPECT_EQ(service->subscribedTopics(), (QStringList { "app_notice/" + kPhone, "device_txd/" + kDevice }));
+}
+
+// Start-up asks for the link twice (the restored test mode, then the loaded
+// device list), the second often while the first still connects: an init for
+// the same broker and account keeps the link and moves its subscriptions.
+TEST_F(MqttConnection, AnInitForTheSameBrokerKeepsTheLinkAndMovesItsSubscriptions)
+{
+    const QString second = QStringLiteral("D4A0000002");
+    Collector<MeasurementPtr> d4(*service->getDeviceStream(kDevice));
+    Collector<MeasurementPtr> other(*service->getDeviceStream(second));
+    QSignalSpy changes(service, &MqttMessageService::connectedChanged);
+    auto first = service->init({});
+    runTask(service->init({ kDevice }));
+    runTask(std::move(first));
+    ASSERT_TRUE(service->isConnected());
+    EXPECT_EQ(service->subscribedTopics(), (QStringList { "app_notice/" + kPhone, "device_txd/" + kDevice }));
+    auto d = device();
+    ASSERT_TRUE(publishUntilReceived(*d, kDevice, d4, 1));
+
+    runTask(service->init({ second }));
+    ASSERT_TRUE(service->isConnected());
+    EXPECT_EQ(service->subscribedTopics(), (QStringList { "app_notice/" + kPhone, "device_txd/" + second }));
+    ASSERT_TRUE(publishUntilReceived(*d, second, other, 1));
+    // The dropped device's frame goes first; the kept one's, after it, is the marker.
+    const size_t before = d4.values.size();
+    d->publish("device_txd/" + kDevice, dcFrame(kDevice, 7));
+    d->publish("device_txd/" + second, dcFrame(second, 8));
+    ASSERT_TRUE(other.waitFor(other.values.size() + 1, std::chrono::seconds(5)));
+    EXPECT_EQ(d4.values.size(), before) << "a device no longer listed still arrives";
+
+    ASSERT_EQ(changes.count(), 1) << "the link was dropped and made again";
+    EXPECT_TRUE(changes.at(0).at(0).toBool());
 }
 
 TEST_F(MqttConnection, DisconnectEndsEveryStreamAndALaterRequestGetsANewOne)

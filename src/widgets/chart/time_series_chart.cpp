@@ -19,7 +19,6 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QScatterSeries>
-#include <QSplineSeries>
 #include <QStackedLayout>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -141,10 +140,12 @@ TimeSeriesChart::TimeSeriesChart(ChartOptions options, QWidget* parent)
     d->view->viewport()->installEventFilter(this);
     // A new plot width places the labels and thins the lines again.
     connect(d->chart, &QChart::plotAreaChanged, this, [this](const QRectF& plot) {
-        if (plot.width() == d->tickPlotWidth)
+        const bool curveScale
+            = d->options.curve == ChartOptions::Curve::Spline && plot.size() != d->curvePlot;
+        if (plot.width() == d->tickPlotWidth && !curveScale)
             return;
         applyTimeLabels();
-        if (d->options.thinToWidth)
+        if (d->options.thinToWidth || curveScale)
             drawLines();
     });
     column->addWidget(d->view, 1);
@@ -260,25 +261,16 @@ void TimeSeriesChart::rebuildSelector()
     }
 }
 
-// Lines of the kind the options ask for, one per series, made or dropped as needed.
+// One line per series, made or dropped as needed.
 void TimeSeriesChart::ensureLines(qsizetype count)
 {
-    const bool splines = d->options.curve == ChartOptions::Curve::Spline;
-    if (splines != d->linesAreSplines) {
-        for (QXYSeries* s : d->lines) {
-            d->chart->removeSeries(s);
-            delete s;
-        }
-        d->lines.clear();
-        d->linesAreSplines = splines;
-    }
     while (d->lines.size() > count) {
         QXYSeries* s = d->lines.takeLast();
         d->chart->removeSeries(s);
         delete s;
     }
     while (d->lines.size() < count) {
-        QXYSeries* s = splines ? static_cast<QXYSeries*>(new QSplineSeries()) : new QLineSeries();
+        QXYSeries* s = new QLineSeries();
         d->chart->addSeries(s);
         s->attachAxis(d->x);
         s->attachAxis(d->y);
@@ -370,9 +362,17 @@ void TimeSeriesChart::rebuild()
 void TimeSeriesChart::drawLines()
 {
     const bool monotonic = d->options.curve == ChartOptions::Curve::MonotonicSpline;
+    const bool spline = d->options.curve == ChartOptions::Curve::Spline;
     const bool thin = d->options.thinToWidth;
     const double from = double(d->x->min()), to = double(d->x->max());
-    const int columns = std::max(int(d->chart->plotArea().width()), 600);
+    const QSizeF plot = d->chart->plotArea().size();
+    d->curvePlot = plot;
+    const int columns = std::max(int(plot.width()), 600);
+    // The spline's pixels: at least those of a plot of columns × 400, so that
+    // a chart not laid out yet is sampled finely enough.
+    const double xScale = to > from ? columns / (to - from) : 0;
+    const double ySpan = d->y->max() - d->y->min();
+    const double yScale = ySpan > 0 ? std::max(plot.height(), 400.0) / ySpan : 0;
     d->drawnCounts.fill(0, d->present.size());
     for (qsizetype i = 0; i < d->present.size() && i < d->lines.size(); ++i) {
         if (!d->isVisible(int(i)))
@@ -387,6 +387,8 @@ void TimeSeriesChart::drawLines()
         if (monotonic)
             points = TimeSeriesChartMath::monotonicCurve(
                 points, std::clamp(int(4000 / (points.size() + 1)), 1, 8));
+        else if (spline)
+            points = TimeSeriesChartMath::naturalSplineCurve(points, xScale, yScale, from, to);
         d->lines[i]->replace(points);
     }
 }
@@ -394,7 +396,8 @@ void TimeSeriesChart::drawLines()
 void TimeSeriesChart::applyView()
 {
     applyAxes();
-    if (d->options.thinToWidth)
+    // A spline is sampled for the scale it is seen at.
+    if (d->options.thinToWidth || d->options.curve == ChartOptions::Curve::Spline)
         drawLines();
 }
 

@@ -279,4 +279,62 @@ QList<QPointF> monotonicCurve(const QList<QPointF>& p, int steps)
     return out;
 }
 
+// The Bezier spline through the points whose first and second derivatives
+// are continuous at every point and whose second derivative is zero at both
+// ends: the first control points solve a tridiagonal system per coordinate
+// (the system is linear, so the curve is the same in data or pixel units),
+// the second ones follow from them.
+QList<QPointF> naturalSplineCurve(
+    const QList<QPointF>& p, double xScale, double yScale, double fromX, double toX)
+{
+    const qsizetype n = p.size() - 1; // intervals
+    if (n < 1)
+        return p;
+    QList<QPointF> first(n), second(n);
+    if (n == 1) {
+        first[0] = (2 * p[0] + p[1]) / 3;
+        second[0] = 2 * first[0] - p[0];
+    } else {
+        QList<QPointF> rhs(n);
+        rhs[0] = p[0] + 2 * p[1];
+        for (qsizetype i = 1; i < n - 1; ++i)
+            rhs[i] = 4 * p[i] + 2 * p[i + 1];
+        rhs[n - 1] = (8 * p[n - 1] + p[n]) / 2.0;
+        QList<double> temp(n);
+        first[0] = rhs[0] / 2.0;
+        double b = 2.0;
+        for (qsizetype i = 1; i < n; ++i) {
+            temp[i] = 1 / b;
+            b = (i < n - 1 ? 4.0 : 3.5) - temp[i];
+            first[i] = (rhs[i] - first[i - 1]) / b;
+        }
+        for (qsizetype i = 1; i < n; ++i)
+            first[n - i - 1] -= temp[n - i] * first[n - i];
+        for (qsizetype i = 0; i < n - 1; ++i)
+            second[i] = 2 * p[i + 1] - first[i + 1];
+        second[n - 1] = (p[n] + first[n - 1]) / 2;
+    }
+    // Each piece as a polyline whose distance from the curve stays within a
+    // quarter of a pixel: k chords of a cubic lie within 3/4 D / k² of it, D
+    // the larger second difference of its control points in pixels. Pieces
+    // off the visible range are drawn as their chord.
+    const auto pixels = [&](const QPointF& v) { return std::hypot(v.x() * xScale, v.y() * yScale); };
+    QList<QPointF> out;
+    out.reserve(n * 2 + 1);
+    for (qsizetype i = 0; i < n; ++i) {
+        const QPointF &a = p[i], &c1 = first[i], &c2 = second[i], &e = p[i + 1];
+        out.append(a);
+        if (std::max(a.x(), e.x()) < fromX || std::min(a.x(), e.x()) > toX)
+            continue;
+        const double d = std::max(pixels(a - 2 * c1 + c2), pixels(c1 - 2 * c2 + e));
+        const int steps = std::isfinite(d) ? std::clamp(int(std::ceil(std::sqrt(3 * d))), 1, 16) : 1;
+        for (int k = 1; k < steps; ++k) {
+            const double t = double(k) / steps, u = 1 - t;
+            out.append(u * u * u * a + 3 * u * u * t * c1 + 3 * u * t * t * c2 + t * t * t * e);
+        }
+    }
+    out.append(p[n]);
+    return out;
+}
+
 }

@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QPointF>
 #include <QSet>
+#include <QSizeF>
 
 class QButtonGroup;
 class QChart;
@@ -41,9 +42,11 @@ struct TimeSeriesChart::Impl {
     QButtonGroup* selector = nullptr;
     QChartView* view = nullptr;
     QChart* chart = nullptr;
-    // Drawn series, reused across updates; their kind follows options.curve.
+    // Drawn series, reused across updates: straight lines, a curve's own
+    // points sampled to the pixel (a Qt spline series strokes its Bezier
+    // pieces twice per update, at several times the cost of lines).
     QList<QXYSeries*> lines;
-    bool linesAreSplines = true;
+    QSizeF curvePlot; // the plot's size the lines were sampled for
     QScatterSeries* marks = nullptr;
     // The time axis in ms since the epoch; its categories are the labels.
     QCategoryAxis* x = nullptr;
@@ -92,6 +95,11 @@ namespace TimeSeriesChartMath
 // A curve through the points that stays between neighbouring values
 // (Fritsch–Carlson), sampled with up to `steps` segments per interval.
 QList<QPointF> monotonicCurve(const QList<QPointF>& points, int steps);
+// The natural cubic spline through the points (as Qt Charts' spline series
+// draws it) as a polyline within a quarter pixel of the curve, at xScale and
+// yScale pixels per unit; pieces outside [fromX, toX] stay straight.
+QList<QPointF> naturalSplineCurve(
+    const QList<QPointF>& points, double xScale, double yScale, double fromX, double toX);
 // The points of `list` (ascending times) that a line draws of [fromMs, toMs]
 // at `columns` time columns: the neighbour just outside either end, and per
 // column its first, lowest, highest, last and every marked point; a window

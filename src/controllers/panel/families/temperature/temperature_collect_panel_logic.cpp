@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
+#include <charconv>
 #include <cmath>
 
 namespace TemperatureCollect
@@ -32,6 +34,36 @@ QString oneDecimal(double value)
     return QString::number(value, 'f', 1);
 }
 
+namespace
+{
+
+// The value of oneDecimal(value)'s text, without the text: a chart cache
+// rounds thousands of values per redraw. Well away from a half, the product
+// by ten cannot round across one: its nearest integer, divided by ten, is the
+// nearest number to that decimal. An exact tie at one decimal is a quarter
+// (x.25, x.75): the text takes it away from zero, std::to_chars to even.
+double oneDecimalValue(double value)
+{
+    if (!(std::abs(value) < 0x1p44))
+        return oneDecimal(value).toDouble();
+    if (value == 0)
+        return 0.0; // the text of −0 is "0.0"
+    const double tenths = value * 10;
+    if (std::abs(value) < 1e6 && std::abs(tenths - std::floor(tenths) - 0.5) > 1e-6)
+        return std::round(tenths) / 10;
+    const double quarters = value * 4;
+    if (quarters == std::floor(quarters) && std::fmod(quarters, 2) != 0)
+        return std::round(value * 10) / 10;
+    std::array<char, 64> text {};
+    const auto written
+        = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, 1);
+    double parsed = 0;
+    std::from_chars(text.data(), written.ptr, parsed);
+    return parsed;
+}
+
+}
+
 std::optional<double> chartValue(double display, double min, double max, RangeTest test)
 {
     if (!std::isfinite(display))
@@ -39,7 +71,7 @@ std::optional<double> chartValue(double display, double min, double max, RangeTe
     if (test == RangeTest::Unrounded) {
         if (display < min || display > max)
             return std::nullopt;
-        return oneDecimal(display).toDouble();
+        return oneDecimalValue(display);
     }
     const double rounded = std::round(display * 10) / 10; // halves away from zero
     if (rounded < min || rounded > max)

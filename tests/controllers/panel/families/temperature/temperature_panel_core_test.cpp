@@ -27,6 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iomanip>
+
 namespace temperature_panel_core_test
 {
 
@@ -110,6 +113,29 @@ TEST_F(TemperaturePanelCore, ChartValuesAreRoundedToOneDecimalAndDroppedOutOfRan
         if (v) {
             EXPECT_DOUBLE_EQ(*v, *c.point);
         }
+    }
+}
+
+// An E6 chart value (its range tested unrounded) is exactly the number its
+// one-decimal text says, ties (the quarters) included, over readings in
+// thousandths, tenths, quarters and a hair off the halves, and far values.
+TEST_F(TemperaturePanelCore, ChartValueIsTheValueOfItsOneDecimalText)
+{
+    std::vector<double> values;
+    for (int raw = -60000; raw <= 60000; ++raw) {
+        const double half = raw / 10.0 + 0.05; // a hair either side of a half
+        values.insert(values.end(),
+            { raw / 1000.0, raw / 10.0, raw / 4.0, std::nextafter(half, -qInf()),
+                std::nextafter(half, qInf()) });
+    }
+    values.insert(values.end(),
+        { 0.05, -0.05, 1e-9, -1e-9, 0.0, -0.0, 123456789.25, -123456789.75, 1e15 + 0.25, 3e17, -7.5e20 });
+    for (double v : values) {
+        const std::optional<double> point = chartValue(v, -qInf(), qInf(), RangeTest::Unrounded);
+        ASSERT_TRUE(point.has_value()) << v;
+        const double text = oneDecimal(v).toDouble();
+        ASSERT_TRUE(*point == text && std::signbit(*point) == std::signbit(text))
+            << std::setprecision(17) << v << " gives " << *point << ", its text " << text;
     }
 }
 
