@@ -231,7 +231,7 @@ TEST_F(BusTerminalPage, CanListKeepsItsDataColumnInViewAtEveryWindowWidth)
     const testsupport::AppLook look;
     // On the window's page area, as the navigator places it.
     QWidget window;
-    auto* page_ = new CanPanelDesktopPage(busDevice(kH5), &window);
+    auto* page_ = new CanPanelDesktopPage(busDevice(kH5), &window, PageServices::fromRegistry());
     CanPanelDesktopPage& page = *page_;
     // The frames come in while the list is shown.
     window.resize(800, 760);
