@@ -1,7 +1,10 @@
 #include "app/app.h"
 
 #include "app/main_window.h"
+#include "controllers/auth_controller.h"
 #include "controllers/language_controller.h"
+#include "controllers/register_controller.h"
+#include "controllers/retrieve_password_controller.h"
 #include "controllers/theme_controller.h"
 #include "platform/platform_utils.h"
 #include "platform/registry.h"
@@ -54,7 +57,15 @@ QHash<QString, Navigator::PageFactory> App::routeTable()
 {
     QHash<QString, Navigator::PageFactory> r;
     r.insert(QStringLiteral("/"), []() -> QWidget* { return new SplashMobilePage(); });
-    r.insert(QStringLiteral("/login"), byPlatform<LoginDesktopPage, LoginMobilePage>());
+    r.insert(QStringLiteral("/login"), []() -> QWidget* {
+        auto& registry = Registry::instance();
+        auto* auth = registry.find<AuthController>();
+        if (PlatformUtils::isMobile())
+            return new LoginMobilePage(auth);
+        // The card's registration and retrieval forms each have their controller.
+        return new LoginDesktopPage(auth, registry.put(std::make_unique<RegisterController>()),
+            registry.put(std::make_unique<RetrievePasswordController>()));
+    });
     r.insert(QStringLiteral("/register"), byPlatform<RegisterDesktopPage, RegisterMobilePage>());
     r.insert(QStringLiteral("/retrieve_password"),
         byPlatform<RetrievePasswordDesktopPage, RetrievePasswordMobilePage>());

@@ -19,6 +19,8 @@
 #include "views/desktop/set_exceed_limits_desktop/set_exceed_limits_desktop.h"
 #include "views/desktop/shared/my_shared_devices_desktop.h"
 #include "views/desktop/shared/received_shared_devices_desktop.h"
+#include "views/mobile/auth/login_mobile_page.h"
+#include "views/mobile/auth/register_mobile_page.h"
 #include "views/placeholder_page.h"
 
 #include <QVariant>
@@ -33,9 +35,6 @@
         }                                                                                                    \
     };
 
-CORVANE_PLACEHOLDER_PAGE(LoginMobilePage, "login")
-CORVANE_PLACEHOLDER_PAGE(RegisterMobilePage, "register_title")
-CORVANE_PLACEHOLDER_PAGE(RetrievePasswordMobilePage, "reset_password_title")
 CORVANE_PLACEHOLDER_PAGE(ChangePasswordMobilePage, "change_password")
 CORVANE_PLACEHOLDER_PAGE(CancellationMobilePage, "account_cancellation")
 CORVANE_PLACEHOLDER_PAGE(HomeMobilePage, "home")

@@ -2,9 +2,9 @@
 
 #include "controllers/cancellation_controller.h"
 #include "translations/app_translations.h"
-#include "views/desktop/auth/account_form_fields.h"
 #include "views/desktop/auth/account_page_frame.h"
 #include "widgets/app_theme.h"
+#include "widgets/auth/account_form_fields.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

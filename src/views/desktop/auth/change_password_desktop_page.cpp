@@ -4,9 +4,9 @@
 #include "controllers/change_password_controller.h"
 #include "platform/registry.h"
 #include "translations/app_translations.h"
-#include "views/desktop/auth/account_form_fields.h"
 #include "views/desktop/auth/account_page_frame.h"
 #include "widgets/app_theme.h"
+#include "widgets/auth/account_form_fields.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

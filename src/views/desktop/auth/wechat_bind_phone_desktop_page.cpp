@@ -8,8 +8,8 @@
 #include "platform/toast_util.h"
 #include "services/storage_service.h"
 #include "translations/app_translations.h"
-#include "views/desktop/auth/account_form_fields.h"
 #include "widgets/app_theme.h"
+#include "widgets/auth/account_form_fields.h"
 #include "widgets/page_app_bar.h"
 
 #include <QHBoxLayout>
@@ -250,7 +250,7 @@ void WechatBindPhoneDesktopPage::setSending(bool sending)
 
 QString WechatBindPhoneDesktopPage::_getFullPhoneNumber() const
 {
-    return dialDigits(m_country->selectedKey()) + m_phone->text().trimmed();
+    return PasswordFormController::dialDigits(m_country->selectedKey()) + m_phone->text().trimmed();
 }
 
 void WechatBindPhoneDesktopPage::_startCountdown()

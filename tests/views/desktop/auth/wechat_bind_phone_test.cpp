@@ -5,8 +5,8 @@
 #include "services/storage_service.h"
 #include "support/coro.h"
 #include "translations/app_translations.h"
-#include "views/desktop/auth/account_form_fields.h"
 #include "views/desktop/auth/wechat_bind_phone_desktop_page.h"
+#include "widgets/auth/account_form_fields.h"
 #include "widgets/page_app_bar.h"
 
 #include <QAbstractItemView>
