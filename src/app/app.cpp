@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "controllers/auth_controller.h"
+#include "controllers/device_controller.h"
 #include "controllers/language_controller.h"
 #include "controllers/register_controller.h"
 #include "controllers/retrieve_password_controller.h"
@@ -69,8 +70,12 @@ QHash<QString, Navigator::PageFactory> App::routeTable()
     r.insert(QStringLiteral("/register"), byPlatform<RegisterDesktopPage, RegisterMobilePage>());
     r.insert(QStringLiteral("/retrieve_password"),
         byPlatform<RetrievePasswordDesktopPage, RetrievePasswordMobilePage>());
-    r.insert(QStringLiteral("/change_password"),
-        byPlatform<ChangePasswordDesktopPage, ChangePasswordMobilePage>());
+    r.insert(QStringLiteral("/change_password"), []() -> QWidget* {
+        auto* auth = Registry::instance().find<AuthController>();
+        if (PlatformUtils::isMobile())
+            return new ChangePasswordMobilePage(auth);
+        return new ChangePasswordDesktopPage(auth);
+    });
     r.insert(QStringLiteral("/cancellation"), byPlatform<CancellationDesktopPage, CancellationMobilePage>());
     r.insert(QStringLiteral("/home"), byPlatform<HomeDesktopPage, HomeMobilePage>());
     r.insert(QStringLiteral("/measurement_panel"),
@@ -92,8 +97,14 @@ QHash<QString, Navigator::PageFactory> App::routeTable()
     r.insert(QStringLiteral("/device_notices"), byPlatform<DeviceNoticeViewDesktop, DeviceNoticeView>());
     r.insert(QStringLiteral("/system_notices"), byPlatform<SystemNoticeViewDesktop, SystemNoticeView>());
     r.insert(QStringLiteral("/ota_upgrade"), byPlatform<OtaViewDesktop, OtaView>());
-    r.insert(
-        QStringLiteral("/wechat_bind_phone"), byPlatform<WechatBindPhoneDesktopPage, WechatBindPhonePage>());
+    r.insert(QStringLiteral("/wechat_bind_phone"), []() -> QWidget* {
+        auto& registry = Registry::instance();
+        auto* auth = registry.find<AuthController>();
+        auto* devices = registry.find<DeviceController>();
+        if (PlatformUtils::isMobile())
+            return new WechatBindPhonePage(auth, devices);
+        return new WechatBindPhoneDesktopPage(auth, devices);
+    });
     return r;
 }
 

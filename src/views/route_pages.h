@@ -35,8 +35,6 @@
         }                                                                                                    \
     };
 
-CORVANE_PLACEHOLDER_PAGE(ChangePasswordMobilePage, "change_password")
-CORVANE_PLACEHOLDER_PAGE(CancellationMobilePage, "account_cancellation")
 CORVANE_PLACEHOLDER_PAGE(HomeMobilePage, "home")
 CORVANE_PLACEHOLDER_PAGE(GroupManagementMobilePage, "group_management")
 CORVANE_PLACEHOLDER_PAGE(MySharedDevicesPage, "my_shared_devices")
@@ -45,7 +43,6 @@ CORVANE_PLACEHOLDER_PAGE(NotificationContactsMobilePage, "notification_contacts"
 CORVANE_PLACEHOLDER_PAGE(DeviceNoticeView, "device_notices")
 CORVANE_PLACEHOLDER_PAGE(SystemNoticeView, "system_notices")
 CORVANE_PLACEHOLDER_PAGE(OtaView, "ota_upgrade")
-CORVANE_PLACEHOLDER_PAGE(WechatBindPhonePage, "bind_phone")
 
 // Whether a route argument carries a device record.
 bool hasDeviceArgument(const QVariant& argument);

@@ -50,7 +50,7 @@ protected:
             fake.signIn(signedInPhone);
             Registry::instance().find<AuthController>()->setLoginStatus(signedInPhone);
         }
-        page = std::make_unique<ChangePasswordDesktopPage>();
+        page = std::make_unique<ChangePasswordDesktopPage>(Registry::instance().find<AuthController>());
         page->resize(900, 800);
         page->show();
     }

@@ -1,6 +1,7 @@
 #include "auth_pages_fixture.h"
 
 #include "controllers/auth_controller.h"
+#include "controllers/device_controller.h"
 #include "platform/registry.h"
 #include "services/storage_service.h"
 #include "support/coro.h"
@@ -38,7 +39,8 @@ protected:
         AuthPagesTest::SetUp();
         auth = Registry::instance().find<AuthController>();
         auth->setWechatTempToken("temp-token");
-        page = std::make_unique<WechatBindPhoneDesktopPage>();
+        page = std::make_unique<WechatBindPhoneDesktopPage>(
+            auth, Registry::instance().find<DeviceController>());
         page->resize(900, 800);
         page->show();
     }
