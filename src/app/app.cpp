@@ -18,6 +18,7 @@
 #include "views/mobile/splash_mobile/splash_mobile_page.h"
 #include "views/route_pages.h"
 #include "widgets/app_theme.h"
+#include "widgets/camera_qr_backend.h"
 #include "widgets/desktop_title_bar_frame.h"
 #include "widgets/dialog_host.h"
 #include "widgets/platform_appearance.h"
@@ -154,6 +155,8 @@ App::App(QObject* parent)
     DialogHost::setRoot(m_navigator);
     Router::setBackend(m_navigator);
     ToastUtil::setSink(m_toasts);
+    m_camera = new CameraQrBackend(this);
+    QrCameraScanner::setBackend(m_camera);
 
     auto* theme = Registry::instance().find<ThemeController>();
     applyTheme(theme ? darkFor(theme->themeModeValue()) : false);
@@ -167,6 +170,7 @@ App::App(QObject* parent)
 App::~App()
 {
     ToastUtil::setSink(nullptr);
+    QrCameraScanner::setBackend(nullptr);
     Router::setBackend(nullptr);
     delete m_window;
 }
