@@ -17,6 +17,8 @@
 #include "widgets/page_app_bar.h"
 
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -76,6 +78,48 @@ protected:
     std::unique_ptr<LoginMobilePage> page;
     std::unique_ptr<Navigator> nav;
 };
+
+TEST_F(MobileSignInTest, TheFormFitsThePhoneFrameWithoutScrolling)
+{
+    open();
+    QCoreApplication::processEvents();
+    auto* scroll = page->findChild<QScrollArea*>("pageScroll");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+    EXPECT_EQ(page->loginButton()->height(), 50);
+    EXPECT_EQ(page->loginPhoneRow()->height(), 55);
+    EXPECT_EQ(page->loginButton()->mapTo(page.get(), QPoint(0, 0)).x(), 40);
+    EXPECT_EQ(page->loginButton()->width(), 375 - 80);
+}
+
+TEST_F(MobileSignInTest, TheCaptchaDialogShowsWholeInThePhoneFrameInEveryLanguage)
+{
+    QWidget frame;
+    frame.resize(375, 812);
+    frame.show();
+    for (const QLocale& locale : { QLocale(QLocale::Chinese, QLocale::China),
+             QLocale(QLocale::Chinese, QLocale::Taiwan), QLocale(QLocale::English, QLocale::UnitedStates) }) {
+        SCOPED_TRACE(locale.name().toStdString());
+        AppTranslations::setLocale(locale);
+        ClickCaptchaDialog dialog(&frame);
+        dialog.show();
+        ASSERT_TRUE(waitUntil([&] { return !dialog.isLoading(); }));
+        ASSERT_TRUE(dialog.hasMasterPicture());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(frame.frameGeometry().contains(dialog.frameGeometry()))
+            << dialog.frameGeometry().width() << "x" << dialog.frameGeometry().height();
+        // The picture shown whole, every button's text in full.
+        EXPECT_EQ(dialog.masterArea()->visibleRegion(), QRegion(dialog.masterArea()->rect()));
+        for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
+            if (!b->isVisible())
+                continue;
+            EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << b->text().toStdString();
+            EXPECT_TRUE(QRect(QPoint(0, 0), dialog.size())
+                            .contains(QRect(b->mapTo(&dialog, QPoint(0, 0)), b->size())));
+        }
+    }
+}
 
 TEST_F(MobileSignInTest, EveryFailedWechatTapShowsItsToast)
 {
