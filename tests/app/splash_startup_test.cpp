@@ -190,6 +190,16 @@ TEST_F(StartupTest, TheMobileSetShowsThePhoneFrameWithoutTheBarAndLocksPortraitO
     EXPECT_NE(dynamic_cast<LoginMobilePage*>(app->navigator()->currentPage()), nullptr);
 }
 
+TEST(CarouselFallbacks, EveryImageTheServiceMayLackIsPackaged)
+{
+    for (const char* theme : { "light", "dark" })
+        for (int n = 1; n <= 3; ++n) {
+            const QString path = QStringLiteral(":/assets/images/carousel_%1_%2.png").arg(theme).arg(n);
+            EXPECT_FALSE(QImage(path).isNull()) << path.toStdString();
+        }
+    EXPECT_FALSE(QImage(":/assets/images/splash_mobile.png").isNull());
+}
+
 TEST_F(StartupTest, TheDesktopSetNeverLocksTheOrientation)
 {
     CountingOrientation orientation;
