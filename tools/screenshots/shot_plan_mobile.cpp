@@ -8,6 +8,7 @@
 #include "platform/toast_util.h"
 #include "support/coro.h"
 #include "translations/app_translations.h"
+#include "widgets/toast_layer.h"
 
 #include <chrono>
 
@@ -32,7 +33,10 @@ bool ShotPlan::runMobile()
         if (theme != QLatin1String("light")) // the light one was taken while signing in
             captureCaptcha(theme);
         if (open(QStringLiteral("/login"))) {
-            ToastUtil::showSuccess(tr_("login_success"));
+            const QString text = tr_("login_success");
+            ToastUtil::showSuccess(text);
+            if (!testsupport::waitUntil([&] { return m_app.toastLayer()->currentToastText() == text; }, 3s))
+                problem(QStringLiteral("mobile_toast-%1: the toast did not show").arg(theme));
             m_shots.take(QStringLiteral("mobile_toast-") + theme);
             testsupport::runTask(ToastUtil::cancelAllToasts());
         }

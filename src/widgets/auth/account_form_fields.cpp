@@ -68,16 +68,22 @@ Sizes Sizes::current()
 
 namespace
 {
-QString fieldStyle()
+constexpr int kFieldPaddingLeft = 36; // room for the leading icon
+constexpr int kFieldPaddingRight = 8;
+constexpr int kSmallestHint = 10;
+
+QString fieldStyle(int fontPx)
 {
     const auto& e = AppThemeExtension::current();
     const Sizes sizes = Sizes::current();
     // The hint and the typed text share the field's font size.
     return QStringLiteral("QLineEdit { background: %1; color: %2; border: none; border-radius: %3px;"
-                          " padding-left: 36px; padding-right: 8px; font-size: %4px; }")
+                          " padding-left: %5px; padding-right: %6px; font-size: %4px; }")
         .arg(cssColor(e.inputBackgroundColor), cssColor(e.textColor))
         .arg(sizes.fieldRadius)
-        .arg(sizes.hintSize);
+        .arg(fontPx)
+        .arg(kFieldPaddingLeft)
+        .arg(kFieldPaddingRight);
 }
 
 void paintFieldIcon(QPainter& p, TextField::Icon icon, const QRectF& r, const QColor& c)
@@ -155,13 +161,42 @@ TextField::TextField(Icon icon, const QString& hintKey, QWidget* parent)
 {
     setFixedHeight(Sizes::current().fieldHeight);
     setFrame(false);
+    m_fontPx = Sizes::current().hintSize;
     applyStyle();
     retranslate();
 }
 
+void TextField::fitHint()
+{
+    // The phone's narrow fields: a hint that does not fit gets a smaller size
+    // (down to 10) instead of being cut.
+    if (!PlatformUtils::isMobile() || width() <= 0)
+        return;
+    const QMargins m = textMargins();
+    // The line edit keeps a few pixels of its own on each side of the text.
+    const int room = width() - kFieldPaddingLeft - kFieldPaddingRight - m.left() - m.right() - 12;
+    int px = Sizes::current().hintSize;
+    QFont f = font();
+    for (; px > kSmallestHint; --px) {
+        f.setPixelSize(px);
+        if (QFontMetrics(f).horizontalAdvance(placeholderText()) <= room)
+            break;
+    }
+    if (px != m_fontPx) {
+        m_fontPx = px;
+        applyStyle();
+    }
+}
+
+void TextField::resizeEvent(QResizeEvent* e)
+{
+    QLineEdit::resizeEvent(e);
+    fitHint();
+}
+
 void TextField::applyStyle()
 {
-    setStyleSheet(fieldStyle());
+    setStyleSheet(fieldStyle(m_fontPx));
     QPalette pal = palette();
     QColor hint = AppThemeExtension::current().accentColor;
     hint.setAlphaF(0.5);
@@ -172,6 +207,7 @@ void TextField::applyStyle()
 void TextField::retranslate()
 {
     setPlaceholderText(tr_(m_hintKey));
+    fitHint();
 }
 
 void TextField::paintEvent(QPaintEvent* e)

@@ -59,11 +59,14 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void applyStyle();
+    void fitHint();
     Icon m_icon;
     QString m_hintKey;
+    int m_fontPx = 14;
 };
 
 // The country-code drop-down of the account forms: the four keys in their

@@ -200,6 +200,8 @@ WechatBindPhoneDesktopPage::WechatBindPhoneDesktopPage(
     m_bindButton = new BusyButton(QStringLiteral("bind_and_login"), kWechatGreen, column);
     m_bindButton->setObjectName(QStringLiteral("bindButton"));
     m_bindButton->setFixedHeight(m.bindHeight);
+    if (m.phone)
+        m_bindButton->setCompact(false); // the full label size at the phone's 48
     connect(m_bindButton, &QPushButton::clicked, this, [this] { _handleBindAndLogin(); });
     col->addWidget(m_bindButton);
     col->addStretch(1);

@@ -63,6 +63,18 @@ protected:
             QCoreApplication::processEvents(); // laid out at the frame's size
         return page;
     }
+    // The fields whose hint is cut: at least 10 px, it fits beside the icon.
+    static QStringList cutHints(QWidget* page)
+    {
+        QStringList out;
+        for (auto* f : page->findChildren<AccountForm::TextField*>()) {
+            const QMargins m = f->textMargins();
+            const int room = f->width() - 36 - 8 - m.left() - m.right();
+            if (f->isVisibleTo(page) && f->fontMetrics().horizontalAdvance(f->placeholderText()) > room)
+                out << f->placeholderText();
+        }
+        return out;
+    }
     // Every visible control lies inside the frame's width.
     static QStringList outOfReach(QWidget* page)
     {
@@ -116,6 +128,7 @@ TEST_F(MobileAccountPagesTest, EveryPageHasThePhonesFieldSizesAndStaysWithinTheF
         // The form keeps 40 from each side.
         EXPECT_EQ(code->mapTo(page, QPoint(0, 0)).x(), 40);
         EXPECT_EQ(outOfReach(page), QStringList());
+        EXPECT_EQ(cutHints(page), QStringList());
         Router::back();
     }
     auto* bind = open<WechatBindPhonePage>("/wechat_bind_phone");
@@ -123,6 +136,7 @@ TEST_F(MobileAccountPagesTest, EveryPageHasThePhonesFieldSizesAndStaysWithinTheF
     EXPECT_EQ(bind->phoneField()->height(), 48);
     EXPECT_EQ(bind->bindButton()->height(), 48);
     EXPECT_EQ(outOfReach(bind), QStringList());
+    EXPECT_EQ(cutHints(bind), QStringList());
 }
 
 TEST_F(MobileAccountPagesTest, RegistrationRefusesThenRegistersAndGoesBack)

@@ -91,6 +91,9 @@ TEST_F(MobileSignInTest, TheFormFitsThePhoneFrameWithoutScrolling)
     EXPECT_EQ(page->loginPhoneRow()->height(), 55);
     EXPECT_EQ(page->loginButton()->mapTo(page.get(), QPoint(0, 0)).x(), 40);
     EXPECT_EQ(page->loginButton()->width(), 375 - 80);
+    // The English phone hint fits its narrow field.
+    auto* phone = page->loginPhoneRow()->field();
+    EXPECT_LE(phone->fontMetrics().horizontalAdvance(phone->placeholderText()), phone->width() - 44);
 }
 
 TEST_F(MobileSignInTest, TheCaptchaDialogShowsWholeInThePhoneFrameInEveryLanguage)
