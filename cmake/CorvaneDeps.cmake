@@ -3,6 +3,9 @@ find_package(Qt6 6.4 REQUIRED COMPONENTS Core Network DBus)
 if(NOT CORVANE_FUZZ)
   find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Widgets Charts Svg SvgWidgets Test)
   find_package(Qt6 QUIET COMPONENTS WebEngineWidgets)
+  # The camera's QR scanning and the Bluetooth LE search; without them the
+  # scanners report "not available".
+  find_package(Qt6 QUIET COMPONENTS Multimedia Bluetooth)
 endif()
 find_package(QCoro6 REQUIRED COMPONENTS Core Network)
 find_package(Qt6Keychain REQUIRED)

@@ -1,6 +1,7 @@
 #include "app/app.h"
 #include "app/startup.h"
 #include "controllers/exe_update.h"
+#include "platform/platform_utils.h"
 #include "platform/registry.h"
 #include "services/api_service.h"
 #include "services/image_service.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     App::prepareToolkit();
     QApplication qapp(argc, argv);
     App::nameApplication();
+    PlatformUtils::decidePageSet(qapp.arguments());
 
     std::unique_ptr<App> app;
     Startup::run().then([&app](std::unique_ptr<App> started) { app = std::move(started); });

@@ -1,9 +1,13 @@
 #include "app/app.h"
 
 #include "app/main_window.h"
+#include "controllers/auth_controller.h"
+#include "controllers/device_controller.h"
 #include "controllers/language_controller.h"
 #include "controllers/ota_controller.h"
 #include "controllers/page_services.h"
+#include "controllers/register_controller.h"
+#include "controllers/retrieve_password_controller.h"
 #include "controllers/theme_controller.h"
 #include "platform/platform_utils.h"
 #include "platform/registry.h"
@@ -16,6 +20,7 @@
 #include "views/mobile/splash_mobile/splash_mobile_page.h"
 #include "views/route_pages.h"
 #include "widgets/app_theme.h"
+#include "widgets/camera_qr_backend.h"
 #include "widgets/desktop_title_bar_frame.h"
 #include "widgets/dialog_host.h"
 #include "widgets/platform_appearance.h"
@@ -71,12 +76,24 @@ QHash<QString, Navigator::PageFactory> App::routeTable()
 {
     QHash<QString, Navigator::PageFactory> r;
     r.insert(QStringLiteral("/"), []() -> QWidget* { return new SplashMobilePage(); });
-    r.insert(QStringLiteral("/login"), byPlatform<LoginDesktopPage, LoginMobilePage>());
+    r.insert(QStringLiteral("/login"), []() -> QWidget* {
+        auto& registry = Registry::instance();
+        auto* auth = registry.find<AuthController>();
+        if (PlatformUtils::isMobile())
+            return new LoginMobilePage(auth);
+        // The card's registration and retrieval forms each have their controller.
+        return new LoginDesktopPage(auth, registry.put(std::make_unique<RegisterController>()),
+            registry.put(std::make_unique<RetrievePasswordController>()));
+    });
     r.insert(QStringLiteral("/register"), byPlatform<RegisterDesktopPage, RegisterMobilePage>());
     r.insert(QStringLiteral("/retrieve_password"),
         byPlatform<RetrievePasswordDesktopPage, RetrievePasswordMobilePage>());
-    r.insert(QStringLiteral("/change_password"),
-        byPlatform<ChangePasswordDesktopPage, ChangePasswordMobilePage>());
+    r.insert(QStringLiteral("/change_password"), []() -> QWidget* {
+        auto* auth = Registry::instance().find<AuthController>();
+        if (PlatformUtils::isMobile())
+            return new ChangePasswordMobilePage(auth);
+        return new ChangePasswordDesktopPage(auth);
+    });
     r.insert(QStringLiteral("/cancellation"), byPlatform<CancellationDesktopPage, CancellationMobilePage>());
     r.insert(QStringLiteral("/home"), byPlatform<HomeDesktopPage, HomeMobilePage>());
     r.insert(QStringLiteral("/measurement_panel"),
@@ -98,8 +115,14 @@ QHash<QString, Navigator::PageFactory> App::routeTable()
     r.insert(QStringLiteral("/device_notices"), byPlatform<DeviceNoticeViewDesktop, DeviceNoticeView>());
     r.insert(QStringLiteral("/system_notices"), byPlatform<SystemNoticeViewDesktop, SystemNoticeView>());
     r.insert(QStringLiteral("/ota_upgrade"), otaUpgradePage);
-    r.insert(
-        QStringLiteral("/wechat_bind_phone"), byPlatform<WechatBindPhoneDesktopPage, WechatBindPhonePage>());
+    r.insert(QStringLiteral("/wechat_bind_phone"), []() -> QWidget* {
+        auto& registry = Registry::instance();
+        auto* auth = registry.find<AuthController>();
+        auto* devices = registry.find<DeviceController>();
+        if (PlatformUtils::isMobile())
+            return new WechatBindPhonePage(auth, devices);
+        return new WechatBindPhoneDesktopPage(auth, devices);
+    });
     return r;
 }
 
@@ -149,6 +172,8 @@ App::App(QObject* parent)
     DialogHost::setRoot(m_navigator);
     Router::setBackend(m_navigator);
     ToastUtil::setSink(m_toasts);
+    m_camera = new CameraQrBackend(this);
+    QrCameraScanner::setBackend(m_camera);
 
     auto* theme = Registry::instance().find<ThemeController>();
     applyTheme(theme ? darkFor(theme->themeModeValue()) : false);
@@ -162,6 +187,7 @@ App::App(QObject* parent)
 App::~App()
 {
     ToastUtil::setSink(nullptr);
+    QrCameraScanner::setBackend(nullptr);
     Router::setBackend(nullptr);
     delete m_window;
 }

@@ -10,6 +10,7 @@
 class MainWindow;
 class ToastLayer;
 class DesktopTitleBarFrame;
+class CameraQrBackend;
 
 // The application object: the root navigator with the table of named routes,
 // the light and dark themes, the interface locale, and the page wrapper (the
@@ -59,4 +60,5 @@ private:
     Navigator* m_navigator = nullptr;
     ToastLayer* m_toasts = nullptr;
     DesktopTitleBarFrame* m_frame = nullptr;
+    CameraQrBackend* m_camera = nullptr; // the QR scanner's camera
 };

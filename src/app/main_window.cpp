@@ -16,11 +16,13 @@ MainWindow::MainWindow(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     qApp->installEventFilter(this);
     WindowManagerWrapper::setBackend(this);
+    PhoneFrame::setBackend(this);
 }
 
 MainWindow::~MainWindow()
 {
     WindowManagerWrapper::setBackend(nullptr);
+    PhoneFrame::setBackend(nullptr);
 }
 
 void MainWindow::setContent(QWidget* content)
@@ -45,6 +47,18 @@ void MainWindow::apply(const WindowOptions& o)
             move(avail.center() - QPoint(width() / 2, height() / 2));
         }
     }
+}
+
+void MainWindow::presentPhone(QSize size, const QString& title)
+{
+    m_frameless = false;
+    setWindowFlags(Qt::Window);
+    setWindowTitle(title);
+    // Resizable: a small minimum keeps the pages' controls reachable.
+    setMinimumSize(320, 568);
+    resize(size);
+    QWidget::show();
+    focus();
 }
 
 void MainWindow::show()

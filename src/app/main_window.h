@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/phone_frame.h"
 #include "platform/window_manager_wrapper.h"
 
 #include <QWidget>
 
 // The one top-level window. Without the system title bar it keeps resize
-// borders of its own along every edge.
-class MainWindow : public QWidget, public WindowManagerWrapper::Backend
+// borders of its own along every edge. In the mobile page set it is the phone
+// frame: the system title bar, the phone's size, resizable.
+class MainWindow : public QWidget, public WindowManagerWrapper::Backend, public PhoneFrame::Backend
 {
     Q_OBJECT
 public:
@@ -25,6 +27,9 @@ public:
     void restore() override;
     bool isMaximized() const override;
     void close() override;
+
+    // PhoneFrame::Backend
+    void presentPhone(QSize size, const QString& title) override;
 
     static constexpr int kResizeBorder = 6;
 

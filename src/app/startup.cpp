@@ -11,6 +11,8 @@
 #include "controllers/user_menu_controller.h"
 #include "platform/desktop_notifier.h"
 #include "platform/frame_callbacks.h"
+#include "platform/orientation.h"
+#include "platform/phone_frame.h"
 #include "platform/platform_utils.h"
 #include "platform/registry.h"
 #include "platform/toast_util.h"
@@ -71,6 +73,8 @@ QCoro::Task<void> Startup::_initWindow()
         co_await WindowManagerWrapper::show();
         co_await WindowManagerWrapper::focus();
     });
+    // The desktop operations do nothing in the mobile set: the phone frame shows itself.
+    co_await PhoneFrame::present(QString::fromLatin1(App::kTitle));
 }
 
 QCoro::Task<std::unique_ptr<App>> Startup::run()
@@ -139,7 +143,9 @@ QCoro::Task<std::unique_ptr<App>> Startup::run()
     app->window()->installEventFilter(watcher);
     co_await _initWindow();
 
-    // 15. The orientation lock exists only on phones.
+    // 15. Phones keep to portrait up and down.
+    if (PlatformUtils::isMobile())
+        co_await Orientation::lockPortrait();
     // 16. The root object.
     app->start();
 

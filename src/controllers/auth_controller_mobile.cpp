@@ -64,6 +64,10 @@ void AuthController::setPushAliasBinder(PushAliasBinder binder)
 
 void AuthController::wechatLoginMobile()
 {
+    // A state left at "error" by the last failure would not change again, and
+    // the page reports a failure only on a change: every request starts clean.
+    setWechatErrorMessage(QString());
+    setWechatLoginStatus(QString());
     const Result<void> sent = s_wechatSdk
         ? s_wechatSdk(QStringLiteral("snsapi_userinfo"), QStringLiteral("wechat_login"))
         : Result<void>::failure(QStringLiteral("此平台没有微信SDK"));

@@ -230,9 +230,14 @@ void PasswordFormController::setSelectedCountryCode(const QString& key)
 
 QString PasswordFormController::countryDigits() const
 {
+    return dialDigits(m_selectedCountryCode);
+}
+
+QString PasswordFormController::dialDigits(const QString& countryKey)
+{
     QString dialling = QStringLiteral("+86");
     for (const auto& [key, code] : countryCodes())
-        if (key == m_selectedCountryCode)
+        if (key == countryKey)
             dialling = code;
     QString digits;
     for (const QChar c : dialling)

@@ -108,6 +108,9 @@ public:
 
     // Translation key -> dialling code, in display order.
     static const QList<QPair<QString, QString>>& countryCodes();
+    // The digits of a country key's dialling code ("852" for
+    // "country_code_852"; "86" for a key that has no code).
+    static QString dialDigits(const QString& countryKey);
 
     QString phoneNumber() const { return m_phoneNumber; }
     void setPhoneNumber(const QString& phone);

@@ -19,6 +19,8 @@
 #include "views/desktop/set_exceed_limits_desktop/set_exceed_limits_desktop.h"
 #include "views/desktop/shared/my_shared_devices_desktop.h"
 #include "views/desktop/shared/received_shared_devices_desktop.h"
+#include "views/mobile/auth/login_mobile_page.h"
+#include "views/mobile/auth/register_mobile_page.h"
 #include "views/placeholder_page.h"
 
 #include <QVariant>
@@ -33,11 +35,6 @@
         }                                                                                                    \
     };
 
-CORVANE_PLACEHOLDER_PAGE(LoginMobilePage, "login")
-CORVANE_PLACEHOLDER_PAGE(RegisterMobilePage, "register_title")
-CORVANE_PLACEHOLDER_PAGE(RetrievePasswordMobilePage, "reset_password_title")
-CORVANE_PLACEHOLDER_PAGE(ChangePasswordMobilePage, "change_password")
-CORVANE_PLACEHOLDER_PAGE(CancellationMobilePage, "account_cancellation")
 CORVANE_PLACEHOLDER_PAGE(HomeMobilePage, "home")
 CORVANE_PLACEHOLDER_PAGE(GroupManagementMobilePage, "group_management")
 CORVANE_PLACEHOLDER_PAGE(MySharedDevicesPage, "my_shared_devices")
@@ -46,7 +43,6 @@ CORVANE_PLACEHOLDER_PAGE(NotificationContactsMobilePage, "notification_contacts"
 CORVANE_PLACEHOLDER_PAGE(DeviceNoticeView, "device_notices")
 CORVANE_PLACEHOLDER_PAGE(SystemNoticeView, "system_notices")
 CORVANE_PLACEHOLDER_PAGE(OtaView, "ota_upgrade")
-CORVANE_PLACEHOLDER_PAGE(WechatBindPhonePage, "bind_phone")
 
 // Whether a route argument carries a device record.
 bool hasDeviceArgument(const QVariant& argument);

@@ -128,7 +128,9 @@ DesktopTitleBarFrame::DesktopTitleBarFrame(QWidget* child, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    if (PlatformUtils::isHarmonyOSPC()) {
+    // The bar drives only the desktop window: with the system title bar or in
+    // the mobile set's phone frame the page shows alone.
+    if (PlatformUtils::isHarmonyOSPC() || PlatformUtils::isMobile()) {
         column->addWidget(child);
         return;
     }

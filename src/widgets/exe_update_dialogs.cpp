@@ -44,6 +44,14 @@ private:
     bool m_dismissible;
 };
 
+// A dialog's width: the wanted one, narrower inside a window that cannot hold
+// it (the phone frame), 16 from each side.
+int fittedWidth(const QWidget* host, int wanted)
+{
+    const QWidget* window = host ? host->window() : nullptr;
+    return window && window->width() - 32 < wanted ? qMax(240, window->width() - 32) : wanted;
+}
+
 QWidget* titleRow(Icons::Kind icon, const QColor& color, const QString& text)
 {
     auto* row = new QWidget;
@@ -171,7 +179,7 @@ QCoro::Task<bool> ExeUpdateDialogs::showUpdateDialog(const ExeUpdateInfo& info)
     QObject::connect(now, &QPushButton::clicked, dialog, &QDialog::accept);
     buttons->addWidget(now);
     v->addLayout(buttons);
-    dialog->resize(420, forced ? 360 : 320);
+    dialog->resize(fittedWidth(host(), 420), forced ? 360 : 320);
     dialog->open();
 
     // The dialog is deleted only after the wait: the signal is delivered through
@@ -209,7 +217,7 @@ void ExeUpdateDialogs::showProgressDialog(ExeUpdateProgressController* controlle
     sync();
     QObject::connect(controller, &ExeUpdateProgressController::progressChanged, bar, sync);
     QObject::connect(controller, &ExeUpdateProgressController::statusTextChanged, status, sync);
-    dialog->resize(380, 140);
+    dialog->resize(fittedWidth(host(), 380), 140);
     dialog->open();
 }
 

@@ -92,7 +92,32 @@ TEST_F(RoutesTest, EveryRouteMakesTheDesktopPageAndTheMobilePageOnPhones)
             SCOPED_TRACE(std::string(c.route) + (mobile ? " mobile" : " desktop"));
             ASSERT_NE(nav.currentPage(), nullptr);
             EXPECT_TRUE((mobile ? c.mobile : c.desktop)(nav.currentPage()));
+            // The desktop set never shows a mobile page (the splash serves both).
+            if (!mobile && std::string(c.route) != "/") {
+                EXPECT_FALSE(c.mobile(nav.currentPage()));
+            }
             EXPECT_EQ(Router::currentRoute(), c.route);
+        }
+    }
+}
+
+TEST_F(RoutesTest, TheMobileSetsAccountPagesAreBuiltAndLaterPagesAreStillPlaceholders)
+{
+    PlatformUtils::setMobileForTesting(true);
+    const QStringList built { "/", "/login", "/register", "/retrieve_password", "/change_password",
+        "/cancellation", "/wechat_bind_phone" };
+    // The pages later work builds; the device routes show their error page without a device.
+    const QStringList placeholders { "/home", "/group_management", "/my_shared_devices",
+        "/received_shared_devices", "/notification_contacts", "/device_notices", "/system_notices",
+        "/ota_upgrade" };
+    for (const QString& route : App::routeNames()) {
+        Router::offAllNamed(route);
+        SCOPED_TRACE(route.toStdString());
+        const bool placeholder = dynamic_cast<PlaceholderPage*>(nav.currentPage()) != nullptr;
+        if (built.contains(route)) {
+            EXPECT_FALSE(placeholder);
+        } else if (placeholders.contains(route)) {
+            EXPECT_TRUE(placeholder);
         }
     }
 }

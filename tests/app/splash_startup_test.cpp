@@ -10,6 +10,8 @@
 #include "controllers/theme_controller.h"
 #include "controllers/user_menu_controller.h"
 #include "platform/frame_callbacks.h"
+#include "platform/orientation.h"
+#include "platform/platform_utils.h"
 #include "platform/registry.h"
 #include "platform/router.h"
 #include "platform/toast_util.h"
@@ -25,6 +27,7 @@
 #include "views/mobile/splash_mobile/splash_mobile_page.h"
 #include "views/route_pages.h"
 #include "widgets/app_theme.h"
+#include "widgets/desktop_title_bar_frame.h"
 #include "widgets/platform_appearance.h"
 #include "widgets/toast_layer.h"
 
@@ -69,6 +72,8 @@ protected:
         AppTheme::setCurrentDark(false);
         PlatformAppearance::setDarkForTesting(false);
         qunsetenv("CORVANE_WEB_HOST");
+        PlatformUtils::setMobileForTesting(false);
+        Orientation::resetForTesting();
     }
     void prepare(const std::function<void(StorageService&)>& seed)
     {
@@ -154,6 +159,54 @@ TEST_F(StartupTest, EmptyStoreStartsLightShowsTheWindowAndGoesToLoginAfterTwoSec
     EXPECT_GE(t.elapsed(), 1500);
     EXPECT_NE(dynamic_cast<LoginDesktopPage*>(app->navigator()->currentPage()), nullptr);
     EXPECT_EQ(app->navigator()->depth(), 1) << "every route was replaced: back never returns to the splash";
+}
+
+// Counts the portrait locks the start-up awaits.
+struct CountingOrientation : Orientation::Backend {
+    int locks = 0;
+    QCoro::Task<void> lockPortrait() override
+    {
+        ++locks;
+        co_return;
+    }
+};
+
+TEST_F(StartupTest, TheMobileSetShowsThePhoneFrameWithoutTheBarAndLocksPortraitOnce)
+{
+    CountingOrientation orientation;
+    Orientation::setBackend(&orientation);
+    PlatformUtils::setMobileForTesting(true);
+    start();
+    MainWindow* w = app->window();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->size(), QSize(375, 812));
+    EXPECT_EQ(w->windowTitle(), "Corvane");
+    EXPECT_FALSE(w->windowFlags() & Qt::FramelessWindowHint) << "the system title bar frames the phone";
+    w->resize(430, 900);
+    EXPECT_EQ(w->size(), QSize(430, 900)) << "resizable";
+    EXPECT_EQ(app->titleBarFrame()->bar(), nullptr);
+    EXPECT_EQ(orientation.locks, 1);
+    ASSERT_TRUE(waitUntil([] { return Router::currentRoute() == "/login"; }, std::chrono::seconds(6)));
+    EXPECT_NE(dynamic_cast<LoginMobilePage*>(app->navigator()->currentPage()), nullptr);
+}
+
+TEST(CarouselFallbacks, EveryImageTheServiceMayLackIsPackaged)
+{
+    for (const char* theme : { "light", "dark" })
+        for (int n = 1; n <= 3; ++n) {
+            const QString path = QStringLiteral(":/assets/images/carousel_%1_%2.png").arg(theme).arg(n);
+            EXPECT_FALSE(QImage(path).isNull()) << path.toStdString();
+        }
+    EXPECT_FALSE(QImage(":/assets/images/splash_mobile.png").isNull());
+}
+
+TEST_F(StartupTest, TheDesktopSetNeverLocksTheOrientation)
+{
+    CountingOrientation orientation;
+    Orientation::setBackend(&orientation);
+    start();
+    EXPECT_EQ(orientation.locks, 0);
+    EXPECT_NE(app->titleBarFrame()->bar(), nullptr);
 }
 
 TEST_F(StartupTest, ControllersAndServicesAreRegisteredInTheFixedOrder)

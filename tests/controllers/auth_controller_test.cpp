@@ -389,6 +389,20 @@ TEST_F(AuthControllerTest, WechatSdkSignInFailsOnTheDesktop)
     EXPECT_TRUE(auth->wechatLoginStatus().isEmpty());
 }
 
+TEST_F(AuthControllerTest, EveryFailedWechatSdkCallReportsItsErrorAgain)
+{
+    AuthController* auth = putAuth();
+    QStringList errors;
+    QObject::connect(auth, &AuthController::wechatLoginStatusChanged, [&](const QString& v) {
+        if (v == "error")
+            errors << auth->wechatErrorMessage();
+    });
+    auth->wechatLoginMobile();
+    auth->wechatLoginMobile();
+    EXPECT_EQ(errors, (QStringList { "微信登录调用失败", "微信登录调用失败" }))
+        << "the second failure is a change the page can see";
+}
+
 TEST_F(AuthControllerTest, HuaweiButtonChannelAndDesktopSignInEndInTheirErrors)
 {
     AuthController* auth = putAuth();

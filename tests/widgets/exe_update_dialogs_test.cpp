@@ -82,6 +82,26 @@ TEST(ExeUpdateDialogs, AnOptionalOfferCanBePutOffAndShowsTheSize)
     EXPECT_FALSE(*answer);
 }
 
+TEST(ExeUpdateDialogs, TheOfferFitsThePhoneFrame)
+{
+    QWidget window;
+    window.resize(375, 812);
+    window.show();
+    ExeUpdateDialogs dialogs(&window);
+    for (int status : { 1, 2 }) {
+        SCOPED_TRACE(status);
+        auto task = dialogs.showUpdateDialog(info(status));
+        ASSERT_TRUE(waitUntil([&] { return dialogs.updateDialog() && dialogs.updateDialog()->isVisible(); }));
+        QDialog* d = dialogs.updateDialog();
+        EXPECT_LE(d->width(), 375 - 32);
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << b->text().toStdString();
+        QTest::mouseClick(button(d, "立即更新"), Qt::LeftButton);
+        ASSERT_TRUE(
+            waitUntil([&] { return !dialogs.updateDialog() || !dialogs.updateDialog()->isVisible(); }));
+    }
+}
+
 TEST(ExeUpdateDialogs, ProgressFollowsTheControllerAndTheFailureSnackbarShowsItsTexts)
 {
     QWidget window;

@@ -6,6 +6,7 @@
 #include "road_walker.h"
 
 #include "app/app.h"
+#include "platform/platform_utils.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -28,8 +29,12 @@ int main(int argc, char** argv)
         QStringLiteral("shots"), QStringLiteral("Folder for the screenshots."), QStringLiteral("dir"));
     const QCommandLineOption device(
         QStringLiteral("device"), QStringLiteral("DC collector to open."), QStringLiteral("id"));
-    parser.addOptions({ phone, password, shots, device });
+    const QCommandLineOption pageSet(QStringLiteral("page-set"),
+        QStringLiteral("desktop (the default) or mobile: the mobile set's road."), QStringLiteral("set"));
+    parser.addOptions({ phone, password, shots, device, pageSet });
     parser.process(qapp);
+    // Also CORVANE_PAGE_SET=mobile, as for the application.
+    PlatformUtils::decidePageSet(qapp.arguments());
     if (!parser.isSet(phone) || !parser.isSet(password)) {
         std::fprintf(stderr, "demo_walk: --phone and --password are required\n");
         return 2;

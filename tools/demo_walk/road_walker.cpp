@@ -5,17 +5,20 @@
 #include "app/startup.h"
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "models/device_model.h"
+#include "platform/platform_utils.h"
 #include "platform/registry.h"
 #include "platform/router.h"
 #include "services/api_service.h"
 #include "services/mqtt_message_service.h"
-#include "views/desktop/auth/click_captcha_dialog.h"
 #include "views/desktop/auth/login_desktop_page.h"
 #include "views/desktop/desktop_page_set.h"
 #include "views/desktop/home/device_card_desktop.h"
 #include "views/desktop/home/home_desktop_page.h"
 #include "views/desktop/home/user_menu_desktop_drawer.h"
+#include "views/mobile/auth/login_mobile_page.h"
 #include "views/mobile/splash_mobile/splash_mobile_page.h"
+#include "views/route_pages.h"
+#include "widgets/auth/click_captcha_dialog.h"
 #include "widgets/panel/mark_note_dialog.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/panel_export.h"
@@ -141,6 +144,10 @@ MeasuringPanelView* RoadWalker::panel() const
 
 bool RoadWalker::walk()
 {
+    // The mobile set's road: the splash, the trial sign-in through the
+    // captcha, and its home page.
+    if (PlatformUtils::isMobile())
+        return start() && passSplash() && trialSignIn();
     return start() && passSplash() && signIn() && seeLiveHome() && openPanel() && changeSamplingInterval()
         && markReading() && exportCsv() && signOut();
 }
@@ -178,7 +185,8 @@ bool RoadWalker::passSplash()
     if (!waitFor(
             [&] {
                 return Router::currentRoute() == QLatin1String("/login")
-                    && qobject_cast<LoginDesktopPage*>(currentPage());
+                    && (qobject_cast<LoginDesktopPage*>(currentPage())
+                        || qobject_cast<LoginMobilePage*>(currentPage()));
             },
             QStringLiteral("the splash page did not go on to the sign-in page")))
         return false;
@@ -204,6 +212,44 @@ bool RoadWalker::signIn()
     shot(QStringLiteral("sign-in-filled"));
     click(button);
 
+    if (!passCaptcha())
+        return false;
+    return waitFor(
+        [&] {
+            return Router::currentRoute() == QLatin1String("/home")
+                && qobject_cast<HomeDesktopPage*>(currentPage());
+        },
+        QStringLiteral("the sign-in did not reach the home page"));
+}
+
+bool RoadWalker::trialSignIn()
+{
+    auto* page = qobject_cast<LoginMobilePage*>(currentPage());
+    if (!page)
+        return fail(QStringLiteral("not on the mobile sign-in page"));
+    auto* trial = visibleChild<QPushButton>(page, QStringLiteral("trialButton"));
+    if (!trial)
+        return fail(QStringLiteral("the sign-in page has no trial sign-in"));
+    // Within the phone frame: a user can reach it.
+    if (!QRect(QPoint(0, 0), m_app->window()->size())
+             .contains(QRect(trial->mapTo(m_app->window(), QPoint(0, 0)), trial->size())))
+        return fail(QStringLiteral("the trial sign-in lies outside the phone frame"));
+    click(trial);
+    if (!passCaptcha())
+        return false;
+    if (!waitFor(
+            [&] {
+                return Router::currentRoute() == QLatin1String("/home")
+                    && dynamic_cast<HomeMobilePage*>(currentPage());
+            },
+            QStringLiteral("the trial sign-in did not reach the mobile home page")))
+        return false;
+    shot(QStringLiteral("home"));
+    return true;
+}
+
+bool RoadWalker::passCaptcha()
+{
     ClickCaptchaDialog* captcha = nullptr;
     if (!waitFor(
             [&] {
@@ -235,12 +281,7 @@ bool RoadWalker::signIn()
         return fail(QStringLiteral("the captcha has no confirm button"));
     m_signedInAt = QDateTime::currentDateTime();
     click(confirm);
-    return waitFor(
-        [&] {
-            return Router::currentRoute() == QLatin1String("/home")
-                && qobject_cast<HomeDesktopPage*>(currentPage());
-        },
-        QStringLiteral("the sign-in did not reach the home page"));
+    return true;
 }
 
 bool RoadWalker::seeLiveHome()

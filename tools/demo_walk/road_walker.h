@@ -52,6 +52,7 @@ public:
     bool start(); // Startup::run, the splash page shown
     bool passSplash(); // the sign-in page replaces the splash
     bool signIn(); // phone, password, sign-in button, captcha clicks, "/home"
+    bool trialSignIn(); // mobile set: trial sign-in, captcha clicks, the mobile "/home"
     bool seeLiveHome(); // home cards, the DC card with a reading received after sign-in
     bool openPanel(); // a tap on the DC card opens its live panel
     bool changeSamplingInterval(); // one slider step, confirmed by the device
@@ -76,6 +77,8 @@ public:
 
 private:
     bool fail(const QString& what);
+    // The three captcha clicks, each in sight, and the confirm button.
+    bool passCaptcha();
     template <class Pred> bool waitFor(Pred pred, const QString& what);
     void shot(const QString& name);
 

@@ -15,6 +15,7 @@
 #include "app/app.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "platform/platform_utils.h"
 #include "platform/registry.h"
 #include "services/api_service.h"
 #include "services/mqtt_message_service.h"
@@ -47,7 +48,12 @@ int main(int argc, char** argv)
     parser.addOption({ QStringLiteral("size"),
         QStringLiteral("Window size WxH for every picture (the minimum is 800x800); file names end in -WxH."),
         QStringLiteral("WxH") });
+    parser.addOption({ QStringLiteral("page-set"),
+        QStringLiteral("The page set: desktop (the default) or mobile (the 375x812 phone frame)."),
+        QStringLiteral("SET") });
     parser.process(qapp);
+    // Also CORVANE_PAGE_SET=mobile; decided before the start-up builds any page.
+    PlatformUtils::decidePageSet(qapp.arguments());
     QSize windowSize;
     if (parser.isSet(QStringLiteral("size"))) {
         const QStringList parts = parser.value(QStringLiteral("size")).split(QLatin1Char('x'));

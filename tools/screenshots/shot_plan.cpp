@@ -14,11 +14,10 @@
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "controllers/theme_controller.h"
 #include "models/device_model.h"
+#include "platform/platform_utils.h"
 #include "platform/registry.h"
 #include "platform/router.h"
 #include "support/coro.h"
-#include "views/desktop/auth/account_form_fields.h"
-#include "views/desktop/auth/click_captcha_dialog.h"
 #include "views/desktop/auth/login_desktop_page.h"
 #include "views/desktop/groups/group_management_desktop.h"
 #include "views/desktop/home/device_actions.h"
@@ -31,8 +30,11 @@
 #include "views/desktop/panels/measurement_panel_desktop_page.h"
 #include "views/desktop/set_exceed_limits_desktop/set_exceed_limits_desktop.h"
 #include "views/desktop/shared/my_shared_devices_desktop.h"
+#include "views/mobile/auth/login_mobile_page.h"
 #include "views/mobile/splash_mobile/splash_mobile_page.h"
 #include "widgets/app_theme.h"
+#include "widgets/auth/account_form_fields.h"
+#include "widgets/auth/click_captcha_dialog.h"
 #include "widgets/limits/set_exceed_limits_page_base.h"
 #include "widgets/panel/command_confirm_dialog.h"
 #include "widgets/panel/measuring_panel_page.h"
@@ -176,20 +178,34 @@ bool ShotPlan::open(const QString& route, const QVariant& argument)
 
 bool ShotPlan::signIn()
 {
-    // The start-up shows the splash page, then the sign-in page (no account yet).
+    // The start-up shows the splash page, then the sign-in page (no account
+    // yet) of the page set in force.
     Navigator* nav = App::globalNavigatorKey();
+    AccountForm::PhoneRow* phone = nullptr;
+    AccountForm::PasswordField* password = nullptr;
+    QPushButton* button = nullptr;
     if (!waitUntil(
             [&] {
-                return nav->currentRoute() == QLatin1String("/login") && currentPageAs<LoginDesktopPage>();
+                if (nav->currentRoute() != QLatin1String("/login"))
+                    return false;
+                if (auto* page = currentPageAs<LoginDesktopPage>()) {
+                    phone = page->loginPhoneRow();
+                    password = page->loginPasswordField();
+                    button = page->loginButton();
+                } else if (auto* mobile = currentPageAs<LoginMobilePage>()) {
+                    phone = mobile->loginPhoneRow();
+                    password = mobile->loginPasswordField();
+                    button = mobile->loginButton();
+                }
+                return button != nullptr;
             },
             20s)) {
         problem(QStringLiteral("the sign-in page did not appear after the splash"));
         return false;
     }
-    auto* page = currentPageAs<LoginDesktopPage>();
-    QTest::keyClicks(page->loginPhoneRow()->field(), m_stack.phone());
-    QTest::keyClicks(page->loginPasswordField(), m_stack.password());
-    QTest::mouseClick(page->loginButton(), Qt::LeftButton);
+    QTest::keyClicks(phone->field(), m_stack.phone());
+    QTest::keyClicks(password, m_stack.password());
+    QTest::mouseClick(button, Qt::LeftButton);
 
     auto* captcha = qobject_cast<ClickCaptchaDialog*>(waitDialog(QStringLiteral("clickCaptchaDialog")));
     if (!captcha || !waitUntil([&] { return !captcha->isLoading(); }, 10s) || !captcha->hasMasterPicture()) {
@@ -521,6 +537,8 @@ bool ShotPlan::run()
 {
     setLanguage(QStringLiteral("en_US"));
     setTheme(QStringLiteral("light"));
+    if (PlatformUtils::isMobile())
+        return runMobile();
     if (!signIn() || !fillHome())
         return false;
 

@@ -51,6 +51,10 @@ public:
 
 private:
     bool signIn();
+    // The mobile page set's road (shot_plan_mobile.cpp): the splash, the
+    // sign-in page (also in each language), the captcha, the account pages,
+    // the binding page and a toast, in both themes, at the phone frame's size.
+    bool runMobile();
     bool fillHome();
     void capturePage(const QString& route, const QString& name);
     void captureSplash(const QString& name);

@@ -6,7 +6,7 @@
 #include "support/coro.h"
 #include "support/fake_service_fixture.h"
 #include "support/temp_storage.h"
-#include "views/desktop/auth/click_captcha_dialog.h"
+#include "widgets/auth/click_captcha_dialog.h"
 
 #include <QColor>
 #include <QCryptographicHash>

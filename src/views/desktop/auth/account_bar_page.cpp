@@ -30,6 +30,14 @@ AccountBarPage::AccountBarPage(const QString& title, Body body, QWidget* parent)
         m_column = static_cast<QVBoxLayout*>(m_body->layout());
         center->addWidget(m_body, 0, Qt::AlignHCenter);
         center->addStretch(1);
+    } else if (body == Body::Phone) {
+        auto* full = new QVBoxLayout(content);
+        full->setContentsMargins(0, 0, 0, 0);
+        m_body = new QWidget(content);
+        full->addWidget(m_body, 1);
+        m_column = new QVBoxLayout(m_body);
+        m_column->setContentsMargins(0, 0, 0, 0);
+        m_column->setSpacing(0);
     } else {
         auto* centerRow = new QHBoxLayout(content);
         centerRow->setContentsMargins(0, 24, 0, 24);

@@ -11,11 +11,13 @@ class QVBoxLayout;
 // rounded, soft shadow) centred on the page, or a centred column at most 480
 // wide with 24 above and below. A tap that no control takes moves the focus
 // to the page, so that no field keeps it; a language change calls retranslate().
+// The mobile pages take the phone body: a full-width column, its side margins
+// the page's own.
 class AccountBarPage : public QWidget
 {
     Q_OBJECT
 public:
-    enum class Body { Card, Column };
+    enum class Body { Card, Column, Phone };
 
     PageAppBar* appBar() const { return m_appBar; }
 

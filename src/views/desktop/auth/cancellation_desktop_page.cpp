@@ -1,30 +1,47 @@
 #include "views/desktop/auth/cancellation_desktop_page.h"
 
 #include "controllers/cancellation_controller.h"
+#include "platform/screen_util.h"
 #include "translations/app_translations.h"
-#include "views/desktop/auth/account_form_fields.h"
 #include "views/desktop/auth/account_page_frame.h"
 #include "widgets/app_theme.h"
+#include "widgets/auth/account_form_fields.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 using namespace AccountForm;
 
 CancellationDesktopPage::CancellationDesktopPage(QWidget* parent)
-    : AccountBarPage(QString(), Body::Column, parent)
+    : CancellationDesktopPage(false, parent)
+{
+}
+
+CancellationMobilePage::CancellationMobilePage(QWidget* parent)
+    : CancellationDesktopPage(true, parent)
+{
+}
+
+CancellationDesktopPage::CancellationDesktopPage(bool phone, QWidget* parent)
+    : AccountBarPage(QString(), phone ? Body::Phone : Body::Column, parent)
 {
     const auto& theme = AppThemeExtension::current();
+    const Sizes sizes = Sizes::current();
+    const auto h = [](double v) { return int(std::lround(ScreenUtil::h(v))); };
     CancellationController* c = controller();
     QWidget* column = body();
     QVBoxLayout* col = this->column();
+    if (phone)
+        col->setContentsMargins(sizes.sideMargin, h(20), sizes.sideMargin, h(30));
 
-    m_title = headerLabel(column);
+    m_title = phone ? mobileTitleLabel(column) : headerLabel(column);
     m_title->setAlignment(Qt::AlignHCenter);
     col->addWidget(m_title);
-    col->addSpacing(32);
+    col->addSpacing(phone ? h(40) : 32);
     const QString textStyle = QStringLiteral("color: %1; font-size: 15px;").arg(cssColor(theme.textColor));
     auto addWarning = [&](int spaceAfter) {
         auto* label = new QLabel(column);
@@ -38,7 +55,7 @@ CancellationDesktopPage::CancellationDesktopPage(QWidget* parent)
     m_warning1->setObjectName(QStringLiteral("cancellationWarning"));
     m_warning1->setTextFormat(Qt::RichText);
     m_warning3 = addWarning(8);
-    m_warning4 = addWarning(24);
+    m_warning4 = addWarning(phone ? h(30) : 24);
 
     auto* agreeRow = new QHBoxLayout();
     m_agree = new QCheckBox(column);
@@ -51,15 +68,17 @@ CancellationDesktopPage::CancellationDesktopPage(QWidget* parent)
     agreeRow->addWidget(m_agreeText);
     agreeRow->addStretch(1);
     col->addLayout(agreeRow);
-    col->addSpacing(20);
+    col->addSpacing(phone ? h(20) : 20);
 
     m_code = new CodeRow(column);
-    m_code->setFixedHeight(56);
-    m_code->button()->setFixedSize(120, 56);
-    m_code->field()->setFixedHeight(56);
+    if (!phone) {
+        m_code->setFixedHeight(56);
+        m_code->button()->setFixedSize(120, 56);
+        m_code->field()->setFixedHeight(56);
+    }
     m_code->bind(c, [c] { c->getSmsVerificationCode(); });
     col->addWidget(m_code);
-    col->addSpacing(32);
+    col->addSpacing(phone ? h(40) : 32);
 
     m_cancel = submitButton(QStringLiteral("cancellation_button"), QStringLiteral("cancelButton"),
         QColor(0xFF, 0x98, 0x00), 50, c, column);
@@ -67,7 +86,8 @@ CancellationDesktopPage::CancellationDesktopPage(QWidget* parent)
     // replaces every route with "/login".
     connect(m_cancel, &QPushButton::clicked, c, [c] { c->cancelAccount(); });
     col->addWidget(m_cancel);
-    col->addSpacing(24);
+    if (!phone)
+        col->addSpacing(24);
     col->addStretch(1);
     retranslate();
 }

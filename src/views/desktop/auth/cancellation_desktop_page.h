@@ -29,6 +29,10 @@ public:
     AccountForm::CodeRow* codeRow() const { return m_code; }
     AccountForm::BusyButton* cancelButton() const { return m_cancel; }
 
+protected:
+    // The phone variant: the same controls with the mobile set's sizes.
+    CancellationDesktopPage(bool phone, QWidget* parent);
+
 private:
     void retranslate() override;
     // Reads the stored phone number once (its onInit).
@@ -41,4 +45,13 @@ private:
     QLabel* m_agreeText = nullptr;
     AccountForm::CodeRow* m_code = nullptr;
     AccountForm::BusyButton* m_cancel = nullptr;
+};
+
+// Route "/cancellation" of the mobile page set: the same page with the
+// phone's sizes.
+class CancellationMobilePage : public CancellationDesktopPage
+{
+    Q_OBJECT
+public:
+    explicit CancellationMobilePage(QWidget* parent = nullptr);
 };

@@ -3,6 +3,7 @@
 #include "views/desktop/auth/account_bar_page.h"
 #include "views/desktop/auth/page_controller.h"
 
+class AuthController;
 class ChangePasswordController;
 class QLabel;
 namespace AccountForm
@@ -19,7 +20,8 @@ class ChangePasswordDesktopPage : public AccountBarPage
 {
     Q_OBJECT
 public:
-    explicit ChangePasswordDesktopPage(QWidget* parent = nullptr);
+    // The account's number comes from `auth` (none: not signed in).
+    explicit ChangePasswordDesktopPage(AuthController* auth, QWidget* parent = nullptr);
     ~ChangePasswordDesktopPage() override;
 
     ChangePasswordController* controller() const;
@@ -28,6 +30,10 @@ public:
     AccountForm::PasswordField* confirmField() const { return m_confirm; }
     AccountForm::CodeRow* codeRow() const { return m_code; }
     AccountForm::BusyButton* changeButton() const { return m_change; }
+
+protected:
+    // The phone variant: the same controls with the mobile set's sizes.
+    ChangePasswordDesktopPage(AuthController* auth, bool phone, QWidget* parent);
 
 private:
     void retranslate() override;
@@ -38,4 +44,13 @@ private:
     AccountForm::PasswordField* m_confirm = nullptr;
     AccountForm::CodeRow* m_code = nullptr;
     AccountForm::BusyButton* m_change = nullptr;
+};
+
+// Route "/change_password" of the mobile page set: the same page with the
+// phone's sizes, full height without the card.
+class ChangePasswordMobilePage : public ChangePasswordDesktopPage
+{
+    Q_OBJECT
+public:
+    explicit ChangePasswordMobilePage(AuthController* auth, QWidget* parent = nullptr);
 };

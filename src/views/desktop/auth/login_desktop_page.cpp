@@ -3,15 +3,13 @@
 #include "controllers/auth_controller.h"
 #include "controllers/register_controller.h"
 #include "controllers/retrieve_password_controller.h"
-#include "platform/registry.h"
-#include "platform/router.h"
-#include "platform/toast_util.h"
+#include "controllers/sign_in_page_model.h"
 #include "translations/app_translations.h"
-#include "views/desktop/auth/account_form_fields.h"
 #include "views/desktop/auth/account_page_frame.h"
-#include "views/desktop/auth/click_captcha_dialog.h"
 #include "views/desktop/auth/wechat_qr_sign_in.h"
 #include "widgets/app_theme.h"
+#include "widgets/auth/account_form_fields.h"
+#include "widgets/auth/click_captcha_dialog.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -19,25 +17,19 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include <nlohmann/json.hpp>
-
 using namespace AccountForm;
 
-QString LoginDesktopPage::composePhone(const QString& countryKey, const QString& typed)
-{
-    const QString digits = dialDigits(countryKey);
-    const QString entry = typed.trimmed();
-    return digits == QLatin1String("86") ? entry : digits + entry;
-}
-
-LoginDesktopPage::LoginDesktopPage(QWidget* parent)
+LoginDesktopPage::LoginDesktopPage(AuthController* auth, RegisterController* registering,
+    RetrievePasswordController* retrieving, QWidget* parent)
     : QWidget(parent)
+    , m_register(registering)
+    , m_retrieve(retrieving)
 {
     setObjectName(QStringLiteral("page"));
     setFocusPolicy(Qt::ClickFocus); // a tap on the page takes the focus from every field
-    m_auth = Registry::instance().find<AuthController>();
-    m_register = Registry::instance().put(std::make_unique<RegisterController>());
-    m_retrieve = Registry::instance().put(std::make_unique<RetrievePasswordController>());
+    m_model = new SignInPageModel(
+        auth, [this]() { return showClickCaptchaDialog(this); }, this);
+    connect(m_model, &SignInPageModel::busyChanged, this, &LoginDesktopPage::showBusy);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -175,79 +167,24 @@ void LoginDesktopPage::setCurrentForm(FormType form)
     m_forms->adjustSize();
 }
 
-void LoginDesktopPage::setBusy(bool busy)
+bool LoginDesktopPage::isBusy() const
 {
-    m_busy = busy;
+    return m_model->isBusy();
+}
+
+void LoginDesktopPage::showBusy(bool busy)
+{
     m_loginButton->setEnabled(!busy);
     m_trialButton->setEnabled(!busy);
 }
 
 QCoro::Task<void> LoginDesktopPage::_handleLogin()
 {
-    QPointer<LoginDesktopPage> self(this);
-    const QString entry = m_loginPhone->field()->text().trimmed();
-    const QString phone = composePhone(m_loginPhone->selectedKey(), m_loginPhone->field()->text());
-    const QString password = m_loginPassword->text().trimmed();
-    if (entry.isEmpty()) {
-        ToastUtil::showWarning(tr_("phone_empty"));
-        co_return;
-    }
-    if (password.size() < 6) {
-        ToastUtil::showWarning(tr_("password_length_error"));
-        co_return;
-    }
-    // Named, not a temporary of the awaited call: GCC 12 mishandles those.
-    CaptchaSignIn request = [password, phone](AuthController& auth, QString captchaId, nlohmann::json dots) {
-        return auth.loginV2(std::move(captchaId), std::move(dots), password, phone);
-    };
-    co_await signInThroughCaptcha(phone, std::move(request));
+    co_await m_model->signIn(
+        m_loginPhone->selectedKey(), m_loginPhone->field()->text(), m_loginPassword->text());
 }
 
 QCoro::Task<void> LoginDesktopPage::_handleTrialLogin()
 {
-    CaptchaSignIn request = [](AuthController& auth, QString captchaId, nlohmann::json dots) {
-        return auth.trialLoginV2(std::move(captchaId), std::move(dots));
-    };
-    co_await signInThroughCaptcha(AuthController::trialPhoneNumber(), std::move(request));
-}
-
-QCoro::Task<void> LoginDesktopPage::signInThroughCaptcha(QString phone, CaptchaSignIn request)
-{
-    QPointer<LoginDesktopPage> self(this);
-    const auto captcha = co_await showClickCaptchaDialog(this);
-    if (!self || !captcha)
-        co_return;
-    if (!m_auth) {
-        ToastUtil::showError(tr_("login_failed"));
-        co_return;
-    }
-    nlohmann::json dots = nlohmann::json::array();
-    for (const QPoint& p : captcha->dots)
-        dots.push_back({ p.x(), p.y() });
-    setBusy(true);
-    const QVariantMap result = co_await request(*m_auth, captcha->captchaId, std::move(dots));
-    if (!self)
-        co_return; // closed meanwhile: what the controller stored stays, nothing else happens
-    setBusy(false);
-    co_await finishSignIn(result, phone);
-}
-
-QCoro::Task<void> LoginDesktopPage::finishSignIn(QVariantMap result, QString phone)
-{
-    QPointer<LoginDesktopPage> self(this);
-    if (!result.value(QStringLiteral("success")).toBool()) {
-        const QString message = result.value(QStringLiteral("message")).toString();
-        ToastUtil::showError(message.isEmpty() ? tr_("login_failed") : message);
-        co_return;
-    }
-    const QString message = result.value(QStringLiteral("message")).toString();
-    ToastUtil::showSuccess(message.isEmpty() ? tr_("login_success") : message);
-    const auto followUp = co_await m_auth->runSignInFollowUp(phone);
-    if (!self)
-        co_return;
-    if (!followUp) {
-        ToastUtil::showError(tr_("login_failed") + QStringLiteral(": ") + followUp.error());
-        co_return;
-    }
-    Router::offAllNamed(QStringLiteral("/home"));
+    co_await m_model->trialSignIn();
 }

@@ -5,39 +5,35 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <nlohmann/json_fwd.hpp>
-
-#include <functional>
-
 class QLabel;
 class QPushButton;
 class QStackedWidget;
 class AuthController;
 class RegisterController;
 class RetrievePasswordController;
-#include "views/desktop/auth/account_form_fields.h"
+class SignInPageModel;
 #include "views/desktop/auth/password_form.h"
+#include "widgets/auth/account_form_fields.h"
 
 // The page of route "/login": a picture on the left and, on the right, one card
 // that switches in place between the sign-in, registration and retrieval forms
 // (what was typed into each stays). Every sign-in passes the click captcha and
-// ends with the post-sign-in sequence and "/home".
+// ends with the post-sign-in sequence and "/home" (the sign-in page model's
+// work). The route's factory hands in the controllers.
 class LoginDesktopPage : public QWidget
 {
     Q_OBJECT
 public:
     enum class FormType { login, register_, retrievePassword };
 
-    explicit LoginDesktopPage(QWidget* parent = nullptr);
+    LoginDesktopPage(AuthController* auth, RegisterController* registering,
+        RetrievePasswordController* retrieving, QWidget* parent = nullptr);
     ~LoginDesktopPage() override;
-
-    // The phone number a sign-in sends: the typed entry alone for +86, else the
-    // country digits followed by it.
-    static QString composePhone(const QString& countryKey, const QString& typed);
 
     FormType currentForm() const { return m_form; }
     void setCurrentForm(FormType form);
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const;
+    SignInPageModel* model() const { return m_model; }
 
     // The controls (tests drive them like a user).
     AccountForm::PhoneRow* loginPhoneRow() const { return m_loginPhone; }
@@ -62,19 +58,12 @@ private:
     // once the controller is no longer busy.
     QCoro::Task<void> submitForm(bool registering);
     void retranslate();
-    void setBusy(bool busy);
-    // The sign-in request once the captcha is passed: the captcha's id and its
-    // dots as [x, y] pairs in click order.
-    using CaptchaSignIn = std::function<QCoro::Task<QVariantMap>(AuthController&, QString, nlohmann::json)>;
-    // Captcha, then `request` with the page busy, then finishSignIn for `phone`.
-    QCoro::Task<void> signInThroughCaptcha(QString phone, CaptchaSignIn request);
-    QCoro::Task<void> finishSignIn(QVariantMap result, QString phone);
+    void showBusy(bool busy);
 
-    QPointer<AuthController> m_auth;
+    SignInPageModel* m_model = nullptr;
     QPointer<RegisterController> m_register;
     QPointer<RetrievePasswordController> m_retrieve;
     FormType m_form = FormType::login;
-    bool m_busy = false;
 
     QStackedWidget* m_forms = nullptr;
     QLabel* m_loginTitle = nullptr;

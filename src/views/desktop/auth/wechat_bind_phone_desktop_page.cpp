@@ -2,14 +2,11 @@
 
 #include "controllers/auth_controller.h"
 #include "controllers/device_controller.h"
-#include "controllers/sms_code_controller.h"
-#include "platform/registry.h"
-#include "platform/router.h"
-#include "platform/toast_util.h"
-#include "services/storage_service.h"
+#include "controllers/wechat_bind_page_model.h"
+#include "platform/screen_util.h"
 #include "translations/app_translations.h"
-#include "views/desktop/auth/account_form_fields.h"
 #include "widgets/app_theme.h"
+#include "widgets/auth/account_form_fields.h"
 #include "widgets/page_app_bar.h"
 
 #include <QHBoxLayout>
@@ -22,13 +19,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 using namespace AccountForm;
 
 namespace
 {
 
 const QColor kWechatGreen = QColor::fromRgba(0xFF07C160);
-int g_countdownTickMs = 1000;
 
 QColor withAlpha(QColor c, qreal a)
 {
@@ -72,21 +70,68 @@ QPixmap circular(const QPixmap& source, int size)
 
 void WechatBindPhoneDesktopPage::setCountdownTick(int ms)
 {
-    g_countdownTickMs = ms;
+    WechatBindPageModel::setCountdownTick(ms);
 }
 
-WechatBindPhoneDesktopPage::WechatBindPhoneDesktopPage(QWidget* parent)
-    : AccountBarPage(tr_("wechat_bind_phone_title"), Body::Column, parent)
+WechatBindPhoneDesktopPage::Measures WechatBindPhoneDesktopPage::desktopMeasures()
 {
-    m_auth = Registry::instance().find<AuthController>();
+    return {};
+}
+
+WechatBindPhoneDesktopPage::Measures WechatBindPhoneDesktopPage::phoneMeasures()
+{
+    const auto w = [](double v) { return int(std::lround(ScreenUtil::w(v))); };
+    const auto h = [](double v) { return int(std::lround(ScreenUtil::h(v))); };
+    const auto sp = [](double v) { return int(std::lround(ScreenUtil::sp(v))); };
+    return { .phone = true,
+        .side = w(20),
+        .top = h(20),
+        .cardPadding = w(16),
+        .avatar = w(60),
+        .noAddressAvatar = w(50),
+        .noAddressIcon = w(25),
+        .nameGap = h(10),
+        .nameSize = sp(14),
+        .namePlaceholderSize = sp(12),
+        .afterCard = h(20),
+        .subtitleSize = sp(14),
+        .afterSubtitle = h(20),
+        .fieldHeight = h(48),
+        .selectorWidth = w(80),
+        .selectorPadding = w(8),
+        .selectorGap = w(8),
+        .afterPhone = h(15),
+        .codeButtonSize = sp(12),
+        .afterCode = h(30),
+        .bindHeight = h(48),
+        .bottom = h(20) };
+}
+
+WechatBindPhoneDesktopPage::WechatBindPhoneDesktopPage(
+    AuthController* auth, DeviceController* devices, QWidget* parent)
+    : WechatBindPhoneDesktopPage(auth, devices, desktopMeasures(), parent)
+{
+}
+
+WechatBindPhonePage::WechatBindPhonePage(AuthController* auth, DeviceController* devices, QWidget* parent)
+    : WechatBindPhoneDesktopPage(auth, devices, phoneMeasures(), parent)
+{
+}
+
+WechatBindPhoneDesktopPage::WechatBindPhoneDesktopPage(
+    AuthController* auth, DeviceController* devices, const Measures& m, QWidget* parent)
+    : AccountBarPage(tr_("wechat_bind_phone_title"), m.phone ? Body::Phone : Body::Column, parent)
+    , m_measures(m)
+    , m_auth(auth)
+    , m_model(new WechatBindPageModel(auth, devices, this))
+{
     const auto& theme = AppThemeExtension::current();
     // The bar's arrow then goes back to the sign-in page.
-    connect(appBar(), &PageAppBar::backRequested, this, [this] {
-        if (m_auth)
-            m_auth->resetWechatLoginState();
-    });
+    connect(appBar(), &PageAppBar::backRequested, m_model, &WechatBindPageModel::leave);
     QWidget* column = body();
     QVBoxLayout* col = this->column();
+    if (m.phone)
+        col->setContentsMargins(m.side, m.top, m.side, m.bottom);
 
     auto* card = new QWidget(column);
     card->setObjectName(QStringLiteral("wechatCard"));
@@ -95,31 +140,32 @@ WechatBindPhoneDesktopPage::WechatBindPhoneDesktopPage(QWidget* parent)
         QStringLiteral("#wechatCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
             .arg(cssColor(withAlpha(kWechatGreen, 0.1)), cssColor(withAlpha(kWechatGreen, 0.3))));
     auto* cardCol = new QVBoxLayout(card);
-    cardCol->setContentsMargins(24, 24, 24, 24);
-    cardCol->setSpacing(12);
+    cardCol->setContentsMargins(m.cardPadding, m.cardPadding, m.cardPadding, m.cardPadding);
+    cardCol->setSpacing(m.nameGap);
     m_avatar = new QLabel(card);
     m_avatar->setObjectName(QStringLiteral("wechatAvatar"));
-    m_avatar->setFixedSize(80, 80);
+    m_avatar->setFixedSize(m.avatar, m.avatar);
     cardCol->addWidget(m_avatar, 0, Qt::AlignHCenter);
     m_nickname = new QLabel(card);
     m_nickname->setObjectName(QStringLiteral("wechatNickname"));
     m_nickname->setAlignment(Qt::AlignHCenter);
     cardCol->addWidget(m_nickname, 0, Qt::AlignHCenter);
     col->addWidget(card);
-    col->addSpacing(32);
+    col->addSpacing(m.afterCard);
 
     m_subtitle = new QLabel(column);
     m_subtitle->setWordWrap(true);
-    m_subtitle->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 20px;").arg(cssColor(withAlpha(theme.textColor, 0.7))));
+    m_subtitle->setStyleSheet(QStringLiteral("color: %1; font-size: %2px;")
+                                  .arg(cssColor(withAlpha(theme.textColor, 0.7)))
+                                  .arg(m.subtitleSize));
     col->addWidget(m_subtitle);
-    col->addSpacing(24);
+    col->addSpacing(m.afterSubtitle);
 
     auto* phoneRow = new QHBoxLayout();
-    phoneRow->setSpacing(10);
-    m_country = new CountrySelector({ .size = QSize(110, 56),
+    phoneRow->setSpacing(m.selectorGap);
+    m_country = new CountrySelector({ .size = QSize(m.selectorWidth, m.fieldHeight),
                                         .radius = 10,
-                                        .leftPadding = 5,
+                                        .leftPadding = m.selectorPadding,
                                         .maxVisibleItems = 8,
                                         .maxMenuHeight = 300 },
         column);
@@ -127,16 +173,16 @@ WechatBindPhoneDesktopPage::WechatBindPhoneDesktopPage(QWidget* parent)
     m_phone = new TextField(TextField::Icon::Phone, QStringLiteral("bind_phone_hint"), column);
     m_phone->setObjectName(QStringLiteral("bindPhoneField"));
     m_phone->setMaxLength(11);
-    m_phone->setFixedHeight(56);
+    m_phone->setFixedHeight(m.fieldHeight);
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     phoneRow->addWidget(m_phone, 1);
     col->addLayout(phoneRow);
-    col->addSpacing(16);
+    col->addSpacing(m.afterPhone);
 
     m_code = new TextField(TextField::Icon::Shield, QStringLiteral("sms_code_hint"), column);
     m_code->setObjectName(QStringLiteral("bindCodeField"));
     m_code->setMaxLength(6);
-    m_code->setFixedHeight(56);
+    m_code->setFixedHeight(m.fieldHeight);
     m_code->setInputMethodHints(Qt::ImhDigitsOnly);
     m_code->setTextMargins(0, 0, 110, 0);
     m_codeButton = new QPushButton(m_code);
@@ -149,22 +195,22 @@ WechatBindPhoneDesktopPage::WechatBindPhoneDesktopPage(QWidget* parent)
     codeLayout->addWidget(m_codeButton);
     connect(m_codeButton, &QPushButton::clicked, this, [this] { _handleGetSmsCode(); });
     col->addWidget(m_code);
-    col->addSpacing(32);
+    col->addSpacing(m.afterCode);
 
     m_bindButton = new BusyButton(QStringLiteral("bind_and_login"), kWechatGreen, column);
     m_bindButton->setObjectName(QStringLiteral("bindButton"));
-    m_bindButton->setFixedHeight(50);
+    m_bindButton->setFixedHeight(m.bindHeight);
+    if (m.phone)
+        m_bindButton->setCompact(false); // the full label size at the phone's 48
     connect(m_bindButton, &QPushButton::clicked, this, [this] { _handleBindAndLogin(); });
     col->addWidget(m_bindButton);
     col->addStretch(1);
 
-    m_countdownTimer = new QTimer(this);
-    connect(m_countdownTimer, &QTimer::timeout, this, [this] {
-        m_countdown = qMax(0, m_countdown - 1);
-        if (m_countdown == 0)
-            m_countdownTimer->stop();
-        refreshCodeButton();
-    });
+    connect(m_model, &WechatBindPageModel::countdownChanged, this,
+        &WechatBindPhoneDesktopPage::refreshCodeButton);
+    connect(
+        m_model, &WechatBindPageModel::sendingChanged, this, &WechatBindPhoneDesktopPage::refreshCodeButton);
+    connect(m_model, &WechatBindPageModel::bindingChanged, this, &WechatBindPhoneDesktopPage::showBinding);
 
     if (m_auth) {
         connect(m_auth, &AuthController::wechatNickNameChanged, this,
@@ -192,14 +238,16 @@ void WechatBindPhoneDesktopPage::refreshWechatInfo()
     const QString nick = m_auth ? m_auth->wechatNickName() : QString();
     if (nick.isEmpty()) {
         m_nickname->setText(tr_("wechat_nickname"));
-        m_nickname->setStyleSheet(
-            QStringLiteral("color: %1; font-size: 14px;").arg(cssColor(withAlpha(theme.textColor, 0.6))));
+        m_nickname->setStyleSheet(QStringLiteral("color: %1; font-size: %2px;")
+                                      .arg(cssColor(withAlpha(theme.textColor, 0.6)))
+                                      .arg(m_measures.namePlaceholderSize));
     } else {
         m_nickname->setText(nick);
-        m_nickname->setStyleSheet(
-            QStringLiteral("color: %1; font-size: 16px; font-weight: 500;").arg(cssColor(theme.textColor)));
+        m_nickname->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: 500;")
+                                      .arg(cssColor(theme.textColor))
+                                      .arg(m_measures.nameSize));
     }
-    m_avatar->setPixmap(placeholderAvatar(80, 40));
+    m_avatar->setPixmap(placeholderAvatar(m_measures.noAddressAvatar, m_measures.noAddressIcon));
     m_avatar->setProperty("placeholder", true);
     const QUrl url(m_auth ? m_auth->wechatAvatarUrl() : QString());
     const quint64 request = ++m_avatarRequest;
@@ -217,7 +265,7 @@ void WechatBindPhoneDesktopPage::refreshWechatInfo()
             return;
         QPixmap pm;
         if (pm.loadFromData(reply->readAll())) {
-            m_avatar->setPixmap(circular(pm, 80));
+            m_avatar->setPixmap(circular(pm, m_measures.avatar));
             m_avatar->setProperty("placeholder", false);
         }
     });
@@ -225,117 +273,52 @@ void WechatBindPhoneDesktopPage::refreshWechatInfo()
 
 void WechatBindPhoneDesktopPage::refreshCodeButton()
 {
-    const bool enabled = !m_sending && m_countdown <= 0;
+    const bool enabled = m_model->codeButtonEnabled();
     m_codeButton->setEnabled(enabled);
-    m_codeButton->setText(m_countdown > 0 ? tr_("resend_sms_code") + QStringLiteral("(")
-                + QString::number(m_countdown) + QStringLiteral("s)")
-                                          : tr_("get_sms_code"));
+    m_codeButton->setText(m_model->codeButtonText());
     m_codeButton->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; background: transparent; font-size: 13px; color: %1; }")
+        QStringLiteral("QPushButton { border: none; background: transparent; font-size: %2px; color: %1; }")
+            .arg(m_measures.codeButtonSize)
             .arg(enabled ? cssColor(AppThemeExtension::current().accentColor) : QStringLiteral("grey")));
 }
 
-void WechatBindPhoneDesktopPage::setBinding(bool binding)
+void WechatBindPhoneDesktopPage::showBinding(bool binding)
 {
-    m_binding = binding;
     m_bindButton->setBusy(binding);
     m_bindButton->setEnabled(!binding);
 }
 
-void WechatBindPhoneDesktopPage::setSending(bool sending)
+int WechatBindPhoneDesktopPage::countdown() const
 {
-    m_sending = sending;
-    refreshCodeButton();
+    return m_model->countdown();
+}
+
+bool WechatBindPhoneDesktopPage::isBinding() const
+{
+    return m_model->isBinding();
+}
+
+bool WechatBindPhoneDesktopPage::isSending() const
+{
+    return m_model->isSending();
 }
 
 QString WechatBindPhoneDesktopPage::_getFullPhoneNumber() const
 {
-    return dialDigits(m_country->selectedKey()) + m_phone->text().trimmed();
+    return WechatBindPageModel::fullPhoneNumber(m_country->selectedKey(), m_phone->text());
 }
 
 void WechatBindPhoneDesktopPage::_startCountdown()
 {
-    m_countdown = SmsCodeController::kCountdownStart;
-    m_countdownTimer->start(g_countdownTickMs);
-    refreshCodeButton();
+    m_model->startCountdown();
 }
 
 QCoro::Task<void> WechatBindPhoneDesktopPage::_handleGetSmsCode()
 {
-    if (m_phone->text().trimmed().isEmpty()) {
-        ToastUtil::showWarning(tr_("phone_empty"));
-        co_return;
-    }
-    if (!m_auth) {
-        ToastUtil::showError(tr_("bind_failed"));
-        co_return;
-    }
-    QPointer<WechatBindPhoneDesktopPage> self(this);
-    QPointer<AuthController> auth = m_auth;
-    setSending(true);
-    const bool sent = co_await auth->sendWechatBindSms(_getFullPhoneNumber());
-    if (!self)
-        co_return;
-    if (sent) {
-        ToastUtil::showSuccess(tr_("sms_sent"));
-        _startCountdown();
-    } else {
-        const QString error = auth ? auth->wechatErrorMessage() : QString();
-        ToastUtil::showError(error.isEmpty() ? tr_("bind_failed") : error);
-    }
-    setSending(false);
+    co_await m_model->requestCode(m_country->selectedKey(), m_phone->text());
 }
 
 QCoro::Task<void> WechatBindPhoneDesktopPage::_handleBindAndLogin()
 {
-    QString phone = _getFullPhoneNumber();
-    const QString code = m_code->text().trimmed();
-    if (m_phone->text().trimmed().isEmpty()) {
-        ToastUtil::showWarning(tr_("phone_empty"));
-        co_return;
-    }
-    if (code.size() != 6) {
-        ToastUtil::showWarning(tr_("verification_code_length_error"));
-        co_return;
-    }
-    if (!m_auth) {
-        ToastUtil::showError(tr_("bind_failed"));
-        co_return;
-    }
-    QPointer<WechatBindPhoneDesktopPage> self(this);
-    setBinding(true);
-    if (phone.startsWith(QLatin1String("86")))
-        phone.remove(0, 2); // the account form: a +86 number goes without its country digits
-    const QVariantMap result = co_await m_auth->verifyWechatBindPhone(phone, code);
-    if (!self)
-        co_return;
-    if (result.value(QStringLiteral("success")).toBool()) {
-        const QString message = result.value(QStringLiteral("message")).toString();
-        ToastUtil::showSuccess(message.isEmpty() ? tr_("bind_success") : message);
-        const QString bound = result.value(QStringLiteral("phoneNumber")).toString();
-        // The controller replaces the home cards itself; this catches the case
-        // where its refresh step failed before the phone was stored.
-        const auto last = StorageService::instance().getLastLoggedInPhone();
-        if (!last || *last != bound) {
-            if (auto* devices = Registry::instance().find<DeviceController>()) {
-                const auto added = co_await devices->addAllDevicesToHomeCards();
-                if (!self)
-                    co_return;
-                if (!added.ok()) {
-                    ToastUtil::showError(tr_("bind_failed") + QStringLiteral(": ") + added.error());
-                    setBinding(false);
-                    co_return;
-                }
-            }
-            co_await StorageService::instance().saveLastLoggedInPhone(bound);
-            if (!self)
-                co_return;
-        }
-        setBinding(false);
-        Router::offAllNamed(QStringLiteral("/home"));
-        co_return;
-    }
-    const QString message = result.value(QStringLiteral("message")).toString();
-    ToastUtil::showError(message.isEmpty() ? tr_("bind_failed") : message);
-    setBinding(false);
+    co_await m_model->bindAndSignIn(m_country->selectedKey(), m_phone->text(), m_code->text());
 }

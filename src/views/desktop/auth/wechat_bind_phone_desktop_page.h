@@ -7,9 +7,10 @@
 #include "views/desktop/auth/account_bar_page.h"
 
 class AuthController;
+class DeviceController;
 class QLabel;
 class QPushButton;
-class QTimer;
+class WechatBindPageModel;
 namespace AccountForm
 {
 class CountrySelector;
@@ -19,13 +20,14 @@ class BusyButton;
 
 // Route "/wechat_bind_phone": completes a first WeChat sign-in by binding a
 // phone number, confirmed by an SMS code, and then signs the account in.
-// What it shows of WeChat (nickname, avatar) and the binding calls come from
-// AuthController.
+// What it shows of WeChat (nickname, avatar) comes from AuthController; the
+// code request, the countdown and the binding are the page model's. The
+// route's factory hands in the controllers.
 class WechatBindPhoneDesktopPage : public AccountBarPage
 {
     Q_OBJECT
 public:
-    explicit WechatBindPhoneDesktopPage(QWidget* parent = nullptr);
+    WechatBindPhoneDesktopPage(AuthController* auth, DeviceController* devices, QWidget* parent = nullptr);
     ~WechatBindPhoneDesktopPage() override;
 
     // Country digits + trimmed phone ("852…" for "+852", "86…" for "+86").
@@ -34,9 +36,10 @@ public:
     QCoro::Task<void> _handleBindAndLogin();
     void _startCountdown();
 
-    int countdown() const { return m_countdown; }
-    bool isBinding() const { return m_binding; }
-    bool isSending() const { return m_sending; }
+    int countdown() const;
+    bool isBinding() const;
+    bool isSending() const;
+    WechatBindPageModel* model() const { return m_model; }
 
     // The controls (tests drive them like a user).
     AccountForm::CountrySelector* countrySelector() const { return m_country; }
@@ -50,14 +53,46 @@ public:
     // The countdown step (one second; tests shorten it).
     static void setCountdownTick(int ms);
 
+protected:
+    // The measures of the page: the desktop's, or the phone's in design units.
+    struct Measures {
+        bool phone = false;
+        int side = 0; // the phone body's side margins
+        int top = 0;
+        int cardPadding = 24;
+        int avatar = 80;
+        int noAddressAvatar = 80;
+        int noAddressIcon = 40;
+        int nameGap = 12;
+        int nameSize = 16;
+        int namePlaceholderSize = 14;
+        int afterCard = 32;
+        int subtitleSize = 20;
+        int afterSubtitle = 24;
+        int fieldHeight = 56;
+        int selectorWidth = 110;
+        int selectorPadding = 5;
+        int selectorGap = 10;
+        int afterPhone = 16;
+        int codeButtonSize = 13;
+        int afterCode = 32;
+        int bindHeight = 50;
+        int bottom = 0;
+    };
+    static Measures desktopMeasures();
+    static Measures phoneMeasures();
+    WechatBindPhoneDesktopPage(
+        AuthController* auth, DeviceController* devices, const Measures& measures, QWidget* parent);
+
 private:
     void retranslate() override;
     void refreshWechatInfo();
     void refreshCodeButton();
-    void setBinding(bool binding);
-    void setSending(bool sending);
+    void showBinding(bool binding);
 
+    Measures m_measures;
     QPointer<AuthController> m_auth;
+    WechatBindPageModel* m_model = nullptr;
     QLabel* m_avatar = nullptr;
     QLabel* m_nickname = nullptr;
     QLabel* m_subtitle = nullptr;
@@ -66,9 +101,14 @@ private:
     AccountForm::TextField* m_code = nullptr;
     QPushButton* m_codeButton = nullptr;
     AccountForm::BusyButton* m_bindButton = nullptr;
-    QTimer* m_countdownTimer = nullptr;
-    int m_countdown = 0;
-    bool m_binding = false;
-    bool m_sending = false;
     quint64 m_avatarRequest = 0;
+};
+
+// Route "/wechat_bind_phone" of the mobile page set: the same controls in the
+// same order with the phone's sizes; the arrow also resets the WeChat state.
+class WechatBindPhonePage : public WechatBindPhoneDesktopPage
+{
+    Q_OBJECT
+public:
+    WechatBindPhonePage(AuthController* auth, DeviceController* devices, QWidget* parent = nullptr);
 };

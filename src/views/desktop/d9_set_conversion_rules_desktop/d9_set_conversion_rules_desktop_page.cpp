@@ -5,10 +5,10 @@
 #include "services/device_command_request.h"
 #include "services/mqtt_message_service.h"
 #include "translations/app_translations.h"
-#include "views/desktop/auth/account_form_fields.h"
 #include "views/placeholder_page.h"
 #include "views/route_pages.h"
 #include "widgets/app_theme.h"
+#include "widgets/auth/account_form_fields.h"
 #include "widgets/conversion_page_parts.h"
 
 #include <QDebug>

@@ -9,11 +9,11 @@
 #include "services/storage_service.h"
 #include "support/coro.h"
 #include "translations/app_translations.h"
-#include "views/desktop/auth/account_form_fields.h"
 #include "views/desktop/auth/cancellation_desktop_page.h"
 #include "views/desktop/auth/change_password_desktop_page.h"
 #include "views/desktop/auth/register_desktop_page.h"
 #include "views/desktop/auth/retrieve_password_desktop_page.h"
+#include "widgets/auth/account_form_fields.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,7 +50,7 @@ protected:
             fake.signIn(signedInPhone);
             Registry::instance().find<AuthController>()->setLoginStatus(signedInPhone);
         }
-        page = std::make_unique<ChangePasswordDesktopPage>();
+        page = std::make_unique<ChangePasswordDesktopPage>(Registry::instance().find<AuthController>());
         page->resize(900, 800);
         page->show();
     }

@@ -1,4 +1,4 @@
-#include "views/desktop/auth/click_captcha_dialog.h"
+#include "widgets/auth/click_captcha_dialog.h"
 
 #include "services/api_service.h"
 #include "support/coro.h"

@@ -1,8 +1,13 @@
 #include "views/desktop/auth/login_desktop_page.h"
+#include "views/mobile/auth/login_mobile_page.h"
 
 #include "controllers/auth_controller.h"
 #include "controllers/device_controller.h"
 #include "controllers/group_controller.h"
+#include "controllers/register_controller.h"
+#include "controllers/retrieve_password_controller.h"
+#include "controllers/sign_in_page_model.h"
+#include "platform/platform_utils.h"
 #include "platform/registry.h"
 #include "platform/router.h"
 #include "platform/toast_util.h"
@@ -12,8 +17,8 @@
 #include "support/fake_service_fixture.h"
 #include "support/temp_storage.h"
 #include "translations/app_translations.h"
-#include "views/desktop/auth/account_form_fields.h"
-#include "views/desktop/auth/click_captcha_dialog.h"
+#include "widgets/auth/account_form_fields.h"
+#include "widgets/auth/click_captcha_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -70,8 +75,18 @@ TEST(LoginPhone, CompositionByCountryCode)
         { "unknown", "13800000001", "13800000001" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(LoginDesktopPage::composePhone(c.key, c.typed), c.sent) << c.key;
+        EXPECT_EQ(SignInPageModel::composePhone(c.key, c.typed), c.sent) << c.key;
 }
+
+// The sign-in page of either page set, seen through what both show.
+struct SignInView {
+    QWidget* widget = nullptr;
+    AccountForm::PhoneRow* phone = nullptr;
+    AccountForm::PasswordField* password = nullptr;
+    QPushButton* login = nullptr;
+    QPushButton* trial = nullptr;
+    SignInPageModel* model = nullptr;
+};
 
 class LoginPageTest : public ::testing::Test
 {
@@ -98,24 +113,54 @@ protected:
             co_return CaptchaResult { QString::fromStdString((*data)["captchaId"].get<std::string>()),
                 { QPoint(10, 20), QPoint(30, 40) } };
         });
-        page = std::make_unique<LoginDesktopPage>();
-        page->resize(1200, 760);
-        page->show();
+        build(false);
     }
     void TearDown() override
     {
+        view = {};
         page.reset();
+        mobilePage.reset();
+        PlatformUtils::setMobileForTesting(false);
         setClickCaptchaDialogOverride({});
         Router::setBackend(nullptr);
         ToastUtil::setSink(nullptr);
         Registry::resetInstance();
         AppTranslations::setLocale(std::nullopt);
     }
+    // The desktop page (1200 x 760) or the mobile one in its 375 x 812 frame.
+    void build(bool mobile)
+    {
+        page.reset();
+        mobilePage.reset();
+        PlatformUtils::setMobileForTesting(mobile);
+        auto& r = Registry::instance();
+        auto* auth = r.find<AuthController>();
+        if (mobile) {
+            mobilePage = std::make_unique<LoginMobilePage>(auth);
+            mobilePage->resize(375, 812);
+            mobilePage->show();
+            view = { mobilePage.get(), mobilePage->loginPhoneRow(), mobilePage->loginPasswordField(),
+                mobilePage->loginButton(), mobilePage->trialButton(), mobilePage->model() };
+        } else {
+            page = std::make_unique<LoginDesktopPage>(auth, r.put(std::make_unique<RegisterController>()),
+                r.put(std::make_unique<RetrievePasswordController>()));
+            page->resize(1200, 760);
+            page->show();
+            view = { page.get(), page->loginPhoneRow(), page->loginPasswordField(), page->loginButton(),
+                page->trialButton(), page->model() };
+        }
+    }
     void type(const QString& phone, const QString& password, int countryIndex = 0)
     {
-        page->loginPhoneRow()->selector()->setCurrentIndex(countryIndex);
-        page->loginPhoneRow()->field()->setText(phone);
-        page->loginPasswordField()->setText(password);
+        view.phone->selector()->setCurrentIndex(countryIndex);
+        view.phone->field()->setText(phone);
+        view.password->setText(password);
+    }
+    QCoro::Task<void> handleLogin()
+    {
+        if (mobilePage)
+            return mobilePage->_handleLogin();
+        return page->_handleLogin();
     }
 
     testsupport::TempStorage storage;
@@ -125,6 +170,8 @@ protected:
     int captchaShown = 0;
     bool answerCaptcha = true;
     std::unique_ptr<LoginDesktopPage> page;
+    std::unique_ptr<LoginMobilePage> mobilePage;
+    SignInView view;
 };
 
 TEST_F(LoginPageTest, InputChecksRefuseBeforeTheCaptcha)
@@ -140,51 +187,101 @@ TEST_F(LoginPageTest, InputChecksRefuseBeforeTheCaptcha)
         { "13800000001", "  123456  ", 0, "" },
     };
     answerCaptcha = false;
-    for (const auto& c : cases) {
-        toasts.shown.clear();
-        captchaShown = 0;
-        type(c.phone, c.password, c.country);
-        runTask(page->_handleLogin());
-        if (c.toast.isEmpty()) {
-            EXPECT_EQ(captchaShown, 1);
-            EXPECT_TRUE(toasts.shown.isEmpty()) << "a cancelled captcha shows nothing";
-        } else {
-            EXPECT_EQ(captchaShown, 0);
-            EXPECT_EQ(toasts.shown, QStringList { c.toast });
+    for (bool mobile : { false, true }) {
+        SCOPED_TRACE(mobile ? "mobile" : "desktop");
+        build(mobile);
+        for (const auto& c : cases) {
+            toasts.shown.clear();
+            captchaShown = 0;
+            type(c.phone, c.password, c.country);
+            runTask(handleLogin());
+            if (c.toast.isEmpty()) {
+                EXPECT_EQ(captchaShown, 1);
+                EXPECT_TRUE(toasts.shown.isEmpty()) << "a cancelled captcha shows nothing";
+            } else {
+                EXPECT_EQ(captchaShown, 0);
+                EXPECT_EQ(toasts.shown, QStringList { c.toast });
+            }
         }
+        EXPECT_TRUE(view.login->isEnabled());
+        EXPECT_TRUE(view.trial->isEnabled());
     }
-    EXPECT_TRUE(page->loginButton()->isEnabled());
-    EXPECT_TRUE(page->trialButton()->isEnabled());
     EXPECT_TRUE(fake.requestsTo("/user/login/v2").empty());
 }
 
 TEST_F(LoginPageTest, PasswordSignInRunsThePostSignInSequenceAndGoesHome)
 {
-    type("13800000001", "  demo123456 ");
-    QTest::mouseClick(page->loginButton(), Qt::LeftButton);
-    ASSERT_TRUE(
-        waitUntil([&] { return router.calls.contains("replaceAll /home"); }, std::chrono::seconds(15)))
-        << toasts.shown.join(" | ").toStdString();
-    const auto sent = fake.lastRequest("/user/login/v2");
-    ASSERT_TRUE(sent);
-    EXPECT_EQ(sent->json["PhoneNumber"], "13800000001");
-    EXPECT_EQ(sent->json["dots"], nlohmann::ordered_json::parse("[[10,20],[30,40]]"));
-    EXPECT_FALSE(fake.requestsTo("/v2/bind/query").empty()) << "the device list was reloaded";
-    EXPECT_FALSE(fake.requestsTo("/v2/group/list").empty()) << "the groups were loaded";
-    EXPECT_EQ(StorageService::instance().getLastLoggedInPhone(), QString("13800000001"));
-    EXPECT_TRUE(toasts.shown.first().startsWith("success: "));
-    EXPECT_FALSE(page->isBusy());
+    for (bool mobile : { false, true }) {
+        SCOPED_TRACE(mobile ? "mobile" : "desktop");
+        build(mobile);
+        router.calls.clear();
+        toasts.shown.clear();
+        type("13800000001", "  demo123456 ");
+        QTest::mouseClick(view.login, Qt::LeftButton);
+        ASSERT_TRUE(
+            waitUntil([&] { return router.calls.contains("replaceAll /home"); }, std::chrono::seconds(15)))
+            << toasts.shown.join(" | ").toStdString();
+        const auto sent = fake.lastRequest("/user/login/v2");
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(sent->json["PhoneNumber"], "13800000001");
+        EXPECT_EQ(sent->json["dots"], nlohmann::ordered_json::parse("[[10,20],[30,40]]"));
+        EXPECT_FALSE(fake.requestsTo("/v2/bind/query").empty()) << "the device list was reloaded";
+        EXPECT_FALSE(fake.requestsTo("/v2/group/list").empty()) << "the groups were loaded";
+        EXPECT_EQ(StorageService::instance().getLastLoggedInPhone(), QString("13800000001"));
+        EXPECT_TRUE(toasts.shown.first().startsWith("success: "));
+        EXPECT_FALSE(view.model->isBusy());
+    }
+}
+
+TEST_F(LoginPageTest, TrialSignInPassesTheCaptchaAndGoesHomeOnBothSets)
+{
+    // A second account of the stand-in serves as the trial account.
+    qputenv("CORVANE_TRIAL_PHONE", "13800000002");
+    qputenv("CORVANE_TRIAL_PASSWORD", "second123456");
+    for (bool mobile : { false, true }) {
+        SCOPED_TRACE(mobile ? "mobile" : "desktop");
+        build(mobile);
+        router.calls.clear();
+        captchaShown = 0;
+        view.trial->click();
+        ASSERT_TRUE(
+            waitUntil([&] { return router.calls.contains("replaceAll /home"); }, std::chrono::seconds(15)))
+            << toasts.shown.join(" | ").toStdString() << " captcha " << captchaShown;
+        EXPECT_EQ(captchaShown, 1);
+        const auto sent = fake.lastRequest("/user/login/v2");
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(QString::fromStdString(sent->json["PhoneNumber"].get<std::string>()),
+            AuthController::trialPhoneNumber());
+    }
+    qunsetenv("CORVANE_TRIAL_PHONE");
+    qunsetenv("CORVANE_TRIAL_PASSWORD");
 }
 
 TEST_F(LoginPageTest, RefusedSignInShowsTheReasonAndKeepsTheInput)
 {
-    type("13800000001", "wrong-password");
-    runTask(page->_handleLogin());
-    ASSERT_FALSE(toasts.shown.isEmpty());
-    EXPECT_TRUE(toasts.shown.last().startsWith("error: "));
+    struct Case {
+        int country;
+        const char* typed;
+        const char* sent;
+    } cases[] = { { 0, "13800000001", "13800000001" }, { 1, "91234567", "85291234567" },
+        { 3, "912345678", "886912345678" } };
+    for (bool mobile : { false, true }) {
+        SCOPED_TRACE(mobile ? "mobile" : "desktop");
+        build(mobile);
+        for (const auto& c : cases) {
+            toasts.shown.clear();
+            type(c.typed, "wrong-password", c.country);
+            runTask(handleLogin());
+            ASSERT_FALSE(toasts.shown.isEmpty());
+            EXPECT_TRUE(toasts.shown.last().startsWith("error: "));
+            const auto sent = fake.lastRequest("/user/login/v2");
+            ASSERT_TRUE(sent);
+            EXPECT_EQ(sent->json["PhoneNumber"], c.sent);
+            EXPECT_EQ(view.phone->field()->text(), c.typed);
+            EXPECT_FALSE(view.model->isBusy());
+        }
+    }
     EXPECT_TRUE(router.calls.isEmpty());
-    EXPECT_EQ(page->loginPhoneRow()->field()->text(), "13800000001");
-    EXPECT_FALSE(page->isBusy());
 }
 
 TEST_F(LoginPageTest, FormsSwitchInPlaceAndKeepWhatWasTyped)

@@ -1,12 +1,13 @@
 #include "auth_pages_fixture.h"
 
 #include "controllers/auth_controller.h"
+#include "controllers/device_controller.h"
 #include "platform/registry.h"
 #include "services/storage_service.h"
 #include "support/coro.h"
 #include "translations/app_translations.h"
-#include "views/desktop/auth/account_form_fields.h"
 #include "views/desktop/auth/wechat_bind_phone_desktop_page.h"
+#include "widgets/auth/account_form_fields.h"
 #include "widgets/page_app_bar.h"
 
 #include <QAbstractItemView>
@@ -38,7 +39,8 @@ protected:
         AuthPagesTest::SetUp();
         auth = Registry::instance().find<AuthController>();
         auth->setWechatTempToken("temp-token");
-        page = std::make_unique<WechatBindPhoneDesktopPage>();
+        page = std::make_unique<WechatBindPhoneDesktopPage>(
+            auth, Registry::instance().find<DeviceController>());
         page->resize(900, 800);
         page->show();
     }

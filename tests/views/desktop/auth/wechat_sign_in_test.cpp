@@ -1,6 +1,8 @@
 #include "auth_pages_fixture.h"
 
 #include "controllers/auth_controller.h"
+#include "controllers/register_controller.h"
+#include "controllers/retrieve_password_controller.h"
 #include "platform/registry.h"
 #include "services/storage_service.h"
 #include "support/coro.h"
@@ -40,7 +42,10 @@ protected:
             return new QLabel(url.toString(), parent);
         });
         WechatQrSignIn::setTickInterval(std::chrono::milliseconds(20));
-        page = std::make_unique<LoginDesktopPage>();
+        auto& r = Registry::instance();
+        page = std::make_unique<LoginDesktopPage>(r.find<AuthController>(),
+            r.put(std::make_unique<RegisterController>()),
+            r.put(std::make_unique<RetrievePasswordController>()));
         page->resize(1200, 760);
         page->show();
         qr = WechatQrSignIn::of(page.get());

@@ -12,7 +12,7 @@
 #include "support/live_peers.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
-#include "views/desktop/auth/account_form_fields.h"
+#include "widgets/auth/account_form_fields.h"
 #include "widgets/conversion_page_parts.h"
 
 #include <QLineEdit>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controllers/sign_in_page_model.h"
+
 #include <QByteArray>
 #include <QDialog>
 #include <QImage>
@@ -17,12 +19,6 @@
 class QLabel;
 class QPushButton;
 class QStackedWidget;
-
-// What a confirmed click captcha hands to the sign-in request.
-struct CaptchaResult {
-    QString captchaId;
-    QList<QPoint> dots; // in click order, in pixels of the master picture
-};
 
 // The modal click captcha: the user clicks the characters the thumb picture
 // names, in order, on the master picture. Completes with the captcha id and the

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QBoxLayout;
 class QCheckBox;
@@ -23,6 +24,29 @@ class SmsCodeController;
 namespace AccountForm
 {
 
+// The measures of the fields: the desktop's, or the mobile page set's (design
+// units scaled to the phone frame). Each control takes the set in force when
+// it is built.
+struct Sizes {
+    int fieldHeight; // text fields, the phone row and the code row
+    int fieldRadius;
+    int selectorWidth;
+    int selectorPadding; // the selector's inner margin on the left
+    int selectorMenuHeight; // 0: no limit
+    int selectorGap; // between the selector and the phone field
+    int hintSize;
+    QSize codeButton;
+    int submitHeight;
+    int sideMargin; // of a form that spans the page (mobile)
+    int phoneRowAbove;
+    int rowAbove;
+
+    static Sizes desktop();
+    static Sizes mobile();
+    // The mobile set's when PlatformUtils::isMobile, else the desktop's.
+    static Sizes current();
+};
+
 // A filled text field with a leading icon, as the account pages draw them.
 class TextField : public QLineEdit
 {
@@ -35,16 +59,15 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void applyStyle();
+    void fitHint();
     Icon m_icon;
     QString m_hintKey;
+    int m_fontPx = 14;
 };
-
-// The digits of a country key's dialling code ("852" for "country_code_852";
-// "86" for a key that has no code).
-QString dialDigits(const QString& countryKey);
 
 // The country-code drop-down of the account forms: the four keys in their
 // order; the open list labels each with its translated text (code and region),
@@ -123,6 +146,9 @@ public:
     BusyButton(const QString& textKey, QColor background, QWidget* parent = nullptr);
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }
+    // Compact: the get-code button's small label and spinner. Unset, a button
+    // 45 or more high is compact.
+    void setCompact(bool compact) { m_compact = compact; }
     void setTextKey(const QString& key);
     void setLabel(const QString& text); // a label that is not a key
 
@@ -135,6 +161,7 @@ private:
     QString m_key;
     QString m_label;
     QColor m_background;
+    std::optional<bool> m_compact;
     bool m_busy = false;
     int m_timer = 0;
     int m_angle = 0;
@@ -215,6 +242,11 @@ PasswordFields addPasswordFields(
 // the controller is busy.
 BusyButton* submitButton(const QString& textKey, const QString& objectName, QColor background, int height,
     SmsCodeController* controller, QWidget* parent);
+
+// The titles of the mobile account pages: design size 35, bold, in the accent
+// colour; the subtitle at 15 in the text colour at 70 %.
+QLabel* mobileTitleLabel(QWidget* parent);
+QLabel* mobileSubtitleLabel(QWidget* parent);
 
 // A text button in the accent colour.
 QPushButton* linkButton(const QString& text, int pixelSize, bool extraBold, QWidget* parent);

@@ -1,6 +1,8 @@
-#include "views/desktop/auth/account_form_fields.h"
+#include "widgets/auth/account_form_fields.h"
 
 #include "controllers/sms_code_controller.h"
+#include "platform/platform_utils.h"
+#include "platform/screen_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 
@@ -14,24 +16,74 @@
 #include <QListView>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace AccountForm
 {
 
+Sizes Sizes::desktop()
+{
+    return { .fieldHeight = 45,
+        .fieldRadius = 8,
+        .selectorWidth = 90,
+        .selectorPadding = 8,
+        .selectorMenuHeight = 260,
+        .selectorGap = 6,
+        .hintSize = 14,
+        .codeButton = QSize(120, 45),
+        .submitHeight = 40,
+        .sideMargin = 0,
+        .phoneRowAbove = 40,
+        .rowAbove = 20 };
+}
+
+Sizes Sizes::mobile()
+{
+    const auto w = [](double v) { return int(std::lround(ScreenUtil::w(v))); };
+    const auto h = [](double v) { return int(std::lround(ScreenUtil::h(v))); };
+    return { .fieldHeight = h(55),
+        .fieldRadius = int(std::lround(ScreenUtil::r(10))),
+        .selectorWidth = w(90),
+        .selectorPadding = w(5),
+        .selectorMenuHeight = 0,
+        .selectorGap = w(3),
+        .hintSize = int(std::lround(ScreenUtil::sp(13))),
+        .codeButton = QSize(w(120), h(55)),
+        .submitHeight = h(50),
+        .sideMargin = w(40),
+        .phoneRowAbove = h(30),
+        .rowAbove = h(15) };
+}
+
+Sizes Sizes::current()
+{
+    return PlatformUtils::isMobile() ? mobile() : desktop();
+}
+
 namespace
 {
-QString fieldStyle()
+constexpr int kFieldPaddingLeft = 36; // room for the leading icon
+constexpr int kFieldPaddingRight = 8;
+constexpr int kSmallestHint = 10;
+
+QString fieldStyle(int fontPx)
 {
     const auto& e = AppThemeExtension::current();
-    return QStringLiteral("QLineEdit { background: %1; color: %2; border: none; border-radius: 8px;"
-                          " padding-left: 36px; padding-right: 8px; font-size: 14px; }")
-        .arg(cssColor(e.inputBackgroundColor), cssColor(e.textColor));
+    const Sizes sizes = Sizes::current();
+    // The hint and the typed text share the field's font size.
+    return QStringLiteral("QLineEdit { background: %1; color: %2; border: none; border-radius: %3px;"
+                          " padding-left: %5px; padding-right: %6px; font-size: %4px; }")
+        .arg(cssColor(e.inputBackgroundColor), cssColor(e.textColor))
+        .arg(sizes.fieldRadius)
+        .arg(fontPx)
+        .arg(kFieldPaddingLeft)
+        .arg(kFieldPaddingRight);
 }
 
 void paintFieldIcon(QPainter& p, TextField::Icon icon, const QRectF& r, const QColor& c)
@@ -65,6 +117,29 @@ void paintFieldIcon(QPainter& p, TextField::Icon icon, const QRectF& r, const QC
 }
 }
 
+QLabel* mobileTitleLabel(QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QStringLiteral("pageTitle"));
+    l->setWordWrap(true);
+    l->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: 700;")
+                         .arg(cssColor(AppThemeExtension::current().accentColor))
+                         .arg(std::lround(ScreenUtil::sp(35))));
+    return l;
+}
+
+QLabel* mobileSubtitleLabel(QWidget* parent)
+{
+    QColor c = AppThemeExtension::current().textColor;
+    c.setAlphaF(0.7);
+    auto* l = new QLabel(parent);
+    l->setObjectName(QStringLiteral("pageSubtitle"));
+    l->setWordWrap(true);
+    l->setStyleSheet(
+        QStringLiteral("color: %1; font-size: %2px;").arg(cssColor(c)).arg(std::lround(ScreenUtil::sp(15))));
+    return l;
+}
+
 QPushButton* linkButton(const QString& text, int pixelSize, bool extraBold, QWidget* parent)
 {
     auto* b = new QPushButton(text, parent);
@@ -84,15 +159,44 @@ TextField::TextField(Icon icon, const QString& hintKey, QWidget* parent)
     , m_icon(icon)
     , m_hintKey(hintKey)
 {
-    setFixedHeight(45);
+    setFixedHeight(Sizes::current().fieldHeight);
     setFrame(false);
+    m_fontPx = Sizes::current().hintSize;
     applyStyle();
     retranslate();
 }
 
+void TextField::fitHint()
+{
+    // The phone's narrow fields: a hint that does not fit gets a smaller size
+    // (down to 10) instead of being cut.
+    if (!PlatformUtils::isMobile() || width() <= 0)
+        return;
+    const QMargins m = textMargins();
+    // The line edit keeps a few pixels of its own on each side of the text.
+    const int room = width() - kFieldPaddingLeft - kFieldPaddingRight - m.left() - m.right() - 12;
+    int px = Sizes::current().hintSize;
+    QFont f = font();
+    for (; px > kSmallestHint; --px) {
+        f.setPixelSize(px);
+        if (QFontMetrics(f).horizontalAdvance(placeholderText()) <= room)
+            break;
+    }
+    if (px != m_fontPx) {
+        m_fontPx = px;
+        applyStyle();
+    }
+}
+
+void TextField::resizeEvent(QResizeEvent* e)
+{
+    QLineEdit::resizeEvent(e);
+    fitHint();
+}
+
 void TextField::applyStyle()
 {
-    setStyleSheet(fieldStyle());
+    setStyleSheet(fieldStyle(m_fontPx));
     QPalette pal = palette();
     QColor hint = AppThemeExtension::current().accentColor;
     hint.setAlphaF(0.5);
@@ -103,6 +207,7 @@ void TextField::applyStyle()
 void TextField::retranslate()
 {
     setPlaceholderText(tr_(m_hintKey));
+    fitHint();
 }
 
 void TextField::paintEvent(QPaintEvent* e)
@@ -117,16 +222,6 @@ void TextField::changeEvent(QEvent* e)
     if (e->type() == QEvent::LanguageChange)
         retranslate();
     QLineEdit::changeEvent(e);
-}
-
-QString dialDigits(const QString& countryKey)
-{
-    QString code = QStringLiteral("+86");
-    for (const auto& [key, value] : PasswordFormController::countryCodes())
-        if (key == countryKey)
-            code = value;
-    static const QRegularExpression nonDigit(QStringLiteral("\\D"));
-    return code.remove(nonDigit);
 }
 
 namespace
@@ -163,13 +258,15 @@ CountrySelector::CountrySelector(const Look& look, QWidget* parent)
     for (const auto& [key, code] : PasswordFormController::countryCodes())
         addItem(code, key);
     const auto& e = AppThemeExtension::current();
-    setStyleSheet(QStringLiteral("QComboBox { background: %1; color: %2; border: none; border-radius: %3px;"
-                                 " padding-left: %4px; } QComboBox QAbstractItemView { background: %1;"
-                                 " color: %2; max-height: %5px; }")
-                      .arg(cssColor(e.inputBackgroundColor), cssColor(e.accentColor))
-                      .arg(look.radius)
-                      .arg(look.leftPadding)
-                      .arg(look.maxMenuHeight));
+    setStyleSheet(
+        QStringLiteral("QComboBox { background: %1; color: %2; border: none; border-radius: %3px;"
+                       " padding-left: %4px; } QComboBox QAbstractItemView { background: %1;"
+                       " color: %2;%5 }")
+            .arg(cssColor(e.inputBackgroundColor), cssColor(e.accentColor))
+            .arg(look.radius)
+            .arg(look.leftPadding)
+            .arg(look.maxMenuHeight > 0 ? QStringLiteral(" max-height: %1px;").arg(look.maxMenuHeight)
+                                        : QString()));
     retranslate();
 }
 
@@ -204,13 +301,17 @@ void CountrySelector::changeEvent(QEvent* e)
 PhoneRow::PhoneRow(QWidget* parent)
     : QWidget(parent)
 {
-    setFixedHeight(45);
+    const Sizes sizes = Sizes::current();
+    setFixedHeight(sizes.fieldHeight);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    // The open list stays within 260.
-    m_selector = new CountrySelector(
-        { .size = QSize(90, 45), .radius = 8, .leftPadding = 8, .maxVisibleItems = 6, .maxMenuHeight = 260 },
+    row->setSpacing(sizes.selectorGap);
+    // On the desktop the open list stays within 260; the mobile one has no limit.
+    m_selector = new CountrySelector({ .size = QSize(sizes.selectorWidth, sizes.fieldHeight),
+                                         .radius = sizes.fieldRadius,
+                                         .leftPadding = sizes.selectorPadding,
+                                         .maxVisibleItems = sizes.selectorMenuHeight > 0 ? 6 : 10,
+                                         .maxMenuHeight = sizes.selectorMenuHeight },
         this);
     row->addWidget(m_selector);
     m_field = new TextField(TextField::Icon::Phone, QStringLiteral("phone_hint"), this);
@@ -259,7 +360,8 @@ BusyButton* submitButton(const QString& textKey, const QString& objectName, QCol
 {
     auto* b = new BusyButton(textKey, background, parent);
     b->setObjectName(objectName);
-    b->setFixedHeight(height);
+    b->setFixedHeight(PlatformUtils::isMobile() ? Sizes::mobile().submitHeight : height);
+    b->setCompact(false);
     QObject::connect(c, &SmsCodeController::isLoadingChanged, b, [b](bool busy) {
         b->setBusy(busy);
         b->setEnabled(!busy);
@@ -358,14 +460,15 @@ void BusyButton::paintEvent(QPaintEvent*)
     p.drawRoundedRect(rect(), 8, 8);
     const QColor fg = AppThemeExtension::current().cardBackgroundColor;
     if (m_busy) {
-        const double s = height() >= 45 ? 16 : 20;
+        const bool compact = m_compact.value_or(height() >= 45);
+        const double s = compact ? 16 : 20;
         p.setPen(QPen(fg, 2, Qt::SolidLine, Qt::RoundCap));
         p.drawArc(QRectF(width() / 2.0 - s / 2, height() / 2.0 - s / 2, s, s), -m_angle * 16, 270 * 16);
         return;
     }
     p.setPen(fg);
     QFont f = font();
-    f.setPixelSize(height() >= 45 ? 12 : 16);
+    f.setPixelSize(m_compact.value_or(height() >= 45) ? 12 : 16);
     f.setWeight(QFont::Medium);
     p.setFont(f);
     p.drawText(rect(), Qt::AlignCenter, text());
@@ -374,7 +477,8 @@ void BusyButton::paintEvent(QPaintEvent*)
 CodeRow::CodeRow(QWidget* parent)
     : QWidget(parent)
 {
-    setFixedHeight(45);
+    const Sizes sizes = Sizes::current();
+    setFixedHeight(sizes.fieldHeight);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
@@ -386,7 +490,8 @@ CodeRow::CodeRow(QWidget* parent)
     m_button = new BusyButton(
         QStringLiteral("get_verification_code"), AppThemeExtension::current().accentColor, this);
     m_button->setObjectName(QStringLiteral("getCodeButton"));
-    m_button->setFixedSize(120, 45);
+    m_button->setFixedSize(sizes.codeButton);
+    m_button->setCompact(true);
     row->addWidget(m_button);
 }
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+// The screen-orientation layer. A phone limits the application to portrait
+// up and portrait down at start; this machine has no orientation to lock, so
+// the default backend only remembers the request. The full-screen views that
+// want landscape rotate their own content instead.
+class Orientation
+{
+public:
+    enum class Lock { None, Portrait };
+
+    class Backend
+    {
+    public:
+        virtual ~Backend() = default;
+        virtual QCoro::Task<void> lockPortrait() = 0;
+    };
+    // Null restores the default backend.
+    static void setBackend(Backend* backend);
+
+    // Awaits limiting the orientation to portrait up and down.
+    static QCoro::Task<void> lockPortrait();
+    // The lock the default backend holds (tests read it).
+    static Lock current();
+    static void resetForTesting();
+};
