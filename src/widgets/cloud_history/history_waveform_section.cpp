@@ -151,8 +151,8 @@ void HistoryWaveformSection::addChannelToggle(QHBoxLayout* headerRow, QWidget* h
     m_toggle->setExclusive(true);
     for (int i = 0; i < family.tabCount(); ++i) {
         const QString icon = !family.tabs.isEmpty() ? family.tabs[i].icon
-            : i == 0                                 ? QString::fromUtf8("⚡ ")
-                                                     : QString::fromUtf8("≋ ");
+            : i == 0                                ? QString::fromUtf8("⚡ ")
+                                                    : QString::fromUtf8("≋ ");
         const QString key = family.tabs.isEmpty() ? family.values[i].toggleKey : family.tabs[i].labelKey;
         auto* b = new QPushButton(icon + tr_(key), header);
         b->setObjectName(QStringLiteral("historyChannel"));
@@ -206,8 +206,8 @@ QWidget* HistoryWaveformSection::buildBody()
     chartLayout->addWidget(m_chart);
     m_stack->addWidget(chartBox);
     if (m_controller.family().energyTab) {
-        m_energyChart = new HistoryEnergyChart(
-            m_controller.family().energyQuery.value_or(HistoryEnergyQuery {}), body);
+        m_energyChart
+            = new HistoryEnergyChart(m_controller.family().energyQuery.value_or(HistoryEnergyQuery {}), body);
         m_stack->addWidget(m_energyChart);
     }
     return body;
@@ -357,7 +357,8 @@ void HistoryWaveformSection::show(const QList<int>& series, const QList<Drawing>
         return;
     }
     const int firstShown = series[std::distance(drawings.begin(),
-        std::find_if(drawings.begin(), drawings.end(), [](const Drawing& d) { return !d.points.isEmpty(); }))];
+        std::find_if(
+            drawings.begin(), drawings.end(), [](const Drawing& d) { return !d.points.isEmpty(); }))];
     const HistoryValueColumn& column = family.values[firstShown];
     ChartOptions options = m_chart->options();
     // One series: the axis title names it by its points' label. Several:
@@ -365,7 +366,7 @@ void HistoryWaveformSection::show(const QList<int>& series, const QList<Drawing>
     const bool several = tab != nullptr;
     options.valueTitle = several ? QString() : drawings.value(int(series.indexOf(firstShown))).label;
     options.legend = several;
-    options.tooltip = several ? ChartOptions::Tooltip::Panel : ChartOptions::Tooltip::History;
+    options.tooltip = several ? ChartOptions::Tooltip::HistoryGrouped : ChartOptions::Tooltip::History;
     // The tooltip writes the value as the series' statistics do.
     options.formatValue = column.format ? column.format : [](double v) { return formatDcValue(v); };
     if (firstShown != m_optionsSeries || options.valueTitle != m_chart->options().valueTitle) {

@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
@@ -114,6 +115,15 @@ TEST_F(MultiChannelDCHistoryPageTest, EachTabDrawsBothChannelsWithABlockOfFigure
             EXPECT_EQ(page->statisticsCard()->subText(ch, 0), c.statistics(series[ch]).minTime);
         }
         EXPECT_EQ(page->statisticsCard()->countText(), tr_("current_count").replace("@count", "61"));
+        // One tooltip for both channels: the time, then a line per channel.
+        chart->showTrackballAt(chart->width() / 2.0);
+        const QStringList lines = chart->trackballText().split('\n');
+        ASSERT_EQ(lines.size(), 3) << chart->trackballText().toStdString();
+        EXPECT_TRUE(lines[0].contains(QRegularExpression("^" + tr_("time") + ": \\d\\d:\\d\\d:\\d\\d$")))
+            << lines[0].toStdString();
+        EXPECT_TRUE(lines[1].startsWith(tr_("channel_1_short") + ": "));
+        EXPECT_TRUE(lines[2].startsWith(tr_("channel_2_short") + ": "));
+        EXPECT_TRUE(lines[2].endsWith(QString::fromLatin1(k.unit))) << lines[2].toStdString();
     }
 
     QTableView* table = page->listSection()->table();
@@ -124,6 +134,19 @@ TEST_F(MultiChannelDCHistoryPageTest, EachTabDrawsBothChannelsWithABlockOfFigure
     EXPECT_GE(page->listSection()->tableWidth(), 1400);
     EXPECT_TRUE(table->model()->index(0, 1).data().toString().endsWith(" V"));
     EXPECT_TRUE(table->model()->index(0, 2).data().toString().endsWith("A"));
+
+    // Readings on two days: the tooltip's time carries the date.
+    env.setRecords(kId, 3, 12 * 3600, kEnd);
+    c.setStartTime(kEnd.addDays(-2));
+    QSignalSpy done(&c, &CloudHistoryController::dataVersionChanged);
+    page->queryCard()->button(QStringLiteral("query_data"))->click();
+    ASSERT_TRUE(done.wait(10000));
+    TimeSeriesChart* chart = page->waveformSection()->chart();
+    chart->showTrackballAt(chart->width() / 2.0);
+    const QString first = chart->trackballText().split('\n').value(0);
+    EXPECT_TRUE(
+        first.contains(QRegularExpression("^" + tr_("time") + ": \\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")))
+        << chart->trackballText().toStdString();
 }
 
 // The energy columns: one group per entry across the width the page gives,
@@ -135,8 +158,8 @@ TEST_F(MultiChannelDCHistoryPageTest, TheEnergyChartGroupsFourSeriesAndItsLegend
     chart.show();
     HistoryEnergyResult r { QStringLiteral("hourly"), {} };
     for (int i = 0; i < 20; ++i)
-        r.items.push_back({ QDateTime(QDate(2024, 5, 1), QTime(13, 0)).addSecs(qint64(i) * 3600), 0.5,
-            { 0, 0, 2 } });
+        r.items.push_back(
+            { QDateTime(QDate(2024, 5, 1), QTime(13, 0)).addSecs(qint64(i) * 3600), 0.5, { 0, 0, 2 } });
     chart.setResult(r);
     // Twenty entries still fit: no scrolling.
     EXPECT_EQ(chart.chartWidth(), chart.viewport()->width());
