@@ -50,9 +50,11 @@ const std::vector<HistoryFamilyRow>& historyFamilies()
         // Two channels, each with a rising forward and a slower reverse counter.
         { { "D7" },
             { { "dcv1", 24.0, 1.2, 0.1, 1000.0, 0, false }, { "dca1", 3.5, 1.1, 0.15, 1000.0, 0, false },
-                { "dcp1", 84.0, 28.0, 3.0, 100.0, 0, false }, { "forward1", 320.0, 0, 0, 1000.0, 0.0014, false },
-                { "reverse1", 12.0, 0, 0, 1000.0, 0.0002, false }, { "dcv2", 12.0, 0.8, 0.08, 1000.0, 0, false },
-                { "dca2", 1.8, 0.7, 0.1, 1000.0, 0, false }, { "dcp2", 21.6, 9.0, 1.5, 100.0, 0, false },
+                { "dcp1", 84.0, 28.0, 3.0, 100.0, 0, false },
+                { "forward1", 320.0, 0, 0, 1000.0, 0.0014, false },
+                { "reverse1", 12.0, 0, 0, 1000.0, 0.0002, false },
+                { "dcv2", 12.0, 0.8, 0.08, 1000.0, 0, false }, { "dca2", 1.8, 0.7, 0.1, 1000.0, 0, false },
+                { "dcp2", 21.6, 9.0, 1.5, 100.0, 0, false },
                 { "forward2", 140.0, 0, 0, 1000.0, 0.0006, false },
                 { "reverse2", 4.0, 0, 0, 1000.0, 0.0001, false } } },
     };
@@ -310,7 +312,8 @@ Reply energyByTimeRange(Call& c, const std::string& modelCode, const std::vector
         return Reply::error(5001, "设备不存在或无权限");
     // Another model's device has no such counters.
     if (const HistoryFamilyRow* family = historyFamilyOf(id); !family
-        || std::find(family->modelCodes.begin(), family->modelCodes.end(), modelCode) == family->modelCodes.end())
+        || std::find(family->modelCodes.begin(), family->modelCodes.end(), modelCode)
+            == family->modelCodes.end())
         return Reply::error(5000, "设备型号不匹配");
     const auto start = parseHistoryTime(c.field("StartTime"));
     const auto end = parseHistoryTime(c.field("EndTime"));
@@ -326,9 +329,8 @@ Reply energyByTimeRange(Call& c, const std::string& modelCode, const std::vector
             ++column;
         columns.push_back(column);
     }
-    const bool known = h && std::all_of(columns.begin(), columns.end(), [h](size_t i) {
-        return i < h->valueColumns.size();
-    });
+    const bool known = h
+        && std::all_of(columns.begin(), columns.end(), [h](size_t i) { return i < h->valueColumns.size(); });
     if (known) {
         // Buckets in time order: key text, first and last counters.
         struct Bucket {
@@ -384,10 +386,9 @@ void registerHistoryRoutes(FakeService& service)
     service.route("GET", "/v2/history/period", historyPeriod);
     service.route("GET", "/v2/history/email", historyEmail);
     service.route("POST", "/history/delete", historyDelete);
-    service.route(
-        "GET", "/v2/accj/energy-by-time-range", [](Call& c) {
-            return energyByTimeRange(c, "A6", { { "ace_value", "daily_energy", "hour_consumption" } });
-        });
+    service.route("GET", "/v2/accj/energy-by-time-range", [](Call& c) {
+        return energyByTimeRange(c, "A6", { { "ace_value", "daily_energy", "hour_consumption" } });
+    });
     service.route("GET", "/v2/dccj-multi/energy-by-time-range", [](Call& c) {
         return energyByTimeRange(c, "D7",
             { { "forward1", "forward1_energy", "forward1_consumption" },

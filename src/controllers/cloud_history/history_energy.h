@@ -47,10 +47,7 @@ struct EnergyByTimeRangeItem {
     QDateTime time;
     double energy = 0; // kWh, of the first series
     std::vector<double> further = {}; // kWh, of the further series in order
-    double value(int series) const
-    {
-        return series == 0 ? energy : further.at(size_t(series - 1));
-    }
+    double value(int series) const { return series == 0 ? energy : further.at(size_t(series - 1)); }
     bool operator==(const EnergyByTimeRangeItem&) const = default;
 };
 

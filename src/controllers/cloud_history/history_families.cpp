@@ -363,7 +363,8 @@ HistoryFamily makeMultiChannelDCHistoryFamily()
     const auto channelColumns = [&](int voltage, int current, int power) {
         return QList<HistoryTableColumn> {
             historyTableColumn(voltage == kDcVoltage1 ? "V1(V)" : "V2(V)", 80,
-                historyCell(voltage, [](double v) { return formatMultiChannelDCVoltage(v) + QStringLiteral(" V"); })),
+                historyCell(
+                    voltage, [](double v) { return formatMultiChannelDCVoltage(v) + QStringLiteral(" V"); })),
             historyTableColumn(current == kDcCurrent1 ? "I1(A)" : "I2(A)", 80,
                 historyCell(current, [pair](double v) { return pair(formatMultiChannelDCCurrent(v)); })),
             historyTableColumn(power == kDcPower1 ? "P1(W)" : "P2(W)", 90,
@@ -372,8 +373,8 @@ HistoryFamily makeMultiChannelDCHistoryFamily()
     };
     f.tableColumns = { historyTableColumn("time", 160, historyTimeCell) };
     f.tableColumns += channelColumns(kDcVoltage1, kDcCurrent1, kDcPower1);
-    f.tableColumns += { energyColumn("channel_1_forward", kDcForward1),
-        energyColumn("channel_1_reverse", kDcReverse1) };
+    f.tableColumns
+        += { energyColumn("channel_1_forward", kDcForward1), energyColumn("channel_1_reverse", kDcReverse1) };
     f.tableColumns += channelColumns(kDcVoltage2, kDcCurrent2, kDcPower2);
     f.tableColumns += { energyColumn("channel_2_forward", kDcForward2),
         energyColumn("channel_2_reverse", kDcReverse2),

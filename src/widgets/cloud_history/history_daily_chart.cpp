@@ -90,7 +90,8 @@ void paintHistoryColumns(QPainter& p, const QRectF& area, const QList<HistoryCol
             p.setPen(style.text);
             const QString label = grouped ? c.valueLabels.value(k) : c.valueLabel;
             if (!label.isEmpty())
-                p.drawText(QRectF(bar.left() - 5, bar.top() + 1, bar.width() + 10, 12), Qt::AlignCenter, label);
+                p.drawText(
+                    QRectF(bar.left() - 5, bar.top() + 1, bar.width() + 10, 12), Qt::AlignCenter, label);
         }
         p.setPen(style.text);
         p.drawText(

@@ -106,10 +106,11 @@ void HistoryEnergyChart::buildLegend()
         b->setCursor(Qt::PointingHandCursor);
         QColor dim = ext.textColor;
         dim.setAlphaF(0.4f);
-        b->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; font-size: 12px;"
-                                        " color: %1; padding: 0px; }"
-                                        " QPushButton:!checked { color: %2; }")
-                             .arg(cssColor(ext.textColor), cssColor(dim)));
+        b->setStyleSheet(
+            QStringLiteral("QPushButton { border: none; background: transparent; font-size: 12px;"
+                           " color: %1; padding: 0px; }"
+                           " QPushButton:!checked { color: %2; }")
+                .arg(cssColor(ext.textColor), cssColor(dim)));
         // The square in the series' colour; a hidden series' text is dimmed.
         QPixmap square(10, 10);
         square.fill(QColor::fromRgba(m_series[i].argb));

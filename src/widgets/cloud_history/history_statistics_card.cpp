@@ -5,8 +5,8 @@
 #include "widgets/app_theme.h"
 #include "widgets/cloud_history/history_style.h"
 
-#include <QHBoxLayout>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -239,18 +239,19 @@ void HistoryStatisticsCard::buildTabBlocks(QVBoxLayout* bodyColumn, QWidget* bod
         const QList<HistoryEnergySeries> series = family.energyQuery->allSeries();
         const AppThemeExtension& ext = AppThemeExtension::current();
         for (qsizetype k = 0; k < family.energyTab->counters.size(); ++k) {
-            const QColor color = QColor::fromRgba(k < series.size() ? series[k].argb : family.energyTab->argb);
+            const QColor color
+                = QColor::fromRgba(k < series.size() ? series[k].argb : family.energyTab->argb);
             auto* block = new QFrame(energy);
             block->setObjectName(QStringLiteral("historyEnergyBlock"));
-            block->setStyleSheet(
-                QStringLiteral("#historyEnergyBlock { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                    .arg(HistoryStyle::alpha(color, 0.05), HistoryStyle::alpha(color, 0.2)));
+            block->setStyleSheet(QStringLiteral(
+                "#historyEnergyBlock { background: %1; border: 1px solid %2; border-radius: 8px; }")
+                                     .arg(HistoryStyle::alpha(color, 0.05), HistoryStyle::alpha(color, 0.2)));
             auto* grid = new QGridLayout(block);
             grid->setContentsMargins(10, 6, 10, 6);
             grid->setVerticalSpacing(2);
             QLabel* title = HistoryStyle::label(
-                k < series.size() ? tr_(series[k].legendKey) : tr_(family.energyTab->labelKey), 13, block, true,
-                color);
+                k < series.size() ? tr_(series[k].legendKey) : tr_(family.energyTab->labelKey), 13, block,
+                true, color);
             grid->addWidget(title, 0, 0, 1, 2);
             const char* const keys[3] = { "start_energy", "end_energy", "accumulated" };
             std::array<QLabel*, 3> values {};
@@ -297,7 +298,8 @@ void HistoryStatisticsCard::refreshTabs()
         const QColor color = index >= 0 ? QColor::fromRgba(family.values[index].argb) : QColor(0xFF2196F3);
         if (k < m_blockFrames.size())
             m_blockFrames[k]->setStyleSheet(
-                QStringLiteral("#historyChannelBlock { background: %1; border: 1px solid %2; border-radius: 8px; }")
+                QStringLiteral(
+                    "#historyChannelBlock { background: %1; border: 1px solid %2; border-radius: 8px; }")
                     .arg(HistoryStyle::alpha(color, 0.05), HistoryStyle::alpha(color, 0.2)));
         std::array<Figure, 3>& f = m_figures[k];
         f[0].label->setText(tr_(tab.seriesKeys.value(k)));

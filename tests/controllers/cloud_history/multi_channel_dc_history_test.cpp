@@ -68,12 +68,13 @@ QDateTime localAt(const char* text)
 // sign marks, a null one does not; a null value drops the record.
 TEST(MultiChannelDCHistoryParse, ScalesEveryColumnAndReadsTheSign)
 {
-    Json raw = Json::array({ "2026-03-01 10:00:02", 12345, 2500, 3086, 2345678, 1000, 24000, 100, 150000,
-        5000, 0, "" });
+    Json raw = Json::array(
+        { "2026-03-01 10:00:02", 12345, 2500, 3086, 2345678, 1000, 24000, 100, 150000, 5000, 0, "" });
     Json unmarked = d7Row("2026-03-01 10:00:01", 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, nullptr);
     Json nullValue = d7Row("2026-03-01 10:00:00", 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, "x");
     nullValue[1] = nullptr;
-    const auto p = parseHistoryPeriod(d7(), periodBody(d7Columns(), Json::array({ unmarked, raw, nullValue })));
+    const auto p
+        = parseHistoryPeriod(d7(), periodBody(d7Columns(), Json::array({ unmarked, raw, nullValue })));
     ASSERT_EQ(p.kind, Kind::Rows) << p.error.toStdString();
     ASSERT_EQ(p.rows.size(), 2u);
     const HistoryRow& r = p.rows[0]; // newest first
@@ -93,7 +94,8 @@ TEST(MultiChannelDCHistoryParse, AMissingColumnFindsNothing)
         for (const Json& c : d7Columns())
             columns.push_back(c.get<std::string>() == dropped ? Json("other") : c);
         const auto p = parseHistoryPeriod(d7(),
-            periodBody(columns, Json::array({ d7Row("2026-03-01 10:00:00", 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, nullptr) })));
+            periodBody(columns,
+                Json::array({ d7Row("2026-03-01 10:00:00", 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, nullptr) })));
         EXPECT_EQ(p.kind, Kind::NoData) << dropped;
     }
 }
@@ -137,7 +139,8 @@ TEST(MultiChannelDCHistoryCsv, GoldenFilesInTwoLanguages)
     ASSERT_EQ(parsed.rows.size(), 3u);
     for (const char* locale : { "en_US", "zh_CN" }) {
         AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
-        const DeviceModel device(QStringLiteral("D7A1000001"), QStringLiteral("Rack \"2\""), QStringLiteral("D7"));
+        const DeviceModel device(
+            QStringLiteral("D7A1000001"), QStringLiteral("Rack \"2\""), QStringLiteral("D7"));
         const QByteArray text = buildHistoryCsv(d7(), parsed.rows, device);
         const QString golden = QStringLiteral("multi_channel_dc_%1.csv").arg(QString::fromLatin1(locale));
         EXPECT_EQ(text.toStdString(), goldenFile(golden).toStdString()) << locale;
@@ -176,7 +179,8 @@ TEST(MultiChannelDCEnergyParse, FourCountersPerEntry)
     }
 
     // The axis top reads every series: 1500 in the last one gives 1800.
-    std::vector<EnergyByTimeRangeItem> items { { QDateTime(QDate(2026, 3, 5), QTime(0, 0)), 2, { 1, 0, 1500 } } };
+    std::vector<EnergyByTimeRangeItem> items { { QDateTime(QDate(2026, 3, 5), QTime(0, 0)), 2,
+        { 1, 0, 1500 } } };
     EXPECT_DOUBLE_EQ(energyAxisTop(items), 1800);
 }
 
@@ -263,8 +267,9 @@ TEST_F(MultiChannelDCQuery, ReadingsThenTheEnergyOfTheFourCounters)
     runTask(c->getCloudData());
     ASSERT_FALSE(c->energyResult().items.empty());
     env.replyOnce(kPath,
-        Json::parse(R"({"code":0,"data":{"time_type":"daily","data":[{"date":"2026-03-02","forward1_energy":1},)"
-                    R"({"date":"2026-03-03","reverse1_energy":"x"}]}})"));
+        Json::parse(
+            R"({"code":0,"data":{"time_type":"daily","data":[{"date":"2026-03-02","forward1_energy":1},)"
+            R"({"date":"2026-03-03","reverse1_energy":"x"}]}})"));
     runTask(c->getCloudData());
     EXPECT_TRUE(c->energyResult().items.empty());
     EXPECT_EQ(c->selectedChannel(), 3);
