@@ -356,7 +356,8 @@ HistoryFamily makeMultiChannelDCHistoryFamily()
     };
     const auto fixed3 = [](double v) { return formatFixed(v, 3); };
     const auto energyColumn = [&](const char* key, int index) {
-        HistoryTableColumn c = historyTableColumn(key, 110, historyCell(index, fixed3));
+        // Wide enough for the translated header with its unit.
+        HistoryTableColumn c = historyTableColumn(key, 140, historyCell(index, fixed3));
         c.header = energyHeader(key);
         return c;
     };

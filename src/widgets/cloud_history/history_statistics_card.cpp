@@ -222,8 +222,8 @@ void HistoryStatisticsCard::buildTabBlocks(QVBoxLayout* bodyColumn, QWidget* bod
         cards->setSpacing(6);
         std::array<Figure, 3> figures;
         for (int i = 0; i < 3; ++i)
-            cards->addWidget(miniCard(tr_(kFigureKeys[i]), QColor(0xFF2196F3), figures[size_t(i)]), 1);
-        figures[0].label = title;
+            cards->addWidget(tabCard(tr_(kFigureKeys[i]), figures[size_t(i)]), 1);
+        m_blockTitles.append(title);
         blockColumn->addLayout(cards);
         m_figures.append(figures);
         m_blockFrames.append(block);
@@ -267,10 +267,49 @@ void HistoryStatisticsCard::buildTabBlocks(QVBoxLayout* bodyColumn, QWidget* bod
             m_energyValues.append(values);
             m_energyBlocks.append(block);
             energyRow->addWidget(block, 0, int(k));
+            energyRow->setColumnStretch(int(k), 1);
         }
     }
+    m_energyGrid = energyRow;
     m_tabStack->addWidget(energy);
     bodyColumn->addWidget(stackBox);
+}
+
+QWidget* HistoryStatisticsCard::tabCard(const QString& label, Figure& out)
+{
+    // The label above the value, so that both keep their room in a narrow card.
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    auto* card = new QFrame(this);
+    card->setObjectName(QStringLiteral("historyMiniCard"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(6, 4, 6, 4);
+    column->setSpacing(0);
+    QColor dim = ext.textColor;
+    dim.setAlphaF(0.7f);
+    column->addWidget(HistoryStyle::label(label, 11, card, false, dim));
+    out.value = HistoryStyle::label(QString(), 13, card, true);
+    column->addWidget(out.value);
+    QColor sub = ext.textColor;
+    sub.setAlphaF(0.5f);
+    out.sub = HistoryStyle::label(QString(), 10, card, false, sub);
+    column->addWidget(out.sub);
+    out.card = card;
+    return card;
+}
+
+void HistoryStatisticsCard::arrangeEnergyBlocks()
+{
+    // Four side by side, or two by two in a narrow card.
+    if (!m_energyGrid)
+        return;
+    const int perRow = m_narrow ? 2 : int(m_energyBlocks.size());
+    for (qsizetype k = 0; k < m_energyBlocks.size(); ++k) {
+        m_energyGrid->removeWidget(m_energyBlocks[k]);
+        m_energyGrid->addWidget(
+            m_energyBlocks[k], int(k) / std::max(perRow, 1), int(k) % std::max(perRow, 1));
+    }
+    for (int c = 0; c < int(m_energyBlocks.size()); ++c)
+        m_energyGrid->setColumnStretch(c, c < perRow ? 1 : 0);
 }
 
 void HistoryStatisticsCard::refreshTabs()
@@ -302,14 +341,21 @@ void HistoryStatisticsCard::refreshTabs()
                     "#historyChannelBlock { background: %1; border: 1px solid %2; border-radius: 8px; }")
                     .arg(HistoryStyle::alpha(color, 0.05), HistoryStyle::alpha(color, 0.2)));
         std::array<Figure, 3>& f = m_figures[k];
-        f[0].label->setText(tr_(tab.seriesKeys.value(k)));
-        f[0].label->setStyleSheet(
+        QLabel* title = m_blockTitles.value(k);
+        title->setText(tr_(tab.seriesKeys.value(k)));
+        title->setStyleSheet(
             QStringLiteral("color: %1; font-size: 13px; font-weight: bold; background: transparent;")
                 .arg(cssColor(color)));
         const QString values[3] = { st.min, st.average, st.max };
-        const QString subs[3] = { st.minTime, QString(), st.maxTime };
+        QString subs[3] = { st.minTime, QString(), st.maxTime };
         for (int i = 0; i < 3; ++i) {
+            // A narrow card shows a time's date above its clock.
+            if (m_narrow)
+                subs[i].replace(QLatin1Char(' '), QLatin1Char('\n'));
             f[i].value->setText(values[i]);
+            f[i].card->setStyleSheet(
+                QStringLiteral("#historyMiniCard { background: %1; border-radius: 6px; }")
+                    .arg(HistoryStyle::alpha(color, 0.08)));
             f[i].value->setStyleSheet(
                 QStringLiteral("color: %1; font-size: 13px; font-weight: bold; background: transparent;")
                     .arg(cssColor(color)));
@@ -385,6 +431,7 @@ void HistoryStatisticsCard::resizeEvent(QResizeEvent* e)
         m_body->setSpacing(narrow ? 6 : 12);
     if (narrow != m_narrow) {
         m_narrow = narrow;
+        arrangeEnergyBlocks();
         refresh();
     }
     QFrame::resizeEvent(e);
@@ -405,7 +452,7 @@ QString HistoryStatisticsCard::figure(int series, int which) const
 QString HistoryStatisticsCard::subText(int series, int which) const
 {
     return series >= 0 && series < m_figures.size() && which >= 0 && which < 3
-        ? m_figures[series][which].sub->text()
+        ? m_figures[series][which].sub->text().replace(QLatin1Char('\n'), QLatin1Char(' '))
         : QString();
 }
 

@@ -6,6 +6,7 @@
 
 class CloudHistoryController;
 class QBoxLayout;
+class QGridLayout;
 class QLabel;
 class QStackedLayout;
 class QVBoxLayout;
@@ -53,6 +54,8 @@ private:
     // selected tab, or the energy tab's block per counter.
     void buildTabBlocks(QVBoxLayout* bodyColumn, QWidget* body);
     void refreshTabs();
+    QWidget* tabCard(const QString& label, Figure& out);
+    void arrangeEnergyBlocks();
 
     CloudHistoryController& m_controller;
     QLabel* m_count;
@@ -68,4 +71,6 @@ private:
     QList<QFrame*> m_blockFrames;
     QList<QFrame*> m_energyBlocks;
     QList<std::array<QLabel*, 3>> m_energyValues;
+    QList<QLabel*> m_blockTitles;
+    QGridLayout* m_energyGrid = nullptr;
 };
