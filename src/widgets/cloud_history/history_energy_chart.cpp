@@ -6,12 +6,15 @@
 
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -79,6 +82,7 @@ HistoryEnergyChart::HistoryEnergyChart(const HistoryEnergyQuery& query, QWidget*
     setWidget(m_canvas);
     viewport()->setAutoFillBackground(false);
     if (m_query.fitWidth) {
+        // Zoomed in, it pans by a drag; no bar takes height from the columns.
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         buildLegend();
     }
@@ -153,6 +157,8 @@ QList<QColor> HistoryEnergyChart::shownColours() const
 void HistoryEnergyChart::setResult(const HistoryEnergyResult& result)
 {
     m_result = result;
+    // Every result starts with the whole range.
+    m_zoom = 1;
     layoutCanvas();
     m_canvas->update();
 }
@@ -160,7 +166,7 @@ void HistoryEnergyChart::setResult(const HistoryEnergyResult& result)
 int HistoryEnergyChart::chartWidth() const
 {
     if (m_query.fitWidth)
-        return viewport()->width();
+        return int(double(viewport()->width()) * m_zoom);
     const QWidget* top = window();
     const int least = int(double(top ? top->width() : width()) * 0.4);
     return std::max(int(m_result.items.size()) * kEntryWidth, least);
@@ -186,6 +192,51 @@ QList<HistoryEnergyChart::Column> HistoryEnergyChart::columns() const
         out.append(c);
     }
     return out;
+}
+
+void HistoryEnergyChart::zoomBy(double factor, double anchor)
+{
+    if (!m_query.fitWidth || !(factor > 0))
+        return;
+    const double zoom = std::clamp(m_zoom * factor, 1.0, kMaxZoom);
+    if (zoom == m_zoom)
+        return;
+    // The point under the anchor stays where it is.
+    QScrollBar* bar = horizontalScrollBar();
+    const double at = double(viewport()->width()) * std::clamp(anchor, 0.0, 1.0);
+    const double fraction = (double(bar->value()) + at) / std::max(1.0, double(chartWidth()));
+    m_zoom = zoom;
+    layoutCanvas();
+    bar->setValue(int(fraction * double(chartWidth()) - at));
+    m_canvas->update();
+}
+
+void HistoryEnergyChart::wheelEvent(QWheelEvent* e)
+{
+    if (!m_query.fitWidth) {
+        QScrollArea::wheelEvent(e);
+        return;
+    }
+    const int steps = e->angleDelta().y() / 120;
+    if (steps != 0)
+        zoomBy(std::pow(1.25, steps), e->position().x() / std::max(1, viewport()->width()));
+    e->accept();
+}
+
+void HistoryEnergyChart::mousePressEvent(QMouseEvent* e)
+{
+    m_dragFrom = int(e->position().x());
+    QScrollArea::mousePressEvent(e);
+}
+
+void HistoryEnergyChart::mouseMoveEvent(QMouseEvent* e)
+{
+    if (m_query.fitWidth && m_dragFrom >= 0 && (e->buttons() & Qt::LeftButton)) {
+        const int x = int(e->position().x());
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (x - m_dragFrom));
+        m_dragFrom = x;
+    }
+    QScrollArea::mouseMoveEvent(e);
 }
 
 void HistoryEnergyChart::resizeEvent(QResizeEvent* e)

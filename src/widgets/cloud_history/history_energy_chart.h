@@ -45,10 +45,19 @@ public:
     void setSeriesShown(int series, bool shown);
     // The colours of the shown series, in order.
     QList<QColor> shownColours() const;
+    // A chart across the given width zooms along time only (the wheel, or
+    // this), from the whole width to a hundredth of it; a zoomed chart pans
+    // by a drag. A new result starts unzoomed.
+    static constexpr double kMaxZoom = 100;
+    double zoom() const { return m_zoom; }
+    void zoomBy(double factor, double anchor = 0.5);
     double axisTop() const { return energyAxisTop(m_result.items); }
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
     void layoutCanvas();
@@ -62,4 +71,6 @@ private:
     QList<QAbstractButton*> m_legend;
     QList<int> m_hidden;
     QWidget* m_legendBox = nullptr;
+    double m_zoom = 1;
+    int m_dragFrom = -1;
 };

@@ -22,12 +22,14 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -180,6 +182,22 @@ TEST_F(MultiChannelDCHistoryPageTest, TheEnergyChartGroupsFourSeriesAndItsLegend
     chart.legendEntry(0)->click();
     EXPECT_TRUE(chart.isSeriesShown(0));
     EXPECT_EQ(chart.columns()[0].values.size(), 4);
+
+    // Zoom along time: the wheel widens the columns around the pointer, up
+    // to a hundredfold; a drag pans; a new result starts unzoomed.
+    const int whole = chart.chartWidth();
+    QWheelEvent wheel(QPointF(chart.viewport()->width() - 1, 100), chart.mapToGlobal(QPointF(0, 100)),
+        QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(chart.viewport(), &wheel);
+    EXPECT_DOUBLE_EQ(chart.zoom(), 1.5625);
+    EXPECT_EQ(chart.chartWidth(), int(whole * 1.5625));
+    // The right edge stays under the pointer: the view is at its end.
+    EXPECT_NEAR(chart.horizontalScrollBar()->value(), chart.horizontalScrollBar()->maximum(), 2);
+    EXPECT_GT(chart.horizontalScrollBar()->maximum(), 0);
+    chart.zoomBy(1000);
+    EXPECT_DOUBLE_EQ(chart.zoom(), HistoryEnergyChart::kMaxZoom);
+    chart.setResult(r);
+    EXPECT_DOUBLE_EQ(chart.zoom(), 1);
 }
 
 // A user's way: Cloud Data from the D7 panel, "Energy by Time", a query, the
