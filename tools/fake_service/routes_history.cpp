@@ -3,6 +3,7 @@
 #include "fake_service.h"
 #include "routes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <map>
@@ -46,6 +47,16 @@ const std::vector<HistoryFamilyRow>& historyFamilies()
                 { "accos_value", 0.94, 0.03, 0.01, 1e3, 0, false },
                 { "freq_value", 50.0, 0.05, 0.04, 100.0, 0, true },
                 { "ace_value", 1250.0, 0, 0, 1e3, 0.016, false } } },
+        // Two channels, each with a rising forward and a slower reverse counter.
+        { { "D7" },
+            { { "dcv1", 24.0, 1.2, 0.1, 1000.0, 0, false }, { "dca1", 3.5, 1.1, 0.15, 1000.0, 0, false },
+                { "dcp1", 84.0, 28.0, 3.0, 100.0, 0, false },
+                { "forward1", 320.0, 0, 0, 1000.0, 0.0014, false },
+                { "reverse1", 12.0, 0, 0, 1000.0, 0.0002, false },
+                { "dcv2", 12.0, 0.8, 0.08, 1000.0, 0, false }, { "dca2", 1.8, 0.7, 0.1, 1000.0, 0, false },
+                { "dcp2", 21.6, 9.0, 1.5, 100.0, 0, false },
+                { "forward2", 140.0, 0, 0, 1000.0, 0.0006, false },
+                { "reverse2", 4.0, 0, 0, 1000.0, 0.0001, false } } },
     };
     return rows;
 }
@@ -288,11 +299,22 @@ Reply historyDelete(Call& c)
 // The energy used per hour (spans up to 48 h; the same clock hour may come
 // twice) or per day, from the stored counter column: the rise of the counter
 // from the first to the last reading of each hour or day in the range.
-Reply energyByTimeRange(Call& c, const char* counterColumn)
+struct EnergyCounter {
+    const char* column;
+    const char* dailyKey;
+    const char* hourlyKey;
+};
+
+Reply energyByTimeRange(Call& c, const std::string& modelCode, const std::vector<EnergyCounter>& counters)
 {
     const std::string id = c.field("DeviceId");
     if (!mayRead(c, id))
         return Reply::error(5001, "设备不存在或无权限");
+    // Another model's device has no such counters.
+    if (const HistoryFamilyRow* family = historyFamilyOf(id); !family
+        || std::find(family->modelCodes.begin(), family->modelCodes.end(), modelCode)
+            == family->modelCodes.end())
+        return Reply::error(5000, "设备型号不匹配");
     const auto start = parseHistoryTime(c.field("StartTime"));
     const auto end = parseHistoryTime(c.field("EndTime"));
     if (!start || !end || *end <= *start)
@@ -300,27 +322,42 @@ Reply energyByTimeRange(Call& c, const char* counterColumn)
     const bool hourly = *end - *start <= 48LL * 3600;
     nlohmann::ordered_json entries = nlohmann::ordered_json::array();
     const DeviceHistory* h = historyOf(c.state, id);
-    size_t column = 0;
-    while (h && column < h->valueColumns.size() && h->valueColumns[column] != counterColumn)
-        ++column;
-    if (h && column < h->valueColumns.size()) {
-        // Buckets in time order: key text, first and last counter.
-        std::vector<std::tuple<std::string, long long, long long>> buckets;
+    std::vector<size_t> columns;
+    for (const EnergyCounter& counter : counters) {
+        size_t column = 0;
+        while (h && column < h->valueColumns.size() && h->valueColumns[column] != counter.column)
+            ++column;
+        columns.push_back(column);
+    }
+    const bool known = h
+        && std::all_of(columns.begin(), columns.end(), [h](size_t i) { return i < h->valueColumns.size(); });
+    if (known) {
+        // Buckets in time order: key text, first and last counters.
+        struct Bucket {
+            std::string key;
+            std::vector<long long> first;
+            std::vector<long long> last;
+        };
+        std::vector<Bucket> buckets;
         for (const auto& r : h->records) {
             if (r.time < *start || r.time > *end)
                 continue;
             const std::string key = hourly ? historyTimeText(r.time / 3600 * 3600 + 3600, "%Y-%m-%d %H:00:00")
                                            : historyTimeText(r.time, "%Y-%m-%d");
-            if (buckets.empty() || std::get<0>(buckets.back()) != key)
-                buckets.emplace_back(key, r.raw[column], r.raw[column]);
+            std::vector<long long> values;
+            for (size_t column : columns)
+                values.push_back(r.raw[column]);
+            if (buckets.empty() || buckets.back().key != key)
+                buckets.push_back({ key, values, values });
             else
-                std::get<2>(buckets.back()) = r.raw[column];
+                buckets.back().last = values;
         }
-        for (const auto& [key, first, last] : buckets)
-            entries.push_back(hourly
-                    ? nlohmann::ordered_json { { "hour_end_time", key },
-                        { "hour_consumption", last - first } }
-                    : nlohmann::ordered_json { { "date", key }, { "daily_energy", last - first } });
+        for (const Bucket& b : buckets) {
+            nlohmann::ordered_json entry { { hourly ? "hour_end_time" : "date", b.key } };
+            for (size_t k = 0; k < counters.size(); ++k)
+                entry[hourly ? counters[k].hourlyKey : counters[k].dailyKey] = b.last[k] - b.first[k];
+            entries.push_back(entry);
+        }
     }
     return Reply::ok({ { "time_type", hourly ? "hourly" : "daily" }, { "data", entries } });
 }
@@ -349,8 +386,16 @@ void registerHistoryRoutes(FakeService& service)
     service.route("GET", "/v2/history/period", historyPeriod);
     service.route("GET", "/v2/history/email", historyEmail);
     service.route("POST", "/history/delete", historyDelete);
-    service.route(
-        "GET", "/v2/accj/energy-by-time-range", [](Call& c) { return energyByTimeRange(c, "ace_value"); });
+    service.route("GET", "/v2/accj/energy-by-time-range", [](Call& c) {
+        return energyByTimeRange(c, "A6", { { "ace_value", "daily_energy", "hour_consumption" } });
+    });
+    service.route("GET", "/v2/dccj-multi/energy-by-time-range", [](Call& c) {
+        return energyByTimeRange(c, "D7",
+            { { "forward1", "forward1_energy", "forward1_consumption" },
+                { "reverse1", "reverse1_energy", "reverse1_consumption" },
+                { "forward2", "forward2_energy", "forward2_consumption" },
+                { "reverse2", "reverse2_energy", "reverse2_consumption" } });
+    });
     service.route(
         "POST", "/__control/history/records",
         [](Call& c) {

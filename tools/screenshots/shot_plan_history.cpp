@@ -1,7 +1,7 @@
 // The cloud-history pictures: the DC page opened from its live panel after a
 // query, its quick-range, e-mail and delete dialogs, the single-voltage
-// page, and the single-phase page after a query with the energy box, on its
-// voltage and its energy tab.
+// page, and the single-phase and two-channel DC pages after a query with the
+// energy box, on their voltage and their energy tabs.
 #include "shot_plan.h"
 #include "shot_taker.h"
 
@@ -11,6 +11,7 @@
 #include "models/device_model.h"
 #include "platform/toast_util.h"
 #include "support/coro.h"
+#include "views/desktop/cloud_history/multi_channel_dc_collect_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/single_phase_ac_collect_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/single_voltage_collect_cloud_data_desktop_page.h"
 #include "views/desktop/panels/dc/dc_collect_panel_desktop_page.h"
@@ -104,4 +105,18 @@ void ShotPlan::captureHistoryPages(const QString& theme)
     if (QAbstractButton* voltage = phase->waveformSection()->channelToggle()->button(0))
         voltage->click();
     m_shots.take(QStringLiteral("single_phase_cloud_history-") + theme);
+
+    // The two-channel DC page: both channels per tab, the four counters'
+    // columns on the energy tab.
+    auto* d7 = new MultiChannelDCCollectCloudDataDesktopPage(
+        DeviceModel(QStringLiteral("D7A1000001"), QStringLiteral("双路直流 D7"), QStringLiteral("D7")));
+    panel->pushPage(d7);
+    d7->controller().setEnergyByTime(true);
+    if (!fillHistoryPage(*d7) || !waitUntil([&] { return d7->controller().selectedChannel() == 3; }, 15s))
+        problem(QStringLiteral("multi_channel_dc_cloud_history-%1: the page did not fill").arg(theme));
+    testsupport::runTask(ToastUtil::cancelAllToasts());
+    m_shots.take(QStringLiteral("multi_channel_dc_cloud_history_energy-") + theme);
+    if (QAbstractButton* voltage = d7->waveformSection()->channelToggle()->button(0))
+        voltage->click();
+    m_shots.take(QStringLiteral("multi_channel_dc_cloud_history-") + theme);
 }

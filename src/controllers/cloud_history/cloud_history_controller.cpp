@@ -208,7 +208,7 @@ HistoryStats CloudHistoryController::statistics(int series) const
 
 void CloudHistoryController::switchChannel(int channel)
 {
-    if (channel < 0 || (channel >= m_family.seriesCount() && channel != m_family.energyTabIndex()))
+    if (channel < 0 || (channel >= m_family.tabCount() && channel != m_family.energyTabIndex()))
         return;
     if (channel != m_selectedChannel) {
         m_selectedChannel = channel;
@@ -227,7 +227,8 @@ void CloudHistoryController::setSelectedContact(std::optional<NotificationContac
 
 void CloudHistoryController::updateSelectedStatistics()
 {
-    m_selectedStats = statistics(m_selectedChannel);
+    // A tab of several series copies its first one's figures.
+    m_selectedStats = statistics(m_family.tabSeries(m_selectedChannel).value(0, -1));
     Q_EMIT statisticsChanged();
 }
 
@@ -621,5 +622,11 @@ SingleVoltageCollectCloudDataController::SingleVoltageCollectCloudDataController
 SinglePhaseACCollectCloudDataController::SinglePhaseACCollectCloudDataController(
     DeviceModel device, QObject* parent)
     : CloudHistoryController(singlePhaseACHistoryFamily(), std::move(device), parent)
+{
+}
+
+MultiChannelDCCollectCloudDataController::MultiChannelDCCollectCloudDataController(
+    DeviceModel device, QObject* parent)
+    : CloudHistoryController(multiChannelDCHistoryFamily(), std::move(device), parent)
 {
 }

@@ -258,3 +258,10 @@ class SinglePhaseACCollectCloudDataController : public CloudHistoryController
 public:
     explicit SinglePhaseACCollectCloudDataController(DeviceModel device, QObject* parent = nullptr);
 };
+
+class MultiChannelDCCollectCloudDataController : public CloudHistoryController
+{
+    Q_OBJECT
+public:
+    explicit MultiChannelDCCollectCloudDataController(DeviceModel device, QObject* parent = nullptr);
+};

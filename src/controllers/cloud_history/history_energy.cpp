@@ -39,9 +39,10 @@ std::optional<QDateTime> energyTime(const nlohmann::json& entry, bool daily)
     return t;
 }
 
-double energyOf(const HistoryEnergyQuery& query, const nlohmann::json& entry, bool daily)
+double energyOf(const HistoryEnergyQuery& query, const HistoryEnergySeries& series,
+    const nlohmann::json& entry, bool daily)
 {
-    const std::string key = (daily ? query.dailyKey : query.hourlyKey).toStdString();
+    const std::string key = (daily ? series.dailyKey : series.hourlyKey).toStdString();
     const auto it = entry.find(key);
     if (it == entry.end() || it->is_null())
         return 0;
@@ -74,14 +75,23 @@ std::optional<HistoryEnergyResult> parseEnergyByTimeRange(
     const bool daily = out.daily();
     if (!daily && out.timeType != QLatin1String("hourly"))
         return out;
+    const QList<HistoryEnergySeries> series = query.allSeries();
     try {
         for (const nlohmann::json& entry : *list) {
             if (!entry.is_object())
                 continue;
+            // The values are read before the time: a text where a number
+            // belongs makes the answer unreadable even in an entry whose time
+            // does not parse.
+            EnergyByTimeRangeItem item;
+            item.energy = energyOf(query, series[0], entry, daily);
+            for (qsizetype s = 1; s < series.size(); ++s)
+                item.further.push_back(energyOf(query, series[s], entry, daily));
             const std::optional<QDateTime> time = energyTime(entry, daily);
             if (!time)
                 continue;
-            out.items.push_back({ *time, energyOf(query, entry, daily) });
+            item.time = *time;
+            out.items.push_back(std::move(item));
         }
     } catch (const Unreadable&) {
         return std::nullopt;
@@ -113,7 +123,10 @@ QString energyColumnLabel(double v)
 double energyAxisTop(const std::vector<EnergyByTimeRangeItem>& items)
 {
     double m = 0.01;
-    for (const EnergyByTimeRangeItem& i : items)
+    for (const EnergyByTimeRangeItem& i : items) {
         m = std::max(m, i.energy);
+        for (double v : i.further)
+            m = std::max(m, v);
+    }
     return m * (m < 1000 ? 1.3 : 1.2);
 }

@@ -1,12 +1,22 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include <optional>
 #include <vector>
+
+// One energy series of the answer: its keys in a daily and an hourly entry,
+// its colour and the translation key of its legend entry.
+struct HistoryEnergySeries {
+    QString dailyKey;
+    QString hourlyKey;
+    quint32 argb = 0xFF06A713;
+    QString legendKey = {};
+};
 
 // The energy by time range of a history family: the energy used per day or
 // per hour within the range of a history query, as the service sums it from
@@ -19,12 +29,25 @@ struct HistoryEnergyQuery {
     // An absent or null energy is 0 kWh; one that is not a number is 0 too,
     // or makes the whole answer unreadable.
     enum class NonNumber { CountsAsZero, Unreadable } nonNumber = NonNumber::CountsAsZero;
+    // Several values per entry (the counters of a two-channel collector),
+    // each its own column series; none: the one of dailyKey and hourlyKey.
+    QList<HistoryEnergySeries> series = {};
+    // The chart: as wide as the page gives with a legend whose entries hide
+    // their series, or columns of a fixed width that scroll sideways.
+    bool fitWidth = false;
+
+    QList<HistoryEnergySeries> allSeries() const
+    {
+        return series.isEmpty() ? QList<HistoryEnergySeries> { { dailyKey, hourlyKey } } : series;
+    }
 };
 
 // One column: 00:00 of a day ("daily") or the end of an hour ("hourly").
 struct EnergyByTimeRangeItem {
     QDateTime time;
-    double energy = 0; // kWh
+    double energy = 0; // kWh, of the first series
+    std::vector<double> further = {}; // kWh, of the further series in order
+    double value(int series) const { return series == 0 ? energy : further.at(size_t(series - 1)); }
     bool operator==(const EnergyByTimeRangeItem&) const = default;
 };
 
@@ -52,6 +75,6 @@ QString energyColumnCategory(const EnergyByTimeRangeItem& item, bool daily);
 //   1000 ≤ v        v ÷ 1000, 2 decimals, "k"    (2500 → "2.50k")
 //   otherwise       2 decimals                   (12.3456 → "12.35")
 QString energyColumnLabel(double v);
-// The top of the value axis: the largest energy m (at least 0.01) × 1.3
-// below 1000, × 1.2 from 1000 on. Negative energies count as 0.
+// The top of the value axis: the largest energy m of every series (at least
+// 0.01) × 1.3 below 1000, × 1.2 from 1000 on. Negative energies count as 0.
 double energyAxisTop(const std::vector<EnergyByTimeRangeItem>& items);

@@ -6,6 +6,7 @@
 #include "utils/csv_util.h"
 #include "utils/dc_format_util.h"
 #include "utils/families/family_catalogue.h"
+#include "utils/multi_channel_dc_format_util.h"
 #include "utils/single_phase_ac_format_util.h"
 
 #include <cmath>
@@ -292,6 +293,140 @@ HistoryFamily makeSinglePhaseACHistoryFamily()
     return f;
 }
 
+// The two-channel value columns, in the order of HistoryRow::values: the six
+// plotted series first, then the four energy counters.
+enum MultiChannelColumn {
+    kDcVoltage1,
+    kDcVoltage2,
+    kDcCurrent1,
+    kDcCurrent2,
+    kDcPower1,
+    kDcPower2,
+    kDcForward1,
+    kDcReverse1,
+    kDcForward2,
+    kDcReverse2
+};
+
+HistoryFamily makeMultiChannelDCHistoryFamily()
+{
+    HistoryFamily f;
+    f.name = QStringLiteral("multi_channel_dc");
+    f.modelCodes = { QStringLiteral("D7") };
+    const QString d7 = QStringLiteral("D7");
+    const auto series = [&d7](const char* quantity, const char* column, const char* label, const char* key,
+                            quint32 argb, int tab) {
+        HistoryValueColumn c = historyColumn(d7, quantity, column, label, key, argb);
+        c.format = [tab](double v) { return formatMultiChannelDCValueByChannel(tab, v); };
+        return c;
+    };
+    const auto counter = [&d7](const char* quantity, const char* column) {
+        HistoryValueColumn c = historyColumn(d7, quantity, column, "", quantity, 0xFF06A713);
+        c.plotted = false;
+        return c;
+    };
+    f.values = {
+        series("voltage_1", "dcv1", "电压1", "channel_1_short", 0xFF2196F3, 0),
+        series("voltage_2", "dcv2", "电压2", "channel_2_short", 0xFFFF9800, 0),
+        series("current_1", "dca1", "电流1", "channel_1_short", 0xFFE68021, 1),
+        series("current_2", "dca2", "电流2", "channel_2_short", 0xFFE91E63, 1),
+        series("power_1", "dcp1", "功率1", "channel_1_short", 0xFF4D96B3, 2),
+        series("power_2", "dcp2", "功率2", "channel_2_short", 0xFF34E961, 2),
+        counter("forward_energy_1", "forward1"),
+        counter("reverse_energy_1", "reverse1"),
+        counter("forward_energy_2", "forward2"),
+        counter("reverse_energy_2", "reverse2"),
+    };
+    const QStringList channels = { QStringLiteral("channel_1_short"), QStringLiteral("channel_2_short") };
+    f.tabs = {
+        { QStringLiteral("voltage"), QString::fromUtf8("⚡ "), { kDcVoltage1, kDcVoltage2 }, channels },
+        { QStringLiteral("current"), QString::fromUtf8("≋ "), { kDcCurrent1, kDcCurrent2 }, channels },
+        { QStringLiteral("power"), QStringLiteral("P "), { kDcPower1, kDcPower2 }, channels },
+    };
+    f.missingColumn = HistoryFamily::MissingColumn::NoDataFound;
+    f.minCells = 0;
+    f.chart.header = HistoryChartSetup::Header::ChannelToggle;
+    f.chart.valueAxis = HistoryChartSetup::ValueAxis::Automatic;
+    f.chart.maxZoom = 100;
+    f.chart.shortTimeRange = true;
+    f.statisticsByTab = true;
+    const auto pair = [](QStringList p) { return p.join(QLatin1Char(' ')); };
+    const auto energyHeader = [](const char* key) {
+        return [key] { return tr_(QString::fromLatin1(key)) + QStringLiteral("(kWh)"); };
+    };
+    const auto fixed3 = [](double v) { return formatFixed(v, 3); };
+    const auto energyColumn = [&](const char* key, int index) {
+        // Wide enough for the translated header with its unit.
+        HistoryTableColumn c = historyTableColumn(key, 140, historyCell(index, fixed3));
+        c.header = energyHeader(key);
+        return c;
+    };
+    const auto channelColumns = [&](int voltage, int current, int power) {
+        return QList<HistoryTableColumn> {
+            historyTableColumn(voltage == kDcVoltage1 ? "V1(V)" : "V2(V)", 80,
+                historyCell(
+                    voltage, [](double v) { return formatMultiChannelDCVoltage(v) + QStringLiteral(" V"); })),
+            historyTableColumn(current == kDcCurrent1 ? "I1(A)" : "I2(A)", 80,
+                historyCell(current, [pair](double v) { return pair(formatMultiChannelDCCurrent(v)); })),
+            historyTableColumn(power == kDcPower1 ? "P1(W)" : "P2(W)", 90,
+                historyCell(power, [pair](double v) { return pair(formatMultiChannelDCPower(v)); })),
+        };
+    };
+    f.tableColumns = { historyTableColumn("time", 160, historyTimeCell) };
+    f.tableColumns += channelColumns(kDcVoltage1, kDcCurrent1, kDcPower1);
+    f.tableColumns
+        += { energyColumn("channel_1_forward", kDcForward1), energyColumn("channel_1_reverse", kDcReverse1) };
+    f.tableColumns += channelColumns(kDcVoltage2, kDcCurrent2, kDcPower2);
+    f.tableColumns += { energyColumn("channel_2_forward", kDcForward2),
+        energyColumn("channel_2_reverse", kDcReverse2),
+        historyTableColumn(
+            "device_id", 100, [](const HistoryRow&, const DeviceModel& d) { return d.deviceId; }),
+        historyTableColumn(
+            "device_name", 140, [](const HistoryRow&, const DeviceModel& d) { return d.deviceName; }),
+        historyTableColumn("remarks", 0, [](const HistoryRow& r, const DeviceModel&) { return r.remark; }) };
+    f.tableMinimumWidth = 1400;
+    HistoryEnergyTab energy;
+    energy.counters = { kDcForward1, kDcReverse1, kDcForward2, kDcReverse2 };
+    f.energyTab = energy;
+    HistoryEnergyQuery query;
+    query.path = QStringLiteral("/v2/dccj-multi/energy-by-time-range");
+    // A text where a counter belongs makes the answer unreadable.
+    query.nonNumber = HistoryEnergyQuery::NonNumber::Unreadable;
+    query.series = {
+        { "forward1_energy", "forward1_consumption", 0xFF06A713, "channel_1_forward" },
+        { "reverse1_energy", "reverse1_consumption", 0xFFC85050, "channel_1_reverse" },
+        { "forward2_energy", "forward2_consumption", 0xFF1E78C8, "channel_2_forward" },
+        { "reverse2_energy", "reverse2_consumption", 0xFFC89632, "channel_2_reverse" },
+    };
+    query.fitWidth = true;
+    f.energyQuery = query;
+    const auto key = [](const char* k) { return [k] { return tr_(QString::fromLatin1(k)); }; };
+    f.csvColumns = {
+        historyCsvColumn(key("time"), csvTime),
+        historyCsvColumn(key("device_id"), csvId),
+        historyCsvColumn(key("device_name"), csvName),
+        historyCsvColumn(key("csv_ch1_voltage"), csvValue(kDcVoltage1)),
+        historyCsvColumn(key("csv_ch1_current"), csvValue(kDcCurrent1)),
+        historyCsvColumn(key("csv_ch1_power"), csvValue(kDcPower1)),
+        historyCsvColumn(key("csv_ch1_forward_energy"), csvFixed(kDcForward1, 3)),
+        historyCsvColumn(key("csv_ch1_reverse_energy"), csvFixed(kDcReverse1, 3)),
+        historyCsvColumn(key("csv_ch2_voltage"), csvValue(kDcVoltage2)),
+        historyCsvColumn(key("csv_ch2_current"), csvValue(kDcCurrent2)),
+        historyCsvColumn(key("csv_ch2_power"), csvValue(kDcPower2)),
+        historyCsvColumn(key("csv_ch2_forward_energy"), csvFixed(kDcForward2, 3)),
+        historyCsvColumn(key("csv_ch2_reverse_energy"), csvFixed(kDcReverse2, 3)),
+        historyCsvColumn(key("is_marked"), csvMark),
+        historyCsvColumn(key("mark_content"), csvRemark),
+    };
+    return f;
+}
+
+}
+
+const HistoryFamily& multiChannelDCHistoryFamily()
+{
+    static const HistoryFamily f = makeMultiChannelDCHistoryFamily();
+    return f;
 }
 
 const HistoryFamily& singlePhaseACHistoryFamily()

@@ -67,6 +67,8 @@ struct HistoryTableColumn {
     std::function<QString(const HistoryRow&, const DeviceModel&)> cell;
     // Shown only while the newest row satisfies it (none: always shown).
     std::function<bool(const HistoryRow&)> shownWhen = {};
+    // The header text (none: the translation of key).
+    std::function<QString()> header = {};
 };
 
 // One column of the CSV file: its header (translated at the moment of saving)
@@ -106,6 +108,17 @@ struct HistoryEnergyTab {
     quint32 argb = 0xFF06A713;
 };
 
+// A quantity tab of the chart and statistics: one series, or several drawn
+// together on one value axis (the two channels of a collector).
+struct HistoryQuantityTab {
+    QString labelKey; // translation key of the tab ("voltage")
+    QString icon; // before the text ("⚡ ")
+    QList<int> series; // value columns (plotted ones), drawn in this order
+    // Translation keys of the series' names in the legend, the tooltip and
+    // the statistics ("channel_1_short"), one per series.
+    QStringList seriesKeys;
+};
+
 struct HistoryFamily {
     QString name; // for diagnostics
     QStringList modelCodes;
@@ -130,6 +143,9 @@ struct HistoryFamily {
     // large cards (the energy tab its counters), not a row per series.
     bool statisticsByTab = false;
 
+    // The quantity tabs (none: one per plotted series, in column order).
+    QList<HistoryQuantityTab> tabs;
+
     HistoryChartSetup chart;
     QList<HistoryTableColumn> tableColumns;
     // Below this width the table scrolls sideways (0: the template's rule),
@@ -140,7 +156,16 @@ struct HistoryFamily {
 
     bool owns(const QString& modelCode) const { return modelCodes.contains(modelCode); }
     // The tab of the energy, after the quantity tabs; -1 without one.
-    int energyTabIndex() const { return energyTab ? seriesCount() : -1; }
+    int energyTabIndex() const { return energyTab ? tabCount() : -1; }
+    // The quantity tabs before the energy tab.
+    int tabCount() const { return tabs.isEmpty() ? seriesCount() : int(tabs.size()); }
+    // The series a quantity tab draws (none for the energy tab or past the end).
+    QList<int> tabSeries(int tab) const
+    {
+        if (tab < 0 || tab >= tabCount())
+            return {};
+        return tabs.isEmpty() ? QList<int> { tab } : tabs[tab].series;
+    }
     // The plotted columns: values[0 .. seriesCount()).
     int seriesCount() const
     {
@@ -156,3 +181,4 @@ struct HistoryFamily {
 const HistoryFamily& dcCollectHistoryFamily(); // D4, D5, D6
 const HistoryFamily& singleVoltageHistoryFamily(); // D3, A3
 const HistoryFamily& singlePhaseACHistoryFamily(); // A6, A7
+const HistoryFamily& multiChannelDCHistoryFamily(); // D7

@@ -3,6 +3,7 @@
 #include "models/device_model.h"
 #include "translations/app_translations.h"
 #include "views/desktop/cloud_history/dc_collect_cloud_data_desktop_page.h"
+#include "views/desktop/cloud_history/multi_channel_dc_collect_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/single_phase_ac_collect_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/single_voltage_collect_cloud_data_desktop_page.h"
 #include "views/desktop/panels/battery_pack/batt_collect_family.h"
@@ -142,7 +143,8 @@ void addHistories(PageSet& s)
         devicePage<SingleVoltageCollectCloudDataDesktopPage>("SingleVoltageCollectCloudDataDesktopPage"));
     add("multimeter_no_lcd", laterHistory("MultimeterNolcdCloudDataDesktopPage"));
     add("multimeter_colour_screen", laterHistory("MultimeterColorscreenCloudDataDesktopPage"));
-    add("multi_channel_dc", laterHistory("MultiChannelDCCollectCloudDataDesktopPage"));
+    add("multi_channel_dc",
+        devicePage<MultiChannelDCCollectCloudDataDesktopPage>("MultiChannelDCCollectCloudDataDesktopPage"));
     add("transmitter", laterHistory("D9CloudDataDesktopPage"));
     add("battery_pack", laterHistory("BattCollectCloudDataDesktopPage"));
     add("single_phase_ac",

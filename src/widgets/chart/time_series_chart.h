@@ -73,8 +73,17 @@ struct ChartOptions {
     // "value_time_tooltip" text. FirstLabel: "<label of the first point of
     // the list>: <value>" ("value" when that label is empty) and
     // "Time: HH:mm:ss" (a multimeter names its gear so). ValuesThenDate: the
-    // Panel's value lines, then "Time: yyyy-MM-dd HH:mm:ss".
-    enum class Tooltip { Panel, History, FirstLabel, ValuesThenDate } tooltip = Tooltip::Panel;
+    // Panel's value lines, then "Time: yyyy-MM-dd HH:mm:ss". HistoryGrouped:
+    // the History tooltip's time line first, then the Panel's value lines
+    // (several series of a history chart at one position).
+    enum class Tooltip {
+        Panel,
+        History,
+        FirstLabel,
+        ValuesThenDate,
+        HistoryGrouped
+    } tooltip
+        = Tooltip::Panel;
     // Whether the trackball stays after the pointer has left the plot.
     bool trackballSticky = true;
     // The deepest zoom: the visible span never shrinks below the whole ÷ this.

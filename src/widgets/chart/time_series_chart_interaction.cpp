@@ -246,6 +246,10 @@ void TimeSeriesChart::showTrackballAt(qreal x)
         lines = QStringList { (label.isEmpty() ? tr_("value") : label) + QStringLiteral(": ")
                 + format(anchor->value) + unit,
             tr_("time") + QStringLiteral(": ") + anchor->time.toString(QStringLiteral("HH:mm:ss")) };
+    } else if (d->options.tooltip == ChartOptions::Tooltip::HistoryGrouped) {
+        lines.prepend(tr_("time") + QStringLiteral(": ")
+            + anchor->time.toString(
+                d->multiDay ? QStringLiteral("MM-dd HH:mm:ss") : QStringLiteral("HH:mm:ss")));
     } else if (d->options.tooltip == ChartOptions::Tooltip::ValuesThenDate) {
         lines.append(tr_("time") + QStringLiteral(": ")
             + anchor->time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));

@@ -79,14 +79,21 @@ void paintHistoryColumns(QPainter& p, const QRectF& area, const QList<HistoryCol
     p.setFont(small);
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const HistoryColumn& c = columns[i];
-        const double h = plot.height() * std::max(c.value, 0.0) / top;
-        const QRectF bar(plot.left() + slot * double(i) + slot * (1 - style.share) / 2, plot.bottom() - h,
-            slot * style.share, h);
-        p.fillRect(bar, style.column);
+        const QList<double> values = c.values.isEmpty() ? QList<double> { c.value } : c.values;
+        const double left = plot.left() + slot * double(i) + slot * (1 - style.share) / 2;
+        const double width = slot * style.share / double(values.size());
+        for (qsizetype k = 0; k < values.size(); ++k) {
+            const double h = plot.height() * std::max(values[k], 0.0) / top;
+            const QRectF bar(left + width * double(k), plot.bottom() - h, width, h);
+            const bool grouped = !c.values.isEmpty();
+            p.fillRect(bar, grouped && k < style.groupColumns.size() ? style.groupColumns[k] : style.column);
+            p.setPen(style.text);
+            const QString label = grouped ? c.valueLabels.value(k) : c.valueLabel;
+            if (!label.isEmpty())
+                p.drawText(
+                    QRectF(bar.left() - 5, bar.top() + 1, bar.width() + 10, 12), Qt::AlignCenter, label);
+        }
         p.setPen(style.text);
-        if (!c.valueLabel.isEmpty())
-            p.drawText(
-                QRectF(bar.left() - 5, bar.top() + 1, bar.width() + 10, 12), Qt::AlignCenter, c.valueLabel);
         p.drawText(
             QRectF(plot.left() + slot * double(i), plot.bottom() + 1, slot, 12), Qt::AlignCenter, c.category);
     }

@@ -29,12 +29,17 @@ struct HistoryColumn {
     double value = 0; // at or below 0: no column
     QString valueLabel;
     QString category;
+    // A group of columns side by side in the slot (none: the one above),
+    // each with its text and the style's colour of its place.
+    QList<double> values = {};
+    QStringList valueLabels = {};
 };
 struct HistoryColumnStyle {
     double share = 0.8; // of its slot, centred
     int fontPx = 9;
     QColor column;
     QColor text;
+    QList<QColor> groupColumns = {}; // the colours of a group's columns
 };
 // The painting the history column charts share: every column its own slot
 // across area (a repeated category is drawn again, never merged), value 0 at

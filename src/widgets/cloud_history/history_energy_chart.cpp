@@ -1,12 +1,20 @@
 #include "widgets/cloud_history/history_energy_chart.h"
 
+#include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/cloud_history/history_daily_chart.h"
 
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -26,13 +34,18 @@ protected:
         const AppThemeExtension& ext = AppThemeExtension::current();
         QList<HistoryColumn> columns;
         for (const HistoryEnergyChart::Column& c : m_chart.columns())
-            columns.append({ c.value, c.label, c.category });
+            columns.append({ c.value, c.label, c.category, c.values, c.labels });
+        const bool grouped = !columns.isEmpty() && !columns.first().values.isEmpty();
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QColor text = ext.textColor;
         text.setAlphaF(0.85f);
         paintHistoryColumns(p, QRectF(rect()), columns, m_chart.axisTop(),
-            HistoryColumnStyle { .share = 0.6, .fontPx = 11, .column = QColor(0xFF06A713), .text = text });
+            HistoryColumnStyle { .share = 0.6,
+                .fontPx = grouped ? 9 : 11,
+                .column = QColor(0xFF06A713),
+                .text = text,
+                .groupColumns = m_chart.shownColours() });
     }
 
 private:
@@ -42,7 +55,14 @@ private:
 }
 
 HistoryEnergyChart::HistoryEnergyChart(QWidget* parent)
+    : HistoryEnergyChart(HistoryEnergyQuery {}, parent)
+{
+}
+
+HistoryEnergyChart::HistoryEnergyChart(const HistoryEnergyQuery& query, QWidget* parent)
     : QScrollArea(parent)
+    , m_query(query)
+    , m_series(query.allSeries())
     , m_canvas(new EnergyCanvas(*this, this))
 {
     setObjectName(QStringLiteral("historyEnergyChart"));
@@ -61,17 +81,92 @@ HistoryEnergyChart::HistoryEnergyChart(QWidget* parent)
     m_canvas->setAutoFillBackground(false);
     setWidget(m_canvas);
     viewport()->setAutoFillBackground(false);
+    if (m_query.fitWidth) {
+        // Zoomed in, it pans by a drag; no bar takes height from the columns.
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        buildLegend();
+    }
+}
+
+void HistoryEnergyChart::buildLegend()
+{
+    if (m_series.size() < 2)
+        return;
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    // The legend sits in the margin under the viewport, centred.
+    setViewportMargins(0, 0, 0, kLegendHeight);
+    auto* legend = new QWidget(this);
+    legend->setObjectName(QStringLiteral("historyEnergyLegend"));
+    auto* row = new QHBoxLayout(legend);
+    row->setContentsMargins(0, 4, 0, 0);
+    row->setSpacing(14);
+    row->addStretch(1);
+    for (qsizetype i = 0; i < m_series.size(); ++i) {
+        auto* b = new QPushButton(tr_(m_series[i].legendKey), legend);
+        b->setObjectName(QStringLiteral("historyEnergyLegendEntry"));
+        b->setCheckable(true);
+        b->setChecked(true);
+        b->setFlat(true);
+        b->setCursor(Qt::PointingHandCursor);
+        QColor dim = ext.textColor;
+        dim.setAlphaF(0.4f);
+        b->setStyleSheet(
+            QStringLiteral("QPushButton { border: none; background: transparent; font-size: 12px;"
+                           " color: %1; padding: 0px; }"
+                           " QPushButton:!checked { color: %2; }")
+                .arg(cssColor(ext.textColor), cssColor(dim)));
+        // The square in the series' colour; a hidden series' text is dimmed.
+        QPixmap square(10, 10);
+        square.fill(QColor::fromRgba(m_series[i].argb));
+        b->setIcon(QIcon(square));
+        b->setIconSize(QSize(10, 10));
+        connect(b, &QAbstractButton::toggled, this, [this, i](bool on) { setSeriesShown(int(i), on); });
+        m_legend.append(b);
+        row->addWidget(b);
+    }
+    row->addStretch(1);
+    m_legendBox = legend;
+}
+
+void HistoryEnergyChart::setSeriesShown(int series, bool shown)
+{
+    if (series < 0 || series >= m_series.size() || shown == isSeriesShown(series))
+        return;
+    if (shown)
+        m_hidden.removeAll(series);
+    else
+        m_hidden.append(series);
+    if (QAbstractButton* b = m_legend.value(series); b && b->isChecked() != shown)
+        b->setChecked(shown);
+    m_canvas->update();
+}
+
+QList<QColor> HistoryEnergyChart::shownColours() const
+{
+    QList<QColor> out;
+    for (qsizetype i = 0; i < m_series.size(); ++i) {
+        if (!isSeriesShown(int(i)))
+            continue;
+        QColor c = QColor::fromRgba(m_series[i].argb);
+        c.setAlphaF(0.8f);
+        out.append(c);
+    }
+    return out;
 }
 
 void HistoryEnergyChart::setResult(const HistoryEnergyResult& result)
 {
     m_result = result;
+    // Every result starts with the whole range.
+    m_zoom = 1;
     layoutCanvas();
     m_canvas->update();
 }
 
 int HistoryEnergyChart::chartWidth() const
 {
+    if (m_query.fitWidth)
+        return int(double(viewport()->width()) * m_zoom);
     const QWidget* top = window();
     const int least = int(double(top ? top->width() : width()) * 0.4);
     return std::max(int(m_result.items.size()) * kEntryWidth, least);
@@ -84,9 +179,64 @@ QList<HistoryEnergyChart::Column> HistoryEnergyChart::columns() const
     const bool daily = m_result.daily();
     for (const EnergyByTimeRangeItem& item : m_result.items) {
         const double v = std::max(item.energy, 0.0);
-        out.append({ v, energyColumnLabel(v), energyColumnCategory(item, daily) });
+        Column c { v, energyColumnLabel(v), energyColumnCategory(item, daily) };
+        if (m_series.size() > 1) {
+            for (qsizetype s = 0; s < m_series.size(); ++s) {
+                if (!isSeriesShown(int(s)) || size_t(s) > item.further.size())
+                    continue;
+                const double sv = std::max(item.value(int(s)), 0.0);
+                c.values.append(sv);
+                c.labels.append(energyColumnLabel(sv));
+            }
+        }
+        out.append(c);
     }
     return out;
+}
+
+void HistoryEnergyChart::zoomBy(double factor, double anchor)
+{
+    if (!m_query.fitWidth || !(factor > 0))
+        return;
+    const double zoom = std::clamp(m_zoom * factor, 1.0, kMaxZoom);
+    if (zoom == m_zoom)
+        return;
+    // The point under the anchor stays where it is.
+    QScrollBar* bar = horizontalScrollBar();
+    const double at = double(viewport()->width()) * std::clamp(anchor, 0.0, 1.0);
+    const double fraction = (double(bar->value()) + at) / std::max(1.0, double(chartWidth()));
+    m_zoom = zoom;
+    layoutCanvas();
+    bar->setValue(int(fraction * double(chartWidth()) - at));
+    m_canvas->update();
+}
+
+void HistoryEnergyChart::wheelEvent(QWheelEvent* e)
+{
+    if (!m_query.fitWidth) {
+        QScrollArea::wheelEvent(e);
+        return;
+    }
+    const int steps = e->angleDelta().y() / 120;
+    if (steps != 0)
+        zoomBy(std::pow(1.25, steps), e->position().x() / std::max(1, viewport()->width()));
+    e->accept();
+}
+
+void HistoryEnergyChart::mousePressEvent(QMouseEvent* e)
+{
+    m_dragFrom = int(e->position().x());
+    QScrollArea::mousePressEvent(e);
+}
+
+void HistoryEnergyChart::mouseMoveEvent(QMouseEvent* e)
+{
+    if (m_query.fitWidth && m_dragFrom >= 0 && (e->buttons() & Qt::LeftButton)) {
+        const int x = int(e->position().x());
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (x - m_dragFrom));
+        m_dragFrom = x;
+    }
+    QScrollArea::mouseMoveEvent(e);
 }
 
 void HistoryEnergyChart::resizeEvent(QResizeEvent* e)
@@ -98,5 +248,7 @@ void HistoryEnergyChart::resizeEvent(QResizeEvent* e)
 void HistoryEnergyChart::layoutCanvas()
 {
     // 16 px under the columns stay free for the scroll bar.
-    m_canvas->setFixedSize(chartWidth(), std::max(viewport()->height() - 16, 60));
+    m_canvas->setFixedSize(chartWidth(), std::max(viewport()->height() - (m_query.fitWidth ? 0 : 16), 60));
+    if (m_legendBox)
+        m_legendBox->setGeometry(0, height() - kLegendHeight, width(), kLegendHeight);
 }

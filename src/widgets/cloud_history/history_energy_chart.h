@@ -2,40 +2,75 @@
 
 #include "controllers/cloud_history/history_energy.h"
 
+#include <QList>
 #include <QScrollArea>
+
+class QAbstractButton;
 
 // The energy-by-time-range column chart of a history page's energy tab: one
 // column per entry, in time order (two hourly entries a day apart each keep
 // their own column), labelled by the day ("3月5日") or the hour's end
 // ("13:00"). Each entry takes 80 px and the chart at least 40 % of the
 // window's width; a wider one scrolls sideways, its bar always shown.
+// A query of several series draws a group of columns per entry across the
+// width it is given, with a legend under it whose entries hide and show
+// their series.
 class HistoryEnergyChart : public QScrollArea
 {
     Q_OBJECT
 public:
     static constexpr int kEntryWidth = 80;
+    static constexpr int kLegendHeight = 28;
 
     explicit HistoryEnergyChart(QWidget* parent = nullptr);
+    HistoryEnergyChart(const HistoryEnergyQuery& query, QWidget* parent = nullptr);
 
     void setResult(const HistoryEnergyResult& result);
     const HistoryEnergyResult& result() const { return m_result; }
     // The width the columns are drawn across.
     int chartWidth() const;
-    // The columns as drawn: value, text at the top, category.
+    // The columns as drawn: value, text at the top, category; of a group,
+    // the value and text of each shown series in order.
     struct Column {
         double value;
         QString label;
         QString category;
+        QList<double> values = {};
+        QStringList labels = {};
     };
     QList<Column> columns() const;
+    // The legend of a query of several series (none otherwise).
+    QAbstractButton* legendEntry(int series) const { return m_legend.value(series); }
+    bool isSeriesShown(int series) const { return !m_hidden.contains(series); }
+    void setSeriesShown(int series, bool shown);
+    // The colours of the shown series, in order.
+    QList<QColor> shownColours() const;
+    // A chart across the given width zooms along time only (the wheel, or
+    // this), from the whole width to a hundredth of it; a zoomed chart pans
+    // by a drag. A new result starts unzoomed.
+    static constexpr double kMaxZoom = 100;
+    double zoom() const { return m_zoom; }
+    void zoomBy(double factor, double anchor = 0.5);
     double axisTop() const { return energyAxisTop(m_result.items); }
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
     void layoutCanvas();
 
+    void buildLegend();
+
+    HistoryEnergyQuery m_query;
+    QList<HistoryEnergySeries> m_series;
     HistoryEnergyResult m_result;
     QWidget* m_canvas;
+    QList<QAbstractButton*> m_legend;
+    QList<int> m_hidden;
+    QWidget* m_legendBox = nullptr;
+    double m_zoom = 1;
+    int m_dragFrom = -1;
 };

@@ -5,9 +5,13 @@
 #include "widgets/app_theme.h"
 #include "widgets/cloud_history/history_style.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStackedLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace
 {
@@ -48,7 +52,9 @@ HistoryStatisticsCard::HistoryStatisticsCard(CloudHistoryController& controller,
     auto* body = new QWidget(this);
     auto* bodyColumn = new QVBoxLayout(body);
     const HistoryFamily& family = controller.family();
-    if (family.hasChannelToggle() && !family.statisticsByTab) {
+    if (!family.tabs.isEmpty()) {
+        buildTabBlocks(bodyColumn, body);
+    } else if (family.hasChannelToggle() && !family.statisticsByTab) {
         bodyColumn->setContentsMargins(16, 10, 16, 10);
         bodyColumn->setSpacing(12);
         m_body = bodyColumn;
@@ -116,6 +122,7 @@ QWidget* HistoryStatisticsCard::miniCard(const QString& label, QColor color, Fig
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(8, 4, 8, 4);
     column->setSpacing(0);
+    out.card = card;
     auto* first = new QHBoxLayout();
     QColor dim = ext.textColor;
     dim.setAlphaF(0.7f);
@@ -190,6 +197,175 @@ void HistoryStatisticsCard::showTab(int series)
     }
 }
 
+void HistoryStatisticsCard::buildTabBlocks(QVBoxLayout* bodyColumn, QWidget* body)
+{
+    const HistoryFamily& family = m_controller.family();
+    bodyColumn->setContentsMargins(16, 10, 16, 10);
+    auto* stackBox = new QWidget(body);
+    m_tabStack = new QStackedLayout(stackBox);
+    // The quantity tabs: a block per series of the tab, side by side.
+    auto* channels = new QWidget(stackBox);
+    m_channelBlocks = new QBoxLayout(QBoxLayout::LeftToRight, channels);
+    m_channelBlocks->setContentsMargins(0, 0, 0, 0);
+    m_channelBlocks->setSpacing(12);
+    m_channelRows.append(m_channelBlocks);
+    const qsizetype perTab = family.tabs.first().series.size();
+    for (qsizetype k = 0; k < perTab; ++k) {
+        auto* block = new QFrame(channels);
+        block->setObjectName(QStringLiteral("historyChannelBlock"));
+        auto* blockColumn = new QVBoxLayout(block);
+        blockColumn->setContentsMargins(10, 8, 10, 8);
+        blockColumn->setSpacing(6);
+        auto* title = HistoryStyle::label(QString(), 13, block, true);
+        blockColumn->addWidget(title);
+        auto* cards = new QHBoxLayout();
+        cards->setSpacing(6);
+        std::array<Figure, 3> figures;
+        for (int i = 0; i < 3; ++i)
+            cards->addWidget(tabCard(tr_(kFigureKeys[i]), figures[size_t(i)]), 1);
+        m_blockTitles.append(title);
+        blockColumn->addLayout(cards);
+        m_figures.append(figures);
+        m_blockFrames.append(block);
+        m_channelBlocks->addWidget(block, 1);
+    }
+    m_tabStack->addWidget(channels);
+    // The energy tab: a block per counter with its oldest, newest and used reading.
+    auto* energy = new QWidget(stackBox);
+    auto* energyRow = new QGridLayout(energy);
+    energyRow->setContentsMargins(0, 0, 0, 0);
+    energyRow->setSpacing(8);
+    if (family.energyTab && family.energyQuery) {
+        const QList<HistoryEnergySeries> series = family.energyQuery->allSeries();
+        const AppThemeExtension& ext = AppThemeExtension::current();
+        for (qsizetype k = 0; k < family.energyTab->counters.size(); ++k) {
+            const QColor color
+                = QColor::fromRgba(k < series.size() ? series[k].argb : family.energyTab->argb);
+            auto* block = new QFrame(energy);
+            block->setObjectName(QStringLiteral("historyEnergyBlock"));
+            block->setStyleSheet(QStringLiteral(
+                "#historyEnergyBlock { background: %1; border: 1px solid %2; border-radius: 8px; }")
+                                     .arg(HistoryStyle::alpha(color, 0.05), HistoryStyle::alpha(color, 0.2)));
+            auto* grid = new QGridLayout(block);
+            grid->setContentsMargins(10, 6, 10, 6);
+            grid->setVerticalSpacing(2);
+            QLabel* title = HistoryStyle::label(
+                k < series.size() ? tr_(series[k].legendKey) : tr_(family.energyTab->labelKey), 13, block,
+                true, color);
+            grid->addWidget(title, 0, 0, 1, 2);
+            const char* const keys[3] = { "start_energy", "end_energy", "accumulated" };
+            std::array<QLabel*, 3> values {};
+            QColor dim = ext.textColor;
+            dim.setAlphaF(0.7f);
+            for (int i = 0; i < 3; ++i) {
+                grid->addWidget(HistoryStyle::label(tr_(keys[i]), 11, block, false, dim), i + 1, 0);
+                values[size_t(i)] = i == 2 ? HistoryStyle::label(QString(), 14, block, true, color)
+                                           : HistoryStyle::label(QString(), 12, block);
+                values[size_t(i)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                grid->addWidget(values[size_t(i)], i + 1, 1);
+            }
+            m_energyValues.append(values);
+            m_energyBlocks.append(block);
+            energyRow->addWidget(block, 0, int(k));
+            energyRow->setColumnStretch(int(k), 1);
+        }
+    }
+    m_energyGrid = energyRow;
+    m_tabStack->addWidget(energy);
+    bodyColumn->addWidget(stackBox);
+}
+
+QWidget* HistoryStatisticsCard::tabCard(const QString& label, Figure& out)
+{
+    // The label above the value, so that both keep their room in a narrow card.
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    auto* card = new QFrame(this);
+    card->setObjectName(QStringLiteral("historyMiniCard"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(6, 4, 6, 4);
+    column->setSpacing(0);
+    QColor dim = ext.textColor;
+    dim.setAlphaF(0.7f);
+    column->addWidget(HistoryStyle::label(label, 11, card, false, dim));
+    out.value = HistoryStyle::label(QString(), 13, card, true);
+    column->addWidget(out.value);
+    QColor sub = ext.textColor;
+    sub.setAlphaF(0.5f);
+    out.sub = HistoryStyle::label(QString(), 10, card, false, sub);
+    column->addWidget(out.sub);
+    out.card = card;
+    return card;
+}
+
+void HistoryStatisticsCard::arrangeEnergyBlocks()
+{
+    // Four side by side, or two by two in a narrow card.
+    if (!m_energyGrid)
+        return;
+    const int perRow = m_narrow ? 2 : int(m_energyBlocks.size());
+    for (qsizetype k = 0; k < m_energyBlocks.size(); ++k) {
+        m_energyGrid->removeWidget(m_energyBlocks[k]);
+        m_energyGrid->addWidget(
+            m_energyBlocks[k], int(k) / std::max(perRow, 1), int(k) % std::max(perRow, 1));
+    }
+    for (int c = 0; c < int(m_energyBlocks.size()); ++c)
+        m_energyGrid->setColumnStretch(c, c < perRow ? 1 : 0);
+}
+
+void HistoryStatisticsCard::refreshTabs()
+{
+    const HistoryFamily& family = m_controller.family();
+    const int selected = m_controller.selectedChannel();
+    if (selected == family.energyTabIndex()) {
+        m_tabStack->setCurrentIndex(1);
+        const QList<CloudHistoryController::EnergyStats> energy = m_controller.energyStatistics();
+        for (qsizetype k = 0; k < m_energyValues.size(); ++k) {
+            const CloudHistoryController::EnergyStats e
+                = k < energy.size() ? energy[k] : CloudHistoryController::EnergyStats {};
+            m_energyValues[k][0]->setText(e.start);
+            m_energyValues[k][1]->setText(e.end);
+            m_energyValues[k][2]->setText(e.accumulated);
+        }
+        return;
+    }
+    m_tabStack->setCurrentIndex(0);
+    const QList<int> series = family.tabSeries(selected);
+    const HistoryQuantityTab& tab = family.tabs[std::clamp(selected, 0, int(family.tabs.size()) - 1)];
+    for (qsizetype k = 0; k < m_figures.size(); ++k) {
+        const int index = series.value(k, -1);
+        const HistoryStats st = m_controller.statistics(index);
+        const QColor color = index >= 0 ? QColor::fromRgba(family.values[index].argb) : QColor(0xFF2196F3);
+        if (k < m_blockFrames.size())
+            m_blockFrames[k]->setStyleSheet(
+                QStringLiteral(
+                    "#historyChannelBlock { background: %1; border: 1px solid %2; border-radius: 8px; }")
+                    .arg(HistoryStyle::alpha(color, 0.05), HistoryStyle::alpha(color, 0.2)));
+        std::array<Figure, 3>& f = m_figures[k];
+        QLabel* title = m_blockTitles.value(k);
+        title->setText(tr_(tab.seriesKeys.value(k)));
+        title->setStyleSheet(
+            QStringLiteral("color: %1; font-size: 13px; font-weight: bold; background: transparent;")
+                .arg(cssColor(color)));
+        const QString values[3] = { st.min, st.average, st.max };
+        QString subs[3] = { st.minTime, QString(), st.maxTime };
+        for (int i = 0; i < 3; ++i) {
+            // A narrow card shows a time's date above its clock.
+            if (m_narrow)
+                subs[i].replace(QLatin1Char(' '), QLatin1Char('\n'));
+            f[i].value->setText(values[i]);
+            f[i].card->setStyleSheet(
+                QStringLiteral("#historyMiniCard { background: %1; border-radius: 6px; }")
+                    .arg(HistoryStyle::alpha(color, 0.08)));
+            f[i].value->setStyleSheet(
+                QStringLiteral("color: %1; font-size: 13px; font-weight: bold; background: transparent;")
+                    .arg(cssColor(color)));
+            f[i].sub->setText(subs[i]);
+            // The average has no time line.
+            f[i].sub->setVisible(i != 1);
+        }
+    }
+}
+
 void HistoryStatisticsCard::refresh()
 {
     // A toggle family counts the rows of the query; a one-series family its series.
@@ -198,6 +374,10 @@ void HistoryStatisticsCard::refresh()
         : m_controller.statistics(0).count;
     m_count->setText(tr_("current_count").replace(QStringLiteral("@count"), count));
     const HistoryFamily& family = m_controller.family();
+    if (!family.tabs.isEmpty()) {
+        refreshTabs();
+        return;
+    }
     const QList<CloudHistoryController::EnergyStats> energy = m_controller.energyStatistics();
     // By tab: one row, showing the selected tab's figures in its colour.
     const int selected = m_controller.selectedChannel();
@@ -251,6 +431,7 @@ void HistoryStatisticsCard::resizeEvent(QResizeEvent* e)
         m_body->setSpacing(narrow ? 6 : 12);
     if (narrow != m_narrow) {
         m_narrow = narrow;
+        arrangeEnergyBlocks();
         refresh();
     }
     QFrame::resizeEvent(e);
@@ -271,6 +452,18 @@ QString HistoryStatisticsCard::figure(int series, int which) const
 QString HistoryStatisticsCard::subText(int series, int which) const
 {
     return series >= 0 && series < m_figures.size() && which >= 0 && which < 3
-        ? m_figures[series][which].sub->text()
+        ? m_figures[series][which].sub->text().replace(QLatin1Char('\n'), QLatin1Char(' '))
         : QString();
+}
+
+QString HistoryStatisticsCard::energyFigure(int counter, int which) const
+{
+    return counter >= 0 && counter < m_energyValues.size() && which >= 0 && which < 3
+        ? m_energyValues[counter][size_t(which)]->text()
+        : QString();
+}
+
+bool HistoryStatisticsCard::showsEnergyBlocks() const
+{
+    return m_tabStack && m_tabStack->currentIndex() == 1;
 }

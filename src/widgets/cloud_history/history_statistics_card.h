@@ -6,7 +6,9 @@
 
 class CloudHistoryController;
 class QBoxLayout;
+class QGridLayout;
 class QLabel;
+class QStackedLayout;
 class QVBoxLayout;
 
 // The statistics card of a desktop history page: per series its minimum with
@@ -19,6 +21,10 @@ class HistoryStatisticsCard : public QFrame
     Q_OBJECT
 public:
     explicit HistoryStatisticsCard(CloudHistoryController& controller, QWidget* parent = nullptr);
+
+    // The energy tab's texts of a counter: 0 start, 1 end, 2 accumulated.
+    QString energyFigure(int counter, int which) const;
+    bool showsEnergyBlocks() const;
 
     QString countText() const;
     // The value and second line of a figure card: series, 0 min / 1 avg / 2 max.
@@ -44,6 +50,12 @@ private:
     QWidget* largeCard(const QString& labelKey, Figure& out);
     // By tab: the large cards' labels and colour for a series, or the energy tab (-1).
     void showTab(int series);
+    // A family of quantity tabs of several series: a block per series of the
+    // selected tab, or the energy tab's block per counter.
+    void buildTabBlocks(QVBoxLayout* bodyColumn, QWidget* body);
+    void refreshTabs();
+    QWidget* tabCard(const QString& label, Figure& out);
+    void arrangeEnergyBlocks();
 
     CloudHistoryController& m_controller;
     QLabel* m_count;
@@ -54,4 +66,11 @@ private:
     bool m_narrow = false;
     int m_tabShown = -2;
     int m_tabPixels = 0;
+    QStackedLayout* m_tabStack = nullptr;
+    QBoxLayout* m_channelBlocks = nullptr;
+    QList<QFrame*> m_blockFrames;
+    QList<QFrame*> m_energyBlocks;
+    QList<std::array<QLabel*, 3>> m_energyValues;
+    QList<QLabel*> m_blockTitles;
+    QGridLayout* m_energyGrid = nullptr;
 };

@@ -62,5 +62,6 @@ QVariant HistoryTableModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
         || section >= m_family.tableColumns.size())
         return {};
-    return tr_(m_family.tableColumns[section].key);
+    const HistoryTableColumn& column = m_family.tableColumns[section];
+    return column.header ? column.header() : tr_(column.key);
 }

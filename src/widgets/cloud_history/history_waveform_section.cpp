@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 QList<ChartDataPoint> thinHistoryPoints(const QList<CloudDataPoint>& newestFirst, int columns)
 {
@@ -148,9 +149,12 @@ void HistoryWaveformSection::addChannelToggle(QHBoxLayout* headerRow, QWidget* h
     const HistoryFamily& family = m_controller.family();
     m_toggle = new QButtonGroup(this);
     m_toggle->setExclusive(true);
-    for (int i = 0; i < family.seriesCount(); ++i) {
-        const QString icon = i == 0 ? QString::fromUtf8("⚡ ") : QString::fromUtf8("≋ ");
-        auto* b = new QPushButton(icon + tr_(family.values[i].toggleKey), header);
+    for (int i = 0; i < family.tabCount(); ++i) {
+        const QString icon = !family.tabs.isEmpty() ? family.tabs[i].icon
+            : i == 0                                ? QString::fromUtf8("⚡ ")
+                                                    : QString::fromUtf8("≋ ");
+        const QString key = family.tabs.isEmpty() ? family.values[i].toggleKey : family.tabs[i].labelKey;
+        auto* b = new QPushButton(icon + tr_(key), header);
         b->setObjectName(QStringLiteral("historyChannel"));
         b->setCheckable(true);
         b->setMinimumWidth(90);
@@ -202,7 +206,8 @@ QWidget* HistoryWaveformSection::buildBody()
     chartLayout->addWidget(m_chart);
     m_stack->addWidget(chartBox);
     if (m_controller.family().energyTab) {
-        m_energyChart = new HistoryEnergyChart(body);
+        m_energyChart
+            = new HistoryEnergyChart(m_controller.family().energyQuery.value_or(HistoryEnergyQuery {}), body);
         m_stack->addWidget(m_energyChart);
     }
     return body;
@@ -210,7 +215,15 @@ QWidget* HistoryWaveformSection::buildBody()
 
 int HistoryWaveformSection::shownSeries() const
 {
-    return m_controller.family().hasChannelToggle() ? m_controller.selectedChannel() : 0;
+    return shownTabSeries().value(0, 0);
+}
+
+QList<int> HistoryWaveformSection::shownTabSeries() const
+{
+    const HistoryFamily& family = m_controller.family();
+    if (!family.hasChannelToggle())
+        return { 0 };
+    return family.tabSeries(m_controller.selectedChannel());
 }
 
 bool HistoryWaveformSection::showsNoData() const
@@ -283,55 +296,87 @@ void HistoryWaveformSection::refresh(bool force)
     if (!force && shown == m_shown)
         return;
     m_shown = shown;
-    const int series = shownSeries();
+    const QList<int> series = shownTabSeries();
     if (m_controller.dataList().size() > kInlineChartRows) {
         prepareOffThread(series);
         return;
     }
     ++m_drawing;
-    const QList<CloudDataPoint> points = m_controller.points(series);
-    show(series, drawingOf(points));
+    QList<Drawing> drawings;
+    for (const int s : series)
+        drawings.append(drawingOf(m_controller.points(s)));
+    show(series, drawings);
 }
 
-QCoro::Task<void> HistoryWaveformSection::prepareOffThread(int series)
+QCoro::Task<void> HistoryWaveformSection::prepareOffThread(QList<int> series)
 {
     const quint64 generation = ++m_drawing;
     QPointer<HistoryWaveformSection> self(this);
     auto prepare = [&family = m_controller.family(), rows = m_controller.sharedDataList(), series]() mutable {
-        const QList<CloudDataPoint> points = CloudHistoryController::pointsOf(family, *rows, series);
+        QList<Drawing> drawings;
+        for (const int s : series) {
+            const QList<CloudDataPoint> points = CloudHistoryController::pointsOf(family, *rows, s);
+            drawings.append(points.isEmpty()
+                    ? Drawing {}
+                    : Drawing { points.first().seriesLabel, thinHistoryPoints(points, kPreparedColumns) });
+        }
         rows.reset();
-        if (points.isEmpty())
-            return Drawing {};
-        return Drawing { points.first().seriesLabel, thinHistoryPoints(points, kPreparedColumns) };
+        return drawings;
     };
-    QCoro::Task<Drawing> preparing = offthread::run(std::move(prepare));
-    const Drawing drawing = co_await preparing;
+    QCoro::Task<QList<Drawing>> preparing = offthread::run(std::move(prepare));
+    const QList<Drawing> drawings = co_await preparing;
     if (!self || generation != m_drawing)
         co_return;
-    show(series, drawing);
+    show(series, drawings);
 }
 
-void HistoryWaveformSection::show(int series, const Drawing& drawing)
+void HistoryWaveformSection::show(const QList<int>& series, const QList<Drawing>& drawings)
 {
-    if (drawing.points.isEmpty()) {
+    const HistoryFamily& family = m_controller.family();
+    QList<ChartSeries> shown;
+    std::optional<QDateTime> first, last;
+    const HistoryQuantityTab* tab = family.tabs.isEmpty() || !family.hasChannelToggle()
+        ? nullptr
+        : &family.tabs[m_controller.selectedChannel()];
+    for (qsizetype i = 0; i < series.size() && i < drawings.size(); ++i) {
+        const Drawing& d = drawings[i];
+        // A series without points is left out; the others still draw.
+        if (d.points.isEmpty())
+            continue;
+        const HistoryValueColumn& column = family.values[series[i]];
+        const QString name = tab ? tr_(tab->seriesKeys.value(i)) : column.seriesLabel;
+        shown.append({ name, QColor::fromRgba(column.argb), d.points });
+        if (!first || d.points.first().time < *first)
+            first = d.points.first().time;
+        if (!last || d.points.last().time > *last)
+            last = d.points.last().time;
+    }
+    if (shown.isEmpty()) {
         m_stack->setCurrentWidget(m_noData);
         m_chart->setSeries({});
         return;
     }
-    const HistoryValueColumn& column = m_controller.family().values[series];
+    const int firstShown = series[std::distance(drawings.begin(),
+        std::find_if(
+            drawings.begin(), drawings.end(), [](const Drawing& d) { return !d.points.isEmpty(); }))];
+    const HistoryValueColumn& column = family.values[firstShown];
     ChartOptions options = m_chart->options();
-    // The axis title names the drawn series: its points' label.
-    options.valueTitle = drawing.label;
-    ChartSeries s { column.seriesLabel, QColor::fromRgba(column.argb), drawing.points };
-    if (options.valueTitle != m_chart->options().valueTitle) {
-        // The tooltip writes the value as the series' statistics do.
-        options.formatValue = column.format ? column.format : [](double v) { return formatDcValue(v); };
+    // One series: the axis title names it by its points' label. Several:
+    // an untitled axis, a legend naming each, and one tooltip line each.
+    const bool several = tab != nullptr;
+    options.valueTitle = several ? QString() : drawings.value(int(series.indexOf(firstShown))).label;
+    options.legend = several;
+    options.tooltip = several ? ChartOptions::Tooltip::HistoryGrouped : ChartOptions::Tooltip::History;
+    // The tooltip writes the value as the series' statistics do.
+    options.formatValue = column.format ? column.format : [](double v) { return formatDcValue(v); };
+    if (firstShown != m_optionsSeries || options.valueTitle != m_chart->options().valueTitle) {
+        m_optionsSeries = firstShown;
         m_chart->setOptions(options);
     }
-    if (m_controller.family().chart.shortTimeRange)
+    if (family.chart.shortTimeRange)
         // The short rule reads the points' bounds as the range asked for.
-        m_chart->setSeries({ s }, drawing.points.first().time, drawing.points.last().time);
+        m_chart->setSeries(shown, *first, *last);
     else
-        m_chart->setSeries({ s });
+        m_chart->setSeries(shown);
     m_stack->setCurrentIndex(1);
 }

@@ -39,8 +39,10 @@ public:
     // The family's energy tab shows its column chart (none without the tab).
     HistoryEnergyChart* energyChart() const { return m_energyChart; }
     bool showsEnergy() const;
-    // The series index drawn now.
+    // The series index drawn now (the first of a tab of several).
     int shownSeries() const;
+    // Every series drawn now, in order.
+    QList<int> shownTabSeries() const;
 
     // Draws the shown series again; without force only when the query's
     // lists changed since the last drawing. A long series is thinned on the
@@ -56,8 +58,8 @@ private:
     QWidget* buildBody();
     struct Drawing;
     static Drawing drawingOf(const QList<CloudDataPoint>& newestFirst);
-    QCoro::Task<void> prepareOffThread(int series);
-    void show(int series, const Drawing& drawing);
+    QCoro::Task<void> prepareOffThread(QList<int> series);
+    void show(const QList<int>& series, const QList<Drawing>& drawings);
     void showEnergyTab();
 
     CloudHistoryController& m_controller;
@@ -68,4 +70,5 @@ private:
     HistoryEnergyChart* m_energyChart = nullptr;
     std::pair<qint64, size_t> m_shown { -1, 0 };
     quint64 m_drawing = 0; // renewed by every drawing asked for
+    int m_optionsSeries = -1; // the series the chart's options were set for
 };

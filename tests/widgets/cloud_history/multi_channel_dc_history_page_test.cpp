@@ -1,0 +1,274 @@
+// The two-channel DC history page against the service stand-in: each
+// quantity tab draws both channels with a legend and shows a block of
+// figures per channel; the energy tab the four counters' columns with a
+// legend that hides a series; the table's fourteen columns.
+#include "controllers/cloud_history/cloud_history_controller.h"
+#include "support/history_env.h"
+#include "translations/app_translations.h"
+#include "views/desktop/cloud_history/multi_channel_dc_collect_cloud_data_desktop_page.h"
+#include "views/desktop/panels/multi_channel_dc/multi_channel_dc_collect_family.h"
+#include "widgets/chart/time_series_chart.h"
+#include "widgets/cloud_history/history_delete_dialog.h"
+#include "widgets/cloud_history/history_email_dialog.h"
+#include "widgets/cloud_history/history_energy_chart.h"
+#include "widgets/cloud_history/history_list_section.h"
+#include "widgets/cloud_history/history_query_card.h"
+#include "widgets/cloud_history/history_statistics_card.h"
+#include "widgets/cloud_history/history_waveform_section.h"
+#include "widgets/panel/measuring_panel_view.h"
+#include "widgets/panel/panel_top_bar.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+namespace multi_channel_dc_history_page_test
+{
+
+namespace
+{
+
+const QDateTime kEnd(QDate(2026, 3, 2), QTime(12, 0));
+const QString kId = QStringLiteral("D7A1000001");
+
+class MultiChannelDCHistoryPageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { AppTranslations::setLocale(QLocale(QStringLiteral("en_US"))); }
+    void TearDown() override { AppTranslations::setLocale(std::nullopt); }
+
+    std::unique_ptr<MultiChannelDCCollectCloudDataDesktopPage> open()
+    {
+        auto page = std::make_unique<MultiChannelDCCollectCloudDataDesktopPage>(env.device(kId));
+        page->resize(1200, 800);
+        page->show();
+        return page;
+    }
+
+    bool query(CloudHistoryDesktopPage& page)
+    {
+        page.controller().setStartTime(kEnd.addSecs(-3600));
+        page.controller().setEndTime(kEnd);
+        QSignalSpy done(&page.controller(), &CloudHistoryController::dataVersionChanged);
+        page.queryCard()->button(QStringLiteral("query_data"))->click();
+        return done.wait(10000);
+    }
+
+    static QStringList headers(QTableView* table)
+    {
+        QStringList out;
+        for (int i = 0; i < table->model()->columnCount(); ++i)
+            if (!table->isColumnHidden(i))
+                out << table->model()->headerData(i, Qt::Horizontal).toString();
+        return out;
+    }
+
+    testsupport::HistoryEnv env;
+};
+
+}
+
+TEST_F(MultiChannelDCHistoryPageTest, EachTabDrawsBothChannelsWithABlockOfFiguresEach)
+{
+    env.setRecords(kId, 61, 60, kEnd);
+    auto page = open();
+    EXPECT_EQ(page->objectName(), "MultiChannelDCCollectCloudDataDesktopPage");
+    QButtonGroup* tabs = page->waveformSection()->channelToggle();
+    ASSERT_TRUE(tabs);
+    QStringList texts;
+    for (QAbstractButton* b : tabs->buttons())
+        texts << b->text().mid(2);
+    EXPECT_EQ(texts, (QStringList { tr_("voltage"), tr_("current"), tr_("power"), tr_("energy") }));
+    // Before a query every tab says there is nothing.
+    EXPECT_TRUE(page->waveformSection()->showsNoData());
+
+    ASSERT_TRUE(query(*page));
+    CloudHistoryController& c = page->controller();
+    ASSERT_EQ(c.dataList().size(), 61u);
+    const struct {
+        int tab;
+        const char* unit;
+    } cases[] = { { 0, " V" }, { 1, "A" }, { 2, "W" } };
+    for (const auto& k : cases) {
+        tabs->button(k.tab)->click();
+        TimeSeriesChart* chart = page->waveformSection()->chart();
+        ASSERT_EQ(chart->seriesCount(), 2) << k.tab;
+        EXPECT_EQ(chart->seriesName(0), tr_("channel_1_short"));
+        EXPECT_EQ(chart->seriesName(1), tr_("channel_2_short"));
+        EXPECT_EQ(chart->pointCount(0), 61);
+        EXPECT_EQ(chart->pointCount(1), 61);
+        EXPECT_TRUE(chart->options().legend);
+        EXPECT_TRUE(chart->options().valueTitle.isEmpty());
+        const QList<int> series = c.family().tabSeries(k.tab);
+        for (int ch = 0; ch < 2; ++ch) {
+            EXPECT_EQ(page->statisticsCard()->figure(ch, 1), c.statistics(series[ch]).average) << k.tab;
+            EXPECT_TRUE(page->statisticsCard()->figure(ch, 2).endsWith(QString::fromLatin1(k.unit)));
+            EXPECT_EQ(page->statisticsCard()->subText(ch, 0), c.statistics(series[ch]).minTime);
+        }
+        EXPECT_EQ(page->statisticsCard()->countText(), tr_("current_count").replace("@count", "61"));
+        // One tooltip for both channels: the time, then a line per channel.
+        chart->showTrackballAt(chart->width() / 2.0);
+        const QStringList lines = chart->trackballText().split('\n');
+        ASSERT_EQ(lines.size(), 3) << chart->trackballText().toStdString();
+        EXPECT_TRUE(lines[0].contains(QRegularExpression("^" + tr_("time") + ": \\d\\d:\\d\\d:\\d\\d$")))
+            << lines[0].toStdString();
+        EXPECT_TRUE(lines[1].startsWith(tr_("channel_1_short") + ": "));
+        EXPECT_TRUE(lines[2].startsWith(tr_("channel_2_short") + ": "));
+        EXPECT_TRUE(lines[2].endsWith(QString::fromLatin1(k.unit))) << lines[2].toStdString();
+    }
+
+    QTableView* table = page->listSection()->table();
+    EXPECT_EQ(headers(table),
+        (QStringList { tr_("time"), "V1(V)", "I1(A)", "P1(W)", tr_("channel_1_forward") + "(kWh)",
+            tr_("channel_1_reverse") + "(kWh)", "V2(V)", "I2(A)", "P2(W)", tr_("channel_2_forward") + "(kWh)",
+            tr_("channel_2_reverse") + "(kWh)", tr_("device_id"), tr_("device_name"), tr_("remarks") }));
+    EXPECT_GE(page->listSection()->tableWidth(), 1400);
+    EXPECT_TRUE(table->model()->index(0, 1).data().toString().endsWith(" V"));
+    EXPECT_TRUE(table->model()->index(0, 2).data().toString().endsWith("A"));
+
+    // Readings on two days: the tooltip's time carries the date.
+    env.setRecords(kId, 3, 12 * 3600, kEnd);
+    c.setStartTime(kEnd.addDays(-2));
+    QSignalSpy done(&c, &CloudHistoryController::dataVersionChanged);
+    page->queryCard()->button(QStringLiteral("query_data"))->click();
+    ASSERT_TRUE(done.wait(10000));
+    TimeSeriesChart* chart = page->waveformSection()->chart();
+    chart->showTrackballAt(chart->width() / 2.0);
+    const QString first = chart->trackballText().split('\n').value(0);
+    EXPECT_TRUE(
+        first.contains(QRegularExpression("^" + tr_("time") + ": \\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")))
+        << chart->trackballText().toStdString();
+}
+
+// The energy columns: one group per entry across the width the page gives,
+// the four series in their colours; a legend entry hides its series.
+TEST_F(MultiChannelDCHistoryPageTest, TheEnergyChartGroupsFourSeriesAndItsLegendHidesOne)
+{
+    HistoryEnergyChart chart(*multiChannelDCHistoryFamily().energyQuery);
+    chart.resize(900, 300);
+    chart.show();
+    HistoryEnergyResult r { QStringLiteral("hourly"), {} };
+    for (int i = 0; i < 20; ++i)
+        r.items.push_back(
+            { QDateTime(QDate(2024, 5, 1), QTime(13, 0)).addSecs(qint64(i) * 3600), 0.5, { 0, 0, 2 } });
+    chart.setResult(r);
+    // Twenty entries still fit: no scrolling.
+    EXPECT_EQ(chart.chartWidth(), chart.viewport()->width());
+    EXPECT_EQ(chart.horizontalScrollBar()->maximum(), 0);
+    QList<HistoryEnergyChart::Column> columns = chart.columns();
+    ASSERT_EQ(columns.size(), 20);
+    EXPECT_EQ(columns[0].category, "13:00");
+    EXPECT_EQ(columns[0].labels, (QStringList { "0.50", "", "", "2.00" }));
+    EXPECT_EQ(chart.shownColours().size(), 4);
+
+    ASSERT_TRUE(chart.legendEntry(0));
+    EXPECT_EQ(chart.legendEntry(3)->text(), tr_("channel_2_reverse"));
+    chart.legendEntry(0)->click();
+    EXPECT_FALSE(chart.isSeriesShown(0));
+    columns = chart.columns();
+    EXPECT_EQ(columns[0].values, (QList<double> { 0, 0, 2 }));
+    EXPECT_EQ(chart.shownColours().first().rgb(), QColor(0xFFC85050).rgb());
+    chart.legendEntry(0)->click();
+    EXPECT_TRUE(chart.isSeriesShown(0));
+    EXPECT_EQ(chart.columns()[0].values.size(), 4);
+
+    // Zoom along time: the wheel widens the columns around the pointer, up
+    // to a hundredfold; a drag pans; a new result starts unzoomed.
+    const int whole = chart.chartWidth();
+    QWheelEvent wheel(QPointF(chart.viewport()->width() - 1, 100), chart.mapToGlobal(QPointF(0, 100)),
+        QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(chart.viewport(), &wheel);
+    EXPECT_DOUBLE_EQ(chart.zoom(), 1.5625);
+    EXPECT_EQ(chart.chartWidth(), int(whole * 1.5625));
+    // The right edge stays under the pointer: the view is at its end.
+    EXPECT_NEAR(chart.horizontalScrollBar()->value(), chart.horizontalScrollBar()->maximum(), 2);
+    EXPECT_GT(chart.horizontalScrollBar()->maximum(), 0);
+    chart.zoomBy(1000);
+    EXPECT_DOUBLE_EQ(chart.zoom(), HistoryEnergyChart::kMaxZoom);
+    chart.setResult(r);
+    EXPECT_DOUBLE_EQ(chart.zoom(), 1);
+}
+
+// A user's way: Cloud Data from the D7 panel, "Energy by Time", a query, the
+// energy tab with its four blocks, Power, a download, an e-mail, the deletion.
+TEST_F(MultiChannelDCHistoryPageTest, FromThePanelThroughEnergyPowerDownloadEmailAndDeletion)
+{
+    env.setRecords(kId, 61, 60, kEnd);
+    MeasuringPanelView panel(MultiChannelDCCollect::family(), env.device(kId));
+    panel.resize(1200, 800);
+    panel.show();
+    panel.topBar()->cloudDataButton()->click();
+    auto* page = qobject_cast<MultiChannelDCCollectCloudDataDesktopPage*>(panel.currentSubPage());
+    ASSERT_TRUE(page) << (panel.currentSubPage() ? panel.currentSubPage()->objectName().toStdString()
+                                                 : "none");
+    CloudHistoryController& c = page->controller();
+    page->queryCard()->energyByTime()->click();
+    ASSERT_TRUE(query(*page));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->waveformSection()->showsEnergy(); }));
+    HistoryEnergyChart* energy = page->waveformSection()->energyChart();
+    ASSERT_FALSE(energy->columns().isEmpty());
+    EXPECT_EQ(energy->columns()[0].values.size(), 4);
+    HistoryStatisticsCard* stats = page->statisticsCard();
+    EXPECT_TRUE(stats->showsEnergyBlocks());
+    const QList<CloudHistoryController::EnergyStats> e = c.energyStatistics();
+    ASSERT_EQ(e.size(), 4);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(stats->energyFigure(k, 0), e[k].start) << k;
+        EXPECT_EQ(stats->energyFigure(k, 2), e[k].accumulated) << k;
+    }
+    EXPECT_EQ(stats->countText(), tr_("current_count").replace("@count", "61"));
+
+    page->waveformSection()->channelToggle()->button(2)->click();
+    EXPECT_FALSE(stats->showsEnergyBlocks());
+    EXPECT_EQ(page->waveformSection()->chart()->seriesCount(), 2);
+    EXPECT_TRUE(stats->figure(1, 1).endsWith("W"));
+
+    QSignalSpy saved(page, &CloudHistoryDesktopPage::fileSaved);
+    page->queryCard()->button(QStringLiteral("download_file"))->click();
+    ASSERT_TRUE(saved.wait(15000));
+    QFile file(saved.first().first().toString());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().mid(3).split('\n');
+    ASSERT_EQ(lines.size(), 1 + 61 + 1);
+    EXPECT_EQ(lines[0].count(',') + 1, 15);
+    EXPECT_TRUE(lines[1].startsWith("2026-03-02 11:00:00,D7A1000001,Bench,"));
+
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !c.contacts().isEmpty(); }));
+    HistoryEmailDialog* mail = page->showSendEmailDialog();
+    ASSERT_TRUE(mail);
+    mail->selector()->setCurrentIndex(0);
+    emit mail->selector()->activated(0);
+    mail->confirmButton()->click();
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return env.toasts.texts().contains(tr_("sent_to_email_check")); }));
+    EXPECT_EQ(env.fake.lastRequest("/v2/history/email")->queryValue("DeviceId"), "D7A1000001");
+
+    HistoryDeleteDialog* del = page->showDeleteDialog();
+    ASSERT_TRUE(del);
+    for (int i = 0; i < 5; ++i)
+        del->tick();
+    del->confirmButton()->click();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->listSection()->showsNoData(); }));
+    EXPECT_TRUE(env.fake.lastRequest("/history/delete"));
+    // The download's query ran with the box too: the energy tab is up, its
+    // texts back to "0", the energy result kept; the channels' figures too.
+    EXPECT_EQ(c.selectedChannel(), 3);
+    EXPECT_EQ(stats->energyFigure(0, 2), "0");
+    EXPECT_TRUE(page->waveformSection()->showsEnergy());
+    page->waveformSection()->channelToggle()->button(0)->click();
+    EXPECT_EQ(stats->figure(0, 1), "0");
+    EXPECT_EQ(stats->figure(1, 2), "0");
+}
+
+}
