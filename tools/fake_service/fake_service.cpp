@@ -365,6 +365,16 @@ void FakeService::addFault(Fault fault)
     m_faults.push_back(std::move(fault));
 }
 
+int FakeService::faultsLeft(const std::string& path) const
+{
+    std::lock_guard lock(m_mutex);
+    int left = 0;
+    for (const Fault& f : m_faults)
+        if (f.path == path && f.times > 0)
+            left += f.times;
+    return left;
+}
+
 void FakeService::clearFaults()
 {
     std::lock_guard lock(m_mutex);

@@ -127,6 +127,9 @@ public:
     // ---- control (also served over HTTP under "/__control/") ----
     void addFault(Fault fault);
     void clearFaults();
+    // How many more requests to the path a fault will take: a test sees a
+    // delayed request under way (its fault taken) before its answer is sent.
+    int faultsLeft(const std::string& path) const;
     std::vector<RecordedRequest> requests() const;
     std::vector<RecordedRequest> requestsTo(const std::string& path) const;
     void clearRequests();

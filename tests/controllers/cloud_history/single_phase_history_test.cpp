@@ -428,16 +428,17 @@ TEST_F(SinglePhaseEnergyQuery, AnOvertakenQueryDropsItsEnergyAnswerToo)
     auto c = controller();
     c->setEnergyByTime(true);
     env.fake.service().addFault({ .path = "/v2/accj/energy-by-time-range",
-        .delayMs = 400,
+        .delayMs = 1500,
         .replyBody = nlohmann::ordered_json::parse(
             R"({"code":0,"data":{"time_type":"daily","data":[{"date":"2026-01-01","daily_energy":5000}]}})"),
         .times = 1 });
     QSignalSpy energy(c.get(), &CloudHistoryController::energyResultChanged);
     QCoro::Task<void> first = c->getCloudData();
-    // The first energy request is under way; a second query overtakes it.
-    ASSERT_TRUE(
-        testsupport::waitUntil([&] { return !env.fake.requestsTo("/v2/accj/energy-by-time-range").empty(); },
-            std::chrono::seconds(10)));
+    // The first energy request is under way (the stand-in holds its answer);
+    // a second query overtakes it.
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return env.fake.service().faultsLeft("/v2/accj/energy-by-time-range") == 0; },
+        std::chrono::seconds(10)));
     c->setStartTime(kEnd.addSecs(-3600));
     runTask(c->getCloudData());
     EXPECT_EQ(c->energyResult().timeType, "hourly");

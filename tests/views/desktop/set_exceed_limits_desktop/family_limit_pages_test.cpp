@@ -228,7 +228,8 @@ TEST_F(FamilyLimitPagesTest, ALateLoadReplacesWhatWasTyped)
 {
     fake::Fault slow;
     slow.path = "/v2/device/exceed";
-    slow.delayMs = 400;
+    // Long enough that the typing below always comes before the answer.
+    slow.delayMs = 1500;
     slow.replyBody = Json { { "code", 200 }, { "message", "ok" },
         { "data", limitRecord("D8B1000001", { channel("总电压", 1, 1, 50000000, 0, 0) }) } };
     slow.times = 1;
@@ -240,6 +241,7 @@ TEST_F(FamilyLimitPagesTest, ALateLoadReplacesWhatWasTyped)
     ASSERT_TRUE(page);
     ASSERT_TRUE(waitUntil([&] { return page->controller().channels.size() == 3; }));
     LimitLiveRowView* total = liveRow(page, QStringLiteral("total_voltage_upper"));
+    ASSERT_FALSE(page->controller().firstLoadEnded());
     type(enabledField(page, QStringLiteral("total_voltage_upper")), QStringLiteral("12"));
     EXPECT_EQ(page->controller().channels[0].upperValue, 12);
     ASSERT_TRUE(waitUntil([&] { return page->controller().firstLoadEnded(); }));
