@@ -419,6 +419,10 @@ void ShotPlan::captureLimitPages(const QString& theme)
         { "A6A1000001", "set_exceed_limits_single_phase_ac" },
         { "A8A1000001", "set_exceed_limits_three_phase_ac" },
         { "A9A1000001", "set_exceed_limits_three_phase_ac_a9" },
+        { "H5A1000001", "set_exceed_limits_multimeter_colour_screen" },
+        { "H4A1000001", "set_exceed_limits_multimeter_no_lcd" },
+        { "E6A1000001", "set_exceed_limits_temperature_humidity" },
+        { "E5A1000001", "set_exceed_limits_temperature_two_channel" },
         { "R5A1000001", "set_exceed_limits_other" } };
     for (const auto& p : pages)
         if (open(QStringLiteral("/set_exceed_limits"), deviceArgument(QString::fromLatin1(p.device)))) {
