@@ -438,7 +438,6 @@ LimitGearCard::LimitGearCard(LimitController& controller, QWidget* parent)
     caption->setFont(plain);
     header->addWidget(caption);
     m_gears = new LimitSelect(strip);
-    m_gears->setObjectName(QStringLiteral("limitGearList"));
     m_gears->setFixedSize(180, 36);
     QFont listFont = m_gears->font();
     listFont.setPixelSize(14);
