@@ -209,6 +209,7 @@ TEST_F(GearLimitPagesTest, DeviceAlertsFromEachPanelSaveAndThePanelsCopyFollows)
         QString text;
         qint64 raw;
     } cases[] = {
+        { "H5A1000001", "直流电流mA", QStringLiteral("20"), 20000000 },
         { "H4A1000001", "直流电压", QStringLiteral("4.5"), 4500000 },
         { "E6A1000001", "湿度", QStringLiteral("85.5"), 85500 },
         { "E5A1000001", "温度2", QStringLiteral("45.25"), 45250 },
@@ -218,9 +219,12 @@ TEST_F(GearLimitPagesTest, DeviceAlertsFromEachPanelSaveAndThePanelsCopyFollows)
             QVariant::fromValue(deviceOf(QString::fromLatin1(k.device))));
         auto* panelPage = qobject_cast<MeasurementPanelDesktopPage*>(nav.currentPage());
         ASSERT_TRUE(panelPage) << k.device;
+        // The colour-screen meter's panel has its own button row.
         auto* view = panelPage->findChild<MeasuringPanelView*>();
-        ASSERT_TRUE(view) << k.device;
-        QPushButton* alerts = view->actionButton(QStringLiteral("device_notification_settings"));
+        QPushButton* alerts
+            = view ? view->actionButton(QStringLiteral("device_notification_settings")) : nullptr;
+        if (!alerts)
+            alerts = panelPage->findChild<QPushButton*>(QStringLiteral("device_notification_settings"));
         ASSERT_TRUE(alerts) << k.device;
         alerts->click();
         ASSERT_EQ(nav.currentRoute(), QStringLiteral("/set_exceed_limits")) << k.device;
