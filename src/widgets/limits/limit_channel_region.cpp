@@ -432,10 +432,11 @@ LimitGearCard::LimitGearCard(LimitController& controller, QWidget* parent)
     header->setSpacing(8);
     header->addWidget(Style::title(QStringLiteral("档位超限报警配置"), strip, 16));
     header->addStretch(1);
-    auto* caption = Style::title(QStringLiteral("当前配置档位："), strip, 14);
-    QFont plain = caption->font();
-    plain.setBold(false);
-    caption->setFont(plain);
+    auto* caption = new QLabel(QStringLiteral("当前配置档位："), strip);
+    caption->setObjectName(QStringLiteral("limitText"));
+    QFont captionFont = caption->font();
+    captionFont.setPixelSize(14);
+    caption->setFont(captionFont);
     header->addWidget(caption);
     m_gears = new LimitSelect(strip);
     m_gears->setFixedSize(180, 36);
