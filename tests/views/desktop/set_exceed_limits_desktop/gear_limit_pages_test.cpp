@@ -4,6 +4,8 @@
 // Device Alerts opened from each family's panel.
 #include "limit_pages_fixture.h"
 
+#include <QPointer>
+
 #include "widgets/limits/limit_page_style.h"
 
 namespace gear_limit_pages_test
@@ -228,8 +230,11 @@ TEST_F(GearLimitPagesTest, DeviceAlertsFromEachPanelSaveAndThePanelsCopyFollows)
         ASSERT_TRUE(alerts) << k.device;
         alerts->click();
         ASSERT_EQ(nav.currentRoute(), QStringLiteral("/set_exceed_limits")) << k.device;
-        auto* page = qobject_cast<SetExceedLimitsPageBase*>(
-            qobject_cast<SetExceedLimitsDesktopPage*>(nav.currentPage())->page());
+        // The temperature panels push their own page; the others open the route's.
+        auto* page = qobject_cast<SetExceedLimitsPageBase*>(nav.currentPage());
+        EXPECT_EQ(page != nullptr, k.device[0] == 'E') << k.device;
+        if (auto* dispatcher = qobject_cast<SetExceedLimitsDesktopPage*>(nav.currentPage()))
+            page = qobject_cast<SetExceedLimitsPageBase*>(dispatcher->page());
         ASSERT_TRUE(page) << k.device;
         ASSERT_TRUE(waitUntil([&] { return page->controller().firstLoadEnded(); }));
         const QString name = QString::fromUtf8(k.channelName);
@@ -255,6 +260,39 @@ TEST_F(GearLimitPagesTest, DeviceAlertsFromEachPanelSaveAndThePanelsCopyFollows)
         ASSERT_NE(stored, copy.exceedLimitV2->channels.end()) << k.device;
         EXPECT_EQ(stored->exceedUpperValue, k.raw) << k.device;
         EXPECT_TRUE(stored->exceedUpperB) << k.device;
+        Router::back();
+    }
+}
+
+TEST_F(GearLimitPagesTest, AFailedLoadClosesThePageATemperaturePanelPushedOnce)
+{
+    for (const char* device : { "E6A1000001", "E5A1000001" }) {
+        Router::toNamed(
+            QStringLiteral("/measurement_panel"), QVariant::fromValue(deviceOf(QString::fromLatin1(device))));
+        auto* panelPage = qobject_cast<MeasurementPanelDesktopPage*>(nav.currentPage());
+        ASSERT_TRUE(panelPage) << device;
+        auto* view = panelPage->findChild<MeasuringPanelView*>();
+        ASSERT_TRUE(view) << device;
+        fake::Fault empty;
+        empty.path = "/v2/device/exceed";
+        empty.replyBody = Json { { "code", 0 }, { "message", "ok" } };
+        empty.times = 1;
+        fake.service().addFault(empty);
+        toasts.toasts.clear();
+        view->actionButton(QStringLiteral("device_notification_settings"))->click();
+        QPointer<SetExceedLimitsPageBase> page = qobject_cast<SetExceedLimitsPageBase*>(nav.currentPage());
+        ASSERT_TRUE(page) << device;
+        std::weak_ptr<LimitController> controller = page->controller().shared_from_this();
+        // The load has ended once the controller is gone with its page, or has said so.
+        ASSERT_TRUE(waitUntil([&] {
+            const auto c = controller.lock();
+            return !c || c->firstLoadEnded();
+        })) << device;
+        ASSERT_TRUE(waitUntil([&] { return nav.currentRoute() == QStringLiteral("/measurement_panel"); }));
+        EXPECT_EQ(nav.routeStack(),
+            (QStringList { QStringLiteral("/panel"), QStringLiteral("/measurement_panel") }))
+            << device;
+        EXPECT_EQ(errors(), QStringList { tr_("load_config_failed") }) << device;
         Router::back();
     }
 }
