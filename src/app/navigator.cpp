@@ -64,6 +64,24 @@ void Navigator::push(const QString& name, const QVariant& argument, Router::Resu
     showTop();
 }
 
+void Navigator::pushBuilt(
+    const QString& name, const QVariant& argument, const Router::PageFn& make, Router::ResultFn onResult)
+{
+    m_building = true;
+    m_buildingArgument = argument;
+    QObject* made = make ? make() : nullptr;
+    m_building = false;
+    m_buildingArgument = QVariant();
+    auto* page = qobject_cast<QWidget*>(made);
+    if (!page) {
+        delete made;
+        return;
+    }
+    m_layout->addWidget(page);
+    m_stack.append(Entry { name, argument, page, std::move(onResult) });
+    showTop();
+}
+
 void Navigator::replace(const QString& name, const QVariant& argument)
 {
     QWidget* page = build(name, argument);

@@ -32,6 +32,8 @@ public:
     void replace(const QString& name, const QVariant& argument) override;
     void replaceAll(const QString& name, const QVariant& argument) override;
     void pop(const QVariant& result) override;
+    void pushBuilt(const QString& name, const QVariant& argument, const Router::PageFn& build,
+        Router::ResultFn onResult) override;
     QString currentRoute() const override;
     QVariant currentArguments() const override;
     int depth() const override { return int(m_stack.size()); }

@@ -25,6 +25,15 @@ void Router::toNamed(const QString& name, const QVariant& argument, ResultFn onR
     s_backend->push(name, argument, std::move(onResult));
 }
 
+void Router::toPage(const QString& name, const QVariant& argument, PageFn build, ResultFn onResult)
+{
+    if (!s_backend) {
+        qDebug().noquote() << "Router: no navigator for" << name;
+        return;
+    }
+    s_backend->pushBuilt(name, argument, build, std::move(onResult));
+}
+
 void Router::offNamed(const QString& name, const QVariant& argument)
 {
     if (s_backend)

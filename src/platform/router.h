@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QObject;
+
 // Named routes over one page stack. Core code navigates through these statics;
 // the UI installs the navigator that builds the pages (Router::Backend).
 //
@@ -15,6 +17,8 @@ class Router
 {
 public:
     using ResultFn = std::function<void(const QVariant& result)>;
+    // Builds a page (a widget) that reads Router::arguments() as a route's page does.
+    using PageFn = std::function<QObject*()>;
 
     class Backend
     {
@@ -24,6 +28,14 @@ public:
         virtual void replace(const QString& name, const QVariant& argument) = 0;
         virtual void replaceAll(const QString& name, const QVariant& argument) = 0;
         virtual void pop(const QVariant& result) = 0;
+        // A page the caller builds, shown under the route name; a backend
+        // that builds no such pages pushes the named route instead.
+        virtual void pushBuilt(
+            const QString& name, const QVariant& argument, const PageFn& build, ResultFn onResult)
+        {
+            (void)build;
+            push(name, argument, std::move(onResult));
+        }
         virtual QString currentRoute() const = 0;
         virtual QVariant currentArguments() const = 0;
         virtual int depth() const = 0;
@@ -34,6 +46,8 @@ public:
 
     // Pushes a page; onResult runs when it is popped with back(result).
     static void toNamed(const QString& name, const QVariant& argument = {}, ResultFn onResult = {});
+    // Pushes the page `build` makes, as the page of route `name`.
+    static void toPage(const QString& name, const QVariant& argument, PageFn build, ResultFn onResult = {});
     // Replaces the current page.
     static void offNamed(const QString& name, const QVariant& argument = {});
     // Replaces every page.

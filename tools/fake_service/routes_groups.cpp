@@ -97,6 +97,29 @@ bool namesMatch(const nlohmann::ordered_json& channels, const std::vector<std::s
     return true;
 }
 
+// The multimeters keep one stored channel per gear (exceed code): a save's
+// channels replace the gears they name, and a gear not posted keeps its
+// limit. Other models' posted lists replace the stored one.
+nlohmann::ordered_json postedChannels(
+    const std::string& deviceId, const nlohmann::ordered_json* stored, nlohmann::ordered_json posted)
+{
+    const std::string model = deviceId.substr(0, 2);
+    if ((model != "H4" && model != "H5") || !stored || !stored->contains("channels")
+        || !(*stored)["channels"].is_array())
+        return posted;
+    nlohmann::ordered_json merged = (*stored)["channels"];
+    for (const auto& ch : posted) {
+        auto same = std::find_if(merged.begin(), merged.end(), [&ch](const nlohmann::ordered_json& s) {
+            return s.is_object() && s.value("exceed_fun", nlohmann::ordered_json()) == ch["exceed_fun"];
+        });
+        if (same != merged.end())
+            *same = ch;
+        else
+            merged.push_back(ch);
+    }
+    return merged;
+}
+
 // A device's limits are the device's, kept with its owner: the owner and a
 // share with control read and write one record.
 std::map<std::string, nlohmann::ordered_json>& limitsOf(Call& c, const std::string& deviceId)
@@ -221,10 +244,12 @@ void registerGroupRoutes(FakeService& service)
         auto optText = [&c](const char* key) -> nlohmann::ordered_json {
             return c.has(key) ? nlohmann::ordered_json(c.field(key)) : nlohmann::ordered_json(nullptr);
         };
+        auto& limits = limitsOf(c, id);
+        const auto before = limits.find(id);
         auto limit = defaultLimit(id, c.state.anyDevice(id));
         limit["exceed_freq"] = *freq;
         limit["exceed_email"] = optText("ExceedEmail");
-        limit["channels"] = channels;
+        limit["channels"] = postedChannels(id, before != limits.end() ? &before->second : nullptr, channels);
         limit["online_alert_enable"] = flag("OnlineAlertEnable");
         limit["offline_alert_enable"] = flag("OfflineAlertEnable");
         limit["email_push_enable"] = flag("EmailPushEnable");
@@ -233,7 +258,7 @@ void registerGroupRoutes(FakeService& service)
         limit["sms_notify_enable"] = flag("SmsNotifyEnable");
         limit["sms_notify_phone"] = optText("SmsNotifyPhone");
         limit["phone_notify_phone"] = optText("PhoneNotifyPhone");
-        limitsOf(c, id)[id] = limit;
+        limits[id] = limit;
         Reply r = Reply::ok();
         r.body["code"] = 200;
         return r;

@@ -417,8 +417,10 @@ void ShotPlan::capturePage(const QString& route, const QString& name)
 void ShotPlan::waitForLimitLoad()
 {
     // A limit page shows the stored configuration, not its loading state.
+    // The route's page holds the family's; a page a panel pushed is the family's own.
     auto* dispatcher = currentPageAs<SetExceedLimitsDesktopPage>();
-    auto* page = dispatcher ? qobject_cast<SetExceedLimitsPageBase*>(dispatcher->page()) : nullptr;
+    auto* page = dispatcher ? qobject_cast<SetExceedLimitsPageBase*>(dispatcher->page())
+                            : currentPageAs<SetExceedLimitsPageBase>();
     if (page && !waitUntil([&] { return page->controller().firstLoadEnded(); }, 10s))
         problem(QStringLiteral("%1: the limit configuration did not load").arg(page->objectName()));
 }
@@ -435,12 +437,29 @@ void ShotPlan::captureLimitPages(const QString& theme)
         { "A6A1000001", "set_exceed_limits_single_phase_ac" },
         { "A8A1000001", "set_exceed_limits_three_phase_ac" },
         { "A9A1000001", "set_exceed_limits_three_phase_ac_a9" },
+        { "H5A1000001", "set_exceed_limits_multimeter_colour_screen" },
+        { "H4A1000001", "set_exceed_limits_multimeter_no_lcd" },
+        { "E5A1000001", "set_exceed_limits_temperature_two_channel" },
         { "R5A1000001", "set_exceed_limits_other" } };
     for (const auto& p : pages)
         if (open(QStringLiteral("/set_exceed_limits"), deviceArgument(QString::fromLatin1(p.device)))) {
             waitForLimitLoad();
             m_shots.take(QString::fromLatin1(p.name) + QLatin1Char('-') + theme);
         }
+    // The temperature/humidity collector's page as its panel pushes it.
+    if (open(QStringLiteral("/measurement_panel"), deviceArgument(QStringLiteral("E6A1000001")))) {
+        auto* panelPage = currentPageAs<MeasurementPanelDesktopPage>();
+        auto* view = panelPage ? panelPage->findChild<MeasuringPanelView*>() : nullptr;
+        QPushButton* alerts
+            = view ? view->actionButton(QStringLiteral("device_notification_settings")) : nullptr;
+        if (alerts) {
+            alerts->click();
+            waitForLimitLoad();
+            m_shots.take(QStringLiteral("set_exceed_limits_temperature_humidity-") + theme);
+        } else {
+            problem(QStringLiteral("the E6 panel offers no Device Alerts"));
+        }
+    }
     if (open(QStringLiteral("/set_exceed_limits")))
         m_shots.take(QStringLiteral("set_exceed_limits_no_device-") + theme);
 }

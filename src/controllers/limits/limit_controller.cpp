@@ -165,7 +165,7 @@ QCoro::Task<void> LimitController::loadContacts()
             selectedCallContact = syncDropdownSelection(call, phoneContacts);
         }
     } catch (const std::exception& e) {
-        qDebug().noquote() << QStringLiteral("加载联系人列表失败: ") + QString::fromUtf8(e.what());
+        qDebug().noquote() << m_family.contactsFailureLog + QString::fromUtf8(e.what());
     }
     emit updated();
 }
@@ -236,10 +236,13 @@ void LimitController::applyRecord(const ExceedLimitV2& record)
     selectedSmsContact = syncDropdownSelection(smsPhoneText, phoneContacts);
     selectedCallContact = syncDropdownSelection(callPhoneText, phoneContacts);
 
+    int firstMatched = -1;
     for (const ExceedLimitChannel& stored : record.channels) {
         const int at = m_family.rowFor(channels, stored);
         if (at < 0)
             continue;
+        if (firstMatched < 0)
+            firstMatched = at;
         const qint64 factor = m_family.factor(stored.exceedFun);
         ChannelConfig row { channels[at].channelName, stored.exceedFun, stored.exceedUpperB,
             double(stored.exceedUpperValue) / double(factor), stored.exceedLowerB,
@@ -254,7 +257,26 @@ void LimitController::applyRecord(const ExceedLimitV2& record)
     }
     if (m_family.postLoad)
         m_family.postLoad(channels, limitTexts, !record.channels.isEmpty());
+    int gear = -1;
+    if (m_family.gearSelection == LimitGearSelection::FirstMatched)
+        gear = firstMatched;
+    if (m_family.gearSelection == LimitGearSelection::FirstStoredCode && !record.channels.isEmpty()) {
+        const qint64 code = record.channels.first().exceedFun;
+        for (int i = 0; i < channels.size() && gear < 0; ++i)
+            if (channels[i].exceedFun == code)
+                gear = i;
+    }
+    if (gear >= 0)
+        setSelectedGearIndex(gear);
     emit channelsChanged();
+}
+
+void LimitController::setSelectedGearIndex(int index)
+{
+    if (selectedGearIndex == index)
+        return;
+    selectedGearIndex = index;
+    emit gearChanged();
 }
 
 QCoro::Task<void> LimitController::failLoad(const QString& message)

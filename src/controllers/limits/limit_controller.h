@@ -71,6 +71,10 @@ public:
     bool firstLoadEnded() const { return m_firstLoadEnded; }
 
     QList<ChannelConfig> channels;
+    // The gear shown by a gear page, a position in `channels`; a write
+    // through setSelectedGearIndex announces gearChanged.
+    int selectedGearIndex = 0;
+    void setSelectedGearIndex(int index);
     QHash<QString, QString> limitTexts; // channelName + "_upper" / "_lower"
     qint64 exceedFreq = 60;
     QString exceedEmail;
@@ -121,6 +125,7 @@ signals:
     void updated(); // busy, overlay or loaded values changed
     void channelsChanged();
     void limitChanged(const QString& key);
+    void gearChanged();
 
 private:
     QCoro::Task<void> startChain();
@@ -130,8 +135,9 @@ private:
     // The rows' limits as raw integers, read from the limit texts or taken
     // from the rows' values (the family's value source); reports the first
     // refused row itself and gives none then.
-    std::optional<QList<std::pair<qint64, qint64>>> readRowsForSave();
-    nlohmann::ordered_json channelEntries(const QList<std::pair<qint64, qint64>>& raw) const;
+    std::optional<QList<std::pair<qint64, qint64>>> readRowsForSave(const QList<int>& rows);
+    nlohmann::ordered_json channelEntries(
+        const QList<int>& rows, const QList<std::pair<qint64, qint64>>& raw) const;
     QString currentTarget(const std::optional<NotificationContact>& selected, const QString& text) const;
 
     const LimitFamily& m_family;

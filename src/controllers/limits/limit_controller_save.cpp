@@ -43,10 +43,11 @@ std::optional<QString> limitSaveTarget(
 }
 }
 
-std::optional<QList<std::pair<qint64, qint64>>> LimitController::readRowsForSave()
+std::optional<QList<std::pair<qint64, qint64>>> LimitController::readRowsForSave(const QList<int>& rows)
 {
     QList<std::pair<qint64, qint64>> raw;
-    for (ChannelConfig& row : channels) {
+    for (int at : rows) {
+        ChannelConfig& row = channels[at];
         const qint64 factor = m_family.factor(row.exceedFun);
         const bool fromRows = m_family.valueSource == LimitValueSource::Rows;
         const QString upperText = fromRows ? limitValueText(row.upperValue)
@@ -75,11 +76,12 @@ std::optional<QList<std::pair<qint64, qint64>>> LimitController::readRowsForSave
     return raw;
 }
 
-nlohmann::ordered_json LimitController::channelEntries(const QList<std::pair<qint64, qint64>>& raw) const
+nlohmann::ordered_json LimitController::channelEntries(
+    const QList<int>& rows, const QList<std::pair<qint64, qint64>>& raw) const
 {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (int i = 0; i < channels.size(); ++i) {
-        const ChannelConfig& row = channels[i];
+    for (int i = 0; i < rows.size(); ++i) {
+        const ChannelConfig& row = channels[rows[i]];
         list.push_back({ { "channel_name", row.channelName.toStdString() }, { "exceed_fun", row.exceedFun },
             { "exceed_upper_b", row.upperEnabled ? 1 : 0 }, { "exceed_upper_value", raw[i].first },
             { "exceed_lower_b", row.lowerEnabled ? 1 : 0 }, { "exceed_lower_value", raw[i].second } });
@@ -92,14 +94,26 @@ QCoro::Task<void> LimitController::saveSettings()
     auto keep = shared_from_this();
     if (!m_device || !m_firstLoadEnded)
         co_return;
-    const auto raw = readRowsForSave();
+    // A gear page sends the gear it shows, and nothing when that is no row.
+    QList<int> rows;
+    if (m_family.saveScope == LimitSaveScope::SelectedGear) {
+        if (selectedGearIndex < 0 || selectedGearIndex >= channels.size()) {
+            ToastUtil::showError(tr_("gear_config_not_found"));
+            co_return;
+        }
+        rows << selectedGearIndex;
+    } else {
+        for (int i = 0; i < channels.size(); ++i)
+            rows << i;
+    }
+    const auto raw = readRowsForSave(rows);
     if (!raw)
         co_return;
     m_isBusy = true;
     emit updated();
     bool accepted = false;
     try {
-        const auto result = co_await m_api->modifyDeviceExceedLimitV2(channelEntries(*raw),
+        const auto result = co_await m_api->modifyDeviceExceedLimitV2(channelEntries(rows, *raw),
             m_device->deviceId, emailPushEnable, limitSaveTarget(selectedEmailContact, emailText),
             int(exceedFreq), offlineAlertEnable, onlineAlertEnable, phoneNotifyEnable,
             limitSaveTarget(selectedCallContact, callPhoneText), smsNotifyEnable,

@@ -1,6 +1,7 @@
 #include "controllers/limits/limit_family.h"
 
 #include "models/exceed_limit.h"
+#include "translations/app_translations.h"
 #include "utils/families/family_catalogue.h"
 
 #include <QLocale>
@@ -50,6 +51,12 @@ int LimitFamily::rowFor(const QList<ChannelConfig>& rows, const ExceedLimitChann
 
 QString LimitFamily::channelLabel(const QString& storedName) const
 {
+    if (labelRule == LimitLabelRule::RowTitle) {
+        for (const LimitRow& row : rows)
+            if (row.channelName == storedName)
+                return tr_(row.titleKey);
+        return tr_(storedName);
+    }
     // A row's stored name is its catalogue channel's name.
     const LimitChannel* channel = catalogue ? catalogue->channelByExactName(storedName) : nullptr;
     return channel ? catalogue->channelLabelText(*channel, storedName) : storedName;
@@ -196,6 +203,54 @@ const LimitFamily& LimitFamily::threePhaseA9()
 {
     static const LimitFamily f
         = threePhaseFamily(QStringLiteral("three_phase_ac_a9"), QStringLiteral("A9"), { 2, 7, 13, 14 });
+    return f;
+}
+
+namespace
+{
+// The gear and temperature pages: their own model only, rows named by their titles.
+LimitFamily titledRows(const QString& id, const QString& modelCode)
+{
+    LimitFamily d = gated(id, modelCode, { modelCode }, LimitGatePolicy::NoRows);
+    d.labelRule = LimitLabelRule::RowTitle;
+    return d;
+}
+}
+
+const LimitFamily& LimitFamily::multimeterColourScreen()
+{
+    static const LimitFamily f = [] {
+        LimitFamily d = titledRows(QStringLiteral("multimeter_colour_screen"), QStringLiteral("H5"));
+        d.saveScope = LimitSaveScope::SelectedGear;
+        d.gearSelection = LimitGearSelection::FirstStoredCode;
+        return d;
+    }();
+    return f;
+}
+
+const LimitFamily& LimitFamily::multimeterNoLcd()
+{
+    static const LimitFamily f = [] {
+        LimitFamily d = titledRows(QStringLiteral("multimeter_no_lcd"), QStringLiteral("H4"));
+        d.gearSelection = LimitGearSelection::FirstMatched;
+        return d;
+    }();
+    return f;
+}
+
+const LimitFamily& LimitFamily::temperatureHumidity()
+{
+    static const LimitFamily f = titledRows(QStringLiteral("temperature_humidity"), QStringLiteral("E6"));
+    return f;
+}
+
+const LimitFamily& LimitFamily::twoChannelTemperature()
+{
+    static const LimitFamily f = [] {
+        LimitFamily d = titledRows(QStringLiteral("temperature_two_channel"), QStringLiteral("E5"));
+        d.contactsFailureLog = QStringLiteral("Failed to load contacts: ");
+        return d;
+    }();
     return f;
 }
 

@@ -44,6 +44,25 @@ enum class LimitValueSource {
     Rows, // the rows' values, which the page's live editors keep
 };
 
+// How a row is named on the page and in messages.
+enum class LimitLabelRule {
+    Catalogue, // the catalogue entry's channel label rule
+    RowTitle, // a row's stored name gives its title key's text; any other name is itself a key
+};
+
+// What a save reads, checks and sends.
+enum class LimitSaveScope {
+    AllRows,
+    SelectedGear, // the gear shown only, one entry; none outside the rows
+};
+
+// Which gear a gear page shows after a load that brought channels.
+enum class LimitGearSelection {
+    Kept, // the selection stays
+    FirstStoredCode, // the row of the first stored channel's code, else kept
+    FirstMatched, // the row the first matching stored channel filled, else kept
+};
+
 // Rows edited as one quantity: one shared upper and lower text (under key +
 // "_upper" / "_lower") over rows that each keep their own flags, as the
 // three-phase meters' phase chips.
@@ -76,6 +95,12 @@ struct LimitFamily {
     // whether the record held any channel (may adjust rows and texts).
     std::function<void(QList<ChannelConfig>& rows, QHash<QString, QString>& texts, bool channelsCame)>
         postLoad;
+    LimitLabelRule labelRule = LimitLabelRule::Catalogue;
+    // Gear pages: one row's limits on screen at a time, which a save may be limited to.
+    LimitSaveScope saveScope = LimitSaveScope::AllRows;
+    LimitGearSelection gearSelection = LimitGearSelection::Kept;
+    // The debug line of a failed contact load, before the error's text.
+    QString contactsFailureLog = QStringLiteral("加载联系人列表失败: ");
 
     // Raw limit = displayed value × factor (a power of ten).
     qint64 factor(qint64 exceedFun) const;
@@ -95,6 +120,10 @@ struct LimitFamily {
     static const LimitFamily& singlePhaseAc(); // A6, A7
     static const LimitFamily& threePhase(); // A8
     static const LimitFamily& threePhaseA9(); // A9
+    static const LimitFamily& multimeterColourScreen(); // H5
+    static const LimitFamily& multimeterNoLcd(); // H4
+    static const LimitFamily& temperatureHumidity(); // E6
+    static const LimitFamily& twoChannelTemperature(); // E5
 };
 
 // The text of a displayed limit in a field: "" for 0, else the shortest text

@@ -34,13 +34,16 @@
 #include "views/desktop/set_exceed_limits_desktop/batt_collect_set_exceed_limits_desktop.h"
 #include "views/desktop/set_exceed_limits_desktop/d9_set_exceed_limits_desktop.h"
 #include "views/desktop/set_exceed_limits_desktop/dc_collect_set_exceed_limits_desktop.h"
-#include "views/desktop/set_exceed_limits_desktop/later_limit_pages.h"
 #include "views/desktop/set_exceed_limits_desktop/multi_channel_dc_collect_set_exceed_limits_desktop.h"
+#include "views/desktop/set_exceed_limits_desktop/multimeter_colorscreen_set_exceed_limits_desktop.h"
+#include "views/desktop/set_exceed_limits_desktop/multimeter_nolcd_set_exceed_limits_desktop.h"
 #include "views/desktop/set_exceed_limits_desktop/other_set_exceed_limits_desktop.h"
 #include "views/desktop/set_exceed_limits_desktop/single_phase_ac_collect_set_exceed_limits_desktop.h"
 #include "views/desktop/set_exceed_limits_desktop/single_voltage_collect_set_exceed_limits_desktop.h"
+#include "views/desktop/set_exceed_limits_desktop/temp_humidity_set_exceed_limits_desktop.h"
 #include "views/desktop/set_exceed_limits_desktop/three_phase_ac_a9_set_exceed_limits_desktop.h"
 #include "views/desktop/set_exceed_limits_desktop/three_phase_ac_collect_set_exceed_limits_desktop.h"
+#include "views/desktop/set_exceed_limits_desktop/two_channel_temperature_set_exceed_limits_desktop.h"
 #include "widgets/panel/sub_page_bar.h"
 
 #include <type_traits>

@@ -110,6 +110,20 @@ void LimitRowView::setCompact(bool compact)
     to->addWidget(m_unit);
 }
 
+void LimitRowView::setCentred()
+{
+    // Drop the stretch between the label and the switch and centre the line.
+    for (int i = 0; i < m_top->count(); ++i) {
+        if (m_top->itemAt(i)->spacerItem()) {
+            delete m_top->takeAt(i);
+            break;
+        }
+    }
+    m_top->setSpacing(12);
+    m_top->insertStretch(0, 1);
+    m_top->addStretch(1);
+}
+
 QString LimitRowView::key() const
 {
     return m_channelName + (m_upper ? QStringLiteral("_upper") : QStringLiteral("_lower"));
@@ -250,7 +264,11 @@ LimitChannelCards::LimitChannelCards(
             };
             body = liveRowPair(controller, c.quantity, c.unit, rowsOf, {}, cardWidget, m_liveRows);
         } else {
+            const int before = int(m_rows.size());
             body = limitRowPair(controller, c.channelName, c.unit, layout.size, cardWidget, m_rows);
+            if (layout.centredRows)
+                for (int r = before; r < m_rows.size(); ++r)
+                    m_rows[r]->setCentred();
         }
         column->addWidget(body, 1);
         m_bodies << body;
@@ -392,4 +410,126 @@ void LimitChannelSection::refresh()
         r->refresh();
     }
     m_divider->setVisible(bothShown);
+}
+
+LimitGearCard::LimitGearCard(LimitController& controller, QWidget* parent)
+    : LimitChannelRegion(parent)
+    , m_controller(controller)
+{
+    setObjectName(QStringLiteral("limitGearCard"));
+    setMinimumWidth(300);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* cardWidget = Style::card(this);
+    auto* column = new QVBoxLayout(cardWidget);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // The header's texts are the same in every language.
+    auto* strip = Style::card(cardWidget, QStringLiteral("limitStrip"));
+    auto* header = new QHBoxLayout(strip);
+    header->setContentsMargins(16, 10, 16, 10);
+    header->setSpacing(8);
+    header->addWidget(Style::title(QStringLiteral("档位超限报警配置"), strip, 16));
+    header->addStretch(1);
+    auto* caption = new QLabel(QStringLiteral("当前配置档位："), strip);
+    caption->setObjectName(QStringLiteral("limitText"));
+    QFont captionFont = caption->font();
+    captionFont.setPixelSize(14);
+    caption->setFont(captionFont);
+    header->addWidget(caption);
+    m_gears = new LimitSelect(strip);
+    m_gears->setFixedSize(180, 36);
+    QFont listFont = m_gears->font();
+    listFont.setPixelSize(14);
+    m_gears->setFont(listFont);
+    header->addWidget(m_gears);
+    column->addWidget(strip);
+
+    auto* centre = new QHBoxLayout;
+    centre->setContentsMargins(32, 32, 32, 32);
+    centre->addStretch(1);
+    m_body = new QWidget(cardWidget);
+    m_body->setObjectName(QStringLiteral("limitGearBody"));
+    m_body->setMaximumWidth(500);
+    auto* rows = new QVBoxLayout(m_body);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(24);
+    centre->addWidget(m_body, 100);
+    centre->addStretch(1);
+    column->addLayout(centre, 1);
+    outer->addWidget(cardWidget);
+
+    connect(m_gears, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0)
+            m_controller.setSelectedGearIndex(index);
+    });
+    connect(&m_controller, &LimitController::gearChanged, this, [this] {
+        fillList();
+        showGear();
+    });
+    fillList();
+    showGear();
+}
+
+QString LimitGearCard::unitFor(qint64 exceedFun) const
+{
+    for (const LimitRow& row : m_controller.family().rows)
+        if (row.exceedFun == exceedFun)
+            return row.unit;
+    return QString();
+}
+
+void LimitGearCard::fillList()
+{
+    const QSignalBlocker block(m_gears);
+    QStringList labels;
+    for (const ChannelConfig& row : m_controller.channels)
+        labels << m_controller.family().channelLabel(row.channelName);
+    QStringList shown;
+    for (int i = 0; i < m_gears->count(); ++i)
+        shown << m_gears->itemText(i);
+    if (shown != labels) {
+        m_gears->clear();
+        m_gears->addItems(labels);
+    }
+    const int at = m_controller.selectedGearIndex;
+    m_gears->setCurrentIndex(at >= 0 && at < labels.size() ? at : -1);
+    // An empty list has nothing to open.
+    m_gears->setEnabled(!labels.isEmpty());
+}
+
+void LimitGearCard::showGear()
+{
+    const int at = m_controller.selectedGearIndex;
+    const bool valid = at >= 0 && at < m_controller.channels.size();
+    const int row = valid ? at : -1;
+    if (row != m_shownRow) {
+        m_shownRow = row;
+        qDeleteAll(m_body->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+        m_rows.clear();
+        if (valid) {
+            const ChannelConfig& gear = m_controller.channels[at];
+            const QString unit = unitFor(gear.exceedFun);
+            auto* column = static_cast<QVBoxLayout*>(m_body->layout());
+            auto* upper
+                = new LimitRowView(m_controller, gear.channelName, true, unit, LimitRowSize::Roomy, m_body);
+            auto* lower
+                = new LimitRowView(m_controller, gear.channelName, false, unit, LimitRowSize::Roomy, m_body);
+            column->addWidget(upper);
+            column->addWidget(Style::divider(m_body));
+            column->addWidget(lower);
+            m_rows << upper << lower;
+        }
+    }
+    for (LimitRowView* r : m_rows) {
+        r->setVisible(m_controller.limitTexts.contains(r->key()));
+        r->refresh();
+    }
+}
+
+void LimitGearCard::refresh()
+{
+    fillList();
+    showGear();
 }

@@ -8,6 +8,7 @@
 
 class LimitController;
 class LimitLiveRowView;
+class LimitSelect;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
@@ -31,6 +32,9 @@ public:
     void refresh();
     // Field and unit on a line of their own, for narrow cards.
     void setCompact(bool compact);
+    // The parts side by side with fixed gaps, the whole row centred in its
+    // card, instead of switch and field at the right edge.
+    void setCentred();
     bool isCompact() const { return m_compact; }
 
     ToggleSwitch* toggle() const { return m_switch; }
@@ -62,6 +66,7 @@ struct LimitCardsLayout {
     // card's row is the one named as the card's translated title, else the
     // row at the card's position (the first when there are fewer rows).
     bool live = false;
+    bool centredRows = false; // each row centred in its card (LimitRowView::setCentred)
 };
 
 // Cards of equal width, one per channel of the family, in lines of
@@ -137,5 +142,33 @@ private:
     LimitController& m_controller;
     QWidget* m_body = nullptr;
     QWidget* m_divider = nullptr;
+    QList<LimitRowView*> m_rows;
+};
+
+// The multimeters' gear card: a header with its fixed Chinese title and a
+// drop-down of the rows' labels by position, over the selected gear's upper
+// and lower rows in a centred column at most 500 wide. Picking a gear only
+// moves the controller's selection; each gear keeps its own switches and
+// texts, so nothing typed is lost. No rows: an empty list that cannot open
+// and an empty body.
+class LimitGearCard : public LimitChannelRegion
+{
+    Q_OBJECT
+public:
+    LimitGearCard(LimitController& controller, QWidget* parent);
+    void refresh() override;
+    LimitSelect* gearList() const { return m_gears; }
+    QList<LimitRowView*> rows() const { return m_rows; }
+    // The unit beside a gear code's fields: the family's row of that code, none without one.
+    QString unitFor(qint64 exceedFun) const;
+
+private:
+    void fillList();
+    void showGear();
+
+    LimitController& m_controller;
+    LimitSelect* m_gears = nullptr;
+    QWidget* m_body = nullptr;
+    int m_shownRow = -2; // the row whose editors the body holds
     QList<LimitRowView*> m_rows;
 };

@@ -363,11 +363,15 @@ void MeasuringPanelBase::openNotificationSettings()
     if (!m_device || m_family.limitsRoute.isEmpty() || !checkControlRight())
         return;
     QPointer<MeasuringPanelBase> self(this);
-    Router::toNamed(m_family.limitsRoute, QVariant::fromValue(*m_device), [self](const QVariant& result) {
+    auto refresh = [self](const QVariant& result) {
         if (self && !self->m_closed && result.typeId() == QMetaType::Bool && result.toBool()
             && self->m_device)
             self->refreshDeviceInfo();
-    });
+    };
+    if (m_family.limitsPage)
+        Router::toPage(m_family.limitsRoute, QVariant::fromValue(*m_device), m_family.limitsPage, refresh);
+    else
+        Router::toNamed(m_family.limitsRoute, QVariant::fromValue(*m_device), refresh);
 }
 
 void MeasuringPanelBase::refreshDeviceInfo()

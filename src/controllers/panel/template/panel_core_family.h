@@ -304,6 +304,9 @@ struct PanelCoreFamily {
     // the control right; a result `true` refreshes the device from the
     // registry). Empty: the panel offers no alarm limits.
     QString limitsRoute;
+    // A family whose panel builds its own limit page pushes it under
+    // limitsRoute instead of the route's page.
+    std::function<QObject*()> limitsPage;
 
     // Marking: the body posted to the endpoint is {"device_id", the fields,
     // "sign": the note}.

@@ -11,11 +11,15 @@
 #include "views/desktop/set_exceed_limits_desktop/d9_set_exceed_limits_desktop.h"
 #include "views/desktop/set_exceed_limits_desktop/dc_collect_set_exceed_limits_desktop.h"
 #include "views/desktop/set_exceed_limits_desktop/multi_channel_dc_collect_set_exceed_limits_desktop.h"
+#include "views/desktop/set_exceed_limits_desktop/multimeter_colorscreen_set_exceed_limits_desktop.h"
+#include "views/desktop/set_exceed_limits_desktop/multimeter_nolcd_set_exceed_limits_desktop.h"
 #include "views/desktop/set_exceed_limits_desktop/set_exceed_limits_desktop.h"
 #include "views/desktop/set_exceed_limits_desktop/single_phase_ac_collect_set_exceed_limits_desktop.h"
 #include "views/desktop/set_exceed_limits_desktop/single_voltage_collect_set_exceed_limits_desktop.h"
+#include "views/desktop/set_exceed_limits_desktop/temp_humidity_set_exceed_limits_desktop.h"
 #include "views/desktop/set_exceed_limits_desktop/three_phase_ac_a9_set_exceed_limits_desktop.h"
 #include "views/desktop/set_exceed_limits_desktop/three_phase_ac_collect_set_exceed_limits_desktop.h"
+#include "views/desktop/set_exceed_limits_desktop/two_channel_temperature_set_exceed_limits_desktop.h"
 #include "widgets/limits/limit_page_family.h"
 #include "widgets/panel/panel_family.h"
 
@@ -65,7 +69,11 @@ const LimitFamily* limitFamilyOf(const QString& modelCode)
              &MultiChannelDCCollectSetExceedLimitsDesktopPage::family(),
              &SinglePhaseACCollectSetExceedLimitsDesktopPage::family(),
              &ThreePhaseACCollectSetExceedLimitsDesktopPage::family(),
-             &ThreePhaseACA9SetExceedLimitsDesktopPage::family() })
+             &ThreePhaseACA9SetExceedLimitsDesktopPage::family(),
+             &MultimeterColorscreenSetExceedLimitsDesktopPage::family(),
+             &MultimeterNolcdSetExceedLimitsDesktopPage::family(),
+             &TempHumiditySetExceedLimitsDesktopPage::family(),
+             &TwoChannelTemperatureSetExceedLimitsDesktopPage::family() })
         if (f->pageClass == page)
             return f->core;
     return nullptr;
@@ -152,7 +160,7 @@ TEST(FamilyDescriptors, EveryModelCodeHasOneEntryThatItsDescriptorsAgreeWith)
     // histories, D3–D6, D9 and A3 limit pages.
     EXPECT_GE(panels, 10);
     EXPECT_EQ(histories, 5);
-    EXPECT_EQ(limitPages, 12);
+    EXPECT_EQ(limitPages, 16);
     // A code outside the catalogue falls back.
     EXPECT_TRUE(FamilyCatalogue::forModel(QStringLiteral("d4")).isFallback());
     EXPECT_EQ(FamilyCatalogue::find(QStringLiteral("UNKNOWN")), nullptr);

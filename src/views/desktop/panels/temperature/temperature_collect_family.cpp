@@ -4,6 +4,8 @@
 #include "translations/app_translations.h"
 #include "views/desktop/desktop_page_set.h"
 #include "views/desktop/panels/temperature/temperature_collect_measurement_cards.h"
+#include "views/desktop/set_exceed_limits_desktop/temp_humidity_set_exceed_limits_desktop.h"
+#include "views/desktop/set_exceed_limits_desktop/two_channel_temperature_set_exceed_limits_desktop.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/panel_family.h"
 
@@ -41,7 +43,8 @@ PanelFamily makeFamily(const PanelCoreFamily& core)
 {
     PanelFamily f;
     static_cast<PanelCoreFamily&>(f) = core;
-    // The family's own limit page, which the desktop page set registers for the family.
+    // The family's own limit page: the desktop page set registers it for the
+    // route, and the panel pushes it itself under that route's name.
     f.limitsRoute = QStringLiteral("/set_exceed_limits");
     f.sampling = samplingCommand();
     return f;
@@ -50,6 +53,7 @@ PanelFamily makeFamily(const PanelCoreFamily& core)
 PanelFamily makeTempHumidity()
 {
     PanelFamily f = makeFamily(tempHumidityCoreFamily());
+    f.limitsPage = [] { return new TempHumiditySetExceedLimitsDesktopPage(); };
     // One chart per quantity, stacked; the range is the data's, labels and
     // trackball with one decimal and no unit.
     f.chartLayout = PanelChartLayout { PanelChartLayout::Kind::Stacked, 0.45 };
@@ -76,6 +80,7 @@ PanelFamily makeTempHumidity()
 PanelFamily makeTwoChannel()
 {
     PanelFamily f = makeFamily(twoChannelCoreFamily());
+    f.limitsPage = [] { return new TwoChannelTemperatureSetExceedLimitsDesktopPage(); };
     // Both probes in one chart on multiples of 8; trackball values in ℃.
     f.chartLayout = PanelChartLayout { PanelChartLayout::Kind::Combined, 0.9 };
     f.chartOptions = [](int, const MeasuringPanelBase&) {
