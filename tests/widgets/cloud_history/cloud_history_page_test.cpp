@@ -103,7 +103,7 @@ TEST_F(CloudHistoryPageTest, OpensWithTheDeviceAndFillsTheSummaryFromTheInfoLoad
 
 TEST_F(CloudHistoryPageTest, TheDcPanelsCloudDataEntryOpensThePageAndItsBackButtonReturns)
 {
-    MeasuringPanelView panel(DCCollect::family(), env.device(kDc));
+    MeasuringPanelView panel(DCCollect::family(), env.device(kDc), nullptr, PageServices::fromRegistry());
     panel.resize(1200, 800);
     panel.show();
     panel.topBar()->cloudDataButton()->click();

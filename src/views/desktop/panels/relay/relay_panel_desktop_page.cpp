@@ -82,7 +82,7 @@ RelayPanelDesktopPage::RelayPanelDesktopPage(
 
     auto* middle = new QHBoxLayout();
     middle->setContentsMargins(16, 0, 16, 0);
-    m_tasks = new RelayTimerTaskSection(*m_core, this);
+    m_tasks = new RelayTimerTaskSection(*m_core, services.language, this);
     middle->addWidget(m_tasks);
     column->addLayout(middle, 1);
     column->addWidget(buildButtonRow());
