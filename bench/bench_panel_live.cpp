@@ -246,7 +246,7 @@ void runOpenPanel(benchmark::State& state, MqttMessageService& mqtt, const Panel
     // Records the live link decoded for the device, whoever takes them.
     qint64 arrived = 0;
     auto arrivals = mqtt.getDeviceStream(device.deviceId)->listen([&](const MeasurementPtr&) { ++arrived; });
-    MeasuringPanelView view(family, device);
+    MeasuringPanelView view(family, device, nullptr, PageServices::fromRegistry());
     view.resize(1200, 800);
     view.show();
     // A full buffer first, so that every redraw works on 2,000 readings.

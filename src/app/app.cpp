@@ -75,7 +75,8 @@ void retranslateAll()
 QHash<QString, Navigator::PageFactory> App::routeTable()
 {
     QHash<QString, Navigator::PageFactory> r;
-    r.insert(QStringLiteral("/"), []() -> QWidget* { return new SplashMobilePage(); });
+    r.insert(QStringLiteral("/"),
+        []() -> QWidget* { return new SplashMobilePage(Registry::instance().find<ThemeController>()); });
     r.insert(QStringLiteral("/login"), []() -> QWidget* {
         auto& registry = Registry::instance();
         auto* auth = registry.find<AuthController>();

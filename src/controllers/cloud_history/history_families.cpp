@@ -207,6 +207,30 @@ std::function<QString(const HistoryRow&, const DeviceModel&)> historyCell(
     };
 }
 
+// The single-phase table: the frequency column only while the newest row has
+// a frequency.
+QList<HistoryTableColumn> singlePhaseACTableColumns()
+{
+    return {
+        historyTableColumn("time", 160, historyTimeCell),
+        historyTableColumn("voltage", 80, historyCell(kAcVoltage, formatSinglePhaseACVoltage)),
+        historyTableColumn("current", 80, historyCell(kAcCurrent, formatSinglePhaseACCurrentNoK)),
+        historyTableColumn("active_power", 100, historyCell(kAcPower, formatSinglePhaseACPowerNoK)),
+        historyTableColumn("apparent_power", 100, historyCell(kAcApparent, formatSinglePhaseACPowerNoK)),
+        historyTableColumn(
+            "power_factor", 90, historyCell(kAcPowerFactor, [](double v) { return formatFixed(v, 3); })),
+        HistoryTableColumn { QStringLiteral("frequency"), 70,
+            historyCell(kAcFrequency, [](double v) { return formatFixed(v, 2); }),
+            [](const HistoryRow& newest) { return !std::isnan(newest.values[kAcFrequency]); } },
+        historyTableColumn("energy", 90, historyCell(kAcEnergy, [](double v) { return formatFixed(v, 3); })),
+        historyTableColumn(
+            "device_id", 100, [](const HistoryRow&, const DeviceModel& d) { return d.deviceId; }),
+        historyTableColumn(
+            "device_name", 140, [](const HistoryRow&, const DeviceModel& d) { return d.deviceName; }),
+        historyTableColumn("remarks", 0, [](const HistoryRow& r, const DeviceModel&) { return r.remark; }),
+    };
+}
+
 HistoryFamily makeSinglePhaseACHistoryFamily()
 {
     HistoryFamily f;
@@ -250,24 +274,7 @@ HistoryFamily makeSinglePhaseACHistoryFamily()
     f.chart.maxZoom = 100;
     f.chart.shortTimeRange = true;
     f.statisticsByTab = true;
-    f.tableColumns = {
-        historyTableColumn("time", 160, historyTimeCell),
-        historyTableColumn("voltage", 80, historyCell(kAcVoltage, formatSinglePhaseACVoltage)),
-        historyTableColumn("current", 80, historyCell(kAcCurrent, formatSinglePhaseACCurrentNoK)),
-        historyTableColumn("active_power", 100, historyCell(kAcPower, formatSinglePhaseACPowerNoK)),
-        historyTableColumn("apparent_power", 100, historyCell(kAcApparent, formatSinglePhaseACPowerNoK)),
-        historyTableColumn(
-            "power_factor", 90, historyCell(kAcPowerFactor, [](double v) { return formatFixed(v, 3); })),
-        HistoryTableColumn { QStringLiteral("frequency"), 70,
-            historyCell(kAcFrequency, [](double v) { return formatFixed(v, 2); }),
-            [](const HistoryRow& newest) { return !std::isnan(newest.values[kAcFrequency]); } },
-        historyTableColumn("energy", 90, historyCell(kAcEnergy, [](double v) { return formatFixed(v, 3); })),
-        historyTableColumn(
-            "device_id", 100, [](const HistoryRow&, const DeviceModel& d) { return d.deviceId; }),
-        historyTableColumn(
-            "device_name", 140, [](const HistoryRow&, const DeviceModel& d) { return d.deviceName; }),
-        historyTableColumn("remarks", 0, [](const HistoryRow& r, const DeviceModel&) { return r.remark; }),
-    };
+    f.tableColumns = singlePhaseACTableColumns();
     f.energyTab = HistoryEnergyTab { .counters = { kAcEnergy } };
     f.energyQuery = HistoryEnergyQuery { .path = QStringLiteral("/v2/accj/energy-by-time-range") };
     // 1400 px with the frequency column.

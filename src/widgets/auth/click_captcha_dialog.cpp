@@ -176,8 +176,19 @@ ClickCaptchaDialog::ClickCaptchaDialog(QWidget* parent)
     m_stack = new QStackedWidget(this);
     m_stack->setFixedWidth(kContentWidth);
     m_stack->addWidget(new Spinner(m_stack)); // 0: loading
+    m_stack->addWidget(buildFailedState()); // 1: failed
+    m_stack->addWidget(buildLoadedState()); // 2: loaded
+    column->addWidget(m_stack, 1);
+    column->setSizeConstraint(QLayout::SetMinimumSize);
 
-    auto* failed = new QWidget(m_stack); // 1: failed
+    addActions(column);
+    rebuild();
+    _loadCaptcha();
+}
+
+QWidget* ClickCaptchaDialog::buildFailedState()
+{
+    auto* failed = new QWidget(m_stack);
     auto* fl = new QVBoxLayout(failed);
     m_errorLabel = new QLabel(failed);
     m_errorLabel->setWordWrap(true);
@@ -188,12 +199,16 @@ ClickCaptchaDialog::ClickCaptchaDialog(QWidget* parent)
     connect(retry, &QPushButton::clicked, this, [this] { _loadCaptcha(); });
     fl->addWidget(retry, 0, Qt::AlignLeft);
     fl->addStretch(1);
-    m_stack->addWidget(failed);
+    return failed;
+}
 
+QWidget* ClickCaptchaDialog::buildLoadedState()
+{
     // The loaded state is as tall as its content: the picture must be
     // clickable everywhere without scrolling, and the dialog (a few hundred
     // pixels) fits the smallest window.
-    auto* loaded = new QWidget(m_stack); // 2: loaded
+    auto* loaded = new QWidget(m_stack);
+    const auto& e = AppThemeExtension::current();
     auto* ll = new QVBoxLayout(loaded);
     ll->setContentsMargins(0, 0, 0, 0);
     ll->setSpacing(0);
@@ -215,10 +230,11 @@ ClickCaptchaDialog::ClickCaptchaDialog(QWidget* parent)
     m_count->setFixedHeight(18); // the line's space stays reserved without points
     ll->addWidget(m_count);
     ll->addStretch(1);
-    m_stack->addWidget(loaded);
-    column->addWidget(m_stack, 1);
-    column->setSizeConstraint(QLayout::SetMinimumSize);
+    return loaded;
+}
 
+void ClickCaptchaDialog::addActions(QVBoxLayout* column)
+{
     auto* actions = new QHBoxLayout();
     actions->addStretch(1);
     m_refresh = new QPushButton(tr_("refresh"), this);
@@ -239,8 +255,6 @@ ClickCaptchaDialog::ClickCaptchaDialog(QWidget* parent)
         reject();
     });
     connect(m_confirm, &QPushButton::clicked, this, [this] { confirm(); });
-    rebuild();
-    _loadCaptcha();
 }
 
 void ClickCaptchaDialog::showEvent(QShowEvent* event)

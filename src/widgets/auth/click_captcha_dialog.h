@@ -19,6 +19,7 @@
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class QVBoxLayout;
 
 // The modal click captcha: the user clicks the characters the thumb picture
 // names, in order, on the master picture. Completes with the captcha id and the
@@ -69,6 +70,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The constructor's steps: the stack's failed and loaded states, the buttons.
+    QWidget* buildFailedState();
+    QWidget* buildLoadedState();
+    void addActions(QVBoxLayout* column);
     void rebuild();
     void centreOverWindow();
 

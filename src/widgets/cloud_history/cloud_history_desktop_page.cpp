@@ -2,6 +2,7 @@
 
 #include "controllers/cloud_history/cloud_history_controller.h"
 #include "controllers/cloud_history/history_delete_model.h"
+#include "controllers/language_controller.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
@@ -28,7 +29,7 @@
 #include <algorithm>
 
 CloudHistoryDesktopPage::CloudHistoryDesktopPage(
-    std::unique_ptr<CloudHistoryController> controller, QWidget* parent)
+    std::unique_ptr<CloudHistoryController> controller, QWidget* parent, const PageServices& services)
     : QWidget(parent)
     , m_controller(std::move(controller))
 {
@@ -45,7 +46,7 @@ CloudHistoryDesktopPage::CloudHistoryDesktopPage(
         { .quick = [this] { showQuickDateTimeDialog(); },
             .download = [this] { downloadFile(); },
             .email = [this] { showSendEmailDialog(); } },
-        this);
+        services.language, this);
     m_queryCard->setFixedWidth(450);
     second->addWidget(m_queryCard, 0, Qt::AlignTop);
     m_statistics = new HistoryStatisticsCard(*m_controller, this);

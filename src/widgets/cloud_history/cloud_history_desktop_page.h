@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/page_services.h"
 #include "models/device_model.h"
 
 #include <QPointer>
@@ -35,7 +36,8 @@ class CloudHistoryDesktopPage : public QWidget
 {
     Q_OBJECT
 public:
-    CloudHistoryDesktopPage(std::unique_ptr<CloudHistoryController> controller, QWidget* parent = nullptr);
+    CloudHistoryDesktopPage(std::unique_ptr<CloudHistoryController> controller, QWidget* parent = nullptr,
+        const PageServices& services = {});
     ~CloudHistoryDesktopPage() override;
 
     CloudHistoryController& controller() const { return *m_controller; }

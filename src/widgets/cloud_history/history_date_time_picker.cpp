@@ -1,7 +1,6 @@
 #include "widgets/cloud_history/history_date_time_picker.h"
 
 #include "controllers/language_controller.h"
-#include "platform/registry.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/cloud_history/history_style.h"
@@ -29,9 +28,8 @@ HistoryPickerLanguage historyPickerLanguage(const QString& setting, const QLocal
     return HistoryPickerLanguage::SimplifiedChinese;
 }
 
-HistoryPickerLanguage currentHistoryPickerLanguage()
+HistoryPickerLanguage currentHistoryPickerLanguage(const LanguageController* language)
 {
-    auto* language = Registry::instance().find<LanguageController>();
     return historyPickerLanguage(
         language ? language->language() : QStringLiteral("system"), LanguageController::deviceLocale());
 }

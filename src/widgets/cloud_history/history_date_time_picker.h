@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class LanguageController;
 class QSpinBox;
 
 // The language of a history page's date-and-time picker.
@@ -16,8 +17,9 @@ enum class HistoryPickerLanguage { SimplifiedChinese, TraditionalChinese, Englis
 // gives traditional Chinese, English gives English, any other language (or
 // setting) simplified Chinese.
 HistoryPickerLanguage historyPickerLanguage(const QString& setting, const QLocale& deviceLocale);
-// The same from the language controller in force, read at each opening.
-HistoryPickerLanguage currentHistoryPickerLanguage();
+// The same from the language controller the page was handed, read at each
+// opening; without one, as the "system" setting.
+HistoryPickerLanguage currentHistoryPickerLanguage(const LanguageController* language);
 
 // A modal picker of a day, an hour and a minute, preset to a date-time. The
 // day wheel has no bounds; a confirmed value has seconds and milliseconds 0.

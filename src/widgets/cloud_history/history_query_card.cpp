@@ -1,6 +1,7 @@
 #include "widgets/cloud_history/history_query_card.h"
 
 #include "controllers/cloud_history/history_query_model.h"
+#include "controllers/language_controller.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/cloud_history/history_date_time_picker.h"
@@ -14,10 +15,12 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-HistoryQueryCard::HistoryQueryCard(CloudHistoryController& controller, Actions actions, QWidget* parent)
+HistoryQueryCard::HistoryQueryCard(
+    CloudHistoryController& controller, Actions actions, LanguageController* language, QWidget* parent)
     : QFrame(parent)
     , m_model(new HistoryQueryModel(controller, this))
     , m_actions(std::move(actions))
+    , m_language(language)
 {
     setObjectName(QStringLiteral("historyQueryCard"));
     setStyleSheet(QStringLiteral("#historyQueryCard { background: %1; border-radius: 12px; }")
@@ -181,7 +184,8 @@ void HistoryQueryCard::showDateTimePicker(const QDateTime& value, std::function<
         if (self)
             store(t);
     };
-    auto* picker = new HistoryDateTimePicker(value, currentHistoryPickerLanguage(), guarded, window());
+    auto* picker
+        = new HistoryDateTimePicker(value, currentHistoryPickerLanguage(m_language), guarded, window());
     picker->setAttribute(Qt::WA_DeleteOnClose);
     picker->open();
 }

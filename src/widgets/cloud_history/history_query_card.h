@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QFrame>
+#include <QPointer>
 
 #include <functional>
 
 class CloudHistoryController;
 class HistoryQueryModel;
+class LanguageController;
 class QCheckBox;
 class QLayout;
 class QVBoxLayout;
@@ -26,7 +28,9 @@ public:
         std::function<void()> email;
     };
 
-    HistoryQueryCard(CloudHistoryController& controller, Actions actions, QWidget* parent = nullptr);
+    // The picker's texts follow language (none: the "system" setting).
+    HistoryQueryCard(CloudHistoryController& controller, Actions actions, LanguageController* language,
+        QWidget* parent = nullptr);
 
     HistoryQueryModel* model() const { return m_model; }
     QPushButton* startField() const { return m_start; }
@@ -51,6 +55,7 @@ private:
 
     HistoryQueryModel* m_model;
     Actions m_actions;
+    QPointer<LanguageController> m_language;
     QPushButton* m_start;
     QPushButton* m_end;
     QCheckBox* m_marked;

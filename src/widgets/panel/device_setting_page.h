@@ -52,8 +52,7 @@ signals:
     void closeRequested();
 
 protected:
-    DeviceSettingPage(QString deviceId, DeviceSettingPageSetup setup, QWidget* parent,
-        PageServices services = PageServices::fromRegistry());
+    DeviceSettingPage(QString deviceId, DeviceSettingPageSetup setup, QWidget* parent, PageServices services);
 
     const QString& deviceId() const { return m_deviceId; }
     // The page's own controls go into content(), children of body().

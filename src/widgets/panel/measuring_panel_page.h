@@ -17,7 +17,7 @@ class MeasuringPanelPage : public QWidget
     Q_OBJECT
 public:
     MeasuringPanelPage(const PanelFamily& family, const DeviceModel& device, const QString& pageName,
-        QWidget* parent = nullptr, PageServices services = PageServices::fromRegistry());
+        QWidget* parent, PageServices services);
     MeasuringPanelView* panel() const { return m_panel; }
 
 private:

@@ -47,9 +47,8 @@ class MeasuringPanelView : public QWidget
 {
     Q_OBJECT
 public:
-    // The registry's services when none are handed in.
-    MeasuringPanelView(const PanelFamily& family, std::optional<DeviceModel> device,
-        QWidget* parent = nullptr, PageServices services = PageServices::fromRegistry());
+    MeasuringPanelView(
+        const PanelFamily& family, std::optional<DeviceModel> device, QWidget* parent, PageServices services);
     ~MeasuringPanelView() override;
 
     MeasuringPanelBase& core() { return *m_core; }

@@ -28,8 +28,8 @@ public:
         DeviceModel device; // the panel's record of the device
         bool isControlRestricted = false;
         // The panel's services, for its reply toasts and the family pages it
-        // shows; the registry's when the panel hands in none.
-        PageServices services = PageServices::fromRegistry();
+        // shows; none when the panel hands in none.
+        PageServices services;
         std::function<void(const DeviceSettings&)> onSettingsChanged;
         // Shows a page over this one (family entries); closing it comes back here.
         std::function<void(QWidget*)> pushPage;

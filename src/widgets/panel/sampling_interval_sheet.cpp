@@ -49,15 +49,24 @@ SamplingIntervalSheet::SamplingIntervalSheet(SamplingIntervalModel* model, QWidg
         setFixedWidth(command.dialogWidth);
     else
         setMinimumWidth(420);
-    const AppThemeExtension& ext = AppThemeExtension::current();
-    setStyleSheet(
-        QStringLiteral("#samplingIntervalSheet { background: %1; }").arg(cssColor(ext.cardBackgroundColor)));
+    setStyleSheet(QStringLiteral("#samplingIntervalSheet { background: %1; }")
+                      .arg(cssColor(AppThemeExtension::current().cardBackgroundColor)));
     // Once closed, a reply or time-out that comes later shows nothing.
     connect(this, &QDialog::finished, m_model, &SamplingIntervalModel::cancel);
     connect(m_model, &SamplingIntervalModel::accepted, this, &QDialog::accept);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
+    addTitle(column);
+    addSlider(column);
+    addTypedRow(column);
+    addButtons(column);
+    followModel();
+    refresh();
+}
+
+void SamplingIntervalSheet::addTitle(QVBoxLayout* column)
+{
     m_title = new QLabel(this);
     QFont tf = m_title->font();
     tf.setPixelSize(16);
@@ -67,20 +76,27 @@ SamplingIntervalSheet::SamplingIntervalSheet(SamplingIntervalModel* model, QWidg
     column->addSpacing(10);
     auto* line = new QWidget(this);
     line->setFixedHeight(1);
-    QColor lineColor = ext.textColor;
+    QColor lineColor = AppThemeExtension::current().textColor;
     lineColor.setAlphaF(0.3f);
     line->setStyleSheet(QStringLiteral("background: %1;").arg(cssColor(lineColor)));
     column->addWidget(line);
     column->addSpacing(5);
+}
 
+void SamplingIntervalSheet::addSlider(QVBoxLayout* column)
+{
     m_slider = new QSlider(Qt::Horizontal, this);
-    m_slider->setRange(0, std::max(0, command.sliderSteps));
+    m_slider->setRange(0, std::max(0, m_model->command().sliderSteps));
     m_slider->setSingleStep(1);
     m_slider->setPageStep(1);
     m_slider->setValue(m_model->sliderPosition());
     connect(m_slider, &QSlider::valueChanged, m_model, &SamplingIntervalModel::setSliderPosition);
     column->addWidget(m_slider);
+}
 
+void SamplingIntervalSheet::addTypedRow(QVBoxLayout* column)
+{
+    const SamplingCommand& command = m_model->command();
     auto* row = new QHBoxLayout();
     m_manual = new QCheckBox(this);
     connect(m_manual, &QCheckBox::toggled, m_model, &SamplingIntervalModel::setManualInput);
@@ -103,24 +119,30 @@ SamplingIntervalSheet::SamplingIntervalSheet(SamplingIntervalModel* model, QWidg
     row->addStretch(1);
     column->addLayout(row);
     column->addSpacing(10);
+}
 
+void SamplingIntervalSheet::addButtons(QVBoxLayout* column)
+{
     m_confirm = new QPushButton(this);
     m_confirm->setFixedHeight(30);
     connect(m_confirm, &QPushButton::clicked, m_model, &SamplingIntervalModel::confirm);
-    if (command.cancelAndConfirm) {
-        auto* buttons = new QHBoxLayout();
-        buttons->addStretch(1);
-        auto* cancel = new QPushButton(tr_("cancel"), this);
-        cancel->setObjectName(QStringLiteral("cancelButton"));
-        cancel->setFixedHeight(30);
-        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-        buttons->addWidget(cancel);
-        buttons->addWidget(m_confirm);
-        column->addLayout(buttons);
-    } else {
+    if (!m_model->command().cancelAndConfirm) {
         column->addWidget(m_confirm);
+        return;
     }
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    auto* cancel = new QPushButton(tr_("cancel"), this);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    cancel->setFixedHeight(30);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(cancel);
+    buttons->addWidget(m_confirm);
+    column->addLayout(buttons);
+}
 
+void SamplingIntervalSheet::followModel()
+{
     // The model's changes reach the editors without coming back to it.
     connect(m_model, &SamplingIntervalModel::sliderPositionChanged, this, [this] {
         const QSignalBlocker block(m_slider);
@@ -139,7 +161,6 @@ SamplingIntervalSheet::SamplingIntervalSheet(SamplingIntervalModel* model, QWidg
     });
     connect(m_model, &SamplingIntervalModel::frequencyChanged, this, &SamplingIntervalSheet::refresh);
     connect(m_model, &SamplingIntervalModel::waitingChanged, this, &SamplingIntervalSheet::refresh);
-    refresh();
 }
 
 SamplingIntervalSheet::~SamplingIntervalSheet()

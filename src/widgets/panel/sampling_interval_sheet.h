@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSlider;
+class QVBoxLayout;
 class SamplingIntervalModel;
 
 // The sampling-interval sheet of every template family: a view of its
@@ -51,6 +52,12 @@ public:
     QPushButton* confirmButton() const { return m_confirm; }
 
 private:
+    // The constructor's steps, top to bottom, then the editors following the model.
+    void addTitle(QVBoxLayout* column);
+    void addSlider(QVBoxLayout* column);
+    void addTypedRow(QVBoxLayout* column);
+    void addButtons(QVBoxLayout* column);
+    void followModel();
     void refresh();
 
     SamplingIntervalModel* m_model;

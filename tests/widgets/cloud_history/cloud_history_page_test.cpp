@@ -2,12 +2,15 @@
 // offscreen platform: opening, the query and what it fills, the CSV export,
 // the e-mail dialog and the deletion.
 #include "controllers/cloud_history/cloud_history_controller.h"
+#include "controllers/language_controller.h"
+#include "controllers/page_services.h"
 #include "support/history_env.h"
 #include "support/loop_probe.h"
 #include "support/ui_chart_probe.h"
 #include "translations/app_translations.h"
 #include "views/desktop/cloud_history/dc_collect_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/single_voltage_collect_cloud_data_desktop_page.h"
+#include "views/desktop/desktop_page_set.h"
 #include "views/desktop/panels/dc/dc_collect_family.h"
 #include "views/desktop/panels/panel_test_helpers.h"
 #include "widgets/chart/time_series_chart.h"
@@ -34,6 +37,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
 
@@ -103,7 +107,7 @@ TEST_F(CloudHistoryPageTest, OpensWithTheDeviceAndFillsTheSummaryFromTheInfoLoad
 
 TEST_F(CloudHistoryPageTest, TheDcPanelsCloudDataEntryOpensThePageAndItsBackButtonReturns)
 {
-    MeasuringPanelView panel(DCCollect::family(), env.device(kDc));
+    MeasuringPanelView panel(DCCollect::family(), env.device(kDc), nullptr, PageServices::fromRegistry());
     panel.resize(1200, 800);
     panel.show();
     panel.topBar()->cloudDataButton()->click();
@@ -296,6 +300,30 @@ TEST_F(CloudHistoryPageTest, SingleVoltagePageShowsOneSeriesOnMultiplesOfEight)
     EXPECT_EQ(page->listSection()->table()->model()->columnCount(), 5);
     EXPECT_EQ(page->statisticsCard()->countText(),
         tr_("current_count").replace("@count", page->controller().statistics(0).count));
+}
+
+TEST_F(CloudHistoryPageTest, ThePickerSpeaksTheLanguageTheFactoryHandsIn)
+{
+    // The registry holds no language controller: only the one handed to the
+    // page counts.
+    using L = HistoryPickerLanguage;
+    const std::pair<const char*, L> cases[] = { { "en_US", L::English }, { "zh_TW", L::TraditionalChinese } };
+    for (const auto& [setting, expected] : cases) {
+        SCOPED_TRACE(setting);
+        LanguageController language(env.temp.storage(), QString::fromLatin1(setting));
+        PageServices services;
+        services.language = &language;
+        std::unique_ptr<QWidget> page(
+            DesktopPageSet::historyPageOf(QStringLiteral("dc"))(env.device(kDc), services, nullptr));
+        auto* history = qobject_cast<CloudHistoryDesktopPage*>(page.get());
+        ASSERT_TRUE(history);
+        history->controller().setStartTime(QDateTime(QDate(2026, 3, 2), QTime(10, 23)));
+        page->show();
+        history->queryCard()->startField()->click();
+        auto* picker = page->findChild<HistoryDateTimePicker*>();
+        ASSERT_TRUE(picker);
+        EXPECT_EQ(picker->dayWheel()->text(), HistoryDateTimePicker::dayText(QDate(2026, 3, 2), expected));
+    }
 }
 
 TEST_F(CloudHistoryPageTest, DownloadQueriesAgainAndWritesTheCardsRange)

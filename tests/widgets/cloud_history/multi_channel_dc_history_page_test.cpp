@@ -205,7 +205,8 @@ TEST_F(MultiChannelDCHistoryPageTest, TheEnergyChartGroupsFourSeriesAndItsLegend
 TEST_F(MultiChannelDCHistoryPageTest, FromThePanelThroughEnergyPowerDownloadEmailAndDeletion)
 {
     env.setRecords(kId, 61, 60, kEnd);
-    MeasuringPanelView panel(MultiChannelDCCollect::family(), env.device(kId));
+    MeasuringPanelView panel(
+        MultiChannelDCCollect::family(), env.device(kId), nullptr, PageServices::fromRegistry());
     panel.resize(1200, 800);
     panel.show();
     panel.topBar()->cloudDataButton()->click();

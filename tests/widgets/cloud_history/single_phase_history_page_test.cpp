@@ -255,7 +255,8 @@ TEST_F(SinglePhaseHistoryPageTest, FromThePanelThroughEnergyPowerDownloadEmailAn
 {
     const QString id = QStringLiteral("A6A1000001");
     env.setRecords(id, 61, 60, kEnd);
-    MeasuringPanelView panel(SinglePhaseACCollect::family(), env.device(id));
+    MeasuringPanelView panel(
+        SinglePhaseACCollect::family(), env.device(id), nullptr, PageServices::fromRegistry());
     panel.resize(1200, 800);
     panel.show();
     panel.topBar()->cloudDataButton()->click();

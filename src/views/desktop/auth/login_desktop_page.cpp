@@ -22,6 +22,7 @@ using namespace AccountForm;
 LoginDesktopPage::LoginDesktopPage(AuthController* auth, RegisterController* registering,
     RetrievePasswordController* retrieving, QWidget* parent)
     : QWidget(parent)
+    , m_auth(auth)
     , m_register(registering)
     , m_retrieve(retrieving)
 {
@@ -100,7 +101,7 @@ QWidget* LoginDesktopPage::buildLoginForm()
     m_wechatButton->setObjectName(QStringLiteral("wechatButton"));
     m_wechatButton->setFixedHeight(40);
     connect(m_wechatButton, &QPushButton::clicked, this,
-        [this] { WechatQrSignIn::of(this)->_showWechatQrcodeDialog(); });
+        [this] { WechatQrSignIn::of(this, m_auth)->_showWechatQrcodeDialog(); });
     col->addWidget(m_wechatButton);
     col->addSpacing(20);
 

@@ -61,6 +61,7 @@ private:
     void showBusy(bool busy);
 
     SignInPageModel* m_model = nullptr;
+    QPointer<AuthController> m_auth;
     QPointer<RegisterController> m_register;
     QPointer<RetrievePasswordController> m_retrieve;
     FormType m_form = FormType::login;

@@ -125,14 +125,26 @@ WechatBindPhoneDesktopPage::WechatBindPhoneDesktopPage(
     , m_auth(auth)
     , m_model(new WechatBindPageModel(auth, devices, this))
 {
-    const auto& theme = AppThemeExtension::current();
     // The bar's arrow then goes back to the sign-in page.
     connect(appBar(), &PageAppBar::backRequested, m_model, &WechatBindPageModel::leave);
-    QWidget* column = body();
     QVBoxLayout* col = this->column();
     if (m.phone)
         col->setContentsMargins(m.side, m.top, m.side, m.bottom);
 
+    addWechatCard(col);
+    addSubtitle(col);
+    addPhoneRow(col);
+    addCodeField(col);
+    addBindButton(col);
+    followModelAndAuth();
+    retranslate();
+    refreshWechatInfo();
+}
+
+void WechatBindPhoneDesktopPage::addWechatCard(QVBoxLayout* col)
+{
+    const Measures& m = m_measures;
+    QWidget* column = body();
     auto* card = new QWidget(column);
     card->setObjectName(QStringLiteral("wechatCard"));
     card->setAttribute(Qt::WA_StyledBackground);
@@ -152,15 +164,25 @@ WechatBindPhoneDesktopPage::WechatBindPhoneDesktopPage(
     cardCol->addWidget(m_nickname, 0, Qt::AlignHCenter);
     col->addWidget(card);
     col->addSpacing(m.afterCard);
+}
 
+void WechatBindPhoneDesktopPage::addSubtitle(QVBoxLayout* col)
+{
+    const Measures& m = m_measures;
+    QWidget* column = body();
     m_subtitle = new QLabel(column);
     m_subtitle->setWordWrap(true);
     m_subtitle->setStyleSheet(QStringLiteral("color: %1; font-size: %2px;")
-                                  .arg(cssColor(withAlpha(theme.textColor, 0.7)))
+                                  .arg(cssColor(withAlpha(AppThemeExtension::current().textColor, 0.7)))
                                   .arg(m.subtitleSize));
     col->addWidget(m_subtitle);
     col->addSpacing(m.afterSubtitle);
+}
 
+void WechatBindPhoneDesktopPage::addPhoneRow(QVBoxLayout* col)
+{
+    const Measures& m = m_measures;
+    QWidget* column = body();
     auto* phoneRow = new QHBoxLayout();
     phoneRow->setSpacing(m.selectorGap);
     m_country = new CountrySelector({ .size = QSize(m.selectorWidth, m.fieldHeight),
@@ -178,7 +200,12 @@ WechatBindPhoneDesktopPage::WechatBindPhoneDesktopPage(
     phoneRow->addWidget(m_phone, 1);
     col->addLayout(phoneRow);
     col->addSpacing(m.afterPhone);
+}
 
+void WechatBindPhoneDesktopPage::addCodeField(QVBoxLayout* col)
+{
+    const Measures& m = m_measures;
+    QWidget* column = body();
     m_code = new TextField(TextField::Icon::Shield, QStringLiteral("sms_code_hint"), column);
     m_code->setObjectName(QStringLiteral("bindCodeField"));
     m_code->setMaxLength(6);
@@ -196,7 +223,12 @@ WechatBindPhoneDesktopPage::WechatBindPhoneDesktopPage(
     connect(m_codeButton, &QPushButton::clicked, this, [this] { _handleGetSmsCode(); });
     col->addWidget(m_code);
     col->addSpacing(m.afterCode);
+}
 
+void WechatBindPhoneDesktopPage::addBindButton(QVBoxLayout* col)
+{
+    const Measures& m = m_measures;
+    QWidget* column = body();
     m_bindButton = new BusyButton(QStringLiteral("bind_and_login"), kWechatGreen, column);
     m_bindButton->setObjectName(QStringLiteral("bindButton"));
     m_bindButton->setFixedHeight(m.bindHeight);
@@ -205,7 +237,10 @@ WechatBindPhoneDesktopPage::WechatBindPhoneDesktopPage(
     connect(m_bindButton, &QPushButton::clicked, this, [this] { _handleBindAndLogin(); });
     col->addWidget(m_bindButton);
     col->addStretch(1);
+}
 
+void WechatBindPhoneDesktopPage::followModelAndAuth()
+{
     connect(m_model, &WechatBindPageModel::countdownChanged, this,
         &WechatBindPhoneDesktopPage::refreshCodeButton);
     connect(
@@ -218,8 +253,6 @@ WechatBindPhoneDesktopPage::WechatBindPhoneDesktopPage(
         connect(m_auth, &AuthController::wechatAvatarUrlChanged, this,
             &WechatBindPhoneDesktopPage::refreshWechatInfo);
     }
-    retranslate();
-    refreshWechatInfo();
 }
 
 WechatBindPhoneDesktopPage::~WechatBindPhoneDesktopPage() = default;

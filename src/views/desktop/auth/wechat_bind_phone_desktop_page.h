@@ -10,6 +10,7 @@ class AuthController;
 class DeviceController;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 class WechatBindPageModel;
 namespace AccountForm
 {
@@ -85,6 +86,14 @@ protected:
         AuthController* auth, DeviceController* devices, const Measures& measures, QWidget* parent);
 
 private:
+    // The constructor's steps, top to bottom, then the views following the
+    // model and the WeChat account's name and picture.
+    void addWechatCard(QVBoxLayout* col);
+    void addSubtitle(QVBoxLayout* col);
+    void addPhoneRow(QVBoxLayout* col);
+    void addCodeField(QVBoxLayout* col);
+    void addBindButton(QVBoxLayout* col);
+    void followModelAndAuth();
     void retranslate() override;
     void refreshWechatInfo();
     void refreshCodeButton();

@@ -1,7 +1,6 @@
 #include "views/desktop/auth/wechat_qr_sign_in.h"
 
 #include "controllers/auth_controller.h"
-#include "platform/registry.h"
 #include "platform/router.h"
 #include "platform/toast_util.h"
 #include "services/api_service.h"
@@ -98,17 +97,18 @@ void WechatQrSignIn::setTickInterval(std::chrono::milliseconds interval)
     tickInterval() = interval;
 }
 
-WechatQrSignIn::WechatQrSignIn(QWidget* page)
+WechatQrSignIn::WechatQrSignIn(QWidget* page, AuthController* auth)
     : QObject(page)
     , m_page(page)
+    , m_auth(auth)
 {
 }
 
-WechatQrSignIn* WechatQrSignIn::of(QWidget* page)
+WechatQrSignIn* WechatQrSignIn::of(QWidget* page, AuthController* auth)
 {
     if (auto* existing = page->findChild<WechatQrSignIn*>(QString(), Qt::FindDirectChildrenOnly))
         return existing;
-    return new WechatQrSignIn(page);
+    return new WechatQrSignIn(page, auth);
 }
 
 WechatQrSignIn::~WechatQrSignIn()
@@ -267,7 +267,7 @@ QCoro::Task<void> WechatQrSignIn::poll(quint64 run, QString scene)
     } else if (status == QLatin1String("need_bind_phone")) {
         _stopPolling();
         closeDialog();
-        auto* auth = Registry::instance().find<AuthController>();
+        AuthController* auth = m_auth;
         if (!auth)
             co_return;
         auth->setWechatTempToken(textOf(data, "wechatTempToken"));
@@ -280,7 +280,7 @@ QCoro::Task<void> WechatQrSignIn::poll(quint64 run, QString scene)
 QCoro::Task<void> WechatQrSignIn::_handleWechatLoginSuccess(nlohmann::json data)
 {
     QPointer<WechatQrSignIn> self(this);
-    QPointer<AuthController> auth = Registry::instance().find<AuthController>();
+    QPointer<AuthController> auth = m_auth;
     if (!auth) {
         ToastUtil::showError(tr_("login_failed"));
         co_return;

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 
+class AuthController;
 class QDialog;
 class QTimer;
 class QUrl;
@@ -38,11 +39,12 @@ public:
     static void setTickInterval(std::chrono::milliseconds interval);
     static constexpr int kLastTick = 150; // the tick that ends a run, 300 s after its start
 
-    // The dialog is modal over `page`, which also owns this object.
-    explicit WechatQrSignIn(QWidget* page);
+    // The dialog is modal over `page`, which also owns this object; a
+    // decisive answer goes to auth (none: the answer changes nothing).
+    WechatQrSignIn(QWidget* page, AuthController* auth);
     ~WechatQrSignIn() override;
-    // The page's instance, created on first use (it ends with the page).
-    static WechatQrSignIn* of(QWidget* page);
+    // The page's instance, created on first use with auth (it ends with the page).
+    static WechatQrSignIn* of(QWidget* page, AuthController* auth);
 
     // The WeChat button: QR request, dialog, polling started at once.
     QCoro::Task<void> _showWechatQrcodeDialog();
@@ -71,6 +73,7 @@ private:
     void closeDialog();
 
     QPointer<QWidget> m_page;
+    QPointer<AuthController> m_auth;
     QString m_sceneId;
     QTimer* m_timer = nullptr;
     int m_ticks = 0;

@@ -2,8 +2,9 @@
 
 #include "controllers/cloud_history/cloud_history_controller.h"
 
-DCCollectCloudDataDesktopPage::DCCollectCloudDataDesktopPage(const DeviceModel& device, QWidget* parent)
-    : CloudHistoryDesktopPage(std::make_unique<DCCollectCloudDataController>(device), parent)
+DCCollectCloudDataDesktopPage::DCCollectCloudDataDesktopPage(
+    const DeviceModel& device, QWidget* parent, const PageServices& services)
+    : CloudHistoryDesktopPage(std::make_unique<DCCollectCloudDataController>(device), parent, services)
 {
     setObjectName(QStringLiteral("DCCollectCloudDataDesktopPage"));
 }

@@ -8,5 +8,6 @@ class DCCollectCloudDataDesktopPage : public CloudHistoryDesktopPage
 {
     Q_OBJECT
 public:
-    explicit DCCollectCloudDataDesktopPage(const DeviceModel& device, QWidget* parent = nullptr);
+    explicit DCCollectCloudDataDesktopPage(
+        const DeviceModel& device, QWidget* parent = nullptr, const PageServices& services = {});
 };

@@ -3,8 +3,9 @@
 #include "controllers/cloud_history/cloud_history_controller.h"
 
 MultiChannelDCCollectCloudDataDesktopPage::MultiChannelDCCollectCloudDataDesktopPage(
-    const DeviceModel& device, QWidget* parent)
-    : CloudHistoryDesktopPage(std::make_unique<MultiChannelDCCollectCloudDataController>(device), parent)
+    const DeviceModel& device, QWidget* parent, const PageServices& services)
+    : CloudHistoryDesktopPage(
+        std::make_unique<MultiChannelDCCollectCloudDataController>(device), parent, services)
 {
     setObjectName(QStringLiteral("MultiChannelDCCollectCloudDataDesktopPage"));
 }

@@ -10,5 +10,6 @@ class MultiChannelDCCollectCloudDataDesktopPage : public CloudHistoryDesktopPage
 {
     Q_OBJECT
 public:
-    explicit MultiChannelDCCollectCloudDataDesktopPage(const DeviceModel& device, QWidget* parent = nullptr);
+    explicit MultiChannelDCCollectCloudDataDesktopPage(
+        const DeviceModel& device, QWidget* parent = nullptr, const PageServices& services = {});
 };

@@ -9,5 +9,6 @@ class SinglePhaseACCollectCloudDataDesktopPage : public CloudHistoryDesktopPage
 {
     Q_OBJECT
 public:
-    explicit SinglePhaseACCollectCloudDataDesktopPage(const DeviceModel& device, QWidget* parent = nullptr);
+    explicit SinglePhaseACCollectCloudDataDesktopPage(
+        const DeviceModel& device, QWidget* parent = nullptr, const PageServices& services = {});
 };

@@ -3,8 +3,9 @@
 #include "controllers/cloud_history/cloud_history_controller.h"
 
 SingleVoltageCollectCloudDataDesktopPage::SingleVoltageCollectCloudDataDesktopPage(
-    const DeviceModel& device, QWidget* parent)
-    : CloudHistoryDesktopPage(std::make_unique<SingleVoltageCollectCloudDataController>(device), parent)
+    const DeviceModel& device, QWidget* parent, const PageServices& services)
+    : CloudHistoryDesktopPage(
+        std::make_unique<SingleVoltageCollectCloudDataController>(device), parent, services)
 {
     setObjectName(QStringLiteral("SingleVoltageCollectCloudDataDesktopPage"));
 }

@@ -8,5 +8,6 @@ class SingleVoltageCollectCloudDataDesktopPage : public CloudHistoryDesktopPage
 {
     Q_OBJECT
 public:
-    explicit SingleVoltageCollectCloudDataDesktopPage(const DeviceModel& device, QWidget* parent = nullptr);
+    explicit SingleVoltageCollectCloudDataDesktopPage(
+        const DeviceModel& device, QWidget* parent = nullptr, const PageServices& services = {});
 };

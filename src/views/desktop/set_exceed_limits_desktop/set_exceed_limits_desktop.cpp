@@ -8,7 +8,7 @@
 
 #include <QVBoxLayout>
 
-SetExceedLimitsDesktopPage::SetExceedLimitsDesktopPage(QWidget* parent)
+SetExceedLimitsDesktopPage::SetExceedLimitsDesktopPage(PageServices services, QWidget* parent)
     : QWidget(parent)
 {
     auto* column = new QVBoxLayout(this);
@@ -24,6 +24,6 @@ SetExceedLimitsDesktopPage::SetExceedLimitsDesktopPage(QWidget* parent)
     const DeviceModel device = argument.value<DeviceModel>();
     const PageFactory* limits = DesktopPageSet::resolve(PageKind::Limits, device.deviceType);
     m_pageClass = limits->pageClass;
-    m_page = limits->make(device, PageServices::fromRegistry(), this);
+    m_page = limits->make(device, services, this);
     column->addWidget(m_page);
 }

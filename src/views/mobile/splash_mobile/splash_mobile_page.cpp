@@ -1,7 +1,6 @@
 #include "views/mobile/splash_mobile/splash_mobile_page.h"
 
 #include "controllers/theme_controller.h"
-#include "platform/registry.h"
 #include "platform/router.h"
 #include "widgets/icons.h"
 #include "widgets/platform_appearance.h"
@@ -32,8 +31,9 @@ void SplashMobilePage::setLoggedInCheck(std::function<bool()> check)
     s_loggedIn = std::move(check);
 }
 
-SplashMobilePage::SplashMobilePage(QWidget* parent)
+SplashMobilePage::SplashMobilePage(ThemeController* theme, QWidget* parent)
     : QWidget(parent)
+    , m_theme(theme)
     , m_spinner(new QTimer(this))
 {
     setObjectName(QStringLiteral("splashPage"));
@@ -102,7 +102,7 @@ void SplashMobilePage::navigate()
 
 bool SplashMobilePage::isDark() const
 {
-    auto* theme = Registry::instance().find<ThemeController>();
+    const ThemeController* theme = m_theme;
     if (!theme)
         return false;
     const auto mode = theme->themeModeValue();

@@ -3,11 +3,13 @@
 #include <QCoro/QCoroTask>
 
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
 class QTimer;
+class ThemeController;
 
 // The page of the initial route "/": the splash image for 2 s, then every
 // route is replaced with "/home" when an account is signed in, else "/login".
@@ -15,7 +17,8 @@ class SplashMobilePage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit SplashMobilePage(QWidget* parent = nullptr);
+    // The page is dark when theme's mode is (none: light).
+    explicit SplashMobilePage(ThemeController* theme, QWidget* parent = nullptr);
     ~SplashMobilePage() override;
 
     static constexpr int kDelayMs = 2000;
@@ -45,6 +48,7 @@ private:
     QString _splashImagePath;
     QPixmap m_image;
     bool m_imageFailed = false;
+    QPointer<ThemeController> m_theme;
     QTimer* m_spinner;
     int m_spinAngle = 0;
 };

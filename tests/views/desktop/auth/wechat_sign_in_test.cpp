@@ -48,7 +48,7 @@ protected:
             r.put(std::make_unique<RetrievePasswordController>()));
         page->resize(1200, 760);
         page->show();
-        qr = WechatQrSignIn::of(page.get());
+        qr = WechatQrSignIn::of(page.get(), r.find<AuthController>());
     }
     void TearDown() override
     {

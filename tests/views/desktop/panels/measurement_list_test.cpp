@@ -105,7 +105,8 @@ TEST_F(MeasurementList, WithNoRowToListTheFamilysEmptyTextStandsInForTheTable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MeasuringPanelView view(c.family, dcDevice(c.id, QStringLiteral("Bench")));
+        MeasuringPanelView view(
+            c.family, dcDevice(c.id, QStringLiteral("Bench")), nullptr, PageServices::fromRegistry());
         view.resize(1200, 800);
         view.show();
         QCoreApplication::processEvents();
@@ -115,7 +116,7 @@ TEST_F(MeasurementList, WithNoRowToListTheFamilysEmptyTextStandsInForTheTable)
 
 TEST_F(MeasurementList, OnlyMarkedRowsWithNothingMarkedShowTheEmptyTextAndAMarkBringsTheTableBack)
 {
-    MeasuringPanelView view(DCCollect::family(), dcDevice());
+    MeasuringPanelView view(DCCollect::family(), dcDevice(), nullptr, PageServices::fromRegistry());
     view.resize(1200, 800);
     view.show();
     view.core().acceptReading(dc(QStringLiteral("D4A0000001")));
@@ -154,7 +155,8 @@ TEST_F(MeasurementList, TheTemplatesListsShareTheirWidthByTheColumnsSizesAndNeve
     };
     for (const Case& c : cases) {
         // A name far longer than its column: the cell is cut, the list stays.
-        MeasuringPanelView view(c.family, dcDevice(c.id, QStringLiteral("Workshop bench supply number one")));
+        MeasuringPanelView view(c.family, dcDevice(c.id, QStringLiteral("Workshop bench supply number one")),
+            nullptr, PageServices::fromRegistry());
         view.core().acceptReading(c.reading(c.id));
         emit view.core().redraw();
         for (const int width : { 1200, 800 }) {
@@ -204,8 +206,9 @@ namespace measurement_list_test
 // while another one's header is cut short.
 TEST_F(MeasurementList, ANarrowListGivesItsRoomToCutHeadersBeforeAnyColumnGetsMore)
 {
-    MeasuringPanelView view(
-        DCCollect::family(), dcDevice(QStringLiteral("D4A0000001"), QStringLiteral("Bench")));
+    MeasuringPanelView view(DCCollect::family(),
+        dcDevice(QStringLiteral("D4A0000001"), QStringLiteral("Bench")), nullptr,
+        PageServices::fromRegistry());
     view.core().acceptReading(dc(QStringLiteral("D4A0000001")));
     emit view.core().redraw();
     for (const int width : { 1200, 1000, 800 }) {

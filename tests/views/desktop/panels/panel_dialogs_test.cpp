@@ -70,7 +70,8 @@ TEST_F(PanelDialogs, TheBatteryPacksRemarkSpansTwoLinesAndKeepsItsLineBreaks)
     const QString sheet = qApp->styleSheet();
     qApp->setStyleSheet(AppTheme::current().styleSheet());
     const auto restore = qScopeGuard([&] { qApp->setStyleSheet(sheet); });
-    MeasuringPanelView view(BattCollect::family(), dcDevice(QStringLiteral("D8B1000001"), "Pack"));
+    MeasuringPanelView view(BattCollect::family(), dcDevice(QStringLiteral("D8B1000001"), "Pack"), nullptr,
+        PageServices::fromRegistry());
     view.resize(1200, 800);
     view.show();
     view.core().acceptReading(pack());
@@ -97,7 +98,7 @@ TEST_F(PanelDialogs, TheBatteryPacksRemarkSpansTwoLinesAndKeepsItsLineBreaks)
     EXPECT_EQ(marked.note, std::optional<QString>(QStringLiteral("cell 2 warm\ncheck fan")));
 
     // The other families keep their one-line remark.
-    MeasuringPanelView dc(DCCollect::family(), dcDevice());
+    MeasuringPanelView dc(DCCollect::family(), dcDevice(), nullptr, PageServices::fromRegistry());
     dc.show();
     dc.core().acceptReading(dcReading(QStringLiteral("D4A0000001"), 1000000, 0, 0));
     MarkNoteDialog* single = openMarkDialog(dc);
@@ -195,7 +196,8 @@ TEST_F(PanelDialogs, TheColourScreenMultimetersSaveDialogHasNoCloseIconAndNoFile
     for (const Case& c : { Case { Multimeter::Model::ColourScreen, QStringLiteral("H5A0000001"), true },
              Case { Multimeter::Model::NoLcd, QStringLiteral("H4A0000001"), false } }) {
         SCOPED_TRACE(c.id.toStdString());
-        MeasuringPanelView view(Multimeter::family(c.model), dcDevice(c.id, QStringLiteral("Meter")));
+        MeasuringPanelView view(Multimeter::family(c.model), dcDevice(c.id, QStringLiteral("Meter")), nullptr,
+            PageServices::fromRegistry());
         view.core().acceptReading(std::make_shared<MultimeterNoLcdMeasurement>(
             c.id, QDateTime::currentDateTime(), MultimeterNoLcdFields { 0, 1, 0, 1234567, 0 }));
         testsupport::runTask(PanelExport::saveToFile(&view, view.core()));

@@ -177,7 +177,7 @@ TEST_F(PanelLive, AConfirmedIntervalCountsAsReportedOnlyWhereTheFamilySaysSo)
     for (const bool sets : { false, true }) {
         PanelFamily family = DCCollect::family();
         family.sampling.confirmSetsIntervalReceived = sets;
-        MeasuringPanelView view(family, dcDevice(kDevice));
+        MeasuringPanelView view(family, dcDevice(kDevice), nullptr, PageServices::fromRegistry());
         view.showAcquisitionFrequencySettings();
         auto* sheet = view.findChild<SamplingIntervalSheet*>();
         ASSERT_NE(sheet, nullptr);
@@ -194,7 +194,7 @@ TEST_F(PanelLive, AConfirmedIntervalCountsAsReportedOnlyWhereTheFamilySaysSo)
 TEST_F(PanelLive, TheConnectionBlockOpensTheNetworkInformationOfTheDevice)
 {
     RecordingRouter router;
-    MeasuringPanelView view(DCCollect::family(), dcDevice(kDevice));
+    MeasuringPanelView view(DCCollect::family(), dcDevice(kDevice), nullptr, PageServices::fromRegistry());
     auto* block = view.topBar()->findChild<QPushButton*>(QStringLiteral("connectionBlock"));
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(view.topBar()->connectionText(), "⌂ MAC IP");
@@ -346,7 +346,7 @@ class ProbeSettingPage : public DeviceSettingPage
 {
 public:
     ProbeSettingPage(QString deviceId, DeviceSettingPageSetup setup)
-        : DeviceSettingPage(std::move(deviceId), std::move(setup), nullptr)
+        : DeviceSettingPage(std::move(deviceId), std::move(setup), nullptr, PageServices::fromRegistry())
     {
         refresh();
     }
@@ -521,7 +521,7 @@ TEST_F(PanelLive, MarkPostsTheRawReadingToTheService)
     testsupport::FakeServiceFixture fake;
     fake.signIn(kPhone);
     RecordingRouter router;
-    MeasuringPanelView view(DCCollect::family(), dcDevice(kDevice));
+    MeasuringPanelView view(DCCollect::family(), dcDevice(kDevice), nullptr, PageServices::fromRegistry());
     reply(0x0A05, dcPayload(12345678));
     ASSERT_TRUE(waitUntil([&] { return !view.core().measurements().empty(); }));
 

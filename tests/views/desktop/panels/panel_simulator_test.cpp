@@ -59,7 +59,7 @@ protected:
 TEST_F(PanelSimulator, PanelShowsTheSimulatorsReadingsAndSettingsAreConfirmed)
 {
     RecordingRouter router;
-    MeasuringPanelView view(DCCollect::family(), dcDevice(kDevice));
+    MeasuringPanelView view(DCCollect::family(), dcDevice(kDevice), nullptr, PageServices::fromRegistry());
     // The open query makes the simulator report its interval.
     ASSERT_TRUE(waitUntil([&] { return view.core().samplingIntervalReceived(); }));
     ASSERT_TRUE(waitUntil([&] { return view.core().measurements().size() >= 5; }));

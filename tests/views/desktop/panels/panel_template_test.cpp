@@ -151,7 +151,7 @@ TEST_F(PanelTemplate, ChartAxisStartsAMinuteBeforeOneReadingAndDistrustsTheFutur
 TEST_F(PanelTemplate, PanelChartFollowsShownQuantitiesAndMarks)
 {
     RecordingRouter router;
-    MeasuringPanelView view(DCCollect::family(), dcDevice());
+    MeasuringPanelView view(DCCollect::family(), dcDevice(), nullptr, PageServices::fromRegistry());
     EXPECT_TRUE(view.chart()->isEmpty());
     const QDateTime t0 = QDateTime::currentDateTime().addSecs(-30);
     for (int i = 0; i < 10; ++i)
@@ -200,7 +200,7 @@ TEST_F(PanelTemplate, AFamilyFrameTakesThePlaceOfTheTemplatesAroundABareChartAnd
         return frame = new CountingFrame(chartAndList);
     };
     family.chartListHeaders = false;
-    MeasuringPanelView view(family, dcDevice());
+    MeasuringPanelView view(family, dcDevice(), nullptr, PageServices::fromRegistry());
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->attached, &view.core());
     EXPECT_EQ(view.topBar(), nullptr);
@@ -423,6 +423,7 @@ TEST_F(PanelTemplate, OtherSettingsKeepsOneQuantityAndGuardsSharedDevices)
         a.settings = s;
         a.device = dcDevice(id);
         a.isControlRestricted = restricted;
+        a.services = PageServices::fromRegistry();
         a.onSettingsChanged = [&](const DeviceSettings& n) { notified << n; };
         return std::make_unique<OtherSettingsPage>(family, a);
     };
@@ -465,6 +466,7 @@ TEST_F(PanelTemplate, AGuardedEntryWarnsWithItsOwnTextAndTheOthersWithTheFamilys
     OtherSettingsPage::Args a;
     a.device = dcDevice();
     a.isControlRestricted = true;
+    a.services = PageServices::fromRegistry();
     OtherSettingsPage page(family, a);
     EXPECT_EQ(page.device().deviceName, "Bench DC");
     page.activate("measurement_zero");
@@ -482,7 +484,7 @@ TEST_F(PanelTemplate, LeavingTheOtherSettingsRunsTheFamilysHookOnTheOpenPanel)
         EXPECT_FALSE(core.isClosed());
         ++closed;
     };
-    MeasuringPanelView view(family, dcDevice());
+    MeasuringPanelView view(family, dcDevice(), nullptr, PageServices::fromRegistry());
     view.openOtherSettings();
     auto* page = qobject_cast<OtherSettingsPage*>(view.currentSubPage());
     ASSERT_NE(page, nullptr);
@@ -568,7 +570,7 @@ TEST_F(PanelTemplate, TheRegistrysLinkAndAlertsShowAtOnceAndItsOtherChangesAtThe
     DeviceModel device = dcDevice();
     device.deviceOnline = true;
     devices->getDeviceRx(device.deviceId)->setValue(device);
-    MeasuringPanelView view(DCCollect::family(), device);
+    MeasuringPanelView view(DCCollect::family(), device, nullptr, PageServices::fromRegistry());
     auto* bar = view.findChild<PanelTopBar*>();
     ASSERT_NE(bar, nullptr);
     ASSERT_TRUE(bar->statusText().contains(tr_("online")));
@@ -604,7 +606,7 @@ TEST_F(PanelTemplate, AReadingWakesAnOpenPanelOnce)
     Subscription registry = mqtt->getDeviceStream(device.deviceId)->listen([&](const MeasurementPtr& r) {
         rx->setLastMeasurement(r);
     });
-    MeasuringPanelView view(DCCollect::family(), device);
+    MeasuringPanelView view(DCCollect::family(), device, nullptr, PageServices::fromRegistry());
     QSignalSpy redrawn(&view, &MeasuringPanelView::redrawn);
 
     // The stream wakes the panel; the registry's notice of the same reading

@@ -42,7 +42,7 @@ std::unique_ptr<SetExceedLimitsDesktopPage> pageFor(ArgumentRouter& router, cons
 {
     router.argument
         = QVariant::fromValue(DeviceModel(code + QStringLiteral("A0000001"), QStringLiteral("x"), code));
-    return std::make_unique<SetExceedLimitsDesktopPage>();
+    return std::make_unique<SetExceedLimitsDesktopPage>(PageServices::fromRegistry());
 }
 
 }
@@ -111,7 +111,7 @@ TEST(LimitDispatch, NoDeviceShowsTheDeviceErrorUnderTheTitle)
     ArgumentRouter router;
     for (const QVariant& argument : { QVariant(), QVariant(QStringLiteral("D4A0000001")) }) {
         router.argument = argument;
-        SetExceedLimitsDesktopPage page;
+        SetExceedLimitsDesktopPage page(PageServices::fromRegistry());
         EXPECT_TRUE(page.showsError());
         auto* error = qobject_cast<DeviceArgumentErrorPage*>(page.page());
         ASSERT_NE(error, nullptr);

@@ -57,7 +57,8 @@ protected:
         registry = registerController();
         ASSERT_TRUE(waitUntil([&] { return !registry->getDevicesForView().isEmpty(); }));
         nav.setRoutes({ { QStringLiteral("/panel"), [] { return new QWidget(); } },
-            { QStringLiteral("/set_exceed_limits"), [] { return new SetExceedLimitsDesktopPage(); } },
+            { QStringLiteral("/set_exceed_limits"),
+                [] { return new SetExceedLimitsDesktopPage(PageServices::fromRegistry()); } },
             { QStringLiteral("/measurement_panel"),
                 [] { return new MeasurementPanelDesktopPage(PageServices::fromRegistry()); } },
             { QStringLiteral("/notification_contacts"),

@@ -359,12 +359,12 @@ TEST_F(LimitPagesTest, APanelOffersDeviceAlertsOnlyWhenItsDescriptorNamesTheRout
     without.limitsRoute.clear();
     const DeviceModel device = deviceOf(QStringLiteral("D4A1000001"));
     {
-        MeasuringPanelView view(without, device);
+        MeasuringPanelView view(without, device, nullptr, PageServices::fromRegistry());
         EXPECT_EQ(view.actionButton(QStringLiteral("device_notification_settings")), nullptr);
         view.core().openNotificationSettings();
         EXPECT_EQ(nav.currentRoute(), QStringLiteral("/panel"));
     }
-    MeasuringPanelView view(DCCollect::family(), device);
+    MeasuringPanelView view(DCCollect::family(), device, nullptr, PageServices::fromRegistry());
     ASSERT_NE(view.actionButton(QStringLiteral("device_notification_settings")), nullptr);
     view.actionButton(QStringLiteral("device_notification_settings"))->click();
     EXPECT_EQ(nav.currentRoute(), QStringLiteral("/set_exceed_limits"));

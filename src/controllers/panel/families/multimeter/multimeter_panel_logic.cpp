@@ -231,6 +231,59 @@ bool succeeded(const QVariantMap& message, const char* type)
     return DeviceCommandRequest::isSuccess(message, { QString::fromLatin1(type) });
 }
 
+// The replies the panel reads: the parameters, and the toasts of a stored
+// setting and a confirmed zero.
+QList<PanelParameterHandler> parameterHandlers(const QString& resultToast)
+{
+    return {
+        PanelParameterHandler { QStringLiteral("multimeterParams"),
+            [](const QVariantMap& message, MeasuringPanelBase& core) {
+                applyMultimeterParams(message, core);
+                return false;
+            } },
+        PanelParameterHandler { QStringLiteral("setParamResult"),
+            [resultToast](const QVariantMap& message, MeasuringPanelBase&) {
+                if (succeeded(message, "setParamResult"))
+                    ToastUtil::showSuccess(tr_(resultToast));
+                return false;
+            } },
+        PanelParameterHandler { QStringLiteral("zeroConfirmResult"),
+            [](const QVariantMap& message, MeasuringPanelBase&) {
+                if (succeeded(message, "zeroConfirmResult"))
+                    ToastUtil::showSuccess(tr_("zero_success"));
+                return false;
+            } },
+    };
+}
+
+// The list, its copy line, marking, the sign request and the file export.
+void setListAndExport(PanelCoreFamily& f, Model model, const ModelTraits& t)
+{
+    f.clearToastKey = t.clearToastKey;
+    f.listEmptyKey = t.listEmptyKey;
+    f.briefSaveDialog = t.briefSaveDialog;
+    f.listColumns
+        = [model](const DeviceSettings&, const std::vector<MarkedMeasurement>&, const MeasuringPanelBase*) {
+              return model == Model::NoLcd ? listColumns() : colourScreenListColumns();
+          };
+    // Only the H4 list copies a tapped row.
+    if (model == Model::NoLcd)
+        f.copyLine.fields
+            = { { [](const MarkedMeasurement& e) { return readingOf(e).displayValueString(); } } };
+    f.limitsRoute = QStringLiteral("/set_exceed_limits");
+    f.signEndpoint = QStringLiteral("/v2/multimeter/sign");
+    f.signFields = signFields();
+    f.markDialogLines = [model](const MeasurementModel& m, const DeviceSettings&) {
+        const QString value = static_cast<const MultimeterNoLcdMeasurement&>(m).displayValueString();
+        if (model == Model::NoLcd)
+            return QStringList { trParams(
+                QStringLiteral("measured_value_colon"), { { QStringLiteral("value"), value } }) };
+        return QStringList { tr_("measured_value") + QStringLiteral(": ") + value };
+    };
+    f.csvColumns = csvColumns(model);
+    f.exportFailKey = model == Model::NoLcd ? QStringLiteral("save_fail") : QStringLiteral("save_failed");
+}
+
 PanelCoreFamily makeCoreFamily(Model model)
 {
     const ModelTraits& t = traits(model);
@@ -264,26 +317,7 @@ PanelCoreFamily makeCoreFamily(Model model)
         return chartPoints(divisor, buffer, positions);
     };
     f.intervalMessageType = QStringLiteral("multimeterParams");
-    const QString resultToast = t.paramResultToastKey;
-    f.parameterHandlers = {
-        PanelParameterHandler { QStringLiteral("multimeterParams"),
-            [](const QVariantMap& message, MeasuringPanelBase& core) {
-                applyMultimeterParams(message, core);
-                return false;
-            } },
-        PanelParameterHandler { QStringLiteral("setParamResult"),
-            [resultToast](const QVariantMap& message, MeasuringPanelBase&) {
-                if (succeeded(message, "setParamResult"))
-                    ToastUtil::showSuccess(tr_(resultToast));
-                return false;
-            } },
-        PanelParameterHandler { QStringLiteral("zeroConfirmResult"),
-            [](const QVariantMap& message, MeasuringPanelBase&) {
-                if (succeeded(message, "zeroConfirmResult"))
-                    ToastUtil::showSuccess(tr_("zero_success"));
-                return false;
-            } },
-    };
+    f.parameterHandlers = parameterHandlers(t.paramResultToastKey);
     f.afterOpen = [](MeasuringPanelBase& core) { loadConversionRules(core); };
     f.onReading = [model](MeasuringPanelBase& core, const MeasurementModel& m) {
         const auto& r = static_cast<const MultimeterNoLcdMeasurement&>(m);
@@ -293,29 +327,7 @@ PanelCoreFamily makeCoreFamily(Model model)
         core.familyState().insert(kTransform,
             conversionLine(rules.conversionCheck, rules.conversionList, r.gear, r.baseUnitValue(), texts));
     };
-    f.clearToastKey = t.clearToastKey;
-    f.listEmptyKey = t.listEmptyKey;
-    f.briefSaveDialog = t.briefSaveDialog;
-    f.listColumns
-        = [model](const DeviceSettings&, const std::vector<MarkedMeasurement>&, const MeasuringPanelBase*) {
-              return model == Model::NoLcd ? listColumns() : colourScreenListColumns();
-          };
-    // Only the H4 list copies a tapped row.
-    if (model == Model::NoLcd)
-        f.copyLine.fields
-            = { { [](const MarkedMeasurement& e) { return readingOf(e).displayValueString(); } } };
-    f.limitsRoute = QStringLiteral("/set_exceed_limits");
-    f.signEndpoint = QStringLiteral("/v2/multimeter/sign");
-    f.signFields = signFields();
-    f.markDialogLines = [model](const MeasurementModel& m, const DeviceSettings&) {
-        const QString value = static_cast<const MultimeterNoLcdMeasurement&>(m).displayValueString();
-        if (model == Model::NoLcd)
-            return QStringList { trParams(
-                QStringLiteral("measured_value_colon"), { { QStringLiteral("value"), value } }) };
-        return QStringList { tr_("measured_value") + QStringLiteral(": ") + value };
-    };
-    f.csvColumns = csvColumns(model);
-    f.exportFailKey = model == Model::NoLcd ? QStringLiteral("save_fail") : QStringLiteral("save_failed");
+    setListAndExport(f, model, t);
     return f;
 }
 

@@ -1,6 +1,7 @@
 #include "views/desktop/panels/relay/relay_panel_desktop_page.h"
 
 #include "controllers/device_controller.h"
+#include "controllers/language_controller.h"
 #include "controllers/panel/relay/relay_panel_core.h"
 #include "platform/router.h"
 #include "translations/app_translations.h"
@@ -82,7 +83,7 @@ RelayPanelDesktopPage::RelayPanelDesktopPage(
 
     auto* middle = new QHBoxLayout();
     middle->setContentsMargins(16, 0, 16, 0);
-    m_tasks = new RelayTimerTaskSection(*m_core, this);
+    m_tasks = new RelayTimerTaskSection(*m_core, services.language, this);
     middle->addWidget(m_tasks);
     column->addLayout(middle, 1);
     column->addWidget(buildButtonRow());

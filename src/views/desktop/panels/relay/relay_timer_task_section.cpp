@@ -1,5 +1,6 @@
 #include "views/desktop/panels/relay/relay_timer_task_section.h"
 
+#include "controllers/language_controller.h"
 #include "controllers/panel/relay/relay_panel_core.h"
 #include "translations/app_translations.h"
 #include "views/desktop/panels/relay/relay_dialogs.h"
@@ -44,9 +45,11 @@ QComboBox* relayTaskBox(const QStringList& labels, int current, bool enabled, QW
 
 }
 
-RelayTimerTaskSection::RelayTimerTaskSection(RelayPanelCore& core, QWidget* parent)
+RelayTimerTaskSection::RelayTimerTaskSection(
+    RelayPanelCore& core, LanguageController* language, QWidget* parent)
     : QFrame(parent)
     , m_core(core)
+    , m_language(language)
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
     setObjectName(QStringLiteral("relayTimerSection"));
@@ -273,7 +276,7 @@ void RelayTimerTaskSection::selectTime(int index)
         // The application's date-and-time picker, its texts in the picker
         // language that the language setting gives.
         auto* picker = new HistoryDateTimePicker(
-            start, currentHistoryPickerLanguage(),
+            start, currentHistoryPickerLanguage(m_language),
             [apply, base = task.time](const QDateTime& picked) { apply(relayPickedDateTime(base, picked)); },
             window());
         picker->setAttribute(Qt::WA_DeleteOnClose);

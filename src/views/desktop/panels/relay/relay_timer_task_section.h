@@ -4,7 +4,9 @@
 
 #include <QFrame>
 #include <QList>
+#include <QPointer>
 
+class LanguageController;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -23,7 +25,8 @@ class RelayTimerTaskSection : public QFrame
 {
     Q_OBJECT
 public:
-    explicit RelayTimerTaskSection(RelayPanelCore& core, QWidget* parent = nullptr);
+    // The time picker's texts follow language (none: the "system" setting).
+    RelayTimerTaskSection(RelayPanelCore& core, LanguageController* language, QWidget* parent = nullptr);
 
     // Re-reads the core's list; rows are rebuilt only when it changed (or
     // after a language switch), so the scroll position survives other updates.
@@ -56,6 +59,7 @@ private:
     void retranslateStrips();
 
     RelayPanelCore& m_core;
+    QPointer<LanguageController> m_language;
     QLabel* m_title;
     QLabel* m_count;
     QLabel* m_hint;

@@ -82,7 +82,8 @@ TEST_F(BattPanelSimulator, TheSheetSendsTheTenthsAndAnFFAndWaitsForTheAcknowledg
 
 TEST_F(BattPanelSimulator, TheSeriesPageReadsTheCountSetsTwelveAndThePackFollows)
 {
-    MeasuringPanelView view(BattCollect::family(), dcDevice(kDevice, QStringLiteral("Pack")));
+    MeasuringPanelView view(BattCollect::family(), dcDevice(kDevice, QStringLiteral("Pack")), nullptr,
+        PageServices::fromRegistry());
     ASSERT_TRUE(waitUntil([&] { return sent(0x1003).size() == 1 && sent(0x1006).size() == 1; }))
         << "both open commands, once";
     ASSERT_TRUE(waitUntil([&] { return view.core().samplingIntervalReceived(); }));
@@ -135,7 +136,7 @@ TEST_F(BattPanelSimulator, ACellHeldAboveItsLimitAlarmsOnTheOpenPanel)
     limits.deviceId = kDevice;
     limits.channels = { cell };
     d.exceedLimitV2 = limits;
-    MeasuringPanelView view(BattCollect::family(), d);
+    MeasuringPanelView view(BattCollect::family(), d, nullptr, PageServices::fromRegistry());
     auto* cards = view.findChild<BattCollectMeasurementCards*>();
     ASSERT_NE(cards, nullptr);
     ASSERT_TRUE(control("cell " + kDevice.toLatin1() + " 5 3700"));

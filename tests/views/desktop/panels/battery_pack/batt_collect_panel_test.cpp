@@ -179,7 +179,7 @@ TEST_F(BattPanel, CardAreaIsCompactBelow900AndAsHighAsTheGridsEightRows)
 // loses part of its text.
 TEST_F(BattPanel, LongerNamesAreNotCutInTheSmallestWindow)
 {
-    MeasuringPanelView view(BattCollect::family(), device());
+    MeasuringPanelView view(BattCollect::family(), device(), nullptr, PageServices::fromRegistry());
     view.resize(800, 800);
     view.show();
     view.core().acceptReading(pack(16, QList<qint64>(16, 3300)));
@@ -208,7 +208,7 @@ TEST_F(BattPanel, LongerNamesAreNotCutInTheSmallestWindow)
 
 TEST_F(BattPanel, ListKeepsTheCellColumnsOfItsFirstRowsAtFixedWidths)
 {
-    MeasuringPanelView view(BattCollect::family(), device());
+    MeasuringPanelView view(BattCollect::family(), device(), nullptr, PageServices::fromRegistry());
     view.resize(1200, 800);
     view.show();
     ReadingTableModel* list = view.listModel();
@@ -247,7 +247,7 @@ TEST_F(BattPanel, ListKeepsTheCellColumnsOfItsFirstRowsAtFixedWidths)
     // columns yet; its first rows then take the newest entry's count, and a
     // count of 0 gives all 32 cell columns.
     DeviceModel d = device();
-    MeasuringPanelView marked(BattCollect::family(), d);
+    MeasuringPanelView marked(BattCollect::family(), d, nullptr, PageServices::fromRegistry());
     marked.core().setSettings(
         marked.core().settings().copyWith({ .markWithoutNote = true, .listOnlyMarked = true }));
     marked.core().acceptReading(pack(4, QList<qint64>(4, 3300)));
@@ -265,7 +265,7 @@ TEST_F(BattPanel, ListKeepsTheCellColumnsOfItsFirstRowsAtFixedWidths)
 
 TEST_F(BattPanel, TemperatureChartDrawsOnlyConnectedSensorsWithOneDecimal)
 {
-    MeasuringPanelView view(BattCollect::family(), device());
+    MeasuringPanelView view(BattCollect::family(), device(), nullptr, PageServices::fromRegistry());
     view.resize(1200, 800);
     view.show();
     EXPECT_EQ(view.toggleKeys(), (QStringList { "total_voltage", "current", "temperature" }));
@@ -304,7 +304,7 @@ TEST_F(BattPanel, OtherSettingsGuardTheSeriesPageWhichShowsFourUntilTheDeviceRep
     RecordingRouter router;
     DeviceModel shared = device();
     shared.isShared = true;
-    MeasuringPanelView view(BattCollect::family(), shared);
+    MeasuringPanelView view(BattCollect::family(), shared, nullptr, PageServices::fromRegistry());
     view.openOtherSettings();
     auto* settings = qobject_cast<OtherSettingsPage*>(view.currentSubPage());
     ASSERT_NE(settings, nullptr);
@@ -318,7 +318,7 @@ TEST_F(BattPanel, OtherSettingsGuardTheSeriesPageWhichShowsFourUntilTheDeviceRep
     EXPECT_TRUE(view.core().settings().markWithoutNote) << "a view option, not guarded";
 
     shared.allowControl = true;
-    MeasuringPanelView allowed(BattCollect::family(), shared);
+    MeasuringPanelView allowed(BattCollect::family(), shared, nullptr, PageServices::fromRegistry());
     allowed.openOtherSettings();
     qobject_cast<OtherSettingsPage*>(allowed.currentSubPage())->activate(QStringLiteral("set_series_count"));
     auto* series = qobject_cast<BattSeriesSettingsPage*>(allowed.currentSubPage());

@@ -292,6 +292,7 @@ TEST_F(MultiChannelPanelLive, EnergyResetSendsTheMasksWithoutWaitingAndTheSettin
 
     OtherSettingsPage::Args args;
     args.device = d7Device();
+    args.services = PageServices::fromRegistry();
     OtherSettingsPage settings(MultiChannelDCCollect::family(), args);
     EXPECT_EQ(settings.entryKeys(),
         (QStringList { "set_voltage_current_range", "reset_total_energy", "mark_no_remark",
@@ -320,7 +321,8 @@ TEST_F(MultiChannelPanelLive, EnergyResetSendsTheMasksWithoutWaitingAndTheSettin
 
 TEST_F(MultiChannelPanelLive, MarkPostsTheTwelveRawValuesAndARefusalToastsItsReason)
 {
-    MeasuringPanelView view(MultiChannelDCCollect::family(), d7Device());
+    MeasuringPanelView view(
+        MultiChannelDCCollect::family(), d7Device(), nullptr, PageServices::fromRegistry());
     reply(0x1105, d7Payload(12000, 1500, 150000));
     ASSERT_TRUE(waitUntil([&] { return !view.core().measurements().empty(); }));
     view.core().setSettings(view.core().settings().copyWith({ .markWithoutNote = true }));
@@ -359,7 +361,8 @@ TEST_F(MultiChannelPanelLive, ASharedDeviceWithoutControlGetsTheFamilyGuardEvery
 {
     const QString guard = "Shared device permissions are not controllable, this operation is not allowed";
     RecordingRouter router;
-    MeasuringPanelView view(MultiChannelDCCollect::family(), d7Device(true, false));
+    MeasuringPanelView view(
+        MultiChannelDCCollect::family(), d7Device(true, false), nullptr, PageServices::fromRegistry());
     view.showAcquisitionFrequencySettings();
     view.core().openNotificationSettings();
     EXPECT_EQ(toasts.texts().count(guard), 2);
@@ -375,7 +378,8 @@ TEST_F(MultiChannelPanelLive, ASharedDeviceWithoutControlGetsTheFamilyGuardEvery
     EXPECT_TRUE(settings->settings().listOnlyMarked);
 
     // With control granted the range page opens over the settings.
-    MeasuringPanelView allowed(MultiChannelDCCollect::family(), d7Device(true, true));
+    MeasuringPanelView allowed(
+        MultiChannelDCCollect::family(), d7Device(true, true), nullptr, PageServices::fromRegistry());
     allowed.openOtherSettings();
     qobject_cast<OtherSettingsPage*>(allowed.currentSubPage())->activate("set_voltage_current_range");
     EXPECT_NE(qobject_cast<SetVoltageCurrentRangePage*>(allowed.currentSubPage()), nullptr);

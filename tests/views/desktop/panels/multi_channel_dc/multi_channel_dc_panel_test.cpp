@@ -127,7 +127,7 @@ TEST_F(MultiChannelPanel, CardsSwitchToKiloUnitsAndCrossLimitsStrictly)
 
 TEST_F(MultiChannelPanel, ChartDrawsBothChannelsAndALegendClickHidesOne)
 {
-    MeasuringPanelView view(MultiChannelDCCollect::family(), device());
+    MeasuringPanelView view(MultiChannelDCCollect::family(), device(), nullptr, PageServices::fromRegistry());
     view.resize(1200, 800);
     view.show();
     const QDateTime t0 = QDateTime::currentDateTime().addSecs(-10);
@@ -169,7 +169,7 @@ TEST_F(MultiChannelPanel, ChartDrawsBothChannelsAndALegendClickHidesOne)
 
 TEST_F(MultiChannelPanel, ASingleReadingGivesNoTrackball)
 {
-    MeasuringPanelView view(MultiChannelDCCollect::family(), device());
+    MeasuringPanelView view(MultiChannelDCCollect::family(), device(), nullptr, PageServices::fromRegistry());
     view.resize(1200, 800);
     view.show();
     view.core().acceptReading(d7({ 5500, 0, 0, 0, 0, 0, 0, 0, 0, 0 }));

@@ -137,7 +137,7 @@ TEST_F(MultimeterPanel, OpensWithItsQueriesAndShowsTheGearsReadingAndLimits)
 
 TEST_F(MultimeterPanel, GearTilesAndZeroSendTheirFramesAndANewGearResetsTheChart)
 {
-    MeasuringPanelView view(h4(), meter());
+    MeasuringPanelView view(h4(), meter(), nullptr, PageServices::fromRegistry());
     view.resize(1200, 800);
     view.show();
     ASSERT_TRUE(waitUntil([&] { return view.core().measurements().size() >= 3; }));
@@ -202,7 +202,7 @@ TEST_F(MultimeterPanel, GearTilesAndZeroSendTheirFramesAndANewGearResetsTheChart
 
 TEST_F(MultimeterPanel, TheSheetSendsRoundedTenthsWithTheGearAndEndsOnAnyParamResult)
 {
-    MeasuringPanelView view(h4(), meter());
+    MeasuringPanelView view(h4(), meter(), nullptr, PageServices::fromRegistry());
     ASSERT_TRUE(waitUntil([&] { return !view.core().measurements().empty(); }));
     ASSERT_TRUE(control("gear " + kDevice.toLatin1() + " 12"));
     ASSERT_TRUE(waitUntil([&] { return gearOf(view.core().measurements().back()) == 12; }));
@@ -284,7 +284,7 @@ TEST_F(MultimeterPanel, ADeviceSharedWithoutControlRefusesGearAndSheet)
     DeviceModel shared = meter();
     shared.isShared = true;
     shared.allowControl = false;
-    MeasuringPanelView view(h4(), shared);
+    MeasuringPanelView view(h4(), shared, nullptr, PageServices::fromRegistry());
     ASSERT_TRUE(waitUntil([&] { return !view.core().measurements().empty(); }));
     view.findChild<MultimeterMeasurementCards*>()->showGearDialog();
     EXPECT_EQ(gearDialog(view), nullptr);
@@ -540,7 +540,8 @@ TEST_F(ColourScreenTab, TheValueCardShowsTheGearsLimitsAndTurnsYellowOnlyPastThe
     voltage.exceedLowerValue = 1000000;
     limits.channels = { voltage };
     d.exceedLimitV2 = limits;
-    MeasuringPanelView view(Multimeter::family(Multimeter::Model::ColourScreen), d);
+    MeasuringPanelView view(
+        Multimeter::family(Multimeter::Model::ColourScreen), d, nullptr, PageServices::fromRegistry());
     auto* tab = view.findChild<MultimeterColorscreenTab*>();
     ASSERT_NE(tab, nullptr);
     EXPECT_TRUE(tab->showsEmptyCard());
@@ -589,7 +590,8 @@ TEST_F(ColourScreenTab, TheStatusStripFollowsTheRegistrysCopyAtOnce)
     d.deviceOnline = true;
     d.connectionType = ConnectionType::wifi;
     devices->getDeviceRx(kH5)->setValue(d);
-    MeasuringPanelView view(Multimeter::family(Multimeter::Model::ColourScreen), d);
+    MeasuringPanelView view(
+        Multimeter::family(Multimeter::Model::ColourScreen), d, nullptr, PageServices::fromRegistry());
     auto* tab = view.findChild<MultimeterColorscreenTab*>();
     ASSERT_NE(tab, nullptr);
     EXPECT_EQ(tab->statusText(), QStringLiteral("Online | -- | 0 | Unknown | MAC IP"));
@@ -631,8 +633,8 @@ TEST_F(ColourScreenTab, TheStatusStripFollowsTheRegistrysCopyAtOnce)
 TEST_F(ColourScreenTab, TheHiddenButtonPanelIsStoredPerDeviceAndKeptOnReopening)
 {
     auto open = [](const QString& id) {
-        return std::make_unique<MeasuringPanelView>(
-            Multimeter::family(Multimeter::Model::ColourScreen), dcDevice(id));
+        return std::make_unique<MeasuringPanelView>(Multimeter::family(Multimeter::Model::ColourScreen),
+            dcDevice(id), nullptr, PageServices::fromRegistry());
     };
     {
         auto view = open(kH5);
@@ -670,7 +672,8 @@ TEST_F(ColourScreenTab, TheWaveformThroughUnevenReadingsStaysWithinThemInTimeAnd
         const bool h5 = model == Multimeter::Model::ColourScreen;
         SCOPED_TRACE(h5 ? "H5" : "H4");
         const QString id = h5 ? kH5 : kDevice;
-        MeasuringPanelView view(Multimeter::family(model), dcDevice(id));
+        MeasuringPanelView view(
+            Multimeter::family(model), dcDevice(id), nullptr, PageServices::fromRegistry());
         view.resize(1200, 800);
         view.show();
         for (const auto& [seconds, volts] : shape)
@@ -697,7 +700,8 @@ TEST_F(ColourScreenTab, TheWaveformThroughUnevenReadingsStaysWithinThemInTimeAnd
 // The H5 value axis speaks the unit its gear's readings are drawn in.
 TEST_F(ColourScreenTab, TheValueAxisLabelsCarryTheGearsChartUnit)
 {
-    MeasuringPanelView view(Multimeter::family(Multimeter::Model::ColourScreen), dcDevice(kH5));
+    MeasuringPanelView view(Multimeter::family(Multimeter::Model::ColourScreen), dcDevice(kH5), nullptr,
+        PageServices::fromRegistry());
     view.resize(1200, 800);
     view.show();
     const std::pair<qint64, const char*> gears[] = { { 1, "mV" }, { 4, "µA" }, { 8, "mΩ" }, { 14, "℃" } };

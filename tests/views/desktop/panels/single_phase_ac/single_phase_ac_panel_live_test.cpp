@@ -112,7 +112,8 @@ protected:
 
 TEST_F(SinglePhaseLive, OpeningSendsOneQueryAndShowsTheIntervalAndTheDailyEnergy)
 {
-    MeasuringPanelView view(SinglePhaseACCollect::family(), seedDevice(kA6));
+    MeasuringPanelView view(
+        SinglePhaseACCollect::family(), seedDevice(kA6), nullptr, PageServices::fromRegistry());
     const auto query = waitForCommand(kA6, 0x0A03);
     ASSERT_TRUE(query);
     EXPECT_TRUE(query->payload.isEmpty()) << "an 18-byte frame without payload";
@@ -131,7 +132,8 @@ TEST_F(SinglePhaseLive, OpeningSendsOneQueryAndShowsTheIntervalAndTheDailyEnergy
 
 TEST_F(SinglePhaseLive, MarkPostsTheRawReadingAndARefusalSaysWhy)
 {
-    MeasuringPanelView view(SinglePhaseACCollect::family(), seedDevice(kA7));
+    MeasuringPanelView view(
+        SinglePhaseACCollect::family(), seedDevice(kA7), nullptr, PageServices::fromRegistry());
     view.core().setSettings(view.core().settings().copyWith({ .markWithoutNote = true }));
     reply(kA7, 0x0A05, singlePhasePayload(std::nullopt));
     ASSERT_TRUE(waitUntil([&] { return !view.core().measurements().empty(); }));

@@ -104,7 +104,7 @@ TEST_F(SinglePhasePanel, CardsWithoutAReadingShowPlaceholdersAndTheirOwnUnits)
 {
     DeviceModel other = device(kA6, { channel("电压", 230000000) });
     other.lastMeasurement = dcReading(kA6, 1, 2, 3); // another family's record: no reading
-    MeasuringPanelView view(SinglePhaseACCollect::family(), other);
+    MeasuringPanelView view(SinglePhaseACCollect::family(), other, nullptr, PageServices::fromRegistry());
     SinglePhaseACCollectMeasurementCards* cards = cardsOf(view);
     const char* units[3] = { "V", "A", "W" };
     for (int q = 0; q < 3; ++q) {
@@ -158,7 +158,8 @@ TEST_F(SinglePhasePanel, CardsPairLimitsByNameAndColourOnlyBeyondThem)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MeasuringPanelView view(SinglePhaseACCollect::family(), device(kA6, c.channels));
+        MeasuringPanelView view(
+            SinglePhaseACCollect::family(), device(kA6, c.channels), nullptr, PageServices::fromRegistry());
         view.core().acceptReading(c.reading);
         emit view.core().stateChanged();
         const MeasurementCard* card = cardsOf(view)->card(c.quantity);
@@ -177,7 +178,8 @@ TEST_F(SinglePhasePanel, CardsPairLimitsByNameAndColourOnlyBeyondThem)
 
 TEST_F(SinglePhasePanel, OtherAndEnergyCardsFollowTheNewestReading)
 {
-    MeasuringPanelView view(SinglePhaseACCollect::family(), device(kA6));
+    MeasuringPanelView view(
+        SinglePhaseACCollect::family(), device(kA6), nullptr, PageServices::fromRegistry());
     view.core().acceptReading(reading(230000000, 2000000000, 440000, 5001, 1200000, 12345));
     emit view.core().stateChanged();
     EXPECT_EQ(cardsOf(view)->otherLines(), (QStringList { "S: 1.200 kVA", "PF: 0.950", "Freq: 50.01 Hz" }));
@@ -192,7 +194,8 @@ TEST_F(SinglePhasePanel, OtherAndEnergyCardsFollowTheNewestReading)
 // and time.
 TEST_F(SinglePhasePanel, TheTrackballListsTheValueThenTheFullDateAndTime)
 {
-    MeasuringPanelView view(SinglePhaseACCollect::family(), device(kA6));
+    MeasuringPanelView view(
+        SinglePhaseACCollect::family(), device(kA6), nullptr, PageServices::fromRegistry());
     view.resize(1200, 800);
     view.show();
     const QDateTime t0 = QDateTime::currentDateTime().addSecs(-4);
@@ -217,7 +220,8 @@ TEST_F(SinglePhasePanel, TheTrackballListsTheValueThenTheFullDateAndTime)
 // clipboard line names a frequency only while the column is there.
 TEST_F(SinglePhasePanel, ListAndClipboardFollowTheNewestRowsFrequency)
 {
-    MeasuringPanelView view(SinglePhaseACCollect::family(), device(kA6));
+    MeasuringPanelView view(
+        SinglePhaseACCollect::family(), device(kA6), nullptr, PageServices::fromRegistry());
     view.core().acceptReading(reading(230000000, 2000000000, 440000, 5001));
     emit view.core().redraw();
     EXPECT_TRUE(view.listModel()->columnKeys().contains("frequency"));
@@ -239,14 +243,15 @@ TEST_F(SinglePhasePanel, OtherSettingsOfferTheTransformerOnA7AndGuardAViewOnlySh
     const QStringList a6Keys { "reset_total_energy", "mark_no_remark", "list_show_marked_only",
         "firmware_update" };
     {
-        MeasuringPanelView a6(SinglePhaseACCollect::family(), device(kA6));
+        MeasuringPanelView a6(
+            SinglePhaseACCollect::family(), device(kA6), nullptr, PageServices::fromRegistry());
         a6.openOtherSettings();
         EXPECT_EQ(qobject_cast<OtherSettingsPage*>(a6.currentSubPage())->entryKeys(), a6Keys);
     }
     RecordingRouter router;
     DeviceModel shared = device(kA7);
     shared.isShared = true;
-    MeasuringPanelView view(SinglePhaseACCollect::family(), shared);
+    MeasuringPanelView view(SinglePhaseACCollect::family(), shared, nullptr, PageServices::fromRegistry());
     view.showAcquisitionFrequencySettings();
     view.core().openNotificationSettings();
     EXPECT_EQ(toasts.texts().count(guard), 2);
@@ -267,7 +272,7 @@ TEST_F(SinglePhasePanel, OtherSettingsOfferTheTransformerOnA7AndGuardAViewOnlySh
 
     // With the control right the entries open their page and dialog.
     shared.allowControl = true;
-    MeasuringPanelView allowed(SinglePhaseACCollect::family(), shared);
+    MeasuringPanelView allowed(SinglePhaseACCollect::family(), shared, nullptr, PageServices::fromRegistry());
     allowed.openOtherSettings();
     auto* page = qobject_cast<OtherSettingsPage*>(allowed.currentSubPage());
     page->activate(QStringLiteral("reset_total_energy"));

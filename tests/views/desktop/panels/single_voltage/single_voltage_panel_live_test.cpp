@@ -103,7 +103,8 @@ protected:
 TEST_F(SingleVoltageLive, OpeningQueriesTheDeviceAndShowsItsIntervalAndOutageValues)
 {
     RecordingRouter router;
-    MeasuringPanelView view(SingleVoltageCollect::family(QStringLiteral("A3")), dcDevice(kA3));
+    MeasuringPanelView view(SingleVoltageCollect::family(QStringLiteral("A3")), dcDevice(kA3), nullptr,
+        PageServices::fromRegistry());
     ASSERT_TRUE(waitUntil([&] { return codesSentTo(kA3).size() >= 2; }));
     EXPECT_EQ(codesSentTo(kA3).mid(0, 2), (QList<int> { 0x1203, 0x1206 }));
     EXPECT_TRUE(commandsOf(kA3, 0x1203)[0].payload.isEmpty());
@@ -186,7 +187,8 @@ TEST_F(SingleVoltageLive, SheetSendsTheIntervalWithTwoFFAndTheDevicesReplyCloses
 
 TEST_F(SingleVoltageLive, OutagePageWritesItsValuesAndLeavingTheSettingsQueriesOnce)
 {
-    MeasuringPanelView view(SingleVoltageCollect::family(QStringLiteral("D3")), dcDevice(kD3));
+    MeasuringPanelView view(SingleVoltageCollect::family(QStringLiteral("D3")), dcDevice(kD3), nullptr,
+        PageServices::fromRegistry());
     auto* cards = view.findChild<SingleVoltageCollectMeasurementCards*>();
     ASSERT_TRUE(waitUntil([&] { return cards->outageVoltageLine() == "Outage voltage: 3V"; }));
     const int queriesAtOpen = int(commandsOf(kD3, 0x1203).size());

@@ -125,7 +125,8 @@ TEST_F(SingleVoltagePanel, VoltageCardShowsTheLastMeasurementAndLimitsByExactNam
     // Without a reading of the family the card shows "--" and no reading time.
     DeviceModel other = device(id, { ExceedLimitChannel { "电压", 1, true, 26000000, false, 0 } });
     other.lastMeasurement = dcReading(id, 1, 2, 3);
-    MeasuringPanelView empty(SingleVoltageCollect::family("D3"), other);
+    MeasuringPanelView empty(
+        SingleVoltageCollect::family("D3"), other, nullptr, PageServices::fromRegistry());
     const MeasurementCard* card = cardsOf(empty)->voltageCard();
     EXPECT_EQ(card->valueText(0), "--");
     EXPECT_EQ(card->upperText(0), "↑ 26.00");
@@ -135,7 +136,8 @@ TEST_F(SingleVoltagePanel, VoltageCardShowsTheLastMeasurementAndLimitsByExactNam
     // The device's last single-voltage measurement stands in for the buffer.
     DeviceModel last = device(id, { ExceedLimitChannel { "电流", 1, true, 1000000, true, 0 } });
     last.lastMeasurement = sv(id, 1234);
-    MeasuringPanelView seeded(SingleVoltageCollect::family("D3"), last);
+    MeasuringPanelView seeded(
+        SingleVoltageCollect::family("D3"), last, nullptr, PageServices::fromRegistry());
     card = cardsOf(seeded)->voltageCard();
     EXPECT_EQ(card->valueText(0), "1.234");
     EXPECT_EQ(card->upperText(0), "↑ 关闭") << "no channel named as the voltage";
@@ -143,7 +145,8 @@ TEST_F(SingleVoltagePanel, VoltageCardShowsTheLastMeasurementAndLimitsByExactNam
 
     // Equal to the upper limit is inside; a millivolt above breaks it, only upward.
     MeasuringPanelView live(SingleVoltageCollect::family("D3"),
-        device(id, { ExceedLimitChannel { "Voltage", 1, true, 26000000, false, 0 } }));
+        device(id, { ExceedLimitChannel { "Voltage", 1, true, 26000000, false, 0 } }), nullptr,
+        PageServices::fromRegistry());
     live.core().acceptReading(sv(id, 26000));
     emit live.core().stateChanged();
     card = cardsOf(live)->voltageCard();
@@ -162,7 +165,8 @@ TEST_F(SingleVoltagePanel, OutageCardFollowsTheCacheAndTheAnswers)
 {
     const QString id = QStringLiteral("A3A0000001");
     ASSERT_TRUE(testsupport::runTask(storage.storage().saveOutageParamsCache(id, 1, 3)));
-    MeasuringPanelView view(SingleVoltageCollect::family("A3"), device(id));
+    MeasuringPanelView view(
+        SingleVoltageCollect::family("A3"), device(id), nullptr, PageServices::fromRegistry());
     SingleVoltageCollectMeasurementCards* cards = cardsOf(view);
     EXPECT_EQ(cards->outageSwitchLine(), "Outage report: ON");
     EXPECT_EQ(cards->outageVoltageLine(), "Outage voltage: 3V");
@@ -188,7 +192,8 @@ TEST_F(SingleVoltagePanel, OutageCardFollowsTheCacheAndTheAnswers)
 TEST_F(SingleVoltagePanel, ClearEmptiesTheChartAndTheNextReadingRebuildsItsCache)
 {
     const QString id = QStringLiteral("D3A0000001");
-    MeasuringPanelView view(SingleVoltageCollect::family("D3"), device(id));
+    MeasuringPanelView view(
+        SingleVoltageCollect::family("D3"), device(id), nullptr, PageServices::fromRegistry());
     const QDateTime t0 = QDateTime::currentDateTime();
     for (int i = 0; i < 3; ++i)
         view.core().acceptReading(sv(id, 1000 * (i + 1), t0.addSecs(i)));
@@ -214,7 +219,8 @@ TEST_F(SingleVoltagePanel, ViewOnlyShareIsRefusedTheDeviceEntriesButKeepsItsSwit
     DeviceModel shared = device(QStringLiteral("A3A0000001"));
     shared.isShared = true;
     shared.allowControl = false;
-    MeasuringPanelView view(SingleVoltageCollect::family("A3"), shared);
+    MeasuringPanelView view(
+        SingleVoltageCollect::family("A3"), shared, nullptr, PageServices::fromRegistry());
     view.showAcquisitionFrequencySettings();
     view.core().openNotificationSettings();
     EXPECT_EQ(toasts.texts().count(guard), 2);
@@ -238,7 +244,8 @@ TEST_F(SingleVoltagePanel, ViewOnlyShareIsRefusedTheDeviceEntriesButKeepsItsSwit
 
     // With the control right the outage page opens over the settings.
     shared.allowControl = true;
-    MeasuringPanelView allowed(SingleVoltageCollect::family("A3"), shared);
+    MeasuringPanelView allowed(
+        SingleVoltageCollect::family("A3"), shared, nullptr, PageServices::fromRegistry());
     allowed.openOtherSettings();
     qobject_cast<OtherSettingsPage*>(allowed.currentSubPage())->activate(QStringLiteral("set_outage_report"));
     EXPECT_NE(qobject_cast<SingleVoltageOutageSettingsPage*>(allowed.currentSubPage()), nullptr);

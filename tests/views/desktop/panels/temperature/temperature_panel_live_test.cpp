@@ -150,7 +150,8 @@ TEST_F(TemperaturePanelLive, BothPanelsOpenFromTheRouteAndFollowTheSimulator)
 
 TEST_F(TemperaturePanelLive, ASensorOffItsRangeShowsDashesAndDisconnected)
 {
-    MeasuringPanelView view(TemperatureCollect::tempHumidityFamily(), dcDevice(kE6));
+    MeasuringPanelView view(
+        TemperatureCollect::tempHumidityFamily(), dcDevice(kE6), nullptr, PageServices::fromRegistry());
     ASSERT_TRUE(waitUntil([&] { return !view.core().measurements().empty(); }));
     control("sensor " + kE6.toLatin1() + " fault");
     const auto humidityOff = [&] {
@@ -172,7 +173,8 @@ TEST_F(TemperaturePanelLive, ASensorOffItsRangeShowsDashesAndDisconnected)
 
 TEST_F(TemperaturePanelLive, TheSheetSlidesByWholeSecondsIsConfirmedByTheDeviceAndTimesOutWhenSilent)
 {
-    MeasuringPanelView view(TemperatureCollect::twoChannelFamily(), dcDevice(kE5));
+    MeasuringPanelView view(
+        TemperatureCollect::twoChannelFamily(), dcDevice(kE5), nullptr, PageServices::fromRegistry());
     ASSERT_TRUE(waitUntil([&] { return view.core().samplingIntervalReceived(); }));
     view.actionButton(QStringLiteral("set_sampling_rate"))->click();
     auto* sheet = view.window()->findChild<SamplingIntervalSheet*>();
@@ -203,7 +205,8 @@ TEST_F(TemperaturePanelLive, TheSheetSlidesByWholeSecondsIsConfirmedByTheDeviceA
 
 TEST_F(TemperaturePanelLive, MarksFromThePanelReachTheStandInAndRefusalsAreToasted)
 {
-    MeasuringPanelView view(TemperatureCollect::tempHumidityFamily(), dcDevice(kE6));
+    MeasuringPanelView view(
+        TemperatureCollect::tempHumidityFamily(), dcDevice(kE6), nullptr, PageServices::fromRegistry());
     ASSERT_TRUE(waitUntil([&] { return view.core().measurements().size() >= 2; }));
     view.actionButton(QStringLiteral("mark_measurement"))->click();
     auto* dialog = view.window()->findChild<MarkNoteDialog*>();
@@ -265,7 +268,8 @@ TEST_F(TemperaturePanelLive, ALimitPageClosedWithTrueRefreshesTheDeviceAndItsCar
     };
     ASSERT_TRUE(waitUntil(seededLimits, std::chrono::seconds(10)));
     RecordingRouter router;
-    MeasuringPanelView view(TemperatureCollect::tempHumidityFamily(), dcDevice(kE6)); // without limits
+    MeasuringPanelView view(TemperatureCollect::tempHumidityFamily(), dcDevice(kE6), nullptr,
+        PageServices::fromRegistry()); // without limits
     EXPECT_EQ(cardOf(&view, 0)->upperText(0), QStringLiteral("↑ Disabled"));
     view.actionButton(QStringLiteral("device_notification_settings"))->click();
     ASSERT_EQ(router.pushed, QStringList { "/set_exceed_limits" });

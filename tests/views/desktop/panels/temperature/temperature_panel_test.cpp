@@ -110,7 +110,8 @@ TEST_F(TemperaturePanel, CardsShowOneDecimalDashesOffSensorsAndTheirLimits)
     // The seed's E6 limits: temperature 5-35 ℃, humidity 20-80 %.
     MeasuringPanelView th(tempHumidityFamily(),
         device("E6A0000001",
-            { limitChannel("温度", true, 35000, true, 5000), limitChannel("湿度", true, 80000, false, 0) }));
+            { limitChannel("温度", true, 35000, true, 5000), limitChannel("湿度", true, 80000, false, 0) }),
+        nullptr, PageServices::fromRegistry());
     ASSERT_EQ(th.findChild<Cards*>()->count(), 2);
     CardView t = cardOf(th, 0);
     EXPECT_EQ(t.value, "--") << "no reading yet";
@@ -156,8 +157,9 @@ TEST_F(TemperaturePanel, CardsShowOneDecimalDashesOffSensorsAndTheirLimits)
 
     // E5: the fixed "关闭" for a limit that is off, "℃" in every language, the
     // channels' own names.
-    MeasuringPanelView two(
-        twoChannelFamily(), device("E5A0000001", { limitChannel("温度2", false, 0, true, 30000) }));
+    MeasuringPanelView two(twoChannelFamily(),
+        device("E5A0000001", { limitChannel("温度2", false, 0, true, 30000) }), nullptr,
+        PageServices::fromRegistry());
     two.core().acceptReading(e5(24500, 29999));
     emit two.core().redraw();
     t = cardOf(two, 0);
@@ -174,14 +176,14 @@ TEST_F(TemperaturePanel, CardsShowOneDecimalDashesOffSensorsAndTheirLimits)
 TEST_F(TemperaturePanel, TheEnglishChannelNameCountsOnlyWhileTheInterfaceIsEnglish)
 {
     const DeviceModel d = device("E6A0000001", { limitChannel("Temp", true, 20000, false, 0) });
-    MeasuringPanelView english(tempHumidityFamily(), d);
+    MeasuringPanelView english(tempHumidityFamily(), d, nullptr, PageServices::fromRegistry());
     english.core().acceptReading(e6(25000, 50000));
     emit english.core().redraw();
     EXPECT_EQ(cardOf(english, 0).upper, "20.0");
     EXPECT_TRUE(cardOf(english, 0).over);
 
     AppTranslations::setLocale(QLocale(QStringLiteral("zh_CN")));
-    MeasuringPanelView chinese(tempHumidityFamily(), d);
+    MeasuringPanelView chinese(tempHumidityFamily(), d, nullptr, PageServices::fromRegistry());
     chinese.core().acceptReading(e6(25000, 50000));
     emit chinese.core().redraw();
     EXPECT_EQ(cardOf(chinese, 0).upper, tr_("disabled"));
@@ -190,7 +192,8 @@ TEST_F(TemperaturePanel, TheEnglishChannelNameCountsOnlyWhileTheInterfaceIsEngli
 
 TEST_F(TemperaturePanel, E6StacksOneChartPerQuantityWithOneDecimalLabelsAndNoUnit)
 {
-    MeasuringPanelView view(tempHumidityFamily(), device("E6A0000001"));
+    MeasuringPanelView view(
+        tempHumidityFamily(), device("E6A0000001"), nullptr, PageServices::fromRegistry());
     view.resize(1200, 800);
     view.show();
     ASSERT_EQ(view.charts().size(), 2);
@@ -242,7 +245,7 @@ TEST_F(TemperaturePanel, E6StacksOneChartPerQuantityWithOneDecimalLabelsAndNoUni
 
 TEST_F(TemperaturePanel, E5DrawsBothProbesInOneChartOnMultiplesOfEight)
 {
-    MeasuringPanelView view(twoChannelFamily(), device("E5A0000001"));
+    MeasuringPanelView view(twoChannelFamily(), device("E5A0000001"), nullptr, PageServices::fromRegistry());
     view.resize(1200, 800);
     view.show();
     ASSERT_EQ(view.charts().size(), 1);
@@ -287,7 +290,8 @@ TEST_F(TemperaturePanel, ChartsAreAFractionOfTheAreaTheyScrollIn)
     EXPECT_EQ(MeasuringPanelView::chartHeightFor(qInf(), 0.9), 378);
 
     for (const PanelFamily* family : { &tempHumidityFamily(), &twoChannelFamily() }) {
-        MeasuringPanelView view(*family, device(family == &twoChannelFamily() ? "E5A0000001" : "E6A0000001"));
+        MeasuringPanelView view(*family, device(family == &twoChannelFamily() ? "E5A0000001" : "E6A0000001"),
+            nullptr, PageServices::fromRegistry());
         view.resize(1200, 800);
         view.show();
         QApplication::processEvents();
@@ -311,7 +315,7 @@ TEST_F(TemperaturePanel, OtherSettingsHoldOnlyTheSwitchesAndFirmwareAndAViewOnly
         RecordingRouter router;
         DeviceModel shared = device(id);
         shared.isShared = true;
-        MeasuringPanelView view(*family, shared);
+        MeasuringPanelView view(*family, shared, nullptr, PageServices::fromRegistry());
         toasts.toasts.clear();
         view.showAcquisitionFrequencySettings();
         view.actionButton(QStringLiteral("device_notification_settings"))->click();
@@ -332,7 +336,7 @@ TEST_F(TemperaturePanel, OtherSettingsHoldOnlyTheSwitchesAndFirmwareAndAViewOnly
         // With the control right: the family's limit page with the device, and
         // the cloud button's page over the panel.
         shared.allowControl = true;
-        MeasuringPanelView allowed(*family, shared);
+        MeasuringPanelView allowed(*family, shared, nullptr, PageServices::fromRegistry());
         allowed.actionButton(QStringLiteral("device_notification_settings"))->click();
         ASSERT_EQ(router.pushed, QStringList { "/set_exceed_limits" });
         EXPECT_EQ(router.pushedArguments[0].value<DeviceModel>().deviceId, QString::fromLatin1(id));
@@ -349,8 +353,9 @@ TEST_F(TemperaturePanel, SavingWritesTheGoldenFileAndMarkedOnlyKeepsTheMarkedRow
     QTemporaryDir documents;
     qputenv("CORVANE_DOCUMENTS_DIR", documents.path().toUtf8());
     const QDateTime at(QDate(2026, 3, 14), QTime(9, 26, 53));
-    MeasuringPanelView view(
-        tempHumidityFamily(), device("E6A0000001", {}, QStringLiteral("Cold room, \"north\"")));
+    MeasuringPanelView view(tempHumidityFamily(),
+        device("E6A0000001", {}, QStringLiteral("Cold room, \"north\"")), nullptr,
+        PageServices::fromRegistry());
     auto mark = [&](const QString& note) {
         ASSERT_EQ(view.core().beginMark(), MeasuringPanelBase::MarkStart::Started);
         view.core().completeMark(note);

@@ -191,7 +191,8 @@ TEST_F(ThreePhasePanelLive, SheetSendsTheBlockAndTakesOnlyAnAnswerInTime)
 TEST_F(ThreePhasePanelLive, MarksPostTheRawCountsWithNullForAMissingSensorAndARefusalSaysWhy)
 {
     ASSERT_TRUE(control(QStringLiteral("nosensor ") + kA9 + QStringLiteral(" c")));
-    MeasuringPanelView a9(ThreePhaseACCollect::family(Model::A9), device(kA9));
+    MeasuringPanelView a9(
+        ThreePhaseACCollect::family(Model::A9), device(kA9), nullptr, PageServices::fromRegistry());
     a9.core().setSettings(a9.core().settings().copyWith({ .markWithoutNote = true }));
     ASSERT_TRUE(waitUntil([&] {
         if (a9.core().measurements().empty())
@@ -214,7 +215,8 @@ TEST_F(ThreePhasePanelLive, MarksPostTheRawCountsWithNullForAMissingSensorAndARe
     EXPECT_TRUE(sent.json["acwdc"].is_null());
     EXPECT_EQ(sent.json["acwda"], *marked->acwda);
 
-    MeasuringPanelView a8(ThreePhaseACCollect::family(Model::A8), device(kA8));
+    MeasuringPanelView a8(
+        ThreePhaseACCollect::family(Model::A8), device(kA8), nullptr, PageServices::fromRegistry());
     a8.core().setSettings(a8.core().settings().copyWith({ .markWithoutNote = true }));
     ASSERT_TRUE(waitUntil([&] { return !a8.core().measurements().empty(); }));
     const nlohmann::ordered_json refusal { { "code", 1 }, { "msg", "busy" } };
@@ -233,7 +235,8 @@ TEST_F(ThreePhasePanelLive, MarksPostTheRawCountsWithNullForAMissingSensorAndARe
 TEST_F(ThreePhasePanelLive, ADeviceSharedWithoutControlIsWatchedButNotCommanded)
 {
     RecordingRouter router;
-    MeasuringPanelView view(ThreePhaseACCollect::family(Model::A8), device(kA8, true, false));
+    MeasuringPanelView view(ThreePhaseACCollect::family(Model::A8), device(kA8, true, false), nullptr,
+        PageServices::fromRegistry());
     ASSERT_TRUE(waitUntil([&] { return commandsOf(kA8, 0x0F06).size() == 1; }));
     view.showAcquisitionFrequencySettings();
     view.core().openNotificationSettings();
@@ -256,7 +259,8 @@ TEST_F(ThreePhasePanelLive, OtherSettingsOpenTheTransformerPageOfTheModelAndTheE
 {
     for (Model m : { Model::A8, Model::A9 }) {
         const QString id = m == Model::A9 ? kA9 : kA8;
-        MeasuringPanelView view(ThreePhaseACCollect::family(m), device(id));
+        MeasuringPanelView view(
+            ThreePhaseACCollect::family(m), device(id), nullptr, PageServices::fromRegistry());
         view.openOtherSettings();
         auto* settings = qobject_cast<OtherSettingsPage*>(view.currentSubPage());
         ASSERT_NE(settings, nullptr);
@@ -280,6 +284,7 @@ TEST_F(ThreePhasePanelLive, OtherSettingsOpenTheTransformerPageOfTheModelAndTheE
     // A8 entries only for an A8 id.
     OtherSettingsPage::Args args;
     args.device = device(QStringLiteral("A9A1000001"));
+    args.services = PageServices::fromRegistry();
     OtherSettingsPage mismatched(ThreePhaseACCollect::family(Model::A8), args);
     EXPECT_FALSE(mismatched.entryKeys().contains("set_current_transformer"));
 }

@@ -155,7 +155,8 @@ TEST_F(ThreePhasePanel, A9RowsFlagTheNeutralAndTemperaturesAndABubbleSaysWhichLi
                 ExceedLimitChannel { "零线电流", 7, true, 10000000000, true, 2000000000 },
                 ExceedLimitChannel { "A相温度", 14, true, 60000, false, 0 },
                 ExceedLimitChannel { "C相温度", 14, true, 60000, false, 0 },
-            }));
+            }),
+        nullptr, PageServices::fromRegistry());
     view.resize(1200, 800);
     view.show();
     ThreePhaseACFields f;
@@ -210,7 +211,8 @@ TEST_F(ThreePhasePanel, A9RowsFlagTheNeutralAndTemperaturesAndABubbleSaysWhichLi
 
 TEST_F(ThreePhasePanel, ChartDrawsOnePhaseGroupAndTemperaturesSkipMissingSensors)
 {
-    MeasuringPanelView view(panelFamily(Model::A9), device(QStringLiteral("A9A0000001")));
+    MeasuringPanelView view(
+        panelFamily(Model::A9), device(QStringLiteral("A9A0000001")), nullptr, PageServices::fromRegistry());
     view.resize(1200, 800);
     view.show();
     EXPECT_EQ(view.toggleKeys(), (QStringList { "voltage", "current", "power", "temperature" }));
@@ -257,7 +259,7 @@ TEST_F(ThreePhasePanel, ASingleReadingAlreadyHasATrackballAndTheListScrollsSidew
 {
     for (Model m : { Model::A8, Model::A9 }) {
         const QString id = m == Model::A9 ? QStringLiteral("A9A0000001") : QStringLiteral("A8A0000001");
-        MeasuringPanelView view(panelFamily(m), device(id));
+        MeasuringPanelView view(panelFamily(m), device(id), nullptr, PageServices::fromRegistry());
         view.resize(1200, 800);
         view.show();
         ThreePhaseACFields f;
@@ -289,7 +291,8 @@ TEST_F(ThreePhasePanel, AtTheSmallestWindowEveryCardLineHasItsHeightAndTheNeutra
             device(id,
                 { ExceedLimitChannel { "A相电压", 2, true, 250000000, true, 200000000 },
                     ExceedLimitChannel { "A相功率", 13, true, 900000, true, 100000 },
-                    ExceedLimitChannel { "总有功功率", 13, true, 10000000, false, 0 } }));
+                    ExceedLimitChannel { "总有功功率", 13, true, 10000000, false, 0 } }),
+            nullptr, PageServices::fromRegistry());
         ThreePhaseACFields f;
         f.acav = 2300, f.acbv = 2301, f.accv = 2299, f.acac = 2877, f.acayggl = 6409, f.acawggl = 1921;
         f.acae = 950, f.acaygdl = 40000, f.acygzdl = 123500, f.aczyggl = 19230, f.acpl = 5002, f.acnc = 135;

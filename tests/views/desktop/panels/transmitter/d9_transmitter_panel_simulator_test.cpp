@@ -60,7 +60,8 @@ protected:
 TEST_F(D9PanelSimulator, ThePanelFollowsEveryModeTheSimulatorIsSwitchedTo)
 {
     RecordingRouter router;
-    MeasuringPanelView view(D9Transmitter::family(), dcDevice(kDevice, QStringLiteral("Tank")));
+    MeasuringPanelView view(D9Transmitter::family(), dcDevice(kDevice, QStringLiteral("Tank")), nullptr,
+        PageServices::fromRegistry());
     ASSERT_TRUE(waitUntil([&] { return view.core().samplingIntervalReceived(); }));
     EXPECT_EQ(D9Transmitter::reportedChannel(view.core()), 0);
     ASSERT_TRUE(waitUntil([&] { return sent(0x1303).size() == 1 && sent(0x1306).size() == 1; }))

@@ -118,7 +118,8 @@ TEST_F(D9Panel, CardsFollowTheModeShowDisabledLimitsAndAlarmFromTheirText)
     RecordingRouter router;
     MeasuringPanelView view(D9Transmitter::family(),
         device({ ExceedLimitChannel { "转换值", 21, true, 100000000, false, 0 },
-            ExceedLimitChannel { "电流mA", 4, true, 12000000, true, 4000000 } }));
+            ExceedLimitChannel { "电流mA", 4, true, 12000000, true, 4000000 } }),
+        nullptr, PageServices::fromRegistry());
     const MeasurementCard* measured = card(view, D9TransmitterMeasurementCards::Measured);
     const MeasurementCard* converted = card(view, D9TransmitterMeasurementCards::Converted);
     ASSERT_TRUE(measured && converted);
@@ -154,7 +155,7 @@ TEST_F(D9Panel, CardsFollowTheModeShowDisabledLimitsAndAlarmFromTheirText)
 TEST_F(D9Panel, TheSwitchShowsTheConvertedChartOnlyWhileTheNewestModeHasOne)
 {
     RecordingRouter router;
-    MeasuringPanelView view(D9Transmitter::family(), device());
+    MeasuringPanelView view(D9Transmitter::family(), device(), nullptr, PageServices::fromRegistry());
     EXPECT_EQ(view.toggleKeys(), (QStringList { "measured_value", "converted_value" }));
     const QDateTime t0 = QDateTime::currentDateTime().addSecs(-20);
     for (int i = 0; i < 4; ++i)
@@ -195,7 +196,7 @@ TEST_F(D9Panel, TheSwitchShowsTheConvertedChartOnlyWhileTheNewestModeHasOne)
 TEST_F(D9Panel, OtherSettingsOpenTheConversionRulesZeroAndOffsetsAndGuardThem)
 {
     RecordingRouter router;
-    MeasuringPanelView view(D9Transmitter::family(), device());
+    MeasuringPanelView view(D9Transmitter::family(), device(), nullptr, PageServices::fromRegistry());
     view.openOtherSettings();
     auto* page = qobject_cast<OtherSettingsPage*>(view.currentSubPage());
     ASSERT_NE(page, nullptr);
@@ -211,7 +212,7 @@ TEST_F(D9Panel, OtherSettingsOpenTheConversionRulesZeroAndOffsetsAndGuardThem)
     DeviceModel shared = device();
     shared.isShared = true;
     shared.allowControl = false;
-    MeasuringPanelView restricted(D9Transmitter::family(), shared);
+    MeasuringPanelView restricted(D9Transmitter::family(), shared, nullptr, PageServices::fromRegistry());
     restricted.openOtherSettings();
     auto* guarded = qobject_cast<OtherSettingsPage*>(restricted.currentSubPage());
     ASSERT_NE(guarded, nullptr);
@@ -228,7 +229,7 @@ TEST_F(D9Panel, OtherSettingsOpenTheConversionRulesZeroAndOffsetsAndGuardThem)
 TEST_F(D9Panel, TheCloudButtonPushesTheHistoryStandIn)
 {
     RecordingRouter router;
-    MeasuringPanelView view(D9Transmitter::family(), device());
+    MeasuringPanelView view(D9Transmitter::family(), device(), nullptr, PageServices::fromRegistry());
     ASSERT_NE(view.topBar()->cloudDataButton(), nullptr);
     view.topBar()->cloudDataButton()->click();
     ASSERT_NE(view.currentSubPage(), nullptr);
@@ -258,7 +259,7 @@ TEST_F(D9Panel, TheOffsetPageRefusesWhatCannotBeSentAndTogglesOnlyWhileIdle)
 TEST_F(D9Panel, ANarrowWindowPutsTheButtonsOnTwoRowsAndTheListHeadersFit)
 {
     RecordingRouter router;
-    MeasuringPanelView view(D9Transmitter::family(), device());
+    MeasuringPanelView view(D9Transmitter::family(), device(), nullptr, PageServices::fromRegistry());
     view.core().acceptReading(d9(0, 1000000, 1, 0, 0, QString(), QDateTime::currentDateTime()));
     QPushButton* first = view.actionButton(QStringLiteral("open_local_file"));
     QPushButton* last = view.actionButton(QStringLiteral("other_settings"));
