@@ -1,5 +1,9 @@
 #include "auth_pages_fixture.h"
 
+#include "controllers/auth_controller.h"
+#include "controllers/register_controller.h"
+#include "controllers/retrieve_password_controller.h"
+#include "platform/registry.h"
 #include "support/app_look.h"
 #include "support/ui_look_check.h"
 #include "translations/app_translations.h"
@@ -75,22 +79,30 @@ private:
     std::unique_ptr<testsupport::AppLook> m_look;
 };
 
+// The sign-in page with the controllers of its three forms.
+LoginDesktopPage* newLoginPage()
+{
+    auto& r = Registry::instance();
+    return new LoginDesktopPage(r.find<AuthController>(), r.put(std::make_unique<RegisterController>()),
+        r.put(std::make_unique<RetrievePasswordController>()));
+}
+
 TEST_P(AccountPagesLook, EachFormFitsTheMinimumWindowAndReads)
 {
     struct Row {
         const char* name;
         std::function<QWidget*()> make;
     } rows[] = {
-        { "sign-in", [] { return new LoginDesktopPage(); } },
+        { "sign-in", [] { return newLoginPage(); } },
         { "sign-in's registration form",
             [] {
-                auto* p = new LoginDesktopPage();
+                auto* p = newLoginPage();
                 p->setCurrentForm(LoginDesktopPage::FormType::register_);
                 return p;
             } },
         { "sign-in's retrieval form",
             [] {
-                auto* p = new LoginDesktopPage();
+                auto* p = newLoginPage();
                 p->setCurrentForm(LoginDesktopPage::FormType::retrievePassword);
                 return p;
             } },
