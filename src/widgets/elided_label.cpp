@@ -1,10 +1,12 @@
 #include "widgets/elided_label.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QTextLayout>
 #include <QTextOption>
 
 #include <algorithm>
+#include <cmath>
 
 ElidedLabel::ElidedLabel(QWidget* parent)
     : QLabel(parent)
@@ -28,9 +30,11 @@ void ElidedLabel::setMaximumLines(int lines)
 
 QSize ElidedLabel::sizeHint() const
 {
+    // The text's exact width rounded up: at the rounded-down or nearest whole
+    // pixel the eliding would cut the last letter of a text given all it asked for.
     const QMargins m = contentsMargins();
-    return { fontMetrics().horizontalAdvance(m_full) + m.left() + m.right() + 2 * margin(),
-        QLabel::sizeHint().height() };
+    const int whole = static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(m_full)));
+    return { whole + m.left() + m.right() + 2 * margin(), QLabel::sizeHint().height() };
 }
 
 QSize ElidedLabel::minimumSizeHint() const

@@ -2,12 +2,15 @@
 
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
+#include "widgets/elided_label.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QBoxLayout>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QWidget>
@@ -69,6 +72,34 @@ bool looksLikeClassName(const QString& text)
     return text.contains(QLatin1String("::")) || camel.match(text).hasMatch();
 }
 
+// The layout that places the widget itself, among its parent's.
+const QLayout* layoutOf(const QWidget* w, const QLayout* in)
+{
+    if (!in)
+        return nullptr;
+    if (in->indexOf(const_cast<QWidget*>(w)) >= 0)
+        return in;
+    for (int i = 0; i < in->count(); ++i)
+        if (const QLayout* found = layoutOf(w, in->itemAt(i)->layout()))
+            return found;
+    return nullptr;
+}
+
+// The width a row gave to nothing (its stretches and spacings) beside a
+// label that it cut short: room the label could have had.
+int idleWidthBeside(const QWidget* label)
+{
+    const QWidget* parent = label->parentWidget();
+    const auto* row = qobject_cast<const QBoxLayout*>(parent ? layoutOf(label, parent->layout()) : nullptr);
+    if (!row || (row->direction() != QBoxLayout::LeftToRight && row->direction() != QBoxLayout::RightToLeft))
+        return 0;
+    int idle = 0;
+    for (int i = 0; i < row->count(); ++i)
+        if (const QSpacerItem* gap = row->itemAt(i)->spacerItem())
+            idle += gap->geometry().width() - gap->minimumSize().width();
+    return idle;
+}
+
 }
 
 QStringList LookCheck::problems(const QWidget* window) const
@@ -102,6 +133,19 @@ QStringList LookCheck::problems(const QWidget* window) const
                               .arg(at.y())
                               .arg(at.width())
                               .arg(at.height());
+        }
+        // An eliding label cut short while its row leaves room unused
+        // beside it: the row should have given that room to the text.
+        if (auto* elided = qobject_cast<const ElidedLabel*>(w);
+            elided && elided->text() != elided->fullText() && !elided->fullText().isEmpty()) {
+            const int missing = elided->sizeHint().width() - elided->width();
+            const int idle = idleWidthBeside(elided);
+            if (idle > 0)
+                found << who
+                        + QStringLiteral(": \"%1\" elided by %2 px beside %3 px of unused room")
+                              .arg(elided->fullText().left(24))
+                              .arg(missing)
+                              .arg(idle);
         }
         QString text;
         if (auto* label = qobject_cast<const QLabel*>(w))

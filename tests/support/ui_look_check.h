@@ -14,8 +14,9 @@ namespace testsupport
 // themselves (their geometry, palettes and style-sheet colours), not from
 // pictures: a sideways scroll bar, a widget reaching out of its window, a text
 // under the readability contrast against what it stands on (4.5 : 1, or
-// 3 : 1 for large text), and a visible text that is a translation key or a
-// class name. Each problem is one line naming the widget.
+// 3 : 1 for large text), a visible text that is a translation key or a
+// class name, and an eliding label cut short beside room its row left unused. Each problem is one line naming
+// the widget.
 struct LookCheck {
     // Colour pairs the page must keep as they are although they read under the
     // contrast: the foreground as drawn (or as blended) on the opaque background.

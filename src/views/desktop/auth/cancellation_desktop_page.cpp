@@ -16,6 +16,21 @@
 
 using namespace AccountForm;
 
+namespace
+{
+
+// The blank between two pieces of one sentence: Latin words and the number
+// need one ("delete account 13800000001"), Chinese runs straight on.
+QString wordGap(const QString& left, const QString& right)
+{
+    const auto latin = [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); };
+    return !left.isEmpty() && !right.isEmpty() && latin(left.back()) && latin(right.front())
+        ? QStringLiteral(" ")
+        : QString();
+}
+
+} // namespace
+
 CancellationDesktopPage::CancellationDesktopPage(QWidget* parent)
     : CancellationDesktopPage(false, parent)
 {
@@ -99,10 +114,12 @@ void CancellationDesktopPage::retranslate()
 {
     m_title->setText(tr_("cancellation_title"));
     const QString phone = controller() ? controller()->storedPhone().value_or(QString()) : QString();
-    m_warning1->setText(tr_("cancellation_warning_1").toHtmlEscaped()
+    const QString before = tr_("cancellation_warning_1");
+    const QString after = tr_("cancellation_warning_2");
+    m_warning1->setText(before.toHtmlEscaped() + wordGap(before, phone)
         + QStringLiteral("<b style=\"color: %1\">%2</b>")
               .arg(cssColor(AppThemeExtension::current().accentColor), phone.toHtmlEscaped())
-        + tr_("cancellation_warning_2").toHtmlEscaped());
+        + wordGap(phone, after) + after.toHtmlEscaped());
     m_warning3->setText(tr_("cancellation_warning_3"));
     m_warning4->setText(tr_("cancellation_warning_4"));
     m_agreeText->setText(tr_("cancellation_agreement"));

@@ -57,7 +57,8 @@ public:
         f.setPixelSize(11);
         setFont(f);
         m_text = tr_("exceeded");
-        resize(QFontMetrics(f).horizontalAdvance(m_text) + 34, 20);
+        // Measured in the font it is drawn with (a style sheet may set another).
+        resize(fontMetrics().horizontalAdvance(m_text) + 34, 20);
         update();
     }
     QString text() const { return m_text; }
@@ -292,7 +293,9 @@ void DeviceCardDesktop::placeChildren()
     const int right = width() - 8;
     m_menu->move(right - m_menu->width(), 4);
     m_bell->move(right - m_menu->width() - m_bell->width() - 4, 4);
-    m_badge->move(width() - m_badge->width() - 10, height() - kFooterHeight + 2);
+    // Inside the drawn frame, which ends 5 px above the widget's bottom (its
+    // shadow below): 1 px clear of the frame's edge, just under the values.
+    m_badge->move(width() - m_badge->width() - 10, height() - 5 - 1 - m_badge->height());
 }
 
 void DeviceCardDesktop::resizeEvent(QResizeEvent*)

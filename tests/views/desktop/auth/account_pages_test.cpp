@@ -20,6 +20,7 @@
 #include <QCryptographicHash>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextDocument>
 
 namespace account_pages_test
 {
@@ -184,6 +185,31 @@ TEST_F(CancellationPageTest, NoStoredPhoneAndRefusalsAreToasts)
     runTask(page->controller()->cancelAccount());
     EXPECT_EQ(toasts.shown, QStringList({ "warning: " + tr_("verification_code_not_fetched") }));
     EXPECT_TRUE(router.calls.isEmpty());
+}
+
+// The number stands apart from Latin words and runs on after Chinese ones.
+TEST_F(CancellationPageTest, TheWarningSpacesTheNumberAsItsLanguageWrites)
+{
+    fake.signIn("13800000002");
+    runTask(StorageService::instance().saveLastLoggedInPhone("13800000002"));
+    const struct {
+        QLocale locale;
+        QString expected;
+    } cases[] = {
+        { QLocale(QLocale::English, QLocale::UnitedStates),
+            "This operation will delete account 13800000002" },
+        { QLocale(QLocale::Chinese, QLocale::China), QString::fromUtf8("此操作将注销账号13800000002账号") },
+    };
+    for (const auto& c : cases) {
+        AppTranslations::setLocale(c.locale);
+        page.reset();
+        page = std::make_unique<CancellationDesktopPage>();
+        QTextDocument shown;
+        shown.setHtml(page->warningLabel()->text());
+        EXPECT_EQ(shown.toPlainText().toStdString(), c.expected.toStdString())
+            << c.locale.name().toStdString();
+    }
+    AppTranslations::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
 // ---- own registration and retrieval pages ----

@@ -468,6 +468,22 @@ TEST_F(CardWidget, BurstOfUpdatesRebuildsOncePerFrame)
     EXPECT_TRUE(c->section().text().contains("49.00"));
 }
 
+// The pill stands whole inside the card's drawn frame (3 px in at the sides,
+// 5 px above the bottom, where its shadow is), its text whole inside the pill,
+// and clear of the values above it.
+TEST_F(CardWidget, TheExceededPillStaysInsideTheCardFrame)
+{
+    auto m = reading<DCVoltageCurrentMeasurement>("D4A1000001", DCVoltageCurrentFields { 9000000, 0, 0 });
+    auto c = card(withLimits(device("D4A1000001", true, m), { channel("电压", 1, 5000000) }));
+    ASSERT_TRUE(c->badgeVisible());
+    QWidget* pill = c->badge();
+    const QRect frame = c->rect().adjusted(3, 1, -3, -5);
+    EXPECT_TRUE(frame.contains(pill->geometry())) << pill->geometry().bottom() << " below " << frame.bottom();
+    EXPECT_GE(pill->width(), pill->fontMetrics().horizontalAdvance(tr_("exceeded")) + 32);
+    // The values are drawn 2 px clear of the footer's top.
+    EXPECT_GE(pill->geometry().top(), c->height() - DeviceCardDesktop::kFooterHeight - 2);
+}
+
 TEST_F(CardWidget, BellBadgeAndHints)
 {
     auto g4 = card(device("G4A1000001", true));
