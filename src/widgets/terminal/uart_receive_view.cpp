@@ -69,5 +69,9 @@ void UartReceiveView::redraw()
         last = now;
     }
     cursor.endEditBlock();
+    // The caret waits at the end, where every chunk arrives and which is laid
+    // out anyway: left at the start it would sit in a new first line after
+    // every cut and have that line, far above the view, laid out to place it.
+    moveCursor(QTextCursor::End);
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
