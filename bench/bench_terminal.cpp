@@ -8,6 +8,7 @@
 // the pages and resident memory at start and end (CORVANE_BENCH_SECONDS runs
 // longer).
 #include "bench_support.h"
+#include "controllers/page_services.h"
 #include "controllers/terminal/can_terminal.h"
 #include "controllers/terminal/uart_rx_cache.h"
 #include "controllers/terminal/uart_terminal.h"
@@ -196,10 +197,12 @@ void BM_TerminalsUnderStreams(benchmark::State& state)
     }
     const QtMessageHandler previous = qInstallMessageHandler(quietTerminalBench);
     for (auto _ : state) {
-        UartRs485PanelDesktopPage uart(DeviceModel(u4, QStringLiteral("bench"), QStringLiteral("U4")));
+        UartRs485PanelDesktopPage uart(DeviceModel(u4, QStringLiteral("bench"), QStringLiteral("U4")),
+            nullptr, PageServices::fromRegistry());
         uart.resize(1200, 800);
         uart.show();
-        CanPanelDesktopPage can(DeviceModel(h5, QStringLiteral("bench"), QStringLiteral("H5")));
+        CanPanelDesktopPage can(DeviceModel(h5, QStringLiteral("bench"), QStringLiteral("H5")), nullptr,
+            PageServices::fromRegistry());
         can.resize(1200, 800);
         can.show();
         simulator.control(

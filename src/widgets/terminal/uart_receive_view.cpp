@@ -31,15 +31,23 @@ void UartReceiveView::append(const QString& text, int dropped)
             cut += m_lengths.front();
             m_lengths.pop_front();
         }
+        // Each edit in a block of its own: the cursor then leaves the x of
+        // its line unset instead of laying that line out, and the cut and
+        // the append still reach the layout as two small changes (one change
+        // spanning both would have it forget every line's layout between).
+        cursor.beginEditBlock();
         cursor.setPosition(0);
         cursor.setPosition(qMin(cut, doc->characterCount() - 1), QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
+        cursor.endEditBlock();
     }
     // The document's own count tells what the text took: line breaks in the
     // data (CR, LF, CR LF) become block breaks of their own size.
     const int before = doc->characterCount();
-    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+    cursor.setPosition(before - 1);
     cursor.insertText(text);
+    cursor.endEditBlock();
     m_lengths.push_back(doc->characterCount() - before);
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
@@ -61,5 +69,9 @@ void UartReceiveView::redraw()
         last = now;
     }
     cursor.endEditBlock();
+    // The caret waits at the end, where every chunk arrives and which is laid
+    // out anyway: left at the start it would sit in a new first line after
+    // every cut and have that line, far above the view, laid out to place it.
+    moveCursor(QTextCursor::End);
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }

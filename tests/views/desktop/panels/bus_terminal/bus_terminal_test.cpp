@@ -157,6 +157,25 @@ TEST_F(BusTerminalPage, ReceiveBoxFollowsTheTextThroughOptionsAndTheBound)
     EXPECT_EQ(page.rxText(), "0 B");
 }
 
+// What the user selected in the box stays selected while chunks arrive at
+// its end, and the box keeps showing the newest line.
+TEST_F(BusTerminalPage, ReceiveBoxKeepsASelectionWhileDataArrives)
+{
+    UartRs485PanelDesktopPage page(busDevice(kU4), nullptr, PageServices::fromRegistry());
+    page.show();
+    UartReceiveView* box = page.receiveView();
+    deliver(kU4, serialData("Hello"));
+    QTextCursor selection(box->document());
+    selection.setPosition(1);
+    selection.setPosition(4, QTextCursor::KeepAnchor);
+    box->setTextCursor(selection);
+    for (const char* chunk : { "world", "again" })
+        deliver(kU4, serialData(chunk));
+    EXPECT_EQ(box->textCursor().selectedText(), "ell");
+    EXPECT_EQ(box->toPlainText(), "Hello\nworld\nagain\n");
+    EXPECT_EQ(box->verticalScrollBar()->value(), box->verticalScrollBar()->maximum());
+}
+
 TEST_F(BusTerminalPage, SendsThatCannotLeaveShowWhyAndCountNothing)
 {
     UartRs485PanelDesktopPage uart(busDevice(kU4), nullptr, PageServices::fromRegistry());
