@@ -4,6 +4,7 @@
 #include "platform/screen_util.h"
 #include "widgets/app_theme.h"
 #include "widgets/icons.h"
+#include "widgets/touch_idioms.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -35,6 +36,8 @@ ScrollColumn addScrollColumn(QWidget* page, QVBoxLayout* pageLayout)
     column->setContentsMargins(side, 0, side, 0);
     column->setSpacing(0);
     scroll->setWidget(content);
+    // On the phone the column moves under a dragging finger.
+    (new TouchIdioms(scroll))->setScrolls(scroll);
     pageLayout->addWidget(scroll, 1);
     return { scroll, content, column };
 }
