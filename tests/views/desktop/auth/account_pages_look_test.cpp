@@ -1,5 +1,9 @@
 #include "auth_pages_fixture.h"
 
+#include "controllers/auth_controller.h"
+#include "controllers/register_controller.h"
+#include "controllers/retrieve_password_controller.h"
+#include "platform/registry.h"
 #include "support/app_look.h"
 #include "support/ui_look_check.h"
 #include "translations/app_translations.h"
@@ -77,20 +81,26 @@ private:
 
 TEST_P(AccountPagesLook, EachFormFitsTheMinimumWindowAndReads)
 {
+    // The sign-in page is given its controllers, as its factory does.
+    auto& reg = Registry::instance();
+    auto* registering = reg.put(std::make_unique<RegisterController>());
+    auto* retrieving = reg.put(std::make_unique<RetrievePasswordController>());
+    auto* auth = reg.find<AuthController>();
+    const auto signIn = [=] { return new LoginDesktopPage(auth, registering, retrieving); };
     struct Row {
         const char* name;
         std::function<QWidget*()> make;
     } rows[] = {
-        { "sign-in", [] { return new LoginDesktopPage(); } },
+        { "sign-in", signIn },
         { "sign-in's registration form",
-            [] {
-                auto* p = new LoginDesktopPage();
+            [&] {
+                auto* p = signIn();
                 p->setCurrentForm(LoginDesktopPage::FormType::register_);
                 return p;
             } },
         { "sign-in's retrieval form",
-            [] {
-                auto* p = new LoginDesktopPage();
+            [&] {
+                auto* p = signIn();
                 p->setCurrentForm(LoginDesktopPage::FormType::retrievePassword);
                 return p;
             } },
