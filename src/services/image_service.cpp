@@ -8,9 +8,12 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSaveFile>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 
 #include <QCoro/QCoroNetworkReply>
 #include <nlohmann/json.hpp>
@@ -137,9 +140,34 @@ void ImageService::setThemeModeProvider(std::function<std::optional<QString>()> 
     themeModeSource() = std::move(provider);
 }
 
+namespace
+{
+// A web host on this machine (the demo's stand-in) may be vouched for by a
+// certificate of its own, named by CORVANE_WEB_CA_FILE (PEM). It is taken only
+// while the web host is a loopback address, so it can never vouch for a host
+// elsewhere, and it only adds a trust anchor: the chain and the host name are
+// checked as for every download.
+QList<QSslCertificate> localWebHostAnchors(const QUrl& url)
+{
+    const QString file = qEnvironmentVariable("CORVANE_WEB_CA_FILE");
+    if (file.isEmpty())
+        return {};
+    const QHostAddress address(url.host());
+    const bool local
+        = url.host() == QLatin1String("localhost") || (!address.isNull() && address.isLoopback());
+    return local ? QSslCertificate::fromPath(file, QSsl::Pem) : QList<QSslCertificate> {};
+}
+}
+
 QCoro::Task<QString> ImageService::download(const QString& fileName)
 {
-    QNetworkRequest request { QUrl(imageUrl(fileName)) };
+    const QUrl url(imageUrl(fileName));
+    QNetworkRequest request { url };
+    if (const QList<QSslCertificate> anchors = localWebHostAnchors(url); !anchors.isEmpty()) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.addCaCertificates(anchors);
+        request.setSslConfiguration(tls);
+    }
     request.setTransferTimeout(downloadTimeoutMs);
     // Redirects are followed only while they stay on https.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace image_service_test
@@ -153,6 +154,48 @@ TEST_F(ImageServiceTest, CarouselPathsFollowTheThemeFileByFile)
     EXPECT_EQ(runTask(images.getCarouselImages()).first(), QString("assets/images/carousel_light_1.png"));
 }
 
+}
+
+// The stand-in as the demo runs it: the API and the seven packaged images over
+// HTTPS with a certificate of its own, which the downloads trust only when
+// CORVANE_WEB_CA_FILE names it: without it the check refuses the host.
+TEST(StandInImagesTest, TheStandInServesTheSevenImagesOverCheckedTls)
+{
+    Registry::resetInstance();
+    testsupport::TempStorage storage;
+    runTask(storage.storage().init());
+    const QString packaged = QStringLiteral(CORVANE_TEST_SOURCE_DIR "/assets/images");
+    testsupport::FakeServiceFixture fake({ .tls = true, .imagesDir = packaged.toStdString() });
+    qputenv("CORVANE_WEB_HOST", QStringLiteral("127.0.0.1:%1").arg(fake.port()).toUtf8());
+    qint64 total = 0;
+    for (const QString& name : ImageService::imageFileNames())
+        total += QFileInfo(packaged + "/" + name).size();
+    ASSERT_GT(total, 0);
+    for (const bool trusted : { false, true }) {
+        SCOPED_TRACE(trusted ? "trusted" : "not trusted");
+        if (trusted)
+            qputenv("CORVANE_WEB_CA_FILE", fake.certificateFile().toUtf8());
+        QTemporaryDir docs;
+        ImageService images { docs.path() };
+        runTask(images.checkAndUpdateCarouselImages());
+        for (const QString& name : ImageService::imageFileNames()) {
+            const QString got = images.imageFolder() + "/" + name;
+            if (trusted)
+                EXPECT_EQ(readAll(got), readAll(packaged + "/" + name)) << name.toStdString();
+            else
+                EXPECT_FALSE(QFile::exists(got)) << name.toStdString();
+        }
+        const auto stored = StorageService::instance().getCarouselTotalSize();
+        if (trusted) {
+            ASSERT_TRUE(stored.has_value());
+            EXPECT_EQ(*stored, total);
+        } else {
+            EXPECT_FALSE(stored.has_value());
+        }
+    }
+    qunsetenv("CORVANE_WEB_CA_FILE");
+    qunsetenv("CORVANE_WEB_HOST");
+    Registry::resetInstance();
 }
 
 } // namespace image_service_test

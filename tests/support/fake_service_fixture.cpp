@@ -42,12 +42,14 @@ FakeServiceFixture::FakeServiceFixture(Options options)
 {
     fake::FakeService::Options so;
     so.seedFile = m_options.seedFile;
+    so.imagesDir = m_options.imagesDir;
     QString cert;
     if (m_options.tls) {
         QString key;
         makeCertificate(m_certDir.path(), &cert, &key);
         so.certFile = cert.toStdString();
         so.keyFile = key.toStdString();
+        m_certFile = cert;
     }
     m_service = std::make_unique<fake::FakeService>(so);
     if (!m_service->start())

@@ -43,6 +43,7 @@ public:
         int connectTimeoutMs = 5000; // the client's time-outs; tests of time-outs shorten them
         int receiveTimeoutMs = 10000;
         bool installApiService = true; // install an ApiService (init()ed) as the process instance
+        std::string imagesDir = {}; // set: the stand-in also serves the carousel and splash images
     };
 
     FakeServiceFixture();
@@ -53,6 +54,8 @@ public:
     fake::FakeService& service() { return *m_service; }
     QString baseUrl() const;
     int port() const;
+    // The PEM file of the fixture-made certificate (tls only).
+    QString certificateFile() const { return m_certFile; }
 
     // Issues tokens for the account and stores them ("Bearer " prefixed) with the
     // phone number in StorageService::instance(), as a sign-in does.
@@ -69,6 +72,7 @@ public:
 private:
     Options m_options;
     QTemporaryDir m_certDir;
+    QString m_certFile;
     std::unique_ptr<fake::FakeService> m_service;
     bool m_installed = false;
 };

@@ -158,6 +158,59 @@ FakeService::FakeService(Options options)
         m_server = std::make_unique<httplib::Server>();
     registerControlRoutes();
     registerAllRoutes(*this);
+    if (!m_options.imagesDir.empty())
+        registerImageRoutes();
+}
+
+const std::vector<std::string>& FakeService::imageNames()
+{
+    static const std::vector<std::string> names { "carousel_light_1.png", "carousel_light_2.png",
+        "carousel_light_3.png", "carousel_dark_1.png", "carousel_dark_2.png", "carousel_dark_3.png",
+        "splash_mobile.png" };
+    return names;
+}
+
+namespace
+{
+std::optional<std::string> readWhole(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+}
+
+// Only the fixed names are served: no part of a request's path ever names a
+// file of its own. The files are read on each request (the log records them
+// as the other routes).
+void FakeService::registerImageRoutes()
+{
+    long long total = 0;
+    for (const std::string& name : imageNames()) {
+        const std::string file = m_options.imagesDir + "/" + name;
+        if (const auto bytes = readWhole(file))
+            total += static_cast<long long>(bytes->size());
+        m_server->Get("/carousel/" + name, [this, file](const httplib::Request& req, httplib::Response& res) {
+            const std::optional<std::string> bytes = readWhole(file);
+            if (bytes)
+                res.set_content(*bytes, "image/png");
+            else
+                res.status = 404;
+            RecordedRequest r;
+            r.method = "GET";
+            r.path = req.path;
+            r.bodyKind = "none";
+            r.authKind = "none";
+            r.status = res.status;
+            std::lock_guard lock(m_mutex);
+            m_requests.push_back(std::move(r));
+        });
+    }
+    m_imagesTotal = total;
+    m_state.carouselTotalSize = total;
 }
 
 FakeService::~FakeService()
@@ -422,6 +475,8 @@ void FakeService::reset()
     auto seed = readSeed(m_options.seedFile);
     std::lock_guard lock(m_mutex);
     m_state.loadSeed(seed);
+    if (!m_options.imagesDir.empty())
+        m_state.carouselTotalSize = m_imagesTotal;
     m_faults.clear();
     m_requests.clear();
 }

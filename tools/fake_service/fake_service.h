@@ -108,7 +108,14 @@ public:
         std::string certFile; // both set: HTTPS
         std::string keyFile;
         bool logToStderr = false; // print every request (the demo does)
+        // Set: the seven carousel and splash images are served from this
+        // folder under "/carousel/<name>", and "/carousel/total-size" reports
+        // their summed size, as the web host does.
+        std::string imagesDir;
     };
+
+    // The file names of the images the web host serves.
+    static const std::vector<std::string>& imageNames();
 
     explicit FakeService(Options options);
     ~FakeService();
@@ -156,6 +163,7 @@ private:
     void dispatch(
         const Route& route, const httplib::Request& req, httplib::Response& res, RecordedRequest rec);
     void registerControlRoutes();
+    void registerImageRoutes();
     std::optional<Fault> takeFault(const std::string& path);
     void log(const RecordedRequest& rec);
 
@@ -164,6 +172,7 @@ private:
     std::thread m_thread;
     int m_port = 0;
     bool m_tls = false;
+    long long m_imagesTotal = 0; // the summed size of the served images
 
     mutable std::mutex m_mutex; // guards everything below
     FakeState m_state;

@@ -1,7 +1,8 @@
-// fake_service [--port P] [--seed FILE] [--cert FILE --key FILE]
+// fake_service [--port P] [--seed FILE] [--cert FILE --key FILE] [--images DIR]
 // fake_service [--seed FILE] --broker-acl FILE
 // The service API stand-in for the local demo: test-mode HTTP on 127.0.0.1
 // (port 22341 by default), or HTTPS with a certificate and key. With
+// --images it also serves the carousel and splash images of DIR. With
 // --broker-acl it writes the broker's access list for the seed and exits.
 #include "broker_acl.h"
 #include "fake_service.h"
@@ -44,11 +45,14 @@ int main(int argc, char** argv)
             options.certFile = next();
         else if (arg == "--key")
             options.keyFile = next();
+        else if (arg == "--images")
+            options.imagesDir = next();
         else if (arg == "--broker-acl")
             aclFile = next();
         else {
-            std::cerr << "usage: fake_service [--port P] [--seed FILE] [--cert FILE --key FILE]\n"
-                         "       fake_service [--seed FILE] --broker-acl FILE\n";
+            std::cerr
+                << "usage: fake_service [--port P] [--seed FILE] [--cert FILE --key FILE] [--images DIR]\n"
+                   "       fake_service [--seed FILE] --broker-acl FILE\n";
             return 2;
         }
     }

@@ -37,7 +37,7 @@ bool ShotPlan::runMobile()
             ToastUtil::showSuccess(text);
             if (!testsupport::waitUntil([&] { return m_app.toastLayer()->currentToastText() == text; }, 3s))
                 problem(QStringLiteral("mobile_toast-%1: the toast did not show").arg(theme));
-            m_shots.take(QStringLiteral("mobile_toast-") + theme);
+            m_shots.takeWithToast(QStringLiteral("mobile_toast-") + theme);
             testsupport::runTask(ToastUtil::cancelAllToasts());
         }
         for (const QString& language : languages) {

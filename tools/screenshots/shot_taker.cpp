@@ -70,6 +70,33 @@ bool ShotTaker::take(const QString& name)
     }
     if (!calm)
         std::fprintf(stderr, "screenshots: %s: a toast is still shown\n", qPrintable(name));
+    return grab(name);
+}
+
+bool ShotTaker::takeWithToast(const QString& name)
+{
+    if (m_inspect || !m_toasts)
+        return take(name);
+    auto shown = [&] { return !m_toasts->currentToastText().isEmpty(); };
+    auto fading = [&] {
+        for (const QAbstractAnimation* a : m_toasts->findChildren<QAbstractAnimation*>())
+            if (a->state() == QAbstractAnimation::Running)
+                return true;
+        return false;
+    };
+    testsupport::waitUntil([&] { return shown() && !fading(); }, std::chrono::seconds(5));
+    settle(kSettleMs);
+    // The toast stays kShowMs: far longer than the fade and the settle.
+    if (!shown()) {
+        m_failed << name;
+        std::fprintf(stderr, "screenshots: %s: no toast is shown\n", qPrintable(name));
+        return false;
+    }
+    return grab(name);
+}
+
+bool ShotTaker::grab(const QString& name)
+{
     // What the X server shows where the window stands, as a user sees it:
     // the dialogs over it (windows of their own) with the backdrop they dim
     // the page with, each drawn only as far as the window system draws it.

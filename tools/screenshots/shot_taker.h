@@ -23,6 +23,12 @@ public:
     // written.
     bool take(const QString& name);
 
+    // The picture of the toast now shown: waits (bounded) until it has faded
+    // in, lets the page settle and takes the screen with the toast still on
+    // it. False when no toast was shown by then or the file could not be
+    // written. The inspector gets the page without its toast, as from take().
+    bool takeWithToast(const QString& name);
+
     // Instead of pictures: each page is handed to `inspect` under its
     // picture's name once no toast is left and its animations have ended
     // (the check of the pages' look walks the plan without an X server).
@@ -36,6 +42,8 @@ public:
     static void settle(int ms);
 
 private:
+    bool grab(const QString& name);
+
     QWidget* m_window;
     ToastLayer* m_toasts;
     QDir m_folder;

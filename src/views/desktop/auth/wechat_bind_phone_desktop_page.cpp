@@ -90,6 +90,8 @@ WechatBindPhoneDesktopPage::Measures WechatBindPhoneDesktopPage::phoneMeasures()
         .avatar = w(60),
         .noAddressAvatar = w(50),
         .noAddressIcon = w(25),
+        .failedAvatar = w(60),
+        .failedIcon = w(30),
         .nameGap = h(10),
         .nameSize = sp(14),
         .namePlaceholderSize = sp(12),
@@ -294,12 +296,14 @@ void WechatBindPhoneDesktopPage::refreshWechatInfo()
     QNetworkReply* reply = http->get(req);
     connect(reply, &QNetworkReply::finished, this, [this, reply, request] {
         reply->deleteLater();
-        if (request != m_avatarRequest || reply->error() != QNetworkReply::NoError)
+        if (request != m_avatarRequest)
             return;
         QPixmap pm;
-        if (pm.loadFromData(reply->readAll())) {
+        if (reply->error() == QNetworkReply::NoError && pm.loadFromData(reply->readAll())) {
             m_avatar->setPixmap(circular(pm, m_measures.avatar));
             m_avatar->setProperty("placeholder", false);
+        } else {
+            m_avatar->setPixmap(placeholderAvatar(m_measures.failedAvatar, m_measures.failedIcon));
         }
     });
 }

@@ -64,6 +64,8 @@ protected:
         int avatar = 80;
         int noAddressAvatar = 80;
         int noAddressIcon = 40;
+        int failedAvatar = 80; // the placeholder when the image cannot be loaded
+        int failedIcon = 40;
         int nameGap = 12;
         int nameSize = 16;
         int namePlaceholderSize = 14;

@@ -4,6 +4,7 @@
 #include "platform/screen_util.h"
 #include "widgets/app_theme.h"
 #include "widgets/icons.h"
+#include "widgets/touch_idioms.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -26,6 +27,8 @@ ScrollColumn addScrollColumn(QWidget* page, QVBoxLayout* pageLayout)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A phone shows no scroll bar: the column follows a drag (and the wheel).
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget(scroll);
     content->setObjectName(QStringLiteral("pageColumn"));
     // A tap no control takes lands here and takes the focus from the fields.
@@ -35,6 +38,8 @@ ScrollColumn addScrollColumn(QWidget* page, QVBoxLayout* pageLayout)
     column->setContentsMargins(side, 0, side, 0);
     column->setSpacing(0);
     scroll->setWidget(content);
+    // The column moves under a dragging finger.
+    (new TouchIdioms(scroll))->setScrolls(scroll);
     pageLayout->addWidget(scroll, 1);
     return { scroll, content, column };
 }

@@ -9,6 +9,7 @@
 #include "platform/registry.h"
 #include "services/storage_service.h"
 #include "support/coro.h"
+#include "support/https_file_server.h"
 #include "translations/app_translations.h"
 #include "views/desktop/auth/auth_pages_fixture.h"
 #include "views/route_pages.h"
@@ -137,6 +138,37 @@ TEST_F(MobileAccountPagesTest, EveryPageHasThePhonesFieldSizesAndStaysWithinTheF
     EXPECT_EQ(bind->bindButton()->height(), 48);
     EXPECT_EQ(outOfReach(bind), QStringList());
     EXPECT_EQ(cutHints(bind), QStringList());
+}
+
+TEST_F(MobileAccountPagesTest, TheBindingPagesAvatarPlaceholderHasThePhonesSizes)
+{
+    testsupport::HttpsFileServer files;
+    files.put("/broken.png", QByteArray("not a picture"));
+    files.setStatus("/gone.png", 404);
+    files.trustInThisProcess();
+    auto* auth = Registry::instance().find<AuthController>();
+    auto* bind = open<WechatBindPhonePage>("/wechat_bind_phone");
+    ASSERT_NE(bind, nullptr);
+    struct Case {
+        QString address;
+        int side; // the placeholder's
+    } cases[] = {
+        { files.baseUrl() + "/gone.png", 60 }, // the image cannot be loaded
+        { "", 50 }, // no address
+        { files.baseUrl() + "/broken.png", 60 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        const int asked = int(files.requestedPaths().size());
+        auth->setWechatAvatarUrl(c.address);
+        if (!c.address.isEmpty()) { // the server has logged the request before it answers
+            ASSERT_TRUE(waitUntil([&] { return int(files.requestedPaths().size()) > asked; }));
+        }
+        EXPECT_TRUE(waitUntil([&] { return bind->avatarLabel()->pixmap().width() == c.side; }))
+            << bind->avatarLabel()->pixmap().width();
+        EXPECT_EQ(bind->avatarLabel()->pixmap().size(), QSize(c.side, c.side));
+        EXPECT_TRUE(bind->avatarLabel()->property("placeholder").toBool());
+    }
 }
 
 TEST_F(MobileAccountPagesTest, RegistrationRefusesThenRegistersAndGoesBack)
