@@ -69,6 +69,9 @@ void paint(QPainter& p, Kind kind, const QRectF& r, const QColor& color)
         p.drawLine(at(0, -0.15), at(0, 0.32));
         p.drawPolyline(QPolygonF({ at(-0.2, 0.05), at(0, -0.15), at(0.2, 0.05) }));
         break;
+    case Kind::ChevronDown:
+        p.drawPolyline(QPolygonF({ at(-0.33, -0.17), at(0, 0.17), at(0.33, -0.17) }));
+        break;
     }
     p.restore();
 }

@@ -21,6 +21,7 @@ enum class Kind {
     BrokenImage,
     ArrowBack,
     ToTop, // an arrow up to a bar: back to the top of a list
+    ChevronDown, // a drop-down's open mark
 };
 void paint(QPainter& p, Kind kind, const QRectF& rect, const QColor& color);
 QIcon icon(Kind kind, const QColor& color, int size = 16);

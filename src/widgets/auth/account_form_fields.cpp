@@ -1,4 +1,5 @@
 #include "widgets/auth/account_form_fields.h"
+#include "widgets/icons.h"
 
 #include "controllers/sms_code_controller.h"
 #include "platform/platform_utils.h"
@@ -259,8 +260,12 @@ CountrySelector::CountrySelector(const Look& look, QWidget* parent)
         addItem(code, key);
     const auto& e = AppThemeExtension::current();
     setStyleSheet(
+        // The box draws its own open mark (paintEvent): the style's drop-down
+        // button would draw a framed edge beside the code.
         QStringLiteral("QComboBox { background: %1; color: %2; border: none; border-radius: %3px;"
-                       " padding-left: %4px; } QComboBox QAbstractItemView { background: %1;"
+                       " padding-left: %4px; } QComboBox::drop-down { border: none; width: 20px; }"
+                       " QComboBox::down-arrow { image: none; width: 0; height: 0; }"
+                       " QComboBox QAbstractItemView { background: %1;"
                        " color: %2;%5 }")
             .arg(cssColor(e.inputBackgroundColor), cssColor(e.accentColor))
             .arg(look.radius)
@@ -289,6 +294,14 @@ void CountrySelector::showPopup()
     // The list is as wide as its longest label, whatever the closed box's width.
     view()->setMinimumWidth(view()->sizeHintForColumn(0) + 2 * view()->frameWidth());
     QComboBox::showPopup();
+}
+
+void CountrySelector::paintEvent(QPaintEvent* e)
+{
+    QComboBox::paintEvent(e);
+    QPainter p(this);
+    Icons::paint(p, Icons::Kind::ChevronDown, QRectF(width() - 18.0, height() / 2.0 - 6.0, 12.0, 12.0),
+        AppThemeExtension::current().accentColor);
 }
 
 void CountrySelector::changeEvent(QEvent* e)
