@@ -19,25 +19,7 @@ using namespace limit_controller_fixture;
 namespace
 {
 
-struct LocaleScope {
-    explicit LocaleScope(const char* locale)
-    {
-        AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
-    }
-    ~LocaleScope() { AppTranslations::setLocale(std::nullopt); }
-};
-
-class FamilyLimitsTest : public LimitControllerTest
-{
-protected:
-    // The channels of the last save, by name: {code, upper flag, upper raw, lower raw}.
-    Json sentChannels() const
-    {
-        const auto form = lastForm();
-        const auto it = form.find("Channels");
-        return it == form.end() ? Json() : Json::parse(it->second);
-    }
-};
+using FamilyLimitsTest = LimitControllerTest;
 
 }
 

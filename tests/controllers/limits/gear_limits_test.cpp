@@ -16,24 +16,9 @@ using namespace limit_controller_fixture;
 namespace
 {
 
-struct LocaleScope {
-    explicit LocaleScope(const char* locale)
-    {
-        AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
-    }
-    ~LocaleScope() { AppTranslations::setLocale(std::nullopt); }
-};
-
 class GearLimitsTest : public LimitControllerTest
 {
 protected:
-    Json sentChannels() const
-    {
-        const auto form = lastForm();
-        const auto it = form.find("Channels");
-        return it == form.end() ? Json() : Json::parse(it->second);
-    }
-
     int saves() const { return int(fake.requestsTo("/v2/device/modifyexceed").size()); }
 };
 

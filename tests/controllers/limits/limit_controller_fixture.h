@@ -10,6 +10,7 @@
 
 #include "controllers/auth_controller.h"
 #include "support/toast_recorder.h"
+#include "translations/app_translations.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,15 @@ namespace limit_controller_fixture
 
 using testsupport::runTask;
 using Json = nlohmann::ordered_json;
+
+// The interface language for one test's scope.
+struct LocaleScope {
+    explicit LocaleScope(const char* locale)
+    {
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+    }
+    ~LocaleScope() { AppTranslations::setLocale(std::nullopt); }
+};
 
 inline Json limitRecord(const std::string& deviceId, Json channels)
 {
@@ -81,6 +91,14 @@ protected:
             for (const auto& [k, v] : r->fields)
                 m[k] = v;
         return m;
+    }
+
+    // The channels of the last save: {code, upper flag, upper raw, lower raw} per name.
+    Json sentChannels() const
+    {
+        const auto form = lastForm();
+        const auto it = form.find("Channels");
+        return it == form.end() ? Json() : Json::parse(it->second);
     }
 
     accounttest::RecordingRouter router;
