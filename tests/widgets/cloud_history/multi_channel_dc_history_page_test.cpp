@@ -2,6 +2,8 @@
 // quantity tab draws both channels with a legend and shows a block of
 // figures per channel; the energy tab the four counters' columns with a
 // legend that hides a series; the table's fourteen columns.
+#include "family_history_page_fixture.h"
+
 #include "controllers/cloud_history/cloud_history_controller.h"
 #include "support/history_env.h"
 #include "translations/app_translations.h"
@@ -42,47 +44,15 @@ namespace
 const QDateTime kEnd(QDate(2026, 3, 2), QTime(12, 0));
 const QString kId = QStringLiteral("D7A1000001");
 
-class MultiChannelDCHistoryPageTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { AppTranslations::setLocale(QLocale(QStringLiteral("en_US"))); }
-    void TearDown() override { AppTranslations::setLocale(std::nullopt); }
-
-    std::unique_ptr<MultiChannelDCCollectCloudDataDesktopPage> open()
-    {
-        auto page = std::make_unique<MultiChannelDCCollectCloudDataDesktopPage>(env.device(kId));
-        page->resize(1200, 800);
-        page->show();
-        return page;
-    }
-
-    bool query(CloudHistoryDesktopPage& page)
-    {
-        page.controller().setStartTime(kEnd.addSecs(-3600));
-        page.controller().setEndTime(kEnd);
-        QSignalSpy done(&page.controller(), &CloudHistoryController::dataVersionChanged);
-        page.queryCard()->button(QStringLiteral("query_data"))->click();
-        return done.wait(10000);
-    }
-
-    static QStringList headers(QTableView* table)
-    {
-        QStringList out;
-        for (int i = 0; i < table->model()->columnCount(); ++i)
-            if (!table->isColumnHidden(i))
-                out << table->model()->headerData(i, Qt::Horizontal).toString();
-        return out;
-    }
-
-    testsupport::HistoryEnv env;
-};
+using MultiChannelDCHistoryPageTest
+    = family_history_page_fixture::FamilyHistoryPageTest<MultiChannelDCCollectCloudDataDesktopPage>;
 
 }
 
 TEST_F(MultiChannelDCHistoryPageTest, EachTabDrawsBothChannelsWithABlockOfFiguresEach)
 {
     env.setRecords(kId, 61, 60, kEnd);
-    auto page = open();
+    auto page = open(kId);
     EXPECT_EQ(page->objectName(), "MultiChannelDCCollectCloudDataDesktopPage");
     QButtonGroup* tabs = page->waveformSection()->channelToggle();
     ASSERT_TRUE(tabs);
@@ -93,7 +63,7 @@ TEST_F(MultiChannelDCHistoryPageTest, EachTabDrawsBothChannelsWithABlockOfFigure
     // Before a query every tab says there is nothing.
     EXPECT_TRUE(page->waveformSection()->showsNoData());
 
-    ASSERT_TRUE(query(*page));
+    ASSERT_TRUE(query(*page, kEnd));
     CloudHistoryController& c = page->controller();
     ASSERT_EQ(c.dataList().size(), 61u);
     const struct {
@@ -129,7 +99,7 @@ TEST_F(MultiChannelDCHistoryPageTest, EachTabDrawsBothChannelsWithABlockOfFigure
     }
 
     QTableView* table = page->listSection()->table();
-    EXPECT_EQ(headers(table),
+    EXPECT_EQ(shownHeaders(table),
         (QStringList { tr_("time"), "V1(V)", "I1(A)", "P1(W)", tr_("channel_1_forward") + "(kWh)",
             tr_("channel_1_reverse") + "(kWh)", "V2(V)", "I2(A)", "P2(W)", tr_("channel_2_forward") + "(kWh)",
             tr_("channel_2_reverse") + "(kWh)", tr_("device_id"), tr_("device_name"), tr_("remarks") }));
@@ -215,7 +185,7 @@ TEST_F(MultiChannelDCHistoryPageTest, FromThePanelThroughEnergyPowerDownloadEmai
                                                  : "none");
     CloudHistoryController& c = page->controller();
     page->queryCard()->energyByTime()->click();
-    ASSERT_TRUE(query(*page));
+    ASSERT_TRUE(query(*page, kEnd));
     ASSERT_TRUE(testsupport::waitUntil([&] { return page->waveformSection()->showsEnergy(); }));
     HistoryEnergyChart* energy = page->waveformSection()->energyChart();
     ASSERT_FALSE(energy->columns().isEmpty());

@@ -1,6 +1,8 @@
 // The single-phase AC history page against the service stand-in: its three
 // quantity tabs with their units, and the frequency column that follows the
 // newest row.
+#include "family_history_page_fixture.h"
+
 #include "controllers/cloud_history/cloud_history_controller.h"
 #include "support/history_env.h"
 #include "translations/app_translations.h"
@@ -37,41 +39,8 @@ namespace
 
 const QDateTime kEnd(QDate(2026, 3, 2), QTime(12, 0));
 
-class SinglePhaseHistoryPageTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { AppTranslations::setLocale(QLocale(QStringLiteral("en_US"))); }
-    void TearDown() override { AppTranslations::setLocale(std::nullopt); }
-
-    std::unique_ptr<SinglePhaseACCollectCloudDataDesktopPage> open(const QString& id)
-    {
-        auto page = std::make_unique<SinglePhaseACCollectCloudDataDesktopPage>(env.device(id));
-        page->resize(1200, 800);
-        page->show();
-        return page;
-    }
-
-    bool query(CloudHistoryDesktopPage& page)
-    {
-        page.controller().setStartTime(kEnd.addSecs(-3600));
-        page.controller().setEndTime(kEnd);
-        QSignalSpy done(&page.controller(), &CloudHistoryController::dataVersionChanged);
-        page.queryCard()->button(QStringLiteral("query_data"))->click();
-        return done.wait(10000);
-    }
-
-    // The table's header texts of the shown columns.
-    static QStringList shownHeaders(QTableView* table)
-    {
-        QStringList out;
-        for (int i = 0; i < table->model()->columnCount(); ++i)
-            if (!table->isColumnHidden(i))
-                out << table->model()->headerData(i, Qt::Horizontal).toString();
-        return out;
-    }
-
-    testsupport::HistoryEnv env;
-};
+using SinglePhaseHistoryPageTest
+    = family_history_page_fixture::FamilyHistoryPageTest<SinglePhaseACCollectCloudDataDesktopPage>;
 
 }
 
@@ -88,7 +57,7 @@ TEST_F(SinglePhaseHistoryPageTest, TabsShowEachQuantityInItsUnitAndTheTableHasNo
         tabTexts << b->text().mid(2);
     EXPECT_EQ(tabTexts, (QStringList { tr_("voltage"), tr_("current"), tr_("power"), tr_("energy") }));
 
-    ASSERT_TRUE(query(*page));
+    ASSERT_TRUE(query(*page, kEnd));
     CloudHistoryController& c = page->controller();
     ASSERT_EQ(c.dataList().size(), 61u);
     EXPECT_EQ(page->statisticsCard()->countText(), tr_("current_count").replace("@count", "61"));
@@ -128,7 +97,7 @@ TEST_F(SinglePhaseHistoryPageTest, TheFrequencyColumnFollowsTheNewestRow)
         return fake::setGeneratedHistory(s, id.toStdString(), 61, 60, kEnd.toSecsSinceEpoch());
     });
     auto page = open(id);
-    ASSERT_TRUE(query(*page));
+    ASSERT_TRUE(query(*page, kEnd));
     QTableView* table = page->listSection()->table();
     ASSERT_TRUE(shownHeaders(table).contains(tr_("frequency")));
     const int frequency = 6;
@@ -150,7 +119,7 @@ TEST_F(SinglePhaseHistoryPageTest, TheFrequencyColumnFollowsTheNewestRow)
                                 { { "2026-03-02 12:00:00", 230e6, 1e9, 230e3, 5e3, nullptr, nullptr },
                                     { "2026-03-02 11:59:00", 230e6, 1e9, 230e3, 5e3, nullptr,
                                         5000 } }) } } }) } } }) } });
-    ASSERT_TRUE(query(*page));
+    ASSERT_TRUE(query(*page, kEnd));
     ASSERT_EQ(table->model()->rowCount(), 2);
     EXPECT_FALSE(shownHeaders(table).contains(tr_("frequency")));
 }
@@ -168,7 +137,7 @@ TEST_F(SinglePhaseHistoryPageTest, TheEnergyBoxBringsUpTheEnergyTabWithItsColumn
     EXPECT_EQ(box->text(), tr_("energy_by_time"));
     box->click();
     EXPECT_TRUE(page->controller().energyByTime());
-    ASSERT_TRUE(query(*page));
+    ASSERT_TRUE(query(*page, kEnd));
     ASSERT_TRUE(testsupport::waitUntil([&] { return page->controller().selectedChannel() == 3; }));
     HistoryWaveformSection* waveform = page->waveformSection();
     EXPECT_TRUE(waveform->channelToggle()->button(3)->isChecked());
@@ -240,7 +209,7 @@ TEST_F(SinglePhaseHistoryPageTest, TheTimeAxisSpansThePointsOrTheLastMinuteForOn
 
     env.setRecords(id, 1, 60, kEnd);
     const QDateTime before = QDateTime::currentDateTime();
-    ASSERT_TRUE(query(*page));
+    ASSERT_TRUE(query(*page, kEnd));
     const QDateTime after = QDateTime::currentDateTime();
     ASSERT_EQ(page->controller().dataList().size(), 1u);
     EXPECT_EQ(chart->axisMin().secsTo(chart->axisMax()), 60);
@@ -265,7 +234,7 @@ TEST_F(SinglePhaseHistoryPageTest, FromThePanelThroughEnergyPowerDownloadEmailAn
                                                  : "none");
     CloudHistoryController& c = page->controller();
     page->queryCard()->energyByTime()->click();
-    ASSERT_TRUE(query(*page));
+    ASSERT_TRUE(query(*page, kEnd));
     ASSERT_TRUE(testsupport::waitUntil([&] { return page->waveformSection()->showsEnergy(); }));
     EXPECT_FALSE(page->waveformSection()->energyChart()->columns().isEmpty());
 
