@@ -1,6 +1,8 @@
 // The two-channel DC history family: the columns and their scales, the sign,
 // a missing column, the statistics of each tab with both channels, the CSV,
 // the four-counter energy answer; then queries of the stand-in.
+#include "family_history_query_fixture.h"
+
 #include "controllers/cloud_history/cloud_history_controller.h"
 #include "controllers/cloud_history/history_csv.h"
 #include "controllers/cloud_history/history_energy.h"
@@ -187,25 +189,14 @@ TEST(MultiChannelDCEnergyParse, FourCountersPerEntry)
 namespace
 {
 
-class MultiChannelDCQuery : public ::testing::Test
+class MultiChannelDCQuery
+    : public family_history_query_fixture::FamilyHistoryQueryTest<MultiChannelDCCollectCloudDataController>
 {
 protected:
-    void SetUp() override { AppTranslations::setLocale(QLocale(QStringLiteral("en_US"))); }
-    void TearDown() override { AppTranslations::setLocale(std::nullopt); }
-
-    std::unique_ptr<MultiChannelDCCollectCloudDataController> controller()
-    {
-        env.setRecords(kId, 180, 60, kEnd);
-        auto c = std::make_unique<MultiChannelDCCollectCloudDataController>(env.device(kId));
-        c->setStartTime(kEnd.addSecs(-3 * 3600));
-        c->setEndTime(kEnd);
-        return c;
-    }
+    std::unique_ptr<MultiChannelDCCollectCloudDataController> controller() { return controllerOf(kId); }
 
     const QString kId = QStringLiteral("D7A1000001");
-    const QDateTime kEnd { QDate(2026, 3, 2), QTime(12, 0) };
     const std::string kPath = "/v2/dccj-multi/energy-by-time-range";
-    testsupport::HistoryEnv env;
 };
 
 }

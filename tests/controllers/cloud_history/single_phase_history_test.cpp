@@ -1,6 +1,8 @@
 // The single-phase AC history family: its optional columns and their stand-ins,
 // a missing required column, the statistics' texts with their units, and the
 // CSV with and without the frequency column; then a query of the stand-in.
+#include "family_history_query_fixture.h"
+
 #include "controllers/cloud_history/cloud_history_controller.h"
 #include "controllers/cloud_history/history_csv.h"
 #include "controllers/cloud_history/history_family.h"
@@ -332,24 +334,13 @@ TEST(SinglePhaseEnergyParse, ColumnLabelsCategoriesAndAxisTop)
 namespace
 {
 
-class SinglePhaseEnergyQuery : public ::testing::Test
+class SinglePhaseEnergyQuery
+    : public family_history_query_fixture::FamilyHistoryQueryTest<SinglePhaseACCollectCloudDataController>
 {
 protected:
-    void SetUp() override { AppTranslations::setLocale(QLocale(QStringLiteral("en_US"))); }
-    void TearDown() override { AppTranslations::setLocale(std::nullopt); }
-
-    std::unique_ptr<SinglePhaseACCollectCloudDataController> controller()
-    {
-        env.setRecords(kId, 180, 60, kEnd);
-        auto c = std::make_unique<SinglePhaseACCollectCloudDataController>(env.device(kId));
-        c->setStartTime(kEnd.addSecs(-3 * 3600));
-        c->setEndTime(kEnd);
-        return c;
-    }
+    std::unique_ptr<SinglePhaseACCollectCloudDataController> controller() { return controllerOf(kId); }
 
     const QString kId = QStringLiteral("A6A1000001");
-    const QDateTime kEnd { QDate(2026, 3, 2), QTime(12, 0) };
-    testsupport::HistoryEnv env;
 };
 
 }
