@@ -31,6 +31,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QVariantAnimation>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -73,6 +74,11 @@ TEST_F(MultiChannelDCHistoryPageTest, EachTabDrawsBothChannelsWithABlockOfFigure
     for (const auto& k : cases) {
         tabs->button(k.tab)->click();
         TimeSeriesChart* chart = page->waveformSection()->chart();
+        // Each switch shows a new chart, whose lines draw in.
+        EXPECT_EQ(chart->options().entryAnimationMs, 1500);
+        EXPECT_EQ(chart->findChild<QVariantAnimation*>(QStringLiteral("chartEntry"))->state(),
+            QAbstractAnimation::Running)
+            << k.tab;
         ASSERT_EQ(chart->seriesCount(), 2) << k.tab;
         EXPECT_EQ(chart->seriesName(0), tr_("channel_1_short"));
         EXPECT_EQ(chart->seriesName(1), tr_("channel_2_short"));
