@@ -18,15 +18,18 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QTableView>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -200,6 +203,148 @@ void BM_HistoryCsv(benchmark::State& state)
 }
 BENCHMARK(BM_HistoryCsv)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// The two-channel DC answer: the widest rows yet, ten value columns and the
+// sign, the counters rising, a marked record every 500.
+std::string d7AnswerText(int n)
+{
+    const QDateTime t0(QDate(2026, 3, 1), QTime(0, 0));
+    std::string text = R"({"code":0,"data":[{"Series":[{"columns":["time","dcv1","dca1","dcp1","forward1",)"
+                       R"("reverse1","dcv2","dca2","dcp2","forward2","reverse2","sign"],"values":[)";
+    text.reserve(size_t(n) * 110 + 256);
+    for (int i = 0; i < n; ++i) {
+        const nlohmann::json row = {
+            t0.addSecs(i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString(),
+            int(24000 + 1200 * std::sin(i / 500.0)),
+            3500 + i % 700,
+            8400 + i % 2800,
+            320000 + i / 10,
+            12000 + i / 100,
+            int(12000 + 800 * std::cos(i / 300.0)),
+            1800 + i % 500,
+            2160 + i % 900,
+            140000 + i / 20,
+            4000 + i / 200,
+            i % 500 == 0 ? nlohmann::json("note") : nlohmann::json(),
+        };
+        if (i)
+            text += ',';
+        text += row.dump();
+    }
+    text += "]}]}]}";
+    return text;
+}
+
+std::vector<HistoryRow> d7Rows(int n)
+{
+    HistoryPeriodRead read;
+    readHistoryPeriodAnswer(multiChannelDCHistoryFamily(), d7AnswerText(n), read);
+    return std::move(read.parse.rows);
+}
+
+// The D7 answer's text to rows and statistics on a worker thread, as the
+// query reads it, while the window's event loop turns: ms is the read,
+// lag_max_ms the longest the loop waited meanwhile.
+void BM_D7ReadOffTheUiThread(benchmark::State& state)
+{
+    const std::string text = d7AnswerText(int(state.range(0)));
+    QElapsedTimer clock;
+    clock.start();
+    benchsupport::LoopLagProbe probe(clock);
+    size_t rows = 0;
+    for (auto _ : state) {
+        std::atomic<bool> done { false };
+        HistoryPeriodRead read;
+        probe.start();
+        std::thread worker([&] {
+            auto body = readHistoryPeriodAnswer(multiChannelDCHistoryFamily(), text, read);
+            benchmark::DoNotOptimize(body);
+            done = true;
+        });
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        worker.join();
+        probe.stop();
+        rows = read.parse.rows.size();
+        state.PauseTiming();
+        {
+            const HistoryPeriodRead gone = std::move(read);
+        }
+        state.ResumeTiming();
+    }
+    if (rows != size_t(state.range(0)))
+        state.SkipWithError("not every record was read");
+    probe.report(state);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_D7ReadOffTheUiThread)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A committed D7 answer on the window's thread, run from its event loop (the
+// statistics come with the rows from the reading thread): the record table
+// reset and repainted, and the voltage tab's two lines built and drawn.
+// lag_max_ms is the longest stall of the loop it causes.
+void BM_D7CommitStall(benchmark::State& state)
+{
+    const HistoryFamily& family = multiChannelDCHistoryFamily();
+    const std::vector<HistoryRow> rows = d7Rows(int(state.range(0)));
+    HistoryTableModel model(
+        family, DeviceModel(QStringLiteral("D7A1000001"), QStringLiteral("Bench"), QStringLiteral("D7")));
+    QTableView table;
+    table.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table.verticalHeader()->setDefaultSectionSize(36);
+    table.setModel(&model);
+    table.resize(1400, 400);
+    table.show();
+    ChartOptions options = historyChartOptions();
+    options.thinToWidth = true;
+    options.legend = true;
+    TimeSeriesChart chart(options);
+    chart.resize(1100, 300);
+    chart.show();
+    const QList<int> tab = family.tabSeries(0);
+    QElapsedTimer clock;
+    clock.start();
+    benchsupport::LoopLagProbe probe(clock);
+    for (auto _ : state) {
+        bool done = false;
+        probe.start();
+        QTimer::singleShot(0, [&] {
+            model.reset(&rows);
+            table.viewport()->repaint();
+            QList<ChartSeries> lines;
+            for (int column : tab) {
+                QList<CloudDataPoint> points;
+                points.reserve(qsizetype(rows.size()));
+                for (const HistoryRow& r : rows)
+                    points.append({ r.time, r.values[column], QStringLiteral("V"), r.isMarked });
+                lines.append({ QString::number(column), Qt::blue, thinHistoryPoints(points, chart.width()) });
+            }
+            chart.setSeries(lines);
+            chart.repaint();
+            // One more turn of the loop measures the stall's end.
+            QTimer::singleShot(10, [&] { done = true; });
+        });
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        probe.stop();
+    }
+    probe.report(state);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_D7CommitStall)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The CSV of a D7 download (eleven value cells a row, quoted texts).
+void BM_D7HistoryCsv(benchmark::State& state)
+{
+    const std::vector<HistoryRow> rows = d7Rows(int(state.range(0)));
+    const DeviceModel device(
+        QStringLiteral("D7A1000001"), QStringLiteral("Bench, left"), QStringLiteral("D7"));
+    for (auto _ : state) {
+        const QByteArray text = buildHistoryCsv(multiChannelDCHistoryFamily(), rows, device);
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_D7HistoryCsv)->Arg(1000000)->Unit(benchmark::kMillisecond);
 }
 
 int main(int argc, char** argv)

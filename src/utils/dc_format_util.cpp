@@ -39,21 +39,21 @@ void appendFixed(QByteArray& out, double x, int decimals)
             if (std::fabs(fraction - 0.5) > 1e-4) {
                 quint64 n = quint64(whole) + (fraction > 0.5 ? 1 : 0);
                 if (n != 0 || !std::signbit(x)) {
-                    char digits[24];
+                    // Written from the right into a buffer and appended
+                    // once: a million rows' cells, one append each.
+                    char text[32];
+                    char* p = text + sizeof text;
                     int len = 0;
                     do {
-                        digits[len++] = char('0' + n % 10);
+                        if (len == decimals && decimals > 0)
+                            *--p = '.';
+                        *--p = char('0' + n % 10);
                         n /= 10;
-                    } while (n != 0);
-                    while (len <= decimals)
-                        digits[len++] = '0';
+                        ++len;
+                    } while (n != 0 || len <= decimals);
                     if (std::signbit(x))
-                        out.append('-');
-                    for (int i = len - 1; i >= 0; --i) {
-                        out.append(digits[i]);
-                        if (i == decimals && decimals > 0)
-                            out.append('.');
-                    }
+                        *--p = '-';
+                    out.append(p, qsizetype(text + sizeof text - p));
                     return;
                 }
             }

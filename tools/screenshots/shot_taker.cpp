@@ -61,6 +61,17 @@ bool ShotTaker::take(const QString& name)
         m_written << name;
         return true;
     }
+    // A chart drawing its lines in is shot once they are whole.
+    testsupport::waitUntil(
+        [] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                for (const QAbstractAnimation* a :
+                    top->findChildren<QAbstractAnimation*>(QStringLiteral("chartEntry")))
+                    if (a->state() == QAbstractAnimation::Running)
+                        return false;
+            return true;
+        },
+        std::chrono::seconds(5));
     bool calm = false;
     for (int attempt = 0; attempt < 4 && !calm; ++attempt) {
         ToastUtil::cancelAllToasts();

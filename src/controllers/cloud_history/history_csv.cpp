@@ -8,14 +8,13 @@
 namespace
 {
 
-void appendDigits(QByteArray& out, int value, int width)
+char* putDigits(char* at, int value, int width)
 {
-    char digits[12];
     for (int i = width - 1; i >= 0; --i) {
-        digits[i] = char('0' + value % 10);
+        at[i] = char('0' + value % 10);
         value /= 10;
     }
-    out.append(digits, width);
+    return at + width;
 }
 
 QByteArray csvFieldBytes(const QString& text)
@@ -35,17 +34,20 @@ void appendHistoryTime(QByteArray& out, const QDateTime& time)
         out.append(time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8());
         return;
     }
-    appendDigits(out, d.year(), 4);
-    out.append('-');
-    appendDigits(out, d.month(), 2);
-    out.append('-');
-    appendDigits(out, d.day(), 2);
-    out.append(' ');
-    appendDigits(out, t.hour(), 2);
-    out.append(':');
-    appendDigits(out, t.minute(), 2);
-    out.append(':');
-    appendDigits(out, t.second(), 2);
+    // One append of the whole text: a million rows write one each.
+    char text[19];
+    char* p = putDigits(text, d.year(), 4);
+    *p++ = '-';
+    p = putDigits(p, d.month(), 2);
+    *p++ = '-';
+    p = putDigits(p, d.day(), 2);
+    *p++ = ' ';
+    p = putDigits(p, t.hour(), 2);
+    *p++ = ':';
+    p = putDigits(p, t.minute(), 2);
+    *p++ = ':';
+    putDigits(p, t.second(), 2);
+    out.append(text, qsizetype(sizeof text));
 }
 
 HistoryCsvTexts historyCsvTexts(const HistoryFamily& family, const DeviceModel& device)

@@ -356,6 +356,7 @@ HistoryFamily makeMultiChannelDCHistoryFamily()
     f.chart.valueAxis = HistoryChartSetup::ValueAxis::Automatic;
     f.chart.maxZoom = 100;
     f.chart.shortTimeRange = true;
+    f.chart.entryAnimationMs = 1500;
     f.statisticsByTab = true;
     const auto pair = [](QStringList p) { return p.join(QLatin1Char(' ')); };
     const auto energyHeader = [](const char* key) {

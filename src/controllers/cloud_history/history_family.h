@@ -58,6 +58,7 @@ struct HistoryChartSetup {
     // equal bounds) from now − 60 s to it, or to now when it is older.
     bool shortTimeRange = false;
     double maxZoom = 10; // the deepest zoom: the whole range ÷ this
+    int entryAnimationMs = 0; // a new chart's lines draw in over this long
 };
 
 // One column of the record table.

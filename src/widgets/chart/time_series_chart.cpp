@@ -23,6 +23,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -166,6 +167,17 @@ TimeSeriesChart::TimeSeriesChart(ChartOptions options, QWidget* parent)
     d->trackBox->setZValue(21);
     hideTrackball();
 
+    d->entry = new QVariantAnimation(this);
+    d->entry->setObjectName(QStringLiteral("chartEntry"));
+    d->entry->setStartValue(0.0);
+    d->entry->setEndValue(1.0);
+    connect(d->entry, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        if (d->entryProgress >= 1.0)
+            return;
+        d->entryProgress = v.toDouble();
+        applyEntry();
+    });
+
     applyTheme();
     rebuild();
 }
@@ -226,6 +238,8 @@ void TimeSeriesChart::selectQuantity(int index)
     d->valueZoomFactor = 1.0;
     d->valueZoomPosition = 0.0;
     rebuild();
+    if (changed)
+        startEntryAnimation();
     emit quantitySelected(index);
 }
 
@@ -298,12 +312,16 @@ void TimeSeriesChart::rebuild()
         d->present.append(std::move(p));
     }
     convertChartTimes(d->present);
+    const bool wasEmpty = d->stack->currentWidget() == d->empty;
     if (!any) {
+        d->entry->stop();
+        d->entryProgress = 1.0;
         d->empty->setText(tr_("no_data"));
         d->stack->setCurrentWidget(d->empty);
         ensureLines(0);
         d->drawnCounts.clear();
         d->marks->clear();
+        d->marked.clear();
         d->markedCount = 0;
         return;
     }
@@ -332,6 +350,11 @@ void TimeSeriesChart::rebuild()
         line->clear();
     d->marks->clear();
     applyRanges(first, last, lo, hi, now);
+    // Data after none: a new chart, which draws in.
+    if (wasEmpty && d->options.entryAnimationMs > 0) {
+        d->entry->stop();
+        d->entryProgress = 0.0;
+    }
 
     drawLines();
     for (qsizetype i = 0; i < series.size(); ++i) {
@@ -350,8 +373,13 @@ void TimeSeriesChart::rebuild()
             }
         }
     }
-    d->marks->replace(marked);
     d->markedCount = int(marked.size());
+    d->marked = std::move(marked);
+    if (d->entryProgress < 1.0 && d->entry->state() != QAbstractAnimation::Running) {
+        d->entry->setDuration(d->options.entryAnimationMs);
+        d->entry->start();
+    }
+    applyEntry();
     for (QLegendMarker* m : d->chart->legend()->markers(d->marks))
         m->setVisible(false);
     d->chart->legend()->setVisible(d->options.legend);
@@ -374,6 +402,10 @@ void TimeSeriesChart::drawLines()
     const double ySpan = d->y->max() - d->y->min();
     const double yScale = ySpan > 0 ? std::max(plot.height(), 400.0) / ySpan : 0;
     d->drawnCounts.fill(0, d->present.size());
+    const bool entering = d->entryProgress < 1.0;
+    d->entryLines.clear();
+    if (entering)
+        d->entryLines.resize(d->present.size());
     for (qsizetype i = 0; i < d->present.size() && i < d->lines.size(); ++i) {
         if (!d->isVisible(int(i)))
             continue;
@@ -389,8 +421,51 @@ void TimeSeriesChart::drawLines()
                 points, std::clamp(int(4000 / (points.size() + 1)), 1, 8));
         else if (spline)
             points = TimeSeriesChartMath::naturalSplineCurve(points, xScale, yScale, from, to);
+        if (entering) {
+            d->entryLines[i] = std::move(points);
+            points = TimeSeriesChartMath::cutAtX(d->entryLines[i], from + d->entryProgress * (to - from));
+        }
         d->lines[i]->replace(points);
     }
+}
+
+void TimeSeriesChart::startEntryAnimation()
+{
+    if (d->options.entryAnimationMs <= 0 || d->stack->currentWidget() == d->empty)
+        return;
+    d->entry->stop();
+    d->entry->setDuration(d->options.entryAnimationMs);
+    d->entryProgress = 0.0;
+    drawLines();
+    d->entry->start();
+    applyEntry();
+}
+
+double TimeSeriesChart::entryProgress() const
+{
+    return d->entryProgress;
+}
+
+// One frame of the entry: the whole lines cut where it has got to, the marks
+// up to there; at its end every line as drawn ordinarily.
+void TimeSeriesChart::applyEntry()
+{
+    if (d->entryProgress >= 1.0) {
+        if (!d->entryLines.isEmpty())
+            drawLines();
+        d->marks->replace(d->marked);
+        return;
+    }
+    const double from = double(d->x->min()), to = double(d->x->max());
+    const double edge = from + d->entryProgress * (to - from);
+    for (qsizetype i = 0; i < d->entryLines.size() && i < d->lines.size(); ++i)
+        if (!d->entryLines[i].isEmpty())
+            d->lines[i]->replace(TimeSeriesChartMath::cutAtX(d->entryLines[i], edge));
+    QList<QPointF> marks;
+    for (const QPointF& m : d->marked)
+        if (m.x() <= edge)
+            marks.append(m);
+    d->marks->replace(marks);
 }
 
 void TimeSeriesChart::applyView()

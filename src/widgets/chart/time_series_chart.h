@@ -111,6 +111,10 @@ struct ChartOptions {
     bool legendClickHides = false;
     // A row of the quantities' labels above the chart when there are several.
     bool showSelector = false;
+    // A new chart's lines (and their marks) draw in from the left edge of the
+    // plot over this long, at an even pace: when data follows an empty chart,
+    // when another quantity is chosen and on startEntryAnimation. 0: none.
+    int entryAnimationMs = 0;
 };
 
 // A time-series chart on Qt Charts: the selected quantity's series against a
@@ -193,6 +197,12 @@ public:
     // Moves the visible window by a fraction of the whole.
     void panBy(double fraction);
     void resetZoom();
+    // Plays the lines' entry again, as for a new chart (nothing without an
+    // entryAnimationMs).
+    void startEntryAnimation();
+    // How far the entry has drawn the lines across the plot: 0 to 1, 1 when
+    // none plays.
+    double entryProgress() const;
     // Visible part of the value axis (fraction of the whole, 1 unless
     // zoomValueAxis) and its bounds as drawn.
     double valueZoomFactor() const;
@@ -257,6 +267,7 @@ private:
     // After a zoom or pan: the axes, and the lines when they are thinned.
     void applyView();
     void applyTheme();
+    void applyEntry();
     void hideTrackball();
     void clickPointAt(const QPoint& viewportPos);
     std::unique_ptr<Impl> d;

@@ -337,4 +337,17 @@ QList<QPointF> naturalSplineCurve(
     return out;
 }
 
+QList<QPointF> cutAtX(const QList<QPointF>& line, double toX)
+{
+    const auto end = std::upper_bound(
+        line.begin(), line.end(), toX, [](double x, const QPointF& p) { return x < p.x(); });
+    QList<QPointF> out(line.begin(), end);
+    if (end != line.begin() && end != line.end() && (end - 1)->x() < toX) {
+        const QPointF a = *(end - 1), b = *end;
+        const double t = b.x() > a.x() ? (toX - a.x()) / (b.x() - a.x()) : 0;
+        out.append(QPointF(toX, a.y() + t * (b.y() - a.y())));
+    }
+    return out;
+}
+
 }

@@ -21,6 +21,7 @@ class QLabel;
 class QScatterSeries;
 class QStackedLayout;
 class QValueAxis;
+class QVariantAnimation;
 class QWidget;
 class QXYSeries;
 
@@ -48,6 +49,12 @@ struct TimeSeriesChart::Impl {
     QList<QXYSeries*> lines;
     QSizeF curvePlot; // the plot's size the lines were sampled for
     QScatterSeries* marks = nullptr;
+    QList<QPointF> marked; // every mark of the shown series
+    // The entry: the share of the plot's width the lines are drawn across,
+    // and each line as a whole while it plays (the frames only cut them).
+    QVariantAnimation* entry = nullptr;
+    double entryProgress = 1.0;
+    QList<QList<QPointF>> entryLines;
     // The time axis in ms since the epoch; its categories are the labels.
     QCategoryAxis* x = nullptr;
     QList<qint64> tickTimes;
@@ -106,4 +113,7 @@ QList<QPointF> naturalSplineCurve(
 // of at most 4 × columns points whole.
 QList<ChartDrawnPoint> thinToColumns(
     const QList<ChartDrawnPoint>& list, double fromMs, double toMs, int columns);
+// The part of a line (ascending x) up to x = toX, ending on the point where
+// it crosses toX.
+QList<QPointF> cutAtX(const QList<QPointF>& line, double toX);
 }

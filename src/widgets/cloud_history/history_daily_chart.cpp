@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
@@ -67,31 +68,100 @@ private:
 
 }
 
+namespace
+{
+
+QRectF columnsPlot(const QRectF& area)
+{
+    return QRectF(area.left() + 10, area.top() + 4, area.width() - 20, area.height() - 4 - 12 - 12);
+}
+
+QRectF columnBar(const QRectF& plot, qsizetype columns, qsizetype i, qsizetype values, qsizetype k,
+    double value, double top, double share)
+{
+    const double slot = plot.width() / double(columns);
+    const double left = plot.left() + slot * double(i) + slot * (1 - share) / 2;
+    const double width = slot * share / double(values);
+    const double h = plot.height() * std::max(value, 0.0) / top;
+    return QRectF(left + width * double(k), plot.bottom() - h, width, h);
+}
+
+}
+
+QList<QList<QRectF>> historyColumnLabelRects(const QRectF& area, const QList<HistoryColumn>& columns,
+    double top, const HistoryColumnStyle& style, QFont font)
+{
+    QList<QList<QRectF>> out;
+    if (columns.isEmpty() || !(top > 0))
+        return out;
+    const QRectF plot = columnsPlot(area);
+    font.setPixelSize(style.fontPx);
+    const QFontMetricsF metrics(font);
+    constexpr double kLine = 12;
+    QList<QRectF> placed;
+    const auto collides = [&](const QRectF& r) {
+        return std::any_of(placed.begin(), placed.end(), [&](const QRectF& q) { return q.intersects(r); });
+    };
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const HistoryColumn& c = columns[i];
+        const bool grouped = !c.values.isEmpty();
+        const QList<double> values = grouped ? c.values : QList<double> { c.value };
+        QList<QRectF> rects;
+        for (qsizetype k = 0; k < values.size(); ++k) {
+            const QString label = grouped ? c.valueLabels.value(k) : c.valueLabel;
+            if (label.isEmpty()) {
+                rects.append(QRectF());
+                continue;
+            }
+            const QRectF bar
+                = columnBar(plot, columns.size(), i, values.size(), k, values[k], top, style.share);
+            const double w = metrics.horizontalAdvance(label) + 2;
+            QRectF r(bar.center().x() - w / 2, std::min(bar.top() + 1, plot.bottom() - kLine), w, kLine);
+            if (collides(r)) {
+                // Just above the highest text it touches.
+                double above = r.top();
+                for (const QRectF& q : placed)
+                    if (q.intersects(r))
+                        above = std::min(above, q.top());
+                r.moveBottom(above);
+                if (collides(r) || r.top() < area.top())
+                    r = QRectF();
+            }
+            if (!r.isNull())
+                placed.append(r);
+            rects.append(r);
+        }
+        out.append(rects);
+    }
+    return out;
+}
+
 void paintHistoryColumns(QPainter& p, const QRectF& area, const QList<HistoryColumn>& columns, double top,
     const HistoryColumnStyle& style)
 {
     if (columns.isEmpty() || !(top > 0))
         return;
-    const QRectF plot(area.left() + 10, area.top() + 4, area.width() - 20, area.height() - 4 - 12 - 12);
+    const QRectF plot = columnsPlot(area);
     const double slot = plot.width() / double(columns.size());
     QFont small = p.font();
     small.setPixelSize(style.fontPx);
     p.setFont(small);
+    const QList<QList<QRectF>> labels = historyColumnLabelRects(area, columns, top, style, small);
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const HistoryColumn& c = columns[i];
-        const QList<double> values = c.values.isEmpty() ? QList<double> { c.value } : c.values;
-        const double left = plot.left() + slot * double(i) + slot * (1 - style.share) / 2;
-        const double width = slot * style.share / double(values.size());
+        const bool grouped = !c.values.isEmpty();
+        const QList<double> values = grouped ? c.values : QList<double> { c.value };
         for (qsizetype k = 0; k < values.size(); ++k) {
-            const double h = plot.height() * std::max(values[k], 0.0) / top;
-            const QRectF bar(left + width * double(k), plot.bottom() - h, width, h);
-            const bool grouped = !c.values.isEmpty();
+            const QRectF bar
+                = columnBar(plot, columns.size(), i, values.size(), k, values[k], top, style.share);
             p.fillRect(bar, grouped && k < style.groupColumns.size() ? style.groupColumns[k] : style.column);
-            p.setPen(style.text);
-            const QString label = grouped ? c.valueLabels.value(k) : c.valueLabel;
-            if (!label.isEmpty())
-                p.drawText(
-                    QRectF(bar.left() - 5, bar.top() + 1, bar.width() + 10, 12), Qt::AlignCenter, label);
+        }
+        // The texts over every column of the slot.
+        p.setPen(style.text);
+        for (qsizetype k = 0; k < values.size(); ++k) {
+            const QRectF r = labels.value(i).value(k);
+            if (!r.isNull())
+                p.drawText(r, Qt::AlignCenter, grouped ? c.valueLabels.value(k) : c.valueLabel);
         }
         p.setPen(style.text);
         p.drawText(

@@ -3,7 +3,9 @@
 #include "controllers/cloud_history/history_records.h"
 
 #include <QColor>
+#include <QFont>
 #include <QList>
+#include <QRectF>
 #include <QScrollArea>
 #include <QString>
 
@@ -46,6 +48,12 @@ struct HistoryColumnStyle {
 // the bottom, top at the top, the texts in the style's colours.
 void paintHistoryColumns(QPainter& p, const QRectF& area, const QList<HistoryColumn>& columns, double top,
     const HistoryColumnStyle& style);
+// Where those texts stand in `font` (the style's size is set on it), per
+// column a rectangle per value (an empty one: no text). A text sits centred at its column's top, never lower
+// than just above the categories; one that would run into a text placed before it (tiny neighbours all near
+// the floor) goes just above that one, and is left out when it would still touch another or leave the area.
+QList<QList<QRectF>> historyColumnLabelRects(const QRectF& area, const QList<HistoryColumn>& columns,
+    double top, const HistoryColumnStyle& style, QFont font);
 
 // The columns of the days, in list order. A date is read leniently: three
 // numbers in its three places make a calendar date however they overflow

@@ -19,6 +19,27 @@
 namespace
 {
 
+// The columns and style the canvas paints.
+QList<HistoryColumn> paintedColumns(const HistoryEnergyChart& chart)
+{
+    QList<HistoryColumn> columns;
+    for (const HistoryEnergyChart::Column& c : chart.columns())
+        columns.append({ c.value, c.label, c.category, c.values, c.labels });
+    return columns;
+}
+
+HistoryColumnStyle paintedStyle(const HistoryEnergyChart& chart, const QList<HistoryColumn>& columns)
+{
+    const bool grouped = !columns.isEmpty() && !columns.first().values.isEmpty();
+    QColor text = AppThemeExtension::current().textColor;
+    text.setAlphaF(0.85f);
+    return HistoryColumnStyle { .share = 0.6,
+        .fontPx = grouped ? 9 : 11,
+        .column = QColor(0xFF06A713),
+        .text = text,
+        .groupColumns = chart.shownColours() };
+}
+
 class EnergyCanvas : public QWidget
 {
 public:
@@ -31,21 +52,10 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const AppThemeExtension& ext = AppThemeExtension::current();
-        QList<HistoryColumn> columns;
-        for (const HistoryEnergyChart::Column& c : m_chart.columns())
-            columns.append({ c.value, c.label, c.category, c.values, c.labels });
-        const bool grouped = !columns.isEmpty() && !columns.first().values.isEmpty();
+        const QList<HistoryColumn> columns = paintedColumns(m_chart);
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QColor text = ext.textColor;
-        text.setAlphaF(0.85f);
-        paintHistoryColumns(p, QRectF(rect()), columns, m_chart.axisTop(),
-            HistoryColumnStyle { .share = 0.6,
-                .fontPx = grouped ? 9 : 11,
-                .column = QColor(0xFF06A713),
-                .text = text,
-                .groupColumns = m_chart.shownColours() });
+        paintHistoryColumns(p, QRectF(rect()), columns, m_chart.axisTop(), paintedStyle(m_chart, columns));
     }
 
 private:
@@ -192,6 +202,18 @@ QList<HistoryEnergyChart::Column> HistoryEnergyChart::columns() const
         out.append(c);
     }
     return out;
+}
+
+QList<QList<QRectF>> HistoryEnergyChart::labelRects() const
+{
+    const QList<HistoryColumn> columns = paintedColumns(*this);
+    return historyColumnLabelRects(
+        QRectF(m_canvas->rect()), columns, axisTop(), paintedStyle(*this, columns), m_canvas->font());
+}
+
+QRect HistoryEnergyChart::canvasGeometry() const
+{
+    return m_canvas->rect();
 }
 
 void HistoryEnergyChart::zoomBy(double factor, double anchor)

@@ -3,6 +3,7 @@
 #include "controllers/cloud_history/history_energy.h"
 
 #include <QList>
+#include <QRectF>
 #include <QScrollArea>
 
 class QAbstractButton;
@@ -39,6 +40,11 @@ public:
         QStringList labels = {};
     };
     QList<Column> columns() const;
+    // Where the columns' texts stand on the drawn canvas (canvasGeometry), as
+    // columns() lists them; an empty rectangle: a text left out, as it would
+    // run into its neighbours'.
+    QList<QList<QRectF>> labelRects() const;
+    QRect canvasGeometry() const;
     // The legend of a query of several series (none otherwise).
     QAbstractButton* legendEntry(int series) const { return m_legend.value(series); }
     bool isSeriesShown(int series) const { return !m_hidden.contains(series); }

@@ -81,6 +81,7 @@ ChartOptions historyChartOptions(const HistoryFamily& family)
         ? ChartOptions::ValueAxis::MultiplesOf8
         : ChartOptions::ValueAxis::Automatic;
     options.maxZoom = family.chart.maxZoom;
+    options.entryAnimationMs = family.chart.entryAnimationMs;
     // The chart holds every reading and thins what it shows to its width at
     // every zoom and pan: a zoomed view draws, and the trackball reaches, the
     // readings between the whole range's columns.
@@ -187,6 +188,7 @@ void HistoryWaveformSection::addChannelToggle(QHBoxLayout* headerRow, QWidget* h
         // A new channel starts with its full range and no zoom.
         m_chart->resetZoom();
         refresh(true);
+        m_chart->startEntryAnimation();
     });
 }
 

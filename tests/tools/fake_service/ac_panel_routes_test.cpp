@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace ac_panel_routes_test
@@ -117,6 +118,38 @@ TEST_F(AcPanelRoutes, DailyEnergyRefusesAnotherFamilyOrAForeignDeviceAndServesAV
     mark["device_id"] = "A7B1000001";
     EXPECT_EQ(post("/v2/accj/sign", mark)["code"], 0);
     EXPECT_EQ(get("/v2/accj/daily-energy", QStringLiteral("A6A1000001"))["code"], 5001);
+}
+
+// The demo's single-phase meters measure no frequency ("1" as the id's
+// fourth character); the seed's bindable A6 does, once bound.
+TEST_F(AcPanelRoutes, TheSeedsBindableA6ReportsFrequencyInItsHistory)
+{
+    const QString measuring = QStringLiteral("A6A2000001");
+    const ApiResult bound = runTask(ApiService::instance().bindDevice(measuring, QStringLiteral("123456")));
+    ASSERT_TRUE(bound.ok()) << bound.error().toStdString();
+    ASSERT_EQ(bound.value()["code"], 0) << bound.value().dump();
+    const QDateTime end = QDateTime::currentDateTime();
+    const struct {
+        QString id;
+        bool frequency;
+    } cases[] = { { QStringLiteral("A6A1000001"), false }, { QStringLiteral("A7B1000001"), false },
+        { measuring, true } };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.id.toStdString());
+        const ApiResult r = runTask(ApiService::instance().get(QStringLiteral("/v2/history/period"),
+            { { QStringLiteral("DeviceId"), k.id },
+                { QStringLiteral("start_time"), end.addSecs(-3600).toString("yyyy-MM-dd HH:mm:ss") },
+                { QStringLiteral("end_time"), end.toString("yyyy-MM-dd HH:mm:ss") },
+                { QStringLiteral("accuracy"), QStringLiteral("1m") },
+                { QStringLiteral("only_sign"), QStringLiteral("false") } }));
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        ASSERT_EQ(r.value()["code"], 0) << r.value().dump();
+        const nlohmann::json& table = r.value()["data"][0]["Series"][0];
+        ASSERT_FALSE(table["values"].empty());
+        const nlohmann::json& columns = table["columns"];
+        EXPECT_EQ(std::find(columns.begin(), columns.end(), "freq_value") != columns.end(), k.frequency)
+            << columns.dump();
+    }
 }
 
 TEST_F(AcPanelRoutes, SignTakesTheKeysInOrderAsIntegersOrTheNullsTheFamilyAllows)

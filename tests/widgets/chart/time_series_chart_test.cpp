@@ -9,6 +9,7 @@
 
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,94 @@ TEST_F(Chart, AQuantityOfThreeSeriesDrawsAbsentPointsAsNoPoint)
     chart.setSeries({ series("A", 3, 1, { 0, 1, 2 }) });
     EXPECT_TRUE(chart.isEmpty());
     EXPECT_EQ(chart.pointCount(0), 0);
+}
+
+// An entry plays on a chart that asks for one, on its own clock: held here at
+// a chosen time, it shows the lines and marks up to that share of the plot.
+TEST_F(Chart, AnEntryDrawsTheLinesInFromTheLeftOnlyWhereTheOptionsAskForIt)
+{
+    const auto marksOf = [](const TimeSeriesChart& chart) {
+        for (QAbstractSeries* s : testsupport::chartViewOf(chart)->chart()->series())
+            if (s->type() == QAbstractSeries::SeriesTypeScatter)
+                return qsizetype(static_cast<QXYSeries*>(s)->count());
+        return qsizetype(-1);
+    };
+    ChartOptions plain;
+    plain.curve = ChartOptions::Curve::Straight;
+    TimeSeriesChart still(plain);
+    still.resize(600, 400);
+    still.setSeries({ series("A", 101, 10, {}, 90) }, kT0, kT0.addSecs(100));
+    still.startEntryAnimation();
+    EXPECT_EQ(still.entryProgress(), 1.0);
+    EXPECT_EQ(testsupport::chartLine(still)->count(), 101);
+    EXPECT_EQ(marksOf(still), 1);
+
+    ChartOptions animated = plain;
+    animated.entryAnimationMs = 1500;
+    TimeSeriesChart chart(animated);
+    chart.resize(600, 400);
+    auto* entry = chart.findChild<QVariantAnimation*>(QStringLiteral("chartEntry"));
+    ASSERT_NE(entry, nullptr);
+    // Held at the given time: the share drawn, the points up to the edge
+    // (the last on it), the marks up to there.
+    const auto holdAt = [&](int ms) {
+        if (entry->state() == QAbstractAnimation::Running)
+            entry->pause();
+        entry->setCurrentTime(ms);
+    };
+    const auto drawnUpTo = [&](double share) {
+        const QXYSeries* line = testsupport::chartLine(chart);
+        const double edge = double(kT0.toMSecsSinceEpoch()) + share * 100000;
+        return line->count() > 0 && line->points().last().x() == edge
+            && std::all_of(line->points().begin(), line->points().end(),
+                [&](const QPointF& p) { return p.x() <= edge; });
+    };
+    const struct {
+        int ms;
+        double share;
+        qsizetype points;
+        qsizetype marks;
+    } frames[] = { { 0, 0, 1, 0 }, { 375, 0.25, 26, 0 }, { 750, 0.5, 51, 0 }, { 1350, 0.9, 91, 1 } };
+
+    // Data after none: a new chart, drawn in.
+    chart.setSeries({ series("A", 101, 10, {}, 90) }, kT0, kT0.addSecs(100));
+    EXPECT_EQ(entry->state(), QAbstractAnimation::Running);
+    for (const auto& f : frames) {
+        holdAt(f.ms);
+        EXPECT_DOUBLE_EQ(chart.entryProgress(), f.share) << f.ms;
+        EXPECT_EQ(testsupport::chartLine(chart)->count(), f.points) << f.ms;
+        EXPECT_TRUE(drawnUpTo(f.share)) << f.ms;
+        EXPECT_EQ(marksOf(chart), f.marks) << f.ms;
+        // What the chart holds is whole all along.
+        EXPECT_EQ(chart.pointCount(0), 101);
+        EXPECT_EQ(chart.markedPointCount(), 1);
+    }
+    // A zoom while it plays keeps the edge where the entry has got to.
+    holdAt(750);
+    chart.zoomBy(0.5, 0);
+    chart.resetZoom();
+    EXPECT_TRUE(drawnUpTo(0.5));
+    holdAt(1500);
+    EXPECT_EQ(chart.entryProgress(), 1.0);
+    EXPECT_EQ(testsupport::chartLine(chart)->count(), 101);
+    EXPECT_EQ(marksOf(chart), 1);
+
+    // New data on a chart already drawn draws at once.
+    entry->stop();
+    chart.setSeries({ series("A", 101, 20, {}, 90) }, kT0, kT0.addSecs(100));
+    EXPECT_NE(entry->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(testsupport::chartLine(chart)->count(), 101);
+    // Asked for again, or after "no data", it plays anew.
+    chart.startEntryAnimation();
+    EXPECT_EQ(entry->state(), QAbstractAnimation::Running);
+    holdAt(750);
+    EXPECT_TRUE(drawnUpTo(0.5));
+    holdAt(1500);
+    chart.setSeries({});
+    EXPECT_TRUE(chart.isEmpty());
+    chart.setSeries({ series("A", 101, 20) }, kT0, kT0.addSecs(100));
+    EXPECT_EQ(entry->state(), QAbstractAnimation::Running);
+    EXPECT_LT(chart.entryProgress(), 1.0);
 }
 
 TEST_F(Chart, ValueAxisRules)

@@ -31,6 +31,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QVariantAnimation>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -73,6 +74,11 @@ TEST_F(MultiChannelDCHistoryPageTest, EachTabDrawsBothChannelsWithABlockOfFigure
     for (const auto& k : cases) {
         tabs->button(k.tab)->click();
         TimeSeriesChart* chart = page->waveformSection()->chart();
+        // Each switch shows a new chart, whose lines draw in.
+        EXPECT_EQ(chart->options().entryAnimationMs, 1500);
+        EXPECT_EQ(chart->findChild<QVariantAnimation*>(QStringLiteral("chartEntry"))->state(),
+            QAbstractAnimation::Running)
+            << k.tab;
         ASSERT_EQ(chart->seriesCount(), 2) << k.tab;
         EXPECT_EQ(chart->seriesName(0), tr_("channel_1_short"));
         EXPECT_EQ(chart->seriesName(1), tr_("channel_2_short"));
@@ -168,6 +174,78 @@ TEST_F(MultiChannelDCHistoryPageTest, TheEnergyChartGroupsFourSeriesAndItsLegend
     EXPECT_DOUBLE_EQ(chart.zoom(), HistoryEnergyChart::kMaxZoom);
     chart.setResult(r);
     EXPECT_DOUBLE_EQ(chart.zoom(), 1);
+}
+
+// The texts over the columns never run into each other or into the
+// categories under the plot, however small and close the columns: a text
+// that would is lifted above its neighbour's, or left out.
+TEST_F(MultiChannelDCHistoryPageTest, ColumnTextsNeverOverlapEvenOverTinyNeighbours)
+{
+    const struct {
+        const char* name;
+        const HistoryFamily& family;
+        int entries;
+        double energy;
+        std::vector<double> further;
+        int width;
+        bool everyTextShown;
+    } cases[] = {
+        { "four tiny series a group, twenty groups", multiChannelDCHistoryFamily(), 20, 0.004,
+            { 0.01, 0.005, 0.012 }, 900, false },
+        { "four ordinary series", multiChannelDCHistoryFamily(), 3, 1.5, { 2.25, 0.5, 3.0 }, 900, true },
+        { "one series of tiny and empty entries", singlePhaseACHistoryFamily(), 6, 0.004, {}, 900, true },
+        { "one series, ordinary", singlePhaseACHistoryFamily(), 3, 12.5, {}, 900, true },
+    };
+    for (const auto& k : cases) {
+        HistoryEnergyChart chart(*k.family.energyQuery);
+        chart.resize(k.width, 300);
+        chart.show();
+        HistoryEnergyResult r { QStringLiteral("hourly"), {} };
+        for (int i = 0; i < k.entries; ++i) {
+            // Every other entry a little larger: tiny neighbours at two heights.
+            const double f = i % 2 ? 2 : 1;
+            std::vector<double> further;
+            for (double v : k.further)
+                further.push_back(v * f);
+            r.items.push_back({ QDateTime(QDate(2024, 5, 1), QTime(0, 0)).addSecs(qint64(i) * 3600),
+                k.energy * f, further });
+        }
+        chart.setResult(r);
+        const QRect canvas = chart.canvasGeometry();
+        // The categories' row: the last 24 px of the canvas.
+        const double floor = canvas.bottom() + 1 - 24;
+        QList<QRectF> shown;
+        int texts = 0, left = 0;
+        const QList<HistoryEnergyChart::Column> columns = chart.columns();
+        const QList<QList<QRectF>> rects = chart.labelRects();
+        ASSERT_EQ(rects.size(), columns.size()) << k.name;
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            const QStringList labels
+                = columns[i].labels.isEmpty() ? QStringList { columns[i].label } : columns[i].labels;
+            ASSERT_EQ(rects[i].size(), labels.size()) << k.name;
+            for (qsizetype j = 0; j < labels.size(); ++j) {
+                if (labels[j].isEmpty())
+                    continue;
+                ++texts;
+                const QRectF rect = rects[i][j];
+                if (rect.isNull()) {
+                    ++left;
+                    continue;
+                }
+                EXPECT_LE(rect.bottom(), floor) << k.name << " " << i << "/" << j;
+                EXPECT_GE(rect.top(), canvas.top()) << k.name;
+                for (const QRectF& other : shown)
+                    EXPECT_FALSE(rect.intersects(other)) << k.name << " " << i << "/" << j;
+                shown.append(rect);
+            }
+        }
+        EXPECT_GT(texts, 0) << k.name;
+        if (k.everyTextShown) {
+            EXPECT_EQ(left, 0) << k.name;
+        }
+        // Of tiny neighbours most still read.
+        EXPECT_GE(shown.size(), texts / 2) << k.name;
+    }
 }
 
 // A user's way: Cloud Data from the D7 panel, "Energy by Time", a query, the

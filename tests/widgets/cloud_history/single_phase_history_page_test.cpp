@@ -71,6 +71,8 @@ TEST_F(SinglePhaseHistoryPageTest, TabsShowEachQuantityInItsUnitAndTheTableHasNo
         EXPECT_EQ(c.selectedChannel(), k.tab);
         EXPECT_EQ(page->waveformSection()->chart()->options().valueTitle, QString::fromUtf8(k.title));
         EXPECT_EQ(page->waveformSection()->chart()->pointCount(0), 61);
+        // Its lines show at once.
+        EXPECT_EQ(page->waveformSection()->chart()->entryProgress(), 1.0);
         // One row of figures, the selected tab's.
         EXPECT_EQ(page->statisticsCard()->figure(0, 1), c.statistics(k.tab).average);
         EXPECT_TRUE(page->statisticsCard()->figure(0, 1).endsWith(QString::fromLatin1(k.unit)))
