@@ -145,7 +145,7 @@ QHBoxLayout* buildBottomBar(QWidget* page)
     bar->setObjectName(QStringLiteral("saveBar"));
     bar->setAttribute(Qt::WA_StyledBackground);
     auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(20, 10, 20, 10);
+    row->setContentsMargins(20, 8, 20, 8);
     row->setSpacing(16);
     return row;
 }
@@ -180,6 +180,7 @@ QWidget* buildDeviceCard(const DeviceModel& device, QWidget* parent)
     auto* card = buildCard(parent);
     auto* col = new QVBoxLayout(card);
     col->setContentsMargins(16, 8, 16, 8);
+    col->setSpacing(2);
     auto* heading = new QLabel(QStringLiteral("▣  ") + tr_("device_info"), card);
     heading->setObjectName(QStringLiteral("sectionHeading"));
     col->addWidget(heading);
@@ -198,7 +199,7 @@ QWidget* buildSectionTitle(const QString& icon, const QString& key, QWidget* par
 {
     auto* title = new QWidget(parent);
     auto* row = new QHBoxLayout(title);
-    row->setContentsMargins(4, 2, 0, 0);
+    row->setContentsMargins(4, 0, 0, 0);
     row->setSpacing(8);
     auto* mark = new QLabel(icon, title);
     mark->setObjectName(QStringLiteral("accentText"));

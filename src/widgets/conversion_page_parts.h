@@ -52,11 +52,11 @@ namespace ConversionPageParts
 {
 
 // The pages' sizes, kept compact so that the D9 page's parameter card shows
-// beside its two option cards without scrolling in a window of 800 px height.
-inline constexpr int kRowHeight = 32; // an option row
+// below its two option cards without scrolling in a window 800 px high.
+inline constexpr int kRowHeight = 30; // an option row
 inline constexpr int kButtonHeight = 36; // a bottom bar's buttons
 inline constexpr int kFieldHeight = 32; // a text field
-inline constexpr int kSpacing = 8; // between the cards of the column
+inline constexpr int kSpacing = 6; // between the cards of the column
 
 // The app bar with its back arrow, then a scrolling column at most 640 px wide
 // that fades in over 400 ms; returns the column's layout. The caller adds its

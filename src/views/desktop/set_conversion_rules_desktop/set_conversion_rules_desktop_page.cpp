@@ -101,7 +101,7 @@ QWidget* SetConversionRulesDesktopPage::_buildParamConfigCard(QWidget* parent)
     m_paramCard = ConversionPageParts::buildCard(parent);
     auto* col = new QVBoxLayout(m_paramCard);
     col->setContentsMargins(16, 10, 16, 12);
-    col->setSpacing(6);
+    col->setSpacing(4);
     auto* head = new QHBoxLayout;
     m_paramChip = new QLabel(m_paramCard);
     m_paramChip->setObjectName(QStringLiteral("rangeChip"));

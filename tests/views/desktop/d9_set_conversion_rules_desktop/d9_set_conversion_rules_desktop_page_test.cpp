@@ -14,6 +14,7 @@
 #include "translations/app_translations.h"
 #include "widgets/auth/account_form_fields.h"
 #include "widgets/conversion_page_parts.h"
+#include "widgets/desktop_title_bar_frame.h"
 
 #include <QFrame>
 #include <QLayout>
@@ -297,9 +298,11 @@ TEST_F(D9ConversionPage, TheParameterSectionShowsWithoutScrollingAtTheUsualWindo
 {
     for (const char* locale : { "en_US", "zh_CN", "zh_TW" }) {
         AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
-        auto page = std::make_unique<D9SetConversionRulesDesktopPage>(PageServices::fromRegistry());
-        page->resize(1200, 800);
-        page->show();
+        // Under the window's own title bar, as the application shows it.
+        auto* page = new D9SetConversionRulesDesktopPage(PageServices::fromRegistry());
+        DesktopTitleBarFrame window(page);
+        window.resize(1200, 800);
+        window.show();
         answerQuery(*page, ruleReply(0, "0", "7000000"));
         QWidget* card = page->paramCard();
         ASSERT_TRUE(waitUntil([&] { return card->isVisible() && card->maximumHeight() == QWIDGETSIZE_MAX; }));
@@ -309,7 +312,7 @@ TEST_F(D9ConversionPage, TheParameterSectionShowsWithoutScrollingAtTheUsualWindo
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         const QRect inView(card->mapTo(scroll->viewport(), QPoint(0, 0)), card->size());
-        EXPECT_LE(inView.bottom(), scroll->viewport()->height()) << locale << " " << inView.height();
+        EXPECT_LE(inView.bottom(), scroll->viewport()->height()) << locale;
         EXPECT_EQ(scroll->verticalScrollBar()->value(), 0) << locale;
     }
 }
