@@ -179,7 +179,7 @@ QWidget* buildDeviceCard(const DeviceModel& device, QWidget* parent)
 {
     auto* card = buildCard(parent);
     auto* col = new QVBoxLayout(card);
-    col->setContentsMargins(16, 8, 16, 8);
+    col->setContentsMargins(16, 6, 16, 6);
     col->setSpacing(2);
     auto* heading = new QLabel(QStringLiteral("▣  ") + tr_("device_info"), card);
     heading->setObjectName(QStringLiteral("sectionHeading"));
@@ -258,7 +258,7 @@ QString styleSheet()
         "#accentText, #optionMark, #optionCheck { color: %4; font-size: 16px; }"
         "#optionText { color: %2; font-size: 14px; }"
         "#optionSeparator { background: %5; margin: 0 16px; }"
-        "#conversionOption { background: transparent; border: none; text-align: left; }"
+        "#conversionOption { background: transparent; border: none; text-align: left; padding: 0; }"
         "#conversionOption:checked { background: %6; }"
         "#rangeChip { color: %4; background: %6; border-radius: 10px; padding: 2px 10px; }"
         "#conversionField { color: %2; background: %7; border: 1px solid %5; border-radius: 6px;"

@@ -55,8 +55,8 @@ namespace ConversionPageParts
 // below its two option cards without scrolling in a window 800 px high.
 inline constexpr int kRowHeight = 30; // an option row
 inline constexpr int kButtonHeight = 36; // a bottom bar's buttons
-inline constexpr int kFieldHeight = 32; // a text field
-inline constexpr int kSpacing = 6; // between the cards of the column
+inline constexpr int kFieldHeight = 30; // a text field
+inline constexpr int kSpacing = 4; // between the cards of the column
 
 // The app bar with its back arrow, then a scrolling column at most 640 px wide
 // that fades in over 400 ms; returns the column's layout. The caller adds its

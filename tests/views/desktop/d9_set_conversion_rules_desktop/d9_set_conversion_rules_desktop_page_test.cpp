@@ -8,6 +8,7 @@
 #include "services/device_command_request.h"
 #include "services/device_frame.h"
 #include "services/mqtt_message_service.h"
+#include "support/app_look.h"
 #include "support/coro.h"
 #include "support/live_peers.h"
 #include "support/toast_recorder.h"
@@ -296,6 +297,8 @@ TEST_F(D9ConversionPage, EachKindsListHasALineBetweenTwoRowsAndNoneAfterTheLast)
 
 TEST_F(D9ConversionPage, TheParameterSectionShowsWithoutScrollingAtTheUsualWindowSize)
 {
+    // The application's font and style sheet: their paddings count.
+    const testsupport::AppLook look;
     for (const char* locale : { "en_US", "zh_CN", "zh_TW" }) {
         AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
         // Under the window's own title bar, as the application shows it.
