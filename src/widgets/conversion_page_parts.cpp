@@ -104,7 +104,7 @@ QVBoxLayout* buildFrame(QWidget* page, QVBoxLayout* outer, const QString& titleK
     auto* content = new QWidget(scroll);
     content->setObjectName(QStringLiteral("page"));
     auto* centre = new QHBoxLayout(content);
-    centre->setContentsMargins(20, 10, 20, 10);
+    centre->setContentsMargins(20, 8, 20, 8);
     auto* body = new QWidget(content);
     body->setMaximumWidth(640);
     centre->addStretch(1);

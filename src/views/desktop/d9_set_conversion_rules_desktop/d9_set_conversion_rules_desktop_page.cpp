@@ -149,7 +149,7 @@ QWidget* D9SetConversionRulesDesktopPage::_buildParamConfigCard(QWidget* parent)
 {
     m_paramCard = Parts::buildCard(parent);
     auto* col = new QVBoxLayout(m_paramCard);
-    col->setContentsMargins(16, 8, 16, 10);
+    col->setContentsMargins(16, 8, 16, 8);
     col->setSpacing(4);
     auto* title = new QLabel(tr_("parameter_configuration"), m_paramCard);
     title->setObjectName(QStringLiteral("sectionHeading"));

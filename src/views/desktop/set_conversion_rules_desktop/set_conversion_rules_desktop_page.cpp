@@ -100,7 +100,7 @@ QWidget* SetConversionRulesDesktopPage::_buildParamConfigCard(QWidget* parent)
 {
     m_paramCard = ConversionPageParts::buildCard(parent);
     auto* col = new QVBoxLayout(m_paramCard);
-    col->setContentsMargins(16, 8, 16, 10);
+    col->setContentsMargins(16, 8, 16, 8);
     col->setSpacing(4);
     auto* head = new QHBoxLayout;
     m_paramChip = new QLabel(m_paramCard);
