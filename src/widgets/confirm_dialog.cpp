@@ -15,19 +15,7 @@ ConfirmDialog::ConfirmDialog(Options o, QWidget* parent)
     setObjectName("ConfirmDialog");
     setWindowTitle(o.title);
     setModal(true);
-    setMinimumWidth(280);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 16, 20, 16);
-    layout->setSpacing(12);
-    if (!o.title.isEmpty()) {
-        auto* title = new QLabel(o.title, this);
-        title->setObjectName("title");
-        QFont f = title->font();
-        f.setPixelSize(16);
-        f.setBold(true);
-        title->setFont(f);
-        layout->addWidget(title);
-    }
+    QVBoxLayout* layout = buildFrame(this, o.title);
     auto* message = new QLabel(o.message, this);
     message->setObjectName("message");
     message->setWordWrap(true);
@@ -55,6 +43,24 @@ ConfirmDialog::ConfirmDialog(Options o, QWidget* parent)
     if (!o.closeOnOutsideClick)
         setWindowFlag(Qt::WindowCloseButtonHint, false);
     setAttribute(Qt::WA_DeleteOnClose);
+}
+
+QVBoxLayout* ConfirmDialog::buildFrame(QDialog* dialog, const QString& title)
+{
+    dialog->setMinimumWidth(280);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(20, 16, 20, 16);
+    layout->setSpacing(12);
+    if (!title.isEmpty()) {
+        auto* label = new QLabel(title, dialog);
+        label->setObjectName("title");
+        QFont f = label->font();
+        f.setPixelSize(16);
+        f.setBold(true);
+        label->setFont(f);
+        layout->addWidget(label);
+    }
+    return layout;
 }
 
 QCoro::Task<bool> ConfirmDialog::ask(QWidget* parent, Options options)

@@ -6,6 +6,7 @@
 
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 // A small modal question with a title, a message and two buttons. It never
 // blocks in a nested loop: open it and await the answer.
@@ -24,6 +25,11 @@ public:
     };
 
     ConfirmDialog(Options options, QWidget* parent);
+
+    // The frame every confirmation dialog shares: its width, margins and
+    // spacing, and the title (when given) in bold at 16 px; returns the
+    // dialog's column for the message and the buttons.
+    static QVBoxLayout* buildFrame(QDialog* dialog, const QString& title);
 
     // Opens the dialog and completes with true for confirm, false otherwise.
     static QCoro::Task<bool> ask(QWidget* parent, Options options);

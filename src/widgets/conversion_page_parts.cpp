@@ -4,6 +4,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/page_app_bar.h"
 
+#include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,7 +20,7 @@ ConversionOptionRow::ConversionOptionRow(const QString& text, QWidget* parent)
     setObjectName(QStringLiteral("conversionOption"));
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
-    setMinimumHeight(48);
+    setMinimumHeight(ConversionPageParts::kRowHeight);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 0, 16, 0);
     row->setSpacing(12);
@@ -47,6 +48,50 @@ void ConversionOptionRow::showChecked(bool on)
     m_text->setFont(f);
 }
 
+ConversionOptionCard::ConversionOptionCard(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("conversionCard"));
+    setAttribute(Qt::WA_StyledBackground);
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 2, 0, 2);
+    m_column->setSpacing(0);
+}
+
+ConversionOptionRow* ConversionOptionCard::addRow(const QString& text)
+{
+    if (!m_rows.isEmpty()) {
+        auto* line = new QFrame(this);
+        line->setObjectName(QStringLiteral("optionSeparator"));
+        line->setFixedHeight(1);
+        m_column->addWidget(line);
+        m_lines.append(line);
+    }
+    auto* row = new ConversionOptionRow(text, this);
+    m_column->addWidget(row);
+    m_rows.append(row);
+    placeLines();
+    return row;
+}
+
+void ConversionOptionCard::setRowShown(ConversionOptionRow* row, bool shown)
+{
+    row->setVisible(shown);
+    placeLines();
+}
+
+void ConversionOptionCard::placeLines()
+{
+    // A line stands above a row shown that follows another row shown.
+    bool earlierShown = false;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const bool shown = !m_rows[i]->isHidden();
+        if (i > 0)
+            m_lines[i - 1]->setVisible(shown && earlierShown);
+        earlierShown = earlierShown || shown;
+    }
+}
+
 namespace ConversionPageParts
 {
 
@@ -59,7 +104,7 @@ QVBoxLayout* buildFrame(QWidget* page, QVBoxLayout* outer, const QString& titleK
     auto* content = new QWidget(scroll);
     content->setObjectName(QStringLiteral("page"));
     auto* centre = new QHBoxLayout(content);
-    centre->setContentsMargins(20, 20, 20, 20);
+    centre->setContentsMargins(20, 8, 20, 8);
     auto* body = new QWidget(content);
     body->setMaximumWidth(640);
     centre->addStretch(1);
@@ -67,7 +112,7 @@ QVBoxLayout* buildFrame(QWidget* page, QVBoxLayout* outer, const QString& titleK
     centre->addStretch(1);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(kSpacing);
     scroll->setWidget(content);
     outer->addWidget(scroll, 1);
 
@@ -94,6 +139,17 @@ QWidget* buildCard(QWidget* parent)
     return card;
 }
 
+QHBoxLayout* buildBottomBar(QWidget* page)
+{
+    auto* bar = new QWidget(page);
+    bar->setObjectName(QStringLiteral("saveBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(20, 8, 20, 8);
+    row->setSpacing(16);
+    return row;
+}
+
 namespace
 {
 
@@ -101,7 +157,7 @@ QWidget* buildDeviceInfoItem(const QString& labelKey, const QString& value, QWid
 {
     auto* item = new QWidget(parent);
     auto* col = new QVBoxLayout(item);
-    col->setContentsMargins(0, 6, 0, 0);
+    col->setContentsMargins(0, 2, 0, 0);
     col->setSpacing(2);
     auto* label = new QLabel(tr_(labelKey), item);
     label->setObjectName(QStringLiteral("dimText"));
@@ -123,7 +179,8 @@ QWidget* buildDeviceCard(const DeviceModel& device, QWidget* parent)
 {
     auto* card = buildCard(parent);
     auto* col = new QVBoxLayout(card);
-    col->setContentsMargins(16, 14, 16, 14);
+    col->setContentsMargins(16, 6, 16, 6);
+    col->setSpacing(2);
     auto* heading = new QLabel(QStringLiteral("▣  ") + tr_("device_info"), card);
     heading->setObjectName(QStringLiteral("sectionHeading"));
     col->addWidget(heading);
@@ -142,7 +199,7 @@ QWidget* buildSectionTitle(const QString& icon, const QString& key, QWidget* par
 {
     auto* title = new QWidget(parent);
     auto* row = new QHBoxLayout(title);
-    row->setContentsMargins(4, 8, 0, 0);
+    row->setContentsMargins(4, 0, 0, 0);
     row->setSpacing(8);
     auto* mark = new QLabel(icon, title);
     mark->setObjectName(QStringLiteral("accentText"));
@@ -164,7 +221,7 @@ QLineEdit* buildInputField(const QString& caption, const QString& hintKey, bool 
     auto* field = new QLineEdit(parent);
     field->setObjectName(QStringLiteral("conversionField"));
     field->setPlaceholderText(tr_(hintKey));
-    field->setMinimumHeight(36);
+    field->setMinimumHeight(kFieldHeight);
     if (numeric)
         field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     into->addWidget(field);
@@ -201,7 +258,7 @@ QString styleSheet()
         "#accentText, #optionMark, #optionCheck { color: %4; font-size: 16px; }"
         "#optionText { color: %2; font-size: 14px; }"
         "#optionSeparator { background: %5; margin: 0 16px; }"
-        "#conversionOption { background: transparent; border: none; text-align: left; }"
+        "#conversionOption { background: transparent; border: none; text-align: left; padding: 0; }"
         "#conversionOption:checked { background: %6; }"
         "#rangeChip { color: %4; background: %6; border-radius: 10px; padding: 2px 10px; }"
         "#conversionField { color: %2; background: %7; border: 1px solid %5; border-radius: 6px;"

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QString>
 
+class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
@@ -27,8 +29,34 @@ private:
     QLabel* m_check = nullptr;
 };
 
+// A rounded card of option rows with a thin line between two rows shown and
+// none after the last: a row hidden later takes its line with it.
+class ConversionOptionCard : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ConversionOptionCard(QWidget* parent);
+    ConversionOptionRow* addRow(const QString& text);
+    void setRowShown(ConversionOptionRow* row, bool shown);
+    // The lines in the order of the rows they stand above (none above the first).
+    QList<QFrame*> lines() const { return m_lines; }
+
+private:
+    void placeLines();
+    QVBoxLayout* m_column = nullptr;
+    QList<ConversionOptionRow*> m_rows;
+    QList<QFrame*> m_lines;
+};
+
 namespace ConversionPageParts
 {
+
+// The pages' sizes, kept compact so that the D9 page's parameter card shows
+// below its two option cards without scrolling in a window 800 px high.
+inline constexpr int kRowHeight = 30; // an option row
+inline constexpr int kButtonHeight = 36; // a bottom bar's buttons
+inline constexpr int kFieldHeight = 30; // a text field
+inline constexpr int kSpacing = 4; // between the cards of the column
 
 // The app bar with its back arrow, then a scrolling column at most 640 px wide
 // that fades in over 400 ms; returns the column's layout. The caller adds its
@@ -36,6 +64,9 @@ namespace ConversionPageParts
 QVBoxLayout* buildFrame(QWidget* page, QVBoxLayout* outer, const QString& titleKey);
 // A rounded card of the page's card colour.
 QWidget* buildCard(QWidget* parent);
+// The bar fixed under the scrolling column, holding the page's buttons in the
+// returned row; the bar is the row's parent widget.
+QHBoxLayout* buildBottomBar(QWidget* page);
 // "device_info" over the device's id and name (the name cut with an ellipsis).
 QWidget* buildDeviceCard(const DeviceModel& device, QWidget* parent);
 // A small accent icon before a bold title.

@@ -83,9 +83,10 @@ void ShotPlan::captureHistoryPages(const QString& theme)
     m_shots.take(QStringLiteral("cloud_history_delete-") + theme);
     closeDialogs();
 
-    // The single-voltage page as its panel will open it, over this panel's pages.
+    // The single-voltage page as its panel will open it, over this panel's pages,
+    // for the seed's D3 under the name the home page and its panel show.
     auto* single = new SingleVoltageCollectCloudDataDesktopPage(
-        DeviceModel(QStringLiteral("D3A1000001"), QStringLiteral("Voltage D3"), QStringLiteral("D3")));
+        DeviceModel(QStringLiteral("D3A1000001"), QStringLiteral("单电压 D3"), QStringLiteral("D3")));
     panel->pushPage(single);
     if (!fillHistoryPage(*single))
         problem(QStringLiteral("single_voltage_cloud_history-%1: the page did not fill").arg(theme));

@@ -3,6 +3,7 @@
 #include "platform/toast_util.h"
 #include "services/device_command_request.h"
 #include "translations/app_translations.h"
+#include "widgets/confirm_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,12 +32,8 @@ ZeroConfirmDialog::ZeroConfirmDialog(QString deviceId, Commands commands, QWidge
     connect(m_request, &DeviceCommandRequest::lateSuccess, this, &ZeroConfirmDialog::succeed);
     // Once closed, a reply or time-out that comes later shows nothing.
     connect(this, &QDialog::finished, m_request, &DeviceCommandRequest::cancel);
-    auto* column = new QVBoxLayout(this);
-    auto* title = new QLabel(tr_("measurement_zero"), this);
-    QFont f = title->font();
-    f.setBold(true);
-    title->setFont(f);
-    column->addWidget(title);
+    // The look of the other confirmation dialogs.
+    QVBoxLayout* column = ConfirmDialog::buildFrame(this, tr_("measurement_zero"));
     for (const char* key : { "zero_instruction_1", "zero_instruction_2", "zero_instruction_3" }) {
         auto* p = new QLabel(tr_(key), this);
         p->setWordWrap(true);

@@ -16,10 +16,13 @@ TerminalSettingsPage::TerminalSettingsPage(DeviceModel device, bool controlDenie
     , m_device(std::move(device))
     , m_controlDenied(controlDenied)
 {
+    // As the live panels' other-settings page: the bar spans the page, the
+    // entries keep a 16 px margin.
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 8, 12, 8);
+    column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(makeSubPageBar(tr_("other_settings"), this, [this] { closeSubPage(this); }));
     m_list = new QVBoxLayout();
+    m_list->setContentsMargins(16, 16, 16, 16);
     column->addLayout(m_list);
     column->addStretch(1);
 }

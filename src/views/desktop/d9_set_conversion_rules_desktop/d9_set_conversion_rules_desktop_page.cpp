@@ -122,43 +122,35 @@ void D9SetConversionRulesDesktopPage::changeEvent(QEvent* e)
 
 QWidget* D9SetConversionRulesDesktopPage::_buildChannelCard(QWidget* parent)
 {
-    auto* card = Parts::buildCard(parent);
-    auto* col = new QVBoxLayout(card);
-    col->setContentsMargins(0, 4, 0, 4);
-    col->setSpacing(0);
-    m_currentRow = new ConversionOptionRow(tr_("current_channel"), card);
-    m_voltageRow = new ConversionOptionRow(tr_("voltage_channel"), card);
+    auto* card = new ConversionOptionCard(parent);
+    m_currentRow = card->addRow(tr_("current_channel"));
+    m_voltageRow = card->addRow(tr_("voltage_channel"));
     for (auto* row : { m_currentRow, m_voltageRow }) {
         const bool current = row == m_currentRow;
         connect(row, &QPushButton::clicked, this, [this, current] { selectChannel(current); });
-        col->addWidget(row);
     }
     return card;
 }
 
 QWidget* D9SetConversionRulesDesktopPage::_buildConversionCard(QWidget* parent)
 {
-    auto* card = Parts::buildCard(parent);
-    auto* col = new QVBoxLayout(card);
-    col->setContentsMargins(0, 4, 0, 4);
-    col->setSpacing(0);
+    m_conversionCard = new ConversionOptionCard(parent);
     // One row per option; each kind's list shows its own presets between
     // "no_conversion" and "custom", which both lists share.
     for (int option = NoConversion; option <= Custom; ++option) {
-        auto* row = new ConversionOptionRow(tr_(optionKey(option)), card);
+        auto* row = m_conversionCard->addRow(tr_(optionKey(option)));
         connect(row, &QPushButton::clicked, this, [this, option] { _onSelectOption(option); });
         m_optionRows.insert(option, row);
-        col->addWidget(row);
     }
-    return card;
+    return m_conversionCard;
 }
 
 QWidget* D9SetConversionRulesDesktopPage::_buildParamConfigCard(QWidget* parent)
 {
     m_paramCard = Parts::buildCard(parent);
     auto* col = new QVBoxLayout(m_paramCard);
-    col->setContentsMargins(16, 14, 16, 16);
-    col->setSpacing(8);
+    col->setContentsMargins(16, 8, 16, 8);
+    col->setSpacing(4);
     auto* title = new QLabel(tr_("parameter_configuration"), m_paramCard);
     title->setObjectName(QStringLiteral("sectionHeading"));
     col->addWidget(title);
@@ -174,7 +166,7 @@ QWidget* D9SetConversionRulesDesktopPage::_buildParamConfigCard(QWidget* parent)
     };
     auto cell = [](QHBoxLayout* r) {
         auto* c = new QVBoxLayout;
-        c->setSpacing(4);
+        c->setSpacing(2);
         r->addLayout(c, 1);
         return c;
     };
@@ -204,11 +196,9 @@ QWidget* D9SetConversionRulesDesktopPage::_buildParamConfigCard(QWidget* parent)
 
 QWidget* D9SetConversionRulesDesktopPage::_buildBottomButtons(QWidget* parent)
 {
-    auto* bar = new QWidget(parent);
-    bar->setObjectName(QStringLiteral("saveBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(20, 12, 20, 12);
+    QHBoxLayout* row = Parts::buildBottomBar(parent);
+    QWidget* bar = row->parentWidget();
+    row->setSpacing(0);
     const QColor accent = AppThemeExtension::current().accentColor;
     m_queryButton = new AccountForm::BusyButton(QStringLiteral("query_params"), accent, bar);
     m_confirmButton = new AccountForm::BusyButton(QStringLiteral("complete_settings"), accent, bar);
@@ -219,8 +209,9 @@ QWidget* D9SetConversionRulesDesktopPage::_buildBottomButtons(QWidget* parent)
         QFont painted = b->font();
         painted.setPixelSize(16);
         painted.setWeight(QFont::Medium);
-        b->setMinimumSize(qMax(120, QFontMetrics(painted).horizontalAdvance(b->text()) + 32), 36);
-        b->setMaximumHeight(36);
+        b->setMinimumSize(
+            qMax(120, QFontMetrics(painted).horizontalAdvance(b->text()) + 32), Parts::kButtonHeight);
+        b->setMaximumHeight(Parts::kButtonHeight);
         row->addWidget(b);
         row->addStretch(1);
     }
@@ -319,7 +310,7 @@ void D9SetConversionRulesDesktopPage::showForm()
     m_voltageRow->showChecked(!m_isCurrent);
     const QList<int> listed = optionsFor(m_isCurrent);
     for (auto it = m_optionRows.cbegin(); it != m_optionRows.cend(); ++it) {
-        it.value()->setVisible(listed.contains(it.key()));
+        m_conversionCard->setRowShown(it.value(), listed.contains(it.key()));
         it.value()->showChecked(it.key() == m_option);
     }
     Parts::setCardShown(m_paramCard, m_option != NoConversion);

@@ -14,6 +14,7 @@ namespace AccountForm
 {
 class BusyButton;
 }
+class ConversionOptionCard;
 class ConversionOptionRow;
 class DeviceCommandRequest;
 class QLineEdit;
@@ -41,6 +42,7 @@ public:
 
     ConversionOptionRow* channelRow(bool current) const { return current ? m_currentRow : m_voltageRow; }
     ConversionOptionRow* optionRow(int option) const { return m_optionRows.value(option); }
+    ConversionOptionCard* conversionCard() const { return m_conversionCard; }
     QWidget* paramCard() const { return m_paramCard; }
     QLineEdit* measured1Field() const { return m_measured1; }
     QLineEdit* measured2Field() const { return m_measured2; }
@@ -78,6 +80,7 @@ private:
     DeviceCommandRequest* m_save = nullptr;
     ConversionOptionRow* m_currentRow = nullptr;
     ConversionOptionRow* m_voltageRow = nullptr;
+    ConversionOptionCard* m_conversionCard = nullptr;
     QMap<int, ConversionOptionRow*> m_optionRows;
     QWidget* m_paramCard = nullptr;
     QLabel* m_measured1Caption = nullptr;

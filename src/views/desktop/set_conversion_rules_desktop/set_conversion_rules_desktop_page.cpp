@@ -87,21 +87,11 @@ void SetConversionRulesDesktopPage::changeEvent(QEvent* e)
 
 QWidget* SetConversionRulesDesktopPage::_buildSensorCard(int first, int last, QWidget* parent)
 {
-    auto* card = ConversionPageParts::buildCard(parent);
-    auto* col = new QVBoxLayout(card);
-    col->setContentsMargins(0, 4, 0, 4);
-    col->setSpacing(0);
+    auto* card = new ConversionOptionCard(parent);
     for (int i = first; i <= last; ++i) {
-        auto* row = new ConversionOptionRow(tr_(ConversionRules::optionKey(i)), card);
+        auto* row = card->addRow(tr_(ConversionRules::optionKey(i)));
         connect(row, &QPushButton::clicked, this, [this, i] { select(i); });
         m_rows.append(row);
-        col->addWidget(row);
-        if (i != last) {
-            auto* line = new QFrame(card);
-            line->setObjectName(QStringLiteral("optionSeparator"));
-            line->setFixedHeight(1);
-            col->addWidget(line);
-        }
     }
     return card;
 }
@@ -110,8 +100,8 @@ QWidget* SetConversionRulesDesktopPage::_buildParamConfigCard(QWidget* parent)
 {
     m_paramCard = ConversionPageParts::buildCard(parent);
     auto* col = new QVBoxLayout(m_paramCard);
-    col->setContentsMargins(16, 14, 16, 16);
-    col->setSpacing(8);
+    col->setContentsMargins(16, 8, 16, 8);
+    col->setSpacing(4);
     auto* head = new QHBoxLayout;
     m_paramChip = new QLabel(m_paramCard);
     m_paramChip->setObjectName(QStringLiteral("rangeChip"));
@@ -136,7 +126,7 @@ QWidget* SetConversionRulesDesktopPage::_buildParamInputRow(QWidget* parent)
     row->setSpacing(12);
     auto column = [&](int stretch) {
         auto* c = new QVBoxLayout;
-        c->setSpacing(4);
+        c->setSpacing(2);
         row->addLayout(c, stretch);
         return c;
     };
@@ -170,19 +160,15 @@ QWidget* SetConversionRulesDesktopPage::_buildParamInputRow(QWidget* parent)
 
 QWidget* SetConversionRulesDesktopPage::_buildBottomBar(QWidget* parent)
 {
-    auto* bar = new QWidget(parent);
-    bar->setObjectName(QStringLiteral("saveBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(20, 12, 20, 12);
-    row->setSpacing(16);
+    QHBoxLayout* row = ConversionPageParts::buildBottomBar(parent);
+    QWidget* bar = row->parentWidget();
     m_cancel = new QPushButton(tr_("cancel"), bar);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_save = new QPushButton(tr_("save_settings"), bar);
     m_save->setObjectName(QStringLiteral("saveButton"));
     m_save->setDefault(true);
     for (auto* b : { m_cancel, m_save }) {
-        b->setMinimumHeight(40);
+        b->setFixedHeight(ConversionPageParts::kButtonHeight);
         b->setCursor(Qt::PointingHandCursor);
         row->addWidget(b, 1);
     }

@@ -8,14 +8,20 @@
 #include "services/device_command_request.h"
 #include "services/device_frame.h"
 #include "services/mqtt_message_service.h"
+#include "support/app_look.h"
 #include "support/coro.h"
 #include "support/live_peers.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
 #include "widgets/auth/account_form_fields.h"
 #include "widgets/conversion_page_parts.h"
+#include "widgets/desktop_title_bar_frame.h"
 
+#include <QFrame>
+#include <QLayout>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -264,6 +270,54 @@ TEST_F(D9ConversionPage, QueryAndWriteTimeOutEachOnTheirOwnAndALateAcknowledgeme
     EXPECT_EQ(router.pops, 0);
     EXPECT_EQ(toastCount("settings_saved"), 0);
     EXPECT_EQ(page->selectedOption(), D9ConversionRule::Custom);
+}
+
+// What a card shows from top to bottom: 'r' for an option row, '-' for a line.
+std::string shownSequence(const QWidget* card)
+{
+    std::string out;
+    for (int i = 0; i < card->layout()->count(); ++i) {
+        const QWidget* w = card->layout()->itemAt(i)->widget();
+        if (w && !w->isHidden())
+            out += qobject_cast<const QFrame*>(w) ? '-' : 'r';
+    }
+    return out;
+}
+
+TEST_F(D9ConversionPage, EachKindsListHasALineBetweenTwoRowsAndNoneAfterTheLast)
+{
+    auto page = open();
+    EXPECT_EQ(shownSequence(page->channelRow(true)->parentWidget()), "r-r");
+    // Voltage first, then current and back: the hidden presets take their lines with them.
+    for (const bool current : { false, true, false }) {
+        QTest::mouseClick(page->channelRow(current), Qt::LeftButton);
+        EXPECT_EQ(shownSequence(page->conversionCard()), "r-r-r-r-r") << "current " << current;
+    }
+}
+
+TEST_F(D9ConversionPage, TheParameterSectionShowsWithoutScrollingAtTheUsualWindowSize)
+{
+    // The application's font and style sheet: their paddings count.
+    const testsupport::AppLook look;
+    for (const char* locale : { "en_US", "zh_CN", "zh_TW" }) {
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+        // Under the window's own title bar, as the application shows it.
+        auto* page = new D9SetConversionRulesDesktopPage(PageServices::fromRegistry());
+        DesktopTitleBarFrame window(page);
+        window.resize(1200, 800);
+        window.show();
+        answerQuery(*page, ruleReply(0, "0", "7000000"));
+        QWidget* card = page->paramCard();
+        ASSERT_TRUE(waitUntil([&] { return card->isVisible() && card->maximumHeight() == QWIDGETSIZE_MAX; }));
+        auto* scroll = page->findChild<QScrollArea*>();
+        ASSERT_TRUE(scroll);
+        // The layouts the finished animation asked for settle before the card is measured.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        const QRect inView(card->mapTo(scroll->viewport(), QPoint(0, 0)), card->size());
+        EXPECT_LE(inView.bottom(), scroll->viewport()->height()) << locale;
+        EXPECT_EQ(scroll->verticalScrollBar()->value(), 0) << locale;
+    }
 }
 
 TEST_F(D9ConversionPage, WithoutADeviceOnlyTheErrorShowsAndNothingIsSent)

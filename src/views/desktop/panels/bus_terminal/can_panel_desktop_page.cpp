@@ -95,10 +95,16 @@ CanPanelDesktopPage::CanPanelDesktopPage(const DeviceModel& device, QWidget* par
     m_stack = new SubPageStack(this);
     outer->addWidget(m_stack);
     auto* root = new QWidget(m_stack);
-    auto* column = new QVBoxLayout(root);
+    // The top bar spans the page as on the other live panels; the panes
+    // below keep their margin.
+    auto* page = new QVBoxLayout(root);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addWidget(buildTopBar(services));
+    auto* column = new QVBoxLayout();
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(10);
-    column->addWidget(buildTopBar(services));
+    page->addLayout(column, 1);
     auto* main = new QHBoxLayout();
     main->setSpacing(10);
     main->addWidget(buildSendPane(), 2);

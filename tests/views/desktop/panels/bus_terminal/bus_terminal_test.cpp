@@ -25,6 +25,8 @@
 #include "views/desktop/panels/bus_terminal/can_settings_page.h"
 #include "views/desktop/panels/bus_terminal/uart_rs485_panel_desktop_page.h"
 #include "views/desktop/panels/bus_terminal/uart_rs485_settings_page.h"
+#include "widgets/page_app_bar.h"
+#include "widgets/panel/panel_top_bar.h"
 #include "widgets/panel/sub_page_stack.h"
 #include "widgets/terminal/can_frame_table_model.h"
 #include "widgets/terminal/send_list_dialog.h"
@@ -283,6 +285,41 @@ TEST_F(BusTerminalPage, CanListKeepsItsDataColumnInViewAtEveryWindowWidth)
     }
     // With room, the data reads whole.
     EXPECT_GE(table->horizontalHeader()->sectionSize(4), cells->sizeHintForColumn(4));
+}
+
+// The terminals' top bar and their settings page's bar run from edge to edge
+// of the page, as on every live panel of the measuring template.
+TEST_F(BusTerminalPage, TheTopBarAndTheSettingsBarSpanThePage)
+{
+    CanPanelDesktopPage can(busDevice(kH5), nullptr, PageServices::fromRegistry());
+    UartRs485PanelDesktopPage uart(busDevice(kU4), nullptr, PageServices::fromRegistry());
+    const struct {
+        QWidget* page;
+        QWidget* topBar;
+        SubPageStack* stack;
+        std::function<void()> openSettings;
+    } cases[] = {
+        { &can, can.topBar(), can.stack(), [&] { can.openOtherSettings(); } },
+        { &uart, uart.topBar(), uart.stack(), [&] { uart.openOtherSettings(); } },
+    };
+    auto spans = [](const QWidget* bar, const QWidget* page) {
+        return QRect(bar->mapTo(page, QPoint(0, 0)), bar->size())
+            == QRect(0, 0, page->width(), bar->height());
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page->objectName().toStdString());
+        c.page->resize(1000, 700);
+        c.page->show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(spans(c.topBar, c.page));
+        c.openSettings();
+        QWidget* settings = c.stack->currentSubPage();
+        ASSERT_NE(settings, nullptr);
+        QCoreApplication::processEvents();
+        auto* bar = settings->findChild<PageAppBar*>();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(spans(bar, c.page));
+    }
 }
 
 TEST_F(BusTerminalPage, SendListDialogSendsAddsAndDeletes)
