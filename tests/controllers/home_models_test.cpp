@@ -7,6 +7,7 @@
 #include "controllers/user_menu_model.h"
 #include "models/device_model.h"
 #include "platform/registry.h"
+#include "services/api_service.h"
 #include "support/coro.h"
 #include "support/fake_service_fixture.h"
 #include "support/temp_storage.h"
@@ -191,6 +192,18 @@ TEST_F(HomeModels, ShareCreationSendsExpiryAndControlAndReadsTheAnswer)
     const auto failed = runTask(DeviceActionsModel::createShare("D4A1000001", expiry, true));
     EXPECT_FALSE(failed.created);
     EXPECT_TRUE(failed.message.startsWith(trParams("create_share_failed_with_reason", { { "reason", "" } })));
+}
+
+TEST_F(HomeModels, TheSeedsPendingShareTextIsOneAndIsAccepted)
+{
+    const QString pending = QStringLiteral("E6A1000002,TARN-DEMO0PENDING0001,")
+        + QStringLiteral("复制后在CorvaneAPP打开即可获取分享设备");
+    const ShareTextCheck check = checkShareText("  " + pending + "\n");
+    ASSERT_TRUE(check.ok);
+    EXPECT_EQ(check.deviceId, "E6A1000002");
+    const ApiResult r = runTask(ApiService::instance().acceptDeviceShare(check.text));
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    EXPECT_EQ(r.value().value("code", -1), 0) << r.value().dump();
 }
 
 TEST_F(HomeModels, BindingStatesDecideTheHead)
