@@ -84,6 +84,8 @@ void BottomSheet::paintEvent(QPaintEvent*)
         p.fillPath(shade, QColor(0, 0, 0, 5));
     }
     QPainterPath path;
+    // The square lower part and the rounded top are one shape.
+    path.setFillRule(Qt::WindingFill);
     path.addRoundedRect(sheet, kCornerRadius, kCornerRadius);
     path.addRect(sheet.adjusted(0, kCornerRadius, 0, 0));
     p.fillPath(path.simplified(), AppTheme::current().scaffoldBackground);

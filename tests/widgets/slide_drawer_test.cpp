@@ -1,3 +1,4 @@
+#include "widgets/app_theme.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/slide_drawer.h"
 
@@ -133,6 +134,27 @@ TEST(BottomSheetTest, SitsOnTheBottomAsHighAsItsContentAndClosesByBarrierOrSwipe
         EXPECT_EQ(closed.count(), 1) << bySwipe;
         EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }));
     }
+}
+
+TEST(BottomSheetTest, TheSheetIsFilledUnderItsContentAndThePageIsDimmedAbove)
+{
+    Host h;
+    h.page.setAutoFillBackground(true);
+    QPalette pal = h.page.palette();
+    pal.setColor(QPalette::Window, Qt::red);
+    h.page.setPalette(pal);
+    auto* content = new QWidget;
+    content->setMinimumHeight(300);
+    auto* sheet = new BottomSheet(&h.page, content);
+    sheet->open();
+    const QImage shot = h.page.grab().toImage();
+    const QRect g = sheet->contentGeometry();
+    // Below the curved corners, under the (unpainted) content: the page background.
+    EXPECT_EQ(shot.pixelColor(g.center()), AppTheme::current().scaffoldBackground);
+    EXPECT_EQ(shot.pixelColor(QPoint(5, g.bottom() - 5)), AppTheme::current().scaffoldBackground);
+    const QColor above = shot.pixelColor(QPoint(180, 100));
+    EXPECT_LT(above.red(), 200); // red under black at 40 %
+    EXPECT_EQ(above.green(), 0);
 }
 
 } // namespace slide_drawer_test

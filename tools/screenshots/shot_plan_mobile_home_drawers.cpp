@@ -62,7 +62,8 @@ void ShotPlan::captureMobileHomeDrawers(const QString& theme)
     m_shots.take(QStringLiteral("mobile_action_sheet-") + theme);
     list->_showDeviceMenu(shared);
     m_shots.take(QStringLiteral("mobile_action_sheet_shared-") + theme);
-    list->_showDeviceMenu(device); // the sheet goes with the dialogs' entries
+    // The sheet's entries close it before their dialogs open.
+    list->closeActionSheet();
     const struct {
         const char* name;
         const char* dialog;

@@ -298,6 +298,8 @@ void DeviceListMobileDrawer::_showShareResult(QWidget* context, const QString& d
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tall enough for the picture and the copy button on a phone's screen.
+    scroll->setMinimumHeight(std::min(560, int(std::lround(ScreenUtil::h(560)))));
     auto* content = new QWidget(scroll);
     auto* layout = new QVBoxLayout(content);
     auto* box = new QWidget(content);

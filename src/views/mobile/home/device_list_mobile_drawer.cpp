@@ -239,8 +239,17 @@ QWidget* DeviceListMobileDrawer::buildTop()
     auto* top = new QWidget(this);
     top->setObjectName("drawerTop");
     top->setAttribute(Qt::WA_StyledBackground);
-    top->setStyleSheet(QString("#drawerTop { background: %1; } #drawerTop QLabel, #drawerTop QRadioButton,"
-                               " #drawerTop QCheckBox { color: %2; }")
+    // The radios and the box are drawn in the header's ink: the theme's own
+    // checked mark is the accent colour, which the header itself is.
+    top->setStyleSheet(QString(
+        "#drawerTop { background: %1; } #drawerTop QLabel, #drawerTop QRadioButton,"
+        " #drawerTop QCheckBox { color: %2; }"
+        " #drawerTop QRadioButton::indicator, #drawerTop QCheckBox::indicator { width: 12px; height: 12px;"
+        " border: 2px solid %2; background: transparent; }"
+        " #drawerTop QRadioButton::indicator { border-radius: 8px; }"
+        " #drawerTop QCheckBox::indicator { border-radius: 3px; }"
+        " #drawerTop QRadioButton::indicator:checked, #drawerTop QCheckBox::indicator:checked {"
+        " background: %2; }")
                            .arg(cssColor(ext.headerBackgroundColor), cssColor(ext.headerForegroundColor)));
     auto* layout = new QVBoxLayout(top);
     layout->setContentsMargins(10, 12, 10, 8);
@@ -444,7 +453,7 @@ DeviceActionSheet* DeviceListMobileDrawer::actionSheet() const
     return m_sheet && m_sheet->isOpen() ? qobject_cast<DeviceActionSheet*>(m_sheet->content()) : nullptr;
 }
 
-void DeviceListMobileDrawer::closeSheet()
+void DeviceListMobileDrawer::closeActionSheet()
 {
     if (m_sheet)
         m_sheet->close();
@@ -452,17 +461,17 @@ void DeviceListMobileDrawer::closeSheet()
 
 void DeviceListMobileDrawer::_showDeviceMenu(const DeviceModel& device)
 {
-    closeSheet();
+    closeActionSheet();
     DeviceActionSheet::Actions a;
     a.enterPanel = [this, device] {
-        closeSheet();
+        closeActionSheet();
         if (HomeController* home = m_services.home)
             home->closeLeftDrawer();
         // The drawer stays open behind the panel.
         Router::toNamed("/measurement_panel", QVariant::fromValue(device));
     };
     a.addToHome = [this, device] {
-        closeSheet();
+        closeActionSheet();
         [](QPointer<DeviceController> devices, QString id) -> QCoro::Task<void> {
             if (!devices)
                 co_return;
@@ -481,7 +490,7 @@ void DeviceListMobileDrawer::_showDeviceMenu(const DeviceModel& device)
             ToastUtil::showWarning(tr_("share_permission_not_controllable"));
             return;
         }
-        closeSheet();
+        closeActionSheet();
         _showEditNameDialog(device);
     };
     a.editAddress = [this, device] {
@@ -489,15 +498,15 @@ void DeviceListMobileDrawer::_showDeviceMenu(const DeviceModel& device)
             ToastUtil::showWarning(tr_("share_permission_not_controllable"));
             return;
         }
-        closeSheet();
+        closeActionSheet();
         _showEditAddressDialog(device);
     };
     a.share = [this, device] {
-        closeSheet();
+        closeActionSheet();
         _showShareDialog(device);
     };
     a.remove = [this, device] {
-        closeSheet();
+        closeActionSheet();
         _showDeleteConfirm(device);
     };
     QWidget* over = m_host ? m_host.data() : this;

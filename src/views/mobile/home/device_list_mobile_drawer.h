@@ -62,6 +62,7 @@ public:
     // The action sheet of one device, over the host.
     void _showDeviceMenu(const DeviceModel& device);
     DeviceActionSheet* actionSheet() const;
+    void closeActionSheet();
     void _showEditNameDialog(const DeviceModel& device);
     void _showEditAddressDialog(const DeviceModel& device);
     void _showShareDialog(const DeviceModel& device);
@@ -83,7 +84,6 @@ private:
     void rebuildFilters();
     void rebuildRows();
     void scheduleRows();
-    void closeSheet();
     // Leaves the drawer for a tool page: the home page's flag and the panel closed.
     void leaveForTool();
     QWidget* dialogParent() const;

@@ -102,7 +102,8 @@ protected:
     }
 };
 
-// The camera's place: dark while the camera shows no picture of its own here.
+// The camera's place, dark while the camera shows no picture of its own
+// here, with the frame centred over it and the instruction bar at its foot.
 class CameraArea : public QWidget
 {
 public:
@@ -111,6 +112,11 @@ public:
     {
         setObjectName("cameraView");
     }
+    void setOverlays(QWidget* frame, QWidget* bar)
+    {
+        m_frame = frame;
+        m_bar = bar;
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -118,6 +124,18 @@ protected:
         QPainter p(this);
         p.fillRect(rect(), QColor(0xFF101010));
     }
+    void resizeEvent(QResizeEvent*) override
+    {
+        // The frame follows the window's width (the phone's screen width).
+        const int side = QRScannerView::frameSide(window()->width());
+        m_frame->setGeometry((width() - side) / 2, (height() - side) / 2, side, side);
+        const int h = m_bar->sizeHint().height();
+        m_bar->setGeometry(0, height() - h, width(), h);
+    }
+
+private:
+    QWidget* m_frame = nullptr;
+    QWidget* m_bar = nullptr;
 };
 
 // The bottom bar: black at 60 %, top corners curved by 16.
@@ -136,6 +154,8 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
+        // The square lower part and the rounded top are one shape.
+        path.setFillRule(Qt::WindingFill);
         path.addRoundedRect(QRectF(rect()), 16, 16);
         path.addRect(QRectF(0, 16, width(), height() - 16));
         p.fillPath(path.simplified(), QColor(0, 0, 0, 153));
@@ -168,11 +188,11 @@ QRScannerView::QRScannerView(QWidget* parent)
     m_denied->setObjectName("permissionForm");
     auto* denied = new QVBoxLayout(m_denied);
     denied->addStretch();
-    auto* camera = new QLabel(m_denied);
-    camera->setObjectName("cameraIcon");
-    camera->setPixmap(glyph(Glyph::Camera, QColor(0xFF9E9E9E), 64));
-    camera->setAlignment(Qt::AlignCenter);
-    denied->addWidget(camera);
+    auto* cameraIcon = new QLabel(m_denied);
+    cameraIcon->setObjectName("cameraIcon");
+    cameraIcon->setPixmap(glyph(Glyph::Camera, QColor(0xFF9E9E9E), 64));
+    cameraIcon->setAlignment(Qt::AlignCenter);
+    denied->addWidget(cameraIcon);
     denied->addSpacing(16);
     m_needPermission = new QLabel(m_denied);
     m_needPermission->setAlignment(Qt::AlignCenter);
@@ -187,9 +207,11 @@ QRScannerView::QRScannerView(QWidget* parent)
     denied->addStretch();
     m_forms->addWidget(m_denied);
 
-    m_camera = new CameraArea(body);
+    auto* camera = new CameraArea(body);
+    m_camera = camera;
     m_frame = new ScanFrame(m_camera);
     auto* bar = new InstructionBar(m_camera);
+    camera->setOverlays(m_frame, bar);
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(16, 14, 16, 14);
     barRow->addStretch();
@@ -268,19 +290,6 @@ void QRScannerView::showForm()
     m_torchButton->setVisible(m_permission);
 }
 
-void QRScannerView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    // The frame follows the window's width (the phone's screen width).
-    const int side = frameSide(window()->width());
-    const QSize area = m_camera->size();
-    m_frame->setGeometry((area.width() - side) / 2, (area.height() - side) / 2, side, side);
-    if (auto* bar = m_camera->findChild<QWidget*>("instructionBar")) {
-        const int h = bar->sizeHint().height();
-        bar->setGeometry(0, area.height() - h, area.width(), h);
-    }
-}
-
 void QRScannerView::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange)
@@ -294,7 +303,7 @@ void QRScannerView::retranslate()
     m_needPermission->setText(tr_("qr_need_camera_permission_short"));
     m_retry->setText(tr_("request_camera_permission_again"));
     m_instruction->setText(tr_("scan_instruction"));
-    const QColor ink = AppThemeExtension::current().headerForegroundColor;
+    const QColor ink = AppThemeExtension::current().textColor; // as the bar's title
     m_torchButton->setIcon(QIcon(glyph(m_torch ? Glyph::Flash : Glyph::FlashOff, ink, 22)));
     m_torchButton->setIconSize(QSize(22, 22));
     m_torchButton->setProperty("torchOn", m_torch);

@@ -35,7 +35,6 @@ public:
     void _toggleTorch();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:

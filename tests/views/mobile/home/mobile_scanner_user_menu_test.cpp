@@ -111,6 +111,8 @@ TEST(QRScannerFrame, SeventyPercentOfTheScreenWithinTwoAndThreeHundred)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     ASSERT_TRUE(page.hasCameraPermission());
     EXPECT_EQ(page.scanFrame()->size(), QSize(280, 280));
+    const QWidget* cameraView = page.scanFrame()->parentWidget();
+    EXPECT_EQ(page.scanFrame()->geometry().center(), cameraView->rect().center());
 }
 
 TEST(QRScannerPermission, WithoutACameraThePermissionFormOffersARetry)
