@@ -11,6 +11,7 @@
 #include "widgets/pull_to_refresh_area.h"
 #include "widgets/slide_drawer.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 
 namespace mobile_drawers_test
 {
@@ -292,6 +294,61 @@ TEST_F(MobileDrawers, EnterPanelLeavesTheDrawerOpenAndToolsCloseIt)
     tap(drawer()->toolButton("group_management"));
     EXPECT_EQ(router.pushed.last(), "/group_management");
     EXPECT_TRUE(drawer()->slide()->isOpen());
+}
+
+TEST_F(MobileDrawers, TheResultDialogShowsOnlyWhatTheAnswerHeld)
+{
+    const QString png = QString::fromLatin1("data:image/png;base64,") + QString::fromLatin1([] {
+        QImage img(8, 8, QImage::Format_RGB32);
+        img.fill(Qt::black);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        img.save(&buffer, "PNG");
+        return bytes.toBase64();
+    }());
+    const struct {
+        const char* what;
+        std::optional<QString> code;
+        std::optional<QString> qr;
+        bool image;
+        bool copy;
+    } cases[] = {
+        { "both", QStringLiteral("D7A1000001,TARN-x,p"), png, true, true },
+        { "no QR", QStringLiteral("D7A1000001,TARN-x,p"), std::nullopt, false, true },
+        { "no code", std::nullopt, png, true, false },
+        { "neither", std::nullopt, std::nullopt, false, false },
+    };
+    for (const auto& c : cases) {
+        DeviceListMobileDrawer::_showShareResult(&host, "Pump", "D7A1000001", c.code, c.qr);
+        QDialog* d = waitDialog("shareResultDialog");
+        ASSERT_TRUE(d) << c.what;
+        auto* image = d->findChild<QLabel*>("qrImage");
+        EXPECT_EQ(image != nullptr, c.image) << c.what;
+        if (image) {
+            EXPECT_FALSE(image->pixmap().isNull()) << c.what;
+        }
+        EXPECT_EQ(d->findChild<QPushButton*>("copyShareCode") != nullptr, c.copy) << c.what;
+        EXPECT_TRUE(d->findChild<QLabel*>("validUntil")) << c.what;
+        d->reject();
+        ASSERT_TRUE(waitUntil([&] { return !dialog("shareResultDialog"); }));
+    }
+    // A QR text that is no picture still opens the dialog, with a placeholder.
+    DeviceListMobileDrawer::_showShareResult(
+        &host, "Pump", "D7A1000001", std::nullopt, QStringLiteral("a,b,!!"));
+    QDialog* d = waitDialog("shareResultDialog");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->findChild<QLabel*>("qrImage")->text(), QStringLiteral("—"));
+}
+
+TEST_F(MobileDrawers, PullingTheListDownReloadsTheRegistry)
+{
+    const auto before = fake.requestsTo("/v2/bind/query").size();
+    QSignalSpy finished(drawer()->listArea(), &PullToRefreshArea::refreshFinished);
+    drawer()->listArea()->triggerRefresh();
+    ASSERT_TRUE(finished.wait(15000));
+    EXPECT_GT(fake.requestsTo("/v2/bind/query").size(), before);
+    EXPECT_EQ(rowIds().size(), 20);
 }
 
 } // namespace mobile_drawers_test
