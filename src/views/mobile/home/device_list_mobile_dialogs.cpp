@@ -279,7 +279,7 @@ QCoro::Task<void> DeviceListMobileDrawer::_createShare(
     // The answer holds the share text, which grants the share: only whether
     // it came is written down, never the text.
     qDebug().noquote() << "=== API 响应 ===";
-    qDebug().noquote() << "response code: " << (out.created ? 0 : -1) << " deviceId: " << deviceId;
+    qDebug().noquote() << "share created: " << out.created << " deviceId: " << deviceId;
     if (!out.created) {
         qDebug().noquote() << "创建分享失败，错误信息: " << out.message;
         ToastUtil::showError(out.message);
