@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <QCoro/QCoroTask>
+
 #include <functional>
 
 class QObject;
@@ -48,6 +50,10 @@ public:
     static void toNamed(const QString& name, const QVariant& argument = {}, ResultFn onResult = {});
     // Pushes the page `build` makes, as the page of route `name`.
     static void toPage(const QString& name, const QVariant& argument, PageFn build, ResultFn onResult = {});
+    // Pushes the page object `build` makes and waits until it is gone: the
+    // result it was popped with (back(result)), or none when it went away
+    // otherwise (replaced, the stack cleared) or could not be shown.
+    static QCoro::Task<QVariant> pushPage(QString name, PageFn build);
     // Replaces the current page.
     static void offNamed(const QString& name, const QVariant& argument = {});
     // Replaces every page.

@@ -12,6 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPointer>
+#include <QTest>
+
+#include <optional>
 
 namespace routes_test
 {
@@ -167,6 +171,48 @@ TEST_F(RoutesTest, BackDeliversTheResultAndTheLastPageStays)
     EXPECT_EQ(Router::currentRoute(), "/home");
     Router::toNamed("/no_such_route");
     EXPECT_EQ(Router::currentRoute(), "/home");
+}
+
+TEST_F(RoutesTest, APushedPageObjectHandsItsResultToItsOpenerOnce)
+{
+    Router::offAllNamed("/home");
+    struct Case {
+        const char* what;
+        std::function<void()> leave;
+        QVariant expected;
+    };
+    const Case cases[] = {
+        { "back with a text", [] { Router::back(QStringLiteral("TARNADD:x")); },
+            QStringLiteral("TARNADD:x") },
+        { "back without a result", [] { Router::back(); }, QVariant() },
+        { "cleared away", [] { Router::offAllNamed("/home"); }, QVariant() },
+    };
+    for (const Case& c : cases) {
+        QPointer<QWidget> page;
+        std::optional<QVariant> got;
+        int results = 0;
+        Router::pushPage("/qr_scanner", [&]() -> QObject* {
+            page = new QWidget();
+            return page;
+        }).then([&](QVariant v) {
+            got = v;
+            ++results;
+        });
+        EXPECT_EQ(Router::currentRoute(), "/qr_scanner") << c.what;
+        EXPECT_EQ(nav.currentPage(), page.data()) << c.what;
+        EXPECT_FALSE(got) << c.what;
+        c.leave();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value() && page.isNull(); })) << c.what;
+        EXPECT_EQ(*got, c.expected) << c.what;
+        EXPECT_EQ(results, 1) << c.what;
+        EXPECT_EQ(Router::currentRoute(), "/home") << c.what;
+    }
+    // A page that could not be made ends the wait at once, and nothing is pushed.
+    std::optional<QVariant> none;
+    Router::pushPage("/qr_scanner", [] { return nullptr; }).then([&](QVariant v) { none = v; });
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->isValid());
+    EXPECT_EQ(nav.depth(), 1);
 }
 
 TEST_F(RoutesTest, ArgumentIsReadableWhileThePageIsBuilt)

@@ -94,3 +94,16 @@ bool DemoStack::simulatorControl(const QString& line)
 {
     return m_simulator && m_simulator->control(line.toUtf8());
 }
+
+void DemoStack::setWechatBind(int state)
+{
+    if (!m_service)
+        return;
+    const std::string phone = m_phone.toStdString();
+    m_service->service().withState([&](fake::FakeState& s) {
+        auto it = s.accounts.find(phone);
+        if (it != s.accounts.end())
+            it->second.wechatBind = state;
+        return 0;
+    });
+}

@@ -34,6 +34,8 @@ public:
     QString password() const { return m_password; }
     // One control line to the device simulator (see tools/device_simulator/main.cpp).
     bool simulatorControl(const QString& line);
+    // The first account's WeChat binding state as the service reports it.
+    void setWechatBind(int state);
 
 private:
     QString m_seedFile;

@@ -56,6 +56,9 @@ private:
     // the binding page and a toast, in both themes, at the phone frame's size.
     bool runMobile();
     bool fillHome();
+    // The phone's home drawers, action sheet, device dialogs, scanner and
+    // user menu (shot_plan_mobile_home_drawers.cpp).
+    void captureMobileHomeDrawers(const QString& theme);
     void capturePage(const QString& route, const QString& name);
     void captureSplash(const QString& name);
     void captureHome(const QString& name);

@@ -20,6 +20,14 @@ bool ShotPlan::runMobile()
     if (!signIn())
         return false;
     const QStringList themes = { QStringLiteral("light"), QStringLiteral("dark") };
+    if (qEnvironmentVariable("CORVANE_SHOTS_ONLY") == QLatin1String("mobile_home_drawers")) {
+        for (const QString& theme : themes) {
+            setTheme(theme);
+            captureMobileHomeDrawers(theme);
+        }
+        setTheme(QStringLiteral("light"));
+        return true;
+    }
     const QStringList languages
         = { QStringLiteral("zh_CN"), QStringLiteral("zh_TW"), QStringLiteral("en_US") };
     for (const QString& theme : themes) {
@@ -45,6 +53,7 @@ bool ShotPlan::runMobile()
             capturePage(QStringLiteral("/login"), QStringLiteral("mobile_login-%1-%2").arg(theme, language));
         }
         setLanguage(QStringLiteral("en_US"));
+        captureMobileHomeDrawers(theme);
     }
     setTheme(QStringLiteral("light"));
     closeDialogs();

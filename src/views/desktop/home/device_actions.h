@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/device_actions_model.h"
 #include "controllers/page_services.h"
 
 #include <QDateTime>
@@ -26,18 +27,9 @@ class DeviceActions
 public:
     enum class Side { Card, Row };
 
-    static constexpr int kNameLimit = 20;
-    static constexpr int kAddressLimit = 40;
-    static constexpr qint64 kShareDefaultSeconds = 2592000; // 30 days
-    static constexpr qint64 kShareCodeValiditySeconds = 600;
-
-    // The user's own device, or one shared with control right.
-    static bool hasControlRight(const DeviceModel& device);
-    // Text weights: characters U+4E00..U+9FFF weigh 2, others 1. The card
-    // counts UTF-16 code units, the list row code points.
-    static int _calculateCharLength(const QString& text);
-    static int _calcCharLen(const QString& text);
-    static int weight(const QString& text, Side side);
+    // The card counts a text's weight over UTF-16 code units, the list row
+    // over code points.
+    static DeviceActionsModel::Counting counting(Side side);
 
     static void showEditNameDialog(
         QWidget* context, const PageServices& services, const DeviceModel& device, Side side);
@@ -60,16 +52,13 @@ public:
     // The request and its toast only; true when the service took the change.
     static QCoro::Task<bool> requestName(QString deviceId, QString name, Side side);
     static QCoro::Task<bool> requestAddress(QString deviceId, QString address, Side side);
+    // The card's debug line of a failed request ("" for the row: none).
+    static QString failureLine(const char* line, Side side);
     static QCoro::Task<void> _createShare(
         QWidget* context, QString deviceName, QString deviceId, QDateTime expireDate, bool allowControl);
     static void _showShareResult(QWidget* context, const QString& deviceName, const QString& deviceId,
         const std::optional<QString>& shareCode, const std::optional<QString>& qrCode);
 
-    static QString _removeBase64Prefix(const QString& text);
-    // "yyyy-MM-dd" (the share's expiry date as shown and sent).
-    static QString formatDate(const QDateTime& t);
-    // "yyyy-MM-dd HH:mm:ss" of now + 600 s.
-    static QString validUntilText(const QDateTime& now);
     // The texts the translation table lacks, in the current language.
     static QString localText(const QString& key);
 };

@@ -510,7 +510,7 @@ void DeviceCardDesktop::_handleMenuSelection(const QString& value, const DeviceM
     // The dialogs use the record the card was built for.
     const DeviceModel& own = m_record;
     if (value == "edit_name" || value == "edit_address") {
-        if (!DeviceActions::hasControlRight(device)) {
+        if (!DeviceActionsModel::hasControlRight(device)) {
             ToastUtil::showWarning(tr_("share_permission_not_controllable"));
             return;
         }

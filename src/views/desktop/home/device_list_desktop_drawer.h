@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/page_services.h"
+#include "controllers/share_code_text.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -20,14 +21,6 @@ class QToolButton;
 class QVBoxLayout;
 class PullToRefreshArea;
 
-// The result of checking a pasted share text.
-struct ShareTextCheck {
-    bool ok = false;
-    QString deviceId; // trimmed first part
-    QString shareCode; // trimmed second part (begins with "TARN-")
-    QString text; // the whole trimmed text, as sent to the service
-};
-
 // The left panel of the desktop home page: the share-code entry and group
 // management buttons, the category and group lists, the connection and
 // online filters, and the filtered device list whose rows open the row menu.
@@ -39,15 +32,7 @@ class DeviceListDesktopDrawer : public QWidget
 public:
     explicit DeviceListDesktopDrawer(PageServices services, QWidget* parent = nullptr);
 
-    static QString _getDeviceImagePath(const QString& deviceId);
-    // The device's picture as a square of that side (the row's 34 px, the row
-    // menu's 44 px): corners of radius 6, half-black over it in the dark theme.
-    static QPixmap devicePicture(const QString& deviceId, int side, bool dark, qreal dpr = 1.0);
-    // Whether the picture file for that device loads.
-    static bool hasDevicePicture(const QString& deviceId);
     static QString _getCategoryDisplayName(const QString& category);
-    // Tests 1–5 of a share text, after trimming the whole text.
-    static ShareTextCheck checkShareText(const QString& text);
 
     void _showShareCodeInputDialog();
     QCoro::Task<void> _validateAndHandleShareCode(QString text);

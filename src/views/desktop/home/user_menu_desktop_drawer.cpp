@@ -31,9 +31,6 @@
 
 #include <nlohmann/json.hpp>
 
-const char* const UserMenuDesktopDrawer::kProductUrl = "https://www.corvane.com/product";
-const char* const UserMenuDesktopDrawer::kShopUrl = "https://shop.corvane.com";
-
 namespace
 {
 
@@ -62,12 +59,7 @@ UserMenuDesktopDrawer::UserMenuDesktopDrawer(PageServices services, QWidget* par
     , m_services(std::move(services))
 {
     setObjectName("UserMenuDesktopDrawer");
-    m_userMenuController = m_services.userMenu;
-    if (!m_userMenuController) {
-        m_ownMenuController = std::make_unique<UserMenuController>();
-        m_ownMenuController->onInit();
-        m_userMenuController = m_ownMenuController.get();
-    }
+    m_model = std::make_unique<UserMenuModel>(m_services);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 0, 0, 0);
     layout->setSpacing(0);
@@ -95,8 +87,11 @@ UserMenuDesktopDrawer::UserMenuDesktopDrawer(PageServices services, QWidget* par
         connect(language, &LanguageController::languageChanged, this, &UserMenuDesktopDrawer::retranslate);
     if (HomeController* home = m_services.home)
         connect(home, &HomeController::versiOnNameChanged, this, &UserMenuDesktopDrawer::retranslate);
-    connect(m_userMenuController, &UserMenuController::testModeChanged, this,
-        &UserMenuDesktopDrawer::retranslate);
+    connect(m_model.get(), &UserMenuModel::testModeChanged, this, &UserMenuDesktopDrawer::retranslate);
+    connect(m_model.get(), &UserMenuModel::userInfoChanged, this, [this] {
+        refreshHead();
+        emit userInfoLoaded();
+    });
     retranslate();
     refreshHead();
     // The first load runs after the panel's first frame.
@@ -148,7 +143,7 @@ void UserMenuDesktopDrawer::buildHead(QVBoxLayout* layout)
     m_bindButton->setObjectName("confirmBind");
     m_bindButton->setMinimumSize(50, 22);
     bind->addWidget(m_bindButton);
-    connect(m_bindButton, &QPushButton::clicked, this, [this] { confirmBind(); });
+    connect(m_bindButton, &QPushButton::clicked, this, [this] { m_model->confirmBind(); });
     head->addWidget(m_bindRow);
     layout->addWidget(m_head);
 }
@@ -197,8 +192,8 @@ void UserMenuDesktopDrawer::buildMenu(QVBoxLayout* layout)
     row("my_shared_devices", HomeIcons::Kind::Share, go("/my_shared_devices"));
     row("received_shared_devices", HomeIcons::Kind::Inbox, go("/received_shared_devices"));
     separator();
-    row("product_introduction", HomeIcons::Kind::Ballot, [this] { _launchURL(kProductUrl); });
-    row("purchase_product", HomeIcons::Kind::Cart, [this] { _launchURL(kShopUrl); });
+    row("product_introduction", HomeIcons::Kind::Ballot, [this] { _launchURL(UserMenuModel::kProductUrl); });
+    row("purchase_product", HomeIcons::Kind::Cart, [this] { _launchURL(UserMenuModel::kShopUrl); });
     separator();
     row("software_version", HomeIcons::Kind::Update, [this] { tapVersion(); });
     separator();
@@ -240,9 +235,11 @@ void UserMenuDesktopDrawer::retranslate()
                              .arg(css(ext.textColor)));
         QString trailing;
         if (key == "language")
-            trailing = _getLanguageText(m_services.language ? m_services.language->language() : QString());
+            trailing = UserMenuModel::_getLanguageText(
+                m_services.language ? m_services.language->language() : QString());
         else if (key == "theme")
-            trailing = _getThemeText(m_services.theme ? m_services.theme->themeMode() : QString());
+            trailing
+                = UserMenuModel::_getThemeText(m_services.theme ? m_services.theme->themeMode() : QString());
         else if (key == "software_version")
             trailing = "v" + (m_services.home ? m_services.home->versiOnName() : QString());
         auto* label = b->findChild<QLabel*>("trailing");
@@ -250,7 +247,7 @@ void UserMenuDesktopDrawer::retranslate()
         label->setStyleSheet(QString("color: %1; font-size: 12px;").arg(css(faded)));
         b->setProperty("trailing", trailing);
     }
-    const bool testMode = m_userMenuController && m_userMenuController->testMode();
+    const bool testMode = m_model->testMode();
     m_stripLabel->setText(testMode ? tr_("test_mode") : QString());
     m_head->setStyleSheet(QString("#userHead { background: %1; }").arg(css(ext.headerBackgroundColor)));
     m_bindButton->setText(tr_("confirm_bind"));
@@ -286,76 +283,18 @@ bool UserMenuDesktopDrawer::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-QString UserMenuDesktopDrawer::maskPhone(const QString& phone)
-{
-    static const QRegularExpression run(QStringLiteral("\\d{4}"));
-    const auto m = run.match(phone, 3);
-    if (!m.hasMatch())
-        return phone;
-    QString out = phone;
-    out.replace(m.capturedStart(), 4, QStringLiteral("****"));
-    return out;
-}
-
-QString UserMenuDesktopDrawer::shortNickname(const QString& nickname)
-{
-    return nickname.size() > 10 ? nickname.left(10) + QStringLiteral("…") : nickname;
-}
-
-QString UserMenuDesktopDrawer::_getLanguageText(const QString& language)
-{
-    if (language == "zh_CN")
-        return tr_("language_zh_cn");
-    if (language == "zh_TW")
-        return tr_("language_zh_tw");
-    if (language == "en_US")
-        return tr_("language_en");
-    return tr_("language_system");
-}
-
-QString UserMenuDesktopDrawer::_getThemeText(const QString& mode)
-{
-    if (mode == "light")
-        return tr_("theme_light");
-    if (mode == "dark")
-        return tr_("theme_dark");
-    return tr_("theme_system");
-}
-
-QString UserMenuDesktopDrawer::infoText(std::initializer_list<const char*> names) const
-{
-    if (!m_userInfo || !m_userInfo->is_object())
-        return QString();
-    for (const char* n : names) {
-        auto it = m_userInfo->find(n);
-        if (it != m_userInfo->end() && !it->is_null())
-            return it->is_string() ? QString::fromStdString(it->get<std::string>())
-                                   : QString::fromStdString(it->dump());
-    }
-    return QString();
-}
-
-int UserMenuDesktopDrawer::wechatBindState() const
-{
-    bool ok = false;
-    const int v = infoText({ "WchatBind", "wechat_bind", "wechatBind" }).toInt(&ok);
-    return ok ? v : 0;
-}
-
 void UserMenuDesktopDrawer::refreshHead()
 {
-    const QString phone = m_services.auth ? m_services.auth->userPhone() : QString();
-    m_phone->setText(phone.isEmpty() ? tr_("not_logged_in") : maskPhone(phone));
-    const int bind = wechatBindState();
-    const QString avatar = infoText({ "HeadImgUrl", "head_img_url", "headImgUrl" });
-    const QString nick = infoText({ "NickName", "nick_name", "nickName" });
-    m_nickname->setVisible(bind == 2 && !nick.isEmpty());
-    m_nickname->setText(shortNickname(nick));
+    m_phone->setText(m_model->phoneText());
+    const QString avatar = m_model->headImageUrl();
+    const QString nick = m_model->nickname();
+    m_nickname->setVisible(m_model->showsNickname());
+    m_nickname->setText(UserMenuModel::shortNickname(nick));
     // The network picture serves the head once a WeChat account is bound and
     // the confirmation row while one waits; until it has loaded (and when it
     // cannot be loaded) the head shows the application icon.
-    const bool networkHead = bind == 2 && !avatar.isEmpty();
-    const bool confirmRow = bind == 1 && !avatar.isEmpty() && !nick.isEmpty();
+    const bool networkHead = m_model->showsNetworkHead();
+    const bool confirmRow = m_model->showsConfirmRow();
     const QString wanted = networkHead || confirmRow ? avatar : QString();
     if (wanted != m_avatarUrl) {
         m_avatarUrl = wanted;
@@ -377,8 +316,8 @@ void UserMenuDesktopDrawer::refreshHead()
         m_bindAvatar->setPixmap(QPixmap::fromImage(NetworkImageCache::circular(m_avatarImage, 14, dpr)));
     else
         m_bindAvatar->clear();
-    m_bindRow->setVisible(bind == 1 && !avatar.isEmpty() && !nick.isEmpty());
-    m_bindName->setText(shortNickname(nick));
+    m_bindRow->setVisible(confirmRow);
+    m_bindName->setText(UserMenuModel::shortNickname(nick));
 }
 
 QPixmap UserMenuDesktopDrawer::appIconAvatar(const QString& path, qreal dpr, bool* placeholder)
@@ -417,44 +356,7 @@ QCoro::Task<void> UserMenuDesktopDrawer::fetchAvatar(QString url)
 
 QCoro::Task<void> UserMenuDesktopDrawer::_loadUserInfo()
 {
-    const QString phone = m_services.auth ? m_services.auth->userPhone() : QString();
-    if (phone.isEmpty() || m_loading)
-        co_return;
-    QPointer<UserMenuDesktopDrawer> self(this);
-    m_loading = true;
-    ++m_loads;
-    std::optional<nlohmann::json> info = co_await ApiService::instance().getUserInfoV2(phone);
-    if (!self)
-        co_return;
-    m_loading = false;
-    // Each load replaces what the last one stored: a refused or failed load
-    // leaves the head with the application icon and the phone number only.
-    if (info && info->is_object())
-        m_userInfo = std::make_unique<nlohmann::json>(std::move(*info));
-    else
-        m_userInfo.reset();
-    refreshHead();
-    emit userInfoLoaded();
-}
-
-QCoro::Task<void> UserMenuDesktopDrawer::confirmBind()
-{
-    QPointer<UserMenuDesktopDrawer> self(this);
-    ApiResult r = co_await ApiService::instance().updateWechatBind();
-    if (!self)
-        co_return;
-    if (!r.ok()) {
-        ToastUtil::showError(tr_("network_error_retry"));
-        co_return;
-    }
-    const auto code = r.value().find("code");
-    if (code != r.value().end() && code->is_number_integer() && code->get<long long>() == 0) {
-        co_await _loadUserInfo();
-        if (self)
-            ToastUtil::showSuccess(tr_("wechat_bind_success"));
-    } else {
-        ToastUtil::showError(tr_("bind_failed_retry"));
-    }
+    return m_model->loadUserInfo();
 }
 
 namespace
@@ -525,22 +427,12 @@ void UserMenuDesktopDrawer::_launchURL(const QString& address)
 
 void UserMenuDesktopDrawer::tapStrip()
 {
-    ++m_stripTapCount;
+    m_model->tapStrip();
 }
 
 void UserMenuDesktopDrawer::tapVersion()
 {
-    if (!m_userMenuController)
-        return;
-    if (m_userMenuController->testMode()) {
-        m_userMenuController->_applyTestMode(false);
-        ToastUtil::showInfo(tr_("exit_test_mode"));
-        m_stripTapCount = 0;
-    } else if (m_stripTapCount == kTestModeTaps) {
-        m_userMenuController->_applyTestMode(true);
-        ToastUtil::showInfo(tr_("switch_test_mode"));
-        m_stripTapCount = 0;
-    }
+    m_model->tapVersion();
     retranslate();
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "controllers/page_services.h"
+#include "controllers/user_menu_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QImage>
 #include <QWidget>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include <functional>
 #include <memory>
@@ -16,7 +15,6 @@ class QLabel;
 class QPixmap;
 class QPushButton;
 class QVBoxLayout;
-class UserMenuController;
 
 // The right panel of the desktop home page: the signed-in account (WeChat
 // avatar and nickname, masked phone number, the pending-binding confirmation)
@@ -32,19 +30,6 @@ public:
     explicit UserMenuDesktopDrawer(PageServices services, QWidget* parent = nullptr);
     ~UserMenuDesktopDrawer() override;
 
-    // The switch-on count of the hidden strip (taps before a version tap).
-    static constexpr int kTestModeTaps = 5;
-    static const char* const kProductUrl;
-    static const char* const kShopUrl;
-
-    // 11-digit numbers read "138****0001": the first run of four digits
-    // starting at index 3 or later becomes "****".
-    static QString maskPhone(const QString& phone);
-    // At most 10 characters, else the first 10 and "…".
-    static QString shortNickname(const QString& nickname);
-    static QString _getLanguageText(const QString& language);
-    static QString _getThemeText(const QString& mode);
-
     QCoro::Task<void> _loadUserInfo();
     void _showThemeDialog();
     void _showLanguageDialog();
@@ -53,9 +38,10 @@ public:
     void tapVersion();
     void confirmLogout();
 
-    int stripTapCount() const { return m_stripTapCount; }
-    bool hasUserInfo() const { return bool(m_userInfo); }
-    int wechatBindState() const;
+    int stripTapCount() const { return m_model->stripTapCount(); }
+    bool hasUserInfo() const { return m_model->hasUserInfo(); }
+    int wechatBindState() const { return m_model->bindState(); }
+    UserMenuModel* model() const { return m_model.get(); }
     QLabel* phoneLabel() const { return m_phone; }
     QLabel* nicknameLabel() const { return m_nickname; }
     // The head's avatar (48 × 48) and the confirmation row's (28 × 28); the
@@ -70,7 +56,7 @@ public:
     QPushButton* menuRow(const QString& key) const; // objectName "menu_" + key
     QWidget* strip() const { return m_strip; }
     QLabel* stripLabel() const { return m_stripLabel; }
-    int userInfoLoads() const { return m_loads; }
+    int userInfoLoads() const { return m_model->userInfoLoads(); }
 
     // For tests: how a web address is opened (default: the desktop browser).
     using UrlOpener = std::function<bool(const QString&)>;
@@ -91,17 +77,10 @@ private:
     void buildMenu(QVBoxLayout* layout);
     void refreshHead();
     void retranslate();
-    QCoro::Task<void> confirmBind();
     QCoro::Task<void> fetchAvatar(QString url);
-    QString infoText(std::initializer_list<const char*> names) const;
 
     PageServices m_services;
-    std::unique_ptr<UserMenuController> m_ownMenuController;
-    UserMenuController* m_userMenuController = nullptr;
-    std::unique_ptr<nlohmann::json> m_userInfo;
-    int m_stripTapCount = 0;
-    int m_loads = 0;
-    bool m_loading = false;
+    std::unique_ptr<UserMenuModel> m_model;
     QWidget* m_head = nullptr;
     QLabel* m_avatar = nullptr;
     QLabel* m_nickname = nullptr;

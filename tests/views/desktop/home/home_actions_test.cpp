@@ -60,24 +60,6 @@ protected:
     }
 };
 
-TEST(HomeTextWeight, CardCountsCodeUnitsRowCountsCodePoints)
-{
-    const QString latin20(20, 'a');
-    const QString han10 = QString(10, QChar(0x4E2D));
-    const QString emoji20 = QString::fromUtf8("😀").repeated(20);
-    EXPECT_EQ(DeviceActions::_calculateCharLength(latin20), 20);
-    EXPECT_EQ(DeviceActions::_calculateCharLength(han10), 20);
-    EXPECT_EQ(DeviceActions::_calculateCharLength(han10 + "a"), 21);
-    EXPECT_EQ(DeviceActions::_calculateCharLength(emoji20), 40);
-    EXPECT_EQ(DeviceActions::_calcCharLen(emoji20), 20);
-    EXPECT_EQ(DeviceActions::_calcCharLen(QString(QChar(0x9FFF)) + QChar(0xA000)), 3);
-    EXPECT_EQ(DeviceActions::_removeBase64Prefix("data:image/png;base64,QUJD"), "QUJD");
-    EXPECT_EQ(DeviceActions::_removeBase64Prefix("QUJD"), "QUJD");
-    EXPECT_EQ(DeviceActions::validUntilText(QDateTime(QDate(2026, 12, 31), QTime(23, 55, 0))),
-        "2027-01-01 00:05:00");
-    EXPECT_EQ(DeviceActions::formatDate(QDateTime(QDate(2027, 1, 5), QTime(8, 0))), "2027-01-05");
-}
-
 TEST_F(HomeActions, CardRenameChecksWeightThenUpdatesAndReloads)
 {
     QWidget host;
@@ -205,7 +187,7 @@ TEST_F(HomeActions, ShareCreatesAndShowsTheResult)
     card._handleMenuSelection("share", card.record());
     QDialog* d = waitDialog("shareDialog");
     ASSERT_TRUE(d);
-    const QString expected = DeviceActions::formatDate(QDateTime::currentDateTime().addSecs(2592000));
+    const QString expected = DeviceActionsModel::formatDate(QDateTime::currentDateTime().addSecs(2592000));
     EXPECT_EQ(d->findChild<QPushButton*>("expireDate")->text(), expected);
     QTest::mouseClick(d->findChild<QRadioButton*>("allow"), Qt::LeftButton);
     clickConfirm(d);
@@ -318,34 +300,6 @@ TEST_F(HomeActions, AddToHomeAndGroupActions)
     ASSERT_TRUE(waitUntil([&] { return !record("H4A1000001").groupId.has_value(); }));
 }
 
-TEST(ShareText, AcceptanceTable)
-{
-    const QString phrase = QStringLiteral("复制后在CorvaneAPP打开即可获取分享设备");
-    struct Case {
-        QString text;
-        bool ok;
-        const char* id;
-    };
-    const Case cases[] = {
-        { "  D4A1000001,TARN-abc," + phrase + "\n", true, "D4A1000001" },
-        { "D4A1000001 TARN-abc " + phrase, false, "" },
-        { ",TARN-abc," + phrase, false, "" },
-        { "TARN-abc,D4A1000001," + phrase, false, "" },
-        { "D4A1000001,x,TARN-abc," + phrase, false, "" },
-        { "D4A1000001,TARN-abc" + phrase, true, "D4A1000001" },
-        { " D4A1000001 ,  TARN-abc ," + phrase, true, "D4A1000001" },
-        { "D4A1000001,TARN-abc,no phrase", false, "" },
-    };
-    for (const auto& c : cases) {
-        const ShareTextCheck r = DeviceListDesktopDrawer::checkShareText(c.text);
-        EXPECT_EQ(r.ok, c.ok) << c.text.toStdString();
-        if (c.ok) {
-            EXPECT_EQ(r.deviceId, c.id);
-            EXPECT_EQ(r.text, c.text.trimmed());
-        }
-    }
-}
-
 TEST_F(HomeActions, ShareCodeEntryAcceptsAndReportsRefusals)
 {
     DeviceListDesktopDrawer list(PageServices::fromRegistry());
@@ -403,15 +357,6 @@ TEST_F(HomeActions, ShareCodeEntryAcceptsAndReportsRefusals)
     EXPECT_FALSE(dialog("shareProgress"));
 }
 
-TEST(UserMenuText, PhoneAndNickname)
-{
-    EXPECT_EQ(UserMenuDesktopDrawer::maskPhone("13800000001"), "138****0001");
-    EXPECT_EQ(UserMenuDesktopDrawer::maskPhone("12ab3"), "12ab3");
-    EXPECT_EQ(UserMenuDesktopDrawer::maskPhone("12a34567"), "12a****7");
-    EXPECT_EQ(UserMenuDesktopDrawer::shortNickname("0123456789"), "0123456789");
-    EXPECT_EQ(UserMenuDesktopDrawer::shortNickname("0123456789A"), QStringLiteral("0123456789…"));
-}
-
 TEST_F(HomeActions, HiddenTestModeTapSequence)
 {
     auto* umc = Registry::instance().put(std::make_unique<UserMenuController>());
@@ -419,17 +364,17 @@ TEST_F(HomeActions, HiddenTestModeTapSequence)
     {
         UserMenuDesktopDrawer menu(PageServices::fromRegistry());
         menu.show();
-        for (int i = 0; i < UserMenuDesktopDrawer::kTestModeTaps + 1; ++i)
+        for (int i = 0; i < UserMenuModel::kTestModeTaps + 1; ++i)
             QTest::mouseClick(menu.strip(), Qt::LeftButton);
         QTest::mouseClick(menu.menuRow("software_version"), Qt::LeftButton);
         EXPECT_FALSE(umc->testMode()); // past the count: nothing until reopened
-        EXPECT_EQ(menu.stripTapCount(), UserMenuDesktopDrawer::kTestModeTaps + 1);
+        EXPECT_EQ(menu.stripTapCount(), UserMenuModel::kTestModeTaps + 1);
     }
     UserMenuDesktopDrawer menu(PageServices::fromRegistry());
     menu.show();
     EXPECT_EQ(menu.stripTapCount(), 0);
     EXPECT_TRUE(menu.stripLabel()->text().isEmpty());
-    for (int i = 0; i < UserMenuDesktopDrawer::kTestModeTaps; ++i)
+    for (int i = 0; i < UserMenuModel::kTestModeTaps; ++i)
         QTest::mouseClick(menu.strip(), Qt::LeftButton);
     QTest::mouseClick(menu.menuRow("software_version"), Qt::LeftButton);
     EXPECT_TRUE(umc->testMode());

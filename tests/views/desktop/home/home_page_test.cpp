@@ -10,6 +10,7 @@
 #include "views/desktop/home/home_desktop_page.h"
 #include "views/desktop/home/user_menu_desktop_drawer.h"
 #include "widgets/app_theme.h"
+#include "widgets/device_picture.h"
 #include "widgets/pull_to_refresh_area.h"
 #include "widgets/reorderable_grid.h"
 
@@ -431,15 +432,15 @@ TEST_F(HomePage, RowTextsAndPictures)
         { "a9", "交流采集" }, { "G4", "信号源" }, { "e6", "温湿度" }, { "R5", "开关" }, { "U4", "串口采集" },
         { "X1", "万用表" }, { "", "万用表" } };
     for (auto [id, name] : pictures)
-        EXPECT_EQ(DeviceListDesktopDrawer::_getDeviceImagePath(id),
+        EXPECT_EQ(DevicePicture::_getDeviceImagePath(id),
             QString("assets/images/%1.png").arg(QString::fromUtf8(name)))
             << id;
     // Every family's picture is packaged, and each family has its own.
     QSet<QString> seen;
     for (const char* id : { "H4", "D4", "A9", "G4", "E6", "R5", "U4" }) {
-        ASSERT_TRUE(DeviceListDesktopDrawer::hasDevicePicture(id)) << id;
-        const QImage light = DeviceListDesktopDrawer::devicePicture(id, 34, false).toImage();
-        const QImage dark = DeviceListDesktopDrawer::devicePicture(id, 34, true).toImage();
+        ASSERT_TRUE(DevicePicture::hasDevicePicture(id)) << id;
+        const QImage light = DevicePicture::devicePicture(id, 34, false).toImage();
+        const QImage dark = DevicePicture::devicePicture(id, 34, true).toImage();
         EXPECT_EQ(light.size(), QSize(34, 34));
         EXPECT_EQ(light.pixelColor(0, 0).alpha(), 0) << id; // rounded corner
         const QColor l = light.pixelColor(17, 17), k = dark.pixelColor(17, 17);
@@ -455,7 +456,7 @@ TEST_F(HomePage, RowTextsAndPictures)
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->size(), QSize(44, 44));
     EXPECT_EQ(picture->pixmap().toImage().pixelColor(22, 22),
-        DeviceListDesktopDrawer::devicePicture("E6A1000001", 44, false).toImage().pixelColor(22, 22));
+        DevicePicture::devicePicture("E6A1000001", 44, false).toImage().pixelColor(22, 22));
     EXPECT_EQ(DeviceListDesktopDrawer::_getCategoryDisplayName(QStringLiteral("远程开关")), "Remote Switch");
     EXPECT_EQ(DeviceListDesktopDrawer::_getCategoryDisplayName("other"), "other");
 }

@@ -1,9 +1,8 @@
 #pragma once
 
 // What the device actions' dialogs share: their parent, the accent text, the
-// service answer's reason and code, the buttons and the cancel / confirm row,
-// and the reload of the device registry through the device controller the
-// caller was handed.
+// buttons and the cancel / confirm row, and the reload of the device registry
+// through the device controller the caller was handed.
 
 #include "controllers/device_controller.h"
 #include "translations/app_translations.h"
@@ -32,22 +31,6 @@ inline QWidget* dialogParent(QWidget* context)
 inline QString accentCss()
 {
     return QString("color: %1;").arg(cssColor(AppThemeExtension::current().accentColor));
-}
-
-inline std::optional<QString> reasonOf(const nlohmann::json& body)
-{
-    for (const char* key : { "message", "msg" }) {
-        auto it = body.find(key);
-        if (it != body.end() && it->is_string() && !it->get<std::string>().empty())
-            return QString::fromStdString(it->get<std::string>());
-    }
-    return std::nullopt;
-}
-
-inline bool codeIsZero(const nlohmann::json& body)
-{
-    auto it = body.find("code");
-    return it != body.end() && it->is_number_integer() && it->get<long long>() == 0;
 }
 
 inline QPushButton* button(const QString& text, const QString& name, QWidget* parent, bool accent = false)

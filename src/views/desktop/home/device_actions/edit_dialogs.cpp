@@ -127,22 +127,6 @@ void openTextDialog(TextEditDialog* d)
     d->focusField();
 }
 
-// The toast of an update's answer; true when the service took the change.
-bool reportUpdate(const ApiResult& r, const char* debugLine, DeviceActions::Side side)
-{
-    if (!r.ok()) {
-        ToastUtil::showError(trParams("update_failed_with_reason", { { "reason", r.error() } }));
-        if (side == DeviceActions::Side::Card)
-            qDebug().noquote() << debugLine << r.error();
-        return false;
-    }
-    if (device_action_parts::codeIsZero(r.value())) {
-        ToastUtil::showSuccess(tr_("update_success"));
-        return true;
-    }
-    ToastUtil::showError(device_action_parts::reasonOf(r.value()).value_or(tr_("update_failed")));
-    return false;
-}
 } // namespace
 
 QString DeviceActions::localText(const QString& key)
@@ -168,30 +152,15 @@ QString DeviceActions::localText(const QString& key)
     return it->at(!chinese ? 2 : traditional ? 1 : 0);
 }
 
-bool DeviceActions::hasControlRight(const DeviceModel& d)
+DeviceActionsModel::Counting DeviceActions::counting(Side side)
 {
-    return !d.isShared || d.allowControl;
+    return side == Side::Card ? DeviceActionsModel::Counting::CodeUnits
+                              : DeviceActionsModel::Counting::CodePoints;
 }
 
-int DeviceActions::_calculateCharLength(const QString& text)
+QString DeviceActions::failureLine(const char* line, Side side)
 {
-    int n = 0;
-    for (QChar c : text)
-        n += (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF) ? 2 : 1;
-    return n;
-}
-
-int DeviceActions::_calcCharLen(const QString& text)
-{
-    int n = 0;
-    for (char32_t cp : text.toUcs4())
-        n += (cp >= 0x4E00 && cp <= 0x9FFF) ? 2 : 1;
-    return n;
-}
-
-int DeviceActions::weight(const QString& text, Side side)
-{
-    return side == Side::Card ? _calculateCharLength(text) : _calcCharLen(text);
+    return side == Side::Card ? QString::fromLatin1(line) : QString();
 }
 
 void DeviceActions::showEditNameDialog(
@@ -204,14 +173,9 @@ void DeviceActions::showEditNameDialog(
     auto* d = new TextEditDialog(
         device_action_parts::dialogParent(context), "editNameDialog", tr_("edit_device_name"), lines,
         device.deviceName, tr_("input_device_name"), false,
-        [id, side](const QString& name) {
-            if (name.isEmpty()) {
-                ToastUtil::showWarning(tr_("device_name_empty"));
-                return false;
-            }
-            if (weight(name, side) > kNameLimit) {
-                ToastUtil::showWarning(
-                    trParams("device_name_too_long", { { "count", QString::number(kNameLimit) } }));
+        [side](const QString& name) {
+            if (const auto refusal = DeviceActionsModel::nameRefusal(name, counting(side))) {
+                ToastUtil::showWarning(*refusal);
                 return false;
             }
             return true;
@@ -232,10 +196,9 @@ void DeviceActions::showEditAddressDialog(
     auto* d = new TextEditDialog(
         device_action_parts::dialogParent(context), "editAddressDialog", tr_("edit_address"), lines,
         device.address.value_or(QString()), tr_("input_remark_address"), true,
-        [id, side](const QString& address) {
-            if (weight(address, side) > kAddressLimit) {
-                ToastUtil::showWarning(
-                    trParams("remark_address_too_long", { { "count", QString::number(kAddressLimit) } }));
+        [side](const QString& address) {
+            if (const auto refusal = DeviceActionsModel::addressRefusal(address, counting(side))) {
+                ToastUtil::showWarning(*refusal);
                 return false;
             }
             return true;
@@ -247,29 +210,24 @@ void DeviceActions::showEditAddressDialog(
 
 QCoro::Task<bool> DeviceActions::requestName(QString deviceId, QString name, Side side)
 {
-    const ApiResult r = co_await ApiService::instance().updateDeviceName(deviceId, name);
-    co_return reportUpdate(r, "edit device name failed: ", side);
+    return DeviceActionsModel::requestName(deviceId, name, failureLine("edit device name failed: ", side));
 }
 
 QCoro::Task<bool> DeviceActions::requestAddress(QString deviceId, QString address, Side side)
 {
-    const ApiResult r = co_await ApiService::instance().updateDeviceAddress(deviceId, address);
-    co_return reportUpdate(r, "edit device address failed: ", side);
+    return DeviceActionsModel::requestAddress(
+        deviceId, address, failureLine("edit device address failed: ", side));
 }
 
 QCoro::Task<void> DeviceActions::submitName(PageServices services, QString deviceId, QString name, Side side)
 {
-    const QPointer<DeviceController> devices = services.devices;
-    const bool taken = co_await requestName(deviceId, name, side);
-    if (taken)
-        co_await device_action_parts::refreshRegistry(devices);
+    return DeviceActionsModel::submitName(
+        std::move(services), deviceId, name, failureLine("edit device name failed: ", side));
 }
 
 QCoro::Task<void> DeviceActions::submitAddress(
     PageServices services, QString deviceId, QString address, Side side)
 {
-    const QPointer<DeviceController> devices = services.devices;
-    const bool taken = co_await requestAddress(deviceId, address, side);
-    if (taken)
-        co_await device_action_parts::refreshRegistry(devices);
+    return DeviceActionsModel::submitAddress(
+        std::move(services), deviceId, address, failureLine("edit device address failed: ", side));
 }

@@ -70,7 +70,7 @@ public:
         setObjectName("shareDialog");
         setAttribute(Qt::WA_DeleteOnClose);
         setFixedWidth(320);
-        m_expire = QDateTime::currentDateTime().addSecs(DeviceActions::kShareDefaultSeconds);
+        m_expire = QDateTime::currentDateTime().addSecs(DeviceActionsModel::kShareDefaultSeconds);
         auto* layout = new QVBoxLayout(this);
         auto* title = new QLabel(tr_("share_device"), this);
         title->setObjectName("title");
@@ -114,7 +114,7 @@ public:
     }
 
 private:
-    void showDate() { m_date->setText(DeviceActions::formatDate(m_expire)); }
+    void showDate() { m_date->setText(DeviceActionsModel::formatDate(m_expire)); }
     void openPicker()
     {
         auto* picker = new QDialog(this);
@@ -157,28 +157,13 @@ QCoro::Task<void> DeviceActions::_createShare(
     QWidget* context, QString deviceName, QString deviceId, QDateTime expireDate, bool allowControl)
 {
     QPointer<QWidget> ctx(context);
-    ApiResult r = co_await ApiService::instance().createDeviceShare(
-        allowControl ? 1 : 0, deviceId, formatDate(expireDate));
-    if (!r.ok()) {
-        ToastUtil::showError(trParams("create_share_failed_with_reason", { { "reason", r.error() } }));
+    const DeviceActionsModel::ShareOutcome out
+        = co_await DeviceActionsModel::createShare(deviceId, expireDate, allowControl);
+    if (!out.created) {
+        ToastUtil::showError(out.message);
         co_return;
     }
-    const nlohmann::json& body = r.value();
-    if (!device_action_parts::codeIsZero(body)) {
-        ToastUtil::showError(device_action_parts::reasonOf(body).value_or(tr_("create_share_failed")));
-        co_return;
-    }
-    std::optional<QString> code, qr;
-    auto data = body.find("data");
-    if (data != body.end() && data->is_object()) {
-        auto c = data->find("share_code");
-        if (c != data->end() && c->is_string())
-            code = QString::fromStdString(c->get<std::string>());
-        auto q = data->find("qrcode");
-        if (q != data->end() && q->is_string())
-            qr = QString::fromStdString(q->get<std::string>());
-    }
-    _showShareResult(ctx, deviceName, deviceId, code, qr);
+    _showShareResult(ctx, deviceName, deviceId, out.shareCode, out.qrCode);
 }
 
 void DeviceActions::_showShareResult(QWidget* context, const QString& deviceName, const QString& deviceId,
@@ -212,7 +197,8 @@ void DeviceActions::_showShareResult(QWidget* context, const QString& deviceName
         image->setObjectName("qrImage");
         image->setFixedSize(200, 200);
         QImage img;
-        if (img.loadFromData(QByteArray::fromBase64(_removeBase64Prefix(*qrCode).toLatin1()), "PNG"))
+        if (img.loadFromData(
+                QByteArray::fromBase64(DeviceActionsModel::_removeBase64Prefix(*qrCode).toLatin1()), "PNG"))
             image->setPixmap(
                 QPixmap::fromImage(img).scaled(200, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         else
@@ -230,7 +216,8 @@ void DeviceActions::_showShareResult(QWidget* context, const QString& deviceName
         layout->addWidget(copy);
     }
     auto* valid = new QLabel(
-        tr_("share_qr_expire_until") + " " + validUntilText(QDateTime::currentDateTime()), content);
+        tr_("share_qr_expire_until") + " " + DeviceActionsModel::validUntilText(QDateTime::currentDateTime()),
+        content);
     valid->setObjectName("validUntil");
     valid->setStyleSheet("color: grey;");
     layout->addWidget(valid);
@@ -240,20 +227,4 @@ void DeviceActions::_showShareResult(QWidget* context, const QString& deviceName
     QObject::connect(confirm, &QPushButton::clicked, d, &QDialog::accept);
     outer->addWidget(confirm, 0, Qt::AlignRight);
     d->open();
-}
-
-QString DeviceActions::_removeBase64Prefix(const QString& text)
-{
-    const int comma = text.lastIndexOf(',');
-    return comma >= 0 ? text.mid(comma + 1) : text;
-}
-
-QString DeviceActions::formatDate(const QDateTime& t)
-{
-    return t.toString("yyyy-MM-dd");
-}
-
-QString DeviceActions::validUntilText(const QDateTime& now)
-{
-    return now.addSecs(kShareCodeValiditySeconds).toString("yyyy-MM-dd HH:mm:ss");
 }

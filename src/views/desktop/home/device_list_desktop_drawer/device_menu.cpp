@@ -15,6 +15,7 @@
 #include "views/desktop/home/home_icons.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/device_picture.h"
 #include "widgets/pull_to_refresh_area.h"
 
 #include <QBoxLayout>
@@ -75,7 +76,8 @@ void DeviceListDesktopDrawer::addMenuHeader(QDialog* d, QVBoxLayout* layout, con
     auto* picture = new QLabel(d);
     picture->setObjectName("rowMenuPicture");
     picture->setFixedSize(44, 44);
-    picture->setPixmap(devicePicture(device.deviceId, 44, AppTheme::currentIsDark(), devicePixelRatioF()));
+    picture->setPixmap(
+        DevicePicture::devicePicture(device.deviceId, 44, AppTheme::currentIsDark(), devicePixelRatioF()));
     headerRow->addWidget(picture, 0, Qt::AlignTop);
     auto* header = new QLabel(d);
     header->setObjectName("rowMenuHeader");
@@ -129,7 +131,7 @@ void DeviceListDesktopDrawer::addMenuItems(QDialog* d, QVBoxLayout* layout, cons
     QPointer<QWidget> ctx(window());
     add(deviceMenuItem(d, "edit_name", QColor(0xFF2196F3), HomeIcons::Kind::Edit, tr_("edit_name")),
         [device, ctx, services] {
-            if (!DeviceActions::hasControlRight(device)) {
+            if (!DeviceActionsModel::hasControlRight(device)) {
                 ToastUtil::showWarning(tr_("share_permission_not_controllable"));
                 return;
             }
@@ -137,7 +139,7 @@ void DeviceListDesktopDrawer::addMenuItems(QDialog* d, QVBoxLayout* layout, cons
         });
     add(deviceMenuItem(d, "edit_address", QColor(0xFF9C27B0), HomeIcons::Kind::Edit, tr_("edit_address")),
         [device, ctx, services] {
-            if (!DeviceActions::hasControlRight(device)) {
+            if (!DeviceActionsModel::hasControlRight(device)) {
                 ToastUtil::showWarning(tr_("share_permission_not_controllable"));
                 return;
             }

@@ -1,4 +1,4 @@
-// The drawer's device rows and the device pictures they show.
+// The drawer's device rows.
 #include "views/desktop/home/device_list_desktop_drawer/device_row.h"
 
 #include "translations/app_translations.h"
@@ -6,6 +6,7 @@
 #include "views/desktop/home/device_list_desktop_drawer.h"
 #include "views/desktop/home/home_icons.h"
 #include "widgets/app_theme.h"
+#include "widgets/device_picture.h"
 
 #include <QHash>
 #include <QMouseEvent>
@@ -17,40 +18,7 @@ namespace
 {
 const QColor kDeviceListGrey(0xFF9E9E9E);
 
-QPixmap deviceListPictureFile(const QString& path)
-{
-    static QHash<QString, QPixmap> cache;
-    auto it = cache.find(path);
-    if (it == cache.end()) {
-        // Packaged in the resources; a file next to the program serves a build without them.
-        QPixmap pm(":/" + path);
-        if (pm.isNull())
-            pm = QPixmap(path);
-        it = cache.insert(path, pm);
-    }
-    return *it;
-}
 } // namespace
-
-void paintDeviceListPicture(QPainter& p, const QRectF& r, const QString& deviceId, bool dark)
-{
-    const QPixmap pm = deviceListPictureFile(DeviceListDesktopDrawer::_getDeviceImagePath(deviceId));
-    QPainterPath clip;
-    clip.addRoundedRect(r, 6, 6);
-    p.save();
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.setClipPath(clip);
-    if (!pm.isNull()) {
-        p.drawPixmap(r, pm, QRectF(pm.rect()));
-    } else {
-        p.fillRect(r, AppThemeExtension::current().inputBackgroundColor);
-        p.setPen(AppThemeExtension::current().accentColor);
-        p.drawText(r, Qt::AlignCenter, deviceId.left(2).toUpper());
-    }
-    if (dark)
-        p.fillRect(r, QColor(0, 0, 0, 128));
-    p.restore();
-}
 
 DeviceListRow::DeviceListRow(const DeviceModel& d, std::function<void()> onClick, QWidget* parent)
     : QWidget(parent)
@@ -81,7 +49,7 @@ void DeviceListRow::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const auto& ext = AppThemeExtension::current();
-    paintDeviceListPicture(p, QRectF(14, 10, 34, 34), m_d.deviceId, AppTheme::currentIsDark());
+    DevicePicture::paint(p, QRectF(14, 10, 34, 34), m_d.deviceId, AppTheme::currentIsDark());
     QFont f = font();
     // Status columns from the right.
     struct Status {
@@ -136,43 +104,4 @@ void DeviceListRow::paintEvent(QPaintEvent*)
         QFontMetrics(f).elidedText(m_d.address.value_or(QString()), Qt::ElideRight, width() - ax - 14));
     p.setPen(QPen(ext.inputBackgroundColor, 0.5));
     p.drawLine(QPointF(0, height() - 0.5), QPointF(width(), height() - 0.5));
-}
-
-QString DeviceListDesktopDrawer::_getDeviceImagePath(const QString& deviceId)
-{
-    const QString multimeter = QStringLiteral("assets/images/万用表.png");
-    if (deviceId.isEmpty())
-        return multimeter;
-    switch (deviceId.at(0).toUpper().unicode()) {
-    case 'D':
-        return QStringLiteral("assets/images/直流采集.png");
-    case 'A':
-        return QStringLiteral("assets/images/交流采集.png");
-    case 'G':
-        return QStringLiteral("assets/images/信号源.png");
-    case 'E':
-        return QStringLiteral("assets/images/温湿度.png");
-    case 'R':
-        return QStringLiteral("assets/images/开关.png");
-    case 'U':
-        return QStringLiteral("assets/images/串口采集.png");
-    default:
-        return multimeter;
-    }
-}
-
-QPixmap DeviceListDesktopDrawer::devicePicture(const QString& deviceId, int side, bool dark, qreal dpr)
-{
-    QPixmap out(QSize(side, side) * dpr);
-    out.setDevicePixelRatio(dpr);
-    out.fill(Qt::transparent);
-    QPainter p(&out);
-    p.setRenderHint(QPainter::Antialiasing);
-    paintDeviceListPicture(p, QRectF(0, 0, side, side), deviceId, dark);
-    return out;
-}
-
-bool DeviceListDesktopDrawer::hasDevicePicture(const QString& deviceId)
-{
-    return !deviceListPictureFile(_getDeviceImagePath(deviceId)).isNull();
 }

@@ -6,8 +6,6 @@
 
 #include <functional>
 
-class QPainter;
-
 // One device row of the drawer's list, painted in one go: picture, name and id,
 // status columns, group tag and address. A click opens the row menu.
 class DeviceListRow : public QWidget
@@ -23,8 +21,3 @@ private:
     DeviceModel m_d;
     std::function<void()> m_onClick;
 };
-
-// The picture of a device in a square r, corners of radius 6, darkened by
-// half-transparent black in the dark theme; a lettered tile while the picture
-// file is absent.
-void paintDeviceListPicture(QPainter& p, const QRectF& r, const QString& deviceId, bool dark);

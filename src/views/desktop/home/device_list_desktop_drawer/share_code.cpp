@@ -6,6 +6,7 @@
 #include "controllers/group_controller.h"
 #include "controllers/home_controller.h"
 #include "controllers/qr_code_handler.h"
+#include "controllers/share_code_text.h"
 #include "platform/router.h"
 #include "platform/toast_util.h"
 #include "services/api_service.h"
@@ -35,22 +36,6 @@
 #include <QToolButton>
 
 #include <nlohmann/json.hpp>
-ShareTextCheck DeviceListDesktopDrawer::checkShareText(const QString& input)
-{
-    ShareTextCheck r;
-    r.text = input.trimmed();
-    if (!r.text.contains("TARN-")
-        || !r.text.contains(QStringLiteral("复制后在CorvaneAPP打开即可获取分享设备")))
-        return r;
-    const QStringList parts = r.text.split(',');
-    if (parts.size() < 2)
-        return r;
-    r.shareCode = parts[1].trimmed();
-    r.deviceId = parts[0].trimmed();
-    r.ok = r.shareCode.startsWith("TARN-") && !r.deviceId.isEmpty();
-    return r;
-}
-
 void DeviceListDesktopDrawer::_showShareCodeInputDialog()
 {
     auto* d = new QDialog(window());

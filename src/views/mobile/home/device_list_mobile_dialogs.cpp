@@ -1,0 +1,361 @@
+// The drawer's dialogs: rename, remark address, share (with its date picker
+// and result) and delete. Each validates on confirm and keeps itself open
+// with a warning toast when the text is refused; otherwise it closes first,
+// then the request runs and its toast reports the outcome.
+#include "views/mobile/home/device_list_mobile_drawer.h"
+
+#include "controllers/device_actions_model.h"
+#include "controllers/device_controller.h"
+#include "controllers/language_controller.h"
+#include "platform/screen_util.h"
+#include "platform/toast_util.h"
+#include "translations/app_translations.h"
+#include "widgets/app_theme.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/dialog_host.h"
+
+#include <QBoxLayout>
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QDebug>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+
+#include <cmath>
+
+namespace
+{
+
+using Counting = DeviceActionsModel::Counting;
+
+QPushButton* dialogButton(const QString& text, const char* name, QWidget* parent, bool primary)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setFlat(!primary);
+    b->setDefault(primary);
+    return b;
+}
+
+// Cancel and confirm at the foot of a dialog; cancel rejects it.
+QPushButton* cancelConfirmRow(QDialog* d, QBoxLayout* layout)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    auto* cancel = dialogButton(tr_("cancel"), "cancel", d, false);
+    auto* confirm = dialogButton(tr_("confirm"), "confirm", d, true);
+    row->addWidget(cancel);
+    row->addWidget(confirm);
+    layout->addLayout(row);
+    QObject::connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
+    return confirm;
+}
+
+QDialog* phoneDialog(QWidget* parent, const char* name, const QString& title)
+{
+    auto* d = new QDialog(parent);
+    d->setObjectName(name);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setWindowTitle(title);
+    d->setFixedWidth(std::min(320, int(std::lround(ScreenUtil::w(330)))));
+    return d;
+}
+
+QLabel* titleLabel(QDialog* d, const QString& text, bool centred)
+{
+    auto* t = new QLabel(text, d);
+    t->setObjectName("title");
+    QFont f = t->font();
+    f.setPixelSize(17);
+    f.setBold(true);
+    t->setFont(f);
+    if (centred)
+        t->setAlignment(Qt::AlignCenter);
+    return t;
+}
+
+QLocale sharePickerLocale(const LanguageController* controller)
+{
+    const QString language = controller ? controller->language() : QStringLiteral("system");
+    const QLocale simplified(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
+    const QLocale traditional(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    if (language == "zh_TW")
+        return traditional;
+    if (language == "en_US")
+        return english;
+    if (language == "system") {
+        const QLocale sys = QLocale::system();
+        if (sys.language() == QLocale::Chinese)
+            return (sys.territory() == QLocale::Taiwan || sys.territory() == QLocale::HongKong) ? traditional
+                                                                                                : simplified;
+        if (sys.language() == QLocale::English)
+            return english;
+    }
+    return simplified;
+}
+
+} // namespace
+
+void DeviceListMobileDrawer::_showEditNameDialog(const DeviceModel& device)
+{
+    auto* d = phoneDialog(dialogParent(), "editNameDialog", tr_("edit_device_name"));
+    auto* layout = new QVBoxLayout(d);
+    layout->addWidget(titleLabel(d, tr_("edit_device_name"), true));
+    auto* rule = new QFrame(d);
+    rule->setFrameShape(QFrame::HLine);
+    layout->addWidget(rule);
+    layout->addWidget(new QLabel(tr_("device_id") + ": " + device.deviceId, d));
+    layout->addWidget(new QLabel(trParams("original_name", { { "name", device.deviceName } }), d));
+    auto* field = new QLineEdit(device.deviceName, d);
+    field->setObjectName("field");
+    field->setPlaceholderText(tr_("input_device_name"));
+    layout->addWidget(field);
+    auto* confirm = cancelConfirmRow(d, layout);
+    const QString id = device.deviceId;
+    const PageServices services = m_services;
+    QObject::connect(confirm, &QPushButton::clicked, d, [d, field, id, services] {
+        const QString name = field->text().trimmed();
+        if (const auto refusal = DeviceActionsModel::nameRefusal(name, Counting::CodeUnits)) {
+            ToastUtil::showWarning(*refusal);
+            return;
+        }
+        d->accept();
+        DeviceActionsModel::submitName(services, id, name, QStringLiteral("修改设备名称失败: "));
+    });
+    d->open();
+    field->setFocus();
+}
+
+void DeviceListMobileDrawer::_showEditAddressDialog(const DeviceModel& device)
+{
+    auto* d = phoneDialog(dialogParent(), "editAddressDialog", tr_("edit_address"));
+    auto* layout = new QVBoxLayout(d);
+    layout->addWidget(titleLabel(d, tr_("edit_address"), true));
+    auto* rule = new QFrame(d);
+    rule->setFrameShape(QFrame::HLine);
+    layout->addWidget(rule);
+    layout->addWidget(new QLabel(tr_("device_id") + ": " + device.deviceId, d));
+    layout->addWidget(new QLabel(tr_("device_name") + ": " + device.deviceName, d));
+    auto* field = new QPlainTextEdit(device.address.value_or(QString()), d);
+    field->setObjectName("field");
+    field->setPlaceholderText(tr_("input_remark_address"));
+    field->setFixedHeight(field->fontMetrics().lineSpacing() * 3 + 12);
+    layout->addWidget(field);
+    auto* confirm = cancelConfirmRow(d, layout);
+    const QString id = device.deviceId;
+    const PageServices services = m_services;
+    QObject::connect(confirm, &QPushButton::clicked, d, [d, field, id, services] {
+        // No empty check: an empty text clears the address.
+        const QString address = field->toPlainText().trimmed();
+        if (const auto refusal = DeviceActionsModel::addressRefusal(address, Counting::CodeUnits)) {
+            ToastUtil::showWarning(*refusal);
+            return;
+        }
+        d->accept();
+        DeviceActionsModel::submitAddress(services, id, address, QStringLiteral("修改设备地址失败: "));
+    });
+    d->open();
+    field->setFocus();
+}
+
+void DeviceListMobileDrawer::_showDeleteConfirm(const DeviceModel& device)
+{
+    ConfirmDialog::Options o { tr_("delete_device"), tr_("delete_device_confirm"), tr_("confirm"),
+        tr_("cancel") };
+    o.destructive = true;
+    auto* d = new ConfirmDialog(o, dialogParent());
+    d->setObjectName("deleteDeviceDialog");
+    const QString id = device.deviceId;
+    // The registry removes the device whether or not the service accepts,
+    // and reports a refusal itself; the dialog does not wait for it.
+    QObject::connect(d, &QDialog::accepted, d, [id, devices = m_services.devices] {
+        if (!devices)
+            return;
+        [](QPointer<DeviceController> devices, QString id) -> QCoro::Task<void> {
+            const auto r = co_await devices->deleteDevice(id);
+            if (!r.ok())
+                qDebug().noquote() << "删除设备失败: " << r.error();
+        }(devices, id);
+    });
+    d->open();
+}
+
+void DeviceListMobileDrawer::_showShareDialog(const DeviceModel& device)
+{
+    auto* d = phoneDialog(dialogParent(), "shareDialog", tr_("share_device"));
+    auto expire = std::make_shared<QDateTime>(
+        QDateTime::currentDateTime().addSecs(DeviceActionsModel::kShareDefaultSeconds));
+    auto* layout = new QVBoxLayout(d);
+    layout->addWidget(titleLabel(d, tr_("share_device"), false));
+    layout->addWidget(new QLabel(device.deviceName, d));
+    auto* id = new QLabel(device.deviceId, d);
+    id->setEnabled(false);
+    layout->addWidget(id);
+    auto* dateRow = new QHBoxLayout;
+    dateRow->addWidget(new QLabel(tr_("expire_date"), d));
+    auto* date = new QPushButton(DeviceActionsModel::formatDate(*expire), d);
+    date->setObjectName("expireDate");
+    date->setFlat(true);
+    date->setStyleSheet(QString("color: %1; text-decoration: underline;")
+                            .arg(cssColor(AppThemeExtension::current().accentColor)));
+    dateRow->addWidget(date);
+    dateRow->addStretch();
+    layout->addLayout(dateRow);
+    auto* controlRow = new QHBoxLayout;
+    controlRow->addWidget(new QLabel(tr_("control"), d));
+    auto* allow = new QRadioButton(tr_("allow"), d);
+    allow->setObjectName("allow");
+    auto* notAllow = new QRadioButton(tr_("not_allow"), d);
+    notAllow->setObjectName("not_allow");
+    notAllow->setChecked(true);
+    controlRow->addWidget(allow);
+    controlRow->addWidget(notAllow);
+    controlRow->addStretch();
+    layout->addLayout(controlRow);
+    auto* confirm = cancelConfirmRow(d, layout);
+
+    const QPointer<LanguageController> language = m_services.language;
+    QObject::connect(date, &QPushButton::clicked, d, [d, date, expire, language] {
+        auto* picker = new QDialog(d);
+        picker->setObjectName("datePicker");
+        picker->setAttribute(Qt::WA_DeleteOnClose);
+        auto* l = new QVBoxLayout(picker);
+        auto* calendar = new QCalendarWidget(picker);
+        calendar->setObjectName("calendar");
+        calendar->setLocale(sharePickerLocale(language));
+        // Nothing before the moment the picker opens.
+        calendar->setMinimumDate(QDate::currentDate());
+        calendar->setSelectedDate(expire->date());
+        l->addWidget(calendar);
+        auto* done = cancelConfirmRow(picker, l);
+        QObject::connect(done, &QPushButton::clicked, picker, [picker, calendar, date, expire] {
+            expire->setDate(calendar->selectedDate());
+            date->setText(DeviceActionsModel::formatDate(*expire));
+            picker->accept();
+        });
+        picker->open();
+    });
+    const QString deviceId = device.deviceId, deviceName = device.deviceName;
+    QPointer<QWidget> context = dialogParent();
+    QObject::connect(confirm, &QPushButton::clicked, d, [d, allow, expire, deviceId, deviceName, context] {
+        const QString text = DeviceActionsModel::formatDate(*expire);
+        qDebug().noquote() << "=== 分享对话框确定按钮点击 ===";
+        qDebug().noquote() << "deviceId: " << deviceId;
+        qDebug().noquote() << "selectedDate: " << expire->toString(Qt::ISODate);
+        qDebug().noquote() << "allowControl: " << allow->isChecked();
+        qDebug().noquote() << "expireDate (formatted): " << text;
+        qDebug().noquote() << "allowControl (int): " << (allow->isChecked() ? 1 : 0);
+        if (text.size() != 10) {
+            qDebug().noquote() << "错误：日期格式不正确: " << text;
+            ToastUtil::showError(tr_("date_format_error"));
+            return;
+        }
+        const bool control = allow->isChecked();
+        const QDateTime when = *expire;
+        d->accept();
+        _createShare(context, deviceName, deviceId, when, control);
+    });
+    d->open();
+}
+
+QCoro::Task<void> DeviceListMobileDrawer::_createShare(
+    QPointer<QWidget> context, QString deviceName, QString deviceId, QDateTime expireDate, bool allowControl)
+{
+    qDebug().noquote() << "=== _createShare 方法调用 ===";
+    qDebug().noquote() << "deviceId: " << deviceId;
+    qDebug().noquote() << "expireDate (DateTime): " << expireDate.toString(Qt::ISODate);
+    qDebug().noquote() << "allowControl (bool): " << allowControl;
+    qDebug().noquote() << "expireDate (formatted): " << DeviceActionsModel::formatDate(expireDate);
+    qDebug().noquote() << "allowControl (int): " << (allowControl ? 1 : 0);
+    const DeviceActionsModel::ShareOutcome out
+        = co_await DeviceActionsModel::createShare(deviceId, expireDate, allowControl);
+    // The answer holds the share text, which grants the share: only whether
+    // it came is written down, never the text.
+    qDebug().noquote() << "=== API 响应 ===";
+    qDebug().noquote() << "share created: " << out.created << " deviceId: " << deviceId;
+    if (!out.created) {
+        qDebug().noquote() << "创建分享失败，错误信息: " << out.message;
+        ToastUtil::showError(out.message);
+        co_return;
+    }
+    _showShareResult(context, deviceName, deviceId, out.shareCode, out.qrCode);
+}
+
+void DeviceListMobileDrawer::_showShareResult(QWidget* context, const QString& deviceName,
+    const QString& deviceId, const std::optional<QString>& shareCode, const std::optional<QString>& qrCode)
+{
+    auto* d = phoneDialog(DialogHost::parentFor(context), "shareResultDialog", tr_("share_created"));
+    auto* outer = new QVBoxLayout(d);
+    outer->addWidget(titleLabel(d, tr_("share_created"), false));
+    auto* scroll = new QScrollArea(d);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tall enough for the picture and the copy button on a phone's screen.
+    scroll->setMinimumHeight(std::min(560, int(std::lround(ScreenUtil::h(560)))));
+    auto* content = new QWidget(scroll);
+    auto* layout = new QVBoxLayout(content);
+    auto* box = new QWidget(content);
+    box->setObjectName("deviceBox");
+    box->setAttribute(Qt::WA_StyledBackground);
+    QColor tint = AppThemeExtension::current().accentColor;
+    tint.setAlphaF(0.1);
+    box->setStyleSheet(QString("#deviceBox { background: %1; border-radius: 8px; }").arg(cssColor(tint)));
+    auto* boxLayout = new QVBoxLayout(box);
+    auto* name = new QLabel(deviceName, box);
+    QFont bold = name->font();
+    bold.setBold(true);
+    name->setFont(bold);
+    boxLayout->addWidget(name);
+    auto* id = new QLabel(deviceId, box);
+    id->setStyleSheet("color: grey; font-size: 12px;");
+    boxLayout->addWidget(id);
+    layout->addWidget(box);
+    if (qrCode) {
+        layout->addWidget(new QLabel(tr_("qr_code"), content));
+        const int side = std::min(260, int(std::lround(ScreenUtil::w(280))));
+        auto* image = new QLabel(content);
+        image->setObjectName("qrImage");
+        image->setFixedSize(side, side);
+        image->setAlignment(Qt::AlignCenter);
+        QImage img;
+        const QByteArray bytes
+            = QByteArray::fromBase64(DeviceActionsModel::_removeBase64Prefix(*qrCode).toLatin1());
+        if (img.loadFromData(bytes))
+            image->setPixmap(
+                QPixmap::fromImage(img).scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        else
+            image->setText(QStringLiteral("—")); // not an image: the dialog stays usable
+        layout->addWidget(image, 0, Qt::AlignHCenter);
+    }
+    if (shareCode) {
+        layout->addWidget(new QLabel(tr_("share_code"), content));
+        auto* copy = dialogButton(tr_("copy_share_code"), "copyShareCode", content, true);
+        copy->setMinimumSize(100, 40);
+        const QString code = *shareCode;
+        QObject::connect(copy, &QPushButton::clicked, copy, [code] {
+            QGuiApplication::clipboard()->setText(code);
+            ToastUtil::showSuccess(tr_("share_code_copied"));
+        });
+        layout->addWidget(copy, 0, Qt::AlignLeft);
+    }
+    auto* valid = new QLabel(tr_("share_qr_expire_until") + "\n"
+            + DeviceActionsModel::validUntilText(QDateTime::currentDateTime()),
+        content);
+    valid->setObjectName("validUntil");
+    valid->setStyleSheet("color: grey;");
+    layout->addWidget(valid);
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+    auto* confirm = dialogButton(tr_("confirm"), "confirm", d, true);
+    QObject::connect(confirm, &QPushButton::clicked, d, &QDialog::accept);
+    outer->addWidget(confirm, 0, Qt::AlignRight);
+    d->open();
+}

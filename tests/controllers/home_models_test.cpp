@@ -1,0 +1,325 @@
+// The request side of the device actions, the share-text check and the user
+// menu's state, against the service stand-in where they send requests.
+#include "controllers/auth_controller.h"
+#include "controllers/device_actions_model.h"
+#include "controllers/share_code_text.h"
+#include "controllers/user_menu_controller.h"
+#include "controllers/user_menu_model.h"
+#include "models/device_model.h"
+#include "platform/registry.h"
+#include "services/api_service.h"
+#include "support/coro.h"
+#include "support/fake_service_fixture.h"
+#include "support/temp_storage.h"
+#include "support/toast_recorder.h"
+#include "translations/app_translations.h"
+
+#include <gtest/gtest.h>
+
+namespace home_models_test
+{
+
+using testsupport::runTask;
+using Counting = DeviceActionsModel::Counting;
+
+namespace
+{
+
+const QString kPhone = QStringLiteral("13800000001");
+
+TEST(HomeTextWeight, CardCountsCodeUnitsRowCountsCodePoints)
+{
+    const QString latin20(20, 'a');
+    const QString han10 = QString(10, QChar(0x4E2D));
+    const QString emoji20 = QString::fromUtf8("😀").repeated(20);
+    EXPECT_EQ(DeviceActionsModel::_calculateCharLength(latin20), 20);
+    EXPECT_EQ(DeviceActionsModel::_calculateCharLength(han10), 20);
+    EXPECT_EQ(DeviceActionsModel::_calculateCharLength(han10 + "a"), 21);
+    EXPECT_EQ(DeviceActionsModel::_calculateCharLength(emoji20), 40);
+    EXPECT_EQ(DeviceActionsModel::_calcCharLen(emoji20), 20);
+    EXPECT_EQ(DeviceActionsModel::_calcCharLen(QString(QChar(0x9FFF)) + QChar(0xA000)), 3);
+    EXPECT_EQ(DeviceActionsModel::_removeBase64Prefix("data:image/png;base64,QUJD"), "QUJD");
+    EXPECT_EQ(DeviceActionsModel::_removeBase64Prefix("QUJD"), "QUJD");
+    EXPECT_EQ(DeviceActionsModel::validUntilText(QDateTime(QDate(2026, 12, 31), QTime(23, 55, 0))),
+        "2027-01-01 00:05:00");
+    EXPECT_EQ(DeviceActionsModel::formatDate(QDateTime(QDate(2027, 1, 5), QTime(8, 0))), "2027-01-05");
+}
+
+TEST(ShareText, AcceptanceTable)
+{
+    const QString phrase = QStringLiteral("复制后在CorvaneAPP打开即可获取分享设备");
+    struct Case {
+        QString text;
+        bool ok;
+        const char* id;
+    };
+    const Case cases[] = {
+        { "  D4A1000001,TARN-abc," + phrase + "\n", true, "D4A1000001" },
+        { "D4A1000001 TARN-abc " + phrase, false, "" },
+        { ",TARN-abc," + phrase, false, "" },
+        { "TARN-abc,D4A1000001," + phrase, false, "" },
+        { "D4A1000001,x,TARN-abc," + phrase, false, "" },
+        { "D4A1000001,TARN-abc" + phrase, true, "D4A1000001" },
+        { " D4A1000001 ,  TARN-abc ," + phrase, true, "D4A1000001" },
+        { "D4A1000001,TARN-abc,no phrase", false, "" },
+    };
+    for (const auto& c : cases) {
+        const ShareTextCheck r = checkShareText(c.text);
+        EXPECT_EQ(r.ok, c.ok) << c.text.toStdString();
+        if (c.ok) {
+            EXPECT_EQ(r.deviceId, c.id);
+            EXPECT_EQ(r.text, c.text.trimmed());
+        }
+    }
+}
+
+TEST(UserMenuText, PhoneAndNickname)
+{
+    EXPECT_EQ(UserMenuModel::maskPhone("13800000001"), "138****0001");
+    EXPECT_EQ(UserMenuModel::maskPhone("12ab3"), "12ab3");
+    EXPECT_EQ(UserMenuModel::maskPhone("12a34567"), "12a****7");
+    EXPECT_EQ(UserMenuModel::shortNickname("0123456789"), "0123456789");
+    EXPECT_EQ(UserMenuModel::shortNickname("0123456789A"), QStringLiteral("0123456789…"));
+}
+
+TEST(DeviceActionLimits, NamesAndAddressesByWeight)
+{
+    const QString han = QString(QChar(0x4E2D));
+    const QString astral = QString::fromUtf8("😀"); // two code units
+    struct Case {
+        const char* what;
+        QString text;
+        bool address;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { "10 CJK name", han.repeated(10), false, true },
+        { "11 CJK name", han.repeated(11), false, false },
+        { "20 Latin name", QString(20, 'a'), false, true },
+        { "21 Latin name", QString(21, 'a'), false, false },
+        { "9 CJK and 2 Latin", han.repeated(9) + "ab", false, true },
+        { "9 CJK and 3 Latin", han.repeated(9) + "abc", false, false },
+        { "astral counts 2", astral + QString(18, 'a'), false, true },
+        { "astral counts 2, over", astral + QString(19, 'a'), false, false },
+        { "empty name", QString(), false, false },
+        { "20 CJK address", han.repeated(20), true, true },
+        { "21 CJK address", han.repeated(21), true, false },
+        { "empty address clears it", QString(), true, true },
+    };
+    for (const Case& c : cases) {
+        const auto refusal = c.address ? DeviceActionsModel::addressRefusal(c.text, Counting::CodeUnits)
+                                       : DeviceActionsModel::nameRefusal(c.text, Counting::CodeUnits);
+        EXPECT_EQ(!refusal.has_value(), c.accepted) << c.what;
+    }
+    EXPECT_EQ(DeviceActionsModel::nameRefusal(QString(), Counting::CodeUnits), tr_("device_name_empty"));
+    EXPECT_EQ(DeviceActionsModel::nameRefusal(QString(21, 'a'), Counting::CodeUnits),
+        trParams("device_name_too_long", { { "count", "20" } }));
+    EXPECT_EQ(DeviceActionsModel::addressRefusal(han.repeated(21), Counting::CodeUnits),
+        trParams("remark_address_too_long", { { "count", "40" } }));
+    // Counted over code points, the astral character weighs 1.
+    EXPECT_FALSE(DeviceActionsModel::nameRefusal(astral + QString(19, 'a'), Counting::CodePoints));
+}
+
+TEST(DeviceActionLimits, ControlRight)
+{
+    DeviceModel own;
+    DeviceModel sharedControl;
+    sharedControl.isShared = true;
+    sharedControl.allowControl = true;
+    DeviceModel sharedView;
+    sharedView.isShared = true;
+    EXPECT_TRUE(DeviceActionsModel::hasControlRight(own));
+    EXPECT_TRUE(DeviceActionsModel::hasControlRight(sharedControl));
+    EXPECT_FALSE(DeviceActionsModel::hasControlRight(sharedView));
+}
+
+class HomeModels : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Registry::resetInstance();
+        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+        runTask(storage.storage().init());
+        fake.signIn(kPhone);
+        ASSERT_TRUE(runTask(storage.storage().saveUserPhone(kPhone)));
+        userMenu = Registry::instance().put(std::make_unique<UserMenuController>());
+        auth = Registry::instance().put(std::make_unique<AuthController>());
+        ASSERT_EQ(auth->userPhone(), kPhone);
+    }
+    void TearDown() override { Registry::resetInstance(); }
+    void serveUserInfo(nlohmann::ordered_json data)
+    {
+        fake.service().addFault({ .path = "/user/info-v2",
+            .replyBody = nlohmann::ordered_json { { "code", 0 }, { "data", std::move(data) } },
+            .times = 1 });
+    }
+    PageServices services() const
+    {
+        PageServices s;
+        s.auth = auth;
+        s.userMenu = userMenu;
+        return s;
+    }
+
+    testsupport::TempStorage storage;
+    testsupport::ToastRecorder toasts;
+    testsupport::FakeServiceFixture fake;
+    UserMenuController* userMenu = nullptr;
+    AuthController* auth = nullptr;
+};
+
+TEST_F(HomeModels, ShareCreationSendsExpiryAndControlAndReadsTheAnswer)
+{
+    const QDateTime expiry(QDate(2027, 3, 7), QTime(9, 30));
+    const auto created = runTask(DeviceActionsModel::createShare("D4A1000001", expiry, false));
+    ASSERT_TRUE(created.created) << created.message.toStdString();
+    const auto sent = fake.lastRequest("/v2/bind/share/create");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->field("ExpireDate"), "2027-03-07");
+    EXPECT_EQ(sent->field("AllowControl"), "0");
+    ASSERT_TRUE(created.shareCode);
+    EXPECT_TRUE(checkShareText(*created.shareCode).ok);
+
+    fake.service().addFault({ .path = "/v2/bind/share/create",
+        .replyBody = nlohmann::ordered_json { { "code", 5001 } },
+        .times = 1 });
+    const auto refused = runTask(DeviceActionsModel::createShare("D4A1000001", expiry, true));
+    EXPECT_FALSE(refused.created);
+    EXPECT_EQ(refused.message, tr_("create_share_failed"));
+
+    fake.service().addFault({ .path = "/v2/bind/share/create", .status = 500, .times = 1 });
+    const auto failed = runTask(DeviceActionsModel::createShare("D4A1000001", expiry, true));
+    EXPECT_FALSE(failed.created);
+    EXPECT_TRUE(failed.message.startsWith(trParams("create_share_failed_with_reason", { { "reason", "" } })));
+}
+
+TEST_F(HomeModels, TheSeedsPendingShareTextIsOneAndIsAccepted)
+{
+    const QString pending = QStringLiteral("E6A1000002,TARN-DEMO0PENDING0001,")
+        + QStringLiteral("复制后在CorvaneAPP打开即可获取分享设备");
+    const ShareTextCheck check = checkShareText("  " + pending + "\n");
+    ASSERT_TRUE(check.ok);
+    EXPECT_EQ(check.deviceId, "E6A1000002");
+    const ApiResult r = runTask(ApiService::instance().acceptDeviceShare(check.text));
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    EXPECT_EQ(r.value().value("code", -1), 0) << r.value().dump();
+}
+
+TEST_F(HomeModels, BindingStatesDecideTheHead)
+{
+    const QString avatar = QStringLiteral("https://img.example/head.png");
+    struct Case {
+        const char* what;
+        nlohmann::ordered_json bind;
+        int state;
+        bool networkHead;
+        bool nickname;
+        bool confirmRow;
+    };
+    const Case cases[] = {
+        { "0", 0, 0, false, false, false },
+        { "1", 1, 1, false, false, true },
+        { "2", 2, 2, true, true, false },
+        { "text 2", "2", 0, false, false, false },
+        { "text 1", "1", 0, false, false, false },
+    };
+    for (const Case& c : cases) {
+        serveUserInfo(
+            { { "WchatBind", c.bind }, { "HeadImgUrl", avatar.toStdString() }, { "NickName", "微信用户" } });
+        UserMenuModel model(services());
+        runTask(model.loadUserInfo());
+        ASSERT_TRUE(model.hasUserInfo()) << c.what;
+        EXPECT_EQ(model.bindState(), c.state) << c.what;
+        EXPECT_EQ(model.showsNetworkHead(), c.networkHead) << c.what;
+        EXPECT_EQ(model.showsNickname(), c.nickname) << c.what;
+        EXPECT_EQ(model.showsConfirmRow(), c.confirmRow) << c.what;
+    }
+    // The first key present counts, a null one is skipped.
+    EXPECT_EQ(UserMenuModel::bindStateOf({ { "WchatBind", nullptr }, { "wechat_bind", 2 } }), 2);
+    EXPECT_EQ(UserMenuModel::bindStateOf({ { "WchatBind", 0 }, { "wechat_bind", 2 } }), 0);
+    EXPECT_EQ(UserMenuModel::bindStateOf(nlohmann::json::object()), 0);
+}
+
+TEST_F(HomeModels, NicknamesAreShortenedPastTen)
+{
+    EXPECT_EQ(UserMenuModel::shortNickname(QStringLiteral("一二三四五六七八九十")),
+        QStringLiteral("一二三四五六七八九十"));
+    EXPECT_EQ(UserMenuModel::shortNickname(QStringLiteral("一二三四五六七八九十甲乙")),
+        QStringLiteral("一二三四五六七八九十…"));
+}
+
+TEST_F(HomeModels, WithoutAPhoneNothingIsAskedAndTheLineSaysSo)
+{
+    runTask(auth->logout());
+    ASSERT_TRUE(auth->userPhone().isEmpty());
+    UserMenuModel model(services());
+    const auto before = fake.requestsTo("/user/info-v2").size();
+    runTask(model.loadUserInfo());
+    EXPECT_EQ(fake.requestsTo("/user/info-v2").size(), before);
+    EXPECT_EQ(model.userInfoLoads(), 0);
+    EXPECT_EQ(model.phoneText(), tr_("not_logged_in"));
+}
+
+TEST_F(HomeModels, ARefusedLoadLeavesNoUserInformation)
+{
+    UserMenuModel model(services());
+    fake.service().addFault({ .path = "/user/info-v2", .status = 500 });
+    runTask(model.loadUserInfo());
+    EXPECT_FALSE(model.hasUserInfo());
+    EXPECT_EQ(model.bindState(), 0);
+    EXPECT_EQ(model.phoneText(), QStringLiteral("138****0001"));
+}
+
+TEST_F(HomeModels, TestModeTaps)
+{
+    ASSERT_FALSE(userMenu->testMode());
+    {
+        UserMenuModel model(services());
+        for (int i = 0; i < UserMenuModel::kTestModeTaps - 1; ++i)
+            model.tapStrip();
+        model.tapVersion();
+        EXPECT_FALSE(userMenu->testMode()); // one short
+        model.tapStrip();
+        model.tapVersion();
+        EXPECT_TRUE(userMenu->testMode());
+        EXPECT_EQ(toasts.texts().last(), tr_("switch_test_mode"));
+        EXPECT_EQ(model.stripTapCount(), 0);
+        model.tapVersion();
+        EXPECT_FALSE(userMenu->testMode());
+        EXPECT_EQ(toasts.texts().last(), tr_("exit_test_mode"));
+        for (int i = 0; i < UserMenuModel::kTestModeTaps + 1; ++i)
+            model.tapStrip();
+        model.tapVersion();
+        EXPECT_FALSE(userMenu->testMode()); // past the count: not forgiven
+    }
+    UserMenuModel reopened(services());
+    EXPECT_EQ(reopened.stripTapCount(), 0);
+}
+
+TEST_F(HomeModels, ConfirmingTheBindingReloadsAndToasts)
+{
+    serveUserInfo({ { "WchatBind", 1 }, { "HeadImgUrl", "https://img.example/h.png" }, { "NickName", "n" } });
+    UserMenuModel model(services());
+    runTask(model.loadUserInfo());
+    ASSERT_TRUE(model.showsConfirmRow());
+    runTask(model.confirmBind());
+    const auto sent = fake.lastRequest("/user/update-wechat-bind");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->field("newWechatBind"), "2");
+    EXPECT_EQ(toasts.texts().last(), tr_("wechat_bind_success"));
+    EXPECT_EQ(model.userInfoLoads(), 2);
+
+    fake.service().addFault({ .path = "/user/update-wechat-bind",
+        .replyBody = nlohmann::ordered_json { { "code", 1 } },
+        .times = 1 });
+    runTask(model.confirmBind());
+    EXPECT_EQ(toasts.texts().last(), tr_("bind_failed_retry"));
+    fake.service().addFault({ .path = "/user/update-wechat-bind", .status = 500, .times = 1 });
+    runTask(model.confirmBind());
+    EXPECT_EQ(toasts.texts().last(), tr_("network_error_retry"));
+}
+
+} // namespace
+
+} // namespace home_models_test

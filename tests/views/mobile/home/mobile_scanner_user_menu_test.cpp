@@ -1,0 +1,362 @@
+// The camera QR scanner opened from the device-list drawer, the tool pages,
+// and the user-menu drawer, on a phone-sized host against the stand-in.
+#include "mobile_home_env.h"
+
+#include "app/navigator.h"
+#include "controllers/auth_controller.h"
+#include "controllers/qr_code_handler.h"
+#include "controllers/user_menu_controller.h"
+#include "platform/device_scanners.h"
+#include "views/mobile/home/device_list_mobile_drawer.h"
+#include "views/mobile/home/qr_scanner_view.h"
+#include "views/mobile/home/tool_pages.h"
+#include "views/mobile/home/user_menu_mobile_drawer.h"
+#include "widgets/page_app_bar.h"
+#include "widgets/slide_drawer.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+
+namespace mobile_scanner_user_menu_test
+{
+
+using namespace mobilehometest;
+using testsupport::waitUntil;
+
+namespace
+{
+
+// The camera as the scanner sees it: it hands over the texts the test shows it.
+class LabelCamera : public QrCameraScanner::Backend
+{
+public:
+    LabelCamera() { QrCameraScanner::setBackend(this); }
+    ~LabelCamera() override { QrCameraScanner::setBackend(nullptr); }
+    ScannerAvailability availability() const override { return { true, QString() }; }
+    bool start(std::function<void(const QString&)> onCode) override
+    {
+        m_onCode = std::move(onCode);
+        ++starts;
+        return true;
+    }
+    void stop() override
+    {
+        m_onCode = {};
+        ++stops;
+    }
+    bool running() const { return bool(m_onCode); }
+    void show(const QString& text)
+    {
+        if (m_onCode)
+            m_onCode(text);
+    }
+    int starts = 0;
+    int stops = 0;
+
+private:
+    std::function<void(const QString&)> m_onCode;
+};
+
+// The drawer over a host, a real page stack for the pages it opens.
+class MobileScanner : public MobileHomeEnv
+{
+protected:
+    void SetUp() override
+    {
+        MobileHomeEnv::SetUp();
+        if (HasFatalFailure())
+            return;
+        nav.setRoutes({ { "/home", [] { return new QWidget(); } } });
+        Router::setBackend(&nav);
+        Router::offAllNamed("/home");
+        nav.resize(375, 812);
+        nav.show();
+        drawer = DeviceListMobileDrawer::open(&host, PageServices::fromRegistry());
+    }
+    void TearDown() override
+    {
+        Router::setBackend(&router);
+        MobileHomeEnv::TearDown();
+    }
+    QRScannerView* openScanner()
+    {
+        home->openLeftDrawer();
+        tap(drawer->toolButton("add_device"));
+        EXPECT_FALSE(home->isLeftDrawerOpen());
+        EXPECT_TRUE(drawer.isNull() || !drawer->slide()->isOpen());
+        return qobject_cast<QRScannerView*>(nav.currentPage());
+    }
+
+    Navigator nav;
+    QPointer<DeviceListMobileDrawer> drawer;
+};
+
+}
+
+TEST(QRScannerFrame, SeventyPercentOfTheScreenWithinTwoAndThreeHundred)
+{
+    const std::pair<int, int> cases[]
+        = { { 250, 200 }, { 286, 200 }, { 375, 263 }, { 400, 280 }, { 430, 300 }, { 600, 300 } };
+    for (const auto& [width, side] : cases)
+        EXPECT_EQ(QRScannerView::frameSide(width), side) << width;
+    LabelCamera camera;
+    QRScannerView page;
+    page.resize(400, 812);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(page.hasCameraPermission());
+    EXPECT_EQ(page.scanFrame()->size(), QSize(280, 280));
+    const QWidget* cameraView = page.scanFrame()->parentWidget();
+    EXPECT_EQ(page.scanFrame()->geometry().center(), cameraView->rect().center());
+}
+
+TEST(QRScannerPermission, WithoutACameraThePermissionFormOffersARetry)
+{
+    QrCameraScanner::setBackend(nullptr);
+    QRScannerView page;
+    EXPECT_FALSE(page.hasCameraPermission());
+    EXPECT_TRUE(page.retryButton()->isVisibleTo(&page));
+    EXPECT_FALSE(page.torchButton()->isVisibleTo(&page));
+    EXPECT_FALSE(page.scanFrame()->isVisibleTo(&page));
+    LabelCamera camera; // now there is one
+    tap(page.retryButton());
+    EXPECT_TRUE(page.hasCameraPermission());
+    EXPECT_TRUE(page.scanFrame()->isVisibleTo(&page));
+    EXPECT_EQ(camera.starts, 1);
+}
+
+TEST_F(MobileScanner, TheFirstCodeClosesTheScannerOnceAndTheHandlerTakesIt)
+{
+    LabelCamera camera;
+    QRScannerView* scanner = openScanner();
+    ASSERT_TRUE(scanner);
+    EXPECT_EQ(nav.routeStack(), QStringList({ "/home", "/qr_scanner" }));
+    ASSERT_TRUE(camera.running());
+    const auto code = QRCodeHandler::makeAddDeviceQRCode("D4A1000009", "2024-01-31", "123456");
+    ASSERT_TRUE(code.ok());
+    camera.show(code.value());
+    camera.show(code.value()); // a second reading before the page has gone
+    QDialog* confirm = waitDialog("QrAddDeviceDialog");
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(nav.routeStack(), QStringList({ "/home" }));
+    EXPECT_EQ(camera.stops, 1);
+    EXPECT_FALSE(camera.running());
+    confirm->reject();
+    EXPECT_FALSE(fake.lastRequest("/bind/add"));
+}
+
+TEST_F(MobileScanner, RefusedCodesToastTheHandlersMessages)
+{
+    const struct {
+        const char* text;
+        const char* toast;
+    } cases[] = {
+        { "hello", "qr_not_share_code" },
+        { "TARNADD:D4A1000001:2024", "qr_not_share_code" },
+        { "TARNADD:D4A1000001:2024-01-31:not base64!", "qr_parse_failed" },
+    };
+    for (const auto& c : cases) {
+        LabelCamera camera;
+        if (!drawer)
+            drawer = DeviceListMobileDrawer::open(&host, PageServices::fromRegistry());
+        ASSERT_TRUE(openScanner()) << c.text;
+        camera.show(QString::fromLatin1(c.text));
+        ASSERT_TRUE(toastShown(tr_(c.toast))) << c.text;
+        EXPECT_EQ(nav.routeStack(), QStringList({ "/home" }));
+        toasts.toasts.clear();
+    }
+}
+
+TEST_F(MobileScanner, GoingBackFromTheScannerDoesNothingFurther)
+{
+    LabelCamera camera;
+    QRScannerView* scanner = openScanner();
+    ASSERT_TRUE(scanner);
+    const QStringList before = toasts.texts();
+    tap(scanner->appBar()->backButton());
+    // The opener resumes as the page is popped: by now it has decided.
+    EXPECT_EQ(nav.routeStack(), QStringList({ "/home" }));
+    EXPECT_EQ(toasts.texts(), before);
+    EXPECT_FALSE(dialog("QrAddDeviceDialog"));
+    EXPECT_FALSE(dialog("QrShareDialog"));
+}
+
+TEST_F(MobileScanner, ToolEntriesOpenTheirPagesAndCloseTheDrawer)
+{
+    tap(drawer->toolButton("network_config"));
+    QMenu* menu = drawer->networkMenu();
+    ASSERT_TRUE(menu);
+    QStringList values;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator())
+            values << a->data().toString();
+    EXPECT_EQ(values, QStringList({ "1", "2" }));
+    menu->actions().first()->trigger();
+    EXPECT_TRUE(qobject_cast<WifiConfigurationView*>(nav.currentPage()));
+    EXPECT_TRUE(drawer.isNull() || !drawer->slide()->isOpen());
+    Router::back();
+
+    drawer = DeviceListMobileDrawer::open(&host, PageServices::fromRegistry());
+    drawer->_openNetworkConfig("2");
+    EXPECT_TRUE(qobject_cast<LightSenseView*>(nav.currentPage()));
+    Router::back();
+    drawer = DeviceListMobileDrawer::open(&host, PageServices::fromRegistry());
+    tap(drawer->toolButton("offline_storage"));
+    EXPECT_TRUE(qobject_cast<OfflineStorageView*>(nav.currentPage()));
+}
+
+namespace
+{
+
+class MobileUserMenu : public MobileHomeEnv
+{
+protected:
+    void SetUp() override
+    {
+        MobileHomeEnv::SetUp();
+        if (HasFatalFailure())
+            return;
+        Registry::instance().put(std::make_unique<UserMenuController>());
+        auth = Registry::instance().put(std::make_unique<AuthController>());
+        ASSERT_EQ(auth->userPhone(), hometest::kPhone);
+    }
+    void serveUserInfo(nlohmann::ordered_json bind, const std::string& nickname)
+    {
+        fake.service().addFault({ .path = "/user/info-v2",
+            .replyBody = nlohmann::ordered_json { { "code", 0 },
+                { "data",
+                    { { "PhoneNumber", hometest::kPhone.toStdString() }, { "WchatBind", bind },
+                        { "NickName", nickname }, { "HeadImgUrl", "https://127.0.0.1:1/head.png" } } } },
+            .times = 1 });
+    }
+    UserMenuMobileDrawer* openMenu()
+    {
+        auto* menu = UserMenuMobileDrawer::open(&host, PageServices::fromRegistry());
+        EXPECT_TRUE(
+            waitUntil([&] { return menu->model()->userInfoLoads() > 0 || auth->userPhone().isEmpty(); }));
+        EXPECT_TRUE(waitUntil([&] { return menu->model()->hasUserInfo() || auth->userPhone().isEmpty(); }));
+        return menu;
+    }
+
+    AuthController* auth = nullptr;
+};
+
+}
+
+TEST_F(MobileUserMenu, TheHeadFollowsTheBindingState)
+{
+    const struct {
+        const char* what;
+        nlohmann::ordered_json bind;
+        bool nickname;
+        bool confirmRow;
+    } cases[] = {
+        { "0", 0, false, false },
+        { "1", 1, false, true },
+        { "2", 2, true, false },
+        { "text 2", "2", false, false },
+    };
+    for (const auto& c : cases) {
+        serveUserInfo(c.bind, "微信用户");
+        UserMenuMobileDrawer* menu = openMenu();
+        EXPECT_EQ(menu->slide()->openGeometry(), QRect(375 - 280, 0, 280, 812)) << c.what;
+        EXPECT_EQ(menu->nicknameLabel()->isVisibleTo(menu), c.nickname) << c.what;
+        EXPECT_EQ(menu->confirmBindRow()->isVisibleTo(menu), c.confirmRow) << c.what;
+        EXPECT_EQ(menu->phoneLabel()->text(), QStringLiteral("138****0001")) << c.what;
+        // The picture cannot be fetched here: the head keeps the application icon.
+        EXPECT_NE(menu->avatarLabel()->property("avatarSource").toString(), "network") << c.what;
+        menu->closeDrawer();
+    }
+}
+
+TEST_F(MobileUserMenu, NicknamesOfTenStayAndTwelveAreCut)
+{
+    const struct {
+        std::string nickname;
+        QString shown;
+    } cases[] = {
+        { "一二三四五六七八九十", QStringLiteral("一二三四五六七八九十") },
+        { "一二三四五六七八九十甲乙", QStringLiteral("一二三四五六七八九十…") },
+    };
+    for (const auto& c : cases) {
+        serveUserInfo(2, c.nickname);
+        UserMenuMobileDrawer* menu = openMenu();
+        EXPECT_EQ(menu->nicknameLabel()->text(), c.shown);
+        menu->closeDrawer();
+        serveUserInfo(1, c.nickname);
+        menu = openMenu();
+        EXPECT_EQ(menu->confirmBindName()->text(), c.shown);
+        menu->closeDrawer();
+    }
+}
+
+TEST_F(MobileUserMenu, WithoutAPhoneItSaysNotLoggedInAndAsksNothing)
+{
+    testsupport::runTask(auth->logout());
+    const auto before = fake.requestsTo("/user/info-v2").size();
+    UserMenuMobileDrawer* menu = UserMenuMobileDrawer::open(&host, PageServices::fromRegistry());
+    // The load is started after the first frame: wait for a turn of the loop after it.
+    bool turned = false;
+    QTimer::singleShot(0, menu, [&] { QTimer::singleShot(0, menu, [&] { turned = true; }); });
+    ASSERT_TRUE(waitUntil([&] { return turned; }));
+    EXPECT_EQ(menu->phoneLabel()->text(), tr_("not_logged_in"));
+    EXPECT_EQ(fake.requestsTo("/user/info-v2").size(), before);
+    EXPECT_EQ(menu->model()->userInfoLoads(), 0);
+}
+
+TEST_F(MobileUserMenu, TestModeTapsOnTheStripThenTheVersion)
+{
+    auto* umc = Registry::instance().find<UserMenuController>();
+    ASSERT_TRUE(umc);
+    UserMenuMobileDrawer* menu = openMenu();
+    for (int i = 0; i < UserMenuModel::kTestModeTaps - 1; ++i)
+        QTest::mouseClick(menu->strip(), Qt::LeftButton);
+    tap(menu->entry("software_version"));
+    EXPECT_FALSE(umc->testMode());
+    QTest::mouseClick(menu->strip(), Qt::LeftButton);
+    tap(menu->entry("software_version"));
+    EXPECT_TRUE(umc->testMode());
+    EXPECT_EQ(toasts.texts().last(), tr_("switch_test_mode"));
+    EXPECT_EQ(menu->stripLabel()->text(), tr_("test_mode"));
+    tap(menu->entry("software_version"));
+    EXPECT_FALSE(umc->testMode());
+    EXPECT_EQ(toasts.texts().last(), tr_("exit_test_mode"));
+    EXPECT_TRUE(menu->stripLabel()->text().isEmpty());
+}
+
+TEST_F(MobileUserMenu, EntriesCloseTheDrawerBeforeTheirPageAndSignOutConfirms)
+{
+    home->openRightDrawer();
+    QPointer<UserMenuMobileDrawer> menu = openMenu();
+    EXPECT_EQ(menu->entry("theme")->property("trailing").toString(), tr_("theme_system"));
+    tap(menu->entry("system_notices"));
+    EXPECT_EQ(router.pushed.last(), "/system_notices");
+    EXPECT_FALSE(home->isRightDrawerOpen());
+    EXPECT_TRUE(menu.isNull() || !menu->slide()->isOpen());
+
+    menu = openMenu();
+    tap(menu->entry("theme"));
+    QDialog* themes = waitDialog("themeDialog");
+    ASSERT_TRUE(themes);
+    EXPECT_EQ(themes->findChildren<QRadioButton*>().size(), 3);
+    themes->reject();
+    UserMenuMobileDrawer::setUrlOpener([](const QString&) { return false; });
+    tap(menu->entry("purchase_product"));
+    EXPECT_EQ(toasts.texts().last(), tr_("cannot_open_link"));
+    UserMenuMobileDrawer::setUrlOpener({});
+    EXPECT_TRUE(menu->slide()->isOpen()); // web entries leave it open
+
+    tap(menu->entry("logout"));
+    QDialog* confirm = waitDialog("logoutDialog");
+    ASSERT_TRUE(confirm);
+    tap(confirm->findChild<QPushButton*>("confirm"));
+    ASSERT_TRUE(waitUntil([&] { return router.pushed.contains("/login"); }));
+    EXPECT_TRUE(auth->userPhone().isEmpty());
+}
+
+} // namespace mobile_scanner_user_menu_test
