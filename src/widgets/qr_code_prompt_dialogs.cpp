@@ -116,6 +116,16 @@ QrCodePromptDialogs::~QrCodePromptDialogs()
     closeProgress();
 }
 
+ConfirmDialog* QrCodePromptDialogs::openDialog() const
+{
+    return m_dialog;
+}
+
+QDialog* QrCodePromptDialogs::progressDialog() const
+{
+    return m_progress;
+}
+
 QCoro::Task<bool> QrCodePromptDialogs::ask(ConfirmDialog* dialog)
 {
     m_dialog = dialog;

@@ -25,8 +25,8 @@ public:
     void closeProgress() override;
 
     // What is on screen (tests).
-    ConfirmDialog* openDialog() const { return m_dialog; }
-    QDialog* progressDialog() const { return m_progress; }
+    ConfirmDialog* openDialog() const;
+    QDialog* progressDialog() const;
 
 private:
     QCoro::Task<bool> ask(ConfirmDialog* dialog);
