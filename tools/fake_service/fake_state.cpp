@@ -93,8 +93,10 @@ void FakeState::loadSeed(const nlohmann::json& seed)
                 share.receiver = text(s, "to");
                 share.expireDate = text(s, "expire_date", "2099-12-31");
                 share.allowControl = s.value("allow_control", 0);
-                share.shareCode
-                    = share.deviceId + ",TARN-" + randomToken(16) + ",复制后在CorvaneAPP打开即可获取分享设备";
+                // A seeded share text (a pending share the demo pastes) or a made one.
+                share.shareCode = s.contains("share_code")
+                    ? text(s, "share_code")
+                    : share.deviceId + ",TARN-" + randomToken(16) + ",复制后在CorvaneAPP打开即可获取分享设备";
                 share.shareToken = share.deviceId + "," + randomToken(88);
                 shares.push_back(share);
             }

@@ -45,6 +45,7 @@ bool ShotPlan::runMobile()
             capturePage(QStringLiteral("/login"), QStringLiteral("mobile_login-%1-%2").arg(theme, language));
         }
         setLanguage(QStringLiteral("en_US"));
+        captureMobileHome(theme);
     }
     setTheme(QStringLiteral("light"));
     closeDialogs();

@@ -140,7 +140,7 @@ void CardSectionPainter::paintGlyph(QPainter& p, CardGlyph glyph, const QRectF& 
 }
 
 void CardSectionPainter::run(QPainter* painter, const CardSection& section, const QRect& area,
-    const QFont& base, QHash<QString, QRect>* anchors, const CardPalette& palette)
+    const QFont& base, QHash<QString, QRect>* anchors, const CardPalette& palette, bool shrinkToFit)
 {
     QList<int> heights;
     int total = 0;
@@ -170,10 +170,19 @@ void CardSectionPainter::run(QPainter* painter, const CardSection& section, cons
             const int ch = cellHeight(base, cell);
             int ly = cellRect.top() + (cellRect.height() - ch) / 2;
             bool first = true;
-            for (const auto& line : cell.lines) {
-                ly += line.gapAbove;
-                const LineMetrics m = measure(base, line);
+            for (const auto& given : cell.lines) {
+                ly += given.gapAbove;
+                LineMetrics m = measure(base, given);
                 const QRect inner = cellRect.adjusted(4, 0, -4, 0);
+                CardLine smaller;
+                if (shrinkToFit && m.width > inner.width() && m.width > 0) {
+                    const double f = std::max(kMinShrink, inner.width() / double(m.width));
+                    smaller = given;
+                    for (auto& s : smaller.spans)
+                        s.pixelSize = std::max(1, int(s.pixelSize * f));
+                    m = measure(base, smaller);
+                }
+                const CardLine& line = smaller.spans.isEmpty() ? given : smaller;
                 int lx = inner.left();
                 if (line.align & Qt::AlignHCenter)
                     lx = inner.left() + std::max(0, (inner.width() - m.width) / 2);

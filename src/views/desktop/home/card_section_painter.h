@@ -24,12 +24,16 @@ DeviceSettings cardViewSettings(const DeviceModel& device);
 // Lays a card section out in a rect and paints it; the same layout gives the
 // rect of every anchored value item, so hint bubbles point where values are.
 // One unit of the section is one pixel (the phone frame's design units are
-// its pixels too).
+// its pixels too). With shrinkToFit a line wider than its cell is drawn
+// smaller (down to kMinShrink of its size) before it is cut with an ellipsis:
+// the phone's cells are narrow.
 class CardSectionPainter
 {
 public:
     // painter may be null: layout only. anchors (optional) receives anchor → rect.
     static void run(QPainter* painter, const CardSection& section, const QRect& area, const QFont& base,
-        QHash<QString, QRect>* anchors = nullptr, const CardPalette& palette = CardPalette::current());
+        QHash<QString, QRect>* anchors = nullptr, const CardPalette& palette = CardPalette::current(),
+        bool shrinkToFit = false);
+    static constexpr double kMinShrink = 0.7;
     static void paintGlyph(QPainter& p, CardGlyph glyph, const QRectF& box, const QColor& color);
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/page_services.h"
+#include "controllers/share_code_text.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -19,14 +20,6 @@ class QRadioButton;
 class QToolButton;
 class QVBoxLayout;
 class PullToRefreshArea;
-
-// The result of checking a pasted share text.
-struct ShareTextCheck {
-    bool ok = false;
-    QString deviceId; // trimmed first part
-    QString shareCode; // trimmed second part (begins with "TARN-")
-    QString text; // the whole trimmed text, as sent to the service
-};
 
 // The left panel of the desktop home page: the share-code entry and group
 // management buttons, the category and group lists, the connection and
