@@ -362,10 +362,17 @@ QCoro::Task<void> HomeMobilePage::loadCarousel(QString key)
     }
     m_carousel = new ImageCarousel(images, 200, m_carouselBox);
     m_carouselBox->layout()->addWidget(m_carousel);
+    sizeCarouselBox();
+    m_carousel->show();
+}
+
+void HomeMobilePage::sizeCarouselBox()
+{
+    if (!m_carousel)
+        return;
     // A strip 4.5 times as wide as high inside margins of 10 and 12.
     const int width = std::max(0, m_area->viewport()->width() - 20);
     m_carouselBox->setFixedHeight(int(width / 4.5) + 24);
-    m_carousel->show();
 }
 
 QString HomeMobilePage::gridKeyFor(const QStringList& ids)
@@ -533,6 +540,7 @@ bool HomeMobilePage::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_area->viewport() && event->type() == QEvent::Resize) {
         // The content is at least as tall as the area.
         m_content->setMinimumHeight(m_area->viewport()->height());
+        sizeCarouselBox();
         materializeVisible();
     }
     if (watched == m_area->viewport() && event->type() == QEvent::MouseButtonRelease)

@@ -106,6 +106,7 @@ private:
     void materializeVisible();
     void updateCarousel();
     QCoro::Task<void> loadCarousel(QString key);
+    void sizeCarouselBox();
     void onScroll();
     void placeScrollButtons();
     void openCard(const QString& deviceId);
