@@ -224,6 +224,7 @@ void HomeMobilePage::buildMainArea(QVBoxLayout* column)
     m_area->setWidget(m_content);
     m_area->viewport()->installEventFilter(this);
     m_main->installEventFilter(this);
+    m_grid->installEventFilter(this);
     connect(m_area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         onScroll();
         materializeVisible();
@@ -424,6 +425,9 @@ void HomeMobilePage::materializeVisible()
     const int width = m_area->viewport()->width() - 20;
     if (width > 0)
         m_grid->setAspectRatio(width / double(kCardHeight));
+    // Only once the column has its width are the cells where they will stay.
+    if (width <= 0 || m_grid->width() != width || !m_grid->isVisible())
+        return;
     // What the viewport shows, and one card beyond either edge.
     const QRect view = m_area->viewport()->rect().adjusted(0, -kCardHeight, 0, kCardHeight);
     for (CardSlot* slot : std::as_const(m_slots)) {
@@ -543,6 +547,8 @@ bool HomeMobilePage::eventFilter(QObject* watched, QEvent* event)
         sizeCarouselBox();
         materializeVisible();
     }
+    if (watched == m_grid && event->type() == QEvent::Resize)
+        QTimer::singleShot(0, this, [this] { materializeVisible(); });
     if (watched == m_area->viewport() && event->type() == QEvent::MouseButtonRelease)
         hideKeyboard(); // a tap that no control takes
     return QWidget::eventFilter(watched, event);
