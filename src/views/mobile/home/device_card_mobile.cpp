@@ -531,7 +531,7 @@ void DeviceCardMobile::refreshBubbles()
     QWidget* host = m_bubbleHost ? m_bubbleHost.data() : parentWidget() ? parentWidget() : this;
     auto add = [&](const ExceedHint& h, QWidget* target, SpeechBubble::RectFn rect, int gap) {
         auto* b = new SpeechBubble(h.text, h.maxWidth, host);
-        b->setObjectName(h.anchor.isEmpty() ? "chipBubble" : "valueBubble");
+        b->setObjectName("valueBubble");
         b->setProperty("anchor", h.anchor);
         b->attach(target, std::move(rect), gap);
         b->show();
@@ -547,8 +547,31 @@ void DeviceCardMobile::refreshBubbles()
         add(
             h, this, [self, anchor] { return self ? self->anchorRect(anchor) : QRect(); }, 4);
     }
+    // Above the chip: each bubble over the one before (28 apart, or more
+    // when a text takes two lines), moved sideways to stay inside the host,
+    // the chip sitting at the card's right end.
     QList<ExceedHint> stacked = DeviceCardExceed::_buildCellVoltageExceedHints(m_exceed);
     stacked += DeviceCardExceed::_buildA9ExceedHints(m_exceed);
-    for (const ExceedHint& h : stacked)
-        add(h, m_chip, {}, 4 + 28 * h.stackIndex);
+    int gap = 4;
+    for (const ExceedHint& h : stacked) {
+        auto* b = new SpeechBubble(h.text, h.maxWidth, host);
+        b->setObjectName("chipBubble");
+        const int half = b->width() / 2;
+        const QPointer<QWidget> chip(m_chip), within(host);
+        b->attach(
+            m_chip,
+            [chip, within, half] {
+                if (!chip || !within)
+                    return QRect();
+                const int centre = chip->mapTo(within, chip->rect().center()).x();
+                const int over = centre + half - (within->width() - 4);
+                const int under = half + 4 - centre;
+                return chip->rect().translated(over > 0 ? -over : under > 0 ? under : 0, 0);
+            },
+            gap);
+        b->show();
+        b->raise();
+        m_bubbles.append(b);
+        gap += std::max(28, b->height() - SpeechBubble::kPointerHeight);
+    }
 }

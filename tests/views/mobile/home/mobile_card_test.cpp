@@ -266,9 +266,15 @@ TEST_F(MobileCard, BatteryCellAndA9BubblesStackAboveTheChip)
     ASSERT_EQ(bubbles.size(), 2); // none over a value cell
     EXPECT_EQ(bubbles[0]->text(), "Cell 3: 3.7V above upper limit 3.5V");
     EXPECT_EQ(bubbles[1]->text(), "Cell 7: 3.8V above upper limit 3.5V");
-    // The first is lowest, each 28 above the one before, over the chip.
-    EXPECT_EQ(bubbles[0]->geometry().bottom() - bubbles[1]->geometry().bottom(), 28);
-    EXPECT_LT(bubbles[0]->geometry().bottom(), c->chip()->mapTo(host.get(), QPoint(0, 0)).y());
+    // The first is lowest, over the chip, each at least 28 above the one
+    // before and clear of it; all inside the host, though the chip sits at
+    // the card's right end.
+    const int chipTop = c->chip()->mapTo(host.get(), QPoint(0, 0)).y();
+    EXPECT_LT(bubbles[0]->geometry().bottom(), chipTop);
+    EXPECT_GE(bubbles[0]->geometry().bottom() - bubbles[1]->geometry().bottom(), 28);
+    EXPECT_LE(bubbles[1]->geometry().bottom(), bubbles[0]->geometry().top() + SpeechBubble::kPointerHeight);
+    for (SpeechBubble* b : bubbles)
+        EXPECT_LE(b->geometry().right(), host->width());
 
     ThreePhaseACFields three;
     three.acnc = 5000;
