@@ -1,10 +1,21 @@
 // Home page cards: the first paint of 1,000 live cards in the scrolling grid,
 // the event-loop lag while they all receive readings, and the cost of one card
-// update (new record → rebuild → repaint).
+// update (new record → rebuild → repaint). The phone's home page: its first
+// paint over a registry of 1,000 home cards (only those in view are built),
+// and the frame lag while every device gets 10 readings a second.
+#include "controllers/device_controller.h"
 #include "controllers/device_rx.h"
 #include "models/dc_measurements.h"
 #include "models/device_model.h"
+#include "models/home_card_model.h"
+#include "platform/registry.h"
+#include "services/api_service.h"
+#include "services/mqtt_message_service.h"
+#include "support/coro.h"
+#include "support/temp_storage.h"
 #include "views/desktop/home/device_card_desktop.h"
+#include "views/mobile/home/device_card_mobile.h"
+#include "views/mobile/home/home_mobile_page.h"
 #include "widgets/frame_coalescer.h"
 #include "widgets/reorderable_grid.h"
 
@@ -161,6 +172,134 @@ void BM_OneCardUpdate(benchmark::State& state)
         = benchmark::Counter(double(card.buildCount() - buildsBefore) / double(state.iterations()));
 }
 BENCHMARK(BM_OneCardUpdate)->Unit(benchmark::kMicrosecond);
+
+// A registry of n D4 collectors, each on a home card, from the stored list
+// (the service is not reached: its load fails and the stored list stays).
+struct MobileHomeFixture {
+    explicit MobileHomeFixture(int n)
+    {
+        testsupport::runTask(storage.storage().init());
+        QList<DeviceModel> list;
+        QList<HomeCardModel> cards;
+        for (int i = 0; i < n; ++i) {
+            list << dcDevice(i, 5000000 + i);
+            cards << HomeCardModel(list.last().deviceId, i);
+        }
+        testsupport::runTask(storage.storage().saveDeviceList(list));
+        testsupport::runTask(storage.storage().saveHomeCardList(cards));
+        // A service on a closed loopback port: the registry's reload fails at once.
+        ApiService::Options o = ApiService::defaultOptions();
+        o.testBaseUrl = o.productionBaseUrl = QStringLiteral("http://127.0.0.1:9");
+        ApiService::setInstance(std::make_unique<ApiService>(o));
+        ApiService::instance().init();
+        // The live link on a closed loopback port too.
+        auto mqtt = std::make_unique<MqttMessageService>();
+        mqtt->setPortOverride(9);
+        Registry::instance().put(std::move(mqtt));
+        devices = Registry::instance().put(std::make_unique<DeviceController>());
+        for (const auto& d : list)
+            devices->getDeviceRx(d.deviceId)->setValue(d);
+    }
+    ~MobileHomeFixture()
+    {
+        Registry::resetInstance();
+        ApiService::resetInstance();
+    }
+    PageServices services() const
+    {
+        PageServices s;
+        s.devices = devices;
+        return s;
+    }
+    testsupport::TempStorage storage;
+    DeviceController* devices = nullptr;
+};
+
+// From the page's construction to its first picture at the phone frame's
+// size, with the cards in view built (under 200 ms).
+void BM_MobileHomeFirstPaint(benchmark::State& state)
+{
+    MobileHomeFixture fixture(int(state.range(0)));
+    for (auto _ : state) {
+        auto page = std::make_unique<HomeMobilePage>(fixture.services());
+        page->resize(375, 812);
+        page->show();
+        // The column is laid out, then the cards in view are made.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QImage image(page->size(), QImage::Format_ARGB32_Premultiplied);
+        page->render(&image);
+        benchmark::DoNotOptimize(image.bits());
+        state.counters["cards_built"] = double(page->builtCards().size());
+        state.PauseTiming();
+        page.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MobileHomeFirstPaint)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The page over 1,000 home cards, every device reporting 10 readings a second
+// for 3 s, a frame painted every 16 ms, while a 5 ms probe measures how late
+// the loop turns: the frame lag p99 (under 16 ms).
+void BM_MobileHomeFrameLag(benchmark::State& state)
+{
+    MobileHomeFixture fixture(1000);
+    HomeMobilePage page(fixture.services());
+    page.resize(375, 812);
+    page.show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        QList<DeviceCardMobile*> shown = page.builtCards();
+        std::vector<double> lags;
+        QElapsedTimer clock;
+        clock.start();
+        qint64 lastProbe = clock.nsecsElapsed();
+        QTimer probe;
+        probe.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            lags.push_back(std::max(0.0, double(now - lastProbe) / 1e6 - 5.0));
+            lastProbe = now;
+        });
+        probe.start(5);
+        QImage frame(page.size(), QImage::Format_ARGB32_Premultiplied);
+        QTimer paint;
+        QObject::connect(&paint, &QTimer::timeout, [&] { page.render(&frame); });
+        paint.start(16);
+        // Every device of the registry reports 10 times a second (10,000
+        // readings a second in all, spread evenly over 10 ms ticks): the cards
+        // in view rebuild, the others only update the registry.
+        qint64 value = 6000000;
+        int readings = 0;
+        int tick = 0;
+        QTimer feed;
+        feed.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&feed, &QTimer::timeout, [&] {
+            for (int i = tick % 10; i < 1000; i += 10) {
+                fixture.devices->getDeviceRx(dcDevice(i, 0).deviceId)->setValue(dcDevice(i, ++value));
+                ++readings;
+            }
+            ++tick;
+        });
+        feed.start(10);
+        QEventLoop loop;
+        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+        loop.exec();
+        feed.stop();
+        paint.stop();
+        probe.stop();
+        std::sort(lags.begin(), lags.end());
+        auto pct = [&](double p) { return lags.empty() ? 0.0 : lags[size_t(p * double(lags.size() - 1))]; };
+        state.counters["lag_p50_ms"] = pct(0.50);
+        state.counters["lag_p99_ms"] = pct(0.99);
+        state.counters["lag_max_ms"] = lags.empty() ? 0.0 : lags.back();
+        state.counters["cards_in_view"] = double(shown.size());
+        state.counters["readings_per_s"] = readings / 3.0;
+    }
+}
+BENCHMARK(BM_MobileHomeFrameLag)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

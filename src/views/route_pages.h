@@ -21,6 +21,7 @@
 #include "views/desktop/shared/received_shared_devices_desktop.h"
 #include "views/mobile/auth/login_mobile_page.h"
 #include "views/mobile/auth/register_mobile_page.h"
+#include "views/mobile/home/home_mobile_page.h"
 #include "views/placeholder_page.h"
 
 #include <QVariant>
@@ -35,7 +36,6 @@
         }                                                                                                    \
     };
 
-CORVANE_PLACEHOLDER_PAGE(HomeMobilePage, "home")
 CORVANE_PLACEHOLDER_PAGE(GroupManagementMobilePage, "group_management")
 CORVANE_PLACEHOLDER_PAGE(MySharedDevicesPage, "my_shared_devices")
 CORVANE_PLACEHOLDER_PAGE(ReceivedSharedDevicesPage, "received_shared_devices")

@@ -1,7 +1,11 @@
 #include "widgets/reorderable_grid.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -34,13 +38,18 @@ void ReorderableGrid::setItems(const QList<QWidget*>& items)
     m_items = items;
     m_dragIndex = -1;
     m_dragging = false;
+    m_scrollingByDrag = false;
+    if (m_hold) {
+        m_hold->stop();
+        m_autoScroll->stop();
+    }
     relayout();
     updateGeometry();
 }
 
 void ReorderableGrid::setColumnCount(int columns)
 {
-    columns = std::max(1, columns);
+    columns = m_longPress ? 1 : std::max(1, columns);
     if (columns == m_columns)
         return;
     m_columns = columns;
@@ -115,8 +124,166 @@ void ReorderableGrid::resizeEvent(QResizeEvent*)
     relayout();
 }
 
+void ReorderableGrid::setLongPressMode(QAbstractScrollArea* scroll)
+{
+    m_longPress = true;
+    m_scroll = scroll;
+    if (!m_hold) {
+        m_hold = new QTimer(this);
+        m_hold->setSingleShot(true);
+        m_hold->setTimerType(Qt::PreciseTimer); // never before the 500 ms are up
+        m_hold->setInterval(kLongPressMs);
+        connect(m_hold, &QTimer::timeout, this, &ReorderableGrid::pickUp);
+        m_autoScroll = new QTimer(this);
+        m_autoScroll->setInterval(kAutoScrollTickMs);
+        connect(m_autoScroll, &QTimer::timeout, this, &ReorderableGrid::autoScrollTick);
+    }
+    if (!m_clock) {
+        auto steady = std::make_shared<QElapsedTimer>();
+        steady->start();
+        m_clock = [steady] { return steady->elapsed(); };
+    }
+    m_columns = 1;
+    // The press lands on a control inside an item (a card and its parts): the
+    // gesture is watched before any of them, as it passes the application.
+    qApp->installEventFilter(this);
+    relayout();
+    updateGeometry();
+}
+
+void ReorderableGrid::setClock(Clock clock)
+{
+    m_clock = std::move(clock);
+}
+
+bool ReorderableGrid::isAutoScrolling() const
+{
+    return m_autoScroll && m_autoScroll->isActive();
+}
+
+void ReorderableGrid::pickUp()
+{
+    if (m_dragIndex < 0 || m_dragIndex >= m_items.size() || m_scrollingByDrag)
+        return;
+    m_dragging = true;
+    m_items[m_dragIndex]->raise();
+    // The auto-scroll waits for the first move of the drag.
+    m_dragGlobal.reset();
+    m_lastDragUpdate = m_clock();
+    m_autoScroll->start();
+    emit dragStarted(m_dragIndex);
+}
+
+void ReorderableGrid::followPointer()
+{
+    if (m_dragging && m_dragGlobal && m_dragIndex >= 0 && m_dragIndex < m_items.size())
+        m_items[m_dragIndex]->move(mapFromGlobal(*m_dragGlobal) - m_grabOffset);
+}
+
+void ReorderableGrid::autoScrollTick()
+{
+    if (!m_dragging || !m_dragGlobal || !m_scroll)
+        return;
+    if (m_clock() - m_lastDragUpdate > kAutoScrollIdleMs) {
+        m_autoScroll->stop(); // a pointer held still ends it
+        return;
+    }
+    const int y = window()->mapFromGlobal(*m_dragGlobal).y();
+    QScrollBar* bar = m_scroll->verticalScrollBar();
+    int value = bar->value();
+    if (y < kAutoScrollEdge)
+        value -= kAutoScrollStep;
+    else if (y > window()->height() - kAutoScrollEdge)
+        value += kAutoScrollStep;
+    else
+        return;
+    bar->setValue(std::clamp(value, bar->minimum(), bar->maximum()));
+    followPointer();
+}
+
+bool ReorderableGrid::longPressFilter(QWidget* item, int index, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() != Qt::LeftButton)
+            return false;
+        m_dragIndex = index;
+        m_dragging = false;
+        m_scrollingByDrag = false;
+        // The press may land on a control inside the item: positions go by the screen.
+        m_pressGlobal = e->globalPosition().toPoint();
+        m_pressPos = mapFromGlobal(m_pressGlobal);
+        m_grabOffset = item->mapFromGlobal(m_pressGlobal);
+        m_scrollAtPress = m_scroll ? m_scroll->verticalScrollBar()->value() : 0;
+        m_hold->start();
+        return false;
+    }
+    case QEvent::MouseMove: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (m_dragIndex < 0 || !(e->buttons() & Qt::LeftButton))
+            return false;
+        const QPoint global = e->globalPosition().toPoint();
+        if (m_dragging) {
+            m_dragGlobal = global;
+            m_lastDragUpdate = m_clock();
+            followPointer();
+            return true;
+        }
+        const QPoint delta = global - m_pressGlobal;
+        if (!m_scrollingByDrag && delta.manhattanLength() >= QApplication::startDragDistance()) {
+            m_scrollingByDrag = true;
+            m_hold->stop();
+        }
+        if (m_scrollingByDrag && m_scroll)
+            m_scroll->verticalScrollBar()->setValue(m_scrollAtPress - delta.y());
+        return m_scrollingByDrag;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() != Qt::LeftButton || m_dragIndex < 0)
+            return false;
+        m_hold->stop();
+        m_autoScroll->stop();
+        const bool dragged = m_dragging;
+        const bool scrolled = m_scrollingByDrag;
+        const int from = m_dragIndex;
+        m_dragging = m_scrollingByDrag = false;
+        m_dragIndex = -1;
+        m_dragGlobal.reset();
+        if (!dragged)
+            return scrolled; // a drag of the list is not a click either
+        const int to = indexAt(mapFromGlobal(e->globalPosition().toPoint()));
+        relayout();
+        if (to >= 0)
+            emit reordered(from, to);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 bool ReorderableGrid::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_longPress) {
+        const auto type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove
+            && type != QEvent::MouseButtonRelease)
+            return false;
+        // The item the watched widget lies in, if any.
+        auto* w = qobject_cast<QWidget*>(watched);
+        while (w && w->parentWidget() != this)
+            w = w->parentWidget();
+        const int index = w ? int(m_items.indexOf(w)) : -1;
+        // A drag goes on while the pointer is over another item or none.
+        if (index < 0 && !(m_dragIndex >= 0 && type != QEvent::MouseButtonPress))
+            return false;
+        if (index < 0 && !qobject_cast<QWidget*>(watched))
+            return false;
+        return longPressFilter(
+            index >= 0 ? w : m_items.value(m_dragIndex), index >= 0 ? index : m_dragIndex, event);
+    }
     auto* item = qobject_cast<QWidget*>(watched);
     const int index = item ? int(m_items.indexOf(item)) : -1;
     if (index < 0)

@@ -4,12 +4,27 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+
+class QAbstractScrollArea;
+class QTimer;
+
 // A grid of item widgets with a fixed number of columns, a fixed
 // width-to-height ratio per item and equal spacing; it takes the height of its
 // rows. An item can be dragged with the primary button onto another place:
 // the grid reports the old index and the final index of the dragged item and
 // leaves the new order to its owner (setItems). A press that is not dragged
 // reaches the item unchanged.
+//
+// The phone's list is its one-column mode (setLongPressMode): an item is
+// picked up by a press held kLongPressMs without moving, while a press that
+// moves first scrolls the list's scroll area instead (the phone has no bar to
+// grab). While an item is dragged, a pointer within kAutoScrollEdge px of the
+// window's top or bottom scrolls the area kAutoScrollStep px every
+// kAutoScrollTickMs, never past its ends; a pointer that has not moved for
+// more than kAutoScrollIdleMs ends the scrolling. A drop reports its indices
+// even when the item lands where it was picked up, so the owner renumbers.
 class ReorderableGrid : public QWidget
 {
     Q_OBJECT
@@ -29,12 +44,32 @@ public:
     int indexAt(const QPoint& pos) const;
     bool isDragging() const { return m_dragIndex >= 0 && m_dragging; }
 
+    // One column, long press to pick up, drags scroll `scroll` and edge
+    // auto-scroll while an item is dragged.
+    void setLongPressMode(QAbstractScrollArea* scroll);
+    bool isLongPressMode() const { return m_longPress; }
+    // Milliseconds of the auto-scroll's clock (a steady clock unless a test
+    // hands in its own).
+    using Clock = std::function<qint64()>;
+    void setClock(Clock clock);
+    // One step of the auto-scroll, as its timer runs it.
+    void autoScrollTick();
+    bool isAutoScrolling() const;
+
+    static constexpr int kLongPressMs = 500;
+    static constexpr int kAutoScrollEdge = 120; // px from the window's top or bottom
+    static constexpr int kAutoScrollStep = 20; // px
+    static constexpr int kAutoScrollTickMs = 50;
+    static constexpr int kAutoScrollIdleMs = 200;
+
     int heightForWidth(int width) const override;
     bool hasHeightForWidth() const override { return true; }
     QSize sizeHint() const override;
 
 signals:
     void reordered(int oldIndex, int newIndex);
+    // Long-press mode: an item was picked up.
+    void dragStarted(int index);
 
 protected:
     void resizeEvent(QResizeEvent*) override;
@@ -43,6 +78,9 @@ protected:
 private:
     void relayout();
     int itemHeight(int width) const;
+    bool longPressFilter(QWidget* item, int index, QEvent* event);
+    void pickUp();
+    void followPointer();
 
     QList<QWidget*> m_items;
     int m_columns = 1;
@@ -52,4 +90,15 @@ private:
     bool m_dragging = false;
     QPoint m_pressPos; // grid coordinates
     QPoint m_grabOffset; // press point inside the item
+    // Long-press mode.
+    bool m_longPress = false;
+    bool m_scrollingByDrag = false;
+    QPointer<QAbstractScrollArea> m_scroll;
+    QTimer* m_hold = nullptr;
+    QTimer* m_autoScroll = nullptr;
+    Clock m_clock;
+    QPoint m_pressGlobal;
+    int m_scrollAtPress = 0;
+    std::optional<QPoint> m_dragGlobal; // the pointer's last drag position
+    qint64 m_lastDragUpdate = 0;
 };

@@ -16,6 +16,8 @@
 #include "views/desktop/home/home_desktop_page.h"
 #include "views/desktop/home/user_menu_desktop_drawer.h"
 #include "views/mobile/auth/login_mobile_page.h"
+#include "views/mobile/home/device_card_mobile.h"
+#include "views/mobile/home/home_mobile_page.h"
 #include "views/mobile/splash_mobile/splash_mobile_page.h"
 #include "views/route_pages.h"
 #include "widgets/auth/click_captcha_dialog.h"
@@ -145,9 +147,9 @@ MeasuringPanelView* RoadWalker::panel() const
 bool RoadWalker::walk()
 {
     // The mobile set's road: the splash, the trial sign-in through the
-    // captcha, and its home page.
+    // captcha, its home page with an alarm bubble read, and a panel and back.
     if (PlatformUtils::isMobile())
-        return start() && passSplash() && trialSignIn();
+        return start() && passSplash() && trialSignIn() && readMobileBubble() && openMobilePanel();
     return start() && passSplash() && signIn() && seeLiveHome() && openPanel() && changeSamplingInterval()
         && markReading() && exportCsv() && signOut();
 }
@@ -246,6 +248,60 @@ bool RoadWalker::trialSignIn()
         return false;
     shot(QStringLiteral("home"));
     return true;
+}
+
+bool RoadWalker::readMobileBubble()
+{
+    auto* home = dynamic_cast<HomeMobilePage*>(currentPage());
+    if (!home)
+        return fail(QStringLiteral("not on the mobile home page"));
+    // A card in view whose values cross a limit: its "exceeded" chip.
+    DeviceCardMobile* card = nullptr;
+    if (!waitFor(
+            [&] {
+                for (DeviceCardMobile* c : home->builtCards())
+                    if (c->chipVisible()
+                        && !c->visibleRegion().intersected(c->chip()->geometry()).isEmpty()) {
+                        card = c;
+                        return true;
+                    }
+                return false;
+            },
+            QStringLiteral("no card in view shows an exceeded chip")))
+        return false;
+    m_deviceId = card->deviceId();
+    click(card->chip());
+    if (!waitFor([&] { return card->hintsShown() && !card->bubbles().isEmpty(); },
+            QStringLiteral("a tap on the exceeded chip showed no bubble")))
+        return false;
+    shot(QStringLiteral("home_bubbles"));
+    return true;
+}
+
+bool RoadWalker::openMobilePanel()
+{
+    auto* home = dynamic_cast<HomeMobilePage*>(currentPage());
+    DeviceCardMobile* card = home ? home->cardFor(m_deviceId) : nullptr;
+    if (!card)
+        return fail(QStringLiteral("the card of %1 is gone from the home page").arg(m_deviceId));
+    // A tap on the card's value band (not on its chip or buttons).
+    click(card, QPoint(card->width() / 2, DeviceCardMobile::kHeaderHeight + 20));
+    if (!waitFor(
+            [&] {
+                return Router::currentRoute() == QLatin1String("/measurement_panel")
+                    && Router::arguments().value<DeviceModel>().deviceId == m_deviceId;
+            },
+            QStringLiteral("a tap on the card did not open its panel")))
+        return false;
+    shot(QStringLiteral("panel"));
+    // The phone's back gesture.
+    Router::back();
+    return waitFor(
+        [&] {
+            auto* page = dynamic_cast<HomeMobilePage*>(currentPage());
+            return Router::currentRoute() == QLatin1String("/home") && page && page->isVisible();
+        },
+        QStringLiteral("back from the panel did not return to the home page"));
 }
 
 bool RoadWalker::passCaptcha()

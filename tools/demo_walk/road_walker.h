@@ -53,6 +53,8 @@ public:
     bool passSplash(); // the sign-in page replaces the splash
     bool signIn(); // phone, password, sign-in button, captcha clicks, "/home"
     bool trialSignIn(); // mobile set: trial sign-in, captcha clicks, the mobile "/home"
+    bool readMobileBubble(); // mobile set: live cards, a tap on an "exceeded" chip shows its bubbles
+    bool openMobilePanel(); // mobile set: a card's tap opens its panel, back returns to the home page
     bool seeLiveHome(); // home cards, the DC card with a reading received after sign-in
     bool openPanel(); // a tap on the DC card opens its live panel
     bool changeSamplingInterval(); // one slider step, confirmed by the device

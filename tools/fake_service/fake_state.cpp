@@ -93,8 +93,7 @@ void FakeState::loadSeed(const nlohmann::json& seed)
                 share.receiver = text(s, "to");
                 share.expireDate = text(s, "expire_date", "2099-12-31");
                 share.allowControl = s.value("allow_control", 0);
-                // A seeded text stands for a share whose text is already on a
-                // phone's clipboard, waiting to be accepted.
+                // A seeded share text (a pending share the demo pastes) or a made one.
                 share.shareCode = s.contains("share_code")
                     ? text(s, "share_code")
                     : share.deviceId + ",TARN-" + randomToken(16) + ",复制后在CorvaneAPP打开即可获取分享设备";

@@ -55,6 +55,8 @@ private:
     // sign-in page (also in each language), the captcha, the account pages,
     // the binding page and a toast, in both themes, at the phone frame's size.
     bool runMobile();
+    // The phone's home: full, each family's card, bubbles, empty (shot_plan_mobile_home.cpp).
+    void captureMobileHome(const QString& theme);
     bool fillHome();
     // The phone's home drawers, action sheet, device dialogs, scanner and
     // user menu (shot_plan_mobile_home_drawers.cpp).

@@ -53,6 +53,7 @@ bool ShotPlan::runMobile()
             capturePage(QStringLiteral("/login"), QStringLiteral("mobile_login-%1-%2").arg(theme, language));
         }
         setLanguage(QStringLiteral("en_US"));
+        captureMobileHome(theme);
         captureMobileHomeDrawers(theme);
     }
     setTheme(QStringLiteral("light"));

@@ -211,8 +211,12 @@ LimitVerdict FamilyCatalogue::check(
     LimitVerdict v;
     v.upper = stored.exceedUpperB && m > (compareRaw ? upper : upper / divisor);
     v.lower = stored.exceedLowerB && m < (compareRaw ? lower : lower / divisor);
+    if (v.upper)
+        v.upperValue = upper / divisor;
+    if (v.lower)
+        v.lowerValue = lower / divisor;
     if (v.exceeded())
-        v.limitValue = (v.upper ? upper : lower) / divisor;
+        v.limitValue = v.upper ? v.upperValue : v.lowerValue;
     return v;
 }
 

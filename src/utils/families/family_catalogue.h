@@ -117,6 +117,8 @@ struct LimitVerdict {
     bool upper = false;
     bool lower = false;
     double limitValue = 0; // the broken limit in display units (the upper one when both break)
+    double upperValue = 0; // each broken limit in display units; 0 when it holds
+    double lowerValue = 0;
     bool exceeded() const { return upper || lower; }
 };
 

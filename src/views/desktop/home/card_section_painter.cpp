@@ -1,5 +1,10 @@
 #include "views/desktop/home/card_section_painter.h"
 
+#include "models/device_model.h"
+#include "services/storage_service.h"
+#include "utils/families/family_catalogue.h"
+#include "widgets/app_theme.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -15,6 +20,44 @@ QFont fontFor(const QFont& base, const CardSpan& s)
     f.setWeight(QFont::Weight(s.weight));
     return f;
 }
+
+} // namespace
+
+CardPalette CardPalette::current()
+{
+    const auto& e = AppThemeExtension::current();
+    return { e.textColor, e.accentColor };
+}
+
+QColor CardPalette::resolve(const CardColor& color) const
+{
+    QColor c;
+    switch (color.role) {
+    case CardColor::Role::None:
+        return c;
+    case CardColor::Role::Fixed:
+        return QColor::fromRgba(color.argb);
+    case CardColor::Role::Text:
+        c = textColor;
+        break;
+    case CardColor::Role::Accent:
+        c = accentColor;
+        break;
+    }
+    if (color.opacity < 100)
+        c.setAlphaF(color.opacity / 100.0);
+    return c;
+}
+
+DeviceSettings cardViewSettings(const DeviceModel& device)
+{
+    if (FamilyCatalogue::forModel(device.deviceType).id != QLatin1String("dc"))
+        return DeviceSettings {};
+    return StorageService::instance().getDeviceSettingsOrDefault(device.deviceId);
+}
+
+namespace
+{
 
 struct LineMetrics {
     int width = 0;
@@ -97,7 +140,7 @@ void CardSectionPainter::paintGlyph(QPainter& p, CardGlyph glyph, const QRectF& 
 }
 
 void CardSectionPainter::run(QPainter* painter, const CardSection& section, const QRect& area,
-    const QFont& base, QHash<QString, QRect>* anchors)
+    const QFont& base, QHash<QString, QRect>* anchors, const CardPalette& palette, bool shrinkToFit)
 {
     QList<int> heights;
     int total = 0;
@@ -127,10 +170,19 @@ void CardSectionPainter::run(QPainter* painter, const CardSection& section, cons
             const int ch = cellHeight(base, cell);
             int ly = cellRect.top() + (cellRect.height() - ch) / 2;
             bool first = true;
-            for (const auto& line : cell.lines) {
-                ly += line.gapAbove;
-                const LineMetrics m = measure(base, line);
+            for (const auto& given : cell.lines) {
+                ly += given.gapAbove;
+                LineMetrics m = measure(base, given);
                 const QRect inner = cellRect.adjusted(4, 0, -4, 0);
+                CardLine smaller;
+                if (shrinkToFit && m.width > inner.width() && m.width > 0) {
+                    const double f = std::max(kMinShrink, inner.width() / double(m.width));
+                    smaller = given;
+                    for (auto& s : smaller.spans)
+                        s.pixelSize = std::max(1, int(s.pixelSize * f));
+                    m = measure(base, smaller);
+                }
+                const CardLine& line = smaller.spans.isEmpty() ? given : smaller;
                 int lx = inner.left();
                 if (line.align & Qt::AlignHCenter)
                     lx = inner.left() + std::max(0, (inner.width() - m.width) / 2);
@@ -146,7 +198,8 @@ void CardSectionPainter::run(QPainter* painter, const CardSection& section, cons
                     const int baseline = ly + m.ascent;
                     for (const auto& s : line.spans) {
                         if (s.glyph != CardGlyph::None) {
-                            paintGlyph(*painter, s.glyph, QRectF(sx, ly, s.pixelSize, s.pixelSize), s.color);
+                            paintGlyph(*painter, s.glyph, QRectF(sx, ly, s.pixelSize, s.pixelSize),
+                                palette.resolve(s.color));
                             sx += s.pixelSize;
                             continue;
                         }
@@ -160,7 +213,7 @@ void CardSectionPainter::run(QPainter* painter, const CardSection& section, cons
                             adv = fm.horizontalAdvance(text);
                         }
                         painter->setFont(f);
-                        painter->setPen(s.color);
+                        painter->setPen(palette.resolve(s.color));
                         painter->drawText(QPoint(sx, baseline), text);
                         sx += adv;
                     }

@@ -1,19 +1,39 @@
 #pragma once
 
-#include "views/desktop/home/device_card_section.h"
+#include "models/device_settings.h"
+#include "utils/device_card/device_card_section.h"
 
+#include <QColor>
 #include <QHash>
 #include <QRect>
 
 class QPainter;
 
+// The theme colours a section's colour roles stand for.
+struct CardPalette {
+    QColor textColor;
+    QColor accentColor;
+    static CardPalette current(); // the theme in force
+    QColor resolve(const CardColor& color) const;
+};
+
+// The device's view settings as the cards read them (D4–D6 choose their
+// values by them); the defaults for every other family.
+DeviceSettings cardViewSettings(const DeviceModel& device);
+
 // Lays a card section out in a rect and paints it; the same layout gives the
 // rect of every anchored value item, so hint bubbles point where values are.
+// One unit of the section is one pixel (the phone frame's design units are
+// its pixels too). With shrinkToFit a line wider than its cell is drawn
+// smaller (down to kMinShrink of its size) before it is cut with an ellipsis:
+// the phone's cells are narrow.
 class CardSectionPainter
 {
 public:
     // painter may be null: layout only. anchors (optional) receives anchor → rect.
     static void run(QPainter* painter, const CardSection& section, const QRect& area, const QFont& base,
-        QHash<QString, QRect>* anchors = nullptr);
+        QHash<QString, QRect>* anchors = nullptr, const CardPalette& palette = CardPalette::current(),
+        bool shrinkToFit = false);
+    static constexpr double kMinShrink = 0.7;
     static void paintGlyph(QPainter& p, CardGlyph glyph, const QRectF& box, const QColor& color);
 };

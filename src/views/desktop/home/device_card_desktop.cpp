@@ -182,7 +182,7 @@ void DeviceCardDesktop::build()
     ++m_builds;
     m_record = m_rx->value();
     m_exceed = DeviceCardExceed::_computeExceedInfos(m_record);
-    m_section = DeviceCardSection::_buildMeasurementSection(m_record, m_exceed);
+    m_section = DeviceCardSection::_buildMeasurementSection(m_record, m_exceed, cardViewSettings(m_record));
     const bool online = m_record.deviceOnline;
     const QColor iconColor = online ? blackAt(0.87) : kGrey600;
     const bool noBell = m_record.deviceType == "G4" || m_record.deviceType == "R5";
@@ -563,7 +563,8 @@ void DeviceCardDesktop::refreshBubbles()
         m_bubbles.append(b);
     };
     if (!m_exceed.isEmpty())
-        for (const ExceedHint& h : DeviceCardExceed::_buildExceedHints(m_exceed, m_record)) {
+        for (const ExceedHint& h :
+            DeviceCardExceed::_buildExceedHints(m_exceed, m_record, cardViewSettings(m_record))) {
             if (anchorRect(h.anchor).isEmpty())
                 continue; // the value is not on screen
             QPointer<DeviceCardDesktop> self(this);

@@ -2,8 +2,8 @@
 
 #include "controllers/page_services.h"
 #include "models/device_model.h"
-#include "views/desktop/home/device_card_exceed.h"
-#include "views/desktop/home/device_card_section.h"
+#include "utils/device_card/device_card_exceed.h"
+#include "utils/device_card/device_card_section.h"
 #include "widgets/frame_coalescer.h"
 
 #include <QHash>

@@ -1,9 +1,8 @@
-#include "views/desktop/home/device_card_exceed.h"
+#include "utils/device_card/device_card_exceed.h"
 
 #include "models/device_model.h"
 #include "models/device_settings.h"
 #include "models/measurements.h"
-#include "services/storage_service.h"
 #include "translations/app_translations.h"
 #include "utils/dc_format_util.h"
 #include "utils/families/family_catalogue.h"
@@ -136,7 +135,8 @@ QList<ExceedInfo> DeviceCardExceed::_computeExceedInfos(const DeviceModel& devic
             e.unit = q->unit;
         e.isUpperExceeded = hit.verdict.upper;
         e.isLowerExceeded = hit.verdict.lower;
-        e.limitValue = hit.verdict.limitValue;
+        e.lowerCarried = hit.verdict.lower && !(hit.verdict.upper && family.activeFunction);
+        e.limitValue = e.lowerCarried ? hit.verdict.lowerValue : hit.verdict.upperValue;
         e.cellIndex = hit.cellIndex;
         e.currentValue = hit.cellValue;
         out.append(e);
@@ -190,11 +190,14 @@ QString DeviceCardExceed::_formatExceedValue(double value, int decimals)
 QList<ExceedHint> DeviceCardExceed::_buildExceedHints(
     const QList<ExceedInfo>& entries, const DeviceModel& device)
 {
+    return _buildExceedHints(entries, device, DeviceSettings {});
+}
+
+QList<ExceedHint> DeviceCardExceed::_buildExceedHints(
+    const QList<ExceedInfo>& entries, const DeviceModel& device, const DeviceSettings& settings)
+{
     QList<ExceedHint> hints;
     const DeviceFamily& family = FamilyCatalogue::forModel(device.deviceType);
-    const DeviceSettings settings = family.id == QLatin1String("dc")
-        ? StorageService::instance().getDeviceSettingsOrDefault(device.deviceId)
-        : DeviceSettings {};
     for (const auto& e : entries) {
         if (cellListNames().contains(e.channel) || channelListNames().contains(e.channel)
             || hiddenByViewSettings(family, settings, e))
@@ -205,7 +208,7 @@ QList<ExceedHint> DeviceCardExceed::_buildExceedHints(
         const QString anchor = exceedAnchor(family, e);
         if (!anchorNames().contains(anchor))
             continue;
-        const QString key = e.isUpperExceeded ? "exceed_upper_limit" : "exceed_lower_limit";
+        const QString key = e.lowerCarried ? "exceed_lower_limit" : "exceed_upper_limit";
         hints.append({ trParams(key, { { "limit", limitText } }), anchor, 120, 0 });
     }
     return hints;
@@ -217,7 +220,7 @@ QList<ExceedHint> DeviceCardExceed::_buildCellVoltageExceedHints(const QList<Exc
     for (const auto& e : entries) {
         if (!cellListNames().contains(e.channel))
             continue;
-        const QString key = e.isUpperExceeded ? "cell_voltage_exceed_upper" : "cell_voltage_exceed_lower";
+        const QString key = e.lowerCarried ? "cell_voltage_exceed_lower" : "cell_voltage_exceed_upper";
         const QString text = trParams(key,
             { { "index", QString::number(e.cellIndex.value_or(1)) },
                 { "measured", _formatExceedValue(e.currentValue.value_or(0)) + "V" },
@@ -233,7 +236,7 @@ QList<ExceedHint> DeviceCardExceed::_buildA9ExceedHints(const QList<ExceedInfo>&
     for (const auto& e : entries) {
         if (!channelListNames().contains(e.channel))
             continue;
-        const QString key = e.isUpperExceeded ? "exceed_upper_limit_channel" : "exceed_lower_limit_channel";
+        const QString key = e.lowerCarried ? "exceed_lower_limit_channel" : "exceed_upper_limit_channel";
         const QString limit = _formatExceedValue(e.limitValue, e.unit == "A" ? 2 : 1) + e.unit;
         hints.append({ trParams(key, { { "channel", e.channel }, { "limit", limit } }), QString(), 200,
             int(hints.size()) });

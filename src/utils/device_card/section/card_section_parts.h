@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/measurement_model.h"
-#include "views/desktop/home/device_card_section.h"
+#include "utils/device_card/device_card_section.h"
 
 #include <optional>
 
@@ -12,26 +12,26 @@ struct DeviceFamily;
 namespace CardSectionParts
 {
 
-inline const QColor kGrey600 { 0xFF757575 };
-inline const QColor kAmber700 { 0xFFFFA000 };
-inline const QColor kGreen { 0xFF4CAF50 };
-inline const QColor kOrange { 0xFFFF9800 };
+inline constexpr CardColor kGrey600 = CardColor::fixed(0xFF757575);
+inline constexpr CardColor kAmber700 = CardColor::fixed(0xFFFFA000);
+inline constexpr CardColor kGreen = CardColor::fixed(0xFF4CAF50);
+inline constexpr CardColor kOrange = CardColor::fixed(0xFFFF9800);
 
 template <class T> const T* recordAs(const MeasurementPtr& m)
 {
     return dynamic_cast<const T*>(m.get());
 }
 
-// What every section reads: the device, its alarm entries, the theme and its
-// family's catalogue entry.
+// What every section reads: the device, its alarm entries, its view settings
+// and its family's catalogue entry.
 struct Ctx {
     const DeviceModel& d;
     const QList<ExceedInfo>& entries;
-    const CardPalette& p;
+    const DeviceSettings& settings;
     const DeviceFamily& family;
     bool offline;
-    QColor sectionColor() const { return offline ? kGrey600 : p.textColor; }
-    QColor titleColor() const { return offline ? kGrey600 : p.accentColor; }
+    CardColor sectionColor() const { return offline ? kGrey600 : CardColor::text(); }
+    CardColor titleColor() const { return offline ? kGrey600 : CardColor::accent(); }
     // The display value of one of the family's quantities in `record`; none
     // when the reading lacks it.
     std::optional<double> shown(const QString& quantity, const MeasurementModel& record) const;
@@ -39,17 +39,17 @@ struct Ctx {
     QString unit(const QString& quantity) const;
 };
 
-CardSpan span(QString text, QColor color, int size, int weight = QFont::Normal);
+CardSpan span(QString text, CardColor color, int size, int weight = CardWeight::Normal);
 CardLine line(QList<CardSpan> spans, Qt::Alignment align = Qt::AlignHCenter, int gapAbove = 0);
 CardSection single(CardCell cell);
 CardSection greyText(const QString& key);
 CardSection itemsRow(QList<CardCell> cells);
 bool anchorable(const QString& name);
-QColor valueColor(bool offline, bool exceeded, const CardPalette& p);
+CardColor valueColor(bool offline, bool exceeded);
 // A compact value cell of the table-like sections (D7, A8/A9).
 CardCell valueCell(const ExceedInfo& entry, bool offline, const QString& value, const QString& unit,
-    int valueSize, int unitSize, const CardPalette& p);
-std::optional<CardCell> batteryIndicator(const DeviceModel& d, const QColor& color);
+    int valueSize, int unitSize);
+std::optional<CardCell> batteryIndicator(const DeviceModel& d, const CardColor& color);
 
 // A family that is just its quantities, from its catalogue entry.
 CardSection quantitiesSection(const Ctx& c);

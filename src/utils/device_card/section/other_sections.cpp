@@ -1,4 +1,4 @@
-#include "views/desktop/home/device_card_section/card_section_parts.h"
+#include "utils/device_card/section/card_section_parts.h"
 
 #include "models/device_model.h"
 #include "models/measurements.h"
@@ -37,7 +37,7 @@ QString integer(std::optional<qint64> v)
 
 CardSection uartContent(const Ctx& c)
 {
-    const QColor col = c.sectionColor();
+    const CardColor col = c.sectionColor();
     const QString title = c.d.deviceId.startsWith("U4") ? "UART/RS485/RS232" : "UART/RS485";
     return shell(c,
         line({ span(trParams("receive_value", { { "value", integer(c.d.h5UartRxCumulative) } }), col, 12) },
@@ -51,7 +51,7 @@ CardSection uartContent(const Ctx& c)
 
 CardSection canContent(const Ctx& c)
 {
-    const QColor col = c.sectionColor();
+    const CardColor col = c.sectionColor();
     return shell(c,
         line({ span(trParams("receive_value", { { "value", integer(c.d.h5CanRxCumulative) } }), col, 12) },
             Qt::AlignLeft),
@@ -75,7 +75,7 @@ CardSection signalContent(const Ctx& c)
         v = c.shownOr0("signal_voltage", *c.d.lastMeasurement);
         i = c.shownOr0("signal_current_ma", *c.d.lastMeasurement);
     }
-    const QColor col = c.sectionColor();
+    const CardColor col = c.sectionColor();
     return shell(c,
         line({ span(trParams("voltage_value", { { "value", oneDecimalShortest(v) }, { "unit", "V" } }), col,
                  12) },
@@ -88,7 +88,7 @@ CardSection signalContent(const Ctx& c)
 
 CardSection pwmContent(const Ctx& c)
 {
-    const QColor col = c.sectionColor();
+    const CardColor col = c.sectionColor();
     const QString duties = "CH1：" + QString::number(c.d.h5Pwm1Duty.value_or(0)) + "%    CH2："
         + QString::number(c.d.h5Pwm2Duty.value_or(0)) + "%";
     return shell(c,
@@ -107,9 +107,9 @@ CardSection multimeterSection(const Ctx& c)
         const bool exceeded = !infos.isEmpty() && infos.first().exceeded();
         CardCell reading;
         reading.anchor = "H4_value";
-        reading.lines.append(
-            line({ span(r->displayValueString(), exceeded ? kAmber700 : c.sectionColor(), 20, QFont::Bold) },
-                Qt::AlignHCenter, 12));
+        reading.lines.append(line(
+            { span(r->displayValueString(), exceeded ? kAmber700 : c.sectionColor(), 20, CardWeight::Bold) },
+            Qt::AlignHCenter, 12));
         reading.lines.append(line({ span(r->gearDisplayName(), c.titleColor(), 14) }, Qt::AlignHCenter, 12));
         QList<CardCell> cells { reading };
         if (auto b = batteryIndicator(c.d, c.sectionColor()))
@@ -119,7 +119,7 @@ CardSection multimeterSection(const Ctx& c)
     if (auto* r = recordAs<MultimeterMeasurement>(c.d.lastMeasurement)) {
         CardCell cell;
         cell.lines.append(line({ span(QString::number(r->measuredFun), c.sectionColor(), 16),
-            span("  " + QString::number(r->measuredValue), c.sectionColor(), 18, QFont::Bold) }));
+            span("  " + QString::number(r->measuredValue), c.sectionColor(), 18, CardWeight::Bold) }));
         return single(cell);
     }
     return greyText("no_measurement");
@@ -155,9 +155,9 @@ CardSection signalSourceSection(const Ctx& c)
     ei.label = "电流";
     ei.unit = "mA";
     return itemsRow({ DeviceCardSection::_buildMeasurementItem(
-                          ev, c.offline, "电压", c.unit("voltage"), c.shownOr0("voltage", *r), c.p),
+                          ev, c.offline, "电压", c.unit("voltage"), c.shownOr0("voltage", *r)),
         DeviceCardSection::_buildMeasurementItem(
-            ei, c.offline, "电流", c.unit("current_ma"), c.shownOr0("current_ma", *r), c.p) });
+            ei, c.offline, "电流", c.unit("current_ma"), c.shownOr0("current_ma", *r)) });
 }
 
 CardSection relaySection(const Ctx& c)
@@ -168,9 +168,9 @@ CardSection relaySection(const Ctx& c)
     QList<CardCell> cells;
     for (int bit = 0; bit < 2; ++bit) {
         const bool on = status & (1 << bit);
-        const QColor col = c.offline ? kGrey600 : on ? kGreen : c.p.textColor;
+        const CardColor col = c.offline ? kGrey600 : on ? kGreen : CardColor::text();
         CardCell cell;
-        cell.lines.append(line({ span(tr_(on ? "relay_on" : "relay_off"), col, 16, QFont::Bold) }));
+        cell.lines.append(line({ span(tr_(on ? "relay_on" : "relay_off"), col, 16, CardWeight::Bold) }));
         cell.lines.append(
             line({ span(tr_(bit == 0 ? "relay_1" : "relay_2"), c.titleColor(), 12) }, Qt::AlignHCenter, 4));
         cells.append(cell);

@@ -1,8 +1,9 @@
-#include "views/desktop/home/device_card_section.h"
+#include "utils/device_card/device_card_section.h"
 
 #include "models/device_model.h"
+#include "models/device_settings.h"
+#include "utils/device_card/section/card_section_parts.h"
 #include "utils/families/family_catalogue.h"
-#include "views/desktop/home/device_card_section/card_section_parts.h"
 
 #include <QHash>
 
@@ -37,10 +38,16 @@ const QHash<QString, SectionBuilder>& sectionByFamily()
 } // namespace
 
 CardSection DeviceCardSection::_buildMeasurementSection(
-    const DeviceModel& device, const QList<ExceedInfo>& entries, const CardPalette& palette)
+    const DeviceModel& device, const QList<ExceedInfo>& entries)
+{
+    return _buildMeasurementSection(device, entries, DeviceSettings {});
+}
+
+CardSection DeviceCardSection::_buildMeasurementSection(
+    const DeviceModel& device, const QList<ExceedInfo>& entries, const DeviceSettings& settings)
 {
     const DeviceFamily& family = FamilyCatalogue::forModel(device.deviceType);
-    const CardSectionParts::Ctx c { device, entries, palette, family, !device.deviceOnline };
+    const CardSectionParts::Ctx c { device, entries, settings, family, !device.deviceOnline };
     if (family.cardShowsQuantities)
         return CardSectionParts::quantitiesSection(c);
     const SectionBuilder build = sectionByFamily().value(family.id);

@@ -1,9 +1,8 @@
-#include "views/desktop/home/device_card_section/card_section_parts.h"
+#include "utils/device_card/section/card_section_parts.h"
 
 #include "models/device_model.h"
 #include "translations/app_translations.h"
 #include "utils/families/family_catalogue.h"
-#include "widgets/app_theme.h"
 
 namespace CardSectionParts
 {
@@ -25,7 +24,7 @@ QString Ctx::unit(const QString& quantity) const
     return q ? q->unit : QString();
 }
 
-CardSpan span(QString text, QColor color, int size, int weight)
+CardSpan span(QString text, CardColor color, int size, int weight)
 {
     return CardSpan { std::move(text), std::move(color), size, weight, CardGlyph::None };
 }
@@ -65,16 +64,16 @@ bool anchorable(const QString& name)
     return DeviceCardExceed::anchorNames().contains(name);
 }
 
-QColor valueColor(bool offline, bool exceeded, const CardPalette& p)
+CardColor valueColor(bool offline, bool exceeded)
 {
-    return offline ? kGrey600 : exceeded ? kAmber700 : p.textColor;
+    return offline ? kGrey600 : exceeded ? kAmber700 : CardColor::text();
 }
 
 CardCell valueCell(const ExceedInfo& entry, bool offline, const QString& value, const QString& unit,
-    int valueSize, int unitSize, const CardPalette& p)
+    int valueSize, int unitSize)
 {
     CardCell c;
-    c.lines.append(line({ span(value, valueColor(offline, entry.exceeded(), p), valueSize, QFont::DemiBold),
+    c.lines.append(line({ span(value, valueColor(offline, entry.exceeded()), valueSize, CardWeight::DemiBold),
         span(" " + unit, kGrey600, unitSize) }));
     if (anchorable(entry.channel))
         c.anchor = entry.channel;
@@ -113,12 +112,12 @@ CardSection quantitiesSection(const Ctx& c)
         }
         cells.append(DeviceCardSection::_buildMeasurementItem(
             DeviceCardExceed::_getExceedInfo(c.entries, label, label, q.unit), c.offline, label, q.unit, *v,
-            c.p, delta, [&q](double value) { return q.format(value).value(0); }));
+            delta, [&q](double value) { return q.format(value).value(0); }));
     }
     return itemsRow(cells);
 }
 
-std::optional<CardCell> batteryIndicator(const DeviceModel& d, const QColor& color)
+std::optional<CardCell> batteryIndicator(const DeviceModel& d, const CardColor& color)
 {
     if (!d.batteryPercent && !d.isCharging)
         return std::nullopt;
@@ -189,15 +188,8 @@ QString CardSection::text() const
     return parts.join(" | ");
 }
 
-CardPalette CardPalette::current()
-{
-    const auto& e = AppThemeExtension::current();
-    return { e.textColor, e.accentColor };
-}
-
 CardCell DeviceCardSection::_buildMeasurementItem(const ExceedInfo& entry, bool offline, const QString& label,
-    const QString& unit, double value, const CardPalette& palette, int fontSizeDelta,
-    const std::function<QString(double)>& formatValue)
+    const QString& unit, double value, int fontSizeDelta, const std::function<QString(double)>& formatValue)
 {
     const bool exceeded = !offline && entry.exceeded();
     QList<CardSpan> row;
@@ -206,18 +198,16 @@ CardCell DeviceCardSection::_buildMeasurementItem(const ExceedInfo& entry, bool 
             CardSectionParts::kAmber700, 18 + fontSizeDelta));
     const QString text = formatValue ? formatValue(value) : QString::number(value, 'f', 1);
     row.append(CardSectionParts::span(
-        text, CardSectionParts::valueColor(offline, exceeded, palette), 18 + fontSizeDelta, QFont::Bold));
-    QColor unitColor = offline ? CardSectionParts::kGrey600
-        : exceeded             ? CardSectionParts::kAmber700
-                               : palette.textColor;
-    if (!offline && !exceeded)
-        unitColor.setAlphaF(0.7);
-    row.append(CardSectionParts::span(" " + unit, unitColor, 12 + fontSizeDelta, QFont::Medium));
+        text, CardSectionParts::valueColor(offline, exceeded), 18 + fontSizeDelta, CardWeight::Bold));
+    const CardColor unitColor = offline ? CardSectionParts::kGrey600
+        : exceeded                      ? CardSectionParts::kAmber700
+                                        : CardColor::text(70);
+    row.append(CardSectionParts::span(" " + unit, unitColor, 12 + fontSizeDelta, CardWeight::Medium));
     CardCell cell;
     cell.lines.append(CardSectionParts::line(row));
     cell.lines.append(CardSectionParts::line(
         { CardSectionParts::span(_translateMeasurementLabel(label),
-            offline ? CardSectionParts::kGrey600 : palette.accentColor, 12 + fontSizeDelta) },
+            offline ? CardSectionParts::kGrey600 : CardColor::accent(), 12 + fontSizeDelta) },
         Qt::AlignHCenter, 2));
     if (CardSectionParts::anchorable(entry.channel))
         cell.anchor = entry.channel;
@@ -228,7 +218,7 @@ CardCell DeviceCardSection::_buildDisconnectedItem(const QString& label)
 {
     CardCell cell;
     cell.lines.append(CardSectionParts::line(
-        { CardSectionParts::span(tr_("disconnected"), CardSectionParts::kGrey600, 18, QFont::Bold) }));
+        { CardSectionParts::span(tr_("disconnected"), CardSectionParts::kGrey600, 18, CardWeight::Bold) }));
     cell.lines.append(CardSectionParts::line(
         { CardSectionParts::span(_translateMeasurementLabel(label), CardSectionParts::kGrey600, 12) },
         Qt::AlignHCenter, 2));

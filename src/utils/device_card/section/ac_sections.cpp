@@ -1,4 +1,4 @@
-#include "views/desktop/home/device_card_section/card_section_parts.h"
+#include "utils/device_card/section/card_section_parts.h"
 
 #include "models/device_model.h"
 #include "models/measurements.h"
@@ -18,14 +18,13 @@ namespace
 // when the meter sends one.
 CardCell singlePhaseTotals(const Ctx& c, const SinglePhaseACMeasurement& r)
 {
-    const QColor num = c.offline ? kGrey600 : c.p.textColor;
-    QColor unit = num;
-    if (!c.offline)
-        unit.setAlphaF(0.7);
-    QList<CardSpan> bottom = { span(QString::number(c.shownOr0("energy", r), 'f', 3), num, 14, QFont::Bold),
-        span(" " + c.unit("energy"), unit, 12) };
+    const CardColor num = c.offline ? kGrey600 : CardColor::text();
+    const CardColor unit = c.offline ? kGrey600 : CardColor::text(70);
+    QList<CardSpan> bottom
+        = { span(QString::number(c.shownOr0("energy", r), 'f', 3), num, 14, CardWeight::Bold),
+              span(" " + c.unit("energy"), unit, 12) };
     if (const std::optional<double> hz = c.shown("frequency", r)) {
-        bottom.append(span("      " + QString::number(*hz, 'f', 2), num, 14, QFont::Bold));
+        bottom.append(span("      " + QString::number(*hz, 'f', 2), num, 14, CardWeight::Bold));
         bottom.append(span(" " + c.unit("frequency") + "  ", unit, 12));
     } else {
         bottom.last().text += "  ";
@@ -55,18 +54,18 @@ QStringList threePhaseCurrentText(double a)
 // Total power beside phase A, frequency beside phase B.
 CardCell threePhaseSide(const Ctx& c, const ThreePhaseACMeasurement& r, int index)
 {
-    const QColor val = c.offline ? kGrey600 : c.p.textColor;
-    const QColor cap = c.offline ? kGrey600 : c.p.accentColor;
+    const CardColor val = c.offline ? kGrey600 : CardColor::text();
+    const CardColor cap = c.offline ? kGrey600 : CardColor::accent();
     CardCell right;
     right.stretch = 6;
     if (index == 0) {
         const QStringList total = threePhasePowerText(c.shownOr0("total_power", r));
         right.lines.append(
-            line({ span(total[0], val, 12, QFont::DemiBold), span(" " + total[1], kGrey600, 9) }));
+            line({ span(total[0], val, 12, CardWeight::DemiBold), span(" " + total[1], kGrey600, 9) }));
         right.lines.append(line({ span(tr_("total_power"), cap, 9) }));
     } else if (index == 1) {
         right.lines.append(
-            line({ span(QString::number(c.shownOr0("frequency", r), 'f', 2), val, 12, QFont::DemiBold),
+            line({ span(QString::number(c.shownOr0("frequency", r), 'f', 2), val, 12, CardWeight::DemiBold),
                 span(" " + c.unit("frequency"), kGrey600, 9) }));
         right.lines.append(line({ span(tr_("frequency"), cap, 9) }));
     }
@@ -75,7 +74,8 @@ CardCell threePhaseSide(const Ctx& c, const ThreePhaseACMeasurement& r, int inde
 
 CardRow threePhaseRow(const Ctx& c, const ThreePhaseACMeasurement& r, int index)
 {
-    static const QColor colours[] = { QColor(0xFFF44336), kAmber700, QColor(0xFF2196F3) };
+    static constexpr CardColor colours[]
+        = { CardColor::fixed(0xFFF44336), kAmber700, CardColor::fixed(0xFF2196F3) };
     const QString letter = QString(QChar(u'A' + index));
     const QString key = "phase_" + letter.toLower() + "_";
     CardRow row;
@@ -83,11 +83,11 @@ CardRow threePhaseRow(const Ctx& c, const ThreePhaseACMeasurement& r, int index)
     CardCell head;
     head.fixedWidth = 28;
     head.stretch = 0;
-    head.lines.append(line({ span(letter, c.offline ? kGrey600 : colours[index], 14, QFont::Bold) }));
+    head.lines.append(line({ span(letter, c.offline ? kGrey600 : colours[index], 14, CardWeight::Bold) }));
     row.cells.append(head);
     auto cell = [&](const QString& name, const QString& quantity, const QStringList& text) {
         CardCell cc = valueCell(DeviceCardExceed::_getExceedInfo(c.entries, name, name, c.unit(quantity)),
-            c.offline, text[0], text[1], 16, 10, c.p);
+            c.offline, text[0], text[1], 16, 10);
         cc.stretch = 7;
         return cc;
     };
@@ -114,14 +114,14 @@ CardSection singlePhaseSection(const Ctx& c)
     QList<CardCell> cells;
     cells.append(DeviceCardSection::_buildMeasurementItem(
         DeviceCardExceed::_getExceedInfoSinglePhase(c.entries, "voltage", "电压", c.unit("voltage")),
-        c.offline, "电压", c.unit("voltage"), volts, c.p, 0, formatSinglePhaseACVoltage));
+        c.offline, "电压", c.unit("voltage"), volts, 0, formatSinglePhaseACVoltage));
     cells.append(DeviceCardSection::_buildMeasurementItem(
         DeviceCardExceed::_getExceedInfoSinglePhase(c.entries, "current", "电流", c.unit("current")),
-        c.offline, "电流", cur.value(1), c.shownOr0("current", *r), c.p, 0,
+        c.offline, "电流", cur.value(1), c.shownOr0("current", *r), 0,
         [cur](double) { return cur.value(0); }));
     cells.append(DeviceCardSection::_buildMeasurementItem(
         DeviceCardExceed::_getExceedInfoSinglePhase(c.entries, "power", "功率", c.unit("power")), c.offline,
-        "功率", pow.value(1), c.shownOr0("power", *r), c.p, 0, [pow](double) { return pow.value(0); }));
+        "功率", pow.value(1), c.shownOr0("power", *r), 0, [pow](double) { return pow.value(0); }));
     CardSection s = itemsRow(cells);
     s.rows.append(CardRow { { singlePhaseTotals(c, *r) }, 10 });
     return s;

@@ -1,9 +1,8 @@
-#include "views/desktop/home/device_card_section/card_section_parts.h"
+#include "utils/device_card/section/card_section_parts.h"
 
 #include "models/device_model.h"
 #include "models/device_settings.h"
 #include "models/measurements.h"
-#include "services/storage_service.h"
 #include "translations/app_translations.h"
 #include "utils/dc_format_util.h"
 #include "utils/families/family_catalogue.h"
@@ -19,7 +18,7 @@ CardSection dcVoltageCurrentSection(const Ctx& c)
     auto* r = recordAs<DCVoltageCurrentMeasurement>(c.d.lastMeasurement);
     if (!r)
         return greyText("no_measurement");
-    const DeviceSettings s = StorageService::instance().getDeviceSettingsOrDefault(c.d.deviceId);
+    const DeviceSettings& s = c.settings;
     // Never an empty section: with nothing chosen the voltage shows.
     const bool showV = s.showVoltage || (!s.showVoltage && !s.showCurrentMa && !s.showCurrentA);
     const int count = int(showV) + int(s.showCurrentMa) + int(s.showCurrentA);
@@ -29,7 +28,7 @@ CardSection dcVoltageCurrentSection(const Ctx& c)
         const QString unit = c.unit(quantity);
         auto e = DeviceCardExceed::_getExceedInfo(c.entries, label, label, unit);
         cells.append(DeviceCardSection::_buildMeasurementItem(
-            e, c.offline, label, unit, c.shownOr0(quantity, *r), c.p, delta, formatDcValue));
+            e, c.offline, label, unit, c.shownOr0(quantity, *r), delta, formatDcValue));
     };
     if (showV)
         item("电压", "voltage");
@@ -43,7 +42,7 @@ CardSection dcVoltageCurrentSection(const Ctx& c)
 namespace
 {
 
-CardCell multiChannelDcTitle(const QString& text, const QColor& color, Qt::Alignment align)
+CardCell multiChannelDcTitle(const QString& text, const CardColor& color, Qt::Alignment align)
 {
     CardCell cell;
     cell.fixedWidth = 44;
@@ -53,7 +52,8 @@ CardCell multiChannelDcTitle(const QString& text, const QColor& color, Qt::Align
 }
 
 // One channel's row: voltage, current and power with their own units.
-CardRow multiChannelDcRow(const Ctx& c, const MultiChannelDCMeasurement& r, int channel, const QColor& head)
+CardRow multiChannelDcRow(
+    const Ctx& c, const MultiChannelDCMeasurement& r, int channel, const CardColor& head)
 {
     const QString n = QString::number(channel);
     const QString prefix = channel == 1 ? QStringLiteral("第一路") : QStringLiteral("第二路");
@@ -72,7 +72,7 @@ CardRow multiChannelDcRow(const Ctx& c, const MultiChannelDCMeasurement& r, int 
     for (const auto& [name, key, text, unit] : cells) {
         const QString quantity = QString::fromUtf8(name);
         const auto e = DeviceCardExceed::_getExceedInfo(c.entries, quantity + n, prefix + quantity, unit);
-        row.cells.append(valueCell(e, c.offline, text.value(0), text.value(1), 14, 11, c.p));
+        row.cells.append(valueCell(e, c.offline, text.value(0), text.value(1), 14, 11));
     }
     return row;
 }
@@ -84,7 +84,7 @@ CardSection multiChannelDcSection(const Ctx& c)
     auto* r = recordAs<MultiChannelDCMeasurement>(c.d.lastMeasurement);
     if (!r)
         return greyText("no_measurement");
-    const QColor head = c.offline ? kGrey600 : c.p.accentColor;
+    const CardColor head = c.offline ? kGrey600 : CardColor::accent();
     CardSection s;
     CardRow header;
     header.cells.append(multiChannelDcTitle(QString(), head, Qt::AlignHCenter));
@@ -110,7 +110,7 @@ CardSection batteryPackSection(const Ctx& c)
         const QString text = QString::fromUtf8(label);
         cells.append(DeviceCardSection::_buildMeasurementItem(
             DeviceCardExceed::_getExceedInfo(c.entries, text, text, c.unit(quantity)), c.offline, text,
-            c.unit(quantity), c.shownOr0(quantity, *r), c.p));
+            c.unit(quantity), c.shownOr0(quantity, *r)));
     }
     int n = 1;
     for (const char* label : { "温度1", "温度2" }) {
@@ -125,7 +125,7 @@ CardSection batteryPackSection(const Ctx& c)
             e.channel = QString("temp%1").arg(n);
             e.label = label;
             e.unit = q->unit;
-            cells.append(DeviceCardSection::_buildMeasurementItem(e, c.offline, label, q->unit, *v, c.p));
+            cells.append(DeviceCardSection::_buildMeasurementItem(e, c.offline, label, q->unit, *v));
         }
         ++n;
     }
@@ -146,14 +146,14 @@ CardSection transmitterSection(const Ctx& c)
     const QString quantity = voltage ? QStringLiteral("voltage") : QStringLiteral("current_ma");
     auto e = DeviceCardExceed::_getExceedInfo(c.entries, label, label, c.unit(quantity));
     cells.append(DeviceCardSection::_buildMeasurementItem(
-        e, c.offline, label, c.unit(quantity), c.shownOr0(quantity, *r), c.p, delta, formatDcValue));
+        e, c.offline, label, c.unit(quantity), c.shownOr0(quantity, *r), delta, formatDcValue));
     if (converted) {
         // The frame carries the decimals as one byte; beyond 20 the fixed
         // form is meaningless, so it is shown with the most the form allows.
         const int decimals = int(std::clamp<qint64>(r->decimals, 0, 20));
         auto ce = DeviceCardExceed::_getExceedInfo(c.entries, "转换值", "转换值", r->unit);
-        cells.append(DeviceCardSection::_buildMeasurementItem(ce, c.offline, "转换值", r->unit, *converted,
-            c.p, 0, [decimals](double v) { return QString::number(v, 'f', decimals); }));
+        cells.append(DeviceCardSection::_buildMeasurementItem(ce, c.offline, "转换值", r->unit, *converted, 0,
+            [decimals](double v) { return QString::number(v, 'f', decimals); }));
     }
     return itemsRow(cells);
 }

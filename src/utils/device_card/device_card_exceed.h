@@ -7,6 +7,7 @@
 #include <optional>
 
 class DeviceModel;
+class DeviceSettings;
 
 // The alarm state of one quantity on a home card, computed from the device's
 // last measurement and its alarm limits at every card build; never stored.
@@ -15,7 +16,11 @@ struct ExceedInfo {
     QString label;
     bool isUpperExceeded = false;
     bool isLowerExceeded = false;
-    double limitValue = 0.0; // the exceeded limit in display units; 0 when none
+    // The crossed limit in display units (0 when none): the lower one when
+    // both are crossed (a lower limit set above the upper), except for the
+    // multimeters, which carry the upper one.
+    double limitValue = 0.0;
+    bool lowerCarried = false; // limitValue is the lower limit
     QString unit; // "V", "A", "mA", "W", "℃", "%" or empty
     std::optional<int> cellIndex; // battery cells only, 1-based
     std::optional<double> currentValue; // battery cells only, volts
@@ -34,7 +39,7 @@ struct ExceedHint {
 // Evaluation of a device's alarm limits for its home card, and the texts of
 // the hint bubbles. Everything is a pure function of the record (plus the
 // device's view settings for D4–D6 and the current language for channel
-// names).
+// names). Both home cards, desktop and phone, use it.
 class DeviceCardExceed
 {
 public:
@@ -56,7 +61,10 @@ public:
     static ExceedInfo _getExceedInfoSinglePhase(const QList<ExceedInfo>& entries, const QString& normalized,
         const QString& label, const QString& unit);
 
-    // Bubbles over the value section (per-quantity hints).
+    // Bubbles over the value section (per-quantity hints); settings are the
+    // device's view settings, which hide D4–D6 values (and so their bubbles).
+    static QList<ExceedHint> _buildExceedHints(
+        const QList<ExceedInfo>& entries, const DeviceModel& device, const DeviceSettings& settings);
     static QList<ExceedHint> _buildExceedHints(const QList<ExceedInfo>& entries, const DeviceModel& device);
     // Bubbles stacked above the badge: battery cells, then the A9 extras.
     static QList<ExceedHint> _buildCellVoltageExceedHints(const QList<ExceedInfo>& entries);

@@ -1,0 +1,577 @@
+#include "views/mobile/home/device_card_mobile.h"
+
+#include "controllers/device_controller.h"
+#include "controllers/device_rx.h"
+#include "platform/router.h"
+#include "platform/toast_util.h"
+#include "translations/app_translations.h"
+#include "views/desktop/home/card_section_painter.h"
+#include "views/desktop/home/device_actions.h"
+#include "views/desktop/home/home_icons.h"
+#include "widgets/app_theme.h"
+#include "widgets/speech_bubble.h"
+
+#include <QContextMenuEvent>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+#include <QVariantMap>
+
+namespace
+{
+
+const QColor kGrey600(0xFF757575);
+const QColor kGrey500(0xFF9E9E9E);
+const QColor kOrange(0xFFF57C00);
+
+QColor withAlpha(QColor c, double a)
+{
+    c.setAlphaF(a);
+    return c;
+}
+
+QFont sized(QFont f, int pixels, QFont::Weight weight = QFont::Normal)
+{
+    f.setPixelSize(pixels);
+    f.setWeight(weight);
+    return f;
+}
+
+// The card's texts beside the header colour: black at 87 % online.
+QColor headerTextColor(bool online, const QColor& offline)
+{
+    return online ? QColor(0xDD000000) : offline;
+}
+
+} // namespace
+
+// The footer's "exceeded" chip; a tap shows the bubbles.
+class DeviceCardMobile::Chip : public QWidget
+{
+public:
+    explicit Chip(DeviceCardMobile* card)
+        : QWidget(card)
+        , m_card(card)
+    {
+        setObjectName("exceededChip");
+        relabel();
+    }
+    void relabel()
+    {
+        setFont(sized(font(), 11, QFont::Medium));
+        m_text = tr_("exceeded");
+        // Padding 8 at the sides, an icon of 15 and a gap of 4; 4 above and below.
+        resize(8 + 15 + 4 + fontMetrics().horizontalAdvance(m_text) + 8, 4 + 15 + 4);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(withAlpha(QColor(0xFFFFA000), 0.1));
+        p.drawRoundedRect(rect(), 12, 12);
+        HomeIcons::paint(p, HomeIcons::Kind::Warning, QRectF(8, 4, 15, 15), kOrange);
+        p.setPen(kOrange);
+        p.drawText(rect().adjusted(8 + 15 + 4, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, m_text);
+    }
+    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+            m_card->_toggleExceedHint(!m_card->exceedInfos().isEmpty());
+    }
+
+private:
+    DeviceCardMobile* m_card;
+    QString m_text;
+};
+
+DeviceCardMobile::DeviceCardMobile(const DeviceModel& device, PageServices services,
+    std::function<void()> onTap, QWidget* parent, FrameCoalescer* coalescer)
+    : QWidget(parent)
+    , m_deviceId(device.deviceId)
+    , m_services(std::move(services))
+{
+    if (DeviceController* c = m_services.devices)
+        m_rx = c->getDeviceRx(device.deviceId);
+    else
+        m_rx = std::make_shared<DeviceRx>(device);
+    init(std::move(onTap), coalescer);
+}
+
+DeviceCardMobile::DeviceCardMobile(
+    std::shared_ptr<DeviceRx> rx, std::function<void()> onTap, QWidget* parent, FrameCoalescer* coalescer)
+    : QWidget(parent)
+    , m_deviceId(rx->value().deviceId)
+    , m_rx(std::move(rx))
+{
+    init(std::move(onTap), coalescer);
+}
+
+void DeviceCardMobile::init(std::function<void()> onTap, FrameCoalescer* coalescer)
+{
+    setObjectName("DeviceCardMobile");
+    m_onTap = std::move(onTap);
+    m_coalescer = coalescer ? coalescer : &FrameCoalescer::shared();
+    auto steady = std::make_shared<QElapsedTimer>();
+    steady->start();
+    m_clock = [steady] { return steady->elapsed(); };
+    setMinimumHeight(kHeight);
+
+    m_bell = new QToolButton(this);
+    m_bell->setObjectName("bell");
+    m_bell->setAutoRaise(true);
+    m_bell->setIconSize(QSize(21, 21));
+    m_bell->resize(21, 21);
+    connect(m_bell, &QToolButton::clicked, this, &DeviceCardMobile::openNotices);
+    m_menu = new QToolButton(this);
+    m_menu->setObjectName("moreOperations");
+    m_menu->setAutoRaise(true);
+    m_menu->setIconSize(QSize(21, 21));
+    m_menu->resize(21, 21);
+    connect(m_menu, &QToolButton::clicked, this,
+        [this] { openMenu(m_menu->mapToGlobal(QPoint(0, m_menu->height()))); });
+    m_chip = new Chip(this);
+    m_chip->hide();
+
+    m_exceedHintTimer.setSingleShot(true);
+    connect(&m_exceedHintTimer, &QTimer::timeout, this, &DeviceCardMobile::hintClockTick);
+    // A card shows no firmware version: a change of it alone leaves the card as it is.
+    connect(m_rx.get(), &DeviceRx::changed, this, [this](DeviceChanges what) {
+        if (what & ~DeviceChanges(DeviceChange::Firmware))
+            m_coalescer->markDirty(this);
+    });
+    build();
+}
+
+DeviceCardMobile::~DeviceCardMobile()
+{
+    m_coalescer->forget(this);
+    clearBubbles();
+}
+
+void DeviceCardMobile::setClock(Clock clock)
+{
+    m_clock = std::move(clock);
+}
+
+void DeviceCardMobile::setBubbleHost(QWidget* host)
+{
+    m_bubbleHost = host;
+    if (m_showExceedHints)
+        refreshBubbles();
+}
+
+void DeviceCardMobile::onFrame()
+{
+    build();
+}
+
+void DeviceCardMobile::build()
+{
+    ++m_builds;
+    m_record = m_rx->value();
+    m_exceed = DeviceCardExceed::_computeExceedInfos(m_record);
+    m_section = DeviceCardSection::_buildMeasurementSection(m_record, m_exceed, cardViewSettings(m_record));
+    const QColor iconColor = headerTextColor(m_record.deviceOnline, kGrey600);
+    const bool noBell = m_record.deviceType == "G4" || m_record.deviceType == "R5";
+    m_bell->setVisible(!noBell);
+    m_bell->setIcon(
+        HomeIcons::icon(HomeIcons::Kind::Bell, m_exceed.isEmpty() ? iconColor : QColor(0xFFFF9800), 21));
+    m_bell->setToolTip(tr_("device_notification"));
+    m_menu->setIcon(HomeIcons::icon(HomeIcons::Kind::MoreVert, iconColor, 21));
+    m_menu->setToolTip(tr_("more_operations"));
+    m_chip->relabel();
+    m_chip->setVisible(!m_exceed.isEmpty());
+    placeChildren();
+    // While the bubbles are on they follow the newest list: gone with an
+    // empty one, back when entries return before their time is up.
+    refreshBubbles();
+    update();
+    emit rebuilt();
+}
+
+QColor DeviceCardMobile::headerColor() const
+{
+    const bool dark = AppTheme::currentIsDark();
+    if (m_record.deviceOnline && m_record.connectionType == ConnectionType::wifi)
+        return dark ? QColor(0xFF1565C0) : QColor(0xFFBBDEFB);
+    if (m_record.deviceOnline && m_record.connectionType == ConnectionType::lte4g)
+        return dark ? QColor(0xFF2E7D32) : QColor(0xFFC8E6C9);
+    return dark ? QColor(0xFF616161) : QColor(0xFFE0E0E0);
+}
+
+QString DeviceCardMobile::connectionText() const
+{
+    if (!m_record.deviceOnline)
+        return tr_("device_offline");
+    switch (m_record.connectionType) {
+    case ConnectionType::lte4g:
+        return QStringLiteral("4G");
+    case ConnectionType::wifi:
+        return QStringLiteral("WIFI");
+    default:
+        return tr_("connection_unknown");
+    }
+}
+
+QColor DeviceCardMobile::connectionColor() const
+{
+    const bool dark = AppTheme::currentIsDark();
+    if (!m_record.deviceOnline || m_record.connectionType == ConnectionType::unknown)
+        return dark ? kGrey500 : kGrey600;
+    if (m_record.connectionType == ConnectionType::lte4g)
+        return dark ? QColor(0xFF4CAF50) : QColor(0xFF388E3C);
+    return dark ? QColor(0xFF2196F3) : QColor(0xFF1976D2);
+}
+
+QString DeviceCardMobile::_formatDateTime(const QDateTime& t)
+{
+    return t.toString(QStringLiteral("MM-dd HH:mm:ss"));
+}
+
+QString DeviceCardMobile::timeText() const
+{
+    if (m_record.lastMeasurement)
+        return _formatDateTime(m_record.lastMeasurement->timestamp);
+    if (m_record.lastUpdateTime)
+        return _formatDateTime(*m_record.lastUpdateTime);
+    return QString();
+}
+
+QString DeviceCardMobile::expiryText() const
+{
+    if (!m_record.isShared || !m_record.expireDate)
+        return QString();
+    return trParams("share_expire_date", { { "date", m_record.expireDate->toString("yyyy-MM-dd") } });
+}
+
+QString DeviceCardMobile::groupText() const
+{
+    const QString group = m_record.groupName.value_or(QString());
+    return group.isEmpty() ? tr_("unassigned_group") : group;
+}
+
+bool DeviceCardMobile::chipVisible() const
+{
+    return !m_chip->isHidden();
+}
+
+QWidget* DeviceCardMobile::chip() const
+{
+    return m_chip;
+}
+
+QList<SpeechBubble*> DeviceCardMobile::bubbles() const
+{
+    QList<SpeechBubble*> out;
+    for (const auto& b : m_bubbles)
+        if (b)
+            out << b;
+    return out;
+}
+
+QRect DeviceCardMobile::bandRect() const
+{
+    return QRect(0, kHeaderHeight, width(), kBandHeight).adjusted(12, 4, -12, -4);
+}
+
+QRect DeviceCardMobile::anchorRect(const QString& anchor) const
+{
+    QHash<QString, QRect> anchors;
+    CardSectionPainter::run(nullptr, m_section, bandRect(), font(), &anchors, CardPalette::current(), true);
+    return anchors.value(anchor);
+}
+
+void DeviceCardMobile::placeChildren()
+{
+    // The right section is 86 wide, inside the header's padding of 5.
+    const int right = width() - 5;
+    m_menu->move(right - m_menu->width(), 3);
+    m_bell->move(right - m_menu->width() - m_bell->width() - 4, 3);
+    m_chip->move(
+        width() - 16 - m_chip->width(), kHeight - kFooterHeight + (kFooterHeight - m_chip->height()) / 2);
+}
+
+void DeviceCardMobile::resizeEvent(QResizeEvent*)
+{
+    placeChildren();
+    for (const auto& b : m_bubbles)
+        if (b)
+            b->reposition();
+}
+
+void DeviceCardMobile::moveEvent(QMoveEvent*)
+{
+    for (const auto& b : m_bubbles)
+        if (b)
+            b->reposition();
+}
+
+void DeviceCardMobile::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame(0, 0, width(), kHeight);
+    // One shadow, black at 10 %, 2 down.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 26));
+    p.drawRoundedRect(frame.adjusted(0, 2, 0, 2), 12, 12);
+    p.setBrush(AppTheme::current().cardColor);
+    p.drawRoundedRect(frame, 12, 12);
+    paintHeader(p, QRectF(0, 0, width(), kHeaderHeight));
+    CardSectionPainter::run(&p, m_section, bandRect(), font(), nullptr, CardPalette::current(), true);
+    paintFooter(p);
+}
+
+void DeviceCardMobile::paintHeader(QPainter& p, const QRectF& header) const
+{
+    QPainterPath rounded;
+    rounded.addRoundedRect(header, 12, 12);
+    QPainterPath square;
+    square.addRect(header.adjusted(0, 12, 0, 0));
+    p.setPen(Qt::NoPen);
+    p.fillPath(rounded.united(square), headerColor());
+
+    const QRectF inner = header.adjusted(5, 3, -5, -3);
+    // Left: the connection's icon (by connection type, also offline) over its text.
+    const QColor conn = connectionColor();
+    const HomeIcons::Kind icon = m_record.connectionType == ConnectionType::wifi ? HomeIcons::Kind::Wifi
+        : m_record.connectionType == ConnectionType::lte4g                       ? HomeIcons::Kind::Cellular
+                                                                                 : HomeIcons::Kind::WifiOff;
+    const QFont connFont = sized(font(), 10, QFont::Medium);
+    const int leftWidth = std::max(30, QFontMetrics(connFont).horizontalAdvance(connectionText()) + 4);
+    HomeIcons::paint(p, icon, QRectF(inner.left() + (leftWidth - 18) / 2.0, inner.top() + 2, 18, 18), conn);
+    p.setFont(connFont);
+    p.setPen(conn);
+    p.drawText(QRectF(inner.left(), inner.top() + 22, leftWidth, 14), Qt::AlignCenter, connectionText());
+
+    // Middle: id and name; group chip and address.
+    const QColor mid = headerTextColor(m_record.deviceOnline, kGrey500);
+    const double midLeft = inner.left() + leftWidth + 12;
+    const double midRight = inner.right() - 86 - 12;
+    const QFont idFont = sized(font(), 12, QFont::Bold);
+    const QFont nameFont = sized(font(), 13, QFont::Bold);
+    p.setPen(mid);
+    p.setFont(idFont);
+    const int idWidth = QFontMetrics(idFont).horizontalAdvance(m_record.deviceId);
+    p.drawText(
+        QRectF(midLeft, inner.top(), idWidth, 18), Qt::AlignVCenter | Qt::AlignLeft, m_record.deviceId);
+    const QRectF nameRect(
+        midLeft + idWidth + 3 + 2, inner.top(), std::max(0.0, midRight - midLeft - idWidth - 7), 18);
+    p.setFont(nameFont);
+    p.drawText(nameRect, Qt::AlignCenter,
+        QFontMetrics(nameFont).elidedText(m_record.deviceName, Qt::ElideRight, int(nameRect.width())));
+    const QFont small = sized(font(), 10);
+    p.setFont(small);
+    const QRectF chip(midLeft, inner.top() + 21, 80, 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(withAlpha(AppThemeExtension::current().inputBackgroundColor, 0.2));
+    p.drawRoundedRect(chip, 8, 8);
+    p.setPen(mid);
+    p.drawText(chip.adjusted(8, 0, -8, 0), Qt::AlignCenter,
+        QFontMetrics(small).elidedText(groupText(), Qt::ElideRight, 64));
+    const QRectF addr(chip.right() + 8, chip.top(), std::max(0.0, midRight - chip.right() - 8), 16);
+    p.drawText(addr, Qt::AlignVCenter | Qt::AlignLeft,
+        QFontMetrics(small).elidedText(
+            m_record.address.value_or(QString()), Qt::ElideRight, int(addr.width())));
+
+    // Right: under the buttons, the time chip.
+    const QString time = timeText();
+    if (time.isEmpty())
+        return;
+    const auto& ext = AppThemeExtension::current();
+    QColor bg = withAlpha(ext.inputBackgroundColor, 0.2);
+    if (!m_record.lastMeasurement)
+        bg = m_record.deviceOnline ? withAlpha(ext.inputBackgroundColor, 0.5) : QColor(0xFFC0C0C0);
+    const QRectF timeChip(inner.right() - 86, inner.top() + 21 + 1, 86, 15);
+    p.setPen(Qt::NoPen);
+    p.setBrush(bg);
+    p.drawRoundedRect(timeChip, 7.5, 7.5);
+    p.setPen(headerTextColor(m_record.deviceOnline, kGrey600));
+    p.drawText(timeChip.adjusted(1, 0, -1, 0), Qt::AlignCenter,
+        QFontMetrics(small).elidedText(time, Qt::ElideRight, 84));
+}
+
+void DeviceCardMobile::paintFooter(QPainter& p) const
+{
+    const QString expiry = expiryText();
+    if (expiry.isEmpty())
+        return;
+    p.setFont(sized(font(), 11));
+    p.setPen(kGrey600);
+    p.drawText(QRectF(16, kHeight - kFooterHeight, width() / 2.0, kFooterHeight),
+        Qt::AlignVCenter | Qt::AlignLeft, expiry);
+}
+
+void DeviceCardMobile::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap)
+        m_onTap();
+}
+
+void DeviceCardMobile::contextMenuEvent(QContextMenuEvent* e)
+{
+    openMenu(e->globalPos());
+}
+
+void DeviceCardMobile::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::LanguageChange || e->type() == QEvent::PaletteChange
+        || e->type() == QEvent::StyleChange)
+        m_coalescer->markDirty(this);
+    QWidget::changeEvent(e);
+}
+
+void DeviceCardMobile::openNotices()
+{
+    Router::toNamed("/device_notices",
+        QVariantMap { { "deviceId", m_record.deviceId }, { "deviceName", m_record.deviceName } });
+}
+
+QList<QPair<QString, QString>> DeviceCardMobile::_buildMenuItems(const DeviceModel& d)
+{
+    QList<QPair<QString, QString>> items { { "edit_name", tr_("edit_name") },
+        { "edit_address", tr_("edit_address") } };
+    if (!d.isShared)
+        items.append({ "share", tr_("share_this_device") });
+    items.append({ "add_to_group", tr_("add_to_group") });
+    if (d.groupId)
+        items.append({ "remove_from_group", tr_("remove_from_group") });
+    items.append({ "delete", tr_("delete_card") });
+    return items;
+}
+
+void DeviceCardMobile::openMenu(const QPoint& globalPos)
+{
+    // The menu's conditions use the registry's live copy.
+    const DeviceModel live = m_rx->value();
+    auto* menu = new QMenu(this);
+    menu->setObjectName("cardMenu");
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const auto& [value, text] : _buildMenuItems(live))
+        menu->addAction(text)->setData(value);
+    QPointer<DeviceCardMobile> self(this);
+    connect(menu, &QMenu::triggered, this, [self, live](QAction* a) {
+        if (self)
+            self->_handleMenuSelection(a->data().toString(), live);
+    });
+    menu->popup(globalPos);
+}
+
+void DeviceCardMobile::_handleMenuSelection(const QString& value, const DeviceModel& device)
+{
+    const DeviceModel& own = m_record;
+    if (value == "edit_name" || value == "edit_address") {
+        if (!DeviceActions::hasControlRight(device)) {
+            ToastUtil::showWarning(tr_("share_permission_not_controllable"));
+            return;
+        }
+        if (value == "edit_name")
+            DeviceActions::showEditNameDialog(this, m_services, own, DeviceActions::Side::Card);
+        else
+            DeviceActions::showEditAddressDialog(this, m_services, own, DeviceActions::Side::Card);
+    } else if (value == "share") {
+        if (!device.isShared)
+            DeviceActions::showShareDialog(this, m_services, own);
+    } else if (value == "add_to_group") {
+        DeviceActions::showAddToGroupDialog(this, m_services, own);
+    } else if (value == "remove_from_group") {
+        DeviceActions::removeDeviceFromGroup(m_services, own.deviceId);
+    } else if (value == "delete") {
+        DeviceActions::showDeleteCardDialog(this, m_services, own);
+    }
+}
+
+void DeviceCardMobile::_toggleExceedHint(bool hasEntries)
+{
+    if (!hasEntries)
+        return;
+    m_showExceedHints = true;
+    m_hintsUntil = m_clock() + kHintMs;
+    m_exceedHintTimer.start(kHintMs); // a running one starts over
+    refreshBubbles();
+    update();
+}
+
+void DeviceCardMobile::hintClockTick()
+{
+    if (!m_showExceedHints)
+        return;
+    const qint64 left = m_hintsUntil - m_clock();
+    if (left > 0) {
+        m_exceedHintTimer.start(int(left));
+        return;
+    }
+    m_exceedHintTimer.stop();
+    m_showExceedHints = false;
+    clearBubbles();
+    update();
+}
+
+void DeviceCardMobile::clearBubbles()
+{
+    for (const auto& b : std::as_const(m_bubbles))
+        if (b)
+            b->hide(), b->deleteLater();
+    m_bubbles.clear();
+}
+
+void DeviceCardMobile::refreshBubbles()
+{
+    clearBubbles();
+    if (!m_showExceedHints || m_exceed.isEmpty())
+        return;
+    QWidget* host = m_bubbleHost ? m_bubbleHost.data() : parentWidget() ? parentWidget() : this;
+    auto add = [&](const ExceedHint& h, QWidget* target, SpeechBubble::RectFn rect, int gap) {
+        auto* b = new SpeechBubble(h.text, h.maxWidth, host);
+        b->setObjectName("valueBubble");
+        b->setProperty("anchor", h.anchor);
+        b->attach(target, std::move(rect), gap);
+        b->show();
+        b->raise();
+        m_bubbles.append(b);
+    };
+    for (const ExceedHint& h :
+        DeviceCardExceed::_buildExceedHints(m_exceed, m_record, cardViewSettings(m_record))) {
+        if (anchorRect(h.anchor).isEmpty())
+            continue; // no value cell on the card for it
+        QPointer<DeviceCardMobile> self(this);
+        const QString anchor = h.anchor;
+        add(
+            h, this, [self, anchor] { return self ? self->anchorRect(anchor) : QRect(); }, 4);
+    }
+    // Above the chip: each bubble over the one before (28 apart, or more
+    // when a text takes two lines), moved sideways to stay inside the host,
+    // the chip sitting at the card's right end.
+    QList<ExceedHint> stacked = DeviceCardExceed::_buildCellVoltageExceedHints(m_exceed);
+    stacked += DeviceCardExceed::_buildA9ExceedHints(m_exceed);
+    int gap = 4;
+    for (const ExceedHint& h : stacked) {
+        auto* b = new SpeechBubble(h.text, h.maxWidth, host);
+        b->setObjectName("chipBubble");
+        const int half = b->width() / 2;
+        const QPointer<QWidget> chip(m_chip), within(host);
+        b->attach(
+            m_chip,
+            [chip, within, half] {
+                if (!chip || !within)
+                    return QRect();
+                const int centre = chip->mapTo(within, chip->rect().center()).x();
+                const int over = centre + half - (within->width() - 4);
+                const int under = half + 4 - centre;
+                return chip->rect().translated(over > 0 ? -over : under > 0 ? under : 0, 0);
+            },
+            gap);
+        b->show();
+        b->raise();
+        m_bubbles.append(b);
+        gap += std::max(28, b->height() - SpeechBubble::kPointerHeight);
+    }
+}

@@ -1,0 +1,702 @@
+#include "views/mobile/home/home_mobile_page.h"
+
+#include "controllers/auth_controller.h"
+#include "controllers/device_controller.h"
+#include "controllers/home_controller.h"
+#include "controllers/qr_code_handler.h"
+#include "controllers/share_code_text.h"
+#include "controllers/theme_controller.h"
+#include "platform/router.h"
+#include "platform/toast_util.h"
+#include "services/api_service.h"
+#include "services/image_service.h"
+#include "translations/app_translations.h"
+#include "views/desktop/home/home_icons.h"
+#include "views/mobile/home/device_card_mobile.h"
+#include "views/mobile/home/device_list_mobile_drawer.h"
+#include "views/mobile/home/image_carousel.h"
+#include "views/mobile/home/user_menu_mobile_drawer.h"
+#include "widgets/app_theme.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/frame_coalescer.h"
+#include "widgets/platform_appearance.h"
+#include "widgets/pull_to_refresh_area.h"
+#include "widgets/reorderable_grid.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QClipboard>
+#include <QDebug>
+#include <QDialog>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPropertyAnimation>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace
+{
+
+QToolButton* roundButton(HomeIcons::Kind kind, int size, QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setFixedSize(size, size);
+    b->setIconSize(QSize(size / 2, size / 2));
+    b->setProperty("homeIcon", int(kind));
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+} // namespace
+
+// One cell of the card column: the card itself is made the first time the
+// cell comes into view.
+class HomeMobilePage::CardSlot : public QWidget
+{
+public:
+    CardSlot(HomeMobilePage* page, const QString& deviceId)
+        : m_page(page)
+        , m_deviceId(deviceId)
+    {
+    }
+    const QString& deviceId() const { return m_deviceId; }
+    DeviceCardMobile* card() const { return m_card; }
+    void build()
+    {
+        if (m_card)
+            return;
+        DeviceModel device;
+        device.deviceId = m_deviceId;
+        const QString id = m_deviceId;
+        HomeMobilePage* page = m_page;
+        m_card = new DeviceCardMobile(
+            device, page->m_services, [page, id] { page->openCard(id); }, this, page->m_coalescer);
+        m_card->setBubbleHost(page->m_grid);
+        m_card->setGeometry(rect());
+        m_card->show();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        if (m_card)
+            m_card->setGeometry(rect());
+    }
+
+private:
+    HomeMobilePage* m_page;
+    QString m_deviceId;
+    DeviceCardMobile* m_card = nullptr;
+};
+
+HomeMobilePage::HomeMobilePage(QWidget* parent)
+    : HomeMobilePage(PageServices::fromRegistry(), parent)
+{
+}
+
+HomeMobilePage::HomeMobilePage(PageServices services, QWidget* parent)
+    : QWidget(parent)
+    , m_services(std::move(services))
+{
+    setObjectName("HomeMobilePage");
+    m_devices = m_services.devices;
+    // The drawers slide in over this page and let themselves go once closed.
+    openDeviceListDrawer = [this] { DeviceListMobileDrawer::open(this, m_services); };
+    openUserMenuDrawer = [this] { UserMenuMobileDrawer::open(this, m_services); };
+    m_coalescer = new FrameCoalescer(16, this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    buildTopBar(column);
+    buildMainArea(column);
+    buildScrollButtons();
+    followControllers();
+    retranslate();
+    restyle();
+    updateCount();
+    updateCarousel();
+    rebuildCards();
+    connect(
+        qApp, &QGuiApplication::applicationStateChanged, this, &HomeMobilePage::onApplicationStateChanged);
+}
+
+HomeMobilePage::~HomeMobilePage()
+{
+    // The cards go before the frame coalescer they are registered with.
+    delete m_main;
+}
+
+void HomeMobilePage::buildTopBar(QVBoxLayout* column)
+{
+    m_topBar = new QWidget(this);
+    m_topBar->setObjectName("homeTopBar");
+    m_topBar->setAttribute(Qt::WA_StyledBackground);
+    auto* bar = new QHBoxLayout(m_topBar);
+    bar->setContentsMargins(10, 6, 10, 6);
+    bar->setSpacing(8);
+    m_leftButton = roundButton(HomeIcons::Kind::Indent, 50, m_topBar);
+    m_leftButton->setObjectName("deviceListButton");
+    connect(m_leftButton, &QToolButton::clicked, this, [this] {
+        hideKeyboard();
+        if (m_services.home)
+            m_services.home->openLeftDrawer();
+        if (openDeviceListDrawer)
+            openDeviceListDrawer();
+    });
+    bar->addWidget(m_leftButton);
+    bar->addStretch();
+    m_search = new QLineEdit(m_topBar);
+    m_search->setObjectName("searchField");
+    m_search->setFixedSize(150, 40);
+    m_search->setClearButtonEnabled(false);
+    m_search->addAction(
+        HomeIcons::icon(HomeIcons::Kind::Search, QColor(0xFF9E9E9E), 18), QLineEdit::LeadingPosition);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (m_devices)
+            m_devices->setSearchKeyword(text);
+    });
+    bar->addWidget(m_search);
+    m_count = new QLabel(m_topBar);
+    m_count->setObjectName("deviceCount");
+    bar->addWidget(m_count);
+    bar->addStretch();
+    m_rightButton = roundButton(HomeIcons::Kind::Person, 50, m_topBar);
+    m_rightButton->setObjectName("userMenuButton");
+    connect(m_rightButton, &QToolButton::clicked, this, [this] {
+        hideKeyboard();
+        if (m_services.home)
+            m_services.home->openRightDrawer();
+        if (openUserMenuDrawer)
+            openUserMenuDrawer();
+    });
+    bar->addWidget(m_rightButton);
+    column->addWidget(m_topBar);
+}
+
+void HomeMobilePage::buildMainArea(QVBoxLayout* column)
+{
+    m_main = new QWidget(this);
+    m_main->setObjectName("homeMain");
+    column->addWidget(m_main, 1);
+    // Where the focus goes when the keyboard is put away: out of sight, out
+    // of the tab chain.
+    m_blankFocus = new QWidget(m_main);
+    m_blankFocus->setObjectName("blankFocus");
+    m_blankFocus->setFocusPolicy(Qt::ClickFocus);
+    m_blankFocus->setGeometry(-1000, -1000, 1, 1);
+
+    m_area = new PullToRefreshArea(m_main);
+    m_area->setObjectName("cardArea");
+    m_area->setFrameShape(QFrame::NoFrame);
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_area->setWidgetResizable(true);
+    m_area->setRefreshAction([devices = m_devices]() -> QCoro::Task<void> {
+        if (devices)
+            co_await devices->refreshDevices();
+    });
+    m_content = new QWidget;
+    m_content->setObjectName("homeContent");
+    auto* content = new QVBoxLayout(m_content);
+    content->setContentsMargins(0, 0, 0, 0);
+    content->setSpacing(0);
+    m_carouselBox = new QWidget(m_content);
+    m_carouselBox->setObjectName("carouselBox");
+    auto* carouselLayout = new QVBoxLayout(m_carouselBox);
+    carouselLayout->setContentsMargins(10, 12, 10, 12);
+    content->addWidget(m_carouselBox);
+    m_cardBlock = new QWidget(m_content);
+    auto* cards = new QVBoxLayout(m_cardBlock);
+    cards->setContentsMargins(10, 10, 10, 10);
+    m_grid = new ReorderableGrid(m_cardBlock);
+    m_grid->setObjectName("cardGrid");
+    m_grid->setSpacing(kCardSpacing);
+    m_grid->setLongPressMode(m_area);
+    connect(m_grid, &ReorderableGrid::reordered, this, &HomeMobilePage::onReorder);
+    connect(m_grid, &ReorderableGrid::dragStarted, this, [this] { hideKeyboard(); });
+    cards->addWidget(m_grid, 0, Qt::AlignTop);
+    m_empty = new QLabel(m_cardBlock);
+    m_empty->setObjectName("emptyCards");
+    m_empty->setAlignment(Qt::AlignCenter);
+    cards->addWidget(m_empty, 1);
+    content->addWidget(m_cardBlock, 1);
+    m_area->setWidget(m_content);
+    m_area->viewport()->installEventFilter(this);
+    m_main->installEventFilter(this);
+    m_grid->installEventFilter(this);
+    connect(m_area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        onScroll();
+        materializeVisible();
+    });
+    connect(m_area->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { materializeVisible(); });
+}
+
+void HomeMobilePage::buildScrollButtons()
+{
+    // Bars over and under an arrow: to the very top, to the very bottom.
+    m_toTop = roundButton(HomeIcons::Kind::Update, 40, m_main);
+    m_toTop->setObjectName("scrollToTop");
+    m_toTop->setText(QStringLiteral("⤒"));
+    m_toBottom = roundButton(HomeIcons::Kind::Update, 40, m_main);
+    m_toBottom->setObjectName("scrollToBottom");
+    m_toBottom->setText(QStringLiteral("⤓"));
+    connect(m_toTop, &QToolButton::clicked, this, &HomeMobilePage::scrollToTop);
+    connect(m_toBottom, &QToolButton::clicked, this, &HomeMobilePage::scrollToBottom);
+    m_toTop->hide();
+    m_toBottom->hide();
+    m_scrollButtonTimer = new QTimer(this);
+    m_scrollButtonTimer->setObjectName("scrollButtonTimer");
+    m_scrollButtonTimer->setSingleShot(true);
+    m_scrollButtonTimer->setInterval(kScrollButtonMs);
+    connect(m_scrollButtonTimer, &QTimer::timeout, this, [this] {
+        m_showScrollButtons = false;
+        placeScrollButtons();
+    });
+}
+
+void HomeMobilePage::followControllers()
+{
+    if (!m_devices)
+        return;
+    connect(m_devices, &DeviceController::devicesVersionChanged, this, [this] {
+        updateCount();
+        scheduleRebuild();
+    });
+    connect(m_devices, &DeviceController::homeCardsChanged, this, &HomeMobilePage::scheduleRebuild);
+    connect(m_devices, &DeviceController::filtersChanged, this, &HomeMobilePage::scheduleRebuild);
+    if (m_services.theme)
+        connect(m_services.theme, &ThemeController::themeModeChanged, this, [this] { updateCarousel(); });
+}
+
+void HomeMobilePage::retranslate()
+{
+    m_search->setPlaceholderText(tr_("search_devices"));
+    m_empty->setText(tr_("no_device_cards"));
+    m_leftButton->setToolTip(tr_("device_list"));
+    m_rightButton->setToolTip(tr_("user_menu"));
+}
+
+void HomeMobilePage::restyle()
+{
+    const auto& ext = AppThemeExtension::current();
+    m_topBar->setStyleSheet(
+        QString("#homeTopBar { background: %1; }").arg(cssColor(ext.highlightBackgroundColor)));
+    m_search->setStyleSheet(QString("QLineEdit { background: %1; border: none; border-radius: 20px; "
+                                    "padding: 0 12px 0 4px; font-size: 13px; color: %2; }")
+                                .arg(cssColor(ext.inputBackgroundColor), cssColor(ext.textColor)));
+    m_count->setStyleSheet(
+        QString("color: %1; font-size: 13px; font-weight: bold;").arg(cssColor(ext.textColor)));
+    m_empty->setStyleSheet("color: #9E9E9E; font-size: 16px;");
+    for (QToolButton* b : { m_leftButton, m_rightButton }) {
+        b->setIcon(
+            HomeIcons::icon(HomeIcons::Kind(b->property("homeIcon").toInt()), ext.cardBackgroundColor, 24));
+        b->setStyleSheet(QString("QToolButton { background: %1; border-radius: 25px; border: none; }")
+                             .arg(cssColor(ext.accentColor)));
+    }
+    QColor faded = ext.cardBackgroundColor;
+    faded.setAlphaF(0.7);
+    for (QToolButton* b : { m_toTop, m_toBottom })
+        b->setStyleSheet(QString("QToolButton { background: %1; border-radius: 20px; border: 1px solid %2; "
+                                 "color: %3; font-size: 18px; font-weight: bold; }")
+                             .arg(cssColor(faded), cssColor(QColor(0, 0, 0, 20)), cssColor(ext.accentColor)));
+}
+
+void HomeMobilePage::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::LanguageChange)
+        retranslate();
+    else if (e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange) {
+        restyle();
+        updateCarousel();
+    }
+    QWidget::changeEvent(e);
+}
+
+ImageCarousel* HomeMobilePage::carousel() const
+{
+    return m_carousel.data();
+}
+
+QString HomeMobilePage::countText() const
+{
+    return m_count->text();
+}
+
+void HomeMobilePage::updateCount()
+{
+    if (!m_devices)
+        return;
+    m_count->setText(
+        QStringLiteral("%1/%2").arg(m_devices->onlineDeviceCount()).arg(m_devices->totalDeviceCount()));
+}
+
+void HomeMobilePage::updateCarousel()
+{
+    const QString mode = m_services.theme ? m_services.theme->themeMode() : QStringLiteral("light");
+    const bool darkTheme = AppTheme::currentIsDark();
+    const bool darkInEffect
+        = mode == QLatin1String("dark") || (mode == QLatin1String("system") && PlatformAppearance::isDark());
+    const QString key = QStringLiteral("carousel_%1_%2_%3")
+                            .arg(mode, darkTheme ? QStringLiteral("dark") : QStringLiteral("light"),
+                                darkInEffect ? QStringLiteral("true") : QStringLiteral("false"));
+    if (key == m_carouselKey)
+        return; // the request made for this theme stands
+    m_carouselKey = key;
+    loadCarousel(key);
+}
+
+QCoro::Task<void> HomeMobilePage::loadCarousel(QString key)
+{
+    ++m_carouselRequests;
+    QPointer<HomeMobilePage> self(this);
+    if (m_carousel)
+        m_carousel->deleteLater();
+    // While the request runs: a 200 high box (the images are local files).
+    m_carouselBox->setFixedHeight(200);
+    const QStringList images = co_await ImageService::instance().getCarouselImages();
+    if (!self || key != self->m_carouselKey)
+        co_return; // a newer theme asked again meanwhile
+    if (images.isEmpty()) {
+        m_carouselBox->setFixedHeight(0);
+        co_return;
+    }
+    m_carousel = new ImageCarousel(images, 200, m_carouselBox);
+    m_carouselBox->layout()->addWidget(m_carousel);
+    sizeCarouselBox();
+    m_carousel->show();
+}
+
+void HomeMobilePage::sizeCarouselBox()
+{
+    if (!m_carousel)
+        return;
+    // A strip 4.5 times as wide as high inside margins of 10 and 12.
+    const int width = std::max(0, m_area->viewport()->width() - 20);
+    m_carouselBox->setFixedHeight(int(width / 4.5) + 24);
+}
+
+QString HomeMobilePage::gridKeyFor(const QStringList& ids)
+{
+    return QStringLiteral("device_cards_%1_%2").arg(ids.size()).arg(ids.join(QLatin1Char(',')));
+}
+
+void HomeMobilePage::scheduleRebuild()
+{
+    // Several list-level notices in one turn rebuild the column once.
+    if (m_rebuildPending)
+        return;
+    m_rebuildPending = true;
+    QTimer::singleShot(0, this, [this] { rebuildCards(); });
+}
+
+void HomeMobilePage::rebuildCards()
+{
+    m_rebuildPending = false;
+    const QList<DeviceModel> devices = m_devices ? m_devices->getHomeCardDevices() : QList<DeviceModel> {};
+    QStringList ids;
+    for (const auto& d : devices)
+        ids << d.deviceId;
+    m_ids = ids;
+    m_grid->setVisible(!ids.isEmpty());
+    m_empty->setVisible(ids.isEmpty());
+    const QString key = gridKeyFor(ids);
+    if (key != m_gridKey) {
+        // Any change of the set or the order of the cards: a fresh column.
+        m_gridKey = key;
+        m_slots.clear();
+        QList<QWidget*> items;
+        for (const QString& id : std::as_const(ids)) {
+            auto* slot = new CardSlot(this, id);
+            slot->setObjectName("cardSlot");
+            m_slots << slot;
+            items << slot;
+        }
+        m_grid->setItems(items);
+    }
+    placeScrollButtons();
+    // Laid out first, then the cards in view are made.
+    QTimer::singleShot(0, this, [this] { materializeVisible(); });
+    emit cardsRebuilt();
+}
+
+void HomeMobilePage::materializeVisible()
+{
+    const int width = m_area->viewport()->width() - 20;
+    if (width > 0)
+        m_grid->setAspectRatio(width / double(kCardHeight));
+    // Only once the column has its width are the cells where they will stay.
+    if (width <= 0 || m_grid->width() != width || !m_grid->isVisible())
+        return;
+    // What the viewport shows, and one card beyond either edge.
+    const QRect view = m_area->viewport()->rect().adjusted(0, -kCardHeight, 0, kCardHeight);
+    for (CardSlot* slot : std::as_const(m_slots)) {
+        if (slot->card() || slot->width() <= 0)
+            continue;
+        const QRect r(slot->mapTo(m_area->viewport(), QPoint(0, 0)), slot->size());
+        if (r.intersects(view))
+            slot->build();
+    }
+}
+
+DeviceCardMobile* HomeMobilePage::cardFor(const QString& deviceId) const
+{
+    for (CardSlot* slot : m_slots)
+        if (slot->deviceId() == deviceId)
+            return slot->card();
+    return nullptr;
+}
+
+QList<DeviceCardMobile*> HomeMobilePage::builtCards() const
+{
+    QList<DeviceCardMobile*> out;
+    for (CardSlot* slot : m_slots)
+        if (slot->card())
+            out << slot->card();
+    return out;
+}
+
+void HomeMobilePage::onReorder(int oldIndex, int newIndex)
+{
+    hideKeyboard();
+    QStringList ids;
+    if (m_devices)
+        for (const auto& d : m_devices->getHomeCardDevices())
+            ids << d.deviceId;
+    if (oldIndex < 0 || oldIndex >= ids.size() || newIndex < 0 || newIndex >= ids.size())
+        return;
+    ids.insert(newIndex, ids.takeAt(oldIndex));
+    m_devices->updateCardPositions(ids);
+}
+
+void HomeMobilePage::openCard(const QString& deviceId)
+{
+    hideKeyboard();
+    if (!m_devices)
+        return;
+    Router::toNamed("/measurement_panel", QVariant::fromValue(m_devices->getDeviceRx(deviceId)->value()));
+}
+
+void HomeMobilePage::hideKeyboard()
+{
+    if (m_search->hasFocus())
+        m_blankFocus->setFocus(Qt::OtherFocusReason);
+}
+
+bool HomeMobilePage::scrollButtonsShown() const
+{
+    return m_toTop->isVisible();
+}
+
+void HomeMobilePage::onScroll()
+{
+    if (m_search->hasFocus())
+        hideKeyboard();
+    m_showScrollButtons = true;
+    m_scrollButtonTimer->start(); // 2 s after the last scroll event
+    placeScrollButtons();
+}
+
+void HomeMobilePage::placeScrollButtons()
+{
+    const bool shown = m_showScrollButtons && m_ids.size() > kScrollButtonsAfter;
+    m_toTop->setVisible(shown);
+    m_toBottom->setVisible(shown);
+    if (!shown)
+        return;
+    const int x = m_main->width() - 10 - m_toTop->width();
+    m_toTop->move(x, 100);
+    m_toBottom->move(x, m_main->height() - 100 - m_toBottom->height());
+    m_toTop->raise();
+    m_toBottom->raise();
+}
+
+void HomeMobilePage::scrollToTop()
+{
+    auto* anim = new QPropertyAnimation(m_area->verticalScrollBar(), "value", this);
+    anim->setDuration(300);
+    anim->setEasingCurve(QEasingCurve::OutCubic);
+    anim->setEndValue(0);
+    anim->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void HomeMobilePage::scrollToBottom()
+{
+    auto* anim = new QPropertyAnimation(m_area->verticalScrollBar(), "value", this);
+    anim->setDuration(300);
+    anim->setEasingCurve(QEasingCurve::OutCubic);
+    anim->setEndValue(m_area->verticalScrollBar()->maximum());
+    anim->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void HomeMobilePage::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    placeScrollButtons();
+}
+
+bool HomeMobilePage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_main && event->type() == QEvent::Resize) {
+        m_area->setGeometry(m_main->rect());
+        placeScrollButtons();
+    }
+    if (watched == m_area->viewport() && event->type() == QEvent::Resize) {
+        // The content is at least as tall as the area.
+        m_content->setMinimumHeight(m_area->viewport()->height());
+        sizeCarouselBox();
+        materializeVisible();
+    }
+    if (watched == m_grid && event->type() == QEvent::Resize)
+        QTimer::singleShot(0, this, [this] { materializeVisible(); });
+    if (watched == m_area->viewport() && event->type() == QEvent::MouseButtonRelease)
+        hideKeyboard(); // a tap that no control takes
+    return QWidget::eventFilter(watched, event);
+}
+
+void HomeMobilePage::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_firstShown)
+        return;
+    m_firstShown = true;
+    // After the first frame: the clipboard, then the user information, neither
+    // waiting for the other.
+    QPointer<HomeMobilePage> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self)
+            return;
+        self->checkClipboard();
+        self->loadUserInfo();
+    });
+}
+
+void HomeMobilePage::onApplicationStateChanged(Qt::ApplicationState state)
+{
+    if (state == Qt::ApplicationActive)
+        checkClipboard();
+}
+
+QCoro::Task<void> HomeMobilePage::checkClipboard()
+{
+    if (m_checkingClipboard)
+        co_return;
+    m_checkingClipboard = true;
+    QPointer<HomeMobilePage> self(this);
+    const auto done = [self] {
+        if (!self)
+            return;
+        self->m_checkingClipboard = false;
+        emit self->clipboardChecked();
+    };
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString text = clipboard ? clipboard->text().trimmed() : QString();
+    const ShareTextCheck check = checkShareText(text);
+    if (text.isEmpty() || text == m_lastClipboardText || !check.ok) {
+        done();
+        co_return;
+    }
+    ConfirmDialog::Options o;
+    o.title = tr_("share_code_detected");
+    o.message = QString("%1<br><span style=\"color:%2\">%3</span>")
+                    .arg(tr_("device_id_label").replace("{deviceId}", check.deviceId).toHtmlEscaped(),
+                        cssColor(AppThemeExtension::current().accentColor),
+                        tr_("share_code_clipboard_detected").toHtmlEscaped());
+    o.confirmText = tr_("accept");
+    o.cancelText = tr_("cancel");
+    o.closeOnOutsideClick = false;
+    // Over whatever page is on top.
+    QWidget* over = window();
+    const bool yes = co_await ConfirmDialog::ask(over, o);
+    if (!self)
+        co_return;
+    // Answered either way: the same clipboard text is not offered again.
+    m_lastClipboardText = check.text;
+    done();
+    if (!yes) {
+        qDebug() << "用户取消接受分享口令";
+        co_return;
+    }
+    // The share text grants the share: only the device id goes to the log.
+    qDebug() << "用户同意接受分享口令, 设备:" << check.deviceId;
+    co_await handleShareCode(check.text);
+}
+
+QCoro::Task<void> HomeMobilePage::handleShareCode(QString text)
+{
+    const QString deviceIdOfText = text.section(QLatin1Char(','), 0, 0).trimmed();
+    qDebug() << "开始处理分享口令, 设备:" << deviceIdOfText;
+    const QPointer<DeviceController> devices = m_devices;
+    auto* progress = new QDialog(window(), Qt::Dialog | Qt::FramelessWindowHint);
+    progress->setObjectName("shareProgress");
+    progress->setModal(true);
+    auto* pl = new QVBoxLayout(progress);
+    pl->addWidget(new QLabel(QStringLiteral("…"), progress));
+    progress->open();
+    QPointer<QDialog> guard(progress);
+    const ApiResult r = co_await ApiService::instance().acceptDeviceShare(text);
+    if (guard) {
+        guard->close();
+        guard->deleteLater();
+    }
+    if (!r.ok()) {
+        qDebug() << "接受分享异常:" << r.error();
+        ToastUtil::showTitledSnackbar(
+            ToastUtil::Kind::Error, tr_("error"), tr_("accept_share_failed").replace("{error}", r.error()));
+        co_return;
+    }
+    const nlohmann::json& body = r.value();
+    const auto code = body.find("code");
+    if (code == body.end() || !code->is_number_integer()) {
+        qDebug() << "接受分享异常: invalid response";
+        ToastUtil::showTitledSnackbar(ToastUtil::Kind::Error, tr_("error"),
+            tr_("accept_share_failed").replace("{error}", QStringLiteral("invalid response")));
+        co_return;
+    }
+    qDebug() << "接受分享响应 code:" << code->get<long long>();
+    if (code->get<long long>() != 0) {
+        std::optional<QString> reason;
+        for (const char* key : { "message", "msg" }) {
+            auto it = body.find(key);
+            if (it != body.end() && it->is_string()) {
+                reason = QString::fromStdString(it->get<std::string>());
+                break;
+            }
+        }
+        ToastUtil::showTitledSnackbar(ToastUtil::Kind::Warning, tr_("tips"),
+            QRCodeHandler::getShareAcceptErrorMessage(int(code->get<long long>()), reason));
+        co_return;
+    }
+    ToastUtil::showTitledSnackbar(ToastUtil::Kind::Success, tr_("success"), tr_("accept_share_success"));
+    if (!devices)
+        co_return;
+    co_await devices->refreshDevices();
+    QString id;
+    const auto data = body.find("data");
+    if (data != body.end() && data->is_object()) {
+        const auto it = data->find("deviceId");
+        if (it != data->end() && it->is_string())
+            id = QString::fromStdString(it->get<std::string>());
+    } else if (data != body.end() && data->is_string()) {
+        id = QString::fromStdString(data->get<std::string>());
+    }
+    if (id.isEmpty())
+        id = deviceIdOfText;
+    if (!id.isEmpty() && devices)
+        co_await devices->addToHomeCards(id);
+}
+
+QCoro::Task<void> HomeMobilePage::loadUserInfo()
+{
+    const QString phone = m_services.auth ? m_services.auth->userPhone() : QString();
+    if (phone.isEmpty())
+        co_return;
+    const auto info = co_await ApiService::instance().getUserInfoV2(phone);
+    if (!info)
+        qDebug() << "加载用户信息失败";
+}

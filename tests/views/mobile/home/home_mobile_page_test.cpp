@@ -1,0 +1,307 @@
+// The phone's home page against the stand-in: the seeded account's 20 home
+// cards built as they scroll into view, search and count, reordering by long
+// press with the edge auto-scroll, the scroll buttons, the clipboard's share
+// texts, the carousel per theme and opening a panel.
+#include "../../desktop/home/home_env.h"
+
+#include "controllers/theme_controller.h"
+#include "models/home_card_model.h"
+#include "services/image_service.h"
+#include "views/mobile/home/device_card_mobile.h"
+#include "views/mobile/home/home_mobile_page.h"
+#include "views/mobile/home/image_carousel.h"
+#include "widgets/app_theme.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/pull_to_refresh_area.h"
+#include "widgets/reorderable_grid.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace home_mobile_page_test
+{
+
+using namespace hometest;
+using testsupport::runTask;
+using testsupport::waitUntil;
+
+namespace
+{
+
+const QString kPhrase = QStringLiteral("复制后在CorvaneAPP打开即可获取分享设备");
+// The seed's pending share of the second account's D4.
+const QString kPendingShare = QStringLiteral("D4A1000002,TARN-DEMO2SHARE0000001,") + kPhrase;
+
+class HomeMobile : public HomeEnv
+{
+protected:
+    void SetUp() override
+    {
+        HomeEnv::SetUp();
+        QGuiApplication::clipboard()->clear();
+        page = std::make_unique<HomeMobilePage>(PageServices::fromRegistry());
+        page->resize(375, 812);
+        page->show();
+        ASSERT_TRUE(waitUntil([&] { return !page->builtCards().isEmpty(); }));
+    }
+    void TearDown() override
+    {
+        page.reset();
+        AppTheme::setCurrentDark(false);
+        HomeEnv::TearDown();
+    }
+    QScrollBar* bar() const { return page->refreshArea()->verticalScrollBar(); }
+    QStringList homeOrder() const
+    {
+        QStringList ids;
+        for (const auto& d : devices->getHomeCardDevices())
+            ids << d.deviceId;
+        return ids;
+    }
+    // Presses a card long enough for the grid to pick it up.
+    bool pickUp(DeviceCardMobile* card, QPoint at)
+    {
+        QSignalSpy started(page->grid(), &ReorderableGrid::dragStarted);
+        QTest::mousePress(card, Qt::LeftButton, {}, at);
+        return started.wait(3000);
+    }
+    ConfirmDialog* shareDialog() { return qobject_cast<ConfirmDialog*>(waitDialog("ConfirmDialog")); }
+
+    std::unique_ptr<HomeMobilePage> page;
+};
+
+TEST_F(HomeMobile, CardsAreBuiltAsTheyScrollIntoView)
+{
+    const QStringList ids = homeOrder();
+    ASSERT_EQ(ids.size(), 20);
+    EXPECT_EQ(page->gridKey(), "device_cards_20_" + ids.join(','));
+    EXPECT_EQ(page->countText(), QString("%1/20").arg(devices->onlineDeviceCount()));
+    EXPECT_LT(page->builtCards().size(), 20);
+    EXPECT_FALSE(page->cardFor(ids.last()));
+    bar()->setValue(bar()->maximum());
+    ASSERT_TRUE(waitUntil([&] { return page->cardFor(ids.last()) != nullptr; }));
+    EXPECT_EQ(page->cardFor(ids.last())->height(), HomeMobilePage::kCardHeight);
+    // A card follows its device; the count follows the registry.
+    EXPECT_EQ(page->cardFor(ids.last())->record().deviceId, ids.last());
+}
+
+TEST_F(HomeMobile, SearchNarrowsTheCardsAndAnEmptyListSaysSo)
+{
+    QTest::keyClicks(page->searchField(), "d4a1");
+    ASSERT_TRUE(waitUntil([&] { return page->shownDeviceIds() == QStringList { "D4A1000001" }; }));
+    EXPECT_TRUE(page->grid()->isVisible());
+    page->searchField()->setText("nothing-like-this");
+    ASSERT_TRUE(waitUntil([&] { return page->shownDeviceIds().isEmpty(); }));
+    EXPECT_TRUE(page->emptyLabel()->isVisible());
+    EXPECT_EQ(page->emptyLabel()->text(), "No device cards");
+    page->searchField()->clear();
+    ASSERT_TRUE(waitUntil([&] { return page->shownDeviceIds().size() == 20; }));
+}
+
+TEST_F(HomeMobile, ALongPressDragsACardAndTheOrderIsSaved)
+{
+    const QStringList before = homeOrder();
+    DeviceCardMobile* first = page->cardFor(before[0]);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(pickUp(first, QPoint(100, 90)));
+    // Two cells down (180 + 16 each), released there; the card follows the
+    // pointer, so the spot is fixed on the screen.
+    const QPoint target = first->mapToGlobal(QPoint(100, 90 + 2 * 196));
+    QTest::mouseMove(first, first->mapFromGlobal(target));
+    QTest::mouseRelease(first, Qt::LeftButton, {}, first->mapFromGlobal(target));
+    QStringList expected = before;
+    expected.insert(2, expected.takeAt(0));
+    ASSERT_TRUE(waitUntil([&] { return homeOrder() == expected; }));
+    // Saved: the stored card list holds the new order.
+    ASSERT_TRUE(waitUntil([&] {
+        QList<HomeCardModel> stored = storage.storage().getHomeCardList();
+        std::stable_sort(stored.begin(), stored.end(),
+            [](const HomeCardModel& a, const HomeCardModel& b) { return a.position < b.position; });
+        QStringList ids;
+        for (const auto& c : stored)
+            ids << c.deviceId;
+        return ids == expected;
+    }));
+
+    // The column is built anew in the new order.
+    ASSERT_TRUE(waitUntil([&] {
+        return page->gridKey() == HomeMobilePage::gridKeyFor(expected)
+            && page->cardFor(expected[1]) != nullptr;
+    }));
+    EXPECT_EQ(page->grid()->cellRect(1).topLeft(),
+        page->cardFor(expected[1])->parentWidget()->geometry().topLeft());
+
+    // Dropped where it was picked up: the shown cards are renumbered 0 … n − 1.
+    DeviceCardMobile* second = page->cardFor(expected[1]);
+    ASSERT_TRUE(pickUp(second, QPoint(60, 60)));
+    QTest::mouseRelease(second, Qt::LeftButton, {}, QPoint(60, 60));
+    ASSERT_TRUE(waitUntil([&] {
+        QList<qint64> positions;
+        for (const auto& card : devices->homeCards())
+            positions << card.position;
+        std::sort(positions.begin(), positions.end());
+        QList<qint64> want;
+        for (qint64 i = 0; i < 20; ++i)
+            want << i;
+        return positions == want;
+    }));
+    EXPECT_EQ(homeOrder(), expected);
+}
+
+TEST_F(HomeMobile, ADraggedCardNearTheTopScrollsUpUntilThePointerRests)
+{
+    qint64 now = 0;
+    page->grid()->setClock([&] { return now; });
+    bar()->setValue(50);
+    ASSERT_TRUE(waitUntil([&] { return !page->builtCards().isEmpty(); }));
+    DeviceCardMobile* card = nullptr;
+    for (auto* c : page->builtCards())
+        if (c->visibleRegion().boundingRect().height() == HomeMobilePage::kCardHeight) {
+            card = c;
+            break;
+        }
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(pickUp(card, QPoint(100, 90)));
+    // No move reported yet: nothing scrolls.
+    page->grid()->autoScrollTick();
+    EXPECT_EQ(bar()->value(), 50);
+    // The pointer within 120 px of the window's top.
+    const QPoint nearTop = card->mapFrom(card->window(), QPoint(100, 60));
+    QTest::mouseMove(card, nearTop);
+    for (int expected : { 30, 10, 0, 0 }) {
+        page->grid()->autoScrollTick();
+        EXPECT_EQ(bar()->value(), expected);
+    }
+    // Held still for more than 200 ms: the auto-scroll ends.
+    now += 201;
+    page->grid()->autoScrollTick();
+    EXPECT_FALSE(page->grid()->isAutoScrolling());
+    QTest::mouseRelease(card, Qt::LeftButton, {}, nearTop);
+}
+
+TEST_F(HomeMobile, ScrollButtonsShowWhileALongListScrolls)
+{
+    EXPECT_FALSE(page->scrollButtonsShown());
+    bar()->setValue(300);
+    EXPECT_TRUE(page->scrollButtonsShown());
+    // 2 s after the last scroll event they go.
+    ASSERT_TRUE(waitUntil([&] { return !page->scrollButtonsShown(); }, std::chrono::seconds(5)));
+
+    // Ten cards are not a long list.
+    const QStringList ids = homeOrder();
+    for (int i = 10; i < ids.size(); ++i)
+        devices->removeFromHomeCards(ids[i]);
+    ASSERT_TRUE(waitUntil([&] { return page->shownDeviceIds().size() == 10; }));
+    bar()->setValue(200);
+    EXPECT_FALSE(page->scrollButtonsShown());
+}
+
+TEST_F(HomeMobile, ACardTapOpensItsPanel)
+{
+    const QString id = homeOrder()[0];
+    DeviceCardMobile* card = page->cardFor(id);
+    ASSERT_TRUE(card);
+    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(150, 100));
+    ASSERT_TRUE(waitUntil([&] { return router.pushed.contains("/measurement_panel"); }));
+    EXPECT_EQ(router.pushedArguments.last().value<DeviceModel>().deviceId, id);
+}
+
+TEST_F(HomeMobile, AShareTextOnTheClipboardIsOfferedAndAccepted)
+{
+    QGuiApplication::clipboard()->setText("  " + kPendingShare + "  \n");
+    page->checkClipboard();
+    ConfirmDialog* d = shareDialog();
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(d->findChild<QLabel*>("message")->text().contains("Device ID: D4A1000002"));
+    d->confirmButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return homeOrder().contains("D4A1000002"); }, std::chrono::seconds(10)));
+    const auto sent = fake.lastRequest("/v2/bind/share/accept");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(QString::fromStdString(sent->fields.at(0).second), kPendingShare); // the whole text, trimmed
+    EXPECT_TRUE(toasts.snackbars.size() >= 1);
+    EXPECT_EQ(toasts.snackbars.last().second, "Success: Share accepted successfully");
+
+    // The same text again, on the next return to the foreground: no dialog.
+    QSignalSpy checked(page.get(), &HomeMobilePage::clipboardChecked);
+    page->onApplicationStateChanged(Qt::ApplicationActive);
+    ASSERT_TRUE(checked.count() > 0 || checked.wait(3000));
+    EXPECT_FALSE(dialog("ConfirmDialog"));
+}
+
+TEST_F(HomeMobile, OnlyShareTextsAreOfferedAndARefusalIsTold)
+{
+    struct Case {
+        QString text;
+        bool offered;
+    };
+    const Case cases[] = {
+        { "", false },
+        { "D4A1000002,TARN-ABC", false }, // no phrase
+        { "D4A1000002,ABC," + kPhrase, false }, // no "TARN-"
+        { "TARN-ABC " + kPhrase, false }, // no ","
+        { "TARN-D4A1000002,ABC," + kPhrase, false }, // "TARN-" only in the first part
+        { ",TARN-ABC," + kPhrase, false }, // no device id
+        { "D4A1000002,TARN-UNKNOWN0000001," + kPhrase, true },
+    };
+    for (const auto& c : cases) {
+        QGuiApplication::clipboard()->setText(c.text);
+        QSignalSpy checked(page.get(), &HomeMobilePage::clipboardChecked);
+        page->onApplicationStateChanged(Qt::ApplicationActive);
+        if (!c.offered) {
+            ASSERT_TRUE(checked.count() > 0 || checked.wait(3000)) << c.text.toStdString();
+            EXPECT_FALSE(dialog("ConfirmDialog")) << c.text.toStdString();
+            continue;
+        }
+        ConfirmDialog* d = shareDialog();
+        ASSERT_TRUE(d) << c.text.toStdString();
+        // While the dialog is open a second check does nothing.
+        page->checkClipboard();
+        d->confirmButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return !toasts.snackbars.isEmpty(); }));
+        EXPECT_EQ(toasts.snackbars.last().second, "Tips: Share record not found, it may be canceled");
+    }
+    EXPECT_EQ(fake.requestsTo("/v2/bind/share/accept").size(), 1u);
+
+    // A declined text is not offered again; another one is.
+    QGuiApplication::clipboard()->setText(kPendingShare);
+    page->onApplicationStateChanged(Qt::ApplicationActive);
+    ConfirmDialog* d = shareDialog();
+    ASSERT_TRUE(d);
+    d->cancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !dialog("ConfirmDialog") && !page->isCheckingClipboard(); }));
+    page->onApplicationStateChanged(Qt::ApplicationActive);
+    EXPECT_FALSE(page->isCheckingClipboard());
+    EXPECT_FALSE(dialog("ConfirmDialog"));
+    EXPECT_EQ(fake.requestsTo("/v2/bind/share/accept").size(), 1u);
+}
+
+TEST_F(HomeMobile, TheCarouselFollowsTheThemeAndFallsBackToPackagedImages)
+{
+    ASSERT_TRUE(waitUntil([&] { return page->carousel() != nullptr; }));
+    EXPECT_EQ(page->carouselRequests(), 1);
+    // No downloaded images: the packaged ones of the light theme.
+    EXPECT_EQ(page->carousel()->images(),
+        (QStringList { "assets/images/carousel_light_1.png", "assets/images/carousel_light_2.png",
+            "assets/images/carousel_light_3.png" }));
+    EXPECT_FALSE(page->carousel()->isPlaceholder(0));
+    // A rebuild without a change of theme asks for nothing.
+    QEvent same(QEvent::StyleChange);
+    QCoreApplication::sendEvent(page.get(), &same);
+    EXPECT_EQ(page->carouselRequests(), 1);
+    // The dark theme: a new request.
+    AppTheme::setCurrentDark(true);
+    QEvent changed(QEvent::StyleChange);
+    QCoreApplication::sendEvent(page.get(), &changed);
+    EXPECT_EQ(page->carouselRequests(), 2);
+    EXPECT_TRUE(page->carouselKey().contains("_dark_"));
+}
+
+} // namespace
+
+} // namespace home_mobile_page_test

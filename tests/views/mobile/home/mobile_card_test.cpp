@@ -1,0 +1,292 @@
+// The phone's device card: header, time and footer rules, the family
+// sections both cards render from one model, and the alarm bubbles on a
+// clock the test turns.
+#include "../../desktop/home/home_test_helpers.h"
+
+#include "controllers/device_rx.h"
+#include "support/coro.h"
+#include "support/temp_storage.h"
+#include "translations/app_translations.h"
+#include "views/desktop/home/device_card_desktop.h"
+#include "views/mobile/home/device_card_mobile.h"
+#include "widgets/app_theme.h"
+#include "widgets/speech_bubble.h"
+
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace mobile_card_test
+{
+
+using namespace hometest;
+
+namespace
+{
+
+class MobileCard : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+        AppTheme::setCurrentDark(false);
+        testsupport::runTask(storage.storage().init());
+        host = std::make_unique<QWidget>();
+        host->resize(375, 812);
+    }
+    void TearDown() override { AppTheme::setCurrentDark(false); }
+    DeviceCardMobile* card(const DeviceModel& d)
+    {
+        rx = std::make_shared<DeviceRx>(d);
+        cards.push_back(std::make_unique<DeviceCardMobile>(
+            rx, [] {}, host.get(), &coalescer));
+        DeviceCardMobile* c = cards.back().get();
+        c->setGeometry(10, 300, 355, DeviceCardMobile::kHeight);
+        c->setClock([this] { return now; });
+        host->show();
+        return c;
+    }
+    int visibleBubbles() const
+    {
+        int n = 0;
+        for (auto* b : host->findChildren<SpeechBubble*>())
+            n += b->isVisible() ? 1 : 0;
+        return n;
+    }
+
+    testsupport::TempStorage storage;
+    std::unique_ptr<QWidget> host;
+    FrameCoalescer coalescer { 16 };
+    std::shared_ptr<DeviceRx> rx;
+    std::vector<std::unique_ptr<DeviceCardMobile>> cards;
+    qint64 now = 0;
+};
+
+DeviceModel dcOver(bool over)
+{
+    // 15 V against an upper limit of 12 V (or 11.9 V: within it).
+    const auto m = reading<DCVoltageCurrentMeasurement>("D4A1000001",
+        DCVoltageCurrentFields { over ? 15000000 : 11900000, 0, 0 },
+        QDateTime(QDate(2026, 1, 5), QTime(9, 3, 7)));
+    return withLimits(device("D4A1000001", true, m), { channel("电压", 1, 12000000) });
+}
+
+TEST_F(MobileCard, HeaderTimeAndFooterFollowTheRecord)
+{
+    const QDateTime at(QDate(2026, 1, 5), QTime(9, 3, 7));
+    DeviceModel offline = device("D3A1000001", false,
+        reading<SingleVoltageMeasurement>("D3A1000001", SingleVoltageFields { 12500 }, at));
+    offline.connectionType = ConnectionType::wifi;
+    offline.exceedLimitV2 = withLimits(offline, { channel("电压", 1, 1) }).exceedLimitV2;
+    DeviceCardMobile* c = card(offline);
+    EXPECT_EQ(c->headerColor(), QColor(0xFFE0E0E0));
+    EXPECT_EQ(c->connectionText(), "Offline");
+    EXPECT_EQ(c->timeText(), "01-05 09:03:07");
+    EXPECT_FALSE(c->chipVisible()); // no alarm check while offline
+    for (const CardCell& cell : c->section().cells())
+        for (const CardLine& l : cell.lines)
+            for (const CardSpan& s : l.spans) {
+                EXPECT_EQ(s.color, CardColor::fixed(0xFF757575)) << s.text.toStdString();
+                EXPECT_FALSE(s.text.contains("↑"));
+            }
+    EXPECT_EQ(c->groupText(), "Unassigned");
+
+    AppTheme::setCurrentDark(true);
+    DeviceModel g4 = device("G4A1000001", true);
+    g4.connectionType = ConnectionType::lte4g;
+    g4.isShared = true;
+    g4.expireDate = QDateTime(QDate(2027, 3, 5), QTime(23, 59, 59));
+    c = card(g4);
+    EXPECT_EQ(c->headerColor(), QColor(0xFF2E7D32));
+    EXPECT_EQ(c->connectionText(), "4G");
+    EXPECT_EQ(c->connectionColor(), QColor(0xFF4CAF50));
+    EXPECT_EQ(c->expiryText(), trParams("share_expire_date", { { "date", "2027-03-05" } }));
+    EXPECT_TRUE(c->bellButton()->isHidden()); // no notices bell for a signal source …
+    EXPECT_FALSE(c->menuButton()->isHidden()); // … the menu stays
+    EXPECT_TRUE(c->timeText().isEmpty()); // neither a measurement nor an update time
+
+    DeviceModel sharedForever = device("E6A1000001", true);
+    sharedForever.isShared = true;
+    EXPECT_TRUE(card(sharedForever)->expiryText().isEmpty());
+    EXPECT_EQ(DeviceCardMobile::kHeight, 180);
+}
+
+TEST_F(MobileCard, EveryFamilysSectionIsTheOneBothCardsRender)
+{
+    // One record per family; each card builds the same section from the shared
+    // model, and the phone's card lays out the anchored value it shows.
+    const QDateTime at = QDateTime::currentDateTime();
+    BatteryVoltageFields battery;
+    battery.totalVoltageRaw = 4812;
+    battery.temp1Raw = BatteryVoltageFields::kNoSensor;
+    ThreePhaseACFields three;
+    three.acav = 2201;
+    MultimeterNoLcdFields dmm;
+    dmm.gear = 1;
+    dmm.rawValue = 2345678;
+    dmm.sign = 1;
+    DeviceModel h5can
+        = device("H5A1000001", true, reading<MultimeterNoLcdMeasurement>("H5A1000001", dmm, at));
+    h5can.h5CurrentFunction = 2;
+    h5can.h5CanBaudCode = 14;
+    struct Case {
+        DeviceModel device;
+        QString fragment; // a text the section shows
+        QString anchor; // an anchored value it lays out; empty: none
+    };
+    const Case cases[] = {
+        { device("D3A1000001", true,
+              reading<SingleVoltageMeasurement>("D3A1000001", SingleVoltageFields { 12500 }, at)),
+            "12.50", "电压" },
+        { device("D4A1000001", true,
+              reading<DCVoltageCurrentMeasurement>(
+                  "D4A1000001", DCVoltageCurrentFields { 5000000, 2000000, 0 }, at)),
+            "5.000", "电流mA" },
+        { device("D7A1000001", true,
+              reading<MultiChannelDCMeasurement>(
+                  "D7A1000001", MultiChannelDCFields { 12000, 1500, 1800 }, at)),
+            "Ch1", "电压1" },
+        { device("D8B1000001", true, reading<BatteryVoltageMeasurement>("D8B1000001", battery, at)),
+            "Disconnected", "总电压" },
+        { device("D9A1000001", true,
+              reading<TransmitterMeasurement>(
+                  "D9A1000001", TransmitterFields { 0, 2500000, 1250, 0, 2, "m" }, at)),
+            "12.50 m", "转换值" },
+        { device("A6A1000001", true,
+              reading<SinglePhaseACMeasurement>("A6A1000001",
+                  SinglePhaseACFields { 220000000, 1500000000, 2345678, 0, 0, 12345, std::nullopt }, at)),
+            "2.346", "电压" },
+        { device("A8A1000001", true, reading<ThreePhaseACMeasurement>("A8A1000001", three, at)), "220.1",
+            "A相电压" },
+        { device("E5A1000001", true,
+              reading<TwoChannelTemperatureMeasurement>(
+                  "E5A1000001", TwoChannelTemperatureFields { 25000, 2000001 }, at)),
+            "25.0", "温度1" },
+        { device("E6A1000001", true,
+              reading<TemperatureHumidityMeasurement>(
+                  "E6A1000001", TemperatureHumidityFields { 25000, 100001 }, at)),
+            "Disconnected", "温度" },
+        { device("H4A1000001", true, reading<MultimeterNoLcdMeasurement>("H4A1000001", dmm, at)), "-2.3457 V",
+            "H4_value" },
+        { h5can, "CAN", "" },
+        { device("U4A1000001", true), "UART/RS485/RS232", "" },
+        { device("R5A1000001", true, reading<RelayMeasurement>("R5A1000001", RelayFields { 2 }, at)), "ON",
+            "" },
+        { device("G4A1000001", true), "No measurement data", "" },
+        { device("X1A1000001", true), "No data", "" },
+    };
+    for (const auto& c : cases) {
+        const std::string name = c.device.deviceId.toStdString();
+        DeviceCardMobile* phone = card(c.device);
+        DeviceCardDesktop desktop(
+            std::make_shared<DeviceRx>(c.device), [] {}, host.get(), &coalescer);
+        EXPECT_EQ(phone->section().text(), desktop.section().text()) << name;
+        EXPECT_TRUE(phone->section().text().contains(c.fragment))
+            << name << ": " << phone->section().text().toStdString();
+        if (!c.anchor.isEmpty()) {
+            const QRect r = phone->anchorRect(c.anchor);
+            EXPECT_FALSE(r.isEmpty()) << name;
+            // Inside the value band.
+            EXPECT_GE(r.top(), DeviceCardMobile::kHeaderHeight) << name;
+            EXPECT_LE(r.bottom(), DeviceCardMobile::kHeaderHeight + DeviceCardMobile::kBandHeight) << name;
+        }
+    }
+}
+
+TEST_F(MobileCard, BubblesStayFiveSecondsFromTheLastTap)
+{
+    DeviceCardMobile* c = card(dcOver(true));
+    ASSERT_TRUE(c->chipVisible());
+    EXPECT_EQ(visibleBubbles(), 0);
+
+    c->_toggleExceedHint(true);
+    ASSERT_TRUE(c->hintsShown());
+    ASSERT_EQ(c->bubbles().size(), 1);
+    EXPECT_EQ(c->bubbles()[0]->text(), "Above upper limit 12.00V");
+    EXPECT_EQ(c->bubbles()[0]->property("anchor").toString(), "电压");
+    now = 4999;
+    c->hintClockTick();
+    EXPECT_TRUE(c->hintsShown());
+    now = 5000;
+    c->hintClockTick();
+    EXPECT_FALSE(c->hintsShown());
+    EXPECT_EQ(visibleBubbles(), 0);
+
+    // Taps 3 s apart: 8 s from the first.
+    now = 10000;
+    c->_toggleExceedHint(true);
+    now = 13000;
+    c->_toggleExceedHint(true);
+    now = 17999;
+    c->hintClockTick();
+    EXPECT_TRUE(c->hintsShown());
+    now = 18000;
+    c->hintClockTick();
+    EXPECT_FALSE(c->hintsShown());
+
+    // An empty list: nothing to show.
+    DeviceCardMobile* quiet = card(dcOver(false));
+    quiet->_toggleExceedHint(!quiet->exceedInfos().isEmpty());
+    EXPECT_FALSE(quiet->hintsShown());
+}
+
+TEST_F(MobileCard, BubblesFollowTheListAndGoWithTheCard)
+{
+    DeviceCardMobile* c = card(dcOver(true));
+    c->_toggleExceedHint(true);
+    ASSERT_EQ(visibleBubbles(), 1);
+    // The value falls back within its limit: chip and bubble go at once …
+    rx->setValue(dcOver(false));
+    c->rebuildNow();
+    EXPECT_FALSE(c->chipVisible());
+    EXPECT_EQ(visibleBubbles(), 0);
+    // … and come back while the 5 s last.
+    now = 2000;
+    rx->setValue(dcOver(true));
+    c->rebuildNow();
+    EXPECT_TRUE(c->chipVisible());
+    EXPECT_EQ(visibleBubbles(), 1);
+    // The card goes: so do its bubbles and its timer.
+    cards.clear();
+    EXPECT_EQ(visibleBubbles(), 0);
+}
+
+TEST_F(MobileCard, BatteryCellAndA9BubblesStackAboveTheChip)
+{
+    BatteryVoltageFields pack;
+    pack.cellCount = 8;
+    pack.cellVoltageRaw = QList<qint64> { 3300, 3300, 3700, 3300, 3300, 3300, 3800, 3300 };
+    const auto d8
+        = withLimits(device("D8B1000001", true, reading<BatteryVoltageMeasurement>("D8B1000001", pack)),
+            { channel("单串电压", 1, 3500000) });
+    DeviceCardMobile* c = card(d8);
+    c->_toggleExceedHint(true);
+    const auto bubbles = c->bubbles();
+    ASSERT_EQ(bubbles.size(), 2); // none over a value cell
+    EXPECT_EQ(bubbles[0]->text(), "Cell 3: 3.7V above upper limit 3.5V");
+    EXPECT_EQ(bubbles[1]->text(), "Cell 7: 3.8V above upper limit 3.5V");
+    // The first is lowest, over the chip, each at least 28 above the one
+    // before and clear of it; all inside the host, though the chip sits at
+    // the card's right end.
+    const int chipTop = c->chip()->mapTo(host.get(), QPoint(0, 0)).y();
+    EXPECT_LT(bubbles[0]->geometry().bottom(), chipTop);
+    EXPECT_GE(bubbles[0]->geometry().bottom() - bubbles[1]->geometry().bottom(), 28);
+    EXPECT_LE(bubbles[1]->geometry().bottom(), bubbles[0]->geometry().top() + SpeechBubble::kPointerHeight);
+    for (SpeechBubble* b : bubbles)
+        EXPECT_LE(b->geometry().right(), host->width());
+
+    ThreePhaseACFields three;
+    three.acnc = 5000;
+    const auto a9
+        = withLimits(device("A9A1000001", true, reading<ThreePhaseACMeasurement>("A9A1000001", three)),
+            { channel("零线电流", 3, 1000000000) });
+    DeviceCardMobile* extra = card(a9);
+    extra->_toggleExceedHint(true);
+    ASSERT_EQ(extra->bubbles().size(), 1);
+    EXPECT_EQ(extra->bubbles()[0]->text(), "零线电流 above upper limit 1A");
+}
+
+} // namespace
+
+} // namespace mobile_card_test
