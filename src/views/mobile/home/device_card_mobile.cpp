@@ -1,5 +1,6 @@
 #include "views/mobile/home/device_card_mobile.h"
 
+#include "controllers/device_actions_model.h"
 #include "controllers/device_controller.h"
 #include "controllers/device_rx.h"
 #include "platform/router.h"
@@ -469,7 +470,7 @@ void DeviceCardMobile::_handleMenuSelection(const QString& value, const DeviceMo
 {
     const DeviceModel& own = m_record;
     if (value == "edit_name" || value == "edit_address") {
-        if (!DeviceActions::hasControlRight(device)) {
+        if (!DeviceActionsModel::hasControlRight(device)) {
             ToastUtil::showWarning(tr_("share_permission_not_controllable"));
             return;
         }
