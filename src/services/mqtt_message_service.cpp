@@ -424,7 +424,9 @@ const QString& MqttMessageService::_topicDeviceId(std::string_view idBytes)
     TopicId& entry = m_topicIds[slot];
     if (entry.text.isNull() || entry.bytes != idBytes) {
         entry.bytes.assign(idBytes);
-        entry.text = QString::fromUtf8(idBytes.data(), qsizetype(idBytes.size()));
+        // Interned: the records of this device then carry the id without a
+        // reference count of their own.
+        entry.text = DeviceFrame::internedId(QString::fromUtf8(idBytes.data(), qsizetype(idBytes.size())));
     }
     return entry.text;
 }
@@ -510,7 +512,7 @@ void MqttMessageService::_addMeasurement(const QString& deviceId, MeasurementPtr
     // Records of one device tend to come in runs: the last stream is kept at hand.
     if (m_lastStream && deviceId.size() == m_lastStreamId.size()
         && (deviceId.constData() == m_lastStreamId.constData() || deviceId == m_lastStreamId)) {
-        m_lastStream->add(record);
+        m_lastStream->add(std::move(record));
         m_plainFrame = true;
         return;
     }
@@ -526,7 +528,7 @@ void MqttMessageService::_addMeasurement(const QString& deviceId, MeasurementPtr
     // next frame, and a shared text compares by its address.
     m_lastStreamId = deviceId;
     m_lastStream = it.value().get();
-    m_lastStream->add(record);
+    m_lastStream->add(std::move(record));
     m_plainFrame = !created;
 }
 
