@@ -345,10 +345,38 @@ void MqttMessageService::_onMessages(quint64 generation)
     Q_ASSERT(QThread::currentThread() == thread());
     if (!m_link || m_link->generation() != generation)
         return;
+    const qint64 sinceNs = m_sinceDrain.isValid() ? m_sinceDrain.nsecsElapsed() : -1;
+    const qint64 paceNs = std::chrono::nanoseconds(kDrainPace).count();
+    if (sinceNs < 0 || sinceNs >= paceNs) {
+        _drainMessages(generation);
+        return;
+    }
+    // The link posts no further drain until this one has taken the inbox.
+    if (!m_drainTimer) {
+        m_drainTimer = new QTimer(this);
+        m_drainTimer->setSingleShot(true);
+        m_drainTimer->setTimerType(Qt::PreciseTimer);
+        connect(m_drainTimer, &QTimer::timeout, this, [this] {
+            if (m_link && m_link->generation() == m_drainGeneration)
+                _drainMessages(m_drainGeneration);
+        });
+    }
+    m_drainGeneration = generation;
+    if (!m_drainTimer->isActive())
+        m_drainTimer->start(int(qMax<qint64>(1, (paceNs - sinceNs + 999999) / 1000000)));
+}
+
+void MqttMessageService::_drainMessages(quint64 generation)
+{
     // Taken out before handling: a handler may replace or destroy the client.
     std::vector<MqttIncoming> batch;
     batch.swap(m_batch);
     m_link->takeMessages(batch);
+    // A full batch means more are waiting: the next drain runs at once.
+    if (batch.size() >= MqttClientLink::kMaxBatch)
+        m_sinceDrain.invalidate();
+    else
+        m_sinceDrain.start();
     m_stampBudget = 0;
     for (const MqttIncoming& message : batch) {
         // Each publication is its own event: one that ends the connection
