@@ -3,6 +3,10 @@
 // the same run; "ratio" is the service's rate over mosquitto_sub's. Starts its
 // own broker. Frames: CORVANE_E2E_FRAMES (default 100000).
 //
+// BM_CpuPerFrame paces the publisher (QoS 0) and compares CPU time per frame
+// received: this process (the service and its broker client) against
+// mosquitto_sub, both subscribed to the same stream.
+//
 // The program re-runs itself with --publish as the publishing process.
 #include "models/measurements.h"
 #include "services/device_frame.h"
@@ -15,12 +19,18 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 #include <mqtt/async_client.h>
 
+#include <sys/resource.h>
+
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace
@@ -41,13 +51,16 @@ QByteArray dcFrame(quint32 i)
     return DeviceFrame::build(kDevice, 0x0A05, p);
 }
 
-// Publisher process: host port count.
+// Publisher process: host port count [rate qos]. With a rate (frames per
+// second) the frames leave at that pace, in steps of a millisecond.
 int publish(int argc, char** argv)
 {
     if (argc < 5)
         return 2;
     const std::string uri = std::string("tcp://") + argv[2] + ":" + argv[3];
     const int count = std::atoi(argv[4]);
+    const int rate = argc > 5 ? std::atoi(argv[5]) : 0;
+    const int qos = argc > 6 ? std::atoi(argv[6]) : 1;
     // Paho queues at most its buffer limit of publications that are not yet
     // acknowledged: a window of kWindow keeps the pipe full and under it.
     constexpr int kWindow = 1000;
@@ -62,12 +75,15 @@ int publish(int argc, char** argv)
     client.connect(opts)->wait();
     const std::string topic = ("device_txd/" + kDevice).toStdString();
     std::vector<mqtt::delivery_token_ptr> window(kWindow);
+    const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < count; ++i) {
+        if (rate > 0 && i % qMax(1, rate / 1000) == 0)
+            std::this_thread::sleep_until(start + std::chrono::microseconds(qint64(i) * 1000000 / rate));
         auto& slot = window[size_t(i % kWindow)];
         if (slot)
             slot->wait();
         const QByteArray f = dcFrame(quint32(i));
-        slot = client.publish(topic, f.constData(), size_t(f.size()), 1, false);
+        slot = client.publish(topic, f.constData(), size_t(f.size()), qos, false);
     }
     for (auto& t : window)
         if (t)
@@ -78,10 +94,15 @@ int publish(int argc, char** argv)
 
 QString self;
 
-// Broker log lines are appended as the broker runs; true once `needle` is in.
-bool brokerLogged(const testsupport::BrokerFixture& broker, const QString& needle)
+// Broker log lines are appended as the broker runs; true once the broker has
+// logged the client's subscription to the device's topic ("<id> <qos> <topic>").
+// The broker logs no line per message: that would cap it at ~13 k messages/s.
+bool brokerSubscribed(const testsupport::BrokerFixture& broker, const QString& clientId)
 {
-    return testsupport::waitUntil([&] { return broker.log().contains(needle); }, std::chrono::seconds(10));
+    const QString needle = clientId + QStringLiteral(" %1 device_txd/") + kDevice;
+    return testsupport::waitUntil(
+        [&] { return broker.log().contains(needle.arg(0)) || broker.log().contains(needle.arg(1)); },
+        std::chrono::seconds(10));
 }
 
 // One run: the publishing process sends `frames` measurement frames (QoS 1) on
@@ -97,6 +118,7 @@ void BM_EndToEnd(benchmark::State& state)
     for (auto _ : state) {
         testsupport::BrokerFixture broker(
             { { kPhone, kPhone }, { QStringLiteral("publisher"), QStringLiteral("pub-pw") } });
+        broker.setLogEveryMessage(false);
         if (!broker.start()) {
             state.SkipWithError("broker did not start");
             return;
@@ -114,7 +136,7 @@ void BM_EndToEnd(benchmark::State& state)
             return;
         }
         // init() returns once the subscriptions are sent; the broker's answer is what counts.
-        if (!brokerLogged(broker, QStringLiteral("Sending SUBACK to ") + service.clientId())) {
+        if (!brokerSubscribed(broker, service.clientId())) {
             state.SkipWithError("service subscription not confirmed");
             return;
         }
@@ -144,7 +166,7 @@ void BM_EndToEnd(benchmark::State& state)
             { "-oL", "/usr/bin/mosquitto_sub", "-h", broker.host(), "-p", QString::number(broker.port()),
                 "-u", "publisher", "-P", "pub-pw", "-i", subId, "-q", "1", "-t", "device_txd/" + kDevice,
                 "-C", QString::number(frames), "-F", "%l" });
-        if (!brokerLogged(broker, QStringLiteral("Sending SUBACK to ") + subId)) {
+        if (!brokerSubscribed(broker, subId)) {
             state.SkipWithError("mosquitto_sub did not subscribe");
             return;
         }
@@ -199,6 +221,139 @@ void BM_EndToEnd(benchmark::State& state)
     }
 }
 BENCHMARK(BM_EndToEnd)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// As testsupport::waitUntil, but sleeping between events (that one polls
+// without blocking, which would count its own spinning as the service's CPU):
+// the predicate is asked after every turn with events and at least every 20 ms.
+template <class Pred> bool waitBlocking(Pred pred, std::chrono::milliseconds bound)
+{
+    QElapsedTimer t;
+    t.start();
+    QTimer tick;
+    tick.start(20);
+    while (!pred()) {
+        if (t.elapsed() > bound.count())
+            return pred();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+double cpuSeconds(int who)
+{
+    rusage u {};
+    getrusage(who, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec)
+        + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// CPU per frame at a steady pace: the publisher sends rate × seconds frames at
+// QoS 0; this process's CPU time (the service, its broker client's threads and
+// the event loop; nothing else runs here meanwhile) from the publisher's start
+// until the service has all frames, against mosquitto_sub's whole CPU time
+// (QoS 0, one short line per frame into a file; measured as a waited-for child).
+void BM_CpuPerFrame(benchmark::State& state)
+{
+    const int rate = int(state.range(0));
+    const int frames = rate * int(state.range(1));
+    for (auto _ : state) {
+        testsupport::BrokerFixture broker(
+            { { kPhone, kPhone }, { QStringLiteral("publisher"), QStringLiteral("pub-pw") } });
+        broker.setLogEveryMessage(false);
+        if (!broker.start()) {
+            state.SkipWithError("broker did not start");
+            return;
+        }
+        testsupport::TempStorage storage;
+        testsupport::runTask(storage.storage().init());
+        testsupport::runTask(storage.storage().saveUserPhone(kPhone));
+        MqttMessageService service;
+        service.setTestModeProvider([] { return false; });
+        service.setPortOverride(broker.port());
+        qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
+        testsupport::runTask(service.init({ kDevice }));
+        if (!service.isConnected() || !brokerSubscribed(broker, service.clientId())) {
+            state.SkipWithError("service did not subscribe");
+            return;
+        }
+        qint64 received = 0;
+        auto sub = service.getDeviceStream(kDevice)->listen([&](const MeasurementPtr&) { ++received; });
+
+        const QString subId = QStringLiteral("cpu-mosquitto-sub");
+        const QString subOut = storage.dir() + QStringLiteral("/sub.txt");
+        const QString subTimes = storage.dir() + QStringLiteral("/sub-times.txt");
+        QProcess mosquittoSub;
+        mosquittoSub.setStandardOutputFile(subOut);
+        // GNU time reports the user and system seconds of mosquitto_sub alone.
+        mosquittoSub.start(QStringLiteral("/usr/bin/time"),
+            { "-f", "%U %S", "-o", subTimes, "/usr/bin/mosquitto_sub", "-h", broker.host(), "-p",
+                QString::number(broker.port()), "-u", "publisher", "-P", "pub-pw", "-i", subId, "-q", "0",
+                "-t", "device_txd/" + kDevice, "-C", QString::number(frames), "-W",
+                QString::number(state.range(1) + 30), "-F", "%l" });
+        if (!brokerSubscribed(broker, subId)) {
+            state.SkipWithError("mosquitto_sub did not subscribe");
+            return;
+        }
+
+        QProcess publisher;
+        const double selfBefore = cpuSeconds(RUSAGE_SELF);
+        QElapsedTimer clock;
+        clock.start();
+        publisher.start(self,
+            { "--publish", broker.host(), QString::number(broker.port()), QString::number(frames),
+                QString::number(rate), "0" });
+        // Until the service has every frame, or nothing came for 3 s after the publisher ended.
+        qint64 last = -1, stillSince = -1;
+        waitBlocking(
+            [&] {
+                if (received >= frames)
+                    return true;
+                if (received != last) {
+                    last = received;
+                    stillSince = -1;
+                }
+                if (publisher.state() == QProcess::NotRunning) {
+                    if (stillSince < 0)
+                        stillSince = clock.elapsed();
+                    return clock.elapsed() - stillSince > 3000;
+                }
+                return false;
+            },
+            std::chrono::seconds(state.range(1) + 60));
+        const double selfCpu = cpuSeconds(RUSAGE_SELF) - selfBefore;
+        const qint64 wallMs = clock.elapsed();
+        publisher.waitForFinished(10000);
+        if (!mosquittoSub.waitForFinished(int(state.range(1) + 40) * 1000))
+            mosquittoSub.kill();
+        mosquittoSub.waitForFinished(2000);
+        QFile times(subTimes);
+        times.open(QIODevice::ReadOnly);
+        const QList<QByteArray> userSystem = times.readAll().simplified().split(' ');
+        const double subCpu
+            = userSystem.size() == 2 ? userSystem[0].toDouble() + userSystem[1].toDouble() : 0;
+        QFile out(subOut);
+        out.open(QIODevice::ReadOnly);
+        const qint64 subReceived = out.readAll().count('\n');
+        if (received < frames || subReceived < frames) {
+            const std::string lost = QStringLiteral("frames lost: service %1, mosquitto_sub %2 of %3")
+                                         .arg(received)
+                                         .arg(subReceived)
+                                         .arg(frames)
+                                         .toStdString();
+            state.SkipWithError(lost.c_str());
+        }
+        const double serviceUs = received > 0 ? selfCpu * 1e6 / double(received) : 0;
+        const double subUs = subReceived > 0 ? subCpu * 1e6 / double(subReceived) : 0;
+        state.counters["frames"] = frames;
+        state.counters["service_received"] = double(received);
+        state.counters["sub_received"] = double(subReceived);
+        state.counters["service_us_per_frame"] = serviceUs;
+        state.counters["sub_us_per_frame"] = subUs;
+        state.counters["ratio"] = subUs > 0 ? serviceUs / subUs : 0;
+        state.counters["wall_s"] = double(wallMs) / 1000.0;
+    }
+}
+BENCHMARK(BM_CpuPerFrame)->Args({ 20000, 5 })->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) { }
 

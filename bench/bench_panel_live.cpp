@@ -218,6 +218,12 @@ struct PanelBenchStack {
             [&] { return mqtt->getDeviceStream(id)->hasListener(); }, std::chrono::seconds(10));
         if (broker && !testsupport::waitUntil([&] { return mqtt->isConnected(); }, std::chrono::seconds(10)))
             return false;
+        // Frames count from the broker's confirmation of the device's topic.
+        if (broker
+            && !testsupport::waitUntil(
+                [&] { return broker->log().contains(QStringLiteral(" device_txd/") + id); },
+                std::chrono::seconds(10)))
+            return false;
         for (const DeviceModel& d : devices->getDevicesForView())
             if (d.deviceId == id)
                 device = d;
@@ -433,6 +439,7 @@ void BM_PanelLiveThroughTheBroker(benchmark::State& state)
     const int framesPerSecond = int(state.range(1));
     testsupport::BrokerFixture broker { { { kBenchPhone, kBenchPhone },
         { QStringLiteral("device"), QStringLiteral("devpw") } } };
+    broker.setLogEveryMessage(false);
     if (!broker.start()) {
         state.SkipWithError("no broker");
         return;
@@ -451,17 +458,27 @@ void BM_PanelLiveThroughTheBroker(benchmark::State& state)
     const QString topic = QStringLiteral("device_txd/") + kBenchDevice;
     const QtMessageHandler previous = qInstallMessageHandler(quietBench);
     for (auto _ : state) {
+        // In steps the broker's queue for one client holds (it drops QoS 0
+        // messages past its bound when a burst outruns the subscriber's socket).
         auto fill = [&](MeasuringPanelView& view) {
+            constexpr int kStep = 250;
+            int refused = 0;
             const qint64 before = view.core().receivedCount();
-            for (int i = 0; i < kFillFrames; ++i)
-                device.send(topic, feed.filler(i));
-            testsupport::waitUntil([&] { return view.core().receivedCount() - before >= kFillFrames; },
-                std::chrono::seconds(30));
+            for (int i = 0; i < kFillFrames; ++i) {
+                if (!device.send(topic, feed.filler(i)))
+                    ++refused;
+                if ((i + 1) % kStep == 0 || i + 1 == kFillFrames)
+                    testsupport::waitUntil([&] { return view.core().receivedCount() - before >= i + 1; },
+                        std::chrono::seconds(10));
+            }
+            // Publications the device's own client would not take (they never left).
+            state.counters["fill_refused_by_device"] = refused;
         };
         // The device publishes from its own thread, keeping to its rate by
         // the clock (a late thread catches up in a burst).
         std::atomic<bool> running { true };
         std::atomic<qint64> sent { 0 };
+        std::atomic<qint64> refused { 0 };
         std::thread sender;
         auto startFeed = [&](const QElapsedTimer&) -> std::function<qint64()> {
             sender = std::thread([&] {
@@ -471,7 +488,8 @@ void BM_PanelLiveThroughTheBroker(benchmark::State& state)
                 while (running.load()) {
                     const qint64 due = own.nsecsElapsed() * framesPerSecond / 1000000000LL;
                     for (; n < due; ++n)
-                        device.send(topic, feed.at(n));
+                        if (!device.send(topic, feed.at(n)))
+                            refused.fetch_add(1);
                     sent.store(n);
                     std::this_thread::sleep_for(std::chrono::microseconds(200));
                 }
@@ -479,6 +497,7 @@ void BM_PanelLiveThroughTheBroker(benchmark::State& state)
             return [&] {
                 running.store(false);
                 sender.join();
+                state.counters["refused_by_device"] = double(refused.load());
                 return sent.load();
             };
         };
@@ -491,7 +510,11 @@ void BM_PanelLiveThroughTheBroker(benchmark::State& state)
     }
     qInstallMessageHandler(previous);
 }
-BENCHMARK(BM_PanelLiveThroughTheBroker)->Args({ 20, 10000 })->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_PanelLiveThroughTheBroker)
+    ->Args({ 20, 10000 })
+    ->Args({ 20, 20000 })
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }
 

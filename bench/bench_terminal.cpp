@@ -30,6 +30,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -162,6 +163,13 @@ void BM_UartReceiveBoxRedrawSpacedHex(benchmark::State& state)
 }
 BENCHMARK(BM_UartReceiveBoxRedrawSpacedHex)->Iterations(4)->Unit(benchmark::kMillisecond);
 
+double threadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 // Both terminals open against the simulator's streams.
 void BM_TerminalsUnderStreams(benchmark::State& state)
 {
@@ -217,6 +225,7 @@ void BM_TerminalsUnderStreams(benchmark::State& state)
         const qint64 framesBefore = can.terminal().rxCount();
         QElapsedTimer clock;
         clock.start();
+        const double uiCpuStart = threadCpuSeconds();
         benchsupport::LoopLagProbe probe(clock);
         probe.start();
         double rssPeak = rssStart;
@@ -236,6 +245,8 @@ void BM_TerminalsUnderStreams(benchmark::State& state)
         simulator.control("serial-stream " + u4.toLatin1() + " 0");
         simulator.control("can-stream " + h5.toLatin1() + " 0");
         const double elapsed = double(clock.nsecsElapsed()) / 1e9;
+        // This thread is the UI thread: the pages, the live link's decoding and delivery.
+        state.counters["ui_thread_cpu_share"] = (threadCpuSeconds() - uiCpuStart) / elapsed;
         state.counters["serial_bytes_per_s"] = double(uart.terminal().rxCount() - rxBefore) / elapsed;
         state.counters["can_frames_per_s"] = double(can.terminal().rxCount() - framesBefore) / elapsed;
         state.counters["serial_cache_kib"] = double(uart.terminal().cache().bytes()) / 1024.0;
@@ -252,6 +263,7 @@ void BM_TerminalsUnderStreams(benchmark::State& state)
 // Seconds, serial bytes/s, CAN frames/s.
 BENCHMARK(BM_TerminalsUnderStreams)
     ->Args({ 120, 11500, 1000 })
+    ->Args({ 30, 11500, 1000 })
     ->Args({ 30, 11500, 0 })
     ->Args({ 30, 0, 1000 })
     ->Args({ 30, 0, 0 })

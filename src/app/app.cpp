@@ -27,6 +27,7 @@
 #include "widgets/toast_layer.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 
 #include <type_traits>
@@ -212,9 +213,24 @@ void App::markFirstFrame()
     m_toasts->setHasContext(true);
 }
 
+namespace
+{
+QElapsedTimer& startClock()
+{
+    static QElapsedTimer clock;
+    return clock;
+}
+}
+
 void App::prepareToolkit()
 {
+    startClock().start();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+qint64 App::msSinceStart()
+{
+    return startClock().isValid() ? startClock().elapsed() : -1;
 }
 
 void App::nameApplication()

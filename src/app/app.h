@@ -46,6 +46,8 @@ public:
 
     // Before the QApplication exists: the embedded web view shares GL contexts.
     static void prepareToolkit();
+    // Milliseconds since prepareToolkit(), the first step of main() (-1 before it).
+    static qint64 msSinceStart();
     // Once it exists: the names the preference and credential stores go under.
     static void nameApplication();
     // Applies a theme (true: dark) to the whole application.

@@ -26,6 +26,7 @@
 #include "widgets/exe_update_dialogs.h"
 #include "widgets/platform_appearance.h"
 
+#include <QDebug>
 #include <QDialog>
 #include <QEvent>
 #include <QPointer>
@@ -48,6 +49,8 @@ protected:
     {
         if (event->type() == QEvent::Paint && !m_done) {
             m_done = true;
+            // The start-up time as a person sees it: from main() to the window's first frame.
+            qInfo().noquote() << QStringLiteral("启动到窗口首帧: %1 ms").arg(App::msSinceStart());
             QPointer<App> app(m_app);
             QTimer::singleShot(0, this, [app] {
                 if (!app)

@@ -54,7 +54,10 @@ private:
 // of the event loop (never inside add()), in the order added.
 //
 // Bursts are cheap: add() appends to a pending queue and schedules at most one
-// delivery event, which drains the whole queue. close() delivers what is pending,
+// delivery event, which drains the whole queue. A delivery touches no reference
+// count per value (a listener cancelled while values are being delivered is
+// only marked, and leaves the table when the delivery ends), and the queue keeps
+// its capacity from one burst to the next. close() delivers what is pending,
 // then calls every listener's onDone and refuses further values.
 // Single-threaded: use from the thread that owns the event loop.
 template <class T> class Broadcast
@@ -84,7 +87,7 @@ public:
         std::weak_ptr<State> weak = m_state;
         return Subscription([weak, id] {
             if (auto s = weak.lock())
-                s->listeners.erase(id);
+                s->cancel(id);
         });
     }
 
@@ -93,6 +96,13 @@ public:
         if (m_state->closed)
             return;
         m_state->pending.push_back(value);
+        ensureScheduled();
+    }
+    void add(T&& value)
+    {
+        if (m_state->closed)
+            return;
+        m_state->pending.push_back(std::move(value));
         ensureScheduled();
     }
 
@@ -106,22 +116,47 @@ public:
     }
 
     bool isClosed() const { return m_state->closed; }
-    bool hasListener() const { return !m_state->listeners.empty(); }
-    int listenerCount() const { return int(m_state->listeners.size()); }
+    bool hasListener() const { return listenerCount() > 0; }
+    int listenerCount() const { return int(m_state->listeners.size()) - m_state->cancelledWhileDelivering; }
 
 private:
     struct Listener {
         DataFn onData;
         DoneFn onDone;
+        bool cancelled = false;
     };
     struct State {
         std::map<quint64, std::shared_ptr<Listener>> listeners;
         std::vector<T> pending;
+        std::vector<T> spare; // an emptied queue, kept for its capacity
         quint64 nextId = 0;
+        int delivering = 0; // deliveries under way (a listener may run the event loop)
+        int cancelledWhileDelivering = 0;
         bool scheduled = false;
         bool closed = false;
         bool closePending = false;
         bool alive = true;
+
+        void cancel(quint64 id)
+        {
+            auto it = listeners.find(id);
+            if (it == listeners.end() || it->second->cancelled)
+                return;
+            if (delivering == 0) {
+                listeners.erase(it);
+                return;
+            }
+            // The listener may be the one running: it stays until the delivery ends.
+            it->second->cancelled = true;
+            ++cancelledWhileDelivering;
+        }
+        void sweep()
+        {
+            if (delivering > 0 || cancelledWhileDelivering == 0)
+                return;
+            std::erase_if(listeners, [](const auto& entry) { return entry.second->cancelled; });
+            cancelledWhileDelivering = 0;
+        }
     };
 
     static void schedule(const std::shared_ptr<State>&, std::function<void()> fn)
@@ -146,25 +181,36 @@ private:
         s->scheduled = false;
         std::vector<T> batch;
         batch.swap(s->pending);
+        s->pending.swap(s->spare);
+        ++s->delivering;
         for (const T& v : batch) {
-            // Listeners may cancel themselves or others while we deliver: walk by id.
+            // Listeners may add, cancel themselves or others while we deliver:
+            // walk by id; a cancelled one stays in the table, unused, until the end.
             quint64 last = 0;
             while (true) {
                 auto it = s->listeners.upper_bound(last);
                 if (it == s->listeners.end())
                     break;
                 last = it->first;
-                std::shared_ptr<Listener> l = it->second; // keeps it alive if it cancels itself
-                if (l->onData)
-                    l->onData(v);
+                Listener& l = *it->second;
+                if (!l.cancelled && l.onData)
+                    l.onData(v);
             }
         }
+        --s->delivering;
+        s->sweep();
+        batch.clear();
+        if (s->pending.empty() && s->pending.capacity() < batch.capacity())
+            s->pending.swap(batch);
+        else if (s->spare.capacity() < batch.capacity())
+            s->spare.swap(batch);
         if (s->closePending) {
             s->closePending = false;
             auto listeners = std::move(s->listeners);
             s->listeners.clear();
+            s->cancelledWhileDelivering = 0;
             for (auto& [id, l] : listeners)
-                if (l->onDone)
+                if (!l->cancelled && l->onDone)
                     l->onDone();
         }
     }

@@ -1,5 +1,12 @@
 #include "services/device_frame.h"
 
+#include <QHash>
+#include <QMutex>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 namespace DeviceFrame
 {
 
@@ -106,6 +113,30 @@ bool idMatches(const View& frame, QStringView id)
         if (head[i].unicode() != quint8(frame.id[i]))
             return false;
     return true;
+}
+
+QString internedId(QStringView id)
+{
+    if (id.isEmpty())
+        return id.toString();
+    // Buffers are never freed: the texts handed out point into them.
+    struct Table {
+        QMutex lock;
+        QHash<QString, QString> texts;
+        std::vector<std::unique_ptr<QChar[]>> buffers;
+    };
+    static Table* const table = new Table;
+    QMutexLocker locker(&table->lock);
+    if (auto it = table->texts.constFind(id.toString()); it != table->texts.constEnd())
+        return it.value();
+    if (table->texts.size() >= kInternedIds)
+        return id.toString();
+    auto buffer = std::make_unique<QChar[]>(size_t(id.size()));
+    std::copy(id.begin(), id.end(), buffer.get());
+    const QString text = QString::fromRawData(buffer.get(), id.size());
+    table->buffers.push_back(std::move(buffer));
+    table->texts.insert(text, text);
+    return text;
 }
 
 }

@@ -64,6 +64,15 @@ QString trimmedIdText(const View& frame);
 // `id` (the comparison of trimmedIdText with id.left(10), without building text).
 bool idMatches(const View& frame, QStringView id);
 
+// The id as text held in a table that lives as long as the process: every copy
+// of the returned text (each record of the device carries one) shares the
+// table's characters without a reference count, so a record made and dropped
+// per frame touches no shared counter for its id. Each distinct id is stored
+// once; past kInternedIds distinct ids (only a fuzzer or a broken peer sends
+// that many) the text is an ordinary copy. Thread-safe.
+QString internedId(QStringView id);
+constexpr int kInternedIds = 4096;
+
 // Sequential big-endian reader over a payload. Reads past the end yield 0 and
 // mark the reader as overrun; callers check lengths first, this keeps a slip harmless.
 class Reader

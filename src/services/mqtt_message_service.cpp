@@ -345,10 +345,38 @@ void MqttMessageService::_onMessages(quint64 generation)
     Q_ASSERT(QThread::currentThread() == thread());
     if (!m_link || m_link->generation() != generation)
         return;
+    const qint64 sinceNs = m_sinceDrain.isValid() ? m_sinceDrain.nsecsElapsed() : -1;
+    const qint64 paceNs = std::chrono::nanoseconds(kDrainPace).count();
+    if (sinceNs < 0 || sinceNs >= paceNs) {
+        _drainMessages(generation);
+        return;
+    }
+    // The link posts no further drain until this one has taken the inbox.
+    if (!m_drainTimer) {
+        m_drainTimer = new QTimer(this);
+        m_drainTimer->setSingleShot(true);
+        m_drainTimer->setTimerType(Qt::PreciseTimer);
+        connect(m_drainTimer, &QTimer::timeout, this, [this] {
+            if (m_link && m_link->generation() == m_drainGeneration)
+                _drainMessages(m_drainGeneration);
+        });
+    }
+    m_drainGeneration = generation;
+    if (!m_drainTimer->isActive())
+        m_drainTimer->start(int(qMax<qint64>(1, (paceNs - sinceNs + 999999) / 1000000)));
+}
+
+void MqttMessageService::_drainMessages(quint64 generation)
+{
     // Taken out before handling: a handler may replace or destroy the client.
     std::vector<MqttIncoming> batch;
     batch.swap(m_batch);
     m_link->takeMessages(batch);
+    // A full batch means more are waiting: the next drain runs at once.
+    if (batch.size() >= MqttClientLink::kMaxBatch)
+        m_sinceDrain.invalidate();
+    else
+        m_sinceDrain.start();
     m_stampBudget = 0;
     for (const MqttIncoming& message : batch) {
         // Each publication is its own event: one that ends the connection
@@ -424,7 +452,9 @@ const QString& MqttMessageService::_topicDeviceId(std::string_view idBytes)
     TopicId& entry = m_topicIds[slot];
     if (entry.text.isNull() || entry.bytes != idBytes) {
         entry.bytes.assign(idBytes);
-        entry.text = QString::fromUtf8(idBytes.data(), qsizetype(idBytes.size()));
+        // Interned: the records of this device then carry the id without a
+        // reference count of their own.
+        entry.text = DeviceFrame::internedId(QString::fromUtf8(idBytes.data(), qsizetype(idBytes.size())));
     }
     return entry.text;
 }
@@ -510,7 +540,7 @@ void MqttMessageService::_addMeasurement(const QString& deviceId, MeasurementPtr
     // Records of one device tend to come in runs: the last stream is kept at hand.
     if (m_lastStream && deviceId.size() == m_lastStreamId.size()
         && (deviceId.constData() == m_lastStreamId.constData() || deviceId == m_lastStreamId)) {
-        m_lastStream->add(record);
+        m_lastStream->add(std::move(record));
         m_plainFrame = true;
         return;
     }
@@ -526,7 +556,7 @@ void MqttMessageService::_addMeasurement(const QString& deviceId, MeasurementPtr
     // next frame, and a shared text compares by its address.
     m_lastStreamId = deviceId;
     m_lastStream = it.value().get();
-    m_lastStream->add(record);
+    m_lastStream->add(std::move(record));
     m_plainFrame = !created;
 }
 

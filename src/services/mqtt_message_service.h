@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -39,6 +40,10 @@ struct View;
 // object only through queued calls, so all state below is touched on the thread
 // that owns the service (the GUI thread). Received publications arrive in
 // batches: one queued call hands over everything that came in meanwhile.
+// Drains keep a pace: one that comes within kDrainPace of the last waits out
+// the rest of it (a timer), so a steady stream wakes the thread about once per
+// pace instead of once per publication; the first publication after a quiet
+// spell and a backlog (a full batch) are drained at once.
 //
 // Frame time stamps: reading the wall clock costs more than decoding a frame,
 // so a batch reads it once for up to kFramesPerStamp plain measurement frames
@@ -121,6 +126,7 @@ public:
     // Handles publications received in one turn, in order, as the message
     // listener does (the broker path; benchmarks feed it directly).
     static constexpr int kFramesPerStamp = 256;
+    static constexpr std::chrono::microseconds kDrainPace { 4000 };
     void _receive(const MqttIncoming* messages, size_t count);
 
     // Desktop notices of the devices go here (title, body, tag).
@@ -163,6 +169,7 @@ private:
     void _onConnectionLost(quint64 generation) override;
     void _onConnectFailed(quint64 generation, int returnCode, const QString& error) override;
     void _onMessages(quint64 generation) override;
+    void _drainMessages(quint64 generation);
     // One connect attempt for m_lastDevices.
     QCoro::Task<void> _connectAttempt();
     // A new client for the account (the next generation) and the topics to subscribe.
@@ -272,6 +279,9 @@ private:
     };
     TopicId m_topicIds[8];
     std::vector<MqttIncoming> m_batch;
+    QElapsedTimer m_sinceDrain; // invalid: the next drain runs at once
+    QTimer* m_drainTimer = nullptr;
+    quint64 m_drainGeneration = 0;
     // The stream that received the last record (entries stay until disconnect()).
     QString m_lastStreamId;
     MeasurementStream* m_lastStream = nullptr;

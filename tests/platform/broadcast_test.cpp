@@ -55,6 +55,39 @@ TEST(Broadcast, ListenerMayCancelItselfWhileBeingCalled)
     EXPECT_EQ(calls, 1);
 }
 
+TEST(Broadcast, ListenerCancelledByAnotherDuringDeliveryHearsNoMore)
+{
+    Broadcast<int> stream;
+    std::vector<int> first, second;
+    Subscription b;
+    bool aDone = false;
+    auto a = stream.listen(
+        [&](int v) {
+            first.push_back(v);
+            if (v == 2) {
+                b.cancel();
+                EXPECT_EQ(stream.listenerCount(), 1) << "counted out at once";
+            }
+        },
+        [&] { aDone = true; });
+    bool bDone = false;
+    b = stream.listen([&](int v) { second.push_back(v); }, [&] { bDone = true; });
+    for (int v : { 1, 2, 3 })
+        stream.add(v);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return first.size() == 3; }));
+    EXPECT_EQ(second, (std::vector<int> { 1 }));
+    EXPECT_EQ(stream.listenerCount(), 1);
+
+    // Later bursts reach the one left, and the end does not reach the cancelled one.
+    for (int v : { 4, 5 })
+        stream.add(v);
+    stream.close();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return aDone; }));
+    EXPECT_EQ(first, (std::vector<int> { 1, 2, 3, 4, 5 }));
+    EXPECT_EQ(second, (std::vector<int> { 1 }));
+    EXPECT_FALSE(bDone);
+}
+
 TEST(Broadcast, CloseDeliversPendingThenEndsAndRefusesMore)
 {
     Broadcast<int> stream;

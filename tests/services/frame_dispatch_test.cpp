@@ -487,6 +487,40 @@ TEST(FrameDispatch, BatchOfPublicationsIsRoutedByTopicInOrder)
     EXPECT_EQ(ra.values.size(), size_t(kFrames) + 1);
 }
 
+// A record is made per frame: its id text is the device's one interned text,
+// shared without a reference count (copying or dropping a record touches no
+// shared counter), by topic or by the frame's own id, across services.
+TEST(FrameDispatch, RecordsCarryTheDevicesInternedIdText)
+{
+    const QString id = QStringLiteral("D4A0000003");
+    const QByteArray one
+        = frame(id, 0x0A05, hex("00 00 00 00 03") + rec(1, 0, 5) + rec(3, 0, 1) + rec(4, 0, 1));
+    const MqttIncoming m { nullptr, "device_txd/D4A0000003",
+        std::string_view(one.constData(), size_t(one.size())) };
+    std::vector<MeasurementPtr> records;
+    for (bool byTopic : { true, false }) {
+        MqttMessageService service;
+        Collector<MeasurementPtr> got(*service.getDeviceStream(id));
+        if (byTopic)
+            service._receive(&m, 1);
+        else
+            service._dataSeparate(one);
+        ASSERT_TRUE(got.waitFor(1));
+        records.push_back(got.values[0]);
+    }
+    const QString interned = DeviceFrame::internedId(id);
+    for (const MeasurementPtr& r : records) {
+        EXPECT_EQ(r->deviceId, id);
+        EXPECT_EQ(r->deviceId.constData(), interned.constData()) << "one text per device";
+        EXPECT_FALSE(QString(r->deviceId).data_ptr().d_ptr()) << "no reference count";
+    }
+    // The text behaves as any other: a change makes a copy of its own.
+    QString changed = records[0]->deviceId;
+    changed.append(QLatin1Char('X'));
+    EXPECT_EQ(records[0]->deviceId, id);
+    EXPECT_EQ(DeviceFrame::internedId(QString()), QString());
+}
+
 TEST(FrameDispatch, BadChecksumIsLoggedOtherFaultsAreSilent)
 {
     LogCapture logs;

@@ -73,7 +73,9 @@ bool BrokerFixture::writeFiles(QString* error)
         << "password_file " << passwd << "\n"
         << "persistence false\n"
         << "log_dest file " << m_dir.filePath(QStringLiteral("mosquitto.log")) << "\n"
-        << "log_type all\n"
+        << (m_logEveryMessage ? "log_type all\n"
+                              : "log_type error\nlog_type warning\nlog_type notice\nlog_type information\n"
+                                "log_type subscribe\n")
         << "connection_messages true\n";
     if (!m_acl.isEmpty())
         out << "acl_file " << acl << "\n";

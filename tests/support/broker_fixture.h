@@ -55,6 +55,10 @@ public:
 
     // Topics each user may read and write; only before the first start().
     void setAcl(const QString& aclText) { m_acl = aclText; }
+    // Off: the log leaves out the per-message lines (debug), which cap a
+    // logging broker at ~13 k messages/s, and keeps connections and
+    // subscriptions ("<client id> <qos> <topic>"); only before the first start().
+    void setLogEveryMessage(bool on) { m_logEveryMessage = on; }
 
     bool isRunning() const;
     QString host() const { return QStringLiteral("127.0.0.1"); }
@@ -69,6 +73,7 @@ private:
 
     QList<User> m_users;
     QString m_acl; // empty: no access list
+    bool m_logEveryMessage = true;
     QTemporaryDir m_dir;
     int m_port = 0;
     bool m_filesWritten = false;

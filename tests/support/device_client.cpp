@@ -9,9 +9,12 @@ DeviceClient::DeviceClient(const QString& host, int port, const QString& user, c
     : m_user(user)
     , m_password(password)
 {
+    // Paho refuses a publication once 100 wait to be written (its default):
+    // a streaming device keeps far more under way.
+    constexpr int kBuffered = 100000;
     m_client = std::make_unique<mqtt::async_client>(
         QStringLiteral("tcp://%1:%2").arg(host).arg(port).toStdString(),
-        "test-device-" + QUuid::createUuid().toString().toStdString());
+        "test-device-" + QUuid::createUuid().toString().toStdString(), kBuffered, nullptr);
     m_client->set_message_callback([this](mqtt::const_message_ptr m) {
         QMutexLocker lock(&m_mutex);
         const auto& p = m->get_payload_ref();

@@ -42,7 +42,7 @@ void MqttMessageService::_separate(const char* data, qsizetype size, const QStri
     }
     if (m_lastId.isNull() || std::memcmp(m_lastIdBytes, frame.id, sizeof m_lastIdBytes) != 0) {
         std::memcpy(m_lastIdBytes, frame.id, sizeof m_lastIdBytes);
-        m_lastId = DeviceFrame::trimmedIdText(frame);
+        m_lastId = DeviceFrame::internedId(DeviceFrame::trimmedIdText(frame));
     }
     _dispatch(m_lastId, frame);
 }

@@ -9,6 +9,7 @@
 #include "widgets/panel/panel_top_bar.h"
 #include "widgets/panel/sub_page_bar.h"
 #include "widgets/panel/sub_page_stack.h"
+#include "widgets/terminal/cached_text_delegate.h"
 #include "widgets/terminal/can_frame_table_model.h"
 #include "widgets/terminal/send_list_dialog.h"
 #include "widgets/terminal/terminal_link.h"
@@ -234,6 +235,8 @@ QWidget* CanPanelDesktopPage::buildReceivePane()
     m_table = new QTableView(pane);
     m_table->setObjectName(QStringLiteral("frameTable"));
     m_table->setModel(m_model);
+    // New frames come in at the top and move every row: the texts are shaped once.
+    m_table->setItemDelegate(new CachedTextDelegate(m_table));
     m_table->setAlternatingRowColors(true);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,0 +1,105 @@
+// The cached-text delegate draws what the standard delegate draws.
+#include "widgets/terminal/cached_text_delegate.h"
+
+#include "support/app_look.h"
+#include "widgets/app_theme.h"
+
+#include <QHeaderView>
+#include <QImage>
+#include <QStandardItemModel>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace cached_text_delegate_test
+{
+
+// Rows as the CAN list has them: a coloured direction, a time, a type, an id
+// and data in a monospace face; one data text too long for its column.
+std::unique_ptr<QStandardItemModel> canRows()
+{
+    auto model = std::make_unique<QStandardItemModel>(0, 5);
+    const QFont mono(QStringLiteral("monospace"));
+    for (int r = 0; r < 12; ++r) {
+        QList<QStandardItem*> row;
+        auto* direction = new QStandardItem(r % 3 ? QStringLiteral("Receive") : QStringLiteral("Send"));
+        direction->setForeground(r % 3 ? QColor(0xFF4CAF50) : QColor(0xFF329EF4));
+        row << direction << new QStandardItem(QStringLiteral("12:34:%1").arg(r, 2, 10, QLatin1Char('0')))
+            << new QStandardItem(r % 2 ? QStringLiteral("Standard frame") : QStringLiteral("Extended frame"));
+        auto* id = new QStandardItem(QStringLiteral("%1").arg(0x123 + r, 8, 16, QLatin1Char('0')).toUpper());
+        id->setFont(mono);
+        const QString data = r == 5
+            ? QStringLiteral("00 11 22 33 44 55 66 77 88 99 AA BB CC DD EE FF 00 11 22")
+            : QStringLiteral("%1 00 FF 7E").arg(r, 2, 16, QLatin1Char('0'));
+        auto* bytes = new QStandardItem(data);
+        bytes->setFont(mono);
+        row << id << bytes;
+        model->appendRow(row);
+    }
+    return model;
+}
+
+QImage drawn(QAbstractItemModel* model, QAbstractItemDelegate* delegate)
+{
+    QTableView view;
+    view.setModel(model);
+    if (delegate)
+        view.setItemDelegate(delegate);
+    view.setAlternatingRowColors(true);
+    view.setSelectionMode(QAbstractItemView::NoSelection);
+    view.verticalHeader()->hide();
+    view.verticalHeader()->setDefaultSectionSize(24);
+    view.setWordWrap(false);
+    view.setTextElideMode(Qt::ElideRight);
+    view.horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
+    view.resize(640, 340);
+    view.show();
+    return view.grab().toImage();
+}
+
+struct LookCase {
+    const char* name;
+    bool appLook;
+    bool dark;
+};
+
+void PrintTo(const LookCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CachedTextDelegateLook : public ::testing::TestWithParam<LookCase>
+{
+};
+
+TEST_P(CachedTextDelegateLook, DrawsTheCellsAsTheStandardDelegateDoes)
+{
+    const LookCase& c = GetParam();
+    const bool wasDark = AppTheme::currentIsDark();
+    AppTheme::setCurrentDark(c.dark);
+    std::unique_ptr<testsupport::AppLook> look;
+    if (c.appLook)
+        look = std::make_unique<testsupport::AppLook>();
+    auto model = canRows();
+    CachedTextDelegate cached;
+    const QImage expected = drawn(model.get(), nullptr);
+    const QImage got = drawn(model.get(), &cached);
+    // Twice: the second time every text comes from the cache.
+    const qint64 shapedOnce = cached.shaped();
+    const QImage again = drawn(model.get(), &cached);
+    AppTheme::setCurrentDark(wasDark);
+    EXPECT_GT(cached.cachedDraws(), 0);
+    EXPECT_EQ(cached.shaped(), shapedOnce) << "the texts are shaped once";
+    ASSERT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected) << "the picture differs from the standard delegate's";
+    EXPECT_TRUE(again == expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, CachedTextDelegateLook,
+    ::testing::Values(LookCase { "Plain", false, false }, LookCase { "AppLight", true, false },
+        LookCase { "AppDark", true, true }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}
