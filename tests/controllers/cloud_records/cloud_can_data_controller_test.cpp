@@ -183,6 +183,24 @@ TEST_F(CloudCanDataControllerTest, FailuresKeepTheRowsShownAndNoRecordsEmptiesTh
     }
 }
 
+TEST_F(CloudCanDataControllerTest, AnAnswerOvertakenByALaterQueryIsDropped)
+{
+    storeFrames();
+    auto c = controller();
+    // The first query's answer is held back until the second one has been answered.
+    env.fake.service().addFault({ .path = "/history/period",
+        .delayMs = 400,
+        .replyBody = Json::parse(periodAnswer({ { "2026-03-02 10:00:00", "FF", "0000ABCD", 0, 0 } }).dump()),
+        .times = 1 });
+    auto first = c->getCloudData();
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return env.fake.service().faultsLeft("/history/period") == 0; }));
+    runTask(c->getCloudData());
+    ASSERT_EQ(frameIds(*c).size(), 4);
+    runTask(std::move(first));
+    EXPECT_EQ(frameIds(*c), QStringList({ "1CEBFF00", "000007DF", "18FF50E5", "00000123" }));
+}
+
 TEST_F(CloudCanDataControllerTest, AnEmptySpanIsRefusedBeforeAnythingIsSent)
 {
     auto c = controller();
