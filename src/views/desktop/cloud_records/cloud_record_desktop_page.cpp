@@ -114,6 +114,8 @@ QWidget* CloudRecordDesktopPage::buildTopBar()
     identity->addLayout(first);
     m_info = HistoryStyle::label(QString(), 12, bar, false, dim);
     m_info->setObjectName(QStringLiteral("recordInfoLine"));
+    // A narrow window breaks the line rather than cutting the stored period off.
+    m_info->setWordWrap(true);
     identity->addWidget(m_info);
     row->addLayout(identity, 1);
 
