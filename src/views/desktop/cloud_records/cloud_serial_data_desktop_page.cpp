@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -46,6 +47,13 @@ CloudSerialDataDesktopPage::CloudSerialDataDesktopPage(
     m_time->setObjectName(QStringLiteral("recordTimeSwitch"));
     m_time->setChecked(m_serial->showTime());
     connect(m_time, &QAbstractButton::toggled, m_serial, &CloudSerialDataController::setShowTime);
+    // The switches show the flags however they were set.
+    connect(m_serial, &CloudSerialDataController::switchesChanged, this, [this] {
+        const QSignalBlocker hex(m_hex);
+        const QSignalBlocker time(m_time);
+        m_hex->setChecked(m_serial->isHex());
+        m_time->setChecked(m_serial->showTime());
+    });
     panelBody()->addSpacing(18);
     auto* note = HistoryStyle::label(
         QString::fromUtf8("注意：当查询的数据量大于5000条时，为保证性能，系统将只返回最新的5000条数据。"), 12,

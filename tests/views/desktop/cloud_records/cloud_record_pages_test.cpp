@@ -206,6 +206,8 @@ TEST_F(CloudRecordPagesTest, TheSerialTextIsReadOnlyAndTheSwitchesApplyAtTheNext
     page->queryButton()->click();
     ASSERT_TRUE(text.wait(10000));
     EXPECT_EQ(page->textView()->toPlainText(), "48656C6C6F0D0A41");
+    page->serialController().setHex(false); // the switch follows the flag
+    EXPECT_FALSE(page->hexSwitch()->isChecked());
 
     // A span without records brings the hint back.
     page->controller().setStartTime(kEnd.addDays(-9));
