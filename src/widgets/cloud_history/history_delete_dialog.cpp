@@ -69,6 +69,12 @@ HistoryDeleteDialog::HistoryDeleteDialog(HistoryDeleteModel* model, QWidget* par
     refreshCountdown();
 }
 
+HistoryDeleteDialog::HistoryDeleteDialog(
+    HistoryDeleteTarget target, HistoryDeleteTexts texts, QWidget* parent)
+    : HistoryDeleteDialog(new HistoryDeleteModel(std::move(target), std::move(texts)), parent)
+{
+}
+
 HistoryDeleteDialog::~HistoryDeleteDialog() = default;
 
 int HistoryDeleteDialog::remainingSeconds() const

@@ -358,13 +358,11 @@ HistoryDeleteDialog* CloudRecordDesktopPage::showDeleteDialog()
         return nullptr;
     QPointer<CloudRecordController> c(m_controller.get());
     // A countdown of its own for each opening, stopped however the dialog goes.
-    auto* model = new HistoryDeleteModel({ m_controller->device().deviceId,
-                                             [c] {
-                                                 if (c)
-                                                     c->deleteCloudData();
-                                             } },
-        m_texts.deletion);
-    auto* dialog = keep(new HistoryDeleteDialog(model, window()));
+    HistoryDeleteTarget target { m_controller->device().deviceId, [c] {
+                                    if (c)
+                                        c->deleteCloudData();
+                                } };
+    auto* dialog = keep(new HistoryDeleteDialog(std::move(target), m_texts.deletion, window()));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     return dialog;
