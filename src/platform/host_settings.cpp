@@ -39,4 +39,9 @@ QString wechatHelpUrl()
     const QString v = qEnvironmentVariable("CORVANE_WECHAT_HELP_URL").trimmed();
     return v.isEmpty() ? QStringLiteral("https://%1/help/wechat").arg(webHost()) : v;
 }
+QString cloudHelpUrl()
+{
+    const QString v = qEnvironmentVariable("CORVANE_CLOUD_HELP_URL").trimmed();
+    return v.isEmpty() ? QStringLiteral("https://%1/help/cloud").arg(webHost()) : v;
+}
 }

@@ -16,4 +16,7 @@ QString webHost(); // CORVANE_WEB_HOST: carousel and splash images
 // unless CORVANE_NOTIFICATION_HELP_URL / CORVANE_WECHAT_HELP_URL say otherwise.
 QString notificationHelpUrl();
 QString wechatHelpUrl();
+// The help page of the cloud functions that the record pages link to:
+// "https://<web host>/help/cloud" unless CORVANE_CLOUD_HELP_URL says otherwise.
+QString cloudHelpUrl();
 }

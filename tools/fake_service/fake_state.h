@@ -82,6 +82,9 @@ struct FakeState {
     // Stored histories by device id, generated at the first request for a
     // device (routes_history.cpp) and emptied by its deletion.
     std::map<std::string, DeviceHistory> histories;
+    // Stored CAN ("7") and serial ("6") records by "<device id>/<type>", each
+    // [time text, cells...] ascending by time (routes_records.cpp).
+    std::map<std::string, nlohmann::ordered_json> storedRecords;
     std::map<std::string, Account> accounts; // by phone
     std::vector<Share> shares;
     std::map<std::string, TokenInfo> tokens; // by token text (without "Bearer ")

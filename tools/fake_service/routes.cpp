@@ -11,6 +11,7 @@ void registerAllRoutes(FakeService& service)
     registerPanelRoutes(service);
     registerNoticeRoutes(service);
     registerHistoryRoutes(service);
+    registerRecordRoutes(service);
 }
 
 }

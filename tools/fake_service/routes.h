@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 // Route files of the service stand-in, one per area. A new area adds its
@@ -25,6 +27,17 @@ struct FakeState;
 // False when the device's model has no history family.
 bool setGeneratedHistory(
     FakeState& state, const std::string& deviceId, long long count, long long stepSeconds, long long endTime);
+
+// CAN and serial records of the older history requests; control "/__control/records"
+void registerRecordRoutes(FakeService& service);
+struct Call;
+struct Reply;
+// "/history/delete" with a "DeviceType": empties only that kind of records.
+Reply deleteStoredRecords(Call& c);
+// Replaces a device's stored records of a type ("6" serial, "7" CAN): rows of
+// [time "yyyy-MM-dd HH:mm:ss", cells...], ascending by time.
+void setStoredRecords(FakeState& state, const std::string& deviceId, const std::string& type,
+    const nlohmann::ordered_json& rows);
 
 void registerAllRoutes(FakeService& service);
 }

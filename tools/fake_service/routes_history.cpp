@@ -281,6 +281,8 @@ Reply historyEmail(Call& c)
 
 Reply historyDelete(Call& c)
 {
+    if (c.has("DeviceType"))
+        return deleteStoredRecords(c);
     const std::string id = c.field("DeviceId");
     if (!c.state.ownDevice(c.account, id)) {
         const Share* share = c.state.receivedShare(c.account, id);

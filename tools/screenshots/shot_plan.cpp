@@ -569,6 +569,7 @@ bool ShotPlan::run()
         { QStringLiteral("relay"), &ShotPlan::captureRelayPanels },
         { QStringLiteral("signal_source"), &ShotPlan::captureSignalSourcePanel },
         { QStringLiteral("bus_terminal"), &ShotPlan::captureBusTerminals },
+        { QStringLiteral("cloud_records"), &ShotPlan::captureRecordPages },
         { QStringLiteral("battery_pack"), &ShotPlan::captureBatteryPanel },
         { QStringLiteral("three_phase"), &ShotPlan::captureThreePhasePanels },
         { QStringLiteral("multimeter"), &ShotPlan::captureMultimeterPanel },
@@ -612,6 +613,7 @@ bool ShotPlan::run()
                 captureMultimeterPanel(theme);
                 captureHistoryPages(theme);
                 captureBusTerminals(theme);
+                captureRecordPages(theme);
             } else
                 capturePage(route, name);
         }

@@ -78,6 +78,7 @@ private:
     void captureColourScreenMultimeterPanel(const QString& theme); // shot_plan_h5.cpp
     void captureHistoryPages(const QString& theme); // shot_plan_history.cpp
     void captureBusTerminals(const QString& theme); // shot_plan_bus.cpp
+    void captureRecordPages(const QString& theme); // shot_plan_records.cpp
     void captureHomeDialogs(const QString& theme);
     void captureListDialogs(const QString& theme);
     void captureDialogs(const QString& theme); // shot_plan_dialogs.cpp: the two above and the others

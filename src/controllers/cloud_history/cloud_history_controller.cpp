@@ -5,6 +5,7 @@
 #include "controllers/cloud_history/history_parse.h"
 #include "controllers/cloud_history/history_period_read.h"
 #include "controllers/cloud_history/history_statistics.h"
+#include "controllers/cloud_records/email_contacts.h"
 #include "models/device_settings.h"
 #include "platform/off_thread.h"
 #include "platform/registry.h"
@@ -299,33 +300,14 @@ QCoro::Task<void> CloudHistoryController::loadInfo(bool notify)
 
 QCoro::Task<void> CloudHistoryController::loadContacts()
 {
-    auto* auth = Registry::instance().find<AuthController>();
-    const QString phone = auth ? auth->userPhone() : QString();
-    if (phone.isEmpty())
-        co_return;
     const QString remembered = m_selectedContact ? m_selectedContact->value : QString();
     QPointer<CloudHistoryController> self(this);
-    const auto data = co_await ApiService::instance().getNotificationContacts(phone);
-    if (!self || !data)
+    const auto loaded = co_await EmailContacts::load(remembered);
+    if (!self || !loaded)
         co_return;
-    try {
-        m_contacts = NotificationContactsResponse::fromJson(*data).emails;
-    } catch (const std::exception& e) {
-        qDebug().noquote() << QString::fromUtf8("加载联系人列表失败: ") + QString::fromUtf8(e.what());
-        co_return;
-    }
+    m_contacts = loaded->contacts;
     Q_EMIT contactsChanged();
-    if (remembered.isEmpty()) {
-        setSelectedContact(std::nullopt);
-        co_return;
-    }
-    for (const NotificationContact& c : m_contacts) {
-        if (c.value == remembered) {
-            setSelectedContact(c);
-            co_return;
-        }
-    }
-    setSelectedContact(NotificationContact { -1, remembered });
+    setSelectedContact(loaded->selected);
 }
 
 QString CloudHistoryController::accuracyFor(double spanSeconds)

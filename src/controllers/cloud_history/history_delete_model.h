@@ -3,11 +3,36 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class CloudHistoryController;
 class DeviceModel;
 class QTimer;
 
-// The confirmation before a device's stored history is deleted, without its
+// What a deletion works on: the device whose stored data goes and the action
+// that starts the deletion. Every page that deletes stored data fills these.
+struct HistoryDeleteTarget {
+    QString deviceId;
+    std::function<void()> remove;
+};
+
+// The texts of a confirmation; countdown holds "@count" where the seconds go
+// (a text without it stays as it is).
+struct HistoryDeleteTexts {
+    QString title;
+    QString deviceIdLabel;
+    QString question;
+    QString countdown;
+    QString ready;
+    QString wait;
+    QString cancel;
+    QString confirm;
+
+    // The cloud-history pages' texts, from the translation table.
+    static HistoryDeleteTexts history();
+};
+
+// The confirmation before a device's stored data is deleted, without its
 // dialog: confirming works only after a countdown of 5 seconds (a press before
 // that says to wait), then starts the deletion and reports accepted(). Each
 // opening has one countdown, started with the model; stop() ends it on every
@@ -28,6 +53,9 @@ public:
     static constexpr int kTickMs = 1000;
 
     // tickMs: the length of one countdown second; tests shorten it.
+    HistoryDeleteModel(HistoryDeleteTarget target, HistoryDeleteTexts texts, QObject* parent = nullptr,
+        int tickMs = kTickMs);
+    // A cloud-history page's deletion, with its texts.
     explicit HistoryDeleteModel(
         CloudHistoryController& controller, QObject* parent = nullptr, int tickMs = kTickMs);
     ~HistoryDeleteModel() override;
@@ -35,8 +63,10 @@ public:
     // Whether the user may delete the device's history: a shared device needs
     // the control right, else the refusal toast shows and no model is opened.
     static bool mayDelete(const DeviceModel& device);
+    static bool mayDelete(const DeviceModel& device, const QString& refusal);
 
-    CloudHistoryController& controller() const { return m_controller; }
+    const QString& deviceId() const { return m_target.deviceId; }
+    const HistoryDeleteTexts& texts() const { return m_texts; }
     int remainingSeconds() const { return m_remaining; }
     bool isReady() const { return m_ready; }
     QString countdownText() const;
@@ -54,7 +84,8 @@ signals:
     void accepted();
 
 private:
-    CloudHistoryController& m_controller;
+    HistoryDeleteTarget m_target;
+    HistoryDeleteTexts m_texts;
     int m_remaining = kSeconds;
     bool m_ready = false;
     QTimer* m_timer;

@@ -1,8 +1,6 @@
 #include "widgets/cloud_history/history_delete_dialog.h"
 
-#include "controllers/cloud_history/cloud_history_controller.h"
 #include "controllers/cloud_history/history_delete_model.h"
-#include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/cloud_history/history_style.h"
 
@@ -22,7 +20,7 @@ HistoryDeleteDialog::HistoryDeleteDialog(HistoryDeleteModel* model, QWidget* par
     , m_model(model)
 {
     m_model->setParent(this);
-    const CloudHistoryController& controller = m_model->controller();
+    const HistoryDeleteTexts& texts = m_model->texts();
     setObjectName(QStringLiteral("historyDeleteDialog"));
     setModal(true);
     setFixedWidth(500);
@@ -33,7 +31,7 @@ HistoryDeleteDialog::HistoryDeleteDialog(HistoryDeleteModel* model, QWidget* par
 
     auto* titleRow = new QHBoxLayout();
     titleRow->addWidget(HistoryStyle::label(QString::fromUtf8("🗑"), 20, this, false, kRed));
-    titleRow->addWidget(HistoryStyle::label(tr_("delete_cloud_data"), 18, this, true), 1);
+    titleRow->addWidget(HistoryStyle::label(texts.title, 18, this, true), 1);
     auto* close = new QPushButton(QString::fromUtf8("✕"), this);
     close->setObjectName(QStringLiteral("deleteClose"));
     close->setFlat(true);
@@ -43,22 +41,21 @@ HistoryDeleteDialog::HistoryDeleteDialog(HistoryDeleteModel* model, QWidget* par
     titleRow->addWidget(close);
     column->addLayout(titleRow);
 
-    column->addWidget(
-        HistoryStyle::label(tr_("device_id_label_colon") + controller.deviceModel().deviceId, 14, this));
-    column->addWidget(HistoryStyle::label(tr_("confirm_delete_cloud_data"), 15, this));
+    column->addWidget(HistoryStyle::label(texts.deviceIdLabel + m_model->deviceId(), 14, this));
+    column->addWidget(HistoryStyle::label(texts.question, 15, this));
     m_countdown = HistoryStyle::label(QString(), 16, this);
     m_countdown->setObjectName(QStringLiteral("deleteCountdown"));
     column->addWidget(m_countdown);
 
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
-    m_cancel = new QPushButton(tr_("cancel"), this);
+    m_cancel = new QPushButton(texts.cancel, this);
     m_cancel->setFlat(true);
     m_cancel->setStyleSheet(
         QStringLiteral("border: none; font-size: 14px; color: %1;").arg(cssColor(ext.textColor)));
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(m_cancel);
-    m_confirm = new QPushButton(tr_("confirm"), this);
+    m_confirm = new QPushButton(texts.confirm, this);
     m_confirm->setObjectName(QStringLiteral("deleteConfirm"));
     m_confirm->setFlat(true);
     m_confirm->setStyleSheet(
@@ -70,6 +67,12 @@ HistoryDeleteDialog::HistoryDeleteDialog(HistoryDeleteModel* model, QWidget* par
     connect(m_model, &HistoryDeleteModel::countdownChanged, this, &HistoryDeleteDialog::refreshCountdown);
     connect(m_model, &HistoryDeleteModel::accepted, this, &QDialog::accept);
     refreshCountdown();
+}
+
+HistoryDeleteDialog::HistoryDeleteDialog(
+    HistoryDeleteTarget target, HistoryDeleteTexts texts, QWidget* parent)
+    : HistoryDeleteDialog(new HistoryDeleteModel(std::move(target), std::move(texts)), parent)
+{
 }
 
 HistoryDeleteDialog::~HistoryDeleteDialog() = default;

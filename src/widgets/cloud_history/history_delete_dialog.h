@@ -1,8 +1,9 @@
 #pragma once
 
+#include "controllers/cloud_history/history_delete_model.h"
+
 #include <QDialog>
 
-class HistoryDeleteModel;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -16,6 +17,8 @@ class HistoryDeleteDialog : public QDialog
 public:
     // Takes the model over.
     explicit HistoryDeleteDialog(HistoryDeleteModel* model, QWidget* parent = nullptr);
+    // A countdown of its own for this opening, over the target with the texts.
+    HistoryDeleteDialog(HistoryDeleteTarget target, HistoryDeleteTexts texts, QWidget* parent = nullptr);
     ~HistoryDeleteDialog() override;
 
     HistoryDeleteModel* model() const { return m_model; }

@@ -23,9 +23,50 @@ const QColor kOrange(0xFFFF9800);
 const QColor kEditBlue(0xFF49A1FF);
 }
 
+HistoryEmailTarget HistoryEmailTarget::of(CloudHistoryController& controller)
+{
+    CloudHistoryController* c = &controller;
+    return { c, [c] { return c->contacts(); }, [c] { return c->selectedContact(); },
+        [c](std::optional<NotificationContact> contact) { c->setSelectedContact(std::move(contact)); },
+        [c] { c->loadContacts(); }, [c](const QString& address) { c->sendToMail(address); },
+        [c]() -> std::optional<std::pair<QString, bool>> {
+            const QMap<QString, QString> r = c->getQueryTotalTimeAndInterval();
+            const QString interval = r.value(QStringLiteral("interval"));
+            if (interval.isEmpty())
+                return std::make_pair(r.value(QStringLiteral("time")), true);
+            return std::make_pair(tr_("query_total_time_interval")
+                                      .replace(QStringLiteral("@time"), r.value(QStringLiteral("time")))
+                                      .replace(QStringLiteral("@interval"), interval),
+                false);
+        },
+        [c](HistoryEmailDialog* d) {
+            QObject::connect(
+                c, &CloudHistoryController::contactsChanged, d, &HistoryEmailDialog::refreshContacts);
+            QObject::connect(
+                c, &CloudHistoryController::selectedContactChanged, d, &HistoryEmailDialog::refreshContacts);
+            QObject::connect(
+                c, &CloudHistoryController::startTimeChanged, d, &HistoryEmailDialog::refreshSummary);
+            QObject::connect(
+                c, &CloudHistoryController::endTimeChanged, d, &HistoryEmailDialog::refreshSummary);
+        } };
+}
+
+HistoryEmailDialogTexts HistoryEmailDialogTexts::history()
+{
+    return { tr_("send_email"), tr_("please_select_email"), tr_("cloud_data_export_email"),
+        tr_("email_frequency_warning"), tr_("please_select_email"), tr_("cancel"), tr_("confirm") };
+}
+
 HistoryEmailDialog::HistoryEmailDialog(CloudHistoryController& controller, QWidget* parent)
+    : HistoryEmailDialog(HistoryEmailTarget::of(controller), HistoryEmailDialogTexts::history(), parent)
+{
+}
+
+HistoryEmailDialog::HistoryEmailDialog(
+    HistoryEmailTarget target, HistoryEmailDialogTexts texts, QWidget* parent)
     : QDialog(parent)
-    , m_controller(controller)
+    , m_target(std::move(target))
+    , m_texts(std::move(texts))
 {
     setObjectName(QStringLiteral("historyEmailDialog"));
     setModal(true);
@@ -38,13 +79,8 @@ HistoryEmailDialog::HistoryEmailDialog(CloudHistoryController& controller, QWidg
     addTexts(column);
     column->addLayout(buildButtons());
     connectAddressRow();
-    connect(
-        &controller, &CloudHistoryController::contactsChanged, this, &HistoryEmailDialog::refreshContacts);
-    connect(&controller, &CloudHistoryController::selectedContactChanged, this,
-        &HistoryEmailDialog::refreshContacts);
-    connect(
-        &controller, &CloudHistoryController::startTimeChanged, this, &HistoryEmailDialog::refreshSummary);
-    connect(&controller, &CloudHistoryController::endTimeChanged, this, &HistoryEmailDialog::refreshSummary);
+    if (m_target.watch)
+        m_target.watch(this);
     refreshContacts();
     refreshSummary();
 }
@@ -54,7 +90,7 @@ QLayout* HistoryEmailDialog::buildTitleRow()
     const AppThemeExtension& ext = AppThemeExtension::current();
     auto* titleRow = new QHBoxLayout();
     titleRow->addWidget(HistoryStyle::label(QString::fromUtf8("✉"), 20, this));
-    titleRow->addWidget(HistoryStyle::label(tr_("send_email"), 18, this, true), 1);
+    titleRow->addWidget(HistoryStyle::label(m_texts.title, 18, this, true), 1);
     auto* close = new QPushButton(QString::fromUtf8("✕"), this);
     close->setObjectName(QStringLiteral("emailClose"));
     close->setFlat(true);
@@ -72,7 +108,7 @@ QLayout* HistoryEmailDialog::buildAddressRow()
     m_selector = new QComboBox(this);
     m_selector->setObjectName(QStringLiteral("emailSelector"));
     m_selector->setFixedHeight(40);
-    m_selector->setPlaceholderText(tr_("please_select_email"));
+    m_selector->setPlaceholderText(m_texts.hint);
     QPalette hint = m_selector->palette();
     hint.setColor(QPalette::PlaceholderText, QColor(0xFF9E9E9E));
     m_selector->setPalette(hint);
@@ -103,14 +139,14 @@ QLayout* HistoryEmailDialog::buildAddressRow()
 
 void HistoryEmailDialog::addTexts(QVBoxLayout* column)
 {
-    auto* explanation = HistoryStyle::label(tr_("cloud_data_export_email"), 14, this);
+    auto* explanation = HistoryStyle::label(m_texts.explanation, 14, this);
     explanation->setWordWrap(true);
     column->addWidget(explanation);
     m_summary = HistoryStyle::label(QString(), 13, this);
     m_summary->setObjectName(QStringLiteral("emailSummary"));
     m_summary->setWordWrap(true);
     column->addWidget(m_summary);
-    auto* warning = HistoryStyle::label(tr_("email_frequency_warning"), 13, this, false, kOrange);
+    auto* warning = HistoryStyle::label(m_texts.warning, 13, this, false, kOrange);
     warning->setWordWrap(true);
     column->addWidget(warning);
 }
@@ -120,13 +156,13 @@ QLayout* HistoryEmailDialog::buildButtons()
     const AppThemeExtension& ext = AppThemeExtension::current();
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(tr_("cancel"), this);
+    auto* cancel = new QPushButton(m_texts.cancel, this);
     cancel->setFlat(true);
     cancel->setStyleSheet(
         QStringLiteral("border: none; font-size: 14px; color: %1;").arg(cssColor(ext.textColor)));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(cancel);
-    m_confirm = new QPushButton(tr_("confirm"), this);
+    m_confirm = new QPushButton(m_texts.confirm, this);
     m_confirm->setObjectName(QStringLiteral("emailConfirm"));
     m_confirm->setFlat(true);
     m_confirm->setStyleSheet(QStringLiteral("border: none; font-size: 14px; font-weight: bold; color: %1;")
@@ -141,23 +177,25 @@ void HistoryEmailDialog::connectAddressRow()
     connect(m_selector, &QComboBox::activated, this, [this](int index) {
         const QString value = m_selector->itemText(index);
         std::optional<NotificationContact> picked;
-        if (m_controller.selectedContact() && m_controller.selectedContact()->value == value)
-            picked = m_controller.selectedContact();
-        for (const NotificationContact& c : m_controller.contacts())
+        const auto selected = m_target.selected();
+        if (selected && selected->value == value)
+            picked = selected;
+        for (const NotificationContact& c : m_target.contacts())
             if (c.value == value)
                 picked = c;
-        m_controller.setSelectedContact(picked);
+        m_target.select(picked);
     });
     connect(m_edit, &QPushButton::clicked, this, [this] {
         // The contacts page opens under this modal dialog, which would keep
         // it out of reach: the dialog steps aside until the page is closed,
         // then comes back with the reloaded list.
-        QPointer<CloudHistoryController> controller(&m_controller);
+        QPointer<QObject> owner = m_target.owner;
+        const std::function<void()> reload = m_target.reloadContacts;
         QPointer<HistoryEmailDialog> self(this);
         hide();
-        Router::toNamed(QStringLiteral("/notification_contacts"), {}, [controller, self](const QVariant&) {
-            if (controller)
-                controller->loadContacts();
+        Router::toNamed(QStringLiteral("/notification_contacts"), {}, [owner, reload, self](const QVariant&) {
+            if (owner && reload)
+                reload();
             if (self)
                 self->show();
         });
@@ -168,8 +206,8 @@ void HistoryEmailDialog::refreshContacts()
 {
     const QSignalBlocker block(m_selector);
     m_selector->clear();
-    const auto selected = m_controller.selectedContact();
-    const QList<NotificationContact> contacts = m_controller.contacts();
+    const auto selected = m_target.selected();
+    const QList<NotificationContact> contacts = m_target.contacts();
     if (selected && selected->id == -1) {
         const bool listed = std::any_of(contacts.begin(), contacts.end(),
             [&](const NotificationContact& c) { return c.value == selected->value; });
@@ -183,27 +221,24 @@ void HistoryEmailDialog::refreshContacts()
 
 void HistoryEmailDialog::refreshSummary()
 {
-    const QMap<QString, QString> r = m_controller.getQueryTotalTimeAndInterval();
-    const QString interval = r.value(QStringLiteral("interval"));
-    if (interval.isEmpty()) {
-        m_summary->setText(r.value(QStringLiteral("time")));
-        m_summary->setStyleSheet(QStringLiteral("font-size: 13px; color: %1;").arg(cssColor(kOrange)));
+    const auto line = m_target.summary ? m_target.summary() : std::nullopt;
+    m_summary->setVisible(line.has_value());
+    if (!line)
         return;
-    }
-    m_summary->setText(tr_("query_total_time_interval")
-                           .replace(QStringLiteral("@time"), r.value(QStringLiteral("time")))
-                           .replace(QStringLiteral("@interval"), interval));
-    m_summary->setStyleSheet(QStringLiteral("font-size: 13px; color: %1;")
-                                 .arg(cssColor(AppThemeExtension::current().accentColor)));
+    m_summary->setText(line->first);
+    // The plain time alone, without an interval, is a warning in orange.
+    m_summary->setStyleSheet(
+        QStringLiteral("font-size: 13px; color: %1;")
+            .arg(cssColor(line->second ? kOrange : AppThemeExtension::current().accentColor)));
 }
 
 void HistoryEmailDialog::confirm()
 {
-    const auto selected = m_controller.selectedContact();
+    const auto selected = m_target.selected();
     if (!selected) {
-        ToastUtil::showWarning(tr_("please_select_email"));
+        ToastUtil::showWarning(m_texts.noAddress);
         return;
     }
     accept();
-    m_controller.sendToMail(selected->value);
+    m_target.send(selected->value);
 }

@@ -4,6 +4,7 @@
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
 #include "utils/terminal_codec.h"
+#include "views/desktop/cloud_records/cloud_can_data_desktop_page.h"
 #include "views/desktop/panels/bus_terminal/can_settings_page.h"
 #include "widgets/app_theme.h"
 #include "widgets/panel/panel_top_bar.h"
@@ -372,7 +373,7 @@ void CanPanelDesktopPage::openOtherSettings()
 void CanPanelDesktopPage::openCloudData()
 {
     m_stack->pushPage(
-        makeStandInSubPage(QStringLiteral("CloudCanDataDesktopPage"), tr_("cloud_data"), m_stack));
+        new CloudCanDataDesktopPage(m_terminal->device(), PageServices::fromRegistry().language, m_stack));
 }
 
 void CanPanelDesktopPage::copyRow(int row)

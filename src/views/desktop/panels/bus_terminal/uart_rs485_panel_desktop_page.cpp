@@ -3,6 +3,7 @@
 #include "controllers/terminal/uart_terminal.h"
 #include "translations/app_translations.h"
 #include "utils/terminal_codec.h"
+#include "views/desktop/cloud_records/cloud_serial_data_desktop_page.h"
 #include "views/desktop/panels/bus_terminal/uart_rs485_settings_page.h"
 #include "widgets/app_theme.h"
 #include "widgets/panel/panel_top_bar.h"
@@ -260,7 +261,7 @@ void UartRs485PanelDesktopPage::openOtherSettings()
 void UartRs485PanelDesktopPage::openCloudData()
 {
     m_stack->pushPage(
-        makeStandInSubPage(QStringLiteral("CloudSerialDataDesktopPage"), tr_("cloud_data"), m_stack));
+        new CloudSerialDataDesktopPage(m_terminal->device(), PageServices::fromRegistry().language, m_stack));
 }
 
 SendListDialog* UartRs485PanelDesktopPage::showSendListDialog()

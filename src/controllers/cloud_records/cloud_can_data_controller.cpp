@@ -1,0 +1,101 @@
+#include "controllers/cloud_records/cloud_can_data_controller.h"
+
+namespace
+{
+// A flag cell: true 1, false or absent 0, an integer itself; none otherwise.
+std::optional<qint64> flagOf(const nlohmann::json& record, size_t index)
+{
+    if (record.size() <= index || record[index].is_null())
+        return 0;
+    const nlohmann::json& cell = record[index];
+    if (cell.is_boolean())
+        return cell.get<bool>() ? 1 : 0;
+    if (cell.is_number_integer())
+        return cell.get<qint64>();
+    return std::nullopt;
+}
+
+const nlohmann::json* cellAt(const nlohmann::json& record, size_t index)
+{
+    return record.size() > index ? &record[index] : nullptr;
+}
+}
+
+QString CanCloudDataRow::copyText() const
+{
+    return time + QString::fromUtf8(",帧类型:") + frameType + QString::fromUtf8(",帧ID:") + frameId
+        + QString::fromUtf8(",数据:") + data;
+}
+
+CloudCanDataController::CloudCanDataController(DeviceModel device, QObject* parent)
+    : CloudRecordController(RecordKind::Can, std::move(device), parent)
+{
+}
+
+void CloudCanDataController::setFrameFormat(int value)
+{
+    if (value == m_frameFormat)
+        return;
+    m_frameFormat = value;
+    Q_EMIT filtersChanged();
+}
+
+void CloudCanDataController::setFrameType(int value)
+{
+    if (value == m_frameType)
+        return;
+    m_frameType = value;
+    Q_EMIT filtersChanged();
+}
+
+QString CloudCanDataController::frameTypeText(qint64 extended, qint64 remote)
+{
+    if (extended == 0 && remote == 0)
+        return QString::fromUtf8("标准数据帧");
+    if (extended == 1 && remote == 0)
+        return QString::fromUtf8("扩展数据帧");
+    if (extended == 0 && remote == 1)
+        return QString::fromUtf8("标准远程帧");
+    if (extended == 1 && remote == 1)
+        return QString::fromUtf8("扩展远程帧");
+    return QString::fromUtf8("未知");
+}
+
+std::optional<QList<CanCloudDataRow>> CloudCanDataController::rowsOf(const nlohmann::json* values)
+{
+    QList<CanCloudDataRow> rows;
+    if (!values)
+        return rows;
+    if (!values->is_array())
+        return std::nullopt;
+    rows.reserve(qsizetype(values->size()));
+    for (auto it = values->rbegin(); it != values->rend(); ++it) {
+        const nlohmann::json& record = *it;
+        if (!record.is_array())
+            return std::nullopt;
+        const auto extended = flagOf(record, 3);
+        const auto remote = flagOf(record, 4);
+        if (!extended || !remote)
+            return std::nullopt;
+        rows.append({ QString::fromUtf8("接收"), RecordHistoryClient::timeOfDay(cellAt(record, 0)),
+            frameTypeText(*extended, *remote), RecordHistoryClient::cellText(cellAt(record, 2)),
+            RecordHistoryClient::cellText(cellAt(record, 1)) });
+    }
+    return rows;
+}
+
+ApiService::Params CloudCanDataController::queryFilters() const
+{
+    return { { QString::fromUtf8("can_extd"), m_frameFormat },
+        { QString::fromUtf8("can_rtr"), m_frameType } };
+}
+
+bool CloudCanDataController::showRecords(const nlohmann::json* values)
+{
+    auto rows = rowsOf(values);
+    if (!rows)
+        return false;
+    m_rows = std::move(*rows);
+    Q_EMIT rowsChanged();
+    return true;
+}

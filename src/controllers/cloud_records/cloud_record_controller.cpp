@@ -1,0 +1,228 @@
+#include "controllers/cloud_records/cloud_record_controller.h"
+
+#include "controllers/cloud_records/email_contacts.h"
+#include "models/device_settings.h"
+#include "platform/toast_util.h"
+#include "services/storage_service.h"
+#include "translations/app_translations.h"
+
+#include <QDebug>
+#include <QPointer>
+
+namespace
+{
+void logRequestError(const QString& error)
+{
+    qDebug().noquote() << QString::fromUtf8("请求错误: ") + error;
+}
+
+QString isoText(const QDateTime& t)
+{
+    return t.toString(QString::fromUtf8("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+}
+
+CloudRecordController::CloudRecordController(RecordKind kind, DeviceModel device, QObject* parent)
+    : QObject(parent)
+    , m_kind(kind)
+    , m_device(std::move(device))
+    , m_startTime(QDateTime::currentDateTime())
+    , m_endTime(m_startTime)
+{
+}
+
+CloudRecordController::~CloudRecordController() = default;
+
+void CloudRecordController::setStartTime(const QDateTime& t)
+{
+    if (t == m_startTime)
+        return;
+    m_startTime = t;
+    Q_EMIT startTimeChanged();
+}
+
+void CloudRecordController::setEndTime(const QDateTime& t)
+{
+    if (t == m_endTime)
+        return;
+    m_endTime = t;
+    Q_EMIT endTimeChanged();
+}
+
+void CloudRecordController::setSelectedContact(std::optional<NotificationContact> contact)
+{
+    if (contact == m_selectedContact)
+        return;
+    m_selectedContact = std::move(contact);
+    Q_EMIT selectedContactChanged();
+}
+
+QCoro::Task<void> CloudRecordController::onInit()
+{
+    co_await loadHistoryInfo();
+}
+
+QCoro::Task<void> CloudRecordController::loadHistoryInfo()
+{
+    QPointer<CloudRecordController> self(this);
+    const ApiResult answer = co_await RecordHistoryClient::info(m_device.deviceId, m_kind);
+    if (!self)
+        co_return;
+    if (!answer.ok()) {
+        logRequestError(answer.error());
+        co_return;
+    }
+    const nlohmann::json& body = answer.value();
+    const auto data = body.find("data");
+    if (RecordHistoryClient::code(body) != 0 || data == body.end() || !data->is_object())
+        co_return;
+    auto text = [&](const char* name) {
+        const auto it = data->find(name);
+        return RecordHistoryClient::cellText(it == data->end() ? nullptr : &*it);
+    };
+    m_storageTerm = text("term");
+    m_totalCount = text("total");
+    m_storedPeriod = text("period");
+    Q_EMIT infoChanged();
+}
+
+QCoro::Task<void> CloudRecordController::loadContacts()
+{
+    QPointer<CloudRecordController> self(this);
+    // A named value: GCC mishandles a conditional's temporary inside co_await.
+    const QString remembered = m_selectedContact ? m_selectedContact->value : QString();
+    const auto loaded = co_await EmailContacts::load(remembered);
+    if (!self || !loaded)
+        co_return;
+    m_contacts = loaded->contacts;
+    Q_EMIT contactsChanged();
+    setSelectedContact(loaded->selected);
+}
+
+bool CloudRecordController::spanIsValid() const
+{
+    if (m_startTime.toMSecsSinceEpoch() < m_endTime.toMSecsSinceEpoch())
+        return true;
+    ToastUtil::showError(tr_("end_time_must_be_greater"));
+    return false;
+}
+
+QCoro::Task<void> CloudRecordController::getCloudData()
+{
+    if (!spanIsValid())
+        co_return;
+    const quint64 generation = ++m_queryGeneration;
+    ToastUtil::showInfo(tr_("downloading_data"));
+    QPointer<CloudRecordController> self(this);
+    const ApiResult answer = co_await RecordHistoryClient::period(
+        m_device.deviceId, m_kind, m_startTime, m_endTime, queryFilters());
+    if (!self || generation != m_queryGeneration)
+        co_return;
+    co_await ToastUtil::cancelAllToasts();
+    if (!self || generation != m_queryGeneration)
+        co_return;
+    if (!answer.ok()) {
+        logRequestError(answer.error());
+        ToastUtil::showError(tr_("request_error"));
+        co_return;
+    }
+    const nlohmann::json& body = answer.value();
+    // A refused query is reported, not silently dropped: what is shown
+    // would otherwise pass for the answer to this span.
+    if (RecordHistoryClient::code(body) != 0) {
+        ToastUtil::showError(tr_("request_error"));
+        co_return;
+    }
+    const auto data = body.find("data");
+    if (data == body.end() || !data->is_array() || data->empty() || !(*data)[0].is_object()
+        || !(*data)[0].contains("Series")) {
+        ToastUtil::showInfo(tr_("no_data_found"));
+        showRecords(nullptr);
+        co_return;
+    }
+    const nlohmann::json& series = (*data)[0]["Series"];
+    if (!series.is_array() || series.empty() || !series[0].is_object()) {
+        ToastUtil::showError(tr_("request_error"));
+        co_return;
+    }
+    const auto values = series[0].find("values");
+    if (!showRecords(values == series[0].end() || values->is_null() ? nullptr : &*values))
+        ToastUtil::showError(tr_("request_error"));
+}
+
+void CloudRecordController::saveLastQueryTimeRange()
+{
+    StorageService& storage = StorageService::instance();
+    const auto settings = storage.getDeviceSettings(m_device.deviceId);
+    if (!settings)
+        return;
+    storage.saveDeviceSettings(m_device.deviceId,
+        settings->copyWith(
+            { .lastQueryStartTime = isoText(m_startTime), .lastQueryEndTime = isoText(m_endTime) }));
+}
+
+std::optional<CloudRecordController::Range> CloudRecordController::getLastQueryTimeRange() const
+{
+    const auto settings = StorageService::instance().getDeviceSettings(m_device.deviceId);
+    if (!settings || !settings->lastQueryStartTime || !settings->lastQueryEndTime)
+        return std::nullopt;
+    const QDateTime start = QDateTime::fromString(*settings->lastQueryStartTime, Qt::ISODateWithMs);
+    const QDateTime end = QDateTime::fromString(*settings->lastQueryEndTime, Qt::ISODateWithMs);
+    if (!start.isValid() || !end.isValid()) {
+        qDebug().noquote() << QString::fromUtf8("获取上次查询时间范围失败: ")
+                + QString::fromUtf8("not an ISO-8601 date-time: ") + *settings->lastQueryStartTime
+                + QString::fromUtf8(", ") + *settings->lastQueryEndTime;
+        return std::nullopt;
+    }
+    return Range { start, end };
+}
+
+QCoro::Task<void> CloudRecordController::sendToMail(QString address)
+{
+    if (!spanIsValid())
+        co_return;
+    ToastUtil::showInfo(tr_("exporting"));
+    QPointer<CloudRecordController> self(this);
+    const ApiResult answer = co_await RecordHistoryClient::email(m_device.deviceId, m_kind,
+        emailParamsBeforeSpan(), m_startTime, m_endTime, emailParamsAfterSpan(), address);
+    co_await ToastUtil::cancelAllToasts();
+    if (!self)
+        co_return;
+    if (!answer.ok()) {
+        logRequestError(answer.error());
+        ToastUtil::showError(
+            trParams(QString::fromUtf8("send_failed"), { { QString::fromUtf8("error"), answer.error() } }));
+        co_return;
+    }
+    const auto code = RecordHistoryClient::code(answer.value());
+    if (code == 0)
+        ToastUtil::showSuccess(tr_("sent_to_email_check"));
+    else if (code == 5026)
+        ToastUtil::showError(tr_("no_data_in_time_range"));
+    else if (code == 5027)
+        ToastUtil::showError(tr_("export_data_failed"));
+    else
+        ToastUtil::showError(trParams(QString::fromUtf8("send_failed"),
+            { { QString::fromUtf8("error"), RecordHistoryClient::messageOr(answer.value()) } }));
+}
+
+QCoro::Task<void> CloudRecordController::deleteCloudData()
+{
+    QPointer<CloudRecordController> self(this);
+    const ApiResult answer = co_await RecordHistoryClient::remove(m_device.deviceId, m_kind);
+    if (!self)
+        co_return;
+    if (!answer.ok()) {
+        ToastUtil::showError(
+            trParams(QString::fromUtf8("delete_failed"), { { QString::fromUtf8("error"), answer.error() } }));
+        co_return;
+    }
+    if (RecordHistoryClient::code(answer.value()) != 0) {
+        // The service's reason, so a refusal never reads as an empty error.
+        ToastUtil::showError(trParams(QString::fromUtf8("delete_failed"),
+            { { QString::fromUtf8("error"), RecordHistoryClient::messageOr(answer.value()) } }));
+        co_return;
+    }
+    ToastUtil::showSuccess(tr_("delete_success"));
+    co_await loadHistoryInfo();
+}

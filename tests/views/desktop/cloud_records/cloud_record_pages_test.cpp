@@ -1,0 +1,280 @@
+// The desktop CAN and serial record pages against the service stand-in, under
+// the offscreen platform: the query and its table or text, the filters, the
+// copy of a frame, the switches, the e-mail dialog and the delete countdown.
+#include "controllers/cloud_records/cloud_can_data_controller.h"
+#include "controllers/cloud_records/cloud_serial_data_controller.h"
+#include "models/device_settings.h"
+#include "services/storage_service.h"
+#include "support/loop_probe.h"
+#include "support/record_env.h"
+#include "translations/app_translations.h"
+#include "views/desktop/cloud_records/cloud_can_data_desktop_page.h"
+#include "views/desktop/cloud_records/cloud_serial_data_desktop_page.h"
+#include "widgets/cloud_history/history_delete_dialog.h"
+#include "widgets/cloud_history/history_email_dialog.h"
+#include "widgets/cloud_history/history_quick_range_dialog.h"
+#include "widgets/toggle_switch.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace cloud_record_pages_test
+{
+
+using recordtest::at;
+using recordtest::Json;
+using testsupport::runTask;
+using testsupport::waitUntil;
+using Kind = ToastUtil::Kind;
+
+namespace
+{
+
+const QString kH5 = QStringLiteral("H5A1000001");
+const QString kU4 = QStringLiteral("U4A1000001");
+const QDateTime kEnd(QDate(2026, 3, 2), QTime(12, 0));
+
+class CloudRecordPagesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { AppTranslations::setLocale(QLocale(QStringLiteral("en_US"))); }
+    void TearDown() override { AppTranslations::setLocale(std::nullopt); }
+
+    template <class Page> std::unique_ptr<Page> open(const DeviceModel& device)
+    {
+        auto page = std::make_unique<Page>(device, nullptr);
+        page->resize(1200, 800);
+        page->show();
+        // The info load of the opening has come back.
+        EXPECT_TRUE(waitUntil([&] { return !page->controller().storageTerm().isEmpty(); }));
+        return page;
+    }
+
+    testsupport::HistoryEnv env;
+};
+
+}
+
+TEST_F(CloudRecordPagesTest, TheCanPageListsTheFramesNewestFirstAndCopiesOne)
+{
+    recordtest::store(env, kH5, "7",
+        Json::array({ { at(kEnd.addSecs(-60)), "01 02", "00000123", false, false },
+            { at(kEnd), "", "", true, true } }));
+    auto page = open<CloudCanDataDesktopPage>(env.device(kH5, QStringLiteral("Bench H5")));
+    EXPECT_EQ(page->infoLine()->text(),
+        QString::fromUtf8("保存期限：12个月    |    当前查询范围：")
+            + QString::fromStdString(at(kEnd.addSecs(-60))) + " ~ " + QString::fromStdString(at(kEnd)));
+    EXPECT_EQ(page->dataStack()->currentIndex(), 0); // the empty text until a query
+
+    QSignalSpy rows(&page->canController(), &CloudCanDataController::rowsChanged);
+    page->controller().setStartTime(kEnd.addSecs(-3600));
+    page->controller().setEndTime(kEnd);
+    page->queryButton()->click();
+    ASSERT_TRUE(rows.wait(10000));
+    EXPECT_EQ(page->dataStack()->currentIndex(), 1);
+    QAbstractItemModel* model = page->table()->model();
+    ASSERT_EQ(model->rowCount(), 2);
+    const QStringList headings { "方向", "时间标识", "帧类型", "帧ID", "数据" };
+    for (int c = 0; c < 5; ++c)
+        EXPECT_EQ(model->headerData(c, Qt::Horizontal).toString(), headings[c]);
+    EXPECT_EQ(model->index(0, 0).data().toString(), "接收");
+    EXPECT_EQ(model->index(0, 2).data().toString(), "扩展远程帧");
+    EXPECT_EQ(model->index(1, 3).data().toString(), "00000123");
+    EXPECT_EQ(page->table()->horizontalHeader()->sectionSize(1), 160);
+
+    struct Case {
+        int row;
+        QString text;
+    };
+    for (const Case& k : { Case { 0, "12:00:00,帧类型:扩展远程帧,帧ID:,数据:" },
+             Case { 1, "11:59:00,帧类型:标准数据帧,帧ID:00000123,数据:01 02" } }) {
+        page->copyRow(k.row);
+        EXPECT_EQ(QApplication::clipboard()->text(), k.text);
+        EXPECT_EQ(
+            env.toasts.toasts.last(), qMakePair(Kind::Success, QString::fromUtf8("这条记录已复制到剪贴板")));
+    }
+}
+
+TEST_F(CloudRecordPagesTest, TheFilterListsHandTheirNumbersToTheQuery)
+{
+    auto page = open<CloudCanDataDesktopPage>(env.device(kH5));
+    struct Case {
+        QComboBox* list;
+        QString item;
+        int value;
+    };
+    const std::vector<Case> cases {
+        { page->frameFormatList(), "标准帧", 0 },
+        { page->frameFormatList(), "扩展帧", 1 },
+        { page->frameFormatList(), "全部", 255 },
+        { page->frameTypeList(), "数据帧", 0 },
+        { page->frameTypeList(), "远程帧", 1 },
+        { page->frameTypeList(), "全部", 255 },
+    };
+    for (const Case& k : cases) {
+        const int index = k.list->findText(k.item);
+        ASSERT_GE(index, 0) << k.item.toStdString();
+        k.list->setCurrentIndex(index);
+        emit k.list->activated(index);
+        const int stored = k.list == page->frameFormatList() ? page->canController().frameFormat()
+                                                             : page->canController().frameType();
+        EXPECT_EQ(stored, k.value) << k.item.toStdString();
+    }
+    EXPECT_TRUE(env.fake.requestsTo("/history/period").empty()); // a filter queries nothing
+}
+
+TEST_F(CloudRecordPagesTest, AReopenedDeleteDialogCountsFromFiveAgain)
+{
+    recordtest::store(env, kH5, "7", Json::array({ { at(kEnd), "01", "1", 0, 0 } }));
+    auto page = open<CloudCanDataDesktopPage>(env.device(kH5));
+    QPointer<HistoryDeleteDialog> first = page->showDeleteDialog();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->countdownText(), QString::fromUtf8("（5秒钟后可按确认键删除数据）"));
+    for (int i = 0; i < 4; ++i)
+        first->tick();
+    QTimer* firstTimer = first->countdownTimer();
+    QSignalSpy firstTicks(first->model(), &HistoryDeleteModel::countdownChanged);
+    first->cancelButton()->click();
+    EXPECT_FALSE(firstTimer->isActive()); // closing stops its countdown
+
+    HistoryDeleteDialog* second = page->showDeleteDialog();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->remainingSeconds(), 5);
+    EXPECT_FALSE(second->isReady());
+    second->confirmButton()->click();
+    EXPECT_EQ(env.toasts.toasts.last(), qMakePair(Kind::Info, QString::fromUtf8("请等待倒计时结束")));
+    EXPECT_TRUE(second->isVisible());
+    // The second opening's own five seconds, none borrowed from the first.
+    ASSERT_TRUE(waitUntil([&] { return second->isReady(); }, std::chrono::seconds(8)));
+    EXPECT_EQ(firstTicks.count(), 0);
+    EXPECT_EQ(second->countdownText(), QString::fromUtf8("（现在可以删除了）"));
+    second->confirmButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return env.toasts.toasts.last().second == tr_("delete_success"); }));
+    EXPECT_EQ(env.fake.lastRequest("/history/delete")->field("DeviceType"), "7");
+}
+
+TEST_F(CloudRecordPagesTest, AViewOnlyShareGetsTheRefusalAndNoDialog)
+{
+    DeviceModel viewOnly = env.device(kU4);
+    viewOnly.isShared = true;
+    viewOnly.allowControl = false;
+    auto serial = open<CloudSerialDataDesktopPage>(viewOnly);
+    EXPECT_FALSE(serial->showDeleteDialog());
+    EXPECT_EQ(env.toasts.toasts.last(), qMakePair(Kind::Warning, tr_("device_share_permission_denied")));
+    DeviceModel h5 = viewOnly;
+    h5.deviceId = kH5;
+    auto can = open<CloudCanDataDesktopPage>(h5);
+    EXPECT_FALSE(can->showDeleteDialog());
+    EXPECT_EQ(env.toasts.toasts.last(),
+        qMakePair(Kind::Warning, QString::fromUtf8("该设备分享权限不可控，不能执行这个操作")));
+}
+
+TEST_F(CloudRecordPagesTest, TheSerialTextIsReadOnlyAndTheSwitchesApplyAtTheNextQuery)
+{
+    recordtest::store(env, kU4, "6",
+        Json::array(
+            { Json::array({ at(kEnd.addSecs(-60)), "48656C6C6F" }), Json::array({ at(kEnd), "0D0A41" }) }));
+    auto page = open<CloudSerialDataDesktopPage>(env.device(kU4));
+    EXPECT_EQ(page->dataStack()->currentWidget(), page->emptyHint());
+    EXPECT_TRUE(page->textView()->isReadOnly());
+
+    QSignalSpy text(&page->serialController(), &CloudSerialDataController::displayTextChanged);
+    page->controller().setStartTime(kEnd.addSecs(-3600));
+    page->controller().setEndTime(kEnd);
+    page->queryButton()->click();
+    ASSERT_TRUE(text.wait(10000));
+    EXPECT_EQ(page->dataStack()->currentWidget(), page->textView());
+    EXPECT_EQ(page->textView()->toPlainText(), "\n[11:59:00] Hello\n[12:00:00] ..A");
+
+    page->hexSwitch()->click();
+    page->timeSwitch()->click();
+    EXPECT_TRUE(page->serialController().isHex());
+    EXPECT_FALSE(page->serialController().showTime());
+    EXPECT_EQ(page->textView()->toPlainText(), "\n[11:59:00] Hello\n[12:00:00] ..A");
+    page->queryButton()->click();
+    ASSERT_TRUE(text.wait(10000));
+    EXPECT_EQ(page->textView()->toPlainText(), "48656C6C6F0D0A41");
+    page->serialController().setHex(false); // the switch follows the flag
+    EXPECT_FALSE(page->hexSwitch()->isChecked());
+
+    // A span without records brings the hint back.
+    page->controller().setStartTime(kEnd.addDays(-9));
+    page->controller().setEndTime(kEnd.addDays(-8));
+    page->queryButton()->click();
+    ASSERT_TRUE(text.wait(10000));
+    EXPECT_EQ(page->dataStack()->currentWidget(), page->emptyHint());
+}
+
+TEST_F(CloudRecordPagesTest, TheQueryStoresTheSpanFirstAndTheQuickDialogOffersIt)
+{
+    runTask(StorageService::instance().saveDeviceSettings(
+        kU4, StorageService::instance().getDeviceSettingsOrDefault(kU4)));
+    auto page = open<CloudSerialDataDesktopPage>(env.device(kU4));
+    // A reversed span: refused, but stored as the last one queried.
+    page->controller().setStartTime(kEnd);
+    page->controller().setEndTime(kEnd.addSecs(-60));
+    page->queryButton()->click();
+    EXPECT_EQ(env.toasts.toasts.last(), qMakePair(Kind::Error, tr_("end_time_must_be_greater")));
+    HistoryQuickRangeDialog* dialog = page->showQuickDateTimeDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->bottomLine(),
+        trParams(
+            "last_query_range", { { "start", "2026-03-02 12:00:00" }, { "end", "2026-03-02 11:59:00" } }));
+    dialog->choose(HistoryQuickRange::Hour1);
+    EXPECT_EQ(page->controller().startTime().secsTo(page->controller().endTime()), 3600);
+    EXPECT_TRUE(env.fake.requestsTo("/history/period").empty());
+}
+
+TEST_F(CloudRecordPagesTest, TheMailDialogNeedsAnAddressAndSendsTheSwitches)
+{
+    recordtest::store(env, kU4, "6", Json::array({ Json::array({ at(kEnd), "41" }) }));
+    auto page = open<CloudSerialDataDesktopPage>(env.device(kU4));
+    ASSERT_TRUE(waitUntil([&] { return !page->controller().contacts().isEmpty(); }));
+    page->controller().setStartTime(kEnd.addSecs(-3600));
+    page->controller().setEndTime(kEnd);
+    HistoryEmailDialog* dialog = page->showSendToMailDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(dialog->summary()->isVisible());
+    dialog->confirm();
+    EXPECT_EQ(env.toasts.toasts.last(), qMakePair(Kind::Warning, QString::fromUtf8("请选择邮箱")));
+    EXPECT_TRUE(dialog->isVisible());
+    const QString address = page->controller().contacts().first().value;
+    emit dialog->selector()->activated(dialog->selector()->findText(address));
+    EXPECT_EQ(page->controller().selectedContact()->value, address);
+    dialog->confirm();
+    ASSERT_TRUE(waitUntil([&] { return env.fake.lastRequest("/history/email").has_value(); }));
+    const auto sent = env.fake.lastRequest("/history/email");
+    EXPECT_EQ(sent->queryValue("email"), address.toStdString());
+    EXPECT_EQ(sent->queryValue("isHEX"), "false");
+    EXPECT_EQ(sent->queryValue("show_time"), "true");
+}
+
+TEST_F(CloudRecordPagesTest, TheHelpLinkOpensTheCloudHelpPage)
+{
+    qputenv("CORVANE_CLOUD_HELP_URL", "https://help.example.com/cloud");
+    QList<QUrl> opened;
+    CloudRecordDesktopPage::setUrlOpener([&](const QUrl& url) {
+        opened << url;
+        return false;
+    });
+    auto page = open<CloudCanDataDesktopPage>(env.device(kH5));
+    page->helpButton()->click();
+    CloudRecordDesktopPage::setUrlOpener({});
+    qunsetenv("CORVANE_CLOUD_HELP_URL");
+    EXPECT_EQ(opened, QList<QUrl> { QUrl("https://help.example.com/cloud") });
+    EXPECT_EQ(page->helpButton()->text(), QString::fromUtf8("ⓘ ") + tr_("use_help"));
+}
+
+}
