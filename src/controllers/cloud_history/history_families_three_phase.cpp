@@ -154,8 +154,14 @@ QList<HistoryQuantityTab> quantityTabs(const Columns& c)
         current.seriesKeys << QStringLiteral("neutral_current");
     }
     HistoryQuantityTab power { QStringLiteral("power"), QStringLiteral("P "), { kPa, kPb, kPc }, phases, 3 };
-    const QStringList counterKeys = { QStringLiteral("phase_a"), QStringLiteral("phase_b"),
-        QStringLiteral("phase_c"), QStringLiteral("total_short") };
+    // Only the power tab has a row of the three phases together.
+    power.pooledKey = QStringLiteral("total_short");
+    const QStringList phaseRows
+        = { QString::fromUtf8("A相"), QString::fromUtf8("B相"), QString::fromUtf8("C相") };
+    voltage.rowLabels = current.rowLabels = power.rowLabels = phaseRows;
+    // The phases by the same fixed texts as in the statistics table.
+    const QStringList counterKeys = { QString::fromUtf8("A相"), QString::fromUtf8("B相"),
+        QString::fromUtf8("C相"), QStringLiteral("total_short") };
     HistoryEnergyTab active;
     active.labelKey = QStringLiteral("active_energy");
     active.counters = { c.at(kEa), c.at(kEb), c.at(kEc), c.at(kEtotal) };
@@ -363,6 +369,7 @@ HistoryFamily makeFamily(bool a9)
     f.statisticsByTab = true;
     f.dismissToastsBeforeResults = true;
     f.deletionEmptiesEnergy = true;
+    f.energyBoxSelectsTab = true;
     f.chart.header = HistoryChartSetup::Header::ChannelToggle;
     f.chart.valueAxis = HistoryChartSetup::ValueAxis::Automatic;
     // No guard: the points' bounds, a lone reading in the two minutes around it.
@@ -370,6 +377,8 @@ HistoryFamily makeFamily(bool a9)
     f.chart.shortTimeRange = false;
     f.chart.maxZoom = 100;
     f.chart.legendClickHides = true;
+    f.chart.markedDots = false;
+    f.dailyDateAxis = a9;
     f.energyQuery = energyQuery(a9);
     const QList<Measured> measured = measuredColumns(c);
     f.tableColumns = tableColumns(measured);

@@ -68,6 +68,8 @@ struct HistoryChartSetup {
     double maxZoom = 10; // the deepest zoom: the whole range ÷ this
     // A click on a legend entry hides its series (and shows it again).
     bool legendClickHides = false;
+    // Marked readings drawn as dots of their own.
+    bool markedDots = true;
 };
 
 // One column of the record table.
@@ -135,6 +137,12 @@ struct HistoryQuantityTab {
     // The first this many series are also taken together: the tab's pooled
     // statistics (the three phases; 0: none).
     int pooled = 0;
+    // The statistics table's row of the pooled figures, by this translation
+    // key ("total_short"; none: no such row).
+    QString pooledKey = {};
+    // The statistics table's row labels, the same in every language ("A相");
+    // none, or an empty one: the translated series key.
+    QStringList rowLabels = {};
     // An energy tab among the quantity tabs: its counters and chart, and no
     // series of its own.
     std::optional<HistoryEnergyTab> energy = std::nullopt;
@@ -174,6 +182,10 @@ struct HistoryFamily {
     bool dismissToastsBeforeResults = false;
     // A deletion empties the energy-by-time-range result too.
     bool deletionEmptiesEnergy = false;
+    // Ticking the "energy_by_time" box selects the (first) energy tab at once.
+    bool energyBoxSelectsTab = false;
+    // The daily record chart on a date axis (HistoryDailyChart::setDateAxis).
+    bool dailyDateAxis = false;
 
     // The quantity tabs (none: one per plotted series, in column order).
     QList<HistoryQuantityTab> tabs;

@@ -120,6 +120,7 @@ QWidget* CloudHistoryDesktopPage::buildTopBar()
     m_period->setObjectName(QStringLiteral("historyStoredPeriod"));
     daily->addWidget(m_period);
     m_dailyChart = new HistoryDailyChart(bar);
+    m_dailyChart->setDateAxis(m_controller->family().dailyDateAxis);
     daily->addWidget(m_dailyChart);
     row->addLayout(daily, 1);
 
