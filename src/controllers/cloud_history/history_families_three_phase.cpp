@@ -9,6 +9,9 @@
 #include "utils/three_phase_ac_format_util.h"
 
 #include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 // The three-phase collectors' history: the A8's 27 measured quantities per
 // record, and the A9's neutral current and phase temperatures besides.
@@ -184,7 +187,7 @@ QList<HistoryQuantityTab> quantityTabs(const Columns& c)
             { kTa, kTb, kTc },
             { QStringLiteral("phase_a_temperature_short"), QStringLiteral("phase_b_temperature_short"),
                 QStringLiteral("phase_c_temperature_short") },
-            3 };
+            3, {}, phaseRows };
     return tabs;
 }
 
@@ -254,21 +257,32 @@ CsvWrite csvTemperature(int index)
     };
 }
 
+// How a measured CSV cell is written: by the decimal rule, a phase
+// temperature (1 decimal, "--" without one), or fixed decimals (0 and more).
+constexpr int kByRule = -1;
+constexpr int kTemperature = -2;
+
 // One measured column of both the table and the CSV.
 struct Measured {
     const char* key;
     int width;
     Cell cell;
     CsvWrite csv;
+    int index; // HistoryRow::values
+    int decimals; // kByRule, kTemperature or a number of decimals
 };
 
 QList<Measured> measuredColumns(const Columns& c)
 {
     const auto rule = [](const char* key, int width, int index) {
-        return Measured { key, width, decimalRuleCell(index), csvDecimalRule(index) };
+        return Measured { key, width, decimalRuleCell(index), csvDecimalRule(index), index, kByRule };
     };
     const auto fixed = [](const char* key, int width, int index, int decimals) {
-        return Measured { key, width, fixedCell(index, decimals), csvFixed(index, decimals) };
+        return Measured { key, width, fixedCell(index, decimals), csvFixed(index, decimals), index,
+            decimals };
+    };
+    const auto temperature = [](const char* key, int index) {
+        return Measured { key, 90, temperatureCell(index), csvTemperature(index), index, kTemperature };
     };
     QList<Measured> m {
         rule("col_va_v", 75, kVa),
@@ -293,9 +307,9 @@ QList<Measured> measuredColumns(const Columns& c)
     };
     if (c.a9)
         m += {
-            Measured { "col_ta_c", 90, temperatureCell(kTa), csvTemperature(kTa) },
-            Measured { "col_tb_c", 90, temperatureCell(kTb), csvTemperature(kTb) },
-            Measured { "col_tc_c", 90, temperatureCell(kTc), csvTemperature(kTc) },
+            temperature("col_ta_c", kTa),
+            temperature("col_tb_c", kTb),
+            temperature("col_tc_c", kTc),
         };
     m += {
         fixed("col_pfa", 80, c.at(kPfa), 3),
@@ -356,6 +370,50 @@ QList<HistoryCsvColumn> csvColumns(const QList<Measured>& measured)
     return out;
 }
 
+// A whole CSV line's cells at once, the same text as the columns' writers:
+// the numbers go through a buffer of the line, appended in one piece, which
+// for 35 columns a row is most of an export's time saved.
+CsvWrite csvLine(const QList<Measured>& measured)
+{
+    std::vector<std::pair<int, int>> plan;
+    for (const Measured& m : measured)
+        plan.push_back({ m.index, m.decimals });
+    return [plan = std::move(plan)](QByteArray& out, const HistoryRow& r, const HistoryCsvContext& c) {
+        appendHistoryTime(out, r.time);
+        char line[64 * 24];
+        char* w = line;
+        for (const auto& [index, rule] : plan) {
+            const double v = r.values[index];
+            *w++ = ',';
+            if (rule == kTemperature && std::isnan(v)) {
+                *w++ = '-';
+                *w++ = '-';
+                continue;
+            }
+            const int decimals = rule == kByRule ? decimalRuleDecimals(v) : rule == kTemperature ? 1 : rule;
+            char text[32];
+            char* const end = text + sizeof text;
+            if (const char* p = writeFixedBefore(end, v, decimals)) {
+                std::memcpy(w, p, size_t(end - p));
+                w += end - p;
+            } else {
+                out.append(line, w - line);
+                w = line;
+                appendFixed(out, v, decimals);
+            }
+        }
+        out.append(line, w - line);
+        out.append(',');
+        out.append(c.deviceId);
+        out.append(',');
+        out.append(c.deviceName);
+        out.append(',');
+        out.append(r.isMarked ? c.yes : c.no);
+        out.append(',');
+        CsvUtil::appendField(out, r.remark);
+    };
+}
+
 HistoryFamily makeFamily(bool a9)
 {
     const Columns c { a9 };
@@ -378,12 +436,14 @@ HistoryFamily makeFamily(bool a9)
     f.chart.maxZoom = 100;
     f.chart.legendClickHides = true;
     f.chart.markedDots = false;
+    f.chart.valueUnitOnAxis = true;
     f.dailyDateAxis = a9;
     f.energyQuery = energyQuery(a9);
     const QList<Measured> measured = measuredColumns(c);
     f.tableColumns = tableColumns(measured);
     f.tableMinimumWidth = a9 ? 3560 : 3200;
     f.csvColumns = csvColumns(measured);
+    f.csvLine = csvLine(measured);
     return f;
 }
 

@@ -70,6 +70,8 @@ struct HistoryChartSetup {
     bool legendClickHides = false;
     // Marked readings drawn as dots of their own.
     bool markedDots = true;
+    // A tab of several series writes their unit on the value axis's labels.
+    bool valueUnitOnAxis = false;
 };
 
 // One column of the record table.
@@ -196,6 +198,10 @@ struct HistoryFamily {
     // plus the width of each shown column that has a shownWhen rule.
     int tableMinimumWidth = 0;
     QList<HistoryCsvColumn> csvColumns;
+    // A whole line's cells at once, where a device's file has every column
+    // (none: column by column): the same text as the columns' writers, for a
+    // family of many columns.
+    std::function<void(QByteArray&, const HistoryRow&, const HistoryCsvContext&)> csvLine = {};
     HistoryEmailTexts email;
 
     bool owns(const QString& modelCode) const { return modelCodes.contains(modelCode); }

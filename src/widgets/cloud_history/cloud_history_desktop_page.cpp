@@ -211,7 +211,10 @@ QCoro::Task<void> CloudHistoryDesktopPage::saveToFile()
     if (!self)
         co_return;
     if (!file) {
-        ToastUtil::showError(tr_("save_failed"));
+        // A family whose controller clears the toasts before its result has
+        // shown the failure already.
+        if (!m_controller->family().dismissToastsBeforeResults)
+            ToastUtil::showError(tr_("save_failed"));
         co_return;
     }
     showSaveSuccessDialog(file->absoluteFilePath());

@@ -154,6 +154,16 @@ void HistoryPhaseStatistics::refresh()
         m_grid->setColumnStretch(c, 10);
 }
 
+void HistoryPhaseStatistics::resizeEvent(QResizeEvent* e)
+{
+    QFrame::resizeEvent(e);
+    const bool narrow = width() < 560;
+    if (narrow != m_narrow) {
+        m_narrow = narrow;
+        refresh();
+    }
+}
+
 QStringList HistoryPhaseStatistics::rowLabels() const
 {
     QStringList out;

@@ -28,6 +28,9 @@ public:
 
     void refresh();
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     void clear();
     void addHeader(const QStringList& keys);
@@ -38,4 +41,5 @@ private:
     QList<QLabel*> m_labels;
     QList<QList<QLabel*>> m_cells;
     bool m_energy = false;
+    bool m_narrow = false;
 };

@@ -156,9 +156,10 @@ void HistoryWaveformSection::addChannelToggle(QHBoxLayout* headerRow, QWidget* h
     const HistoryFamily& family = m_controller.family();
     m_toggle = new QButtonGroup(this);
     m_toggle->setExclusive(true);
-    // More than five tabs scroll sideways in a strip of equal segments.
+    // More than four tabs scroll sideways in a strip of segments at least
+    // 90 px wide (wider where a label needs it).
     QHBoxLayout* buttonRow = headerRow;
-    const bool strip = family.tabCount() > 5;
+    const bool strip = family.tabCount() > 4;
     if (strip) {
         auto* scroll = new QScrollArea(header);
         scroll->setObjectName(QStringLiteral("historyChannelStrip"));
@@ -166,15 +167,19 @@ void HistoryWaveformSection::addChannelToggle(QHBoxLayout* headerRow, QWidget* h
         scroll->setWidgetResizable(true);
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        scroll->setStyleSheet(QStringLiteral("#historyChannelStrip, #historyChannelStrip > QWidget > QWidget"
-                                             " { background: transparent; }"));
+        scroll->setStyleSheet(
+            QStringLiteral("#historyChannelStrip, #historyChannelStrip > QWidget > QWidget"
+                           " { background: transparent; }"
+                           " QScrollBar:horizontal { height: 4px; background: transparent; }"
+                           " QScrollBar::handle:horizontal { background: %1; border-radius: 2px; min-width: 20px; }"
+                           " QScrollBar::add-line, QScrollBar::sub-line { width: 0px; }")
+                .arg(HistoryStyle::alpha(ext.textColor, 0.3)));
         auto* inner = new QWidget(scroll);
         buttonRow = new QHBoxLayout(inner);
         buttonRow->setContentsMargins(0, 0, 0, 0);
         buttonRow->setSpacing(4);
         scroll->setWidget(inner);
         scroll->setFixedHeight(40);
-        scroll->setMaximumWidth(family.tabCount() * 94);
         headerRow->addWidget(scroll, 1);
         m_strip = scroll;
     }
@@ -186,10 +191,7 @@ void HistoryWaveformSection::addChannelToggle(QHBoxLayout* headerRow, QWidget* h
         auto* b = new QPushButton(icon + tr_(key), header);
         b->setObjectName(QStringLiteral("historyChannel"));
         b->setCheckable(true);
-        if (strip)
-            b->setFixedWidth(90);
-        else
-            b->setMinimumWidth(90);
+        b->setMinimumWidth(90);
         b->setFixedHeight(32);
         b->setStyleSheet(
             QStringLiteral("#historyChannel { background: %1; color: %2; border: none; border-radius: 8px;"
@@ -199,6 +201,8 @@ void HistoryWaveformSection::addChannelToggle(QHBoxLayout* headerRow, QWidget* h
                     cssColor(ext.buttonBackgroundColor), cssColor(ext.headerForegroundColor)));
         m_toggle->addButton(b, i);
         buttonRow->addWidget(b);
+        if (strip)
+            b->setFixedWidth(std::max(90, b->sizeHint().width()));
     }
     if (family.energyTab) {
         // The energy tab after the quantities, in the same look.
@@ -211,6 +215,12 @@ void HistoryWaveformSection::addChannelToggle(QHBoxLayout* headerRow, QWidget* h
             m_toggle->buttons().isEmpty() ? QString() : m_toggle->buttons().first()->styleSheet());
         m_toggle->addButton(b, family.energyTabIndex());
         headerRow->addWidget(b);
+    }
+    if (strip) {
+        int width = 0;
+        for (QAbstractButton* b : m_toggle->buttons())
+            width += b->width() + buttonRow->spacing();
+        m_strip->setMaximumWidth(width);
     }
     if (QAbstractButton* b = m_toggle->button(m_controller.selectedChannel()))
         b->setChecked(true);
@@ -349,6 +359,11 @@ void HistoryWaveformSection::showEnergyTab()
 
 void HistoryWaveformSection::refresh(bool force)
 {
+    if (m_strip)
+        if (QAbstractButton* b = m_toggle->button(m_controller.selectedChannel())) {
+            b->setChecked(true);
+            m_strip->ensureWidgetVisible(b, 0, 0);
+        }
     if (m_energyChart && m_controller.family().energyTabAt(m_controller.selectedChannel())) {
         if (QAbstractButton* b = m_toggle->button(m_controller.selectedChannel()); b && !b->isChecked())
             b->setChecked(true);
@@ -432,6 +447,9 @@ void HistoryWaveformSection::show(const QList<int>& series, const QList<Drawing>
     // an untitled axis, a legend naming each, and one tooltip line each.
     const bool several = tab != nullptr;
     options.valueTitle = several ? QString() : drawings.value(int(series.indexOf(firstShown))).label;
+    // An untitled axis of several series names their unit on its labels.
+    if (family.chart.valueUnitOnAxis)
+        options.valueUnit = several ? column.unit : QString();
     options.legend = several;
     options.tooltip = several ? ChartOptions::Tooltip::HistoryGrouped : ChartOptions::Tooltip::History;
     // The tooltip writes the value as the series' statistics do.

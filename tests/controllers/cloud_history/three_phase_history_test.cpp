@@ -376,6 +376,10 @@ TEST(ThreePhaseHistoryCsv, GoldenFilesOfBothModelsInTwoLanguages)
             EXPECT_EQ(text.toStdString(), goldenFile(golden).toStdString()) << golden.toStdString();
             const QByteArray header = text.mid(3, text.indexOf('\n') - 3);
             EXPECT_EQ(header.count(',') + 1, isA9 ? 35 : 31) << locale;
+            // The whole-line writer and the columns' writers write the same.
+            HistoryFamily byColumns = isA9 ? a9() : a8();
+            byColumns.csvLine = {};
+            EXPECT_EQ(buildHistoryCsv(byColumns, parsed.rows, device).toStdString(), text.toStdString());
         }
     }
     AppTranslations::setLocale(std::nullopt);

@@ -27,10 +27,12 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 
@@ -75,7 +77,10 @@ TEST_F(A8PageTest, PhaseLinesPhaseTableAndTheEnergyTables)
     EXPECT_EQ(tabTexts(tabs),
         (QStringList {
             tr_("voltage"), tr_("current"), tr_("power"), tr_("active_energy"), tr_("reactive_energy") }));
-    EXPECT_FALSE(page->waveformSection()->tabStrip());
+    // The tabs scroll in a strip, each as wide as its label needs.
+    ASSERT_TRUE(page->waveformSection()->tabStrip());
+    for (QAbstractButton* b : tabs->buttons())
+        EXPECT_GE(b->width(), std::max(90, b->sizeHint().width())) << b->text().toStdString();
     HistoryPhaseStatistics* table = page->statisticsCard()->phaseTable();
     ASSERT_TRUE(table);
     // Before a query: zeros and the zero time.
@@ -143,7 +148,8 @@ TEST_F(A8PageTest, PhaseLinesPhaseTableAndTheEnergyTables)
     EXPECT_FALSE(view->model()->index(0, 1).data().toString().contains("V"));
 }
 
-// The A9's six tabs scroll in a strip of 90 px segments; the current tab has
+// The A9's six tabs scroll in a strip of 90 px segments, the selected one in
+// view; the current tab has
 // the neutral line and its row; the temperature tab the phases' degrees.
 TEST_F(A9PageTest, NeutralOnTheCurrentTabAndTheTemperatureTab)
 {
@@ -170,7 +176,11 @@ TEST_F(A9PageTest, NeutralOnTheCurrentTabAndTheTemperatureTab)
     EXPECT_EQ(table->rowLabels().size(), 3);
 
     tabs->button(5)->click();
+    const QRect shown = tabs->button(5)->geometry();
+    EXPECT_LE(shown.right() - page->waveformSection()->tabStrip()->horizontalScrollBar()->value(),
+        page->waveformSection()->tabStrip()->viewport()->width());
     ASSERT_EQ(chart->seriesCount(), 3);
+    EXPECT_TRUE(chart->options().valueUnit == QString::fromUtf8("℃"));
     EXPECT_EQ(chart->seriesName(1), tr_("phase_b_temperature_short"));
     EXPECT_TRUE(table->cellText(0, 3).endsWith(QString::fromUtf8(" ℃")))
         << table->cellText(0, 3).toStdString();
@@ -212,6 +222,25 @@ TEST_F(A8PageTest, ALoneOldRecordSpansTheTwoMinutesAroundIt)
     ASSERT_EQ(chart->pointCount(0), 1);
     EXPECT_EQ(chart->axisMin(), kEnd.addSecs(-660));
     EXPECT_EQ(chart->axisMax(), kEnd.addSecs(-540));
+}
+
+// A save that cannot write its file: the "saving" toast cleared, then one
+// "save_failed", not one from the controller and another from the page.
+TEST_F(A8PageTest, AFailedSaveShowsOneFailure)
+{
+    env.setRecords(kA8, 61, 60, kEnd);
+    auto page = open(kA8);
+    ASSERT_TRUE(query(*page, kEnd));
+    // A file where the device's folder belongs.
+    ASSERT_TRUE(QDir(env.documents.path()).mkpath(QStringLiteral("csv_files")));
+    QFile blocker(env.documents.path() + QStringLiteral("/csv_files/") + kA8);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    env.toasts.toasts.clear();
+    env.toasts.cancelledAt.clear();
+    testsupport::runTask(page->saveToFile());
+    EXPECT_EQ(env.toasts.texts(), (QStringList { tr_("saving"), tr_("save_failed") }));
+    EXPECT_EQ(env.toasts.cancelledAt, QList<int> { 1 });
 }
 
 // A user's way for both models: Cloud Data from the panel, ticking "Energy by
