@@ -167,13 +167,13 @@ void HistoryWaveformSection::addChannelToggle(QHBoxLayout* headerRow, QWidget* h
         scroll->setWidgetResizable(true);
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        scroll->setStyleSheet(
-            QStringLiteral("#historyChannelStrip, #historyChannelStrip > QWidget > QWidget"
-                           " { background: transparent; }"
-                           " QScrollBar:horizontal { height: 4px; background: transparent; }"
-                           " QScrollBar::handle:horizontal { background: %1; border-radius: 2px; min-width: 20px; }"
-                           " QScrollBar::add-line, QScrollBar::sub-line { width: 0px; }")
-                .arg(HistoryStyle::alpha(ext.textColor, 0.3)));
+        scroll->setStyleSheet(QStringLiteral(
+            "#historyChannelStrip, #historyChannelStrip > QWidget > QWidget"
+            " { background: transparent; }"
+            " QScrollBar:horizontal { height: 4px; background: transparent; }"
+            " QScrollBar::handle:horizontal { background: %1; border-radius: 2px; min-width: 20px; }"
+            " QScrollBar::add-line, QScrollBar::sub-line { width: 0px; }")
+                                  .arg(HistoryStyle::alpha(ext.textColor, 0.3)));
         auto* inner = new QWidget(scroll);
         buttonRow = new QHBoxLayout(inner);
         buttonRow->setContentsMargins(0, 0, 0, 0);
