@@ -347,6 +347,40 @@ TEST(ThreePhaseEnergyParse, EightEnergiesByDayOrHour)
     }
 }
 
+// The table's cells: numbers alone by their rules (decimals chosen from the
+// unrounded value, the sign kept, never kilo), "--" for no temperature.
+TEST(ThreePhaseHistoryTable, CellsByTheirRules)
+{
+    const Json columns = columnsOf(a9Columns());
+    const auto p = parseHistoryPeriod(a9(),
+        periodBody(columns,
+            Json::array({ rowOf(columns, "2026-03-01 10:00:00",
+                { { "acav", 99.996 }, { "acbv", 999.96 }, { "acawggl", -123.456 }, { "acac", 1500000 },
+                    { "acwdb", nullptr }, { "acwda", 253 }, { "acpl", 5001 }, { "acae", 987 } }) })));
+    ASSERT_EQ(p.rows.size(), 1u);
+    const DeviceModel device(QStringLiteral("A9A1000001"), QStringLiteral("Bench"), QStringLiteral("A9"));
+    const QList<HistoryTableColumn>& t = a9().tableColumns;
+    ASSERT_EQ(t.size(), 34);
+    const auto cell = [&](const char* key) {
+        for (const HistoryTableColumn& c : t)
+            if (c.key == QLatin1String(key))
+                return c.cell(p.rows[0], device);
+        return QStringLiteral("no column");
+    };
+    EXPECT_EQ(cell("col_va_v"), "10.000");
+    EXPECT_EQ(cell("col_vb_v"), "100.00");
+    EXPECT_EQ(cell("col_qa_var"), "-12.35");
+    EXPECT_EQ(cell("col_ia_a"), "1500.0");
+    EXPECT_EQ(cell("col_ta_c"), "25.3");
+    EXPECT_EQ(cell("col_tb_c"), "--");
+    EXPECT_EQ(cell("col_freq_hz"), "50.01");
+    EXPECT_EQ(cell("col_pfa"), "0.987");
+    EXPECT_EQ(cell("col_etotal_kwh"), "0.000");
+    EXPECT_EQ(cell("device_id"), "A9A1000001");
+    EXPECT_EQ(a9().tableMinimumWidth, 3560);
+    EXPECT_EQ(a8().tableMinimumWidth, 3200);
+}
+
 // Both models' files: the 31 and 35 columns in their order, numbers by
 // their rules, "--" for an absent temperature; user texts quoted.
 TEST(ThreePhaseHistoryCsv, GoldenFilesOfBothModelsInTwoLanguages)
