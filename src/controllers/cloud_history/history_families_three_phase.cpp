@@ -185,8 +185,8 @@ QList<HistoryQuantityTab> quantityTabs(const Columns& c)
     if (c.a9)
         tabs += HistoryQuantityTab { QStringLiteral("temperature"), QString::fromUtf8("🌡 "),
             { kTa, kTb, kTc },
-            { QStringLiteral("phase_a_temperature_short"), QStringLiteral("phase_b_temperature_short"),
-                QStringLiteral("phase_c_temperature_short") },
+            // The temperatures' names are the same in every language.
+            { QString::fromUtf8("A相温度"), QString::fromUtf8("B相温度"), QString::fromUtf8("C相温度") },
             3, {}, phaseRows };
     return tabs;
 }

@@ -181,7 +181,7 @@ TEST_F(A9PageTest, NeutralOnTheCurrentTabAndTheTemperatureTab)
         page->waveformSection()->tabStrip()->viewport()->width());
     ASSERT_EQ(chart->seriesCount(), 3);
     EXPECT_TRUE(chart->options().valueUnit == QString::fromUtf8("℃"));
-    EXPECT_EQ(chart->seriesName(1), tr_("phase_b_temperature_short"));
+    EXPECT_EQ(chart->seriesName(1), QString::fromUtf8("B相温度"));
     EXPECT_TRUE(table->cellText(0, 3).endsWith(QString::fromUtf8(" ℃")))
         << table->cellText(0, 3).toStdString();
 
