@@ -186,8 +186,8 @@ QList<HistoryQuantityTab> quantityTabs(const Columns& c)
         tabs += HistoryQuantityTab { QStringLiteral("temperature"), QString::fromUtf8("🌡 "),
             { kTa, kTb, kTc },
             // The temperatures' names are the same in every language.
-            { QString::fromUtf8("A相温度"), QString::fromUtf8("B相温度"), QString::fromUtf8("C相温度") },
-            3, {}, phaseRows };
+            { QString::fromUtf8("A相温度"), QString::fromUtf8("B相温度"), QString::fromUtf8("C相温度") }, 3,
+            {}, phaseRows };
     return tabs;
 }
 
