@@ -77,6 +77,8 @@ void HistoryPhaseStatistics::addRow(
     box->setContentsMargins(6, 4, 6, 4);
     auto* chip = new QLabel(label, holder);
     chip->setAlignment(Qt::AlignCenter);
+    // A long name ("Neutral Current") takes two lines in a narrow table.
+    chip->setWordWrap(true);
     chip->setStyleSheet(
         QStringLiteral("background: %1; color: %2; border-radius: 4px; padding: 2px 6px; font-weight: bold;"
                        " font-size: 13px;")
@@ -93,10 +95,14 @@ void HistoryPhaseStatistics::addRow(
         QLabel* cell = tableCell(QString(), this, false);
         cell->setTextFormat(Qt::RichText);
         QString html = lines.value(0).toHtmlEscaped();
+        // A narrow table writes a time's date above its clock.
+        QString time = lines.value(1).toHtmlEscaped();
+        if (m_narrow)
+            time.replace(QLatin1Char(' '), QStringLiteral("<br>"));
         if (lines.size() > 1)
             html += QStringLiteral(
                 "<br><span style=\"font-size: 11px; font-weight: 400; color: %1;\">%2</span>")
-                        .arg(dim.name(QColor::HexArgb), lines[1].toHtmlEscaped());
+                        .arg(dim.name(QColor::HexArgb), time);
         cell->setText(html);
         cell->setProperty("plainText", cells[c]);
         m_grid->addWidget(cell, row, c + 1);
@@ -154,14 +160,12 @@ void HistoryPhaseStatistics::refresh()
         m_grid->setColumnStretch(c, 10);
 }
 
-void HistoryPhaseStatistics::resizeEvent(QResizeEvent* e)
+void HistoryPhaseStatistics::setNarrow(bool narrow)
 {
-    QFrame::resizeEvent(e);
-    const bool narrow = width() < 560;
-    if (narrow != m_narrow) {
-        m_narrow = narrow;
-        refresh();
-    }
+    if (narrow == m_narrow)
+        return;
+    m_narrow = narrow;
+    refresh();
 }
 
 QStringList HistoryPhaseStatistics::rowLabels() const

@@ -27,9 +27,8 @@ public:
     bool showsEnergy() const { return m_energy; }
 
     void refresh();
-
-protected:
-    void resizeEvent(QResizeEvent* e) override;
+    // A narrow table writes a time's date above its clock.
+    void setNarrow(bool narrow);
 
 private:
     void clear();

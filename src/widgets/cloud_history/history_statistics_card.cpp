@@ -437,6 +437,9 @@ void HistoryStatisticsCard::resizeEvent(QResizeEvent* e)
         }
     if (m_body)
         m_body->setSpacing(narrow ? 6 : 12);
+    if (m_phaseTable)
+        // The times keep their room beside a wide query card.
+        m_phaseTable->setNarrow(width() < 640);
     if (narrow != m_narrow) {
         m_narrow = narrow;
         arrangeEnergyBlocks();

@@ -180,7 +180,8 @@ void HistoryWaveformSection::addChannelToggle(QHBoxLayout* headerRow, QWidget* h
         buttonRow->setSpacing(4);
         scroll->setWidget(inner);
         scroll->setFixedHeight(40);
-        headerRow->addWidget(scroll, 1);
+        // The strip takes what the title leaves.
+        headerRow->addWidget(scroll, 100);
         m_strip = scroll;
     }
     for (int i = 0; i < family.tabCount(); ++i) {
