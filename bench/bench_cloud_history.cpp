@@ -2,6 +2,7 @@
 // of N rows into rows (the worker-thread part), and building the waveform of
 // one series from those rows (points, thinning to the chart's width, the
 // chart's update).
+#include "controllers/cloud_history/cloud_history_controller.h"
 #include "controllers/cloud_history/history_csv.h"
 #include "controllers/cloud_history/history_family.h"
 #include "controllers/cloud_history/history_parse.h"
@@ -9,6 +10,7 @@
 #include "controllers/cloud_history/history_statistics.h"
 #include "models/device_model.h"
 #include "platform/json_depth.h"
+#include "utils/dc_format_util.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/history_table_model.h"
 #include "widgets/cloud_history/history_waveform_section.h"
@@ -27,7 +29,9 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -345,6 +349,124 @@ void BM_D7HistoryCsv(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_D7HistoryCsv)->Arg(1000000)->Unit(benchmark::kMillisecond);
+}
+
+// ---- The three-phase A9: 35 columns a row ----
+namespace
+{
+
+// The text of an A9 period answer of n readings a second apart, as the
+// service sends it: its columns in an order of their own, every 500th marked.
+std::string a9AnswerText(int n)
+{
+    static const char* const columns[] = { "time", "acac", "acav", "acbv", "accv", "acbc", "accc", "acnc",
+        "acayggl", "acbyggl", "accyggl", "aczyggl", "acawggl", "acbwggl", "accwggl", "aczwggl", "acpl",
+        "acwda", "acwdb", "acwdc", "acae", "acbe", "acce", "acaygdl", "acbygdl", "accygdl", "acygzdl",
+        "acawgdl", "acbwgdl", "accwgdl", "acwgzdl", "sign" };
+    std::string out = R"({"code":0,"message":"success","data":[{"Series":[{"columns":[)";
+    for (size_t c = 0; c < std::size(columns); ++c)
+        out += (c ? ",\"" : "\"") + std::string(columns[c]) + "\"";
+    out += R"(],"values":[)";
+    out.reserve(size_t(n) * 190 + out.size());
+    const QDateTime t0(QDate(2026, 3, 1), QTime(0, 0));
+    for (int i = 0; i < n; ++i) {
+        const double wave = std::sin(i / 500.0);
+        const int v = 2300 + int(30 * wave), a = 10000 + int(4000 * wave), p = 21850 + int(8700 * wave);
+        const long long e = 500000 + i / 10;
+        char row[400];
+        std::snprintf(row, sizeof row,
+            "%s[\"%s\",%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%lld,%lld,%lld,%lld,"
+            "%lld,%lld,%lld,%lld,%s]",
+            i ? "," : "",
+            t0.addSecs(i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1().constData(), a, v, v - 5,
+            v + 5, a - 900, a + 900, 1200 + i % 50, p, p - 2000, p + 2000, 3 * p, 5200, 4700, 5600, 15500,
+            5000 + i % 5, 330 + i % 40, 340, 360, 950, 940, 960, e, e - 300, e + 200, 3 * e, e / 4,
+            e / 4 - 10, e / 4 + 10, 3 * e / 4, i % 500 == 0 ? "\"note\"" : "null");
+        out += row;
+    }
+    out += "]}]}]}";
+    return out;
+}
+
+const HistoryFamily& a9Family()
+{
+    return threePhaseHistoryFamily(true);
+}
+
+// The worker thread's part of an A9 answer: the decode, the row walk of its
+// 35 columns and the statistics of every series and tab, as one hop.
+void BM_A9ReadPeriodText(benchmark::State& state)
+{
+    const std::string text = a9AnswerText(int(state.range(0)));
+    for (auto _ : state) {
+        HistoryPeriodRead read;
+        auto body = readHistoryPeriodAnswer(a9Family(), text, read);
+        if (read.parse.rows.size() != size_t(state.range(0)))
+            state.SkipWithError("the answer did not read whole");
+        benchmark::DoNotOptimize(read.parse.rows.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_A9ReadPeriodText)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// What a committed A9 answer costs the UI thread: one reset of the 34-column
+// table and its repaint, and the three phase lines of the current tab (with
+// the neutral) thinned to the chart's width and drawn.
+void BM_A9CommitOnTheUiThread(benchmark::State& state)
+{
+    HistoryPeriodRead read;
+    readHistoryPeriodAnswer(a9Family(), a9AnswerText(int(state.range(0))), read);
+    HistoryTableModel model(
+        a9Family(), DeviceModel(QStringLiteral("A9A1000001"), QStringLiteral("Bench"), QStringLiteral("A9")));
+    QTableView table;
+    table.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table.verticalHeader()->setDefaultSectionSize(36);
+    table.setModel(&model);
+    table.resize(1100, 400);
+    table.show();
+    TimeSeriesChart chart(historyChartOptions());
+    chart.resize(1100, 300);
+    chart.show();
+    const QList<int> series = a9Family().tabSeries(1);
+    for (auto _ : state) {
+        model.reset(&read.parse.rows);
+        table.viewport()->repaint();
+        QList<ChartSeries> lines;
+        for (const int s : series)
+            lines.append({ a9Family().values[s].seriesLabel, Qt::blue,
+                thinHistoryPoints(
+                    CloudHistoryController::pointsOf(a9Family(), read.parse.rows, s), chart.width()) });
+        chart.setSeries(lines);
+        chart.repaint();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_A9CommitOnTheUiThread)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The CSV of a downloaded A9 range: 35 cells a row. The numbers are checked
+// once against the formatters the table uses.
+void BM_A9HistoryCsv(benchmark::State& state)
+{
+    HistoryPeriodRead read;
+    readHistoryPeriodAnswer(a9Family(), a9AnswerText(int(state.range(0))), read);
+    const DeviceModel device(
+        QStringLiteral("A9A1000001"), QStringLiteral("Bench, left"), QStringLiteral("A9"));
+    {
+        const QByteArray text = buildHistoryCsv(a9Family(), read.parse.rows, device);
+        const QList<QByteArray> first = text.mid(text.indexOf('\n') + 1, 400).split(',');
+        const HistoryRow& oldest = read.parse.rows.back();
+        if (first.value(1) != formatDecimalRule(oldest.values[0]).toUtf8()
+            || first.value(7) != formatDecimalRule(oldest.values[9]).toUtf8())
+            state.SkipWithError("the CSV's numbers differ from the formatters'");
+    }
+    for (auto _ : state) {
+        const QByteArray text = buildHistoryCsv(a9Family(), read.parse.rows, device);
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_A9HistoryCsv)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 }
 
 int main(int argc, char** argv)

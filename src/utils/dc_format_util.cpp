@@ -24,40 +24,48 @@ QString formatDecimalRule(double x)
     return formatFixed(x, decimalRuleDecimals(x));
 }
 
-void appendFixed(QByteArray& out, double x, int decimals)
+char* writeFixedBefore(char* end, double x, int decimals)
 {
     static constexpr double kPowers[] = { 1, 10, 100, 1e3, 1e4, 1e5, 1e6 };
     // The scaled value in integers, where the product's rounding error cannot
     // move the result: far below 2^53 and not near a tie. Everything else
     // (ties, which round away from zero, negative zero, huge values, NaN and
     // infinities) takes the general formatter.
-    if (decimals >= 0 && decimals <= 6 && std::isfinite(x)) {
-        const double scaled = std::fabs(x) * kPowers[decimals];
-        if (scaled < 1e9) {
-            const double whole = std::floor(scaled);
-            const double fraction = scaled - whole;
-            if (std::fabs(fraction - 0.5) > 1e-4) {
-                quint64 n = quint64(whole) + (fraction > 0.5 ? 1 : 0);
-                if (n != 0 || !std::signbit(x)) {
-                    // Written from the right into a buffer and appended
-                    // once: a million rows' cells, one append each.
-                    char text[32];
-                    char* p = text + sizeof text;
-                    int len = 0;
-                    do {
-                        if (len == decimals && decimals > 0)
-                            *--p = '.';
-                        *--p = char('0' + n % 10);
-                        n /= 10;
-                        ++len;
-                    } while (n != 0 || len <= decimals);
-                    if (std::signbit(x))
-                        *--p = '-';
-                    out.append(p, qsizetype(text + sizeof text - p));
-                    return;
-                }
-            }
-        }
+    if (decimals < 0 || decimals > 6 || !std::isfinite(x))
+        return nullptr;
+    const double scaled = std::fabs(x) * kPowers[decimals];
+    if (!(scaled < 1e9))
+        return nullptr;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (!(std::fabs(fraction - 0.5) > 1e-4))
+        return nullptr;
+    quint64 n = quint64(whole) + (fraction > 0.5 ? 1 : 0);
+    if (n == 0 && std::signbit(x))
+        return nullptr;
+    // From the last digit backwards.
+    char* p = end;
+    int written = 0;
+    do {
+        if (written == decimals && decimals > 0)
+            *--p = '.';
+        *--p = char('0' + n % 10);
+        n /= 10;
+        ++written;
+    } while (n != 0 || written <= decimals);
+    if (std::signbit(x))
+        *--p = '-';
+    return p;
+}
+
+void appendFixed(QByteArray& out, double x, int decimals)
+{
+    // Appended at once: a CSV of many columns appends millions.
+    char text[32];
+    char* const end = text + sizeof text;
+    if (const char* p = writeFixedBefore(end, x, decimals)) {
+        out.append(p, end - p);
+        return;
     }
     out.append(QByteArray::number(x, 'f', decimals));
 }

@@ -25,6 +25,10 @@ int decimalRuleDecimals(double x);
 // bytes without building a string: an export writes millions of them.
 void appendFixed(QByteArray& out, double x, int decimals);
 void appendDecimalRule(QByteArray& out, double x);
+// The fast path of appendFixed: the text written to end just before `end`
+// (at most 20 bytes) and its start; none where appendFixed takes its general
+// formatter (exact ties, negative zero, huge values, NaN, infinities).
+char* writeFixedBefore(char* end, double x, int decimals);
 // The shortest decimal text that reads back as x; a whole number keeps one
 // decimal zero (12 → "12.0"); below 1e-6 or from 1e21 on in exponent form.
 QString formatShortest(double x);

@@ -35,7 +35,8 @@ public:
     {
         snackbars.append({ kind, message });
     }
-    void cancelToasts() override { }
+    // Each dismissal notes how many toasts had been shown before it.
+    void cancelToasts() override { cancelledAt.append(int(toasts.size())); }
     void closeSnackbars() override { }
 
     QStringList texts() const
@@ -48,6 +49,7 @@ public:
 
     QList<QPair<ToastUtil::Kind, QString>> toasts;
     QList<QPair<ToastUtil::Kind, QString>> snackbars;
+    QList<int> cancelledAt;
 };
 
 }

@@ -23,14 +23,63 @@ struct HistoryCurve {
     double noise;
     double rawPerUnit; // raw = display value × this
     double risePerRecord; // a counter (energy) adds this per record, instead of the daily curve
-    bool frequency; // left out for meters that measure none (see historyHasFrequency)
+    // Left out for older meters that measure none (see historyOmits): the
+    // frequency of single-phase meters, the reactive powers and power factors
+    // of A8s, phase B's temperature of A9s.
+    bool frequency;
 };
 
 // The families with a stored history, by model code. A later family adds a row.
 struct HistoryFamilyRow {
     std::vector<std::string> modelCodes;
     std::vector<HistoryCurve> curves;
+    // The fourth characters of the ids of older meters, which lack the
+    // columns marked so.
+    std::string olderMeters = "01";
 };
+
+// A three-phase meter's columns, in an order of the service's own (not the
+// client's): about 230 V, 5 to 15 A at a power factor of 0.9 to 1, 50 Hz,
+// energies as rising counters; the A9 adds the neutral current and phase
+// temperatures of 25 to 45 ℃.
+std::vector<HistoryCurve> threePhaseCurves(bool a9)
+{
+    std::vector<HistoryCurve> c {
+        { "acac", 10.0, 4.0, 0.4, 1000.0, 0, false },
+        { "acygzdl", 5200.0, 0, 0, 100.0, 0.09, false },
+        { "acav", 230.0, 3.0, 0.6, 10.0, 0, false },
+        { "acbc", 9.0, 3.5, 0.4, 1000.0, 0, false },
+        { "acayggl", 2185.0, 870.0, 60.0, 10.0, 0, false },
+        { "acawggl", 520.0, 180.0, 30.0, 10.0, 0, !a9 },
+        { "acbv", 229.0, 3.0, 0.6, 10.0, 0, false },
+        { "acpl", 50.0, 0.05, 0.04, 100.0, 0, false },
+        { "acaygdl", 1800.0, 0, 0, 100.0, 0.032, false },
+        { "accc", 11.0, 4.0, 0.4, 1000.0, 0, false },
+        { "acbwggl", 470.0, 160.0, 30.0, 10.0, 0, !a9 },
+        { "accv", 231.0, 3.0, 0.6, 10.0, 0, false },
+        { "acbyggl", 1960.0, 780.0, 60.0, 10.0, 0, false },
+        { "acbygdl", 1650.0, 0, 0, 100.0, 0.028, false },
+        { "accyggl", 2400.0, 900.0, 60.0, 10.0, 0, false },
+        { "aczyggl", 6545.0, 2550.0, 120.0, 10.0, 0, false },
+        { "accwggl", 560.0, 190.0, 30.0, 10.0, 0, !a9 },
+        { "aczwggl", 1550.0, 530.0, 60.0, 10.0, 0, !a9 },
+        { "acae", 0.95, 0.04, 0.01, 1000.0, 0, !a9 },
+        { "accygdl", 1750.0, 0, 0, 100.0, 0.030, false },
+        { "acbe", 0.94, 0.04, 0.01, 1000.0, 0, !a9 },
+        { "acce", 0.96, 0.03, 0.01, 1000.0, 0, !a9 },
+        { "acawgdl", 420.0, 0, 0, 100.0, 0.008, false },
+        { "acbwgdl", 390.0, 0, 0, 100.0, 0.007, false },
+        { "accwgdl", 440.0, 0, 0, 100.0, 0.008, false },
+        { "acwgzdl", 1250.0, 0, 0, 100.0, 0.023, false },
+    };
+    if (a9) {
+        c.insert(c.begin() + 5, { "acnc", 1.2, 0.6, 0.1, 1000.0, 0, false });
+        c.push_back({ "acwdb", 34.0, 7.0, 0.5, 10.0, 0, true });
+        c.insert(c.begin() + 12, { "acwda", 33.0, 8.0, 0.5, 10.0, 0, false });
+        c.push_back({ "acwdc", 36.0, 8.0, 0.5, 10.0, 0, false });
+    }
+    return c;
+}
 
 const std::vector<HistoryFamilyRow>& historyFamilies()
 {
@@ -57,6 +106,8 @@ const std::vector<HistoryFamilyRow>& historyFamilies()
                 { "dcp2", 21.6, 9.0, 1.5, 100.0, 0, false },
                 { "forward2", 140.0, 0, 0, 1000.0, 0.0006, false },
                 { "reverse2", 4.0, 0, 0, 1000.0, 0.0001, false } } },
+        { { "A8" }, threePhaseCurves(false), "0" },
+        { { "A9" }, threePhaseCurves(true), "0" },
     };
     return rows;
 }
@@ -71,10 +122,11 @@ const HistoryFamilyRow* historyFamilyOf(const std::string& deviceId)
     return nullptr;
 }
 
-// Meters whose id has "0" or "1" as its fourth character measure no frequency.
-bool historyHasFrequency(const std::string& deviceId)
+// Older meters (by the fourth character of their id) lack some columns: the
+// single-phase ones with "0" or "1" measure no frequency.
+bool historyHasFrequency(const HistoryFamilyRow& family, const std::string& deviceId)
 {
-    return !(deviceId.size() >= 4 && (deviceId[3] == '0' || deviceId[3] == '1'));
+    return !(deviceId.size() >= 4 && family.olderMeters.find(deviceId[3]) != std::string::npos);
 }
 
 // Deterministic noise in [-0.5, 0.5) from an index and a column.
@@ -118,7 +170,7 @@ DeviceHistory emptyHistory(const HistoryFamilyRow& family, const std::string& de
 {
     DeviceHistory h;
     for (const auto& c : family.curves)
-        if (!c.frequency || historyHasFrequency(deviceId))
+        if (!c.frequency || historyHasFrequency(family, deviceId))
             h.valueColumns.push_back(c.column);
     return h;
 }
@@ -128,7 +180,7 @@ DeviceHistory emptyHistory(const HistoryFamilyRow& family, const std::string& de
 DeviceHistory defaultHistory(const HistoryFamilyRow& family, const std::string& deviceId)
 {
     DeviceHistory h = emptyHistory(family, deviceId);
-    const bool withFrequency = historyHasFrequency(deviceId);
+    const bool withFrequency = historyHasFrequency(family, deviceId);
     const long long end = (static_cast<long long>(std::time(nullptr)) / 60) * 60;
     const long long start = end - 14LL * 86400;
     long long index = 0;
@@ -307,7 +359,8 @@ struct EnergyCounter {
     const char* hourlyKey;
 };
 
-Reply energyByTimeRange(Call& c, const std::string& modelCode, const std::vector<EnergyCounter>& counters)
+Reply energyByTimeRange(Call& c, const std::string& modelCode, const std::vector<EnergyCounter>& counters,
+    long long hourlyUpTo = 48LL * 3600)
 {
     const std::string id = c.field("DeviceId");
     if (!mayRead(c, id))
@@ -321,7 +374,7 @@ Reply energyByTimeRange(Call& c, const std::string& modelCode, const std::vector
     const auto end = parseHistoryTime(c.field("EndTime"));
     if (!start || !end || *end <= *start)
         return Reply::error(5000, "参数错误");
-    const bool hourly = *end - *start <= 48LL * 3600;
+    const bool hourly = *end - *start <= hourlyUpTo;
     nlohmann::ordered_json entries = nlohmann::ordered_json::array();
     const DeviceHistory* h = historyOf(c.state, id);
     std::vector<size_t> columns;
@@ -373,7 +426,7 @@ bool setGeneratedHistory(
     if (!family)
         return false;
     DeviceHistory h = emptyHistory(*family, deviceId);
-    const bool withFrequency = historyHasFrequency(deviceId);
+    const bool withFrequency = historyHasFrequency(*family, deviceId);
     h.records.reserve(size_t(std::max(0LL, count)));
     for (long long i = 0; i < count; ++i)
         h.records.push_back(
@@ -398,6 +451,25 @@ void registerHistoryRoutes(FakeService& service)
                 { "forward2", "forward2_energy", "forward2_consumption" },
                 { "reverse2", "reverse2_energy", "reverse2_consumption" } });
     });
+    // The three-phase counters, per phase and in total, active and reactive:
+    // hourly up to a day, else daily.
+    const auto threePhase = [](const char* model) {
+        return [model](Call& c) {
+            static const std::vector<EnergyCounter> counters {
+                { "acaygdl", "acaygdl_daily_energy", "acaygdl_consumption" },
+                { "acbygdl", "acbygdl_daily_energy", "acbygdl_consumption" },
+                { "accygdl", "accygdl_daily_energy", "accygdl_consumption" },
+                { "acygzdl", "acygzdl_daily_energy", "acygzdl_consumption" },
+                { "acawgdl", "acawgdl_daily_energy", "acawgdl_consumption" },
+                { "acbwgdl", "acbwgdl_daily_energy", "acbwgdl_consumption" },
+                { "accwgdl", "accwgdl_daily_energy", "accwgdl_consumption" },
+                { "acwgzdl", "acwgzdl_daily_energy", "acwgzdl_consumption" },
+            };
+            return energyByTimeRange(c, model, counters, 24LL * 3600);
+        };
+    };
+    service.route("GET", "/v2/accj-3ph/energy-by-time-range", threePhase("A8"));
+    service.route("GET", "/v2/accj-3ph-a9/energy-by-time-range", threePhase("A9"));
     service.route(
         "POST", "/__control/history/records",
         [](Call& c) {

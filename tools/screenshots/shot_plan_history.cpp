@@ -1,7 +1,8 @@
 // The cloud-history pictures: the DC page opened from its live panel after a
 // query, its quick-range, e-mail and delete dialogs, the single-voltage
 // page, and the single-phase and two-channel DC pages after a query with the
-// energy box, on their voltage and their energy tabs.
+// energy box, on their voltage and their energy tabs; the three-phase A8 on
+// its power and active energy tabs, the A9 on its current and temperature tabs.
 #include "shot_plan.h"
 #include "shot_taker.h"
 
@@ -14,6 +15,8 @@
 #include "views/desktop/cloud_history/multi_channel_dc_collect_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/single_phase_ac_collect_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/single_voltage_collect_cloud_data_desktop_page.h"
+#include "views/desktop/cloud_history/three_phase_ac_a9_cloud_data_desktop_page.h"
+#include "views/desktop/cloud_history/three_phase_ac_collect_cloud_data_desktop_page.h"
 #include "views/desktop/panels/dc/dc_collect_panel_desktop_page.h"
 #include "views/desktop/panels/measurement_panel_desktop_page.h"
 #include "widgets/cloud_history/cloud_history_desktop_page.h"
@@ -120,4 +123,30 @@ void ShotPlan::captureHistoryPages(const QString& theme)
     if (QAbstractButton* voltage = d7->waveformSection()->channelToggle()->button(0))
         voltage->click();
     m_shots.take(QStringLiteral("multi_channel_dc_cloud_history-") + theme);
+
+    // The three-phase pages: the A8 with the energy box on its active energy
+    // tab, then its power tab; the A9's current and temperature tabs.
+    auto* a8 = new ThreePhaseACCollectCloudDataDesktopPage(
+        DeviceModel(QStringLiteral("A8A1000001"), QStringLiteral("三相交流 A8"), QStringLiteral("A8")));
+    panel->pushPage(a8);
+    a8->controller().setEnergyByTime(true);
+    if (!fillHistoryPage(*a8) || !waitUntil([&] { return a8->controller().selectedChannel() == 3; }, 15s))
+        problem(QStringLiteral("three_phase_cloud_history-%1: the page did not fill").arg(theme));
+    testsupport::runTask(ToastUtil::cancelAllToasts());
+    m_shots.take(QStringLiteral("three_phase_cloud_history_energy-") + theme);
+    if (QAbstractButton* power = a8->waveformSection()->channelToggle()->button(2))
+        power->click();
+    m_shots.take(QStringLiteral("three_phase_cloud_history_power-") + theme);
+
+    auto* a9 = new ThreePhaseACA9CloudDataDesktopPage(
+        DeviceModel(QStringLiteral("A9A1000001"), QStringLiteral("三相交流 A9"), QStringLiteral("A9")));
+    panel->pushPage(a9);
+    if (!fillHistoryPage(*a9))
+        problem(QStringLiteral("three_phase_a9_cloud_history-%1: the page did not fill").arg(theme));
+    if (QAbstractButton* current = a9->waveformSection()->channelToggle()->button(1))
+        current->click();
+    m_shots.take(QStringLiteral("three_phase_a9_cloud_history_current-") + theme);
+    if (QAbstractButton* temperature = a9->waveformSection()->channelToggle()->button(5))
+        temperature->click();
+    m_shots.take(QStringLiteral("three_phase_a9_cloud_history_temperature-") + theme);
 }

@@ -81,7 +81,7 @@ CloudHistoryController::CloudHistoryController(
     , m_family(family)
     , m_device(std::move(device))
     , m_clock([] { return QDateTime::currentDateTime(); })
-    , m_stats(size_t(family.seriesCount()))
+    , m_stats(size_t(family.statisticsGroupCount()))
     , m_rows(std::make_shared<const std::vector<HistoryRow>>())
 {
     m_endTime = m_clock();
@@ -132,19 +132,21 @@ void CloudHistoryController::setEnergyByTime(bool on)
 void CloudHistoryController::updateEnergyStatistics()
 {
     m_energyStats.clear();
-    if (!m_family.energyTab)
-        return;
-    const HistoryEnergyTab& tab = *m_family.energyTab;
-    for (const int counter : tab.counters) {
-        EnergyStats e;
-        if (!m_rows->empty()) {
-            const double oldest = m_rows->back().values[counter];
-            const double newest = m_rows->front().values[counter];
-            e.start = formatFixed(oldest, tab.decimals);
-            e.end = formatFixed(newest, tab.decimals);
-            e.accumulated = formatFixed(newest - oldest, tab.decimals);
+    for (int t = 0; t <= m_family.tabCount(); ++t) {
+        const HistoryEnergyTab* tab = m_family.energyTabAt(t);
+        if (!tab)
+            continue;
+        for (const int counter : tab->counters) {
+            EnergyStats e;
+            if (!m_rows->empty()) {
+                const double oldest = m_rows->back().values[counter];
+                const double newest = m_rows->front().values[counter];
+                e.start = formatFixed(oldest, tab->decimals);
+                e.end = formatFixed(newest, tab->decimals);
+                e.accumulated = formatFixed(newest - oldest, tab->decimals);
+            }
+            m_energyStats.append(e);
         }
-        m_energyStats.append(e);
     }
 }
 
@@ -205,6 +207,22 @@ HistoryStats CloudHistoryController::statistics(int series) const
     if (series < 0 || size_t(series) >= m_stats.size())
         return {};
     return m_stats[size_t(series)];
+}
+
+HistoryStats CloudHistoryController::tabStatistics(int tab) const
+{
+    if (!m_family.poolsTabs() || tab < 0 || tab >= m_family.tabCount())
+        return {};
+    return m_stats[size_t(m_family.seriesCount() + tab)];
+}
+
+QString CloudHistoryController::statCount() const
+{
+    const int tab = m_selectedChannel;
+    if (m_family.poolsTabs() && tab < int(m_family.tabs.size()) && m_family.tabs[tab].pooled > 0
+        && tabStatistics(tab).count == QLatin1String("0"))
+        return QStringLiteral("0");
+    return QString::number(m_rows->size());
 }
 
 void CloudHistoryController::switchChannel(int channel)
@@ -464,8 +482,11 @@ QCoro::Task<std::optional<QFileInfo>> CloudHistoryController::saveToFile()
         return out;
     };
     QCoro::Task<QByteArray> writing = offthread::run(std::move(write));
+    const bool dismiss = m_family.dismissToastsBeforeResults;
     const QByteArray text = co_await writing;
     const auto file = co_await files.saveDeviceCsvUtf8(deviceId, name, text);
+    if (dismiss)
+        co_await ToastUtil::cancelAllToasts();
     if (!file)
         ToastUtil::showError(tr_("save_failed"));
     co_return file;
@@ -529,10 +550,13 @@ QCoro::Task<void> CloudHistoryController::sendToMail(QString email)
     params.append({ QString::fromUtf8("translations"), emailLanguageCode() });
     ToastUtil::showInfo(tr_("exporting"));
     const HistoryEmailTexts texts = m_family.email;
+    const bool dismiss = m_family.dismissToastsBeforeResults;
     const ApiResult answer
         = co_await ApiService::instance().get(QString::fromUtf8("/v2/history/email"), params);
     if (!answer.ok()) {
         qDebug().noquote() << QString::fromUtf8("请求错误: ") + answer.error();
+        if (dismiss)
+            co_await ToastUtil::cancelAllToasts();
         ToastUtil::showError(
             trParams(QString::fromUtf8("send_failed"), { { QString::fromUtf8("error"), answer.error() } }));
         co_return;
@@ -585,6 +609,11 @@ QCoro::Task<void> CloudHistoryController::deleteCloudData()
     m_stats = historyStatisticsOf(m_family, *m_rows);
     updateSelectedStatistics();
     updateEnergyStatistics();
+    if (m_family.deletionEmptiesEnergy && !m_energy.items.empty()) {
+        m_energy.items.clear();
+        m_energyVersion = now().toMSecsSinceEpoch();
+        Q_EMIT energyResultChanged();
+    }
     Q_EMIT dailyStatsVersionChanged();
     Q_EMIT updated();
     offthread::release(std::move(previous));
@@ -610,5 +639,16 @@ SinglePhaseACCollectCloudDataController::SinglePhaseACCollectCloudDataController
 MultiChannelDCCollectCloudDataController::MultiChannelDCCollectCloudDataController(
     DeviceModel device, QObject* parent)
     : CloudHistoryController(multiChannelDCHistoryFamily(), std::move(device), parent)
+{
+}
+
+ThreePhaseACCollectCloudDataController::ThreePhaseACCollectCloudDataController(
+    DeviceModel device, QObject* parent)
+    : CloudHistoryController(threePhaseHistoryFamily(false), std::move(device), parent)
+{
+}
+
+ThreePhaseACA9CloudDataController::ThreePhaseACA9CloudDataController(DeviceModel device, QObject* parent)
+    : CloudHistoryController(threePhaseHistoryFamily(true), std::move(device), parent)
 {
 }

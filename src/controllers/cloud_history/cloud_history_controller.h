@@ -103,13 +103,21 @@ public:
     // One group per series, and the copy of the selected channel's group.
     HistoryStats statistics(int series) const;
     HistoryStats selectedStatistics() const { return m_selectedStats; }
+    // The pooled figures of a tab that pools its series (the three phases
+    // together); the initial texts otherwise.
+    HistoryStats tabStatistics(int tab) const;
+    // The records of the last query, as the statistics count them: on a
+    // pooling tab without any point "0", else the number of rows (the
+    // energy tabs too, so the count follows every query).
+    QString statCount() const;
     // Sets the shown channel (0..series-1, or the energy tab; others change
     // nothing) and copies its statistics into the selected group without
     // recomputing.
     void switchChannel(int channel);
 
-    // Per counter of the energy tab: the oldest and newest readings of the
-    // rows and their difference, with the tab's decimals; "0" without rows.
+    // Per counter of the energy tabs (HistoryFamily::energyCounters): the
+    // oldest and newest readings of the rows and their difference, with its
+    // tab's decimals; "0" without rows.
     struct EnergyStats {
         QString start = QStringLiteral("0");
         QString end = QStringLiteral("0");
@@ -119,7 +127,8 @@ public:
     QList<EnergyStats> energyStatistics() const { return m_energyStats; }
     // The last energy-by-time-range result: replaced as a whole by each energy
     // query (a failed one leaves an empty result); a query without the box,
-    // one that finds nothing and a deletion keep it.
+    // one that finds nothing and a deletion keep it (unless the family's
+    // deletion empties it).
     const HistoryEnergyResult& energyResult() const { return m_energy; }
     qint64 energyVersion() const { return m_energyVersion; }
 
@@ -264,4 +273,18 @@ class MultiChannelDCCollectCloudDataController : public CloudHistoryController
     Q_OBJECT
 public:
     explicit MultiChannelDCCollectCloudDataController(DeviceModel device, QObject* parent = nullptr);
+};
+
+class ThreePhaseACCollectCloudDataController : public CloudHistoryController
+{
+    Q_OBJECT
+public:
+    explicit ThreePhaseACCollectCloudDataController(DeviceModel device, QObject* parent = nullptr);
+};
+
+class ThreePhaseACA9CloudDataController : public CloudHistoryController
+{
+    Q_OBJECT
+public:
+    explicit ThreePhaseACA9CloudDataController(DeviceModel device, QObject* parent = nullptr);
 };

@@ -82,15 +82,27 @@ QByteArray buildHistoryCsv(
     out.append("\xEF\xBB\xBF");
     out.append(texts.header);
     out.append('\n');
+    const qsizetype start = out.size();
+    const bool wholeLines = family.csvLine && texts.columns.size() == size_t(family.csvColumns.size());
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        bool first = true;
-        for (const int column : texts.columns) {
-            if (!first)
-                out.append(',');
-            first = false;
-            family.csvColumns[column].write(out, *it, context);
+        if (wholeLines) {
+            family.csvLine(out, *it, context);
+        } else {
+            bool first = true;
+            for (const int column : texts.columns) {
+                if (!first)
+                    out.append(',');
+                first = false;
+                family.csvColumns[column].write(out, *it, context);
+            }
         }
         out.append('\n');
+        if (it == rows.rbegin()) {
+            // The first line tells the size of the rest: a family of many
+            // columns would otherwise copy the text as it doubles, again and again.
+            const qsizetype line = out.size() - start;
+            out.reserve(out.size() + (line + line / 8) * qsizetype(rows.size() - 1) + 256);
+        }
     }
     return out;
 }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -118,6 +119,15 @@ QString energyColumnLabel(double v)
     if (v >= 1000)
         return QString::number(v / 1000, 'f', 2) + QStringLiteral("k");
     return QString::number(v, 'f', 2);
+}
+
+QString HistoryEnergyQuery::columnLabel(double v) const
+{
+    if (!wholeLabels)
+        return energyColumnLabel(v);
+    if (!(v > 0.001))
+        return {};
+    return QString::number(std::llround(v));
 }
 
 double energyAxisTop(const std::vector<EnergyByTimeRangeItem>& items)

@@ -35,7 +35,11 @@ struct HistoryEnergyQuery {
     // The chart: as wide as the page gives with a legend whose entries hide
     // their series, or columns of a fixed width that scroll sideways.
     bool fitWidth = false;
+    // The text over a column: energyColumnLabel, or the energy rounded to a
+    // whole number (12.34 → "12").
+    bool wholeLabels = false;
 
+    QString columnLabel(double v) const;
     QList<HistoryEnergySeries> allSeries() const
     {
         return series.isEmpty() ? QList<HistoryEnergySeries> { { dailyKey, hourlyKey } } : series;

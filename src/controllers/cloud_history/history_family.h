@@ -22,12 +22,20 @@ struct HistoryValueColumn {
     QString name = {}; // column name in the answer ("dcv_value")
     QStringList fallbacks = {}; // other names the service has used for it
     double divisor = 1; // display value = cell ÷ divisor
+    // Instead of the divisor: display value = cell × factor. The two differ in
+    // the last bit (10075 × 0.001 rounds to 10.08, 10075 ÷ 1000 to 10.07).
+    std::optional<double> factor = std::nullopt;
     // Required: the query cannot be read without it (see missingColumn), and a
     // row without a cell for it, or with a null one, is skipped.
     // Optional: a missing column, a row too short for it or a null cell gives
     // missingValue (none: no point); the row is kept.
-    enum class Need { Required, Optional } need = Need::Required;
+    // Expected: the service always sends it; a missing column, or a row that
+    // ends before it, makes the answer unreadable ("query_failed").
+    enum class Need { Required, Optional, Expected } need = Need::Required;
     std::optional<double> missingValue = std::nullopt;
+    // A null cell: by the need (a required column skips the row, an optional
+    // one gives missingValue), read as 0, or no value (no point).
+    enum class NullCell { ByNeed, Zero, NoValue } nullCell = NullCell::ByNeed;
     // Values outside [validMin, validMax] give no point (none: no bound).
     std::optional<double> validMin = std::nullopt;
     std::optional<double> validMax = std::nullopt;
@@ -59,6 +67,12 @@ struct HistoryChartSetup {
     bool shortTimeRange = false;
     double maxZoom = 10; // the deepest zoom: the whole range ÷ this
     int entryAnimationMs = 0; // a new chart's lines draw in over this long
+    // A click on a legend entry hides its series (and shows it again).
+    bool legendClickHides = false;
+    // Marked readings drawn as dots of their own.
+    bool markedDots = true;
+    // A tab of several series writes their unit on the value axis's labels.
+    bool valueUnitOnAxis = false;
 };
 
 // One column of the record table.
@@ -107,6 +121,11 @@ struct HistoryEnergyTab {
     int decimals = 3;
     QString unit = QStringLiteral("kWh");
     quint32 argb = 0xFF06A713;
+    // The series of the energy query this tab's chart shows (none: all).
+    QList<int> chartSeries = {};
+    // The names of the counters in the statistics (none: the query's legend
+    // keys), one per counter.
+    QStringList counterKeys = {};
 };
 
 // A quantity tab of the chart and statistics: one series, or several drawn
@@ -118,6 +137,18 @@ struct HistoryQuantityTab {
     // Translation keys of the series' names in the legend, the tooltip and
     // the statistics ("channel_1_short"), one per series.
     QStringList seriesKeys;
+    // The first this many series are also taken together: the tab's pooled
+    // statistics (the three phases; 0: none).
+    int pooled = 0;
+    // The statistics table's row of the pooled figures, by this translation
+    // key ("total_short"; none: no such row).
+    QString pooledKey = {};
+    // The statistics table's row labels, the same in every language ("A相");
+    // none, or an empty one: the translated series key.
+    QStringList rowLabels = {};
+    // An energy tab among the quantity tabs: its counters and chart, and no
+    // series of its own.
+    std::optional<HistoryEnergyTab> energy = std::nullopt;
 };
 
 struct HistoryFamily {
@@ -132,6 +163,12 @@ struct HistoryFamily {
     // Rows shorter than this are skipped; 0: a row needs more cells than the
     // highest column position.
     int minCells = 0;
+    // ReachRequired: a row must reach every required column, else it is
+    // skipped. ReachSign: a row is skipped only when it ends before the sign;
+    // a required or expected cell past its end makes the answer unreadable,
+    // an optional one gives its missingValue; a null or unreadable time skips
+    // the row after its cells were read (quietly).
+    enum class RowRule { ReachRequired, ReachSign } rowRule = RowRule::ReachRequired;
     // Further query parameters, sent after the template's own.
     std::function<QList<std::pair<QString, QString>>()> extraQueryParams;
 
@@ -143,6 +180,15 @@ struct HistoryFamily {
     // The statistics card shows the selected tab's figures in one row of
     // large cards (the energy tab its counters), not a row per series.
     bool statisticsByTab = false;
+    // Every result of a save, an e-mail or a deletion clears the toasts
+    // before it shows (the "saving" toast never stays beside a result).
+    bool dismissToastsBeforeResults = false;
+    // A deletion empties the energy-by-time-range result too.
+    bool deletionEmptiesEnergy = false;
+    // Ticking the "energy_by_time" box selects the (first) energy tab at once.
+    bool energyBoxSelectsTab = false;
+    // The daily record chart on a date axis (HistoryDailyChart::setDateAxis).
+    bool dailyDateAxis = false;
 
     // The quantity tabs (none: one per plotted series, in column order).
     QList<HistoryQuantityTab> tabs;
@@ -153,20 +199,71 @@ struct HistoryFamily {
     // plus the width of each shown column that has a shownWhen rule.
     int tableMinimumWidth = 0;
     QList<HistoryCsvColumn> csvColumns;
+    // A whole line's cells at once, where a device's file has every column
+    // (none: column by column): the same text as the columns' writers, for a
+    // family of many columns.
+    std::function<void(QByteArray&, const HistoryRow&, const HistoryCsvContext&)> csvLine = {};
     HistoryEmailTexts email;
 
     bool owns(const QString& modelCode) const { return modelCodes.contains(modelCode); }
-    // The tab of the energy, after the quantity tabs; -1 without one.
-    int energyTabIndex() const { return energyTab ? tabCount() : -1; }
-    // The quantity tabs before the energy tab.
+    // The (first) energy tab: after the quantity tabs, or the first of the
+    // tabs that is one; -1 without one.
+    int energyTabIndex() const
+    {
+        if (energyTab)
+            return tabCount();
+        for (int i = 0; i < int(tabs.size()); ++i)
+            if (tabs[i].energy)
+                return i;
+        return -1;
+    }
+    // The energy tab at this index, or none.
+    const HistoryEnergyTab* energyTabAt(int tab) const
+    {
+        if (energyTab && tab == tabCount())
+            return &*energyTab;
+        return tab >= 0 && tab < int(tabs.size()) && tabs[tab].energy ? &*tabs[tab].energy : nullptr;
+    }
+    bool hasEnergyTab() const { return energyTabIndex() >= 0; }
+    // Every energy tab's counters in tab order: the controller's energy
+    // statistics, one group each.
+    QList<int> energyCounters() const
+    {
+        QList<int> out;
+        for (int t = 0; t <= tabCount(); ++t)
+            if (const HistoryEnergyTab* e = energyTabAt(t))
+                out += e->counters;
+        return out;
+    }
+    // Where the counters of an energy tab start in energyCounters().
+    int energyCounterOffset(int tab) const
+    {
+        int n = 0;
+        for (int t = 0; t < tab; ++t)
+            if (const HistoryEnergyTab* e = energyTabAt(t))
+                n += int(e->counters.size());
+        return n;
+    }
+    // The quantity tabs before the energy tab (with the energy tabs among
+    // them, when they are there).
     int tabCount() const { return tabs.isEmpty() ? seriesCount() : int(tabs.size()); }
-    // The series a quantity tab draws (none for the energy tab or past the end).
+    // The series a quantity tab draws (none for an energy tab or past the end).
     QList<int> tabSeries(int tab) const
     {
         if (tab < 0 || tab >= tabCount())
             return {};
         return tabs.isEmpty() ? QList<int> { tab } : tabs[tab].series;
     }
+    // The statistics groups: one per series, then (when a tab pools its
+    // series) one per tab, the pooled figures of that tab.
+    bool poolsTabs() const
+    {
+        for (const HistoryQuantityTab& t : tabs)
+            if (t.pooled > 0)
+                return true;
+        return false;
+    }
+    int statisticsGroupCount() const { return seriesCount() + (poolsTabs() ? tabCount() : 0); }
     // The plotted columns: values[0 .. seriesCount()).
     int seriesCount() const
     {
@@ -183,3 +280,6 @@ const HistoryFamily& dcCollectHistoryFamily(); // D4, D5, D6
 const HistoryFamily& singleVoltageHistoryFamily(); // D3, A3
 const HistoryFamily& singlePhaseACHistoryFamily(); // A6, A7
 const HistoryFamily& multiChannelDCHistoryFamily(); // D7
+// The three-phase collectors: the A8, or the A9 with its neutral current and
+// phase temperatures.
+const HistoryFamily& threePhaseHistoryFamily(bool a9);

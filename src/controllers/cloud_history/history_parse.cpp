@@ -111,6 +111,49 @@ const Json& historyPart(const Json& parent, const char* key, bool (Json::*kind)(
     return *it;
 }
 
+double scaledCell(const HistoryValueColumn& column, double cell)
+{
+    return column.factor ? cell * *column.factor : cell / column.divisor;
+}
+
+// The value of a cell that is there: a number, or null by the column's rule;
+// none when the null skips the row.
+std::optional<double> historyCellValue(const HistoryValueColumn& column, const Json& cell)
+{
+    if (cell.is_null()) {
+        switch (column.nullCell) {
+        case HistoryValueColumn::NullCell::Zero:
+            return 0.0;
+        case HistoryValueColumn::NullCell::NoValue:
+            return std::nan("");
+        case HistoryValueColumn::NullCell::ByNeed:
+            if (column.need == HistoryValueColumn::Need::Optional)
+                return column.missingValue.value_or(std::nan(""));
+            return std::nullopt;
+        }
+    }
+    if (!cell.is_number())
+        historyFail(QStringLiteral("\"%1\" cell is not a number").arg(column.name));
+    double v = scaledCell(column, cell.get<double>());
+    if ((column.validMin && v < *column.validMin) || (column.validMax && v > *column.validMax))
+        v = std::nan("");
+    return v;
+}
+
+// The mark of a row: a text (also an empty one) marks it, null does not.
+void readHistorySign(const Json& row, int at, HistoryRow& out)
+{
+    if (at < 0)
+        return;
+    const Json& sign = row[size_t(at)];
+    if (sign.is_string()) {
+        out.isMarked = true;
+        out.remark = QString::fromStdString(sign.get<std::string>());
+    } else if (!sign.is_null()) {
+        historyFail(QStringLiteral("sign cell is neither a text nor null"));
+    }
+}
+
 std::optional<HistoryRow> readHistoryRow(const HistoryFamily& family, const HistoryColumnPositions& pos,
     const Json& row, size_t minCells, LocalOffsets& offsets)
 {
@@ -133,25 +176,12 @@ std::optional<HistoryRow> readHistoryRow(const HistoryFamily& family, const Hist
             out.values[i] = column.missingValue.value_or(std::nan(""));
             continue;
         }
-        const Json& cell = row[size_t(at)];
-        if (cell.is_null())
+        const std::optional<double> v = historyCellValue(column, row[size_t(at)]);
+        if (!v)
             return std::nullopt;
-        if (!cell.is_number())
-            historyFail(QStringLiteral("\"%1\" cell is not a number").arg(column.name));
-        double v = cell.get<double>() / column.divisor;
-        if ((column.validMin && v < *column.validMin) || (column.validMax && v > *column.validMax))
-            v = std::nan("");
-        out.values[i] = v;
+        out.values[i] = *v;
     }
-    if (pos.sign >= 0) {
-        const Json& sign = row[size_t(pos.sign)];
-        if (sign.is_string()) {
-            out.isMarked = true;
-            out.remark = QString::fromStdString(sign.get<std::string>());
-        } else if (!sign.is_null()) {
-            historyFail(QStringLiteral("sign cell is neither a text nor null"));
-        }
-    }
+    readHistorySign(row, pos.sign, out);
     const std::string& text = timeCell.get_ref<const std::string&>();
     out.time = parseHistoryTimeUtf8(text, offsets);
     if (!out.time.isValid()) {
@@ -159,6 +189,42 @@ std::optional<HistoryRow> readHistoryRow(const HistoryFamily& family, const Hist
                 + QStringLiteral(", not yyyy-MM-dd HH:mm:ss");
         return std::nullopt;
     }
+    return out;
+}
+
+// The row rule of families whose rows need only reach the sign: every cell is
+// read (a cell of the wrong kind fails the answer even in a row without a
+// time), then a row without a readable time is left out.
+std::optional<HistoryRow> readHistoryRowToSign(
+    const HistoryFamily& family, const HistoryColumnPositions& pos, const Json& row, LocalOffsets& offsets)
+{
+    if (!row.is_array() || int(row.size()) <= pos.sign)
+        return std::nullopt;
+    const Json& timeCell = row[size_t(pos.time)];
+    if (!timeCell.is_null() && !timeCell.is_string())
+        historyFail(QStringLiteral("time cell is not a text"));
+    HistoryRow out;
+    out.values.resize(family.values.size());
+    bool skipped = false;
+    for (qsizetype i = 0; i < family.values.size(); ++i) {
+        const HistoryValueColumn& column = family.values[i];
+        const int at = pos.values[size_t(i)];
+        if (at < 0 || size_t(at) >= row.size()) {
+            if (column.need != HistoryValueColumn::Need::Optional)
+                historyFail(QStringLiteral("a row ends before \"%1\"").arg(column.name));
+            out.values[i] = column.missingValue.value_or(std::nan(""));
+            continue;
+        }
+        const std::optional<double> v = historyCellValue(column, row[size_t(at)]);
+        skipped = skipped || !v;
+        out.values[i] = v.value_or(std::nan(""));
+    }
+    readHistorySign(row, pos.sign, out);
+    if (skipped || timeCell.is_null())
+        return std::nullopt;
+    out.time = parseHistoryTimeUtf8(timeCell.get_ref<const std::string&>(), offsets);
+    if (!out.time.isValid())
+        return std::nullopt;
     return out;
 }
 
@@ -196,6 +262,7 @@ HistoryPeriodParse parseHistoryPeriod(const HistoryFamily& family, const Json& b
 
         HistoryColumnPositions pos;
         QStringList missing;
+        QStringList expectedMissing;
         pos.time = historyColumnIndex(columns, family.timeColumn, {});
         pos.sign = historyColumnIndex(columns, family.signColumn, {});
         if (pos.time < 0)
@@ -204,10 +271,20 @@ HistoryPeriodParse parseHistoryPeriod(const HistoryFamily& family, const Json& b
             const int at = historyColumnIndex(columns, column.name, column.fallbacks);
             if (at < 0 && column.need == HistoryValueColumn::Need::Required)
                 missing << column.name;
+            if (at < 0 && column.need == HistoryValueColumn::Need::Expected)
+                expectedMissing << column.name;
             pos.values.push_back(at);
         }
         if (pos.sign < 0)
             missing << family.signColumn;
+        if (missing.isEmpty() && !expectedMissing.isEmpty()) {
+            // The service always sends these: an answer without one is not
+            // one the page can read, rather than a range without readings.
+            result.kind = HistoryPeriodParse::Kind::Failed;
+            result.error
+                = QStringLiteral("missing column %1").arg(expectedMissing.join(QStringLiteral(", ")));
+            return result;
+        }
         if (!missing.isEmpty()) {
             if (family.missingColumn == HistoryFamily::MissingColumn::NoDataFound)
                 return result;
@@ -224,9 +301,15 @@ HistoryPeriodParse parseHistoryPeriod(const HistoryFamily& family, const Json& b
         const size_t minCells = family.minCells > 0 ? size_t(family.minCells) : size_t(pos.highest + 1);
         result.rows.reserve(values.size());
         LocalOffsets offsets;
-        for (const Json& row : values)
-            if (auto read = readHistoryRow(family, pos, row, minCells, offsets))
+        const bool toSign = family.rowRule == HistoryFamily::RowRule::ReachSign;
+        if (toSign)
+            pos.highest = pos.sign;
+        for (const Json& row : values) {
+            std::optional<HistoryRow> read = toSign ? readHistoryRowToSign(family, pos, row, offsets)
+                                                    : readHistoryRow(family, pos, row, minCells, offsets);
+            if (read)
                 result.rows.push_back(std::move(*read));
+        }
         std::stable_sort(result.rows.begin(), result.rows.end(),
             [](const HistoryRow& a, const HistoryRow& b) { return a.time > b.time; });
         result.kind = HistoryPeriodParse::Kind::Rows;

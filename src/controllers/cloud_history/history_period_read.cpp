@@ -10,9 +10,21 @@ std::vector<HistoryStats> historyStatisticsOf(
     const HistoryFamily& family, const std::vector<HistoryRow>& rows)
 {
     std::vector<HistoryStats> stats;
-    stats.reserve(size_t(family.seriesCount()));
+    stats.reserve(size_t(family.statisticsGroupCount()));
     for (int i = 0; i < family.seriesCount(); ++i)
         stats.push_back(computeHistoryStats(rows, i, family.values[i].format));
+    if (!family.poolsTabs())
+        return stats;
+    for (int t = 0; t < family.tabCount(); ++t) {
+        const QList<int> series = family.tabSeries(t);
+        const int pooled = t < int(family.tabs.size()) ? family.tabs[t].pooled : 0;
+        if (pooled <= 0 || series.isEmpty()) {
+            stats.push_back({});
+            continue;
+        }
+        stats.push_back(
+            computePooledHistoryStats(rows, series.mid(0, pooled), family.values[series.first()].format));
+    }
     return stats;
 }
 

@@ -15,10 +15,11 @@ struct HistoryFamily;
 // answer's text.
 struct HistoryPeriodRead {
     HistoryPeriodParse parse; // Kind::NoData with no rows unless "code" was 0
-    std::vector<HistoryStats> stats; // one group per series of the rows
+    std::vector<HistoryStats> stats; // the groups of historyStatisticsOf
 };
 
-// One group of statistics per value column of the family.
+// One group of statistics per plotted series of the family, then, when its
+// tabs pool their series, one group per tab (HistoryFamily::statisticsGroupCount).
 std::vector<HistoryStats> historyStatisticsOf(
     const HistoryFamily& family, const std::vector<HistoryRow>& rows);
 

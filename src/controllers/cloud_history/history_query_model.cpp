@@ -75,6 +75,10 @@ bool HistoryQueryModel::energyByTime() const
 void HistoryQueryModel::setEnergyByTime(bool on)
 {
     m_controller.setEnergyByTime(on);
+    // Ticking the box shows the energy at once; unticking leaves the tab.
+    const HistoryFamily& family = m_controller.family();
+    if (on && family.energyBoxSelectsTab && !family.energyTabAt(m_controller.selectedChannel()))
+        m_controller.switchChannel(family.energyTabIndex());
 }
 
 bool HistoryQueryModel::isBusy() const

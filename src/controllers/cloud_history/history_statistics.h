@@ -2,6 +2,7 @@
 
 #include "controllers/cloud_history/history_records.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -15,3 +16,10 @@
 // empty series gives the initial texts ("0", "0000-00-00 00:00:00").
 HistoryStats computeHistoryStats(
     const std::vector<HistoryRow>& rows, int valueIndex, const std::function<QString(double)>& format = {});
+
+// The pooled statistics of several series of the same rows: every point of
+// the first series (newest first), then of the next, taken as one list, so
+// of equal extremes the first series' newest wins. Its count is the number
+// of rows, not of points; no point at all gives the initial texts.
+HistoryStats computePooledHistoryStats(const std::vector<HistoryRow>& rows, const QList<int>& valueIndexes,
+    const std::function<QString(double)>& format = {});

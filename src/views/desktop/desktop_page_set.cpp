@@ -6,6 +6,8 @@
 #include "views/desktop/cloud_history/multi_channel_dc_collect_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/single_phase_ac_collect_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/single_voltage_collect_cloud_data_desktop_page.h"
+#include "views/desktop/cloud_history/three_phase_ac_a9_cloud_data_desktop_page.h"
+#include "views/desktop/cloud_history/three_phase_ac_collect_cloud_data_desktop_page.h"
 #include "views/desktop/panels/battery_pack/batt_collect_family.h"
 #include "views/desktop/panels/battery_pack/batt_collect_panel_desktop_page.h"
 #include "views/desktop/panels/bus_terminal/uart_rs485_panel_desktop_page.h"
@@ -152,8 +154,10 @@ void addHistories(PageSet& s)
     add("battery_pack", laterHistory("BattCollectCloudDataDesktopPage"));
     add("single_phase_ac",
         devicePage<SinglePhaseACCollectCloudDataDesktopPage>("SinglePhaseACCollectCloudDataDesktopPage"));
-    add("three_phase_ac", laterHistory("ThreePhaseACCollectCloudDataDesktopPage"));
-    add("three_phase_ac_a9", laterHistory("ThreePhaseACA9CloudDataDesktopPage"));
+    add("three_phase_ac",
+        devicePage<ThreePhaseACCollectCloudDataDesktopPage>("ThreePhaseACCollectCloudDataDesktopPage"));
+    add("three_phase_ac_a9",
+        devicePage<ThreePhaseACA9CloudDataDesktopPage>("ThreePhaseACA9CloudDataDesktopPage"));
     add("temperature_two_channel", laterHistory("TwoChannelTemperatureCloudDataDesktopPage"));
     add("temperature_humidity", laterHistory("TempHumidityCloudDataDesktopPage"));
 }

@@ -120,6 +120,7 @@ QWidget* CloudHistoryDesktopPage::buildTopBar()
     m_period->setObjectName(QStringLiteral("historyStoredPeriod"));
     daily->addWidget(m_period);
     m_dailyChart = new HistoryDailyChart(bar);
+    m_dailyChart->setDateAxis(m_controller->family().dailyDateAxis);
     daily->addWidget(m_dailyChart);
     row->addLayout(daily, 1);
 
@@ -210,7 +211,10 @@ QCoro::Task<void> CloudHistoryDesktopPage::saveToFile()
     if (!self)
         co_return;
     if (!file) {
-        ToastUtil::showError(tr_("save_failed"));
+        // A family whose controller clears the toasts before its result has
+        // shown the failure already.
+        if (!m_controller->family().dismissToastsBeforeResults)
+            ToastUtil::showError(tr_("save_failed"));
         co_return;
     }
     showSaveSuccessDialog(file->absoluteFilePath());

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace
@@ -36,9 +37,10 @@ std::optional<QDate> lenientDate(const QString& text)
 class DailyCanvas : public QWidget
 {
 public:
-    DailyCanvas(const DailyChartData& data, QWidget* parent)
+    DailyCanvas(const DailyChartData& data, const bool& dateAxis, QWidget* parent)
         : QWidget(parent)
         , m_data(data)
+        , m_dateAxis(dateAxis)
     {
     }
 
@@ -50,6 +52,10 @@ protected:
         const AppThemeExtension& ext = AppThemeExtension::current();
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        if (m_dateAxis) {
+            paintByDate(p, ext);
+            return;
+        }
         QList<HistoryColumn> columns;
         columns.reserve(m_data.points.size());
         for (const DailyChartPoint& pt : m_data.points) {
@@ -63,7 +69,49 @@ protected:
     }
 
 private:
+    // A slot per calendar day from the first entry's to the last's, which
+    // ends at its noon: the entries' columns in the left part of their day,
+    // a label under every tick that has room.
+    void paintByDate(QPainter& p, const AppThemeExtension& ext)
+    {
+        const QDate first = m_data.points.first().date;
+        const QDate last = m_data.points.last().date;
+        const double span = double(first.daysTo(last)) + 0.5;
+        if (!(span > 0))
+            return;
+        const QRectF plot(10, 4, width() - 20, height() - 4 - 12 - 12);
+        const double day = plot.width() / span;
+        const double top = m_data.axisMax();
+        QFont small = p.font();
+        small.setPixelSize(9);
+        p.setFont(small);
+        QColor column = ext.accentColor;
+        column.setAlphaF(0.6f);
+        const double slot = day * 0.5; // the half-day before the next tick's column
+        for (const DailyChartPoint& pt : m_data.points) {
+            const double x = plot.left() + day * double(first.daysTo(pt.date));
+            const double v = pt.count > 0 ? double(pt.count) : 0;
+            const double h = plot.height() * v / top;
+            const QRectF bar(x + slot * 0.1, plot.bottom() - h, slot * 0.8, h);
+            p.fillRect(bar, column);
+            p.setPen(ext.textColor);
+            const QString label = dailyColumnLabel(v);
+            if (!label.isEmpty())
+                p.drawText(
+                    QRectF(bar.left() - 10, bar.top() + 1, bar.width() + 20, 12), Qt::AlignCenter, label);
+        }
+        p.setPen(ext.textColor);
+        const int labelWidth = p.fontMetrics().horizontalAdvance(QStringLiteral("00-00")) + 4;
+        const int every = std::max(1, int(std::ceil(labelWidth / std::max(day, 1.0))));
+        for (qint64 d = 0; d <= first.daysTo(last); d += every) {
+            const double x = plot.left() + day * double(d);
+            p.drawText(QRectF(x - labelWidth / 2.0 + slot / 2, plot.bottom() + 1, labelWidth, 12),
+                Qt::AlignCenter, first.addDays(d).toString(QStringLiteral("MM-dd")));
+        }
+    }
+
     const DailyChartData& m_data;
+    const bool& m_dateAxis;
 };
 
 }
@@ -179,7 +227,7 @@ DailyChartData buildDailyChartData(const std::vector<DailyStat>& stats)
                     + QStringLiteral("not a yyyy-MM-dd date");
             continue;
         }
-        out.points.append({ s.recordCount, date->toString(QStringLiteral("MM-dd")) });
+        out.points.append({ s.recordCount, date->toString(QStringLiteral("MM-dd")), *date });
         out.largest = std::max(out.largest, s.recordCount);
     }
     return out;
@@ -214,7 +262,7 @@ HistoryDailyChart::HistoryDailyChart(QWidget* parent)
         " QScrollBar::handle:horizontal { background: %2; border-radius: 3px; min-width: 20px; }"
         " QScrollBar::add-line, QScrollBar::sub-line { width: 0px; }")
                       .arg(cssColor(strip), cssColor(ext.accentColor)));
-    m_canvas = new DailyCanvas(m_data, this);
+    m_canvas = new DailyCanvas(m_data, m_dateAxis, this);
     m_canvas->setAutoFillBackground(false);
     setWidget(m_canvas);
     viewport()->setAutoFillBackground(false);
@@ -233,6 +281,25 @@ void HistoryDailyChart::setStats(const std::vector<DailyStat>& stats)
         QTimer::singleShot(
             0, this, [this] { horizontalScrollBar()->setValue(horizontalScrollBar()->maximum()); });
     }
+}
+
+void HistoryDailyChart::setDateAxis(bool on)
+{
+    m_dateAxis = on;
+    m_canvas->update();
+}
+
+std::pair<QDateTime, QDateTime> HistoryDailyChart::axisRange() const
+{
+    if (!m_dateAxis || m_data.points.isEmpty())
+        return {};
+    return { QDateTime(m_data.points.first().date, QTime(0, 0)),
+        QDateTime(m_data.points.last().date, QTime(12, 0)) };
+}
+
+int HistoryDailyChart::contentWidth() const
+{
+    return m_canvas->width();
 }
 
 bool HistoryDailyChart::eventFilter(QObject* watched, QEvent* e)

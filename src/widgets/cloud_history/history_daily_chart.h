@@ -4,16 +4,19 @@
 
 #include <QColor>
 #include <QFont>
+#include <QDateTime>
 #include <QList>
 #include <QRectF>
 #include <QScrollArea>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 struct DailyChartPoint {
     qint64 count = 0;
     QString label; // "MM-dd"
+    QDate date = {};
 };
 
 struct DailyChartData {
@@ -76,6 +79,14 @@ public:
 
     void setStats(const std::vector<DailyStat>& stats);
     const DailyChartData& data() const { return m_data; }
+    // A date axis instead of one slot per entry: a tick a day from the first
+    // entry's midnight to noon of the last, a day without an entry an empty
+    // slot; the strip stays 70 px per entry, so gaps narrow the columns.
+    void setDateAxis(bool on);
+    bool hasDateAxis() const { return m_dateAxis; }
+    // The date axis's bounds (invalid without points or the axis).
+    std::pair<QDateTime, QDateTime> axisRange() const;
+    int contentWidth() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -83,6 +94,7 @@ protected:
 private:
     DailyChartData m_data;
     QWidget* m_canvas;
+    bool m_dateAxis = false;
     int m_dragX = 0;
     bool m_dragging = false;
 };

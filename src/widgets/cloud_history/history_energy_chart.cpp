@@ -189,14 +189,14 @@ QList<HistoryEnergyChart::Column> HistoryEnergyChart::columns() const
     const bool daily = m_result.daily();
     for (const EnergyByTimeRangeItem& item : m_result.items) {
         const double v = std::max(item.energy, 0.0);
-        Column c { v, energyColumnLabel(v), energyColumnCategory(item, daily) };
+        Column c { v, m_query.columnLabel(v), energyColumnCategory(item, daily) };
         if (m_series.size() > 1) {
             for (qsizetype s = 0; s < m_series.size(); ++s) {
                 if (!isSeriesShown(int(s)) || size_t(s) > item.further.size())
                     continue;
                 const double sv = std::max(item.value(int(s)), 0.0);
                 c.values.append(sv);
-                c.labels.append(energyColumnLabel(sv));
+                c.labels.append(m_query.columnLabel(sv));
             }
         }
         out.append(c);

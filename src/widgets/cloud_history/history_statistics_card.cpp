@@ -3,6 +3,7 @@
 #include "controllers/cloud_history/cloud_history_controller.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
+#include "widgets/cloud_history/history_phase_statistics.h"
 #include "widgets/cloud_history/history_style.h"
 
 #include <QGridLayout>
@@ -52,7 +53,12 @@ HistoryStatisticsCard::HistoryStatisticsCard(CloudHistoryController& controller,
     auto* body = new QWidget(this);
     auto* bodyColumn = new QVBoxLayout(body);
     const HistoryFamily& family = controller.family();
-    if (!family.tabs.isEmpty()) {
+    if (family.poolsTabs()) {
+        // The phases of the selected tab in one table.
+        bodyColumn->setContentsMargins(16, 10, 16, 10);
+        m_phaseTable = new HistoryPhaseStatistics(controller, body);
+        bodyColumn->addWidget(m_phaseTable);
+    } else if (!family.tabs.isEmpty()) {
         buildTabBlocks(bodyColumn, body);
     } else if (family.hasChannelToggle() && !family.statisticsByTab) {
         bodyColumn->setContentsMargins(16, 10, 16, 10);
@@ -369,11 +375,13 @@ void HistoryStatisticsCard::refreshTabs()
 void HistoryStatisticsCard::refresh()
 {
     // A toggle family counts the rows of the query; a one-series family its series.
-    const QString count = m_controller.family().hasChannelToggle()
-        ? QString::number(m_controller.dataList().size())
-        : m_controller.statistics(0).count;
+    const QString count = m_controller.family().poolsTabs() ? m_controller.statCount()
+        : m_controller.family().hasChannelToggle()          ? QString::number(m_controller.dataList().size())
+                                                            : m_controller.statistics(0).count;
     m_count->setText(tr_("current_count").replace(QStringLiteral("@count"), count));
     const HistoryFamily& family = m_controller.family();
+    if (m_phaseTable)
+        return; // it follows the controller itself
     if (!family.tabs.isEmpty()) {
         refreshTabs();
         return;
@@ -429,6 +437,9 @@ void HistoryStatisticsCard::resizeEvent(QResizeEvent* e)
         }
     if (m_body)
         m_body->setSpacing(narrow ? 6 : 12);
+    if (m_phaseTable)
+        // The times keep their room beside a wide query card.
+        m_phaseTable->setNarrow(width() < 640);
     if (narrow != m_narrow) {
         m_narrow = narrow;
         arrangeEnergyBlocks();

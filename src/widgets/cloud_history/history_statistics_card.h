@@ -5,6 +5,7 @@
 #include <array>
 
 class CloudHistoryController;
+class HistoryPhaseStatistics;
 class QBoxLayout;
 class QGridLayout;
 class QLabel;
@@ -25,6 +26,8 @@ public:
     // The energy tab's texts of a counter: 0 start, 1 end, 2 accumulated.
     QString energyFigure(int counter, int which) const;
     bool showsEnergyBlocks() const;
+    // The table of a family whose tabs pool their phases (none otherwise).
+    HistoryPhaseStatistics* phaseTable() const { return m_phaseTable; }
 
     QString countText() const;
     // The value and second line of a figure card: series, 0 min / 1 avg / 2 max.
@@ -73,4 +76,5 @@ private:
     QList<std::array<QLabel*, 3>> m_energyValues;
     QList<QLabel*> m_blockTitles;
     QGridLayout* m_energyGrid = nullptr;
+    HistoryPhaseStatistics* m_phaseTable = nullptr;
 };

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -91,6 +92,7 @@ ChartOptions historyChartOptions(const HistoryFamily& family)
     options.tooltip = ChartOptions::Tooltip::History;
     options.formatValue = [](double v) { return formatDcValue(v); };
     options.legend = false;
+    options.legendClickHides = family.chart.legendClickHides;
     return options;
 }
 
@@ -116,6 +118,11 @@ HistoryWaveformSection::HistoryWaveformSection(CloudHistoryController& controlle
     // The energy tab follows its result and the box at once.
     connect(&controller, &CloudHistoryController::energyResultChanged, this, [this] { refresh(true); });
     connect(&controller, &CloudHistoryController::energyByTimeChanged, this, [this] { refresh(true); });
+    // A tab chosen elsewhere (the energy box) starts afresh too.
+    connect(&controller, &CloudHistoryController::selectedChannelChanged, this, [this] {
+        m_chart->resetZoom();
+        refresh(true);
+    });
     refresh(true);
 }
 
@@ -150,6 +157,34 @@ void HistoryWaveformSection::addChannelToggle(QHBoxLayout* headerRow, QWidget* h
     const HistoryFamily& family = m_controller.family();
     m_toggle = new QButtonGroup(this);
     m_toggle->setExclusive(true);
+    // More than four tabs scroll sideways in a strip of segments at least
+    // 90 px wide (wider where a label needs it).
+    QHBoxLayout* buttonRow = headerRow;
+    const bool strip = family.tabCount() > 4;
+    if (strip) {
+        auto* scroll = new QScrollArea(header);
+        scroll->setObjectName(QStringLiteral("historyChannelStrip"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        scroll->setStyleSheet(QStringLiteral(
+            "#historyChannelStrip, #historyChannelStrip > QWidget > QWidget"
+            " { background: transparent; }"
+            " QScrollBar:horizontal { height: 4px; background: transparent; }"
+            " QScrollBar::handle:horizontal { background: %1; border-radius: 2px; min-width: 20px; }"
+            " QScrollBar::add-line, QScrollBar::sub-line { width: 0px; }")
+                                  .arg(HistoryStyle::alpha(ext.textColor, 0.3)));
+        auto* inner = new QWidget(scroll);
+        buttonRow = new QHBoxLayout(inner);
+        buttonRow->setContentsMargins(0, 0, 0, 0);
+        buttonRow->setSpacing(4);
+        scroll->setWidget(inner);
+        scroll->setFixedHeight(40);
+        // The strip takes what the title leaves.
+        headerRow->addWidget(scroll, 100);
+        m_strip = scroll;
+    }
     for (int i = 0; i < family.tabCount(); ++i) {
         const QString icon = !family.tabs.isEmpty() ? family.tabs[i].icon
             : i == 0                                ? QString::fromUtf8("⚡ ")
@@ -167,7 +202,9 @@ void HistoryWaveformSection::addChannelToggle(QHBoxLayout* headerRow, QWidget* h
                 .arg(cssColor(ext.inputBackgroundColor), HistoryStyle::alpha(ext.textColor, 0.7),
                     cssColor(ext.buttonBackgroundColor), cssColor(ext.headerForegroundColor)));
         m_toggle->addButton(b, i);
-        headerRow->addWidget(b);
+        buttonRow->addWidget(b);
+        if (strip)
+            b->setFixedWidth(std::max(90, b->sizeHint().width()));
     }
     if (family.energyTab) {
         // The energy tab after the quantities, in the same look.
@@ -180,6 +217,12 @@ void HistoryWaveformSection::addChannelToggle(QHBoxLayout* headerRow, QWidget* h
             m_toggle->buttons().isEmpty() ? QString() : m_toggle->buttons().first()->styleSheet());
         m_toggle->addButton(b, family.energyTabIndex());
         headerRow->addWidget(b);
+    }
+    if (strip) {
+        int width = 0;
+        for (QAbstractButton* b : m_toggle->buttons())
+            width += b->width() + buttonRow->spacing();
+        m_strip->setMaximumWidth(width);
     }
     if (QAbstractButton* b = m_toggle->button(m_controller.selectedChannel()))
         b->setChecked(true);
@@ -207,11 +250,25 @@ QWidget* HistoryWaveformSection::buildBody()
     m_chart->setMinimumHeight(120);
     chartLayout->addWidget(m_chart);
     m_stack->addWidget(chartBox);
-    if (m_controller.family().energyTab) {
-        m_energyChart
-            = new HistoryEnergyChart(m_controller.family().energyQuery.value_or(HistoryEnergyQuery {}), body);
-        m_stack->addWidget(m_energyChart);
+    const HistoryFamily& family = m_controller.family();
+    for (int t = 0; t <= family.tabCount(); ++t) {
+        const HistoryEnergyTab* tab = family.energyTabAt(t);
+        if (!tab)
+            continue;
+        // Each energy tab charts its own series of the energy query.
+        HistoryEnergyQuery query = family.energyQuery.value_or(HistoryEnergyQuery {});
+        if (!tab->chartSeries.isEmpty()) {
+            const QList<HistoryEnergySeries> all = query.allSeries();
+            query.series.clear();
+            for (const int s : tab->chartSeries)
+                query.series.append(all.value(s));
+        }
+        auto* chart = new HistoryEnergyChart(query, body);
+        m_energyCharts.append({ t, chart });
+        m_stack->addWidget(chart);
     }
+    if (!m_energyCharts.isEmpty())
+        m_energyChart = m_energyCharts.first().second;
     return body;
 }
 
@@ -277,17 +334,40 @@ void HistoryWaveformSection::showEnergyTab()
     // found some; otherwise the tab says there is nothing.
     const HistoryEnergyResult& energy = m_controller.energyResult();
     ++m_drawing;
+    const int selected = m_controller.selectedChannel();
+    for (const auto& [tab, chart] : m_energyCharts)
+        if (tab == selected)
+            m_energyChart = chart;
     if (!m_controller.energyByTime() || energy.items.empty() || energy.timeType == QLatin1String("none")) {
         m_stack->setCurrentWidget(m_noData);
         return;
     }
-    m_energyChart->setResult(energy);
+    const HistoryEnergyTab* tab = m_controller.family().energyTabAt(selected);
+    if (tab && !tab->chartSeries.isEmpty()) {
+        // The tab's own series of every entry, in its order.
+        HistoryEnergyResult own;
+        own.timeType = energy.timeType;
+        for (const EnergyByTimeRangeItem& item : energy.items) {
+            EnergyByTimeRangeItem e { item.time, item.value(tab->chartSeries.first()) };
+            for (qsizetype k = 1; k < tab->chartSeries.size(); ++k)
+                e.further.push_back(item.value(tab->chartSeries[k]));
+            own.items.push_back(std::move(e));
+        }
+        m_energyChart->setResult(own);
+    } else {
+        m_energyChart->setResult(energy);
+    }
     m_stack->setCurrentWidget(m_energyChart);
 }
 
 void HistoryWaveformSection::refresh(bool force)
 {
-    if (m_energyChart && m_controller.selectedChannel() == m_controller.family().energyTabIndex()) {
+    if (m_strip)
+        if (QAbstractButton* b = m_toggle->button(m_controller.selectedChannel())) {
+            b->setChecked(true);
+            m_strip->ensureWidgetVisible(b, 0, 0);
+        }
+    if (m_energyChart && m_controller.family().energyTabAt(m_controller.selectedChannel())) {
         if (QAbstractButton* b = m_toggle->button(m_controller.selectedChannel()); b && !b->isChecked())
             b->setChecked(true);
         m_shown = { m_controller.dataVersion(), m_controller.dataList().size() };
@@ -348,6 +428,9 @@ void HistoryWaveformSection::show(const QList<int>& series, const QList<Drawing>
         const HistoryValueColumn& column = family.values[series[i]];
         const QString name = tab ? tr_(tab->seriesKeys.value(i)) : column.seriesLabel;
         shown.append({ name, QColor::fromRgba(column.argb), d.points });
+        if (!family.chart.markedDots)
+            for (ChartDataPoint& p : shown.last().points)
+                p.isMarked = false;
         if (!first || d.points.first().time < *first)
             first = d.points.first().time;
         if (!last || d.points.last().time > *last)
@@ -367,6 +450,9 @@ void HistoryWaveformSection::show(const QList<int>& series, const QList<Drawing>
     // an untitled axis, a legend naming each, and one tooltip line each.
     const bool several = tab != nullptr;
     options.valueTitle = several ? QString() : drawings.value(int(series.indexOf(firstShown))).label;
+    // An untitled axis of several series names their unit on its labels.
+    if (family.chart.valueUnitOnAxis)
+        options.valueUnit = several ? column.unit : QString();
     options.legend = several;
     options.tooltip = several ? ChartOptions::Tooltip::HistoryGrouped : ChartOptions::Tooltip::History;
     // The tooltip writes the value as the series' statistics do.

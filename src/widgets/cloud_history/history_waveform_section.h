@@ -14,6 +14,7 @@ class CloudHistoryController;
 class HistoryEnergyChart;
 class QButtonGroup;
 class QHBoxLayout;
+class QScrollArea;
 class QStackedLayout;
 class TimeSeriesChart;
 
@@ -36,8 +37,11 @@ public:
     TimeSeriesChart* chart() const { return m_chart; }
     QButtonGroup* channelToggle() const { return m_toggle; }
     bool showsNoData() const;
-    // The family's energy tab shows its column chart (none without the tab).
+    // The column chart of the energy tab shown last (the first before any;
+    // none without an energy tab).
     HistoryEnergyChart* energyChart() const { return m_energyChart; }
+    // A family of more than five tabs: the strip they scroll in (none otherwise).
+    QScrollArea* tabStrip() const { return m_strip; }
     bool showsEnergy() const;
     // The series index drawn now (the first of a tab of several).
     int shownSeries() const;
@@ -68,6 +72,8 @@ private:
     QWidget* m_noData = nullptr;
     TimeSeriesChart* m_chart = nullptr;
     HistoryEnergyChart* m_energyChart = nullptr;
+    QList<std::pair<int, HistoryEnergyChart*>> m_energyCharts; // by tab
+    QScrollArea* m_strip = nullptr;
     std::pair<qint64, size_t> m_shown { -1, 0 };
     quint64 m_drawing = 0; // renewed by every drawing asked for
     int m_optionsSeries = -1; // the series the chart's options were set for

@@ -1,0 +1,457 @@
+#include "controllers/cloud_history/history_csv.h"
+#include "controllers/cloud_history/history_family.h"
+
+#include "models/device_model.h"
+#include "translations/app_translations.h"
+#include "utils/csv_util.h"
+#include "utils/dc_format_util.h"
+#include "utils/families/family_catalogue.h"
+#include "utils/three_phase_ac_format_util.h"
+
+#include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+// The three-phase collectors' history: the A8's 27 measured quantities per
+// record, and the A9's neutral current and phase temperatures besides.
+namespace three_phase_history
+{
+
+// The plotted columns come first (HistoryRow::values): the phases' voltage,
+// current and active power, then the A9's neutral current and temperatures.
+enum Plotted { kVa, kVb, kVc, kIa, kIb, kIc, kPa, kPb, kPc, kIn, kTa, kTb, kTc };
+
+// The columns that feed only the table, the CSV and the energy tabs, after
+// the plotted ones (their position depends on the model: see Columns).
+enum Further {
+    kPtotal,
+    kQa,
+    kQb,
+    kQc,
+    kQtotal,
+    kFreq,
+    kPfa,
+    kPfb,
+    kPfc,
+    kEa,
+    kEb,
+    kEc,
+    kEtotal,
+    kRa,
+    kRb,
+    kRc,
+    kRtotal,
+    kFurtherCount
+};
+
+struct Columns {
+    bool a9;
+    int plotted() const { return a9 ? kTc + 1 : kPc + 1; }
+    int at(Further f) const { return plotted() + int(f); }
+};
+
+const QString kTimePattern = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+// A column of the answer, scaled as the catalogue scales the quantity for the
+// live panel, by multiplication (cell × 1/scale).
+HistoryValueColumn column(const QString& model, const char* quantity, HistoryValueColumn::Need need)
+{
+    const QString key = QString::fromLatin1(quantity);
+    const FamilyQuantity* q = FamilyCatalogue::forModel(model).quantity(key);
+    HistoryValueColumn c;
+    c.name = q ? q->field : key;
+    c.factor = 1.0 / (q ? q->scale : 1.0);
+    c.unit = q ? q->unit : QString();
+    c.need = need;
+    c.nullCell = HistoryValueColumn::NullCell::Zero;
+    // An optional column absent from the answer, or cut off, reads as 0.
+    if (need == HistoryValueColumn::Need::Optional)
+        c.missingValue = 0.0;
+    c.toggleKey = key;
+    c.plotted = false;
+    return c;
+}
+
+HistoryValueColumn series(const QString& model, const char* quantity, HistoryValueColumn::Need need,
+    const char* label, quint32 argb, const char* channel)
+{
+    HistoryValueColumn c = column(model, quantity, need);
+    c.plotted = true;
+    c.seriesLabel = QString::fromUtf8(label);
+    c.argb = argb;
+    c.format = [name = QString::fromLatin1(channel)](
+                   double v) { return formatThreePhaseACValueByChannel(name, v); };
+    return c;
+}
+
+constexpr quint32 kPhaseA = 0xFFF44336;
+constexpr quint32 kPhaseB = 0xFFFFC107;
+constexpr quint32 kPhaseC = 0xFF2196F3;
+constexpr quint32 kNeutral = 0xFF9E9E9E;
+constexpr quint32 kTotal = 0xFF06A713;
+
+QList<HistoryValueColumn> valueColumns(bool a9)
+{
+    const QString m = a9 ? QStringLiteral("A9") : QStringLiteral("A8");
+    using Need = HistoryValueColumn::Need;
+    const Need req = Need::Required;
+    const Need exp = Need::Expected;
+    const Need opt = Need::Optional;
+    QList<HistoryValueColumn> v {
+        series(m, "phase_a_voltage", req, "A相电压", kPhaseA, "voltage"),
+        series(m, "phase_b_voltage", req, "B相电压", kPhaseB, "voltage"),
+        series(m, "phase_c_voltage", req, "C相电压", kPhaseC, "voltage"),
+        series(m, "phase_a_current", req, "A相电流", kPhaseA, "current"),
+        series(m, "phase_b_current", req, "B相电流", kPhaseB, "current"),
+        series(m, "phase_c_current", req, "C相电流", kPhaseC, "current"),
+        series(m, "phase_a_power", req, "A相功率", kPhaseA, "power"),
+        series(m, "phase_b_power", req, "B相功率", kPhaseB, "power"),
+        series(m, "phase_c_power", req, "C相功率", kPhaseC, "power"),
+    };
+    if (a9) {
+        v += series(m, "neutral_current", opt, "零线电流", kNeutral, "current");
+        const char* labels[] = { "A相温度", "B相温度", "C相温度" };
+        const char* keys[] = { "phase_a_temperature", "phase_b_temperature", "phase_c_temperature" };
+        const quint32 colours[] = { kPhaseA, kPhaseB, kPhaseC };
+        for (int i = 0; i < 3; ++i) {
+            // A temperature the meter did not send is no value, not 0 ℃.
+            HistoryValueColumn t = series(m, keys[i], opt, labels[i], colours[i], "temperature");
+            t.missingValue = std::nullopt;
+            t.nullCell = HistoryValueColumn::NullCell::NoValue;
+            v += t;
+        }
+    }
+    v += {
+        column(m, "total_power", exp),
+        column(m, "phase_a_reactive_power", opt),
+        column(m, "phase_b_reactive_power", opt),
+        column(m, "phase_c_reactive_power", opt),
+        column(m, "total_reactive_power", opt),
+        column(m, "frequency", exp),
+        column(m, "phase_a_power_factor", opt),
+        column(m, "phase_b_power_factor", opt),
+        column(m, "phase_c_power_factor", opt),
+        column(m, "phase_a_active_energy", exp),
+        column(m, "phase_b_active_energy", exp),
+        column(m, "phase_c_active_energy", exp),
+        column(m, "total_active_energy", exp),
+        column(m, "phase_a_reactive_energy", exp),
+        column(m, "phase_b_reactive_energy", exp),
+        column(m, "phase_c_reactive_energy", exp),
+        column(m, "total_reactive_energy", exp),
+    };
+    return v;
+}
+
+QList<HistoryQuantityTab> quantityTabs(const Columns& c)
+{
+    const QStringList phases
+        = { QStringLiteral("phase_a"), QStringLiteral("phase_b"), QStringLiteral("phase_c") };
+    HistoryQuantityTab voltage { QStringLiteral("voltage"), QString::fromUtf8("⚡ "), { kVa, kVb, kVc },
+        phases, 3 };
+    HistoryQuantityTab current { QStringLiteral("current"), QString::fromUtf8("≋ "), { kIa, kIb, kIc },
+        phases, 3 };
+    if (c.a9) {
+        current.series << kIn;
+        current.seriesKeys << QStringLiteral("neutral_current");
+    }
+    HistoryQuantityTab power { QStringLiteral("power"), QStringLiteral("P "), { kPa, kPb, kPc }, phases, 3 };
+    // Only the power tab has a row of the three phases together.
+    power.pooledKey = QStringLiteral("total_short");
+    const QStringList phaseRows
+        = { QString::fromUtf8("A相"), QString::fromUtf8("B相"), QString::fromUtf8("C相") };
+    voltage.rowLabels = current.rowLabels = power.rowLabels = phaseRows;
+    // The phases by the same fixed texts as in the statistics table.
+    const QStringList counterKeys = { QString::fromUtf8("A相"), QString::fromUtf8("B相"),
+        QString::fromUtf8("C相"), QStringLiteral("total_short") };
+    HistoryEnergyTab active;
+    active.labelKey = QStringLiteral("active_energy");
+    active.counters = { c.at(kEa), c.at(kEb), c.at(kEc), c.at(kEtotal) };
+    active.decimals = 1;
+    active.unit = QStringLiteral("kWh");
+    active.chartSeries = { 0, 1, 2, 3 };
+    active.counterKeys = counterKeys;
+    HistoryEnergyTab reactive = active;
+    reactive.labelKey = QStringLiteral("reactive_energy");
+    reactive.counters = { c.at(kRa), c.at(kRb), c.at(kRc), c.at(kRtotal) };
+    reactive.unit = QStringLiteral("kvarh");
+    reactive.chartSeries = { 4, 5, 6, 7 };
+    HistoryQuantityTab activeTab { active.labelKey, QString::fromUtf8("≋ "), {}, {} };
+    activeTab.energy = active;
+    HistoryQuantityTab reactiveTab { reactive.labelKey, QString::fromUtf8("≋ "), {}, {} };
+    reactiveTab.energy = reactive;
+    QList<HistoryQuantityTab> tabs { voltage, current, power, activeTab, reactiveTab };
+    if (c.a9)
+        tabs += HistoryQuantityTab { QStringLiteral("temperature"), QString::fromUtf8("🌡 "),
+            { kTa, kTb, kTc },
+            // The temperatures' names are the same in every language.
+            { QString::fromUtf8("A相温度"), QString::fromUtf8("B相温度"), QString::fromUtf8("C相温度") }, 3,
+            {}, phaseRows };
+    return tabs;
+}
+
+HistoryEnergyQuery energyQuery(bool a9)
+{
+    HistoryEnergyQuery q;
+    q.path = a9 ? QStringLiteral("/v2/accj-3ph-a9/energy-by-time-range")
+                : QStringLiteral("/v2/accj-3ph/energy-by-time-range");
+    // Hundredths of a kWh (kvarh); anything but a number counts as 0.
+    q.divisor = 100;
+    q.nonNumber = HistoryEnergyQuery::NonNumber::CountsAsZero;
+    q.fitWidth = true;
+    q.wholeLabels = true;
+    const char* counters[]
+        = { "acaygdl", "acbygdl", "accygdl", "acygzdl", "acawgdl", "acbwgdl", "accwgdl", "acwgzdl" };
+    const quint32 colours[] = { kPhaseA, kPhaseB, kPhaseC, kTotal };
+    const char* legends[] = { "phase_a", "phase_b", "phase_c", "total_short" };
+    for (int i = 0; i < 8; ++i) {
+        const QString name = QString::fromLatin1(counters[i]);
+        q.series += HistoryEnergySeries { name + QStringLiteral("_daily_energy"),
+            name + QStringLiteral("_consumption"), colours[i % 4], QString::fromLatin1(legends[i % 4]) };
+    }
+    return q;
+}
+
+// ---- table and CSV cells ----
+
+using Cell = std::function<QString(const HistoryRow&, const DeviceModel&)>;
+using CsvWrite = std::function<void(QByteArray&, const HistoryRow&, const HistoryCsvContext&)>;
+
+Cell decimalRuleCell(int index)
+{
+    return [index](const HistoryRow& r, const DeviceModel&) { return formatDecimalRule(r.values[index]); };
+}
+Cell fixedCell(int index, int decimals)
+{
+    return [index, decimals](
+               const HistoryRow& r, const DeviceModel&) { return formatFixed(r.values[index], decimals); };
+}
+Cell temperatureCell(int index)
+{
+    return [index](const HistoryRow& r, const DeviceModel&) {
+        const double v = r.values[index];
+        return formatThreePhaseACTemperature(std::isnan(v) ? std::nullopt : std::optional<double>(v));
+    };
+}
+
+CsvWrite csvDecimalRule(int index)
+{
+    return [index](QByteArray& out, const HistoryRow& r, const HistoryCsvContext&) {
+        appendDecimalRule(out, r.values[index]);
+    };
+}
+CsvWrite csvFixed(int index, int decimals)
+{
+    return [index, decimals](QByteArray& out, const HistoryRow& r, const HistoryCsvContext&) {
+        appendFixed(out, r.values[index], decimals);
+    };
+}
+CsvWrite csvTemperature(int index)
+{
+    return [index](QByteArray& out, const HistoryRow& r, const HistoryCsvContext&) {
+        if (std::isnan(r.values[index]))
+            out.append("--");
+        else
+            appendFixed(out, r.values[index], 1);
+    };
+}
+
+// How a measured CSV cell is written: by the decimal rule, a phase
+// temperature (1 decimal, "--" without one), or fixed decimals (0 and more).
+constexpr int kByRule = -1;
+constexpr int kTemperature = -2;
+
+// One measured column of both the table and the CSV.
+struct Measured {
+    const char* key;
+    int width;
+    Cell cell;
+    CsvWrite csv;
+    int index; // HistoryRow::values
+    int decimals; // kByRule, kTemperature or a number of decimals
+};
+
+QList<Measured> measuredColumns(const Columns& c)
+{
+    const auto rule = [](const char* key, int width, int index) {
+        return Measured { key, width, decimalRuleCell(index), csvDecimalRule(index), index, kByRule };
+    };
+    const auto fixed = [](const char* key, int width, int index, int decimals) {
+        return Measured { key, width, fixedCell(index, decimals), csvFixed(index, decimals), index,
+            decimals };
+    };
+    const auto temperature = [](const char* key, int index) {
+        return Measured { key, 90, temperatureCell(index), csvTemperature(index), index, kTemperature };
+    };
+    QList<Measured> m {
+        rule("col_va_v", 75, kVa),
+        rule("col_vb_v", 75, kVb),
+        rule("col_vc_v", 75, kVc),
+        rule("col_ia_a", 75, kIa),
+        rule("col_ib_a", 75, kIb),
+        rule("col_ic_a", 75, kIc),
+    };
+    if (c.a9)
+        m += rule("col_in_a", 90, kIn);
+    m += {
+        rule("col_pa_w", 80, kPa),
+        rule("col_pb_w", 80, kPb),
+        rule("col_pc_w", 80, kPc),
+        rule("col_ptotal_w", 90, c.at(kPtotal)),
+        rule("col_qa_var", 80, c.at(kQa)),
+        rule("col_qb_var", 80, c.at(kQb)),
+        rule("col_qc_var", 80, c.at(kQc)),
+        rule("col_qtotal_var", 90, c.at(kQtotal)),
+        fixed("col_freq_hz", 80, c.at(kFreq), 2),
+    };
+    if (c.a9)
+        m += {
+            temperature("col_ta_c", kTa),
+            temperature("col_tb_c", kTb),
+            temperature("col_tc_c", kTc),
+        };
+    m += {
+        fixed("col_pfa", 80, c.at(kPfa), 3),
+        fixed("col_pfb", 80, c.at(kPfb), 3),
+        fixed("col_pfc", 80, c.at(kPfc), 3),
+        fixed("col_ea_kwh", 100, c.at(kEa), 3),
+        fixed("col_eb_kwh", 100, c.at(kEb), 3),
+        fixed("col_ec_kwh", 100, c.at(kEc), 3),
+        fixed("col_etotal_kwh", 100, c.at(kEtotal), 3),
+        fixed("col_qa_kvarh", 100, c.at(kRa), 3),
+        fixed("col_qb_kvarh", 100, c.at(kRb), 3),
+        fixed("col_qc_kvarh", 100, c.at(kRc), 3),
+        fixed("col_qtotal_kvarh", 120, c.at(kRtotal), 3),
+    };
+    return m;
+}
+
+QList<HistoryTableColumn> tableColumns(const QList<Measured>& measured)
+{
+    QList<HistoryTableColumn> t { { QStringLiteral("time"), 160,
+        [](const HistoryRow& r, const DeviceModel&) { return r.time.toString(kTimePattern); } } };
+    for (const Measured& m : measured)
+        t += HistoryTableColumn { QString::fromLatin1(m.key), double(m.width), m.cell };
+    t += {
+        { QStringLiteral("device_id"), 100,
+            [](const HistoryRow&, const DeviceModel& d) { return d.deviceId; } },
+        { QStringLiteral("device_name"), 140,
+            [](const HistoryRow&, const DeviceModel& d) { return d.deviceName; } },
+        { QStringLiteral("remarks"), 0, [](const HistoryRow& r, const DeviceModel&) { return r.remark; } },
+    };
+    return t;
+}
+
+QList<HistoryCsvColumn> csvColumns(const QList<Measured>& measured)
+{
+    const auto key = [](const char* k) { return [k] { return tr_(QString::fromLatin1(k)); }; };
+    QList<HistoryCsvColumn> out { { key("time"),
+        [](QByteArray& o, const HistoryRow& r, const HistoryCsvContext&) {
+            appendHistoryTime(o, r.time);
+        } } };
+    for (const Measured& m : measured)
+        out += HistoryCsvColumn { key(m.key), m.csv };
+    // The user's texts come quoted by the CSV rule wherever they need it.
+    out += {
+        { key("device_id"),
+            [](QByteArray& o, const HistoryRow&, const HistoryCsvContext& c) { o.append(c.deviceId); } },
+        { key("device_name"),
+            [](QByteArray& o, const HistoryRow&, const HistoryCsvContext& c) { o.append(c.deviceName); } },
+        { key("is_marked"),
+            [](QByteArray& o, const HistoryRow& r, const HistoryCsvContext& c) {
+                o.append(r.isMarked ? c.yes : c.no);
+            } },
+        { key("device_remarks"),
+            [](QByteArray& o, const HistoryRow& r, const HistoryCsvContext&) {
+                CsvUtil::appendField(o, r.remark);
+            } },
+    };
+    return out;
+}
+
+// A whole CSV line's cells at once, the same text as the columns' writers:
+// the numbers go through a buffer of the line, appended in one piece, which
+// for 35 columns a row is most of an export's time saved.
+CsvWrite csvLine(const QList<Measured>& measured)
+{
+    std::vector<std::pair<int, int>> plan;
+    for (const Measured& m : measured)
+        plan.push_back({ m.index, m.decimals });
+    return [plan = std::move(plan)](QByteArray& out, const HistoryRow& r, const HistoryCsvContext& c) {
+        appendHistoryTime(out, r.time);
+        char line[64 * 24];
+        char* w = line;
+        for (const auto& [index, rule] : plan) {
+            const double v = r.values[index];
+            *w++ = ',';
+            if (rule == kTemperature && std::isnan(v)) {
+                *w++ = '-';
+                *w++ = '-';
+                continue;
+            }
+            const int decimals = rule == kByRule ? decimalRuleDecimals(v) : rule == kTemperature ? 1 : rule;
+            char text[32];
+            char* const end = text + sizeof text;
+            if (const char* p = writeFixedBefore(end, v, decimals)) {
+                std::memcpy(w, p, size_t(end - p));
+                w += end - p;
+            } else {
+                out.append(line, w - line);
+                w = line;
+                appendFixed(out, v, decimals);
+            }
+        }
+        out.append(line, w - line);
+        out.append(',');
+        out.append(c.deviceId);
+        out.append(',');
+        out.append(c.deviceName);
+        out.append(',');
+        out.append(r.isMarked ? c.yes : c.no);
+        out.append(',');
+        CsvUtil::appendField(out, r.remark);
+    };
+}
+
+HistoryFamily makeFamily(bool a9)
+{
+    const Columns c { a9 };
+    HistoryFamily f;
+    f.name = a9 ? QStringLiteral("three_phase_ac_a9") : QStringLiteral("three_phase_ac");
+    f.modelCodes = { a9 ? QStringLiteral("A9") : QStringLiteral("A8") };
+    f.values = valueColumns(a9);
+    f.missingColumn = HistoryFamily::MissingColumn::NoDataFound;
+    f.rowRule = HistoryFamily::RowRule::ReachSign;
+    f.tabs = quantityTabs(c);
+    f.statisticsByTab = true;
+    f.dismissToastsBeforeResults = true;
+    f.deletionEmptiesEnergy = true;
+    f.energyBoxSelectsTab = true;
+    f.chart.header = HistoryChartSetup::Header::ChannelToggle;
+    f.chart.valueAxis = HistoryChartSetup::ValueAxis::Automatic;
+    // No guard: the points' bounds, a lone reading in the two minutes around it.
+    f.chart.xRangeGuard = false;
+    f.chart.shortTimeRange = false;
+    f.chart.maxZoom = 100;
+    f.chart.legendClickHides = true;
+    f.chart.markedDots = false;
+    f.chart.valueUnitOnAxis = true;
+    f.dailyDateAxis = a9;
+    f.energyQuery = energyQuery(a9);
+    const QList<Measured> measured = measuredColumns(c);
+    f.tableColumns = tableColumns(measured);
+    f.tableMinimumWidth = a9 ? 3560 : 3200;
+    f.csvColumns = csvColumns(measured);
+    f.csvLine = csvLine(measured);
+    return f;
+}
+
+}
+
+const HistoryFamily& threePhaseHistoryFamily(bool a9)
+{
+    static const HistoryFamily a8Family = three_phase_history::makeFamily(false);
+    static const HistoryFamily a9Family = three_phase_history::makeFamily(true);
+    return a9 ? a9Family : a8Family;
+}

@@ -1,0 +1,184 @@
+#include "widgets/cloud_history/history_phase_statistics.h"
+
+#include "controllers/cloud_history/cloud_history_controller.h"
+#include "translations/app_translations.h"
+#include "widgets/app_theme.h"
+#include "widgets/cloud_history/history_style.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLayoutItem>
+
+HistoryPhaseStatistics::HistoryPhaseStatistics(CloudHistoryController& controller, QWidget* parent)
+    : QFrame(parent)
+    , m_controller(controller)
+{
+    setObjectName(QStringLiteral("historyPhaseStatistics"));
+    m_grid = new QGridLayout(this);
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_grid->setHorizontalSpacing(1);
+    m_grid->setVerticalSpacing(1);
+    // The lines between rows and columns are the table's background showing
+    // through the gaps.
+    setStyleSheet(QStringLiteral("#historyPhaseStatistics { background: %1; }")
+                      .arg(HistoryStyle::alpha(AppThemeExtension::current().textColor, 0.12)));
+    connect(&controller, &CloudHistoryController::statisticsChanged, this, &HistoryPhaseStatistics::refresh);
+    connect(&controller, &CloudHistoryController::dataVersionChanged, this, &HistoryPhaseStatistics::refresh);
+    connect(&controller, &CloudHistoryController::updated, this, &HistoryPhaseStatistics::refresh);
+    refresh();
+}
+
+void HistoryPhaseStatistics::clear()
+{
+    while (QLayoutItem* item = m_grid->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_labels.clear();
+    m_cells.clear();
+}
+
+namespace
+{
+
+QLabel* tableCell(const QString& text, QWidget* parent, bool header)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignCenter);
+    l->setContentsMargins(4, 4, 4, 4);
+    l->setStyleSheet(
+        QStringLiteral("background: %1; color: %2; font-size: %3px; font-weight: %4;")
+            .arg(cssColor(ext.cardBackgroundColor), cssColor(header ? ext.textColor : ext.accentColor),
+                header ? QStringLiteral("13") : QStringLiteral("14"),
+                header ? QStringLiteral("500") : QStringLiteral("600")));
+    return l;
+}
+
+}
+
+void HistoryPhaseStatistics::addHeader(const QStringList& keys)
+{
+    m_grid->addWidget(tableCell(QString(), this, true), 0, 0);
+    for (int c = 0; c < keys.size(); ++c)
+        m_grid->addWidget(tableCell(tr_(keys[c]), this, true), 0, c + 1);
+}
+
+void HistoryPhaseStatistics::addRow(
+    int row, const QString& label, const QColor& color, const QStringList& cells)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    // The label on a chip of its series' colour.
+    auto* holder = new QWidget(this);
+    holder->setObjectName(QStringLiteral("historyPhaseLabelCell"));
+    holder->setStyleSheet(
+        QStringLiteral("#historyPhaseLabelCell { background: %1; }").arg(cssColor(ext.cardBackgroundColor)));
+    auto* box = new QGridLayout(holder);
+    box->setContentsMargins(6, 4, 6, 4);
+    auto* chip = new QLabel(label, holder);
+    chip->setAlignment(Qt::AlignCenter);
+    // A long name ("Neutral Current") takes two lines in a narrow table.
+    chip->setWordWrap(true);
+    chip->setStyleSheet(
+        QStringLiteral("background: %1; color: %2; border-radius: 4px; padding: 2px 6px; font-weight: bold;"
+                       " font-size: 13px;")
+            .arg(HistoryStyle::alpha(color, 0.2), cssColor(ext.textColor)));
+    box->addWidget(chip, 0, 0, Qt::AlignCenter);
+    m_grid->addWidget(holder, row, 0);
+    m_labels.append(chip);
+    QList<QLabel*> shown;
+    QColor dim = ext.textColor;
+    dim.setAlphaF(0.7f);
+    for (int c = 0; c < cells.size(); ++c) {
+        // A figure over its time: the time smaller and dimmed.
+        const QStringList lines = cells[c].split(QLatin1Char('\n'));
+        QLabel* cell = tableCell(QString(), this, false);
+        cell->setTextFormat(Qt::RichText);
+        QString html = lines.value(0).toHtmlEscaped();
+        // A narrow table writes a time's date above its clock.
+        QString time = lines.value(1).toHtmlEscaped();
+        if (m_narrow)
+            time.replace(QLatin1Char(' '), QStringLiteral("<br>"));
+        if (lines.size() > 1)
+            html += QStringLiteral(
+                "<br><span style=\"font-size: 11px; font-weight: 400; color: %1;\">%2</span>")
+                        .arg(dim.name(QColor::HexArgb), time);
+        cell->setText(html);
+        cell->setProperty("plainText", cells[c]);
+        m_grid->addWidget(cell, row, c + 1);
+        shown.append(cell);
+    }
+    m_cells.append(shown);
+}
+
+void HistoryPhaseStatistics::refresh()
+{
+    clear();
+    const HistoryFamily& family = m_controller.family();
+    const int selected = m_controller.selectedChannel();
+    if (const HistoryEnergyTab* energyTab = family.energyTabAt(selected)) {
+        const HistoryEnergyTab* tab = energyTab;
+        m_energy = true;
+        m_grid->setColumnStretch(0, 8);
+        addHeader(
+            { QStringLiteral("start_energy"), QStringLiteral("end_energy"), QStringLiteral("accumulated") });
+        const QList<CloudHistoryController::EnergyStats> energy = m_controller.energyStatistics();
+        const int offset = family.energyCounterOffset(selected);
+        const QList<HistoryEnergySeries> series
+            = family.energyQuery ? family.energyQuery->allSeries() : QList<HistoryEnergySeries> {};
+        const QString unit = QLatin1Char(' ') + tab->unit;
+        for (int k = 0; k < int(tab->counters.size()); ++k) {
+            const CloudHistoryController::EnergyStats e = energy.value(offset + k);
+            const int s = tab->chartSeries.value(k, k);
+            const QColor color = QColor::fromRgba(s < series.size() ? series[s].argb : tab->argb);
+            addRow(k + 1, tr_(tab->counterKeys.value(k)), color,
+                { e.start + unit, e.end + unit, e.accumulated + unit });
+        }
+    } else {
+        m_energy = false;
+        m_grid->setColumnStretch(0, 5);
+        addHeader({ QStringLiteral("min_value"), QStringLiteral("max_value"), QStringLiteral("avg_value") });
+        if (selected < 0 || selected >= int(family.tabs.size()))
+            return;
+        const HistoryQuantityTab& tab = family.tabs[selected];
+        const auto figures = [](const HistoryStats& s) {
+            return QStringList { s.min + QLatin1Char('\n') + s.minTime, s.max + QLatin1Char('\n') + s.maxTime,
+                s.average };
+        };
+        int row = 1;
+        for (int k = 0; k < int(tab.series.size()); ++k) {
+            const int index = tab.series[k];
+            const QString fixed = tab.rowLabels.value(k);
+            addRow(row++, fixed.isEmpty() ? tr_(tab.seriesKeys.value(k)) : fixed,
+                QColor::fromRgba(family.values[index].argb), figures(m_controller.statistics(index)));
+        }
+        if (!tab.pooledKey.isEmpty())
+            addRow(
+                row, tr_(tab.pooledKey), QColor(0xFF06A713), figures(m_controller.tabStatistics(selected)));
+    }
+    for (int c = 1; c <= 3; ++c)
+        m_grid->setColumnStretch(c, 10);
+}
+
+void HistoryPhaseStatistics::setNarrow(bool narrow)
+{
+    if (narrow == m_narrow)
+        return;
+    m_narrow = narrow;
+    refresh();
+}
+
+QStringList HistoryPhaseStatistics::rowLabels() const
+{
+    QStringList out;
+    for (const QLabel* l : m_labels)
+        out << l->text();
+    return out;
+}
+
+QString HistoryPhaseStatistics::cellText(int row, int column) const
+{
+    if (row < 0 || row >= m_cells.size() || column < 1 || column > m_cells[row].size())
+        return {};
+    return m_cells[row][column - 1]->property("plainText").toString();
+}

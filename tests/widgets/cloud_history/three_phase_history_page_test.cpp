@@ -1,0 +1,331 @@
+// The three-phase history pages (A8, A9) against the service stand-in: the
+// five or six tabs, three phases a line each (the A9's neutral with them on
+// the current tab), the phase and energy tables of the statistics, the two
+// energy tabs' columns, the table; the daily chart's date axis; the way
+// from either panel through the energy, a download, an e-mail and deletion.
+#include "family_history_page_fixture.h"
+
+#include "controllers/cloud_history/cloud_history_controller.h"
+#include "support/history_env.h"
+#include "translations/app_translations.h"
+#include "views/desktop/cloud_history/three_phase_ac_a9_cloud_data_desktop_page.h"
+#include "views/desktop/cloud_history/three_phase_ac_collect_cloud_data_desktop_page.h"
+#include "views/desktop/panels/three_phase_ac/three_phase_ac_collect_family.h"
+#include "widgets/chart/time_series_chart.h"
+#include "widgets/cloud_history/history_daily_chart.h"
+#include "widgets/cloud_history/history_delete_dialog.h"
+#include "widgets/cloud_history/history_email_dialog.h"
+#include "widgets/cloud_history/history_energy_chart.h"
+#include "widgets/cloud_history/history_list_section.h"
+#include "widgets/cloud_history/history_phase_statistics.h"
+#include "widgets/cloud_history/history_query_card.h"
+#include "widgets/cloud_history/history_statistics_card.h"
+#include "widgets/cloud_history/history_waveform_section.h"
+#include "widgets/panel/measuring_panel_view.h"
+#include "widgets/panel/panel_top_bar.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace three_phase_history_page_test
+{
+
+namespace
+{
+
+const QDateTime kEnd(QDate(2026, 3, 2), QTime(12, 0));
+const QString kA8 = QStringLiteral("A8A1000001");
+const QString kA9 = QStringLiteral("A9A1000001");
+
+using A8PageTest
+    = family_history_page_fixture::FamilyHistoryPageTest<ThreePhaseACCollectCloudDataDesktopPage>;
+using A9PageTest = family_history_page_fixture::FamilyHistoryPageTest<ThreePhaseACA9CloudDataDesktopPage>;
+
+QStringList tabTexts(QButtonGroup* tabs)
+{
+    QStringList out;
+    for (int i = 0; tabs->button(i); ++i)
+        out << tabs->button(i)->text().section(QLatin1Char(' '), 1);
+    return out;
+}
+
+}
+
+// Each quantity tab draws its phases a line each, named by their own series,
+// and the statistics show the phases' table: the pooled row on power only;
+// the energy tabs the four counters in their units.
+TEST_F(A8PageTest, PhaseLinesPhaseTableAndTheEnergyTables)
+{
+    env.setRecords(kA8, 61, 60, kEnd);
+    auto page = open(kA8);
+    EXPECT_EQ(page->objectName(), "ThreePhaseACCollectCloudDataDesktopPage");
+    QButtonGroup* tabs = page->waveformSection()->channelToggle();
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(tabTexts(tabs),
+        (QStringList {
+            tr_("voltage"), tr_("current"), tr_("power"), tr_("active_energy"), tr_("reactive_energy") }));
+    // The tabs scroll in a strip, each as wide as its label needs.
+    ASSERT_TRUE(page->waveformSection()->tabStrip());
+    for (QAbstractButton* b : tabs->buttons())
+        EXPECT_GE(b->width(), std::max(90, b->sizeHint().width())) << b->text().toStdString();
+    HistoryPhaseStatistics* table = page->statisticsCard()->phaseTable();
+    ASSERT_TRUE(table);
+    // Before a query: zeros and the zero time.
+    EXPECT_EQ(table->cellText(0, 1), "0\n0000-00-00 00:00:00");
+
+    ASSERT_TRUE(query(*page, kEnd));
+    CloudHistoryController& c = page->controller();
+    ASSERT_EQ(c.dataList().size(), 61u);
+    const QStringList phases { QString::fromUtf8("A相"), QString::fromUtf8("B相"), QString::fromUtf8("C相") };
+    const struct {
+        int tab;
+        const char* unit;
+        bool pooled;
+    } cases[] = { { 0, " V", false }, { 1, " A", false }, { 2, "W", true } };
+    for (const auto& k : cases) {
+        tabs->button(k.tab)->click();
+        TimeSeriesChart* chart = page->waveformSection()->chart();
+        ASSERT_EQ(chart->seriesCount(), 3) << k.tab;
+        EXPECT_EQ(chart->seriesName(0), tr_("phase_a"));
+        EXPECT_EQ(chart->seriesName(2), tr_("phase_c"));
+        EXPECT_EQ(chart->pointCount(1), 61);
+        EXPECT_TRUE(chart->options().legendClickHides);
+        QStringList rows = phases;
+        if (k.pooled)
+            rows << tr_("total_short");
+        EXPECT_EQ(table->rowLabels(), rows) << k.tab;
+        const QList<int> series = c.family().tabSeries(k.tab);
+        EXPECT_EQ(table->cellText(1, 3), c.statistics(series[1]).average);
+        EXPECT_EQ(table->cellText(0, 2),
+            c.statistics(series[0]).max + QLatin1Char('\n') + c.statistics(series[0]).maxTime);
+        EXPECT_TRUE(table->cellText(2, 1).section('\n', 0, 0).endsWith(QString::fromLatin1(k.unit)));
+        if (k.pooled) {
+            EXPECT_EQ(table->cellText(3, 3), c.tabStatistics(2).average);
+        }
+        EXPECT_EQ(page->statisticsCard()->countText(), tr_("current_count").replace("@count", "61"));
+    }
+    // The legend hides a phase; the tooltip then names the others by their own series.
+    TimeSeriesChart* chart = page->waveformSection()->chart();
+    chart->clickLegendEntry(0);
+    EXPECT_FALSE(chart->isSeriesVisible(0));
+    chart->showTrackballAt(chart->width() / 2.0);
+    const QStringList lines = chart->trackballText().split('\n');
+    ASSERT_EQ(lines.size(), 3) << chart->trackballText().toStdString();
+    EXPECT_TRUE(lines[1].startsWith(tr_("phase_b") + ": ")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(tr_("phase_c") + ": ")) << lines[2].toStdString();
+
+    for (const auto& [tab, unit] : { std::pair { 3, " kWh" }, std::pair { 4, " kvarh" } }) {
+        tabs->button(tab)->click();
+        EXPECT_TRUE(table->showsEnergy());
+        EXPECT_EQ(table->rowLabels(), phases + QStringList { tr_("total_short") });
+        const CloudHistoryController::EnergyStats e = c.energyStatistics().value((tab - 3) * 4 + 3);
+        EXPECT_EQ(table->cellText(3, 3), e.accumulated + QString::fromLatin1(unit)) << tab;
+        // Without the box the energy tabs have nothing to chart.
+        EXPECT_TRUE(page->waveformSection()->showsNoData());
+        EXPECT_EQ(page->statisticsCard()->countText(), tr_("current_count").replace("@count", "61"));
+    }
+
+    QTableView* view = page->listSection()->table();
+    const QStringList headers = shownHeaders(view);
+    ASSERT_EQ(headers.size(), 30);
+    EXPECT_EQ(headers.mid(0, 4), (QStringList { tr_("time"), "VA(V)", "VB(V)", "VC(V)" }));
+    EXPECT_EQ(headers.mid(26),
+        (QStringList { "Qtotal(kVarh)", tr_("device_id"), tr_("device_name"), tr_("remarks") }));
+    EXPECT_GE(page->listSection()->tableWidth(), 3200);
+    EXPECT_FALSE(view->model()->index(0, 1).data().toString().contains("V"));
+}
+
+// The A9's six tabs scroll in a strip of 90 px segments, the selected one in
+// view; the current tab has
+// the neutral line and its row; the temperature tab the phases' degrees.
+TEST_F(A9PageTest, NeutralOnTheCurrentTabAndTheTemperatureTab)
+{
+    env.setRecords(kA9, 61, 60, kEnd);
+    auto page = open(kA9);
+    QButtonGroup* tabs = page->waveformSection()->channelToggle();
+    EXPECT_EQ(tabTexts(tabs).size(), 6);
+    EXPECT_EQ(tabs->button(5)->text().section(QLatin1Char(' '), 1), tr_("temperature"));
+    ASSERT_TRUE(page->waveformSection()->tabStrip());
+    EXPECT_EQ(tabs->button(5)->width(), 90);
+    ASSERT_TRUE(query(*page, kEnd));
+    CloudHistoryController& c = page->controller();
+    HistoryPhaseStatistics* table = page->statisticsCard()->phaseTable();
+
+    tabs->button(1)->click();
+    TimeSeriesChart* chart = page->waveformSection()->chart();
+    ASSERT_EQ(chart->seriesCount(), 4);
+    EXPECT_EQ(chart->seriesName(3), tr_("neutral_current"));
+    ASSERT_EQ(table->rowLabels().size(), 4);
+    EXPECT_EQ(table->rowLabels()[3], tr_("neutral_current"));
+    EXPECT_EQ(table->cellText(3, 3), c.statistics(9).average);
+
+    tabs->button(0)->click();
+    EXPECT_EQ(table->rowLabels().size(), 3);
+
+    tabs->button(5)->click();
+    const QRect shown = tabs->button(5)->geometry();
+    EXPECT_LE(shown.right() - page->waveformSection()->tabStrip()->horizontalScrollBar()->value(),
+        page->waveformSection()->tabStrip()->viewport()->width());
+    ASSERT_EQ(chart->seriesCount(), 3);
+    EXPECT_TRUE(chart->options().valueUnit == QString::fromUtf8("℃"));
+    EXPECT_EQ(chart->seriesName(1), QString::fromUtf8("B相温度"));
+    EXPECT_TRUE(table->cellText(0, 3).endsWith(QString::fromUtf8(" ℃")))
+        << table->cellText(0, 3).toStdString();
+
+    const QStringList headers = shownHeaders(page->listSection()->table());
+    ASSERT_EQ(headers.size(), 34);
+    EXPECT_EQ(headers[7], "IN(A)");
+    EXPECT_EQ(headers.mid(17, 3), (QStringList { "TempA(°C)", "TempB(°C)", "TempC(°C)" }));
+    EXPECT_GE(page->listSection()->tableWidth(), 3560);
+}
+
+// The A9's daily chart runs on a date axis: the 1st and the 10th span the 1st
+// 00:00 to the 10th 12:00, in a strip of 70 px per entry.
+TEST(ThreePhaseDailyChart, DateAxisSpansTheDaysAtSeventyPixelsAnEntry)
+{
+    HistoryDailyChart chart;
+    chart.setDateAxis(true);
+    chart.resize(600, 80);
+    chart.show();
+    chart.setStats({ { QStringLiteral("2026-03-01"), 40 }, { QStringLiteral("2026-03-10"), 1000 } });
+    EXPECT_EQ(chart.contentWidth(), 140);
+    const auto [first, last] = chart.axisRange();
+    EXPECT_EQ(first, QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+    EXPECT_EQ(last, QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
+    chart.setStats({ { QStringLiteral("2026-03-04"), 1 } });
+    EXPECT_EQ(chart.axisRange().second, QDateTime(QDate(2026, 3, 4), QTime(12, 0)));
+
+    EXPECT_FALSE(threePhaseHistoryFamily(false).dailyDateAxis);
+    EXPECT_TRUE(threePhaseHistoryFamily(true).dailyDateAxis);
+}
+
+// A lone record older than a minute stays in view: the axis is its time ± 60 s.
+TEST_F(A8PageTest, ALoneOldRecordSpansTheTwoMinutesAroundIt)
+{
+    env.setRecords(kA8, 1, 60, kEnd.addSecs(-600));
+    auto page = open(kA8);
+    ASSERT_TRUE(query(*page, kEnd));
+    TimeSeriesChart* chart = page->waveformSection()->chart();
+    ASSERT_EQ(chart->pointCount(0), 1);
+    EXPECT_EQ(chart->axisMin(), kEnd.addSecs(-660));
+    EXPECT_EQ(chart->axisMax(), kEnd.addSecs(-540));
+}
+
+// A save that cannot write its file: the "saving" toast cleared, then one
+// "save_failed", not one from the controller and another from the page.
+TEST_F(A8PageTest, AFailedSaveShowsOneFailure)
+{
+    env.setRecords(kA8, 61, 60, kEnd);
+    auto page = open(kA8);
+    ASSERT_TRUE(query(*page, kEnd));
+    // A file where the device's folder belongs.
+    ASSERT_TRUE(QDir(env.documents.path()).mkpath(QStringLiteral("csv_files")));
+    QFile blocker(env.documents.path() + QStringLiteral("/csv_files/") + kA8);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    env.toasts.toasts.clear();
+    env.toasts.cancelledAt.clear();
+    testsupport::runTask(page->saveToFile());
+    EXPECT_EQ(env.toasts.texts(), (QStringList { tr_("saving"), tr_("save_failed") }));
+    EXPECT_EQ(env.toasts.cancelledAt, QList<int> { 1 });
+}
+
+// A user's way for both models: Cloud Data from the panel, ticking "Energy by
+// Time" shows the active energy tab at once, a query its columns, the
+// reactive tab its own four; a download, an e-mail, the deletion, which
+// empties the energy columns too.
+TEST(ThreePhaseHistoryJourney, FromEitherPanelThroughEnergyDownloadEmailAndDeletion)
+{
+    for (const bool a9 : { false, true }) {
+        SCOPED_TRACE(a9 ? "A9" : "A8");
+        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+        testsupport::HistoryEnv env;
+        const QString id = a9 ? kA9 : kA8;
+        env.setRecords(id, 61, 60, kEnd);
+        MeasuringPanelView panel(
+            ThreePhaseACCollect::family(a9 ? ThreePhaseACCollect::Model::A9 : ThreePhaseACCollect::Model::A8),
+            env.device(id), nullptr, PageServices::fromRegistry());
+        panel.resize(1200, 800);
+        panel.show();
+        panel.topBar()->cloudDataButton()->click();
+        auto* page = qobject_cast<CloudHistoryDesktopPage*>(panel.currentSubPage());
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->objectName(),
+            a9 ? "ThreePhaseACA9CloudDataDesktopPage" : "ThreePhaseACCollectCloudDataDesktopPage");
+        CloudHistoryController& c = page->controller();
+
+        page->queryCard()->energyByTime()->click();
+        EXPECT_EQ(c.selectedChannel(), 3);
+        EXPECT_TRUE(page->waveformSection()->showsNoData());
+        c.setStartTime(kEnd.addSecs(-3600));
+        c.setEndTime(kEnd);
+        QSignalSpy energy(&c, &CloudHistoryController::energyResultChanged);
+        page->queryCard()->button(QStringLiteral("query_data"))->click();
+        ASSERT_TRUE(energy.wait(10000));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return page->waveformSection()->showsEnergy(); }));
+        HistoryEnergyChart* active = page->waveformSection()->energyChart();
+        ASSERT_FALSE(active->columns().isEmpty());
+        ASSERT_EQ(active->columns()[0].values.size(), 4);
+        EXPECT_EQ(active->columns()[0].labels[3],
+            QString::number(std::llround(c.energyResult().items[0].value(3))));
+        page->waveformSection()->channelToggle()->button(4)->click();
+        HistoryEnergyChart* reactive = page->waveformSection()->energyChart();
+        EXPECT_NE(reactive, active);
+        ASSERT_FALSE(reactive->columns().isEmpty());
+        EXPECT_DOUBLE_EQ(reactive->columns()[0].values[3], c.energyResult().items[0].value(7));
+        // Unticking only hides the columns; the tab stays.
+        page->queryCard()->energyByTime()->click();
+        EXPECT_EQ(c.selectedChannel(), 4);
+        EXPECT_TRUE(page->waveformSection()->showsNoData());
+        page->queryCard()->energyByTime()->click();
+        EXPECT_TRUE(page->waveformSection()->showsEnergy());
+
+        QSignalSpy saved(page, &CloudHistoryDesktopPage::fileSaved);
+        page->queryCard()->button(QStringLiteral("download_file"))->click();
+        ASSERT_TRUE(saved.wait(15000));
+        QFile file(saved.first().first().toString());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().mid(3).split('\n');
+        ASSERT_EQ(lines.size(), 1 + 61 + 1);
+        EXPECT_EQ(lines[0].count(',') + 1, a9 ? 35 : 31);
+        EXPECT_TRUE(lines[1].startsWith("2026-03-02 11:00:00,")) << lines[1].toStdString();
+        EXPECT_TRUE(lines[1].contains(',' + id.toUtf8() + ",Bench,"));
+
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !c.contacts().isEmpty(); }));
+        HistoryEmailDialog* mail = page->showSendEmailDialog();
+        ASSERT_TRUE(mail);
+        mail->selector()->setCurrentIndex(0);
+        emit mail->selector()->activated(0);
+        mail->confirmButton()->click();
+        ASSERT_TRUE(
+            testsupport::waitUntil([&] { return env.toasts.texts().contains(tr_("sent_to_email_check")); }));
+        EXPECT_EQ(env.fake.lastRequest("/v2/history/email")->queryValue("DeviceId"), id.toStdString());
+
+        HistoryDeleteDialog* del = page->showDeleteDialog();
+        ASSERT_TRUE(del);
+        for (int i = 0; i < 5; ++i)
+            del->tick();
+        del->confirmButton()->click();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return page->listSection()->showsNoData(); }));
+        EXPECT_TRUE(c.energyResult().items.empty());
+        EXPECT_TRUE(page->waveformSection()->showsNoData());
+        EXPECT_EQ(page->statisticsCard()->phaseTable()->cellText(0, 1), "0 kWh");
+        EXPECT_EQ(page->statisticsCard()->countText(), tr_("current_count").replace("@count", "0"));
+        AppTranslations::setLocale(std::nullopt);
+    }
+}
+
+}
