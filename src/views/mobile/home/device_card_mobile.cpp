@@ -26,7 +26,7 @@ namespace
 
 const QColor kGrey600(0xFF757575);
 const QColor kGrey500(0xFF9E9E9E);
-const QColor kOrange(0xFFF57C00);
+const QColor kWarningOrange(0xFFF57C00);
 
 QColor withAlpha(QColor c, double a)
 {
@@ -77,8 +77,8 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(withAlpha(QColor(0xFFFFA000), 0.1));
         p.drawRoundedRect(rect(), 12, 12);
-        HomeIcons::paint(p, HomeIcons::Kind::Warning, QRectF(8, 4, 15, 15), kOrange);
-        p.setPen(kOrange);
+        HomeIcons::paint(p, HomeIcons::Kind::Warning, QRectF(8, 4, 15, 15), kWarningOrange);
+        p.setPen(kWarningOrange);
         p.drawText(rect().adjusted(8 + 15 + 4, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, m_text);
     }
     void mousePressEvent(QMouseEvent* e) override { e->accept(); }
