@@ -152,6 +152,38 @@ TEST_F(AcPanelRoutes, TheSeedsBindableA6ReportsFrequencyInItsHistory)
     }
 }
 
+TEST_F(AcPanelRoutes, TheSeedsBindableOlderThreePhaseMetersLackTheirColumns)
+{
+    const QDateTime end = QDateTime::currentDateTime();
+    const struct {
+        QString id;
+        std::vector<std::string> absent;
+        std::vector<std::string> present;
+    } cases[] = {
+        { QStringLiteral("A8A0000001"), { "acawggl", "aczwggl", "acae", "acce" }, { "acayggl", "acpl" } },
+        { QStringLiteral("A9A0000001"), { "acwdb" }, { "acwda", "acwdc", "acnc", "acae" } },
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.id.toStdString());
+        const ApiResult bound = runTask(ApiService::instance().bindDevice(k.id, QStringLiteral("123456")));
+        ASSERT_TRUE(bound.ok()) << bound.error().toStdString();
+        ASSERT_EQ(bound.value()["code"], 0) << bound.value().dump();
+        const ApiResult r = runTask(ApiService::instance().get(QStringLiteral("/v2/history/period"),
+            { { QStringLiteral("DeviceId"), k.id },
+                { QStringLiteral("start_time"), end.addSecs(-3600).toString("yyyy-MM-dd HH:mm:ss") },
+                { QStringLiteral("end_time"), end.toString("yyyy-MM-dd HH:mm:ss") },
+                { QStringLiteral("accuracy"), QStringLiteral("1m") },
+                { QStringLiteral("only_sign"), QStringLiteral("false") } }));
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        ASSERT_EQ(r.value()["code"], 0) << r.value().dump();
+        const nlohmann::json& columns = r.value()["data"][0]["Series"][0]["columns"];
+        for (const std::string& c : k.absent)
+            EXPECT_EQ(std::find(columns.begin(), columns.end(), c), columns.end()) << c;
+        for (const std::string& c : k.present)
+            EXPECT_NE(std::find(columns.begin(), columns.end(), c), columns.end()) << c;
+    }
+}
+
 TEST_F(AcPanelRoutes, SignTakesTheKeysInOrderAsIntegersOrTheNullsTheFamilyAllows)
 {
     const char* const single = "/v2/accj/sign";
