@@ -74,13 +74,14 @@ TEST(ConfirmationDialogs, EachDialogHasTheSameFrameAndTitle)
     };
 
     const QString accent = cssColor(AppThemeExtension::current().accentColor);
-    const struct {
+    struct Case {
         const char* name;
         QDialog* dialog;
         int minimumWidth = 280;
         int titlePixels = 16;
         bool accentTitle = false;
-    } cases[] = {
+    };
+    const Case cases[] = {
         { "question", owned[0].get() },
         { "energy reset", owned[1].get() },
         { "zero", owned[2].get() },
@@ -98,8 +99,8 @@ TEST(ConfirmationDialogs, EachDialogHasTheSameFrameAndTitle)
         { "share", opened("shareDialog"), 320, 16, true },
         { "share result", opened("shareResultDialog"), 320, 16, true },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    // A missing part stops only its own dialog's checks.
+    auto expectFrame = [&accent](const Case& c) {
         ASSERT_NE(c.dialog, nullptr);
         const QLayout* column = c.dialog->layout();
         ASSERT_NE(column, nullptr);
@@ -113,6 +114,10 @@ TEST(ConfirmationDialogs, EachDialogHasTheSameFrameAndTitle)
         EXPECT_TRUE(title->font().bold());
         EXPECT_EQ(title->textFormat(), Qt::PlainText);
         EXPECT_EQ(title->styleSheet().contains(accent), c.accentTitle);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectFrame(c);
     }
     for (QWidget* window : { &host, &cardHost })
         for (auto* d : window->findChildren<QDialog*>())
