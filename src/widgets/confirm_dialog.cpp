@@ -54,6 +54,7 @@ QVBoxLayout* ConfirmDialog::buildFrame(QDialog* dialog, const QString& title)
     if (!title.isEmpty()) {
         auto* label = new QLabel(title, dialog);
         label->setObjectName("title");
+        label->setTextFormat(Qt::PlainText); // a group or device name is shown as typed
         QFont f = label->font();
         f.setPixelSize(16);
         f.setBold(true);

@@ -75,12 +75,7 @@ QDialog* groupListDialog(const QString& title, QSize size, QWidget* parent, QVBo
     auto* dialog = new QDialog(parent);
     dialog->setModal(true);
     dialog->setWindowTitle(title);
-    auto* layout = new QVBoxLayout(dialog);
-    auto* head = new QLabel(title, dialog);
-    head->setObjectName(QStringLiteral("title"));
-    head->setTextFormat(Qt::PlainText);
-    head->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
-    layout->addWidget(head);
+    QVBoxLayout* layout = ConfirmDialog::buildFrame(dialog, title);
     auto* scroll = new QScrollArea(dialog);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -244,10 +239,7 @@ GroupNameDialog::GroupNameDialog(const QString& title, const QString& name, QWid
     setObjectName(QStringLiteral("GroupNameDialog"));
     setModal(true);
     setWindowTitle(title);
-    auto* layout = new QVBoxLayout(this);
-    auto* head = new QLabel(title, this);
-    head->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
-    layout->addWidget(head);
+    QVBoxLayout* layout = ConfirmDialog::buildFrame(this, title);
     layout->addWidget(new QLabel(tr_("group_name"), this));
     m_field = new QLineEdit(name, this);
     m_field->setFixedWidth(400);

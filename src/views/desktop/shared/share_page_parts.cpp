@@ -5,6 +5,7 @@
 #include "utils/api_answer.h"
 #include "views/desktop/home/home_icons.h"
 #include "widgets/app_theme.h"
+#include "widgets/confirm_dialog.h"
 #include "widgets/page_app_bar.h"
 #include "widgets/pull_to_refresh_area.h"
 
@@ -199,14 +200,6 @@ QHBoxLayout* shareDialogButtons(QDialog* dialog, QPushButton** confirm)
     QObject::connect(*confirm, &QPushButton::clicked, dialog, &QDialog::accept);
     return buttons;
 }
-
-QLabel* shareDialogTitle(const QString& text, QWidget* parent)
-{
-    auto* title = new QLabel(text, parent);
-    title->setObjectName(QStringLiteral("title"));
-    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
-    return title;
-}
 }
 
 ShareExpiryDialog::ShareExpiryDialog(const QDate& current, QWidget* parent)
@@ -216,10 +209,7 @@ ShareExpiryDialog::ShareExpiryDialog(const QDate& current, QWidget* parent)
     setObjectName(QStringLiteral("ShareExpiryDialog"));
     setModal(true);
     setWindowTitle(tr_("update_expire_date"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 16, 20, 12);
-    column->setSpacing(12);
-    column->addWidget(shareDialogTitle(tr_("update_expire_date"), this));
+    QVBoxLayout* column = ConfirmDialog::buildFrame(this, tr_("update_expire_date"));
     auto* now
         = new QLabel(tr_("current_expire_date")
                          .replace(QStringLiteral("{date}"), current.toString(QStringLiteral("yyyy-MM-dd"))),
@@ -292,10 +282,7 @@ ShareControlDialog::ShareControlDialog(bool current, QWidget* parent)
     setObjectName(QStringLiteral("ShareControlDialog"));
     setModal(true);
     setWindowTitle(tr_("update_control_permission"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 16, 20, 12);
-    column->setSpacing(8);
-    column->addWidget(shareDialogTitle(tr_("update_control_permission"), this));
+    QVBoxLayout* column = ConfirmDialog::buildFrame(this, tr_("update_control_permission"));
     m_allow = new QRadioButton(tr_("allow_control"), this);
     m_allow->setObjectName(QStringLiteral("allow"));
     m_deny = new QRadioButton(tr_("not_allow_control"), this);

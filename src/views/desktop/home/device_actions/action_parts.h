@@ -7,9 +7,11 @@
 #include "controllers/device_controller.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
+#include "widgets/confirm_dialog.h"
 
 #include <QBoxLayout>
 #include <QDialog>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QString>
@@ -31,6 +33,14 @@ inline QWidget* dialogParent(QWidget* context)
 inline QString accentCss()
 {
     return QString("color: %1;").arg(cssColor(AppThemeExtension::current().accentColor));
+}
+
+// The shared dialog frame with its title in the accent colour.
+inline QVBoxLayout* accentFrame(QDialog* dialog, const QString& title)
+{
+    QVBoxLayout* layout = ConfirmDialog::buildFrame(dialog, title);
+    dialog->findChild<QLabel*>("title")->setStyleSheet(accentCss());
+    return layout;
 }
 
 inline QPushButton* button(const QString& text, const QString& name, QWidget* parent, bool accent = false)

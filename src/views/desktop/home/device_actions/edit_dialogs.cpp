@@ -55,14 +55,11 @@ public:
         setObjectName(name);
         setWindowTitle(title);
         setAttribute(Qt::WA_DeleteOnClose);
-        auto* layout = new QVBoxLayout(this);
-        auto* t = new QLabel(title, this);
-        t->setObjectName("title");
+        QVBoxLayout* layout = ConfirmDialog::buildFrame(this, title);
+        auto* t = findChild<QLabel*>("title");
         QFont f = t->font();
-        f.setPixelSize(titleSize);
-        f.setBold(true);
+        f.setPixelSize(titleSize); // the card's dialogs keep their larger title
         t->setFont(f);
-        layout->addWidget(t);
         for (const QString& l : lines) {
             auto* label = new QLabel(l, this);
             label->setObjectName("content");

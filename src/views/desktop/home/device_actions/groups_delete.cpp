@@ -38,11 +38,7 @@ void DeviceActions::showAddToGroupDialog(
     auto* d = new QDialog(device_action_parts::dialogParent(context));
     d->setObjectName("addToGroupDialog");
     d->setAttribute(Qt::WA_DeleteOnClose);
-    auto* layout = new QVBoxLayout(d);
-    auto* title = new QLabel(tr_("add_to_group"), d);
-    title->setObjectName("title");
-    title->setStyleSheet(device_action_parts::accentCss());
-    layout->addWidget(title);
+    QVBoxLayout* layout = device_action_parts::accentFrame(d, tr_("add_to_group"));
     QList<GroupModel> groups;
     if (services.groups)
         groups = services.groups->groups();

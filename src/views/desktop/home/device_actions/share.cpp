@@ -69,13 +69,9 @@ public:
     {
         setObjectName("shareDialog");
         setAttribute(Qt::WA_DeleteOnClose);
-        setFixedWidth(320);
         m_expire = QDateTime::currentDateTime().addSecs(DeviceActionsModel::kShareDefaultSeconds);
-        auto* layout = new QVBoxLayout(this);
-        auto* title = new QLabel(tr_("share_device"), this);
-        title->setObjectName("title");
-        title->setStyleSheet(device_action_parts::accentCss());
-        layout->addWidget(title);
+        QVBoxLayout* layout = device_action_parts::accentFrame(this, tr_("share_device"));
+        setFixedWidth(320); // after the frame: this dialog keeps its own width
         layout->addWidget(new QLabel(d.deviceName, this));
         auto* id = new QLabel(d.deviceId, this);
         id->setEnabled(false);
@@ -173,12 +169,8 @@ void DeviceActions::_showShareResult(QWidget* context, const QString& deviceName
     auto* d = new QDialog(parent);
     d->setObjectName("shareResultDialog");
     d->setAttribute(Qt::WA_DeleteOnClose);
-    d->setFixedWidth(320);
-    auto* outer = new QVBoxLayout(d);
-    auto* title = new QLabel(tr_("share_created"), d);
-    title->setObjectName("title");
-    title->setStyleSheet(device_action_parts::accentCss());
-    outer->addWidget(title);
+    QVBoxLayout* outer = device_action_parts::accentFrame(d, tr_("share_created"));
+    d->setFixedWidth(320); // after the frame: this dialog keeps its own width
     auto* scroll = new QScrollArea(d);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -41,10 +41,7 @@ void DeviceListDesktopDrawer::_showShareCodeInputDialog()
     auto* d = new QDialog(window());
     d->setObjectName("shareCodeInputDialog");
     d->setAttribute(Qt::WA_DeleteOnClose);
-    auto* layout = new QVBoxLayout(d);
-    auto* title = new QLabel(tr_("input_share_code"), d);
-    title->setObjectName("title");
-    layout->addWidget(title);
+    QVBoxLayout* layout = ConfirmDialog::buildFrame(d, tr_("input_share_code"));
     auto* field = new QPlainTextEdit(d);
     field->setObjectName("field");
     field->setPlaceholderText(tr_("paste_share_code"));
