@@ -81,6 +81,23 @@ private:
     std::optional<int> m_offset;
 };
 
+// Newest first, rows of one time in the order they came. The service sends
+// its rows in time order, so the common cases are a walk (already newest
+// first) or a reversal (strictly oldest first, which keeps ties apart); only
+// a mixed answer pays for the stable sort and the buffer it allocates.
+void sortNewestFirst(std::vector<HistoryRow>& rows)
+{
+    const auto newerFirst = [](const HistoryRow& a, const HistoryRow& b) { return a.time > b.time; };
+    if (std::is_sorted(rows.begin(), rows.end(), newerFirst))
+        return;
+    const auto notOlder = [](const HistoryRow& a, const HistoryRow& b) { return !(a.time < b.time); };
+    if (std::adjacent_find(rows.begin(), rows.end(), notOlder) == rows.end()) {
+        std::reverse(rows.begin(), rows.end());
+        return;
+    }
+    std::stable_sort(rows.begin(), rows.end(), newerFirst);
+}
+
 QDateTime parseHistoryTimeUtf8(const std::string& s, LocalOffsets& offsets)
 {
     // The fixed pattern read by hand: QDateTime::fromString costs more than
@@ -310,8 +327,7 @@ HistoryPeriodParse parseHistoryPeriod(const HistoryFamily& family, const Json& b
             if (read)
                 result.rows.push_back(std::move(*read));
         }
-        std::stable_sort(result.rows.begin(), result.rows.end(),
-            [](const HistoryRow& a, const HistoryRow& b) { return a.time > b.time; });
+        sortNewestFirst(result.rows);
         result.kind = HistoryPeriodParse::Kind::Rows;
     } catch (const std::exception& e) {
         result = {};

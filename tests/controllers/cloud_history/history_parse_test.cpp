@@ -110,6 +110,37 @@ TEST(HistoryPeriodParseTest, ScalesFindsColumnsByNameAndListsNewestFirst)
     EXPECT_EQ(s.rows[0].remark, "n");
 }
 
+TEST(HistoryPeriodParseTest, ListsNewestFirstWithRowsOfOneTimeInTheOrderTheyCame)
+{
+    // Single-voltage rows: time, value, sign; the remark tells the rows apart.
+    const struct {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> rows; // time, remark
+        const char* expected; // remarks in the order listed
+    } cases[] = {
+        { "newest first", { { "10:00:03", "d" }, { "10:00:02", "c" }, { "10:00:01", "b" } }, "dcb" },
+        { "oldest first", { { "10:00:01", "a" }, { "10:00:02", "b" }, { "10:00:03", "c" } }, "cba" },
+        { "oldest first with a tie",
+            { { "10:00:01", "a" }, { "10:00:02", "b" }, { "10:00:02", "c" }, { "10:00:03", "d" } }, "dbca" },
+        { "newest first with a tie", { { "10:00:03", "d" }, { "10:00:02", "b" }, { "10:00:02", "c" } },
+            "dbc" },
+        { "mixed", { { "10:00:02", "b" }, { "10:00:03", "c" }, { "10:00:01", "a" }, { "10:00:03", "e" } },
+            "ceba" },
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Json values = Json::array();
+        for (const auto& [time, remark] : k.rows)
+            values.push_back(Json::array({ std::string("2026-03-01 ") + time, 3300, remark }));
+        const auto p = parseHistoryPeriod(sv(), periodBody(svColumns(), values));
+        ASSERT_EQ(p.kind, Kind::Rows) << p.error.toStdString();
+        QString order;
+        for (const HistoryRow& r : p.rows)
+            order += r.remark;
+        EXPECT_EQ(order, QString::fromLatin1(k.expected));
+    }
+}
+
 TEST(HistoryPeriodParseTest, SkipsNullCellsShortRowsAndBadTimes)
 {
     const Json values = Json::array({
