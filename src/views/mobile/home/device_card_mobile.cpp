@@ -468,7 +468,14 @@ void DeviceCardMobile::openMenu(const QPoint& globalPos)
         if (self)
             self->_handleMenuSelection(a->data().toString(), live);
     });
-    menu->popup(globalPos);
+    // On a phone the menu stays inside the window: shifted left and up from
+    // the pointer where it would run past the window's right or bottom edge.
+    const QSize size = menu->sizeHint();
+    const QRect area(window()->mapToGlobal(QPoint(0, 0)), window()->size());
+    QPoint at = globalPos;
+    at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - size.width())));
+    at.setY(std::max(area.top(), std::min(at.y(), area.bottom() + 1 - size.height())));
+    menu->popup(at);
 }
 
 void DeviceCardMobile::_handleMenuSelection(const QString& value, const DeviceModel& device)

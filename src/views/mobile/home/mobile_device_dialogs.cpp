@@ -27,6 +27,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -386,7 +387,9 @@ void MobileDeviceDialogs::addToGroup(
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setMinimumHeight(std::min(300, int(std::lround(ScreenUtil::h(300)))));
+    // The dialog's own panel shows through the list.
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     layout->addWidget(scroll);
     auto* row = new QHBoxLayout;
     row->addStretch();
@@ -401,6 +404,7 @@ void MobileDeviceDialogs::addToGroup(
     // dialog is open; it never reloads the list itself.
     auto rebuild = [d, scroll, id, current, services] {
         auto* content = new QWidget(scroll);
+        content->setAutoFillBackground(false);
         auto* list = new QVBoxLayout(content);
         list->setContentsMargins(0, 0, 0, 0);
         list->setSpacing(0);
@@ -450,6 +454,9 @@ void MobileDeviceDialogs::addToGroup(
         if (!groups.isEmpty())
             list->addStretch();
         scroll->setWidget(content); // drops the previous entries
+        // As tall as its entries, up to a phone's comfortable list.
+        const int most = std::min(300, int(std::lround(ScreenUtil::h(300))));
+        scroll->setFixedHeight(std::clamp(content->sizeHint().height() + 2, 80, most));
     };
     rebuild();
     if (services.groups)

@@ -85,6 +85,9 @@ TEST_F(MobileCardMenu, TheMenuOffersShareToOwnersAndGroupRemovalToGroupedDevices
     tap(c->menuButton());
     QMenu* menu = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (menu = c->findChild<QMenu*>("cardMenu")) && menu->isVisible(); }));
+    // The button sits at the card's right edge: the menu opens leftwards, inside the window.
+    const QRect window(host.window()->mapToGlobal(QPoint(0, 0)), host.window()->size());
+    EXPECT_TRUE(window.contains(menu->geometry())) << menu->geometry().x() << "+" << menu->width();
     const QList<QAction*> actions = menu->actions();
     ASSERT_EQ(actions.size(), 6);
     EXPECT_EQ(actions[2]->text(), tr_("share_this_device"));
