@@ -54,8 +54,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "demo_walk: %s\n", qPrintable(walker.error()));
         return 1;
     }
-    std::printf("demo: walked the main road (panel %s, interval %.1f s, %s)\n", qPrintable(walker.deviceId()),
-        walker.samplingIntervalSet(), qPrintable(walker.exportedFile()));
+    if (PlatformUtils::isMobile())
+        std::printf("demo: walked the mobile road (bubbles and panel of %s, device list, scanner, user menu, "
+                    "sign-out)\n",
+            qPrintable(walker.deviceId()));
+    else
+        std::printf("demo: walked the main road (panel %s, interval %.1f s, %s)\n",
+            qPrintable(walker.deviceId()), walker.samplingIntervalSet(), qPrintable(walker.exportedFile()));
     walker.close();
     return 0;
 }

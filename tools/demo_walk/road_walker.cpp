@@ -17,7 +17,10 @@
 #include "views/desktop/home/user_menu_desktop_drawer.h"
 #include "views/mobile/auth/login_mobile_page.h"
 #include "views/mobile/home/device_card_mobile.h"
+#include "views/mobile/home/device_list_mobile_drawer.h"
 #include "views/mobile/home/home_mobile_page.h"
+#include "views/mobile/home/qr_scanner_view.h"
+#include "views/mobile/home/user_menu_mobile_drawer.h"
 #include "views/mobile/splash_mobile/splash_mobile_page.h"
 #include "views/route_pages.h"
 #include "widgets/auth/click_captcha_dialog.h"
@@ -27,6 +30,7 @@
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/sampling_interval_sheet.h"
 #include "widgets/pull_to_refresh_area.h"
+#include "widgets/slide_drawer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,6 +40,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -147,9 +152,11 @@ MeasuringPanelView* RoadWalker::panel() const
 bool RoadWalker::walk()
 {
     // The mobile set's road: the splash, the trial sign-in through the
-    // captcha, its home page with an alarm bubble read, and a panel and back.
+    // captcha, its home page with an alarm bubble read, a panel and back, the
+    // device-list drawer, the scanner and back, the user menu and sign-out.
     if (PlatformUtils::isMobile())
-        return start() && passSplash() && trialSignIn() && readMobileBubble() && openMobilePanel();
+        return start() && passSplash() && trialSignIn() && readMobileBubble() && openMobilePanel()
+            && openMobileDeviceList() && scanFromMobileDrawer() && mobileSignOut();
     return start() && passSplash() && signIn() && seeLiveHome() && openPanel() && changeSamplingInterval()
         && markReading() && exportCsv() && signOut();
 }
@@ -302,6 +309,114 @@ bool RoadWalker::openMobilePanel()
             return Router::currentRoute() == QLatin1String("/home") && page && page->isVisible();
         },
         QStringLiteral("back from the panel did not return to the home page"));
+}
+
+namespace
+{
+
+// A drawer's panel that has slid in all the way.
+bool slidIn(QWidget* panel, SlideDrawer* slide)
+{
+    return panel && slide && slide->isOpen() && panel->isVisible()
+        && panel->geometry() == slide->openGeometry();
+}
+
+}
+
+bool RoadWalker::openMobileDeviceList()
+{
+    auto* home = dynamic_cast<HomeMobilePage*>(currentPage());
+    if (!home)
+        return fail(QStringLiteral("not on the mobile home page"));
+    click(home->deviceListButton());
+    if (!waitFor(
+            [&] {
+                auto* drawer = home->findChild<DeviceListMobileDrawer*>();
+                return drawer && slidIn(drawer, drawer->slide()) && !drawer->rows().isEmpty();
+            },
+            QStringLiteral("the device-list drawer did not slide in with its devices")))
+        return false;
+    shot(QStringLiteral("device-list"));
+    return true;
+}
+
+bool RoadWalker::scanFromMobileDrawer()
+{
+    auto* home = dynamic_cast<HomeMobilePage*>(currentPage());
+    DeviceListMobileDrawer* drawer = home ? home->findChild<DeviceListMobileDrawer*>() : nullptr;
+    QAbstractButton* add = drawer ? drawer->toolButton(QStringLiteral("add_device")) : nullptr;
+    if (!add)
+        return fail(QStringLiteral("the device-list drawer offers no add-device entry"));
+    click(add);
+    QRScannerView* scanner = nullptr;
+    if (!waitFor(
+            [&] {
+                scanner = dynamic_cast<QRScannerView*>(currentPage());
+                if (!scanner || !scanner->isVisible())
+                    return false;
+                // With a camera its frame shows, without one the retry form.
+                return scanner->hasCameraPermission() ? scanner->scanFrame()->isVisible()
+                                                      : scanner->retryButton()->isVisible();
+            },
+            QStringLiteral("add-device did not open the scanner")))
+        return false;
+    shot(scanner->hasCameraPermission() ? QStringLiteral("scanner") : QStringLiteral("scanner-no-camera"));
+    // The scanner's way back, with no code.
+    Router::back();
+    return waitFor(
+        [&] {
+            auto* page = dynamic_cast<HomeMobilePage*>(currentPage());
+            return Router::currentRoute() == QLatin1String("/home") && page && page->isVisible();
+        },
+        QStringLiteral("back from the scanner did not return to the home page"));
+}
+
+bool RoadWalker::mobileSignOut()
+{
+    auto* home = dynamic_cast<HomeMobilePage*>(currentPage());
+    if (!home)
+        return fail(QStringLiteral("not on the mobile home page"));
+    click(home->userMenuButton());
+    QPushButton* logout = nullptr;
+    if (!waitFor(
+            [&] {
+                UserMenuMobileDrawer* menu = nullptr;
+                for (auto* m : home->findChildren<UserMenuMobileDrawer*>())
+                    if (m->slide()->isOpen())
+                        menu = m;
+                logout = menu ? menu->entry(QStringLiteral("logout")) : nullptr;
+                return menu && slidIn(menu, menu->slide()) && logout && logout->isVisible();
+            },
+            QStringLiteral("the user-menu drawer did not open")))
+        return false;
+    shot(QStringLiteral("user-menu"));
+    // The entry may lie below the drawer's fold: scroll to it, as a user would.
+    for (QWidget* w = logout->parentWidget(); w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w)) {
+            area->ensureWidgetVisible(logout);
+            break;
+        }
+    click(logout);
+    QPushButton* confirm = nullptr;
+    if (!waitFor(
+            [&] {
+                QWidget* dialog = findVisible<QWidget>(QStringLiteral("logoutDialog"));
+                confirm = dialog ? visibleChild<QPushButton>(dialog, QStringLiteral("confirm")) : nullptr;
+                return confirm != nullptr;
+            },
+            QStringLiteral("the sign-out confirmation did not open")))
+        return false;
+    shot(QStringLiteral("sign-out-confirm"));
+    click(confirm);
+    if (!waitFor(
+            [&] {
+                return Router::currentRoute() == QLatin1String("/login")
+                    && qobject_cast<LoginMobilePage*>(currentPage());
+            },
+            QStringLiteral("the sign-out did not land on the mobile sign-in page")))
+        return false;
+    shot(QStringLiteral("signed-out"));
+    return true;
 }
 
 bool RoadWalker::passCaptcha()

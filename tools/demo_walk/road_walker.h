@@ -15,6 +15,8 @@ class MeasuringPanelView;
 // Walks the main road of the real application in this process, the way a new
 // user does: start-up, the splash, sign-in through the click captcha, the home
 // cards, a DC collector panel (sampling interval, a mark, the CSV export) and
+// sign-out. The mobile set's road: the trial sign-in, an alarm bubble, a panel
+// and back, the device-list drawer, the scanner and back, the user menu and
 // sign-out. It clicks and types on the real widgets, found by object name, and
 // waits on conditions with a bound. The end-to-end test and the headless demo
 // both walk with it, so the two cannot drift apart.
@@ -55,6 +57,10 @@ public:
     bool trialSignIn(); // mobile set: trial sign-in, captcha clicks, the mobile "/home"
     bool readMobileBubble(); // mobile set: live cards, a tap on an "exceeded" chip shows its bubbles
     bool openMobilePanel(); // mobile set: a card's tap opens its panel, back returns to the home page
+    bool openMobileDeviceList(); // mobile set: the left side button slides the device-list drawer in
+    bool scanFromMobileDrawer(); // mobile set: the drawer's add-device opens the scanner (no camera: its
+                                 // retry form), back
+    bool mobileSignOut(); // mobile set: the user-menu drawer, sign out, confirm: the mobile sign-in page
     bool seeLiveHome(); // home cards, the DC card with a reading received after sign-in
     bool openPanel(); // a tap on the DC card opens its live panel
     bool changeSamplingInterval(); // one slider step, confirmed by the device

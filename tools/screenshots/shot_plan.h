@@ -61,6 +61,8 @@ private:
     // The phone's home drawers, action sheet, device dialogs, scanner and
     // user menu (shot_plan_mobile_home_drawers.cpp).
     void captureMobileHomeDrawers(const QString& theme);
+    // The phone card's menu and its dialogs (shot_plan_mobile_card_menu.cpp).
+    void captureMobileCardMenu(const QString& theme);
     void capturePage(const QString& route, const QString& name);
     void captureSplash(const QString& name);
     void captureHome(const QString& name);

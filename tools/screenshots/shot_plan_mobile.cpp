@@ -20,10 +20,16 @@ bool ShotPlan::runMobile()
     if (!signIn())
         return false;
     const QStringList themes = { QStringLiteral("light"), QStringLiteral("dark") };
-    if (qEnvironmentVariable("CORVANE_SHOTS_ONLY") == QLatin1String("mobile_home_drawers")) {
+    const QString only = qEnvironmentVariable("CORVANE_SHOTS_ONLY");
+    if (only == QLatin1String("mobile_home_drawers") || only == QLatin1String("mobile_home")) {
         for (const QString& theme : themes) {
             setTheme(theme);
-            captureMobileHomeDrawers(theme);
+            if (only == QLatin1String("mobile_home")) {
+                captureMobileHome(theme);
+                captureMobileCardMenu(theme);
+            } else {
+                captureMobileHomeDrawers(theme);
+            }
         }
         setTheme(QStringLiteral("light"));
         return true;
@@ -54,6 +60,7 @@ bool ShotPlan::runMobile()
         }
         setLanguage(QStringLiteral("en_US"));
         captureMobileHome(theme);
+        captureMobileCardMenu(theme);
         captureMobileHomeDrawers(theme);
     }
     setTheme(QStringLiteral("light"));

@@ -70,6 +70,10 @@ QString symbol(Kind k)
         return QStringLiteral("◫");
     case Kind::Group:
         return QStringLiteral("⊞");
+    case Kind::Location:
+        return QStringLiteral("⌖");
+    case Kind::GroupOff:
+        return QStringLiteral("⊟");
     default:
         return QString();
     }

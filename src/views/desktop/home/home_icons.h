@@ -46,7 +46,9 @@ enum class Kind {
     Edit,
     Home,
     Panel,
-    Group
+    Group,
+    Location,
+    GroupOff
 };
 void paint(QPainter& p, Kind kind, const QRectF& rect, const QColor& color);
 QIcon icon(Kind kind, const QColor& color, int size = 20);

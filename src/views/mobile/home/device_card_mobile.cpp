@@ -7,8 +7,8 @@
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
 #include "views/desktop/home/card_section_painter.h"
-#include "views/desktop/home/device_actions.h"
 #include "views/desktop/home/home_icons.h"
+#include "views/mobile/home/mobile_device_dialogs.h"
 #include "widgets/app_theme.h"
 #include "widgets/speech_bubble.h"
 
@@ -26,7 +26,7 @@ namespace
 
 const QColor kGrey600(0xFF757575);
 const QColor kGrey500(0xFF9E9E9E);
-const QColor kWarningOrange(0xFFF57C00);
+const QColor kAlarmOrange(0xFFF57C00);
 
 QColor withAlpha(QColor c, double a)
 {
@@ -77,8 +77,8 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(withAlpha(QColor(0xFFFFA000), 0.1));
         p.drawRoundedRect(rect(), 12, 12);
-        HomeIcons::paint(p, HomeIcons::Kind::Warning, QRectF(8, 4, 15, 15), kWarningOrange);
-        p.setPen(kWarningOrange);
+        HomeIcons::paint(p, HomeIcons::Kind::Warning, QRectF(8, 4, 15, 15), kAlarmOrange);
+        p.setPen(kAlarmOrange);
         p.drawText(rect().adjusted(8 + 15 + 4, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, m_text);
     }
     void mousePressEvent(QMouseEvent* e) override { e->accept(); }
@@ -456,18 +456,31 @@ void DeviceCardMobile::openMenu(const QPoint& globalPos)
     auto* menu = new QMenu(this);
     menu->setObjectName("cardMenu");
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QColor iconColor = palette().color(QPalette::WindowText);
+    static const QHash<QString, HomeIcons::Kind> icons { { "edit_name", HomeIcons::Kind::Edit },
+        { "edit_address", HomeIcons::Kind::Location }, { "share", HomeIcons::Kind::Share },
+        { "add_to_group", HomeIcons::Kind::Group }, { "remove_from_group", HomeIcons::Kind::GroupOff },
+        { "delete", HomeIcons::Kind::Delete } };
     for (const auto& [value, text] : _buildMenuItems(live))
-        menu->addAction(text)->setData(value);
+        menu->addAction(HomeIcons::icon(icons.value(value), iconColor, 18), text)->setData(value);
     QPointer<DeviceCardMobile> self(this);
     connect(menu, &QMenu::triggered, this, [self, live](QAction* a) {
         if (self)
             self->_handleMenuSelection(a->data().toString(), live);
     });
-    menu->popup(globalPos);
+    // On a phone the menu stays inside the window: shifted left and up from
+    // the pointer where it would run past the window's right or bottom edge.
+    const QSize size = menu->sizeHint();
+    const QRect area(window()->mapToGlobal(QPoint(0, 0)), window()->size());
+    QPoint at = globalPos;
+    at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - size.width())));
+    at.setY(std::max(area.top(), std::min(at.y(), area.bottom() + 1 - size.height())));
+    menu->popup(at);
 }
 
 void DeviceCardMobile::_handleMenuSelection(const QString& value, const DeviceModel& device)
 {
+    using Dialogs = MobileDeviceDialogs;
     const DeviceModel& own = m_record;
     if (value == "edit_name" || value == "edit_address") {
         if (!DeviceActionsModel::hasControlRight(device)) {
@@ -475,18 +488,18 @@ void DeviceCardMobile::_handleMenuSelection(const QString& value, const DeviceMo
             return;
         }
         if (value == "edit_name")
-            DeviceActions::showEditNameDialog(this, m_services, own, DeviceActions::Side::Card);
+            Dialogs::editName(this, m_services, own, Dialogs::From::Card);
         else
-            DeviceActions::showEditAddressDialog(this, m_services, own, DeviceActions::Side::Card);
+            Dialogs::editAddress(this, m_services, own, Dialogs::From::Card);
     } else if (value == "share") {
         if (!device.isShared)
-            DeviceActions::showShareDialog(this, m_services, own);
+            Dialogs::share(this, m_services, own, Dialogs::From::Card);
     } else if (value == "add_to_group") {
-        DeviceActions::showAddToGroupDialog(this, m_services, own);
+        Dialogs::addToGroup(this, m_services, own);
     } else if (value == "remove_from_group") {
-        DeviceActions::removeDeviceFromGroup(m_services, own.deviceId);
+        Dialogs::removeFromGroup(m_services, own.deviceId);
     } else if (value == "delete") {
-        DeviceActions::showDeleteCardDialog(this, m_services, own);
+        Dialogs::deleteCard(this, m_services, own);
     }
 }
 

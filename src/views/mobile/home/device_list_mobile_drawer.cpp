@@ -13,6 +13,7 @@
 #include "views/desktop/home/device_list_desktop_drawer.h"
 #include "views/desktop/home/home_icons.h"
 #include "views/mobile/home/device_action_sheet.h"
+#include "views/mobile/home/mobile_device_dialogs.h"
 #include "views/mobile/home/qr_scanner_view.h"
 #include "views/mobile/home/tool_pages.h"
 #include "widgets/app_theme.h"
@@ -512,6 +513,40 @@ void DeviceListMobileDrawer::_showDeviceMenu(const DeviceModel& device)
     QWidget* over = m_host ? m_host.data() : this;
     m_sheet = new BottomSheet(over, new DeviceActionSheet(device, std::move(a)));
     m_sheet->open();
+}
+
+// The drawer's dialogs are the phone's shared ones, over the host's window.
+void DeviceListMobileDrawer::_showEditNameDialog(const DeviceModel& device)
+{
+    MobileDeviceDialogs::editName(dialogParent(), m_services, device, MobileDeviceDialogs::From::Drawer);
+}
+
+void DeviceListMobileDrawer::_showEditAddressDialog(const DeviceModel& device)
+{
+    MobileDeviceDialogs::editAddress(dialogParent(), m_services, device, MobileDeviceDialogs::From::Drawer);
+}
+
+void DeviceListMobileDrawer::_showShareDialog(const DeviceModel& device)
+{
+    MobileDeviceDialogs::share(dialogParent(), m_services, device, MobileDeviceDialogs::From::Drawer);
+}
+
+void DeviceListMobileDrawer::_showDeleteConfirm(const DeviceModel& device)
+{
+    MobileDeviceDialogs::deleteDevice(dialogParent(), m_services, device);
+}
+
+QCoro::Task<void> DeviceListMobileDrawer::_createShare(
+    QPointer<QWidget> context, QString deviceName, QString deviceId, QDateTime expireDate, bool allowControl)
+{
+    return MobileDeviceDialogs::createShare(
+        context, deviceName, deviceId, expireDate, allowControl, MobileDeviceDialogs::From::Drawer);
+}
+
+void DeviceListMobileDrawer::_showShareResult(QWidget* context, const QString& deviceName,
+    const QString& deviceId, const std::optional<QString>& shareCode, const std::optional<QString>& qrCode)
+{
+    MobileDeviceDialogs::showShareResult(context, deviceName, deviceId, shareCode, qrCode);
 }
 
 void DeviceListMobileDrawer::leaveForTool()

@@ -1,15 +1,14 @@
-// The drawer's dialogs: rename, remark address, share (with its date picker
-// and result) and delete. Each validates on confirm and keeps itself open
-// with a warning toast when the text is refused; otherwise it closes first,
-// then the request runs and its toast reports the outcome.
-#include "views/mobile/home/device_list_mobile_drawer.h"
+#include "views/mobile/home/mobile_device_dialogs.h"
 
 #include "controllers/device_actions_model.h"
 #include "controllers/device_controller.h"
+#include "controllers/group_controller.h"
 #include "controllers/language_controller.h"
+#include "models/device_model.h"
 #include "platform/screen_util.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
+#include "views/desktop/home/home_icons.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/dialog_host.h"
@@ -26,7 +25,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -103,9 +104,10 @@ QLocale sharePickerLocale(const LanguageController* controller)
 
 } // namespace
 
-void DeviceListMobileDrawer::_showEditNameDialog(const DeviceModel& device)
+void MobileDeviceDialogs::editName(
+    QWidget* context, const PageServices& services, const DeviceModel& device, From from)
 {
-    auto* d = phoneDialog(dialogParent(), "editNameDialog", tr_("edit_device_name"));
+    auto* d = phoneDialog(DialogHost::parentFor(context), "editNameDialog", tr_("edit_device_name"));
     auto* layout = new QVBoxLayout(d);
     layout->addWidget(titleLabel(d, tr_("edit_device_name"), true));
     auto* rule = new QFrame(d);
@@ -119,23 +121,25 @@ void DeviceListMobileDrawer::_showEditNameDialog(const DeviceModel& device)
     layout->addWidget(field);
     auto* confirm = cancelConfirmRow(d, layout);
     const QString id = device.deviceId;
-    const PageServices services = m_services;
-    QObject::connect(confirm, &QPushButton::clicked, d, [d, field, id, services] {
+    const QString failureLine = from == From::Card ? QStringLiteral("edit device name failed: ")
+                                                   : QStringLiteral("修改设备名称失败: ");
+    QObject::connect(confirm, &QPushButton::clicked, d, [d, field, id, services, failureLine] {
         const QString name = field->text().trimmed();
         if (const auto refusal = DeviceActionsModel::nameRefusal(name, Counting::CodeUnits)) {
             ToastUtil::showWarning(*refusal);
             return;
         }
         d->accept();
-        DeviceActionsModel::submitName(services, id, name, QStringLiteral("修改设备名称失败: "));
+        DeviceActionsModel::submitName(services, id, name, failureLine);
     });
     d->open();
     field->setFocus();
 }
 
-void DeviceListMobileDrawer::_showEditAddressDialog(const DeviceModel& device)
+void MobileDeviceDialogs::editAddress(
+    QWidget* context, const PageServices& services, const DeviceModel& device, From from)
 {
-    auto* d = phoneDialog(dialogParent(), "editAddressDialog", tr_("edit_address"));
+    auto* d = phoneDialog(DialogHost::parentFor(context), "editAddressDialog", tr_("edit_address"));
     auto* layout = new QVBoxLayout(d);
     layout->addWidget(titleLabel(d, tr_("edit_address"), true));
     auto* rule = new QFrame(d);
@@ -150,8 +154,9 @@ void DeviceListMobileDrawer::_showEditAddressDialog(const DeviceModel& device)
     layout->addWidget(field);
     auto* confirm = cancelConfirmRow(d, layout);
     const QString id = device.deviceId;
-    const PageServices services = m_services;
-    QObject::connect(confirm, &QPushButton::clicked, d, [d, field, id, services] {
+    const QString failureLine = from == From::Card ? QStringLiteral("edit device address failed: ")
+                                                   : QStringLiteral("修改设备地址失败: ");
+    QObject::connect(confirm, &QPushButton::clicked, d, [d, field, id, services, failureLine] {
         // No empty check: an empty text clears the address.
         const QString address = field->toPlainText().trimmed();
         if (const auto refusal = DeviceActionsModel::addressRefusal(address, Counting::CodeUnits)) {
@@ -159,23 +164,24 @@ void DeviceListMobileDrawer::_showEditAddressDialog(const DeviceModel& device)
             return;
         }
         d->accept();
-        DeviceActionsModel::submitAddress(services, id, address, QStringLiteral("修改设备地址失败: "));
+        DeviceActionsModel::submitAddress(services, id, address, failureLine);
     });
     d->open();
     field->setFocus();
 }
 
-void DeviceListMobileDrawer::_showDeleteConfirm(const DeviceModel& device)
+void MobileDeviceDialogs::deleteDevice(
+    QWidget* context, const PageServices& services, const DeviceModel& device)
 {
     ConfirmDialog::Options o { tr_("delete_device"), tr_("delete_device_confirm"), tr_("confirm"),
         tr_("cancel") };
     o.destructive = true;
-    auto* d = new ConfirmDialog(o, dialogParent());
+    auto* d = new ConfirmDialog(o, DialogHost::parentFor(context));
     d->setObjectName("deleteDeviceDialog");
     const QString id = device.deviceId;
     // The registry removes the device whether or not the service accepts,
     // and reports a refusal itself; the dialog does not wait for it.
-    QObject::connect(d, &QDialog::accepted, d, [id, devices = m_services.devices] {
+    QObject::connect(d, &QDialog::accepted, d, [id, devices = services.devices] {
         if (!devices)
             return;
         [](QPointer<DeviceController> devices, QString id) -> QCoro::Task<void> {
@@ -187,9 +193,10 @@ void DeviceListMobileDrawer::_showDeleteConfirm(const DeviceModel& device)
     d->open();
 }
 
-void DeviceListMobileDrawer::_showShareDialog(const DeviceModel& device)
+void MobileDeviceDialogs::share(
+    QWidget* context, const PageServices& services, const DeviceModel& device, From from)
 {
-    auto* d = phoneDialog(dialogParent(), "shareDialog", tr_("share_device"));
+    auto* d = phoneDialog(DialogHost::parentFor(context), "shareDialog", tr_("share_device"));
     auto expire = std::make_shared<QDateTime>(
         QDateTime::currentDateTime().addSecs(DeviceActionsModel::kShareDefaultSeconds));
     auto* layout = new QVBoxLayout(d);
@@ -221,7 +228,7 @@ void DeviceListMobileDrawer::_showShareDialog(const DeviceModel& device)
     layout->addLayout(controlRow);
     auto* confirm = cancelConfirmRow(d, layout);
 
-    const QPointer<LanguageController> language = m_services.language;
+    const QPointer<LanguageController> language = services.language;
     QObject::connect(date, &QPushButton::clicked, d, [d, date, expire, language] {
         auto* picker = new QDialog(d);
         picker->setObjectName("datePicker");
@@ -243,52 +250,61 @@ void DeviceListMobileDrawer::_showShareDialog(const DeviceModel& device)
         picker->open();
     });
     const QString deviceId = device.deviceId, deviceName = device.deviceName;
-    QPointer<QWidget> context = dialogParent();
-    QObject::connect(confirm, &QPushButton::clicked, d, [d, allow, expire, deviceId, deviceName, context] {
-        const QString text = DeviceActionsModel::formatDate(*expire);
-        qDebug().noquote() << "=== 分享对话框确定按钮点击 ===";
-        qDebug().noquote() << "deviceId: " << deviceId;
-        qDebug().noquote() << "selectedDate: " << expire->toString(Qt::ISODate);
-        qDebug().noquote() << "allowControl: " << allow->isChecked();
-        qDebug().noquote() << "expireDate (formatted): " << text;
-        qDebug().noquote() << "allowControl (int): " << (allow->isChecked() ? 1 : 0);
-        if (text.size() != 10) {
-            qDebug().noquote() << "错误：日期格式不正确: " << text;
-            ToastUtil::showError(tr_("date_format_error"));
-            return;
-        }
-        const bool control = allow->isChecked();
-        const QDateTime when = *expire;
-        d->accept();
-        _createShare(context, deviceName, deviceId, when, control);
-    });
+    QPointer<QWidget> resultContext = DialogHost::parentFor(context);
+    QObject::connect(
+        confirm, &QPushButton::clicked, d, [d, allow, expire, deviceId, deviceName, resultContext, from] {
+            const QString text = DeviceActionsModel::formatDate(*expire);
+            if (from == From::Drawer) {
+                qDebug().noquote() << "=== 分享对话框确定按钮点击 ===";
+                qDebug().noquote() << "deviceId: " << deviceId;
+                qDebug().noquote() << "selectedDate: " << expire->toString(Qt::ISODate);
+                qDebug().noquote() << "allowControl: " << allow->isChecked();
+                qDebug().noquote() << "expireDate (formatted): " << text;
+                qDebug().noquote() << "allowControl (int): " << (allow->isChecked() ? 1 : 0);
+            }
+            if (text.size() != 10) {
+                qDebug().noquote() << "错误：日期格式不正确: " << text;
+                ToastUtil::showError(tr_("date_format_error"));
+                return;
+            }
+            const bool control = allow->isChecked();
+            const QDateTime when = *expire;
+            d->accept();
+            createShare(resultContext, deviceName, deviceId, when, control, from);
+        });
     d->open();
 }
 
-QCoro::Task<void> DeviceListMobileDrawer::_createShare(
-    QPointer<QWidget> context, QString deviceName, QString deviceId, QDateTime expireDate, bool allowControl)
+QCoro::Task<void> MobileDeviceDialogs::createShare(QPointer<QWidget> context, QString deviceName,
+    QString deviceId, QDateTime expireDate, bool allowControl, From from)
 {
-    qDebug().noquote() << "=== _createShare 方法调用 ===";
-    qDebug().noquote() << "deviceId: " << deviceId;
-    qDebug().noquote() << "expireDate (DateTime): " << expireDate.toString(Qt::ISODate);
-    qDebug().noquote() << "allowControl (bool): " << allowControl;
-    qDebug().noquote() << "expireDate (formatted): " << DeviceActionsModel::formatDate(expireDate);
-    qDebug().noquote() << "allowControl (int): " << (allowControl ? 1 : 0);
+    const bool trace = from == From::Drawer;
+    if (trace) {
+        qDebug().noquote() << "=== _createShare 方法调用 ===";
+        qDebug().noquote() << "deviceId: " << deviceId;
+        qDebug().noquote() << "expireDate (DateTime): " << expireDate.toString(Qt::ISODate);
+        qDebug().noquote() << "allowControl (bool): " << allowControl;
+        qDebug().noquote() << "expireDate (formatted): " << DeviceActionsModel::formatDate(expireDate);
+        qDebug().noquote() << "allowControl (int): " << (allowControl ? 1 : 0);
+    }
     const DeviceActionsModel::ShareOutcome out
         = co_await DeviceActionsModel::createShare(deviceId, expireDate, allowControl);
     // The answer holds the share text, which grants the share: only whether
     // it came is written down, never the text.
-    qDebug().noquote() << "=== API 响应 ===";
-    qDebug().noquote() << "share created: " << out.created << " deviceId: " << deviceId;
+    if (trace) {
+        qDebug().noquote() << "=== API 响应 ===";
+        qDebug().noquote() << "share created: " << out.created << " deviceId: " << deviceId;
+    }
     if (!out.created) {
-        qDebug().noquote() << "创建分享失败，错误信息: " << out.message;
+        if (trace)
+            qDebug().noquote() << "创建分享失败，错误信息: " << out.message;
         ToastUtil::showError(out.message);
         co_return;
     }
-    _showShareResult(context, deviceName, deviceId, out.shareCode, out.qrCode);
+    showShareResult(context, deviceName, deviceId, out.shareCode, out.qrCode);
 }
 
-void DeviceListMobileDrawer::_showShareResult(QWidget* context, const QString& deviceName,
+void MobileDeviceDialogs::showShareResult(QWidget* context, const QString& deviceName,
     const QString& deviceId, const std::optional<QString>& shareCode, const std::optional<QString>& qrCode)
 {
     auto* d = phoneDialog(DialogHost::parentFor(context), "shareResultDialog", tr_("share_created"));
@@ -357,5 +373,119 @@ void DeviceListMobileDrawer::_showShareResult(QWidget* context, const QString& d
     auto* confirm = dialogButton(tr_("confirm"), "confirm", d, true);
     QObject::connect(confirm, &QPushButton::clicked, d, &QDialog::accept);
     outer->addWidget(confirm, 0, Qt::AlignRight);
+    d->open();
+}
+
+void MobileDeviceDialogs::addToGroup(
+    QWidget* context, const PageServices& services, const DeviceModel& device)
+{
+    auto* d = phoneDialog(DialogHost::parentFor(context), "selectGroupDialog", tr_("select_group"));
+    auto* layout = new QVBoxLayout(d);
+    layout->addWidget(titleLabel(d, tr_("select_group"), false));
+    auto* scroll = new QScrollArea(d);
+    scroll->setObjectName("groups");
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The dialog's own panel shows through the list.
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    layout->addWidget(scroll);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    auto* cancel = dialogButton(tr_("cancel"), "cancel", d, false);
+    row->addWidget(cancel);
+    layout->addLayout(row);
+    QObject::connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
+
+    const QString id = device.deviceId;
+    const std::optional<int> current = device.groupId;
+    // The entries follow the group controller's list for as long as the
+    // dialog is open; it never reloads the list itself.
+    auto rebuild = [d, scroll, id, current, services] {
+        auto* content = new QWidget(scroll);
+        content->setAutoFillBackground(false);
+        auto* list = new QVBoxLayout(content);
+        list->setContentsMargins(0, 0, 0, 0);
+        list->setSpacing(0);
+        const QList<GroupModel> groups = services.groups ? services.groups->groups() : QList<GroupModel>();
+        if (groups.isEmpty()) {
+            auto* hint = new QLabel(tr_("no_groups_available"), content);
+            hint->setObjectName("noGroups");
+            hint->setAlignment(Qt::AlignCenter);
+            hint->setWordWrap(true);
+            list->addWidget(hint, 1);
+        }
+        const auto& ext = AppThemeExtension::current();
+        const QColor text = d->palette().color(QPalette::WindowText);
+        for (int i = 0; i < groups.size(); ++i) {
+            const GroupModel g = groups[i];
+            if (i > 0) {
+                auto* rule = new QFrame(content);
+                rule->setFrameShape(QFrame::HLine);
+                list->addWidget(rule);
+            }
+            const bool isCurrent = current && *current == g.groupId;
+            auto* entry = new QToolButton(content);
+            entry->setObjectName(QStringLiteral("group_%1").arg(g.groupId));
+            entry->setProperty("current", isCurrent);
+            entry->setAutoRaise(true);
+            entry->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            entry->setMinimumHeight(44);
+            entry->setIcon(HomeIcons::icon(HomeIcons::Kind::Group, isCurrent ? ext.accentColor : text, 20));
+            entry->setText(isCurrent ? g.groupName + QStringLiteral("  ✓") : g.groupName);
+            if (isCurrent)
+                entry->setStyleSheet(QString("color: %1;").arg(cssColor(ext.accentColor)));
+            list->addWidget(entry);
+            if (isCurrent)
+                continue; // the device is there already
+            QObject::connect(entry, &QToolButton::clicked, d, [d, id, g, services] {
+                d->accept();
+                [](QPointer<GroupController> groups, QPointer<DeviceController> devices, QString id,
+                    int groupId) -> QCoro::Task<void> {
+                    if (!groups)
+                        co_return;
+                    if (co_await groups->assignDeviceToGroup(id, groupId) && devices)
+                        co_await devices->refreshDevices();
+                }(services.groups, services.devices, id, g.groupId);
+            });
+        }
+        if (!groups.isEmpty())
+            list->addStretch();
+        scroll->setWidget(content); // drops the previous entries
+        // As tall as its entries, up to a phone's comfortable list.
+        const int most = std::min(300, int(std::lround(ScreenUtil::h(300))));
+        scroll->setFixedHeight(std::clamp(content->sizeHint().height() + 2, 80, most));
+    };
+    rebuild();
+    if (services.groups)
+        QObject::connect(services.groups, &GroupController::groupsChanged, d, rebuild);
+    d->open();
+}
+
+QCoro::Task<void> MobileDeviceDialogs::removeFromGroup(PageServices services, QString deviceId)
+{
+    const QPointer<GroupController> groups = services.groups;
+    const QPointer<DeviceController> devices = services.devices;
+    if (!groups)
+        co_return;
+    if (co_await groups->assignDeviceToGroup(deviceId, std::nullopt) && devices)
+        co_await devices->refreshDevices();
+}
+
+void MobileDeviceDialogs::deleteCard(
+    QWidget* context, const PageServices& services, const DeviceModel& device)
+{
+    auto* d
+        = new ConfirmDialog({ tr_("delete_card"), tr_("delete_card_confirm"), tr_("confirm"), tr_("cancel") },
+            DialogHost::parentFor(context));
+    d->setObjectName("deleteCardDialog");
+    const QString id = device.deviceId;
+    // Only the home card goes; the dialog does not wait for it.
+    QObject::connect(d, &QDialog::accepted, d, [id, devices = services.devices] {
+        if (devices)
+            devices->removeFromHomeCards(id);
+    });
     d->open();
 }
