@@ -29,6 +29,7 @@
 #include "widgets/panel/panel_top_bar.h"
 #include "widgets/panel/sub_page_stack.h"
 #include "widgets/terminal/can_frame_table_model.h"
+#include "widgets/terminal/can_frame_table_view.h"
 #include "widgets/terminal/send_list_dialog.h"
 #include "widgets/terminal/uart_receive_view.h"
 #include "widgets/toggle_switch.h"
@@ -39,6 +40,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -132,6 +134,7 @@ TEST_F(BusTerminalPage, ReceiveBoxFollowsTheTextThroughOptionsAndTheBound)
     UartReceiveView* box = page.receiveView();
     deliver(kU4, serialData("Hi"));
     deliver(kU4, serialData("a\r\nb\rc"));
+    ASSERT_TRUE(waitUntil([&] { return !box->hasPending(); }));
     EXPECT_EQ(box->toPlainText(), shown(page.terminal().displayText()));
     EXPECT_EQ(page.rxText(), "8 B");
     const int redraws = box->redraws();
@@ -150,6 +153,7 @@ TEST_F(BusTerminalPage, ReceiveBoxFollowsTheTextThroughOptionsAndTheBound)
     for (int i = 0; i < 2700; ++i)
         mqtt->getParameterStream(kU4)->add(serialData(chunk));
     ASSERT_TRUE(waitUntil([&] { return page.terminal().rxCount() == 8 + 2700 * 400; }));
+    ASSERT_TRUE(waitUntil([&] { return !box->hasPending(); }));
     EXPECT_EQ(box->redraws(), before);
     EXPECT_LE(page.terminal().cache().bytes(), UartRxCache::kMaxBytes);
     EXPECT_EQ(box->toPlainText(), shown(page.terminal().displayText()));
@@ -167,15 +171,62 @@ TEST_F(BusTerminalPage, ReceiveBoxKeepsASelectionWhileDataArrives)
     page.show();
     UartReceiveView* box = page.receiveView();
     deliver(kU4, serialData("Hello"));
+    ASSERT_TRUE(waitUntil([&] { return !box->hasPending(); }));
     QTextCursor selection(box->document());
     selection.setPosition(1);
     selection.setPosition(4, QTextCursor::KeepAnchor);
     box->setTextCursor(selection);
     for (const char* chunk : { "world", "again" })
         deliver(kU4, serialData(chunk));
+    ASSERT_TRUE(waitUntil([&] { return !box->hasPending(); }));
     EXPECT_EQ(box->textCursor().selectedText(), "ell");
     EXPECT_EQ(box->toPlainText(), "Hello\nworld\nagain\n");
     EXPECT_EQ(box->verticalScrollBar()->value(), box->verticalScrollBar()->maximum());
+}
+
+// Chunks that arrive within one frame reach the box together at the next
+// frame tick, shown as a redraw would show them (line breaks in the data
+// included), and chunks the bound pushed out before they were ever shown
+// never appear.
+TEST_F(BusTerminalPage, ReceiveBoxTakesAFramesChunksAtOneTick)
+{
+    std::function<void(const QVariantMap&)> feed;
+    UartTerminal terminal(busDevice(kU4),
+        { [&](const QString&, std::function<void(const QVariantMap&)> fn) {
+             feed = std::move(fn);
+             return Subscription([&] { feed = nullptr; });
+         },
+            [](const QString&, int, const QList<int>&) { return true; } });
+    terminal.start();
+    ASSERT_TRUE(feed);
+    UartReceiveView box(terminal);
+    box.resize(600, 300);
+    box.show();
+
+    const int flushes = box.flushes();
+    feed(serialData("one\r"));
+    feed(serialData("\ntwo"));
+    EXPECT_TRUE(box.toPlainText().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !box.hasPending(); }));
+    EXPECT_EQ(box.flushes(), flushes + 1);
+    EXPECT_EQ(box.toPlainText(), "one\n\ntwo\n");
+
+    // More than the bound within one frame: the shown chunks and the oldest
+    // new ones leave; the box holds what the cache holds, without a redraw.
+    const int redraws = box.redraws();
+    QByteArray chunk(400, 'y');
+    chunk[399] = '\n';
+    const int chunks = int(UartRxCache::kMaxBytes / chunk.size()) + 300;
+    for (int i = 0; i < chunks; ++i) {
+        chunk[0] = char('a' + i % 26);
+        feed(serialData(chunk));
+    }
+    ASSERT_TRUE(waitUntil([&] { return !box.hasPending(); }));
+    EXPECT_EQ(box.flushes(), flushes + 2);
+    EXPECT_EQ(box.redraws(), redraws);
+    EXPECT_LE(terminal.cache().bytes(), UartRxCache::kMaxBytes);
+    EXPECT_EQ(box.toPlainText(), shown(terminal.displayText()));
+    EXPECT_EQ(box.verticalScrollBar()->value(), box.verticalScrollBar()->maximum());
 }
 
 TEST_F(BusTerminalPage, SendsThatCannotLeaveShowWhyAndCountNothing)
@@ -245,6 +296,66 @@ TEST_F(BusTerminalPage, CanPageTableFilterAndGuard)
     auto* settings = qobject_cast<CanSettingsPage*>(shared.stack()->currentSubPage());
     ASSERT_NE(settings, nullptr);
     EXPECT_TRUE(settings->controlDenied());
+}
+
+// At its bound the list moves the rows on screen and paints only the new
+// ones: what the window then shows is what a full repaint draws (rows,
+// stripes, grid), whatever the number of new rows; scrolled down, it draws
+// the usual way.
+TEST_F(BusTerminalPage, CanListAtItsBoundShowsWhatAFullRepaintShows)
+{
+    CanPanelDesktopPage page(busDevice(kH5), nullptr, PageServices::fromRegistry());
+    page.resize(1200, 800);
+    page.show();
+    auto* view = qobject_cast<CanFrameTableView*>(page.frameTable());
+    ASSERT_NE(view, nullptr);
+    int next = 0;
+    auto burst = [&](int frames) {
+        const qint64 target = page.terminal().rxCount() + frames;
+        for (int i = 0; i < frames; ++i, ++next)
+            mqtt->getParameterStream(kH5)->add(
+                { { "type", "canRxData" }, { "frameId", next }, { "data", QVariantList { next & 0xFF } } });
+        ASSERT_TRUE(waitUntil([&] { return page.terminal().rxCount() == target; }));
+        page.frameModel()->flush();
+    };
+    // The viewport as the window's backing store holds it, once pending
+    // paints are done.
+    auto onScreen = [&] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QWidget* window = view->window();
+        const QPoint at = view->viewport()->mapTo(window, QPoint(0, 0));
+        return window->screen()
+            ->grabWindow(
+                window->winId(), at.x(), at.y(), view->viewport()->width(), view->viewport()->height())
+            .toImage();
+    };
+    burst(500);
+    ASSERT_EQ(page.frameModel()->rowCount(), 500);
+
+    struct Case {
+        const char* what;
+        int scrolledTo;
+        int frames;
+        bool moved;
+    };
+    for (const Case& c : { Case { "three new rows", 0, 3, true }, Case { "one new row", 0, 1, true },
+             Case { "scrolled down", 10, 2, false } }) {
+        SCOPED_TRACE(c.what);
+        view->verticalScrollBar()->setValue(c.scrolledTo);
+        const QImage before = onScreen();
+        const qint64 moved = view->movedShifts();
+        burst(c.frames);
+        const QImage shifted = onScreen();
+        if (c.moved)
+            EXPECT_GT(view->movedShifts(), moved);
+        else
+            EXPECT_EQ(view->movedShifts(), moved);
+        EXPECT_NE(shifted, before);
+        view->viewport()->repaint();
+        EXPECT_TRUE(shifted == onScreen());
+        EXPECT_EQ(page.frameModel()->index(0, 3).data().toString(), TerminalCodec::canIdText(next - 1));
+    }
 }
 
 TEST_F(BusTerminalPage, CanListKeepsItsDataColumnInViewAtEveryWindowWidth)

@@ -1,0 +1,39 @@
+#include "widgets/terminal/can_frame_table_view.h"
+
+#include "widgets/terminal/can_frame_table_model.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+
+void CanFrameTableView::setModel(QAbstractItemModel* model)
+{
+    disconnect(m_shiftConnection);
+    m_pendingShift = 0;
+    QTableView::setModel(model);
+    if (auto* frames = qobject_cast<CanFrameTableModel*>(model))
+        m_shiftConnection = connect(
+            frames, &CanFrameTableModel::rowsShifted, this, [this](int rows) { m_pendingShift = rows; });
+}
+
+void CanFrameTableView::dataChanged(
+    const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    const int rows = std::exchange(m_pendingShift, 0);
+    QAbstractItemModel* m = model();
+    const bool wholeShift = rows > 0 && m && topLeft.row() == 0 && topLeft.column() == 0
+        && bottomRight.row() == m->rowCount() - 1 && bottomRight.column() == m->columnCount() - 1;
+    // Rows of one height (the list's), the view at its top and no editor or
+    // index widget riding on the rows: what was on screen is what the shifted
+    // rows show, moved down.
+    const QHeaderView* v = verticalHeader();
+    const bool movable = wholeShift && rows < m->rowCount() && verticalScrollBar()->value() == 0
+        && !v->sectionsHidden() && v->sectionResizeMode(0) != QHeaderView::ResizeToContents
+        && state() == NoState;
+    const int dy = movable ? rowViewportPosition(rows) - rowViewportPosition(0) : 0;
+    if (movable && dy > 0 && dy < viewport()->height()) {
+        ++m_movedShifts;
+        viewport()->scroll(0, dy);
+        return;
+    }
+    QTableView::dataChanged(topLeft, bottomRight, roles);
+}
