@@ -88,10 +88,14 @@ int CanFrameTableModel::columnCount(const QModelIndex& parent) const
 
 QVariant CanFrameTableModel::data(const QModelIndex& index, int role) const
 {
+    // The rows as the view was told of them: frames that came in since the
+    // last tick sit above them, those trimmed since are gone. (A paint before
+    // the tick then draws what the view knows, not rows it was never told of.)
     const auto& frames = m_terminal.frames();
-    if (!index.isValid() || size_t(index.row()) >= frames.size())
+    const size_t at = size_t(index.row()) + size_t(m_pendingInserted);
+    if (!index.isValid() || m_reset || at >= frames.size())
         return {};
-    const CanDataItem& f = frames[size_t(index.row())];
+    const CanDataItem& f = frames[at];
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {

@@ -30,10 +30,51 @@ void CanFrameTableView::dataChanged(
         && !v->sectionsHidden() && v->sectionResizeMode(0) != QHeaderView::ResizeToContents
         && state() == NoState;
     const int dy = movable ? rowViewportPosition(rows) - rowViewportPosition(0) : 0;
-    if (movable && dy > 0 && dy < viewport()->height()) {
+    // Pixels are moved only when the screen shows every row as it stands:
+    // moved with a paint still pending (the last shift's new rows, a layout,
+    // a scroll) they would carry what that paint had yet to draw.
+    if (movable && !m_paintPending && dy > 0 && dy < viewport()->height()) {
         ++m_movedShifts;
+        m_paintPending = true;
         viewport()->scroll(0, dy);
         return;
     }
+    m_paintPending = true;
     QTableView::dataChanged(topLeft, bottomRight, roles);
+}
+
+void CanFrameTableView::paintEvent(QPaintEvent* event)
+{
+    m_paintPending = false;
+    QTableView::paintEvent(event);
+}
+
+void CanFrameTableView::rowsInserted(const QModelIndex& parent, int start, int end)
+{
+    m_paintPending = true;
+    QTableView::rowsInserted(parent, start, end);
+}
+
+void CanFrameTableView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    m_paintPending = true;
+    QTableView::rowsAboutToBeRemoved(parent, start, end);
+}
+
+void CanFrameTableView::reset()
+{
+    m_paintPending = true;
+    QTableView::reset();
+}
+
+void CanFrameTableView::scrollContentsBy(int dx, int dy)
+{
+    m_paintPending = true;
+    QTableView::scrollContentsBy(dx, dy);
+}
+
+void CanFrameTableView::resizeEvent(QResizeEvent* event)
+{
+    m_paintPending = true;
+    QTableView::resizeEvent(event);
 }

@@ -20,9 +20,16 @@ public:
 protected:
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
         const QList<int>& roles = QList<int>()) override;
+    void paintEvent(QPaintEvent* event) override;
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
+    void reset() override;
+    void scrollContentsBy(int dx, int dy) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QMetaObject::Connection m_shiftConnection;
     int m_pendingShift = 0;
+    bool m_paintPending = true; // something on screen waits for a paint
     qint64 m_movedShifts = 0;
 };

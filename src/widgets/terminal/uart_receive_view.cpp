@@ -47,19 +47,12 @@ void UartReceiveView::onFrame()
     for (; m_pendingDropped > 0 && !m_pending.empty(); --m_pendingDropped)
         m_pending.pop_front();
     m_pendingDropped = 0;
+    // The append comes before the cut: the new lines first lengthen the
+    // scroll range (the view, not at its end now, stays put), the cut then
+    // shortens it by about as much, and the view is moved once at the end.
+    // Cut first, the view would follow the shorter range, then the longer.
     QTextDocument* doc = document();
     QTextCursor cursor(doc);
-    if (cut > 0) {
-        // Each edit in a block of its own: the cursor then leaves the x of
-        // its line unset instead of laying that line out, and the cut and
-        // the append still reach the layout as two small changes (one change
-        // spanning both would have it forget every line's layout between).
-        cursor.beginEditBlock();
-        cursor.setPosition(0);
-        cursor.setPosition(qMin(cut, doc->characterCount() - 1), QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-        cursor.endEditBlock();
-    }
     if (!m_pending.empty()) {
         // Chunk by chunk, as a redraw inserts them: a line break split over
         // two chunks (CR, then LF) stays two breaks. The document's own count
@@ -74,6 +67,17 @@ void UartReceiveView::onFrame()
         }
         cursor.endEditBlock();
         m_pending.clear();
+    }
+    if (cut > 0) {
+        // Each edit in a block of its own: the cursor then leaves the x of
+        // its line unset instead of laying that line out, and the cut and
+        // the append still reach the layout as two small changes (one change
+        // spanning both would have it forget every line's layout between).
+        cursor.beginEditBlock();
+        cursor.setPosition(0);
+        cursor.setPosition(qMin(cut, doc->characterCount() - 1), QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        cursor.endEditBlock();
     }
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
     ++m_flushes;

@@ -44,6 +44,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextBlock>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,17 @@ DeviceModel busDevice(const QString& id, bool shared = false)
     DeviceModel d(id, QStringLiteral("Bench ") + id.left(2), id.left(2));
     d.isShared = shared;
     return d;
+}
+
+// A widget as the window's backing store holds it once pending paints are
+// done: what the screen shows, moved pixels included.
+QImage shownPixels(QWidget* w)
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QWidget* window = w->window();
+    const QPoint at = w->mapTo(window, QPoint(0, 0));
+    return window->screen()->grabWindow(window->winId(), at.x(), at.y(), w->width(), w->height()).toImage();
 }
 
 // The pages with a live-link service that has no broker: parameter messages
@@ -229,6 +241,49 @@ TEST_F(BusTerminalPage, ReceiveBoxTakesAFramesChunksAtOneTick)
     EXPECT_EQ(box.verticalScrollBar()->value(), box.verticalScrollBar()->maximum());
 }
 
+// At the bound each frame cuts the oldest lines and appends the new ones:
+// the box then shows what a full repaint draws, scrolled to the newest line.
+TEST_F(BusTerminalPage, ReceiveBoxAtTheBoundShowsWhatAFullRepaintShows)
+{
+    std::function<void(const QVariantMap&)> feed;
+    UartTerminal terminal(busDevice(kU4),
+        { [&](const QString&, std::function<void(const QVariantMap&)> fn) {
+             feed = std::move(fn);
+             return Subscription([&] { feed = nullptr; });
+         },
+            [](const QString&, int, const QList<int>&) { return true; } });
+    terminal.start();
+    ASSERT_TRUE(feed);
+    UartReceiveView box(terminal);
+    box.resize(600, 300);
+    box.show();
+    QByteArray line(120, '.');
+    int next = 0;
+    auto send = [&](int chunks) {
+        for (int i = 0; i < chunks; ++i, ++next) {
+            const QByteArray n = QByteArray::number(next);
+            line.replace(0, n.size(), n);
+            feed(serialData(line));
+        }
+        box.flush();
+    };
+    send(int(UartRxCache::kMaxBytes / line.size()) + 10);
+    for (int chunks : { 1, 3, 1 }) {
+        SCOPED_TRACE(chunks);
+        const QImage before = shownPixels(box.viewport());
+        send(chunks);
+        const QImage after = shownPixels(box.viewport());
+        EXPECT_NE(after, before);
+        box.viewport()->repaint();
+        EXPECT_TRUE(after == shownPixels(box.viewport()));
+        EXPECT_EQ(box.verticalScrollBar()->value(), box.verticalScrollBar()->maximum());
+        const QTextBlock bottom = box.cursorForPosition(QPoint(2, box.viewport()->height() - 4)).block();
+        EXPECT_GE(bottom.blockNumber(), box.document()->blockCount() - 2);
+        EXPECT_TRUE(box.document()->lastBlock().previous().text().startsWith(QString::number(next - 1)));
+    }
+    EXPECT_EQ(box.toPlainText(), shown(terminal.displayText()));
+}
+
 TEST_F(BusTerminalPage, SendsThatCannotLeaveShowWhyAndCountNothing)
 {
     UartRs485PanelDesktopPage uart(busDevice(kU4), nullptr, PageServices::fromRegistry());
@@ -318,18 +373,7 @@ TEST_F(BusTerminalPage, CanListAtItsBoundShowsWhatAFullRepaintShows)
         ASSERT_TRUE(waitUntil([&] { return page.terminal().rxCount() == target; }));
         page.frameModel()->flush();
     };
-    // The viewport as the window's backing store holds it, once pending
-    // paints are done.
-    auto onScreen = [&] {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        QWidget* window = view->window();
-        const QPoint at = view->viewport()->mapTo(window, QPoint(0, 0));
-        return window->screen()
-            ->grabWindow(
-                window->winId(), at.x(), at.y(), view->viewport()->width(), view->viewport()->height())
-            .toImage();
-    };
+    auto onScreen = [&] { return shownPixels(view->viewport()); };
     burst(500);
     ASSERT_EQ(page.frameModel()->rowCount(), 500);
 
