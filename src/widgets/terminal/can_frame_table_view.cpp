@@ -30,13 +30,17 @@ void CanFrameTableView::dataChanged(
         && !v->sectionsHidden() && v->sectionResizeMode(0) != QHeaderView::ResizeToContents
         && state() == NoState;
     const int dy = movable ? rowViewportPosition(rows) - rowViewportPosition(0) : 0;
-    // Pixels are moved only when the screen shows every row as it stands:
-    // moved with a paint still pending (the last shift's new rows, a layout,
-    // a scroll) they would carry what that paint had yet to draw.
-    if (movable && !m_paintPending && dy > 0 && dy < viewport()->height()) {
+    // Pixels are moved only when the screen shows every row as it stands
+    // but the new rows of earlier shifts: moved with another paint pending
+    // (a layout, a scroll) they would carry what that paint had yet to draw.
+    // Earlier shifts' unpainted rows move down with the rest (the toolkit
+    // moves a pending paint's region with the pixels); the strip at the top,
+    // theirs and the new rows, is asked for again all the same.
+    if (movable && !m_paintPending && dy > 0 && m_unpaintedTop + dy < viewport()->height()) {
         ++m_movedShifts;
-        m_paintPending = true;
+        m_unpaintedTop += dy;
         viewport()->scroll(0, dy);
+        viewport()->update(0, 0, viewport()->width(), m_unpaintedTop);
         return;
     }
     m_paintPending = true;
@@ -46,6 +50,7 @@ void CanFrameTableView::dataChanged(
 void CanFrameTableView::paintEvent(QPaintEvent* event)
 {
     m_paintPending = false;
+    m_unpaintedTop = 0;
     QTableView::paintEvent(event);
 }
 

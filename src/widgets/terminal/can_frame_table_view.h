@@ -31,5 +31,6 @@ private:
     QMetaObject::Connection m_shiftConnection;
     int m_pendingShift = 0;
     bool m_paintPending = true; // something on screen waits for a paint
+    int m_unpaintedTop = 0; // pixels at the top moved rows left for a paint
     qint64 m_movedShifts = 0;
 };

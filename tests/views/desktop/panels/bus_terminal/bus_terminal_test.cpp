@@ -402,6 +402,45 @@ TEST_F(BusTerminalPage, CanListAtItsBoundShowsWhatAFullRepaintShows)
     }
 }
 
+// Shifts that come faster than paints: each moves the rows on screen, the
+// earlier shifts' unpainted rows with them, and one paint then shows what a
+// full repaint shows.
+TEST_F(BusTerminalPage, CanListShiftsTwiceBeforeAPaintAndShowsTheSame)
+{
+    std::function<void(const QVariantMap&)> feed;
+    CanTerminal terminal(busDevice(kH5),
+        { [&](const QString&, std::function<void(const QVariantMap&)> fn) {
+             feed = std::move(fn);
+             return Subscription([&] { feed = nullptr; });
+         },
+            [](const QString&, int, const QList<int>&) { return true; } });
+    terminal.start();
+    ASSERT_TRUE(feed);
+    CanFrameTableModel model(terminal);
+    CanFrameTableView view;
+    view.setModel(&model);
+    view.verticalHeader()->hide();
+    view.verticalHeader()->setDefaultSectionSize(24);
+    view.resize(500, 400);
+    view.show();
+    int next = 0;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i, ++next)
+            feed({ { "type", "canRxData" }, { "frameId", next }, { "data", QVariantList { next & 0xFF } } });
+        model.flush();
+    };
+    frames(500);
+    shownPixels(view.viewport());
+    const qint64 moved = view.movedShifts();
+    frames(3);
+    frames(1);
+    EXPECT_EQ(view.movedShifts(), moved + 2);
+    const QImage shifted = shownPixels(view.viewport());
+    view.viewport()->repaint();
+    EXPECT_TRUE(shifted == shownPixels(view.viewport()));
+    EXPECT_EQ(model.index(0, 3).data().toString(), TerminalCodec::canIdText(next - 1));
+}
+
 TEST_F(BusTerminalPage, CanListKeepsItsDataColumnInViewAtEveryWindowWidth)
 {
     const testsupport::AppLook look;
