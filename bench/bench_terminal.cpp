@@ -105,7 +105,9 @@ void BM_UartReceiveBoxAppendAtBound(benchmark::State& state)
     refill();
     qint64 n = 0;
     for (auto _ : state) {
+        // A chunk a frame: its cut and its append reach the box on their own.
         link.listener(message);
+        box.flush();
         if (fill < UartRxCache::kMaxBytes && ++n % 64 == 0) {
             state.PauseTiming();
             terminal.clearReceive();

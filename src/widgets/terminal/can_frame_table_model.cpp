@@ -6,11 +6,14 @@
 
 #include <QColor>
 #include <QFont>
+#include <QGuiApplication>
+#include <QPalette>
 
 CanFrameTableModel::CanFrameTableModel(CanTerminal& terminal, QObject* parent)
     : QAbstractTableModel(parent)
     , m_terminal(terminal)
     , m_rows(int(terminal.frames().size()))
+    , m_serial(m_rows)
 {
     connect(&terminal, &CanTerminal::framesInserted, this, [this](int inserted, int removed) {
         m_pendingInserted += inserted;
@@ -34,6 +37,7 @@ void CanFrameTableModel::onFrame()
     if (m_reset) {
         beginResetModel();
         m_rows = now;
+        m_serial = now;
         m_reset = false;
         m_pendingInserted = m_pendingRemoved = 0;
         endResetModel();
@@ -45,6 +49,21 @@ void CanFrameTableModel::onFrame()
     const int inserted = qMin(m_pendingInserted, now);
     const int kept = now - inserted;
     m_pendingInserted = m_pendingRemoved = 0;
+    m_serial += inserted;
+    if (inserted > 0 && kept > 0 && now == m_rows) {
+        // At the bound: as many rows left the end as came in at the top.
+        // Indexes kept elsewhere (the current row, the hovered one) follow
+        // their frames as they would through a removal and an insert.
+        const QModelIndexList from = persistentIndexList();
+        QModelIndexList to;
+        to.reserve(from.size());
+        for (const QModelIndex& i : from)
+            to.append(i.row() + inserted < now ? index(i.row() + inserted, i.column()) : QModelIndex());
+        changePersistentIndexList(from, to);
+        emit rowsShifted(inserted);
+        emit dataChanged(index(0, 0), index(now - 1, columnCount() - 1));
+        return;
+    }
     if (kept < m_rows) {
         beginRemoveRows({}, kept, m_rows - 1);
         m_rows = kept;
@@ -69,10 +88,14 @@ int CanFrameTableModel::columnCount(const QModelIndex& parent) const
 
 QVariant CanFrameTableModel::data(const QModelIndex& index, int role) const
 {
+    // The rows as the view was told of them: frames that came in since the
+    // last tick sit above them, those trimmed since are gone. (A paint before
+    // the tick then draws what the view knows, not rows it was never told of.)
     const auto& frames = m_terminal.frames();
-    if (!index.isValid() || size_t(index.row()) >= frames.size())
+    const size_t at = size_t(index.row()) + size_t(m_pendingInserted);
+    if (!index.isValid() || m_reset || at >= frames.size())
         return {};
-    const CanDataItem& f = frames[size_t(index.row())];
+    const CanDataItem& f = frames[at];
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
@@ -87,6 +110,10 @@ QVariant CanFrameTableModel::data(const QModelIndex& index, int role) const
         default:
             return f.dataText;
         }
+    case Qt::BackgroundRole:
+        if ((m_serial - 1 - index.row()) % 2 != 0)
+            return QGuiApplication::palette().alternateBase();
+        return {};
     case Qt::ForegroundRole:
         if (index.column() == 0)
             return f.sent ? AppThemeExtension::current().accentColor : QColor(0xFF4CAF50);

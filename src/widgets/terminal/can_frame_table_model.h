@@ -8,7 +8,11 @@ class CanTerminal;
 
 // The CAN frame list as a table (direction, time, frame type, frame ID,
 // data), newest at the top. A burst of frames reaches the view as one insert
-// at the top and one removal at the end per frame tick.
+// at the top and one removal at the end per frame tick; once the list is at
+// its bound, as one shift of every row by the new rows' count (rowsShifted(),
+// then dataChanged() for all rows), which a view can draw by moving its
+// pixels and painting only the new rows. Rows are striped by frame, not by
+// position, so a row keeps its stripe as it moves down.
 class CanFrameTableModel : public QAbstractTableModel, private FrameCoalescer::Client
 {
     Q_OBJECT
@@ -24,11 +28,17 @@ public:
     // Applies what is pending now (tests).
     void flush() { onFrame(); }
 
+signals:
+    // Every row moved down by `rows`; the top `rows` rows are new. Comes just
+    // before the dataChanged() that covers all rows.
+    void rowsShifted(int rows);
+
 private:
     void onFrame() override;
 
     CanTerminal& m_terminal;
     int m_rows = 0; // rows the view knows of
+    qint64 m_serial = 0; // frames the view was given (row r holds number m_serial - 1 - r)
     int m_pendingInserted = 0;
     int m_pendingRemoved = 0;
     bool m_reset = false;

@@ -16,21 +16,59 @@ UartReceiveView::UartReceiveView(UartTerminal& terminal, QWidget* parent)
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setFont(QFont(QStringLiteral("monospace")));
     setUndoRedoEnabled(false);
-    connect(&terminal, &UartTerminal::chunkAppended, this, &UartReceiveView::append);
+    connect(&terminal, &UartTerminal::chunkAppended, this, &UartReceiveView::queue);
     connect(&terminal, &UartTerminal::receiveReset, this, &UartReceiveView::redraw);
     redraw();
 }
 
-void UartReceiveView::append(const QString& text, int dropped)
+UartReceiveView::~UartReceiveView()
 {
+    FrameCoalescer::shared().forget(this);
+}
+
+void UartReceiveView::queue(const QString& text, int dropped)
+{
+    m_pendingDropped += dropped;
+    m_pending.push_back(text);
+    FrameCoalescer::shared().markDirty(this);
+}
+
+void UartReceiveView::onFrame()
+{
+    if (m_pending.empty() && m_pendingDropped == 0)
+        return;
+    // The bound pushes out the oldest chunks: those shown first, then any
+    // that left the cache before they reached the box.
+    int cut = 0;
+    for (; m_pendingDropped > 0 && !m_lengths.empty(); --m_pendingDropped) {
+        cut += m_lengths.front();
+        m_lengths.pop_front();
+    }
+    for (; m_pendingDropped > 0 && !m_pending.empty(); --m_pendingDropped)
+        m_pending.pop_front();
+    m_pendingDropped = 0;
+    // The append comes before the cut: the new lines first lengthen the
+    // scroll range (the view, not at its end now, stays put), the cut then
+    // shortens it by about as much, and the view is moved once at the end.
+    // Cut first, the view would follow the shorter range, then the longer.
     QTextDocument* doc = document();
     QTextCursor cursor(doc);
-    if (dropped > 0) {
-        int cut = 0;
-        for (int i = 0; i < dropped && !m_lengths.empty(); ++i) {
-            cut += m_lengths.front();
-            m_lengths.pop_front();
+    if (!m_pending.empty()) {
+        // Chunk by chunk, as a redraw inserts them: a line break split over
+        // two chunks (CR, then LF) stays two breaks. The document's own count
+        // tells what each took: line breaks in the data (CR, LF, CR LF)
+        // become block breaks of their own size.
+        cursor.beginEditBlock();
+        cursor.setPosition(doc->characterCount() - 1);
+        for (const QString& text : m_pending) {
+            const int before = doc->characterCount();
+            cursor.insertText(text);
+            m_lengths.push_back(doc->characterCount() - before);
         }
+        cursor.endEditBlock();
+        m_pending.clear();
+    }
+    if (cut > 0) {
         // Each edit in a block of its own: the cursor then leaves the x of
         // its line unset instead of laying that line out, and the cut and
         // the append still reach the layout as two small changes (one change
@@ -41,20 +79,16 @@ void UartReceiveView::append(const QString& text, int dropped)
         cursor.removeSelectedText();
         cursor.endEditBlock();
     }
-    // The document's own count tells what the text took: line breaks in the
-    // data (CR, LF, CR LF) become block breaks of their own size.
-    const int before = doc->characterCount();
-    cursor.beginEditBlock();
-    cursor.setPosition(before - 1);
-    cursor.insertText(text);
-    cursor.endEditBlock();
-    m_lengths.push_back(doc->characterCount() - before);
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    ++m_flushes;
+    emit flushed();
 }
 
 void UartReceiveView::redraw()
 {
     ++m_redraws;
+    m_pending.clear();
+    m_pendingDropped = 0;
     QTextDocument* doc = document();
     clear();
     m_lengths.clear();

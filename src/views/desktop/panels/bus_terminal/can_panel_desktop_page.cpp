@@ -12,6 +12,7 @@
 #include "widgets/panel/sub_page_stack.h"
 #include "widgets/terminal/cached_text_delegate.h"
 #include "widgets/terminal/can_frame_table_model.h"
+#include "widgets/terminal/can_frame_table_view.h"
 #include "widgets/terminal/send_list_dialog.h"
 #include "widgets/terminal/terminal_link.h"
 #include "widgets/terminal/terminal_widgets.h"
@@ -233,12 +234,12 @@ QWidget* CanPanelDesktopPage::buildReceivePane()
     column->addWidget(m_filterRow);
 
     m_model = new CanFrameTableModel(*m_terminal, this);
-    m_table = new QTableView(pane);
+    m_table = new CanFrameTableView(pane);
     m_table->setObjectName(QStringLiteral("frameTable"));
     m_table->setModel(m_model);
     // New frames come in at the top and move every row: the texts are shaped once.
     m_table->setItemDelegate(new CachedTextDelegate(m_table));
-    m_table->setAlternatingRowColors(true);
+    // Striped by the model, frame by frame: a row keeps its stripe as it moves down.
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();

@@ -29,6 +29,7 @@
 #include "widgets/panel/panel_top_bar.h"
 #include "widgets/panel/sub_page_stack.h"
 #include "widgets/terminal/can_frame_table_model.h"
+#include "widgets/terminal/can_frame_table_view.h"
 #include "widgets/terminal/send_list_dialog.h"
 #include "widgets/terminal/uart_receive_view.h"
 #include "widgets/toggle_switch.h"
@@ -39,9 +40,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextBlock>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +66,17 @@ DeviceModel busDevice(const QString& id, bool shared = false)
     DeviceModel d(id, QStringLiteral("Bench ") + id.left(2), id.left(2));
     d.isShared = shared;
     return d;
+}
+
+// A widget as the window's backing store holds it once pending paints are
+// done: what the screen shows, moved pixels included.
+QImage shownPixels(QWidget* w)
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QWidget* window = w->window();
+    const QPoint at = w->mapTo(window, QPoint(0, 0));
+    return window->screen()->grabWindow(window->winId(), at.x(), at.y(), w->width(), w->height()).toImage();
 }
 
 // The pages with a live-link service that has no broker: parameter messages
@@ -132,6 +146,7 @@ TEST_F(BusTerminalPage, ReceiveBoxFollowsTheTextThroughOptionsAndTheBound)
     UartReceiveView* box = page.receiveView();
     deliver(kU4, serialData("Hi"));
     deliver(kU4, serialData("a\r\nb\rc"));
+    ASSERT_TRUE(waitUntil([&] { return !box->hasPending(); }));
     EXPECT_EQ(box->toPlainText(), shown(page.terminal().displayText()));
     EXPECT_EQ(page.rxText(), "8 B");
     const int redraws = box->redraws();
@@ -150,6 +165,7 @@ TEST_F(BusTerminalPage, ReceiveBoxFollowsTheTextThroughOptionsAndTheBound)
     for (int i = 0; i < 2700; ++i)
         mqtt->getParameterStream(kU4)->add(serialData(chunk));
     ASSERT_TRUE(waitUntil([&] { return page.terminal().rxCount() == 8 + 2700 * 400; }));
+    ASSERT_TRUE(waitUntil([&] { return !box->hasPending(); }));
     EXPECT_EQ(box->redraws(), before);
     EXPECT_LE(page.terminal().cache().bytes(), UartRxCache::kMaxBytes);
     EXPECT_EQ(box->toPlainText(), shown(page.terminal().displayText()));
@@ -167,15 +183,105 @@ TEST_F(BusTerminalPage, ReceiveBoxKeepsASelectionWhileDataArrives)
     page.show();
     UartReceiveView* box = page.receiveView();
     deliver(kU4, serialData("Hello"));
+    ASSERT_TRUE(waitUntil([&] { return !box->hasPending(); }));
     QTextCursor selection(box->document());
     selection.setPosition(1);
     selection.setPosition(4, QTextCursor::KeepAnchor);
     box->setTextCursor(selection);
     for (const char* chunk : { "world", "again" })
         deliver(kU4, serialData(chunk));
+    ASSERT_TRUE(waitUntil([&] { return !box->hasPending(); }));
     EXPECT_EQ(box->textCursor().selectedText(), "ell");
     EXPECT_EQ(box->toPlainText(), "Hello\nworld\nagain\n");
     EXPECT_EQ(box->verticalScrollBar()->value(), box->verticalScrollBar()->maximum());
+}
+
+// Chunks that arrive within one frame reach the box together at the next
+// frame tick, shown as a redraw would show them (line breaks in the data
+// included), and chunks the bound pushed out before they were ever shown
+// never appear.
+TEST_F(BusTerminalPage, ReceiveBoxTakesAFramesChunksAtOneTick)
+{
+    std::function<void(const QVariantMap&)> feed;
+    UartTerminal terminal(busDevice(kU4),
+        { [&](const QString&, std::function<void(const QVariantMap&)> fn) {
+             feed = std::move(fn);
+             return Subscription([&] { feed = nullptr; });
+         },
+            [](const QString&, int, const QList<int>&) { return true; } });
+    terminal.start();
+    ASSERT_TRUE(feed);
+    UartReceiveView box(terminal);
+    box.resize(600, 300);
+    box.show();
+
+    const int flushes = box.flushes();
+    feed(serialData("one\r"));
+    feed(serialData("\ntwo"));
+    EXPECT_TRUE(box.toPlainText().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !box.hasPending(); }));
+    EXPECT_EQ(box.flushes(), flushes + 1);
+    EXPECT_EQ(box.toPlainText(), "one\n\ntwo\n");
+
+    // More than the bound within one frame: the shown chunks and the oldest
+    // new ones leave; the box holds what the cache holds, without a redraw.
+    const int redraws = box.redraws();
+    QByteArray chunk(400, 'y');
+    chunk[399] = '\n';
+    const int chunks = int(UartRxCache::kMaxBytes / chunk.size()) + 300;
+    for (int i = 0; i < chunks; ++i) {
+        chunk[0] = char('a' + i % 26);
+        feed(serialData(chunk));
+    }
+    ASSERT_TRUE(waitUntil([&] { return !box.hasPending(); }));
+    EXPECT_EQ(box.flushes(), flushes + 2);
+    EXPECT_EQ(box.redraws(), redraws);
+    EXPECT_LE(terminal.cache().bytes(), UartRxCache::kMaxBytes);
+    EXPECT_EQ(box.toPlainText(), shown(terminal.displayText()));
+    EXPECT_EQ(box.verticalScrollBar()->value(), box.verticalScrollBar()->maximum());
+}
+
+// At the bound each frame cuts the oldest lines and appends the new ones:
+// the box then shows what a full repaint draws, scrolled to the newest line.
+TEST_F(BusTerminalPage, ReceiveBoxAtTheBoundShowsWhatAFullRepaintShows)
+{
+    std::function<void(const QVariantMap&)> feed;
+    UartTerminal terminal(busDevice(kU4),
+        { [&](const QString&, std::function<void(const QVariantMap&)> fn) {
+             feed = std::move(fn);
+             return Subscription([&] { feed = nullptr; });
+         },
+            [](const QString&, int, const QList<int>&) { return true; } });
+    terminal.start();
+    ASSERT_TRUE(feed);
+    UartReceiveView box(terminal);
+    box.resize(600, 300);
+    box.show();
+    QByteArray line(120, '.');
+    int next = 0;
+    auto send = [&](int chunks) {
+        for (int i = 0; i < chunks; ++i, ++next) {
+            const QByteArray n = QByteArray::number(next);
+            line.replace(0, n.size(), n);
+            feed(serialData(line));
+        }
+        box.flush();
+    };
+    send(int(UartRxCache::kMaxBytes / line.size()) + 10);
+    for (int chunks : { 1, 3, 1 }) {
+        SCOPED_TRACE(chunks);
+        const QImage before = shownPixels(box.viewport());
+        send(chunks);
+        const QImage after = shownPixels(box.viewport());
+        EXPECT_NE(after, before);
+        box.viewport()->repaint();
+        EXPECT_TRUE(after == shownPixels(box.viewport()));
+        EXPECT_EQ(box.verticalScrollBar()->value(), box.verticalScrollBar()->maximum());
+        const QTextBlock bottom = box.cursorForPosition(QPoint(2, box.viewport()->height() - 4)).block();
+        EXPECT_GE(bottom.blockNumber(), box.document()->blockCount() - 2);
+        EXPECT_TRUE(box.document()->lastBlock().previous().text().startsWith(QString::number(next - 1)));
+    }
+    EXPECT_EQ(box.toPlainText(), shown(terminal.displayText()));
 }
 
 TEST_F(BusTerminalPage, SendsThatCannotLeaveShowWhyAndCountNothing)
@@ -245,6 +351,94 @@ TEST_F(BusTerminalPage, CanPageTableFilterAndGuard)
     auto* settings = qobject_cast<CanSettingsPage*>(shared.stack()->currentSubPage());
     ASSERT_NE(settings, nullptr);
     EXPECT_TRUE(settings->controlDenied());
+}
+
+// At its bound the list moves the rows on screen and paints only the new
+// ones: what the window then shows is what a full repaint draws (rows,
+// stripes, grid), whatever the number of new rows; scrolled down, it draws
+// the usual way.
+TEST_F(BusTerminalPage, CanListAtItsBoundShowsWhatAFullRepaintShows)
+{
+    CanPanelDesktopPage page(busDevice(kH5), nullptr, PageServices::fromRegistry());
+    page.resize(1200, 800);
+    page.show();
+    auto* view = qobject_cast<CanFrameTableView*>(page.frameTable());
+    ASSERT_NE(view, nullptr);
+    int next = 0;
+    auto burst = [&](int frames) {
+        const qint64 target = page.terminal().rxCount() + frames;
+        for (int i = 0; i < frames; ++i, ++next)
+            mqtt->getParameterStream(kH5)->add(
+                { { "type", "canRxData" }, { "frameId", next }, { "data", QVariantList { next & 0xFF } } });
+        ASSERT_TRUE(waitUntil([&] { return page.terminal().rxCount() == target; }));
+        page.frameModel()->flush();
+    };
+    auto onScreen = [&] { return shownPixels(view->viewport()); };
+    burst(500);
+    ASSERT_EQ(page.frameModel()->rowCount(), 500);
+
+    struct Case {
+        const char* what;
+        int scrolledTo;
+        int frames;
+        bool moved;
+    };
+    for (const Case& c : { Case { "three new rows", 0, 3, true }, Case { "one new row", 0, 1, true },
+             Case { "scrolled down", 10, 2, false } }) {
+        SCOPED_TRACE(c.what);
+        view->verticalScrollBar()->setValue(c.scrolledTo);
+        const QImage before = onScreen();
+        const qint64 moved = view->movedShifts();
+        burst(c.frames);
+        const QImage shifted = onScreen();
+        if (c.moved)
+            EXPECT_GT(view->movedShifts(), moved);
+        else
+            EXPECT_EQ(view->movedShifts(), moved);
+        EXPECT_NE(shifted, before);
+        view->viewport()->repaint();
+        EXPECT_TRUE(shifted == onScreen());
+        EXPECT_EQ(page.frameModel()->index(0, 3).data().toString(), TerminalCodec::canIdText(next - 1));
+    }
+}
+
+// Shifts that come faster than paints: each moves the rows on screen, the
+// earlier shifts' unpainted rows with them, and one paint then shows what a
+// full repaint shows.
+TEST_F(BusTerminalPage, CanListShiftsTwiceBeforeAPaintAndShowsTheSame)
+{
+    std::function<void(const QVariantMap&)> feed;
+    CanTerminal terminal(busDevice(kH5),
+        { [&](const QString&, std::function<void(const QVariantMap&)> fn) {
+             feed = std::move(fn);
+             return Subscription([&] { feed = nullptr; });
+         },
+            [](const QString&, int, const QList<int>&) { return true; } });
+    terminal.start();
+    ASSERT_TRUE(feed);
+    CanFrameTableModel model(terminal);
+    CanFrameTableView view;
+    view.setModel(&model);
+    view.verticalHeader()->hide();
+    view.verticalHeader()->setDefaultSectionSize(24);
+    view.resize(500, 400);
+    view.show();
+    int next = 0;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i, ++next)
+            feed({ { "type", "canRxData" }, { "frameId", next }, { "data", QVariantList { next & 0xFF } } });
+        model.flush();
+    };
+    frames(500);
+    shownPixels(view.viewport());
+    const qint64 moved = view.movedShifts();
+    frames(3);
+    frames(1);
+    EXPECT_EQ(view.movedShifts(), moved + 2);
+    const QImage shifted = shownPixels(view.viewport());
+    view.viewport()->repaint();
+    EXPECT_TRUE(shifted == shownPixels(view.viewport()));
+    EXPECT_EQ(model.index(0, 3).data().toString(), TerminalCodec::canIdText(next - 1));
 }
 
 TEST_F(BusTerminalPage, CanListKeepsItsDataColumnInViewAtEveryWindowWidth)

@@ -1,0 +1,85 @@
+#include "widgets/terminal/can_frame_table_view.h"
+
+#include "widgets/terminal/can_frame_table_model.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+
+void CanFrameTableView::setModel(QAbstractItemModel* model)
+{
+    disconnect(m_shiftConnection);
+    m_pendingShift = 0;
+    QTableView::setModel(model);
+    if (auto* frames = qobject_cast<CanFrameTableModel*>(model))
+        m_shiftConnection = connect(
+            frames, &CanFrameTableModel::rowsShifted, this, [this](int rows) { m_pendingShift = rows; });
+}
+
+void CanFrameTableView::dataChanged(
+    const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    const int rows = std::exchange(m_pendingShift, 0);
+    QAbstractItemModel* m = model();
+    const bool wholeShift = rows > 0 && m && topLeft.row() == 0 && topLeft.column() == 0
+        && bottomRight.row() == m->rowCount() - 1 && bottomRight.column() == m->columnCount() - 1;
+    // Rows of one height (the list's), the view at its top and no editor or
+    // index widget riding on the rows: what was on screen is what the shifted
+    // rows show, moved down.
+    const QHeaderView* v = verticalHeader();
+    const bool movable = wholeShift && rows < m->rowCount() && verticalScrollBar()->value() == 0
+        && !v->sectionsHidden() && v->sectionResizeMode(0) != QHeaderView::ResizeToContents
+        && state() == NoState;
+    const int dy = movable ? rowViewportPosition(rows) - rowViewportPosition(0) : 0;
+    // Pixels are moved only when the screen shows every row as it stands
+    // but the new rows of earlier shifts: moved with another paint pending
+    // (a layout, a scroll) they would carry what that paint had yet to draw.
+    // Earlier shifts' unpainted rows move down with the rest (the toolkit
+    // moves a pending paint's region with the pixels); the strip at the top,
+    // theirs and the new rows, is asked for again all the same.
+    if (movable && !m_paintPending && dy > 0 && m_unpaintedTop + dy < viewport()->height()) {
+        ++m_movedShifts;
+        m_unpaintedTop += dy;
+        viewport()->scroll(0, dy);
+        viewport()->update(0, 0, viewport()->width(), m_unpaintedTop);
+        return;
+    }
+    m_paintPending = true;
+    QTableView::dataChanged(topLeft, bottomRight, roles);
+}
+
+void CanFrameTableView::paintEvent(QPaintEvent* event)
+{
+    m_paintPending = false;
+    m_unpaintedTop = 0;
+    QTableView::paintEvent(event);
+}
+
+void CanFrameTableView::rowsInserted(const QModelIndex& parent, int start, int end)
+{
+    m_paintPending = true;
+    QTableView::rowsInserted(parent, start, end);
+}
+
+void CanFrameTableView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    m_paintPending = true;
+    QTableView::rowsAboutToBeRemoved(parent, start, end);
+}
+
+void CanFrameTableView::reset()
+{
+    m_paintPending = true;
+    QTableView::reset();
+}
+
+void CanFrameTableView::scrollContentsBy(int dx, int dy)
+{
+    m_paintPending = true;
+    QTableView::scrollContentsBy(dx, dy);
+}
+
+void CanFrameTableView::resizeEvent(QResizeEvent* event)
+{
+    m_paintPending = true;
+    QTableView::resizeEvent(event);
+}

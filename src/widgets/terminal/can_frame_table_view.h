@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QTableView>
+
+// The CAN frame list's view. When every row moves down by the new rows
+// (CanFrameTableModel::rowsShifted) and the list is scrolled to its top, the
+// rows on screen are moved as pixels and only the new rows at the top are
+// painted; otherwise it draws as any table does.
+class CanFrameTableView : public QTableView
+{
+    Q_OBJECT
+public:
+    using QTableView::QTableView;
+
+    void setModel(QAbstractItemModel* model) override;
+
+    // Shifts drawn by moving pixels (tests).
+    qint64 movedShifts() const { return m_movedShifts; }
+
+protected:
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+        const QList<int>& roles = QList<int>()) override;
+    void paintEvent(QPaintEvent* event) override;
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
+    void reset() override;
+    void scrollContentsBy(int dx, int dy) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QMetaObject::Connection m_shiftConnection;
+    int m_pendingShift = 0;
+    bool m_paintPending = true; // something on screen waits for a paint
+    int m_unpaintedTop = 0; // pixels at the top moved rows left for a paint
+    qint64 m_movedShifts = 0;
+};
