@@ -141,6 +141,16 @@ MqttClientLink::MqttClientLink(
     });
 }
 
+std::shared_ptr<void> MqttClientLink::holdLibraryThreads()
+{
+    try {
+        // Never connected: no socket, no thread of its own.
+        return std::make_shared<mqtt::async_client>("tcp://127.0.0.1:1", "corvane-idle-holder", 0, nullptr);
+    } catch (const mqtt::exception&) {
+        return nullptr; // without it, only the waits come back
+    }
+}
+
 MqttClientLink::~MqttClientLink()
 {
     m_relay->detach();

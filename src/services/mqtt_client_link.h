@@ -68,6 +68,13 @@ public:
 
     static constexpr size_t kMaxBatch = 512;
 
+    // Paho stops its shared threads when its last client is destroyed, and
+    // that stop waits on the calling thread in steps of 100 ms. An owner that
+    // replaces its links (every retry while the broker cannot be reached)
+    // holds this idle client, never connected, so a replacement never leaves
+    // the library without a client and costs the UI thread no such wait.
+    static std::shared_ptr<void> holdLibraryThreads();
+
     quint64 generation() const { return m_generation; }
 
     // Moves up to kMaxBatch received publications, oldest first, into `out`

@@ -180,6 +180,8 @@ quint64 MqttMessageService::_makeClient(
     const QString& phone, const QString& password, bool testMode, const QStringList& deviceIds)
 {
     const quint64 generation = ++m_generation;
+    if (!m_libraryHold)
+        m_libraryHold = MqttClientLink::holdLibraryThreads();
     const Endpoint ep = endpoint(testMode);
     MqttClientLink::Options options;
     options.host = ep.host;

@@ -244,6 +244,8 @@ private:
     void disconnectNotify(const QMetaMethod& signal) override;
     int m_messageReceivers = 0;
 
+    // Destroyed after m_link: see MqttClientLink::holdLibraryThreads.
+    std::shared_ptr<void> m_libraryHold;
     std::unique_ptr<MqttClientLink> m_link;
     QTimer* m_retryTimer = nullptr;
     std::chrono::milliseconds m_retryDelay = kFirstRetryDelay;
