@@ -3,8 +3,8 @@
 #include "controllers/cloud_history/history_records.h"
 
 #include <QColor>
-#include <QFont>
 #include <QDateTime>
+#include <QFont>
 #include <QList>
 #include <QRectF>
 #include <QScrollArea>
