@@ -36,7 +36,41 @@ struct HistoryFamilyRow {
     // The fourth characters of the ids of older meters, which lack the
     // columns marked so.
     std::string olderMeters = "01";
+    // Replaces some readings' raw values after the curves (the odd readings a
+    // sensor sends); none: every reading follows the curves.
+    void (*oddities)(long long index, std::vector<long long>& raw) = nullptr;
 };
+
+// The temperature/humidity sensor: now and then an exact half of a tenth
+// (23.250 ℃), and readings just outside what the sensor measures (−0.001 and
+// 100.001 %RH, 2000.001 ℃).
+void tempHumidityOddities(long long index, std::vector<long long>& raw)
+{
+    switch (index % 50) {
+    case 7:
+        raw[0] = 23250;
+        break;
+    case 19:
+        raw[1] = -1;
+        break;
+    case 31:
+        raw[1] = 100001;
+        break;
+    case 43:
+        raw[0] = 2000001;
+        break;
+    default:
+        break;
+    }
+}
+
+// The two-channel sensor: channel 1's probe is unplugged for runs of ten
+// readings in every forty (a raw reading far outside −2000…2000 ℃).
+void twoChannelTemperatureOddities(long long index, std::vector<long long>& raw)
+{
+    if (index % 40 >= 30)
+        raw[0] = 3000000000LL;
+}
 
 // A three-phase meter's columns, in an order of the service's own (not the
 // client's): about 230 V, 5 to 15 A at a power factor of 0.9 to 1, 50 Hz,
@@ -108,6 +142,15 @@ const std::vector<HistoryFamilyRow>& historyFamilies()
                 { "reverse2", 4.0, 0, 0, 1000.0, 0.0001, false } } },
         { { "A8" }, threePhaseCurves(false), "0" },
         { { "A9" }, threePhaseCurves(true), "0" },
+        // About 23 ℃ and 40 to 70 %RH.
+        { { "E6" },
+            { { "tandh1_value", 23.0, 1.5, 0.3, 1000.0, 0, false },
+                { "tandh2_value", 55.0, 12.0, 3.0, 1000.0, 0, false } },
+            "01", tempHumidityOddities },
+        { { "E5" },
+            { { "temp1_value", 24.0, 3.0, 0.4, 1000.0, 0, false },
+                { "temp2_value", 18.0, 2.5, 0.4, 1000.0, 0, false } },
+            "01", twoChannelTemperatureOddities },
     };
     return rows;
 }
@@ -161,6 +204,8 @@ HistoryRecord makeHistoryRecord(
                 + curve.amplitude * std::sin(2 * M_PI * dayFraction) + curve.noise * historyNoise(index, c);
         r.raw.push_back(std::llround(v * curve.rawPerUnit));
     }
+    if (family.oddities)
+        family.oddities(index, r.raw);
     if (index % 97 == 0)
         r.sign = historyNote(index / 97);
     return r;

@@ -2,7 +2,8 @@
 // query, its quick-range, e-mail and delete dialogs, the single-voltage
 // page, and the single-phase and two-channel DC pages after a query with the
 // energy box, on their voltage and their energy tabs; the three-phase A8 on
-// its power and active energy tabs, the A9 on its current and temperature tabs.
+// its power and active energy tabs, the A9 on its current and temperature tabs;
+// the E6 on its temperature and humidity tabs, the E5 with both channels.
 #include "shot_plan.h"
 #include "shot_taker.h"
 
@@ -15,8 +16,10 @@
 #include "views/desktop/cloud_history/multi_channel_dc_collect_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/single_phase_ac_collect_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/single_voltage_collect_cloud_data_desktop_page.h"
+#include "views/desktop/cloud_history/temp_humidity_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/three_phase_ac_a9_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/three_phase_ac_collect_cloud_data_desktop_page.h"
+#include "views/desktop/cloud_history/two_channel_temperature_cloud_data_desktop_page.h"
 #include "views/desktop/panels/dc/dc_collect_panel_desktop_page.h"
 #include "views/desktop/panels/measurement_panel_desktop_page.h"
 #include "widgets/cloud_history/cloud_history_desktop_page.h"
@@ -149,4 +152,23 @@ void ShotPlan::captureHistoryPages(const QString& theme)
     if (QAbstractButton* temperature = a9->waveformSection()->channelToggle()->button(5))
         temperature->click();
     m_shots.take(QStringLiteral("three_phase_a9_cloud_history_temperature-") + theme);
+
+    // The temperature pages: the E6's temperature tab, then its humidity tab;
+    // the E5 with both channels, channel 1 unplugged in runs.
+    auto* e6 = new TempHumidityCloudDataDesktopPage(
+        DeviceModel(QStringLiteral("E6A1000001"), QStringLiteral("温湿度 E6"), QStringLiteral("E6")));
+    panel->pushPage(e6);
+    if (!fillHistoryPage(*e6))
+        problem(QStringLiteral("temp_humidity_cloud_history-%1: the page did not fill").arg(theme));
+    m_shots.take(QStringLiteral("temp_humidity_cloud_history-") + theme);
+    if (QAbstractButton* humidity = e6->waveformSection()->channelToggle()->button(1))
+        humidity->click();
+    m_shots.take(QStringLiteral("temp_humidity_cloud_history_humidity-") + theme);
+
+    auto* e5 = new TwoChannelTemperatureCloudDataDesktopPage(
+        DeviceModel(QStringLiteral("E5A1000001"), QStringLiteral("双路温度 E5"), QStringLiteral("E5")));
+    panel->pushPage(e5);
+    if (!fillHistoryPage(*e5))
+        problem(QStringLiteral("two_channel_temperature_cloud_history-%1: the page did not fill").arg(theme));
+    m_shots.take(QStringLiteral("two_channel_temperature_cloud_history-") + theme);
 }

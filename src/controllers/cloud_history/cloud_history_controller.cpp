@@ -193,11 +193,12 @@ QList<CloudDataPoint> CloudHistoryController::pointsOf(
     if (series < 0 || series >= family.seriesCount())
         return out;
     out.reserve(qsizetype(rows.size()));
-    const QString& label = family.values[series].seriesLabel;
+    const HistoryValueColumn& column = family.values[series];
+    const QString& label = column.seriesLabel;
     for (const HistoryRow& row : rows) {
         const double v = row.values[series];
         if (!std::isnan(v))
-            out.append({ row.time, v, label, row.isMarked });
+            out.append({ row.time, column.pointValue(v), label, row.isMarked });
     }
     return out;
 }
@@ -218,6 +219,12 @@ HistoryStats CloudHistoryController::tabStatistics(int tab) const
 
 QString CloudHistoryController::statCount() const
 {
+    if (m_family.statCount == HistoryFamily::StatCount::PooledPoints) {
+        qint64 points = 0;
+        for (int s = 0; s < m_family.seriesCount(); ++s)
+            points += statistics(s).count.toLongLong();
+        return QString::number(points);
+    }
     const int tab = m_selectedChannel;
     if (m_family.poolsTabs() && tab < int(m_family.tabs.size()) && m_family.tabs[tab].pooled > 0
         && tabStatistics(tab).count == QLatin1String("0"))
@@ -650,5 +657,16 @@ ThreePhaseACCollectCloudDataController::ThreePhaseACCollectCloudDataController(
 
 ThreePhaseACA9CloudDataController::ThreePhaseACA9CloudDataController(DeviceModel device, QObject* parent)
     : CloudHistoryController(threePhaseHistoryFamily(true), std::move(device), parent)
+{
+}
+
+TempHumidityCloudDataController::TempHumidityCloudDataController(DeviceModel device, QObject* parent)
+    : CloudHistoryController(tempHumidityHistoryFamily(), std::move(device), parent)
+{
+}
+
+TwoChannelTemperatureCloudDataController::TwoChannelTemperatureCloudDataController(
+    DeviceModel device, QObject* parent)
+    : CloudHistoryController(twoChannelTemperatureHistoryFamily(), std::move(device), parent)
 {
 }

@@ -288,3 +288,17 @@ class ThreePhaseACA9CloudDataController : public CloudHistoryController
 public:
     explicit ThreePhaseACA9CloudDataController(DeviceModel device, QObject* parent = nullptr);
 };
+
+class TempHumidityCloudDataController : public CloudHistoryController
+{
+    Q_OBJECT
+public:
+    explicit TempHumidityCloudDataController(DeviceModel device, QObject* parent = nullptr);
+};
+
+class TwoChannelTemperatureCloudDataController : public CloudHistoryController
+{
+    Q_OBJECT
+public:
+    explicit TwoChannelTemperatureCloudDataController(DeviceModel device, QObject* parent = nullptr);
+};

@@ -63,7 +63,7 @@ HistoryCsvTexts historyCsvTexts(const HistoryFamily& family, const DeviceModel& 
     }
     return { header.join(QLatin1Char(',')).toUtf8(),
         { csvFieldBytes(device.deviceId), csvFieldBytes(device.deviceName), tr_("yes").toUtf8(),
-            tr_("no").toUtf8() },
+            tr_("no").toUtf8(), tr_("disconnected").toUtf8() },
         std::move(columns) };
 }
 

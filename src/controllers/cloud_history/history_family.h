@@ -50,6 +50,18 @@ struct HistoryValueColumn {
     bool plotted = true;
     // The statistics' texts of this series (none: the DC rule, formatDcValue).
     std::function<QString(double)> format = {};
+    // Points and statistics take the value as its fixed-point text of this
+    // many decimals reads back (ties away from zero: 23.25 plots as 23.3);
+    // the rows, the table and the CSV keep it whole. None: as it is.
+    std::optional<int> pointDecimals = std::nullopt;
+    // The value axis's labels of this series' chart ("%.1f ℃"; empty: the
+    // chart's own).
+    QString axisLabelFormat = {};
+    // After each of the statistics card's figures (" ℃"; the texts stay bare).
+    QString statisticsSuffix = {};
+
+    // The value as its points and statistics take it.
+    double pointValue(double v) const;
 };
 
 // How the chart of a family is shown on the desktop.
@@ -73,6 +85,12 @@ struct HistoryChartSetup {
     bool markedDots = true;
     // A tab of several series writes their unit on the value axis's labels.
     bool valueUnitOnAxis = false;
+    // A lone series' axis title and tooltip name it by its translated toggle
+    // key rather than its points' fixed label.
+    bool titleByToggleKey = false;
+    // The tooltip's border in the colour of the series it shows (none: the
+    // chart's own).
+    bool tooltipBorderBySeries = false;
 };
 
 // One column of the record table.
@@ -96,6 +114,7 @@ struct HistoryCsvContext {
     QByteArray deviceName;
     QByteArray yes; // a marked row
     QByteArray no;
+    QByteArray disconnected; // a reading of a probe that is not connected
 };
 
 struct HistoryCsvColumn {
@@ -190,8 +209,12 @@ struct HistoryFamily {
     // The daily record chart on a date axis (HistoryDailyChart::setDateAxis).
     bool dailyDateAxis = false;
 
-    // The quantity tabs (none: one per plotted series, in column order).
+    // The quantity tabs (none: one per plotted series, in column order). A
+    // chart under a legend draws the first tab's series together.
     QList<HistoryQuantityTab> tabs;
+    // The count of the statistics: the rows of the query, or the points of
+    // every series together (a row with two valid readings counts twice).
+    enum class StatCount { Rows, PooledPoints } statCount = StatCount::Rows;
 
     HistoryChartSetup chart;
     QList<HistoryTableColumn> tableColumns;
@@ -283,3 +306,7 @@ const HistoryFamily& multiChannelDCHistoryFamily(); // D7
 // The three-phase collectors: the A8, or the A9 with its neutral current and
 // phase temperatures.
 const HistoryFamily& threePhaseHistoryFamily(bool a9);
+// The temperature collectors: the E6 temperature/humidity one and the E5 of
+// two temperature channels.
+const HistoryFamily& tempHumidityHistoryFamily();
+const HistoryFamily& twoChannelTemperatureHistoryFamily();

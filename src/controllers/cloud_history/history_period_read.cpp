@@ -12,7 +12,8 @@ std::vector<HistoryStats> historyStatisticsOf(
     std::vector<HistoryStats> stats;
     stats.reserve(size_t(family.statisticsGroupCount()));
     for (int i = 0; i < family.seriesCount(); ++i)
-        stats.push_back(computeHistoryStats(rows, i, family.values[i].format));
+        stats.push_back(
+            computeHistoryStats(rows, i, family.values[i].format, family.values[i].pointDecimals));
     if (!family.poolsTabs())
         return stats;
     for (int t = 0; t < family.tabCount(); ++t) {

@@ -6,8 +6,10 @@
 #include "views/desktop/cloud_history/multi_channel_dc_collect_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/single_phase_ac_collect_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/single_voltage_collect_cloud_data_desktop_page.h"
+#include "views/desktop/cloud_history/temp_humidity_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/three_phase_ac_a9_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/three_phase_ac_collect_cloud_data_desktop_page.h"
+#include "views/desktop/cloud_history/two_channel_temperature_cloud_data_desktop_page.h"
 #include "views/desktop/panels/battery_pack/batt_collect_family.h"
 #include "views/desktop/panels/battery_pack/batt_collect_panel_desktop_page.h"
 #include "views/desktop/panels/bus_terminal/uart_rs485_panel_desktop_page.h"
@@ -158,8 +160,10 @@ void addHistories(PageSet& s)
         devicePage<ThreePhaseACCollectCloudDataDesktopPage>("ThreePhaseACCollectCloudDataDesktopPage"));
     add("three_phase_ac_a9",
         devicePage<ThreePhaseACA9CloudDataDesktopPage>("ThreePhaseACA9CloudDataDesktopPage"));
-    add("temperature_two_channel", laterHistory("TwoChannelTemperatureCloudDataDesktopPage"));
-    add("temperature_humidity", laterHistory("TempHumidityCloudDataDesktopPage"));
+    add("temperature_two_channel",
+        devicePage<TwoChannelTemperatureCloudDataDesktopPage>("TwoChannelTemperatureCloudDataDesktopPage"));
+    add("temperature_humidity",
+        devicePage<TempHumidityCloudDataDesktopPage>("TempHumidityCloudDataDesktopPage"));
 }
 
 void addLimitPages(PageSet& s)

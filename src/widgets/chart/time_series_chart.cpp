@@ -510,7 +510,13 @@ void TimeSeriesChart::applyRanges(double first, double last, double lo, double h
     }
     d->chart->setLocalizeNumbers(false);
     if (!d->options.valueLabelFormat.isEmpty()) {
-        d->y->setLabelFormat(d->options.valueLabelFormat);
+        // A unit outside Latin-1 (℃) survives only the localized format.
+        const QString& format = d->options.valueLabelFormat;
+        if (std::any_of(format.begin(), format.end(), [](QChar c) { return c.unicode() > 0xFF; })) {
+            d->chart->setLocale(QLocale::c());
+            d->chart->setLocalizeNumbers(true);
+        }
+        d->y->setLabelFormat(format);
     } else if (!d->options.valueUnit.isEmpty()) {
         // As many decimals as the step between two labels has.
         const int ticks = std::max(d->y->tickCount(), 2);

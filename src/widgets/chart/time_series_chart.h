@@ -107,6 +107,8 @@ struct ChartOptions {
     int valueDecimals = -1;
     QString unit; // after the trackball values, with a space
     bool legend = true;
+    // The trackball tooltip's 1 px border.
+    QColor tooltipBorder = QColor(0xFF2196F3);
     // A click on a legend entry hides its series (and shows it again).
     bool legendClickHides = false;
     // A row of the quantities' labels above the chart when there are several.

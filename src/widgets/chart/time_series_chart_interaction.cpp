@@ -265,6 +265,7 @@ void TimeSeriesChart::showTrackballAt(qreal x)
     double left = at.x() + 8;
     if (left + box.width() > plot.right())
         left = at.x() - 8 - box.width();
+    d->trackBox->setPen(QPen(d->options.tooltipBorder, 1));
     d->trackBox->setRect(box);
     d->trackBox->setPos(left, plot.top() + 4);
     d->trackText->setPos(8, 8);

@@ -375,9 +375,11 @@ void HistoryStatisticsCard::refreshTabs()
 void HistoryStatisticsCard::refresh()
 {
     // A toggle family counts the rows of the query; a one-series family its series.
-    const QString count = m_controller.family().poolsTabs() ? m_controller.statCount()
-        : m_controller.family().hasChannelToggle()          ? QString::number(m_controller.dataList().size())
-                                                            : m_controller.statistics(0).count;
+    const QString count = m_controller.family().poolsTabs()
+            || m_controller.family().statCount == HistoryFamily::StatCount::PooledPoints
+        ? m_controller.statCount()
+        : m_controller.family().hasChannelToggle() ? QString::number(m_controller.dataList().size())
+                                                   : m_controller.statistics(0).count;
     m_count->setText(tr_("current_count").replace(QStringLiteral("@count"), count));
     const HistoryFamily& family = m_controller.family();
     if (m_phaseTable)
@@ -394,7 +396,9 @@ void HistoryStatisticsCard::refresh()
     for (qsizetype s = 0; s < m_figures.size(); ++s) {
         const int tab = family.statisticsByTab ? selected : int(s);
         const HistoryStats st = m_controller.statistics(tab);
-        QString values[3] = { st.min, st.average, st.max };
+        const QString suffix
+            = tab >= 0 && tab < family.seriesCount() ? family.values[tab].statisticsSuffix : QString();
+        QString values[3] = { st.min + suffix, st.average + suffix, st.max + suffix };
         QString subs[3] = { st.minTime, QStringLiteral("--"), st.maxTime };
         if (tab >= family.seriesCount() && family.energyTab) {
             // The energy row: oldest, newest and used, without second lines.

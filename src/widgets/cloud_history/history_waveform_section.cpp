@@ -142,12 +142,27 @@ QWidget* HistoryWaveformSection::buildHeader()
         addChannelToggle(headerRow, header);
         return header;
     }
-    auto* dot = new QFrame(header);
-    dot->setFixedSize(8, 8);
-    dot->setStyleSheet(QStringLiteral("background: #2196F3; border-radius: 4px;"));
-    headerRow->addWidget(dot);
-    headerRow->addSpacing(6);
-    headerRow->addWidget(HistoryStyle::label(tr_(family.chart.legendKey), 14, header));
+    const auto addEntry = [&](quint32 argb, const QString& text, int size) {
+        auto* dot = new QFrame(header);
+        dot->setFixedSize(8, 8);
+        dot->setStyleSheet(
+            QStringLiteral("background: %1; border-radius: 4px;").arg(cssColor(QColor::fromRgba(argb))));
+        headerRow->addWidget(dot);
+        headerRow->addSpacing(6);
+        headerRow->addWidget(HistoryStyle::label(text, size, header));
+    };
+    // A chart of several series under the legend: an entry for each, whether
+    // or not the query gave it points.
+    if (!family.tabs.isEmpty() && family.tabs[0].series.size() > 1) {
+        const HistoryQuantityTab& tab = family.tabs[0];
+        for (qsizetype i = 0; i < tab.series.size(); ++i) {
+            if (i > 0)
+                headerRow->addSpacing(16);
+            addEntry(family.values[tab.series[i]].argb, tr_(tab.seriesKeys.value(i)), 12);
+        }
+        return header;
+    }
+    addEntry(0xFF2196F3, tr_(family.chart.legendKey), 14);
     return header;
 }
 
@@ -281,7 +296,7 @@ QList<int> HistoryWaveformSection::shownTabSeries() const
 {
     const HistoryFamily& family = m_controller.family();
     if (!family.hasChannelToggle())
-        return { 0 };
+        return family.tabs.isEmpty() ? QList<int> { 0 } : family.tabs[0].series;
     return family.tabSeries(m_controller.selectedChannel());
 }
 
@@ -417,9 +432,10 @@ void HistoryWaveformSection::show(const QList<int>& series, const QList<Drawing>
     const HistoryFamily& family = m_controller.family();
     QList<ChartSeries> shown;
     std::optional<QDateTime> first, last;
-    const HistoryQuantityTab* tab = family.tabs.isEmpty() || !family.hasChannelToggle()
+    // A legend family draws its first tab.
+    const HistoryQuantityTab* tab = family.tabs.isEmpty()
         ? nullptr
-        : &family.tabs[m_controller.selectedChannel()];
+        : &family.tabs[family.hasChannelToggle() ? m_controller.selectedChannel() : 0];
     for (qsizetype i = 0; i < series.size() && i < drawings.size(); ++i) {
         const Drawing& d = drawings[i];
         // A series without points is left out; the others still draw.
@@ -449,14 +465,24 @@ void HistoryWaveformSection::show(const QList<int>& series, const QList<Drawing>
     // One series: the axis title names it by its points' label. Several:
     // an untitled axis, a legend naming each, and one tooltip line each.
     const bool several = tab != nullptr;
-    options.valueTitle = several ? QString() : drawings.value(int(series.indexOf(firstShown))).label;
+    options.valueTitle = several        ? QString()
+        : family.chart.titleByToggleKey ? tr_(column.toggleKey)
+                                        : drawings.value(int(series.indexOf(firstShown))).label;
+    options.valueLabelFormat = column.axisLabelFormat;
+    if (family.chart.tooltipBorderBySeries)
+        options.tooltipBorder = QColor::fromRgba(column.argb);
     // An untitled axis of several series names their unit on its labels.
     if (family.chart.valueUnitOnAxis)
         options.valueUnit = several ? column.unit : QString();
-    options.legend = several;
+    // Under the section's legend the chart draws none of its own.
+    options.legend = several && family.hasChannelToggle();
     options.tooltip = several ? ChartOptions::Tooltip::HistoryGrouped : ChartOptions::Tooltip::History;
     // The tooltip writes the value as the series' statistics do.
     options.formatValue = column.format ? column.format : [](double v) { return formatDcValue(v); };
+    // A series whose axis names its unit names it in the tooltip too.
+    if (!column.axisLabelFormat.isEmpty())
+        options.formatValue = [format = options.formatValue, unit = QLatin1Char(' ') + column.unit](
+                                  double v) { return format(v) + unit; };
     if (firstShown != m_optionsSeries || options.valueTitle != m_chart->options().valueTitle) {
         m_optionsSeries = firstShown;
         m_chart->setOptions(options);

@@ -42,7 +42,9 @@ testsupport::LookCheck fixedColours()
         { 0xFFFFFFFFu, 0xFF000000u, 0xFF9E9E9Eu, 0xFF808080u, 0xFF757575u, 0xFF2196F3u, 0xFF1976D2u,
             0xFF4CAF50u, 0xFF388E3Cu, 0xFFF44336u, 0xFFEF5350u, 0xFFFF9800u, 0xFFFFA000u, 0xFF49A1FFu,
             // the energy counters' and phases' series colours of the history pages
-            0xFF06A713u, 0xFFFFC107u, 0xFFC85050u, 0xFF1E78C8u, 0xFFC89632u })
+            0xFF06A713u, 0xFFFFC107u, 0xFFC85050u, 0xFF1E78C8u, 0xFFC89632u,
+            // the two temperature channels' colours
+            0xFFFF6E40u, 0xFF00BCD4u })
         check.keptForegrounds << QColor::fromRgba(named);
     return check;
 }

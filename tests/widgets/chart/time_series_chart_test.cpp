@@ -7,6 +7,7 @@
 #include "translations/app_translations.h"
 #include "widgets/chart/time_series_chart_p.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QVariantAnimation>
@@ -228,6 +229,29 @@ TEST_F(Chart, TheValueAxisTitleNamesTheUnitWhereTheLabelsDoNot)
     TimeSeriesChart chart(o);
     chart.setSeries({ series("I", 5, 2) });
     EXPECT_EQ(chart.valueAxisTitleText(), QStringLiteral("A")) << "the drawn axis carries it";
+}
+
+// A label format's unit reaches the drawn labels whole, also outside Latin-1.
+TEST_F(Chart, TheLabelFormatsUnitReachesTheDrawnLabels)
+{
+    for (const char* format : { "%.1f ℃", "%.1f %%RH" }) {
+        ChartOptions o;
+        o.legend = false;
+        o.valueLabelFormat = QString::fromUtf8(format);
+        TimeSeriesChart chart(o);
+        chart.resize(600, 400);
+        chart.show();
+        chart.setSeries({ series("T", 10, 20) });
+        QCoreApplication::processEvents();
+        const QList<testsupport::ChartLabel> labels = testsupport::chartAxisLabels(chart, Qt::Vertical);
+        ASSERT_FALSE(labels.isEmpty()) << format;
+        const QString unit
+            = QString::fromUtf8(format).mid(5).replace(QStringLiteral("%%"), QStringLiteral("%"));
+        for (const testsupport::ChartLabel& l : labels)
+            EXPECT_TRUE(l.text.contains(QRegularExpression(
+                QStringLiteral("^-?\\d+\\.\\d ") + QRegularExpression::escape(unit) + QLatin1Char('$'))))
+                << l.text.toStdString();
+    }
 }
 
 TEST_F(Chart, TrackballTakesFixedDecimalsOrTheDecimalRule)
