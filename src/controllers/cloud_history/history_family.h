@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/cloud_history/history_cell_group.h"
 #include "controllers/cloud_history/history_energy.h"
 #include "controllers/cloud_history/history_records.h"
 
@@ -50,6 +51,12 @@ struct HistoryValueColumn {
     bool plotted = true;
     // The statistics' texts of this series (none: the DC rule, formatDcValue).
     std::function<QString(double)> format = {};
+
+    // A display value that means the reading has none (no point).
+    std::optional<double> noneValue = std::nullopt;
+    // Whether a row must reach this column to be read. One that need not (an
+    // optional column), yet lies past a row's end, makes the answer unreadable.
+    bool countsTowardRowLength = true;
 };
 
 // How the chart of a family is shown on the desktop.
@@ -273,6 +280,13 @@ struct HistoryFamily {
         return n;
     }
     bool hasChannelToggle() const { return chart.header == HistoryChartSetup::Header::ChannelToggle; }
+
+    // An answer without the sign column is read, every reading unmarked.
+    bool signOptional = false;
+    // The channels after the value columns: HistoryRow::values[values.size()
+    // .. values.size() + count) (none: no such group).
+    std::optional<HistoryChannelGroup> channelGroup = std::nullopt;
+    int channelCount() const { return channelGroup ? channelGroup->count : 0; }
 };
 
 // The two families of the DC and single-voltage collectors.
@@ -283,3 +297,6 @@ const HistoryFamily& multiChannelDCHistoryFamily(); // D7
 // The three-phase collectors: the A8, or the A9 with its neutral current and
 // phase temperatures.
 const HistoryFamily& threePhaseHistoryFamily(bool a9);
+// The battery-pack collector (D8): pack voltage, current, two temperatures
+// and 32 cells.
+const HistoryFamily& battCollectHistoryFamily();
