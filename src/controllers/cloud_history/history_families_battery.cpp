@@ -194,6 +194,7 @@ HistoryFamily makeFamily()
     f.chart.maxZoom = 10;
     f.tableColumns = tableColumns();
     f.tableMinimumWidth = 2871;
+    f.tableStripes = { 0.10, 0.20 };
     f.csvColumns = csvColumns();
     return f;
 }

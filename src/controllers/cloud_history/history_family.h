@@ -287,6 +287,9 @@ struct HistoryFamily {
     // .. values.size() + count) (none: no such group).
     std::optional<HistoryChannelGroup> channelGroup = std::nullopt;
     int channelCount() const { return channelGroup ? channelGroup->count : 0; }
+    // The table's unmarked rows: the text colour at these opacities, on even
+    // and odd positions.
+    std::pair<double, double> tableStripes { 0.05, 0.10 };
 };
 
 // The two families of the DC and single-voltage collectors.
