@@ -192,6 +192,9 @@ HistoryRecord makeHistoryRecord(
         r.raw.push_back(std::llround(v * curve.rawPerUnit));
         // Runs of a sensor without a reading: 65535, then null, each ten
         // records long, every four hours of records.
+        // A pack charges and discharges in turns of half an hour.
+        if (family.temperatureGaps && std::string_view(curve.column) == "dianliu" && (index / 30) % 2 == 1)
+            r.raw.back() = -r.raw.back();
         if (family.temperatureGaps && std::string_view(curve.column).rfind("wendu", 0) == 0) {
             const long long phase = index % 240;
             if (phase >= 100 && phase < 110)

@@ -93,12 +93,13 @@ Cell temperatureCell(int index)
 QList<HistoryTableColumn> tableColumns()
 {
     QList<HistoryTableColumn> t {
-        { QStringLiteral("time"), 120,
+        // Wide enough for their texts in every language.
+        { QStringLiteral("time"), 150,
             [](const HistoryRow& r, const DeviceModel&) { return r.time.toString(kTimePattern); } },
-        { QStringLiteral("total_voltage_v"), 80, fixedCell(kVoltage, 3) },
-        { QStringLiteral("current_a_unit"), 80, fixedCell(kCurrent, 3) },
-        { QStringLiteral("temperature1_c"), 80, temperatureCell(kTemperature1) },
-        { QStringLiteral("temperature2_c"), 80, temperatureCell(kTemperature2) },
+        { QStringLiteral("total_voltage_v"), 120, fixedCell(kVoltage, 3) },
+        { QStringLiteral("current_a_unit"), 95, fixedCell(kCurrent, 3) },
+        { QStringLiteral("temperature1_c"), 100, temperatureCell(kTemperature1) },
+        { QStringLiteral("temperature2_c"), 100, temperatureCell(kTemperature2) },
     };
     for (int i = 0; i < kCells; ++i) {
         HistoryTableColumn c { QString(), 52, fixedCell(kFirstCell + i, 3) };

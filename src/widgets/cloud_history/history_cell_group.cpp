@@ -109,6 +109,7 @@ HistoryVisibleCellsCard::HistoryVisibleCellsCard(BattCollectCloudDataController&
     m_clearAll = textButton(QStringLiteral("clear_all"), 0);
 
     auto* body = new QWidget(this);
+    m_body = body;
     body->setFixedHeight(200);
     auto* grid = new QGridLayout(body);
     grid->setContentsMargins(12, 4, 12, 4);
@@ -132,6 +133,19 @@ HistoryVisibleCellsCard::HistoryVisibleCellsCard(BattCollectCloudDataController&
     connect(&m_controller, &BattCollectCloudDataController::visibleCellsChanged, this,
         &HistoryVisibleCellsCard::refresh);
     refresh();
+}
+
+void HistoryVisibleCellsCard::setColumns(int columns)
+{
+    if (columns == m_columns)
+        return;
+    m_columns = columns;
+    auto* grid = static_cast<QGridLayout*>(m_body->layout());
+    for (QCheckBox* box : m_boxes)
+        grid->removeWidget(box);
+    for (int i = 0; i < kCells; ++i)
+        grid->addWidget(m_boxes[i], i / columns, i % columns);
+    m_body->setFixedHeight(columns == 4 ? 200 : 100);
 }
 
 void HistoryVisibleCellsCard::refresh()
@@ -251,9 +265,12 @@ HistoryBattStatisticsCard::HistoryBattStatisticsCard(
         auto* row = new QHBoxLayout();
         row->setContentsMargins(12, 0, 12, 0);
         row->setSpacing(8);
-        auto* name = HistoryStyle::label(QString::fromUtf8("● ") + look.label, 13, this, true);
-        name->setStyleSheet(name->styleSheet() + QStringLiteral("color: %1;").arg(ext.textColor.name()));
-        name->setFixedWidth(90);
+        auto* dot = new QFrame(this);
+        dot->setFixedSize(10, 10);
+        dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 5px;").arg(look.colour.name()));
+        row->addWidget(dot, 0, Qt::AlignVCenter);
+        auto* name = HistoryStyle::label(look.label, 13, this, true);
+        name->setFixedWidth(84);
         row->addWidget(name);
         QList<std::pair<QLabel*, QLabel*>> cards;
         for (const QString& key : cardKeys) {
@@ -265,12 +282,15 @@ HistoryBattStatisticsCard::HistoryBattStatisticsCard(
             lines->setSpacing(0);
             auto* top = new QHBoxLayout();
             top->addWidget(HistoryStyle::label(tr_(key), 11, card, false, dim));
-            auto* value = HistoryStyle::label(QString(), 13, card, true, look.colour);
+            // The figures in the text colour: a row colour as text would not
+            // read on both themes' cards.
+            auto* value = HistoryStyle::label(QString(), 13, card, true);
             top->addWidget(value, 1, Qt::AlignRight);
             lines->addLayout(top);
             auto* second = HistoryStyle::label(QString(), 10, card, false, dim);
             lines->addWidget(second);
-            row->addWidget(card, 1);
+            // The extremes carry their times: the average needs less room.
+            row->addWidget(card, key == QStringLiteral("avg_value") ? 2 : 3);
             cards.append(std::make_pair(value, second));
         }
         column->addLayout(row);
@@ -291,6 +311,12 @@ QString HistoryBattStatisticsCard::cardText(int row, int card) const
 {
     const auto& [value, second] = m_cards[row][card];
     return value->text() + QLatin1Char('|') + (second->isVisible() ? second->text() : QString());
+}
+
+void HistoryBattStatisticsCard::setCompact(bool compact)
+{
+    for (const auto& row : m_cards)
+        row[1].first->parentWidget()->setVisible(!compact);
 }
 
 void HistoryBattStatisticsCard::refresh()

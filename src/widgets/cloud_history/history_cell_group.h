@@ -38,11 +38,17 @@ public:
     QCheckBox* cellBox(int cell) const { return m_boxes.value(cell); }
     QPushButton* selectAllButton() const { return m_selectAll; }
     QPushButton* clearAllButton() const { return m_clearAll; }
+    // 4 columns of 8 (the card beside the query), or 8 of 4 (a strip across
+    // a narrow page).
+    void setColumns(int columns);
+    int columns() const { return m_columns; }
 
 private:
     void refresh();
 
     BattCollectCloudDataController& m_controller;
+    QWidget* m_body = nullptr;
+    int m_columns = 4;
     QList<QCheckBox*> m_boxes;
     QPushButton* m_selectAll = nullptr;
     QPushButton* m_clearAll = nullptr;
@@ -86,6 +92,8 @@ public:
     // A row's three figures as shown, each "value|second line" (rows: 0
     // voltage, 1 current, 2 and 3 temperatures, 4 cells; cards 0 min, 1 avg, 2 max).
     QString cardText(int row, int card) const;
+    // Narrow: the average cards give their room to the extremes and times.
+    void setCompact(bool compact);
 
     void refresh();
 

@@ -13,6 +13,7 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -50,6 +51,16 @@ BattCollectCloudDataDesktopPage::BattCollectCloudDataDesktopPage(
         statisticsCard()->hide();
         second->insertWidget(second->indexOf(statisticsCard()), m_battStatistics, 1, Qt::AlignTop);
         second->removeWidget(statisticsCard());
+        m_second = second;
+        // The strip the visible cells move to on a narrow page.
+        if (auto* column = qobject_cast<QBoxLayout*>(layout())) {
+            m_strip = new QHBoxLayout();
+            for (int i = 0; i < column->count(); ++i)
+                if (column->itemAt(i)->layout() == second) {
+                    column->insertLayout(i + 1, m_strip);
+                    break;
+                }
+        }
     }
     if (QBoxLayout* third = rowOf(layout(), waveformSection())) {
         const int at = third->indexOf(waveformSection());
@@ -95,10 +106,10 @@ QWidget* BattCollectCloudDataDesktopPage::buildChartCard()
         row->addWidget(b);
     }
     column->addWidget(header);
-    // The template's chart draws voltage or current; its own toggle gives
-    // way to the three-way one here.
-    for (QAbstractButton* b : waveformSection()->channelToggle()->buttons())
-        b->hide();
+    // The template's chart draws voltage or current; its own header gives
+    // way to this card's, with the three-way toggle.
+    if (QLayoutItem* own = waveformSection()->layout()->itemAt(0); own && own->widget())
+        own->widget()->hide();
     auto* body = new QWidget(card);
     m_charts = new QStackedLayout(body);
     waveformSection()->setParent(body);
@@ -109,6 +120,34 @@ QWidget* BattCollectCloudDataDesktopPage::buildChartCard()
     connect(m_toggle, &QButtonGroup::idClicked, this, &BattCollectCloudDataDesktopPage::selectChart);
     m_toggle->button(0)->setChecked(true);
     return card;
+}
+
+void BattCollectCloudDataDesktopPage::resizeEvent(QResizeEvent* e)
+{
+    CloudHistoryDesktopPage::resizeEvent(e);
+    const bool narrow = width() < kNarrow;
+    if (narrow != m_narrow)
+        placeCards(narrow);
+}
+
+void BattCollectCloudDataDesktopPage::placeCards(bool narrow)
+{
+    if (!m_second || !m_strip || !m_visible)
+        return;
+    m_narrow = narrow;
+    if (narrow) {
+        m_second->removeWidget(m_visible);
+        m_visible->setMinimumWidth(0);
+        m_visible->setMaximumWidth(QWIDGETSIZE_MAX);
+        m_visible->setColumns(8);
+        m_strip->addWidget(m_visible);
+    } else {
+        m_strip->removeWidget(m_visible);
+        m_visible->setFixedWidth(320);
+        m_visible->setColumns(4);
+        m_second->insertWidget(m_second->indexOf(queryCard()) + 1, m_visible, 0, Qt::AlignTop);
+    }
+    m_battStatistics->setCompact(narrow);
 }
 
 void BattCollectCloudDataDesktopPage::selectChart(int index)

@@ -6,6 +6,7 @@ class BattCollectCloudDataController;
 class HistoryBattStatisticsCard;
 class HistoryCellChart;
 class HistoryVisibleCellsCard;
+class QBoxLayout;
 class QButtonGroup;
 class QStackedLayout;
 
@@ -28,12 +29,22 @@ public:
     QButtonGroup* chartToggle() const { return m_toggle; }
     void selectChart(int index);
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     QWidget* buildChartCard();
+    // Below this width the visible cells lie in a strip under the query card
+    // and the statistics, which take the cards' place.
+    static constexpr int kNarrow = 1180;
+    void placeCards(bool narrow);
 
     HistoryVisibleCellsCard* m_visible = nullptr;
     HistoryBattStatisticsCard* m_battStatistics = nullptr;
     HistoryCellChart* m_cellChart = nullptr;
     QButtonGroup* m_toggle = nullptr;
     QStackedLayout* m_charts = nullptr;
+    QBoxLayout* m_second = nullptr;
+    QBoxLayout* m_strip = nullptr;
+    bool m_narrow = false;
 };
