@@ -128,6 +128,9 @@ void BattCollectCloudDataDesktopPage::resizeEvent(QResizeEvent* e)
     const bool narrow = width() < kNarrow;
     if (narrow != m_narrow)
         placeCards(narrow);
+    // Short of this width the statistics' times fit only without the averages.
+    if (m_battStatistics)
+        m_battStatistics->setCompact(width() < kStatisticsWide);
 }
 
 void BattCollectCloudDataDesktopPage::placeCards(bool narrow)
@@ -147,7 +150,6 @@ void BattCollectCloudDataDesktopPage::placeCards(bool narrow)
         m_visible->setColumns(4);
         m_second->insertWidget(m_second->indexOf(queryCard()) + 1, m_visible, 0, Qt::AlignTop);
     }
-    m_battStatistics->setCompact(narrow);
 }
 
 void BattCollectCloudDataDesktopPage::selectChart(int index)
