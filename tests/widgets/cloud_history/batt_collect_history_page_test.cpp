@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 namespace batt_collect_history_page_test
 {
 
@@ -129,6 +131,34 @@ TEST_F(BattPageTest, CardsCellChartAndStatistics)
     EXPECT_TRUE(page->waveformSection()->isVisible());
     EXPECT_EQ(page->waveformSection()->shownSeries(), 1);
     EXPECT_EQ(page->waveformSection()->chart()->primaryName(), tr_("current_label"));
+}
+
+// A new result with the same first and last times and other cells: the
+// cell chart draws the new cells, not the series drawn before.
+TEST_F(BattPageTest, SameEndsRequeryRedrawsTheCells)
+{
+    auto page = open(kId);
+    page->selectChart(2);
+    for (const int mv : { 3200, 3400 }) {
+        nlohmann::json columns = nlohmann::json::array({ "time", "zdy", "dianliu", "djdy" });
+        nlohmann::json cells = nlohmann::json::array();
+        for (int i = 0; i < 32; ++i)
+            cells.push_back(mv);
+        const nlohmann::json values
+            = nlohmann::json::array({ nlohmann::json::array({ "2026-03-02 11:59:00", 5120, 1, cells }),
+                nlohmann::json::array({ "2026-03-02 11:00:00", 5120, 1, cells }) });
+        env.replyOnce("/v2/history/period",
+            { { "code", 0 }, { "message", "success" },
+                { "data",
+                    nlohmann::json::array({ { { "Series",
+                        nlohmann::json::array(
+                            { { { "columns", columns }, { "values", values } } }) } } }) } });
+        ASSERT_TRUE(query(*page, kEnd));
+        ASSERT_EQ(page->controller().dataList().size(), 2u);
+        const TimeSeriesChart::YRange axis = page->cellChart()->chart()->valueAxis();
+        EXPECT_LT(axis.min, mv / 1000.0) << mv;
+        EXPECT_GT(axis.max, mv / 1000.0) << mv;
+    }
 }
 
 // Unmarked rows stripe at 10 and 20 % of the text colour; the table is at
