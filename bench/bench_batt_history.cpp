@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -38,14 +40,14 @@ std::string battAnswerText(int n, bool cellList)
     for (int i = 0; i < n; ++i) {
         const double wave = std::sin(i / 500.0);
         char head[160];
-        std::snprintf(head, sizeof head, "%s[\"%s\",%d,%d,%s,%d,%s", i ? "," : "",
+        std::snprintf(head, sizeof head, "%s[\"%s\",%d,%d,%s,%d%s", i ? "," : "",
             t0.addSecs(i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1().constData(),
             5120 + int(120 * wave), int(1200 * wave),
-            i % 97 == 0 ? "65535" : std::to_string(270 + i % 40).c_str(), 290 + i % 30, cellList ? "[" : "");
+            i % 97 == 0 ? "65535" : std::to_string(270 + i % 40).c_str(), 290 + i % 30, cellList ? ",[" : "");
         out += head;
         for (int c = 0; c < 32; ++c) {
             char cell[16];
-            std::snprintf(cell, sizeof cell, "%s%d", c == 0 ? (cellList ? "" : ",") : ",",
+            std::snprintf(cell, sizeof cell, "%s%d", c == 0 && cellList ? "" : ",",
                 3300 + int(80 * wave) + (c * 7 + i) % 13);
             out += cell;
         }
@@ -104,16 +106,11 @@ void BM_BattCellChart(benchmark::State& state)
     TimeSeriesChart chart(options);
     chart.resize(1100, 400);
     chart.show();
-    const auto& rows = read.parse.rows;
+    QList<int> cells;
+    for (int cell = 0; cell < 32; ++cell)
+        cells << cell;
     for (auto _ : state) {
-        QList<ChartSeries> series;
-        for (int cell = 0; cell < 32; ++cell) {
-            ChartSeries s { historyCellLabel(cell), historyCellColour(cell), {} };
-            s.points.reserve(qsizetype(rows.size()));
-            for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-                s.points.append({ it->time, it->values[4 + cell], s.name, false });
-            series << s;
-        }
+        const QList<ChartSeries> series = historyCellSeries(read.parse.rows, cells, 1100);
         chart.setSeries(series);
         chart.repaint();
     }
@@ -121,7 +118,8 @@ void BM_BattCellChart(benchmark::State& state)
 }
 BENCHMARK(BM_BattCellChart)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// A redraw of the drawn cell chart: a zoom, as the wheel does it.
+// A redraw of the drawn cell chart (the page's series, thinned as it thins
+// them): a zoom, as the wheel does it.
 void BM_BattCellChartZoom(benchmark::State& state)
 {
     HistoryPeriodRead read;
@@ -133,13 +131,10 @@ void BM_BattCellChartZoom(benchmark::State& state)
     TimeSeriesChart chart(options);
     chart.resize(1100, 400);
     chart.show();
-    QList<ChartSeries> series;
-    for (int cell = 0; cell < 32; ++cell) {
-        ChartSeries s { historyCellLabel(cell), historyCellColour(cell), {} };
-        for (auto it = read.parse.rows.rbegin(); it != read.parse.rows.rend(); ++it)
-            s.points.append({ it->time, it->values[4 + cell], s.name, false });
-        series << s;
-    }
+    QList<int> cells;
+    for (int cell = 0; cell < 32; ++cell)
+        cells << cell;
+    const QList<ChartSeries> series = historyCellSeries(read.parse.rows, cells, 1100);
     chart.setSeries(series);
     bool in = true;
     for (auto _ : state) {

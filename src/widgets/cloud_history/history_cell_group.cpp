@@ -6,6 +6,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/history_style.h"
+#include "widgets/cloud_history/history_waveform_section.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -22,6 +23,9 @@ namespace
 
 constexpr int kCells = BattCollectCloudDataController::kCells;
 constexpr int kFirstCell = 4; // after voltage, current and two temperatures
+// The columns a cell series is thinned to before the chart thins it again at
+// each zoom: 32 long series would otherwise cost every redraw a pass over all.
+constexpr int kThinColumns = 1000;
 
 QString twoDigits(int cell)
 {
@@ -78,6 +82,24 @@ QString historyCellTooltip(const QDateTime& time, const QList<std::pair<int, dou
             lines << (i + left < n ? rows[i] + QStringLiteral("    ") + rows[i + left] : rows[i]);
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+QList<ChartSeries> historyCellSeries(
+    const std::vector<HistoryRow>& rows, const QList<int>& cells, int columns)
+{
+    QList<ChartSeries> series;
+    series.reserve(cells.size());
+    QList<CloudDataPoint> newestFirst;
+    for (const int cell : cells) {
+        const QString name = historyCellLabel(cell);
+        newestFirst.clear();
+        newestFirst.reserve(qsizetype(rows.size()));
+        // No marks: the cell chart draws none.
+        for (const HistoryRow& r : rows)
+            newestFirst.append({ r.time, r.values[kFirstCell + cell], name, false });
+        series << ChartSeries { name, historyCellColour(cell), thinHistoryPoints(newestFirst, columns) };
+    }
+    return series;
 }
 
 // ---- visible cells ----
@@ -212,17 +234,7 @@ void HistoryCellChart::refresh()
         m_stack->setCurrentWidget(m_hint);
         return;
     }
-    QList<ChartSeries> series;
-    series.reserve(m_cells.size());
-    for (const int cell : m_cells) {
-        ChartSeries s { historyCellLabel(cell), historyCellColour(cell), {} };
-        s.points.reserve(qsizetype(rows.size()));
-        // Rows come newest first; a chart's points oldest first. No marks.
-        for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-            s.points.append({ it->time, it->values[kFirstCell + cell], s.name, false });
-        series << s;
-    }
-    m_chart->setSeries(series);
+    m_chart->setSeries(historyCellSeries(rows, m_cells, std::max(width(), kThinColumns)));
     m_stack->setCurrentWidget(m_chart);
 }
 

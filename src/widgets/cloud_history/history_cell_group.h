@@ -1,5 +1,8 @@
 #pragma once
 
+#include "controllers/cloud_history/history_records.h"
+#include "widgets/chart/time_series_chart.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QFrame>
@@ -7,6 +10,7 @@
 #include <QString>
 
 #include <utility>
+#include <vector>
 
 class BattCollectCloudDataController;
 class QCheckBox;
@@ -26,6 +30,12 @@ QColor historyCellColour(int cell);
 // days), then "01串: 3.281V" per visible cell near the pointer, in one
 // column up to 16 rows, else in two (the first ⌈n/2⌉ rows on the left).
 QString historyCellTooltip(const QDateTime& time, const QList<std::pair<int, double>>& cells, bool multiDay);
+
+// The series of the cell chart: per cell, its voltages oldest first, thinned
+// to `columns` time columns (each keeps its first, lowest, highest and last
+// reading).
+QList<ChartSeries> historyCellSeries(
+    const std::vector<HistoryRow>& rows, const QList<int>& cells, int columns);
 
 // The visible-series card: "select_all", "clear_all" and a 4 × 8 grid of
 // the 32 cells' boxes; every change goes to the controller, which keeps it.
