@@ -183,14 +183,9 @@ HistoryFamily makeFamily()
     f.missingColumn = HistoryFamily::MissingColumn::NoDataFound;
     f.signOptional = true;
     f.channelGroup = HistoryChannelGroup {};
-    // The chart toggles voltage and current; the temperatures feed the
-    // statistics and the table, the cells their own chart.
-    f.tabs = {
-        { QStringLiteral("total_voltage_label"), QString::fromUtf8("⚡ "), { kVoltage },
-            { QStringLiteral("total_voltage_label") } },
-        { QStringLiteral("current_label"), QString::fromUtf8("≋ "), { kCurrent },
-            { QStringLiteral("current_label") } },
-    };
+    // The page's chart shows voltage or current, one series at a time under
+    // its own name; the temperatures feed the statistics and the table, the
+    // cells a chart of their own.
     f.chart.header = HistoryChartSetup::Header::ChannelToggle;
     f.chart.maxZoom = 10;
     f.tableColumns = tableColumns();

@@ -130,7 +130,13 @@ TEST_F(BattPageTest, CardsCellChartAndStatistics)
     page->chartToggle()->button(1)->click();
     EXPECT_TRUE(page->waveformSection()->isVisible());
     EXPECT_EQ(page->waveformSection()->shownSeries(), 1);
-    EXPECT_EQ(page->waveformSection()->chart()->primaryName(), tr_("current_label"));
+    TimeSeriesChart* chart = page->waveformSection()->chart();
+    EXPECT_EQ(chart->primaryName(), QString::fromUtf8("电流"));
+    EXPECT_EQ(chart->valueAxisTitleText().left(2), QString::fromUtf8("电流"));
+    chart->showTrackballAt(chart->width() / 2.0);
+    ASSERT_TRUE(chart->trackballVisible());
+    const QString value = chart->trackballText().section('\n', 0, 0).section(QStringLiteral(": "), 1);
+    EXPECT_EQ(value.section('.', 1).size(), 3) << value.toStdString();
 }
 
 // A new result with the same first and last times and other cells: the
