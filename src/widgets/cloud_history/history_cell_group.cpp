@@ -340,15 +340,18 @@ void HistoryBattStatisticsCard::refresh()
         m_cards[row][card].second->setText(second);
         m_cards[row][card].second->setVisible(second != QStringLiteral("--"));
     };
+    // Every figure with its unit.
+    const QStringList units { QStringLiteral(" V"), QStringLiteral(" A"), QString::fromUtf8(" ℃"),
+        QString::fromUtf8(" ℃") };
     for (int row = 0; row < 4; ++row) {
         const HistoryStats s = m_controller.statistics(row);
-        put(row, 0, s.min, s.minTime);
-        put(row, 1, s.average, QStringLiteral("--"));
-        put(row, 2, s.max, s.maxTime);
+        put(row, 0, s.min + units[row], s.minTime);
+        put(row, 1, s.average + units[row], QStringLiteral("--"));
+        put(row, 2, s.max + units[row], s.maxTime);
     }
     const HistoryChannelExtremes& e = m_controller.cellExtremes();
     const QString cell = QString::fromUtf8("串 ");
-    put(4, 0, e.minChannel + cell + e.min, e.minTime);
+    put(4, 0, e.minChannel + cell + e.min + units[0], e.minTime);
     put(4, 1, QStringLiteral("--"), QStringLiteral("--"));
-    put(4, 2, e.maxChannel + cell + e.max, e.maxTime);
+    put(4, 2, e.maxChannel + cell + e.max + units[0], e.maxTime);
 }

@@ -111,19 +111,18 @@ TEST_F(BattPageTest, CardsCellChartAndStatistics)
 
     page->visibleCellsCard()->clearAllButton()->click();
     EXPECT_EQ(cells->hintText(), tr_("please_select_series_hint"));
-    EXPECT_EQ(page->battStatistics()->cardText(4, 0), QString::fromUtf8("0串 0|0000-00-00 00:00:00"));
+    EXPECT_EQ(page->battStatistics()->cardText(4, 0), QString::fromUtf8("0串 0 V|0000-00-00 00:00:00"));
     page->visibleCellsCard()->cellBox(4)->click();
     EXPECT_EQ(cells->hintText(), QString());
     EXPECT_EQ(cells->chart()->seriesCount(), 1);
     EXPECT_EQ(cells->drawnCells(), QList<int> { 4 });
     const HistoryChannelExtremes& e = c.cellExtremes();
     EXPECT_EQ(e.minChannel, "05");
-    EXPECT_EQ(page->battStatistics()->cardText(4, 0),
-        QString::fromUtf8("05串 ") + e.min + QLatin1Char('|') + e.minTime);
+    EXPECT_EQ(page->battStatistics()->cardText(4, 0), QString::fromUtf8("05串 ") + e.min + " V|" + e.minTime);
     EXPECT_EQ(page->battStatistics()->cardText(4, 1), "--|");
     EXPECT_EQ(page->battStatistics()->countText(), tr_("current_count").replace("@count", "61"));
     const HistoryStats v = c.statistics(0);
-    EXPECT_EQ(page->battStatistics()->cardText(0, 2), v.max + QLatin1Char('|') + v.maxTime);
+    EXPECT_EQ(page->battStatistics()->cardText(0, 2), v.max + " V|" + v.maxTime);
     EXPECT_EQ(v.max.section('.', 1).size(), 3);
 
     // Voltage and current on the template's chart.
@@ -253,7 +252,7 @@ TEST(BattHistoryJourney, QueryHideCellsReopenDownloadEmailDelete)
     ASSERT_TRUE(testsupport::waitUntil([&] { return page->listSection()->showsNoData(); }));
     EXPECT_EQ(page->cellChart()->hintText(), tr_("no_data"));
     EXPECT_EQ(page->battStatistics()->countText(), tr_("current_count").replace("@count", "0"));
-    EXPECT_EQ(page->battStatistics()->cardText(4, 2), QString::fromUtf8("0串 0|0000-00-00 00:00:00"));
+    EXPECT_EQ(page->battStatistics()->cardText(4, 2), QString::fromUtf8("0串 0 V|0000-00-00 00:00:00"));
     AppTranslations::setLocale(std::nullopt);
 }
 
