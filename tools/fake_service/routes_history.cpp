@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <limits>
 #include <map>
+#include <string_view>
 #include <tuple>
 
 namespace fake
@@ -39,7 +41,34 @@ struct HistoryFamilyRow {
     // Replaces some readings' raw values after the curves (the odd readings a
     // sensor sends); none: every reading follows the curves.
     void (*oddities)(long long index, std::vector<long long>& raw) = nullptr;
+    // Battery packs: their temperatures read 65535 (no sensor) or null in runs.
+    bool temperatureGaps = false;
 };
+
+// A raw cell the service sends as null.
+constexpr long long kNullRaw = std::numeric_limits<long long>::min();
+
+// A battery pack near 51.2 V, charged and discharged (current both ways),
+// two temperatures of 20 to 35 ℃, and 32 cells of 3.2 to 3.4 V.
+std::vector<HistoryCurve> batteryCurves()
+{
+    static const std::vector<std::string> cellNames = [] {
+        std::vector<std::string> n;
+        for (int i = 1; i <= 32; ++i)
+            n.push_back("djdy" + std::to_string(i));
+        return n;
+    }();
+    std::vector<HistoryCurve> c {
+        { "zdy", 51.2, 1.2, 0.2, 100.0, 0, false },
+        { "dianliu", 0.0, 12.0, 1.0, 100.0, 0, false },
+        { "wendu1", 27.0, 6.0, 0.6, 10.0, 0, false },
+        { "wendu2", 29.0, 5.0, 0.6, 10.0, 0, false },
+    };
+    for (size_t i = 0; i < cellNames.size(); ++i)
+        c.push_back(
+            { cellNames[i].c_str(), 3.3 + 0.004 * (double(i % 7) - 3), 0.06, 0.04, 1000.0, 0, false });
+    return c;
+}
 
 // The temperature/humidity sensor: now and then an exact half of a tenth
 // (23.250 ℃), and readings just outside what the sensor measures (−0.001 and
@@ -151,6 +180,7 @@ const std::vector<HistoryFamilyRow>& historyFamilies()
             { { "temp1_value", 24.0, 3.0, 0.4, 1000.0, 0, false },
                 { "temp2_value", 18.0, 2.5, 0.4, 1000.0, 0, false } },
             "01", twoChannelTemperatureOddities },
+        { { "D8" }, batteryCurves(), "", nullptr, true },
     };
     return rows;
 }
@@ -203,6 +233,18 @@ HistoryRecord makeHistoryRecord(
                                                   : curve.base
                 + curve.amplitude * std::sin(2 * M_PI * dayFraction) + curve.noise * historyNoise(index, c);
         r.raw.push_back(std::llround(v * curve.rawPerUnit));
+        // Runs of a sensor without a reading: 65535, then null, each ten
+        // records long, every four hours of records.
+        // A pack charges and discharges in turns of half an hour.
+        if (family.temperatureGaps && std::string_view(curve.column) == "dianliu" && (index / 30) % 2 == 1)
+            r.raw.back() = -r.raw.back();
+        if (family.temperatureGaps && std::string_view(curve.column).rfind("wendu", 0) == 0) {
+            const long long phase = index % 240;
+            if (phase >= 100 && phase < 110)
+                r.raw.back() = 65535;
+            else if (phase >= 200 && phase < 210)
+                r.raw.back() = kNullRaw;
+        }
     }
     if (family.oddities)
         family.oddities(index, r.raw);
@@ -351,7 +393,7 @@ Reply historyPeriod(Call& c)
     for (const HistoryRecord* r : rows) {
         nlohmann::ordered_json row = nlohmann::ordered_json::array({ historyTimeText(r->time) });
         for (long long v : r->raw)
-            row.push_back(v);
+            row.push_back(v == kNullRaw ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(v));
         row.push_back(r->sign ? nlohmann::ordered_json(*r->sign) : nlohmann::ordered_json(nullptr));
         values.push_back(std::move(row));
     }

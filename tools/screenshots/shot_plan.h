@@ -71,6 +71,7 @@ private:
     void captureSingleVoltagePanel(const QString& theme); // shot_plan_d3.cpp
     void captureTransmitterPanel(const QString& theme); // shot_plan_d9.cpp
     void captureBatteryPanel(const QString& theme); // shot_plan_d8.cpp
+    void captureBatteryHistory(MeasuringPanelView* panel, const QString& theme); // shot_plan_d8.cpp
     void captureTemperaturePanels(const QString& theme); // shot_plan_temperature.cpp
     void captureThreePhasePanels(const QString& theme); // shot_plan_three_phase.cpp
     void captureSinglePhasePanels(const QString& theme); // shot_plan_a6.cpp

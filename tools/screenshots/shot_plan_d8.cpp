@@ -1,16 +1,24 @@
 // The D8 battery-pack panel's pictures: the panel with its card area, the
 // temperature chart, the mark dialog, the sampling sheet, the other settings
-// and the series page with the count the device reported.
+// and the series page with the count the device reported; its cloud history
+// after a query, on the voltage and the cell chart.
 #include "shot_plan.h"
 #include "shot_taker.h"
 
+#include "app/app.h"
+#include "controllers/cloud_history/batt_collect_cloud_data_controller.h"
+#include "platform/toast_util.h"
 #include "support/coro.h"
+#include "views/desktop/cloud_history/batt_collect_cloud_data_desktop_page.h"
 #include "views/desktop/panels/battery_pack/batt_collect_family.h"
 #include "views/desktop/panels/battery_pack/batt_series_settings_page.h"
+#include "widgets/cloud_history/history_query_card.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/other_settings_page.h"
+#include "widgets/panel/panel_top_bar.h"
 
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using testsupport::waitUntil;
@@ -55,4 +63,32 @@ void ShotPlan::captureBatteryPanel(const QString& theme)
     if (!series || !waitUntil([&] { return series->seriesCount() == 16; }, 10s))
         problem(QStringLiteral("the D8 series page did not show the device's count"));
     m_shots.take(QStringLiteral("d8_series_page-") + theme);
+    captureBatteryHistory(panel, theme);
+}
+
+void ShotPlan::captureBatteryHistory(MeasuringPanelView* panel, const QString& theme)
+{
+    while (panel->currentSubPage())
+        panel->popPage();
+    panel->topBar()->cloudDataButton()->click();
+    auto* page = qobject_cast<BattCollectCloudDataDesktopPage*>(panel->currentSubPage());
+    if (!page) {
+        problem(
+            QStringLiteral("d8_cloud_history-%1: the cloud-data entry opened no battery history").arg(theme));
+        return;
+    }
+    CloudHistoryController& c = page->controller();
+    const bool info = waitUntil([&] { return !c.totalRecords().isEmpty(); }, 15s);
+    c.setStartTime(c.now().addSecs(-6 * 3600));
+    c.setEndTime(c.now());
+    QSignalSpy done(&c, &CloudHistoryController::dataVersionChanged);
+    page->queryCard()->button(QStringLiteral("query_data"))->click();
+    if (!info || !done.wait(15000) || c.dataList().empty())
+        problem(QStringLiteral("d8_cloud_history-%1: the page did not fill").arg(theme));
+    testsupport::runTask(ToastUtil::cancelAllToasts());
+    page->selectChart(0);
+    m_shots.take(QStringLiteral("d8_cloud_history-") + theme);
+    page->selectChart(2);
+    m_shots.take(QStringLiteral("d8_cloud_history_cells-") + theme);
+    page->selectChart(0);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/cloud_history/history_cell_group.h"
 #include "controllers/cloud_history/history_energy.h"
 #include "controllers/cloud_history/history_records.h"
 
@@ -62,6 +63,12 @@ struct HistoryValueColumn {
 
     // The value as its points and statistics take it.
     double pointValue(double v) const;
+
+    // A display value that means the reading has none (no point).
+    std::optional<double> noneValue = std::nullopt;
+    // Whether a row must reach this column to be read. One that need not (an
+    // optional column), yet lies past a row's end, makes the answer unreadable.
+    bool countsTowardRowLength = true;
 };
 
 // How the chart of a family is shown on the desktop.
@@ -296,6 +303,16 @@ struct HistoryFamily {
         return n;
     }
     bool hasChannelToggle() const { return chart.header == HistoryChartSetup::Header::ChannelToggle; }
+
+    // An answer without the sign column is read, every reading unmarked.
+    bool signOptional = false;
+    // The channels after the value columns: HistoryRow::values[values.size()
+    // .. values.size() + count) (none: no such group).
+    std::optional<HistoryChannelGroup> channelGroup = std::nullopt;
+    int channelCount() const { return channelGroup ? channelGroup->count : 0; }
+    // The table's unmarked rows: the text colour at these opacities, on even
+    // and odd positions.
+    std::pair<double, double> tableStripes { 0.05, 0.10 };
 };
 
 // The two families of the DC and single-voltage collectors.
@@ -310,3 +327,6 @@ const HistoryFamily& threePhaseHistoryFamily(bool a9);
 // two temperature channels.
 const HistoryFamily& tempHumidityHistoryFamily();
 const HistoryFamily& twoChannelTemperatureHistoryFamily();
+// The battery-pack collector (D8): pack voltage, current, two temperatures
+// and 32 cells.
+const HistoryFamily& battCollectHistoryFamily();

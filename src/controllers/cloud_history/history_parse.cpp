@@ -24,6 +24,7 @@ struct HistoryColumnPositions {
     int sign = -1;
     std::vector<int> values;
     int highest = -1;
+    HistoryChannelColumns channels;
 };
 
 int historyColumnIndex(const Json& columns, const QString& name, const QStringList& fallbacks)
@@ -152,6 +153,8 @@ std::optional<double> historyCellValue(const HistoryValueColumn& column, const J
     if (!cell.is_number())
         historyFail(QStringLiteral("\"%1\" cell is not a number").arg(column.name));
     double v = scaledCell(column, cell.get<double>());
+    if (column.noneValue && v == *column.noneValue)
+        return std::nan("");
     if ((column.validMin && v < *column.validMin) || (column.validMax && v > *column.validMax))
         v = std::nan("");
     return v;
@@ -182,11 +185,13 @@ std::optional<HistoryRow> readHistoryRow(const HistoryFamily& family, const Hist
     if (!timeCell.is_string())
         historyFail(QStringLiteral("time cell is not a text"));
     HistoryRow out;
-    out.values.resize(family.values.size());
+    out.values.resize(family.values.size() + family.channelCount());
     for (qsizetype i = 0; i < family.values.size(); ++i) {
         const HistoryValueColumn& column = family.values[i];
         const int at = pos.values[size_t(i)];
         const bool optional = column.need == HistoryValueColumn::Need::Optional;
+        if (!column.countsTowardRowLength && at >= 0 && size_t(at) >= row.size())
+            historyFail(QStringLiteral("a row ends before \"%1\"").arg(column.name));
         // Only an optional column may lie past the row's end (the row was
         // checked against the required ones).
         if (at < 0 || size_t(at) >= row.size() || (optional && row[size_t(at)].is_null())) {
@@ -198,6 +203,8 @@ std::optional<HistoryRow> readHistoryRow(const HistoryFamily& family, const Hist
             return std::nullopt;
         out.values[i] = *v;
     }
+    if (family.channelGroup)
+        readHistoryChannels(*family.channelGroup, pos.channels, row, int(family.values.size()), out);
     readHistorySign(row, pos.sign, out);
     const std::string& text = timeCell.get_ref<const std::string&>();
     out.time = parseHistoryTimeUtf8(text, offsets);
@@ -292,8 +299,10 @@ HistoryPeriodParse parseHistoryPeriod(const HistoryFamily& family, const Json& b
                 expectedMissing << column.name;
             pos.values.push_back(at);
         }
-        if (pos.sign < 0)
+        if (pos.sign < 0 && !family.signOptional)
             missing << family.signColumn;
+        if (family.channelGroup)
+            pos.channels = findHistoryChannelColumns(*family.channelGroup, columns);
         if (missing.isEmpty() && !expectedMissing.isEmpty()) {
             // The service always sends these: an answer without one is not
             // one the page can read, rather than a range without readings.

@@ -11,9 +11,12 @@
 // an optional column absent without a stand-in) is NaN.
 struct HistoryRow {
     QDateTime time; // local wall time, at that moment's fixed offset from UTC
-    QVarLengthArray<double, 4> values;
+    // Inline up to a battery pack's four quantities and 32 cells.
+    QVarLengthArray<double, 36> values;
     bool isMarked = false; // the "sign" cell was a text, possibly empty
     QString remark; // that text
+    // The family's channel group: bit i set when channel i had a value.
+    quint32 presentChannels = 0;
 };
 
 // One point of a history series: the same shape in every family.

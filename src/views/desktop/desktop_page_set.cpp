@@ -2,6 +2,7 @@
 
 #include "models/device_model.h"
 #include "translations/app_translations.h"
+#include "views/desktop/cloud_history/batt_collect_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/dc_collect_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/multi_channel_dc_collect_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/single_phase_ac_collect_cloud_data_desktop_page.h"
@@ -153,7 +154,7 @@ void addHistories(PageSet& s)
     add("multi_channel_dc",
         devicePage<MultiChannelDCCollectCloudDataDesktopPage>("MultiChannelDCCollectCloudDataDesktopPage"));
     add("transmitter", laterHistory("D9CloudDataDesktopPage"));
-    add("battery_pack", laterHistory("BattCollectCloudDataDesktopPage"));
+    add("battery_pack", devicePage<BattCollectCloudDataDesktopPage>("BattCollectCloudDataDesktopPage"));
     add("single_phase_ac",
         devicePage<SinglePhaseACCollectCloudDataDesktopPage>("SinglePhaseACCollectCloudDataDesktopPage"));
     add("three_phase_ac",

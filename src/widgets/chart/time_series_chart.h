@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 // One line of a chart: its legend entry, colour and points, oldest first. A
 // point flagged absent, or whose value is not finite, is no point: the
@@ -117,6 +118,11 @@ struct ChartOptions {
     // plot over this long, at an even pace: when data follows an empty chart,
     // when another quantity is chosen and on startEntryAnimation. 0: none.
     int entryAnimationMs = 0;
+    // The trackball's whole text instead of the tooltip rule: from the time
+    // of the first series' nearest point and, per visible series with a
+    // point near the pointer, its index among the drawn series and value.
+    std::function<QString(const QDateTime& time, const QList<std::pair<int, double>>& values, bool multiDay)>
+        trackballText = {};
 };
 
 // A time-series chart on Qt Charts: the selected quantity's series against a

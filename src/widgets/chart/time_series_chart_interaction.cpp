@@ -213,6 +213,7 @@ void TimeSeriesChart::showTrackballAt(qreal x)
     const QString unit = d->options.unit.isEmpty() ? QString() : QStringLiteral(" ") + d->options.unit;
     const ChartDataPoint* anchor = nullptr;
     QStringList lines;
+    QList<std::pair<int, double>> values;
     for (qsizetype i = 0; i < d->present.size(); ++i) {
         if (!d->isVisible(int(i)))
             continue;
@@ -221,6 +222,7 @@ void TimeSeriesChart::showTrackballAt(qreal x)
             continue;
         if (!anchor)
             anchor = p;
+        values.append({ int(i), p->value });
         if (d->options.trackballMaxLines <= 0 || lines.size() < d->options.trackballMaxLines)
             lines << seriesName(int(i)) + QStringLiteral(": ") + format(p->value) + unit;
     }
@@ -228,7 +230,9 @@ void TimeSeriesChart::showTrackballAt(qreal x)
         hideTrackball();
         return;
     }
-    if (d->options.tooltip == ChartOptions::Tooltip::History) {
+    if (d->options.trackballText) {
+        lines = QStringList { d->options.trackballText(anchor->time, values, d->multiDay) };
+    } else if (d->options.tooltip == ChartOptions::Tooltip::History) {
         // The first series near the pointer, named by the axis title.
         const QString value = format(anchor->value);
         const QString time = anchor->time.toString(

@@ -27,12 +27,13 @@ int HistoryTableModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(m_family.tableColumns.size());
 }
 
-QColor HistoryTableModel::rowBackground(bool marked, int row, bool dark, const QColor& text)
+QColor HistoryTableModel::rowBackground(
+    bool marked, int row, bool dark, const QColor& text, double evenOpacity, double oddOpacity)
 {
     if (marked)
         return dark ? QColor(0xFF315A02) : QColor(0xFFB2FF59);
     QColor c = text;
-    c.setAlphaF(row % 2 == 0 ? 0.05f : 0.10f);
+    c.setAlphaF(float(row % 2 == 0 ? evenOpacity : oddOpacity));
     return c;
 }
 
@@ -46,8 +47,9 @@ QVariant HistoryTableModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return m_family.tableColumns[index.column()].cell(row, m_device);
     case Qt::BackgroundRole:
-        return rowBackground(
-            row.isMarked, index.row(), AppTheme::currentIsDark(), AppThemeExtension::current().textColor);
+        return rowBackground(row.isMarked, index.row(), AppTheme::currentIsDark(),
+            AppThemeExtension::current().textColor, m_family.tableStripes.first,
+            m_family.tableStripes.second);
     case Qt::ForegroundRole:
         return AppThemeExtension::current().textColor;
     case MarkedRole:

@@ -29,7 +29,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     // The background of a row in the theme in force.
-    static QColor rowBackground(bool marked, int row, bool dark, const QColor& text);
+    static QColor rowBackground(bool marked, int row, bool dark, const QColor& text,
+        double evenOpacity = 0.05, double oddOpacity = 0.10);
 
 private:
     const HistoryFamily& m_family;

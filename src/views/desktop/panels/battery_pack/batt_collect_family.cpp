@@ -66,7 +66,6 @@ PanelFamily makeFamily()
     };
     f.markWithoutNoteKey = QStringLiteral("mark_without_remark");
     f.makeCards = [](QWidget* parent) -> PanelCardsView* { return new BattCollectMeasurementCards(parent); };
-    // The battery pack's cloud history comes later; until then a page named as it.
     f.makeCloudDataPage = DesktopPageSet::historyPageOf(QStringLiteral("battery_pack"));
     return f;
 }

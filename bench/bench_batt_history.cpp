@@ -1,0 +1,173 @@
+// A battery pack's history on its way to the screen and to a file: reading
+// 100,000 readings of 32 cells (one column per cell, or one list of cells)
+// with their statistics, the cell extremes, the cell chart of 32 series, and
+// the 41-column CSV.
+#include "controllers/cloud_history/history_cell_group.h"
+#include "controllers/cloud_history/history_csv.h"
+#include "controllers/cloud_history/history_family.h"
+#include "controllers/cloud_history/history_period_read.h"
+#include "models/device_model.h"
+#include "widgets/chart/time_series_chart.h"
+#include "widgets/cloud_history/history_cell_group.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace
+{
+
+// The text of a D8 period answer of n readings a second apart, every 500th
+// marked, a temperature missing now and then.
+std::string battAnswerText(int n, bool cellList)
+{
+    std::string out
+        = R"({"code":0,"message":"success","data":[{"Series":[{"columns":["time","zdy","dianliu","wendu1","wendu2")";
+    if (cellList)
+        out += R"(,"djdy")";
+    else
+        for (int c = 1; c <= 32; ++c)
+            out += ",\"djdy" + std::to_string(c) + "\"";
+    out += R"(,"sign"],"values":[)";
+    out.reserve(size_t(n) * 240 + out.size());
+    const QDateTime t0(QDate(2026, 3, 1), QTime(0, 0));
+    for (int i = 0; i < n; ++i) {
+        const double wave = std::sin(i / 500.0);
+        char head[160];
+        std::snprintf(head, sizeof head, "%s[\"%s\",%d,%d,%s,%d%s", i ? "," : "",
+            t0.addSecs(i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1().constData(),
+            5120 + int(120 * wave), int(1200 * wave),
+            i % 97 == 0 ? "65535" : std::to_string(270 + i % 40).c_str(), 290 + i % 30, cellList ? ",[" : "");
+        out += head;
+        for (int c = 0; c < 32; ++c) {
+            char cell[16];
+            std::snprintf(cell, sizeof cell, "%s%d", c == 0 && cellList ? "" : ",",
+                3300 + int(80 * wave) + (c * 7 + i) % 13);
+            out += cell;
+        }
+        out += cellList ? "]," : ",";
+        out += i % 500 == 0 ? "\"note\"]" : "null]";
+    }
+    out += "]}]}]}";
+    return out;
+}
+
+const HistoryFamily& family()
+{
+    return battCollectHistoryFamily();
+}
+
+// The worker thread's part: the decode, the row walk with the 32 cells and
+// the statistics, in both forms of the cells.
+void BM_BattReadPeriodText(benchmark::State& state)
+{
+    const std::string text = battAnswerText(int(state.range(0)), state.range(1) != 0);
+    for (auto _ : state) {
+        HistoryPeriodRead read;
+        auto body = readHistoryPeriodAnswer(family(), text, read);
+        if (read.parse.rows.size() != size_t(state.range(0)))
+            state.SkipWithError("the answer did not read whole");
+        benchmark::DoNotOptimize(read.parse.rows.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BattReadPeriodText)->Args({ 100000, 0 })->Args({ 100000, 1 })->Unit(benchmark::kMillisecond);
+
+// The extremes of the visible cells, as a change of them recomputes.
+void BM_BattCellExtremes(benchmark::State& state)
+{
+    HistoryPeriodRead read;
+    readHistoryPeriodAnswer(family(), battAnswerText(int(state.range(0)), false), read);
+    for (auto _ : state) {
+        const HistoryChannelExtremes e
+            = computeHistoryChannelExtremes(read.parse.rows, 4, 32, 0xFFFFFFFEu, 3);
+        benchmark::DoNotOptimize(e.min.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BattCellExtremes)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The cell chart's 32 series handed over and drawn once.
+void BM_BattCellChart(benchmark::State& state)
+{
+    HistoryPeriodRead read;
+    readHistoryPeriodAnswer(family(), battAnswerText(int(state.range(0)), false), read);
+    ChartOptions options;
+    options.curve = ChartOptions::Curve::MonotonicSpline;
+    options.timeRange = ChartOptions::TimeRange::DataDriven;
+    options.thinToWidth = true;
+    options.legend = false;
+    TimeSeriesChart chart(options);
+    chart.resize(1100, 400);
+    chart.show();
+    QList<int> cells;
+    for (int cell = 0; cell < 32; ++cell)
+        cells << cell;
+    for (auto _ : state) {
+        const QList<ChartSeries> series = historyCellSeries(read.parse.rows, cells, 1100);
+        chart.setSeries(series);
+        chart.repaint();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BattCellChart)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A redraw of the drawn cell chart (the page's series, thinned as it thins
+// them): a zoom, as the wheel does it.
+void BM_BattCellChartZoom(benchmark::State& state)
+{
+    HistoryPeriodRead read;
+    readHistoryPeriodAnswer(family(), battAnswerText(int(state.range(0)), false), read);
+    ChartOptions options;
+    options.timeRange = ChartOptions::TimeRange::DataDriven;
+    options.thinToWidth = true;
+    options.legend = false;
+    TimeSeriesChart chart(options);
+    chart.resize(1100, 400);
+    chart.show();
+    QList<int> cells;
+    for (int cell = 0; cell < 32; ++cell)
+        cells << cell;
+    const QList<ChartSeries> series = historyCellSeries(read.parse.rows, cells, 1100);
+    chart.setSeries(series);
+    bool in = true;
+    for (auto _ : state) {
+        chart.zoomBy(in ? 0.8 : 1.25);
+        in = !in;
+        chart.repaint();
+    }
+}
+BENCHMARK(BM_BattCellChartZoom)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The 41-column CSV of a downloaded range.
+void BM_BattHistoryCsv(benchmark::State& state)
+{
+    HistoryPeriodRead read;
+    readHistoryPeriodAnswer(family(), battAnswerText(int(state.range(0)), false), read);
+    const DeviceModel device(
+        QStringLiteral("D8B1000001"), QStringLiteral("Bench, left"), QStringLiteral("D8"));
+    for (auto _ : state) {
+        const QByteArray text = buildHistoryCsv(family(), read.parse.rows, device);
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BattHistoryCsv)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,357 @@
+#include "widgets/cloud_history/history_cell_group.h"
+
+#include "controllers/cloud_history/batt_collect_cloud_data_controller.h"
+#include "translations/app_translations.h"
+#include "utils/dc_format_util.h"
+#include "widgets/app_theme.h"
+#include "widgets/chart/time_series_chart.h"
+#include "widgets/cloud_history/history_style.h"
+#include "widgets/cloud_history/history_waveform_section.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace
+{
+
+constexpr int kCells = BattCollectCloudDataController::kCells;
+constexpr int kFirstCell = 4; // after voltage, current and two temperatures
+// The columns a cell series is thinned to before the chart thins it again at
+// each zoom: 32 long series would otherwise cost every redraw a pass over all.
+constexpr int kThinColumns = 1000;
+
+QString twoDigits(int cell)
+{
+    return QStringLiteral("%1").arg(cell + 1, 2, 10, QLatin1Char('0'));
+}
+
+// A card's header strip: the title on the left, then what the caller adds.
+QHBoxLayout* headerStrip(QFrame* card, QVBoxLayout* column, const QString& title, const QString& objectName)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    auto* header = new QFrame(card);
+    header->setObjectName(objectName);
+    header->setStyleSheet(QStringLiteral("#%1 { border-bottom: 1px solid %2; }")
+                              .arg(objectName, HistoryStyle::alpha(ext.textColor, 0.1)));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(16, 8, 12, 8);
+    row->addWidget(HistoryStyle::label(title, 16, header, true));
+    row->addStretch(1);
+    column->addWidget(header);
+    return row;
+}
+
+}
+
+QString historyCellLabel(int cell)
+{
+    return twoDigits(cell) + QString::fromUtf8("串");
+}
+
+QColor historyCellColour(int cell)
+{
+    static const quint32 colours[31]
+        = { 0xFF2196F3, 0xFFF44336, 0xFF4CAF50, 0xFFFF9800, 0xFF9C27B0, 0xFF009688, 0xFFFFC107, 0xFF3F51B5,
+              0xFF00BCD4, 0xFFFF5722, 0xFFCDDC39, 0xFFE91E63, 0xFF795548, 0xFF607D8B, 0xFF673AB7, 0xFF8BC34A,
+              0xFFFFAB40, 0xFFFF5252, 0xFF69F0AE, 0xFF795548, 0xFF607D8B, 0xFF009688, 0xFF3F51B5, 0xFFE91E63,
+              0xFF00BCD4, 0xFF8BC34A, 0xFF673AB7, 0xFFFF5722, 0xFF4CAF50, 0xFF2196F3, 0xFFFF9800 };
+    return QColor::fromRgba(colours[((cell % 31) + 31) % 31]);
+}
+
+QString historyCellTooltip(const QDateTime& time, const QList<std::pair<int, double>>& cells, bool multiDay)
+{
+    QStringList lines { tr_("time") + QStringLiteral(": ")
+        + time.toString(multiDay ? QStringLiteral("MM-dd HH:mm:ss") : QStringLiteral("HH:mm:ss")) };
+    QStringList rows;
+    for (const auto& [cell, value] : cells)
+        rows << historyCellLabel(cell) + QStringLiteral(": ") + formatFixed(value, 3) + QStringLiteral("V");
+    const qsizetype n = rows.size();
+    if (n <= 16) {
+        lines += rows;
+    } else {
+        // Every row has the same shape, so the columns line up by their text.
+        const qsizetype left = (n + 1) / 2;
+        for (qsizetype i = 0; i < left; ++i)
+            lines << (i + left < n ? rows[i] + QStringLiteral("    ") + rows[i + left] : rows[i]);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QList<ChartSeries> historyCellSeries(
+    const std::vector<HistoryRow>& rows, const QList<int>& cells, int columns)
+{
+    QList<ChartSeries> series;
+    series.reserve(cells.size());
+    QList<CloudDataPoint> newestFirst;
+    for (const int cell : cells) {
+        const QString name = historyCellLabel(cell);
+        newestFirst.clear();
+        newestFirst.reserve(qsizetype(rows.size()));
+        // No marks: the cell chart draws none.
+        for (const HistoryRow& r : rows)
+            newestFirst.append({ r.time, r.values[kFirstCell + cell], name, false });
+        series << ChartSeries { name, historyCellColour(cell), thinHistoryPoints(newestFirst, columns) };
+    }
+    return series;
+}
+
+// ---- visible cells ----
+
+HistoryVisibleCellsCard::HistoryVisibleCellsCard(BattCollectCloudDataController& controller, QWidget* parent)
+    : QFrame(parent)
+    , m_controller(controller)
+{
+    setObjectName(QStringLiteral("historyVisibleCells"));
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    setStyleSheet(QStringLiteral("#historyVisibleCells { background: %1; border-radius: 12px; }")
+                      .arg(ext.cardBackgroundColor.name(QColor::HexArgb)));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 8);
+    column->setSpacing(4);
+    QHBoxLayout* header
+        = headerStrip(this, column, tr_("visible_series"), QStringLiteral("historyVisibleHeader"));
+    const auto textButton = [this, header](const QString& key, quint32 mask) {
+        auto* b = new QPushButton(tr_(key), this);
+        b->setFlat(true);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 2px 6px; }")
+                             .arg(AppThemeExtension::current().accentColor.name()));
+        connect(b, &QPushButton::clicked, this, [this, mask] { m_controller.setVisibleCellMask(mask); });
+        header->addWidget(b);
+        return b;
+    };
+    m_selectAll = textButton(QStringLiteral("select_all"), 0xFFFFFFFFu);
+    m_clearAll = textButton(QStringLiteral("clear_all"), 0);
+
+    auto* body = new QWidget(this);
+    m_body = body;
+    body->setFixedHeight(200);
+    auto* grid = new QGridLayout(body);
+    grid->setContentsMargins(12, 4, 12, 4);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(2);
+    for (int i = 0; i < kCells; ++i) {
+        auto* box = new QCheckBox(twoDigits(i), body);
+        box->setObjectName(QStringLiteral("historyCell%1").arg(twoDigits(i)));
+        box->setStyleSheet(
+            QStringLiteral("QCheckBox { color: %1; font-size: 12px; }").arg(ext.textColor.name()));
+        connect(box, &QCheckBox::clicked, this, [this, i](bool on) {
+            const quint32 bit = 1u << i;
+            const quint32 v = m_controller.visibleCells();
+            m_controller.setVisibleCellMask(on ? v | bit : v & ~bit);
+        });
+        grid->addWidget(box, i / 4, i % 4);
+        m_boxes << box;
+    }
+    column->addWidget(body);
+    column->addStretch(1);
+    connect(&m_controller, &BattCollectCloudDataController::visibleCellsChanged, this,
+        &HistoryVisibleCellsCard::refresh);
+    refresh();
+}
+
+void HistoryVisibleCellsCard::setColumns(int columns)
+{
+    if (columns == m_columns)
+        return;
+    m_columns = columns;
+    auto* grid = static_cast<QGridLayout*>(m_body->layout());
+    for (QCheckBox* box : m_boxes)
+        grid->removeWidget(box);
+    for (int i = 0; i < kCells; ++i)
+        grid->addWidget(m_boxes[i], i / columns, i % columns);
+    m_body->setFixedHeight(columns == 4 ? 200 : 100);
+}
+
+void HistoryVisibleCellsCard::refresh()
+{
+    for (int i = 0; i < kCells; ++i)
+        m_boxes[i]->setChecked(m_controller.isCellVisible(i));
+}
+
+// ---- cell chart ----
+
+HistoryCellChart::HistoryCellChart(BattCollectCloudDataController& controller, QWidget* parent)
+    : QWidget(parent)
+    , m_controller(controller)
+{
+    setObjectName(QStringLiteral("historyCellChart"));
+    m_stack = new QStackedLayout(this);
+    m_hint = HistoryStyle::noDataLabel(this);
+    m_stack->addWidget(m_hint);
+    ChartOptions options;
+    options.curve = ChartOptions::Curve::MonotonicSpline;
+    options.timeRange = ChartOptions::TimeRange::DataDriven;
+    options.timeGuard = false;
+    options.timeLabels = ChartOptions::TimeLabels::ByUnit;
+    options.maxZoom = 10;
+    options.thinToWidth = true;
+    options.trackballMinPoints = 2;
+    options.trackballSticky = true;
+    options.legend = false;
+    options.valueTitle = tr_("cell_voltage_v");
+    // The tooltip names each row by its own drawn cell.
+    options.trackballText
+        = [this](const QDateTime& time, const QList<std::pair<int, double>>& values, bool multiDay) {
+              QList<std::pair<int, double>> cells;
+              for (const auto& [series, value] : values)
+                  if (series >= 0 && series < m_cells.size())
+                      cells.append(std::make_pair(m_cells[series], value));
+              return historyCellTooltip(time, cells, multiDay);
+          };
+    m_chart = new TimeSeriesChart(options, this);
+    m_stack->addWidget(m_chart);
+    connect(&m_controller, &CloudHistoryController::updated, this, &HistoryCellChart::refresh);
+    connect(&m_controller, &BattCollectCloudDataController::visibleCellsChanged, this,
+        &HistoryCellChart::refresh);
+    refresh();
+}
+
+QString HistoryCellChart::hintText() const
+{
+    return m_stack->currentWidget() == m_hint ? m_hint->text() : QString();
+}
+
+void HistoryCellChart::refresh()
+{
+    // Drawn afresh every time: a new result with the same first and last
+    // times is still a new result.
+    const std::vector<HistoryRow>& rows = m_controller.dataList();
+    m_cells.clear();
+    for (int i = 0; i < kCells; ++i)
+        if (m_controller.isCellVisible(i))
+            m_cells << i;
+    if (m_cells.isEmpty() || rows.empty()) {
+        m_hint->setText(m_cells.isEmpty() ? tr_("please_select_series_hint") : tr_("no_data"));
+        m_chart->setSeries({});
+        m_stack->setCurrentWidget(m_hint);
+        return;
+    }
+    m_chart->setSeries(historyCellSeries(rows, m_cells, std::max(width(), kThinColumns)));
+    m_stack->setCurrentWidget(m_chart);
+}
+
+// ---- statistics ----
+
+HistoryBattStatisticsCard::HistoryBattStatisticsCard(
+    BattCollectCloudDataController& controller, QWidget* parent)
+    : QFrame(parent)
+    , m_controller(controller)
+{
+    setObjectName(QStringLiteral("historyBattStatistics"));
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    setStyleSheet(QStringLiteral("#historyBattStatistics { background: %1; border-radius: 12px; }")
+                      .arg(ext.cardBackgroundColor.name(QColor::HexArgb)));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 8);
+    column->setSpacing(6);
+    QHBoxLayout* header = headerStrip(
+        this, column, tr_("statistics_analysis"), QStringLiteral("historyBattStatisticsHeader"));
+    m_count = HistoryStyle::label(QString(), 13, this);
+    m_count->setObjectName(QStringLiteral("historyBattCount"));
+    header->addWidget(m_count);
+
+    struct RowLook {
+        QString label;
+        QColor colour;
+    };
+    const QList<RowLook> looks {
+        { tr_("total_voltage_label"), QColor::fromRgba(0xFF2196F3) },
+        { tr_("current_label"), QColor::fromRgba(0xFFF44336) },
+        { tr_("temperature") + QStringLiteral("1"), QColor::fromRgba(0xFFFF9800) },
+        { tr_("temperature") + QStringLiteral("2"), QColor::fromRgba(0xFFDBCD06) },
+        { tr_("cell_label"), QColor::fromRgba(0xFF4CAF50) },
+    };
+    const QStringList cardKeys { QStringLiteral("min_value"), QStringLiteral("avg_value"),
+        QStringLiteral("max_value") };
+    QColor dim = ext.textColor;
+    dim.setAlphaF(0.65f);
+    for (const RowLook& look : looks) {
+        auto* row = new QHBoxLayout();
+        row->setContentsMargins(12, 0, 12, 0);
+        row->setSpacing(8);
+        auto* dot = new QFrame(this);
+        dot->setFixedSize(10, 10);
+        dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 5px;").arg(look.colour.name()));
+        row->addWidget(dot, 0, Qt::AlignVCenter);
+        auto* name = HistoryStyle::label(look.label, 13, this, true);
+        name->setFixedWidth(84);
+        row->addWidget(name);
+        QList<std::pair<QLabel*, QLabel*>> cards;
+        for (const QString& key : cardKeys) {
+            auto* card = new QFrame(this);
+            card->setStyleSheet(QStringLiteral("QFrame { background: %1; border-radius: 6px; }")
+                                    .arg(HistoryStyle::alpha(look.colour, 0.12)));
+            auto* lines = new QVBoxLayout(card);
+            lines->setContentsMargins(8, 3, 8, 3);
+            lines->setSpacing(0);
+            auto* top = new QHBoxLayout();
+            top->addWidget(HistoryStyle::label(tr_(key), 11, card, false, dim));
+            // The figures in the text colour: a row colour as text would not
+            // read on both themes' cards.
+            auto* value = HistoryStyle::label(QString(), 13, card, true);
+            top->addWidget(value, 1, Qt::AlignRight);
+            lines->addLayout(top);
+            auto* second = HistoryStyle::label(QString(), 10, card, false, dim);
+            lines->addWidget(second);
+            // The extremes carry their times: the average needs less room.
+            row->addWidget(card, key == QStringLiteral("avg_value") ? 2 : 3);
+            cards.append(std::make_pair(value, second));
+        }
+        column->addLayout(row);
+        m_cards << cards;
+    }
+    connect(
+        &m_controller, &CloudHistoryController::statisticsChanged, this, &HistoryBattStatisticsCard::refresh);
+    connect(&m_controller, &CloudHistoryController::updated, this, &HistoryBattStatisticsCard::refresh);
+    refresh();
+}
+
+QString HistoryBattStatisticsCard::countText() const
+{
+    return m_count->text();
+}
+
+QString HistoryBattStatisticsCard::cardText(int row, int card) const
+{
+    const auto& [value, second] = m_cards[row][card];
+    return value->text() + QLatin1Char('|') + (second->isVisible() ? second->text() : QString());
+}
+
+void HistoryBattStatisticsCard::setCompact(bool compact)
+{
+    for (const auto& row : m_cards)
+        row[1].first->parentWidget()->setVisible(!compact);
+}
+
+void HistoryBattStatisticsCard::refresh()
+{
+    m_count->setText(tr_("current_count")
+                         .replace(QStringLiteral("@count"), QString::number(m_controller.dataList().size())));
+    const auto put = [this](int row, int card, const QString& value, const QString& second) {
+        m_cards[row][card].first->setText(value);
+        m_cards[row][card].second->setText(second);
+        m_cards[row][card].second->setVisible(second != QStringLiteral("--"));
+    };
+    // Every figure with its unit.
+    const QStringList units { QStringLiteral(" V"), QStringLiteral(" A"), QString::fromUtf8(" ℃"),
+        QString::fromUtf8(" ℃") };
+    for (int row = 0; row < 4; ++row) {
+        const HistoryStats s = m_controller.statistics(row);
+        put(row, 0, s.min + units[row], s.minTime);
+        put(row, 1, s.average + units[row], QStringLiteral("--"));
+        put(row, 2, s.max + units[row], s.maxTime);
+    }
+    const HistoryChannelExtremes& e = m_controller.cellExtremes();
+    const QString cell = QString::fromUtf8("串 ");
+    put(4, 0, e.minChannel + cell + e.min + units[0], e.minTime);
+    put(4, 1, QStringLiteral("--"), QStringLiteral("--"));
+    put(4, 2, e.maxChannel + cell + e.max + units[0], e.maxTime);
+}
