@@ -3,6 +3,9 @@
 #include "controllers/page_services.h"
 
 #include <QDateTime>
+#include <QList>
+#include <QLocale>
+#include <QPair>
 #include <QString>
 
 #include <QCoro/QCoroTask>
@@ -25,6 +28,13 @@ public:
 
     // The user's own device, or one shared with control right.
     static bool hasControlRight(const DeviceModel& device);
+
+    // A home card's menu: (value, text) pairs, in order, for the live record.
+    static QList<QPair<QString, QString>> cardMenuItems(const DeviceModel& device);
+    // Whether the entry `value` may open its dialog for the live record: a
+    // rename without control right shows the warning toast and is refused;
+    // sharing a device that is itself shared is refused without a word.
+    static bool mayOpenCardAction(const QString& value, const DeviceModel& device);
 
     // Text weights: characters U+4E00..U+9FFF weigh 2, others 1, counted over
     // UTF-16 code units (a character outside the basic plane weighs 2) or over
