@@ -187,6 +187,26 @@ QString DeviceActionsModel::_removeBase64Prefix(const QString& text)
     return comma >= 0 ? text.mid(comma + 1) : text;
 }
 
+QLocale DeviceActionsModel::datePickerLocale(const QString& language)
+{
+    const QLocale simplified(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
+    const QLocale traditional(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    if (language == "zh_TW")
+        return traditional;
+    if (language == "en_US")
+        return english;
+    if (language == "system") {
+        const QLocale sys = QLocale::system();
+        if (sys.language() == QLocale::Chinese)
+            return (sys.territory() == QLocale::Taiwan || sys.territory() == QLocale::HongKong) ? traditional
+                                                                                                : simplified;
+        if (sys.language() == QLocale::English)
+            return english;
+    }
+    return simplified;
+}
+
 QString DeviceActionsModel::formatDate(const QDateTime& t)
 {
     return t.toString("yyyy-MM-dd");

@@ -71,6 +71,10 @@ public:
 
     // The Base64 part of a QR text: after its last comma, else the whole text.
     static QString _removeBase64Prefix(const QString& text);
+    // The share dialog's date picker speaks the app's language ("zh_CN",
+    // "zh_TW", "en_US"); "system" follows the system's Chinese script or
+    // English, anything else is Simplified Chinese.
+    static QLocale datePickerLocale(const QString& language);
     // "yyyy-MM-dd" (the share's expiry date as shown and sent).
     static QString formatDate(const QDateTime& t);
     // "yyyy-MM-dd HH:mm:ss" of now + 600 s.
