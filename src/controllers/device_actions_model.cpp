@@ -62,6 +62,33 @@ bool DeviceActionsModel::hasControlRight(const DeviceModel& d)
     return !d.isShared || d.allowControl;
 }
 
+QList<QPair<QString, QString>> DeviceActionsModel::cardMenuItems(const DeviceModel& d)
+{
+    QList<QPair<QString, QString>> items { { "edit_name", tr_("edit_name") },
+        { "edit_address", tr_("edit_address") } };
+    if (!d.isShared)
+        items.append({ "share", tr_("share_this_device") });
+    items.append({ "add_to_group", tr_("add_to_group") });
+    if (d.groupId)
+        items.append({ "remove_from_group", tr_("remove_from_group") });
+    items.append({ "delete", tr_("delete_card") });
+    return items;
+}
+
+bool DeviceActionsModel::mayOpenCardAction(const QString& value, const DeviceModel& d)
+{
+    if (value == "edit_name" || value == "edit_address") {
+        if (!hasControlRight(d)) {
+            ToastUtil::showWarning(tr_("share_permission_not_controllable"));
+            return false;
+        }
+        return true;
+    }
+    if (value == "share")
+        return !d.isShared;
+    return true;
+}
+
 int DeviceActionsModel::_calculateCharLength(const QString& text)
 {
     int n = 0;
@@ -158,6 +185,26 @@ QString DeviceActionsModel::_removeBase64Prefix(const QString& text)
 {
     const int comma = text.lastIndexOf(',');
     return comma >= 0 ? text.mid(comma + 1) : text;
+}
+
+QLocale DeviceActionsModel::datePickerLocale(const QString& language)
+{
+    const QLocale simplified(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
+    const QLocale traditional(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    if (language == "zh_TW")
+        return traditional;
+    if (language == "en_US")
+        return english;
+    if (language == "system") {
+        const QLocale sys = QLocale::system();
+        if (sys.language() == QLocale::Chinese)
+            return (sys.territory() == QLocale::Taiwan || sys.territory() == QLocale::HongKong) ? traditional
+                                                                                                : simplified;
+        if (sys.language() == QLocale::English)
+            return english;
+    }
+    return simplified;
 }
 
 QString DeviceActionsModel::formatDate(const QDateTime& t)

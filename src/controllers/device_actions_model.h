@@ -3,6 +3,9 @@
 #include "controllers/page_services.h"
 
 #include <QDateTime>
+#include <QList>
+#include <QLocale>
+#include <QPair>
 #include <QString>
 
 #include <QCoro/QCoroTask>
@@ -25,6 +28,13 @@ public:
 
     // The user's own device, or one shared with control right.
     static bool hasControlRight(const DeviceModel& device);
+
+    // A home card's menu: (value, text) pairs, in order, for the live record.
+    static QList<QPair<QString, QString>> cardMenuItems(const DeviceModel& device);
+    // Whether the entry `value` may open its dialog for the live record: a
+    // rename without control right shows the warning toast and is refused;
+    // sharing a device that is itself shared is refused without a word.
+    static bool mayOpenCardAction(const QString& value, const DeviceModel& device);
 
     // Text weights: characters U+4E00..U+9FFF weigh 2, others 1, counted over
     // UTF-16 code units (a character outside the basic plane weighs 2) or over
@@ -61,6 +71,10 @@ public:
 
     // The Base64 part of a QR text: after its last comma, else the whole text.
     static QString _removeBase64Prefix(const QString& text);
+    // The share dialog's date picker speaks the app's language ("zh_CN",
+    // "zh_TW", "en_US"); "system" follows the system's Chinese script or
+    // English, anything else is Simplified Chinese.
+    static QLocale datePickerLocale(const QString& language);
     // "yyyy-MM-dd" (the share's expiry date as shown and sent).
     static QString formatDate(const QDateTime& t);
     // "yyyy-MM-dd HH:mm:ss" of now + 600 s.

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <nlohmann/json.hpp>
+
 ShareTextCheck checkShareText(const QString& input)
 {
     ShareTextCheck r;
@@ -16,4 +18,20 @@ ShareTextCheck checkShareText(const QString& input)
     r.deviceId = parts[0].trimmed();
     r.ok = r.shareCode.startsWith("TARN-") && !r.deviceId.isEmpty();
     return r;
+}
+
+ShareAcceptAnswer readShareAcceptAnswer(const nlohmann::json& body)
+{
+    ShareAcceptAnswer a;
+    const auto code = body.find("code");
+    if (code != body.end() && code->is_number_integer())
+        a.code = code->get<long long>();
+    for (const char* key : { "message", "msg" }) {
+        const auto it = body.find(key);
+        if (it != body.end() && it->is_string()) {
+            a.reason = QString::fromStdString(it->get<std::string>());
+            break;
+        }
+    }
+    return a;
 }

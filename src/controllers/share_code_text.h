@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <nlohmann/json_fwd.hpp>
+
+#include <optional>
+
 // The result of checking a pasted or copied share text.
 struct ShareTextCheck {
     bool ok = false;
@@ -14,3 +18,11 @@ struct ShareTextCheck {
 // and the share phrase, its second comma-separated part begins with "TARN-",
 // and its first part (the device id) is not empty.
 ShareTextCheck checkShareText(const QString& text);
+
+// The answer of a share acceptance: its integer code (none when the answer
+// holds no integer code) and the first text of "message" and "msg".
+struct ShareAcceptAnswer {
+    std::optional<long long> code;
+    std::optional<QString> reason;
+};
+ShareAcceptAnswer readShareAcceptAnswer(const nlohmann::json& body);

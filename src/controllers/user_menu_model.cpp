@@ -1,6 +1,9 @@
 #include "controllers/user_menu_model.h"
 
 #include "controllers/auth_controller.h"
+#include "controllers/home_controller.h"
+#include "controllers/language_controller.h"
+#include "controllers/theme_controller.h"
 #include "controllers/user_menu_controller.h"
 #include "platform/toast_util.h"
 #include "services/api_service.h"
@@ -68,6 +71,17 @@ QString UserMenuModel::_getThemeText(const QString& mode)
     if (mode == "dark")
         return tr_("theme_dark");
     return tr_("theme_system");
+}
+
+QString UserMenuModel::trailingText(const QString& key) const
+{
+    if (key == "language")
+        return _getLanguageText(m_services.language ? m_services.language->language() : QString());
+    if (key == "theme")
+        return _getThemeText(m_services.theme ? m_services.theme->themeMode() : QString());
+    if (key == "software_version")
+        return "v" + (m_services.home ? m_services.home->versiOnName() : QString());
+    return QString();
 }
 
 int UserMenuModel::bindStateOf(const nlohmann::json& info)

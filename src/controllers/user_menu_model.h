@@ -42,6 +42,9 @@ public:
     // The binding state of a user information object: the first of its keys
     // present, when it is a number; 0 otherwise (a text "2" is no state).
     static int bindStateOf(const nlohmann::json& info);
+    // The value a menu entry shows at its end: the current language and
+    // theme, "v" and the software version; empty for the other entries.
+    QString trailingText(const QString& entryKey) const;
 
     // Loads the user information of the signed-in phone; nothing without a
     // phone or while a load runs. A refused or failed load leaves none.

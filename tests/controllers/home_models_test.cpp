@@ -73,6 +73,48 @@ TEST(ShareText, AcceptanceTable)
     }
 }
 
+TEST(ShareText, AcceptAnswerTable)
+{
+    struct Case {
+        const char* body;
+        std::optional<long long> code;
+        std::optional<QString> reason;
+    };
+    const Case cases[] = {
+        { R"({"code":0})", 0, std::nullopt },
+        { R"({"code":5003,"message":"taken","msg":"other"})", 5003, QStringLiteral("taken") },
+        { R"({"code":5003,"message":7,"msg":"other"})", 5003, QStringLiteral("other") },
+        { R"({"code":5003,"message":""})", 5003, QString() },
+        { R"({"code":"0","msg":"text code"})", std::nullopt, QStringLiteral("text code") },
+        { R"({"data":{}})", std::nullopt, std::nullopt },
+        { R"([1,2])", std::nullopt, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        const ShareAcceptAnswer a = readShareAcceptAnswer(nlohmann::json::parse(c.body));
+        EXPECT_EQ(a.code, c.code) << c.body;
+        EXPECT_EQ(a.reason, c.reason) << c.body;
+    }
+}
+
+TEST(DeviceActionLimits, DatePickerLocaleFollowsTheLanguage)
+{
+    const struct {
+        const char* language;
+        QLocale::Language lang;
+        QLocale::Script script;
+    } cases[] = {
+        { "zh_CN", QLocale::Chinese, QLocale::SimplifiedChineseScript },
+        { "zh_TW", QLocale::Chinese, QLocale::TraditionalChineseScript },
+        { "en_US", QLocale::English, QLocale::LatinScript },
+        { "fr_FR", QLocale::Chinese, QLocale::SimplifiedChineseScript },
+    };
+    for (const auto& c : cases) {
+        const QLocale l = DeviceActionsModel::datePickerLocale(QString::fromLatin1(c.language));
+        EXPECT_EQ(l.language(), c.lang) << c.language;
+        EXPECT_EQ(l.script(), c.script) << c.language;
+    }
+}
+
 TEST(UserMenuText, PhoneAndNickname)
 {
     EXPECT_EQ(UserMenuModel::maskPhone("13800000001"), "138****0001");

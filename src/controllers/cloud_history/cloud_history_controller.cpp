@@ -2,6 +2,7 @@
 
 #include "controllers/auth_controller.h"
 #include "controllers/cloud_history/history_csv.h"
+#include "controllers/cloud_history/history_envelope.h"
 #include "controllers/cloud_history/history_parse.h"
 #include "controllers/cloud_history/history_period_read.h"
 #include "controllers/cloud_history/history_statistics.h"
@@ -40,23 +41,6 @@ double historySpanSeconds(const QDateTime& start, const QDateTime& end)
 QString historyIsoText(const QDateTime& t)
 {
     return t.toString(QString::fromUtf8("yyyy-MM-ddTHH:mm:ss.zzz"));
-}
-
-// The "message" of an envelope, or the "unknown_error" text.
-QString historyMessageOr(const nlohmann::json& body)
-{
-    const auto it = body.find("message");
-    if (it != body.end() && it->is_string() && !it->get_ref<const std::string&>().empty())
-        return QString::fromStdString(it->get<std::string>());
-    return tr_("unknown_error");
-}
-
-std::optional<qint64> historyCode(const nlohmann::json& body)
-{
-    const auto it = body.find("code");
-    if (it == body.end() || !it->is_number_integer())
-        return std::nullopt;
-    return it->get<qint64>();
 }
 
 // The summary of an info answer with "code" 0; none (logged) when it cannot be read.
@@ -163,7 +147,7 @@ QCoro::Task<HistoryEnergyResult> CloudHistoryController::queryEnergy(QDateTime s
         qDebug().noquote() << failed + answer.error();
         co_return HistoryEnergyResult {};
     }
-    if (historyCode(answer.value()) != 0) {
+    if (HistoryEnvelope::code(answer.value()) != 0) {
         const auto message = answer.value().find("message");
         qDebug().noquote() << failed
                 + (message != answer.value().end() && message->is_string()
@@ -309,7 +293,7 @@ QCoro::Task<void> CloudHistoryController::loadInfo(bool notify)
         qDebug().noquote() << QString::fromUtf8("加载云端数据信息失败: ") + answer.error();
         co_return;
     }
-    if (historyCode(answer.value()) != 0)
+    if (HistoryEnvelope::code(answer.value()) != 0)
         co_return;
     std::optional<HistoryInfo> info = readHistoryInfoAnswer(answer.value());
     if (!info)
@@ -405,9 +389,9 @@ QCoro::Task<CloudHistoryController::QueryOutcome> CloudHistoryController::runQue
             trParams(QString::fromUtf8("query_failed"), { { QString::fromUtf8("error"), answer.error() } }));
         co_return QueryOutcome::Failed;
     }
-    if (historyCode(answer.value()) != 0) {
+    if (HistoryEnvelope::code(answer.value()) != 0) {
         ToastUtil::showError(trParams(QString::fromUtf8("query_failed"),
-            { { QString::fromUtf8("error"), historyMessageOr(answer.value()) } }));
+            { { QString::fromUtf8("error"), HistoryEnvelope::messageOr(answer.value()) } }));
         co_return QueryOutcome::Failed;
     }
 
@@ -457,18 +441,8 @@ QCoro::Task<void> CloudHistoryController::saveLastQueryTimeRange(QDateTime start
 
 std::optional<std::pair<QDateTime, QDateTime>> CloudHistoryController::getLastQueryTimeRange() const
 {
-    const auto settings = StorageService::instance().getDeviceSettings(m_device.deviceId);
-    if (!settings || !settings->lastQueryStartTime || !settings->lastQueryEndTime)
-        return std::nullopt;
-    const QDateTime start = QDateTime::fromString(*settings->lastQueryStartTime, Qt::ISODateWithMs);
-    const QDateTime end = QDateTime::fromString(*settings->lastQueryEndTime, Qt::ISODateWithMs);
-    if (!start.isValid() || !end.isValid()) {
-        qDebug().noquote() << QString::fromUtf8("获取上次查询日期时间范围失败: ")
-                + QString::fromUtf8("not an ISO-8601 date-time: ") + *settings->lastQueryStartTime
-                + QString::fromUtf8(", ") + *settings->lastQueryEndTime;
-        return std::nullopt;
-    }
-    return std::make_pair(start, end);
+    return HistoryEnvelope::lastQueryRange(
+        m_device.deviceId, QString::fromUtf8("获取上次查询日期时间范围失败: "));
 }
 
 QCoro::Task<std::optional<QFileInfo>> CloudHistoryController::saveToFile()
@@ -569,16 +543,7 @@ QCoro::Task<void> CloudHistoryController::sendToMail(QString email)
         co_return;
     }
     co_await ToastUtil::cancelAllToasts();
-    const auto code = historyCode(answer.value());
-    if (code == 0)
-        ToastUtil::showSuccess(tr_(texts.sentKey));
-    else if (code == 5026)
-        ToastUtil::showError(tr_(texts.emptyRangeKey));
-    else if (code == 5027)
-        ToastUtil::showError(tr_(texts.exportFailedKey));
-    else
-        ToastUtil::showError(trParams(QString::fromUtf8("send_failed"),
-            { { QString::fromUtf8("error"), historyMessageOr(answer.value()) } }));
+    HistoryEnvelope::showEmailAnswer(HistoryEnvelope::code(answer.value()), answer.value(), texts);
 }
 
 QCoro::Task<void> CloudHistoryController::deleteCloudData()
@@ -599,9 +564,9 @@ QCoro::Task<void> CloudHistoryController::deleteCloudData()
             trParams(QString::fromUtf8("delete_failed"), { { QString::fromUtf8("error"), answer.error() } }));
         co_return;
     }
-    if (historyCode(answer.value()) != 0) {
+    if (HistoryEnvelope::code(answer.value()) != 0) {
         ToastUtil::showError(trParams(QString::fromUtf8("delete_failed"),
-            { { QString::fromUtf8("error"), historyMessageOr(answer.value()) } }));
+            { { QString::fromUtf8("error"), HistoryEnvelope::messageOr(answer.value()) } }));
         co_return;
     }
     ToastUtil::showSuccess(tr_("delete_success"));

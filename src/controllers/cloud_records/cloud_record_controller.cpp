@@ -1,5 +1,7 @@
 #include "controllers/cloud_records/cloud_record_controller.h"
 
+#include "controllers/cloud_history/history_envelope.h"
+#include "controllers/cloud_history/history_family.h"
 #include "controllers/cloud_records/email_contacts.h"
 #include "models/device_settings.h"
 #include "platform/toast_util.h"
@@ -163,18 +165,8 @@ void CloudRecordController::saveLastQueryTimeRange()
 
 std::optional<CloudRecordController::Range> CloudRecordController::getLastQueryTimeRange() const
 {
-    const auto settings = StorageService::instance().getDeviceSettings(m_device.deviceId);
-    if (!settings || !settings->lastQueryStartTime || !settings->lastQueryEndTime)
-        return std::nullopt;
-    const QDateTime start = QDateTime::fromString(*settings->lastQueryStartTime, Qt::ISODateWithMs);
-    const QDateTime end = QDateTime::fromString(*settings->lastQueryEndTime, Qt::ISODateWithMs);
-    if (!start.isValid() || !end.isValid()) {
-        qDebug().noquote() << QString::fromUtf8("获取上次查询时间范围失败: ")
-                + QString::fromUtf8("not an ISO-8601 date-time: ") + *settings->lastQueryStartTime
-                + QString::fromUtf8(", ") + *settings->lastQueryEndTime;
-        return std::nullopt;
-    }
-    return Range { start, end };
+    return HistoryEnvelope::lastQueryRange(
+        m_device.deviceId, QString::fromUtf8("获取上次查询时间范围失败: "));
 }
 
 QCoro::Task<void> CloudRecordController::sendToMail(QString address)
@@ -194,16 +186,7 @@ QCoro::Task<void> CloudRecordController::sendToMail(QString address)
             trParams(QString::fromUtf8("send_failed"), { { QString::fromUtf8("error"), answer.error() } }));
         co_return;
     }
-    const auto code = RecordHistoryClient::code(answer.value());
-    if (code == 0)
-        ToastUtil::showSuccess(tr_("sent_to_email_check"));
-    else if (code == 5026)
-        ToastUtil::showError(tr_("no_data_in_time_range"));
-    else if (code == 5027)
-        ToastUtil::showError(tr_("export_data_failed"));
-    else
-        ToastUtil::showError(trParams(QString::fromUtf8("send_failed"),
-            { { QString::fromUtf8("error"), RecordHistoryClient::messageOr(answer.value()) } }));
+    HistoryEnvelope::showEmailAnswer(RecordHistoryClient::code(answer.value()), answer.value(), {});
 }
 
 QCoro::Task<void> CloudRecordController::deleteCloudData()

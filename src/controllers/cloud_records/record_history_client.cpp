@@ -1,5 +1,6 @@
 #include "controllers/cloud_records/record_history_client.h"
 
+#include "controllers/cloud_history/history_envelope.h"
 #include "translations/app_translations.h"
 
 #include <nlohmann/json.hpp>
@@ -61,18 +62,12 @@ QCoro::Task<ApiResult> remove(QString deviceId, RecordKind kind)
 
 std::optional<qint64> code(const nlohmann::json& body)
 {
-    const auto it = body.find("code");
-    if (it == body.end() || !it->is_number_integer())
-        return std::nullopt;
-    return it->get<qint64>();
+    return HistoryEnvelope::code(body);
 }
 
 QString messageOr(const nlohmann::json& body)
 {
-    const auto it = body.find("message");
-    if (it != body.end() && it->is_string() && !it->get_ref<const std::string&>().empty())
-        return QString::fromStdString(it->get<std::string>());
-    return tr_("unknown_error");
+    return HistoryEnvelope::messageOr(body);
 }
 
 QString cellText(const nlohmann::json* cell)

@@ -4,6 +4,7 @@
 #include "platform/router.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
+#include "utils/device_card/device_card_header.h"
 #include "views/desktop/home/card_section_painter.h"
 #include "views/desktop/home/device_actions.h"
 #include "views/desktop/home/home_icons.h"
@@ -203,39 +204,17 @@ void DeviceCardDesktop::build()
 
 QColor DeviceCardDesktop::headerColor() const
 {
-    fresh();
-    const bool dark = AppTheme::currentIsDark();
-    if (m_record.deviceOnline && m_record.connectionType == ConnectionType::wifi)
-        return dark ? QColor(0xFF1565C0) : QColor(0xFFBBDEFB);
-    if (m_record.deviceOnline && m_record.connectionType == ConnectionType::lte4g)
-        return dark ? QColor(0xFF2E7D32) : QColor(0xFFC8E6C9);
-    return dark ? QColor(0xFF616161) : QColor(0xFFE0E0E0);
+    return QColor::fromRgba(DeviceCardHeader::bandColor(fresh().m_record, AppTheme::currentIsDark()));
 }
 
 QString DeviceCardDesktop::connectionText() const
 {
-    fresh();
-    if (!m_record.deviceOnline)
-        return tr_("device_offline");
-    switch (m_record.connectionType) {
-    case ConnectionType::lte4g:
-        return QStringLiteral("4G");
-    case ConnectionType::wifi:
-        return QStringLiteral("WIFI");
-    default:
-        return tr_("connection_unknown");
-    }
+    return DeviceCardHeader::connectionText(fresh().m_record);
 }
 
 QColor DeviceCardDesktop::connectionColor() const
 {
-    fresh();
-    const bool dark = AppTheme::currentIsDark();
-    if (!m_record.deviceOnline || m_record.connectionType == ConnectionType::unknown)
-        return dark ? kGrey500 : kGrey600;
-    if (m_record.connectionType == ConnectionType::lte4g)
-        return dark ? QColor(0xFF4CAF50) : QColor(0xFF388E3C);
-    return dark ? QColor(0xFF2196F3) : QColor(0xFF1976D2);
+    return QColor::fromRgba(DeviceCardHeader::connectionColor(fresh().m_record, AppTheme::currentIsDark()));
 }
 
 QString DeviceCardDesktop::ageText() const
@@ -251,10 +230,7 @@ QString DeviceCardDesktop::ageText() const
 
 QString DeviceCardDesktop::expiryText() const
 {
-    fresh();
-    if (!m_record.isShared || !m_record.expireDate)
-        return QString();
-    return trParams("share_expire_date", { { "date", m_record.expireDate->toString("yyyy-MM-dd") } });
+    return DeviceCardHeader::expiryText(fresh().m_record);
 }
 
 bool DeviceCardDesktop::badgeVisible() const
@@ -468,15 +444,7 @@ void DeviceCardDesktop::openNotices()
 
 QList<QPair<QString, QString>> DeviceCardDesktop::_buildMenuItems(const DeviceModel& d)
 {
-    QList<QPair<QString, QString>> items { { "edit_name", tr_("edit_name") },
-        { "edit_address", tr_("edit_address") } };
-    if (!d.isShared)
-        items.append({ "share", tr_("share_this_device") });
-    items.append({ "add_to_group", tr_("add_to_group") });
-    if (d.groupId)
-        items.append({ "remove_from_group", tr_("remove_from_group") });
-    items.append({ "delete", tr_("delete_card") });
-    return items;
+    return DeviceActionsModel::cardMenuItems(d);
 }
 
 void DeviceCardDesktop::_showContextMenu(const QPoint& globalPos)
@@ -509,18 +477,14 @@ void DeviceCardDesktop::_handleMenuSelection(const QString& value, const DeviceM
 {
     // The dialogs use the record the card was built for.
     const DeviceModel& own = m_record;
-    if (value == "edit_name" || value == "edit_address") {
-        if (!DeviceActionsModel::hasControlRight(device)) {
-            ToastUtil::showWarning(tr_("share_permission_not_controllable"));
-            return;
-        }
-        if (value == "edit_name")
-            DeviceActions::showEditNameDialog(this, m_services, own, DeviceActions::Side::Card);
-        else
-            DeviceActions::showEditAddressDialog(this, m_services, own, DeviceActions::Side::Card);
+    if (!DeviceActionsModel::mayOpenCardAction(value, device))
+        return;
+    if (value == "edit_name") {
+        DeviceActions::showEditNameDialog(this, m_services, own, DeviceActions::Side::Card);
+    } else if (value == "edit_address") {
+        DeviceActions::showEditAddressDialog(this, m_services, own, DeviceActions::Side::Card);
     } else if (value == "share") {
-        if (!device.isShared)
-            DeviceActions::showShareDialog(this, m_services, own);
+        DeviceActions::showShareDialog(this, m_services, own);
     } else if (value == "add_to_group") {
         DeviceActions::showAddToGroupDialog(this, m_services, own);
     } else if (value == "remove_from_group") {

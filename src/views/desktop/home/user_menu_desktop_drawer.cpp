@@ -233,15 +233,7 @@ void UserMenuDesktopDrawer::retranslate()
         b->setStyleSheet(QString(
             "QPushButton { text-align: left; padding-left: 12px; color: %1; font-size: 14px; border: none; }")
                              .arg(css(ext.textColor)));
-        QString trailing;
-        if (key == "language")
-            trailing = UserMenuModel::_getLanguageText(
-                m_services.language ? m_services.language->language() : QString());
-        else if (key == "theme")
-            trailing
-                = UserMenuModel::_getThemeText(m_services.theme ? m_services.theme->themeMode() : QString());
-        else if (key == "software_version")
-            trailing = "v" + (m_services.home ? m_services.home->versiOnName() : QString());
+        const QString trailing = m_model->trailingText(key);
         auto* label = b->findChild<QLabel*>("trailing");
         label->setText(trailing.isEmpty() ? QStringLiteral("›") : trailing + QStringLiteral("  ›"));
         label->setStyleSheet(QString("color: %1; font-size: 12px;").arg(css(faded)));

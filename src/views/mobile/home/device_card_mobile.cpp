@@ -6,6 +6,7 @@
 #include "platform/router.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
+#include "utils/device_card/device_card_header.h"
 #include "views/desktop/home/card_section_painter.h"
 #include "views/desktop/home/home_icons.h"
 #include "views/mobile/home/mobile_device_dialogs.h"
@@ -200,36 +201,17 @@ void DeviceCardMobile::build()
 
 QColor DeviceCardMobile::headerColor() const
 {
-    const bool dark = AppTheme::currentIsDark();
-    if (m_record.deviceOnline && m_record.connectionType == ConnectionType::wifi)
-        return dark ? QColor(0xFF1565C0) : QColor(0xFFBBDEFB);
-    if (m_record.deviceOnline && m_record.connectionType == ConnectionType::lte4g)
-        return dark ? QColor(0xFF2E7D32) : QColor(0xFFC8E6C9);
-    return dark ? QColor(0xFF616161) : QColor(0xFFE0E0E0);
+    return QColor::fromRgba(DeviceCardHeader::bandColor(m_record, AppTheme::currentIsDark()));
 }
 
 QString DeviceCardMobile::connectionText() const
 {
-    if (!m_record.deviceOnline)
-        return tr_("device_offline");
-    switch (m_record.connectionType) {
-    case ConnectionType::lte4g:
-        return QStringLiteral("4G");
-    case ConnectionType::wifi:
-        return QStringLiteral("WIFI");
-    default:
-        return tr_("connection_unknown");
-    }
+    return DeviceCardHeader::connectionText(m_record);
 }
 
 QColor DeviceCardMobile::connectionColor() const
 {
-    const bool dark = AppTheme::currentIsDark();
-    if (!m_record.deviceOnline || m_record.connectionType == ConnectionType::unknown)
-        return dark ? kGrey500 : kGrey600;
-    if (m_record.connectionType == ConnectionType::lte4g)
-        return dark ? QColor(0xFF4CAF50) : QColor(0xFF388E3C);
-    return dark ? QColor(0xFF2196F3) : QColor(0xFF1976D2);
+    return QColor::fromRgba(DeviceCardHeader::connectionColor(m_record, AppTheme::currentIsDark()));
 }
 
 QString DeviceCardMobile::_formatDateTime(const QDateTime& t)
@@ -248,9 +230,7 @@ QString DeviceCardMobile::timeText() const
 
 QString DeviceCardMobile::expiryText() const
 {
-    if (!m_record.isShared || !m_record.expireDate)
-        return QString();
-    return trParams("share_expire_date", { { "date", m_record.expireDate->toString("yyyy-MM-dd") } });
+    return DeviceCardHeader::expiryText(m_record);
 }
 
 QString DeviceCardMobile::groupText() const
@@ -438,15 +418,7 @@ void DeviceCardMobile::openNotices()
 
 QList<QPair<QString, QString>> DeviceCardMobile::_buildMenuItems(const DeviceModel& d)
 {
-    QList<QPair<QString, QString>> items { { "edit_name", tr_("edit_name") },
-        { "edit_address", tr_("edit_address") } };
-    if (!d.isShared)
-        items.append({ "share", tr_("share_this_device") });
-    items.append({ "add_to_group", tr_("add_to_group") });
-    if (d.groupId)
-        items.append({ "remove_from_group", tr_("remove_from_group") });
-    items.append({ "delete", tr_("delete_card") });
-    return items;
+    return DeviceActionsModel::cardMenuItems(d);
 }
 
 void DeviceCardMobile::openMenu(const QPoint& globalPos)
@@ -482,18 +454,14 @@ void DeviceCardMobile::_handleMenuSelection(const QString& value, const DeviceMo
 {
     using Dialogs = MobileDeviceDialogs;
     const DeviceModel& own = m_record;
-    if (value == "edit_name" || value == "edit_address") {
-        if (!DeviceActionsModel::hasControlRight(device)) {
-            ToastUtil::showWarning(tr_("share_permission_not_controllable"));
-            return;
-        }
-        if (value == "edit_name")
-            Dialogs::editName(this, m_services, own, Dialogs::From::Card);
-        else
-            Dialogs::editAddress(this, m_services, own, Dialogs::From::Card);
+    if (!DeviceActionsModel::mayOpenCardAction(value, device))
+        return;
+    if (value == "edit_name") {
+        Dialogs::editName(this, m_services, own, Dialogs::From::Card);
+    } else if (value == "edit_address") {
+        Dialogs::editAddress(this, m_services, own, Dialogs::From::Card);
     } else if (value == "share") {
-        if (!device.isShared)
-            Dialogs::share(this, m_services, own, Dialogs::From::Card);
+        Dialogs::share(this, m_services, own, Dialogs::From::Card);
     } else if (value == "add_to_group") {
         Dialogs::addToGroup(this, m_services, own);
     } else if (value == "remove_from_group") {

@@ -18,6 +18,7 @@
 #include "views/mobile/home/tool_pages.h"
 #include "widgets/app_theme.h"
 #include "widgets/bottom_sheet.h"
+#include "widgets/device_filter_controls.h"
 #include "widgets/device_picture.h"
 #include "widgets/pull_to_refresh_area.h"
 #include "widgets/qr_code_prompt_dialogs.h"
@@ -313,22 +314,15 @@ QWidget* DeviceListMobileDrawer::buildTop()
     layout->addLayout(filters);
 
     connect(m_category, &QComboBox::activated, this, [this](int index) {
-        if (m_updating || !m_services.devices)
-            return;
-        const QVariant v = m_category->itemData(index);
-        m_services.devices->setFilterType(v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt);
+        if (!m_updating && m_services.devices)
+            DeviceFilterControls::applyCategory(m_services.devices, m_category, index);
     });
     connect(m_group, &QComboBox::activated, this, [this](int index) {
-        if (m_updating || !m_services.devices)
-            return;
-        const QVariant v = m_group->itemData(index);
-        m_services.devices->setFilterGroupId(
-            v.isValid() ? std::optional<qint64>(v.toLongLong()) : std::nullopt);
+        if (!m_updating && m_services.devices)
+            DeviceFilterControls::applyGroup(m_services.devices, m_group, index);
     });
-    const std::optional<ConnectionType> connValues[]
-        = { std::nullopt, ConnectionType::wifi, ConnectionType::lte4g };
     for (int i = 0; i < 3; ++i) {
-        const auto value = connValues[i];
+        const auto value = DeviceFilterControls::connectionAt(i);
         connect(m_conn[i], &QRadioButton::toggled, this, [this, value](bool on) {
             if (on && !m_updating && m_services.devices)
                 m_services.devices->setFilterConnectionType(value);
@@ -370,33 +364,9 @@ void DeviceListMobileDrawer::buildListArea(QVBoxLayout* outer)
 void DeviceListMobileDrawer::rebuildFilters()
 {
     m_updating = true;
-    DeviceController* devices = m_services.devices;
-    m_category->clear();
-    m_category->addItem(tr_("all_devices"));
-    for (const QString& name : DeviceTypeMapping::getCategoryNamesForFilter())
-        m_category->addItem(DeviceListDesktopDrawer::_getCategoryDisplayName(name), name);
-    int selected = 0;
-    if (devices && devices->useTypeFilter()) {
-        const int i = m_category->findData(devices->filterType());
-        selected = i >= 0 ? i : 0;
-    }
-    m_category->setCurrentIndex(selected);
-    m_group->clear();
-    m_group->addItem(tr_("all_groups"));
-    if (GroupController* groups = m_services.groups)
-        for (const auto& g : groups->groups())
-            m_group->addItem(g.groupName, qint64(g.groupId));
-    int groupIndex = 0;
-    if (devices && devices->filterGroupId()) {
-        const int i = m_group->findData(qint64(*devices->filterGroupId()));
-        groupIndex = i >= 0 ? i : 0;
-    }
-    m_group->setCurrentIndex(groupIndex);
-    const auto conn = devices ? devices->filterConnectionType() : std::nullopt;
-    m_conn[0]->setChecked(!conn);
-    m_conn[1]->setChecked(conn == ConnectionType::wifi);
-    m_conn[2]->setChecked(conn == ConnectionType::lte4g);
-    m_online->setChecked(devices && devices->filterOnlineOnly());
+    const DeviceFilterControls controls { m_category, m_group, { m_conn[0], m_conn[1], m_conn[2] },
+        m_online };
+    controls.load(m_services.devices, m_services.groups, &DeviceListDesktopDrawer::_getCategoryDisplayName);
     m_updating = false;
 }
 

@@ -19,6 +19,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/frame_coalescer.h"
+#include "widgets/modal_progress.h"
 #include "widgets/platform_appearance.h"
 #include "widgets/pull_to_refresh_area.h"
 #include "widgets/reorderable_grid.h"
@@ -632,18 +633,9 @@ QCoro::Task<void> HomeMobilePage::handleShareCode(QString text)
     const QString deviceIdOfText = text.section(QLatin1Char(','), 0, 0).trimmed();
     qDebug() << "开始处理分享口令, 设备:" << deviceIdOfText;
     const QPointer<DeviceController> devices = m_devices;
-    auto* progress = new QDialog(window(), Qt::Dialog | Qt::FramelessWindowHint);
-    progress->setObjectName("shareProgress");
-    progress->setModal(true);
-    auto* pl = new QVBoxLayout(progress);
-    pl->addWidget(new QLabel(QStringLiteral("…"), progress));
-    progress->open();
-    QPointer<QDialog> guard(progress);
+    ModalProgress progress(window(), "shareProgress");
     const ApiResult r = co_await ApiService::instance().acceptDeviceShare(text);
-    if (guard) {
-        guard->close();
-        guard->deleteLater();
-    }
+    progress.close();
     if (!r.ok()) {
         qDebug() << "接受分享异常:" << r.error();
         ToastUtil::showTitledSnackbar(
@@ -651,25 +643,17 @@ QCoro::Task<void> HomeMobilePage::handleShareCode(QString text)
         co_return;
     }
     const nlohmann::json& body = r.value();
-    const auto code = body.find("code");
-    if (code == body.end() || !code->is_number_integer()) {
+    const ShareAcceptAnswer answer = readShareAcceptAnswer(body);
+    if (!answer.code) {
         qDebug() << "接受分享异常: invalid response";
         ToastUtil::showTitledSnackbar(ToastUtil::Kind::Error, tr_("error"),
             tr_("accept_share_failed").replace("{error}", QStringLiteral("invalid response")));
         co_return;
     }
-    qDebug() << "接受分享响应 code:" << code->get<long long>();
-    if (code->get<long long>() != 0) {
-        std::optional<QString> reason;
-        for (const char* key : { "message", "msg" }) {
-            auto it = body.find(key);
-            if (it != body.end() && it->is_string()) {
-                reason = QString::fromStdString(it->get<std::string>());
-                break;
-            }
-        }
+    qDebug() << "接受分享响应 code:" << *answer.code;
+    if (*answer.code != 0) {
         ToastUtil::showTitledSnackbar(ToastUtil::Kind::Warning, tr_("tips"),
-            QRCodeHandler::getShareAcceptErrorMessage(int(code->get<long long>()), reason));
+            QRCodeHandler::getShareAcceptErrorMessage(int(*answer.code), answer.reason));
         co_return;
     }
     ToastUtil::showTitledSnackbar(ToastUtil::Kind::Success, tr_("success"), tr_("accept_share_success"));

@@ -81,27 +81,6 @@ QLabel* titleLabel(QDialog* d, const QString& text, bool centred)
     return t;
 }
 
-QLocale sharePickerLocale(const LanguageController* controller)
-{
-    const QString language = controller ? controller->language() : QStringLiteral("system");
-    const QLocale simplified(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
-    const QLocale traditional(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan);
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
-    if (language == "zh_TW")
-        return traditional;
-    if (language == "en_US")
-        return english;
-    if (language == "system") {
-        const QLocale sys = QLocale::system();
-        if (sys.language() == QLocale::Chinese)
-            return (sys.territory() == QLocale::Taiwan || sys.territory() == QLocale::HongKong) ? traditional
-                                                                                                : simplified;
-        if (sys.language() == QLocale::English)
-            return english;
-    }
-    return simplified;
-}
-
 } // namespace
 
 void MobileDeviceDialogs::editName(
@@ -236,7 +215,8 @@ void MobileDeviceDialogs::share(
         auto* l = new QVBoxLayout(picker);
         auto* calendar = new QCalendarWidget(picker);
         calendar->setObjectName("calendar");
-        calendar->setLocale(sharePickerLocale(language));
+        calendar->setLocale(
+            DeviceActionsModel::datePickerLocale(language ? language->language() : QStringLiteral("system")));
         // Nothing before the moment the picker opens.
         calendar->setMinimumDate(QDate::currentDate());
         calendar->setSelectedDate(expire->date());

@@ -297,15 +297,7 @@ void UserMenuMobileDrawer::retranslate()
         b->setStyleSheet(QString(
             "QPushButton { text-align: left; padding-left: 12px; color: %1; font-size: 15px; border: none; }")
                              .arg(cssColor(ext.textColor)));
-        QString value;
-        if (key == "language")
-            value = UserMenuModel::_getLanguageText(
-                m_services.language ? m_services.language->language() : QString());
-        else if (key == "theme")
-            value
-                = UserMenuModel::_getThemeText(m_services.theme ? m_services.theme->themeMode() : QString());
-        else if (key == "software_version")
-            value = "v" + (m_services.home ? m_services.home->versiOnName() : QString());
+        const QString value = m_model->trailingText(key);
         auto* label = b->findChild<QLabel*>("trailing");
         label->setText(value.isEmpty() ? QStringLiteral("›") : value + QStringLiteral("  ›"));
         label->setStyleSheet(QString("color: %1; font-size: 13px;").arg(cssColor(faded)));

@@ -34,31 +34,6 @@
 
 namespace
 {
-QLocale pickerLocale(const LanguageController* controller)
-{
-    QString language = QStringLiteral("system");
-    if (controller)
-        language = controller->language();
-    const QLocale simplified(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
-    const QLocale traditional(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan);
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
-    if (language == "zh_CN")
-        return simplified;
-    if (language == "zh_TW")
-        return traditional;
-    if (language == "en_US")
-        return english;
-    if (language == "system") {
-        const QLocale sys = QLocale::system();
-        if (sys.language() == QLocale::Chinese)
-            return (sys.territory() == QLocale::Taiwan || sys.territory() == QLocale::HongKong) ? traditional
-                                                                                                : simplified;
-        if (sys.language() == QLocale::English)
-            return english;
-    }
-    return simplified;
-}
-
 // The share dialog: expiry date (with a date picker) and the control right.
 class ShareDialog : public QDialog
 {
@@ -119,7 +94,8 @@ private:
         auto* layout = new QVBoxLayout(picker);
         auto* calendar = new QCalendarWidget(picker);
         calendar->setObjectName("calendar");
-        calendar->setLocale(pickerLocale(m_language));
+        calendar->setLocale(DeviceActionsModel::datePickerLocale(
+            m_language ? m_language->language() : QStringLiteral("system")));
         calendar->setMinimumDate(QDate::currentDate());
         calendar->setSelectedDate(m_expire.date());
         layout->addWidget(calendar);

@@ -14,6 +14,7 @@
 #include "views/desktop/home/home_icons.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/device_filter_controls.h"
 #include "widgets/pull_to_refresh_area.h"
 
 #include <QBoxLayout>
@@ -135,16 +136,12 @@ void DeviceListDesktopDrawer::addLists(QVBoxLayout* top)
     }
     top->addLayout(lists);
     connect(m_category, &QComboBox::activated, this, [this](int index) {
-        if (m_updating || !m_devices)
-            return;
-        const QVariant v = m_category->itemData(index);
-        m_devices->setFilterType(v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt);
+        if (!m_updating && m_devices)
+            DeviceFilterControls::applyCategory(m_devices, m_category, index);
     });
     connect(m_group, &QComboBox::activated, this, [this](int index) {
-        if (m_updating || !m_devices)
-            return;
-        const QVariant v = m_group->itemData(index);
-        m_devices->setFilterGroupId(v.isValid() ? std::optional<qint64>(v.toLongLong()) : std::nullopt);
+        if (!m_updating && m_devices)
+            DeviceFilterControls::applyGroup(m_devices, m_group, index);
     });
 }
 
@@ -157,11 +154,8 @@ void DeviceListDesktopDrawer::addFilters(QVBoxLayout* top)
         m_conn[i]->setLayoutDirection(Qt::RightToLeft); // label before the button
         filters->addWidget(m_conn[i]);
         connect(m_conn[i], &QRadioButton::clicked, this, [this, i] {
-            if (!m_devices)
-                return;
-            const std::optional<ConnectionType> types[3]
-                = { std::nullopt, ConnectionType::wifi, ConnectionType::lte4g };
-            m_devices->setFilterConnectionType(types[i]);
+            if (m_devices)
+                m_devices->setFilterConnectionType(DeviceFilterControls::connectionAt(i));
         });
     }
     filters->addStretch();
@@ -219,35 +213,9 @@ void DeviceListDesktopDrawer::retranslate()
 void DeviceListDesktopDrawer::rebuildFilters()
 {
     m_updating = true;
-    m_category->clear();
-    m_category->addItem(tr_("all_devices"));
-    for (const QString& name : DeviceTypeMapping::getCategoryNamesForFilter())
-        m_category->addItem(_getCategoryDisplayName(name), name);
-    int selected = 0;
-    if (m_devices && m_devices->useTypeFilter()) {
-        const int i = m_category->findData(m_devices->filterType());
-        selected = i >= 0 ? i : 0;
-    }
-    m_category->setCurrentIndex(selected);
-
-    m_group->clear();
-    m_group->addItem(tr_("all_groups"));
-    if (GroupController* groups = m_services.groups)
-        for (const auto& g : groups->groups())
-            m_group->addItem(g.groupName, qint64(g.groupId));
-    int groupIndex = 0;
-    if (m_devices && m_devices->filterGroupId()) {
-        // A group deleted elsewhere keeps the filter; the list then shows "all groups".
-        const int i = m_group->findData(qint64(*m_devices->filterGroupId()));
-        groupIndex = i >= 0 ? i : 0;
-    }
-    m_group->setCurrentIndex(groupIndex);
-
-    const auto conn = m_devices ? m_devices->filterConnectionType() : std::nullopt;
-    m_conn[0]->setChecked(!conn);
-    m_conn[1]->setChecked(conn == ConnectionType::wifi);
-    m_conn[2]->setChecked(conn == ConnectionType::lte4g);
-    m_online->setChecked(m_devices && m_devices->filterOnlineOnly());
+    const DeviceFilterControls controls { m_category, m_group, { m_conn[0], m_conn[1], m_conn[2] },
+        m_online };
+    controls.load(m_devices, m_services.groups, &_getCategoryDisplayName);
     m_updating = false;
 }
 

@@ -16,6 +16,7 @@
 #include "views/desktop/home/home_icons.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/modal_progress.h"
 #include "widgets/pull_to_refresh_area.h"
 
 #include <QBoxLayout>
@@ -105,43 +106,24 @@ QCoro::Task<void> DeviceListDesktopDrawer::_handleShareCode(QString text)
     // The reload after the answer goes through the drawer's controller even
     // when the drawer closed meanwhile.
     const QPointer<DeviceController> devices = m_services.devices;
-    // A modal progress indicator that a click outside does not close.
-    auto* progress = new QDialog(window(), Qt::Dialog | Qt::FramelessWindowHint);
-    progress->setObjectName("shareProgress");
-    progress->setModal(true);
-    auto* pl = new QVBoxLayout(progress);
-    pl->addWidget(new QLabel(QStringLiteral("…"), progress));
-    progress->open();
-    QPointer<QDialog> guard(progress);
+    ModalProgress progress(window(), "shareProgress");
     ApiResult r = co_await ApiService::instance().acceptDeviceShare(text);
-    if (guard) {
-        guard->close();
-        guard->deleteLater();
-    }
+    progress.close();
     if (!r.ok()) {
         ToastUtil::showError(trParams("accept_share_failed_with_reason", { { "reason", r.error() } }));
         co_return;
     }
-    const nlohmann::json& body = r.value();
-    const auto code = body.find("code");
-    if (code == body.end() || !code->is_number_integer()) {
+    const ShareAcceptAnswer answer = readShareAcceptAnswer(r.value());
+    if (!answer.code) {
         ToastUtil::showError(trParams(
             "accept_share_failed_with_reason", { { "reason", QStringLiteral("invalid response") } }));
         co_return;
     }
-    if (code->get<long long>() == 0) {
+    if (*answer.code == 0) {
         ToastUtil::showSuccess(tr_("accept_share_success"));
         if (devices)
             co_await devices->refreshDevices();
         co_return;
     }
-    std::optional<QString> reason;
-    for (const char* key : { "message", "msg" }) {
-        auto it = body.find(key);
-        if (it != body.end() && it->is_string()) {
-            reason = QString::fromStdString(it->get<std::string>());
-            break;
-        }
-    }
-    ToastUtil::showError(QRCodeHandler::getShareAcceptErrorMessage(int(code->get<long long>()), reason));
+    ToastUtil::showError(QRCodeHandler::getShareAcceptErrorMessage(int(*answer.code), answer.reason));
 }
