@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace
@@ -93,57 +94,112 @@ void BM_BattCellExtremes(benchmark::State& state)
 }
 BENCHMARK(BM_BattCellExtremes)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The cell chart's 32 series handed over and drawn once.
+// The page's cell chart; with lines drawn through Qt Charts' series instead
+// (the chart's other path) when `throughSeries`, for comparison.
+ChartOptions cellChartOptions(bool throughSeries)
+{
+    ChartOptions options = HistoryCellChart::chartOptions();
+    options.ownLines = !throughSeries;
+    return options;
+}
+
+QList<int> allCells()
+{
+    QList<int> cells;
+    for (int cell = 0; cell < 32; ++cell)
+        cells << cell;
+    return cells;
+}
+
+// The cell chart's 32 series handed over and drawn once (as the screen
+// shows it: the whole widget rendered).
 void BM_BattCellChart(benchmark::State& state)
 {
     HistoryPeriodRead read;
     readHistoryPeriodAnswer(family(), battAnswerText(int(state.range(0)), false), read);
-    ChartOptions options;
-    options.curve = ChartOptions::Curve::MonotonicSpline;
-    options.timeRange = ChartOptions::TimeRange::DataDriven;
-    options.thinToWidth = true;
-    options.legend = false;
-    TimeSeriesChart chart(options);
+    TimeSeriesChart chart(cellChartOptions(state.range(1) != 0));
     chart.resize(1100, 400);
     chart.show();
-    QList<int> cells;
-    for (int cell = 0; cell < 32; ++cell)
-        cells << cell;
+    const QList<int> cells = allCells();
     for (auto _ : state) {
         const QList<ChartSeries> series = historyCellSeries(read.parse.rows, cells, 1100);
         chart.setSeries(series);
-        chart.repaint();
+        benchmark::DoNotOptimize(chart.grab());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_BattCellChart)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattCellChart)->Args({ 100000, 0 })->Args({ 100000, 1 })->Unit(benchmark::kMillisecond);
 
 // A redraw of the drawn cell chart (the page's series, thinned as it thins
-// them): a zoom, as the wheel does it.
+// them): a zoom, as the wheel does it, then the widget rendered.
 void BM_BattCellChartZoom(benchmark::State& state)
 {
     HistoryPeriodRead read;
     readHistoryPeriodAnswer(family(), battAnswerText(int(state.range(0)), false), read);
-    ChartOptions options;
-    options.timeRange = ChartOptions::TimeRange::DataDriven;
-    options.thinToWidth = true;
-    options.legend = false;
-    TimeSeriesChart chart(options);
+    TimeSeriesChart chart(cellChartOptions(state.range(1) != 0));
     chart.resize(1100, 400);
     chart.show();
-    QList<int> cells;
-    for (int cell = 0; cell < 32; ++cell)
-        cells << cell;
-    const QList<ChartSeries> series = historyCellSeries(read.parse.rows, cells, 1100);
-    chart.setSeries(series);
+    chart.setSeries(historyCellSeries(read.parse.rows, allCells(), 1100));
+    benchmark::DoNotOptimize(chart.grab());
     bool in = true;
     for (auto _ : state) {
         chart.zoomBy(in ? 0.8 : 1.25);
         in = !in;
-        chart.repaint();
+        benchmark::DoNotOptimize(chart.grab());
     }
 }
-BENCHMARK(BM_BattCellChartZoom)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattCellChartZoom)->Args({ 100000, 0 })->Args({ 100000, 1 })->Unit(benchmark::kMillisecond);
+
+// The same after a deep zoom (a tenth of the range: a few points a pixel
+// column), and a pan there, as a drag does it.
+void BM_BattCellChartPanZoomedIn(benchmark::State& state)
+{
+    HistoryPeriodRead read;
+    readHistoryPeriodAnswer(family(), battAnswerText(int(state.range(0)), false), read);
+    TimeSeriesChart chart(cellChartOptions(state.range(1) != 0));
+    chart.resize(1100, 400);
+    chart.show();
+    chart.setSeries(historyCellSeries(read.parse.rows, allCells(), 1100));
+    chart.zoomBy(0.1);
+    benchmark::DoNotOptimize(chart.grab());
+    bool right = true;
+    for (auto _ : state) {
+        chart.panBy(right ? 0.05 : -0.05);
+        right = !right;
+        benchmark::DoNotOptimize(chart.grab());
+    }
+}
+BENCHMARK(BM_BattCellChartPanZoomedIn)
+    ->Args({ 100000, 0 })
+    ->Args({ 100000, 1 })
+    ->Unit(benchmark::kMillisecond);
+
+// A cell ticked off and on again on the drawn chart: the page's series of
+// the result kept per cell, the chart handed the visible ones and rendered.
+void BM_BattCellTicked(benchmark::State& state)
+{
+    HistoryPeriodRead read;
+    readHistoryPeriodAnswer(family(), battAnswerText(int(state.range(0)), false), read);
+    const auto rows = std::make_shared<const std::vector<HistoryRow>>(std::move(read.parse.rows));
+    TimeSeriesChart chart(cellChartOptions(state.range(1) != 0));
+    chart.resize(1100, 400);
+    chart.show();
+    HistoryCellSeriesCache cache;
+    QList<int> cells = allCells();
+    chart.setSeries(cache.series(rows, cells, 1100));
+    benchmark::DoNotOptimize(chart.grab());
+    bool off = true;
+    for (auto _ : state) {
+        if (off)
+            cells.removeOne(5);
+        else
+            cells.insert(5, 5);
+        off = !off;
+        chart.setSeries(cache.series(rows, cells, 1100));
+        benchmark::DoNotOptimize(chart.grab());
+    }
+}
+BENCHMARK(BM_BattCellTicked)->Args({ 100000, 0 })->Args({ 100000, 1 })->Unit(benchmark::kMillisecond);
 
 // The 41-column CSV of a downloaded range.
 void BM_BattHistoryCsv(benchmark::State& state)

@@ -3,6 +3,7 @@
 // What a TimeSeriesChart shows, read off its Qt Charts scene as a user would
 // see it: the axis labels and where they stand, the drawn line and the pixels
 // painted in a series' colour.
+#include "widgets/chart/chart_line_layer.h"
 #include "widgets/chart/time_series_chart.h"
 
 #include <QChart>
@@ -63,6 +64,16 @@ inline QXYSeries* chartLine(const TimeSeriesChart& chart, int index = 0)
         if (seen++ == index)
             return xy;
     }
+    return nullptr;
+}
+
+// The layer that draws the lines of a chart with its own lines (none
+// otherwise).
+inline const ChartLineLayer* chartLineLayer(const TimeSeriesChart& chart)
+{
+    for (QGraphicsItem* item : chartViewOf(chart)->scene()->items())
+        if (const auto* layer = dynamic_cast<const ChartLineLayer*>(item))
+            return layer;
     return nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
+#include "widgets/chart/chart_line_layer.h"
 #include "widgets/chart/time_series_chart_p.h"
 
 #include <QButtonGroup>
@@ -143,6 +144,7 @@ TimeSeriesChart::TimeSeriesChart(ChartOptions options, QWidget* parent)
     connect(d->chart, &QChart::plotAreaChanged, this, [this](const QRectF& plot) {
         const bool curveScale
             = d->options.curve == ChartOptions::Curve::Spline && plot.size() != d->curvePlot;
+        placeLineLayer();
         if (plot.width() == d->tickPlotWidth && !curveScale)
             return;
         applyTimeLabels();
@@ -293,6 +295,29 @@ void TimeSeriesChart::ensureLines(qsizetype count)
             connect(m, &QLegendMarker::clicked, this, [this, index] { clickLegendEntry(index); });
         d->lines.append(s);
     }
+    if (d->options.ownLines && !d->lineLayer) {
+        d->lineLayer = new ChartLineLayer(d->chart);
+        // Above the (empty) line series and the grid, below the marks.
+        d->lineLayer->setZValue(6);
+        placeLineLayer();
+    }
+    if (d->lineLayer)
+        d->lineLayer->setLineCount(int(count));
+}
+
+void TimeSeriesChart::placeLineLayer()
+{
+    if (d->lineLayer)
+        d->lineLayer->setPlot(
+            d->chart->plotArea(), double(d->x->min()), double(d->x->max()), d->y->min(), d->y->max());
+}
+
+void TimeSeriesChart::setLinePoints(qsizetype line, QList<QPointF> points)
+{
+    if (d->lineLayer)
+        d->lineLayer->setPoints(int(line), std::move(points));
+    else
+        d->lines[line]->replace(points);
 }
 
 void TimeSeriesChart::rebuild()
@@ -348,6 +373,9 @@ void TimeSeriesChart::rebuild()
     // the series are empty, and each series is laid out once, with its points.
     for (QXYSeries* line : d->lines)
         line->clear();
+    if (d->lineLayer)
+        for (int i = 0; i < d->lineLayer->lineCount(); ++i)
+            d->lineLayer->setPoints(i, {});
     d->marks->clear();
     applyRanges(first, last, lo, hi, now);
     // Data after none: a new chart, which draws in.
@@ -364,6 +392,8 @@ void TimeSeriesChart::rebuild()
         line->setName(series[i].name);
         line->setPen(QPen(series[i].color, 2));
         line->setVisible(visible && drawn);
+        if (d->lineLayer)
+            d->lineLayer->setStyle(int(i), series[i].color, 2, visible && drawn);
         for (QLegendMarker* m : d->chart->legend()->markers(line)) {
             m->setVisible(d->options.legend && drawn);
             if (m->font().strikeOut() != !visible) {
@@ -395,6 +425,7 @@ void TimeSeriesChart::drawLines()
     const double from = double(d->x->min()), to = double(d->x->max());
     const QSizeF plot = d->chart->plotArea().size();
     d->curvePlot = plot;
+    placeLineLayer();
     const int columns = std::max(int(plot.width()), 600);
     // The spline's pixels: at least those of a plot of columns × 400, so that
     // a chart not laid out yet is sampled finely enough.
@@ -425,7 +456,7 @@ void TimeSeriesChart::drawLines()
             d->entryLines[i] = std::move(points);
             points = TimeSeriesChartMath::cutAtX(d->entryLines[i], from + d->entryProgress * (to - from));
         }
-        d->lines[i]->replace(points);
+        setLinePoints(i, std::move(points));
     }
 }
 
@@ -460,7 +491,7 @@ void TimeSeriesChart::applyEntry()
     const double edge = from + d->entryProgress * (to - from);
     for (qsizetype i = 0; i < d->entryLines.size() && i < d->lines.size(); ++i)
         if (!d->entryLines[i].isEmpty())
-            d->lines[i]->replace(TimeSeriesChartMath::cutAtX(d->entryLines[i], edge));
+            setLinePoints(i, TimeSeriesChartMath::cutAtX(d->entryLines[i], edge));
     QList<QPointF> marks;
     for (const QPointF& m : d->marked)
         if (m.x() <= edge)
@@ -566,6 +597,7 @@ void TimeSeriesChart::applyAxes()
         const double lo = d->yRange.min + span * d->valueZoomPosition;
         d->y->setRange(lo, lo + span * d->valueZoomFactor);
     }
+    placeLineLayer();
     applyTimeLabels();
 }
 

@@ -94,6 +94,11 @@ struct ChartOptions {
     // lowest, highest and last point and every marked one, thinned again at
     // every zoom, pan and resize; the trackball reaches every point.
     bool thinToWidth = false;
+    // The chart draws its lines itself, as one image of the plot, instead of
+    // through Qt Charts' line series (which stroke each line twice on every
+    // axis change): dozens of series of thousands of points (a pack's cells)
+    // then redraw within a frame. The look is the same 2 px lines.
+    bool ownLines = false;
     // Zoom and drag act on the value axis as well, by the same factor as on
     // the time axis (the wheel around the pointer, zoomBy around its anchors).
     bool zoomValueAxis = false;
@@ -272,6 +277,8 @@ private:
     void applyAxes();
     void applyTimeLabels();
     void drawLines();
+    void placeLineLayer();
+    void setLinePoints(qsizetype line, QList<QPointF> points);
     // After a zoom or pan: the axes, and the lines when they are thinned.
     void applyView();
     void applyTheme();

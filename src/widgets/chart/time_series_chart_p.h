@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QSizeF>
 
+class ChartLineLayer;
 class QButtonGroup;
 class QChart;
 class QChartView;
@@ -48,6 +49,9 @@ struct TimeSeriesChart::Impl {
     // pieces twice per update, at several times the cost of lines).
     QList<QXYSeries*> lines;
     QSizeF curvePlot; // the plot's size the lines were sampled for
+    // With options.ownLines: the lines' points and pens; the series above
+    // then stay empty (they keep the legend and the axes' mapping).
+    ChartLineLayer* lineLayer = nullptr;
     QScatterSeries* marks = nullptr;
     QList<QPointF> marked; // every mark of the shown series
     // The entry: the share of the plot's width the lines are drawn across,

@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace
 {
@@ -87,19 +89,104 @@ QString historyCellTooltip(const QDateTime& time, const QList<std::pair<int, dou
 QList<ChartSeries> historyCellSeries(
     const std::vector<HistoryRow>& rows, const QList<int>& cells, int columns)
 {
-    QList<ChartSeries> series;
-    series.reserve(cells.size());
-    QList<CloudDataPoint> newestFirst;
-    for (const int cell : cells) {
-        const QString name = historyCellLabel(cell);
-        newestFirst.clear();
-        newestFirst.reserve(qsizetype(rows.size()));
-        // No marks: the cell chart draws none.
-        for (const HistoryRow& r : rows)
-            newestFirst.append({ r.time, r.values[kFirstCell + cell], name, false });
-        series << ChartSeries { name, historyCellColour(cell), thinHistoryPoints(newestFirst, columns) };
+    // The thinning of thinHistoryPoints for every cell in one walk over the
+    // rows: the time columns are the rows' and the same for every cell, so
+    // each row is read once (its times once: a local time's offset is a
+    // time-zone lookup) and each cell keeps its own lowest and highest.
+    const qsizetype n = qsizetype(rows.size());
+    const qsizetype count = cells.size();
+    columns = std::max(columns, 1);
+    QStringList names;
+    QList<QList<ChartDataPoint>> points(count);
+    for (qsizetype k = 0; k < count; ++k) {
+        names << historyCellLabel(cells[k]);
+        points[k].reserve(std::min<qsizetype>(n, 4 * qsizetype(columns)));
     }
+    // No marks: the cell chart draws none.
+    const auto keep = [&](qsizetype k, qsizetype i) {
+        const HistoryRow& r = rows[size_t(i)];
+        points[k].append(ChartDataPoint { r.time, r.values[kFirstCell + cells[k]], names[k], false, false });
+    };
+    if (n <= 4 * qsizetype(columns)) {
+        for (qsizetype i = n - 1; i >= 0; --i)
+            for (qsizetype k = 0; k < count; ++k)
+                keep(k, i);
+    } else {
+        std::vector<qint64> ms;
+        ms.reserve(rows.size());
+        for (const HistoryRow& r : rows)
+            ms.push_back(r.time.toMSecsSinceEpoch());
+        const qint64 first = ms.back();
+        const double width = double(std::max<qint64>(ms.front() - first, 1)) / columns;
+        const auto columnOf
+            = [&](qsizetype i) { return std::min(int(double(ms[size_t(i)] - first) / width), columns - 1); };
+        std::vector<qsizetype> lo(static_cast<size_t>(count)), hi(static_cast<size_t>(count));
+        std::vector<double> loValue(static_cast<size_t>(count)), hiValue(static_cast<size_t>(count));
+        qsizetype i = n - 1;
+        while (i >= 0) {
+            // One column: the run of rows whose time falls into it.
+            const int column = columnOf(i);
+            std::fill(lo.begin(), lo.end(), i);
+            std::fill(hi.begin(), hi.end(), i);
+            for (qsizetype k = 0; k < count; ++k)
+                loValue[size_t(k)] = hiValue[size_t(k)] = rows[size_t(i)].values[kFirstCell + cells[k]];
+            qsizetype end = i - 1;
+            for (; end >= 0 && columnOf(end) == column; --end) {
+                const HistoryRow& r = rows[size_t(end)];
+                for (qsizetype k = 0; k < count; ++k) {
+                    const double v = r.values[kFirstCell + cells[k]];
+                    if (v < loValue[size_t(k)]) {
+                        loValue[size_t(k)] = v;
+                        lo[size_t(k)] = end;
+                    }
+                    if (v > hiValue[size_t(k)]) {
+                        hiValue[size_t(k)] = v;
+                        hi[size_t(k)] = end;
+                    }
+                }
+            }
+            const qsizetype lastOfColumn = end + 1;
+            for (qsizetype k = 0; k < count; ++k) {
+                // The column's first, lowest, highest and last, oldest first, once each.
+                qsizetype kept[4] = { i, lo[size_t(k)], hi[size_t(k)], lastOfColumn };
+                std::sort(std::begin(kept), std::end(kept), std::greater<>());
+                for (int j = 0; j < 4; ++j)
+                    if (j == 0 || kept[j] != kept[j - 1])
+                        keep(k, kept[j]);
+            }
+            i = end;
+        }
+    }
+    QList<ChartSeries> series;
+    series.reserve(count);
+    for (qsizetype k = 0; k < count; ++k)
+        series << ChartSeries { names[k], historyCellColour(cells[k]), std::move(points[k]) };
     return series;
+}
+
+QList<ChartSeries> HistoryCellSeriesCache::series(
+    const std::shared_ptr<const std::vector<HistoryRow>>& rows, const QList<int>& cells, int columns)
+{
+    const bool sameRows = !m_rows.owner_before(rows) && !rows.owner_before(m_rows) && !m_rows.expired();
+    if (!sameRows || columns != m_columns) {
+        m_byCell.clear();
+        m_rows = rows;
+        m_columns = columns;
+    }
+    QList<int> missing;
+    for (const int cell : cells)
+        if (!m_byCell.contains(cell))
+            missing << cell;
+    if (!missing.isEmpty() && rows) {
+        QList<ChartSeries> built = historyCellSeries(*rows, missing, columns);
+        for (qsizetype k = 0; k < missing.size(); ++k)
+            m_byCell.insert(missing[k], std::move(built[k]));
+    }
+    QList<ChartSeries> out;
+    out.reserve(cells.size());
+    for (const int cell : cells)
+        out << m_byCell.value(cell);
+    return out;
 }
 
 // ---- visible cells ----
@@ -178,6 +265,25 @@ void HistoryVisibleCellsCard::refresh()
 
 // ---- cell chart ----
 
+ChartOptions HistoryCellChart::chartOptions()
+{
+    ChartOptions options;
+    options.curve = ChartOptions::Curve::MonotonicSpline;
+    options.timeRange = ChartOptions::TimeRange::DataDriven;
+    options.timeGuard = false;
+    options.timeLabels = ChartOptions::TimeLabels::ByUnit;
+    options.maxZoom = 10;
+    options.thinToWidth = true;
+    // Up to 32 series of thousands of points: drawn by the chart itself, so
+    // that a zoom, a pan or a ticked cell redraws within a frame.
+    options.ownLines = true;
+    options.trackballMinPoints = 2;
+    options.trackballSticky = true;
+    options.legend = false;
+    options.valueTitle = tr_("cell_voltage_v");
+    return options;
+}
+
 HistoryCellChart::HistoryCellChart(BattCollectCloudDataController& controller, QWidget* parent)
     : QWidget(parent)
     , m_controller(controller)
@@ -186,17 +292,7 @@ HistoryCellChart::HistoryCellChart(BattCollectCloudDataController& controller, Q
     m_stack = new QStackedLayout(this);
     m_hint = HistoryStyle::noDataLabel(this);
     m_stack->addWidget(m_hint);
-    ChartOptions options;
-    options.curve = ChartOptions::Curve::MonotonicSpline;
-    options.timeRange = ChartOptions::TimeRange::DataDriven;
-    options.timeGuard = false;
-    options.timeLabels = ChartOptions::TimeLabels::ByUnit;
-    options.maxZoom = 10;
-    options.thinToWidth = true;
-    options.trackballMinPoints = 2;
-    options.trackballSticky = true;
-    options.legend = false;
-    options.valueTitle = tr_("cell_voltage_v");
+    ChartOptions options = chartOptions();
     // The tooltip names each row by its own drawn cell.
     options.trackballText
         = [this](const QDateTime& time, const QList<std::pair<int, double>>& values, bool multiDay) {
@@ -221,8 +317,8 @@ QString HistoryCellChart::hintText() const
 
 void HistoryCellChart::refresh()
 {
-    // Drawn afresh every time: a new result with the same first and last
-    // times is still a new result.
+    // A new result with the same first and last times is still a new
+    // result: the series are kept per list of rows, not per time span.
     const std::vector<HistoryRow>& rows = m_controller.dataList();
     m_cells.clear();
     for (int i = 0; i < kCells; ++i)
@@ -234,7 +330,8 @@ void HistoryCellChart::refresh()
         m_stack->setCurrentWidget(m_hint);
         return;
     }
-    m_chart->setSeries(historyCellSeries(rows, m_cells, std::max(width(), kThinColumns)));
+    m_chart->setSeries(
+        m_series.series(m_controller.sharedDataList(), m_cells, std::max(width(), kThinColumns)));
     m_stack->setCurrentWidget(m_chart);
 }
 

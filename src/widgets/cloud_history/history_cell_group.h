@@ -6,9 +6,11 @@
 #include <QColor>
 #include <QDateTime>
 #include <QFrame>
+#include <QHash>
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -36,6 +38,24 @@ QString historyCellTooltip(const QDateTime& time, const QList<std::pair<int, dou
 // reading).
 QList<ChartSeries> historyCellSeries(
     const std::vector<HistoryRow>& rows, const QList<int>& cells, int columns);
+
+// Each cell's series of one result, built when first asked for: a ticked
+// cell then costs its own series, not all of them again. Another result
+// (another list of rows, even of the same times) or another width starts
+// afresh.
+class HistoryCellSeriesCache
+{
+public:
+    QList<ChartSeries> series(
+        const std::shared_ptr<const std::vector<HistoryRow>>& rows, const QList<int>& cells, int columns);
+
+private:
+    // Held weakly: the rows' block stays known (no other list can take its
+    // place) without keeping the rows.
+    std::weak_ptr<const std::vector<HistoryRow>> m_rows;
+    int m_columns = 0;
+    QHash<int, ChartSeries> m_byCell;
+};
 
 // The visible-series card: "select_all", "clear_all" and a 4 × 8 grid of
 // the 32 cells' boxes; every change goes to the controller, which keeps it.
@@ -72,6 +92,10 @@ class HistoryCellChart : public QWidget
 public:
     explicit HistoryCellChart(BattCollectCloudDataController& controller, QWidget* parent = nullptr);
 
+    // The chart's options, but for the tooltip's text (which names the
+    // drawn cells).
+    static ChartOptions chartOptions();
+
     TimeSeriesChart* chart() const { return m_chart; }
     // The hint shown instead of the chart ("no_data", or the hint to select
     // cells); empty while the chart shows.
@@ -87,6 +111,7 @@ private:
     QLabel* m_hint = nullptr;
     TimeSeriesChart* m_chart = nullptr;
     QList<int> m_cells;
+    HistoryCellSeriesCache m_series;
 };
 
 // The statistics card of the battery pack: "statistics_analysis" with the

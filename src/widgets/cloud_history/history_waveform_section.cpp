@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 QList<ChartDataPoint> thinHistoryPoints(const QList<CloudDataPoint>& newestFirst, int columns)
 {
@@ -35,27 +36,27 @@ QList<ChartDataPoint> thinHistoryPoints(const QList<CloudDataPoint>& newestFirst
             out.append(chartPoint(newestFirst[i]));
         return out;
     }
-    const qint64 first = newestFirst.last().time.toMSecsSinceEpoch();
-    const qint64 last = newestFirst.first().time.toMSecsSinceEpoch();
-    const double width = double(std::max<qint64>(last - first, 1)) / columns;
+    // Each reading's time once: a local time's offset is a time-zone lookup.
+    std::vector<qint64> ms;
+    ms.reserve(size_t(n));
+    for (const CloudDataPoint& p : newestFirst)
+        ms.push_back(p.time.toMSecsSinceEpoch());
+    const qint64 first = ms.back();
+    const double width = double(std::max<qint64>(ms.front() - first, 1)) / columns;
+    const auto columnOf
+        = [&](qsizetype i) { return std::min(int(double(ms[size_t(i)] - first) / width), columns - 1); };
     out.reserve(6 * qsizetype(columns));
     qsizetype i = n - 1;
     while (i >= 0) {
         // One column: the run of points whose time falls into it.
-        const int column
-            = std::min(int(double(newestFirst[i].time.toMSecsSinceEpoch() - first) / width), columns - 1);
+        const int column = columnOf(i);
         qsizetype end = i;
         qsizetype lo = i, hi = i;
-        while (end >= 0) {
-            const int c = std::min(
-                int(double(newestFirst[end].time.toMSecsSinceEpoch() - first) / width), columns - 1);
-            if (c != column)
-                break;
+        for (; end >= 0 && columnOf(end) == column; --end) {
             if (newestFirst[end].value < newestFirst[lo].value)
                 lo = end;
             if (newestFirst[end].value > newestFirst[hi].value)
                 hi = end;
-            --end;
         }
         const qsizetype lastOfColumn = end + 1;
         for (qsizetype k = i; k >= lastOfColumn; --k)
