@@ -178,6 +178,7 @@ TimeSeriesChart::TimeSeriesChart(ChartOptions options, QWidget* parent)
         applyEntry();
     });
 
+    ensureValueAxisKind();
     applyTheme();
     rebuild();
 }
@@ -187,6 +188,7 @@ TimeSeriesChart::~TimeSeriesChart() = default;
 void TimeSeriesChart::setOptions(ChartOptions options)
 {
     d->options = std::move(options);
+    ensureValueAxisKind();
     rebuildSelector();
     rebuild();
 }
@@ -509,7 +511,9 @@ void TimeSeriesChart::applyRanges(double first, double last, double lo, double h
         d->yRange = { d->y->min(), d->y->max(), 0 };
     }
     d->chart->setLocalizeNumbers(false);
-    if (!d->options.valueLabelFormat.isEmpty()) {
+    if (d->yLabels) {
+        applyValueLabels();
+    } else if (!d->options.valueLabelFormat.isEmpty()) {
         // A unit outside Latin-1 (℃) survives only the localized format.
         const QString& format = d->options.valueLabelFormat;
         if (std::any_of(format.begin(), format.end(), [](QChar c) { return c.unicode() > 0xFF; })) {
@@ -565,8 +569,72 @@ void TimeSeriesChart::applyAxes()
         const double span = d->yRange.max - d->yRange.min;
         const double lo = d->yRange.min + span * d->valueZoomPosition;
         d->y->setRange(lo, lo + span * d->valueZoomFactor);
+        applyValueLabels();
     }
     applyTimeLabels();
+}
+
+void TimeSeriesChart::ensureValueAxisKind()
+{
+    const bool labelled = bool(d->options.valueLabel);
+    if (labelled == (d->yLabels != nullptr))
+        return;
+    // A category axis is a value axis whose labels are its own texts, placed
+    // on the ticks; the lines map through it as through the plain one.
+    QValueAxis* old = d->y;
+    QValueAxis* y = nullptr;
+    if (labelled) {
+        d->yLabels = new QCategoryAxis();
+        d->yLabels->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        y = d->yLabels;
+    } else {
+        d->yLabels = nullptr;
+        y = new QValueAxis();
+    }
+    y->setTruncateLabels(false);
+    y->setRange(old->min(), old->max());
+    d->chart->addAxis(y, Qt::AlignLeft);
+    for (QXYSeries* s : d->lines) {
+        s->detachAxis(old);
+        s->attachAxis(y);
+    }
+    d->marks->detachAxis(old);
+    d->marks->attachAxis(y);
+    d->chart->removeAxis(old);
+    delete old;
+    d->y = y;
+    d->appliedTheme = -1;
+    applyTheme();
+}
+
+void TimeSeriesChart::applyValueLabels()
+{
+    if (!d->yLabels)
+        return;
+    for (const QString& label : d->yLabels->categoriesLabels())
+        d->yLabels->remove(label);
+    const int ticks = std::max(d->y->tickCount(), 2);
+    const double lo = d->y->min(), hi = d->y->max();
+    const double step = (hi - lo) / (ticks - 1);
+    if (!(step > 0))
+        return;
+    d->yLabels->setStartValue(lo - step);
+    QStringList used;
+    for (int i = 0; i < ticks; ++i) {
+        const double v = i + 1 == ticks ? hi : lo + step * i;
+        // A category axis keys its labels by text: two ticks of one text
+        // (a coarse scale) get an invisible mark.
+        QString text = d->options.valueLabel(v);
+        while (used.contains(text))
+            text += QChar(0x200B);
+        used.append(text);
+        d->yLabels->append(text, v);
+    }
+}
+
+QStringList TimeSeriesChart::valueAxisLabels() const
+{
+    return d->yLabels ? d->yLabels->categoriesLabels() : QStringList();
 }
 
 // Labels at whole steps of the pattern's finest field, far enough apart to

@@ -61,6 +61,8 @@ struct TimeSeriesChart::Impl {
     QStringList tickLabels;
     double tickPlotWidth = -1;
     QValueAxis* y = nullptr;
+    // y itself, when the options label its values by a function.
+    QCategoryAxis* yLabels = nullptr;
     QGraphicsLineItem* trackLine = nullptr;
     QGraphicsRectItem* trackBox = nullptr;
     QGraphicsSimpleTextItem* trackText = nullptr;
