@@ -107,3 +107,29 @@ QByteArray buildHistoryCsv(
     }
     return out;
 }
+
+namespace HistoryCsvCells
+{
+
+void csvTime(QByteArray& out, const HistoryRow& r, const HistoryCsvContext&)
+{
+    appendHistoryTime(out, r.time);
+}
+void csvId(QByteArray& out, const HistoryRow&, const HistoryCsvContext& c)
+{
+    out.append(c.deviceId);
+}
+void csvName(QByteArray& out, const HistoryRow&, const HistoryCsvContext& c)
+{
+    out.append(c.deviceName);
+}
+void csvMark(QByteArray& out, const HistoryRow& r, const HistoryCsvContext& c)
+{
+    out.append(r.isMarked ? c.yes : c.no);
+}
+void csvRemark(QByteArray& out, const HistoryRow& r, const HistoryCsvContext&)
+{
+    CsvUtil::appendField(out, r.remark);
+}
+
+}

@@ -33,3 +33,15 @@ QByteArray buildHistoryCsv(
 
 // A row's time as "yyyy-MM-dd HH:mm:ss", appended.
 void appendHistoryTime(QByteArray& out, const QDateTime& time);
+
+// The cells every family's file has. A shifted column breaks every later
+// cell, so the texts that come from users (id, name, mark note) are quoted by
+// the shared rule wherever they hold a separator, a quote or a line break.
+namespace HistoryCsvCells
+{
+void csvTime(QByteArray& out, const HistoryRow& r, const HistoryCsvContext&);
+void csvId(QByteArray& out, const HistoryRow&, const HistoryCsvContext& c);
+void csvName(QByteArray& out, const HistoryRow&, const HistoryCsvContext& c);
+void csvMark(QByteArray& out, const HistoryRow& r, const HistoryCsvContext& c);
+void csvRemark(QByteArray& out, const HistoryRow& r, const HistoryCsvContext&);
+}

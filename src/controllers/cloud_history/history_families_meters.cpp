@@ -51,26 +51,7 @@ QString remarkCell(const HistoryRow& r, const DeviceModel&)
     return r.remark;
 }
 
-void csvTime(QByteArray& out, const HistoryRow& r, const HistoryCsvContext&)
-{
-    appendHistoryTime(out, r.time);
-}
-void csvId(QByteArray& out, const HistoryRow&, const HistoryCsvContext& c)
-{
-    out.append(c.deviceId);
-}
-void csvName(QByteArray& out, const HistoryRow&, const HistoryCsvContext& c)
-{
-    out.append(c.deviceName);
-}
-void csvMark(QByteArray& out, const HistoryRow& r, const HistoryCsvContext& c)
-{
-    out.append(r.isMarked ? c.yes : c.no);
-}
-void csvRemark(QByteArray& out, const HistoryRow& r, const HistoryCsvContext&)
-{
-    CsvUtil::appendField(out, r.remark);
-}
+using namespace HistoryCsvCells;
 
 std::function<QString()> translated(const char* key)
 {
@@ -149,7 +130,8 @@ HistoryFamily makeMultimeter(bool colourScreen)
             + QLatin1Char(')');
     };
 
-    HistoryTableColumn valueColumn = tableColumn("measured_value", 120, {});
+    // Wide enough for the header with the resistance units.
+    HistoryTableColumn valueColumn = tableColumn("measured_value", 170, {});
     valueColumn.resultCell = [colourScreen](const HistoryRow& r, const Ctx& result) {
         return meterValueText(colourScreen, r, result);
     };
@@ -164,7 +146,7 @@ HistoryFamily makeMultimeter(bool colourScreen)
         tableColumn("device_name", 150, nameCell),
         tableColumn("remarks", 0, remarkCell),
     };
-    f.tableMinimumWidth = colourScreen ? 750 : 700;
+    f.tableMinimumWidth = colourScreen ? 800 : 750;
 
     const auto csvValue = [colourScreen](QByteArray& out, const HistoryRow& r, const HistoryCsvContext& c) {
         out.append(meterValueText(colourScreen, r, c.result).toUtf8());
@@ -344,7 +326,7 @@ HistoryFamily makeTransmitter()
         tableColumn("device_name", 130, nameCell),
         tableColumn("remarks", 0, remarkCell),
     };
-    f.tableMinimumWidth = 750;
+    f.tableMinimumWidth = 800;
     f.csvColumns = {
         { translated("time"), csvTime },
         { translated("device_id"), csvId },

@@ -511,7 +511,7 @@ void TimeSeriesChart::applyRanges(double first, double last, double lo, double h
         d->yRange = { d->y->min(), d->y->max(), 0 };
     }
     d->chart->setLocalizeNumbers(false);
-    if (d->yLabels) {
+    if (d->y == d->yLabels) {
         applyValueLabels();
     } else if (!d->options.valueLabelFormat.isEmpty()) {
         // A unit outside Latin-1 (℃) survives only the localized format.
@@ -576,40 +576,39 @@ void TimeSeriesChart::applyAxes()
 
 void TimeSeriesChart::ensureValueAxisKind()
 {
-    const bool labelled = bool(d->options.valueLabel);
-    if (labelled == (d->yLabels != nullptr))
-        return;
-    // A category axis is a value axis whose labels are its own texts, placed
-    // on the ticks; the lines map through it as through the plain one.
-    QValueAxis* old = d->y;
-    QValueAxis* y = nullptr;
-    if (labelled) {
+    // Both axes stay on the chart, the one not in use hidden: a removed
+    // axis's items go only later, and would be drawn until then.
+    if (!d->yLabels) {
+        d->plainY = d->y;
         d->yLabels = new QCategoryAxis();
         d->yLabels->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-        y = d->yLabels;
-    } else {
-        d->yLabels = nullptr;
-        y = new QValueAxis();
+        d->yLabels->setTruncateLabels(false);
+        d->yLabels->setVisible(false);
+        d->chart->addAxis(d->yLabels, Qt::AlignLeft);
     }
-    y->setTruncateLabels(false);
-    y->setRange(old->min(), old->max());
-    d->chart->addAxis(y, Qt::AlignLeft);
+    // A category axis is a value axis whose labels are its own texts, placed
+    // on the ticks; the lines map through it as through the plain one.
+    QValueAxis* target = d->options.valueLabel ? static_cast<QValueAxis*>(d->yLabels) : d->plainY;
+    if (target == d->y)
+        return;
+    QValueAxis* old = d->y;
+    target->setRange(old->min(), old->max());
     for (QXYSeries* s : d->lines) {
         s->detachAxis(old);
-        s->attachAxis(y);
+        s->attachAxis(target);
     }
     d->marks->detachAxis(old);
-    d->marks->attachAxis(y);
-    d->chart->removeAxis(old);
-    delete old;
-    d->y = y;
+    d->marks->attachAxis(target);
+    old->setVisible(false);
+    target->setVisible(true);
+    d->y = target;
     d->appliedTheme = -1;
     applyTheme();
 }
 
 void TimeSeriesChart::applyValueLabels()
 {
-    if (!d->yLabels)
+    if (!d->yLabels || d->y != d->yLabels)
         return;
     for (const QString& label : d->yLabels->categoriesLabels())
         d->yLabels->remove(label);
@@ -634,7 +633,7 @@ void TimeSeriesChart::applyValueLabels()
 
 QStringList TimeSeriesChart::valueAxisLabels() const
 {
-    return d->yLabels ? d->yLabels->categoriesLabels() : QStringList();
+    return d->yLabels && d->y == d->yLabels ? d->yLabels->categoriesLabels() : QStringList();
 }
 
 // Labels at whole steps of the pattern's finest field, far enough apart to

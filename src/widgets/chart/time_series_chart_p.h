@@ -61,7 +61,9 @@ struct TimeSeriesChart::Impl {
     QStringList tickLabels;
     double tickPlotWidth = -1;
     QValueAxis* y = nullptr;
-    // y itself, when the options label its values by a function.
+    // The two value axes y is one of: the plain one, and the one the
+    // options' valueLabel function labels (made at the first need).
+    QValueAxis* plainY = nullptr;
     QCategoryAxis* yLabels = nullptr;
     QGraphicsLineItem* trackLine = nullptr;
     QGraphicsRectItem* trackBox = nullptr;
