@@ -239,7 +239,8 @@ TEST(MeterHistoryCsv, GoldenFilesOfBothModelsInTwoLanguages)
                 code + QStringLiteral("A1000001"), QStringLiteral("Lab, \"north\""), code);
             const QByteArray text = buildHistoryCsv(f, parsed.rows, device, { 8, 0 });
             EXPECT_TRUE(text.startsWith("\xEF\xBB\xBF") && !text.mid(3).startsWith("\xEF\xBB\xBF"));
-            const QString golden = QStringLiteral("%1_%2.csv").arg(code.toLower(), QString::fromLatin1(locale));
+            const QString golden
+                = QStringLiteral("%1_%2.csv").arg(code.toLower(), QString::fromLatin1(locale));
             EXPECT_EQ(text.toStdString(), goldenFile(golden).toStdString()) << golden.toStdString();
         }
     }
