@@ -85,6 +85,69 @@ void BM_ParsePeriodAnswer(benchmark::State& state)
 }
 BENCHMARK(BM_ParsePeriodAnswer)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// The same parse for the colour-screen multimeter (two-wire resistance, every
+// twentieth reading an overload) and the transmitter (its seven columns read
+// by the row mapper, channels 0, 1 and 3 in turn): within 1.5 × the DC's.
+nlohmann::json meterAnswer(int n)
+{
+    nlohmann::json values = nlohmann::json::array();
+    const QDateTime t0(QDate(2026, 3, 1), QTime(0, 0));
+    for (int i = 0; i < n; ++i) {
+        nlohmann::json sign = i % 500 == 0 ? nlohmann::json("note") : nlohmann::json();
+        const long long raw = i % 20 == 7 ? 4294967295LL : (long long)(1e6 + 3e5 * std::sin(i / 500.0));
+        values.push_back(
+            { t0.addSecs(i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString(), raw, sign });
+    }
+    return { { "code", 0 },
+        { "data",
+            nlohmann::json::array({ { { "Series",
+                nlohmann::json::array(
+                    { { { "columns", { "time", "value", "sign" } }, { "values", values } } }) } } }) } };
+}
+
+nlohmann::json transmitterAnswer(int n)
+{
+    nlohmann::json values = nlohmann::json::array();
+    const QDateTime t0(QDate(2026, 3, 1), QTime(0, 0));
+    static const int channels[] = { 0, 1, 3 };
+    for (int i = 0; i < n; ++i) {
+        nlohmann::json sign = i % 500 == 0 ? nlohmann::json("note") : nlohmann::json();
+        const int channel = channels[i % 3];
+        values.push_back({ t0.addSecs(i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString(),
+            channel, int(2.5e6 + 1e5 * std::sin(i / 500.0)), 3456 + i % 100, channel == 3 ? 0 : 2,
+            channel == 3 ? nlohmann::json() : nlohmann::json(" kPa"), sign });
+    }
+    return { { "code", 0 },
+        { "data",
+            nlohmann::json::array({ { { "Series",
+                nlohmann::json::array({ { { "columns",
+                                              { "time", "channel", "meas_value", "convert_value", "decimals",
+                                                  "unit", "sign" } },
+                    { "values", values } } }) } } }) } };
+}
+
+void BM_ParsePeriodAnswerH5(benchmark::State& state)
+{
+    const nlohmann::json body = meterAnswer(int(state.range(0)));
+    for (auto _ : state) {
+        HistoryPeriodParse parsed = parseHistoryPeriod(multimeterHistoryFamily(true), body, 8);
+        benchmark::DoNotOptimize(parsed.rows.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ParsePeriodAnswerH5)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_ParsePeriodAnswerD9(benchmark::State& state)
+{
+    const nlohmann::json body = transmitterAnswer(int(state.range(0)));
+    for (auto _ : state) {
+        HistoryPeriodParse parsed = parseHistoryPeriod(transmitterHistoryFamily(), body);
+        benchmark::DoNotOptimize(parsed.rows.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ParsePeriodAnswerD9)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 // The peak resident set since the last reset, in MiB (VmHWM; writing 5 to
 // clear_refs starts it again from the current size, freed heap given back first).
 void resetPeakResident()

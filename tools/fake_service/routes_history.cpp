@@ -43,6 +43,10 @@ struct HistoryFamilyRow {
     void (*oddities)(long long index, std::vector<long long>& raw) = nullptr;
     // Battery packs: their temperatures read 65535 (no sensor) or null in runs.
     bool temperatureGaps = false;
+    // Families whose stored readings the answer writes in a shape of their
+    // own (a multimeter's by the function asked for, a transmitter's by
+    // channel): the table's columns and rows (none: the curves' columns).
+    nlohmann::ordered_json (*table)(Call& c, const std::vector<const HistoryRecord*>& rows) = nullptr;
 };
 
 // A raw cell the service sends as null.
@@ -144,6 +148,106 @@ std::vector<HistoryCurve> threePhaseCurves(bool a9)
     return c;
 }
 
+// Mark cells as the service sends them.
+nlohmann::ordered_json signCell(const HistoryRecord& r)
+{
+    return r.sign ? nlohmann::ordered_json(*r.sign) : nlohmann::ordered_json(nullptr);
+}
+
+std::string historyTimeText(long long time, const char* pattern = "%Y-%m-%d %H:%M:%S");
+
+// A multimeter stores one reading per record of whichever function it was
+// measuring; the stand-in answers each function with its own curve, in the
+// function's raw unit (12 V as µV, 1 kΩ as mΩ). The record's one raw cell is
+// the curve's position, 0 to 1 000 000.
+struct MeterCurve {
+    int code;
+    double base; // display units
+    double amplitude;
+    double rawPerUnit;
+    bool overloads; // runs of 4294967295 (an open probe)
+};
+
+const MeterCurve kMeterCurves[] = {
+    { 1, 12.0, 0.6, 1e6, false },
+    { 2, 230.0, 4.0, 1e6, false },
+    { 3, 150.0, 40.0, 1e3, false },
+    { 4, 20.0, 4.0, 1e6, false },
+    { 5, 1.5, 0.3, 1e9, false },
+    { 6, 18.0, 3.0, 1e6, false },
+    { 7, 1.2, 0.3, 1e9, false },
+    { 8, 1000.0, 300.0, 1e3, true },
+    { 9, 1000.0, 250.0, 1e3, true },
+    { 10, 0.62, 0.03, 1e6, false },
+    { 11, 12.0, 4.0, 1e3, true },
+    { 12, 60.0, 15.0, 1e6, false },
+    { 13, 500.0, 120.0, 1e6, false },
+    { 14, 25.0, 3.0, 1e3, false },
+};
+
+nlohmann::ordered_json meterTable(
+    Call& c, const std::vector<const HistoryRecord*>& rows, const char* valueColumn)
+{
+    int code = 1;
+    try {
+        code = std::stoi(c.field("measured_fun"));
+    } catch (const std::exception&) {
+        code = 1;
+    }
+    const MeterCurve* curve = nullptr;
+    for (const MeterCurve& m : kMeterCurves)
+        if (m.code == code)
+            curve = &m;
+    nlohmann::ordered_json values = nlohmann::ordered_json::array();
+    for (const HistoryRecord* r : rows) {
+        const double position = double(r->raw.empty() ? 0 : r->raw[0]) / 1e6;
+        long long raw = 0;
+        if (curve)
+            raw = std::llround((curve->base + curve->amplitude * (2 * position - 1)) * curve->rawPerUnit);
+        if (curve && curve->overloads && (r->time / 60) % 20 >= 16)
+            raw = 4294967295LL;
+        values.push_back(nlohmann::ordered_json::array({ historyTimeText(r->time), raw, signCell(*r) }));
+    }
+    return { { "name", "history" }, { "columns", { "time", valueColumn, "sign" } }, { "values", values } };
+}
+
+// The transmitter's seven columns: channels 0 (voltage) and 1 (current)
+// convert to kPa with 2 decimals, channel 3 (current) converts nothing.
+nlohmann::ordered_json transmitterTable(Call&, const std::vector<const HistoryRecord*>& rows)
+{
+    nlohmann::ordered_json values = nlohmann::ordered_json::array();
+    for (const HistoryRecord* r : rows) {
+        const double position = double(r->raw.empty() ? 0 : r->raw[0]) / 1e6;
+        static const int channels[] = { 0, 1, 3 };
+        const int channel = channels[(r->time / 60) % 3];
+        nlohmann::ordered_json row = nlohmann::ordered_json::array({ historyTimeText(r->time), channel });
+        if (channel == 0) {
+            row.push_back(std::llround((2.0 + position) * 1e6)); // µV
+            row.push_back(std::llround((20.0 + 30.0 * position) * 100));
+            row.push_back(2);
+            row.push_back(" kPa");
+        } else if (channel == 1) {
+            row.push_back(std::llround((4.0 + 16.0 * position) * 1e3)); // µA
+            row.push_back(std::llround(100.0 * position * 100));
+            row.push_back(2);
+            row.push_back(" kPa");
+        } else {
+            row.push_back(std::llround((8.0 + 4.0 * position) * 1e3));
+            row.push_back(0);
+            row.push_back(0);
+            row.push_back(nullptr);
+        }
+        row.push_back(signCell(*r));
+        values.push_back(std::move(row));
+    }
+    return { { "name", "history" },
+        { "columns", { "time", "channel", "meas_value", "convert_value", "decimals", "unit", "sign" } },
+        { "values", values } };
+}
+
+// The curve's position as a record's one raw cell.
+const std::vector<HistoryCurve> kPositionCurve { { "position", 0.5, 0.45, 0.05, 1e6, 0, false } };
+
 const std::vector<HistoryFamilyRow>& historyFamilies()
 {
     static const std::vector<HistoryFamilyRow> rows {
@@ -181,6 +285,17 @@ const std::vector<HistoryFamilyRow>& historyFamilies()
                 { "temp2_value", 18.0, 2.5, 0.4, 1000.0, 0, false } },
             "01", twoChannelTemperatureOddities },
         { { "D8" }, batteryCurves(), "", nullptr, true },
+        // The colour-screen meter names its column "value", the other one
+        // "measured_value": the service has sent both.
+        { { "H5" }, kPositionCurve, "", nullptr, false,
+            [](Call& c, const std::vector<const HistoryRecord*>& rows) {
+                return meterTable(c, rows, "value");
+            } },
+        { { "H4" }, kPositionCurve, "", nullptr, false,
+            [](Call& c, const std::vector<const HistoryRecord*>& rows) {
+                return meterTable(c, rows, "measured_value");
+            } },
+        { { "D9" }, kPositionCurve, "", nullptr, false, transmitterTable },
     };
     return rows;
 }
@@ -301,7 +416,7 @@ std::optional<long long> parseHistoryTime(const std::string& text)
     return static_cast<long long>(std::mktime(&tm));
 }
 
-std::string historyTimeText(long long time, const char* pattern = "%Y-%m-%d %H:%M:%S")
+std::string historyTimeText(long long time, const char* pattern)
 {
     std::tm tm {};
     const std::time_t t = time;
@@ -385,6 +500,9 @@ Reply historyPeriod(Call& c)
     const auto rows = historyRange(*h, *start, *end, step, c.field("only_sign") == "true");
     if (rows.empty())
         return Reply::ok(nlohmann::ordered_json::array());
+    if (const HistoryFamilyRow* family = historyFamilyOf(id); family && family->table)
+        return Reply::ok(nlohmann::ordered_json::array(
+            { { { "Series", nlohmann::ordered_json::array({ family->table(c, rows) }) } } }));
     nlohmann::ordered_json columns = nlohmann::ordered_json::array({ "time" });
     for (const auto& name : h->valueColumns)
         columns.push_back(name);

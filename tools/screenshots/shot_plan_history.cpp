@@ -3,7 +3,9 @@
 // page, and the single-phase and two-channel DC pages after a query with the
 // energy box, on their voltage and their energy tabs; the three-phase A8 on
 // its power and active energy tabs, the A9 on its current and temperature tabs;
-// the E6 on its temperature and humidity tabs, the E5 with both channels.
+// the E6 on its temperature and humidity tabs, the E5 with both channels;
+// the H5 on two-wire resistance with its overloads, the H4, the D9 on its
+// measured and its converted series.
 #include "shot_plan.h"
 #include "shot_taker.h"
 
@@ -13,7 +15,10 @@
 #include "models/device_model.h"
 #include "platform/toast_util.h"
 #include "support/coro.h"
+#include "views/desktop/cloud_history/d9_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/multi_channel_dc_collect_cloud_data_desktop_page.h"
+#include "views/desktop/cloud_history/multimeter_colorscreen_cloud_data_desktop_page.h"
+#include "views/desktop/cloud_history/multimeter_nolcd_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/single_phase_ac_collect_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/single_voltage_collect_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/temp_humidity_cloud_data_desktop_page.h"
@@ -171,4 +176,32 @@ void ShotPlan::captureHistoryPages(const QString& theme)
     if (!fillHistoryPage(*e5))
         problem(QStringLiteral("two_channel_temperature_cloud_history-%1: the page did not fill").arg(theme));
     m_shots.take(QStringLiteral("two_channel_temperature_cloud_history-") + theme);
+
+    // The multimeters: the H5 on two-wire resistance, whose open probe reads
+    // "O.L" in runs; the H4 on DC voltage.
+    auto* h5 = new MultimeterColorscreenCloudDataDesktopPage(
+        DeviceModel(QStringLiteral("H5A1000001"), QStringLiteral("彩屏万用表 H5"), QStringLiteral("H5")));
+    panel->pushPage(h5);
+    h5->controller().setQueryOption(8);
+    if (!fillHistoryPage(*h5))
+        problem(QStringLiteral("multimeter_colorscreen_cloud_history-%1: the page did not fill").arg(theme));
+    m_shots.take(QStringLiteral("multimeter_colorscreen_cloud_history-") + theme);
+
+    auto* h4 = new MultimeterNolcdCloudDataDesktopPage(
+        DeviceModel(QStringLiteral("H4A1000001"), QStringLiteral("万用表 H4"), QStringLiteral("H4")));
+    panel->pushPage(h4);
+    if (!fillHistoryPage(*h4))
+        problem(QStringLiteral("multimeter_nolcd_cloud_history-%1: the page did not fill").arg(theme));
+    m_shots.take(QStringLiteral("multimeter_nolcd_cloud_history-") + theme);
+
+    // The transmitter: its measured series, then the converted one.
+    auto* d9 = new D9CloudDataDesktopPage(
+        DeviceModel(QStringLiteral("D9A1000001"), QStringLiteral("变送器 D9"), QStringLiteral("D9")));
+    panel->pushPage(d9);
+    if (!fillHistoryPage(*d9))
+        problem(QStringLiteral("d9_cloud_history-%1: the page did not fill").arg(theme));
+    m_shots.take(QStringLiteral("d9_cloud_history-") + theme);
+    if (QAbstractButton* converted = d9->waveformSection()->channelToggle()->button(1))
+        converted->click();
+    m_shots.take(QStringLiteral("d9_cloud_history_converted-") + theme);
 }

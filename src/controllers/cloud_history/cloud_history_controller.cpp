@@ -70,6 +70,9 @@ CloudHistoryController::CloudHistoryController(
 {
     m_endTime = m_clock();
     m_startTime = m_endTime.addSecs(-24 * 3600);
+    if (family.queryOption)
+        m_queryOption = family.queryOption->initial;
+    m_result.option = m_queryOption;
     updateEnergyStatistics();
 }
 
@@ -103,6 +106,28 @@ void CloudHistoryController::setOnlyMarked(bool on)
         return;
     m_onlyMarked = on;
     Q_EMIT onlyMarkedChanged();
+}
+
+void CloudHistoryController::setQueryOption(int option)
+{
+    if (option == m_queryOption)
+        return;
+    m_queryOption = option;
+    Q_EMIT queryOptionChanged();
+}
+
+HistoryResultContext CloudHistoryController::headerContext() const
+{
+    if (!m_rows->empty())
+        return m_result;
+    return { m_queryOption, 0 };
+}
+
+void CloudHistoryController::appendExtraParams(ApiService::Params& params) const
+{
+    if (m_family.extraQueryParams)
+        for (const auto& [name, value] : m_family.extraQueryParams(m_queryOption))
+            params.append({ name, value });
 }
 
 void CloudHistoryController::setEnergyByTime(bool on)
@@ -167,22 +192,25 @@ QCoro::Task<HistoryEnergyResult> CloudHistoryController::queryEnergy(QDateTime s
 
 QList<CloudDataPoint> CloudHistoryController::points(int series) const
 {
-    return pointsOf(m_family, *m_rows, series);
+    return pointsOf(m_family, *m_rows, series, m_result);
 }
 
-QList<CloudDataPoint> CloudHistoryController::pointsOf(
-    const HistoryFamily& family, const std::vector<HistoryRow>& rows, int series)
+QList<CloudDataPoint> CloudHistoryController::pointsOf(const HistoryFamily& family,
+    const std::vector<HistoryRow>& rows, int series, const HistoryResultContext& result)
 {
     QList<CloudDataPoint> out;
     if (series < 0 || series >= family.seriesCount())
         return out;
     out.reserve(qsizetype(rows.size()));
     const HistoryValueColumn& column = family.values[series];
-    const QString& label = column.seriesLabel;
+    const QString label = column.labelOf ? column.labelOf(result) : column.seriesLabel;
     for (const HistoryRow& row : rows) {
         const double v = row.values[series];
-        if (!std::isnan(v))
-            out.append({ row.time, column.pointValue(v), label, row.isMarked });
+        if (std::isnan(v))
+            continue;
+        // A reading that names its series itself (a transmitter's channel).
+        const bool own = series < row.seriesLabels.size() && !row.seriesLabels[series].isEmpty();
+        out.append({ row.time, column.pointValue(v), own ? row.seriesLabels[series] : label, row.isMarked });
     }
     return out;
 }
@@ -242,11 +270,13 @@ void CloudHistoryController::updateSelectedStatistics()
     Q_EMIT statisticsChanged();
 }
 
-void CloudHistoryController::commitRows(std::vector<HistoryRow> rows, std::vector<HistoryStats> stats)
+void CloudHistoryController::commitRows(
+    std::vector<HistoryRow> rows, std::vector<HistoryStats> stats, const HistoryResultContext& result)
 {
     auto previous = std::exchange(m_rows, std::make_shared<const std::vector<HistoryRow>>(std::move(rows)));
+    m_result = result;
     if (stats.size() != m_stats.size())
-        stats = historyStatisticsOf(m_family, *m_rows);
+        stats = historyStatisticsOf(m_family, *m_rows, m_result);
     m_stats = std::move(stats);
     updateSelectedStatistics();
     updateEnergyStatistics();
@@ -328,9 +358,7 @@ ApiService::Params CloudHistoryController::periodQueryParams(
     const QDateTime& start, const QDateTime& end, bool onlyMarked) const
 {
     ApiService::Params params { { QString::fromUtf8("DeviceId"), m_device.deviceId } };
-    if (m_family.extraQueryParams)
-        for (const auto& [name, value] : m_family.extraQueryParams())
-            params.append({ name, value });
+    appendExtraParams(params);
     params.append({ QString::fromUtf8("start_time"), start.toString(kHistoryRangePattern) });
     params.append({ QString::fromUtf8("end_time"), end.toString(kHistoryRangePattern) });
     params.append({ QString::fromUtf8("accuracy"), accuracyFor(historySpanSeconds(start, end)) });
@@ -371,8 +399,11 @@ QCoro::Task<CloudHistoryController::QueryOutcome> CloudHistoryController::runQue
     QPointer<CloudHistoryController> self(this);
     auto read = std::make_shared<HistoryPeriodRead>();
     const HistoryFamily& family = m_family;
-    ApiService::BodyReader reader
-        = [&family, read](std::string_view text) { return readHistoryPeriodAnswer(family, text, *read); };
+    // The answer is read, and its result keeps, the option this query sends.
+    const int option = m_queryOption;
+    ApiService::BodyReader reader = [&family, read, option](std::string_view text) {
+        return readHistoryPeriodAnswer(family, text, *read, option);
+    };
     ApiResult answer = co_await ApiService::instance().get(
         QString::fromUtf8("/v2/history/period"), params, std::move(reader));
     if (!self || generation != m_queryGeneration) {
@@ -403,13 +434,13 @@ QCoro::Task<CloudHistoryController::QueryOutcome> CloudHistoryController::runQue
         co_return QueryOutcome::Failed;
     case HistoryPeriodParse::Kind::NoData:
         // The views follow the emptied lists at once, not at some later rebuild.
-        commitRows({}, {});
+        commitRows({}, {}, { option, 0 });
         ToastUtil::showInfo(tr_("no_data_found"));
         co_return QueryOutcome::Failed;
     case HistoryPeriodParse::Kind::Rows:
         break;
     }
-    commitRows(std::move(parsed->rows), std::move(read->stats));
+    commitRows(std::move(parsed->rows), std::move(read->stats), read->result);
     saveLastQueryTimeRange(start, end);
     if (m_energyByTime && m_family.energyQuery) {
         // Read into a new result and committed once: a failure leaves no
@@ -457,7 +488,8 @@ QCoro::Task<std::optional<QFileInfo>> CloudHistoryController::saveToFile()
     const QString name = FileService::csvFileName(m_device.deviceId, now());
     const QString deviceId = m_device.deviceId;
     const FileService files = m_fileService;
-    auto write = [&family = m_family, rows = m_rows, texts = historyCsvTexts(m_family, m_device)]() mutable {
+    auto write = [&family = m_family, rows = m_rows,
+                     texts = historyCsvTexts(m_family, m_device, headerContext())]() mutable {
         QByteArray out = buildHistoryCsv(family, *rows, texts);
         rows.reset();
         return out;
@@ -519,9 +551,7 @@ QCoro::Task<void> CloudHistoryController::sendToMail(QString email)
     }
     ApiService::Params params { { QString::fromUtf8("DeviceId"), m_device.deviceId },
         { QString::fromUtf8("DeviceName"), m_device.deviceName } };
-    if (m_family.extraQueryParams)
-        for (const auto& [name, value] : m_family.extraQueryParams())
-            params.append({ name, value });
+    appendExtraParams(params);
     params.append({ QString::fromUtf8("start_time"), m_startTime.toString(kHistoryRangePattern) });
     params.append({ QString::fromUtf8("end_time"), m_endTime.toString(kHistoryRangePattern) });
     params.append({ QString::fromUtf8("accuracy"), accuracyFor(span) });
@@ -578,7 +608,7 @@ QCoro::Task<void> CloudHistoryController::deleteCloudData()
     if (!self)
         co_return;
     auto previous = std::exchange(m_rows, std::make_shared<const std::vector<HistoryRow>>());
-    m_stats = historyStatisticsOf(m_family, *m_rows);
+    m_stats = historyStatisticsOf(m_family, *m_rows, m_result);
     updateSelectedStatistics();
     updateEnergyStatistics();
     if (m_family.deletionEmptiesEnergy && !m_energy.items.empty()) {
@@ -633,5 +663,21 @@ TempHumidityCloudDataController::TempHumidityCloudDataController(DeviceModel dev
 TwoChannelTemperatureCloudDataController::TwoChannelTemperatureCloudDataController(
     DeviceModel device, QObject* parent)
     : CloudHistoryController(twoChannelTemperatureHistoryFamily(), std::move(device), parent)
+{
+}
+
+MultimeterColorscreenCloudDataController::MultimeterColorscreenCloudDataController(
+    DeviceModel device, QObject* parent)
+    : CloudHistoryController(multimeterHistoryFamily(true), std::move(device), parent)
+{
+}
+
+MultimeterNolcdCloudDataController::MultimeterNolcdCloudDataController(DeviceModel device, QObject* parent)
+    : CloudHistoryController(multimeterHistoryFamily(false), std::move(device), parent)
+{
+}
+
+D9CloudDataController::D9CloudDataController(DeviceModel device, QObject* parent)
+    : CloudHistoryController(transmitterHistoryFamily(), std::move(device), parent)
 {
 }

@@ -49,6 +49,7 @@ class CloudHistoryController : public QObject
     Q_PROPERTY(bool onlyMarked READ onlyMarked WRITE setOnlyMarked NOTIFY onlyMarkedChanged)
     Q_PROPERTY(bool energyByTime READ energyByTime WRITE setEnergyByTime NOTIFY energyByTimeChanged)
     Q_PROPERTY(int selectedChannel READ selectedChannel NOTIFY selectedChannelChanged)
+    Q_PROPERTY(int queryOption READ queryOption WRITE setQueryOption NOTIFY queryOptionChanged)
     Q_PROPERTY(qint64 dataVersion READ dataVersion NOTIFY dataVersionChanged)
     Q_PROPERTY(qint64 dailyStatsVersion READ dailyStatsVersion NOTIFY dailyStatsVersionChanged)
 public:
@@ -82,6 +83,18 @@ public:
     // which the energy tab is selected whatever that query's outcome.
     bool energyByTime() const { return m_energyByTime; }
     void setEnergyByTime(bool on);
+    // The family's query option as picked (a multimeter's measuring
+    // function; 0 without one). A pick queries nothing: it goes with the next
+    // query and e-mail, while the shown result keeps the option its query
+    // sent (resultContext).
+    int queryOption() const { return m_queryOption; }
+    void setQueryOption(int option);
+    // What the shown result's texts depend on: the option its query sent and
+    // its rows' decimals.
+    HistoryResultContext resultContext() const { return m_result; }
+    // What the headers name: the result's while it shows rows, else the
+    // option as picked.
+    HistoryResultContext headerContext() const;
     // The shown tab: a series, or the family's energy tab.
     int selectedChannel() const { return m_selectedChannel; }
     qint64 dataVersion() const { return m_dataVersion; }
@@ -95,9 +108,9 @@ public:
     // The points of one series (a value column of the family), newest first;
     // rows whose value gives no point are left out.
     QList<CloudDataPoint> points(int series) const;
-    // The same from any rows of the family; safe on any thread.
-    static QList<CloudDataPoint> pointsOf(
-        const HistoryFamily& family, const std::vector<HistoryRow>& rows, int series);
+    // The same from any rows of the family and their result; safe on any thread.
+    static QList<CloudDataPoint> pointsOf(const HistoryFamily& family, const std::vector<HistoryRow>& rows,
+        int series, const HistoryResultContext& result = {});
     const std::vector<DailyStat>& dailyStats() const { return m_dailyStats; }
 
     // One group per series, and the copy of the selected channel's group.
@@ -175,6 +188,7 @@ Q_SIGNALS:
     void endTimeChanged();
     void onlyMarkedChanged();
     void selectedChannelChanged();
+    void queryOptionChanged();
     void energyByTimeChanged();
     void energyResultChanged();
     void queryingChanged();
@@ -207,8 +221,11 @@ private:
     QCoro::Task<QueryOutcome> runQuery();
     // notify: whether the load ends with updated() (a deletion sends its own).
     QCoro::Task<void> loadInfo(bool notify);
-    // stats: one group per series of these rows.
-    void commitRows(std::vector<HistoryRow> rows, std::vector<HistoryStats> stats);
+    // stats: one group per series of these rows, with the texts of result.
+    void commitRows(
+        std::vector<HistoryRow> rows, std::vector<HistoryStats> stats, const HistoryResultContext& result);
+    // The further parameters for the option picked now.
+    void appendExtraParams(ApiService::Params& params) const;
     void updateSelectedStatistics();
     void updateEnergyStatistics();
     // The family's energy query of [start, end]; an empty result when it fails.
@@ -229,6 +246,8 @@ private:
     bool m_onlyMarked = false;
     bool m_energyByTime = false;
     int m_selectedChannel = 0;
+    int m_queryOption = 0;
+    HistoryResultContext m_result;
     QList<EnergyStats> m_energyStats;
     HistoryEnergyResult m_energy;
     qint64 m_energyVersion = 0;
@@ -301,4 +320,25 @@ class TwoChannelTemperatureCloudDataController : public CloudHistoryController
     Q_OBJECT
 public:
     explicit TwoChannelTemperatureCloudDataController(DeviceModel device, QObject* parent = nullptr);
+};
+
+class MultimeterColorscreenCloudDataController : public CloudHistoryController
+{
+    Q_OBJECT
+public:
+    explicit MultimeterColorscreenCloudDataController(DeviceModel device, QObject* parent = nullptr);
+};
+
+class MultimeterNolcdCloudDataController : public CloudHistoryController
+{
+    Q_OBJECT
+public:
+    explicit MultimeterNolcdCloudDataController(DeviceModel device, QObject* parent = nullptr);
+};
+
+class D9CloudDataController : public CloudHistoryController
+{
+    Q_OBJECT
+public:
+    explicit D9CloudDataController(DeviceModel device, QObject* parent = nullptr);
 };

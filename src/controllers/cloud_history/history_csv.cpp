@@ -50,7 +50,8 @@ void appendHistoryTime(QByteArray& out, const QDateTime& time)
     out.append(text, qsizetype(sizeof text));
 }
 
-HistoryCsvTexts historyCsvTexts(const HistoryFamily& family, const DeviceModel& device)
+HistoryCsvTexts historyCsvTexts(
+    const HistoryFamily& family, const DeviceModel& device, const HistoryResultContext& result)
 {
     QStringList header;
     std::vector<int> columns;
@@ -58,19 +59,19 @@ HistoryCsvTexts historyCsvTexts(const HistoryFamily& family, const DeviceModel& 
         const HistoryCsvColumn& column = family.csvColumns[i];
         if (column.keep && !column.keep(device))
             continue;
-        header << column.header();
+        header << (column.resultHeader ? column.resultHeader(result) : column.header());
         columns.push_back(int(i));
     }
     return { header.join(QLatin1Char(',')).toUtf8(),
         { csvFieldBytes(device.deviceId), csvFieldBytes(device.deviceName), tr_("yes").toUtf8(),
-            tr_("no").toUtf8(), tr_("disconnected").toUtf8() },
+            tr_("no").toUtf8(), tr_("disconnected").toUtf8(), result },
         std::move(columns) };
 }
 
-QByteArray buildHistoryCsv(
-    const HistoryFamily& family, const std::vector<HistoryRow>& rows, const DeviceModel& device)
+QByteArray buildHistoryCsv(const HistoryFamily& family, const std::vector<HistoryRow>& rows,
+    const DeviceModel& device, const HistoryResultContext& result)
 {
-    return buildHistoryCsv(family, rows, historyCsvTexts(family, device));
+    return buildHistoryCsv(family, rows, historyCsvTexts(family, device, result));
 }
 
 QByteArray buildHistoryCsv(
@@ -105,4 +106,30 @@ QByteArray buildHistoryCsv(
         }
     }
     return out;
+}
+
+namespace HistoryCsvCells
+{
+
+void csvTime(QByteArray& out, const HistoryRow& r, const HistoryCsvContext&)
+{
+    appendHistoryTime(out, r.time);
+}
+void csvId(QByteArray& out, const HistoryRow&, const HistoryCsvContext& c)
+{
+    out.append(c.deviceId);
+}
+void csvName(QByteArray& out, const HistoryRow&, const HistoryCsvContext& c)
+{
+    out.append(c.deviceName);
+}
+void csvMark(QByteArray& out, const HistoryRow& r, const HistoryCsvContext& c)
+{
+    out.append(r.isMarked ? c.yes : c.no);
+}
+void csvRemark(QByteArray& out, const HistoryRow& r, const HistoryCsvContext&)
+{
+    CsvUtil::appendField(out, r.remark);
+}
+
 }

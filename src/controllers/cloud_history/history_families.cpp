@@ -43,29 +43,7 @@ std::function<QString(const HistoryRow&, const DeviceModel&)> historyProductCell
         [a, b](const HistoryRow& r, const DeviceModel&) { return formatDcValue(r.values[a] * r.values[b]); };
 }
 
-// The CSV cells. A shifted column breaks every later cell, so the texts that
-// come from users (id, name, mark note) are quoted by the shared rule
-// wherever they hold a separator, a quote or a line break.
-void csvTime(QByteArray& out, const HistoryRow& r, const HistoryCsvContext&)
-{
-    appendHistoryTime(out, r.time);
-}
-void csvId(QByteArray& out, const HistoryRow&, const HistoryCsvContext& c)
-{
-    out.append(c.deviceId);
-}
-void csvName(QByteArray& out, const HistoryRow&, const HistoryCsvContext& c)
-{
-    out.append(c.deviceName);
-}
-void csvMark(QByteArray& out, const HistoryRow& r, const HistoryCsvContext& c)
-{
-    out.append(r.isMarked ? c.yes : c.no);
-}
-void csvRemark(QByteArray& out, const HistoryRow& r, const HistoryCsvContext&)
-{
-    CsvUtil::appendField(out, r.remark);
-}
+using namespace HistoryCsvCells;
 std::function<void(QByteArray&, const HistoryRow&, const HistoryCsvContext&)> csvValue(int index)
 {
     return [index](QByteArray& out, const HistoryRow& r, const HistoryCsvContext&) {

@@ -193,3 +193,10 @@ double HistoryValueColumn::pointValue(double v) const
 {
     return pointDecimals && std::isfinite(v) ? formatFixed(v, *pointDecimals).toDouble() : v;
 }
+
+QString HistoryValueColumn::valueText(double v, const HistoryResultContext& result) const
+{
+    if (text)
+        return text(v, result);
+    return format ? format(v) : formatDcValue(v);
+}

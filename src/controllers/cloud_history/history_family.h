@@ -8,9 +8,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class DeviceModel;
 
@@ -51,6 +54,16 @@ struct HistoryValueColumn {
     bool plotted = true;
     // The statistics' texts of this series (none: the DC rule, formatDcValue).
     std::function<QString(double)> format = {};
+    // The texts of this series that depend on the result (a multimeter's
+    // function scales and names the unit): statistics, the chart's value
+    // labels and trackball, and the table's cells. Replaces format.
+    std::function<QString(double, const HistoryResultContext&)> text = {};
+    // The label of its points, and so the axis title, for a result (none:
+    // seriesLabel); a row's own seriesLabels entry still comes first.
+    std::function<QString(const HistoryResultContext&)> labelOf = {};
+    // The rows carry the decimals of this series' values: its statistics take
+    // those of the last row of the answer that has a value for it.
+    bool rowDecimals = false;
     // Points and statistics take the value as its fixed-point text of this
     // many decimals reads back (ties away from zero: 23.25 plots as 23.3);
     // the rows, the table and the CSV keep it whole. None: as it is.
@@ -63,6 +76,8 @@ struct HistoryValueColumn {
 
     // The value as its points and statistics take it.
     double pointValue(double v) const;
+    // A value's text for a result: text, else format, else formatDcValue.
+    QString valueText(double v, const HistoryResultContext& result) const;
 
     // A display value that means the reading has none (no point).
     std::optional<double> noneValue = std::nullopt;
@@ -77,6 +92,9 @@ struct HistoryChartSetup {
     // statistics keep a selected-channel copy); Legend: every series with a legend.
     enum class Header { ChannelToggle, Legend } header = Header::ChannelToggle;
     QString legendKey; // Legend: the text beside the dot ("voltage_v")
+    // Legend: the text beside the dot for the headers' context (none: the
+    // translated legendKey).
+    std::function<QString(const HistoryResultContext&)> legendText = {};
     // Automatic, or rounded out to multiples of 8 with 8 intervals.
     enum class ValueAxis { Automatic, MultiplesOf8 } valueAxis = ValueAxis::Automatic;
     // Whether the time axis ignores points at or after now + 24 h (the guard).
@@ -109,6 +127,11 @@ struct HistoryTableColumn {
     std::function<bool(const HistoryRow&)> shownWhen = {};
     // The header text (none: the translation of key).
     std::function<QString()> header = {};
+    // Where the cell or header follows the result (a multimeter's function)
+    // rather than the device: these instead of cell and header. The header
+    // takes the headers' context (CloudHistoryController::headerContext).
+    std::function<QString(const HistoryRow&, const HistoryResultContext&)> resultCell = {};
+    std::function<QString(const HistoryResultContext&)> resultHeader = {};
 };
 
 // One column of the CSV file: its header (translated at the moment of saving)
@@ -122,6 +145,7 @@ struct HistoryCsvContext {
     QByteArray yes; // a marked row
     QByteArray no;
     QByteArray disconnected; // a reading of a probe that is not connected
+    HistoryResultContext result; // of the rows written
 };
 
 struct HistoryCsvColumn {
@@ -130,6 +154,22 @@ struct HistoryCsvColumn {
     std::function<void(QByteArray&, const HistoryRow&, const HistoryCsvContext&)> write;
     // Whether this device's file has the column (none: every device's does).
     std::function<bool(const DeviceModel&)> keep = {};
+    // A header that names the result's option (its function, its unit):
+    // this instead of header.
+    std::function<QString(const HistoryResultContext&)> resultHeader = {};
+};
+
+// A choice that every query and e-mail sends along (a multimeter's measuring
+// function): the query card's first row. Picking one queries nothing; the
+// shown result keeps the option its query sent.
+struct HistoryQueryOption {
+    struct Entry {
+        int code = 0;
+        QString label; // shown as it stands, in every language
+    };
+    QString labelKey = QStringLiteral("gear_colon");
+    QList<Entry> entries;
+    int initial = 1;
 };
 
 // Toast texts of the e-mail export by result code.
@@ -193,10 +233,29 @@ struct HistoryFamily {
     // skipped. ReachSign: a row is skipped only when it ends before the sign;
     // a required or expected cell past its end makes the answer unreadable,
     // an optional one gives its missingValue; a null or unreadable time skips
-    // the row after its cells were read (quietly).
-    enum class RowRule { ReachRequired, ReachSign } rowRule = RowRule::ReachRequired;
-    // Further query parameters, sent after the template's own.
-    std::function<QList<std::pair<QString, QString>>()> extraQueryParams;
+    // the row after its cells were read (quietly). MinCells: a row of fewer
+    // than minCells cells is skipped; one that ends before the time or a
+    // required column makes the answer unreadable; the sign is read only
+    // where the row reaches it.
+    enum class RowRule { ReachRequired, ReachSign, MinCells } rowRule = RowRule::ReachRequired;
+    // The query card's option (none: no such row) and the further parameters
+    // of the period query and the e-mail export for the option picked, sent
+    // after "DeviceId" (and "DeviceName") before the range.
+    std::optional<HistoryQueryOption> queryOption = std::nullopt;
+    std::function<QList<std::pair<QString, QString>>(int option)> extraQueryParams;
+    // A reading of the first value column that is an overload under the
+    // query's option (none: no reading is).
+    std::function<bool(double raw, int option)> overRange = {};
+    // Reads a row's values itself, where a cell decides how the others read
+    // (a transmitter's channel picks the divisor): the answer must name every
+    // one of rowColumns (else as missingColumn says), a row that does not
+    // reach them all is skipped, and the mapper gets their positions in that
+    // order. It fills values (and may fill a row's labels, units, decimals);
+    // false skips the row; a cell of the wrong kind throws JsonFormatError.
+    // The time and the sign stay the template's.
+    QStringList rowColumns = {};
+    std::function<bool(const nlohmann::json& row, const std::vector<int>& at, HistoryRow& out)> rowMapper
+        = {};
 
     // The energy tab and the energy-by-time-range query that the query card's
     // "energy_by_time" box runs after each history query (none: neither).
@@ -330,3 +389,8 @@ const HistoryFamily& twoChannelTemperatureHistoryFamily();
 // The battery-pack collector (D8): pack voltage, current, two temperatures
 // and 32 cells.
 const HistoryFamily& battCollectHistoryFamily();
+// The multimeters: the colour-screen one (H5, 14 measuring functions) or the
+// one without display (H4, 11).
+const HistoryFamily& multimeterHistoryFamily(bool colourScreen);
+// The transmitter (D9): measured and converted values.
+const HistoryFamily& transmitterHistoryFamily();

@@ -23,6 +23,7 @@ struct HistoryColumnPositions {
     int time = -1;
     int sign = -1;
     std::vector<int> values;
+    std::vector<int> mapped; // the family's rowColumns
     int highest = -1;
     HistoryChannelColumns channels;
 };
@@ -174,6 +175,30 @@ void readHistorySign(const Json& row, int at, HistoryRow& out)
     }
 }
 
+// The time of a row that reached it: none for a null cell (the row is
+// skipped); a cell of another kind than text makes the answer unreadable.
+const Json* historyTimeCell(const Json& row, int at)
+{
+    const Json& cell = row[size_t(at)];
+    if (cell.is_null())
+        return nullptr;
+    if (!cell.is_string())
+        historyFail(QStringLiteral("time cell is not a text"));
+    return &cell;
+}
+
+bool parseRowTime(const Json& timeCell, HistoryRow& out, LocalOffsets& offsets)
+{
+    const std::string& text = timeCell.get_ref<const std::string&>();
+    out.time = parseHistoryTimeUtf8(text, offsets);
+    if (!out.time.isValid()) {
+        qDebug().noquote() << QStringLiteral("时间解析失败: ") + QString::fromStdString(text)
+                + QStringLiteral(", not yyyy-MM-dd HH:mm:ss");
+        return false;
+    }
+    return true;
+}
+
 std::optional<HistoryRow> readHistoryRow(const HistoryFamily& family, const HistoryColumnPositions& pos,
     const Json& row, size_t minCells, LocalOffsets& offsets)
 {
@@ -206,13 +231,8 @@ std::optional<HistoryRow> readHistoryRow(const HistoryFamily& family, const Hist
     if (family.channelGroup)
         readHistoryChannels(*family.channelGroup, pos.channels, row, int(family.values.size()), out);
     readHistorySign(row, pos.sign, out);
-    const std::string& text = timeCell.get_ref<const std::string&>();
-    out.time = parseHistoryTimeUtf8(text, offsets);
-    if (!out.time.isValid()) {
-        qDebug().noquote() << QStringLiteral("时间解析失败: ") + QString::fromStdString(text)
-                + QStringLiteral(", not yyyy-MM-dd HH:mm:ss");
+    if (!parseRowTime(timeCell, out, offsets))
         return std::nullopt;
-    }
     return out;
 }
 
@@ -252,6 +272,70 @@ std::optional<HistoryRow> readHistoryRowToSign(
     return out;
 }
 
+// The row rule of families that skip only rows of too few cells: a row that
+// then ends before its time or a required value is one the service should
+// never send, and the answer cannot be trusted; the sign counts only where
+// the row reaches it.
+std::optional<HistoryRow> readHistoryRowMinCells(const HistoryFamily& family,
+    const HistoryColumnPositions& pos, const Json& row, size_t minCells, LocalOffsets& offsets)
+{
+    if (!row.is_array() || row.size() < minCells)
+        return std::nullopt;
+    if (size_t(pos.time) >= row.size())
+        historyFail(QStringLiteral("a row ends before \"%1\"").arg(family.timeColumn));
+    const Json* timeCell = historyTimeCell(row, pos.time);
+    HistoryRow out;
+    out.values.resize(family.values.size());
+    for (qsizetype i = 0; i < family.values.size(); ++i) {
+        const HistoryValueColumn& column = family.values[i];
+        const int at = pos.values[size_t(i)];
+        if (at < 0 || size_t(at) >= row.size()) {
+            if (at >= 0 && column.need != HistoryValueColumn::Need::Optional)
+                historyFail(QStringLiteral("a row ends before \"%1\"").arg(column.name));
+            out.values[i] = column.missingValue.value_or(std::nan(""));
+            continue;
+        }
+        const std::optional<double> v = historyCellValue(column, row[size_t(at)]);
+        if (!v)
+            return std::nullopt;
+        out.values[i] = *v;
+    }
+    if (!timeCell)
+        return std::nullopt;
+    if (pos.sign >= 0 && size_t(pos.sign) < row.size())
+        readHistorySign(row, pos.sign, out);
+    if (!parseRowTime(*timeCell, out, offsets))
+        return std::nullopt;
+    return out;
+}
+
+// A row whose values the family's mapper reads.
+std::optional<HistoryRow> readMappedHistoryRow(
+    const HistoryFamily& family, const HistoryColumnPositions& pos, const Json& row, LocalOffsets& offsets)
+{
+    if (!row.is_array() || int(row.size()) <= pos.highest)
+        return std::nullopt;
+    const Json* timeCell = historyTimeCell(row, pos.time);
+    HistoryRow out;
+    out.values.resize(family.values.size());
+    if (!family.rowMapper(row, pos.mapped, out) || !timeCell)
+        return std::nullopt;
+    readHistorySign(row, pos.sign, out);
+    if (!parseRowTime(*timeCell, out, offsets))
+        return std::nullopt;
+    return out;
+}
+
+// An overload under the query's option keeps its row without a value.
+void markOverRange(const HistoryFamily& family, int option, HistoryRow& row)
+{
+    if (family.overRange && !row.values.isEmpty() && !std::isnan(row.values[0])
+        && family.overRange(row.values[0], option)) {
+        row.overRange = true;
+        row.values[0] = std::nan("");
+    }
+}
+
 }
 
 QDateTime parseHistoryTime(const QString& text)
@@ -260,7 +344,7 @@ QDateTime parseHistoryTime(const QString& text)
     return parseHistoryTimeUtf8(text.toStdString(), offsets);
 }
 
-HistoryPeriodParse parseHistoryPeriod(const HistoryFamily& family, const Json& body)
+HistoryPeriodParse parseHistoryPeriod(const HistoryFamily& family, const Json& body, int option)
 {
     HistoryPeriodParse result;
     result.kind = HistoryPeriodParse::Kind::NoData;
@@ -301,6 +385,12 @@ HistoryPeriodParse parseHistoryPeriod(const HistoryFamily& family, const Json& b
         }
         if (pos.sign < 0 && !family.signOptional)
             missing << family.signColumn;
+        for (const QString& name : family.rowColumns) {
+            const int at = historyColumnIndex(columns, name, {});
+            if (at < 0)
+                missing << name;
+            pos.mapped.push_back(at);
+        }
         if (family.channelGroup)
             pos.channels = findHistoryChannelColumns(*family.channelGroup, columns);
         if (missing.isEmpty() && !expectedMissing.isEmpty()) {
@@ -323,6 +413,8 @@ HistoryPeriodParse parseHistoryPeriod(const HistoryFamily& family, const Json& b
         for (qsizetype i = 0; i < family.values.size(); ++i)
             if (family.values[i].need == HistoryValueColumn::Need::Required)
                 pos.highest = std::max(pos.highest, pos.values[size_t(i)]);
+        for (const int at : pos.mapped)
+            pos.highest = std::max(pos.highest, at);
 
         const size_t minCells = family.minCells > 0 ? size_t(family.minCells) : size_t(pos.highest + 1);
         result.rows.reserve(values.size());
@@ -331,10 +423,22 @@ HistoryPeriodParse parseHistoryPeriod(const HistoryFamily& family, const Json& b
         if (toSign)
             pos.highest = pos.sign;
         for (const Json& row : values) {
-            std::optional<HistoryRow> read = toSign ? readHistoryRowToSign(family, pos, row, offsets)
-                                                    : readHistoryRow(family, pos, row, minCells, offsets);
-            if (read)
-                result.rows.push_back(std::move(*read));
+            std::optional<HistoryRow> read;
+            if (family.rowMapper)
+                read = readMappedHistoryRow(family, pos, row, offsets);
+            else if (toSign)
+                read = readHistoryRowToSign(family, pos, row, offsets);
+            else if (family.rowRule == HistoryFamily::RowRule::MinCells)
+                read = readHistoryRowMinCells(family, pos, row, minCells, offsets);
+            else
+                read = readHistoryRow(family, pos, row, minCells, offsets);
+            if (!read)
+                continue;
+            markOverRange(family, option, *read);
+            for (qsizetype i = 0; i < family.values.size(); ++i)
+                if (family.values[i].rowDecimals && !std::isnan(read->values[i]))
+                    result.decimals = read->decimals;
+            result.rows.push_back(std::move(*read));
         }
         sortNewestFirst(result.rows);
         result.kind = HistoryPeriodParse::Kind::Rows;

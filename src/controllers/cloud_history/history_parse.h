@@ -21,13 +21,18 @@ struct HistoryPeriodParse {
     enum class Kind { Rows, NoData, Failed } kind = Kind::Rows;
     QString error;
     std::vector<HistoryRow> rows; // newest first
+    // The decimals of the last row, in the answer's order, with a value in a
+    // column of rowDecimals (0 without one).
+    int decimals = 0;
 };
 
 // The period answer of an envelope whose "code" is 0. Columns are found by
 // name; rows that are not lists, too short, with a null time or value, or
 // with a time that does not parse (logged) are skipped; a null sign is an
-// unmarked reading, a text (also an empty one) a marked one.
-HistoryPeriodParse parseHistoryPeriod(const HistoryFamily& family, const nlohmann::json& body);
+// unmarked reading, a text (also an empty one) a marked one. option: the
+// query option the query sent, which decides the overloads.
+HistoryPeriodParse parseHistoryPeriod(
+    const HistoryFamily& family, const nlohmann::json& body, int option = 0);
 
 // "yyyy-MM-dd HH:mm:ss" as local time; invalid when it does not match.
 QDateTime parseHistoryTime(const QString& text);

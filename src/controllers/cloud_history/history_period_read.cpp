@@ -7,13 +7,18 @@
 #include <nlohmann/json.hpp>
 
 std::vector<HistoryStats> historyStatisticsOf(
-    const HistoryFamily& family, const std::vector<HistoryRow>& rows)
+    const HistoryFamily& family, const std::vector<HistoryRow>& rows, const HistoryResultContext& result)
 {
+    const auto textOf = [&family, &result](int column) -> std::function<QString(double)> {
+        const HistoryValueColumn& c = family.values[column];
+        if (!c.text)
+            return c.format;
+        return [&c, &result](double v) { return c.valueText(v, result); };
+    };
     std::vector<HistoryStats> stats;
     stats.reserve(size_t(family.statisticsGroupCount()));
     for (int i = 0; i < family.seriesCount(); ++i)
-        stats.push_back(
-            computeHistoryStats(rows, i, family.values[i].format, family.values[i].pointDecimals));
+        stats.push_back(computeHistoryStats(rows, i, textOf(i), family.values[i].pointDecimals));
     if (!family.poolsTabs())
         return stats;
     for (int t = 0; t < family.tabCount(); ++t) {
@@ -23,14 +28,13 @@ std::vector<HistoryStats> historyStatisticsOf(
             stats.push_back({});
             continue;
         }
-        stats.push_back(
-            computePooledHistoryStats(rows, series.mid(0, pooled), family.values[series.first()].format));
+        stats.push_back(computePooledHistoryStats(rows, series.mid(0, pooled), textOf(series.first())));
     }
     return stats;
 }
 
 std::optional<nlohmann::json> readHistoryPeriodAnswer(
-    const HistoryFamily& family, std::string_view text, HistoryPeriodRead& read)
+    const HistoryFamily& family, std::string_view text, HistoryPeriodRead& read, int option)
 {
     read = HistoryPeriodRead {};
     read.parse.kind = HistoryPeriodParse::Kind::NoData;
@@ -40,9 +44,10 @@ std::optional<nlohmann::json> readHistoryPeriodAnswer(
     const auto code = body.find("code");
     if (code == body.end() || !code->is_number_integer() || code->get<qint64>() != 0)
         return body;
-    read.parse = parseHistoryPeriod(family, body);
+    read.parse = parseHistoryPeriod(family, body, option);
+    read.result = { option, read.parse.decimals };
     if (read.parse.kind == HistoryPeriodParse::Kind::Rows)
-        read.stats = historyStatisticsOf(family, read.parse.rows);
+        read.stats = historyStatisticsOf(family, read.parse.rows, read.result);
     body.erase("data");
     return body;
 }

@@ -16,18 +16,20 @@ struct HistoryFamily;
 struct HistoryPeriodRead {
     HistoryPeriodParse parse; // Kind::NoData with no rows unless "code" was 0
     std::vector<HistoryStats> stats; // the groups of historyStatisticsOf
+    HistoryResultContext result; // the option sent and the parse's decimals
 };
 
 // One group of statistics per plotted series of the family, then, when its
 // tabs pool their series, one group per tab (HistoryFamily::statisticsGroupCount).
-std::vector<HistoryStats> historyStatisticsOf(
-    const HistoryFamily& family, const std::vector<HistoryRow>& rows);
+// Their texts are those of the result (HistoryValueColumn::valueText).
+std::vector<HistoryStats> historyStatisticsOf(const HistoryFamily& family,
+    const std::vector<HistoryRow>& rows, const HistoryResultContext& result = {});
 
 // The period answer's text, read where it is decoded: the envelope parsed
 // within the depth bound (jsondepth) and, when its "code" is the integer 0, its
 // table read into `read` with the statistics of its rows. The body given back
 // keeps no "data", so the answer's tree is freed on the reading thread and only
 // the rows cross to the window's. Throws, as a decode does, when the text does
-// not parse or nests too deeply.
+// not parse or nests too deeply. option: the query option the query sent.
 std::optional<nlohmann::json> readHistoryPeriodAnswer(
-    const HistoryFamily& family, std::string_view text, HistoryPeriodRead& read);
+    const HistoryFamily& family, std::string_view text, HistoryPeriodRead& read, int option = 0);

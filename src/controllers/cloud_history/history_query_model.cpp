@@ -14,6 +14,8 @@ HistoryQueryModel::HistoryQueryModel(CloudHistoryController& controller, QObject
         &m_controller, &CloudHistoryController::onlyMarkedChanged, this, &HistoryQueryModel::optionsChanged);
     connect(&m_controller, &CloudHistoryController::energyByTimeChanged, this,
         &HistoryQueryModel::optionsChanged);
+    connect(
+        &m_controller, &CloudHistoryController::queryOptionChanged, this, &HistoryQueryModel::optionsChanged);
     connect(&m_controller, &CloudHistoryController::queryingChanged, this, &HistoryQueryModel::busyChanged);
 }
 
@@ -79,6 +81,22 @@ void HistoryQueryModel::setEnergyByTime(bool on)
     const HistoryFamily& family = m_controller.family();
     if (on && family.energyBoxSelectsTab && !family.energyTabAt(m_controller.selectedChannel()))
         m_controller.switchChannel(family.energyTabIndex());
+}
+
+const HistoryQueryOption* HistoryQueryModel::queryOptionRow() const
+{
+    const auto& option = m_controller.family().queryOption;
+    return option ? &*option : nullptr;
+}
+
+int HistoryQueryModel::queryOption() const
+{
+    return m_controller.queryOption();
+}
+
+void HistoryQueryModel::setQueryOption(int option)
+{
+    m_controller.setQueryOption(option);
 }
 
 bool HistoryQueryModel::isBusy() const

@@ -7,6 +7,7 @@
 #include <QString>
 
 class CloudHistoryController;
+struct HistoryQueryOption;
 
 // The query card of a history page without its widgets: the range as the two
 // fields show it, whether a query of it may be sent, the options, whether a
@@ -56,6 +57,12 @@ public:
     bool hasEnergyOption() const;
     bool energyByTime() const;
     void setEnergyByTime(bool on);
+
+    // The family's option of the first row (a multimeter's function): none
+    // without one. A pick is stored and queries nothing.
+    const HistoryQueryOption* queryOptionRow() const;
+    int queryOption() const;
+    void setQueryOption(int option);
 
     bool isBusy() const;
 

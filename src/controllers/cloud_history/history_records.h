@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVarLengthArray>
 
 #include <optional>
@@ -17,6 +18,27 @@ struct HistoryRow {
     QString remark; // that text
     // The family's channel group: bit i set when channel i had a value.
     quint32 presentChannels = 0;
+    // An overload (a multimeter's "O.L"): kept as a row, its value NaN, so it
+    // gives no point and takes no part in the statistics.
+    bool overRange = false;
+    // Where the reading names its series itself (a transmitter's channel
+    // says volts or milliamperes): per plotted series its points' label and
+    // its unit; a missing or empty entry is the column's own.
+    QStringList seriesLabels;
+    QStringList seriesUnits;
+    // The decimals the reading's converted value is written with.
+    int decimals = 0;
+};
+
+// What the texts of one result depend on beyond its readings: the query
+// option its query sent (a multimeter's measuring function), and for a series
+// whose rows carry decimals, those of the last row of the answer with a value
+// for it. A result keeps its own: an option picked later goes with the next
+// query.
+struct HistoryResultContext {
+    int option = 0;
+    int decimals = 0;
+    bool operator==(const HistoryResultContext&) const = default;
 };
 
 // One point of a history series: the same shape in every family.

@@ -33,6 +33,49 @@ const GearRow kGears[] = {
     { 14, "温度测量", "temperature", "℃" },
 };
 
+struct FunctionRow {
+    qint64 code;
+    const char* label; // the history's name, not the limit pages' channel name
+    const char* unitLabel;
+    MeasuringFunction::Text text;
+    double divisor;
+    const char* suffix;
+    bool overRange;
+    bool noLcd; // the no-display meter offers it too
+};
+
+using Text = MeasuringFunction::Text;
+
+// The measuring functions of the stored history. The no-display meter lacks
+// the µA range (3), four-wire resistance (9) and temperature (14), and its
+// four-wire resistance is no over-range function.
+const FunctionRow kFunctions[] = {
+    { 1, "直流电压", "V", Text::Scaled, 1e6, "V", false, true },
+    { 2, "交流电压", "V", Text::Scaled, 1e6, "V", false, true },
+    { 3, "直流电流uA", "uA", Text::Scaled, 1e3, "uA", false, false },
+    { 4, "直流电流mA", "mA", Text::Scaled, 1e6, "mA", false, true },
+    { 5, "直流电流A", "A", Text::Scaled, 1e9, "A", false, true },
+    { 6, "交流电流mA", "mA", Text::Scaled, 1e6, "mA", false, true },
+    { 7, "交流电流A", "A", Text::Scaled, 1e9, "A", false, true },
+    { 8, "两线电阻", "Ω/kΩ/MΩ", Text::Resistance, 1, "", true, true },
+    { 9, "四线电阻", "Ω/kΩ/MΩ", Text::Resistance, 1, "", true, false },
+    { 10, "二极管", "V", Text::Scaled, 1e6, "V", false, true },
+    { 11, "通断档", "Ω", Text::Scaled, 1e3, "Ω", true, true },
+    { 12, "直流功率", "W", Text::Scaled, 1e6, "W", false, true },
+    { 13, "交流功率", "W", Text::Scaled, 1e6, "W", false, true },
+    { 14, "温度测量", "℃", Text::Scaled, 1e3, "℃", false, false },
+};
+
+QList<MeasuringFunction> measuringFunctions(bool colourScreen)
+{
+    QList<MeasuringFunction> out;
+    for (const FunctionRow& r : kFunctions)
+        if (colourScreen || r.noLcd)
+            out.append({ r.code, QString::fromUtf8(r.label), QString::fromUtf8(r.unitLabel), r.text,
+                r.divisor, QString::fromUtf8(r.suffix), r.overRange });
+    return out;
+}
+
 DeviceFamily multimeter(bool colourScreen)
 {
     using R = MultimeterNoLcdMeasurement;
@@ -74,6 +117,7 @@ DeviceFamily multimeter(bool colourScreen)
             g.labelKey, "measured_value", R::gearDisplayName(g.code), {} });
     }
     f.scaledCodes = FamilyParts::codeRange(1, 14);
+    f.measuringFunctions = measuringFunctions(colourScreen);
     f.limitPageMatch = ChannelMatch::ExceedFunction;
     f.channelLabel = ChannelLabel::LabelKey;
     f.exceeded = { .match = ChannelMatch::ExceedFunction,

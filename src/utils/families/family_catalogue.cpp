@@ -51,6 +51,35 @@ const FamilyQuantity* DeviceFamily::quantity(const QString& key) const
     return nullptr;
 }
 
+const MeasuringFunction* DeviceFamily::measuringFunction(qint64 code) const
+{
+    for (const MeasuringFunction& f : measuringFunctions)
+        if (f.code == code)
+            return &f;
+    return nullptr;
+}
+
+QString MeasuringFunction::textOf(const MeasuringFunction* function, double raw)
+{
+    if (!function)
+        return formatFixed(raw, 2);
+    if (function->text == Text::Scaled)
+        return formatDcValue(raw / function->divisor) + QLatin1Char(' ') + function->suffix;
+    const double a = std::abs(raw);
+    if (a < 1e6)
+        return formatFixed(raw / 1e3, 2) + QStringLiteral(" Ω");
+    if (a < 1e9)
+        return formatFixed(raw / 1e6, 2) + QStringLiteral(" kΩ");
+    if (a < 1e11)
+        return formatFixed(raw / 1e9, 2) + QStringLiteral(" MΩ");
+    return QStringLiteral("----");
+}
+
+bool MeasuringFunction::isOverload(const MeasuringFunction* function, double raw)
+{
+    return function && function->overRange && std::trunc(raw) == kOverload;
+}
+
 double DeviceFamily::factor(qint64 exceedFun) const
 {
     return scaledCodes.contains(exceedFun) ? FamilyCatalogue::exceedFactor(exceedFun) : 1.0;

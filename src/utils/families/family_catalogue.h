@@ -131,6 +131,35 @@ struct ChannelExceed {
     std::optional<double> cellValue; // that cell's display value
 };
 
+// One measuring function of a multimeter as its stored readings are shown:
+// the code the service files them under ("measured_fun"), the fixed name the
+// history's selector lists (the same in every language), the unit its headers
+// name and how a raw reading is written. Raw readings are in the function's
+// base unit: µV, nA, mΩ, µW, m℃.
+struct MeasuringFunction {
+    // The raw value of an overload: 2^32 − 1.
+    static constexpr double kOverload = 4294967295.0;
+
+    qint64 code = 0;
+    QString label; // "直流电压"
+    QString unitLabel; // "V"; "Ω/kΩ/MΩ" where the unit follows the reading
+    // Scaled: raw ÷ divisor by the DC rule (3 decimals below 10, 2 below 100,
+    // else 1), a space and the suffix. Resistance: raw mΩ with 2 decimals in
+    // Ω below 10^6, kΩ below 10^9, MΩ below 10^11, else "----".
+    enum class Text { Scaled, Resistance } text = Text::Scaled;
+    double divisor = 1;
+    QString suffix;
+    // The overload reads "O.L": no point, no part in the statistics.
+    bool overRange = false;
+
+    // The reading's text; without a function (a code the model does not
+    // offer) the raw value with exactly 2 decimals and no unit.
+    static QString textOf(const MeasuringFunction* function, double raw);
+    // Whether the reading, truncated toward zero, is the overload of an
+    // over-range function.
+    static bool isOverload(const MeasuringFunction* function, double raw);
+};
+
 struct DeviceFamily {
     QString id; // "dc", "three_phase_ac_a9", … ; "unknown" for the fallback
     QStringList modelCodes;
@@ -159,9 +188,14 @@ struct DeviceFamily {
     // the catalogue's order, labelled by the limit channel that bounds it and
     // written by its decimal rule, with no layout of its own.
     bool cardShowsQuantities = false;
+    // A multimeter's measuring functions as its history shows them, in the
+    // selector's order (empty for other families).
+    QList<MeasuringFunction> measuringFunctions;
 
     bool isFallback() const { return id == QLatin1String("unknown"); }
     const FamilyQuantity* quantity(const QString& key) const;
+    // The measuring function of a code; null for one the model does not offer.
+    const MeasuringFunction* measuringFunction(qint64 code) const;
     // The family's factor of an exceed function code: raw limit = display × factor.
     double factor(qint64 exceedFun) const;
     // The limit page's factor of a code (limitPageScaledCodes, else factor()).

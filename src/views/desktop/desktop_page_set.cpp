@@ -3,8 +3,11 @@
 #include "models/device_model.h"
 #include "translations/app_translations.h"
 #include "views/desktop/cloud_history/batt_collect_cloud_data_desktop_page.h"
+#include "views/desktop/cloud_history/d9_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/dc_collect_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/multi_channel_dc_collect_cloud_data_desktop_page.h"
+#include "views/desktop/cloud_history/multimeter_colorscreen_cloud_data_desktop_page.h"
+#include "views/desktop/cloud_history/multimeter_nolcd_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/single_phase_ac_collect_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/single_voltage_collect_cloud_data_desktop_page.h"
 #include "views/desktop/cloud_history/temp_humidity_cloud_data_desktop_page.h"
@@ -82,15 +85,6 @@ template <class Page> PageFactory limitPage(const char* pageClass)
         } };
 }
 
-// A cloud history still to be built: a sub-page named as it.
-PageFactory laterHistory(const char* pageClass)
-{
-    const QString name = QString::fromLatin1(pageClass);
-    return { name, [name](const DeviceModel&, const PageServices&, QWidget* parent) {
-                return makeStandInSubPage(name, tr_("cloud_data"), parent);
-            } };
-}
-
 void addLivePanels(PageSet& s)
 {
     const auto add = [&s](const char* familyId, PageFactory f) {
@@ -149,11 +143,13 @@ void addHistories(PageSet& s)
         devicePage<SingleVoltageCollectCloudDataDesktopPage>("SingleVoltageCollectCloudDataDesktopPage"));
     add("single_voltage_a3",
         devicePage<SingleVoltageCollectCloudDataDesktopPage>("SingleVoltageCollectCloudDataDesktopPage"));
-    add("multimeter_no_lcd", laterHistory("MultimeterNolcdCloudDataDesktopPage"));
-    add("multimeter_colour_screen", laterHistory("MultimeterColorscreenCloudDataDesktopPage"));
+    add("multimeter_no_lcd",
+        devicePage<MultimeterNolcdCloudDataDesktopPage>("MultimeterNolcdCloudDataDesktopPage"));
+    add("multimeter_colour_screen",
+        devicePage<MultimeterColorscreenCloudDataDesktopPage>("MultimeterColorscreenCloudDataDesktopPage"));
     add("multi_channel_dc",
         devicePage<MultiChannelDCCollectCloudDataDesktopPage>("MultiChannelDCCollectCloudDataDesktopPage"));
-    add("transmitter", laterHistory("D9CloudDataDesktopPage"));
+    add("transmitter", devicePage<D9CloudDataDesktopPage>("D9CloudDataDesktopPage"));
     add("battery_pack", devicePage<BattCollectCloudDataDesktopPage>("BattCollectCloudDataDesktopPage"));
     add("single_phase_ac",
         devicePage<SinglePhaseACCollectCloudDataDesktopPage>("SinglePhaseACCollectCloudDataDesktopPage"));

@@ -180,6 +180,7 @@ TimeSeriesChart::TimeSeriesChart(ChartOptions options, QWidget* parent)
         applyEntry();
     });
 
+    ensureValueAxisKind();
     applyTheme();
     rebuild();
 }
@@ -189,6 +190,7 @@ TimeSeriesChart::~TimeSeriesChart() = default;
 void TimeSeriesChart::setOptions(ChartOptions options)
 {
     d->options = std::move(options);
+    ensureValueAxisKind();
     rebuildSelector();
     rebuild();
 }
@@ -540,7 +542,9 @@ void TimeSeriesChart::applyRanges(double first, double last, double lo, double h
         d->yRange = { d->y->min(), d->y->max(), 0 };
     }
     d->chart->setLocalizeNumbers(false);
-    if (!d->options.valueLabelFormat.isEmpty()) {
+    if (d->y == d->yLabels) {
+        applyValueLabels();
+    } else if (!d->options.valueLabelFormat.isEmpty()) {
         // A unit outside Latin-1 (℃) survives only the localized format.
         const QString& format = d->options.valueLabelFormat;
         if (std::any_of(format.begin(), format.end(), [](QChar c) { return c.unicode() > 0xFF; })) {
@@ -596,9 +600,72 @@ void TimeSeriesChart::applyAxes()
         const double span = d->yRange.max - d->yRange.min;
         const double lo = d->yRange.min + span * d->valueZoomPosition;
         d->y->setRange(lo, lo + span * d->valueZoomFactor);
+        applyValueLabels();
     }
     placeLineLayer();
     applyTimeLabels();
+}
+
+void TimeSeriesChart::ensureValueAxisKind()
+{
+    // Both axes stay on the chart, the one not in use hidden: a removed
+    // axis's items go only later, and would be drawn until then.
+    if (!d->yLabels) {
+        d->plainY = d->y;
+        d->yLabels = new QCategoryAxis();
+        d->yLabels->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        d->yLabels->setTruncateLabels(false);
+        d->yLabels->setVisible(false);
+        d->chart->addAxis(d->yLabels, Qt::AlignLeft);
+    }
+    // A category axis is a value axis whose labels are its own texts, placed
+    // on the ticks; the lines map through it as through the plain one.
+    QValueAxis* target = d->options.valueLabel ? static_cast<QValueAxis*>(d->yLabels) : d->plainY;
+    if (target == d->y)
+        return;
+    QValueAxis* old = d->y;
+    target->setRange(old->min(), old->max());
+    for (QXYSeries* s : d->lines) {
+        s->detachAxis(old);
+        s->attachAxis(target);
+    }
+    d->marks->detachAxis(old);
+    d->marks->attachAxis(target);
+    old->setVisible(false);
+    target->setVisible(true);
+    d->y = target;
+    d->appliedTheme = -1;
+    applyTheme();
+}
+
+void TimeSeriesChart::applyValueLabels()
+{
+    if (!d->yLabels || d->y != d->yLabels)
+        return;
+    for (const QString& label : d->yLabels->categoriesLabels())
+        d->yLabels->remove(label);
+    const int ticks = std::max(d->y->tickCount(), 2);
+    const double lo = d->y->min(), hi = d->y->max();
+    const double step = (hi - lo) / (ticks - 1);
+    if (!(step > 0))
+        return;
+    d->yLabels->setStartValue(lo - step);
+    QStringList used;
+    for (int i = 0; i < ticks; ++i) {
+        const double v = i + 1 == ticks ? hi : lo + step * i;
+        // A category axis keys its labels by text: two ticks of one text
+        // (a coarse scale) get an invisible mark.
+        QString text = d->options.valueLabel(v);
+        while (used.contains(text))
+            text += QChar(0x200B);
+        used.append(text);
+        d->yLabels->append(text, v);
+    }
+}
+
+QStringList TimeSeriesChart::valueAxisLabels() const
+{
+    return d->yLabels && d->y == d->yLabels ? d->yLabels->categoriesLabels() : QStringList();
 }
 
 // Labels at whole steps of the pattern's finest field, far enough apart to

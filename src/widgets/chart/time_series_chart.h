@@ -48,6 +48,10 @@ struct ChartOptions {
     // Without a valueLabelFormat: the unit after every value label, with as
     // many decimals as the step between two labels needs ("2600 mV").
     QString valueUnit;
+    // Each value label as this text of its tick (raw ticks labelled "1.00 kΩ",
+    // which no printf format can scale); before valueLabelFormat and
+    // valueUnit. The trackball's values too, unless formatValue is given.
+    std::function<QString(double)> valueLabel;
     // Requested: the range handed over with the data, mended as
     // computeXRange says (live panels). DataDriven: from the earliest to the
     // latest point, as computeDataXRange says (history pages). Short: the
@@ -200,6 +204,9 @@ public:
     // not name it ("Voltage (V)"; the unit alone without a title).
     static QString valueAxisTitle(const ChartOptions& options);
     QString valueAxisTitleText() const; // as drawn
+    // The value labels a valueLabel function drew, bottom to top (empty
+    // without one).
+    QStringList valueAxisLabels() const;
 
     // Visible part of the time axis (fractions of the whole).
     double zoomFactor() const;
@@ -276,6 +283,10 @@ private:
     void applyRanges(double first, double last, double lo, double hi, const QDateTime& now);
     void applyAxes();
     void applyTimeLabels();
+    // A value axis of the kind the options ask for: labelled by their
+    // valueLabel function, or by the axis's own format.
+    void ensureValueAxisKind();
+    void applyValueLabels();
     void drawLines();
     void placeLineLayer();
     void setLinePoints(qsizetype line, QList<QPointF> points);

@@ -207,8 +207,9 @@ void TimeSeriesChart::showTrackballAt(qreal x)
     const QRectF plot = d->chart->plotArea();
     const double ms = d->chart->mapToValue(QPointF(x, plot.center().y()), d->lines[anchorSeries]).x();
     const int decimals = d->options.valueDecimals;
-    const std::function<QString(double)> format = d->options.formatValue
-        ? d->options.formatValue
+    const std::function<QString(double)> format = d->options.formatValue ? d->options.formatValue
+        : d->options.valueLabel
+        ? d->options.valueLabel
         : [decimals](double v) { return decimals >= 0 ? formatFixed(v, decimals) : formatDecimalRule(v); };
     const QString unit = d->options.unit.isEmpty() ? QString() : QStringLiteral(" ") + d->options.unit;
     const ChartDataPoint* anchor = nullptr;

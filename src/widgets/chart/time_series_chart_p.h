@@ -65,6 +65,10 @@ struct TimeSeriesChart::Impl {
     QStringList tickLabels;
     double tickPlotWidth = -1;
     QValueAxis* y = nullptr;
+    // The two value axes y is one of: the plain one, and the one the
+    // options' valueLabel function labels (made at the first need).
+    QValueAxis* plainY = nullptr;
+    QCategoryAxis* yLabels = nullptr;
     QGraphicsLineItem* trackLine = nullptr;
     QGraphicsRectItem* trackBox = nullptr;
     QGraphicsSimpleTextItem* trackText = nullptr;

@@ -38,6 +38,8 @@ HistoryListSection::HistoryListSection(CloudHistoryController& controller, Actio
     // when the rows changed.
     connect(&controller, &CloudHistoryController::dataVersionChanged, this, [this] { refresh(true); });
     connect(&controller, &CloudHistoryController::updated, this, [this] { refresh(false); });
+    connect(&controller, &CloudHistoryController::queryOptionChanged, this,
+        [this] { m_model->setHeaderContext(m_controller.headerContext()); });
     refresh(true);
 }
 
@@ -208,7 +210,8 @@ void HistoryListSection::refresh(bool force)
     m_shown = shown;
     // The model follows the controller's list; it is reset whenever that
     // list is replaced, and shows nothing while it is empty.
-    m_model->reset(rows.empty() ? nullptr : &rows);
+    m_model->reset(
+        rows.empty() ? nullptr : &rows, m_controller.resultContext(), m_controller.headerContext());
     showColumnsOf(rows.empty() ? nullptr : &rows.front());
     m_stack->setCurrentWidget(rows.empty() ? m_noData : static_cast<QWidget*>(m_table));
     fitLastColumn();

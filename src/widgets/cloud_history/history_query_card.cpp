@@ -1,5 +1,6 @@
 #include "widgets/cloud_history/history_query_card.h"
 
+#include "controllers/cloud_history/history_family.h"
 #include "controllers/cloud_history/history_query_model.h"
 #include "controllers/language_controller.h"
 #include "translations/app_translations.h"
@@ -8,6 +9,7 @@
 #include "widgets/cloud_history/history_style.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -44,6 +46,8 @@ QWidget* HistoryQueryCard::buildUpper()
     auto* rows = new QVBoxLayout(upper);
     rows->setContentsMargins(16, 14, 16, 12);
     rows->setSpacing(12);
+    if (m_model->queryOptionRow())
+        addOptionRow(rows);
     addFieldRow(rows, QStringLiteral("start_colon"), m_start, true);
     addFieldRow(rows, QStringLiteral("end_colon"), m_end, false);
     rows->addLayout(buildOptions(upper));
@@ -82,6 +86,35 @@ void HistoryQueryCard::addFieldRow(
             showDateTimePicker(m_model->startTime(), [this](const QDateTime& t) { m_model->pickStart(t); });
         else
             showDateTimePicker(m_model->endTime(), [this](const QDateTime& t) { m_model->pickEnd(t); });
+    });
+}
+
+void HistoryQueryCard::addOptionRow(QVBoxLayout* rows)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    const HistoryQueryOption& option = *m_model->queryOptionRow();
+    QWidget* upper = rows->parentWidget();
+    auto* row = new QHBoxLayout();
+    auto* label = HistoryStyle::label(tr_(option.labelKey), 14, upper);
+    label->setMinimumWidth(56);
+    row->addWidget(label);
+    m_option = new QComboBox(upper);
+    m_option->setObjectName(QStringLiteral("historyQueryOption"));
+    m_option->setFixedHeight(32);
+    m_option->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_option->setMinimumContentsLength(6);
+    m_option->setStyleSheet(QStringLiteral("QComboBox { color: %1; background: %2; font-size: 14px;"
+                                           " border: 1px solid %3; border-radius: 6px; padding: 0px 8px; }"
+                                           " QComboBox QAbstractItemView { color: %1; background: %2; }")
+                                .arg(cssColor(ext.textColor), cssColor(ext.cardBackgroundColor),
+                                    HistoryStyle::alpha(ext.textColor, 0.3)));
+    for (const HistoryQueryOption::Entry& e : option.entries)
+        m_option->addItem(e.label, e.code);
+    row->addWidget(m_option, 1);
+    rows->addLayout(row);
+    connect(m_option, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0)
+            m_model->setQueryOption(m_option->itemData(index).toInt());
     });
 }
 
@@ -166,6 +199,10 @@ void HistoryQueryCard::refreshFields()
     if (m_energy) {
         const QSignalBlocker blockEnergy(m_energy);
         m_energy->setChecked(m_model->energyByTime());
+    }
+    if (m_option) {
+        const QSignalBlocker blockOption(m_option);
+        m_option->setCurrentIndex(m_option->findData(m_model->queryOption()));
     }
 }
 

@@ -9,6 +9,7 @@ class CloudHistoryController;
 class HistoryQueryModel;
 class LanguageController;
 class QCheckBox;
+class QComboBox;
 class QLayout;
 class QVBoxLayout;
 class QPushButton;
@@ -37,6 +38,7 @@ public:
     QPushButton* endField() const { return m_end; }
     QCheckBox* markedOnly() const { return m_marked; }
     QCheckBox* energyByTime() const { return m_energy; } // none without an energy query
+    QComboBox* optionBox() const { return m_option; } // none without a query option
     QPushButton* button(
         const QString& key) const; // "query_data", "download_file", "send_email", "quick_short"
 
@@ -48,6 +50,7 @@ private:
     // The constructor's steps: the range and options above, the action strip below.
     QWidget* buildUpper();
     void addFieldRow(QVBoxLayout* rows, const QString& labelKey, QPushButton*& field, bool start);
+    void addOptionRow(QVBoxLayout* rows);
     QLayout* buildOptions(QWidget* upper);
     QWidget* buildActionStrip();
     void refreshFields();
@@ -60,5 +63,6 @@ private:
     QPushButton* m_end;
     QCheckBox* m_marked;
     QCheckBox* m_energy = nullptr;
+    QComboBox* m_option = nullptr;
     QList<QPushButton*> m_buttons;
 };

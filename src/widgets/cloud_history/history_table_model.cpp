@@ -10,11 +10,23 @@ HistoryTableModel::HistoryTableModel(const HistoryFamily& family, DeviceModel de
 {
 }
 
-void HistoryTableModel::reset(const std::vector<HistoryRow>* rows)
+void HistoryTableModel::reset(const std::vector<HistoryRow>* rows, const HistoryResultContext& result,
+    const HistoryResultContext& headers)
 {
     beginResetModel();
     m_rows = rows;
+    m_result = result;
+    m_headers = headers;
     endResetModel();
+}
+
+void HistoryTableModel::setHeaderContext(const HistoryResultContext& headers)
+{
+    if (headers == m_headers)
+        return;
+    m_headers = headers;
+    if (columnCount() > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
 int HistoryTableModel::rowCount(const QModelIndex& parent) const
@@ -44,8 +56,10 @@ QVariant HistoryTableModel::data(const QModelIndex& index, int role) const
         return {};
     const HistoryRow& row = (*m_rows)[size_t(index.row())];
     switch (role) {
-    case Qt::DisplayRole:
-        return m_family.tableColumns[index.column()].cell(row, m_device);
+    case Qt::DisplayRole: {
+        const HistoryTableColumn& column = m_family.tableColumns[index.column()];
+        return column.resultCell ? column.resultCell(row, m_result) : column.cell(row, m_device);
+    }
     case Qt::BackgroundRole:
         return rowBackground(row.isMarked, index.row(), AppTheme::currentIsDark(),
             AppThemeExtension::current().textColor, m_family.tableStripes.first,
@@ -65,5 +79,7 @@ QVariant HistoryTableModel::headerData(int section, Qt::Orientation orientation,
         || section >= m_family.tableColumns.size())
         return {};
     const HistoryTableColumn& column = m_family.tableColumns[section];
+    if (column.resultHeader)
+        return column.resultHeader(m_headers);
     return column.header ? column.header() : tr_(column.key);
 }

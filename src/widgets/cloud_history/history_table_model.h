@@ -20,8 +20,12 @@ public:
 
     HistoryTableModel(const HistoryFamily& family, DeviceModel device, QObject* parent = nullptr);
 
-    // Takes the rows as they are now, in one reset.
-    void reset(const std::vector<HistoryRow>* rows);
+    // Takes the rows as they are now, in one reset, with the result they
+    // belong to and what the headers name.
+    void reset(const std::vector<HistoryRow>* rows, const HistoryResultContext& result = {},
+        const HistoryResultContext& headers = {});
+    // The headers name another option (one picked while no rows show).
+    void setHeaderContext(const HistoryResultContext& headers);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -36,4 +40,6 @@ private:
     const HistoryFamily& m_family;
     DeviceModel m_device;
     const std::vector<HistoryRow>* m_rows = nullptr;
+    HistoryResultContext m_result;
+    HistoryResultContext m_headers;
 };

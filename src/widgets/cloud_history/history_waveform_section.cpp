@@ -164,6 +164,18 @@ QWidget* HistoryWaveformSection::buildHeader()
         return header;
     }
     addEntry(0xFF2196F3, tr_(family.chart.legendKey), 14);
+    if (family.chart.legendText) {
+        // The unit the rows shown are in, or that the next query asks for.
+        m_legend = qobject_cast<QLabel*>(headerRow->itemAt(headerRow->count() - 1)->widget());
+        m_legend->setObjectName(QStringLiteral("historyLegend"));
+        const auto follow = [this] {
+            m_legend->setText(m_controller.family().chart.legendText(m_controller.headerContext()));
+        };
+        connect(&m_controller, &CloudHistoryController::queryOptionChanged, m_legend, follow);
+        connect(&m_controller, &CloudHistoryController::dataVersionChanged, m_legend, follow);
+        connect(&m_controller, &CloudHistoryController::updated, m_legend, follow);
+        follow();
+    }
     return header;
 }
 
@@ -410,10 +422,11 @@ QCoro::Task<void> HistoryWaveformSection::prepareOffThread(QList<int> series)
 {
     const quint64 generation = ++m_drawing;
     QPointer<HistoryWaveformSection> self(this);
-    auto prepare = [&family = m_controller.family(), rows = m_controller.sharedDataList(), series]() mutable {
+    auto prepare = [&family = m_controller.family(), rows = m_controller.sharedDataList(), series,
+                       result = m_controller.resultContext()]() mutable {
         QList<Drawing> drawings;
         for (const int s : series) {
-            const QList<CloudDataPoint> points = CloudHistoryController::pointsOf(family, *rows, s);
+            const QList<CloudDataPoint> points = CloudHistoryController::pointsOf(family, *rows, s, result);
             drawings.append(points.isEmpty()
                     ? Drawing {}
                     : Drawing { points.first().seriesLabel, thinHistoryPoints(points, kPreparedColumns) });
@@ -478,14 +491,21 @@ void HistoryWaveformSection::show(const QList<int>& series, const QList<Drawing>
     // Under the section's legend the chart draws none of its own.
     options.legend = several && family.hasChannelToggle();
     options.tooltip = several ? ChartOptions::Tooltip::HistoryGrouped : ChartOptions::Tooltip::History;
-    // The tooltip writes the value as the series' statistics do.
-    options.formatValue = column.format ? column.format : [](double v) { return formatDcValue(v); };
+    // The tooltip writes the value as the series' statistics do; a series
+    // whose texts follow the result labels the value axis with them too.
+    const HistoryResultContext result = m_controller.resultContext();
+    options.formatValue = [&column, result](double v) { return column.valueText(v, result); };
+    options.valueLabel = {};
+    if (column.text)
+        options.valueLabel = options.formatValue;
     // A series whose axis names its unit names it in the tooltip too.
     if (!column.axisLabelFormat.isEmpty())
         options.formatValue = [format = options.formatValue, unit = QLatin1Char(' ') + column.unit](
                                   double v) { return format(v) + unit; };
-    if (firstShown != m_optionsSeries || options.valueTitle != m_chart->options().valueTitle) {
+    if (firstShown != m_optionsSeries || options.valueTitle != m_chart->options().valueTitle
+        || result != m_optionsResult) {
         m_optionsSeries = firstShown;
+        m_optionsResult = result;
         m_chart->setOptions(options);
     }
     if (family.chart.shortTimeRange)

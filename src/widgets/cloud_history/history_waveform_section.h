@@ -14,6 +14,7 @@ class CloudHistoryController;
 class HistoryEnergyChart;
 class QButtonGroup;
 class QHBoxLayout;
+class QLabel;
 class QScrollArea;
 class QStackedLayout;
 class TimeSeriesChart;
@@ -37,6 +38,8 @@ public:
     TimeSeriesChart* chart() const { return m_chart; }
     QButtonGroup* channelToggle() const { return m_toggle; }
     bool showsNoData() const;
+    // The legend beside the dot (none under a channel toggle).
+    QLabel* legend() const { return m_legend; }
     // The column chart of the energy tab shown last (the first before any;
     // none without an energy tab).
     HistoryEnergyChart* energyChart() const { return m_energyChart; }
@@ -77,4 +80,6 @@ private:
     std::pair<qint64, size_t> m_shown { -1, 0 };
     quint64 m_drawing = 0; // renewed by every drawing asked for
     int m_optionsSeries = -1; // the series the chart's options were set for
+    HistoryResultContext m_optionsResult; // and the result
+    QLabel* m_legend = nullptr; // a legend whose text follows the headers' context
 };

@@ -80,7 +80,6 @@ PanelFamily makeFamily()
     };
     f.makeCards
         = [](QWidget* parent) -> PanelCardsView* { return new D9TransmitterMeasurementCards(parent); };
-    // The transmitter's cloud history comes later; until then a page named as it.
     f.makeCloudDataPage = DesktopPageSet::historyPageOf(QStringLiteral("transmitter"));
     return f;
 }

@@ -1,0 +1,216 @@
+// The multimeter and transmitter history pages against the service stand-in:
+// a user picks the H5's resistance, queries, sees its overloads as "O.L" rows
+// without points, the unit on the legend, the axis and the trackball, picks
+// another function without it changing what is shown, downloads, mails and
+// deletes; the D9's converted series; and each panel's cloud button.
+#include "family_history_page_fixture.h"
+
+#include "controllers/cloud_history/cloud_history_controller.h"
+#include "controllers/panel/families/multimeter/multimeter_panel_logic.h"
+#include "support/history_env.h"
+#include "translations/app_translations.h"
+#include "views/desktop/cloud_history/d9_cloud_data_desktop_page.h"
+#include "views/desktop/cloud_history/multimeter_colorscreen_cloud_data_desktop_page.h"
+#include "views/desktop/cloud_history/multimeter_nolcd_cloud_data_desktop_page.h"
+#include "views/desktop/panels/multimeter/multimeter_family.h"
+#include "views/desktop/panels/transmitter/d9_transmitter_family.h"
+#include "widgets/chart/time_series_chart.h"
+#include "widgets/cloud_history/history_delete_dialog.h"
+#include "widgets/cloud_history/history_email_dialog.h"
+#include "widgets/cloud_history/history_list_section.h"
+#include "widgets/cloud_history/history_query_card.h"
+#include "widgets/cloud_history/history_statistics_card.h"
+#include "widgets/cloud_history/history_waveform_section.h"
+#include "widgets/panel/measuring_panel_view.h"
+#include "widgets/panel/panel_top_bar.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+namespace meter_history_page_test
+{
+
+namespace
+{
+
+const QDateTime kEnd(QDate(2026, 3, 2), QTime(12, 0));
+const QString kH5 = QStringLiteral("H5A1000001");
+const QString kH4 = QStringLiteral("H4A1000001");
+const QString kD9 = QStringLiteral("D9A1000001");
+
+using ColourScreenPageTest
+    = family_history_page_fixture::FamilyHistoryPageTest<MultimeterColorscreenCloudDataDesktopPage>;
+using TransmitterPageTest = family_history_page_fixture::FamilyHistoryPageTest<D9CloudDataDesktopPage>;
+
+void pick(QComboBox* box, int index)
+{
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+QStringList column(QTableView* table, int col)
+{
+    QStringList out;
+    for (int r = 0; r < table->model()->rowCount(); ++r)
+        out << table->model()->index(r, col).data().toString();
+    return out;
+}
+
+}
+
+TEST_F(ColourScreenPageTest, ResistanceWithOverloadsThenDownloadEmailAndDeletion)
+{
+    env.setRecords(kH5, 61, 60, kEnd);
+    auto page = open(kH5);
+    CloudHistoryController& c = page->controller();
+    QComboBox* function = page->queryCard()->optionBox();
+    ASSERT_TRUE(function);
+    EXPECT_EQ(function->count(), 14);
+    EXPECT_EQ(function->currentText(), "直流电压");
+    QLabel* legend = page->waveformSection()->legend();
+    ASSERT_TRUE(legend);
+    EXPECT_EQ(legend->text(), "Measured Value (V)");
+
+    // A pick queries nothing; the headers of an empty page follow it.
+    pick(function, 7);
+    EXPECT_EQ(c.queryOption(), 8);
+    EXPECT_FALSE(env.fake.lastRequest("/v2/history/period"));
+    EXPECT_EQ(legend->text(), "Measured Value (Ω/kΩ/MΩ)");
+
+    ASSERT_TRUE(query(*page, kEnd));
+    EXPECT_EQ(env.fake.lastRequest("/v2/history/period")->queryValue("measured_fun"),
+        std::optional<std::string>("8"));
+    QTableView* table = page->listSection()->table();
+    EXPECT_EQ(shownHeaders(table),
+        (QStringList { "Time", "Measured Value(Ω/kΩ/MΩ)", "Device ID", "Device Name", "Remarks" }));
+    const QStringList values = column(table, 1);
+    ASSERT_EQ(values.size(), 61);
+    const qsizetype overloads = values.count("O.L");
+    EXPECT_GT(overloads, 0);
+    for (const QString& v : values)
+        EXPECT_TRUE(v == "O.L" || v.endsWith("Ω")) << v.toStdString();
+    EXPECT_EQ(page->statisticsCard()->countText(),
+        tr_("current_count").replace("@count", QString::number(61 - overloads)));
+    EXPECT_TRUE(page->statisticsCard()->figure(0, 2).endsWith("kΩ"));
+
+    TimeSeriesChart* chart = page->waveformSection()->chart();
+    EXPECT_EQ(chart->pointCount(0), 61 - overloads);
+    EXPECT_EQ(chart->valueAxisTitleText(), "两线电阻");
+    const QStringList labels = chart->valueAxisLabels();
+    ASSERT_GE(labels.size(), 2);
+    for (const QString& l : labels)
+        EXPECT_TRUE(l.contains("Ω")) << l.toStdString();
+    chart->showTrackballAt(chart->width() / 2.0);
+    ASSERT_TRUE(chart->trackballVisible());
+    EXPECT_TRUE(chart->trackballText().startsWith("两线电阻: ")) << chart->trackballText().toStdString();
+    EXPECT_TRUE(chart->trackballText().contains("Ω"));
+
+    // Another function picked: what shows stays in the unit of its query.
+    pick(function, 0);
+    EXPECT_EQ(legend->text(), "Measured Value (Ω/kΩ/MΩ)");
+    EXPECT_EQ(column(table, 1), values);
+    EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal).toString(), "Measured Value(Ω/kΩ/MΩ)");
+    EXPECT_TRUE(chart->valueAxisLabels().first().contains("Ω"));
+
+    // Back on resistance: the download's query sends it, and its file names it.
+    pick(function, 7);
+    QSignalSpy saved(page.get(), &CloudHistoryDesktopPage::fileSaved);
+    page->queryCard()->button(QStringLiteral("download_file"))->click();
+    ASSERT_TRUE(saved.wait(15000));
+    QFile file(saved.first().first().toString());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.startsWith("\xEF\xBB\xBF时间,测量值(Ω/kΩ/MΩ),设备ID,设备名称,是否标记,标记内容\n"));
+    EXPECT_EQ(text.count(",O.L,"), overloads);
+
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !c.contacts().isEmpty(); }));
+    HistoryEmailDialog* mail = page->showSendEmailDialog();
+    ASSERT_TRUE(mail);
+    pick(mail->selector(), 0);
+    mail->confirmButton()->click();
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return env.toasts.texts().contains(tr_("sent_to_email_check")); }));
+    EXPECT_EQ(env.fake.lastRequest("/v2/history/email")->queryValue("measured_fun"),
+        std::optional<std::string>("8"));
+
+    HistoryDeleteDialog* del = page->showDeleteDialog();
+    ASSERT_TRUE(del);
+    for (int i = 0; i < 5; ++i)
+        del->tick();
+    del->confirmButton()->click();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page->listSection()->showsNoData(); }));
+    EXPECT_TRUE(page->waveformSection()->showsNoData());
+    EXPECT_EQ(page->statisticsCard()->countText(), tr_("current_count").replace("@count", "0"));
+}
+
+TEST_F(TransmitterPageTest, MeasuredThenConvertedSeries)
+{
+    env.setRecords(kD9, 61, 60, kEnd);
+    auto page = open(kD9);
+    EXPECT_FALSE(page->queryCard()->optionBox());
+    ASSERT_TRUE(query(*page, kEnd));
+    EXPECT_FALSE(env.fake.lastRequest("/v2/history/period")->queryValue("measured_fun"));
+    QTableView* table = page->listSection()->table();
+    EXPECT_EQ(shownHeaders(table),
+        (QStringList { "Time", "Measured Value", "Converted Value", "Device ID", "Device Name", "Remarks" }));
+    // The stand-in's channel 3, a third of the records, converts nothing.
+    const qsizetype dashes = column(table, 2).count("--");
+    EXPECT_GE(dashes, 20);
+    EXPECT_LE(dashes, 21);
+    TimeSeriesChart* chart = page->waveformSection()->chart();
+    EXPECT_EQ(chart->pointCount(0), 61);
+    EXPECT_TRUE(chart->valueAxisLabels().isEmpty());
+
+    page->waveformSection()->channelToggle()->button(1)->click();
+    EXPECT_EQ(page->controller().selectedChannel(), 1);
+    EXPECT_EQ(chart->pointCount(0), 61 - dashes);
+    EXPECT_EQ(chart->valueAxisTitleText(), "转换值");
+    chart->showTrackballAt(chart->width() / 2.0);
+    ASSERT_TRUE(chart->trackballVisible());
+    // The converted value with its records' two decimals.
+    const QString tip = chart->trackballText();
+    const QString value = tip.section(QLatin1Char('\n'), 0, 0).section(QStringLiteral(": "), 1);
+    EXPECT_EQ(value.indexOf(QLatin1Char('.')), value.size() - 3) << tip.toStdString();
+    const QString max = page->statisticsCard()->figure(1, 2);
+    EXPECT_EQ(max.indexOf(QLatin1Char('.')), max.size() - 3) << max.toStdString();
+}
+
+// Each panel's cloud button opens its family's history page.
+TEST_F(ColourScreenPageTest, EachPanelsCloudButtonOpensItsHistory)
+{
+    struct Case {
+        const PanelFamily& family;
+        QString id;
+        const char* page;
+    };
+    const std::vector<Case> cases {
+        { Multimeter::family(Multimeter::Model::NoLcd), kH4, "MultimeterNolcdCloudDataDesktopPage" },
+        { Multimeter::family(Multimeter::Model::ColourScreen), kH5,
+            "MultimeterColorscreenCloudDataDesktopPage" },
+        { D9Transmitter::family(), kD9, "D9CloudDataDesktopPage" },
+    };
+    for (const Case& k : cases) {
+        MeasuringPanelView panel(k.family, env.device(k.id), nullptr, PageServices::fromRegistry());
+        panel.resize(1200, 800);
+        panel.show();
+        // The colour screen's own frame carries its cloud button.
+        QPushButton* cloud = panel.topBar() ? panel.topBar()->cloudDataButton()
+                                            : panel.findChild<QPushButton*>(QStringLiteral("cloudData"));
+        ASSERT_TRUE(cloud) << k.page;
+        cloud->click();
+        QWidget* page = panel.currentSubPage();
+        ASSERT_TRUE(page) << k.page;
+        EXPECT_EQ(page->objectName(), QString::fromLatin1(k.page));
+        EXPECT_TRUE(qobject_cast<CloudHistoryDesktopPage*>(page)) << k.page;
+    }
+}
+
+}
