@@ -6,6 +6,7 @@
 #include "widgets/cloud_history/history_phase_statistics.h"
 #include "widgets/cloud_history/history_style.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -99,7 +101,15 @@ void HistoryStatisticsCard::addChannelRow(QVBoxLayout* bodyColumn, QWidget* body
     row->setSpacing(8);
     m_channelRows.append(row);
     auto* labelBlock = new QWidget(body);
-    labelBlock->setFixedWidth(100);
+    // 100 px, or as wide as the longest name of the card ("Measured Value"),
+    // the same for every row so that their figures stand in columns.
+    QFont bold = font();
+    bold.setPixelSize(13);
+    bold.setBold(true);
+    m_labelWidth = std::max(m_labelWidth, QFontMetrics(bold).horizontalAdvance(name) + 8 + 6 + 4);
+    m_labelBlocks.append(labelBlock);
+    for (QWidget* block : std::as_const(m_labelBlocks))
+        block->setFixedWidth(m_labelWidth);
     auto* labelRow = new QHBoxLayout(labelBlock);
     labelRow->setContentsMargins(0, 0, 0, 0);
     auto* dot = new QFrame(labelBlock);

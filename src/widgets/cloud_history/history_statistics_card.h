@@ -65,6 +65,8 @@ private:
     QList<std::array<Figure, 3>> m_figures;
     // The header and the channel rows, side by side or stacked by the width.
     QList<QBoxLayout*> m_channelRows;
+    QList<QWidget*> m_labelBlocks; // each row's name, one width for all
+    int m_labelWidth = 100;
     QBoxLayout* m_body = nullptr;
     bool m_narrow = false;
     int m_tabShown = -2;
