@@ -130,22 +130,37 @@ void BM_BattCellChart(benchmark::State& state)
 }
 BENCHMARK(BM_BattCellChart)->Args({ 100000, 0 })->Args({ 100000, 1 })->Unit(benchmark::kMillisecond);
 
+// The cell chart as the page draws it for 32 cells over n readings
+// (state.range(0)), through its own lines or, with state.range(1), through
+// Qt Charts' series; drawn once.
+struct DrawnCellChart {
+    explicit DrawnCellChart(const benchmark::State& state)
+        : chart(cellChartOptions(state.range(1) != 0))
+    {
+        HistoryPeriodRead read;
+        readHistoryPeriodAnswer(family(), battAnswerText(int(state.range(0)), false), read);
+        rows = std::make_shared<const std::vector<HistoryRow>>(std::move(read.parse.rows));
+        chart.resize(1100, 400);
+        chart.show();
+        chart.setSeries(cache.series(rows, cells, 1100));
+        benchmark::DoNotOptimize(chart.grab());
+    }
+    std::shared_ptr<const std::vector<HistoryRow>> rows;
+    TimeSeriesChart chart;
+    HistoryCellSeriesCache cache;
+    QList<int> cells = allCells();
+};
+
 // A redraw of the drawn cell chart (the page's series, thinned as it thins
 // them): a zoom, as the wheel does it, then the widget rendered.
 void BM_BattCellChartZoom(benchmark::State& state)
 {
-    HistoryPeriodRead read;
-    readHistoryPeriodAnswer(family(), battAnswerText(int(state.range(0)), false), read);
-    TimeSeriesChart chart(cellChartOptions(state.range(1) != 0));
-    chart.resize(1100, 400);
-    chart.show();
-    chart.setSeries(historyCellSeries(read.parse.rows, allCells(), 1100));
-    benchmark::DoNotOptimize(chart.grab());
+    DrawnCellChart drawn(state);
     bool in = true;
     for (auto _ : state) {
-        chart.zoomBy(in ? 0.8 : 1.25);
+        drawn.chart.zoomBy(in ? 0.8 : 1.25);
         in = !in;
-        benchmark::DoNotOptimize(chart.grab());
+        benchmark::DoNotOptimize(drawn.chart.grab());
     }
 }
 BENCHMARK(BM_BattCellChartZoom)->Args({ 100000, 0 })->Args({ 100000, 1 })->Unit(benchmark::kMillisecond);
@@ -154,19 +169,14 @@ BENCHMARK(BM_BattCellChartZoom)->Args({ 100000, 0 })->Args({ 100000, 1 })->Unit(
 // column), and a pan there, as a drag does it.
 void BM_BattCellChartPanZoomedIn(benchmark::State& state)
 {
-    HistoryPeriodRead read;
-    readHistoryPeriodAnswer(family(), battAnswerText(int(state.range(0)), false), read);
-    TimeSeriesChart chart(cellChartOptions(state.range(1) != 0));
-    chart.resize(1100, 400);
-    chart.show();
-    chart.setSeries(historyCellSeries(read.parse.rows, allCells(), 1100));
-    chart.zoomBy(0.1);
-    benchmark::DoNotOptimize(chart.grab());
+    DrawnCellChart drawn(state);
+    drawn.chart.zoomBy(0.1);
+    benchmark::DoNotOptimize(drawn.chart.grab());
     bool right = true;
     for (auto _ : state) {
-        chart.panBy(right ? 0.05 : -0.05);
+        drawn.chart.panBy(right ? 0.05 : -0.05);
         right = !right;
-        benchmark::DoNotOptimize(chart.grab());
+        benchmark::DoNotOptimize(drawn.chart.grab());
     }
 }
 BENCHMARK(BM_BattCellChartPanZoomedIn)
@@ -178,25 +188,16 @@ BENCHMARK(BM_BattCellChartPanZoomedIn)
 // the result kept per cell, the chart handed the visible ones and rendered.
 void BM_BattCellTicked(benchmark::State& state)
 {
-    HistoryPeriodRead read;
-    readHistoryPeriodAnswer(family(), battAnswerText(int(state.range(0)), false), read);
-    const auto rows = std::make_shared<const std::vector<HistoryRow>>(std::move(read.parse.rows));
-    TimeSeriesChart chart(cellChartOptions(state.range(1) != 0));
-    chart.resize(1100, 400);
-    chart.show();
-    HistoryCellSeriesCache cache;
-    QList<int> cells = allCells();
-    chart.setSeries(cache.series(rows, cells, 1100));
-    benchmark::DoNotOptimize(chart.grab());
+    DrawnCellChart drawn(state);
     bool off = true;
     for (auto _ : state) {
         if (off)
-            cells.removeOne(5);
+            drawn.cells.removeOne(5);
         else
-            cells.insert(5, 5);
+            drawn.cells.insert(5, 5);
         off = !off;
-        chart.setSeries(cache.series(rows, cells, 1100));
-        benchmark::DoNotOptimize(chart.grab());
+        drawn.chart.setSeries(drawn.cache.series(drawn.rows, drawn.cells, 1100));
+        benchmark::DoNotOptimize(drawn.chart.grab());
     }
 }
 BENCHMARK(BM_BattCellTicked)->Args({ 100000, 0 })->Args({ 100000, 1 })->Unit(benchmark::kMillisecond);
