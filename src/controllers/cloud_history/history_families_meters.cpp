@@ -131,7 +131,7 @@ HistoryFamily makeMultimeter(bool colourScreen)
     };
 
     // Wide enough for the header with the resistance units.
-    HistoryTableColumn valueColumn = tableColumn("measured_value", 170, {});
+    HistoryTableColumn valueColumn = tableColumn("measured_value", 220, {});
     valueColumn.resultCell = [colourScreen](const HistoryRow& r, const Ctx& result) {
         return meterValueText(colourScreen, r, result);
     };

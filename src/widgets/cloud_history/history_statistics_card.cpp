@@ -85,6 +85,7 @@ HistoryStatisticsCard::HistoryStatisticsCard(CloudHistoryController& controller,
             row->addWidget(largeCard(QString::fromLatin1(kFigureKeys[i]), figures[i]), 1);
         m_figures.append(figures);
         bodyColumn->addLayout(row);
+        m_largeRow = true;
     }
     column->addWidget(body);
 
@@ -403,6 +404,8 @@ void HistoryStatisticsCard::refresh()
     const int selected = m_controller.selectedChannel();
     if (family.statisticsByTab)
         showTab(selected == family.energyTabIndex() ? -1 : selected);
+    else if (m_largeRow)
+        sizeLargeFigures();
     for (qsizetype s = 0; s < m_figures.size(); ++s) {
         const int tab = family.statisticsByTab ? selected : int(s);
         const HistoryStats st = m_controller.statistics(tab);
@@ -422,7 +425,7 @@ void HistoryStatisticsCard::refresh()
             subs[0] = subs[1] = subs[2] = QStringLiteral("--");
         }
         for (int i = 0; i < 3; ++i) {
-            if (family.statisticsByTab && m_narrow)
+            if (m_largeRow && m_narrow)
                 values[i].replace(QLatin1Char(' '), QLatin1Char('\n'));
             m_figures[s][i].value->setText(values[i]);
             // "--" means no second line.
@@ -436,6 +439,21 @@ void HistoryStatisticsCard::refresh()
                 m_figures[s][i].sub->setVisible(!none);
         }
     }
+}
+
+// The one row of large figures of a family without tabs: smaller in a narrow
+// card, as the tabs' figures are.
+void HistoryStatisticsCard::sizeLargeFigures()
+{
+    const int pixels = m_narrow ? 15 : 24;
+    if (pixels == m_tabPixels || m_figures.isEmpty())
+        return;
+    m_tabPixels = pixels;
+    for (Figure& f : m_figures[0])
+        f.value->setStyleSheet(
+            QStringLiteral("font-size: %1px; color: %2; font-weight: bold; background: transparent;")
+                .arg(pixels)
+                .arg(cssColor(QColor(0xFF2196F3))));
 }
 
 void HistoryStatisticsCard::resizeEvent(QResizeEvent* e)

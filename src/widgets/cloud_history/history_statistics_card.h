@@ -66,6 +66,8 @@ private:
     // The header and the channel rows, side by side or stacked by the width.
     QList<QBoxLayout*> m_channelRows;
     QList<QWidget*> m_labelBlocks; // each row's name, one width for all
+    bool m_largeRow = false; // one row of three large figures
+    void sizeLargeFigures();
     int m_labelWidth = 100;
     QBoxLayout* m_body = nullptr;
     bool m_narrow = false;
