@@ -90,12 +90,18 @@ ApiService::Params CloudCanDataController::queryFilters() const
         { QString::fromUtf8("can_rtr"), m_frameType } };
 }
 
-bool CloudCanDataController::showRecords(const nlohmann::json* values)
+CloudRecordController::ReadRecords CloudCanDataController::recordReader()
 {
-    auto rows = rowsOf(values);
-    if (!rows)
-        return false;
-    m_rows = std::move(*rows);
-    Q_EMIT rowsChanged();
-    return true;
+    // The controller outlives the step that shows: its query drops a
+    // reading it no longer waits for.
+    auto* self = this;
+    return [self](const nlohmann::json* values) -> std::optional<ShowRecords> {
+        auto rows = rowsOf(values);
+        if (!rows)
+            return std::nullopt;
+        return ShowRecords([self, rows = std::move(*rows)]() mutable {
+            self->m_rows = std::move(rows);
+            Q_EMIT self->rowsChanged();
+        });
+    };
 }

@@ -53,7 +53,7 @@ protected:
     ApiService::Params queryFilters() const override;
     ApiService::Params emailParamsBeforeSpan() const override { return {}; }
     ApiService::Params emailParamsAfterSpan() const override { return queryFilters(); }
-    bool showRecords(const nlohmann::json* values) override;
+    ReadRecords recordReader() override;
 
 private:
     int m_frameFormat = kAll;

@@ -4,6 +4,7 @@
 #include "controllers/cloud_history/history_family.h"
 #include "controllers/cloud_records/email_contacts.h"
 #include "models/device_settings.h"
+#include "platform/off_thread.h"
 #include "platform/toast_util.h"
 #include "services/storage_service.h"
 #include "translations/app_translations.h"
@@ -116,7 +117,7 @@ QCoro::Task<void> CloudRecordController::getCloudData()
     const quint64 generation = ++m_queryGeneration;
     ToastUtil::showInfo(tr_("downloading_data"));
     QPointer<CloudRecordController> self(this);
-    const ApiResult answer = co_await RecordHistoryClient::period(
+    ApiResult answer = co_await RecordHistoryClient::period(
         m_device.deviceId, m_kind, m_startTime, m_endTime, queryFilters());
     if (!self || generation != m_queryGeneration)
         co_return;
@@ -128,7 +129,7 @@ QCoro::Task<void> CloudRecordController::getCloudData()
         ToastUtil::showError(tr_("request_error"));
         co_return;
     }
-    const nlohmann::json& body = answer.value();
+    nlohmann::json body = std::move(answer).value();
     // A refused query is reported, not silently dropped: what is shown
     // would otherwise pass for the answer to this span.
     if (RecordHistoryClient::code(body) != 0) {
@@ -139,16 +140,32 @@ QCoro::Task<void> CloudRecordController::getCloudData()
     if (data == body.end() || !data->is_array() || data->empty() || !(*data)[0].is_object()
         || !(*data)[0].contains("Series")) {
         ToastUtil::showInfo(tr_("no_data_found"));
-        showRecords(nullptr);
+        if (const std::optional<ShowRecords> show = recordReader()(nullptr))
+            (*show)();
         co_return;
     }
-    const nlohmann::json& series = (*data)[0]["Series"];
+    nlohmann::json& series = (*data)[0]["Series"];
     if (!series.is_array() || series.empty() || !series[0].is_object()) {
         ToastUtil::showError(tr_("request_error"));
         co_return;
     }
     const auto values = series[0].find("values");
-    if (!showRecords(values == series[0].end() || values->is_null() ? nullptr : &*values))
+    const bool none = values == series[0].end() || values->is_null();
+    // The records leave the answer (no copy) for the pool, where they are
+    // read and, after that, freed. Named values, no temporaries: GCC
+    // mishandles a conditional's temporary inside co_await.
+    nlohmann::json records;
+    if (!none)
+        records = std::move(*values);
+    auto read = [reader = recordReader(), records = std::move(records), none]() {
+        return reader(none ? nullptr : &records);
+    };
+    std::optional<ShowRecords> show = co_await offthread::run(std::move(read));
+    if (!self || generation != m_queryGeneration)
+        co_return;
+    if (show)
+        (*show)();
+    else
         ToastUtil::showError(tr_("request_error"));
 }
 

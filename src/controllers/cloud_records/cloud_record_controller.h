@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -84,9 +85,15 @@ protected:
     // The export's parameters before and after the span.
     virtual ApiService::Params emailParamsBeforeSpan() const = 0;
     virtual ApiService::Params emailParamsAfterSpan() const = 0;
-    // Reads and shows the records of an answer ("values", or none for no
-    // records). False when they cannot be read: nothing shown changes.
-    virtual bool showRecords(const nlohmann::json* values) = 0;
+    // What shows the records read, run on the window's thread.
+    using ShowRecords = std::function<void()>;
+    // Reads the records of an answer ("values", or none for no records):
+    // made on the window's thread, taking by value what it needs of the
+    // controller (its switches), and run on the pool, since a hundred
+    // thousand records take longer than a frame. It hands back what shows
+    // them, or none when they cannot be read: nothing shown changes.
+    using ReadRecords = std::function<std::optional<ShowRecords>(const nlohmann::json* values)>;
+    virtual ReadRecords recordReader() = 0;
 
 private:
     bool spanIsValid() const;

@@ -97,12 +97,18 @@ ApiService::Params CloudSerialDataController::emailParamsBeforeSpan() const
     return { { QString::fromUtf8("isHEX"), m_hex }, { QString::fromUtf8("show_time"), m_showTime } };
 }
 
-bool CloudSerialDataController::showRecords(const nlohmann::json* values)
+CloudRecordController::ReadRecords CloudSerialDataController::recordReader()
 {
-    auto text = textOf(values, m_hex, m_showTime);
-    if (!text)
-        return false;
-    m_text = std::move(*text);
-    Q_EMIT displayTextChanged();
-    return true;
+    // The switches as they stand when the query is answered.
+    auto* self = this;
+    return [self, hex = m_hex, showTime = m_showTime](
+               const nlohmann::json* values) -> std::optional<ShowRecords> {
+        auto text = textOf(values, hex, showTime);
+        if (!text)
+            return std::nullopt;
+        return ShowRecords([self, text = std::move(*text)]() mutable {
+            self->m_text = std::move(text);
+            Q_EMIT self->displayTextChanged();
+        });
+    };
 }

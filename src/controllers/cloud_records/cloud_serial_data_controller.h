@@ -42,7 +42,7 @@ protected:
     ApiService::Params queryFilters() const override { return {}; }
     ApiService::Params emailParamsBeforeSpan() const override;
     ApiService::Params emailParamsAfterSpan() const override { return {}; }
-    bool showRecords(const nlohmann::json* values) override;
+    ReadRecords recordReader() override;
 
 private:
     bool m_hex = false;

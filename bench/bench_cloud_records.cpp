@@ -1,0 +1,94 @@
+// A device's stored CAN frames on their way to the record page: 100,000
+// frames of one answer read, handed to the table in one reset and shown, with
+// how long the event loop stands still at most meanwhile (the shared 5 ms
+// probe: lag_max_ms is the longest stall beyond the tick) and the resets the
+// table's model went through.
+#include "bench_support.h"
+#include "controllers/cloud_records/cloud_can_data_controller.h"
+#include "support/coro.h"
+#include "support/history_env.h"
+#include "translations/app_translations.h"
+#include "views/desktop/cloud_records/cloud_can_data_desktop_page.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTableView>
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <string>
+
+namespace
+{
+
+const QDateTime kEnd(QDate(2026, 3, 2), QTime(12, 0));
+
+// A records answer of n CAN frames a tenth of a second apart, oldest first,
+// the flags alternating between their two forms (booleans and integers).
+std::string canAnswer(int n)
+{
+    std::string out = R"({"code":0,"message":"success","data":[{"Series":[{"values":[)";
+    out.reserve(size_t(n) * 64 + out.size());
+    const QDateTime first = kEnd.addMSecs(-100LL * n);
+    for (int i = 0; i < n; ++i) {
+        const std::string time
+            = first.addMSecs(100LL * i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+        char frame[128];
+        std::snprintf(frame, sizeof frame, R"(%s["%s","%02X %02X %02X %02X","%08X",%s,%s])", i ? "," : "",
+            time.c_str(), i & 0xFF, (i >> 8) & 0xFF, 0x5A, 0xA5, 0x18FF0000u + unsigned(i % 4096),
+            i % 2 ? "true" : "1", i % 3 ? "false" : "0");
+        out += frame;
+    }
+    return out + "]}]}]}";
+}
+
+void BM_CanFramesOnTheRecordPage(benchmark::State& state)
+{
+    AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+    testsupport::HistoryEnv env;
+    const int n = int(state.range(0));
+    const std::string body = canAnswer(n);
+    CloudCanDataDesktopPage page(testsupport::HistoryEnv::device(QStringLiteral("H5A1000001")), nullptr);
+    page.resize(1200, 800);
+    page.show();
+    page.controller().setStartTime(kEnd.addDays(-1));
+    page.controller().setEndTime(kEnd);
+    int resets = 0;
+    QObject::connect(page.table()->model(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QElapsedTimer clock;
+    clock.start();
+    benchsupport::LoopLagProbe probe(clock);
+    for (auto _ : state) {
+        env.fake.service().addFault({ .path = "/history/period", .rawBody = body, .times = 1 });
+        resets = 0;
+        probe.start();
+        testsupport::runTask(page.controller().getCloudData(), std::chrono::minutes(2));
+        // Shown: the table's first rows laid out and painted.
+        page.table()->viewport()->repaint();
+        probe.stop();
+        if (page.table()->model()->rowCount() != n)
+            state.SkipWithError("the frames did not reach the table");
+        state.counters["model_resets"] = double(resets);
+    }
+    probe.report(state);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_CanFramesOnTheRecordPage)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
+
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
