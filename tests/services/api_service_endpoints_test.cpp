@@ -246,7 +246,7 @@ std::vector<EndpointCase> cases()
             "/v2/bind/share/cancel", "form", { { "DeviceId", "D4A1000001" } }, {}, code(0) },
         { "getMySharedDevices", QUERY(getMySharedDevices()), "GET", "/v2/bind/share/list", "none", {}, {},
             [](const Json& v) {
-                ASSERT_EQ(v.size(), 5u); // the seeded shares of the demo account
+                ASSERT_EQ(v.size(), 6u); // the seeded shares of the demo account
                 EXPECT_EQ(v[0]["shared_phone_number"], "13800000002");
             } },
         { "getReceivedSharedDevices",

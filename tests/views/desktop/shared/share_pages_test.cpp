@@ -83,7 +83,7 @@ TEST_F(SharePagesTest, MySharesShowTheirTermsAndARightSentAsTextFailsTheLoad)
 TEST_F(SharePagesTest, ExpiryPickerRangeAndAnUnchangedDateIsStillSent)
 {
     auto page = open<MySharedDevicesDesktopPage>();
-    ASSERT_EQ(page->entries().size(), 5); // the seeded shares of the demo account
+    ASSERT_EQ(page->entries().size(), 6); // the seeded shares of the demo account
     choose(page.get(), 0, 0);
     auto* dialog = dialogOf<ShareExpiryDialog>(page.get());
     ASSERT_TRUE(dialog);
@@ -124,7 +124,7 @@ TEST_F(SharePagesTest, ControlChangeAndRefusalsReportInTheSnackbar)
     EXPECT_EQ(fake.lastRequest("/v2/bind/share/update")->fields,
         (fake::Fields { { "DeviceId", "H4A1000001" }, { "AllowControl", "1" } }));
     EXPECT_EQ(snackbars().last(), "Success: Update control permission successful");
-    ASSERT_TRUE(waitUntil([&] { return !page->isLoading() && page->entries().size() == 5; }));
+    ASSERT_TRUE(waitUntil([&] { return !page->isLoading() && page->entries().size() == 6; }));
     EXPECT_TRUE(page->entries()[1].allowControl);
 
     const struct {
@@ -147,7 +147,7 @@ TEST_F(SharePagesTest, ControlChangeAndRefusalsReportInTheSnackbar)
     ASSERT_TRUE(confirm);
     confirm->confirmButton()->click();
     ASSERT_TRUE(waitUntil([&] { return snackbars().last() == "Success: Cancel share successful"; }));
-    ASSERT_TRUE(waitUntil([&] { return !page->isLoading() && page->entries().size() == 4; }));
+    ASSERT_TRUE(waitUntil([&] { return !page->isLoading() && page->entries().size() == 5; }));
 }
 
 TEST_F(SharePagesTest, AChangeEndingAfterThePageClosedStillReports)
