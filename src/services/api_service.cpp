@@ -3,6 +3,7 @@
 #include "platform/host_settings.h"
 #include "platform/json_depth.h"
 #include "platform/off_thread.h"
+#include "platform/signal_or_deadline.h"
 #include "services/storage_service.h"
 #include "translations/app_translations.h"
 
@@ -20,7 +21,7 @@
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroNetworkReply>
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTask>
 
 #include <chrono>
 
@@ -498,7 +499,7 @@ QCoro::Task<void> ApiService::waitForRefreshEnd()
     QPointer<ApiService> self(this);
     // The refresh request is bounded by the client's time-outs, so this ends.
     while (self && self->_isRefreshing)
-        co_await qCoro(this, &ApiService::refreshFinished, std::chrono::milliseconds(100));
+        co_await signalOrDeadline(this, &ApiService::refreshFinished, std::chrono::milliseconds(100));
 }
 
 QCoro::Task<std::optional<QString>> ApiService::_refreshToken()

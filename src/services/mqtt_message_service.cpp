@@ -5,6 +5,7 @@
 
 #include "platform/host_settings.h"
 #include "platform/json_depth.h"
+#include "platform/signal_or_deadline.h"
 #include "services/device_frame.h"
 #include "services/mqtt_client_link.h"
 #include "services/storage_service.h"
@@ -16,7 +17,7 @@
 #include <QThread>
 #include <QTimer>
 
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTask>
 
 #include <nlohmann/json.hpp>
 
@@ -27,7 +28,6 @@ namespace
 {
 constexpr int kProductionPort = 1883;
 constexpr int kTestPort = 21883;
-constexpr auto kConnectTimeout = std::chrono::seconds(5);
 constexpr int kBadCredentials = 4;
 constexpr int kNotAuthorised = 5;
 
@@ -136,8 +136,7 @@ QCoro::Task<void> MqttMessageService::_connectAttempt()
         if (m_awaitingConnect) {
             // The attempt under way subscribes these once it is connected.
             m_topics = _topicsFor(*phone, deviceIds);
-            co_await qCoro(this, &MqttMessageService::_connectOutcome,
-                std::chrono::duration_cast<std::chrono::milliseconds>(kConnectTimeout));
+            co_await signalOrDeadline(this, &MqttMessageService::_connectOutcome, m_connectTimeout);
             co_return;
         }
     }
@@ -156,14 +155,15 @@ QCoro::Task<void> MqttMessageService::_connectAttempt()
         error = started.error();
         returnCode = started.code();
     } else {
-        auto outcome = co_await qCoro(this, &MqttMessageService::_connectOutcome,
-            std::chrono::duration_cast<std::chrono::milliseconds>(kConnectTimeout));
+        auto outcome
+            = co_await signalOrDeadline(this, &MqttMessageService::_connectOutcome, m_connectTimeout);
         if (!self)
             co_return;
         if (generation != m_generation)
             co_return; // a newer init owns the client now
         if (!outcome) {
-            error = QStringLiteral("连接超时 (%1 s)").arg(kConnectTimeout.count());
+            error = QStringLiteral("连接超时 (%1 s)")
+                        .arg(std::chrono::duration_cast<std::chrono::seconds>(m_connectTimeout).count());
             returnCode = -1;
         } else {
             const auto& [gen, rc, text] = *outcome;

@@ -136,6 +136,9 @@ public:
     void setTestModeProvider(std::function<bool()> provider) { m_testModeProvider = std::move(provider); }
     // Tests and the local demo only: the broker port to use in both modes.
     void setPortOverride(std::optional<int> port) { m_portOverride = port; }
+    // How long a connect attempt may take before it counts as timed out
+    // (5 s); tests shorten it.
+    void setConnectTimeout(std::chrono::milliseconds timeout) { m_connectTimeout = timeout; }
 
     bool isConnected() const { return m_connected; }
     QString clientId() const { return m_clientId; }
@@ -265,6 +268,7 @@ private:
     Notifier m_notifier;
     std::function<bool()> m_testModeProvider;
     std::optional<int> m_portOverride;
+    std::chrono::milliseconds m_connectTimeout { std::chrono::seconds(5) };
 
     // The frame time stamp and how many more frames of the current batch may share it.
     QDateTime m_frameTime;

@@ -10,6 +10,7 @@
 #include "support/broker_fixture.h"
 #include "support/live_peers.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QThread>
@@ -333,6 +334,38 @@ TEST_F(MqttConnection, AFirstConnectToAnUnreachableBrokerIsRetriedUntilItComesUp
     auto d = device();
     EXPECT_TRUE(publishUntilReceived(*d, kDevice, records, 1));
     EXPECT_FALSE(service->isRetryPending());
+}
+
+TEST_F(MqttConnection, AnOutcomeQueuedWhileTheWindowIsBusyPastTheDeadlineEndsTheAttemptOnce)
+{
+    // The broker's port now refuses at once: the library's failure is queued
+    // for this thread while it is busy past the connect deadline, so the
+    // outcome and the time-out land in the same turn of the loop.
+    LogCapture logs;
+    peers.broker().stop();
+    service->setConnectTimeout(std::chrono::milliseconds(50));
+    bool finished = false;
+    {
+        QCoro::Task<void> attempt = service->init({ kDevice });
+        attempt.then([&] { finished = true; });
+        QElapsedTimer busy;
+        busy.start();
+        while (busy.elapsed() < 1000) { }
+        ASSERT_TRUE(waitUntil([&] { return finished; }, std::chrono::seconds(10)));
+    }
+    bool marker = false;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&marker] { marker = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(waitUntil([&] { return marker; }));
+    EXPECT_FALSE(service->isConnected());
+    EXPECT_EQ(logs.lines().filter(QStringLiteral("MQTT初始化异常: ")).size(), 1)
+        << logs.lines().join('\n').toStdString();
+
+    // The service is sound after it: the broker comes back and a new init connects.
+    service->setConnectTimeout(std::chrono::seconds(5));
+    ASSERT_TRUE(peers.broker().start()) << peers.broker().log().toStdString();
+    runTask(service->init({ kDevice }));
+    EXPECT_TRUE(service->isConnected());
 }
 
 TEST_F(MqttConnection, DisconnectAndANewInitEndThePendingRetry)

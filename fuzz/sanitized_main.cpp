@@ -1,0 +1,12 @@
+// Entry of the test programs built with the sanitizers: an event loop and
+// GoogleTest, nothing of the project's fixtures.
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
