@@ -270,6 +270,14 @@ QRect DeviceCardMobile::anchorRect(const QString& anchor) const
     return anchors.value(anchor);
 }
 
+QList<CardDrawnLine> DeviceCardMobile::drawnLines() const
+{
+    QList<CardDrawnLine> lines;
+    CardSectionPainter::run(
+        nullptr, m_section, bandRect(), font(), nullptr, CardPalette::current(), true, &lines);
+    return lines;
+}
+
 void DeviceCardMobile::placeChildren()
 {
     // The right section is 86 wide, inside the header's padding of 5.

@@ -71,6 +71,8 @@ public:
     QList<SpeechBubble*> bubbles() const;
     // Where the anchor's value lies in card coordinates (empty when none).
     QRect anchorRect(const QString& anchor) const;
+    // The value band's lines as drawn, in card coordinates.
+    QList<CardDrawnLine> drawnLines() const;
 
     // "MM-dd HH:mm:ss" of the time as it is given (no zone conversion).
     static QString _formatDateTime(const QDateTime& t);

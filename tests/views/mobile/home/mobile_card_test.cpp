@@ -194,6 +194,26 @@ TEST_F(MobileCard, EveryFamilysSectionIsTheOneBothCardsRender)
     }
 }
 
+TEST_F(MobileCard, ABatteryWithoutTemperatureSensorsSaysDisconnectedInFull)
+{
+    // English at the phone's 375 px: four cells share the band.
+    BatteryVoltageFields pack;
+    pack.totalVoltageRaw = 4812;
+    pack.currentRaw = -412;
+    pack.temp1Raw = BatteryVoltageFields::kNoSensor;
+    pack.temp2Raw = BatteryVoltageFields::kNoSensor;
+    DeviceCardMobile* c
+        = card(device("D8B1000001", true, reading<BatteryVoltageMeasurement>("D8B1000001", pack)));
+    int whole = 0;
+    for (const CardDrawnLine& l : c->drawnLines()) {
+        EXPECT_FALSE(l.text.contains(QChar(0x2026))) << l.text.toStdString();
+        whole += l.text == "Disconnected" ? 1 : 0;
+        // Each within the card.
+        EXPECT_TRUE(c->rect().contains(l.rect)) << l.text.toStdString();
+    }
+    EXPECT_EQ(whole, 2);
+}
+
 TEST_F(MobileCard, BubblesStayFiveSecondsFromTheLastTap)
 {
     DeviceCardMobile* c = card(dcOver(true));
