@@ -111,6 +111,7 @@ private:
     void openNotices();
     void refreshBubbles();
     void clearBubbles();
+    QList<QRect> bubbleObstacles() const;
 
     QString m_deviceId;
     PageServices m_services;
@@ -125,6 +126,11 @@ private:
     int m_builds = 0;
     bool m_showExceedHints = false;
     qint64 m_hintsUntil = 0;
+    // The bubbles shown start at this one of the card's list; with no room
+    // for all, m_bubblesLeftOut wait for the next tap.
+    int m_firstHint = 0;
+    int m_hintsOnPage = 0;
+    int m_bubblesLeftOut = 0;
     QTimer m_exceedHintTimer;
     QToolButton* m_bell = nullptr;
     QToolButton* m_menu = nullptr;
