@@ -49,9 +49,10 @@ private:
     int m_angle = 0;
 };
 
-// A pull is a drag that starts anywhere in the area, on a card or the carousel
-// as much as on the bare viewport, and those may take the drag's moves and
-// its release for their own (a list that scrolls by dragging its items). So
+// A pull is a drag that starts on the bare viewport or, where the area says
+// so, on anything it holds (a card, a carousel), and those may take the
+// drag's moves and its release for their own (a list that scrolls by
+// dragging its items). So
 // the area watches the gesture as it passes the application, with a filter
 // installed when the area is shown: installed last, it sees the events before
 // the filters of what the area holds. It never takes an event.
@@ -72,7 +73,7 @@ protected:
             return false;
         auto* w = qobject_cast<QWidget*>(watched);
         QWidget* viewport = m_area->viewport();
-        if (!w || (w != viewport && !viewport->isAncestorOf(w)))
+        if (!w || (w != viewport && !(m_area->m_pullFromContent && viewport->isAncestorOf(w))))
             return false;
         m_area->followDrag(*static_cast<QMouseEvent*>(event));
         return false;

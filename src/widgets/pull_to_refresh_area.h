@@ -24,6 +24,12 @@ public:
     explicit PullToRefreshArea(QWidget* parent = nullptr);
 
     void setRefreshAction(Action action) { m_action = std::move(action); }
+    // Whether a drag that starts on what the area holds (its cards, a
+    // carousel) pulls too, not only one on the bare viewport.
+    void setPullFromContent(bool on) { m_pullFromContent = on; }
+    // The drag going on is something else's (a card picked up to be moved):
+    // its release pulls nothing.
+    void cancelPull() { m_pressY = -1; }
     bool isRefreshing() const { return m_refreshing; }
     // What a completed pull gesture does.
     void triggerRefresh();
@@ -51,6 +57,7 @@ private:
     Action m_action;
     bool m_refreshing = false;
     int m_pressY = -1; // global y of a press while at the top; -1: none
+    bool m_pullFromContent = false;
     class DragWatcher;
     DragWatcher* m_dragWatcher = nullptr;
     int m_wheelPull = 0;

@@ -220,7 +220,13 @@ void HomeMobilePage::buildMainArea(QVBoxLayout* column)
     m_grid->setSpacing(kCardSpacing);
     m_grid->setLongPressMode(m_area);
     connect(m_grid, &ReorderableGrid::reordered, this, &HomeMobilePage::onReorder);
-    connect(m_grid, &ReorderableGrid::dragStarted, this, [this] { hideKeyboard(); });
+    // The cards and the carousel fill the area: a drag on them pulls, unless
+    // it carries a card away.
+    m_area->setPullFromContent(true);
+    connect(m_grid, &ReorderableGrid::dragStarted, this, [this] {
+        hideKeyboard();
+        m_area->cancelPull();
+    });
     cards->addWidget(m_grid, 0, Qt::AlignTop);
     m_empty = new QLabel(m_cardBlock);
     m_empty->setObjectName("emptyCards");

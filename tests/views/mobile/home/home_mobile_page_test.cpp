@@ -160,6 +160,11 @@ TEST_F(HomeMobile, AMouseDragDownAtTheTopRefreshesOnce)
     QTest::mouseMove(first, QPoint(150, 70));
     QTest::mouseRelease(first, Qt::LeftButton, {}, QPoint(150, 70));
     EXPECT_EQ(started.count(), 2);
+    // Nor is a card carried down after a long press.
+    ASSERT_TRUE(pickUp(first, QPoint(150, 40)));
+    QTest::mouseMove(first, QPoint(150, 160));
+    QTest::mouseRelease(first, Qt::LeftButton, {}, QPoint(150, 160));
+    EXPECT_EQ(started.count(), 2);
 }
 
 TEST_F(HomeMobile, TheScrollButtonsKeepOffTheCardHeaders)
