@@ -52,10 +52,10 @@ private:
 // A pull is a drag that starts on the bare viewport or, where the area says
 // so, on anything it holds (a card, a carousel), and those may take the
 // drag's moves and its release for their own (a list that scrolls by
-// dragging its items). So
-// the area watches the gesture as it passes the application, with a filter
-// installed when the area is shown: installed last, it sees the events before
-// the filters of what the area holds. It never takes an event.
+// dragging its items). So the area watches the gesture as it passes the
+// application, with a filter installed when the area is shown: installed
+// last, it sees the events before the filters of what the area holds. It
+// never takes an event.
 class PullToRefreshArea::DragWatcher : public QObject
 {
 public:

@@ -1,6 +1,5 @@
 #include "widgets/speech_bubble.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
@@ -45,9 +44,9 @@ QRect SpeechBubble::paintedPart(const QRect& geometry)
     return geometry.adjusted(kShadow, kShadow, -kShadow, -kShadow + 2);
 }
 
-QSize SpeechBubble::sizeFor(const QString& text, int maxWidth, int paddingY)
+QSize SpeechBubble::sizeFor(const QFont& base, const QString& text, int maxWidth, int paddingY)
 {
-    return bubbleSize(bubbleFont(QApplication::font()), text, maxWidth, paddingY);
+    return bubbleSize(bubbleFont(base), text, maxWidth, paddingY);
 }
 
 void SpeechBubble::attach(QWidget* target, RectFn rectInTarget, int gap)

@@ -19,8 +19,8 @@ public:
 
     // paddingY: the room above and below the text (kPadding at the sides).
     SpeechBubble(const QString& text, int maxWidth, QWidget* host, int paddingY = kPadding);
-    // The size such a bubble takes, shadow included.
-    static QSize sizeFor(const QString& text, int maxWidth, int paddingY = kPadding);
+    // The size such a bubble takes, shadow included, in a host of font `base`.
+    static QSize sizeFor(const QFont& base, const QString& text, int maxWidth, int paddingY = kPadding);
 
     // rectInTarget: the anchored rect in target coordinates (the whole target when empty).
     void attach(QWidget* target, RectFn rectInTarget, int gap);

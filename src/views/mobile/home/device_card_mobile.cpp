@@ -112,8 +112,8 @@ struct PlannedBubble {
 // The longest run of bubbles from wanted[i] on that has room in the card, each
 // on one line or wrapped at its width, whichever lets more of them in (then
 // whichever puts them nearer their own places).
-QList<PlannedBubble> planBubbles(const QList<WantedBubble>& wanted, int i, const QRect& bounds,
-    const QList<QRect>& taken, const QRect& stackTop)
+QList<PlannedBubble> planBubbles(const QList<WantedBubble>& wanted, int i, const QFont& font,
+    const QRect& bounds, const QList<QRect>& taken, const QRect& stackTop)
 {
     QList<PlannedBubble> best;
     int bestCost = 0;
@@ -124,7 +124,7 @@ QList<PlannedBubble> planBubbles(const QList<WantedBubble>& wanted, int i, const
     QSize tried;
     for (int maxWidth : { bounds.width(), want.maxWidth }) {
         const QSize size = SpeechBubble::paintedPart(
-            QRect(QPoint(), SpeechBubble::sizeFor(want.text, maxWidth, kBubblePaddingY)))
+            QRect(QPoint(), SpeechBubble::sizeFor(font, want.text, maxWidth, kBubblePaddingY)))
                                .size();
         if (size == tried)
             continue; // the same bubble: its text fits on one line at its width
@@ -133,7 +133,7 @@ QList<PlannedBubble> planBubbles(const QList<WantedBubble>& wanted, int i, const
         if (!spot)
             continue;
         QList<PlannedBubble> run { { spot->rect, maxWidth, target, spot->cost } };
-        run += planBubbles(wanted, i + 1, bounds, taken + QList<QRect> { spot->rect },
+        run += planBubbles(wanted, i + 1, font, bounds, taken + QList<QRect> { spot->rect },
             want.target.isEmpty() ? spot->rect : stackTop);
         int cost = 0;
         for (const PlannedBubble& p : std::as_const(run))
@@ -660,9 +660,9 @@ void DeviceCardMobile::refreshBubbles()
     // Every bubble inside the card, on none of its header, values or chip and
     // on no other bubble: as many as there is room for, starting at
     // m_firstHint; a tap on the chip shows the rest.
-    const QList<PlannedBubble> plan
-        = planBubbles(wanted, m_firstHint, rect(), bubbleObstacles(), m_chip->geometry());
     QWidget* host = m_bubbleHost ? m_bubbleHost.data() : parentWidget() ? parentWidget() : this;
+    const QList<PlannedBubble> plan
+        = planBubbles(wanted, m_firstHint, host->font(), rect(), bubbleObstacles(), m_chip->geometry());
     for (int k = 0; k < plan.size(); ++k) {
         const PlannedBubble& p = plan[k];
         const int i = m_firstHint + k;

@@ -24,7 +24,9 @@ class SpeechBubble;
 // menu button, time of the last data), the family's value band with alarm
 // colours (the section model both cards share) and a footer with the share
 // expiry and the "exceeded" chip. A tap on the chip shows the alarm bubbles
-// for 5 s; a further tap keeps them 5 s from then.
+// for 5 s; a further tap keeps them 5 s from then. The bubbles stay inside
+// the card, clear of one another, the header, the values and the chip; those
+// that find no room there come with the next tap.
 //
 // The card only reads its device's reactive copy; a burst of updates
 // rebuilds it once per frame through the shared coalescer.
