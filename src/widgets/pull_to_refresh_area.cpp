@@ -2,6 +2,7 @@
 
 #include "widgets/app_theme.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -48,6 +49,40 @@ private:
     int m_angle = 0;
 };
 
+// A pull is a drag that starts on the bare viewport or, where the area says
+// so, on anything it holds (a card, a carousel), and those may take the
+// drag's moves and its release for their own (a list that scrolls by
+// dragging its items). So the area watches the gesture as it passes the
+// application, with a filter installed when the area is shown: installed
+// last, it sees the events before the filters of what the area holds. It
+// never takes an event.
+class PullToRefreshArea::DragWatcher : public QObject
+{
+public:
+    explicit DragWatcher(PullToRefreshArea* area)
+        : QObject(area)
+        , m_area(area)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+            return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        QWidget* viewport = m_area->viewport();
+        if (!w || (w != viewport && !(m_area->m_pullFromContent && viewport->isAncestorOf(w))))
+            return false;
+        m_area->followDrag(*static_cast<QMouseEvent*>(event));
+        return false;
+    }
+
+private:
+    PullToRefreshArea* m_area;
+};
+
 PullToRefreshArea::PullToRefreshArea(QWidget* parent)
     : QScrollArea(parent)
 {
@@ -56,6 +91,7 @@ PullToRefreshArea::PullToRefreshArea(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_indicator = new Indicator(this);
     m_indicator->hide();
+    m_dragWatcher = new DragWatcher(this);
 }
 
 void PullToRefreshArea::triggerRefresh()
@@ -93,27 +129,41 @@ void PullToRefreshArea::resizeEvent(QResizeEvent* event)
     placeIndicator();
 }
 
-bool PullToRefreshArea::eventFilter(QObject* watched, QEvent* event)
+void PullToRefreshArea::followDrag(const QMouseEvent& e)
 {
-    return QScrollArea::eventFilter(watched, event);
+    if (e.button() != Qt::LeftButton)
+        return;
+    const bool atTop = verticalScrollBar()->value() == verticalScrollBar()->minimum();
+    // An event that no widget takes passes the filter once for each widget it
+    // is offered to: a press sets the same start again, a release counts once.
+    const int y = int(e.globalPosition().y());
+    if (e.type() == QEvent::MouseButtonPress) {
+        m_pressY = atTop ? y : -1;
+        return;
+    }
+    const bool pulled = m_pressY >= 0 && atTop && y - m_pressY >= kPullThreshold;
+    m_pressY = -1;
+    if (pulled)
+        triggerRefresh();
+}
+
+void PullToRefreshArea::showEvent(QShowEvent* event)
+{
+    QScrollArea::showEvent(event);
+    qApp->installEventFilter(m_dragWatcher);
+}
+
+void PullToRefreshArea::hideEvent(QHideEvent* event)
+{
+    qApp->removeEventFilter(m_dragWatcher);
+    m_pressY = -1;
+    QScrollArea::hideEvent(event);
 }
 
 bool PullToRefreshArea::viewportEvent(QEvent* event)
 {
     const bool atTop = verticalScrollBar()->value() == verticalScrollBar()->minimum();
     switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto* e = static_cast<QMouseEvent*>(event);
-        m_pressY = (atTop && e->button() == Qt::LeftButton) ? int(e->position().y()) : -1;
-        break;
-    }
-    case QEvent::MouseButtonRelease: {
-        auto* e = static_cast<QMouseEvent*>(event);
-        if (m_pressY >= 0 && atTop && e->position().y() - m_pressY >= kPullThreshold)
-            triggerRefresh();
-        m_pressY = -1;
-        break;
-    }
     case QEvent::Wheel: {
         auto* e = static_cast<QWheelEvent*>(event);
         const ulong at = e->timestamp();

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QMouseEvent;
+
 // A vertically scrolling area with pull-to-refresh: pulling down past the top
 // (a mouse drag from the top, or wheel-up while already at the top) runs the
 // refresh action once and shows a progress ring until the action completes.
@@ -22,6 +24,12 @@ public:
     explicit PullToRefreshArea(QWidget* parent = nullptr);
 
     void setRefreshAction(Action action) { m_action = std::move(action); }
+    // Whether a drag that starts on what the area holds (its cards, a
+    // carousel) pulls too, not only one on the bare viewport.
+    void setPullFromContent(bool on) { m_pullFromContent = on; }
+    // The drag going on is something else's (a card picked up to be moved):
+    // its release pulls nothing.
+    void cancelPull() { m_pressY = -1; }
     bool isRefreshing() const { return m_refreshing; }
     // What a completed pull gesture does.
     void triggerRefresh();
@@ -38,15 +46,20 @@ signals:
 protected:
     bool viewportEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QCoro::Task<void> run();
     void placeIndicator();
+    void followDrag(const QMouseEvent& event);
 
     Action m_action;
     bool m_refreshing = false;
-    int m_pressY = -1;
+    int m_pressY = -1; // global y of a press while at the top; -1: none
+    bool m_pullFromContent = false;
+    class DragWatcher;
+    DragWatcher* m_dragWatcher = nullptr;
     int m_wheelPull = 0;
     bool m_wheelSeen = false;
     ulong m_lastWheelAt = 0; // time stamp of the last wheel event

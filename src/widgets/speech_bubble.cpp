@@ -7,26 +7,46 @@
 
 namespace
 {
-constexpr int kPadding = 8;
-constexpr int kShadow = 3;
+
+QFont bubbleFont(QFont f)
+{
+    f.setPixelSize(11);
+    f.setWeight(QFont::Medium);
+    return f;
 }
 
-SpeechBubble::SpeechBubble(const QString& text, int maxWidth, QWidget* host)
+QSize bubbleSize(const QFont& f, const QString& text, int maxWidth, int paddingY)
+{
+    const QFontMetrics fm(f);
+    const int inner = maxWidth - 2 * SpeechBubble::kPadding - 2 * SpeechBubble::kShadow;
+    const QRect br = fm.boundingRect(QRect(0, 0, inner, 1000), Qt::AlignCenter | Qt::TextWordWrap, text);
+    return QSize(br.width() + 2 * SpeechBubble::kPadding + 2 * SpeechBubble::kShadow,
+        br.height() + 2 * paddingY + SpeechBubble::kPointerHeight + 2 * SpeechBubble::kShadow);
+}
+
+} // namespace
+
+SpeechBubble::SpeechBubble(const QString& text, int maxWidth, QWidget* host, int paddingY)
     : QWidget(host)
     , m_text(text)
     , m_maxWidth(maxWidth)
     , m_color(0xFFFFA000)
+    , m_paddingY(paddingY)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    QFont f = font();
-    f.setPixelSize(11);
-    f.setWeight(QFont::Medium);
-    setFont(f);
-    const QFontMetrics fm(f);
-    const int inner = m_maxWidth - 2 * kPadding - 2 * kShadow;
-    const QRect br = fm.boundingRect(QRect(0, 0, inner, 1000), Qt::AlignCenter | Qt::TextWordWrap, m_text);
-    resize(
-        br.width() + 2 * kPadding + 2 * kShadow, br.height() + 2 * kPadding + kPointerHeight + 2 * kShadow);
+    setFont(bubbleFont(font()));
+    resize(bubbleSize(font(), m_text, m_maxWidth, m_paddingY));
+}
+
+QRect SpeechBubble::paintedPart(const QRect& geometry)
+{
+    // The shadow falls 2 below the shape.
+    return geometry.adjusted(kShadow, kShadow, -kShadow, -kShadow + 2);
+}
+
+QSize SpeechBubble::sizeFor(const QFont& base, const QString& text, int maxWidth, int paddingY)
+{
+    return bubbleSize(bubbleFont(base), text, maxWidth, paddingY);
 }
 
 void SpeechBubble::attach(QWidget* target, RectFn rectInTarget, int gap)
@@ -43,6 +63,16 @@ void SpeechBubble::attach(QWidget* target, RectFn rectInTarget, int gap)
     raise();
 }
 
+void SpeechBubble::pinTo(
+    QWidget* target, QPoint topLeftInTarget, std::optional<Qt::Edge> pointerEdge, int pointerX)
+{
+    m_pinned = topLeftInTarget;
+    m_pointerEdge = pointerEdge;
+    m_pointerX = pointerX;
+    attach(target, {}, 0);
+    update();
+}
+
 QPoint SpeechBubble::anchorPoint() const
 {
     if (!m_target || !parentWidget())
@@ -56,6 +86,10 @@ void SpeechBubble::reposition()
 {
     if (!m_target)
         return;
+    if (m_pinned && parentWidget()) {
+        move(m_target->mapTo(parentWidget(), *m_pinned));
+        return;
+    }
     const QPoint tip = anchorPoint();
     move(tip.x() - width() / 2, tip.y() - m_gap - height() + kShadow);
 }
@@ -71,19 +105,25 @@ void SpeechBubble::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF body(kShadow, kShadow, width() - 2 * kShadow, height() - 2 * kShadow - kPointerHeight);
+    const bool up = m_pointerEdge == Qt::TopEdge;
+    const QRectF body(kShadow, kShadow + (up ? kPointerHeight : 0), width() - 2 * kShadow,
+        height() - 2 * kShadow - kPointerHeight);
     QPainterPath path;
     path.addRoundedRect(body, 4, 4);
-    QPainterPath pointer;
-    const double cx = width() / 2.0;
-    pointer.moveTo(cx - kPointerHeight, body.bottom());
-    pointer.lineTo(cx, body.bottom() + kPointerHeight);
-    pointer.lineTo(cx + kPointerHeight, body.bottom());
-    pointer.closeSubpath();
-    path = path.united(pointer);
+    if (m_pointerEdge) {
+        QPainterPath pointer;
+        const double cx = m_pointerX ? *m_pointerX : width() / 2.0;
+        const double edge = up ? body.top() : body.bottom();
+        const double tip = up ? edge - kPointerHeight : edge + kPointerHeight;
+        pointer.moveTo(cx - kPointerHeight, edge);
+        pointer.lineTo(cx, tip);
+        pointer.lineTo(cx + kPointerHeight, edge);
+        pointer.closeSubpath();
+        path = path.united(pointer);
+    }
     p.fillPath(path.translated(0, 2), QColor(0, 0, 0, 60));
     p.fillPath(path, m_color);
     p.setPen(Qt::white);
-    p.drawText(
-        body.adjusted(kPadding, kPadding, -kPadding, -kPadding), Qt::AlignCenter | Qt::TextWordWrap, m_text);
+    p.drawText(body.adjusted(kPadding, m_paddingY, -kPadding, -m_paddingY),
+        Qt::AlignCenter | Qt::TextWordWrap, m_text);
 }

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 // An amber speech bubble whose pointer sits at the middle of its bottom edge,
 // placed so that the pointer's tip is `gap` px above the top centre of a rect
@@ -16,17 +17,31 @@ class SpeechBubble : public QWidget
 public:
     using RectFn = std::function<QRect()>;
 
-    SpeechBubble(const QString& text, int maxWidth, QWidget* host);
+    // paddingY: the room above and below the text (kPadding at the sides).
+    SpeechBubble(const QString& text, int maxWidth, QWidget* host, int paddingY = kPadding);
+    // The size such a bubble takes, shadow included, in a host of font `base`.
+    static QSize sizeFor(const QFont& base, const QString& text, int maxWidth, int paddingY = kPadding);
 
     // rectInTarget: the anchored rect in target coordinates (the whole target when empty).
     void attach(QWidget* target, RectFn rectInTarget, int gap);
+    // Places the bubble with its top left at a point of the target's and its
+    // pointer on the given edge (top or bottom; none: no pointer) at pointerX
+    // of its own width, and keeps it there while the target moves.
+    void pinTo(QWidget* target, QPoint topLeftInTarget, std::optional<Qt::Edge> pointerEdge, int pointerX);
+    bool hasPointer() const { return m_pointerEdge.has_value(); }
     void reposition();
     QString text() const { return m_text; }
     QColor color() const { return m_color; }
     // The point (host coordinates) the tip points at.
     QPoint anchorPoint() const;
+    // What the bubble paints (body, pointer and shadow) within a geometry of
+    // its size: the rest of it is a clear margin.
+    static QRect paintedPart(const QRect& geometry);
+    QRect paintedRect() const { return paintedPart(geometry()); }
 
     static constexpr int kPointerHeight = 6;
+    static constexpr int kPadding = 8;
+    static constexpr int kShadow = 3; // room for the shadow on every side
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -39,4 +54,8 @@ private:
     QPointer<QWidget> m_target;
     RectFn m_rect;
     int m_gap = 4;
+    std::optional<QPoint> m_pinned; // top left in the target, when pinned
+    std::optional<Qt::Edge> m_pointerEdge = Qt::BottomEdge;
+    std::optional<int> m_pointerX; // the middle unless set
+    int m_paddingY = kPadding;
 };

@@ -61,6 +61,22 @@ bool hiddenByViewSettings(const DeviceFamily& family, const DeviceSettings& s, c
 // time (the multimeters' gear) are one anchor.
 const QString kActiveFunctionAnchor = QStringLiteral("H4_value");
 
+// A cell's voltage is read to the millivolt: value and limit get its three
+// decimals, and more while the two would still read alike (a limit set finer
+// than a millivolt), so that a crossed limit never looks merely reached.
+std::pair<QString, QString> cellVoltageTexts(double measured, double limit)
+{
+    int decimals = 3;
+    QString m = DeviceCardExceed::_formatExceedValue(measured, decimals);
+    QString l = DeviceCardExceed::_formatExceedValue(limit, decimals);
+    while (m == l && decimals < 6) {
+        ++decimals;
+        m = DeviceCardExceed::_formatExceedValue(measured, decimals);
+        l = DeviceCardExceed::_formatExceedValue(limit, decimals);
+    }
+    return { m, l };
+}
+
 QStringList listedNames(CardHint hint)
 {
     QStringList out;
@@ -221,10 +237,10 @@ QList<ExceedHint> DeviceCardExceed::_buildCellVoltageExceedHints(const QList<Exc
         if (!cellListNames().contains(e.channel))
             continue;
         const QString key = e.lowerCarried ? "cell_voltage_exceed_lower" : "cell_voltage_exceed_upper";
+        const auto [measured, limit] = cellVoltageTexts(e.currentValue.value_or(0), e.limitValue);
         const QString text = trParams(key,
-            { { "index", QString::number(e.cellIndex.value_or(1)) },
-                { "measured", _formatExceedValue(e.currentValue.value_or(0)) + "V" },
-                { "limit", _formatExceedValue(e.limitValue) + "V" } });
+            { { "index", QString::number(e.cellIndex.value_or(1)) }, { "measured", measured + "V" },
+                { "limit", limit + "V" } });
         hints.append({ text, QString(), 200, int(hints.size()) });
     }
     return hints;

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -57,7 +58,7 @@ struct CardLine {
     QList<CardSpan> spans;
     Qt::Alignment align = Qt::AlignHCenter;
     int gapAbove = 0;
-    bool elide = true;
+    bool elide = true; // false: never cut (a narrow cell draws it smaller instead)
     QString text() const;
 };
 
@@ -72,6 +73,13 @@ struct CardCell {
 struct CardRow {
     QList<CardCell> cells;
     int gapAbove = 0;
+};
+
+// One line of a section as a card drew it: where its spans lie and their
+// text after any cut.
+struct CardDrawnLine {
+    QRect rect;
+    QString text;
 };
 
 struct CardSection {

@@ -319,6 +319,28 @@ TEST_F(HomeCards, StackedBubbleTexts)
     EXPECT_EQ(hints[1].stackIndex, 1);
     EXPECT_TRUE(DeviceCardExceed::_buildExceedHints(entries, d).isEmpty()); // cells never anchor to a value
 
+    // A cell just over its limit reads over it: the cell's three decimals, or
+    // more where the limit is set finer than a millivolt.
+    const struct {
+        qint64 cellMv;
+        qint64 limitUv;
+        const char* text;
+    } close[] = { { 3312, 3310000, "Cell 1: 3.312V above upper limit 3.31V" },
+        { 3311, 3310500, "Cell 1: 3.311V above upper limit 3.3105V" },
+        { 3301, 3300000, "Cell 1: 3.301V above upper limit 3.3V" } };
+    for (const auto& c : close) {
+        BatteryVoltageFields one;
+        one.cellCount = 1;
+        one.cellVoltageRaw = QList<qint64> { c.cellMv };
+        const auto cell
+            = withLimits(device("D8B1000001", true, reading<BatteryVoltageMeasurement>("D8B1000001", one)),
+                { channel("单串电压", 1, c.limitUv) });
+        const auto texts
+            = DeviceCardExceed::_buildCellVoltageExceedHints(DeviceCardExceed::_computeExceedInfos(cell));
+        ASSERT_EQ(texts.size(), 1) << c.text;
+        EXPECT_EQ(texts[0].text, c.text);
+    }
+
     ThreePhaseACFields three;
     three.acnc = 5000;
     const auto a9

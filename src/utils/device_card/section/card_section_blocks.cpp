@@ -219,6 +219,8 @@ CardCell DeviceCardSection::_buildDisconnectedItem(const QString& label)
     CardCell cell;
     cell.lines.append(CardSectionParts::line(
         { CardSectionParts::span(tr_("disconnected"), CardSectionParts::kGrey600, 18, CardWeight::Bold) }));
+    // A word cut short says nothing: it is drawn as small as its cell needs.
+    cell.lines.last().elide = false;
     cell.lines.append(CardSectionParts::line(
         { CardSectionParts::span(_translateMeasurementLabel(label), CardSectionParts::kGrey600, 12) },
         Qt::AlignHCenter, 2));

@@ -140,7 +140,8 @@ void CardSectionPainter::paintGlyph(QPainter& p, CardGlyph glyph, const QRectF& 
 }
 
 void CardSectionPainter::run(QPainter* painter, const CardSection& section, const QRect& area,
-    const QFont& base, QHash<QString, QRect>* anchors, const CardPalette& palette, bool shrinkToFit)
+    const QFont& base, QHash<QString, QRect>* anchors, const CardPalette& palette, bool shrinkToFit,
+    QList<CardDrawnLine>* lines)
 {
     QList<int> heights;
     int total = 0;
@@ -176,7 +177,9 @@ void CardSectionPainter::run(QPainter* painter, const CardSection& section, cons
                 const QRect inner = cellRect.adjusted(4, 0, -4, 0);
                 CardLine smaller;
                 if (shrinkToFit && m.width > inner.width() && m.width > 0) {
-                    const double f = std::max(kMinShrink, inner.width() / double(m.width));
+                    // A line that may not be cut shrinks as far as it must.
+                    const double fit = inner.width() / double(m.width);
+                    const double f = given.elide ? std::max(kMinShrink, fit) : fit;
                     smaller = given;
                     for (auto& s : smaller.spans)
                         s.pixelSize = std::max(1, int(s.pixelSize * f));
@@ -192,32 +195,38 @@ void CardSectionPainter::run(QPainter* painter, const CardSection& section, cons
                 if (first && anchors && !cell.anchor.isEmpty())
                     anchors->insert(cell.anchor, lineRect);
                 first = false;
-                if (painter) {
-                    int overflow = std::max(0, m.width - inner.width());
-                    int sx = lx;
-                    const int baseline = ly + m.ascent;
-                    for (const auto& s : line.spans) {
-                        if (s.glyph != CardGlyph::None) {
+                // The spans as drawn: the first bold one cut where the line overflows.
+                int overflow = line.elide ? std::max(0, m.width - inner.width()) : 0;
+                int sx = lx;
+                const int baseline = ly + m.ascent;
+                QString drawn;
+                for (const auto& s : line.spans) {
+                    if (s.glyph != CardGlyph::None) {
+                        if (painter)
                             paintGlyph(*painter, s.glyph, QRectF(sx, ly, s.pixelSize, s.pixelSize),
                                 palette.resolve(s.color));
-                            sx += s.pixelSize;
-                            continue;
-                        }
-                        const QFont f = fontFor(base, s);
-                        const QFontMetrics fm(f);
-                        QString text = s.text;
-                        int adv = fm.horizontalAdvance(text);
-                        if (overflow > 0 && line.elide && s.weight >= QFont::DemiBold) {
-                            text = fm.elidedText(text, Qt::ElideRight, std::max(0, adv - overflow));
-                            overflow = 0;
-                            adv = fm.horizontalAdvance(text);
-                        }
+                        sx += s.pixelSize;
+                        continue;
+                    }
+                    const QFont f = fontFor(base, s);
+                    const QFontMetrics fm(f);
+                    QString text = s.text;
+                    int adv = fm.horizontalAdvance(text);
+                    if (overflow > 0 && s.weight >= QFont::DemiBold) {
+                        text = fm.elidedText(text, Qt::ElideRight, std::max(0, adv - overflow));
+                        overflow = 0;
+                        adv = fm.horizontalAdvance(text);
+                    }
+                    drawn += text;
+                    if (painter) {
                         painter->setFont(f);
                         painter->setPen(palette.resolve(s.color));
                         painter->drawText(QPoint(sx, baseline), text);
-                        sx += adv;
                     }
+                    sx += adv;
                 }
+                if (lines)
+                    lines->append({ QRect(lx, ly, sx - lx, m.height), drawn });
                 ly += m.height;
             }
             x += w;

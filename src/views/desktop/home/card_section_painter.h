@@ -25,15 +25,17 @@ DeviceSettings cardViewSettings(const DeviceModel& device);
 // rect of every anchored value item, so hint bubbles point where values are.
 // One unit of the section is one pixel (the phone frame's design units are
 // its pixels too). With shrinkToFit a line wider than its cell is drawn
-// smaller (down to kMinShrink of its size) before it is cut with an ellipsis:
-// the phone's cells are narrow.
+// smaller (down to kMinShrink of its size) before it is cut with an ellipsis,
+// and a line that may not be cut as small as it must be: the phone's cells
+// are narrow.
 class CardSectionPainter
 {
 public:
-    // painter may be null: layout only. anchors (optional) receives anchor → rect.
+    // painter may be null: layout only. anchors (optional) receives anchor → rect,
+    // lines (optional) every line as drawn.
     static void run(QPainter* painter, const CardSection& section, const QRect& area, const QFont& base,
         QHash<QString, QRect>* anchors = nullptr, const CardPalette& palette = CardPalette::current(),
-        bool shrinkToFit = false);
+        bool shrinkToFit = false, QList<CardDrawnLine>* lines = nullptr);
     static constexpr double kMinShrink = 0.7;
     static void paintGlyph(QPainter& p, CardGlyph glyph, const QRectF& box, const QColor& color);
 };

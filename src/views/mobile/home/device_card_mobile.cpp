@@ -22,6 +22,9 @@
 #include <QToolButton>
 #include <QVariantMap>
 
+#include <algorithm>
+#include <optional>
+
 namespace
 {
 
@@ -46,6 +49,101 @@ QFont sized(QFont f, int pixels, QFont::Weight weight = QFont::Normal)
 QColor headerTextColor(bool online, const QColor& offline)
 {
     return online ? QColor(0xDD000000) : offline;
+}
+
+// The phone's bubbles are padded less above and below than the desktop's:
+// a 180 high card has little room beside its values.
+constexpr int kBubblePaddingY = 3;
+constexpr int kBubbleGap = 4; // between a bubble's pointer and what it points at
+
+struct BubbleSpot {
+    QRect rect; // card coordinates
+    int cost = 0; // how far it lies from where the bubble would be best
+};
+
+// The free place nearest to a bubble's own one, just above its target (or,
+// second best, just below it), for what a bubble paints of `size`: inside
+// `bounds`, on none of `taken`. Such a place lies at the preferred
+// coordinates or against an edge of the bounds or of something taken, so
+// those are the candidates.
+std::optional<BubbleSpot> nearestFreeSpot(
+    const QRect& target, QSize size, const QRect& bounds, const QList<QRect>& taken)
+{
+    const int w = size.width(), h = size.height();
+    const int cx = target.center().x() - w / 2;
+    const int above = target.top() - kBubbleGap - h;
+    const int below = target.bottom() + 1 + kBubbleGap;
+    QList<int> xs { cx, bounds.left(), bounds.right() + 1 - w };
+    QList<int> ys { above, below, bounds.top(), bounds.bottom() + 1 - h };
+    for (const QRect& r : taken) {
+        xs << r.right() + 1 << r.left() - w;
+        ys << r.bottom() + 1 << r.top() - h;
+    }
+    std::optional<BubbleSpot> best;
+    for (int x : std::as_const(xs))
+        for (int y : std::as_const(ys)) {
+            const QRect r(QPoint(x, y), size);
+            if (!bounds.contains(r))
+                continue;
+            const int cost = std::min(std::abs(x - cx) + std::abs(y - above),
+                std::abs(x - cx) + std::abs(y - below) + 8); // above the target reads best
+            if (best && cost >= best->cost)
+                continue;
+            if (std::any_of(taken.begin(), taken.end(), [&](const QRect& t) { return t.intersects(r); }))
+                continue;
+            best = BubbleSpot { r, cost };
+        }
+    return best;
+}
+
+struct WantedBubble {
+    QString text;
+    int maxWidth = 0; // where its text wraps
+    QRect target; // card coordinates; empty: stacked over the chip's bubble before
+};
+
+struct PlannedBubble {
+    QRect painted; // card coordinates
+    int maxWidth = 0;
+    QRect target;
+    int cost = 0;
+};
+
+// The longest run of bubbles from wanted[i] on that has room in the card, each
+// on one line or wrapped at its width, whichever lets more of them in (then
+// whichever puts them nearer their own places).
+QList<PlannedBubble> planBubbles(const QList<WantedBubble>& wanted, int i, const QFont& font,
+    const QRect& bounds, const QList<QRect>& taken, const QRect& stackTop)
+{
+    QList<PlannedBubble> best;
+    int bestCost = 0;
+    if (i >= wanted.size())
+        return best;
+    const WantedBubble& want = wanted[i];
+    const QRect target = want.target.isEmpty() ? stackTop : want.target;
+    QSize tried;
+    for (int maxWidth : { bounds.width(), want.maxWidth }) {
+        const QSize size = SpeechBubble::paintedPart(
+            QRect(QPoint(), SpeechBubble::sizeFor(font, want.text, maxWidth, kBubblePaddingY)))
+                               .size();
+        if (size == tried)
+            continue; // the same bubble: its text fits on one line at its width
+        tried = size;
+        const std::optional<BubbleSpot> spot = nearestFreeSpot(target, size, bounds, taken);
+        if (!spot)
+            continue;
+        QList<PlannedBubble> run { { spot->rect, maxWidth, target, spot->cost } };
+        run += planBubbles(wanted, i + 1, font, bounds, taken + QList<QRect> { spot->rect },
+            want.target.isEmpty() ? spot->rect : stackTop);
+        int cost = 0;
+        for (const PlannedBubble& p : std::as_const(run))
+            cost += p.cost;
+        if (run.size() > best.size() || (run.size() == best.size() && cost < bestCost)) {
+            best = run;
+            bestCost = cost;
+        }
+    }
+    return best;
 }
 
 } // namespace
@@ -270,6 +368,14 @@ QRect DeviceCardMobile::anchorRect(const QString& anchor) const
     return anchors.value(anchor);
 }
 
+QList<CardDrawnLine> DeviceCardMobile::drawnLines() const
+{
+    QList<CardDrawnLine> lines;
+    CardSectionPainter::run(
+        nullptr, m_section, bandRect(), font(), nullptr, CardPalette::current(), true, &lines);
+    return lines;
+}
+
 void DeviceCardMobile::placeChildren()
 {
     // The right section is 86 wide, inside the header's padding of 5.
@@ -283,9 +389,8 @@ void DeviceCardMobile::placeChildren()
 void DeviceCardMobile::resizeEvent(QResizeEvent*)
 {
     placeChildren();
-    for (const auto& b : m_bubbles)
-        if (b)
-            b->reposition();
+    if (m_showExceedHints)
+        refreshBubbles(); // laid out anew for the new width
 }
 
 void DeviceCardMobile::moveEvent(QMoveEvent*)
@@ -475,6 +580,10 @@ void DeviceCardMobile::_toggleExceedHint(bool hasEntries)
 {
     if (!hasEntries)
         return;
+    // While some are left out for want of room, a tap shows the next ones
+    // (after the last, the first again).
+    if (m_showExceedHints && (m_bubblesLeftOut > 0 || m_firstHint > 0))
+        m_firstHint = m_bubblesLeftOut > 0 ? m_firstHint + std::max(1, m_hintsOnPage) : 0;
     m_showExceedHints = true;
     m_hintsUntil = m_clock() + kHintMs;
     m_exceedHintTimer.start(kHintMs); // a running one starts over
@@ -493,6 +602,7 @@ void DeviceCardMobile::hintClockTick()
     }
     m_exceedHintTimer.stop();
     m_showExceedHints = false;
+    m_firstHint = 0;
     clearBubbles();
     update();
 }
@@ -505,55 +615,79 @@ void DeviceCardMobile::clearBubbles()
     m_bubbles.clear();
 }
 
+QList<QRect> DeviceCardMobile::bubbleObstacles() const
+{
+    // The header, every value and label, the chip and the share expiry, each
+    // with a pixel of room.
+    QList<QRect> out { QRect(0, 0, width(), kHeaderHeight) };
+    for (const CardDrawnLine& l : drawnLines())
+        out << l.rect.adjusted(-1, -1, 1, 1);
+    if (chipVisible())
+        out << m_chip->geometry().adjusted(-2, -2, 2, 2);
+    const QString expiry = expiryText();
+    if (!expiry.isEmpty()) {
+        const QFontMetrics fm(sized(font(), 11));
+        out << QRect(16, kHeight - kFooterHeight, fm.horizontalAdvance(expiry), kFooterHeight);
+    }
+    return out;
+}
+
 void DeviceCardMobile::refreshBubbles()
 {
     clearBubbles();
+    m_bubblesLeftOut = 0;
     if (!m_showExceedHints || m_exceed.isEmpty())
         return;
-    QWidget* host = m_bubbleHost ? m_bubbleHost.data() : parentWidget() ? parentWidget() : this;
-    auto add = [&](const ExceedHint& h, QWidget* target, SpeechBubble::RectFn rect, int gap) {
-        auto* b = new SpeechBubble(h.text, h.maxWidth, host);
-        b->setObjectName("valueBubble");
-        b->setProperty("anchor", h.anchor);
-        b->attach(target, std::move(rect), gap);
-        b->show();
-        b->raise();
-        m_bubbles.append(b);
-    };
+    // Bubbles over the values first (each pointing at its value), then those
+    // of the chip (battery cells, the A9's extra channels), each stacked over
+    // the one before.
+    QList<WantedBubble> wanted;
+    QStringList anchors;
     for (const ExceedHint& h :
         DeviceCardExceed::_buildExceedHints(m_exceed, m_record, cardViewSettings(m_record))) {
-        if (anchorRect(h.anchor).isEmpty())
+        const QRect target = anchorRect(h.anchor);
+        if (target.isEmpty())
             continue; // no value cell on the card for it
-        QPointer<DeviceCardMobile> self(this);
-        const QString anchor = h.anchor;
-        add(
-            h, this, [self, anchor] { return self ? self->anchorRect(anchor) : QRect(); }, 4);
+        wanted.append({ h.text, h.maxWidth, target });
+        anchors << h.anchor;
     }
-    // Above the chip: each bubble over the one before (28 apart, or more
-    // when a text takes two lines), moved sideways to stay inside the host,
-    // the chip sitting at the card's right end.
-    QList<ExceedHint> stacked = DeviceCardExceed::_buildCellVoltageExceedHints(m_exceed);
-    stacked += DeviceCardExceed::_buildA9ExceedHints(m_exceed);
-    int gap = 4;
-    for (const ExceedHint& h : stacked) {
-        auto* b = new SpeechBubble(h.text, h.maxWidth, host);
-        b->setObjectName("chipBubble");
-        const int half = b->width() / 2;
-        const QPointer<QWidget> chip(m_chip), within(host);
-        b->attach(
-            m_chip,
-            [chip, within, half] {
-                if (!chip || !within)
-                    return QRect();
-                const int centre = chip->mapTo(within, chip->rect().center()).x();
-                const int over = centre + half - (within->width() - 4);
-                const int under = half + 4 - centre;
-                return chip->rect().translated(over > 0 ? -over : under > 0 ? under : 0, 0);
-            },
-            gap);
+    for (const ExceedHint& h : DeviceCardExceed::_buildCellVoltageExceedHints(m_exceed)
+            + DeviceCardExceed::_buildA9ExceedHints(m_exceed))
+        wanted.append({ h.text, h.maxWidth, QRect() });
+    if (m_firstHint >= wanted.size())
+        m_firstHint = 0;
+
+    // Every bubble inside the card, on none of its header, values or chip and
+    // on no other bubble: as many as there is room for, starting at
+    // m_firstHint; a tap on the chip shows the rest.
+    QWidget* host = m_bubbleHost ? m_bubbleHost.data() : parentWidget() ? parentWidget() : this;
+    const QList<PlannedBubble> plan
+        = planBubbles(wanted, m_firstHint, host->font(), rect(), bubbleObstacles(), m_chip->geometry());
+    for (int k = 0; k < plan.size(); ++k) {
+        const PlannedBubble& p = plan[k];
+        const int i = m_firstHint + k;
+        // A pointer on the edge that faces the target, where the bubble lies
+        // right beside it: one across other values would point at them.
+        const QRect& r = p.painted;
+        const bool pointsUp = r.center().y() > p.target.center().y();
+        const int inset = 4 + SpeechBubble::kPointerHeight;
+        const int distance = pointsUp ? r.top() - p.target.bottom() : p.target.top() - r.bottom();
+        const bool beside = distance <= kBubbleGap + 4 && p.target.left() <= r.right() - inset
+            && p.target.right() >= r.left() + inset;
+        const int pointerX
+            = SpeechBubble::kShadow + std::clamp(p.target.center().x() - r.left(), inset, r.width() - inset);
+        std::optional<Qt::Edge> pointer;
+        if (beside)
+            pointer = pointsUp ? Qt::TopEdge : Qt::BottomEdge;
+        auto* b = new SpeechBubble(wanted[i].text, p.maxWidth, host, kBubblePaddingY);
+        b->setObjectName(i < anchors.size() ? "valueBubble" : "chipBubble");
+        b->setProperty("anchor", anchors.value(i));
+        b->pinTo(this, r.topLeft() - QPoint(SpeechBubble::kShadow, SpeechBubble::kShadow), pointer, pointerX);
         b->show();
         b->raise();
         m_bubbles.append(b);
-        gap += std::max(28, b->height() - SpeechBubble::kPointerHeight);
     }
+    const int shown = int(plan.size());
+    m_bubblesLeftOut = int(wanted.size()) - m_firstHint - shown;
+    m_hintsOnPage = shown;
 }

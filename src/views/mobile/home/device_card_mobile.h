@@ -24,7 +24,9 @@ class SpeechBubble;
 // menu button, time of the last data), the family's value band with alarm
 // colours (the section model both cards share) and a footer with the share
 // expiry and the "exceeded" chip. A tap on the chip shows the alarm bubbles
-// for 5 s; a further tap keeps them 5 s from then.
+// for 5 s; a further tap keeps them 5 s from then. The bubbles stay inside
+// the card, clear of one another, the header, the values and the chip; those
+// that find no room there come with the next tap.
 //
 // The card only reads its device's reactive copy; a burst of updates
 // rebuilds it once per frame through the shared coalescer.
@@ -71,6 +73,8 @@ public:
     QList<SpeechBubble*> bubbles() const;
     // Where the anchor's value lies in card coordinates (empty when none).
     QRect anchorRect(const QString& anchor) const;
+    // The value band's lines as drawn, in card coordinates.
+    QList<CardDrawnLine> drawnLines() const;
 
     // "MM-dd HH:mm:ss" of the time as it is given (no zone conversion).
     static QString _formatDateTime(const QDateTime& t);
@@ -109,6 +113,7 @@ private:
     void openNotices();
     void refreshBubbles();
     void clearBubbles();
+    QList<QRect> bubbleObstacles() const;
 
     QString m_deviceId;
     PageServices m_services;
@@ -123,6 +128,11 @@ private:
     int m_builds = 0;
     bool m_showExceedHints = false;
     qint64 m_hintsUntil = 0;
+    // The bubbles shown start at this one of the card's list; with no room
+    // for all, m_bubblesLeftOut wait for the next tap.
+    int m_firstHint = 0;
+    int m_hintsOnPage = 0;
+    int m_bubblesLeftOut = 0;
     QTimer m_exceedHintTimer;
     QToolButton* m_bell = nullptr;
     QToolButton* m_menu = nullptr;

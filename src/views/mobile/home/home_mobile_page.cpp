@@ -220,7 +220,13 @@ void HomeMobilePage::buildMainArea(QVBoxLayout* column)
     m_grid->setSpacing(kCardSpacing);
     m_grid->setLongPressMode(m_area);
     connect(m_grid, &ReorderableGrid::reordered, this, &HomeMobilePage::onReorder);
-    connect(m_grid, &ReorderableGrid::dragStarted, this, [this] { hideKeyboard(); });
+    // The cards and the carousel fill the area: a drag on them pulls, unless
+    // it carries a card away.
+    m_area->setPullFromContent(true);
+    connect(m_grid, &ReorderableGrid::dragStarted, this, [this] {
+        hideKeyboard();
+        m_area->cancelPull();
+    });
     cards->addWidget(m_grid, 0, Qt::AlignTop);
     m_empty = new QLabel(m_cardBlock);
     m_empty->setObjectName("emptyCards");
@@ -231,8 +237,13 @@ void HomeMobilePage::buildMainArea(QVBoxLayout* column)
     m_area->viewport()->installEventFilter(this);
     m_main->installEventFilter(this);
     m_grid->installEventFilter(this);
-    connect(m_area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        onScroll();
+    connect(m_area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        // A list that shrinks below its scroll position (a search narrowing
+        // it) pulls the position back to its new end: a scroll the user did
+        // not make, which leaves the search field its focus.
+        const bool pulledBack = m_lastScrollValue > m_area->verticalScrollBar()->maximum();
+        m_lastScrollValue = value;
+        onScroll(!pulledBack);
         materializeVisible();
     });
     connect(m_area->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { materializeVisible(); });
@@ -494,9 +505,9 @@ bool HomeMobilePage::scrollButtonsShown() const
     return m_toTop->isVisible();
 }
 
-void HomeMobilePage::onScroll()
+void HomeMobilePage::onScroll(bool byUser)
 {
-    if (m_search->hasFocus())
+    if (byUser && m_search->hasFocus())
         hideKeyboard();
     m_showScrollButtons = true;
     m_scrollButtonTimer->start(); // 2 s after the last scroll event
@@ -511,8 +522,20 @@ void HomeMobilePage::placeScrollButtons()
     if (!shown)
         return;
     const int x = m_main->width() - 10 - m_toTop->width();
-    m_toTop->move(x, 100);
-    m_toBottom->move(x, m_main->height() - 100 - m_toBottom->height());
+    // Along the right edge, where the cards have their bell and menu buttons:
+    // a button that would sit on a card's header goes just below it.
+    const auto clearOfHeaders = [this](QRect r) {
+        for (CardSlot* slot : std::as_const(m_slots)) {
+            const QRect header(
+                slot->mapTo(m_main, QPoint(0, 0)), QSize(slot->width(), DeviceCardMobile::kHeaderHeight));
+            if (r.intersects(header))
+                r.moveTop(header.bottom() + 5);
+        }
+        return r.topLeft();
+    };
+    m_toTop->move(clearOfHeaders(QRect(QPoint(x, 100), m_toTop->size())));
+    m_toBottom->move(
+        clearOfHeaders(QRect(QPoint(x, m_main->height() - 100 - m_toBottom->height()), m_toBottom->size())));
     m_toTop->raise();
     m_toBottom->raise();
 }

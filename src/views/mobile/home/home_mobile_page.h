@@ -108,7 +108,7 @@ private:
     void updateCarousel();
     QCoro::Task<void> loadCarousel(QString key);
     void sizeCarouselBox();
-    void onScroll();
+    void onScroll(bool byUser);
     void placeScrollButtons();
     void openCard(const QString& deviceId);
     QCoro::Task<void> handleShareCode(QString text);
@@ -143,6 +143,7 @@ private:
     QToolButton* m_toBottom = nullptr;
     QTimer* m_scrollButtonTimer = nullptr;
     bool m_showScrollButtons = false;
+    int m_lastScrollValue = 0;
     std::optional<QString> m_lastClipboardText;
     bool m_checkingClipboard = false;
     bool m_firstShown = false;

@@ -15,6 +15,7 @@
 #include "widgets/pull_to_refresh_area.h"
 #include "widgets/reorderable_grid.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 namespace home_mobile_page_test
 {
@@ -102,6 +104,88 @@ TEST_F(HomeMobile, SearchNarrowsTheCardsAndAnEmptyListSaysSo)
     EXPECT_EQ(page->emptyLabel()->text(), "No device cards");
     page->searchField()->clear();
     ASSERT_TRUE(waitUntil([&] { return page->shownDeviceIds().size() == 20; }));
+}
+
+TEST_F(HomeMobile, TypingIntoASearchThatShrinksAScrolledListKeepsTheFocus)
+{
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    bar()->setValue(bar()->maximum());
+    ASSERT_GT(bar()->value(), 0);
+    page->searchField()->setFocus();
+    ASSERT_TRUE(page->searchField()->hasFocus());
+    // Typed where the focus is: the list narrows under the scroll position,
+    // which is pulled back to its new end, and the next keys still arrive.
+    const int bottom = bar()->value();
+    QTest::keyClicks(QApplication::focusWidget(), "d4");
+    ASSERT_TRUE(waitUntil([&] { return bar()->value() < bottom; }));
+    EXPECT_TRUE(page->searchField()->hasFocus());
+    ASSERT_TRUE(QApplication::focusWidget());
+    QTest::keyClicks(QApplication::focusWidget(), "a1");
+    EXPECT_EQ(page->searchField()->text(), "d4a1");
+    ASSERT_TRUE(waitUntil([&] { return page->shownDeviceIds() == QStringList { "D4A1000001" }; }));
+    EXPECT_TRUE(page->searchField()->hasFocus());
+    // A scroll of the user's still puts the keyboard away.
+    page->searchField()->clear();
+    ASSERT_TRUE(waitUntil([&] { return bar()->maximum() > 0; }));
+    page->searchField()->setFocus();
+    bar()->setValue(bar()->maximum() / 2);
+    EXPECT_FALSE(page->searchField()->hasFocus());
+}
+
+TEST_F(HomeMobile, AMouseDragDownAtTheTopRefreshesOnce)
+{
+    PullToRefreshArea* area = page->refreshArea();
+    ASSERT_EQ(bar()->value(), 0);
+    QSignalSpy started(area, &PullToRefreshArea::refreshStarted);
+    QSignalSpy finished(area, &PullToRefreshArea::refreshFinished);
+    ASSERT_TRUE(waitUntil([&] { return page->carousel() != nullptr; }));
+    DeviceCardMobile* first = page->cardFor(homeOrder()[0]);
+    ASSERT_TRUE(first);
+    // The drag starts on what the top of the list shows: the carousel or a card.
+    for (QWidget* on : { static_cast<QWidget*>(page->carousel()), static_cast<QWidget*>(first) }) {
+        const int before = started.count();
+        const QPoint from(150, 40);
+        QTest::mousePress(on, Qt::LeftButton, {}, from);
+        for (int dy = 20; dy <= 120; dy += 20)
+            QTest::mouseMove(on, from + QPoint(0, dy));
+        QTest::mouseRelease(on, Qt::LeftButton, {}, from + QPoint(0, 120));
+        EXPECT_EQ(started.count(), before + 1) << on->metaObject()->className();
+        ASSERT_TRUE(finished.count() > before || finished.wait(10000));
+    }
+    EXPECT_EQ(started.count(), 2);
+    EXPECT_TRUE(router.pushed.isEmpty()); // the drag on the card was not a tap
+    // A short drag is no pull.
+    QTest::mousePress(first, Qt::LeftButton, {}, QPoint(150, 40));
+    QTest::mouseMove(first, QPoint(150, 70));
+    QTest::mouseRelease(first, Qt::LeftButton, {}, QPoint(150, 70));
+    EXPECT_EQ(started.count(), 2);
+    // Nor is a card carried down after a long press.
+    ASSERT_TRUE(pickUp(first, QPoint(150, 40)));
+    QTest::mouseMove(first, QPoint(150, 160));
+    QTest::mouseRelease(first, Qt::LeftButton, {}, QPoint(150, 160));
+    EXPECT_EQ(started.count(), 2);
+}
+
+TEST_F(HomeMobile, TheScrollButtonsKeepOffTheCardHeaders)
+{
+    const QStringList ids = homeOrder();
+    DeviceCardMobile* first = page->cardFor(ids[0]);
+    ASSERT_TRUE(first);
+    QWidget* main = page->toTopButton()->parentWidget();
+    // Scrolled so that the first card's header lies under the to-top button.
+    const int headerInMain = first->mapTo(main, QPoint(0, 0)).y();
+    bar()->setValue(bar()->value() + headerInMain - 90);
+    ASSERT_TRUE(page->scrollButtonsShown());
+    for (DeviceCardMobile* card : page->builtCards()) {
+        const QRect header(
+            card->mapTo(main, QPoint(0, 0)), QSize(card->width(), DeviceCardMobile::kHeaderHeight));
+        const QRect menu(card->menuButton()->mapTo(main, QPoint(0, 0)), card->menuButton()->size());
+        for (QToolButton* b : { page->toTopButton(), page->toBottomButton() }) {
+            EXPECT_FALSE(b->geometry().intersects(menu)) << card->deviceId().toStdString();
+            EXPECT_FALSE(b->geometry().intersects(header)) << card->deviceId().toStdString();
+        }
+    }
 }
 
 TEST_F(HomeMobile, ALongPressDragsACardAndTheOrderIsSaved)

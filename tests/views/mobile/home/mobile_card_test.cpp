@@ -12,6 +12,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/speech_bubble.h"
 
+#include <QSet>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -45,6 +46,7 @@ protected:
         c->setGeometry(10, 300, 355, DeviceCardMobile::kHeight);
         c->setClock([this] { return now; });
         host->show();
+        c->show();
         return c;
     }
     int visibleBubbles() const
@@ -194,6 +196,26 @@ TEST_F(MobileCard, EveryFamilysSectionIsTheOneBothCardsRender)
     }
 }
 
+TEST_F(MobileCard, ABatteryWithoutTemperatureSensorsSaysDisconnectedInFull)
+{
+    // English at the phone's 375 px: four cells share the band.
+    BatteryVoltageFields pack;
+    pack.totalVoltageRaw = 4812;
+    pack.currentRaw = -412;
+    pack.temp1Raw = BatteryVoltageFields::kNoSensor;
+    pack.temp2Raw = BatteryVoltageFields::kNoSensor;
+    DeviceCardMobile* c
+        = card(device("D8B1000001", true, reading<BatteryVoltageMeasurement>("D8B1000001", pack)));
+    int whole = 0;
+    for (const CardDrawnLine& l : c->drawnLines()) {
+        EXPECT_FALSE(l.text.contains(QChar(0x2026))) << l.text.toStdString();
+        whole += l.text == "Disconnected" ? 1 : 0;
+        // Each within the card.
+        EXPECT_TRUE(c->rect().contains(l.rect)) << l.text.toStdString();
+    }
+    EXPECT_EQ(whole, 2);
+}
+
 TEST_F(MobileCard, BubblesStayFiveSecondsFromTheLastTap)
 {
     DeviceCardMobile* c = card(dcOver(true));
@@ -285,6 +307,96 @@ TEST_F(MobileCard, BatteryCellAndA9BubblesStackAboveTheChip)
     extra->_toggleExceedHint(true);
     ASSERT_EQ(extra->bubbles().size(), 1);
     EXPECT_EQ(extra->bubbles()[0]->text(), "零线电流 above upper limit 1A");
+}
+
+TEST_F(MobileCard, BubblesStayInsideTheirCardClearOfEachOtherItsHeaderAndValues)
+{
+    BatteryVoltageFields pack;
+    pack.cellCount = 16;
+    pack.totalVoltageRaw = 5280;
+    pack.currentRaw = -410;
+    pack.temp1Raw = 284;
+    pack.temp2Raw = BatteryVoltageFields::kNoSensor;
+    pack.cellVoltageRaw = QList<qint64>(32, 3300);
+    for (int cell : { 1, 7, 12, 13 })
+        pack.cellVoltageRaw[cell - 1] = 3312;
+    ThreePhaseACFields three;
+    three.acav = 2290;
+    three.acbv = 2281;
+    three.accv = 2280;
+    three.acac = 3295;
+    three.acbc = 3176;
+    three.accc = 3000;
+    three.acayggl = three.acbyggl = three.accyggl = 6500;
+    three.aczyggl = 19500;
+    three.acpl = 4995;
+    three.acnc = 80;
+    three.acwda = 300;
+    struct Case {
+        DeviceModel device;
+        int bubbles; // in all, over as many taps as it takes
+    };
+    const Case cases[] = {
+        // Four cells over their limit, and the pack's voltage.
+        { withLimits(device("D8B1000001", true, reading<BatteryVoltageMeasurement>("D8B1000001", pack)),
+              { channel("单串电压", 1, 3310000), channel("总电压", 1, 50000000) }),
+            5 },
+        // The neutral current and phase A's temperature.
+        { withLimits(device("A9A1000001", true, reading<ThreePhaseACMeasurement>("A9A1000001", three)),
+              { channel("零线电流", 7, 50000000), channel("A相温度", 14, 25000) }),
+            2 },
+        { withLimits(device("A8A1000001", true, reading<ThreePhaseACMeasurement>("A8A1000001", three)),
+              { channel("A相电流", 7, 2000000000) }),
+            1 },
+        { withLimits(device("A3A1000001", true,
+                         reading<SingleVoltageMeasurement>("A3A1000001", SingleVoltageFields { 227400 })),
+              { channel("电压", 1, 220000000) }),
+            1 },
+        // Both channels' power: their values are 20 px apart.
+        { withLimits(device("D7A1000001", true,
+                         reading<MultiChannelDCMeasurement>("D7A1000001",
+                             MultiChannelDCFields { 11780, 1168, 1375, 0, 0, 23920, -1131, -2705 })),
+              { channel("功率1", 12, 10000), channel("功率2", 12, std::nullopt, -20000) }),
+            2 },
+    };
+    for (const auto& k : cases) {
+        const std::string name = k.device.deviceId.toStdString();
+        DeviceCardMobile* c = card(k.device);
+        QList<QRect> keepOff { QRect(0, 0, c->width(), DeviceCardMobile::kHeaderHeight),
+            c->chip()->geometry() };
+        for (const CardDrawnLine& l : c->drawnLines())
+            keepOff << l.rect;
+        QStringList seen;
+        for (int tap = 0; tap < 8; ++tap) {
+            c->_toggleExceedHint(true);
+            const QList<SpeechBubble*> shown = c->bubbles();
+            ASSERT_FALSE(shown.isEmpty()) << name;
+            if (seen.contains(shown.first()->text()))
+                break; // round again
+            QList<QRect> placed;
+            for (SpeechBubble* b : shown) {
+                seen << b->text();
+                const QRect r = b->paintedRect().translated(-c->pos());
+                EXPECT_TRUE(c->rect().contains(r)) << name << " " << b->text().toStdString();
+                for (const QRect& other : std::as_const(keepOff))
+                    EXPECT_FALSE(r.intersects(other)) << name << " " << b->text().toStdString();
+                for (const QRect& other : std::as_const(placed))
+                    EXPECT_FALSE(r.intersects(other)) << name << " " << b->text().toStdString();
+                placed << r;
+                // A pointer points at the bubble's own value, right beside it.
+                const QRect value = c->anchorRect(b->property("anchor").toString());
+                if (b->hasPointer() && !value.isEmpty()) {
+                    EXPECT_LE(
+                        std::min(std::abs(value.top() - r.bottom()), std::abs(r.top() - value.bottom())), 12)
+                        << name;
+                    EXPECT_TRUE(value.left() <= r.right() && value.right() >= r.left()) << name;
+                }
+            }
+        }
+        // Every bubble shown once in the round.
+        EXPECT_EQ(seen.size(), k.bubbles) << name << ": " << seen.join(" | ").toStdString();
+        EXPECT_EQ(QSet<QString>(seen.begin(), seen.end()).size(), seen.size()) << name;
+    }
 }
 
 } // namespace
