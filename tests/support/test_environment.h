@@ -1,25 +1,23 @@
 #pragma once
 
-// Sets the environment a test program's CMake entry names (one "NAME=value"
-// per line, generated per test program); variables already set are kept.
-#include <QByteArray>
-#include <QList>
-#include <QtGlobal>
+// The environment a test program starts in, set first thing in its main().
 
+// The variables the program's CMake entry names, one "NAME=value" per line
+// (generated per test program).
 const char* corvaneTestEnvironment();
 
 namespace testsupport
 {
-inline void applyTestEnvironment()
-{
-    const QList<QByteArray> lines = QByteArray(corvaneTestEnvironment()).split('\n');
-    for (const QByteArray& line : lines) {
-        const int eq = line.indexOf('=');
-        if (eq <= 0)
-            continue;
-        const QByteArray name = line.left(eq);
-        if (qEnvironmentVariableIsEmpty(name.constData()))
-            qputenv(name.constData(), line.mid(eq + 1));
-    }
-}
+
+// Sets the variables of the CMake entry (those already set are kept) and gives
+// the program a home of its own: a temporary folder made here and removed when
+// the program ends. HOME, the XDG folders, the documents folder and the
+// settings file point into it whatever the outer environment says, so nothing
+// a user or a demo left on the machine changes a result, and nothing a test
+// writes through the application's own paths lands outside it. What the outer
+// session provides stays: the D-Bus session (the keyring), DISPLAY and
+// XAUTHORITY (the X server), XDG_RUNTIME_DIR. Processes the tests start
+// inherit the same home.
+void applyTestEnvironment();
+
 }
