@@ -2,12 +2,32 @@
 
 // The environment a test program starts in, set first thing in its main().
 
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
+
 // The variables the program's CMake entry names, one "NAME=value" per line
 // (generated per test program).
 const char* corvaneTestEnvironment();
 
 namespace testsupport
 {
+
+namespace detail
+{
+
+inline void set(const char* name, const QString& value)
+{
+    qputenv(name, QFile::encodeName(value));
+}
+
+}
 
 // Sets the variables of the CMake entry (those already set are kept) and gives
 // the program a home of its own: a temporary folder made here and removed when
@@ -18,6 +38,46 @@ namespace testsupport
 // session provides stays: the D-Bus session (the keyring), DISPLAY and
 // XAUTHORITY (the X server), XDG_RUNTIME_DIR. Processes the tests start
 // inherit the same home.
-void applyTestEnvironment();
+inline void applyTestEnvironment()
+{
+    const QList<QByteArray> lines = QByteArray(corvaneTestEnvironment()).split('\n');
+    for (const QByteArray& line : lines) {
+        const int eq = line.indexOf('=');
+        if (eq <= 0)
+            continue;
+        const QByteArray name = line.left(eq);
+        if (qEnvironmentVariableIsEmpty(name.constData()))
+            qputenv(name.constData(), line.mid(eq + 1));
+    }
+
+    // Made before any other lazily built object of the program, so it is
+    // removed after them: a store that writes its file when it goes (settings)
+    // still writes into this home, not into a new folder of the same name.
+    static QTemporaryDir home(QDir::tempPath() + QStringLiteral("/corvane-test-home-XXXXXX"));
+    if (!home.isValid()) {
+        std::fprintf(stderr, "test environment: no temporary home: %s\n", qPrintable(home.errorString()));
+        std::exit(1);
+    }
+    const QString root = home.path();
+    // An X client looks for its cookie under HOME unless XAUTHORITY names the file.
+    if (qEnvironmentVariableIsEmpty("XAUTHORITY") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
+        const QString cookies = QFile::decodeName(qgetenv("HOME")) + QStringLiteral("/.Xauthority");
+        if (QFile::exists(cookies))
+            detail::set("XAUTHORITY", cookies);
+    }
+    const QString documents = root + QStringLiteral("/Documents");
+    const QString config = root + QStringLiteral("/.config");
+    detail::set("HOME", root);
+    detail::set("XDG_CONFIG_HOME", config);
+    detail::set("XDG_DATA_HOME", root + QStringLiteral("/.local/share"));
+    detail::set("XDG_STATE_HOME", root + QStringLiteral("/.local/state"));
+    detail::set("XDG_CACHE_HOME", root + QStringLiteral("/.cache"));
+    detail::set("XDG_DOCUMENTS_DIR", documents);
+    detail::set("CORVANE_DOCUMENTS_DIR", documents);
+    // Where the application keeps its settings when no file is named.
+    detail::set("CORVANE_SETTINGS_FILE", config + QStringLiteral("/Corvane/Corvane.conf"));
+    QDir().mkpath(documents);
+    QDir().mkpath(config);
+}
 
 }
