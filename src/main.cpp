@@ -2,9 +2,6 @@
 #include "app/startup.h"
 #include "controllers/exe_update.h"
 #include "platform/platform_utils.h"
-#include "platform/registry.h"
-#include "services/api_service.h"
-#include "services/image_service.h"
 
 #include <QApplication>
 
@@ -23,10 +20,6 @@ int main(int argc, char** argv)
     // The self-update's dialogs lived on the window that goes now.
     ExeUpdate::setUi(nullptr);
     app.reset();
-    // Controllers and services go before the application object they rely on.
-    // The image refresh may still be under way: its downloads are aborted.
-    Registry::resetInstance();
-    ImageService::resetInstance();
-    ApiService::resetInstance();
+    App::releaseServices();
     return rc;
 }

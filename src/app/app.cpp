@@ -13,6 +13,8 @@
 #include "platform/registry.h"
 #include "platform/screen_util.h"
 #include "platform/toast_util.h"
+#include "services/api_service.h"
+#include "services/image_service.h"
 #include "translations/app_translations.h"
 #include "views/desktop/d9_set_conversion_rules_desktop/d9_set_conversion_rules_desktop_page.h"
 #include "views/desktop/ota/ota_view_desktop.h"
@@ -23,6 +25,7 @@
 #include "widgets/camera_qr_backend.h"
 #include "widgets/desktop_title_bar_frame.h"
 #include "widgets/dialog_host.h"
+#include "widgets/network_image_cache.h"
 #include "widgets/platform_appearance.h"
 #include "widgets/toast_layer.h"
 
@@ -231,6 +234,15 @@ void App::prepareToolkit()
 qint64 App::msSinceStart()
 {
     return startClock().isValid() ? startClock().elapsed() : -1;
+}
+
+void App::releaseServices()
+{
+    Registry::resetInstance();
+    // A carousel refresh still under way has its downloads aborted.
+    ImageService::resetInstance();
+    NetworkImageCache::resetInstance();
+    ApiService::resetInstance();
 }
 
 void App::nameApplication()

@@ -54,6 +54,11 @@ public:
     static void applyTheme(bool dark);
     // The locale the application starts with, from the language text.
     static QLocale startLocale(const QString& language);
+    // The process-wide controllers and services go, the network ones with
+    // their connections: called once the window is gone and while the
+    // QApplication still exists. A network manager that outlives it closes
+    // its TLS connections after the TLS backend has been unloaded.
+    static void releaseServices();
 
 private:
     void followControllers();

@@ -13,10 +13,12 @@
 #include "models/dc_measurements.h"
 #include "platform/broadcast.h"
 #include "platform/registry.h"
+#include "services/image_service.h"
 #include "services/mqtt_message_service.h"
 #include "services/storage_service.h"
 #include "support/broker_fixture.h"
 #include "support/coro.h"
+#include "support/fake_service_fixture.h"
 #include "support/service_process.h"
 #include "support/simulator_process.h"
 #include "views/desktop/panels/bus_terminal/can_panel_desktop_page.h"
@@ -42,6 +44,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -493,6 +496,38 @@ TEST_F(MainRoad, TheMultimetersFromHomeShiftGearMarkExportAndDriveTheirFunctions
         }
         ASSERT_TRUE(w.backHome()) << w.error().toStdString();
     }
+}
+
+// The demo's walker as its own program, as scripts/demo runs it: the carousel
+// comes over checked HTTPS from a web host of its own, and the program's exit
+// closes those connections while the TLS backend is still there.
+TEST_F(MainRoad, TheDemoWalkProgramTakesTheCarouselOverHttpsAndEndsWithoutATlsFailure)
+{
+    const QString packaged = QStringLiteral(CORVANE_TEST_SOURCE_DIR "/assets/images");
+    testsupport::FakeServiceFixture web(
+        { .tls = true, .installApiService = false, .imagesDir = packaged.toStdString() });
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CORVANE_WEB_HOST"), QStringLiteral("127.0.0.1:%1").arg(web.port()));
+    env.insert(QStringLiteral("CORVANE_WEB_CA_FILE"), web.certificateFile());
+    QProcess walk;
+    walk.setProcessEnvironment(env);
+    walk.setProcessChannelMode(QProcess::MergedChannels);
+    walk.start(QStringLiteral(CORVANE_TEST_BINARY_DIR "/tools/demo_walk/demo_walk"),
+        { QStringLiteral("--phone"), phone, QStringLiteral("--password"), password,
+            QStringLiteral("--service"), service.baseUrl(), QStringLiteral("--broker-port"),
+            QString::number(broker->port()) });
+    ASSERT_TRUE(walk.waitForFinished(90000));
+    const std::string output = walk.readAll().toStdString();
+    ASSERT_EQ(walk.exitStatus(), QProcess::NormalExit) << output;
+    EXPECT_EQ(walk.exitCode(), 0) << output;
+    for (const QString& name : ImageService::imageFileNames()) {
+        QFile got(documents + QStringLiteral("/images/carousel/") + name);
+        QFile want(packaged + QLatin1Char('/') + name);
+        ASSERT_TRUE(got.open(QIODevice::ReadOnly)) << name.toStdString() << "\n" << output;
+        ASSERT_TRUE(want.open(QIODevice::ReadOnly));
+        EXPECT_EQ(got.readAll(), want.readAll()) << name.toStdString();
+    }
+    EXPECT_EQ(output.find("TLS"), std::string::npos) << output;
 }
 
 } // namespace main_road_test

@@ -1,8 +1,9 @@
-// demo_walk --phone P --password W [--shots DIR] [--device ID]
+// demo_walk --phone P --password W [--shots DIR] [--device ID] [--service URL --broker-port N]
 // Runs the application in this process (its real start-up and pages) and walks
 // its main road like a new user, saving one screenshot per step. Exit status 0
 // when every step passed. The environment points it at the demo stack, as it
-// does the application (test mode, hosts, settings file).
+// does the application (test mode, hosts, settings file); --service and
+// --broker-port replace the test mode's fixed service address and broker port.
 #include "road_walker.h"
 
 #include "app/app.h"
@@ -31,7 +32,11 @@ int main(int argc, char** argv)
         QStringLiteral("device"), QStringLiteral("DC collector to open."), QStringLiteral("id"));
     const QCommandLineOption pageSet(QStringLiteral("page-set"),
         QStringLiteral("desktop (the default) or mobile: the mobile set's road."), QStringLiteral("set"));
-    parser.addOptions({ phone, password, shots, device, pageSet });
+    const QCommandLineOption service(QStringLiteral("service"),
+        QStringLiteral("Service address (test mode: its own)."), QStringLiteral("url"));
+    const QCommandLineOption brokerPort(QStringLiteral("broker-port"),
+        QStringLiteral("Broker port (test mode: its own)."), QStringLiteral("port"));
+    parser.addOptions({ phone, password, shots, device, pageSet, service, brokerPort });
     parser.process(qapp);
     // Also CORVANE_PAGE_SET=mobile, as for the application.
     PlatformUtils::decidePageSet(qapp.arguments());
@@ -45,6 +50,9 @@ int main(int argc, char** argv)
     options.password = parser.value(password);
     options.shotsDir = parser.value(shots);
     options.deviceId = parser.value(device);
+    options.serviceBaseUrl = parser.value(service);
+    if (parser.isSet(brokerPort))
+        options.brokerPort = parser.value(brokerPort).toInt();
     options.bound = std::chrono::seconds(30);
     RoadWalker walker(options);
     const bool ok = walker.walk();

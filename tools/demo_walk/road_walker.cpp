@@ -709,6 +709,5 @@ void RoadWalker::close()
     // As the application's own exit does: the window first, then the
     // controllers and services.
     m_app.reset();
-    Registry::resetInstance();
-    ApiService::resetInstance();
+    App::releaseServices();
 }

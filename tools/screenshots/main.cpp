@@ -114,6 +114,6 @@ int main(int argc, char** argv)
         app.reset();
     }
     // Controllers and services go before the stack they talk to.
-    Registry::resetInstance();
+    App::releaseServices();
     return rc;
 }
