@@ -79,6 +79,11 @@ QVariant ReadingTableModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return m_columns[index.column()].cell(e, m_device ? &*m_device : nullptr);
+    case Qt::ToolTipRole:
+        // The columns a narrow list cuts short: their whole text on hover.
+        if (!m_family.listFitsWidth || !isDeviceListColumn(m_columns[index.column()]))
+            return {};
+        return m_columns[index.column()].cell(e, m_device ? &*m_device : nullptr);
     case MarkedRole:
         return e.isMarked;
     case Qt::BackgroundRole: {
@@ -99,10 +104,12 @@ QVariant ReadingTableModel::data(const QModelIndex& index, int role) const
 
 QVariant ReadingTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
-        || section >= int(m_columns.size()))
+    if (orientation != Qt::Horizontal || section < 0 || section >= int(m_columns.size()))
         return {};
     const PanelListColumn& c = m_columns[section];
+    const bool tip = role == Qt::ToolTipRole && m_family.listFitsWidth && isDeviceListColumn(c);
+    if (role != Qt::DisplayRole && !tip)
+        return {};
     return c.headerText.isEmpty() ? tr_(c.key) + c.headerSuffix : c.headerText;
 }
 
