@@ -31,6 +31,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -206,9 +207,9 @@ QWidget* MeasuringPanelView::buildListPanel(QWidget* parent)
 {
     auto* listPanel = card(parent);
     auto* listColumn = new QVBoxLayout(listPanel);
+    buildListView(listPanel);
     if (m_family.chartListHeaders)
         listColumn->addLayout(buildListHeader(listPanel));
-    buildListView(listPanel);
     auto* listBody = new QWidget(listPanel);
     m_listStack = new QStackedLayout(listBody);
     m_listStack->setContentsMargins(0, 0, 0, 0);
@@ -238,7 +239,19 @@ QLayout* MeasuringPanelView::buildListHeader(QWidget* listPanel)
     top->setObjectName(QStringLiteral("quickToTop"));
     top->setToolTip(tr_("quick_to_top"));
     top->setFlat(true);
-    connect(top, &QPushButton::clicked, this, [this] { m_listView->verticalScrollBar()->setValue(0); });
+    // Eased out rather than jumped, so that the reader sees where the rows went.
+    auto* toTop = new QPropertyAnimation(m_listView->verticalScrollBar(), "value", this);
+    toTop->setObjectName(QStringLiteral("quickToTopAnimation"));
+    toTop->setDuration(300);
+    QEasingCurve easeOut(QEasingCurve::BezierSpline);
+    easeOut.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
+    toTop->setEasingCurve(easeOut);
+    connect(top, &QPushButton::clicked, this, [this, toTop] {
+        toTop->stop();
+        toTop->setStartValue(m_listView->verticalScrollBar()->value());
+        toTop->setEndValue(0);
+        toTop->start();
+    });
     listHeader->addWidget(top);
     return listHeader;
 }

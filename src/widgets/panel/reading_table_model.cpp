@@ -6,6 +6,10 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFont>
+#include <QGuiApplication>
+
+#include <algorithm>
 
 ReadingTableModel::ReadingTableModel(const PanelCoreFamily& family, QObject* parent)
     : QAbstractTableModel(parent)
@@ -92,6 +96,16 @@ QVariant ReadingTableModel::data(const QModelIndex& index, int role) const
         QColor c = AppThemeExtension::current().textColor;
         c.setAlphaF(index.row() % 2 == 0 ? 0.05f : 0.10f);
         return QBrush(c);
+    }
+    case Qt::FontRole: {
+        if (!m_columns[index.column()].smallerType)
+            return {};
+        QFont f = QGuiApplication::font();
+        if (f.pixelSize() > 0)
+            f.setPixelSize(std::max(1, f.pixelSize() * 85 / 100));
+        else
+            f.setPointSizeF(f.pointSizeF() * 0.85);
+        return f;
     }
     case Qt::ForegroundRole:
         return QBrush(AppThemeExtension::current().textColor);

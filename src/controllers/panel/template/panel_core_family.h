@@ -70,6 +70,8 @@ struct PanelListColumn {
     // Logical pixels. When every column has one, the list keeps these widths
     // and scrolls sideways instead of sharing its width by relativeWidth.
     int fixedWidth = 0;
+    // Cells in a smaller type than the rest of the row (many narrow columns of alike numbers).
+    bool smallerType = false;
 };
 
 // The columns every measurement list ends with: the device's id and name, then the note.
@@ -325,6 +327,9 @@ struct PanelCoreFamily {
     std::function<QString(const std::optional<QString>& reason)> signRefusalToast;
     // The reading's lines in the note dialog, by the view settings.
     std::function<QStringList(const MeasurementModel&, const DeviceSettings&)> markDialogLines;
+    // The line of those the dialog sets in bold (a heading over the lines
+    // after it); -1: none.
+    int markDialogBoldLine = -1;
 
     // CSV export (PanelCsv writes the file).
     QList<PanelCsvColumn> csvColumns;

@@ -25,9 +25,11 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -225,6 +227,45 @@ TEST_F(MeasurementList, ANarrowListCutsTheDeviceColumnsFirstAndScrollsOnlyWhenTh
                       << " device columns cut, " << (scrolls ? "scrolls" : "no scrolling") << std::endl;
         }
     }
+}
+
+// "Quick to Top" eases the list up over 300 ms, ahead of an even pace at
+// first; it does not jump. The animation's clock is driven by hand.
+TEST_F(MeasurementList, QuickToTopEasesTheListUpToItsFirstRowIn300Milliseconds)
+{
+    MeasuringPanelView view(DCCollect::family(),
+        dcDevice(QStringLiteral("D4A0000001"), QStringLiteral("Bench")), nullptr,
+        PageServices::fromRegistry());
+    view.resize(1200, 760);
+    view.show();
+    for (int i = 0; i < 80; ++i)
+        view.core().acceptReading(dc(QStringLiteral("D4A0000001")));
+    emit view.core().redraw();
+    QTRY_COMPARE(view.listModel()->rowCount(), 80);
+    QCoreApplication::processEvents();
+    QScrollBar* bar = view.listView()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    const int start = bar->value();
+
+    auto* top = view.findChild<QPushButton*>(QStringLiteral("quickToTop"));
+    ASSERT_NE(top, nullptr);
+    top->click();
+    EXPECT_EQ(bar->value(), start) << "jumped to the top";
+    auto* ease = view.findChild<QVariantAnimation*>(QStringLiteral("quickToTopAnimation"));
+    ASSERT_NE(ease, nullptr);
+    ASSERT_EQ(ease->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(ease->duration(), 300);
+    ease->pause();
+    ease->setCurrentTime(100);
+    const int early = bar->value();
+    EXPECT_LT(early, start - start / 3) << "an ease-out covers more than a third in its first third";
+    EXPECT_GT(early, 0);
+    ease->setCurrentTime(200);
+    EXPECT_LT(bar->value(), early);
+    EXPECT_GT(bar->value(), 0);
+    ease->setCurrentTime(300);
+    EXPECT_EQ(bar->value(), 0);
 }
 
 } // namespace measurement_list_test
