@@ -116,7 +116,7 @@ TEST_F(BattPanel, CardsShowValuesLimitLinesAlarmsTilesAndStatistics)
     const MeasurementCard* total = cards->card(BattCollectMeasurementCards::TotalVoltage);
     EXPECT_EQ(total->valueText(0), "52.01");
     EXPECT_EQ(total->unitText(0), "V");
-    EXPECT_EQ(total->upperText(0).mid(2), "52.0");
+    EXPECT_EQ(total->upperText(0).mid(2), "52.0 V");
     EXPECT_EQ(total->lowerText(0).mid(2), "关闭");
     EXPECT_TRUE(total->isExceeded());
     const MeasurementCard* current = cards->card(BattCollectMeasurementCards::Current);
@@ -142,7 +142,7 @@ TEST_F(BattPanel, CardsShowValuesLimitLinesAlarmsTilesAndStatistics)
     view.core().setDevice(device(false, d.exceedLimitV2->channels));
     EXPECT_FALSE(total->isExceeded());
     EXPECT_FALSE(grid->tile(2).alarm);
-    EXPECT_EQ(total->upperText(0).mid(2), "52.0");
+    EXPECT_EQ(total->upperText(0).mid(2), "52.0 V");
 
     // No live cells: every tile "--", statistics 0.
     view.core().acceptReading(pack(0, cells));
