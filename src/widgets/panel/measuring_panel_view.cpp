@@ -483,10 +483,10 @@ void layoutFixedListColumns(QTableView* list, const QList<PanelListColumn>& colu
     header->resizeSection(n - 1, std::max(widthOf(n - 1) + 24, width - sum));
 }
 
-// The widths of the columns that yield (`yields`, by their sizes) for
-// `room` pixels: each gets t times its size, but no less than `least` and no
-// more than `whole` (its header and cells), t chosen so that they fill the
-// room; whole pixels whose sum is the room.
+// The widths of the columns that give way, for `room` pixels: each gets t
+// times its relative size, but no less than its `least` and no more than its
+// `whole` (header and cells), t chosen so that they fill the room; whole
+// pixels whose sum is the room.
 QList<int> yieldedWidths(
     const QList<double>& sizes, const QList<int>& least, const QList<int>& whole, int room)
 {
@@ -501,8 +501,13 @@ QList<int> yieldedWidths(
     double hi = 1;
     while (fill(hi) < room && hi < 1e9)
         hi *= 2;
-    for (int step = 0; step < 60; ++step)
-        (fill((lo + hi) / 2) < room ? lo : hi) = (lo + hi) / 2;
+    for (int step = 0; step < 60; ++step) {
+        const double mid = (lo + hi) / 2;
+        if (fill(mid) < room)
+            lo = mid;
+        else
+            hi = mid;
+    }
     QList<int> widths(n, 0);
     double edge = 0;
     for (int i = 0; i < n; ++i) {
