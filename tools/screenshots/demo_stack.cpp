@@ -40,10 +40,6 @@ int DemoStack::servicePort() const
 {
     return m_service ? m_service->port() : 0;
 }
-int DemoStack::webHostPort() const
-{
-    return m_webHost ? m_webHost->port() : 0;
-}
 
 bool DemoStack::start()
 {

@@ -32,7 +32,6 @@ public:
 
     int brokerPort() const;
     int servicePort() const;
-    int webHostPort() const;
     // The seed's first account (the one with every model code).
     QString phone() const { return m_phone; }
     QString password() const { return m_password; }
