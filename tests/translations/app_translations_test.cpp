@@ -31,26 +31,25 @@ TEST_F(AppTranslationsTest, LocalesHoldTheirKeyCountsAndLackExactlyTheListedKeys
     EXPECT_EQ(AppTranslations::localeNames(), (QStringList { "zh_CN", "zh_TW", "en_US" }));
     const QSet<QString> all = keySet("en_US");
     EXPECT_EQ(all.size(), 1195);
-    EXPECT_EQ(keySet("zh_CN").size(), 1192);
-    EXPECT_EQ(keySet("zh_TW").size(), 1194);
-    EXPECT_EQ(all - keySet("zh_CN"), (QSet<QString> { "power", "measurement_panel", "device_info_error" }));
-    EXPECT_EQ(all - keySet("zh_TW"), (QSet<QString> { "pwm" }));
+    EXPECT_EQ(keySet("zh_CN").size(), 1194);
+    EXPECT_EQ(keySet("zh_TW").size(), 1195);
+    EXPECT_EQ(all - keySet("zh_CN"), (QSet<QString> { "power" }));
+    EXPECT_TRUE((all - keySet("zh_TW")).isEmpty());
     EXPECT_TRUE((keySet("zh_CN") - all).isEmpty());
     EXPECT_TRUE((keySet("zh_TW") - all).isEmpty());
 }
 
 TEST_F(AppTranslationsTest, DataFilesKeepOneKeyOrder)
 {
-    // The simplified table's order with its three missing keys at the end is the
-    // full order; the traditional table is the same without "pwm".
+    // The simplified table's order is the full order without its one missing
+    // key; the traditional table's is the full order.
     const QStringList full = AppTranslations::keyOrder("en_US");
     ASSERT_EQ(full.size(), 1195);
     EXPECT_EQ(full.first(), "app_name");
-    const QStringList missingAtEnd { "power", "measurement_panel", "device_info_error" };
-    EXPECT_EQ(AppTranslations::keyOrder("zh_CN") + missingAtEnd, full);
-    QStringList withoutPwm = full;
-    withoutPwm.removeAll("pwm");
-    EXPECT_EQ(AppTranslations::keyOrder("zh_TW"), withoutPwm);
+    QStringList withoutPower = full;
+    withoutPower.removeAll("power");
+    EXPECT_EQ(AppTranslations::keyOrder("zh_CN"), withoutPower);
+    EXPECT_EQ(AppTranslations::keyOrder("zh_TW"), full);
     EXPECT_TRUE(AppTranslations::keyOrder("fr_FR").isEmpty());
 }
 
@@ -78,9 +77,9 @@ TEST_F(AppTranslationsTest, QuotedTextsAreStoredExactly)
         { "learn_more", "了解详情", "了解詳情", "Learn More" },
         { "cannot_open_link", "无法打开链接", "無法打開鏈接", "Cannot open link" },
         { "power", nullptr, "功率", "Power" },
-        { "measurement_panel", nullptr, "測量面板", "Measurement Panel" },
-        { "device_info_error", nullptr, "設備信息錯誤", "Device Info Error" },
-        { "pwm", "PWM", nullptr, "PWM" },
+        { "measurement_panel", "测量面板", "測量面板", "Measurement Panel" },
+        { "device_info_error", "设备信息错误", "設備信息錯誤", "Device Info Error" },
+        { "pwm", "PWM", "PWM", "PWM" },
         { "minutes_ago", "@count分钟前", "@count分鐘前", "@count minutes ago" },
         { "device_id_label", "设备ID: {deviceId}", "設備ID: {deviceId}", "Device ID: {deviceId}" },
         { "end_time_must_be_greater", "截止时间须大于起始时间", "截止時間須大於起始時間",
@@ -135,11 +134,11 @@ TEST_F(AppTranslationsTest, LookupFollowsTheLocaleRule)
         { zhTW, "theme_system", {}, "隨系統" },
         { enUS, "theme_system", {}, "System" },
         { enUS, "cancellation_warning_2", {}, "" }, // an empty text is still a hit
-        // zh_CN lacks it: the later Chinese table answers
-        { zhCN, "measurement_panel", {}, "測量面板" },
-        { zhCN, "power", {}, "功率" },
-        // zh_TW lacks it: the fallback answers
+        { zhCN, "measurement_panel", {}, "测量面板" },
+        { zhCN, "device_info_error", {}, "设备信息错误" },
         { zhTW, "pwm", {}, "PWM" },
+        // zh_CN lacks it: the later Chinese table answers
+        { zhCN, "power", {}, "功率" },
         // other Chinese territories read traditional, other English ones English
         { zhHK, "theme_system", {}, "隨系統" },
         { zhSG, "language_zh_cn", {}, "中文簡體" },
@@ -147,7 +146,8 @@ TEST_F(AppTranslationsTest, LookupFollowsTheLocaleRule)
         { enGB, "pwm", {}, "PWM" },
         // another language reads the fallback
         { frFR, "theme_system", {}, "随系统" },
-        { frFR, "measurement_panel", {}, "measurement_panel" },
+        { frFR, "measurement_panel", {}, "测量面板" },
+        { frFR, "power", {}, "power" },
         // found nowhere: the key itself
         { enUS, "unit", {}, "unit" },
         { zhCN, "unit", {}, "unit" },

@@ -23,6 +23,11 @@ DemoStack::~DemoStack()
     // The simulator before its broker; the stand-in and the store last.
     m_simulator.reset();
     m_broker.reset();
+    if (m_webHost) {
+        qunsetenv("CORVANE_WEB_HOST");
+        qunsetenv("CORVANE_WEB_CA_FILE");
+    }
+    m_webHost.reset();
     m_service.reset();
     m_storage.reset();
 }
@@ -67,7 +72,15 @@ bool DemoStack::start()
 
     testsupport::FakeServiceFixture::Options so;
     so.seedFile = m_seedFile.toStdString();
+    so.imagesDir = CORVANE_DEMO_IMAGES;
     m_service = std::make_unique<testsupport::FakeServiceFixture>(so);
+    // The images come from a host of their own, over HTTPS only.
+    testsupport::FakeServiceFixture::Options web = so;
+    web.tls = true;
+    web.installApiService = false;
+    m_webHost = std::make_unique<testsupport::FakeServiceFixture>(web);
+    qputenv("CORVANE_WEB_HOST", QByteArray("127.0.0.1:") + QByteArray::number(m_webHost->port()));
+    qputenv("CORVANE_WEB_CA_FILE", m_webHost->certificateFile().toLocal8Bit());
 
     m_broker = std::make_unique<testsupport::BrokerFixture>(users);
     m_broker->setAcl(QString::fromStdString(fake::brokerAcl(seed)));

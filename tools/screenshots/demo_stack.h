@@ -14,9 +14,12 @@ class TempStorage;
 
 // The peers the application talks to, all private to this process and on
 // loopback: a preference and credential store of its own (test mode on), the
-// service stand-in with the demo seed, a Mosquitto broker with the seed's
-// accounts and the device simulator publishing the seed's devices.
-// Everything it starts is stopped by the destructor.
+// service stand-in with the demo seed, the web host's stand-in serving the
+// carousel and splash images over HTTPS (as the real web host does only), a
+// Mosquitto broker with the seed's accounts and the device simulator
+// publishing the seed's devices. While started, the process's web host is that
+// stand-in, its certificate trusted for it alone (CORVANE_WEB_HOST,
+// CORVANE_WEB_CA_FILE). Everything it starts is stopped by the destructor.
 class DemoStack
 {
 public:
@@ -44,6 +47,7 @@ private:
     QString m_password;
     std::unique_ptr<testsupport::TempStorage> m_storage;
     std::unique_ptr<testsupport::FakeServiceFixture> m_service;
+    std::unique_ptr<testsupport::FakeServiceFixture> m_webHost;
     std::unique_ptr<testsupport::BrokerFixture> m_broker;
     std::unique_ptr<testsupport::SimulatorProcess> m_simulator;
 };

@@ -2,7 +2,7 @@
 //
 //   corvane_screenshots [--out DIR] [--seed FILE]
 //
-// It starts a private stack (store, service stand-in, broker, simulator; see
+// It starts a private stack (store, service and web host stand-ins, broker, simulator; see
 // DemoStack), runs the application's own start-up against it, signs in through
 // the sign-in page and walks ShotPlan's road. Run it under an X server
 // (scripts/screenshots uses Xvfb) inside a keyring session (scripts/with-keyring).
@@ -76,8 +76,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "screenshots: %s\n", qPrintable(stack.error()));
         return 2;
     }
-    // Carousel and other web images come from the stand-in.
-    qputenv("CORVANE_WEB_HOST", QByteArray("127.0.0.1:") + QByteArray::number(stack.servicePort()));
 
     int rc = 0;
     {

@@ -565,6 +565,10 @@ bool ShotPlan::run()
     // quick look at one family's pages).
     const std::vector<std::pair<QString, void (ShotPlan::*)(const QString&)>> groups {
         { QStringLiteral("cloud_history"), &ShotPlan::captureHistoryPages },
+        { QStringLiteral("dc"), &ShotPlan::capturePanel },
+        { QStringLiteral("multi_channel_dc"), &ShotPlan::captureMultiChannelPanel },
+        { QStringLiteral("transmitter"), &ShotPlan::captureTransmitterPanel },
+        { QStringLiteral("temperature"), &ShotPlan::captureTemperaturePanels },
         { QStringLiteral("single_phase_ac"), &ShotPlan::captureSinglePhasePanels },
         { QStringLiteral("relay"), &ShotPlan::captureRelayPanels },
         { QStringLiteral("signal_source"), &ShotPlan::captureSignalSourcePanel },

@@ -65,6 +65,7 @@ LimitRowView::LimitRowView(LimitController& controller, QString channelName, boo
         m_field->setFont(fieldFont);
     }
     m_unit = Style::title(unit, this, textSize);
+    m_unit->setObjectName(QStringLiteral("limitUnit"));
     m_unit->setMinimumWidth(unit.isEmpty() ? 0 : 22);
     m_top->addWidget(m_field);
     m_top->addWidget(m_unit);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "models/device_model.h"
+
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class LimitController;
 struct LimitFamily;
@@ -26,7 +29,11 @@ public:
 struct LimitPageFamily {
     const LimitFamily* core = nullptr;
     QString pageClass; // the page's object name ("DcCollectSetExceedLimitsDesktopPage")
-    std::function<LimitChannelRegion*(LimitController& controller, QWidget* parent)> makeChannelRegion;
+    // Given the page's device (units that only the device knows, as a
+    // transmitter's converted value's).
+    std::function<LimitChannelRegion*(
+        LimitController& controller, const std::optional<DeviceModel>& device, QWidget* parent)>
+        makeChannelRegion;
     // Looks of the notification blocks a family changes: the SMS selector on
     // the page's background with a stronger border, the WeChat block's "not
     // bound" in plain grey.

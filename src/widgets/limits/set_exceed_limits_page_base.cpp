@@ -90,7 +90,7 @@ void SetExceedLimitsPageBase::buildBody()
     top->addWidget(m_repeat, 2);
     column->addLayout(top);
 
-    m_region = m_family.makeChannelRegion(*m_controller, columnWidget);
+    m_region = m_family.makeChannelRegion(*m_controller, m_device, columnWidget);
     column->addWidget(m_region);
 
     auto* blocks = new LimitWrapRow(240, columnWidget);

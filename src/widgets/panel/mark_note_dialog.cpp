@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 MarkNoteDialog::MarkNoteDialog(
-    const QStringList& lines, QWidget* parent, const QString& titleKey, NoteField field)
+    const QStringList& lines, QWidget* parent, const QString& titleKey, NoteField field, int boldLine)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("markNoteDialog"));
@@ -24,8 +24,15 @@ MarkNoteDialog::MarkNoteDialog(
     f.setPixelSize(16);
     title->setFont(f);
     column->addWidget(title);
-    for (const QString& line : lines) {
-        column->addWidget(new QLabel(line, this));
+    for (int i = 0; i < lines.size(); ++i) {
+        auto* line = new QLabel(lines[i], this);
+        line->setObjectName(QStringLiteral("markLine%1").arg(i));
+        if (i == boldLine) {
+            QFont bold = line->font();
+            bold.setBold(true);
+            line->setFont(bold);
+        }
+        column->addWidget(line);
         column->addSpacing(4);
     }
     if (field == NoteField::MultiLine) {

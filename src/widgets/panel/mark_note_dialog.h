@@ -11,7 +11,8 @@ class QPlainTextEdit;
 // The note dialog of marking: the reading's lines, an empty "remarks" field
 // and Cancel / Confirm. Confirm gives the text untrimmed; any other way out
 // gives no result. The field is one line, or two lines high and taking line
-// breaks (Enter starts a new line there, it does not confirm).
+// breaks (Enter starts a new line there, it does not confirm). The line at
+// `boldLine` (if any) is set in bold.
 class MarkNoteDialog : public QDialog
 {
     Q_OBJECT
@@ -19,8 +20,8 @@ public:
     enum class NoteField { SingleLine, MultiLine };
 
     MarkNoteDialog(const QStringList& lines, QWidget* parent = nullptr,
-        const QString& titleKey = QStringLiteral("mark_measurement"),
-        NoteField field = NoteField::SingleLine);
+        const QString& titleKey = QStringLiteral("mark_measurement"), NoteField field = NoteField::SingleLine,
+        int boldLine = -1);
     // The one-line field (null for a multi-line note) and the multi-line one
     // (null for a one-line note).
     QLineEdit* noteField() const { return m_note; }

@@ -231,6 +231,18 @@ void MeasurementCard::setLimits(int item, const QString& upper, const QString& l
     m_items[item].lower->setText(kMeasurementCardDown + lower);
 }
 
+void MeasurementCard::setLimitValues(int item, const std::optional<double>& upper,
+    const std::optional<double>& lower, const std::function<QString(double)>& number, const QString& off)
+{
+    const QString unit = m_items[item].unit->text();
+    const auto text = [&](const std::optional<double>& limit) {
+        if (!limit)
+            return off;
+        return unit.isEmpty() ? number(*limit) : number(*limit) + QLatin1Char(' ') + unit;
+    };
+    setLimits(item, text(upper), text(lower));
+}
+
 void MeasurementCard::setExceeded(int item, bool over, bool under)
 {
     Item& it = m_items[item];

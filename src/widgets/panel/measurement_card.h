@@ -5,6 +5,9 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 class QLabel;
 
 // One quantity shown on a measurement card.
@@ -46,6 +49,11 @@ public:
     // The limit lines' texts after their arrows: the limit, or the family's
     // text for a limit that is off.
     void setLimits(int item, const QString& upper, const QString& lower);
+    // The limit lines of a quantity whose limits are in the unit its value
+    // shows: each limit as `number` writes it, followed by that unit
+    // ("15.00 V"); a limit that is off (none) reads `off`.
+    void setLimitValues(int item, const std::optional<double>& upper, const std::optional<double>& lower,
+        const std::function<QString(double)>& number, const QString& off);
     // Over colours the upper line, under the lower one; either colours the
     // item's value and unit, and any exceeded item the card's border and label.
     void setExceeded(int item, bool over, bool under);

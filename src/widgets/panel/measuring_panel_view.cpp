@@ -31,6 +31,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -54,9 +55,6 @@ QFrame* card(QWidget* parent)
 // The list header's section text: its size and the padding on each side.
 constexpr int kListHeaderPixels = 14;
 constexpr int kListHeaderPadding = 4;
-// The least a column of a list that fits its width is given for its cells:
-// room for an ellipsis at least.
-constexpr int kListLeastColumn = 24;
 
 // A header whose section texts end in an ellipsis when their column is too
 // narrow, measured in the font and padding the sections are drawn with (the
@@ -209,9 +207,9 @@ QWidget* MeasuringPanelView::buildListPanel(QWidget* parent)
 {
     auto* listPanel = card(parent);
     auto* listColumn = new QVBoxLayout(listPanel);
+    buildListView(listPanel);
     if (m_family.chartListHeaders)
         listColumn->addLayout(buildListHeader(listPanel));
-    buildListView(listPanel);
     auto* listBody = new QWidget(listPanel);
     m_listStack = new QStackedLayout(listBody);
     m_listStack->setContentsMargins(0, 0, 0, 0);
@@ -241,7 +239,19 @@ QLayout* MeasuringPanelView::buildListHeader(QWidget* listPanel)
     top->setObjectName(QStringLiteral("quickToTop"));
     top->setToolTip(tr_("quick_to_top"));
     top->setFlat(true);
-    connect(top, &QPushButton::clicked, this, [this] { m_listView->verticalScrollBar()->setValue(0); });
+    // Eased out rather than jumped, so that the reader sees where the rows went.
+    auto* toTop = new QPropertyAnimation(m_listView->verticalScrollBar(), "value", this);
+    toTop->setObjectName(QStringLiteral("quickToTopAnimation"));
+    toTop->setDuration(300);
+    QEasingCurve easeOut(QEasingCurve::BezierSpline);
+    easeOut.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
+    toTop->setEasingCurve(easeOut);
+    connect(top, &QPushButton::clicked, this, [this, toTop] {
+        toTop->stop();
+        toTop->setStartValue(m_listView->verticalScrollBar()->value());
+        toTop->setEndValue(0);
+        toTop->start();
+    });
     listHeader->addWidget(top);
     return listHeader;
 }
@@ -473,77 +483,80 @@ void layoutFixedListColumns(QTableView* list, const QList<PanelListColumn>& colu
     header->resizeSection(n - 1, std::max(widthOf(n - 1) + 24, width - sum));
 }
 
-// Every column's cells fit (`cells`, each at least kListLeastColumn): what is
-// left goes to the headers that would be cut, each by what it lacks of
-// `whole` (header and cells; never more than that, the whole list being too
-// narrow for all of them).
-void giveHeadersTheRest(
-    QHeaderView* header, const QList<int>& cells, int cellsNeed, const QList<int>& whole, int width)
+// The widths of the columns that give way, for `room` pixels: each gets t
+// times its relative size, but no less than its `least` and no more than its
+// `whole` (header and cells), t chosen so that they fill the room; whole
+// pixels whose sum is the room.
+QList<int> yieldedWidths(
+    const QList<double>& sizes, const QList<int>& least, const QList<int>& whole, int room)
 {
-    const int n = int(cells.size());
-    QList<int> lack(n, 0);
-    int lacking = 0;
-    for (int i = 0; i < n; ++i)
-        lacking += (lack[i] = std::max(0, whole[i] - cells[i]));
-    const double spare = width - cellsNeed;
+    const int n = int(sizes.size());
+    const auto fill = [&](double t) {
+        double sum = 0;
+        for (int i = 0; i < n; ++i)
+            sum += std::clamp(t * sizes[i], double(least[i]), double(whole[i]));
+        return sum;
+    };
+    double lo = 0;
+    double hi = 1;
+    while (fill(hi) < room && hi < 1e9)
+        hi *= 2;
+    for (int step = 0; step < 60; ++step) {
+        const double mid = (lo + hi) / 2;
+        if (fill(mid) < room)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    QList<int> widths(n, 0);
     double edge = 0;
-    for (int i = 0; i + 1 < n; ++i) {
-        const double next = edge + cells[i] + (lacking > 0 ? spare * lack[i] / lacking : 0.0);
-        header->resizeSection(i, int(std::lround(next) - std::lround(edge)));
+    for (int i = 0; i < n; ++i) {
+        const double next = edge + std::clamp(hi * sizes[i], double(least[i]), double(whole[i]));
+        widths[i] = int(std::lround(next) - std::lround(edge));
         edge = next;
     }
-    header->resizeSection(n - 1, std::max(0, width - int(std::lround(edge))));
+    return widths;
 }
 
-// The cells do not all fit: a column whose cells need less than its share of
-// the width takes only what they need (its header may be cut), and the others
-// share the rest by their sizes, their texts cut short.
-void shareWhatTheCellsLeave(QHeaderView* header, const QList<PanelListColumn>& columns,
-    const QList<int>& cells, double total, int width)
-{
-    const int n = int(columns.size());
-    QList<double> widths(n, -1);
-    double room = width;
-    double sizes = total;
-    for (bool settled = false; !settled;) {
-        settled = true;
-        for (int i = 0; i < n; ++i) {
-            if (widths[i] >= 0 || sizes <= 0 || cells[i] > room * columns[i].relativeWidth / sizes)
-                continue;
-            widths[i] = cells[i];
-            room -= cells[i];
-            sizes -= columns[i].relativeWidth;
-            settled = false;
-        }
-    }
-    double edge = 0;
-    for (int i = 0; i + 1 < n; ++i) {
-        const double next = edge + (widths[i] >= 0 ? widths[i] : room * columns[i].relativeWidth / sizes);
-        header->resizeSection(i, int(std::lround(next) - std::lround(edge)));
-        edge = next;
-    }
-    header->resizeSection(n - 1, std::max(0, width - int(std::lround(edge))));
-}
-
-// Too narrow for what the columns show (`whole`: header and cells), and no
-// sideways scrolling. When every column's cells fit, each keeps them whole
-// and the rest of the width goes to the headers; otherwise the cells' needs
-// and the columns' sizes share it.
+// Too narrow for every column's header and cells (`whole`). The time and
+// the values are what a reader scans for, so they keep their room whole; the
+// device's id, name and the note share what is left, cut with an ellipsis
+// down to a few characters each. Only when even that does not fit does the
+// list scroll sideways.
 void fitListColumnsToWidth(
-    QTableView* list, const QList<PanelListColumn>& columns, const QList<int>& whole, double total, int width)
+    QTableView* list, const QList<PanelListColumn>& columns, const QList<int>& whole, int width)
 {
     const int n = int(columns.size());
-    // The item view's public face of the table's cell measure.
-    const QAbstractItemView* view = list;
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QList<int> cells(n, 0);
-    int cellsNeed = 0;
+    const QFontMetrics cellFont(list->font());
+    // Enough for the start of an id or a name: three characters and the ellipsis.
+    const int leastYield = 3 * cellFont.averageCharWidth() + cellFont.horizontalAdvance(QStringLiteral("…"))
+        + 2 * kListHeaderPadding;
+    int kept = 0;
+    int yieldLeast = 0;
+    QList<int> yielding;
+    QList<double> sizes;
+    QList<int> least;
+    QList<int> wholeYield;
+    for (int i = 0; i < n; ++i) {
+        if (!isDeviceListColumn(columns[i])) {
+            kept += whole[i];
+            continue;
+        }
+        yielding << i;
+        sizes << std::max(columns[i].relativeWidth, 0.01);
+        least << std::min(leastYield, whole[i]);
+        wholeYield << whole[i];
+        yieldLeast += least.last();
+    }
+    QHeaderView* header = list->horizontalHeader();
     for (int i = 0; i < n; ++i)
-        cellsNeed += (cells[i] = std::max(kListLeastColumn, view->sizeHintForColumn(i)));
-    if (cellsNeed <= width)
-        giveHeadersTheRest(list->horizontalHeader(), cells, cellsNeed, whole, width);
-    else
-        shareWhatTheCellsLeave(list->horizontalHeader(), columns, cells, total, width);
+        header->resizeSection(i, whole[i]);
+    const int room = width - kept;
+    const bool scrolls = room < yieldLeast;
+    list->setHorizontalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    const QList<int> widths = scrolls ? least : yieldedWidths(sizes, least, wholeYield, room);
+    for (int k = 0; k < int(yielding.size()); ++k)
+        header->resizeSection(yielding[k], widths[k]);
 }
 
 // Fixed widths: a wide table keeps its proportions and scrolls; a column
@@ -614,7 +627,7 @@ void MeasuringPanelView::layoutListColumns()
     for (int i = 0; i < n; ++i)
         needed += (base[i] = std::max(header->sectionSizeHint(i), view->sizeHintForColumn(i)));
     if (m_family.listFitsWidth && m_family.listMinWidth <= 0 && needed > width)
-        fitListColumnsToWidth(m_listView, columns, base, total, width);
+        fitListColumnsToWidth(m_listView, columns, base, width);
     else if (m_family.listMinWidth > 0)
         scaleListColumns(m_listView, columns, base, total, width, m_family.listMinWidth);
     else

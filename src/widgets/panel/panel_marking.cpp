@@ -16,8 +16,8 @@ void markMeasurement(MeasuringPanelBase& core, QWidget* dialogParent)
     if (model->start() != PanelMarkModel::Step::AskNote)
         return;
     auto* dialog = new MarkNoteDialog(model->noteLines(), dialogParent, model->titleKey(),
-        model->multiLineNote() ? MarkNoteDialog::NoteField::MultiLine
-                               : MarkNoteDialog::NoteField::SingleLine);
+        model->multiLineNote() ? MarkNoteDialog::NoteField::MultiLine : MarkNoteDialog::NoteField::SingleLine,
+        model->boldLine());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     // The model lives as long as its dialog; it hands the answer to the core while the core lives.
     PanelMarkModel* flow = model.release();

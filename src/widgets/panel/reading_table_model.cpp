@@ -6,6 +6,10 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFont>
+#include <QGuiApplication>
+
+#include <algorithm>
 
 ReadingTableModel::ReadingTableModel(const PanelCoreFamily& family, QObject* parent)
     : QAbstractTableModel(parent)
@@ -79,6 +83,11 @@ QVariant ReadingTableModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return m_columns[index.column()].cell(e, m_device ? &*m_device : nullptr);
+    case Qt::ToolTipRole:
+        // The columns a narrow list cuts short: their whole text on hover.
+        if (!m_family.listFitsWidth || !isDeviceListColumn(m_columns[index.column()]))
+            return {};
+        return m_columns[index.column()].cell(e, m_device ? &*m_device : nullptr);
     case MarkedRole:
         return e.isMarked;
     case Qt::BackgroundRole: {
@@ -87,6 +96,16 @@ QVariant ReadingTableModel::data(const QModelIndex& index, int role) const
         QColor c = AppThemeExtension::current().textColor;
         c.setAlphaF(index.row() % 2 == 0 ? 0.05f : 0.10f);
         return QBrush(c);
+    }
+    case Qt::FontRole: {
+        if (!m_columns[index.column()].smallerType)
+            return {};
+        QFont f = QGuiApplication::font();
+        if (f.pixelSize() > 0)
+            f.setPixelSize(std::max(1, f.pixelSize() * 85 / 100));
+        else
+            f.setPointSizeF(f.pointSizeF() * 0.85);
+        return f;
     }
     case Qt::ForegroundRole:
         return QBrush(AppThemeExtension::current().textColor);
@@ -99,10 +118,12 @@ QVariant ReadingTableModel::data(const QModelIndex& index, int role) const
 
 QVariant ReadingTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
-        || section >= int(m_columns.size()))
+    if (orientation != Qt::Horizontal || section < 0 || section >= int(m_columns.size()))
         return {};
     const PanelListColumn& c = m_columns[section];
+    const bool tip = role == Qt::ToolTipRole && m_family.listFitsWidth && isDeviceListColumn(c);
+    if (role != Qt::DisplayRole && !tip)
+        return {};
     return c.headerText.isEmpty() ? tr_(c.key) + c.headerSuffix : c.headerText;
 }
 

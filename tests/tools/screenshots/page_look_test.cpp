@@ -73,7 +73,6 @@ TEST(PageLook, EveryPageOfThePlanFitsTheMinimumWindowAndReads)
 {
     DemoStack stack(QStringLiteral(CORVANE_DEMO_SEED));
     ASSERT_TRUE(stack.start()) << stack.error().toStdString();
-    qputenv("CORVANE_WEB_HOST", QByteArray("127.0.0.1:") + QByteArray::number(stack.servicePort()));
     std::unique_ptr<App> app = testsupport::runTask(Startup::run(), std::chrono::seconds(30));
     ASSERT_TRUE(app);
     if (auto* mqtt = Registry::instance().find<MqttMessageService>())
@@ -99,7 +98,6 @@ TEST(PageLook, EveryPageOfThePlanFitsTheMinimumWindowAndReads)
                       << it.value().join(QStringLiteral("\n  ")).toStdString();
     app.reset();
     Registry::resetInstance();
-    qunsetenv("CORVANE_WEB_HOST");
 }
 
 }

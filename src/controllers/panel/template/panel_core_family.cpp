@@ -32,6 +32,12 @@ QList<PanelListColumn> deviceListColumns()
     };
 }
 
+bool isDeviceListColumn(const PanelListColumn& column)
+{
+    return column.key == QLatin1String("device_id") || column.key == QLatin1String("device_name")
+        || column.key == QLatin1String("remarks");
+}
+
 PanelPlatformRules PanelCoreFamily::rules(PanelPlatform platform) const
 {
     if (platform == PanelPlatform::Mobile)

@@ -70,10 +70,15 @@ struct PanelListColumn {
     // Logical pixels. When every column has one, the list keeps these widths
     // and scrolls sideways instead of sharing its width by relativeWidth.
     int fixedWidth = 0;
+    // Cells in a smaller type than the rest of the row (many narrow columns of alike numbers).
+    bool smallerType = false;
 };
 
 // The columns every measurement list ends with: the device's id and name, then the note.
 QList<PanelListColumn> deviceListColumns();
+// Whether a list column is one of those (by its key): the columns a list too
+// narrow for all its columns cuts first, whatever family it is of.
+bool isDeviceListColumn(const PanelListColumn& column);
 
 // One column of the CSV export. The template writes the frame (byte-order
 // mark, the header, one line per entry oldest first, line feeds); a family
@@ -283,10 +288,12 @@ struct PanelCoreFamily {
     int listMinWidth = 0;
     // Each column first gets the room its header and cells need, the rest of
     // the width shared by the relative sizes. When the needs are more than
-    // the width: with listFitsWidth (and listMinWidth 0) the list never
-    // scrolls sideways, a column needing less than its share keeps its need
-    // and the others share the rest, texts longer than their column cut with
-    // an ellipsis; otherwise each column keeps its need and the list scrolls.
+    // the width: with listFitsWidth (and listMinWidth 0) the time and the
+    // values keep their room whole, and the device's id, name and the note
+    // share what is left, cut with an ellipsis (their whole text as the
+    // tooltip); only when even they cannot get a few characters each does
+    // the list scroll sideways. Otherwise each column keeps its need and the
+    // list scrolls.
     bool listFitsWidth = false;
     // The list's text while it has no row (an empty buffer, or nothing
     // marked while only marked rows are listed).
@@ -320,6 +327,9 @@ struct PanelCoreFamily {
     std::function<QString(const std::optional<QString>& reason)> signRefusalToast;
     // The reading's lines in the note dialog, by the view settings.
     std::function<QStringList(const MeasurementModel&, const DeviceSettings&)> markDialogLines;
+    // The line of those the dialog sets in bold (a heading over the lines
+    // after it); -1: none.
+    int markDialogBoldLine = -1;
 
     // CSV export (PanelCsv writes the file).
     QList<PanelCsvColumn> csvColumns;

@@ -32,6 +32,11 @@ QString PanelMarkModel::titleKey() const
     return m_core ? m_core->family().marking.dialogTitleKey : QString();
 }
 
+int PanelMarkModel::boldLine() const
+{
+    return m_core ? m_core->family().markDialogBoldLine : -1;
+}
+
 bool PanelMarkModel::multiLineNote() const
 {
     return m_core && m_core->family().marking.multiLineNote;

@@ -39,6 +39,8 @@ public:
     // The dialog's title key and its note field, by the family's marking.
     QString titleKey() const;
     bool multiLineNote() const;
+    // The line of noteLines() shown in bold; -1: none.
+    int boldLine() const;
     // The dialog's answer: a note (empty: none given, the entry marked all
     // the same) or nothing (cancelled). Only while asking.
     void answer(const std::optional<QString>& note);

@@ -12,7 +12,7 @@ const LimitPageFamily& BattCollectSetExceedLimitsDesktopPage::family()
 {
     static const LimitPageFamily f { &LimitFamily::batteryPack(),
         QStringLiteral("BattCollectSetExceedLimitsDesktopPage"),
-        [](LimitController& c, QWidget* parent) -> LimitChannelRegion* {
+        [](LimitController& c, const std::optional<DeviceModel>&, QWidget* parent) -> LimitChannelRegion* {
             return new LimitChannelCards(c, LimitFamily::batteryPack().rows, { .live = true }, parent);
         } };
     return f;

@@ -12,7 +12,7 @@ const LimitPageFamily& DcCollectSetExceedLimitsDesktopPage::family()
 {
     static const LimitPageFamily f { &LimitFamily::dcCollect(),
         QStringLiteral("DcCollectSetExceedLimitsDesktopPage"),
-        [](LimitController& c, QWidget* parent) -> LimitChannelRegion* {
+        [](LimitController& c, const std::optional<DeviceModel>&, QWidget* parent) -> LimitChannelRegion* {
             return new LimitChannelCards(c, LimitFamily::dcCollect().rows, parent);
         } };
     return f;

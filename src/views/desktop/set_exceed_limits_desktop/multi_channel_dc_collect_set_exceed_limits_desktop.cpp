@@ -13,7 +13,7 @@ const LimitPageFamily& MultiChannelDCCollectSetExceedLimitsDesktopPage::family()
 {
     static const LimitPageFamily f { &LimitFamily::multiChannelDc(),
         QStringLiteral("MultiChannelDCCollectSetExceedLimitsDesktopPage"),
-        [](LimitController& c, QWidget* parent) -> LimitChannelRegion* {
+        [](LimitController& c, const std::optional<DeviceModel>&, QWidget* parent) -> LimitChannelRegion* {
             return new LimitChannelCards(c, LimitFamily::multiChannelDc().rows, { .perLine = 3 }, parent);
         } };
     return f;

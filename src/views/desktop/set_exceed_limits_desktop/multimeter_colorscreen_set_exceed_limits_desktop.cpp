@@ -13,7 +13,7 @@ const LimitPageFamily& MultimeterColorscreenSetExceedLimitsDesktopPage::family()
 {
     static const LimitPageFamily f { &LimitFamily::multimeterColourScreen(),
         QStringLiteral("MultimeterColorscreenSetExceedLimitsDesktopPage"),
-        [](LimitController& c, QWidget* parent) -> LimitChannelRegion* {
+        [](LimitController& c, const std::optional<DeviceModel>&, QWidget* parent) -> LimitChannelRegion* {
             return new LimitGearCard(c, parent);
         } };
     return f;

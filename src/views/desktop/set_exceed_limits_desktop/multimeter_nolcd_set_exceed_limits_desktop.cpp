@@ -12,7 +12,7 @@ const LimitPageFamily& MultimeterNolcdSetExceedLimitsDesktopPage::family()
 {
     static const LimitPageFamily f { &LimitFamily::multimeterNoLcd(),
         QStringLiteral("MultimeterNolcdSetExceedLimitsDesktopPage"),
-        [](LimitController& c, QWidget* parent) -> LimitChannelRegion* {
+        [](LimitController& c, const std::optional<DeviceModel>&, QWidget* parent) -> LimitChannelRegion* {
             return new LimitGearCard(c, parent);
         } };
     return f;

@@ -13,7 +13,7 @@ const LimitPageFamily& SinglePhaseACCollectSetExceedLimitsDesktopPage::family()
 {
     static const LimitPageFamily f { &LimitFamily::singlePhaseAc(),
         QStringLiteral("SinglePhaseACCollectSetExceedLimitsDesktopPage"),
-        [](LimitController& c, QWidget* parent) -> LimitChannelRegion* {
+        [](LimitController& c, const std::optional<DeviceModel>&, QWidget* parent) -> LimitChannelRegion* {
             return new LimitChannelCards(
                 c, LimitFamily::singlePhaseAc().rows, { .size = LimitRowSize::Roomy }, parent);
         } };

@@ -13,7 +13,7 @@ const LimitPageFamily& SingleVoltageCollectSetExceedLimitsDesktopPage::family()
 {
     static const LimitPageFamily f { &LimitFamily::singleVoltage(),
         QStringLiteral("SingleVoltageCollectSetExceedLimitsDesktopPage"),
-        [](LimitController& c, QWidget* parent) -> LimitChannelRegion* {
+        [](LimitController& c, const std::optional<DeviceModel>&, QWidget* parent) -> LimitChannelRegion* {
             return new LimitChannelSection(c, QStringLiteral("single_voltage_channel_limits"),
                 LimitFamily::singleVoltage().rows.first().channelName, parent);
         } };

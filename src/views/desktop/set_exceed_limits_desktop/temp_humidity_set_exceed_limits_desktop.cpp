@@ -12,7 +12,7 @@ const LimitPageFamily& TempHumiditySetExceedLimitsDesktopPage::family()
 {
     static const LimitPageFamily f { &LimitFamily::temperatureHumidity(),
         QStringLiteral("TempHumiditySetExceedLimitsDesktopPage"),
-        [](LimitController& c, QWidget* parent) -> LimitChannelRegion* {
+        [](LimitController& c, const std::optional<DeviceModel>&, QWidget* parent) -> LimitChannelRegion* {
             return new LimitChannelCards(
                 c, LimitFamily::temperatureHumidity().rows, { .centredRows = true }, parent);
         } };

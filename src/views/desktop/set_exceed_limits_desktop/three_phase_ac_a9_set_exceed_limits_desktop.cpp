@@ -12,7 +12,7 @@ const LimitPageFamily& ThreePhaseACA9SetExceedLimitsDesktopPage::family()
 {
     static const LimitPageFamily f { &LimitFamily::threePhaseA9(),
         QStringLiteral("ThreePhaseACA9SetExceedLimitsDesktopPage"),
-        [](LimitController& c, QWidget* parent) -> LimitChannelRegion* {
+        [](LimitController& c, const std::optional<DeviceModel>&, QWidget* parent) -> LimitChannelRegion* {
             return new LimitPhaseCards(c, LimitFamily::threePhaseA9().groups, 12, parent);
         },
         { .smsOnPageBackground = true, .plainGreyUnbound = true } };

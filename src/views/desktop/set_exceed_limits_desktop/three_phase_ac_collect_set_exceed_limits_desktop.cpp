@@ -12,7 +12,7 @@ const LimitPageFamily& ThreePhaseACCollectSetExceedLimitsDesktopPage::family()
 {
     static const LimitPageFamily f { &LimitFamily::threePhase(),
         QStringLiteral("ThreePhaseACCollectSetExceedLimitsDesktopPage"),
-        [](LimitController& c, QWidget* parent) -> LimitChannelRegion* {
+        [](LimitController& c, const std::optional<DeviceModel>&, QWidget* parent) -> LimitChannelRegion* {
             return new LimitPhaseCards(c, LimitFamily::threePhase().groups, 16, parent);
         } };
     return f;

@@ -13,7 +13,7 @@ const LimitPageFamily& TwoChannelTemperatureSetExceedLimitsDesktopPage::family()
 {
     static const LimitPageFamily f { &LimitFamily::twoChannelTemperature(),
         QStringLiteral("TwoChannelTemperatureSetExceedLimitsDesktopPage"),
-        [](LimitController& c, QWidget* parent) -> LimitChannelRegion* {
+        [](LimitController& c, const std::optional<DeviceModel>&, QWidget* parent) -> LimitChannelRegion* {
             return new LimitChannelCards(
                 c, LimitFamily::twoChannelTemperature().rows, { .centredRows = true }, parent);
         } };

@@ -1,7 +1,7 @@
 // The live panels' measurement list as a user sees it, offscreen and without
 // peers: the family's empty text in place of a bare header, and the lists that
-// share their width by the columns' relative sizes, with no sideways scrolling
-// at the smallest window.
+// share their width by the columns' relative sizes, giving up the device's
+// columns before any time or value is cut at the smallest window.
 #include "panel_test_helpers.h"
 
 #include "controllers/panel/template/measuring_panel_base.h"
@@ -25,13 +25,16 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 
 namespace measurement_list_test
 {
@@ -140,7 +143,11 @@ TEST_F(MeasurementList, OnlyMarkedRowsWithNothingMarkedShowTheEmptyTextAndAMarkB
     QTRY_VERIFY(showsEmptyText(view, QStringLiteral("No measurement data")));
 }
 
-TEST_F(MeasurementList, TheTemplatesListsShareTheirWidthByTheColumnsSizesAndNeverScrollSideways)
+// A list too narrow for all its columns: the time and the values keep their
+// header and cells whole; the device's id, name and the note give way first,
+// cut with their whole text as the tooltip; only when they cannot give enough
+// does the list scroll sideways, and then they are down to a few characters.
+TEST_F(MeasurementList, ANarrowListCutsTheDeviceColumnsFirstAndScrollsOnlyWhenThatIsNotEnough)
 {
     struct Case {
         const char* name;
@@ -153,11 +160,13 @@ TEST_F(MeasurementList, TheTemplatesListsShareTheirWidthByTheColumnsSizesAndNeve
         { "single-phase AC", SinglePhaseACCollect::family(), "A6A0000001", singlePhase },
         { "two-channel DC", MultiChannelDCCollect::family(), "D7A0000001", twoChannel },
     };
+    const QString name = QStringLiteral("Workshop bench supply number one");
+    const QString note = QStringLiteral("Reading taken after the load was switched on");
     for (const Case& c : cases) {
-        // A name far longer than its column: the cell is cut, the list stays.
-        MeasuringPanelView view(c.family, dcDevice(c.id, QStringLiteral("Workshop bench supply number one")),
-            nullptr, PageServices::fromRegistry());
+        MeasuringPanelView view(c.family, dcDevice(c.id, name), nullptr, PageServices::fromRegistry());
         view.core().acceptReading(c.reading(c.id));
+        ASSERT_EQ(view.core().beginMark(), MeasuringPanelBase::MarkStart::Started);
+        view.core().completeMark(note);
         emit view.core().redraw();
         for (const int width : { 1200, 800 }) {
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(width));
@@ -167,33 +176,96 @@ TEST_F(MeasurementList, TheTemplatesListsShareTheirWidthByTheColumnsSizesAndNeve
             QCoreApplication::processEvents();
             QTableView* list = view.listView();
             const QHeaderView* header = list->horizontalHeader();
-            const QList<PanelListColumn>& columns = view.listModel()->columns();
+            const ReadingTableModel* model = view.listModel();
+            const QList<PanelListColumn>& columns = model->columns();
             ASSERT_EQ(header->count(), columns.size());
             const int available = list->viewport()->width();
-            double total = 0;
-            for (const PanelListColumn& col : columns)
-                total += col.relativeWidth;
-            // No column gets less than both what its cells need and its share
-            // of the width by its size.
             const QAbstractItemView* cells = list;
+            QFont headerFont = header->font();
+            headerFont.setPixelSize(14);
+            const QFontMetrics headerText(headerFont);
             int sum = 0;
+            int cut = 0;
+            int widestCut = 0;
             for (int i = 0; i < header->count(); ++i) {
-                const int need = cells->sizeHintForColumn(i);
-                const double share = available * columns[i].relativeWidth / total;
-                EXPECT_GE(header->sectionSize(i), std::min<double>(need, share) - 1)
-                    << columns[i].key.toStdString();
-                sum += header->sectionSize(i);
+                const QString key = columns[i].key;
+                const int size = header->sectionSize(i);
+                sum += size;
+                const QString head = model->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+                const QString cell = model->index(0, i).data(Qt::DisplayRole).toString();
+                const bool whole = size >= cells->sizeHintForColumn(i)
+                    && size >= headerText.horizontalAdvance(head) + 2 * 4;
+                if (key != QLatin1String("device_id") && key != QLatin1String("device_name")
+                    && key != QLatin1String("remarks")) {
+                    EXPECT_TRUE(whole) << key.toStdString() << " is cut to " << size;
+                    continue;
+                }
+                // The whole text on hover, the cell's and the header's.
+                EXPECT_EQ(model->index(0, i).data(Qt::ToolTipRole).toString(), cell) << key.toStdString();
+                EXPECT_EQ(model->headerData(i, Qt::Horizontal, Qt::ToolTipRole).toString(), head);
+                if (!whole) {
+                    ++cut;
+                    widestCut = std::max(widestCut, size);
+                }
             }
-            EXPECT_EQ(sum, available);
-            EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
-            EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
-            // The last columns are in view, not past the list's right edge.
-            const int last = header->count() - 1;
-            EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last), available);
+            const bool scrolls = list->horizontalScrollBar()->maximum() > 0;
+            if (scrolls) {
+                // Scrolling only once the device columns are down to a few characters.
+                EXPECT_EQ(cut, 3);
+                EXPECT_LE(widestCut, QFontMetrics(list->font()).horizontalAdvance(QStringLiteral("MMMMMM…")));
+                EXPECT_GT(sum, available);
+            } else {
+                EXPECT_EQ(sum, available);
+            }
+            // The wide window lists them all without scrolling.
+            if (width == 1200) {
+                EXPECT_FALSE(scrolls);
+            }
             EXPECT_EQ(list->textElideMode(), Qt::ElideRight);
             EXPECT_FALSE(list->wordWrap());
+            std::cout << c.name << " at " << width << ": list " << available << " px, " << cut
+                      << " device columns cut, " << (scrolls ? "scrolls" : "no scrolling") << std::endl;
         }
     }
+}
+
+// "Quick to Top" eases the list up over 300 ms, ahead of an even pace at
+// first; it does not jump. The animation's clock is driven by hand.
+TEST_F(MeasurementList, QuickToTopEasesTheListUpToItsFirstRowIn300Milliseconds)
+{
+    MeasuringPanelView view(DCCollect::family(),
+        dcDevice(QStringLiteral("D4A0000001"), QStringLiteral("Bench")), nullptr,
+        PageServices::fromRegistry());
+    view.resize(1200, 760);
+    view.show();
+    for (int i = 0; i < 80; ++i)
+        view.core().acceptReading(dc(QStringLiteral("D4A0000001")));
+    emit view.core().redraw();
+    QTRY_COMPARE(view.listModel()->rowCount(), 80);
+    QCoreApplication::processEvents();
+    QScrollBar* bar = view.listView()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    const int start = bar->value();
+
+    auto* top = view.findChild<QPushButton*>(QStringLiteral("quickToTop"));
+    ASSERT_NE(top, nullptr);
+    top->click();
+    EXPECT_EQ(bar->value(), start) << "jumped to the top";
+    auto* ease = view.findChild<QVariantAnimation*>(QStringLiteral("quickToTopAnimation"));
+    ASSERT_NE(ease, nullptr);
+    ASSERT_EQ(ease->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(ease->duration(), 300);
+    ease->pause();
+    ease->setCurrentTime(100);
+    const int early = bar->value();
+    EXPECT_LT(early, start - start / 3) << "an ease-out covers more than a third in its first third";
+    EXPECT_GT(early, 0);
+    ease->setCurrentTime(200);
+    EXPECT_LT(bar->value(), early);
+    EXPECT_GT(bar->value(), 0);
+    ease->setCurrentTime(300);
+    EXPECT_EQ(bar->value(), 0);
 }
 
 } // namespace measurement_list_test

@@ -314,8 +314,8 @@ TEST_F(PanelTemplate, CardsShowLimitsBadgesPowerAndTheExceededState)
     cards.refresh(core);
     EXPECT_EQ(cards.valueText(DCCollectMeasurementCards::Voltage), "12.00");
     EXPECT_FALSE(cards.isExceeded(DCCollectMeasurementCards::Voltage)); // equal to the upper limit is inside
-    EXPECT_EQ(cards.upperText(DCCollectMeasurementCards::CurrentMa), "↑ 60.00");
-    EXPECT_EQ(cards.lowerText(DCCollectMeasurementCards::CurrentMa), "↓ 10.00");
+    EXPECT_EQ(cards.upperText(DCCollectMeasurementCards::CurrentMa), "↑ 60.00 mA");
+    EXPECT_EQ(cards.lowerText(DCCollectMeasurementCards::CurrentMa), "↓ 10.00 mA");
     EXPECT_EQ(cards.badgeText(DCCollectMeasurementCards::CurrentMa), "1");
     EXPECT_EQ(cards.badgeText(DCCollectMeasurementCards::CurrentA), "2");
     EXPECT_EQ(cards.powerLines(), (QStringList { "1 600.0 mW", "2 0.000 W" }));

@@ -176,6 +176,14 @@ TEST_F(LimitPagesTest, FamilyPagesShowTheirOwnChannels)
     EXPECT_EQ(
         titles, (QStringList { QStringLiteral("电压"), QStringLiteral("电流mA"), QStringLiteral("转换值") }));
     EXPECT_EQ(rowOf(d9, QStringLiteral("转换值_upper"))->field()->text(), QStringLiteral("60.0"));
+    // Each field with its unit; the converted value's is the device's own, from its readings.
+    const std::pair<const char*, const char*> units[] = { { "电压_upper", "V" }, { "电流mA_lower", "mA" },
+        { "转换值_upper", "MPa" }, { "转换值_lower", "MPa" } };
+    for (const auto& [key, unit] : units) {
+        auto* label = rowOf(d9, QString::fromUtf8(key))->findChild<QLabel*>(QStringLiteral("limitUnit"));
+        ASSERT_NE(label, nullptr) << key;
+        EXPECT_EQ(label->text(), QString::fromUtf8(unit)) << key;
+    }
     Router::back();
 
     auto* single = open(QStringLiteral("D3A1000001"));

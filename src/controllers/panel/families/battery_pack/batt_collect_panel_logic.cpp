@@ -248,6 +248,7 @@ QList<PanelListColumn> listColumns(int cells)
             = column("cell_number", 55, [n](E e, D) { return cellText(batt(*e.measurement), n); });
         c.key = QStringLiteral("cell_") + twoDigits(n);
         c.headerText = cellHeader(n);
+        c.smallerType = true;
         out.append(std::move(c));
     }
     out << column("device_id", 100, [](E e, D) { return e.measurement->deviceId; })
@@ -422,6 +423,7 @@ PanelCoreFamily makeCoreFamily()
     f.signFields = signFields();
     f.signIdFromReading = true;
     f.markDialogLines = [](const MeasurementModel& m, const DeviceSettings&) { return markDialogLines(m); };
+    f.markDialogBoldLine = 4; // the cell count over the cells' lines
     f.marking.multiLineNote = true;
     f.csvColumns = csvColumns();
     return f;

@@ -372,6 +372,11 @@ GearLimits gearLimits(const MultimeterNoLcdMeasurement& r, const std::optional<E
         }
     if (!channel)
         return out;
+    for (const LimitChannel& c : catalogue.limitChannels)
+        if (c.exceedFun == channel->exceedFun) {
+            out.unit = c.unit;
+            break;
+        }
     const double value = r.numericValueForLimit();
     if (channel->exceedUpperB) {
         out.upper = catalogue.rawLimitToDisplay(channel->exceedUpperValue, channel->exceedFun);
@@ -382,6 +387,14 @@ GearLimits gearLimits(const MultimeterNoLcdMeasurement& r, const std::optional<E
         out.below = value < double(channel->exceedLowerValue);
     }
     return out;
+}
+
+QString GearLimits::text(const std::optional<double>& limit, const QString& off) const
+{
+    if (!limit)
+        return off;
+    const QString number = QString::number(*limit, 'f', 2);
+    return unit.isEmpty() ? number : number + QLatin1Char(' ') + unit;
 }
 
 ConversionTexts ConversionTexts::translated()

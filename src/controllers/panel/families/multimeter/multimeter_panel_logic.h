@@ -77,9 +77,12 @@ std::optional<double> chartValue(const MultimeterNoLcdMeasurement& reading, doub
 struct GearLimits {
     std::optional<double> upper;
     std::optional<double> lower;
+    QString unit; // the display unit of the limits (the gear's, as its limit page shows it)
     bool above = false;
     bool below = false;
     bool exceeded() const { return above || below; }
+    // A limit's line text: the number with two decimals and the unit, or `off`.
+    QString text(const std::optional<double>& limit, const QString& off) const;
 };
 GearLimits gearLimits(const MultimeterNoLcdMeasurement& reading, const std::optional<ExceedLimitV2>& limits,
     const DeviceFamily& catalogue);

@@ -45,9 +45,9 @@ QColor withAlpha(QColor c, double a)
     return c;
 }
 
-QString limitText(const std::optional<double>& v)
+QString oneDecimal(double v)
 {
-    return v ? QString::number(*v, 'f', 1) : QStringLiteral("关闭");
+    return QString::number(v, 'f', 1);
 }
 
 }
@@ -275,7 +275,7 @@ void BattCollectMeasurementCards::refresh(const MeasuringPanelBase& core)
     };
     auto limits = [this, &record](Card c, BattQuantity q) {
         const BattLimitLines l = limitLines(record.exceedLimitV2, q);
-        m_cards[size_t(c)]->setLimits(0, limitText(l.upper), limitText(l.lower));
+        m_cards[size_t(c)]->setLimitValues(0, l.upper, l.lower, oneDecimal, QStringLiteral("关闭"));
     };
     value(TotalVoltage, QString::number(double(m->totalVoltageRaw) / 100.0, 'f', 2), alarms.totalVoltage);
     limits(TotalVoltage, BattQuantity::TotalVoltage);

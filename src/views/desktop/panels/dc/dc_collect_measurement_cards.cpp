@@ -60,7 +60,7 @@ void DCCollectMeasurementCards::refresh(const MeasuringPanelBase& core)
         c->setVisible(shown[i]);
         const PanelLimitState& l = limits[i];
         c->setValue(0, values[i] ? formatDcValue(*values[i]) : QStringLiteral("--"));
-        c->setLimits(0, l.upper ? formatDcValue(*l.upper) : kOff, l.lower ? formatDcValue(*l.lower) : kOff);
+        c->setLimitValues(0, l.upper, l.lower, formatDcValue, kOff);
         c->setExceeded(0, l.over, l.under);
         c->setBadge((bothCurrents && i > 0) ? QString::number(i) : QString());
     }

@@ -23,7 +23,7 @@ const QString kOff = QStringLiteral("关闭");
 const char* const kLabels[3] = { "voltage", "current", "power" };
 const char* const kUnits[3] = { "V", "A", "W" };
 
-// {number, unit} of a quantity's value; the limit texts take the number only.
+// {number, unit} of a quantity's value or limit, each in the unit that suits its size.
 QStringList quantityText(int q, double v)
 {
     switch (q) {
@@ -38,7 +38,7 @@ QStringList quantityText(int q, double v)
 
 QString limitText(int q, const std::optional<double>& limit)
 {
-    return limit ? quantityText(q, *limit).value(0) : kOff;
+    return limit ? quantityText(q, *limit).join(QLatin1Char(' ')) : kOff;
 }
 
 QString energyText(const std::optional<double>& kwh)

@@ -485,8 +485,8 @@ void MultimeterColorscreenTab::refreshCard(const MeasuringPanelBase& core)
     }
     m_above = reading && limits.above;
     m_below = reading && limits.below;
-    m_upperText = limits.upper ? QString::number(*limits.upper, 'f', 2) : tr_("disabled");
-    m_lowerText = limits.lower ? QString::number(*limits.lower, 'f', 2) : tr_("disabled");
+    m_upperText = limits.text(limits.upper, tr_("disabled"));
+    m_lowerText = limits.text(limits.lower, tr_("disabled"));
     m_upper->setText(QStringLiteral("↑ ") + m_upperText);
     m_lower->setText(QStringLiteral("↓ ") + m_lowerText);
 

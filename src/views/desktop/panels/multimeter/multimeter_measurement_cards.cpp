@@ -127,8 +127,8 @@ void MultimeterMeasurementCards::refresh(const MeasuringPanelBase& core)
     m_below = limits.below;
 
     const AppThemeExtension& ext = AppThemeExtension::current();
-    m_upperText = limits.upper ? QString::number(*limits.upper, 'f', 2) : kOff;
-    m_lowerText = limits.lower ? QString::number(*limits.lower, 'f', 2) : kOff;
+    m_upperText = limits.text(limits.upper, kOff);
+    m_lowerText = limits.text(limits.lower, kOff);
     auto line = [&](const char* arrow, const QString& text, bool broken) {
         const QString arrowColour = broken ? kOrange : QStringLiteral("#2196F3");
         const QString textColour = broken ? kOrange : cssColorAlpha(ext.textColor, 0.7);

@@ -85,7 +85,7 @@ QWidget* MultimeterSignalSourceTab::buildHistory(QWidget* parent)
     column->addWidget(title);
 
     m_history = new SignalHistoryView(m_controller, SignalSourceController::kHistoryLimit,
-        QStringLiteral("time"), QStringLiteral("没有数据..."), 13, 2, section);
+        QStringLiteral("time"), tr_("chart_no_data"), 13, 2, section);
     // The time keeps its whole text in the narrowest window; the values share the rest.
     QHeaderView* header = m_history->table()->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Stretch);

@@ -23,8 +23,8 @@ const QString kNone = QStringLiteral("--");
 const char* const kKeys[3] = { "voltage", "current", "power" };
 const char* const kLabels[3] = { "voltage", "current", "active_power" };
 
-// {number, unit} of a quantity; a limit shows the number only, so a limit of
-// 1500 W beside a value in W reads 1.500.
+// {number, unit} of a quantity; a limit shows both, in the unit that suits
+// its own size (1500 W reads 1.500 kW beside a value in W).
 QStringList quantityText(int q, double v)
 {
     switch (q) {
@@ -39,7 +39,7 @@ QStringList quantityText(int q, double v)
 
 QString limitText(int q, const std::optional<double>& limit)
 {
-    return limit ? quantityText(q, *limit).value(0) : kOff;
+    return limit ? quantityText(q, *limit).join(QLatin1Char(' ')) : kOff;
 }
 
 QString kwh(const std::optional<double>& value)

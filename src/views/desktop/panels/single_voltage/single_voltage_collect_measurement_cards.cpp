@@ -87,8 +87,7 @@ void SingleVoltageCollectMeasurementCards::refresh(const MeasuringPanelBase& cor
     const SingleVoltageCollect::VoltageLimits l = SingleVoltageCollect::evaluateLimits(
         core.device() ? core.device()->exceedLimitV2 : std::nullopt, value);
     m_voltage->setValue(0, value ? formatDcValue(*value) : QStringLiteral("--"));
-    m_voltage->setLimits(
-        0, l.upper ? formatDcValue(*l.upper) : kOff, l.lower ? formatDcValue(*l.lower) : kOff);
+    m_voltage->setLimitValues(0, l.upper, l.lower, formatDcValue, kOff);
     m_voltage->setExceeded(0, l.over, l.under);
 
     const SingleVoltageCollect::OutageState outage = SingleVoltageCollect::outageState(core);

@@ -46,8 +46,7 @@ void TemperatureCollectMeasurementCards::refresh(const MeasuringPanelBase& core)
         card->setValue(
             0, value && q->isValid(*value) ? TemperatureCollect::oneDecimal(*value) : QStringLiteral("--"));
         const PanelLimitState& l = limits[i];
-        card->setLimits(0, l.upper ? TemperatureCollect::oneDecimal(*l.upper) : off,
-            l.lower ? TemperatureCollect::oneDecimal(*l.lower) : off);
+        card->setLimitValues(0, l.upper, l.lower, TemperatureCollect::oneDecimal, off);
         card->setExceeded(0, l.over, l.under);
     }
 }

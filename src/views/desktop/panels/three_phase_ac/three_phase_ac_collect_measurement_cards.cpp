@@ -35,19 +35,19 @@ constexpr int kTotalPowerLimit = 9;
 constexpr int kNeutralLimit = 10;
 constexpr int kTemperatureLimit = 11;
 
-QString limitNumber(const std::optional<double>& v)
+QString oneDecimal(double v)
 {
-    return v ? formatFixed(*v, 1) : tr_("disabled");
+    return formatFixed(v, 1);
 }
 
-// "↑ 250.0  ↓ 180.0": the limits that exist, upper first; empty without any.
+// "↑ 250.0 W  ↓ 180.0 W": the limits that exist, upper first; empty without any.
 QString limitLine(const PanelLimitState& l)
 {
     QStringList parts;
     if (l.upper)
-        parts << QStringLiteral("↑ ") + formatFixed(*l.upper, 1);
+        parts << QStringLiteral("↑ ") + formatFixed(*l.upper, 1) + QStringLiteral(" W");
     if (l.lower)
-        parts << QStringLiteral("↓ ") + formatFixed(*l.lower, 1);
+        parts << QStringLiteral("↓ ") + formatFixed(*l.lower, 1) + QStringLiteral(" W");
     return parts.join(QStringLiteral("  "));
 }
 
@@ -352,13 +352,15 @@ void ThreePhaseACCollectMeasurementCards::refreshPhase(int p, const Reading& r)
     const PanelLimitState& pl = r.limits[p * 3 + 2];
     MeasurementCard* vb = card.blocks[Voltage];
     vb->setValue(0, volts ? formatThreePhaseACVoltage(*volts) : kDash);
-    vb->setLimits(0, limitNumber(vl.upper), limitNumber(vl.lower));
+    vb->setLimitValues(0, vl.upper, vl.lower, oneDecimal, tr_("disabled"));
     vb->setExceeded(0, vl.over, vl.under);
     const QStringList current = amps ? formatMultiChannelDCCurrent(*amps) : QStringList { kDash, "A" };
     MeasurementCard* ib = card.blocks[Current];
     ib->setValue(0, current.value(0));
     ib->setUnit(0, current.value(1));
-    ib->setLimits(0, limitNumber(il.upper), limitNumber(il.lower));
+    // The limit is in amperes whatever unit the value takes.
+    ib->setLimits(0, il.upper ? oneDecimal(*il.upper) + QStringLiteral(" A") : tr_("disabled"),
+        il.lower ? oneDecimal(*il.lower) + QStringLiteral(" A") : tr_("disabled"));
     ib->setExceeded(0, il.over, il.under);
     card.powerValue->setText(wattsText(r.get(phase + QStringLiteral("_power"))));
     restyle(card.powerValue, "exceeded", pl.exceeded());

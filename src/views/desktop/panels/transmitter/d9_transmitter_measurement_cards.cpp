@@ -33,7 +33,7 @@ void D9TransmitterMeasurementCards::refresh(const MeasuringPanelBase& core)
         card->setLabel(tr_(c.titleKey));
         card->setValue(0, c.valueText);
         card->setUnit(0, c.unit);
-        card->setLimits(0, c.upper ? formatDcValue(*c.upper) : off, c.lower ? formatDcValue(*c.lower) : off);
+        card->setLimitValues(0, c.upper, c.lower, formatDcValue, off);
         card->setExceeded(0, c.over, c.under);
     }
 }

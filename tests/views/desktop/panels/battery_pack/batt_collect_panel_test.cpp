@@ -21,6 +21,7 @@
 #include "views/desktop/panels/battery_pack/batt_collect_panel_desktop_page.h"
 #include "views/desktop/panels/battery_pack/batt_series_settings_page.h"
 #include "widgets/chart/time_series_chart.h"
+#include "widgets/panel/mark_note_dialog.h"
 #include "widgets/panel/measurement_card.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/other_settings_page.h"
@@ -28,6 +29,7 @@
 #include "widgets/panel/panel_top_bar.h"
 #include "widgets/panel/reading_table_model.h"
 
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -114,7 +116,7 @@ TEST_F(BattPanel, CardsShowValuesLimitLinesAlarmsTilesAndStatistics)
     const MeasurementCard* total = cards->card(BattCollectMeasurementCards::TotalVoltage);
     EXPECT_EQ(total->valueText(0), "52.01");
     EXPECT_EQ(total->unitText(0), "V");
-    EXPECT_EQ(total->upperText(0).mid(2), "52.0");
+    EXPECT_EQ(total->upperText(0).mid(2), "52.0 V");
     EXPECT_EQ(total->lowerText(0).mid(2), "关闭");
     EXPECT_TRUE(total->isExceeded());
     const MeasurementCard* current = cards->card(BattCollectMeasurementCards::Current);
@@ -140,7 +142,7 @@ TEST_F(BattPanel, CardsShowValuesLimitLinesAlarmsTilesAndStatistics)
     view.core().setDevice(device(false, d.exceedLimitV2->channels));
     EXPECT_FALSE(total->isExceeded());
     EXPECT_FALSE(grid->tile(2).alarm);
-    EXPECT_EQ(total->upperText(0).mid(2), "52.0");
+    EXPECT_EQ(total->upperText(0).mid(2), "52.0 V");
 
     // No live cells: every tile "--", statistics 0.
     view.core().acceptReading(pack(0, cells));
@@ -261,6 +263,44 @@ TEST_F(BattPanel, ListKeepsTheCellColumnsOfItsFirstRowsAtFixedWidths)
     EXPECT_EQ(marked.listModel()->columnCount(), 5 + 32 + 3);
     EXPECT_EQ(marked.listModel()->data(marked.listModel()->index(0, 5), Qt::DisplayRole).toString(), "--");
     EXPECT_TRUE(marked.listModel()->copyText(0).contains("°C,单串电压:V,备注:"));
+}
+
+// The many cell columns are in a smaller type than the rest of the row, and
+// the mark dialog sets its cell-count line, the heading of the cells, in bold.
+TEST_F(BattPanel, CellColumnsAreInASmallerTypeAndTheMarkDialogsCellCountLineIsBold)
+{
+    MeasuringPanelView view(BattCollect::family(), device(), nullptr, PageServices::fromRegistry());
+    view.resize(1200, 800);
+    view.show();
+    view.core().acceptReading(pack(4, QList<qint64>(4, 3300)));
+    emit view.core().redraw();
+    ReadingTableModel* list = view.listModel();
+    ASSERT_EQ(list->columnCount(), 5 + 4 + 3);
+    const int rowPixels = QFontInfo(view.listView()->font()).pixelSize();
+    for (int c = 0; c < list->columnCount(); ++c) {
+        SCOPED_TRACE(list->columns()[c].key.toStdString());
+        const QVariant font = list->index(0, c).data(Qt::FontRole);
+        if (c >= 5 && c < 9) {
+            ASSERT_TRUE(font.canConvert<QFont>());
+            EXPECT_LT(QFontInfo(font.value<QFont>()).pixelSize(), rowPixels);
+        } else {
+            EXPECT_FALSE(font.isValid());
+        }
+    }
+
+    view.markMeasurement();
+    MarkNoteDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = view.window()->findChild<MarkNoteDialog*>()) != nullptr);
+    auto* count = dialog->findChild<QLabel*>(QStringLiteral("markLine4"));
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->text(), "Cell Voltages (4)");
+    EXPECT_TRUE(count->font().bold());
+    for (const char* other : { "markLine0", "markLine5" }) {
+        auto* line = dialog->findChild<QLabel*>(QString::fromLatin1(other));
+        ASSERT_NE(line, nullptr) << other;
+        EXPECT_FALSE(line->font().bold()) << other;
+    }
+    dialog->reject();
 }
 
 TEST_F(BattPanel, TemperatureChartDrawsOnlyConnectedSensorsWithOneDecimal)

@@ -72,7 +72,7 @@ TEST_F(MultiChannelPanel, CardsWithoutAReadingShowDashesAndTheLimitsStillListed)
             EXPECT_EQ(cards.card(ch, q)->valueText(0), "--");
             EXPECT_EQ(cards.card(ch, q)->unitText(0), unit);
         }
-    EXPECT_EQ(cards.card(0, Cards::Power)->upperText(0), "↑ 2.000");
+    EXPECT_EQ(cards.card(0, Cards::Power)->upperText(0), "↑ 2.000 kW");
     EXPECT_EQ(cards.card(0, Cards::Power)->lowerText(0), "↓ 关闭");
     EXPECT_FALSE(cards.channelExceeded(0));
     EXPECT_EQ(cards.energyTexts(0, Cards::Forward), (QStringList { "--", "--", "--" }));
@@ -93,8 +93,8 @@ TEST_F(MultiChannelPanel, CardsSwitchToKiloUnitsAndCrossLimitsStrictly)
     cards.refresh(core);
     // 12.5 V exactly at the limit is inside.
     EXPECT_EQ(cards.card(0, Cards::Voltage)->valueText(0), "12.50");
-    EXPECT_EQ(cards.card(0, Cards::Voltage)->upperText(0), "↑ 12.50");
-    EXPECT_EQ(cards.card(0, Cards::Voltage)->lowerText(0), "↓ 1.000");
+    EXPECT_EQ(cards.card(0, Cards::Voltage)->upperText(0), "↑ 12.50 V");
+    EXPECT_EQ(cards.card(0, Cards::Voltage)->lowerText(0), "↓ 1.000 V");
     EXPECT_FALSE(cards.card(0, Cards::Voltage)->isExceeded());
     EXPECT_EQ(cards.card(0, Cards::Current)->valueText(0), "-0.500");
     EXPECT_EQ(cards.card(0, Cards::Current)->upperText(0), "↑ 关闭");
@@ -104,7 +104,7 @@ TEST_F(MultiChannelPanel, CardsSwitchToKiloUnitsAndCrossLimitsStrictly)
     // 2500 A above 2000 A; 950 W below 1000 W.
     EXPECT_EQ(cards.card(1, Cards::Current)->valueText(0), "2.500");
     EXPECT_EQ(cards.card(1, Cards::Current)->unitText(0), "kA");
-    EXPECT_EQ(cards.card(1, Cards::Current)->upperText(0), "↑ 2.000");
+    EXPECT_EQ(cards.card(1, Cards::Current)->upperText(0), "↑ 2.000 kA");
     EXPECT_TRUE(cards.card(1, Cards::Current)->isOver(0));
     EXPECT_EQ(cards.card(1, Cards::Power)->valueText(0), "950.0");
     EXPECT_EQ(cards.card(1, Cards::Power)->unitText(0), "W");

@@ -114,7 +114,7 @@ TEST_F(MultimeterPanel, OpensWithItsQueriesAndShowsTheGearsReadingAndLimits)
     ASSERT_TRUE(waitUntil([&] { return view->core().samplingIntervalReceived() && cards->isExceeded(); }));
     EXPECT_EQ(cards->gearText(), QStringLiteral("直流电压"));
     EXPECT_TRUE(cards->valueText().endsWith(QStringLiteral(" V"))) << cards->valueText().toStdString();
-    EXPECT_EQ(cards->upperText(), QStringLiteral("1.00"));
+    EXPECT_EQ(cards->upperText(), QStringLiteral("1.00 V"));
     EXPECT_EQ(cards->lowerText(), QStringLiteral("关闭"));
     EXPECT_TRUE(view->statusText().contains(QStringLiteral("直流电压")));
     EXPECT_TRUE(view->statusText().contains(QStringLiteral("1.0s"))) << view->statusText().toStdString();
@@ -553,8 +553,8 @@ TEST_F(ColourScreenTab, TheValueCardShowsTheGearsLimitsAndTurnsYellowOnlyPastThe
         bool above;
         const char* upper;
     } cases[] = {
-        { 1, 5000000, false, "5.00" }, // equal crosses nothing
-        { 1, 5000001, true, "5.00" }, { 4, 9000000, false, "Disabled" }, // no channel for this gear
+        { 1, 5000000, false, "5.00 V" }, // equal crosses nothing
+        { 1, 5000001, true, "5.00 V" }, { 4, 9000000, false, "Disabled" }, // no channel for this gear
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.raw);

@@ -170,6 +170,44 @@ TEST_F(MultimeterTabs, SignalTabButtonsMoveByATenthInsideTheRangeAndTheHistorySh
     EXPECT_TRUE(toasts.texts().isEmpty());
 }
 
+// The empty history reads in the interface's language: "没有数据..." in
+// simplified Chinese only.
+TEST_F(MultimeterTabs, SignalTabsEmptyHistoryTextFollowsTheLanguage)
+{
+    const std::pair<QLocale, const char*> cases[]
+        = { { QLocale(QLocale::English, QLocale::UnitedStates), "No data..." },
+              { QLocale(QLocale::Chinese, QLocale::China), "没有数据..." },
+              { QLocale(QLocale::Chinese, QLocale::Taiwan), "沒有數據..." } };
+    for (const auto& [locale, text] : cases) {
+        SCOPED_TRACE(locale.name().toStdString());
+        AppTranslations::setLocale(locale);
+        SignalTab s(colourMeter());
+        auto* empty = s.tab->findChild<QLabel*>(QStringLiteral("historyEmpty"));
+        ASSERT_NE(empty, nullptr);
+        EXPECT_TRUE(empty->isVisible());
+        EXPECT_EQ(empty->text(), QString::fromUtf8(text));
+    }
+    AppTranslations::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+// The PWM tab as laid out: the control panel 450 wide at the left, the faded
+// word centred in the rest of the row, at the widest and the narrowest window.
+TEST_F(MultimeterTabs, PwmTabKeepsItsPanel450WideAndTheWordInTheRest)
+{
+    PwmTab p(colourMeter());
+    auto* word = p.tab->findChild<QLabel*>(QStringLiteral("pwmWord"));
+    ASSERT_NE(word, nullptr);
+    for (const int width : { 1200, 800 }) {
+        SCOPED_TRACE(width);
+        p.tab->resize(width, 720);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(p.tab->controlCard()->width(), 450);
+        EXPECT_EQ(word->geometry().left(), p.tab->controlCard()->geometry().right() + 1 + 12);
+        EXPECT_EQ(word->geometry().right(), width - 1 - 12);
+        EXPECT_EQ(word->alignment(), Qt::AlignCenter);
+    }
+}
+
 TEST_F(MultimeterTabs, SignalTabShowsEveryEntryHeldAndThe501stSendDropsTheOldest)
 {
     ASSERT_TRUE(startPeers());

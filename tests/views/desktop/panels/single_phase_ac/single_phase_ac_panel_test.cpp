@@ -113,7 +113,7 @@ TEST_F(SinglePhasePanel, CardsWithoutAReadingShowPlaceholdersAndTheirOwnUnits)
         EXPECT_EQ(c->unitText(0), units[q]);
         EXPECT_FALSE(c->isExceeded());
     }
-    EXPECT_EQ(cards->card(SinglePhaseACCollectMeasurementCards::Voltage)->upperText(0), "↑ 230.0");
+    EXPECT_EQ(cards->card(SinglePhaseACCollectMeasurementCards::Voltage)->upperText(0), "↑ 230.0 V");
     EXPECT_EQ(cards->otherLines(), (QStringList { "S: --", "PF: --", "" }));
     EXPECT_EQ(cards->energyLines(), (QStringList { "Today: --", "Yesterday: --", "Total: --" }));
 }
@@ -136,25 +136,25 @@ TEST_F(SinglePhasePanel, CardsPairLimitsByNameAndColourOnlyBeyondThem)
         bool under;
     } cases[] = {
         { "equal to the upper limit", { channel("电压", 230000000) }, reading(230000000, 2000000000, 400000),
-            Cards::Voltage, "230.0", "V", "↑ 230.0", "↓ 关闭", false, false },
+            Cards::Voltage, "230.0", "V", "↑ 230.0 V", "↓ 关闭", false, false },
         { "a microvolt above", { channel("voltage", 230000000) }, reading(230000001, 2000000000, 400000),
-            Cards::Voltage, "230.0", "V", "↑ 230.0", "↓ 关闭", true, false },
+            Cards::Voltage, "230.0", "V", "↑ 230.0 V", "↓ 关闭", true, false },
         { "the language's text, the later channel wins",
             { channel("Voltage", 100000000), channel("电压", 250000000, 240000000) },
-            reading(230000000, 2000000000, 400000), Cards::Voltage, "230.0", "V", "↑ 250.0", "↓ 240.0", false,
-            true },
+            reading(230000000, 2000000000, 400000), Cards::Voltage, "230.0", "V", "↑ 250.0 V", "↓ 240.0 V",
+            false, true },
         { "another name is no limit", { channel("电压1", 1) }, reading(230000000, 2000000000, 400000),
             Cards::Voltage, "230.0", "V", "↑ 关闭", "↓ 关闭", false, false },
         { "a kilo limit beside a plain value", { channel("电流", 1500000000000) },
-            reading(230000000, 12000000000, 400000), Cards::Current, "12.00", "A", "↑ 1.500", "↓ 关闭", false,
-            false },
+            reading(230000000, 12000000000, 400000), Cards::Current, "12.00", "A", "↑ 1.500 kA", "↓ 关闭",
+            false, false },
         { "kilo current", { channel("current", 1000000000000) }, reading(230000000, 1500000000000, 400000),
-            Cards::Current, "1.500", "kA", "↑ 1.000", "↓ 关闭", true, false },
+            Cards::Current, "1.500", "kA", "↑ 1.000 kA", "↓ 关闭", true, false },
         { "power just under a kilowatt stays in W", { channel("功率", {}, 1000000) },
-            reading(230000000, 2000000000, 999960), Cards::Power, "1000.0", "W", "↑ 关闭", "↓ 1.000", false,
-            true },
+            reading(230000000, 2000000000, 999960), Cards::Power, "1000.0", "W", "↑ 关闭", "↓ 1.000 kW",
+            false, true },
         { "negative power", { channel("power", {}, -1000000) }, reading(230000000, 2000000000, -1500000),
-            Cards::Power, "-1.500", "kW", "↑ 关闭", "↓ -1.000", false, true },
+            Cards::Power, "-1.500", "kW", "↑ 关闭", "↓ -1.000 kW", false, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -129,7 +129,7 @@ TEST_F(SingleVoltagePanel, VoltageCardShowsTheLastMeasurementAndLimitsByExactNam
         SingleVoltageCollect::family("D3"), other, nullptr, PageServices::fromRegistry());
     const MeasurementCard* card = cardsOf(empty)->voltageCard();
     EXPECT_EQ(card->valueText(0), "--");
-    EXPECT_EQ(card->upperText(0), "↑ 26.00");
+    EXPECT_EQ(card->upperText(0), "↑ 26.00 V");
     EXPECT_EQ(card->lowerText(0), "↓ 关闭");
     EXPECT_FALSE(card->isExceeded());
 

@@ -117,14 +117,14 @@ TEST_F(TemperaturePanel, CardsShowOneDecimalDashesOffSensorsAndTheirLimits)
     EXPECT_EQ(t.value, "--") << "no reading yet";
     EXPECT_EQ(t.label, "Temp");
     EXPECT_EQ(t.unit, "℃");
-    EXPECT_EQ(t.upper, "35.0");
-    EXPECT_EQ(t.lower, "5.0");
+    EXPECT_EQ(t.upper, "35.0 ℃");
+    EXPECT_EQ(t.lower, "5.0 ℃");
     EXPECT_EQ(t.badge, "1");
     EXPECT_FALSE(t.over || t.under);
     CardView h = cardOf(th, 1);
     EXPECT_EQ(h.label, "Humidity");
     EXPECT_EQ(h.unit, "%");
-    EXPECT_EQ(h.upper, "80.0");
+    EXPECT_EQ(h.upper, "80.0 %");
     EXPECT_EQ(h.lower, "Disabled");
     EXPECT_EQ(h.badge, "2");
 
@@ -169,7 +169,7 @@ TEST_F(TemperaturePanel, CardsShowOneDecimalDashesOffSensorsAndTheirLimits)
     EXPECT_EQ(t.unit, "℃");
     EXPECT_EQ(t.upper, "关闭");
     EXPECT_EQ(h.label, "T2");
-    EXPECT_EQ(h.lower, "30.0");
+    EXPECT_EQ(h.lower, "30.0 ℃");
     EXPECT_TRUE(h.under);
 }
 
@@ -179,7 +179,7 @@ TEST_F(TemperaturePanel, TheEnglishChannelNameCountsOnlyWhileTheInterfaceIsEngli
     MeasuringPanelView english(tempHumidityFamily(), d, nullptr, PageServices::fromRegistry());
     english.core().acceptReading(e6(25000, 50000));
     emit english.core().redraw();
-    EXPECT_EQ(cardOf(english, 0).upper, "20.0");
+    EXPECT_EQ(cardOf(english, 0).upper, "20.0 ℃");
     EXPECT_TRUE(cardOf(english, 0).over);
 
     AppTranslations::setLocale(QLocale(QStringLiteral("zh_CN")));

@@ -118,20 +118,20 @@ TEST_F(ThreePhasePanel, CardsCrossLimitsStrictlyAndTheLaterChannelWins)
     // 230.0 V at the 230.0 V limit is inside.
     MeasurementCard* va = cards.block(0, Cards::Voltage);
     EXPECT_EQ(va->valueText(0), "230.0");
-    EXPECT_EQ(va->upperText(0), "↑ 230.0");
-    EXPECT_EQ(va->lowerText(0), "↓ 180.0");
+    EXPECT_EQ(va->upperText(0), "↑ 230.0 V");
+    EXPECT_EQ(va->lowerText(0), "↓ 180.0 V");
     EXPECT_FALSE(va->isExceeded());
     EXPECT_FALSE(cards.cardExceeded(0));
     // 1500 A in kA against a 2000 A limit written in amperes.
     MeasurementCard* ib = cards.block(1, Cards::Current);
     EXPECT_EQ(ib->valueText(0), "1.500");
     EXPECT_EQ(ib->unitText(0), "kA");
-    EXPECT_EQ(ib->upperText(0), "↑ 2000.0");
+    EXPECT_EQ(ib->upperText(0), "↑ 2000.0 A");
     EXPECT_FALSE(cards.cardExceeded(1));
     EXPECT_EQ(ib->lowerText(0), "↓ Disabled");
     // 1234 W above 900 W: only the existing limit is listed.
     EXPECT_EQ(cards.powerText(2), "1.234 kW");
-    EXPECT_EQ(cards.powerLimitText(2), "↑ 900.0");
+    EXPECT_EQ(cards.powerLimitText(2), "↑ 900.0 W");
     EXPECT_TRUE(cards.cardExceeded(2));
     EXPECT_EQ(cards.powerText(0), "999.9 W");
     EXPECT_EQ(cards.detailTexts(Cards::kTotals), (QStringList { "150.0 Var", "50.00 Hz" }));

@@ -133,7 +133,7 @@ TEST_F(D9Panel, CardsFollowTheModeShowDisabledLimitsAndAlarmFromTheirText)
     view.core().acceptParameter({ { "type", "d9Params" }, { "frequency", 25 }, { "channel", 1 } });
     EXPECT_EQ(measured->label(), "mA");
     EXPECT_EQ(measured->unitText(0), "mA");
-    EXPECT_EQ(measured->upperText(0), "↑ 12.00");
+    EXPECT_EQ(measured->upperText(0), "↑ 12.00 mA");
     EXPECT_TRUE(view.statusText().contains(QStringLiteral("2.5s"))) << view.statusText().toStdString();
 
     view.core().acceptReading(d9(1, 12000, 12345, 1, 2, QStringLiteral("MPa"), QDateTime::currentDateTime()));
