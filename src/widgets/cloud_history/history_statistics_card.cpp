@@ -14,12 +14,31 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace
 {
 const char* const kFigureKeys[3] = { "min_value", "avg_value", "max_value" };
 constexpr int kSideBySideWidth = 480;
+
+// What follows a series' figures: the family's fixed unit, or the unit the
+// newest reading of the series came in.
+QString statisticsSuffixOf(const HistoryFamily& family, int series, const std::vector<HistoryRow>& rows)
+{
+    if (series < 0 || series >= family.seriesCount())
+        return {};
+    const HistoryValueColumn& column = family.values[series];
+    if (!column.statisticsRowUnit)
+        return column.statisticsSuffix;
+    for (const HistoryRow& row : rows) {
+        if (std::isnan(row.values[series]))
+            continue;
+        const QString unit = row.seriesUnits.value(series);
+        return unit.isEmpty() ? QString() : QLatin1Char(' ') + unit;
+    }
+    return {};
+}
 }
 
 HistoryStatisticsCard::HistoryStatisticsCard(CloudHistoryController& controller, QWidget* parent)
@@ -339,9 +358,10 @@ void HistoryStatisticsCard::refreshTabs()
         for (qsizetype k = 0; k < m_energyValues.size(); ++k) {
             const CloudHistoryController::EnergyStats e
                 = k < energy.size() ? energy[k] : CloudHistoryController::EnergyStats {};
-            m_energyValues[k][0]->setText(e.start);
-            m_energyValues[k][1]->setText(e.end);
-            m_energyValues[k][2]->setText(e.accumulated);
+            const QString unit = QLatin1Char(' ') + family.energyTabAt(selected)->unit;
+            m_energyValues[k][0]->setText(e.start + unit);
+            m_energyValues[k][1]->setText(e.end + unit);
+            m_energyValues[k][2]->setText(e.accumulated + unit);
         }
         return;
     }
@@ -363,7 +383,8 @@ void HistoryStatisticsCard::refreshTabs()
         title->setStyleSheet(
             QStringLiteral("color: %1; font-size: 13px; font-weight: bold; background: transparent;")
                 .arg(cssColor(color)));
-        const QString values[3] = { st.min, st.average, st.max };
+        const QString suffix = statisticsSuffixOf(family, index, m_controller.dataList());
+        const QString values[3] = { st.min + suffix, st.average + suffix, st.max + suffix };
         QString subs[3] = { st.minTime, QString(), st.maxTime };
         for (int i = 0; i < 3; ++i) {
             // A narrow card shows a time's date above its clock.
@@ -409,8 +430,7 @@ void HistoryStatisticsCard::refresh()
     for (qsizetype s = 0; s < m_figures.size(); ++s) {
         const int tab = family.statisticsByTab ? selected : int(s);
         const HistoryStats st = m_controller.statistics(tab);
-        const QString suffix
-            = tab >= 0 && tab < family.seriesCount() ? family.values[tab].statisticsSuffix : QString();
+        const QString suffix = statisticsSuffixOf(family, tab, m_controller.dataList());
         QString values[3] = { st.min + suffix, st.average + suffix, st.max + suffix };
         QString subs[3] = { st.minTime, QStringLiteral("--"), st.maxTime };
         if (tab >= family.seriesCount() && family.energyTab) {
