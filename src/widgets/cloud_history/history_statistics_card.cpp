@@ -288,17 +288,18 @@ void HistoryStatisticsCard::buildTabBlocks(QVBoxLayout* bodyColumn, QWidget* bod
             QLabel* title = HistoryStyle::label(
                 k < series.size() ? tr_(series[k].legendKey) : tr_(family.energyTab->labelKey), 13, block,
                 true, color);
-            grid->addWidget(title, 0, 0, 1, 2);
+            grid->addWidget(title, 0, 0);
             const char* const keys[3] = { "start_energy", "end_energy", "accumulated" };
             std::array<QLabel*, 3> values {};
             QColor dim = ext.textColor;
             dim.setAlphaF(0.7f);
+            // Each figure under its name: side by side, a counter's figure
+            // with its unit does not fit a quarter of the card.
             for (int i = 0; i < 3; ++i) {
-                grid->addWidget(HistoryStyle::label(tr_(keys[i]), 11, block, false, dim), i + 1, 0);
+                grid->addWidget(HistoryStyle::label(tr_(keys[i]), 11, block, false, dim), 2 * i + 1, 0);
                 values[size_t(i)] = i == 2 ? HistoryStyle::label(QString(), 14, block, true, color)
                                            : HistoryStyle::label(QString(), 12, block);
-                values[size_t(i)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                grid->addWidget(values[size_t(i)], i + 1, 1);
+                grid->addWidget(values[size_t(i)], 2 * i + 2, 0);
             }
             m_energyValues.append(values);
             m_energyBlocks.append(block);

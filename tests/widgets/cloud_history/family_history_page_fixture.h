@@ -10,6 +10,7 @@
 #include "widgets/cloud_history/cloud_history_desktop_page.h"
 #include "widgets/cloud_history/history_query_card.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -20,6 +21,22 @@
 
 namespace family_history_page_fixture
 {
+
+// The shown texts under root that their labels cut: a label narrower than
+// its text (a wrapping one: than its longest word) or lower than its lines.
+inline QStringList cutTexts(const QWidget* root)
+{
+    QStringList out;
+    for (const QLabel* l : root->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(root->window()) || l->text().isEmpty())
+            continue;
+        const int needed = l->wordWrap() ? l->minimumSizeHint().width() : l->sizeHint().width();
+        const bool low = l->wordWrap() && l->height() < l->heightForWidth(l->width());
+        if (l->width() < needed || low)
+            out << QStringLiteral("%1 (%2 of %3 px)").arg(l->text()).arg(l->width()).arg(needed);
+    }
+    return out;
+}
 
 template <class Page> class FamilyHistoryPageTest : public ::testing::Test
 {

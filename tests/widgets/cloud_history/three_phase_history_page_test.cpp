@@ -25,6 +25,7 @@
 #include "widgets/panel/panel_top_bar.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -225,6 +226,23 @@ TEST_F(A9PageTest, PhaseNamesAreTheSameInEveryLanguage)
             EXPECT_EQ(energy->legendEntry(i)->text(), legends[i]) << locale;
         }
     }
+}
+
+// At the smallest window the energy table cuts no text: a header or a figure
+// with its unit that does not fit breaks between its words.
+TEST_F(A8PageTest, TheEnergyTableCutsNothingAt800)
+{
+    env.setRecords(kA8, 61, 60, kEnd);
+    auto page = open(kA8);
+    page->resize(800, 800);
+    page->queryCard()->energyByTime()->click();
+    ASSERT_TRUE(query(*page, kEnd));
+    HistoryPhaseStatistics* table = page->statisticsCard()->phaseTable();
+    ASSERT_TRUE(table->showsEnergy());
+    ASSERT_TRUE(table->cellText(3, 1).endsWith(" kWh"));
+    QApplication::processEvents();
+    EXPECT_EQ(family_history_page_fixture::cutTexts(table), QStringList {});
+    EXPECT_LE(table->geometry().right(), page->statisticsCard()->contentsRect().right());
 }
 
 // The A9's daily chart runs on a date axis: the 1st and the 10th span the 1st
