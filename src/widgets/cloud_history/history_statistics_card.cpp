@@ -165,6 +165,8 @@ QWidget* HistoryStatisticsCard::miniCard(const QString& label, QColor color, Fig
     first->addWidget(HistoryStyle::label(label, 11, card, false, dim));
     first->addSpacing(4);
     out.value = HistoryStyle::label(QString(), 13, card, true, color);
+    // Where the figure with its unit does not fit, the unit goes under it.
+    out.value->setWordWrap(true);
     first->addWidget(out.value, 1);
     column->addLayout(first);
     QColor sub = ext.textColor;

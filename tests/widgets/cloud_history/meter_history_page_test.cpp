@@ -27,6 +27,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -167,12 +168,18 @@ TEST_F(TransmitterPageTest, MeasuredThenConvertedSeries)
     TimeSeriesChart* chart = page->waveformSection()->chart();
     EXPECT_EQ(chart->pointCount(0), 61);
     EXPECT_TRUE(chart->valueAxisLabels().isEmpty());
-    // The statistics in the device's units.
+    // The statistics in the device's units, none cut, also at the smallest
+    // window.
     for (int which = 0; which < 3; ++which) {
         EXPECT_TRUE(page->statisticsCard()->figure(0, which).endsWith(" mA"))
             << page->statisticsCard()->figure(0, which).toStdString();
         EXPECT_TRUE(page->statisticsCard()->figure(1, which).endsWith(" kPa"))
             << page->statisticsCard()->figure(1, which).toStdString();
+    }
+    for (const int width : { 1200, 800 }) {
+        page->resize(width, 800);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(family_history_page_fixture::cutTexts(page->statisticsCard()), QStringList {}) << width;
     }
 
     page->waveformSection()->channelToggle()->button(1)->click();
