@@ -82,8 +82,8 @@ void HistoryPhaseStatistics::addRow(
     box->setContentsMargins(6, 4, 6, 4);
     auto* chip = new QLabel(label, holder);
     chip->setAlignment(Qt::AlignCenter);
-    // A long name ("Neutral Current") takes two lines in a narrow table.
-    chip->setWordWrap(true);
+    // The names are short fixed texts ("零线电流"): kept on one line, never
+    // broken between their characters.
     chip->setStyleSheet(
         QStringLiteral("background: %1; color: %2; border-radius: 4px; padding: 2px 6px; font-weight: bold;"
                        " font-size: 13px;")

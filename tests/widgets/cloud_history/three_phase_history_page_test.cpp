@@ -173,6 +173,12 @@ TEST_F(A9PageTest, NeutralOnTheCurrentTabAndTheTemperatureTab)
     EXPECT_EQ(table->rowLabels()[3], QString::fromUtf8("零线电流"));
     EXPECT_EQ(table->cellText(3, 3), c.statistics(9).average);
 
+    // At the smallest window too, every name and figure whole.
+    page->resize(800, 800);
+    QApplication::processEvents();
+    EXPECT_EQ(family_history_page_fixture::cutTexts(table), QStringList {});
+    page->resize(1200, 800);
+
     tabs->button(0)->click();
     EXPECT_EQ(table->rowLabels().size(), 3);
 
