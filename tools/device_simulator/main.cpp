@@ -3,8 +3,9 @@
 //   device_simulator --host H --port P [--user U --password W] [--seed FILE] [--rate HZ]
 //
 // Devices: every accounts[].devices[].device_id of the seed file; without a
-// seed, one device of every family. User and password default to the seed's
-// "simulator" entry. Each device answers the commands it receives on
+// seed, one device of every family; a seeded D9 measures the channel of its
+// "last_data". User and password default to the seed's "simulator" entry.
+// Each device answers the commands it receives on
 // "device_rxd/<id>" and publishes on "device_txd/<id>": measurement frames at
 // HZ per second (default 1; a device told a sampling interval keeps it), an
 // online frame and a hardware report at start.
@@ -103,8 +104,15 @@ int main(int argc, char** argv)
             const auto seed = nlohmann::json::parse(text.constData(), text.constData() + text.size());
             for (const auto& account : seed.value("accounts", nlohmann::json::array()))
                 for (const auto& device : account.value("devices", nlohmann::json::array()))
-                    if (device.contains("device_id") && device["device_id"].is_string())
-                        o.deviceIds << QString::fromStdString(device["device_id"].get<std::string>());
+                    if (device.contains("device_id") && device["device_id"].is_string()) {
+                        const QString id = QString::fromStdString(device["device_id"].get<std::string>());
+                        o.deviceIds << id;
+                        // A transmitter keeps measuring the input of its last reading.
+                        const auto last = device.find("last_data");
+                        if (last != device.end() && last->is_object() && last->contains("channel")
+                            && (*last)["channel"].is_number_integer())
+                            o.transmitterChannels.insert(id, (*last)["channel"].get<int>());
+                    }
             if (seed.contains("simulator") && seed["simulator"].is_object()) {
                 o.user = QString::fromStdString(seed["simulator"].value("user", std::string()));
                 o.password = QString::fromStdString(seed["simulator"].value("password", std::string()));

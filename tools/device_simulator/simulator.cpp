@@ -25,8 +25,12 @@ Simulator::Simulator(Options options, QObject* parent)
     for (const QString& id : std::as_const(m_options.deviceIds)) {
         if (m_devices.count(id))
             continue;
-        m_devices.emplace(
-            id, std::make_unique<SimulatedDevice>(id, [this, id](const QByteArray& f) { publish(id, f); }));
+        auto device
+            = std::make_unique<SimulatedDevice>(id, [this, id](const QByteArray& f) { publish(id, f); });
+        if (const auto channel = m_options.transmitterChannels.constFind(id);
+            channel != m_options.transmitterChannels.cend())
+            device->setTransmitterChannel(*channel);
+        m_devices.emplace(id, std::move(device));
     }
 }
 

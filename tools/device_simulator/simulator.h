@@ -30,6 +30,8 @@ public:
         QString user;
         QString password;
         QStringList deviceIds;
+        // A D9's input mode at start, by device id (none: 0, the voltage input).
+        QHash<QString, int> transmitterChannels;
         double rate = 1.0; // measurement frames per second per device
     };
 

@@ -211,28 +211,40 @@ nlohmann::ordered_json meterTable(
     return { { "name", "history" }, { "columns", { "time", valueColumn, "sign" } }, { "values", values } };
 }
 
-// The transmitter's seven columns: channels 0 (voltage) and 1 (current)
-// convert to kPa with 2 decimals, channel 3 (current) converts nothing.
-nlohmann::ordered_json transmitterTable(Call&, const std::vector<const HistoryRecord*>& rows)
+// The input a transmitter measures: the channel of its last reading (0, the
+// voltage input, when it has none). It is set on the device, so every record
+// of its history is of that one channel.
+int transmitterChannel(FakeState& state, const std::string& deviceId)
 {
+    const nlohmann::ordered_json* d = state.anyDevice(deviceId);
+    if (!d || !d->contains("last_data") || !(*d)["last_data"].is_object())
+        return 0;
+    const auto& last = (*d)["last_data"];
+    const int channel
+        = last.contains("channel") && last["channel"].is_number_integer() ? last["channel"].get<int>() : 0;
+    return channel >= 0 && channel <= 3 ? channel : 0;
+}
+
+// The transmitter's seven columns: channels 0 (voltage) and 1 (current)
+// convert to kPa with 2 decimals, channels 2 (voltage) and 3 (current)
+// convert nothing.
+nlohmann::ordered_json transmitterTable(Call& c, const std::vector<const HistoryRecord*>& rows)
+{
+    const int channel = transmitterChannel(c.state, c.field("DeviceId"));
+    const bool voltage = channel == 0 || channel == 2;
     nlohmann::ordered_json values = nlohmann::ordered_json::array();
     for (const HistoryRecord* r : rows) {
         const double position = double(r->raw.empty() ? 0 : r->raw[0]) / 1e6;
-        static const int channels[] = { 0, 1, 3 };
-        const int channel = channels[(r->time / 60) % 3];
         nlohmann::ordered_json row = nlohmann::ordered_json::array({ historyTimeText(r->time), channel });
-        if (channel == 0) {
+        if (voltage)
             row.push_back(std::llround((2.0 + position) * 1e6)); // µV
-            row.push_back(std::llround((20.0 + 30.0 * position) * 100));
-            row.push_back(2);
-            row.push_back(" kPa");
-        } else if (channel == 1) {
+        else
             row.push_back(std::llround((4.0 + 16.0 * position) * 1e3)); // µA
-            row.push_back(std::llround(100.0 * position * 100));
+        if (channel == 0 || channel == 1) {
+            row.push_back(std::llround((voltage ? 20.0 + 30.0 * position : 100.0 * position) * 100));
             row.push_back(2);
             row.push_back(" kPa");
         } else {
-            row.push_back(std::llround((8.0 + 4.0 * position) * 1e3));
             row.push_back(0);
             row.push_back(0);
             row.push_back(nullptr);

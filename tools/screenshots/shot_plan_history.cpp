@@ -34,6 +34,7 @@
 #include "widgets/panel/panel_top_bar.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -137,7 +138,8 @@ void ShotPlan::captureHistoryPages(const QString& theme)
     auto* a8 = new ThreePhaseACCollectCloudDataDesktopPage(
         DeviceModel(QStringLiteral("A8A1000001"), QStringLiteral("三相交流 A8"), QStringLiteral("A8")));
     panel->pushPage(a8);
-    a8->controller().setEnergyByTime(true);
+    // Ticked as a user ticks it: the box itself brings up the energy tab.
+    a8->queryCard()->energyByTime()->click();
     if (!fillHistoryPage(*a8) || !waitUntil([&] { return a8->controller().selectedChannel() == 3; }, 15s))
         problem(QStringLiteral("three_phase_cloud_history-%1: the page did not fill").arg(theme));
     testsupport::runTask(ToastUtil::cancelAllToasts());

@@ -159,7 +159,8 @@ void CloudHistoryController::updateEnergyStatistics()
     }
 }
 
-QCoro::Task<HistoryEnergyResult> CloudHistoryController::queryEnergy(QDateTime start, QDateTime end)
+QCoro::Task<std::optional<HistoryEnergyResult>> CloudHistoryController::queryEnergy(
+    QDateTime start, QDateTime end)
 {
     const HistoryEnergyQuery query = *m_family.energyQuery;
     const ApiService::Params params { { QString::fromUtf8("DeviceId"), m_device.deviceId },
@@ -170,7 +171,7 @@ QCoro::Task<HistoryEnergyResult> CloudHistoryController::queryEnergy(QDateTime s
     const ApiResult answer = co_await ApiService::instance().get(query.path, params);
     if (!answer.ok()) {
         qDebug().noquote() << failed + answer.error();
-        co_return HistoryEnergyResult {};
+        co_return std::nullopt;
     }
     if (HistoryEnvelope::code(answer.value()) != 0) {
         const auto message = answer.value().find("message");
@@ -178,16 +179,16 @@ QCoro::Task<HistoryEnergyResult> CloudHistoryController::queryEnergy(QDateTime s
                 + (message != answer.value().end() && message->is_string()
                         ? QString::fromStdString(message->get<std::string>())
                         : QString::fromUtf8("未知错误"));
-        co_return HistoryEnergyResult {};
+        co_return std::nullopt;
     }
     const auto data = answer.value().find("data");
     std::optional<HistoryEnergyResult> parsed
         = parseEnergyByTimeRange(query, data == answer.value().end() ? nlohmann::json() : *data);
     if (!parsed) {
         qDebug().noquote() << failed + QString::fromUtf8("unreadable answer");
-        co_return HistoryEnergyResult {};
+        co_return std::nullopt;
     }
-    co_return std::move(*parsed);
+    co_return parsed;
 }
 
 QList<CloudDataPoint> CloudHistoryController::points(int series) const
@@ -443,15 +444,18 @@ QCoro::Task<CloudHistoryController::QueryOutcome> CloudHistoryController::runQue
     commitRows(std::move(parsed->rows), std::move(read->stats), read->result);
     saveLastQueryTimeRange(start, end);
     if (m_energyByTime && m_family.energyQuery) {
-        // Read into a new result and committed once: a failure leaves no
-        // columns of an earlier range on the energy tab.
-        HistoryEnergyResult energy = co_await queryEnergy(start, end);
+        // Read into a new result and committed once; a failed request (its
+        // log line says why) keeps the columns the chart already shows.
+        std::optional<HistoryEnergyResult> energy = co_await queryEnergy(start, end);
         if (!self || generation != m_queryGeneration)
             co_return QueryOutcome::Dropped;
-        m_energy = std::move(energy);
-        m_energyVersion = now().toMSecsSinceEpoch();
-        Q_EMIT energyResultChanged();
-        switchChannel(m_family.energyTabIndex());
+        if (energy) {
+            m_energy = std::move(*energy);
+            m_energyVersion = now().toMSecsSinceEpoch();
+            Q_EMIT energyResultChanged();
+        }
+        if (m_family.energyQuerySelectsTab)
+            switchChannel(m_family.energyTabIndex());
         Q_EMIT updated();
     }
     ToastUtil::showSuccess(trParams(QString::fromUtf8("query_success_with_count"),

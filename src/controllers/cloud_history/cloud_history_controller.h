@@ -228,8 +228,9 @@ private:
     void appendExtraParams(ApiService::Params& params) const;
     void updateSelectedStatistics();
     void updateEnergyStatistics();
-    // The family's energy query of [start, end]; an empty result when it fails.
-    QCoro::Task<HistoryEnergyResult> queryEnergy(QDateTime start, QDateTime end);
+    // The family's energy query of [start, end]; none (logged) when the
+    // request fails, the service refuses it or its answer cannot be read.
+    QCoro::Task<std::optional<HistoryEnergyResult>> queryEnergy(QDateTime start, QDateTime end);
     QCoro::Task<void> saveLastQueryTimeRange(QDateTime start, QDateTime end);
     void setInfo(const QString& term, const QString& total, const QString& period);
 

@@ -21,7 +21,8 @@ std::optional<QDateTime> energyTime(const nlohmann::json& entry, bool daily)
         return std::nullopt;
     const QString text = QString::fromStdString(it->get<std::string>());
     if (daily) {
-        const QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+        // The date leads the text; what follows it (a time of day) is ignored.
+        const QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
         if (!d.isValid()) {
             qDebug().noquote() << QStringLiteral("日期解析失败: ") + text
                     + QStringLiteral(", not yyyy-MM-dd");

@@ -38,6 +38,8 @@ struct HistoryEnergyQuery {
     // The text over a column: energyColumnLabel, or the energy rounded to a
     // whole number (12.34 → "12").
     bool wholeLabels = false;
+    // The unit on the chart's value axis.
+    QString unit = QStringLiteral("kWh");
 
     QString columnLabel(double v) const;
     QList<HistoryEnergySeries> allSeries() const
@@ -67,7 +69,8 @@ struct HistoryEnergyResult {
 // cannot be read (the inner list or the time type of the wrong kind, a
 // non-number under the Unreadable rule). Entries that are not objects, or
 // whose date or time is absent or unreadable, are skipped; a type other than
-// "daily" or "hourly" takes no entry.
+// "daily" or "hourly" takes no entry. A daily date is read from the leading
+// "yyyy-MM-dd" of its text ("2024-05-01 00:00:00" is 1 May).
 std::optional<HistoryEnergyResult> parseEnergyByTimeRange(
     const HistoryEnergyQuery& query, const nlohmann::json& data);
 

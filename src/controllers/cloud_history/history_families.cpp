@@ -185,22 +185,39 @@ std::function<QString(const HistoryRow&, const DeviceModel&)> historyCell(
     };
 }
 
+// A header: the key's text and, fixed in every language, its unit ("(V)").
+std::function<QString()> headerWithUnit(const char* key, const char* unit)
+{
+    return [key, unit] { return tr_(QString::fromLatin1(key)) + QString::fromLatin1(unit); };
+}
+
+// A table column of bare numbers whose header names their unit.
+HistoryTableColumn unitTableColumn(const char* key, const char* unit, double width,
+    std::function<QString(const HistoryRow&, const DeviceModel&)> cell)
+{
+    HistoryTableColumn c = historyTableColumn(key, width, std::move(cell));
+    c.header = headerWithUnit(key, unit);
+    return c;
+}
+
 // The single-phase table: the frequency column only while the newest row has
 // a frequency.
 QList<HistoryTableColumn> singlePhaseACTableColumns()
 {
+    HistoryTableColumn frequency = unitTableColumn(
+        "frequency", "(Hz)", 70, historyCell(kAcFrequency, [](double v) { return formatFixed(v, 2); }));
+    frequency.shownWhen = [](const HistoryRow& newest) { return !std::isnan(newest.values[kAcFrequency]); };
     return {
         historyTableColumn("time", 160, historyTimeCell),
-        historyTableColumn("voltage", 80, historyCell(kAcVoltage, formatSinglePhaseACVoltage)),
-        historyTableColumn("current", 80, historyCell(kAcCurrent, formatSinglePhaseACCurrentNoK)),
-        historyTableColumn("active_power", 100, historyCell(kAcPower, formatSinglePhaseACPowerNoK)),
-        historyTableColumn("apparent_power", 100, historyCell(kAcApparent, formatSinglePhaseACPowerNoK)),
+        unitTableColumn("voltage", "(V)", 80, historyCell(kAcVoltage, formatSinglePhaseACVoltage)),
+        unitTableColumn("current", "(A)", 80, historyCell(kAcCurrent, formatSinglePhaseACCurrentNoK)),
+        unitTableColumn("active_power", "(W)", 100, historyCell(kAcPower, formatSinglePhaseACPowerNoK)),
+        unitTableColumn("apparent_power", "(VA)", 100, historyCell(kAcApparent, formatSinglePhaseACPowerNoK)),
         historyTableColumn(
             "power_factor", 90, historyCell(kAcPowerFactor, [](double v) { return formatFixed(v, 3); })),
-        HistoryTableColumn { QStringLiteral("frequency"), 70,
-            historyCell(kAcFrequency, [](double v) { return formatFixed(v, 2); }),
-            [](const HistoryRow& newest) { return !std::isnan(newest.values[kAcFrequency]); } },
-        historyTableColumn("energy", 90, historyCell(kAcEnergy, [](double v) { return formatFixed(v, 3); })),
+        frequency,
+        unitTableColumn(
+            "energy", "(kWh)", 90, historyCell(kAcEnergy, [](double v) { return formatFixed(v, 3); })),
         historyTableColumn(
             "device_id", 100, [](const HistoryRow&, const DeviceModel& d) { return d.deviceId; }),
         historyTableColumn(
@@ -257,21 +274,18 @@ HistoryFamily makeSinglePhaseACHistoryFamily()
     f.energyQuery = HistoryEnergyQuery { .path = QStringLiteral("/v2/accj/energy-by-time-range") };
     // 1400 px with the frequency column.
     f.tableMinimumWidth = 1330;
-    const auto withUnit = [](const char* key, const char* unit) {
-        return [key, unit] { return tr_(QString::fromLatin1(key)) + QString::fromLatin1(unit); };
-    };
     f.csvColumns = {
         historyCsvColumn([] { return tr_("time"); }, csvTime),
         historyCsvColumn([] { return tr_("device_id"); }, csvId),
         historyCsvColumn([] { return tr_("device_name"); }, csvName),
-        historyCsvColumn(withUnit("voltage", "(V)"), csvFixed(kAcVoltage, 3)),
-        historyCsvColumn(withUnit("current", "(A)"), csvFixed(kAcCurrent, 3)),
-        historyCsvColumn(withUnit("active_power", "(W)"), csvFixed(kAcPower, 3)),
-        historyCsvColumn(withUnit("apparent_power", "(VA)"), csvFixed(kAcApparent, 3)),
+        historyCsvColumn(headerWithUnit("voltage", "(V)"), csvFixed(kAcVoltage, 3)),
+        historyCsvColumn(headerWithUnit("current", "(A)"), csvFixed(kAcCurrent, 3)),
+        historyCsvColumn(headerWithUnit("active_power", "(W)"), csvFixed(kAcPower, 3)),
+        historyCsvColumn(headerWithUnit("apparent_power", "(VA)"), csvFixed(kAcApparent, 3)),
         historyCsvColumn([] { return tr_("power_factor"); }, csvFixed(kAcPowerFactor, 3)),
         HistoryCsvColumn {
-            withUnit("frequency", "(Hz)"), csvFixed(kAcFrequency, 1), singlePhaseHasFrequency },
-        historyCsvColumn(withUnit("energy", "(kWh)"), csvFixed(kAcEnergy, 3)),
+            headerWithUnit("frequency", "(Hz)"), csvFixed(kAcFrequency, 1), singlePhaseHasFrequency },
+        historyCsvColumn(headerWithUnit("energy", "(kWh)"), csvFixed(kAcEnergy, 3)),
         historyCsvColumn([] { return tr_("is_marked"); }, csvMark),
         historyCsvColumn([] { return tr_("device_remarks"); }, csvRemark),
     };

@@ -310,6 +310,7 @@ HistoryFamily makeTransmitter()
     // Written with the decimals of the answer's last record that converts.
     converted.rowDecimals = true;
     converted.text = [](double v, const Ctx& result) { return convertedText(v, result.decimals); };
+    measured.statisticsRowUnit = converted.statisticsRowUnit = true;
     f.values = { measured, converted };
     f.rowColumns = { QStringLiteral("channel"), QStringLiteral("meas_value"), QStringLiteral("convert_value"),
         QStringLiteral("decimals"), QStringLiteral("unit") };

@@ -158,8 +158,10 @@ HistoryFamily makeTwoChannelTemperature()
         series(e5, "temperature_1", "temp1_value", "temperature1", 0xFFFF6E40, "℃"),
         series(e5, "temperature_2", "temp2_value", "temperature2", 0xFF00BCD4, "℃"),
     };
-    for (HistoryValueColumn& c : f.values)
+    for (HistoryValueColumn& c : f.values) {
         c.axisLabelFormat = QStringLiteral("%.1f ℃");
+        c.statisticsSuffix = QString::fromUtf8(" ℃");
+    }
     // Both channels in one chart under the section's legend.
     f.tabs = { { QStringLiteral("temperature"), QString(), { 0, 1 },
         { QStringLiteral("temperature1"), QStringLiteral("temperature2") } } };

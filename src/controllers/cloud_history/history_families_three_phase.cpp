@@ -146,22 +146,22 @@ QList<HistoryValueColumn> valueColumns(bool a9)
 
 QList<HistoryQuantityTab> quantityTabs(const Columns& c)
 {
+    // The phases' names in the legend, the trackball and the statistics are
+    // the same in every language.
     const QStringList phases
-        = { QStringLiteral("phase_a"), QStringLiteral("phase_b"), QStringLiteral("phase_c") };
+        = { QString::fromUtf8("A相"), QString::fromUtf8("B相"), QString::fromUtf8("C相") };
     HistoryQuantityTab voltage { QStringLiteral("voltage"), QString::fromUtf8("⚡ "), { kVa, kVb, kVc },
         phases, 3 };
     HistoryQuantityTab current { QStringLiteral("current"), QString::fromUtf8("≋ "), { kIa, kIb, kIc },
         phases, 3 };
     if (c.a9) {
         current.series << kIn;
-        current.seriesKeys << QStringLiteral("neutral_current");
+        current.seriesKeys << QString::fromUtf8("零线电流");
     }
     HistoryQuantityTab power { QStringLiteral("power"), QStringLiteral("P "), { kPa, kPb, kPc }, phases, 3 };
     // Only the power tab has a row of the three phases together.
     power.pooledKey = QStringLiteral("total_short");
-    const QStringList phaseRows
-        = { QString::fromUtf8("A相"), QString::fromUtf8("B相"), QString::fromUtf8("C相") };
-    voltage.rowLabels = current.rowLabels = power.rowLabels = phaseRows;
+    voltage.rowLabels = current.rowLabels = power.rowLabels = phases;
     // The phases by the same fixed texts as in the statistics table.
     const QStringList counterKeys = { QString::fromUtf8("A相"), QString::fromUtf8("B相"),
         QString::fromUtf8("C相"), QStringLiteral("total_short") };
@@ -187,7 +187,7 @@ QList<HistoryQuantityTab> quantityTabs(const Columns& c)
             { kTa, kTb, kTc },
             // The temperatures' names are the same in every language.
             { QString::fromUtf8("A相温度"), QString::fromUtf8("B相温度"), QString::fromUtf8("C相温度") }, 3,
-            {}, phaseRows };
+            {}, phases };
     return tabs;
 }
 
@@ -204,11 +204,11 @@ HistoryEnergyQuery energyQuery(bool a9)
     const char* counters[]
         = { "acaygdl", "acbygdl", "accygdl", "acygzdl", "acawgdl", "acbwgdl", "accwgdl", "acwgzdl" };
     const quint32 colours[] = { kPhaseA, kPhaseB, kPhaseC, kTotal };
-    const char* legends[] = { "phase_a", "phase_b", "phase_c", "total_short" };
+    const char* legends[] = { "A相", "B相", "C相", "total_short" };
     for (int i = 0; i < 8; ++i) {
         const QString name = QString::fromLatin1(counters[i]);
         q.series += HistoryEnergySeries { name + QStringLiteral("_daily_energy"),
-            name + QStringLiteral("_consumption"), colours[i % 4], QString::fromLatin1(legends[i % 4]) };
+            name + QStringLiteral("_consumption"), colours[i % 4], QString::fromUtf8(legends[i % 4]) };
     }
     return q;
 }
@@ -428,6 +428,7 @@ HistoryFamily makeFamily(bool a9)
     f.dismissToastsBeforeResults = true;
     f.deletionEmptiesEnergy = true;
     f.energyBoxSelectsTab = true;
+    f.energyQuerySelectsTab = false;
     f.chart.header = HistoryChartSetup::Header::ChannelToggle;
     f.chart.valueAxis = HistoryChartSetup::ValueAxis::Automatic;
     // No guard: the points' bounds, a lone reading in the two minutes around it.

@@ -73,6 +73,9 @@ struct HistoryValueColumn {
     QString axisLabelFormat = {};
     // After each of the statistics card's figures (" ℃"; the texts stay bare).
     QString statisticsSuffix = {};
+    // Instead: the unit of the newest row's reading of this series
+    // (HistoryRow::seriesUnits), where the rows name their own.
+    bool statisticsRowUnit = false;
 
     // The value as its points and statistics take it.
     double pointValue(double v) const;
@@ -272,6 +275,9 @@ struct HistoryFamily {
     bool deletionEmptiesEnergy = false;
     // Ticking the "energy_by_time" box selects the (first) energy tab at once.
     bool energyBoxSelectsTab = false;
+    // Each history query with the box ticked ends on the energy tab; else the
+    // tab stays the one the user picked.
+    bool energyQuerySelectsTab = true;
     // The daily record chart on a date axis (HistoryDailyChart::setDateAxis).
     bool dailyDateAxis = false;
 

@@ -40,6 +40,86 @@ HistoryColumnStyle paintedStyle(const HistoryEnergyChart& chart, const QList<His
         .groupColumns = chart.shownColours() };
 }
 
+// The values the axis names: 0 and every multiple of a step of 1, 2 or 5
+// times a power of ten, about four of them up to the top.
+QList<double> axisValues(double top)
+{
+    if (!(top > 0) || !std::isfinite(top))
+        return {};
+    const double raw = top / 4;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    const double f = raw / power;
+    const double step = (f <= 1 ? 1 : f <= 2 ? 2 : f <= 5 ? 5 : 10) * power;
+    QList<double> out;
+    for (int i = 0; double(i) * step <= top * (1 + 1e-9); ++i)
+        out.append(double(i) * step);
+    return out;
+}
+
+QString axisValueText(double v, double step)
+{
+    if (v == 0)
+        return QStringLiteral("0");
+    const int decimals = step >= 1 ? 0 : std::min(6, int(std::ceil(-std::log10(step) - 1e-9)));
+    return QString::number(v, 'f', decimals);
+}
+
+// The columns' value axis, left of the viewport: the unit at the top, the
+// values at their heights on the columns' scale.
+class EnergyAxis : public QWidget
+{
+public:
+    EnergyAxis(const HistoryEnergyChart& chart, QString unit, QWidget* parent)
+        : QWidget(parent)
+        , m_chart(chart)
+        , m_unit(std::move(unit))
+    {
+    }
+
+    // The texts and where they stand.
+    QList<std::pair<QRectF, QString>> texts() const
+    {
+        QList<std::pair<QRectF, QString>> out;
+        const QRectF unit(0, 0, width() - 4, 12);
+        out.append({ unit, m_unit });
+        const double top = m_chart.axisTop();
+        const QList<double> values = axisValues(top);
+        if (values.size() < 2)
+            return out;
+        // The scale of paintHistoryColumns: 4 px above, 24 px below the columns.
+        const double plotTop = 4;
+        const double plotHeight = double(height()) - 4 - 24;
+        for (const double v : values) {
+            const double y = plotTop + plotHeight * (1 - v / top);
+            const QRectF r(0, y - 6, width() - 6, 12);
+            if (r.intersects(unit))
+                continue;
+            out.append({ r, axisValueText(v, values[1]) });
+        }
+        return out;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        QFont small = p.font();
+        small.setPixelSize(10);
+        p.setFont(small);
+        QColor text = AppThemeExtension::current().textColor;
+        text.setAlphaF(0.85f);
+        p.setPen(text);
+        const QList<std::pair<QRectF, QString>> all = texts();
+        for (qsizetype i = 0; i < all.size(); ++i)
+            p.drawText(
+                all[i].first, (i == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, all[i].second);
+    }
+
+private:
+    const HistoryEnergyChart& m_chart;
+    QString m_unit;
+};
+
 class EnergyCanvas : public QWidget
 {
 public:
@@ -96,6 +176,9 @@ HistoryEnergyChart::HistoryEnergyChart(const HistoryEnergyQuery& query, QWidget*
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         buildLegend();
     }
+    // The axis stays put while the columns scroll or pan under it.
+    m_axis = new EnergyAxis(*this, m_query.unit, this);
+    setViewportMargins(kAxisWidth, 0, 0, m_legendBox ? kLegendHeight : 0);
 }
 
 void HistoryEnergyChart::buildLegend()
@@ -104,7 +187,6 @@ void HistoryEnergyChart::buildLegend()
         return;
     const AppThemeExtension& ext = AppThemeExtension::current();
     // The legend sits in the margin under the viewport, centred.
-    setViewportMargins(0, 0, 0, kLegendHeight);
     auto* legend = new QWidget(this);
     legend->setObjectName(QStringLiteral("historyEnergyLegend"));
     auto* row = new QHBoxLayout(legend);
@@ -216,6 +298,14 @@ QRect HistoryEnergyChart::canvasGeometry() const
     return m_canvas->rect();
 }
 
+QStringList HistoryEnergyChart::axisTexts() const
+{
+    QStringList out;
+    for (const auto& [rect, text] : static_cast<const EnergyAxis*>(m_axis)->texts())
+        out << text;
+    return out;
+}
+
 void HistoryEnergyChart::zoomBy(double factor, double anchor)
 {
     if (!m_query.fitWidth || !(factor > 0))
@@ -271,6 +361,8 @@ void HistoryEnergyChart::layoutCanvas()
 {
     // 16 px under the columns stay free for the scroll bar.
     m_canvas->setFixedSize(chartWidth(), std::max(viewport()->height() - (m_query.fitWidth ? 0 : 16), 60));
+    m_axis->setGeometry(0, 0, kAxisWidth, m_canvas->height());
+    m_axis->update();
     if (m_legendBox)
         m_legendBox->setGeometry(0, height() - kLegendHeight, width(), kLegendHeight);
 }

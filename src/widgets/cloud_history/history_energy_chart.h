@@ -22,6 +22,8 @@ class HistoryEnergyChart : public QScrollArea
 public:
     static constexpr int kEntryWidth = 80;
     static constexpr int kLegendHeight = 28;
+    // The value axis beside the columns: its unit on top, then its values.
+    static constexpr int kAxisWidth = 48;
 
     explicit HistoryEnergyChart(QWidget* parent = nullptr);
     HistoryEnergyChart(const HistoryEnergyQuery& query, QWidget* parent = nullptr);
@@ -45,6 +47,8 @@ public:
     // run into its neighbours'.
     QList<QList<QRectF>> labelRects() const;
     QRect canvasGeometry() const;
+    // The value axis as drawn: the unit, then the values from 0 upwards.
+    QStringList axisTexts() const;
     // The legend of a query of several series (none otherwise).
     QAbstractButton* legendEntry(int series) const { return m_legend.value(series); }
     bool isSeriesShown(int series) const { return !m_hidden.contains(series); }
@@ -77,6 +81,7 @@ private:
     QList<QAbstractButton*> m_legend;
     QList<int> m_hidden;
     QWidget* m_legendBox = nullptr;
+    QWidget* m_axis = nullptr;
     double m_zoom = 1;
     int m_dragFrom = -1;
 };

@@ -41,16 +41,20 @@ void HistoryPhaseStatistics::clear()
 namespace
 {
 
-QLabel* tableCell(const QString& text, QWidget* parent, bool header)
+QLabel* tableCell(const QString& text, QWidget* parent, bool header, bool narrow = false)
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
     auto* l = new QLabel(text, parent);
     l->setAlignment(Qt::AlignCenter);
-    l->setContentsMargins(4, 4, 4, 4);
+    // A narrow table breaks a text between its words ("Start / Energy",
+    // "2433.6 / kWh") rather than cutting it: a unit stays whole beside or
+    // under its number.
+    l->setWordWrap(true);
+    l->setContentsMargins(narrow ? 2 : 4, 4, narrow ? 2 : 4, 4);
     l->setStyleSheet(
         QStringLiteral("background: %1; color: %2; font-size: %3px; font-weight: %4;")
             .arg(cssColor(ext.cardBackgroundColor), cssColor(header ? ext.textColor : ext.accentColor),
-                header ? QStringLiteral("13") : QStringLiteral("14"),
+                QString::number(header ? (narrow ? 12 : 13) : 14),
                 header ? QStringLiteral("500") : QStringLiteral("600")));
     return l;
 }
@@ -60,8 +64,9 @@ QLabel* tableCell(const QString& text, QWidget* parent, bool header)
 void HistoryPhaseStatistics::addHeader(const QStringList& keys)
 {
     m_grid->addWidget(tableCell(QString(), this, true), 0, 0);
+    // A narrow table's headers in a size that fits its longest word.
     for (int c = 0; c < keys.size(); ++c)
-        m_grid->addWidget(tableCell(tr_(keys[c]), this, true), 0, c + 1);
+        m_grid->addWidget(tableCell(tr_(keys[c]), this, true, m_narrow), 0, c + 1);
 }
 
 void HistoryPhaseStatistics::addRow(
@@ -77,8 +82,8 @@ void HistoryPhaseStatistics::addRow(
     box->setContentsMargins(6, 4, 6, 4);
     auto* chip = new QLabel(label, holder);
     chip->setAlignment(Qt::AlignCenter);
-    // A long name ("Neutral Current") takes two lines in a narrow table.
-    chip->setWordWrap(true);
+    // The names are short fixed texts ("零线电流"): kept on one line, never
+    // broken between their characters.
     chip->setStyleSheet(
         QStringLiteral("background: %1; color: %2; border-radius: 4px; padding: 2px 6px; font-weight: bold;"
                        " font-size: 13px;")
@@ -92,7 +97,7 @@ void HistoryPhaseStatistics::addRow(
     for (int c = 0; c < cells.size(); ++c) {
         // A figure over its time: the time smaller and dimmed.
         const QStringList lines = cells[c].split(QLatin1Char('\n'));
-        QLabel* cell = tableCell(QString(), this, false);
+        QLabel* cell = tableCell(QString(), this, false, m_narrow);
         cell->setTextFormat(Qt::RichText);
         QString html = lines.value(0).toHtmlEscaped();
         // A narrow table writes a time's date above its clock.

@@ -14,12 +14,31 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace
 {
 const char* const kFigureKeys[3] = { "min_value", "avg_value", "max_value" };
 constexpr int kSideBySideWidth = 480;
+
+// What follows a series' figures: the family's fixed unit, or the unit the
+// newest reading of the series came in.
+QString statisticsSuffixOf(const HistoryFamily& family, int series, const std::vector<HistoryRow>& rows)
+{
+    if (series < 0 || series >= family.seriesCount())
+        return {};
+    const HistoryValueColumn& column = family.values[series];
+    if (!column.statisticsRowUnit)
+        return column.statisticsSuffix;
+    for (const HistoryRow& row : rows) {
+        if (std::isnan(row.values[series]))
+            continue;
+        const QString unit = row.seriesUnits.value(series);
+        return unit.isEmpty() ? QString() : QLatin1Char(' ') + unit;
+    }
+    return {};
+}
 }
 
 HistoryStatisticsCard::HistoryStatisticsCard(CloudHistoryController& controller, QWidget* parent)
@@ -146,6 +165,8 @@ QWidget* HistoryStatisticsCard::miniCard(const QString& label, QColor color, Fig
     first->addWidget(HistoryStyle::label(label, 11, card, false, dim));
     first->addSpacing(4);
     out.value = HistoryStyle::label(QString(), 13, card, true, color);
+    // Where the figure with its unit does not fit, the unit goes under it.
+    out.value->setWordWrap(true);
     first->addWidget(out.value, 1);
     column->addLayout(first);
     QColor sub = ext.textColor;
@@ -269,17 +290,18 @@ void HistoryStatisticsCard::buildTabBlocks(QVBoxLayout* bodyColumn, QWidget* bod
             QLabel* title = HistoryStyle::label(
                 k < series.size() ? tr_(series[k].legendKey) : tr_(family.energyTab->labelKey), 13, block,
                 true, color);
-            grid->addWidget(title, 0, 0, 1, 2);
+            grid->addWidget(title, 0, 0);
             const char* const keys[3] = { "start_energy", "end_energy", "accumulated" };
             std::array<QLabel*, 3> values {};
             QColor dim = ext.textColor;
             dim.setAlphaF(0.7f);
+            // Each figure under its name: side by side, a counter's figure
+            // with its unit does not fit a quarter of the card.
             for (int i = 0; i < 3; ++i) {
-                grid->addWidget(HistoryStyle::label(tr_(keys[i]), 11, block, false, dim), i + 1, 0);
+                grid->addWidget(HistoryStyle::label(tr_(keys[i]), 11, block, false, dim), 2 * i + 1, 0);
                 values[size_t(i)] = i == 2 ? HistoryStyle::label(QString(), 14, block, true, color)
                                            : HistoryStyle::label(QString(), 12, block);
-                values[size_t(i)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                grid->addWidget(values[size_t(i)], i + 1, 1);
+                grid->addWidget(values[size_t(i)], 2 * i + 2, 0);
             }
             m_energyValues.append(values);
             m_energyBlocks.append(block);
@@ -339,9 +361,10 @@ void HistoryStatisticsCard::refreshTabs()
         for (qsizetype k = 0; k < m_energyValues.size(); ++k) {
             const CloudHistoryController::EnergyStats e
                 = k < energy.size() ? energy[k] : CloudHistoryController::EnergyStats {};
-            m_energyValues[k][0]->setText(e.start);
-            m_energyValues[k][1]->setText(e.end);
-            m_energyValues[k][2]->setText(e.accumulated);
+            const QString unit = QLatin1Char(' ') + family.energyTabAt(selected)->unit;
+            m_energyValues[k][0]->setText(e.start + unit);
+            m_energyValues[k][1]->setText(e.end + unit);
+            m_energyValues[k][2]->setText(e.accumulated + unit);
         }
         return;
     }
@@ -363,7 +386,8 @@ void HistoryStatisticsCard::refreshTabs()
         title->setStyleSheet(
             QStringLiteral("color: %1; font-size: 13px; font-weight: bold; background: transparent;")
                 .arg(cssColor(color)));
-        const QString values[3] = { st.min, st.average, st.max };
+        const QString suffix = statisticsSuffixOf(family, index, m_controller.dataList());
+        const QString values[3] = { st.min + suffix, st.average + suffix, st.max + suffix };
         QString subs[3] = { st.minTime, QString(), st.maxTime };
         for (int i = 0; i < 3; ++i) {
             // A narrow card shows a time's date above its clock.
@@ -409,8 +433,7 @@ void HistoryStatisticsCard::refresh()
     for (qsizetype s = 0; s < m_figures.size(); ++s) {
         const int tab = family.statisticsByTab ? selected : int(s);
         const HistoryStats st = m_controller.statistics(tab);
-        const QString suffix
-            = tab >= 0 && tab < family.seriesCount() ? family.values[tab].statisticsSuffix : QString();
+        const QString suffix = statisticsSuffixOf(family, tab, m_controller.dataList());
         QString values[3] = { st.min + suffix, st.average + suffix, st.max + suffix };
         QString subs[3] = { st.minTime, QStringLiteral("--"), st.maxTime };
         if (tab >= family.seriesCount() && family.energyTab) {

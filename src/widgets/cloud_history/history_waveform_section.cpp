@@ -285,6 +285,7 @@ QWidget* HistoryWaveformSection::buildBody()
             continue;
         // Each energy tab charts its own series of the energy query.
         HistoryEnergyQuery query = family.energyQuery.value_or(HistoryEnergyQuery {});
+        query.unit = tab->unit;
         if (!tab->chartSeries.isEmpty()) {
             const QList<HistoryEnergySeries> all = query.allSeries();
             query.series.clear();

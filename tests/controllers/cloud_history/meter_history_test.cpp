@@ -389,27 +389,47 @@ protected:
     const QString kId = QStringLiteral("D9A1000001");
 };
 
-// The stand-in's channels 0, 1 and 3: volts and milliamperes in one measured
-// series, kPa with two decimals on the converting channels, "--" on channel 3.
-TEST_F(TransmitterQuery, TheStandInsChannels)
+// A transmitter measures the one input it is set to: every record of the
+// stand-in's is of the device's channel (the seeded one's last reading is
+// channel 1), in that channel's unit, kPa with two decimals where it converts,
+// "--" where it does not.
+TEST_F(TransmitterQuery, EachTransmittersRecordsAreOfItsOneChannel)
 {
-    auto c = controllerOf(kId);
-    runTask(c->getCloudData());
-    const auto& rows = c->dataList();
-    ASSERT_EQ(rows.size(), 180u);
-    EXPECT_FALSE(env.fake.lastRequest("/v2/history/period")->queryValue("measured_fun"));
-    int dashes = 0;
-    for (const HistoryRow& r : rows) {
-        const QString converted = c->family().tableColumns[2].cell(r, c->deviceModel());
-        if (converted == QLatin1String("--"))
-            ++dashes;
-        else
-            EXPECT_TRUE(converted.endsWith(QStringLiteral(" kPa"))) << converted.toStdString();
+    const struct {
+        int channel;
+        const char* measuredUnit;
+        bool converts;
+    } cases[] = { { -1, " mA", true }, { 0, " V", true }, { 2, " V", false }, { 3, " mA", false } };
+    for (const auto& k : cases) {
+        QString id = kId;
+        if (k.channel >= 0) {
+            id = QStringLiteral("D9A100000%1").arg(k.channel + 2);
+            env.fake.service().withState([&](fake::FakeState& s) {
+                nlohmann::ordered_json d = *s.ownDevice("13800000001", kId.toStdString());
+                d["device_id"] = id.toStdString();
+                d["last_data"]["channel"] = k.channel;
+                s.accounts["13800000001"].devices.push_back(d);
+                return true;
+            });
+        }
+        auto c = controllerOf(id);
+        runTask(c->getCloudData());
+        const auto& rows = c->dataList();
+        ASSERT_EQ(rows.size(), 180u) << k.channel;
+        EXPECT_FALSE(env.fake.lastRequest("/v2/history/period")->queryValue("measured_fun"));
+        for (const HistoryRow& r : rows) {
+            EXPECT_TRUE(c->family().tableColumns[1].cell(r, c->deviceModel()).endsWith(k.measuredUnit))
+                << k.channel;
+            const QString converted = c->family().tableColumns[2].cell(r, c->deviceModel());
+            EXPECT_EQ(converted.endsWith(QStringLiteral(" kPa")), k.converts) << converted.toStdString();
+            EXPECT_EQ(converted == QLatin1String("--"), !k.converts) << converted.toStdString();
+        }
+        EXPECT_EQ(c->points(0).size(), 180) << k.channel;
+        EXPECT_EQ(c->points(1).size(), k.converts ? 180 : 0) << k.channel;
+        if (k.converts) {
+            EXPECT_EQ(c->statistics(1).max.indexOf(QLatin1Char('.')), c->statistics(1).max.size() - 3);
+        }
     }
-    EXPECT_EQ(dashes, 60);
-    EXPECT_EQ(c->points(1).size(), 120);
-    EXPECT_EQ(c->statistics(1).count, "120");
-    EXPECT_EQ(c->statistics(1).max.indexOf(QLatin1Char('.')), c->statistics(1).max.size() - 3);
 }
 
 }

@@ -244,25 +244,27 @@ TEST_F(MultiChannelDCQuery, ReadingsThenTheEnergyOfTheFourCounters)
         EXPECT_EQ(e[k].accumulated, QString::number(last - first, 'f', 3)) << k;
     }
 
-    // A refusal after a success: an empty result, tab 3 all the same, no error.
+    // A refusal after a success: the earlier columns, tab 3 all the same, no error.
+    const HistoryEnergyResult earlier = c->energyResult();
     env.fake.service().addFault({ .path = kPath, .code = 5000, .times = 1 });
     c->switchChannel(0);
     runTask(c->getCloudData());
     EXPECT_EQ(c->selectedChannel(), 3);
-    EXPECT_TRUE(c->energyResult().items.empty());
+    EXPECT_EQ(c->energyResult(), earlier);
     for (const auto& t : env.toasts.toasts)
         EXPECT_NE(t.first, ToastUtil::Kind::Error) << t.second.toStdString();
 
-    // A text counter in a success answer: unreadable, an empty result too.
+    // A text counter in a success answer: unreadable, the earlier columns too.
     c->switchChannel(0);
     runTask(c->getCloudData());
     ASSERT_FALSE(c->energyResult().items.empty());
+    const HistoryEnergyResult readable = c->energyResult();
     env.replyOnce(kPath,
         Json::parse(
             R"({"code":0,"data":{"time_type":"daily","data":[{"date":"2026-03-02","forward1_energy":1},)"
             R"({"date":"2026-03-03","reverse1_energy":"x"}]}})"));
     runTask(c->getCloudData());
-    EXPECT_TRUE(c->energyResult().items.empty());
+    EXPECT_EQ(c->energyResult(), readable);
     EXPECT_EQ(c->selectedChannel(), 3);
 }
 

@@ -382,14 +382,15 @@ TEST_F(SinglePhaseEnergyQuery, TheBoxAddsTheEnergyQueryThenSelectsTheEnergyTab)
     EXPECT_EQ(e.accumulated, QString::number(newest - oldest, 'f', 3));
 }
 
-// A refused energy query after a successful one: tab 3, an empty result (no
-// columns of the earlier range), the count and no error toast.
-TEST_F(SinglePhaseEnergyQuery, AFailedEnergyQueryLeavesAnEmptyResultAndStillSelectsTheTab)
+// A refused energy query after a successful one: tab 3, the earlier columns
+// kept, the count and no error toast.
+TEST_F(SinglePhaseEnergyQuery, AFailedEnergyQueryKeepsTheEarlierColumnsAndStillSelectsTheTab)
 {
     auto c = controller();
     c->setEnergyByTime(true);
     runTask(c->getCloudData());
     ASSERT_FALSE(c->energyResult().items.empty());
+    const HistoryEnergyResult earlier = c->energyResult();
     const qint64 before = c->energyVersion();
 
     c->switchChannel(1);
@@ -397,8 +398,8 @@ TEST_F(SinglePhaseEnergyQuery, AFailedEnergyQueryLeavesAnEmptyResultAndStillSele
     env.toasts.toasts.clear();
     runTask(c->getCloudData());
     EXPECT_EQ(c->selectedChannel(), 3);
-    EXPECT_TRUE(c->energyResult().items.empty());
-    EXPECT_GE(c->energyVersion(), before);
+    EXPECT_EQ(c->energyResult(), earlier);
+    EXPECT_EQ(c->energyVersion(), before);
     ASSERT_FALSE(env.toasts.toasts.isEmpty());
     EXPECT_EQ(env.toasts.toasts.last().first, ToastUtil::Kind::Success);
     for (const auto& t : env.toasts.toasts)
@@ -409,7 +410,7 @@ TEST_F(SinglePhaseEnergyQuery, AFailedEnergyQueryLeavesAnEmptyResultAndStillSele
     env.fake.service().clearRequests();
     runTask(c->getCloudData());
     EXPECT_TRUE(env.fake.requestsTo("/v2/accj/energy-by-time-range").empty());
-    EXPECT_TRUE(c->energyResult().items.empty());
+    EXPECT_EQ(c->energyResult(), earlier);
 }
 
 // A query overtaken while its energy answer is on the way: that answer is

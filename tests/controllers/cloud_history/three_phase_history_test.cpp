@@ -10,6 +10,7 @@
 #include "controllers/cloud_history/history_family.h"
 #include "controllers/cloud_history/history_parse.h"
 #include "controllers/cloud_history/history_period_read.h"
+#include "controllers/cloud_history/history_query_model.h"
 #include "history_test_rows.h"
 #include "models/device_model.h"
 #include "support/history_env.h"
@@ -347,6 +348,38 @@ TEST(ThreePhaseEnergyParse, EightEnergiesByDayOrHour)
     }
 }
 
+// A daily entry's date is read from the front of its text; whatever follows
+// is ignored, a text that does not start with a date costs only its entry.
+TEST(ThreePhaseEnergyParse, DailyDatesReadFromTheirLeadingDate)
+{
+    const HistoryEnergyQuery& q = *a8().energyQuery;
+    const struct {
+        const char* date;
+        std::optional<QDate> read;
+    } cases[] = {
+        { "2024-05-01", QDate(2024, 5, 1) },
+        { "2024-05-01 00:00:00", QDate(2024, 5, 1) },
+        { "2024-05-01T08:30:00", QDate(2024, 5, 1) },
+        { "2024-05-01Z", QDate(2024, 5, 1) },
+        { "05/01/2024", std::nullopt },
+        { "2024-13-01 00:00:00", std::nullopt },
+        { "", std::nullopt },
+    };
+    for (const auto& k : cases) {
+        const auto parsed = parseEnergyByTimeRange(q,
+            Json { { "time_type", "daily" },
+                { "data", Json::array({ { { "date", k.date }, { "acaygdl_daily_energy", 500 } } }) } });
+        ASSERT_TRUE(parsed) << k.date;
+        if (!k.read) {
+            EXPECT_TRUE(parsed->items.empty()) << k.date;
+            continue;
+        }
+        ASSERT_EQ(parsed->items.size(), 1u) << k.date;
+        EXPECT_EQ(parsed->items[0].time, QDateTime(*k.read, QTime(0, 0))) << k.date;
+        EXPECT_DOUBLE_EQ(parsed->items[0].value(0), 5) << k.date;
+    }
+}
+
 // The table's cells: numbers alone by their rules (decimals chosen from the
 // unrounded value, the sign kept, never kilo), "--" for no temperature.
 TEST(ThreePhaseHistoryTable, CellsByTheirRules)
@@ -443,9 +476,61 @@ protected:
 
 }
 
+// Ticking the energy box shows the active-energy tab; a query then keeps the
+// tab the user is on, also one picked after the box was ticked, and a failed
+// energy request keeps the columns already there.
+namespace
+{
+void expectTheBoxNotTheQueryPicksTheTab(
+    CloudHistoryController& c, testsupport::HistoryEnv& env, const std::string& path)
+{
+    HistoryQueryModel model(c);
+    model.setEnergyByTime(true);
+    EXPECT_EQ(c.selectedChannel(), 3);
+    runTask(c.getCloudData());
+    EXPECT_EQ(c.selectedChannel(), 3);
+    ASSERT_FALSE(c.energyResult().items.empty());
+
+    c.switchChannel(0);
+    env.fake.service().clearRequests();
+    runTask(c.getCloudData());
+    EXPECT_EQ(env.fake.requestsTo(path).size(), 1u);
+    EXPECT_EQ(c.selectedChannel(), 0);
+    c.switchChannel(4);
+    runTask(c.getCloudData());
+    EXPECT_EQ(c.selectedChannel(), 4);
+
+    const HistoryEnergyResult before = c.energyResult();
+    c.switchChannel(1);
+    env.fake.service().addFault({ .path = path, .code = 5000, .times = 1 });
+    env.toasts.toasts.clear();
+    runTask(c.getCloudData());
+    EXPECT_EQ(c.selectedChannel(), 1);
+    EXPECT_EQ(c.energyResult(), before);
+    ASSERT_FALSE(env.toasts.toasts.isEmpty());
+    EXPECT_EQ(env.toasts.toasts.last().first, ToastUtil::Kind::Success);
+
+    // Ticked anew: the energy tab again.
+    model.setEnergyByTime(false);
+    EXPECT_EQ(c.selectedChannel(), 1);
+    model.setEnergyByTime(true);
+    EXPECT_EQ(c.selectedChannel(), 3);
+}
+}
+
+TEST_F(A8Query, TheBoxNotTheQueryPicksTheTab)
+{
+    expectTheBoxNotTheQueryPicksTheTab(*controllerOf(kId), env, kPath);
+}
+
+TEST_F(A9Query, TheBoxNotTheQueryPicksTheTab)
+{
+    expectTheBoxNotTheQueryPicksTheTab(*controllerOf(kId), env, kPath);
+}
+
 // The stand-in's readings in their units and the energies from its counters;
 // on the energy tab the count follows each query; a refused energy query
-// leaves the energy tab empty, the query still a success.
+// keeps the earlier columns, the query still a success.
 TEST_F(A8Query, ReadingsEnergyAndTheCountOnTheEnergyTab)
 {
     auto c = controllerOf(kId);
@@ -463,9 +548,9 @@ TEST_F(A8Query, ReadingsEnergyAndTheCountOnTheEnergyTab)
     EXPECT_EQ(c->tabStatistics(0).count, "180");
 
     c->setEnergyByTime(true);
+    c->switchChannel(3);
     c->setStartTime(kEnd.addSecs(-3600));
     runTask(c->getCloudData());
-    EXPECT_EQ(c->selectedChannel(), 3);
     ASSERT_EQ(c->dataList().size(), 61u);
     EXPECT_EQ(c->statCount(), "61");
     const auto sent = env.fake.lastRequest(kPath);
@@ -483,10 +568,11 @@ TEST_F(A8Query, ReadingsEnergyAndTheCountOnTheEnergyTab)
     EXPECT_EQ(e[3].start, formatFixed(first, 1));
     EXPECT_EQ(e[3].accumulated, formatFixed(last - first, 1));
 
+    const HistoryEnergyResult before = c->energyResult();
     env.fake.service().addFault({ .path = kPath, .code = 1, .times = 1 });
     env.toasts.toasts.clear();
     runTask(c->getCloudData());
-    EXPECT_TRUE(c->energyResult().items.empty());
+    EXPECT_EQ(c->energyResult(), before);
     ASSERT_FALSE(env.toasts.toasts.isEmpty());
     EXPECT_EQ(env.toasts.toasts.last(),
         qMakePair(ToastUtil::Kind::Success, trParams("query_success_with_count", { { "count", "61" } })));

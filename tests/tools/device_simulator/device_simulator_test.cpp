@@ -3,6 +3,7 @@
 #include "support/live_link_helpers.h"
 #include "support/log_capture.h"
 
+#include "models/dc_measurements.h"
 #include "models/measurements.h"
 #include "models/multimeter_measurement.h"
 #include "platform/registry.h"
@@ -34,6 +35,7 @@ const QString kA7 = QStringLiteral("A7A0000001");
 const QString kA8 = QStringLiteral("A8A0000001");
 const QString kA9 = QStringLiteral("A9A0000001");
 const QString kH5 = QStringLiteral("H5A0000001");
+const QString kD9 = QStringLiteral("D9A0000001");
 
 class DeviceSimulator : public ::testing::Test
 {
@@ -48,14 +50,15 @@ protected:
         f.write(R"({"accounts":[{"phone":"13800000001","password":"x","devices":[{"device_id":"D4A0000001"},)"
                 R"({"device_id":"R5A0000001"},{"device_id":"D7A0000001"},{"device_id":"E5A0000001"},)"
                 R"({"device_id":"E6A0000001"},{"device_id":"A7A0000001"},{"device_id":"A8A0000001"},)"
-                R"({"device_id":"A9A0000001"},{"device_id":"H5A0000001"}]}],)"
+                R"({"device_id":"A9A0000001"},{"device_id":"H5A0000001"},)"
+                R"({"device_id":"D9A0000001","last_data":{"channel":3,"meas_value":12000}}]}],)"
                 R"("simulator":{"user":"simulator","password":"sim-pw"}})");
         f.close();
 
         testsupport::LivePeers::Options o;
         o.phone = kPhone;
         o.registerMqtt = false;
-        o.devices = { kD4, kR5, kD7, kE5, kE6, kA7, kA8, kA9, kH5 };
+        o.devices = { kD4, kR5, kD7, kE5, kE6, kA7, kA8, kA9, kH5, kD9 };
         o.simulatorRate = 5;
         o.simulatorSeed = seed;
         o.simulatorSeedAccount = true;
@@ -227,6 +230,19 @@ TEST_F(DeviceSimulator, TheNextUpgradeFailsOrStallsWhenToldAndLaterOnesComplete)
         // Nothing follows a failure or a stall.
         EXPECT_FALSE(progress.waitFor(c.reported.size() + 1, std::chrono::milliseconds(400)));
         EXPECT_EQ(progress.values, c.reported) << c.line.constData();
+    }
+}
+
+// A seeded transmitter measures the input of its last reading, frame after
+// frame (a transmitter is set to one input).
+TEST_F(DeviceSimulator, ASeededTransmitterMeasuresTheChannelOfItsLastReading)
+{
+    Collector<MeasurementPtr> d9(*service->getDeviceStream(kD9));
+    ASSERT_TRUE(d9.waitFor(3));
+    for (const MeasurementPtr& m : d9.values) {
+        const auto* t = dynamic_cast<const TransmitterMeasurement*>(m.get());
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->channel, 3);
     }
 }
 

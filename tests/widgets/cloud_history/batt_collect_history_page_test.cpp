@@ -230,7 +230,7 @@ TEST(BattHistoryJourney, QueryHideCellsReopenDownloadEmailDelete)
     const QList<QByteArray> lines = file.readAll().mid(3).split('\n');
     ASSERT_EQ(lines.size(), 1 + 61 + 1);
     EXPECT_EQ(lines[0].count(',') + 1, 41);
-    EXPECT_TRUE(lines[0].contains(",Cell 01,"));
+    EXPECT_TRUE(lines[0].contains(",C01,"));
     EXPECT_TRUE(lines[1].startsWith("2026-03-02 11:00:00," + kId.toUtf8() + ",Bench,"))
         << lines[1].toStdString();
 

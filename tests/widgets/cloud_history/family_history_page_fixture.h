@@ -10,16 +10,39 @@
 #include "widgets/cloud_history/cloud_history_desktop_page.h"
 #include "widgets/cloud_history/history_query_card.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace family_history_page_fixture
 {
+
+// The shown texts under root that their labels cut: a label narrower than
+// its text (a wrapping one: than its longest word, which it would break
+// between its characters) or lower than its lines.
+inline QStringList cutTexts(const QWidget* root)
+{
+    QStringList out;
+    for (const QLabel* l : root->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(root->window()) || l->text().isEmpty())
+            continue;
+        int needed = l->wordWrap() ? l->minimumSizeHint().width() : l->sizeHint().width();
+        if (l->wordWrap() && !Qt::mightBeRichText(l->text()))
+            for (const QString& word : l->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                needed = std::max(needed,
+                    l->fontMetrics().horizontalAdvance(word) + l->width() - l->contentsRect().width());
+        const bool low = l->wordWrap() && l->height() < l->heightForWidth(l->width());
+        if (l->width() < needed || low)
+            out << QStringLiteral("%1 (%2 of %3 px)").arg(l->text()).arg(l->width()).arg(needed);
+    }
+    return out;
+}
 
 template <class Page> class FamilyHistoryPageTest : public ::testing::Test
 {

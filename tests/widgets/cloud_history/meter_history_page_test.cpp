@@ -27,6 +27,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -161,17 +162,29 @@ TEST_F(TransmitterPageTest, MeasuredThenConvertedSeries)
     QTableView* table = page->listSection()->table();
     EXPECT_EQ(shownHeaders(table),
         (QStringList { "Time", "Measured Value", "Converted Value", "Device ID", "Device Name", "Remarks" }));
-    // The stand-in's channel 3, a third of the records, converts nothing.
-    const qsizetype dashes = column(table, 2).count("--");
-    EXPECT_GE(dashes, 20);
-    EXPECT_LE(dashes, 21);
+    // The stand-in's transmitter measures its one channel, milliamperes
+    // converted to kPa: every record converts.
+    EXPECT_EQ(column(table, 2).count("--"), 0);
     TimeSeriesChart* chart = page->waveformSection()->chart();
     EXPECT_EQ(chart->pointCount(0), 61);
     EXPECT_TRUE(chart->valueAxisLabels().isEmpty());
+    // The statistics in the device's units, none cut, also at the smallest
+    // window.
+    for (int which = 0; which < 3; ++which) {
+        EXPECT_TRUE(page->statisticsCard()->figure(0, which).endsWith(" mA"))
+            << page->statisticsCard()->figure(0, which).toStdString();
+        EXPECT_TRUE(page->statisticsCard()->figure(1, which).endsWith(" kPa"))
+            << page->statisticsCard()->figure(1, which).toStdString();
+    }
+    for (const int width : { 1200, 800 }) {
+        page->resize(width, 800);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(family_history_page_fixture::cutTexts(page->statisticsCard()), QStringList {}) << width;
+    }
 
     page->waveformSection()->channelToggle()->button(1)->click();
     EXPECT_EQ(page->controller().selectedChannel(), 1);
-    EXPECT_EQ(chart->pointCount(0), 61 - dashes);
+    EXPECT_EQ(chart->pointCount(0), 61);
     EXPECT_EQ(chart->valueAxisTitleText(), "转换值");
     chart->showTrackballAt(chart->width() / 2.0);
     ASSERT_TRUE(chart->trackballVisible());
@@ -179,7 +192,7 @@ TEST_F(TransmitterPageTest, MeasuredThenConvertedSeries)
     const QString tip = chart->trackballText();
     const QString value = tip.section(QLatin1Char('\n'), 0, 0).section(QStringLiteral(": "), 1);
     EXPECT_EQ(value.indexOf(QLatin1Char('.')), value.size() - 3) << tip.toStdString();
-    const QString max = page->statisticsCard()->figure(1, 2);
+    const QString max = page->statisticsCard()->figure(1, 2).section(QLatin1Char(' '), 0, 0);
     EXPECT_EQ(max.indexOf(QLatin1Char('.')), max.size() - 3) << max.toStdString();
 }
 

@@ -272,10 +272,18 @@ TEST_F(MultiChannelDCHistoryPageTest, FromThePanelThroughEnergyPowerDownloadEmai
     EXPECT_TRUE(stats->showsEnergyBlocks());
     const QList<CloudHistoryController::EnergyStats> e = c.energyStatistics();
     ASSERT_EQ(e.size(), 4);
+    // The figures in their unit, none of them cut.
     for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(stats->energyFigure(k, 0), e[k].start) << k;
-        EXPECT_EQ(stats->energyFigure(k, 2), e[k].accumulated) << k;
+        EXPECT_EQ(stats->energyFigure(k, 0), e[k].start + " kWh") << k;
+        EXPECT_EQ(stats->energyFigure(k, 2), e[k].accumulated + " kWh") << k;
     }
+    EXPECT_EQ(family_history_page_fixture::cutTexts(stats), QStringList {});
+    // Also in the narrow card of the smallest window, two by two.
+    panel.resize(800, 800);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(family_history_page_fixture::cutTexts(stats), QStringList {});
+    panel.resize(1200, 800);
+    QCoreApplication::processEvents();
     EXPECT_EQ(stats->countText(), tr_("current_count").replace("@count", "61"));
 
     page->waveformSection()->channelToggle()->button(2)->click();
@@ -313,7 +321,7 @@ TEST_F(MultiChannelDCHistoryPageTest, FromThePanelThroughEnergyPowerDownloadEmai
     // The download's query ran with the box too: the energy tab is up, its
     // texts back to "0", the energy result kept; the channels' figures too.
     EXPECT_EQ(c.selectedChannel(), 3);
-    EXPECT_EQ(stats->energyFigure(0, 2), "0");
+    EXPECT_EQ(stats->energyFigure(0, 2), "0 kWh");
     EXPECT_TRUE(page->waveformSection()->showsEnergy());
     page->waveformSection()->channelToggle()->button(0)->click();
     EXPECT_EQ(stats->figure(0, 1), "0");

@@ -81,10 +81,11 @@ TEST_F(SinglePhaseHistoryPageTest, TabsShowEachQuantityInItsUnitAndTheTableHasNo
     }
 
     QTableView* table = page->listSection()->table();
+    // The cells are bare numbers: the headers name their units.
     EXPECT_EQ(shownHeaders(table),
-        (QStringList { tr_("time"), tr_("voltage"), tr_("current"), tr_("active_power"),
-            tr_("apparent_power"), tr_("power_factor"), tr_("energy"), tr_("device_id"), tr_("device_name"),
-            tr_("remarks") }));
+        (QStringList { tr_("time"), tr_("voltage") + "(V)", tr_("current") + "(A)",
+            tr_("active_power") + "(W)", tr_("apparent_power") + "(VA)", tr_("power_factor"),
+            tr_("energy") + "(kWh)", tr_("device_id"), tr_("device_name"), tr_("remarks") }));
     EXPECT_GE(page->listSection()->tableWidth(), 1330);
 }
 
@@ -101,9 +102,9 @@ TEST_F(SinglePhaseHistoryPageTest, TheFrequencyColumnFollowsTheNewestRow)
     auto page = open(id);
     ASSERT_TRUE(query(*page, kEnd));
     QTableView* table = page->listSection()->table();
-    ASSERT_TRUE(shownHeaders(table).contains(tr_("frequency")));
+    ASSERT_TRUE(shownHeaders(table).contains(tr_("frequency") + "(Hz)"));
     const int frequency = 6;
-    EXPECT_EQ(table->model()->headerData(frequency, Qt::Horizontal).toString(), tr_("frequency"));
+    EXPECT_EQ(table->model()->headerData(frequency, Qt::Horizontal).toString(), tr_("frequency") + "(Hz)");
     EXPECT_TRUE(table->model()->index(0, frequency).data().toString().startsWith("50."));
     EXPECT_EQ(table->model()->index(0, frequency).data().toString().section('.', 1).size(), 2);
     EXPECT_GE(page->listSection()->tableWidth(), 1400);
@@ -123,7 +124,7 @@ TEST_F(SinglePhaseHistoryPageTest, TheFrequencyColumnFollowsTheNewestRow)
                                         5000 } }) } } }) } } }) } });
     ASSERT_TRUE(query(*page, kEnd));
     ASSERT_EQ(table->model()->rowCount(), 2);
-    EXPECT_FALSE(shownHeaders(table).contains(tr_("frequency")));
+    EXPECT_FALSE(shownHeaders(table).contains(tr_("frequency") + "(Hz)"));
 }
 
 // A user ticks "Energy by Time" and queries: the energy tab comes up with
@@ -149,6 +150,7 @@ TEST_F(SinglePhaseHistoryPageTest, TheEnergyBoxBringsUpTheEnergyTabWithItsColumn
     ASSERT_EQ(columns.size(), 2); // the hours ending 12:00 and 13:00
     EXPECT_EQ(columns[0].category, "12:00");
     EXPECT_EQ(columns[1].category, "13:00");
+    EXPECT_EQ(chart->axisTexts().value(0), "kWh");
     EXPECT_EQ(page->statisticsCard()->countText(), tr_("current_count").replace("@count", "61"));
     // One row of figures, the energy tab's, without second lines.
     EXPECT_TRUE(page->statisticsCard()->figure(0, 2).endsWith(" kWh"));

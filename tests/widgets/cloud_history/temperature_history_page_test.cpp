@@ -200,8 +200,9 @@ TEST_F(TwoChannelPageTest, BothChannelsUnderTheLegendTooltipAndMarksByTheirOwnSe
     EXPECT_TRUE(chart->options().valueTitle.isEmpty());
     EXPECT_EQ(chart->markedPointCount(), 4);
     EXPECT_EQ(page->statisticsCard()->countText(), tr_("current_count").replace("@count", "7"));
-    EXPECT_EQ(page->statisticsCard()->figure(0, 2), "27.9");
-    EXPECT_EQ(page->statisticsCard()->figure(1, 2), "24.5");
+    // The figures in degrees, as the temperature/humidity page has them.
+    EXPECT_EQ(page->statisticsCard()->figure(0, 2), QString::fromUtf8("27.9 ℃"));
+    EXPECT_EQ(page->statisticsCard()->figure(1, 2), QString::fromUtf8("24.5 ℃"));
     chart->showTrackballAt(chart->width() / 2.0);
     QStringList lines = chart->trackballText().split('\n');
     ASSERT_EQ(lines.size(), 3) << chart->trackballText().toStdString();
@@ -223,7 +224,7 @@ TEST_F(TwoChannelPageTest, BothChannelsUnderTheLegendTooltipAndMarksByTheirOwnSe
     lines = chart->trackballText().split('\n');
     ASSERT_EQ(lines.size(), 2) << chart->trackballText().toStdString();
     EXPECT_TRUE(lines[1].startsWith(tr_("temperature2") + ": "));
-    EXPECT_EQ(page->statisticsCard()->figure(0, 1), "0");
+    EXPECT_EQ(page->statisticsCard()->figure(0, 1), QString::fromUtf8("0 ℃"));
     EXPECT_EQ(page->statisticsCard()->subText(0, 0), "0000-00-00 00:00:00");
     EXPECT_EQ(page->statisticsCard()->countText(), tr_("current_count").replace("@count", "3"));
     QTableView* table = page->listSection()->table();
@@ -283,7 +284,7 @@ TEST_F(TwoChannelPageTest, FromThePanelThroughDownloadEmailAndDeletion)
     ASSERT_TRUE(query(*page, kEnd));
     EXPECT_EQ(page->waveformSection()->chart()->seriesCount(), 2);
     downloadEmailAndDelete(*page, env, 61, tr_("sent_to_email_check"), "2026-03-02 11:00:00,E5A1000001,");
-    EXPECT_EQ(page->statisticsCard()->figure(1, 1), "0");
+    EXPECT_EQ(page->statisticsCard()->figure(1, 1), QString::fromUtf8("0 ℃"));
 }
 
 }

@@ -25,6 +25,7 @@
 #include "widgets/panel/panel_top_bar.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -99,8 +100,8 @@ TEST_F(A8PageTest, PhaseLinesPhaseTableAndTheEnergyTables)
         tabs->button(k.tab)->click();
         TimeSeriesChart* chart = page->waveformSection()->chart();
         ASSERT_EQ(chart->seriesCount(), 3) << k.tab;
-        EXPECT_EQ(chart->seriesName(0), tr_("phase_a"));
-        EXPECT_EQ(chart->seriesName(2), tr_("phase_c"));
+        EXPECT_EQ(chart->seriesName(0), phases[0]);
+        EXPECT_EQ(chart->seriesName(2), phases[2]);
         EXPECT_EQ(chart->pointCount(1), 61);
         EXPECT_TRUE(chart->options().legendClickHides);
         QStringList rows = phases;
@@ -124,8 +125,8 @@ TEST_F(A8PageTest, PhaseLinesPhaseTableAndTheEnergyTables)
     chart->showTrackballAt(chart->width() / 2.0);
     const QStringList lines = chart->trackballText().split('\n');
     ASSERT_EQ(lines.size(), 3) << chart->trackballText().toStdString();
-    EXPECT_TRUE(lines[1].startsWith(tr_("phase_b") + ": ")) << lines[1].toStdString();
-    EXPECT_TRUE(lines[2].startsWith(tr_("phase_c") + ": ")) << lines[2].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(phases[1] + ": ")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(phases[2] + ": ")) << lines[2].toStdString();
 
     for (const auto& [tab, unit] : { std::pair { 3, " kWh" }, std::pair { 4, " kvarh" } }) {
         tabs->button(tab)->click();
@@ -167,10 +168,16 @@ TEST_F(A9PageTest, NeutralOnTheCurrentTabAndTheTemperatureTab)
     tabs->button(1)->click();
     TimeSeriesChart* chart = page->waveformSection()->chart();
     ASSERT_EQ(chart->seriesCount(), 4);
-    EXPECT_EQ(chart->seriesName(3), tr_("neutral_current"));
+    EXPECT_EQ(chart->seriesName(3), QString::fromUtf8("零线电流"));
     ASSERT_EQ(table->rowLabels().size(), 4);
-    EXPECT_EQ(table->rowLabels()[3], tr_("neutral_current"));
+    EXPECT_EQ(table->rowLabels()[3], QString::fromUtf8("零线电流"));
     EXPECT_EQ(table->cellText(3, 3), c.statistics(9).average);
+
+    // At the smallest window too, every name and figure whole.
+    page->resize(800, 800);
+    QApplication::processEvents();
+    EXPECT_EQ(family_history_page_fixture::cutTexts(table), QStringList {});
+    page->resize(1200, 800);
 
     tabs->button(0)->click();
     EXPECT_EQ(table->rowLabels().size(), 3);
@@ -190,6 +197,58 @@ TEST_F(A9PageTest, NeutralOnTheCurrentTabAndTheTemperatureTab)
     EXPECT_EQ(headers[7], "IN(A)");
     EXPECT_EQ(headers.mid(17, 3), (QStringList { "TempA(°C)", "TempB(°C)", "TempC(°C)" }));
     EXPECT_GE(page->listSection()->tableWidth(), 3560);
+}
+
+// The phases' names in the chart's legend and trackball and in the energy
+// columns' legend are the same fixed texts in every language.
+TEST_F(A9PageTest, PhaseNamesAreTheSameInEveryLanguage)
+{
+    env.setRecords(kA9, 61, 60, kEnd);
+    const QStringList names { QString::fromUtf8("A相"), QString::fromUtf8("B相"), QString::fromUtf8("C相"),
+        QString::fromUtf8("零线电流") };
+    for (const char* locale : { "en_US", "zh_CN", "zh_TW" }) {
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(locale)));
+        auto page = open(kA9);
+        page->controller().setEnergyByTime(true);
+        ASSERT_TRUE(query(*page, kEnd)) << locale;
+        page->waveformSection()->channelToggle()->button(1)->click();
+        TimeSeriesChart* chart = page->waveformSection()->chart();
+        ASSERT_EQ(chart->seriesCount(), 4) << locale;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(chart->seriesName(i), names[i]) << locale;
+        chart->showTrackballAt(chart->width() / 2.0);
+        const QStringList lines = chart->trackballText().split('\n');
+        ASSERT_EQ(lines.size(), 5) << chart->trackballText().toStdString();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_TRUE(lines[i + 1].startsWith(names[i] + ": "))
+                << locale << " " << lines[i + 1].toStdString();
+
+        page->waveformSection()->channelToggle()->button(3)->click();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return page->waveformSection()->showsEnergy(); })) << locale;
+        HistoryEnergyChart* energy = page->waveformSection()->energyChart();
+        const QStringList legends = names.mid(0, 3) << tr_("total_short");
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_TRUE(energy->legendEntry(i)) << locale;
+            EXPECT_EQ(energy->legendEntry(i)->text(), legends[i]) << locale;
+        }
+    }
+}
+
+// At the smallest window the energy table cuts no text: a header or a figure
+// with its unit that does not fit breaks between its words.
+TEST_F(A8PageTest, TheEnergyTableCutsNothingAt800)
+{
+    env.setRecords(kA8, 61, 60, kEnd);
+    auto page = open(kA8);
+    page->resize(800, 800);
+    page->queryCard()->energyByTime()->click();
+    ASSERT_TRUE(query(*page, kEnd));
+    HistoryPhaseStatistics* table = page->statisticsCard()->phaseTable();
+    ASSERT_TRUE(table->showsEnergy());
+    ASSERT_TRUE(table->cellText(3, 1).endsWith(" kWh"));
+    QApplication::processEvents();
+    EXPECT_EQ(family_history_page_fixture::cutTexts(table), QStringList {});
+    EXPECT_LE(table->geometry().right(), page->statisticsCard()->contentsRect().right());
 }
 
 // The A9's daily chart runs on a date axis: the 1st and the 10th span the 1st
@@ -286,6 +345,14 @@ TEST(ThreePhaseHistoryJourney, FromEitherPanelThroughEnergyDownloadEmailAndDelet
         EXPECT_NE(reactive, active);
         ASSERT_FALSE(reactive->columns().isEmpty());
         EXPECT_DOUBLE_EQ(reactive->columns()[0].values[3], c.energyResult().items[0].value(7));
+        // Each chart's value axis names its unit over values from 0 up.
+        for (const auto& [chart, unit] : { std::pair { active, "kWh" }, std::pair { reactive, "kvarh" } }) {
+            const QStringList axis = chart->axisTexts();
+            ASSERT_GE(axis.size(), 3) << unit;
+            EXPECT_EQ(axis[0], unit);
+            EXPECT_EQ(axis[1], "0") << unit;
+            EXPECT_GT(axis.last().toDouble(), 0) << unit;
+        }
         // Unticking only hides the columns; the tab stays.
         page->queryCard()->energyByTime()->click();
         EXPECT_EQ(c.selectedChannel(), 4);
@@ -322,7 +389,9 @@ TEST(ThreePhaseHistoryJourney, FromEitherPanelThroughEnergyDownloadEmailAndDelet
         ASSERT_TRUE(testsupport::waitUntil([&] { return page->listSection()->showsNoData(); }));
         EXPECT_TRUE(c.energyResult().items.empty());
         EXPECT_TRUE(page->waveformSection()->showsNoData());
-        EXPECT_EQ(page->statisticsCard()->phaseTable()->cellText(0, 1), "0 kWh");
+        // The download's query kept the reactive tab the user was on.
+        EXPECT_EQ(c.selectedChannel(), 4);
+        EXPECT_EQ(page->statisticsCard()->phaseTable()->cellText(0, 1), "0 kvarh");
         EXPECT_EQ(page->statisticsCard()->countText(), tr_("current_count").replace("@count", "0"));
         AppTranslations::setLocale(std::nullopt);
     }

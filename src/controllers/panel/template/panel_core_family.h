@@ -65,7 +65,7 @@ struct PanelListColumn {
     // Fixed text after the translated header ("(℃)"), in every language.
     QString headerSuffix = {};
     // The header as made with the column, in place of the key's text (a
-    // header with a number in it: "Cell 07"); the key then only names the column.
+    // header with a number in it: "C07"); the key then only names the column.
     QString headerText = {};
     // Logical pixels. When every column has one, the list keeps these widths
     // and scrolls sideways instead of sharing its width by relativeWidth.
@@ -86,7 +86,7 @@ bool isDeviceListColumn(const PanelListColumn& column);
 struct PanelCsvColumn {
     QString key; // translation key of the header
     QString headerSuffix = {}; // fixed text after the translated header ("(V)")
-    // The header made at export, in place of the key's text ("Cell 07").
+    // The header made at export, in place of the key's text ("C07").
     std::function<QString()> headerText = {};
     // The cell's text. Empty: the column only names in the header a field the
     // cell before it already writes.

@@ -217,8 +217,8 @@ TEST_F(BattPanel, ListKeepsTheCellColumnsOfItsFirstRowsAtFixedWidths)
     view.core().acceptReading(pack(16, QList<qint64>(16, 3300)));
     emit view.core().redraw();
     ASSERT_EQ(list->columnCount(), 5 + 16 + 3);
-    EXPECT_EQ(list->headerData(5, Qt::Horizontal, Qt::DisplayRole).toString(), "Cell 01");
-    EXPECT_EQ(list->headerData(20, Qt::Horizontal, Qt::DisplayRole).toString(), "Cell 16");
+    EXPECT_EQ(list->headerData(5, Qt::Horizontal, Qt::DisplayRole).toString(), "C01");
+    EXPECT_EQ(list->headerData(20, Qt::Horizontal, Qt::DisplayRole).toString(), "C16");
     QHeaderView* header = view.listView()->horizontalHeader();
     // The family's widths, widened only where a header would be cut.
     const int widths[] = { 70, 85, 85, 85, 85, 55 };
