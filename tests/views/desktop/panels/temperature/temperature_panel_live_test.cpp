@@ -278,8 +278,8 @@ TEST_F(TemperaturePanelLive, ALimitPageClosedWithTrueRefreshesTheDeviceAndItsCar
     router.lastResult(QVariant(true));
     ASSERT_TRUE(view.core().device()->exceedLimitV2.has_value());
     // The seed's E6 limits: 5-35 ℃ and 20-80 %.
-    EXPECT_EQ(cardOf(&view, 0)->upperText(0), QStringLiteral("↑ 35.0"));
-    EXPECT_EQ(cardOf(&view, 1)->lowerText(0), QStringLiteral("↓ 20.0"));
+    EXPECT_EQ(cardOf(&view, 0)->upperText(0), QStringLiteral("↑ 35.0 ℃"));
+    EXPECT_EQ(cardOf(&view, 1)->lowerText(0), QStringLiteral("↓ 20.0 %"));
 }
 
 } // namespace temperature_panel_live_test
