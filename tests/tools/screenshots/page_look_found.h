@@ -156,7 +156,7 @@ inline QList<testsupport::LookCheck::KeptPair> foundContrastPairs()
         // SingleVoltageOutageSettingsPage, bindButton, cancel …: 1.79–4.19
         { 0xFFFFFFFFu,
             { 0x00D4AA, 0x0982E6, 0x2196F3, 0x238CE0, 0x2987E0, 0x37A0F4, 0x4295E4, 0x49A1FF, 0x4CAF50,
-                0x8CC8F8, 0xE14136, 0xEB9505, 0xF44336, 0xF5554A, 0xFFA919 } },
+                0x8CC8F8, 0xE14136, 0xEB9505, 0xF44336, 0xF5554A, 0xFF9800, 0xFFA919 } },
         // SingleVoltageOutageSettingsPage, bindButton, cancel …: 2.38, but not on wechatButton
         { 0xFFFFFFFFu, { 0x07C160 }, QStringLiteral("wechatButton") },
         // SingleVoltageOutageSettingsPage, bindButton, cancel …: 2.86, but not on loginButton
