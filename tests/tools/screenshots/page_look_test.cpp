@@ -89,9 +89,27 @@ TEST(PageLook, EveryPageOfThePlanFitsTheMinimumWindowAndReads)
     qunsetenv("CORVANE_WEB_HOST");
 }
 
+// A home of the walk's own for what an installation keeps (settings, the
+// carousel's downloaded pictures), out of the one other test programs read.
+class PrivateHome
+{
+public:
+    PrivateHome()
+        : m_was(qgetenv("HOME"))
+    {
+        qputenv("HOME", m_dir.path().toLocal8Bit());
+    }
+    ~PrivateHome() { qputenv("HOME", m_was); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_was;
+};
+
 // Every page of the mobile page set's plan, in both themes, in the phone's frame.
 TEST(PageLook, EveryPageOfTheMobilePlanReads)
 {
+    const PrivateHome home;
     PlatformUtils::setMobileForTesting(true);
     DemoStack stack(QStringLiteral(CORVANE_DEMO_SEED));
     ASSERT_TRUE(stack.start()) << stack.error().toStdString();
