@@ -95,9 +95,6 @@ int idleWidthBeside(const QWidget* label)
 
 bool LookCheck::keeps(const QString& who, const QColor& drawn, const QColor& fore, const QColor& back) const
 {
-    for (const QColor& k : keptForegrounds)
-        if (k.rgb() == drawn.rgb())
-            return true;
     for (const KeptPair& k : kept)
         if ((k.foreground.rgba() == drawn.rgba() || k.foreground.rgb() == fore.rgb())
             && k.background.rgb() == back.rgb()

@@ -31,9 +31,6 @@ struct LookCheck {
         QStringList except = {};
     };
     QList<KeptPair> kept;
-    // Foreground colours the page must keep on whatever they stand on, at any
-    // opacity (their opaque colour is compared).
-    QList<QColor> keptForegrounds;
 
     QStringList problems(const QWidget* window) const;
 
