@@ -123,7 +123,9 @@ void SpeechBubble::paintEvent(QPaintEvent*)
     }
     p.fillPath(path.translated(0, 2), QColor(0, 0, 0, 60));
     p.fillPath(path, m_color);
-    p.setPen(Qt::white);
+    // White on the amber reads 2 : 1 at this size; the near-black the cards'
+    // own texts use reads 8 : 1 on it.
+    p.setPen(QColor::fromRgba(0xDD000000));
     p.drawText(body.adjusted(kPadding, m_paddingY, -kPadding, -m_paddingY),
         Qt::AlignCenter | Qt::TextWordWrap, m_text);
 }

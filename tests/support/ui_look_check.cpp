@@ -1,5 +1,7 @@
 #include "support/ui_look_check.h"
 
+#include "support/ui_paint_record.h"
+
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/elided_label.h"
@@ -8,12 +10,17 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QBoxLayout>
+#include <QChartView>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLayout>
+#include <QPieSeries>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace testsupport
 {
@@ -42,27 +49,11 @@ bool scrolled(const QWidget* w)
     return false;
 }
 
-// The colour a widget's text stands on: its own or the nearest ancestor's
-// background that something paints (a filled palette, a styled background, the window).
-QColor backgroundBehind(const QWidget* w)
-{
-    for (const QWidget* p = w; p; p = p->parentWidget())
-        if (p->autoFillBackground() || p->testAttribute(Qt::WA_StyledBackground) || p->isWindow()
-            || qobject_cast<const QAbstractButton*>(p)) {
-            QColor c = p->palette().color(p->backgroundRole());
-            if (c.alpha() == 0)
-                continue;
-            if (c.alpha() < 255 && p->parentWidget())
-                c = composite(c, backgroundBehind(p->parentWidget()));
-            return c;
-        }
-    return Qt::white;
-}
-
+// 18 pt, or 14 pt bold (24 px and 18.66 px at 96 dpi).
 bool largeText(const QFont& f)
 {
-    const QFontInfo info(f);
-    return info.pixelSize() >= 24 || (info.bold() && info.pixelSize() >= 19);
+    const double px = f.pixelSize() > 0 ? double(f.pixelSize()) : QFontInfo(f).pixelSize();
+    return px >= 24 || (f.weight() >= QFont::Bold && px >= 18.66);
 }
 
 bool looksLikeClassName(const QString& text)
@@ -100,6 +91,105 @@ int idleWidthBeside(const QWidget* label)
     return idle;
 }
 
+}
+
+bool LookCheck::keeps(const QString& who, const QColor& drawn, const QColor& fore, const QColor& back) const
+{
+    for (const KeptPair& k : kept)
+        if ((k.foreground.rgba() == drawn.rgba() || k.foreground.rgb() == fore.rgb())
+            && k.background.rgb() == back.rgb()
+            && std::none_of(
+                k.except.begin(), k.except.end(), [&](const QString& w) { return who.contains(w); }))
+            return true;
+    return false;
+}
+
+// Every text the window paints against what is painted under it, at a few
+// points along its line (the worst counts: a label half on a column and half
+// beside it reads as its worse half). A text under a later layer (a dimming
+// backdrop, a bubble over a card) is not what the user reads there and is
+// left out, as is a disabled control's. The same pair in the same widget is
+// one problem, however many texts show it.
+QStringList LookCheck::contrastProblems(const PaintRecord& record, const QWidget* window) const
+{
+    QStringList found;
+    QSet<QString> seen;
+    const QRectF inside = window->rect();
+    for (const PaintRecord::Text& t : record.texts) {
+        const QWidget* by = t.painter ? t.painter.data() : window;
+        bool enabled = true;
+        for (const QWidget* p = by; p && enabled; p = p->isWindow() ? nullptr : p->parentWidget())
+            enabled = p->isEnabled() && p->isVisible();
+        if (!enabled)
+            continue;
+        const double y = t.rect.top() + t.rect.height() * 0.45;
+        const double inset = std::min(4.0, t.rect.width() / 4);
+        double worst = 1e9;
+        QColor worstFore, worstBack;
+        for (const double x : { t.rect.left() + inset, t.rect.center().x(), t.rect.right() - inset }) {
+            const QPointF at(x, y);
+            if (!inside.contains(at) || (!t.clip.isEmpty() && !t.clip.contains(at.toPoint()))
+                || record.coveredAt(at, t.fillsBefore))
+                continue;
+            const QColor back = record.colourAt(at, t.fillsBefore);
+            const QColor fore = composite(t.colour, back);
+            const double ratio = contrastRatio(fore, back);
+            if (ratio < worst) {
+                worst = ratio;
+                worstFore = fore;
+                worstBack = back;
+            }
+        }
+        if (worst > 1e8 || worst >= (largeText(t.font) ? kLargeContrast : kTextContrast))
+            continue;
+        const QString who = by == window ? QStringLiteral("(window)") : describe(by);
+        if (keeps(who, t.colour, worstFore, worstBack))
+            continue;
+        const QString key = who + worstFore.name() + worstBack.name();
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        found << who
+                + QStringLiteral(": \"%1\" %2 (%3) on %4 reads %5 : 1")
+                      .arg(t.text.trimmed().left(24).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                          worstFore.name(), t.colour.name(QColor::HexArgb), worstBack.name())
+                      .arg(worst, 0, 'f', 2);
+    }
+    return found;
+}
+
+// The graphics that carry a figure: a doughnut's or pie's slices stand out
+// from what the chart stands on (3 : 1), by their fill or by their edge.
+QStringList LookCheck::graphicProblems(const PaintRecord& record, const QWidget* window) const
+{
+    QStringList found;
+    for (const QChartView* view : window->findChildren<QChartView*>()) {
+        if (!view->isVisible() || view->window() != window || !view->chart())
+            continue;
+        // Outside the circle the pie is inscribed in: what it stands on.
+        const QPointF corner = view->mapTo(window, QPoint(2, 2));
+        const QColor back = record.colourAt(corner, int(record.fills.size()));
+        for (const QAbstractSeries* s : view->chart()->series()) {
+            const auto* pie = qobject_cast<const QPieSeries*>(s);
+            if (!pie || !pie->isVisible())
+                continue;
+            for (QPieSlice* slice : pie->slices()) {
+                if (!(slice->value() > 0))
+                    continue;
+                const double fill = contrastRatio(composite(slice->color(), back), back);
+                const double edge = slice->borderWidth() >= 1
+                    ? contrastRatio(composite(slice->borderColor(), back), back)
+                    : 0;
+                if (std::max(fill, edge) < kLargeContrast)
+                    found << describe(view)
+                            + QStringLiteral(": the slice \"%1\" %2 edged %3 on %4 reads %5 : 1")
+                                  .arg(slice->label(), slice->color().name(), slice->borderColor().name(),
+                                      back.name())
+                                  .arg(std::max(fill, edge), 0, 'f', 2);
+            }
+        }
+    }
+    return found;
 }
 
 QStringList LookCheck::problems(const QWidget* window) const
@@ -158,27 +248,10 @@ QStringList LookCheck::problems(const QWidget* window) const
         if ((text.contains(QLatin1Char('_')) && AppTranslations::keys().contains(text))
             || looksLikeClassName(text))
             found << who + QStringLiteral(": shows \"%1\"").arg(text);
-        const QColor back = backgroundBehind(w);
-        const QColor drawn = w->palette().color(w->foregroundRole());
-        const QColor fore = composite(drawn, back);
-        const double need = largeText(w->font()) ? kLargeContrast : kTextContrast;
-        const double ratio = contrastRatio(fore, back);
-        if (ratio >= need)
-            continue;
-        bool keep = false;
-        for (const QColor& k : keptForegrounds)
-            keep = keep || k.rgb() == drawn.rgb();
-        for (const KeptPair& k : kept)
-            keep = keep
-                || ((k.foreground.rgba() == drawn.rgba() || k.foreground.rgb() == fore.rgb())
-                    && k.background.rgb() == back.rgb());
-        if (!keep)
-            found << who
-                    + QStringLiteral(": \"%1\" %2 (%3) on %4 reads %5 : 1")
-                          .arg(text.left(24).replace(QLatin1Char('\n'), QLatin1Char(' ')), fore.name(),
-                              drawn.name(QColor::HexArgb), back.name())
-                          .arg(ratio, 0, 'f', 2);
     }
+    const PaintRecord record = PaintRecord::of(const_cast<QWidget*>(window));
+    found << contrastProblems(record, window);
+    found << graphicProblems(record, window);
     return found;
 }
 

@@ -10,25 +10,34 @@ class QWidget;
 namespace testsupport
 {
 
-// What a user reads as broken on a shown page, found from the widgets
-// themselves (their geometry, palettes and style-sheet colours), not from
-// pictures: a sideways scroll bar, a widget reaching out of its window, a text
-// under the readability contrast against what it stands on (4.5 : 1, or
-// 3 : 1 for large text), a visible text that is a translation key or a
-// class name, and an eliding label cut short beside room its row left unused. Each problem is one line naming
-// the widget.
+struct PaintRecord;
+
+// What a user reads as broken on a shown page: a sideways scroll bar, a
+// widget reaching out of its window, a visible text that is a translation key
+// or a class name and an eliding label cut short beside room its row left
+// unused (found from the widgets themselves); and every text the window paints
+// under the readability contrast against what is painted under it (4.5 : 1, or
+// 3 : 1 for large text: 24 px, or 18.66 px bold), labels, buttons, field
+// hints, item views' cells and chart labels alike, and a doughnut's slice that
+// does not stand out from its background by 3 : 1 (found from what the
+// window's painters draw). Each problem is one line naming the widget.
 struct LookCheck {
     // Colour pairs the page must keep as they are although they read under the
     // contrast: the foreground as drawn (or as blended) on the opaque background.
     struct KeptPair {
         QColor foreground, background;
+        // Widgets (a part of their path of object names) where the pair is
+        // not kept: the places that must read although others keep the pair.
+        QStringList except = {};
     };
     QList<KeptPair> kept;
-    // Foreground colours the page must keep on whatever they stand on, at any
-    // opacity (their opaque colour is compared).
-    QList<QColor> keptForegrounds;
 
     QStringList problems(const QWidget* window) const;
+
+private:
+    bool keeps(const QString& who, const QColor& drawn, const QColor& fore, const QColor& back) const;
+    QStringList contrastProblems(const PaintRecord& record, const QWidget* window) const;
+    QStringList graphicProblems(const PaintRecord& record, const QWidget* window) const;
 };
 
 }

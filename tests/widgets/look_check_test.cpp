@@ -1,10 +1,19 @@
 #include "support/ui_look_check.h"
 #include "widgets/elided_label.h"
 
+#include <QChartView>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPieSeries>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 #include <QWidget>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +57,169 @@ TEST(LookCheck, AnElidedLabelBesideIdleRoomIsReported)
             if (p.contains(QStringLiteral("elided")))
                 elided << p;
         EXPECT_EQ(elided.isEmpty(), !c.reported) << c.what << ": " << elided.join(' ').toStdString();
+    }
+}
+
+namespace
+{
+
+// A widget that paints one line of text on a fill of its own, as custom
+// cards, bubbles and charts do.
+class PaintedText : public QWidget
+{
+public:
+    PaintedText(QColor fill, QColor text, int px, bool bold, QWidget* parent)
+        : QWidget(parent)
+        , m_fill(fill)
+        , m_text(text)
+    {
+        QFont f = font();
+        f.setPixelSize(px);
+        f.setBold(bold);
+        setFont(f);
+        setFixedSize(220, 40);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), m_fill);
+        p.setPen(m_text);
+        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("Painted text"));
+    }
+
+private:
+    QColor m_fill, m_text;
+};
+
+QStringList contrastOf(const std::function<void(QWidget&)>& build)
+{
+    QWidget window;
+    window.setObjectName(QStringLiteral("window"));
+    window.setAutoFillBackground(true);
+    QPalette pal = window.palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    window.setPalette(pal);
+    new QVBoxLayout(&window);
+    build(window);
+    window.resize(300, 240);
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QStringList found;
+    for (const QString& p : testsupport::LookCheck().problems(&window))
+        if (p.contains(QStringLiteral(" reads ")))
+            found << p;
+    return found;
+}
+
+}
+
+// What the window paints is measured, whoever paints it: a painted text on
+// its own fill, an item view's cell, a field's hint; large text needs 3 : 1;
+// what a later layer covers and what a disabled control shows are left out.
+TEST(LookCheck, EveryPaintedTextIsMeasuredAgainstWhatIsPaintedUnderIt)
+{
+    const QColor amber = QColor::fromRgba(0xFFFFA000);
+    const struct {
+        const char* what;
+        std::function<void(QWidget&)> build;
+        bool reported;
+    } cases[] = {
+        { "white painted on amber (2.04)",
+            [&](QWidget& w) { w.layout()->addWidget(new PaintedText(amber, Qt::white, 11, false, &w)); },
+            true },
+        { "black painted on amber",
+            [&](QWidget& w) { w.layout()->addWidget(new PaintedText(amber, Qt::black, 11, false, &w)); },
+            false },
+        { "3.2 : 1 at 16 px medium",
+            [](QWidget& w) {
+                w.layout()->addWidget(new PaintedText(QColor(0x0982E6), QColor(0x333333), 16, false, &w));
+            },
+            true },
+        { "3.2 : 1 at 19 px bold (large text)",
+            [](QWidget& w) {
+                w.layout()->addWidget(new PaintedText(QColor(0x0982E6), QColor(0x333333), 19, true, &w));
+            },
+            false },
+        { "a table cell in grey 9E9E9E on white",
+            [](QWidget& w) {
+                auto* model = new QStandardItemModel(1, 1, &w);
+                auto* item = new QStandardItem(QStringLiteral("12.5 V"));
+                item->setForeground(QColor(0x9E9E9E));
+                model->setItem(0, 0, item);
+                auto* view = new QTableView(&w);
+                view->setModel(model);
+                w.layout()->addWidget(view);
+            },
+            true },
+        { "a field's hint at half the accent on grey",
+            [](QWidget& w) {
+                auto* field = new QLineEdit(&w);
+                field->setPlaceholderText(QStringLiteral("Please enter phone number"));
+                QPalette pal = field->palette();
+                pal.setColor(QPalette::Base, QColor(0xF1F1F1));
+                pal.setColor(QPalette::PlaceholderText, QColor::fromRgba(0x80329EF4));
+                field->setPalette(pal);
+                w.layout()->addWidget(field);
+            },
+            true },
+        { "white on amber under a dimming layer",
+            [&](QWidget& w) {
+                w.layout()->addWidget(new PaintedText(amber, Qt::white, 11, false, &w));
+                auto* dim = new QWidget(&w);
+                dim->setAutoFillBackground(true);
+                QPalette pal = dim->palette();
+                pal.setColor(QPalette::Window, QColor(0, 0, 0, 128));
+                dim->setPalette(pal);
+                dim->setGeometry(0, 0, 300, 240);
+            },
+            false },
+        { "white on amber on a disabled control",
+            [&](QWidget& w) {
+                auto* painted = new PaintedText(amber, Qt::white, 11, false, &w);
+                painted->setEnabled(false);
+                w.layout()->addWidget(painted);
+            },
+            false },
+    };
+    for (const auto& c : cases) {
+        const QStringList found = contrastOf(c.build);
+        EXPECT_EQ(found.isEmpty(), !c.reported) << c.what << ": " << found.join(' ').toStdString();
+    }
+}
+
+// A doughnut's slice stands out from its card by its fill or by its edge.
+TEST(LookCheck, ADoughnutSliceNeedsThreeToOneByItsFillOrItsEdge)
+{
+    const QColor card(0x333333), faint(0x161B20), edge(0xADADAD);
+    for (const bool edged : { false, true }) {
+        QWidget window;
+        window.setAutoFillBackground(true);
+        QPalette pal = window.palette();
+        pal.setColor(QPalette::Window, card);
+        window.setPalette(pal);
+        auto* series = new QPieSeries();
+        series->setHoleSize(0.7);
+        QPieSlice* slice = series->append(QStringLiteral("remaining"), 20);
+        slice->setColor(faint);
+        slice->setBorderColor(edged ? edge : faint);
+        slice->setBorderWidth(2);
+        auto* chart = new QChart();
+        chart->addSeries(series);
+        chart->legend()->hide();
+        chart->setBackgroundVisible(false);
+        auto* view = new QChartView(chart, &window);
+        view->setStyleSheet(QStringLiteral("background: transparent;"));
+        view->setFixedSize(120, 120);
+        window.resize(160, 160);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QStringList found;
+        for (const QString& p : testsupport::LookCheck().problems(&window))
+            if (p.contains(QStringLiteral("slice")))
+                found << p;
+        EXPECT_EQ(found.isEmpty(), edged) << "edged " << edged << ": " << found.join(' ').toStdString();
     }
 }
 

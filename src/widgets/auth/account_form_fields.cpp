@@ -198,9 +198,22 @@ void TextField::resizeEvent(QResizeEvent* e)
 void TextField::applyStyle()
 {
     setStyleSheet(fieldStyle(m_fontPx));
-    QPalette pal = palette();
-    QColor hint = AppThemeExtension::current().accentColor;
+    applyHintColour();
+}
+
+void TextField::applyHintColour()
+{
+    // The hint keeps the accent's hue, paler than typed text, but as dark (or
+    // as light) as it must be to read on the field: half the accent reads 1.6 : 1.
+    // A style sheet polished again later (a window's own) sets the hint to
+    // half the text colour, so this is set again after every change of style.
+    const auto& e = AppThemeExtension::current();
+    QColor hint = e.accentColor;
     hint.setAlphaF(0.5);
+    hint = readableOn(hint, e.inputBackgroundColor);
+    if (palette().color(QPalette::PlaceholderText) == hint)
+        return;
+    QPalette pal = palette();
     pal.setColor(QPalette::PlaceholderText, hint);
     setPalette(pal);
 }
@@ -223,6 +236,8 @@ void TextField::changeEvent(QEvent* e)
     if (e->type() == QEvent::LanguageChange)
         retranslate();
     QLineEdit::changeEvent(e);
+    if (e->type() == QEvent::StyleChange || e->type() == QEvent::PaletteChange)
+        applyHintColour();
 }
 
 namespace
@@ -267,7 +282,9 @@ CountrySelector::CountrySelector(const Look& look, QWidget* parent)
                        " QComboBox::down-arrow { image: none; width: 0; height: 0; }"
                        " QComboBox QAbstractItemView { background: %1;"
                        " color: %2;%5 }")
-            .arg(cssColor(e.inputBackgroundColor), cssColor(e.accentColor))
+            // The code in the text colour: the accent on the field reads 2.5 : 1;
+            // the open mark keeps the accent.
+            .arg(cssColor(e.inputBackgroundColor), cssColor(e.textColor))
             .arg(look.radius)
             .arg(look.leftPadding)
             .arg(look.maxMenuHeight > 0 ? QStringLiteral(" max-height: %1px;").arg(look.maxMenuHeight)
@@ -465,15 +482,18 @@ void BusyButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QColor bg = m_background;
+    const QColor fg = AppThemeExtension::current().cardBackgroundColor;
+    const bool compact = m_compact.value_or(height() >= 45);
+    // A full-size label is large text (bold, 19 px), which the card colour on
+    // the accent reaches in the dark theme (3.2 : 1); in the light theme the
+    // fill is darkened just as far as the label needs 3 : 1.
+    QColor bg = compact ? m_background : readableOn(m_background, fg, kLargeContrast);
     if (!isEnabled() && !m_busy)
         bg.setAlphaF(0.5);
     p.setPen(Qt::NoPen);
     p.setBrush(bg);
     p.drawRoundedRect(rect(), 8, 8);
-    const QColor fg = AppThemeExtension::current().cardBackgroundColor;
     if (m_busy) {
-        const bool compact = m_compact.value_or(height() >= 45);
         const double s = compact ? 16 : 20;
         p.setPen(QPen(fg, 2, Qt::SolidLine, Qt::RoundCap));
         p.drawArc(QRectF(width() / 2.0 - s / 2, height() / 2.0 - s / 2, s, s), -m_angle * 16, 270 * 16);
@@ -481,8 +501,8 @@ void BusyButton::paintEvent(QPaintEvent*)
     }
     p.setPen(fg);
     QFont f = font();
-    f.setPixelSize(m_compact.value_or(height() >= 45) ? 12 : 16);
-    f.setWeight(QFont::Medium);
+    f.setPixelSize(compact ? 12 : 19);
+    f.setWeight(compact ? QFont::Medium : QFont::Bold);
     p.setFont(f);
     p.drawText(rect(), Qt::AlignCenter, text());
 }

@@ -63,6 +63,7 @@ protected:
 
 private:
     void applyStyle();
+    void applyHintColour();
     void fitHint();
     Icon m_icon;
     QString m_hintKey;

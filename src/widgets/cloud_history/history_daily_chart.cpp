@@ -205,11 +205,17 @@ void paintHistoryColumns(QPainter& p, const QRectF& area, const QList<HistoryCol
             p.fillRect(bar, grouped && k < style.groupColumns.size() ? style.groupColumns[k] : style.column);
         }
         // The texts over every column of the slot.
-        p.setPen(style.text);
         for (qsizetype k = 0; k < values.size(); ++k) {
             const QRectF r = labels.value(i).value(k);
-            if (!r.isNull())
-                p.drawText(r, Qt::AlignCenter, grouped ? c.valueLabels.value(k) : c.valueLabel);
+            if (r.isNull())
+                continue;
+            if (style.plate.isValid()) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(style.plate);
+                p.drawRoundedRect(r, 3, 3);
+            }
+            p.setPen(style.text);
+            p.drawText(r, Qt::AlignCenter, grouped ? c.valueLabels.value(k) : c.valueLabel);
         }
         p.setPen(style.text);
         p.drawText(

@@ -45,6 +45,9 @@ struct HistoryColumnStyle {
     QColor column;
     QColor text;
     QList<QColor> groupColumns = {}; // the colours of a group's columns
+    // A text's backing, so that it reads on any column colour (none: the text
+    // stands on the column itself).
+    QColor plate = {};
 };
 // The painting the history column charts share: every column its own slot
 // across area (a repeated category is drawn again, never merged), value 0 at

@@ -31,13 +31,17 @@ QList<HistoryColumn> paintedColumns(const HistoryEnergyChart& chart)
 HistoryColumnStyle paintedStyle(const HistoryEnergyChart& chart, const QList<HistoryColumn>& columns)
 {
     const bool grouped = !columns.isEmpty() && !columns.first().values.isEmpty();
-    QColor text = AppThemeExtension::current().textColor;
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    QColor text = ext.textColor;
     text.setAlphaF(0.85f);
+    // The theme's text on the series' greens, reds and blues reads 1.1 to
+    // 3.4 : 1; on a plate of the card's colour it reads as on the card.
     return HistoryColumnStyle { .share = 0.6,
         .fontPx = grouped ? 9 : 11,
         .column = QColor(0xFF06A713),
-        .text = text,
-        .groupColumns = chart.shownColours() };
+        .text = readableOn(text, ext.cardBackgroundColor),
+        .groupColumns = chart.shownColours(),
+        .plate = ext.cardBackgroundColor };
 }
 
 // The values the axis names: 0 and every multiple of a step of 1, 2 or 5

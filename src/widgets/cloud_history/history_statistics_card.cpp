@@ -39,6 +39,17 @@ QString statisticsSuffixOf(const HistoryFamily& family, int series, const std::v
     }
     return {};
 }
+
+// A figure's label, dimmed but readable on its card's tint of the colour.
+QColor dimLabelOn(const QColor& color)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    QColor dim = ext.textColor;
+    dim.setAlphaF(0.7f);
+    QColor tint = color;
+    tint.setAlphaF(0.05f);
+    return readableOn(dim, composite(tint, ext.cardBackgroundColor));
+}
 }
 
 HistoryStatisticsCard::HistoryStatisticsCard(CloudHistoryController& controller, QWidget* parent)
@@ -187,9 +198,7 @@ QWidget* HistoryStatisticsCard::largeCard(const QString& labelKey, Figure& out)
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(2);
-    QColor dim = ext.textColor;
-    dim.setAlphaF(0.7f);
-    auto* label = HistoryStyle::label(tr_(labelKey), 13, card, false, dim);
+    auto* label = HistoryStyle::label(tr_(labelKey), 13, card, false, dimLabelOn(blue));
     label->setAlignment(Qt::AlignCenter);
     out.label = label;
     out.card = card;
@@ -226,6 +235,8 @@ void HistoryStatisticsCard::showTab(int series)
     for (int i = 0; i < 3; ++i) {
         Figure& f = m_figures[0][size_t(i)];
         f.label->setText(energy ? energyLabels[i] : tr_(kFigureKeys[i]));
+        f.label->setStyleSheet(QStringLiteral("font-size: 13px; color: %1; background: transparent;")
+                                   .arg(cssColor(dimLabelOn(color))));
         f.value->setStyleSheet(
             QStringLiteral("font-size: %1px; color: %2; font-weight: bold; background: transparent;")
                 .arg(pixels)
@@ -275,7 +286,6 @@ void HistoryStatisticsCard::buildTabBlocks(QVBoxLayout* bodyColumn, QWidget* bod
     energyRow->setSpacing(8);
     if (family.energyTab && family.energyQuery) {
         const QList<HistoryEnergySeries> series = family.energyQuery->allSeries();
-        const AppThemeExtension& ext = AppThemeExtension::current();
         for (qsizetype k = 0; k < family.energyTab->counters.size(); ++k) {
             const QColor color
                 = QColor::fromRgba(k < series.size() ? series[k].argb : family.energyTab->argb);
@@ -293,8 +303,7 @@ void HistoryStatisticsCard::buildTabBlocks(QVBoxLayout* bodyColumn, QWidget* bod
             grid->addWidget(title, 0, 0);
             const char* const keys[3] = { "start_energy", "end_energy", "accumulated" };
             std::array<QLabel*, 3> values {};
-            QColor dim = ext.textColor;
-            dim.setAlphaF(0.7f);
+            const QColor dim = dimLabelOn(color);
             // Each figure under its name: side by side, a counter's figure
             // with its unit does not fit a quarter of the card.
             for (int i = 0; i < 3; ++i) {

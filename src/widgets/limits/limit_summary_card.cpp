@@ -103,7 +103,10 @@ QWidget* LimitSummaryCard::buildChart(QWidget* parent)
     for (const auto& s : slices) {
         auto* slice = m_series->append(tr_(s.key), 0);
         slice->setColor(s.color);
-        slice->setBorderColor(s.color);
+        // A slice as faint as its card (the dark theme's "remaining", 1.4 : 1)
+        // still shows its ring by an edge that stands out from the card.
+        slice->setBorderColor(readableOn(s.color, ext.cardBackgroundColor, kLargeContrast));
+        slice->setBorderWidth(2);
         slice->setLabelVisible(false);
         connect(slice, &QPieSlice::hovered, this, [slice](bool on) {
             if (on)

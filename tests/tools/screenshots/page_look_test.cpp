@@ -1,15 +1,16 @@
 #include "demo_stack.h"
+#include "page_look_found.h"
 #include "shot_plan.h"
 #include "shot_taker.h"
 
 #include "app/app.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "platform/platform_utils.h"
 #include "platform/registry.h"
 #include "services/mqtt_message_service.h"
 #include "support/coro.h"
 #include "support/ui_look_check.h"
-#include "widgets/app_theme.h"
 
 #include <gtest/gtest.h>
 
@@ -25,27 +26,13 @@ namespace page_look_test
 namespace
 {
 
-// The colours the pages are designed with, which stay as they are even
-// where a text in them reads under the contrast (the notes on the look of the
-// pages list those pairs with their figures): the themes' own colours at any
-// opacity, white, black, and the named greys, blues, greens, reds and oranges.
-// Any other colour must reach the contrast.
+// The pairs that stay although they read under the contrast, each as it is
+// drawn on what it stands on (page_look_found.h); every other colour of the
+// theme and every fixed colour is measured where it is drawn.
 testsupport::LookCheck fixedColours()
 {
     testsupport::LookCheck check;
-    for (const AppTheme* t : { &AppTheme::lightTheme(), &AppTheme::darkTheme() }) {
-        const AppThemeExtension& e = t->extension;
-        check.keptForegrounds << e.primaryColor << e.accentColor << e.textColor << e.headerForegroundColor
-                              << t->primary << t->error;
-    }
-    for (quint32 named :
-        { 0xFFFFFFFFu, 0xFF000000u, 0xFF9E9E9Eu, 0xFF808080u, 0xFF757575u, 0xFF2196F3u, 0xFF1976D2u,
-            0xFF4CAF50u, 0xFF388E3Cu, 0xFFF44336u, 0xFFEF5350u, 0xFFFF9800u, 0xFFFFA000u, 0xFF49A1FFu,
-            // the energy counters' and phases' series colours of the history pages
-            0xFF06A713u, 0xFFFFC107u, 0xFFC85050u, 0xFF1E78C8u, 0xFFC89632u,
-            // the two temperature channels' colours
-            0xFFFF6E40u, 0xFF00BCD4u })
-        check.keptForegrounds << QColor::fromRgba(named);
+    check.kept = foundContrastPairs();
     return check;
 }
 
@@ -98,6 +85,58 @@ TEST(PageLook, EveryPageOfThePlanFitsTheMinimumWindowAndReads)
                       << it.value().join(QStringLiteral("\n  ")).toStdString();
     app.reset();
     Registry::resetInstance();
+}
+
+// A home of the walk's own for what an installation keeps (settings, the
+// carousel's downloaded pictures), out of the one other test programs read.
+class PrivateHome
+{
+public:
+    PrivateHome()
+        : m_was(qgetenv("HOME"))
+    {
+        qputenv("HOME", m_dir.path().toLocal8Bit());
+    }
+    ~PrivateHome() { qputenv("HOME", m_was); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_was;
+};
+
+// Every page of the mobile page set's plan, in both themes, in the phone's frame.
+TEST(PageLook, EveryPageOfTheMobilePlanReads)
+{
+    const PrivateHome home;
+    PlatformUtils::setMobileForTesting(true);
+    DemoStack stack(QStringLiteral(CORVANE_DEMO_SEED));
+    ASSERT_TRUE(stack.start()) << stack.error().toStdString();
+    qputenv("CORVANE_WEB_HOST", QByteArray("127.0.0.1:") + QByteArray::number(stack.servicePort()));
+    std::unique_ptr<App> app = testsupport::runTask(Startup::run(), std::chrono::seconds(30));
+    ASSERT_TRUE(app);
+    if (auto* mqtt = Registry::instance().find<MqttMessageService>())
+        mqtt->setPortOverride(stack.brokerPort());
+
+    const testsupport::LookCheck check = fixedColours();
+    QMap<QString, QStringList> found;
+    QTemporaryDir nowhere;
+    ShotTaker pages(app->window(), app->toastLayer(), QDir(nowhere.path()));
+    pages.setInspector([&](const QString& name) {
+        const QStringList p = problemsOf(app->window(), check);
+        if (!p.isEmpty())
+            found[name] = p;
+    });
+    ShotPlan plan(*app, stack, pages);
+    EXPECT_TRUE(plan.run());
+    EXPECT_EQ(plan.problems(), QStringList());
+    EXPECT_GT(pages.written().size(), 20) << "the plan walked its pages";
+    for (auto it = found.cbegin(); it != found.cend(); ++it)
+        ADD_FAILURE() << it.key().toStdString() << ":\n  "
+                      << it.value().join(QStringLiteral("\n  ")).toStdString();
+    app.reset();
+    Registry::resetInstance();
+    qunsetenv("CORVANE_WEB_HOST");
+    PlatformUtils::setMobileForTesting(false);
 }
 
 }

@@ -214,7 +214,10 @@ QString DeviceCardDesktop::connectionText() const
 
 QColor DeviceCardDesktop::connectionColor() const
 {
-    return QColor::fromRgba(DeviceCardHeader::connectionColor(fresh().m_record, AppTheme::currentIsDark()));
+    // As on the phone's card: the connection's colour made readable on its band.
+    return readableOn(
+        QColor::fromRgba(DeviceCardHeader::connectionColor(fresh().m_record, AppTheme::currentIsDark())),
+        headerColor());
 }
 
 QString DeviceCardDesktop::ageText() const

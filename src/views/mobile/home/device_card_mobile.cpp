@@ -309,7 +309,11 @@ QString DeviceCardMobile::connectionText() const
 
 QColor DeviceCardMobile::connectionColor() const
 {
-    return QColor::fromRgba(DeviceCardHeader::connectionColor(m_record, AppTheme::currentIsDark()));
+    // The connection's colour, moved towards white or black until its small
+    // text reads on the band: the dark theme's blue on its blue band reads 1.8 : 1.
+    return readableOn(
+        QColor::fromRgba(DeviceCardHeader::connectionColor(m_record, AppTheme::currentIsDark())),
+        headerColor());
 }
 
 QString DeviceCardMobile::_formatDateTime(const QDateTime& t)

@@ -68,6 +68,11 @@ protected:
         QColor subtitle = e.textColor;
         subtitle.setAlphaF(0.7);
         check.kept.append({ subtitle, background });
+        // The password's eye in the accent on the field, and the dark theme's
+        // get-code label in the card colour on the accent (3.2 : 1).
+        check.kept.append({ e.accentColor, e.inputBackgroundColor, { QStringLiteral("countrySelector") } });
+        check.kept.append(
+            { AppThemeExtension::dark().cardBackgroundColor, AppThemeExtension::dark().accentColor });
         const QStringList found = check.problems(&window);
         window.hide();
         page->setParent(nullptr);

@@ -102,7 +102,9 @@ TEST_F(MobileCard, HeaderTimeAndFooterFollowTheRecord)
     c = card(g4);
     EXPECT_EQ(c->headerColor(), QColor(0xFF2E7D32));
     EXPECT_EQ(c->connectionText(), "4G");
-    EXPECT_EQ(c->connectionColor(), QColor(0xFF4CAF50));
+    // The green of 4G, lightened until it reads on the dark green band.
+    EXPECT_EQ(c->connectionColor(), readableOn(QColor(0xFF4CAF50), QColor(0xFF2E7D32)));
+    EXPECT_GE(contrastRatio(c->connectionColor(), c->headerColor()), kTextContrast);
     EXPECT_EQ(c->expiryText(), trParams("share_expire_date", { { "date", "2027-03-05" } }));
     EXPECT_TRUE(c->bellButton()->isHidden()); // no notices bell for a signal source …
     EXPECT_FALSE(c->menuButton()->isHidden()); // … the menu stays
