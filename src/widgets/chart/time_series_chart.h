@@ -244,6 +244,9 @@ public:
     int primaryPointCount() const { return pointCount(0); }
     QString primaryName() const { return seriesName(0); }
     int markedPointCount() const;
+    // The marks drawn now: those of the visible range, at most one per pixel
+    // column of the plot (the trackball still reaches every one).
+    int drawnMarkCount() const;
     QDateTime axisMin() const;
     QDateTime axisMax() const;
     QDateTime visibleMin() const;
@@ -294,6 +297,10 @@ private:
     void applyView();
     void applyTheme();
     void applyEntry();
+    // The marks of the visible range thinned to the plot's columns, and shown
+    // (as far as an entry has got).
+    void thinMarks();
+    void showMarks();
     void hideTrackball();
     void clickPointAt(const QPoint& viewportPos);
     std::unique_ptr<Impl> d;

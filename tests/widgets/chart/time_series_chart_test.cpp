@@ -692,4 +692,60 @@ TEST_F(Chart, AThinnedChartThinsTheVisibleRangeAgainAtEveryZoomAndPan)
     EXPECT_LT(chart.drawnPointCount(0), 6 * 600);
 }
 
+// Marks thin with the lines: the scatter is handed at most one per pixel
+// column of the plot, and zoomed in or panned there, every mark of the
+// visible range, each of which the trackball reaches.
+TEST_F(Chart, MarksDrawAtMostOnePerPixelColumnAndEveryOneOfAZoomedRange)
+{
+    ChartOptions options;
+    options.curve = ChartOptions::Curve::Straight;
+    options.thinToWidth = true;
+    options.timeRange = ChartOptions::TimeRange::DataDriven;
+    options.legend = false;
+    options.trackballMinPoints = 1;
+    TimeSeriesChart chart(options);
+    chart.resize(600, 300);
+    chart.show();
+    const QDateTime t0(QDate(2026, 3, 2), QTime(8, 0));
+    QList<ChartDataPoint> p;
+    const int n = 20000;
+    for (int i = 0; i < n; ++i)
+        p.append({ t0.addSecs(i), double((i * 7919) % 1000), "V", i % 10 == 0, false });
+    chart.setSeries({ { "V", Qt::blue, p } });
+    ASSERT_EQ(chart.markedPointCount(), n / 10);
+    QChart* qc = testsupport::chartViewOf(chart)->chart();
+    const auto scatter = [&] {
+        for (QAbstractSeries* s : qc->series())
+            if (s->type() == QAbstractSeries::SeriesTypeScatter)
+                return static_cast<QXYSeries*>(s)->points();
+        return QList<QPointF>();
+    };
+    const double width = qc->plotArea().width();
+    ASSERT_GT(width, 100);
+    EXPECT_LE(scatter().size(), qsizetype(width) + 1);
+    EXPECT_GE(scatter().size(), qsizetype(width / 2));
+
+    const auto everyMarkOfTheView = [&](const char* what) {
+        const QList<QPointF> drawn = scatter();
+        int seen = 0;
+        for (const ChartDataPoint& q : p) {
+            if (!q.isMarked || q.time < chart.visibleMin() || q.time > chart.visibleMax())
+                continue;
+            ++seen;
+            const QPointF mark(double(q.time.toMSecsSinceEpoch()), q.value);
+            ASSERT_TRUE(drawn.contains(mark)) << what << " " << q.time.toString().toStdString();
+            chart.showTrackballAt(qc->mapToPosition(mark, testsupport::chartLine(chart)).x());
+            ASSERT_TRUE(chart.trackballText().contains(q.time.toString("HH:mm:ss")))
+                << what << " " << chart.trackballText().toStdString();
+        }
+        EXPECT_GE(seen, 150) << what;
+    };
+    chart.zoomBy(0.1, 0.5);
+    everyMarkOfTheView("zoomed");
+    chart.panBy(-0.3);
+    everyMarkOfTheView("panned");
+    chart.resetZoom();
+    EXPECT_LE(scatter().size(), qsizetype(width) + 1);
+}
+
 } // namespace time_series_chart_test
