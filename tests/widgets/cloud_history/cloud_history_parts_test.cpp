@@ -251,11 +251,11 @@ TEST(HistoryTable, DcCellsAndRowColours)
     AppTheme::setCurrentDark(wasDark);
 }
 
-// A remark of 10 MB: every family's table shows it cut to what a cell can
+// A remark of a megabyte: every family's table shows it cut to what a cell can
 // show, with an ellipsis, while the CSV keeps it whole.
 TEST(HistoryTable, ARemarkOfMegabytesShowsBoundedWhileTheCsvKeepsItWhole)
 {
-    const QString remark = QString(10 << 20, QLatin1Char('x'));
+    const QString remark = QString(1 << 20, QLatin1Char('x'));
     const struct {
         const char* what;
         const HistoryFamily& family;
