@@ -19,6 +19,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -159,9 +161,17 @@ std::string a9Answer(const Rows& rows, int extra)
 // The query on an open page of this kind, until its chart holds points and
 // the loop has turned on for a while (the paints the commit asked for); the
 // probe spans it all.
+// Where the user has scrolled the record table to: its last column (the
+// remarks) in view.
+void showTheRemarks(QWidget& page)
+{
+    for (QTableView* table : page.findChildren<QTableView*>())
+        table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
+}
+
 template <class Page>
 void queryOnPage(benchmark::State& state, const QString& deviceId, const std::string& body, size_t rows,
-    const std::function<void(Page&)>& prepare = {})
+    const std::function<void(Page&)>& prepare = {}, bool remarksInView = false)
 {
     testsupport::HistoryEnv env;
     Page page(testsupport::HistoryEnv::device(deviceId));
@@ -184,6 +194,8 @@ void queryOnPage(benchmark::State& state, const QString& deviceId, const std::st
         testsupport::runTask(c.getCloudData(), std::chrono::minutes(10));
         const bool drawn
             = testsupport::waitUntil([&] { return chart->pointCount(0) > 0; }, std::chrono::minutes(10));
+        if (remarksInView)
+            showTheRemarks(page);
         testsupport::waitUntil([] { return false; }, std::chrono::milliseconds(500));
         probe.stop();
         if (!drawn || c.dataList().size() != rows)
@@ -222,7 +234,7 @@ void BM_E6RemarkOfTenMegabytes(benchmark::State& state)
 {
     const Rows rows { .count = 1000, .markEvery = 100, .remarkBytes = 10u << 20 };
     queryOnPage<TempHumidityCloudDataDesktopPage>(
-        state, QStringLiteral("E6A1000001"), e6Answer(rows), size_t(rows.count));
+        state, QStringLiteral("E6A1000001"), e6Answer(rows), size_t(rows.count), {}, true);
 }
 BENCHMARK(BM_E6RemarkOfTenMegabytes)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -230,7 +242,7 @@ void BM_D8RemarkOfTenMegabytes(benchmark::State& state)
 {
     const Rows rows { .count = 1000, .markEvery = 100, .remarkBytes = 10u << 20 };
     queryOnPage<BattCollectCloudDataDesktopPage>(
-        state, QStringLiteral("D8A1000001"), d8Answer(rows, true), size_t(rows.count));
+        state, QStringLiteral("D8A1000001"), d8Answer(rows, true), size_t(rows.count), {}, true);
 }
 BENCHMARK(BM_D8RemarkOfTenMegabytes)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
