@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/cloud_history/history_cell_group.h"
 #include "controllers/cloud_history/history_parse.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -17,6 +18,10 @@ struct HistoryPeriodRead {
     HistoryPeriodParse parse; // Kind::NoData with no rows unless "code" was 0
     std::vector<HistoryStats> stats; // the groups of historyStatisticsOf
     HistoryResultContext result; // the option sent and the parse's decimals
+    // Where the reader was asked for them: the extremes of these channels of
+    // the family's channel group over the rows.
+    std::optional<quint32> extremesOf = std::nullopt;
+    HistoryChannelExtremes channelExtremes = {};
 };
 
 // One group of statistics per plotted series of the family, then, when its
