@@ -22,6 +22,8 @@ struct HistoryPeriodRead {
     // the family's channel group over the rows.
     std::optional<quint32> extremesOf = std::nullopt;
     HistoryChannelExtremes channelExtremes = {};
+    // Cells of rows past those the answer's columns name, left unread.
+    qint64 skippedCells = 0;
 };
 
 // One group of statistics per plotted series of the family, then, when its
@@ -35,6 +37,8 @@ std::vector<HistoryStats> historyStatisticsOf(const HistoryFamily& family,
 // table read into `read` with the statistics of its rows. The body given back
 // keeps no "data", so the answer's tree is freed on the reading thread and only
 // the rows cross to the window's. Throws, as a decode does, when the text does
-// not parse or nests too deeply. option: the query option the query sent.
+// not parse or nests too deeply. A row's cells past those the columns name
+// (and the family's minCells) are dropped as the text is parsed, never built.
+// option: the query option the query sent.
 std::optional<nlohmann::json> readHistoryPeriodAnswer(
     const HistoryFamily& family, std::string_view text, HistoryPeriodRead& read, int option = 0);
