@@ -477,23 +477,10 @@ BENCHMARK(BM_A9ReadPeriodText)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMill
 void BM_A9ReadThousandExtraCells(benchmark::State& state)
 {
     const std::string plain = a9AnswerText(int(state.range(0)));
-    std::string text;
     std::string extra;
     for (int k = 0; k < 1000; ++k)
         extra += ",0";
-    // Each row's extra cells before its closing bracket.
-    for (size_t at = 0; at < plain.size();) {
-        const size_t next = plain.find("],[", at);
-        const size_t end = next == std::string::npos ? plain.find("]]}", at) : next;
-        if (end == std::string::npos) {
-            text.append(plain, at, std::string::npos);
-            break;
-        }
-        text.append(plain, at, end - at);
-        text += extra;
-        text += ']';
-        at = end + 1;
-    }
+    const std::string text = benchsupport::withExtraCells(plain, extra);
     double peak = 0;
     for (auto _ : state) {
         resetPeakResident();

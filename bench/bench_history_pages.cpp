@@ -141,21 +141,7 @@ std::string a9Answer(const Rows& rows, int extra)
         },
         190);
     // Rows as the hostile peer sends them: the extra cells after the sign.
-    std::string out;
-    out.reserve(text.size() + size_t(rows.count) * tail.size());
-    for (size_t at = 0; at < text.size();) {
-        const size_t close = text.find("],[", at);
-        const size_t end = close == std::string::npos ? text.find("]]}", at) : close;
-        if (end == std::string::npos) {
-            out.append(text, at, std::string::npos);
-            break;
-        }
-        out.append(text, at, end - at);
-        out += tail;
-        out += ']';
-        at = end + 1;
-    }
-    return out;
+    return benchsupport::withExtraCells(text, tail);
 }
 
 // The query on an open page of this kind, until its chart holds points and

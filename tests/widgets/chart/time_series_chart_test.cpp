@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <tuple>
 
@@ -42,6 +43,28 @@ QList<ChartDataPoint> points(const QString& name, int n, double base, QList<int>
 ChartSeries series(const QString& name, int n, double base, QList<int> absent = {}, int marked = -1)
 {
     return { name, QColor(Qt::blue), points(name, n, base, absent, marked) };
+}
+
+// A chart that thins to its width over readings of their own times.
+ChartOptions thinnedOptions()
+{
+    ChartOptions options;
+    options.thinToWidth = true;
+    options.timeRange = ChartOptions::TimeRange::DataDriven;
+    options.legend = false;
+    options.trackballMinPoints = 1;
+    return options;
+}
+
+const QDateTime kThinnedStart(QDate(2026, 3, 2), QTime(8, 0));
+
+// n readings a second apart from kThinnedStart, the values scattered.
+QList<ChartDataPoint> thinnedReadings(int n, const std::function<bool(int)>& marked)
+{
+    QList<ChartDataPoint> p;
+    for (int i = 0; i < n; ++i)
+        p.append({ kThinnedStart.addSecs(i), double((i * 7919) % 1000), "V", marked(i), false });
+    return p;
 }
 
 class Chart : public ::testing::Test
@@ -648,19 +671,12 @@ TEST_F(Chart, TimeTicksAreWholeStepsOfThePatternsFinestField)
 // the visible range that fits its columns, and the trackball reaches each.
 TEST_F(Chart, AThinnedChartThinsTheVisibleRangeAgainAtEveryZoomAndPan)
 {
-    ChartOptions options;
-    options.thinToWidth = true;
-    options.timeRange = ChartOptions::TimeRange::DataDriven;
-    options.legend = false;
-    options.trackballMinPoints = 1;
-    TimeSeriesChart chart(options);
+    TimeSeriesChart chart(thinnedOptions());
     chart.resize(600, 300);
     chart.show();
-    const QDateTime t0(QDate(2026, 3, 2), QTime(8, 0));
-    QList<ChartDataPoint> p;
+    const QDateTime t0 = kThinnedStart;
     const int n = 20000;
-    for (int i = 0; i < n; ++i)
-        p.append({ t0.addSecs(i), double((i * 7919) % 1000), "V", i == 12345, false });
+    const QList<ChartDataPoint> p = thinnedReadings(n, [](int i) { return i == 12345; });
     chart.setSeries({ { "V", Qt::blue, p } });
     EXPECT_EQ(chart.pointCount(0), n);
     EXPECT_LT(chart.drawnPointCount(0), 6 * 600);
@@ -697,20 +713,13 @@ TEST_F(Chart, AThinnedChartThinsTheVisibleRangeAgainAtEveryZoomAndPan)
 // visible range, each of which the trackball reaches.
 TEST_F(Chart, MarksDrawAtMostOnePerPixelColumnAndEveryOneOfAZoomedRange)
 {
-    ChartOptions options;
+    ChartOptions options = thinnedOptions();
     options.curve = ChartOptions::Curve::Straight;
-    options.thinToWidth = true;
-    options.timeRange = ChartOptions::TimeRange::DataDriven;
-    options.legend = false;
-    options.trackballMinPoints = 1;
     TimeSeriesChart chart(options);
     chart.resize(600, 300);
     chart.show();
-    const QDateTime t0(QDate(2026, 3, 2), QTime(8, 0));
-    QList<ChartDataPoint> p;
     const int n = 20000;
-    for (int i = 0; i < n; ++i)
-        p.append({ t0.addSecs(i), double((i * 7919) % 1000), "V", i % 10 == 0, false });
+    const QList<ChartDataPoint> p = thinnedReadings(n, [](int i) { return i % 10 == 0; });
     chart.setSeries({ { "V", Qt::blue, p } });
     ASSERT_EQ(chart.markedPointCount(), n / 10);
     QChart* qc = testsupport::chartViewOf(chart)->chart();
