@@ -826,11 +826,6 @@ int TimeSeriesChart::markedPointCount() const
     return d->markedCount;
 }
 
-int TimeSeriesChart::drawnMarkCount() const
-{
-    return int(d->marks->count());
-}
-
 QDateTime TimeSeriesChart::axisMin() const
 {
     return QDateTime::fromMSecsSinceEpoch(d->fullMin);

@@ -244,9 +244,6 @@ public:
     int primaryPointCount() const { return pointCount(0); }
     QString primaryName() const { return seriesName(0); }
     int markedPointCount() const;
-    // The marks drawn now: those of the visible range, at most one per pixel
-    // column of the plot (the trackball still reaches every one).
-    int drawnMarkCount() const;
     QDateTime axisMin() const;
     QDateTime axisMax() const;
     QDateTime visibleMin() const;
