@@ -472,6 +472,31 @@ void BM_A9ReadPeriodText(benchmark::State& state)
 }
 BENCHMARK(BM_A9ReadPeriodText)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// The same reading of 5,000 rows that each carry 1,000 cells more than the
+// columns name (a hostile answer), with peak_mib as above.
+void BM_A9ReadThousandExtraCells(benchmark::State& state)
+{
+    const std::string plain = a9AnswerText(int(state.range(0)));
+    std::string extra;
+    for (int k = 0; k < 1000; ++k)
+        extra += ",0";
+    const std::string text = benchsupport::withExtraCells(plain, extra);
+    double peak = 0;
+    for (auto _ : state) {
+        resetPeakResident();
+        const double base = benchsupport::residentMiB();
+        HistoryPeriodRead read;
+        auto body = readHistoryPeriodAnswer(a9Family(), text, read);
+        if (read.parse.rows.size() != size_t(state.range(0)))
+            state.SkipWithError("the answer did not read whole");
+        benchmark::DoNotOptimize(read.parse.rows.data());
+        peak = std::max(peak, peakResidentMiB() - base);
+    }
+    state.counters["peak_mib"] = peak;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_A9ReadThousandExtraCells)->Arg(5000)->Unit(benchmark::kMillisecond);
+
 // What a committed A9 answer costs the UI thread: one reset of the 34-column
 // table and its repaint, and the three phase lines of the current tab (with
 // the neutral) thinned to the chart's width and drawn.

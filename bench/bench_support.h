@@ -14,10 +14,33 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace benchsupport
 {
+
+// A period answer's text with `extra` appended to every row, before its
+// closing bracket (cells no column names, as a hostile peer sends them). The
+// rows are those of "values":[[..],[..]] with no "]" inside a cell.
+inline std::string withExtraCells(const std::string& text, const std::string& extra)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        const size_t next = text.find("],[", at);
+        const size_t end = next == std::string::npos ? text.find("]]}", at) : next;
+        if (end == std::string::npos) {
+            out.append(text, at, std::string::npos);
+            break;
+        }
+        out.append(text, at, end - at);
+        out += extra;
+        out += ']';
+        at = end + 1;
+    }
+    return out;
+}
 
 inline double residentMiB()
 {

@@ -77,6 +77,16 @@ inline const ChartLineLayer* chartLineLayer(const TimeSeriesChart& chart)
     return nullptr;
 }
 
+// The points drawn for line `index`: its layer's where the chart draws its
+// own lines, else its series'.
+inline QList<QPointF> chartLinePoints(const TimeSeriesChart& chart, int index = 0)
+{
+    if (const ChartLineLayer* layer = chartLineLayer(chart))
+        return index < layer->lineCount() ? layer->line(index).points : QList<QPointF>();
+    const QXYSeries* line = chartLine(chart, index);
+    return line ? line->points() : QList<QPointF>();
+}
+
 // The chart view as painted.
 inline QImage chartImage(const TimeSeriesChart& chart)
 {

@@ -6,6 +6,11 @@
 #include <QDebug>
 #include <QPointer>
 
+namespace
+{
+constexpr int kExtremesDecimals = 3;
+}
+
 BattCollectCloudDataController::BattCollectCloudDataController(DeviceModel device, QObject* parent)
     : CloudHistoryController(battCollectHistoryFamily(), std::move(device), parent)
 {
@@ -40,11 +45,26 @@ void BattCollectCloudDataController::setVisibleCellMask(quint32 visible)
     Q_EMIT visibleCellsChanged();
 }
 
+std::optional<CloudHistoryController::ChannelExtremesRead>
+BattCollectCloudDataController::channelExtremesToRead() const
+{
+    return ChannelExtremesRead { m_visible, kExtremesDecimals };
+}
+
+void BattCollectCloudDataController::committingRead(const HistoryPeriodRead& read)
+{
+    // Cells ticked meanwhile are computed afresh once the rows are in.
+    if (read.extremesOf != m_visible)
+        return;
+    m_extremesOf = sharedDataList();
+    m_extremes = read.channelExtremes;
+}
+
 void BattCollectCloudDataController::recomputeExtremes()
 {
     m_extremesOf = sharedDataList();
-    m_extremes
-        = computeHistoryChannelExtremes(*m_extremesOf, int(family().values.size()), kCells, m_visible, 3);
+    m_extremes = computeHistoryChannelExtremes(
+        *m_extremesOf, int(family().values.size()), kCells, m_visible, kExtremesDecimals);
     Q_EMIT statisticsChanged();
 }
 

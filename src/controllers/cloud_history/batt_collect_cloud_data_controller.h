@@ -36,6 +36,12 @@ Q_SIGNALS:
     // A choice has reached the store (or the store refused it, logged).
     void visibleCellsStored();
 
+protected:
+    // The extremes of a new result come with it from the reading thread: a
+    // walk over a million rows takes longer than a frame.
+    std::optional<ChannelExtremesRead> channelExtremesToRead() const override;
+    void committingRead(const HistoryPeriodRead& read) override;
+
 private:
     void recomputeExtremes();
     QCoro::Task<void> storeVisibleCells(quint32 visible);

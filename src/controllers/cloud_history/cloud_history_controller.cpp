@@ -271,11 +271,13 @@ void CloudHistoryController::updateSelectedStatistics()
     Q_EMIT statisticsChanged();
 }
 
-void CloudHistoryController::commitRows(
-    std::vector<HistoryRow> rows, std::vector<HistoryStats> stats, const HistoryResultContext& result)
+void CloudHistoryController::commitRows(std::vector<HistoryRow> rows, std::vector<HistoryStats> stats,
+    const HistoryResultContext& result, const HistoryPeriodRead* read)
 {
     auto previous = std::exchange(m_rows, std::make_shared<const std::vector<HistoryRow>>(std::move(rows)));
     m_result = result;
+    if (read)
+        committingRead(*read);
     if (stats.size() != m_stats.size())
         stats = historyStatisticsOf(m_family, *m_rows, m_result);
     m_stats = std::move(stats);
@@ -402,8 +404,15 @@ QCoro::Task<CloudHistoryController::QueryOutcome> CloudHistoryController::runQue
     const HistoryFamily& family = m_family;
     // The answer is read, and its result keeps, the option this query sends.
     const int option = m_queryOption;
-    ApiService::BodyReader reader = [&family, read, option](std::string_view text) {
-        return readHistoryPeriodAnswer(family, text, *read, option);
+    const std::optional<ChannelExtremesRead> extremes = channelExtremesToRead();
+    ApiService::BodyReader reader = [&family, read, option, extremes](std::string_view text) {
+        auto body = readHistoryPeriodAnswer(family, text, *read, option);
+        if (extremes && read->parse.kind == HistoryPeriodParse::Kind::Rows) {
+            read->extremesOf = extremes->channels;
+            read->channelExtremes = computeHistoryChannelExtremes(read->parse.rows, int(family.values.size()),
+                family.channelCount(), extremes->channels, extremes->decimals);
+        }
+        return body;
     };
     ApiResult answer = co_await ApiService::instance().get(
         QString::fromUtf8("/v2/history/period"), params, std::move(reader));
@@ -441,7 +450,7 @@ QCoro::Task<CloudHistoryController::QueryOutcome> CloudHistoryController::runQue
     case HistoryPeriodParse::Kind::Rows:
         break;
     }
-    commitRows(std::move(parsed->rows), std::move(read->stats), read->result);
+    commitRows(std::move(parsed->rows), std::move(read->stats), read->result, read.get());
     saveLastQueryTimeRange(start, end);
     if (m_energyByTime && m_family.energyQuery) {
         // Read into a new result and committed once; a failed request (its

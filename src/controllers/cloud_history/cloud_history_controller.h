@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/cloud_history/history_family.h"
+#include "controllers/cloud_history/history_period_read.h"
 #include "controllers/cloud_history/history_records.h"
 #include "models/device_model.h"
 #include "models/notification_contact.h"
@@ -201,6 +202,18 @@ Q_SIGNALS:
     // each deletion; the plain lists are then current.
     void updated();
 
+protected:
+    // The channels of the family's channel group whose extremes the reading
+    // thread computes with each answer's statistics, and their decimals
+    // (none: no such work).
+    struct ChannelExtremesRead {
+        quint32 channels = 0;
+        int decimals = 0;
+    };
+    virtual std::optional<ChannelExtremesRead> channelExtremesToRead() const { return std::nullopt; }
+    // Part of the commit of the rows just read, before its notices.
+    virtual void committingRead(const HistoryPeriodRead& read) { Q_UNUSED(read); }
+
 private:
     enum class QueryOutcome { Refused, Failed, Dropped, Succeeded };
     // Ends one running query, whichever way its coroutine leaves.
@@ -222,8 +235,8 @@ private:
     // notify: whether the load ends with updated() (a deletion sends its own).
     QCoro::Task<void> loadInfo(bool notify);
     // stats: one group per series of these rows, with the texts of result.
-    void commitRows(
-        std::vector<HistoryRow> rows, std::vector<HistoryStats> stats, const HistoryResultContext& result);
+    void commitRows(std::vector<HistoryRow> rows, std::vector<HistoryStats> stats,
+        const HistoryResultContext& result, const HistoryPeriodRead* read = nullptr);
     // The further parameters for the option picked now.
     void appendExtraParams(ApiService::Params& params) const;
     void updateSelectedStatistics();

@@ -150,6 +150,8 @@ TimeSeriesChart::TimeSeriesChart(ChartOptions options, QWidget* parent)
         applyTimeLabels();
         if (d->options.thinToWidth || curveScale)
             drawLines();
+        thinMarks();
+        showMarks();
     });
     column->addWidget(d->view, 1);
     d->stack->addWidget(d->plotPage);
@@ -349,6 +351,7 @@ void TimeSeriesChart::rebuild()
         d->drawnCounts.clear();
         d->marks->clear();
         d->marked.clear();
+        d->drawnMarks.clear();
         d->markedCount = 0;
         return;
     }
@@ -406,7 +409,12 @@ void TimeSeriesChart::rebuild()
         }
     }
     d->markedCount = int(marked.size());
+    // Each series' marks are in time order; several series' interleave.
+    if (series.size() > 1)
+        std::stable_sort(
+            marked.begin(), marked.end(), [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
     d->marked = std::move(marked);
+    thinMarks();
     if (d->entryProgress < 1.0 && d->entry->state() != QAbstractAnimation::Running) {
         d->entry->setDuration(d->options.entryAnimationMs);
         d->entry->start();
@@ -486,7 +494,7 @@ void TimeSeriesChart::applyEntry()
     if (d->entryProgress >= 1.0) {
         if (!d->entryLines.isEmpty())
             drawLines();
-        d->marks->replace(d->marked);
+        showMarks();
         return;
     }
     const double from = double(d->x->min()), to = double(d->x->max());
@@ -494,8 +502,27 @@ void TimeSeriesChart::applyEntry()
     for (qsizetype i = 0; i < d->entryLines.size() && i < d->lines.size(); ++i)
         if (!d->entryLines[i].isEmpty())
             setLinePoints(i, TimeSeriesChartMath::cutAtX(d->entryLines[i], edge));
+    showMarks();
+}
+
+void TimeSeriesChart::thinMarks()
+{
+    const double width = d->chart->plotArea().width();
+    // A plot not laid out yet thins as the lines do; its layout thins again.
+    d->drawnMarks = TimeSeriesChartMath::thinMarks(
+        d->marked, double(d->x->min()), double(d->x->max()), width >= 1 ? int(width) : 600);
+}
+
+void TimeSeriesChart::showMarks()
+{
+    if (d->entryProgress >= 1.0) {
+        d->marks->replace(d->drawnMarks);
+        return;
+    }
+    const double from = double(d->x->min()), to = double(d->x->max());
+    const double edge = from + d->entryProgress * (to - from);
     QList<QPointF> marks;
-    for (const QPointF& m : d->marked)
+    for (const QPointF& m : d->drawnMarks)
         if (m.x() <= edge)
             marks.append(m);
     d->marks->replace(marks);
@@ -504,6 +531,8 @@ void TimeSeriesChart::applyEntry()
 void TimeSeriesChart::applyView()
 {
     applyAxes();
+    thinMarks();
+    showMarks();
     // A spline is sampled for the scale it is seen at.
     if (d->options.thinToWidth || d->options.curve == ChartOptions::Curve::Spline)
         drawLines();

@@ -294,6 +294,10 @@ private:
     void applyView();
     void applyTheme();
     void applyEntry();
+    // The marks of the visible range thinned to the plot's columns, and shown
+    // (as far as an entry has got).
+    void thinMarks();
+    void showMarks();
     void hideTrackball();
     void clickPointAt(const QPoint& viewportPos);
     std::unique_ptr<Impl> d;

@@ -233,6 +233,24 @@ QList<ChartDrawnPoint> thinToColumns(
     return out;
 }
 
+QList<QPointF> thinMarks(const QList<QPointF>& marks, double fromX, double toX, int columns)
+{
+    QList<QPointF> out;
+    columns = std::max(columns, 1);
+    const double width = std::max(toX - fromX, 1e-9) / columns;
+    auto it = std::lower_bound(
+        marks.begin(), marks.end(), fromX, [](const QPointF& p, double x) { return p.x() < x; });
+    int last = -1;
+    for (; it != marks.end() && it->x() <= toX; ++it) {
+        const int column = std::min(int((it->x() - fromX) / width), columns - 1);
+        if (column == last)
+            continue;
+        last = column;
+        out.append(*it);
+    }
+    return out;
+}
+
 QList<QPointF> monotonicCurve(const QList<QPointF>& p, int steps)
 {
     const qsizetype n = p.size();

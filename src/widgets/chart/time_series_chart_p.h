@@ -53,7 +53,11 @@ struct TimeSeriesChart::Impl {
     // then stay empty (they keep the legend and the axes' mapping).
     ChartLineLayer* lineLayer = nullptr;
     QScatterSeries* marks = nullptr;
-    QList<QPointF> marked; // every mark of the shown series
+    QList<QPointF> marked; // every mark of the shown series, ascending x
+    // The marks of the visible range the scatter draws: at most one per
+    // pixel column of the plot (Qt Charts lays out each marker as an item of
+    // its own), thinned again at every zoom, pan and resize.
+    QList<QPointF> drawnMarks;
     // The entry: the share of the plot's width the lines are drawn across,
     // and each line as a whole while it plays (the frames only cut them).
     QVariantAnimation* entry = nullptr;
@@ -121,6 +125,9 @@ QList<QPointF> naturalSplineCurve(
 // of at most 4 × columns points whole.
 QList<ChartDrawnPoint> thinToColumns(
     const QList<ChartDrawnPoint>& list, double fromMs, double toMs, int columns);
+// The marks (ascending x) within [fromX, toX], the first of each of
+// `columns` even columns across it.
+QList<QPointF> thinMarks(const QList<QPointF>& marks, double fromX, double toX, int columns);
 // The part of a line (ascending x) up to x = toX, ending on the point where
 // it crosses toX.
 QList<QPointF> cutAtX(const QList<QPointF>& line, double toX);

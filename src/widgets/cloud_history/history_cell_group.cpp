@@ -1,6 +1,7 @@
 #include "widgets/cloud_history/history_cell_group.h"
 
 #include "controllers/cloud_history/batt_collect_cloud_data_controller.h"
+#include "platform/off_thread.h"
 #include "translations/app_translations.h"
 #include "utils/dc_format_util.h"
 #include "widgets/app_theme.h"
@@ -12,6 +13,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -28,6 +30,9 @@ constexpr int kFirstCell = 4; // after voltage, current and two temperatures
 // The columns a cell series is thinned to before the chart thins it again at
 // each zoom: 32 long series would otherwise cost every redraw a pass over all.
 constexpr int kThinColumns = 1000;
+// A result of more rows than this has its cell series built on the thread
+// pool: the walk over them takes longer than a frame.
+constexpr size_t kInlineCellRows = 20000;
 
 QString twoDigits(int cell)
 {
@@ -164,7 +169,7 @@ QList<ChartSeries> historyCellSeries(
     return series;
 }
 
-QList<ChartSeries> HistoryCellSeriesCache::series(
+QList<int> HistoryCellSeriesCache::missing(
     const std::shared_ptr<const std::vector<HistoryRow>>& rows, const QList<int>& cells, int columns)
 {
     const bool sameRows = !m_rows.owner_before(rows) && !rows.owner_before(m_rows) && !m_rows.expired();
@@ -173,15 +178,25 @@ QList<ChartSeries> HistoryCellSeriesCache::series(
         m_rows = rows;
         m_columns = columns;
     }
-    QList<int> missing;
+    QList<int> out;
     for (const int cell : cells)
         if (!m_byCell.contains(cell))
-            missing << cell;
-    if (!missing.isEmpty() && rows) {
-        QList<ChartSeries> built = historyCellSeries(*rows, missing, columns);
-        for (qsizetype k = 0; k < missing.size(); ++k)
-            m_byCell.insert(missing[k], std::move(built[k]));
-    }
+            out << cell;
+    return out;
+}
+
+void HistoryCellSeriesCache::add(const QList<int>& cells, QList<ChartSeries> built)
+{
+    for (qsizetype k = 0; k < cells.size() && k < built.size(); ++k)
+        m_byCell.insert(cells[k], std::move(built[k]));
+}
+
+QList<ChartSeries> HistoryCellSeriesCache::series(
+    const std::shared_ptr<const std::vector<HistoryRow>>& rows, const QList<int>& cells, int columns)
+{
+    const QList<int> missing = this->missing(rows, cells, columns);
+    if (!missing.isEmpty() && rows)
+        add(missing, historyCellSeries(*rows, missing, columns));
     QList<ChartSeries> out;
     out.reserve(cells.size());
     for (const int cell : cells)
@@ -320,6 +335,7 @@ void HistoryCellChart::refresh()
     // A new result with the same first and last times is still a new
     // result: the series are kept per list of rows, not per time span.
     const std::vector<HistoryRow>& rows = m_controller.dataList();
+    ++m_drawing;
     m_cells.clear();
     for (int i = 0; i < kCells; ++i)
         if (m_controller.isCellVisible(i))
@@ -330,8 +346,31 @@ void HistoryCellChart::refresh()
         m_stack->setCurrentWidget(m_hint);
         return;
     }
-    m_chart->setSeries(
-        m_series.series(m_controller.sharedDataList(), m_cells, std::max(width(), kThinColumns)));
+    const int columns = std::max(width(), kThinColumns);
+    if (rows.size() > kInlineCellRows
+        && !m_series.missing(m_controller.sharedDataList(), m_cells, columns).isEmpty()) {
+        prepareOffThread(m_cells, columns);
+        return;
+    }
+    m_chart->setSeries(m_series.series(m_controller.sharedDataList(), m_cells, columns));
+    m_stack->setCurrentWidget(m_chart);
+}
+
+QCoro::Task<void> HistoryCellChart::prepareOffThread(QList<int> cells, int columns)
+{
+    const quint64 generation = m_drawing;
+    QPointer<HistoryCellChart> self(this);
+    const std::shared_ptr<const std::vector<HistoryRow>> rows = m_controller.sharedDataList();
+    const QList<int> missing = m_series.missing(rows, cells, columns);
+    // The work and its task named, not temporaries of the awaiting
+    // expression: the compiler's coroutines have freed such temporaries twice.
+    auto build = [rows, missing, columns] { return historyCellSeries(*rows, missing, columns); };
+    QCoro::Task<QList<ChartSeries>> building = offthread::run(std::move(build));
+    QList<ChartSeries> built = co_await building;
+    if (!self || generation != m_drawing)
+        co_return;
+    m_series.add(missing, std::move(built));
+    m_chart->setSeries(m_series.series(rows, cells, columns));
     m_stack->setCurrentWidget(m_chart);
 }
 

@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 
+#include <QCoro/QCoroTask>
+
 #include <memory>
 #include <utility>
 #include <vector>
@@ -48,6 +50,12 @@ class HistoryCellSeriesCache
 public:
     QList<ChartSeries> series(
         const std::shared_ptr<const std::vector<HistoryRow>>& rows, const QList<int>& cells, int columns);
+    // The same in two steps, for series built elsewhere: the cells whose
+    // series these rows and width still need, then those series taken in
+    // (historyCellSeries of the same rows, cells and width).
+    QList<int> missing(
+        const std::shared_ptr<const std::vector<HistoryRow>>& rows, const QList<int>& cells, int columns);
+    void add(const QList<int>& cells, QList<ChartSeries> built);
 
 private:
     // Held weakly: the rows' block stays known (no other list can take its
@@ -103,15 +111,21 @@ public:
     // The cells drawn, in order (the chart's series).
     const QList<int>& drawnCells() const { return m_cells; }
 
+    // A result of many rows has its series built on the thread pool, drawn
+    // when they are done (the last drawing asked for wins); a short one at
+    // once.
     void refresh();
 
 private:
+    QCoro::Task<void> prepareOffThread(QList<int> cells, int columns);
+
     BattCollectCloudDataController& m_controller;
     QStackedLayout* m_stack = nullptr;
     QLabel* m_hint = nullptr;
     TimeSeriesChart* m_chart = nullptr;
     QList<int> m_cells;
     HistoryCellSeriesCache m_series;
+    quint64 m_drawing = 0; // renewed by every drawing asked for
 };
 
 // The statistics card of the battery pack: "statistics_analysis" with the

@@ -96,7 +96,7 @@ protected:
 
 private:
     DailyChartData m_data;
-    QWidget* m_canvas;
+    QWidget* m_canvas = nullptr; // the event filter hears of events before it is made
     bool m_dateAxis = false;
     int m_dragX = 0;
     bool m_dragging = false;

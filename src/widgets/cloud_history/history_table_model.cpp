@@ -49,6 +49,22 @@ QColor HistoryTableModel::rowBackground(
     return c;
 }
 
+namespace
+{
+// The text's first kShownCellChars characters and an ellipsis, where it is
+// longer (a surrogate pair is not split).
+QString shownCellText(QString text)
+{
+    if (text.size() <= HistoryTableModel::kShownCellChars)
+        return text;
+    qsizetype keep = HistoryTableModel::kShownCellChars - 1;
+    if (text.at(keep - 1).isHighSurrogate())
+        --keep;
+    text.truncate(keep);
+    return text + QChar(0x2026);
+}
+}
+
 QVariant HistoryTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || !m_rows || size_t(index.row()) >= m_rows->size()
@@ -58,7 +74,8 @@ QVariant HistoryTableModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole: {
         const HistoryTableColumn& column = m_family.tableColumns[index.column()];
-        return column.resultCell ? column.resultCell(row, m_result) : column.cell(row, m_device);
+        return shownCellText(
+            column.resultCell ? column.resultCell(row, m_result) : column.cell(row, m_device));
     }
     case Qt::BackgroundRole:
         return rowBackground(row.isMarked, index.row(), AppTheme::currentIsDark(),

@@ -11,12 +11,17 @@
 // The rows of a history query as a table: the family's columns over the
 // controller's rows in their order (newest first), with no row cap. Cells
 // are made when shown; the background is the marked colour of the theme for
-// a marked row, else a stripe by position.
+// a marked row, else a stripe by position. A cell shows at most
+// kShownCellChars characters of its text (a remark can run to megabytes,
+// which the table would lay out whole at every paint of its row); the rows
+// and the CSV keep it whole.
 class HistoryTableModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
     enum Role { MarkedRole = Qt::UserRole + 1 };
+    // Far more than the widest column shows before it elides.
+    static constexpr qsizetype kShownCellChars = 300;
 
     HistoryTableModel(const HistoryFamily& family, DeviceModel device, QObject* parent = nullptr);
 

@@ -88,6 +88,9 @@ ChartOptions historyChartOptions(const HistoryFamily& family)
     // every zoom and pan: a zoomed view draws, and the trackball reaches, the
     // readings between the whole range's columns.
     options.thinToWidth = true;
+    // Thousands of points a line, drawn anew at every zoom and pan: Qt
+    // Charts' series cost per point, the chart's own layer per pixel.
+    options.ownLines = true;
     options.trackballMinPoints = 1;
     options.trackballSticky = false;
     options.tooltip = ChartOptions::Tooltip::History;

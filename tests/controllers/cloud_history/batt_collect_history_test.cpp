@@ -340,6 +340,29 @@ TEST_F(BattQuery, ReadingsOfThePack)
     EXPECT_EQ(c.cellExtremes().maxChannel.size(), 2);
 }
 
+// The cell extremes come with the rows they belong to: read beside the
+// statistics, they are current at the commit's first notice, and the same as
+// the visible cells computed afresh.
+TEST_F(BattQuery, CellExtremesComeWithTheCommit)
+{
+    env.setRecords(kId, 400, 60, kEnd);
+    BattCollectCloudDataController c(env.device(kId));
+    c.setStartTime(kEnd.addSecs(-400 * 60));
+    c.setEndTime(kEnd);
+    HistoryChannelExtremes atCommit;
+    QObject::connect(
+        &c, &CloudHistoryController::dataVersionChanged, &c, [&] { atCommit = c.cellExtremes(); });
+    runTask(c.getCloudData());
+    ASSERT_EQ(c.dataList().size(), 400u);
+    EXPECT_NE(atCommit.minTime, HistoryStats::kNoTime);
+    EXPECT_EQ(atCommit.min, c.cellExtremes().min);
+    EXPECT_EQ(atCommit.maxChannel, c.cellExtremes().maxChannel);
+    const HistoryChannelExtremes whole = c.cellExtremes();
+    c.setVisibleCellMask(0xFFFFFFFFu);
+    EXPECT_EQ(c.cellExtremes().min, whole.min);
+    EXPECT_EQ(c.cellExtremes().maxTime, whole.maxTime);
+}
+
 // The stored text: its first 32 characters, all visible when shorter.
 TEST_F(BattQuery, StoredVisibleCells)
 {

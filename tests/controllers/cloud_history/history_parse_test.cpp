@@ -3,6 +3,7 @@
 #include "controllers/cloud_history/history_csv.h"
 #include "controllers/cloud_history/history_family.h"
 #include "controllers/cloud_history/history_parse.h"
+#include "controllers/cloud_history/history_period_read.h"
 #include "controllers/cloud_history/history_statistics.h"
 #include "history_test_rows.h"
 #include "models/device_model.h"
@@ -320,6 +321,39 @@ TEST(HistoryCsvTest, GoldenFilesOfBothFamiliesInTwoLanguages)
         EXPECT_FALSE(text.mid(3).contains("\xEF\xBB\xBF"));
     }
     AppTranslations::setLocale(std::nullopt);
+}
+
+// Cells past those the columns name are dropped unread, in every form of
+// row; what is read is the same as without them.
+TEST(HistoryPeriodParseTest, CellsPastTheColumnsAreLeftUnread)
+{
+    const auto answer = [](int extra) {
+        std::string rows;
+        for (int i = 0; i < 3; ++i) {
+            std::string tail;
+            for (int k = 0; k < extra; ++k)
+                tail += k % 3 == 0 ? ",[1,2]" : k % 3 == 1 ? ",{\"a\":1}" : ",7";
+            rows += std::string(i ? "," : "") + "[\"2026-03-01 10:00:0" + std::to_string(i)
+                + "\",12000000,150000,1500,\"note\"" + tail + "]";
+        }
+        return R"({"code":0,"data":[{"Series":[{"columns":["time","dcv_value","dcma_value","dca_value","sign"],)"
+               R"("values":[)"
+            + rows + "]}]}]}";
+    };
+    HistoryPeriodRead plain, hostile;
+    readHistoryPeriodAnswer(dcCollectHistoryFamily(), answer(0), plain);
+    readHistoryPeriodAnswer(dcCollectHistoryFamily(), answer(1000), hostile);
+    ASSERT_EQ(plain.parse.kind, HistoryPeriodParse::Kind::Rows);
+    ASSERT_EQ(hostile.parse.kind, HistoryPeriodParse::Kind::Rows);
+    ASSERT_EQ(hostile.parse.rows.size(), 3u);
+    EXPECT_EQ(hostile.skippedCells, 3 * 1000);
+    EXPECT_EQ(plain.skippedCells, 0);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(hostile.parse.rows[i].time, plain.parse.rows[i].time);
+        EXPECT_EQ(hostile.parse.rows[i].values, plain.parse.rows[i].values);
+        EXPECT_EQ(hostile.parse.rows[i].remark, "note");
+    }
+    EXPECT_EQ(hostile.stats, plain.stats);
 }
 
 } // namespace history_parse_test

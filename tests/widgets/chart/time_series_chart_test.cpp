@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <tuple>
 
@@ -42,6 +43,28 @@ QList<ChartDataPoint> points(const QString& name, int n, double base, QList<int>
 ChartSeries series(const QString& name, int n, double base, QList<int> absent = {}, int marked = -1)
 {
     return { name, QColor(Qt::blue), points(name, n, base, absent, marked) };
+}
+
+// A chart that thins to its width over readings of their own times.
+ChartOptions thinnedOptions()
+{
+    ChartOptions options;
+    options.thinToWidth = true;
+    options.timeRange = ChartOptions::TimeRange::DataDriven;
+    options.legend = false;
+    options.trackballMinPoints = 1;
+    return options;
+}
+
+const QDateTime kThinnedStart(QDate(2026, 3, 2), QTime(8, 0));
+
+// n readings a second apart from kThinnedStart, the values scattered.
+QList<ChartDataPoint> thinnedReadings(int n, const std::function<bool(int)>& marked)
+{
+    QList<ChartDataPoint> p;
+    for (int i = 0; i < n; ++i)
+        p.append({ kThinnedStart.addSecs(i), double((i * 7919) % 1000), "V", marked(i), false });
+    return p;
 }
 
 class Chart : public ::testing::Test
@@ -648,19 +671,12 @@ TEST_F(Chart, TimeTicksAreWholeStepsOfThePatternsFinestField)
 // the visible range that fits its columns, and the trackball reaches each.
 TEST_F(Chart, AThinnedChartThinsTheVisibleRangeAgainAtEveryZoomAndPan)
 {
-    ChartOptions options;
-    options.thinToWidth = true;
-    options.timeRange = ChartOptions::TimeRange::DataDriven;
-    options.legend = false;
-    options.trackballMinPoints = 1;
-    TimeSeriesChart chart(options);
+    TimeSeriesChart chart(thinnedOptions());
     chart.resize(600, 300);
     chart.show();
-    const QDateTime t0(QDate(2026, 3, 2), QTime(8, 0));
-    QList<ChartDataPoint> p;
+    const QDateTime t0 = kThinnedStart;
     const int n = 20000;
-    for (int i = 0; i < n; ++i)
-        p.append({ t0.addSecs(i), double((i * 7919) % 1000), "V", i == 12345, false });
+    const QList<ChartDataPoint> p = thinnedReadings(n, [](int i) { return i == 12345; });
     chart.setSeries({ { "V", Qt::blue, p } });
     EXPECT_EQ(chart.pointCount(0), n);
     EXPECT_LT(chart.drawnPointCount(0), 6 * 600);
@@ -690,6 +706,55 @@ TEST_F(Chart, AThinnedChartThinsTheVisibleRangeAgainAtEveryZoomAndPan)
     }
     chart.resetZoom();
     EXPECT_LT(chart.drawnPointCount(0), 6 * 600);
+}
+
+// Marks thin with the lines: the scatter is handed at most one per pixel
+// column of the plot, and zoomed in or panned there, every mark of the
+// visible range, each of which the trackball reaches.
+TEST_F(Chart, MarksDrawAtMostOnePerPixelColumnAndEveryOneOfAZoomedRange)
+{
+    ChartOptions options = thinnedOptions();
+    options.curve = ChartOptions::Curve::Straight;
+    TimeSeriesChart chart(options);
+    chart.resize(600, 300);
+    chart.show();
+    const int n = 20000;
+    const QList<ChartDataPoint> p = thinnedReadings(n, [](int i) { return i % 10 == 0; });
+    chart.setSeries({ { "V", Qt::blue, p } });
+    ASSERT_EQ(chart.markedPointCount(), n / 10);
+    QChart* qc = testsupport::chartViewOf(chart)->chart();
+    const auto scatter = [&] {
+        for (QAbstractSeries* s : qc->series())
+            if (s->type() == QAbstractSeries::SeriesTypeScatter)
+                return static_cast<QXYSeries*>(s)->points();
+        return QList<QPointF>();
+    };
+    const double width = qc->plotArea().width();
+    ASSERT_GT(width, 100);
+    EXPECT_LE(scatter().size(), qsizetype(width) + 1);
+    EXPECT_GE(scatter().size(), qsizetype(width / 2));
+
+    const auto everyMarkOfTheView = [&](const char* what) {
+        const QList<QPointF> drawn = scatter();
+        int seen = 0;
+        for (const ChartDataPoint& q : p) {
+            if (!q.isMarked || q.time < chart.visibleMin() || q.time > chart.visibleMax())
+                continue;
+            ++seen;
+            const QPointF mark(double(q.time.toMSecsSinceEpoch()), q.value);
+            ASSERT_TRUE(drawn.contains(mark)) << what << " " << q.time.toString().toStdString();
+            chart.showTrackballAt(qc->mapToPosition(mark, testsupport::chartLine(chart)).x());
+            ASSERT_TRUE(chart.trackballText().contains(q.time.toString("HH:mm:ss")))
+                << what << " " << chart.trackballText().toStdString();
+        }
+        EXPECT_GE(seen, 150) << what;
+    };
+    chart.zoomBy(0.1, 0.5);
+    everyMarkOfTheView("zoomed");
+    chart.panBy(-0.3);
+    everyMarkOfTheView("panned");
+    chart.resetZoom();
+    EXPECT_LE(scatter().size(), qsizetype(width) + 1);
 }
 
 } // namespace time_series_chart_test

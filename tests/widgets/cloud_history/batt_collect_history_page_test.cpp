@@ -34,6 +34,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string>
+
 namespace batt_collect_history_page_test
 {
 
@@ -136,6 +138,45 @@ TEST_F(BattPageTest, CardsCellChartAndStatistics)
     ASSERT_TRUE(chart->trackballVisible());
     const QString value = chart->trackballText().section('\n', 0, 0).section(QStringLiteral(": "), 1);
     EXPECT_EQ(value.section('.', 1).size(), 3) << value.toStdString();
+}
+
+// A long result's cell series are built on the thread pool: the commit's
+// notice finds the cell chart without them, and all 32 follow.
+TEST_F(BattPageTest, ALongResultsCellSeriesFollowTheCommitFromThePool)
+{
+    // 25,000 readings a second apart up to kEnd, the cells as one list.
+    std::string body = R"({"code":0,"message":"success","data":[{"Series":[{"columns":)"
+                       R"(["time","zdy","dianliu","djdy","sign"],"values":[)";
+    const int n = 25000;
+    for (int i = 0; i < n; ++i) {
+        body += i ? ",[\"" : "[\"";
+        body += kEnd.addSecs(i - n + 1).toString("yyyy-MM-dd HH:mm:ss").toStdString() + "\",5120,100,[";
+        for (int cell = 0; cell < 32; ++cell)
+            body += (cell ? "," : "") + std::to_string(3300 + (cell + i) % 50);
+        body += "],null]";
+    }
+    body += "]}]}]}";
+    env.fake.service().addFault({ .path = "/v2/history/period", .rawBody = body, .times = 1 });
+    auto page = open(kId);
+    page->selectChart(2);
+    BattCollectCloudDataController& c = page->battController();
+    c.setStartTime(kEnd.addSecs(-n));
+    c.setEndTime(kEnd);
+    TimeSeriesChart* chart = page->cellChart()->chart();
+    int pointsAtCommit = -1;
+    QObject::connect(&c, &CloudHistoryController::updated, page.get(), [&] {
+        if (!c.dataList().empty() && pointsAtCommit < 0)
+            pointsAtCommit = chart->pointCount(0);
+    });
+    page->queryCard()->button(QStringLiteral("query_data"))->click();
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return chart->seriesCount() == 32 && chart->pointCount(31) > 0; }, std::chrono::minutes(1)));
+    ASSERT_EQ(c.dataList().size(), size_t(n));
+    EXPECT_EQ(pointsAtCommit, 0);
+    EXPECT_EQ(page->cellChart()->hintText(), QString());
+    // Thinned as ever: a few points per time column, every cell its own.
+    EXPECT_LT(chart->pointCount(31), n);
+    EXPECT_EQ(chart->seriesName(31), QString::fromUtf8("32串"));
 }
 
 // A new result with the same first and last times and other cells: the

@@ -180,7 +180,7 @@ TEST_F(CloudHistoryPageTest, AZoomedChartDrawsAndReachesEveryReadingOfItsRange)
     ASSERT_NE(line, nullptr);
     const auto drawnTimes = [&] {
         QSet<qint64> out;
-        for (const QPointF& p : line->points())
+        for (const QPointF& p : testsupport::chartLinePoints(*chart))
             out.insert(qint64(p.x()));
         return out;
     };

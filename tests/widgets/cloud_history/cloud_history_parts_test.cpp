@@ -1,6 +1,7 @@
 // The history page's building blocks that need no service: quick ranges on a
 // fixed clock, the picker's language and value, the daily chart's columns,
 // the chart's thinning and the table's cells and colours.
+#include "controllers/cloud_history/history_csv.h"
 #include "controllers/cloud_history/history_family.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
@@ -15,6 +16,8 @@
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace cloud_history_parts_test
 {
@@ -246,6 +249,51 @@ TEST(HistoryTable, DcCellsAndRowColours)
         EXPECT_EQ(model.data(model.index(1, 1), Qt::ForegroundRole).value<QColor>(), text) << dark;
     }
     AppTheme::setCurrentDark(wasDark);
+}
+
+// A remark of a megabyte: every family's table shows it cut to what a cell can
+// show, with an ellipsis, while the CSV keeps it whole.
+TEST(HistoryTable, ARemarkOfMegabytesShowsBoundedWhileTheCsvKeepsItWhole)
+{
+    const QString remark = QString(1 << 20, QLatin1Char('x'));
+    const struct {
+        const char* what;
+        const HistoryFamily& family;
+    } families[] = {
+        { "D4", dcCollectHistoryFamily() },
+        { "D3", singleVoltageHistoryFamily() },
+        { "A6", singlePhaseACHistoryFamily() },
+        { "D7", multiChannelDCHistoryFamily() },
+        { "A8", threePhaseHistoryFamily(false) },
+        { "A9", threePhaseHistoryFamily(true) },
+        { "E6", tempHumidityHistoryFamily() },
+        { "E5", twoChannelTemperatureHistoryFamily() },
+        { "D8", battCollectHistoryFamily() },
+        { "H5", multimeterHistoryFamily(true) },
+        { "H4", multimeterHistoryFamily(false) },
+        { "D9", transmitterHistoryFamily() },
+    };
+    for (const auto& f : families) {
+        const DeviceModel device("X1A1000001", "Bench", "X1");
+        std::vector<HistoryRow> rows(1);
+        rows[0].time = at(2026, 3, 1, 10);
+        rows[0].values.resize(f.family.values.size() + f.family.channelCount());
+        std::fill(rows[0].values.begin(), rows[0].values.end(), 1.0);
+        rows[0].presentChannels = 0xFFFFFFFFu;
+        rows[0].isMarked = true;
+        rows[0].remark = remark;
+        HistoryTableModel model(f.family, device);
+        model.reset(&rows);
+        bool shown = false;
+        for (int c = 0; c < model.columnCount(); ++c) {
+            const QString text = model.data(model.index(0, c), Qt::DisplayRole).toString();
+            // A cell of the widest table shows a few hundred characters.
+            EXPECT_LE(text.size(), 1000) << f.what << " " << c;
+            shown = shown || (text.startsWith("xxxx") && text.endsWith(QChar(0x2026)));
+        }
+        EXPECT_TRUE(shown) << f.what;
+        EXPECT_TRUE(buildHistoryCsv(f.family, rows, device).contains(remark.toUtf8())) << f.what;
+    }
 }
 
 } // namespace cloud_history_parts_test

@@ -1,0 +1,253 @@
+// Histories queried on an open desktop page, from the service stand-in, until
+// the page has drawn them: the answer read, the table reset and painted, the
+// statistics, and the chart thinned and drawn. lag_max_ms is the longest the
+// window's event loop stood still meanwhile (the shared 5 ms probe), which is
+// what a user feels as a frozen window.
+// - the E6 and the D8 with 1,000,000 readings, every 100th marked;
+// - hostile rows: a remark of 10 MB (E6, D8), 1,000 cells more per row than
+//   the columns name (A9);
+// - the D8's ordinary day of 1,440 readings with its 32 cells.
+#include "bench_support.h"
+#include "controllers/cloud_history/cloud_history_controller.h"
+#include "support/coro.h"
+#include "support/history_env.h"
+#include "views/desktop/cloud_history/batt_collect_cloud_data_desktop_page.h"
+#include "views/desktop/cloud_history/temp_humidity_cloud_data_desktop_page.h"
+#include "views/desktop/cloud_history/three_phase_ac_a9_cloud_data_desktop_page.h"
+#include "widgets/chart/time_series_chart.h"
+#include "widgets/cloud_history/history_waveform_section.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+namespace
+{
+
+const QDateTime kEnd(QDate(2026, 1, 20), QTime(12, 0));
+
+// What varies between the answers: the readings, how often one is marked,
+// and a remark of this many bytes on the newest and the oldest reading.
+struct Rows {
+    int count = 0;
+    int markEvery = 100;
+    size_t remarkBytes = 0;
+};
+
+// The time of reading i of count, one second apart, the last at kEnd.
+void appendTime(std::string& out, int i, int count)
+{
+    static const QDateTime start = kEnd;
+    const QDateTime t = start.addSecs(-(count - 1) + i);
+    const QDate day = t.date();
+    const int s = t.time().msecsSinceStartOfDay() / 1000;
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "\"%04d-%02d-%02d %02d:%02d:%02d\"", day.year(),
+        day.month(), day.day(), s / 3600, s / 60 % 60, s % 60);
+    out.append(text, size_t(n));
+}
+
+void appendSign(std::string& out, int i, const Rows& rows)
+{
+    if (rows.remarkBytes > 0 && (i == 0 || i == rows.count - 1)) {
+        out += '"';
+        out.append(rows.remarkBytes, 'x');
+        out += '"';
+    } else {
+        out += i % rows.markEvery == 0 ? "\"note\"" : "null";
+    }
+}
+
+std::string answer(const std::string& columns, const Rows& rows,
+    const std::function<void(std::string&, int)>& values, size_t rowBytes)
+{
+    std::string out
+        = R"({"code":0,"message":"success","data":[{"Series":[{"columns":[)" + columns + R"(],"values":[)";
+    out.reserve(size_t(rows.count) * rowBytes + 2 * rows.remarkBytes + 256);
+    for (int i = 0; i < rows.count; ++i) {
+        out += i ? ",[" : "[";
+        appendTime(out, i, rows.count);
+        values(out, i);
+        out += ',';
+        appendSign(out, i, rows);
+        out += ']';
+    }
+    return out + "]}]}]}";
+}
+
+std::string e6Answer(const Rows& rows)
+{
+    return answer(R"("time","tandh1_value","tandh2_value","sign")", rows,
+        [](std::string& out, int i) {
+            char v[32];
+            out.append(v, size_t(std::snprintf(v, sizeof v, ",%d,%d", 21000 + i % 4000, 50000 + i % 3000)));
+        },
+        48);
+}
+
+// With the 32 cells as columns of their own, or without any cell.
+std::string d8Answer(const Rows& rows, bool cells)
+{
+    std::string columns = R"("time","zdy","dianliu","wendu1","wendu2")";
+    if (cells)
+        for (int c = 1; c <= 32; ++c)
+            columns += ",\"djdy" + std::to_string(c) + "\"";
+    columns += R"(,"sign")";
+    return answer(
+        columns, rows,
+        [cells](std::string& out, int i) {
+            char v[48];
+            out.append(v,
+                size_t(std::snprintf(
+                    v, sizeof v, ",%d,%d,%d,%d", 5120 + i % 120, i % 1200, 270 + i % 40, 290 + i % 30)));
+            if (cells)
+                for (int c = 0; c < 32; ++c)
+                    out.append(v, size_t(std::snprintf(v, sizeof v, ",%d", 3300 + (c * 7 + i) % 13)));
+        },
+        cells ? 220 : 50);
+}
+
+// The A9's columns, and after its values `extra` cells no column names.
+std::string a9Answer(const Rows& rows, int extra)
+{
+    static const char* const names[] = { "acac", "acav", "acbv", "accv", "acbc", "accc", "acnc", "acayggl",
+        "acbyggl", "accyggl", "aczyggl", "acawggl", "acbwggl", "accwggl", "aczwggl", "acpl", "acwda", "acwdb",
+        "acwdc", "acae", "acbe", "acce", "acaygdl", "acbygdl", "accygdl", "acygzdl", "acawgdl", "acbwgdl",
+        "accwgdl", "acwgzdl" };
+    std::string columns = R"("time")";
+    for (const char* n : names)
+        columns += ",\"" + std::string(n) + "\"";
+    columns += R"(,"sign")";
+    // The extra cells stand between the values and the sign, which the
+    // answer's columns place last.
+    std::string tail;
+    for (int k = 0; k < extra; ++k)
+        tail += ",0";
+    std::string text = answer(
+        columns, rows,
+        [](std::string& out, int i) {
+            for (size_t c = 0; c < std::size(names); ++c) {
+                char v[16];
+                out.append(v, size_t(std::snprintf(v, sizeof v, ",%d", 2300 + int(c) * 10 + i % 7)));
+            }
+        },
+        190);
+    // Rows as the hostile peer sends them: the extra cells after the sign.
+    return benchsupport::withExtraCells(text, tail);
+}
+
+// The query on an open page of this kind, until its chart holds points and
+// the loop has turned on for a while (the paints the commit asked for); the
+// probe spans it all.
+// Where the user has scrolled the record table to: its last column (the
+// remarks) in view.
+void showTheRemarks(QWidget& page)
+{
+    for (QTableView* table : page.findChildren<QTableView*>())
+        table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
+}
+
+template <class Page>
+void queryOnPage(benchmark::State& state, const QString& deviceId, const std::string& body, size_t rows,
+    const std::function<void(Page&)>& prepare = {}, bool remarksInView = false)
+{
+    testsupport::HistoryEnv env;
+    Page page(testsupport::HistoryEnv::device(deviceId));
+    page.resize(1400, 900);
+    page.show();
+    if (prepare)
+        prepare(page);
+    CloudHistoryController& c = page.controller();
+    c.setStartTime(kEnd.addDays(-12));
+    c.setEndTime(kEnd);
+    TimeSeriesChart* chart = page.waveformSection()->chart();
+    QElapsedTimer clock;
+    clock.start();
+    benchsupport::LoopLagProbe probe(clock);
+    for (auto _ : state) {
+        env.fake.service().addFault({ .path = "/v2/history/period", .rawBody = body, .times = 1 });
+        chart->setSeries({});
+        testsupport::waitUntil([] { return false; }, std::chrono::milliseconds(100));
+        probe.start();
+        testsupport::runTask(c.getCloudData(), std::chrono::minutes(10));
+        const bool drawn
+            = testsupport::waitUntil([&] { return chart->pointCount(0) > 0; }, std::chrono::minutes(10));
+        if (remarksInView)
+            showTheRemarks(page);
+        testsupport::waitUntil([] { return false; }, std::chrono::milliseconds(500));
+        probe.stop();
+        if (!drawn || c.dataList().size() != rows)
+            state.SkipWithError("the history did not reach the page");
+    }
+    probe.report(state);
+    state.SetItemsProcessed(state.iterations() * qint64(rows));
+}
+
+void BM_E6HistoryOnThePage(benchmark::State& state)
+{
+    const Rows rows { .count = int(state.range(0)), .markEvery = 100 };
+    queryOnPage<TempHumidityCloudDataDesktopPage>(
+        state, QStringLiteral("E6A1000001"), e6Answer(rows), size_t(rows.count));
+}
+BENCHMARK(BM_E6HistoryOnThePage)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+void BM_D8HistoryOnThePage(benchmark::State& state)
+{
+    const Rows rows { .count = int(state.range(0)), .markEvery = 100 };
+    queryOnPage<BattCollectCloudDataDesktopPage>(
+        state, QStringLiteral("D8A1000001"), d8Answer(rows, false), size_t(rows.count));
+}
+BENCHMARK(BM_D8HistoryOnThePage)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// A day of a pack's readings with every cell, the cell chart in front.
+void BM_D8DayWithCellsOnThePage(benchmark::State& state)
+{
+    const Rows rows { .count = int(state.range(0)), .markEvery = 100 };
+    queryOnPage<BattCollectCloudDataDesktopPage>(state, QStringLiteral("D8A1000001"), d8Answer(rows, true),
+        size_t(rows.count), [](BattCollectCloudDataDesktopPage& page) { page.selectChart(2); });
+}
+BENCHMARK(BM_D8DayWithCellsOnThePage)->Arg(1440)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_E6RemarkOfTenMegabytes(benchmark::State& state)
+{
+    const Rows rows { .count = 1000, .markEvery = 100, .remarkBytes = 10u << 20 };
+    queryOnPage<TempHumidityCloudDataDesktopPage>(
+        state, QStringLiteral("E6A1000001"), e6Answer(rows), size_t(rows.count), {}, true);
+}
+BENCHMARK(BM_E6RemarkOfTenMegabytes)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_D8RemarkOfTenMegabytes(benchmark::State& state)
+{
+    const Rows rows { .count = 1000, .markEvery = 100, .remarkBytes = 10u << 20 };
+    queryOnPage<BattCollectCloudDataDesktopPage>(
+        state, QStringLiteral("D8A1000001"), d8Answer(rows, true), size_t(rows.count), {}, true);
+}
+BENCHMARK(BM_D8RemarkOfTenMegabytes)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_A9ThousandExtraCells(benchmark::State& state)
+{
+    const Rows rows { .count = int(state.range(0)), .markEvery = 100 };
+    queryOnPage<ThreePhaseACA9CloudDataDesktopPage>(
+        state, QStringLiteral("A9A1000001"), a9Answer(rows, 1000), size_t(rows.count));
+}
+BENCHMARK(BM_A9ThousandExtraCells)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
