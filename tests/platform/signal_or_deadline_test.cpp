@@ -58,10 +58,11 @@ QCoro::Task<void> awaitOutcome(Emitter* e, std::chrono::milliseconds deadline, T
     tally->value = std::move(v);
 }
 
-TEST(SignalOrDeadline, ASignalQueuedWhileTheThreadIsBusyPastTheDeadlineResumesOnce)
+// One wait with a 10 ms deadline: `emitLater` arranges an emission that lands
+// while the thread is stalled past the deadline, so it and the time-out are
+// due in the same turn of the loop. Twenty rounds, each resumed exactly once.
+template <class EmitLater> void raceRounds(EmitLater emitLater)
 {
-    // The emission comes from another thread while this one is stalled: it and
-    // the time-out are both due in the same turn of the loop.
     for (int round = 0; round < 20; ++round) {
         Emitter e;
         Tally tally;
@@ -69,7 +70,7 @@ TEST(SignalOrDeadline, ASignalQueuedWhileTheThreadIsBusyPastTheDeadlineResumesOn
         {
             QCoro::Task<void> task = awaitOutcome(&e, 10ms, &tally);
             task.then([&] { finished = true; });
-            std::thread([&e] { Q_EMIT e.outcome(7, -1, QStringLiteral("refused")); }).join();
+            emitLater(e);
             stallPast(10ms);
             ASSERT_TRUE(testsupport::waitUntil([&] { return finished; }, 5s));
         }
@@ -81,24 +82,20 @@ TEST(SignalOrDeadline, ASignalQueuedWhileTheThreadIsBusyPastTheDeadlineResumesOn
     }
 }
 
+TEST(SignalOrDeadline, ASignalQueuedWhileTheThreadIsBusyPastTheDeadlineResumesOnce)
+{
+    // From another thread: queued to this one's loop.
+    raceRounds(
+        [](Emitter& e) { std::thread([&e] { Q_EMIT e.outcome(7, -1, QStringLiteral("refused")); }).join(); });
+}
+
 TEST(SignalOrDeadline, AnEmissionOnThisThreadDuringTheStallResumesOnceWithItsArguments)
 {
-    // Emitted here from a queued call that runs in the same turn as the expiry.
-    for (int round = 0; round < 20; ++round) {
-        Emitter e;
-        Tally tally;
-        bool finished = false;
-        {
-            QCoro::Task<void> task = awaitOutcome(&e, 10ms, &tally);
-            task.then([&] { finished = true; });
-            QMetaObject::invokeMethod(
-                &e, [&e] { Q_EMIT e.outcome(3, 0, QString()); }, Qt::QueuedConnection);
-            stallPast(10ms);
-            ASSERT_TRUE(testsupport::waitUntil([&] { return finished; }, 5s));
-        }
-        drainAfterMarker();
-        EXPECT_EQ(tally.resumed, 1);
-    }
+    // Here, from a queued call that runs in the same turn as the expiry.
+    raceRounds([](Emitter& e) {
+        QMetaObject::invokeMethod(
+            &e, [&e] { Q_EMIT e.outcome(7, -1, QStringLiteral("refused")); }, Qt::QueuedConnection);
+    });
 }
 
 TEST(SignalOrDeadline, TheFirstToArriveWinsAndTheOtherChangesNothing)
