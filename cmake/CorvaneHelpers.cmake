@@ -55,17 +55,18 @@ endfunction()
 
 # Precompiled headers shared by every target that links Qt: one list, so that
 # test targets can reuse the library's PCH instead of building their own.
+# The JSON library is in it too: over a hundred files of the core and the UI
+# use it, and it is the largest header most of them parse.
 set(CORVANE_CORE_PCH
   <QObject> <QString> <QStringList> <QByteArray> <QVariant> <QList> <QHash> <QMap>
   <QDateTime> <QTimer> <QPointer> <QDebug>
-  <memory> <functional> <optional> <vector> <string> <map>)
+  <memory> <functional> <optional> <vector> <string> <map> <nlohmann/json.hpp>)
 set(CORVANE_UI_PCH ${CORVANE_CORE_PCH} <QWidget> <QLabel> <QPushButton> <QBoxLayout> <QPainter>)
-# The test programs' headers (test frameworks, JSON, the widget and signal
+# The test programs' headers (test frameworks, the widget and signal
 # helpers): built once on each of the two test entry libraries and reused by
 # every test program, which otherwise parses them again in each batch.
 set(CORVANE_TEST_PCH <gtest/gtest.h> <gmock/gmock.h> <QTest> <QSignalSpy> <QCoreApplication> <QEventLoop>
-  <QTemporaryDir> <QFile> <QDir> <QJsonDocument> <QJsonObject> <QJsonArray> <QUrl>
-  <nlohmann/json.hpp>)
+  <QTemporaryDir> <QFile> <QDir> <QJsonDocument> <QJsonObject> <QJsonArray> <QUrl>)
 set(CORVANE_TEST_CORE_PCH ${CORVANE_CORE_PCH} ${CORVANE_TEST_PCH})
 set(CORVANE_TEST_UI_PCH ${CORVANE_UI_PCH} ${CORVANE_TEST_PCH} <QApplication> <QTableView> <QAbstractItemModel>
   <QLineEdit> <QComboBox> <QSlider> <QDialog> <QScrollArea> <QStackedWidget> <QCheckBox>)
