@@ -55,28 +55,32 @@ endfunction()
 
 # Precompiled headers shared by every target that links Qt: one list, so that
 # test targets can reuse the library's PCH instead of building their own.
+# The JSON library is in it too: over a hundred files of the core and the UI
+# use it, and it is the largest header most of them parse.
 set(CORVANE_CORE_PCH
   <QObject> <QString> <QStringList> <QByteArray> <QVariant> <QList> <QHash> <QMap>
   <QDateTime> <QTimer> <QPointer> <QDebug>
-  <memory> <functional> <optional> <vector> <string> <map>)
+  <memory> <functional> <optional> <vector> <string> <map> <nlohmann/json.hpp>)
 set(CORVANE_UI_PCH ${CORVANE_CORE_PCH} <QWidget> <QLabel> <QPushButton> <QBoxLayout> <QPainter>)
-# The test programs' headers (test frameworks, JSON, the widget and signal
+# The test programs' headers (test frameworks, the widget and signal
 # helpers): built once on each of the two test entry libraries and reused by
 # every test program, which otherwise parses them again in each batch.
 set(CORVANE_TEST_PCH <gtest/gtest.h> <gmock/gmock.h> <QTest> <QSignalSpy> <QCoreApplication> <QEventLoop>
-  <QTemporaryDir> <QFile> <QDir> <QJsonDocument> <QJsonObject> <QJsonArray> <QUrl>
-  <nlohmann/json.hpp>)
+  <QTemporaryDir> <QFile> <QDir> <QJsonDocument> <QJsonObject> <QJsonArray> <QUrl>)
 set(CORVANE_TEST_CORE_PCH ${CORVANE_CORE_PCH} ${CORVANE_TEST_PCH})
 set(CORVANE_TEST_UI_PCH ${CORVANE_UI_PCH} ${CORVANE_TEST_PCH} <QApplication> <QTableView> <QAbstractItemModel>
   <QLineEdit> <QComboBox> <QSlider> <QDialog> <QScrollArea> <QStackedWidget> <QCheckBox>)
 
-# corvane_add_test(NAME name SOURCES a.cpp b.cpp [LIBS ...] [UI] [XVFB] [ENV K=V ...] [LABELS ...] [TIMEOUT s])
+# corvane_add_test(NAME name SOURCES a.cpp b.cpp [LIBS ...] [UI] [XVFB] [ENV K=V ...] [LABELS ...] [TIMEOUT s]
+#                  [COST s])
 # One executable per area; every GoogleTest case becomes its own ctest entry.
 # Widget tests (UI) get a QApplication under the offscreen platform, set per test;
 # XVFB ones run (listing included) on a private X server through scripts/with-xvfb,
 # for what only a real window system shows.
+# COST: about how many seconds each case takes, where that is long; ctest
+# starts the costliest cases first, so that a long one does not end the run alone.
 function(corvane_add_test)
-  cmake_parse_arguments(T "UI;SERIAL;XVFB" "NAME;TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  cmake_parse_arguments(T "UI;SERIAL;XVFB" "NAME;TIMEOUT;COST" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   if(T_XVFB)
     set_property(TARGET ${T_NAME} PROPERTY CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/with-xvfb)
@@ -118,6 +122,9 @@ function(corvane_add_test)
   endif()
   if(T_SERIAL)
     list(APPEND props RUN_SERIAL TRUE)
+  endif()
+  if(T_COST)
+    list(APPEND props COST ${T_COST})
   endif()
   # Listed when ctest starts, not after each link: running a just-linked
   # program during a parallel build can fail with "Text file busy".

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QRegularExpression>
 
+#include <nlohmann/json.hpp>
+
 const char* const UserMenuModel::kProductUrl = "https://www.corvane.com/product";
 const char* const UserMenuModel::kShopUrl = "https://shop.corvane.com";
 

@@ -4,6 +4,8 @@
 
 #include <climits>
 
+#include <nlohmann/json.hpp>
+
 namespace
 {
 

@@ -1,6 +1,7 @@
 // The confirmation and input dialogs share one look: the same margins and
 // spacing, and the title in bold at one size, whichever dialog asks.
 #include "controllers/group_controller.h"
+#include "models/device_model.h"
 #include "views/desktop/groups/group_management_desktop.h"
 #include "views/desktop/home/device_actions.h"
 #include "views/desktop/home/device_list_desktop_drawer.h"

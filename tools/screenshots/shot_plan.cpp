@@ -65,7 +65,6 @@ namespace
 // Pages that take a device record as their argument get the live panel's device.
 const QStringList kDeviceRoutes = { "/measurement_panel", "/set_exceed_limits", "/set_conversion_rules",
     "/d9_set_conversion_rules", "/ota_upgrade" };
-const QStringList kThemes = { QStringLiteral("light"), QStringLiteral("dark") };
 const QStringList kLanguages = { QStringLiteral("zh_CN"), QStringLiteral("zh_TW"), QStringLiteral("en_US") };
 
 // "/home" -> "home", "/" -> "splash".
@@ -586,7 +585,7 @@ bool ShotPlan::run()
     for (const auto& [name, capture] : groups) {
         if (only != name)
             continue;
-        for (const QString& theme : kThemes) {
+        for (const QString& theme : m_themes) {
             setTheme(theme);
             (this->*capture)(theme);
             closeDialogs();
@@ -595,7 +594,7 @@ bool ShotPlan::run()
         closeDialogs();
         return true;
     }
-    for (const QString& theme : kThemes) {
+    for (const QString& theme : m_themes) {
         setTheme(theme);
         for (const QString& route : App::routeNames()) {
             const QString name = pageName(route) + QLatin1Char('-') + theme;
@@ -628,7 +627,7 @@ bool ShotPlan::run()
             captureCaptcha(theme);
     }
 
-    for (const QString& theme : kThemes) {
+    for (const QString& theme : m_themes) {
         setTheme(theme);
         for (const QString& language : kLanguages) {
             setLanguage(language);

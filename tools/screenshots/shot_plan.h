@@ -29,6 +29,9 @@ public:
 
     // False when the road could not go on (sign-in failed, no live values).
     bool run();
+    // The themes the road takes its pages in (both by default, light first):
+    // one theme alone lets two runs of the road share the work.
+    void setThemes(const QStringList& themes) { m_themes = themes; }
     QStringList problems() const { return m_problems; }
 
     static constexpr const char* kPanelDevice = "D4A1000001";
@@ -111,4 +114,5 @@ private:
     DemoStack& m_stack;
     ShotTaker& m_shots;
     QStringList m_problems;
+    QStringList m_themes { QStringLiteral("light"), QStringLiteral("dark") };
 };

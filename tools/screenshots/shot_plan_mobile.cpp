@@ -19,10 +19,9 @@ bool ShotPlan::runMobile()
     // The sign-in runs through the mobile page and its captcha.
     if (!signIn())
         return false;
-    const QStringList themes = { QStringLiteral("light"), QStringLiteral("dark") };
     const QString only = qEnvironmentVariable("CORVANE_SHOTS_ONLY");
     if (only == QLatin1String("mobile_home_drawers") || only == QLatin1String("mobile_home")) {
-        for (const QString& theme : themes) {
+        for (const QString& theme : m_themes) {
             setTheme(theme);
             if (only == QLatin1String("mobile_home")) {
                 captureMobileHome(theme);
@@ -36,7 +35,7 @@ bool ShotPlan::runMobile()
     }
     const QStringList languages
         = { QStringLiteral("zh_CN"), QStringLiteral("zh_TW"), QStringLiteral("en_US") };
-    for (const QString& theme : themes) {
+    for (const QString& theme : m_themes) {
         setTheme(theme);
         captureSplash(QStringLiteral("mobile_splash-") + theme);
         for (const char* route : { "/login", "/register", "/retrieve_password", "/change_password",

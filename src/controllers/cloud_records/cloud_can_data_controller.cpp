@@ -1,5 +1,7 @@
 #include "controllers/cloud_records/cloud_can_data_controller.h"
 
+#include <nlohmann/json.hpp>
+
 namespace
 {
 // A flag cell: true 1, false or absent 0, an integer itself; none otherwise.

@@ -12,6 +12,8 @@
 #include <QDebug>
 #include <QPointer>
 
+#include <nlohmann/json.hpp>
+
 namespace
 {
 void logRequestError(const QString& error)

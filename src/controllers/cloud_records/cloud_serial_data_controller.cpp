@@ -1,5 +1,7 @@
 #include "controllers/cloud_records/cloud_serial_data_controller.h"
 
+#include <nlohmann/json.hpp>
+
 namespace
 {
 int hexDigit(QChar c)

@@ -27,7 +27,7 @@ TEST_F(LimitRoutes, AControllingShareAndTheOwnerShareOneLimitRecord)
             = runTask(ApiService::instance().getDeviceExceedLimit(QStringLiteral("D4A1000001")));
         ASSERT_TRUE(record) << phone;
         EXPECT_EQ((*record)["exceed_freq"], 30) << phone;
-        EXPECT_EQ((*record)["channels"], channels) << phone;
+        EXPECT_EQ((*record)["channels"], nlohmann::json::parse(channels.dump())) << phone;
     }
 }
 

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <string>
 
 namespace page_look_test
 {
@@ -54,9 +55,14 @@ QStringList problemsOf(QWidget* window, const testsupport::LookCheck& check)
     return found;
 }
 
-// Every page of the screenshot plan, in both themes and every language, in a
-// window of 800 x 800.
-TEST(PageLook, EveryPageOfThePlanFitsTheMinimumWindowAndReads)
+// Every page of the screenshot plan, in every language, in a window of
+// 800 x 800: one case a theme, so that the two halves of the road run side by
+// side (each signs in and fills the home page on a demo stack of its own).
+class PageLook : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(PageLook, EveryPageOfThePlanFitsTheMinimumWindowAndReads)
 {
     DemoStack stack(QStringLiteral(CORVANE_DEMO_SEED));
     ASSERT_TRUE(stack.start()) << stack.error().toStdString();
@@ -77,6 +83,7 @@ TEST(PageLook, EveryPageOfThePlanFitsTheMinimumWindowAndReads)
             found[name] = p;
     });
     ShotPlan plan(*app, stack, pages);
+    plan.setThemes({ QString::fromLatin1(GetParam()) });
     EXPECT_TRUE(plan.run());
     EXPECT_EQ(plan.problems(), QStringList());
     EXPECT_GT(pages.written().size(), 100) << "the plan walked its pages";
@@ -138,6 +145,9 @@ TEST(PageLook, EveryPageOfTheMobilePlanReads)
     qunsetenv("CORVANE_WEB_HOST");
     PlatformUtils::setMobileForTesting(false);
 }
+
+INSTANTIATE_TEST_SUITE_P(Theme, PageLook, ::testing::Values("light", "dark"),
+    [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }
 

@@ -38,6 +38,7 @@
 
 #include <QFile>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>

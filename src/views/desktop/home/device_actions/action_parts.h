@@ -18,7 +18,7 @@
 #include <QWidget>
 
 #include <QCoro/QCoroTask>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <optional>
 

@@ -705,7 +705,10 @@ TEST_F(ColourScreenTab, TheValueAxisLabelsCarryTheGearsChartUnit)
     view.resize(1200, 800);
     view.show();
     const std::pair<qint64, const char*> gears[] = { { 1, "mV" }, { 4, "µA" }, { 8, "mΩ" }, { 14, "℃" } };
-    for (const auto& [gear, unit] : gears) {
+    for (const auto& entry : gears) {
+        // Named copies: a lambda may not capture a structured binding before clang 16.
+        const qint64 gear = entry.first;
+        const char* const unit = entry.second;
         SCOPED_TRACE(gear);
         const QDateTime now = QDateTime::currentDateTime();
         for (int i = 0; i < 4; ++i)
