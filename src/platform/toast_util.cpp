@@ -6,6 +6,15 @@ namespace
 {
 ToastUtil::Sink* s_sink = nullptr;
 bool s_initialized = false;
+
+// A message may carry a service's reason text, which can be of any length; a
+// toast shows a few lines, and laying out megabytes of text held the window.
+QString bounded(const QString& message)
+{
+    if (message.size() <= ToastUtil::kMaxMessageLength)
+        return message;
+    return message.left(ToastUtil::kMaxMessageLength - 1) + QChar(0x2026);
+}
 }
 
 void ToastUtil::setSink(Sink* sink)
@@ -37,8 +46,9 @@ bool ToastUtil::isInitialized()
     return s_initialized;
 }
 
-void ToastUtil::show(Kind kind, const QString& message)
+void ToastUtil::show(Kind kind, const QString& text)
 {
+    const QString message = bounded(text);
     if (!s_sink) {
         qDebug().noquote() << "Toast:" << message;
         return;
@@ -51,8 +61,10 @@ void ToastUtil::show(Kind kind, const QString& message)
         s_sink->showSnackbar(kind, message);
 }
 
-void ToastUtil::showTitledSnackbar(Kind kind, const QString& title, const QString& message)
+void ToastUtil::showTitledSnackbar(Kind kind, const QString& fullTitle, const QString& text)
 {
+    const QString title = bounded(fullTitle);
+    const QString message = bounded(text);
     if (!s_sink) {
         qDebug().noquote() << "Snackbar:" << title << message;
         return;
