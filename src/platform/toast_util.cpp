@@ -1,5 +1,7 @@
 #include "platform/toast_util.h"
 
+#include "platform/shown_text.h"
+
 #include <QDebug>
 
 namespace
@@ -7,13 +9,10 @@ namespace
 ToastUtil::Sink* s_sink = nullptr;
 bool s_initialized = false;
 
-// A message may carry a service's reason text, which can be of any length; a
-// toast shows a few lines, and laying out megabytes of text held the window.
+// A message may carry a service's reason text, which can be of any length.
 QString bounded(const QString& message)
 {
-    if (message.size() <= ToastUtil::kMaxMessageLength)
-        return message;
-    return message.left(ToastUtil::kMaxMessageLength - 1) + QChar(0x2026);
+    return shownText(message, ToastUtil::kMaxMessageLength);
 }
 }
 
