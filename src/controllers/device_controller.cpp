@@ -10,7 +10,6 @@
 
 #include <QDebug>
 #include <QPointer>
-#include <QSet>
 
 #include <nlohmann/json.hpp>
 

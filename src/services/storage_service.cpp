@@ -6,9 +6,11 @@
 #include "platform/off_thread.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QThreadPool>
 
 #include <nlohmann/json.hpp>
@@ -92,9 +94,16 @@ QCoro::Task<void> StorageService::init()
         m_settings = std::make_unique<QSettings>(QStringLiteral("Corvane"), QStringLiteral("Corvane"));
     else
         m_settings = std::make_unique<QSettings>(m_options.settingsFile, QSettings::IniFormat);
-    const QFileInfo store(m_settings->fileName());
-    m_deviceListFile = store.absolutePath() + QLatin1Char('/') + store.completeBaseName()
-        + QStringLiteral(".device_list.json");
+    if (m_options.settingsFile.isEmpty()) {
+        // The native store may be no file at all (the registry on Windows).
+        const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+        QDir().mkpath(dir);
+        m_deviceListFile = dir + QStringLiteral("/device_list.json");
+    } else {
+        const QFileInfo store(m_options.settingsFile);
+        m_deviceListFile = store.absolutePath() + QLatin1Char('/') + store.completeBaseName()
+            + QStringLiteral(".device_list.json");
+    }
 
     m_credentialError.clear();
     for (bool testScope : { false, true }) {

@@ -93,13 +93,15 @@ public:
     QCoro::Task<bool> saveLanguage(const QString& language);
     std::optional<QString> getLanguage() const;
 
-    // The cached device list lives in a file of its own beside the preference
-    // store ("<store>.device_list.json"): tens of MB in the preference file
-    // would be written again with every other setting saved. The save writes
-    // it on a thread of its own, element by element (no text of the whole
-    // list is built), into a temporary file that replaces the old one only
-    // when it is whole: a failed save yields false and keeps the old list.
-    // Saves and clearAll() take their turns in the order they were called.
+    // The cached device list lives in a file of its own beside the settings
+    // file ("<settings>.device_list.json"; for the native store,
+    // "device_list.json" in the application's data folder): tens of MB in the
+    // preference file would be written again with every other setting saved.
+    // The save writes it on a thread of its own, element by element (no text
+    // of the whole list is built), into a temporary file that replaces the
+    // old one only when it is whole: a failed save yields false and keeps the
+    // old list. Saves and clearAll() take their turns in the order they were
+    // called.
     QCoro::Task<bool> saveDeviceList(QList<DeviceModel> devices);
     // Reads the file, or a list that an earlier version kept in the preference
     // store under "device_list" when there is no file.
