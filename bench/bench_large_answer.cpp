@@ -7,8 +7,8 @@
 // - the device list of 50 MB through getDeviceListV2 from the service
 //   stand-in (the seed's devices over and over);
 // - the same list through DeviceController::refreshDevices under an open
-//   desktop home page (Arg 0) or phone home page (Arg 1): the registry takes
-//   it, caches it and the page shows it;
+//   desktop home page (phone:0) or phone home page (phone:1), device-list
+//   drawer closed: the registry takes it, caches it and the page shows it;
 // - a DC history of 1,000,000 readings (about 50 MB) queried on the desktop
 //   history page until its chart shows them, and its CSV export.
 // The loop's lag comes from the shared 5 ms probe (lag_max_ms: the longest
