@@ -7,8 +7,9 @@
 // - the device list of 50 MB through getDeviceListV2 from the service
 //   stand-in (the seed's devices over and over);
 // - the same list through DeviceController::refreshDevices under an open
-//   desktop home page (phone:0) or phone home page (phone:1), device-list
-//   drawer closed: the registry takes it, caches it and the page shows it;
+//   desktop home page (phone:0) or phone home page (phone:1), its
+//   device-list drawer closed (drawer:0) or open (drawer:1): the registry
+//   takes it, caches it and the page shows it;
 // - a DC history of 1,000,000 readings (about 50 MB) queried on the desktop
 //   history page until its chart shows them, and its CSV export.
 // The loop's lag comes from the shared 5 ms probe (lag_max_ms: the longest
@@ -275,15 +276,22 @@ void BM_DeviceListOfFiftyMegabytesThroughTheRegistry(benchmark::State& state)
         Registry::resetInstance();
         return;
     }
+    const bool drawer = state.range(2) == 1;
     std::unique_ptr<QWidget> page;
     if (phone) {
-        page = std::make_unique<HomeMobilePage>(PageServices::fromRegistry());
-        page->resize(375, 812);
+        auto mobile = std::make_unique<HomeMobilePage>(PageServices::fromRegistry());
+        mobile->resize(375, 812);
+        mobile->show();
+        if (drawer)
+            mobile->openDeviceListDrawer();
+        page = std::move(mobile);
     } else {
         page = std::make_unique<HomeDesktopPage>(PageServices::fromRegistry());
         page->resize(1200, 800);
+        page->show();
+        if (drawer)
+            Registry::instance().find<HomeController>()->openLeftDrawer();
     }
-    page->show();
     QCoreApplication::processEvents();
 
     int count = 0;
@@ -315,9 +323,11 @@ void BM_DeviceListOfFiftyMegabytesThroughTheRegistry(benchmark::State& state)
     Registry::resetInstance();
 }
 BENCHMARK(BM_DeviceListOfFiftyMegabytesThroughTheRegistry)
-    ->ArgNames({ "mb", "phone" })
-    ->Args({ 50, 0 })
-    ->Args({ 50, 1 })
+    ->ArgNames({ "mb", "phone", "drawer" })
+    ->Args({ 50, 0, 0 })
+    ->Args({ 50, 1, 0 })
+    ->Args({ 50, 0, 1 })
+    ->Args({ 50, 1, 1 })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
     ->UseRealTime();

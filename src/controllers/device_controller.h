@@ -134,6 +134,9 @@ public:
 
     // ---- device list filters ----
     QList<DeviceModel> getFilteredDevices() const;
+    // Where those devices stand in getDevicesForView(), in list order: what a
+    // long list is shown from without copying its records.
+    QList<int> getFilteredDeviceIndices() const;
     bool filterOnlineOnly() const { return m_filterOnlineOnly; }
     QString filterType() const { return m_filterType; }
     bool useTypeFilter() const { return m_useTypeFilter; }
