@@ -4,8 +4,9 @@
 // rows in view and a margin on either side exist as widgets; the rest of the
 // list is spacing of the same height, so the scroll range is the whole list.
 // Scrolling past the built rows builds the rows around the new position. A
-// list of tens of thousands of devices thus costs a few hundred widgets, and
-// a list of a few hundred is built whole.
+// list of a hundred thousand devices thus costs a few dozen widgets, and a
+// list of a screen or two is built whole. The host's height is bounded by
+// Qt's widget size limit (16,777,215 px: some 215,000 rows of 78 px).
 //
 // It owns what the layout holds: hand it an empty one.
 
@@ -34,7 +35,7 @@ public:
     QList<QWidget*> rows() const;
 
     // Rows built beyond the view on each side.
-    static constexpr int kMargin = 50;
+    static constexpr int kMargin = 20;
 
 private:
     void follow();
