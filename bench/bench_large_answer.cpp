@@ -6,6 +6,10 @@
 //   iteration from a plain socket on a thread of its own; sizes in MB: 5, 50;
 // - the device list of 50 MB through getDeviceListV2 from the service
 //   stand-in (the seed's devices over and over);
+// - the same list through DeviceController::refreshDevices under an open
+//   desktop home page (phone:0) or phone home page (phone:1), its
+//   device-list drawer closed (drawer:0) or open (drawer:1): the registry
+//   takes it, caches it and the page shows it;
 // - a DC history of 1,000,000 readings (about 50 MB) queried on the desktop
 //   history page until its chart shows them, and its CSV export.
 // The loop's lag comes from the shared 5 ms probe (lag_max_ms: the longest
@@ -13,13 +17,22 @@
 // before the answer, reset for each iteration (Linux clear_refs).
 #include "bench_support.h"
 #include "controllers/cloud_history/cloud_history_controller.h"
+#include "controllers/device_controller.h"
+#include "controllers/group_controller.h"
+#include "controllers/home_controller.h"
+#include "controllers/page_services.h"
 #include "models/device_model.h"
+#include "platform/registry.h"
 #include "services/api_service.h"
+#include "services/mqtt_message_service.h"
+#include "services/storage_service.h"
 #include "support/coro.h"
 #include "support/fake_service_fixture.h"
 #include "support/history_env.h"
 #include "support/temp_storage.h"
 #include "views/desktop/cloud_history/dc_collect_cloud_data_desktop_page.h"
+#include "views/desktop/home/home_desktop_page.h"
+#include "views/mobile/home/home_mobile_page.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/history_waveform_section.h"
 
@@ -237,6 +250,86 @@ BENCHMARK(BM_DeviceListOfFiftyMegabytes)
     ->Arg(50)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
+    ->UseRealTime();
+
+// The registry of the seed account under its home page, every device on a
+// card; the live link on a closed port.
+void BM_DeviceListOfFiftyMegabytesThroughTheRegistry(benchmark::State& state)
+{
+    const bool phone = state.range(1) == 1;
+    testsupport::TempStorage storage;
+    testsupport::runTask(storage.storage().init());
+    testsupport::FakeServiceFixture fake({ .receiveTimeoutMs = 120000 });
+    const QString phoneNumber = QStringLiteral("13800000001");
+    fake.signIn(phoneNumber);
+    testsupport::runTask(storage.storage().saveUserPhone(phoneNumber));
+    Registry::resetInstance();
+    auto mqtt = std::make_unique<MqttMessageService>();
+    mqtt->setPortOverride(9);
+    Registry::instance().put(std::move(mqtt));
+    Registry::instance().put(std::make_unique<HomeController>());
+    Registry::instance().put(std::make_unique<GroupController>());
+    DeviceController* devices = Registry::instance().put(std::make_unique<DeviceController>());
+    if (!testsupport::waitUntil([&] { return devices->getDevicesForView().size() == 20; })
+        || !testsupport::runTask(devices->addAllDevicesToHomeCards()).ok()) {
+        state.SkipWithError("the seed's registry did not load");
+        Registry::resetInstance();
+        return;
+    }
+    const bool drawer = state.range(2) == 1;
+    std::unique_ptr<QWidget> page;
+    if (phone) {
+        auto mobile = std::make_unique<HomeMobilePage>(PageServices::fromRegistry());
+        mobile->resize(375, 812);
+        mobile->show();
+        if (drawer)
+            mobile->openDeviceListDrawer();
+        page = std::move(mobile);
+    } else {
+        page = std::make_unique<HomeDesktopPage>(PageServices::fromRegistry());
+        page->resize(1200, 800);
+        page->show();
+        if (drawer)
+            Registry::instance().find<HomeController>()->openLeftDrawer();
+    }
+    QCoreApplication::processEvents();
+
+    int count = 0;
+    const std::string body = deviceListBody(fake, size_t(state.range(0)), count);
+    QElapsedTimer clock;
+    clock.start();
+    benchsupport::LoopLagProbe probe(clock);
+    PeakWatch memory;
+    for (auto _ : state) {
+        fake.service().addFault({ .path = "/v2/bind/query", .rawBody = body, .times = 1 });
+        memory.begin();
+        probe.start();
+        testsupport::runTask(devices->refreshDevices(), std::chrono::minutes(5));
+        // The refresh awaits the cache's write; the page's rebuild follows.
+        const bool shown = testsupport::waitUntil(
+            [&] { return devices->getDevicesForView().size() == count; }, std::chrono::minutes(2));
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        probe.stop();
+        memory.end();
+        if (!shown)
+            state.SkipWithError("the list did not reach the registry");
+    }
+    probe.report(state);
+    memory.report(state, double(body.size()) / (1024.0 * 1024.0));
+    state.counters["devices"] = count;
+    state.SetBytesProcessed(state.iterations() * qint64(body.size()));
+    page.reset();
+    Registry::resetInstance();
+}
+BENCHMARK(BM_DeviceListOfFiftyMegabytesThroughTheRegistry)
+    ->ArgNames({ "mb", "phone", "drawer" })
+    ->Args({ 50, 0, 0 })
+    ->Args({ 50, 1, 0 })
+    ->Args({ 50, 0, 1 })
+    ->Args({ 50, 1, 1 })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
     ->UseRealTime();
 
 const QDateTime kHistoryEnd(QDate(2026, 1, 20), QTime(12, 0));

@@ -1,6 +1,7 @@
 #include "controllers/device_controller.h"
 
 #include "models/exceed_limit.h"
+#include "platform/off_thread.h"
 #include "platform/registry.h"
 #include "platform/toast_util.h"
 #include "services/api_service.h"
@@ -9,11 +10,11 @@
 
 #include <QDebug>
 #include <QPointer>
-#include <QSet>
 
 #include <nlohmann/json.hpp>
 
 #include <stdexcept>
+#include <utility>
 
 namespace
 {
@@ -121,25 +122,32 @@ QCoro::Task<void> DeviceController::_loadDevicesFromServer()
             co_await mqtt->init({});
             co_return;
         } else {
-            const QList<DeviceModel> devices = *list;
-            _devices = devices;
-            _reindexDevices();
-            _syncDeviceRxMap();
-            _bumpVersion();
+            // A list of any length costs the window nothing: it is cached and
+            // indexed on other threads while nothing else holds it (so no
+            // change on this thread copies it meanwhile), then the registry
+            // takes list and index in one step.
+            QList<DeviceModel> devices = std::move(*list);
+            list.reset();
+            auto index = [devices] { return DeviceIndex::of(devices); };
+            QCoro::Task<DeviceIndex> indexing = offthread::run(std::move(index));
             const bool saved = co_await StorageService::instance().saveDeviceList(devices);
+            DeviceIndex indexed = co_await indexing;
             if (!self || !mqtt)
                 co_return;
+            _commitDevices(std::move(devices), std::move(indexed));
             if (!saved) {
                 failure = QStringLiteral("设备列表未能写入缓存");
             } else {
                 co_await _loadExceedLimits();
                 if (!self || !mqtt)
                     co_return;
-                co_await mqtt->init(idsOf(devices));
+                co_await mqtt->init(_firstRecordIds());
                 if (!self || !mqtt)
                     co_return;
-                for (const auto& d : devices)
-                    _subscribeDevice(d);
+                // One subscription per id: a later duplicate would replace it
+                // with the same one.
+                for (int at : m_firstRecords)
+                    _subscribeDevice(_devices[at]);
                 co_return;
             }
         }
@@ -149,7 +157,9 @@ QCoro::Task<void> DeviceController::_loadDevicesFromServer()
     if (!self || !mqtt)
         co_return;
     logLine(QStringLiteral("从服务器加载设备列表失败: ") + failure);
-    const QList<DeviceModel> cached = StorageService::instance().getDeviceList();
+    const QList<DeviceModel> cached = co_await StorageService::instance().loadDeviceList();
+    if (!self || !mqtt)
+        co_return;
     if (!cached.isEmpty())
         co_await mqtt->init(idsOf(cached));
 }
@@ -170,15 +180,15 @@ QCoro::Task<void> DeviceController::_loadExceedLimits()
     try {
         if (!limits->is_object())
             throw std::runtime_error("limit map is not an object");
-        for (int i = 0; i < _devices.size(); ++i) {
-            const QString id = _devices[i].deviceId;
+        // Each device's record (the first of its id) takes its limits.
+        for (int at : m_firstRecords) {
+            const QString id = _devices[at].deviceId;
             const auto entry = limits->find(id.toStdString());
             if (entry == limits->end())
                 continue;
             if (!entry->is_object())
                 throw std::runtime_error("limits of " + id.toStdString() + " are not an object");
             const ExceedLimitV2 parsed = ExceedLimitV2::fromJson(*entry);
-            const int at = _indexOf(id);
             DeviceModelChanges changes;
             changes.exceedLimitV2 = parsed;
             changes.alertPoints = parsed.alertPoints;
@@ -203,11 +213,8 @@ QCoro::Task<void> DeviceController::refreshDevices()
 
 void DeviceController::_syncDeviceRxMap(DeviceChanges what)
 {
-    QSet<QString> ids;
-    for (const auto& d : _devices) {
-        if (ids.contains(d.deviceId))
-            continue; // the first record with an id is the device's record
-        ids.insert(d.deviceId);
+    for (int at : m_firstRecords) {
+        const DeviceModel& d = _devices[at];
         auto it = _deviceRxMap.find(d.deviceId);
         if (it == _deviceRxMap.end())
             _deviceRxMap.insert(d.deviceId, std::make_shared<DeviceRx>(d));
@@ -215,7 +222,7 @@ void DeviceController::_syncDeviceRxMap(DeviceChanges what)
             it.value()->setValue(d, what);
     }
     for (auto it = _deviceRxMap.begin(); it != _deviceRxMap.end();) {
-        if (ids.contains(it.key()))
+        if (m_indexById.contains(it.key()))
             ++it;
         else
             it = _deviceRxMap.erase(it);
@@ -252,13 +259,44 @@ int DeviceController::_indexOf(const QString& deviceId) const
     return m_indexById.value(deviceId, -1);
 }
 
+DeviceController::DeviceIndex DeviceController::DeviceIndex::of(const QList<DeviceModel>& devices)
+{
+    DeviceIndex index;
+    index.byId.reserve(devices.size());
+    // The first record of an id answers for it, as a search from the front would.
+    for (int i = 0; i < int(devices.size()); ++i) {
+        if (index.byId.contains(devices[i].deviceId))
+            continue;
+        index.byId.insert(devices[i].deviceId, i);
+        index.firstRecords.append(i);
+    }
+    return index;
+}
+
 void DeviceController::_reindexDevices()
 {
-    m_indexById.clear();
-    m_indexById.reserve(_devices.size());
-    // The first record of an id answers for it, as a search from the front would.
-    for (int i = int(_devices.size()) - 1; i >= 0; --i)
-        m_indexById.insert(_devices[i].deviceId, i);
+    DeviceIndex index = DeviceIndex::of(_devices);
+    m_indexById = std::move(index.byId);
+    m_firstRecords = std::move(index.firstRecords);
+}
+
+void DeviceController::_commitDevices(QList<DeviceModel> devices, DeviceIndex index)
+{
+    // What they replace is freed on the pool.
+    offthread::release(std::exchange(_devices, std::move(devices)));
+    offthread::release(std::exchange(m_indexById, std::move(index.byId)));
+    m_firstRecords = std::move(index.firstRecords);
+    _syncDeviceRxMap();
+    _bumpVersion();
+}
+
+QStringList DeviceController::_firstRecordIds() const
+{
+    QStringList ids;
+    ids.reserve(m_firstRecords.size());
+    for (int at : m_firstRecords)
+        ids.append(_devices[at].deviceId);
+    return ids;
 }
 
 void DeviceController::_bumpVersion()

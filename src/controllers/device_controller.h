@@ -134,6 +134,9 @@ public:
 
     // ---- device list filters ----
     QList<DeviceModel> getFilteredDevices() const;
+    // Where those devices stand in getDevicesForView(), in list order: what a
+    // long list is shown from without copying its records.
+    QList<int> getFilteredDeviceIndices() const;
     bool filterOnlineOnly() const { return m_filterOnlineOnly; }
     QString filterType() const { return m_filterType; }
     bool useTypeFilter() const { return m_useTypeFilter; }
@@ -180,12 +183,24 @@ private:
     // _reindexDevices() at every change of the list's membership or order.
     int _indexOf(const QString& deviceId) const;
     void _reindexDevices();
+    // The list, its index and the first record of each id, taken in one step.
+    struct DeviceIndex {
+        QHash<QString, int> byId;
+        QList<int> firstRecords;
+        static DeviceIndex of(const QList<DeviceModel>& devices);
+    };
+    void _commitDevices(QList<DeviceModel> devices, DeviceIndex index);
+    // The ids of the first records, in list order.
+    QStringList _firstRecordIds() const;
     void _connectLiveLink();
 
     MqttMessageService* m_mqtt = nullptr;
     bool m_lastLoadFailed = false;
     QList<DeviceModel> _devices;
     QHash<QString, int> m_indexById;
+    // Positions of each id's first record (the device's record), in list
+    // order: what every per-device pass walks, however many duplicates follow.
+    QList<int> m_firstRecords;
     int _devicesVersion = 0;
     QHash<QString, std::shared_ptr<DeviceRx>> _deviceRxMap;
     QHash<QString, std::shared_ptr<Subscription>> _measurementSubscriptions;

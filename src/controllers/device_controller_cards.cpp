@@ -147,6 +147,15 @@ QList<DeviceModel> DeviceController::getFilteredDevices() const
     return shown;
 }
 
+QList<int> DeviceController::getFilteredDeviceIndices() const
+{
+    QList<int> shown;
+    for (int i = 0; i < int(_devices.size()); ++i)
+        if (_passesFilters(_devices[i]))
+            shown.append(i);
+    return shown;
+}
+
 void DeviceController::setFilterOnlineOnly(bool onlineOnly)
 {
     if (m_filterOnlineOnly == onlineOnly)

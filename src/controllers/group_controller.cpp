@@ -1,6 +1,7 @@
 #include "controllers/group_controller.h"
 
 #include "models/json_reader.h"
+#include "platform/json_summary.h"
 #include "platform/toast_util.h"
 #include "services/api_service.h"
 #include "services/storage_service.h"
@@ -144,7 +145,7 @@ QCoro::Task<void> GroupController::loadGroups()
     if (!self)
         co_return;
     if (list) {
-        qDebug().noquote() << "从服务器加载分组列表 groups: " + QString::fromStdString(list->dump());
+        qDebug().noquote() << "从服务器加载分组列表 groups: " + jsonlog::summary(*list);
         std::optional<QList<GroupModel>> groups;
         try {
             if (!list->is_array())

@@ -2,6 +2,7 @@
 
 #include "controllers/device_controller.h"
 #include "controllers/qr_code_handler.h"
+#include "platform/json_summary.h"
 #include "platform/toast_util.h"
 #include "services/api_service.h"
 #include "translations/app_translations.h"
@@ -65,21 +66,6 @@ Result<std::optional<QString>> reasonOf(const nlohmann::json& answer)
             return Result<std::optional<QString>>::success(text);
     }
     return Result<std::optional<QString>>::success(std::nullopt);
-}
-
-// The answer as it is logged: a share text echoed by the service is masked,
-// since a share token never reaches the console.
-QString answerForLog(const nlohmann::json& answer, const QString& shareText = {})
-{
-    QString text
-        = QString::fromStdString(answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-    if (!shareText.isEmpty()) {
-        text.replace(shareText, QStringLiteral("***"));
-        const qsizetype comma = shareText.indexOf(QLatin1Char(','));
-        if (comma >= 0 && comma + 1 < shareText.size())
-            text.replace(shareText.mid(comma + 1), QStringLiteral("***"));
-    }
-    return text;
 }
 
 // The id a share's home card is made for: the answer's data (an object's
@@ -217,12 +203,12 @@ QCoro::Task<bool> QRCodeHandler::_bindDevice(
     }
     const std::optional<int> code = integerCode(answer.value());
     if (code == 0) {
-        logFlow(QStringLiteral("绑定设备成功: ") + answerForLog(answer.value()));
+        logFlow(QStringLiteral("绑定设备成功: ") + jsonlog::summary(answer.value()));
         ToastUtil::showSuccess(tr_("qr_add_device_success"));
         co_await reloadAndAddCard(devices, deviceId);
         co_return true;
     }
-    logFlow(QStringLiteral("绑定设备失败，返回信息: ") + answerForLog(answer.value()));
+    logFlow(QStringLiteral("绑定设备失败，返回信息: ") + jsonlog::summary(answer.value()));
     if (code == 5009) {
         ToastUtil::showInfo(tr_("qr_add_failed_duplicate"));
         co_return false;
@@ -255,7 +241,7 @@ QCoro::Task<bool> QRCodeHandler::_acceptDeviceShare(
     }
     const std::optional<int> code = lenientCode(answer.value());
     if (code != 0) {
-        logFlow(QStringLiteral("接受分享失败，返回信息: ") + answerForLog(answer.value(), shareText));
+        logFlow(QStringLiteral("接受分享失败，返回信息: ") + jsonlog::summary(answer.value()));
         const auto reason = reasonOf(answer.value());
         if (!reason) {
             fail(reason.error());
@@ -264,7 +250,7 @@ QCoro::Task<bool> QRCodeHandler::_acceptDeviceShare(
         ToastUtil::showInfo(getShareAcceptErrorMessage(code, reason.value()));
         co_return false;
     }
-    logFlow(QStringLiteral("接受分享成功: ") + answerForLog(answer.value(), shareText));
+    logFlow(QStringLiteral("接受分享成功: ") + jsonlog::summary(answer.value()));
     ToastUtil::showSuccess(tr_("qr_accept_share_success"));
     co_await reloadAndAddCard(devices, shareCardId(answer.value(), deviceId));
     co_return true;

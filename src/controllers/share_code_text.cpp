@@ -7,6 +7,8 @@
 ShareTextCheck checkShareText(const QString& input)
 {
     ShareTextCheck r;
+    if (input.size() > kMaxShareTextLength)
+        return r;
     r.text = input.trimmed();
     if (!r.text.contains("TARN-")
         || !r.text.contains(QStringLiteral("复制后在CorvaneAPP打开即可获取分享设备")))

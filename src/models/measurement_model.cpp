@@ -2,6 +2,7 @@
 
 #include "models/json_reader.h"
 #include "models/measurements.h"
+#include "platform/json_summary.h"
 
 #include <QDebug>
 
@@ -55,9 +56,10 @@ template <class T> MeasurementPtr read(const nlohmann::json& map)
     return std::make_shared<const T>(T::fromJson(map));
 }
 
+// The reading by its size and device id: every reading passes here.
 void logCache(const char16_t* prefix, const nlohmann::json& map)
 {
-    qDebug().noquote() << QString::fromUtf16(prefix) + QString::fromStdString(map.dump());
+    qDebug().noquote() << QString::fromUtf16(prefix) + jsonlog::summary(map);
 }
 
 }

@@ -27,14 +27,15 @@ template <class R> QCoro::Task<R> resultOf(QFuture<std::shared_ptr<R>> future)
 }
 
 // Not a coroutine itself: fn is moved straight to the pool, never kept in a
-// coroutine frame.
-template <class Fn> auto run(Fn fn) -> QCoro::Task<std::invoke_result_t<Fn&>>
+// coroutine frame. A pool of one thread runs its tasks one after the other,
+// in the order they were handed in.
+template <class Fn> auto run(QThreadPool& pool, Fn fn) -> QCoro::Task<std::invoke_result_t<Fn&>>
 {
     using R = std::invoke_result_t<Fn&>;
     auto promise = std::make_shared<QPromise<std::shared_ptr<R>>>();
     QFuture<std::shared_ptr<R>> future = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([promise, fn = std::move(fn)]() mutable {
+    pool.start([promise, fn = std::move(fn)]() mutable {
         auto result = std::make_shared<R>(fn());
         {
             // Captures die here, before the awaiting side resumes.
@@ -44,6 +45,11 @@ template <class Fn> auto run(Fn fn) -> QCoro::Task<std::invoke_result_t<Fn&>>
         promise->finish();
     });
     return resultOf<R>(std::move(future));
+}
+
+template <class Fn> auto run(Fn fn) -> QCoro::Task<std::invoke_result_t<Fn&>>
+{
+    return run(*QThreadPool::globalInstance(), std::move(fn));
 }
 
 // Lets a large value go on the pool: its destructor's walk over every element

@@ -1,11 +1,19 @@
 #include "platform/toast_util.h"
 
+#include "platform/shown_text.h"
+
 #include <QDebug>
 
 namespace
 {
 ToastUtil::Sink* s_sink = nullptr;
 bool s_initialized = false;
+
+// A message may carry a service's reason text, which can be of any length.
+QString bounded(const QString& message)
+{
+    return shownText(message, ToastUtil::kMaxMessageLength);
+}
 }
 
 void ToastUtil::setSink(Sink* sink)
@@ -37,8 +45,9 @@ bool ToastUtil::isInitialized()
     return s_initialized;
 }
 
-void ToastUtil::show(Kind kind, const QString& message)
+void ToastUtil::show(Kind kind, const QString& text)
 {
+    const QString message = bounded(text);
     if (!s_sink) {
         qDebug().noquote() << "Toast:" << message;
         return;
@@ -51,8 +60,10 @@ void ToastUtil::show(Kind kind, const QString& message)
         s_sink->showSnackbar(kind, message);
 }
 
-void ToastUtil::showTitledSnackbar(Kind kind, const QString& title, const QString& message)
+void ToastUtil::showTitledSnackbar(Kind kind, const QString& fullTitle, const QString& text)
 {
+    const QString title = bounded(fullTitle);
+    const QString message = bounded(text);
     if (!s_sink) {
         qDebug().noquote() << "Snackbar:" << title << message;
         return;

@@ -12,6 +12,9 @@ class ToastUtil
 {
 public:
     enum class Kind { Success, Error, Warning, Info };
+    // Longer titles and messages are cut to this many characters, the last an
+    // ellipsis: far more than a toast shows.
+    static constexpr qsizetype kMaxMessageLength = 500;
 
     class Sink
     {

@@ -156,7 +156,7 @@ ApiResult resultOf(ApiService::Outcome&& o)
     if (!o.delivered)
         return failureOf(o);
     if (!o.body || !o.body->is_object())
-        return ApiResult::failure(QStringLiteral("响应不是JSON对象"), o.status);
+        return ApiResult::failure(tr_("answer_not_json_object"), o.status);
     return ApiResult::success(std::move(*o.body));
 }
 
@@ -388,7 +388,7 @@ void judgeReply(ApiService::Outcome& out, const QUrl& url, bool connectTimedOut,
     } else if (out.status >= 200 && out.status < 300) {
         out.delivered = true;
         if (jsonWithoutBody)
-            out.errorText = QStringLiteral("响应JSON解析失败");
+            out.errorText = tr_("answer_not_json_object");
     } else {
         logRequestFailure(url, out.status, errorString);
         out.errorText = tr_("request_error");
@@ -429,14 +429,23 @@ QCoro::Task<ApiService::Outcome> ApiService::sendOnce(const Request& request, st
     reply->deleteLater();
 
     if (watch.tooLarge) {
-        out.errorText = QStringLiteral("响应过大（超过 %1 MB），已拒绝").arg(kMaxAnswerBytes / (1024 * 1024));
+        const QString megabytes = QString::number(kMaxAnswerBytes / (1024 * 1024));
+        qDebug().noquote()
+            << QStringLiteral("响应过大（超过 %1 MB），已拒绝: %2").arg(megabytes, requestUrlForLog(url));
+        out.errorText
+            = trParams(QStringLiteral("answer_too_large"), { { QStringLiteral("size"), megabytes } });
         out.status = 0;
         co_return out;
     }
     // The decoding holds the last reference, so a large body is freed there.
-    const bool hadBytes = !bytes.isEmpty();
+    const qsizetype size = bytes.size();
     out.body = co_await decodeBody(std::move(bytes), json, request.reader);
-    judgeReply(out, url, watch.connectTimedOut, error, errorString, json && !out.body && hadBytes);
+    judgeReply(out, url, watch.connectTimedOut, error, errorString, json && !out.body && size > 0);
+    if (out.delivered && !(out.body && out.body->is_object()))
+        qDebug().noquote() << QStringLiteral("响应不是JSON对象: %1 (HTTP %2, %3 字节)")
+                                  .arg(requestUrlForLog(url))
+                                  .arg(out.status)
+                                  .arg(size);
     co_return out;
 }
 

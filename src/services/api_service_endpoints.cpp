@@ -1,5 +1,6 @@
 // The account, device, sharing, group, limit and contact endpoints of ApiService.
 #include "platform/json_depth.h"
+#include "platform/json_summary.h"
 #include "services/api_service_p.h"
 
 #include <QDebug>
@@ -21,10 +22,13 @@ std::string ss(const QString& s)
     return s.toStdString();
 }
 
+// A parse error quotes what it read last, which can be most of a hostile answer.
+constexpr qsizetype kLoggedErrorLength = 300;
+
 void logFailure(const char* line, const QString& error)
 {
     if (line)
-        qDebug().noquote() << QString::fromUtf8(line) + error;
+        qDebug().noquote() << QString::fromUtf8(line) + error.left(kLoggedErrorLength);
 }
 
 // Reads a JSON text into a value; throws on a parse error.
@@ -285,7 +289,7 @@ QCoro::Task<std::optional<nlohmann::json>> ApiService::getMySharedDevices()
 
 QCoro::Task<std::optional<nlohmann::json>> ApiService::getReceivedSharedDevices()
 {
-    // Every answer is logged before it is read (these bodies hold no secrets).
+    // Every answer is logged before it is read, by its code and size.
     QPointer<ApiService> self(this);
     const ApiResult r = co_await get(QStringLiteral("/v2/bind/share/received"));
     if (!self)
@@ -294,7 +298,7 @@ QCoro::Task<std::optional<nlohmann::json>> ApiService::getReceivedSharedDevices(
         logFailure("获取分享给我的设备列表失败: ", r.error());
         co_return std::nullopt;
     }
-    qDebug().noquote() << QStringLiteral("收到的分享给我的设备列表response: ") + qs(r.value().dump());
+    qDebug().noquote() << QStringLiteral("收到的分享给我的设备列表response: ") + jsonlog::summary(r.value());
     const auto code = r.value().find("code");
     if (code == r.value().end() || !code->is_number_integer() || code->get<int>() != 0)
         co_return std::nullopt;
@@ -307,7 +311,7 @@ QCoro::Task<std::optional<nlohmann::json>> ApiService::getReceivedSharedDevices(
         for (const auto& element : data)
             if (!element.is_object())
                 throw std::runtime_error("列表元素不是对象");
-        qDebug().noquote() << QStringLiteral("解析后的数据: ") + qs(data.dump());
+        qDebug().noquote() << QStringLiteral("解析后的数据: ") + jsonlog::summary(data);
         co_return data;
     } catch (const std::exception& e) {
         logFailure("获取分享给我的设备列表失败: ", QString::fromUtf8(e.what()));
@@ -407,7 +411,7 @@ QCoro::Task<std::optional<nlohmann::json>> ApiService::getDeviceExceedLimit(cons
         logFailure(line, r.error());
         co_return std::nullopt;
     }
-    qDebug().noquote() << QStringLiteral("获取设备上下限配置response: ") + qs(r.value().dump());
+    qDebug().noquote() << QStringLiteral("获取设备上下限配置response: ") + jsonlog::summary(r.value());
     const auto code = r.value().find("code");
     if (code == r.value().end() || !code->is_number_integer()
         || (code->get<int>() != 0 && code->get<int>() != 200))

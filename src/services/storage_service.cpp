@@ -3,9 +3,15 @@
 #include "models/device_identity.h"
 #include "platform/credential_store.h"
 #include "platform/json_depth.h"
+#include "platform/off_thread.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
+#include <QThreadPool>
 
 #include <nlohmann/json.hpp>
 
@@ -57,8 +63,11 @@ StorageService::StorageService(Options options)
     : m_options(std::move(options))
     , m_credentials(std::make_unique<CredentialStore>(m_options.keychainService))
 {
+    m_writer = std::make_unique<QThreadPool>();
+    m_writer->setMaxThreadCount(1);
 }
 
+// The writer's pool waits for a write under way before it goes.
 StorageService::~StorageService() = default;
 
 StorageService& StorageService::instance()
@@ -85,6 +94,16 @@ QCoro::Task<void> StorageService::init()
         m_settings = std::make_unique<QSettings>(QStringLiteral("Corvane"), QStringLiteral("Corvane"));
     else
         m_settings = std::make_unique<QSettings>(m_options.settingsFile, QSettings::IniFormat);
+    if (m_options.settingsFile.isEmpty()) {
+        // The native store may be no file at all (the registry on Windows).
+        const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+        QDir().mkpath(dir);
+        m_deviceListFile = dir + QStringLiteral("/device_list.json");
+    } else {
+        const QFileInfo store(m_options.settingsFile);
+        m_deviceListFile = store.absolutePath() + QLatin1Char('/') + store.completeBaseName()
+            + QStringLiteral(".device_list.json");
+    }
 
     m_credentialError.clear();
     for (bool testScope : { false, true }) {
@@ -442,7 +461,14 @@ QCoro::Task<bool> StorageService::clearAll()
     m_settings->sync();
     const bool settingsCleared = m_settings->status() == QSettings::NoError;
     m_secrets.clear();
+    const std::weak_ptr<int> alive = m_lifetime;
+    // Queued behind the saves under way, so none of them brings the list back.
+    auto removeList = [file = m_deviceListFile] { return !QFile::exists(file) || QFile::remove(file); };
+    QCoro::Task<bool> removing = offthread::run(*m_writer, std::move(removeList));
+    const bool listRemoved = co_await removing;
+    if (alive.expired())
+        co_return false;
     const QList<bool> scopes { false, true };
     const bool secretsRemoved = co_await removeStoredSecrets(scopes);
-    co_return settingsCleared&& secretsRemoved;
+    co_return settingsCleared&& listRemoved&& secretsRemoved;
 }

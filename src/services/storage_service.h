@@ -12,6 +12,7 @@
 #include <vector>
 
 class QSettings;
+class QThreadPool;
 class CredentialStore;
 class DeviceModel;
 class HomeCardModel;
@@ -92,8 +93,24 @@ public:
     QCoro::Task<bool> saveLanguage(const QString& language);
     std::optional<QString> getLanguage() const;
 
-    QCoro::Task<bool> saveDeviceList(const QList<DeviceModel>& devices);
+    // The cached device list lives in a file of its own beside the settings
+    // file ("<settings>.device_list.json"; for the native store,
+    // "device_list.json" in the application's data folder): tens of MB in the
+    // preference file would be written again with every other setting saved.
+    // The save writes it on a thread of its own, element by element (no text
+    // of the whole list is built), into a temporary file that replaces the
+    // old one only when it is whole: a failed save yields false and keeps the
+    // old list. Saves and clearAll() take their turns in the order they were
+    // called.
+    QCoro::Task<bool> saveDeviceList(QList<DeviceModel> devices);
+    // Reads the file, or a list that an earlier version kept in the preference
+    // store under "device_list" when there is no file.
     QList<DeviceModel> getDeviceList() const;
+    // The same, its file read after the saves already under way and off the
+    // calling thread.
+    QCoro::Task<QList<DeviceModel>> loadDeviceList();
+    // Where the device list is kept; empty before init().
+    QString deviceListFile() const { return m_deviceListFile; }
     QCoro::Task<bool> saveHomeCardList(const QList<HomeCardModel>& cards);
     QList<HomeCardModel> getHomeCardList() const;
     // Group objects are stored as given (group records are turned into objects by the caller).
@@ -137,8 +154,12 @@ private:
     QString secretKey(Secret which, bool testScope) const;
     bool setValue(const QString& key, const QVariant& value);
 
+    QList<DeviceModel> readStoredDeviceList() const; // the preference store's list
     Options m_options;
     std::unique_ptr<QSettings> m_settings;
+    QString m_deviceListFile; // set by init()
+    // One thread: the device list's writes and removal run in call order.
+    std::unique_ptr<QThreadPool> m_writer;
     std::unique_ptr<CredentialStore> m_credentials;
     QHash<QString, QString> m_secrets; // keyed by the credential entry name
     QString m_credentialError;

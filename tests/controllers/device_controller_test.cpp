@@ -7,6 +7,7 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace device_controller_test
@@ -60,6 +61,30 @@ TEST_F(RegistryTest, StartUpShowsTheCacheThenTheServiceListWithLimitsAndStreams)
     EXPECT_EQ(d4.alertPoints, d4.exceedLimitV2->alertPoints);
     EXPECT_EQ(d4.alertPoints, 20);
     EXPECT_FALSE(c->getDevicesForView()[1].exceedLimitV2.has_value());
+}
+
+// A list that names a device more than once: every record is listed and
+// cached, and the first record of an id is the device (limits, reactive
+// copy, one topic and one stream).
+TEST_F(RegistryTest, RepeatedIdsAreListedWhileTheirFirstRecordIsTheDevice)
+{
+    auto list = kThree;
+    list.insert(list.begin() + 2, cloudDevice("D4A1000001", "又一个 D4", false));
+    list.push_back(cloudDevice("E6B0000001", "又一个 E6", false));
+    serveDevices(list);
+    auto* c = registerController();
+    const QStringList unique { QStringLiteral("D4A1000001"), QStringLiteral("E6B0000001"),
+        QStringLiteral("H5A0000001") };
+    ASSERT_TRUE(waitUntil([&] {
+        return std::all_of(unique.begin(), unique.end(),
+            [&](const QString& id) { return mqtt->getDeviceStream(id)->hasListener(); });
+    }));
+    EXPECT_EQ(mqtt->lastDeviceIds(), unique);
+    ASSERT_EQ(c->getDevicesForView().size(), 5);
+    EXPECT_EQ(storage.storage().getDeviceList().size(), 5);
+    EXPECT_EQ(c->getDeviceRx(QStringLiteral("D4A1000001"))->value().deviceName, QStringLiteral("直流 D4"));
+    EXPECT_TRUE(waitUntil([&] { return c->getDevicesForView()[0].exceedLimitV2.has_value(); }));
+    EXPECT_FALSE(c->getDevicesForView()[2].exceedLimitV2.has_value());
 }
 
 TEST_F(RegistryTest, EmptyServiceListKeepsTheCacheAndConnectsWithoutDeviceTopics)

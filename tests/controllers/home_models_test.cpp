@@ -64,6 +64,9 @@ TEST(ShareText, AcceptanceTable)
         { "D4A1000001,TARN-abc" + phrase, true, "D4A1000001" },
         { " D4A1000001 ,  TARN-abc ," + phrase, true, "D4A1000001" },
         { "D4A1000001,TARN-abc,no phrase", false, "" },
+        // Longer than any share text: refused whatever it holds.
+        { "D4A1000001,TARN-" + QString(kMaxShareTextLength, 'a') + "," + phrase, false, "" },
+        { "D4A1000001,TARN-" + QString(900, 'a') + "," + phrase, true, "D4A1000001" },
     };
     for (const auto& c : cases) {
         const ShareTextCheck r = checkShareText(c.text);

@@ -1,4 +1,5 @@
 #include "models/measurements.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -61,6 +62,20 @@ TEST(MeasurementFactory, ChoosesTheClassByModelCode)
         const MeasurementPtr m = MeasurementModel::fromJson(c.map, QString::fromUtf8(c.code));
         ASSERT_TRUE(m) << c.code;
         EXPECT_EQ(std::type_index(typeid(*m)), c.type) << c.code << " " << c.map.dump();
+    }
+}
+
+TEST(MeasurementFactory, TheCacheLinesTellTheReadingsSizeAndDeviceNotItsValues)
+{
+    // A remark of 1 MB: the whole reading used to be copied into the line.
+    const json map = { { "deviceId", "D4A1000001" }, { "remark", std::string(1024 * 1024, 'r') } };
+    for (const char* code : { "D4", "D7", "D9", "H4" }) {
+        LogCapture log;
+        MeasurementModel::fromJson(map, QString::fromUtf8(code));
+        ASSERT_EQ(log.lines().size(), 1) << code;
+        EXPECT_TRUE(
+            log.lines()[0].endsWith(QStringLiteral("本地缓存: object of 2 members, deviceId D4A1000001")))
+            << log.lines()[0].left(80).toStdString();
     }
 }
 

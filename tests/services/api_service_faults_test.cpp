@@ -154,7 +154,7 @@ TEST_F(ApiFaultsTest, DeeplyNestedAnswersAreNotJsonObjectsAndNothingCrashes)
     fake->service().addFault({ .path = kGroups, .rawBody = deep, .times = 2 });
     const ApiResult r = getGroups();
     EXPECT_FALSE(r.ok());
-    EXPECT_EQ(r.error(), QStringLiteral("响应不是JSON对象"));
+    EXPECT_EQ(r.error(), tr_("answer_not_json_object"));
     EXPECT_FALSE(runTask(api().getGroupList()));
 
     // Inside an ordinary envelope, as the text of its data.
@@ -210,8 +210,35 @@ TEST_F(ApiLargeAnswerTest, AnAnswerAboveTheSizeCapIsRefusedUnread)
     fake->service().addFault({ .path = kGroups, .rawBody = huge, .times = 1 });
     const ApiResult r = getGroups();
     EXPECT_FALSE(r.ok());
-    EXPECT_TRUE(r.error().contains(QStringLiteral("64 MB"))) << r.error().toStdString();
+    EXPECT_EQ(r.error(), trParams(QStringLiteral("answer_too_large"), { { QStringLiteral("size"), "64" } }));
     EXPECT_TRUE(getGroups().ok()); // the next answer is read as usual
+}
+
+TEST_F(ApiLargeAnswerTest, RefusedAnswersAreToldInTheInterfaceLanguageAndLoggedInTheirOwnLine)
+{
+    const std::string huge = R"({"code":0,"data":")" + std::string(65u * 1024 * 1024, 'x') + "\"}";
+    const struct {
+        const char* locale;
+        const char* unreadable;
+        const char* tooLarge;
+    } cases[] = {
+        { "en_US", "The server sent an answer that could not be read",
+            "The server's answer is too large (over 64 MB) and was refused" },
+        { "zh_CN", "服务器返回的数据无法识别", "服务器返回的数据过大（超过 64 MB），已拒绝" },
+        { "zh_TW", "伺服器返回的數據無法識別", "伺服器返回的數據過大（超過 64 MB），已拒絕" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(c.locale)));
+        LogCapture log;
+        fake->service().addFault({ .path = kGroups, .rawBody = R"({"code":0,"data":)", .times = 1 });
+        EXPECT_EQ(getGroups().error(), QString::fromUtf8(c.unreadable));
+        fake->service().addFault({ .path = kGroups, .rawBody = huge, .times = 1 });
+        EXPECT_EQ(getGroups().error(), QString::fromUtf8(c.tooLarge));
+        EXPECT_TRUE(log.containsPart(QStringLiteral("响应不是JSON对象: ")));
+        EXPECT_TRUE(log.containsPart(QStringLiteral("响应过大（超过 64 MB），已拒绝: ")));
+    }
+    AppTranslations::setLocale(std::nullopt);
 }
 
 TEST_F(ApiLargeAnswerTest, ALargeAnswerArrivesWhole)

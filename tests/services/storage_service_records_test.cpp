@@ -5,7 +5,16 @@
 #include "support/coro.h"
 #include "support/temp_storage.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
+
+#include <nlohmann/json.hpp>
+
+#include <csignal>
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +48,45 @@ private:
     QtMessageHandler m_previous = nullptr;
 };
 
+QByteArray fileText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Files of the storage's folder other than the settings and the list itself.
+QStringList strayFiles(const QString& listFile)
+{
+    const QFileInfo list(listFile);
+    QStringList stray = QDir(list.absolutePath()).entryList(QDir::Files);
+    stray.removeAll(list.fileName());
+    stray.removeAll(QStringLiteral("settings.ini"));
+    return stray;
+}
+
+// Writes of the process fail past `bytes` while it lives.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit limited = m_previous;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    rlimit m_previous {};
+    void (*m_signal)(int) = nullptr;
+};
+
 class StorageRecords : public ::testing::Test
 {
 protected:
@@ -69,8 +117,8 @@ TEST_F(StorageRecords, DeviceListAndCardsRoundTrip)
     EXPECT_EQ(back[0].groupId, 4);
     ASSERT_TRUE(dynamic_cast<const DCVoltageCurrentMeasurement*>(back[0].lastMeasurement.get()));
     EXPECT_EQ(back[1].connectionType, ConnectionType::lte4g);
-    EXPECT_TRUE(
-        storage().getString(QStringLiteral("device_list"))->startsWith(QStringLiteral("[{\"DeviceType\"")));
+    EXPECT_TRUE(fileText(storage().deviceListFile()).startsWith("[{\"DeviceType\""));
+    EXPECT_FALSE(storage().getString(QStringLiteral("device_list")));
 
     ASSERT_TRUE(runTask(storage().saveHomeCardList(
         { HomeCardModel(QStringLiteral("a"), 1), HomeCardModel(QStringLiteral("b"), 0) })));
@@ -78,6 +126,69 @@ TEST_F(StorageRecords, DeviceListAndCardsRoundTrip)
         (QList<HomeCardModel> { { QStringLiteral("a"), 1 }, { QStringLiteral("b"), 0 } }));
     EXPECT_EQ(*storage().getString(QStringLiteral("home_card_list")),
         QStringLiteral(R"([{"deviceId":"a","position":1},{"deviceId":"b","position":0}])"));
+}
+
+QList<DeviceModel> devices(int count)
+{
+    QList<DeviceModel> list;
+    for (int i = 0; i < count; ++i)
+        list << device(QStringLiteral("D4A%1").arg(i, 7, 10, QLatin1Char('0')).toLatin1().constData());
+    return list;
+}
+
+QStringList idsOf(const QList<DeviceModel>& list)
+{
+    QStringList ids;
+    for (const auto& d : list)
+        ids << d.deviceId;
+    return ids;
+}
+
+TEST_F(StorageRecords, TheDeviceListIsWrittenWholeOrNotAtAll)
+{
+    // A list an earlier version kept in the preference store is read until
+    // the first save, which takes its place.
+    const QList<DeviceModel> first = devices(2);
+    auto cached = nlohmann::ordered_json::array();
+    for (const auto& d : first)
+        cached.push_back(d.toJson());
+    ASSERT_TRUE(runTask(storage().saveString("device_list", QString::fromStdString(cached.dump()))));
+    EXPECT_EQ(idsOf(storage().getDeviceList()), idsOf(first));
+    ASSERT_TRUE(runTask(storage().saveDeviceList(first)));
+    EXPECT_FALSE(storage().getString(QStringLiteral("device_list")));
+    EXPECT_EQ(fileText(storage().deviceListFile()), QByteArray::fromStdString(cached.dump()));
+
+    // A write that fails half-way keeps the old list whole, and leaves nothing behind.
+    const QList<DeviceModel> large = devices(5000);
+    {
+        FileSizeLimit limit(16 * 1024);
+        EXPECT_FALSE(runTask(storage().saveDeviceList(large)));
+    }
+    EXPECT_EQ(idsOf(storage().getDeviceList()), idsOf(first));
+    EXPECT_EQ(idsOf(runTask(storage().loadDeviceList())), idsOf(first));
+    EXPECT_EQ(strayFiles(storage().deviceListFile()), QStringList());
+
+    // While the list is written the caller's loop goes on: a call queued
+    // before the save runs before the save is over.
+    bool over = false;
+    bool overWhenQueuedRan = true;
+    QMetaObject::invokeMethod(
+        qApp, [&] { overWhenQueuedRan = over; }, Qt::QueuedConnection);
+    auto save = [&]() -> QCoro::Task<bool> {
+        const bool ok = co_await storage().saveDeviceList(large);
+        over = true;
+        co_return ok;
+    };
+    EXPECT_TRUE(runTask(save()));
+    EXPECT_FALSE(overWhenQueuedRan);
+    EXPECT_EQ(idsOf(storage().getDeviceList()), idsOf(large));
+
+    // Signing out takes the list too, after the saves already asked for.
+    QCoro::Task<bool> pending = storage().saveDeviceList(first);
+    EXPECT_TRUE(runTask(storage().clearAll()));
+    EXPECT_TRUE(runTask(std::move(pending)));
+    EXPECT_FALSE(QFile::exists(storage().deviceListFile()));
+    EXPECT_TRUE(storage().getDeviceList().isEmpty());
 }
 
 TEST_F(StorageRecords, UnreadableListsAreEmpty)

@@ -30,9 +30,9 @@ TEST_F(AppTranslationsTest, LocalesHoldTheirKeyCountsAndLackExactlyTheListedKeys
 {
     EXPECT_EQ(AppTranslations::localeNames(), (QStringList { "zh_CN", "zh_TW", "en_US" }));
     const QSet<QString> all = keySet("en_US");
-    EXPECT_EQ(all.size(), 1195);
-    EXPECT_EQ(keySet("zh_CN").size(), 1194);
-    EXPECT_EQ(keySet("zh_TW").size(), 1195);
+    EXPECT_EQ(all.size(), 1197);
+    EXPECT_EQ(keySet("zh_CN").size(), 1196);
+    EXPECT_EQ(keySet("zh_TW").size(), 1197);
     EXPECT_EQ(all - keySet("zh_CN"), (QSet<QString> { "power" }));
     EXPECT_TRUE((all - keySet("zh_TW")).isEmpty());
     EXPECT_TRUE((keySet("zh_CN") - all).isEmpty());
@@ -44,7 +44,7 @@ TEST_F(AppTranslationsTest, DataFilesKeepOneKeyOrder)
     // The simplified table's order is the full order without its one missing
     // key; the traditional table's is the full order.
     const QStringList full = AppTranslations::keyOrder("en_US");
-    ASSERT_EQ(full.size(), 1195);
+    ASSERT_EQ(full.size(), 1197);
     EXPECT_EQ(full.first(), "app_name");
     QStringList withoutPower = full;
     withoutPower.removeAll("power");
@@ -272,6 +272,7 @@ const PlaceholderKey kPlaceholders[] = {
     { "send_failed", { "@error" } },
     { "file_size", { "@size" } },
     { "file_size_label", { "@size" } },
+    { "answer_too_large", { "@size" } },
     { "set_acquisition_rate", { "@rate" } },
     { "save_success", { "@path" } },
     { "set_step_value", { "@value" } },
@@ -318,7 +319,7 @@ TEST_F(AppTranslationsTest, PlaceholdersArePresentInEveryLanguage)
     int atKeys = 0;
     for (const auto& p : kPlaceholders)
         atKeys += p.names.first().startsWith('@') ? 1 : 0;
-    EXPECT_EQ(atKeys, 78);
+    EXPECT_EQ(atKeys, 79);
     EXPECT_EQ(static_cast<int>(std::size(kPlaceholders)) - atKeys, 19);
 
     for (const auto& p : kPlaceholders) {

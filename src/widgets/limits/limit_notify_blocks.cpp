@@ -3,6 +3,7 @@
 #include "controllers/limits/limit_controller.h"
 #include "platform/host_settings.h"
 #include "platform/router.h"
+#include "platform/shown_text.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
@@ -26,6 +27,10 @@ namespace Style = LimitPageStyle;
 
 namespace
 {
+
+// An e-mail address has at most 254 characters and a phone number far fewer;
+// a nickname shows on one line.
+constexpr qsizetype kShownTargetLength = 256;
 struct LimitMethodLook {
     const char* objectName;
     const char* titleKey;
@@ -189,7 +194,7 @@ void LimitTargetBlock::refresh()
     const QSignalBlocker block(m_selector);
     m_selector->clear();
     for (const NotificationContact& c : m_entries)
-        m_selector->addItem(c.value);
+        m_selector->addItem(shownText(c.value, kShownTargetLength));
     m_selector->setCurrentIndex(current);
     m_selector->setEnabled(!m_entries.isEmpty());
 }
@@ -307,7 +312,7 @@ void LimitWechatBlock::refresh()
         Style::withAlpha(AppThemeExtension::current().textColor, 0.1), QColor::fromRgba(Style::kGrey));
     if (m_bound) {
         m_name->setObjectName(QStringLiteral("limitText"));
-        m_name->setText(infoText({ "NickName", "nick_name", "nickName" }));
+        m_name->setText(shownText(infoText({ "NickName", "nick_name", "nickName" }), kShownTargetLength));
     } else {
         m_name->setObjectName(QStringLiteral("limitPale"));
         m_name->setText(tr_("wechat_not_bound"));

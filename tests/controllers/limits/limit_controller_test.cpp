@@ -2,6 +2,7 @@
 // registry's copy of the device.
 #include "limit_controller_fixture.h"
 
+#include "support/log_capture.h"
 #include "translations/app_translations.h"
 
 #include <QSignalSpy>
@@ -310,6 +311,45 @@ TEST_F(LimitControllerTest, EachLimitEditorWritesItsOwnFieldAndHearsOnlyItsChang
     c->offlineAlertEnable = true;
     EXPECT_EQ(c->property("offlineAlertEnable"), QVariant(true));
     EXPECT_EQ(updated.count(), 1);
+}
+
+// Answers of many megabytes: a clear result, the rows the page knows, and log
+// lines that tell sizes and codes instead of copying the answer.
+TEST_F(LimitControllerTest, HugeAnswersGiveAClearResultAndShortLogLines)
+{
+    const std::string tenMegabytes(10u * 1024 * 1024, 'x');
+    Json huge = limitRecord("D4A1000001",
+        Json::array({ channel("电压", 1, 1, 15000000, 0, 0), channel("电压", 21, 1, 1, 0, 0) }));
+    huge["channels"][1]["channel_name"] = tenMegabytes; // of a code the family has no row for
+    const struct {
+        const char* name;
+        std::string body;
+        bool loads;
+    } cases[] = {
+        { "data as a text that is no JSON", Json { { "code", 200 }, { "data", tenMegabytes } }.dump(),
+            false },
+        { "data as the JSON text of a record", Json { { "code", 200 }, { "data", huge.dump() } }.dump(),
+            true },
+        { "a channel name of 10 MB", Json { { "code", 200 }, { "data", huge } }.dump(), true },
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        fake.service().addFault({ .path = "/v2/device/exceed", .rawBody = k.body, .times = 1 });
+        router.stack = { QStringLiteral("/panel"), LimitController::kRoute };
+        toasts.toasts.clear();
+        LogCapture log;
+        auto c = opened(LimitFamily::dcCollect(), QStringLiteral("D4A1000001"));
+        if (k.loads) {
+            EXPECT_TRUE(toasts.texts().isEmpty());
+            ASSERT_EQ(c->channels.size(), 3);
+            EXPECT_EQ(c->limitTexts.value(QStringLiteral("电压_upper")), QStringLiteral("15.0"));
+        } else {
+            EXPECT_EQ(toasts.texts(), QStringList { tr_("load_config_failed") });
+        }
+        EXPECT_TRUE(log.containsPart(QStringLiteral("获取设备上下限配置response: ")));
+        for (const QString& line : log.lines())
+            EXPECT_LT(line.size(), 1000) << line.left(80).toStdString();
+    }
 }
 
 } // namespace limit_controller_test

@@ -19,6 +19,7 @@ class QPixmap;
 class QRadioButton;
 class QToolButton;
 class QVBoxLayout;
+class WindowedRows;
 class PullToRefreshArea;
 
 // The left panel of the desktop home page: the share-code entry and group
@@ -49,6 +50,7 @@ public:
     // The rows shown, in order (each row's objectName is "row_" + device id).
     QList<QWidget*> rows() const;
     QLabel* emptyLabel() const { return m_empty; }
+    PullToRefreshArea* listArea() const { return m_area; }
     int rowBuilds() const { return m_rowBuilds; }
 
 protected:
@@ -88,6 +90,7 @@ private:
     PullToRefreshArea* m_area = nullptr;
     QWidget* m_rowsHost = nullptr;
     QVBoxLayout* m_rowsLayout = nullptr;
+    WindowedRows* m_rows = nullptr; // the rows in view and near it
     QLabel* m_empty = nullptr;
     bool m_updating = false;
     bool m_rowsPending = false;

@@ -23,6 +23,7 @@
 #include "widgets/pull_to_refresh_area.h"
 #include "widgets/qr_code_prompt_dialogs.h"
 #include "widgets/slide_drawer.h"
+#include "widgets/windowed_rows.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -54,13 +55,15 @@ int units(double designWidth)
 class MobileDeviceRow : public QWidget
 {
 public:
+    static constexpr int kHeight = 78;
+
     MobileDeviceRow(const DeviceModel& d, std::function<void()> onClick, QWidget* parent)
         : QWidget(parent)
         , m_d(d)
         , m_onClick(std::move(onClick))
     {
         setObjectName("row_" + d.deviceId);
-        setFixedHeight(78);
+        setFixedHeight(kHeight);
         setCursor(Qt::PointingHandCursor);
         setProperty("alertColor", d.alertPoints < 1 ? kRowGrey : AppThemeExtension::current().accentColor);
         setProperty(
@@ -350,8 +353,7 @@ void DeviceListMobileDrawer::buildListArea(QVBoxLayout* outer)
     m_rowsHost = new QWidget;
     m_rowsLayout = new QVBoxLayout(m_rowsHost);
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowsLayout->setSpacing(0);
-    m_rowsLayout->addStretch();
+    m_rows = new WindowedRows(m_area, m_rowsLayout, MobileDeviceRow::kHeight);
     m_area->setWidget(m_rowsHost);
     outer->addWidget(m_area, 1);
     m_empty = new QLabel(tr_("no_devices"), this);
@@ -384,19 +386,16 @@ void DeviceListMobileDrawer::scheduleRows()
 
 void DeviceListMobileDrawer::rebuildRows()
 {
-    while (m_rowsLayout->count() > 1) {
-        QLayoutItem* item = m_rowsLayout->takeAt(0);
-        delete item->widget();
-        delete item;
-    }
-    const QList<DeviceModel> shown
-        = m_services.devices ? m_services.devices->getFilteredDevices() : QList<DeviceModel>();
-    for (int i = 0; i < shown.size(); ++i) {
-        const DeviceModel d = shown[i];
-        m_rowsLayout->insertWidget(i,
-            new MobileDeviceRow(
-                d, [this, d] { _showDeviceMenu(d); }, m_rowsHost));
-    }
+    // Rows are made from the registry's records as they come into view.
+    const QPointer<DeviceController> registry = m_services.devices;
+    const QList<int> shown = registry ? registry->getFilteredDeviceIndices() : QList<int>();
+    m_rows->reset(int(shown.size()), [this, registry, shown](int i, QWidget* host) -> QWidget* {
+        if (!registry || shown[i] >= registry->getDevicesForView().size())
+            return nullptr;
+        const DeviceModel d = registry->getDevicesForView()[shown[i]];
+        return new MobileDeviceRow(
+            d, [this, d] { _showDeviceMenu(d); }, host);
+    });
     // Nothing to list: the text alone, and no pull to refresh.
     m_area->setVisible(!shown.isEmpty());
     m_empty->setVisible(shown.isEmpty());
@@ -404,11 +403,7 @@ void DeviceListMobileDrawer::rebuildRows()
 
 QList<QWidget*> DeviceListMobileDrawer::rows() const
 {
-    QList<QWidget*> out;
-    for (int i = 0; i < m_rowsLayout->count(); ++i)
-        if (QWidget* w = m_rowsLayout->itemAt(i)->widget())
-            out << w;
-    return out;
+    return m_rows->rows();
 }
 
 QAbstractButton* DeviceListMobileDrawer::toolButton(const QString& key) const

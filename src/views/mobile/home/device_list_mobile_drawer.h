@@ -22,6 +22,7 @@ class QLabel;
 class QRadioButton;
 class QVBoxLayout;
 class SlideDrawer;
+class WindowedRows;
 
 // The left drawer of the phone's home page: the tool entries (add a device by
 // scanning its label, Wi-Fi provisioning, group management, offline storage),
@@ -101,6 +102,7 @@ private:
     PullToRefreshArea* m_area = nullptr;
     QWidget* m_rowsHost = nullptr;
     QVBoxLayout* m_rowsLayout = nullptr;
+    WindowedRows* m_rows = nullptr; // the rows in view and near it
     QLabel* m_empty = nullptr;
     bool m_updating = false;
     bool m_rowsPending = false;

@@ -619,9 +619,10 @@ QCoro::Task<void> HomeMobilePage::checkClipboard()
         emit self->clipboardChecked();
     };
     const QClipboard* clipboard = QGuiApplication::clipboard();
-    const QString text = clipboard ? clipboard->text().trimmed() : QString();
-    const ShareTextCheck check = checkShareText(text);
-    if (text.isEmpty() || text == m_lastClipboardText || !check.ok) {
+    // Checked before anything else is done with it: a clipboard may hold
+    // megabytes that are no share text.
+    const ShareTextCheck check = checkShareText(clipboard ? clipboard->text() : QString());
+    if (!check.ok || check.text == m_lastClipboardText) {
         done();
         co_return;
     }

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -363,6 +364,34 @@ TEST_F(HomePage, APageFollowsTheControllersItIsHandedNotTheRegistrys)
     EXPECT_TRUE(list->rows().isEmpty()); // no devices handed in
     // The groups it was handed fill the group list: "all groups" and the two.
     EXPECT_EQ(list->groupList()->count(), 3);
+}
+
+TEST_F(HomePage, AListOfThousandsBuildsOnlyTheRowsNearTheViewAndFollowsTheScroll)
+{
+    const nlohmann::ordered_json seed
+        = fake.service().withState([](fake::FakeState& s) { return s.deviceList(kPhone.toStdString()); });
+    auto many = nlohmann::ordered_json::array();
+    for (size_t i = 0; i < 3000; ++i)
+        many.push_back(seed[i % seed.size()]);
+    fake.service().addFault({ .path = "/v2/bind/query",
+        .replyBody = nlohmann::ordered_json { { "code", 0 }, { "message", "ok" }, { "data", many } },
+        .times = 1 });
+    testsupport::runTask(devices->refreshDevices(), std::chrono::minutes(1));
+    ASSERT_EQ(devices->getDevicesForView().size(), 3000);
+    home->openLeftDrawer();
+    DeviceListDesktopDrawer* list = page->leftPanel();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(waitUntil([&] { return !list->rows().isEmpty(); }));
+    EXPECT_LT(list->rows().size(), 300);
+    EXPECT_EQ(list->rows().first()->objectName(), "row_" + QString::fromStdString(many[0]["device_id"]));
+
+    // The whole list is in the scroll range; its end is built once scrolled to.
+    QScrollBar* bar = list->listArea()->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 2990 * 72; }));
+    bar->setValue(bar->maximum());
+    const QString last = "row_" + QString::fromStdString(many[2999]["device_id"]);
+    ASSERT_TRUE(waitUntil([&] { return list->rows().last()->objectName() == last; }));
+    EXPECT_LT(list->rows().size(), 300);
 }
 
 TEST_F(HomePage, ListPanelFilters)

@@ -378,4 +378,21 @@ TEST_F(LimitPagesTest, APanelOffersDeviceAlertsOnlyWhenItsDescriptorNamesTheRout
     EXPECT_EQ(nav.currentRoute(), QStringLiteral("/set_exceed_limits"));
 }
 
+TEST_F(LimitPagesTest, TargetsOfAnyLengthShowAsALineAndAreKeptWhole)
+{
+    const std::string address = std::string(10u * 1024 * 1024, 'a') + "@example.com";
+    const Json record { { "device_id", "D4A1000001" }, { "exceed_freq", 60 }, { "channels", Json::array() },
+        { "exceed_email", address }, { "email_push_enable", 1 } };
+    fake.service().addFault({ .path = "/v2/device/exceed",
+        .rawBody = Json { { "code", 0 }, { "data", record } }.dump(),
+        .times = 1 });
+    auto* page = open(QStringLiteral("D4A1000001"));
+    ASSERT_TRUE(page);
+    const QStringList shown = page->targetBlock(Kind::Email)->entryTexts();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown[0].size(), 256);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("aaaa")));
+    EXPECT_EQ(page->controller().exceedEmail.size(), qsizetype(address.size()));
+}
+
 } // namespace limit_pages_test

@@ -331,6 +331,8 @@ TEST_F(HomeMobile, OnlyShareTextsAreOfferedAndARefusalIsTold)
         { "TARN-ABC " + kPhrase, false }, // no ","
         { "TARN-D4A1000002,ABC," + kPhrase, false }, // "TARN-" only in the first part
         { ",TARN-ABC," + kPhrase, false }, // no device id
+        // 20 MB in the shape of a share text: ignored before it is read.
+        { QString(20 * 1024 * 1024, 'D') + ",TARN-ABC," + kPhrase, false },
         { "D4A1000002,TARN-UNKNOWN0000001," + kPhrase, true },
     };
     for (const auto& c : cases) {

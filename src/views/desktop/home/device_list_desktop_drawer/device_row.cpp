@@ -26,7 +26,7 @@ DeviceListRow::DeviceListRow(const DeviceModel& d, std::function<void()> onClick
     , m_onClick(std::move(onClick))
 {
     setObjectName("row_" + d.deviceId);
-    setFixedHeight(72);
+    setFixedHeight(kHeight);
     setCursor(Qt::PointingHandCursor);
     QStringList parts { d.deviceName, d.deviceId };
     if (d.isShared)

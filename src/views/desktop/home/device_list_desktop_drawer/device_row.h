@@ -11,6 +11,7 @@
 class DeviceListRow : public QWidget
 {
 public:
+    static constexpr int kHeight = 72;
     DeviceListRow(const DeviceModel& d, std::function<void()> onClick, QWidget* parent);
 
 protected:

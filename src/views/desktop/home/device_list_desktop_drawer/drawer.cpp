@@ -16,6 +16,7 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/device_filter_controls.h"
 #include "widgets/pull_to_refresh_area.h"
+#include "widgets/windowed_rows.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -184,7 +185,7 @@ void DeviceListDesktopDrawer::buildListArea(QVBoxLayout* outer)
     m_rowsHost = new QWidget;
     m_rowsLayout = new QVBoxLayout(m_rowsHost);
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowsLayout->setSpacing(0);
+    m_rows = new WindowedRows(m_area, m_rowsLayout, DeviceListRow::kHeight);
     m_area->setWidget(m_rowsHost);
     outer->addWidget(m_area, 1);
     m_empty = new QLabel(this);
@@ -231,34 +232,29 @@ void DeviceListDesktopDrawer::rebuildRows()
 {
     m_rowsPending = false;
     ++m_rowBuilds;
-    while (QLayoutItem* item = m_rowsLayout->takeAt(0)) {
-        if (item->widget())
-            delete item->widget();
-        delete item;
-    }
-    const QList<DeviceModel> devices = m_devices ? m_devices->getFilteredDevices() : QList<DeviceModel> {};
-    m_area->setVisible(!devices.isEmpty());
-    m_empty->setVisible(devices.isEmpty());
-    for (const DeviceModel& d : devices) {
-        QPointer<DeviceListDesktopDrawer> self(this);
-        m_rowsLayout->addWidget(new DeviceListRow(
+    // Rows are made from the registry's records as they come into view.
+    const QList<int> shown = m_devices ? m_devices->getFilteredDeviceIndices() : QList<int> {};
+    m_area->setVisible(!shown.isEmpty());
+    m_empty->setVisible(shown.isEmpty());
+    QPointer<DeviceListDesktopDrawer> self(this);
+    QPointer<DeviceController> registry = m_devices;
+    m_rows->reset(int(shown.size()), [self, registry, shown](int i, QWidget* host) -> QWidget* {
+        if (!registry || shown[i] >= registry->getDevicesForView().size())
+            return nullptr;
+        const DeviceModel d = registry->getDevicesForView()[shown[i]];
+        return new DeviceListRow(
             d,
             [self, d] {
                 if (self)
                     self->_showDeviceMenu(d);
             },
-            m_rowsHost));
-    }
-    m_rowsLayout->addStretch();
+            host);
+    });
 }
 
 QList<QWidget*> DeviceListDesktopDrawer::rows() const
 {
-    QList<QWidget*> out;
-    for (int i = 0; i < m_rowsLayout->count(); ++i)
-        if (QWidget* w = m_rowsLayout->itemAt(i)->widget())
-            out << w;
-    return out;
+    return m_rows->rows();
 }
 
 void DeviceListDesktopDrawer::changeEvent(QEvent* e)

@@ -1,0 +1,15 @@
+#pragma once
+
+// A text from outside (a service's reason, a stored address, a nickname) as
+// a view shows it: at most `limit` characters, the last an ellipsis when it
+// was cut. Views show a line or a few; laying out megabytes of text held the
+// window for seconds. The value itself is left whole wherever it is kept.
+
+#include <QString>
+
+inline QString shownText(const QString& text, qsizetype limit)
+{
+    if (text.size() <= limit)
+        return text;
+    return text.left(limit - 1) + QChar(0x2026);
+}
