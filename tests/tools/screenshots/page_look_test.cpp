@@ -18,6 +18,7 @@
 #include <QMap>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -55,6 +56,40 @@ QStringList problemsOf(QWidget* window, const testsupport::LookCheck& check)
     return found;
 }
 
+// Starts the application on the stack, walks the plan (set up by `prepare`),
+// and fails on every page whose look check finds a problem; `perPage` runs
+// first on each page.
+void walkThePlan(DemoStack& stack, int leastPages, const std::function<void(App&)>& prepare,
+    const std::function<void(ShotPlan&)>& configure, const std::function<void(App&, const QString&)>& perPage)
+{
+    std::unique_ptr<App> app = testsupport::runTask(Startup::run(), std::chrono::seconds(30));
+    ASSERT_TRUE(app);
+    if (auto* mqtt = Registry::instance().find<MqttMessageService>())
+        mqtt->setPortOverride(stack.brokerPort());
+    prepare(*app);
+
+    const testsupport::LookCheck check = fixedColours();
+    QMap<QString, QStringList> found;
+    QTemporaryDir nowhere;
+    ShotTaker pages(app->window(), app->toastLayer(), QDir(nowhere.path()));
+    pages.setInspector([&](const QString& name) {
+        perPage(*app, name);
+        const QStringList p = problemsOf(app->window(), check);
+        if (!p.isEmpty())
+            found[name] = p;
+    });
+    ShotPlan plan(*app, stack, pages);
+    configure(plan);
+    EXPECT_TRUE(plan.run());
+    EXPECT_EQ(plan.problems(), QStringList());
+    EXPECT_GT(pages.written().size(), leastPages) << "the plan walked its pages";
+    for (auto it = found.cbegin(); it != found.cend(); ++it)
+        ADD_FAILURE() << it.key().toStdString() << ":\n  "
+                      << it.value().join(QStringLiteral("\n  ")).toStdString();
+    app.reset();
+    Registry::resetInstance();
+}
+
 // Every page of the screenshot plan, in every language, in a window of
 // 800 x 800: one case a theme, so that the two halves of the road run side by
 // side (each signs in and fills the home page on a demo stack of its own).
@@ -66,83 +101,23 @@ TEST_P(PageLook, EveryPageOfThePlanFitsTheMinimumWindowAndReads)
 {
     DemoStack stack(QStringLiteral(CORVANE_DEMO_SEED));
     ASSERT_TRUE(stack.start()) << stack.error().toStdString();
-    std::unique_ptr<App> app = testsupport::runTask(Startup::run(), std::chrono::seconds(30));
-    ASSERT_TRUE(app);
-    if (auto* mqtt = Registry::instance().find<MqttMessageService>())
-        mqtt->setPortOverride(stack.brokerPort());
-    app->window()->resize(800, 800);
-
-    const testsupport::LookCheck check = fixedColours();
-    QMap<QString, QStringList> found;
-    QTemporaryDir nowhere;
-    ShotTaker pages(app->window(), app->toastLayer(), QDir(nowhere.path()));
-    pages.setInspector([&](const QString& name) {
-        EXPECT_EQ(app->window()->size(), QSize(800, 800)) << name.toStdString();
-        const QStringList p = problemsOf(app->window(), check);
-        if (!p.isEmpty())
-            found[name] = p;
-    });
-    ShotPlan plan(*app, stack, pages);
-    plan.setThemes({ QString::fromLatin1(GetParam()) });
-    EXPECT_TRUE(plan.run());
-    EXPECT_EQ(plan.problems(), QStringList());
-    EXPECT_GT(pages.written().size(), 100) << "the plan walked its pages";
-    for (auto it = found.cbegin(); it != found.cend(); ++it)
-        ADD_FAILURE() << it.key().toStdString() << ":\n  "
-                      << it.value().join(QStringLiteral("\n  ")).toStdString();
-    app.reset();
-    Registry::resetInstance();
+    const QString theme = QString::fromLatin1(GetParam());
+    walkThePlan(
+        stack, 100, [](App& app) { app.window()->resize(800, 800); },
+        [&theme](ShotPlan& plan) { plan.setThemes({ theme }); },
+        [](App& app, const QString& name) {
+            EXPECT_EQ(app.window()->size(), QSize(800, 800)) << name.toStdString();
+        });
 }
-
-// A home of the walk's own for what an installation keeps (settings, the
-// carousel's downloaded pictures), out of the one other test programs read.
-class PrivateHome
-{
-public:
-    PrivateHome()
-        : m_was(qgetenv("HOME"))
-    {
-        qputenv("HOME", m_dir.path().toLocal8Bit());
-    }
-    ~PrivateHome() { qputenv("HOME", m_was); }
-
-private:
-    QTemporaryDir m_dir;
-    QByteArray m_was;
-};
 
 // Every page of the mobile page set's plan, in both themes, in the phone's frame.
 TEST(PageLook, EveryPageOfTheMobilePlanReads)
 {
-    const PrivateHome home;
     PlatformUtils::setMobileForTesting(true);
     DemoStack stack(QStringLiteral(CORVANE_DEMO_SEED));
     ASSERT_TRUE(stack.start()) << stack.error().toStdString();
-    qputenv("CORVANE_WEB_HOST", QByteArray("127.0.0.1:") + QByteArray::number(stack.servicePort()));
-    std::unique_ptr<App> app = testsupport::runTask(Startup::run(), std::chrono::seconds(30));
-    ASSERT_TRUE(app);
-    if (auto* mqtt = Registry::instance().find<MqttMessageService>())
-        mqtt->setPortOverride(stack.brokerPort());
-
-    const testsupport::LookCheck check = fixedColours();
-    QMap<QString, QStringList> found;
-    QTemporaryDir nowhere;
-    ShotTaker pages(app->window(), app->toastLayer(), QDir(nowhere.path()));
-    pages.setInspector([&](const QString& name) {
-        const QStringList p = problemsOf(app->window(), check);
-        if (!p.isEmpty())
-            found[name] = p;
-    });
-    ShotPlan plan(*app, stack, pages);
-    EXPECT_TRUE(plan.run());
-    EXPECT_EQ(plan.problems(), QStringList());
-    EXPECT_GT(pages.written().size(), 20) << "the plan walked its pages";
-    for (auto it = found.cbegin(); it != found.cend(); ++it)
-        ADD_FAILURE() << it.key().toStdString() << ":\n  "
-                      << it.value().join(QStringLiteral("\n  ")).toStdString();
-    app.reset();
-    Registry::resetInstance();
-    qunsetenv("CORVANE_WEB_HOST");
+    walkThePlan(
+        stack, 20, [](App&) {}, [](ShotPlan&) {}, [](App&, const QString&) {});
     PlatformUtils::setMobileForTesting(false);
 }
 
