@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QRadioButton>
 
 std::optional<ConnectionType> DeviceFilterControls::connectionAt(int index)
@@ -61,4 +62,14 @@ void DeviceFilterControls::applyGroup(DeviceController* devices, const QComboBox
 {
     const QVariant v = list->itemData(index);
     devices->setFilterGroupId(v.isValid() ? std::optional<qint64>(v.toLongLong()) : std::nullopt);
+}
+
+QString DeviceFilterControls::categoryDisplayName(const QString& category)
+{
+    static const QHash<QString, QString> keys = { { "万用表", "category_multimeter" },
+        { "信号源", "category_signal_source" }, { "直流采集", "category_dc_collect" },
+        { "交流采集", "category_ac_collect" }, { "温湿度采集", "category_temp_humidity_collect" },
+        { "远程开关", "category_remote_switch" }, { "串口采集", "category_serial_collect" } };
+    const auto it = keys.find(category);
+    return it == keys.end() ? category : tr_(*it);
 }

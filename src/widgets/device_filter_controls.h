@@ -23,6 +23,10 @@ struct DeviceFilterControls {
     QRadioButton* connection[3] = {}; // all, Wi-Fi, 4G
     QCheckBox* onlineOnly = nullptr;
 
+    // A category's name as the lists show it: the stored Chinese category in
+    // the interface's language, any other text as it is.
+    static QString categoryDisplayName(const QString& category);
+
     // The connection filter of each of the three choices.
     static std::optional<ConnectionType> connectionAt(int index);
 

@@ -7,10 +7,10 @@
 #include "utils/request_feedback.h"
 #include "views/desktop/home/device_card_desktop.h"
 #include "views/desktop/home/device_list_desktop_drawer.h"
-#include "views/desktop/home/home_icons.h"
 #include "views/desktop/home/user_menu_desktop_drawer.h"
 #include "widgets/app_theme.h"
 #include "widgets/frame_coalescer.h"
+#include "widgets/home/home_icons.h"
 #include "widgets/pull_to_refresh_area.h"
 #include "widgets/reorderable_grid.h"
 

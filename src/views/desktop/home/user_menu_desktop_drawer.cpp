@@ -9,9 +9,9 @@
 #include "platform/toast_util.h"
 #include "services/api_service.h"
 #include "translations/app_translations.h"
-#include "views/desktop/home/home_icons.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/home/home_icons.h"
 #include "widgets/network_image_cache.h"
 
 #include <QBoxLayout>

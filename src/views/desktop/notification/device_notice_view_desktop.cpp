@@ -2,10 +2,10 @@
 
 #include "controllers/device_notice_controller.h"
 #include "translations/app_translations.h"
-#include "views/desktop/home/home_icons.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/elided_label.h"
+#include "widgets/home/home_icons.h"
 #include "widgets/page_app_bar.h"
 #include "widgets/pull_to_refresh_area.h"
 

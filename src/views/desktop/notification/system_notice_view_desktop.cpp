@@ -4,9 +4,9 @@
 #include "platform/router.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
-#include "views/desktop/home/home_icons.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/home/home_icons.h"
 #include "widgets/pull_to_refresh_area.h"
 
 #include <QDesktopServices>

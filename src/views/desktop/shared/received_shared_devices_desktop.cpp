@@ -1,9 +1,9 @@
 #include "views/desktop/shared/received_shared_devices_desktop.h"
 
 #include "translations/app_translations.h"
-#include "views/desktop/home/home_icons.h"
 #include "views/desktop/lists/option_dialog.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/home/home_icons.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,9 +3,9 @@
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
 #include "utils/api_answer.h"
-#include "views/desktop/home/home_icons.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/home/home_icons.h"
 #include "widgets/page_app_bar.h"
 #include "widgets/pull_to_refresh_area.h"
 

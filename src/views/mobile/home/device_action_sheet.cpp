@@ -1,9 +1,9 @@
 #include "views/mobile/home/device_action_sheet.h"
 
 #include "translations/app_translations.h"
-#include "views/desktop/home/home_icons.h"
 #include "widgets/app_theme.h"
 #include "widgets/elided_label.h"
+#include "widgets/home/home_icons.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>

@@ -7,10 +7,10 @@
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
 #include "utils/device_card/device_card_header.h"
-#include "views/desktop/home/card_section_painter.h"
-#include "views/desktop/home/home_icons.h"
 #include "views/mobile/home/mobile_device_dialogs.h"
 #include "widgets/app_theme.h"
+#include "widgets/home/card_section_painter.h"
+#include "widgets/home/home_icons.h"
 #include "widgets/speech_bubble.h"
 
 #include <QContextMenuEvent>

@@ -10,8 +10,6 @@
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
 #include "utils/device_type_mapping.h"
-#include "views/desktop/home/device_list_desktop_drawer.h"
-#include "views/desktop/home/home_icons.h"
 #include "views/mobile/home/device_action_sheet.h"
 #include "views/mobile/home/mobile_device_dialogs.h"
 #include "views/mobile/home/qr_scanner_view.h"
@@ -20,6 +18,7 @@
 #include "widgets/bottom_sheet.h"
 #include "widgets/device_filter_controls.h"
 #include "widgets/device_picture.h"
+#include "widgets/home/home_icons.h"
 #include "widgets/pull_to_refresh_area.h"
 #include "widgets/qr_code_prompt_dialogs.h"
 #include "widgets/slide_drawer.h"
@@ -368,7 +367,7 @@ void DeviceListMobileDrawer::rebuildFilters()
     m_updating = true;
     const DeviceFilterControls controls { m_category, m_group, { m_conn[0], m_conn[1], m_conn[2] },
         m_online };
-    controls.load(m_services.devices, m_services.groups, &DeviceListDesktopDrawer::_getCategoryDisplayName);
+    controls.load(m_services.devices, m_services.groups, &DeviceFilterControls::categoryDisplayName);
     m_updating = false;
 }
 

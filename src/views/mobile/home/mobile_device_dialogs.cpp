@@ -8,10 +8,10 @@
 #include "platform/screen_util.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
-#include "views/desktop/home/home_icons.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/dialog_host.h"
+#include "widgets/home/home_icons.h"
 
 #include <QBoxLayout>
 #include <QCalendarWidget>

@@ -8,9 +8,9 @@
 #include "platform/screen_util.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
-#include "views/desktop/home/home_icons.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/home/home_icons.h"
 #include "widgets/network_image_cache.h"
 #include "widgets/slide_drawer.h"
 

@@ -4,9 +4,9 @@
 #include "translations/app_translations.h"
 #include "utils/device_type_mapping.h"
 #include "views/desktop/home/device_list_desktop_drawer.h"
-#include "views/desktop/home/home_icons.h"
 #include "widgets/app_theme.h"
 #include "widgets/device_picture.h"
+#include "widgets/home/home_icons.h"
 
 #include <QHash>
 #include <QMouseEvent>

@@ -11,10 +11,10 @@
 #include "translations/app_translations.h"
 #include "utils/device_type_mapping.h"
 #include "views/desktop/home/device_actions.h"
-#include "views/desktop/home/home_icons.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/device_filter_controls.h"
+#include "widgets/home/home_icons.h"
 #include "widgets/pull_to_refresh_area.h"
 #include "widgets/windowed_rows.h"
 
@@ -287,10 +287,5 @@ bool DeviceListDesktopDrawer::eventFilter(QObject* watched, QEvent* event)
 
 QString DeviceListDesktopDrawer::_getCategoryDisplayName(const QString& category)
 {
-    static const QHash<QString, QString> keys = { { "万用表", "category_multimeter" },
-        { "信号源", "category_signal_source" }, { "直流采集", "category_dc_collect" },
-        { "交流采集", "category_ac_collect" }, { "温湿度采集", "category_temp_humidity_collect" },
-        { "远程开关", "category_remote_switch" }, { "串口采集", "category_serial_collect" } };
-    const auto it = keys.find(category);
-    return it == keys.end() ? category : tr_(*it);
+    return DeviceFilterControls::categoryDisplayName(category);
 }

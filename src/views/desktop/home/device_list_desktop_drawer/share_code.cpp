@@ -13,9 +13,9 @@
 #include "translations/app_translations.h"
 #include "utils/device_type_mapping.h"
 #include "views/desktop/home/device_actions.h"
-#include "views/desktop/home/home_icons.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/home/home_icons.h"
 #include "widgets/modal_progress.h"
 #include "widgets/pull_to_refresh_area.h"
 

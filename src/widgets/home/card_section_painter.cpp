@@ -1,4 +1,4 @@
-#include "views/desktop/home/card_section_painter.h"
+#include "widgets/home/card_section_painter.h"
 
 #include "models/device_model.h"
 #include "services/storage_service.h"

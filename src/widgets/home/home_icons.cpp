@@ -1,4 +1,4 @@
-#include "views/desktop/home/home_icons.h"
+#include "widgets/home/home_icons.h"
 
 #include <QCoreApplication>
 #include <QHash>
