@@ -33,8 +33,6 @@ namespace
 {
 const QColor kChartMarkFill(0xFF53F82A);
 const QColor kChartMarkBorder(0xFF1404F8);
-// Labels on the time axis at most.
-constexpr int kTimeLabels = 6;
 
 double chartMs(const QDateTime& t)
 {
@@ -114,6 +112,20 @@ TimeSeriesChart::TimeSeriesChart(ChartOptions options, QWidget* parent)
     column->addWidget(d->selectorRow);
     d->selectorRow->hide();
 
+    buildPlot();
+    column->addWidget(d->view, 1);
+    d->stack->addWidget(d->plotPage);
+    buildTrackball();
+    buildEntry();
+
+    ensureValueAxisKind();
+    applyTheme();
+    rebuild();
+}
+
+// The chart with its marks, axes and view.
+void TimeSeriesChart::buildPlot()
+{
     d->chart = new QChart();
     d->chart->setAnimationOptions(QChart::NoAnimation);
     d->chart->setBackgroundRoundness(2);
@@ -153,9 +165,10 @@ TimeSeriesChart::TimeSeriesChart(ChartOptions options, QWidget* parent)
         thinMarks();
         showMarks();
     });
-    column->addWidget(d->view, 1);
-    d->stack->addWidget(d->plotPage);
+}
 
+void TimeSeriesChart::buildTrackball()
+{
     d->trackLine = new QGraphicsLineItem(d->chart);
     d->trackLine->setPen(QPen(QColor(33, 150, 243, 153), 1.5));
     d->trackBox = new QGraphicsRectItem(d->chart);
@@ -170,7 +183,10 @@ TimeSeriesChart::TimeSeriesChart(ChartOptions options, QWidget* parent)
     d->trackLine->setZValue(20);
     d->trackBox->setZValue(21);
     hideTrackball();
+}
 
+void TimeSeriesChart::buildEntry()
+{
     d->entry = new QVariantAnimation(this);
     d->entry->setObjectName(QStringLiteral("chartEntry"));
     d->entry->setStartValue(0.0);
@@ -181,10 +197,6 @@ TimeSeriesChart::TimeSeriesChart(ChartOptions options, QWidget* parent)
         d->entryProgress = v.toDouble();
         applyEntry();
     });
-
-    ensureValueAxisKind();
-    applyTheme();
-    rebuild();
 }
 
 TimeSeriesChart::~TimeSeriesChart() = default;
@@ -281,78 +293,14 @@ void TimeSeriesChart::rebuildSelector()
     }
 }
 
-// One line per series, made or dropped as needed.
-void TimeSeriesChart::ensureLines(qsizetype count)
-{
-    while (d->lines.size() > count) {
-        QXYSeries* s = d->lines.takeLast();
-        d->chart->removeSeries(s);
-        delete s;
-    }
-    while (d->lines.size() < count) {
-        QXYSeries* s = new QLineSeries();
-        d->chart->addSeries(s);
-        s->attachAxis(d->x);
-        s->attachAxis(d->y);
-        const int index = int(d->lines.size());
-        for (QLegendMarker* m : d->chart->legend()->markers(s))
-            connect(m, &QLegendMarker::clicked, this, [this, index] { clickLegendEntry(index); });
-        d->lines.append(s);
-    }
-    if (d->options.ownLines && !d->lineLayer) {
-        d->lineLayer = new ChartLineLayer(d->chart);
-        // Above the (empty) line series and the grid, below the marks.
-        d->lineLayer->setZValue(6);
-        placeLineLayer();
-    }
-    if (d->lineLayer)
-        d->lineLayer->setLineCount(int(count));
-}
-
-void TimeSeriesChart::placeLineLayer()
-{
-    if (d->lineLayer)
-        d->lineLayer->setPlot(
-            d->chart->plotArea(), double(d->x->min()), double(d->x->max()), d->y->min(), d->y->max());
-}
-
-void TimeSeriesChart::setLinePoints(qsizetype line, QList<QPointF> points)
-{
-    if (d->lineLayer)
-        d->lineLayer->setPoints(int(line), std::move(points));
-    else
-        d->lines[line]->replace(points);
-}
-
 void TimeSeriesChart::rebuild()
 {
     hideTrackball();
     const QList<ChartSeries> none;
     const QList<ChartSeries>& series = d->currentSeries() ? *d->currentSeries() : none;
-    d->present.clear();
-    bool any = false;
-    for (const ChartSeries& s : series) {
-        QList<Impl::Drawn> p;
-        p.reserve(s.points.size());
-        for (const ChartDataPoint& point : s.points)
-            if (!point.absent && std::isfinite(point.value))
-                p.append({ &point, point.time.timeSpec() == Qt::LocalTime ? chartWallMs(point.time) : 0 });
-        any = any || !p.isEmpty();
-        d->present.append(std::move(p));
-    }
-    convertChartTimes(d->present);
     const bool wasEmpty = d->stack->currentWidget() == d->empty;
-    if (!any) {
-        d->entry->stop();
-        d->entryProgress = 1.0;
-        d->empty->setText(tr_("no_data"));
-        d->stack->setCurrentWidget(d->empty);
-        ensureLines(0);
-        d->drawnCounts.clear();
-        d->marks->clear();
-        d->marked.clear();
-        d->drawnMarks.clear();
-        d->markedCount = 0;
+    if (!collectPresent(series)) {
+        showEmpty();
         return;
     }
     d->stack->setCurrentWidget(d->plotPage);
@@ -390,6 +338,61 @@ void TimeSeriesChart::rebuild()
     }
 
     drawLines();
+    styleLines(series);
+    d->markedCount = int(marked.size());
+    // Each series' marks are in time order; several series' interleave.
+    if (series.size() > 1)
+        std::stable_sort(
+            marked.begin(), marked.end(), [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
+    d->marked = std::move(marked);
+    thinMarks();
+    if (d->entryProgress < 1.0 && d->entry->state() != QAbstractAnimation::Running) {
+        d->entry->setDuration(d->options.entryAnimationMs);
+        d->entry->start();
+    }
+    applyEntry();
+    for (QLegendMarker* m : d->chart->legend()->markers(d->marks))
+        m->setVisible(false);
+    d->chart->legend()->setVisible(d->options.legend);
+}
+
+// Each series' points that can be drawn (present and finite), with their
+// times converted once; false when no series has any.
+bool TimeSeriesChart::collectPresent(const QList<ChartSeries>& series)
+{
+    d->present.clear();
+    bool any = false;
+    for (const ChartSeries& s : series) {
+        QList<Impl::Drawn> p;
+        p.reserve(s.points.size());
+        for (const ChartDataPoint& point : s.points)
+            if (!point.absent && std::isfinite(point.value))
+                p.append({ &point, point.time.timeSpec() == Qt::LocalTime ? chartWallMs(point.time) : 0 });
+        any = any || !p.isEmpty();
+        d->present.append(std::move(p));
+    }
+    convertChartTimes(d->present);
+    return any;
+}
+
+void TimeSeriesChart::showEmpty()
+{
+    d->entry->stop();
+    d->entryProgress = 1.0;
+    d->empty->setText(tr_("no_data"));
+    d->stack->setCurrentWidget(d->empty);
+    ensureLines(0);
+    d->drawnCounts.clear();
+    d->marks->clear();
+    d->marked.clear();
+    d->drawnMarks.clear();
+    d->markedCount = 0;
+}
+
+// Each line's name, pen and visibility, and its legend entry (struck
+// through while hidden).
+void TimeSeriesChart::styleLines(const QList<ChartSeries>& series)
+{
     for (qsizetype i = 0; i < series.size(); ++i) {
         QXYSeries* line = d->lines[i];
         const bool visible = !d->hidden.contains(series[i].name);
@@ -408,353 +411,11 @@ void TimeSeriesChart::rebuild()
             }
         }
     }
-    d->markedCount = int(marked.size());
-    // Each series' marks are in time order; several series' interleave.
-    if (series.size() > 1)
-        std::stable_sort(
-            marked.begin(), marked.end(), [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
-    d->marked = std::move(marked);
-    thinMarks();
-    if (d->entryProgress < 1.0 && d->entry->state() != QAbstractAnimation::Running) {
-        d->entry->setDuration(d->options.entryAnimationMs);
-        d->entry->start();
-    }
-    applyEntry();
-    for (QLegendMarker* m : d->chart->legend()->markers(d->marks))
-        m->setVisible(false);
-    d->chart->legend()->setVisible(d->options.legend);
-}
-
-// Each shown line: its points of the visible range (thinned to the plot's
-// width when the options say so), smoothed as the curve asks.
-void TimeSeriesChart::drawLines()
-{
-    const bool monotonic = d->options.curve == ChartOptions::Curve::MonotonicSpline;
-    const bool spline = d->options.curve == ChartOptions::Curve::Spline;
-    const bool thin = d->options.thinToWidth;
-    const double from = double(d->x->min()), to = double(d->x->max());
-    const QSizeF plot = d->chart->plotArea().size();
-    d->curvePlot = plot;
-    placeLineLayer();
-    const int columns = std::max(int(plot.width()), 600);
-    // The spline's pixels: at least those of a plot of columns × 400, so that
-    // a chart not laid out yet is sampled finely enough.
-    const double xScale = to > from ? columns / (to - from) : 0;
-    const double ySpan = d->y->max() - d->y->min();
-    const double yScale = ySpan > 0 ? std::max(plot.height(), 400.0) / ySpan : 0;
-    d->drawnCounts.fill(0, d->present.size());
-    const bool entering = d->entryProgress < 1.0;
-    d->entryLines.clear();
-    if (entering)
-        d->entryLines.resize(d->present.size());
-    for (qsizetype i = 0; i < d->present.size() && i < d->lines.size(); ++i) {
-        if (!d->isVisible(int(i)))
-            continue;
-        const QList<Impl::Drawn> kept
-            = thin ? TimeSeriesChartMath::thinToColumns(d->present[i], from, to, columns) : d->present[i];
-        QList<QPointF> points;
-        points.reserve(kept.size());
-        for (const Impl::Drawn& p : kept)
-            points.append(QPointF(p.ms, p.point->value));
-        d->drawnCounts[i] = int(points.size());
-        if (monotonic)
-            points = TimeSeriesChartMath::monotonicCurve(
-                points, std::clamp(int(4000 / (points.size() + 1)), 1, 8));
-        else if (spline)
-            points = TimeSeriesChartMath::naturalSplineCurve(points, xScale, yScale, from, to);
-        if (entering) {
-            d->entryLines[i] = std::move(points);
-            points = TimeSeriesChartMath::cutAtX(d->entryLines[i], from + d->entryProgress * (to - from));
-        }
-        setLinePoints(i, std::move(points));
-    }
-}
-
-void TimeSeriesChart::startEntryAnimation()
-{
-    if (d->options.entryAnimationMs <= 0 || d->stack->currentWidget() == d->empty)
-        return;
-    d->entry->stop();
-    d->entry->setDuration(d->options.entryAnimationMs);
-    d->entryProgress = 0.0;
-    drawLines();
-    d->entry->start();
-    applyEntry();
-}
-
-double TimeSeriesChart::entryProgress() const
-{
-    return d->entryProgress;
-}
-
-// One frame of the entry: the whole lines cut where it has got to, the marks
-// up to there; at its end every line as drawn ordinarily.
-void TimeSeriesChart::applyEntry()
-{
-    if (d->entryProgress >= 1.0) {
-        if (!d->entryLines.isEmpty())
-            drawLines();
-        showMarks();
-        return;
-    }
-    const double from = double(d->x->min()), to = double(d->x->max());
-    const double edge = from + d->entryProgress * (to - from);
-    for (qsizetype i = 0; i < d->entryLines.size() && i < d->lines.size(); ++i)
-        if (!d->entryLines[i].isEmpty())
-            setLinePoints(i, TimeSeriesChartMath::cutAtX(d->entryLines[i], edge));
-    showMarks();
-}
-
-void TimeSeriesChart::thinMarks()
-{
-    const double width = d->chart->plotArea().width();
-    // A plot not laid out yet thins as the lines do; its layout thins again.
-    d->drawnMarks = TimeSeriesChartMath::thinMarks(
-        d->marked, double(d->x->min()), double(d->x->max()), width >= 1 ? int(width) : 600);
-}
-
-void TimeSeriesChart::showMarks()
-{
-    if (d->entryProgress >= 1.0) {
-        d->marks->replace(d->drawnMarks);
-        return;
-    }
-    const double from = double(d->x->min()), to = double(d->x->max());
-    const double edge = from + d->entryProgress * (to - from);
-    QList<QPointF> marks;
-    for (const QPointF& m : d->drawnMarks)
-        if (m.x() <= edge)
-            marks.append(m);
-    d->marks->replace(marks);
-}
-
-void TimeSeriesChart::applyView()
-{
-    applyAxes();
-    thinMarks();
-    showMarks();
-    // A spline is sampled for the scale it is seen at.
-    if (d->options.thinToWidth || d->options.curve == ChartOptions::Curve::Spline)
-        drawLines();
-}
-
-void TimeSeriesChart::applyRanges(double first, double last, double lo, double hi, const QDateTime& now)
-{
-    const auto asTime = [](double ms) {
-        return std::isfinite(ms) ? std::optional(QDateTime::fromMSecsSinceEpoch(qint64(ms))) : std::nullopt;
-    };
-    const std::optional<QDateTime> firstTime = asTime(first), lastTime = asTime(last);
-    XRange r;
-    if (d->options.timeRange == ChartOptions::TimeRange::Requested) {
-        r = computeXRange(d->rangeStart, d->rangeEnd, firstTime, lastTime, now);
-    } else if (d->options.timeRange == ChartOptions::TimeRange::Short) {
-        r = computeShortXRange(d->rangeStart, d->rangeEnd, now);
-    } else {
-        const QDateTime at = firstTime ? *firstTime : now;
-        r = computeDataXRange(at, lastTime ? *lastTime : at, now, d->options.timeGuard);
-    }
-    d->fullMin = r.min.toMSecsSinceEpoch();
-    d->fullMax = std::max(r.max.toMSecsSinceEpoch(), d->fullMin + 1);
-    d->multiDay = r.min.toLocalTime().date() != r.max.toLocalTime().date();
-    d->y->setTitleText(valueAxisTitle(d->options));
-    if (!std::isfinite(lo)) {
-        lo = 0;
-        hi = 1;
-    }
-    d->yRange = computeYRange(lo, hi, d->options);
-    d->y->setRange(d->yRange.min, d->yRange.max);
-    if (d->yRange.tickCount > 0) {
-        d->y->setTickType(QValueAxis::TicksFixed);
-        d->y->setTickCount(d->yRange.tickCount);
-    } else {
-        d->y->applyNiceNumbers();
-        d->yRange = { d->y->min(), d->y->max(), 0 };
-    }
-    d->chart->setLocalizeNumbers(false);
-    if (d->y == d->yLabels) {
-        applyValueLabels();
-    } else if (!d->options.valueLabelFormat.isEmpty()) {
-        // A unit outside Latin-1 (℃) survives only the localized format.
-        const QString& format = d->options.valueLabelFormat;
-        if (std::any_of(format.begin(), format.end(), [](QChar c) { return c.unicode() > 0xFF; })) {
-            d->chart->setLocale(QLocale::c());
-            d->chart->setLocalizeNumbers(true);
-        }
-        d->y->setLabelFormat(format);
-    } else if (!d->options.valueUnit.isEmpty()) {
-        // As many decimals as the step between two labels has.
-        const int ticks = std::max(d->y->tickCount(), 2);
-        const double step = (d->y->max() - d->y->min()) / (ticks - 1);
-        int decimals = 0;
-        while (decimals < 6 && step > 0
-            && std::abs(step * std::pow(10, decimals) - std::round(step * std::pow(10, decimals)))
-                > 1e-6 * step * std::pow(10, decimals))
-            ++decimals;
-        QString unit = d->options.valueUnit;
-        // The plain format passes through Latin-1 (µ, Ω and ℃ would not
-        // survive); the localized one keeps the text around the number.
-        d->chart->setLocale(QLocale::c());
-        d->chart->setLocalizeNumbers(true);
-        d->y->setLabelFormat(
-            QStringLiteral("%.%1f ").arg(decimals) + unit.replace(QLatin1Char('%'), QStringLiteral("%%")));
-    } else {
-        d->y->setLabelFormat(QString());
-    }
-    applyAxes();
-}
-
-QString TimeSeriesChart::valueAxisTitle(const ChartOptions& o)
-{
-    const QString unit = o.unit.trimmed();
-    const bool named = o.valueTitle.contains(QLatin1Char('(') + unit + QLatin1Char(')'))
-        || o.valueTitle.contains(QStringLiteral("（") + unit + QStringLiteral("）"));
-    if (unit.isEmpty() || !o.valueLabelFormat.isEmpty() || !o.valueUnit.isEmpty() || named)
-        return o.valueTitle;
-    return o.valueTitle.isEmpty() ? unit : o.valueTitle + QStringLiteral(" (") + unit + QLatin1Char(')');
-}
-
-QString TimeSeriesChart::valueAxisTitleText() const
-{
-    return d->y->titleText();
-}
-
-void TimeSeriesChart::applyAxes()
-{
-    const double full = double(d->fullMax - d->fullMin);
-    const double visible = full * d->zoomFactor;
-    const double startMs = double(d->fullMin) + full * d->zoomPosition;
-    d->x->setRange(startMs, startMs + visible);
-    if (d->options.zoomValueAxis) {
-        // The window over the whole value range of the data, new data included.
-        const double span = d->yRange.max - d->yRange.min;
-        const double lo = d->yRange.min + span * d->valueZoomPosition;
-        d->y->setRange(lo, lo + span * d->valueZoomFactor);
-        applyValueLabels();
-    }
-    placeLineLayer();
-    applyTimeLabels();
-}
-
-void TimeSeriesChart::ensureValueAxisKind()
-{
-    // Both axes stay on the chart, the one not in use hidden: a removed
-    // axis's items go only later, and would be drawn until then.
-    if (!d->yLabels) {
-        d->plainY = d->y;
-        d->yLabels = new QCategoryAxis();
-        d->yLabels->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-        d->yLabels->setTruncateLabels(false);
-        d->yLabels->setVisible(false);
-        d->chart->addAxis(d->yLabels, Qt::AlignLeft);
-    }
-    // A category axis is a value axis whose labels are its own texts, placed
-    // on the ticks; the lines map through it as through the plain one.
-    QValueAxis* target = d->options.valueLabel ? static_cast<QValueAxis*>(d->yLabels) : d->plainY;
-    if (target == d->y)
-        return;
-    QValueAxis* old = d->y;
-    target->setRange(old->min(), old->max());
-    for (QXYSeries* s : d->lines) {
-        s->detachAxis(old);
-        s->attachAxis(target);
-    }
-    d->marks->detachAxis(old);
-    d->marks->attachAxis(target);
-    old->setVisible(false);
-    target->setVisible(true);
-    d->y = target;
-    d->appliedTheme = -1;
-    applyTheme();
-}
-
-void TimeSeriesChart::applyValueLabels()
-{
-    if (!d->yLabels || d->y != d->yLabels)
-        return;
-    for (const QString& label : d->yLabels->categoriesLabels())
-        d->yLabels->remove(label);
-    const int ticks = std::max(d->y->tickCount(), 2);
-    const double lo = d->y->min(), hi = d->y->max();
-    const double step = (hi - lo) / (ticks - 1);
-    if (!(step > 0))
-        return;
-    d->yLabels->setStartValue(lo - step);
-    QStringList used;
-    for (int i = 0; i < ticks; ++i) {
-        const double v = i + 1 == ticks ? hi : lo + step * i;
-        // A category axis keys its labels by text: two ticks of one text
-        // (a coarse scale) get an invisible mark.
-        QString text = d->options.valueLabel(v);
-        while (used.contains(text))
-            text += QChar(0x200B);
-        used.append(text);
-        d->yLabels->append(text, v);
-    }
-}
-
-QStringList TimeSeriesChart::valueAxisLabels() const
-{
-    return d->yLabels && d->y == d->yLabels ? d->yLabels->categoriesLabels() : QStringList();
-}
-
-// Labels at whole steps of the pattern's finest field, far enough apart to
-// read, none reaching past the plot's right edge; no two alike, as a
-// category axis needs (a time of day repeated on another day gets an
-// invisible mark).
-void TimeSeriesChart::applyTimeLabels()
-{
-    const QRectF plot = d->chart->plotArea();
-    const double width = plot.width() > 0 ? plot.width() : std::max(d->view->width() - 60, 100);
-    d->tickPlotWidth = plot.width();
-    const qint64 from = qint64(std::ceil(d->x->min())), to = qint64(std::floor(d->x->max()));
-    const double span = std::max(d->x->max() - d->x->min(), 1.0);
-    const QString pattern = timeLabelFormat();
-    const QFontMetricsF metrics(d->x->labelsFont());
-    const double labelWidth = metrics.horizontalAdvance(QDateTime::currentDateTime().toString(pattern)) + 12;
-    const qint64 minStep = qint64(std::max(span / (kTimeLabels - 1), span * labelWidth / width));
-    QList<qint64> times;
-    QStringList labels;
-    for (qint64 t : timeTicks(from, to, pattern, minStep)) {
-        QString text = QDateTime::fromMSecsSinceEpoch(t).toString(pattern);
-        const double x = (double(t) - d->x->min()) / span * width;
-        if (x + metrics.horizontalAdvance(text) / 2 > width)
-            continue;
-        while (labels.contains(text))
-            text += QChar(0x200B);
-        times.append(t);
-        labels.append(text);
-    }
-    if (times == d->tickTimes && labels == d->tickLabels)
-        return;
-    d->tickTimes = times;
-    d->tickLabels = labels;
-    for (const QString& label : d->x->categoriesLabels())
-        d->x->remove(label);
-    d->x->setStartValue(d->x->min());
-    for (qsizetype i = 0; i < times.size(); ++i)
-        d->x->append(labels[i], double(times[i]));
 }
 
 int TimeSeriesChart::drawnPointCount(int series) const
 {
     return series >= 0 && series < d->drawnCounts.size() ? d->drawnCounts[series] : 0;
-}
-
-bool TimeSeriesChart::isMultiDay() const
-{
-    return d->multiDay;
-}
-
-QString TimeSeriesChart::timeLabelFormat() const
-{
-    if (d->options.timeLabels == ChartOptions::TimeLabels::DateWithoutSeconds)
-        return QStringLiteral("MM-dd HH:mm");
-    const qint64 spanMs = qint64(double(d->fullMax - d->fullMin) * d->zoomFactor);
-    if (d->options.timeLabels == ChartOptions::TimeLabels::ByUnit)
-        return unitLabelFormat(spanMs / (kTimeLabels - 1), d->multiDay);
-    return spanMs > 2 * 86400000LL ? QStringLiteral("MM-dd HH:mm")
-        : spanMs > 120000          ? QStringLiteral("HH:mm")
-                                   : QStringLiteral("HH:mm:ss");
 }
 
 void TimeSeriesChart::applyTheme()

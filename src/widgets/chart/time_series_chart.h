@@ -278,6 +278,12 @@ protected:
 private:
     struct Impl;
     void rebuild();
+    bool collectPresent(const QList<ChartSeries>& series);
+    void showEmpty();
+    void styleLines(const QList<ChartSeries>& series);
+    void buildPlot();
+    void buildTrackball();
+    void buildEntry();
     void rebuildSelector();
     void ensureLines(qsizetype count);
     void applyRanges(double first, double last, double lo, double hi, const QDateTime& now);

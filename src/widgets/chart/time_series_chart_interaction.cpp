@@ -187,6 +187,42 @@ const ChartDataPoint* nearestChartPoint(const QList<ChartDrawnPoint>& list, doub
     }
     return best;
 }
+
+// The trackball's lines: the series' values (as given) framed by the time as
+// the chart's tooltip kind says, or the options' own text.
+QStringList trackballLines(const ChartOptions& o, const ChartDataPoint& anchor, QStringList lines,
+    const QList<std::pair<int, double>>& values, bool multiDay, const QString& firstLabel,
+    const std::function<QString(double)>& format, const QString& unit)
+{
+    if (o.trackballText) {
+        lines = QStringList { o.trackballText(anchor.time, values, multiDay) };
+    } else if (o.tooltip == ChartOptions::Tooltip::History) {
+        // The first series near the pointer, named by the axis title.
+        const QString value = format(anchor.value);
+        const QString time
+            = anchor.time.toString(multiDay ? QStringLiteral("MM-dd HH:mm:ss") : QStringLiteral("HH:mm:ss"));
+        lines.clear();
+        if (o.valueTitle.isEmpty())
+            lines << tr_("value_time_tooltip")
+                         .replace(QStringLiteral("@value"), value)
+                         .replace(QStringLiteral("@time"), time);
+        else
+            lines << o.valueTitle + QStringLiteral(": ") + value << tr_("time") + QStringLiteral(": ") + time;
+    } else if (o.tooltip == ChartOptions::Tooltip::FirstLabel) {
+        lines = QStringList { (firstLabel.isEmpty() ? tr_("value") : firstLabel) + QStringLiteral(": ")
+                + format(anchor.value) + unit,
+            tr_("time") + QStringLiteral(": ") + anchor.time.toString(QStringLiteral("HH:mm:ss")) };
+    } else if (o.tooltip == ChartOptions::Tooltip::HistoryGrouped) {
+        lines.prepend(tr_("time") + QStringLiteral(": ")
+            + anchor.time.toString(multiDay ? QStringLiteral("MM-dd HH:mm:ss") : QStringLiteral("HH:mm:ss")));
+    } else if (o.tooltip == ChartOptions::Tooltip::ValuesThenDate) {
+        lines.append(
+            tr_("time") + QStringLiteral(": ") + anchor.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    } else {
+        lines.prepend(tr_("time") + QStringLiteral(": ") + anchor.time.toString(QStringLiteral("HH:mm:ss")));
+    }
+    return lines;
+}
 }
 
 void TimeSeriesChart::showTrackballAt(qreal x)
@@ -231,36 +267,8 @@ void TimeSeriesChart::showTrackballAt(qreal x)
         hideTrackball();
         return;
     }
-    if (d->options.trackballText) {
-        lines = QStringList { d->options.trackballText(anchor->time, values, d->multiDay) };
-    } else if (d->options.tooltip == ChartOptions::Tooltip::History) {
-        // The first series near the pointer, named by the axis title.
-        const QString value = format(anchor->value);
-        const QString time = anchor->time.toString(
-            d->multiDay ? QStringLiteral("MM-dd HH:mm:ss") : QStringLiteral("HH:mm:ss"));
-        lines.clear();
-        if (d->options.valueTitle.isEmpty())
-            lines << tr_("value_time_tooltip")
-                         .replace(QStringLiteral("@value"), value)
-                         .replace(QStringLiteral("@time"), time);
-        else
-            lines << d->options.valueTitle + QStringLiteral(": ") + value
-                  << tr_("time") + QStringLiteral(": ") + time;
-    } else if (d->options.tooltip == ChartOptions::Tooltip::FirstLabel) {
-        const QString label = d->present[anchorSeries].first().point->seriesName;
-        lines = QStringList { (label.isEmpty() ? tr_("value") : label) + QStringLiteral(": ")
-                + format(anchor->value) + unit,
-            tr_("time") + QStringLiteral(": ") + anchor->time.toString(QStringLiteral("HH:mm:ss")) };
-    } else if (d->options.tooltip == ChartOptions::Tooltip::HistoryGrouped) {
-        lines.prepend(tr_("time") + QStringLiteral(": ")
-            + anchor->time.toString(
-                d->multiDay ? QStringLiteral("MM-dd HH:mm:ss") : QStringLiteral("HH:mm:ss")));
-    } else if (d->options.tooltip == ChartOptions::Tooltip::ValuesThenDate) {
-        lines.append(tr_("time") + QStringLiteral(": ")
-            + anchor->time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    } else {
-        lines.prepend(tr_("time") + QStringLiteral(": ") + anchor->time.toString(QStringLiteral("HH:mm:ss")));
-    }
+    lines = trackballLines(d->options, *anchor, std::move(lines), values, d->multiDay,
+        d->present[anchorSeries].first().point->seriesName, format, unit);
     d->trackText->setText(lines.join(QLatin1Char('\n')));
     const QPointF at = d->chart->mapToPosition(
         QPointF(double(anchor->time.toMSecsSinceEpoch()), anchor->value), d->lines[anchorSeries]);

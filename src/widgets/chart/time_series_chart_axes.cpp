@@ -1,0 +1,248 @@
+// The chart's axes: the time and value ranges of the data and the zoom, the
+// value axis's title, labels and kind, and the time labels placed to read.
+#include "widgets/chart/chart_line_layer.h"
+#include "widgets/chart/time_series_chart.h"
+#include "widgets/chart/time_series_chart_p.h"
+
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QScatterSeries>
+#include <QValueAxis>
+#include <QXYSeries>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace
+{
+// Labels on the time axis at most.
+constexpr int kTimeLabels = 6;
+}
+
+void TimeSeriesChart::applyView()
+{
+    applyAxes();
+    thinMarks();
+    showMarks();
+    // A spline is sampled for the scale it is seen at.
+    if (d->options.thinToWidth || d->options.curve == ChartOptions::Curve::Spline)
+        drawLines();
+}
+
+void TimeSeriesChart::applyRanges(double first, double last, double lo, double hi, const QDateTime& now)
+{
+    const auto asTime = [](double ms) {
+        return std::isfinite(ms) ? std::optional(QDateTime::fromMSecsSinceEpoch(qint64(ms))) : std::nullopt;
+    };
+    const std::optional<QDateTime> firstTime = asTime(first), lastTime = asTime(last);
+    XRange r;
+    if (d->options.timeRange == ChartOptions::TimeRange::Requested) {
+        r = computeXRange(d->rangeStart, d->rangeEnd, firstTime, lastTime, now);
+    } else if (d->options.timeRange == ChartOptions::TimeRange::Short) {
+        r = computeShortXRange(d->rangeStart, d->rangeEnd, now);
+    } else {
+        const QDateTime at = firstTime ? *firstTime : now;
+        r = computeDataXRange(at, lastTime ? *lastTime : at, now, d->options.timeGuard);
+    }
+    d->fullMin = r.min.toMSecsSinceEpoch();
+    d->fullMax = std::max(r.max.toMSecsSinceEpoch(), d->fullMin + 1);
+    d->multiDay = r.min.toLocalTime().date() != r.max.toLocalTime().date();
+    d->y->setTitleText(valueAxisTitle(d->options));
+    if (!std::isfinite(lo)) {
+        lo = 0;
+        hi = 1;
+    }
+    d->yRange = computeYRange(lo, hi, d->options);
+    d->y->setRange(d->yRange.min, d->yRange.max);
+    if (d->yRange.tickCount > 0) {
+        d->y->setTickType(QValueAxis::TicksFixed);
+        d->y->setTickCount(d->yRange.tickCount);
+    } else {
+        d->y->applyNiceNumbers();
+        d->yRange = { d->y->min(), d->y->max(), 0 };
+    }
+    d->chart->setLocalizeNumbers(false);
+    if (d->y == d->yLabels) {
+        applyValueLabels();
+    } else if (!d->options.valueLabelFormat.isEmpty()) {
+        // A unit outside Latin-1 (℃) survives only the localized format.
+        const QString& format = d->options.valueLabelFormat;
+        if (std::any_of(format.begin(), format.end(), [](QChar c) { return c.unicode() > 0xFF; })) {
+            d->chart->setLocale(QLocale::c());
+            d->chart->setLocalizeNumbers(true);
+        }
+        d->y->setLabelFormat(format);
+    } else if (!d->options.valueUnit.isEmpty()) {
+        // As many decimals as the step between two labels has.
+        const int ticks = std::max(d->y->tickCount(), 2);
+        const double step = (d->y->max() - d->y->min()) / (ticks - 1);
+        int decimals = 0;
+        while (decimals < 6 && step > 0
+            && std::abs(step * std::pow(10, decimals) - std::round(step * std::pow(10, decimals)))
+                > 1e-6 * step * std::pow(10, decimals))
+            ++decimals;
+        QString unit = d->options.valueUnit;
+        // The plain format passes through Latin-1 (µ, Ω and ℃ would not
+        // survive); the localized one keeps the text around the number.
+        d->chart->setLocale(QLocale::c());
+        d->chart->setLocalizeNumbers(true);
+        d->y->setLabelFormat(
+            QStringLiteral("%.%1f ").arg(decimals) + unit.replace(QLatin1Char('%'), QStringLiteral("%%")));
+    } else {
+        d->y->setLabelFormat(QString());
+    }
+    applyAxes();
+}
+
+QString TimeSeriesChart::valueAxisTitle(const ChartOptions& o)
+{
+    const QString unit = o.unit.trimmed();
+    const bool named = o.valueTitle.contains(QLatin1Char('(') + unit + QLatin1Char(')'))
+        || o.valueTitle.contains(QStringLiteral("（") + unit + QStringLiteral("）"));
+    if (unit.isEmpty() || !o.valueLabelFormat.isEmpty() || !o.valueUnit.isEmpty() || named)
+        return o.valueTitle;
+    return o.valueTitle.isEmpty() ? unit : o.valueTitle + QStringLiteral(" (") + unit + QLatin1Char(')');
+}
+
+QString TimeSeriesChart::valueAxisTitleText() const
+{
+    return d->y->titleText();
+}
+
+void TimeSeriesChart::applyAxes()
+{
+    const double full = double(d->fullMax - d->fullMin);
+    const double visible = full * d->zoomFactor;
+    const double startMs = double(d->fullMin) + full * d->zoomPosition;
+    d->x->setRange(startMs, startMs + visible);
+    if (d->options.zoomValueAxis) {
+        // The window over the whole value range of the data, new data included.
+        const double span = d->yRange.max - d->yRange.min;
+        const double lo = d->yRange.min + span * d->valueZoomPosition;
+        d->y->setRange(lo, lo + span * d->valueZoomFactor);
+        applyValueLabels();
+    }
+    placeLineLayer();
+    applyTimeLabels();
+}
+
+void TimeSeriesChart::ensureValueAxisKind()
+{
+    // Both axes stay on the chart, the one not in use hidden: a removed
+    // axis's items go only later, and would be drawn until then.
+    if (!d->yLabels) {
+        d->plainY = d->y;
+        d->yLabels = new QCategoryAxis();
+        d->yLabels->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        d->yLabels->setTruncateLabels(false);
+        d->yLabels->setVisible(false);
+        d->chart->addAxis(d->yLabels, Qt::AlignLeft);
+    }
+    // A category axis is a value axis whose labels are its own texts, placed
+    // on the ticks; the lines map through it as through the plain one.
+    QValueAxis* target = d->options.valueLabel ? static_cast<QValueAxis*>(d->yLabels) : d->plainY;
+    if (target == d->y)
+        return;
+    QValueAxis* old = d->y;
+    target->setRange(old->min(), old->max());
+    for (QXYSeries* s : d->lines) {
+        s->detachAxis(old);
+        s->attachAxis(target);
+    }
+    d->marks->detachAxis(old);
+    d->marks->attachAxis(target);
+    old->setVisible(false);
+    target->setVisible(true);
+    d->y = target;
+    d->appliedTheme = -1;
+    applyTheme();
+}
+
+void TimeSeriesChart::applyValueLabels()
+{
+    if (!d->yLabels || d->y != d->yLabels)
+        return;
+    for (const QString& label : d->yLabels->categoriesLabels())
+        d->yLabels->remove(label);
+    const int ticks = std::max(d->y->tickCount(), 2);
+    const double lo = d->y->min(), hi = d->y->max();
+    const double step = (hi - lo) / (ticks - 1);
+    if (!(step > 0))
+        return;
+    d->yLabels->setStartValue(lo - step);
+    QStringList used;
+    for (int i = 0; i < ticks; ++i) {
+        const double v = i + 1 == ticks ? hi : lo + step * i;
+        // A category axis keys its labels by text: two ticks of one text
+        // (a coarse scale) get an invisible mark.
+        QString text = d->options.valueLabel(v);
+        while (used.contains(text))
+            text += QChar(0x200B);
+        used.append(text);
+        d->yLabels->append(text, v);
+    }
+}
+
+QStringList TimeSeriesChart::valueAxisLabels() const
+{
+    return d->yLabels && d->y == d->yLabels ? d->yLabels->categoriesLabels() : QStringList();
+}
+
+// Labels at whole steps of the pattern's finest field, far enough apart to
+// read, none reaching past the plot's right edge; no two alike, as a
+// category axis needs (a time of day repeated on another day gets an
+// invisible mark).
+void TimeSeriesChart::applyTimeLabels()
+{
+    const QRectF plot = d->chart->plotArea();
+    const double width = plot.width() > 0 ? plot.width() : std::max(d->view->width() - 60, 100);
+    d->tickPlotWidth = plot.width();
+    const qint64 from = qint64(std::ceil(d->x->min())), to = qint64(std::floor(d->x->max()));
+    const double span = std::max(d->x->max() - d->x->min(), 1.0);
+    const QString pattern = timeLabelFormat();
+    const QFontMetricsF metrics(d->x->labelsFont());
+    const double labelWidth = metrics.horizontalAdvance(QDateTime::currentDateTime().toString(pattern)) + 12;
+    const qint64 minStep = qint64(std::max(span / (kTimeLabels - 1), span * labelWidth / width));
+    QList<qint64> times;
+    QStringList labels;
+    for (qint64 t : timeTicks(from, to, pattern, minStep)) {
+        QString text = QDateTime::fromMSecsSinceEpoch(t).toString(pattern);
+        const double x = (double(t) - d->x->min()) / span * width;
+        if (x + metrics.horizontalAdvance(text) / 2 > width)
+            continue;
+        while (labels.contains(text))
+            text += QChar(0x200B);
+        times.append(t);
+        labels.append(text);
+    }
+    if (times == d->tickTimes && labels == d->tickLabels)
+        return;
+    d->tickTimes = times;
+    d->tickLabels = labels;
+    for (const QString& label : d->x->categoriesLabels())
+        d->x->remove(label);
+    d->x->setStartValue(d->x->min());
+    for (qsizetype i = 0; i < times.size(); ++i)
+        d->x->append(labels[i], double(times[i]));
+}
+
+bool TimeSeriesChart::isMultiDay() const
+{
+    return d->multiDay;
+}
+
+QString TimeSeriesChart::timeLabelFormat() const
+{
+    if (d->options.timeLabels == ChartOptions::TimeLabels::DateWithoutSeconds)
+        return QStringLiteral("MM-dd HH:mm");
+    const qint64 spanMs = qint64(double(d->fullMax - d->fullMin) * d->zoomFactor);
+    if (d->options.timeLabels == ChartOptions::TimeLabels::ByUnit)
+        return unitLabelFormat(spanMs / (kTimeLabels - 1), d->multiDay);
+    return spanMs > 2 * 86400000LL ? QStringLiteral("MM-dd HH:mm")
+        : spanMs > 120000          ? QStringLiteral("HH:mm")
+                                   : QStringLiteral("HH:mm:ss");
+}
