@@ -187,6 +187,14 @@ QWidget* CloudRecordDesktopPage::buildControlPanel()
     scroll->setWidget(body);
     column->addWidget(scroll, 1);
 
+    column->addWidget(buildControlFooter(panel));
+    return panel;
+}
+
+// The help and quick-pick links over the query and mail buttons.
+QWidget* CloudRecordDesktopPage::buildControlFooter(QWidget* panel)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
     auto* footer = new QWidget(panel);
     footer->setObjectName(QStringLiteral("recordPanelFooter"));
     footer->setStyleSheet(
@@ -231,8 +239,7 @@ QWidget* CloudRecordDesktopPage::buildControlPanel()
     m_mail = wide(QString::fromUtf8("✉ 发送到邮箱"), ext.buttonBackgroundColor, "recordMail");
     connect(m_mail, &QPushButton::clicked, this, [this] { showSendToMailDialog(); });
     footerColumn->addWidget(m_mail);
-    column->addWidget(footer);
-    return panel;
+    return footer;
 }
 
 QWidget* CloudRecordDesktopPage::buildDataCard()

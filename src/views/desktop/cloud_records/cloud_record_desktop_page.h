@@ -83,6 +83,7 @@ protected:
 private:
     QWidget* buildTopBar();
     QWidget* buildControlPanel();
+    QWidget* buildControlFooter(QWidget* panel);
     QWidget* buildDataCard();
     QPushButton* timeBox(QWidget* parent);
     void showPicker(bool start);

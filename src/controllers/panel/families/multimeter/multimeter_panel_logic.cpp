@@ -516,4 +516,37 @@ const PanelCoreFamily& coreFamily(Model model)
     return model == Model::NoLcd ? noLcd : colour;
 }
 
+// The battery item's icon by the report: charging, else by the percentage
+// (absent counts as 0).
+QString batteryIconName(std::optional<int> percent, bool charging)
+{
+    if (charging)
+        return QStringLiteral("charging");
+    const int p = percent.value_or(0);
+    if (p >= 100)
+        return QStringLiteral("full");
+    if (p >= 75)
+        return QStringLiteral("bars5");
+    if (p >= 50)
+        return QStringLiteral("bars3");
+    if (p >= 25)
+        return QStringLiteral("bars2");
+    return QStringLiteral("bars1");
+}
+
+QString batteryGlyph(const QString& name)
+{
+    if (name == QLatin1String("charging"))
+        return QStringLiteral("⚡▮▮▮");
+    if (name == QLatin1String("full"))
+        return QStringLiteral("█████");
+    if (name == QLatin1String("bars5"))
+        return QStringLiteral("▮▮▮▮▮");
+    if (name == QLatin1String("bars3"))
+        return QStringLiteral("▮▮▮▯▯");
+    if (name == QLatin1String("bars2"))
+        return QStringLiteral("▮▮▯▯▯");
+    return QStringLiteral("▮▯▯▯▯");
+}
+
 }

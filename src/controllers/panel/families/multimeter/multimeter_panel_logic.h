@@ -138,4 +138,10 @@ void applyMultimeterParams(const QVariantMap& message, MeasuringPanelBase& core)
 // The logic half of a model's descriptor.
 const PanelCoreFamily& coreFamily(Model model);
 
+// The battery item's icon by the report: "charging", else by the percentage
+// (absent counts as 0): "full", "bars5", "bars3", "bars2", "bars1".
+QString batteryIconName(std::optional<int> percent, bool charging);
+// The icon drawn as text.
+QString batteryGlyph(const QString& name);
+
 }

@@ -215,6 +215,16 @@ SignalSourceStepDialog::SignalSourceStepDialog(
     column->addLayout(sliderRow);
     column->addStretch(1);
 
+    addButtons(column);
+    refresh();
+}
+
+// The sheet's one button that completes the settings, or the dialog's cancel
+// and confirm.
+void SignalSourceStepDialog::addButtons(QVBoxLayout* column)
+{
+    const bool sheet = m_style == Style::Sheet;
+    const AppThemeExtension& ext = AppThemeExtension::current();
     const QString buttonStyle
         = QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px; }")
               .arg(cssColor(ext.buttonBackgroundColor), cssColor(ext.headerForegroundColor));
@@ -239,7 +249,6 @@ SignalSourceStepDialog::SignalSourceStepDialog(
             &SignalSourceStepDialog::confirm);
         column->addLayout(buttons);
     }
-    refresh();
 }
 
 void SignalSourceStepDialog::setValue(double value)

@@ -12,6 +12,7 @@
 
 class QLabel;
 class QSlider;
+class QVBoxLayout;
 class QTableView;
 
 // The pieces the signal-source views share: the G4 page and the colour-screen
@@ -92,6 +93,7 @@ public:
     void confirm();
 
 private:
+    void addButtons(QVBoxLayout* column);
     void refresh();
 
     SignalSourceController& m_controller;
