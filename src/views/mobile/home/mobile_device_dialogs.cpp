@@ -172,18 +172,14 @@ void MobileDeviceDialogs::deleteDevice(
     d->open();
 }
 
-void MobileDeviceDialogs::share(
-    QWidget* context, const PageServices& services, const DeviceModel& device, From from)
+namespace
 {
-    auto* d = phoneDialog(DialogHost::parentFor(context), "shareDialog", tr_("share_device"));
-    auto expire = std::make_shared<QDateTime>(
-        QDateTime::currentDateTime().addSecs(DeviceActionsModel::kShareDefaultSeconds));
-    auto* layout = new QVBoxLayout(d);
-    layout->addWidget(titleLabel(d, tr_("share_device"), false));
-    layout->addWidget(new QLabel(device.deviceName, d));
-    auto* id = new QLabel(device.deviceId, d);
-    id->setEnabled(false);
-    layout->addWidget(id);
+
+// The share dialog's expiry row: the date, underlined in the accent colour;
+// a tap opens the date picker in the app's language, nothing before today.
+void addExpiryRow(
+    QDialog* d, QVBoxLayout* layout, std::shared_ptr<QDateTime> expire, QPointer<LanguageController> language)
+{
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(new QLabel(tr_("expire_date"), d));
     auto* date = new QPushButton(DeviceActionsModel::formatDate(*expire), d);
@@ -194,20 +190,6 @@ void MobileDeviceDialogs::share(
     dateRow->addWidget(date);
     dateRow->addStretch();
     layout->addLayout(dateRow);
-    auto* controlRow = new QHBoxLayout;
-    controlRow->addWidget(new QLabel(tr_("control"), d));
-    auto* allow = new QRadioButton(tr_("allow"), d);
-    allow->setObjectName("allow");
-    auto* notAllow = new QRadioButton(tr_("not_allow"), d);
-    notAllow->setObjectName("not_allow");
-    notAllow->setChecked(true);
-    controlRow->addWidget(allow);
-    controlRow->addWidget(notAllow);
-    controlRow->addStretch();
-    layout->addLayout(controlRow);
-    auto* confirm = cancelConfirmRow(d, layout);
-
-    const QPointer<LanguageController> language = services.language;
     QObject::connect(date, &QPushButton::clicked, d, [d, date, expire, language] {
         auto* picker = new QDialog(d);
         picker->setObjectName("datePicker");
@@ -229,19 +211,61 @@ void MobileDeviceDialogs::share(
         });
         picker->open();
     });
+}
+
+// The share dialog's control row (not allowed unless chosen); its "allow" button.
+QRadioButton* addControlRow(QDialog* d, QVBoxLayout* layout)
+{
+    auto* controlRow = new QHBoxLayout;
+    controlRow->addWidget(new QLabel(tr_("control"), d));
+    auto* allow = new QRadioButton(tr_("allow"), d);
+    allow->setObjectName("allow");
+    auto* notAllow = new QRadioButton(tr_("not_allow"), d);
+    notAllow->setObjectName("not_allow");
+    notAllow->setChecked(true);
+    controlRow->addWidget(allow);
+    controlRow->addWidget(notAllow);
+    controlRow->addStretch();
+    layout->addLayout(controlRow);
+    return allow;
+}
+
+// The drawer's trace of a confirmed share.
+void traceShare(const QString& deviceId, const QDateTime& expire, bool allowControl, const QString& text)
+{
+    qDebug().noquote() << "=== 分享对话框确定按钮点击 ===";
+    qDebug().noquote() << "deviceId: " << deviceId;
+    qDebug().noquote() << "selectedDate: " << expire.toString(Qt::ISODate);
+    qDebug().noquote() << "allowControl: " << allowControl;
+    qDebug().noquote() << "expireDate (formatted): " << text;
+    qDebug().noquote() << "allowControl (int): " << (allowControl ? 1 : 0);
+}
+
+} // namespace
+
+void MobileDeviceDialogs::share(
+    QWidget* context, const PageServices& services, const DeviceModel& device, From from)
+{
+    auto* d = phoneDialog(DialogHost::parentFor(context), "shareDialog", tr_("share_device"));
+    auto expire = std::make_shared<QDateTime>(
+        QDateTime::currentDateTime().addSecs(DeviceActionsModel::kShareDefaultSeconds));
+    auto* layout = new QVBoxLayout(d);
+    layout->addWidget(titleLabel(d, tr_("share_device"), false));
+    layout->addWidget(new QLabel(device.deviceName, d));
+    auto* id = new QLabel(device.deviceId, d);
+    id->setEnabled(false);
+    layout->addWidget(id);
+    addExpiryRow(d, layout, expire, services.language);
+    QRadioButton* allow = addControlRow(d, layout);
+    auto* confirm = cancelConfirmRow(d, layout);
+
     const QString deviceId = device.deviceId, deviceName = device.deviceName;
     QPointer<QWidget> resultContext = DialogHost::parentFor(context);
     QObject::connect(
         confirm, &QPushButton::clicked, d, [d, allow, expire, deviceId, deviceName, resultContext, from] {
             const QString text = DeviceActionsModel::formatDate(*expire);
-            if (from == From::Drawer) {
-                qDebug().noquote() << "=== 分享对话框确定按钮点击 ===";
-                qDebug().noquote() << "deviceId: " << deviceId;
-                qDebug().noquote() << "selectedDate: " << expire->toString(Qt::ISODate);
-                qDebug().noquote() << "allowControl: " << allow->isChecked();
-                qDebug().noquote() << "expireDate (formatted): " << text;
-                qDebug().noquote() << "allowControl (int): " << (allow->isChecked() ? 1 : 0);
-            }
+            if (from == From::Drawer)
+                traceShare(deviceId, *expire, allow->isChecked(), text);
             if (text.size() != 10) {
                 qDebug().noquote() << "错误：日期格式不正确: " << text;
                 ToastUtil::showError(tr_("date_format_error"));
