@@ -380,12 +380,12 @@ void MobileDeviceDialogs::showShareResult(QWidget* context, const QString& devic
     d->open();
 }
 
-void MobileDeviceDialogs::addToGroup(
-    QWidget* context, const PageServices& services, const DeviceModel& device)
+namespace
 {
-    auto* d = phoneDialog(DialogHost::parentFor(context), "selectGroupDialog", tr_("select_group"));
-    auto* layout = new QVBoxLayout(d);
-    layout->addWidget(titleLabel(d, tr_("select_group"), false));
+
+// The group choice's list: transparent over the dialog's panel.
+QScrollArea* groupScroll(QDialog* d)
+{
     auto* scroll = new QScrollArea(d);
     scroll->setObjectName("groups");
     scroll->setWidgetResizable(true);
@@ -394,6 +394,85 @@ void MobileDeviceDialogs::addToGroup(
     // The dialog's own panel shows through the list.
     scroll->setStyleSheet(
         QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    return scroll;
+}
+
+// One group's entry; the device's own group is marked and does nothing, a
+// tap on another moves the device there and reloads the registry.
+QToolButton* groupEntry(QDialog* d, QWidget* content, const GroupModel& g, bool isCurrent, const QString& id,
+    const PageServices& services)
+{
+    const auto& ext = AppThemeExtension::current();
+    const QColor text = d->palette().color(QPalette::WindowText);
+    auto* entry = new QToolButton(content);
+    entry->setObjectName(QStringLiteral("group_%1").arg(g.groupId));
+    entry->setProperty("current", isCurrent);
+    entry->setAutoRaise(true);
+    entry->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    entry->setMinimumHeight(44);
+    entry->setIcon(HomeIcons::icon(HomeIcons::Kind::Group, isCurrent ? ext.accentColor : text, 20));
+    entry->setText(isCurrent ? g.groupName + QStringLiteral("  ✓") : g.groupName);
+    if (isCurrent) {
+        entry->setStyleSheet(QString("color: %1;").arg(cssColor(ext.accentColor)));
+        return entry; // the device is there already
+    }
+    QObject::connect(entry, &QToolButton::clicked, d, [d, id, g, services] {
+        d->accept();
+        [](QPointer<GroupController> groups, QPointer<DeviceController> devices, QString id,
+            int groupId) -> QCoro::Task<void> {
+            if (!groups)
+                co_return;
+            if (co_await groups->assignDeviceToGroup(id, groupId) && devices)
+                co_await devices->refreshDevices();
+        }(services.groups, services.devices, id, g.groupId);
+    });
+    return entry;
+}
+
+// Fills the list anew from the group controller's groups.
+void fillGroups(QDialog* d, QScrollArea* scroll, const QString& id, std::optional<int> current,
+    const PageServices& services)
+{
+    auto* content = new QWidget(scroll);
+    content->setAutoFillBackground(false);
+    auto* list = new QVBoxLayout(content);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(0);
+    const QList<GroupModel> groups = services.groups ? services.groups->groups() : QList<GroupModel>();
+    if (groups.isEmpty()) {
+        auto* hint = new QLabel(tr_("no_groups_available"), content);
+        hint->setObjectName("noGroups");
+        hint->setAlignment(Qt::AlignCenter);
+        hint->setWordWrap(true);
+        list->addWidget(hint, 1);
+    }
+    for (int i = 0; i < groups.size(); ++i) {
+        if (i > 0) {
+            auto* rule = new QFrame(content);
+            rule->setFrameShape(QFrame::HLine);
+            list->addWidget(rule);
+        }
+        const bool isCurrent = current && *current == groups[i].groupId;
+        list->addWidget(groupEntry(d, content, groups[i], isCurrent, id, services));
+    }
+    if (!groups.isEmpty())
+        list->addStretch();
+    scroll->setWidget(content); // drops the previous entries
+    // As tall as its entries, up to a phone's comfortable list.
+    const int most = std::min(300, int(std::lround(ScreenUtil::h(300))));
+    scroll->setFixedHeight(std::clamp(content->sizeHint().height() + 2, 80, most));
+}
+
+} // namespace
+
+void MobileDeviceDialogs::addToGroup(
+    QWidget* context, const PageServices& services, const DeviceModel& device)
+{
+    auto* d = phoneDialog(DialogHost::parentFor(context), "selectGroupDialog", tr_("select_group"));
+    auto* layout = new QVBoxLayout(d);
+    layout->addWidget(titleLabel(d, tr_("select_group"), false));
+    auto* scroll = groupScroll(d);
     layout->addWidget(scroll);
     auto* row = new QHBoxLayout;
     row->addStretch();
@@ -406,62 +485,7 @@ void MobileDeviceDialogs::addToGroup(
     const std::optional<int> current = device.groupId;
     // The entries follow the group controller's list for as long as the
     // dialog is open; it never reloads the list itself.
-    auto rebuild = [d, scroll, id, current, services] {
-        auto* content = new QWidget(scroll);
-        content->setAutoFillBackground(false);
-        auto* list = new QVBoxLayout(content);
-        list->setContentsMargins(0, 0, 0, 0);
-        list->setSpacing(0);
-        const QList<GroupModel> groups = services.groups ? services.groups->groups() : QList<GroupModel>();
-        if (groups.isEmpty()) {
-            auto* hint = new QLabel(tr_("no_groups_available"), content);
-            hint->setObjectName("noGroups");
-            hint->setAlignment(Qt::AlignCenter);
-            hint->setWordWrap(true);
-            list->addWidget(hint, 1);
-        }
-        const auto& ext = AppThemeExtension::current();
-        const QColor text = d->palette().color(QPalette::WindowText);
-        for (int i = 0; i < groups.size(); ++i) {
-            const GroupModel g = groups[i];
-            if (i > 0) {
-                auto* rule = new QFrame(content);
-                rule->setFrameShape(QFrame::HLine);
-                list->addWidget(rule);
-            }
-            const bool isCurrent = current && *current == g.groupId;
-            auto* entry = new QToolButton(content);
-            entry->setObjectName(QStringLiteral("group_%1").arg(g.groupId));
-            entry->setProperty("current", isCurrent);
-            entry->setAutoRaise(true);
-            entry->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-            entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-            entry->setMinimumHeight(44);
-            entry->setIcon(HomeIcons::icon(HomeIcons::Kind::Group, isCurrent ? ext.accentColor : text, 20));
-            entry->setText(isCurrent ? g.groupName + QStringLiteral("  ✓") : g.groupName);
-            if (isCurrent)
-                entry->setStyleSheet(QString("color: %1;").arg(cssColor(ext.accentColor)));
-            list->addWidget(entry);
-            if (isCurrent)
-                continue; // the device is there already
-            QObject::connect(entry, &QToolButton::clicked, d, [d, id, g, services] {
-                d->accept();
-                [](QPointer<GroupController> groups, QPointer<DeviceController> devices, QString id,
-                    int groupId) -> QCoro::Task<void> {
-                    if (!groups)
-                        co_return;
-                    if (co_await groups->assignDeviceToGroup(id, groupId) && devices)
-                        co_await devices->refreshDevices();
-                }(services.groups, services.devices, id, g.groupId);
-            });
-        }
-        if (!groups.isEmpty())
-            list->addStretch();
-        scroll->setWidget(content); // drops the previous entries
-        // As tall as its entries, up to a phone's comfortable list.
-        const int most = std::min(300, int(std::lround(ScreenUtil::h(300))));
-        scroll->setFixedHeight(std::clamp(content->sizeHint().height() + 2, 80, most));
-    };
+    auto rebuild = [d, scroll, id, current, services] { fillGroups(d, scroll, id, current, services); };
     rebuild();
     if (services.groups)
         QObject::connect(services.groups, &GroupController::groupsChanged, d, rebuild);
