@@ -37,24 +37,22 @@ std::shared_ptr<DeviceRx> rxOf(const DeviceModel& device, const PageServices& se
 
 } // namespace
 
-DeviceCardBase::DeviceCardBase(const DeviceModel& device, PageServices services, DeviceCardActions& actions,
-    const Look& look, std::function<void()> onTap, QWidget* parent, FrameCoalescer* coalescer)
+DeviceCardBase::DeviceCardBase(const DeviceModel& device, PageServices services, const Look& look,
+    std::function<void()> onTap, QWidget* parent, FrameCoalescer* coalescer)
     : QWidget(parent)
     , m_rx(rxOf(device, services))
     , m_deviceId(device.deviceId)
     , m_services(std::move(services))
-    , m_actions(actions)
     , m_look(look)
 {
     init(std::move(onTap), coalescer);
 }
 
-DeviceCardBase::DeviceCardBase(std::shared_ptr<DeviceRx> rx, DeviceCardActions& actions, const Look& look,
-    std::function<void()> onTap, QWidget* parent, FrameCoalescer* coalescer)
+DeviceCardBase::DeviceCardBase(std::shared_ptr<DeviceRx> rx, const Look& look, std::function<void()> onTap,
+    QWidget* parent, FrameCoalescer* coalescer)
     : QWidget(parent)
     , m_rx(std::move(rx))
     , m_deviceId(m_rx->value().deviceId)
-    , m_actions(actions)
     , m_look(look)
 {
     init(std::move(onTap), coalescer);
@@ -62,6 +60,12 @@ DeviceCardBase::DeviceCardBase(std::shared_ptr<DeviceRx> rx, DeviceCardActions& 
 
 void DeviceCardBase::init(std::function<void()> onTap, FrameCoalescer* coalescer)
 {
+    setObjectName(m_look.objectName);
+    if (m_look.hover) {
+        setAttribute(Qt::WA_Hover);
+        setCursor(Qt::PointingHandCursor);
+    }
+    setMinimumSize(m_look.minimumSize);
     m_onTap = std::move(onTap);
     m_coalescer = coalescer ? coalescer : &FrameCoalescer::shared();
     auto steady = std::make_shared<QElapsedTimer>();
@@ -340,7 +344,7 @@ void DeviceCardBase::_handleMenuSelection(const QString& value, const DeviceMode
         return;
     // The dialogs use the record the card was built for.
     if (const auto entry = DeviceCardRules::menuEntry(value))
-        m_actions.run(entry->action, this, m_services, m_record);
+        m_look.actions().run(entry->action, this, m_services, m_record);
 }
 
 void DeviceCardBase::_toggleExceedHint(bool hasEntries)

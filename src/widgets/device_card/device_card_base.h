@@ -36,6 +36,10 @@ class DeviceCardBase : public QWidget, public FrameCoalescer::Client
 public:
     // What differs between the page sets beyond their geometry.
     struct Look {
+        const char* objectName;
+        QSize minimumSize;
+        bool hover = false; // hover events and the pointing hand
+        DeviceCardActions& (*actions)(); // the page set's dialogs
         QColor onlineText; // the header's texts and icons of a device online
         int buttonSize = 0; // the bell and the menu button, square
         CardChip::Look chip;
@@ -91,11 +95,11 @@ signals:
 protected:
     // Follows the services' DeviceController.getDeviceRx(device id), and
     // opens its menu's dialogs on those services.
-    DeviceCardBase(const DeviceModel& device, PageServices services, DeviceCardActions& actions,
-        const Look& look, std::function<void()> onTap, QWidget* parent, FrameCoalescer* coalescer);
-    // Follows the given reactive copy (tests, benchmarks); its menu reaches no service.
-    DeviceCardBase(std::shared_ptr<DeviceRx> rx, DeviceCardActions& actions, const Look& look,
+    DeviceCardBase(const DeviceModel& device, PageServices services, const Look& look,
         std::function<void()> onTap, QWidget* parent, FrameCoalescer* coalescer);
+    // Follows the given reactive copy (tests, benchmarks); its menu reaches no service.
+    DeviceCardBase(std::shared_ptr<DeviceRx> rx, const Look& look, std::function<void()> onTap,
+        QWidget* parent, FrameCoalescer* coalescer);
 
     // Takes the newest record; a page set's card calls it once at the end of
     // its constructor, when its geometry is in place.
@@ -154,7 +158,6 @@ private:
 
     QString m_deviceId;
     PageServices m_services;
-    DeviceCardActions& m_actions;
     Look m_look;
     std::function<void()> m_onTap;
     FrameCoalescer* m_coalescer = nullptr;

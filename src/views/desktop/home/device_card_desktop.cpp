@@ -43,40 +43,30 @@ const CardChip::Look kBadgeLook {
     QMargins(26, 0, 6, 0),
 };
 
-const DeviceCardBase::Look kLook { blackAt(0.87), 26, kBadgeLook, true, 0 };
-
-DeviceActions& cardActions()
+DeviceCardActions& cardActions()
 {
     static DeviceActions actions;
     return actions;
 }
 
+const DeviceCardBase::Look kLook { "DeviceCardDesktop", QSize(200, 120), true, &cardActions, blackAt(0.87),
+    26, kBadgeLook, true, 0 };
+
 } // namespace
 
 DeviceCardDesktop::DeviceCardDesktop(const DeviceModel& device, PageServices services,
     std::function<void()> onTap, QWidget* parent, FrameCoalescer* coalescer)
-    : DeviceCardBase(device, std::move(services), cardActions(), kLook, std::move(onTap), parent, coalescer)
+    : DeviceCardBase(device, std::move(services), kLook, std::move(onTap), parent, coalescer)
 {
-    setUp();
+    build();
 }
 
 DeviceCardDesktop::DeviceCardDesktop(
     std::shared_ptr<DeviceRx> rx, std::function<void()> onTap, QWidget* parent, FrameCoalescer* coalescer)
-    : DeviceCardBase(std::move(rx), cardActions(), kLook, std::move(onTap), parent, coalescer)
+    : DeviceCardBase(std::move(rx), kLook, std::move(onTap), parent, coalescer)
 {
-    setUp();
-}
-
-void DeviceCardDesktop::setUp()
-{
-    setObjectName("DeviceCardDesktop");
-    setAttribute(Qt::WA_Hover);
-    setCursor(Qt::PointingHandCursor);
-    setMinimumSize(200, 120);
     build();
 }
-
-DeviceCardDesktop::~DeviceCardDesktop() = default;
 
 QString DeviceCardDesktop::ageText() const
 {

@@ -35,7 +35,6 @@ public:
     // its menu's actions reach no service.
     DeviceCardDesktop(std::shared_ptr<DeviceRx> rx, std::function<void()> onTap, QWidget* parent = nullptr,
         FrameCoalescer* coalescer = nullptr);
-    ~DeviceCardDesktop() override;
 
     QString ageText() const;
     bool badgeVisible() const { return chipVisible(); }
@@ -54,7 +53,6 @@ protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
-    void setUp();
     // The paint's steps: the card's frame, its header strip (connection,
     // title, group chip and address, age of the data) and the footer.
     void paintFrame(QPainter& p, const QRectF& frame) const;

@@ -47,39 +47,31 @@ const CardChip::Look kChipLook {
     QMargins(8 + 15 + 4, 0, 8, 0),
 };
 
-// The card's texts beside the header colour: black at 87 % online.
-const DeviceCardBase::Look kLook { QColor(0xDD000000), 21, kChipLook, false, 18 };
-
-MobileDeviceDialogs& cardActions()
+DeviceCardActions& cardActions()
 {
     static MobileDeviceDialogs dialogs;
     return dialogs;
 }
 
+// The card's texts beside the header colour: black at 87 % online.
+const DeviceCardBase::Look kLook { "DeviceCardMobile", QSize(0, DeviceCardMobile::kHeight), false,
+    &cardActions, QColor(0xDD000000), 21, kChipLook, false, 18 };
+
 } // namespace
 
 DeviceCardMobile::DeviceCardMobile(const DeviceModel& device, PageServices services,
     std::function<void()> onTap, QWidget* parent, FrameCoalescer* coalescer)
-    : DeviceCardBase(device, std::move(services), cardActions(), kLook, std::move(onTap), parent, coalescer)
+    : DeviceCardBase(device, std::move(services), kLook, std::move(onTap), parent, coalescer)
 {
-    setUp();
+    build();
 }
 
 DeviceCardMobile::DeviceCardMobile(
     std::shared_ptr<DeviceRx> rx, std::function<void()> onTap, QWidget* parent, FrameCoalescer* coalescer)
-    : DeviceCardBase(std::move(rx), cardActions(), kLook, std::move(onTap), parent, coalescer)
+    : DeviceCardBase(std::move(rx), kLook, std::move(onTap), parent, coalescer)
 {
-    setUp();
-}
-
-void DeviceCardMobile::setUp()
-{
-    setObjectName("DeviceCardMobile");
-    setMinimumHeight(kHeight);
     build();
 }
-
-DeviceCardMobile::~DeviceCardMobile() = default;
 
 QString DeviceCardMobile::_formatDateTime(const QDateTime& t)
 {

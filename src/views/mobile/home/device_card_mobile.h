@@ -33,7 +33,6 @@ public:
     // Follows the given reactive copy (tests, benchmarks); its menu reaches no service.
     DeviceCardMobile(std::shared_ptr<DeviceRx> rx, std::function<void()> onTap, QWidget* parent = nullptr,
         FrameCoalescer* coalescer = nullptr);
-    ~DeviceCardMobile() override;
 
     QString timeText() const; // the time chip; empty: no chip
     // Where the anchor's value lies in card coordinates (empty when none).
@@ -54,7 +53,6 @@ protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
-    void setUp();
     void paintHeader(QPainter& p, const QRectF& header) const;
     void paintFooter(QPainter& p) const;
     QRect bandRect() const;

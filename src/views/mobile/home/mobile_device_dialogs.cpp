@@ -29,6 +29,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 
 namespace
 {
@@ -83,16 +85,46 @@ QLabel* titleLabel(QDialog* d, const QString& text, bool centred)
 
 } // namespace
 
-void MobileDeviceDialogs::editName(
-    QWidget* context, const PageServices& services, const DeviceModel& device, From from)
+namespace
 {
-    auto* d = phoneDialog(DialogHost::parentFor(context), "editNameDialog", tr_("edit_device_name"));
+
+// The head of both edit dialogs: the centred title, a rule, the device's id.
+QVBoxLayout* editHead(QDialog* d, const QString& title, const DeviceModel& device)
+{
     auto* layout = new QVBoxLayout(d);
-    layout->addWidget(titleLabel(d, tr_("edit_device_name"), true));
+    layout->addWidget(titleLabel(d, title, true));
     auto* rule = new QFrame(d);
     rule->setFrameShape(QFrame::HLine);
     layout->addWidget(rule);
     layout->addWidget(new QLabel(tr_("device_id") + ": " + device.deviceId, d));
+    return layout;
+}
+
+using Refusal = std::optional<QString> (*)(const QString&, Counting);
+
+// Confirm sends the typed text, trimmed, unless it is refused: then a warning
+// toast, and the dialog stays open.
+void confirmText(QDialog* d, QPushButton* confirm, std::function<QString()> typed, Refusal refusal,
+    std::function<void(const QString&)> submit)
+{
+    QObject::connect(confirm, &QPushButton::clicked, d, [d, typed, refusal, submit] {
+        const QString text = typed().trimmed();
+        if (const auto why = refusal(text, Counting::CodeUnits)) {
+            ToastUtil::showWarning(*why);
+            return;
+        }
+        d->accept();
+        submit(text);
+    });
+}
+
+} // namespace
+
+void MobileDeviceDialogs::editName(
+    QWidget* context, const PageServices& services, const DeviceModel& device, From from)
+{
+    auto* d = phoneDialog(DialogHost::parentFor(context), "editNameDialog", tr_("edit_device_name"));
+    QVBoxLayout* layout = editHead(d, tr_("edit_device_name"), device);
     layout->addWidget(new QLabel(trParams("original_name", { { "name", device.deviceName } }), d));
     auto* field = new QLineEdit(device.deviceName, d);
     field->setObjectName("field");
@@ -102,15 +134,10 @@ void MobileDeviceDialogs::editName(
     const QString id = device.deviceId;
     const QString failureLine = from == From::Card ? QStringLiteral("edit device name failed: ")
                                                    : QStringLiteral("修改设备名称失败: ");
-    QObject::connect(confirm, &QPushButton::clicked, d, [d, field, id, services, failureLine] {
-        const QString name = field->text().trimmed();
-        if (const auto refusal = DeviceActionsModel::nameRefusal(name, Counting::CodeUnits)) {
-            ToastUtil::showWarning(*refusal);
-            return;
-        }
-        d->accept();
-        DeviceActionsModel::submitName(services, id, name, failureLine);
-    });
+    confirmText(
+        d, confirm, [field] { return field->text(); }, &DeviceActionsModel::nameRefusal,
+        [id, services, failureLine](
+            const QString& name) { DeviceActionsModel::submitName(services, id, name, failureLine); });
     d->open();
     field->setFocus();
 }
@@ -119,12 +146,7 @@ void MobileDeviceDialogs::editAddress(
     QWidget* context, const PageServices& services, const DeviceModel& device, From from)
 {
     auto* d = phoneDialog(DialogHost::parentFor(context), "editAddressDialog", tr_("edit_address"));
-    auto* layout = new QVBoxLayout(d);
-    layout->addWidget(titleLabel(d, tr_("edit_address"), true));
-    auto* rule = new QFrame(d);
-    rule->setFrameShape(QFrame::HLine);
-    layout->addWidget(rule);
-    layout->addWidget(new QLabel(tr_("device_id") + ": " + device.deviceId, d));
+    QVBoxLayout* layout = editHead(d, tr_("edit_address"), device);
     layout->addWidget(new QLabel(tr_("device_name") + ": " + device.deviceName, d));
     auto* field = new QPlainTextEdit(device.address.value_or(QString()), d);
     field->setObjectName("field");
@@ -135,16 +157,12 @@ void MobileDeviceDialogs::editAddress(
     const QString id = device.deviceId;
     const QString failureLine = from == From::Card ? QStringLiteral("edit device address failed: ")
                                                    : QStringLiteral("修改设备地址失败: ");
-    QObject::connect(confirm, &QPushButton::clicked, d, [d, field, id, services, failureLine] {
-        // No empty check: an empty text clears the address.
-        const QString address = field->toPlainText().trimmed();
-        if (const auto refusal = DeviceActionsModel::addressRefusal(address, Counting::CodeUnits)) {
-            ToastUtil::showWarning(*refusal);
-            return;
-        }
-        d->accept();
-        DeviceActionsModel::submitAddress(services, id, address, failureLine);
-    });
+    // No empty check: an empty text clears the address.
+    confirmText(
+        d, confirm, [field] { return field->toPlainText(); }, &DeviceActionsModel::addressRefusal,
+        [id, services, failureLine](const QString& address) {
+            DeviceActionsModel::submitAddress(services, id, address, failureLine);
+        });
     d->open();
     field->setFocus();
 }
