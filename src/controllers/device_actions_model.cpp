@@ -5,6 +5,7 @@
 #include "platform/toast_util.h"
 #include "services/api_service.h"
 #include "translations/app_translations.h"
+#include "utils/device_card/device_card_rules.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -64,15 +65,7 @@ bool DeviceActionsModel::hasControlRight(const DeviceModel& d)
 
 QList<QPair<QString, QString>> DeviceActionsModel::cardMenuItems(const DeviceModel& d)
 {
-    QList<QPair<QString, QString>> items { { "edit_name", tr_("edit_name") },
-        { "edit_address", tr_("edit_address") } };
-    if (!d.isShared)
-        items.append({ "share", tr_("share_this_device") });
-    items.append({ "add_to_group", tr_("add_to_group") });
-    if (d.groupId)
-        items.append({ "remove_from_group", tr_("remove_from_group") });
-    items.append({ "delete", tr_("delete_card") });
-    return items;
+    return DeviceCardRules::menuItems(d);
 }
 
 bool DeviceActionsModel::mayOpenCardAction(const QString& value, const DeviceModel& d)

@@ -242,6 +242,11 @@ void DeviceController::_subscribeDevice(const DeviceModel& device)
     _measurementSubscriptions.insert(id, std::make_shared<Subscription>(std::move(sub)));
 }
 
+DeviceSettings DeviceController::viewSettings(const QString& deviceId) const
+{
+    return StorageService::instance().getDeviceSettingsOrDefault(deviceId);
+}
+
 std::shared_ptr<DeviceRx> DeviceController::getDeviceRx(const QString& deviceId)
 {
     auto it = _deviceRxMap.find(deviceId);

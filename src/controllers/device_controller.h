@@ -3,6 +3,7 @@
 #include "controllers/device_rx.h"
 #include "models/device_identity.h"
 #include "models/device_model.h"
+#include "models/device_settings.h"
 #include "models/home_card_model.h"
 #include "models/measurement_model.h"
 #include "platform/broadcast.h"
@@ -87,6 +88,8 @@ public:
     // The device's reactive copy, made on first request (a placeholder record
     // with the id, an empty name and model code when the registry lacks it).
     std::shared_ptr<DeviceRx> getDeviceRx(const QString& deviceId);
+    // The device's view settings as stored (the defaults when none are).
+    DeviceSettings viewSettings(const QString& deviceId) const;
     // Unbinds the device on the service and removes it locally whatever the
     // answer; fails with the service's message ("删除失败" without one) or
     // the request's error, after showing that reason as an error toast.

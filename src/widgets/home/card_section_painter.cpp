@@ -1,8 +1,6 @@
 #include "widgets/home/card_section_painter.h"
 
 #include "models/device_model.h"
-#include "services/storage_service.h"
-#include "utils/families/family_catalogue.h"
 #include "widgets/app_theme.h"
 
 #include <QFontMetrics>
@@ -47,13 +45,6 @@ QColor CardPalette::resolve(const CardColor& color) const
     if (color.opacity < 100)
         c.setAlphaF(color.opacity / 100.0);
     return c;
-}
-
-DeviceSettings cardViewSettings(const DeviceModel& device)
-{
-    if (FamilyCatalogue::forModel(device.deviceType).id != QLatin1String("dc"))
-        return DeviceSettings {};
-    return StorageService::instance().getDeviceSettingsOrDefault(device.deviceId);
 }
 
 namespace
@@ -139,10 +130,107 @@ void CardSectionPainter::paintGlyph(QPainter& p, CardGlyph glyph, const QRectF& 
     p.restore();
 }
 
+namespace
+{
+
+// One layout of a section, painting where it has a painter and reporting
+// anchors and drawn lines where asked.
+struct SectionPass {
+    QPainter* painter;
+    const QFont& base;
+    QHash<QString, QRect>* anchors;
+    const CardPalette& palette;
+    bool shrinkToFit;
+    QList<CardDrawnLine>* lines;
+
+    void cell(const CardCell& cell, const QRect& cellRect) const;
+    // Lays out (and draws) one line at `ly`; its height.
+    int line(const CardLine& given, const QRect& inner, int ly, const QString& anchor) const;
+    // Draws the spans from `lx`, the first bold one cut by `overflow`; where they end.
+    int spans(const CardLine& line, int lx, int ly, int baseline, int overflow, QString& drawn) const;
+};
+
+void SectionPass::cell(const CardCell& cell, const QRect& cellRect) const
+{
+    const int ch = cellHeight(base, cell);
+    int ly = cellRect.top() + (cellRect.height() - ch) / 2;
+    bool first = true;
+    for (const auto& given : cell.lines) {
+        ly += given.gapAbove;
+        ly += line(given, cellRect.adjusted(4, 0, -4, 0), ly, first ? cell.anchor : QString());
+        first = false;
+    }
+}
+
+int SectionPass::line(const CardLine& given, const QRect& inner, int ly, const QString& anchor) const
+{
+    LineMetrics m = measure(base, given);
+    CardLine smaller;
+    if (shrinkToFit && m.width > inner.width() && m.width > 0) {
+        // A line that may not be cut shrinks as far as it must.
+        const double fit = inner.width() / double(m.width);
+        const double f = given.elide ? std::max(CardSectionPainter::kMinShrink, fit) : fit;
+        smaller = given;
+        for (auto& s : smaller.spans)
+            s.pixelSize = std::max(1, int(s.pixelSize * f));
+        m = measure(base, smaller);
+    }
+    const CardLine& line = smaller.spans.isEmpty() ? given : smaller;
+    int lx = inner.left();
+    if (line.align & Qt::AlignHCenter)
+        lx = inner.left() + std::max(0, (inner.width() - m.width) / 2);
+    else if (line.align & Qt::AlignRight)
+        lx = inner.right() - std::min(inner.width(), m.width);
+    const QRect lineRect(lx, ly, std::min(inner.width(), m.width), m.height);
+    if (anchors && !anchor.isEmpty())
+        anchors->insert(anchor, lineRect);
+    // The spans as drawn: the first bold one cut where the line overflows.
+    const int overflow = line.elide ? std::max(0, m.width - inner.width()) : 0;
+    QString drawn;
+    const int sx = spans(line, lx, ly, ly + m.ascent, overflow, drawn);
+    if (lines)
+        lines->append({ QRect(lx, ly, sx - lx, m.height), drawn });
+    return m.height;
+}
+
+int SectionPass::spans(const CardLine& line, int lx, int ly, int baseline, int overflow, QString& drawn) const
+{
+    int sx = lx;
+    for (const auto& s : line.spans) {
+        if (s.glyph != CardGlyph::None) {
+            if (painter)
+                CardSectionPainter::paintGlyph(
+                    *painter, s.glyph, QRectF(sx, ly, s.pixelSize, s.pixelSize), palette.resolve(s.color));
+            sx += s.pixelSize;
+            continue;
+        }
+        const QFont f = fontFor(base, s);
+        const QFontMetrics fm(f);
+        QString text = s.text;
+        int adv = fm.horizontalAdvance(text);
+        if (overflow > 0 && s.weight >= QFont::DemiBold) {
+            text = fm.elidedText(text, Qt::ElideRight, std::max(0, adv - overflow));
+            overflow = 0;
+            adv = fm.horizontalAdvance(text);
+        }
+        drawn += text;
+        if (painter) {
+            painter->setFont(f);
+            painter->setPen(palette.resolve(s.color));
+            painter->drawText(QPoint(sx, baseline), text);
+        }
+        sx += adv;
+    }
+    return sx;
+}
+
+} // namespace
+
 void CardSectionPainter::run(QPainter* painter, const CardSection& section, const QRect& area,
     const QFont& base, QHash<QString, QRect>* anchors, const CardPalette& palette, bool shrinkToFit,
     QList<CardDrawnLine>* lines)
 {
+    const SectionPass pass { painter, base, anchors, palette, shrinkToFit, lines };
     QList<int> heights;
     int total = 0;
     for (const auto& row : section.rows) {
@@ -167,68 +255,7 @@ void CardSectionPainter::run(QPainter* painter, const CardSection& section, cons
             const double w = cell.fixedWidth
                 ? cell.fixedWidth
                 : free * std::max(1, cell.stretch) / double(std::max(1, stretch));
-            const QRect cellRect(int(x), y, int(w), heights[r]);
-            const int ch = cellHeight(base, cell);
-            int ly = cellRect.top() + (cellRect.height() - ch) / 2;
-            bool first = true;
-            for (const auto& given : cell.lines) {
-                ly += given.gapAbove;
-                LineMetrics m = measure(base, given);
-                const QRect inner = cellRect.adjusted(4, 0, -4, 0);
-                CardLine smaller;
-                if (shrinkToFit && m.width > inner.width() && m.width > 0) {
-                    // A line that may not be cut shrinks as far as it must.
-                    const double fit = inner.width() / double(m.width);
-                    const double f = given.elide ? std::max(kMinShrink, fit) : fit;
-                    smaller = given;
-                    for (auto& s : smaller.spans)
-                        s.pixelSize = std::max(1, int(s.pixelSize * f));
-                    m = measure(base, smaller);
-                }
-                const CardLine& line = smaller.spans.isEmpty() ? given : smaller;
-                int lx = inner.left();
-                if (line.align & Qt::AlignHCenter)
-                    lx = inner.left() + std::max(0, (inner.width() - m.width) / 2);
-                else if (line.align & Qt::AlignRight)
-                    lx = inner.right() - std::min(inner.width(), m.width);
-                const QRect lineRect(lx, ly, std::min(inner.width(), m.width), m.height);
-                if (first && anchors && !cell.anchor.isEmpty())
-                    anchors->insert(cell.anchor, lineRect);
-                first = false;
-                // The spans as drawn: the first bold one cut where the line overflows.
-                int overflow = line.elide ? std::max(0, m.width - inner.width()) : 0;
-                int sx = lx;
-                const int baseline = ly + m.ascent;
-                QString drawn;
-                for (const auto& s : line.spans) {
-                    if (s.glyph != CardGlyph::None) {
-                        if (painter)
-                            paintGlyph(*painter, s.glyph, QRectF(sx, ly, s.pixelSize, s.pixelSize),
-                                palette.resolve(s.color));
-                        sx += s.pixelSize;
-                        continue;
-                    }
-                    const QFont f = fontFor(base, s);
-                    const QFontMetrics fm(f);
-                    QString text = s.text;
-                    int adv = fm.horizontalAdvance(text);
-                    if (overflow > 0 && s.weight >= QFont::DemiBold) {
-                        text = fm.elidedText(text, Qt::ElideRight, std::max(0, adv - overflow));
-                        overflow = 0;
-                        adv = fm.horizontalAdvance(text);
-                    }
-                    drawn += text;
-                    if (painter) {
-                        painter->setFont(f);
-                        painter->setPen(palette.resolve(s.color));
-                        painter->drawText(QPoint(sx, baseline), text);
-                    }
-                    sx += adv;
-                }
-                if (lines)
-                    lines->append({ QRect(lx, ly, sx - lx, m.height), drawn });
-                ly += m.height;
-            }
+            pass.cell(cell, QRect(int(x), y, int(w), heights[r]));
             x += w;
         }
         y += heights[r];

@@ -17,10 +17,6 @@ struct CardPalette {
     QColor resolve(const CardColor& color) const;
 };
 
-// The device's view settings as the cards read them (D4–D6 choose their
-// values by them); the defaults for every other family.
-DeviceSettings cardViewSettings(const DeviceModel& device);
-
 // Lays a card section out in a rect and paints it; the same layout gives the
 // rect of every anchored value item, so hint bubbles point where values are.
 // One unit of the section is one pixel (the phone frame's design units are

@@ -91,6 +91,72 @@ void arcs(QPainter& p, const QRectF& r, const QColor& c)
     }
 }
 
+void cellular(QPainter& p, const QRectF& r, const QColor& c)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    const double w = r.width() / 5;
+    for (int i = 0; i < 4; ++i) {
+        const double h = r.height() * (0.25 + 0.2 * i);
+        p.drawRect(QRectF(r.left() + w * 0.5 + i * w * 1.1, r.bottom() - h - r.height() * 0.1, w * 0.8, h));
+    }
+}
+
+void bell(QPainter& p, const QRectF& r, const QColor& c)
+{
+    QPainterPath path;
+    const double x = r.left(), y = r.top(), w = r.width(), h = r.height();
+    path.moveTo(x + w * 0.2, y + h * 0.72);
+    path.cubicTo(x + w * 0.3, y + h * 0.6, x + w * 0.22, y + h * 0.18, x + w * 0.5, y + h * 0.18);
+    path.cubicTo(x + w * 0.78, y + h * 0.18, x + w * 0.7, y + h * 0.6, x + w * 0.8, y + h * 0.72);
+    path.closeSubpath();
+    p.setBrush(c);
+    p.drawPath(path);
+    p.drawEllipse(QPointF(x + w * 0.5, y + h * 0.82), w * 0.07, w * 0.07);
+}
+
+void moreVert(QPainter& p, const QRectF& r, const QColor& c)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    for (double k : { 0.22, 0.5, 0.78 })
+        p.drawEllipse(QPointF(r.center().x(), r.top() + r.height() * k), r.width() * 0.09, r.width() * 0.09);
+}
+
+void warning(QPainter& p, const QRectF& r, const QColor& c)
+{
+    QPolygonF tri;
+    tri << QPointF(r.center().x(), r.top() + r.height() * 0.1)
+        << QPointF(r.right() - r.width() * 0.05, r.bottom() - r.height() * 0.1)
+        << QPointF(r.left() + r.width() * 0.05, r.bottom() - r.height() * 0.1);
+    p.setBrush(c);
+    p.setPen(Qt::NoPen);
+    p.drawPolygon(tri);
+    p.setPen(QPen(Qt::white, std::max(1.0, r.width() / 10)));
+    p.drawLine(QPointF(r.center().x(), r.top() + r.height() * 0.4),
+        QPointF(r.center().x(), r.top() + r.height() * 0.65));
+    p.drawPoint(QPointF(r.center().x(), r.top() + r.height() * 0.78));
+}
+
+void person(QPainter& p, const QRectF& r, const QColor& c)
+{
+    p.setBrush(c);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(r.center().x(), r.top() + r.height() * 0.32), r.width() * 0.18, r.width() * 0.18);
+    p.drawChord(
+        QRectF(r.left() + r.width() * 0.18, r.top() + r.height() * 0.55, r.width() * 0.64, r.height() * 0.7),
+        0, 180 * 16);
+}
+
+// The kinds without a drawing of their own: a character of the font.
+void character(QPainter& p, Kind kind, const QRectF& r)
+{
+    QFont f = p.font();
+    f.setPixelSize(int(r.height() * 0.85));
+    p.setFont(f);
+    p.drawText(r, Qt::AlignCenter, symbol(kind));
+}
+
 } // namespace
 
 void paint(QPainter& p, Kind kind, const QRectF& r, const QColor& c)
@@ -111,66 +177,24 @@ void paint(QPainter& p, Kind kind, const QRectF& r, const QColor& c)
         p.drawLine(r.topLeft() + QPointF(r.width() * 0.15, r.height() * 0.15),
             r.bottomRight() - QPointF(r.width() * 0.15, r.height() * 0.15));
         break;
-    case Kind::Cellular: {
-        p.setPen(Qt::NoPen);
-        p.setBrush(c);
-        const double w = r.width() / 5;
-        for (int i = 0; i < 4; ++i) {
-            const double h = r.height() * (0.25 + 0.2 * i);
-            p.drawRect(
-                QRectF(r.left() + w * 0.5 + i * w * 1.1, r.bottom() - h - r.height() * 0.1, w * 0.8, h));
-        }
+    case Kind::Cellular:
+        cellular(p, r, c);
         break;
-    }
-    case Kind::Bell: {
-        QPainterPath path;
-        const double x = r.left(), y = r.top(), w = r.width(), h = r.height();
-        path.moveTo(x + w * 0.2, y + h * 0.72);
-        path.cubicTo(x + w * 0.3, y + h * 0.6, x + w * 0.22, y + h * 0.18, x + w * 0.5, y + h * 0.18);
-        path.cubicTo(x + w * 0.78, y + h * 0.18, x + w * 0.7, y + h * 0.6, x + w * 0.8, y + h * 0.72);
-        path.closeSubpath();
-        p.setBrush(c);
-        p.drawPath(path);
-        p.drawEllipse(QPointF(x + w * 0.5, y + h * 0.82), w * 0.07, w * 0.07);
+    case Kind::Bell:
+        bell(p, r, c);
         break;
-    }
     case Kind::MoreVert:
-        p.setPen(Qt::NoPen);
-        p.setBrush(c);
-        for (double k : { 0.22, 0.5, 0.78 })
-            p.drawEllipse(
-                QPointF(r.center().x(), r.top() + r.height() * k), r.width() * 0.09, r.width() * 0.09);
+        moreVert(p, r, c);
         break;
-    case Kind::Warning: {
-        QPolygonF tri;
-        tri << QPointF(r.center().x(), r.top() + r.height() * 0.1)
-            << QPointF(r.right() - r.width() * 0.05, r.bottom() - r.height() * 0.1)
-            << QPointF(r.left() + r.width() * 0.05, r.bottom() - r.height() * 0.1);
-        p.setBrush(c);
-        p.setPen(Qt::NoPen);
-        p.drawPolygon(tri);
-        p.setPen(QPen(Qt::white, std::max(1.0, r.width() / 10)));
-        p.drawLine(QPointF(r.center().x(), r.top() + r.height() * 0.4),
-            QPointF(r.center().x(), r.top() + r.height() * 0.65));
-        p.drawPoint(QPointF(r.center().x(), r.top() + r.height() * 0.78));
+    case Kind::Warning:
+        warning(p, r, c);
         break;
-    }
     case Kind::Person:
-        p.setBrush(c);
-        p.setPen(Qt::NoPen);
-        p.drawEllipse(
-            QPointF(r.center().x(), r.top() + r.height() * 0.32), r.width() * 0.18, r.width() * 0.18);
-        p.drawChord(QRectF(r.left() + r.width() * 0.18, r.top() + r.height() * 0.55, r.width() * 0.64,
-                        r.height() * 0.7),
-            0, 180 * 16);
+        person(p, r, c);
         break;
-    default: {
-        QFont f = p.font();
-        f.setPixelSize(int(r.height() * 0.85));
-        p.setFont(f);
-        p.drawText(r, Qt::AlignCenter, symbol(kind));
+    default:
+        character(p, kind, r);
         break;
-    }
     }
     p.restore();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/device_card/home_icon_kind.h"
+
 #include <QColor>
 #include <QIcon>
 #include <QRectF>
@@ -10,46 +12,7 @@ class QPainter;
 // they follow the theme and need no image files.
 namespace HomeIcons
 {
-enum class Kind {
-    Wifi,
-    Cellular,
-    WifiOff,
-    Bell,
-    MoreVert,
-    Warning,
-    Devices,
-    CheckCircle,
-    Search,
-    Refresh,
-    Person,
-    Indent,
-    Key,
-    Table,
-    Share,
-    Message,
-    Radio,
-    RadioOff,
-    Clock,
-    Copy,
-    Language,
-    Brightness,
-    Feed,
-    Inbox,
-    Ballot,
-    Cart,
-    Update,
-    Lock,
-    Delete,
-    Logout,
-    Chevron,
-    Close,
-    Edit,
-    Home,
-    Panel,
-    Group,
-    Location,
-    GroupOff
-};
+using Kind = HomeIconKind;
 void paint(QPainter& p, Kind kind, const QRectF& rect, const QColor& color);
 QIcon icon(Kind kind, const QColor& color, int size = 20);
 }

@@ -2,6 +2,7 @@
 
 #include "controllers/device_actions_model.h"
 #include "controllers/page_services.h"
+#include "widgets/device_card/device_card_actions.h"
 
 #include <QDateTime>
 #include <QString>
@@ -22,10 +23,19 @@ class QWidget;
 // toast. Successful changes reach the screen only through a registry reload.
 // The actions reach the controllers their caller was handed (a null one: the
 // action's request or reload is left out, as when no such controller runs).
-class DeviceActions
+// As the card's DeviceCardActions it opens the card's side of each dialog.
+class DeviceActions : public DeviceCardActions
 {
 public:
     enum class Side { Card, Row };
+
+    void openEditName(QWidget* context, const PageServices& services, const DeviceModel& device) override;
+    void openEditAddress(QWidget* context, const PageServices& services, const DeviceModel& device) override;
+    void openShare(QWidget* context, const PageServices& services, const DeviceModel& device) override;
+    void openAddToGroup(QWidget* context, const PageServices& services, const DeviceModel& device) override;
+    void openRemoveFromGroup(
+        QWidget* context, const PageServices& services, const DeviceModel& device) override;
+    void openDeleteCard(QWidget* context, const PageServices& services, const DeviceModel& device) override;
 
     // The card counts a text's weight over UTF-16 code units, the list row
     // over code points.

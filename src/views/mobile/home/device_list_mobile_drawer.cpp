@@ -9,6 +9,7 @@
 #include "platform/screen_util.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
+#include "utils/device_card/device_card_rules.h"
 #include "utils/device_type_mapping.h"
 #include "views/mobile/home/device_action_sheet.h"
 #include "views/mobile/home/mobile_device_dialogs.h"
@@ -65,8 +66,7 @@ public:
         setFixedHeight(kHeight);
         setCursor(Qt::PointingHandCursor);
         setProperty("alertColor", d.alertPoints < 1 ? kRowGrey : AppThemeExtension::current().accentColor);
-        setProperty(
-            "groupText", d.groupName.value_or(QString()).isEmpty() ? tr_("unassigned_group") : *d.groupName);
+        setProperty("groupText", DeviceCardRules::groupText(d));
         setProperty(
             "shareText", d.isShared ? tr_(d.allowControl ? "controllable" : "uncontrollable") : QString());
     }
@@ -77,81 +77,101 @@ protected:
         if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onClick)
             m_onClick();
     }
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const auto& ext = AppThemeExtension::current();
-        const int pic = 35;
-        DevicePicture::paint(p, QRectF(12, 10, pic, pic), m_d.deviceId, AppTheme::currentIsDark(), 8);
-        // Status columns from the right: online, alerts, and for a shared device its right.
-        struct Column {
-            HomeIcons::Kind icon;
-            QString text;
-            QColor colour;
-        };
-        QList<Column> cols;
-        const QColor accent = ext.accentColor;
-        cols << Column { m_d.deviceOnline ? HomeIcons::Kind::Wifi : HomeIcons::Kind::WifiOff,
-            tr_(m_d.deviceOnline ? "device_online" : "device_offline"),
-            m_d.deviceOnline ? accent : kRowGrey };
-        cols << Column { HomeIcons::Kind::Warning, QString::number(m_d.alertPoints),
-            property("alertColor").value<QColor>() };
-        if (m_d.isShared)
-            cols << Column { HomeIcons::Kind::Share, property("shareText").toString(), accent };
-        QFont small = font();
-        small.setPixelSize(10);
-        p.setFont(small);
-        int right = width() - 8;
-        for (const Column& c : cols) {
-            const int w = std::max(36, QFontMetrics(small).horizontalAdvance(c.text) + 4);
-            const QRect box(right - w, 10, w, 36);
-            HomeIcons::paint(p, c.icon, QRectF(box.center().x() - 8, box.top(), 16, 16), c.colour);
-            p.setPen(c.colour);
-            p.drawText(QRect(box.left(), box.top() + 18, w, 16), Qt::AlignCenter, c.text);
-            right -= w + 2;
-        }
-        const int textX = 12 + pic + 10;
-        const int textW = std::max(10, right - textX - 4);
-        QFont bold = font();
-        bold.setPixelSize(14);
-        bold.setBold(true);
-        p.setFont(bold);
-        p.setPen(ext.textColor);
-        p.drawText(QRect(textX, 8, textW, 20), Qt::AlignLeft | Qt::AlignVCenter,
-            QFontMetrics(bold).elidedText(m_d.deviceName, Qt::ElideRight, textW));
-        QFont plain = font();
-        plain.setPixelSize(12);
-        p.setFont(plain);
-        p.drawText(QRect(textX, 28, textW, 18), Qt::AlignLeft | Qt::AlignVCenter,
-            QFontMetrics(plain).elidedText(m_d.deviceId, Qt::ElideRight, textW));
-        // The second line: the group tag, then the address.
-        QFont tagFont = font();
-        tagFont.setPixelSize(11);
-        p.setFont(tagFont);
-        const QString group = property("groupText").toString();
-        const int tagW = QFontMetrics(tagFont).horizontalAdvance(group) + 14;
-        const QRectF tag(12, 52, tagW, 18);
-        QColor tagFill = accent;
-        tagFill.setAlphaF(0.12);
-        p.setPen(Qt::NoPen);
-        p.setBrush(tagFill);
-        p.drawRoundedRect(tag, 9, 9);
-        p.setPen(ext.textColor);
-        p.drawText(tag, Qt::AlignCenter, group);
-        p.setPen(kRowGrey);
-        const int ax = int(tag.right()) + 6;
-        p.drawText(QRect(ax, 52, width() - ax - 12, 18), Qt::AlignLeft | Qt::AlignVCenter,
-            QFontMetrics(tagFont).elidedText(
-                m_d.address.value_or(QString()), Qt::ElideRight, width() - ax - 12));
-        p.setPen(QPen(ext.inputBackgroundColor, 0.5));
-        p.drawLine(QPointF(0, height() - 0.5), QPointF(width(), height() - 0.5));
-    }
+    void paintEvent(QPaintEvent*) override;
 
 private:
+    // The status columns from the right edge; where they begin.
+    int paintStatus(QPainter& p) const;
+    void paintNameAndId(QPainter& p, int textX, int textW) const;
+    // The second line: the group tag, then the address.
+    void paintTagLine(QPainter& p) const;
+
     DeviceModel m_d;
     std::function<void()> m_onClick;
 };
+
+void MobileDeviceRow::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int pic = 35;
+    DevicePicture::paint(p, QRectF(12, 10, pic, pic), m_d.deviceId, AppTheme::currentIsDark(), 8);
+    const int right = paintStatus(p);
+    const int textX = 12 + pic + 10;
+    paintNameAndId(p, textX, std::max(10, right - textX - 4));
+    paintTagLine(p);
+    p.setPen(QPen(AppThemeExtension::current().inputBackgroundColor, 0.5));
+    p.drawLine(QPointF(0, height() - 0.5), QPointF(width(), height() - 0.5));
+}
+
+int MobileDeviceRow::paintStatus(QPainter& p) const
+{
+    // Online, alerts, and for a shared device its right.
+    struct Column {
+        HomeIcons::Kind icon;
+        QString text;
+        QColor colour;
+    };
+    QList<Column> cols;
+    const QColor accent = AppThemeExtension::current().accentColor;
+    cols << Column { m_d.deviceOnline ? HomeIcons::Kind::Wifi : HomeIcons::Kind::WifiOff,
+        tr_(m_d.deviceOnline ? "device_online" : "device_offline"), m_d.deviceOnline ? accent : kRowGrey };
+    cols << Column { HomeIcons::Kind::Warning, QString::number(m_d.alertPoints),
+        property("alertColor").value<QColor>() };
+    if (m_d.isShared)
+        cols << Column { HomeIcons::Kind::Share, property("shareText").toString(), accent };
+    QFont small = font();
+    small.setPixelSize(10);
+    p.setFont(small);
+    int right = width() - 8;
+    for (const Column& c : cols) {
+        const int w = std::max(36, QFontMetrics(small).horizontalAdvance(c.text) + 4);
+        const QRect box(right - w, 10, w, 36);
+        HomeIcons::paint(p, c.icon, QRectF(box.center().x() - 8, box.top(), 16, 16), c.colour);
+        p.setPen(c.colour);
+        p.drawText(QRect(box.left(), box.top() + 18, w, 16), Qt::AlignCenter, c.text);
+        right -= w + 2;
+    }
+    return right;
+}
+
+void MobileDeviceRow::paintNameAndId(QPainter& p, int textX, int textW) const
+{
+    QFont bold = font();
+    bold.setPixelSize(14);
+    bold.setBold(true);
+    p.setFont(bold);
+    p.setPen(AppThemeExtension::current().textColor);
+    p.drawText(QRect(textX, 8, textW, 20), Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetrics(bold).elidedText(m_d.deviceName, Qt::ElideRight, textW));
+    QFont plain = font();
+    plain.setPixelSize(12);
+    p.setFont(plain);
+    p.drawText(QRect(textX, 28, textW, 18), Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetrics(plain).elidedText(m_d.deviceId, Qt::ElideRight, textW));
+}
+
+void MobileDeviceRow::paintTagLine(QPainter& p) const
+{
+    const auto& ext = AppThemeExtension::current();
+    QFont tagFont = font();
+    tagFont.setPixelSize(11);
+    p.setFont(tagFont);
+    const QString group = property("groupText").toString();
+    const int tagW = QFontMetrics(tagFont).horizontalAdvance(group) + 14;
+    const QRectF tag(12, 52, tagW, 18);
+    QColor tagFill = ext.accentColor;
+    tagFill.setAlphaF(0.12);
+    p.setPen(Qt::NoPen);
+    p.setBrush(tagFill);
+    p.drawRoundedRect(tag, 9, 9);
+    p.setPen(ext.textColor);
+    p.drawText(tag, Qt::AlignCenter, group);
+    p.setPen(kRowGrey);
+    const int ax = int(tag.right()) + 6;
+    p.drawText(QRect(ax, 52, width() - ax - 12, 18), Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetrics(tagFont).elidedText(m_d.address.value_or(QString()), Qt::ElideRight, width() - ax - 12));
+}
 
 // A round tool button over its label, in a column 60 units wide.
 QToolButton* toolEntry(QWidget* parent, QHBoxLayout* row, const char* key, HomeIcons::Kind icon)
@@ -258,6 +278,13 @@ QWidget* DeviceListMobileDrawer::buildTop()
     auto* layout = new QVBoxLayout(top);
     layout->setContentsMargins(10, 12, 10, 8);
     layout->setSpacing(8);
+    buildTools(top, layout);
+    buildFilters(top, layout);
+    return top;
+}
+
+void DeviceListMobileDrawer::buildTools(QWidget* top, QVBoxLayout* layout)
+{
     auto* tools = new QHBoxLayout;
     tools->setSpacing(6);
     m_tools << toolEntry(top, tools, "add_device", HomeIcons::Kind::Key);
@@ -284,7 +311,10 @@ QWidget* DeviceListMobileDrawer::buildTop()
     // Group management opens over the drawer, which stays open.
     connect(m_tools[2], &QToolButton::clicked, this, [] { Router::toNamed("/group_management"); });
     connect(m_tools[3], &QToolButton::clicked, this, &DeviceListMobileDrawer::_openOfflineStorage);
+}
 
+void DeviceListMobileDrawer::buildFilters(QWidget* top, QVBoxLayout* layout)
+{
     auto* line = new QFrame(top);
     line->setFixedHeight(1);
     line->setStyleSheet("background: rgba(255,255,255,60);");
@@ -334,7 +364,6 @@ QWidget* DeviceListMobileDrawer::buildTop()
         if (!m_updating && m_services.devices)
             m_services.devices->setFilterOnlineOnly(on);
     });
-    return top;
 }
 
 void DeviceListMobileDrawer::buildListArea(QVBoxLayout* outer)

@@ -81,6 +81,9 @@ public:
 
 private:
     QWidget* buildTop();
+    // The top's tool entries, and its category, group and connection filters.
+    void buildTools(QWidget* top, QVBoxLayout* layout);
+    void buildFilters(QWidget* top, QVBoxLayout* layout);
     void buildListArea(QVBoxLayout* outer);
     void rebuildFilters();
     void rebuildRows();

@@ -29,6 +29,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 
 namespace
 {
@@ -83,16 +85,46 @@ QLabel* titleLabel(QDialog* d, const QString& text, bool centred)
 
 } // namespace
 
-void MobileDeviceDialogs::editName(
-    QWidget* context, const PageServices& services, const DeviceModel& device, From from)
+namespace
 {
-    auto* d = phoneDialog(DialogHost::parentFor(context), "editNameDialog", tr_("edit_device_name"));
+
+// The head of both edit dialogs: the centred title, a rule, the device's id.
+QVBoxLayout* editHead(QDialog* d, const QString& title, const DeviceModel& device)
+{
     auto* layout = new QVBoxLayout(d);
-    layout->addWidget(titleLabel(d, tr_("edit_device_name"), true));
+    layout->addWidget(titleLabel(d, title, true));
     auto* rule = new QFrame(d);
     rule->setFrameShape(QFrame::HLine);
     layout->addWidget(rule);
     layout->addWidget(new QLabel(tr_("device_id") + ": " + device.deviceId, d));
+    return layout;
+}
+
+using Refusal = std::optional<QString> (*)(const QString&, Counting);
+
+// Confirm sends the typed text, trimmed, unless it is refused: then a warning
+// toast, and the dialog stays open.
+void confirmText(QDialog* d, QPushButton* confirm, std::function<QString()> typed, Refusal refusal,
+    std::function<void(const QString&)> submit)
+{
+    QObject::connect(confirm, &QPushButton::clicked, d, [d, typed, refusal, submit] {
+        const QString text = typed().trimmed();
+        if (const auto why = refusal(text, Counting::CodeUnits)) {
+            ToastUtil::showWarning(*why);
+            return;
+        }
+        d->accept();
+        submit(text);
+    });
+}
+
+} // namespace
+
+void MobileDeviceDialogs::editName(
+    QWidget* context, const PageServices& services, const DeviceModel& device, From from)
+{
+    auto* d = phoneDialog(DialogHost::parentFor(context), "editNameDialog", tr_("edit_device_name"));
+    QVBoxLayout* layout = editHead(d, tr_("edit_device_name"), device);
     layout->addWidget(new QLabel(trParams("original_name", { { "name", device.deviceName } }), d));
     auto* field = new QLineEdit(device.deviceName, d);
     field->setObjectName("field");
@@ -102,15 +134,10 @@ void MobileDeviceDialogs::editName(
     const QString id = device.deviceId;
     const QString failureLine = from == From::Card ? QStringLiteral("edit device name failed: ")
                                                    : QStringLiteral("修改设备名称失败: ");
-    QObject::connect(confirm, &QPushButton::clicked, d, [d, field, id, services, failureLine] {
-        const QString name = field->text().trimmed();
-        if (const auto refusal = DeviceActionsModel::nameRefusal(name, Counting::CodeUnits)) {
-            ToastUtil::showWarning(*refusal);
-            return;
-        }
-        d->accept();
-        DeviceActionsModel::submitName(services, id, name, failureLine);
-    });
+    confirmText(
+        d, confirm, [field] { return field->text(); }, &DeviceActionsModel::nameRefusal,
+        [id, services, failureLine](
+            const QString& name) { DeviceActionsModel::submitName(services, id, name, failureLine); });
     d->open();
     field->setFocus();
 }
@@ -119,12 +146,7 @@ void MobileDeviceDialogs::editAddress(
     QWidget* context, const PageServices& services, const DeviceModel& device, From from)
 {
     auto* d = phoneDialog(DialogHost::parentFor(context), "editAddressDialog", tr_("edit_address"));
-    auto* layout = new QVBoxLayout(d);
-    layout->addWidget(titleLabel(d, tr_("edit_address"), true));
-    auto* rule = new QFrame(d);
-    rule->setFrameShape(QFrame::HLine);
-    layout->addWidget(rule);
-    layout->addWidget(new QLabel(tr_("device_id") + ": " + device.deviceId, d));
+    QVBoxLayout* layout = editHead(d, tr_("edit_address"), device);
     layout->addWidget(new QLabel(tr_("device_name") + ": " + device.deviceName, d));
     auto* field = new QPlainTextEdit(device.address.value_or(QString()), d);
     field->setObjectName("field");
@@ -135,16 +157,12 @@ void MobileDeviceDialogs::editAddress(
     const QString id = device.deviceId;
     const QString failureLine = from == From::Card ? QStringLiteral("edit device address failed: ")
                                                    : QStringLiteral("修改设备地址失败: ");
-    QObject::connect(confirm, &QPushButton::clicked, d, [d, field, id, services, failureLine] {
-        // No empty check: an empty text clears the address.
-        const QString address = field->toPlainText().trimmed();
-        if (const auto refusal = DeviceActionsModel::addressRefusal(address, Counting::CodeUnits)) {
-            ToastUtil::showWarning(*refusal);
-            return;
-        }
-        d->accept();
-        DeviceActionsModel::submitAddress(services, id, address, failureLine);
-    });
+    // No empty check: an empty text clears the address.
+    confirmText(
+        d, confirm, [field] { return field->toPlainText(); }, &DeviceActionsModel::addressRefusal,
+        [id, services, failureLine](const QString& address) {
+            DeviceActionsModel::submitAddress(services, id, address, failureLine);
+        });
     d->open();
     field->setFocus();
 }
@@ -172,18 +190,14 @@ void MobileDeviceDialogs::deleteDevice(
     d->open();
 }
 
-void MobileDeviceDialogs::share(
-    QWidget* context, const PageServices& services, const DeviceModel& device, From from)
+namespace
 {
-    auto* d = phoneDialog(DialogHost::parentFor(context), "shareDialog", tr_("share_device"));
-    auto expire = std::make_shared<QDateTime>(
-        QDateTime::currentDateTime().addSecs(DeviceActionsModel::kShareDefaultSeconds));
-    auto* layout = new QVBoxLayout(d);
-    layout->addWidget(titleLabel(d, tr_("share_device"), false));
-    layout->addWidget(new QLabel(device.deviceName, d));
-    auto* id = new QLabel(device.deviceId, d);
-    id->setEnabled(false);
-    layout->addWidget(id);
+
+// The share dialog's expiry row: the date, underlined in the accent colour;
+// a tap opens the date picker in the app's language, nothing before today.
+void addExpiryRow(
+    QDialog* d, QVBoxLayout* layout, std::shared_ptr<QDateTime> expire, QPointer<LanguageController> language)
+{
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(new QLabel(tr_("expire_date"), d));
     auto* date = new QPushButton(DeviceActionsModel::formatDate(*expire), d);
@@ -194,20 +208,6 @@ void MobileDeviceDialogs::share(
     dateRow->addWidget(date);
     dateRow->addStretch();
     layout->addLayout(dateRow);
-    auto* controlRow = new QHBoxLayout;
-    controlRow->addWidget(new QLabel(tr_("control"), d));
-    auto* allow = new QRadioButton(tr_("allow"), d);
-    allow->setObjectName("allow");
-    auto* notAllow = new QRadioButton(tr_("not_allow"), d);
-    notAllow->setObjectName("not_allow");
-    notAllow->setChecked(true);
-    controlRow->addWidget(allow);
-    controlRow->addWidget(notAllow);
-    controlRow->addStretch();
-    layout->addLayout(controlRow);
-    auto* confirm = cancelConfirmRow(d, layout);
-
-    const QPointer<LanguageController> language = services.language;
     QObject::connect(date, &QPushButton::clicked, d, [d, date, expire, language] {
         auto* picker = new QDialog(d);
         picker->setObjectName("datePicker");
@@ -229,19 +229,61 @@ void MobileDeviceDialogs::share(
         });
         picker->open();
     });
+}
+
+// The share dialog's control row (not allowed unless chosen); its "allow" button.
+QRadioButton* addControlRow(QDialog* d, QVBoxLayout* layout)
+{
+    auto* controlRow = new QHBoxLayout;
+    controlRow->addWidget(new QLabel(tr_("control"), d));
+    auto* allow = new QRadioButton(tr_("allow"), d);
+    allow->setObjectName("allow");
+    auto* notAllow = new QRadioButton(tr_("not_allow"), d);
+    notAllow->setObjectName("not_allow");
+    notAllow->setChecked(true);
+    controlRow->addWidget(allow);
+    controlRow->addWidget(notAllow);
+    controlRow->addStretch();
+    layout->addLayout(controlRow);
+    return allow;
+}
+
+// The drawer's trace of a confirmed share.
+void traceShare(const QString& deviceId, const QDateTime& expire, bool allowControl, const QString& text)
+{
+    qDebug().noquote() << "=== 分享对话框确定按钮点击 ===";
+    qDebug().noquote() << "deviceId: " << deviceId;
+    qDebug().noquote() << "selectedDate: " << expire.toString(Qt::ISODate);
+    qDebug().noquote() << "allowControl: " << allowControl;
+    qDebug().noquote() << "expireDate (formatted): " << text;
+    qDebug().noquote() << "allowControl (int): " << (allowControl ? 1 : 0);
+}
+
+} // namespace
+
+void MobileDeviceDialogs::share(
+    QWidget* context, const PageServices& services, const DeviceModel& device, From from)
+{
+    auto* d = phoneDialog(DialogHost::parentFor(context), "shareDialog", tr_("share_device"));
+    auto expire = std::make_shared<QDateTime>(
+        QDateTime::currentDateTime().addSecs(DeviceActionsModel::kShareDefaultSeconds));
+    auto* layout = new QVBoxLayout(d);
+    layout->addWidget(titleLabel(d, tr_("share_device"), false));
+    layout->addWidget(new QLabel(device.deviceName, d));
+    auto* id = new QLabel(device.deviceId, d);
+    id->setEnabled(false);
+    layout->addWidget(id);
+    addExpiryRow(d, layout, expire, services.language);
+    QRadioButton* allow = addControlRow(d, layout);
+    auto* confirm = cancelConfirmRow(d, layout);
+
     const QString deviceId = device.deviceId, deviceName = device.deviceName;
     QPointer<QWidget> resultContext = DialogHost::parentFor(context);
     QObject::connect(
         confirm, &QPushButton::clicked, d, [d, allow, expire, deviceId, deviceName, resultContext, from] {
             const QString text = DeviceActionsModel::formatDate(*expire);
-            if (from == From::Drawer) {
-                qDebug().noquote() << "=== 分享对话框确定按钮点击 ===";
-                qDebug().noquote() << "deviceId: " << deviceId;
-                qDebug().noquote() << "selectedDate: " << expire->toString(Qt::ISODate);
-                qDebug().noquote() << "allowControl: " << allow->isChecked();
-                qDebug().noquote() << "expireDate (formatted): " << text;
-                qDebug().noquote() << "allowControl (int): " << (allow->isChecked() ? 1 : 0);
-            }
+            if (from == From::Drawer)
+                traceShare(deviceId, *expire, allow->isChecked(), text);
             if (text.size() != 10) {
                 qDebug().noquote() << "错误：日期格式不正确: " << text;
                 ToastUtil::showError(tr_("date_format_error"));
@@ -356,12 +398,12 @@ void MobileDeviceDialogs::showShareResult(QWidget* context, const QString& devic
     d->open();
 }
 
-void MobileDeviceDialogs::addToGroup(
-    QWidget* context, const PageServices& services, const DeviceModel& device)
+namespace
 {
-    auto* d = phoneDialog(DialogHost::parentFor(context), "selectGroupDialog", tr_("select_group"));
-    auto* layout = new QVBoxLayout(d);
-    layout->addWidget(titleLabel(d, tr_("select_group"), false));
+
+// The group choice's list: transparent over the dialog's panel.
+QScrollArea* groupScroll(QDialog* d)
+{
     auto* scroll = new QScrollArea(d);
     scroll->setObjectName("groups");
     scroll->setWidgetResizable(true);
@@ -370,6 +412,85 @@ void MobileDeviceDialogs::addToGroup(
     // The dialog's own panel shows through the list.
     scroll->setStyleSheet(
         QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    return scroll;
+}
+
+// One group's entry; the device's own group is marked and does nothing, a
+// tap on another moves the device there and reloads the registry.
+QToolButton* groupEntry(QDialog* d, QWidget* content, const GroupModel& g, bool isCurrent, const QString& id,
+    const PageServices& services)
+{
+    const auto& ext = AppThemeExtension::current();
+    const QColor text = d->palette().color(QPalette::WindowText);
+    auto* entry = new QToolButton(content);
+    entry->setObjectName(QStringLiteral("group_%1").arg(g.groupId));
+    entry->setProperty("current", isCurrent);
+    entry->setAutoRaise(true);
+    entry->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    entry->setMinimumHeight(44);
+    entry->setIcon(HomeIcons::icon(HomeIcons::Kind::Group, isCurrent ? ext.accentColor : text, 20));
+    entry->setText(isCurrent ? g.groupName + QStringLiteral("  ✓") : g.groupName);
+    if (isCurrent) {
+        entry->setStyleSheet(QString("color: %1;").arg(cssColor(ext.accentColor)));
+        return entry; // the device is there already
+    }
+    QObject::connect(entry, &QToolButton::clicked, d, [d, id, g, services] {
+        d->accept();
+        [](QPointer<GroupController> groups, QPointer<DeviceController> devices, QString id,
+            int groupId) -> QCoro::Task<void> {
+            if (!groups)
+                co_return;
+            if (co_await groups->assignDeviceToGroup(id, groupId) && devices)
+                co_await devices->refreshDevices();
+        }(services.groups, services.devices, id, g.groupId);
+    });
+    return entry;
+}
+
+// Fills the list anew from the group controller's groups.
+void fillGroups(QDialog* d, QScrollArea* scroll, const QString& id, std::optional<int> current,
+    const PageServices& services)
+{
+    auto* content = new QWidget(scroll);
+    content->setAutoFillBackground(false);
+    auto* list = new QVBoxLayout(content);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(0);
+    const QList<GroupModel> groups = services.groups ? services.groups->groups() : QList<GroupModel>();
+    if (groups.isEmpty()) {
+        auto* hint = new QLabel(tr_("no_groups_available"), content);
+        hint->setObjectName("noGroups");
+        hint->setAlignment(Qt::AlignCenter);
+        hint->setWordWrap(true);
+        list->addWidget(hint, 1);
+    }
+    for (int i = 0; i < groups.size(); ++i) {
+        if (i > 0) {
+            auto* rule = new QFrame(content);
+            rule->setFrameShape(QFrame::HLine);
+            list->addWidget(rule);
+        }
+        const bool isCurrent = current && *current == groups[i].groupId;
+        list->addWidget(groupEntry(d, content, groups[i], isCurrent, id, services));
+    }
+    if (!groups.isEmpty())
+        list->addStretch();
+    scroll->setWidget(content); // drops the previous entries
+    // As tall as its entries, up to a phone's comfortable list.
+    const int most = std::min(300, int(std::lround(ScreenUtil::h(300))));
+    scroll->setFixedHeight(std::clamp(content->sizeHint().height() + 2, 80, most));
+}
+
+} // namespace
+
+void MobileDeviceDialogs::addToGroup(
+    QWidget* context, const PageServices& services, const DeviceModel& device)
+{
+    auto* d = phoneDialog(DialogHost::parentFor(context), "selectGroupDialog", tr_("select_group"));
+    auto* layout = new QVBoxLayout(d);
+    layout->addWidget(titleLabel(d, tr_("select_group"), false));
+    auto* scroll = groupScroll(d);
     layout->addWidget(scroll);
     auto* row = new QHBoxLayout;
     row->addStretch();
@@ -382,62 +503,7 @@ void MobileDeviceDialogs::addToGroup(
     const std::optional<int> current = device.groupId;
     // The entries follow the group controller's list for as long as the
     // dialog is open; it never reloads the list itself.
-    auto rebuild = [d, scroll, id, current, services] {
-        auto* content = new QWidget(scroll);
-        content->setAutoFillBackground(false);
-        auto* list = new QVBoxLayout(content);
-        list->setContentsMargins(0, 0, 0, 0);
-        list->setSpacing(0);
-        const QList<GroupModel> groups = services.groups ? services.groups->groups() : QList<GroupModel>();
-        if (groups.isEmpty()) {
-            auto* hint = new QLabel(tr_("no_groups_available"), content);
-            hint->setObjectName("noGroups");
-            hint->setAlignment(Qt::AlignCenter);
-            hint->setWordWrap(true);
-            list->addWidget(hint, 1);
-        }
-        const auto& ext = AppThemeExtension::current();
-        const QColor text = d->palette().color(QPalette::WindowText);
-        for (int i = 0; i < groups.size(); ++i) {
-            const GroupModel g = groups[i];
-            if (i > 0) {
-                auto* rule = new QFrame(content);
-                rule->setFrameShape(QFrame::HLine);
-                list->addWidget(rule);
-            }
-            const bool isCurrent = current && *current == g.groupId;
-            auto* entry = new QToolButton(content);
-            entry->setObjectName(QStringLiteral("group_%1").arg(g.groupId));
-            entry->setProperty("current", isCurrent);
-            entry->setAutoRaise(true);
-            entry->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-            entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-            entry->setMinimumHeight(44);
-            entry->setIcon(HomeIcons::icon(HomeIcons::Kind::Group, isCurrent ? ext.accentColor : text, 20));
-            entry->setText(isCurrent ? g.groupName + QStringLiteral("  ✓") : g.groupName);
-            if (isCurrent)
-                entry->setStyleSheet(QString("color: %1;").arg(cssColor(ext.accentColor)));
-            list->addWidget(entry);
-            if (isCurrent)
-                continue; // the device is there already
-            QObject::connect(entry, &QToolButton::clicked, d, [d, id, g, services] {
-                d->accept();
-                [](QPointer<GroupController> groups, QPointer<DeviceController> devices, QString id,
-                    int groupId) -> QCoro::Task<void> {
-                    if (!groups)
-                        co_return;
-                    if (co_await groups->assignDeviceToGroup(id, groupId) && devices)
-                        co_await devices->refreshDevices();
-                }(services.groups, services.devices, id, g.groupId);
-            });
-        }
-        if (!groups.isEmpty())
-            list->addStretch();
-        scroll->setWidget(content); // drops the previous entries
-        // As tall as its entries, up to a phone's comfortable list.
-        const int most = std::min(300, int(std::lround(ScreenUtil::h(300))));
-        scroll->setFixedHeight(std::clamp(content->sizeHint().height() + 2, 80, most));
-    };
+    auto rebuild = [d, scroll, id, current, services] { fillGroups(d, scroll, id, current, services); };
     rebuild();
     if (services.groups)
         QObject::connect(services.groups, &GroupController::groupsChanged, d, rebuild);

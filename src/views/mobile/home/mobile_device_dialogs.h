@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/page_services.h"
+#include "widgets/device_card/device_card_actions.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -23,10 +24,19 @@ class QWidget;
 // the screen only through the registry's reload.
 //
 // A null controller in the services leaves its request out, as when no such
-// controller runs.
-class MobileDeviceDialogs
+// controller runs. As the card's DeviceCardActions it opens the card's side
+// of each dialog.
+class MobileDeviceDialogs : public DeviceCardActions
 {
 public:
+    void openEditName(QWidget* context, const PageServices& services, const DeviceModel& device) override;
+    void openEditAddress(QWidget* context, const PageServices& services, const DeviceModel& device) override;
+    void openShare(QWidget* context, const PageServices& services, const DeviceModel& device) override;
+    void openAddToGroup(QWidget* context, const PageServices& services, const DeviceModel& device) override;
+    void openRemoveFromGroup(
+        QWidget* context, const PageServices& services, const DeviceModel& device) override;
+    void openDeleteCard(QWidget* context, const PageServices& services, const DeviceModel& device) override;
+
     // Who opened the dialog: the card and the drawer write different debug
     // lines of a failed request, and only the drawer traces its share.
     enum class From { Card, Drawer };
