@@ -273,7 +273,30 @@ void HomeDesktopPage::buildTopBar(QWidget* centre)
         stats->addLayout(col);
         stats->addSpacing(i < 2 ? 20 : 16);
     }
-    m_search = new QLineEdit(middle);
+    buildSearchField(middle);
+    stats->addWidget(m_search);
+    stats->addSpacing(16);
+    m_refresh = new QToolButton(middle);
+    m_refresh->setObjectName("refreshButton");
+    m_refresh->setAutoRaise(true);
+    m_refresh->setIconSize(QSize(36, 36));
+    connect(m_refresh, &QToolButton::clicked, this, [this] { homeRefreshAskedByUser(m_deviceController); });
+    stats->addWidget(m_refresh);
+    stats->addStretch();
+    bar->addWidget(middle, 1);
+
+    m_rightButton = circleButton(HomeIcons::Kind::Person, m_topBar);
+    m_rightButton->setObjectName("userMenuButton");
+    connect(m_rightButton, &QToolButton::clicked, this, [this] {
+        if (m_homeController)
+            m_homeController->toggleRightDrawer();
+    });
+    bar->addWidget(m_rightButton);
+}
+
+void HomeDesktopPage::buildSearchField(QWidget* parent)
+{
+    m_search = new QLineEdit(parent);
     m_search->setObjectName("searchField");
     m_search->setFixedSize(200, 40);
     m_search->addAction(
@@ -295,24 +318,6 @@ void HomeDesktopPage::buildTopBar(QWidget* centre)
         if (m_deviceController)
             m_deviceController->setSearchKeyword(QString());
     });
-    stats->addWidget(m_search);
-    stats->addSpacing(16);
-    m_refresh = new QToolButton(middle);
-    m_refresh->setObjectName("refreshButton");
-    m_refresh->setAutoRaise(true);
-    m_refresh->setIconSize(QSize(36, 36));
-    connect(m_refresh, &QToolButton::clicked, this, [this] { homeRefreshAskedByUser(m_deviceController); });
-    stats->addWidget(m_refresh);
-    stats->addStretch();
-    bar->addWidget(middle, 1);
-
-    m_rightButton = circleButton(HomeIcons::Kind::Person, m_topBar);
-    m_rightButton->setObjectName("userMenuButton");
-    connect(m_rightButton, &QToolButton::clicked, this, [this] {
-        if (m_homeController)
-            m_homeController->toggleRightDrawer();
-    });
-    bar->addWidget(m_rightButton);
 }
 
 void HomeDesktopPage::retranslate()

@@ -77,6 +77,8 @@ private:
     void buildPanelAnimations();
     void followControllers();
     void buildTopBar(QWidget* centre);
+    // The search field with its clear button, bound to the registry's keyword.
+    void buildSearchField(QWidget* parent);
     void retranslate();
     void restyle();
     void scheduleRebuild();
