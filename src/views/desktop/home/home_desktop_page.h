@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class DeviceController;
+class HomeCardsModel;
 class HomeController;
 class QLineEdit;
 class QToolButton;
@@ -81,7 +82,6 @@ private:
     void buildSearchField(QWidget* parent);
     void retranslate();
     void restyle();
-    void scheduleRebuild();
     void rebuildCards();
     void updateCounts();
     void updateColumns();
@@ -92,6 +92,7 @@ private:
     DeviceController* m_deviceController = nullptr;
     HomeController* m_homeController = nullptr;
     FrameCoalescer* m_coalescer = nullptr;
+    HomeCardsModel* m_cardsModel = nullptr;
     QWidget* m_leftSlot = nullptr;
     QWidget* m_rightSlot = nullptr;
     QPointer<DeviceListDesktopDrawer> m_leftPanel;
@@ -114,7 +115,6 @@ private:
     QLabel* m_empty = nullptr;
     QHash<QString, DeviceCardDesktop*> m_cards;
     QString m_identity;
-    bool m_rebuildPending = false;
     int m_gridBuilds = 0;
     int m_listRebuilds = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "controllers/auth_controller.h"
 #include "controllers/device_controller.h"
+#include "controllers/home_cards_model.h"
 #include "controllers/home_controller.h"
 #include "controllers/theme_controller.h"
 #include "platform/router.h"
@@ -102,6 +103,7 @@ HomeMobilePage::HomeMobilePage(PageServices services, QWidget* parent)
     openDeviceListDrawer = [this] { DeviceListMobileDrawer::open(this, m_services); };
     openUserMenuDrawer = [this] { UserMenuMobileDrawer::open(this, m_services); };
     m_coalescer = new FrameCoalescer(16, this);
+    m_cards = new HomeCardsModel(m_devices, this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -265,14 +267,8 @@ void HomeMobilePage::buildScrollButtons()
 
 void HomeMobilePage::followControllers()
 {
-    if (!m_devices)
-        return;
-    connect(m_devices, &DeviceController::devicesVersionChanged, this, [this] {
-        updateCount();
-        scheduleRebuild();
-    });
-    connect(m_devices, &DeviceController::homeCardsChanged, this, &HomeMobilePage::scheduleRebuild);
-    connect(m_devices, &DeviceController::filtersChanged, this, &HomeMobilePage::scheduleRebuild);
+    connect(m_cards, &HomeCardsModel::countsChanged, this, &HomeMobilePage::updateCount);
+    connect(m_cards, &HomeCardsModel::cardsChanged, this, &HomeMobilePage::rebuildCards);
     if (m_services.theme)
         connect(m_services.theme, &ThemeController::themeModeChanged, this, [this] { updateCarousel(); });
 }
@@ -362,7 +358,9 @@ QCoro::Task<void> HomeMobilePage::loadCarousel(QString key)
         m_carousel->deleteLater();
     // While the request runs: a 200 high box (the images are local files).
     m_carouselBox->setFixedHeight(200);
-    const QStringList images = co_await ImageService::instance().getCarouselImages();
+    QStringList images;
+    if (m_services.images)
+        images = co_await m_services.images->getCarouselImages();
     if (!self || key != self->m_carouselKey)
         co_return; // a newer theme asked again meanwhile
     if (images.isEmpty()) {
@@ -389,23 +387,9 @@ QString HomeMobilePage::gridKeyFor(const QStringList& ids)
     return QStringLiteral("device_cards_%1_%2").arg(ids.size()).arg(ids.join(QLatin1Char(',')));
 }
 
-void HomeMobilePage::scheduleRebuild()
-{
-    // Several list-level notices in one turn rebuild the column once.
-    if (m_rebuildPending)
-        return;
-    m_rebuildPending = true;
-    QTimer::singleShot(0, this, [this] { rebuildCards(); });
-}
-
 void HomeMobilePage::rebuildCards()
 {
-    m_rebuildPending = false;
-    const QList<DeviceModel> devices = m_devices ? m_devices->getHomeCardDevices() : QList<DeviceModel> {};
-    QStringList ids;
-    for (const auto& d : devices)
-        ids << d.deviceId;
-    m_ids = ids;
+    const QStringList& ids = m_cards->ids();
     m_grid->setVisible(!ids.isEmpty());
     m_empty->setVisible(ids.isEmpty());
     const QString key = gridKeyFor(ids);
@@ -447,6 +431,11 @@ void HomeMobilePage::materializeVisible()
     }
 }
 
+QStringList HomeMobilePage::shownDeviceIds() const
+{
+    return m_cards->ids();
+}
+
 DeviceCardMobile* HomeMobilePage::cardFor(const QString& deviceId) const
 {
     for (CardSlot* slot : m_slots)
@@ -467,14 +456,7 @@ QList<DeviceCardMobile*> HomeMobilePage::builtCards() const
 void HomeMobilePage::onReorder(int oldIndex, int newIndex)
 {
     hideKeyboard();
-    QStringList ids;
-    if (m_devices)
-        for (const auto& d : m_devices->getHomeCardDevices())
-            ids << d.deviceId;
-    if (oldIndex < 0 || oldIndex >= ids.size() || newIndex < 0 || newIndex >= ids.size())
-        return;
-    ids.insert(newIndex, ids.takeAt(oldIndex));
-    m_devices->updateCardPositions(ids);
+    m_cards->move(oldIndex, newIndex);
 }
 
 void HomeMobilePage::openCard(const QString& deviceId)
@@ -482,7 +464,7 @@ void HomeMobilePage::openCard(const QString& deviceId)
     hideKeyboard();
     if (!m_devices)
         return;
-    Router::toNamed("/measurement_panel", QVariant::fromValue(m_devices->getDeviceRx(deviceId)->value()));
+    Router::toNamed("/measurement_panel", m_cards->panelArgument(deviceId));
 }
 
 void HomeMobilePage::hideKeyboard()
@@ -507,7 +489,7 @@ void HomeMobilePage::onScroll(bool byUser)
 
 void HomeMobilePage::placeScrollButtons()
 {
-    const bool shown = m_showScrollButtons && m_ids.size() > kScrollButtonsAfter;
+    const bool shown = m_showScrollButtons && m_cards->ids().size() > kScrollButtonsAfter;
     m_toTop->setVisible(shown);
     m_toBottom->setVisible(shown);
     if (!shown)
@@ -600,9 +582,9 @@ void HomeMobilePage::onApplicationStateChanged(Qt::ApplicationState state)
 QCoro::Task<void> HomeMobilePage::loadUserInfo()
 {
     const QString phone = m_services.auth ? m_services.auth->userPhone() : QString();
-    if (phone.isEmpty())
+    if (phone.isEmpty() || !m_services.api)
         co_return;
-    const auto info = co_await ApiService::instance().getUserInfoV2(phone);
+    const auto info = co_await m_services.api->getUserInfoV2(phone);
     if (!info)
         qDebug() << "加载用户信息失败";
 }

@@ -2,8 +2,8 @@
 // and on every return to the foreground, its dialog, and the acceptance.
 #include "views/mobile/home/home_mobile_page.h"
 
-#include "controllers/device_controller.h"
 #include "controllers/qr_code_handler.h"
+#include "controllers/share_accept_flow.h"
 #include "controllers/share_code_text.h"
 #include "platform/toast_util.h"
 #include "services/api_service.h"
@@ -16,8 +16,6 @@
 #include <QDebug>
 #include <QGuiApplication>
 #include <QPointer>
-
-#include <nlohmann/json.hpp>
 
 QCoro::Task<void> HomeMobilePage::checkClipboard()
 {
@@ -67,47 +65,26 @@ QCoro::Task<void> HomeMobilePage::checkClipboard()
 
 QCoro::Task<void> HomeMobilePage::handleShareCode(QString text)
 {
-    const QString deviceIdOfText = text.section(QLatin1Char(','), 0, 0).trimmed();
-    qDebug() << "开始处理分享口令, 设备:" << deviceIdOfText;
-    const QPointer<DeviceController> devices = m_devices;
+    if (!m_services.api)
+        co_return; // no service client handed in: nothing to send it through
+    qDebug() << "开始处理分享口令, 设备:" << text.section(QLatin1Char(','), 0, 0).trimmed();
+    const ShareAcceptFlow flow(*m_services.api, m_devices);
     ModalProgress progress(window(), "shareProgress");
-    const ApiResult r = co_await ApiService::instance().acceptDeviceShare(text);
+    const ShareAcceptVerdict v = co_await flow.accept(text, ShareAcceptFlow::Sent::AsShareCode);
     progress.close();
-    if (!r.ok()) {
-        qDebug() << "接受分享异常:" << r.error();
-        ToastUtil::showTitledSnackbar(
-            ToastUtil::Kind::Error, tr_("error"), tr_("accept_share_failed").replace("{error}", r.error()));
-        co_return;
-    }
-    const nlohmann::json& body = r.value();
-    const ShareAcceptAnswer answer = readShareAcceptAnswer(body);
-    if (!answer.code) {
-        qDebug() << "接受分享异常: invalid response";
-        ToastUtil::showTitledSnackbar(ToastUtil::Kind::Error, tr_("error"),
-            tr_("accept_share_failed").replace("{error}", QStringLiteral("invalid response")));
-        co_return;
-    }
-    qDebug() << "接受分享响应 code:" << *answer.code;
-    if (*answer.code != 0) {
+    using Kind = ShareAcceptVerdict::Kind;
+    if (v.kind == Kind::Accepted) {
+        qDebug().noquote() << "接受分享响应:" << v.summary;
+        ToastUtil::showTitledSnackbar(ToastUtil::Kind::Success, tr_("success"), tr_("accept_share_success"));
+        co_await flow.settle(v, true);
+    } else if (v.kind == Kind::Refused && v.code) {
+        qDebug().noquote() << "接受分享响应:" << v.summary;
         ToastUtil::showTitledSnackbar(ToastUtil::Kind::Warning, tr_("tips"),
-            QRCodeHandler::getShareAcceptErrorMessage(int(*answer.code), answer.reason));
-        co_return;
+            QRCodeHandler::getShareAcceptErrorMessage(v.code, v.reason));
+    } else {
+        const QString error = v.kind == Kind::Failed ? v.error : QStringLiteral("invalid response");
+        qDebug() << "接受分享异常:" << error;
+        ToastUtil::showTitledSnackbar(
+            ToastUtil::Kind::Error, tr_("error"), tr_("accept_share_failed").replace("{error}", error));
     }
-    ToastUtil::showTitledSnackbar(ToastUtil::Kind::Success, tr_("success"), tr_("accept_share_success"));
-    if (!devices)
-        co_return;
-    co_await devices->refreshDevices();
-    QString id;
-    const auto data = body.find("data");
-    if (data != body.end() && data->is_object()) {
-        const auto it = data->find("deviceId");
-        if (it != data->end() && it->is_string())
-            id = QString::fromStdString(it->get<std::string>());
-    } else if (data != body.end() && data->is_string()) {
-        id = QString::fromStdString(data->get<std::string>());
-    }
-    if (id.isEmpty())
-        id = deviceIdOfText;
-    if (!id.isEmpty() && devices)
-        co_await devices->addToHomeCards(id);
 }
