@@ -191,10 +191,10 @@ void HomeMobilePage::buildMainArea(QVBoxLayout* column)
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_area->setWidgetResizable(true);
-    m_area->setRefreshAction([devices = m_devices]() -> QCoro::Task<void> {
-        if (devices)
-            co_await devices->refreshDevices();
-    });
+    // A reload the user asked for: a failure is told, as on the desktop; the
+    // cards keep what they showed.
+    m_area->setRefreshAction(
+        [cards = m_cards]() -> QCoro::Task<void> { co_await cards->refreshAskedByUser(); });
     m_content = new QWidget;
     m_content->setObjectName("homeContent");
     auto* content = new QVBoxLayout(m_content);
