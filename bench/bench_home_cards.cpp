@@ -208,12 +208,8 @@ struct HomeFixture {
         Registry::resetInstance();
         ApiService::resetInstance();
     }
-    PageServices services() const
-    {
-        PageServices s;
-        s.devices = devices;
-        return s;
-    }
+    // What the page factory hands a page: the registry's services.
+    PageServices services() const { return PageServices::fromRegistry(); }
     testsupport::TempStorage storage;
     DeviceController* devices = nullptr;
 };
