@@ -1,4 +1,6 @@
-// Home page cards: the first paint of 1,000 live cards in the scrolling grid,
+// Home page cards: the first paint of 1,000 to 10,000 live cards in the
+// scrolling grid, every card built, and of the desktop home page over a
+// registry of as many home cards,
 // the event-loop lag while they all receive readings, and the cost of one card
 // update (new record → rebuild → repaint). The phone's home page: its first
 // paint over a registry of 1,000 home cards (only those in view are built),
@@ -14,6 +16,7 @@
 #include "support/coro.h"
 #include "support/temp_storage.h"
 #include "views/desktop/home/device_card_desktop.h"
+#include "views/desktop/home/home_desktop_page.h"
 #include "views/mobile/home/device_card_mobile.h"
 #include "views/mobile/home/home_mobile_page.h"
 #include "widgets/frame_coalescer.h"
@@ -84,7 +87,7 @@ void BM_FirstPaint1000Cards(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_FirstPaint1000Cards)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPaint1000Cards)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // 1,000 live cards, each device sending 10 readings a second (10,000 a second
 // in all, spread evenly), for 3 s: how late a 5 ms probe timer fires tells the
@@ -173,10 +176,10 @@ void BM_OneCardUpdate(benchmark::State& state)
 }
 BENCHMARK(BM_OneCardUpdate)->Unit(benchmark::kMicrosecond);
 
-// A registry of n D4 collectors, each on a home card, from the stored list
+// A registry of n D4 collectors, each on a home card (for either home page), from the stored list
 // (the service is not reached: its load fails and the stored list stays).
-struct MobileHomeFixture {
-    explicit MobileHomeFixture(int n)
+struct HomeFixture {
+    explicit HomeFixture(int n)
     {
         testsupport::runTask(storage.storage().init());
         QList<DeviceModel> list;
@@ -200,51 +203,62 @@ struct MobileHomeFixture {
         for (const auto& d : list)
             devices->getDeviceRx(d.deviceId)->setValue(d);
     }
-    ~MobileHomeFixture()
+    ~HomeFixture()
     {
         Registry::resetInstance();
         ApiService::resetInstance();
     }
-    PageServices services() const
-    {
-        PageServices s;
-        s.devices = devices;
-        return s;
-    }
+    // What the page factory hands a page: the registry's services.
+    PageServices services() const { return PageServices::fromRegistry(); }
     testsupport::TempStorage storage;
     DeviceController* devices = nullptr;
 };
 
-// From the page's construction to its first picture at the phone frame's
-// size, with the cards in view built (under 200 ms).
-void BM_MobileHomeFirstPaint(benchmark::State& state)
+// From a home page's construction to its first picture at `size`, with the
+// cards in view built; `built` counts the cards the page made.
+template <class Page> void homeFirstPaint(benchmark::State& state, QSize size, int (*built)(const Page&))
 {
-    MobileHomeFixture fixture(int(state.range(0)));
+    HomeFixture fixture(int(state.range(0)));
     for (auto _ : state) {
-        auto page = std::make_unique<HomeMobilePage>(fixture.services());
-        page->resize(375, 812);
+        auto page = std::make_unique<Page>(fixture.services());
+        page->resize(size);
         page->show();
-        // The column is laid out, then the cards in view are made.
+        // The grid is laid out, then the cards in view are made.
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         QImage image(page->size(), QImage::Format_ARGB32_Premultiplied);
         page->render(&image);
         benchmark::DoNotOptimize(image.bits());
-        state.counters["cards_built"] = double(page->builtCards().size());
+        state.counters["cards_built"] = double(built(*page));
         state.PauseTiming();
         page.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
 }
+
+// The phone frame's size (under 200 ms).
+void BM_MobileHomeFirstPaint(benchmark::State& state)
+{
+    homeFirstPaint<HomeMobilePage>(
+        state, QSize(375, 812), [](const HomeMobilePage& p) { return int(p.builtCards().size()); });
+}
 BENCHMARK(BM_MobileHomeFirstPaint)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The desktop window's size, over 1,000 to 10,000 home cards (10,000 under 100 ms).
+void BM_DesktopHomeFirstPaint(benchmark::State& state)
+{
+    homeFirstPaint<HomeDesktopPage>(state, QSize(1600, 900),
+        [](const HomeDesktopPage& p) { return int(p.findChildren<DeviceCardDesktop*>().size()); });
+}
+BENCHMARK(BM_DesktopHomeFirstPaint)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The page over 1,000 home cards, every device reporting 10 readings a second
 // for 3 s, a frame painted every 16 ms, while a 5 ms probe measures how late
 // the loop turns: the frame lag p99 (under 16 ms).
 void BM_MobileHomeFrameLag(benchmark::State& state)
 {
-    MobileHomeFixture fixture(1000);
+    HomeFixture fixture(1000);
     HomeMobilePage page(fixture.services());
     page.resize(375, 812);
     page.show();

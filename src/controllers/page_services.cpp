@@ -8,6 +8,8 @@
 #include "controllers/theme_controller.h"
 #include "controllers/user_menu_controller.h"
 #include "platform/registry.h"
+#include "services/api_service.h"
+#include "services/image_service.h"
 #include "services/mqtt_message_service.h"
 
 PageServices PageServices::fromRegistry()
@@ -22,5 +24,7 @@ PageServices PageServices::fromRegistry()
     s.theme = registry.find<ThemeController>();
     s.auth = registry.find<AuthController>();
     s.userMenu = registry.find<UserMenuController>();
+    s.api = &ApiService::instance();
+    s.images = &ImageService::instance();
     return s;
 }

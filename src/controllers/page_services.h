@@ -2,10 +2,12 @@
 
 #include <QPointer>
 
+class ApiService;
 class AuthController;
 class DeviceController;
 class GroupController;
 class HomeController;
+class ImageService;
 class LanguageController;
 class MqttMessageService;
 class ThemeController;
@@ -25,6 +27,10 @@ struct PageServices {
     QPointer<ThemeController> theme;
     QPointer<AuthController> auth;
     QPointer<UserMenuController> userMenu;
+    // The service client, for the requests a page makes itself.
+    QPointer<ApiService> api;
+    // The carousel's and splash's pictures; the process's one outlives every page.
+    ImageService* images = nullptr;
 
     // What the registry holds now.
     static PageServices fromRegistry();

@@ -71,5 +71,5 @@ private:
     static QCoro::Task<bool> _bindDevice(
         QrCodePrompts* context, QString deviceId, QString verificationCode, DeviceController* registry);
     static QCoro::Task<bool> _acceptDeviceShare(
-        QrCodePrompts* context, QString shareText, DeviceController* registry, QString deviceId);
+        QrCodePrompts* context, QString shareText, DeviceController* registry);
 };

@@ -2,6 +2,7 @@
 
 #include "controllers/device_controller.h"
 #include "controllers/qr_code_handler.h"
+#include "controllers/share_accept_flow.h"
 #include "platform/json_summary.h"
 #include "platform/toast_util.h"
 #include "services/api_service.h"
@@ -35,20 +36,6 @@ std::optional<int> integerCode(const nlohmann::json& answer)
     return int(v);
 }
 
-// The answer's "code" read leniently: an integer as it is, a text holding an
-// integer as that integer, anything else none.
-std::optional<int> lenientCode(const nlohmann::json& answer)
-{
-    if (const auto code = integerCode(answer))
-        return code;
-    const auto it = answer.find("code");
-    if (it == answer.end() || !it->is_string())
-        return std::nullopt;
-    bool ok = false;
-    const int v = QString::fromStdString(it->get<std::string>()).trimmed().toInt(&ok);
-    return ok ? std::optional<int>(v) : std::nullopt;
-}
-
 // The service's reason: "message", else "msg" (absent or null skipped). A
 // reason that is not text is a malformed answer; an empty text says nothing
 // and the next key is tried.
@@ -66,25 +53,6 @@ Result<std::optional<QString>> reasonOf(const nlohmann::json& answer)
             return Result<std::optional<QString>>::success(text);
     }
     return Result<std::optional<QString>>::success(std::nullopt);
-}
-
-// The id a share's home card is made for: the answer's data (an object's
-// "deviceId" as text, or a non-empty text), else the id of the share text.
-QString shareCardId(const nlohmann::json& answer, const QString& fallback)
-{
-    std::optional<QString> id;
-    const auto data = answer.find("data");
-    if (data != answer.end()) {
-        if (data->is_object()) {
-            const auto d = data->find("deviceId");
-            if (d != data->end() && !d->is_null())
-                id = d->is_string() ? QString::fromStdString(d->get<std::string>())
-                                    : QString::fromStdString(d->dump());
-        } else if (data->is_string() && !data->get<std::string>().empty()) {
-            id = QString::fromStdString(data->get<std::string>());
-        }
-    }
-    return id.value_or(fallback);
 }
 
 // Keeps the modal progress ring's state so that every path closes it exactly
@@ -143,7 +111,7 @@ QCoro::Task<bool> QRCodeHandler::handleQRCode(
         const bool accepted = co_await view->confirmShare(deviceId);
         if (!accepted || !view)
             co_return false;
-        co_return co_await _acceptDeviceShare(view, text, devices, deviceId);
+        co_return co_await _acceptDeviceShare(view, text, devices);
     }
     ToastUtil::showInfo(tr_("qr_not_share_code"));
     co_return false;
@@ -223,35 +191,27 @@ QCoro::Task<bool> QRCodeHandler::_bindDevice(
 }
 
 QCoro::Task<bool> QRCodeHandler::_acceptDeviceShare(
-    QrCodePrompts* context, QString shareText, DeviceController* registry, QString deviceId)
+    QrCodePrompts* context, QString shareText, DeviceController* registry)
 {
-    QPointer<DeviceController> devices(registry);
-    auto fail = [](const QString& error) {
-        logFlow(QStringLiteral("接受分享异常: ") + error);
-        logFlow(QStringLiteral("堆栈信息: QRCodeHandler::_acceptDeviceShare"));
-        ToastUtil::showError(tr_("qr_accept_share_failed") + QStringLiteral(": ") + error);
-    };
-
+    const ShareAcceptFlow flow(ApiService::instance(), registry);
     ProgressGuard progress(context);
-    const ApiResult answer = co_await ApiService::instance().acceptDeviceShare(std::nullopt, shareText);
+    const ShareAcceptVerdict verdict = co_await flow.accept(shareText, ShareAcceptFlow::Sent::AsShareToken);
     progress.close();
-    if (!answer) {
-        fail(answer.error());
+    switch (verdict.kind) {
+    case ShareAcceptVerdict::Kind::Failed:
+        logFlow(QStringLiteral("接受分享异常: ") + verdict.error);
+        logFlow(QStringLiteral("堆栈信息: QRCodeHandler::_acceptDeviceShare"));
+        ToastUtil::showError(tr_("qr_accept_share_failed") + QStringLiteral(": ") + verdict.error);
         co_return false;
-    }
-    const std::optional<int> code = lenientCode(answer.value());
-    if (code != 0) {
-        logFlow(QStringLiteral("接受分享失败，返回信息: ") + jsonlog::summary(answer.value()));
-        const auto reason = reasonOf(answer.value());
-        if (!reason) {
-            fail(reason.error());
-            co_return false;
-        }
-        ToastUtil::showInfo(getShareAcceptErrorMessage(code, reason.value()));
+    case ShareAcceptVerdict::Kind::Refused:
+        logFlow(QStringLiteral("接受分享失败，返回信息: ") + verdict.summary);
+        ToastUtil::showInfo(getShareAcceptErrorMessage(verdict.code, verdict.reason));
         co_return false;
+    case ShareAcceptVerdict::Kind::Accepted:
+        break;
     }
-    logFlow(QStringLiteral("接受分享成功: ") + jsonlog::summary(answer.value()));
+    logFlow(QStringLiteral("接受分享成功: ") + verdict.summary);
     ToastUtil::showSuccess(tr_("qr_accept_share_success"));
-    co_await reloadAndAddCard(devices, shareCardId(answer.value(), deviceId));
+    co_await flow.settle(verdict, true);
     co_return true;
 }

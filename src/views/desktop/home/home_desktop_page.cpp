@@ -1,10 +1,10 @@
 #include "views/desktop/home/home_desktop_page.h"
 
 #include "controllers/device_controller.h"
+#include "controllers/home_cards_model.h"
 #include "controllers/home_controller.h"
 #include "platform/router.h"
 #include "translations/app_translations.h"
-#include "utils/request_feedback.h"
 #include "views/desktop/home/device_card_desktop.h"
 #include "views/desktop/home/device_list_desktop_drawer.h"
 #include "views/desktop/home/user_menu_desktop_drawer.h"
@@ -106,17 +106,6 @@ QToolButton* circleButton(HomeIcons::Kind kind, QWidget* parent)
     return b;
 }
 
-// A reload the user asked for (the refresh button, a pull): a failure is told,
-// not only logged; the cards keep what they showed.
-QCoro::Task<void> homeRefreshAskedByUser(QPointer<DeviceController> controller)
-{
-    if (!controller)
-        co_return;
-    co_await controller->refreshDevices();
-    if (controller && controller->lastLoadFailed())
-        RequestFeedback::showFailure();
-}
-
 } // namespace
 
 HomeDesktopPage::HomeDesktopPage(PageServices services, QWidget* parent)
@@ -127,6 +116,7 @@ HomeDesktopPage::HomeDesktopPage(PageServices services, QWidget* parent)
     m_deviceController = m_services.devices;
     m_homeController = m_services.home;
     m_coalescer = new FrameCoalescer(16, this);
+    m_cardsModel = new HomeCardsModel(m_services.devices, this);
 
     QVBoxLayout* column = buildSlots();
     buildCardArea(column);
@@ -166,8 +156,10 @@ void HomeDesktopPage::buildCardArea(QVBoxLayout* column)
     m_area = new PullToRefreshArea(centre);
     m_area->setObjectName("cardArea");
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A reload the user asked for (a pull, the refresh button): a failure is
+    // told, not only logged; the cards keep what they showed.
     m_area->setRefreshAction(
-        [this]() -> QCoro::Task<void> { co_await homeRefreshAskedByUser(m_deviceController); });
+        [cards = m_cardsModel]() -> QCoro::Task<void> { co_await cards->refreshAskedByUser(); });
     m_stack = new QStackedWidget;
     m_gridPage = new QWidget;
     auto* gridLayout = new QVBoxLayout(m_gridPage);
@@ -212,17 +204,11 @@ void HomeDesktopPage::followControllers()
         connect(
             m_homeController, &HomeController::isRightDrawerOpenChanged, this, [this] { syncPanels(true); });
     }
+    connect(m_cardsModel, &HomeCardsModel::countsChanged, this, &HomeDesktopPage::updateCounts);
+    connect(m_cardsModel, &HomeCardsModel::cardsChanged, this, &HomeDesktopPage::rebuildCards);
     if (m_deviceController) {
-        connect(m_deviceController, &DeviceController::devicesVersionChanged, this, [this] {
-            updateCounts();
-            scheduleRebuild();
-        });
-        connect(
-            m_deviceController, &DeviceController::homeCardsChanged, this, &HomeDesktopPage::scheduleRebuild);
-        connect(m_deviceController, &DeviceController::filtersChanged, this, [this] {
-            m_clear->setVisible(!m_deviceController->searchKeyword().isEmpty());
-            scheduleRebuild();
-        });
+        connect(m_deviceController, &DeviceController::filtersChanged, this,
+            [this] { m_clear->setVisible(!m_deviceController->searchKeyword().isEmpty()); });
         m_search->setText(m_deviceController->searchKeyword());
     }
 }
@@ -273,7 +259,30 @@ void HomeDesktopPage::buildTopBar(QWidget* centre)
         stats->addLayout(col);
         stats->addSpacing(i < 2 ? 20 : 16);
     }
-    m_search = new QLineEdit(middle);
+    buildSearchField(middle);
+    stats->addWidget(m_search);
+    stats->addSpacing(16);
+    m_refresh = new QToolButton(middle);
+    m_refresh->setObjectName("refreshButton");
+    m_refresh->setAutoRaise(true);
+    m_refresh->setIconSize(QSize(36, 36));
+    connect(m_refresh, &QToolButton::clicked, m_cardsModel, &HomeCardsModel::refreshAskedByUser);
+    stats->addWidget(m_refresh);
+    stats->addStretch();
+    bar->addWidget(middle, 1);
+
+    m_rightButton = circleButton(HomeIcons::Kind::Person, m_topBar);
+    m_rightButton->setObjectName("userMenuButton");
+    connect(m_rightButton, &QToolButton::clicked, this, [this] {
+        if (m_homeController)
+            m_homeController->toggleRightDrawer();
+    });
+    bar->addWidget(m_rightButton);
+}
+
+void HomeDesktopPage::buildSearchField(QWidget* parent)
+{
+    m_search = new QLineEdit(parent);
     m_search->setObjectName("searchField");
     m_search->setFixedSize(200, 40);
     m_search->addAction(
@@ -295,24 +304,6 @@ void HomeDesktopPage::buildTopBar(QWidget* centre)
         if (m_deviceController)
             m_deviceController->setSearchKeyword(QString());
     });
-    stats->addWidget(m_search);
-    stats->addSpacing(16);
-    m_refresh = new QToolButton(middle);
-    m_refresh->setObjectName("refreshButton");
-    m_refresh->setAutoRaise(true);
-    m_refresh->setIconSize(QSize(36, 36));
-    connect(m_refresh, &QToolButton::clicked, this, [this] { homeRefreshAskedByUser(m_deviceController); });
-    stats->addWidget(m_refresh);
-    stats->addStretch();
-    bar->addWidget(middle, 1);
-
-    m_rightButton = circleButton(HomeIcons::Kind::Person, m_topBar);
-    m_rightButton->setObjectName("userMenuButton");
-    connect(m_rightButton, &QToolButton::clicked, this, [this] {
-        if (m_homeController)
-            m_homeController->toggleRightDrawer();
-    });
-    bar->addWidget(m_rightButton);
 }
 
 void HomeDesktopPage::retranslate()
@@ -390,21 +381,10 @@ QString HomeDesktopPage::gridIdentityFor(const QStringList& ids)
         .arg(QSet<QString>(ids.begin(), ids.end()).size());
 }
 
-void HomeDesktopPage::scheduleRebuild()
-{
-    // Several list-level notices in one turn rebuild the grid once.
-    if (m_rebuildPending)
-        return;
-    m_rebuildPending = true;
-    QTimer::singleShot(0, this, [this] { rebuildCards(); });
-}
-
 void HomeDesktopPage::rebuildCards()
 {
-    m_rebuildPending = false;
     ++m_listRebuilds;
-    const QList<DeviceModel> devices
-        = m_deviceController ? m_deviceController->getHomeCardDevices() : QList<DeviceModel> {};
+    const QList<DeviceModel>& devices = m_cardsModel->devices();
     if (devices.isEmpty()) {
         m_grid->setItems({});
         m_cards.clear();
@@ -413,10 +393,7 @@ void HomeDesktopPage::rebuildCards()
         return;
     }
     m_stack->setCurrentWidget(m_gridPage);
-    QStringList ids;
-    for (const auto& d : devices)
-        ids << d.deviceId;
-    const QString identity = gridIdentityFor(ids);
+    const QString identity = gridIdentityFor(m_cardsModel->ids());
     if (identity != m_identity) {
         // A card was added or removed: a fresh grid.
         ++m_gridBuilds;
@@ -473,23 +450,14 @@ bool HomeDesktopPage::eventFilter(QObject* watched, QEvent* event)
 
 void HomeDesktopPage::onReorder(int oldIndex, int newIndex)
 {
-    QStringList ids;
-    for (auto* card : cards())
-        ids << card->deviceId();
-    if (oldIndex < 0 || oldIndex >= ids.size() || newIndex < 0 || newIndex >= ids.size())
-        return;
-    const QString moved = ids.takeAt(oldIndex);
-    ids.insert(newIndex, moved);
-    if (m_deviceController)
-        m_deviceController->updateCardPositions(ids);
+    m_cardsModel->move(oldIndex, newIndex);
 }
 
 void HomeDesktopPage::openCard(const QString& deviceId)
 {
     if (!m_deviceController)
         return;
-    Router::toNamed(
-        "/measurement_panel", QVariant::fromValue(m_deviceController->getDeviceRx(deviceId)->value()));
+    Router::toNamed("/measurement_panel", m_cardsModel->panelArgument(deviceId));
 }
 
 DeviceListDesktopDrawer* HomeDesktopPage::leftPanel() const

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class DeviceController;
+class HomeCardsModel;
 class HomeController;
 class QLineEdit;
 class QToolButton;
@@ -77,9 +78,10 @@ private:
     void buildPanelAnimations();
     void followControllers();
     void buildTopBar(QWidget* centre);
+    // The search field with its clear button, bound to the registry's keyword.
+    void buildSearchField(QWidget* parent);
     void retranslate();
     void restyle();
-    void scheduleRebuild();
     void rebuildCards();
     void updateCounts();
     void updateColumns();
@@ -90,6 +92,7 @@ private:
     DeviceController* m_deviceController = nullptr;
     HomeController* m_homeController = nullptr;
     FrameCoalescer* m_coalescer = nullptr;
+    HomeCardsModel* m_cardsModel = nullptr;
     QWidget* m_leftSlot = nullptr;
     QWidget* m_rightSlot = nullptr;
     QPointer<DeviceListDesktopDrawer> m_leftPanel;
@@ -112,7 +115,6 @@ private:
     QLabel* m_empty = nullptr;
     QHash<QString, DeviceCardDesktop*> m_cards;
     QString m_identity;
-    bool m_rebuildPending = false;
     int m_gridBuilds = 0;
     int m_listRebuilds = 0;
 };

@@ -2,12 +2,10 @@
 
 #include "controllers/auth_controller.h"
 #include "controllers/device_controller.h"
+#include "controllers/home_cards_model.h"
 #include "controllers/home_controller.h"
-#include "controllers/qr_code_handler.h"
-#include "controllers/share_code_text.h"
 #include "controllers/theme_controller.h"
 #include "platform/router.h"
-#include "platform/toast_util.h"
 #include "services/api_service.h"
 #include "services/image_service.h"
 #include "translations/app_translations.h"
@@ -16,19 +14,15 @@
 #include "views/mobile/home/image_carousel.h"
 #include "views/mobile/home/user_menu_mobile_drawer.h"
 #include "widgets/app_theme.h"
-#include "widgets/confirm_dialog.h"
 #include "widgets/frame_coalescer.h"
 #include "widgets/home/home_icons.h"
-#include "widgets/modal_progress.h"
 #include "widgets/platform_appearance.h"
 #include "widgets/pull_to_refresh_area.h"
 #include "widgets/reorderable_grid.h"
 
 #include <QApplication>
 #include <QBoxLayout>
-#include <QClipboard>
 #include <QDebug>
-#include <QDialog>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,8 +30,6 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 
@@ -111,6 +103,7 @@ HomeMobilePage::HomeMobilePage(PageServices services, QWidget* parent)
     openDeviceListDrawer = [this] { DeviceListMobileDrawer::open(this, m_services); };
     openUserMenuDrawer = [this] { UserMenuMobileDrawer::open(this, m_services); };
     m_coalescer = new FrameCoalescer(16, this);
+    m_cards = new HomeCardsModel(m_devices, this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -198,10 +191,10 @@ void HomeMobilePage::buildMainArea(QVBoxLayout* column)
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_area->setWidgetResizable(true);
-    m_area->setRefreshAction([devices = m_devices]() -> QCoro::Task<void> {
-        if (devices)
-            co_await devices->refreshDevices();
-    });
+    // A reload the user asked for: a failure is told, as on the desktop; the
+    // cards keep what they showed.
+    m_area->setRefreshAction(
+        [cards = m_cards]() -> QCoro::Task<void> { co_await cards->refreshAskedByUser(); });
     m_content = new QWidget;
     m_content->setObjectName("homeContent");
     auto* content = new QVBoxLayout(m_content);
@@ -274,14 +267,8 @@ void HomeMobilePage::buildScrollButtons()
 
 void HomeMobilePage::followControllers()
 {
-    if (!m_devices)
-        return;
-    connect(m_devices, &DeviceController::devicesVersionChanged, this, [this] {
-        updateCount();
-        scheduleRebuild();
-    });
-    connect(m_devices, &DeviceController::homeCardsChanged, this, &HomeMobilePage::scheduleRebuild);
-    connect(m_devices, &DeviceController::filtersChanged, this, &HomeMobilePage::scheduleRebuild);
+    connect(m_cards, &HomeCardsModel::countsChanged, this, &HomeMobilePage::updateCount);
+    connect(m_cards, &HomeCardsModel::cardsChanged, this, &HomeMobilePage::rebuildCards);
     if (m_services.theme)
         connect(m_services.theme, &ThemeController::themeModeChanged, this, [this] { updateCarousel(); });
 }
@@ -371,7 +358,9 @@ QCoro::Task<void> HomeMobilePage::loadCarousel(QString key)
         m_carousel->deleteLater();
     // While the request runs: a 200 high box (the images are local files).
     m_carouselBox->setFixedHeight(200);
-    const QStringList images = co_await ImageService::instance().getCarouselImages();
+    QStringList images;
+    if (m_services.images)
+        images = co_await m_services.images->getCarouselImages();
     if (!self || key != self->m_carouselKey)
         co_return; // a newer theme asked again meanwhile
     if (images.isEmpty()) {
@@ -398,23 +387,9 @@ QString HomeMobilePage::gridKeyFor(const QStringList& ids)
     return QStringLiteral("device_cards_%1_%2").arg(ids.size()).arg(ids.join(QLatin1Char(',')));
 }
 
-void HomeMobilePage::scheduleRebuild()
-{
-    // Several list-level notices in one turn rebuild the column once.
-    if (m_rebuildPending)
-        return;
-    m_rebuildPending = true;
-    QTimer::singleShot(0, this, [this] { rebuildCards(); });
-}
-
 void HomeMobilePage::rebuildCards()
 {
-    m_rebuildPending = false;
-    const QList<DeviceModel> devices = m_devices ? m_devices->getHomeCardDevices() : QList<DeviceModel> {};
-    QStringList ids;
-    for (const auto& d : devices)
-        ids << d.deviceId;
-    m_ids = ids;
+    const QStringList& ids = m_cards->ids();
     m_grid->setVisible(!ids.isEmpty());
     m_empty->setVisible(ids.isEmpty());
     const QString key = gridKeyFor(ids);
@@ -456,6 +431,11 @@ void HomeMobilePage::materializeVisible()
     }
 }
 
+QStringList HomeMobilePage::shownDeviceIds() const
+{
+    return m_cards->ids();
+}
+
 DeviceCardMobile* HomeMobilePage::cardFor(const QString& deviceId) const
 {
     for (CardSlot* slot : m_slots)
@@ -476,14 +456,7 @@ QList<DeviceCardMobile*> HomeMobilePage::builtCards() const
 void HomeMobilePage::onReorder(int oldIndex, int newIndex)
 {
     hideKeyboard();
-    QStringList ids;
-    if (m_devices)
-        for (const auto& d : m_devices->getHomeCardDevices())
-            ids << d.deviceId;
-    if (oldIndex < 0 || oldIndex >= ids.size() || newIndex < 0 || newIndex >= ids.size())
-        return;
-    ids.insert(newIndex, ids.takeAt(oldIndex));
-    m_devices->updateCardPositions(ids);
+    m_cards->move(oldIndex, newIndex);
 }
 
 void HomeMobilePage::openCard(const QString& deviceId)
@@ -491,7 +464,7 @@ void HomeMobilePage::openCard(const QString& deviceId)
     hideKeyboard();
     if (!m_devices)
         return;
-    Router::toNamed("/measurement_panel", QVariant::fromValue(m_devices->getDeviceRx(deviceId)->value()));
+    Router::toNamed("/measurement_panel", m_cards->panelArgument(deviceId));
 }
 
 void HomeMobilePage::hideKeyboard()
@@ -516,7 +489,7 @@ void HomeMobilePage::onScroll(bool byUser)
 
 void HomeMobilePage::placeScrollButtons()
 {
-    const bool shown = m_showScrollButtons && m_ids.size() > kScrollButtonsAfter;
+    const bool shown = m_showScrollButtons && m_cards->ids().size() > kScrollButtonsAfter;
     m_toTop->setVisible(shown);
     m_toBottom->setVisible(shown);
     if (!shown)
@@ -606,105 +579,12 @@ void HomeMobilePage::onApplicationStateChanged(Qt::ApplicationState state)
         checkClipboard();
 }
 
-QCoro::Task<void> HomeMobilePage::checkClipboard()
-{
-    if (m_checkingClipboard)
-        co_return;
-    m_checkingClipboard = true;
-    QPointer<HomeMobilePage> self(this);
-    const auto done = [self] {
-        if (!self)
-            return;
-        self->m_checkingClipboard = false;
-        emit self->clipboardChecked();
-    };
-    const QClipboard* clipboard = QGuiApplication::clipboard();
-    // Checked before anything else is done with it: a clipboard may hold
-    // megabytes that are no share text.
-    const ShareTextCheck check = checkShareText(clipboard ? clipboard->text() : QString());
-    if (!check.ok || check.text == m_lastClipboardText) {
-        done();
-        co_return;
-    }
-    ConfirmDialog::Options o;
-    o.title = tr_("share_code_detected");
-    o.message = QString("%1<br><span style=\"color:%2\">%3</span>")
-                    .arg(tr_("device_id_label").replace("{deviceId}", check.deviceId).toHtmlEscaped(),
-                        cssColor(AppThemeExtension::current().accentColor),
-                        tr_("share_code_clipboard_detected").toHtmlEscaped());
-    o.confirmText = tr_("accept");
-    o.cancelText = tr_("cancel");
-    o.closeOnOutsideClick = false;
-    // Over whatever page is on top.
-    QWidget* over = window();
-    const bool yes = co_await ConfirmDialog::ask(over, o);
-    if (!self)
-        co_return;
-    // Answered either way: the same clipboard text is not offered again.
-    m_lastClipboardText = check.text;
-    done();
-    if (!yes) {
-        qDebug() << "用户取消接受分享口令";
-        co_return;
-    }
-    // The share text grants the share: only the device id goes to the log.
-    qDebug() << "用户同意接受分享口令, 设备:" << check.deviceId;
-    co_await handleShareCode(check.text);
-}
-
-QCoro::Task<void> HomeMobilePage::handleShareCode(QString text)
-{
-    const QString deviceIdOfText = text.section(QLatin1Char(','), 0, 0).trimmed();
-    qDebug() << "开始处理分享口令, 设备:" << deviceIdOfText;
-    const QPointer<DeviceController> devices = m_devices;
-    ModalProgress progress(window(), "shareProgress");
-    const ApiResult r = co_await ApiService::instance().acceptDeviceShare(text);
-    progress.close();
-    if (!r.ok()) {
-        qDebug() << "接受分享异常:" << r.error();
-        ToastUtil::showTitledSnackbar(
-            ToastUtil::Kind::Error, tr_("error"), tr_("accept_share_failed").replace("{error}", r.error()));
-        co_return;
-    }
-    const nlohmann::json& body = r.value();
-    const ShareAcceptAnswer answer = readShareAcceptAnswer(body);
-    if (!answer.code) {
-        qDebug() << "接受分享异常: invalid response";
-        ToastUtil::showTitledSnackbar(ToastUtil::Kind::Error, tr_("error"),
-            tr_("accept_share_failed").replace("{error}", QStringLiteral("invalid response")));
-        co_return;
-    }
-    qDebug() << "接受分享响应 code:" << *answer.code;
-    if (*answer.code != 0) {
-        ToastUtil::showTitledSnackbar(ToastUtil::Kind::Warning, tr_("tips"),
-            QRCodeHandler::getShareAcceptErrorMessage(int(*answer.code), answer.reason));
-        co_return;
-    }
-    ToastUtil::showTitledSnackbar(ToastUtil::Kind::Success, tr_("success"), tr_("accept_share_success"));
-    if (!devices)
-        co_return;
-    co_await devices->refreshDevices();
-    QString id;
-    const auto data = body.find("data");
-    if (data != body.end() && data->is_object()) {
-        const auto it = data->find("deviceId");
-        if (it != data->end() && it->is_string())
-            id = QString::fromStdString(it->get<std::string>());
-    } else if (data != body.end() && data->is_string()) {
-        id = QString::fromStdString(data->get<std::string>());
-    }
-    if (id.isEmpty())
-        id = deviceIdOfText;
-    if (!id.isEmpty() && devices)
-        co_await devices->addToHomeCards(id);
-}
-
 QCoro::Task<void> HomeMobilePage::loadUserInfo()
 {
     const QString phone = m_services.auth ? m_services.auth->userPhone() : QString();
-    if (phone.isEmpty())
+    if (phone.isEmpty() || !m_services.api)
         co_return;
-    const auto info = co_await ApiService::instance().getUserInfoV2(phone);
+    const auto info = co_await m_services.api->getUserInfoV2(phone);
     if (!info)
         qDebug() << "加载用户信息失败";
 }

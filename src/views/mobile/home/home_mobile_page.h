@@ -14,6 +14,7 @@
 class DeviceCardMobile;
 class DeviceController;
 class FrameCoalescer;
+class HomeCardsModel;
 class ImageCarousel;
 class PullToRefreshArea;
 class QLabel;
@@ -49,7 +50,7 @@ public:
     // "device_cards_" + number of cards + "_" + their ids joined with ",".
     static QString gridKeyFor(const QStringList& deviceIds);
     QString gridKey() const { return m_gridKey; }
-    QStringList shownDeviceIds() const { return m_ids; }
+    QStringList shownDeviceIds() const;
     // The card of a device once it has scrolled into view, else null.
     DeviceCardMobile* cardFor(const QString& deviceId) const;
     QList<DeviceCardMobile*> builtCards() const;
@@ -102,7 +103,6 @@ private:
     void retranslate();
     void restyle();
     void updateCount();
-    void scheduleRebuild();
     void rebuildCards();
     void materializeVisible();
     void updateCarousel();
@@ -119,6 +119,7 @@ private:
     PageServices m_services;
     QPointer<DeviceController> m_devices;
     FrameCoalescer* m_coalescer = nullptr;
+    HomeCardsModel* m_cards = nullptr;
     QWidget* m_topBar = nullptr;
     QToolButton* m_leftButton = nullptr;
     QToolButton* m_rightButton = nullptr;
@@ -136,9 +137,7 @@ private:
     ReorderableGrid* m_grid = nullptr;
     QLabel* m_empty = nullptr;
     QList<CardSlot*> m_slots;
-    QStringList m_ids;
     QString m_gridKey;
-    bool m_rebuildPending = false;
     QToolButton* m_toTop = nullptr;
     QToolButton* m_toBottom = nullptr;
     QTimer* m_scrollButtonTimer = nullptr;

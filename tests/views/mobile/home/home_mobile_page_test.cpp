@@ -367,6 +367,32 @@ TEST_F(HomeMobile, OnlyShareTextsAreOfferedAndARefusalIsTold)
     EXPECT_EQ(fake.requestsTo("/v2/bind/share/accept").size(), 1u);
 }
 
+TEST_F(HomeMobile, AFailedPullToRefreshIsToldAndTheCardsStay)
+{
+    const QStringList before = page->shownDeviceIds();
+    using Body = fake::Fault::Body;
+    const fake::Fault faults[] = {
+        { .path = "/v2/bind/query", .status = 500, .times = 1 },
+        { .path = "/v2/bind/query", .body = Body::Malformed, .times = 1 },
+    };
+    for (const auto& fault : faults) {
+        toasts.toasts.clear();
+        fake.service().addFault(fault);
+        QSignalSpy done(page->refreshArea(), &PullToRefreshArea::refreshFinished);
+        page->refreshArea()->triggerRefresh();
+        ASSERT_TRUE(done.wait(10000));
+        ASSERT_TRUE(toastShown(tr_("request_error")));
+        EXPECT_EQ(toasts.toasts.last().first, ToastUtil::Kind::Error);
+        EXPECT_EQ(page->shownDeviceIds(), before);
+    }
+    // A refresh that works says nothing of a failure.
+    toasts.toasts.clear();
+    QSignalSpy done(page->refreshArea(), &PullToRefreshArea::refreshFinished);
+    page->refreshArea()->triggerRefresh();
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_FALSE(toasts.texts().contains(tr_("request_error")));
+}
+
 TEST_F(HomeMobile, TheCarouselFollowsTheThemeAndFallsBackToPackagedImages)
 {
     ASSERT_TRUE(waitUntil([&] { return page->carousel() != nullptr; }));

@@ -6,6 +6,7 @@
 #include "controllers/group_controller.h"
 #include "controllers/home_controller.h"
 #include "controllers/qr_code_handler.h"
+#include "controllers/share_accept_flow.h"
 #include "controllers/share_code_text.h"
 #include "platform/router.h"
 #include "platform/toast_util.h"
@@ -36,7 +37,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <nlohmann/json.hpp>
 void DeviceListDesktopDrawer::_showShareCodeInputDialog()
 {
     auto* d = new QDialog(window());
@@ -102,28 +102,22 @@ QCoro::Task<void> DeviceListDesktopDrawer::_validateAndHandleShareCode(QString t
 
 QCoro::Task<void> DeviceListDesktopDrawer::_handleShareCode(QString text)
 {
-    QPointer<DeviceListDesktopDrawer> self(this);
+    if (!m_services.api)
+        co_return; // no service client handed in: nothing to send it through
     // The reload after the answer goes through the drawer's controller even
     // when the drawer closed meanwhile.
-    const QPointer<DeviceController> devices = m_services.devices;
+    const ShareAcceptFlow flow(*m_services.api, m_services.devices);
     ModalProgress progress(window(), "shareProgress");
-    ApiResult r = co_await ApiService::instance().acceptDeviceShare(text);
+    const ShareAcceptVerdict v = co_await flow.accept(text, ShareAcceptFlow::Sent::AsShareCode);
     progress.close();
-    if (!r.ok()) {
-        ToastUtil::showError(trParams("accept_share_failed_with_reason", { { "reason", r.error() } }));
-        co_return;
-    }
-    const ShareAcceptAnswer answer = readShareAcceptAnswer(r.value());
-    if (!answer.code) {
-        ToastUtil::showError(trParams(
-            "accept_share_failed_with_reason", { { "reason", QStringLiteral("invalid response") } }));
-        co_return;
-    }
-    if (*answer.code == 0) {
+    using Kind = ShareAcceptVerdict::Kind;
+    if (v.kind == Kind::Accepted) {
         ToastUtil::showSuccess(tr_("accept_share_success"));
-        if (devices)
-            co_await devices->refreshDevices();
-        co_return;
+        co_await flow.settle(v, false);
+    } else if (v.kind == Kind::Refused && v.code) {
+        ToastUtil::showError(QRCodeHandler::getShareAcceptErrorMessage(v.code, v.reason));
+    } else {
+        const QString reason = v.kind == Kind::Failed ? v.error : QStringLiteral("invalid response");
+        ToastUtil::showError(trParams("accept_share_failed_with_reason", { { "reason", reason } }));
     }
-    ToastUtil::showError(QRCodeHandler::getShareAcceptErrorMessage(int(*answer.code), answer.reason));
 }
