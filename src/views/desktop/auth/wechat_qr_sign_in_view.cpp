@@ -116,7 +116,7 @@ void WechatQrPageView::startHelper()
     m_process = process;
     process->start(helperProgram(),
         { QStringLiteral("--url"), m_url.toString(QUrl::FullyEncoded), QStringLiteral("--channel"),
-            m_server->fullServerName(), QStringLiteral("--embed-into"), QString::number(winId()) });
+            m_server->serverName(), QStringLiteral("--embed-into"), QString::number(winId()) });
 }
 
 void WechatQrPageView::onConnection()
@@ -201,5 +201,5 @@ void WechatQrPageView::endHelper()
     }
     process->setParent(QCoreApplication::instance());
     connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    QTimer::singleShot(3000, process, [process] { process->kill(); });
+    QTimer::singleShot(10000, process, [process] { process->kill(); });
 }

@@ -62,15 +62,19 @@ protected:
 TEST_F(WechatQrViewTest, HelperHandsBackItsResultAndEndsWithTheView)
 {
     showView(kHelper);
+    QSignalSpy ended(view.get(), &WechatQrPageView::helperEnded);
     // The web engine's start is slow on a loaded machine.
-    ASSERT_TRUE(waitUntil([&] { return shown->count() == 1; }, std::chrono::seconds(60)));
+    ASSERT_TRUE(
+        waitUntil([&] { return shown->count() == 1 || ended.count() > 0; }, std::chrono::seconds(60)));
+    ASSERT_EQ(shown->count(), 1);
     EXPECT_TRUE(view->isPageShown());
     EXPECT_EQ(refused->count(), 0);
     const qint64 pid = view->helperProcessId();
     ASSERT_GT(pid, 0);
     EXPECT_TRUE(running(pid));
     view.reset();
-    EXPECT_TRUE(waitUntil([&] { return !running(pid); }));
+    // It ends on its own, well before a hung helper would be killed (10 s).
+    EXPECT_TRUE(waitUntil([&] { return !running(pid); }, std::chrono::seconds(5)));
 }
 
 TEST_F(WechatQrViewTest, AnythingButTheOneResultIsRefusedAndEndsTheHelper)

@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QUrl>
@@ -71,6 +72,10 @@ protected:
         auto* view = qr->dialog()->findChild<WechatQrPageView*>();
         ASSERT_TRUE(view);
         shownUrl = view->url();
+        // The helper process shows the page (a decisive answer may close the
+        // dialog first: the page then ends with it).
+        QPointer<WechatQrPageView> shown(view);
+        ASSERT_TRUE(waitUntil([&] { return !shown || shown->isPageShown(); }, std::chrono::seconds(60)));
     }
 
     std::unique_ptr<LoginDesktopPage> page;
