@@ -95,6 +95,12 @@ int main(int argc, char** argv)
 
     QWidget root;
     root.setWindowFlag(Qt::FramelessWindowHint);
+    if (args->embedInto != 0) {
+        // Shown first where nothing sees it, out of the window manager's
+        // hands, then moved into the application's window.
+        root.setWindowFlag(Qt::X11BypassWindowManagerHint);
+        root.move(-10000, -10000);
+    }
     root.setFixedSize(350, 500);
     auto* col = new QVBoxLayout(&root);
     col->setContentsMargins(0, 0, 0, 0);
@@ -106,13 +112,6 @@ int main(int argc, char** argv)
     s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     view->setPage(page);
     col->addWidget(view);
-    if (args->embedInto != 0) {
-        root.winId();
-        // A platform without foreign windows shows the view in a window of its own.
-        if (QWindow* host = QWindow::fromWinId(args->embedInto))
-            root.windowHandle()->setParent(host);
-    }
-    root.move(0, 0);
 
     QLocalSocket channel;
     // (Queued: a refused connection is reported before the event loop runs.)
@@ -125,6 +124,15 @@ int main(int argc, char** argv)
     QObject::connect(&channel, &QLocalSocket::connected, &app, [&] {
         view->setUrl(args->url);
         root.show();
+        // Into the application's window once shown (a widget's show makes its
+        // window top-level again); a platform without foreign windows shows
+        // the view in a window of its own.
+        if (args->embedInto != 0) {
+            QWindow* host = QWindow::fromWinId(args->embedInto);
+            if (host)
+                root.windowHandle()->setParent(host);
+            root.windowHandle()->setPosition(0, 0);
+        }
         channel.write(PageViewChannel::shownLine(token));
         channel.flush();
     });
