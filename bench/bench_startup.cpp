@@ -3,7 +3,8 @@
 // service stand-in and a broker on loopback; the idle memory once the home page
 // holds the account's cards; and a minimal Qt window as the yardstick. Run by
 // bench/startup-bench (which starts the peers and times each process);
-// every mode prints one figure line of its own.
+// every mode prints one figure line of its own. The application part runs
+// through Startup::exec, as main() does.
 //
 //   bench_startup --prepare PHONE PASSWORD   signs in and stores the account
 //   bench_startup --first-frame              exits once the window has painted
@@ -14,9 +15,7 @@
 #include "app/startup.h"
 #include "controllers/auth_controller.h"
 #include "controllers/device_controller.h"
-#include "controllers/exe_update.h"
 #include "controllers/group_controller.h"
-#include "platform/platform_utils.h"
 #include "platform/registry.h"
 #include "services/api_service.h"
 #include "services/mqtt_message_service.h"
@@ -106,10 +105,6 @@ QCoro::Task<void> prepare(QString phone, QString password)
 
 int runApp(int argc, char** argv, bool idle, int idleSeconds)
 {
-    App::prepareToolkit();
-    QApplication qapp(argc, argv);
-    App::nameApplication();
-    PlatformUtils::decidePageSet(qapp.arguments());
     FirstPaint watcher([&] {
         const qint64 ms = App::msSinceStart();
         if (!idle) {
@@ -124,14 +119,14 @@ int runApp(int argc, char** argv, bool idle, int idleSeconds)
             qApp->exit(0);
         });
     });
-    qapp.installEventFilter(&watcher);
-    std::unique_ptr<App> app;
-    Startup::run().then([&app](std::unique_ptr<App> started) { app = std::move(started); });
-    const int rc = qapp.exec();
-    ExeUpdate::setUi(nullptr);
-    app.reset();
-    App::releaseServices();
-    return rc;
+    return Startup::exec(argc, argv, [&](QApplication& qapp) {
+        qapp.installEventFilter(&watcher);
+        // A run that never paints ends rather than holding the bench.
+        QTimer::singleShot((idleSeconds + 10) * 1000, &qapp, [] {
+            std::printf("first-frame-ms none\n");
+            qApp->exit(1);
+        });
+    });
 }
 
 int runMinimal(int argc, char** argv)
@@ -147,6 +142,10 @@ int runMinimal(int argc, char** argv)
     });
     qapp.installEventFilter(&watcher);
     w.show();
+    QTimer::singleShot(10000, &qapp, [] {
+        std::printf("first-frame-ms none\n");
+        qApp->exit(1);
+    });
     return qapp.exec();
 }
 
