@@ -114,8 +114,14 @@ int runApp(int argc, char** argv, bool idle, int idleSeconds)
         }
         QTimer::singleShot(idleSeconds * 1000, qApp, [ms] {
             auto* auth = Registry::instance().find<AuthController>();
-            std::printf("first-frame-ms %lld signed-in %d %s\n", static_cast<long long>(ms),
-                auth && auth->isLoggedIn() ? 1 : 0, residentMemory().toUtf8().constData());
+            // The home page's cards in view (the desktop or the phone's).
+            int cards = 0;
+            for (QWidget* w : QApplication::allWidgets()) {
+                const char* name = w->metaObject()->className();
+                cards += qstrcmp(name, "DeviceCardDesktop") == 0 || qstrcmp(name, "DeviceCardMobile") == 0;
+            }
+            std::printf("first-frame-ms %lld signed-in %d cards %d %s\n", static_cast<long long>(ms),
+                auth && auth->isLoggedIn() ? 1 : 0, cards, residentMemory().toUtf8().constData());
             qApp->exit(0);
         });
     });

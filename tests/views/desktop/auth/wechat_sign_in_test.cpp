@@ -14,7 +14,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QUrl>
@@ -72,10 +71,6 @@ protected:
         auto* view = qr->dialog()->findChild<WechatQrPageView*>();
         ASSERT_TRUE(view);
         shownUrl = view->url();
-        // The helper process shows the page (a decisive answer may close the
-        // dialog first: the page then ends with it).
-        QPointer<WechatQrPageView> shown(view);
-        ASSERT_TRUE(waitUntil([&] { return !shown || shown->isPageShown(); }, std::chrono::seconds(60)));
     }
 
     std::unique_ptr<LoginDesktopPage> page;
@@ -140,6 +135,10 @@ TEST_F(WechatSignInTest, RunEndsSilentlyOnTheLastTickWithTheDialogOpen)
     EXPECT_TRUE(qr->dialog()->isVisible());
     EXPECT_TRUE(toasts.shown.isEmpty());
     EXPECT_TRUE(router.calls.isEmpty());
+    // The dialog that stays open shows the page through the helper process.
+    auto* view = qr->dialog()->findChild<WechatQrPageView*>();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(waitUntil([&] { return view->isPageShown(); }, std::chrono::seconds(60)));
 }
 
 TEST_F(WechatSignInTest, LateAnswerAfterADecisionIsIgnored)
