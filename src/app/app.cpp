@@ -228,7 +228,6 @@ QElapsedTimer& startClock()
 void App::prepareToolkit()
 {
     startClock().start();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 qint64 App::msSinceStart()

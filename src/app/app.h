@@ -44,7 +44,7 @@ public:
     void start();
     void markFirstFrame();
 
-    // Before the QApplication exists: the embedded web view shares GL contexts.
+    // Before the QApplication exists: starts the clock of the start-up time.
     static void prepareToolkit();
     // Milliseconds since prepareToolkit(), the first step of main() (-1 before it).
     static qint64 msSinceStart();

@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "controllers/auth_controller.h"
 #include "controllers/device_controller.h"
+#include "controllers/exe_update.h"
 #include "controllers/group_controller.h"
 #include "controllers/home_controller.h"
 #include "controllers/language_controller.h"
@@ -26,6 +27,7 @@
 #include "widgets/exe_update_dialogs.h"
 #include "widgets/platform_appearance.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QDialog>
 #include <QEvent>
@@ -155,4 +157,23 @@ QCoro::Task<std::unique_ptr<App>> Startup::run()
     // 17. The toast layer needs the navigator's context, which exists after the first frame.
     FrameCallbacks::addPostFrameCallback([] { ToastUtil::init(); });
     co_return app;
+}
+
+int Startup::exec(int argc, char** argv, const std::function<void(QApplication&)>& started)
+{
+    App::prepareToolkit();
+    QApplication qapp(argc, argv);
+    App::nameApplication();
+    PlatformUtils::decidePageSet(qapp.arguments());
+    if (started)
+        started(qapp);
+
+    std::unique_ptr<App> app;
+    run().then([&app](std::unique_ptr<App> done) { app = std::move(done); });
+    const int rc = qapp.exec();
+    // The self-update's dialogs lived on the window that goes now.
+    ExeUpdate::setUi(nullptr);
+    app.reset();
+    App::releaseServices();
+    return rc;
 }

@@ -358,6 +358,16 @@ QCoro::Task<Result<QString>> AuthController::completeWechatQrSignIn(nlohmann::js
         std::move(data), QStringLiteral("微信"), &AuthController::setWechatLoginStatus, true);
 }
 
+QCoro::Task<Result<nlohmann::json>> AuthController::getWechatQrcode()
+{
+    co_return co_await m_api.getWechatQrcode();
+}
+
+QCoro::Task<Result<nlohmann::json>> AuthController::pollWechatQrcode(QString sceneId)
+{
+    co_return co_await m_api.pollWechatQrcode(sceneId);
+}
+
 void AuthController::resetWechatLoginState()
 {
     setWechatLoginStatus(QString());

@@ -92,6 +92,10 @@ public:
     // a failed follow-up fails it too, with the follow-up's error (the stored
     // tokens and the sign-in state stay, as after a password sign-in).
     QCoro::Task<Result<QString>> completeWechatQrSignIn(nlohmann::json data);
+    // The QR sign-in's requests: the QR page and its scene id, and one poll of
+    // the scene (the decoded replies; a request that fails is an error).
+    QCoro::Task<Result<nlohmann::json>> getWechatQrcode();
+    QCoro::Task<Result<nlohmann::json>> pollWechatQrcode(QString sceneId);
     // Asks the WeChat SDK for an authorisation; a failure ends in "error".
     void wechatLoginMobile();
     void resetWechatLoginState();

@@ -1,10 +1,11 @@
 #include "views/desktop/auth/wechat_qr_sign_in.h"
 
 #include "controllers/auth_controller.h"
+#include "platform/result.h"
 #include "platform/router.h"
 #include "platform/toast_util.h"
-#include "services/api_service.h"
 #include "translations/app_translations.h"
+#include "views/desktop/auth/wechat_qr_sign_in_view.h"
 
 #include <QDebug>
 #include <QDialog>
@@ -15,61 +16,15 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#ifdef CORVANE_HAVE_WEBENGINE
-#include <QWebEnginePage>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
-#endif
-
 #include <nlohmann/json.hpp>
 
 namespace
 {
 
-WechatQrSignIn::ViewFactory& viewFactory()
-{
-    static WechatQrSignIn::ViewFactory f;
-    return f;
-}
-
 std::chrono::milliseconds& tickInterval()
 {
     static std::chrono::milliseconds interval { 2000 };
     return interval;
-}
-
-#ifdef CORVANE_HAVE_WEBENGINE
-// Keeps the embedded page on https: a navigation elsewhere is refused.
-class HttpsOnlyPage : public QWebEnginePage
-{
-public:
-    using QWebEnginePage::QWebEnginePage;
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override
-    {
-        return url.scheme() == QLatin1String("https");
-    }
-};
-#endif
-
-QWidget* defaultView(const QUrl& url, QWidget* parent)
-{
-#ifdef CORVANE_HAVE_WEBENGINE
-    auto* view = new QWebEngineView(parent);
-    auto* page = new HttpsOnlyPage(view);
-    auto* s = page->settings();
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    view->setPage(page);
-    view->setUrl(url);
-    return view;
-#else
-    auto* label = new QLabel(url.toString(), parent);
-    label->setWordWrap(true);
-    return label;
-#endif
 }
 
 QString textOf(const nlohmann::json& j, const char* key)
@@ -88,10 +43,6 @@ int codeOf(const nlohmann::json& j)
 
 }
 
-void WechatQrSignIn::setViewFactory(ViewFactory factory)
-{
-    viewFactory() = std::move(factory);
-}
 void WechatQrSignIn::setTickInterval(std::chrono::milliseconds interval)
 {
     tickInterval() = interval;
@@ -122,10 +73,15 @@ QCoro::Task<void> WechatQrSignIn::_showWechatQrcodeDialog()
 {
     QPointer<WechatQrSignIn> self(this);
     m_sceneId.clear();
-    const ApiResult reply = co_await ApiService::instance().getWechatQrcode();
+    const QString failure = QStringLiteral("获取登录链接失败");
+    QPointer<AuthController> auth = m_auth;
+    if (!auth) {
+        ToastUtil::showError(failure);
+        co_return;
+    }
+    const Result<nlohmann::json> reply = co_await auth->getWechatQrcode();
     if (!self)
         co_return;
-    const QString failure = QStringLiteral("获取登录链接失败");
     if (!reply.ok()) {
         ToastUtil::showError(failure + QStringLiteral(": ") + reply.error());
         co_return;
@@ -174,7 +130,7 @@ void WechatQrSignIn::openDialog(const QUrl& url)
     titleRow->addWidget(title);
     titleRow->addStretch(1);
     col->addLayout(titleRow);
-    QWidget* view = viewFactory() ? viewFactory()(url, dlg) : defaultView(url, dlg);
+    auto* view = new WechatQrPageView(url, dlg);
     view->setObjectName(QStringLiteral("wechatQrView"));
     view->setFixedSize(350, 500);
     col->addWidget(view);
@@ -241,7 +197,10 @@ void WechatQrSignIn::onTick()
 QCoro::Task<void> WechatQrSignIn::poll(quint64 run, QString scene)
 {
     QPointer<WechatQrSignIn> self(this);
-    const ApiResult reply = co_await ApiService::instance().pollWechatQrcode(scene);
+    QPointer<AuthController> auth = m_auth;
+    if (!auth)
+        co_return;
+    const Result<nlohmann::json> reply = co_await auth->pollWechatQrcode(scene);
     if (!self)
         co_return;
     if (run != m_run) {

@@ -8,7 +8,6 @@
 #include <QString>
 
 #include <chrono>
-#include <functional>
 
 class AuthController;
 class QDialog;
@@ -19,7 +18,9 @@ class QWidget;
 // The WeChat QR sign-in of the desktop sign-in page: asks the service for a QR
 // sign-in page and a scene id, shows the page in a modal dialog and polls the
 // scene every two seconds until the scan signs an account in or the WeChat
-// account needs a phone number bound ("/wechat_bind_phone").
+// account needs a phone number bound ("/wechat_bind_phone"). The page itself
+// is shown by a helper process (WechatQrPageView); the requests go through
+// the page's AuthController.
 //
 // Polls may overlap (a tick does not wait for the previous answer). Each
 // polling run has a generation number; stopping a run, a decisive answer and
@@ -30,11 +31,6 @@ class WechatQrSignIn : public QObject
 {
     Q_OBJECT
 public:
-    // Builds the widget that shows the QR sign-in page (an https address).
-    // The default is a web view without a JavaScript bridge or local file
-    // access; tests install a plain stand-in.
-    using ViewFactory = std::function<QWidget*(const QUrl& url, QWidget* parent)>;
-    static void setViewFactory(ViewFactory factory); // empty: the default
     // The polling period (two seconds; tests shorten it).
     static void setTickInterval(std::chrono::milliseconds interval);
     static constexpr int kLastTick = 150; // the tick that ends a run, 300 s after its start

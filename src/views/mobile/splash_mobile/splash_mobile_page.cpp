@@ -1,6 +1,7 @@
 #include "views/mobile/splash_mobile/splash_mobile_page.h"
 
 #include "controllers/theme_controller.h"
+#include "platform/off_thread.h"
 #include "platform/router.h"
 #include "widgets/icons.h"
 #include "widgets/platform_appearance.h"
@@ -70,25 +71,36 @@ QCoro::Task<void> SplashMobilePage::loadImage()
     if (path.isEmpty())
         path = kPackagedSplash;
     _splashImagePath = path;
+    // The picture is decoded on the pool (a large PNG takes longer than a
+    // frame): the window shows its first frame, with the spinner, meanwhile.
+    // (A named lambda and task: GCC 12 mishandles temporaries in a co_await.)
+    auto decodeFile = [path] { return decode(path); };
+    QCoro::Task<Decoded> decoding = offthread::run(std::move(decodeFile));
+    Decoded decoded = co_await std::move(decoding);
+    if (!self)
+        co_return;
+    if (decoded.image.isNull()) {
+        qDebug().noquote() << "启动图片加载失败: " + _splashImagePath + ", 错误: " + decoded.error;
+        m_imageFailed = true;
+    } else {
+        m_image = QPixmap::fromImage(std::move(decoded.image));
+    }
     _isLoading = false;
     m_spinner->stop();
-    decode();
     update();
 }
 
-void SplashMobilePage::decode()
+SplashMobilePage::Decoded SplashMobilePage::decode(const QString& path)
 {
-    const QString file = _splashImagePath.startsWith(QLatin1String("assets/"))
-        ? QStringLiteral(":/") + _splashImagePath
-        : _splashImagePath;
-    QImageReader reader(file);
-    const QImage img = reader.read();
-    if (img.isNull()) {
-        qDebug().noquote() << "启动图片加载失败: " + _splashImagePath + ", 错误: " + reader.errorString();
-        m_imageFailed = true;
-        return;
-    }
-    m_image = QPixmap::fromImage(img);
+    // The packaged picture is a resource.
+    QImageReader reader(path.startsWith(QLatin1String("assets/")) ? QStringLiteral(":/") + path : path);
+    Decoded d;
+    d.image = reader.read();
+    if (d.image.isNull())
+        d.error = reader.errorString();
+    else
+        d.image.convertTo(QImage::Format_ARGB32_Premultiplied); // the pixmap's own format
+    return d;
 }
 
 void SplashMobilePage::navigate()

@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QImage>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
@@ -42,7 +43,11 @@ protected:
 private:
     QCoro::Task<void> loadImage();
     void navigate();
-    void decode();
+    struct Decoded {
+        QImage image;
+        QString error;
+    };
+    static Decoded decode(const QString& path);
 
     bool _isLoading = true;
     QString _splashImagePath;

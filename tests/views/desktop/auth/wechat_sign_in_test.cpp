@@ -9,11 +9,11 @@
 #include "translations/app_translations.h"
 #include "views/desktop/auth/login_desktop_page.h"
 #include "views/desktop/auth/wechat_qr_sign_in.h"
+#include "views/desktop/auth/wechat_qr_sign_in_view.h"
 
 #include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QUrl>
@@ -37,10 +37,8 @@ protected:
     void SetUp() override
     {
         AuthPagesTest::SetUp();
-        WechatQrSignIn::setViewFactory([this](const QUrl& url, QWidget* parent) -> QWidget* {
-            shownUrl = url;
-            return new QLabel(url.toString(), parent);
-        });
+        // The QR page is shown by the application's own helper process.
+        WechatQrPageView::setHelperProgram(QStringLiteral(CORVANE_TEST_BINARY_DIR "/src/corvane_qr_view"));
         WechatQrSignIn::setTickInterval(std::chrono::milliseconds(20));
         auto& r = Registry::instance();
         page = std::make_unique<LoginDesktopPage>(r.find<AuthController>(),
@@ -53,7 +51,7 @@ protected:
     void TearDown() override
     {
         page.reset();
-        WechatQrSignIn::setViewFactory({});
+        WechatQrPageView::setHelperProgram({});
         WechatQrSignIn::setTickInterval(std::chrono::seconds(2));
         AuthPagesTest::TearDown();
     }
@@ -70,6 +68,9 @@ protected:
         page->wechatButton()->click();
         ASSERT_TRUE(waitUntil([&] { return qr->isPolling(); }));
         ASSERT_TRUE(qr->dialog());
+        auto* view = qr->dialog()->findChild<WechatQrPageView*>();
+        ASSERT_TRUE(view);
+        shownUrl = view->url();
     }
 
     std::unique_ptr<LoginDesktopPage> page;
@@ -134,6 +135,10 @@ TEST_F(WechatSignInTest, RunEndsSilentlyOnTheLastTickWithTheDialogOpen)
     EXPECT_TRUE(qr->dialog()->isVisible());
     EXPECT_TRUE(toasts.shown.isEmpty());
     EXPECT_TRUE(router.calls.isEmpty());
+    // The dialog that stays open shows the page through the helper process.
+    auto* view = qr->dialog()->findChild<WechatQrPageView*>();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(waitUntil([&] { return view->isPageShown(); }, std::chrono::seconds(60)));
 }
 
 TEST_F(WechatSignInTest, LateAnswerAfterADecisionIsIgnored)
@@ -233,7 +238,7 @@ TEST_F(WechatSignInTest, RefusedOrUnsafeQrRequestOpensNoDialog)
         EXPECT_EQ(qr->dialog(), nullptr);
         EXPECT_FALSE(qr->isPolling());
     }
-    EXPECT_TRUE(shownUrl.isEmpty());
+    EXPECT_TRUE(page->findChildren<WechatQrPageView*>().isEmpty());
 }
 
 }
