@@ -20,18 +20,6 @@
 
 namespace Style = LimitPageStyle;
 
-std::optional<double> readLiveLimit(const QString& text)
-{
-    static const QRegularExpression number(QStringLiteral("^-?(\\d+\\.?\\d*|\\.\\d+)$"));
-    if (!number.match(text).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return v;
-}
-
 LimitPhaseChip::LimitPhaseChip(const QString& letter, QWidget* parent)
     : QAbstractButton(parent)
 {
