@@ -8,6 +8,7 @@
 #include "controllers/theme_controller.h"
 #include "controllers/user_menu_controller.h"
 #include "platform/registry.h"
+#include "services/api_service.h"
 #include "services/mqtt_message_service.h"
 
 PageServices PageServices::fromRegistry()
@@ -22,5 +23,6 @@ PageServices PageServices::fromRegistry()
     s.theme = registry.find<ThemeController>();
     s.auth = registry.find<AuthController>();
     s.userMenu = registry.find<UserMenuController>();
+    s.api = &ApiService::instance();
     return s;
 }

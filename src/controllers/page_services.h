@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+class ApiService;
 class AuthController;
 class DeviceController;
 class GroupController;
@@ -25,7 +26,8 @@ struct PageServices {
     QPointer<ThemeController> theme;
     QPointer<AuthController> auth;
     QPointer<UserMenuController> userMenu;
+    QPointer<ApiService> api;
 
-    // What the registry holds now.
+    // What the registry holds now, and the process-wide API client.
     static PageServices fromRegistry();
 };

@@ -56,7 +56,7 @@ bool isAccountVerdict(std::optional<int> code)
 
 ApiResult failureOf(const ApiService::Outcome& o)
 {
-    return ApiResult::failure(o.errorText, o.status > 0 ? o.status : -1);
+    return ApiResult::failure(o.errorText, o.status > 0 ? o.status : -1, o.kind);
 }
 
 // A delivered outcome becomes the call's result when its body is a JSON object.
@@ -65,7 +65,7 @@ ApiResult resultOf(ApiService::Outcome&& o)
     if (!o.delivered)
         return failureOf(o);
     if (!o.body || !o.body->is_object())
-        return ApiResult::failure(tr_("answer_not_json_object"), o.status);
+        return ApiResult::failure(tr_("answer_not_json_object"), o.status, FailureKind::Unreadable);
     return ApiResult::success(std::move(*o.body));
 }
 

@@ -193,8 +193,9 @@ std::optional<nlohmann::json> readDeviceList(std::string_view text, DeviceListRe
 
 }
 
-QCoro::Task<std::optional<QList<DeviceModel>>> ApiService::getDeviceListV2()
+QCoro::Task<Result<QList<DeviceModel>>> ApiService::getDeviceListV2()
 {
+    using DeviceList = Result<QList<DeviceModel>>;
     const QString failure = QStringLiteral("获取设备列表v2失败: ");
     QPointer<ApiService> self(this);
     auto read = std::make_shared<DeviceListRead>();
@@ -204,24 +205,28 @@ QCoro::Task<std::optional<QList<DeviceModel>>> ApiService::getDeviceListV2()
     request.reader = [read](std::string_view text) { return readDeviceList(text, *read); };
     const ApiResult r = co_await send(std::move(request));
     if (!self)
-        co_return std::nullopt;
+        co_return DeviceList::failureOf(r);
     if (!r.ok()) {
         qDebug().noquote() << failure + r.error();
-        co_return std::nullopt;
+        co_return DeviceList::failureOf(r);
     }
     const nlohmann::json& body = r.value();
     qDebug().noquote() << QStringLiteral("获取设备列表 response 长度: ") + QString::number(read->bytes);
     const auto code = body.find("code");
-    if (code == body.end() || !code->is_number_integer() || code->get<int>() != 0)
-        co_return std::nullopt;
+    if (code == body.end() || !code->is_number_integer())
+        co_return DeviceList::failure(QStringLiteral("code 缺失"), -1, FailureKind::Unreadable);
+    if (code->get<int>() != 0)
+        co_return DeviceList::failure(
+            QStringLiteral("code %1").arg(code->get<int>()), code->get<int>(), FailureKind::Refused);
     ToastUtil::showInfo(tr_("device_list_updated"));
     if (read->error) {
         qDebug().noquote() << failure + QString::fromStdString(*read->error);
-        co_return std::nullopt;
+        co_return DeviceList::failure(
+            QString::fromStdString(*read->error).left(300), -1, FailureKind::Unreadable);
     }
     if (!read->isList) {
         qDebug().noquote() << failure + QStringLiteral("data 不是列表");
-        co_return std::nullopt;
+        co_return DeviceList::failure(QStringLiteral("data 不是列表"), -1, FailureKind::Unreadable);
     }
-    co_return std::move(read->devices);
+    co_return DeviceList::success(std::move(read->devices));
 }

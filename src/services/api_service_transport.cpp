@@ -86,7 +86,9 @@ std::optional<nlohmann::json> decodeBodyNow(
     const std::string_view text(bytes.constData(), size_t(bytes.size()));
     try {
         return reader ? reader(text) : jsondepth::parse<nlohmann::json>(text);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // A parse error quotes what it read last, which can be most of a hostile answer.
+        qDebug().noquote() << QStringLiteral("响应无法解析: ") + QString::fromUtf8(e.what()).left(300);
         return std::nullopt;
     }
 }
@@ -256,6 +258,7 @@ void judgeReply(ApiService::Outcome& out, const QUrl& url, bool connectTimedOut,
     if (connectTimedOut || error == QNetworkReply::OperationCanceledError) {
         logRequestFailure(url, 0, connectTimedOut ? QStringLiteral("连接超时") : QStringLiteral("接收超时"));
         out.errorText = tr_("request_timeout_check_network");
+        out.kind = FailureKind::TimedOut;
         out.status = 0;
     } else if (out.status >= 200 && out.status < 300) {
         out.delivered = true;
@@ -264,6 +267,8 @@ void judgeReply(ApiService::Outcome& out, const QUrl& url, bool connectTimedOut,
     } else {
         logRequestFailure(url, out.status, errorString);
         out.errorText = tr_("request_error");
+        // A status is the service's refusal; without one the request did not get through.
+        out.kind = out.status > 0 ? FailureKind::Refused : FailureKind::Network;
     }
 }
 }
@@ -273,6 +278,7 @@ QCoro::Task<ApiService::Outcome> ApiService::sendOnce(const Request& request, st
     Outcome out;
     if (!m_http) {
         out.errorText = QStringLiteral("ApiService 未初始化");
+        out.kind = FailureKind::Other;
         co_return out;
     }
     QUrl url(m_baseUrl + request.path);
@@ -305,6 +311,7 @@ QCoro::Task<ApiService::Outcome> ApiService::sendOnce(const Request& request, st
             << QStringLiteral("响应过大（超过 %1 MB），已拒绝: %2").arg(megabytes, requestUrlForLog(url));
         out.errorText
             = trParams(QStringLiteral("answer_too_large"), { { QStringLiteral("size"), megabytes } });
+        out.kind = FailureKind::Unreadable;
         out.status = 0;
         co_return out;
     }

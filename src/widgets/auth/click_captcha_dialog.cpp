@@ -1,5 +1,6 @@
 #include "widgets/auth/click_captcha_dialog.h"
 
+#include "controllers/auth_controller.h"
 #include "services/api_service.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
@@ -141,11 +142,20 @@ void setClickCaptchaDialogOverride(CaptchaDialogOverride override)
     s_override = std::move(override);
 }
 
-QCoro::Task<std::optional<CaptchaResult>> showClickCaptchaDialog(QWidget* parent)
+CaptchaSource captchaSourceOf(AuthController* auth)
+{
+    return [auth = QPointer<AuthController>(auth)]() -> QCoro::Task<ApiResult> {
+        if (!auth)
+            co_return ApiResult::failure(tr_("request_error"), -1, FailureKind::Network);
+        co_return co_await auth->fetchCaptcha();
+    };
+}
+
+QCoro::Task<std::optional<CaptchaResult>> showClickCaptchaDialog(QWidget* parent, CaptchaSource source)
 {
     if (s_override)
         co_return co_await s_override(parent);
-    QPointer<ClickCaptchaDialog> dialog = new ClickCaptchaDialog(parent);
+    QPointer<ClickCaptchaDialog> dialog = new ClickCaptchaDialog(std::move(source), parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->open();
     co_await qCoro(dialog.data(), &QDialog::finished);
@@ -156,8 +166,9 @@ QCoro::Task<std::optional<CaptchaResult>> showClickCaptchaDialog(QWidget* parent
     co_return result;
 }
 
-ClickCaptchaDialog::ClickCaptchaDialog(QWidget* parent)
+ClickCaptchaDialog::ClickCaptchaDialog(CaptchaSource source, QWidget* parent)
     : QDialog(parent)
+    , m_source(std::move(source))
 {
     setModal(true);
     setObjectName(QStringLiteral("clickCaptchaDialog"));
@@ -359,7 +370,9 @@ QCoro::Task<void> ClickCaptchaDialog::_loadCaptcha()
     m_dots.clear();
     rebuild();
 
-    const auto data = co_await ApiService::instance().getCaptchaV2();
+    ApiResult data = ApiResult::failure(tr_("request_error"));
+    if (m_source)
+        data = co_await m_source();
     // Closed meanwhile, or a newer load replaced this one.
     if (!self || generation != m_loadGeneration)
         co_return;

@@ -10,6 +10,7 @@
 #include "widgets/pull_to_refresh_area.h"
 
 #include <QCalendarWidget>
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -23,6 +24,12 @@ namespace
 {
 const QColor kShareGreen(0xFF4CAF50);
 const QColor kShareGrey(0xFF9E9E9E);
+
+// A request the page had no service for: it did not get through.
+ApiResult noService()
+{
+    return ApiResult::failure(tr_("request_error"), -1, FailureKind::Network);
+}
 
 QLabel* shareMetaLine(
     QVBoxLayout* column, HomeIcons::Kind icon, const QString& text, const QColor& color, QWidget* parent)
@@ -94,9 +101,10 @@ QStringList ShareRow::lineTexts() const
 
 // ---- SharePageBase ----
 
-SharePageBase::SharePageBase(Side side, const QString& title, QWidget* parent)
+SharePageBase::SharePageBase(Side side, const QString& title, const PageServices& services, QWidget* parent)
     : ListPageFrame(title, 700, parent)
     , m_side(side)
+    , m_api(services.api)
 {
     setRowSpacing(0, QMargins(0, 8, 0, 8));
     setEmptyIcon(HomeIcons::icon(HomeIcons::Kind::Share, kShareGrey, 60).pixmap(60, 60));
@@ -119,9 +127,11 @@ QCoro::Task<void> SharePageBase::_loadDevices()
     QPointer<SharePageBase> self(this);
     m_loading = true;
     render();
-    auto& api = ApiService::instance();
-    auto request = m_side == Side::Mine ? api.getMySharedDevices() : api.getReceivedSharedDevices();
-    const auto list = co_await std::move(request);
+    ApiResult list = noService();
+    if (m_api && m_side == Side::Mine)
+        list = co_await m_api->getMySharedDevices();
+    else if (m_api)
+        list = co_await m_api->getReceivedSharedDevices();
     if (!self)
         co_return;
     try {
@@ -131,7 +141,8 @@ QCoro::Task<void> SharePageBase::_loadDevices()
                 entries << (m_side == Side::Mine ? DeviceShareModel::fromMySharedJson(element)
                                                  : DeviceShareModel::fromReceivedJson(element));
         m_entries = entries;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qDebug().noquote() << QStringLiteral("解析分享列表失败: ") + QString::fromUtf8(e.what()).left(300);
         ToastUtil::showTitledSnackbar(ToastUtil::Kind::Error, tr_("error"), tr_("load_device_list_failed"));
     }
     m_loading = false;
@@ -159,9 +170,11 @@ void SharePageBase::render()
 }
 
 QCoro::Task<void> SharePageBase::reportChange(
-    QPointer<SharePageBase> page, QCoro::Task<ApiResult> request, QString successKey, QString fallback)
+    QPointer<SharePageBase> page, Change request, QString successKey, QString fallback)
 {
-    const ApiResult answer = co_await std::move(request);
+    ApiResult answer = noService();
+    if (page && page->m_api)
+        answer = co_await request(*page->m_api);
     QString message = fallback;
     bool done = false;
     if (answer.ok()) {
@@ -169,7 +182,9 @@ QCoro::Task<void> SharePageBase::reportChange(
             done = ApiAnswer::code(answer.value()) == 0;
             if (!done)
                 message = ApiAnswer::text(answer.value(), "message").value_or(fallback);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            qDebug().noquote() << QStringLiteral("分享操作的回答无法读取: ")
+                    + QString::fromUtf8(e.what()).left(300);
             message = fallback; // a "message" that is not text counts as a failed request
         }
     }
