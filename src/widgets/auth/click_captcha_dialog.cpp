@@ -142,12 +142,20 @@ void setClickCaptchaDialogOverride(CaptchaDialogOverride override)
     s_override = std::move(override);
 }
 
+namespace
+{
+// A captcha fetch with nowhere to go: it does not get through.
+QCoro::Task<ApiResult> noCaptchaService()
+{
+    co_return ApiResult::failure(tr_("request_error"), -1, FailureKind::Network);
+}
+}
+
 CaptchaSource captchaSourceOf(AuthController* auth)
 {
+    // Not a coroutine itself: the closure may be gone while the fetch runs.
     return [auth = QPointer<AuthController>(auth)]() -> QCoro::Task<ApiResult> {
-        if (!auth)
-            co_return ApiResult::failure(tr_("request_error"), -1, FailureKind::Network);
-        co_return co_await auth->fetchCaptcha();
+        return auth ? auth->fetchCaptcha() : noCaptchaService();
     };
 }
 
@@ -370,9 +378,9 @@ QCoro::Task<void> ClickCaptchaDialog::_loadCaptcha()
     m_dots.clear();
     rebuild();
 
-    ApiResult data = ApiResult::failure(tr_("request_error"));
-    if (m_source)
-        data = co_await m_source();
+    // Named, not a temporary of the co_await: GCC 12 destroys such a temporary twice.
+    QCoro::Task<ApiResult> request = m_source ? m_source() : noCaptchaService();
+    const ApiResult data = co_await std::move(request);
     // Closed meanwhile, or a newer load replaced this one.
     if (!self || generation != m_loadGeneration)
         co_return;

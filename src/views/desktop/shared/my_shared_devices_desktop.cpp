@@ -89,26 +89,25 @@ QCoro::Task<void> MySharedDevicesDesktopPage::_showCancelShareDialog(DeviceShare
 
 QCoro::Task<void> MySharedDevicesDesktopPage::_updateExpireDate(QString deviceId, QDate date)
 {
-    co_await reportChange(
-        this,
-        [deviceId, date](ApiService& api) {
-            return api.updateDeviceShare(deviceId, date.toString(QStringLiteral("yyyy-MM-dd")));
-        },
+    if (!api())
+        co_return;
+    co_await reportChange(this,
+        api()->updateDeviceShare(deviceId, date.toString(QStringLiteral("yyyy-MM-dd"))),
         QStringLiteral("update_expire_date_success"), tr_("update_failed"));
 }
 
 QCoro::Task<void> MySharedDevicesDesktopPage::_updateControl(QString deviceId, bool allow)
 {
-    co_await reportChange(
-        this,
-        [deviceId, allow](
-            ApiService& api) { return api.updateDeviceShare(deviceId, std::nullopt, allow ? 1 : 0); },
+    if (!api())
+        co_return;
+    co_await reportChange(this, api()->updateDeviceShare(deviceId, std::nullopt, allow ? 1 : 0),
         QStringLiteral("update_control_success"), tr_("update_failed"));
 }
 
 QCoro::Task<void> MySharedDevicesDesktopPage::_cancelShare(QString deviceId)
 {
-    co_await reportChange(
-        this, [deviceId](ApiService& api) { return api.cancelDeviceShare(deviceId); },
-        QStringLiteral("cancel_share_success"), tr_("cancel_share_failed"));
+    if (!api())
+        co_return;
+    co_await reportChange(this, api()->cancelDeviceShare(deviceId), QStringLiteral("cancel_share_success"),
+        tr_("cancel_share_failed"));
 }

@@ -52,7 +52,8 @@ QCoro::Task<void> ReceivedSharedDevicesDesktopPage::_showDeleteDialog(DeviceShar
 QCoro::Task<void> ReceivedSharedDevicesDesktopPage::_deleteDevice(QString deviceId)
 {
     // "delete_failed" speaks of a file and carries an unfilled placeholder.
-    co_await reportChange(
-        this, [deviceId](ApiService& api) { return api.deleteDeviceV2(deviceId); },
-        QStringLiteral("delete_device_success"), tr_("delete_failed_plain"));
+    if (!api())
+        co_return;
+    co_await reportChange(this, api()->deleteDeviceV2(deviceId), QStringLiteral("delete_device_success"),
+        tr_("delete_failed_plain"));
 }

@@ -25,12 +25,6 @@ namespace
 const QColor kShareGreen(0xFF4CAF50);
 const QColor kShareGrey(0xFF9E9E9E);
 
-// A request the page had no service for: it did not get through.
-ApiResult noService()
-{
-    return ApiResult::failure(tr_("request_error"), -1, FailureKind::Network);
-}
-
 QLabel* shareMetaLine(
     QVBoxLayout* column, HomeIcons::Kind icon, const QString& text, const QColor& color, QWidget* parent)
 {
@@ -127,11 +121,16 @@ QCoro::Task<void> SharePageBase::_loadDevices()
     QPointer<SharePageBase> self(this);
     m_loading = true;
     render();
-    ApiResult list = noService();
-    if (m_api && m_side == Side::Mine)
-        list = co_await m_api->getMySharedDevices();
-    else if (m_api)
-        list = co_await m_api->getReceivedSharedDevices();
+    if (!m_api) {
+        // Without a service nothing loads: an empty list, as after a failed load.
+        m_entries.clear();
+        m_loading = false;
+        render();
+        co_return;
+    }
+    auto& api = *m_api;
+    auto request = m_side == Side::Mine ? api.getMySharedDevices() : api.getReceivedSharedDevices();
+    const auto list = co_await std::move(request);
     if (!self)
         co_return;
     try {
@@ -170,11 +169,9 @@ void SharePageBase::render()
 }
 
 QCoro::Task<void> SharePageBase::reportChange(
-    QPointer<SharePageBase> page, Change request, QString successKey, QString fallback)
+    QPointer<SharePageBase> page, QCoro::Task<ApiResult> request, QString successKey, QString fallback)
 {
-    ApiResult answer = noService();
-    if (page && page->m_api)
-        answer = co_await request(*page->m_api);
+    const ApiResult answer = co_await std::move(request);
     QString message = fallback;
     bool done = false;
     if (answer.ok()) {

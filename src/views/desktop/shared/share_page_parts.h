@@ -67,11 +67,10 @@ protected:
     // "code" 0 gives success with successKey; another code the answer's
     // "message" (or the fallback); a failure, or a "message" that is not text,
     // the fallback.
-    // The request goes to the page's service; without one it fails as a
-    // request that did not get through.
-    using Change = std::function<QCoro::Task<ApiResult>(ApiService&)>;
     static QCoro::Task<void> reportChange(
-        QPointer<SharePageBase> page, Change request, QString successKey, QString fallback);
+        QPointer<SharePageBase> page, QCoro::Task<ApiResult> request, QString successKey, QString fallback);
+    // The service the page's requests go to (none: the page sends nothing).
+    ApiService* api() const { return m_api; }
 
     static QString dateText(const QDateTime& t) { return t.date().toString(QStringLiteral("yyyy-MM-dd")); }
 
