@@ -237,7 +237,7 @@ void BM_DeviceListOfFiftyMegabytes(benchmark::State& state)
             state.SkipWithError("the list did not come whole");
         benchmark::DoNotOptimize(devices);
         state.PauseTiming();
-        devices.reset();
+        devices = decltype(devices)(); // the list freed outside the timing
         state.ResumeTiming();
     }
     probe.report(state);

@@ -162,6 +162,11 @@ QCoro::Task<QVariantMap> AuthController::trialLoginV2(QString captchaId, nlohman
         trialSetting("CORVANE_TRIAL_PASSWORD", CORVANE_DEFAULT_TRIAL_PASSWORD), trialPhoneNumber());
 }
 
+QCoro::Task<Result<nlohmann::json>> AuthController::fetchCaptcha()
+{
+    return m_api.getCaptchaV2();
+}
+
 QCoro::Task<QVariantMap> AuthController::loginV2(
     QString captchaId, nlohmann::json dots, QString password, QString phoneNumber)
 {

@@ -64,6 +64,8 @@ public:
     QString userPhone() const { return m_userPhone; }
 
     // ---- password sign-in ----
+    // The click captcha the sign-in needs (ApiService::getCaptchaV2).
+    QCoro::Task<Result<nlohmann::json>> fetchCaptcha();
     // password: as typed, trimmed by the page; dots: [x, y] integer pairs in
     // click order. Never fails; stores nothing unless the service says 0.
     QCoro::Task<QVariantMap> loginV2(

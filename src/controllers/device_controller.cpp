@@ -110,12 +110,12 @@ QCoro::Task<void> DeviceController::_loadDevicesFromServer()
     QPointer<MqttMessageService> mqtt(m_mqtt);
     QString failure;
     try {
-        std::optional<QList<DeviceModel>> list = co_await ApiService::instance().getDeviceListV2();
+        Result<QList<DeviceModel>> list = co_await ApiService::instance().getDeviceListV2();
         if (!self || !mqtt)
             co_return;
         m_lastLoadFailed = !list;
-        // The query method answers none for every failure of the request or of
-        // its answer: that is a failed load, which keeps the cached live link.
+        // Every failure of the request or of its answer, whatever its kind, is
+        // a failed load, which keeps the cached live link.
         if (!list) {
             failure = QStringLiteral("没有取得设备列表");
         } else if (list->isEmpty()) {
@@ -126,8 +126,7 @@ QCoro::Task<void> DeviceController::_loadDevicesFromServer()
             // indexed on other threads while nothing else holds it (so no
             // change on this thread copies it meanwhile), then the registry
             // takes list and index in one step.
-            QList<DeviceModel> devices = std::move(*list);
-            list.reset();
+            QList<DeviceModel> devices = std::move(list).value();
             auto index = [devices] { return DeviceIndex::of(devices); };
             QCoro::Task<DeviceIndex> indexing = offthread::run(std::move(index));
             const bool saved = co_await StorageService::instance().saveDeviceList(devices);
@@ -167,7 +166,7 @@ QCoro::Task<void> DeviceController::_loadDevicesFromServer()
 QCoro::Task<void> DeviceController::_loadExceedLimits()
 {
     QPointer<DeviceController> self(this);
-    std::optional<nlohmann::json> limits;
+    ApiResult limits;
     try {
         limits = co_await ApiService::instance().getAllDevicesExceedLimits();
     } catch (const std::exception& e) {
@@ -407,8 +406,9 @@ void DeviceController::_notifyDeviceUpdated(const QString& deviceId)
     for (const auto& l : listeners) {
         try {
             (*l)(record);
-        } catch (...) {
+        } catch (const std::exception& e) {
             // A failing listener must not keep the others from their update.
+            logLine(QStringLiteral("设备更新监听失败: ") + QString::fromUtf8(e.what()).left(300));
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/registry.h"
 #include "services/storage_service.h"
 
+#include <QDebug>
 #include <QPointer>
 
 namespace
@@ -68,8 +69,10 @@ void ThemeController::_syncWindowsTitleBar()
         return;
     try {
         s_channel(QStringLiteral("setDarkMode"), m_themeMode == QLatin1String("dark"));
-    } catch (...) {
+    } catch (const std::exception& e) {
         // The native frame keeps its colour; the theme inside the window still changes.
+        qDebug().noquote() << QStringLiteral("标题栏深色模式设置失败: ")
+                + QString::fromUtf8(e.what()).left(300);
     }
 }
 

@@ -145,7 +145,7 @@ QCoro::Task<void> UserMenuModel::loadUserInfo()
     QPointer<UserMenuModel> self(this);
     m_loading = true;
     ++m_loads;
-    std::optional<nlohmann::json> info = co_await ApiService::instance().getUserInfoV2(phone);
+    ApiResult info = co_await ApiService::instance().getUserInfoV2(phone);
     if (!self)
         co_return;
     m_loading = false;

@@ -40,9 +40,10 @@ using ApiResult = Result<nlohmann::json>;
 // Answers above 64 MB are refused unread; large ones decode off the calling
 // thread; JSON nested beyond jsondepth::kMaxDepth counts as not JSON.
 //
-// Endpoint methods come in two kinds: query methods catch every failure, log
-// their fixed line and yield none; command methods yield the answer body as it
-// came and hand failures to the caller.
+// Endpoint methods come in two kinds: query methods check the answer's code
+// and the shape of its "data", log a failure with their fixed line and yield
+// the data or the failure with its kind (FailureKind); command methods yield
+// the answer body as it came and hand failures to the caller.
 //
 // One process-wide instance (instance()); the start-up calls init() before the
 // first request. Tests install their own with setInstance() and reset it before
@@ -104,7 +105,7 @@ public:
     QCoro::Task<ApiResult> loginV2(const QString& captchaId, const nlohmann::json& dots,
         const QString& hashedPassword, const QString& phoneNumber);
     // {"captchaId","masterImage","thumbImage","imageWidth","imageHeight"} (null when absent); no log line.
-    QCoro::Task<std::optional<nlohmann::json>> getCaptchaV2();
+    QCoro::Task<ApiResult> getCaptchaV2();
     QCoro::Task<ApiResult> getSmsVerificationCode(const QString& phoneNumber);
     // The registration request ("register" is a C++ keyword).
     QCoro::Task<ApiResult> registerAccount(const QString& hashedPassword, const QString& phoneNumber,
@@ -123,10 +124,10 @@ public:
     QCoro::Task<ApiResult> huaweiLogin(const QString& authorizationCode, const QString& idToken,
         const QString& openId, const QString& unionId, const QString& nickName = QString(),
         const QString& avatarUrl = QString());
-    QCoro::Task<std::optional<nlohmann::json>> getUserInfoV2(const QString& phoneNumber);
+    QCoro::Task<ApiResult> getUserInfoV2(const QString& phoneNumber);
 
     // ---- devices ----
-    QCoro::Task<std::optional<QList<DeviceModel>>> getDeviceListV2();
+    QCoro::Task<Result<QList<DeviceModel>>> getDeviceListV2();
     QCoro::Task<ApiResult> bindDevice(const QString& deviceId, const QString& verification);
     QCoro::Task<ApiResult> deleteDeviceV2(const QString& deviceId);
     QCoro::Task<ApiResult> updateDeviceName(const QString& deviceId, const QString& name);
@@ -140,13 +141,13 @@ public:
         std::optional<QString> expireDate = std::nullopt, std::optional<int> allowControl = std::nullopt);
     QCoro::Task<ApiResult> cancelDeviceShare(const QString& deviceId);
     // Lists of share objects (rows for DeviceShareModel).
-    QCoro::Task<std::optional<nlohmann::json>> getMySharedDevices();
-    QCoro::Task<std::optional<nlohmann::json>> getReceivedSharedDevices();
+    QCoro::Task<ApiResult> getMySharedDevices();
+    QCoro::Task<ApiResult> getReceivedSharedDevices();
     QCoro::Task<ApiResult> acceptDeviceShare(
         std::optional<QString> shareCode = std::nullopt, std::optional<QString> shareToken = std::nullopt);
 
     // ---- groups ----
-    QCoro::Task<std::optional<nlohmann::json>> getGroupList(); // a list of group objects
+    QCoro::Task<ApiResult> getGroupList(); // a list of group objects
     QCoro::Task<ApiResult> createGroup(const QString& name);
     QCoro::Task<ApiResult> updateGroup(int groupId, const QString& name);
     QCoro::Task<ApiResult> deleteGroup(int groupId);
@@ -155,8 +156,8 @@ public:
 
     // ---- alarm limits ----
     // An object from each device id to its limit object; or the data object itself when it has no "devices".
-    QCoro::Task<std::optional<nlohmann::json>> getAllDevicesExceedLimits();
-    QCoro::Task<std::optional<nlohmann::json>> getDeviceExceedLimit(const QString& deviceId);
+    QCoro::Task<ApiResult> getAllDevicesExceedLimits();
+    QCoro::Task<ApiResult> getDeviceExceedLimit(const QString& deviceId);
     // channels: the list of channel objects, sent as its JSON text; empty phone numbers are left out.
     QCoro::Task<ApiResult> modifyDeviceExceedLimitV2(const nlohmann::ordered_json& channels,
         const QString& deviceId, bool emailPushEnable, std::optional<QString> exceedEmail, int exceedFreq,
@@ -166,14 +167,14 @@ public:
 
     // ---- notification contacts ----
     // The data object ({"emails": [...], "phone_numbers": [...]}).
-    QCoro::Task<std::optional<nlohmann::json>> getNotificationContacts(const QString& phoneNumber);
+    QCoro::Task<ApiResult> getNotificationContacts(const QString& phoneNumber);
     // contactType: 1 e-mail address, 2 phone number.
     QCoro::Task<ApiResult> addNotificationContact(
         int contactType, const QString& contactValue, const QString& phoneNumber);
     QCoro::Task<ApiResult> deleteNotificationContact(int contactId, const QString& phoneNumber);
 
     // ---- other ----
-    QCoro::Task<std::optional<nlohmann::json>> getCarouselTotalSize(); // the decoded object ("total_size")
+    QCoro::Task<ApiResult> getCarouselTotalSize(); // the decoded object ("total_size")
     QCoro::Task<ApiResult> writeDccjD9Sign(int channel, int convertValue, int decimals,
         const QString& deviceId, int measValue, const QString& note, const QString& unit);
 
@@ -203,7 +204,7 @@ private:
     QCoro::Task<std::optional<QString>> tokenAfterRejection(std::optional<QString> rejected);
     QCoro::Task<void> waitForRefreshEnd();
 
-    QCoro::Task<std::optional<nlohmann::json>> query(QString path, Params params, QueryRule rule);
+    QCoro::Task<ApiResult> query(QString path, Params params, QueryRule rule);
 
     Options m_options;
     QString m_baseUrl;

@@ -28,9 +28,35 @@ struct DeviceListRead {
     std::optional<std::string> error; // the first element that could not be read
 };
 
-// Builds a JSON value from parse events the way the plain parse does (later
-// duplicate keys win), except for the elements of the top-level object's
-// "data" list: each goes to onElement when complete and is not kept.
+// A JSON value under construction: the open containers from the outermost
+// in, and the key the next value of an object goes under (a later duplicate
+// key wins, as in the plain parse).
+struct JsonTree {
+    using json = nlohmann::json;
+    json root;
+    std::vector<json*> stack;
+    std::string key;
+
+    json* insert(json&& v)
+    {
+        if (stack.empty()) {
+            root = std::move(v);
+            return &root;
+        }
+        json& top = *stack.back();
+        if (top.is_object()) {
+            json& slot = top[key];
+            slot = std::move(v);
+            return &slot;
+        }
+        top.push_back(std::move(v));
+        return &top.back();
+    }
+};
+
+// Builds a JSON value from parse events the way the plain parse does, except
+// for the elements of the top-level object's "data" list: each goes to
+// onElement when complete and is not kept.
 class EnvelopeStream
 {
 public:
@@ -38,7 +64,7 @@ public:
     std::function<void(json&&)> onElement;
     std::function<void()> onListStart; // a top-level "data" list opens
 
-    json root;
+    json& root() { return m_tree.root; }
 
     bool null() { return put(json(nullptr)); }
     bool boolean(bool v) { return put(json(v)); }
@@ -50,13 +76,13 @@ public:
     bool start_object(std::size_t) { return open(json::object()); }
     bool start_array(std::size_t)
     {
-        if (m_stack.size() == 1 && m_stack.back()->is_object() && m_key == "data" && onListStart)
+        if (atDataKey() && onListStart)
             onListStart();
         return open(json::array());
     }
     bool key(json::string_t& k)
     {
-        m_key = std::move(k);
+        m_tree.key = std::move(k);
         return true;
     }
     bool end_object() { return close(); }
@@ -64,60 +90,48 @@ public:
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
 
 private:
+    // The next value is the top-level object's "data".
+    bool atDataKey() const
+    {
+        return m_tree.stack.size() == 1 && m_tree.stack[0]->is_object() && m_tree.key == "data";
+    }
     // Inside the top-level "data" list: its elements are handed over.
     bool inDataList() const
     {
-        return m_stack.size() == 2 && m_stack[0]->is_object() && m_stack[1]->is_array() && m_dataListOpen;
-    }
-    json* insert(json&& v)
-    {
-        if (m_stack.empty()) {
-            root = std::move(v);
-            return &root;
-        }
-        json& top = *m_stack.back();
-        if (top.is_object()) {
-            json& slot = top[m_key];
-            slot = std::move(v);
-            return &slot;
-        }
-        top.push_back(std::move(v));
-        return &top.back();
+        const auto& stack = m_tree.stack;
+        return stack.size() == 2 && stack[0]->is_object() && stack[1]->is_array() && m_dataListOpen;
     }
     bool put(json&& v)
     {
-        if (inDataList()) {
+        if (inDataList())
             onElement(std::move(v));
-            return true;
-        }
-        insert(std::move(v));
+        else
+            m_tree.insert(std::move(v));
         return true;
     }
     bool open(json&& v)
     {
-        const bool dataList
-            = m_stack.size() == 1 && m_stack[0]->is_object() && v.is_array() && m_key == "data";
-        m_stack.push_back(insert(std::move(v)));
+        const bool dataList = atDataKey() && v.is_array();
+        m_tree.stack.push_back(m_tree.insert(std::move(v)));
         if (dataList)
             m_dataListOpen = true;
         return true;
     }
     bool close()
     {
-        if (m_stack.size() == 2 && m_dataListOpen)
+        if (m_tree.stack.size() == 2 && m_dataListOpen)
             m_dataListOpen = false;
-        m_stack.pop_back();
+        m_tree.stack.pop_back();
         // A finished element of the list leaves it at once.
         if (inDataList()) {
-            json& list = *m_stack.back();
+            json& list = *m_tree.stack.back();
             onElement(std::move(list.back()));
             list.erase(list.size() - 1);
         }
         return true;
     }
 
-    std::vector<json*> m_stack;
-    std::string m_key;
+    JsonTree m_tree;
     bool m_dataListOpen = false;
 };
 
@@ -152,7 +166,7 @@ std::optional<nlohmann::json> readDeviceList(std::string_view text, DeviceListRe
     stream.onElement = [&read](nlohmann::json&& element) { addDevice(read, element); };
     if (!nlohmann::json::sax_parse(text, &stream))
         return std::nullopt;
-    nlohmann::json& body = stream.root;
+    nlohmann::json& body = stream.root();
     if (!body.is_object())
         return body;
     const auto data = body.find("data");
@@ -179,8 +193,9 @@ std::optional<nlohmann::json> readDeviceList(std::string_view text, DeviceListRe
 
 }
 
-QCoro::Task<std::optional<QList<DeviceModel>>> ApiService::getDeviceListV2()
+QCoro::Task<Result<QList<DeviceModel>>> ApiService::getDeviceListV2()
 {
+    using DeviceList = Result<QList<DeviceModel>>;
     const QString failure = QStringLiteral("获取设备列表v2失败: ");
     QPointer<ApiService> self(this);
     auto read = std::make_shared<DeviceListRead>();
@@ -190,24 +205,28 @@ QCoro::Task<std::optional<QList<DeviceModel>>> ApiService::getDeviceListV2()
     request.reader = [read](std::string_view text) { return readDeviceList(text, *read); };
     const ApiResult r = co_await send(std::move(request));
     if (!self)
-        co_return std::nullopt;
+        co_return DeviceList::failureOf(r);
     if (!r.ok()) {
         qDebug().noquote() << failure + r.error();
-        co_return std::nullopt;
+        co_return DeviceList::failureOf(r);
     }
     const nlohmann::json& body = r.value();
     qDebug().noquote() << QStringLiteral("获取设备列表 response 长度: ") + QString::number(read->bytes);
     const auto code = body.find("code");
-    if (code == body.end() || !code->is_number_integer() || code->get<int>() != 0)
-        co_return std::nullopt;
+    if (code == body.end() || !code->is_number_integer())
+        co_return DeviceList::failure(QStringLiteral("code 缺失"), -1, FailureKind::Unreadable);
+    if (code->get<int>() != 0)
+        co_return DeviceList::failure(
+            QStringLiteral("code %1").arg(code->get<int>()), code->get<int>(), FailureKind::Refused);
     ToastUtil::showInfo(tr_("device_list_updated"));
     if (read->error) {
         qDebug().noquote() << failure + QString::fromStdString(*read->error);
-        co_return std::nullopt;
+        co_return DeviceList::failure(
+            QString::fromStdString(*read->error).left(300), -1, FailureKind::Unreadable);
     }
     if (!read->isList) {
         qDebug().noquote() << failure + QStringLiteral("data 不是列表");
-        co_return std::nullopt;
+        co_return DeviceList::failure(QStringLiteral("data 不是列表"), -1, FailureKind::Unreadable);
     }
-    co_return std::move(read->devices);
+    co_return DeviceList::success(std::move(read->devices));
 }

@@ -2,6 +2,7 @@
 #include "platform/json_depth.h"
 #include "platform/json_summary.h"
 #include "services/api_service_p.h"
+#include "translations/app_translations.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -41,66 +42,99 @@ const char* const kCaptchaKeys[][2] = { { "captchaId", "CaptchaId" }, { "masterI
     { "thumbImage", "ThumbImage" }, { "imageWidth", "ImageWidth" }, { "imageHeight", "ImageHeight" } };
 const char* const kAllLimitsLog = "获取所有设备上下限配置失败: ";
 const char* const kLimitLog = "获取设备上下限配置失败: ";
+
+// An answer whose "data" is not what the call reads.
+ApiResult unreadable(const std::exception& e)
+{
+    return ApiResult::failure(
+        QString::fromUtf8(e.what()).left(kLoggedErrorLength), -1, FailureKind::Unreadable);
 }
 
-// The one query helper: GET, success code, "data" shape; every failure is
-// logged with the method's fixed line and yields none.
-QCoro::Task<std::optional<nlohmann::json>> ApiService::query(QString path, Params params, QueryRule rule)
+// An accepted answer without a record ("data" absent or null), not logged.
+ApiResult noRecord()
+{
+    return ApiResult::failure(tr_("server_returned_empty_data"), -1, FailureKind::Unreadable);
+}
+
+// The answer's "code" when it is one of `accepted` (a success holding the
+// answer's code); else the refusal with that code, or an unreadable answer
+// without an integer code.
+ApiResult answerCode(const nlohmann::json& body, const std::vector<int>& accepted)
+{
+    const auto code = body.find("code");
+    if (code == body.end() || !code->is_number_integer())
+        return ApiResult::failure(QStringLiteral("code 缺失"), -1, FailureKind::Unreadable);
+    const int value = code->get<int>();
+    if (std::find(accepted.begin(), accepted.end(), value) == accepted.end())
+        return ApiResult::failure(QStringLiteral("code %1").arg(value), value, FailureKind::Refused);
+    return ApiResult::success(value);
+}
+
+// "data" read as the rule's kind says; throws when it is not of that shape.
+nlohmann::json dataOfKind(nlohmann::json data, ApiService::DataKind kind)
+{
+    using DataKind = ApiService::DataKind;
+    if (data.is_null()) {
+        if (kind == DataKind::Whole)
+            return data;
+        throw std::runtime_error("data 缺失");
+    }
+    switch (kind) {
+    case DataKind::Whole:
+        return data;
+    case DataKind::ObjectStrict:
+        if (!data.is_object())
+            throw std::runtime_error("data 不是对象");
+        return data;
+    case DataKind::Object:
+        if (data.is_string())
+            data = decodeText(data);
+        if (!data.is_object())
+            throw std::runtime_error("data 不是对象");
+        return data;
+    case DataKind::TextObject:
+        if (!data.is_string())
+            throw std::runtime_error("data 不是JSON文本");
+        data = decodeText(data);
+        if (!data.is_object())
+            throw std::runtime_error("data 不是对象");
+        return data;
+    case DataKind::ObjectList:
+        if (data.is_string())
+            data = decodeText(data);
+        if (!data.is_array())
+            throw std::runtime_error("data 不是列表");
+        for (const auto& element : data)
+            if (!element.is_object())
+                throw std::runtime_error("列表元素不是对象");
+        return data;
+    }
+    return data;
+}
+}
+
+// The one query helper: GET, success code, "data" shape. Every failure is
+// logged with the method's fixed line and carried with its kind: the
+// transport's own, Refused for an answer code outside the rule's, Unreadable
+// for an answer without a code or with "data" of the wrong shape.
+QCoro::Task<ApiResult> ApiService::query(QString path, Params params, QueryRule rule)
 {
     const ApiResult r = co_await get(path, params);
     if (!r.ok()) {
         logFailure(rule.failureLog, r.error());
-        co_return std::nullopt;
+        co_return r;
     }
-    const nlohmann::json& body = r.value();
-    const auto code = body.find("code");
-    if (code == body.end() || !code->is_number_integer()
-        || std::find(rule.successCodes.begin(), rule.successCodes.end(), code->get<int>())
-            == rule.successCodes.end())
-        co_return std::nullopt;
-
-    const auto dataIt = body.find("data");
+    const ApiResult code = answerCode(r.value(), rule.successCodes);
+    if (!code.ok())
+        co_return code;
+    const auto dataIt = r.value().find("data");
     try {
-        if (dataIt == body.end() || dataIt->is_null()) {
-            if (rule.kind == DataKind::Whole)
-                co_return nlohmann::json();
-            throw std::runtime_error("data 缺失");
-        }
-        nlohmann::json data = *dataIt;
-        switch (rule.kind) {
-        case DataKind::Whole:
-            co_return data;
-        case DataKind::ObjectStrict:
-            if (!data.is_object())
-                throw std::runtime_error("data 不是对象");
-            co_return data;
-        case DataKind::Object:
-            if (data.is_string())
-                data = decodeText(data);
-            if (!data.is_object())
-                throw std::runtime_error("data 不是对象");
-            co_return data;
-        case DataKind::TextObject:
-            if (!data.is_string())
-                throw std::runtime_error("data 不是JSON文本");
-            data = decodeText(data);
-            if (!data.is_object())
-                throw std::runtime_error("data 不是对象");
-            co_return data;
-        case DataKind::ObjectList:
-            if (data.is_string())
-                data = decodeText(data);
-            if (!data.is_array())
-                throw std::runtime_error("data 不是列表");
-            for (const auto& element : data)
-                if (!element.is_object())
-                    throw std::runtime_error("列表元素不是对象");
-            co_return data;
-        }
+        co_return ApiResult::success(
+            dataOfKind(dataIt == r.value().end() ? nlohmann::json() : *dataIt, rule.kind));
     } catch (const std::exception& e) {
         logFailure(rule.failureLog, QString::fromUtf8(e.what()));
+        co_return unreadable(e);
     }
-    co_return std::nullopt;
 }
 
 // ---- account ----
@@ -116,13 +150,15 @@ QCoro::Task<ApiResult> ApiService::loginV2(const QString& captchaId, const nlohm
     return postJson(QStringLiteral("/user/login/v2"), body);
 }
 
-QCoro::Task<std::optional<nlohmann::json>> ApiService::getCaptchaV2()
+QCoro::Task<ApiResult> ApiService::getCaptchaV2()
 {
     // Braced lists are built outside co_await expressions (a GCC 12 coroutine fault).
     QueryRule rule { nullptr, { 0 }, DataKind::Whole };
-    auto data = co_await query(QStringLiteral("/user/captcha/v2"), Params(), std::move(rule));
-    if (!data || data->is_null() || !data->is_object())
-        co_return std::nullopt;
+    const ApiResult data = co_await query(QStringLiteral("/user/captcha/v2"), Params(), std::move(rule));
+    if (!data)
+        co_return data;
+    if (!data->is_object())
+        co_return ApiResult::failure(QStringLiteral("data 不是对象"), -1, FailureKind::Unreadable);
     nlohmann::json out = nlohmann::json::object();
     for (const auto& names : kCaptchaKeys) {
         const char* key = names[0];
@@ -134,7 +170,7 @@ QCoro::Task<std::optional<nlohmann::json>> ApiService::getCaptchaV2()
         else
             out[key] = nullptr;
     }
-    co_return out;
+    co_return ApiResult::success(std::move(out));
 }
 
 QCoro::Task<ApiResult> ApiService::getSmsVerificationCode(const QString& phoneNumber)
@@ -223,7 +259,7 @@ QCoro::Task<ApiResult> ApiService::huaweiLogin(const QString& authorizationCode,
     return postJson(QStringLiteral("/user/huawei-login"), body);
 }
 
-QCoro::Task<std::optional<nlohmann::json>> ApiService::getUserInfoV2(const QString& phoneNumber)
+QCoro::Task<ApiResult> ApiService::getUserInfoV2(const QString& phoneNumber)
 {
     return query(QStringLiteral("/user/info-v2"), { { QStringLiteral("PhoneNumber"), phoneNumber } },
         { "获取用户信息V2失败: ", { 0 }, DataKind::ObjectStrict });
@@ -281,42 +317,36 @@ QCoro::Task<ApiResult> ApiService::cancelDeviceShare(const QString& deviceId)
         QStringLiteral("/v2/bind/share/cancel"), { { QStringLiteral("DeviceId"), deviceId } });
 }
 
-QCoro::Task<std::optional<nlohmann::json>> ApiService::getMySharedDevices()
+QCoro::Task<ApiResult> ApiService::getMySharedDevices()
 {
     return query(QStringLiteral("/v2/bind/share/list"), {},
         { "获取我分享的设备列表失败: ", { 0 }, DataKind::ObjectList });
 }
 
-QCoro::Task<std::optional<nlohmann::json>> ApiService::getReceivedSharedDevices()
+QCoro::Task<ApiResult> ApiService::getReceivedSharedDevices()
 {
     // Every answer is logged before it is read, by its code and size.
+    const char* line = "获取分享给我的设备列表失败: ";
     QPointer<ApiService> self(this);
     const ApiResult r = co_await get(QStringLiteral("/v2/bind/share/received"));
     if (!self)
-        co_return std::nullopt;
+        co_return r;
     if (!r.ok()) {
-        logFailure("获取分享给我的设备列表失败: ", r.error());
-        co_return std::nullopt;
+        logFailure(line, r.error());
+        co_return r;
     }
     qDebug().noquote() << QStringLiteral("收到的分享给我的设备列表response: ") + jsonlog::summary(r.value());
-    const auto code = r.value().find("code");
-    if (code == r.value().end() || !code->is_number_integer() || code->get<int>() != 0)
-        co_return std::nullopt;
+    const ApiResult code = answerCode(r.value(), { 0 });
+    if (!code)
+        co_return code;
     try {
-        nlohmann::json data = r.value().value("data", nlohmann::json());
-        if (data.is_string())
-            data = decodeText(data);
-        if (!data.is_array())
-            throw std::runtime_error("data 不是列表");
-        for (const auto& element : data)
-            if (!element.is_object())
-                throw std::runtime_error("列表元素不是对象");
+        nlohmann::json data = dataOfKind(r.value().value("data", nlohmann::json()), DataKind::ObjectList);
         qDebug().noquote() << QStringLiteral("解析后的数据: ") + jsonlog::summary(data);
-        co_return data;
+        co_return ApiResult::success(std::move(data));
     } catch (const std::exception& e) {
-        logFailure("获取分享给我的设备列表失败: ", QString::fromUtf8(e.what()));
+        logFailure(line, QString::fromUtf8(e.what()));
+        co_return unreadable(e);
     }
-    co_return std::nullopt;
 }
 
 QCoro::Task<ApiResult> ApiService::acceptDeviceShare(
@@ -332,7 +362,7 @@ QCoro::Task<ApiResult> ApiService::acceptDeviceShare(
 
 // ---- groups ----
 
-QCoro::Task<std::optional<nlohmann::json>> ApiService::getGroupList()
+QCoro::Task<ApiResult> ApiService::getGroupList()
 {
     return query(QStringLiteral("/v2/group/list"), {}, { "获取分组列表失败: ", { 0 }, DataKind::ObjectList });
 }
@@ -363,24 +393,21 @@ QCoro::Task<ApiResult> ApiService::assignDeviceToGroup(const QString& deviceId, 
 
 // ---- alarm limits ----
 
-QCoro::Task<std::optional<nlohmann::json>> ApiService::getAllDevicesExceedLimits()
+QCoro::Task<ApiResult> ApiService::getAllDevicesExceedLimits()
 {
     const char* line = kAllLimitsLog;
     QPointer<ApiService> self(this);
     QueryRule rule { line, { 0, 200 }, DataKind::Whole };
-    auto data = co_await query(QStringLiteral("/v2/device/exceed/all"), Params(), std::move(rule));
+    const ApiResult data = co_await query(QStringLiteral("/v2/device/exceed/all"), Params(), std::move(rule));
     if (!self || !data)
-        co_return std::nullopt;
+        co_return data;
+    if (data->is_null())
+        co_return noRecord();
     try {
-        if (data->is_null())
-            co_return std::nullopt;
-        if (data->is_string())
-            *data = decodeText(*data);
-        if (!data->is_object())
-            throw std::runtime_error("data 不是对象");
-        const auto devices = data->find("devices");
-        if (devices == data->end())
-            co_return data;
+        const nlohmann::json record = dataOfKind(*data, DataKind::Object);
+        const auto devices = record.find("devices");
+        if (devices == record.end())
+            co_return ApiResult::success(record);
         if (!devices->is_array())
             throw std::runtime_error("devices 不是列表");
         nlohmann::json byId = nlohmann::json::object();
@@ -392,43 +419,38 @@ QCoro::Task<std::optional<nlohmann::json>> ApiService::getAllDevicesExceedLimits
                 continue;
             byId[id->get<std::string>()] = element;
         }
-        co_return byId;
+        co_return ApiResult::success(std::move(byId));
     } catch (const std::exception& e) {
         logFailure(line, QString::fromUtf8(e.what()));
+        co_return unreadable(e);
     }
-    co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<nlohmann::json>> ApiService::getDeviceExceedLimit(const QString& deviceId)
+QCoro::Task<ApiResult> ApiService::getDeviceExceedLimit(const QString& deviceId)
 {
     const char* line = kLimitLog;
     QPointer<ApiService> self(this);
     Params params { { QStringLiteral("DeviceId"), deviceId } };
     const ApiResult r = co_await get(QStringLiteral("/v2/device/exceed"), params);
     if (!self)
-        co_return std::nullopt;
+        co_return r;
     if (!r.ok()) {
         logFailure(line, r.error());
-        co_return std::nullopt;
+        co_return r;
     }
     qDebug().noquote() << QStringLiteral("获取设备上下限配置response: ") + jsonlog::summary(r.value());
-    const auto code = r.value().find("code");
-    if (code == r.value().end() || !code->is_number_integer()
-        || (code->get<int>() != 0 && code->get<int>() != 200))
-        co_return std::nullopt;
+    const ApiResult code = answerCode(r.value(), { 0, 200 });
+    if (!code)
+        co_return code;
+    const nlohmann::json data = r.value().value("data", nlohmann::json());
+    if (data.is_null())
+        co_return noRecord();
     try {
-        nlohmann::json data = r.value().value("data", nlohmann::json());
-        if (data.is_null())
-            co_return std::nullopt;
-        if (data.is_string())
-            data = decodeText(data);
-        if (!data.is_object())
-            throw std::runtime_error("data 不是对象");
-        co_return data;
+        co_return ApiResult::success(dataOfKind(data, DataKind::Object));
     } catch (const std::exception& e) {
         logFailure(line, QString::fromUtf8(e.what()));
+        co_return unreadable(e);
     }
-    co_return std::nullopt;
 }
 
 QCoro::Task<ApiResult> ApiService::modifyDeviceExceedLimitV2(const nlohmann::ordered_json& channels,
@@ -458,7 +480,7 @@ QCoro::Task<ApiResult> ApiService::modifyDeviceExceedLimitV2(const nlohmann::ord
 
 // ---- notification contacts ----
 
-QCoro::Task<std::optional<nlohmann::json>> ApiService::getNotificationContacts(const QString& phoneNumber)
+QCoro::Task<ApiResult> ApiService::getNotificationContacts(const QString& phoneNumber)
 {
     return query(QStringLiteral("/v2/alert/notification/contacts"),
         { { QStringLiteral("phone_number"), phoneNumber } },
@@ -483,7 +505,7 @@ QCoro::Task<ApiResult> ApiService::deleteNotificationContact(int contactId, cons
 
 // ---- other ----
 
-QCoro::Task<std::optional<nlohmann::json>> ApiService::getCarouselTotalSize()
+QCoro::Task<ApiResult> ApiService::getCarouselTotalSize()
 {
     return query(QStringLiteral("/carousel/total-size"), {},
         { "获取轮播图总大小失败: ", { 0 }, DataKind::TextObject });

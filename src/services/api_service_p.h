@@ -27,6 +27,7 @@ struct ApiService::Outcome {
     bool delivered = false; // a status of 200-299 arrived
     int status = 0; // HTTP status, 0 without one
     QString errorText;
+    FailureKind kind = FailureKind::Network; // of a failed outcome
     std::optional<nlohmann::json> body; // decoded when the answer said JSON and parsed
 };
 

@@ -196,7 +196,7 @@ QCoro::Task<QString> ImageService::download(const QString& fileName)
 QCoro::Task<void> ImageService::checkAndUpdateCarouselImages()
 {
     const std::weak_ptr<char> life = m_life;
-    const std::optional<nlohmann::json> data = co_await ApiService::instance().getCarouselTotalSize();
+    const ApiResult data = co_await ApiService::instance().getCarouselTotalSize();
     if (life.expired())
         co_return;
     if (!data) {

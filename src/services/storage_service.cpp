@@ -39,7 +39,8 @@ std::optional<nlohmann::json> parseJson(const std::optional<QString>& text)
         return std::nullopt;
     try {
         return jsondepth::parse<nlohmann::json>(text->toStdString());
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qDebug().noquote() << QStringLiteral("存储的值无法解析: ") + QString::fromUtf8(e.what()).left(300);
         return std::nullopt;
     }
 }
@@ -419,7 +420,8 @@ std::vector<nlohmann::ordered_json> StorageService::getSignalSourceHistory(const
     nlohmann::ordered_json list;
     try {
         list = jsondepth::parse<nlohmann::ordered_json>(text->toStdString());
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qDebug().noquote() << QStringLiteral("读取信号源历史失败: ") + QString::fromUtf8(e.what()).left(300);
         return {};
     }
     if (!list.is_array())

@@ -173,7 +173,9 @@ QList<HomeCardModel> StorageService::getHomeCardList() const
         return {};
     try {
         return readList<HomeCardModel>(text->toStdString());
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qDebug().noquote() << QStringLiteral("读取首页卡片列表失败: ")
+                + QString::fromUtf8(e.what()).left(300);
         return {};
     }
 }

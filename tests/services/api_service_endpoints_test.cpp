@@ -84,7 +84,7 @@ std::function<void(const Json&)> listOf(std::size_t n)
         auto r = co_await c.api.expr;                                                                        \
         co_return bodyOf(r);                                                                                 \
     }
-#define QUERY(expr) [](Ctx c) -> QCoro::Task<MaybeJson> { co_return co_await c.api.expr; }
+#define QUERY(expr) [](Ctx c) -> QCoro::Task<MaybeJson> { co_return bodyOf(co_await c.api.expr); }
 
 // A share of D7 by the first account, for acceptance by the second.
 QString shareCode(FakeServiceFixture& fake)
@@ -252,7 +252,7 @@ std::vector<EndpointCase> cases()
         { "getReceivedSharedDevices",
             [](Ctx c) -> QCoro::Task<MaybeJson> {
                 c.fake.signIn(kOther);
-                co_return co_await c.api.getReceivedSharedDevices();
+                co_return bodyOf(co_await c.api.getReceivedSharedDevices());
             },
             "GET", "/v2/bind/share/received", "none", {}, {},
             [](const Json& v) {

@@ -380,7 +380,8 @@ void ShotPlan::captureCaptcha(const QString& theme)
 {
     if (!open(QStringLiteral("/login")))
         return;
-    auto* dialog = new ClickCaptchaDialog(m_app.window());
+    auto* dialog
+        = new ClickCaptchaDialog([] { return ApiService::instance().getCaptchaV2(); }, m_app.window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     if (waitUntil([&] { return !dialog->isLoading(); }, 10s) && dialog->hasMasterPicture()) {

@@ -12,6 +12,8 @@
 #include <QCoro/QCoroSignal>
 #include <QDebug>
 
+#include <cmath>
+
 const QString LimitController::kRoute = QStringLiteral("/set_exceed_limits");
 
 namespace
@@ -23,8 +25,7 @@ class LimitReadRace : public QObject
     Q_OBJECT
 public:
     bool done = false;
-    bool timedOut = false;
-    std::optional<nlohmann::json> record;
+    std::optional<ApiResult> answer; // none while the time bound ran out first
     void finish()
     {
         if (done)
@@ -75,7 +76,7 @@ void LimitController::onInit(const std::optional<DeviceModel>& device)
     }
     if (!gated) {
         for (const LimitRow& row : m_family.rows)
-            channels.append({ row.channelName, row.exceedFun });
+            m_channels.append({ row.channelName, row.exceedFun });
         // One pair of texts per row, or per quantity group where the rows share their editors.
         QStringList prefixes;
         for (const LimitGroup& g : m_family.groups)
@@ -84,8 +85,8 @@ void LimitController::onInit(const std::optional<DeviceModel>& device)
             for (const LimitRow& row : m_family.rows)
                 prefixes << row.channelName;
         for (const QString& prefix : prefixes) {
-            limitTexts.insert(limitKey(prefix, true), QString());
-            limitTexts.insert(limitKey(prefix, false), QString());
+            m_limitTexts.insert(limitKey(prefix, true), QString());
+            m_limitTexts.insert(limitKey(prefix, false), QString());
         }
     }
     m_isBusy = true;
@@ -97,7 +98,7 @@ void LimitController::onClose()
 {
     m_closed = true;
     m_loadingTimer.stop();
-    limitTexts.clear();
+    m_limitTexts.clear();
 }
 
 QCoro::Task<void> LimitController::startChain()
@@ -111,11 +112,11 @@ QCoro::Task<void> LimitController::startChain()
 
 bool LimitController::isWechatBound() const
 {
-    if (!userInfo || !userInfo->is_object())
+    if (!m_userInfo || !m_userInfo->is_object())
         return false;
     for (const char* key : { "WchatBind", "wechat_bind", "wechatBind" }) {
-        const auto it = userInfo->find(key);
-        if (it != userInfo->end() && !it->is_null())
+        const auto it = m_userInfo->find(key);
+        if (it != m_userInfo->end() && !it->is_null())
             return it->is_number() && it->get<double>() == 2;
     }
     return false;
@@ -145,24 +146,24 @@ QCoro::Task<void> LimitController::loadContacts()
     const QString phone = auth ? auth->userPhone() : QString();
     if (phone.isEmpty())
         co_return;
-    const QString email = currentTarget(selectedEmailContact, emailText);
-    const QString sms = currentTarget(selectedSmsContact, smsPhoneText);
-    const QString call = currentTarget(selectedCallContact, callPhoneText);
+    const QString email = currentTarget(m_selectedEmailContact, m_emailText);
+    const QString sms = currentTarget(m_selectedSmsContact, m_smsPhoneText);
+    const QString call = currentTarget(m_selectedCallContact, m_callPhoneText);
     try {
         const auto contacts = co_await m_api->getNotificationContacts(phone);
         const auto info = co_await m_api->getUserInfoV2(phone);
         if (info) {
-            userInfo = *info;
+            m_userInfo = *info;
             if (!isWechatBound())
-                wechatPushEnable = false;
+                m_wechatPushEnable = false;
         }
         if (contacts) {
             const auto lists = NotificationContactsResponse::fromJson(*contacts);
-            emailContacts = lists.emails;
-            phoneContacts = lists.phoneNumbers;
-            selectedEmailContact = syncDropdownSelection(email, emailContacts);
-            selectedSmsContact = syncDropdownSelection(sms, phoneContacts);
-            selectedCallContact = syncDropdownSelection(call, phoneContacts);
+            m_emailContacts = lists.emails;
+            m_phoneContacts = lists.phoneNumbers;
+            m_selectedEmailContact = syncDropdownSelection(email, m_emailContacts);
+            m_selectedSmsContact = syncDropdownSelection(sms, m_phoneContacts);
+            m_selectedCallContact = syncDropdownSelection(call, m_phoneContacts);
         }
     } catch (const std::exception& e) {
         qDebug().noquote() << m_family.contactsFailureLog + QString::fromUtf8(e.what());
@@ -182,29 +183,31 @@ QCoro::Task<void> LimitController::loadExceedLimit()
     m_loadingTimer.start();
 
     auto race = std::make_shared<LimitReadRace>();
-    m_api->getDeviceExceedLimit(m_device->deviceId).then([race](std::optional<nlohmann::json> r) {
-        race->record = std::move(r);
+    m_api->getDeviceExceedLimit(m_device->deviceId).then([race](ApiResult r) {
+        if (race->done)
+            return; // came after the time bound: ignored
+        race->answer = std::move(r);
         race->finish();
     });
-    QTimer::singleShot(m_loadTimeout, race.get(), [race] {
-        race->timedOut = true;
-        race->finish();
-    });
+    QTimer::singleShot(m_loadTimeout, race.get(), [race] { race->finish(); });
     if (!race->done)
         co_await qCoro(race.get(), &LimitReadRace::finished);
 
-    if (race->timedOut && !race->record) {
-        co_await failLoad(tr_("request_timeout_check_network"));
-        co_return;
-    }
-    if (!race->record) {
-        co_await failLoad(tr_("load_config_failed"));
+    // The bound ran out, or the request itself timed out: the time-out text;
+    // a refusal, an unreadable answer or no record: the load failure text.
+    if (!race->answer || !*race->answer) {
+        const bool timedOut = !race->answer || race->answer->kind() == FailureKind::TimedOut;
+        // Named, not a temporary of the co_await: GCC 12 destroys such a
+        // temporary twice.
+        const QString message = tr_(timedOut ? "request_timeout_check_network" : "load_config_failed");
+        co_await failLoad(message);
         co_return;
     }
     std::optional<ExceedLimitV2> record;
     try {
-        record = ExceedLimitV2::fromJson(*race->record);
-    } catch (const std::exception&) {
+        record = ExceedLimitV2::fromJson(race->answer->value());
+    } catch (const std::exception& e) {
+        qDebug().noquote() << QStringLiteral("上下限配置无法读取: ") + QString::fromUtf8(e.what()).left(300);
     }
     if (!record) {
         co_await failLoad(tr_("load_config_failed"));
@@ -218,52 +221,52 @@ QCoro::Task<void> LimitController::loadExceedLimit()
 
 void LimitController::applyRecord(const ExceedLimitV2& record)
 {
-    exceedFreq = kRepeatMinutes.contains(record.exceedFreq) ? record.exceedFreq : 60;
-    exceedEmail = record.exceedEmail.value_or(QString());
-    hasExceedEmail = !exceedEmail.isEmpty();
-    emailText = exceedEmail;
-    dailyExceedCount = record.dailyExceedCount;
-    alertPoints = record.alertPoints;
-    onlineAlertEnable = record.onlineAlertEnable;
-    offlineAlertEnable = record.offlineAlertEnable;
-    emailPushEnable = record.emailPushEnable;
-    wechatPushEnable = record.wechatPushEnable && isWechatBound();
-    phoneNotifyEnable = record.phoneNotifyEnable;
-    smsNotifyEnable = record.smsNotifyEnable;
-    smsPhoneText = record.smsNotifyPhone.value_or(QString());
-    callPhoneText = record.phoneNotifyPhone.value_or(QString());
-    selectedEmailContact = syncDropdownSelection(exceedEmail, emailContacts);
-    selectedSmsContact = syncDropdownSelection(smsPhoneText, phoneContacts);
-    selectedCallContact = syncDropdownSelection(callPhoneText, phoneContacts);
+    m_exceedFreq = kRepeatMinutes.contains(record.exceedFreq) ? record.exceedFreq : 60;
+    m_exceedEmail = record.exceedEmail.value_or(QString());
+    m_hasExceedEmail = !m_exceedEmail.isEmpty();
+    m_emailText = m_exceedEmail;
+    m_dailyExceedCount = record.dailyExceedCount;
+    m_alertPoints = record.alertPoints;
+    m_onlineAlertEnable = record.onlineAlertEnable;
+    m_offlineAlertEnable = record.offlineAlertEnable;
+    m_emailPushEnable = record.emailPushEnable;
+    m_wechatPushEnable = record.wechatPushEnable && isWechatBound();
+    m_phoneNotifyEnable = record.phoneNotifyEnable;
+    m_smsNotifyEnable = record.smsNotifyEnable;
+    m_smsPhoneText = record.smsNotifyPhone.value_or(QString());
+    m_callPhoneText = record.phoneNotifyPhone.value_or(QString());
+    m_selectedEmailContact = syncDropdownSelection(m_exceedEmail, m_emailContacts);
+    m_selectedSmsContact = syncDropdownSelection(m_smsPhoneText, m_phoneContacts);
+    m_selectedCallContact = syncDropdownSelection(m_callPhoneText, m_phoneContacts);
 
     int firstMatched = -1;
     for (const ExceedLimitChannel& stored : record.channels) {
-        const int at = m_family.rowFor(channels, stored);
+        const int at = m_family.rowFor(m_channels, stored);
         if (at < 0)
             continue;
         if (firstMatched < 0)
             firstMatched = at;
         const qint64 factor = m_family.factor(stored.exceedFun);
-        ChannelConfig row { channels[at].channelName, stored.exceedFun, stored.exceedUpperB,
+        ChannelConfig row { m_channels[at].channelName, stored.exceedFun, stored.exceedUpperB,
             double(stored.exceedUpperValue) / double(factor), stored.exceedLowerB,
             double(stored.exceedLowerValue) / double(factor) };
-        channels[at] = row;
+        m_channels[at] = row;
         for (bool upper : { true, false }) {
-            const auto it = limitTexts.find(limitKey(row.channelName, upper));
-            if (it != limitTexts.end())
+            const auto it = m_limitTexts.find(limitKey(row.channelName, upper));
+            if (it != m_limitTexts.end())
                 *it = limitValueText(upper ? row.upperValue : row.lowerValue);
         }
         emit channelsChanged();
     }
     if (m_family.postLoad)
-        m_family.postLoad(channels, limitTexts, !record.channels.isEmpty());
+        m_family.postLoad(m_channels, m_limitTexts, !record.channels.isEmpty());
     int gear = -1;
     if (m_family.gearSelection == LimitGearSelection::FirstMatched)
         gear = firstMatched;
     if (m_family.gearSelection == LimitGearSelection::FirstStoredCode && !record.channels.isEmpty()) {
         const qint64 code = record.channels.first().exceedFun;
-        for (int i = 0; i < channels.size() && gear < 0; ++i)
-            if (channels[i].exceedFun == code)
+        for (int i = 0; i < m_channels.size() && gear < 0; ++i)
+            if (m_channels[i].exceedFun == code)
                 gear = i;
     }
     if (gear >= 0)
@@ -273,9 +276,9 @@ void LimitController::applyRecord(const ExceedLimitV2& record)
 
 void LimitController::setSelectedGearIndex(int index)
 {
-    if (selectedGearIndex == index)
+    if (m_selectedGearIndex == index)
         return;
-    selectedGearIndex = index;
+    m_selectedGearIndex = index;
     emit gearChanged();
 }
 
@@ -296,10 +299,10 @@ QCoro::Task<void> LimitController::failLoad(const QString& message)
 
 ChannelConfig* LimitController::channelRow(const QString& channelName)
 {
-    for (ChannelConfig& r : channels)
+    for (ChannelConfig& r : m_channels)
         if (r.channelName == channelName)
             return &r;
-    return channels.isEmpty() ? nullptr : &channels.first();
+    return m_channels.isEmpty() ? nullptr : &m_channels.first();
 }
 
 void LimitController::setLimitEnabled(const QString& channelName, bool upper, bool on)
@@ -316,16 +319,16 @@ void LimitController::setLimitEnabled(const QString& channelName, bool upper, bo
 
 void LimitController::setRowValue(int row, bool upper, double value)
 {
-    if (row < 0 || row >= channels.size())
+    if (row < 0 || row >= m_channels.size())
         return;
-    (upper ? channels[row].upperValue : channels[row].lowerValue) = value;
+    (upper ? m_channels[row].upperValue : m_channels[row].lowerValue) = value;
 }
 
 void LimitController::setRowEnabled(int row, bool upper, bool on)
 {
-    if (row < 0 || row >= channels.size())
+    if (row < 0 || row >= m_channels.size())
         return;
-    bool& enabled = upper ? channels[row].upperEnabled : channels[row].lowerEnabled;
+    bool& enabled = upper ? m_channels[row].upperEnabled : m_channels[row].lowerEnabled;
     if (enabled == on)
         return;
     enabled = on;
@@ -334,19 +337,163 @@ void LimitController::setRowEnabled(int row, bool upper, bool on)
 
 int LimitController::rowIndex(const QString& channelName) const
 {
-    for (int i = 0; i < channels.size(); ++i)
-        if (channels[i].channelName == channelName)
+    for (int i = 0; i < m_channels.size(); ++i)
+        if (m_channels[i].channelName == channelName)
             return i;
     return -1;
 }
 
 void LimitController::setLimitText(const QString& key, const QString& text)
 {
-    const auto it = limitTexts.find(key);
-    if (it == limitTexts.end() || *it == text)
+    const auto it = m_limitTexts.find(key);
+    if (it == m_limitTexts.end() || *it == text)
         return;
     *it = text;
     emit limitChanged(key);
+}
+
+template <class T> void LimitController::change(T& field, const T& value)
+{
+    if (field == value)
+        return;
+    field = value;
+    emit updated();
+}
+
+void LimitController::setExceedFreq(qint64 minutes)
+{
+    change(m_exceedFreq, minutes);
+}
+void LimitController::setExceedEmail(const QString& address)
+{
+    change(m_exceedEmail, address);
+}
+void LimitController::setHasExceedEmail(bool has)
+{
+    change(m_hasExceedEmail, has);
+}
+void LimitController::setDailyExceedCount(qint64 count)
+{
+    change(m_dailyExceedCount, count);
+}
+void LimitController::setAlertPoints(qint64 points)
+{
+    change(m_alertPoints, points);
+}
+void LimitController::setOnlineAlertEnable(bool on)
+{
+    change(m_onlineAlertEnable, on);
+}
+void LimitController::setOfflineAlertEnable(bool on)
+{
+    change(m_offlineAlertEnable, on);
+}
+void LimitController::setEmailPushEnable(bool on)
+{
+    change(m_emailPushEnable, on);
+}
+void LimitController::setPhoneNotifyEnable(bool on)
+{
+    change(m_phoneNotifyEnable, on);
+}
+void LimitController::setSmsNotifyEnable(bool on)
+{
+    change(m_smsNotifyEnable, on);
+}
+void LimitController::setEmailText(const QString& text)
+{
+    change(m_emailText, text);
+}
+void LimitController::setSmsPhoneText(const QString& text)
+{
+    change(m_smsPhoneText, text);
+}
+void LimitController::setCallPhoneText(const QString& text)
+{
+    change(m_callPhoneText, text);
+}
+
+void LimitController::setWechatPushEnable(bool on)
+{
+    if (!isWechatBound()) {
+        ToastUtil::showError(tr_("please_bind_wechat_first"));
+        // The switch that asked shows the field again.
+        emit updated();
+        return;
+    }
+    change(m_wechatPushEnable, on);
+}
+
+bool LimitController::targetEnabled(TargetMethod method) const
+{
+    return method == TargetMethod::Email ? m_emailPushEnable
+        : method == TargetMethod::Phone  ? m_phoneNotifyEnable
+                                         : m_smsNotifyEnable;
+}
+
+void LimitController::setTargetEnabled(TargetMethod method, bool on)
+{
+    if (method == TargetMethod::Email)
+        setEmailPushEnable(on);
+    else if (method == TargetMethod::Phone)
+        setPhoneNotifyEnable(on);
+    else
+        setSmsNotifyEnable(on);
+}
+
+const QList<NotificationContact>& LimitController::targetContacts(TargetMethod method) const
+{
+    return method == TargetMethod::Email ? m_emailContacts : m_phoneContacts;
+}
+
+const std::optional<NotificationContact>& LimitController::selectedTarget(TargetMethod method) const
+{
+    return method == TargetMethod::Email ? m_selectedEmailContact
+        : method == TargetMethod::Phone  ? m_selectedCallContact
+                                         : m_selectedSmsContact;
+}
+
+QString LimitController::targetText(TargetMethod method) const
+{
+    return method == TargetMethod::Email ? m_emailText
+        : method == TargetMethod::Phone  ? m_callPhoneText
+                                         : m_smsPhoneText;
+}
+
+void LimitController::chooseTarget(TargetMethod method, const NotificationContact& contact)
+{
+    auto& selected = method == TargetMethod::Email ? m_selectedEmailContact
+        : method == TargetMethod::Phone            ? m_selectedCallContact
+                                                   : m_selectedSmsContact;
+    QString& text = method == TargetMethod::Email ? m_emailText
+        : method == TargetMethod::Phone           ? m_callPhoneText
+                                                  : m_smsPhoneText;
+    if (selected == contact && text == contact.value)
+        return;
+    selected = contact;
+    text = contact.value;
+    emit updated();
+}
+
+void LimitController::setLiveText(const QString& key, const QString& text)
+{
+    const auto it = m_limitTexts.find(key);
+    if (it != m_limitTexts.end() && *it == text)
+        return;
+    m_limitTexts.insert(key, text);
+    emit limitChanged(key);
+}
+
+QString LimitController::liveTextFor(const QString& key, double value)
+{
+    auto it = m_limitTexts.find(key);
+    if (it == m_limitTexts.end())
+        return *m_limitTexts.insert(key, limitValueText(value));
+    const std::optional<double> shown = readLiveLimit(*it);
+    const QString text = limitValueText(value);
+    if ((!shown || std::fabs(*shown - value) > 0.0001) && *it != text)
+        *it = text;
+    return *it;
 }
 
 void LimitController::endLoad()

@@ -27,22 +27,22 @@ class DeviceController;
 class LimitController : public QObject, public std::enable_shared_from_this<LimitController>
 {
     Q_OBJECT
-    // The page's shared settings, each a field of its own; a write through
-    // the property notifies updated().
-    Q_PROPERTY(qint64 exceedFreq MEMBER exceedFreq NOTIFY updated)
-    Q_PROPERTY(QString exceedEmail MEMBER exceedEmail NOTIFY updated)
-    Q_PROPERTY(bool hasExceedEmail MEMBER hasExceedEmail NOTIFY updated)
-    Q_PROPERTY(qint64 dailyExceedCount MEMBER dailyExceedCount NOTIFY updated)
-    Q_PROPERTY(qint64 alertPoints MEMBER alertPoints NOTIFY updated)
-    Q_PROPERTY(bool onlineAlertEnable MEMBER onlineAlertEnable NOTIFY updated)
-    Q_PROPERTY(bool offlineAlertEnable MEMBER offlineAlertEnable NOTIFY updated)
-    Q_PROPERTY(bool emailPushEnable MEMBER emailPushEnable NOTIFY updated)
-    Q_PROPERTY(bool wechatPushEnable MEMBER wechatPushEnable NOTIFY updated)
-    Q_PROPERTY(bool phoneNotifyEnable MEMBER phoneNotifyEnable NOTIFY updated)
-    Q_PROPERTY(bool smsNotifyEnable MEMBER smsNotifyEnable NOTIFY updated)
-    Q_PROPERTY(QString emailText MEMBER emailText NOTIFY updated)
-    Q_PROPERTY(QString smsPhoneText MEMBER smsPhoneText NOTIFY updated)
-    Q_PROPERTY(QString callPhoneText MEMBER callPhoneText NOTIFY updated)
+    // The page's shared settings, each a field of its own; a change through
+    // its setter (or the property) notifies updated().
+    Q_PROPERTY(qint64 exceedFreq READ exceedFreq WRITE setExceedFreq NOTIFY updated)
+    Q_PROPERTY(QString exceedEmail READ exceedEmail WRITE setExceedEmail NOTIFY updated)
+    Q_PROPERTY(bool hasExceedEmail READ hasExceedEmail WRITE setHasExceedEmail NOTIFY updated)
+    Q_PROPERTY(qint64 dailyExceedCount READ dailyExceedCount WRITE setDailyExceedCount NOTIFY updated)
+    Q_PROPERTY(qint64 alertPoints READ alertPoints WRITE setAlertPoints NOTIFY updated)
+    Q_PROPERTY(bool onlineAlertEnable READ onlineAlertEnable WRITE setOnlineAlertEnable NOTIFY updated)
+    Q_PROPERTY(bool offlineAlertEnable READ offlineAlertEnable WRITE setOfflineAlertEnable NOTIFY updated)
+    Q_PROPERTY(bool emailPushEnable READ emailPushEnable WRITE setEmailPushEnable NOTIFY updated)
+    Q_PROPERTY(bool wechatPushEnable READ wechatPushEnable WRITE setWechatPushEnable NOTIFY updated)
+    Q_PROPERTY(bool phoneNotifyEnable READ phoneNotifyEnable WRITE setPhoneNotifyEnable NOTIFY updated)
+    Q_PROPERTY(bool smsNotifyEnable READ smsNotifyEnable WRITE setSmsNotifyEnable NOTIFY updated)
+    Q_PROPERTY(QString emailText READ emailText WRITE setEmailText NOTIFY updated)
+    Q_PROPERTY(QString smsPhoneText READ smsPhoneText WRITE setSmsPhoneText NOTIFY updated)
+    Q_PROPERTY(QString callPhoneText READ callPhoneText WRITE setCallPhoneText NOTIFY updated)
 public:
     explicit LimitController(const LimitFamily& family);
     ~LimitController() override;
@@ -70,32 +70,62 @@ public:
     bool showLoadingOverlay() const { return m_showLoadingOverlay; }
     bool firstLoadEnded() const { return m_firstLoadEnded; }
 
-    QList<ChannelConfig> channels;
-    // The gear shown by a gear page, a position in `channels`; a write
+    const QList<ChannelConfig>& channels() const { return m_channels; }
+    // The gear shown by a gear page, a position in channels(); a change
     // through setSelectedGearIndex announces gearChanged.
-    int selectedGearIndex = 0;
+    int selectedGearIndex() const { return m_selectedGearIndex; }
     void setSelectedGearIndex(int index);
-    QHash<QString, QString> limitTexts; // channelName + "_upper" / "_lower"
-    qint64 exceedFreq = 60;
-    QString exceedEmail;
-    bool hasExceedEmail = false;
-    qint64 dailyExceedCount = 0;
-    qint64 alertPoints = 0;
-    bool onlineAlertEnable = false;
-    bool offlineAlertEnable = false;
-    bool emailPushEnable = false;
-    bool wechatPushEnable = false;
-    bool phoneNotifyEnable = false;
-    bool smsNotifyEnable = false;
-    QString emailText;
-    QString smsPhoneText;
-    QString callPhoneText;
-    QList<NotificationContact> emailContacts;
-    QList<NotificationContact> phoneContacts;
-    std::optional<NotificationContact> selectedEmailContact;
-    std::optional<NotificationContact> selectedSmsContact;
-    std::optional<NotificationContact> selectedCallContact;
-    std::optional<nlohmann::json> userInfo;
+    // The editors' texts: channelName + "_upper" / "_lower".
+    const QHash<QString, QString>& limitTexts() const { return m_limitTexts; }
+
+    qint64 exceedFreq() const { return m_exceedFreq; }
+    QString exceedEmail() const { return m_exceedEmail; }
+    bool hasExceedEmail() const { return m_hasExceedEmail; }
+    qint64 dailyExceedCount() const { return m_dailyExceedCount; }
+    qint64 alertPoints() const { return m_alertPoints; }
+    bool onlineAlertEnable() const { return m_onlineAlertEnable; }
+    bool offlineAlertEnable() const { return m_offlineAlertEnable; }
+    bool emailPushEnable() const { return m_emailPushEnable; }
+    bool wechatPushEnable() const { return m_wechatPushEnable; }
+    bool phoneNotifyEnable() const { return m_phoneNotifyEnable; }
+    bool smsNotifyEnable() const { return m_smsNotifyEnable; }
+    QString emailText() const { return m_emailText; }
+    QString smsPhoneText() const { return m_smsPhoneText; }
+    QString callPhoneText() const { return m_callPhoneText; }
+    void setExceedFreq(qint64 minutes);
+    void setExceedEmail(const QString& address);
+    void setHasExceedEmail(bool has);
+    void setDailyExceedCount(qint64 count);
+    void setAlertPoints(qint64 points);
+    void setOnlineAlertEnable(bool on);
+    void setOfflineAlertEnable(bool on);
+    void setEmailPushEnable(bool on);
+    // WeChat pushes need an account bound to WeChat: without one the switch
+    // is refused with a toast and stays off.
+    void setWechatPushEnable(bool on);
+    void setPhoneNotifyEnable(bool on);
+    void setSmsNotifyEnable(bool on);
+    void setEmailText(const QString& text);
+    void setSmsPhoneText(const QString& text);
+    void setCallPhoneText(const QString& text);
+
+    const QList<NotificationContact>& emailContacts() const { return m_emailContacts; }
+    const QList<NotificationContact>& phoneContacts() const { return m_phoneContacts; }
+    const std::optional<NotificationContact>& selectedEmailContact() const { return m_selectedEmailContact; }
+    const std::optional<NotificationContact>& selectedSmsContact() const { return m_selectedSmsContact; }
+    const std::optional<NotificationContact>& selectedCallContact() const { return m_selectedCallContact; }
+    const std::optional<nlohmann::json>& userInfo() const { return m_userInfo; }
+
+    // The three methods with a target (e-mail, phone call, SMS), by kind:
+    // their switch, their contact list, the chosen target and its text.
+    enum class TargetMethod { Email, Phone, Sms };
+    bool targetEnabled(TargetMethod method) const;
+    void setTargetEnabled(TargetMethod method, bool on);
+    const QList<NotificationContact>& targetContacts(TargetMethod method) const;
+    const std::optional<NotificationContact>& selectedTarget(TargetMethod method) const;
+    QString targetText(TargetMethod method) const;
+    // Chooses a contact as the method's target (its text becomes the contact's value).
+    void chooseTarget(TargetMethod method, const NotificationContact& contact);
 
     // The limit editors' fields, one side of one row each. A row is found by
     // its channel name, else it is the first row (a family of one row whose
@@ -113,6 +143,13 @@ public:
     // The position of the first row of that stored name, -1 for none.
     int rowIndex(const QString& channelName) const;
     void announceRows() { emit channelsChanged(); }
+    // A live editor's typed text, kept under its key (a key the rows had not
+    // made yet is added); a change emits limitChanged.
+    void setLiveText(const QString& key, const QString& text);
+    // The text a live editor shows for its rows' value: the kept text while
+    // it reads as that value, else the value's own text, which is then kept
+    // (a text that follows the value is no change of its own: no notice).
+    QString liveTextFor(const QString& key, double value);
 
     // The WeChat-binding value of the user information (2 = bound).
     bool isWechatBound() const;
@@ -140,6 +177,11 @@ private:
         const QList<int>& rows, const QList<std::pair<qint64, qint64>>& raw) const;
     QString currentTarget(const std::optional<NotificationContact>& selected, const QString& text) const;
 
+    friend struct LimitControllerState; // tests set rows and texts up directly
+
+    // Sets a field and notifies updated() when that changed it.
+    template <class T> void change(T& field, const T& value);
+
     const LimitFamily& m_family;
     ApiService* m_api = nullptr;
     DeviceController* m_devices = nullptr;
@@ -151,4 +193,28 @@ private:
     bool m_saving = false; // a reload after an accepted save leaves the closing to the save
     QTimer m_loadingTimer;
     std::chrono::milliseconds m_loadTimeout { 5000 };
+
+    QList<ChannelConfig> m_channels;
+    int m_selectedGearIndex = 0;
+    QHash<QString, QString> m_limitTexts;
+    qint64 m_exceedFreq = 60;
+    QString m_exceedEmail;
+    bool m_hasExceedEmail = false;
+    qint64 m_dailyExceedCount = 0;
+    qint64 m_alertPoints = 0;
+    bool m_onlineAlertEnable = false;
+    bool m_offlineAlertEnable = false;
+    bool m_emailPushEnable = false;
+    bool m_wechatPushEnable = false;
+    bool m_phoneNotifyEnable = false;
+    bool m_smsNotifyEnable = false;
+    QString m_emailText;
+    QString m_smsPhoneText;
+    QString m_callPhoneText;
+    QList<NotificationContact> m_emailContacts;
+    QList<NotificationContact> m_phoneContacts;
+    std::optional<NotificationContact> m_selectedEmailContact;
+    std::optional<NotificationContact> m_selectedSmsContact;
+    std::optional<NotificationContact> m_selectedCallContact;
+    std::optional<nlohmann::json> m_userInfo;
 };

@@ -47,13 +47,13 @@ std::optional<QList<std::pair<qint64, qint64>>> LimitController::readRowsForSave
 {
     QList<std::pair<qint64, qint64>> raw;
     for (int at : rows) {
-        ChannelConfig& row = channels[at];
+        ChannelConfig& row = m_channels[at];
         const qint64 factor = m_family.factor(row.exceedFun);
         const bool fromRows = m_family.valueSource == LimitValueSource::Rows;
         const QString upperText = fromRows ? limitValueText(row.upperValue)
-                                           : limitTexts.value(row.channelName + QStringLiteral("_upper"));
+                                           : m_limitTexts.value(row.channelName + QStringLiteral("_upper"));
         const QString lowerText = fromRows ? limitValueText(row.lowerValue)
-                                           : limitTexts.value(row.channelName + QStringLiteral("_lower"));
+                                           : m_limitTexts.value(row.channelName + QStringLiteral("_lower"));
         const auto upper = fromRows ? limitValueRaw(row.upperValue, factor) : limitSaveRaw(upperText, factor);
         const auto lower = fromRows ? limitValueRaw(row.lowerValue, factor) : limitSaveRaw(lowerText, factor);
         if (!upper || !lower) {
@@ -81,7 +81,7 @@ nlohmann::ordered_json LimitController::channelEntries(
 {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (int i = 0; i < rows.size(); ++i) {
-        const ChannelConfig& row = channels[rows[i]];
+        const ChannelConfig& row = m_channels[rows[i]];
         list.push_back({ { "channel_name", row.channelName.toStdString() }, { "exceed_fun", row.exceedFun },
             { "exceed_upper_b", row.upperEnabled ? 1 : 0 }, { "exceed_upper_value", raw[i].first },
             { "exceed_lower_b", row.lowerEnabled ? 1 : 0 }, { "exceed_lower_value", raw[i].second } });
@@ -97,13 +97,13 @@ QCoro::Task<void> LimitController::saveSettings()
     // A gear page sends the gear it shows, and nothing when that is no row.
     QList<int> rows;
     if (m_family.saveScope == LimitSaveScope::SelectedGear) {
-        if (selectedGearIndex < 0 || selectedGearIndex >= channels.size()) {
+        if (m_selectedGearIndex < 0 || m_selectedGearIndex >= m_channels.size()) {
             ToastUtil::showError(tr_("gear_config_not_found"));
             co_return;
         }
-        rows << selectedGearIndex;
+        rows << m_selectedGearIndex;
     } else {
-        for (int i = 0; i < channels.size(); ++i)
+        for (int i = 0; i < m_channels.size(); ++i)
             rows << i;
     }
     const auto raw = readRowsForSave(rows);
@@ -114,10 +114,10 @@ QCoro::Task<void> LimitController::saveSettings()
     bool accepted = false;
     try {
         const auto result = co_await m_api->modifyDeviceExceedLimitV2(channelEntries(rows, *raw),
-            m_device->deviceId, emailPushEnable, limitSaveTarget(selectedEmailContact, emailText),
-            int(exceedFreq), offlineAlertEnable, onlineAlertEnable, phoneNotifyEnable,
-            limitSaveTarget(selectedCallContact, callPhoneText), smsNotifyEnable,
-            limitSaveTarget(selectedSmsContact, smsPhoneText), wechatPushEnable);
+            m_device->deviceId, m_emailPushEnable, limitSaveTarget(m_selectedEmailContact, m_emailText),
+            int(m_exceedFreq), m_offlineAlertEnable, m_onlineAlertEnable, m_phoneNotifyEnable,
+            limitSaveTarget(m_selectedCallContact, m_callPhoneText), m_smsNotifyEnable,
+            limitSaveTarget(m_selectedSmsContact, m_smsPhoneText), m_wechatPushEnable);
         if (!result.ok())
             throw std::runtime_error(result.error().toStdString());
         const nlohmann::json& answer = result.value();

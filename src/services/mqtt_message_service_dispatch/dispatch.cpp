@@ -153,7 +153,8 @@ void MqttMessageService::_handleDeviceNotice(const QString& id, const quint8* p,
     nlohmann::json j;
     try {
         j = jsondepth::parse<nlohmann::json>(std::string_view(reinterpret_cast<const char*>(p), size_t(n)));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        mqtt_dispatch::log(QStringLiteral("设备通知无法解析: ") + QString::fromUtf8(e.what()).left(300));
         return;
     }
     if (!j.is_object())

@@ -1,5 +1,6 @@
 #include "widgets/auth/click_captcha_dialog.h"
 
+#include "controllers/auth_controller.h"
 #include "services/api_service.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
@@ -141,11 +142,28 @@ void setClickCaptchaDialogOverride(CaptchaDialogOverride override)
     s_override = std::move(override);
 }
 
-QCoro::Task<std::optional<CaptchaResult>> showClickCaptchaDialog(QWidget* parent)
+namespace
+{
+// A captcha fetch with nowhere to go: it does not get through.
+QCoro::Task<ApiResult> noCaptchaService()
+{
+    co_return ApiResult::failure(tr_("request_error"), -1, FailureKind::Network);
+}
+}
+
+CaptchaSource captchaSourceOf(AuthController* auth)
+{
+    // Not a coroutine itself: the closure may be gone while the fetch runs.
+    return [auth = QPointer<AuthController>(auth)]() -> QCoro::Task<ApiResult> {
+        return auth ? auth->fetchCaptcha() : noCaptchaService();
+    };
+}
+
+QCoro::Task<std::optional<CaptchaResult>> showClickCaptchaDialog(QWidget* parent, CaptchaSource source)
 {
     if (s_override)
         co_return co_await s_override(parent);
-    QPointer<ClickCaptchaDialog> dialog = new ClickCaptchaDialog(parent);
+    QPointer<ClickCaptchaDialog> dialog = new ClickCaptchaDialog(std::move(source), parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->open();
     co_await qCoro(dialog.data(), &QDialog::finished);
@@ -156,8 +174,9 @@ QCoro::Task<std::optional<CaptchaResult>> showClickCaptchaDialog(QWidget* parent
     co_return result;
 }
 
-ClickCaptchaDialog::ClickCaptchaDialog(QWidget* parent)
+ClickCaptchaDialog::ClickCaptchaDialog(CaptchaSource source, QWidget* parent)
     : QDialog(parent)
+    , m_source(std::move(source))
 {
     setModal(true);
     setObjectName(QStringLiteral("clickCaptchaDialog"));
@@ -359,7 +378,9 @@ QCoro::Task<void> ClickCaptchaDialog::_loadCaptcha()
     m_dots.clear();
     rebuild();
 
-    const auto data = co_await ApiService::instance().getCaptchaV2();
+    // Named, not a temporary of the co_await: GCC 12 destroys such a temporary twice.
+    QCoro::Task<ApiResult> request = m_source ? m_source() : noCaptchaService();
+    const ApiResult data = co_await std::move(request);
     // Closed meanwhile, or a newer load replaced this one.
     if (!self || generation != m_loadGeneration)
         co_return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/sign_in_page_model.h"
+#include "services/api_service.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -21,10 +22,19 @@ class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 
+class AuthController;
+
+// Where the dialog's pictures come from: the captcha object of the service
+// (ApiService::getCaptchaV2), or the failure of its request.
+using CaptchaSource = std::function<QCoro::Task<ApiResult>()>;
+// The captcha of the signing-in controller's service; without a controller
+// every fetch fails.
+CaptchaSource captchaSourceOf(AuthController* auth);
+
 // The modal click captcha: the user clicks the characters the thumb picture
 // names, in order, on the master picture. Completes with the captcha id and the
 // points, or none when the user cancels. A tap outside does not close it.
-QCoro::Task<std::optional<CaptchaResult>> showClickCaptchaDialog(QWidget* parent);
+QCoro::Task<std::optional<CaptchaResult>> showClickCaptchaDialog(QWidget* parent, CaptchaSource source);
 
 // Tests of pages replace the dialog (nullptr restores it).
 using CaptchaDialogOverride = std::function<QCoro::Task<std::optional<CaptchaResult>>(QWidget*)>;
@@ -36,7 +46,7 @@ class ClickCaptchaDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit ClickCaptchaDialog(QWidget* parent = nullptr);
+    explicit ClickCaptchaDialog(CaptchaSource source, QWidget* parent = nullptr);
 
     static constexpr int kContentWidth = 320;
 
@@ -77,6 +87,7 @@ private:
     void rebuild();
     void centreOverWindow();
 
+    CaptchaSource m_source;
     std::optional<QString> m_captchaId;
     bool m_hasData = false;
     QString m_error;

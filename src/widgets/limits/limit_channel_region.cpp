@@ -150,7 +150,7 @@ void LimitRowView::refresh()
         m_switch->setChecked(on);
     }
     m_field->setEnabled(on);
-    const QString text = m_controller.limitTexts.value(key());
+    const QString text = m_controller.limitTexts().value(key());
     if (m_field->text() != text) {
         const QSignalBlocker block(m_field);
         m_field->setText(text);
@@ -259,9 +259,9 @@ LimitChannelCards::LimitChannelCards(
                 const int named = controller.rowIndex(tr_(titleKey));
                 if (named >= 0)
                     return { named };
-                if (controller.channels.isEmpty())
+                if (controller.channels().isEmpty())
                     return {};
-                return { int(controller.channels.size()) > i ? i : 0 };
+                return { int(controller.channels().size()) > i ? i : 0 };
             };
             body = liveRowPair(controller, c.quantity, c.unit, rowsOf, {}, cardWidget, m_liveRows);
         } else {
@@ -291,11 +291,11 @@ void LimitChannelCards::resizeEvent(QResizeEvent* e)
 
 void LimitChannelCards::refresh()
 {
-    const bool any = !m_controller.channels.isEmpty();
+    const bool any = !m_controller.channels().isEmpty();
     for (QWidget* body : m_bodies)
         body->setVisible(any);
     for (LimitRowView* r : m_rows) {
-        r->setVisible(m_controller.limitTexts.contains(r->key()));
+        r->setVisible(m_controller.limitTexts().contains(r->key()));
         r->refresh();
     }
     if (any)
@@ -367,7 +367,7 @@ void LimitPhaseCards::resizeEvent(QResizeEvent* e)
 void LimitPhaseCards::refresh()
 {
     for (int i = 0; i < m_groups.size(); ++i) {
-        const bool shown = m_controller.channels.size() >= m_groups[i].minRows;
+        const bool shown = m_controller.channels().size() >= m_groups[i].minRows;
         m_bodies[i]->setVisible(shown);
         if (shown)
             for (LimitLiveRowView* r : m_bodies[i]->findChildren<LimitLiveRowView*>())
@@ -402,10 +402,10 @@ LimitChannelSection::LimitChannelSection(
 
 void LimitChannelSection::refresh()
 {
-    m_body->setVisible(!m_controller.channels.isEmpty());
+    m_body->setVisible(!m_controller.channels().isEmpty());
     bool bothShown = true;
     for (LimitRowView* r : m_rows) {
-        const bool held = m_controller.limitTexts.contains(r->key());
+        const bool held = m_controller.limitTexts().contains(r->key());
         r->setVisible(held);
         bothShown = bothShown && held;
         r->refresh();
@@ -485,7 +485,7 @@ void LimitGearCard::fillList()
 {
     const QSignalBlocker block(m_gears);
     QStringList labels;
-    for (const ChannelConfig& row : m_controller.channels)
+    for (const ChannelConfig& row : m_controller.channels())
         labels << m_controller.family().channelLabel(row.channelName);
     QStringList shown;
     for (int i = 0; i < m_gears->count(); ++i)
@@ -494,7 +494,7 @@ void LimitGearCard::fillList()
         m_gears->clear();
         m_gears->addItems(labels);
     }
-    const int at = m_controller.selectedGearIndex;
+    const int at = m_controller.selectedGearIndex();
     m_gears->setCurrentIndex(at >= 0 && at < labels.size() ? at : -1);
     // An empty list has nothing to open.
     m_gears->setEnabled(!labels.isEmpty());
@@ -502,15 +502,15 @@ void LimitGearCard::fillList()
 
 void LimitGearCard::showGear()
 {
-    const int at = m_controller.selectedGearIndex;
-    const bool valid = at >= 0 && at < m_controller.channels.size();
+    const int at = m_controller.selectedGearIndex();
+    const bool valid = at >= 0 && at < m_controller.channels().size();
     const int row = valid ? at : -1;
     if (row != m_shownRow) {
         m_shownRow = row;
         qDeleteAll(m_body->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
         m_rows.clear();
         if (valid) {
-            const ChannelConfig& gear = m_controller.channels[at];
+            const ChannelConfig& gear = m_controller.channels()[at];
             const QString unit = unitFor(gear.exceedFun);
             auto* column = static_cast<QVBoxLayout*>(m_body->layout());
             auto* upper
@@ -524,7 +524,7 @@ void LimitGearCard::showGear()
         }
     }
     for (LimitRowView* r : m_rows) {
-        r->setVisible(m_controller.limitTexts.contains(r->key()));
+        r->setVisible(m_controller.limitTexts().contains(r->key()));
         r->refresh();
     }
 }

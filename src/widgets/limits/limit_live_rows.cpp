@@ -20,18 +20,6 @@
 
 namespace Style = LimitPageStyle;
 
-std::optional<double> readLiveLimit(const QString& text)
-{
-    static const QRegularExpression number(QStringLiteral("^-?(\\d+\\.?\\d*|\\.\\d+)$"));
-    if (!number.match(text).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return v;
-}
-
 LimitPhaseChip::LimitPhaseChip(const QString& letter, QWidget* parent)
     : QAbstractButton(parent)
 {
@@ -182,7 +170,7 @@ void LimitLiveRowView::typed(const QString& text)
         m_field->setText(kept);
         m_field->setCursorPosition(std::max(0, cursor));
     }
-    m_controller.limitTexts.insert(m_binding.textKey, kept);
+    m_controller.setLiveText(m_binding.textKey, kept);
     const std::optional<double> value = kept.isEmpty() ? std::optional<double>(0) : readLiveLimit(kept);
     if (!value)
         return;
@@ -200,23 +188,15 @@ void LimitLiveRowView::refresh()
 {
     const QList<int> rows = m_binding.rows();
     const ChannelConfig* first
-        = rows.isEmpty() || rows.first() < 0 || rows.first() >= m_controller.channels.size()
+        = rows.isEmpty() || rows.first() < 0 || rows.first() >= m_controller.channels().size()
         ? nullptr
-        : &m_controller.channels[rows.first()];
+        : &m_controller.channels()[rows.first()];
     const bool upper = m_binding.upper;
     const double value = first ? (upper ? first->upperValue : first->lowerValue) : 0;
-    auto it = m_controller.limitTexts.find(m_binding.textKey);
-    if (it == m_controller.limitTexts.end()) {
-        it = m_controller.limitTexts.insert(m_binding.textKey, limitValueText(value));
-    } else {
-        const std::optional<double> shown = readLiveLimit(*it);
-        const QString text = limitValueText(value);
-        if ((!shown || std::fabs(*shown - value) > 0.0001) && *it != text)
-            *it = text;
-    }
-    if (m_field->text() != *it) {
+    const QString text = m_controller.liveTextFor(m_binding.textKey, value);
+    if (m_field->text() != text) {
         const QSignalBlocker block(m_field);
-        m_field->setText(*it);
+        m_field->setText(text);
     }
 
     bool anyOn = false;
@@ -228,8 +208,9 @@ void LimitLiveRowView::refresh()
     }
     for (int i = 0; i < m_chips.size(); ++i) {
         const int row = i < rows.size() ? rows[i] : -1;
-        const bool on = row >= 0 && row < m_controller.channels.size()
-            && (upper ? m_controller.channels[row].upperEnabled : m_controller.channels[row].lowerEnabled);
+        const bool on = row >= 0 && row < m_controller.channels().size()
+            && (upper ? m_controller.channels()[row].upperEnabled
+                      : m_controller.channels()[row].lowerEnabled);
         m_chips[i]->setOn(on);
         anyOn = anyOn || on;
     }

@@ -16,11 +16,6 @@ class QLabel;
 class QLineEdit;
 class ToggleSwitch;
 
-// A live editor's reading of its text: an optional leading minus sign, then
-// digits with at most one point, which may come first or last ("5.", ".5");
-// none for anything else ("", "-", ".", "1.2.3", "1e3").
-std::optional<double> readLiveLimit(const QString& text);
-
 // One phase's on/off chip of a shared limit: a pill 50 × 26 whose knob (22,
 // the phase letter on it) slides to the right end in 150 ms when on. A tap
 // asks for the opposite state (toggled); the chip shows a new state only

@@ -4,7 +4,6 @@
 #include "platform/host_settings.h"
 #include "platform/router.h"
 #include "platform/shown_text.h"
-#include "platform/toast_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/learn_more_button.h"
@@ -108,7 +107,7 @@ LimitTargetBlock::LimitTargetBlock(std::shared_ptr<LimitController> controller, 
     column->addStretch(1);
 
     connect(m_switch, &ToggleSwitch::toggled, this, [this](bool on) {
-        enabled() = on;
+        m_controller->setTargetEnabled(m_kind, on);
         refresh();
     });
     connect(m_selector, &QComboBox::activated, this, [this](int index) { choose(index); });
@@ -122,39 +121,11 @@ LimitTargetBlock::LimitTargetBlock(std::shared_ptr<LimitController> controller, 
     });
 }
 
-bool& LimitTargetBlock::enabled() const
-{
-    LimitController& c = *m_controller;
-    return m_kind == Kind::Email ? c.emailPushEnable
-        : m_kind == Kind::Phone  ? c.phoneNotifyEnable
-                                 : c.smsNotifyEnable;
-}
-
-const QList<NotificationContact>& LimitTargetBlock::contacts() const
-{
-    return m_kind == Kind::Email ? m_controller->emailContacts : m_controller->phoneContacts;
-}
-
-std::optional<NotificationContact>& LimitTargetBlock::selected() const
-{
-    LimitController& c = *m_controller;
-    return m_kind == Kind::Email ? c.selectedEmailContact
-        : m_kind == Kind::Phone  ? c.selectedCallContact
-                                 : c.selectedSmsContact;
-}
-
-QString& LimitTargetBlock::targetText() const
-{
-    LimitController& c = *m_controller;
-    return m_kind == Kind::Email ? c.emailText : m_kind == Kind::Phone ? c.callPhoneText : c.smsPhoneText;
-}
-
 void LimitTargetBlock::choose(int index)
 {
     if (index < 0 || index >= m_entries.size())
         return;
-    selected() = m_entries[index];
-    targetText() = m_entries[index].value;
+    m_controller->chooseTarget(m_kind, m_entries[index]);
     refresh();
 }
 
@@ -168,16 +139,16 @@ QStringList LimitTargetBlock::entryTexts() const
 
 void LimitTargetBlock::refresh()
 {
-    const bool on = enabled();
+    const bool on = m_controller->targetEnabled(m_kind);
     {
         const QSignalBlocker block(m_switch);
         m_switch->setChecked(on);
     }
     colourLimitMethodBadge(m_badge, on, lookOfLimitMethod(m_kind).argb);
 
-    const std::optional<NotificationContact>& chosen = selected();
+    const std::optional<NotificationContact>& chosen = m_controller->selectedTarget(m_kind);
     m_entries.clear();
-    const QList<NotificationContact>& list = contacts();
+    const QList<NotificationContact>& list = m_controller->targetContacts(m_kind);
     const bool offList = chosen && chosen->id == -1
         && std::none_of(
             list.begin(), list.end(), [&](const NotificationContact& c) { return c.value == chosen->value; });
@@ -253,7 +224,7 @@ LimitWechatBlock::LimitWechatBlock(LimitController& controller, QWidget* parent)
 
 QString LimitWechatBlock::infoText(std::initializer_list<const char*> names) const
 {
-    const auto& info = m_controller.userInfo;
+    const auto& info = m_controller.userInfo();
     if (!info || !info->is_object())
         return QString();
     for (const char* n : names) {
@@ -273,13 +244,7 @@ QString LimitWechatBlock::avatarSource() const
 
 void LimitWechatBlock::onWechatSwitch(bool on)
 {
-    if (m_bound) {
-        m_controller.wechatPushEnable = on;
-    } else {
-        const QSignalBlocker block(m_switch);
-        m_switch->setChecked(!on);
-        ToastUtil::showError(tr_("please_bind_wechat_first"));
-    }
+    m_controller.setWechatPushEnable(on);
     refresh();
 }
 
@@ -293,9 +258,9 @@ void LimitWechatBlock::refresh()
     m_bound = m_controller.isWechatBound();
     {
         const QSignalBlocker block(m_switch);
-        m_switch->setChecked(m_controller.wechatPushEnable);
+        m_switch->setChecked(m_controller.wechatPushEnable());
     }
-    colourLimitMethodBadge(m_badge, m_controller.wechatPushEnable, 0xFF4CAF50);
+    colourLimitMethodBadge(m_badge, m_controller.wechatPushEnable(), 0xFF4CAF50);
     const QString url = m_bound ? infoText({ "HeadImgUrl", "head_img_url", "headImgUrl" }) : QString();
     if (url != m_avatarUrl) {
         m_avatarUrl = url;

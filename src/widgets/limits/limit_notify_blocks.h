@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/limits/limit_controller.h"
 #include "models/notification_contact.h"
 
 #include <QList>
@@ -12,7 +13,6 @@
 #include <optional>
 
 class LimitBadge;
-class LimitController;
 class QComboBox;
 class QLabel;
 class QToolButton;
@@ -26,7 +26,7 @@ class LimitTargetBlock : public QWidget
 {
     Q_OBJECT
 public:
-    enum class Kind { Email, Phone, Sms };
+    using Kind = LimitController::TargetMethod;
 
     LimitTargetBlock(std::shared_ptr<LimitController> controller, Kind kind, QWidget* parent);
     void refresh();
@@ -40,10 +40,6 @@ public:
     QStringList entryTexts() const;
 
 private:
-    bool& enabled() const;
-    const QList<NotificationContact>& contacts() const;
-    std::optional<NotificationContact>& selected() const;
-    QString& targetText() const;
     void choose(int index);
 
     std::shared_ptr<LimitController> m_controller;

@@ -47,7 +47,7 @@ LimitRepeatRegion::LimitRepeatRegion(LimitController& controller, QWidget* paren
         m_repeat->addItem(tr_(labels[i]), repeatMinutes()[i]);
     connect(m_repeat, &QComboBox::activated, this, [this](int index) {
         if (index >= 0)
-            m_controller.exceedFreq = m_repeat->itemData(index).toInt();
+            m_controller.setExceedFreq(m_repeat->itemData(index).toInt());
     });
     repeatColumn->addWidget(m_repeat);
     column->addWidget(repeatCard);
@@ -77,7 +77,10 @@ QWidget* LimitRepeatRegion::buildNoticeRow(bool online, QWidget* parent)
         online ? QStringLiteral("limitOnlineSwitch") : QStringLiteral("limitOfflineSwitch"));
     row->addWidget(toggle);
     connect(toggle, &ToggleSwitch::toggled, this, [this, online](bool on) {
-        (online ? m_controller.onlineAlertEnable : m_controller.offlineAlertEnable) = on;
+        if (online)
+            m_controller.setOnlineAlertEnable(on);
+        else
+            m_controller.setOfflineAlertEnable(on);
         refresh();
     });
     (online ? m_online : m_offline) = toggle;
@@ -87,7 +90,7 @@ QWidget* LimitRepeatRegion::buildNoticeRow(bool online, QWidget* parent)
 
 void LimitRepeatRegion::refresh()
 {
-    const int at = int(repeatMinutes().indexOf(int(m_controller.exceedFreq)));
+    const int at = int(repeatMinutes().indexOf(int(m_controller.exceedFreq())));
     {
         const QSignalBlocker block(m_repeat);
         m_repeat->setCurrentIndex(at);
@@ -97,8 +100,8 @@ void LimitRepeatRegion::refresh()
         ToggleSwitch* toggle;
         LimitBadge* badge;
         bool on;
-    } rows[] = { { m_online, m_onlineBadge, m_controller.onlineAlertEnable },
-        { m_offline, m_offlineBadge, m_controller.offlineAlertEnable } };
+    } rows[] = { { m_online, m_onlineBadge, m_controller.onlineAlertEnable() },
+        { m_offline, m_offlineBadge, m_controller.offlineAlertEnable() } };
     for (const auto& r : rows) {
         const QSignalBlocker block(r.toggle);
         r.toggle->setChecked(r.on);

@@ -139,7 +139,7 @@ QWidget* LimitSummaryCard::buildChart(QWidget* parent)
 
 void LimitSummaryCard::refresh()
 {
-    const qint64 n = m_controller.dailyExceedCount;
+    const qint64 n = m_controller.dailyExceedCount();
     const auto slices = m_series->slices();
     slices[0]->setValue(double(n));
     slices[1]->setValue(double(std::max<qint64>(0, kDailyMax - n)));
@@ -149,7 +149,7 @@ void LimitSummaryCard::refresh()
     m_points->setText(tr_("phone_sms_points").toHtmlEscaped()
         + QStringLiteral(" <b style=\"color:%1\">%2</b>")
               .arg(QColor::fromRgba(Style::kBlue).name())
-              .arg(m_controller.alertPoints));
+              .arg(m_controller.alertPoints()));
 }
 
 QString LimitSummaryCard::centreText() const

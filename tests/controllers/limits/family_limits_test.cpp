@@ -78,9 +78,9 @@ TEST_F(FamilyLimitsTest, StoredChannelsReachTheirRowsInEveryLanguage)
         serveLimit(limitRecord(k.device, Json::array({ k.stored })));
         auto c = opened(k.family, QString::fromLatin1(k.device));
         const std::string label = std::string(k.locale) + " " + k.stored.dump();
-        ASSERT_EQ(c->channels.size(), k.family.rows.size()) << label;
-        for (int i = 0; i < c->channels.size(); ++i) {
-            const ChannelConfig& row = c->channels[i];
+        ASSERT_EQ(c->channels().size(), k.family.rows.size()) << label;
+        for (int i = 0; i < c->channels().size(); ++i) {
+            const ChannelConfig& row = c->channels()[i];
             EXPECT_EQ(row.channelName, k.family.rows[i].channelName) << label; // a row keeps its own name
             if (i == k.row) {
                 EXPECT_EQ(row.exceedFun, k.code) << label;
@@ -99,12 +99,12 @@ TEST_F(FamilyLimitsTest, ALaterDuplicateWins)
     serveLimit(limitRecord("A8A1000001",
         { channel("B相电压", 2, 1, 240000000, 0, 0), channel("B相电压", 2, 1, 260000000, 0, 0) }));
     auto a8 = opened(LimitFamily::threePhase(), QStringLiteral("A8A1000001"));
-    EXPECT_EQ(a8->channels[1].upperValue, 260);
+    EXPECT_EQ(a8->channels()[1].upperValue, 260);
 
     serveLimit(limitRecord("D8B1000001",
         { channel("总电压", 1, 1, 50000000, 0, 0), channel("total_voltage", 1, 1, 55000000, 0, 0) }));
     auto d8 = opened(LimitFamily::batteryPack(), QStringLiteral("D8B1000001"));
-    EXPECT_EQ(d8->channels[0].upperValue, 55);
+    EXPECT_EQ(d8->channels()[0].upperValue, 55);
 }
 
 TEST_F(FamilyLimitsTest, RowValuesAreSavedByTheirShortestText)
@@ -187,7 +187,7 @@ TEST_F(FamilyLimitsTest, TheOrderCheckNamesTheRowByTheFamilysLabel)
         auto c = opened(k.family, QString::fromLatin1(k.device));
         fake.service().clearRequests();
         for (int row : k.failing) {
-            ChannelConfig& r = c->channels[row];
+            ChannelConfig& r = LimitControllerState::rows(*c)[row];
             r.upperEnabled = r.lowerEnabled = true;
             r.upperValue = 1;
             r.lowerValue = 5;
@@ -214,7 +214,7 @@ TEST_F(FamilyLimitsTest, OtherModelsGetNoRowsAndTheBatteryPageCloses)
     auto d8 = std::make_shared<LimitController>(LimitFamily::batteryPack());
     d8->onInit(deviceOf(QStringLiteral("D4A1000001")));
     EXPECT_EQ(router.calls, QStringList { QStringLiteral("pop") });
-    EXPECT_TRUE(d8->channels.isEmpty());
+    EXPECT_TRUE(d8->channels().isEmpty());
     EXPECT_FALSE(d8->isBusy());
 
     // The others open without rows and texts and save an empty list.
@@ -222,8 +222,8 @@ TEST_F(FamilyLimitsTest, OtherModelsGetNoRowsAndTheBatteryPageCloses)
              &LimitFamily::threePhase(), &LimitFamily::threePhaseA9() }) {
         serveLimit(limitRecord("D4A1000001", { channel("A相电压", 2, 1, 5000000, 0, 0) }));
         auto c = opened(*f, QStringLiteral("D4A1000001"));
-        EXPECT_TRUE(c->channels.isEmpty()) << f->id.toStdString();
-        EXPECT_TRUE(c->limitTexts.isEmpty()) << f->id.toStdString();
+        EXPECT_TRUE(c->channels().isEmpty()) << f->id.toStdString();
+        EXPECT_TRUE(c->limitTexts().isEmpty()) << f->id.toStdString();
         runTask(c->saveSettings());
         EXPECT_EQ(sentChannels(), Json::array()) << f->id.toStdString();
     }
@@ -236,12 +236,12 @@ TEST_F(FamilyLimitsTest, ThreePhaseTextsFollowPhaseAAndRowsKeepTheirOwnValues)
             channel("零线电流", 7, 1, 100000000000, 0, 0), channel("A相温度", 14, 1, 60000, 0, 0),
             channel("B相温度", 14, 1, 65000, 0, 0) }));
     auto c = opened(LimitFamily::threePhaseA9(), QStringLiteral("A9A1000001"));
-    EXPECT_EQ(c->limitTexts.keys().size(), 10);
-    EXPECT_EQ(c->limitTexts.value(QStringLiteral("voltage_upper")), QStringLiteral("250.0"));
-    EXPECT_EQ(c->limitTexts.value(QStringLiteral("voltage_lower")), QString());
-    EXPECT_EQ(c->limitTexts.value(QStringLiteral("temperature_upper")), QStringLiteral("60.0"));
+    EXPECT_EQ(c->limitTexts().keys().size(), 10);
+    EXPECT_EQ(c->limitTexts().value(QStringLiteral("voltage_upper")), QStringLiteral("250.0"));
+    EXPECT_EQ(c->limitTexts().value(QStringLiteral("voltage_lower")), QString());
+    EXPECT_EQ(c->limitTexts().value(QStringLiteral("temperature_upper")), QStringLiteral("60.0"));
     // The neutral texts are its editors' to fill.
-    EXPECT_EQ(c->limitTexts.value(QStringLiteral("neutral_upper")), QString());
+    EXPECT_EQ(c->limitTexts().value(QStringLiteral("neutral_upper")), QString());
     runTask(c->saveSettings());
     const Json sent = sentChannels();
     ASSERT_EQ(sent.size(), 13);
@@ -254,8 +254,8 @@ TEST_F(FamilyLimitsTest, ThreePhaseTextsFollowPhaseAAndRowsKeepTheirOwnValues)
     // A record without channels leaves the texts as they are.
     serveLimit(limitRecord("A8A1000001", Json::array()));
     auto a8 = opened(LimitFamily::threePhase(), QStringLiteral("A8A1000001"));
-    EXPECT_EQ(a8->limitTexts.keys().size(), 6);
-    for (const QString& text : a8->limitTexts)
+    EXPECT_EQ(a8->limitTexts().keys().size(), 6);
+    for (const QString& text : a8->limitTexts())
         EXPECT_TRUE(text.isEmpty());
 }
 
@@ -270,7 +270,7 @@ TEST_F(FamilyLimitsTest, TheStandInTakesOnlyTheFamilysNamesInRowOrder)
             : QByteArray(device).startsWith("A8")                  ? LimitFamily::threePhase()
                                                                    : LimitFamily::threePhaseA9();
         auto c = opened(f, QString::fromLatin1(device));
-        std::swap(c->channels[0], c->channels[1]);
+        std::swap(LimitControllerState::rows(*c)[0], LimitControllerState::rows(*c)[1]);
         router.calls.clear();
         runTask(c->saveSettings());
         EXPECT_TRUE(router.calls.isEmpty()) << device; // refused: the page stays

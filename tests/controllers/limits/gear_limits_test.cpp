@@ -72,13 +72,13 @@ TEST_F(GearLimitsTest, StoredChannelsFillTheirRowsAndPickTheShownGear)
         serveLimit(limitRecord(k.device, k.stored));
         auto c = opened(k.family, QString::fromLatin1(k.device));
         const std::string label = std::string(k.device) + " " + k.stored.dump();
-        ASSERT_EQ(c->channels.size(), k.family.rows.size()) << label;
-        EXPECT_EQ(c->selectedGearIndex, k.gear) << label;
-        for (int i = 0; i < c->channels.size(); ++i) {
-            EXPECT_EQ(c->channels[i].channelName, k.family.rows[i].channelName) << label;
-            EXPECT_EQ(c->limitTexts.value(c->channels[i].channelName + "_upper"), k.uppers.value(i))
+        ASSERT_EQ(c->channels().size(), k.family.rows.size()) << label;
+        EXPECT_EQ(c->selectedGearIndex(), k.gear) << label;
+        for (int i = 0; i < c->channels().size(); ++i) {
+            EXPECT_EQ(c->channels()[i].channelName, k.family.rows[i].channelName) << label;
+            EXPECT_EQ(c->limitTexts().value(c->channels()[i].channelName + "_upper"), k.uppers.value(i))
                 << label << " row " << i;
-            EXPECT_EQ(c->channels[i].upperEnabled, k.uppers.contains(i)) << label << " row " << i;
+            EXPECT_EQ(c->channels()[i].upperEnabled, k.uppers.contains(i)) << label << " row " << i;
         }
     }
 }
@@ -89,7 +89,7 @@ TEST_F(GearLimitsTest, ALoadWithoutAMatchKeepsTheGearShownAndAnEmptyAnswerCloses
     c->setSelectedGearIndex(7);
     serveLimit(limitRecord("H5A1000001", { channel("x", 20, 1, 5, 0, 0) }));
     runTask(c->loadExceedLimit());
-    EXPECT_EQ(c->selectedGearIndex, 7);
+    EXPECT_EQ(c->selectedGearIndex(), 7);
 
     // Code 0 without data is no configuration: the page closes once.
     fake::Fault empty;
@@ -129,7 +129,7 @@ TEST_F(GearLimitsTest, TypedLimitsAreSentInTheirGearsUnits)
     for (const auto& k : cases) {
         serveLimit(limitRecord(k.device, Json::array()));
         auto c = opened(k.family, QString::fromLatin1(k.device));
-        const QString name = c->channels[k.row].channelName;
+        const QString name = c->channels()[k.row].channelName;
         c->setSelectedGearIndex(k.row);
         c->setLimitEnabled(name, true, true);
         c->setLimitText(name + "_upper", QString::fromUtf8(k.text));
@@ -177,8 +177,8 @@ TEST_F(GearLimitsTest, TheColourScreenMeterSendsOnlyTheGearShown)
     before->setLimitText(QStringLiteral("交流电流mA_upper"), QStringLiteral("40"));
     runTask(before->saveSettings());
     auto after = opened(LimitFamily::multimeterColourScreen(), QStringLiteral("H5A1000001"));
-    EXPECT_EQ(after->limitTexts.value(QStringLiteral("交流电压_upper")), QStringLiteral("7.0"));
-    EXPECT_EQ(after->limitTexts.value(QStringLiteral("交流电流mA_upper")), QStringLiteral("40.0"));
+    EXPECT_EQ(after->limitTexts().value(QStringLiteral("交流电压_upper")), QStringLiteral("7.0"));
+    EXPECT_EQ(after->limitTexts().value(QStringLiteral("交流电流mA_upper")), QStringLiteral("40.0"));
 
     // Both switches on and equal: refused with the gear's label, nothing sent.
     const LocaleScope english("en_US");
@@ -200,7 +200,7 @@ TEST_F(GearLimitsTest, WithoutTheShownGearTheColourScreenMeterSendsNothing)
 {
     // An H4 device on the H5 page has no rows.
     auto c = opened(LimitFamily::multimeterColourScreen(), QStringLiteral("H4A1000001"));
-    ASSERT_TRUE(c->channels.isEmpty());
+    ASSERT_TRUE(c->channels().isEmpty());
     toasts.toasts.clear();
     const int before = saves();
     int busyChanges = 0;
@@ -249,7 +249,7 @@ TEST_F(GearLimitsTest, TheNoDisplayMeterSendsEveryGearAndAGearOffScreenCanRefuse
     EXPECT_TRUE(toasts.texts().first().startsWith(QStringLiteral("Continuity")))
         << toasts.texts().first().toStdString();
     EXPECT_EQ(saves(), before);
-    EXPECT_EQ(again->selectedGearIndex, 0);
+    EXPECT_EQ(again->selectedGearIndex(), 0);
 }
 
 TEST_F(GearLimitsTest, RowsAreNamedByTheirTitlesInEveryLanguage)

@@ -4,6 +4,7 @@
 // scripted limit records and the last form the save posted.
 
 #include "controllers/limits/limit_controller.h"
+#include "limit_controller_state.h"
 
 #include "../account_test_support.h"
 #include "../device_registry_env.h"

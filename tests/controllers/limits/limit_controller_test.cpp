@@ -17,20 +17,20 @@ using namespace limit_controller_fixture;
 TEST_F(LimitControllerTest, LoadsTheStoredDcLimitsTargetsAndRegistryCopy)
 {
     auto c = opened(LimitFamily::dcCollect(), QStringLiteral("D4A1000001"));
-    ASSERT_EQ(c->channels.size(), 3);
-    EXPECT_TRUE(c->channels[0].upperEnabled);
-    EXPECT_EQ(c->limitTexts.value(QStringLiteral("电压_upper")), QStringLiteral("15.0"));
-    EXPECT_EQ(c->limitTexts.value(QStringLiteral("电压_lower")), QStringLiteral("10.0"));
-    EXPECT_EQ(c->limitTexts.value(QStringLiteral("电流mA_upper")), QString());
-    EXPECT_EQ(c->dailyExceedCount, 3);
-    EXPECT_EQ(c->alertPoints, 20);
+    ASSERT_EQ(c->channels().size(), 3);
+    EXPECT_TRUE(c->channels()[0].upperEnabled);
+    EXPECT_EQ(c->limitTexts().value(QStringLiteral("电压_upper")), QStringLiteral("15.0"));
+    EXPECT_EQ(c->limitTexts().value(QStringLiteral("电压_lower")), QStringLiteral("10.0"));
+    EXPECT_EQ(c->limitTexts().value(QStringLiteral("电流mA_upper")), QString());
+    EXPECT_EQ(c->dailyExceedCount(), 3);
+    EXPECT_EQ(c->alertPoints(), 20);
     // The e-mail target is on the contact list, the SMS number is not.
-    ASSERT_TRUE(c->selectedEmailContact);
-    EXPECT_EQ(c->selectedEmailContact->id, 1);
-    ASSERT_TRUE(c->selectedSmsContact);
-    EXPECT_EQ(c->selectedSmsContact->id, -1);
-    EXPECT_EQ(c->selectedSmsContact->value, QStringLiteral("13900000077"));
-    EXPECT_FALSE(c->selectedCallContact);
+    ASSERT_TRUE(c->selectedEmailContact());
+    EXPECT_EQ(c->selectedEmailContact()->id, 1);
+    ASSERT_TRUE(c->selectedSmsContact());
+    EXPECT_EQ(c->selectedSmsContact()->id, -1);
+    EXPECT_EQ(c->selectedSmsContact()->value, QStringLiteral("13900000077"));
+    EXPECT_FALSE(c->selectedCallContact());
     EXPECT_FALSE(c->isBusy());
     for (const auto& [kind, text] : toasts.toasts)
         EXPECT_NE(kind, ToastUtil::Kind::Error) << text.toStdString();
@@ -50,21 +50,21 @@ TEST_F(LimitControllerTest, MatchesLoadedChannelsPerFamily)
     record["exceed_freq"] = 15;
     serveLimit(record);
     auto dc = opened(LimitFamily::dcCollect(), QStringLiteral("D4A1000001"));
-    EXPECT_EQ(dc->exceedFreq, 60);
+    EXPECT_EQ(dc->exceedFreq(), 60);
     EXPECT_EQ(
-        dc->limitTexts.value(QStringLiteral("电压_upper")), QStringLiteral("5.0")); // later duplicate wins
-    EXPECT_EQ(dc->limitTexts.value(QStringLiteral("电流mA_upper")), QStringLiteral("0.0015"));
-    EXPECT_EQ(dc->channels[2].upperValue, 0); // codes 21 and 2 have no DC row
-    EXPECT_FALSE(dc->hasExceedEmail);
-    EXPECT_FALSE(dc->selectedEmailContact);
+        dc->limitTexts().value(QStringLiteral("电压_upper")), QStringLiteral("5.0")); // later duplicate wins
+    EXPECT_EQ(dc->limitTexts().value(QStringLiteral("电流mA_upper")), QStringLiteral("0.0015"));
+    EXPECT_EQ(dc->channels()[2].upperValue, 0); // codes 21 and 2 have no DC row
+    EXPECT_FALSE(dc->hasExceedEmail());
+    EXPECT_FALSE(dc->selectedEmailContact());
 
     serveLimit(limitRecord("D9A1000001", { channel("转换值", 21, 1, 5000000, 0, 0) }));
     auto d9 = opened(LimitFamily::transmitter(), QStringLiteral("D9A1000001"));
-    EXPECT_EQ(d9->limitTexts.value(QStringLiteral("转换值_upper")), QStringLiteral("5.0"));
+    EXPECT_EQ(d9->limitTexts().value(QStringLiteral("转换值_upper")), QStringLiteral("5.0"));
 
     serveLimit(limitRecord("D3A1000001", { channel("电压", 2, 1, 5000000, 0, 0) }));
     auto single = opened(LimitFamily::singleVoltage(), QStringLiteral("D3A1000001"));
-    EXPECT_EQ(single->limitTexts.value(QStringLiteral("电压_upper")), QStringLiteral("5000000.0"));
+    EXPECT_EQ(single->limitTexts().value(QStringLiteral("电压_upper")), QStringLiteral("5000000.0"));
 }
 
 TEST_F(LimitControllerTest, WechatSwitchNeedsABoundAccount)
@@ -90,7 +90,77 @@ TEST_F(LimitControllerTest, WechatSwitchNeedsABoundAccount)
         info.times = 1;
         fake.service().addFault(info);
         auto c = opened(LimitFamily::dcCollect(), QStringLiteral("D4A1000001"));
-        EXPECT_EQ(c->wechatPushEnable, k.on) << k.info.dump();
+        EXPECT_EQ(c->wechatPushEnable(), k.on) << k.info.dump();
+    }
+}
+
+// The switch's rule lives in the controller: an unbound account's request is
+// refused with the toast and the field stays off; a bound one's is taken and
+// announced. The other settings' setters announce each change once.
+TEST_F(LimitControllerTest, TheWechatRuleAndTheSettersLiveInTheController)
+{
+    const struct {
+        int bind;
+        bool taken;
+    } cases[] = { { 2, true }, { 1, false } };
+    for (const auto& k : cases) {
+        serveLimit(limitRecord("D4A1000001", Json::array()));
+        fake::Fault info;
+        info.path = "/user/info-v2";
+        info.replyBody = Json { { "code", 0 }, { "message", "ok" }, { "data", { { "WchatBind", k.bind } } } };
+        info.times = 1;
+        fake.service().addFault(info);
+        auto c = opened(LimitFamily::dcCollect(), QStringLiteral("D4A1000001"));
+        toasts.toasts.clear();
+        QSignalSpy updated(c.get(), &LimitController::updated);
+        c->setWechatPushEnable(true);
+        EXPECT_EQ(c->wechatPushEnable(), k.taken) << k.bind;
+        EXPECT_EQ(toasts.texts(), k.taken ? QStringList() : QStringList { tr_("please_bind_wechat_first") });
+        EXPECT_GE(updated.count(), 1) << "the switch hears the field either way";
+    }
+    auto c = opened(LimitFamily::dcCollect(), QStringLiteral("D4A1000001"));
+    QSignalSpy updated(c.get(), &LimitController::updated);
+    c->setExceedFreq(30);
+    c->setExceedFreq(30);
+    const bool sms = c->smsNotifyEnable();
+    c->setTargetEnabled(LimitController::TargetMethod::Sms, !sms);
+    c->chooseTarget(
+        LimitController::TargetMethod::Phone, NotificationContact { 7, QStringLiteral("13800000009") });
+    EXPECT_EQ(updated.count(), 3);
+    EXPECT_EQ(c->exceedFreq(), 30);
+    EXPECT_EQ(c->smsNotifyEnable(), !sms);
+    EXPECT_EQ(c->callPhoneText(), QStringLiteral("13800000009"));
+    EXPECT_EQ(c->selectedCallContact()->id, 7);
+}
+
+// The toast follows the kind of the failure: the client's own time-out gives
+// the time-out text even when the page's bound has not run out yet; a
+// refusal or an unreadable answer gives the load failure text.
+TEST_F(LimitControllerTest, TheLoadFailureTextFollowsTheKindOfTheFailure)
+{
+    const std::string path = "/v2/device/exceed";
+    const struct {
+        const char* name;
+        fake::Fault fault;
+        QString toast;
+    } cases[] = {
+        // Past the client's 10 s receive bound, inside the page's (raised) one.
+        { "no answer in time", { .path = path, .delayMs = 10500, .times = 1 },
+            tr_("request_timeout_check_network") },
+        { "HTTP 500", { .path = path, .status = 500, .times = 1 }, tr_("load_config_failed") },
+        { "not JSON", { .path = path, .body = fake::Fault::Body::Malformed, .times = 1 },
+            tr_("load_config_failed") },
+    };
+    for (const auto& k : cases) {
+        fake.service().addFault(k.fault);
+        router.stack = { QStringLiteral("/panel"), LimitController::kRoute };
+        toasts.toasts.clear();
+        auto c = std::make_shared<LimitController>(LimitFamily::dcCollect());
+        c->setLoadTimeout(std::chrono::seconds(20));
+        c->onInit(deviceOf(QStringLiteral("D4A1000001")));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return c->firstLoadEnded(); }, std::chrono::seconds(30)))
+            << k.name;
+        EXPECT_EQ(toasts.texts(), QStringList { k.toast }) << k.name;
     }
 }
 
@@ -164,13 +234,13 @@ TEST_F(LimitControllerTest, AnUntouchedSaveSendsTheStoredLimitsBack)
 TEST_F(LimitControllerTest, SavesTypedLimitsExactlyAndTheSelectedContactsOverTheirFields)
 {
     auto c = opened(LimitFamily::dcCollect(), QStringLiteral("D4A1000001"));
-    c->limitTexts[QStringLiteral("电压_upper")] = QStringLiteral("12.5");
-    c->limitTexts[QStringLiteral("电压_lower")] = QStringLiteral("1.001");
-    c->limitTexts[QStringLiteral("电流A_upper")] = QStringLiteral("0.5");
-    c->limitTexts[QStringLiteral("电流A_lower")] = QStringLiteral("1.2.3");
-    c->emailText = QStringLiteral("other@example.com"); // the selected contact wins
-    c->selectedSmsContact.reset();
-    c->smsPhoneText = QStringLiteral("   ");
+    LimitControllerState::texts(*c)[QStringLiteral("电压_upper")] = QStringLiteral("12.5");
+    LimitControllerState::texts(*c)[QStringLiteral("电压_lower")] = QStringLiteral("1.001");
+    LimitControllerState::texts(*c)[QStringLiteral("电流A_upper")] = QStringLiteral("0.5");
+    LimitControllerState::texts(*c)[QStringLiteral("电流A_lower")] = QStringLiteral("1.2.3");
+    c->setEmailText(QStringLiteral("other@example.com")); // the selected contact wins
+    LimitControllerState::selectedSms(*c).reset();
+    c->setSmsPhoneText(QStringLiteral("   "));
     runTask(c->saveSettings());
     const auto form = lastForm();
     const auto channels = Json::parse(form.at("Channels"));
@@ -213,10 +283,10 @@ TEST_F(LimitControllerTest, RefusedRowsSendNothing)
     AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
     for (const auto& k : cases) {
         auto c = opened(*k.family, QString::fromUtf8(k.device));
-        for (auto& ch : c->channels)
+        for (auto& ch : LimitControllerState::rows(*c))
             ch.upperEnabled = ch.lowerEnabled = true;
         for (const auto& [key, text] : k.texts)
-            c->limitTexts[key] = text;
+            LimitControllerState::texts(*c)[key] = text;
         toasts.toasts.clear();
         const auto before = fake.requestsTo("/v2/device/modifyexceed").size();
         runTask(c->saveSettings());
@@ -284,31 +354,31 @@ TEST_F(LimitControllerTest, TheStandInRefusesMalformedChannels)
 TEST_F(LimitControllerTest, EachLimitEditorWritesItsOwnFieldAndHearsOnlyItsChange)
 {
     auto c = opened(LimitFamily::dcCollect(), QStringLiteral("D4A1000001"));
-    ASSERT_EQ(c->channels.size(), 3);
+    ASSERT_EQ(c->channels().size(), 3);
     QSignalSpy changed(c.get(), &LimitController::limitChanged);
     QSignalSpy rows(c.get(), &LimitController::channelsChanged);
 
     c->setLimitEnabled(QStringLiteral("电压"), true, true); // stored on already
     EXPECT_EQ(changed.count(), 0);
     c->setLimitEnabled(QStringLiteral("电压"), true, false);
-    EXPECT_FALSE(c->channels[0].upperEnabled);
+    EXPECT_FALSE(c->channels()[0].upperEnabled);
     c->setLimitText(QStringLiteral("电压_lower"), QStringLiteral("9.5"));
     c->setLimitText(QStringLiteral("电压_lower"), QStringLiteral("9.5"));
     c->setLimitText(QStringLiteral("电压x_upper"), QStringLiteral("1"));
-    EXPECT_EQ(c->limitTexts.value(QStringLiteral("电压_lower")), QStringLiteral("9.5"));
-    EXPECT_FALSE(c->limitTexts.contains(QStringLiteral("电压x_upper")));
+    EXPECT_EQ(c->limitTexts().value(QStringLiteral("电压_lower")), QStringLiteral("9.5"));
+    EXPECT_FALSE(c->limitTexts().contains(QStringLiteral("电压x_upper")));
     ASSERT_EQ(changed.count(), 2);
     EXPECT_EQ(changed[0][0].toString(), QStringLiteral("电压_upper"));
     EXPECT_EQ(changed[1][0].toString(), QStringLiteral("电压_lower"));
     EXPECT_EQ(rows.count(), 0);
     // A name no row has is the first row's.
-    EXPECT_EQ(c->channelRow(QStringLiteral("?")), &c->channels.first());
+    EXPECT_EQ(c->channelRow(QStringLiteral("?")), &c->channels().first());
 
     // The shared settings are properties over the same fields.
     QSignalSpy updated(c.get(), &LimitController::updated);
     EXPECT_TRUE(c->setProperty("exceedFreq", 30));
-    EXPECT_EQ(c->exceedFreq, 30);
-    c->offlineAlertEnable = true;
+    EXPECT_EQ(c->exceedFreq(), 30);
+    LimitControllerState::offlineAlert(*c) = true;
     EXPECT_EQ(c->property("offlineAlertEnable"), QVariant(true));
     EXPECT_EQ(updated.count(), 1);
 }
@@ -341,8 +411,8 @@ TEST_F(LimitControllerTest, HugeAnswersGiveAClearResultAndShortLogLines)
         auto c = opened(LimitFamily::dcCollect(), QStringLiteral("D4A1000001"));
         if (k.loads) {
             EXPECT_TRUE(toasts.texts().isEmpty());
-            ASSERT_EQ(c->channels.size(), 3);
-            EXPECT_EQ(c->limitTexts.value(QStringLiteral("电压_upper")), QStringLiteral("15.0"));
+            ASSERT_EQ(c->channels().size(), 3);
+            EXPECT_EQ(c->limitTexts().value(QStringLiteral("电压_upper")), QStringLiteral("15.0"));
         } else {
             EXPECT_EQ(toasts.texts(), QStringList { tr_("load_config_failed") });
         }

@@ -24,6 +24,11 @@ using testsupport::waitUntil;
 
 namespace
 {
+// The captcha of the stand-in service the fixture runs.
+QCoro::Task<ApiResult> serviceCaptcha()
+{
+    return ApiService::instance().getCaptchaV2();
+}
 
 TEST(ClickCaptcha, ClickMappingOfShownPictures)
 {
@@ -86,7 +91,7 @@ protected:
 
 TEST_F(CaptchaDialogTest, LoadsCollectsClicksAndConfirmsThem)
 {
-    ClickCaptchaDialog dialog;
+    ClickCaptchaDialog dialog(serviceCaptcha);
     dialog.show();
     ASSERT_TRUE(waitUntil([&] { return !dialog.isLoading(); }));
     EXPECT_TRUE(dialog.errorText().isEmpty());
@@ -106,7 +111,7 @@ TEST_F(CaptchaDialogTest, LoadsCollectsClicksAndConfirmsThem)
 
 TEST_F(CaptchaDialogTest, RefreshEmptiesThePointsAndAFailedLoadOffersRetry)
 {
-    ClickCaptchaDialog dialog;
+    ClickCaptchaDialog dialog(serviceCaptcha);
     dialog.show();
     ASSERT_TRUE(waitUntil([&] { return !dialog.isLoading(); }));
     QTest::mousePress(dialog.masterArea(), Qt::LeftButton, {}, QPoint(5, 5));
@@ -130,7 +135,7 @@ TEST_F(CaptchaDialogTest, ThePictureShowsWholeWithoutScrollingCentredOverTheWind
         auto* form = new QWidget(&window);
         form->setGeometry(windowSize.width() / 2, 0, windowSize.width() / 2, windowSize.height());
         window.show();
-        ClickCaptchaDialog dialog(form);
+        ClickCaptchaDialog dialog(serviceCaptcha, form);
         dialog.show();
         ASSERT_TRUE(waitUntil([&] { return !dialog.isLoading() && dialog.hasMasterPicture(); }));
         QCoreApplication::processEvents();
@@ -152,7 +157,7 @@ TEST_F(CaptchaDialogTest, CancelGivesNothing)
     std::optional<std::optional<CaptchaResult>> got;
     QWidget parent;
     parent.show();
-    showClickCaptchaDialog(&parent).then([&](std::optional<CaptchaResult> r) { got = r; });
+    showClickCaptchaDialog(&parent, serviceCaptcha).then([&](std::optional<CaptchaResult> r) { got = r; });
     ClickCaptchaDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = parent.findChild<ClickCaptchaDialog*>()) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return !dialog->isLoading(); }));

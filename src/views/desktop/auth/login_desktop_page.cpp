@@ -29,7 +29,7 @@ LoginDesktopPage::LoginDesktopPage(AuthController* auth, RegisterController* reg
     setObjectName(QStringLiteral("page"));
     setFocusPolicy(Qt::ClickFocus); // a tap on the page takes the focus from every field
     m_model = new SignInPageModel(
-        auth, [this]() { return showClickCaptchaDialog(this); }, this);
+        auth, [this, auth]() { return showClickCaptchaDialog(this, captchaSourceOf(auth)); }, this);
     connect(m_model, &SignInPageModel::busyChanged, this, &LoginDesktopPage::showBusy);
 
     auto* column = new QVBoxLayout(this);

@@ -11,8 +11,8 @@
 
 #include <QCoro/QCoroSignal>
 
-MySharedDevicesDesktopPage::MySharedDevicesDesktopPage(QWidget* parent)
-    : SharePageBase(Side::Mine, tr_("my_shared_devices"), parent)
+MySharedDevicesDesktopPage::MySharedDevicesDesktopPage(const PageServices& services, QWidget* parent)
+    : SharePageBase(Side::Mine, tr_("my_shared_devices"), services, parent)
 {
     _loadDevices();
 }
@@ -89,20 +89,25 @@ QCoro::Task<void> MySharedDevicesDesktopPage::_showCancelShareDialog(DeviceShare
 
 QCoro::Task<void> MySharedDevicesDesktopPage::_updateExpireDate(QString deviceId, QDate date)
 {
+    if (!api())
+        co_return;
     co_await reportChange(this,
-        ApiService::instance().updateDeviceShare(deviceId, date.toString(QStringLiteral("yyyy-MM-dd"))),
+        api()->updateDeviceShare(deviceId, date.toString(QStringLiteral("yyyy-MM-dd"))),
         QStringLiteral("update_expire_date_success"), tr_("update_failed"));
 }
 
 QCoro::Task<void> MySharedDevicesDesktopPage::_updateControl(QString deviceId, bool allow)
 {
-    co_await reportChange(this,
-        ApiService::instance().updateDeviceShare(deviceId, std::nullopt, allow ? 1 : 0),
+    if (!api())
+        co_return;
+    co_await reportChange(this, api()->updateDeviceShare(deviceId, std::nullopt, allow ? 1 : 0),
         QStringLiteral("update_control_success"), tr_("update_failed"));
 }
 
 QCoro::Task<void> MySharedDevicesDesktopPage::_cancelShare(QString deviceId)
 {
-    co_await reportChange(this, ApiService::instance().cancelDeviceShare(deviceId),
-        QStringLiteral("cancel_share_success"), tr_("cancel_share_failed"));
+    if (!api())
+        co_return;
+    co_await reportChange(this, api()->cancelDeviceShare(deviceId), QStringLiteral("cancel_share_success"),
+        tr_("cancel_share_failed"));
 }

@@ -9,7 +9,7 @@ class MySharedDevicesDesktopPage : public SharePageBase
 {
     Q_OBJECT
 public:
-    explicit MySharedDevicesDesktopPage(QWidget* parent = nullptr);
+    explicit MySharedDevicesDesktopPage(const PageServices& services, QWidget* parent = nullptr);
 
     QCoro::Task<void> _showDeviceMenu(DeviceShareModel share) override;
     QCoro::Task<void> _showUpdateExpireDateDialog(DeviceShareModel share);

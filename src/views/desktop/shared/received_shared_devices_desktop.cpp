@@ -9,8 +9,9 @@
 
 #include <QPointer>
 
-ReceivedSharedDevicesDesktopPage::ReceivedSharedDevicesDesktopPage(QWidget* parent)
-    : SharePageBase(Side::Received, tr_("received_shared_devices"), parent)
+ReceivedSharedDevicesDesktopPage::ReceivedSharedDevicesDesktopPage(
+    const PageServices& services, QWidget* parent)
+    : SharePageBase(Side::Received, tr_("received_shared_devices"), services, parent)
 {
     _loadDevices();
 }
@@ -51,6 +52,8 @@ QCoro::Task<void> ReceivedSharedDevicesDesktopPage::_showDeleteDialog(DeviceShar
 QCoro::Task<void> ReceivedSharedDevicesDesktopPage::_deleteDevice(QString deviceId)
 {
     // "delete_failed" speaks of a file and carries an unfilled placeholder.
-    co_await reportChange(this, ApiService::instance().deleteDeviceV2(deviceId),
-        QStringLiteral("delete_device_success"), tr_("delete_failed_plain"));
+    if (!api())
+        co_return;
+    co_await reportChange(this, api()->deleteDeviceV2(deviceId), QStringLiteral("delete_device_success"),
+        tr_("delete_failed_plain"));
 }

@@ -8,7 +8,7 @@ class ReceivedSharedDevicesDesktopPage : public SharePageBase
 {
     Q_OBJECT
 public:
-    explicit ReceivedSharedDevicesDesktopPage(QWidget* parent = nullptr);
+    explicit ReceivedSharedDevicesDesktopPage(const PageServices& services, QWidget* parent = nullptr);
 
     QCoro::Task<void> _showDeviceMenu(DeviceShareModel share) override;
     QCoro::Task<void> _showDeleteDialog(DeviceShareModel share);

@@ -10,6 +10,7 @@
 #include "widgets/pull_to_refresh_area.h"
 
 #include <QCalendarWidget>
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -94,9 +95,10 @@ QStringList ShareRow::lineTexts() const
 
 // ---- SharePageBase ----
 
-SharePageBase::SharePageBase(Side side, const QString& title, QWidget* parent)
+SharePageBase::SharePageBase(Side side, const QString& title, const PageServices& services, QWidget* parent)
     : ListPageFrame(title, 700, parent)
     , m_side(side)
+    , m_api(services.api)
 {
     setRowSpacing(0, QMargins(0, 8, 0, 8));
     setEmptyIcon(HomeIcons::icon(HomeIcons::Kind::Share, kShareGrey, 60).pixmap(60, 60));
@@ -119,7 +121,14 @@ QCoro::Task<void> SharePageBase::_loadDevices()
     QPointer<SharePageBase> self(this);
     m_loading = true;
     render();
-    auto& api = ApiService::instance();
+    if (!m_api) {
+        // Without a service nothing loads: an empty list, as after a failed load.
+        m_entries.clear();
+        m_loading = false;
+        render();
+        co_return;
+    }
+    auto& api = *m_api;
     auto request = m_side == Side::Mine ? api.getMySharedDevices() : api.getReceivedSharedDevices();
     const auto list = co_await std::move(request);
     if (!self)
@@ -131,7 +140,8 @@ QCoro::Task<void> SharePageBase::_loadDevices()
                 entries << (m_side == Side::Mine ? DeviceShareModel::fromMySharedJson(element)
                                                  : DeviceShareModel::fromReceivedJson(element));
         m_entries = entries;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qDebug().noquote() << QStringLiteral("解析分享列表失败: ") + QString::fromUtf8(e.what()).left(300);
         ToastUtil::showTitledSnackbar(ToastUtil::Kind::Error, tr_("error"), tr_("load_device_list_failed"));
     }
     m_loading = false;
@@ -169,7 +179,9 @@ QCoro::Task<void> SharePageBase::reportChange(
             done = ApiAnswer::code(answer.value()) == 0;
             if (!done)
                 message = ApiAnswer::text(answer.value(), "message").value_or(fallback);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            qDebug().noquote() << QStringLiteral("分享操作的回答无法读取: ")
+                    + QString::fromUtf8(e.what()).left(300);
             message = fallback; // a "message" that is not text counts as a failed request
         }
     }

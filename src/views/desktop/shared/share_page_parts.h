@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/page_services.h"
 #include "models/device_share_model.h"
 #include "services/api_service.h"
 #include "views/desktop/lists/list_page_frame.h"
@@ -56,7 +57,7 @@ public:
 
 protected:
     enum class Side { Mine, Received };
-    SharePageBase(Side side, const QString& title, QWidget* parent);
+    SharePageBase(Side side, const QString& title, const PageServices& services, QWidget* parent);
 
     virtual ShareRow::Texts rowTexts(const DeviceShareModel& share) const = 0;
     virtual QCoro::Task<void> _showDeviceMenu(DeviceShareModel share) = 0;
@@ -68,6 +69,8 @@ protected:
     // the fallback.
     static QCoro::Task<void> reportChange(
         QPointer<SharePageBase> page, QCoro::Task<ApiResult> request, QString successKey, QString fallback);
+    // The service the page's requests go to (none: the page sends nothing).
+    ApiService* api() const { return m_api; }
 
     static QString dateText(const QDateTime& t) { return t.date().toString(QStringLiteral("yyyy-MM-dd")); }
 
@@ -75,6 +78,7 @@ private:
     void render();
 
     Side m_side;
+    QPointer<ApiService> m_api;
     QList<DeviceShareModel> m_entries;
     bool m_loading = true;
 };

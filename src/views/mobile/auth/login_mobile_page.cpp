@@ -31,7 +31,7 @@ LoginMobilePage::LoginMobilePage(AuthController* auth, QWidget* parent)
 {
     setObjectName(QStringLiteral("page"));
     m_model = new SignInPageModel(
-        auth, [this]() { return showClickCaptchaDialog(this); }, this);
+        auth, [this, auth]() { return showClickCaptchaDialog(this, captchaSourceOf(auth)); }, this);
     connect(m_model, &SignInPageModel::busyChanged, this, &LoginMobilePage::showBusy);
 
     auto* pageLayout = new QVBoxLayout(this);

@@ -62,7 +62,8 @@ QCoro::Task<void> SplashMobilePage::loadImage()
     if (s_provider) {
         try {
             path = co_await s_provider();
-        } catch (...) {
+        } catch (const std::exception& e) {
+            qDebug().noquote() << "启动图片地址读取失败: " + QString::fromUtf8(e.what());
             path = kPackagedSplash;
         }
     }

@@ -150,7 +150,7 @@ TEST_F(FamilyLimitPagesTest, TheTwoChannelCardsStandInTwoLinesAndLeaveOutRowsWit
     type(upper->field(), QStringLiteral("a1,5"));
     EXPECT_EQ(upper->field()->text(), QStringLiteral("15"));
 
-    page->controller().limitTexts.remove(QStringLiteral("电流2_lower"));
+    LimitControllerState::texts(page->controller()).remove(QStringLiteral("电流2_lower"));
     page->channelRegion()->refresh();
     EXPECT_FALSE(rowOf(page, QStringLiteral("电流2_lower"))->isVisible());
     EXPECT_TRUE(rowOf(page, QStringLiteral("电流2_upper"))->isVisible());
@@ -174,24 +174,24 @@ TEST_F(FamilyLimitPagesTest, TheBatteryRowsWriteTheirRecordsAsTyped)
 
     // A typed 3.60 stays while the record holds 3.6; the field keeps focus and caret.
     type(cell->field(), QStringLiteral("3.60"));
-    EXPECT_EQ(c.channels[1].upperValue, 3.6);
+    EXPECT_EQ(c.channels()[1].upperValue, 3.6);
     EXPECT_EQ(cell->field()->text(), QStringLiteral("3.60"));
     EXPECT_TRUE(cell->field()->hasFocus());
     EXPECT_EQ(cell->field()->cursorPosition(), 4);
 
     // Cleared: 0. A lone minus sign: nothing, until the next refresh.
     type(total->field(), QString());
-    EXPECT_EQ(c.channels[0].upperValue, 0);
+    EXPECT_EQ(c.channels()[0].upperValue, 0);
     EXPECT_EQ(total->field()->text(), QString());
     type(current->field(), QStringLiteral("-"));
-    EXPECT_EQ(c.channels[2].lowerValue, -1);
+    EXPECT_EQ(c.channels()[2].lowerValue, -1);
     EXPECT_EQ(current->field()->text(), QStringLiteral("-"));
     liveRow(page, QStringLiteral("current_upper"))->toggle()->click();
     EXPECT_EQ(current->field()->text(), QStringLiteral("-1.0"));
 
     // Typed key by key, 1.2.3 keeps the last number that read (1.2), and the save sends it.
     type(cell->field(), QStringLiteral("1.2.3"));
-    EXPECT_EQ(c.channels[1].upperValue, 1.2);
+    EXPECT_EQ(c.channels()[1].upperValue, 1.2);
     EXPECT_EQ(cell->field()->text(), QStringLiteral("1.2.3"));
     // Off: the field is disabled, the value stays.
     total->toggle()->click();
@@ -218,7 +218,7 @@ TEST_F(FamilyLimitPagesTest, EachBatteryCardEditsOneRecordInEveryLanguage)
             QStringLiteral("cell_voltage_upper"), QStringLiteral("current_upper") };
         for (int i = 0; i < keys.size(); ++i) {
             type(enabledField(page, keys[i]), QString::number(i + 7));
-            EXPECT_EQ(page->controller().channels[i].upperValue, i + 7) << locale << " " << i;
+            EXPECT_EQ(page->controller().channels()[i].upperValue, i + 7) << locale << " " << i;
         }
         Router::back();
     }
@@ -239,11 +239,11 @@ TEST_F(FamilyLimitPagesTest, ALateLoadReplacesWhatWasTyped)
     auto* page = qobject_cast<SetExceedLimitsPageBase*>(
         qobject_cast<SetExceedLimitsDesktopPage*>(nav.currentPage())->page());
     ASSERT_TRUE(page);
-    ASSERT_TRUE(waitUntil([&] { return page->controller().channels.size() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return page->controller().channels().size() == 3; }));
     LimitLiveRowView* total = liveRow(page, QStringLiteral("total_voltage_upper"));
     ASSERT_FALSE(page->controller().firstLoadEnded());
     type(enabledField(page, QStringLiteral("total_voltage_upper")), QStringLiteral("12"));
-    EXPECT_EQ(page->controller().channels[0].upperValue, 12);
+    EXPECT_EQ(page->controller().channels()[0].upperValue, 12);
     ASSERT_TRUE(waitUntil([&] { return page->controller().firstLoadEnded(); }));
     EXPECT_EQ(total->field()->text(), QStringLiteral("50.0"));
 }
@@ -267,15 +267,15 @@ TEST_F(FamilyLimitPagesTest, PhaseChipsTurnOneRowAndTheSharedFieldWritesEveryPha
     EXPECT_TRUE(voltage->field()->isEnabled());
 
     voltage->chips()[1]->click();
-    EXPECT_TRUE(c.channels[1].upperEnabled);
-    EXPECT_FALSE(c.channels[0].upperEnabled);
-    EXPECT_FALSE(c.channels[1].lowerEnabled);
+    EXPECT_TRUE(c.channels()[1].upperEnabled);
+    EXPECT_FALSE(c.channels()[0].upperEnabled);
+    EXPECT_FALSE(c.channels()[1].lowerEnabled);
     EXPECT_TRUE(voltage->chips()[1]->isOn());
     EXPECT_TRUE(voltage->arrowIsRed());
     EXPECT_FALSE(liveRow(page, QStringLiteral("voltage_lower"))->arrowIsRed());
     neutral->chips().first()->click();
-    EXPECT_TRUE(c.channels[9].upperEnabled);
-    EXPECT_FALSE(c.channels[3].upperEnabled);
+    EXPECT_TRUE(c.channels()[9].upperEnabled);
+    EXPECT_FALSE(c.channels()[3].upperEnabled);
 
     // Untyped, the phases keep their own values; typed, they all take it.
     page->saveButton()->click();
@@ -292,8 +292,8 @@ TEST_F(FamilyLimitPagesTest, PhaseChipsTurnOneRowAndTheSharedFieldWritesEveryPha
     ASSERT_TRUE(a8);
     type(liveRow(a8, QStringLiteral("voltage_upper"))->field(), QStringLiteral("240"));
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(a8->controller().channels[i].upperValue, 240) << i;
-    EXPECT_EQ(a8->controller().channels[3].upperValue, 0);
+        EXPECT_EQ(a8->controller().channels()[i].upperValue, 240) << i;
+    EXPECT_EQ(a8->controller().channels()[3].upperValue, 0);
     a8->saveButton()->click();
     ASSERT_TRUE(waitUntil([&] { return results.size() == 2; }));
     sent = sentChannels();

@@ -134,8 +134,8 @@ TEST(LimitSummary, TheDoughnutSplitsTwentyADayAndShowsTheCountUnchanged)
     } cases[] = { { 0, { 0, 20 }, "0/20" }, { 5, { 5, 15 }, "5/20" }, { 20, { 20, 0 }, "20/20" },
         { 23, { 23, 0 }, "23/20" } };
     for (const auto& k : cases) {
-        controller.dailyExceedCount = k.count;
-        controller.alertPoints = 7;
+        controller.setDailyExceedCount(k.count);
+        controller.setAlertPoints(7);
         card.refresh();
         EXPECT_EQ(card.sliceValues(), k.slices) << k.count;
         EXPECT_EQ(card.centreText(), QString::fromLatin1(k.centre));

@@ -5,6 +5,7 @@
 // the pages show and send.
 
 #include "../../../controllers/device_registry_env.h"
+#include "../../../controllers/limits/limit_controller_state.h"
 
 #include "app/navigator.h"
 #include "controllers/auth_controller.h"

@@ -63,7 +63,7 @@ TEST_F(LimitPagesTest, TheDcPageShowsTheStoredConfigurationInItsViews)
     toasts.toasts.clear();
     wechat->toggle()->click();
     EXPECT_FALSE(wechat->toggle()->isChecked());
-    EXPECT_FALSE(page->controller().wechatPushEnable);
+    EXPECT_FALSE(page->controller().wechatPushEnable());
     EXPECT_EQ(errors(), QStringList { QStringLiteral("Please bind WeChat first") });
 }
 
@@ -89,12 +89,12 @@ TEST_F(LimitPagesTest, EditsAreFilteredAndTheSaveClosesWithTrue)
     page->repeatRegion()->repeatSelector()->setCurrentIndex(0);
     emit page->repeatRegion()->repeatSelector()->activated(0);
     page->repeatRegion()->offlineSwitch()->click();
-    EXPECT_EQ(page->controller().exceedFreq, 10);
+    EXPECT_EQ(page->controller().exceedFreq(), 10);
 
     // A phone-call target chosen from the list also fills its text.
     QComboBox* phone = page->targetBlock(Kind::Phone)->selector();
     emit phone->activated(0);
-    EXPECT_EQ(page->controller().callPhoneText, QStringLiteral("13800000009"));
+    EXPECT_EQ(page->controller().callPhoneText(), QStringLiteral("13800000009"));
     page->targetBlock(Kind::Phone)->toggle()->click();
 
     fake::Fault slow;
@@ -232,7 +232,7 @@ TEST_F(LimitPagesTest, ThePencilReloadsTheContactsWhenTheContactsPageCloses)
     contacts->appBar()->backButton()->click();
     ASSERT_TRUE(alive);
     LimitTargetBlock* sms = page->targetBlock(Kind::Sms);
-    ASSERT_TRUE(waitUntil([&] { return page->controller().selectedSmsContact->id != -1; }));
+    ASSERT_TRUE(waitUntil([&] { return page->controller().selectedSmsContact()->id != -1; }));
     EXPECT_EQ(
         sms->entryTexts(), (QStringList { QStringLiteral("13800000009"), QStringLiteral("13900000077") }));
     EXPECT_EQ(sms->selector()->currentIndex(), 1);
@@ -264,7 +264,7 @@ TEST_F(LimitPagesTest, ABoundAccountShowsItsWechatNameAndAvatar)
     EXPECT_EQ(wechat->nameLabel()->text(), QStringLiteral("微信用户"));
     EXPECT_TRUE(waitUntil([&] { return wechat->avatarSource() == QStringLiteral("network"); }));
     wechat->toggle()->click();
-    EXPECT_TRUE(page->controller().wechatPushEnable);
+    EXPECT_TRUE(page->controller().wechatPushEnable());
     NetworkImageCache::resetInstance();
 }
 
@@ -348,7 +348,7 @@ TEST_F(LimitPagesTest, ALanguageChangeBuildsTheBodyAnewAndKeepsWhatWasTyped)
     before->field()->selectAll();
     QTest::keyClicks(before->field(), QStringLiteral("17.25"));
     page->repeatRegion()->onlineSwitch()->click();
-    const bool online = controller->onlineAlertEnable;
+    const bool online = controller->onlineAlertEnable();
 
     AppTranslations::setLocale(QLocale(QStringLiteral("zh_CN")));
     QEvent change(QEvent::LanguageChange);
@@ -392,7 +392,7 @@ TEST_F(LimitPagesTest, TargetsOfAnyLengthShowAsALineAndAreKeptWhole)
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_EQ(shown[0].size(), 256);
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("aaaa")));
-    EXPECT_EQ(page->controller().exceedEmail.size(), qsizetype(address.size()));
+    EXPECT_EQ(page->controller().exceedEmail().size(), qsizetype(address.size()));
 }
 
 } // namespace limit_pages_test

@@ -38,7 +38,7 @@ class SharePagesTest : public ListPagesTest
 protected:
     template <class P> std::unique_ptr<P> open()
     {
-        auto page = std::make_unique<P>();
+        auto page = std::make_unique<P>(PageServices::fromRegistry());
         page->resize(900, 700);
         page->show();
         EXPECT_TRUE(waitUntil([&] { return !page->isLoading(); }));

@@ -105,7 +105,7 @@ TEST_F(MobileSignInTest, TheCaptchaDialogShowsWholeInThePhoneFrameInEveryLanguag
              QLocale(QLocale::Chinese, QLocale::Taiwan), QLocale(QLocale::English, QLocale::UnitedStates) }) {
         SCOPED_TRACE(locale.name().toStdString());
         AppTranslations::setLocale(locale);
-        ClickCaptchaDialog dialog(&frame);
+        ClickCaptchaDialog dialog([] { return ApiService::instance().getCaptchaV2(); }, &frame);
         dialog.show();
         ASSERT_TRUE(waitUntil([&] { return !dialog.isLoading(); }));
         ASSERT_TRUE(dialog.hasMasterPicture());
