@@ -32,6 +32,6 @@ struct PageServices {
     // The carousel's and splash's pictures; the process's one outlives every page.
     ImageService* images = nullptr;
 
-    // What the registry holds now, and the process-wide API client.
+    // What the registry holds now, and the process-wide service client and pictures.
     static PageServices fromRegistry();
 };
