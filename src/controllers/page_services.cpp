@@ -9,6 +9,7 @@
 #include "controllers/user_menu_controller.h"
 #include "platform/registry.h"
 #include "services/mqtt_message_service.h"
+#include "services/storage_service.h"
 
 PageServices PageServices::fromRegistry()
 {
@@ -22,5 +23,6 @@ PageServices PageServices::fromRegistry()
     s.theme = registry.find<ThemeController>();
     s.auth = registry.find<AuthController>();
     s.userMenu = registry.find<UserMenuController>();
+    s.storage = &StorageService::instance();
     return s;
 }

@@ -8,6 +8,7 @@ class GroupController;
 class HomeController;
 class LanguageController;
 class MqttMessageService;
+class StorageService;
 class ThemeController;
 class UserMenuController;
 
@@ -25,6 +26,8 @@ struct PageServices {
     QPointer<ThemeController> theme;
     QPointer<AuthController> auth;
     QPointer<UserMenuController> userMenu;
+    // The preference and record store; the process's one outlives every page.
+    StorageService* storage = nullptr;
 
     // What the registry holds now.
     static PageServices fromRegistry();
