@@ -11,6 +11,7 @@
 #include "services/api_service.h"
 #include "services/image_service.h"
 #include "services/mqtt_message_service.h"
+#include "services/storage_service.h"
 
 PageServices PageServices::fromRegistry()
 {
@@ -26,5 +27,6 @@ PageServices PageServices::fromRegistry()
     s.userMenu = registry.find<UserMenuController>();
     s.api = &ApiService::instance();
     s.images = &ImageService::instance();
+    s.storage = &StorageService::instance();
     return s;
 }

@@ -10,6 +10,7 @@ class HomeController;
 class ImageService;
 class LanguageController;
 class MqttMessageService;
+class StorageService;
 class ThemeController;
 class UserMenuController;
 
@@ -31,7 +32,9 @@ struct PageServices {
     QPointer<ApiService> api;
     // The carousel's and splash's pictures; the process's one outlives every page.
     ImageService* images = nullptr;
+    // The preference and record store; the process's one outlives every page.
+    StorageService* storage = nullptr;
 
-    // What the registry holds now, and the process-wide service client and pictures.
+    // What the registry holds now, and the process-wide service client, store and pictures.
     static PageServices fromRegistry();
 };

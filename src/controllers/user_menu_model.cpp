@@ -5,6 +5,7 @@
 #include "controllers/language_controller.h"
 #include "controllers/theme_controller.h"
 #include "controllers/user_menu_controller.h"
+#include "platform/router.h"
 #include "platform/toast_util.h"
 #include "services/api_service.h"
 #include "translations/app_translations.h"
@@ -12,6 +13,7 @@
 #include <QDebug>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <nlohmann/json.hpp>
 
@@ -73,6 +75,86 @@ QString UserMenuModel::_getThemeText(const QString& mode)
     if (mode == "dark")
         return tr_("theme_dark");
     return tr_("theme_system");
+}
+
+const std::vector<UserMenuModel::Choice>& UserMenuModel::languageChoices()
+{
+    static const std::vector<Choice> choices { { "language_system", "system" }, { "language_zh_cn", "zh_CN" },
+        { "language_zh_tw", "zh_TW" }, { "language_en", "en_US" } };
+    return choices;
+}
+
+const std::vector<UserMenuModel::Choice>& UserMenuModel::themeChoices(PageSet set)
+{
+    static const std::vector<Choice> desktop { { "theme_light", "light" }, { "theme_dark", "dark" } };
+    static const std::vector<Choice> mobile { { "theme_system", "system" }, { "theme_light", "light" },
+        { "theme_dark", "dark" } };
+    return set == PageSet::Mobile ? mobile : desktop;
+}
+
+QString UserMenuModel::currentLanguage() const
+{
+    return m_services.language ? m_services.language->language() : QString();
+}
+
+QString UserMenuModel::currentTheme() const
+{
+    return m_services.theme ? m_services.theme->themeMode() : QString();
+}
+
+std::function<void(const QString&)> UserMenuModel::languageSetter() const
+{
+    return [language = m_services.language](const QString& value) {
+        if (language)
+            language->setLanguage(value);
+    };
+}
+
+std::function<void(const QString&)> UserMenuModel::themeSetter() const
+{
+    return [theme = m_services.theme](const QString& value) {
+        if (theme)
+            theme->setThemeMode(value);
+    };
+}
+
+QCoro::Task<void> UserMenuModel::signOut(PageServices services)
+{
+    if (services.auth)
+        co_await services.auth->logout();
+    if (services.home)
+        services.home->closeRightDrawer();
+    if (Router::currentRoute() != "/login")
+        Router::offAllNamed("/login");
+}
+
+void UserMenuModel::_launchURL(const QString& address, const UrlOpener& open)
+{
+    const QUrl url(address);
+    const bool opened = url.isValid() && open && open(address);
+    if (!opened)
+        ToastUtil::showError(tr_("cannot_open_link"));
+}
+
+void UserMenuModel::followAvatar()
+{
+    const QString wanted = showsNetworkHead() || showsConfirmRow() ? headImageUrl() : QString();
+    if (wanted == m_avatarUrl)
+        return;
+    m_avatarUrl = wanted;
+    m_avatarPicture = QVariant();
+    if (!wanted.isEmpty() && m_avatarLoader)
+        fetchAvatar(wanted);
+}
+
+QCoro::Task<void> UserMenuModel::fetchAvatar(QString url)
+{
+    QPointer<UserMenuModel> self(this);
+    const QVariant picture = co_await m_avatarLoader(url);
+    if (!self || url != m_avatarUrl)
+        co_return;
+    m_avatarPicture = picture;
+    emit avatarLoaded(picture.isValid());
 }
 
 QString UserMenuModel::trailingText(const QString& key) const
@@ -154,6 +236,7 @@ QCoro::Task<void> UserMenuModel::loadUserInfo()
         m_userInfo = std::make_unique<nlohmann::json>(std::move(*info));
     else
         m_userInfo.reset();
+    followAvatar();
     emit userInfoChanged();
 }
 

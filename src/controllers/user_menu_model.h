@@ -5,11 +5,14 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class UserMenuController;
 
@@ -26,6 +29,47 @@ public:
     // keeps one of its own for as long as it lives.
     explicit UserMenuModel(PageServices services, QObject* parent = nullptr);
     ~UserMenuModel() override;
+
+    // Which page set's menu: the desktop offers two themes, the phone also
+    // the system's.
+    enum class PageSet { Desktop, Mobile };
+    // One choice of the language or the theme dialog: its text key and the
+    // value the controller is set to.
+    struct Choice {
+        const char* textKey;
+        const char* value;
+    };
+    // The languages, in the order the dialog lists them.
+    static const std::vector<Choice>& languageChoices();
+    static const std::vector<Choice>& themeChoices(PageSet set);
+    QString currentLanguage() const;
+    QString currentTheme() const;
+    // What a choice does: sets the language or the theme controller. Each
+    // holds the controller, not the model, so that a dialog that outlives the
+    // menu still chooses.
+    std::function<void(const QString&)> languageSetter() const;
+    std::function<void(const QString&)> themeSetter() const;
+
+    // The sign-out chain, in this order: the account signed out (awaited),
+    // the home's right drawer closed, the sign-in page shown unless it
+    // already is. It takes the services, not a model, so that it runs on
+    // after the menu has closed.
+    static QCoro::Task<void> signOut(PageServices services);
+
+    // Opens a web address with `open`; an invalid address, or one that
+    // cannot be opened, toasts "cannot_open_link".
+    using UrlOpener = std::function<bool(const QString&)>;
+    static void _launchURL(const QString& address, const UrlOpener& open);
+
+    // The head's picture: the network image of the user information while a
+    // WeChat account is bound (state 2) or one waits for confirmation, loaded
+    // through the loader the view installs (it keeps the picture in a
+    // QVariant, the core knows no images). A picture that arrives for an
+    // address the menu no longer shows, or after the model is gone, is dropped.
+    using AvatarLoader = std::function<QCoro::Task<QVariant>(QString url)>;
+    void setAvatarLoader(AvatarLoader loader) { m_avatarLoader = std::move(loader); }
+    QString avatarUrl() const { return m_avatarUrl; }
+    QVariant avatarPicture() const { return m_avatarPicture; }
 
     // The switch-on count of the hidden strip (taps before a version tap).
     static constexpr int kTestModeTaps = 5;
@@ -79,14 +123,23 @@ public:
 signals:
     void userInfoChanged();
     void testModeChanged();
+    // A network picture arrived (ok false: it could not be fetched or decoded).
+    void avatarLoaded(bool ok);
 
 private:
     QString infoText(std::initializer_list<const char*> names) const;
+    // Follows the address the user information asks for: a new one drops the
+    // old picture and loads its own.
+    void followAvatar();
+    QCoro::Task<void> fetchAvatar(QString url);
 
     PageServices m_services;
     std::unique_ptr<UserMenuController> m_ownMenuController;
     UserMenuController* m_userMenuController = nullptr;
     std::unique_ptr<nlohmann::json> m_userInfo;
+    AvatarLoader m_avatarLoader;
+    QString m_avatarUrl;
+    QVariant m_avatarPicture;
     int m_stripTapCount = 0;
     int m_loads = 0;
     bool m_loading = false;

@@ -1,8 +1,8 @@
 #include "widgets/net_info_dialog.h"
 
+#include "controllers/device_network_info.h"
 #include "models/device_identity.h"
 #include "platform/toast_util.h"
-#include "services/api_service.h"
 #include "services/mqtt_message_service.h"
 #include "translations/app_translations.h"
 
@@ -17,16 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <nlohmann/json.hpp>
-
 namespace
 {
-
-QString text(const nlohmann::json& data, const char* key)
-{
-    const auto it = data.find(key);
-    return it != data.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
 
 QProgressBar* spinner(int height)
 {
@@ -130,28 +122,13 @@ bool NetInfoDialog::hasData() const
 QCoro::Task<void> NetInfoDialog::loadFromService()
 {
     QPointer<NetInfoDialog> self(this);
-    // Built before the wait: string literals inside a coroutine's awaited call trip GCC 12.
-    const QString path = QString::fromLatin1("/v2/device/network-info");
-    ApiService::Params query;
-    query.append({ QString::fromLatin1("DeviceId"), m_deviceId });
-    auto request = ApiService::instance().get(path, query);
-    const ApiResult answer = co_await request;
+    const std::optional<DeviceNetworkInfo::Report> report = co_await DeviceNetworkInfo().load(m_deviceId);
     if (!self || m_closed)
         co_return;
     m_loading = false;
-    if (answer.ok()) {
-        const nlohmann::json& body = answer.value();
-        const auto code = body.find("code");
-        const auto data = body.find("data");
-        if (code != body.end() && code->is_number_integer() && code->get<long long>() == 0
-            && data != body.end() && data->is_object()) {
-            m_updateTime = text(*data, "update_time");
-            QVariantMap values;
-            static const char* const kKeys[] = { "mac", "ip", "imei", "iccid", "phone" };
-            for (const char* key : kKeys)
-                values.insert(QString::fromLatin1(key), text(*data, key));
-            applyFields(text(*data, "net_type"), values);
-        }
+    if (report) {
+        m_updateTime = report->updateTime;
+        applyFields(report->netType, report->values);
     }
     updateView();
 }

@@ -581,6 +581,7 @@ bool ShotPlan::run()
         { QStringLiteral("account_pages"), &ShotPlan::captureAccountPages },
         { QStringLiteral("limit_pages"), &ShotPlan::captureLimitPages },
         { QStringLiteral("home"), &ShotPlan::captureHomePage },
+        { QStringLiteral("auth_pages"), &ShotPlan::captureAuthPages },
     };
     const QString only = qEnvironmentVariable("CORVANE_SHOTS_ONLY");
     for (const auto& [name, capture] : groups) {

@@ -92,6 +92,7 @@ private:
     // Home with its share dialogs, and the account list pages with theirs.
     void captureAccountPages(const QString& theme);
     void captureHomePage(const QString& theme);
+    void captureAuthPages(const QString& theme);
     void waitForLists();
     void waitForLimitLoad();
     void captureLimitPages(const QString& theme);

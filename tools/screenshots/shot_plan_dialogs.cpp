@@ -13,6 +13,7 @@
 #include "views/desktop/groups/group_management_desktop.h"
 #include "views/desktop/home/device_list_desktop_drawer.h"
 #include "views/desktop/home/home_desktop_page.h"
+#include "views/desktop/home/user_menu_desktop_drawer.h"
 #include "views/desktop/notification/device_notice_view_desktop.h"
 #include "widgets/panel/panel_export.h"
 
@@ -104,4 +105,27 @@ void ShotPlan::captureDialogs(const QString& theme)
         dialog->open();
         shoot(QStringLiteral("saveSuccessDialog"), QStringLiteral("save_success_dialog"));
     }
+}
+
+// The account forms and the user menu over the home page (with its user
+// information loaded), to compare them before and after a change.
+void ShotPlan::captureAuthPages(const QString& theme)
+{
+    for (const char* route : { "/login", "/register", "/retrieve_password", "/change_password",
+             "/cancellation", "/wechat_bind_phone" })
+        capturePage(QString::fromLatin1(route), QString::fromLatin1(route).mid(1) + QLatin1Char('-') + theme);
+    if (!open(QStringLiteral("/home")))
+        return;
+    auto* home = Registry::instance().find<HomeController>();
+    auto* page = pageAs<HomeDesktopPage>();
+    if (!home || !page)
+        return;
+    home->openRightDrawer();
+    if (waitUntil([&] { return page->rightPanel() && page->rightPanel()->hasUserInfo(); }, 5s)) {
+        ShotTaker::settle(400); // the panel slides in
+        m_shots.take(QStringLiteral("user_menu-") + theme);
+    } else {
+        problem(QStringLiteral("the user menu did not show its user information"));
+    }
+    home->closeRightDrawer();
 }

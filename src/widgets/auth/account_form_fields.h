@@ -245,6 +245,10 @@ PasswordFields addPasswordFields(
 BusyButton* submitButton(const QString& textKey, const QString& objectName, QColor background, int height,
     SmsCodeController* controller, QWidget* parent);
 
+// A form header in the accent colour (28, bold) and a dimmed subtitle (14).
+QLabel* headerLabel(QWidget* parent);
+QLabel* subtitleLabel(QWidget* parent);
+
 // The titles of the mobile account pages: design size 35, bold, in the accent
 // colour; the subtitle at 15 in the text colour at 70 %.
 QLabel* mobileTitleLabel(QWidget* parent);

@@ -195,7 +195,8 @@ QCoro::Task<void> OtherSettingsPage::saveAndNotify(DeviceSettings next)
     const QString id = deviceId();
     auto notify = m_args.onSettingsChanged;
     const DeviceSettings stored = m_settings;
-    co_await StorageService::instance().saveDeviceSettings(id, stored);
+    if (StorageService* storage = m_args.services.storage)
+        co_await storage->saveDeviceSettings(id, stored);
     // The panel is told even when this page has closed meanwhile; it checks
     // for itself whether it is still shown.
     if (notify)

@@ -47,23 +47,6 @@ private:
 namespace AccountForm
 {
 
-QLabel* headerLabel(QWidget* parent)
-{
-    auto* l = new QLabel(parent);
-    l->setStyleSheet(QStringLiteral("color: %1; font-size: 28px; font-weight: 700;")
-                         .arg(cssColor(AppThemeExtension::current().accentColor)));
-    return l;
-}
-
-QLabel* subtitleLabel(QWidget* parent)
-{
-    QColor c = AppThemeExtension::current().textColor;
-    c.setAlphaF(0.7);
-    auto* l = new QLabel(parent);
-    l->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(cssColor(c)));
-    return l;
-}
-
 QWidget* shadowCard(int width, QWidget* parent)
 {
     auto* card = new QWidget(parent);

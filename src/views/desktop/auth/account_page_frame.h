@@ -2,8 +2,6 @@
 
 #include <QWidget>
 
-class QLabel;
-
 // The frame of the own registration and retrieval pages: the background
 // picture on the left and, on the right, the 380-wide card that holds a form,
 // in the proportion 3 : 2. A tap that no control takes moves the focus to the
@@ -25,9 +23,6 @@ private:
 
 namespace AccountForm
 {
-// A form header in the accent colour (28, bold) and a dimmed subtitle (14).
-QLabel* headerLabel(QWidget* parent);
-QLabel* subtitleLabel(QWidget* parent);
 // A centred card (given width, inner margin 40, rounded by 12, soft shadow).
 QWidget* shadowCard(int width, QWidget* parent);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "controllers/page_controller.h"
 #include "views/desktop/auth/account_bar_page.h"
-#include "views/desktop/auth/page_controller.h"
 
 class AuthController;
 class ChangePasswordController;

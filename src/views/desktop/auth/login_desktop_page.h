@@ -12,8 +12,8 @@ class AuthController;
 class RegisterController;
 class RetrievePasswordController;
 class SignInPageModel;
-#include "views/desktop/auth/password_form.h"
 #include "widgets/auth/account_form_fields.h"
+#include "widgets/auth/password_form.h"
 
 // The page of route "/login": a picture on the left and, on the right, one card
 // that switches in place between the sign-in, registration and retrieval forms

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "controllers/page_controller.h"
 #include "views/desktop/auth/account_page_frame.h"
-#include "views/desktop/auth/page_controller.h"
-#include "views/desktop/auth/password_form.h"
+#include "widgets/auth/password_form.h"
 
 class RetrievePasswordController;
 

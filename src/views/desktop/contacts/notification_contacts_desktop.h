@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/notification_contacts_controller.h"
-#include "views/desktop/auth/page_controller.h"
+#include "controllers/page_controller.h"
 
 #include <QWidget>
 

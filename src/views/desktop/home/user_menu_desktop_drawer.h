@@ -2,9 +2,9 @@
 
 #include "controllers/page_services.h"
 #include "controllers/user_menu_model.h"
+#include "widgets/home/user_menu_parts.h"
 
 #include <QCoro/QCoroTask>
-#include <QImage>
 #include <QWidget>
 
 #include <functional>
@@ -23,7 +23,7 @@ class QVBoxLayout;
 // cancellation and sign-out). Its state lives while the panel is open. It
 // reads and sets the controllers its page handed in; without a user-menu
 // controller it keeps one of its own for as long as it is open.
-class UserMenuDesktopDrawer : public QWidget
+class UserMenuDesktopDrawer : public QWidget, public UserMenuParts::Actions
 {
     Q_OBJECT
 public:
@@ -31,36 +31,29 @@ public:
     ~UserMenuDesktopDrawer() override;
 
     QCoro::Task<void> _loadUserInfo();
-    void _showThemeDialog();
-    void _showLanguageDialog();
-    void _launchURL(const QString& url);
     void tapStrip();
-    void tapVersion();
-    void confirmLogout();
+    void tapVersion() override;
+    void openPage(const QString& route) override;
 
     int stripTapCount() const { return m_model->stripTapCount(); }
     bool hasUserInfo() const { return m_model->hasUserInfo(); }
     int wechatBindState() const { return m_model->bindState(); }
     UserMenuModel* model() const { return m_model.get(); }
-    QLabel* phoneLabel() const { return m_phone; }
-    QLabel* nicknameLabel() const { return m_nickname; }
+    QLabel* phoneLabel() const { return m_head->phone(); }
+    QLabel* nicknameLabel() const { return m_head->nickname(); }
     // The head's avatar (48 × 48) and the confirmation row's (28 × 28); the
     // head's "avatarSource" property reads "network", "app_icon" or "person".
-    QLabel* avatarLabel() const { return m_avatar; }
-    QLabel* bindAvatarLabel() const { return m_bindAvatar; }
+    QLabel* avatarLabel() const { return m_head->avatar(); }
+    QLabel* bindAvatarLabel() const { return m_head->bindAvatar(); }
     // The application icon at 48 × 48, or a circle of radius 24 with a person
     // icon when the icon file does not load.
     static QPixmap appIconAvatar(const QString& path = QStringLiteral(":/assets/images/icon_app.png"),
         qreal dpr = 1.0, bool* placeholder = nullptr);
-    QWidget* confirmBindRow() const { return m_bindRow; }
+    QWidget* confirmBindRow() const { return m_head->bindRow(); }
     QPushButton* menuRow(const QString& key) const; // objectName "menu_" + key
     QWidget* strip() const { return m_strip; }
     QLabel* stripLabel() const { return m_stripLabel; }
     int userInfoLoads() const { return m_model->userInfoLoads(); }
-
-    // For tests: how a web address is opened (default: the desktop browser).
-    using UrlOpener = std::function<bool(const QString&)>;
-    static void setUrlOpener(UrlOpener opener);
 
 signals:
     void userInfoLoaded();
@@ -73,24 +66,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildHead(QVBoxLayout* layout);
-    void buildMenu(QVBoxLayout* layout);
-    void refreshHead();
+    QWidget* dialogParent() override { return window(); }
+    UserMenuModel& menuModel() const override { return *m_model; }
+    const PageServices& menuServices() const override { return m_services; }
     void retranslate();
-    QCoro::Task<void> fetchAvatar(QString url);
 
     PageServices m_services;
     std::unique_ptr<UserMenuModel> m_model;
-    QWidget* m_head = nullptr;
-    QLabel* m_avatar = nullptr;
-    QLabel* m_nickname = nullptr;
-    QLabel* m_phone = nullptr;
-    QWidget* m_bindRow = nullptr;
-    QLabel* m_bindName = nullptr;
-    QLabel* m_bindAvatar = nullptr;
-    QString m_avatarUrl; // the address the head or the confirmation row shows
-    QImage m_avatarImage; // its picture once loaded
-    QPushButton* m_bindButton = nullptr;
+    UserMenuParts::Head* m_head = nullptr;
     QWidget* m_strip = nullptr;
     QLabel* m_stripLabel = nullptr;
     QList<QPushButton*> m_rows;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/device_notice_controller.h"
-#include "views/desktop/auth/page_controller.h"
+#include "controllers/page_controller.h"
 #include "views/desktop/lists/list_page_frame.h"
 
 class DeviceNoticeController;

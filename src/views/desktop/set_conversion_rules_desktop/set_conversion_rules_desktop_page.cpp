@@ -37,8 +37,9 @@ double typedNumber(const QString& text)
 
 } // namespace
 
-SetConversionRulesDesktopPage::SetConversionRulesDesktopPage(QWidget* parent)
+SetConversionRulesDesktopPage::SetConversionRulesDesktopPage(PageServices services, QWidget* parent)
     : QWidget(parent)
+    , m_services(std::move(services))
 {
     setObjectName(QStringLiteral("page"));
     auto* outer = new QVBoxLayout(this);
@@ -51,8 +52,9 @@ SetConversionRulesDesktopPage::SetConversionRulesDesktopPage(QWidget* parent)
         return;
     }
     m_device = argument.value<DeviceModel>();
-    if (const auto stored = StorageService::instance().getConversionRules(m_device->deviceId))
-        m_rules = ConversionRules::fromJson(*stored);
+    if (StorageService* storage = m_services.storage)
+        if (const auto stored = storage->getConversionRules(m_device->deviceId))
+            m_rules = ConversionRules::fromJson(*stored);
 
     QVBoxLayout* column
         = ConversionPageParts::buildFrame(this, outer, QStringLiteral("set_conversion_rules"));
@@ -213,7 +215,9 @@ QCoro::Task<void> SetConversionRulesDesktopPage::_save()
     QPointer<SetConversionRulesDesktopPage> self(this);
     const QString deviceId = m_device->deviceId;
     const nlohmann::json record = m_rules.toJson();
-    const bool saved = co_await StorageService::instance().saveConversionRules(deviceId, record);
+    bool saved = false;
+    if (StorageService* storage = m_services.storage)
+        saved = co_await storage->saveConversionRules(deviceId, record);
     if (!self)
         co_return;
     m_saving = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/page_services.h"
 #include "models/conversion_rules.h"
 #include "models/device_model.h"
 
@@ -18,12 +19,13 @@ class QVBoxLayout;
 // Page of route "/set_conversion_rules": the sensor or linear range a
 // multimeter's readings are converted by, kept per device on this computer.
 // The working copy becomes the stored record only by "save_settings"; the
-// arrow and "cancel" drop it. Without a device only the error page shows.
+// arrow and "cancel" drop it. Without a device only the error page shows;
+// without a store nothing is read and a save fails.
 class SetConversionRulesDesktopPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit SetConversionRulesDesktopPage(QWidget* parent = nullptr);
+    explicit SetConversionRulesDesktopPage(PageServices services, QWidget* parent = nullptr);
 
     bool showsError() const { return !m_device.has_value(); }
     const ConversionRules& workingCopy() const { return m_rules; }
@@ -50,6 +52,7 @@ private:
     void select(int index);
     void showSelection();
 
+    PageServices m_services;
     std::optional<DeviceModel> m_device;
     ConversionRules m_rules;
     QList<QAbstractButton*> m_rows;

@@ -24,6 +24,16 @@ int h(double v)
 {
     return int(std::lround(ScreenUtil::h(v)));
 }
+
+// A full-width sign-in button, 50 high, with the large label and spinner.
+BusyButton* signInButton(const QString& textKey, QColor background, const char* name, QWidget* parent)
+{
+    auto* button = new BusyButton(textKey, background, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFixedHeight(h(50));
+    button->setCompact(false);
+    return button;
+}
 }
 
 LoginMobilePage::LoginMobilePage(AuthController* auth, QWidget* parent)
@@ -70,22 +80,35 @@ LoginMobilePage::LoginMobilePage(AuthController* auth, QWidget* parent)
     col->addLayout(links);
     col->addSpacing(h(40));
 
-    m_loginButton
-        = new BusyButton(QStringLiteral("password_login"), AppThemeExtension::current().accentColor, content);
-    m_loginButton->setObjectName(QStringLiteral("loginButton"));
-    m_loginButton->setFixedHeight(h(50));
-    m_loginButton->setCompact(false);
+    addSignInButtons(content, col);
+    addRegisterRow(content, col);
+    col->addStretch(1);
+
+    m_cover = new MobileAccount::LoadingCover(this);
+    connect(m_model, &SignInPageModel::coveredChanged, m_cover, &MobileAccount::LoadingCover::setCovering);
+    m_model->watchMobileSignIns();
+    m_cover->setCovering(m_model->isCovered());
+    retranslate();
+}
+
+// The password and the WeChat sign-in buttons, 12 apart.
+void LoginMobilePage::addSignInButtons(QWidget* content, QVBoxLayout* col)
+{
+    m_loginButton = signInButton(
+        QStringLiteral("password_login"), AppThemeExtension::current().accentColor, "loginButton", content);
     connect(m_loginButton, &QPushButton::clicked, this, [this] { _handleLogin(); });
     col->addWidget(m_loginButton);
     col->addSpacing(h(12));
-    m_wechatButton = new BusyButton(QStringLiteral("wechat_login"), QColor::fromRgba(0xFF07C160), content);
-    m_wechatButton->setObjectName(QStringLiteral("wechatButton"));
-    m_wechatButton->setFixedHeight(h(50));
-    m_wechatButton->setCompact(false);
+    m_wechatButton
+        = signInButton(QStringLiteral("wechat_login"), QColor::fromRgba(0xFF07C160), "wechatButton", content);
     connect(m_wechatButton, &QPushButton::clicked, m_model, &SignInPageModel::requestWechatSignIn);
     col->addWidget(m_wechatButton);
     col->addSpacing(h(30));
+}
 
+// "no_account" and the register-now link, centred.
+void LoginMobilePage::addRegisterRow(QWidget* content, QVBoxLayout* col)
+{
     auto* bottom = new QHBoxLayout();
     bottom->setSpacing(4);
     bottom->addStretch(1);
@@ -100,13 +123,6 @@ LoginMobilePage::LoginMobilePage(AuthController* auth, QWidget* parent)
     bottom->addStretch(1);
     col->addLayout(bottom);
     col->addSpacing(h(30));
-    col->addStretch(1);
-
-    m_cover = new MobileAccount::LoadingCover(this);
-    connect(m_model, &SignInPageModel::coveredChanged, m_cover, &MobileAccount::LoadingCover::setCovering);
-    m_model->watchMobileSignIns();
-    m_cover->setCovering(m_model->isCovered());
-    retranslate();
 }
 
 LoginMobilePage::~LoginMobilePage() = default;

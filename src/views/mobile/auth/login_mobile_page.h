@@ -7,6 +7,7 @@
 class AuthController;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 class SignInPageModel;
 namespace AccountForm
 {
@@ -52,6 +53,8 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    void addSignInButtons(QWidget* content, QVBoxLayout* col);
+    void addRegisterRow(QWidget* content, QVBoxLayout* col);
     void retranslate();
     void showBusy(bool busy);
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "views/desktop/auth/page_controller.h"
-#include "views/desktop/auth/password_form.h"
+#include "controllers/page_controller.h"
+#include "widgets/auth/password_form.h"
 
 #include <QWidget>
 

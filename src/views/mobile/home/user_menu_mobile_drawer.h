@@ -2,9 +2,9 @@
 
 #include "controllers/page_services.h"
 #include "controllers/user_menu_model.h"
+#include "widgets/home/user_menu_parts.h"
 
 #include <QCoro/QCoroTask>
-#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -22,7 +22,7 @@ class SlideDrawer;
 // devices, the maker's site and shop, the version with the hidden test-mode
 // switch, password change, cancellation, sign-out). Its state is the user
 // menu's model and lives while the drawer is open: each opening starts anew.
-class UserMenuMobileDrawer : public QWidget
+class UserMenuMobileDrawer : public QWidget, public UserMenuParts::Actions
 {
     Q_OBJECT
 public:
@@ -38,25 +38,20 @@ public:
     static constexpr int kWidth = 280; // design units
 
     UserMenuModel* model() const { return m_model.get(); }
-    QLabel* phoneLabel() const { return m_phone; }
-    QLabel* nicknameLabel() const { return m_nickname; }
+    QLabel* phoneLabel() const { return m_head->phone(); }
+    QLabel* nicknameLabel() const { return m_head->nickname(); }
     // The head's "avatarSource" property reads "network", "app_icon" or "person".
-    QLabel* avatarLabel() const { return m_avatar; }
-    QWidget* confirmBindRow() const { return m_bindRow; }
-    QLabel* confirmBindName() const { return m_bindName; }
-    QPushButton* confirmBindButton() const { return m_bindButton; }
+    QLabel* avatarLabel() const { return m_head->avatar(); }
+    QWidget* confirmBindRow() const { return m_head->bindRow(); }
+    QLabel* confirmBindName() const { return m_head->bindName(); }
+    QPushButton* confirmBindButton() const { return m_head->bindButton(); }
     QPushButton* entry(const QString& key) const; // objectName "menu_" + key
     QWidget* strip() const { return m_strip; }
     QLabel* stripLabel() const { return m_stripLabel; }
 
-    void _showThemeDialog();
-    void _showLanguageDialog();
-    void _launchURL(const QString& url);
-    void confirmLogout();
-
-    // For tests: how a web address is opened (default: the system's browser).
-    using UrlOpener = std::function<bool(const QString&)>;
-    static void setUrlOpener(UrlOpener opener);
+    void tapVersion() override;
+    // Closes the drawer first; the page goes over the home page.
+    void openPage(const QString& route) override;
 
 signals:
     void userInfoLoaded();
@@ -66,27 +61,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildHead(QVBoxLayout* layout);
-    void buildEntries(QVBoxLayout* layout);
-    void refreshHead();
+    QWidget* dialogParent() override { return m_host ? m_host->window() : this; }
+    UserMenuModel& menuModel() const override { return *m_model; }
+    const PageServices& menuServices() const override { return m_services; }
     void retranslate();
-    QCoro::Task<void> fetchAvatar(QString url);
 
     QPointer<QWidget> m_host;
     PageServices m_services;
     std::unique_ptr<UserMenuModel> m_model;
     SlideDrawer* m_slide = nullptr;
-    QWidget* m_head = nullptr;
-    QLabel* m_avatar = nullptr;
-    QLabel* m_nickname = nullptr;
-    QLabel* m_phone = nullptr;
-    QWidget* m_bindRow = nullptr;
-    QLabel* m_bindAvatar = nullptr;
-    QLabel* m_bindName = nullptr;
-    QPushButton* m_bindButton = nullptr;
+    UserMenuParts::Head* m_head = nullptr;
     QWidget* m_strip = nullptr;
     QLabel* m_stripLabel = nullptr;
     QList<QPushButton*> m_entries;
-    QString m_avatarUrl;
-    QImage m_avatarImage;
 };

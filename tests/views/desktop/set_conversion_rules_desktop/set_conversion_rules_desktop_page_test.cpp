@@ -47,7 +47,7 @@ protected:
 
     std::unique_ptr<SetConversionRulesDesktopPage> open()
     {
-        auto page = std::make_unique<SetConversionRulesDesktopPage>();
+        auto page = std::make_unique<SetConversionRulesDesktopPage>(PageServices::fromRegistry());
         page->resize(1200, 800);
         page->show();
         return page;

@@ -1,11 +1,10 @@
-#include "views/desktop/auth/password_form.h"
+#include "widgets/auth/password_form.h"
 
 #include "controllers/register_controller.h"
 #include "controllers/retrieve_password_controller.h"
 #include "platform/platform_utils.h"
 #include "platform/screen_util.h"
 #include "translations/app_translations.h"
-#include "views/desktop/auth/account_page_frame.h"
 #include "widgets/app_theme.h"
 #include "widgets/auth/account_form_fields.h"
 
