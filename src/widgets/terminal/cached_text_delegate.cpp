@@ -6,18 +6,30 @@
 #include <QStyle>
 #include <QtMath>
 
-const QStaticText& CachedTextDelegate::shapedText(const QString& text, const QFont& font) const
+int CachedTextDelegate::fontIndex(const QFont& font) const
 {
-    Key key { text, font };
+    for (int i = 0; i < m_fonts.size(); ++i)
+        if (m_fonts[i] == font)
+            return i;
+    m_fonts.push_back(font);
+    return int(m_fonts.size()) - 1;
+}
+
+const CachedTextDelegate::Shaped& CachedTextDelegate::shapedText(const QString& text, const QFont& font) const
+{
+    Key key { text, fontIndex(font) };
     auto it = m_texts.find(key);
     if (it != m_texts.end())
         return it.value();
-    if (m_texts.size() >= kMaxTexts)
+    if (m_texts.size() >= kMaxTexts) {
         m_texts.clear();
-    QStaticText shaped(text);
-    shaped.setTextFormat(Qt::PlainText);
-    shaped.setPerformanceHint(QStaticText::AggressiveCaching);
-    shaped.prepare(QTransform(), font);
+        m_fonts.clear();
+        key.font = fontIndex(font);
+    }
+    Shaped shaped { QStaticText(text), QFontMetricsF(font).horizontalAdvance(text) };
+    shaped.text.setTextFormat(Qt::PlainText);
+    shaped.text.setPerformanceHint(QStaticText::AggressiveCaching);
+    shaped.text.prepare(QTransform(), font);
     ++m_shaped;
     return m_texts.insert(std::move(key), std::move(shaped)).value();
 }
@@ -50,11 +62,16 @@ void CachedTextDelegate::paint(
     // ascent and descent rounded up, and it is centred in the rectangle.
     const QFontMetricsF fm(opt.font);
     const int lineHeight = qCeil(fm.ascent() + fm.descent());
-    if (fm.horizontalAdvance(opt.text) > textRect.width() || lineHeight > textRect.height()) {
-        QStyledItemDelegate::paint(painter, option, index); // the style elides or clips it
+    if (lineHeight > textRect.height()) {
+        QStyledItemDelegate::paint(painter, option, index); // the style clips it
         return;
     }
-    const QStaticText& shaped = shapedText(opt.text, opt.font);
+    const Shaped& entry = shapedText(opt.text, opt.font);
+    if (entry.advance > textRect.width()) {
+        QStyledItemDelegate::paint(painter, option, index); // the style elides it
+        return;
+    }
+    const QStaticText& shaped = entry.text;
     opt.text.clear();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 
