@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QtMath>
 
+#include <algorithm>
+
 int CachedTextDelegate::fontIndex(const QFont& font) const
 {
     for (int i = 0; i < m_fonts.size(); ++i)
@@ -26,12 +28,29 @@ const CachedTextDelegate::Shaped& CachedTextDelegate::shapedText(const QString& 
         m_fonts.clear();
         key.font = fontIndex(font);
     }
-    Shaped shaped { QStaticText(text), QFontMetricsF(font).horizontalAdvance(text) };
+    Shaped shaped { QStaticText(text) };
     shaped.text.setTextFormat(Qt::PlainText);
     shaped.text.setPerformanceHint(QStaticText::AggressiveCaching);
     shaped.text.prepare(QTransform(), font);
     ++m_shaped;
     return m_texts.insert(std::move(key), std::move(shaped)).value();
+}
+
+bool CachedTextDelegate::fits(
+    const Shaped& entry, const QString& text, const QFont& font, const QFontMetricsF& fm, int width)
+{
+    // Printable ASCII in the font's own glyphs, with no extra spacing: no
+    // glyph is wider than the font's widest, so a cell that holds that many
+    // of them holds the text (measuring means shaping the text once more).
+    const bool plainSpacing = font.letterSpacing() == 0 && font.wordSpacing() == 0;
+    const bool ascii = plainSpacing && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() >= 0x20 && c.unicode() < 0x7F;
+    });
+    if (ascii && qreal(text.size()) * fm.maxWidth() <= width)
+        return true;
+    if (entry.advance < 0)
+        entry.advance = fm.horizontalAdvance(text);
+    return entry.advance <= width;
 }
 
 void CachedTextDelegate::paint(
@@ -67,7 +86,7 @@ void CachedTextDelegate::paint(
         return;
     }
     const Shaped& entry = shapedText(opt.text, opt.font);
-    if (entry.advance > textRect.width()) {
+    if (!fits(entry, opt.text, opt.font, fm, textRect.width())) {
         QStyledItemDelegate::paint(painter, option, index); // the style elides it
         return;
     }

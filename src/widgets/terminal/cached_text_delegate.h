@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QList>
 #include <QStaticText>
@@ -37,12 +38,15 @@ private:
         bool operator==(const Key& o) const { return font == o.font && text == o.text; }
     };
     friend size_t qHash(const Key& k, size_t seed) { return qHashMulti(seed, k.text, k.font); }
-    // A shaped text and its natural width in its font (whether it fits).
+    // A shaped text and, once asked for, its natural width in its font.
     struct Shaped {
         QStaticText text;
-        qreal advance = 0;
+        mutable qreal advance = -1;
     };
     const Shaped& shapedText(const QString& text, const QFont& font) const;
+    // Whether the text fits in `width` pixels on one line (else the style elides it).
+    static bool fits(
+        const Shaped& entry, const QString& text, const QFont& font, const QFontMetricsF& fm, int width);
     int fontIndex(const QFont& font) const;
 
     mutable QList<QFont> m_fonts;
