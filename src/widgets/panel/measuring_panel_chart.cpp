@@ -2,10 +2,8 @@
 // charts), their heights and their redraw.
 #include "widgets/panel/measuring_panel_view.h"
 
-#include "controllers/device_controller.h"
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "controllers/panel/template/redraw_throttle.h"
-#include "platform/router.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
@@ -14,32 +12,18 @@
 #include "widgets/panel/other_settings_page.h"
 #include "widgets/panel/panel_action_row.h"
 #include "widgets/panel/panel_card.h"
-#include "widgets/panel/panel_cards_view.h"
 #include "widgets/panel/panel_export.h"
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/panel_marking.h"
 #include "widgets/panel/panel_top_bar.h"
-#include "widgets/panel/reading_table_model.h"
 #include "widgets/panel/sampling_interval_sheet.h"
-#include "widgets/panel/share_expiry_label.h"
-#include "widgets/panel/sub_page_stack.h"
 
-#include <QApplication>
 #include <QButtonGroup>
-#include <QClipboard>
-#include <QFontMetrics>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStackedLayout>
-#include <QStyleOptionHeader>
-#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
