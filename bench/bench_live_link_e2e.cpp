@@ -7,7 +7,10 @@
 // received: this process (the service and its broker client) against
 // mosquitto_sub, both subscribed to the same stream.
 //
-// The program re-runs itself with --publish as the publishing process.
+// The program re-runs itself with --publish as the publishing process, on
+// cores apart from the bench's (CORVANE_PUBLISHER_CPUS, by default those
+// outside the bench's affinity set).
+#include "bench_support.h"
 #include "models/measurements.h"
 #include "services/device_frame.h"
 #include "services/mqtt_message_service.h"
@@ -57,6 +60,7 @@ int publish(int argc, char** argv)
 {
     if (argc < 5)
         return 2;
+    benchsupport::pinPublisher();
     const std::string uri = std::string("tcp://") + argv[2] + ":" + argv[3];
     const int count = std::atoi(argv[4]);
     const int rate = argc > 5 ? std::atoi(argv[5]) : 0;

@@ -8,9 +8,13 @@
 // end.
 //
 // Two feeds: frames handed to the live link's decoder on the UI thread
-// (BM_PanelLiveThroughTheRegistry), and frames a device publishes from its own
-// thread to a real Mosquitto broker, which the live link receives on Paho's
-// threads and re-posts to the UI thread (BM_PanelLiveThroughTheBroker).
+// (BM_PanelLiveThroughTheRegistry), and frames a device publishes to a real
+// Mosquitto broker, which the live link receives on Paho's threads and
+// re-posts to the UI thread (BM_PanelLiveThroughTheBroker). That device is a
+// process of its own (the program re-run with --publish-feed), on cores apart
+// from the bench's: CORVANE_PUBLISHER_CPUS (e.g. "12" or "10-12"), by default
+// every core outside the bench's own affinity set, so the publisher takes
+// nothing from the client it feeds.
 #include "bench_support.h"
 #include "controllers/device_controller.h"
 #include "controllers/panel/template/measuring_panel_base.h"
@@ -35,6 +39,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -45,7 +50,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <functional>
+#include <iostream>
+#include <string>
 #include <thread>
 
 namespace
@@ -164,6 +173,12 @@ QByteArray h4Frame(const QString& id, int gear, quint32 value)
     return DeviceFrame::build(id, 0x0805, p);
 }
 
+// A value swinging around `base` by `swing`, frame by frame.
+quint32 swingAt(quint32 base, double swing, qint64 n)
+{
+    return base + quint32(swing * std::sin(double(n) / 40.0));
+}
+
 const QString kBenchPhone = QStringLiteral("13800000001");
 const QString kBenchDevice = QStringLiteral("D4A1000001"); // the seed's D4 of that account
 
@@ -178,10 +193,7 @@ struct BenchFeed {
     // The n-th frame when it depends on more than the value (a gear); empty: `frame`.
     std::function<QByteArray(const QString&, qint64 n)> nth = {};
 
-    QByteArray at(qint64 n) const
-    {
-        return nth ? nth(id, n) : frame(id, base + quint32(swing * std::sin(double(n) / 40.0)));
-    }
+    QByteArray at(qint64 n) const { return nth ? nth(id, n) : frame(id, swingAt(base, swing, n)); }
     QByteArray filler(int i) const { return frame(id, base + quint32(i)); }
 };
 
@@ -433,6 +445,125 @@ void BM_ColourScreenMultimeterPanelLive(benchmark::State& state)
 }
 BENCHMARK(BM_ColourScreenMultimeterPanelLive)->Args({ 20, 100 })->Iterations(1)->Unit(benchmark::kSecond);
 
+// The broker bench's device: a process of its own (this program with
+// --publish-feed host port rate). It connects, says "ready", then takes one
+// command a line on its standard input:
+//   fill <count>  sends filler frames 0..count-1, answers "filled <refused>";
+//   start         publishes the feed's frames at `rate` a second, by the clock
+//                 (a late thread catches up in a burst), until
+//   stop          (or the end of the input), answered "sent <frames> <refused>".
+// It runs on the cores CORVANE_PUBLISHER_CPUS names, else on those outside the
+// affinity set it was started with (the bench's), when there are any.
+const BenchFeed& brokerFeed()
+{
+    static const BenchFeed feed { DCCollect::family(), kBenchDevice, dcFrame, 12000000, 1e6 };
+    return feed;
+}
+
+int publishFeed(int argc, char** argv)
+{
+    if (argc < 5)
+        return 2;
+    benchsupport::pinPublisher();
+    const BenchFeed& feed = brokerFeed();
+    const QString topic = QStringLiteral("device_txd/") + feed.id;
+    DeviceClient device(
+        QString::fromLatin1(argv[2]), std::atoi(argv[3]), QStringLiteral("device"), QStringLiteral("devpw"));
+    const qint64 framesPerSecond = std::atoll(argv[4]);
+    if (!device.connect())
+        return 3;
+    std::cout << "ready" << std::endl;
+    std::atomic<bool> running { false };
+    std::thread sender;
+    qint64 sent = 0;
+    std::atomic<qint64> refused { 0 };
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (line.rfind("fill ", 0) == 0) {
+            const int count = std::atoi(line.c_str() + 5);
+            int fillRefused = 0;
+            for (int i = 0; i < count; ++i)
+                if (!device.send(topic, feed.filler(i)))
+                    ++fillRefused;
+            std::cout << "filled " << fillRefused << std::endl;
+        } else if (line == "start" && !sender.joinable()) {
+            running.store(true);
+            sender = std::thread([&] {
+                QElapsedTimer own;
+                own.start();
+                qint64 n = 0;
+                while (running.load()) {
+                    const qint64 due = own.nsecsElapsed() * framesPerSecond / 1000000000LL;
+                    for (; n < due; ++n)
+                        if (!device.send(topic, feed.at(n)))
+                            refused.fetch_add(1);
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                }
+                sent = n;
+            });
+        } else if (line == "stop") {
+            break;
+        }
+    }
+    running.store(false);
+    if (sender.joinable())
+        sender.join();
+    std::cout << "sent " << sent << " " << refused.load() << std::endl;
+    return 0;
+}
+
+// The parent's end of the publishing process.
+class PublisherProcess
+{
+public:
+    bool start(const testsupport::BrokerFixture& broker, int framesPerSecond)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QCoreApplication::applicationFilePath(),
+            { QStringLiteral("--publish-feed"), broker.host(), QString::number(broker.port()),
+                QString::number(framesPerSecond) });
+        return m_process.waitForStarted(5000) && answer().startsWith("ready");
+    }
+    // Filler frames 0..count-1; the answer is how many the device's client refused.
+    int fill(int count)
+    {
+        command("fill " + QByteArray::number(count));
+        return answer().split(' ').value(1).toInt();
+    }
+    void startFeed() { command("start"); }
+    // Stops the feed: frames sent and refused.
+    std::pair<qint64, qint64> stopFeed()
+    {
+        command("stop");
+        const QList<QByteArray> words = answer().split(' ');
+        m_process.waitForFinished(10000);
+        return { words.value(1).toLongLong(), words.value(2).toLongLong() };
+    }
+    ~PublisherProcess()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.closeWriteChannel();
+            if (!m_process.waitForFinished(5000))
+                m_process.kill();
+        }
+    }
+
+private:
+    void command(const QByteArray& line)
+    {
+        m_process.write(line + '\n');
+        m_process.waitForBytesWritten(5000);
+    }
+    QByteArray answer()
+    {
+        while (!m_process.canReadLine())
+            if (!m_process.waitForReadyRead(30000))
+                return {};
+        return m_process.readLine().trimmed();
+    }
+    QProcess m_process;
+};
+
 void BM_PanelLiveThroughTheBroker(benchmark::State& state)
 {
     const int seconds = benchSeconds(state);
@@ -444,18 +575,17 @@ void BM_PanelLiveThroughTheBroker(benchmark::State& state)
         state.SkipWithError("no broker");
         return;
     }
-    const BenchFeed feed { DCCollect::family(), kBenchDevice, dcFrame, 12000000, 1e6 };
+    const BenchFeed& feed = brokerFeed();
     PanelBenchStack stack;
     if (!stack.start(&broker, feed.id)) {
         state.SkipWithError("the live link did not come up with D4A1000001");
         return;
     }
-    DeviceClient device(broker.host(), broker.port(), QStringLiteral("device"), QStringLiteral("devpw"));
-    if (!device.connect()) {
-        state.SkipWithError("the device did not connect");
+    PublisherProcess device;
+    if (!device.start(broker, framesPerSecond)) {
+        state.SkipWithError("the publishing process did not connect");
         return;
     }
-    const QString topic = QStringLiteral("device_txd/") + kBenchDevice;
     const QtMessageHandler previous = qInstallMessageHandler(quietBench);
     for (auto _ : state) {
         // In steps the broker's queue for one client holds (it drops QoS 0
@@ -464,41 +594,22 @@ void BM_PanelLiveThroughTheBroker(benchmark::State& state)
             constexpr int kStep = 250;
             int refused = 0;
             const qint64 before = view.core().receivedCount();
-            for (int i = 0; i < kFillFrames; ++i) {
-                if (!device.send(topic, feed.filler(i)))
-                    ++refused;
-                if ((i + 1) % kStep == 0 || i + 1 == kFillFrames)
-                    testsupport::waitUntil([&] { return view.core().receivedCount() - before >= i + 1; },
-                        std::chrono::seconds(10));
+            for (int done = 0; done < kFillFrames;) {
+                const int step = qMin(kStep, kFillFrames - done);
+                refused += device.fill(step);
+                done += step;
+                testsupport::waitUntil(
+                    [&] { return view.core().receivedCount() - before >= done; }, std::chrono::seconds(10));
             }
             // Publications the device's own client would not take (they never left).
             state.counters["fill_refused_by_device"] = refused;
         };
-        // The device publishes from its own thread, keeping to its rate by
-        // the clock (a late thread catches up in a burst).
-        std::atomic<bool> running { true };
-        std::atomic<qint64> sent { 0 };
-        std::atomic<qint64> refused { 0 };
-        std::thread sender;
         auto startFeed = [&](const QElapsedTimer&) -> std::function<qint64()> {
-            sender = std::thread([&] {
-                QElapsedTimer own;
-                own.start();
-                qint64 n = 0;
-                while (running.load()) {
-                    const qint64 due = own.nsecsElapsed() * framesPerSecond / 1000000000LL;
-                    for (; n < due; ++n)
-                        if (!device.send(topic, feed.at(n)))
-                            refused.fetch_add(1);
-                    sent.store(n);
-                    std::this_thread::sleep_for(std::chrono::microseconds(200));
-                }
-            });
+            device.startFeed();
             return [&] {
-                running.store(false);
-                sender.join();
-                state.counters["refused_by_device"] = double(refused.load());
-                return sent.load();
+                const auto [sent, refused] = device.stopFeed();
+                state.counters["refused_by_device"] = double(refused);
+                return sent;
             };
         };
         // What the broker still carries arrives within a bound.
@@ -520,6 +631,8 @@ BENCHMARK(BM_PanelLiveThroughTheBroker)
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "--publish-feed") == 0)
+        return publishFeed(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

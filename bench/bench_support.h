@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -94,5 +95,47 @@ private:
     qint64 m_last = 0;
     std::vector<double> m_lags;
 };
+
+// "3", "10-12" or "4,6-7": the cores named; empty when the text names none.
+inline cpu_set_t parseCpus(const QByteArray& text)
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (const QByteArray& part : text.split(',')) {
+        const QList<QByteArray> range = part.trimmed().split('-');
+        bool ok1 = false, ok2 = true;
+        const int from = range.value(0).toInt(&ok1);
+        const int to = range.size() > 1 ? range.value(1).toInt(&ok2) : from;
+        if (!ok1 || !ok2)
+            continue;
+        for (int cpu = from; cpu <= to && cpu < CPU_SETSIZE; ++cpu)
+            CPU_SET(cpu, &set);
+    }
+    return set;
+}
+
+// A benchmark's publishing process moves to the cores CORVANE_PUBLISHER_CPUS
+// names, else to those outside the affinity set it was started with (the
+// bench's own), when there are any: it then takes nothing from the client.
+inline void pinPublisher()
+{
+    cpu_set_t set;
+    const QByteArray named = qgetenv("CORVANE_PUBLISHER_CPUS");
+    if (!named.isEmpty()) {
+        set = parseCpus(named);
+    } else {
+        cpu_set_t inherited;
+        CPU_ZERO(&inherited);
+        if (sched_getaffinity(0, sizeof inherited, &inherited) != 0)
+            return;
+        CPU_ZERO(&set);
+        const long online = sysconf(_SC_NPROCESSORS_ONLN);
+        for (int cpu = 0; cpu < online && cpu < CPU_SETSIZE; ++cpu)
+            if (!CPU_ISSET(cpu, &inherited))
+                CPU_SET(cpu, &set);
+    }
+    if (CPU_COUNT(&set) > 0)
+        sched_setaffinity(0, sizeof set, &set);
+}
 
 }

@@ -4,6 +4,7 @@
 #include <QMutex>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,16 @@ QByteArray header(const QString& deviceId, int command, int payloadLength)
     f.append(char((command >> 8) & 0xFF));
     f.append(char(command & 0xFF));
     return f;
+}
+
+// The low byte of the sum of n bytes, which is all the checksum keeps: summed
+// in a byte, the loop adds sixteen bytes an instruction once vectorised.
+quint8 byteSum(const quint8* p, int n)
+{
+    quint8 sum = 0;
+    for (int i = 0; i < n; ++i)
+        sum = quint8(sum + p[i]);
+    return sum;
 }
 
 void seal(QByteArray& f)
@@ -71,11 +82,8 @@ Check parse(const char* data, qsizetype size, View& out)
         return Check::BadLength;
     if (size < n)
         return Check::Truncated;
-    quint32 sum = 0;
-    for (int i = 0; i < n; ++i)
-        sum += p[i];
-    sum -= p[n - 2];
-    if (quint8(sum & 0xFF) != p[n - 2])
+    const quint8 sum = quint8(byteSum(p, n) - p[n - 2]);
+    if (sum != p[n - 2])
         return Check::BadChecksum;
     if (p[n - 1] != kEnd)
         return Check::BadEnd;
@@ -83,8 +91,7 @@ Check parse(const char* data, qsizetype size, View& out)
     out.command = (p[14] << 8) | p[15];
     out.payload = p + 16;
     out.payloadLength = n - kOverhead;
-    for (int i = 0; i < kIdLength; ++i)
-        out.id[i] = char(p[3 + i]);
+    std::memcpy(out.id, p + 3, kIdLength);
     return Check::Ok;
 }
 

@@ -425,12 +425,17 @@ void MqttMessageService::_handleMessage(const MqttIncoming& message)
             QByteArray(payload.data(), qsizetype(payload.size())));
     constexpr std::string_view kDeviceTx = "device_txd/";
     constexpr std::string_view kNotice = "app_notice";
-    // The usual case first: "device_txd/<id>" with an id that is only an id.
-    // The prefix holds no part of "app_notice" (nor ends with one): the id alone is searched.
-    if (topic.substr(0, kDeviceTx.size()) == kDeviceTx
+    // A device streams on one topic: the topic of the last plain device
+    // publication is known to be routed there, with its id text at hand.
+    if (!m_lastTxTopic.empty() && topic == m_lastTxTopic) {
+        _separate(payload.data(), qsizetype(payload.size()), &m_lastTxTopicId);
+    } else if (topic.substr(0, kDeviceTx.size()) == kDeviceTx
         && topic.substr(kDeviceTx.size()).find(kNotice) == std::string_view::npos) {
-        const QString& topicId = _topicDeviceId(topic.substr(kDeviceTx.size()));
-        _separate(payload.data(), qsizetype(payload.size()), &topicId);
+        // The usual case first: "device_txd/<id>" with an id that is only an id.
+        // The prefix holds no part of "app_notice" (nor ends with one): the id alone is searched.
+        m_lastTxTopicId = _topicDeviceId(topic.substr(kDeviceTx.size()));
+        m_lastTxTopic.assign(topic);
+        _separate(payload.data(), qsizetype(payload.size()), &m_lastTxTopicId);
     } else if (topic.find(kNotice) != std::string_view::npos) {
         _handleAppNotice(QByteArray::fromRawData(payload.data(), qsizetype(payload.size())));
     } else if (topic.find("device_txd") != std::string_view::npos) {

@@ -284,6 +284,12 @@ private:
         QString text;
     };
     TopicId m_topicIds[8];
+    // The topic of the last "device_txd/<id>" publication and its id text.
+    std::string m_lastTxTopic;
+    QString m_lastTxTopicId;
+    // The topic id text a frame's id bytes were last found to match, and those bytes.
+    QString m_matchedTopicId;
+    char m_matchedIdBytes[10] {};
     std::vector<MqttIncoming> m_batch;
     QElapsedTimer m_sinceDrain; // invalid: the next drain runs at once
     QTimer* m_drainTimer = nullptr;

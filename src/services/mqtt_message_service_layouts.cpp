@@ -111,7 +111,7 @@ template <class T, class... Args> std::shared_ptr<const T> makeRecord(Args&&... 
 }
 
 // Sign byte and u32 magnitude at `at`; negative when the sign byte is 1.
-qint64 signedAt(const quint8* p, int at)
+Q_ALWAYS_INLINE qint64 signedAt(const quint8* p, int at)
 {
     const qint64 v = u32(p, at + 1);
     return p[at] == 1 ? -v : v;

@@ -32,10 +32,19 @@ void MqttMessageService::_separate(const char* data, qsizetype size, const QStri
         return;
 
     if (topicDeviceId) {
-        if (!DeviceFrame::idMatches(frame, *topicDeviceId)) {
-            mqtt_dispatch::log(QStringLiteral("设备ID与主题不符，丢弃: ") + DeviceFrame::trimmedIdText(frame)
-                + QStringLiteral(" / ") + *topicDeviceId);
-            return;
+        // The same id bytes under the same topic text (held here, so its
+        // characters cannot be another text's) matched before.
+        const bool matchedBefore = topicDeviceId->constData() == m_matchedTopicId.constData()
+            && topicDeviceId->size() == m_matchedTopicId.size()
+            && std::memcmp(frame.id, m_matchedIdBytes, sizeof m_matchedIdBytes) == 0;
+        if (!matchedBefore) {
+            if (!DeviceFrame::idMatches(frame, *topicDeviceId)) {
+                mqtt_dispatch::log(QStringLiteral("设备ID与主题不符，丢弃: ")
+                    + DeviceFrame::trimmedIdText(frame) + QStringLiteral(" / ") + *topicDeviceId);
+                return;
+            }
+            m_matchedTopicId = *topicDeviceId;
+            std::memcpy(m_matchedIdBytes, frame.id, sizeof m_matchedIdBytes);
         }
         _dispatch(*topicDeviceId, frame);
         return;

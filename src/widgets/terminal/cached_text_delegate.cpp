@@ -6,20 +6,51 @@
 #include <QStyle>
 #include <QtMath>
 
-const QStaticText& CachedTextDelegate::shapedText(const QString& text, const QFont& font) const
+#include <algorithm>
+
+int CachedTextDelegate::fontIndex(const QFont& font) const
 {
-    Key key { text, font };
+    for (int i = 0; i < m_fonts.size(); ++i)
+        if (m_fonts[i] == font)
+            return i;
+    m_fonts.push_back(font);
+    return int(m_fonts.size()) - 1;
+}
+
+const CachedTextDelegate::Shaped& CachedTextDelegate::shapedText(const QString& text, const QFont& font) const
+{
+    Key key { text, fontIndex(font) };
     auto it = m_texts.find(key);
     if (it != m_texts.end())
         return it.value();
-    if (m_texts.size() >= kMaxTexts)
+    if (m_texts.size() >= kMaxTexts) {
         m_texts.clear();
-    QStaticText shaped(text);
-    shaped.setTextFormat(Qt::PlainText);
-    shaped.setPerformanceHint(QStaticText::AggressiveCaching);
-    shaped.prepare(QTransform(), font);
+        m_fonts.clear();
+        key.font = fontIndex(font);
+    }
+    Shaped shaped { QStaticText(text) };
+    shaped.text.setTextFormat(Qt::PlainText);
+    shaped.text.setPerformanceHint(QStaticText::AggressiveCaching);
+    shaped.text.prepare(QTransform(), font);
     ++m_shaped;
     return m_texts.insert(std::move(key), std::move(shaped)).value();
+}
+
+bool CachedTextDelegate::fits(
+    const Shaped& entry, const QString& text, const QFont& font, const QFontMetricsF& fm, int width)
+{
+    // Printable ASCII in the font's own glyphs, with no extra spacing: no
+    // glyph is wider than the font's widest, so a cell that holds that many
+    // of them holds the text (measuring means shaping the text once more).
+    const bool plainSpacing = font.letterSpacing() == 0 && font.wordSpacing() == 0;
+    const bool ascii = plainSpacing && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() >= 0x20 && c.unicode() < 0x7F;
+    });
+    if (ascii && qreal(text.size()) * fm.maxWidth() <= width)
+        return true;
+    if (entry.advance < 0)
+        entry.advance = fm.horizontalAdvance(text);
+    return entry.advance <= width;
 }
 
 void CachedTextDelegate::paint(
@@ -50,11 +81,16 @@ void CachedTextDelegate::paint(
     // ascent and descent rounded up, and it is centred in the rectangle.
     const QFontMetricsF fm(opt.font);
     const int lineHeight = qCeil(fm.ascent() + fm.descent());
-    if (fm.horizontalAdvance(opt.text) > textRect.width() || lineHeight > textRect.height()) {
-        QStyledItemDelegate::paint(painter, option, index); // the style elides or clips it
+    if (lineHeight > textRect.height()) {
+        QStyledItemDelegate::paint(painter, option, index); // the style clips it
         return;
     }
-    const QStaticText& shaped = shapedText(opt.text, opt.font);
+    const Shaped& entry = shapedText(opt.text, opt.font);
+    if (!fits(entry, opt.text, opt.font, fm, textRect.width())) {
+        QStyledItemDelegate::paint(painter, option, index); // the style elides it
+        return;
+    }
+    const QStaticText& shaped = entry.text;
     opt.text.clear();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 

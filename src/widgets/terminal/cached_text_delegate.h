@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
+#include <QList>
 #include <QStaticText>
 #include <QStyledItemDelegate>
 
@@ -27,15 +29,28 @@ public:
     qint64 shaped() const { return m_shaped; }
 
 private:
+    // A text in one of the fonts seen (an index into m_fonts: a view paints
+    // in a handful, and hashing a font's description on every lookup cost
+    // more than the lookup).
     struct Key {
         QString text;
-        QFont font;
-        bool operator==(const Key& o) const { return text == o.text && font == o.font; }
+        int font = 0;
+        bool operator==(const Key& o) const { return font == o.font && text == o.text; }
     };
-    friend size_t qHash(const Key& k, size_t seed) { return qHashMulti(seed, k.text, k.font.key()); }
-    const QStaticText& shapedText(const QString& text, const QFont& font) const;
+    friend size_t qHash(const Key& k, size_t seed) { return qHashMulti(seed, k.text, k.font); }
+    // A shaped text and, once asked for, its natural width in its font.
+    struct Shaped {
+        QStaticText text;
+        mutable qreal advance = -1;
+    };
+    const Shaped& shapedText(const QString& text, const QFont& font) const;
+    // Whether the text fits in `width` pixels on one line (else the style elides it).
+    static bool fits(
+        const Shaped& entry, const QString& text, const QFont& font, const QFontMetricsF& fm, int width);
+    int fontIndex(const QFont& font) const;
 
-    mutable QHash<Key, QStaticText> m_texts;
+    mutable QList<QFont> m_fonts;
+    mutable QHash<Key, Shaped> m_texts;
     mutable qint64 m_cachedDraws = 0;
     mutable qint64 m_shaped = 0;
 };

@@ -118,7 +118,7 @@ CanPanelDesktopPage::CanPanelDesktopPage(const DeviceModel& device, QWidget* par
 
     connect(m_terminal, &CanTerminal::stateChanged, this, &CanPanelDesktopPage::refresh);
     connect(m_terminal, &CanTerminal::fieldsChanged, this, &CanPanelDesktopPage::refresh);
-    connect(m_terminal, &CanTerminal::countersChanged, this, &CanPanelDesktopPage::refreshCounters);
+    connect(m_terminal, &CanTerminal::countersChanged, this, [this] { m_countersRefresh.request(); });
     connect(m_terminal, &CanTerminal::cycleSendingChanged, this, [this](bool on) {
         const QSignalBlocker block(m_cycle);
         m_cycle->setChecked(on);
@@ -354,6 +354,7 @@ QWidget* CanPanelDesktopPage::filterRow() const
 
 QString CanPanelDesktopPage::countersText() const
 {
+    m_countersRefresh.now();
     return m_counters->text();
 }
 

@@ -2,6 +2,7 @@
 
 #include "controllers/page_services.h"
 #include "models/device_model.h"
+#include "widgets/terminal/frame_call.h"
 
 #include <QHash>
 #include <QWidget>
@@ -50,6 +51,8 @@ public:
     void copyRow(int row);
 
 private:
+    // The counters follow the terminal at the frame tick.
+    mutable FrameCall m_countersRefresh { [this] { refreshCounters(); } };
     QWidget* buildTopBar(const PageServices& services);
     QWidget* buildSendPane();
     QWidget* buildReceivePane();

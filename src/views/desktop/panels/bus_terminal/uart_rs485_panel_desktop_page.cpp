@@ -63,7 +63,7 @@ UartRs485PanelDesktopPage::UartRs485PanelDesktopPage(
     m_stack->setRootPage(root);
 
     connect(m_terminal, &UartTerminal::stateChanged, this, &UartRs485PanelDesktopPage::refresh);
-    connect(m_terminal, &UartTerminal::countersChanged, this, &UartRs485PanelDesktopPage::refreshCounters);
+    connect(m_terminal, &UartTerminal::countersChanged, this, [this] { m_countersRefresh.request(); });
     connect(m_terminal, &UartTerminal::cycleSendingChanged, this, [this](bool on) {
         const QSignalBlocker block(m_switches.value(QStringLiteral("cycle_send")));
         m_switches.value(QStringLiteral("cycle_send"))->setChecked(on);
@@ -237,11 +237,13 @@ QPushButton* UartRs485PanelDesktopPage::button(const QString& key) const
 
 QString UartRs485PanelDesktopPage::txText() const
 {
+    m_countersRefresh.now();
     return m_tx->text();
 }
 
 QString UartRs485PanelDesktopPage::rxText() const
 {
+    m_countersRefresh.now();
     return m_rx->text();
 }
 

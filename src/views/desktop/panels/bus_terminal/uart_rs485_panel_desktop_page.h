@@ -2,6 +2,7 @@
 
 #include "controllers/page_services.h"
 #include "models/device_model.h"
+#include "widgets/terminal/frame_call.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -51,6 +52,8 @@ public:
     SendListDialog* showSendListDialog();
 
 private:
+    // The counters follow the terminal at the frame tick.
+    mutable FrameCall m_countersRefresh { [this] { refreshCounters(); } };
     QWidget* buildTopBar(const PageServices& services);
     QWidget* buildCounters();
     QWidget* buildSendPanel();
