@@ -24,11 +24,8 @@ ReorderableGrid::ReorderableGrid(QWidget* parent)
 void ReorderableGrid::setItems(const QList<QWidget*>& items)
 {
     for (QWidget* old : std::as_const(m_items))
-        if (old && !items.contains(old)) {
-            old->removeEventFilter(this);
-            old->deleteLater();
-            old->hide();
-        }
+        if (old && !items.contains(old))
+            discard(old);
     for (QWidget* w : items)
         if (!m_items.contains(w)) {
             w->setParent(this);
@@ -70,9 +67,7 @@ void ReorderableGrid::setLazyItems(QAbstractScrollArea* view, const QStringList&
             ++it;
             continue;
         }
-        it.value()->removeEventFilter(this);
-        it.value()->hide();
-        it.value()->deleteLater();
+        discard(it.value());
         m_pinned.remove(it.key());
         it = m_built.erase(it);
     }
@@ -109,6 +104,7 @@ QWidget* ReorderableGrid::build(int index)
     w->show();
     m_items[index] = w;
     m_built.insert(m_keys[index], w);
+    m_chainStale = true;
     return w;
 }
 
@@ -117,10 +113,15 @@ void ReorderableGrid::drop(int index)
     QWidget* w = m_items[index];
     m_items[index] = nullptr;
     m_built.remove(m_keys[index]);
-    w->removeEventFilter(this);
+    discard(w);
+}
+
+void ReorderableGrid::discard(QWidget* item)
+{
+    item->removeEventFilter(this);
     // Deferred: the view may be scrolling in an event the item is still passing on.
-    w->hide();
-    w->deleteLater();
+    item->hide();
+    item->deleteLater();
 }
 
 QWidget* ReorderableGrid::ensureBuilt(const QString& key)
@@ -176,7 +177,6 @@ void ReorderableGrid::updateBuiltOnce()
     const int rows = (count() + m_columns - 1) / m_columns;
     const int top = seen.top() >= 0 ? seen.top() / rowHeight : -1;
     const int bottom = seen.bottom() >= 0 ? seen.bottom() / rowHeight : -1;
-    bool changed = false;
     // Far rows go first: what is built stays a few screens' worth.
     // The item holding the focus stays, so that the keyboard keeps its place.
     QWidget* focus = QApplication::focusWidget();
@@ -188,19 +188,17 @@ void ReorderableGrid::updateBuiltOnce()
         if ((row < top - kKeepMargin || row > bottom + kKeepMargin) && !m_pinned.contains(key)
             && i != m_dragIndex && !(focus && (focus == w || w->isAncestorOf(focus)))) {
             drop(i);
-            changed = true;
         }
     }
     const int first = std::max(0, top - kBuildMargin);
     const int last = std::min(rows - 1, bottom + kBuildMargin);
     for (int row = first; row <= last; ++row)
         for (int i = row * m_columns; i < std::min(count(), (row + 1) * m_columns); ++i)
-            if (!m_items[i]) {
+            if (!m_items[i])
                 build(i);
-                changed = true;
-            }
-    if (!changed)
+    if (!m_chainStale)
         return;
+    m_chainStale = false;
     // Items built out of order (a scroll up, one asked for) take their
     // cells' places in the tab chain.
     // An item may take no focus itself but hold controls that do (a card's

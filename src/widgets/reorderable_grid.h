@@ -105,6 +105,7 @@ private:
     void updateBuiltOnce();
     QWidget* build(int index);
     void drop(int index);
+    void discard(QWidget* item);
     int itemHeight(int width) const;
     bool longPressFilter(QWidget* item, int index, QEvent* event);
     void pickUp();
@@ -121,6 +122,7 @@ private:
     QSet<QString> m_pinned; // built on request
     bool m_updatingBuilt = false;
     bool m_builtAgain = false;
+    bool m_chainStale = false; // items built since the tab chain was set
     int m_columns = 1;
     int m_spacing = 16;
     double m_ratio = 2.0;
