@@ -401,16 +401,18 @@ void HomeDesktopPage::rebuildCards()
         m_grid->setItems({});
     }
     // One cell a device, where it first comes.
-    m_shown.clear();
+    QList<DeviceModel> shown;
     QStringList keys;
     QSet<QString> seen;
     for (const auto& d : devices)
         if (!seen.contains(d.deviceId)) {
             seen.insert(d.deviceId);
-            m_shown << d;
+            shown << d;
             keys << d.deviceId;
         }
+    // The columns first: the grid may build cells for them, of the cards it holds.
     updateColumns();
+    m_shown = std::move(shown);
     m_grid->setLazyItems(m_area, keys, [this](int index) -> QWidget* {
         const QString id = m_shown[index].deviceId;
         return new DeviceCardDesktop(
