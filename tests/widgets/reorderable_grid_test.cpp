@@ -4,13 +4,14 @@
 // scrolls the view lands on cells that were not built when it began.
 #include "widgets/reorderable_grid.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,10 @@ protected:
             auto* w = new QWidget;
             w->setObjectName(keys[index]);
             w->setFocusPolicy(Qt::ClickFocus);
+            // A control inside the item, as a card has its buttons.
+            auto* button = new QToolButton(w);
+            button->setObjectName(keys[index] + "/button");
+            button->setFocusPolicy(Qt::TabFocus);
             return w;
         });
     }
@@ -112,6 +117,8 @@ TEST_F(LazyGrid, AScrollBuildsTheRowsItReachesAndDropsTheFarOnes)
 {
     QPointer<QWidget> firstItem = grid->items()[0];
     ASSERT_TRUE(firstItem);
+    if (QWidget* focus = QApplication::focusWidget())
+        focus->clearFocus(); // the item with the focus would stay
     const int row = rowHeight();
     const int end = area.verticalScrollBar()->maximum();
     // Jumps and steps of a row or less, down and back up.
@@ -143,10 +150,27 @@ TEST_F(LazyGrid, TheTabChainFollowsTheCellsAfterAScrollUp)
         while (w->isHidden());
         return w;
     };
-    for (int i = 1; i < built.size(); ++i)
-        EXPECT_EQ(next(built[i - 1]), built[i])
-            << built[i - 1]->objectName().toStdString() << " → " << built[i]->objectName().toStdString()
-            << ", not " << next(built[i - 1])->objectName().toStdString();
+    // Each item, then the control inside it, then the next item.
+    QList<QWidget*> chain;
+    for (QWidget* item : built)
+        chain << item << item->findChild<QToolButton*>();
+    for (int i = 1; i < chain.size(); ++i)
+        EXPECT_EQ(next(chain[i - 1]), chain[i])
+            << chain[i - 1]->objectName().toStdString() << " → " << chain[i]->objectName().toStdString()
+            << ", not " << next(chain[i - 1])->objectName().toStdString();
+}
+
+TEST_F(LazyGrid, TheItemHoldingTheFocusStaysWhileTheViewScrollsAway)
+{
+    QWidget* item = grid->items()[0];
+    auto* button = item->findChild<QToolButton*>();
+    button->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), button);
+    QPointer<QWidget> kept = item;
+    scrollTo(area.verticalScrollBar()->maximum());
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(QApplication::focusWidget(), button);
+    EXPECT_LT(grid->builtItems().size(), 12 * grid->columnCount()); // it alone of its rows
 }
 
 TEST_F(LazyGrid, AnItemAskedForIsBuiltInItsCellAndStays)
