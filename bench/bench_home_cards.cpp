@@ -1,6 +1,6 @@
 // Home page cards: the first paint of 1,000 to 10,000 live cards in the
 // scrolling grid, every card built, and of the desktop home page over a
-// registry of as many home cards,
+// registry of as many home cards (only the rows near the view are built),
 // the event-loop lag while they all receive readings, and the cost of one card
 // update (new record → rebuild → repaint). The phone's home page: its first
 // paint over a registry of 1,000 home cards (only those in view are built),
@@ -245,7 +245,8 @@ void BM_MobileHomeFirstPaint(benchmark::State& state)
 }
 BENCHMARK(BM_MobileHomeFirstPaint)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// The desktop window's size, over 1,000 to 10,000 home cards (10,000 under 100 ms).
+// The desktop window's size, over 1,000 to 10,000 home cards (10,000 under
+// 100 ms): the cards of the rows in view and one row beyond are built.
 void BM_DesktopHomeFirstPaint(benchmark::State& state)
 {
     homeFirstPaint<HomeDesktopPage>(state, QSize(1600, 900),

@@ -24,18 +24,68 @@ ReorderableGrid::ReorderableGrid(QWidget* parent)
 void ReorderableGrid::setItems(const QList<QWidget*>& items)
 {
     for (QWidget* old : std::as_const(m_items))
-        if (!items.contains(old)) {
-            old->removeEventFilter(this);
-            old->deleteLater();
-            old->hide();
-        }
+        if (old && !items.contains(old))
+            discard(old);
     for (QWidget* w : items)
         if (!m_items.contains(w)) {
             w->setParent(this);
             w->installEventFilter(this);
             w->show();
         }
+    m_lazy = false;
+    m_keys.clear();
+    m_indexOfKey.clear();
+    m_built.clear();
+    m_pinned.clear();
+    m_make = {};
     m_items = items;
+    resetDrag();
+    relayout();
+    updateGeometry();
+}
+
+void ReorderableGrid::setLazyItems(QAbstractScrollArea* view, const QStringList& keys, Factory make)
+{
+    if (view != m_view) {
+        if (m_view)
+            disconnect(m_view->verticalScrollBar(), nullptr, this, nullptr);
+        m_view = view;
+        if (view) {
+            // A scroll, or a viewport that grows or shrinks, brings other rows in.
+            connect(
+                view->verticalScrollBar(), &QScrollBar::valueChanged, this, &ReorderableGrid::updateBuilt);
+            connect(
+                view->verticalScrollBar(), &QScrollBar::rangeChanged, this, &ReorderableGrid::updateBuilt);
+        }
+    }
+    QHash<QString, int> indexOfKey;
+    indexOfKey.reserve(keys.size());
+    for (int i = 0; i < keys.size(); ++i)
+        indexOfKey.insert(keys[i], i);
+    for (auto it = m_built.begin(); it != m_built.end();) {
+        if (indexOfKey.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        discard(it.value());
+        m_pinned.remove(it.key());
+        it = m_built.erase(it);
+    }
+    m_lazy = true;
+    m_make = std::move(make);
+    m_keys = keys;
+    m_indexOfKey = std::move(indexOfKey);
+    m_items = QList<QWidget*>(keys.size(), nullptr);
+    for (auto it = m_built.cbegin(); it != m_built.cend(); ++it)
+        m_items[m_indexOfKey.value(it.key())] = it.value();
+    resetDrag();
+    relayout();
+    updateGeometry();
+    updateBuilt();
+}
+
+void ReorderableGrid::resetDrag()
+{
     m_dragIndex = -1;
     m_dragging = false;
     m_scrollingByDrag = false;
@@ -43,8 +93,126 @@ void ReorderableGrid::setItems(const QList<QWidget*>& items)
         m_hold->stop();
         m_autoScroll->stop();
     }
-    relayout();
-    updateGeometry();
+}
+
+QWidget* ReorderableGrid::build(int index)
+{
+    QWidget* w = m_make(index);
+    w->setParent(this);
+    w->installEventFilter(this);
+    w->setGeometry(cellRect(index));
+    w->show();
+    m_items[index] = w;
+    m_built.insert(m_keys[index], w);
+    m_chainStale = true;
+    return w;
+}
+
+void ReorderableGrid::drop(int index)
+{
+    QWidget* w = m_items[index];
+    m_items[index] = nullptr;
+    m_built.remove(m_keys[index]);
+    discard(w);
+}
+
+void ReorderableGrid::discard(QWidget* item)
+{
+    item->removeEventFilter(this);
+    // Deferred: the view may be scrolling in an event the item is still passing on.
+    item->hide();
+    item->deleteLater();
+}
+
+QWidget* ReorderableGrid::ensureBuilt(const QString& key)
+{
+    const auto at = m_indexOfKey.constFind(key);
+    if (!m_lazy || at == m_indexOfKey.cend())
+        return nullptr;
+    m_pinned.insert(key);
+    if (QWidget* w = m_items[*at])
+        return w;
+    QWidget* w = build(*at);
+    updateBuilt(); // its place in the tab chain
+    return w;
+}
+
+QList<QWidget*> ReorderableGrid::builtItems() const
+{
+    if (!m_lazy)
+        return m_items;
+    QList<int> indices;
+    for (auto it = m_built.cbegin(); it != m_built.cend(); ++it)
+        indices << m_indexOfKey.value(it.key());
+    std::sort(indices.begin(), indices.end());
+    QList<QWidget*> out;
+    for (int i : std::as_const(indices))
+        out << m_items[i];
+    return out;
+}
+
+void ReorderableGrid::updateBuilt()
+{
+    // An item built or hidden may move the view again (the focus leaving a
+    // hidden item scrolls to the next one): that pass runs after this one.
+    if (m_updatingBuilt) {
+        m_builtAgain = true;
+        return;
+    }
+    m_updatingBuilt = true;
+    do {
+        m_builtAgain = false;
+        updateBuiltOnce();
+    } while (m_builtAgain);
+    m_updatingBuilt = false;
+}
+
+void ReorderableGrid::updateBuiltOnce()
+{
+    if (!m_lazy || !m_view || width() <= 0 || !isVisible() || m_items.isEmpty())
+        return;
+    QWidget* viewport = m_view->viewport();
+    const QRect seen(mapFrom(viewport, QPoint(0, 0)), viewport->size());
+    const int rowHeight = itemHeight(width()) + m_spacing;
+    const int rows = (count() + m_columns - 1) / m_columns;
+    const int top = seen.top() >= 0 ? seen.top() / rowHeight : -1;
+    const int bottom = seen.bottom() >= 0 ? seen.bottom() / rowHeight : -1;
+    // Far rows go first: what is built stays a few screens' worth.
+    // The item holding the focus stays, so that the keyboard keeps its place.
+    QWidget* focus = QApplication::focusWidget();
+    const QStringList built = m_built.keys();
+    for (const QString& key : built) {
+        const int i = m_indexOfKey.value(key);
+        const int row = i / m_columns;
+        QWidget* w = m_items[i];
+        if ((row < top - kKeepMargin || row > bottom + kKeepMargin) && !m_pinned.contains(key)
+            && i != m_dragIndex && !(focus && (focus == w || w->isAncestorOf(focus)))) {
+            drop(i);
+        }
+    }
+    const int first = std::max(0, top - kBuildMargin);
+    const int last = std::min(rows - 1, bottom + kBuildMargin);
+    for (int row = first; row <= last; ++row)
+        for (int i = row * m_columns; i < std::min(count(), (row + 1) * m_columns); ++i)
+            if (!m_items[i])
+                build(i);
+    if (!m_chainStale)
+        return;
+    m_chainStale = false;
+    // Items built out of order (a scroll up, one asked for) take their
+    // cells' places in the tab chain.
+    // An item may take no focus itself but hold controls that do (a card's
+    // buttons): the chain is made of those.
+    QList<QWidget*> chain;
+    for (QWidget* item : builtItems()) {
+        if (item->focusPolicy() != Qt::NoFocus)
+            chain << item;
+        for (QWidget* w : item->findChildren<QWidget*>())
+            if (w->focusPolicy() != Qt::NoFocus)
+                chain << w;
+    }
+    for (int i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 void ReorderableGrid::setColumnCount(int columns)
@@ -55,6 +223,7 @@ void ReorderableGrid::setColumnCount(int columns)
     m_columns = columns;
     relayout();
     updateGeometry();
+    updateBuilt();
 }
 
 void ReorderableGrid::setSpacing(int spacing)
@@ -79,7 +248,7 @@ int ReorderableGrid::itemHeight(int width) const
 
 int ReorderableGrid::heightForWidth(int width) const
 {
-    const int rows = (int(m_items.size()) + m_columns - 1) / m_columns;
+    const int rows = (count() + m_columns - 1) / m_columns;
     if (rows == 0)
         return 0;
     return rows * itemHeight(width) + (rows - 1) * m_spacing;
@@ -114,6 +283,14 @@ int ReorderableGrid::indexAt(const QPoint& pos) const
 
 void ReorderableGrid::relayout()
 {
+    if (m_lazy) {
+        for (auto it = m_built.cbegin(); it != m_built.cend(); ++it) {
+            const int i = m_indexOfKey.value(it.key());
+            if (!(m_dragging && i == m_dragIndex))
+                it.value()->setGeometry(cellRect(i));
+        }
+        return;
+    }
     for (int i = 0; i < m_items.size(); ++i)
         if (!(m_dragging && i == m_dragIndex))
             m_items[i]->setGeometry(cellRect(i));
@@ -122,6 +299,12 @@ void ReorderableGrid::relayout()
 void ReorderableGrid::resizeEvent(QResizeEvent*)
 {
     relayout();
+    updateBuilt();
+}
+
+void ReorderableGrid::showEvent(QShowEvent*)
+{
+    updateBuilt();
 }
 
 void ReorderableGrid::setLongPressMode(QAbstractScrollArea* scroll)

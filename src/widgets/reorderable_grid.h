@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSet>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -33,7 +36,25 @@ public:
 
     // Takes ownership; items not in the list that the grid held are deleted.
     void setItems(const QList<QWidget*>& items);
+    // One item a cell, null where a lazy grid has not built it.
     const QList<QWidget*>& items() const { return m_items; }
+    int count() const { return int(m_items.size()); }
+
+    // Makes the item of cell `index` (the grid takes ownership).
+    using Factory = std::function<QWidget*(int index)>;
+    // The cells are `keys`, built only near what `view` shows (the grid lies
+    // inside its widget). An item already built keeps its widget under the
+    // same key wherever its cell now is; items of keys no longer there are
+    // deleted.
+    void setLazyItems(QAbstractScrollArea* view, const QStringList& keys, Factory make);
+    const QStringList& keys() const { return m_keys; }
+    // The item of a key, built now if it was not (and then kept while its key
+    // stays, wherever the view scrolls); null for a key the grid has not.
+    QWidget* ensureBuilt(const QString& key);
+    // The built items in their cells' order.
+    QList<QWidget*> builtItems() const;
+    static constexpr int kBuildMargin = 1; // rows beyond either edge of the view
+    static constexpr int kKeepMargin = 3;
     void setColumnCount(int columns);
     int columnCount() const { return m_columns; }
     void setSpacing(int spacing);
@@ -73,16 +94,35 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent*) override;
+    void showEvent(QShowEvent*) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void relayout();
+    void resetDrag();
+    // A lazy grid: builds the rows near the view, drops the far ones.
+    void updateBuilt();
+    void updateBuiltOnce();
+    QWidget* build(int index);
+    void drop(int index);
+    void discard(QWidget* item);
     int itemHeight(int width) const;
     bool longPressFilter(QWidget* item, int index, QEvent* event);
     void pickUp();
     void followPointer();
 
     QList<QWidget*> m_items;
+    // A lazy grid.
+    bool m_lazy = false;
+    QPointer<QAbstractScrollArea> m_view;
+    QStringList m_keys;
+    QHash<QString, int> m_indexOfKey;
+    Factory m_make;
+    QHash<QString, QWidget*> m_built;
+    QSet<QString> m_pinned; // built on request
+    bool m_updatingBuilt = false;
+    bool m_builtAgain = false;
+    bool m_chainStale = false; // items built since the tab chain was set
     int m_columns = 1;
     int m_spacing = 16;
     double m_ratio = 2.0;

@@ -460,12 +460,14 @@ bool RoadWalker::seeLiveHome()
     auto* home = qobject_cast<HomeDesktopPage*>(currentPage());
     if (!home)
         return fail(QStringLiteral("not on the home page"));
-    if (!waitFor([&] { return !home->cards().isEmpty(); }, QStringLiteral("the home page shows no cards")))
+    if (!waitFor(
+            [&] { return !home->builtCards().isEmpty(); }, QStringLiteral("the home page shows no cards")))
         return false;
     m_deviceId = m_options.deviceId;
     if (m_deviceId.isEmpty()) {
-        for (DeviceCardDesktop* card : home->cards()) {
-            const DeviceModel& d = card->record();
+        // Cards out of view are built on request until one is found.
+        for (const QString& id : home->shownDeviceIds()) {
+            const DeviceModel& d = home->cardFor(id)->record();
             if (d.deviceOnline
                 && DesktopPageSet::resolve(PageKind::LivePanel, d.deviceType)->pageClass
                     == QLatin1String("DCCollectPanelDesktopPage")) {
@@ -492,13 +494,13 @@ bool RoadWalker::seeLiveHome()
     // unless an earlier visit scrolled the page on).
     if (!waitFor(
             [&] {
-                for (DeviceCardDesktop* c : home->cards())
+                for (DeviceCardDesktop* c : home->builtCards())
                     if (c->isVisible() && !c->visibleRegion().isEmpty())
                         return true;
                 return false;
             },
             [&] {
-                DeviceCardDesktop* c = home->cards().first();
+                DeviceCardDesktop* c = home->builtCards().first();
                 QString where;
                 for (QWidget* w = c; w && w != home; w = w->parentWidget())
                     where += QStringLiteral(" %1[%2,%3 %4x%5 %6]")

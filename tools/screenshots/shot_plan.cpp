@@ -279,8 +279,9 @@ void ShotPlan::captureHome(const QString& name)
     const int expected = int(devices->homeCards().size());
     const bool ready = waitUntil(
         [&] {
-            const auto cards = page->cards();
-            if (cards.size() != expected)
+            // Every home card has its cell; those in view are built.
+            const auto cards = page->builtCards();
+            if (page->shownDeviceIds().size() != expected || cards.isEmpty())
                 return false;
             int online = 0, shown = 0;
             for (DeviceCardDesktop* card : cards) {
@@ -294,7 +295,7 @@ void ShotPlan::captureHome(const QString& name)
         problem(QStringLiteral("%1: the home cards did not show live values").arg(name));
     // The first row of cards belongs at the top of the card area; when the
     // page puts it lower, show it (and say so) rather than an empty area.
-    const auto cards = page->cards();
+    const auto cards = page->builtCards();
     if (!cards.isEmpty()) {
         const QPoint top = cards.first()->mapTo(page->refreshArea()->widget(), QPoint(0, 0));
         if (top.y() > 32) {

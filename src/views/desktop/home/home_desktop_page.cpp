@@ -387,7 +387,7 @@ void HomeDesktopPage::rebuildCards()
     const QList<DeviceModel>& devices = m_cardsModel->devices();
     if (devices.isEmpty()) {
         m_grid->setItems({});
-        m_cards.clear();
+        m_shown.clear();
         m_identity.clear();
         m_stack->setCurrentWidget(m_empty);
         return;
@@ -399,35 +399,43 @@ void HomeDesktopPage::rebuildCards()
         ++m_gridBuilds;
         m_identity = identity;
         m_grid->setItems({});
-        m_cards.clear();
     }
-    QList<QWidget*> items;
-    for (const auto& d : devices) {
-        DeviceCardDesktop* card = m_cards.value(d.deviceId);
-        if (!card) {
-            const QString id = d.deviceId;
-            card = new DeviceCardDesktop(
-                d, m_services, [this, id] { openCard(id); }, m_grid, m_coalescer);
-            m_cards.insert(id, card);
+    // One cell a device, where it first comes.
+    QList<DeviceModel> shown;
+    QStringList keys;
+    QSet<QString> seen;
+    for (const auto& d : devices)
+        if (!seen.contains(d.deviceId)) {
+            seen.insert(d.deviceId);
+            shown << d;
+            keys << d.deviceId;
         }
-        if (!items.contains(card))
-            items << card;
-    }
-    m_grid->setItems(items);
+    // The columns first: the grid may build cells for them, of the cards it holds.
     updateColumns();
+    m_shown = std::move(shown);
+    m_grid->setLazyItems(m_area, keys, [this](int index) -> QWidget* {
+        const QString id = m_shown[index].deviceId;
+        return new DeviceCardDesktop(
+            m_shown[index], m_services, [this, id] { openCard(id); }, m_grid, m_coalescer);
+    });
 }
 
-QList<DeviceCardDesktop*> HomeDesktopPage::cards() const
+QStringList HomeDesktopPage::shownDeviceIds() const
+{
+    return m_grid->keys();
+}
+
+QList<DeviceCardDesktop*> HomeDesktopPage::builtCards() const
 {
     QList<DeviceCardDesktop*> out;
-    for (QWidget* w : m_grid->items())
+    for (QWidget* w : m_grid->builtItems())
         out << static_cast<DeviceCardDesktop*>(w);
     return out;
 }
 
 DeviceCardDesktop* HomeDesktopPage::cardFor(const QString& id) const
 {
-    return m_cards.value(id);
+    return static_cast<DeviceCardDesktop*>(m_grid->ensureBuilt(id));
 }
 
 void HomeDesktopPage::updateColumns()

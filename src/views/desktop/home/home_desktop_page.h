@@ -1,8 +1,8 @@
 #pragma once
 
 #include "controllers/page_services.h"
+#include "models/device_model.h"
 
-#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -30,6 +30,8 @@ class FrameCoalescer;
 //
 // The grid rebuilds only on list-level changes (the registry's version
 // counter, the home cards, the filters); a card follows its own device.
+// Only the cards near what the area shows are built, so ten thousand home
+// cards cost what a screenful does.
 class HomeDesktopPage : public QWidget
 {
     Q_OBJECT
@@ -45,7 +47,12 @@ public:
     QString gridIdentity() const { return m_identity; }
     int gridBuilds() const { return m_gridBuilds; }
     int listRebuilds() const { return m_listRebuilds; }
-    QList<DeviceCardDesktop*> cards() const;
+    // The ids of the grid's cells, in card order (built or not).
+    QStringList shownDeviceIds() const;
+    // The cards built so far, in card order.
+    QList<DeviceCardDesktop*> builtCards() const;
+    // A device's card, built now if it was not (and kept while it is shown);
+    // null for a device not shown.
     DeviceCardDesktop* cardFor(const QString& deviceId) const;
     ReorderableGrid* grid() const { return m_grid; }
     PullToRefreshArea* refreshArea() const { return m_area; }
@@ -113,7 +120,7 @@ private:
     QWidget* m_gridPage = nullptr;
     ReorderableGrid* m_grid = nullptr;
     QLabel* m_empty = nullptr;
-    QHash<QString, DeviceCardDesktop*> m_cards;
+    QList<DeviceModel> m_shown; // the grid's cells
     QString m_identity;
     int m_gridBuilds = 0;
     int m_listRebuilds = 0;

@@ -48,20 +48,14 @@ protected:
         page->resize(1200, 800);
         page->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
-        ASSERT_TRUE(waitUntil([&] { return page->cards().size() == 20; }));
+        ASSERT_TRUE(waitUntil([&] { return page->shownDeviceIds().size() == 20; }));
     }
     void TearDown() override
     {
         page.reset();
         HomeEnv::TearDown();
     }
-    QStringList shownIds() const
-    {
-        QStringList ids;
-        for (auto* c : page->cards())
-            ids << c->deviceId();
-        return ids;
-    }
+    QStringList shownIds() const { return page->shownDeviceIds(); }
     std::unique_ptr<HomeDesktopPage> page;
 };
 
@@ -80,7 +74,7 @@ TEST_F(HomePage, StatisticsSearchAndClear)
     EXPECT_FALSE(page->searchClearButton()->isVisible());
     QTest::keyClicks(page->searchField(), "D4");
     EXPECT_EQ(devices->searchKeyword(), "D4");
-    ASSERT_TRUE(waitUntil([&] { return page->cards().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return page->shownDeviceIds().size() == 1; }));
     EXPECT_EQ(shownIds(), QStringList { "D4A1000001" });
     EXPECT_EQ(page->statisticText(), "20 19 1"); // counts ignore the search
     EXPECT_TRUE(page->searchClearButton()->isVisible());
@@ -88,7 +82,7 @@ TEST_F(HomePage, StatisticsSearchAndClear)
     EXPECT_TRUE(devices->searchKeyword().isEmpty());
     EXPECT_TRUE(page->searchField()->text().isEmpty());
     EXPECT_FALSE(page->searchClearButton()->isVisible());
-    ASSERT_TRUE(waitUntil([&] { return page->cards().size() == 20; }));
+    ASSERT_TRUE(waitUntil([&] { return page->shownDeviceIds().size() == 20; }));
 }
 
 TEST_F(HomePage, EmptyGridStillPullsToRefresh)
@@ -168,7 +162,7 @@ TEST_F(HomePage, AFailedRefreshTheUserAskedForIsToldAndTheCardsStay)
         ASSERT_TRUE(toastShown(tr_("request_error")));
         EXPECT_EQ(toasts.toasts.last().first, ToastUtil::Kind::Error);
         EXPECT_EQ(fake.requestsTo("/v2/bind/query").size(), before + 1);
-        EXPECT_EQ(page->cards().size(), 20);
+        EXPECT_EQ(page->shownDeviceIds().size(), 20);
     }
     // A refresh that works says nothing of a failure.
     toasts.toasts.clear();
@@ -201,9 +195,10 @@ TEST_F(HomePage, FirstCardRowStartsAtTheTopOfTheArea)
     // 16 px below the last card.
     QWidget* content = page->refreshArea()->widget();
     QWidget* viewport = page->refreshArea()->viewport();
-    const auto firstTop = [&] { return page->cards().front()->mapTo(content, QPoint(0, 0)).y(); };
+    const auto firstTop
+        = [&] { return page->cardFor(page->shownDeviceIds().front())->mapTo(content, QPoint(0, 0)).y(); };
     const auto lastBottom = [&] {
-        QWidget* last = page->cards().back();
+        QWidget* last = page->cardFor(page->shownDeviceIds().back());
         return last->mapTo(content, QPoint(0, last->height())).y();
     };
     int previous = -1;
@@ -224,11 +219,11 @@ TEST_F(HomePage, FirstCardRowStartsAtTheTopOfTheArea)
 TEST_F(HomePage, DragReordersShownCardsAndKeepsTheGrid)
 {
     devices->setSearchKeyword("D"); // D3 … D9: seven cards
-    ASSERT_TRUE(waitUntil([&] { return page->cards().size() == 7; }));
+    ASSERT_TRUE(waitUntil([&] { return page->shownDeviceIds().size() == 7; }));
     const QStringList before = shownIds();
     const int builds = page->gridBuilds();
     QSignalSpy spy(page->grid(), &ReorderableGrid::reordered);
-    QWidget* first = page->cards()[0];
+    QWidget* first = page->cardFor(page->shownDeviceIds()[0]);
     const QPoint target = page->grid()->cellRect(2).center();
     QTest::mousePress(first, Qt::LeftButton, {}, QPoint(30, 30));
     QTest::mouseMove(first, QPoint(60, 60));
@@ -244,7 +239,7 @@ TEST_F(HomePage, DragReordersShownCardsAndKeepsTheGrid)
     EXPECT_EQ(page->gridBuilds(), builds); // a reorder keeps the grid
     // Cards hidden by the search take no part; the shown ones keep the new order.
     devices->setSearchKeyword(QString());
-    ASSERT_TRUE(waitUntil([&] { return page->cards().size() == 20; }));
+    ASSERT_TRUE(waitUntil([&] { return page->shownDeviceIds().size() == 20; }));
     const QStringList all = shownIds();
     for (int i = 1; i < expected.size(); ++i)
         EXPECT_LT(all.indexOf(expected[i - 1]), all.indexOf(expected[i])) << expected[i].toStdString();
@@ -351,7 +346,7 @@ TEST_F(HomePage, APageFollowsTheControllersItIsHandedNotTheRegistrys)
     HomeDesktopPage handed(services);
     handed.resize(1200, 800);
     handed.show();
-    EXPECT_TRUE(handed.cards().isEmpty());
+    EXPECT_TRUE(handed.shownDeviceIds().isEmpty());
     EXPECT_TRUE(handed.emptyLabel()->isVisibleTo(&handed));
 
     // The registry's side-panel controller leaves it closed; its own opens it.
@@ -414,7 +409,7 @@ TEST_F(HomePage, ListPanelFilters)
         dcCount += DeviceTypeMapping::getCategoryName(d.deviceType) == QStringLiteral("直流采集");
     ASSERT_GT(dcCount, 0);
     ASSERT_TRUE(waitUntil([&] { return list->rows().size() == dcCount; }));
-    ASSERT_TRUE(waitUntil([&] { return page->cards().size() == dcCount; })); // the grid narrows too
+    ASSERT_TRUE(waitUntil([&] { return page->shownDeviceIds().size() == dcCount; })); // the grid narrows too
     emit category->activated(0);
     EXPECT_FALSE(devices->useTypeFilter());
     EXPECT_EQ(devices->filterType(), QStringLiteral("直流采集"));
