@@ -3,6 +3,7 @@
 #include "controllers/panel/template/chart_data_point.h"
 #include "controllers/panel/template/marked_measurement.h"
 #include "controllers/panel/template/panel_daily_energy.h"
+#include "controllers/panel/template/sampling_command.h"
 #include "models/device_settings.h"
 
 #include <QList>
@@ -231,6 +232,35 @@ struct PanelParameterHandler {
     std::function<bool(const QVariantMap& message, MeasuringPanelBase& core)> apply;
 };
 
+// A display switch of the other-settings page ("hide ..."): on while its
+// quantity is hidden. Hiding the last shown quantity is refused with
+// refusalToastKey.
+struct PanelDisplaySwitch {
+    QString textKey;
+    QString refusalToastKey;
+    std::function<bool(const DeviceSettings&)> shows;
+    std::function<DeviceSettings(const DeviceSettings&, bool show)> withShow;
+};
+
+// A family entry at the top of the other-settings list (an arrow entry):
+// its text, whether the control right guards it and on which devices it is
+// shown. What it opens is the page set's.
+struct PanelSettingsItem {
+    QString textKey;
+    bool guarded = true;
+    std::function<bool(const QString& deviceId)> shown = {}; // empty: always
+    // The warning of a guarded entry on a device shared without control
+    // right, a key or a fixed text; empty: the family's guardToastKey.
+    QString guardToastKey = {};
+};
+
+// A success toast of the other-settings page for a device message that
+// arrives while the page is open (the answer to a command sent without a wait).
+struct PanelReplyToast {
+    QString type;
+    QString toastKey;
+};
+
 struct PanelCoreFamily {
     QString name; // for diagnostics
     QStringList modelCodes; // the codes whose panel this is
@@ -339,6 +369,21 @@ struct PanelCoreFamily {
     // The dialog after a save names the folder and the file only: no close
     // icon beside its title, no file-size line.
     bool briefSaveDialog = false;
+
+    // The sampling-interval sheet: its command, ranges, reply and texts.
+    SamplingCommand sampling;
+    // The interval status item; empty: "1.0s" once reported, else "unknown".
+    std::function<QString(const MeasuringPanelBase& core)> intervalText;
+    // The category status item's text; empty: the translated categoryKey
+    // (a multimeter names its current gear there).
+    std::function<QString(const MeasuringPanelBase& core)> categoryText;
+
+    // Other-settings page: the family's entries (in this order, above the
+    // template's), its display switches and the toasts of device answers
+    // that arrive while it is open.
+    QList<PanelSettingsItem> settingsItems;
+    QList<PanelDisplaySwitch> displaySwitches;
+    QList<PanelReplyToast> settingsReplyToasts;
 
     // The mobile page's buffer, redraw pace and list length; the desktop's
     // are the buffer, redrawIntervalMs and listRowLimit above.

@@ -393,6 +393,29 @@ std::optional<double> chartTemperature(qint64 raw)
     return double(raw) / 10.0;
 }
 
+// The interval shares 0x1001 with the series count: [t hi, t lo, FF],
+// t 10-60000; slider 1-10 s by 0.5 s, whole seconds typed.
+SamplingCommand samplingCommand()
+{
+    return SamplingCommand {
+        .command = 0x1001,
+        .trailingFF = 1,
+        .minTenths = 10,
+        .maxTenths = 60000,
+        .sliderMinTenths = 10,
+        .sliderMaxTenths = 100,
+        .sliderSteps = 18,
+        .typedMinTenths = 10,
+        .typedMaxTenths = 60000,
+        .replyTypes = { QStringLiteral("setAcquisitionFrequencyResult") },
+        .successToastKey = QStringLiteral("set_success"),
+        .timeoutToastKey = QStringLiteral("set_timeout"),
+        .rangeToastKey = QStringLiteral("out_of_range_1_6000"),
+        .titleKey = QStringLiteral("set_acquisition_rate"),
+        .confirmSetsIntervalReceived = false,
+    };
+}
+
 PanelCoreFamily makeCoreFamily()
 {
     PanelCoreFamily f;
@@ -426,6 +449,8 @@ PanelCoreFamily makeCoreFamily()
     f.markDialogBoldLine = 4; // the cell count over the cells' lines
     f.marking.multiLineNote = true;
     f.csvColumns = csvColumns();
+    f.sampling = samplingCommand();
+    f.settingsItems = { PanelSettingsItem { QStringLiteral("set_series_count") } };
     return f;
 }
 

@@ -163,6 +163,40 @@ PanelCoreFamily makeCoreFamily()
             "power_ma_mw", {}, [](const DCVoltageCurrentMeasurement& r) { return volts(r) * milliamps(r); }),
         value("power_a_w", {}, [](const DCVoltageCurrentMeasurement& r) { return volts(r) * amps(r); }),
         PanelCsv::marked(), PanelCsv::note() };
+    // 0x0A01 [t hi, t lo], t 10-60000; slider 1-10 s by 0.5 s, whole seconds typed.
+    f.sampling = SamplingCommand {
+        .command = 0x0A01,
+        .minTenths = 10,
+        .maxTenths = 60000,
+        .sliderMinTenths = 10,
+        .sliderMaxTenths = 100,
+        .sliderSteps = 18,
+        .typedMinTenths = 10,
+        .typedMaxTenths = 60000,
+        .replyTypes = { QStringLiteral("setAcquisitionFrequencyResult") },
+        .successToastKey = QStringLiteral("settings_saved"),
+        .timeoutToastKey = QStringLiteral("set_timeout"),
+        .rangeToastKey = QStringLiteral("out_of_range"),
+        .titleKey = QStringLiteral("set_acquisition_rate"),
+        .confirmSetsIntervalReceived = false,
+    };
+    f.settingsItems = {
+        PanelSettingsItem { QStringLiteral("set_shunt"), true,
+            [](const QString& id) { return id.startsWith(QLatin1String("D6")); } },
+        PanelSettingsItem { QStringLiteral("measurement_zero") },
+        PanelSettingsItem { QStringLiteral("set_measure_offset") },
+    };
+    f.displaySwitches = {
+        PanelDisplaySwitch { QStringLiteral("hide_voltage"), QStringLiteral("at_least_one_display"),
+            [](const DeviceSettings& s) { return s.showVoltage; },
+            [](const DeviceSettings& s, bool show) { return s.copyWith({ .showVoltage = show }); } },
+        PanelDisplaySwitch { QStringLiteral("hide_current_ma"), QStringLiteral("cannot_hide_all"),
+            [](const DeviceSettings& s) { return s.showCurrentMa; },
+            [](const DeviceSettings& s, bool show) { return s.copyWith({ .showCurrentMa = show }); } },
+        PanelDisplaySwitch { QStringLiteral("hide_current_a"), QStringLiteral("cannot_hide_all"),
+            [](const DeviceSettings& s) { return s.showCurrentA; },
+            [](const DeviceSettings& s, bool show) { return s.copyWith({ .showCurrentA = show }); } },
+    };
     return f;
 }
 

@@ -58,6 +58,29 @@ QList<PanelListColumn> listColumns()
     + deviceListColumns();
 }
 
+// The interval shares 0x1201 with the outage values: [t hi, t lo, FF, FF],
+// t 10-60000; the device answers "setParamResult".
+SamplingCommand samplingCommand()
+{
+    return SamplingCommand {
+        .command = 0x1201,
+        .trailingFF = 2,
+        .minTenths = 10,
+        .maxTenths = 60000,
+        .sliderMinTenths = 10,
+        .sliderMaxTenths = 100,
+        .sliderSteps = 18,
+        .typedMinTenths = 10,
+        .typedMaxTenths = 60000,
+        .replyTypes = { QStringLiteral("setParamResult"), QStringLiteral("setAcquisitionFrequencyResult") },
+        .successToastKey = QStringLiteral("settings_saved"),
+        .timeoutToastKey = QStringLiteral("set_timeout"),
+        .rangeToastKey = QStringLiteral("out_of_range"),
+        .titleKey = QStringLiteral("set_acquisition_rate"),
+        .confirmSetsIntervalReceived = false,
+    };
+}
+
 PanelCoreFamily makeCoreFamily(bool ac)
 {
     PanelCoreFamily f;
@@ -91,6 +114,8 @@ PanelCoreFamily makeCoreFamily(bool ac)
     };
     f.csvColumns = { PanelCsv::time(), PanelCsv::number("voltage", QStringLiteral("(V)"), volts, 3),
         PanelCsv::deviceId(), PanelCsv::deviceName(), PanelCsv::marked(), PanelCsv::note() };
+    f.sampling = samplingCommand();
+    f.settingsItems = { PanelSettingsItem { QStringLiteral("set_outage_report") } };
     return f;
 }
 

@@ -212,6 +212,28 @@ PanelCoreFamily makeCoreFamily()
         PanelCsv::plain("unit", [](E e, D) { return channelMode(d9(*e.measurement).channel).unit; }),
         PanelCsv::plain("converted_value", [](E e, D) { return convertedText(d9(*e.measurement)); }),
         convertedUnitColumn, PanelCsv::marked(), PanelCsv::note() };
+    // 0x1301 [t hi, t lo, FF]: the mode byte stays as it is. Sent 0.2-6000 s;
+    // slider 1-10 s by 0.5 s, whole seconds typed.
+    f.sampling = SamplingCommand {
+        .command = 0x1301,
+        .trailingFF = 1,
+        .minTenths = 2,
+        .maxTenths = 60000,
+        .sliderMinTenths = 10,
+        .sliderMaxTenths = 100,
+        .sliderSteps = 18,
+        .typedMinTenths = 10,
+        .typedMaxTenths = 60000,
+        .replyTypes = { QStringLiteral("setAcquisitionFrequencyResult") },
+        .successToastKey = QStringLiteral("settings_saved"),
+        .timeoutToastKey = QStringLiteral("set_timeout"),
+        .rangeToastKey = QStringLiteral("out_of_range"),
+        .titleKey = QStringLiteral("set_acquisition_rate"),
+        .confirmSetsIntervalReceived = false,
+    };
+    f.settingsItems = { PanelSettingsItem { QStringLiteral("set_conversion_rules") },
+        PanelSettingsItem { QStringLiteral("measurement_zero") },
+        PanelSettingsItem { QStringLiteral("set_measure_offset") } };
     return f;
 }
 
