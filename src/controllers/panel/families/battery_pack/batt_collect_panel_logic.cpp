@@ -397,23 +397,12 @@ std::optional<double> chartTemperature(qint64 raw)
 // t 10-60000; slider 1-10 s by 0.5 s, whole seconds typed.
 SamplingCommand samplingCommand()
 {
-    return SamplingCommand {
-        .command = 0x1001,
-        .trailingFF = 1,
-        .minTenths = 10,
-        .maxTenths = 60000,
-        .sliderMinTenths = 10,
-        .sliderMaxTenths = 100,
-        .sliderSteps = 18,
-        .typedMinTenths = 10,
-        .typedMaxTenths = 60000,
-        .replyTypes = { QStringLiteral("setAcquisitionFrequencyResult") },
-        .successToastKey = QStringLiteral("set_success"),
-        .timeoutToastKey = QStringLiteral("set_timeout"),
-        .rangeToastKey = QStringLiteral("out_of_range_1_6000"),
-        .titleKey = QStringLiteral("set_acquisition_rate"),
-        .confirmSetsIntervalReceived = false,
-    };
+    SamplingCommand s;
+    s.command = 0x1001;
+    s.trailingFF = 1;
+    s.successToastKey = QStringLiteral("set_success");
+    s.rangeToastKey = QStringLiteral("out_of_range_1_6000");
+    return s;
 }
 
 PanelCoreFamily makeCoreFamily()

@@ -163,23 +163,9 @@ PanelCoreFamily makeCoreFamily()
             "power_ma_mw", {}, [](const DCVoltageCurrentMeasurement& r) { return volts(r) * milliamps(r); }),
         value("power_a_w", {}, [](const DCVoltageCurrentMeasurement& r) { return volts(r) * amps(r); }),
         PanelCsv::marked(), PanelCsv::note() };
-    // 0x0A01 [t hi, t lo], t 10-60000; slider 1-10 s by 0.5 s, whole seconds typed.
-    f.sampling = SamplingCommand {
-        .command = 0x0A01,
-        .minTenths = 10,
-        .maxTenths = 60000,
-        .sliderMinTenths = 10,
-        .sliderMaxTenths = 100,
-        .sliderSteps = 18,
-        .typedMinTenths = 10,
-        .typedMaxTenths = 60000,
-        .replyTypes = { QStringLiteral("setAcquisitionFrequencyResult") },
-        .successToastKey = QStringLiteral("settings_saved"),
-        .timeoutToastKey = QStringLiteral("set_timeout"),
-        .rangeToastKey = QStringLiteral("out_of_range"),
-        .titleKey = QStringLiteral("set_acquisition_rate"),
-        .confirmSetsIntervalReceived = false,
-    };
+    // 0x0A01 [t hi, t lo], t 10-60000; slider 1-10 s by 0.5 s, whole seconds
+    // typed: the template's sheet as it is.
+    f.sampling = SamplingCommand {};
     f.settingsItems = {
         PanelSettingsItem { QStringLiteral("set_shunt"), true,
             [](const QString& id) { return id.startsWith(QLatin1String("D6")); } },

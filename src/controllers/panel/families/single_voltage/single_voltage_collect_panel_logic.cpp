@@ -62,23 +62,11 @@ QList<PanelListColumn> listColumns()
 // t 10-60000; the device answers "setParamResult".
 SamplingCommand samplingCommand()
 {
-    return SamplingCommand {
-        .command = 0x1201,
-        .trailingFF = 2,
-        .minTenths = 10,
-        .maxTenths = 60000,
-        .sliderMinTenths = 10,
-        .sliderMaxTenths = 100,
-        .sliderSteps = 18,
-        .typedMinTenths = 10,
-        .typedMaxTenths = 60000,
-        .replyTypes = { QStringLiteral("setParamResult"), QStringLiteral("setAcquisitionFrequencyResult") },
-        .successToastKey = QStringLiteral("settings_saved"),
-        .timeoutToastKey = QStringLiteral("set_timeout"),
-        .rangeToastKey = QStringLiteral("out_of_range"),
-        .titleKey = QStringLiteral("set_acquisition_rate"),
-        .confirmSetsIntervalReceived = false,
-    };
+    SamplingCommand s;
+    s.command = 0x1201;
+    s.trailingFF = 2;
+    s.replyTypes = { QStringLiteral("setParamResult"), QStringLiteral("setAcquisitionFrequencyResult") };
+    return s;
 }
 
 PanelCoreFamily makeCoreFamily(bool ac)

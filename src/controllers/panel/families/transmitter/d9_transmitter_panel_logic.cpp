@@ -214,23 +214,9 @@ PanelCoreFamily makeCoreFamily()
         convertedUnitColumn, PanelCsv::marked(), PanelCsv::note() };
     // 0x1301 [t hi, t lo, FF]: the mode byte stays as it is. Sent 0.2-6000 s;
     // slider 1-10 s by 0.5 s, whole seconds typed.
-    f.sampling = SamplingCommand {
-        .command = 0x1301,
-        .trailingFF = 1,
-        .minTenths = 2,
-        .maxTenths = 60000,
-        .sliderMinTenths = 10,
-        .sliderMaxTenths = 100,
-        .sliderSteps = 18,
-        .typedMinTenths = 10,
-        .typedMaxTenths = 60000,
-        .replyTypes = { QStringLiteral("setAcquisitionFrequencyResult") },
-        .successToastKey = QStringLiteral("settings_saved"),
-        .timeoutToastKey = QStringLiteral("set_timeout"),
-        .rangeToastKey = QStringLiteral("out_of_range"),
-        .titleKey = QStringLiteral("set_acquisition_rate"),
-        .confirmSetsIntervalReceived = false,
-    };
+    f.sampling.command = 0x1301;
+    f.sampling.trailingFF = 1;
+    f.sampling.minTenths = 2;
     f.settingsItems = { PanelSettingsItem { QStringLiteral("set_conversion_rules") },
         PanelSettingsItem { QStringLiteral("measurement_zero") },
         PanelSettingsItem { QStringLiteral("set_measure_offset") } };

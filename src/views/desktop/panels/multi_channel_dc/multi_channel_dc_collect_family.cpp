@@ -1,6 +1,5 @@
 #include "views/desktop/panels/multi_channel_dc/multi_channel_dc_collect_family.h"
 
-#include "translations/app_translations.h"
 #include "utils/multi_channel_dc_format_util.h"
 #include "views/desktop/desktop_page_set.h"
 #include "views/desktop/panels/multi_channel_dc/multi_channel_dc_collect_measurement_cards.h"

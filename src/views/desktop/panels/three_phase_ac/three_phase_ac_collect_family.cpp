@@ -1,7 +1,6 @@
 #include "views/desktop/panels/three_phase_ac/three_phase_ac_collect_family.h"
 
 #include "controllers/panel/template/measuring_panel_base.h"
-#include "translations/app_translations.h"
 #include "utils/three_phase_ac_format_util.h"
 #include "views/desktop/desktop_page_set.h"
 #include "views/desktop/panels/ac_shared/current_transformer_page.h"
