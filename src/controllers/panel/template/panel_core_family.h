@@ -6,6 +6,7 @@
 #include "controllers/panel/template/sampling_command.h"
 #include "models/device_settings.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -172,20 +173,27 @@ struct PanelRedrawPace {
 // What one platform's page changes in a family's live panel: the buffer's
 // bound and trim rule (as PanelBufferPolicy: above bufferMax the newest
 // bufferKeep remain, or the oldest go one by one), the redraw pace and the
-// list's length. Default: the desktop's.
+// list's length, its text while it has no row and its columns' fixed
+// widths. Default: the desktop's.
 struct PanelPlatformRules {
     PanelBufferPolicy::Overflow overflow = PanelBufferPolicy::Overflow::Trim;
     int bufferMax = 2000;
     int bufferKeep = 1500;
     PanelRedrawPace redraw;
     int listRowLimit = 100;
+    QString listEmptyKey = QStringLiteral("no_measurement_data");
+    // Widths in design units of list columns, by column key; the columns
+    // without one share what the fixed ones leave. Empty: every column
+    // takes its relative size.
+    QHash<QString, int> listColumnWidths = {};
 
     // The mobile page's unless a family says otherwise: above 1000 entries
-    // the oldest go, a redraw 100 ms after the last reading, the newest 200 listed.
+    // the oldest go, a redraw 100 ms after the last reading, the newest 200
+    // listed, "no_data" while none is.
     static PanelPlatformRules mobileDefaults()
     {
         return PanelPlatformRules { PanelBufferPolicy::Overflow::DropOldest, 1000, 1000,
-            PanelRedrawPace { PanelRedrawPace::Kind::Debounce, 100 }, 200 };
+            PanelRedrawPace { PanelRedrawPace::Kind::Debounce, 100 }, 200, QStringLiteral("no_data") };
     }
 
     bool operator==(const PanelPlatformRules&) const = default;
@@ -385,8 +393,8 @@ struct PanelCoreFamily {
     QList<PanelDisplaySwitch> displaySwitches;
     QList<PanelReplyToast> settingsReplyToasts;
 
-    // The mobile page's buffer, redraw pace and list length; the desktop's
-    // are the buffer, redrawIntervalMs and listRowLimit above.
+    // The mobile page's buffer, redraw pace and list; the desktop's are the
+    // buffer, redrawIntervalMs, listRowLimit and listEmptyKey above.
     PanelPlatformRules mobile = PanelPlatformRules::mobileDefaults();
 
     bool owns(const QString& modelCode) const { return modelCodes.contains(modelCode); }

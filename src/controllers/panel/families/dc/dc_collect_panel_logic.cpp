@@ -166,6 +166,11 @@ PanelCoreFamily makeCoreFamily()
     // 0x0A01 [t hi, t lo], t 10-60000; slider 1-10 s by 0.5 s, whole seconds
     // typed: the template's sheet as it is.
     f.sampling = SamplingCommand {};
+    // The phone's list: fixed widths, the device's name and the note share the rest.
+    f.mobile.listColumnWidths = { { QStringLiteral("time"), 60 }, { QStringLiteral("voltage"), 70 },
+        { QStringLiteral("current_ma"), 70 }, { QStringLiteral("current_a"), 70 },
+        { QStringLiteral("power_ma_mw"), 120 }, { QStringLiteral("power_a_w"), 110 },
+        { QStringLiteral("device_id"), 85 } };
     f.settingsItems = {
         PanelSettingsItem { QStringLiteral("set_shunt"), true,
             [](const QString& id) { return id.startsWith(QLatin1String("D6")); } },
