@@ -23,9 +23,10 @@ class PanelCardsView;
 
 // What one device family changes in the measuring-panel template. A family
 // panel is this descriptor plus its own few views (cards, device tools): the
-// logic half (PanelCoreFamily) drives the live core, list, marking and CSV;
-// this view half adds what only the widgets need: the sampling sheet, the
-// other-settings page, the cards and the pages the top bar pushes.
+// logic half (PanelCoreFamily) drives the live core, list, marking, CSV, the
+// sampling command and the other-settings items; this view half adds what
+// only the widgets need: what the settings items open, the cards, the chart
+// options, the frame and the pages the top bar pushes.
 
 // A family entry at the top of the other-settings list: the core's item
 // with what it opens.
