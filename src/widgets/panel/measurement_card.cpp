@@ -1,5 +1,7 @@
 #include "widgets/panel/measurement_card.h"
 
+#include "controllers/panel/template/panel_card_model.h"
+
 #include "widgets/app_theme.h"
 
 #include <QEvent>
@@ -229,6 +231,14 @@ void MeasurementCard::setLimits(int item, const QString& upper, const QString& l
 {
     m_items[item].upper->setText(kMeasurementCardUp + upper);
     m_items[item].lower->setText(kMeasurementCardDown + lower);
+}
+
+void MeasurementCard::setText(int item, const PanelCardText& text)
+{
+    setValue(item, text.value);
+    setUnit(item, text.unit);
+    setLimits(item, text.upper, text.lower);
+    setExceeded(item, text.over, text.under);
 }
 
 void MeasurementCard::setLimitValues(int item, const std::optional<double>& upper,

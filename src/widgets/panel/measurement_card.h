@@ -30,6 +30,8 @@ struct MeasurementCardItem {
 // the widgets it colours, and a widget is repolished only when its state
 // changes. Texts are plain label texts: refreshing a card on every reading
 // costs no style work.
+struct PanelCardText;
+
 class MeasurementCard : public QFrame
 {
     Q_OBJECT
@@ -48,6 +50,8 @@ public:
     void setUnit(int item, const QString& text);
     // The limit lines' texts after their arrows: the limit, or the family's
     // text for a limit that is off.
+    // Value, unit, limit lines and their broken state at once.
+    void setText(int item, const PanelCardText& text);
     void setLimits(int item, const QString& upper, const QString& lower);
     // The limit lines of a quantity whose limits are in the unit its value
     // shows: each limit as `number` writes it, followed by that unit

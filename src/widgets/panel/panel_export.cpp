@@ -2,8 +2,7 @@
 
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "controllers/panel/template/panel_core_family.h"
-#include "controllers/panel/template/panel_csv.h"
-#include "controllers/panel/template/panel_export_frame.h"
+#include "controllers/panel/template/panel_export_flow.h"
 #include "models/device_model.h"
 #include "platform/toast_util.h"
 #include "services/file_service.h"
@@ -21,29 +20,24 @@ namespace PanelExport
 
 QCoro::Task<void> saveToFile(QWidget* parent, MeasuringPanelBase& core)
 {
-    const PanelExportFrame frame = PanelExportFrame::of(core, QDateTime::currentDateTime());
-    switch (frame.outcome) {
-    case PanelExportFrame::Outcome::NoDevice:
-        co_return;
-    case PanelExportFrame::Outcome::NoData:
-        ToastUtil::showInfo(tr_("no_data_to_save"));
-        co_return;
-    case PanelExportFrame::Outcome::Failed:
-        ToastUtil::showError(frame.error);
-        co_return;
-    case PanelExportFrame::Outcome::Ready:
-        break;
-    }
     const bool brief = core.family().briefSaveDialog;
     QPointer<QWidget> guard(parent);
-    FileService files;
-    const std::optional<QFileInfo> file
-        = co_await files.saveDeviceCsvFile(frame.deviceId, frame.fileName, frame.text);
-    if (!file) {
-        ToastUtil::showError(tr_("save_failed"));
+    const PanelExportResult saved = co_await PanelExportFlow::save(core, QDateTime::currentDateTime());
+    switch (saved.outcome) {
+    case PanelExportResult::Outcome::NoDevice:
         co_return;
+    case PanelExportResult::Outcome::NoData:
+        ToastUtil::showInfo(tr_("no_data_to_save"));
+        co_return;
+    case PanelExportResult::Outcome::Failed:
+    case PanelExportResult::Outcome::SaveFailed:
+        ToastUtil::showError(saved.error);
+        co_return;
+    case PanelExportResult::Outcome::Saved:
+        break;
     }
-    auto* dialog = new SaveSuccessDialog(*file, frame.deviceId, guard ? guard->window() : nullptr, brief);
+    auto* dialog
+        = new SaveSuccessDialog(saved.file, saved.deviceId, guard ? guard->window() : nullptr, brief);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

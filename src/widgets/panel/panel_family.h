@@ -1,7 +1,6 @@
 #pragma once
 
 #include "controllers/panel/template/panel_core_family.h"
-#include "controllers/panel/template/sampling_command.h"
 #include "widgets/chart/time_series_chart.h"
 
 #include <QList>
@@ -24,37 +23,27 @@ class PanelCardsView;
 
 // What one device family changes in the measuring-panel template. A family
 // panel is this descriptor plus its own few views (cards, device tools): the
-// logic half (PanelCoreFamily) drives the live core, list, marking and CSV;
-// this view half adds what only the widgets need: the sampling sheet, the
-// other-settings page, the cards and the pages the top bar pushes.
+// logic half (PanelCoreFamily) drives the live core, list, marking, CSV, the
+// sampling command and the other-settings items; this view half adds what
+// only the widgets need: what the settings items open, the cards, the chart
+// options, the frame and the pages the top bar pushes.
 
-// A display switch of the other-settings page ("hide ..."): on while its
-// quantity is hidden. Hiding the last shown quantity is refused with
-// refusalToastKey.
-struct PanelDisplaySwitch {
-    QString textKey;
-    QString refusalToastKey;
-    std::function<bool(const DeviceSettings&)> shows;
-    std::function<DeviceSettings(const DeviceSettings&, bool show)> withShow;
-};
-
-// A family entry at the top of the other-settings list (arrow entries).
-struct PanelSettingsEntry {
-    QString textKey;
-    bool guarded = true;
-    std::function<bool(const QString& deviceId)> shown; // empty: always
+// A family entry at the top of the other-settings list: the core's item
+// with what it opens.
+struct PanelSettingsEntry : PanelSettingsItem {
     std::function<void(OtherSettingsPage& page)> activate;
-    // The warning of a guarded entry on a device shared without control
-    // right, a key or a fixed text; empty: the family's guardToastKey.
-    QString guardToastKey = {};
 };
 
-// A success toast of the other-settings page for a device message that
-// arrives while the page is open (the answer to a command sent without a wait).
-struct PanelReplyToast {
-    QString type;
-    QString toastKey;
+// What a settings item opens, by the item's text key.
+struct PanelEntryAction {
+    QString textKey;
+    std::function<void(OtherSettingsPage& page)> activate;
 };
+
+// The family's settings items, in their order, each with its action (every
+// item needs one).
+QList<PanelSettingsEntry> withEntryActions(
+    const QList<PanelSettingsItem>& items, const QList<PanelEntryAction>& actions);
 
 // How the chart panel shows the quantities. Toggle: one chart of the
 // quantity chosen in the header. Stacked: one chart per quantity, one above
@@ -69,10 +58,6 @@ struct PanelChartLayout {
 };
 
 struct PanelFamily : PanelCoreFamily {
-    // The category status item's text; empty: the translated categoryKey
-    // (a multimeter names its current gear there).
-    std::function<QString(const MeasuringPanelBase& core)> categoryText;
-    SamplingCommand sampling;
     // How the chart of a quantity looks, given the open panel (the trackball
     // of a family may follow the newest reading); empty: the chart's defaults.
     // The chart takes new options when the quantity, the trackball's unit or
@@ -84,22 +69,18 @@ struct PanelFamily : PanelCoreFamily {
     // drawn one.
     std::optional<int> windowQuantity;
 
-    // Other-settings page.
+    // Other-settings page: the core's settingsItems with their actions.
     QList<PanelSettingsEntry> settingsEntries;
     QString markWithoutNoteKey = QStringLiteral("mark_no_remark");
-    QList<PanelDisplaySwitch> displaySwitches;
     // Runs when the user leaves the other-settings page and the panel is
     // still open (a family that queries the device again then).
     std::function<void(MeasuringPanelBase& core)> onOtherSettingsClosed;
-    QList<PanelReplyToast> settingsReplyToasts;
 
     // Views of the family: the measurement cards and the cloud-history page
     // that the top bar pushes.
     std::function<PanelCardsView*(QWidget* parent)> makeCards;
     std::function<QWidget*(const DeviceModel& device, const PageServices& services, QWidget* parent)>
         makeCloudDataPage;
-    // The interval item of the top bar; empty: "1.0s" once reported, else "unknown".
-    std::function<QString(const MeasuringPanelBase& core)> intervalText;
     // The chart panel's header of a family with one quantity ("waveform_chart
     // - DC Voltage"), shown without the quantity toggle; empty: the
     // "waveform_chart" title and the toggle.

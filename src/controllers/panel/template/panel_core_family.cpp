@@ -43,7 +43,7 @@ PanelPlatformRules PanelCoreFamily::rules(PanelPlatform platform) const
     if (platform == PanelPlatform::Mobile)
         return mobile;
     return PanelPlatformRules { buffer.overflow, buffer.max, buffer.keep,
-        PanelRedrawPace { PanelRedrawPace::Kind::Throttle, redrawIntervalMs }, listRowLimit };
+        PanelRedrawPace { PanelRedrawPace::Kind::Throttle, redrawIntervalMs }, listRowLimit, listEmptyKey };
 }
 
 void PanelCoreFamily::setDesktopRules(const PanelPlatformRules& desktop)
@@ -53,4 +53,5 @@ void PanelCoreFamily::setDesktopRules(const PanelPlatformRules& desktop)
     buffer.keep = desktop.bufferKeep;
     redrawIntervalMs = desktop.redraw.ms;
     listRowLimit = desktop.listRowLimit;
+    listEmptyKey = desktop.listEmptyKey;
 }

@@ -3,8 +3,10 @@
 #include "controllers/panel/template/chart_data_point.h"
 #include "controllers/panel/template/marked_measurement.h"
 #include "controllers/panel/template/panel_daily_energy.h"
+#include "controllers/panel/template/sampling_command.h"
 #include "models/device_settings.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -171,20 +173,27 @@ struct PanelRedrawPace {
 // What one platform's page changes in a family's live panel: the buffer's
 // bound and trim rule (as PanelBufferPolicy: above bufferMax the newest
 // bufferKeep remain, or the oldest go one by one), the redraw pace and the
-// list's length. Default: the desktop's.
+// list's length, its text while it has no row and its columns' fixed
+// widths. Default: the desktop's.
 struct PanelPlatformRules {
     PanelBufferPolicy::Overflow overflow = PanelBufferPolicy::Overflow::Trim;
     int bufferMax = 2000;
     int bufferKeep = 1500;
     PanelRedrawPace redraw;
     int listRowLimit = 100;
+    QString listEmptyKey = QStringLiteral("no_measurement_data");
+    // Widths in design units of list columns, by column key; the columns
+    // without one share what the fixed ones leave. Empty: every column
+    // takes its relative size.
+    QHash<QString, int> listColumnWidths = {};
 
     // The mobile page's unless a family says otherwise: above 1000 entries
-    // the oldest go, a redraw 100 ms after the last reading, the newest 200 listed.
+    // the oldest go, a redraw 100 ms after the last reading, the newest 200
+    // listed, "no_data" while none is.
     static PanelPlatformRules mobileDefaults()
     {
         return PanelPlatformRules { PanelBufferPolicy::Overflow::DropOldest, 1000, 1000,
-            PanelRedrawPace { PanelRedrawPace::Kind::Debounce, 100 }, 200 };
+            PanelRedrawPace { PanelRedrawPace::Kind::Debounce, 100 }, 200, QStringLiteral("no_data") };
     }
 
     bool operator==(const PanelPlatformRules&) const = default;
@@ -229,6 +238,35 @@ struct PanelMarkPolicy {
 struct PanelParameterHandler {
     QString type;
     std::function<bool(const QVariantMap& message, MeasuringPanelBase& core)> apply;
+};
+
+// A display switch of the other-settings page ("hide ..."): on while its
+// quantity is hidden. Hiding the last shown quantity is refused with
+// refusalToastKey.
+struct PanelDisplaySwitch {
+    QString textKey;
+    QString refusalToastKey;
+    std::function<bool(const DeviceSettings&)> shows;
+    std::function<DeviceSettings(const DeviceSettings&, bool show)> withShow;
+};
+
+// A family entry at the top of the other-settings list (an arrow entry):
+// its text, whether the control right guards it and on which devices it is
+// shown. What it opens is the page set's.
+struct PanelSettingsItem {
+    QString textKey;
+    bool guarded = true;
+    std::function<bool(const QString& deviceId)> shown = {}; // empty: always
+    // The warning of a guarded entry on a device shared without control
+    // right, a key or a fixed text; empty: the family's guardToastKey.
+    QString guardToastKey = {};
+};
+
+// A success toast of the other-settings page for a device message that
+// arrives while the page is open (the answer to a command sent without a wait).
+struct PanelReplyToast {
+    QString type;
+    QString toastKey;
 };
 
 struct PanelCoreFamily {
@@ -340,8 +378,23 @@ struct PanelCoreFamily {
     // icon beside its title, no file-size line.
     bool briefSaveDialog = false;
 
-    // The mobile page's buffer, redraw pace and list length; the desktop's
-    // are the buffer, redrawIntervalMs and listRowLimit above.
+    // The sampling-interval sheet: its command, ranges, reply and texts.
+    SamplingCommand sampling;
+    // The interval status item; empty: "1.0s" once reported, else "unknown".
+    std::function<QString(const MeasuringPanelBase& core)> intervalText;
+    // The category status item's text; empty: the translated categoryKey
+    // (a multimeter names its current gear there).
+    std::function<QString(const MeasuringPanelBase& core)> categoryText;
+
+    // Other-settings page: the family's entries (in this order, above the
+    // template's), its display switches and the toasts of device answers
+    // that arrive while it is open.
+    QList<PanelSettingsItem> settingsItems;
+    QList<PanelDisplaySwitch> displaySwitches;
+    QList<PanelReplyToast> settingsReplyToasts;
+
+    // The mobile page's buffer, redraw pace and list; the desktop's are the
+    // buffer, redrawIntervalMs, listRowLimit and listEmptyKey above.
     PanelPlatformRules mobile = PanelPlatformRules::mobileDefaults();
 
     bool owns(const QString& modelCode) const { return modelCodes.contains(modelCode); }

@@ -46,8 +46,14 @@ std::unique_ptr<RedrawThrottle::Clock> RedrawThrottle::systemClock()
 }
 
 RedrawThrottle::RedrawThrottle(int intervalMs, QObject* parent)
+    : RedrawThrottle(intervalMs, Mode::Throttle, parent)
+{
+}
+
+RedrawThrottle::RedrawThrottle(int intervalMs, Mode mode, QObject* parent)
     : QObject(parent)
     , m_interval(intervalMs)
+    , m_mode(mode)
     , m_clock(systemClock())
 {
 }
@@ -65,6 +71,11 @@ void RedrawThrottle::setClock(std::unique_ptr<Clock> clock)
 
 void RedrawThrottle::request()
 {
+    if (m_mode == Mode::Debounce) {
+        m_clock->cancel();
+        m_clock->arm(m_interval, [this] { fire(); });
+        return;
+    }
     const qint64 now = m_clock->nowMs();
     const qint64 elapsed = now - m_last;
     if (!m_hasLast || elapsed >= m_interval) {

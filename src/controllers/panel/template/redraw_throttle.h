@@ -7,12 +7,16 @@
 
 class QTimer;
 
-// The live panels' redraw rule: at most one redraw per interval, with a
-// trailing redraw. A request when no redraw happened yet, or at least
-// `interval` whole milliseconds after the last one, redraws at once;
-// otherwise a pending trailing timer is replaced by one that fires one
-// interval after the last redraw. An immediate redraw leaves a pending
-// trailing timer alone: it still fires and redraws once more.
+// The live panels' redraw rule, in one of two modes.
+// Throttle: at most one redraw per interval, with a trailing redraw. A
+// request when no redraw happened yet, or at least `interval` whole
+// milliseconds after the last one, redraws at once; otherwise a pending
+// trailing timer is replaced by one that fires one interval after the last
+// redraw. An immediate redraw leaves a pending trailing timer alone: it
+// still fires and redraws once more.
+// Debounce: every request replaces the pending timer by one that fires one
+// interval later, so requests closer together than the interval postpone
+// the redraw until a gap of one interval follows the last of them.
 //
 // The clock is injectable so the rule can be driven step by step.
 class RedrawThrottle : public QObject
@@ -33,7 +37,10 @@ public:
     // Wall clock and a QTimer.
     static std::unique_ptr<Clock> systemClock();
 
+    enum class Mode { Throttle, Debounce };
+
     explicit RedrawThrottle(int intervalMs, QObject* parent = nullptr);
+    RedrawThrottle(int intervalMs, Mode mode, QObject* parent = nullptr);
     ~RedrawThrottle() override;
 
     void setClock(std::unique_ptr<Clock> clock);
@@ -43,11 +50,12 @@ public:
     void request();
     // Stops a pending trailing redraw (page closing).
     void stop();
-    // Forgets the last redraw: the next request redraws at once (the data
-    // started afresh). A pending trailing redraw stays.
+    // Forgets the last redraw: the next throttled request redraws at once
+    // (the data started afresh). A pending trailing redraw stays.
     void forget() { m_hasLast = false; }
     bool hasPending() const { return m_clock->armed(); }
     int intervalMs() const { return m_interval; }
+    Mode mode() const { return m_mode; }
 
 signals:
     void redraw();
@@ -56,6 +64,7 @@ private:
     void fire();
 
     int m_interval;
+    Mode m_mode = Mode::Throttle;
     std::unique_ptr<Clock> m_clock;
     bool m_hasLast = false;
     qint64 m_last = 0;

@@ -124,6 +124,41 @@ TEST_F(PanelCore, ThrottleRedrawsAtOnceThenOncePerSecondWithATrailingRedraw)
     EXPECT_FALSE(throttle.hasPending());
 }
 
+TEST_F(PanelCore, DebounceRedrawsOnlyAGapAfterTheLastOfCloseReadings)
+{
+    qint64 now = 100000;
+    RedrawThrottle debounce(100, RedrawThrottle::Mode::Debounce);
+    auto clockOwner = std::make_unique<ManualClock>(&now);
+    ManualClock* clock = clockOwner.get();
+    debounce.setClock(std::move(clockOwner));
+    QList<qint64> redraws;
+    QObject::connect(&debounce, &RedrawThrottle::redraw, [&] { redraws << now - 100000; });
+
+    // Even the first reading waits; readings 50 ms apart for a second
+    // (99 ms apart at the end) postpone the redraw.
+    debounce.request();
+    EXPECT_TRUE(redraws.isEmpty());
+    for (qint64 t = 50; t <= 1000; t += 50) {
+        clock->advanceTo(100000 + t);
+        debounce.request();
+    }
+    clock->advanceTo(100000 + 1099);
+    debounce.request();
+    EXPECT_TRUE(redraws.isEmpty());
+    // One redraw 100 ms after the last, none after it.
+    clock->advanceTo(100000 + 1198);
+    EXPECT_TRUE(redraws.isEmpty());
+    clock->advanceTo(100000 + 5000);
+    EXPECT_EQ(redraws, (QList<qint64> { 1199 }));
+    EXPECT_FALSE(debounce.hasPending());
+    // A reading after a pause waits its 100 ms too; stop() drops it.
+    debounce.request();
+    EXPECT_TRUE(debounce.hasPending());
+    debounce.stop();
+    clock->advanceTo(100000 + 6000);
+    EXPECT_EQ(redraws.size(), 1);
+}
+
 TEST_F(PanelCore, BufferKeepsTheNewest1500AfterThe2001stReading)
 {
     MeasuringPanelBase core(DCCollect::coreFamily(), dcDevice());

@@ -7,16 +7,21 @@
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "controllers/panel/template/panel_chart_model.h"
 #include "controllers/panel/template/panel_csv.h"
+#include "controllers/panel/template/panel_export_flow.h"
 #include "controllers/panel/template/panel_export_frame.h"
 #include "controllers/panel/template/panel_list_rows.h"
 #include "controllers/panel/template/panel_mark_model.h"
 #include "models/dc_measurements.h"
 #include "platform/registry.h"
+#include "support/coro.h"
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -363,6 +368,57 @@ TEST_F(PanelPageModels, TheExportFrameWritesTheRowsTheSettingsListOldestFirst)
     EXPECT_EQ(frame.outcome, PanelExportFrame::Outcome::Failed);
     EXPECT_EQ(frame.error, tr_("update_failed") + QStringLiteral(": bad cell"));
     EXPECT_TRUE(frame.text.isEmpty());
+}
+
+// The save as a value: each outcome with the error a view shows, the file
+// written byte for byte under the frame's name in the device's folder, and
+// a folder that cannot be made reported rather than taken for a save.
+TEST_F(PanelPageModels, TheExportFlowSavesTheFrameAndReportsEachOutcome)
+{
+    using Outcome = PanelExportResult::Outcome;
+    PanelCoreFamily family = twoQuantities();
+    const QDateTime at(QDate(2026, 3, 4), QTime(10, 20, 30));
+    QTemporaryDir docs;
+    ASSERT_TRUE(docs.isValid());
+    const FileService files(docs.path());
+
+    MeasuringPanelBase nobody(family, std::nullopt);
+    EXPECT_EQ(testsupport::runTask(PanelExportFlow::save(nobody, at, files)).outcome, Outcome::NoDevice);
+
+    MeasuringPanelBase core(family, dcDevice());
+    core.start();
+    PanelExportResult r = testsupport::runTask(PanelExportFlow::save(core, at, files));
+    EXPECT_EQ(r.outcome, Outcome::NoData);
+    EXPECT_TRUE(r.error.isEmpty());
+    EXPECT_TRUE(QDir(docs.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty())
+        << "nothing to save makes no folder";
+
+    core.acceptReading(reading(0, 1000000));
+    core.acceptReading(reading(1, 2000000));
+    r = testsupport::runTask(PanelExportFlow::save(core, at, files));
+    ASSERT_EQ(r.outcome, Outcome::Saved);
+    EXPECT_EQ(r.deviceId, QStringLiteral("D4A0000001"));
+    EXPECT_EQ(r.file.fileName(), QStringLiteral("D4A0000001_20260304_102030.csv"));
+    EXPECT_EQ(QFileInfo(r.file.absolutePath()).fileName(), QStringLiteral("D4A0000001"));
+    QFile written(r.file.absoluteFilePath());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), PanelExportFrame::of(core, at).text.toUtf8());
+
+    // The documents folder is a file: no device folder can be made.
+    QFile blocker(docs.filePath(QStringLiteral("blocked")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    r = testsupport::runTask(PanelExportFlow::save(core, at, FileService(blocker.fileName())));
+    EXPECT_EQ(r.outcome, Outcome::SaveFailed);
+    EXPECT_EQ(r.error, tr_("save_failed"));
+
+    family.csvColumns.append(PanelCsvColumn {
+        QStringLiteral("broken"), {}, {}, [](const MarkedMeasurement&, const DeviceModel&) -> QString {
+            throw std::runtime_error("bad cell");
+        } });
+    r = testsupport::runTask(PanelExportFlow::save(core, at, files));
+    EXPECT_EQ(r.outcome, Outcome::Failed);
+    EXPECT_EQ(r.error, tr_("save_failed") + QStringLiteral(": bad cell"));
 }
 
 TEST(PanelListRowsTest, TheListShowsTheNewestRowsUpToItsLengthAndOnlyMarkedOnesWhenAsked)

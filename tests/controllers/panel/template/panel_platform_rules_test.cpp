@@ -27,9 +27,10 @@ namespace
 using Overflow = PanelBufferPolicy::Overflow;
 using Pace = PanelRedrawPace::Kind;
 
-PanelPlatformRules rules(Overflow overflow, int max, int keep, Pace pace, int ms, int list)
+PanelPlatformRules rules(Overflow overflow, int max, int keep, Pace pace, int ms, int list,
+    const QString& empty = QStringLiteral("no_measurement_data"))
 {
-    return PanelPlatformRules { overflow, max, keep, PanelRedrawPace { pace, ms }, list };
+    return PanelPlatformRules { overflow, max, keep, PanelRedrawPace { pace, ms }, list, empty };
 }
 
 // The desktop: above 2000 the newest 1500, at most one redraw a second, 100 rows.
@@ -40,7 +41,16 @@ PanelPlatformRules desktop(int list = 100)
 // The mobile page: above 1000 the oldest go, 100 ms debounce, 200 rows.
 PanelPlatformRules mobile()
 {
-    return rules(Overflow::DropOldest, 1000, 1000, Pace::Debounce, 100, 200);
+    return rules(Overflow::DropOldest, 1000, 1000, Pace::Debounce, 100, 200, QStringLiteral("no_data"));
+}
+
+// The DC phone list's fixed widths; the device's name and the note share the rest.
+PanelPlatformRules dcMobile()
+{
+    PanelPlatformRules r = mobile();
+    r.listColumnWidths = { { "time", 60 }, { "voltage", 70 }, { "current_ma", 70 }, { "current_a", 70 },
+        { "power_ma_mw", 120 }, { "power_a_w", 110 }, { "device_id", 85 } };
+    return r;
 }
 
 struct Row {
@@ -54,7 +64,8 @@ std::string describe(const PanelPlatformRules& r)
 {
     return (r.overflow == Overflow::Trim ? "trim " : "drop-oldest ") + std::to_string(r.bufferMax) + '/'
         + std::to_string(r.bufferKeep) + (r.redraw.kind == Pace::Throttle ? " throttle " : " debounce ")
-        + std::to_string(r.redraw.ms) + " ms, list " + std::to_string(r.listRowLimit);
+        + std::to_string(r.redraw.ms) + " ms, list " + std::to_string(r.listRowLimit) + ' '
+        + r.listEmptyKey.toStdString() + ", " + std::to_string(r.listColumnWidths.size()) + " fixed widths";
 }
 
 // Only the bound matters for a buffer that drops its oldest entries.
@@ -70,7 +81,7 @@ bool sameRules(PanelPlatformRules a, PanelPlatformRules b)
 TEST(PanelPlatformRules, EachFamilysDesktopAndMobileFiguresMatchTheFamilyTable)
 {
     const QList<Row> table {
-        { "D4/D5/D6", DCCollect::coreFamily(), desktop(), mobile() },
+        { "D4/D5/D6", DCCollect::coreFamily(), desktop(), dcMobile() },
         { "D3", SingleVoltageCollect::coreFamily(QStringLiteral("D3")), desktop(), mobile() },
         { "A3", SingleVoltageCollect::coreFamily(QStringLiteral("A3")), desktop(), mobile() },
         { "D7", MultiChannelDCCollect::coreFamily(), desktop(), mobile() },
@@ -82,10 +93,10 @@ TEST(PanelPlatformRules, EachFamilysDesktopAndMobileFiguresMatchTheFamilyTable)
         { "E6", TemperatureCollect::tempHumidityCoreFamily(), desktop(), mobile() },
         { "E5", TemperatureCollect::twoChannelCoreFamily(), desktop(), mobile() },
         { "H4", Multimeter::coreFamily(Multimeter::Model::NoLcd), desktop(),
-            rules(Overflow::DropOldest, 2000, 2000, Pace::Debounce, 150, 200) },
+            rules(Overflow::DropOldest, 2000, 2000, Pace::Debounce, 150, 200, QStringLiteral("no_data")) },
         { "H5", Multimeter::coreFamily(Multimeter::Model::ColourScreen),
-            rules(Overflow::DropOldest, 2000, 2000, Pace::Throttle, 1000, 200),
-            rules(Overflow::DropOldest, 2000, 2000, Pace::Debounce, 150, 200) },
+            rules(Overflow::DropOldest, 2000, 2000, Pace::Throttle, 1000, 200, QStringLiteral("no_data")),
+            rules(Overflow::DropOldest, 2000, 2000, Pace::Debounce, 150, 200, QStringLiteral("no_data")) },
     };
     for (const Row& row : table) {
         SCOPED_TRACE(row.families);

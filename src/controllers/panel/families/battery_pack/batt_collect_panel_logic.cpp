@@ -393,6 +393,18 @@ std::optional<double> chartTemperature(qint64 raw)
     return double(raw) / 10.0;
 }
 
+// The interval shares 0x1001 with the series count: [t hi, t lo, FF],
+// t 10-60000; slider 1-10 s by 0.5 s, whole seconds typed.
+SamplingCommand samplingCommand()
+{
+    SamplingCommand s;
+    s.command = 0x1001;
+    s.trailingFF = 1;
+    s.successToastKey = QStringLiteral("set_success");
+    s.rangeToastKey = QStringLiteral("out_of_range_1_6000");
+    return s;
+}
+
 PanelCoreFamily makeCoreFamily()
 {
     PanelCoreFamily f;
@@ -426,6 +438,8 @@ PanelCoreFamily makeCoreFamily()
     f.markDialogBoldLine = 4; // the cell count over the cells' lines
     f.marking.multiLineNote = true;
     f.csvColumns = csvColumns();
+    f.sampling = samplingCommand();
+    f.settingsItems = { PanelSettingsItem { QStringLiteral("set_series_count") } };
     return f;
 }
 

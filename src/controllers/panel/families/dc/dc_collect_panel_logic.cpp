@@ -163,6 +163,31 @@ PanelCoreFamily makeCoreFamily()
             "power_ma_mw", {}, [](const DCVoltageCurrentMeasurement& r) { return volts(r) * milliamps(r); }),
         value("power_a_w", {}, [](const DCVoltageCurrentMeasurement& r) { return volts(r) * amps(r); }),
         PanelCsv::marked(), PanelCsv::note() };
+    // 0x0A01 [t hi, t lo], t 10-60000; slider 1-10 s by 0.5 s, whole seconds
+    // typed: the template's sheet as it is.
+    f.sampling = SamplingCommand {};
+    // The phone's list: fixed widths, the device's name and the note share the rest.
+    f.mobile.listColumnWidths = { { QStringLiteral("time"), 60 }, { QStringLiteral("voltage"), 70 },
+        { QStringLiteral("current_ma"), 70 }, { QStringLiteral("current_a"), 70 },
+        { QStringLiteral("power_ma_mw"), 120 }, { QStringLiteral("power_a_w"), 110 },
+        { QStringLiteral("device_id"), 85 } };
+    f.settingsItems = {
+        PanelSettingsItem { QStringLiteral("set_shunt"), true,
+            [](const QString& id) { return id.startsWith(QLatin1String("D6")); } },
+        PanelSettingsItem { QStringLiteral("measurement_zero") },
+        PanelSettingsItem { QStringLiteral("set_measure_offset") },
+    };
+    f.displaySwitches = {
+        PanelDisplaySwitch { QStringLiteral("hide_voltage"), QStringLiteral("at_least_one_display"),
+            [](const DeviceSettings& s) { return s.showVoltage; },
+            [](const DeviceSettings& s, bool show) { return s.copyWith({ .showVoltage = show }); } },
+        PanelDisplaySwitch { QStringLiteral("hide_current_ma"), QStringLiteral("cannot_hide_all"),
+            [](const DeviceSettings& s) { return s.showCurrentMa; },
+            [](const DeviceSettings& s, bool show) { return s.copyWith({ .showCurrentMa = show }); } },
+        PanelDisplaySwitch { QStringLiteral("hide_current_a"), QStringLiteral("cannot_hide_all"),
+            [](const DeviceSettings& s) { return s.showCurrentA; },
+            [](const DeviceSettings& s, bool show) { return s.copyWith({ .showCurrentA = show }); } },
+    };
     return f;
 }
 

@@ -178,6 +178,26 @@ QList<PanelCsvColumn> csvColumns()
     return c << PanelCsv::marked() << PanelCsv::note("mark_content");
 }
 
+SamplingCommand samplingCommand()
+{
+    SamplingCommand s;
+    s.command = 0x1101;
+    s.trailingFF = 8; // the ranges and shunts stay as they are
+    s.minTenths = 10;
+    s.maxTenths = 60000;
+    s.replyTypes = { QStringLiteral("setAcquisitionFrequencyResult") };
+    s.successToastKey = QStringLiteral("setting_success");
+    s.timeoutToastKey = QStringLiteral("operation_timeout");
+    s.rangeToastKey = QStringLiteral("out_of_range_1_6000_seconds");
+    s.unitKey = QStringLiteral("seconds_unit");
+    s.sliderSteps = 9; // 1-10 s by 1 s
+    s.title = [](double seconds) {
+        return tr_("set_sampling_rate") + QStringLiteral("：") + QString::number(seconds, 'f', 1)
+            + tr_("seconds");
+    };
+    return s;
+}
+
 PanelCoreFamily makeCoreFamily()
 {
     PanelCoreFamily f;
@@ -212,6 +232,12 @@ PanelCoreFamily makeCoreFamily()
     };
     f.markDialogLines = [](const MeasurementModel& m, const DeviceSettings&) { return markLines(m); };
     f.csvColumns = csvColumns();
+    f.sampling = samplingCommand();
+    f.settingsItems = { PanelSettingsItem { QStringLiteral("set_voltage_current_range") },
+        PanelSettingsItem { QStringLiteral("reset_total_energy") } };
+    // The device's answer to an energy reset, while the page is open.
+    f.settingsReplyToasts
+        = { { QStringLiteral("zeroConfirmResult"), QStringLiteral("zero_energy_success") } };
     return f;
 }
 

@@ -41,7 +41,7 @@ const QString kTransform = QStringLiteral("transformStr");
 // Both models' mobile page: above 2000 the oldest go, a redraw 150 ms after
 // the last reading, the newest 200 listed.
 const PanelPlatformRules kMobileRules { PanelBufferPolicy::Overflow::DropOldest, 2000, 2000,
-    PanelRedrawPace { PanelRedrawPace::Kind::Debounce, 150 }, 200 };
+    PanelRedrawPace { PanelRedrawPace::Kind::Debounce, 150 }, 200, QStringLiteral("no_data") };
 
 ModelTraits makeTraits(Model model)
 {
@@ -284,6 +284,41 @@ void setListAndExport(PanelCoreFamily& f, Model model, const ModelTraits& t)
     f.exportFailKey = model == Model::NoLcd ? QStringLiteral("save_fail") : QStringLiteral("save_failed");
 }
 
+// 0x0801 [t hi, t lo, gear]: the gear of the readings shown (1 before the
+// first one) goes with the interval. Slider 0.2-10 s by 0.1 s (H5: 99 steps),
+// any decimals typed up to 60 s.
+SamplingCommand samplingCommand(Model model)
+{
+    const ModelTraits& t = traits(model);
+    return SamplingCommand {
+        .command = 0x0801,
+        .trailingFF = 1,
+        .payloadTail
+        = [](const MeasuringPanelBase& core) { return QList<int> { gearByteForSampling(core) }; },
+        .minTenths = 2,
+        .maxTenths = 600,
+        .sliderMinTenths = 2,
+        .sliderMaxTenths = 100,
+        .sliderSteps = t.sliderSteps,
+        .typedDecimal = true,
+        .typedAnyDecimals = true,
+        .typedMinTenths = 2,
+        .typedMaxTenths = 600,
+        .sliderClampsToEnds = true,
+        .replyTypes = { QStringLiteral("setParamResult") },
+        .successToastKey = t.paramResultToastKey,
+        .timeoutToastKey = QStringLiteral("operation_timeout"),
+        .rangeToastKey = QStringLiteral("out_of_range_value"),
+        .rangeToastText
+        = [] { return tr_("out_of_range_value") + QStringLiteral(": 0.2-60") + tr_("seconds"); },
+        .titleKey = QStringLiteral("set_acquisition_rate"),
+        .unitKey = QStringLiteral("seconds"),
+        .confirmSetsIntervalReceived = true,
+        .dialogWidth = model == Model::ColourScreen ? 500 : 0,
+        .cancelAndConfirm = model == Model::ColourScreen,
+    };
+}
+
 PanelCoreFamily makeCoreFamily(Model model)
 {
     const ModelTraits& t = traits(model);
@@ -328,6 +363,14 @@ PanelCoreFamily makeCoreFamily(Model model)
             conversionLine(rules.conversionCheck, rules.conversionList, r.gear, r.baseUnitValue(), texts));
     };
     setListAndExport(f, model, t);
+    f.sampling = samplingCommand(model);
+    // The gear of the newest reading names the category.
+    f.categoryText = [](const MeasuringPanelBase& core) {
+        const MeasurementPtr newest = core.currentReading();
+        const auto* r = dynamic_cast<const MultimeterNoLcdMeasurement*>(newest.get());
+        return r ? r->gearDisplayName() : QStringLiteral("--");
+    };
+    f.settingsItems = { PanelSettingsItem { QStringLiteral("set_conversion_rules") } };
     return f;
 }
 

@@ -242,6 +242,15 @@ PanelCoreFamily makeCoreFamily()
     f.signFields = signFields();
     f.markDialogLines = [](const MeasurementModel& m, const DeviceSettings&) { return markLines(m); };
     f.csvColumns = csvColumns();
+    // 0x0A01 [t hi, t lo], the slider by 0.5 s: the template's sheet as it is.
+    f.sampling = SamplingCommand {};
+    f.settingsItems = {
+        PanelSettingsItem { QStringLiteral("set_current_transformer"), true,
+            [](const QString& id) { return id.startsWith(QLatin1String("A7")); } },
+        // This refusal is one fixed text in every language.
+        PanelSettingsItem { QStringLiteral("reset_total_energy"), true, {},
+            QStringLiteral("该设备分享权限不可控，不能执行这个操作") },
+    };
     return f;
 }
 

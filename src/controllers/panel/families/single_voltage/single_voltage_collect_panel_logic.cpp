@@ -58,6 +58,17 @@ QList<PanelListColumn> listColumns()
     + deviceListColumns();
 }
 
+// The interval shares 0x1201 with the outage values: [t hi, t lo, FF, FF],
+// t 10-60000; the device answers "setParamResult".
+SamplingCommand samplingCommand()
+{
+    SamplingCommand s;
+    s.command = 0x1201;
+    s.trailingFF = 2;
+    s.replyTypes = { QStringLiteral("setParamResult"), QStringLiteral("setAcquisitionFrequencyResult") };
+    return s;
+}
+
 PanelCoreFamily makeCoreFamily(bool ac)
 {
     PanelCoreFamily f;
@@ -91,6 +102,8 @@ PanelCoreFamily makeCoreFamily(bool ac)
     };
     f.csvColumns = { PanelCsv::time(), PanelCsv::number("voltage", QStringLiteral("(V)"), volts, 3),
         PanelCsv::deviceId(), PanelCsv::deviceName(), PanelCsv::marked(), PanelCsv::note() };
+    f.sampling = samplingCommand();
+    f.settingsItems = { PanelSettingsItem { QStringLiteral("set_outage_report") } };
     return f;
 }
 

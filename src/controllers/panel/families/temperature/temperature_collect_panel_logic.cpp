@@ -193,6 +193,21 @@ QList<PanelCsvColumn> csvColumns(
         value(secondKey, secondSuffix, p.second), PanelCsv::marked(), PanelCsv::note() };
 }
 
+// 0x0A01 [t hi, t lo], t 10-60000; the slider goes 1-10 s by whole seconds.
+SamplingCommand samplingCommand()
+{
+    SamplingCommand s;
+    s.command = 0x0A01;
+    s.minTenths = 10;
+    s.maxTenths = 60000;
+    s.sliderMinTenths = 10;
+    s.sliderMaxTenths = 100;
+    s.sliderSteps = 9;
+    s.typedMinTenths = 10;
+    s.typedMaxTenths = 60000;
+    return s;
+}
+
 void fillCommon(PanelCoreFamily& f, const FamilyPair& p, quint32 firstArgb, quint32 secondArgb)
 {
     f.modelCodes = p.catalogue.modelCodes;
@@ -200,6 +215,7 @@ void fillCommon(PanelCoreFamily& f, const FamilyPair& p, quint32 firstArgb, quin
     f.quantities = { chartQuantity(p.first, firstArgb, p.chartTest),
         chartQuantity(p.second, secondArgb, p.chartTest) };
     f.openCommands = { PanelCommand { 0x0A03, {} }, PanelCommand { 0x0A06, {} } };
+    f.sampling = samplingCommand();
 }
 
 PanelCoreFamily makeTempHumidity()

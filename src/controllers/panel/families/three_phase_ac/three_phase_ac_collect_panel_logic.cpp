@@ -1,6 +1,7 @@
 #include "controllers/panel/families/three_phase_ac/three_phase_ac_collect_panel_logic.h"
 
 #include "controllers/panel/families/ac_shared/ac_panel_parameters.h"
+#include "controllers/panel/template/measuring_panel_base.h"
 #include "controllers/panel/template/panel_core_family.h"
 #include "controllers/panel/template/panel_csv.h"
 #include "controllers/panel/template/panel_sign.h"
@@ -380,6 +381,24 @@ QStringList markLines(const MeasurementModel& m)
     return lines;
 }
 
+// The interval and, for the A9, the neutral ratio as 0xFF: fields the
+// device keeps as they are.
+SamplingCommand samplingCommand(Model model)
+{
+    SamplingCommand s;
+    s.command = 0x0F01;
+    s.trailingFF = model == Model::A9 ? 5 : 3;
+    s.minTenths = 10;
+    s.maxTenths = 60000;
+    s.sliderSteps = 9; // 1-10 s by 1 s
+    s.replyTypes = { QStringLiteral("setAcquisitionFrequencyResult") };
+    s.successToastKey = QStringLiteral("set_success");
+    s.timeoutToastKey = QStringLiteral("set_timeout");
+    s.rangeToastKey = QStringLiteral("out_of_range_1_6000");
+    s.unitKey = QStringLiteral("seconds");
+    return s;
+}
+
 PanelCoreFamily makeCoreFamily(Model model)
 {
     const bool a9 = model == Model::A9;
@@ -417,6 +436,20 @@ PanelCoreFamily makeCoreFamily(Model model)
     f.signFields = signFields(model);
     f.markDialogLines = [](const MeasurementModel& m, const DeviceSettings&) { return markLines(m); };
     f.csvColumns = csvColumns(model);
+    f.sampling = samplingCommand(model);
+    // "1.0 S": the number, a blank and the unit.
+    f.intervalText = [](const MeasuringPanelBase& core) {
+        return core.samplingIntervalReceived()
+            ? QString::number(core.samplingInterval(), 'f', 1) + QLatin1Char(' ') + tr_("seconds")
+            : tr_("unknown");
+    };
+    // The transformer entry only for the model's own ids.
+    const QString prefix = a9 ? QStringLiteral("A9") : QStringLiteral("A8");
+    f.settingsItems = {
+        PanelSettingsItem { QStringLiteral("set_current_transformer"), true,
+            [prefix](const QString& id) { return id.startsWith(prefix); } },
+        PanelSettingsItem { QStringLiteral("reset_total_energy") },
+    };
     return f;
 }
 

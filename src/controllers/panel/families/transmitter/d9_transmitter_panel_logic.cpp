@@ -212,6 +212,14 @@ PanelCoreFamily makeCoreFamily()
         PanelCsv::plain("unit", [](E e, D) { return channelMode(d9(*e.measurement).channel).unit; }),
         PanelCsv::plain("converted_value", [](E e, D) { return convertedText(d9(*e.measurement)); }),
         convertedUnitColumn, PanelCsv::marked(), PanelCsv::note() };
+    // 0x1301 [t hi, t lo, FF]: the mode byte stays as it is. Sent 0.2-6000 s;
+    // slider 1-10 s by 0.5 s, whole seconds typed.
+    f.sampling.command = 0x1301;
+    f.sampling.trailingFF = 1;
+    f.sampling.minTenths = 2;
+    f.settingsItems = { PanelSettingsItem { QStringLiteral("set_conversion_rules") },
+        PanelSettingsItem { QStringLiteral("measurement_zero") },
+        PanelSettingsItem { QStringLiteral("set_measure_offset") } };
     return f;
 }
 

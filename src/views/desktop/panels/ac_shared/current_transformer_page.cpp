@@ -1,9 +1,9 @@
 #include "views/desktop/panels/ac_shared/current_transformer_page.h"
 
 #include "controllers/panel/families/ac_shared/ac_panel_parameters.h"
+#include "controllers/panel/template/panel_commands.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
-#include "widgets/panel/panel_commands.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

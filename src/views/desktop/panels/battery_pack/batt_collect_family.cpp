@@ -14,29 +14,6 @@ namespace BattCollect
 namespace
 {
 
-// The interval shares 0x1001 with the series count: [t hi, t lo, FF],
-// t 10-60000; slider 1-10 s by 0.5 s, whole seconds typed.
-SamplingCommand samplingCommand()
-{
-    return SamplingCommand {
-        .command = 0x1001,
-        .trailingFF = 1,
-        .minTenths = 10,
-        .maxTenths = 60000,
-        .sliderMinTenths = 10,
-        .sliderMaxTenths = 100,
-        .sliderSteps = 18,
-        .typedMinTenths = 10,
-        .typedMaxTenths = 60000,
-        .replyTypes = { QStringLiteral("setAcquisitionFrequencyResult") },
-        .successToastKey = QStringLiteral("set_success"),
-        .timeoutToastKey = QStringLiteral("set_timeout"),
-        .rangeToastKey = QStringLiteral("out_of_range_1_6000"),
-        .titleKey = QStringLiteral("set_acquisition_rate"),
-        .confirmSetsIntervalReceived = false,
-    };
-}
-
 // Every quantity draws natural splines on a range of the data's own; the
 // trackball gives each value with one decimal.
 ChartOptions chartOptions(int, const MeasuringPanelBase&)
@@ -55,15 +32,13 @@ PanelFamily makeFamily()
 {
     PanelFamily f;
     static_cast<PanelCoreFamily&>(f) = coreFamily();
-    f.sampling = samplingCommand();
     f.chartOptions = chartOptions;
     f.windowQuantity = TotalVoltage;
-    f.settingsEntries = {
-        PanelSettingsEntry { QStringLiteral("set_series_count"), true, {},
-            [](OtherSettingsPage& page) {
-                page.pushPage(new BattSeriesSettingsPage(page.deviceId(), nullptr, page.services()));
-            } },
-    };
+    f.settingsEntries = withEntryActions(f.settingsItems,
+        { PanelEntryAction { QStringLiteral("set_series_count"), [](OtherSettingsPage& page) {
+                                page.pushPage(
+                                    new BattSeriesSettingsPage(page.deviceId(), nullptr, page.services()));
+                            } } });
     f.markWithoutNoteKey = QStringLiteral("mark_without_remark");
     f.makeCards = [](QWidget* parent) -> PanelCardsView* { return new BattCollectMeasurementCards(parent); };
     f.makeCloudDataPage = DesktopPageSet::historyPageOf(QStringLiteral("battery_pack"));

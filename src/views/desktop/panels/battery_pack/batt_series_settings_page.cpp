@@ -1,10 +1,10 @@
 #include "views/desktop/panels/battery_pack/batt_series_settings_page.h"
 
+#include "controllers/panel/template/panel_commands.h"
 #include "platform/toast_util.h"
 #include "services/device_command_request.h"
 #include "services/mqtt_message_service.h"
 #include "translations/app_translations.h"
-#include "widgets/panel/panel_commands.h"
 #include "widgets/panel/sub_page_bar.h"
 
 #include <QLabel>

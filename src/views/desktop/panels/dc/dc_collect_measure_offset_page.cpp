@@ -1,9 +1,9 @@
 #include "views/desktop/panels/dc/dc_collect_measure_offset_page.h"
 
+#include "controllers/panel/template/panel_commands.h"
 #include "controllers/panel/template/panel_offsets.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
-#include "widgets/panel/panel_commands.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,7 @@
 #include "views/desktop/panels/dc/dc_collect_measurement_cards.h"
 
 #include "controllers/panel/template/measuring_panel_base.h"
+#include "controllers/panel/template/panel_card_model.h"
 #include "controllers/panel/template/panel_limits.h"
 #include "models/dc_measurements.h"
 #include "translations/app_translations.h"
@@ -12,7 +13,6 @@
 
 namespace
 {
-const QString kOff = QStringLiteral("关闭");
 const char* const kKeys[3] = { "voltage", "current_ma", "current_a" };
 const char* const kUnits[3] = { "V", "mA", "A" };
 }
@@ -58,10 +58,8 @@ void DCCollectMeasurementCards::refresh(const MeasuringPanelBase& core)
     for (int i = 0; i < 3; ++i) {
         MeasurementCard* c = m_cards[i];
         c->setVisible(shown[i]);
-        const PanelLimitState& l = limits[i];
-        c->setValue(0, values[i] ? formatDcValue(*values[i]) : QStringLiteral("--"));
-        c->setLimitValues(0, l.upper, l.lower, formatDcValue, kOff);
-        c->setExceeded(0, l.over, l.under);
+        const QString unit = QLatin1String(kUnits[i]);
+        c->setText(0, PanelCardModel::text(values[i], limits[i], PanelCardModel::fixedUnit(unit), unit));
         c->setBadge((bothCurrents && i > 0) ? QString::number(i) : QString());
     }
     refreshPower(

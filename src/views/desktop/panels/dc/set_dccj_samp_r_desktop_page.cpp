@@ -1,8 +1,8 @@
 #include "views/desktop/panels/dc/set_dccj_samp_r_desktop_page.h"
 
+#include "controllers/panel/template/panel_commands.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
-#include "widgets/panel/panel_commands.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,6 +1,5 @@
 #include "views/desktop/panels/multi_channel_dc/multi_channel_dc_collect_family.h"
 
-#include "translations/app_translations.h"
 #include "utils/multi_channel_dc_format_util.h"
 #include "views/desktop/desktop_page_set.h"
 #include "views/desktop/panels/multi_channel_dc/multi_channel_dc_collect_measurement_cards.h"
@@ -27,47 +26,24 @@ ChartOptions chartOptions(int quantity, const MeasuringPanelBase&)
     return o;
 }
 
-SamplingCommand samplingCommand()
-{
-    SamplingCommand s;
-    s.command = 0x1101;
-    s.trailingFF = 8; // the ranges and shunts stay as they are
-    s.minTenths = 10;
-    s.maxTenths = 60000;
-    s.replyTypes = { QStringLiteral("setAcquisitionFrequencyResult") };
-    s.successToastKey = QStringLiteral("setting_success");
-    s.timeoutToastKey = QStringLiteral("operation_timeout");
-    s.rangeToastKey = QStringLiteral("out_of_range_1_6000_seconds");
-    s.unitKey = QStringLiteral("seconds_unit");
-    s.sliderSteps = 9; // 1-10 s by 1 s
-    s.title = [](double seconds) {
-        return tr_("set_sampling_rate") + QStringLiteral("：") + QString::number(seconds, 'f', 1)
-            + tr_("seconds");
-    };
-    return s;
-}
-
 PanelFamily makeFamily()
 {
     PanelFamily f;
     static_cast<PanelCoreFamily&>(f) = coreFamily();
-    f.sampling = samplingCommand();
     f.chartOptions = chartOptions;
-    f.settingsEntries = {
-        PanelSettingsEntry { QStringLiteral("set_voltage_current_range"), true, {},
-            [](OtherSettingsPage& page) {
-                page.pushPage(new SetVoltageCurrentRangePage(page.deviceId(), nullptr, page.services()));
-            } },
-        PanelSettingsEntry { QStringLiteral("reset_total_energy"), true, {},
-            [](OtherSettingsPage& page) {
-                auto* dialog = new MultiChannelDCEnergyResetDialog(page.deviceId(), page.window());
-                dialog->setAttribute(Qt::WA_DeleteOnClose);
-                dialog->open();
-            } },
-    };
-    // The device's answer to an energy reset, while the page is open.
-    f.settingsReplyToasts
-        = { { QStringLiteral("zeroConfirmResult"), QStringLiteral("zero_energy_success") } };
+    f.settingsEntries = withEntryActions(f.settingsItems,
+        {
+            PanelEntryAction { QStringLiteral("set_voltage_current_range"),
+                [](OtherSettingsPage& page) {
+                    page.pushPage(new SetVoltageCurrentRangePage(page.deviceId(), nullptr, page.services()));
+                } },
+            PanelEntryAction { QStringLiteral("reset_total_energy"),
+                [](OtherSettingsPage& page) {
+                    auto* dialog = new MultiChannelDCEnergyResetDialog(page.deviceId(), page.window());
+                    dialog->setAttribute(Qt::WA_DeleteOnClose);
+                    dialog->open();
+                } },
+        });
     f.makeCards = [](QWidget* parent) -> PanelCardsView* {
         return new MultiChannelDCCollectMeasurementCards(parent);
     };

@@ -2,6 +2,7 @@
 
 #include "controllers/panel/families/multi_channel_dc/multi_channel_dc_collect_panel_logic.h"
 #include "controllers/panel/template/measuring_panel_base.h"
+#include "controllers/panel/template/panel_card_model.h"
 #include "controllers/panel/template/panel_limits.h"
 #include "models/dc_measurements.h"
 #include "translations/app_translations.h"
@@ -19,7 +20,6 @@
 namespace
 {
 
-const QString kOff = QStringLiteral("关闭");
 const char* const kLabels[3] = { "voltage", "current", "power" };
 const char* const kUnits[3] = { "V", "A", "W" };
 
@@ -36,9 +36,12 @@ QStringList quantityText(int q, double v)
     }
 }
 
-QString limitText(int q, const std::optional<double>& limit)
+PanelCardFormat quantityFormat(int q)
 {
-    return limit ? quantityText(q, *limit).join(QLatin1Char(' ')) : kOff;
+    return [q](double v) {
+        const QStringList t = quantityText(q, v);
+        return PanelCardNumber { t.value(0), t.value(1) };
+    };
 }
 
 QString energyText(const std::optional<double>& kwh)
@@ -142,12 +145,9 @@ void MultiChannelDCCollectMeasurementCards::refresh(const MeasuringPanelBase& co
             = { m ? volts(*m, c + 1) : 0, m ? amps(*m, c + 1) : 0, m ? watts(*m, c + 1) : 0 };
         for (int q = 0; q < 3; ++q) {
             const PanelLimitState& l = limits[c * 3 + q];
-            const QStringList text = quantityText(q, values[q]);
-            MeasurementCard* card = ch.cards[q];
-            card->setValue(0, m ? text.value(0) : QStringLiteral("--"));
-            card->setUnit(0, m ? text.value(1) : QString::fromLatin1(kUnits[q]));
-            card->setLimits(0, limitText(q, l.upper), limitText(q, l.lower));
-            card->setExceeded(0, l.over, l.under);
+            ch.cards[q]->setText(0,
+                PanelCardModel::text(m ? std::optional<double>(values[q]) : std::nullopt, l,
+                    quantityFormat(q), QString::fromLatin1(kUnits[q])));
             any = any || l.exceeded();
         }
         if (any != ch.exceeded) {

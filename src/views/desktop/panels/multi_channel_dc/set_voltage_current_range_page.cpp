@@ -1,9 +1,9 @@
 #include "views/desktop/panels/multi_channel_dc/set_voltage_current_range_page.h"
 
+#include "controllers/panel/template/panel_commands.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
 #include "views/desktop/panels/dc/set_dccj_samp_r_desktop_page.h"
-#include "widgets/panel/panel_commands.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -4,6 +4,7 @@
 #include "controllers/panel/signal_source/signal_source_controller.h"
 #include "controllers/panel/template/control_guard.h"
 #include "controllers/panel/template/measuring_panel_base.h"
+#include "controllers/panel/template/panel_commands.h"
 #include "models/dc_measurements.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
@@ -14,7 +15,6 @@
 #include "views/desktop/panels/multimeter/multimeter_signal_source_tab.h"
 #include "widgets/app_theme.h"
 #include "widgets/panel/measuring_panel_view.h"
-#include "widgets/panel/panel_commands.h"
 #include "widgets/panel/panel_family.h"
 
 #include <QHBoxLayout>

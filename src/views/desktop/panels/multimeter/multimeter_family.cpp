@@ -17,41 +17,6 @@ namespace Multimeter
 namespace
 {
 
-// 0x0801 [t hi, t lo, gear]: the gear of the readings shown (1 before the
-// first one) goes with the interval. Slider 0.2-10 s by 0.1 s (H5: 99 steps),
-// any decimals typed up to 60 s.
-SamplingCommand samplingCommand(Model model)
-{
-    const ModelTraits& t = traits(model);
-    return SamplingCommand {
-        .command = 0x0801,
-        .trailingFF = 1,
-        .payloadTail
-        = [](const MeasuringPanelBase& core) { return QList<int> { gearByteForSampling(core) }; },
-        .minTenths = 2,
-        .maxTenths = 600,
-        .sliderMinTenths = 2,
-        .sliderMaxTenths = 100,
-        .sliderSteps = t.sliderSteps,
-        .typedDecimal = true,
-        .typedAnyDecimals = true,
-        .typedMinTenths = 2,
-        .typedMaxTenths = 600,
-        .sliderClampsToEnds = true,
-        .replyTypes = { QStringLiteral("setParamResult") },
-        .successToastKey = t.paramResultToastKey,
-        .timeoutToastKey = QStringLiteral("operation_timeout"),
-        .rangeToastKey = QStringLiteral("out_of_range_value"),
-        .rangeToastText
-        = [] { return tr_("out_of_range_value") + QStringLiteral(": 0.2-60") + tr_("seconds"); },
-        .titleKey = QStringLiteral("set_acquisition_rate"),
-        .unitKey = QStringLiteral("seconds"),
-        .confirmSetsIntervalReceived = true,
-        .dialogWidth = model == Model::ColourScreen ? 500 : 0,
-        .cancelAndConfirm = model == Model::ColourScreen,
-    };
-}
-
 // What one unit of the H5 chart is in a gear: the readings count µV, nA,
 // µΩ, µW or thousandths of a degree, drawn ÷ 1000. Idle: no unit.
 QString colourScreenChartUnit(qint64 gear)
@@ -108,25 +73,18 @@ PanelFamily makeFamily(Model model)
 {
     PanelFamily f;
     static_cast<PanelCoreFamily&>(f) = coreFamily(model);
-    f.sampling = samplingCommand(model);
     f.chartOptions = [model](int, const MeasuringPanelBase& core) { return chartOptions(model, core); };
-    f.categoryText = [](const MeasuringPanelBase& core) {
-        const MeasurementPtr newest = core.currentReading();
-        const auto* r = dynamic_cast<const MultimeterNoLcdMeasurement*>(newest.get());
-        return r ? r->gearDisplayName() : QStringLiteral("--");
-    };
     if (model == Model::NoLcd) {
         f.chartTitle = [] { return tr_("waveform_chart"); };
         f.chartRefreshButton = true;
     }
     f.markWithoutNoteKey
         = model == Model::NoLcd ? QStringLiteral("mark_no_remark") : QStringLiteral("mark_without_remark");
-    f.settingsEntries = {
-        PanelSettingsEntry { QStringLiteral("set_conversion_rules"), true, {},
-            [](OtherSettingsPage& page) {
-                Router::toNamed(QStringLiteral("/set_conversion_rules"), QVariant::fromValue(page.device()));
-            } },
-    };
+    f.settingsEntries = withEntryActions(f.settingsItems,
+        { PanelEntryAction { QStringLiteral("set_conversion_rules"), [](OtherSettingsPage& page) {
+                                Router::toNamed(QStringLiteral("/set_conversion_rules"),
+                                    QVariant::fromValue(page.device()));
+                            } } });
     // A rule saved meanwhile takes effect once the user is back on the panel.
     f.onOtherSettingsClosed = [model](MeasuringPanelBase& core) { reloadConversionLine(core, model); };
     if (model == Model::NoLcd) {

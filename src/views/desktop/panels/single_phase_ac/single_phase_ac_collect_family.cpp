@@ -33,26 +33,22 @@ PanelFamily makeFamily()
 {
     PanelFamily f;
     static_cast<PanelCoreFamily&>(f) = coreFamily();
-    // 0x0A01 [t hi, t lo], the slider by 0.5 s: the template's sheet as it is.
-    f.sampling = SamplingCommand {};
     f.chartOptions = chartOptions;
-    f.settingsEntries = {
-        PanelSettingsEntry { QStringLiteral("set_current_transformer"), true,
-            [](const QString& id) { return id.startsWith(QLatin1String("A7")); },
-            [](OtherSettingsPage& page) {
-                page.pushPage(new CurrentTransformerPage(
-                    page.deviceId(), CurrentTransformerSetup::singlePhase(), nullptr, page.services()));
-            } },
-        PanelSettingsEntry { QStringLiteral("reset_total_energy"), true, {},
-            [](OtherSettingsPage& page) {
-                auto* dialog = new EnergyZeroConfirmDialog(
-                    page.deviceId(), EnergyZeroConfirmDialog::kSinglePhaseCommand, page.window());
-                dialog->setAttribute(Qt::WA_DeleteOnClose);
-                dialog->open();
-            },
-            // This refusal is one fixed text in every language.
-            QStringLiteral("该设备分享权限不可控，不能执行这个操作") },
-    };
+    f.settingsEntries = withEntryActions(f.settingsItems,
+        {
+            PanelEntryAction { QStringLiteral("set_current_transformer"),
+                [](OtherSettingsPage& page) {
+                    page.pushPage(new CurrentTransformerPage(
+                        page.deviceId(), CurrentTransformerSetup::singlePhase(), nullptr, page.services()));
+                } },
+            PanelEntryAction { QStringLiteral("reset_total_energy"),
+                [](OtherSettingsPage& page) {
+                    auto* dialog = new EnergyZeroConfirmDialog(
+                        page.deviceId(), EnergyZeroConfirmDialog::kSinglePhaseCommand, page.window());
+                    dialog->setAttribute(Qt::WA_DeleteOnClose);
+                    dialog->open();
+                } },
+        });
     f.makeCards
         = [](QWidget* parent) -> PanelCardsView* { return new SinglePhaseACCollectMeasurementCards(parent); };
     f.makeCloudDataPage = DesktopPageSet::historyPageOf(QStringLiteral("single_phase_ac"));

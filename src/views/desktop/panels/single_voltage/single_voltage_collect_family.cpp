@@ -15,40 +15,15 @@ namespace SingleVoltageCollect
 namespace
 {
 
-// The interval shares 0x1201 with the outage values: [t hi, t lo, FF, FF],
-// t 10-60000; the device answers "setParamResult".
-SamplingCommand samplingCommand()
-{
-    return SamplingCommand {
-        .command = 0x1201,
-        .trailingFF = 2,
-        .minTenths = 10,
-        .maxTenths = 60000,
-        .sliderMinTenths = 10,
-        .sliderMaxTenths = 100,
-        .sliderSteps = 18,
-        .typedMinTenths = 10,
-        .typedMaxTenths = 60000,
-        .replyTypes = { QStringLiteral("setParamResult"), QStringLiteral("setAcquisitionFrequencyResult") },
-        .successToastKey = QStringLiteral("settings_saved"),
-        .timeoutToastKey = QStringLiteral("set_timeout"),
-        .rangeToastKey = QStringLiteral("out_of_range"),
-        .titleKey = QStringLiteral("set_acquisition_rate"),
-        .confirmSetsIntervalReceived = false,
-    };
-}
-
 PanelFamily makeFamily(const QString& modelCode)
 {
     PanelFamily f;
     static_cast<PanelCoreFamily&>(f) = coreFamily(modelCode);
-    f.sampling = samplingCommand();
-    f.settingsEntries = {
-        PanelSettingsEntry { QStringLiteral("set_outage_report"), true, {},
-            [](OtherSettingsPage& page) {
-                page.pushPage(new SingleVoltageOutageSettingsPage(page.deviceId(), nullptr, page.services()));
-            } },
-    };
+    f.settingsEntries = withEntryActions(f.settingsItems,
+        { PanelEntryAction { QStringLiteral("set_outage_report"), [](OtherSettingsPage& page) {
+                                page.pushPage(new SingleVoltageOutageSettingsPage(
+                                    page.deviceId(), nullptr, page.services()));
+                            } } });
     // Leaving the other settings asks for the outage values again, so that
     // what the outage page wrote reaches the card.
     f.onOtherSettingsClosed = requestOutageParams;

@@ -2,8 +2,8 @@
 
 #include "controllers/panel/families/single_voltage/single_voltage_collect_panel_logic.h"
 #include "controllers/panel/template/measuring_panel_base.h"
+#include "controllers/panel/template/panel_card_model.h"
 #include "translations/app_translations.h"
-#include "utils/dc_format_util.h"
 #include "widgets/app_theme.h"
 #include "widgets/panel/measurement_card.h"
 
@@ -14,11 +14,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-
-namespace
-{
-const QString kOff = QStringLiteral("关闭");
-}
 
 SingleVoltageCollectMeasurementCards::SingleVoltageCollectMeasurementCards(
     const QString& modelCode, QWidget* parent)
@@ -86,9 +81,10 @@ void SingleVoltageCollectMeasurementCards::refresh(const MeasuringPanelBase& cor
     }
     const SingleVoltageCollect::VoltageLimits l = SingleVoltageCollect::evaluateLimits(
         core.device() ? core.device()->exceedLimitV2 : std::nullopt, value);
-    m_voltage->setValue(0, value ? formatDcValue(*value) : QStringLiteral("--"));
-    m_voltage->setLimitValues(0, l.upper, l.lower, formatDcValue, kOff);
-    m_voltage->setExceeded(0, l.over, l.under);
+    const QString unit = QStringLiteral("V");
+    m_voltage->setText(0,
+        PanelCardModel::text(value, PanelLimitState { l.upper, l.lower, l.over, l.under },
+            PanelCardModel::fixedUnit(unit), unit));
 
     const SingleVoltageCollect::OutageState outage = SingleVoltageCollect::outageState(core);
     m_switchLine->setText(SingleVoltageCollect::outageSwitchText(outage));

@@ -1,10 +1,10 @@
 #include "views/desktop/panels/single_voltage/single_voltage_outage_settings_page.h"
 
 #include "controllers/panel/families/single_voltage/single_voltage_collect_panel_logic.h"
+#include "controllers/panel/template/panel_commands.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
-#include "widgets/panel/panel_commands.h"
 
 #include <QCheckBox>
 #include <QFrame>

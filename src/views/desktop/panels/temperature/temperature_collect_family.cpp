@@ -15,21 +15,6 @@ namespace TemperatureCollect
 namespace
 {
 
-// 0x0A01 [t hi, t lo], t 10-60000; the slider goes 1-10 s by whole seconds.
-SamplingCommand samplingCommand()
-{
-    SamplingCommand s;
-    s.command = 0x0A01;
-    s.minTenths = 10;
-    s.maxTenths = 60000;
-    s.sliderMinTenths = 10;
-    s.sliderMaxTenths = 100;
-    s.sliderSteps = 9;
-    s.typedMinTenths = 10;
-    s.typedMaxTenths = 60000;
-    return s;
-}
-
 ChartOptions baseChartOptions()
 {
     ChartOptions o;
@@ -46,7 +31,6 @@ PanelFamily makeFamily(const PanelCoreFamily& core)
     // The family's own limit page: the desktop page set registers it for the
     // route, and the panel pushes it itself under that route's name.
     f.limitsRoute = QStringLiteral("/set_exceed_limits");
-    f.sampling = samplingCommand();
     return f;
 }
 

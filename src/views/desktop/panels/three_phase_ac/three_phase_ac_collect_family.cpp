@@ -1,7 +1,6 @@
 #include "views/desktop/panels/three_phase_ac/three_phase_ac_collect_family.h"
 
 #include "controllers/panel/template/measuring_panel_base.h"
-#include "translations/app_translations.h"
 #include "utils/three_phase_ac_format_util.h"
 #include "views/desktop/desktop_page_set.h"
 #include "views/desktop/panels/ac_shared/current_transformer_page.h"
@@ -30,63 +29,36 @@ ChartOptions chartOptions(const PanelFamily& family, int quantity)
     return o;
 }
 
-// The interval and, for the A9, the neutral ratio as 0xFF: fields the
-// device keeps as they are.
-SamplingCommand samplingCommand(Model model)
-{
-    SamplingCommand s;
-    s.command = 0x0F01;
-    s.trailingFF = model == Model::A9 ? 5 : 3;
-    s.minTenths = 10;
-    s.maxTenths = 60000;
-    s.sliderSteps = 9; // 1-10 s by 1 s
-    s.replyTypes = { QStringLiteral("setAcquisitionFrequencyResult") };
-    s.successToastKey = QStringLiteral("set_success");
-    s.timeoutToastKey = QStringLiteral("set_timeout");
-    s.rangeToastKey = QStringLiteral("out_of_range_1_6000");
-    s.unitKey = QStringLiteral("seconds");
-    return s;
-}
-
 PanelFamily makeFamily(Model model)
 {
     const bool a9 = model == Model::A9;
     PanelFamily f;
     static_cast<PanelCoreFamily&>(f) = coreFamily(model);
-    f.sampling = samplingCommand(model);
     f.chartOptions
         = [model](int quantity, const MeasuringPanelBase&) { return chartOptions(family(model), quantity); };
-    // The transformer entry only for the model's own ids; the A9 sets its
-    // phase and neutral transformers on one page.
-    const QString prefix = a9 ? QStringLiteral("A9") : QStringLiteral("A8");
-    f.settingsEntries = {
-        PanelSettingsEntry { QStringLiteral("set_current_transformer"), true,
-            [prefix](const QString& id) { return id.startsWith(prefix); },
-            [a9](OtherSettingsPage& page) {
-                page.pushPage(new CurrentTransformerPage(page.deviceId(),
-                    a9 ? CurrentTransformerSetup::threePhaseWithNeutral()
-                       : CurrentTransformerSetup::threePhase(),
-                    nullptr, page.services()));
-            } },
-        PanelSettingsEntry { QStringLiteral("reset_total_energy"), true, {},
-            [](OtherSettingsPage& page) {
-                auto* dialog = new EnergyZeroConfirmDialog(
-                    page.deviceId(), EnergyZeroConfirmDialog::kThreePhaseCommand, page.window());
-                dialog->setAttribute(Qt::WA_DeleteOnClose);
-                dialog->open();
-            } },
-    };
+    f.settingsEntries = withEntryActions(f.settingsItems,
+        {
+            // The A9 sets its phase and neutral transformers on one page.
+            PanelEntryAction { QStringLiteral("set_current_transformer"),
+                [a9](OtherSettingsPage& page) {
+                    page.pushPage(new CurrentTransformerPage(page.deviceId(),
+                        a9 ? CurrentTransformerSetup::threePhaseWithNeutral()
+                           : CurrentTransformerSetup::threePhase(),
+                        nullptr, page.services()));
+                } },
+            PanelEntryAction { QStringLiteral("reset_total_energy"),
+                [](OtherSettingsPage& page) {
+                    auto* dialog = new EnergyZeroConfirmDialog(
+                        page.deviceId(), EnergyZeroConfirmDialog::kThreePhaseCommand, page.window());
+                    dialog->setAttribute(Qt::WA_DeleteOnClose);
+                    dialog->open();
+                } },
+        });
     // At 800 × 800 the stacked cards need their full height: the chart and
     // the list beside it share what is left.
     f.chartMinimumHeight = 100;
     f.makeCards = [model](QWidget* parent) -> PanelCardsView* {
         return new ThreePhaseACCollectMeasurementCards(model, parent);
-    };
-    // "1.0 S": the number, a blank and the unit.
-    f.intervalText = [](const MeasuringPanelBase& core) {
-        return core.samplingIntervalReceived()
-            ? QString::number(core.samplingInterval(), 'f', 1) + QLatin1Char(' ') + tr_("seconds")
-            : tr_("unknown");
     };
     f.makeCloudDataPage = DesktopPageSet::historyPageOf(
         a9 ? QStringLiteral("three_phase_ac_a9") : QStringLiteral("three_phase_ac"));

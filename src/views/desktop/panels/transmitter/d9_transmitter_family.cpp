@@ -41,43 +41,26 @@ PanelFamily makeFamily()
 {
     PanelFamily f;
     static_cast<PanelCoreFamily&>(f) = coreFamily();
-    // 0x1301 [t hi, t lo, FF]: the mode byte stays as it is. Sent 0.2-6000 s;
-    // slider 1-10 s by 0.5 s, whole seconds typed.
-    f.sampling = SamplingCommand {
-        .command = 0x1301,
-        .trailingFF = 1,
-        .minTenths = 2,
-        .maxTenths = 60000,
-        .sliderMinTenths = 10,
-        .sliderMaxTenths = 100,
-        .sliderSteps = 18,
-        .typedMinTenths = 10,
-        .typedMaxTenths = 60000,
-        .replyTypes = { QStringLiteral("setAcquisitionFrequencyResult") },
-        .successToastKey = QStringLiteral("settings_saved"),
-        .timeoutToastKey = QStringLiteral("set_timeout"),
-        .rangeToastKey = QStringLiteral("out_of_range"),
-        .titleKey = QStringLiteral("set_acquisition_rate"),
-        .confirmSetsIntervalReceived = false,
-    };
     f.chartOptions = chartOptions;
-    f.settingsEntries = {
-        PanelSettingsEntry { QStringLiteral("set_conversion_rules"), true, {},
-            [](OtherSettingsPage& page) {
-                Router::toNamed(
-                    QStringLiteral("/d9_set_conversion_rules"), QVariant::fromValue(page.device()));
-            } },
-        PanelSettingsEntry { QStringLiteral("measurement_zero"), true, {},
-            [](OtherSettingsPage& page) {
-                auto* dialog = new ZeroConfirmDialog(page.deviceId(), { 0x1307, 0x1309 }, page.window());
-                dialog->setAttribute(Qt::WA_DeleteOnClose);
-                dialog->open();
-            } },
-        PanelSettingsEntry { QStringLiteral("set_measure_offset"), true, {},
-            [](OtherSettingsPage& page) {
-                page.pushPage(new D9TransmitterMeasureOffsetPage(page.deviceId(), nullptr, page.services()));
-            } },
-    };
+    f.settingsEntries = withEntryActions(f.settingsItems,
+        {
+            PanelEntryAction { QStringLiteral("set_conversion_rules"),
+                [](OtherSettingsPage& page) {
+                    Router::toNamed(
+                        QStringLiteral("/d9_set_conversion_rules"), QVariant::fromValue(page.device()));
+                } },
+            PanelEntryAction { QStringLiteral("measurement_zero"),
+                [](OtherSettingsPage& page) {
+                    auto* dialog = new ZeroConfirmDialog(page.deviceId(), { 0x1307, 0x1309 }, page.window());
+                    dialog->setAttribute(Qt::WA_DeleteOnClose);
+                    dialog->open();
+                } },
+            PanelEntryAction { QStringLiteral("set_measure_offset"),
+                [](OtherSettingsPage& page) {
+                    page.pushPage(
+                        new D9TransmitterMeasureOffsetPage(page.deviceId(), nullptr, page.services()));
+                } },
+        });
     f.makeCards
         = [](QWidget* parent) -> PanelCardsView* { return new D9TransmitterMeasurementCards(parent); };
     f.makeCloudDataPage = DesktopPageSet::historyPageOf(QStringLiteral("transmitter"));

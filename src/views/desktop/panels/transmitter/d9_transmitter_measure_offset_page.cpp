@@ -1,9 +1,9 @@
 #include "views/desktop/panels/transmitter/d9_transmitter_measure_offset_page.h"
 
 #include "controllers/panel/families/transmitter/d9_transmitter_panel_logic.h"
+#include "controllers/panel/template/panel_commands.h"
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
-#include "widgets/panel/panel_commands.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

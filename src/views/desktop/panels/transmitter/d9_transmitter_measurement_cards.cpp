@@ -1,8 +1,8 @@
 #include "views/desktop/panels/transmitter/d9_transmitter_measurement_cards.h"
 
 #include "controllers/panel/families/transmitter/d9_transmitter_panel_logic.h"
+#include "controllers/panel/template/panel_card_model.h"
 #include "translations/app_translations.h"
-#include "utils/dc_format_util.h"
 #include "widgets/panel/measurement_card.h"
 
 #include <QHBoxLayout>
@@ -31,9 +31,9 @@ void D9TransmitterMeasurementCards::refresh(const MeasuringPanelBase& core)
         const D9Transmitter::Card& c = cards[size_t(i)];
         MeasurementCard* card = m_cards[i];
         card->setLabel(tr_(c.titleKey));
-        card->setValue(0, c.valueText);
-        card->setUnit(0, c.unit);
-        card->setLimitValues(0, c.upper, c.lower, formatDcValue, off);
-        card->setExceeded(0, c.over, c.under);
+        const PanelCardFormat format = PanelCardModel::fixedUnit(c.unit);
+        card->setText(0,
+            PanelCardText { c.valueText, c.unit, PanelCardModel::limitText(c.upper, format, off),
+                PanelCardModel::limitText(c.lower, format, off), c.over, c.under });
     }
 }

@@ -1,4 +1,4 @@
-#include "widgets/panel/panel_commands.h"
+#include "controllers/panel/template/panel_commands.h"
 
 #include "services/device_command_request.h"
 #include "services/mqtt_message_service.h"

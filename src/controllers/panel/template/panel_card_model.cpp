@@ -1,0 +1,47 @@
+#include "controllers/panel/template/panel_card_model.h"
+
+#include "utils/dc_format_util.h"
+
+namespace PanelCardModel
+{
+
+QString desktopLimitOff()
+{
+    return QStringLiteral("关闭");
+}
+
+PanelCardFormat fixedUnit(const QString& unit, std::function<QString(double)> number)
+{
+    if (!number)
+        number = [](double v) { return formatDcValue(v); };
+    return [unit, number](double v) { return PanelCardNumber { number(v), unit }; };
+}
+
+QString limitText(const std::optional<double>& limit, const PanelCardFormat& format, const QString& off)
+{
+    if (!limit)
+        return off;
+    const PanelCardNumber n = format(*limit);
+    return n.unit.isEmpty() ? n.number : n.number + QLatin1Char(' ') + n.unit;
+}
+
+PanelCardText text(const std::optional<double>& value, const PanelLimitState& limits,
+    const PanelCardFormat& format, const QString& emptyUnit, const QString& off)
+{
+    PanelCardText t;
+    if (value) {
+        const PanelCardNumber n = format(*value);
+        t.value = n.number;
+        t.unit = n.unit;
+    } else {
+        t.value = QStringLiteral("--");
+        t.unit = emptyUnit;
+    }
+    t.upper = limitText(limits.upper, format, off);
+    t.lower = limitText(limits.lower, format, off);
+    t.over = limits.over;
+    t.under = limits.under;
+    return t;
+}
+
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "controllers/panel/template/panel_limits.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The texts of one value line of a live panel's measurement card, made
+// without a widget: the value ("--" without a reading), its unit, the upper
+// and lower limit lines (the limit in the quantity's format, or the text of
+// a limit switched off) and whether each limit is broken.
+//
+//   value     limits (upper / lower)   value   unit   upper      lower
+//   12.5 V    off / off                "12.50" "V"    "关闭"     "关闭"
+//   none      13 / 11                  "--"    "V"    "13.00 V"  "11.00 V"
+//   14 V      13 / 11 (broken above)   "14.00" "V"    over
+struct PanelCardNumber {
+    QString number;
+    QString unit; // empty: the number stands alone
+};
+using PanelCardFormat = std::function<PanelCardNumber(double)>;
+
+struct PanelCardText {
+    QString value;
+    QString unit;
+    QString upper;
+    QString lower;
+    bool over = false;
+    bool under = false;
+
+    bool exceeded() const { return over || under; }
+    bool operator==(const PanelCardText&) const = default;
+};
+
+namespace PanelCardModel
+{
+
+// The desktop's text of a limit switched off: "关闭" in every language.
+QString desktopLimitOff();
+// Numbers of a quantity in one fixed unit, by the DC rule (formatDcValue:
+// 3, 2 or 1 decimals below 10, below 100, otherwise) unless told otherwise.
+PanelCardFormat fixedUnit(const QString& unit, std::function<QString(double)> number = {});
+// A limit's line: the number, a blank and the unit (no blank without a
+// unit), or `off` for a limit switched off.
+QString limitText(const std::optional<double>& limit, const PanelCardFormat& format, const QString& off);
+// The line of a value (none: no reading, shown "--" in `emptyUnit`) against
+// its limit state.
+PanelCardText text(const std::optional<double>& value, const PanelLimitState& limits,
+    const PanelCardFormat& format, const QString& emptyUnit, const QString& off = desktopLimitOff());
+
+}
