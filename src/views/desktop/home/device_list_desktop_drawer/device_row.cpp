@@ -2,6 +2,7 @@
 #include "views/desktop/home/device_list_desktop_drawer/device_row.h"
 
 #include "translations/app_translations.h"
+#include "utils/device_card/device_card_rules.h"
 #include "utils/device_type_mapping.h"
 #include "views/desktop/home/device_list_desktop_drawer.h"
 #include "widgets/app_theme.h"
@@ -32,7 +33,7 @@ DeviceListRow::DeviceListRow(const DeviceModel& d, std::function<void()> onClick
     if (d.isShared)
         parts << tr_(d.allowControl ? "controllable" : "uncontrollable");
     parts << QString::number(d.alertPoints) << tr_(d.deviceOnline ? "device_online" : "device_offline");
-    parts << (d.groupName.value_or(QString()).isEmpty() ? tr_("unassigned_group") : *d.groupName);
+    parts << DeviceCardRules::groupText(d);
     parts << d.address.value_or(QString());
     setProperty("rowText", parts.join('|'));
     setProperty("alertColor", d.alertPoints < 1 ? kDeviceListGrey : AppThemeExtension::current().accentColor);
@@ -89,8 +90,7 @@ void DeviceListRow::paintEvent(QPaintEvent*)
     f.setPixelSize(11);
     p.setFont(f);
     p.drawText(QRect(textLeft, 26, textRight - textLeft, 16), Qt::AlignLeft | Qt::AlignVCenter, m_d.deviceId);
-    const QString group
-        = m_d.groupName.value_or(QString()).isEmpty() ? tr_("unassigned_group") : *m_d.groupName;
+    const QString group = DeviceCardRules::groupText(m_d);
     const int gw = QFontMetrics(f).horizontalAdvance(group) + 16;
     const QRectF tag(14, 50, gw, 18);
     p.setPen(Qt::NoPen);
