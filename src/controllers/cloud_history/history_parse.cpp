@@ -199,17 +199,16 @@ bool parseRowTime(const Json& timeCell, HistoryRow& out, LocalOffsets& offsets)
     return true;
 }
 
-std::optional<HistoryRow> readHistoryRow(const HistoryFamily& family, const HistoryColumnPositions& pos,
-    const Json& row, size_t minCells, LocalOffsets& offsets)
+bool readHistoryRow(const HistoryFamily& family, const HistoryColumnPositions& pos, const Json& row,
+    size_t minCells, LocalOffsets& offsets, HistoryRow& out)
 {
     if (!row.is_array() || row.size() < minCells || int(row.size()) <= pos.highest)
-        return std::nullopt;
+        return false;
     const Json& timeCell = row[size_t(pos.time)];
     if (timeCell.is_null())
-        return std::nullopt;
+        return false;
     if (!timeCell.is_string())
         historyFail(QStringLiteral("time cell is not a text"));
-    HistoryRow out;
     out.values.resize(family.values.size() + family.channelCount());
     for (qsizetype i = 0; i < family.values.size(); ++i) {
         const HistoryValueColumn& column = family.values[i];
@@ -225,29 +224,28 @@ std::optional<HistoryRow> readHistoryRow(const HistoryFamily& family, const Hist
         }
         const std::optional<double> v = historyCellValue(column, row[size_t(at)]);
         if (!v)
-            return std::nullopt;
+            return false;
         out.values[i] = *v;
     }
     if (family.channelGroup)
         readHistoryChannels(*family.channelGroup, pos.channels, row, int(family.values.size()), out);
     readHistorySign(row, pos.sign, out);
     if (!parseRowTime(timeCell, out, offsets))
-        return std::nullopt;
-    return out;
+        return false;
+    return true;
 }
 
 // The row rule of families whose rows need only reach the sign: every cell is
 // read (a cell of the wrong kind fails the answer even in a row without a
 // time), then a row without a readable time is left out.
-std::optional<HistoryRow> readHistoryRowToSign(
-    const HistoryFamily& family, const HistoryColumnPositions& pos, const Json& row, LocalOffsets& offsets)
+bool readHistoryRowToSign(const HistoryFamily& family, const HistoryColumnPositions& pos, const Json& row,
+    LocalOffsets& offsets, HistoryRow& out)
 {
     if (!row.is_array() || int(row.size()) <= pos.sign)
-        return std::nullopt;
+        return false;
     const Json& timeCell = row[size_t(pos.time)];
     if (!timeCell.is_null() && !timeCell.is_string())
         historyFail(QStringLiteral("time cell is not a text"));
-    HistoryRow out;
     out.values.resize(family.values.size());
     bool skipped = false;
     for (qsizetype i = 0; i < family.values.size(); ++i) {
@@ -265,26 +263,25 @@ std::optional<HistoryRow> readHistoryRowToSign(
     }
     readHistorySign(row, pos.sign, out);
     if (skipped || timeCell.is_null())
-        return std::nullopt;
+        return false;
     out.time = parseHistoryTimeUtf8(timeCell.get_ref<const std::string&>(), offsets);
     if (!out.time.isValid())
-        return std::nullopt;
-    return out;
+        return false;
+    return true;
 }
 
 // The row rule of families that skip only rows of too few cells: a row that
 // then ends before its time or a required value is one the service should
 // never send, and the answer cannot be trusted; the sign counts only where
 // the row reaches it.
-std::optional<HistoryRow> readHistoryRowMinCells(const HistoryFamily& family,
-    const HistoryColumnPositions& pos, const Json& row, size_t minCells, LocalOffsets& offsets)
+bool readHistoryRowMinCells(const HistoryFamily& family, const HistoryColumnPositions& pos, const Json& row,
+    size_t minCells, LocalOffsets& offsets, HistoryRow& out)
 {
     if (!row.is_array() || row.size() < minCells)
-        return std::nullopt;
+        return false;
     if (size_t(pos.time) >= row.size())
         historyFail(QStringLiteral("a row ends before \"%1\"").arg(family.timeColumn));
     const Json* timeCell = historyTimeCell(row, pos.time);
-    HistoryRow out;
     out.values.resize(family.values.size());
     for (qsizetype i = 0; i < family.values.size(); ++i) {
         const HistoryValueColumn& column = family.values[i];
@@ -297,33 +294,32 @@ std::optional<HistoryRow> readHistoryRowMinCells(const HistoryFamily& family,
         }
         const std::optional<double> v = historyCellValue(column, row[size_t(at)]);
         if (!v)
-            return std::nullopt;
+            return false;
         out.values[i] = *v;
     }
     if (!timeCell)
-        return std::nullopt;
+        return false;
     if (pos.sign >= 0 && size_t(pos.sign) < row.size())
         readHistorySign(row, pos.sign, out);
     if (!parseRowTime(*timeCell, out, offsets))
-        return std::nullopt;
-    return out;
+        return false;
+    return true;
 }
 
 // A row whose values the family's mapper reads.
-std::optional<HistoryRow> readMappedHistoryRow(
-    const HistoryFamily& family, const HistoryColumnPositions& pos, const Json& row, LocalOffsets& offsets)
+bool readMappedHistoryRow(const HistoryFamily& family, const HistoryColumnPositions& pos, const Json& row,
+    LocalOffsets& offsets, HistoryRow& out)
 {
     if (!row.is_array() || int(row.size()) <= pos.highest)
-        return std::nullopt;
+        return false;
     const Json* timeCell = historyTimeCell(row, pos.time);
-    HistoryRow out;
     out.values.resize(family.values.size());
     if (!family.rowMapper(row, pos.mapped, out) || !timeCell)
-        return std::nullopt;
+        return false;
     readHistorySign(row, pos.sign, out);
     if (!parseRowTime(*timeCell, out, offsets))
-        return std::nullopt;
-    return out;
+        return false;
+    return true;
 }
 
 // An overload under the query's option keeps its row without a value.
@@ -423,22 +419,25 @@ HistoryPeriodParse parseHistoryPeriod(const HistoryFamily& family, const Json& b
         if (toSign)
             pos.highest = pos.sign;
         for (const Json& row : values) {
-            std::optional<HistoryRow> read;
+            // Read in its place: a row is never moved on its way in.
+            HistoryRow& read = result.rows.emplace_back();
+            bool kept = false;
             if (family.rowMapper)
-                read = readMappedHistoryRow(family, pos, row, offsets);
+                kept = readMappedHistoryRow(family, pos, row, offsets, read);
             else if (toSign)
-                read = readHistoryRowToSign(family, pos, row, offsets);
+                kept = readHistoryRowToSign(family, pos, row, offsets, read);
             else if (family.rowRule == HistoryFamily::RowRule::MinCells)
-                read = readHistoryRowMinCells(family, pos, row, minCells, offsets);
+                kept = readHistoryRowMinCells(family, pos, row, minCells, offsets, read);
             else
-                read = readHistoryRow(family, pos, row, minCells, offsets);
-            if (!read)
+                kept = readHistoryRow(family, pos, row, minCells, offsets, read);
+            if (!kept) {
+                result.rows.pop_back();
                 continue;
-            markOverRange(family, option, *read);
+            }
+            markOverRange(family, option, read);
             for (qsizetype i = 0; i < family.values.size(); ++i)
-                if (family.values[i].rowDecimals && !std::isnan(read->values[i]))
-                    result.decimals = read->decimals;
-            result.rows.push_back(std::move(*read));
+                if (family.values[i].rowDecimals && !std::isnan(read.values[i]))
+                    result.decimals = read.decimals;
         }
         sortNewestFirst(result.rows);
         result.kind = HistoryPeriodParse::Kind::Rows;
