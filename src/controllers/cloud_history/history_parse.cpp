@@ -332,6 +332,89 @@ void markOverRange(const HistoryFamily& family, int option, HistoryRow& row)
     }
 }
 
+// The columns and rows of a period answer; none where it holds no readings.
+// Throws JsonFormatError where a part has the wrong kind.
+struct HistoryTable {
+    const Json* columns = nullptr;
+    const Json* values = nullptr;
+};
+
+std::optional<HistoryTable> findHistoryTable(const Json& body)
+{
+    const auto data = body.find("data");
+    if (data == body.end() || data->is_null() || (data->is_array() && data->empty()))
+        return std::nullopt;
+    if (!data->is_array() || !(*data)[0].is_object())
+        return std::nullopt;
+    const Json& first = (*data)[0];
+    const auto series = first.find("Series");
+    if (series == first.end() || !series->is_array() || series->empty() || (*series)[0].is_null())
+        return std::nullopt;
+    const Json& table = (*series)[0];
+    if (!table.is_object())
+        historyFail(QStringLiteral("\"Series\" holds no table"));
+    if (!table.contains("columns") || !table.contains("values") || table["values"].is_null())
+        return std::nullopt;
+    const Json& columns = historyPart(table, "columns", &Json::is_array, "a list");
+    if (table["values"].is_array() && table["values"].empty())
+        return std::nullopt;
+    const Json& values = historyPart(table, "values", &Json::is_array, "a list");
+    return HistoryTable { &columns, &values };
+}
+
+// Where the answer holds each column the family reads. False where columns
+// are missing, with the outcome (no readings, or failed) in result.
+bool findHistoryColumns(
+    const HistoryFamily& family, const Json& columns, HistoryColumnPositions& pos, HistoryPeriodParse& result)
+{
+    QStringList missing;
+    QStringList expectedMissing;
+    pos.time = historyColumnIndex(columns, family.timeColumn, {});
+    pos.sign = historyColumnIndex(columns, family.signColumn, {});
+    if (pos.time < 0)
+        missing << family.timeColumn;
+    for (const HistoryValueColumn& column : family.values) {
+        const int at = historyColumnIndex(columns, column.name, column.fallbacks);
+        if (at < 0 && column.need == HistoryValueColumn::Need::Required)
+            missing << column.name;
+        if (at < 0 && column.need == HistoryValueColumn::Need::Expected)
+            expectedMissing << column.name;
+        pos.values.push_back(at);
+    }
+    if (pos.sign < 0 && !family.signOptional)
+        missing << family.signColumn;
+    for (const QString& name : family.rowColumns) {
+        const int at = historyColumnIndex(columns, name, {});
+        if (at < 0)
+            missing << name;
+        pos.mapped.push_back(at);
+    }
+    if (family.channelGroup)
+        pos.channels = findHistoryChannelColumns(*family.channelGroup, columns);
+    if (missing.isEmpty() && !expectedMissing.isEmpty()) {
+        // The service always sends these: an answer without one is not
+        // one the page can read, rather than a range without readings.
+        result.kind = HistoryPeriodParse::Kind::Failed;
+        result.error = QStringLiteral("missing column %1").arg(expectedMissing.join(QStringLiteral(", ")));
+        return false;
+    }
+    if (!missing.isEmpty()) {
+        if (family.missingColumn == HistoryFamily::MissingColumn::NoDataFound)
+            return false;
+        result.kind = HistoryPeriodParse::Kind::Failed;
+        result.error = QStringLiteral("missing column %1").arg(missing.join(QStringLiteral(", ")));
+        return false;
+    }
+    // A row must reach the last required column; optional ones may be cut off.
+    pos.highest = std::max(pos.time, pos.sign);
+    for (qsizetype i = 0; i < family.values.size(); ++i)
+        if (family.values[i].need == HistoryValueColumn::Need::Required)
+            pos.highest = std::max(pos.highest, pos.values[size_t(i)]);
+    for (const int at : pos.mapped)
+        pos.highest = std::max(pos.highest, at);
+    return true;
+}
+
 }
 
 QDateTime parseHistoryTime(const QString& text)
@@ -345,72 +428,13 @@ HistoryPeriodParse parseHistoryPeriod(const HistoryFamily& family, const Json& b
     HistoryPeriodParse result;
     result.kind = HistoryPeriodParse::Kind::NoData;
     try {
-        const auto data = body.find("data");
-        if (data == body.end() || data->is_null() || (data->is_array() && data->empty()))
+        const std::optional<HistoryTable> table = findHistoryTable(body);
+        if (!table)
             return result;
-        if (!data->is_array() || !(*data)[0].is_object())
-            return result;
-        const Json& first = (*data)[0];
-        const auto series = first.find("Series");
-        if (series == first.end() || !series->is_array() || series->empty() || (*series)[0].is_null())
-            return result;
-        const Json& table = (*series)[0];
-        if (!table.is_object())
-            historyFail(QStringLiteral("\"Series\" holds no table"));
-        if (!table.contains("columns") || !table.contains("values") || table["values"].is_null())
-            return result;
-        const Json& columns = historyPart(table, "columns", &Json::is_array, "a list");
-        if (table["values"].is_array() && table["values"].empty())
-            return result;
-        const Json& values = historyPart(table, "values", &Json::is_array, "a list");
-
+        const Json& values = *table->values;
         HistoryColumnPositions pos;
-        QStringList missing;
-        QStringList expectedMissing;
-        pos.time = historyColumnIndex(columns, family.timeColumn, {});
-        pos.sign = historyColumnIndex(columns, family.signColumn, {});
-        if (pos.time < 0)
-            missing << family.timeColumn;
-        for (const HistoryValueColumn& column : family.values) {
-            const int at = historyColumnIndex(columns, column.name, column.fallbacks);
-            if (at < 0 && column.need == HistoryValueColumn::Need::Required)
-                missing << column.name;
-            if (at < 0 && column.need == HistoryValueColumn::Need::Expected)
-                expectedMissing << column.name;
-            pos.values.push_back(at);
-        }
-        if (pos.sign < 0 && !family.signOptional)
-            missing << family.signColumn;
-        for (const QString& name : family.rowColumns) {
-            const int at = historyColumnIndex(columns, name, {});
-            if (at < 0)
-                missing << name;
-            pos.mapped.push_back(at);
-        }
-        if (family.channelGroup)
-            pos.channels = findHistoryChannelColumns(*family.channelGroup, columns);
-        if (missing.isEmpty() && !expectedMissing.isEmpty()) {
-            // The service always sends these: an answer without one is not
-            // one the page can read, rather than a range without readings.
-            result.kind = HistoryPeriodParse::Kind::Failed;
-            result.error
-                = QStringLiteral("missing column %1").arg(expectedMissing.join(QStringLiteral(", ")));
+        if (!findHistoryColumns(family, *table->columns, pos, result))
             return result;
-        }
-        if (!missing.isEmpty()) {
-            if (family.missingColumn == HistoryFamily::MissingColumn::NoDataFound)
-                return result;
-            result.kind = HistoryPeriodParse::Kind::Failed;
-            result.error = QStringLiteral("missing column %1").arg(missing.join(QStringLiteral(", ")));
-            return result;
-        }
-        // A row must reach the last required column; optional ones may be cut off.
-        pos.highest = std::max(pos.time, pos.sign);
-        for (qsizetype i = 0; i < family.values.size(); ++i)
-            if (family.values[i].need == HistoryValueColumn::Need::Required)
-                pos.highest = std::max(pos.highest, pos.values[size_t(i)]);
-        for (const int at : pos.mapped)
-            pos.highest = std::max(pos.highest, at);
 
         const size_t minCells = family.minCells > 0 ? size_t(family.minCells) : size_t(pos.highest + 1);
         result.rows.reserve(values.size());
