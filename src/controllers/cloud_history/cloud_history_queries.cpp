@@ -119,21 +119,10 @@ QCoro::Task<CloudHistoryController::QueryOutcome> CloudHistoryController::runQue
 
     QPointer<CloudHistoryController> self(this);
     auto read = std::make_shared<HistoryPeriodRead>();
-    const HistoryFamily& family = m_family;
     // The answer is read, and its result keeps, the option this query sends.
     const int option = m_queryOption;
-    const std::optional<ChannelExtremesRead> extremes = channelExtremesToRead();
-    ApiService::BodyReader reader = [&family, read, option, extremes](std::string_view text) {
-        auto body = readHistoryPeriodAnswer(family, text, *read, option);
-        if (extremes && read->parse.kind == HistoryPeriodParse::Kind::Rows) {
-            read->extremesOf = extremes->channels;
-            read->channelExtremes = computeHistoryChannelExtremes(read->parse.rows, int(family.values.size()),
-                family.channelCount(), extremes->channels, extremes->decimals);
-        }
-        return body;
-    };
     ApiResult answer = co_await ApiService::instance().get(
-        QString::fromUtf8("/v2/history/period"), params, std::move(reader));
+        QString::fromUtf8("/v2/history/period"), params, periodReader(read, option));
     if (!self || generation != m_queryGeneration) {
         offthread::release(std::move(read));
         co_return QueryOutcome::Dropped;
@@ -188,6 +177,22 @@ QCoro::Task<CloudHistoryController::QueryOutcome> CloudHistoryController::runQue
     ToastUtil::showSuccess(trParams(QString::fromUtf8("query_success_with_count"),
         { { QString::fromUtf8("count"), QString::number(m_rows->size()) } }));
     co_return QueryOutcome::Succeeded;
+}
+
+ApiService::BodyReader CloudHistoryController::periodReader(
+    std::shared_ptr<HistoryPeriodRead> read, int option) const
+{
+    const HistoryFamily& family = m_family;
+    const std::optional<ChannelExtremesRead> extremes = channelExtremesToRead();
+    return [&family, read = std::move(read), option, extremes](std::string_view text) {
+        auto body = readHistoryPeriodAnswer(family, text, *read, option);
+        if (extremes && read->parse.kind == HistoryPeriodParse::Kind::Rows) {
+            read->extremesOf = extremes->channels;
+            read->channelExtremes = computeHistoryChannelExtremes(read->parse.rows, int(family.values.size()),
+                family.channelCount(), extremes->channels, extremes->decimals);
+        }
+        return body;
+    };
 }
 
 QCoro::Task<void> CloudHistoryController::saveLastQueryTimeRange(QDateTime start, QDateTime end)
