@@ -27,6 +27,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 namespace
@@ -144,6 +145,42 @@ std::string a9Answer(const Rows& rows, int extra)
     return benchsupport::withExtraCells(text, tail);
 }
 
+// With CORVANE_BENCH_TURNS=<ms> set, every stretch longer than that in which
+// the window's event loop served no 5 ms timer is written to stderr as
+// "turn <start ns> <ms>" on the monotonic clock, to line a profile's samples
+// up with the long turns.
+class LongTurnLog
+{
+public:
+    LongTurnLog()
+        : m_boundMs(qEnvironmentVariableIntValue("CORVANE_BENCH_TURNS"))
+    {
+        if (m_boundMs <= 0)
+            return;
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = nowNs();
+            const double ms = double(now - m_last) / 1e6;
+            if (m_last && ms > m_boundMs)
+                std::fprintf(stderr, "turn %lld %.1f\n", static_cast<long long>(m_last), ms);
+            m_last = now;
+        });
+        m_timer.start();
+    }
+
+private:
+    static qint64 nowNs()
+    {
+        timespec t {};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+    }
+    int m_boundMs = 0;
+    QTimer m_timer;
+    qint64 m_last = 0;
+};
+
 // The query on an open page of this kind, until its chart holds points and
 // the loop has turned on for a while (the paints the commit asked for); the
 // probe spans it all.
@@ -172,6 +209,7 @@ void queryOnPage(benchmark::State& state, const QString& deviceId, const std::st
     QElapsedTimer clock;
     clock.start();
     benchsupport::LoopLagProbe probe(clock);
+    const LongTurnLog turns;
     for (auto _ : state) {
         env.fake.service().addFault({ .path = "/v2/history/period", .rawBody = body, .times = 1 });
         chart->setSeries({});

@@ -1,7 +1,7 @@
 #pragma once
 
 // Work that would hold the window still for longer than a frame runs on the
-// global thread pool; the awaiting coroutine resumes on its own thread with
+// project's own thread pool; the awaiting coroutine resumes on its own thread with
 // the result. The result travels behind a shared pointer (a QFuture hands
 // out copies), so a large value is moved, never copied, and whatever fn
 // captured is released on the pool thread, not on the awaiting one.
@@ -19,6 +19,12 @@
 
 namespace offthread
 {
+
+// The pool the work below runs on. Not Qt's global pool: Qt's raster painter
+// splits large fills over that one and waits for the pieces on the window's
+// thread, so a long task of ours queued there holds a paint, and the window,
+// until it ends.
+QThreadPool& pool();
 
 template <class R> QCoro::Task<R> resultOf(QFuture<std::shared_ptr<R>> future)
 {
@@ -49,15 +55,14 @@ template <class Fn> auto run(QThreadPool& pool, Fn fn) -> QCoro::Task<std::invok
 
 template <class Fn> auto run(Fn fn) -> QCoro::Task<std::invoke_result_t<Fn&>>
 {
-    return run(*QThreadPool::globalInstance(), std::move(fn));
+    return run(pool(), std::move(fn));
 }
 
 // Lets a large value go on the pool: its destructor's walk over every element
 // happens there.
 template <class T> void release(T value)
 {
-    QThreadPool::globalInstance()->start(
-        [held = std::make_shared<T>(std::move(value))]() mutable { held.reset(); });
+    pool().start([held = std::make_shared<T>(std::move(value))]() mutable { held.reset(); });
 }
 
 }

@@ -1,5 +1,7 @@
 #include "services/file_service.h"
 
+#include "platform/off_thread.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -36,14 +38,14 @@ bool platformOpenFolder(const QString& path)
 #endif
 }
 
-// Runs fn on the global thread pool; the future carries its result back.
+// Runs fn on the project's pool; the future carries its result back.
 template <class Fn> auto offThread(Fn fn) -> QFuture<decltype(fn())>
 {
     using R = decltype(fn());
     auto promise = std::make_shared<QPromise<R>>();
     QFuture<R> future = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([promise, fn = std::move(fn)]() mutable {
+    offthread::pool().start([promise, fn = std::move(fn)]() mutable {
         promise->addResult(fn());
         promise->finish();
     });

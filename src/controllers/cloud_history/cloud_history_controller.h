@@ -232,6 +232,9 @@ private:
         QPointer<CloudHistoryController> m_owner;
     };
     QCoro::Task<QueryOutcome> runQuery();
+    // Reads a period answer into read on the pool, with the option the query
+    // sends, and the channel extremes where this page shows them.
+    ApiService::BodyReader periodReader(std::shared_ptr<HistoryPeriodRead> read, int option) const;
     // notify: whether the load ends with updated() (a deletion sends its own).
     QCoro::Task<void> loadInfo(bool notify);
     // stats: one group per series of these rows, with the texts of result.

@@ -307,6 +307,68 @@ enum MultiChannelColumn {
     kDcReverse2
 };
 
+// The record table: time, each channel's readings and counters, the device, the remark.
+QList<HistoryTableColumn> multiChannelDCTableColumns()
+{
+    const auto pair = [](QStringList p) { return p.join(QLatin1Char(' ')); };
+    const auto energyHeader = [](const char* key) {
+        return [key] { return tr_(QString::fromLatin1(key)) + QStringLiteral("(kWh)"); };
+    };
+    const auto fixed3 = [](double v) { return formatFixed(v, 3); };
+    const auto energyColumn = [&](const char* key, int index) {
+        // Wide enough for the translated header with its unit.
+        HistoryTableColumn c = historyTableColumn(key, 140, historyCell(index, fixed3));
+        c.header = energyHeader(key);
+        return c;
+    };
+    const auto channelColumns = [&](int voltage, int current, int power) {
+        return QList<HistoryTableColumn> {
+            historyTableColumn(voltage == kDcVoltage1 ? "V1(V)" : "V2(V)", 80,
+                historyCell(
+                    voltage, [](double v) { return formatMultiChannelDCVoltage(v) + QStringLiteral(" V"); })),
+            historyTableColumn(current == kDcCurrent1 ? "I1(A)" : "I2(A)", 80,
+                historyCell(current, [pair](double v) { return pair(formatMultiChannelDCCurrent(v)); })),
+            historyTableColumn(power == kDcPower1 ? "P1(W)" : "P2(W)", 90,
+                historyCell(power, [pair](double v) { return pair(formatMultiChannelDCPower(v)); })),
+        };
+    };
+    QList<HistoryTableColumn> columns = { historyTableColumn("time", 160, historyTimeCell) };
+    columns += channelColumns(kDcVoltage1, kDcCurrent1, kDcPower1);
+    columns
+        += { energyColumn("channel_1_forward", kDcForward1), energyColumn("channel_1_reverse", kDcReverse1) };
+    columns += channelColumns(kDcVoltage2, kDcCurrent2, kDcPower2);
+    columns += { energyColumn("channel_2_forward", kDcForward2),
+        energyColumn("channel_2_reverse", kDcReverse2),
+        historyTableColumn(
+            "device_id", 100, [](const HistoryRow&, const DeviceModel& d) { return d.deviceId; }),
+        historyTableColumn(
+            "device_name", 140, [](const HistoryRow&, const DeviceModel& d) { return d.deviceName; }),
+        historyTableColumn("remarks", 0, [](const HistoryRow& r, const DeviceModel&) { return r.remark; }) };
+    return columns;
+}
+
+QList<HistoryCsvColumn> multiChannelDCCsvColumns()
+{
+    const auto key = [](const char* k) { return [k] { return tr_(QString::fromLatin1(k)); }; };
+    return {
+        historyCsvColumn(key("time"), csvTime),
+        historyCsvColumn(key("device_id"), csvId),
+        historyCsvColumn(key("device_name"), csvName),
+        historyCsvColumn(key("csv_ch1_voltage"), csvValue(kDcVoltage1)),
+        historyCsvColumn(key("csv_ch1_current"), csvValue(kDcCurrent1)),
+        historyCsvColumn(key("csv_ch1_power"), csvValue(kDcPower1)),
+        historyCsvColumn(key("csv_ch1_forward_energy"), csvFixed(kDcForward1, 3)),
+        historyCsvColumn(key("csv_ch1_reverse_energy"), csvFixed(kDcReverse1, 3)),
+        historyCsvColumn(key("csv_ch2_voltage"), csvValue(kDcVoltage2)),
+        historyCsvColumn(key("csv_ch2_current"), csvValue(kDcCurrent2)),
+        historyCsvColumn(key("csv_ch2_power"), csvValue(kDcPower2)),
+        historyCsvColumn(key("csv_ch2_forward_energy"), csvFixed(kDcForward2, 3)),
+        historyCsvColumn(key("csv_ch2_reverse_energy"), csvFixed(kDcReverse2, 3)),
+        historyCsvColumn(key("is_marked"), csvMark),
+        historyCsvColumn(key("mark_content"), csvRemark),
+    };
+}
+
 HistoryFamily makeMultiChannelDCHistoryFamily()
 {
     HistoryFamily f;
@@ -350,40 +412,7 @@ HistoryFamily makeMultiChannelDCHistoryFamily()
     f.chart.shortTimeRange = true;
     f.chart.entryAnimationMs = 1500;
     f.statisticsByTab = true;
-    const auto pair = [](QStringList p) { return p.join(QLatin1Char(' ')); };
-    const auto energyHeader = [](const char* key) {
-        return [key] { return tr_(QString::fromLatin1(key)) + QStringLiteral("(kWh)"); };
-    };
-    const auto fixed3 = [](double v) { return formatFixed(v, 3); };
-    const auto energyColumn = [&](const char* key, int index) {
-        // Wide enough for the translated header with its unit.
-        HistoryTableColumn c = historyTableColumn(key, 140, historyCell(index, fixed3));
-        c.header = energyHeader(key);
-        return c;
-    };
-    const auto channelColumns = [&](int voltage, int current, int power) {
-        return QList<HistoryTableColumn> {
-            historyTableColumn(voltage == kDcVoltage1 ? "V1(V)" : "V2(V)", 80,
-                historyCell(
-                    voltage, [](double v) { return formatMultiChannelDCVoltage(v) + QStringLiteral(" V"); })),
-            historyTableColumn(current == kDcCurrent1 ? "I1(A)" : "I2(A)", 80,
-                historyCell(current, [pair](double v) { return pair(formatMultiChannelDCCurrent(v)); })),
-            historyTableColumn(power == kDcPower1 ? "P1(W)" : "P2(W)", 90,
-                historyCell(power, [pair](double v) { return pair(formatMultiChannelDCPower(v)); })),
-        };
-    };
-    f.tableColumns = { historyTableColumn("time", 160, historyTimeCell) };
-    f.tableColumns += channelColumns(kDcVoltage1, kDcCurrent1, kDcPower1);
-    f.tableColumns
-        += { energyColumn("channel_1_forward", kDcForward1), energyColumn("channel_1_reverse", kDcReverse1) };
-    f.tableColumns += channelColumns(kDcVoltage2, kDcCurrent2, kDcPower2);
-    f.tableColumns += { energyColumn("channel_2_forward", kDcForward2),
-        energyColumn("channel_2_reverse", kDcReverse2),
-        historyTableColumn(
-            "device_id", 100, [](const HistoryRow&, const DeviceModel& d) { return d.deviceId; }),
-        historyTableColumn(
-            "device_name", 140, [](const HistoryRow&, const DeviceModel& d) { return d.deviceName; }),
-        historyTableColumn("remarks", 0, [](const HistoryRow& r, const DeviceModel&) { return r.remark; }) };
+    f.tableColumns = multiChannelDCTableColumns();
     f.tableMinimumWidth = 1400;
     HistoryEnergyTab energy;
     energy.counters = { kDcForward1, kDcReverse1, kDcForward2, kDcReverse2 };
@@ -400,24 +429,7 @@ HistoryFamily makeMultiChannelDCHistoryFamily()
     };
     query.fitWidth = true;
     f.energyQuery = query;
-    const auto key = [](const char* k) { return [k] { return tr_(QString::fromLatin1(k)); }; };
-    f.csvColumns = {
-        historyCsvColumn(key("time"), csvTime),
-        historyCsvColumn(key("device_id"), csvId),
-        historyCsvColumn(key("device_name"), csvName),
-        historyCsvColumn(key("csv_ch1_voltage"), csvValue(kDcVoltage1)),
-        historyCsvColumn(key("csv_ch1_current"), csvValue(kDcCurrent1)),
-        historyCsvColumn(key("csv_ch1_power"), csvValue(kDcPower1)),
-        historyCsvColumn(key("csv_ch1_forward_energy"), csvFixed(kDcForward1, 3)),
-        historyCsvColumn(key("csv_ch1_reverse_energy"), csvFixed(kDcReverse1, 3)),
-        historyCsvColumn(key("csv_ch2_voltage"), csvValue(kDcVoltage2)),
-        historyCsvColumn(key("csv_ch2_current"), csvValue(kDcCurrent2)),
-        historyCsvColumn(key("csv_ch2_power"), csvValue(kDcPower2)),
-        historyCsvColumn(key("csv_ch2_forward_energy"), csvFixed(kDcForward2, 3)),
-        historyCsvColumn(key("csv_ch2_reverse_energy"), csvFixed(kDcReverse2, 3)),
-        historyCsvColumn(key("is_marked"), csvMark),
-        historyCsvColumn(key("mark_content"), csvRemark),
-    };
+    f.csvColumns = multiChannelDCCsvColumns();
     return f;
 }
 

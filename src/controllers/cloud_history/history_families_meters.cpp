@@ -85,6 +85,60 @@ QString meterValueText(bool colourScreen, const HistoryRow& r, const Ctx& result
     return MeasuringFunction::textOf(functionOf(colourScreen, result.option), r.values[0]);
 }
 
+// The file's columns: each meter's header and the value as the table shows it.
+QList<HistoryCsvColumn> meterCsvColumns(bool colourScreen)
+{
+    const auto csvValue = [colourScreen](QByteArray& out, const HistoryRow& r, const HistoryCsvContext& c) {
+        out.append(meterValueText(colourScreen, r, c.result).toUtf8());
+    };
+    if (colourScreen) {
+        // The colour-screen meter's file has a fixed Chinese header, whatever
+        // the language, and fixed "是" / "否".
+        const auto fixed = [](const char* text) { return [t = QString::fromUtf8(text)] { return t; }; };
+        HistoryCsvColumn valueCsv { {}, csvValue };
+        valueCsv.resultHeader = [](const Ctx& headers) {
+            return QStringLiteral("测量值(") + unitLabel(true, headers.option) + QLatin1Char(')');
+        };
+        return {
+            { fixed("时间"), csvTime },
+            valueCsv,
+            { fixed("设备ID"), csvId },
+            { fixed("设备名称"), csvName },
+            { fixed("是否标记"),
+                [](QByteArray& out, const HistoryRow& r, const HistoryCsvContext&) {
+                    out.append(r.isMarked ? "是" : "否");
+                } },
+            { fixed("标记内容"), csvRemark },
+        };
+    }
+    // The no-display meter's: translated, with the function's name beside
+    // the value.
+    const auto functionLabel = [](int code) {
+        const MeasuringFunction* m = functionOf(false, code);
+        return m ? m->label : tr_("measurement_gear");
+    };
+    HistoryCsvColumn gear { {},
+        [functionLabel](QByteArray& out, const HistoryRow&, const HistoryCsvContext& c) {
+            out.append(functionLabel(c.result.option).toUtf8());
+        } };
+    gear.resultHeader = [functionLabel](const Ctx& headers) {
+        return tr_("measurement_gear") + QLatin1Char('(') + functionLabel(headers.option) + QLatin1Char(')');
+    };
+    HistoryCsvColumn valueCsv { {}, csvValue };
+    valueCsv.resultHeader = [](const Ctx& headers) {
+        return tr_("measured_value") + QLatin1Char('(') + unitLabel(false, headers.option) + QLatin1Char(')');
+    };
+    return {
+        { translated("time"), csvTime },
+        { translated("device_id"), csvId },
+        { translated("device_name"), csvName },
+        gear,
+        valueCsv,
+        { translated("is_marked"), csvMark },
+        { translated("device_remarks"), csvRemark },
+    };
+}
+
 HistoryFamily makeMultimeter(bool colourScreen)
 {
     const QString model = colourScreen ? QStringLiteral("H5") : QStringLiteral("H4");
@@ -148,56 +202,7 @@ HistoryFamily makeMultimeter(bool colourScreen)
     };
     f.tableMinimumWidth = colourScreen ? 800 : 750;
 
-    const auto csvValue = [colourScreen](QByteArray& out, const HistoryRow& r, const HistoryCsvContext& c) {
-        out.append(meterValueText(colourScreen, r, c.result).toUtf8());
-    };
-    if (colourScreen) {
-        // The colour-screen meter's file has a fixed Chinese header, whatever
-        // the language, and fixed "是" / "否".
-        const auto fixed = [](const char* text) { return [t = QString::fromUtf8(text)] { return t; }; };
-        HistoryCsvColumn valueCsv { {}, csvValue };
-        valueCsv.resultHeader = [](const Ctx& headers) {
-            return QStringLiteral("测量值(") + unitLabel(true, headers.option) + QLatin1Char(')');
-        };
-        f.csvColumns = {
-            { fixed("时间"), csvTime },
-            valueCsv,
-            { fixed("设备ID"), csvId },
-            { fixed("设备名称"), csvName },
-            { fixed("是否标记"),
-                [](QByteArray& out, const HistoryRow& r, const HistoryCsvContext&) {
-                    out.append(r.isMarked ? "是" : "否");
-                } },
-            { fixed("标记内容"), csvRemark },
-        };
-        return f;
-    }
-    // The no-display meter's: translated, with the function's name beside
-    // the value.
-    const auto functionLabel = [](int code) {
-        const MeasuringFunction* m = functionOf(false, code);
-        return m ? m->label : tr_("measurement_gear");
-    };
-    HistoryCsvColumn gear { {},
-        [functionLabel](QByteArray& out, const HistoryRow&, const HistoryCsvContext& c) {
-            out.append(functionLabel(c.result.option).toUtf8());
-        } };
-    gear.resultHeader = [functionLabel](const Ctx& headers) {
-        return tr_("measurement_gear") + QLatin1Char('(') + functionLabel(headers.option) + QLatin1Char(')');
-    };
-    HistoryCsvColumn valueCsv { {}, csvValue };
-    valueCsv.resultHeader = [](const Ctx& headers) {
-        return tr_("measured_value") + QLatin1Char('(') + unitLabel(false, headers.option) + QLatin1Char(')');
-    };
-    f.csvColumns = {
-        { translated("time"), csvTime },
-        { translated("device_id"), csvId },
-        { translated("device_name"), csvName },
-        gear,
-        valueCsv,
-        { translated("is_marked"), csvMark },
-        { translated("device_remarks"), csvRemark },
-    };
+    f.csvColumns = meterCsvColumns(colourScreen);
     return f;
 }
 

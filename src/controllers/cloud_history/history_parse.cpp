@@ -199,17 +199,16 @@ bool parseRowTime(const Json& timeCell, HistoryRow& out, LocalOffsets& offsets)
     return true;
 }
 
-std::optional<HistoryRow> readHistoryRow(const HistoryFamily& family, const HistoryColumnPositions& pos,
-    const Json& row, size_t minCells, LocalOffsets& offsets)
+bool readHistoryRow(const HistoryFamily& family, const HistoryColumnPositions& pos, const Json& row,
+    size_t minCells, LocalOffsets& offsets, HistoryRow& out)
 {
     if (!row.is_array() || row.size() < minCells || int(row.size()) <= pos.highest)
-        return std::nullopt;
+        return false;
     const Json& timeCell = row[size_t(pos.time)];
     if (timeCell.is_null())
-        return std::nullopt;
+        return false;
     if (!timeCell.is_string())
         historyFail(QStringLiteral("time cell is not a text"));
-    HistoryRow out;
     out.values.resize(family.values.size() + family.channelCount());
     for (qsizetype i = 0; i < family.values.size(); ++i) {
         const HistoryValueColumn& column = family.values[i];
@@ -225,29 +224,28 @@ std::optional<HistoryRow> readHistoryRow(const HistoryFamily& family, const Hist
         }
         const std::optional<double> v = historyCellValue(column, row[size_t(at)]);
         if (!v)
-            return std::nullopt;
+            return false;
         out.values[i] = *v;
     }
     if (family.channelGroup)
         readHistoryChannels(*family.channelGroup, pos.channels, row, int(family.values.size()), out);
     readHistorySign(row, pos.sign, out);
     if (!parseRowTime(timeCell, out, offsets))
-        return std::nullopt;
-    return out;
+        return false;
+    return true;
 }
 
 // The row rule of families whose rows need only reach the sign: every cell is
 // read (a cell of the wrong kind fails the answer even in a row without a
 // time), then a row without a readable time is left out.
-std::optional<HistoryRow> readHistoryRowToSign(
-    const HistoryFamily& family, const HistoryColumnPositions& pos, const Json& row, LocalOffsets& offsets)
+bool readHistoryRowToSign(const HistoryFamily& family, const HistoryColumnPositions& pos, const Json& row,
+    LocalOffsets& offsets, HistoryRow& out)
 {
     if (!row.is_array() || int(row.size()) <= pos.sign)
-        return std::nullopt;
+        return false;
     const Json& timeCell = row[size_t(pos.time)];
     if (!timeCell.is_null() && !timeCell.is_string())
         historyFail(QStringLiteral("time cell is not a text"));
-    HistoryRow out;
     out.values.resize(family.values.size());
     bool skipped = false;
     for (qsizetype i = 0; i < family.values.size(); ++i) {
@@ -265,26 +263,25 @@ std::optional<HistoryRow> readHistoryRowToSign(
     }
     readHistorySign(row, pos.sign, out);
     if (skipped || timeCell.is_null())
-        return std::nullopt;
+        return false;
     out.time = parseHistoryTimeUtf8(timeCell.get_ref<const std::string&>(), offsets);
     if (!out.time.isValid())
-        return std::nullopt;
-    return out;
+        return false;
+    return true;
 }
 
 // The row rule of families that skip only rows of too few cells: a row that
 // then ends before its time or a required value is one the service should
 // never send, and the answer cannot be trusted; the sign counts only where
 // the row reaches it.
-std::optional<HistoryRow> readHistoryRowMinCells(const HistoryFamily& family,
-    const HistoryColumnPositions& pos, const Json& row, size_t minCells, LocalOffsets& offsets)
+bool readHistoryRowMinCells(const HistoryFamily& family, const HistoryColumnPositions& pos, const Json& row,
+    size_t minCells, LocalOffsets& offsets, HistoryRow& out)
 {
     if (!row.is_array() || row.size() < minCells)
-        return std::nullopt;
+        return false;
     if (size_t(pos.time) >= row.size())
         historyFail(QStringLiteral("a row ends before \"%1\"").arg(family.timeColumn));
     const Json* timeCell = historyTimeCell(row, pos.time);
-    HistoryRow out;
     out.values.resize(family.values.size());
     for (qsizetype i = 0; i < family.values.size(); ++i) {
         const HistoryValueColumn& column = family.values[i];
@@ -297,33 +294,32 @@ std::optional<HistoryRow> readHistoryRowMinCells(const HistoryFamily& family,
         }
         const std::optional<double> v = historyCellValue(column, row[size_t(at)]);
         if (!v)
-            return std::nullopt;
+            return false;
         out.values[i] = *v;
     }
     if (!timeCell)
-        return std::nullopt;
+        return false;
     if (pos.sign >= 0 && size_t(pos.sign) < row.size())
         readHistorySign(row, pos.sign, out);
     if (!parseRowTime(*timeCell, out, offsets))
-        return std::nullopt;
-    return out;
+        return false;
+    return true;
 }
 
 // A row whose values the family's mapper reads.
-std::optional<HistoryRow> readMappedHistoryRow(
-    const HistoryFamily& family, const HistoryColumnPositions& pos, const Json& row, LocalOffsets& offsets)
+bool readMappedHistoryRow(const HistoryFamily& family, const HistoryColumnPositions& pos, const Json& row,
+    LocalOffsets& offsets, HistoryRow& out)
 {
     if (!row.is_array() || int(row.size()) <= pos.highest)
-        return std::nullopt;
+        return false;
     const Json* timeCell = historyTimeCell(row, pos.time);
-    HistoryRow out;
     out.values.resize(family.values.size());
     if (!family.rowMapper(row, pos.mapped, out) || !timeCell)
-        return std::nullopt;
+        return false;
     readHistorySign(row, pos.sign, out);
     if (!parseRowTime(*timeCell, out, offsets))
-        return std::nullopt;
-    return out;
+        return false;
+    return true;
 }
 
 // An overload under the query's option keeps its row without a value.
@@ -334,6 +330,89 @@ void markOverRange(const HistoryFamily& family, int option, HistoryRow& row)
         row.overRange = true;
         row.values[0] = std::nan("");
     }
+}
+
+// The columns and rows of a period answer; none where it holds no readings.
+// Throws JsonFormatError where a part has the wrong kind.
+struct HistoryTable {
+    const Json* columns = nullptr;
+    const Json* values = nullptr;
+};
+
+std::optional<HistoryTable> findHistoryTable(const Json& body)
+{
+    const auto data = body.find("data");
+    if (data == body.end() || data->is_null() || (data->is_array() && data->empty()))
+        return std::nullopt;
+    if (!data->is_array() || !(*data)[0].is_object())
+        return std::nullopt;
+    const Json& first = (*data)[0];
+    const auto series = first.find("Series");
+    if (series == first.end() || !series->is_array() || series->empty() || (*series)[0].is_null())
+        return std::nullopt;
+    const Json& table = (*series)[0];
+    if (!table.is_object())
+        historyFail(QStringLiteral("\"Series\" holds no table"));
+    if (!table.contains("columns") || !table.contains("values") || table["values"].is_null())
+        return std::nullopt;
+    const Json& columns = historyPart(table, "columns", &Json::is_array, "a list");
+    if (table["values"].is_array() && table["values"].empty())
+        return std::nullopt;
+    const Json& values = historyPart(table, "values", &Json::is_array, "a list");
+    return HistoryTable { &columns, &values };
+}
+
+// Where the answer holds each column the family reads. False where columns
+// are missing, with the outcome (no readings, or failed) in result.
+bool findHistoryColumns(
+    const HistoryFamily& family, const Json& columns, HistoryColumnPositions& pos, HistoryPeriodParse& result)
+{
+    QStringList missing;
+    QStringList expectedMissing;
+    pos.time = historyColumnIndex(columns, family.timeColumn, {});
+    pos.sign = historyColumnIndex(columns, family.signColumn, {});
+    if (pos.time < 0)
+        missing << family.timeColumn;
+    for (const HistoryValueColumn& column : family.values) {
+        const int at = historyColumnIndex(columns, column.name, column.fallbacks);
+        if (at < 0 && column.need == HistoryValueColumn::Need::Required)
+            missing << column.name;
+        if (at < 0 && column.need == HistoryValueColumn::Need::Expected)
+            expectedMissing << column.name;
+        pos.values.push_back(at);
+    }
+    if (pos.sign < 0 && !family.signOptional)
+        missing << family.signColumn;
+    for (const QString& name : family.rowColumns) {
+        const int at = historyColumnIndex(columns, name, {});
+        if (at < 0)
+            missing << name;
+        pos.mapped.push_back(at);
+    }
+    if (family.channelGroup)
+        pos.channels = findHistoryChannelColumns(*family.channelGroup, columns);
+    if (missing.isEmpty() && !expectedMissing.isEmpty()) {
+        // The service always sends these: an answer without one is not
+        // one the page can read, rather than a range without readings.
+        result.kind = HistoryPeriodParse::Kind::Failed;
+        result.error = QStringLiteral("missing column %1").arg(expectedMissing.join(QStringLiteral(", ")));
+        return false;
+    }
+    if (!missing.isEmpty()) {
+        if (family.missingColumn == HistoryFamily::MissingColumn::NoDataFound)
+            return false;
+        result.kind = HistoryPeriodParse::Kind::Failed;
+        result.error = QStringLiteral("missing column %1").arg(missing.join(QStringLiteral(", ")));
+        return false;
+    }
+    // A row must reach the last required column; optional ones may be cut off.
+    pos.highest = std::max(pos.time, pos.sign);
+    for (qsizetype i = 0; i < family.values.size(); ++i)
+        if (family.values[i].need == HistoryValueColumn::Need::Required)
+            pos.highest = std::max(pos.highest, pos.values[size_t(i)]);
+    for (const int at : pos.mapped)
+        pos.highest = std::max(pos.highest, at);
+    return true;
 }
 
 }
@@ -349,72 +428,13 @@ HistoryPeriodParse parseHistoryPeriod(const HistoryFamily& family, const Json& b
     HistoryPeriodParse result;
     result.kind = HistoryPeriodParse::Kind::NoData;
     try {
-        const auto data = body.find("data");
-        if (data == body.end() || data->is_null() || (data->is_array() && data->empty()))
+        const std::optional<HistoryTable> table = findHistoryTable(body);
+        if (!table)
             return result;
-        if (!data->is_array() || !(*data)[0].is_object())
-            return result;
-        const Json& first = (*data)[0];
-        const auto series = first.find("Series");
-        if (series == first.end() || !series->is_array() || series->empty() || (*series)[0].is_null())
-            return result;
-        const Json& table = (*series)[0];
-        if (!table.is_object())
-            historyFail(QStringLiteral("\"Series\" holds no table"));
-        if (!table.contains("columns") || !table.contains("values") || table["values"].is_null())
-            return result;
-        const Json& columns = historyPart(table, "columns", &Json::is_array, "a list");
-        if (table["values"].is_array() && table["values"].empty())
-            return result;
-        const Json& values = historyPart(table, "values", &Json::is_array, "a list");
-
+        const Json& values = *table->values;
         HistoryColumnPositions pos;
-        QStringList missing;
-        QStringList expectedMissing;
-        pos.time = historyColumnIndex(columns, family.timeColumn, {});
-        pos.sign = historyColumnIndex(columns, family.signColumn, {});
-        if (pos.time < 0)
-            missing << family.timeColumn;
-        for (const HistoryValueColumn& column : family.values) {
-            const int at = historyColumnIndex(columns, column.name, column.fallbacks);
-            if (at < 0 && column.need == HistoryValueColumn::Need::Required)
-                missing << column.name;
-            if (at < 0 && column.need == HistoryValueColumn::Need::Expected)
-                expectedMissing << column.name;
-            pos.values.push_back(at);
-        }
-        if (pos.sign < 0 && !family.signOptional)
-            missing << family.signColumn;
-        for (const QString& name : family.rowColumns) {
-            const int at = historyColumnIndex(columns, name, {});
-            if (at < 0)
-                missing << name;
-            pos.mapped.push_back(at);
-        }
-        if (family.channelGroup)
-            pos.channels = findHistoryChannelColumns(*family.channelGroup, columns);
-        if (missing.isEmpty() && !expectedMissing.isEmpty()) {
-            // The service always sends these: an answer without one is not
-            // one the page can read, rather than a range without readings.
-            result.kind = HistoryPeriodParse::Kind::Failed;
-            result.error
-                = QStringLiteral("missing column %1").arg(expectedMissing.join(QStringLiteral(", ")));
+        if (!findHistoryColumns(family, *table->columns, pos, result))
             return result;
-        }
-        if (!missing.isEmpty()) {
-            if (family.missingColumn == HistoryFamily::MissingColumn::NoDataFound)
-                return result;
-            result.kind = HistoryPeriodParse::Kind::Failed;
-            result.error = QStringLiteral("missing column %1").arg(missing.join(QStringLiteral(", ")));
-            return result;
-        }
-        // A row must reach the last required column; optional ones may be cut off.
-        pos.highest = std::max(pos.time, pos.sign);
-        for (qsizetype i = 0; i < family.values.size(); ++i)
-            if (family.values[i].need == HistoryValueColumn::Need::Required)
-                pos.highest = std::max(pos.highest, pos.values[size_t(i)]);
-        for (const int at : pos.mapped)
-            pos.highest = std::max(pos.highest, at);
 
         const size_t minCells = family.minCells > 0 ? size_t(family.minCells) : size_t(pos.highest + 1);
         result.rows.reserve(values.size());
@@ -423,22 +443,25 @@ HistoryPeriodParse parseHistoryPeriod(const HistoryFamily& family, const Json& b
         if (toSign)
             pos.highest = pos.sign;
         for (const Json& row : values) {
-            std::optional<HistoryRow> read;
+            // Read in its place: a row is never moved on its way in.
+            HistoryRow& read = result.rows.emplace_back();
+            bool kept = false;
             if (family.rowMapper)
-                read = readMappedHistoryRow(family, pos, row, offsets);
+                kept = readMappedHistoryRow(family, pos, row, offsets, read);
             else if (toSign)
-                read = readHistoryRowToSign(family, pos, row, offsets);
+                kept = readHistoryRowToSign(family, pos, row, offsets, read);
             else if (family.rowRule == HistoryFamily::RowRule::MinCells)
-                read = readHistoryRowMinCells(family, pos, row, minCells, offsets);
+                kept = readHistoryRowMinCells(family, pos, row, minCells, offsets, read);
             else
-                read = readHistoryRow(family, pos, row, minCells, offsets);
-            if (!read)
+                kept = readHistoryRow(family, pos, row, minCells, offsets, read);
+            if (!kept) {
+                result.rows.pop_back();
                 continue;
-            markOverRange(family, option, *read);
+            }
+            markOverRange(family, option, read);
             for (qsizetype i = 0; i < family.values.size(); ++i)
-                if (family.values[i].rowDecimals && !std::isnan(read->values[i]))
-                    result.decimals = read->decimals;
-            result.rows.push_back(std::move(*read));
+                if (family.values[i].rowDecimals && !std::isnan(read.values[i]))
+                    result.decimals = read.decimals;
         }
         sortNewestFirst(result.rows);
         result.kind = HistoryPeriodParse::Kind::Rows;

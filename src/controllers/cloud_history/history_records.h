@@ -12,8 +12,10 @@
 // an optional column absent without a stand-in) is NaN.
 struct HistoryRow {
     QDateTime time; // local wall time, at that moment's fixed offset from UTC
-    // Inline up to a battery pack's four quantities and 32 cells.
-    QVarLengthArray<double, 36> values;
+    // Inline up to four, which most families need: a million rows then fit
+    // in a fraction of the memory to fault in and zero, and the families of
+    // many columns (a pack's cells, three phases) hold theirs in one block.
+    QVarLengthArray<double, 4> values;
     bool isMarked = false; // the "sign" cell was a text, possibly empty
     QString remark; // that text
     // The family's channel group: bit i set when channel i had a value.

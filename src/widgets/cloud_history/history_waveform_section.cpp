@@ -182,6 +182,37 @@ QWidget* HistoryWaveformSection::buildHeader()
     return header;
 }
 
+namespace
+{
+
+// A strip that scrolls sideways, for more tabs than fit; its buttons go into
+// the row it hands back.
+QScrollArea* channelStrip(QWidget* header, const AppThemeExtension& ext, QHBoxLayout*& buttonRow)
+{
+    auto* scroll = new QScrollArea(header);
+    scroll->setObjectName(QStringLiteral("historyChannelStrip"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setStyleSheet(QStringLiteral(
+        "#historyChannelStrip, #historyChannelStrip > QWidget > QWidget"
+        " { background: transparent; }"
+        " QScrollBar:horizontal { height: 4px; background: transparent; }"
+        " QScrollBar::handle:horizontal { background: %1; border-radius: 2px; min-width: 20px; }"
+        " QScrollBar::add-line, QScrollBar::sub-line { width: 0px; }")
+                              .arg(HistoryStyle::alpha(ext.textColor, 0.3)));
+    auto* inner = new QWidget(scroll);
+    buttonRow = new QHBoxLayout(inner);
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    buttonRow->setSpacing(4);
+    scroll->setWidget(inner);
+    scroll->setFixedHeight(40);
+    return scroll;
+}
+
+}
+
 void HistoryWaveformSection::addChannelToggle(QHBoxLayout* headerRow, QWidget* header)
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
@@ -193,28 +224,9 @@ void HistoryWaveformSection::addChannelToggle(QHBoxLayout* headerRow, QWidget* h
     QHBoxLayout* buttonRow = headerRow;
     const bool strip = family.tabCount() > 4;
     if (strip) {
-        auto* scroll = new QScrollArea(header);
-        scroll->setObjectName(QStringLiteral("historyChannelStrip"));
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        scroll->setStyleSheet(QStringLiteral(
-            "#historyChannelStrip, #historyChannelStrip > QWidget > QWidget"
-            " { background: transparent; }"
-            " QScrollBar:horizontal { height: 4px; background: transparent; }"
-            " QScrollBar::handle:horizontal { background: %1; border-radius: 2px; min-width: 20px; }"
-            " QScrollBar::add-line, QScrollBar::sub-line { width: 0px; }")
-                                  .arg(HistoryStyle::alpha(ext.textColor, 0.3)));
-        auto* inner = new QWidget(scroll);
-        buttonRow = new QHBoxLayout(inner);
-        buttonRow->setContentsMargins(0, 0, 0, 0);
-        buttonRow->setSpacing(4);
-        scroll->setWidget(inner);
-        scroll->setFixedHeight(40);
+        m_strip = channelStrip(header, ext, buttonRow);
         // The strip takes what the title leaves.
-        headerRow->addWidget(scroll, 100);
-        m_strip = scroll;
+        headerRow->addWidget(m_strip, 100);
     }
     for (int i = 0; i < family.tabCount(); ++i) {
         const QString icon = !family.tabs.isEmpty() ? family.tabs[i].icon
