@@ -49,10 +49,11 @@ inline void runTask(QCoro::Task<void> task, std::chrono::milliseconds bound = st
 }
 
 // Processes events until pred() holds or the bound passes; returns pred().
-// Between events it sleeps (processEvents with a time bound never waits for
-// an event: the loop would spin a core that the peers of the test need); a
-// short timer wakes it to look again at a condition that changes without an
-// event on this thread (another thread's or process's doing).
+// Each round sleeps until an event comes (processEvents with a time bound
+// never waits for one: the loop would spin a core that the peers of the test
+// need), then handles everything pending, as many as 20 ms of it, before it
+// looks at pred() again. A short timer wakes it to look again at a condition
+// that changes without an event on this thread (another thread's doing).
 template <class Pred> bool waitUntil(Pred pred, std::chrono::milliseconds bound = std::chrono::seconds(10))
 {
     QElapsedTimer t;
@@ -63,6 +64,7 @@ template <class Pred> bool waitUntil(Pred pred, std::chrono::milliseconds bound 
         if (t.elapsed() > bound.count())
             return pred();
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
 }
