@@ -49,14 +49,22 @@ inline void runTask(QCoro::Task<void> task, std::chrono::milliseconds bound = st
 }
 
 // Processes events until pred() holds or the bound passes; returns pred().
+// Each round sleeps until an event comes (processEvents with a time bound
+// never waits for one: the loop would spin a core that the peers of the test
+// need), then handles everything pending, as many as 20 ms of it, before it
+// looks at pred() again. A short timer wakes it to look again at a condition
+// that changes without an event on this thread (another thread's doing).
 template <class Pred> bool waitUntil(Pred pred, std::chrono::milliseconds bound = std::chrono::seconds(10))
 {
     QElapsedTimer t;
     t.start();
+    QTimer wake;
+    wake.start(5);
     while (!pred()) {
         if (t.elapsed() > bound.count())
             return pred();
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
 }
