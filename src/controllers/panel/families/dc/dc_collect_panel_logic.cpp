@@ -85,6 +85,55 @@ QList<PanelListColumn> listColumns(const DeviceSettings& s)
     return c;
 }
 
+// The mark dialog's lines: the values the view settings show.
+QStringList markDialogLines(const MeasurementModel& m, const DeviceSettings& s)
+{
+    const auto& r = dc(m);
+    const double v = volts(r), ma = milliamps(r), a = amps(r);
+    QStringList lines;
+    if (s.showVoltage)
+        lines << tr_("voltage") + QStringLiteral(": ") + formatDcValue(v) + QStringLiteral(" V");
+    if (s.showCurrentMa)
+        lines << tr_("current_ma") + QStringLiteral(": ") + formatDcValue(ma) + QStringLiteral(" mA");
+    if (s.showCurrentA)
+        lines << tr_("current_a") + QStringLiteral(": ") + formatDcValue(a) + QStringLiteral(" A");
+    if (s.showVoltage && s.showCurrentMa)
+        lines << tr_("power_ma_mw") + QStringLiteral(": ") + formatDcValue(v * ma) + QStringLiteral(" mW");
+    if (s.showVoltage && s.showCurrentA)
+        lines << tr_("power_a_w") + QStringLiteral(": ") + formatDcValue(v * a) + QStringLiteral(" W");
+    return lines;
+}
+
+// The sampling sheet, the settings items and the display switches.
+void addSettings(PanelCoreFamily& f)
+{
+    // 0x0A01 [t hi, t lo], t 10-60000; slider 1-10 s by 0.5 s, whole seconds
+    // typed: the template's sheet as it is.
+    f.sampling = SamplingCommand {};
+    // The phone's list: fixed widths, the device's name and the note share the rest.
+    f.mobile.listColumnWidths = { { QStringLiteral("time"), 60 }, { QStringLiteral("voltage"), 70 },
+        { QStringLiteral("current_ma"), 70 }, { QStringLiteral("current_a"), 70 },
+        { QStringLiteral("power_ma_mw"), 120 }, { QStringLiteral("power_a_w"), 110 },
+        { QStringLiteral("device_id"), 85 } };
+    f.settingsItems = {
+        PanelSettingsItem { QStringLiteral("set_shunt"), true,
+            [](const QString& id) { return id.startsWith(QLatin1String("D6")); } },
+        PanelSettingsItem { QStringLiteral("measurement_zero") },
+        PanelSettingsItem { QStringLiteral("set_measure_offset") },
+    };
+    f.displaySwitches = {
+        PanelDisplaySwitch { QStringLiteral("hide_voltage"), QStringLiteral("at_least_one_display"),
+            [](const DeviceSettings& s) { return s.showVoltage; },
+            [](const DeviceSettings& s, bool show) { return s.copyWith({ .showVoltage = show }); } },
+        PanelDisplaySwitch { QStringLiteral("hide_current_ma"), QStringLiteral("cannot_hide_all"),
+            [](const DeviceSettings& s) { return s.showCurrentMa; },
+            [](const DeviceSettings& s, bool show) { return s.copyWith({ .showCurrentMa = show }); } },
+        PanelDisplaySwitch { QStringLiteral("hide_current_a"), QStringLiteral("cannot_hide_all"),
+            [](const DeviceSettings& s) { return s.showCurrentA; },
+            [](const DeviceSettings& s, bool show) { return s.copyWith({ .showCurrentA = show }); } },
+    };
+}
+
 PanelCoreFamily makeCoreFamily()
 {
     PanelCoreFamily f;
@@ -132,23 +181,7 @@ PanelCoreFamily makeCoreFamily()
     f.signFields = { PanelSign::member<DCVoltageCurrentMeasurement>("dcv_value", &F::dcvValue),
         PanelSign::member<DCVoltageCurrentMeasurement>("dcma_value", &F::dcmaValue),
         PanelSign::member<DCVoltageCurrentMeasurement>("dca_value", &F::dcaValue) };
-    f.markDialogLines = [](const MeasurementModel& m, const DeviceSettings& s) {
-        const auto& r = dc(m);
-        const double v = volts(r), ma = milliamps(r), a = amps(r);
-        QStringList lines;
-        if (s.showVoltage)
-            lines << tr_("voltage") + QStringLiteral(": ") + formatDcValue(v) + QStringLiteral(" V");
-        if (s.showCurrentMa)
-            lines << tr_("current_ma") + QStringLiteral(": ") + formatDcValue(ma) + QStringLiteral(" mA");
-        if (s.showCurrentA)
-            lines << tr_("current_a") + QStringLiteral(": ") + formatDcValue(a) + QStringLiteral(" A");
-        if (s.showVoltage && s.showCurrentMa)
-            lines << tr_("power_ma_mw") + QStringLiteral(": ") + formatDcValue(v * ma)
-                    + QStringLiteral(" mW");
-        if (s.showVoltage && s.showCurrentA)
-            lines << tr_("power_a_w") + QStringLiteral(": ") + formatDcValue(v * a) + QStringLiteral(" W");
-        return lines;
-    };
+    f.markDialogLines = markDialogLines;
     // Every value with 3 decimals, whatever the view settings show.
     auto value = [](const char* key, const QString& suffix, double (*v)(const DCVoltageCurrentMeasurement&)) {
         return PanelCsv::plain(
@@ -163,31 +196,7 @@ PanelCoreFamily makeCoreFamily()
             "power_ma_mw", {}, [](const DCVoltageCurrentMeasurement& r) { return volts(r) * milliamps(r); }),
         value("power_a_w", {}, [](const DCVoltageCurrentMeasurement& r) { return volts(r) * amps(r); }),
         PanelCsv::marked(), PanelCsv::note() };
-    // 0x0A01 [t hi, t lo], t 10-60000; slider 1-10 s by 0.5 s, whole seconds
-    // typed: the template's sheet as it is.
-    f.sampling = SamplingCommand {};
-    // The phone's list: fixed widths, the device's name and the note share the rest.
-    f.mobile.listColumnWidths = { { QStringLiteral("time"), 60 }, { QStringLiteral("voltage"), 70 },
-        { QStringLiteral("current_ma"), 70 }, { QStringLiteral("current_a"), 70 },
-        { QStringLiteral("power_ma_mw"), 120 }, { QStringLiteral("power_a_w"), 110 },
-        { QStringLiteral("device_id"), 85 } };
-    f.settingsItems = {
-        PanelSettingsItem { QStringLiteral("set_shunt"), true,
-            [](const QString& id) { return id.startsWith(QLatin1String("D6")); } },
-        PanelSettingsItem { QStringLiteral("measurement_zero") },
-        PanelSettingsItem { QStringLiteral("set_measure_offset") },
-    };
-    f.displaySwitches = {
-        PanelDisplaySwitch { QStringLiteral("hide_voltage"), QStringLiteral("at_least_one_display"),
-            [](const DeviceSettings& s) { return s.showVoltage; },
-            [](const DeviceSettings& s, bool show) { return s.copyWith({ .showVoltage = show }); } },
-        PanelDisplaySwitch { QStringLiteral("hide_current_ma"), QStringLiteral("cannot_hide_all"),
-            [](const DeviceSettings& s) { return s.showCurrentMa; },
-            [](const DeviceSettings& s, bool show) { return s.copyWith({ .showCurrentMa = show }); } },
-        PanelDisplaySwitch { QStringLiteral("hide_current_a"), QStringLiteral("cannot_hide_all"),
-            [](const DeviceSettings& s) { return s.showCurrentA; },
-            [](const DeviceSettings& s, bool show) { return s.copyWith({ .showCurrentA = show }); } },
-    };
+    addSettings(f);
     return f;
 }
 

@@ -141,6 +141,25 @@ QList<QList<ChartDataPoint>> chartSeries(
     return out;
 }
 
+// The CSV file's columns.
+QList<PanelCsvColumn> csvColumns()
+{
+    // Every text the user or the device chose goes through the CSV rule: a
+    // comma in a name, a unit or a note would shift the columns. "unit" has
+    // no entry in the translation table: both headers read "unit".
+    using E = const MarkedMeasurement&;
+    using D = const DeviceModel&;
+    PanelCsvColumn convertedUnitColumn
+        = PanelCsv::plain("unit", [](E e, D) { return convertedUnit(d9(*e.measurement)); });
+    convertedUnitColumn.quoted = true;
+    return { PanelCsv::time(), PanelCsv::deviceId(), PanelCsv::deviceName(),
+        PanelCsv::plain(
+            "measured_value", [](E e, D) { return formatDcValue(measuredValue(d9(*e.measurement))); }),
+        PanelCsv::plain("unit", [](E e, D) { return channelMode(d9(*e.measurement).channel).unit; }),
+        PanelCsv::plain("converted_value", [](E e, D) { return convertedText(d9(*e.measurement)); }),
+        convertedUnitColumn, PanelCsv::marked(), PanelCsv::note() };
+}
+
 PanelCoreFamily makeCoreFamily()
 {
     PanelCoreFamily f;
@@ -198,20 +217,7 @@ PanelCoreFamily makeCoreFamily()
         return QStringList { tr_("measured_value") + QStringLiteral(": ") + measuredWithUnit(r),
             tr_("converted_value") + QStringLiteral(": ") + convertedWithUnit(r) };
     };
-    // Every text the user or the device chose goes through the CSV rule: a
-    // comma in a name, a unit or a note would shift the columns. "unit" has
-    // no entry in the translation table: both headers read "unit".
-    using E = const MarkedMeasurement&;
-    using D = const DeviceModel&;
-    PanelCsvColumn convertedUnitColumn
-        = PanelCsv::plain("unit", [](E e, D) { return convertedUnit(d9(*e.measurement)); });
-    convertedUnitColumn.quoted = true;
-    f.csvColumns = { PanelCsv::time(), PanelCsv::deviceId(), PanelCsv::deviceName(),
-        PanelCsv::plain(
-            "measured_value", [](E e, D) { return formatDcValue(measuredValue(d9(*e.measurement))); }),
-        PanelCsv::plain("unit", [](E e, D) { return channelMode(d9(*e.measurement).channel).unit; }),
-        PanelCsv::plain("converted_value", [](E e, D) { return convertedText(d9(*e.measurement)); }),
-        convertedUnitColumn, PanelCsv::marked(), PanelCsv::note() };
+    f.csvColumns = csvColumns();
     // 0x1301 [t hi, t lo, FF]: the mode byte stays as it is. Sent 0.2-6000 s;
     // slider 1-10 s by 0.5 s, whole seconds typed.
     f.sampling.command = 0x1301;
