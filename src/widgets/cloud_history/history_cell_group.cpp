@@ -30,9 +30,10 @@ constexpr int kFirstCell = 4; // after voltage, current and two temperatures
 // The columns a cell series is thinned to before the chart thins it again at
 // each zoom: 32 long series would otherwise cost every redraw a pass over all.
 constexpr int kThinColumns = 1000;
-// A result of more rows than this has its cell series built on the thread
-// pool: the walk over them takes longer than a frame.
-constexpr size_t kInlineCellRows = 20000;
+// A result of more points than this (rows times the cells shown) has its
+// cell series built on the thread pool and drawn in a turn of its own: the
+// walk over them and the chart's rebuild take longer than a frame.
+constexpr size_t kInlineCellPoints = 20000;
 
 QString twoDigits(int cell)
 {
@@ -347,7 +348,7 @@ void HistoryCellChart::refresh()
         return;
     }
     const int columns = std::max(width(), kThinColumns);
-    if (rows.size() > kInlineCellRows
+    if (rows.size() * size_t(m_cells.size()) > kInlineCellPoints
         && !m_series.missing(m_controller.sharedDataList(), m_cells, columns).isEmpty()) {
         prepareOffThread(m_cells, columns);
         return;
