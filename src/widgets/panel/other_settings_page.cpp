@@ -1,12 +1,12 @@
 #include "widgets/panel/other_settings_page.h"
 
+#include "controllers/panel/template/panel_commands.h"
 #include "platform/router.h"
 #include "platform/toast_util.h"
 #include "services/mqtt_message_service.h"
 #include "services/storage_service.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
-#include "widgets/panel/panel_commands.h"
 #include "widgets/panel/sub_page_bar.h"
 
 #include <QCheckBox>

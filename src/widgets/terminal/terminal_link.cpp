@@ -1,7 +1,7 @@
 #include "widgets/terminal/terminal_link.h"
 
+#include "controllers/panel/template/panel_commands.h"
 #include "services/mqtt_message_service.h"
-#include "widgets/panel/panel_commands.h"
 
 TerminalLink panelTerminalLink(const PageServices& services)
 {
