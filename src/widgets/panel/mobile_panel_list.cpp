@@ -61,6 +61,7 @@ MobilePanelList::MobilePanelList(const PanelCoreFamily& family, QWidget* parent)
     m_stack->addWidget(m_empty);
 
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { layoutColumns(); });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { layoutColumns(); });
     connect(m_table, &QTableView::clicked, this, [this](const QModelIndex& index) {
         const QString text = m_model->copyText(index.row());
         if (text.isEmpty())
@@ -109,7 +110,7 @@ void MobilePanelList::changeEvent(QEvent* e)
 }
 
 // The platform's widths, widened only where a header (a longer
-// translation) would be cut.
+// translation) or a cell (a time in a wide font) would be cut.
 void MobilePanelList::layoutColumns()
 {
     const QList<PanelListColumn>& columns = m_model->columns();
@@ -117,8 +118,9 @@ void MobilePanelList::layoutColumns()
         = PanelListRows::columnWidths(columns, m_model->rules(), m_table->viewport()->width());
     QHeaderView* header = m_table->horizontalHeader();
     for (int i = 0; i < columns.size(); ++i) {
-        const int planned = i < widths.size() ? widths[i] : header->sectionSizeHint(i);
-        header->resizeSection(i, std::max(planned, header->sectionSizeHint(i)));
+        const int need = std::max(
+            header->sectionSizeHint(i), static_cast<QAbstractItemView*>(m_table)->sizeHintForColumn(i));
+        header->resizeSection(i, std::max(i < widths.size() ? widths[i] : 0, need));
     }
 }
 

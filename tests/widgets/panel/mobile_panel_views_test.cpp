@@ -132,7 +132,13 @@ TEST_F(MobilePanelViews, ChartsOfOneReading)
     EXPECT_EQ(view->emptyText()->text(), QStringLiteral("No data"));
     EXPECT_TRUE(view->charts().isEmpty());
 
-    const std::vector<MarkedMeasurement> one { dcEntry(0, 12'000'000, true) };
+    // A reading of a moment ago: the time axis runs from a minute before now to it.
+    const QDateTime at = QDateTime::currentDateTime().addSecs(-10);
+    const std::vector<MarkedMeasurement> one {
+        { std::make_shared<DCVoltageCurrentMeasurement>(QStringLiteral("D4A0000001"), at,
+              DCVoltageCurrentFields { 12'000'000, 2'500'000, 3'000'000'000 }),
+            true, std::nullopt }
+    };
     view->draw(PanelChartModel::mobileFrame(f, one, DeviceSettings {}));
     QApplication::processEvents();
     EXPECT_FALSE(view->emptyText()->isVisible());
@@ -143,6 +149,8 @@ TEST_F(MobilePanelViews, ChartsOfOneReading)
         EXPECT_EQ(chart->options().curve, ChartOptions::Curve::Straight);
         EXPECT_EQ(chart->pointCount(0), 1);
         EXPECT_EQ(chart->markedPointCount(), 1);
+        EXPECT_EQ(chart->axisMax(), at);
+        EXPECT_NEAR(double(chart->axisMin().secsTo(at)), 50, 2);
         EXPECT_NEAR(chart->valueAxis().min, values[q] - 0.25, 1e-9);
         EXPECT_NEAR(chart->valueAxis().max, values[q] + 0.25, 1e-9);
         chart->showTrackballAt(chart->width() / 2.0);
@@ -299,7 +307,10 @@ TEST_F(MobilePanelViews, ListWidthsAndHeaders)
     ASSERT_EQ(header->count(), 9);
     const int fixed[] = { 60, 70, 70, 70, 120, 110, 85 };
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(header->sectionSize(i), std::max(fixed[i], header->sectionSizeHint(i))) << i;
+        EXPECT_EQ(header->sectionSize(i),
+            std::max({ fixed[i], header->sectionSizeHint(i),
+                static_cast<QAbstractItemView*>(view->table())->sizeHintForColumn(i) }))
+            << i;
     // Wider than the phone: the list scrolls sideways.
     EXPECT_GT(header->length(), view->table()->viewport()->width());
     // Rows 0 and 1 are readings 29 and 28, row 2 the marked 27.
@@ -323,7 +334,8 @@ TEST_F(MobilePanelViews, ListWidthsAndHeaders)
     const int d7Widths[] = { 65, 80, 80, 90, 80, 80, 90, 95, 140, 200 };
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(d7->table()->horizontalHeader()->sectionSize(i),
-            std::max(d7Widths[i], d7->table()->horizontalHeader()->sectionSizeHint(i)))
+            std::max({ d7Widths[i], d7->table()->horizontalHeader()->sectionSizeHint(i),
+                static_cast<QAbstractItemView*>(d7->table())->sizeHintForColumn(i) }))
             << i;
     grab(d7Page, QStringLiteral("list_d7"));
 }
