@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
@@ -285,6 +286,15 @@ TEST_F(MobilePanelViews, ListRows)
         for (int i = 0; r.onlyMarked && i < view->model()->rowCount(); ++i)
             ASSERT_TRUE(view->model()->entry(i).isMarked) << i;
     }
+
+    // To the newest row, eased.
+    view->refresh(dcBuffer(250), DeviceSettings {}, std::nullopt);
+    QApplication::processEvents();
+    QScrollBar* bar = view->table()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_GT(bar->value(), 0);
+    view->scrollToLatest();
+    QTRY_COMPARE_WITH_TIMEOUT(bar->value(), 0, 2000);
 
     auto* d7 = new MobilePanelList(MultiChannelDCCollect::coreFamily());
     Harness d7Page(d7);

@@ -209,10 +209,12 @@ PanelChartModel::MobileFrame PanelChartModel::mobileFrame(const PanelCoreFamily&
         // converted value while the newest reading has none) has no chart.
         if (!any)
             continue;
-        chart.values
-            = family.chartValues ? family.chartValues(q, buffer) : PanelChartValues { quantity.unit };
+        if (family.chartValues)
+            chart.values = family.chartValues(q, buffer);
+        if (chart.values.unit.isEmpty())
+            chart.values.unit = quantity.unit;
         if (window)
-            chart.valueRange = lo <= hi ? valueWindow(lo, hi) : valueWindow(0, -1);
+            chart.valueRange = valueWindow(lo, hi);
         f.charts.append(std::move(chart));
     }
     return f;

@@ -325,8 +325,8 @@ struct PanelCoreFamily {
     // newest reading cannot show falls back to one it can). Empty: `selected`.
     std::function<int(int selected, const MeasuringPanelBase& core)> chartQuantity;
     // How a quantity's chart tells its values, by the buffer (the D9's unit
-    // follows its newest reading). Empty: the quantity's unit and the DC
-    // decimal rule.
+    // follows its newest reading). Empty, or an empty unit: the quantity's
+    // unit; the DC decimal rule.
     std::function<PanelChartValues(int quantity, const std::vector<MarkedMeasurement>& buffer)> chartValues;
 
     // Parameter stream and the hooks of the page's life: after the open
@@ -435,8 +435,8 @@ struct PanelCoreFamily {
     void setDesktopRules(const PanelPlatformRules& desktop);
 
     // The clipboard text of a tapped row (see PanelCopyLine); `columnKeys`
-    // are the keys of the columns the list shows.
-    // A platform's rules may name the note's label otherwise.
+    // are the keys of the columns the list shows. The platform's rules may
+    // name the note's label otherwise.
     QString copyText(const MarkedMeasurement& entry, const DeviceModel* device,
         const DeviceSettings& settings, const QStringList& columnKeys = {},
         PanelPlatform platform = PanelPlatform::Desktop) const;

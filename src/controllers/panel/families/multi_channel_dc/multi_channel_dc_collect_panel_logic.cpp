@@ -12,8 +12,6 @@
 
 #include <QDateTime>
 
-#include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 namespace MultiChannelDCCollect
@@ -219,8 +217,7 @@ void addMobileRules(PanelCoreFamily& f)
     m.copyNoteKey = QStringLiteral("remark_info");
     m.chartValueWindow = false;
     f.chartValues = [](int quantity, const std::vector<MarkedMeasurement>&) {
-        static const char* const units[] = { "V", "A", "W" };
-        return PanelChartValues { QString::fromLatin1(units[std::clamp(quantity, 0, 2)]), -1,
+        return PanelChartValues { {}, -1,
             [quantity](double v) { return formatMultiChannelDCValueByChannel(quantity, v); } };
     };
 }
