@@ -321,6 +321,9 @@ TEST_F(MobilePanelViews, ListWidthsAndHeaders)
             std::max({ fixed[i], header->sectionSizeHint(i),
                 static_cast<QAbstractItemView*>(view->table())->sizeHintForColumn(i) }))
             << i;
+    // The voltage's header names the unit its cells leave out.
+    EXPECT_EQ(view->model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+        QStringLiteral("Voltage (V)"));
     // Wider than the phone: the list scrolls sideways.
     EXPECT_GT(header->length(), view->table()->viewport()->width());
     // Rows 0 and 1 are readings 29 and 28, row 2 the marked 27.

@@ -80,6 +80,7 @@ PanelPlatformRules dcMobile()
     PanelPlatformRules r = mobile();
     r.listColumnWidths = { { "time", 60 }, { "voltage", 70 }, { "current_ma", 70 }, { "current_a", 70 },
         { "power_ma_mw", 120 }, { "power_a_w", 110 }, { "device_id", 85 } };
+    r.listHeaderKeys = { { "voltage", "voltage_v" } };
     return r;
 }
 
