@@ -96,8 +96,8 @@ TEST_F(AppTranslationsTest, QuotedTextsAreStoredExactly)
         // The phone's live-panel texts, added where the table had none.
         { "no_data_ellipsis", "暂无数据...", "暫無數據...", "No data..." },
         { "remark_info", "备注", "備註", "Remark" },
-        { "device_info_not_exist_cloud", "设备信息不存在，无法查看云端数据", "設備信息不存在，無法查看雲端數據",
-            "Device info does not exist, cannot open the cloud data" },
+        { "device_info_not_exist_cloud", "设备信息不存在，无法查看云端数据",
+            "設備信息不存在，無法查看雲端數據", "Device info does not exist, cannot open the cloud data" },
         { "received_acquisition_frequency", "收到采集间隔", "收到採集間隔", "Received sampling interval" },
     };
     const auto& keys = AppTranslations::keys();
