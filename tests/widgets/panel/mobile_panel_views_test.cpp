@@ -340,7 +340,7 @@ TEST_F(MobilePanelViews, ListWidthsAndHeaders)
     d7->refresh(d7Buffer(3), DeviceSettings {}, device(QStringLiteral("D7A0000001"), QStringLiteral("Two")));
     QApplication::processEvents();
     ReadingTableModel* m = d7->model();
-    EXPECT_EQ(m->headerData(9, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Remark Info"));
+    EXPECT_EQ(m->headerData(9, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Remark"));
     EXPECT_EQ(m->data(m->index(2, 1), Qt::DisplayRole).toString(), QStringLiteral("12.00 V"));
     EXPECT_EQ(m->data(m->index(2, 4), Qt::DisplayRole).toString(), QStringLiteral("-5.000 V"));
     EXPECT_EQ(m->data(m->index(2, 2), Qt::DisplayRole).toString(), QStringLiteral("1.500 kA"));
@@ -382,7 +382,7 @@ TEST_F(MobilePanelViews, ListCopyGoldens)
         { "D7", MultiChannelDCCollect::coreFamily(), d7Buffer(1),
             device(QStringLiteral("D7A0000001"), QStringLiteral("Two")), DeviceSettings {},
             QStringLiteral("08:00:00,Two[D7A0000001],V1:12.00V,I1:1.500kA,P1:18.00W,V2:-5.000V,I2:0.250A,"
-                           "P2:12.00kW,Remark Info:n"),
+                           "P2:12.00kW,Remark:n"),
             QStringLiteral("Copied to clipboard") },
     };
     for (const Row& r : rows) {
