@@ -1,6 +1,7 @@
 #include "widgets/panel/other_settings_page.h"
 
 #include "controllers/panel/template/panel_settings_model.h"
+#include "services/mqtt_message_service.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/panel/sub_page_bar.h"
