@@ -59,6 +59,15 @@ struct PanelQuantity {
     QList<PanelSeries> series() const;
 };
 
+// How a chart tells its values: the unit after them and the trackball's
+// text of one value (the unit included); decimals: exactly so many, -1: 3
+// below 10, 2 below 100, else 1. A text function stands before decimals.
+struct PanelChartValues {
+    QString unit;
+    int decimals = -1;
+    std::function<QString(double)> text = {};
+};
+
 // One column of the measurement list.
 struct PanelListColumn {
     QString key; // translation key of the header
@@ -186,14 +195,31 @@ struct PanelPlatformRules {
     // without one share what the fixed ones leave. Empty: every column
     // takes its relative size.
     QHash<QString, int> listColumnWidths = {};
+    // The list's least width in design units: a narrower list scrolls
+    // sideways. 0: the list's own width.
+    int listMinWidth = 0;
+    // Header keys in place of a column's own, by column key ("remarks" shown
+    // as "remark_info").
+    QHash<QString, QString> listHeaderKeys = {};
+    // Text after every cell of a column, by column key (" V").
+    QHash<QString, QString> listCellSuffixes = {};
+    // A tapped row's toast and the note's label in its copied line; empty:
+    // the family's.
+    QString copyToastKey = {};
+    QString copyNoteKey = {};
+    // The charts of one quantity each take their own value window
+    // (PanelChartModel::valueWindow); false: the chart's automatic range.
+    bool chartValueWindow = true;
 
     // The mobile page's unless a family says otherwise: above 1000 entries
     // the oldest go, a redraw 100 ms after the last reading, the newest 200
-    // listed, "no_data" while none is.
+    // listed, "no_data" while none is, a list at least 750 wide.
     static PanelPlatformRules mobileDefaults()
     {
-        return PanelPlatformRules { PanelBufferPolicy::Overflow::DropOldest, 1000, 1000,
+        PanelPlatformRules r { PanelBufferPolicy::Overflow::DropOldest, 1000, 1000,
             PanelRedrawPace { PanelRedrawPace::Kind::Debounce, 100 }, 200, QStringLiteral("no_data") };
+        r.listMinWidth = 750;
+        return r;
     }
 
     bool operator==(const PanelPlatformRules&) const = default;
@@ -298,6 +324,10 @@ struct PanelCoreFamily {
     // The quantity the chart draws when `selected` is chosen (a choice the
     // newest reading cannot show falls back to one it can). Empty: `selected`.
     std::function<int(int selected, const MeasuringPanelBase& core)> chartQuantity;
+    // How a quantity's chart tells its values, by the buffer (the D9's unit
+    // follows its newest reading). Empty, or an empty unit: the quantity's
+    // unit; the DC decimal rule.
+    std::function<PanelChartValues(int quantity, const std::vector<MarkedMeasurement>& buffer)> chartValues;
 
     // Parameter stream and the hooks of the page's life: after the open
     // commands went out (a request to the service, a cached parameter set),
@@ -407,9 +437,11 @@ struct PanelCoreFamily {
     void setDesktopRules(const PanelPlatformRules& desktop);
 
     // The clipboard text of a tapped row (see PanelCopyLine); `columnKeys`
-    // are the keys of the columns the list shows.
+    // are the keys of the columns the list shows. The platform's rules may
+    // name the note's label otherwise.
     QString copyText(const MarkedMeasurement& entry, const DeviceModel* device,
-        const DeviceSettings& settings, const QStringList& columnKeys = {}) const;
+        const DeviceSettings& settings, const QStringList& columnKeys = {},
+        PanelPlatform platform = PanelPlatform::Desktop) const;
     // The sign body of a marked reading (see signFields).
     nlohmann::ordered_json signBody(
         const QString& deviceId, const MeasurementModel& reading, const QString& note) const;

@@ -41,7 +41,37 @@ PanelPlatformRules desktop(int list = 100)
 // The mobile page: above 1000 the oldest go, 100 ms debounce, 200 rows.
 PanelPlatformRules mobile()
 {
-    return rules(Overflow::DropOldest, 1000, 1000, Pace::Debounce, 100, 200, QStringLiteral("no_data"));
+    PanelPlatformRules r
+        = rules(Overflow::DropOldest, 1000, 1000, Pace::Debounce, 100, 200, QStringLiteral("no_data"));
+    r.listMinWidth = 750;
+    return r;
+}
+
+// The D7 phone list: every column fixed in a list at least 1200 wide, its
+// own empty text, note header and label, voltages with their unit; its
+// charts on the automatic value range.
+PanelPlatformRules d7Mobile()
+{
+    PanelPlatformRules r = mobile();
+    r.listEmptyKey = QStringLiteral("no_data_ellipsis");
+    r.listColumnWidths = { { "time", 65 }, { "V1(V)", 80 }, { "I1(A)", 80 }, { "P1(W)", 90 }, { "V2(V)", 80 },
+        { "I2(A)", 80 }, { "P2(W)", 90 }, { "device_id", 95 }, { "device_name", 140 }, { "remarks", 200 } };
+    r.listMinWidth = 1200;
+    r.listHeaderKeys = { { "remarks", "remark_info" } };
+    r.listCellSuffixes = { { "V1(V)", " V" }, { "V2(V)", " V" } };
+    r.copyToastKey = QStringLiteral("record_copied");
+    r.copyNoteKey = QStringLiteral("remark_info");
+    r.chartValueWindow = false;
+    return r;
+}
+
+// The D9 phone list: the time, both values and the id fixed.
+PanelPlatformRules d9Mobile()
+{
+    PanelPlatformRules r = mobile();
+    r.listColumnWidths
+        = { { "time", 60 }, { "measured_value", 85 }, { "converted_value", 85 }, { "device_id", 85 } };
+    return r;
 }
 
 // The DC phone list's fixed widths; the device's name and the note share the rest.
@@ -50,6 +80,7 @@ PanelPlatformRules dcMobile()
     PanelPlatformRules r = mobile();
     r.listColumnWidths = { { "time", 60 }, { "voltage", 70 }, { "current_ma", 70 }, { "current_a", 70 },
         { "power_ma_mw", 120 }, { "power_a_w", 110 }, { "device_id", 85 } };
+    r.listHeaderKeys = { { "voltage", "voltage_v" } };
     return r;
 }
 
@@ -84,9 +115,9 @@ TEST(PanelPlatformRules, EachFamilysDesktopAndMobileFiguresMatchTheFamilyTable)
         { "D4/D5/D6", DCCollect::coreFamily(), desktop(), dcMobile() },
         { "D3", SingleVoltageCollect::coreFamily(QStringLiteral("D3")), desktop(), mobile() },
         { "A3", SingleVoltageCollect::coreFamily(QStringLiteral("A3")), desktop(), mobile() },
-        { "D7", MultiChannelDCCollect::coreFamily(), desktop(), mobile() },
+        { "D7", MultiChannelDCCollect::coreFamily(), desktop(), d7Mobile() },
         { "D8", BattCollect::coreFamily(), desktop(), mobile() },
-        { "D9", D9Transmitter::coreFamily(), desktop(), mobile() },
+        { "D9", D9Transmitter::coreFamily(), desktop(), d9Mobile() },
         { "A6/A7", SinglePhaseACCollect::coreFamily(), desktop(), mobile() },
         { "A8", ThreePhaseACCollect::coreFamily(ThreePhaseACCollect::Model::A8), desktop(50), mobile() },
         { "A9", ThreePhaseACCollect::coreFamily(ThreePhaseACCollect::Model::A9), desktop(50), mobile() },

@@ -198,6 +198,30 @@ SamplingCommand samplingCommand()
     return s;
 }
 
+// The phone: every column at a fixed width (the list scrolls sideways), the
+// voltages with their unit, its own note label and copy toast; charts on the
+// chart's automatic value range, the trackball in A or kA, W or kW.
+void addMobileRules(PanelCoreFamily& f)
+{
+    PanelPlatformRules& m = f.mobile;
+    m.listEmptyKey = QStringLiteral("no_data_ellipsis");
+    m.listColumnWidths = { { QStringLiteral("time"), 65 }, { QStringLiteral("V1(V)"), 80 },
+        { QStringLiteral("I1(A)"), 80 }, { QStringLiteral("P1(W)"), 90 }, { QStringLiteral("V2(V)"), 80 },
+        { QStringLiteral("I2(A)"), 80 }, { QStringLiteral("P2(W)"), 90 }, { QStringLiteral("device_id"), 95 },
+        { QStringLiteral("device_name"), 140 }, { QStringLiteral("remarks"), 200 } };
+    m.listMinWidth = 1200;
+    m.listHeaderKeys = { { QStringLiteral("remarks"), QStringLiteral("remark_info") } };
+    m.listCellSuffixes = { { QStringLiteral("V1(V)"), QStringLiteral(" V") },
+        { QStringLiteral("V2(V)"), QStringLiteral(" V") } };
+    m.copyToastKey = QStringLiteral("record_copied");
+    m.copyNoteKey = QStringLiteral("remark_info");
+    m.chartValueWindow = false;
+    f.chartValues = [](int quantity, const std::vector<MarkedMeasurement>&) {
+        return PanelChartValues { {}, -1,
+            [quantity](double v) { return formatMultiChannelDCValueByChannel(quantity, v); } };
+    };
+}
+
 PanelCoreFamily makeCoreFamily()
 {
     PanelCoreFamily f;
@@ -233,6 +257,7 @@ PanelCoreFamily makeCoreFamily()
     f.markDialogLines = [](const MeasurementModel& m, const DeviceSettings&) { return markLines(m); };
     f.csvColumns = csvColumns();
     f.sampling = samplingCommand();
+    addMobileRules(f);
     f.settingsItems = { PanelSettingsItem { QStringLiteral("set_voltage_current_range") },
         PanelSettingsItem { QStringLiteral("reset_total_energy") } };
     // The device's answer to an energy reset, while the page is open.
