@@ -420,6 +420,8 @@ struct PanelCoreFamily {
     // template's), its display switches and the toasts of device answers
     // that arrive while it is open.
     QList<PanelSettingsItem> settingsItems;
+    // The first marking switch's text.
+    QString markWithoutNoteKey = QStringLiteral("mark_no_remark");
     QList<PanelDisplaySwitch> displaySwitches;
     QList<PanelReplyToast> settingsReplyToasts;
 

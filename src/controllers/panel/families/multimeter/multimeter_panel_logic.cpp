@@ -371,6 +371,8 @@ PanelCoreFamily makeCoreFamily(Model model)
         return r ? r->gearDisplayName() : QStringLiteral("--");
     };
     f.settingsItems = { PanelSettingsItem { QStringLiteral("set_conversion_rules") } };
+    if (model != Model::NoLcd)
+        f.markWithoutNoteKey = QStringLiteral("mark_without_remark");
     return f;
 }
 
