@@ -64,7 +64,7 @@ MeasuringPanelView::MeasuringPanelView(
     : QWidget(parent)
     , m_family(family)
     , m_services(std::move(services))
-    , m_core(new MeasuringPanelBase(family, std::move(device), this))
+    , m_core(new MeasuringPanelBase(family, std::move(device), PanelPlatform::Desktop, this))
     , m_chartModel(new PanelChartModel(
           *m_core, chartModelLayout(family.chartLayout.kind), family.windowQuantity, this))
 {
