@@ -170,11 +170,27 @@ struct PanelRedrawPace {
     bool operator==(const PanelRedrawPace&) const = default;
 };
 
+// The frame's texts that differ between the platforms and families: the
+// interval item ("1.0s" on the desktop, "1.0 S" or "1.0S" on the phone),
+// and the share-expiry line's key. Default: the desktop's.
+struct PanelFrameTexts {
+    // The unit after the interval with one decimal, and whether a blank
+    // stands between them.
+    QString intervalUnitKey = QStringLiteral("seconds_unit");
+    bool intervalUnitSpaced = false;
+    QString shareExpiryKey = QStringLiteral("share_expires");
+
+    // The phone's: "1.0 S".
+    static PanelFrameTexts mobileDefaults() { return PanelFrameTexts { QStringLiteral("seconds"), true }; }
+
+    bool operator==(const PanelFrameTexts&) const = default;
+};
+
 // What one platform's page changes in a family's live panel: the buffer's
 // bound and trim rule (as PanelBufferPolicy: above bufferMax the newest
 // bufferKeep remain, or the oldest go one by one), the redraw pace and the
-// list's length, its text while it has no row and its columns' fixed
-// widths. Default: the desktop's.
+// list's length, its text while it has no row, its columns' fixed widths
+// and the frame's texts. Default: the desktop's.
 struct PanelPlatformRules {
     PanelBufferPolicy::Overflow overflow = PanelBufferPolicy::Overflow::Trim;
     int bufferMax = 2000;
@@ -186,14 +202,16 @@ struct PanelPlatformRules {
     // without one share what the fixed ones leave. Empty: every column
     // takes its relative size.
     QHash<QString, int> listColumnWidths = {};
+    PanelFrameTexts frame = {};
 
     // The mobile page's unless a family says otherwise: above 1000 entries
     // the oldest go, a redraw 100 ms after the last reading, the newest 200
-    // listed, "no_data" while none is.
+    // listed, "no_data" while none is, the interval as "1.0 S".
     static PanelPlatformRules mobileDefaults()
     {
         return PanelPlatformRules { PanelBufferPolicy::Overflow::DropOldest, 1000, 1000,
-            PanelRedrawPace { PanelRedrawPace::Kind::Debounce, 100 }, 200, QStringLiteral("no_data") };
+            PanelRedrawPace { PanelRedrawPace::Kind::Debounce, 100 }, 200, QStringLiteral("no_data"), {},
+            PanelFrameTexts::mobileDefaults() };
     }
 
     bool operator==(const PanelPlatformRules&) const = default;
