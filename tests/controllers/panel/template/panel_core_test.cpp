@@ -184,7 +184,7 @@ TEST_F(PanelCore, EachPageSetsCoreBoundsItsBufferAndPacesItsRedrawByItsRules)
         SCOPED_TRACE(c.platform == PanelPlatform::Mobile ? "mobile" : "desktop");
         qint64 now = 100000;
         MeasuringPanelBase core(DCCollect::coreFamily(), dcDevice(), c.platform);
-        EXPECT_EQ(core.rules(), DCCollect::coreFamily().rules(c.platform));
+        EXPECT_TRUE(core.rules() == DCCollect::coreFamily().rules(c.platform));
         auto clockOwner = std::make_unique<ManualClock>(&now);
         ManualClock* clock = clockOwner.get();
         core.throttle().setClock(std::move(clockOwner));

@@ -95,8 +95,8 @@ TEST_F(PanelStatus, IntervalTextsOfEachFamilyOnBothPageSets)
         if (c.reported)
             core.setSamplingInterval(*c.reported, true);
         const PanelStatusModel model(f.family, c.platform);
-        EXPECT_EQ(model.intervalText(core), c.text);
-        EXPECT_EQ(model.status(core, dcDevice(f.deviceId)).intervalText, c.text);
+        EXPECT_EQ(model.intervalText(core).toStdString(), c.text.toStdString());
+        EXPECT_EQ(model.status(core, dcDevice(f.deviceId)).intervalText.toStdString(), c.text.toStdString());
     }
     // A value the sheet confirmed before any report still reads "unknown".
     MeasuringPanelBase core(DCCollect::coreFamily(), dcDevice(), Mobile);
@@ -140,10 +140,10 @@ TEST_F(PanelStatus, LinkItemAndConnectionBadgeFollowTheRegistryCopy)
                 = PanelStatusModel(DCCollect::coreFamily(), platform).status(core, rx);
             EXPECT_EQ(s.cellular, c.cellular);
             EXPECT_EQ(s.online, c.online);
-            EXPECT_EQ(s.linkText, c.linkText);
+            EXPECT_EQ(s.linkText.toStdString(), c.linkText.toStdString());
             EXPECT_EQ(s.alertPoints, c.alerts);
             EXPECT_EQ(s.badge, c.badge);
-            EXPECT_EQ(s.badgeText, c.badgeText);
+            EXPECT_EQ(s.badgeText.toStdString(), c.badgeText.toStdString());
             EXPECT_EQ(s.categoryText, "DC Collection");
         }
 }
@@ -207,7 +207,7 @@ TEST_F(PanelStatus, ShareExpiryByFamilyAndPageSet)
         if (c.hasEnd)
             device.expireDate = QDateTime(QDate(2027, 1, 31), QTime(23, 59, 0));
         const PanelStatusModel model(f.family, c.platform);
-        EXPECT_EQ(model.shareExpiryText(device), c.expiry);
+        EXPECT_EQ(model.shareExpiryText(device).toStdString(), c.expiry.toStdString());
     }
 }
 
