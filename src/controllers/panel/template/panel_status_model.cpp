@@ -6,7 +6,6 @@
 
 PanelStatusModel::PanelStatusModel(const PanelCoreFamily& family, PanelPlatform platform)
     : m_family(family)
-    , m_platform(platform)
     , m_texts(family.rules(platform).frame)
 {
 }

@@ -15,9 +15,10 @@ class MeasuringPanelBase;
 // What a template panel's frame shows of its device and its page state, as
 // texts and states for either page set to draw: the status items (link,
 // category, alert points, interval, time of the current reading), the
-// connection badge, the group and address and the share-expiry line. The texts that differ between the
-// platforms come from the family's rules for the platform (PanelFrameTexts); the family's own hooks (interval
-// and category texts) hold on both.
+// connection badge, the group and address and the share-expiry line. The
+// texts that differ between the platforms come from the family's rules for
+// the platform (PanelFrameTexts); the family's own hooks (interval and
+// category texts) hold on both.
 //
 // The status items read the registry's copy of the device (link, alerts,
 // last measurement) and the page's state (buffer, interval); the group,
@@ -56,8 +57,6 @@ public:
 
     PanelStatusModel(const PanelCoreFamily& family, PanelPlatform platform);
 
-    PanelPlatform platform() const { return m_platform; }
-
     // The status items of the page state `core` over the registry's copy of
     // its device.
     Status status(const MeasuringPanelBase& core, const DeviceModel& registryCopy) const;
@@ -84,6 +83,5 @@ public:
 
 private:
     const PanelCoreFamily& m_family;
-    PanelPlatform m_platform;
     PanelFrameTexts m_texts;
 };
