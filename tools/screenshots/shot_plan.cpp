@@ -568,6 +568,7 @@ bool ShotPlan::run()
         { QStringLiteral("cloud_history"), &ShotPlan::captureHistoryPages },
         { QStringLiteral("dc"), &ShotPlan::capturePanel },
         { QStringLiteral("multi_channel_dc"), &ShotPlan::captureMultiChannelPanel },
+        { QStringLiteral("single_voltage"), &ShotPlan::captureSingleVoltagePanel },
         { QStringLiteral("transmitter"), &ShotPlan::captureTransmitterPanel },
         { QStringLiteral("temperature"), &ShotPlan::captureTemperaturePanels },
         { QStringLiteral("single_phase_ac"), &ShotPlan::captureSinglePhasePanels },

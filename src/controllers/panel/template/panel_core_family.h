@@ -179,11 +179,27 @@ struct PanelRedrawPace {
     bool operator==(const PanelRedrawPace&) const = default;
 };
 
+// The frame's texts that differ between the platforms and families: the
+// interval item ("1.0s" on the desktop, "1.0 S" or "1.0S" on the phone),
+// and the share-expiry line's key. Default: the desktop's.
+struct PanelFrameTexts {
+    // The unit after the interval with one decimal, and whether a blank
+    // stands between them.
+    QString intervalUnitKey = QStringLiteral("seconds_unit");
+    bool intervalUnitSpaced = false;
+    QString shareExpiryKey = QStringLiteral("share_expires");
+
+    // The phone's: "1.0 S".
+    static PanelFrameTexts mobileDefaults() { return PanelFrameTexts { QStringLiteral("seconds"), true }; }
+
+    bool operator==(const PanelFrameTexts&) const = default;
+};
+
 // What one platform's page changes in a family's live panel: the buffer's
 // bound and trim rule (as PanelBufferPolicy: above bufferMax the newest
 // bufferKeep remain, or the oldest go one by one), the redraw pace and the
-// list's length, its text while it has no row and its columns' fixed
-// widths. Default: the desktop's.
+// list's length, its text while it has no row, its columns' fixed widths
+// and the frame's texts. Default: the desktop's.
 struct PanelPlatformRules {
     PanelBufferPolicy::Overflow overflow = PanelBufferPolicy::Overflow::Trim;
     int bufferMax = 2000;
@@ -210,15 +226,18 @@ struct PanelPlatformRules {
     // The charts of one quantity each take their own value window
     // (PanelChartModel::valueWindow); false: the chart's automatic range.
     bool chartValueWindow = true;
+    PanelFrameTexts frame = {};
 
     // The mobile page's unless a family says otherwise: above 1000 entries
     // the oldest go, a redraw 100 ms after the last reading, the newest 200
-    // listed, "no_data" while none is, a list at least 750 wide.
+    // listed, "no_data" while none is, a list at least 750 wide, the interval
+    // as "1.0 S".
     static PanelPlatformRules mobileDefaults()
     {
         PanelPlatformRules r { PanelBufferPolicy::Overflow::DropOldest, 1000, 1000,
             PanelRedrawPace { PanelRedrawPace::Kind::Debounce, 100 }, 200, QStringLiteral("no_data") };
         r.listMinWidth = 750;
+        r.frame = PanelFrameTexts::mobileDefaults();
         return r;
     }
 

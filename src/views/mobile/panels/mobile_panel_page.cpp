@@ -12,7 +12,7 @@ MobilePanelPage::MobilePanelPage(
     const PanelCoreFamily& family, const DeviceModel& device, PageServices services, QWidget* parent)
     : QWidget(parent)
     , m_services(std::move(services))
-    , m_core(new MeasuringPanelBase(family, device, this))
+    , m_core(new MeasuringPanelBase(family, device, PanelPlatform::Mobile, this))
 {
     setObjectName(QStringLiteral("page"));
     setAttribute(Qt::WA_StyledBackground);
