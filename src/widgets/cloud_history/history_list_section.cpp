@@ -6,6 +6,7 @@
 #include "widgets/cloud_history/history_style.h"
 #include "widgets/cloud_history/history_table_model.h"
 #include "widgets/icons.h"
+#include "widgets/windowed_table.h"
 
 #include <QEasingCurve>
 #include <QEvent>
@@ -93,7 +94,11 @@ QWidget* HistoryListSection::buildBody()
     m_noData = HistoryStyle::noDataLabel(body);
     m_stack->addWidget(m_noData);
     m_model = new HistoryTableModel(m_controller.family(), m_controller.deviceModel(), this);
-    m_table = new QTableView(body);
+    // One fixed row height, and the view is handed a window of the rows: a
+    // reset of a million rows lays out and measures a few hundred.
+    m_rows = new WindowedTable(30, body);
+    m_rows->setModel(m_model);
+    m_table = m_rows->view();
     setUpTable();
     sizeColumns();
     m_table->viewport()->installEventFilter(this);
@@ -104,25 +109,20 @@ QWidget* HistoryListSection::buildBody()
         " QHeaderView::section { background: %2; color: %1; font-size: 14px; font-weight: bold;"
         " border: none; padding: 6px; }")
                                .arg(cssColor(ext.textColor), HistoryStyle::alpha(ext.accentColor, 0.05)));
-    m_stack->addWidget(m_table);
+    m_stack->addWidget(m_rows);
     return body;
 }
 
 void HistoryListSection::setUpTable()
 {
     m_table->setObjectName(QStringLiteral("historyTable"));
-    m_table->setModel(m_model);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setFocusPolicy(Qt::NoFocus);
     m_table->setShowGrid(false);
     m_table->setWordWrap(false);
     m_table->setTextElideMode(Qt::ElideRight);
     m_table->verticalHeader()->hide();
-    // One fixed row height: a reset of 100,000 rows measures nothing.
-    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->verticalHeader()->setDefaultSectionSize(30);
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 }
 
@@ -213,7 +213,7 @@ void HistoryListSection::refresh(bool force)
     m_model->reset(
         rows.empty() ? nullptr : &rows, m_controller.resultContext(), m_controller.headerContext());
     showColumnsOf(rows.empty() ? nullptr : &rows.front());
-    m_stack->setCurrentWidget(rows.empty() ? m_noData : static_cast<QWidget*>(m_table));
+    m_stack->setCurrentWidget(rows.empty() ? m_noData : static_cast<QWidget*>(m_rows));
     fitLastColumn();
 }
 
@@ -221,7 +221,7 @@ void HistoryListSection::scrollToTop()
 {
     if (showsNoData())
         return;
-    QScrollBar* bar = m_table->verticalScrollBar();
+    QScrollBar* bar = m_rows->scrollBar();
     auto* animation = new QPropertyAnimation(bar, "value", bar);
     animation->setDuration(300);
     animation->setEasingCurve(QEasingCurve::OutCubic);

@@ -11,12 +11,15 @@ struct HistoryRow;
 class QStackedLayout;
 class QTableView;
 class QToolButton;
+class WindowedTable;
 
 // The record table card of a desktop history page: the title and three
 // buttons (open the CSV folder, save to a file, back to the top) over the
 // table of the last query, or "no_data" when it holds no rows. Columns and
 // widths come from the family; the last column takes the rest of the width
-// and below the family's minimum width the table scrolls sideways.
+// and below the family's minimum width the table scrolls sideways. The table
+// view is shown a window of the rows (see WindowedTable); model() and the
+// scroll bar of rows() span them all.
 class HistoryListSection : public QFrame
 {
     Q_OBJECT
@@ -29,7 +32,9 @@ public:
     HistoryListSection(CloudHistoryController& controller, Actions actions, QWidget* parent = nullptr);
 
     QTableView* table() const { return m_table; }
+    // Every row of the last query; table() is shown a window of them.
     HistoryTableModel* model() const { return m_model; }
+    WindowedTable* rows() const { return m_rows; }
     QToolButton* button(const QString& tooltipKey) const;
     bool showsNoData() const;
     void scrollToTop();
@@ -57,6 +62,7 @@ private:
     CloudHistoryController& m_controller;
     Actions m_actions;
     HistoryTableModel* m_model;
+    WindowedTable* m_rows;
     QTableView* m_table;
     QStackedLayout* m_stack;
     QWidget* m_noData;

@@ -27,19 +27,23 @@
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/panel_top_bar.h"
+#include "widgets/windowed_table.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -241,8 +245,13 @@ TEST_F(CloudHistoryPageTest, AMillionReadingsReachTableChartAndStatisticsWhileTh
         std::chrono::minutes(3));
     probe.stop();
     ASSERT_TRUE(shown);
-    EXPECT_EQ(page->listSection()->table()->model()->rowCount(), 1000000);
-    EXPECT_EQ(page->listSection()->table()->model()->index(0, 0).data().toString(), "2026-01-20 12:00:00");
+    EXPECT_EQ(page->listSection()->model()->rowCount(), 1000000);
+    EXPECT_EQ(page->listSection()->model()->index(0, 0).data().toString(), "2026-01-20 12:00:00");
+    // The table view is handed a window of them, the newest on top.
+    QTableView* table = page->listSection()->table();
+    EXPECT_LE(table->model()->rowCount(), WindowedTable::kWindowRows);
+    EXPECT_LE(table->verticalHeader()->count(), WindowedTable::kWindowRows);
+    EXPECT_EQ(table->model()->index(0, 0).data().toString(), "2026-01-20 12:00:00");
     // The chart is handed a fine thinning (first, lowest, highest and last of
     // each of 16,384 time columns) and draws it thinned again to its width.
     EXPECT_GT(waveform->chart()->pointCount(0), 16384);
@@ -255,6 +264,85 @@ TEST_F(CloudHistoryPageTest, AMillionReadingsReachTableChartAndStatisticsWhileTh
     EXPECT_EQ(pointsAtCommit, 0);
     EXPECT_GE(probe.ticks(), 3);
     EXPECT_LT(probe.longestGapMs(), 1000);
+}
+
+// The rows of a large result, of which the table view holds a window, are
+// all reached by the scroll bar, the wheel and "to top": each shows its own
+// time, its mark and its stripe wherever the window stands.
+TEST_F(CloudHistoryPageTest, EveryRowOfALargeResultIsReachedByTheBarTheWheelAndToTop)
+{
+    constexpr int kRows = 100000;
+    const QDateTime end(QDate(2026, 1, 20), QTime(12, 0));
+    env.fake.service().addFault({ .path = "/v2/history/period",
+        .rawBody = testsupport::HistoryEnv::largeDcAnswer(kRows, end),
+        .times = 1 });
+    auto page = open<DCCollectCloudDataDesktopPage>(env.device(kDc));
+    ASSERT_TRUE(query(*page, end.addDays(-2), end));
+    HistoryListSection* list = page->listSection();
+    ASSERT_EQ(list->model()->rowCount(), kRows);
+    QTableView* table = list->table();
+    QScrollBar* bar = list->rows()->scrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_LE(table->model()->rowCount(), WindowedTable::kWindowRows);
+    const int inView = table->viewport()->height() / 30;
+    ASSERT_GT(inView, 3);
+    EXPECT_EQ(bar->maximum(), kRows - inView);
+    EXPECT_EQ(bar->pageStep(), inView);
+
+    // The list's row shown at height y of the rows (0: the top line).
+    const auto shownAt = [&](int y) {
+        const QModelIndex at = table->indexAt(QPoint(4, y));
+        return at.isValid() ? list->rows()->firstRow() + at.row() : -1;
+    };
+    const auto shownRow = [&](int line) { return shownAt(line * 30 + 15); };
+    const auto timeOf = [&](int row) { return end.addSecs(-row).toString("yyyy-MM-dd HH:mm:ss"); };
+    const auto viewIndex = [&](int row) { return table->model()->index(row - list->rows()->firstRow(), 0); };
+
+    // Every 500th reading is marked, counted from the oldest: rows 499, 999, …
+    for (const int top : { 0, 490, 12345, 50007, kRows - inView }) {
+        bar->setValue(top);
+        EXPECT_EQ(viewIndex(top).data().toString(), timeOf(top));
+        for (int row = top; row < top + inView; ++row) {
+            const QModelIndex own = list->model()->index(row, 0);
+            ASSERT_EQ(viewIndex(row).data(HistoryTableModel::MarkedRole).toBool(), row % 500 == 499) << row;
+            ASSERT_EQ(viewIndex(row).data(Qt::BackgroundRole), own.data(Qt::BackgroundRole)) << row;
+        }
+        if (top < kRows - inView) {
+            ASSERT_EQ(shownRow(0), top);
+        }
+    }
+    // At the end the oldest reading is the last row, in full at the bottom.
+    EXPECT_EQ(shownAt(table->viewport()->height() - 2), kRows - 1);
+    EXPECT_EQ(shownAt(table->viewport()->height() - 30), kRows - 1);
+    EXPECT_EQ(viewIndex(kRows - 1).data().toString(), timeOf(kRows - 1));
+
+    // The wheel steps three rows a notch, on past the window and back.
+    bar->setValue(0);
+    const auto turn = [&](int notches) {
+        for (int i = 0; i < std::abs(notches); ++i) {
+            const QPointF at(20, 20);
+            QWheelEvent wheel(at, table->viewport()->mapToGlobal(at), QPoint(),
+                QPoint(0, notches < 0 ? -120 : 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(table->viewport(), &wheel);
+        }
+    };
+    turn(-(WindowedTable::kWindowRows / 3 + 10));
+    const int down = (WindowedTable::kWindowRows / 3 + 10) * 3;
+    EXPECT_EQ(bar->value(), down);
+    EXPECT_EQ(shownRow(0), down);
+    turn(5);
+    EXPECT_EQ(bar->value(), down - 15);
+    EXPECT_EQ(shownRow(0), down - 15);
+    turn(WindowedTable::kWindowRows);
+    EXPECT_EQ(shownRow(0), 0);
+
+    // "To top" from far down the list.
+    bar->setValue(77777);
+    ASSERT_EQ(shownRow(0), 77777);
+    list->button(QStringLiteral("quick_to_top"))->click();
+    EXPECT_TRUE(waitUntil([&] { return bar->value() == 0; }));
+    EXPECT_EQ(shownRow(0), 0);
+    EXPECT_EQ(table->model()->index(0, 0).data().toString(), timeOf(0));
 }
 
 TEST_F(CloudHistoryPageTest, TheCardShowsTheRangeWhoeverSetsItAndStartsNoQuery)
