@@ -66,13 +66,20 @@ protected:
         return {};
     }
 
-    // A started controller whose first load has ended.
-    std::shared_ptr<LimitController> opened(const LimitFamily& family, const QString& deviceId)
+    // A started controller whose first load has ended. A test of what an
+    // answer holds (not of how long it takes) raises the page's load bound,
+    // so a slow machine reading megabytes at -O0 does not turn it into a
+    // time-out.
+    std::shared_ptr<LimitController> opened(
+        const LimitFamily& family, const QString& deviceId, std::chrono::seconds loadBound = {})
     {
         auto c = std::make_shared<LimitController>(family);
+        if (loadBound.count() > 0)
+            c->setLoadTimeout(loadBound);
         c->onInit(deviceOf(deviceId));
         EXPECT_TRUE(c->isBusy()); // nothing saves the starting values
-        EXPECT_TRUE(testsupport::waitUntil([&] { return c->firstLoadEnded(); }));
+        EXPECT_TRUE(testsupport::waitUntil(
+            [&] { return c->firstLoadEnded(); }, std::max(std::chrono::seconds(10), loadBound * 2)));
         return c;
     }
 

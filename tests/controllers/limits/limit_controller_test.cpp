@@ -408,7 +408,7 @@ TEST_F(LimitControllerTest, HugeAnswersGiveAClearResultAndShortLogLines)
         router.stack = { QStringLiteral("/panel"), LimitController::kRoute };
         toasts.toasts.clear();
         LogCapture log;
-        auto c = opened(LimitFamily::dcCollect(), QStringLiteral("D4A1000001"));
+        auto c = opened(LimitFamily::dcCollect(), QStringLiteral("D4A1000001"), std::chrono::seconds(60));
         if (k.loads) {
             EXPECT_TRUE(toasts.texts().isEmpty());
             ASSERT_EQ(c->channels().size(), 3);
