@@ -71,6 +71,17 @@ void DeviceSettingModel::cancel()
     setSaving(false);
 }
 
+bool DeviceSettingModel::sendBuilt(int command, const Result<QList<int>>& payload)
+{
+    if (m_saving)
+        return false;
+    if (!payload.ok()) {
+        ToastUtil::showError(tr_("out_of_range_value") + QStringLiteral(": ") + payload.error());
+        return false;
+    }
+    return send(command, payload.value());
+}
+
 bool DeviceSettingModel::sendQuery(int command, const QList<int>& payload) const
 {
     return PanelCommands::send(m_deviceId, command, payload);

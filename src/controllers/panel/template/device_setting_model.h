@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/broadcast.h"
+#include "platform/result.h"
 #include "services/device_command_request.h"
 
 #include <QList>
@@ -85,6 +86,10 @@ signals:
 protected:
     // Each message of the parameter stream while the tool lives.
     virtual void onMessage(const QVariantMap& message) { Q_UNUSED(message) }
+    // send() of a payload built from what the user typed; one that could not
+    // be built is refused with the error toast "out_of_range_value" naming
+    // what failed (the error), and nothing is sent.
+    bool sendBuilt(int command, const Result<QList<int>>& payload);
     // A query or open command: no wait; true when the frame left.
     bool sendQuery(int command, const QList<int>& payload = {}) const;
 

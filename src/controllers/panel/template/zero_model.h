@@ -23,7 +23,6 @@ public:
     // "Confirm Zero" and "Reset Zero" (nothing while one is awaited).
     void confirmZero();
     void resetZero();
-    void confirm() override { confirmZero(); }
 
     static DeviceSettingReplies zeroReplies();
     static DeviceSettingReplies resetReplies();

@@ -79,14 +79,8 @@ void DcOffsetModel::query()
 
 void DcOffsetModel::confirm()
 {
-    if (isSaving())
-        return;
-    const Result<QList<int>> payload = buildOffsetData(channels());
-    if (!payload.ok()) {
-        ToastUtil::showError(tr_("out_of_range_value") + QStringLiteral(": ") + payload.error());
-        return;
-    }
-    send(kWrite, payload.value());
+    if (!isSaving())
+        sendBuilt(kWrite, buildOffsetData(channels()));
 }
 
 void DcOffsetModel::onMessage(const QVariantMap& message)

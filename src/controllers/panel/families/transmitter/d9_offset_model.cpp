@@ -45,14 +45,8 @@ void D9OffsetModel::query()
 
 void D9OffsetModel::confirm()
 {
-    if (isSaving())
-        return;
-    const Result<QList<int>> payload = D9Transmitter::buildOffsetData(m_rows[Voltage], m_rows[Current]);
-    if (!payload.ok()) {
-        ToastUtil::showError(tr_("out_of_range_value") + QStringLiteral(": ") + payload.error());
-        return;
-    }
-    send(kWrite, payload.value());
+    if (!isSaving())
+        sendBuilt(kWrite, D9Transmitter::buildOffsetData(m_rows[Voltage], m_rows[Current]));
 }
 
 void D9OffsetModel::onMessage(const QVariantMap& message)
