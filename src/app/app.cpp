@@ -39,13 +39,17 @@ namespace
 {
 QPointer<Navigator> s_navigator;
 
-// A route's page for the platform; a desktop page that reaches services gets
-// the ones the registry holds when the route opens.
+// A route's page for the platform; a page that reaches services gets the
+// ones the registry holds when the route opens.
 template <class Desktop, class Mobile> Navigator::PageFactory byPlatform()
 {
     return []() -> QWidget* {
-        if (PlatformUtils::isMobile())
-            return new Mobile();
+        if (PlatformUtils::isMobile()) {
+            if constexpr (std::is_constructible_v<Mobile, PageServices>)
+                return new Mobile(PageServices::fromRegistry());
+            else
+                return new Mobile();
+        }
         if constexpr (std::is_constructible_v<Desktop, PageServices>)
             return new Desktop(PageServices::fromRegistry());
         else

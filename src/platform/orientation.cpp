@@ -20,6 +20,15 @@ QCoro::Task<void> Orientation::lockPortrait()
     s_lock = Lock::Portrait;
 }
 
+QCoro::Task<void> Orientation::allowAll()
+{
+    if (s_orientationBackend) {
+        co_await s_orientationBackend->allowAll();
+        co_return;
+    }
+    s_lock = Lock::All;
+}
+
 Orientation::Lock Orientation::current()
 {
     return s_lock;

@@ -53,21 +53,22 @@ QString ShareSheet::folder()
         .filePath(QStringLiteral("Corvane/shared"));
 }
 
-Result<QString> ShareSheet::share(const QString& fileName, const QByteArray& bytes)
+Result<ShareSheet::Answer> ShareSheet::share(const Request& request)
 {
     if (s_share)
-        return s_share(fileName, bytes);
-    const QString name = QFileInfo(fileName).fileName();
+        return s_share(request);
+    using R = Result<Answer>;
+    const QString name = QFileInfo(request.fileName).fileName();
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return Result<QString>::failure(QStringLiteral("无效的文件名"));
+        return R::failure(QStringLiteral("无效的文件名"));
     const QDir dir(folder());
     if (!dir.mkpath(QStringLiteral(".")))
-        return Result<QString>::failure(QStringLiteral("无法创建分享目录: ") + dir.path());
+        return R::failure(QStringLiteral("无法创建分享目录: ") + dir.path());
     const QString path = dir.filePath(name);
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        return Result<QString>::failure(QStringLiteral("无法写入分享文件: ") + path);
-    return Result<QString>::success(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(request.bytes) != request.bytes.size() || !out.commit())
+        return R::failure(QStringLiteral("无法写入分享文件: ") + path);
+    return R::success(Answer { Outcome::Shared, path });
 }
 
 void StatusBar::setStyle(quint32 background, bool darkIcons)

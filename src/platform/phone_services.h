@@ -15,19 +15,34 @@
 namespace PhoneServices
 {
 
-// The share sheet: hands a file to another application. Here it writes the
-// file into the shared-files folder and reports where it went.
+// The share sheet: hands a file, with a line of text, to another
+// application. Here it writes the file into the shared-files folder and
+// reports where it went; a phone's sheet may also be dismissed.
 class ShareSheet
 {
 public:
-    using Backend = std::function<Result<QString>(const QString& fileName, const QByteArray& bytes)>;
+    enum class Outcome {
+        Shared, // the platform took the file
+        Dismissed, // the user closed the sheet without sharing
+    };
+    struct Request {
+        QString fileName;
+        QByteArray bytes;
+        QString text; // the line that goes with the file
+    };
+    struct Answer {
+        Outcome outcome = Outcome::Shared;
+        QString where; // where the file went; empty when dismissed
+    };
+    using Backend = std::function<Result<Answer>(const Request& request)>;
     static void setBackend(Backend backend); // empty: the default
     // The folder the default writes into: $CORVANE_DOCUMENTS_DIR/shared, else
     // the documents folder's Corvane/shared.
     static QString folder();
-    // The full path of the written file, or why it could not be written. The
-    // name is reduced to its last component: no path leaves the folder.
-    static Result<QString> share(const QString& fileName, const QByteArray& bytes);
+    // The sheet's answer, or why the file could not be handed on. The default
+    // reduces the name to its last component (no path leaves the folder) and
+    // always shares.
+    static Result<Answer> share(const Request& request);
 };
 
 // The status bar's colours: nothing to colour here, the request is kept.

@@ -1,6 +1,7 @@
 #include "services/file_service.h"
 
 #include "platform/off_thread.h"
+#include "translations/app_translations.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -81,6 +82,33 @@ Result<QString> ensureDeviceDir(const QString& root, const QString& deviceId)
     if (!rootDir)
         return rootDir;
     return ensureDir(root + QLatin1Char('/') + deviceId);
+}
+
+// The path of a listed file of the device folder: its name's last
+// component, a regular ".csv" file lying in the device folder itself (no
+// link, and the folder not reached through one).
+Result<QString> deviceFilePath(const QString& root, const QString& deviceId, const QString& listedName)
+{
+    using R = Result<QString>;
+    const qsizetype cut
+        = std::max(listedName.lastIndexOf(QLatin1Char('/')), listedName.lastIndexOf(QLatin1Char('\\')));
+    const QString name = listedName.mid(cut + 1);
+    if (!isSafeDeviceId(deviceId))
+        return R::failure(QStringLiteral("invalid device id"));
+    if (!isSafeFileName(name) || !name.endsWith(QLatin1String(".csv")))
+        return R::failure(QStringLiteral("invalid file name"));
+    const QString folder = root + QLatin1Char('/') + deviceId;
+    const QFileInfo entry(folder + QLatin1Char('/') + name);
+    if (entry.isSymLink())
+        return R::failure(QStringLiteral("not a file of the device folder: ") + name);
+    if (!entry.isFile())
+        return R::failure(QStringLiteral("no such file: ") + name);
+    const QString rootReal = QDir(root).canonicalPath();
+    const QString folderReal = QDir(folder).canonicalPath();
+    if (rootReal.isEmpty() || folderReal != rootReal + QLatin1Char('/') + deviceId
+        || QFileInfo(entry.canonicalFilePath()).absolutePath() != folderReal)
+        return R::failure(QStringLiteral("not a file of the device folder: ") + name);
+    return R::success(entry.absoluteFilePath());
 }
 
 }
@@ -180,6 +208,54 @@ QCoro::Task<Result<QList<QFileInfo>>> FileService::getDeviceCsvFiles(const QStri
         std::sort(files.begin(), files.end(),
             [](const QFileInfo& a, const QFileInfo& b) { return a.lastModified() > b.lastModified(); });
         return Result<QList<QFileInfo>>::success(files);
+    });
+    co_return co_await future;
+}
+
+QString FileService::shareText(const QString& fileName)
+{
+    return tr_("share_file").replace(QStringLiteral("{fileName}"), fileName);
+}
+
+QCoro::Task<Result<PhoneServices::ShareSheet::Outcome>> FileService::shareDeviceCsvFile(
+    const QString& deviceId, const QString& listedName) const
+{
+    using Sheet = PhoneServices::ShareSheet;
+    using R = Result<Sheet::Outcome>;
+    const QString root = csvRootPath();
+    auto future = offThread([root, deviceId, listedName]() -> Result<Sheet::Request> {
+        const auto path = deviceFilePath(root, deviceId, listedName);
+        if (!path)
+            return Result<Sheet::Request>::failureOf(path);
+        QFile file(path.value());
+        if (!file.open(QIODevice::ReadOnly))
+            return Result<Sheet::Request>::failure(file.errorString());
+        const QString name = QFileInfo(path.value()).fileName();
+        return Result<Sheet::Request>::success(Sheet::Request { name, file.readAll(), QString() });
+    });
+    Result<Sheet::Request> request = co_await future;
+    if (!request)
+        co_return R::failureOf(request);
+    // The text in the interface language of the moment the sheet opens.
+    request.value().text = shareText(request.value().fileName);
+    const auto answer = Sheet::share(request.value());
+    if (!answer)
+        co_return R::failureOf(answer);
+    co_return R::success(answer.value().outcome);
+}
+
+QCoro::Task<Result<void>> FileService::deleteDeviceCsvFile(
+    const QString& deviceId, const QString& listedName) const
+{
+    const QString root = csvRootPath();
+    auto future = offThread([root, deviceId, listedName]() -> Result<void> {
+        const auto path = deviceFilePath(root, deviceId, listedName);
+        if (!path)
+            return Result<void>::failure(path.error());
+        QFile file(path.value());
+        if (!file.remove())
+            return Result<void>::failure(file.errorString());
+        return Result<void>::success();
     });
     co_return co_await future;
 }

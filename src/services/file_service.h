@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/phone_services.h"
 #include "platform/result.h"
 
 #include <QDateTime>
@@ -54,6 +55,20 @@ public:
         const QString& deviceId, const QString& fileName, QByteArray csvUtf8) const;
     // The device's ".csv" files (exact lower case), newest modification first.
     QCoro::Task<Result<QList<QFileInfo>>> getDeviceCsvFiles(const QString& deviceId) const;
+
+    // The line a shared file goes with: "share_file" with the file's name.
+    static QString shareText(const QString& fileName);
+    // Hands one of the device's files, with its share line, to the phone's
+    // share sheet: the sheet's outcome (shared or dismissed), or why the file
+    // could not be read or handed on. The file is found as for deleting.
+    QCoro::Task<Result<PhoneServices::ShareSheet::Outcome>> shareDeviceCsvFile(
+        const QString& deviceId, const QString& listedName) const;
+    // Deletes one of the device's files. The listed name is reduced to its
+    // last component, whichever separator precedes it, and taken in the
+    // device folder only: "..", a name that is not a ".csv" file, a link and
+    // a folder reached through a link are refused, and nothing outside the
+    // folder is ever touched.
+    QCoro::Task<Result<void>> deleteDeviceCsvFile(const QString& deviceId, const QString& listedName) const;
 
     static QString getFileName(const QFileInfo& file);
     // "512B", "1.50KB", "2.00MB": no space, two decimals from a kilobyte on.

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 class DeviceModel;
@@ -44,3 +45,22 @@ public:
 private:
     QHash<std::pair<int, QString>, PageFactory> m_factories;
 };
+
+namespace PageFactories
+{
+
+// A page built from the device the route carried, and the services when the
+// page reaches any (a constructor taking them after its parent).
+template <class Page> PageFactory devicePage(const char* pageClass, const PanelFamily* panelFamily = nullptr)
+{
+    return { QString::fromLatin1(pageClass),
+        [](const DeviceModel& device, const PageServices& services, QWidget* parent) -> QWidget* {
+            if constexpr (std::is_constructible_v<Page, const DeviceModel&, QWidget*, const PageServices&>)
+                return new Page(device, parent, services);
+            else
+                return new Page(device, parent);
+        },
+        panelFamily };
+}
+
+}

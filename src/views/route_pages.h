@@ -22,6 +22,7 @@
 #include "views/mobile/auth/login_mobile_page.h"
 #include "views/mobile/auth/register_mobile_page.h"
 #include "views/mobile/home/home_mobile_page.h"
+#include "views/mobile/panels/measurement_panel_mobile_page.h"
 #include "views/placeholder_page.h"
 
 #include <QVariant>
@@ -72,7 +73,6 @@ private:
         }                                                                                                    \
     };
 
-CORVANE_DEVICE_ROUTE_PAGE(MeasurementPanelMobilePage, "measurement_panel")
 CORVANE_DEVICE_ROUTE_PAGE(SetExceedLimitsMobilePage, "device_notification_settings")
 CORVANE_DEVICE_ROUTE_PAGE(SetConversionRulesMobilePage, "conversion_rules")
 CORVANE_DEVICE_ROUTE_PAGE(D9SetConversionRulesMobilePage, "conversion_rules")

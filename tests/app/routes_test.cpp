@@ -1,5 +1,6 @@
 #include "app/app.h"
 #include "app/navigator.h"
+#include "models/device_model.h"
 #include "platform/platform_utils.h"
 #include "platform/router.h"
 #include "views/desktop/d9_set_conversion_rules_desktop/d9_set_conversion_rules_desktop_page.h"
@@ -123,6 +124,23 @@ TEST_F(RoutesTest, TheMobileSetsAccountPagesAreBuiltAndLaterPagesAreStillPlaceho
             EXPECT_TRUE(placeholder);
         }
     }
+}
+
+// The road of a card of the phone's home: the route with the card's device
+// builds the mobile dispatcher, which shows the device's mobile panel.
+TEST_F(RoutesTest, OnPhonesTheDeviceRouteOpensTheMobilePanelOfTheDevicesModel)
+{
+    PlatformUtils::setMobileForTesting(true);
+    Router::offAllNamed("/home");
+    const DeviceModel device(QStringLiteral("D4A0000001"), QStringLiteral("Bench DC"), QStringLiteral("D4"));
+    Router::toNamed("/measurement_panel", QVariant::fromValue(device));
+    auto* page = dynamic_cast<MeasurementPanelMobilePage*>(nav.currentPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->panelName(), "DCCollectPanelMobilePage");
+    ASSERT_NE(page->content(), nullptr);
+    EXPECT_STREQ(page->content()->metaObject()->className(), "DCCollectPanelMobilePage");
+    Router::back();
+    EXPECT_EQ(Router::currentRoute(), "/home");
 }
 
 TEST_F(RoutesTest, PagesAreMadeAnewOnEveryPush)

@@ -164,9 +164,15 @@ TEST_F(StartupTest, EmptyStoreStartsLightShowsTheWindowAndGoesToLoginAfterTwoSec
 // Counts the portrait locks the start-up awaits.
 struct CountingOrientation : Orientation::Backend {
     int locks = 0;
+    int frees = 0;
     QCoro::Task<void> lockPortrait() override
     {
         ++locks;
+        co_return;
+    }
+    QCoro::Task<void> allowAll() override
+    {
+        ++frees;
         co_return;
     }
 };

@@ -45,24 +45,30 @@ TEST(PhoneServicesTest, TheShareSheetWritesIntoItsFolderAndReportsWhere)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.given);
-        const auto result = ShareSheet::share(c.given, "a,b\n");
+        const auto result = ShareSheet::share({ c.given, "a,b\n", "Share file: x" });
         if (QByteArray(c.written).isEmpty()) {
             EXPECT_FALSE(result.ok());
             continue;
         }
         ASSERT_TRUE(result.ok()) << result.error().toStdString();
-        EXPECT_EQ(result.value(), QDir(folder).filePath(c.written));
-        EXPECT_EQ(readAll(result.value()), "a,b\n");
+        EXPECT_EQ(result.value().outcome, ShareSheet::Outcome::Shared);
+        EXPECT_EQ(result.value().where, QDir(folder).filePath(c.written));
+        EXPECT_EQ(readAll(result.value().where), "a,b\n");
     }
     EXPECT_FALSE(QFile::exists(QDir(documents.path()).filePath("outside.csv")));
 
-    QString handed;
-    ShareSheet::setBackend([&](const QString& name, const QByteArray&) {
-        handed = name;
-        return Result<QString>::success("shared through the phone");
+    // A phone's sheet gets the whole request and may be dismissed.
+    ShareSheet::Request handed;
+    ShareSheet::setBackend([&](const ShareSheet::Request& r) {
+        handed = r;
+        return Result<ShareSheet::Answer>::success({ ShareSheet::Outcome::Dismissed, QString() });
     });
-    EXPECT_EQ(ShareSheet::share("x.csv", "1").value(), "shared through the phone");
-    EXPECT_EQ(handed, "x.csv");
+    const auto dismissed = ShareSheet::share({ "x.csv", "1", "Share file: x.csv" });
+    ASSERT_TRUE(dismissed.ok());
+    EXPECT_EQ(dismissed.value().outcome, ShareSheet::Outcome::Dismissed);
+    EXPECT_EQ(handed.fileName, "x.csv");
+    EXPECT_EQ(handed.bytes, "1");
+    EXPECT_EQ(handed.text, "Share file: x.csv");
     ShareSheet::setBackend({});
     qunsetenv("CORVANE_DOCUMENTS_DIR");
 }

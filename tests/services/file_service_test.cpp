@@ -1,5 +1,6 @@
 #include "services/file_service.h"
 #include "support/coro.h"
+#include "translations/app_translations.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,124 @@ TEST_F(FileServiceTest, OpenDirectoryCreatesTheFolderAndPassesTheExactPathAsOneA
 
     FileService::setFolderLauncher([](const QString&) { return false; });
     EXPECT_FALSE(runTask(service.openDirectory(odd)).ok());
+}
+
+// The file sheet's share: the device folder's file with its line of text in
+// the interface language; the sheet's answer, dismissed included, comes back
+// as it was given; a file that cannot be read never reaches the sheet.
+TEST_F(FileServiceTest, SharingHandsTheFileAndItsLineToTheSheetAndBringsBackItsOutcome)
+{
+    using Sheet = PhoneServices::ShareSheet;
+    AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+    const QString dir = runTask(service.getDeviceCsvDirectoryPath("D4A0000001")).value();
+    touch(dir + "/a.csv", QDateTime::currentDateTime(), "t,v\n1,2\n");
+    QList<Sheet::Request> handed;
+    Sheet::Outcome answer = Sheet::Outcome::Shared;
+    Sheet::setBackend([&](const Sheet::Request& r) {
+        handed << r;
+        return Result<Sheet::Answer>::success(Sheet::Answer { answer, QString() });
+    });
+
+    const auto shared = runTask(service.shareDeviceCsvFile("D4A0000001", dir + "/a.csv"));
+    ASSERT_TRUE(shared.ok()) << shared.error().toStdString();
+    EXPECT_EQ(shared.value(), Sheet::Outcome::Shared);
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_EQ(handed[0].fileName, "a.csv");
+    EXPECT_EQ(handed[0].bytes, "t,v\n1,2\n");
+    EXPECT_EQ(handed[0].text, "Share file: a.csv");
+
+    answer = Sheet::Outcome::Dismissed;
+    const auto dismissed = runTask(service.shareDeviceCsvFile("D4A0000001", "a.csv"));
+    ASSERT_TRUE(dismissed.ok());
+    EXPECT_EQ(dismissed.value(), Sheet::Outcome::Dismissed);
+
+    // Gone since it was listed, a folder of that name, a name outside the
+    // device folder: a failure with its reason, and the sheet never opens.
+    ASSERT_TRUE(QDir(dir).mkdir("w.csv"));
+    for (const char* name : { "gone.csv", "w.csv", "..", "" }) {
+        SCOPED_TRACE(name);
+        const auto failed = runTask(service.shareDeviceCsvFile("D4A0000001", name));
+        EXPECT_FALSE(failed.ok());
+        EXPECT_FALSE(failed.error().isEmpty());
+    }
+    EXPECT_EQ(handed.size(), 2);
+
+    Sheet::setBackend([](const Sheet::Request&) { return Result<Sheet::Answer>::failure("no sheet"); });
+    const auto refused = runTask(service.shareDeviceCsvFile("D4A0000001", "a.csv"));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), "no sheet");
+    Sheet::setBackend({});
+    AppTranslations::setLocale(std::nullopt);
+}
+
+// Deleting takes the listed name's last component in the device folder and
+// nothing else: a name with path parts deletes the folder's file of that
+// name, never the one the path points at; links and non-files are refused.
+TEST_F(FileServiceTest, DeletingTouchesOnlyTheDeviceFoldersOwnFile)
+{
+    const QString dir = runTask(service.getDeviceCsvDirectoryPath("D4A0000001")).value();
+    const QString other = runTask(service.getDeviceCsvDirectoryPath("D4A0000002")).value();
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const char* name : { "a.csv", "b.csv", "c.csv", "d.csv", "keep.txt" })
+        touch(dir + "/" + name, now);
+    touch(other + "/b.csv", now);
+    touch(docs.filePath("c.csv"), now);
+    QTemporaryDir outside;
+    touch(outside.filePath("d.csv"), now);
+    ASSERT_TRUE(QFile::link(outside.filePath("d.csv"), dir + "/link.csv"));
+    ASSERT_TRUE(QDir(dir).mkdir("w.csv"));
+
+    struct Case {
+        QString listed;
+        bool deleted;
+        const char* gone; // the file that must be gone after a success
+    } cases[] = {
+        { "a.csv", true, "a.csv" },
+        { "../D4A0000002/b.csv", true, "b.csv" },
+        { "..\\..\\c.csv", true, "c.csv" },
+        { outside.filePath("d.csv"), true, "d.csv" },
+        { "a.csv", false, "" }, // already deleted
+        { "link.csv", false, "" },
+        { "w.csv", false, "" },
+        { "keep.txt", false, "" },
+        { "..", false, "" },
+        { "sub/", false, "" },
+        { "", false, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.listed.toStdString());
+        const auto r = runTask(service.deleteDeviceCsvFile("D4A0000001", c.listed));
+        EXPECT_EQ(r.ok(), c.deleted) << r.error().toStdString();
+        if (c.deleted)
+            EXPECT_FALSE(QFile::exists(dir + "/" + c.gone));
+        else
+            EXPECT_FALSE(r.error().isEmpty());
+    }
+    EXPECT_TRUE(QFile::exists(other + "/b.csv"));
+    EXPECT_TRUE(QFile::exists(docs.filePath("c.csv")));
+    EXPECT_TRUE(QFile::exists(outside.filePath("d.csv")));
+    EXPECT_TRUE(QFileInfo(dir + "/link.csv").isSymLink());
+    EXPECT_TRUE(QFile::exists(dir + "/keep.txt"));
+    EXPECT_FALSE(runTask(service.deleteDeviceCsvFile("../x", "a.csv")).ok());
+}
+
+// A device folder reached through a link lies outside the CSV folder: its
+// files are neither deleted nor shared; an empty folder lists nothing and
+// has nothing to delete.
+TEST_F(FileServiceTest, AFolderReachedThroughALinkAndAnEmptyFolderGiveNothingToDelete)
+{
+    const QString root = runTask(service.getDeviceCsvDirectoryPath("D4A0000001")).value() + "/..";
+    QTemporaryDir outside;
+    touch(outside.filePath("a.csv"), QDateTime::currentDateTime());
+    ASSERT_TRUE(QFile::link(outside.path(), root + "/D4A0000003"));
+    EXPECT_FALSE(runTask(service.deleteDeviceCsvFile("D4A0000003", "a.csv")).ok());
+    EXPECT_FALSE(runTask(service.shareDeviceCsvFile("D4A0000003", "a.csv")).ok());
+    EXPECT_TRUE(QFile::exists(outside.filePath("a.csv")));
+
+    const auto files = runTask(service.getDeviceCsvFiles("D4A0000001"));
+    ASSERT_TRUE(files.ok());
+    EXPECT_TRUE(files.value().isEmpty());
+    EXPECT_FALSE(runTask(service.deleteDeviceCsvFile("D4A0000001", "a.csv")).ok());
 }
 
 }

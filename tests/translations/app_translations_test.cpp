@@ -30,9 +30,9 @@ TEST_F(AppTranslationsTest, LocalesHoldTheirKeyCountsAndLackExactlyTheListedKeys
 {
     EXPECT_EQ(AppTranslations::localeNames(), (QStringList { "zh_CN", "zh_TW", "en_US" }));
     const QSet<QString> all = keySet("en_US");
-    EXPECT_EQ(all.size(), 1197);
-    EXPECT_EQ(keySet("zh_CN").size(), 1196);
-    EXPECT_EQ(keySet("zh_TW").size(), 1197);
+    EXPECT_EQ(all.size(), 1201);
+    EXPECT_EQ(keySet("zh_CN").size(), 1200);
+    EXPECT_EQ(keySet("zh_TW").size(), 1201);
     EXPECT_EQ(all - keySet("zh_CN"), (QSet<QString> { "power" }));
     EXPECT_TRUE((all - keySet("zh_TW")).isEmpty());
     EXPECT_TRUE((keySet("zh_CN") - all).isEmpty());
@@ -44,7 +44,7 @@ TEST_F(AppTranslationsTest, DataFilesKeepOneKeyOrder)
     // The simplified table's order is the full order without its one missing
     // key; the traditional table's is the full order.
     const QStringList full = AppTranslations::keyOrder("en_US");
-    ASSERT_EQ(full.size(), 1197);
+    ASSERT_EQ(full.size(), 1201);
     EXPECT_EQ(full.first(), "app_name");
     QStringList withoutPower = full;
     withoutPower.removeAll("power");
@@ -93,6 +93,12 @@ TEST_F(AppTranslationsTest, QuotedTextsAreStoredExactly)
         { "day_unit_short", "日", "日", "D" },
         { "transform_value_colon", "转换值：", "轉換值：", "Conversion: " },
         { "cancellation_warning_2", "账号", "賬號", "" },
+        // The phone's live-panel texts, added where the table had none.
+        { "no_data_ellipsis", "暂无数据...", "暫無數據...", "No data..." },
+        { "remark_info", "备注", "備註", "Remark" },
+        { "device_info_not_exist_cloud", "设备信息不存在，无法查看云端数据",
+            "設備信息不存在，無法查看雲端數據", "Device info does not exist, cannot open the cloud data" },
+        { "received_acquisition_frequency", "收到采集间隔", "收到採集間隔", "Received sampling interval" },
     };
     const auto& keys = AppTranslations::keys();
     for (const auto& row : rows) {
@@ -191,12 +197,11 @@ TEST_F(AppTranslationsTest, NoLocaleYieldsTheKey)
 TEST_F(AppTranslationsTest, KeysTheCodeUsesButTheTableLacksStayAbsent)
 {
     const char* absent[] = { "add_to_group_success", "back", "current1", "current2", "delete_file_fail",
-        "device_info_not_exist_cloud", "ensure_probes_short", "get_verification_code_failed",
-        "load_file_list_fail", "min_cycle_100ms", "no_data_ellipsis", "no_group_hint", "out_of_range_0.2_60",
-        "parity_always0", "parity_always1", "portrait_fullscreen", "power1", "power2",
-        "received_acquisition_frequency", "remark_info", "remove_from_group_success", "series1", "series2",
-        "share_file_fail", "stop_bits_1_5", "unit", "voltage1", "voltage2", "write_fail" };
-    ASSERT_EQ(std::size(absent), 29u);
+        "ensure_probes_short", "get_verification_code_failed", "load_file_list_fail", "min_cycle_100ms",
+        "no_group_hint", "out_of_range_0.2_60", "parity_always0", "parity_always1", "portrait_fullscreen",
+        "power1", "power2", "remove_from_group_success", "series1", "series2", "share_file_fail",
+        "stop_bits_1_5", "unit", "voltage1", "voltage2", "write_fail" };
+    ASSERT_EQ(std::size(absent), 25u);
     for (const char* key : absent) {
         SCOPED_TRACE(key);
         for (const QString& locale : AppTranslations::localeNames()) {

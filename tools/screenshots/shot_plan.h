@@ -66,6 +66,8 @@ private:
     void captureMobileHomeDrawers(const QString& theme);
     // The phone card's menu and its dialogs (shot_plan_mobile_card_menu.cpp).
     void captureMobileCardMenu(const QString& theme);
+    // The phone's live panels by the route (shot_plan_mobile_panels.cpp).
+    void captureMobilePanels(const QString& theme);
     void capturePage(const QString& route, const QString& name);
     void captureSplash(const QString& name);
     void captureHome(const QString& name);

@@ -20,10 +20,13 @@ bool ShotPlan::runMobile()
     if (!signIn())
         return false;
     const QString only = qEnvironmentVariable("CORVANE_SHOTS_ONLY");
-    if (only == QLatin1String("mobile_home_drawers") || only == QLatin1String("mobile_home")) {
+    if (only == QLatin1String("mobile_home_drawers") || only == QLatin1String("mobile_home")
+        || only == QLatin1String("mobile_panels")) {
         for (const QString& theme : m_themes) {
             setTheme(theme);
-            if (only == QLatin1String("mobile_home")) {
+            if (only == QLatin1String("mobile_panels")) {
+                captureMobilePanels(theme);
+            } else if (only == QLatin1String("mobile_home")) {
                 captureMobileHome(theme);
                 captureMobileCardMenu(theme);
             } else {
@@ -61,6 +64,7 @@ bool ShotPlan::runMobile()
         captureMobileHome(theme);
         captureMobileCardMenu(theme);
         captureMobileHomeDrawers(theme);
+        captureMobilePanels(theme);
     }
     setTheme(QStringLiteral("light"));
     closeDialogs();

@@ -54,27 +54,13 @@
 #include "views/desktop/set_exceed_limits_desktop/two_channel_temperature_set_exceed_limits_desktop.h"
 #include "widgets/panel/sub_page_bar.h"
 
-#include <type_traits>
-
 namespace DesktopPageSet
 {
 
 namespace
 {
 
-// A page built from the device the route carried, and the services when the
-// page reaches any.
-template <class Page> PageFactory devicePage(const char* pageClass, const PanelFamily* panelFamily = nullptr)
-{
-    return { QString::fromLatin1(pageClass),
-        [](const DeviceModel& device, const PageServices& services, QWidget* parent) -> QWidget* {
-            if constexpr (std::is_constructible_v<Page, const DeviceModel&, QWidget*, const PageServices&>)
-                return new Page(device, parent, services);
-            else
-                return new Page(device, parent);
-        },
-        panelFamily };
-}
+using PageFactories::devicePage;
 
 // A limit page: it reads the device from the route itself.
 template <class Page> PageFactory limitPage(const char* pageClass)

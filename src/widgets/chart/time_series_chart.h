@@ -43,6 +43,10 @@ struct ChartOptions {
     // line stays in the middle of the plot rather than on its floor).
     enum class ValueAxis { Automatic, MultiplesOf8, MultiplesOf8Centred } valueAxis = ValueAxis::Automatic;
     double valuePadding = 0.05;
+    // The value axis's bounds from the drawn points' lowest and highest
+    // value, kept as they are (labels at a round step inside them); before
+    // valueAxis. Empty: valueAxis decides.
+    std::function<std::pair<double, double>(double lo, double hi)> valueRange;
     // printf-style format of the value labels ("%.1f ℃"); empty: automatic.
     QString valueLabelFormat;
     // Without a valueLabelFormat: the unit after every value label, with as

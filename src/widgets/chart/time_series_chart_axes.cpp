@@ -21,6 +21,18 @@ namespace
 {
 // Labels on the time axis at most.
 constexpr int kTimeLabels = 6;
+
+// The least of 1, 2 and 5 times a power of ten that is at least `raw`.
+double roundStep(double raw)
+{
+    if (!(raw > 0) || !std::isfinite(raw))
+        return 0;
+    const double unit = std::pow(10, std::floor(std::log10(raw)));
+    for (const double m : { 1.0, 2.0, 5.0 })
+        if (m * unit >= raw * (1 - 1e-9))
+            return m * unit;
+    return 10 * unit;
+}
 }
 
 void TimeSeriesChart::applyView()
@@ -57,11 +69,22 @@ void TimeSeriesChart::applyRanges(double first, double last, double lo, double h
         hi = 1;
     }
     d->yRange = computeYRange(lo, hi, d->options);
+    double labelStep = 0;
+    if (d->options.valueRange) {
+        const auto [min, max] = d->options.valueRange(lo, hi);
+        d->yRange = { min, max, 0 };
+        labelStep = roundStep((max - min) / 4);
+    }
     d->y->setRange(d->yRange.min, d->yRange.max);
-    if (d->yRange.tickCount > 0) {
+    if (labelStep > 0) {
+        d->y->setTickType(QValueAxis::TicksDynamic);
+        d->y->setTickAnchor(std::ceil(d->yRange.min / labelStep) * labelStep);
+        d->y->setTickInterval(labelStep);
+    } else if (d->yRange.tickCount > 0) {
         d->y->setTickType(QValueAxis::TicksFixed);
         d->y->setTickCount(d->yRange.tickCount);
     } else {
+        d->y->setTickType(QValueAxis::TicksFixed);
         d->y->applyNiceNumbers();
         d->yRange = { d->y->min(), d->y->max(), 0 };
     }
@@ -79,7 +102,7 @@ void TimeSeriesChart::applyRanges(double first, double last, double lo, double h
     } else if (!d->options.valueUnit.isEmpty()) {
         // As many decimals as the step between two labels has.
         const int ticks = std::max(d->y->tickCount(), 2);
-        const double step = (d->y->max() - d->y->min()) / (ticks - 1);
+        const double step = labelStep > 0 ? labelStep : (d->y->max() - d->y->min()) / (ticks - 1);
         int decimals = 0;
         while (decimals < 6 && step > 0
             && std::abs(step * std::pow(10, decimals) - std::round(step * std::pow(10, decimals)))

@@ -139,7 +139,7 @@ QLayout* MeasuringPanelView::buildListHeader(QWidget* listPanel)
 void MeasuringPanelView::buildListView(QWidget* listPanel)
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
-    m_listModel = new ReadingTableModel(m_family, this);
+    m_listModel = new ReadingTableModel(m_family, PanelPlatform::Desktop, this);
     m_listView = new QTableView(listPanel);
     if (m_family.listFitsWidth)
         m_listView->setHorizontalHeader(new ElidingHeaderView(m_listView));

@@ -64,9 +64,10 @@ MeasuringPanelView::MeasuringPanelView(
     : QWidget(parent)
     , m_family(family)
     , m_services(std::move(services))
-    , m_core(new MeasuringPanelBase(family, std::move(device), this))
+    , m_core(new MeasuringPanelBase(family, std::move(device), PanelPlatform::Desktop, this))
     , m_chartModel(new PanelChartModel(
           *m_core, chartModelLayout(family.chartLayout.kind), family.windowQuantity, this))
+    , m_statusModel(family, PanelPlatform::Desktop)
 {
     setObjectName(QStringLiteral("measuringPanelView"));
     auto* outer = new QVBoxLayout(this);
@@ -286,7 +287,7 @@ void MeasuringPanelView::refreshFrame()
     if (!m_topBar)
         return; // a family frame shows the rest itself
     m_topBar->setDevice(*device);
-    m_expiry->showFor(*device);
+    m_expiry->showText(m_statusModel.shareExpiryText(*device));
 
     refreshTopBar(*device);
     refreshPauseButton();
@@ -296,22 +297,14 @@ void MeasuringPanelView::refreshTopBar(const DeviceModel& device)
 {
     // Status items read the registry's copy; without a registry, the page's own.
     const DeviceModel& rx = m_deviceRx ? m_deviceRx->value() : device;
+    const PanelStatusModel::Status s = m_statusModel.status(*m_core, rx);
     PanelTopBar::Status status;
     status.connection = rx.connectionType;
-    status.online = rx.deviceOnline;
-    status.alertPoints = rx.alertPoints;
-    status.intervalText = m_family.intervalText
-        ? m_family.intervalText(*m_core)
-        : PanelTopBar::defaultIntervalText(m_core->samplingInterval(), m_core->samplingIntervalReceived());
-    MeasurementPtr reading;
-    if (!m_core->measurements().empty())
-        reading = m_core->measurements().back().measurement;
-    else if (rx.lastMeasurement && m_family.accepts && m_family.accepts(*rx.lastMeasurement))
-        reading = rx.lastMeasurement;
-    if (reading)
-        status.readingTime = reading->timestamp;
-    if (m_family.categoryText)
-        status.categoryText = m_family.categoryText(*m_core);
+    status.online = s.online;
+    status.alertPoints = int(s.alertPoints);
+    status.intervalText = s.intervalText;
+    status.readingTime = s.readingTime;
+    status.categoryText = s.categoryText;
     m_topBar->setStatus(status);
 }
 

@@ -3,6 +3,7 @@
 #include "controllers/page_services.h"
 #include "controllers/panel/template/panel_chart_model.h"
 #include "controllers/panel/template/panel_series_cache.h"
+#include "controllers/panel/template/panel_status_model.h"
 #include "models/device_model.h"
 
 #include <QPointer>
@@ -130,6 +131,8 @@ private:
     // The registry's copy of the device, which the status items read.
     std::shared_ptr<DeviceRx> m_deviceRx;
     PanelChartModel* m_chartModel;
+    // What the frame's status items, share expiry and group line say.
+    PanelStatusModel m_statusModel;
     int m_optionsChannel = -1; // the quantity whose chart options are set
     qint64 m_listReceivedCount = 0;
 

@@ -3,22 +3,23 @@
 #include "controllers/page_services.h"
 #include "models/device_model.h"
 #include "models/device_settings.h"
-#include "platform/broadcast.h"
 #include "widgets/panel/panel_family.h"
 
+#include <QHash>
 #include <QWidget>
-
-#include <QCoro/QCoroTask>
 
 #include <functional>
 
+class PanelSettingsModel;
 class QCheckBox;
 class QVBoxLayout;
 
-// The other-settings page of the measuring-panel template: the family's
-// entries, the two marking switches, the family's display switches and the
-// firmware entry, each switch stored at once and handed back to the panel.
-// Entries that change the device refuse a device shared without control right.
+// The other-settings page of the measuring-panel template, a view on its
+// PanelSettingsModel: the family's entries, the two marking switches, the
+// family's display switches and the firmware entry, each switch stored at
+// once and handed back to the panel. Entries that change the device refuse a
+// device shared without control right. What a family entry opens is the
+// family's (PanelSettingsEntry).
 class OtherSettingsPage : public QWidget
 {
     Q_OBJECT
@@ -39,14 +40,14 @@ public:
 
     OtherSettingsPage(const PanelFamily& family, Args args, QWidget* parent = nullptr);
 
-    const DeviceSettings& settings() const { return m_settings; }
+    const DeviceSettings& settings() const;
     const DeviceModel& device() const { return m_args.device; }
     const PageServices& services() const { return m_args.services; }
     const QString& deviceId() const { return m_args.device.deviceId; }
     void pushPage(QWidget* page);
 
     // What the rows do, by their text key (tests and the rows themselves).
-    QStringList entryKeys() const { return m_keys; }
+    QStringList entryKeys() const;
     void activate(const QString& key);
     // Moves a switch row to `on`; a refused move leaves it where it was.
     void toggle(const QString& key, bool on);
@@ -56,20 +57,12 @@ signals:
     void backRequested();
 
 private:
-    // False, with the warning, when the entry is guarded and the device may
-    // not be controlled; `text` is the entry's own warning (empty: the family's).
-    bool guard(bool guarded, const QString& text = {}) const;
-    QCoro::Task<void> saveAndNotify(DeviceSettings next);
     void syncSwitches();
-    void addArrow(QVBoxLayout* list, const QString& key, std::function<void()> action);
-    void addSwitch(QVBoxLayout* list, const QString& key, std::function<bool(const DeviceSettings&)> state);
+    void addArrow(QVBoxLayout* list, const QString& key);
+    void addSwitch(QVBoxLayout* list, const QString& key);
 
     const PanelFamily& m_family;
     Args m_args;
-    DeviceSettings m_settings;
-    QStringList m_keys;
-    QHash<QString, std::function<void()>> m_actions;
+    PanelSettingsModel* m_model;
     QHash<QString, QCheckBox*> m_switches;
-    QHash<QString, std::function<bool(const DeviceSettings&)>> m_switchStates;
-    Subscription m_replies;
 };

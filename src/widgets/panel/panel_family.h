@@ -29,7 +29,8 @@ class PanelCardsView;
 // options, the frame and the pages the top bar pushes.
 
 // A family entry at the top of the other-settings list: the core's item
-// with what it opens.
+// with what it opens. The page takes the rows, their guards and warnings from
+// the core's settingsItems (PanelSettingsModel) and only what they open from here.
 struct PanelSettingsEntry : PanelSettingsItem {
     std::function<void(OtherSettingsPage& page)> activate;
 };
@@ -71,7 +72,6 @@ struct PanelFamily : PanelCoreFamily {
 
     // Other-settings page: the core's settingsItems with their actions.
     QList<PanelSettingsEntry> settingsEntries;
-    QString markWithoutNoteKey = QStringLiteral("mark_no_remark");
     // Runs when the user leaves the other-settings page and the panel is
     // still open (a family that queries the device again then).
     std::function<void(MeasuringPanelBase& core)> onOtherSettingsClosed;

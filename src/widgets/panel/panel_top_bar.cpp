@@ -1,5 +1,6 @@
 #include "widgets/panel/panel_top_bar.h"
 
+#include "controllers/panel/template/panel_status_model.h"
 #include "models/device_model.h"
 #include "platform/router.h"
 #include "translations/app_translations.h"
@@ -107,23 +108,27 @@ void PanelTopBar::setDevice(const DeviceModel& device)
     m_connectionType = device.connectionType;
     m_deviceId->setText(device.deviceId);
     m_deviceName->setFullText(device.deviceName);
-    const ConnectionType type = device.connectionType;
-    m_connection->setVisible(type != ConnectionType::unknown);
-    m_connection->setText(
-        type == ConnectionType::lte4g ? QStringLiteral("▣ IMEI ICCID") : QStringLiteral("⌂ MAC IP"));
-    QStringList ga;
-    if (device.groupName && !device.groupName->isEmpty())
-        ga << QStringLiteral("[") + *device.groupName + QStringLiteral("]");
-    if (device.address && !device.address->isEmpty())
-        ga << *device.address;
-    m_groupAddress->setText(ga.join(QLatin1Char(' ')));
+    const PanelStatusModel::Badge badge = PanelStatusModel::badgeFor(device.connectionType);
+    m_connection->setVisible(badge != PanelStatusModel::Badge::None);
+    if (badge != PanelStatusModel::Badge::None)
+        m_connection->setText(
+            (badge == PanelStatusModel::Badge::Cellular ? QStringLiteral("▣ ") : QStringLiteral("⌂ "))
+            + PanelStatusModel::badgeText(badge));
+    // The group as a chip in brackets, then the address.
+    const PanelStatusModel::GroupAddress ga = PanelStatusModel::groupAddress(device);
+    QStringList line;
+    if (!ga.group.isEmpty())
+        line << QStringLiteral("[") + ga.group + QStringLiteral("]");
+    if (!ga.address.isEmpty())
+        line << ga.address;
+    m_groupAddress->setText(line.join(QLatin1Char(' ')));
 }
 
 void PanelTopBar::setStatus(const Status& s)
 {
     QStringList items;
     items << (s.connection == ConnectionType::lte4g ? QStringLiteral("📶 ") : QStringLiteral("Wi-Fi "))
-            + tr_(s.online ? "online" : "offline");
+            + PanelStatusModel::linkText(s.online);
     if (!s.linkOnly) {
         items << QStringLiteral("⛁ ") + s.categoryText.value_or(tr_(m_categoryKey));
         if (s.countsAndInterval) {
@@ -160,7 +165,7 @@ void PanelTopBar::addControl(QWidget* control, bool beforeIdentity)
 
 QString PanelTopBar::defaultIntervalText(double seconds, bool received)
 {
-    return received ? QString::number(seconds, 'f', 1) + tr_("seconds_unit") : tr_("unknown");
+    return PanelStatusModel::intervalText(seconds, received, PanelFrameTexts {});
 }
 
 QString PanelTopBar::statusText() const

@@ -11,9 +11,11 @@
 
 #include <algorithm>
 
-ReadingTableModel::ReadingTableModel(const PanelCoreFamily& family, QObject* parent)
+ReadingTableModel::ReadingTableModel(const PanelCoreFamily& family, PanelPlatform platform, QObject* parent)
     : QAbstractTableModel(parent)
     , m_family(family)
+    , m_platform(platform)
+    , m_rules(family.rules(platform))
 {
 }
 
@@ -28,7 +30,7 @@ QStringList ReadingTableModel::columnKeys() const
 void ReadingTableModel::refresh(const std::vector<MarkedMeasurement>& buffer, const DeviceSettings& settings,
     const std::optional<DeviceModel>& device, const MeasuringPanelBase* core)
 {
-    std::vector<MarkedMeasurement> rows = PanelListRows::select(buffer, settings, m_family.listRowLimit);
+    std::vector<MarkedMeasurement> rows = PanelListRows::select(buffer, settings, m_rules.listRowLimit);
     QList<PanelListColumn> columns = m_columnsKept ? m_columns
         : m_family.listColumns                     ? m_family.listColumns(settings, rows, core)
                                                    : QList<PanelListColumn>();
@@ -82,7 +84,8 @@ QVariant ReadingTableModel::data(const QModelIndex& index, int role) const
     const MarkedMeasurement& e = m_rows[size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-        return m_columns[index.column()].cell(e, m_device ? &*m_device : nullptr);
+        return m_columns[index.column()].cell(e, m_device ? &*m_device : nullptr)
+            + m_rules.listCellSuffixes.value(m_columns[index.column()].key);
     case Qt::ToolTipRole:
         // The columns a narrow list cuts short: their whole text on hover.
         if (!m_family.listFitsWidth || !isDeviceListColumn(m_columns[index.column()]))
@@ -94,7 +97,9 @@ QVariant ReadingTableModel::data(const QModelIndex& index, int role) const
         if (e.isMarked)
             return QBrush(AppTheme::currentIsDark() ? QColor(0xFF315A02) : QColor(0xFFB2FF59));
         QColor c = AppThemeExtension::current().textColor;
-        c.setAlphaF(index.row() % 2 == 0 ? 0.05f : 0.10f);
+        // The phone bands more strongly: its rows have no hover to tell them apart.
+        const bool phone = m_platform == PanelPlatform::Mobile;
+        c.setAlphaF(index.row() % 2 == 0 ? (phone ? 0.10f : 0.05f) : (phone ? 0.20f : 0.10f));
         return QBrush(c);
     }
     case Qt::FontRole: {
@@ -124,7 +129,9 @@ QVariant ReadingTableModel::headerData(int section, Qt::Orientation orientation,
     const bool tip = role == Qt::ToolTipRole && m_family.listFitsWidth && isDeviceListColumn(c);
     if (role != Qt::DisplayRole && !tip)
         return {};
-    return c.headerText.isEmpty() ? tr_(c.key) + c.headerSuffix : c.headerText;
+    if (!c.headerText.isEmpty())
+        return c.headerText;
+    return tr_(m_rules.listHeaderKeys.value(c.key, c.key)) + c.headerSuffix;
 }
 
 QString ReadingTableModel::copyText(int row) const
@@ -132,5 +139,10 @@ QString ReadingTableModel::copyText(int row) const
     if (row < 0 || row >= int(m_rows.size()))
         return {};
     const DeviceModel* device = m_device ? &*m_device : nullptr;
-    return m_family.copyText(m_rows[size_t(row)], device, m_settings, columnKeys());
+    return m_family.copyText(m_rows[size_t(row)], device, m_settings, columnKeys(), m_platform);
+}
+
+QString ReadingTableModel::copyToastKey() const
+{
+    return m_rules.copyToastKey.isEmpty() ? m_family.copyToastKey : m_rules.copyToastKey;
 }

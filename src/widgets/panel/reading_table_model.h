@@ -26,7 +26,10 @@ class ReadingTableModel : public QAbstractTableModel
 public:
     enum Role { MarkedRole = Qt::UserRole + 1 };
 
-    ReadingTableModel(const PanelCoreFamily& family, QObject* parent = nullptr);
+    // The platform's rules give the row limit, the header keys, the cells'
+    // suffixes, the rows' banding and the copied line's note label.
+    explicit ReadingTableModel(const PanelCoreFamily& family, PanelPlatform platform = PanelPlatform::Desktop,
+        QObject* parent = nullptr);
 
     void refresh(const std::vector<MarkedMeasurement>& buffer, const DeviceSettings& settings,
         const std::optional<DeviceModel>& device, const MeasuringPanelBase* core = nullptr);
@@ -39,11 +42,15 @@ public:
     const QList<PanelListColumn>& columns() const { return m_columns; }
     QStringList columnKeys() const;
     const MarkedMeasurement& entry(int row) const { return m_rows[size_t(row)]; }
-    // The clipboard text of a row.
+    // The clipboard text of a row and the toast after copying it.
     QString copyText(int row) const;
+    QString copyToastKey() const;
+    const PanelPlatformRules& rules() const { return m_rules; }
 
 private:
     const PanelCoreFamily& m_family;
+    PanelPlatform m_platform;
+    PanelPlatformRules m_rules;
     QList<PanelListColumn> m_columns;
     std::vector<MarkedMeasurement> m_rows;
     DeviceSettings m_settings;

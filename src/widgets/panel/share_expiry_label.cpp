@@ -1,7 +1,7 @@
 #include "widgets/panel/share_expiry_label.h"
 
+#include "controllers/panel/template/panel_status_model.h"
 #include "models/device_model.h"
-#include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/panel/panel_card.h"
 
@@ -16,10 +16,11 @@ ShareExpiryLabel::ShareExpiryLabel(QWidget* parent)
 
 void ShareExpiryLabel::showFor(const DeviceModel& device)
 {
-    if (device.isShared && device.expireDate)
-        setText(trParams(QStringLiteral("share_expires"),
-            { { QStringLiteral("date"), device.expireDate->toString(QStringLiteral("yyyy-MM-dd")) } }));
-    else
-        clear();
-    setVisible(!text().isEmpty());
+    showText(PanelStatusModel::shareExpiryText(device, PanelFrameTexts {}.shareExpiryKey));
+}
+
+void ShareExpiryLabel::showText(const QString& text)
+{
+    setText(text);
+    setVisible(!text.isEmpty());
 }

@@ -11,5 +11,8 @@ class ShareExpiryLabel : public QLabel
     Q_OBJECT
 public:
     explicit ShareExpiryLabel(QWidget* parent = nullptr);
+    // The desktop's line for the device.
     void showFor(const DeviceModel& device);
+    // A line made elsewhere; empty hides the label.
+    void showText(const QString& text);
 };

@@ -19,12 +19,25 @@
 
 #include <nlohmann/json.hpp>
 
+namespace
+{
+
+RedrawThrottle::Mode throttleMode(const PanelRedrawPace& pace)
+{
+    return pace.kind == PanelRedrawPace::Kind::Debounce ? RedrawThrottle::Mode::Debounce
+                                                        : RedrawThrottle::Mode::Throttle;
+}
+
+}
+
 MeasuringPanelBase::MeasuringPanelBase(
-    const PanelCoreFamily& family, std::optional<DeviceModel> device, QObject* parent)
+    const PanelCoreFamily& family, std::optional<DeviceModel> device, PanelPlatform platform, QObject* parent)
     : QObject(parent)
     , m_family(family)
+    , m_platform(platform)
+    , m_rules(family.rules(platform))
     , m_device(std::move(device))
-    , m_throttle(new RedrawThrottle(family.redrawIntervalMs, this))
+    , m_throttle(new RedrawThrottle(m_rules.redraw.ms, throttleMode(m_rules.redraw), this))
 {
     connect(m_throttle, &RedrawThrottle::redraw, this, [this] {
         if (m_closed)
@@ -150,10 +163,9 @@ void MeasuringPanelBase::acceptReading(const MeasurementPtr& record)
 void MeasuringPanelBase::takeIntoBuffer(const MeasurementPtr& record)
 {
     m_measurements.push_back(MarkedMeasurement { record, false, std::nullopt });
-    const PanelBufferPolicy& policy = m_family.buffer;
-    if (int(m_measurements.size()) > policy.max) {
-        const size_t keep
-            = size_t(policy.overflow == PanelBufferPolicy::Overflow::Trim ? policy.keep : policy.max);
+    if (int(m_measurements.size()) > m_rules.bufferMax) {
+        const size_t keep = size_t(
+            m_rules.overflow == PanelBufferPolicy::Overflow::Trim ? m_rules.bufferKeep : m_rules.bufferMax);
         const auto drop = m_measurements.size() - keep;
         m_measurements.erase(m_measurements.begin(), m_measurements.begin() + qsizetype(drop));
         m_trimmed = true;

@@ -2,6 +2,7 @@
 
 #include "controllers/panel/template/device_streams.h"
 #include "controllers/panel/template/marked_measurement.h"
+#include "controllers/panel/template/panel_core_family.h"
 #include "controllers/panel/template/panel_daily_energy.h"
 #include "models/device_model.h"
 #include "models/device_settings.h"
@@ -18,7 +19,6 @@
 #include <optional>
 #include <vector>
 
-struct PanelCoreFamily;
 class RedrawThrottle;
 class DeviceUpdateCallbackHolder;
 
@@ -34,6 +34,9 @@ class DeviceUpdateCallbackHolder;
 // device changed its link or alarm state;
 // bufferReset() comes when the family's reset key emptied the buffer (the
 // chart resets its zoom), followed by an immediate redraw().
+// The buffer's bound and trim rule and the redraw pace are those of the
+// platform the page is on (the family's rules(platform)): the desktop trims
+// and throttles, the phone drops its oldest entry and debounces.
 // Everything runs on the GUI event loop; once close() ran, late stream
 // events and timer firings change nothing.
 class MeasuringPanelBase : public QObject
@@ -42,8 +45,8 @@ class MeasuringPanelBase : public QObject
 public:
     enum class MarkStart { Started, EmptyBuffer, NoDevice };
 
-    MeasuringPanelBase(
-        const PanelCoreFamily& family, std::optional<DeviceModel> device, QObject* parent = nullptr);
+    MeasuringPanelBase(const PanelCoreFamily& family, std::optional<DeviceModel> device,
+        PanelPlatform platform = PanelPlatform::Desktop, QObject* parent = nullptr);
     ~MeasuringPanelBase() override;
 
     // The device controller whose change notices the panel follows (the one
@@ -58,6 +61,9 @@ public:
     bool isClosed() const { return m_closed; }
 
     const PanelCoreFamily& family() const { return m_family; }
+    PanelPlatform platform() const { return m_platform; }
+    // The family's rules for that platform: buffer, redraw pace, list.
+    const PanelPlatformRules& rules() const { return m_rules; }
     const std::optional<DeviceModel>& device() const { return m_device; }
     const std::vector<MarkedMeasurement>& measurements() const { return m_measurements; }
     // The newest buffered reading, else the device's last measurement when it
@@ -139,6 +145,8 @@ private:
     QCoro::Task<void> fetchDailyEnergy();
 
     const PanelCoreFamily& m_family;
+    const PanelPlatform m_platform;
+    const PanelPlatformRules m_rules;
     std::optional<DeviceModel> m_device;
     DeviceStreams m_streams;
     QPointer<DeviceController> m_devices;

@@ -1,5 +1,6 @@
 #include "controllers/panel/template/panel_card_model.h"
 
+#include "translations/app_translations.h"
 #include "utils/dc_format_util.h"
 
 namespace PanelCardModel
@@ -8,6 +9,11 @@ namespace PanelCardModel
 QString desktopLimitOff()
 {
     return QStringLiteral("关闭");
+}
+
+QString limitOff(PanelPlatform platform)
+{
+    return platform == PanelPlatform::Mobile ? tr_("disabled") : desktopLimitOff();
 }
 
 PanelCardFormat fixedUnit(const QString& unit, std::function<QString(double)> number)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/panel/template/panel_core_family.h"
 #include "controllers/panel/template/panel_limits.h"
 
 #include <QString>
@@ -39,6 +40,9 @@ namespace PanelCardModel
 
 // The desktop's text of a limit switched off: "关闭" in every language.
 QString desktopLimitOff();
+// A platform's text of a limit switched off: the desktop's fixed "关闭", the
+// phone's "disabled" in the interface language ("Disabled", "关闭", "關閉").
+QString limitOff(PanelPlatform platform);
 // Numbers of a quantity in one fixed unit, by the DC rule (formatDcValue:
 // 3, 2 or 1 decimals below 10, below 100, otherwise) unless told otherwise.
 PanelCardFormat fixedUnit(const QString& unit, std::function<QString(double)> number = {});

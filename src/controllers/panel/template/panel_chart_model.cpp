@@ -3,6 +3,10 @@
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "controllers/panel/template/panel_core_family.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 PanelChartModel::PanelChartModel(
     MeasuringPanelBase& core, Layout layout, std::optional<int> windowQuantity, QObject* parent)
     : QObject(parent)
@@ -156,4 +160,74 @@ PanelChartModel::Frame PanelChartModel::frame()
     if (m_layout == Layout::Combined)
         f.charts.append(combined);
     return f;
+}
+
+PanelChartModel::MobileFrame PanelChartModel::mobileFrame() const
+{
+    return mobileFrame(m_core.family(), m_core.measurements(), m_core.settings());
+}
+
+PanelChartModel::MobileFrame PanelChartModel::mobileFrame(const PanelCoreFamily& family,
+    const std::vector<MarkedMeasurement>& buffer, const DeviceSettings& settings)
+{
+    MobileFrame f;
+    f.hasReadings = !buffer.empty();
+    if (buffer.empty())
+        return f;
+    const int n = int(buffer.size());
+    QList<int> newest;
+    newest.reserve(std::min(n, mobileRecords));
+    for (int i = std::max(0, n - mobileRecords); i < n; ++i)
+        newest.append(i);
+    f.start = buffer[size_t(newest.first())].measurement->timestamp;
+    f.end = buffer.back().measurement->timestamp;
+    PanelSeriesCache points;
+    points.rebuildAt(family, buffer, newest);
+    const bool window = family.mobile.chartValueWindow;
+    for (int q = 0; q < family.quantities.size() && q < points.groupStart.size(); ++q) {
+        const PanelQuantity& quantity = family.quantities[q];
+        if (quantity.shown && !quantity.shown(settings))
+            continue;
+        const QList<PanelSeries> setups = quantity.series();
+        const QList<QList<ChartDataPoint>> lists = points.group(q);
+        MobileChart chart;
+        chart.quantity = q;
+        double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+        bool any = false;
+        for (qsizetype s = 0; s < lists.size(); ++s) {
+            const QList<ChartDataPoint>& list = lists[s];
+            for (const ChartDataPoint& p : list)
+                if (!p.absent && std::isfinite(p.value)) {
+                    lo = std::min(lo, p.value);
+                    hi = std::max(hi, p.value);
+                }
+            any = any || !list.isEmpty();
+            chart.series.append({ list.isEmpty() ? setups.value(s).label() : list.first().seriesName,
+                setups.value(s).argb, list });
+        }
+        // A quantity the family's series leave without points (the D9's
+        // converted value while the newest reading has none) has no chart.
+        if (!any)
+            continue;
+        if (family.chartValues)
+            chart.values = family.chartValues(q, buffer);
+        if (chart.values.unit.isEmpty())
+            chart.values.unit = quantity.unit;
+        if (window)
+            chart.valueRange = valueWindow(lo, hi);
+        f.charts.append(std::move(chart));
+    }
+    return f;
+}
+
+std::pair<double, double> PanelChartModel::valueWindow(double lo, double hi)
+{
+    if (!(lo <= hi))
+        return { 0, 1 };
+    const double mid = (hi + lo) / 2;
+    const double least = std::max(0.5, 0.02 * std::abs(mid));
+    const double span = hi - lo;
+    if (span >= least)
+        return { lo - 0.1 * span, hi + 0.1 * span };
+    return { mid - least / 2, mid + least / 2 };
 }

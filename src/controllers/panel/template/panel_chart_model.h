@@ -1,6 +1,8 @@
 #pragma once
 
 #include "controllers/panel/template/chart_data_point.h"
+#include "controllers/panel/template/marked_measurement.h"
+#include "controllers/panel/template/panel_core_family.h"
 #include "controllers/panel/template/panel_series_cache.h"
 
 #include <QDateTime>
@@ -9,6 +11,8 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 class MeasuringPanelBase;
 
@@ -55,6 +59,26 @@ public:
         QList<QList<Series>> charts;
     };
 
+    // The phone's charts: one per quantity the settings show that has points
+    // (two channels each on a D7: three charts of two series), each with its
+    // own value range, from the newest mobileRecords entries, not thinned.
+    struct MobileChart {
+        int quantity = 0;
+        QList<Series> series;
+        PanelChartValues values;
+        // The value axis (valueWindow of the points); none: the chart's own
+        // automatic range.
+        std::optional<std::pair<double, double>> valueRange;
+    };
+    struct MobileFrame {
+        bool hasReadings = false;
+        // The oldest and the newest drawn entry's time.
+        QDateTime start;
+        QDateTime end;
+        QList<MobileChart> charts;
+    };
+    static constexpr int mobileRecords = 2000;
+
     // windowQuantity: the quantity whose first series spans the window
     // whatever is drawn; none: the drawn one.
     PanelChartModel(MeasuringPanelBase& core, Layout layout, std::optional<int> windowQuantity = std::nullopt,
@@ -81,6 +105,15 @@ public:
     void noteStateChanged();
     // The charts' content now (rebuilding a stale cache).
     Frame frame();
+    // The phone's charts now (nothing is cached between builds).
+    MobileFrame mobileFrame() const;
+    static MobileFrame mobileFrame(const PanelCoreFamily& family,
+        const std::vector<MarkedMeasurement>& buffer, const DeviceSettings& settings);
+    // The value axis of one chart's values from lo to hi: 10 % of the span
+    // beyond both ends, or, when the span is below max(0.5, 2 % of |mid|),
+    // that least span centred on the mid; (0, 1) without values.
+    static std::pair<double, double> valueWindow(double lo, double hi);
+
     // The chart starts afresh (a refresh button): zoom, pan and trackball
     // reset; the buffer stays.
     void startAfresh();

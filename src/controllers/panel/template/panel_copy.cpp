@@ -7,7 +7,7 @@
 #include <QDateTime>
 
 QString PanelCoreFamily::copyText(const MarkedMeasurement& entry, const DeviceModel* device,
-    const DeviceSettings& settings, const QStringList& columnKeys) const
+    const DeviceSettings& settings, const QStringList& columnKeys, PanelPlatform platform) const
 {
     const PanelCopyLine& c = copyLine;
     if (c.fields.isEmpty())
@@ -25,7 +25,9 @@ QString PanelCoreFamily::copyText(const MarkedMeasurement& entry, const DeviceMo
     }
     if (c.deviceLast)
         parts << tr_("device_id") + QLatin1Char(':') + id << tr_("device_name") + QLatin1Char(':') + name;
-    const QString label = c.noteKey.isEmpty() ? QStringLiteral("备注") : tr_(c.noteKey);
+    const QString platformKey = platform == PanelPlatform::Mobile ? mobile.copyNoteKey : QString();
+    const QString noteKey = platformKey.isEmpty() ? c.noteKey : platformKey;
+    const QString label = noteKey.isEmpty() ? QStringLiteral("备注") : tr_(noteKey);
     parts << label + QLatin1Char(':') + entry.note.value_or(QString());
     return parts.join(QLatin1Char(','));
 }

@@ -59,6 +59,15 @@ struct PanelQuantity {
     QList<PanelSeries> series() const;
 };
 
+// How a chart tells its values: the unit after them and the trackball's
+// text of one value (the unit included); decimals: exactly so many, -1: 3
+// below 10, 2 below 100, else 1. A text function stands before decimals.
+struct PanelChartValues {
+    QString unit;
+    int decimals = -1;
+    std::function<QString(double)> text = {};
+};
+
 // One column of the measurement list.
 struct PanelListColumn {
     QString key; // translation key of the header
@@ -170,11 +179,27 @@ struct PanelRedrawPace {
     bool operator==(const PanelRedrawPace&) const = default;
 };
 
+// The frame's texts that differ between the platforms and families: the
+// interval item ("1.0s" on the desktop, "1.0 S" or "1.0S" on the phone),
+// and the share-expiry line's key. Default: the desktop's.
+struct PanelFrameTexts {
+    // The unit after the interval with one decimal, and whether a blank
+    // stands between them.
+    QString intervalUnitKey = QStringLiteral("seconds_unit");
+    bool intervalUnitSpaced = false;
+    QString shareExpiryKey = QStringLiteral("share_expires");
+
+    // The phone's: "1.0 S".
+    static PanelFrameTexts mobileDefaults() { return PanelFrameTexts { QStringLiteral("seconds"), true }; }
+
+    bool operator==(const PanelFrameTexts&) const = default;
+};
+
 // What one platform's page changes in a family's live panel: the buffer's
 // bound and trim rule (as PanelBufferPolicy: above bufferMax the newest
 // bufferKeep remain, or the oldest go one by one), the redraw pace and the
-// list's length, its text while it has no row and its columns' fixed
-// widths. Default: the desktop's.
+// list's length, its text while it has no row, its columns' fixed widths
+// and the frame's texts. Default: the desktop's.
 struct PanelPlatformRules {
     PanelBufferPolicy::Overflow overflow = PanelBufferPolicy::Overflow::Trim;
     int bufferMax = 2000;
@@ -186,14 +211,34 @@ struct PanelPlatformRules {
     // without one share what the fixed ones leave. Empty: every column
     // takes its relative size.
     QHash<QString, int> listColumnWidths = {};
+    // The list's least width in design units: a narrower list scrolls
+    // sideways. 0: the list's own width.
+    int listMinWidth = 0;
+    // Header keys in place of a column's own, by column key ("remarks" shown
+    // as "remark_info").
+    QHash<QString, QString> listHeaderKeys = {};
+    // Text after every cell of a column, by column key (" V").
+    QHash<QString, QString> listCellSuffixes = {};
+    // A tapped row's toast and the note's label in its copied line; empty:
+    // the family's.
+    QString copyToastKey = {};
+    QString copyNoteKey = {};
+    // The charts of one quantity each take their own value window
+    // (PanelChartModel::valueWindow); false: the chart's automatic range.
+    bool chartValueWindow = true;
+    PanelFrameTexts frame = {};
 
     // The mobile page's unless a family says otherwise: above 1000 entries
     // the oldest go, a redraw 100 ms after the last reading, the newest 200
-    // listed, "no_data" while none is.
+    // listed, "no_data" while none is, a list at least 750 wide, the interval
+    // as "1.0 S".
     static PanelPlatformRules mobileDefaults()
     {
-        return PanelPlatformRules { PanelBufferPolicy::Overflow::DropOldest, 1000, 1000,
+        PanelPlatformRules r { PanelBufferPolicy::Overflow::DropOldest, 1000, 1000,
             PanelRedrawPace { PanelRedrawPace::Kind::Debounce, 100 }, 200, QStringLiteral("no_data") };
+        r.listMinWidth = 750;
+        r.frame = PanelFrameTexts::mobileDefaults();
+        return r;
     }
 
     bool operator==(const PanelPlatformRules&) const = default;
@@ -298,6 +343,10 @@ struct PanelCoreFamily {
     // The quantity the chart draws when `selected` is chosen (a choice the
     // newest reading cannot show falls back to one it can). Empty: `selected`.
     std::function<int(int selected, const MeasuringPanelBase& core)> chartQuantity;
+    // How a quantity's chart tells its values, by the buffer (the D9's unit
+    // follows its newest reading). Empty, or an empty unit: the quantity's
+    // unit; the DC decimal rule.
+    std::function<PanelChartValues(int quantity, const std::vector<MarkedMeasurement>& buffer)> chartValues;
 
     // Parameter stream and the hooks of the page's life: after the open
     // commands went out (a request to the service, a cached parameter set),
@@ -390,6 +439,8 @@ struct PanelCoreFamily {
     // template's), its display switches and the toasts of device answers
     // that arrive while it is open.
     QList<PanelSettingsItem> settingsItems;
+    // The first marking switch's text.
+    QString markWithoutNoteKey = QStringLiteral("mark_no_remark");
     QList<PanelDisplaySwitch> displaySwitches;
     QList<PanelReplyToast> settingsReplyToasts;
 
@@ -405,9 +456,11 @@ struct PanelCoreFamily {
     void setDesktopRules(const PanelPlatformRules& desktop);
 
     // The clipboard text of a tapped row (see PanelCopyLine); `columnKeys`
-    // are the keys of the columns the list shows.
+    // are the keys of the columns the list shows. The platform's rules may
+    // name the note's label otherwise.
     QString copyText(const MarkedMeasurement& entry, const DeviceModel* device,
-        const DeviceSettings& settings, const QStringList& columnKeys = {}) const;
+        const DeviceSettings& settings, const QStringList& columnKeys = {},
+        PanelPlatform platform = PanelPlatform::Desktop) const;
     // The sign body of a marked reading (see signFields).
     nlohmann::ordered_json signBody(
         const QString& deviceId, const MeasurementModel& reading, const QString& note) const;

@@ -3,6 +3,7 @@
 #include "models/device_settings.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace PanelListRows
 {
@@ -18,6 +19,32 @@ std::vector<MarkedMeasurement> select(
         rows.push_back(*it);
     }
     return rows;
+}
+
+QList<int> columnWidths(
+    const QList<PanelListColumn>& columns, const PanelPlatformRules& rules, int width, int least)
+{
+    if (rules.listColumnWidths.isEmpty())
+        return {};
+    int fixed = 0;
+    double shares = 0;
+    for (const PanelListColumn& c : columns) {
+        const auto w = rules.listColumnWidths.constFind(c.key);
+        if (w != rules.listColumnWidths.cend())
+            fixed += *w;
+        else
+            shares += c.relativeWidth;
+    }
+    const int free = std::max(0, std::max(width, rules.listMinWidth) - fixed);
+    QList<int> widths;
+    widths.reserve(columns.size());
+    for (const PanelListColumn& c : columns) {
+        const auto w = rules.listColumnWidths.constFind(c.key);
+        widths << (w != rules.listColumnWidths.cend()
+                ? *w
+                : std::max(least, int(std::lround(free * c.relativeWidth / std::max(shares, 1e-9)))));
+    }
+    return widths;
 }
 
 }

@@ -4,7 +4,16 @@
 #include "controllers/panel/template/panel_thinning.h"
 #include "translations/app_translations.h"
 
+#include <utility>
+
 void PanelSeriesCache::rebuild(const PanelCoreFamily& family, const std::vector<MarkedMeasurement>& buffer)
+{
+    rebuildAt(
+        family, buffer, buffer.empty() ? QList<int>() : thinIndices(int(buffer.size()), family.thinning));
+}
+
+void PanelSeriesCache::rebuildAt(
+    const PanelCoreFamily& family, const std::vector<MarkedMeasurement>& buffer, QList<int> at)
 {
     const int n = int(buffer.size());
     series.clear();
@@ -20,7 +29,7 @@ void PanelSeriesCache::rebuild(const PanelCoreFamily& family, const std::vector<
         valid = true;
         return;
     }
-    positions = thinIndices(n, family.thinning);
+    positions = std::move(at);
     if (family.chartSeries) {
         const QList<QList<ChartDataPoint>> made = family.chartSeries(buffer, positions);
         for (qsizetype s = 0; s < series.size() && s < made.size(); ++s)

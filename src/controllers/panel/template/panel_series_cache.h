@@ -25,6 +25,9 @@ struct PanelSeriesCache {
     bool valid = false; // matches the buffer
 
     void rebuild(const PanelCoreFamily& family, const std::vector<MarkedMeasurement>& buffer);
+    // The same from the given buffer positions (oldest first), thinned or not.
+    void rebuildAt(
+        const PanelCoreFamily& family, const std::vector<MarkedMeasurement>& buffer, QList<int> at);
     // The lists of one quantity's series.
     QList<QList<ChartDataPoint>> group(int quantity) const;
 };

@@ -3,6 +3,7 @@
 // format with its unit, and which limit a value breaks.
 #include "controllers/panel/template/panel_card_model.h"
 
+#include "translations/app_translations.h"
 #include "utils/multi_channel_dc_format_util.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,36 @@ TEST(PanelCardModel, AUnitByTheSizeIsChosenForEachNumberApart)
     // The off text is the caller's (the D9's translated one).
     EXPECT_EQ(PanelCardModel::text(1.0, {}, current, QStringLiteral("A"), QStringLiteral("Disabled")).upper,
         QStringLiteral("Disabled"));
+}
+
+// A limit switched off reads "关闭" on the desktop in every language and the
+// translated "disabled" on the phone, on the card's lines as well.
+TEST(PanelCardModel, ALimitOffReadsByPlatformAndLanguage)
+{
+    struct Case {
+        const char* locale;
+        PanelPlatform platform;
+        const char* off;
+    } cases[] = {
+        { "en_US", PanelPlatform::Desktop, "关闭" },
+        { "en_US", PanelPlatform::Mobile, "Disabled" },
+        { "zh_CN", PanelPlatform::Mobile, "关闭" },
+        { "zh_TW", PanelPlatform::Desktop, "关闭" },
+        { "zh_TW", PanelPlatform::Mobile, "關閉" },
+    };
+    const PanelCardFormat volts = PanelCardModel::fixedUnit(QStringLiteral("V"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + (c.platform == PanelPlatform::Mobile ? " mobile" : " desktop"));
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(c.locale)));
+        const QString off = PanelCardModel::limitOff(c.platform);
+        EXPECT_EQ(off, QString::fromUtf8(c.off));
+        // Upper off, lower on: only the upper line reads the off text.
+        const PanelCardText t
+            = PanelCardModel::text(12.0, { std::nullopt, 11.0 }, volts, QStringLiteral("V"), off);
+        EXPECT_EQ(t.upper, QString::fromUtf8(c.off));
+        EXPECT_EQ(t.lower, QStringLiteral("11.00 V"));
+    }
+    AppTranslations::setLocale(std::nullopt);
 }
 
 }

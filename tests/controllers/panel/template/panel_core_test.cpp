@@ -159,6 +159,55 @@ TEST_F(PanelCore, DebounceRedrawsOnlyAGapAfterTheLastOfCloseReadings)
     EXPECT_EQ(redraws.size(), 1);
 }
 
+// The page set's rules run the core: the phone's drops its oldest entry at
+// the 1001st reading and redraws only 100 ms after readings that came closer
+// together; the desktop's keeps all 1001 and redraws once a second from the
+// first reading on, with a trailing redraw.
+TEST_F(PanelCore, EachPageSetsCoreBoundsItsBufferAndPacesItsRedrawByItsRules)
+{
+    struct Case {
+        PanelPlatform platform;
+        size_t length;
+        qint64 oldest;
+        QList<qint64> redrawsDuring; // while readings come every 50 ms
+        QList<qint64> redrawsAfter;
+    };
+    QList<qint64> everySecond;
+    for (qint64 t = 0; t <= 50000; t += 1000)
+        everySecond << t;
+    const QList<Case> cases {
+        // The last reading's trailing redraw a second after the previous one.
+        { PanelPlatform::Desktop, 1001, 0, everySecond, everySecond + QList<qint64> { 51000 } },
+        { PanelPlatform::Mobile, 1000, 1, {}, { 50100 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.platform == PanelPlatform::Mobile ? "mobile" : "desktop");
+        qint64 now = 100000;
+        MeasuringPanelBase core(DCCollect::coreFamily(), dcDevice(), c.platform);
+        EXPECT_TRUE(core.rules() == DCCollect::coreFamily().rules(c.platform));
+        auto clockOwner = std::make_unique<ManualClock>(&now);
+        ManualClock* clock = clockOwner.get();
+        core.throttle().setClock(std::move(clockOwner));
+        QList<qint64> redraws;
+        QObject::connect(&core, &MeasuringPanelBase::redraw, [&] { redraws << now - 100000; });
+        core.start();
+        for (int i = 0; i <= 1000; ++i) {
+            clock->advanceTo(100000 + i * 50);
+            core.acceptReading(dcReading("D4A0000001", i, 0, 0));
+        }
+        ASSERT_EQ(core.measurements().size(), c.length);
+        const auto volts = [](const MarkedMeasurement& e) {
+            return static_cast<const DCVoltageCurrentMeasurement&>(*e.measurement).dcvValue;
+        };
+        EXPECT_EQ(volts(core.measurements().front()), c.oldest);
+        EXPECT_EQ(volts(core.measurements().back()), 1000);
+        EXPECT_EQ(redraws, c.redrawsDuring);
+        clock->advanceTo(100000 + 60000);
+        EXPECT_EQ(redraws, c.redrawsAfter);
+        EXPECT_FALSE(core.throttle().hasPending());
+    }
+}
+
 TEST_F(PanelCore, BufferKeepsTheNewest1500AfterThe2001stReading)
 {
     MeasuringPanelBase core(DCCollect::coreFamily(), dcDevice());

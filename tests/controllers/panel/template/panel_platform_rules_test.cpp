@@ -28,9 +28,11 @@ using Overflow = PanelBufferPolicy::Overflow;
 using Pace = PanelRedrawPace::Kind;
 
 PanelPlatformRules rules(Overflow overflow, int max, int keep, Pace pace, int ms, int list,
-    const QString& empty = QStringLiteral("no_measurement_data"))
+    const QString& empty = QStringLiteral("no_measurement_data"), PanelFrameTexts frame = {})
 {
-    return PanelPlatformRules { overflow, max, keep, PanelRedrawPace { pace, ms }, list, empty };
+    PanelPlatformRules r { overflow, max, keep, PanelRedrawPace { pace, ms }, list, empty };
+    r.frame = frame;
+    return r;
 }
 
 // The desktop: above 2000 the newest 1500, at most one redraw a second, 100 rows.
@@ -38,10 +40,49 @@ PanelPlatformRules desktop(int list = 100)
 {
     return rules(Overflow::Trim, 2000, 1500, Pace::Throttle, 1000, list);
 }
-// The mobile page: above 1000 the oldest go, 100 ms debounce, 200 rows.
+// The mobile page: above 1000 the oldest go, 100 ms debounce, 200 rows, "1.0 S".
 PanelPlatformRules mobile()
 {
-    return rules(Overflow::DropOldest, 1000, 1000, Pace::Debounce, 100, 200, QStringLiteral("no_data"));
+    PanelPlatformRules r = rules(Overflow::DropOldest, 1000, 1000, Pace::Debounce, 100, 200,
+        QStringLiteral("no_data"), PanelFrameTexts::mobileDefaults());
+    r.listMinWidth = 750;
+    return r;
+}
+
+// "1.0S" on the phone, and for the D7 the share-expiry line without its colon.
+PanelPlatformRules mobileUnspaced(const QString& expiryKey = QStringLiteral("share_expires"))
+{
+    PanelPlatformRules r = mobile();
+    r.frame.intervalUnitSpaced = false;
+    r.frame.shareExpiryKey = expiryKey;
+    return r;
+}
+
+// The D7 phone list: every column fixed in a list at least 1200 wide, its
+// own empty text, note header and label, voltages with their unit; its
+// charts on the automatic value range.
+PanelPlatformRules d7Mobile()
+{
+    PanelPlatformRules r = mobileUnspaced(QStringLiteral("share_expire_date"));
+    r.listEmptyKey = QStringLiteral("no_data_ellipsis");
+    r.listColumnWidths = { { "time", 65 }, { "V1(V)", 80 }, { "I1(A)", 80 }, { "P1(W)", 90 }, { "V2(V)", 80 },
+        { "I2(A)", 80 }, { "P2(W)", 90 }, { "device_id", 95 }, { "device_name", 140 }, { "remarks", 200 } };
+    r.listMinWidth = 1200;
+    r.listHeaderKeys = { { "remarks", "remark_info" } };
+    r.listCellSuffixes = { { "V1(V)", " V" }, { "V2(V)", " V" } };
+    r.copyToastKey = QStringLiteral("record_copied");
+    r.copyNoteKey = QStringLiteral("remark_info");
+    r.chartValueWindow = false;
+    return r;
+}
+
+// The D9 phone list: the time, both values and the id fixed.
+PanelPlatformRules d9Mobile()
+{
+    PanelPlatformRules r = mobile();
+    r.listColumnWidths
+        = { { "time", 60 }, { "measured_value", 85 }, { "converted_value", 85 }, { "device_id", 85 } };
+    return r;
 }
 
 // The DC phone list's fixed widths; the device's name and the note share the rest.
@@ -50,6 +91,7 @@ PanelPlatformRules dcMobile()
     PanelPlatformRules r = mobile();
     r.listColumnWidths = { { "time", 60 }, { "voltage", 70 }, { "current_ma", 70 }, { "current_a", 70 },
         { "power_ma_mw", 120 }, { "power_a_w", 110 }, { "device_id", 85 } };
+    r.listHeaderKeys = { { "voltage", "voltage_v" } };
     return r;
 }
 
@@ -65,7 +107,9 @@ std::string describe(const PanelPlatformRules& r)
     return (r.overflow == Overflow::Trim ? "trim " : "drop-oldest ") + std::to_string(r.bufferMax) + '/'
         + std::to_string(r.bufferKeep) + (r.redraw.kind == Pace::Throttle ? " throttle " : " debounce ")
         + std::to_string(r.redraw.ms) + " ms, list " + std::to_string(r.listRowLimit) + ' '
-        + r.listEmptyKey.toStdString() + ", " + std::to_string(r.listColumnWidths.size()) + " fixed widths";
+        + r.listEmptyKey.toStdString() + ", " + std::to_string(r.listColumnWidths.size()) + " fixed widths, "
+        + (r.frame.intervalUnitSpaced ? "\"1.0 " : "\"1.0") + r.frame.intervalUnitKey.toStdString() + "\", "
+        + r.frame.shareExpiryKey.toStdString();
 }
 
 // Only the bound matters for a buffer that drops its oldest entries.
@@ -82,21 +126,23 @@ TEST(PanelPlatformRules, EachFamilysDesktopAndMobileFiguresMatchTheFamilyTable)
 {
     const QList<Row> table {
         { "D4/D5/D6", DCCollect::coreFamily(), desktop(), dcMobile() },
-        { "D3", SingleVoltageCollect::coreFamily(QStringLiteral("D3")), desktop(), mobile() },
-        { "A3", SingleVoltageCollect::coreFamily(QStringLiteral("A3")), desktop(), mobile() },
-        { "D7", MultiChannelDCCollect::coreFamily(), desktop(), mobile() },
+        { "D3", SingleVoltageCollect::coreFamily(QStringLiteral("D3")), desktop(), mobileUnspaced() },
+        { "A3", SingleVoltageCollect::coreFamily(QStringLiteral("A3")), desktop(), mobileUnspaced() },
+        { "D7", MultiChannelDCCollect::coreFamily(), desktop(), d7Mobile() },
         { "D8", BattCollect::coreFamily(), desktop(), mobile() },
-        { "D9", D9Transmitter::coreFamily(), desktop(), mobile() },
+        { "D9", D9Transmitter::coreFamily(), desktop(), d9Mobile() },
         { "A6/A7", SinglePhaseACCollect::coreFamily(), desktop(), mobile() },
         { "A8", ThreePhaseACCollect::coreFamily(ThreePhaseACCollect::Model::A8), desktop(50), mobile() },
         { "A9", ThreePhaseACCollect::coreFamily(ThreePhaseACCollect::Model::A9), desktop(50), mobile() },
         { "E6", TemperatureCollect::tempHumidityCoreFamily(), desktop(), mobile() },
         { "E5", TemperatureCollect::twoChannelCoreFamily(), desktop(), mobile() },
         { "H4", Multimeter::coreFamily(Multimeter::Model::NoLcd), desktop(),
-            rules(Overflow::DropOldest, 2000, 2000, Pace::Debounce, 150, 200, QStringLiteral("no_data")) },
+            rules(Overflow::DropOldest, 2000, 2000, Pace::Debounce, 150, 200, QStringLiteral("no_data"),
+                PanelFrameTexts::mobileDefaults()) },
         { "H5", Multimeter::coreFamily(Multimeter::Model::ColourScreen),
             rules(Overflow::DropOldest, 2000, 2000, Pace::Throttle, 1000, 200, QStringLiteral("no_data")),
-            rules(Overflow::DropOldest, 2000, 2000, Pace::Debounce, 150, 200, QStringLiteral("no_data")) },
+            rules(Overflow::DropOldest, 2000, 2000, Pace::Debounce, 150, 200, QStringLiteral("no_data"),
+                PanelFrameTexts::mobileDefaults()) },
     };
     for (const Row& row : table) {
         SCOPED_TRACE(row.families);

@@ -462,7 +462,7 @@ TEST_F(PanelTemplate, OtherSettingsKeepsOneQuantityAndGuardsSharedDevices)
 TEST_F(PanelTemplate, AGuardedEntryWarnsWithItsOwnTextAndTheOthersWithTheFamilys)
 {
     PanelFamily family = DCCollect::family();
-    family.settingsEntries[1].guardToastKey = QStringLiteral("share_permission_not_controllable");
+    family.settingsItems[1].guardToastKey = QStringLiteral("share_permission_not_controllable");
     ASSERT_EQ(family.settingsEntries[1].textKey, "measurement_zero");
     OtherSettingsPage::Args a;
     a.device = dcDevice();

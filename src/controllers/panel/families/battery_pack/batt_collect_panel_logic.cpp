@@ -440,6 +440,7 @@ PanelCoreFamily makeCoreFamily()
     f.csvColumns = csvColumns();
     f.sampling = samplingCommand();
     f.settingsItems = { PanelSettingsItem { QStringLiteral("set_series_count") } };
+    f.markWithoutNoteKey = QStringLiteral("mark_without_remark");
     return f;
 }
 

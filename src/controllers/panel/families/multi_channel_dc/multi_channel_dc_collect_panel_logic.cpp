@@ -198,6 +198,30 @@ SamplingCommand samplingCommand()
     return s;
 }
 
+// The phone: every column at a fixed width (the list scrolls sideways), the
+// voltages with their unit, its own note label and copy toast; charts on the
+// chart's automatic value range, the trackball in A or kA, W or kW.
+void addMobileRules(PanelCoreFamily& f)
+{
+    PanelPlatformRules& m = f.mobile;
+    m.listEmptyKey = QStringLiteral("no_data_ellipsis");
+    m.listColumnWidths = { { QStringLiteral("time"), 65 }, { QStringLiteral("V1(V)"), 80 },
+        { QStringLiteral("I1(A)"), 80 }, { QStringLiteral("P1(W)"), 90 }, { QStringLiteral("V2(V)"), 80 },
+        { QStringLiteral("I2(A)"), 80 }, { QStringLiteral("P2(W)"), 90 }, { QStringLiteral("device_id"), 95 },
+        { QStringLiteral("device_name"), 140 }, { QStringLiteral("remarks"), 200 } };
+    m.listMinWidth = 1200;
+    m.listHeaderKeys = { { QStringLiteral("remarks"), QStringLiteral("remark_info") } };
+    m.listCellSuffixes = { { QStringLiteral("V1(V)"), QStringLiteral(" V") },
+        { QStringLiteral("V2(V)"), QStringLiteral(" V") } };
+    m.copyToastKey = QStringLiteral("record_copied");
+    m.copyNoteKey = QStringLiteral("remark_info");
+    m.chartValueWindow = false;
+    f.chartValues = [](int quantity, const std::vector<MarkedMeasurement>&) {
+        return PanelChartValues { {}, -1,
+            [quantity](double v) { return formatMultiChannelDCValueByChannel(quantity, v); } };
+    };
+}
+
 PanelCoreFamily makeCoreFamily()
 {
     PanelCoreFamily f;
@@ -205,6 +229,9 @@ PanelCoreFamily makeCoreFamily()
     f.modelCodes = { QStringLiteral("D7") };
     f.categoryKey = QStringLiteral("dc_collection");
     f.guardToastKey = QStringLiteral("share_permission_not_controllable");
+    // The phone's frame: "1.0S" and the share-expiry line without its colon.
+    f.mobile.frame.intervalUnitSpaced = false;
+    f.mobile.frame.shareExpiryKey = QStringLiteral("share_expire_date");
     f.accepts = [](const MeasurementModel& m) {
         return dynamic_cast<const MultiChannelDCMeasurement*>(&m) != nullptr;
     };
@@ -233,6 +260,7 @@ PanelCoreFamily makeCoreFamily()
     f.markDialogLines = [](const MeasurementModel& m, const DeviceSettings&) { return markLines(m); };
     f.csvColumns = csvColumns();
     f.sampling = samplingCommand();
+    addMobileRules(f);
     f.settingsItems = { PanelSettingsItem { QStringLiteral("set_voltage_current_range") },
         PanelSettingsItem { QStringLiteral("reset_total_energy") } };
     // The device's answer to an energy reset, while the page is open.

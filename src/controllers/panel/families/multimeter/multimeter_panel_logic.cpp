@@ -41,7 +41,8 @@ const QString kTransform = QStringLiteral("transformStr");
 // Both models' mobile page: above 2000 the oldest go, a redraw 150 ms after
 // the last reading, the newest 200 listed.
 const PanelPlatformRules kMobileRules { PanelBufferPolicy::Overflow::DropOldest, 2000, 2000,
-    PanelRedrawPace { PanelRedrawPace::Kind::Debounce, 150 }, 200, QStringLiteral("no_data") };
+    PanelRedrawPace { PanelRedrawPace::Kind::Debounce, 150 }, 200, QStringLiteral("no_data"), {},
+    PanelFrameTexts::mobileDefaults() };
 
 ModelTraits makeTraits(Model model)
 {
@@ -371,6 +372,8 @@ PanelCoreFamily makeCoreFamily(Model model)
         return r ? r->gearDisplayName() : QStringLiteral("--");
     };
     f.settingsItems = { PanelSettingsItem { QStringLiteral("set_conversion_rules") } };
+    if (model != Model::NoLcd)
+        f.markWithoutNoteKey = QStringLiteral("mark_without_remark");
     return f;
 }
 

@@ -76,6 +76,8 @@ PanelCoreFamily makeCoreFamily(bool ac)
         = ac ? QStringLiteral("AC single-voltage collector") : QStringLiteral("DC single-voltage collector");
     f.modelCodes = { ac ? kAc : QStringLiteral("D3") };
     f.categoryKey = ac ? QStringLiteral("category_ac_collect") : QStringLiteral("category_dc_collect");
+    // The phone's interval item without a blank: "1.0S".
+    f.mobile.frame.intervalUnitSpaced = false;
     f.accepts = [](const MeasurementModel& m) { return sv(m) != nullptr; };
     f.quantities = { PanelQuantity { QStringLiteral("voltage"), QStringLiteral("V"), 0xFF2196F3,
         [](const MeasurementModel& m) { return volts(m); }, {}, {} } };

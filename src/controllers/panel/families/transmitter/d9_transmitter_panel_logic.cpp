@@ -14,6 +14,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 namespace D9Transmitter
@@ -141,6 +143,18 @@ QList<QList<ChartDataPoint>> chartSeries(
     return out;
 }
 
+// The measured chart in the newest reading's unit with the DC decimal rule,
+// the converted one in its unit with its decimals.
+PanelChartValues chartValues(int quantity, const std::vector<MarkedMeasurement>& buffer)
+{
+    const TransmitterMeasurement* newest
+        = buffer.empty() ? nullptr : transmitter(buffer.back().measurement.get());
+    if (quantity == Converted)
+        return PanelChartValues { newest ? convertedUnit(*newest) : QString(),
+            newest ? int(std::clamp<qint64>(newest->decimals, 0, 20)) : -1 };
+    return PanelChartValues { channelMode(newest ? newest->channel : 0).unit };
+}
+
 // The CSV file's columns.
 QList<PanelCsvColumn> csvColumns()
 {
@@ -223,6 +237,10 @@ PanelCoreFamily makeCoreFamily()
     f.sampling.command = 0x1301;
     f.sampling.trailingFF = 1;
     f.sampling.minTenths = 2;
+    // The phone's list: the values and the id at fixed widths.
+    f.mobile.listColumnWidths = { { QStringLiteral("time"), 60 }, { QStringLiteral("measured_value"), 85 },
+        { QStringLiteral("converted_value"), 85 }, { QStringLiteral("device_id"), 85 } };
+    f.chartValues = chartValues;
     f.settingsItems = { PanelSettingsItem { QStringLiteral("set_conversion_rules") },
         PanelSettingsItem { QStringLiteral("measurement_zero") },
         PanelSettingsItem { QStringLiteral("set_measure_offset") } };

@@ -39,7 +39,6 @@ PanelFamily makeFamily()
                                 page.pushPage(
                                     new BattSeriesSettingsPage(page.deviceId(), nullptr, page.services()));
                             } } });
-    f.markWithoutNoteKey = QStringLiteral("mark_without_remark");
     f.makeCards = [](QWidget* parent) -> PanelCardsView* { return new BattCollectMeasurementCards(parent); };
     f.makeCloudDataPage = DesktopPageSet::historyPageOf(QStringLiteral("battery_pack"));
     return f;

@@ -1,32 +1,38 @@
 #pragma once
 
+#include "controllers/panel/families/multi_channel_dc/multi_channel_dc_energy_reset_model.h"
 #include "widgets/panel/command_confirm_dialog.h"
 
 #include <QList>
 
 class QCheckBox;
 
-// The energy reset of the two-channel DC collector: four boxes (channel 1
-// forward and reverse, channel 2 forward and reverse, all unticked at every
-// opening) and one command 0x1107 [00, forward mask, 00, reverse mask] with
-// bit 0 for channel 1 and bit 1 for channel 2. Nothing waits for the device:
-// the dialog closes once the frame left. When the live link cannot send it,
-// an error toast says so and the dialog stays for another try.
+// The energy-reset dialog of the two-channel DC collector, a view on its
+// MultiChannelDCEnergyResetModel: the question, the four boxes (two columns,
+// one a channel) and cancel and confirm.
 class MultiChannelDCEnergyResetDialog : public CommandConfirmDialog
 {
     Q_OBJECT
 public:
-    enum Box { Channel1Forward, Channel1Reverse, Channel2Forward, Channel2Reverse };
+    using Box = MultiChannelDCEnergyResetModel::Box;
+    static constexpr Box Channel1Forward = MultiChannelDCEnergyResetModel::Channel1Forward;
+    static constexpr Box Channel1Reverse = MultiChannelDCEnergyResetModel::Channel1Reverse;
+    static constexpr Box Channel2Forward = MultiChannelDCEnergyResetModel::Channel2Forward;
+    static constexpr Box Channel2Reverse = MultiChannelDCEnergyResetModel::Channel2Reverse;
 
     explicit MultiChannelDCEnergyResetDialog(QString deviceId, QWidget* parent = nullptr);
 
-    // The payload for the ticked boxes, in the order of Box.
-    static QList<int> payload(const QList<bool>& ticked);
+    static QList<int> payload(const QList<bool>& ticked)
+    {
+        return MultiChannelDCEnergyResetModel::payload(ticked);
+    }
 
     void setTicked(Box box, bool on);
     QList<bool> ticked() const;
     QCheckBox* box(Box box) const { return m_boxes.value(box); }
 
 private:
+    MultiChannelDCEnergyResetModel* resetModel() const;
+
     QList<QCheckBox*> m_boxes;
 };

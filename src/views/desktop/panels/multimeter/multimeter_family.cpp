@@ -78,8 +78,6 @@ PanelFamily makeFamily(Model model)
         f.chartTitle = [] { return tr_("waveform_chart"); };
         f.chartRefreshButton = true;
     }
-    f.markWithoutNoteKey
-        = model == Model::NoLcd ? QStringLiteral("mark_no_remark") : QStringLiteral("mark_without_remark");
     f.settingsEntries = withEntryActions(f.settingsItems,
         { PanelEntryAction { QStringLiteral("set_conversion_rules"), [](OtherSettingsPage& page) {
                                 Router::toNamed(QStringLiteral("/set_conversion_rules"),

@@ -1,0 +1,107 @@
+#include "controllers/panel/template/panel_status_model.h"
+
+#include "controllers/panel/template/measuring_panel_base.h"
+#include "models/device_model.h"
+#include "translations/app_translations.h"
+
+PanelStatusModel::PanelStatusModel(const PanelCoreFamily& family, PanelPlatform platform)
+    : m_family(family)
+    , m_texts(family.rules(platform).frame)
+{
+}
+
+PanelStatusModel::Status PanelStatusModel::status(
+    const MeasuringPanelBase& core, const DeviceModel& registryCopy) const
+{
+    Status s;
+    s.cellular = registryCopy.connectionType == ConnectionType::lte4g;
+    s.online = registryCopy.deviceOnline;
+    s.linkText = linkText(s.online);
+    s.categoryText = categoryText(core);
+    s.alertPoints = registryCopy.alertPoints;
+    s.intervalText = intervalText(core);
+    if (const MeasurementPtr reading = currentReading(core, registryCopy))
+        s.readingTime = reading->timestamp;
+    s.badge = badgeFor(registryCopy.connectionType);
+    s.badgeText = badgeText(s.badge);
+    return s;
+}
+
+QString PanelStatusModel::intervalText(const MeasuringPanelBase& core) const
+{
+    if (m_family.intervalText)
+        return m_family.intervalText(core);
+    return intervalText(core.samplingInterval(), core.samplingIntervalReceived(), m_texts);
+}
+
+QString PanelStatusModel::intervalText(double seconds, bool received, const PanelFrameTexts& texts)
+{
+    if (!received)
+        return tr_("unknown");
+    return QString::number(seconds, 'f', 1) + (texts.intervalUnitSpaced ? QStringLiteral(" ") : QString())
+        + tr_(texts.intervalUnitKey);
+}
+
+QString PanelStatusModel::linkText(bool online)
+{
+    return tr_(online ? "online" : "offline");
+}
+
+MeasurementPtr PanelStatusModel::currentReading(
+    const MeasuringPanelBase& core, const DeviceModel& registryCopy) const
+{
+    if (!core.measurements().empty())
+        return core.measurements().back().measurement;
+    if (registryCopy.lastMeasurement && m_family.accepts && m_family.accepts(*registryCopy.lastMeasurement))
+        return registryCopy.lastMeasurement;
+    return nullptr;
+}
+
+QString PanelStatusModel::categoryText(const MeasuringPanelBase& core) const
+{
+    return m_family.categoryText ? m_family.categoryText(core) : tr_(m_family.categoryKey);
+}
+
+QString PanelStatusModel::shareExpiryText(const DeviceModel& device) const
+{
+    return shareExpiryText(device, m_texts.shareExpiryKey);
+}
+
+PanelStatusModel::GroupAddress PanelStatusModel::groupAddress(const DeviceModel& device)
+{
+    return GroupAddress { device.groupName.value_or(QString()), device.address.value_or(QString()) };
+}
+
+PanelStatusModel::Badge PanelStatusModel::badgeFor(ConnectionType connection)
+{
+    switch (connection) {
+    case ConnectionType::lte4g:
+        return Badge::Cellular;
+    case ConnectionType::wifi:
+        return Badge::WiFi;
+    case ConnectionType::unknown:
+        break;
+    }
+    return Badge::None;
+}
+
+QString PanelStatusModel::badgeText(Badge badge)
+{
+    switch (badge) {
+    case Badge::Cellular:
+        return QStringLiteral("IMEI ICCID");
+    case Badge::WiFi:
+        return QStringLiteral("MAC IP");
+    case Badge::None:
+        break;
+    }
+    return {};
+}
+
+QString PanelStatusModel::shareExpiryText(const DeviceModel& device, const QString& key)
+{
+    if (!device.isShared || !device.expireDate)
+        return {};
+    return trParams(
+        key, { { QStringLiteral("date"), device.expireDate->toString(QStringLiteral("yyyy-MM-dd")) } });
+}

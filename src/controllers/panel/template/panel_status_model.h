@@ -1,0 +1,87 @@
+#pragma once
+
+#include "controllers/panel/template/panel_core_family.h"
+#include "models/device_identity.h"
+#include "models/measurement_model.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+class DeviceModel;
+class MeasuringPanelBase;
+
+// What a template panel's frame shows of its device and its page state, as
+// texts and states for either page set to draw: the status items (link,
+// category, alert points, interval, time of the current reading), the
+// connection badge, the group and address and the share-expiry line. The
+// texts that differ between the platforms come from the family's rules for
+// the platform (PanelFrameTexts); the family's own hooks (interval and
+// category texts) hold on both.
+//
+// The status items read the registry's copy of the device (link, alerts,
+// last measurement) and the page's state (buffer, interval); the group,
+// address and share expiry read the page's own record.
+class PanelStatusModel
+{
+public:
+    // The connection entry: a SIM card over "IMEI ICCID" for a cellular
+    // device, a router over "MAC IP" for a Wi-Fi one, none otherwise.
+    enum class Badge { None, Cellular, WiFi };
+
+    struct Status {
+        // The link item's icon: cellular for a cellular device, Wi-Fi for
+        // every other (an unknown link too).
+        bool cellular = false;
+        bool online = false;
+        QString linkText; // "online" or "offline", translated
+        QString categoryText;
+        qint64 alertPoints = 0;
+        QString intervalText;
+        // The current reading's time; none without a current reading.
+        std::optional<QDateTime> readingTime;
+        // Drawn in the muted colour while the device is offline.
+        Badge badge = Badge::None;
+        QString badgeText;
+    };
+
+    // The group chip and the address, each empty when the device has none;
+    // a gap between them only when both are there.
+    struct GroupAddress {
+        QString group;
+        QString address;
+        bool gap() const { return !group.isEmpty() && !address.isEmpty(); }
+        bool operator==(const GroupAddress&) const = default;
+    };
+
+    PanelStatusModel(const PanelCoreFamily& family, PanelPlatform platform);
+
+    // The status items of the page state `core` over the registry's copy of
+    // its device.
+    Status status(const MeasuringPanelBase& core, const DeviceModel& registryCopy) const;
+    // The family's hook, else the interval with one decimal and the
+    // platform's unit once the device reported it, else "unknown".
+    QString intervalText(const MeasuringPanelBase& core) const;
+    // The newest buffered reading, else the registry copy's last measurement
+    // when it is of the family's class, else null.
+    MeasurementPtr currentReading(const MeasuringPanelBase& core, const DeviceModel& registryCopy) const;
+    // The family's category text: its hook, else its translated key.
+    QString categoryText(const MeasuringPanelBase& core) const;
+    // The share-expiry line in the platform's wording; empty when the
+    // device is not shared to the account or its share has no end.
+    QString shareExpiryText(const DeviceModel& device) const;
+
+    static QString intervalText(double seconds, bool received, const PanelFrameTexts& texts);
+    static QString linkText(bool online);
+    static GroupAddress groupAddress(const DeviceModel& device);
+    static Badge badgeFor(ConnectionType connection);
+    // "IMEI ICCID", "MAC IP", or empty for none (fixed in every language).
+    static QString badgeText(Badge badge);
+    // `key`'s text with "@date" as the expiry date ("yyyy-MM-dd"); empty as above.
+    static QString shareExpiryText(const DeviceModel& device, const QString& key);
+
+private:
+    const PanelCoreFamily& m_family;
+    PanelFrameTexts m_texts;
+};

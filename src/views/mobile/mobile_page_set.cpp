@@ -1,0 +1,73 @@
+#include "views/mobile/mobile_page_set.h"
+
+#include "models/device_model.h"
+#include "views/mobile/panels/dc/dc_collect_panel_mobile_page.h"
+#include "views/mobile/panels/multi_channel_dc/multi_channel_dc_collect_panel_mobile_page.h"
+#include "views/mobile/panels/single_voltage/single_voltage_collect_panel_mobile_page.h"
+#include "views/mobile/panels/transmitter/d9_transmitter_panel_mobile_page.h"
+#include "views/placeholder_page.h"
+
+namespace MobilePageSet
+{
+
+namespace
+{
+
+using PageFactories::devicePage;
+
+// A live panel still to be built: a page that names its class under the
+// panel's title, with the way back.
+PageFactory placeholderPanel(const char* pageClass)
+{
+    const QString name = QString::fromLatin1(pageClass);
+    return { name, [name](const DeviceModel&, const PageServices&, QWidget* parent) -> QWidget* {
+                return new PlaceholderPage(name, QStringLiteral("measurement_panel"), parent);
+            } };
+}
+
+void addLivePanels(PageSet& s)
+{
+    const auto add = [&s](const char* familyId, PageFactory f) {
+        s.add(PageKind::LivePanel, QString::fromLatin1(familyId), std::move(f));
+    };
+    add("dc", devicePage<DCCollectPanelMobilePage>("DCCollectPanelMobilePage"));
+    add("multi_channel_dc",
+        devicePage<MultiChannelDCCollectPanelMobilePage>("MultiChannelDCCollectPanelMobilePage"));
+    add("transmitter", devicePage<D9TransmitterPanelMobilePage>("D9TransmitterPanelMobilePage"));
+    // D3 and A3: one page, the descriptor chosen by the model code.
+    add("single_voltage_d3",
+        devicePage<SingleVoltageCollectPanelMobilePage>("SingleVoltageCollectPanelMobilePage"));
+    add("single_voltage_a3",
+        devicePage<SingleVoltageCollectPanelMobilePage>("SingleVoltageCollectPanelMobilePage"));
+    add("multimeter_no_lcd", placeholderPanel("MultimeterNolcdPanelMobilePage"));
+    add("multimeter_colour_screen", placeholderPanel("MultimeterColorscreenPanelMobilePage"));
+    add("battery_pack", placeholderPanel("BattCollectPanelMobilePage"));
+    add("single_phase_ac", placeholderPanel("SinglePhaseACCollectPanelMobilePage"));
+    add("three_phase_ac", placeholderPanel("ThreePhaseACCollectPanelMobilePage"));
+    add("three_phase_ac_a9", placeholderPanel("ThreePhaseACA9CollectPanelMobilePage"));
+    add("temperature_two_channel", placeholderPanel("TwoChannelTemperaturePanelMobilePage"));
+    add("temperature_humidity", placeholderPanel("TempHumidityPanelMobilePage"));
+    add("signal_source", placeholderPanel("SignalSourcePanelMobilePage"));
+    add("relay", placeholderPanel("RelayPanelMobilePage"));
+    add("serial", placeholderPanel("UartRs485PanelMobilePage"));
+    // The phone has no panel of its own for other codes: the no-display
+    // multimeter's panel serves them.
+    add("unknown", placeholderPanel("MultimeterNolcdPanelMobilePage"));
+}
+
+PageSet makePages()
+{
+    PageSet s;
+    addLivePanels(s);
+    return s;
+}
+
+}
+
+const PageSet& pages()
+{
+    static const PageSet s = makePages();
+    return s;
+}
+
+}

@@ -1,0 +1,10 @@
+#include "views/mobile/panels/dc/dc_collect_panel_mobile_page.h"
+
+#include "controllers/panel/families/dc/dc_collect_panel_logic.h"
+#include "models/device_model.h"
+
+DCCollectPanelMobilePage::DCCollectPanelMobilePage(
+    const DeviceModel& device, QWidget* parent, const PageServices& services)
+    : MobilePanelPage(DCCollect::coreFamily(), device, services, parent)
+{
+}

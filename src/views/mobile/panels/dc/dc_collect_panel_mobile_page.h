@@ -1,0 +1,11 @@
+#pragma once
+
+#include "views/mobile/panels/mobile_panel_page.h"
+
+// The phone's live panel of the DC collectors D4, D5 and D6.
+class DCCollectPanelMobilePage : public MobilePanelPage
+{
+    Q_OBJECT
+public:
+    DCCollectPanelMobilePage(const DeviceModel& device, QWidget* parent, const PageServices& services);
+};

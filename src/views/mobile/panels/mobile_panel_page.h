@@ -1,0 +1,39 @@
+#pragma once
+
+#include "controllers/page_services.h"
+
+#include <QWidget>
+
+class DeviceModel;
+class MeasuringPanelBase;
+class PageAppBar;
+class QVBoxLayout;
+struct PanelCoreFamily;
+
+// A phone's live panel on the measuring-panel template: the family's live
+// core over the device of the route, started when the page is built and
+// closed with it, under a bar titled with the device's name. The family's
+// page adds its views to the body; the core, not the views, holds the state.
+class MobilePanelPage : public QWidget
+{
+    Q_OBJECT
+public:
+    MeasuringPanelBase* core() const { return m_core; }
+    const PageServices& services() const { return m_services; }
+    PageAppBar* bar() const { return m_bar; }
+
+protected:
+    MobilePanelPage(
+        const PanelCoreFamily& family, const DeviceModel& device, PageServices services, QWidget* parent);
+    // The column under the bar that the family's views fill.
+    QVBoxLayout* body() const { return m_body; }
+    void changeEvent(QEvent* e) override;
+
+private:
+    void retitle();
+
+    PageServices m_services;
+    MeasuringPanelBase* m_core;
+    PageAppBar* m_bar;
+    QVBoxLayout* m_body;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "views/mobile/panels/mobile_panel_page.h"
+
+// The phone's live panel of the single-voltage collectors D3 and A3 (the
+// descriptor chosen by the model code).
+class SingleVoltageCollectPanelMobilePage : public MobilePanelPage
+{
+    Q_OBJECT
+public:
+    SingleVoltageCollectPanelMobilePage(
+        const DeviceModel& device, QWidget* parent, const PageServices& services);
+};

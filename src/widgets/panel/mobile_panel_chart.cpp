@@ -1,0 +1,146 @@
+#include "widgets/panel/mobile_panel_chart.h"
+
+#include "translations/app_translations.h"
+#include "widgets/app_theme.h"
+#include "widgets/chart/time_series_chart.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace
+{
+
+constexpr int kGap = 8; // between two charts
+
+ChartOptions optionsFor(const PanelChartModel::MobileChart& chart, bool straight)
+{
+    ChartOptions o;
+    o.curve = straight ? ChartOptions::Curve::Straight : ChartOptions::Curve::MonotonicSpline;
+    if (chart.valueRange)
+        o.valueRange = [](double lo, double hi) { return PanelChartModel::valueWindow(lo, hi); };
+    // The unit on the value labels: a number on the phone is never without it.
+    o.valueUnit = chart.values.unit;
+    o.unit = chart.values.text ? QString() : chart.values.unit;
+    o.formatValue = chart.values.text;
+    o.valueDecimals = chart.values.decimals;
+    o.trackballMinPoints = 2;
+    o.maxZoom = 10;
+    // One series: the tooltip names it by its first point; two channels: one
+    // grouped tooltip and a legend that hides a channel.
+    const bool single = chart.series.size() < 2;
+    o.tooltip = single ? ChartOptions::Tooltip::FirstLabel : ChartOptions::Tooltip::Panel;
+    o.legend = !single;
+    o.legendClickHides = !single;
+    return o;
+}
+
+// What the options of a chart depend on.
+QString madeFor(const PanelChartModel::MobileChart& chart, bool straight)
+{
+    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+        .arg(chart.quantity)
+        .arg(straight)
+        .arg(chart.valueRange.has_value())
+        .arg(chart.values.unit)
+        .arg(chart.values.decimals)
+        .arg(bool(chart.values.text))
+        .arg(chart.series.size());
+}
+
+}
+
+MobilePanelChart::MobilePanelChart(QWidget* parent)
+    : QWidget(parent)
+{
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(kGap);
+    m_empty = new QLabel(tr_("no_data"), this);
+    m_empty->setObjectName(QStringLiteral("mobileChartEmpty"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_column->addWidget(m_empty, 1);
+    m_column->addStretch(0);
+    applyTheme();
+}
+
+MobilePanelChart::~MobilePanelChart() = default;
+
+void MobilePanelChart::draw(const PanelChartModel::MobileFrame& frame)
+{
+    const bool charted = frame.hasReadings && !frame.charts.isEmpty();
+    m_empty->setVisible(!charted);
+    m_empty->setText(tr_("no_data"));
+    // As many charts as the frame has; a chart of a quantity keeps its place.
+    while (m_charts.size() > frame.charts.size()) {
+        delete m_charts.takeLast();
+        m_made.removeLast();
+    }
+    while (m_charts.size() < frame.charts.size()) {
+        auto* chart = new TimeSeriesChart(this);
+        chart->setObjectName(QStringLiteral("mobileChart_%1").arg(m_charts.size()));
+        m_column->insertWidget(int(m_charts.size()) + 1, chart);
+        m_charts.append(chart);
+        m_made.append(QString());
+    }
+    for (qsizetype i = 0; i < frame.charts.size(); ++i) {
+        const PanelChartModel::MobileChart& c = frame.charts[i];
+        qsizetype points = 0;
+        QList<ChartSeries> series;
+        for (const PanelChartModel::Series& s : c.series) {
+            points = std::max(points, s.points.size());
+            series.append({ s.name, QColor::fromRgba(s.argb), s.points });
+        }
+        const bool straight = points < 2;
+        const QString made = madeFor(c, straight);
+        if (made != m_made[i]) {
+            m_made[i] = made;
+            m_charts[i]->setOptions(optionsFor(c, straight));
+        }
+        m_charts[i]->setSeries(series, frame.start, frame.end);
+        // A new build: no zoom or pan carried over.
+        m_charts[i]->resetZoom();
+    }
+    fitHeights();
+}
+
+void MobilePanelChart::startAfresh()
+{
+    qDeleteAll(m_charts);
+    m_charts.clear();
+    m_made.clear();
+}
+
+void MobilePanelChart::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    fitHeights();
+}
+
+void MobilePanelChart::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange)
+        applyTheme();
+}
+
+// Each chart an equal share of 0.95 of the height, the gaps taken out.
+void MobilePanelChart::fitHeights()
+{
+    const int n = int(m_charts.size());
+    if (n == 0)
+        return;
+    const int each = std::max(80, int((0.95 * height() - kGap * (n - 1)) / n));
+    for (TimeSeriesChart* chart : m_charts)
+        chart->setFixedHeight(each);
+}
+
+void MobilePanelChart::applyTheme()
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    const QColor grey = readableOn(QColor(0xFF9E9E9E), ext.cardBackgroundColor);
+    m_empty->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 16px; background: transparent;").arg(cssColor(grey)));
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "controllers/panel/template/panel_chart_model.h"
+
+#include <QList>
+#include <QWidget>
+
+class QLabel;
+class QVBoxLayout;
+class TimeSeriesChart;
+
+// The phone's live charts: one chart per chart of the model's mobile frame,
+// stacked, together 0.95 of the height. Every draw is a new build: the
+// charts take the frame's points (a straight line under two points, a
+// monotonic curve from two) and their zoom and pan start over; startAfresh()
+// makes the charts themselves anew (the trackball goes too). Without
+// readings the whole area shows "no_data".
+class MobilePanelChart : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit MobilePanelChart(QWidget* parent = nullptr);
+    ~MobilePanelChart() override;
+
+    void draw(const PanelChartModel::MobileFrame& frame);
+    void startAfresh();
+
+    const QList<TimeSeriesChart*>& charts() const { return m_charts; }
+    QLabel* emptyText() const { return m_empty; }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void fitHeights();
+    void applyTheme();
+
+    QVBoxLayout* m_column;
+    QLabel* m_empty;
+    QList<TimeSeriesChart*> m_charts;
+    // What each chart's options were made for; options change only with it.
+    QList<QString> m_made;
+};

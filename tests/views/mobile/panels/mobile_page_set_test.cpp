@@ -1,0 +1,136 @@
+// The phone's "/measurement_panel": every code of the catalogue opens its
+// family's mobile panel, codes outside it (a one-character id's "UNKNOWN"
+// included) the no-display multimeter's, and a route without a device the
+// error page, with no live core behind it.
+#include "views/desktop/panels/panel_test_helpers.h"
+
+#include "controllers/panel/template/measuring_panel_base.h"
+#include "utils/families/family_catalogue.h"
+#include "utils/families/family_pages.h"
+#include "views/mobile/mobile_page_set.h"
+#include "views/mobile/panels/measurement_panel_mobile_page.h"
+#include "views/mobile/panels/mobile_panel_page.h"
+#include "views/placeholder_page.h"
+#include "widgets/page_app_bar.h"
+
+#include <gtest/gtest.h>
+
+#include <QHash>
+
+namespace mobile_page_set_test
+{
+
+using namespace paneltest;
+
+namespace
+{
+
+// The mobile page of each model code.
+const QHash<QString, QString>& mobilePanels()
+{
+    static const QHash<QString, QString> pages {
+        { "H4", "MultimeterNolcdPanelMobilePage" },
+        { "H5", "MultimeterColorscreenPanelMobilePage" },
+        { "D7", "MultiChannelDCCollectPanelMobilePage" },
+        { "D3", "SingleVoltageCollectPanelMobilePage" },
+        { "A3", "SingleVoltageCollectPanelMobilePage" },
+        { "D4", "DCCollectPanelMobilePage" },
+        { "D5", "DCCollectPanelMobilePage" },
+        { "D6", "DCCollectPanelMobilePage" },
+        { "D9", "D9TransmitterPanelMobilePage" },
+        { "D8", "BattCollectPanelMobilePage" },
+        { "A6", "SinglePhaseACCollectPanelMobilePage" },
+        { "A7", "SinglePhaseACCollectPanelMobilePage" },
+        { "A8", "ThreePhaseACCollectPanelMobilePage" },
+        { "A9", "ThreePhaseACA9CollectPanelMobilePage" },
+        { "E5", "TwoChannelTemperaturePanelMobilePage" },
+        { "E6", "TempHumidityPanelMobilePage" },
+        { "G4", "SignalSourcePanelMobilePage" },
+        { "R5", "RelayPanelMobilePage" },
+        { "U4", "UartRs485PanelMobilePage" },
+    };
+    return pages;
+}
+
+// The pages built here; the others still name their class.
+const QStringList kBuilt { "DCCollectPanelMobilePage", "MultiChannelDCCollectPanelMobilePage",
+    "D9TransmitterPanelMobilePage", "SingleVoltageCollectPanelMobilePage" };
+
+class MobilePageSetTest : public OfflinePanelTest
+{
+protected:
+    RecordingRouter router;
+};
+
+}
+
+TEST_F(MobilePageSetTest, EveryCodeOpensItsFamilysPanelAndOtherCodesTheMultimeters)
+{
+    struct Case {
+        QString id;
+        QString page;
+    };
+    QList<Case> cases;
+    for (const QString& code : FamilyCatalogue::modelCodes()) {
+        ASSERT_TRUE(mobilePanels().contains(code)) << "a code without a mobile page: " << code.toStdString();
+        cases.append({ code + QStringLiteral("A0000001"), mobilePanels().value(code) });
+    }
+    ASSERT_EQ(cases.size(), mobilePanels().size());
+    // The code is the id's first two characters upper-cased; shorter ids read "UNKNOWN".
+    cases.append({ QStringLiteral("d4a0000001"), QStringLiteral("DCCollectPanelMobilePage") });
+    cases.append({ QStringLiteral("D"), QStringLiteral("MultimeterNolcdPanelMobilePage") });
+    cases.append({ QStringLiteral("Z1A0000001"), QStringLiteral("MultimeterNolcdPanelMobilePage") });
+    cases.append({ QStringLiteral("UNKNOWN001"), QStringLiteral("MultimeterNolcdPanelMobilePage") });
+    for (const Case& c : cases) {
+        const DeviceModel device = dcDevice(c.id, QStringLiteral("Bench ") + c.id);
+        SCOPED_TRACE((c.id + QLatin1Char('/') + device.deviceType).toStdString());
+        router.argument = QVariant::fromValue(device);
+        MeasurementPanelMobilePage page(PageServices {});
+        EXPECT_EQ(page.panelName(), c.page);
+        QWidget* content = page.content();
+        ASSERT_NE(content, nullptr);
+        EXPECT_EQ(content->parentWidget(), &page);
+        if (kBuilt.contains(c.page)) {
+            EXPECT_EQ(QString::fromLatin1(content->metaObject()->className()), c.page);
+            auto* panel = qobject_cast<MobilePanelPage*>(content);
+            ASSERT_NE(panel, nullptr);
+            ASSERT_TRUE(panel->core()->device().has_value());
+            EXPECT_EQ(panel->core()->device()->deviceId, c.id);
+            EXPECT_EQ(panel->bar()->title(), device.deviceName);
+        } else {
+            auto* placeholder = qobject_cast<PlaceholderPage*>(content);
+            ASSERT_NE(placeholder, nullptr) << content->metaObject()->className();
+            EXPECT_EQ(placeholder->className(), c.page);
+            EXPECT_TRUE(page.findChildren<MeasuringPanelBase*>().isEmpty());
+        }
+    }
+    EXPECT_EQ(MobilePageSet::pages().resolve(PageKind::LivePanel, QStringLiteral("UNKNOWN"))->pageClass,
+        QStringLiteral("MultimeterNolcdPanelMobilePage"));
+}
+
+TEST_F(MobilePageSetTest, WithoutADeviceTheRouteShowsTheErrorPageAndNoPanel)
+{
+    for (const QVariant& argument : { QVariant(), QVariant(42), QVariant(QStringLiteral("D4A0000001")) }) {
+        SCOPED_TRACE(argument.typeName() ? argument.typeName() : "none");
+        router.argument = argument;
+        MeasurementPanelMobilePage page(PageServices {});
+        EXPECT_EQ(page.panelName(), QStringLiteral("DeviceArgumentErrorPage"));
+        auto* error = qobject_cast<DeviceArgumentErrorPage*>(page.content());
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->titleKey(), QStringLiteral("measurement_panel"));
+        EXPECT_TRUE(page.findChildren<MeasuringPanelBase*>().isEmpty());
+        EXPECT_TRUE(page.findChildren<MobilePanelPage*>().isEmpty());
+    }
+}
+
+TEST_F(MobilePageSetTest, TheSetHasALivePanelForEveryFamilyOfTheTable)
+{
+    for (const FamilyPages& row : FamilyPageTable::rows()) {
+        SCOPED_TRACE(row.familyId.toStdString());
+        const PageFactory* f = MobilePageSet::pages().find(PageKind::LivePanel, row.familyId);
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(bool(f->make));
+    }
+}
+
+}

@@ -1,0 +1,425 @@
+// The phone's live chart and list views on a 375 × 812 harness page: the
+// charts the model's mobile frame makes (one reading, equal values, the D7
+// grid, 2001 readings, the zoom of a new build), the list's rows (150, 250,
+// only marked, nothing to list), its fixed widths and the copied lines.
+#include "controllers/panel/families/dc/dc_collect_panel_logic.h"
+#include "controllers/panel/families/multi_channel_dc/multi_channel_dc_collect_panel_logic.h"
+#include "controllers/panel/template/panel_chart_model.h"
+#include "models/dc_measurements.h"
+#include "support/toast_recorder.h"
+#include "translations/app_translations.h"
+#include "widgets/app_theme.h"
+#include "widgets/chart/time_series_chart.h"
+#include "widgets/panel/mobile_panel_chart.h"
+#include "widgets/panel/mobile_panel_list.h"
+#include "widgets/panel/reading_table_model.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace mobile_panel_views_test
+{
+
+namespace
+{
+
+const QDateTime kT0(QDate(2026, 5, 1), QTime(8, 0));
+
+MarkedMeasurement dcEntry(int i, qint64 microvolts, bool marked = false, std::optional<QString> note = {})
+{
+    return { std::make_shared<DCVoltageCurrentMeasurement>(QStringLiteral("D4A0000001"), kT0.addSecs(i),
+                 DCVoltageCurrentFields { microvolts, 2'500'000, 3'000'000'000 }),
+        marked, std::move(note) };
+}
+
+std::vector<MarkedMeasurement> dcBuffer(int n, int markEvery = 0)
+{
+    std::vector<MarkedMeasurement> out;
+    for (int i = 0; i < n; ++i)
+        out.push_back(dcEntry(i, 12'000'000 + 1000LL * i, markEvery > 0 && i % markEvery == 0));
+    return out;
+}
+
+std::vector<MarkedMeasurement> d7Buffer(int n)
+{
+    std::vector<MarkedMeasurement> out;
+    for (int i = 0; i < n; ++i)
+        out.push_back(
+            { std::make_shared<MultiChannelDCMeasurement>(QStringLiteral("D7A0000001"), kT0.addSecs(i),
+                  MultiChannelDCFields { .dcv1Value = 12000 + i,
+                      .dci1Value = 1500000,
+                      .dcp1Value = 1800,
+                      .dcv2Value = -5000,
+                      .dci2Value = 250,
+                      .dcp2Value = 1200000 }),
+                i == 0, i == 0 ? std::optional<QString>(QStringLiteral("n")) : std::nullopt });
+    return out;
+}
+
+DeviceModel device(const QString& id, const QString& name)
+{
+    return DeviceModel(id, name, QString());
+}
+
+// The theme switched as the application switches it.
+void applyTestTheme(bool dark)
+{
+    AppTheme::setCurrentDark(dark);
+    qApp->setPalette(AppTheme::current().palette());
+    qApp->setStyleSheet(AppTheme::current().styleSheet());
+}
+
+// The phone's screen holding one view, laid out and shown offscreen.
+class Harness : public QWidget
+{
+public:
+    explicit Harness(QWidget* view)
+    {
+        setObjectName(QStringLiteral("mobileHarness"));
+        setAttribute(Qt::WA_StyledBackground);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(view);
+        resize(375, 812);
+        show();
+        QApplication::processEvents();
+    }
+};
+
+// Where CORVANE_MOBILE_GRABS names a folder, the harness is saved there as a
+// picture to look at (both themes).
+void grab(QWidget& w, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("CORVANE_MOBILE_GRABS");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    QApplication::processEvents();
+    w.grab().save(dir + QLatin1Char('/') + name + (AppTheme::currentIsDark() ? "_dark" : "_light") + ".png");
+}
+
+class MobilePanelViews : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+        applyTestTheme(false);
+    }
+    void TearDown() override { applyTestTheme(false); }
+};
+
+}
+
+// No reading: one "no_data" for the whole area. One reading: a chart per
+// shown quantity, a straight line through its one point, the value axis a
+// window of 0.5 around the value, no trackball.
+TEST_F(MobilePanelViews, ChartsOfOneReading)
+{
+    auto* view = new MobilePanelChart;
+    Harness page(view);
+    const PanelCoreFamily& f = DCCollect::coreFamily();
+    view->draw(PanelChartModel::mobileFrame(f, {}, DeviceSettings {}));
+    EXPECT_TRUE(view->emptyText()->isVisible());
+    EXPECT_EQ(view->emptyText()->text(), QStringLiteral("No data"));
+    EXPECT_TRUE(view->charts().isEmpty());
+
+    // A reading of a moment ago: the time axis runs from a minute before now to it.
+    const QDateTime at = QDateTime::currentDateTime().addSecs(-10);
+    const std::vector<MarkedMeasurement> one {
+        { std::make_shared<DCVoltageCurrentMeasurement>(QStringLiteral("D4A0000001"), at,
+              DCVoltageCurrentFields { 12'000'000, 2'500'000, 3'000'000'000 }),
+            true, std::nullopt }
+    };
+    view->draw(PanelChartModel::mobileFrame(f, one, DeviceSettings {}));
+    QApplication::processEvents();
+    EXPECT_FALSE(view->emptyText()->isVisible());
+    ASSERT_EQ(view->charts().size(), 3);
+    const double values[] = { 12, 2.5, 3 };
+    for (int q = 0; q < 3; ++q) {
+        TimeSeriesChart* chart = view->charts()[q];
+        EXPECT_EQ(chart->options().curve, ChartOptions::Curve::Straight);
+        EXPECT_EQ(chart->pointCount(0), 1);
+        EXPECT_EQ(chart->markedPointCount(), 1);
+        EXPECT_EQ(chart->axisMax(), at);
+        EXPECT_NEAR(double(chart->axisMin().secsTo(at)), 50, 2);
+        EXPECT_NEAR(chart->valueAxis().min, values[q] - 0.25, 1e-9);
+        EXPECT_NEAR(chart->valueAxis().max, values[q] + 0.25, 1e-9);
+        chart->showTrackballAt(chart->width() / 2.0);
+        EXPECT_FALSE(chart->trackballVisible());
+        // Three charts share 0.95 of the height, nothing cut at the bottom.
+        EXPECT_LE(chart->geometry().bottom(), page.height());
+    }
+    EXPECT_EQ(view->charts()[0]->options().valueUnit, QStringLiteral("V"));
+    EXPECT_EQ(view->charts()[1]->options().valueUnit, QStringLiteral("mA"));
+    grab(page, QStringLiteral("chart_one_reading"));
+}
+
+// Equal values: the axis centred on them, max(0.5, 2 % of |value|) high,
+// whatever round numbers the labels fall on; a monotonic curve from two
+// points on, with the trackball.
+TEST_F(MobilePanelViews, ChartsOfEqualValues)
+{
+    auto* view = new MobilePanelChart;
+    Harness page(view);
+    std::vector<MarkedMeasurement> buffer;
+    for (int i = 0; i < 4; ++i)
+        buffer.push_back(dcEntry(i, 230'000'000));
+    DeviceSettings voltageOnly;
+    voltageOnly.showCurrentMa = false;
+    voltageOnly.showCurrentA = false;
+    view->draw(PanelChartModel::mobileFrame(DCCollect::coreFamily(), buffer, voltageOnly));
+    QApplication::processEvents();
+    ASSERT_EQ(view->charts().size(), 1);
+    TimeSeriesChart* chart = view->charts()[0];
+    EXPECT_EQ(chart->options().curve, ChartOptions::Curve::MonotonicSpline);
+    EXPECT_NEAR(chart->valueAxis().min, 227.7, 1e-9);
+    EXPECT_NEAR(chart->valueAxis().max, 232.3, 1e-9);
+    // One chart: 0.95 of the area.
+    EXPECT_NEAR(chart->height(), 0.95 * view->height(), 2);
+    chart->showTrackballAt(chart->width() / 2.0);
+    EXPECT_TRUE(chart->trackballVisible());
+    EXPECT_TRUE(chart->trackballText().contains(QStringLiteral("230.0")))
+        << chart->trackballText().toStdString();
+}
+
+// The D7: three charts of both channels with a legend, on the automatic
+// value range; the trackball names kA.
+TEST_F(MobilePanelViews, D7ChartGrid)
+{
+    auto* view = new MobilePanelChart;
+    Harness page(view);
+    view->draw(
+        PanelChartModel::mobileFrame(MultiChannelDCCollect::coreFamily(), d7Buffer(5), DeviceSettings {}));
+    QApplication::processEvents();
+    ASSERT_EQ(view->charts().size(), 3);
+    for (TimeSeriesChart* chart : view->charts()) {
+        EXPECT_EQ(chart->seriesCount(), 2);
+        EXPECT_EQ(chart->pointCount(0), 5);
+        EXPECT_EQ(chart->pointCount(1), 5);
+        EXPECT_TRUE(chart->options().legend);
+        EXPECT_FALSE(chart->options().valueRange);
+    }
+    EXPECT_EQ(view->charts()[0]->seriesName(0), tr_("channel1_voltage_label"));
+    EXPECT_EQ(view->charts()[2]->seriesName(1), tr_("channel2_power_label"));
+    TimeSeriesChart* current = view->charts()[1];
+    current->showTrackballAt(current->width() / 2.0);
+    EXPECT_TRUE(current->trackballText().contains(QStringLiteral("1.500 kA")))
+        << current->trackballText().toStdString();
+    grab(page, QStringLiteral("chart_d7"));
+}
+
+// 2001 readings: the newest 2000 drawn, every one (no thinning to the
+// width); a new build forgets the zoom, startAfresh() makes new charts.
+TEST_F(MobilePanelViews, ChartsKeepTheNewest2000AndRenewTheirZoom)
+{
+    auto* view = new MobilePanelChart;
+    Harness page(view);
+    const std::vector<MarkedMeasurement> buffer = dcBuffer(2001, 500);
+    view->draw(PanelChartModel::mobileFrame(DCCollect::coreFamily(), buffer, DeviceSettings {}));
+    QApplication::processEvents();
+    ASSERT_EQ(view->charts().size(), 3);
+    TimeSeriesChart* chart = view->charts()[0];
+    EXPECT_EQ(chart->pointCount(0), 2000);
+    EXPECT_EQ(chart->drawnPointCount(0), 2000);
+    EXPECT_EQ(chart->axisMin(), kT0.addSecs(1));
+    EXPECT_EQ(chart->axisMax(), kT0.addSecs(2000));
+    EXPECT_EQ(chart->markedPointCount(), 4); // 500, 1000, 1500, 2000; 0 is left out
+
+    chart->zoomBy(0.5);
+    ASSERT_LT(chart->zoomFactor(), 1.0);
+    view->draw(PanelChartModel::mobileFrame(DCCollect::coreFamily(), buffer, DeviceSettings {}));
+    EXPECT_EQ(view->charts()[0], chart); // the same chart, its zoom renewed
+    EXPECT_DOUBLE_EQ(chart->zoomFactor(), 1.0);
+
+    view->startAfresh();
+    EXPECT_TRUE(view->charts().isEmpty());
+    view->draw(PanelChartModel::mobileFrame(DCCollect::coreFamily(), buffer, DeviceSettings {}));
+    ASSERT_EQ(view->charts().size(), 3);
+    grab(page, QStringLiteral("chart_2000"));
+}
+
+// The list: the newest 200 at most, newest first; only the marked ones when
+// the settings say so; "no_data" (the D7's "no_data_ellipsis") without rows.
+TEST_F(MobilePanelViews, ListRows)
+{
+    auto* view = new MobilePanelList(DCCollect::coreFamily());
+    Harness page(view);
+    struct Row {
+        int buffered;
+        int markEvery;
+        bool onlyMarked;
+        int rows;
+        int newestSeconds; // of the first row
+    } rows[] = {
+        { 150, 0, false, 150, 149 },
+        { 250, 0, false, 200, 249 },
+        { 250, 10, true, 25, 240 },
+        { 1000, 2, true, 200, 998 },
+        { 150, 0, true, 0, -1 },
+        { 0, 0, false, 0, -1 },
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.buffered << " buffered, marked every " << r.markEvery);
+        DeviceSettings s;
+        s.listOnlyMarked = r.onlyMarked;
+        view->refresh(dcBuffer(r.buffered, r.markEvery), s,
+            device(QStringLiteral("D4A0000001"), QStringLiteral("Bench")));
+        QApplication::processEvents();
+        EXPECT_EQ(view->model()->rowCount(), r.rows);
+        EXPECT_EQ(view->table()->isVisible(), r.rows > 0);
+        EXPECT_EQ(view->emptyText()->isVisible(), r.rows == 0);
+        if (r.rows == 0) {
+            EXPECT_EQ(view->emptyText()->text(), QStringLiteral("No data"));
+            continue;
+        }
+        EXPECT_EQ(view->model()->entry(0).measurement->timestamp, kT0.addSecs(r.newestSeconds));
+        for (int i = 0; r.onlyMarked && i < view->model()->rowCount(); ++i)
+            ASSERT_TRUE(view->model()->entry(i).isMarked) << i;
+    }
+
+    // To the newest row, eased.
+    view->refresh(dcBuffer(250), DeviceSettings {}, std::nullopt);
+    QApplication::processEvents();
+    QScrollBar* bar = view->table()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_GT(bar->value(), 0);
+    view->scrollToLatest();
+    QTRY_COMPARE_WITH_TIMEOUT(bar->value(), 0, 2000);
+
+    auto* d7 = new MobilePanelList(MultiChannelDCCollect::coreFamily());
+    Harness d7Page(d7);
+    DeviceSettings onlyMarked;
+    onlyMarked.listOnlyMarked = true;
+    d7->refresh({}, onlyMarked, std::nullopt);
+    EXPECT_EQ(d7->emptyText()->text(), QStringLiteral("No data..."));
+}
+
+// The fixed widths of the phone, the rows banded at 10 and 20 %, marked rows
+// green; the header's note column named as on the phone.
+TEST_F(MobilePanelViews, ListWidthsAndHeaders)
+{
+    auto* view = new MobilePanelList(DCCollect::coreFamily());
+    Harness page(view);
+    view->refresh(
+        dcBuffer(30, 3), DeviceSettings {}, device(QStringLiteral("D4A0000001"), QStringLiteral("Bench")));
+    QApplication::processEvents();
+    QHeaderView* header = view->table()->horizontalHeader();
+    ASSERT_EQ(header->count(), 9);
+    const int fixed[] = { 60, 70, 70, 70, 120, 110, 85 };
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(header->sectionSize(i),
+            std::max({ fixed[i], header->sectionSizeHint(i),
+                static_cast<QAbstractItemView*>(view->table())->sizeHintForColumn(i) }))
+            << i;
+    // The voltage's header names the unit its cells leave out.
+    EXPECT_EQ(view->model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+        QStringLiteral("Voltage (V)"));
+    // Wider than the phone: the list scrolls sideways.
+    EXPECT_GT(header->length(), view->table()->viewport()->width());
+    // Rows 0 and 1 are readings 29 and 28, row 2 the marked 27.
+    auto background = [&](int row) {
+        return view->model()->data(view->model()->index(row, 0), Qt::BackgroundRole).value<QBrush>().color();
+    };
+    EXPECT_NEAR(background(0).alphaF(), 0.10, 0.01);
+    EXPECT_NEAR(background(1).alphaF(), 0.20, 0.01);
+    EXPECT_EQ(background(2), QColor(0xFFB2FF59));
+    grab(page, QStringLiteral("list_dc"));
+
+    auto* d7 = new MobilePanelList(MultiChannelDCCollect::coreFamily());
+    Harness d7Page(d7);
+    d7->refresh(d7Buffer(3), DeviceSettings {}, device(QStringLiteral("D7A0000001"), QStringLiteral("Two")));
+    QApplication::processEvents();
+    ReadingTableModel* m = d7->model();
+    EXPECT_EQ(m->headerData(9, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Remark"));
+    EXPECT_EQ(m->data(m->index(2, 1), Qt::DisplayRole).toString(), QStringLiteral("12.00 V"));
+    EXPECT_EQ(m->data(m->index(2, 4), Qt::DisplayRole).toString(), QStringLiteral("-5.000 V"));
+    EXPECT_EQ(m->data(m->index(2, 2), Qt::DisplayRole).toString(), QStringLiteral("1.500 kA"));
+    const int d7Widths[] = { 65, 80, 80, 90, 80, 80, 90, 95, 140, 200 };
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(d7->table()->horizontalHeader()->sectionSize(i),
+            std::max({ d7Widths[i], d7->table()->horizontalHeader()->sectionSizeHint(i),
+                static_cast<QAbstractItemView*>(d7->table())->sizeHintForColumn(i) }))
+            << i;
+    grab(d7Page, QStringLiteral("list_d7"));
+}
+
+// A tapped row goes to the clipboard as one line, with the family's phone
+// toast.
+TEST_F(MobilePanelViews, ListCopyGoldens)
+{
+    testsupport::ToastRecorder toasts;
+    struct Row {
+        const char* name;
+        const PanelCoreFamily& family;
+        std::vector<MarkedMeasurement> buffer;
+        DeviceModel device;
+        DeviceSettings settings;
+        QString line;
+        QString toast;
+    };
+    DeviceSettings noA;
+    noA.showCurrentA = false;
+    std::vector<MarkedMeasurement> dc { dcEntry(0, 12'345'678, true, QStringLiteral("spike")) };
+    const QList<Row> rows {
+        { "DC all shown", DCCollect::coreFamily(), dc,
+            device(QStringLiteral("D4A0000001"), QStringLiteral("Bench")), DeviceSettings {},
+            QStringLiteral("08:00:00,Bench[D4A0000001],12.35,2.500,3.000,30.86 mW,37.04 W,备注:spike"),
+            QStringLiteral("This record has been copied to clipboard") },
+        { "DC without A", DCCollect::coreFamily(), dc,
+            device(QStringLiteral("D4A0000001"), QStringLiteral("Bench")), noA,
+            QStringLiteral("08:00:00,Bench[D4A0000001],12.35,2.500,30.86 mW,备注:spike"),
+            QStringLiteral("This record has been copied to clipboard") },
+        { "D7", MultiChannelDCCollect::coreFamily(), d7Buffer(1),
+            device(QStringLiteral("D7A0000001"), QStringLiteral("Two")), DeviceSettings {},
+            QStringLiteral("08:00:00,Two[D7A0000001],V1:12.00V,I1:1.500kA,P1:18.00W,V2:-5.000V,I2:0.250A,"
+                           "P2:12.00kW,Remark:n"),
+            QStringLiteral("Copied to clipboard") },
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto* view = new MobilePanelList(r.family);
+        Harness page(view);
+        view->refresh(r.buffer, r.settings, r.device);
+        QApplication::processEvents();
+        QApplication::clipboard()->clear();
+        toasts.toasts.clear();
+        const QRect cell = view->table()->visualRect(view->model()->index(0, 0));
+        QTest::mouseClick(view->table()->viewport(), Qt::LeftButton, {}, cell.center());
+        EXPECT_EQ(QApplication::clipboard()->text().toStdString(), r.line.toStdString());
+        QTRY_COMPARE_WITH_TIMEOUT(toasts.texts(), QStringList { r.toast }, 2000);
+    }
+}
+
+// Both themes at the phone's width, for looking at (CORVANE_MOBILE_GRABS).
+TEST_F(MobilePanelViews, BothThemesAtThePhonesWidth)
+{
+    for (const bool dark : { false, true }) {
+        applyTestTheme(dark);
+        auto* chart = new MobilePanelChart;
+        Harness chartPage(chart);
+        chart->draw(
+            PanelChartModel::mobileFrame(DCCollect::coreFamily(), dcBuffer(120, 40), DeviceSettings {}));
+        grab(chartPage, QStringLiteral("chart_dc"));
+        for (TimeSeriesChart* c : chart->charts())
+            EXPECT_LE(c->geometry().right(), 375);
+        auto* list = new MobilePanelList(DCCollect::coreFamily());
+        Harness listPage(list);
+        list->refresh(dcBuffer(40, 7), DeviceSettings {},
+            device(QStringLiteral("D4A0000001"), QStringLiteral("Bench")));
+        grab(listPage, QStringLiteral("list_dc"));
+        list->refresh({}, DeviceSettings {}, std::nullopt);
+        grab(listPage, QStringLiteral("list_empty"));
+    }
+}
+
+}
