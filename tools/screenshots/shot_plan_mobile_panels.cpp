@@ -20,7 +20,6 @@ void ShotPlan::captureMobilePanels(const QString& theme)
         { "D7A1000001", "mobile_panel_multi_channel_dc", "MultiChannelDCCollectPanelMobilePage" },
         { "D9A1000001", "mobile_panel_d9", "D9TransmitterPanelMobilePage" },
         { "D3A1000001", "mobile_panel_single_voltage", "SingleVoltageCollectPanelMobilePage" },
-        { "H4A1000001", "mobile_panel_multimeter_no_lcd", "MultimeterNolcdPanelMobilePage" },
         { "", "mobile_panel_no_device", "DeviceArgumentErrorPage" },
     };
     for (const auto& p : panels) {

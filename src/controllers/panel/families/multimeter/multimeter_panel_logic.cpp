@@ -39,10 +39,14 @@ const QString kRules = QStringLiteral("conversionRules");
 const QString kTransform = QStringLiteral("transformStr");
 
 // Both models' mobile page: above 2000 the oldest go, a redraw 150 ms after
-// the last reading, the newest 200 listed.
-const PanelPlatformRules kMobileRules { PanelBufferPolicy::Overflow::DropOldest, 2000, 2000,
-    PanelRedrawPace { PanelRedrawPace::Kind::Debounce, 150 }, 200, QStringLiteral("no_data"), {},
-    PanelFrameTexts::mobileDefaults() };
+// the last reading, the newest 200 listed in a list of the page's width.
+const PanelPlatformRules kMobileRules = [] {
+    PanelPlatformRules r = PanelPlatformRules::mobileDefaults();
+    r.bufferMax = r.bufferKeep = 2000;
+    r.redraw.ms = 150;
+    r.listMinWidth = 0;
+    return r;
+}();
 
 ModelTraits makeTraits(Model model)
 {
