@@ -97,7 +97,7 @@ void DeviceSettingModel::setSaving(bool saving)
 
 void DeviceSettingModel::succeed()
 {
-    m_saving = false;
+    setSaving(false);
     ToastUtil::showSuccess(tr_(m_successToastKey));
     emit succeeded();
 }
