@@ -567,6 +567,7 @@ bool ShotPlan::run()
     const std::vector<std::pair<QString, void (ShotPlan::*)(const QString&)>> groups {
         { QStringLiteral("cloud_history"), &ShotPlan::captureHistoryPages },
         { QStringLiteral("dc"), &ShotPlan::capturePanel },
+        { QStringLiteral("dc_tools"), &ShotPlan::captureDcTools },
         { QStringLiteral("multi_channel_dc"), &ShotPlan::captureMultiChannelPanel },
         { QStringLiteral("single_voltage"), &ShotPlan::captureSingleVoltagePanel },
         { QStringLiteral("transmitter"), &ShotPlan::captureTransmitterPanel },
@@ -608,6 +609,7 @@ bool ShotPlan::run()
                 captureHome(name);
             else if (route == QLatin1String("/measurement_panel")) {
                 capturePanel(theme);
+                captureDcTools(theme);
                 captureMultiChannelPanel(theme);
                 captureSingleVoltagePanel(theme);
                 captureTransmitterPanel(theme);

@@ -72,6 +72,7 @@ private:
     void captureSplash(const QString& name);
     void captureHome(const QString& name);
     void capturePanel(const QString& theme);
+    void captureDcTools(const QString& theme); // shot_plan_dc_tools.cpp
     void captureMultiChannelPanel(const QString& theme); // shot_plan_d7.cpp
     void captureSingleVoltagePanel(const QString& theme); // shot_plan_d3.cpp
     void captureTransmitterPanel(const QString& theme); // shot_plan_d9.cpp

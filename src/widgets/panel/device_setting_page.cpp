@@ -1,37 +1,52 @@
 #include "widgets/panel/device_setting_page.h"
 
-#include "controllers/panel/template/panel_commands.h"
-#include "platform/toast_util.h"
-#include "services/device_command_request.h"
 #include "services/mqtt_message_service.h"
 #include "translations/app_translations.h"
 #include "widgets/panel/sub_page_bar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace
+{
+DeviceSettingReplies repliesOf(const DeviceSettingPageSetup& setup)
+{
+    return { .replyTypes = setup.replyTypes,
+        .successToastKey = setup.successToastKey,
+        .timeoutToastKey = setup.timeoutToastKey };
+}
+}
+
 DeviceSettingPage::DeviceSettingPage(
     QString deviceId, DeviceSettingPageSetup setup, QWidget* parent, PageServices services)
-    : QWidget(parent)
-    , m_deviceId(std::move(deviceId))
-    , m_setup(std::move(setup))
-    , m_request(new DeviceCommandRequest(m_deviceId, this))
+    : DeviceSettingPage(
+        new DeviceSettingModel(std::move(deviceId), repliesOf(setup)), setup, parent, std::move(services))
 {
+}
+
+DeviceSettingPage::DeviceSettingPage(
+    DeviceSettingModel* model, DeviceSettingPageSetup setup, QWidget* parent, PageServices services)
+    : QWidget(parent)
+    , m_model(model)
+    , m_setup(std::move(setup))
+{
+    m_model->setParent(this);
+    const DeviceSettingReplies& replies = m_model->replies();
+    m_setup.replyTypes = replies.replyTypes;
+    m_setup.successToastKey = replies.successToastKey;
+    m_setup.timeoutToastKey = replies.timeoutToastKey;
     setObjectName(m_setup.objectName);
-    connect(m_request, &DeviceCommandRequest::finished, this,
-        [this](DeviceCommandRequest::Verdict verdict, const QVariantMap&) {
-            m_saving = false;
-            if (verdict == DeviceCommandRequest::Verdict::Success) {
-                ToastUtil::showSuccess(tr_(m_setup.successToastKey));
-                emit closeRequested();
-                return;
-            }
+    connect(m_model, &DeviceSettingModel::succeeded, this, &DeviceSettingPage::closeRequested);
+    connect(m_model, &DeviceSettingModel::savingChanged, this, [this] {
+        if (m_model->isSaving())
             refresh();
-            showCommandFailure(verdict, tr_(m_setup.timeoutToastKey));
-        });
+    });
+    connect(m_model, &DeviceSettingModel::failed, this, [this] { refresh(); });
+    connect(m_model, &DeviceSettingModel::changed, this, [this] { refresh(); });
+    connect(m_model, &DeviceSettingModel::messageReceived, this,
+        [this](const QVariantMap& message) { onMessage(message); });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(makeSubPageBar(tr_(m_setup.titleKey), this, [this] { emit closeRequested(); }));
@@ -66,33 +81,26 @@ DeviceSettingPage::DeviceSettingPage(
     connect(this, &DeviceSettingPage::closeRequested, this, [this] { closeSubPage(this); });
 
     // Messages arrive in a later turn of the event loop, when the page is built.
-    QPointer<DeviceSettingPage> self(this);
-    m_messages = PanelCommands::listenParameters(services.mqtt, m_deviceId, [self](const QVariantMap& m) {
-        if (self)
-            self->onMessage(m);
-    });
+    m_model->listen(services.mqtt);
 }
 
 DeviceSettingPage::~DeviceSettingPage()
 {
-    m_messages.cancel();
-    m_request->cancel();
+    // Nothing the model still awaits reaches the page being destroyed.
+    m_model->disconnect(this);
+    m_model->cancel();
 }
 
 void DeviceSettingPage::sendSetting(int command, const QList<int>& payload)
 {
-    if (m_saving)
-        return;
-    m_saving = true;
-    refresh();
-    m_request->send(
-        command, payload, m_setup.replyTypes, { .refusal = DeviceCommandRequest::Refusal::KeepsWaiting });
+    m_model->send(command, payload);
 }
 
 void DeviceSettingPage::refresh()
 {
-    m_query->setEnabled(!m_saving);
-    m_confirm->setEnabled(!m_saving);
-    m_confirm->setText(m_saving ? QStringLiteral("…") : tr_("complete_settings"));
-    updateControls(m_saving);
+    const bool saving = m_model->isSaving();
+    m_query->setEnabled(!saving);
+    m_confirm->setEnabled(!saving);
+    m_confirm->setText(saving ? QStringLiteral("…") : tr_("complete_settings"));
+    updateControls(saving);
 }

@@ -1,18 +1,18 @@
 #pragma once
 
 #include "controllers/page_services.h"
-#include "platform/broadcast.h"
+#include "controllers/panel/template/device_setting_model.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
-class DeviceCommandRequest;
 class QPushButton;
 class QVBoxLayout;
 
-// What one device setting page shows and awaits.
+// What one device setting page shows and, for a page without a tool model
+// of its own, awaits.
 struct DeviceSettingPageSetup {
     QString objectName = {};
     QString titleKey = {};
@@ -28,33 +28,37 @@ struct DeviceSettingPageSetup {
 // the description, the page's own controls, and "Query Params" and "Complete
 // Settings" (120 × 36, twice the free space between them as at either end).
 //
-// The page listens to the device's parameter stream for its whole life (the
-// listener is attached before the page's first query goes out). A set command
-// waits up to 5 s for one of the page's reply types: none gives the page's
-// time-out toast and the page stays; one gives its success toast and closes
-// the page. An acknowledgement while no set command is waited for (a refused
-// one, or one after the time-out) is ignored; a command that cannot leave
-// gives the not-sent toast at once and the page stays.
+// The page is a view of its tool's DeviceSettingModel, which listens to the
+// device's parameter stream for the page's whole life, sends, waits and
+// gives the verdict with its toast: success closes the page; a time-out or
+// a frame that cannot leave leaves it open and usable again.
 class DeviceSettingPage : public QWidget
 {
     Q_OBJECT
 public:
     ~DeviceSettingPage() override;
 
-    bool isSaving() const { return m_saving; }
+    bool isSaving() const { return m_model->isSaving(); }
     const DeviceSettingPageSetup& setup() const { return m_setup; }
+    DeviceSettingModel* model() const { return m_model; }
     // "Query Params": asks the device for the values (no wait, no time-out).
-    virtual void onQuery() = 0;
+    virtual void onQuery() { m_model->query(); }
     // "Complete Settings": sends the values (nothing while saving).
-    virtual void onConfirm() = 0;
+    virtual void onConfirm() { m_model->confirm(); }
 
 signals:
     void closeRequested();
 
 protected:
+    // A view of the tool's model (the page takes it over); the page's replies
+    // and toasts are the model's.
+    DeviceSettingPage(
+        DeviceSettingModel* model, DeviceSettingPageSetup setup, QWidget* parent, PageServices services);
+    // A page whose command flow is its own: a plain model with the setup's
+    // replies and toasts.
     DeviceSettingPage(QString deviceId, DeviceSettingPageSetup setup, QWidget* parent, PageServices services);
 
-    const QString& deviceId() const { return m_deviceId; }
+    const QString& deviceId() const { return m_model->deviceId(); }
     // The page's own controls go into content(), children of body().
     QWidget* body() const { return m_body; }
     QVBoxLayout* content() const { return m_content; }
@@ -62,18 +66,16 @@ protected:
     // Starts saving, sends the command and waits 5 s for one of the page's
     // reply types with "success" exactly true.
     void sendSetting(int command, const QList<int>& payload);
-    // Every message of the device's parameter stream while the page is open.
-    virtual void onMessage(const QVariantMap& message) = 0;
+    // Every message of the device's parameter stream while the page is open,
+    // after the model read it.
+    virtual void onMessage(const QVariantMap& message) { Q_UNUSED(message) }
     // Rebuilds the buttons and then the page's own controls.
     void refresh();
     virtual void updateControls(bool saving) = 0;
 
 private:
-    QString m_deviceId;
+    DeviceSettingModel* m_model;
     DeviceSettingPageSetup m_setup;
-    bool m_saving = false;
-    Subscription m_messages;
-    DeviceCommandRequest* m_request;
     QWidget* m_body;
     QVBoxLayout* m_content;
     QPushButton* m_query;

@@ -1,46 +1,38 @@
 #pragma once
 
+#include "controllers/panel/families/dc/dc_zero_model.h"
+#include "controllers/panel/template/zero_model.h"
+
 #include <QDialog>
 
-class DeviceCommandRequest;
 class QPushButton;
 
-// The zero and reset-zero dialog: sends the family's zero or reset command,
-// waits for its acknowledgement (5 s) and closes with a success toast. While
-// a command is outstanding every button is disabled. A late acknowledgement
-// of the last command sent still closes the dialog: zeroing takes effect on
-// the device whether or not its answer came in time. A refused answer keeps
-// the wait going; a frame that cannot leave gives the time-out toast at once.
+// The zero and reset-zero dialog, a view of ZeroModel: the three
+// instructions and "Cancel", "Confirm Zero" and "Reset Zero", all disabled
+// while a command is outstanding; the model's success closes the dialog.
+// Once closed, a reply or time-out that comes later shows nothing.
 class ZeroConfirmDialog : public QDialog
 {
     Q_OBJECT
 public:
-    struct Commands {
-        int zero = 0;
-        int reset = 0;
-    };
-    static Commands dcCommands() { return { 0x0A07, 0x0A0D }; }
+    using Commands = ZeroModel::Commands;
+    static Commands dcCommands() { return DCCollect::kZeroCommands; }
 
     ZeroConfirmDialog(QString deviceId, Commands commands, QWidget* parent = nullptr);
     ~ZeroConfirmDialog() override;
 
-    bool isBusy() const { return m_busy; }
-    void onConfirmZero();
-    void onResetZero();
+    ZeroModel* model() const { return m_model; }
+    bool isBusy() const { return m_model->isSaving(); }
+    void onConfirmZero() { m_model->confirmZero(); }
+    void onResetZero() { m_model->resetZero(); }
 
     QPushButton* confirmButton() const { return m_confirm; }
     QPushButton* resetButton() const { return m_reset; }
 
 private:
-    void send(int command, const QString& replyType, const char* successKey);
-    void succeed();
     void refresh();
 
-    QString m_deviceId;
-    Commands m_commands;
-    bool m_busy = false;
-    DeviceCommandRequest* m_request;
-    const char* m_successKey = "";
+    ZeroModel* m_model;
     QPushButton* m_cancel;
     QPushButton* m_confirm;
     QPushButton* m_reset;

@@ -1,33 +1,30 @@
 #pragma once
 
+#include "controllers/panel/families/dc/shunt_model.h"
 #include "widgets/panel/device_setting_page.h"
 
 #include <QList>
 
 class QComboBox;
 
-// The D6 shunt rating page: the rating the device reports (query 0x0A0B on
-// opening) and one of 14 shunts of 75 mV to set (0x0A09, rated amperes as a
-// big-endian u16) with a 5 s wait for the acknowledgement.
+// The D6 shunt rating page, a view of ShuntModel: the 14 ratings in a list
+// that shows the selected one (the 20 A entry for any other).
 class SetDccjSampRDesktopPage : public DeviceSettingPage
 {
     Q_OBJECT
 public:
-    static const QList<int>& ratings();
-    // The entry of a rating, "<n>A/75mV"; the D7 range page lists the same.
-    static QString ratingText(int amperes);
+    static const QList<int>& ratings() { return ShuntModel::ratings(); }
+    static QString ratingText(int amperes) { return ShuntModel::ratingText(amperes); }
 
     explicit SetDccjSampRDesktopPage(QString deviceId, QWidget* parent, PageServices services);
 
-    int selectedRating() const { return m_selected; }
-    void selectRating(int amperes);
-    void onQuery() override;
-    void onConfirm() override;
+    ShuntModel* shunt() const { return m_shunt; }
+    int selectedRating() const { return m_shunt->selectedRating(); }
+    void selectRating(int amperes) { m_shunt->selectRating(amperes); }
 
 private:
-    void onMessage(const QVariantMap& message) override;
     void updateControls(bool saving) override;
 
-    int m_selected = 20;
+    ShuntModel* m_shunt;
     QComboBox* m_list;
 };

@@ -1,8 +1,5 @@
 #include "views/desktop/panels/single_voltage/single_voltage_outage_settings_page.h"
 
-#include "controllers/panel/families/single_voltage/single_voltage_collect_panel_logic.h"
-#include "controllers/panel/template/panel_commands.h"
-#include "platform/toast_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 
@@ -15,14 +12,12 @@
 
 SingleVoltageOutageSettingsPage::SingleVoltageOutageSettingsPage(
     QString deviceId, QWidget* parent, PageServices services)
-    : DeviceSettingPage(std::move(deviceId),
+    : DeviceSettingPage(new OutageModel(std::move(deviceId)),
         { .objectName = QStringLiteral("SingleVoltageOutageSettingsPage"),
             .titleKey = QStringLiteral("set_outage_report"),
-            .descriptionKey = QStringLiteral("outage_description_1"),
-            .replyTypes = { QStringLiteral("setParamResult") },
-            .successToastKey = QStringLiteral("settings_saved"),
-            .timeoutToastKey = QStringLiteral("operation_timeout") },
+            .descriptionKey = QStringLiteral("outage_description_1") },
         parent, std::move(services))
+    , m_outage(static_cast<OutageModel*>(model()))
 {
     for (const char* key : { "outage_description_2", "outage_description_3" }) {
         auto* line = new QLabel(tr_(key), body());
@@ -39,67 +34,34 @@ SingleVoltageOutageSettingsPage::SingleVoltageOutageSettingsPage(
     grid->addWidget(new QLabel(tr_("power_outage_event_switch"), box), 0, 0);
     m_switch = new QCheckBox(box);
     m_switch->setObjectName(QStringLiteral("outageSwitch"));
-    connect(m_switch, &QCheckBox::toggled, this, [this](bool on) { m_on = on; });
+    connect(m_switch, &QCheckBox::toggled, m_outage, &OutageModel::setSwitchOn);
     grid->addWidget(m_switch, 0, 1, Qt::AlignRight);
     grid->addWidget(new QLabel(tr_("outage_voltage_1_5_range"), box), 1, 0);
-    m_field = new QLineEdit(QStringLiteral("1"), box);
+    m_field = new QLineEdit(m_outage->voltageText(), box);
     m_field->setObjectName(QStringLiteral("outageVoltage"));
     m_field->setFixedSize(80, 40);
     m_field->setMaxLength(1);
     m_field->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[1-5]?")), m_field));
     m_field->setInputMethodHints(Qt::ImhDigitsOnly);
-    connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (const std::optional<int> v = SingleVoltageCollect::parseOutageVoltage(text))
-            m_voltage = *v;
-    });
+    connect(m_field, &QLineEdit::textChanged, m_outage, &OutageModel::setVoltageText);
     grid->addWidget(m_field, 1, 1, Qt::AlignRight);
     grid->setColumnStretch(0, 1);
     content()->addSpacing(12);
     content()->addWidget(box);
     content()->addSpacing(12);
     refresh();
-    onQuery();
-}
-
-void SingleVoltageOutageSettingsPage::onQuery()
-{
-    PanelCommands::send(deviceId(), 0x1203, {});
-}
-
-void SingleVoltageOutageSettingsPage::onConfirm()
-{
-    if (isSaving())
-        return;
-    const std::optional<int> v = SingleVoltageCollect::parseOutageVoltage(m_field->text());
-    if (!v) {
-        ToastUtil::showError(tr_("outage_voltage_1_5_range"));
-        return;
-    }
-    m_voltage = *v;
-    sendSetting(0x1201, SingleVoltageCollect::outagePayload(m_on, m_voltage));
-}
-
-void SingleVoltageOutageSettingsPage::onMessage(const QVariantMap& message)
-{
-    if (message.value(QStringLiteral("type")).toString() != QLatin1String("outageParams"))
-        return;
-    m_on = SingleVoltageCollect::integerMember(message, QStringLiteral("outageSwitch")) == 1;
-    if (const std::optional<int> v
-        = SingleVoltageCollect::outagePageVoltage(message.value(QStringLiteral("outageVoltage")))) {
-        m_voltage = *v;
-        m_field->setText(QString::number(*v));
-    }
-    refresh();
-    ToastUtil::showInfo(tr_("device_param_received"));
+    m_outage->open();
 }
 
 void SingleVoltageOutageSettingsPage::updateControls(bool saving)
 {
     {
         QSignalBlocker block(m_switch);
-        m_switch->setChecked(m_on);
+        m_switch->setChecked(m_outage->switchOn());
     }
+    if (m_field->text() != m_outage->voltageText())
+        m_field->setText(m_outage->voltageText());
     m_switch->setEnabled(!saving);
     m_field->setEnabled(!saving);
 }

@@ -1,5 +1,6 @@
 #include "views/desktop/panels/transmitter/d9_transmitter_family.h"
 
+#include "controllers/panel/families/transmitter/d9_zero_model.h"
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "models/dc_measurements.h"
 #include "platform/router.h"
@@ -51,7 +52,8 @@ PanelFamily makeFamily()
                 } },
             PanelEntryAction { QStringLiteral("measurement_zero"),
                 [](OtherSettingsPage& page) {
-                    auto* dialog = new ZeroConfirmDialog(page.deviceId(), { 0x1307, 0x1309 }, page.window());
+                    auto* dialog
+                        = new ZeroConfirmDialog(page.deviceId(), D9Transmitter::kZeroCommands, page.window());
                     dialog->setAttribute(Qt::WA_DeleteOnClose);
                     dialog->open();
                 } },
