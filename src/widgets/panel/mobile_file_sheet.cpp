@@ -4,6 +4,7 @@
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/bottom_sheet.h"
+#include "widgets/panel/mobile_sheet_style.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -25,14 +26,6 @@ QString folderOf(const QString& path)
 QString errorText(const char* key, const QString& error)
 {
     return trParams(QString::fromLatin1(key), { { QStringLiteral("error"), error } });
-}
-
-// Grey text that still reads on the sheet.
-QString mutedStyle()
-{
-    const AppTheme& theme = AppTheme::current();
-    const QColor grey = readableOn(QColor(0x9E, 0x9E, 0x9E), theme.scaffoldBackground);
-    return QStringLiteral("color: %1;").arg(cssColor(grey));
 }
 
 }
@@ -138,7 +131,7 @@ void MobileFileSheet::showMessage(const QString& text, bool muted)
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
     if (muted)
-        m_message->setStyleSheet(mutedStyle());
+        m_message->setStyleSheet(MobileSheetStyle::mutedText());
     m_column->addWidget(m_message, 1);
     refit();
 }
@@ -159,7 +152,7 @@ void MobileFileSheet::showFiles(const QList<QFileInfo>& files)
     auto* folder = new QLabel(m_content);
     folder->setObjectName(QStringLiteral("fileSheetFolder"));
     folder->setWordWrap(true);
-    folder->setStyleSheet(mutedStyle());
+    folder->setStyleSheet(MobileSheetStyle::mutedText());
     const QString path = folderOf(files.first().filePath());
     const QFontMetrics fm(folder->font());
     const int width = std::max(100, (m_host ? m_host->width() : 375) - 32);
@@ -201,22 +194,25 @@ QWidget* MobileFileSheet::fileRow(const QFileInfo& file, QWidget* parent)
     line->addWidget(icon);
     auto* texts = new QVBoxLayout();
     texts->setSpacing(2);
-    auto* nameLabel = new QLabel(name, row);
+    // A long name may break after its underscores rather than be cut.
+    auto* nameLabel = new QLabel(QString(name).replace(QLatin1Char('_'), QStringLiteral("_\u200B")), row);
     nameLabel->setObjectName(QStringLiteral("fileName"));
     nameLabel->setWordWrap(true);
     texts->addWidget(nameLabel);
     auto* detail = new QLabel(
         FileService::getFileSize(file) + QStringLiteral(" • ") + FileService::getFileModifiedTime(file), row);
     detail->setObjectName(QStringLiteral("fileDetail"));
-    detail->setStyleSheet(mutedStyle());
+    detail->setStyleSheet(MobileSheetStyle::mutedText());
     texts->addWidget(detail);
     line->addLayout(texts, 1);
     auto* shareButton = new QPushButton(tr_("share"), row);
     shareButton->setObjectName(QStringLiteral("shareButton"));
+    shareButton->setStyleSheet(MobileSheetStyle::filledButton());
     connect(shareButton, &QPushButton::clicked, this, [this, name] { share(name); });
     line->addWidget(shareButton);
     auto* deleteButton = new QPushButton(tr_("delete"), row);
     deleteButton->setObjectName(QStringLiteral("deleteButton"));
+    deleteButton->setStyleSheet(MobileSheetStyle::filledButton());
     connect(deleteButton, &QPushButton::clicked, this, [this, name] { remove(name); });
     line->addWidget(deleteButton);
     return row;

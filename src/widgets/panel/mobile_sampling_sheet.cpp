@@ -5,6 +5,7 @@
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/bottom_sheet.h"
+#include "widgets/panel/mobile_sheet_style.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -153,11 +154,7 @@ void MobileSamplingSheet::refresh()
     const bool waiting = m_model->isWaiting();
     m_confirm->setEnabled(!waiting);
     m_confirm->setText(waiting ? tr_("loading") : tr_("complete_settings"));
-    // White on a blue that keeps white readable; grey while waiting.
-    const QColor fill = waiting ? QColor(0x75, 0x75, 0x75) : readableOn(QColor(0x49, 0xA1, 0xFF), Qt::white);
-    m_confirm->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 4px; }")
-            .arg(cssColor(fill)));
+    m_confirm->setStyleSheet(MobileSheetStyle::filledButton(waiting));
     if (m_sheet && m_sheet->isOpen())
         setGeometry(m_sheet->contentGeometry());
 }

@@ -5,6 +5,9 @@
 #include "platform/toast_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
+#include "widgets/panel/mobile_sheet_style.h"
+
+#include <QEvent>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -77,8 +80,6 @@ MobileSaveDialog::MobileSaveDialog(
     auto* box = new QWidget(body);
     box->setObjectName(QStringLiteral("fileBox"));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#fileBox { background: %1; border-radius: 6px; }")
-                           .arg(cssColor(AppThemeExtension::current().highlightBackgroundColor)));
     auto* boxColumn = new QVBoxLayout(box);
     boxColumn->addWidget(wrapped(tr_("directory"), "directoryKey", box));
     // A long folder may break after each separator rather than widen the dialog.
@@ -97,8 +98,35 @@ MobileSaveDialog::MobileSaveDialog(
 
     m_share = new QPushButton(QStringLiteral("⇪ ") + tr_("share"), body);
     m_share->setObjectName(QStringLiteral("shareButton"));
+    m_share->setMinimumHeight(36);
     connect(m_share, &QPushButton::clicked, this, [this] { share(); });
     column->addWidget(m_share);
+    m_box = box;
+    applyTheme();
+}
+
+void MobileSaveDialog::changeEvent(QEvent* e)
+{
+    QDialog::changeEvent(e);
+    if (e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange)
+        applyTheme();
+}
+
+// The tinted box keeps the theme's text readable on it, in either theme.
+void MobileSaveDialog::applyTheme()
+{
+    if (m_applyingTheme)
+        return;
+    m_applyingTheme = true;
+    const AppTheme& theme = AppTheme::current();
+    const QColor page = theme.scaffoldBackground;
+    const QColor tint = composite(QColor(50, 158, 244, 28), page);
+    const QColor text = readableOn(palette().color(QPalette::WindowText), tint);
+    m_box->setStyleSheet(
+        QStringLiteral("#fileBox { background: %1; border-radius: 6px; } #fileBox QLabel { color: %2; }")
+            .arg(cssColor(tint), cssColor(text)));
+    m_share->setStyleSheet(MobileSheetStyle::filledButton());
+    m_applyingTheme = false;
 }
 
 QString MobileSaveDialog::directoryText() const

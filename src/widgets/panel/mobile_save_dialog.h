@@ -38,6 +38,9 @@ public:
 
     QCoro::Task<void> share();
 
+protected:
+    void changeEvent(QEvent* e) override;
+
 signals:
     // A share ran to its end (its toast shown, or dismissed).
     void shareFinished();
@@ -49,4 +52,8 @@ private:
     QString m_folder;
     QLabel* m_directory;
     QPushButton* m_share;
+    QWidget* m_box;
+    bool m_applyingTheme = false;
+
+    void applyTheme();
 };

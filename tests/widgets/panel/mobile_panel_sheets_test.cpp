@@ -95,6 +95,13 @@ struct ShareProbe {
     void fails(const QString& why) { answer = Result<PhoneServices::ShareSheet::Answer>::failure(why); }
 };
 
+// The spy has recorded n signals, within a bound (a signal may come at once,
+// before the spy is asked to wait).
+bool reached(QSignalSpy& spy, int n)
+{
+    return QTest::qWaitFor([&] { return spy.count() >= n; }, 5000);
+}
+
 MeasurementPtr reading(int second, qint64 microvolts)
 {
     return std::make_shared<DCVoltageCurrentMeasurement>(QStringLiteral("D4A0000001"), kT0.addSecs(second),
@@ -153,7 +160,7 @@ TEST_F(MobilePanelSheets, TheFileSheetSharesDeletesAndReopensOnTheFreshList)
         MobileFileSheet sheet(kDevice, &screen, files);
         QSignalSpy loaded(&sheet, &MobileFileSheet::loaded);
         sheet.open();
-        ASSERT_TRUE(loaded.wait(5000));
+        ASSERT_TRUE(reached(loaded, 1));
         ASSERT_EQ(sheet.state(), MobileFileSheet::State::Listed);
         EXPECT_EQ(sheet.listedNames(),
             (QStringList { "D4A0000001_20260501_090000.csv", "D4A0000001_20260501_080000.csv" }));
@@ -172,7 +179,7 @@ TEST_F(MobilePanelSheets, TheFileSheetSharesDeletesAndReopensOnTheFreshList)
     QSignalSpy shared(&sheet, &MobileFileSheet::shareFinished);
     QSignalSpy removed(&sheet, &MobileFileSheet::removeFinished);
     sheet.open();
-    ASSERT_TRUE(loaded.wait(5000));
+    ASSERT_TRUE(reached(loaded, 1));
 
     struct ShareCase {
         const char* what;
@@ -195,7 +202,7 @@ TEST_F(MobilePanelSheets, TheFileSheetSharesDeletesAndReopensOnTheFreshList)
         auto rows = sheet.sheet()->findChildren<QPushButton*>(QStringLiteral("shareButton"));
         ASSERT_EQ(rows.size(), 2);
         rows[0]->click();
-        ASSERT_TRUE(shared.count() > before || shared.wait(5000)) << c.what;
+        ASSERT_TRUE(reached(shared, before + 1)) << c.what;
         EXPECT_EQ(toasts.texts(), c.toasts) << c.what;
         ASSERT_EQ(probe.requests.size(), 1) << c.what;
         EXPECT_EQ(probe.requests[0].fileName, sheet.listedNames()[0]);
@@ -211,11 +218,11 @@ TEST_F(MobilePanelSheets, TheFileSheetSharesDeletesAndReopensOnTheFreshList)
     BottomSheet* first = sheet.sheet();
     QPointer<BottomSheet> firstGuard(first);
     sheet.sheet()->findChildren<QPushButton*>(QStringLiteral("deleteButton"))[0]->click();
-    ASSERT_TRUE(removed.wait(5000));
+    ASSERT_TRUE(reached(removed, 1));
     EXPECT_EQ(toasts.texts(), QStringList { tr_("file_deleted") });
     EXPECT_FALSE(QFile::exists(newer));
     EXPECT_TRUE(QFile::exists(older));
-    ASSERT_TRUE(loaded.wait(5000));
+    ASSERT_TRUE(reached(loaded, 2));
     EXPECT_NE(sheet.sheet(), first);
     EXPECT_TRUE(sheet.sheet()->isOpen());
     EXPECT_EQ(sheet.listedNames(), QStringList { "D4A0000001_20260501_080000.csv" });
@@ -259,7 +266,7 @@ TEST_F(MobilePanelSheets, TheFileSheetTellsAnEmptyAndAnUnreadableFolder)
             MobileFileSheet sheet(kDevice, &screen, c.files);
             QSignalSpy loaded(&sheet, &MobileFileSheet::loaded);
             sheet.open();
-            ASSERT_TRUE(loaded.wait(5000)) << c.what;
+            ASSERT_TRUE(reached(loaded, 1)) << c.what;
             EXPECT_EQ(sheet.state(), c.state) << c.what;
             EXPECT_TRUE(sheet.listedNames().isEmpty()) << c.what;
             EXPECT_TRUE(sheet.messageText().startsWith(c.textStart))
@@ -333,12 +340,12 @@ TEST_F(MobilePanelSheets, TheSaveDialogSharesTheSavedFileAndTwoSavesInOneSecondS
     QSignalSpy shared(dialog, &MobileSaveDialog::shareFinished);
     probe.answers(Outcome::Dismissed);
     dialog->shareButton()->click();
-    ASSERT_TRUE(shared.wait(5000));
+    ASSERT_TRUE(reached(shared, 1));
     EXPECT_TRUE(dialog->isVisible()) << "a dismissed share leaves the dialog open";
     EXPECT_TRUE(toasts.texts().isEmpty());
     probe.answers(Outcome::Shared);
     dialog->shareButton()->click();
-    ASSERT_TRUE(shared.wait(5000));
+    ASSERT_TRUE(reached(shared, 2));
     ASSERT_EQ(probe.requests.size(), 2);
     EXPECT_EQ(probe.requests[1].fileName, name);
     EXPECT_EQ(probe.requests[1].bytes, bytes);
@@ -433,7 +440,7 @@ TEST_F(MobilePanelSheets, TheSamplingSheetSendsTheFamilysBytesAndHandsTheInterva
         EXPECT_EQ(sent.last().toHex(), c.payload.toHex()) << c.what;
         QSignalSpy closed(sheet, &MobileSamplingSheet::closed);
         ASSERT_TRUE(peers.reply(c.device, c.replyCode));
-        ASSERT_TRUE(closed.wait(5000)) << c.what;
+        ASSERT_TRUE(reached(closed, 1)) << c.what;
         EXPECT_DOUBLE_EQ(core.samplingInterval(), c.handedBack) << c.what;
         EXPECT_EQ(toasts.texts(), QStringList { tr_(c.family->sampling.successToastKey) }) << c.what;
         EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, 5000)) << c.what << ": the sheet is gone";
