@@ -7,6 +7,7 @@
 #include "widgets/panel/mobile_sheet_style.h"
 
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -183,38 +184,39 @@ void MobileFileSheet::showFiles(const QList<QFileInfo>& files)
     refit();
 }
 
+// A row: the icon and the name across the sheet's width; under the name its
+// size and time, then the share and delete buttons.
 QWidget* MobileFileSheet::fileRow(const QFileInfo& file, QWidget* parent)
 {
     const QString name = FileService::getFileName(file);
     auto* row = new QWidget(parent);
     row->setObjectName(QStringLiteral("fileRow"));
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 4, 0, 4);
-    auto* icon = new QLabel(QStringLiteral("📄"), row);
-    line->addWidget(icon);
-    auto* texts = new QVBoxLayout();
-    texts->setSpacing(2);
+    auto* grid = new QGridLayout(row);
+    grid->setContentsMargins(0, 4, 0, 4);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(2);
+    grid->addWidget(new QLabel(QStringLiteral("📄"), row), 0, 0, Qt::AlignTop);
     // A long name may break after its underscores rather than be cut.
     auto* nameLabel = new QLabel(QString(name).replace(QLatin1Char('_'), QStringLiteral("_\u200B")), row);
     nameLabel->setObjectName(QStringLiteral("fileName"));
     nameLabel->setWordWrap(true);
-    texts->addWidget(nameLabel);
+    grid->addWidget(nameLabel, 0, 1, 1, 3);
     auto* detail = new QLabel(
         FileService::getFileSize(file) + QStringLiteral(" • ") + FileService::getFileModifiedTime(file), row);
     detail->setObjectName(QStringLiteral("fileDetail"));
     detail->setStyleSheet(MobileSheetStyle::mutedText());
-    texts->addWidget(detail);
-    line->addLayout(texts, 1);
+    grid->addWidget(detail, 1, 1);
     auto* shareButton = new QPushButton(tr_("share"), row);
     shareButton->setObjectName(QStringLiteral("shareButton"));
     shareButton->setStyleSheet(MobileSheetStyle::filledButton());
     connect(shareButton, &QPushButton::clicked, this, [this, name] { share(name); });
-    line->addWidget(shareButton);
+    grid->addWidget(shareButton, 1, 2);
     auto* deleteButton = new QPushButton(tr_("delete"), row);
     deleteButton->setObjectName(QStringLiteral("deleteButton"));
     deleteButton->setStyleSheet(MobileSheetStyle::filledButton());
     connect(deleteButton, &QPushButton::clicked, this, [this, name] { remove(name); });
-    line->addWidget(deleteButton);
+    grid->addWidget(deleteButton, 1, 3);
+    grid->setColumnStretch(1, 1);
     return row;
 }
 
@@ -222,6 +224,12 @@ void MobileFileSheet::refit()
 {
     if (!m_sheet || !m_content)
         return;
+    // Wrapped names make rows taller than their plain size: the sheet takes
+    // the height its width needs.
+    const int width = m_sheet->width() > 0 ? m_sheet->width() : m_host->width();
+    const int needed = m_column->hasHeightForWidth() ? m_column->totalHeightForWidth(width)
+                                                     : m_column->totalSizeHint().height();
+    m_content->setMinimumHeight(std::max(200, needed));
     m_column->activate();
     m_content->setGeometry(m_sheet->contentGeometry());
     m_sheet->update();

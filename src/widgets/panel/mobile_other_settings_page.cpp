@@ -11,9 +11,9 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace
@@ -121,12 +121,19 @@ void MobileOtherSettingsPage::addRow(QVBoxLayout* list, const QString& key, bool
         line->addWidget(toggle);
         m_buttons.insert(key, toggle);
     } else {
-        auto* arrow = new QPushButton(QStringLiteral("›"), row);
+        auto* arrow = new QToolButton(row);
+        arrow->setText(QStringLiteral("›"));
         arrow->setObjectName(key + QStringLiteral("_arrow"));
         arrow->setAccessibleName(tr_(key));
-        arrow->setFlat(true);
+        arrow->setAutoRaise(true);
         arrow->setFixedSize(32, 32);
-        connect(arrow, &QPushButton::clicked, this, [this, key] { activate(key); });
+        QFont big = arrow->font();
+        big.setPixelSize(22);
+        arrow->setFont(big);
+        arrow->setStyleSheet(
+            QStringLiteral("QToolButton { color: %1; border: none; background: transparent; }")
+                .arg(cssColor(ext.textColor)));
+        connect(arrow, &QToolButton::clicked, this, [this, key] { activate(key); });
         line->addWidget(arrow);
         m_buttons.insert(key, arrow);
     }
