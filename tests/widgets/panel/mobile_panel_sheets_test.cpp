@@ -411,7 +411,9 @@ TEST_F(MobilePanelSheets, TheSamplingSheetSendsTheFamilysBytesAndHandsTheInterva
     for (int i = 0; i < ids.size(); ++i)
         ASSERT_TRUE(peers.deliverToService(ids[i], replyCodes[i], {}));
 
-    for (const Case& c : cases) {
+    for (int i = 0; i < int(cases.size()); ++i) {
+        const Case& c = cases[i];
+        applyTestTheme(i % 2 == 1); // the sheets in both themes
         Screen screen;
         MeasuringPanelBase core(
             *c.family, DeviceModel(c.device, QStringLiteral("Bench"), QString()), PanelPlatform::Mobile);
