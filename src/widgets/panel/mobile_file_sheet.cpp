@@ -8,7 +8,6 @@
 
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -50,7 +49,7 @@ void MobileFileSheet::open()
     if (!m_host)
         return;
     if (m_sheet) {
-        // Closed without its closed() handler: this open replaces it.
+        // An open sheet gives way to a fresh one on a fresh list.
         BottomSheet* old = m_sheet;
         m_sheet = nullptr;
         old->close();
@@ -66,6 +65,7 @@ void MobileFileSheet::open()
         if (m_sheet == sheet) {
             m_sheet = nullptr;
             m_content = nullptr;
+            m_message = nullptr;
             m_state = State::Closed;
             m_names.clear();
             ++m_generation;

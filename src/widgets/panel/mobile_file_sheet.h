@@ -65,7 +65,7 @@ private:
     QPointer<BottomSheet> m_sheet;
     QWidget* m_content = nullptr;
     QVBoxLayout* m_column = nullptr;
-    QLabel* m_message = nullptr;
+    QPointer<QLabel> m_message;
     QStringList m_names;
     State m_state = State::Closed;
     int m_generation = 0;
