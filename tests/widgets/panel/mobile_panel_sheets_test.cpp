@@ -449,6 +449,29 @@ TEST_F(MobilePanelSheets, TheSamplingSheetSendsTheFamilysBytesAndHandsTheInterva
         core.close();
     }
 
+    // Closed while waiting: the reply that comes after changes nothing.
+    {
+        applyTestTheme(false);
+        Screen screen;
+        const QString id = QStringLiteral("D4A1000001");
+        MeasuringPanelBase core(
+            DCCollect::coreFamily(), DeviceModel(id, "Bench", QString()), PanelPlatform::Mobile);
+        MobileSamplingSheet* sheet
+            = MobileSamplingSheet::openFor(DCCollect::coreFamily().sampling, core, &screen);
+        ASSERT_NE(sheet, nullptr);
+        QPointer<MobileSamplingSheet> guard(sheet);
+        sheet->slider()->setValue(DCCollect::coreFamily().sampling.sliderPosition(4.0));
+        sheet->confirmButton()->click();
+        ASSERT_TRUE(peers.waitForCommand(id, 0x0A01));
+        toasts.toasts.clear();
+        sheet->close();
+        ASSERT_TRUE(peers.reply(id, 0x0A02));
+        ASSERT_TRUE(peers.settleReplies(id));
+        EXPECT_DOUBLE_EQ(core.samplingInterval(), 1.0) << "the panel keeps its interval";
+        EXPECT_TRUE(toasts.texts().isEmpty());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, 5000));
+    }
+
     // Shared without control: the guard's toast, no sheet, nothing sent.
     Screen screen;
     DeviceModel shared(QStringLiteral("D4A1000001"), QStringLiteral("Bench"), QString());
