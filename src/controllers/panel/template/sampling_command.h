@@ -52,6 +52,8 @@ struct SamplingCommand {
     std::function<QString()> rangeToastText = {};
     QString titleKey = QStringLiteral("set_acquisition_rate");
     QString unitKey = QStringLiteral("seconds_unit");
+    // The unit beside the typed entry on the phone ("S" where the desktop shows "s").
+    QString mobileUnitKey = QStringLiteral("seconds");
     // The title for the interval shown; empty: titleKey with "@rate".
     std::function<QString(double seconds)> title = {};
     // A confirmed interval counts as reported by the device ("interval

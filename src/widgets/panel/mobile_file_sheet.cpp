@@ -1,0 +1,266 @@
+#include "widgets/panel/mobile_file_sheet.h"
+
+#include "platform/toast_util.h"
+#include "translations/app_translations.h"
+#include "widgets/app_theme.h"
+#include "widgets/bottom_sheet.h"
+#include "widgets/panel/mobile_sheet_style.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+// The folder of a path: what stands before its last separator, whichever of
+// the two that is.
+QString folderOf(const QString& path)
+{
+    const int cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return cut >= 0 ? path.left(cut) : QString();
+}
+
+QString errorText(const char* key, const QString& error)
+{
+    return trParams(QString::fromLatin1(key), { { QStringLiteral("error"), error } });
+}
+
+}
+
+MobileFileSheet::MobileFileSheet(QString deviceId, QWidget* host, FileService files)
+    : QObject(host)
+    , m_deviceId(std::move(deviceId))
+    , m_host(host)
+    , m_files(std::move(files))
+{
+}
+
+MobileFileSheet::~MobileFileSheet()
+{
+    if (m_sheet)
+        m_sheet->deleteLater();
+}
+
+void MobileFileSheet::open()
+{
+    if (!m_host)
+        return;
+    if (m_sheet) {
+        // An open sheet gives way to a fresh one on a fresh list.
+        BottomSheet* old = m_sheet;
+        m_sheet = nullptr;
+        old->close();
+    }
+    m_content = new QWidget();
+    m_content->setObjectName(QStringLiteral("mobileFileSheet"));
+    m_content->setMinimumHeight(200);
+    m_column = new QVBoxLayout(m_content);
+    m_column->setContentsMargins(16, 16, 16, 16);
+    m_column->setSpacing(8);
+    m_sheet = new BottomSheet(m_host, m_content);
+    connect(m_sheet, &BottomSheet::closed, this, [this, sheet = m_sheet.data()] {
+        if (m_sheet == sheet) {
+            m_sheet = nullptr;
+            m_content = nullptr;
+            m_message = nullptr;
+            m_state = State::Closed;
+            m_names.clear();
+            ++m_generation;
+        }
+    });
+    m_state = State::Loading;
+    showMessage(tr_("loading"), true);
+    m_sheet->open();
+    load(++m_generation);
+}
+
+void MobileFileSheet::close()
+{
+    if (m_sheet)
+        m_sheet->close();
+}
+
+QStringList MobileFileSheet::listedNames() const
+{
+    return m_names;
+}
+
+QString MobileFileSheet::messageText() const
+{
+    return m_message ? m_message->text() : QString();
+}
+
+QCoro::Task<void> MobileFileSheet::load(int generation)
+{
+    QPointer<MobileFileSheet> self(this);
+    const FileService files = m_files;
+    const Result<QList<QFileInfo>> listed = co_await files.getDeviceCsvFiles(m_deviceId);
+    if (!self || self->m_generation != generation || !self->m_sheet)
+        co_return;
+    if (!listed.ok()) {
+        m_state = State::Failed;
+        showMessage(errorText("failed_to_load_file_list", listed.error()), false);
+    } else if (listed.value().isEmpty()) {
+        m_state = State::Empty;
+        showMessage(tr_("no_files"), true);
+    } else {
+        m_state = State::Listed;
+        showFiles(listed.value());
+    }
+    emit loaded();
+}
+
+// Empties the sheet's column for what it shows next.
+static void clearColumn(QVBoxLayout* column)
+{
+    while (QLayoutItem* item = column->takeAt(0)) {
+        if (QWidget* w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+}
+
+void MobileFileSheet::showMessage(const QString& text, bool muted)
+{
+    clearColumn(m_column);
+    m_names.clear();
+    m_message = new QLabel(text, m_content);
+    m_message->setObjectName(QStringLiteral("fileSheetMessage"));
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    if (muted)
+        m_message->setStyleSheet(MobileSheetStyle::mutedText());
+    m_column->addWidget(m_message, 1);
+    refit();
+}
+
+void MobileFileSheet::showFiles(const QList<QFileInfo>& files)
+{
+    clearColumn(m_column);
+    m_message = nullptr;
+    m_names.clear();
+    auto* title = new QLabel(tr_("file_list"), m_content);
+    title->setObjectName(QStringLiteral("fileSheetTitle"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    bold.setPixelSize(16);
+    title->setFont(bold);
+    m_column->addWidget(title);
+    // The folder in at most two lines, cut with an ellipsis past them.
+    auto* folder = new QLabel(m_content);
+    folder->setObjectName(QStringLiteral("fileSheetFolder"));
+    folder->setWordWrap(true);
+    folder->setStyleSheet(MobileSheetStyle::mutedText());
+    const QString path = folderOf(files.first().filePath());
+    const QFontMetrics fm(folder->font());
+    const int width = std::max(100, (m_host ? m_host->width() : 375) - 32);
+    QString shown = path;
+    if (fm.boundingRect(QRect(0, 0, width, 10000), Qt::TextWrapAnywhere, path).height()
+        > 2 * fm.lineSpacing()) {
+        while (shown.size() > 1
+            && fm.boundingRect(QRect(0, 0, width, 10000), Qt::TextWrapAnywhere, shown + QStringLiteral("…"))
+                    .height()
+                > 2 * fm.lineSpacing())
+            shown.chop(1);
+        shown += QStringLiteral("…");
+    }
+    folder->setText(shown);
+    folder->setToolTip(path);
+    m_column->addWidget(folder);
+    for (int i = 0; i < files.size(); ++i) {
+        if (i > 0) {
+            auto* line = new QFrame(m_content);
+            line->setFrameShape(QFrame::HLine);
+            line->setFixedHeight(1);
+            m_column->addWidget(line);
+        }
+        m_column->addWidget(fileRow(files[i], m_content));
+        m_names << FileService::getFileName(files[i]);
+    }
+    m_column->addStretch(1);
+    refit();
+}
+
+// A row: the icon and the name across the sheet's width; under the name its
+// size and time, then the share and delete buttons.
+QWidget* MobileFileSheet::fileRow(const QFileInfo& file, QWidget* parent)
+{
+    const QString name = FileService::getFileName(file);
+    auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("fileRow"));
+    auto* grid = new QGridLayout(row);
+    grid->setContentsMargins(0, 4, 0, 4);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(2);
+    grid->addWidget(new QLabel(QStringLiteral("📄"), row), 0, 0, Qt::AlignTop);
+    // A long name may break after its underscores rather than be cut.
+    auto* nameLabel = new QLabel(QString(name).replace(QLatin1Char('_'), QStringLiteral("_\u200B")), row);
+    nameLabel->setObjectName(QStringLiteral("fileName"));
+    nameLabel->setWordWrap(true);
+    grid->addWidget(nameLabel, 0, 1, 1, 3);
+    auto* detail = new QLabel(
+        FileService::getFileSize(file) + QStringLiteral(" • ") + FileService::getFileModifiedTime(file), row);
+    detail->setObjectName(QStringLiteral("fileDetail"));
+    detail->setStyleSheet(MobileSheetStyle::mutedText());
+    grid->addWidget(detail, 1, 1);
+    auto* shareButton = new QPushButton(tr_("share"), row);
+    shareButton->setObjectName(QStringLiteral("shareButton"));
+    shareButton->setStyleSheet(MobileSheetStyle::filledButton());
+    connect(shareButton, &QPushButton::clicked, this, [this, name] { share(name); });
+    grid->addWidget(shareButton, 1, 2);
+    auto* deleteButton = new QPushButton(tr_("delete"), row);
+    deleteButton->setObjectName(QStringLiteral("deleteButton"));
+    deleteButton->setStyleSheet(MobileSheetStyle::filledButton());
+    connect(deleteButton, &QPushButton::clicked, this, [this, name] { remove(name); });
+    grid->addWidget(deleteButton, 1, 3);
+    grid->setColumnStretch(1, 1);
+    return row;
+}
+
+void MobileFileSheet::refit()
+{
+    if (!m_sheet || !m_content)
+        return;
+    // Wrapped names make rows taller than their plain size: the sheet takes
+    // the height its width needs.
+    const int width = m_sheet->width() > 0 ? m_sheet->width() : m_host->width();
+    const int needed = m_column->hasHeightForWidth() ? m_column->totalHeightForWidth(width)
+                                                     : m_column->totalSizeHint().height();
+    m_content->setMinimumHeight(std::max(200, needed));
+    m_column->activate();
+    m_content->setGeometry(m_sheet->contentGeometry());
+    m_sheet->update();
+}
+
+QCoro::Task<void> MobileFileSheet::share(QString fileName)
+{
+    QPointer<MobileFileSheet> self(this);
+    const FileService files = m_files;
+    const auto shared = co_await files.shareDeviceCsvFile(m_deviceId, fileName);
+    if (!shared.ok())
+        ToastUtil::showError(errorText("share_failed", shared.error()));
+    else if (shared.value() == PhoneServices::ShareSheet::Outcome::Shared)
+        ToastUtil::showSuccess(tr_("share_success"));
+    // Dismissed: the user changed their mind; the sheet stays as it is.
+    if (self)
+        emit self->shareFinished();
+}
+
+QCoro::Task<void> MobileFileSheet::remove(QString fileName)
+{
+    QPointer<MobileFileSheet> self(this);
+    const FileService files = m_files;
+    const Result<void> deleted = co_await files.deleteDeviceCsvFile(m_deviceId, fileName);
+    if (!deleted.ok()) {
+        ToastUtil::showError(errorText("delete_failed", deleted.error()));
+    } else {
+        ToastUtil::showSuccess(tr_("file_deleted"));
+        if (self && self->m_sheet)
+            self->open(); // closes this sheet and opens a fresh one
+    }
+    if (self)
+        emit self->removeFinished();
+}

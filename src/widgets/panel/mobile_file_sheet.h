@@ -1,0 +1,72 @@
+#pragma once
+
+#include "services/file_service.h"
+
+#include <QFileInfo>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+class BottomSheet;
+class QLabel;
+class QVBoxLayout;
+class QWidget;
+
+// The phone's list of a device's saved CSV files, in a bottom sheet over a
+// host page: newest first, each row with its size and time, a share button
+// (the share sheet with the file's line; a dismissed share is no error, the
+// sheet stays) and a delete button that deletes at once and, once deleted,
+// closes the sheet and opens it again on a fresh list. A list that cannot
+// be read says why; an empty folder says "no_files".
+class MobileFileSheet : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State { Closed, Loading, Failed, Empty, Listed };
+
+    MobileFileSheet(QString deviceId, QWidget* host, FileService files = FileService());
+    ~MobileFileSheet() override;
+
+    // Opens the sheet (again, when it is open) and loads the list.
+    void open();
+    void close();
+
+    State state() const { return m_state; }
+    // The rows' file names, in their order.
+    QStringList listedNames() const;
+    BottomSheet* sheet() const { return m_sheet; }
+    // The text shown instead of rows (loading, failure, no files).
+    QString messageText() const;
+
+    // What the rows' buttons do.
+    QCoro::Task<void> share(QString fileName);
+    QCoro::Task<void> remove(QString fileName);
+
+signals:
+    // The list was read (or failed to be) and is shown.
+    void loaded();
+    // A share or a deletion ran to its end (its toast shown).
+    void shareFinished();
+    void removeFinished();
+
+private:
+    QCoro::Task<void> load(int generation);
+    void showMessage(const QString& text, bool muted);
+    void showFiles(const QList<QFileInfo>& files);
+    QWidget* fileRow(const QFileInfo& file, QWidget* parent);
+    void refit();
+
+    QString m_deviceId;
+    QPointer<QWidget> m_host;
+    FileService m_files;
+    QPointer<BottomSheet> m_sheet;
+    QWidget* m_content = nullptr;
+    QVBoxLayout* m_column = nullptr;
+    QPointer<QLabel> m_message;
+    QStringList m_names;
+    State m_state = State::Closed;
+    int m_generation = 0;
+};

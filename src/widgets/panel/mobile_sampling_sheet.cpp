@@ -1,0 +1,160 @@
+#include "widgets/panel/mobile_sampling_sheet.h"
+
+#include "controllers/panel/template/measuring_panel_base.h"
+#include "controllers/panel/template/sampling_interval_model.h"
+#include "translations/app_translations.h"
+#include "widgets/app_theme.h"
+#include "widgets/bottom_sheet.h"
+#include "widgets/panel/mobile_sheet_style.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QVBoxLayout>
+
+MobileSamplingSheet::MobileSamplingSheet(SamplingIntervalModel* model, QWidget* host)
+    : QWidget(nullptr)
+    , m_host(host)
+    , m_model(model)
+{
+    setObjectName(QStringLiteral("mobileSamplingSheet"));
+    m_model->setParent(this);
+    const SamplingCommand& command = m_model->command();
+    const AppThemeExtension& ext = AppThemeExtension::current();
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(0);
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("samplingTitle"));
+    m_title->setWordWrap(true);
+    QFont bold = m_title->font();
+    bold.setBold(true);
+    bold.setPixelSize(16);
+    m_title->setFont(bold);
+    column->addWidget(m_title);
+    column->addSpacing(10);
+    auto* rule = new QFrame(this);
+    rule->setFixedHeight(1);
+    QColor ruleColour = ext.textColor;
+    ruleColour.setAlphaF(0.3);
+    rule->setStyleSheet(QStringLiteral("background: %1;").arg(cssColor(ruleColour)));
+    column->addWidget(rule);
+    column->addSpacing(5);
+
+    m_slider = new QSlider(Qt::Horizontal, this);
+    m_slider->setObjectName(QStringLiteral("samplingSlider"));
+    m_slider->setRange(0, std::max(0, command.sliderSteps));
+    m_slider->setMinimumHeight(32);
+    connect(m_slider, &QSlider::valueChanged, m_model, &SamplingIntervalModel::setSliderPosition);
+    column->addWidget(m_slider);
+    column->addSpacing(5);
+
+    auto* row = new QHBoxLayout();
+    row->setSpacing(8);
+    m_manual = new QCheckBox(tr_("manual_input"), this);
+    m_manual->setObjectName(QStringLiteral("manualInput"));
+    connect(m_manual, &QCheckBox::toggled, m_model, &SamplingIntervalModel::setManualInput);
+    row->addWidget(m_manual);
+    m_text = new QLineEdit(this);
+    m_text->setObjectName(QStringLiteral("samplingText"));
+    m_text->setFixedSize(80, 35);
+    m_text->setInputMethodHints(command.typedDecimal ? Qt::ImhFormattedNumbersOnly : Qt::ImhDigitsOnly);
+    m_text->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(command.typedDecimal ? QStringLiteral("[0-9.]*") : QStringLiteral("[0-9]*")),
+        m_text));
+    connect(m_text, &QLineEdit::textChanged, m_model, &SamplingIntervalModel::setTypedText);
+    row->addWidget(m_text);
+    m_unit = new QLabel(tr_(command.mobileUnitKey), this);
+    m_unit->setObjectName(QStringLiteral("samplingUnit"));
+    row->addWidget(m_unit);
+    row->addStretch(1);
+    column->addLayout(row);
+    column->addSpacing(10);
+
+    m_confirm = new QPushButton(this);
+    m_confirm->setObjectName(QStringLiteral("confirmButton"));
+    m_confirm->setMinimumHeight(30);
+    connect(m_confirm, &QPushButton::clicked, m_model, &SamplingIntervalModel::confirm);
+    column->addWidget(m_confirm);
+
+    follow();
+    refresh();
+}
+
+MobileSamplingSheet::~MobileSamplingSheet()
+{
+    m_model->cancel();
+}
+
+MobileSamplingSheet* MobileSamplingSheet::openFor(
+    const SamplingCommand& command, MeasuringPanelBase& core, QWidget* host)
+{
+    SamplingIntervalModel* model = SamplingIntervalModel::forPanel(command, core);
+    if (!model)
+        return nullptr;
+    auto* sheet = new MobileSamplingSheet(model, host);
+    sheet->open();
+    return sheet;
+}
+
+void MobileSamplingSheet::open()
+{
+    if (m_sheet || !m_host)
+        return;
+    m_sheet = new BottomSheet(m_host, this);
+    connect(m_sheet, &BottomSheet::closed, this, [this] {
+        // Closed by the user or after the confirmation: nothing waits any more.
+        m_model->cancel();
+        emit closed();
+    });
+    m_sheet->open();
+}
+
+void MobileSamplingSheet::close()
+{
+    if (m_sheet)
+        m_sheet->close();
+}
+
+bool MobileSamplingSheet::isOpen() const
+{
+    return m_sheet && m_sheet->isOpen();
+}
+
+void MobileSamplingSheet::follow()
+{
+    connect(m_model, &SamplingIntervalModel::accepted, this, &MobileSamplingSheet::close);
+    connect(m_model, &SamplingIntervalModel::frequencyChanged, this, &MobileSamplingSheet::refresh);
+    connect(m_model, &SamplingIntervalModel::waitingChanged, this, &MobileSamplingSheet::refresh);
+    connect(m_model, &SamplingIntervalModel::sliderPositionChanged, this, &MobileSamplingSheet::refresh);
+    connect(m_model, &SamplingIntervalModel::manualInputChanged, this, &MobileSamplingSheet::refresh);
+    connect(m_model, &SamplingIntervalModel::typedTextChanged, this, &MobileSamplingSheet::refresh);
+}
+
+void MobileSamplingSheet::refresh()
+{
+    const QSignalBlocker s(m_slider), m(m_manual), t(m_text);
+    m_title->setText(m_model->titleText());
+    const bool manual = m_model->isManualInput();
+    m_slider->setVisible(!manual);
+    m_slider->setValue(m_model->sliderPosition());
+    m_slider->setToolTip(QString::number(m_model->frequency(), 'f', 1) + QLatin1Char(' ')
+        + tr_(m_model->command().mobileUnitKey));
+    m_manual->setChecked(manual);
+    if (m_text->text() != m_model->typedText())
+        m_text->setText(m_model->typedText());
+    m_text->setEnabled(manual);
+    const bool waiting = m_model->isWaiting();
+    m_confirm->setEnabled(!waiting);
+    m_confirm->setText(waiting ? tr_("loading") : tr_("complete_settings"));
+    m_confirm->setStyleSheet(MobileSheetStyle::filledButton(waiting));
+    if (m_sheet && m_sheet->isOpen())
+        setGeometry(m_sheet->contentGeometry());
+}

@@ -1,0 +1,176 @@
+#include "widgets/panel/mobile_save_dialog.h"
+
+#include "controllers/panel/template/measuring_panel_base.h"
+#include "controllers/panel/template/panel_export_flow.h"
+#include "platform/toast_util.h"
+#include "translations/app_translations.h"
+#include "widgets/app_theme.h"
+#include "widgets/panel/mobile_sheet_style.h"
+
+#include <QEvent>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace
+{
+
+QLabel* wrapped(const QString& text, const char* name, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setWordWrap(true);
+    return label;
+}
+
+}
+
+MobileSaveDialog::MobileSaveDialog(
+    const QFileInfo& file, QString deviceId, QWidget* parent, FileService files)
+    : QDialog(parent)
+    , m_file(file)
+    , m_deviceId(std::move(deviceId))
+    , m_files(std::move(files))
+{
+    setObjectName(QStringLiteral("mobileSaveDialog"));
+    setModal(true);
+    // As wide as the content needs, never wider than the phone's screen less
+    // its margins; a long folder wraps and the whole scrolls.
+    const int screenWidth = parent ? parent->window()->width() : 375;
+    setMaximumWidth(std::max(240, screenWidth - 32));
+
+    const QString path = file.filePath();
+    const int cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    const QString folder = cut >= 0 ? path.left(cut) : QString();
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll);
+    auto* body = new QWidget(scroll);
+    scroll->setWidget(body);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(10);
+
+    auto* titleRow = new QHBoxLayout();
+    auto* title = new QLabel(tr_("file_save_success"), body);
+    title->setObjectName(QStringLiteral("saveTitle"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    title->setWordWrap(true);
+    titleRow->addWidget(title, 1);
+    auto* close = new QPushButton(QStringLiteral("✕"), body);
+    close->setObjectName(QStringLiteral("closeButton"));
+    close->setFlat(true);
+    close->setToolTip(tr_("close"));
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    titleRow->addWidget(close);
+    column->addLayout(titleRow);
+    column->addWidget(wrapped(tr_("storage_location"), "storageLabel", body));
+
+    auto* box = new QWidget(body);
+    box->setObjectName(QStringLiteral("fileBox"));
+    box->setAttribute(Qt::WA_StyledBackground);
+    auto* boxColumn = new QVBoxLayout(box);
+    boxColumn->addWidget(wrapped(tr_("directory"), "directoryKey", box));
+    // A long folder may break after each separator rather than widen the dialog.
+    QString breakable = folder;
+    breakable.replace(QLatin1Char('/'), QStringLiteral("/\u200B"))
+        .replace(QLatin1Char('\\'), QStringLiteral("\\\u200B"));
+    m_directory = wrapped(breakable, "directoryLabel", box);
+    m_folder = folder;
+    boxColumn->addWidget(m_directory);
+    boxColumn->addWidget(wrapped(tr_("file_name"), "fileNameKey", box));
+    boxColumn->addWidget(wrapped(FileService::getFileName(file), "fileNameLabel", box));
+    boxColumn->addWidget(wrapped(
+        trParams(QStringLiteral("file_size"), { { QStringLiteral("size"), FileService::getFileSize(file) } }),
+        "fileSizeLabel", box));
+    column->addWidget(box);
+
+    m_share = new QPushButton(QStringLiteral("⇪ ") + tr_("share"), body);
+    m_share->setObjectName(QStringLiteral("shareButton"));
+    m_share->setMinimumHeight(36);
+    connect(m_share, &QPushButton::clicked, this, [this] { share(); });
+    column->addWidget(m_share);
+    m_box = box;
+    applyTheme();
+}
+
+void MobileSaveDialog::changeEvent(QEvent* e)
+{
+    QDialog::changeEvent(e);
+    if (e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange)
+        applyTheme();
+}
+
+// The tinted box keeps the theme's text readable on it, in either theme.
+void MobileSaveDialog::applyTheme()
+{
+    if (m_applyingTheme)
+        return;
+    m_applyingTheme = true;
+    const AppTheme& theme = AppTheme::current();
+    const QColor page = theme.scaffoldBackground;
+    const QColor tint = composite(QColor(50, 158, 244, 28), page);
+    const QColor text = readableOn(palette().color(QPalette::WindowText), tint);
+    m_box->setStyleSheet(
+        QStringLiteral("#fileBox { background: %1; border-radius: 6px; } #fileBox QLabel { color: %2; }")
+            .arg(cssColor(tint), cssColor(text)));
+    m_share->setStyleSheet(MobileSheetStyle::filledButton());
+    m_applyingTheme = false;
+}
+
+QString MobileSaveDialog::directoryText() const
+{
+    return m_folder;
+}
+
+QCoro::Task<void> MobileSaveDialog::share()
+{
+    QPointer<MobileSaveDialog> self(this);
+    const FileService files = m_files;
+    const auto shared = co_await files.shareDeviceCsvFile(m_deviceId, FileService::getFileName(m_file));
+    if (!shared.ok()) {
+        ToastUtil::showError(
+            trParams(QStringLiteral("share_failed"), { { QStringLiteral("error"), shared.error() } }));
+    } else if (shared.value() == PhoneServices::ShareSheet::Outcome::Shared) {
+        ToastUtil::showSuccess(tr_("share_success"));
+        if (self)
+            self->accept();
+    }
+    if (self)
+        emit self->shareFinished();
+}
+
+QCoro::Task<MobileSaveDialog*> MobileSaveDialog::save(
+    MeasuringPanelBase& core, QWidget* parent, QDateTime now, FileService files)
+{
+    QPointer<QWidget> guard(parent);
+    const PanelExportResult saved = co_await PanelExportFlow::save(core, now, files);
+    switch (saved.outcome) {
+    case PanelExportResult::Outcome::NoDevice:
+        co_return nullptr;
+    case PanelExportResult::Outcome::NoData:
+        ToastUtil::showInfo(tr_("no_data_to_save"));
+        co_return nullptr;
+    case PanelExportResult::Outcome::Failed:
+    case PanelExportResult::Outcome::SaveFailed:
+        ToastUtil::showError(saved.error);
+        co_return nullptr;
+    case PanelExportResult::Outcome::Saved:
+        break;
+    }
+    auto* dialog = new MobileSaveDialog(saved.file, saved.deviceId, guard ? guard->window() : nullptr, files);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    co_return dialog;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "services/file_service.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QFileInfo>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+class MeasuringPanelBase;
+class QLabel;
+class QPushButton;
+
+// The phone's dialog after a save: where the file went (folder, name, size)
+// and a button that shares it with its line. A finished share closes the
+// dialog with its toast; a dismissed share sheet leaves it open; a file that
+// cannot be shared says why and leaves it open too.
+class MobileSaveDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    MobileSaveDialog(const QFileInfo& file, QString deviceId, QWidget* parent = nullptr,
+        FileService files = FileService());
+
+    // "save_to_file" on the phone: the panel's export written into the
+    // device's folder under the name of `now`, then this dialog opened over
+    // `parent` (its toast instead when nothing was saved). The dialog, or
+    // null when none opened. Two saves in one second share a name: the later
+    // file replaces the earlier.
+    static QCoro::Task<MobileSaveDialog*> save(MeasuringPanelBase& core, QWidget* parent,
+        QDateTime now = QDateTime::currentDateTime(), FileService files = FileService());
+
+    const QFileInfo& file() const { return m_file; }
+    QString directoryText() const;
+    QPushButton* shareButton() const { return m_share; }
+
+    QCoro::Task<void> share();
+
+protected:
+    void changeEvent(QEvent* e) override;
+
+signals:
+    // A share ran to its end (its toast shown, or dismissed).
+    void shareFinished();
+
+private:
+    QFileInfo m_file;
+    QString m_deviceId;
+    FileService m_files;
+    QString m_folder;
+    QLabel* m_directory;
+    QPushButton* m_share;
+    QWidget* m_box;
+    bool m_applyingTheme = false;
+
+    void applyTheme();
+};
