@@ -78,6 +78,8 @@ PanelCoreFamily makeCoreFamily(bool ac)
     f.categoryKey = ac ? QStringLiteral("category_ac_collect") : QStringLiteral("category_dc_collect");
     // The phone's interval item without a blank: "1.0S".
     f.mobile.frame.intervalUnitSpaced = false;
+    // The phone's chart puts its value axis on multiples of 8 V.
+    f.mobile.chartValueAxis = &mobileValueAxis;
     f.accepts = [](const MeasurementModel& m) { return sv(m) != nullptr; };
     f.quantities = { PanelQuantity { QStringLiteral("voltage"), QStringLiteral("V"), 0xFF2196F3,
         [](const MeasurementModel& m) { return volts(m); }, {}, {} } };
