@@ -113,10 +113,25 @@ MobilePanelCard::MobilePanelCard(QWidget* parent)
     bottom->addLayout(limits);
     column->addLayout(bottom);
 
-    m_noData = makeLabel("secondary", this);
+    // An empty card: its label over "no_data", in the middle of the card.
+    m_empty = new QWidget(this);
+    auto* empty = new QVBoxLayout(m_empty);
+    empty->setContentsMargins(0, 0, 0, 0);
+    empty->setSpacing(4);
+    m_emptyLabel = makeLabel("secondary", m_empty);
+    m_noData = makeLabel("secondary", m_empty);
     m_noData->setText(tr_("no_data"));
-    m_noData->setAlignment(Qt::AlignCenter);
-    column->insertWidget(2, m_noData);
+    for (QLabel* l : { m_emptyLabel, m_noData }) {
+        l->setAlignment(Qt::AlignCenter);
+        l->setWordWrap(true);
+        empty->addWidget(l);
+    }
+    column->insertStretch(2, 1);
+    column->insertWidget(3, m_empty);
+    // The badge keeps its room, so that the values of a row stand level.
+    QSizePolicy keep = m_badge->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_badge->setSizePolicy(keep);
 }
 
 void MobilePanelCard::setState(QWidget* w, bool on)
@@ -142,12 +157,13 @@ void MobilePanelCard::setCell(const PanelCardCell& cell)
     m_badge->setText(cell.badge);
     m_badge->setVisible(!cell.badge.isEmpty());
     m_label->setText(cell.label);
+    m_emptyLabel->setText(cell.label);
     const bool value = cell.kind == Kind::Value;
     m_valueRow->setVisible(value);
     m_upper->setVisible(value);
     m_lower->setVisible(value);
-    m_noData->setVisible(cell.kind == Kind::Empty);
-    m_label->setAlignment(cell.kind == Kind::Empty ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    m_empty->setVisible(cell.kind == Kind::Empty);
+    m_label->setVisible(cell.kind != Kind::Empty);
     if (value) {
         m_value->setText(cell.text.value);
         m_unit->setText(cell.text.unit);

@@ -45,6 +45,8 @@ private:
     QLabel* m_label;
     QLabel* m_upper;
     QLabel* m_lower;
+    QWidget* m_empty;
+    QLabel* m_emptyLabel;
     QLabel* m_noData;
     QLabel* m_foot;
     QVBoxLayout* m_lines;
