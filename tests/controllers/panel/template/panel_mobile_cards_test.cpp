@@ -21,23 +21,13 @@
 namespace panel_mobile_cards_test
 {
 
+using testsupport::deviceWithLimits;
 using testsupport::limitChannel;
 
 namespace
 {
 
 const QDateTime kAt(QDate(2026, 3, 14), QTime(9, 26, 53));
-
-DeviceModel device(const QString& id, MeasurementPtr last = {}, QList<ExceedLimitChannel> limits = {})
-{
-    DeviceModel d(id, QStringLiteral("Bench"), DeviceModel::_extractDeviceTypeFromId(id));
-    d.lastMeasurement = std::move(last);
-    if (!limits.isEmpty()) {
-        d.exceedLimitV2 = ExceedLimitV2 {};
-        d.exceedLimitV2->channels = std::move(limits);
-    }
-    return d;
-}
 
 // One line per area: rows split by " / ", cards by " | ". A value card reads
 // "[badge] label=value unit ↑upper ↓lower", then "!" over, "¡" under and "*"
@@ -114,7 +104,7 @@ TEST_F(PanelMobileCards, DcCardsFollowTheShownQuantitiesWithTheirLimitsAndPower)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         MeasuringPanelBase core(DCCollect::coreFamily(),
-            device(QStringLiteral("D4A0000001"), c.reading ? r : MeasurementPtr(), limits),
+            deviceWithLimits(QStringLiteral("D4A0000001"), c.reading ? r : MeasurementPtr(), limits),
             PanelPlatform::Mobile);
         DeviceSettings s;
         s.showVoltage = c.v;
@@ -138,7 +128,7 @@ TEST_F(PanelMobileCards, D7TabsShowElectricalPowerOrEnergyAndUnitsFollowTheSize)
             .dcp2Value = 95'000 });
     const QList<ExceedLimitChannel> limits { limitChannel("power2", true, 2'000'000, false, 0) };
     MeasuringPanelBase core(MultiChannelDCCollect::coreFamily(),
-        device(QStringLiteral("D7A0000001"), r, limits), PanelPlatform::Mobile);
+        deviceWithLimits(QStringLiteral("D7A0000001"), r, limits), PanelPlatform::Mobile);
     using namespace MultiChannelDCCollect;
     const QString electrical = "[1] Voltage=12.50 V ↑Close ↓Close | [2] Voltage=3.000 V ↑Close ↓Close / "
                                "[1] Current=-0.500 A ↑Close ↓Close | [2] Current=2.000 kA ↑Close ↓Close";
@@ -156,8 +146,8 @@ TEST_F(PanelMobileCards, D7TabsShowElectricalPowerOrEnergyAndUnitsFollowTheSize)
     EXPECT_EQ(describe(other), electrical);
     EXPECT_EQ(other.tabs, QStringList({ "Basic", "Power", "Energy" }));
 
-    MeasuringPanelBase empty(
-        MultiChannelDCCollect::coreFamily(), device(QStringLiteral("D7A0000001")), PanelPlatform::Mobile);
+    MeasuringPanelBase empty(MultiChannelDCCollect::coreFamily(),
+        deviceWithLimits(QStringLiteral("D7A0000001")), PanelPlatform::Mobile);
     EXPECT_EQ(describe(mobileCards(empty, ElectricalTab)),
         "Ch1 Voltage:no data | Ch2 Voltage:no data / Ch1 Current:no data | Ch2 Current:no data");
     EXPECT_EQ(describe(mobileCards(empty, PowerTab)), "Ch1 Power:no data | Ch2 Power:no data");
@@ -172,7 +162,7 @@ TEST_F(PanelMobileCards, D7MatchesRawKeyVoltageNamesOnThePhoneOnly)
     const QList<ExceedLimitChannel> limits { limitChannel("voltage_1", true, 10'000'000, false, 0),
         limitChannel("power_1", true, 1'000'000, false, 0) };
     MeasuringPanelBase core(MultiChannelDCCollect::coreFamily(),
-        device(QStringLiteral("D7A0000001"), r, limits), PanelPlatform::Mobile);
+        deviceWithLimits(QStringLiteral("D7A0000001"), r, limits), PanelPlatform::Mobile);
     const PanelCardCell v1 = MultiChannelDCCollect::mobileCards(core, 0).rows[0][0];
     EXPECT_EQ(v1.text.upper, "10.00 V");
     EXPECT_TRUE(v1.text.over);
@@ -188,7 +178,7 @@ TEST_F(PanelMobileCards, D7MatchesRawKeyVoltageNamesOnThePhoneOnly)
 TEST_F(PanelMobileCards, D9StacksTheMeasuredOverTheConvertedCard)
 {
     MeasuringPanelBase none(
-        D9Transmitter::coreFamily(), device(QStringLiteral("D9A0000001")), PanelPlatform::Mobile);
+        D9Transmitter::coreFamily(), deviceWithLimits(QStringLiteral("D9A0000001")), PanelPlatform::Mobile);
     EXPECT_EQ(describe(D9Transmitter::mobileCards(none)),
         "Voltage=-- V ↑Disabled ↓Disabled / Converted Value=--  ↑Disabled ↓Disabled");
     // Mode 1: 12.5 mA measured, 3.75 bar converted, above its 3 bar limit.
@@ -199,7 +189,7 @@ TEST_F(PanelMobileCards, D9StacksTheMeasuredOverTheConvertedCard)
             .decimals = 2,
             .unit = QStringLiteral("bar") });
     MeasuringPanelBase core(D9Transmitter::coreFamily(),
-        device(
+        deviceWithLimits(
             QStringLiteral("D9A0000001"), r, { limitChannel("converted_value", true, 3'000'000, false, 0) }),
         PanelPlatform::Mobile);
     EXPECT_EQ(describe(D9Transmitter::mobileCards(core)),
@@ -208,8 +198,8 @@ TEST_F(PanelMobileCards, D9StacksTheMeasuredOverTheConvertedCard)
 
 TEST_F(PanelMobileCards, SingleVoltageShowsItsCardAndTheOutageNotes)
 {
-    MeasuringPanelBase none(
-        SingleVoltageCollect::coreFamily("A3"), device(QStringLiteral("A3A0000001")), PanelPlatform::Mobile);
+    MeasuringPanelBase none(SingleVoltageCollect::coreFamily("A3"),
+        deviceWithLimits(QStringLiteral("A3A0000001")), PanelPlatform::Mobile);
     PanelCardArea area = SingleVoltageCollect::mobileCards(none);
     EXPECT_EQ(describe(area), "AC Voltage:no data*");
     EXPECT_EQ(area.notes, QStringList({ "Outage report: Unknown", "Outage voltage: Unknown" }));
@@ -218,7 +208,8 @@ TEST_F(PanelMobileCards, SingleVoltageShowsItsCardAndTheOutageNotes)
     const MeasurementPtr r = std::make_shared<SingleVoltageMeasurement>(
         QStringLiteral("D3A0000001"), kAt, SingleVoltageFields { 750 });
     MeasuringPanelBase core(SingleVoltageCollect::coreFamily("D3"),
-        device(QStringLiteral("D3A0000001"), r, { limitChannel("电压", false, 0, true, 1'000'000) }),
+        deviceWithLimits(
+            QStringLiteral("D3A0000001"), r, { limitChannel("电压", false, 0, true, 1'000'000) }),
         PanelPlatform::Mobile);
     EXPECT_EQ(describe(SingleVoltageCollect::mobileCards(core)), "DC Voltage=0.750 V ↑Disabled ↓1.000 V¡*");
 }

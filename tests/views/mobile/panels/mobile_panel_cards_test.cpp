@@ -35,23 +35,13 @@ namespace mobile_panel_cards_test
 {
 
 using namespace paneltest;
+using testsupport::deviceWithLimits;
 using testsupport::limitChannel;
 
 namespace
 {
 
 const QDateTime kAt(QDate(2026, 3, 14), QTime(9, 26, 53));
-
-DeviceModel deviceWith(const QString& id, MeasurementPtr last, QList<ExceedLimitChannel> limits = {})
-{
-    DeviceModel d(id, QStringLiteral("Bench"), DeviceModel::_extractDeviceTypeFromId(id));
-    d.lastMeasurement = std::move(last);
-    if (!limits.isEmpty()) {
-        d.exceedLimitV2 = ExceedLimitV2 {};
-        d.exceedLimitV2->channels = std::move(limits);
-    }
-    return d;
-}
 
 // A phone-sized window on the page gradient holding the cards at the top.
 struct PhoneWindow {
@@ -97,25 +87,7 @@ QStringList cutTexts(const QWidget* cards)
 class MobilePanelCardsTest : public OfflinePanelTest, public ::testing::WithParamInterface<bool>
 {
 protected:
-    void SetUp() override
-    {
-        OfflinePanelTest::SetUp();
-        AppTheme::setCurrentDark(GetParam());
-        m_palette = QApplication::palette();
-        QApplication::setPalette(AppTheme::current().palette());
-        m_look = std::make_unique<testsupport::AppLook>();
-    }
-    void TearDown() override
-    {
-        m_look.reset();
-        QApplication::setPalette(m_palette);
-        AppTheme::setCurrentDark(false);
-        OfflinePanelTest::TearDown();
-    }
-
-private:
-    QPalette m_palette;
-    std::unique_ptr<testsupport::AppLook> m_look;
+    testsupport::ThemedLook look { GetParam() };
 };
 
 }
@@ -150,23 +122,23 @@ TEST_P(MobilePanelCardsTest, EveryFamilysCardsFitReadAndCarryTheirUnits)
     const MeasurementPtr sv = std::make_shared<SingleVoltageMeasurement>(
         QStringLiteral("D3A0000001"), kAt, SingleVoltageFields { 750 });
     const QList<Case> cases {
-        { "DC, three cards and power", DCCollect::coreFamily(), deviceWith("D4A0000001", dc, dcLimits),
+        { "DC, three cards and power", DCCollect::coreFamily(), deviceWithLimits("D4A0000001", dc, dcLimits),
             &DCCollectPanelMobilePage::makeMobileCards },
-        { "DC, no reading", DCCollect::coreFamily(), deviceWith("D4A0000001", {}, dcLimits),
+        { "DC, no reading", DCCollect::coreFamily(), deviceWithLimits("D4A0000001", {}, dcLimits),
             &DCCollectPanelMobilePage::makeMobileCards },
-        { "D7, electrical", MultiChannelDCCollect::coreFamily(), deviceWith("D7A0000001", d7),
+        { "D7, electrical", MultiChannelDCCollect::coreFamily(), deviceWithLimits("D7A0000001", d7),
             &MultiChannelDCCollectPanelMobilePage::makeMobileCards },
-        { "D7, power", MultiChannelDCCollect::coreFamily(), deviceWith("D7A0000001", d7),
+        { "D7, power", MultiChannelDCCollect::coreFamily(), deviceWithLimits("D7A0000001", d7),
             &MultiChannelDCCollectPanelMobilePage::makeMobileCards, 1 },
-        { "D7, energy", MultiChannelDCCollect::coreFamily(), deviceWith("D7A0000001", d7),
+        { "D7, energy", MultiChannelDCCollect::coreFamily(), deviceWithLimits("D7A0000001", d7),
             &MultiChannelDCCollectPanelMobilePage::makeMobileCards, 2 },
-        { "D7, no reading", MultiChannelDCCollect::coreFamily(), deviceWith("D7A0000001", {}),
+        { "D7, no reading", MultiChannelDCCollect::coreFamily(), deviceWithLimits("D7A0000001", {}),
             &MultiChannelDCCollectPanelMobilePage::makeMobileCards },
-        { "D9", D9Transmitter::coreFamily(), deviceWith("D9A0000001", d9),
+        { "D9", D9Transmitter::coreFamily(), deviceWithLimits("D9A0000001", d9),
             &D9TransmitterPanelMobilePage::makeMobileCards },
-        { "D3", SingleVoltageCollect::coreFamily("D3"), deviceWith("D3A0000001", sv),
+        { "D3", SingleVoltageCollect::coreFamily("D3"), deviceWithLimits("D3A0000001", sv),
             &SingleVoltageCollectPanelMobilePage::makeMobileCards },
-        { "A3, no reading", SingleVoltageCollect::coreFamily("A3"), deviceWith("A3A0000001", {}),
+        { "A3, no reading", SingleVoltageCollect::coreFamily("A3"), deviceWithLimits("A3A0000001", {}),
             &SingleVoltageCollectPanelMobilePage::makeMobileCards },
     };
     for (const Case& c : cases) {
@@ -200,7 +172,7 @@ TEST_P(MobilePanelCardsTest, CardsDrawNoDataDisabledAndBrokenLimitsAndFollowTheR
 {
     // No reading yet: three empty cards and the empty power card.
     MeasuringPanelBase core(DCCollect::coreFamily(),
-        deviceWith("D4A0000001", {}, { limitChannel("电压", true, 11'000'000, false, 0) }),
+        deviceWithLimits("D4A0000001", {}, { limitChannel("电压", true, 11'000'000, false, 0) }),
         PanelPlatform::Mobile);
     PhoneWindow phone(DCCollectPanelMobilePage::makeMobileCards(core, nullptr));
     ASSERT_EQ(phone.cards->rowCount(), 2);
@@ -232,7 +204,7 @@ TEST_P(MobilePanelCardsTest, D7TabsSwitchTheCardsAndCurrentsTakeTheirUnitBySize)
         MultiChannelDCFields {
             .dcv1Value = 12'500, .dci1Value = -500, .dcp1Value = 150'000, .dci2Value = 2'000'000 });
     MeasuringPanelBase core(MultiChannelDCCollect::coreFamily(),
-        deviceWith("D7A0000001", r, { limitChannel("voltage_1", true, 10'000'000, false, 0) }),
+        deviceWithLimits("D7A0000001", r, { limitChannel("voltage_1", true, 10'000'000, false, 0) }),
         PanelPlatform::Mobile);
     PhoneWindow phone(MultiChannelDCCollectPanelMobilePage::makeMobileCards(core, nullptr));
     const QList<QAbstractButton*> tabs = phone.cards->tabButtons();
@@ -264,7 +236,7 @@ TEST_P(MobilePanelCardsTest, D7TabsSwitchTheCardsAndCurrentsTakeTheirUnitBySize)
 TEST_P(MobilePanelCardsTest, SingleVoltageOutageRowAsksTheDeviceAgain)
 {
     MeasuringPanelBase core(
-        SingleVoltageCollect::coreFamily("D3"), deviceWith("D3A0000001", {}), PanelPlatform::Mobile);
+        SingleVoltageCollect::coreFamily("D3"), deviceWithLimits("D3A0000001", {}), PanelPlatform::Mobile);
     PhoneWindow phone(SingleVoltageCollectPanelMobilePage::makeMobileCards(core, nullptr));
     EXPECT_EQ(phone.cards->card(0, 0)->labelText(), "DC Voltage");
     EXPECT_EQ(phone.cards->card(0, 0)->lineTexts(), QStringList { "No data" });
