@@ -253,6 +253,7 @@ MobilePanelCards::MobilePanelCards(MeasuringPanelBase& core, Build build, QWidge
     tabs->setSpacing(0);
     m_tabs = new QButtonGroup(this);
     connect(m_tabs, &QButtonGroup::idClicked, this, &MobilePanelCards::setTab);
+    m_tabBar->hide();
     column->addWidget(m_tabBar);
 
     m_grid = new QVBoxLayout;
@@ -294,7 +295,7 @@ void MobilePanelCards::refresh()
 {
     const PanelCardArea before = m_area;
     m_area = m_build(m_core, m_requestedTab);
-    if (m_area.tabs != before.tabs || m_tabs->buttons().isEmpty() != m_area.tabs.isEmpty())
+    if (m_area.tabs != before.tabs)
         rebuildTabs();
     if (QAbstractButton* b = m_tabs->button(m_area.tab))
         b->setChecked(true);
