@@ -212,6 +212,13 @@ TEST_F(PanelMobileCards, SingleVoltageShowsItsCardAndTheOutageNotes)
             QStringLiteral("D3A0000001"), r, { limitChannel("电压", false, 0, true, 1'000'000) }),
         PanelPlatform::Mobile);
     EXPECT_EQ(describe(SingleVoltageCollect::mobileCards(core)), "DC Voltage=0.750 V ↑Disabled ↓1.000 V¡*");
+    // The raw key names the desktop card's channel only.
+    MeasuringPanelBase raw(SingleVoltageCollect::coreFamily("D3"),
+        deviceWithLimits(
+            QStringLiteral("D3A0000001"), r, { limitChannel("voltage", false, 0, true, 1'000'000) }),
+        PanelPlatform::Mobile);
+    EXPECT_EQ(describe(SingleVoltageCollect::mobileCards(raw)), "DC Voltage=0.750 V ↑Disabled ↓Disabled*");
+    EXPECT_TRUE(SingleVoltageCollect::evaluateLimits(raw.device()->exceedLimitV2, 0.75).lower);
 }
 
 TEST_F(PanelMobileCards, SingleVoltageAxisStepsInEightsAndWidensOneMultiple)

@@ -142,7 +142,8 @@ double volts(const MeasurementModel& m)
     return q->display(m).value_or(qQNaN());
 }
 
-VoltageLimits evaluateLimits(const std::optional<ExceedLimitV2>& limits, std::optional<double> value)
+VoltageLimits evaluateLimits(
+    const std::optional<ExceedLimitV2>& limits, std::optional<double> value, bool rawKey)
 {
     VoltageLimits out;
     if (!limits)
@@ -152,7 +153,7 @@ VoltageLimits evaluateLimits(const std::optional<ExceedLimitV2>& limits, std::op
     const auto named
         = std::find_if(limits->channels.begin(), limits->channels.end(), [&](const ExceedLimitChannel& c) {
               return c.channelName == translated || c.channelName == channel.name
-                  || c.channelName == channel.key;
+                  || (rawKey && c.channelName == channel.key);
           });
     if (named == limits->channels.end())
         return out;

@@ -52,7 +52,10 @@ struct VoltageLimits {
     bool over = false;
     bool under = false;
 };
-VoltageLimits evaluateLimits(const std::optional<ExceedLimitV2>& limits, std::optional<double> value);
+// The phone's card passes the raw key over (rawKey false): only the
+// translated name and "电压" name its channel there.
+VoltageLimits evaluateLimits(
+    const std::optional<ExceedLimitV2>& limits, std::optional<double> value, bool rawKey = true);
 
 // ---- power-outage reporting ----
 

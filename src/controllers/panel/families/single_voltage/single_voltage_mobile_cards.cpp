@@ -18,7 +18,7 @@ PanelCardArea mobileCards(const MeasuringPanelBase& core)
     PanelCardArea area;
     if (value && std::isfinite(*value)) {
         const VoltageLimits l
-            = evaluateLimits(core.device() ? core.device()->exceedLimitV2 : std::nullopt, value);
+            = evaluateLimits(core.device() ? core.device()->exceedLimitV2 : std::nullopt, value, false);
         PanelCardCell cell = PanelCardModel::valueCell(title,
             PanelCardModel::text(value, { l.upper, l.lower, l.over, l.under },
                 PanelCardModel::fixedUnit(QStringLiteral("V")), QStringLiteral("V"),
