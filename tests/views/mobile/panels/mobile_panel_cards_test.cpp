@@ -150,10 +150,12 @@ TEST_P(MobilePanelCardsTest, EveryFamilysCardsFitReadAndCarryTheirUnits)
             phone.cards->tabButtons().at(c.tab)->click();
         QCoreApplication::processEvents();
         EXPECT_EQ(phone.cards->tab(), c.tab);
-        const QString name = QStringLiteral("%1/mobile_cards_%2_%3.png")
-                                 .arg(QStringLiteral(CORVANE_TEST_BINARY_DIR), QString::fromLatin1(c.what))
-                                 .arg(GetParam() ? "dark" : "light");
-        phone.window.grab(QRect(0, 0, 375, phone.cards->height())).save(QString(name).replace(' ', '_'));
+        // A folder in CORVANE_CARD_GRABS gets a grab of each case to look at.
+        if (const QString grabs = qEnvironmentVariable("CORVANE_CARD_GRABS"); !grabs.isEmpty()) {
+            const QString name = QStringLiteral("%1/mobile_cards_%2_%3.png")
+                                     .arg(grabs, QString::fromLatin1(c.what), GetParam() ? "dark" : "light");
+            phone.window.grab(QRect(0, 0, 375, phone.cards->height())).save(QString(name).replace(' ', '_'));
+        }
         EXPECT_EQ(cutTexts(phone.cards), QStringList());
         testsupport::LookCheck check;
         EXPECT_EQ(check.problems(&phone.window), QStringList());
