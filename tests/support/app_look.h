@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QPalette>
 #include <QString>
+
+#include <memory>
 
 namespace testsupport
 {
@@ -33,6 +36,32 @@ public:
 private:
     QFont m_font;
     QString m_sheet;
+};
+
+// The theme of the scope (true: dark) with its palette and the application's
+// look, as a themed window shows them; light and the test program's own
+// palette come back at the end.
+class ThemedLook
+{
+public:
+    explicit ThemedLook(bool dark)
+        : m_palette((AppTheme::setCurrentDark(dark), QApplication::palette()))
+    {
+        QApplication::setPalette(AppTheme::current().palette());
+        m_look = std::make_unique<AppLook>();
+    }
+    ~ThemedLook()
+    {
+        m_look.reset();
+        QApplication::setPalette(m_palette);
+        AppTheme::setCurrentDark(false);
+    }
+    ThemedLook(const ThemedLook&) = delete;
+    ThemedLook& operator=(const ThemedLook&) = delete;
+
+private:
+    QPalette m_palette;
+    std::unique_ptr<AppLook> m_look;
 };
 
 }

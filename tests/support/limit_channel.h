@@ -1,7 +1,9 @@
 #pragma once
 
+#include "models/device_model.h"
 #include "models/exceed_limit.h"
 
+#include <QList>
 #include <QString>
 
 namespace testsupport
@@ -22,6 +24,20 @@ inline ExceedLimitChannel limitChannel(
     c.exceedLowerB = lowerOn;
     c.exceedLowerValue = lower;
     return c;
+}
+
+// A device of the id's model with its last reading and stored limits (none:
+// the device has no limit record).
+inline DeviceModel deviceWithLimits(
+    const QString& id, MeasurementPtr last = {}, QList<ExceedLimitChannel> limits = {})
+{
+    DeviceModel d(id, QStringLiteral("Bench"), DeviceModel::_extractDeviceTypeFromId(id));
+    d.lastMeasurement = std::move(last);
+    if (!limits.isEmpty()) {
+        d.exceedLimitV2 = ExceedLimitV2 {};
+        d.exceedLimitV2->channels = std::move(limits);
+    }
+    return d;
 }
 
 }

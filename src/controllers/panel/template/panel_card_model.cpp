@@ -50,4 +50,21 @@ PanelCardText text(const std::optional<double>& value, const PanelLimitState& li
     return t;
 }
 
+PanelCardCell valueCell(const QString& label, const PanelCardText& text, const QString& badge)
+{
+    PanelCardCell c;
+    c.label = label;
+    c.text = text;
+    c.badge = badge;
+    return c;
+}
+
+PanelCardCell emptyCell(const QString& label)
+{
+    PanelCardCell c;
+    c.kind = PanelCardCell::Kind::Empty;
+    c.label = label;
+    return c;
+}
+
 }

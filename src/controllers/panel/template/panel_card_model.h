@@ -3,7 +3,9 @@
 #include "controllers/panel/template/panel_core_family.h"
 #include "controllers/panel/template/panel_limits.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -35,6 +37,40 @@ struct PanelCardText {
     bool operator==(const PanelCardText&) const = default;
 };
 
+// One line of a card that lists values instead of one (a power card's
+// "600.0 mW", an energy card's "Today: 1.250"), with its badge ("1", "2").
+struct PanelCardLine {
+    QString badge;
+    QString text;
+    bool operator==(const PanelCardLine&) const = default;
+};
+
+// One card of the phone's card area, as the family's rules made it: a value
+// with its limit lines, an empty card (its label over "no_data"), or a card
+// of lines with a note at its foot ("KWh").
+struct PanelCardCell {
+    enum class Kind { Value, Empty, Lines };
+    Kind kind = Kind::Value;
+    QString badge; // empty: none
+    QString label;
+    PanelCardText text; // a value card's
+    QList<PanelCardLine> lines; // a lines card's
+    QString foot; // a lines card's note beside the label
+    bool enlarged = false; // the only card: larger value and unit
+    bool operator==(const PanelCardCell&) const = default;
+};
+
+// The phone's card area at one redraw: an optional tab switch over rows of
+// cards, and under them a row of notes (with a refresh button when the
+// family asks the device for them).
+struct PanelCardArea {
+    QStringList tabs; // empty: no switch
+    int tab = 0;
+    QList<QList<PanelCardCell>> rows;
+    QStringList notes;
+    bool refreshNotes = false;
+};
+
 namespace PanelCardModel
 {
 
@@ -53,5 +89,10 @@ QString limitText(const std::optional<double>& limit, const PanelCardFormat& for
 // its limit state.
 PanelCardText text(const std::optional<double>& value, const PanelLimitState& limits,
     const PanelCardFormat& format, const QString& emptyUnit, const QString& off = desktopLimitOff());
+
+// Phone cards: a value card from its texts, and the empty card of a
+// quantity without a reading.
+PanelCardCell valueCell(const QString& label, const PanelCardText& text, const QString& badge = {});
+PanelCardCell emptyCell(const QString& label);
 
 }

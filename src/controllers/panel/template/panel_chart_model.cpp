@@ -213,7 +213,9 @@ PanelChartModel::MobileFrame PanelChartModel::mobileFrame(const PanelCoreFamily&
             chart.values = family.chartValues(q, buffer);
         if (chart.values.unit.isEmpty())
             chart.values.unit = quantity.unit;
-        if (window)
+        if (family.mobile.chartValueAxis && lo <= hi)
+            chart.valueRange = family.mobile.chartValueAxis(lo, hi);
+        else if (window)
             chart.valueRange = valueWindow(lo, hi);
         f.charts.append(std::move(chart));
     }

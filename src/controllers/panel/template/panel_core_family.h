@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class DeviceModel;
@@ -226,6 +227,9 @@ struct PanelPlatformRules {
     // The charts of one quantity each take their own value window
     // (PanelChartModel::valueWindow); false: the chart's automatic range.
     bool chartValueWindow = true;
+    // A family's own value axis over a chart's values from lo to hi, in
+    // place of the window; none: as chartValueWindow says.
+    std::pair<double, double> (*chartValueAxis)(double lo, double hi) = nullptr;
     PanelFrameTexts frame = {};
 
     // The mobile page's unless a family says otherwise: above 1000 entries

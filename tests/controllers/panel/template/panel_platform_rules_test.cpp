@@ -58,6 +58,14 @@ PanelPlatformRules mobileUnspaced(const QString& expiryKey = QStringLiteral("sha
     return r;
 }
 
+// The single-voltage phone: its chart's value axis on multiples of 8 V.
+PanelPlatformRules svMobile()
+{
+    PanelPlatformRules r = mobileUnspaced();
+    r.chartValueAxis = &SingleVoltageCollect::mobileValueAxis;
+    return r;
+}
+
 // The D7 phone list: every column fixed in a list at least 1200 wide, its
 // own empty text, note header and label, voltages with their unit; its
 // charts on the automatic value range.
@@ -126,8 +134,8 @@ TEST(PanelPlatformRules, EachFamilysDesktopAndMobileFiguresMatchTheFamilyTable)
 {
     const QList<Row> table {
         { "D4/D5/D6", DCCollect::coreFamily(), desktop(), dcMobile() },
-        { "D3", SingleVoltageCollect::coreFamily(QStringLiteral("D3")), desktop(), mobileUnspaced() },
-        { "A3", SingleVoltageCollect::coreFamily(QStringLiteral("A3")), desktop(), mobileUnspaced() },
+        { "D3", SingleVoltageCollect::coreFamily(QStringLiteral("D3")), desktop(), svMobile() },
+        { "A3", SingleVoltageCollect::coreFamily(QStringLiteral("A3")), desktop(), svMobile() },
         { "D7", MultiChannelDCCollect::coreFamily(), desktop(), d7Mobile() },
         { "D8", BattCollect::coreFamily(), desktop(), mobile() },
         { "D9", D9Transmitter::coreFamily(), desktop(), d9Mobile() },

@@ -36,16 +36,11 @@ protected:
     void SetUp() override
     {
         AuthPagesTest::SetUp();
-        AppTheme::setCurrentDark(GetParam());
-        m_palette = QApplication::palette();
-        QApplication::setPalette(AppTheme::current().palette());
-        m_look = std::make_unique<testsupport::AppLook>();
+        m_theme = std::make_unique<testsupport::ThemedLook>(GetParam());
     }
     void TearDown() override
     {
-        m_look.reset();
-        QApplication::setPalette(m_palette);
-        AppTheme::setCurrentDark(false);
+        m_theme.reset();
         AuthPagesTest::TearDown();
     }
     // The page in a window of 800 x 800, shown and laid out.
@@ -80,8 +75,7 @@ protected:
     }
 
 private:
-    QPalette m_palette;
-    std::unique_ptr<testsupport::AppLook> m_look;
+    std::unique_ptr<testsupport::ThemedLook> m_theme;
 };
 
 // The sign-in page with the controllers its route hands it.

@@ -1,6 +1,8 @@
 #pragma once
 
 struct DeviceFamily;
+struct PanelCardArea;
+class MeasuringPanelBase;
 struct PanelCoreFamily;
 class DCVoltageCurrentMeasurement;
 
@@ -18,5 +20,13 @@ const DeviceFamily& catalogueFamily();
 double volts(const DCVoltageCurrentMeasurement& m);
 double milliamps(const DCVoltageCurrentMeasurement& m);
 double amps(const DCVoltageCurrentMeasurement& m);
+
+// The phone's cards: the shown quantities (voltage also when no current is
+// shown) with their limits, one enlarged card alone, two side by side with
+// the power card under them, three as a grid of voltage and mA over power
+// and A. The currents carry "1" and "2" when both are shown; without a
+// reading each quantity has its empty card, and only three quantities keep
+// an (empty) power card.
+PanelCardArea mobileCards(const MeasuringPanelBase& core);
 
 }

@@ -4,6 +4,8 @@
 #include <QStringList>
 
 struct DeviceFamily;
+struct PanelCardArea;
+class MeasuringPanelBase;
 struct PanelCoreFamily;
 class MultiChannelDCMeasurement;
 
@@ -29,5 +31,16 @@ double reverseKwh(const MultiChannelDCMeasurement& m, int channel);
 // "1.500 kA": the number and unit of a current or power, joined by `glue`.
 QString currentText(double amperes, const QString& glue = QStringLiteral(" "));
 QString powerText(double watts, const QString& glue = QStringLiteral(" "));
+
+// The phone's card tabs: electrical values, power, energy.
+enum MobileCardTab { ElectricalTab = 0, PowerTab = 1, EnergyTab = 2 };
+// The phone's cards under its tab switch (any other tab: the electrical
+// values): both channels' voltage and current, their power, or their
+// forward and reverse energy with today's and yesterday's. The voltage and
+// current limits also take a channel stored under the raw key ("voltage_1"),
+// which the desktop's cards pass over; power limits do not. A limit that is
+// off reads "close"; a quantity without a reading has its empty card, an
+// energy value not known reads "unknown".
+PanelCardArea mobileCards(const MeasuringPanelBase& core, int tab);
 
 }

@@ -78,6 +78,8 @@ PanelCoreFamily makeCoreFamily(bool ac)
     f.categoryKey = ac ? QStringLiteral("category_ac_collect") : QStringLiteral("category_dc_collect");
     // The phone's interval item without a blank: "1.0S".
     f.mobile.frame.intervalUnitSpaced = false;
+    // The phone's chart puts its value axis on multiples of 8 V.
+    f.mobile.chartValueAxis = &mobileValueAxis;
     f.accepts = [](const MeasurementModel& m) { return sv(m) != nullptr; };
     f.quantities = { PanelQuantity { QStringLiteral("voltage"), QStringLiteral("V"), 0xFF2196F3,
         [](const MeasurementModel& m) { return volts(m); }, {}, {} } };
@@ -140,7 +142,8 @@ double volts(const MeasurementModel& m)
     return q->display(m).value_or(qQNaN());
 }
 
-VoltageLimits evaluateLimits(const std::optional<ExceedLimitV2>& limits, std::optional<double> value)
+VoltageLimits evaluateLimits(
+    const std::optional<ExceedLimitV2>& limits, std::optional<double> value, bool rawKey)
 {
     VoltageLimits out;
     if (!limits)
@@ -150,7 +153,7 @@ VoltageLimits evaluateLimits(const std::optional<ExceedLimitV2>& limits, std::op
     const auto named
         = std::find_if(limits->channels.begin(), limits->channels.end(), [&](const ExceedLimitChannel& c) {
               return c.channelName == translated || c.channelName == channel.name
-                  || c.channelName == channel.key;
+                  || (rawKey && c.channelName == channel.key);
           });
     if (named == limits->channels.end())
         return out;

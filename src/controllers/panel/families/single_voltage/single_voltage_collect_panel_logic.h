@@ -5,9 +5,11 @@
 #include <QVariant>
 
 #include <optional>
+#include <utility>
 
 struct DeviceFamily;
 struct ExceedLimitV2;
+struct PanelCardArea;
 struct PanelCoreFamily;
 class MeasurementModel;
 class MeasuringPanelBase;
@@ -50,7 +52,10 @@ struct VoltageLimits {
     bool over = false;
     bool under = false;
 };
-VoltageLimits evaluateLimits(const std::optional<ExceedLimitV2>& limits, std::optional<double> value);
+// The phone's card passes the raw key over (rawKey false): only the
+// translated name and "电压" name its channel there.
+VoltageLimits evaluateLimits(
+    const std::optional<ExceedLimitV2>& limits, std::optional<double> value, bool rawKey = true);
 
 // ---- power-outage reporting ----
 
@@ -71,6 +76,15 @@ std::optional<int> outageVoltageFromRaw(int raw);
 // "relay_off"; "outage_voltage_value" with "<n>V" or "unknown".
 QString outageSwitchText(const OutageState& state);
 QString outageVoltageText(const OutageState& state);
+
+// The phone's card area: the voltage card (enlarged; without a reading the
+// empty card under the voltage title) and the outage row's two texts, led
+// by its refresh button.
+PanelCardArea mobileCards(const MeasuringPanelBase& core);
+// The phone chart's value axis over values from lo to hi: out to the
+// multiples of 8 around them, and 8 further both ways when both ends fall on
+// one multiple of 8 (all values 0 V or 8 V), so that the axis keeps a span.
+std::pair<double, double> mobileValueAxis(double lo, double hi);
 
 // Applies the cached raw values, when any (the step after the open commands).
 void loadOutageParamsFromCache(MeasuringPanelBase& core);

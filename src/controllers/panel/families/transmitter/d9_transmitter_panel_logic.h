@@ -10,6 +10,7 @@
 #include <optional>
 
 struct DeviceFamily;
+struct PanelCardArea;
 struct PanelCoreFamily;
 class MeasuringPanelBase;
 class TransmitterMeasurement;
@@ -85,6 +86,9 @@ struct Card {
 std::array<Card, 2> cards(const MeasuringPanelBase& core);
 // Over and under of a value text against its limits.
 void decideAlarm(Card& card);
+// The phone's cards: the measured card stacked over the converted one,
+// "--" without a reading (no empty card), a limit that is off "disabled".
+PanelCardArea mobileCards(const MeasuringPanelBase& core);
 
 // The chart's two quantities: the measured value (0) and the converted one (1).
 enum ChartQuantity { Measured = 0, Converted = 1 };

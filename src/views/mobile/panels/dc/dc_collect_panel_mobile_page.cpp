@@ -2,9 +2,16 @@
 
 #include "controllers/panel/families/dc/dc_collect_panel_logic.h"
 #include "models/device_model.h"
+#include "widgets/panel/mobile_panel_cards.h"
 
 DCCollectPanelMobilePage::DCCollectPanelMobilePage(
     const DeviceModel& device, QWidget* parent, const PageServices& services)
     : MobilePanelPage(DCCollect::coreFamily(), device, services, parent)
 {
+}
+
+QWidget* DCCollectPanelMobilePage::makeMobileCards(MeasuringPanelBase& core, QWidget* parent)
+{
+    return new MobilePanelCards(
+        core, [](const MeasuringPanelBase& c, int) { return DCCollect::mobileCards(c); }, parent);
 }

@@ -8,4 +8,6 @@ class DCCollectPanelMobilePage : public MobilePanelPage
     Q_OBJECT
 public:
     DCCollectPanelMobilePage(const DeviceModel& device, QWidget* parent, const PageServices& services);
+    // The family's cards over the core, following its paced redraw.
+    static QWidget* makeMobileCards(MeasuringPanelBase& core, QWidget* parent);
 };

@@ -2,9 +2,15 @@
 
 #include "controllers/panel/families/multi_channel_dc/multi_channel_dc_collect_panel_logic.h"
 #include "models/device_model.h"
+#include "widgets/panel/mobile_panel_cards.h"
 
 MultiChannelDCCollectPanelMobilePage::MultiChannelDCCollectPanelMobilePage(
     const DeviceModel& device, QWidget* parent, const PageServices& services)
     : MobilePanelPage(MultiChannelDCCollect::coreFamily(), device, services, parent)
 {
+}
+
+QWidget* MultiChannelDCCollectPanelMobilePage::makeMobileCards(MeasuringPanelBase& core, QWidget* parent)
+{
+    return new MobilePanelCards(core, &MultiChannelDCCollect::mobileCards, parent);
 }

@@ -9,4 +9,6 @@ class MultiChannelDCCollectPanelMobilePage : public MobilePanelPage
 public:
     MultiChannelDCCollectPanelMobilePage(
         const DeviceModel& device, QWidget* parent, const PageServices& services);
+    // The family's cards over the core, following its paced redraw.
+    static QWidget* makeMobileCards(MeasuringPanelBase& core, QWidget* parent);
 };

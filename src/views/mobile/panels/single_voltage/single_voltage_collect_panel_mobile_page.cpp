@@ -2,9 +2,18 @@
 
 #include "controllers/panel/families/single_voltage/single_voltage_collect_panel_logic.h"
 #include "models/device_model.h"
+#include "widgets/panel/mobile_panel_cards.h"
 
 SingleVoltageCollectPanelMobilePage::SingleVoltageCollectPanelMobilePage(
     const DeviceModel& device, QWidget* parent, const PageServices& services)
     : MobilePanelPage(SingleVoltageCollect::coreFamily(device.deviceType), device, services, parent)
 {
+}
+
+QWidget* SingleVoltageCollectPanelMobilePage::makeMobileCards(MeasuringPanelBase& core, QWidget* parent)
+{
+    auto* cards = new MobilePanelCards(
+        core, [](const MeasuringPanelBase& c, int) { return SingleVoltageCollect::mobileCards(c); }, parent);
+    cards->setNotesRefresh([&core] { SingleVoltageCollect::requestOutageParams(core); });
+    return cards;
 }

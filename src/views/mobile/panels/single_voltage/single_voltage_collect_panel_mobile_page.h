@@ -10,4 +10,6 @@ class SingleVoltageCollectPanelMobilePage : public MobilePanelPage
 public:
     SingleVoltageCollectPanelMobilePage(
         const DeviceModel& device, QWidget* parent, const PageServices& services);
+    // The family's cards over the core, following its paced redraw.
+    static QWidget* makeMobileCards(MeasuringPanelBase& core, QWidget* parent);
 };

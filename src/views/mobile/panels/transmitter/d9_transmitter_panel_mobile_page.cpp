@@ -2,9 +2,16 @@
 
 #include "controllers/panel/families/transmitter/d9_transmitter_panel_logic.h"
 #include "models/device_model.h"
+#include "widgets/panel/mobile_panel_cards.h"
 
 D9TransmitterPanelMobilePage::D9TransmitterPanelMobilePage(
     const DeviceModel& device, QWidget* parent, const PageServices& services)
     : MobilePanelPage(D9Transmitter::coreFamily(), device, services, parent)
 {
+}
+
+QWidget* D9TransmitterPanelMobilePage::makeMobileCards(MeasuringPanelBase& core, QWidget* parent)
+{
+    return new MobilePanelCards(
+        core, [](const MeasuringPanelBase& c, int) { return D9Transmitter::mobileCards(c); }, parent);
 }

@@ -8,4 +8,6 @@ class D9TransmitterPanelMobilePage : public MobilePanelPage
     Q_OBJECT
 public:
     D9TransmitterPanelMobilePage(const DeviceModel& device, QWidget* parent, const PageServices& services);
+    // The family's cards over the core, following its paced redraw.
+    static QWidget* makeMobileCards(MeasuringPanelBase& core, QWidget* parent);
 };

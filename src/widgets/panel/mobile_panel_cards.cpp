@@ -1,0 +1,405 @@
+#include "widgets/panel/mobile_panel_cards.h"
+
+#include "controllers/panel/template/measuring_panel_base.h"
+#include "translations/app_translations.h"
+#include "widgets/app_theme.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+// The cards stand on the page's gradient, on a ground of their own so that
+// white text and the yellow of a broken limit keep their contrast whatever
+// the gradient does under them.
+struct CardColours {
+    const char* ground;
+    const char* tab;
+};
+
+CardColours colours(bool dark)
+{
+    return dark ? CardColours { "#10263D", "#1565C0" } : CardColours { "#0D47A1", "#1976D2" };
+}
+
+QString styleText(bool dark)
+{
+    const CardColours c = colours(dark);
+    return QStringLiteral(
+        "MobilePanelCard, QWidget#mobileCardNotes { background: %1; border-radius: 8px; }"
+        "MobilePanelCard QLabel, QWidget#mobileCardNotes QLabel { color: white; background: transparent; }"
+        "QLabel[role=\"secondary\"] { color: rgba(255,255,255,0.8); }"
+        "QLabel[role=\"value\"] { font-weight: bold; font-size: 24px; }"
+        "QLabel[role=\"unit\"] { font-size: 17px; }"
+        "QLabel[role=\"value\"][enlarged=\"true\"] { font-size: 30px; }"
+        "QLabel[role=\"unit\"][enlarged=\"true\"] { font-size: 21px; }"
+        "QLabel[role=\"line\"] { font-weight: bold; font-size: 15px; }"
+        "QLabel[role=\"badge\"] { background: rgba(255,255,255,0.2); border-radius: 3px; font-weight: bold;"
+        " font-size: 11px; padding: 0 4px; }"
+        "QLabel[role=\"limit\"] { font-size: 11px; color: rgba(255,255,255,0.8); }"
+        "QLabel[role=\"label\"] { font-size: 12px; color: rgba(255,255,255,0.8); }"
+        "QLabel[alarm=\"true\"] { color: #FFEB3B; }"
+        "QWidget#mobileCardNotes QLabel { font-size: 13px; }"
+        "QWidget#mobileCardNotes QToolButton { color: white; background: transparent; border: none;"
+        " font-size: 20px; min-width: 36px; min-height: 36px; }"
+        "QWidget#mobileCardTabs QPushButton { color: white; background: %1; border: none; padding: 6px 10px;"
+        " font-size: 13px; }"
+        "QWidget#mobileCardTabs QPushButton:checked { background: %2; font-weight: bold; }")
+        .arg(QLatin1String(c.ground), QLatin1String(c.tab));
+}
+
+QLabel* makeLabel(const char* role, QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    l->setProperty("role", QLatin1String(role));
+    return l;
+}
+
+}
+
+MobilePanelCard::MobilePanelCard(QWidget* parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("mobileCard"));
+    setAttribute(Qt::WA_StyledBackground);
+    setMinimumHeight(104);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 6, 10, 8);
+    column->setSpacing(2);
+
+    auto* top = new QHBoxLayout;
+    m_badge = makeLabel("badge", this);
+    top->addWidget(m_badge, 0, Qt::AlignLeft | Qt::AlignTop);
+    top->addStretch(1);
+    column->addLayout(top);
+
+    m_valueRow = new QWidget(this);
+    auto* valueRow = new QHBoxLayout(m_valueRow);
+    valueRow->setContentsMargins(0, 0, 0, 0);
+    valueRow->setSpacing(4);
+    valueRow->addStretch(1);
+    m_value = makeLabel("value", m_valueRow);
+    m_unit = makeLabel("unit", m_valueRow);
+    valueRow->addWidget(m_value, 0, Qt::AlignBaseline);
+    valueRow->addWidget(m_unit, 0, Qt::AlignBaseline);
+    valueRow->addStretch(1);
+    column->addWidget(m_valueRow);
+
+    m_lines = new QVBoxLayout;
+    m_lines->setSpacing(2);
+    column->addLayout(m_lines);
+    column->addStretch(1);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(6);
+    m_label = makeLabel("label", this);
+    m_label->setWordWrap(true);
+    bottom->addWidget(m_label, 1, Qt::AlignVCenter);
+    m_foot = makeLabel("label", this);
+    bottom->addWidget(m_foot, 0, Qt::AlignRight | Qt::AlignVCenter);
+    auto* limits = new QVBoxLayout;
+    limits->setSpacing(0);
+    m_upper = makeLabel("limit", this);
+    m_lower = makeLabel("limit", this);
+    limits->addWidget(m_upper, 0, Qt::AlignRight);
+    limits->addWidget(m_lower, 0, Qt::AlignRight);
+    bottom->addLayout(limits);
+    column->addLayout(bottom);
+
+    // An empty card: its label over "no_data", in the middle of the card.
+    m_empty = new QWidget(this);
+    auto* empty = new QVBoxLayout(m_empty);
+    empty->setContentsMargins(0, 0, 0, 0);
+    empty->setSpacing(4);
+    m_emptyLabel = makeLabel("secondary", m_empty);
+    m_noData = makeLabel("secondary", m_empty);
+    m_noData->setText(tr_("no_data"));
+    for (QLabel* l : { m_emptyLabel, m_noData }) {
+        l->setAlignment(Qt::AlignCenter);
+        l->setWordWrap(true);
+        empty->addWidget(l);
+    }
+    column->insertStretch(2, 1);
+    column->insertWidget(3, m_empty);
+    // The badge keeps its room, so that the values of a row stand level.
+    QSizePolicy keep = m_badge->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_badge->setSizePolicy(keep);
+}
+
+void MobilePanelCard::setState(QWidget* w, bool on)
+{
+    if (w->property("alarm").toBool() == on)
+        return;
+    w->setProperty("alarm", on);
+    w->style()->unpolish(w);
+    w->style()->polish(w);
+}
+
+void MobilePanelCard::setCell(const PanelCardCell& cell)
+{
+    using Kind = PanelCardCell::Kind;
+    if (cell.enlarged != m_cell.enlarged || m_value->property("enlarged").isNull()) {
+        for (QLabel* l : { m_value, m_unit }) {
+            l->setProperty("enlarged", cell.enlarged);
+            l->style()->unpolish(l);
+            l->style()->polish(l);
+        }
+    }
+    m_cell = cell;
+    m_badge->setText(cell.badge);
+    m_badge->setVisible(!cell.badge.isEmpty());
+    m_label->setText(cell.label);
+    m_emptyLabel->setText(cell.label);
+    const bool value = cell.kind == Kind::Value;
+    m_valueRow->setVisible(value);
+    m_upper->setVisible(value);
+    m_lower->setVisible(value);
+    m_empty->setVisible(cell.kind == Kind::Empty);
+    m_label->setVisible(cell.kind != Kind::Empty);
+    if (value) {
+        m_value->setText(cell.text.value);
+        m_unit->setText(cell.text.unit);
+        m_unit->setVisible(!cell.text.unit.isEmpty());
+        m_upper->setText(QStringLiteral("↑ ") + cell.text.upper);
+        m_lower->setText(QStringLiteral("↓ ") + cell.text.lower);
+        setState(m_value, cell.text.exceeded());
+        setState(m_unit, cell.text.exceeded());
+        setState(m_upper, cell.text.over);
+        setState(m_lower, cell.text.under);
+    }
+    m_foot->setText(cell.foot);
+    m_foot->setVisible(!cell.foot.isEmpty());
+    const QList<PanelCardLine> lines = cell.kind == Kind::Lines ? cell.lines : QList<PanelCardLine>();
+    while (m_lineLabels.size() > lines.size())
+        delete m_lineLabels.takeLast()->parentWidget();
+    while (m_lineLabels.size() < lines.size()) {
+        auto* row = new QWidget(this);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(6);
+        auto* badge = makeLabel("badge", row);
+        auto* text = makeLabel("line", row);
+        h->addStretch(1);
+        h->addWidget(badge);
+        h->addWidget(text);
+        h->addStretch(1);
+        m_lines->addWidget(row);
+        m_lineLabels.append(text);
+    }
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        m_lineLabels[i]->setText(lines[i].text);
+        auto* badge = m_lineLabels[i]->parentWidget()->findChild<QLabel*>();
+        badge->setText(lines[i].badge);
+        badge->setVisible(!lines[i].badge.isEmpty());
+    }
+}
+
+QString MobilePanelCard::valueText() const
+{
+    return m_cell.kind == PanelCardCell::Kind::Value ? m_value->text() : QString();
+}
+QString MobilePanelCard::unitText() const
+{
+    return m_cell.kind == PanelCardCell::Kind::Value ? m_unit->text() : QString();
+}
+QString MobilePanelCard::labelText() const
+{
+    return m_label->text();
+}
+QString MobilePanelCard::upperText() const
+{
+    return m_upper->isHidden() ? QString() : m_upper->text().mid(2);
+}
+QString MobilePanelCard::lowerText() const
+{
+    return m_lower->isHidden() ? QString() : m_lower->text().mid(2);
+}
+QString MobilePanelCard::badgeText() const
+{
+    return m_badge->isHidden() ? QString() : m_badge->text();
+}
+QStringList MobilePanelCard::lineTexts() const
+{
+    QStringList out;
+    for (const QLabel* l : m_lineLabels)
+        out << l->text();
+    if (m_cell.kind == PanelCardCell::Kind::Empty)
+        out << m_noData->text();
+    return out;
+}
+
+MobilePanelCards::MobilePanelCards(MeasuringPanelBase& core, Build build, QWidget* parent)
+    : QWidget(parent)
+    , m_core(core)
+    , m_build(std::move(build))
+{
+    setObjectName(QStringLiteral("mobilePanelCards"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 8, 16, 8);
+    column->setSpacing(10);
+
+    m_tabBar = new QWidget(this);
+    m_tabBar->setObjectName(QStringLiteral("mobileCardTabs"));
+    auto* tabs = new QHBoxLayout(m_tabBar);
+    tabs->setContentsMargins(0, 0, 0, 0);
+    tabs->setSpacing(0);
+    m_tabs = new QButtonGroup(this);
+    connect(m_tabs, &QButtonGroup::idClicked, this, &MobilePanelCards::setTab);
+    m_tabBar->hide();
+    column->addWidget(m_tabBar);
+
+    m_grid = new QVBoxLayout;
+    m_grid->setSpacing(10);
+    column->addLayout(m_grid);
+
+    m_notes = new QWidget(this);
+    m_notes->setObjectName(QStringLiteral("mobileCardNotes"));
+    m_notes->setAttribute(Qt::WA_StyledBackground);
+    auto* notes = new QHBoxLayout(m_notes);
+    notes->setContentsMargins(8, 2, 12, 2);
+    notes->setSpacing(15);
+    m_refresh = new QToolButton(m_notes);
+    m_refresh->setObjectName(QStringLiteral("notesRefresh"));
+    m_refresh->setText(QStringLiteral("↻"));
+    m_refresh->setToolTip(tr_("refresh_outage_params"));
+    m_refresh->setAccessibleName(tr_("refresh_outage_params"));
+    connect(m_refresh, &QToolButton::clicked, this, [this] {
+        if (m_notesRefresh)
+            m_notesRefresh();
+    });
+    notes->addWidget(m_refresh);
+    column->addWidget(m_notes);
+
+    connect(&core, &MeasuringPanelBase::redraw, this, &MobilePanelCards::refresh);
+    connect(&core, &MeasuringPanelBase::stateChanged, this, &MobilePanelCards::refresh);
+    connect(&core, &MeasuringPanelBase::deviceChanged, this, &MobilePanelCards::refresh);
+    applyTheme();
+    refresh();
+}
+
+void MobilePanelCards::setTab(int tab)
+{
+    m_requestedTab = tab;
+    refresh();
+}
+
+void MobilePanelCards::refresh()
+{
+    const PanelCardArea before = m_area;
+    m_area = m_build(m_core, m_requestedTab);
+    if (m_area.tabs != before.tabs)
+        rebuildTabs();
+    if (QAbstractButton* b = m_tabs->button(m_area.tab))
+        b->setChecked(true);
+    bool sameShape = m_cards.size() == m_area.rows.size();
+    for (qsizetype r = 0; sameShape && r < m_area.rows.size(); ++r)
+        sameShape = m_cards[r].size() == m_area.rows[r].size();
+    if (!sameShape)
+        rebuildGrid();
+    for (qsizetype r = 0; r < m_area.rows.size(); ++r)
+        for (qsizetype c = 0; c < m_area.rows[r].size(); ++c)
+            m_cards[r][c]->setCell(m_area.rows[r][c]);
+    auto* notes = static_cast<QHBoxLayout*>(m_notes->layout());
+    while (m_noteLabels.size() > m_area.notes.size())
+        delete m_noteLabels.takeLast();
+    while (m_noteLabels.size() < m_area.notes.size()) {
+        auto* l = makeLabel("secondary", m_notes);
+        l->setWordWrap(true);
+        notes->addWidget(l, 1);
+        m_noteLabels.append(l);
+    }
+    for (qsizetype i = 0; i < m_area.notes.size(); ++i)
+        m_noteLabels[i]->setText(m_area.notes[i]);
+    m_notes->setVisible(!m_area.notes.isEmpty());
+    m_refresh->setVisible(m_area.refreshNotes);
+}
+
+void MobilePanelCards::rebuildTabs()
+{
+    for (QAbstractButton* b : m_tabs->buttons()) {
+        m_tabs->removeButton(b);
+        delete b;
+    }
+    for (qsizetype i = 0; i < m_area.tabs.size(); ++i) {
+        auto* b = new QPushButton(m_area.tabs[i], m_tabBar);
+        b->setCheckable(true);
+        b->setObjectName(QStringLiteral("cardTab%1").arg(i));
+        m_tabBar->layout()->addWidget(b);
+        m_tabs->addButton(b, int(i));
+    }
+    m_tabBar->setVisible(!m_area.tabs.isEmpty());
+}
+
+void MobilePanelCards::rebuildGrid()
+{
+    while (QLayoutItem* item = m_grid->takeAt(0)) {
+        if (QLayout* row = item->layout())
+            while (QLayoutItem* inner = row->takeAt(0)) {
+                delete inner->widget();
+                delete inner;
+            }
+        delete item;
+    }
+    m_cards.clear();
+    for (const QList<PanelCardCell>& cells : m_area.rows) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(10);
+        QList<MobilePanelCard*> cards;
+        // A card alone stands centred at the width of one of two.
+        if (cells.size() == 1)
+            row->addStretch(1);
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            auto* card = new MobilePanelCard(this);
+            card->setObjectName(QStringLiteral("mobileCard_%1_%2").arg(m_cards.size()).arg(c));
+            row->addWidget(card, cells.size() == 1 ? 3 : 1);
+            cards.append(card);
+        }
+        if (cells.size() == 1)
+            row->addStretch(1);
+        m_grid->addLayout(row);
+        m_cards.append(cards);
+    }
+}
+
+MobilePanelCard* MobilePanelCards::card(int row, int column) const
+{
+    return m_cards.value(row).value(column);
+}
+
+QList<QAbstractButton*> MobilePanelCards::tabButtons() const
+{
+    return m_tabs->buttons();
+}
+
+QStringList MobilePanelCards::noteTexts() const
+{
+    QStringList out;
+    for (const QLabel* l : m_noteLabels)
+        out << l->text();
+    return out;
+}
+
+void MobilePanelCards::applyTheme()
+{
+    m_applying = true;
+    m_appliedTheme = int(AppTheme::currentIsDark());
+    setStyleSheet(styleText(AppTheme::currentIsDark()));
+    m_applying = false;
+}
+
+void MobilePanelCards::changeEvent(QEvent* e)
+{
+    // Our own style sheet raises these events too: restyle only when the theme changed.
+    if (!m_applying && (e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange)
+        && m_appliedTheme != int(AppTheme::currentIsDark()))
+        applyTheme();
+    QWidget::changeEvent(e);
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "controllers/panel/template/panel_card_model.h"
+
+#include <QFrame>
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+
+class MeasuringPanelBase;
+class QAbstractButton;
+class QButtonGroup;
+class QHBoxLayout;
+class QLabel;
+class QToolButton;
+class QVBoxLayout;
+
+// One card of the phone's card area: it draws a PanelCardCell (value with
+// its limit lines, an empty card, or a card of lines) and nothing else.
+class MobilePanelCard : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit MobilePanelCard(QWidget* parent = nullptr);
+    void setCell(const PanelCardCell& cell);
+    const PanelCardCell& cell() const { return m_cell; }
+
+    QString valueText() const;
+    QString unitText() const;
+    QString labelText() const;
+    QString upperText() const; // after the arrow
+    QString lowerText() const;
+    QString badgeText() const;
+    QStringList lineTexts() const;
+
+private:
+    void setState(QWidget* w, bool on);
+
+    PanelCardCell m_cell;
+    QLabel* m_badge;
+    QWidget* m_valueRow;
+    QLabel* m_value;
+    QLabel* m_unit;
+    QLabel* m_label;
+    QLabel* m_upper;
+    QLabel* m_lower;
+    QWidget* m_empty;
+    QLabel* m_emptyLabel;
+    QLabel* m_noData;
+    QLabel* m_foot;
+    QVBoxLayout* m_lines;
+    QList<QLabel*> m_lineLabels;
+};
+
+// The phone's card area of a live panel: the family's tab switch, its rows
+// of cards and its row of notes, drawn from what `build` makes of the core
+// at every paced redraw (and at once after any other change of the page).
+// The tab is the page's own view state; the family decides what it shows.
+class MobilePanelCards : public QWidget
+{
+    Q_OBJECT
+public:
+    using Build = std::function<PanelCardArea(const MeasuringPanelBase& core, int tab)>;
+    MobilePanelCards(MeasuringPanelBase& core, Build build, QWidget* parent = nullptr);
+
+    // What the refresh button beside the notes does.
+    void setNotesRefresh(std::function<void()> refresh) { m_notesRefresh = std::move(refresh); }
+    void refresh();
+    int tab() const { return m_area.tab; }
+    void setTab(int tab);
+
+    const PanelCardArea& area() const { return m_area; }
+    int rowCount() const { return int(m_cards.size()); }
+    int columnCount(int row) const { return int(m_cards.value(row).size()); }
+    MobilePanelCard* card(int row, int column) const;
+    QList<QAbstractButton*> tabButtons() const;
+    QStringList noteTexts() const;
+    QToolButton* notesRefreshButton() const { return m_refresh; }
+
+protected:
+    void changeEvent(QEvent* e) override;
+
+private:
+    void rebuildTabs();
+    void rebuildGrid();
+    void applyTheme();
+
+    MeasuringPanelBase& m_core;
+    Build m_build;
+    std::function<void()> m_notesRefresh;
+    PanelCardArea m_area;
+    int m_requestedTab = 0;
+    QWidget* m_tabBar;
+    QButtonGroup* m_tabs;
+    QVBoxLayout* m_grid;
+    QList<QList<MobilePanelCard*>> m_cards;
+    QWidget* m_notes;
+    QToolButton* m_refresh;
+    QList<QLabel*> m_noteLabels;
+    int m_appliedTheme = -1;
+    bool m_applying = false;
+};

@@ -1,0 +1,259 @@
+// The phone's family cards as the pages hand them to the frame, in a window
+// 375 wide with the application's look in both themes: what they draw with
+// no reading ("No data"), with limits off ("Disabled", the D7's "Close"),
+// broken limits (yellow), units by size, the D7's tabs, the single-voltage
+// outage row and its refresh; that they follow the core's paced redraw;
+// and that nothing is cut, every number has its unit and every text reads.
+#include "views/desktop/panels/panel_test_helpers.h"
+
+#include "controllers/panel/families/dc/dc_collect_panel_logic.h"
+#include "controllers/panel/families/multi_channel_dc/multi_channel_dc_collect_panel_logic.h"
+#include "controllers/panel/families/single_voltage/single_voltage_collect_panel_logic.h"
+#include "controllers/panel/families/transmitter/d9_transmitter_panel_logic.h"
+#include "controllers/panel/template/measuring_panel_base.h"
+#include "support/app_look.h"
+#include "support/limit_channel.h"
+#include "support/ui_look_check.h"
+#include "views/mobile/panels/dc/dc_collect_panel_mobile_page.h"
+#include "views/mobile/panels/multi_channel_dc/multi_channel_dc_collect_panel_mobile_page.h"
+#include "views/mobile/panels/single_voltage/single_voltage_collect_panel_mobile_page.h"
+#include "views/mobile/panels/transmitter/d9_transmitter_panel_mobile_page.h"
+#include "widgets/app_theme.h"
+#include "widgets/panel/mobile_panel_cards.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace mobile_panel_cards_test
+{
+
+using namespace paneltest;
+using testsupport::deviceWithLimits;
+using testsupport::limitChannel;
+
+namespace
+{
+
+const QDateTime kAt(QDate(2026, 3, 14), QTime(9, 26, 53));
+
+// A phone-sized window on the page gradient holding the cards at the top.
+struct PhoneWindow {
+    QWidget window;
+    MobilePanelCards* cards = nullptr;
+
+    explicit PhoneWindow(QWidget* made)
+    {
+        const AppThemeExtension& e = AppThemeExtension::current();
+        window.setObjectName(QStringLiteral("phone"));
+        window.setStyleSheet(
+            QStringLiteral("QWidget#phone { background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
+                           " stop:0 %1, stop:1 %2); }")
+                .arg(e.gradientStartColor.name(), e.gradientEndColor.name()));
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        made->setParent(&window);
+        column->addWidget(made);
+        column->addStretch(1);
+        cards = qobject_cast<MobilePanelCards*>(made);
+        window.resize(375, 812);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+    }
+};
+
+// Each shown label of the cards at least as wide as its text needs.
+QStringList cutTexts(const QWidget* cards)
+{
+    QStringList out;
+    for (const QLabel* l : cards->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(cards) || l->text().isEmpty())
+            continue;
+        const bool fits = l->wordWrap() ? l->height() >= l->heightForWidth(l->width())
+                                        : l->width() >= l->minimumSizeHint().width();
+        if (!fits)
+            out << l->text();
+    }
+    return out;
+}
+
+class MobilePanelCardsTest : public OfflinePanelTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    testsupport::ThemedLook look { GetParam() };
+};
+
+}
+
+TEST_P(MobilePanelCardsTest, EveryFamilysCardsFitReadAndCarryTheirUnits)
+{
+    using Factory = QWidget* (*)(MeasuringPanelBase&, QWidget*);
+    struct Case {
+        const char* what;
+        const PanelCoreFamily& family;
+        DeviceModel device;
+        Factory make;
+        int tab = 0;
+    };
+    const QList<ExceedLimitChannel> dcLimits { limitChannel("电压", true, 11'000'000, false, 0) };
+    const MeasurementPtr dc
+        = dcReading(QStringLiteral("D4A0000001"), 123'456'000, 50'000'000, 2'000'000'000, kAt);
+    const MeasurementPtr d7 = std::make_shared<MultiChannelDCMeasurement>(QStringLiteral("D7A0000001"), kAt,
+        MultiChannelDCFields { .dcv1Value = -123'400,
+            .dci1Value = -1'500'000,
+            .dcp1Value = 15'000'000,
+            .dce1ForwardValue = 123'456'789,
+            .dcv2Value = 3'000,
+            .dci2Value = 2'000'000,
+            .dcp2Value = 95'000 });
+    const MeasurementPtr d9 = std::make_shared<TransmitterMeasurement>(QStringLiteral("D9A0000001"), kAt,
+        TransmitterFields { .channel = 1,
+            .measuredValue = 12'500,
+            .convertedRawValue = 375,
+            .decimals = 2,
+            .unit = QStringLiteral("bar") });
+    const MeasurementPtr sv = std::make_shared<SingleVoltageMeasurement>(
+        QStringLiteral("D3A0000001"), kAt, SingleVoltageFields { 750 });
+    const QList<Case> cases {
+        { "DC, three cards and power", DCCollect::coreFamily(), deviceWithLimits("D4A0000001", dc, dcLimits),
+            &DCCollectPanelMobilePage::makeMobileCards },
+        { "DC, no reading", DCCollect::coreFamily(), deviceWithLimits("D4A0000001", {}, dcLimits),
+            &DCCollectPanelMobilePage::makeMobileCards },
+        { "D7, electrical", MultiChannelDCCollect::coreFamily(), deviceWithLimits("D7A0000001", d7),
+            &MultiChannelDCCollectPanelMobilePage::makeMobileCards },
+        { "D7, power", MultiChannelDCCollect::coreFamily(), deviceWithLimits("D7A0000001", d7),
+            &MultiChannelDCCollectPanelMobilePage::makeMobileCards, 1 },
+        { "D7, energy", MultiChannelDCCollect::coreFamily(), deviceWithLimits("D7A0000001", d7),
+            &MultiChannelDCCollectPanelMobilePage::makeMobileCards, 2 },
+        { "D7, no reading", MultiChannelDCCollect::coreFamily(), deviceWithLimits("D7A0000001", {}),
+            &MultiChannelDCCollectPanelMobilePage::makeMobileCards },
+        { "D9", D9Transmitter::coreFamily(), deviceWithLimits("D9A0000001", d9),
+            &D9TransmitterPanelMobilePage::makeMobileCards },
+        { "D3", SingleVoltageCollect::coreFamily("D3"), deviceWithLimits("D3A0000001", sv),
+            &SingleVoltageCollectPanelMobilePage::makeMobileCards },
+        { "A3, no reading", SingleVoltageCollect::coreFamily("A3"), deviceWithLimits("A3A0000001", {}),
+            &SingleVoltageCollectPanelMobilePage::makeMobileCards },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeasuringPanelBase core(c.family, c.device, PanelPlatform::Mobile);
+        PhoneWindow phone(c.make(core, nullptr));
+        ASSERT_TRUE(phone.cards);
+        if (c.tab)
+            phone.cards->tabButtons().at(c.tab)->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(phone.cards->tab(), c.tab);
+        // A folder in CORVANE_CARD_GRABS gets a grab of each case to look at.
+        if (const QString grabs = qEnvironmentVariable("CORVANE_CARD_GRABS"); !grabs.isEmpty()) {
+            const QString name = QStringLiteral("%1/mobile_cards_%2_%3.png")
+                                     .arg(grabs, QString::fromLatin1(c.what), GetParam() ? "dark" : "light");
+            phone.window.grab(QRect(0, 0, 375, phone.cards->height())).save(QString(name).replace(' ', '_'));
+        }
+        EXPECT_EQ(cutTexts(phone.cards), QStringList());
+        testsupport::LookCheck check;
+        EXPECT_EQ(check.problems(&phone.window), QStringList());
+        for (int r = 0; r < phone.cards->rowCount(); ++r)
+            for (int col = 0; col < phone.cards->columnCount(r); ++col) {
+                const MobilePanelCard* card = phone.cards->card(r, col);
+                EXPECT_LE(card->geometry().right(), phone.cards->width());
+                if (card->cell().kind == PanelCardCell::Kind::Value && card->valueText() != "--") {
+                    EXPECT_FALSE(card->unitText().isEmpty()) << card->valueText().toStdString();
+                }
+            }
+    }
+}
+
+TEST_P(MobilePanelCardsTest, CardsDrawNoDataDisabledAndBrokenLimitsAndFollowTheRedraw)
+{
+    // No reading yet: three empty cards and the empty power card.
+    MeasuringPanelBase core(DCCollect::coreFamily(),
+        deviceWithLimits("D4A0000001", {}, { limitChannel("电压", true, 11'000'000, false, 0) }),
+        PanelPlatform::Mobile);
+    PhoneWindow phone(DCCollectPanelMobilePage::makeMobileCards(core, nullptr));
+    ASSERT_EQ(phone.cards->rowCount(), 2);
+    EXPECT_EQ(phone.cards->card(0, 0)->lineTexts(), QStringList { "No data" });
+    EXPECT_EQ(phone.cards->card(1, 0)->labelText(), "Power");
+    EXPECT_EQ(phone.cards->card(1, 0)->lineTexts(), QStringList { "No data" });
+
+    // A reading reaches the cards at the core's paced redraw.
+    QSignalSpy redraw(&core, &MeasuringPanelBase::redraw);
+    core.acceptReading(dcReading(QStringLiteral("D4A0000001"), 12'000'000, 50'000'000, 2'000'000'000, kAt));
+    ASSERT_TRUE(redraw.wait(2000));
+    const MobilePanelCard* v = phone.cards->card(0, 0);
+    EXPECT_EQ(v->valueText(), "12.00");
+    EXPECT_EQ(v->unitText(), "V");
+    EXPECT_EQ(v->upperText(), "11.00 V");
+    EXPECT_EQ(v->lowerText(), "Disabled");
+    const QLabel* value = v->findChildren<QLabel*>().at(1);
+    ASSERT_EQ(value->text(), "12.00");
+    EXPECT_EQ(value->palette().color(QPalette::WindowText), QColor(0xFF, 0xEB, 0x3B))
+        << "a broken limit is yellow";
+    EXPECT_EQ(phone.cards->card(1, 0)->lineTexts(), QStringList({ "600.0 mW", "24.00 W" }));
+    EXPECT_EQ(phone.cards->card(1, 1)->badgeText(), "2");
+    EXPECT_EQ(phone.cards->card(0, 1)->badgeText(), "1");
+}
+
+TEST_P(MobilePanelCardsTest, D7TabsSwitchTheCardsAndCurrentsTakeTheirUnitBySize)
+{
+    const MeasurementPtr r = std::make_shared<MultiChannelDCMeasurement>(QStringLiteral("D7A0000001"), kAt,
+        MultiChannelDCFields {
+            .dcv1Value = 12'500, .dci1Value = -500, .dcp1Value = 150'000, .dci2Value = 2'000'000 });
+    MeasuringPanelBase core(MultiChannelDCCollect::coreFamily(),
+        deviceWithLimits("D7A0000001", r, { limitChannel("voltage_1", true, 10'000'000, false, 0) }),
+        PanelPlatform::Mobile);
+    PhoneWindow phone(MultiChannelDCCollectPanelMobilePage::makeMobileCards(core, nullptr));
+    const QList<QAbstractButton*> tabs = phone.cards->tabButtons();
+    ASSERT_EQ(tabs.size(), 3);
+    EXPECT_EQ(tabs[0]->text(), "Basic");
+    EXPECT_TRUE(tabs[0]->isChecked());
+    EXPECT_EQ(phone.cards->card(0, 0)->upperText(), "10.00 V") << "the raw key names the phone's limit";
+    EXPECT_EQ(phone.cards->card(1, 0)->unitText(), "A");
+    EXPECT_EQ(phone.cards->card(1, 1)->valueText(), "2.000");
+    EXPECT_EQ(phone.cards->card(1, 1)->unitText(), "kA");
+
+    tabs[1]->click();
+    ASSERT_EQ(phone.cards->rowCount(), 1);
+    EXPECT_TRUE(tabs[1]->isChecked());
+    EXPECT_EQ(phone.cards->card(0, 0)->valueText(), "1.500");
+    EXPECT_EQ(phone.cards->card(0, 0)->unitText(), "kW");
+    EXPECT_EQ(phone.cards->card(0, 0)->lowerText(), "Close");
+
+    tabs[2]->click();
+    ASSERT_EQ(phone.cards->rowCount(), 2);
+    EXPECT_EQ(phone.cards->card(0, 0)->labelText(), "Forward");
+    EXPECT_EQ(phone.cards->card(1, 1)->labelText(), "Reverse");
+    EXPECT_EQ(phone.cards->card(0, 0)->lineTexts().first(), "Today: Unknown");
+    // The tab stays across redraws.
+    core.stateChanged();
+    EXPECT_EQ(phone.cards->tab(), 2);
+}
+
+TEST_P(MobilePanelCardsTest, SingleVoltageOutageRowAsksTheDeviceAgain)
+{
+    MeasuringPanelBase core(
+        SingleVoltageCollect::coreFamily("D3"), deviceWithLimits("D3A0000001", {}), PanelPlatform::Mobile);
+    PhoneWindow phone(SingleVoltageCollectPanelMobilePage::makeMobileCards(core, nullptr));
+    EXPECT_EQ(phone.cards->card(0, 0)->labelText(), "DC Voltage");
+    EXPECT_EQ(phone.cards->card(0, 0)->lineTexts(), QStringList { "No data" });
+    EXPECT_EQ(phone.cards->noteTexts(), QStringList({ "Outage report: Unknown", "Outage voltage: Unknown" }));
+    ASSERT_TRUE(phone.cards->notesRefreshButton()->isVisible());
+    phone.cards->notesRefreshButton()->click();
+    EXPECT_TRUE(SingleVoltageCollect::outageState(core).refreshPending);
+    // The answer's values show at the next change of the page.
+    SingleVoltageCollect::applyOutageParams(
+        { { "type", "outageParams" }, { "outageSwitch", 1 }, { "outageVoltage", 3 } }, core);
+    core.stateChanged();
+    EXPECT_EQ(phone.cards->noteTexts(), QStringList({ "Outage report: ON", "Outage voltage: 3V" }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, MobilePanelCardsTest, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Dark" : "Light"; });
+
+}
