@@ -9,6 +9,7 @@
 #include "platform/screen_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
+#include "widgets/elided_label.h"
 #include "widgets/icons.h"
 #include "widgets/net_info_dialog.h"
 #include "widgets/panel/mobile_panel_chart.h"
@@ -29,43 +30,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-
-// A one-line label that cuts its text with an ellipsis at its width.
-class ElidingLabel : public QLabel
-{
-public:
-    using QLabel::QLabel;
-    void setFullText(const QString& text)
-    {
-        m_full = text;
-        elide();
-    }
-    const QString& fullText() const { return m_full; }
-    QSize minimumSizeHint() const override { return { 0, QLabel::minimumSizeHint().height() }; }
-    QSize sizeHint() const override { return { 0, QLabel::sizeHint().height() }; }
-
-protected:
-    void resizeEvent(QResizeEvent* e) override
-    {
-        QLabel::resizeEvent(e);
-        elide();
-    }
-    void changeEvent(QEvent* e) override
-    {
-        QLabel::changeEvent(e);
-        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
-            elide();
-    }
-
-private:
-    void elide()
-    {
-        const QString shown = fontMetrics().elidedText(m_full, Qt::ElideRight, std::max(0, width()));
-        if (shown != text())
-            setText(shown);
-    }
-    QString m_full;
-};
 
 namespace
 {
@@ -218,7 +182,7 @@ QWidget* MobilePanelView::buildFirstRow()
     m_groupGap = new QWidget(m_groupRow);
     m_groupGap->setFixedWidth(w(8));
     group->addWidget(m_groupGap);
-    m_address = new ElidingLabel(m_groupRow);
+    m_address = new ElidedLabel(m_groupRow);
     m_address->setObjectName(QStringLiteral("address"));
     group->addWidget(m_address, 1);
     column->addWidget(m_groupRow);
@@ -252,7 +216,7 @@ QWidget* MobilePanelView::buildTopBar(QWidget* parent)
 
     auto* names = new QVBoxLayout;
     names->setSpacing(0);
-    m_name = new ElidingLabel(bar);
+    m_name = new ElidedLabel(bar);
     m_name->setObjectName(QStringLiteral("deviceName"));
     names->addWidget(m_name);
     m_id = new QLabel(bar);
@@ -466,11 +430,12 @@ void MobilePanelView::selectView(int index)
 
 void MobilePanelView::scrollToLatest()
 {
-    if (showsWaveform())
+    if (showsWaveform()) {
         m_chart->startAfresh();
-    else
+        redrawViews();
+    } else {
         m_list->scrollToLatest();
-    redrawViews();
+    }
 }
 
 void MobilePanelView::showFullscreen()
@@ -636,7 +601,7 @@ void MobilePanelView::applyTheme()
     const int icon = sp(22);
     for (const QString& key : { QStringLiteral("return_to_home"), QStringLiteral("cloud_data") }) {
         auto* b = static_cast<QToolButton*>(m_buttons.value(key));
-        b->setText(tr_(key == QLatin1String("return_to_home") ? QStringLiteral("back_to_home") : key));
+        b->setText(tr_(key));
         b->setIconSize(QSize(icon, icon));
     }
     static_cast<QToolButton*>(m_buttons.value(QStringLiteral("return_to_home")))

@@ -9,7 +9,7 @@
 #include <memory>
 
 class DeviceRx;
-class ElidingLabel;
+class ElidedLabel;
 class MeasuringPanelBase;
 class MobilePanelChart;
 class MobilePanelList;
@@ -118,12 +118,12 @@ private:
     QScrollArea* m_scroll = nullptr;
     QWidget* m_fullPage = nullptr;
     QFrame* m_firstRow = nullptr;
-    ElidingLabel* m_name = nullptr;
+    ElidedLabel* m_name = nullptr;
     QLabel* m_id = nullptr;
     QWidget* m_groupRow = nullptr;
     QLabel* m_group = nullptr;
     QWidget* m_groupGap = nullptr;
-    ElidingLabel* m_address = nullptr;
+    ElidedLabel* m_address = nullptr;
     QVBoxLayout* m_cardsSlot = nullptr;
     QWidget* m_cards = nullptr;
     QLabel* m_expiry = nullptr;

@@ -3,7 +3,7 @@
 // client: the status band's texts (interval, badge, reading time), group,
 // address and share expiry, the six buttons on the core, the hidden button
 // panel kept after reopening, the chart/list toggle and full screen's
-// orientation requests.
+// orientation requests, to top in either view.
 #include "views/desktop/panels/panel_test_helpers.h"
 
 #include "controllers/panel/template/measuring_panel_base.h"
@@ -14,6 +14,7 @@
 #include "services/storage_service.h"
 #include "support/live_peers.h"
 #include "views/mobile/panels/dc/dc_collect_panel_mobile_page.h"
+#include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/mobile_panel_chart.h"
 #include "widgets/panel/mobile_panel_list.h"
 #include "widgets/panel/mobile_panel_view.h"
@@ -21,8 +22,10 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -246,6 +249,29 @@ TEST_F(MobilePanelViewLive, TheToggleSwitchesChartAndListInBothBarsAndTheListHol
     EXPECT_TRUE(view->showsWaveform());
     EXPECT_TRUE(view->button("waveform_chart")->isChecked());
     EXPECT_TRUE(view->chart()->isVisible());
+}
+
+TEST_F(MobilePanelViewLive, ToTopMakesTheChartsAnewAndEasesTheListBackToTheNewestRow)
+{
+    auto page = open(dcDevice(kDevice));
+    MobilePanelView* view = page->view();
+    for (int i = 0; i < 40; ++i)
+        reply(0x0A05, dcPayload(1000000 + 1000u * i));
+    ASSERT_TRUE(waitUntil([&] { return view->core().measurements().size() == 40; }));
+    QSignalSpy redrawn(view, &MobilePanelView::redrawn);
+    ASSERT_TRUE(redrawn.wait(3000));
+    ASSERT_FALSE(view->chart()->charts().isEmpty());
+    const TimeSeriesChart* before = view->chart()->charts()[0];
+    view->button("quick_to_top")->click();
+    ASSERT_FALSE(view->chart()->charts().isEmpty());
+    EXPECT_NE(view->chart()->charts()[0], before);
+
+    view->button("list")->click();
+    QScrollBar* bar = view->list()->table()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    view->button("quick_to_top")->click();
+    EXPECT_TRUE(waitUntil([&] { return bar->value() == 0; }, std::chrono::seconds(2)));
 }
 
 TEST_F(MobilePanelViewLive, FullScreenAsksForPortraitAndItsExitFreesEveryOrientation)
