@@ -54,22 +54,84 @@ const QColor kActive(0xFF494949); // the pause button while paused
 const QColor kMuted(0xFF9E9E9E); // an offline device's link and badge
 
 // The first row's gradient: the theme's, its light end darkened just enough
-// that the row's white texts stay readable at their reduced opacity.
+// that the row's white texts stay readable at their reduced opacity and on
+// the status band's lighter tint.
+bool whiteReadsOn(const QColor& top)
+{
+    return contrastRatio(QColor(255, 255, 255, 179), top) >= kTextContrast
+        && contrastRatio(Qt::white, composite(QColor(255, 255, 255, 51), top)) >= kTextContrast;
+}
+
 QColor gradientTop(const AppThemeExtension& ext)
 {
     QColor top = ext.gradientStartColor;
-    for (int i = 0; i < 10 && contrastRatio(QColor(255, 255, 255, 179), top) < kTextContrast; ++i)
-        top = blend(top, ext.gradientEndColor, 0.2).darker(104);
+    for (int i = 0; i < 20 && !whiteReadsOn(top); ++i)
+        top = blend(top, ext.gradientEndColor, 0.2).darker(105);
     return top;
 }
 
-QString stateSheetOfPill(const QColor& background, const QColor& text)
+// A pill of the button panel: the label in `text`; a fill too light for it
+// is darkened as far as the label needs.
+QString pillSheet(const QColor& fill, const QColor& text)
 {
     return QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px;"
-                          " font-size: %4px; padding: 0 8px; }")
-        .arg(cssColor(background), cssColor(text))
+                          " font-size: %4px; padding: 0 12px; }")
+        .arg(cssColor(readableOn(fill, text)), cssColor(text))
         .arg(h(35) / 2)
         .arg(sp(14));
+}
+
+// The link and connection pictures, drawn: the icon set has none of them.
+enum class Picture { Cellular, WiFi, Router, Sim };
+
+QPixmap picture(Picture kind, const QColor& color, int size)
+{
+    QPixmap pm(size * 2, size * 2);
+    pm.setDevicePixelRatio(2);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double u = size / 24.0;
+    QPen pen(color, 2 * u, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    switch (kind) {
+    case Picture::Cellular:
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        for (int i = 0; i < 4; ++i)
+            p.drawRoundedRect(QRectF((3 + 5 * i) * u, (18 - 4 * i) * u, 3.5 * u, (3 + 4 * i) * u), u, u);
+        break;
+    case Picture::WiFi:
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        for (int i = 1; i <= 3; ++i) {
+            const double r = 5.5 * i * u;
+            p.drawArc(QRectF(12 * u - r, 19 * u - r, 2 * r, 2 * r), 45 * 16, 90 * 16);
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawEllipse(QPointF(12 * u, 19 * u), 1.8 * u, 1.8 * u);
+        break;
+    case Picture::Router:
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(3 * u, 13 * u, 18 * u, 7 * u), 1.5 * u, 1.5 * u);
+        p.drawLine(QPointF(7 * u, 13 * u), QPointF(5 * u, 5 * u));
+        p.drawLine(QPointF(17 * u, 13 * u), QPointF(19 * u, 5 * u));
+        p.drawPoint(QPointF(8 * u, 16.5 * u));
+        p.drawPoint(QPointF(12 * u, 16.5 * u));
+        break;
+    case Picture::Sim: {
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        const QPolygonF card { QPointF(6 * u, 3 * u), QPointF(14 * u, 3 * u), QPointF(19 * u, 8 * u),
+            QPointF(19 * u, 21 * u), QPointF(6 * u, 21 * u) };
+        p.drawPolygon(card);
+        p.drawRect(QRectF(9 * u, 11 * u, 7 * u, 7 * u));
+        break;
+    }
+    }
+    p.end();
+    return pm;
 }
 
 QLabel* glyphLabel(const QString& glyph, QWidget* parent)
@@ -243,8 +305,7 @@ QWidget* MobilePanelView::buildStatusBand(QWidget* parent)
     row->setContentsMargins(w(8), h(6), w(8), h(6));
     row->setSpacing(w(10));
     // Link, category, alert points, interval: a glyph over a small text.
-    const QStringList glyphs { QStringLiteral("📶"), QStringLiteral("⧉"), QStringLiteral("✉"),
-        QStringLiteral("⏱") };
+    const QStringList glyphs { QString(), QStringLiteral("⧉"), QStringLiteral("✉"), QStringLiteral("⏱") };
     for (int i = 0; i < glyphs.size(); ++i) {
         auto* item = new QWidget(m_band);
         auto* c = new QVBoxLayout(item);
@@ -264,6 +325,7 @@ QWidget* MobilePanelView::buildStatusBand(QWidget* parent)
     m_badge = new QToolButton(m_band);
     m_badge->setObjectName(QStringLiteral("connectionBadge"));
     m_badge->setAutoRaise(true);
+    m_badge->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_badge->setCursor(Qt::PointingHandCursor);
     connect(m_badge, &QToolButton::clicked, this, [this] {
         if (const auto& device = m_core.device())
@@ -334,9 +396,8 @@ QWidget* MobilePanelView::buildButtonPanel()
             const auto& [key, action] = c == 0 ? left[r] : right[r];
             QPushButton* b = addAction(m_buttonPanel, key, action);
             b->setFixedHeight(h(35));
-            b->setMinimumWidth(0);
-            b->setMaximumWidth(w(140));
-            b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            // 140 wide, wider only for a label that needs it.
+            b->setMinimumWidth(w(140));
             grid->addWidget(b, r, c, Qt::AlignHCenter);
         }
     }
@@ -506,7 +567,7 @@ void MobilePanelView::refreshStatus()
     const PanelStatusModel::Status s = m_statusModel.status(m_core, rx);
     const QColor white(Qt::white);
     const QColor link = s.online ? white : kMuted;
-    m_statusGlyphs[0]->setText(s.cellular ? QStringLiteral("📶") : QStringLiteral("🛜"));
+    m_statusGlyphs[0]->setPixmap(picture(s.cellular ? Picture::Cellular : Picture::WiFi, link, sp(20)));
     const QStringList texts { s.linkText, s.categoryText, QString::number(s.alertPoints), s.intervalText };
     for (int i = 0; i < texts.size(); ++i) {
         const QColor c = i == 0 ? link : white;
@@ -522,9 +583,11 @@ void MobilePanelView::refreshStatus()
     }
     m_statusTexts[0]->setProperty("online", s.online);
     m_badge->setVisible(s.badge != PanelStatusModel::Badge::None);
-    m_badge->setText(
-        (s.badge == PanelStatusModel::Badge::Cellular ? QStringLiteral("▯\n") : QStringLiteral("⌂\n"))
-        + s.badgeText);
+    m_badge->setText(s.badgeText);
+    m_badge->setIcon(
+        QIcon(picture(s.badge == PanelStatusModel::Badge::Cellular ? Picture::Sim : Picture::Router,
+            s.online ? white : kMuted, sp(20))));
+    m_badge->setIconSize(QSize(sp(20), sp(20)));
     m_badge->setStyleSheet(
         QStringLiteral("QToolButton { color: %1; font-size: %2px; border: none; background:"
                        " transparent; }")
@@ -546,8 +609,7 @@ void MobilePanelView::refreshButtons()
     const bool paused = m_core.isPaused();
     pause->setText(tr_(paused ? QStringLiteral("resume_measurement") : QStringLiteral("pause_measurement")));
     pause->setProperty("active", paused);
-    pause->setStyleSheet(stateSheetOfPill(paused ? kActive : ext.headerBackgroundColor,
-        readableOn(ext.headerForegroundColor, paused ? kActive : ext.headerBackgroundColor)));
+    pause->setStyleSheet(pillSheet(paused ? kActive : ext.headerBackgroundColor, ext.headerForegroundColor));
 }
 
 void MobilePanelView::refreshToggles()
@@ -562,14 +624,19 @@ void MobilePanelView::refreshToggles()
             const QColor fill = on ? (full ? QColor(0xFF49A1FF) : ext.headerBackgroundColor)
                                    : (full ? QColor(0xFFE0E0E0) : ext.inputBackgroundColor);
             const QColor text = on ? QColor(Qt::white) : (full ? QColor(0xDE000000) : QColor(0xDD414040));
-            // The full-screen bar's blue is too light for white text: darkened as far as it takes.
-            const QColor shownFill = on && full ? readableOn(fill, QColor(Qt::white)) : fill;
+            // A highlight too light for white text is darkened as far as it takes.
+            const QColor shownFill = on ? readableOn(fill, QColor(Qt::white)) : fill;
             s->setStyleSheet(
-                QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px;"
-                               " font-size: %4px; padding: 0 10px; }")
-                    .arg(cssColor(shownFill), cssColor(readableOn(text, shownFill)))
+                QStringLiteral(
+                    "QPushButton { background: %1; color: %2; border: 2px solid %3; border-radius: %4px;"
+                    " font-size: %5px; padding: 0 10px; %6 }")
+                    .arg(cssColor(shownFill), cssColor(readableOn(text, shownFill)),
+                        // Where the fills hardly differ (the dark theme) the chosen one has an edge.
+                        on ? cssColor(AppTheme::current().selectionEdgeColor())
+                           : QStringLiteral("transparent"))
                     .arg(h(30) / 2)
-                    .arg(sp(14)));
+                    .arg(sp(14))
+                    .arg(on ? QStringLiteral("font-weight: bold;") : QString()));
         }
     }
 }
@@ -636,8 +703,7 @@ void MobilePanelView::applyTheme()
     m_hideBar->setStyleSheet(strip);
     m_showBar->setText(QStringLiteral("⌨ ") + tr_("show_button_panel"));
     m_showBar->setStyleSheet(strip);
-    const QString pill = stateSheetOfPill(
-        ext.headerBackgroundColor, readableOn(ext.headerForegroundColor, ext.headerBackgroundColor));
+    const QString pill = pillSheet(ext.headerBackgroundColor, ext.headerForegroundColor);
     for (const QString& key : { QStringLiteral("clear_local_data"),
              QStringLiteral("device_notification_settings"), QStringLiteral("set_sampling_rate"),
              QStringLiteral("mark_measurement"), QStringLiteral("other_settings") }) {
@@ -708,7 +774,7 @@ QString MobilePanelView::statusText() const
         parts << l->text();
     auto* self = const_cast<MobilePanelView*>(this);
     if (m_badge->isVisibleTo(self))
-        parts << m_badge->text().section(QLatin1Char('\n'), 1);
+        parts << m_badge->text();
     if (m_readingTime->isVisibleTo(self))
         parts << m_readingTime->text().replace(QLatin1Char('\n'), QLatin1Char(' '));
     return parts.join(QStringLiteral(" | "));
