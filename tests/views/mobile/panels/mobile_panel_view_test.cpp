@@ -10,7 +10,6 @@
 #include "platform/orientation.h"
 #include "platform/registry.h"
 #include "platform/screen_util.h"
-#include "services/device_frame.h"
 #include "services/storage_service.h"
 #include "support/live_peers.h"
 #include "views/mobile/panels/dc/dc_collect_panel_mobile_page.h"
@@ -63,17 +62,7 @@ protected:
         Registry::resetInstance();
     }
 
-    static QByteArray dcPayload(quint32 uv)
-    {
-        QByteArray p = QByteArray::fromHex("0000000003");
-        for (auto [type, value] :
-            { std::pair { 1, uv }, std::pair { 3, 2000000u }, std::pair { 4, 3000000u } }) {
-            p.append(char(type));
-            p.append(char(0));
-            DeviceFrame::put32(p, value);
-        }
-        return p;
-    }
+    static QByteArray dcPayload(quint32 uv) { return dcFramePayload(uv); }
     void reply(int command, const QByteArray& payload = {})
     {
         ASSERT_TRUE(peers.reply(kDevice, command, payload));
