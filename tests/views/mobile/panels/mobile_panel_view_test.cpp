@@ -117,6 +117,22 @@ TEST_F(MobilePanelViewLive, TheFrameShowsTheDeviceItsIntervalAndTheNewestReading
     EXPECT_LE(shown, QDateTime::currentDateTime().addSecs(1));
 }
 
+TEST_F(MobilePanelViewLive, TheBadgeFollowsTheConnectionOfTheDevice)
+{
+    struct Case {
+        const char* id;
+        const char* badge; // empty: none
+    };
+    for (const Case& c :
+        { Case { "D4A1000002", "MAC IP" }, Case { "D4B1000002", "IMEI ICCID" }, Case { "D4C1000002", "" } }) {
+        auto page = open(dcDevice(QString::fromLatin1(c.id)));
+        const QString badge = QString::fromLatin1(c.badge);
+        const QString expected = QStringLiteral("Offline | DC Collection | 0 | Unknown")
+            + (badge.isEmpty() ? QString() : QStringLiteral(" | ") + badge);
+        EXPECT_EQ(page->view()->statusText(), expected) << c.id;
+    }
+}
+
 TEST_F(MobilePanelViewLive, GroupAndAddressEachShowAloneAndAnOwnDeviceHasNoExpiry)
 {
     struct Case {
