@@ -566,8 +566,14 @@ void MobilePanelView::refreshStatus()
     const DeviceModel& rx = m_deviceRx ? m_deviceRx->value() : *device;
     const PanelStatusModel::Status s = m_statusModel.status(m_core, rx);
     const QColor white(Qt::white);
-    const QColor link = s.online ? white : kMuted;
-    m_statusGlyphs[0]->setPixmap(picture(s.cellular ? Picture::Cellular : Picture::WiFi, link, sp(20)));
+    // Offline greys, as far from white as the band lets them be read: the
+    // texts at the text contrast, the pictures at the icons'.
+    const QColor band = composite(QColor(255, 255, 255, 51), gradientTop(AppThemeExtension::current()));
+    const QColor mutedText = readableOn(kMuted, band);
+    const QColor mutedIcon = readableOn(kMuted, band, kLargeContrast);
+    const QColor link = s.online ? white : mutedText;
+    m_statusGlyphs[0]->setPixmap(
+        picture(s.cellular ? Picture::Cellular : Picture::WiFi, s.online ? white : mutedIcon, sp(20)));
     const QStringList texts { s.linkText, s.categoryText, QString::number(s.alertPoints), s.intervalText };
     for (int i = 0; i < texts.size(); ++i) {
         const QColor c = i == 0 ? link : white;
@@ -586,12 +592,12 @@ void MobilePanelView::refreshStatus()
     m_badge->setText(s.badgeText);
     m_badge->setIcon(
         QIcon(picture(s.badge == PanelStatusModel::Badge::Cellular ? Picture::Sim : Picture::Router,
-            s.online ? white : kMuted, sp(20))));
+            s.online ? white : mutedIcon, sp(20))));
     m_badge->setIconSize(QSize(sp(20), sp(20)));
     m_badge->setStyleSheet(
         QStringLiteral("QToolButton { color: %1; font-size: %2px; border: none; background:"
                        " transparent; }")
-            .arg(cssColor(s.online ? white : kMuted))
+            .arg(cssColor(s.online ? white : mutedText))
             .arg(sp(11)));
     m_readingTime->setVisible(s.readingTime.has_value());
     if (s.readingTime)
