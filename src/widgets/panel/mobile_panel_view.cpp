@@ -302,8 +302,8 @@ QWidget* MobilePanelView::buildStatusBand(QWidget* parent)
     m_band = new QFrame(parent);
     m_band->setObjectName(QStringLiteral("statusBand"));
     auto* row = new QHBoxLayout(m_band);
-    row->setContentsMargins(w(8), h(6), w(8), h(6));
-    row->setSpacing(w(10));
+    row->setContentsMargins(w(6), h(6), w(6), h(6));
+    row->setSpacing(w(5));
     // Link, category, alert points, interval: a glyph over a small text.
     const QStringList glyphs { QString(), QStringLiteral("⧉"), QStringLiteral("✉"), QStringLiteral("⏱") };
     for (int i = 0; i < glyphs.size(); ++i) {

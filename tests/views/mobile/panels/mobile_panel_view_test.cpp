@@ -40,6 +40,7 @@ namespace
 {
 
 const QString kDevice = QStringLiteral("D4A1000001");
+const QString kCellular = QStringLiteral("D4B1000001");
 
 class MobilePanelViewLive : public ::testing::Test
 {
@@ -51,7 +52,7 @@ protected:
         ScreenUtil::setScreenSize(QSize(375, 812));
         Orientation::resetForTesting();
         testsupport::LivePeers::Options o;
-        o.devices = { kDevice };
+        o.devices = { kDevice, kCellular };
         o.deviceClient = true;
         ASSERT_TRUE(peers.start(o)) << peers.error();
         ASSERT_TRUE(peers.deliverToService(kDevice, 0x0A05, dcPayload(1000000)));
@@ -130,6 +131,28 @@ TEST_F(MobilePanelViewLive, TheBadgeFollowsTheConnectionOfTheDevice)
         const QString expected = QStringLiteral("Offline | DC Collection | 0 | Unknown")
             + (badge.isEmpty() ? QString() : QStringLiteral(" | ") + badge);
         EXPECT_EQ(page->view()->statusText(), expected) << c.id;
+    }
+}
+
+// The widest band: an offline cellular device whose interval is unknown, with
+// a reading time; every item keeps its whole text within the phone's width.
+TEST_F(MobilePanelViewLive, TheWidestStatusBandFitsThePhone)
+{
+    auto page = open(dcDevice(kCellular));
+    MobilePanelView* view = page->view();
+    ASSERT_TRUE(peers.reply(kCellular, 0x0A05, dcPayload(2000000)));
+    ASSERT_TRUE(waitUntil([&] { return view->statusText().split(" | ").size() == 6; }))
+        << view->statusText().toStdString();
+    EXPECT_TRUE(view->statusText().startsWith("Offline | DC Collection | 0 | Unknown | IMEI ICCID | "));
+    auto* band = view->findChild<QWidget*>(QStringLiteral("statusBand"));
+    ASSERT_NE(band, nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_LE(band->minimumSizeHint().width(), band->width());
+    EXPECT_LE(band->geometry().right(), view->width());
+    for (QLabel* label : band->findChildren<QLabel*>()) {
+        if (label->isVisible() && !label->text().isEmpty()) {
+            EXPECT_GE(label->width(), label->minimumSizeHint().width()) << label->text().toStdString();
+        }
     }
 }
 
