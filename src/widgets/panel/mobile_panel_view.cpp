@@ -652,7 +652,8 @@ void MobilePanelView::applyTheme()
     const AppThemeExtension& ext = AppThemeExtension::current();
     const QColor white(Qt::white);
     const QColor top = gradientTop(ext);
-    const QColor soft = readableOn(QColor(255, 255, 255, 179), top);
+    // Readable at both ends of the gradient.
+    const QColor soft = readableOn(readableOn(QColor(255, 255, 255, 179), top), ext.gradientEndColor);
     m_firstRow->setStyleSheet(
         QStringLiteral(
             "#mobileFirstRow { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1,"
