@@ -7,6 +7,7 @@
 #include <functional>
 
 class MeasuringPanelView;
+class MobilePanelView;
 class QDialog;
 class App;
 class DemoStack;
@@ -68,6 +69,7 @@ private:
     void captureMobileCardMenu(const QString& theme);
     // The phone's live panels by the route (shot_plan_mobile_panels.cpp).
     void captureMobilePanels(const QString& theme);
+    void captureMobilePanelArea(MobilePanelView* view, const QString& name);
     void capturePage(const QString& route, const QString& name);
     void captureSplash(const QString& name);
     void captureHome(const QString& name);

@@ -4,7 +4,16 @@
 
 #include "app/app.h"
 #include "app/navigator.h"
+#include "controllers/panel/template/measuring_panel_base.h"
+#include "support/coro.h"
 #include "views/mobile/panels/measurement_panel_mobile_page.h"
+#include "widgets/panel/mobile_panel_view.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+
+#include <chrono>
 
 // The phone's live panels as the route shows them: each family's page by a
 // device of the demo's, a later family's page that still names its class,
@@ -33,5 +42,34 @@ void ShotPlan::captureMobilePanels(const QString& theme)
                 QStringLiteral("%1: the route showed %2, not %3")
                     .arg(name, page ? page->panelName() : QStringLiteral("no panel"), QLatin1String(p.page)));
         m_shots.take(name);
+        if (auto* view = page ? page->findChild<MobilePanelView*>() : nullptr)
+            captureMobilePanelArea(view, name);
     }
+}
+
+// The lower part of a panel's page: the button panel and the view area with
+// readings in it, as the chart and as the list, and both in full screen.
+void ShotPlan::captureMobilePanelArea(MobilePanelView* view, const QString& name)
+{
+    using namespace std::chrono_literals;
+    if (!testsupport::waitUntil([&] { return !view->core().measurements().empty(); }, 8s)) {
+        problem(QStringLiteral("%1: no reading reached the panel").arg(name));
+        return;
+    }
+    QSignalSpy redrawn(view, &MobilePanelView::redrawn);
+    redrawn.wait(3000);
+    auto* scroll = view->findChild<QScrollArea*>(QStringLiteral("mobilePanelScroll"));
+    for (int index : { 0, 1 }) {
+        view->selectView(index);
+        const QString kind = index == 0 ? QStringLiteral("chart") : QStringLiteral("list");
+        if (scroll)
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        m_shots.take(name + QStringLiteral("-area-") + kind);
+        view->showFullscreen();
+        m_shots.take(name + QStringLiteral("-fullscreen-") + kind);
+        view->exitFullscreen();
+        if (scroll)
+            scroll->verticalScrollBar()->setValue(0);
+    }
+    view->selectView(0);
 }

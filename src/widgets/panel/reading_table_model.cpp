@@ -77,6 +77,17 @@ int ReadingTableModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(m_columns.size());
 }
 
+QColor ReadingTableModel::rowBackground(int row, bool marked) const
+{
+    if (marked)
+        return AppTheme::currentIsDark() ? QColor(0xFF315A02) : QColor(0xFFB2FF59);
+    QColor c = AppThemeExtension::current().textColor;
+    // The phone bands more strongly: its rows have no hover to tell them apart.
+    const bool phone = m_platform == PanelPlatform::Mobile;
+    c.setAlphaF(row % 2 == 0 ? (phone ? 0.10f : 0.05f) : (phone ? 0.20f : 0.10f));
+    return c;
+}
+
 QVariant ReadingTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= int(m_rows.size()) || index.column() >= int(m_columns.size()))
@@ -93,15 +104,8 @@ QVariant ReadingTableModel::data(const QModelIndex& index, int role) const
         return m_columns[index.column()].cell(e, m_device ? &*m_device : nullptr);
     case MarkedRole:
         return e.isMarked;
-    case Qt::BackgroundRole: {
-        if (e.isMarked)
-            return QBrush(AppTheme::currentIsDark() ? QColor(0xFF315A02) : QColor(0xFFB2FF59));
-        QColor c = AppThemeExtension::current().textColor;
-        // The phone bands more strongly: its rows have no hover to tell them apart.
-        const bool phone = m_platform == PanelPlatform::Mobile;
-        c.setAlphaF(index.row() % 2 == 0 ? (phone ? 0.10f : 0.05f) : (phone ? 0.20f : 0.10f));
-        return QBrush(c);
-    }
+    case Qt::BackgroundRole:
+        return QBrush(rowBackground(index.row(), e.isMarked));
     case Qt::FontRole: {
         if (!m_columns[index.column()].smallerType)
             return {};
@@ -112,8 +116,13 @@ QVariant ReadingTableModel::data(const QModelIndex& index, int role) const
             f.setPointSizeF(f.pointSizeF() * 0.85);
         return f;
     }
-    case Qt::ForegroundRole:
-        return QBrush(AppThemeExtension::current().textColor);
+    case Qt::ForegroundRole: {
+        // The text colour, made as much stronger as a row's band needs
+        // (the phone's stronger bands in the dark theme).
+        const AppThemeExtension& ext = AppThemeExtension::current();
+        return QBrush(readableOn(
+            ext.textColor, composite(rowBackground(index.row(), e.isMarked), ext.cardBackgroundColor)));
+    }
     case Qt::TextAlignmentRole:
         return int(Qt::AlignVCenter | Qt::AlignLeft);
     default:

@@ -6,6 +6,7 @@
 #include "models/device_settings.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 
 #include <optional>
 #include <vector>
@@ -48,6 +49,8 @@ public:
     const PanelPlatformRules& rules() const { return m_rules; }
 
 private:
+    // A row's band: the marked colour, else the text colour faintly.
+    QColor rowBackground(int row, bool marked) const;
     const PanelCoreFamily& m_family;
     PanelPlatform m_platform;
     PanelPlatformRules m_rules;

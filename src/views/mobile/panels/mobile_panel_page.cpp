@@ -4,6 +4,7 @@
 #include "models/device_model.h"
 #include "translations/app_translations.h"
 #include "widgets/page_app_bar.h"
+#include "widgets/panel/mobile_panel_view.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
@@ -31,6 +32,17 @@ MobilePanelPage::MobilePanelPage(
     retitle();
     m_core->useDevices(m_services.devices);
     m_core->start();
+    // The view's own top bar carries the back control and the device's name;
+    // the page's bar stays for the back keys.
+    m_view = new MobilePanelView(*m_core, m_services, area);
+    m_bar->hide();
+    m_body->addWidget(m_view);
+    // The sheets and pages these open come with their own views.
+    connect(m_view, &MobilePanelView::samplingAsked, this, [] {});
+    connect(m_view, &MobilePanelView::settingsAsked, this, [] {});
+    connect(m_view, &MobilePanelView::filesAsked, this, [] {});
+    connect(m_view, &MobilePanelView::saveAsked, this, [] {});
+    connect(m_view, &MobilePanelView::cloudDataAsked, this, [] {});
 }
 
 void MobilePanelPage::retitle()

@@ -6,6 +6,7 @@
 
 class DeviceModel;
 class MeasuringPanelBase;
+class MobilePanelView;
 class PageAppBar;
 class QVBoxLayout;
 struct PanelCoreFamily;
@@ -13,7 +14,7 @@ struct PanelCoreFamily;
 // A phone's live panel on the measuring-panel template: the family's live
 // core over the device of the route, started when the page is built and
 // closed with it, under a bar titled with the device's name. The family's
-// page adds its views to the body; the core, not the views, holds the state.
+// page sets its cards on the view; the core, not the views, holds the state.
 class MobilePanelPage : public QWidget
 {
     Q_OBJECT
@@ -21,6 +22,8 @@ public:
     MeasuringPanelBase* core() const { return m_core; }
     const PageServices& services() const { return m_services; }
     PageAppBar* bar() const { return m_bar; }
+    // The phone's frame and view area over the core; the family sets its cards on it.
+    MobilePanelView* view() const { return m_view; }
 
 protected:
     MobilePanelPage(
@@ -36,4 +39,5 @@ private:
     MeasuringPanelBase* m_core;
     PageAppBar* m_bar;
     QVBoxLayout* m_body;
+    MobilePanelView* m_view = nullptr;
 };

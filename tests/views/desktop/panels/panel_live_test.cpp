@@ -80,17 +80,7 @@ protected:
     {
         ASSERT_TRUE(peers.reply(kDevice, command, payload));
     }
-    static QByteArray dcPayload(quint32 uv)
-    {
-        QByteArray p = QByteArray::fromHex("0000000003");
-        for (auto [type, value] :
-            { std::pair { 1, uv }, std::pair { 3, 2000000u }, std::pair { 4, 3000000u } }) {
-            p.append(char(type));
-            p.append(char(0));
-            DeviceFrame::put32(p, value);
-        }
-        return p;
-    }
+    static QByteArray dcPayload(quint32 uv) { return dcFramePayload(uv); }
     // The commands the device has received so far, decoded.
     QList<Command> commands() const { return peers.commandsTo(kDevice); }
     std::optional<Command> waitForCommand(int code, std::chrono::milliseconds bound = std::chrono::seconds(5))

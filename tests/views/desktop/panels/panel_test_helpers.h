@@ -4,6 +4,7 @@
 #include "models/device_model.h"
 #include "platform/registry.h"
 #include "platform/router.h"
+#include "services/device_frame.h"
 #include "support/coro.h"
 #include "support/offline_test.h"
 #include "support/temp_storage.h"
@@ -24,6 +25,18 @@ inline MeasurementPtr dcReading(
     const QString& id, qint64 uv, qint64 maNa, qint64 aNa, QDateTime at = QDateTime::currentDateTime())
 {
     return std::make_shared<DCVoltageCurrentMeasurement>(id, at, DCVoltageCurrentFields { uv, maNa, aNa });
+}
+
+// A DC collector's measurement frame (0x0A05) with this voltage, 2 mA and 3 A.
+inline QByteArray dcFramePayload(quint32 uv)
+{
+    QByteArray p = QByteArray::fromHex("0000000003");
+    for (auto [type, value] : { std::pair { 1, uv }, std::pair { 3, 2000000u }, std::pair { 4, 3000000u } }) {
+        p.append(char(type));
+        p.append(char(0));
+        DeviceFrame::put32(p, value);
+    }
+    return p;
 }
 
 inline DeviceModel dcDevice(

@@ -1,0 +1,808 @@
+#include "widgets/panel/mobile_panel_view.h"
+
+#include "controllers/device_controller.h"
+#include "controllers/device_rx.h"
+#include "controllers/panel/template/measuring_panel_base.h"
+#include "controllers/panel/template/panel_chart_model.h"
+#include "platform/orientation.h"
+#include "platform/router.h"
+#include "platform/screen_util.h"
+#include "translations/app_translations.h"
+#include "widgets/app_theme.h"
+#include "widgets/elided_label.h"
+#include "widgets/icons.h"
+#include "widgets/net_info_dialog.h"
+#include "widgets/panel/mobile_panel_chart.h"
+#include "widgets/panel/mobile_panel_list.h"
+#include "widgets/panel/panel_marking.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace
+{
+
+int w(double units)
+{
+    return int(std::lround(ScreenUtil::w(units)));
+}
+int h(double units)
+{
+    return int(std::lround(ScreenUtil::h(units)));
+}
+int sp(double units)
+{
+    return int(std::lround(ScreenUtil::sp(units)));
+}
+
+constexpr double kAreaHeight = 700; // the chart-or-list area, its control row included
+constexpr double kControlsHeight = 80; // what the area gives its control row
+constexpr double kFullBarHeight = 60; // the full-screen control bar
+const QColor kActive(0xFF494949); // the pause button while paused
+const QColor kMuted(0xFF9E9E9E); // an offline device's link and badge
+
+// The first row's gradient: the theme's, its light end darkened just enough
+// that the row's white texts stay readable at their reduced opacity and on
+// the status band's lighter tint.
+bool whiteReadsOn(const QColor& top)
+{
+    return contrastRatio(QColor(255, 255, 255, 179), top) >= kTextContrast
+        && contrastRatio(Qt::white, composite(QColor(255, 255, 255, 51), top)) >= kTextContrast;
+}
+
+QColor gradientTop(const AppThemeExtension& ext)
+{
+    QColor top = ext.gradientStartColor;
+    for (int i = 0; i < 20 && !whiteReadsOn(top); ++i)
+        top = blend(top, ext.gradientEndColor, 0.2).darker(105);
+    return top;
+}
+
+// A pill of the button panel: the label in `text`; a fill too light for it
+// is darkened as far as the label needs.
+QString pillSheet(const QColor& fill, const QColor& text)
+{
+    return QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px;"
+                          " font-size: %4px; padding: 0 12px; }")
+        .arg(cssColor(readableOn(fill, text)), cssColor(text))
+        .arg(h(35) / 2)
+        .arg(sp(14));
+}
+
+// The link and connection pictures, drawn: the icon set has none of them.
+enum class Picture { Cellular, WiFi, Router, Sim };
+
+QPixmap picture(Picture kind, const QColor& color, int size)
+{
+    QPixmap pm(size * 2, size * 2);
+    pm.setDevicePixelRatio(2);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double u = size / 24.0;
+    QPen pen(color, 2 * u, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    switch (kind) {
+    case Picture::Cellular:
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        for (int i = 0; i < 4; ++i)
+            p.drawRoundedRect(QRectF((3 + 5 * i) * u, (18 - 4 * i) * u, 3.5 * u, (3 + 4 * i) * u), u, u);
+        break;
+    case Picture::WiFi:
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        for (int i = 1; i <= 3; ++i) {
+            const double r = 5.5 * i * u;
+            p.drawArc(QRectF(12 * u - r, 19 * u - r, 2 * r, 2 * r), 45 * 16, 90 * 16);
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawEllipse(QPointF(12 * u, 19 * u), 1.8 * u, 1.8 * u);
+        break;
+    case Picture::Router:
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(3 * u, 13 * u, 18 * u, 7 * u), 1.5 * u, 1.5 * u);
+        p.drawLine(QPointF(7 * u, 13 * u), QPointF(5 * u, 5 * u));
+        p.drawLine(QPointF(17 * u, 13 * u), QPointF(19 * u, 5 * u));
+        p.drawPoint(QPointF(8 * u, 16.5 * u));
+        p.drawPoint(QPointF(12 * u, 16.5 * u));
+        break;
+    case Picture::Sim: {
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        const QPolygonF card { QPointF(6 * u, 3 * u), QPointF(14 * u, 3 * u), QPointF(19 * u, 8 * u),
+            QPointF(19 * u, 21 * u), QPointF(6 * u, 21 * u) };
+        p.drawPolygon(card);
+        p.drawRect(QRectF(9 * u, 11 * u, 7 * u, 7 * u));
+        break;
+    }
+    }
+    p.end();
+    return pm;
+}
+
+QLabel* glyphLabel(const QString& glyph, QWidget* parent)
+{
+    auto* l = new QLabel(glyph, parent);
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
+}
+
+MobilePanelView::MobilePanelView(MeasuringPanelBase& core, PageServices services, QWidget* parent)
+    : QWidget(parent)
+    , m_core(core)
+    , m_services(std::move(services))
+    , m_statusModel(core.family(), PanelPlatform::Mobile)
+{
+    setObjectName(QStringLiteral("mobilePanelView"));
+    m_pages = new QStackedLayout(this);
+    m_pages->setContentsMargins(0, 0, 0, 0);
+
+    // The normal page: one vertically scrolling column.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("mobilePanelScroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget(m_scroll);
+    content->setObjectName(QStringLiteral("mobilePanelContent"));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_firstRow = qobject_cast<QFrame*>(buildFirstRow());
+    m_firstRow->setParent(content);
+    column->addWidget(m_firstRow);
+    column->addWidget(buildButtonPanel());
+
+    m_area = new QWidget(content);
+    m_area->setObjectName(QStringLiteral("mobileViewArea"));
+    m_area->setFixedHeight(h(kAreaHeight));
+    m_areaColumn = new QVBoxLayout(m_area);
+    m_areaColumn->setContentsMargins(0, 0, 0, 0);
+    m_areaColumn->setSpacing(0);
+    auto* controls = buildControls(false, m_area);
+    controls->setFixedHeight(h(kControlsHeight));
+    m_areaColumn->addWidget(controls);
+    column->addWidget(m_area);
+    column->addStretch(1);
+    m_scroll->setWidget(content);
+    m_pages->addWidget(m_scroll);
+
+    // The full-screen page: the control bar over the chart or list.
+    m_fullPage = new QWidget(this);
+    m_fullPage->setObjectName(QStringLiteral("mobileFullscreen"));
+    m_fullColumn = new QVBoxLayout(m_fullPage);
+    m_fullColumn->setContentsMargins(0, 0, 0, 0);
+    m_fullColumn->setSpacing(0);
+    auto* bar = buildControls(true, m_fullPage);
+    bar->setObjectName(QStringLiteral("mobileFullscreenBar"));
+    bar->setFixedHeight(h(kFullBarHeight));
+    m_fullColumn->addWidget(bar);
+    m_pages->addWidget(m_fullPage);
+
+    m_views = new QStackedWidget(this);
+    m_chart = new MobilePanelChart(m_views);
+    m_list = new MobilePanelList(core.family(), m_views);
+    m_views->addWidget(m_chart);
+    m_views->addWidget(m_list);
+    placeViews();
+
+    if (core.device())
+        if (DeviceController* devices = m_services.devices)
+            m_deviceRx = devices->getDeviceRx(core.device()->deviceId);
+    connect(&m_core, &MeasuringPanelBase::redraw, this, [this] {
+        redrawViews();
+        refreshFrame();
+        emit redrawn();
+    });
+    connect(&m_core, &MeasuringPanelBase::stateChanged, this, [this] {
+        redrawViews();
+        refreshFrame();
+    });
+    connect(&m_core, &MeasuringPanelBase::deviceChanged, this, [this] { refreshStatus(); });
+    connect(&m_core, &MeasuringPanelBase::bufferReset, m_chart, &MobilePanelChart::startAfresh);
+
+    applyTheme();
+    refreshToggles();
+    redrawViews();
+    refreshFrame();
+}
+
+MobilePanelView::~MobilePanelView() = default;
+
+QWidget* MobilePanelView::buildFirstRow()
+{
+    auto* row = new QFrame(this);
+    row->setObjectName(QStringLiteral("mobileFirstRow"));
+    auto* column = new QVBoxLayout(row);
+    column->setContentsMargins(w(12), h(8), w(12), h(8));
+    column->setSpacing(h(6));
+    column->addWidget(buildTopBar(row));
+
+    m_groupRow = new QWidget(row);
+    auto* group = new QHBoxLayout(m_groupRow);
+    group->setContentsMargins(0, 0, 0, 0);
+    group->setSpacing(0);
+    m_group = new QLabel(m_groupRow);
+    m_group->setObjectName(QStringLiteral("groupChip"));
+    group->addWidget(m_group);
+    m_groupGap = new QWidget(m_groupRow);
+    m_groupGap->setFixedWidth(w(8));
+    group->addWidget(m_groupGap);
+    m_address = new ElidedLabel(m_groupRow);
+    m_address->setObjectName(QStringLiteral("address"));
+    group->addWidget(m_address, 1);
+    column->addWidget(m_groupRow);
+
+    m_cardsSlot = new QVBoxLayout;
+    m_cardsSlot->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_cardsSlot);
+
+    m_expiry = new QLabel(row);
+    m_expiry->setObjectName(QStringLiteral("shareExpiry"));
+    m_expiry->setWordWrap(true);
+    column->addWidget(m_expiry);
+    column->addWidget(buildStatusBand(row));
+    return row;
+}
+
+QWidget* MobilePanelView::buildTopBar(QWidget* parent)
+{
+    auto* bar = new QWidget(parent);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(w(8));
+    auto* back = new QToolButton(bar);
+    back->setObjectName(QStringLiteral("backToHome"));
+    back->setAutoRaise(true);
+    back->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    back->setCursor(Qt::PointingHandCursor);
+    connect(back, &QToolButton::clicked, this, [] { Router::back(); });
+    m_buttons.insert(QStringLiteral("return_to_home"), back);
+    row->addWidget(back);
+
+    auto* names = new QVBoxLayout;
+    names->setSpacing(0);
+    m_name = new ElidedLabel(bar);
+    m_name->setObjectName(QStringLiteral("deviceName"));
+    names->addWidget(m_name);
+    m_id = new QLabel(bar);
+    m_id->setObjectName(QStringLiteral("deviceId"));
+    names->addWidget(m_id);
+    row->addLayout(names, 1);
+
+    auto* cloud = new QToolButton(bar);
+    cloud->setObjectName(QStringLiteral("cloudData"));
+    cloud->setAutoRaise(true);
+    cloud->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    cloud->setCursor(Qt::PointingHandCursor);
+    connect(cloud, &QToolButton::clicked, this, &MobilePanelView::cloudDataAsked);
+    m_buttons.insert(QStringLiteral("cloud_data"), cloud);
+    row->addWidget(cloud);
+    return bar;
+}
+
+QWidget* MobilePanelView::buildStatusBand(QWidget* parent)
+{
+    m_band = new QFrame(parent);
+    m_band->setObjectName(QStringLiteral("statusBand"));
+    auto* row = new QHBoxLayout(m_band);
+    row->setContentsMargins(w(6), h(6), w(6), h(6));
+    row->setSpacing(w(5));
+    // Link, category, alert points, interval: a glyph over a small text.
+    const QStringList glyphs { QString(), QStringLiteral("⧉"), QStringLiteral("✉"), QStringLiteral("⏱") };
+    for (int i = 0; i < glyphs.size(); ++i) {
+        auto* item = new QWidget(m_band);
+        auto* c = new QVBoxLayout(item);
+        c->setContentsMargins(0, 0, 0, 0);
+        c->setSpacing(h(2));
+        QLabel* glyph = glyphLabel(glyphs[i], item);
+        auto* text = new QLabel(item);
+        text->setAlignment(Qt::AlignCenter);
+        text->setObjectName(QStringLiteral("statusItem%1").arg(i));
+        c->addWidget(glyph);
+        c->addWidget(text);
+        m_statusGlyphs << glyph;
+        m_statusTexts << text;
+        row->addWidget(item);
+    }
+    row->addStretch(1);
+    m_badge = new QToolButton(m_band);
+    m_badge->setObjectName(QStringLiteral("connectionBadge"));
+    m_badge->setAutoRaise(true);
+    m_badge->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_badge->setCursor(Qt::PointingHandCursor);
+    connect(m_badge, &QToolButton::clicked, this, [this] {
+        if (const auto& device = m_core.device())
+            showNetInfoDialog(window(), device->deviceId, device->deviceName, m_services.mqtt);
+    });
+    row->addWidget(m_badge);
+    m_readingTime = new QLabel(m_band);
+    m_readingTime->setObjectName(QStringLiteral("readingTime"));
+    m_readingTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(m_readingTime);
+    return m_band;
+}
+
+QPushButton* MobilePanelView::addAction(
+    QWidget* parent, const QString& key, const std::function<void()>& action)
+{
+    auto* b = new QPushButton(tr_(key), parent);
+    b->setObjectName(key);
+    b->setCursor(Qt::PointingHandCursor);
+    connect(b, &QPushButton::clicked, this, action);
+    m_buttons.insert(key, b);
+    return b;
+}
+
+QWidget* MobilePanelView::buildButtonPanel()
+{
+    auto* holder = new QWidget(this);
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_showBar = new QPushButton(holder);
+    m_showBar->setObjectName(QStringLiteral("showButtonPanel"));
+    m_showBar->setFlat(true);
+    m_showBar->setFixedHeight(h(40));
+    connect(m_showBar, &QPushButton::clicked, this, [this] { setButtonPanelHidden(false); });
+    column->addWidget(m_showBar);
+
+    m_buttonPanel = new QWidget(holder);
+    m_buttonPanel->setObjectName(QStringLiteral("buttonPanel"));
+    auto* panel = new QVBoxLayout(m_buttonPanel);
+    panel->setContentsMargins(0, 0, 0, h(8));
+    panel->setSpacing(h(6));
+    m_hideBar = new QPushButton(m_buttonPanel);
+    m_hideBar->setObjectName(QStringLiteral("hideButtonPanel"));
+    m_hideBar->setFlat(true);
+    m_hideBar->setFixedHeight(h(40));
+    connect(m_hideBar, &QPushButton::clicked, this, [this] { setButtonPanelHidden(true); });
+    panel->addWidget(m_hideBar);
+
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(w(12), 0, w(12), 0);
+    grid->setHorizontalSpacing(w(12));
+    grid->setVerticalSpacing(h(8));
+    MeasuringPanelBase& core = m_core;
+    const QList<std::pair<QString, std::function<void()>>> left {
+        { QStringLiteral("clear_local_data"), [&core] { core.clearLocalData(); } },
+        { QStringLiteral("device_notification_settings"), [&core] { core.openNotificationSettings(); } },
+        { QStringLiteral("set_sampling_rate"), [this] { emit samplingAsked(); } },
+    };
+    const QList<std::pair<QString, std::function<void()>>> right {
+        { QStringLiteral("pause_measurement"), [&core] { core.togglePause(); } },
+        { QStringLiteral("mark_measurement"), [this] { PanelMarking::markMeasurement(m_core, window()); } },
+        { QStringLiteral("other_settings"), [this] { emit settingsAsked(); } },
+    };
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 2; ++c) {
+            const auto& [key, action] = c == 0 ? left[r] : right[r];
+            QPushButton* b = addAction(m_buttonPanel, key, action);
+            b->setFixedHeight(h(35));
+            // 140 wide, wider only for a label that needs it.
+            b->setMinimumWidth(w(140));
+            grid->addWidget(b, r, c, Qt::AlignHCenter);
+        }
+    }
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    panel->addLayout(grid);
+    column->addWidget(m_buttonPanel);
+    return holder;
+}
+
+// The control row of the view area, or the full-screen bar: files and save,
+// the chart/list toggle, to top and full screen (or its exit).
+QWidget* MobilePanelView::buildControls(bool fullscreen, QWidget* parent)
+{
+    auto* bar = new QWidget(parent);
+    bar->setAttribute(Qt::WA_StyledBackground);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(w(10), h(10), w(10), h(10));
+    row->setSpacing(w(4));
+    const QString suffix = fullscreen ? QStringLiteral("@full") : QString();
+    auto tool = [&](const QString& key, const QString& glyph, auto action) {
+        auto* b = new QToolButton(bar);
+        b->setObjectName(key + suffix);
+        b->setAutoRaise(true);
+        b->setText(glyph);
+        b->setToolTip(tr_(key));
+        b->setCursor(Qt::PointingHandCursor);
+        connect(b, &QToolButton::clicked, this, action);
+        m_buttons.insert(key + suffix, b);
+        row->addWidget(b);
+    };
+    tool(QStringLiteral("file_list"), QStringLiteral("📂"), [this] { emit filesAsked(); });
+    tool(QStringLiteral("save_to_file"), QStringLiteral("💾"), [this] { emit saveAsked(); });
+    row->addStretch(1);
+    QList<QPushButton*> segments;
+    const QStringList keys { QStringLiteral("waveform_chart"), QStringLiteral("list") };
+    for (int i = 0; i < keys.size(); ++i) {
+        auto* s = new QPushButton(bar);
+        s->setObjectName(keys[i] + suffix);
+        s->setCheckable(true);
+        s->setCursor(Qt::PointingHandCursor);
+        s->setMinimumWidth(80);
+        s->setFixedHeight(h(30));
+        connect(s, &QPushButton::clicked, this, [this, i] { selectView(i); });
+        m_buttons.insert(keys[i] + suffix, s);
+        segments << s;
+        row->addWidget(s);
+    }
+    m_toggles << segments;
+    row->addStretch(1);
+    tool(QStringLiteral("quick_to_top"), QStringLiteral("⤒"), [this] { scrollToLatest(); });
+    if (fullscreen)
+        tool(QStringLiteral("exit_fullscreen"), QStringLiteral("🗗"), [this] { exitFullscreen(); });
+    else
+        tool(QStringLiteral("fullscreen"), QStringLiteral("⛶"), [this] { showFullscreen(); });
+    return bar;
+}
+
+// The chart and list sit under the control row of the page that is shown.
+void MobilePanelView::placeViews()
+{
+    if (m_fullscreen) {
+        m_views->setMinimumHeight(0);
+        m_views->setMaximumHeight(QWIDGETSIZE_MAX);
+        m_fullColumn->addWidget(m_views, 1);
+    } else {
+        m_views->setFixedHeight(h(kAreaHeight - kControlsHeight));
+        m_areaColumn->addWidget(m_views);
+    }
+    m_pages->setCurrentWidget(m_fullscreen ? m_fullPage : static_cast<QWidget*>(m_scroll));
+}
+
+void MobilePanelView::setCards(QWidget* cards)
+{
+    if (m_cards == cards)
+        return;
+    delete m_cards;
+    m_cards = cards;
+    if (cards)
+        m_cardsSlot->addWidget(cards);
+}
+
+void MobilePanelView::selectView(int index)
+{
+    if (index < 0 || index > 1)
+        return;
+    m_viewIndex = index;
+    refreshToggles();
+    redrawViews();
+}
+
+void MobilePanelView::scrollToLatest()
+{
+    if (showsWaveform()) {
+        m_chart->startAfresh();
+        redrawViews();
+    } else {
+        m_list->scrollToLatest();
+    }
+}
+
+void MobilePanelView::showFullscreen()
+{
+    Orientation::lockPortrait();
+    m_fullscreen = true;
+    placeViews();
+    redrawViews();
+}
+
+void MobilePanelView::exitFullscreen()
+{
+    Orientation::allowAll();
+    m_fullscreen = false;
+    placeViews();
+    redrawViews();
+}
+
+void MobilePanelView::setButtonPanelHidden(bool hidden)
+{
+    if (m_core.isClosed())
+        return;
+    DeviceSettings s = m_core.settings();
+    s.hideButtonPanel = hidden;
+    m_core.setSettings(s);
+    refreshButtons();
+    m_core.saveSettings();
+}
+
+void MobilePanelView::redrawViews()
+{
+    m_views->setCurrentWidget(showsWaveform() ? static_cast<QWidget*>(m_chart) : m_list);
+    if (showsWaveform())
+        m_chart->draw(
+            PanelChartModel::mobileFrame(m_core.family(), m_core.measurements(), m_core.settings()));
+    else
+        m_list->refresh(m_core.measurements(), m_core.settings(), m_core.device(), &m_core);
+}
+
+void MobilePanelView::refreshFrame()
+{
+    const std::optional<DeviceModel>& device = m_core.device();
+    if (device) {
+        m_name->setFullText(device->deviceName);
+        m_id->setText(device->deviceId);
+        const PanelStatusModel::GroupAddress ga = PanelStatusModel::groupAddress(*device);
+        m_group->setText(ga.group);
+        m_group->setVisible(!ga.group.isEmpty());
+        m_groupGap->setVisible(ga.gap());
+        m_address->setFullText(ga.address);
+        m_address->setVisible(!ga.address.isEmpty());
+        m_groupRow->setVisible(!ga.group.isEmpty() || !ga.address.isEmpty());
+        const QString expiry = m_statusModel.shareExpiryText(*device);
+        m_expiry->setText(expiry);
+        m_expiry->setVisible(!expiry.isEmpty());
+    }
+    refreshStatus();
+    refreshButtons();
+}
+
+void MobilePanelView::refreshStatus()
+{
+    const std::optional<DeviceModel>& device = m_core.device();
+    m_band->setVisible(device.has_value());
+    if (!device)
+        return;
+    const DeviceModel& rx = m_deviceRx ? m_deviceRx->value() : *device;
+    const PanelStatusModel::Status s = m_statusModel.status(m_core, rx);
+    const QColor white(Qt::white);
+    // Offline greys, as far from white as the band lets them be read: the
+    // texts at the text contrast, the pictures at the icons'.
+    const QColor band = composite(QColor(255, 255, 255, 51), gradientTop(AppThemeExtension::current()));
+    const QColor mutedText = readableOn(kMuted, band);
+    const QColor mutedIcon = readableOn(kMuted, band, kLargeContrast);
+    const QColor link = s.online ? white : mutedText;
+    m_statusGlyphs[0]->setPixmap(
+        picture(s.cellular ? Picture::Cellular : Picture::WiFi, s.online ? white : mutedIcon, sp(20)));
+    const QStringList texts { s.linkText, s.categoryText, QString::number(s.alertPoints), s.intervalText };
+    for (int i = 0; i < texts.size(); ++i) {
+        const QColor c = i == 0 ? link : white;
+        m_statusTexts[i]->setText(texts[i]);
+        const QString sheet = QStringLiteral("color: %1; font-size: %2px; background: transparent;")
+                                  .arg(cssColor(c))
+                                  .arg(sp(i == 1 ? 11 : 12));
+        m_statusTexts[i]->setStyleSheet(sheet);
+        m_statusGlyphs[i]->setStyleSheet(
+            QStringLiteral("color: %1; font-size: %2px; background: transparent;")
+                .arg(cssColor(c))
+                .arg(sp(18)));
+    }
+    m_statusTexts[0]->setProperty("online", s.online);
+    m_badge->setVisible(s.badge != PanelStatusModel::Badge::None);
+    m_badge->setText(s.badgeText);
+    m_badge->setIcon(
+        QIcon(picture(s.badge == PanelStatusModel::Badge::Cellular ? Picture::Sim : Picture::Router,
+            s.online ? white : mutedIcon, sp(20))));
+    m_badge->setIconSize(QSize(sp(20), sp(20)));
+    m_badge->setStyleSheet(
+        QStringLiteral("QToolButton { color: %1; font-size: %2px; border: none; background:"
+                       " transparent; }")
+            .arg(cssColor(s.online ? white : mutedText))
+            .arg(sp(11)));
+    m_readingTime->setVisible(s.readingTime.has_value());
+    if (s.readingTime)
+        m_readingTime->setText(s.readingTime->toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\n')
+            + s.readingTime->toString(QStringLiteral("HH:mm:ss")));
+}
+
+void MobilePanelView::refreshButtons()
+{
+    const bool hidden = m_core.settings().hideButtonPanel;
+    m_buttonPanel->setVisible(!hidden);
+    m_showBar->setVisible(hidden);
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    auto* pause = static_cast<QPushButton*>(m_buttons.value(QStringLiteral("pause_measurement")));
+    const bool paused = m_core.isPaused();
+    pause->setText(tr_(paused ? QStringLiteral("resume_measurement") : QStringLiteral("pause_measurement")));
+    pause->setProperty("active", paused);
+    pause->setStyleSheet(pillSheet(paused ? kActive : ext.headerBackgroundColor, ext.headerForegroundColor));
+}
+
+void MobilePanelView::refreshToggles()
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    for (int bar = 0; bar < m_toggles.size(); ++bar) {
+        const bool full = bar == 1;
+        for (int i = 0; i < m_toggles[bar].size(); ++i) {
+            QPushButton* s = m_toggles[bar][i];
+            const bool on = i == m_viewIndex;
+            s->setChecked(on);
+            const QColor fill = on ? (full ? QColor(0xFF49A1FF) : ext.headerBackgroundColor)
+                                   : (full ? QColor(0xFFE0E0E0) : ext.inputBackgroundColor);
+            const QColor text = on ? QColor(Qt::white) : (full ? QColor(0xDE000000) : QColor(0xDD414040));
+            // A highlight too light for white text is darkened as far as it takes.
+            const QColor shownFill = on ? readableOn(fill, QColor(Qt::white)) : fill;
+            s->setStyleSheet(
+                QStringLiteral(
+                    "QPushButton { background: %1; color: %2; border: 2px solid %3; border-radius: %4px;"
+                    " font-size: %5px; padding: 0 10px; %6 }")
+                    .arg(cssColor(shownFill), cssColor(readableOn(text, shownFill)),
+                        // Where the fills hardly differ (the dark theme) the chosen one has an edge.
+                        on ? cssColor(AppTheme::current().selectionEdgeColor())
+                           : QStringLiteral("transparent"))
+                    .arg(h(30) / 2)
+                    .arg(sp(14))
+                    .arg(on ? QStringLiteral("font-weight: bold;") : QString()));
+        }
+    }
+}
+
+void MobilePanelView::applyTheme()
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    const QColor white(Qt::white);
+    const QColor top = gradientTop(ext);
+    // Readable at both ends of the gradient.
+    const QColor soft = readableOn(readableOn(QColor(255, 255, 255, 179), top), ext.gradientEndColor);
+    m_firstRow->setStyleSheet(
+        QStringLiteral(
+            "#mobileFirstRow { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1,"
+            " stop:1 %2); }"
+            " QLabel { background: transparent; color: %3; }"
+            " #deviceName { font-size: %5px; font-weight: bold; }"
+            " #deviceId, #address, #shareExpiry { color: %4; font-size: %6px; }"
+            " #shareExpiry { font-size: %7px; }"
+            " #groupChip { background: rgba(255,255,255,26); border-radius: %8px; padding: 2px 8px;"
+            " font-size: %6px; }"
+            " #statusBand { background: rgba(255,255,255,51); border-radius: 8px; }"
+            " #statusBand QLabel { color: %3; font-size: %7px; }"
+            " QToolButton { color: %3; font-size: %7px; border: none; background: transparent; }")
+            .arg(cssColor(top), cssColor(ext.gradientEndColor), cssColor(white), cssColor(soft))
+            .arg(sp(18))
+            .arg(sp(14))
+            .arg(sp(12))
+            .arg(h(12)));
+    const int icon = sp(22);
+    for (const QString& key : { QStringLiteral("return_to_home"), QStringLiteral("cloud_data") }) {
+        auto* b = static_cast<QToolButton*>(m_buttons.value(key));
+        b->setText(tr_(key));
+        b->setIconSize(QSize(icon, icon));
+    }
+    static_cast<QToolButton*>(m_buttons.value(QStringLiteral("return_to_home")))
+        ->setIcon(Icons::icon(Icons::Kind::ArrowBack, white, icon));
+    {
+        // A cloud, drawn: the icon set has none.
+        QPixmap cloud(icon * 2, icon * 2);
+        cloud.setDevicePixelRatio(2);
+        cloud.fill(Qt::transparent);
+        QPainter p(&cloud);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(white);
+        const double u = icon / 24.0;
+        p.drawEllipse(QRectF(3 * u, 10 * u, 9 * u, 9 * u));
+        p.drawEllipse(QRectF(7 * u, 5 * u, 11 * u, 11 * u));
+        p.drawEllipse(QRectF(12 * u, 9 * u, 9 * u, 10 * u));
+        p.drawRect(QRectF(7.5 * u, 13 * u, 9 * u, 6 * u));
+        p.end();
+        static_cast<QToolButton*>(m_buttons.value(QStringLiteral("cloud_data")))->setIcon(QIcon(cloud));
+    }
+
+    // The button panel and the view area on the page's background.
+    const QColor page = AppTheme::currentIsDark() ? ext.cardBackgroundColor : QColor(Qt::white);
+    const QColor stripText = readableOn(
+        QColor(ext.accentColor.red(), ext.accentColor.green(), ext.accentColor.blue(), 128), page);
+    const QString strip = QStringLiteral("QPushButton { color: %1; font-size: %2px; border: none;"
+                                         " background: transparent; text-align: center; }")
+                              .arg(cssColor(stripText))
+                              .arg(sp(14));
+    m_hideBar->setText(QStringLiteral("⌨ ") + tr_("hide_button_panel"));
+    m_hideBar->setStyleSheet(strip);
+    m_showBar->setText(QStringLiteral("⌨ ") + tr_("show_button_panel"));
+    m_showBar->setStyleSheet(strip);
+    const QString pill = pillSheet(ext.headerBackgroundColor, ext.headerForegroundColor);
+    for (const QString& key : { QStringLiteral("clear_local_data"),
+             QStringLiteral("device_notification_settings"), QStringLiteral("set_sampling_rate"),
+             QStringLiteral("mark_measurement"), QStringLiteral("other_settings") }) {
+        m_buttons.value(key)->setText(tr_(key));
+        m_buttons.value(key)->setStyleSheet(pill);
+    }
+    const QString tools = QStringLiteral("QToolButton { color: %1; font-size: %2px; border: none;"
+                                         " background: transparent; padding: 2px; }")
+                              .arg(cssColor(readableOn(ext.accentColor, page)))
+                              .arg(sp(22));
+    const QStringList toolKeys { QStringLiteral("file_list"), QStringLiteral("save_to_file"),
+        QStringLiteral("quick_to_top"), QStringLiteral("fullscreen"), QStringLiteral("exit_fullscreen") };
+    for (const QString& key : toolKeys)
+        for (const QString& name : { key, key + QStringLiteral("@full") })
+            if (QAbstractButton* b = m_buttons.value(name)) {
+                b->setStyleSheet(tools);
+                b->setToolTip(tr_(key));
+            }
+    const QStringList segmentGlyphs { QStringLiteral("📈 "), QStringLiteral("▦ ") };
+    for (const QList<QPushButton*>& segments : m_toggles)
+        for (int i = 0; i < segments.size(); ++i)
+            segments[i]->setText(
+                segmentGlyphs[i] + tr_(i == 0 ? QStringLiteral("waveform_chart") : QStringLiteral("list")));
+    setStyleSheet(QStringLiteral("#mobilePanelContent, #mobileFullscreen, #mobileViewArea { background: %1; }"
+                                 " #mobileFullscreenBar { background: %1; border-bottom: 1px solid %2; }")
+                      .arg(cssColor(page),
+                          cssColor(QColor(
+                              ext.accentColor.red(), ext.accentColor.green(), ext.accentColor.blue(), 26))));
+    refreshButtons();
+    refreshToggles();
+    refreshStatus();
+}
+
+void MobilePanelView::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::LanguageChange || e->type() == QEvent::PaletteChange) {
+        applyTheme();
+        refreshFrame();
+    }
+}
+
+QString MobilePanelView::deviceNameText() const
+{
+    return m_name->fullText();
+}
+QString MobilePanelView::deviceIdText() const
+{
+    return m_id->text();
+}
+QString MobilePanelView::groupText() const
+{
+    return m_group->isVisibleTo(const_cast<MobilePanelView*>(this)) ? m_group->text() : QString();
+}
+QString MobilePanelView::addressText() const
+{
+    return m_address->isVisibleTo(const_cast<MobilePanelView*>(this)) ? m_address->fullText() : QString();
+}
+QString MobilePanelView::expiryText() const
+{
+    return m_expiry->isVisibleTo(const_cast<MobilePanelView*>(this)) ? m_expiry->text() : QString();
+}
+
+QString MobilePanelView::statusText() const
+{
+    QStringList parts;
+    for (QLabel* l : m_statusTexts)
+        parts << l->text();
+    auto* self = const_cast<MobilePanelView*>(this);
+    if (m_badge->isVisibleTo(self))
+        parts << m_badge->text();
+    if (m_readingTime->isVisibleTo(self))
+        parts << m_readingTime->text().replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return parts.join(QStringLiteral(" | "));
+}
+
+bool MobilePanelView::linkShownOnline() const
+{
+    return m_statusTexts[0]->property("online").toBool();
+}
+
+QAbstractButton* MobilePanelView::button(const QString& key) const
+{
+    return m_buttons.value(key);
+}
+
+QAbstractButton* MobilePanelView::hideStrip() const
+{
+    return m_core.settings().hideButtonPanel ? m_showBar : m_hideBar;
+}
+
+bool MobilePanelView::buttonPanelShown() const
+{
+    return !m_core.settings().hideButtonPanel;
+}
