@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/file_service.h"
+#include "widgets/bottom_sheet.h"
 
 #include <QFileInfo>
 #include <QList>
@@ -10,7 +11,6 @@
 
 #include <QCoro/QCoroTask>
 
-class BottomSheet;
 class QLabel;
 class QVBoxLayout;
 class QWidget;

@@ -2,9 +2,14 @@
 
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "models/device_model.h"
+#include "platform/toast_util.h"
 #include "translations/app_translations.h"
 #include "widgets/page_app_bar.h"
+#include "widgets/panel/mobile_file_sheet.h"
+#include "widgets/panel/mobile_other_settings_page.h"
 #include "widgets/panel/mobile_panel_view.h"
+#include "widgets/panel/mobile_sampling_sheet.h"
+#include "widgets/panel/mobile_save_dialog.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
@@ -37,12 +42,38 @@ MobilePanelPage::MobilePanelPage(
     m_view = new MobilePanelView(*m_core, m_services, area);
     m_bar->hide();
     m_body->addWidget(m_view);
-    // The sheets and pages these open come with their own views.
-    connect(m_view, &MobilePanelView::samplingAsked, this, [] {});
-    connect(m_view, &MobilePanelView::settingsAsked, this, [] {});
-    connect(m_view, &MobilePanelView::filesAsked, this, [] {});
-    connect(m_view, &MobilePanelView::saveAsked, this, [] {});
-    connect(m_view, &MobilePanelView::cloudDataAsked, this, [] {});
+    connectSheets();
+}
+
+void MobilePanelPage::connectSheets()
+{
+    // Each sheet ends itself when it closes; the file sheet is kept and
+    // lists the folder afresh every time it opens.
+    connect(m_view, &MobilePanelView::samplingAsked, this,
+        [this] { MobileSamplingSheet::openFor(m_core->family().sampling, *m_core, this); });
+    connect(m_view, &MobilePanelView::settingsAsked, this, [this] {
+        auto* settings = new MobileOtherSettingsPage(*m_core, m_services, this);
+        connect(settings, &MobileOtherSettingsPage::entryChosen, this, &MobilePanelPage::openEntry);
+        settings->open();
+    });
+    connect(m_view, &MobilePanelView::filesAsked, this, [this] {
+        if (!m_files && m_core->device())
+            m_files = new MobileFileSheet(m_core->device()->deviceId, this);
+        if (m_files)
+            m_files->open();
+    });
+    connect(m_view, &MobilePanelView::saveAsked, this, [this] { MobileSaveDialog::save(*m_core, this); });
+    // The phone's cloud-history pages are not built yet: the button says so
+    // rather than doing nothing.
+    connect(m_view, &MobilePanelView::cloudDataAsked, this,
+        [] { ToastUtil::showInfo(tr_("function_under_development")); });
+}
+
+void MobilePanelPage::openEntry(const QString& key)
+{
+    // The families' own settings entries (their device tools) open from
+    // the family's page.
+    Q_UNUSED(key);
 }
 
 void MobilePanelPage::retitle()

@@ -6,6 +6,7 @@
 
 class DeviceModel;
 class MeasuringPanelBase;
+class MobileFileSheet;
 class MobilePanelView;
 class PageAppBar;
 class QVBoxLayout;
@@ -32,12 +33,18 @@ protected:
     QVBoxLayout* body() const { return m_body; }
     void changeEvent(QEvent* e) override;
 
+    // A family settings entry the guard let through (a device tool); the
+    // family's page opens its tool.
+    virtual void openEntry(const QString& key);
+
 private:
     void retitle();
+    void connectSheets();
 
     PageServices m_services;
     MeasuringPanelBase* m_core;
     PageAppBar* m_bar;
     QVBoxLayout* m_body;
     MobilePanelView* m_view = nullptr;
+    MobileFileSheet* m_files = nullptr;
 };

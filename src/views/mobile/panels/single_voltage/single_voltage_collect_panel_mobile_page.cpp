@@ -3,11 +3,13 @@
 #include "controllers/panel/families/single_voltage/single_voltage_collect_panel_logic.h"
 #include "models/device_model.h"
 #include "widgets/panel/mobile_panel_cards.h"
+#include "widgets/panel/mobile_panel_view.h"
 
 SingleVoltageCollectPanelMobilePage::SingleVoltageCollectPanelMobilePage(
     const DeviceModel& device, QWidget* parent, const PageServices& services)
     : MobilePanelPage(SingleVoltageCollect::coreFamily(device.deviceType), device, services, parent)
 {
+    view()->setCards(makeMobileCards(*core(), view()));
 }
 
 QWidget* SingleVoltageCollectPanelMobilePage::makeMobileCards(MeasuringPanelBase& core, QWidget* parent)
