@@ -87,21 +87,39 @@ private:
     std::optional<int> m_offset;
 };
 
+// How the times of rows lie in the answer's order, kept while the row just
+// read is in the cache: a walk over a million rows afterwards would read
+// every one from memory again.
+struct RowOrder {
+    bool newestFirst = true; // no row newer than the one before
+    bool strictlyOldestFirst = true; // each row newer than the one before
+    HistoryTime last; // invalid before the first row: a kept row's time never is
+
+    void add(const HistoryTime& time)
+    {
+        if (last.isValid()) {
+            const bool newer = last < time;
+            newestFirst = newestFirst && !newer;
+            strictlyOldestFirst = strictlyOldestFirst && newer;
+        }
+        last = time;
+    }
+};
+
 // Newest first, rows of one time in the order they came. The service sends
-// its rows in time order, so the common cases are a walk (already newest
-// first) or a reversal (strictly oldest first, which keeps ties apart); only
-// a mixed answer pays for the stable sort and the buffer it allocates.
-void sortNewestFirst(std::vector<HistoryRow>& rows)
+// its rows in time order, so the common cases are an answer already newest
+// first or a reversal (strictly oldest first, which keeps ties apart); only a
+// mixed answer pays for the stable sort and the buffer it allocates.
+void sortNewestFirst(std::vector<HistoryRow>& rows, const RowOrder& order)
 {
-    const auto newerFirst = [](const HistoryRow& a, const HistoryRow& b) { return a.time > b.time; };
-    if (std::is_sorted(rows.begin(), rows.end(), newerFirst))
+    if (order.newestFirst)
         return;
-    const auto notOlder = [](const HistoryRow& a, const HistoryRow& b) { return !(a.time < b.time); };
-    if (std::adjacent_find(rows.begin(), rows.end(), notOlder) == rows.end()) {
+    if (order.strictlyOldestFirst) {
         std::reverse(rows.begin(), rows.end());
         return;
     }
-    std::stable_sort(rows.begin(), rows.end(), newerFirst);
+    std::stable_sort(
+        rows.begin(), rows.end(), [](const HistoryRow& a, const HistoryRow& b) { return a.time > b.time; });
 }
 
 bool isLeapYear(int year)
@@ -454,6 +472,7 @@ HistoryPeriodParse parseHistoryPeriod(const HistoryFamily& family, const Json& b
         const bool toSign = family.rowRule == HistoryFamily::RowRule::ReachSign;
         if (toSign)
             pos.highest = pos.sign;
+        RowOrder order;
         for (const Json& row : values) {
             // Read in its place: a row is never moved on its way in.
             HistoryRow& read = result.rows.emplace_back();
@@ -474,8 +493,9 @@ HistoryPeriodParse parseHistoryPeriod(const HistoryFamily& family, const Json& b
             for (qsizetype i = 0; i < family.values.size(); ++i)
                 if (family.values[i].rowDecimals && !std::isnan(read.values[i]))
                     result.decimals = read.decimals;
+            order.add(read.time);
         }
-        sortNewestFirst(result.rows);
+        sortNewestFirst(result.rows, order);
         result.kind = HistoryPeriodParse::Kind::Rows;
     } catch (const std::exception& e) {
         result = {};

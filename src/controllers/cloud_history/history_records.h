@@ -67,20 +67,21 @@ struct HistoryRow {
     // in a fraction of the memory to fault in and zero, and the families of
     // many columns (a pack's cells, three phases) hold theirs in one block.
     QVarLengthArray<double, 4> values;
-    bool isMarked = false; // the "sign" cell was a text, possibly empty
-    QString remark; // that text
-    // The family's channel group: bit i set when channel i had a value.
-    quint32 presentChannels = 0;
-    // An overload (a multimeter's "O.L"): kept as a row, its value NaN, so it
-    // gives no point and takes no part in the statistics.
-    bool overRange = false;
+    QString remark; // the text of the "sign" cell
     // Where the reading names its series itself (a transmitter's channel
     // says volts or milliamperes): per plotted series its points' label and
     // its unit; a missing or empty entry is the column's own.
     QStringList seriesLabels;
     QStringList seriesUnits;
+    // The family's channel group: bit i set when channel i had a value.
+    quint32 presentChannels = 0;
     // The decimals the reading's converted value is written with.
     int decimals = 0;
+    // (The small members last, packed together.)
+    bool isMarked = false; // the "sign" cell was a text (remark), possibly empty
+    // An overload (a multimeter's "O.L"): kept as a row, its value NaN, so it
+    // gives no point and takes no part in the statistics.
+    bool overRange = false;
 };
 
 // What the texts of one result depend on beyond its readings: the query
