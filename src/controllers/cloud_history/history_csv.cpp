@@ -26,27 +26,26 @@ QByteArray csvFieldBytes(const QString& text)
 
 }
 
-void appendHistoryTime(QByteArray& out, const QDateTime& time)
+void appendHistoryTime(QByteArray& out, const HistoryTime& time)
 {
-    const QDate d = time.date();
-    const QTime t = time.time();
-    if (d.year() < 0 || d.year() > 9999) {
+    const HistoryTime::WallTime t = time.isValid() ? time.wallTime() : HistoryTime::WallTime {};
+    if (t.year < 1 || t.year > 9999) {
         out.append(time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8());
         return;
     }
     // One append of the whole text: a million rows write one each.
     char text[19];
-    char* p = putDigits(text, d.year(), 4);
+    char* p = putDigits(text, t.year, 4);
     *p++ = '-';
-    p = putDigits(p, d.month(), 2);
+    p = putDigits(p, t.month, 2);
     *p++ = '-';
-    p = putDigits(p, d.day(), 2);
+    p = putDigits(p, t.day, 2);
     *p++ = ' ';
-    p = putDigits(p, t.hour(), 2);
+    p = putDigits(p, t.hour, 2);
     *p++ = ':';
-    p = putDigits(p, t.minute(), 2);
+    p = putDigits(p, t.minute, 2);
     *p++ = ':';
-    putDigits(p, t.second(), 2);
+    putDigits(p, t.second, 2);
     out.append(text, qsizetype(sizeof text));
 }
 

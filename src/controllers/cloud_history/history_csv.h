@@ -32,7 +32,7 @@ QByteArray buildHistoryCsv(
     const HistoryFamily& family, const std::vector<HistoryRow>& rows, const HistoryCsvTexts& texts);
 
 // A row's time as "yyyy-MM-dd HH:mm:ss", appended.
-void appendHistoryTime(QByteArray& out, const QDateTime& time);
+void appendHistoryTime(QByteArray& out, const HistoryTime& time);
 
 // The cells every family's file has. A shifted column breaks every later
 // cell, so the texts that come from users (id, name, mark note) are quoted by

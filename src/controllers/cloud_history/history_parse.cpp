@@ -61,21 +61,25 @@ int twoDigits(const char* p)
 class LocalOffsets
 {
 public:
-    QDateTime at(const QDate& date, const QTime& time)
+    HistoryTime at(int year, int month, int day, int hour, int minute, int second)
     {
-        const qint64 hour = date.toJulianDay() * 24 + time.hour();
-        if (hour != m_hour) {
-            m_hour = hour;
-            const QDateTime first(date, QTime(time.hour(), 0));
-            const QDateTime last(date, QTime(time.hour(), 59, 59, 999));
+        const qint64 days = HistoryTime::daysSinceEpoch(year, month, day);
+        const qint64 hourKey = days * 24 + hour;
+        if (hourKey != m_hour) {
+            m_hour = hourKey;
+            const QDate date(year, month, day);
+            const QDateTime first(date, QTime(hour, 0));
+            const QDateTime last(date, QTime(hour, 59, 59, 999));
             m_offset = first.isValid() && last.isValid() && first.offsetFromUtc() == last.offsetFromUtc()
                 ? std::optional<int>(first.offsetFromUtc())
                 : std::nullopt;
         }
-        if (m_offset)
-            return QDateTime(date, time, Qt::OffsetFromUTC, *m_offset);
-        const QDateTime local(date, time);
-        return local.isValid() ? local.toOffsetFromUtc(local.offsetFromUtc()) : QDateTime();
+        if (m_offset) {
+            const qint64 wallSeconds = days * 86400 + hour * 3600 + minute * 60 + second;
+            return HistoryTime::fromMSecsSinceEpoch((wallSeconds - *m_offset) * 1000, *m_offset);
+        }
+        const QDateTime local(QDate(year, month, day), QTime(hour, minute, second));
+        return local.isValid() ? HistoryTime(local) : HistoryTime();
     }
 
 private:
@@ -83,37 +87,63 @@ private:
     std::optional<int> m_offset;
 };
 
+// How the times of rows lie in the answer's order, kept while the row just
+// read is in the cache: a walk over a million rows afterwards would read
+// every one from memory again.
+struct RowOrder {
+    bool newestFirst = true; // no row newer than the one before
+    bool strictlyOldestFirst = true; // each row newer than the one before
+    HistoryTime last; // invalid before the first row: a kept row's time never is
+
+    void add(const HistoryTime& time)
+    {
+        if (last.isValid()) {
+            const bool newer = last < time;
+            newestFirst = newestFirst && !newer;
+            strictlyOldestFirst = strictlyOldestFirst && newer;
+        }
+        last = time;
+    }
+};
+
 // Newest first, rows of one time in the order they came. The service sends
-// its rows in time order, so the common cases are a walk (already newest
-// first) or a reversal (strictly oldest first, which keeps ties apart); only
-// a mixed answer pays for the stable sort and the buffer it allocates.
-void sortNewestFirst(std::vector<HistoryRow>& rows)
+// its rows in time order, so the common cases are an answer already newest
+// first or a reversal (strictly oldest first, which keeps ties apart); only a
+// mixed answer pays for the stable sort and the buffer it allocates.
+void sortNewestFirst(std::vector<HistoryRow>& rows, const RowOrder& order)
 {
-    const auto newerFirst = [](const HistoryRow& a, const HistoryRow& b) { return a.time > b.time; };
-    if (std::is_sorted(rows.begin(), rows.end(), newerFirst))
+    if (order.newestFirst)
         return;
-    const auto notOlder = [](const HistoryRow& a, const HistoryRow& b) { return !(a.time < b.time); };
-    if (std::adjacent_find(rows.begin(), rows.end(), notOlder) == rows.end()) {
+    if (order.strictlyOldestFirst) {
         std::reverse(rows.begin(), rows.end());
         return;
     }
-    std::stable_sort(rows.begin(), rows.end(), newerFirst);
+    std::stable_sort(
+        rows.begin(), rows.end(), [](const HistoryRow& a, const HistoryRow& b) { return a.time > b.time; });
 }
 
-QDateTime parseHistoryTimeUtf8(const std::string& s, LocalOffsets& offsets)
+bool isLeapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+HistoryTime parseHistoryTimeUtf8(const std::string& s, LocalOffsets& offsets)
 {
     // The fixed pattern read by hand: QDateTime::fromString costs more than
-    // the rest of a row together on a 100,000-row answer.
+    // the rest of a row together on a 100,000-row answer. The checks are
+    // QDate's and QTime's: no year 0, no 24th hour, no leap second.
     if (s.size() == 19 && s[4] == '-' && s[7] == '-' && s[10] == ' ' && s[13] == ':' && s[16] == ':') {
         const char* p = s.data();
         const int hi = twoDigits(p), lo = twoDigits(p + 2);
         const int mo = twoDigits(p + 5), d = twoDigits(p + 8);
         const int h = twoDigits(p + 11), mi = twoDigits(p + 14), sec = twoDigits(p + 17);
         if (hi >= 0 && lo >= 0 && mo >= 0 && d >= 0 && h >= 0 && mi >= 0 && sec >= 0) {
-            const QDate date(hi * 100 + lo, mo, d);
-            const QTime time(h, mi, sec);
-            if (date.isValid() && time.isValid())
-                return offsets.at(date, time);
+            static constexpr int kDaysInMonth[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+            const int year = hi * 100 + lo;
+            const bool dateValid = year > 0 && mo >= 1 && mo <= 12 && d >= 1
+                && d <= kDaysInMonth[mo - 1] + (mo == 2 && isLeapYear(year) ? 1 : 0);
+            if (dateValid && h < 24 && mi < 60 && sec < 60)
+                return offsets.at(year, mo, d, h, mi, sec);
         }
     }
     return {};
@@ -420,7 +450,7 @@ bool findHistoryColumns(
 QDateTime parseHistoryTime(const QString& text)
 {
     LocalOffsets offsets;
-    return parseHistoryTimeUtf8(text.toStdString(), offsets);
+    return parseHistoryTimeUtf8(text.toStdString(), offsets).toDateTime();
 }
 
 HistoryPeriodParse parseHistoryPeriod(const HistoryFamily& family, const Json& body, int option)
@@ -442,6 +472,7 @@ HistoryPeriodParse parseHistoryPeriod(const HistoryFamily& family, const Json& b
         const bool toSign = family.rowRule == HistoryFamily::RowRule::ReachSign;
         if (toSign)
             pos.highest = pos.sign;
+        RowOrder order;
         for (const Json& row : values) {
             // Read in its place: a row is never moved on its way in.
             HistoryRow& read = result.rows.emplace_back();
@@ -462,8 +493,9 @@ HistoryPeriodParse parseHistoryPeriod(const HistoryFamily& family, const Json& b
             for (qsizetype i = 0; i < family.values.size(); ++i)
                 if (family.values[i].rowDecimals && !std::isnan(read.values[i]))
                     result.decimals = read.decimals;
+            order.add(read.time);
         }
-        sortNewestFirst(result.rows);
+        sortNewestFirst(result.rows, order);
         result.kind = HistoryPeriodParse::Kind::Rows;
     } catch (const std::exception& e) {
         result = {};

@@ -111,7 +111,8 @@ QList<ChartSeries> historyCellSeries(
     // No marks: the cell chart draws none.
     const auto keep = [&](qsizetype k, qsizetype i) {
         const HistoryRow& r = rows[size_t(i)];
-        points[k].append(ChartDataPoint { r.time, r.values[kFirstCell + cells[k]], names[k], false, false });
+        points[k].append(
+            ChartDataPoint { r.time.toDateTime(), r.values[kFirstCell + cells[k]], names[k], false, false });
     };
     if (n <= 4 * qsizetype(columns)) {
         for (qsizetype i = n - 1; i >= 0; --i)

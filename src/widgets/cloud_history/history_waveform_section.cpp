@@ -27,7 +27,7 @@ QList<ChartDataPoint> thinHistoryPoints(const QList<CloudDataPoint>& newestFirst
     QList<ChartDataPoint> out;
     const qsizetype n = newestFirst.size();
     const auto chartPoint = [](const CloudDataPoint& p) {
-        return ChartDataPoint { p.time, p.value, p.seriesLabel, p.isMarked, false };
+        return ChartDataPoint { p.time.toDateTime(), p.value, p.seriesLabel, p.isMarked, false };
     };
     columns = std::max(columns, 1);
     if (n <= 4 * qsizetype(columns)) {
@@ -363,7 +363,7 @@ HistoryWaveformSection::Drawing HistoryWaveformSection::drawingOf(const QList<Cl
     drawing.label = newestFirst.first().seriesLabel;
     drawing.points.reserve(newestFirst.size());
     for (auto p = newestFirst.crbegin(); p != newestFirst.crend(); ++p)
-        drawing.points.append({ p->time, p->value, p->seriesLabel, p->isMarked, false });
+        drawing.points.append({ p->time.toDateTime(), p->value, p->seriesLabel, p->isMarked, false });
     return drawing;
 }
 

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
+#include <QTextLayout>
 #include <QtMath>
 
 #include <algorithm>
@@ -17,6 +18,95 @@ int CachedTextDelegate::fontIndex(const QFont& font) const
     return int(m_fonts.size()) - 1;
 }
 
+namespace
+{
+
+// The characters of hexadecimal data (a CAN list's ids and bytes).
+constexpr QLatin1StringView kHexAlphabet(" 0123456789ABCDEFabcdef");
+
+int hexPlace(QChar c)
+{
+    return c.unicode() < 0x80 ? int(kHexAlphabet.indexOf(QLatin1Char(char(c.unicode())))) : -1;
+}
+
+bool hexText(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return hexPlace(c) >= 0; });
+}
+
+// Every ordered pair of those characters, side by side.
+QString everyHexPair()
+{
+    QString out;
+    out.reserve(2 * kHexAlphabet.size() * kHexAlphabet.size());
+    for (const QChar a : kHexAlphabet)
+        for (const QChar b : kHexAlphabet)
+            out.append(a).append(b);
+    return out;
+}
+
+}
+
+CachedTextDelegate::HexGlyphs CachedTextDelegate::hexGlyphsOf(const QFont& font)
+{
+    static_assert(kHexAlphabet.size() == kHexCharacters);
+    HexGlyphs out;
+    // (Whether a face is monospace is not asked: fontconfig does not say so
+    // of every one, and the layout below is what decides.)
+    // Laid out as QStaticText lays out a plain text (one line, leading
+    // included), on one line: each character must take the same glyph and
+    // advance after every other, and all sit on one baseline.
+    const QString probe = everyHexPair();
+    QTextLayout layout(probe, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLeadingIncluded(true);
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.size() != 1)
+        return out;
+    const QList<quint32> glyphs = runs[0].glyphIndexes();
+    const QList<QPointF> positions = runs[0].positions();
+    if (glyphs.size() != probe.size() || positions.size() != probe.size())
+        return out;
+    std::array<bool, kHexCharacters> seen {};
+    for (qsizetype i = 0; i + 1 < probe.size(); ++i) {
+        const int c = hexPlace(probe[i]);
+        const qreal advance = positions[i + 1].x() - positions[i].x();
+        if (positions[i].y() != positions[0].y())
+            return out;
+        if (!seen[size_t(c)]) {
+            seen[size_t(c)] = true;
+            out.glyphs[size_t(c)] = glyphs[i];
+            out.advances[size_t(c)] = advance;
+        } else if (out.glyphs[size_t(c)] != glyphs[i] || out.advances[size_t(c)] != advance) {
+            return out;
+        }
+    }
+    if (!std::all_of(seen.begin(), seen.end(), [](bool s) { return s; }))
+        return out;
+    out.font = runs[0].rawFont();
+    out.left = positions[0].x();
+    out.baseline = positions[0].y();
+    out.usable = true;
+    return out;
+}
+
+const CachedTextDelegate::HexGlyphs& CachedTextDelegate::hexGlyphs(const QFont& font) const
+{
+    for (const auto& [seen, glyphs] : m_hexFonts)
+        if (seen == font)
+            return glyphs;
+    if (m_hexFonts.size() >= 16)
+        m_hexFonts.clear();
+    m_hexFonts.append({ font, hexGlyphsOf(font) });
+    return m_hexFonts.last().second;
+}
+
 const CachedTextDelegate::Shaped& CachedTextDelegate::shapedText(const QString& text, const QFont& font) const
 {
     Key key { text, fontIndex(font) };
@@ -28,11 +118,30 @@ const CachedTextDelegate::Shaped& CachedTextDelegate::shapedText(const QString& 
         m_fonts.clear();
         key.font = fontIndex(font);
     }
-    Shaped shaped { QStaticText(text) };
-    shaped.text.setTextFormat(Qt::PlainText);
-    shaped.text.setPerformanceHint(QStaticText::AggressiveCaching);
-    shaped.text.prepare(QTransform(), font);
-    ++m_shaped;
+    Shaped shaped;
+    if (const HexGlyphs& hex = hexGlyphs(font); hex.usable && hexText(text)) {
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        glyphs.reserve(text.size());
+        positions.reserve(text.size());
+        qreal x = hex.left;
+        for (const QChar c : text) {
+            const auto at = size_t(hexPlace(c));
+            glyphs.append(hex.glyphs[at]);
+            positions.append(QPointF(x, hex.baseline));
+            x += hex.advances[at];
+        }
+        shaped.run.setRawFont(hex.font);
+        shaped.run.setGlyphIndexes(glyphs);
+        shaped.run.setPositions(positions);
+        ++m_glyphTexts;
+    } else {
+        shaped.text = QStaticText(text);
+        shaped.text.setTextFormat(Qt::PlainText);
+        shaped.text.setPerformanceHint(QStaticText::AggressiveCaching);
+        shaped.text.prepare(QTransform(), font);
+        ++m_shaped;
+    }
     return m_texts.insert(std::move(key), std::move(shaped)).value();
 }
 
@@ -90,7 +199,6 @@ void CachedTextDelegate::paint(
         QStyledItemDelegate::paint(painter, option, index); // the style elides it
         return;
     }
-    const QStaticText& shaped = entry.text;
     opt.text.clear();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 
@@ -101,10 +209,14 @@ void CachedTextDelegate::paint(
     painter->setClipRect(opt.rect);
     painter->setPen(opt.palette.color(
         group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-    painter->setFont(opt.font);
     const QRect line = QStyle::alignedRect(
         Qt::LayoutDirectionAuto, Qt::AlignVCenter, QSize(textRect.width(), lineHeight), textRect);
-    painter->drawStaticText(QPointF(textRect.x(), line.top()), shaped);
+    if (!entry.run.isEmpty()) {
+        painter->drawGlyphRun(QPointF(textRect.x(), line.top()), entry.run);
+    } else {
+        painter->setFont(opt.font);
+        painter->drawStaticText(QPointF(textRect.x(), line.top()), entry.text);
+    }
     painter->restore();
     ++m_cachedDraws;
 }

@@ -2,10 +2,15 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QList>
+#include <QRawFont>
 #include <QStaticText>
 #include <QStyledItemDelegate>
+
+#include <array>
+#include <utility>
 
 // An item delegate that keeps the shaped text of the cells it drew: a list
 // whose rows move (new rows at the top) repaints every visible cell each
@@ -14,6 +19,11 @@
 // focus, pen from the palette) with the text from the cache; any other cell
 // (elided, wrapped, with a decoration or check box, right to left) is left to
 // QStyledItemDelegate. The cache is bounded: past kMaxTexts texts it starts afresh.
+// A text of hexadecimal digits and spaces in a face that shapes those
+// characters alike wherever they stand (no kerning, no ligatures between
+// them: a monospace face; checked once per font) is not shaped at all: its
+// run is its characters' glyphs side by side, which is what shaping gives, so
+// the new rows of a busy CAN list cost no shaping.
 class CachedTextDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -27,6 +37,8 @@ public:
     // Cells drawn from the cache and texts shaped since the start (tests).
     qint64 cachedDraws() const { return m_cachedDraws; }
     qint64 shaped() const { return m_shaped; }
+    // Texts set from their characters' glyphs, unshaped, since the start (tests).
+    qint64 glyphTexts() const { return m_glyphTexts; }
 
 private:
     // A text in one of the fonts seen (an index into m_fonts: a view paints
@@ -38,11 +50,26 @@ private:
         bool operator==(const Key& o) const { return font == o.font && text == o.text; }
     };
     friend size_t qHash(const Key& k, size_t seed) { return qHashMulti(seed, k.text, k.font); }
-    // A shaped text and, once asked for, its natural width in its font.
+    // A shaped text (or, set from its characters' glyphs, its run) and, once
+    // asked for, its natural width in its font.
     struct Shaped {
         QStaticText text;
+        QGlyphRun run; // drawn instead of text where it has glyphs
         mutable qreal advance = -1;
     };
+    // The glyphs of the characters of hexadecimal data (space, digits,
+    // A-F, a-f) in a font, where its shaping of each depends on no neighbour.
+    static constexpr int kHexCharacters = 23;
+    struct HexGlyphs {
+        bool usable = false;
+        QRawFont font;
+        std::array<quint32, kHexCharacters> glyphs {};
+        std::array<qreal, kHexCharacters> advances {};
+        qreal left = 0; // x of the first glyph
+        qreal baseline = 0; // y of the glyphs from the text's top
+    };
+    static HexGlyphs hexGlyphsOf(const QFont& font);
+    const HexGlyphs& hexGlyphs(const QFont& font) const;
     const Shaped& shapedText(const QString& text, const QFont& font) const;
     // Whether the text fits in `width` pixels on one line (else the style elides it).
     static bool fits(
@@ -50,7 +77,9 @@ private:
     int fontIndex(const QFont& font) const;
 
     mutable QList<QFont> m_fonts;
+    mutable QList<std::pair<QFont, HexGlyphs>> m_hexFonts; // a handful: kept when the texts go
     mutable QHash<Key, Shaped> m_texts;
     mutable qint64 m_cachedDraws = 0;
     mutable qint64 m_shaped = 0;
+    mutable qint64 m_glyphTexts = 0;
 };

@@ -120,7 +120,7 @@ QVariant CanFrameTableModel::data(const QModelIndex& index, int role) const
         return {};
     case Qt::FontRole:
         if (index.column() >= 3)
-            return QFont(QStringLiteral("monospace"));
+            return m_mono;
         return {};
     default:
         return {};

@@ -3,6 +3,7 @@
 #include "widgets/frame_coalescer.h"
 
 #include <QAbstractTableModel>
+#include <QFont>
 
 class CanTerminal;
 
@@ -38,6 +39,8 @@ private:
 
     CanTerminal& m_terminal;
     int m_rows = 0; // rows the view knows of
+    // The ids' and data's face, asked for at every paint of their cells.
+    const QFont m_mono { QStringLiteral("monospace") };
     qint64 m_serial = 0; // frames the view was given (row r holds number m_serial - 1 - r)
     int m_pendingInserted = 0;
     int m_pendingRemoved = 0;

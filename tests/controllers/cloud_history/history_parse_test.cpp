@@ -11,7 +11,9 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <ctime>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +77,52 @@ TEST(HistoryPeriodParseTest, TimesAroundClockChangesReadAsTheLocalTimeTheyName)
                     << zone << " " << text.toStdString();
                 EXPECT_EQ(p.rows[i].time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), text) << zone;
             }
+        }
+    }
+    if (before.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", before);
+    tzset();
+}
+
+// A time reads as Qt reads the same text, over the calendar's edges (leap
+// days of the century rules, the first and the last year, the epoch, days
+// that do not exist, each after the day it would fall on), and writes back as
+// the same text in the file.
+TEST(HistoryPeriodParseTest, TimesReadAndWriteAsQtsOverTheCalendar)
+{
+    const char* const texts[] = { "2000-02-29 12:00:00", "2024-02-29 23:59:59", "1900-02-28 00:00:00",
+        "1900-03-01 00:00:00", "1900-02-29 00:00:00", "2100-03-01 08:30:00", "2100-02-29 08:30:00",
+        "2100-02-28 08:30:00", "2023-03-01 00:00:00", "2023-02-29 00:00:00", "2026-05-01 00:00:00",
+        "2026-04-31 00:00:00", "1970-01-01 00:00:00", "1969-12-31 23:59:59", "1600-02-29 01:02:03",
+        "0001-01-01 00:00:00", "9999-12-31 23:59:59", "2026-12-31 23:59:59", "2026-13-01 00:00:00",
+        "2026-00-10 00:00:00", "2026-01-00 00:00:00", "0000-01-01 00:00:00", "2026-01-01 24:00:00",
+        "2026-01-01 23:60:00", "2026-01-01 23:59:60" };
+    const QString pattern = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    const QByteArray before = qgetenv("TZ");
+    for (const char* zone : { "UTC", "Asia/Shanghai", "America/St_Johns" }) {
+        qputenv("TZ", zone);
+        tzset();
+        Json values = Json::array();
+        std::vector<QDateTime> expected;
+        for (const char* text : texts) {
+            values.push_back(Json::array({ text, 1e6, 2e6, 3e6, nullptr }));
+            if (const QDateTime qt = QDateTime::fromString(QString::fromLatin1(text), pattern); qt.isValid())
+                expected.push_back(qt);
+        }
+        std::stable_sort(expected.begin(), expected.end(), std::greater<>());
+        const auto p = parseHistoryPeriod(dc(), periodBody(dcColumns(), values));
+        ASSERT_EQ(p.rows.size(), expected.size()) << zone;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const QByteArray text = expected[i].toString(pattern).toLatin1();
+            EXPECT_EQ(p.rows[i].time.toMSecsSinceEpoch(), expected[i].toMSecsSinceEpoch())
+                << zone << " " << text.constData();
+            EXPECT_EQ(p.rows[i].time.offsetFromUtc(), expected[i].offsetFromUtc())
+                << zone << " " << text.constData();
+            QByteArray written;
+            appendHistoryTime(written, p.rows[i].time);
+            EXPECT_EQ(written, text) << zone;
         }
     }
     if (before.isNull())

@@ -92,6 +92,8 @@ TEST_P(CachedTextDelegateLook, DrawsTheCellsAsTheStandardDelegateDoes)
     AppTheme::setCurrentDark(wasDark);
     EXPECT_GT(cached.cachedDraws(), 0);
     EXPECT_EQ(cached.shaped(), shapedOnce) << "the texts are shaped once";
+    // The ids and data in the monospace face are drawn from their glyphs.
+    EXPECT_GE(cached.glyphTexts(), 11) << "the monospace texts are shaped";
     ASSERT_EQ(got.size(), expected.size());
     EXPECT_TRUE(got == expected) << "the picture differs from the standard delegate's";
     EXPECT_TRUE(again == expected);
