@@ -1,0 +1,29 @@
+#pragma once
+
+#include "controllers/panel/families/single_voltage/outage_model.h"
+#include "widgets/panel/device_setting_page.h"
+
+class QCheckBox;
+class QLineEdit;
+
+// The phone's power-outage reporting page of a single-voltage collector, a
+// view of OutageModel: the three descriptions, the event switch and the
+// outage voltage (one digit of 1-5, in V).
+class SingleVoltageOutageSettingsMobilePage : public DeviceSettingPage
+{
+    Q_OBJECT
+public:
+    SingleVoltageOutageSettingsMobilePage(QString deviceId, QWidget* parent, PageServices services);
+
+    OutageModel* outage() const { return m_outage; }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    void updateControls(bool saving) override;
+
+    OutageModel* m_outage;
+    QCheckBox* m_switch;
+    QLineEdit* m_field;
+};
