@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <algorithm>
 #include <cmath>
 
 namespace
@@ -40,7 +39,7 @@ void fitDialog(QDialog* dialog)
 {
     const int screen = ScreenUtil::screenSize().width();
     const int margins = scaledW(2 * 16);
-    dialog->setFixedWidth(std::min(scaledW(320), screen > margins ? screen - margins : scaledW(320)));
+    dialog->setFixedWidth(screen > margins ? screen - margins : scaledW(343));
 }
 
 QComboBox* makeChoice(QWidget* parent, const QString& objectName)
@@ -93,6 +92,9 @@ MobileZeroConfirmDialog::MobileZeroConfirmDialog(QString deviceId, Commands comm
     : ZeroConfirmDialog(std::move(deviceId), commands, parent)
 {
     MobileSettingParts::fitDialog(this);
-    for (QPushButton* b : findChildren<QPushButton*>())
+    // Three buttons side by side: the theme's padding would cut "Confirm Zero".
+    for (QPushButton* b : findChildren<QPushButton*>()) {
         b->setMinimumHeight(scaledH(40));
+        b->setStyleSheet(QStringLiteral("padding: 0px 4px;"));
+    }
 }

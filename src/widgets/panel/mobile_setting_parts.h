@@ -19,8 +19,7 @@ namespace MobileSettingParts
 {
 // The setup with the frame's buttons and margins scaled to the screen.
 DeviceSettingPageSetup scaled(DeviceSettingPageSetup setup);
-// A dialog as wide as the phone allows (320 design units, never wider than the
-// screen less its margins).
+// A dialog as wide as the phone less its margins (16 design units a side).
 void fitDialog(QDialog* dialog);
 // A choice list tall enough for a finger.
 QComboBox* makeChoice(QWidget* parent, const QString& objectName);

@@ -10,9 +10,11 @@
 #include "platform/registry.h"
 #include "platform/screen_util.h"
 #include "services/mqtt_message_service.h"
+#include "support/app_look.h"
 #include "support/coro.h"
 #include "support/live_peers.h"
 #include "support/toast_recorder.h"
+#include "support/ui_look_check.h"
 #include "translations/app_translations.h"
 #include "views/mobile/panels/dc/dc_collect_measure_offset_mobile_page.h"
 #include "views/mobile/panels/dc/set_dccj_samp_r_mobile_page.h"
@@ -20,10 +22,13 @@
 #include "views/mobile/panels/multi_channel_dc/set_voltage_current_range_mobile_page.h"
 #include "views/mobile/panels/single_voltage/single_voltage_outage_settings_mobile_page.h"
 #include "views/mobile/panels/transmitter/d9_transmitter_measure_offset_mobile_page.h"
+#include "widgets/app_theme.h"
 #include "widgets/panel/mobile_setting_parts.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -389,6 +394,48 @@ TEST_F(MobileToolPages, InputThatCannotBeSentIsRefusedAndThePageStays)
         EXPECT_EQ(closed->size(), 0);
         EXPECT_TRUE(w->isVisible());
     }
+}
+
+TEST_F(MobileToolPages, EachToolFitsThePhoneAndReadsInBothThemes)
+{
+    // With CORVANE_SHOTS_DIR set, each tool's picture is kept there to look at.
+    const QString shots = qEnvironmentVariable("CORVANE_SHOTS_DIR");
+    const QPalette palette = QApplication::palette();
+    for (const bool dark : { false, true }) {
+        AppTheme::setCurrentDark(dark);
+        QApplication::setPalette(AppTheme::current().palette());
+        testsupport::AppLook look;
+        for (const Tool& t : tools()) {
+            SCOPED_TRACE(std::string(t.name) + (dark ? " dark" : " light"));
+            QWidget* w = open(t);
+            QWidget* window = qobject_cast<QDialog*>(w) ? w : host.get();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+            QCoreApplication::processEvents();
+            EXPECT_LE(window->width(), 375);
+            testsupport::LookCheck check;
+            // The theme's filled buttons, white on its button colour, as every page keeps them.
+            check.kept.append({ Qt::white, AppThemeExtension::current().buttonBackgroundColor });
+            QStringList problems = check.problems(window);
+            // A button is as wide as its text and the style's padding ask.
+            for (QPushButton* b : window->findChildren<QPushButton*>()) {
+                if (b->isVisible() && b->sizeHint().width() > b->width())
+                    problems << QStringLiteral("%1: \"%2\" cut: %3 px of %4")
+                                    .arg(b->objectName(), b->text())
+                                    .arg(b->width())
+                                    .arg(b->sizeHint().width());
+            }
+            EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+            if (!shots.isEmpty()) {
+                QDir().mkpath(shots);
+                window->grab().save(
+                    QStringLiteral("%1/%2-%3.png")
+                        .arg(shots, QString::fromLatin1(t.name).replace(' ', '_'), dark ? "dark" : "light"));
+            }
+            host.reset();
+        }
+    }
+    AppTheme::setCurrentDark(false);
+    QApplication::setPalette(palette);
 }
 
 } // namespace mobile_tool_pages_test
