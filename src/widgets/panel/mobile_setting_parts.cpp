@@ -77,13 +77,18 @@ OffsetRow makeOffsetRow(QWidget* parent, int index, const QString& label, const 
     return row;
 }
 
+void showText(QLineEdit* field, const QString& text, bool saving)
+{
+    if (field->text() != text)
+        field->setText(text);
+    field->setEnabled(!saving);
+}
+
 void showOffsetRow(const OffsetRow& row, bool negative, const QString& text, bool saving)
 {
     row.sign->setText(tr_(negative ? "negative_sign" : "positive_sign"));
-    if (row.field->text() != text)
-        row.field->setText(text);
     row.sign->setEnabled(!saving);
-    row.field->setEnabled(!saving);
+    showText(row.field, text, saving);
 }
 
 }

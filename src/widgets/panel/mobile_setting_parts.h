@@ -31,6 +31,9 @@ struct OffsetRow {
     QLineEdit* field = nullptr;
 };
 OffsetRow makeOffsetRow(QWidget* parent, int index, const QString& label, const QString& unit);
+// Shows a field's text unless it already reads so (the cursor stays where it
+// is while the user types), usable unless a command is awaited.
+void showText(QLineEdit* field, const QString& text, bool saving);
 // Shows a row's sign and text (keeping the cursor while the text is the same).
 void showOffsetRow(const OffsetRow& row, bool negative, const QString& text, bool saving);
 }

@@ -69,19 +69,14 @@ SingleVoltageOutageSettingsMobilePage::SingleVoltageOutageSettingsMobilePage(
 
 void SingleVoltageOutageSettingsMobilePage::updateControls(bool saving)
 {
-    {
-        QSignalBlocker block(m_switch);
-        m_switch->setChecked(m_outage->switchOn());
-    }
-    if (m_field->text() != m_outage->voltageText())
-        m_field->setText(m_outage->voltageText());
+    const QSignalBlocker quiet(m_switch);
+    m_switch->setChecked(m_outage->switchOn());
     m_switch->setEnabled(!saving);
-    m_field->setEnabled(!saving);
+    MobileSettingParts::showText(m_field, m_outage->voltageText(), saving);
 }
 
 void SingleVoltageOutageSettingsMobilePage::mousePressEvent(QMouseEvent* e)
 {
-    // A tap beside the field takes the keyboard focus from it.
     m_field->clearFocus();
     DeviceSettingPage::mousePressEvent(e);
 }

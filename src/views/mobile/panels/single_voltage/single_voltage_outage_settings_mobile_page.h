@@ -17,13 +17,12 @@ public:
 
     OutageModel* outage() const { return m_outage; }
 
-protected:
-    void mousePressEvent(QMouseEvent* e) override;
-
 private:
     void updateControls(bool saving) override;
+    // A tap beside the voltage field takes the keyboard focus from it.
+    void mousePressEvent(QMouseEvent* e) override;
 
+    QLineEdit* m_field = nullptr;
+    QCheckBox* m_switch = nullptr;
     OutageModel* m_outage;
-    QCheckBox* m_switch;
-    QLineEdit* m_field;
 };
