@@ -27,7 +27,7 @@ SingleVoltageOutageSettingsMobilePage::SingleVoltageOutageSettingsMobilePage(
         line->setWordWrap(true);
         content()->addWidget(line);
     }
-    const int pad = int(ScreenUtil::w(12));
+    const int pad = int(ScreenUtil::w(16));
     auto* box = new QFrame(body());
     box->setObjectName(QStringLiteral("outageBox"));
     box->setStyleSheet(QStringLiteral("#outageBox { background: %1; border-radius: %2px; }")
@@ -51,7 +51,7 @@ SingleVoltageOutageSettingsMobilePage::SingleVoltageOutageSettingsMobilePage(
     voltageRow->addWidget(voltageLabel, 1);
     m_field = new QLineEdit(m_outage->voltageText(), box);
     m_field->setObjectName(QStringLiteral("outageVoltage"));
-    m_field->setFixedSize(int(ScreenUtil::w(56)), int(ScreenUtil::h(40)));
+    m_field->setFixedSize(int(ScreenUtil::w(80)), int(ScreenUtil::h(40)));
     m_field->setMaxLength(1);
     m_field->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[1-5]?")), m_field));
