@@ -37,9 +37,7 @@ DeviceSettingPageSetup scaled(DeviceSettingPageSetup setup)
 
 void fitDialog(QDialog* dialog)
 {
-    const int screen = ScreenUtil::screenSize().width();
-    const int margins = scaledW(2 * 16);
-    dialog->setFixedWidth(screen > margins ? screen - margins : scaledW(343));
+    dialog->setFixedWidth(scaledW(ScreenUtil::designWidth - 2 * 16));
 }
 
 QComboBox* makeChoice(QWidget* parent, const QString& objectName)
