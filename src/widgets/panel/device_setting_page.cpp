@@ -52,7 +52,7 @@ DeviceSettingPage::DeviceSettingPage(
     column->addWidget(makeSubPageBar(tr_(m_setup.titleKey), this, [this] { emit closeRequested(); }));
     m_body = new QWidget(this);
     auto* list = new QVBoxLayout(m_body);
-    list->setContentsMargins(16, 16, 16, 16);
+    list->setContentsMargins(m_setup.margin, m_setup.margin, m_setup.margin, m_setup.margin);
     auto* description = new QLabel(tr_(m_setup.descriptionKey), m_body);
     description->setWordWrap(true);
     list->addWidget(description);
@@ -64,7 +64,7 @@ DeviceSettingPage::DeviceSettingPage(
     m_confirm = new QPushButton(tr_("complete_settings"), m_body);
     // The theme's button padding would cut "Complete Settings" in 120 px.
     for (QPushButton* b : { m_query, m_confirm }) {
-        b->setFixedSize(120, 36);
+        b->setFixedSize(m_setup.buttonSize);
         b->setStyleSheet(QStringLiteral("padding: 0px 4px;"));
     }
     buttons->addStretch(1);

@@ -4,6 +4,7 @@
 #include "controllers/panel/template/device_setting_model.h"
 
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -21,12 +22,16 @@ struct DeviceSettingPageSetup {
     QStringList replyTypes = {};
     QString successToastKey = QStringLiteral("settings_saved");
     QString timeoutToastKey = QStringLiteral("set_timeout");
+    // The frame's sizes; the phone's pages scale them to the screen.
+    QSize buttonSize = { 120, 36 };
+    int margin = 16;
 };
 
 // The frame and command flow of a setting page that the other-settings page
 // opens over a live panel: a bar with the title whose arrow closes the page,
 // the description, the page's own controls, and "Query Params" and "Complete
-// Settings" (120 × 36, twice the free space between them as at either end).
+// Settings" (120 × 36 unless the setup says otherwise, twice the free space
+// between them as at either end).
 //
 // The page is a view of its tool's DeviceSettingModel, which listens to the
 // device's parameter stream for the page's whole life, sends, waits and

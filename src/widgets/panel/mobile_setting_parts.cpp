@@ -1,0 +1,103 @@
+#include "widgets/panel/mobile_setting_parts.h"
+
+#include "platform/screen_util.h"
+#include "translations/app_translations.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace
+{
+int scaledW(double units)
+{
+    return int(std::lround(ScreenUtil::w(units)));
+}
+int scaledH(double units)
+{
+    return int(std::lround(ScreenUtil::h(units)));
+}
+}
+
+namespace MobileSettingParts
+{
+
+DeviceSettingPageSetup scaled(DeviceSettingPageSetup setup)
+{
+    setup.buttonSize = QSize(scaledW(setup.buttonSize.width()), scaledH(setup.buttonSize.height()));
+    setup.margin = scaledW(setup.margin);
+    return setup;
+}
+
+void fitDialog(QDialog* dialog)
+{
+    dialog->setFixedWidth(scaledW(ScreenUtil::designWidth - 2 * 16));
+}
+
+QComboBox* makeChoice(QWidget* parent, const QString& objectName)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(objectName);
+    list->setMinimumHeight(scaledH(40));
+    return list;
+}
+
+OffsetRow makeOffsetRow(QWidget* parent, int index, const QString& label, const QString& unit)
+{
+    OffsetRow row;
+    row.frame = new QFrame(parent);
+    auto* line = new QHBoxLayout(row.frame);
+    line->setContentsMargins(0, scaledH(4), 0, scaledH(4));
+    line->setSpacing(scaledW(8));
+    auto* name = new QLabel(label, row.frame);
+    name->setWordWrap(true);
+    line->addWidget(name, 1);
+    row.sign = new QPushButton(row.frame);
+    row.sign->setObjectName(QStringLiteral("sign%1").arg(index));
+    row.sign->setMinimumSize(scaledW(72), scaledH(36));
+    line->addWidget(row.sign);
+    row.field = new QLineEdit(row.frame);
+    row.field->setObjectName(QStringLiteral("field%1").arg(index));
+    row.field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    row.field->setMinimumHeight(scaledH(36));
+    row.field->setFixedWidth(scaledW(96));
+    line->addWidget(row.field);
+    // One width for every unit: the fields line up.
+    auto* unitLabel = new QLabel(unit, row.frame);
+    unitLabel->setFixedWidth(scaledW(28));
+    line->addWidget(unitLabel);
+    return row;
+}
+
+void showText(QLineEdit* field, const QString& text, bool saving)
+{
+    if (field->text() != text)
+        field->setText(text);
+    field->setEnabled(!saving);
+}
+
+void showOffsetRow(const OffsetRow& row, bool negative, const QString& text, bool saving)
+{
+    row.sign->setText(tr_(negative ? "negative_sign" : "positive_sign"));
+    row.sign->setEnabled(!saving);
+    showText(row.field, text, saving);
+}
+
+}
+
+MobileZeroConfirmDialog::MobileZeroConfirmDialog(QString deviceId, Commands commands, QWidget* parent)
+    : ZeroConfirmDialog(std::move(deviceId), commands, parent)
+{
+    MobileSettingParts::fitDialog(this);
+    // Three buttons side by side: the theme's padding would cut "Confirm Zero".
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setMinimumHeight(scaledH(40));
+        b->setStyleSheet(QStringLiteral("padding: 0px 4px;"));
+    }
+}
