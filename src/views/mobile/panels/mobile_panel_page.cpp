@@ -10,7 +10,10 @@
 #include "widgets/panel/mobile_panel_view.h"
 #include "widgets/panel/mobile_sampling_sheet.h"
 #include "widgets/panel/mobile_save_dialog.h"
+#include "widgets/panel/sub_page_bar.h"
+#include "widgets/panel/sub_page_stack.h"
 
+#include <QDialog>
 #include <QEvent>
 #include <QVBoxLayout>
 
@@ -28,12 +31,15 @@ MobilePanelPage::MobilePanelPage(
     m_bar = new PageAppBar(QString(), true, this);
     m_bar->handleBackKeysOf(this);
     column->addWidget(m_bar);
-    // The area under the bar takes the rest of the page, filled or not.
-    auto* area = new QWidget(this);
+    // The area under the bar takes the rest of the page, filled or not; the
+    // settings page and the device tools open over it.
+    m_stack = new SubPageStack(this);
+    auto* area = new QWidget(m_stack);
     area->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_body = new QVBoxLayout(area);
     m_body->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(area, 1);
+    m_stack->setRootPage(area);
+    column->addWidget(m_stack, 1);
     retitle();
     m_core->useDevices(m_services.devices);
     m_core->start();
@@ -52,9 +58,11 @@ void MobilePanelPage::connectSheets()
     connect(m_view, &MobilePanelView::samplingAsked, this,
         [this] { MobileSamplingSheet::openFor(m_core->family().sampling, *m_core, this); });
     connect(m_view, &MobilePanelView::settingsAsked, this, [this] {
-        auto* settings = new MobileOtherSettingsPage(*m_core, m_services, this);
+        auto* settings = new MobileOtherSettingsPage(*m_core, m_services, m_stack);
         connect(settings, &MobileOtherSettingsPage::entryChosen, this, &MobilePanelPage::openEntry);
-        settings->open();
+        connect(
+            settings, &MobileOtherSettingsPage::backRequested, this, [settings] { closeSubPage(settings); });
+        m_stack->pushPage(settings);
     });
     connect(m_view, &MobilePanelView::filesAsked, this, [this] {
         if (!m_files && m_core->device())
@@ -71,9 +79,18 @@ void MobilePanelPage::connectSheets()
 
 void MobilePanelPage::openEntry(const QString& key)
 {
-    // The families' own settings entries (their device tools) open from
-    // the family's page.
     Q_UNUSED(key);
+}
+
+void MobilePanelPage::openTool(QWidget* tool)
+{
+    if (auto* dialog = qobject_cast<QDialog*>(tool)) {
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+        return;
+    }
+    // A tool page closes itself off the stack once the device took its setting.
+    m_stack->pushPage(tool);
 }
 
 void MobilePanelPage::retitle()
@@ -87,4 +104,9 @@ void MobilePanelPage::changeEvent(QEvent* e)
     if (e->type() == QEvent::LanguageChange)
         retitle();
     QWidget::changeEvent(e);
+}
+
+QWidget* MobilePanelPage::toolParent() const
+{
+    return m_stack;
 }

@@ -9,6 +9,7 @@ class MeasuringPanelBase;
 class MobileFileSheet;
 class MobilePanelView;
 class PageAppBar;
+class SubPageStack;
 class QVBoxLayout;
 struct PanelCoreFamily;
 
@@ -34,8 +35,12 @@ protected:
     void changeEvent(QEvent* e) override;
 
     // A family settings entry the guard let through (a device tool); the
-    // family's page opens its tool.
+    // family's page opens its tool with openTool.
     virtual void openEntry(const QString& key);
+    // A tool dialog opens over the page and ends when it closes; a tool
+    // page opens over the settings page.
+    void openTool(QWidget* tool);
+    QWidget* toolParent() const;
 
 private:
     void retitle();
@@ -47,4 +52,5 @@ private:
     QVBoxLayout* m_body;
     MobilePanelView* m_view = nullptr;
     MobileFileSheet* m_files = nullptr;
+    SubPageStack* m_stack = nullptr;
 };

@@ -12,10 +12,15 @@
 #include "views/mobile/panels/mobile_panel_page.h"
 #include "views/placeholder_page.h"
 #include "widgets/page_app_bar.h"
+#include "widgets/panel/mobile_other_settings_page.h"
+#include "widgets/panel/mobile_panel_view.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QHash>
+
+#include <algorithm>
 
 namespace mobile_page_set_test
 {
@@ -130,6 +135,43 @@ TEST_F(MobilePageSetTest, TheSetHasALivePanelForEveryFamilyOfTheTable)
         const PageFactory* f = MobilePageSet::pages().find(PageKind::LivePanel, row.familyId);
         ASSERT_NE(f, nullptr);
         EXPECT_TRUE(bool(f->make));
+    }
+}
+
+// The settings page's family entries open that family's device tool over the
+// panel: the pages on the panel's stack, the dialogs over the page.
+TEST_F(MobilePageSetTest, EachFamilysSettingsEntryOpensItsTool)
+{
+    const struct {
+        const char* id;
+        const char* key;
+        const char* tool;
+    } cases[] = {
+        { "D6A0000001", "set_shunt", "SetDccjSampRMobilePage" },
+        { "D4A0000001", "measurement_zero", "MobileZeroConfirmDialog" },
+        { "D4A0000001", "set_measure_offset", "DCCollectMeasureOffsetMobilePage" },
+        { "D7A0000001", "set_voltage_current_range", "SetVoltageCurrentRangeMobilePage" },
+        { "D7A0000001", "reset_total_energy", "MultiChannelDCEnergyResetMobileDialog" },
+        { "D9A0000001", "measurement_zero", "MobileZeroConfirmDialog" },
+        { "D9A0000001", "set_measure_offset", "D9TransmitterMeasureOffsetMobilePage" },
+        { "D3A0000001", "set_outage_report", "SingleVoltageOutageSettingsMobilePage" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + ' ' + c.key);
+        router.argument = QVariant::fromValue(dcDevice(QString::fromLatin1(c.id), QStringLiteral("Bench")));
+        MeasurementPanelMobilePage page(PageServices {});
+        auto* panel = qobject_cast<MobilePanelPage*>(page.content());
+        ASSERT_NE(panel, nullptr);
+        emit panel->view()->settingsAsked();
+        auto* settings = panel->findChild<MobileOtherSettingsPage*>();
+        ASSERT_NE(settings, nullptr);
+        QAbstractButton* entry = settings->rowButton(QString::fromLatin1(c.key));
+        ASSERT_NE(entry, nullptr);
+        entry->click();
+        const QList<QWidget*> opened = panel->findChildren<QWidget*>();
+        const bool found = std::any_of(opened.begin(), opened.end(),
+            [&](QWidget* w) { return QString::fromLatin1(w->metaObject()->className()) == c.tool; });
+        EXPECT_TRUE(found);
     }
 }
 

@@ -11,4 +11,7 @@ public:
         const DeviceModel& device, QWidget* parent, const PageServices& services);
     // The family's cards over the core, following its paced redraw.
     static QWidget* makeMobileCards(MeasuringPanelBase& core, QWidget* parent);
+
+protected:
+    void openEntry(const QString& key) override;
 };

@@ -1,7 +1,9 @@
 #include "views/mobile/panels/single_voltage/single_voltage_collect_panel_mobile_page.h"
 
 #include "controllers/panel/families/single_voltage/single_voltage_collect_panel_logic.h"
+#include "controllers/panel/template/measuring_panel_base.h"
 #include "models/device_model.h"
+#include "views/mobile/panels/single_voltage/single_voltage_outage_settings_mobile_page.h"
 #include "widgets/panel/mobile_panel_cards.h"
 #include "widgets/panel/mobile_panel_view.h"
 
@@ -18,4 +20,11 @@ QWidget* SingleVoltageCollectPanelMobilePage::makeMobileCards(MeasuringPanelBase
         core, [](const MeasuringPanelBase& c, int) { return SingleVoltageCollect::mobileCards(c); }, parent);
     cards->setNotesRefresh([&core] { SingleVoltageCollect::requestOutageParams(core); });
     return cards;
+}
+
+void SingleVoltageCollectPanelMobilePage::openEntry(const QString& key)
+{
+    if (key == QLatin1String("set_outage_report") && core()->device())
+        openTool(
+            new SingleVoltageOutageSettingsMobilePage(core()->device()->deviceId, toolParent(), services()));
 }
