@@ -12,7 +12,7 @@
 #include <optional>
 
 struct PanelFamily;
-struct DeviceSettings;
+class DeviceSettings;
 class DeviceRx;
 class MeasuringPanelBase;
 class PanelCardsView;
