@@ -10,6 +10,7 @@
 // JSON. Plain C++ (no Qt), so the tools can use it as well.
 
 #include <cstddef>
+#include <iterator>
 #include <stdexcept>
 #include <string_view>
 
@@ -52,6 +53,40 @@ template <class Json> Json parse(std::string_view text)
     if (!within(text))
         throw std::invalid_argument("JSON nested deeper than the allowed bound");
     return Json::parse(text);
+}
+
+// The characters of a text as the parser reads them in saxParse: a type of
+// its own, so that the parser's code for it (the lexer above all) exists only
+// in the files that call saxParse. Those readers of answers of tens of
+// megabytes are optimised in Debug builds too (src/CMakeLists.txt); over a
+// plain pointer the linker could keep any file's unoptimised copy of the
+// lexer instead, the one the plain parse of every other file makes.
+struct SaxText {
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+    const char* at = nullptr;
+    reference operator*() const { return *at; }
+    SaxText& operator++()
+    {
+        ++at;
+        return *this;
+    }
+    SaxText operator++(int)
+    {
+        SaxText before = *this;
+        ++at;
+        return before;
+    }
+    bool operator==(const SaxText&) const = default;
+};
+
+// Json::sax_parse over text (no depth bound: the caller checks within first).
+template <class Json, class Sax> bool saxParse(std::string_view text, Sax* sax)
+{
+    return Json::sax_parse(SaxText { text.data() }, SaxText { text.data() + text.size() }, sax);
 }
 
 // The same reader for callers that test the result instead of catching: a

@@ -164,7 +164,7 @@ std::optional<nlohmann::json> readDeviceList(std::string_view text, DeviceListRe
         read = DeviceListRead { read.bytes, true, {}, std::nullopt };
     };
     stream.onElement = [&read](nlohmann::json&& element) { addDevice(read, element); };
-    if (!nlohmann::json::sax_parse(text, &stream))
+    if (!jsondepth::saxParse<nlohmann::json>(text, &stream))
         return std::nullopt;
     nlohmann::json& body = stream.root();
     if (!body.is_object())

@@ -61,7 +61,8 @@ TEST(MeasurementFactory, ChoosesTheClassByModelCode)
     for (const auto& c : cases) {
         const MeasurementPtr m = MeasurementModel::fromJson(c.map, QString::fromUtf8(c.code));
         ASSERT_TRUE(m) << c.code;
-        EXPECT_EQ(std::type_index(typeid(*m)), c.type) << c.code << " " << c.map.dump();
+        const auto& read = *m;
+        EXPECT_EQ(std::type_index(typeid(read)), c.type) << c.code << " " << c.map.dump();
     }
 }
 
@@ -133,7 +134,9 @@ TEST(MeasurementCache, EveryClassSurvivesItsCacheForm)
         EXPECT_EQ(j["timestamp"], "2024-05-06T07:08:09.010");
         const MeasurementPtr back = MeasurementModel::fromJson(j, QString::fromUtf8(code));
         ASSERT_TRUE(back);
-        EXPECT_EQ(std::type_index(typeid(*back)), std::type_index(typeid(*m))) << code;
+        const auto& read = *back;
+        const auto& written = *m;
+        EXPECT_EQ(std::type_index(typeid(read)), std::type_index(typeid(written))) << code;
         EXPECT_EQ(back->deviceId, kId);
         EXPECT_EQ(back->timestamp, kTime);
         EXPECT_EQ(json(back->toJson()), j) << code;

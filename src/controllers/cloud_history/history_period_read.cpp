@@ -207,7 +207,7 @@ std::optional<nlohmann::json> readHistoryPeriodAnswer(
     ExtraCellFilter filter(family.minCells);
     nlohmann::json body;
     FilteringSax sax(body, filter);
-    Json::sax_parse(text, &sax);
+    jsondepth::saxParse<Json>(text, &sax);
     read.skippedCells = filter.skipped();
     if (!body.is_object())
         return body;

@@ -13,7 +13,7 @@
 #include <optional>
 
 struct PanelFamily;
-struct DeviceSettings;
+class DeviceSettings;
 class DeviceRx;
 class MeasuringPanelBase;
 class PanelCardsView;

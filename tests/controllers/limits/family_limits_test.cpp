@@ -220,7 +220,7 @@ TEST_F(FamilyLimitsTest, OtherModelsGetNoRowsAndTheBatteryPageCloses)
     // The others open without rows and texts and save an empty list.
     for (const LimitFamily* f : { &LimitFamily::multiChannelDc(), &LimitFamily::singlePhaseAc(),
              &LimitFamily::threePhase(), &LimitFamily::threePhaseA9() }) {
-        serveLimit(limitRecord("D4A1000001", { channel("A相电压", 2, 1, 5000000, 0, 0) }));
+        serveLimit(limitRecord("D4A1000001", Json::array({ channel("A相电压", 2, 1, 5000000, 0, 0) })));
         auto c = opened(*f, QStringLiteral("D4A1000001"));
         EXPECT_TRUE(c->channels().isEmpty()) << f->id.toStdString();
         EXPECT_TRUE(c->limitTexts().isEmpty()) << f->id.toStdString();

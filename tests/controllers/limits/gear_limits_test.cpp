@@ -40,10 +40,11 @@ TEST_F(GearLimitsTest, StoredChannelsFillTheirRowsAndPickTheShownGear)
         { LimitFamily::multimeterColourScreen(), "H5A1000001",
             { channel("x", 15, 1, 5, 0, 0), channel("直流电流mA", 4, 1, 5000000, 0, 0) }, 0,
             { { 3, "5.0" } } },
-        { LimitFamily::multimeterColourScreen(), "H5A1000001", { channel("x", 0, 1, 5, 0, 0) }, 0, {} },
+        { LimitFamily::multimeterColourScreen(), "H5A1000001", Json::array({ channel("x", 0, 1, 5, 0, 0) }),
+            0, {} },
         // Rows are found by code: another gear's name on code 5 fills the A row.
         { LimitFamily::multimeterColourScreen(), "H5A1000001",
-            { channel("直流电压", 5, 1, 1500000000, 0, 0) }, 4, { { 4, "1.5" } } },
+            Json::array({ channel("直流电压", 5, 1, 1500000000, 0, 0) }), 4, { { 4, "1.5" } } },
         { LimitFamily::multimeterColourScreen(), "H5A1000001",
             { channel("直流电压", 1, 1, 1000000, 0, 0), channel("直流电压", 1, 1, 2000000, 0, 0) }, 0,
             { { 0, "2.0" } } },
@@ -55,18 +56,18 @@ TEST_F(GearLimitsTest, StoredChannelsFillTheirRowsAndPickTheShownGear)
         { LimitFamily::multimeterNoLcd(), "H4A1000001",
             { channel("温度测量", 14, 1, 5, 0, 0), channel("交流功率", 13, 1, 12500, 0, 0) }, 11,
             { { 11, "12.5" } } },
-        { LimitFamily::multimeterNoLcd(), "H4A1000001", { channel("直流电流uA", 3, 1, 250000000000, 0, 0) },
-            2, { { 2, "250.0" } } },
+        { LimitFamily::multimeterNoLcd(), "H4A1000001",
+            Json::array({ channel("直流电流uA", 3, 1, 250000000000, 0, 0) }), 2, { { 2, "250.0" } } },
         // E6, E5: exact names only; the row takes the stored code, which picks the factor.
         { LimitFamily::temperatureHumidity(), "E6A1000001",
             { channel("温度", 14, 1, 30500, 0, 0), channel("湿度", 20, 1, 65000, 0, 0) }, 0,
             { { 0, "30.5" }, { 1, "65.0" } } },
         { LimitFamily::temperatureHumidity(), "E6A1000001",
             { channel("温度 ", 14, 1, 30500, 0, 0), channel("temperature", 14, 1, 30500, 0, 0) }, 0, {} },
-        { LimitFamily::twoChannelTemperature(), "E5A1000001", { channel("温度2", 14, 1, 41000, 0, 0) }, 0,
-            { { 1, "41.0" } } },
-        { LimitFamily::twoChannelTemperature(), "E5A1000001", { channel("温度1", 1, 1, 30, 0, 0) }, 0,
-            { { 0, "30.0" } } },
+        { LimitFamily::twoChannelTemperature(), "E5A1000001",
+            Json::array({ channel("温度2", 14, 1, 41000, 0, 0) }), 0, { { 1, "41.0" } } },
+        { LimitFamily::twoChannelTemperature(), "E5A1000001",
+            Json::array({ channel("温度1", 1, 1, 30, 0, 0) }), 0, { { 0, "30.0" } } },
     };
     for (const auto& k : cases) {
         serveLimit(limitRecord(k.device, k.stored));
@@ -87,7 +88,7 @@ TEST_F(GearLimitsTest, ALoadWithoutAMatchKeepsTheGearShownAndAnEmptyAnswerCloses
 {
     auto c = opened(LimitFamily::multimeterColourScreen(), QStringLiteral("H5A1000001"));
     c->setSelectedGearIndex(7);
-    serveLimit(limitRecord("H5A1000001", { channel("x", 20, 1, 5, 0, 0) }));
+    serveLimit(limitRecord("H5A1000001", Json::array({ channel("x", 20, 1, 5, 0, 0) })));
     runTask(c->loadExceedLimit());
     EXPECT_EQ(c->selectedGearIndex(), 7);
 

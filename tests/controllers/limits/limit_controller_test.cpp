@@ -58,11 +58,11 @@ TEST_F(LimitControllerTest, MatchesLoadedChannelsPerFamily)
     EXPECT_FALSE(dc->hasExceedEmail());
     EXPECT_FALSE(dc->selectedEmailContact());
 
-    serveLimit(limitRecord("D9A1000001", { channel("转换值", 21, 1, 5000000, 0, 0) }));
+    serveLimit(limitRecord("D9A1000001", Json::array({ channel("转换值", 21, 1, 5000000, 0, 0) })));
     auto d9 = opened(LimitFamily::transmitter(), QStringLiteral("D9A1000001"));
     EXPECT_EQ(d9->limitTexts().value(QStringLiteral("转换值_upper")), QStringLiteral("5.0"));
 
-    serveLimit(limitRecord("D3A1000001", { channel("电压", 2, 1, 5000000, 0, 0) }));
+    serveLimit(limitRecord("D3A1000001", Json::array({ channel("电压", 2, 1, 5000000, 0, 0) })));
     auto single = opened(LimitFamily::singleVoltage(), QStringLiteral("D3A1000001"));
     EXPECT_EQ(single->limitTexts().value(QStringLiteral("电压_upper")), QStringLiteral("5000000.0"));
 }

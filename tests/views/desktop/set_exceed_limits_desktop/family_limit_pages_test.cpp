@@ -231,7 +231,7 @@ TEST_F(FamilyLimitPagesTest, ALateLoadReplacesWhatWasTyped)
     // Long enough that the typing below always comes before the answer.
     slow.delayMs = 1500;
     slow.replyBody = Json { { "code", 200 }, { "message", "ok" },
-        { "data", limitRecord("D8B1000001", { channel("总电压", 1, 1, 50000000, 0, 0) }) } };
+        { "data", limitRecord("D8B1000001", Json::array({ channel("总电压", 1, 1, 50000000, 0, 0) })) } };
     slow.times = 1;
     fake.service().addFault(slow);
     Router::toNamed(

@@ -110,8 +110,10 @@ TEST(FamilyDescriptors, EveryModelCodeHasOneEntryThatItsDescriptorsAgreeWith)
         if (const PanelFamily* panel = livePanel ? livePanel->panelFamily : nullptr) {
             ++panels;
             EXPECT_TRUE(panel->owns(code));
-            for (const auto& r : records)
-                EXPECT_EQ(panel->accepts(*r), entry.acceptsRecord(*r)) << typeid(*r).name();
+            for (const auto& r : records) {
+                const auto& record = *r;
+                EXPECT_EQ(panel->accepts(record), entry.acceptsRecord(record)) << typeid(record).name();
+            }
         }
 
         // Cloud history: every value column is one of the entry's quantities.
