@@ -388,6 +388,7 @@ TEST_F(LimitPagesTest, TargetsOfAnyLengthShowAsALineAndAreKeptWhole)
         .times = 1 });
     auto* page = open(QStringLiteral("D4A1000001"));
     ASSERT_TRUE(page);
+    ASSERT_NE(page->targetBlock(Kind::Email), nullptr) << "the stored record did not arrive";
     const QStringList shown = page->targetBlock(Kind::Email)->entryTexts();
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_EQ(shown[0].size(), 256);

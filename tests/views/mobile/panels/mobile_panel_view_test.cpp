@@ -14,6 +14,7 @@
 #include "support/live_peers.h"
 #include "views/mobile/panels/dc/dc_collect_panel_mobile_page.h"
 #include "widgets/chart/time_series_chart.h"
+#include "widgets/page_app_bar.h"
 #include "widgets/panel/mobile_panel_chart.h"
 #include "widgets/panel/mobile_panel_list.h"
 #include "widgets/panel/mobile_panel_view.h"
