@@ -50,6 +50,15 @@ QString dumpJson(const nlohmann::json& j)
     return QString::fromStdString(j.dump());
 }
 
+// The service's preference store; a second one on the same file shares the
+// first one's values within the process (and may live on another thread).
+std::unique_ptr<QSettings> openSettings(const StorageService::Options& options)
+{
+    if (options.settingsFile.isEmpty())
+        return std::make_unique<QSettings>(QStringLiteral("Corvane"), QStringLiteral("Corvane"));
+    return std::make_unique<QSettings>(options.settingsFile, QSettings::IniFormat);
+}
+
 }
 
 StorageService::Options StorageService::defaultOptions()
@@ -91,10 +100,12 @@ QCoro::Task<void> StorageService::init()
 {
     if (m_settings)
         co_return;
-    if (m_options.settingsFile.isEmpty())
-        m_settings = std::make_unique<QSettings>(QStringLiteral("Corvane"), QStringLiteral("Corvane"));
-    else
-        m_settings = std::make_unique<QSettings>(m_options.settingsFile, QSettings::IniFormat);
+    m_settings = openSettings(m_options);
+    // The service's own writes go through a second store of the same file
+    // that has no thread: it posts itself no update, which would sync it on
+    // this thread; they reach the disk on the writer. Both read the same values.
+    m_unsynced = openSettings(m_options);
+    m_unsynced->moveToThread(nullptr);
     if (m_options.settingsFile.isEmpty()) {
         // The native store may be no file at all (the registry on Windows).
         const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
@@ -233,18 +244,36 @@ std::optional<QString> StorageService::getUserPassword() const
     return secret(Secret::Password);
 }
 
-bool StorageService::setValue(const QString& key, const QVariant& value)
+QCoro::Task<bool> StorageService::setValue(const QString& key, const QVariant& value)
 {
     if (!isOpen())
-        return false;
-    m_settings->setValue(key, value);
-    m_settings->sync();
-    return m_settings->status() == QSettings::NoError;
+        co_return false;
+    // Readable at once; on the disk once the writer has come to it.
+    m_unsynced->setValue(key, value);
+    co_return co_await syncOnWriter();
+}
+
+// A sync with the disk writes a file and waits for the disk (a fraction of a
+// second on a busy one), so it runs on the writer. Every store of the file in
+// this process shares what was set, so any sync writes every value set so far;
+// the writer runs them in call order, and the file never goes back to an
+// older value.
+QCoro::Task<bool> StorageService::syncOnWriter()
+{
+    const std::weak_ptr<int> alive = m_lifetime;
+    auto sync = [options = m_options] {
+        const std::unique_ptr<QSettings> store = openSettings(options);
+        store->sync();
+        return store->status() == QSettings::NoError;
+    };
+    QCoro::Task<bool> syncing = offthread::run(*m_writer, std::move(sync));
+    const bool synced = co_await syncing;
+    co_return synced && !alive.expired();
 }
 
 QCoro::Task<bool> StorageService::saveString(const QString& key, const QString& value)
 {
-    co_return setValue(key, value);
+    co_return co_await setValue(key, value);
 }
 
 std::optional<QString> StorageService::getString(const QString& key) const
@@ -261,9 +290,8 @@ QCoro::Task<bool> StorageService::remove(const QString& key)
 {
     if (!isOpen())
         co_return false;
-    m_settings->remove(key);
-    m_settings->sync();
-    co_return m_settings->status() == QSettings::NoError;
+    m_unsynced->remove(key);
+    co_return co_await syncOnWriter();
 }
 
 namespace
@@ -282,7 +310,7 @@ bool readBool(const QSettings& s, const QString& key)
 
 QCoro::Task<bool> StorageService::saveUserPhone(const QString& phone)
 {
-    co_return setValue(kUserPhone, phone);
+    co_return co_await setValue(kUserPhone, phone);
 }
 std::optional<QString> StorageService::getUserPhone() const
 {
@@ -294,7 +322,7 @@ QCoro::Task<bool> StorageService::removeUserPhone()
 }
 QCoro::Task<bool> StorageService::saveLastLoggedInPhone(const QString& phone)
 {
-    co_return setValue(kLastLoggedInPhone, phone);
+    co_return co_await setValue(kLastLoggedInPhone, phone);
 }
 std::optional<QString> StorageService::getLastLoggedInPhone() const
 {
@@ -302,7 +330,7 @@ std::optional<QString> StorageService::getLastLoggedInPhone() const
 }
 QCoro::Task<bool> StorageService::saveLoginStatus()
 {
-    co_return setValue(kIsLoggedIn, true);
+    co_return co_await setValue(kIsLoggedIn, true);
 }
 bool StorageService::getLoginStatus() const
 {
@@ -310,7 +338,7 @@ bool StorageService::getLoginStatus() const
 }
 QCoro::Task<bool> StorageService::saveTestMode(bool testMode)
 {
-    co_return setValue(kTestMode, testMode);
+    co_return co_await setValue(kTestMode, testMode);
 }
 bool StorageService::getTestMode() const
 {
@@ -318,7 +346,7 @@ bool StorageService::getTestMode() const
 }
 QCoro::Task<bool> StorageService::saveThemeMode(const QString& mode)
 {
-    co_return setValue(kThemeMode, mode);
+    co_return co_await setValue(kThemeMode, mode);
 }
 std::optional<QString> StorageService::getThemeMode() const
 {
@@ -326,7 +354,7 @@ std::optional<QString> StorageService::getThemeMode() const
 }
 QCoro::Task<bool> StorageService::saveLanguage(const QString& language)
 {
-    co_return setValue(kLanguage, language);
+    co_return co_await setValue(kLanguage, language);
 }
 std::optional<QString> StorageService::getLanguage() const
 {
@@ -335,7 +363,7 @@ std::optional<QString> StorageService::getLanguage() const
 
 QCoro::Task<bool> StorageService::saveGroupList(const std::vector<nlohmann::json>& groups)
 {
-    co_return setValue(kGroupList, dumpJson(nlohmann::json(groups)));
+    co_return co_await setValue(kGroupList, dumpJson(nlohmann::json(groups)));
 }
 
 std::vector<nlohmann::json> StorageService::getGroupList() const
@@ -362,7 +390,7 @@ std::vector<nlohmann::json> StorageService::getGroupList() const
 
 QCoro::Task<bool> StorageService::saveCarouselTotalSize(qint64 size)
 {
-    co_return setValue(kCarouselTotalSize, QString::number(size));
+    co_return co_await setValue(kCarouselTotalSize, QString::number(size));
 }
 
 std::optional<qint64> StorageService::getCarouselTotalSize() const
@@ -388,7 +416,7 @@ bool StorageService::getGetuiAliasBound() const
 
 QCoro::Task<bool> StorageService::saveConversionRules(const QString& deviceId, const nlohmann::json& rules)
 {
-    co_return setValue(kConversionRules + deviceId, dumpJson(rules));
+    co_return co_await setValue(kConversionRules + deviceId, dumpJson(rules));
 }
 
 std::optional<nlohmann::json> StorageService::getConversionRules(const QString& deviceId) const
@@ -406,7 +434,7 @@ QCoro::Task<bool> StorageService::saveSignalSourceHistory(
         qDebug().noquote() << QStringLiteral("保存信号源历史失败: ") + DeviceId::unsafeIdError(deviceId);
         co_return false;
     }
-    co_return setValue(
+    co_return co_await setValue(
         kSignalHistory + deviceId, QString::fromStdString(nlohmann::ordered_json(history).dump()));
 }
 
@@ -440,7 +468,7 @@ QCoro::Task<bool> StorageService::saveOutageParamsCache(
     const QString& deviceId, int outageSwitch, int outageVoltage)
 {
     nlohmann::json j = { { "outageSwitch", outageSwitch }, { "outageVoltage", outageVoltage } };
-    co_return setValue(kOutageParams + deviceId, dumpJson(j));
+    co_return co_await setValue(kOutageParams + deviceId, dumpJson(j));
 }
 
 std::optional<OutageParams> StorageService::getOutageParamsCache(const QString& deviceId) const
@@ -459,11 +487,14 @@ QCoro::Task<bool> StorageService::clearAll()
 {
     if (!isOpen())
         co_return false;
-    m_settings->clear();
-    m_settings->sync();
-    const bool settingsCleared = m_settings->status() == QSettings::NoError;
+    m_unsynced->clear();
     m_secrets.clear();
     const std::weak_ptr<int> alive = m_lifetime;
+    // After the writes already asked for: the store on the disk ends empty.
+    QCoro::Task<bool> clearing = syncOnWriter();
+    const bool settingsCleared = co_await clearing;
+    if (alive.expired())
+        co_return false;
     // Queued behind the saves under way, so none of them brings the list back.
     auto removeList = [file = m_deviceListFile] { return !QFile::exists(file) || QFile::remove(file); };
     QCoro::Task<bool> removing = offthread::run(*m_writer, std::move(removeList));

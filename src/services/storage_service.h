@@ -152,13 +152,16 @@ private:
     QCoro::Task<bool> saveSecret(Secret which, const QString& value);
     std::optional<QString> secret(Secret which) const;
     QString secretKey(Secret which, bool testScope) const;
-    bool setValue(const QString& key, const QVariant& value);
+    QCoro::Task<bool> setValue(const QString& key, const QVariant& value);
+    QCoro::Task<bool> syncOnWriter();
 
     QList<DeviceModel> readStoredDeviceList() const; // the preference store's list
     Options m_options;
     std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<QSettings> m_unsynced; // the same file, written through here
     QString m_deviceListFile; // set by init()
-    // One thread: the device list's writes and removal run in call order.
+    // One thread: the device list's writes and removal and the preference
+    // store's syncs run in call order.
     std::unique_ptr<QThreadPool> m_writer;
     std::unique_ptr<CredentialStore> m_credentials;
     QHash<QString, QString> m_secrets; // keyed by the credential entry name

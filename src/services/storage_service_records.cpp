@@ -105,8 +105,8 @@ QCoro::Task<bool> StorageService::saveDeviceList(QList<DeviceModel> devices)
     if (written && m_settings->contains(kDeviceList)) {
         // The file is read first from now on: the old copy only weighs on the
         // preference file.
-        m_settings->remove(kDeviceList);
-        m_settings->sync();
+        m_unsynced->remove(kDeviceList);
+        co_await syncOnWriter();
     }
     co_return written;
 }
