@@ -244,7 +244,16 @@ std::optional<QString> StorageService::getUserPassword() const
     return secret(Secret::Password);
 }
 
-QCoro::Task<bool> StorageService::setValue(const QString& key, const QVariant& value)
+bool StorageService::setValue(const QString& key, const QVariant& value)
+{
+    if (!isOpen())
+        return false;
+    m_settings->setValue(key, value);
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
+}
+
+QCoro::Task<bool> StorageService::setValueOnWriter(const QString& key, const QVariant& value)
 {
     if (!isOpen())
         co_return false;
@@ -273,7 +282,7 @@ QCoro::Task<bool> StorageService::syncOnWriter()
 
 QCoro::Task<bool> StorageService::saveString(const QString& key, const QString& value)
 {
-    co_return co_await setValue(key, value);
+    co_return setValue(key, value);
 }
 
 std::optional<QString> StorageService::getString(const QString& key) const
@@ -290,8 +299,9 @@ QCoro::Task<bool> StorageService::remove(const QString& key)
 {
     if (!isOpen())
         co_return false;
-    m_unsynced->remove(key);
-    co_return co_await syncOnWriter();
+    m_settings->remove(key);
+    m_settings->sync();
+    co_return m_settings->status() == QSettings::NoError;
 }
 
 namespace
@@ -310,7 +320,7 @@ bool readBool(const QSettings& s, const QString& key)
 
 QCoro::Task<bool> StorageService::saveUserPhone(const QString& phone)
 {
-    co_return co_await setValue(kUserPhone, phone);
+    co_return setValue(kUserPhone, phone);
 }
 std::optional<QString> StorageService::getUserPhone() const
 {
@@ -322,7 +332,7 @@ QCoro::Task<bool> StorageService::removeUserPhone()
 }
 QCoro::Task<bool> StorageService::saveLastLoggedInPhone(const QString& phone)
 {
-    co_return co_await setValue(kLastLoggedInPhone, phone);
+    co_return setValue(kLastLoggedInPhone, phone);
 }
 std::optional<QString> StorageService::getLastLoggedInPhone() const
 {
@@ -330,7 +340,7 @@ std::optional<QString> StorageService::getLastLoggedInPhone() const
 }
 QCoro::Task<bool> StorageService::saveLoginStatus()
 {
-    co_return co_await setValue(kIsLoggedIn, true);
+    co_return setValue(kIsLoggedIn, true);
 }
 bool StorageService::getLoginStatus() const
 {
@@ -338,7 +348,7 @@ bool StorageService::getLoginStatus() const
 }
 QCoro::Task<bool> StorageService::saveTestMode(bool testMode)
 {
-    co_return co_await setValue(kTestMode, testMode);
+    co_return setValue(kTestMode, testMode);
 }
 bool StorageService::getTestMode() const
 {
@@ -346,7 +356,7 @@ bool StorageService::getTestMode() const
 }
 QCoro::Task<bool> StorageService::saveThemeMode(const QString& mode)
 {
-    co_return co_await setValue(kThemeMode, mode);
+    co_return setValue(kThemeMode, mode);
 }
 std::optional<QString> StorageService::getThemeMode() const
 {
@@ -354,7 +364,7 @@ std::optional<QString> StorageService::getThemeMode() const
 }
 QCoro::Task<bool> StorageService::saveLanguage(const QString& language)
 {
-    co_return co_await setValue(kLanguage, language);
+    co_return setValue(kLanguage, language);
 }
 std::optional<QString> StorageService::getLanguage() const
 {
@@ -363,7 +373,7 @@ std::optional<QString> StorageService::getLanguage() const
 
 QCoro::Task<bool> StorageService::saveGroupList(const std::vector<nlohmann::json>& groups)
 {
-    co_return co_await setValue(kGroupList, dumpJson(nlohmann::json(groups)));
+    co_return setValue(kGroupList, dumpJson(nlohmann::json(groups)));
 }
 
 std::vector<nlohmann::json> StorageService::getGroupList() const
@@ -390,7 +400,7 @@ std::vector<nlohmann::json> StorageService::getGroupList() const
 
 QCoro::Task<bool> StorageService::saveCarouselTotalSize(qint64 size)
 {
-    co_return co_await setValue(kCarouselTotalSize, QString::number(size));
+    co_return setValue(kCarouselTotalSize, QString::number(size));
 }
 
 std::optional<qint64> StorageService::getCarouselTotalSize() const
@@ -416,7 +426,7 @@ bool StorageService::getGetuiAliasBound() const
 
 QCoro::Task<bool> StorageService::saveConversionRules(const QString& deviceId, const nlohmann::json& rules)
 {
-    co_return co_await setValue(kConversionRules + deviceId, dumpJson(rules));
+    co_return setValue(kConversionRules + deviceId, dumpJson(rules));
 }
 
 std::optional<nlohmann::json> StorageService::getConversionRules(const QString& deviceId) const
@@ -434,7 +444,7 @@ QCoro::Task<bool> StorageService::saveSignalSourceHistory(
         qDebug().noquote() << QStringLiteral("保存信号源历史失败: ") + DeviceId::unsafeIdError(deviceId);
         co_return false;
     }
-    co_return co_await setValue(
+    co_return setValue(
         kSignalHistory + deviceId, QString::fromStdString(nlohmann::ordered_json(history).dump()));
 }
 
@@ -468,7 +478,7 @@ QCoro::Task<bool> StorageService::saveOutageParamsCache(
     const QString& deviceId, int outageSwitch, int outageVoltage)
 {
     nlohmann::json j = { { "outageSwitch", outageSwitch }, { "outageVoltage", outageVoltage } };
-    co_return co_await setValue(kOutageParams + deviceId, dumpJson(j));
+    co_return setValue(kOutageParams + deviceId, dumpJson(j));
 }
 
 std::optional<OutageParams> StorageService::getOutageParamsCache(const QString& deviceId) const

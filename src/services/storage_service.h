@@ -152,7 +152,10 @@ private:
     QCoro::Task<bool> saveSecret(Secret which, const QString& value);
     std::optional<QString> secret(Secret which) const;
     QString secretKey(Secret which, bool testScope) const;
-    QCoro::Task<bool> setValue(const QString& key, const QVariant& value);
+    bool setValue(const QString& key, const QVariant& value);
+    // Set at once, synced with the disk on the writer after every write
+    // asked for before.
+    QCoro::Task<bool> setValueOnWriter(const QString& key, const QVariant& value);
     QCoro::Task<bool> syncOnWriter();
 
     QList<DeviceModel> readStoredDeviceList() const; // the preference store's list

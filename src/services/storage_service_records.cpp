@@ -105,8 +105,8 @@ QCoro::Task<bool> StorageService::saveDeviceList(QList<DeviceModel> devices)
     if (written && m_settings->contains(kDeviceList)) {
         // The file is read first from now on: the old copy only weighs on the
         // preference file.
-        m_unsynced->remove(kDeviceList);
-        co_await syncOnWriter();
+        m_settings->remove(kDeviceList);
+        m_settings->sync();
     }
     co_return written;
 }
@@ -187,7 +187,8 @@ QCoro::Task<bool> StorageService::saveDeviceSettings(const QString& deviceId, co
         qDebug().noquote() << QStringLiteral("保存设备设置失败: ") + DeviceId::unsafeIdError(deviceId);
         co_return false;
     }
-    co_return co_await saveString(
+    // Saved at every history query: the disk's part off this thread.
+    co_return co_await setValueOnWriter(
         kDeviceSettings + deviceId, QString::fromStdString(settings.toJson().dump()));
 }
 

@@ -207,8 +207,10 @@ TEST_F(StorageRecords, SettingsAreReadAtOnceAndReachTheDiskInOrderOffTheCallersL
     QMetaObject::invokeMethod(
         qApp, [&] { overWhenQueuedRan = over; }, Qt::QueuedConnection);
     auto slow = [&]() -> QCoro::Task<bool> {
-        const bool ok
-            = co_await storage().saveString(QStringLiteral("bulk"), QString(8 << 20, QLatin1Char('x')));
+        const DeviceSettings large
+            = DeviceSettings(QStringLiteral("D8A1000002"))
+                  .copyWith({ .battVisibleCellIndices = QString(8 << 20, QLatin1Char('1')) });
+        const bool ok = co_await storage().saveDeviceSettings(large.deviceId, large);
         over = true;
         co_return ok;
     };

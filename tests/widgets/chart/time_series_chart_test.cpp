@@ -20,6 +20,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <tuple>
 
 namespace time_series_chart_test
@@ -713,17 +714,25 @@ TEST_F(Chart, AThinnedChartThinsTheVisibleRangeAgainAtEveryZoomAndPan)
     EXPECT_LT(chart.drawnPointCount(0), 6 * 600);
 }
 
+// A thinned chart of straight lines, 600 × 300 and shown.
+std::unique_ptr<TimeSeriesChart> shownStraightThinnedChart()
+{
+    ChartOptions options = thinnedOptions();
+    options.curve = ChartOptions::Curve::Straight;
+    auto chart = std::make_unique<TimeSeriesChart>(options);
+    chart->resize(600, 300);
+    chart->show();
+    return chart;
+}
+
 // Marks are painted, not laid out as items of their own (Qt Charts lays
 // out and strokes each such item again at every layout, a cost per mark on
 // every zoom, pan and resize), and they look as before: a green dot with a
 // blue rim at each mark.
 TEST_F(Chart, MarksArePaintedAsDotsWithoutAnItemEach)
 {
-    ChartOptions options = thinnedOptions();
-    options.curve = ChartOptions::Curve::Straight;
-    TimeSeriesChart chart(options);
-    chart.resize(600, 300);
-    chart.show();
+    const std::unique_ptr<TimeSeriesChart> shown = shownStraightThinnedChart();
+    TimeSeriesChart& chart = *shown;
     const QList<ChartDataPoint> p = thinnedReadings(2000, [](int i) { return i % 100 == 50; });
     // The line drawn clear: only the marks show.
     chart.setSeries({ { "V", QColor(0, 0, 0, 0), p } });
@@ -764,11 +773,8 @@ TEST_F(Chart, MarksArePaintedAsDotsWithoutAnItemEach)
 // visible range, each of which the trackball reaches.
 TEST_F(Chart, MarksDrawAtMostOnePerPixelColumnAndEveryOneOfAZoomedRange)
 {
-    ChartOptions options = thinnedOptions();
-    options.curve = ChartOptions::Curve::Straight;
-    TimeSeriesChart chart(options);
-    chart.resize(600, 300);
-    chart.show();
+    const std::unique_ptr<TimeSeriesChart> shown = shownStraightThinnedChart();
+    TimeSeriesChart& chart = *shown;
     const int n = 20000;
     const QList<ChartDataPoint> p = thinnedReadings(n, [](int i) { return i % 10 == 0; });
     chart.setSeries({ { "V", Qt::blue, p } });
