@@ -50,6 +50,15 @@ QString dumpJson(const nlohmann::json& j)
     return QString::fromStdString(j.dump());
 }
 
+// The service's preference store; a second one on the same file shares the
+// first one's values within the process (and may live on another thread).
+std::unique_ptr<QSettings> openSettings(const StorageService::Options& options)
+{
+    if (options.settingsFile.isEmpty())
+        return std::make_unique<QSettings>(QStringLiteral("Corvane"), QStringLiteral("Corvane"));
+    return std::make_unique<QSettings>(options.settingsFile, QSettings::IniFormat);
+}
+
 }
 
 StorageService::Options StorageService::defaultOptions()
@@ -91,10 +100,12 @@ QCoro::Task<void> StorageService::init()
 {
     if (m_settings)
         co_return;
-    if (m_options.settingsFile.isEmpty())
-        m_settings = std::make_unique<QSettings>(QStringLiteral("Corvane"), QStringLiteral("Corvane"));
-    else
-        m_settings = std::make_unique<QSettings>(m_options.settingsFile, QSettings::IniFormat);
+    m_settings = openSettings(m_options);
+    // The service's own writes go through a second store of the same file
+    // that has no thread: it posts itself no update, which would sync it on
+    // this thread; they reach the disk on the writer. Both read the same values.
+    m_unsynced = openSettings(m_options);
+    m_unsynced->moveToThread(nullptr);
     if (m_options.settingsFile.isEmpty()) {
         // The native store may be no file at all (the registry on Windows).
         const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
@@ -240,6 +251,33 @@ bool StorageService::setValue(const QString& key, const QVariant& value)
     m_settings->setValue(key, value);
     m_settings->sync();
     return m_settings->status() == QSettings::NoError;
+}
+
+QCoro::Task<bool> StorageService::setValueOnWriter(const QString& key, const QVariant& value)
+{
+    if (!isOpen())
+        co_return false;
+    // Readable at once; on the disk once the writer has come to it.
+    m_unsynced->setValue(key, value);
+    co_return co_await syncOnWriter();
+}
+
+// A sync with the disk writes a file and waits for the disk (a fraction of a
+// second on a busy one), so it runs on the writer. Every store of the file in
+// this process shares what was set, so any sync writes every value set so far;
+// the writer runs them in call order, and the file never goes back to an
+// older value.
+QCoro::Task<bool> StorageService::syncOnWriter()
+{
+    const std::weak_ptr<int> alive = m_lifetime;
+    auto sync = [options = m_options] {
+        const std::unique_ptr<QSettings> store = openSettings(options);
+        store->sync();
+        return store->status() == QSettings::NoError;
+    };
+    QCoro::Task<bool> syncing = offthread::run(*m_writer, std::move(sync));
+    const bool synced = co_await syncing;
+    co_return synced && !alive.expired();
 }
 
 QCoro::Task<bool> StorageService::saveString(const QString& key, const QString& value)
@@ -459,11 +497,14 @@ QCoro::Task<bool> StorageService::clearAll()
 {
     if (!isOpen())
         co_return false;
-    m_settings->clear();
-    m_settings->sync();
-    const bool settingsCleared = m_settings->status() == QSettings::NoError;
+    m_unsynced->clear();
     m_secrets.clear();
     const std::weak_ptr<int> alive = m_lifetime;
+    // After the writes already asked for: the store on the disk ends empty.
+    QCoro::Task<bool> clearing = syncOnWriter();
+    const bool settingsCleared = co_await clearing;
+    if (alive.expired())
+        co_return false;
     // Queued behind the saves under way, so none of them brings the list back.
     auto removeList = [file = m_deviceListFile] { return !QFile::exists(file) || QFile::remove(file); };
     QCoro::Task<bool> removing = offthread::run(*m_writer, std::move(removeList));

@@ -153,12 +153,18 @@ private:
     std::optional<QString> secret(Secret which) const;
     QString secretKey(Secret which, bool testScope) const;
     bool setValue(const QString& key, const QVariant& value);
+    // Set at once, synced with the disk on the writer after every write
+    // asked for before.
+    QCoro::Task<bool> setValueOnWriter(const QString& key, const QVariant& value);
+    QCoro::Task<bool> syncOnWriter();
 
     QList<DeviceModel> readStoredDeviceList() const; // the preference store's list
     Options m_options;
     std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<QSettings> m_unsynced; // the same file, written through here
     QString m_deviceListFile; // set by init()
-    // One thread: the device list's writes and removal run in call order.
+    // One thread: the device list's writes and removal and the preference
+    // store's syncs run in call order.
     std::unique_ptr<QThreadPool> m_writer;
     std::unique_ptr<CredentialStore> m_credentials;
     QHash<QString, QString> m_secrets; // keyed by the credential entry name

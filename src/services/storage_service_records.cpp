@@ -187,7 +187,8 @@ QCoro::Task<bool> StorageService::saveDeviceSettings(const QString& deviceId, co
         qDebug().noquote() << QStringLiteral("保存设备设置失败: ") + DeviceId::unsafeIdError(deviceId);
         co_return false;
     }
-    co_return co_await saveString(
+    // Saved at every history query: the disk's part off this thread.
+    co_return co_await setValueOnWriter(
         kDeviceSettings + deviceId, QString::fromStdString(settings.toJson().dump()));
 }
 

@@ -191,6 +191,51 @@ TEST_F(StorageRecords, TheDeviceListIsWrittenWholeOrNotAtAll)
     EXPECT_TRUE(storage().getDeviceList().isEmpty());
 }
 
+TEST_F(StorageRecords, SettingsAreReadAtOnceAndReachTheDiskInOrderOffTheCallersLoop)
+{
+    const QString id = QStringLiteral("D8A1000001");
+    const QString settingsFile = m_temp.options().settingsFile;
+    const DeviceSettings earlier
+        = DeviceSettings(id).copyWith({ .lastQueryStartTime = QStringLiteral("2024-01-01T00:00:00") });
+    const DeviceSettings later
+        = earlier.copyWith({ .lastQueryStartTime = QStringLiteral("2024-02-02T00:00:00") });
+
+    // A slow write first: while it reaches the disk the caller's loop goes
+    // on, and the saves after it are read back at once, the last one winning.
+    bool over = false;
+    bool overWhenQueuedRan = true;
+    QMetaObject::invokeMethod(
+        qApp, [&] { overWhenQueuedRan = over; }, Qt::QueuedConnection);
+    auto slow = [&]() -> QCoro::Task<bool> {
+        const DeviceSettings large
+            = DeviceSettings(QStringLiteral("D8A1000002"))
+                  .copyWith({ .battVisibleCellIndices = QString(8 << 20, QLatin1Char('1')) });
+        const bool ok = co_await storage().saveDeviceSettings(large.deviceId, large);
+        over = true;
+        co_return ok;
+    };
+    QCoro::Task<bool> bulk = slow();
+    QCoro::Task<bool> first = storage().saveDeviceSettings(id, earlier);
+    QCoro::Task<bool> second = storage().saveDeviceSettings(id, later);
+    EXPECT_EQ(storage().getDeviceSettings(id), later);
+    EXPECT_TRUE(runTask(std::move(bulk)));
+    EXPECT_FALSE(overWhenQueuedRan);
+    EXPECT_TRUE(runTask(std::move(first)));
+    EXPECT_TRUE(runTask(std::move(second)));
+    EXPECT_EQ(storage().getDeviceSettings(id), later);
+    const QByteArray onDisk = fileText(settingsFile);
+    EXPECT_TRUE(onDisk.contains("2024-02-02T00:00:00"));
+    EXPECT_FALSE(onDisk.contains("2024-01-01T00:00:00"));
+
+    // A save still under way when the account is signed out does not bring
+    // its value back.
+    QCoro::Task<bool> pending = storage().saveDeviceSettings(id, earlier);
+    EXPECT_TRUE(runTask(storage().clearAll()));
+    EXPECT_TRUE(runTask(std::move(pending)));
+    EXPECT_FALSE(storage().getDeviceSettings(id));
+    EXPECT_FALSE(fileText(settingsFile).contains("2024-01-01T00:00:00"));
+}
+
 TEST_F(StorageRecords, UnreadableListsAreEmpty)
 {
     const std::pair<const char*, const char*> stored[] = {

@@ -5,6 +5,7 @@
 #include "widgets/chart/chart_line_layer.h"
 #include "widgets/chart/time_series_chart_p.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCategoryAxis>
 #include <QChart>
@@ -15,9 +16,11 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QPainter>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QStackedLayout>
@@ -33,6 +36,25 @@ namespace
 {
 const QColor kChartMarkFill(0xFF53F82A);
 const QColor kChartMarkBorder(0xFF1404F8);
+constexpr double kChartMarkSize = 5;
+
+// A mark as a circle of kChartMarkSize whose outline of `border` px is
+// stroked across its edge, on an image as wide as that outline's outside.
+QImage chartMarkImage(double border)
+{
+    const double side = kChartMarkSize + border;
+    const qreal ratio = std::max<qreal>(qApp->devicePixelRatio(), 1);
+    const int pixels = int(std::ceil(side * ratio));
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(pixels / side, pixels / side);
+    painter.setPen(border > 0 ? QPen(kChartMarkBorder, border) : QPen(Qt::NoPen));
+    painter.setBrush(kChartMarkFill);
+    painter.drawEllipse(QRectF(border / 2, border / 2, kChartMarkSize, kChartMarkSize));
+    return image;
+}
 
 double chartMs(const QDateTime& t)
 {
@@ -131,11 +153,19 @@ void TimeSeriesChart::buildPlot()
     d->chart->setBackgroundRoundness(2);
     d->chart->setMargins(QMargins(4, 5, 4, 5));
     d->marks = new QScatterSeries();
-    d->marks->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-    d->marks->setMarkerSize(5);
     d->marks->setColor(kChartMarkFill);
     d->marks->setBorderColor(kChartMarkBorder);
     d->chart->addSeries(d->marks);
+    // Qt Charts lays a circle marker out as an item of its own and strokes
+    // its outline again at every layout (a millisecond for every hundred or
+    // so marks): the marks are drawn as one image at each point instead, in
+    // one paint of the series, and the series' own markers (plain squares,
+    // cheap to lay out) stay hidden.
+    const double border = d->marks->pen().style() == Qt::NoPen ? 0 : d->marks->pen().widthF();
+    d->marks->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+    d->marks->setMarkerSize(kChartMarkSize + border);
+    d->marks->setLightMarker(chartMarkImage(border));
+    d->marks->setPointsVisible(false);
     d->x = new QCategoryAxis();
     d->x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     d->y = new QValueAxis();

@@ -7,7 +7,10 @@
 #include "translations/app_translations.h"
 #include "widgets/chart/time_series_chart_p.h"
 
+#include <QChartView>
 #include <QCoreApplication>
+#include <QGraphicsEllipseItem>
+#include <QGraphicsScene>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QVariantAnimation>
@@ -17,6 +20,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <tuple>
 
 namespace time_series_chart_test
@@ -479,11 +483,13 @@ TEST_F(Chart, HistoryTimeAxisFollowsTheDataWithTheGuard)
     history.curve = ChartOptions::Curve::MonotonicSpline;
     TimeSeriesChart chart(history);
     QList<ChartDataPoint> p = points("V", 5, 1);
-    chart.setSeries({ { "V", Qt::red, p } });
+    // The line drawn clear: only the marks show.
+    chart.setSeries({ { "V", QColor(0, 0, 0, 0), p } });
     EXPECT_EQ(chart.axisMin(), kT0);
     EXPECT_EQ(chart.axisMax(), kT0.addSecs(4));
     p.append({ QDateTime::currentDateTime().addDays(3), 9, "V", false, false }); // a clock far ahead
-    chart.setSeries({ { "V", Qt::red, p } });
+    // The line drawn clear: only the marks show.
+    chart.setSeries({ { "V", QColor(0, 0, 0, 0), p } });
     EXPECT_EQ(chart.axisMin(), kT0);
     EXPECT_LE(qAbs(chart.axisMax().secsTo(QDateTime::currentDateTime())), 5);
 }
@@ -708,16 +714,67 @@ TEST_F(Chart, AThinnedChartThinsTheVisibleRangeAgainAtEveryZoomAndPan)
     EXPECT_LT(chart.drawnPointCount(0), 6 * 600);
 }
 
+// A thinned chart of straight lines, 600 × 300 and shown.
+std::unique_ptr<TimeSeriesChart> shownStraightThinnedChart()
+{
+    ChartOptions options = thinnedOptions();
+    options.curve = ChartOptions::Curve::Straight;
+    auto chart = std::make_unique<TimeSeriesChart>(options);
+    chart->resize(600, 300);
+    chart->show();
+    return chart;
+}
+
+// Marks are painted, not laid out as items of their own (Qt Charts lays
+// out and strokes each such item again at every layout, a cost per mark on
+// every zoom, pan and resize), and they look as before: a green dot with a
+// blue rim at each mark.
+TEST_F(Chart, MarksArePaintedAsDotsWithoutAnItemEach)
+{
+    const std::unique_ptr<TimeSeriesChart> shown = shownStraightThinnedChart();
+    TimeSeriesChart& chart = *shown;
+    const QList<ChartDataPoint> p = thinnedReadings(2000, [](int i) { return i % 100 == 50; });
+    // The line drawn clear: only the marks show.
+    chart.setSeries({ { "V", QColor(0, 0, 0, 0), p } });
+    QCoreApplication::processEvents();
+    QChartView* view = testsupport::chartViewOf(chart);
+    int markerItems = 0;
+    for (QGraphicsItem* item : view->scene()->items())
+        if (item->isVisible() && item->type() == QGraphicsEllipseItem::Type)
+            ++markerItems;
+    EXPECT_EQ(markerItems, 0);
+
+    const QImage image = view->viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const auto near = [&](QPoint at, int reach, const std::function<bool(QColor)>& is) {
+        for (int dx = -reach; dx <= reach; ++dx)
+            for (int dy = -reach; dy <= reach; ++dy)
+                if (image.rect().contains(at + QPoint(dx, dy)) && is(image.pixelColor(at + QPoint(dx, dy))))
+                    return true;
+        return false;
+    };
+    const auto fill = [](QColor c) { return c.green() > 180 && c.red() < 160 && c.blue() < 120; };
+    const auto rim = [](QColor c) { return c.blue() > 180 && c.red() < 90 && c.green() < 90; };
+    int marks = 0;
+    for (const ChartDataPoint& q : p) {
+        if (!q.isMarked)
+            continue;
+        ++marks;
+        const QPointF inChart = view->chart()->mapToPosition(
+            QPointF(double(q.time.toMSecsSinceEpoch()), q.value), testsupport::chartLine(chart));
+        const QPoint at = view->mapFromScene(inChart);
+        EXPECT_TRUE(near(at, 1, fill)) << marks;
+        EXPECT_TRUE(near(at, 3, rim)) << marks;
+    }
+    EXPECT_EQ(marks, 20);
+}
+
 // Marks thin with the lines: the scatter is handed at most one per pixel
 // column of the plot, and zoomed in or panned there, every mark of the
 // visible range, each of which the trackball reaches.
 TEST_F(Chart, MarksDrawAtMostOnePerPixelColumnAndEveryOneOfAZoomedRange)
 {
-    ChartOptions options = thinnedOptions();
-    options.curve = ChartOptions::Curve::Straight;
-    TimeSeriesChart chart(options);
-    chart.resize(600, 300);
-    chart.show();
+    const std::unique_ptr<TimeSeriesChart> shown = shownStraightThinnedChart();
+    TimeSeriesChart& chart = *shown;
     const int n = 20000;
     const QList<ChartDataPoint> p = thinnedReadings(n, [](int i) { return i % 10 == 0; });
     chart.setSeries({ { "V", Qt::blue, p } });

@@ -6,7 +6,7 @@
 #include "services/storage_service.h"
 #include "translations/app_translations.h"
 
-#include <QPointer>
+#include <optional>
 
 PanelSettingsModel::PanelSettingsModel(const PanelCoreFamily& family, Args args, QObject* parent)
     : QObject(parent)
@@ -153,14 +153,16 @@ QCoro::Task<void> PanelSettingsModel::saveAndNotify(DeviceSettings next)
 {
     m_settings = std::move(next);
     emit settingsChanged();
-    QPointer<PanelSettingsModel> self(this);
     const QString id = m_args.deviceId;
     auto notify = m_args.onSettingsChanged;
     const DeviceSettings stored = m_settings;
+    // The store reads the new settings back as soon as the save is asked
+    // for, so the panel is told at once; the disk has them when it is over.
+    std::optional<QCoro::Task<bool>> saving;
     if (StorageService* storage = m_args.storage)
-        co_await storage->saveDeviceSettings(id, stored);
-    // The panel is told even when the page has closed meanwhile; it checks
-    // for itself whether it is still shown.
+        saving.emplace(storage->saveDeviceSettings(id, stored));
     if (notify)
-        notify(self ? self->m_settings : stored);
+        notify(stored);
+    if (saving)
+        co_await std::move(*saving);
 }
