@@ -47,6 +47,8 @@ QString MultiChannelDCEnergyResetModel::boxKey(Box box)
 
 void MultiChannelDCEnergyResetModel::setTicked(Box box, bool on)
 {
-    if (box >= 0 && box < kBoxCount)
-        m_ticked[box] = on;
+    // A value cast from outside the four boxes is not one.
+    const int index = box;
+    if (index >= 0 && index < kBoxCount)
+        m_ticked[index] = on;
 }
