@@ -63,9 +63,10 @@ int main(int argc, char** argv)
         return 1;
     }
     if (PlatformUtils::isMobile())
-        std::printf("demo: walked the mobile road (bubbles and panel of %s, device list, scanner, user menu, "
-                    "sign-out)\n",
-            qPrintable(walker.deviceId()));
+        std::printf("demo: walked the mobile road (bubbles and panel, device list, scanner, user menu, "
+                    "sign-out, sign-in, panels %s, marked, saved %s, shared %s)\n",
+            qPrintable(walker.mobilePanels().join(QStringLiteral(", "))), qPrintable(walker.exportedFile()),
+            qPrintable(walker.sharedFile()));
     else
         std::printf("demo: walked the main road (panel %s, interval %.1f s, %s)\n",
             qPrintable(walker.deviceId()), walker.samplingIntervalSet(), qPrintable(walker.exportedFile()));

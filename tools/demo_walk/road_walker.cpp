@@ -3,8 +3,10 @@
 #include "app/app.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "controllers/device_controller.h"
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "models/device_model.h"
+#include "platform/phone_services.h"
 #include "platform/platform_utils.h"
 #include "platform/registry.h"
 #include "platform/router.h"
@@ -21,26 +23,34 @@
 #include "views/mobile/home/home_mobile_page.h"
 #include "views/mobile/home/qr_scanner_view.h"
 #include "views/mobile/home/user_menu_mobile_drawer.h"
+#include "views/mobile/mobile_page_set.h"
+#include "views/mobile/panels/mobile_panel_page.h"
 #include "views/mobile/splash_mobile/splash_mobile_page.h"
 #include "views/route_pages.h"
 #include "widgets/auth/click_captcha_dialog.h"
 #include "widgets/panel/mark_note_dialog.h"
 #include "widgets/panel/measuring_panel_view.h"
+#include "widgets/panel/mobile_panel_view.h"
+#include "widgets/panel/mobile_save_dialog.h"
 #include "widgets/panel/panel_export.h"
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/sampling_interval_sheet.h"
 #include "widgets/pull_to_refresh_area.h"
+#include "widgets/reorderable_grid.h"
 #include "widgets/slide_drawer.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -153,10 +163,13 @@ bool RoadWalker::walk()
 {
     // The mobile set's road: the splash, the trial sign-in through the
     // captcha, its home page with an alarm bubble read, a panel and back, the
-    // device-list drawer, the scanner and back, the user menu and sign-out.
+    // device-list drawer, the scanner and back, the user menu and sign-out;
+    // then the password sign-in and a panel of each template family (a
+    // reading marked, saved and shared on the first), back home each time.
     if (PlatformUtils::isMobile())
         return start() && passSplash() && trialSignIn() && readMobileBubble() && openMobilePanel()
-            && openMobileDeviceList() && scanFromMobileDrawer() && mobileSignOut();
+            && openMobileDeviceList() && scanFromMobileDrawer() && mobileSignOut() && signIn()
+            && walkMobileFamilyPanels();
     return start() && passSplash() && signIn() && seeLiveHome() && openPanel() && changeSamplingInterval()
         && markReading() && exportCsv() && signOut();
 }
@@ -205,8 +218,8 @@ bool RoadWalker::passSplash()
 
 bool RoadWalker::signIn()
 {
-    auto* page = qobject_cast<LoginDesktopPage*>(currentPage());
-    if (!page)
+    QWidget* page = currentPage();
+    if (!qobject_cast<LoginDesktopPage*>(page) && !qobject_cast<LoginMobilePage*>(page))
         return fail(QStringLiteral("not on the sign-in page"));
     auto* phone = visibleChild<QLineEdit>(page, QStringLiteral("phoneField"));
     auto* password = visibleChild<QLineEdit>(page, QStringLiteral("passwordField"));
@@ -226,7 +239,8 @@ bool RoadWalker::signIn()
     return waitFor(
         [&] {
             return Router::currentRoute() == QLatin1String("/home")
-                && qobject_cast<HomeDesktopPage*>(currentPage());
+                && (qobject_cast<HomeDesktopPage*>(currentPage())
+                    || dynamic_cast<HomeMobilePage*>(currentPage()));
         },
         QStringLiteral("the sign-in did not reach the home page"));
 }
@@ -309,6 +323,134 @@ bool RoadWalker::openMobilePanel()
             return Router::currentRoute() == QLatin1String("/home") && page && page->isVisible();
         },
         QStringLiteral("back from the panel did not return to the home page"));
+}
+
+bool RoadWalker::walkMobileFamilyPanels()
+{
+    // The first online device of each template family, in the order of the home cards.
+    static const QStringList families { QStringLiteral("DCCollectPanelMobilePage"),
+        QStringLiteral("MultiChannelDCCollectPanelMobilePage"),
+        QStringLiteral("D9TransmitterPanelMobilePage"),
+        QStringLiteral("SingleVoltageCollectPanelMobilePage") };
+    for (const QString& pageClass : families) {
+        MobilePanelPage* page = openMobileFamilyPanel(pageClass);
+        if (!page)
+            return false;
+        if (pageClass == families.first() && !(markAndShareOnMobile(page)))
+            return false;
+        if (!mobileBackHome())
+            return false;
+        m_mobilePanels << m_deviceId;
+    }
+    return true;
+}
+
+MobilePanelPage* RoadWalker::openMobileFamilyPanel(const QString& pageClass)
+{
+    auto* home = dynamic_cast<HomeMobilePage*>(currentPage());
+    auto* devices = Registry::instance().find<DeviceController>();
+    if (!home || !devices) {
+        fail(QStringLiteral("not on the mobile home page"));
+        return nullptr;
+    }
+    const QStringList shown = home->shownDeviceIds();
+    m_deviceId.clear();
+    int index = -1;
+    for (const DeviceModel& d : devices->getHomeCardDevices()) {
+        const PageFactory* f = MobilePageSet::pages().resolve(PageKind::LivePanel, d.deviceType);
+        index = shown.indexOf(d.deviceId);
+        if (d.deviceOnline && f && f->pageClass == pageClass && index >= 0) {
+            m_deviceId = d.deviceId;
+            break;
+        }
+    }
+    if (m_deviceId.isEmpty()) {
+        fail(QStringLiteral("no online device with a %1 on the home page").arg(pageClass));
+        return nullptr;
+    }
+    // Cards are built as they scroll into view: bring its cell into sight.
+    PullToRefreshArea* area = home->refreshArea();
+    const QRect cell = home->grid()->cellRect(index);
+    const QPoint centre = home->grid()->mapTo(area->widget(), cell.center());
+    area->ensureVisible(centre.x(), centre.y(), cell.width() / 2, cell.height() / 2);
+    DeviceCardMobile* card = nullptr;
+    if (!waitFor(
+            [&] {
+                card = home->cardFor(m_deviceId);
+                return card && card->isVisible() && !card->visibleRegion().isEmpty();
+            },
+            QStringLiteral("the card of %1 did not come into view").arg(m_deviceId)))
+        return nullptr;
+    click(card, QPoint(card->width() / 2, DeviceCardMobile::kHeaderHeight + 20));
+    MobilePanelPage* page = nullptr;
+    if (!waitFor(
+            [&] {
+                // The route's page holds the family's page it dispatched to.
+                QWidget* route = currentPage();
+                page = route ? route->findChild<MobilePanelPage*>() : nullptr;
+                return Router::currentRoute() == QLatin1String("/measurement_panel") && page && page->view()
+                    && page->view()->isVisible() && page->core()->device()
+                    && page->core()->device()->deviceId == m_deviceId;
+            },
+            QStringLiteral("a tap on the card of %1 did not open its panel").arg(m_deviceId)))
+        return nullptr;
+    if (QString::fromLatin1(page->metaObject()->className()) != pageClass) {
+        fail(QStringLiteral("the card of %1 opened a %2, not a %3")
+                 .arg(m_deviceId, QString::fromLatin1(page->metaObject()->className()), pageClass));
+        return nullptr;
+    }
+    shot(QStringLiteral("panel-") + m_deviceId);
+    return page;
+}
+
+bool RoadWalker::markAndShareOnMobile(MobilePanelPage* page)
+{
+    MobilePanelView* view = page->view();
+    if (!waitFor([&] { return !page->core()->measurements().empty(); },
+            QStringLiteral("the panel of %1 got no reading").arg(m_deviceId)))
+        return false;
+    QAbstractButton* mark = view->button(QStringLiteral("mark_measurement"));
+    if (!mark || !mark->isVisible())
+        return fail(QStringLiteral("the panel has no mark button"));
+    if (!markWith(mark, *page->core()))
+        return false;
+    QAbstractButton* save = view->button(QStringLiteral("save_to_file"));
+    if (!save || !save->isVisible())
+        return fail(QStringLiteral("the panel has no save button"));
+    click(save);
+    MobileSaveDialog* dialog = nullptr;
+    if (!waitFor([&] { return (dialog = findVisible<MobileSaveDialog>(QString())); },
+            QStringLiteral("the save dialog did not open")))
+        return false;
+    const QFileInfo saved = dialog->file();
+    if (!QFileInfo::exists(saved.filePath()) || saved.size() == 0)
+        return fail(QStringLiteral("the save dialog names %1, which is not there").arg(saved.filePath()));
+    m_exportedFile = saved.filePath();
+    shot(QStringLiteral("saved"));
+    // The share sheet of this machine writes the file into its folder; the
+    // finished share closes the dialog.
+    const QString shared = QDir(PhoneServices::ShareSheet::folder()).filePath(saved.fileName());
+    QFile::remove(shared);
+    QPointer<MobileSaveDialog> guard(dialog);
+    click(dialog->shareButton());
+    if (!waitFor([&] { return (!guard || !guard->isVisible()) && QFileInfo(shared).size() == saved.size(); },
+            QStringLiteral("the share did not hand %1 on").arg(saved.fileName())))
+        return false;
+    m_sharedFile = shared;
+    shot(QStringLiteral("shared"));
+    return true;
+}
+
+bool RoadWalker::mobileBackHome()
+{
+    // The phone's back gesture.
+    Router::back();
+    return waitFor(
+        [&] {
+            auto* page = dynamic_cast<HomeMobilePage*>(currentPage());
+            return Router::currentRoute() == QLatin1String("/home") && page && page->isVisible();
+        },
+        QStringLiteral("back from the panel of %1 did not return to the home page").arg(m_deviceId));
 }
 
 namespace
@@ -599,6 +741,11 @@ bool RoadWalker::markReading()
         = view ? visibleChild<QPushButton>(view, QStringLiteral("mark_measurement")) : nullptr;
     if (!button)
         return fail(QStringLiteral("the panel has no mark button"));
+    return markWith(button, view->core());
+}
+
+bool RoadWalker::markWith(QAbstractButton* button, const MeasuringPanelBase& core)
+{
     click(button);
     MarkNoteDialog* dialog = nullptr;
     if (!waitFor([&] { return (dialog = findVisible<MarkNoteDialog>(QStringLiteral("markNoteDialog"))); },
@@ -614,7 +761,7 @@ bool RoadWalker::markReading()
     click(confirm);
     if (!waitFor(
             [&] {
-                for (const MarkedMeasurement& e : view->core().measurements())
+                for (const MarkedMeasurement& e : core.measurements())
                     if (e.isMarked && e.note == m_options.markNote)
                         return true;
                 return false;

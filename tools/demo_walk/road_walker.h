@@ -10,16 +10,20 @@
 
 class App;
 class QWidget;
+class MeasuringPanelBase;
 class MeasuringPanelView;
+class MobilePanelPage;
+class QAbstractButton;
 
 // Walks the main road of the real application in this process, the way a new
 // user does: start-up, the splash, sign-in through the click captcha, the home
 // cards, a DC collector panel (sampling interval, a mark, the CSV export) and
 // sign-out. The mobile set's road: the trial sign-in, an alarm bubble, a panel
 // and back, the device-list drawer, the scanner and back, the user menu and
-// sign-out. It clicks and types on the real widgets, found by object name, and
-// waits on conditions with a bound. The end-to-end test and the headless demo
-// both walk with it, so the two cannot drift apart.
+// sign-out, then the password sign-in and a panel of each template family
+// (a reading marked, the CSV saved and shared on the first). It clicks and types on the real widgets, found
+// by object name, and waits on conditions with a bound. The end-to-end test and the headless demo both walk
+// with it, so the two cannot drift apart.
 //
 //   RoadWalker walker({.phone = "13800000001", .password = "demo123456", .shotsDir = "out/demo"});
 //   if (!walker.walk()) qWarning() << walker.error();
@@ -61,6 +65,13 @@ public:
     bool scanFromMobileDrawer(); // mobile set: the drawer's add-device opens the scanner (no camera: its
                                  // retry form), back
     bool mobileSignOut(); // mobile set: the user-menu drawer, sign out, confirm: the mobile sign-in page
+    // Mobile set, after signIn(): from the home page the panel of one device
+    // of each template family (DC, multi-channel DC, D9, single voltage),
+    // a reading marked, saved and shared on the first, back home after each.
+    bool walkMobileFamilyPanels();
+    MobilePanelPage* openMobileFamilyPanel(const QString& pageClass); // null when it failed
+    bool markAndShareOnMobile(MobilePanelPage* page); // mark, save dialog, share sheet
+    bool mobileBackHome(); // the back gesture: the mobile home page
     bool seeLiveHome(); // home cards, the DC card with a reading received after sign-in
     bool openPanel(); // a tap on the DC card opens its live panel
     bool changeSamplingInterval(); // one slider step, confirmed by the device
@@ -81,12 +92,16 @@ public:
     double samplingIntervalBefore() const { return m_intervalBefore; }
     double samplingIntervalSet() const { return m_intervalSet; }
     QString exportedFile() const { return m_exportedFile; }
+    QString sharedFile() const { return m_sharedFile; } // where the mobile share put it
+    QStringList mobilePanels() const { return m_mobilePanels; } // the devices whose family panel was walked
     QStringList shots() const { return m_shots; }
 
 private:
     bool fail(const QString& what);
     // The three captcha clicks, each in sight, and the confirm button.
     bool passCaptcha();
+    // The mark button, the note, confirm: a reading of the core marked with the note.
+    bool markWith(QAbstractButton* button, const MeasuringPanelBase& core);
     template <class Pred> bool waitFor(Pred pred, const QString& what);
     void shot(const QString& name);
 
@@ -98,6 +113,8 @@ private:
     double m_intervalBefore = 0;
     double m_intervalSet = 0;
     QString m_exportedFile;
+    QString m_sharedFile;
+    QStringList m_mobilePanels;
     QStringList m_shots;
     int m_step = 0;
 };

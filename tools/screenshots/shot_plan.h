@@ -7,6 +7,7 @@
 #include <functional>
 
 class MeasuringPanelView;
+class MobilePanelPage;
 class MobilePanelView;
 class QDialog;
 class App;
@@ -70,6 +71,8 @@ private:
     // The phone's live panels by the route (shot_plan_mobile_panels.cpp).
     void captureMobilePanels(const QString& theme);
     void captureMobilePanelArea(MobilePanelView* view, const QString& name);
+    void captureMobilePanelSheets(MobilePanelPage* panel, const QString& prefix, const QString& theme,
+        bool fileSheets, const QStringList& tools);
     void capturePage(const QString& route, const QString& name);
     void captureSplash(const QString& name);
     void captureHome(const QString& name);

@@ -7,29 +7,67 @@
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "support/coro.h"
 #include "views/mobile/panels/measurement_panel_mobile_page.h"
+#include "views/mobile/panels/mobile_panel_page.h"
+#include "widgets/panel/mobile_file_sheet.h"
+#include "widgets/panel/mobile_other_settings_page.h"
 #include "widgets/panel/mobile_panel_view.h"
+#include "widgets/panel/mobile_sampling_sheet.h"
+#include "widgets/panel/mobile_save_dialog.h"
+#include "widgets/panel/sub_page_bar.h"
+#include "widgets/panel/sub_page_stack.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 
 #include <chrono>
 
+using testsupport::waitUntil;
+using namespace std::chrono_literals;
+
+namespace
+{
+
+// The dialog shown over the window, if any.
+QDialog* shownDialogOfAnyName()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
+            return d;
+    return nullptr;
+}
+
+}
+
 // The phone's live panels as the route shows them: each family's page by a
 // device of the demo's, a later family's page that still names its class,
-// and the route without a device.
+// and the route without a device; with each family's sheets, settings page
+// and device tools.
 void ShotPlan::captureMobilePanels(const QString& theme)
 {
     const struct {
         const char* deviceId; // empty: no device
         const char* name;
         const char* page;
+        bool area; // the view area's chart, list and full screen
+        bool fileSheets; // the file sheet and the save dialog
+        QStringList tools; // the settings entries that open a device tool
     } panels[] = {
-        { "D4A1000001", "mobile_panel_dc", "DCCollectPanelMobilePage" },
-        { "D7A1000001", "mobile_panel_multi_channel_dc", "MultiChannelDCCollectPanelMobilePage" },
-        { "D9A1000001", "mobile_panel_d9", "D9TransmitterPanelMobilePage" },
-        { "D3A1000001", "mobile_panel_single_voltage", "SingleVoltageCollectPanelMobilePage" },
-        { "", "mobile_panel_no_device", "DeviceArgumentErrorPage" },
+        { "D4A1000001", "mobile_panel_dc", "DCCollectPanelMobilePage", true, true,
+            { QStringLiteral("set_measure_offset"), QStringLiteral("measurement_zero") } },
+        // The shunt entry is shown on a D6 only.
+        { "D6A1000001", "mobile_panel_d6", "DCCollectPanelMobilePage", false, false,
+            { QStringLiteral("set_shunt") } },
+        { "D7A1000001", "mobile_panel_multi_channel_dc", "MultiChannelDCCollectPanelMobilePage", true, false,
+            { QStringLiteral("set_voltage_current_range"), QStringLiteral("reset_total_energy") } },
+        { "D9A1000001", "mobile_panel_d9", "D9TransmitterPanelMobilePage", true, false,
+            { QStringLiteral("set_measure_offset"), QStringLiteral("measurement_zero") } },
+        { "D3A1000001", "mobile_panel_single_voltage", "SingleVoltageCollectPanelMobilePage", true, false,
+            { QStringLiteral("set_outage_report") } },
+        { "", "mobile_panel_no_device", "DeviceArgumentErrorPage", false, false, {} },
     };
     for (const auto& p : panels) {
         const QString name = QString::fromLatin1(p.name) + QLatin1Char('-') + theme;
@@ -42,17 +80,109 @@ void ShotPlan::captureMobilePanels(const QString& theme)
                 QStringLiteral("%1: the route showed %2, not %3")
                     .arg(name, page ? page->panelName() : QStringLiteral("no panel"), QLatin1String(p.page)));
         m_shots.take(name);
-        if (auto* view = page ? page->findChild<MobilePanelView*>() : nullptr)
-            captureMobilePanelArea(view, name);
+        auto* panel = page ? page->findChild<MobilePanelPage*>() : nullptr;
+        if (!panel)
+            continue;
+        if (p.area)
+            captureMobilePanelArea(panel->view(), name);
+        captureMobilePanelSheets(panel, QString::fromLatin1(p.name), theme, p.fileSheets, p.tools);
     }
+}
+
+// A panel's sampling sheet, file sheet and save dialog, its settings page and
+// each device tool the page opens from it, each closed before the next.
+void ShotPlan::captureMobilePanelSheets(MobilePanelPage* panel, const QString& prefix, const QString& theme,
+    bool fileSheets, const QStringList& tools)
+{
+    MobilePanelView* view = panel->view();
+    auto shotName
+        = [&](const QString& what) { return prefix + QLatin1Char('_') + what + QLatin1Char('-') + theme; };
+    auto press = [&](const QString& key) {
+        QAbstractButton* b = view->button(key);
+        if (!b)
+            problem(QStringLiteral("%1: no %2 button").arg(prefix, key));
+        else
+            b->click();
+        return b != nullptr;
+    };
+
+    if (press(QStringLiteral("set_sampling_rate"))) {
+        MobileSamplingSheet* sheet = nullptr;
+        if (waitUntil(
+                [&] { return (sheet = panel->findChild<MobileSamplingSheet*>()) && sheet->isVisible(); },
+                5s)) {
+            m_shots.take(shotName(QStringLiteral("sampling_sheet")));
+            sheet->close();
+            waitUntil([&] { return !panel->findChild<MobileSamplingSheet*>(); }, 3s);
+        } else {
+            problem(prefix + QStringLiteral(": the sampling sheet did not open"));
+        }
+    }
+    if (fileSheets && press(QStringLiteral("file_list"))) {
+        MobileFileSheet* files = nullptr;
+        if (waitUntil(
+                [&] {
+                    files = panel->findChild<MobileFileSheet*>();
+                    return files && files->state() != MobileFileSheet::State::Closed
+                        && files->state() != MobileFileSheet::State::Loading;
+                },
+                5s)) {
+            m_shots.take(shotName(QStringLiteral("file_sheet")));
+            files->close();
+        } else {
+            problem(prefix + QStringLiteral(": the file sheet did not list the folder"));
+        }
+    }
+    if (fileSheets && press(QStringLiteral("save_to_file"))) {
+        MobileSaveDialog* saved = nullptr;
+        if (waitUntil([&] { return (saved = qobject_cast<MobileSaveDialog*>(shownDialogOfAnyName())); }, 5s))
+            m_shots.take(shotName(QStringLiteral("save_dialog")));
+        else
+            problem(prefix + QStringLiteral(": the save dialog did not open"));
+        closeDialogs();
+    }
+
+    if (!press(QStringLiteral("other_settings")))
+        return;
+    auto* stack = panel->findChild<SubPageStack*>();
+    MobileOtherSettingsPage* settings = nullptr;
+    if (!stack
+        || !waitUntil(
+            [&] { return (settings = qobject_cast<MobileOtherSettingsPage*>(stack->currentSubPage())); },
+            5s)) {
+        problem(prefix + QStringLiteral(": the settings page did not open"));
+        return;
+    }
+    m_shots.take(shotName(QStringLiteral("settings")));
+    for (const QString& key : tools) {
+        settings->activate(key);
+        QDialog* dialog = nullptr;
+        QWidget* page = nullptr;
+        if (!waitUntil(
+                [&] {
+                    dialog = shownDialogOfAnyName();
+                    page = stack->currentSubPage() != settings ? stack->currentSubPage() : nullptr;
+                    return dialog || page;
+                },
+                5s)) {
+            problem(QStringLiteral("%1: the %2 entry opened nothing").arg(prefix, key));
+            continue;
+        }
+        m_shots.take(shotName(key));
+        if (dialog)
+            closeDialogs();
+        else
+            closeSubPage(page);
+        waitUntil([&] { return !shownDialogOfAnyName() && stack->currentSubPage() == settings; }, 3s);
+    }
+    closeSubPage(settings);
 }
 
 // The lower part of a panel's page: the button panel and the view area with
 // readings in it, as the chart and as the list, and both in full screen.
 void ShotPlan::captureMobilePanelArea(MobilePanelView* view, const QString& name)
 {
-    using namespace std::chrono_literals;
-    if (!testsupport::waitUntil([&] { return !view->core().measurements().empty(); }, 8s)) {
+    if (!waitUntil([&] { return !view->core().measurements().empty(); }, 8s)) {
         problem(QStringLiteral("%1: no reading reached the panel").arg(name));
         return;
     }

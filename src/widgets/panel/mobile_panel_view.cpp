@@ -53,6 +53,18 @@ constexpr double kFullBarHeight = 60; // the full-screen control bar
 const QColor kActive(0xFF494949); // the pause button while paused
 const QColor kMuted(0xFF9E9E9E); // an offline device's link and badge
 
+// The grey nearest to `grey`, towards white, that reads at `ratio` on both
+// colours (the band lies over a gradient); white when none does.
+QColor lightenedToRead(const QColor& grey, const QColor& one, const QColor& other, double ratio)
+{
+    for (int step = 0; step <= 50; ++step) {
+        const QColor c = blend(grey, Qt::white, step / 50.0);
+        if (contrastRatio(c, one) >= ratio && contrastRatio(c, other) >= ratio)
+            return c;
+    }
+    return Qt::white;
+}
+
 // The first row's gradient: the theme's, its light end darkened just enough
 // that the row's white texts stay readable at their reduced opacity and on
 // the status band's lighter tint.
@@ -566,11 +578,14 @@ void MobilePanelView::refreshStatus()
     const DeviceModel& rx = m_deviceRx ? m_deviceRx->value() : *device;
     const PanelStatusModel::Status s = m_statusModel.status(m_core, rx);
     const QColor white(Qt::white);
-    // Offline greys, as far from white as the band lets them be read: the
-    // texts at the text contrast, the pictures at the icons'.
-    const QColor band = composite(QColor(255, 255, 255, 51), gradientTop(AppThemeExtension::current()));
-    const QColor mutedText = readableOn(kMuted, band);
-    const QColor mutedIcon = readableOn(kMuted, band, kLargeContrast);
+    // Offline greys, as far from white as the band lets them be read at both
+    // ends of the gradient under it: the texts at the text contrast, the
+    // pictures at the icons'.
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    const QColor bandTop = composite(QColor(255, 255, 255, 51), gradientTop(ext));
+    const QColor bandEnd = composite(QColor(255, 255, 255, 51), ext.gradientEndColor);
+    const QColor mutedText = lightenedToRead(kMuted, bandTop, bandEnd, kTextContrast);
+    const QColor mutedIcon = lightenedToRead(kMuted, bandTop, bandEnd, kLargeContrast);
     const QColor link = s.online ? white : mutedText;
     m_statusGlyphs[0]->setPixmap(
         picture(s.cellular ? Picture::Cellular : Picture::WiFi, s.online ? white : mutedIcon, sp(20)));
