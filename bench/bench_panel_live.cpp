@@ -306,9 +306,13 @@ void runOpenPanel(benchmark::State& state, MqttMessageService& mqtt, const Panel
     // when the last came.
     qint64 arrived = 0;
     qint64 lastArrivalNs = 0;
+    qint64 firstFeedFrame = -1;
+    qint64 firstFeedNs = 0;
     auto arrivals = mqtt.getDeviceStream(device.deviceId)->listen([&](const MeasurementPtr&) {
         ++arrived;
         lastArrivalNs = clock.nsecsElapsed();
+        if (arrived == firstFeedFrame)
+            firstFeedNs = lastArrivalNs;
     });
     OpenPanel panel = makePanel(device);
     MeasuringPanelBase& core = *panel.core;
@@ -335,6 +339,7 @@ void runOpenPanel(benchmark::State& state, MqttMessageService& mqtt, const Panel
     const double rssStart = residentMiB();
     const qint64 takenBefore = core.receivedCount();
     const qint64 arrivedBefore = arrived;
+    firstFeedFrame = arrivedBefore + 1;
 
     const qint64 runStartNs = clock.nsecsElapsed();
     benchsupport::LoopLagProbe probe(clock);
@@ -357,8 +362,9 @@ void runOpenPanel(benchmark::State& state, MqttMessageService& mqtt, const Panel
     QTimer::singleShot(kSettleMs, &settle, &QEventLoop::quit);
     settle.exec();
     const auto firstAfter = std::upper_bound(redraws.begin(), redraws.end(), lastArrivalNs);
-    const auto duringFeed
-        = std::count_if(redraws.begin(), firstAfter, [&](qint64 t) { return t > runStartNs; });
+    // From the feed's first reading: the fill's own redraw may come before it.
+    const auto duringFeed = std::count_if(
+        redraws.begin(), firstAfter, [&](qint64 t) { return firstFeedNs && t > firstFeedNs; });
     state.counters["redraws_during_feed"] = double(duringFeed);
     state.counters["redraws_after_last"] = double(redraws.end() - firstAfter);
     state.counters["last_redraw_after_ms"]
