@@ -308,11 +308,15 @@ void runOpenPanel(benchmark::State& state, MqttMessageService& mqtt, const Panel
     qint64 lastArrivalNs = 0;
     qint64 firstFeedFrame = -1;
     qint64 firstFeedNs = 0;
+    qint64 longestGapNs = 0; // between two of the feed's readings
     auto arrivals = mqtt.getDeviceStream(device.deviceId)->listen([&](const MeasurementPtr&) {
         ++arrived;
-        lastArrivalNs = clock.nsecsElapsed();
+        const qint64 now = clock.nsecsElapsed();
         if (arrived == firstFeedFrame)
-            firstFeedNs = lastArrivalNs;
+            firstFeedNs = now;
+        else if (firstFeedNs)
+            longestGapNs = std::max(longestGapNs, now - lastArrivalNs);
+        lastArrivalNs = now;
     });
     OpenPanel panel = makePanel(device);
     MeasuringPanelBase& core = *panel.core;
@@ -366,6 +370,8 @@ void runOpenPanel(benchmark::State& state, MqttMessageService& mqtt, const Panel
     const auto duringFeed = std::count_if(
         redraws.begin(), firstAfter, [&](qint64 t) { return firstFeedNs && t > firstFeedNs; });
     state.counters["redraws_during_feed"] = double(duringFeed);
+    // A gap past a debounced pace lets a redraw in during the feed.
+    state.counters["longest_gap_ms"] = double(longestGapNs) / 1e6;
     state.counters["redraws_after_last"] = double(redraws.end() - firstAfter);
     state.counters["last_redraw_after_ms"]
         = firstAfter == redraws.end() ? -1.0 : double(redraws.back() - lastArrivalNs) / 1e6;
