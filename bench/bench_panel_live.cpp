@@ -285,9 +285,9 @@ OpenPanel mobileDcPanel(const DeviceModel& device)
     return OpenPanel { std::move(page), core };
 }
 
-// How long the bench watches for redraws after the last reading: well past
-// any redraw pace a platform has.
-constexpr int kSettleMs = 600;
+// How long the bench watches for redraws after the last reading: past the
+// slowest pace, the desktop's trailing redraw within a second.
+constexpr int kSettleMs = 1500;
 
 // Runs an open panel for `seconds` while `startFeed` offers frames, and
 // reports what it took in, the loop's lag and memory, and the redraws during
