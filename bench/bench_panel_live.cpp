@@ -309,13 +309,16 @@ void runOpenPanel(benchmark::State& state, MqttMessageService& mqtt, const Panel
     qint64 firstFeedFrame = -1;
     qint64 firstFeedNs = 0;
     qint64 longestGapNs = 0; // between two of the feed's readings
+    qint64 longestGapEndNs = 0;
     auto arrivals = mqtt.getDeviceStream(device.deviceId)->listen([&](const MeasurementPtr&) {
         ++arrived;
         const qint64 now = clock.nsecsElapsed();
         if (arrived == firstFeedFrame)
             firstFeedNs = now;
-        else if (firstFeedNs)
-            longestGapNs = std::max(longestGapNs, now - lastArrivalNs);
+        else if (firstFeedNs && now - lastArrivalNs > longestGapNs) {
+            longestGapNs = now - lastArrivalNs;
+            longestGapEndNs = now;
+        }
         lastArrivalNs = now;
     });
     OpenPanel panel = makePanel(device);
@@ -372,6 +375,7 @@ void runOpenPanel(benchmark::State& state, MqttMessageService& mqtt, const Panel
     state.counters["redraws_during_feed"] = double(duringFeed);
     // A gap past a debounced pace lets a redraw in during the feed.
     state.counters["longest_gap_ms"] = double(longestGapNs) / 1e6;
+    state.counters["longest_gap_end_s"] = double(longestGapEndNs - firstFeedNs) / 1e9;
     state.counters["redraws_after_last"] = double(redraws.end() - firstAfter);
     state.counters["last_redraw_after_ms"]
         = firstAfter == redraws.end() ? -1.0 : double(redraws.back() - lastArrivalNs) / 1e6;
@@ -608,7 +612,8 @@ public:
     {
         command("stop");
         const QList<QByteArray> words = answer().split(' ');
-        m_process.waitForFinished(10000);
+        testsupport::waitUntil(
+            [&] { return m_process.state() == QProcess::NotRunning; }, std::chrono::seconds(10));
         return { words.value(1).toLongLong(), words.value(2).toLongLong() };
     }
     ~PublisherProcess()
@@ -626,11 +631,13 @@ private:
         m_process.write(line + '\n');
         m_process.waitForBytesWritten(5000);
     }
+    // Waits in the event loop: the panel keeps taking what the broker
+    // delivers meanwhile (a blocked loop would hold the readings back and
+    // let a debounced redraw in between them).
     QByteArray answer()
     {
-        while (!m_process.canReadLine())
-            if (!m_process.waitForReadyRead(30000))
-                return {};
+        if (!testsupport::waitUntil([&] { return m_process.canReadLine(); }, std::chrono::seconds(30)))
+            return {};
         return m_process.readLine().trimmed();
     }
     QProcess m_process;
