@@ -355,8 +355,9 @@ void runOpenPanel(benchmark::State& state, MqttMessageService& mqtt, const Panel
     QEventLoop loop;
     QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
     loop.exec();
-    const qint64 sent = stopFeed();
+    // The lag is the feed's: stopping the publisher is the bench's own business.
     probe.stop();
+    const qint64 sent = stopFeed();
     const double elapsed = double(clock.nsecsElapsed() - runStartNs) / 1e9;
     const double taken = double(core.receivedCount() - takenBefore);
     // What was still on its way when the feed stopped: the panel's backlog.
