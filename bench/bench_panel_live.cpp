@@ -15,6 +15,11 @@
 // from the bench's: CORVANE_PUBLISHER_CPUS (e.g. "12" or "10-12"), by default
 // every core outside the bench's own affinity set, so the publisher takes
 // nothing from the client it feeds.
+//
+// The phone's DC page takes the broker's feed too
+// (BM_MobileDCPanelThroughTheBroker): its core debounces, so the bench also
+// counts the redraws during the feed and after its last reading, and how long
+// after that reading the last redraw was done.
 #include "bench_support.h"
 #include "controllers/device_controller.h"
 #include "controllers/panel/template/measuring_panel_base.h"
@@ -33,6 +38,7 @@
 #include "views/desktop/panels/multimeter/multimeter_family.h"
 #include "views/desktop/panels/temperature/temperature_collect_family.h"
 #include "views/desktop/panels/three_phase_ac/three_phase_ac_collect_family.h"
+#include "views/mobile/panels/dc/dc_collect_panel_mobile_page.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/panel_family.h"
 
@@ -251,26 +257,80 @@ struct PanelBenchStack {
 
 constexpr int kFillFrames = 1999;
 
+// The page under test over the device, shown at its platform's size.
+struct OpenPanel {
+    std::unique_ptr<QWidget> page;
+    MeasuringPanelBase* core = nullptr;
+};
+using PanelMaker = std::function<OpenPanel(const DeviceModel&)>;
+
+// The desktop's page of the family, 1200 x 800.
+PanelMaker desktopPanel(const PanelFamily& family)
+{
+    return [&family](const DeviceModel& device) {
+        auto view
+            = std::make_unique<MeasuringPanelView>(family, device, nullptr, PageServices::fromRegistry());
+        view->resize(1200, 800);
+        MeasuringPanelBase* core = &view->core();
+        return OpenPanel { std::move(view), core };
+    };
+}
+
+// The phone's DC page, 375 x 812.
+OpenPanel mobileDcPanel(const DeviceModel& device)
+{
+    auto page = std::make_unique<DCCollectPanelMobilePage>(device, nullptr, PageServices::fromRegistry());
+    page->resize(375, 812);
+    MeasuringPanelBase* core = page->core();
+    return OpenPanel { std::move(page), core };
+}
+
+// How long the bench watches for redraws after the last reading: past the
+// slowest pace, the desktop's trailing redraw within a second.
+constexpr int kSettleMs = 1500;
+
 // Runs an open panel for `seconds` while `startFeed` offers frames, and
-// reports what it took in, the loop's lag and memory. startFeed gets the
+// reports what it took in, the loop's lag and memory, and the redraws during
+// the feed and after its last reading. startFeed gets the
 // clock; the returned function stops the feed and answers how many frames
 // were offered. Frames lost on the way (in the fill or the run, at the live
 // link or after it) end the run with an error that says how many and where.
-void runOpenPanel(benchmark::State& state, MqttMessageService& mqtt, const PanelFamily& family,
-    const DeviceModel& device, int seconds, const std::function<void(MeasuringPanelView&)>& fill,
+void runOpenPanel(benchmark::State& state, MqttMessageService& mqtt, const PanelMaker& makePanel,
+    const DeviceModel& device, int seconds, const std::function<void(MeasuringPanelBase&)>& fill,
     const std::function<std::function<qint64()>(const QElapsedTimer&)>& startFeed,
-    const std::function<void(MeasuringPanelView&, qint64 expected)>& drain)
+    const std::function<void(MeasuringPanelBase&, qint64 expected)>& drain)
 {
-    // Records the live link decoded for the device, whoever takes them.
+    QElapsedTimer clock;
+    clock.start();
+    // Records the live link decoded for the device, whoever takes them, and
+    // when the last came.
     qint64 arrived = 0;
-    auto arrivals = mqtt.getDeviceStream(device.deviceId)->listen([&](const MeasurementPtr&) { ++arrived; });
-    MeasuringPanelView view(family, device, nullptr, PageServices::fromRegistry());
-    view.resize(1200, 800);
-    view.show();
-    // A full buffer first, so that every redraw works on 2,000 readings.
-    const qint64 fillBefore = view.core().receivedCount();
-    fill(view);
-    const qint64 fillTaken = view.core().receivedCount() - fillBefore;
+    qint64 lastArrivalNs = 0;
+    qint64 firstFeedFrame = -1;
+    qint64 firstFeedNs = 0;
+    qint64 longestGapNs = 0; // between two of the feed's readings
+    qint64 longestGapEndNs = 0;
+    auto arrivals = mqtt.getDeviceStream(device.deviceId)->listen([&](const MeasurementPtr&) {
+        ++arrived;
+        const qint64 now = clock.nsecsElapsed();
+        if (arrived == firstFeedFrame)
+            firstFeedNs = now;
+        else if (firstFeedNs && now - lastArrivalNs > longestGapNs) {
+            longestGapNs = now - lastArrivalNs;
+            longestGapEndNs = now;
+        }
+        lastArrivalNs = now;
+    });
+    OpenPanel panel = makePanel(device);
+    MeasuringPanelBase& core = *panel.core;
+    // Connected after the page's own handler: the time is that of a redraw done.
+    std::vector<qint64> redraws;
+    QObject::connect(&core, &MeasuringPanelBase::redraw, [&] { redraws.push_back(clock.nsecsElapsed()); });
+    panel.page->show();
+    // A full buffer first, so that every redraw works on a full buffer.
+    const qint64 fillBefore = core.receivedCount();
+    fill(core);
+    const qint64 fillTaken = core.receivedCount() - fillBefore;
     state.counters["fill_offered"] = kFillFrames;
     state.counters["fill_arrived"] = double(arrived);
     state.counters["fill_taken"] = double(fillTaken);
@@ -284,26 +344,42 @@ void runOpenPanel(benchmark::State& state, MqttMessageService& mqtt, const Panel
         return;
     }
     const double rssStart = residentMiB();
-    const qint64 takenBefore = view.core().receivedCount();
+    const qint64 takenBefore = core.receivedCount();
     const qint64 arrivedBefore = arrived;
+    firstFeedFrame = arrivedBefore + 1;
 
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 runStartNs = clock.nsecsElapsed();
     benchsupport::LoopLagProbe probe(clock);
     probe.start();
     std::function<qint64()> stopFeed = startFeed(clock);
     QEventLoop loop;
     QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
     loop.exec();
-    const qint64 sent = stopFeed();
+    // The lag is the feed's: stopping the publisher is the bench's own business.
     probe.stop();
-    const double elapsed = double(clock.nsecsElapsed()) / 1e9;
-    const double taken = double(view.core().receivedCount() - takenBefore);
+    const qint64 sent = stopFeed();
+    const double elapsed = double(clock.nsecsElapsed() - runStartNs) / 1e9;
+    const double taken = double(core.receivedCount() - takenBefore);
     // What was still on its way when the feed stopped: the panel's backlog.
-    drain(view, takenBefore + sent);
-    const qint64 takenAll = view.core().receivedCount() - takenBefore;
+    drain(core, takenBefore + sent);
+    const qint64 takenAll = core.receivedCount() - takenBefore;
     const qint64 arrivedAll = arrived - arrivedBefore;
     const double backlog = double(takenAll) - taken;
+    // The redraws the last reading brings.
+    QEventLoop settle;
+    QTimer::singleShot(kSettleMs, &settle, &QEventLoop::quit);
+    settle.exec();
+    const auto firstAfter = std::upper_bound(redraws.begin(), redraws.end(), lastArrivalNs);
+    // From the feed's first reading: the fill's own redraw may come before it.
+    const auto duringFeed = std::count_if(
+        redraws.begin(), firstAfter, [&](qint64 t) { return firstFeedNs && t > firstFeedNs; });
+    state.counters["redraws_during_feed"] = double(duringFeed);
+    // A gap past a debounced pace lets a redraw in during the feed.
+    state.counters["longest_gap_ms"] = double(longestGapNs) / 1e6;
+    state.counters["longest_gap_end_s"] = double(longestGapEndNs - firstFeedNs) / 1e9;
+    state.counters["redraws_after_last"] = double(redraws.end() - firstAfter);
+    state.counters["last_redraw_after_ms"]
+        = firstAfter == redraws.end() ? -1.0 : double(redraws.back() - lastArrivalNs) / 1e6;
     state.counters["offered"] = double(sent);
     state.counters["arrived"] = double(arrivedAll);
     state.counters["taken"] = double(takenAll);
@@ -336,6 +412,7 @@ int benchSeconds(const benchmark::State& state)
 // live link's decoder on the UI thread.
 void runInProcess(benchmark::State& state, const BenchFeed& feed)
 {
+    const PanelMaker makePanel = desktopPanel(feed.family);
     const int seconds = benchSeconds(state);
     const int framesPerSecond = int(state.range(1));
     PanelBenchStack stack;
@@ -346,7 +423,7 @@ void runInProcess(benchmark::State& state, const BenchFeed& feed)
     MqttMessageService* mqtt = stack.mqtt;
     const QtMessageHandler previous = qInstallMessageHandler(quietBench);
     for (auto _ : state) {
-        auto fill = [&](MeasuringPanelView&) {
+        auto fill = [&](MeasuringPanelBase&) {
             for (int i = 0; i < kFillFrames; ++i)
                 mqtt->_dataSeparate(feed.filler(i));
             QCoreApplication::processEvents();
@@ -369,8 +446,8 @@ void runInProcess(benchmark::State& state, const BenchFeed& feed)
                 return sent;
             };
         };
-        auto drain = [](MeasuringPanelView&, qint64) { QCoreApplication::processEvents(); };
-        runOpenPanel(state, *stack.mqtt, feed.family, *stack.device, seconds, fill, startFeed, drain);
+        auto drain = [](MeasuringPanelBase&, qint64) { QCoreApplication::processEvents(); };
+        runOpenPanel(state, *stack.mqtt, makePanel, *stack.device, seconds, fill, startFeed, drain);
     }
     qInstallMessageHandler(previous);
 }
@@ -536,7 +613,8 @@ public:
     {
         command("stop");
         const QList<QByteArray> words = answer().split(' ');
-        m_process.waitForFinished(10000);
+        testsupport::waitUntil(
+            [&] { return m_process.state() == QProcess::NotRunning; }, std::chrono::seconds(10));
         return { words.value(1).toLongLong(), words.value(2).toLongLong() };
     }
     ~PublisherProcess()
@@ -554,17 +632,20 @@ private:
         m_process.write(line + '\n');
         m_process.waitForBytesWritten(5000);
     }
+    // Waits in the event loop: the panel keeps taking what the broker
+    // delivers meanwhile (a blocked loop would hold the readings back and
+    // let a debounced redraw in between them).
     QByteArray answer()
     {
-        while (!m_process.canReadLine())
-            if (!m_process.waitForReadyRead(30000))
-                return {};
+        if (!testsupport::waitUntil([&] { return m_process.canReadLine(); }, std::chrono::seconds(30)))
+            return {};
         return m_process.readLine().trimmed();
     }
     QProcess m_process;
 };
 
-void BM_PanelLiveThroughTheBroker(benchmark::State& state)
+// The broker's feed into the page `makePanel` opens.
+void runThroughTheBroker(benchmark::State& state, const PanelMaker& makePanel)
 {
     const int seconds = benchSeconds(state);
     const int framesPerSecond = int(state.range(1));
@@ -590,16 +671,16 @@ void BM_PanelLiveThroughTheBroker(benchmark::State& state)
     for (auto _ : state) {
         // In steps the broker's queue for one client holds (it drops QoS 0
         // messages past its bound when a burst outruns the subscriber's socket).
-        auto fill = [&](MeasuringPanelView& view) {
+        auto fill = [&](MeasuringPanelBase& core) {
             constexpr int kStep = 250;
             int refused = 0;
-            const qint64 before = view.core().receivedCount();
+            const qint64 before = core.receivedCount();
             for (int done = 0; done < kFillFrames;) {
                 const int step = qMin(kStep, kFillFrames - done);
                 refused += device.fill(step);
                 done += step;
                 testsupport::waitUntil(
-                    [&] { return view.core().receivedCount() - before >= done; }, std::chrono::seconds(10));
+                    [&] { return core.receivedCount() - before >= done; }, std::chrono::seconds(10));
             }
             // Publications the device's own client would not take (they never left).
             state.counters["fill_refused_by_device"] = refused;
@@ -613,19 +694,32 @@ void BM_PanelLiveThroughTheBroker(benchmark::State& state)
             };
         };
         // What the broker still carries arrives within a bound.
-        auto drain = [](MeasuringPanelView& view, qint64 expected) {
+        auto drain = [](MeasuringPanelBase& core, qint64 expected) {
             testsupport::waitUntil(
-                [&] { return view.core().receivedCount() >= expected; }, std::chrono::seconds(30));
+                [&] { return core.receivedCount() >= expected; }, std::chrono::seconds(30));
         };
-        runOpenPanel(state, *stack.mqtt, feed.family, *stack.device, seconds, fill, startFeed, drain);
+        runOpenPanel(state, *stack.mqtt, makePanel, *stack.device, seconds, fill, startFeed, drain);
     }
     qInstallMessageHandler(previous);
+}
+
+void BM_PanelLiveThroughTheBroker(benchmark::State& state)
+{
+    runThroughTheBroker(state, desktopPanel(brokerFeed().family));
 }
 BENCHMARK(BM_PanelLiveThroughTheBroker)
     ->Args({ 20, 10000 })
     ->Args({ 20, 20000 })
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
+
+// The phone's DC page at 10,000 frames a second: its buffer of 1,000 drops
+// the oldest, and its one redraw comes once the readings stop.
+void BM_MobileDCPanelThroughTheBroker(benchmark::State& state)
+{
+    runThroughTheBroker(state, mobileDcPanel);
+}
+BENCHMARK(BM_MobileDCPanelThroughTheBroker)->Args({ 20, 10000 })->Iterations(1)->Unit(benchmark::kSecond);
 
 }
 
