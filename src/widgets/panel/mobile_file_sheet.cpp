@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace
@@ -126,6 +127,7 @@ static void clearColumn(QVBoxLayout* column)
 void MobileFileSheet::showMessage(const QString& text, bool muted)
 {
     clearColumn(m_column);
+    m_rows = nullptr;
     m_names.clear();
     m_message = new QLabel(text, m_content);
     m_message->setObjectName(QStringLiteral("fileSheetMessage"));
@@ -134,6 +136,7 @@ void MobileFileSheet::showMessage(const QString& text, bool muted)
     if (muted)
         m_message->setStyleSheet(MobileSheetStyle::mutedText());
     m_column->addWidget(m_message, 1);
+    m_message->show();
     refit();
 }
 
@@ -141,6 +144,7 @@ void MobileFileSheet::showFiles(const QList<QFileInfo>& files)
 {
     clearColumn(m_column);
     m_message = nullptr;
+    m_rows = nullptr;
     m_names.clear();
     auto* title = new QLabel(tr_("file_list"), m_content);
     title->setObjectName(QStringLiteral("fileSheetTitle"));
@@ -170,17 +174,34 @@ void MobileFileSheet::showFiles(const QList<QFileInfo>& files)
     folder->setText(shown);
     folder->setToolTip(path);
     m_column->addWidget(folder);
+    m_rows = new QScrollArea(m_content);
+    m_rows->setObjectName(QStringLiteral("fileSheetRows"));
+    m_rows->setFrameShape(QFrame::NoFrame);
+    m_rows->setWidgetResizable(true);
+    m_rows->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* list = new QWidget(m_rows);
+    auto* rows = new QVBoxLayout(list);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(8);
     for (int i = 0; i < files.size(); ++i) {
         if (i > 0) {
-            auto* line = new QFrame(m_content);
+            auto* line = new QFrame(list);
             line->setFrameShape(QFrame::HLine);
             line->setFixedHeight(1);
-            m_column->addWidget(line);
+            rows->addWidget(line);
         }
-        m_column->addWidget(fileRow(files[i], m_content));
+        rows->addWidget(fileRow(files[i], list));
         m_names << FileService::getFileName(files[i]);
     }
-    m_column->addStretch(1);
+    rows->addStretch(1);
+    m_rows->setWidget(list);
+    m_rows->viewport()->setAutoFillBackground(false);
+    m_column->addWidget(m_rows, 1);
+    // Children added to a shown sheet show only later, and the column does
+    // not measure hidden ones: shown now, they count in the sheet's height.
+    for (QWidget* w :
+        { static_cast<QWidget*>(title), static_cast<QWidget*>(folder), static_cast<QWidget*>(m_rows) })
+        w->show();
     refit();
 }
 
@@ -227,6 +248,21 @@ void MobileFileSheet::refit()
     // Wrapped names make rows taller than their plain size: the sheet takes
     // the height its width needs.
     const int width = m_sheet->width() > 0 ? m_sheet->width() : m_host->width();
+    if (m_rows && m_rows->widget()) {
+        // The rows as tall as they need while the whole sheet stays within
+        // four fifths of the screen; past that they scroll rather than squeeze.
+        const QLayout* rows = m_rows->widget()->layout();
+        const int inner = std::max(100, width - 32);
+        const int rowsHeight
+            = rows->hasHeightForWidth() ? rows->totalHeightForWidth(inner) : rows->totalSizeHint().height();
+        // A size change reaches the column's measures only once it is invalidated.
+        m_rows->setFixedHeight(0);
+        m_column->invalidate();
+        const int frame = m_column->hasHeightForWidth() ? m_column->totalHeightForWidth(width)
+                                                        : m_column->totalSizeHint().height();
+        m_rows->setFixedHeight(std::max(60, std::min(rowsHeight, m_host->height() * 4 / 5 - frame)));
+        m_column->invalidate();
+    }
     const int needed = m_column->hasHeightForWidth() ? m_column->totalHeightForWidth(width)
                                                      : m_column->totalSizeHint().height();
     m_content->setMinimumHeight(std::max(200, needed));

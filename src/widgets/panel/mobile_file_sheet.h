@@ -12,6 +12,7 @@
 #include <QCoro/QCoroTask>
 
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 class QWidget;
 
@@ -66,6 +67,8 @@ private:
     QWidget* m_content = nullptr;
     QVBoxLayout* m_column = nullptr;
     QPointer<QLabel> m_message;
+    // The rows, scrolled once they are taller than the sheet may grow.
+    QPointer<QScrollArea> m_rows;
     QStringList m_names;
     State m_state = State::Closed;
     int m_generation = 0;

@@ -32,6 +32,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -239,6 +241,39 @@ TEST_F(MobilePanelSheets, TheFileSheetSharesDeletesAndReopensOnTheFreshList)
     EXPECT_TRUE(toasts.texts()[0].startsWith(trParams("delete_failed", { { "error", "" } })));
     EXPECT_EQ(loaded.count(), loads);
     EXPECT_EQ(sheet.listedNames(), QStringList { "D4A0000001_20260501_080000.csv" });
+}
+
+// A folder of many files: every row keeps its name and buttons readable at
+// their full height, the rows scroll inside the sheet instead of squeezing,
+// and the sheet stays on the screen.
+TEST_F(MobilePanelSheets, ManyFilesScrollInTheSheetAndNoRowIsSqueezed)
+{
+    for (int i = 0; i < 12; ++i)
+        ASSERT_FALSE(
+            writeFile(QStringLiteral("D4A0000001_20260501_0800%1.csv").arg(i, 2, 10, QLatin1Char('0')),
+                QStringLiteral("a\n"))
+                .isEmpty());
+    Screen screen;
+    MobileFileSheet sheet(kDevice, &screen, files);
+    QSignalSpy loaded(&sheet, &MobileFileSheet::loaded);
+    sheet.open();
+    ASSERT_TRUE(reached(loaded, 1));
+    ASSERT_EQ(sheet.listedNames().size(), 12);
+    QCoreApplication::processEvents();
+    EXPECT_LE(sheet.sheet()->contentGeometry().height(), screen.height());
+    for (QPushButton* b : sheet.sheet()->findChildren<QPushButton*>()) {
+        EXPECT_GE(b->height(), b->minimumSizeHint().height()) << b->text().toStdString();
+        EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << b->text().toStdString();
+    }
+    for (QLabel* name : sheet.sheet()->findChildren<QLabel*>(QStringLiteral("fileName")))
+        EXPECT_GE(name->height(), name->fontMetrics().height()) << name->text().toStdString();
+    auto* rows = sheet.sheet()->findChild<QScrollArea*>(QStringLiteral("fileSheetRows"));
+    ASSERT_NE(rows, nullptr);
+    EXPECT_GT(rows->verticalScrollBar()->maximum(), 0) << "twelve rows are more than the sheet shows";
+    // The column rests inside the sheet, its rows too.
+    EXPECT_EQ(sheet.sheet()->content()->geometry(), sheet.sheet()->contentGeometry());
+    EXPECT_LE(rows->geometry().bottom(), sheet.sheet()->content()->height());
+    grab(screen, QStringLiteral("file_sheet_many"));
 }
 
 // A device folder without files says "no_files"; a folder that cannot be
