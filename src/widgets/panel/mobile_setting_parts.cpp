@@ -1,5 +1,7 @@
 #include "widgets/panel/mobile_setting_parts.h"
 
+#include "widgets/panel/mobile_sheet_style.h"
+
 #include "platform/screen_util.h"
 #include "translations/app_translations.h"
 
@@ -38,6 +40,16 @@ DeviceSettingPageSetup scaled(DeviceSettingPageSetup setup)
 void fitDialog(QDialog* dialog)
 {
     dialog->setFixedWidth(scaledW(ScreenUtil::designWidth - 2 * 16));
+}
+
+void readableButtons(QWidget* tool)
+{
+    // A dialog's buttons keep the padding their texts were fitted with; a
+    // page's all take the phone's fill.
+    const bool dialog = qobject_cast<QDialog*>(tool) != nullptr;
+    for (QPushButton* b : tool->findChildren<QPushButton*>())
+        if ((!dialog || b->styleSheet().isEmpty()) && !b->isFlat())
+            b->setStyleSheet(MobileSheetStyle::filledButton());
 }
 
 QComboBox* makeChoice(QWidget* parent, const QString& objectName)
@@ -98,6 +110,6 @@ MobileZeroConfirmDialog::MobileZeroConfirmDialog(QString deviceId, Commands comm
     // Three buttons side by side: the theme's padding would cut "Confirm Zero".
     for (QPushButton* b : findChildren<QPushButton*>()) {
         b->setMinimumHeight(scaledH(40));
-        b->setStyleSheet(QStringLiteral("padding: 0px 4px;"));
+        b->setStyleSheet(MobileSheetStyle::filledButton(false, QStringLiteral("0px 4px")));
     }
 }

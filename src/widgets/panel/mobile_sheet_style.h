@@ -11,12 +11,12 @@ namespace MobileSheetStyle
 
 // A filled button: white text on the template's blue, darkened only as far
 // as white needs; grey while it waits.
-inline QString filledButton(bool waiting = false)
+inline QString filledButton(bool waiting = false, const QString& padding = QStringLiteral("4px 10px"))
 {
     const QColor fill = waiting ? QColor(0x75, 0x75, 0x75) : readableOn(QColor(0x49, 0xA1, 0xFF), Qt::white);
     return QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 4px; "
-                          "padding: 4px 10px; }")
-        .arg(cssColor(fill));
+                          "padding: %2; }")
+        .arg(cssColor(fill), padding);
 }
 
 // Grey text on the sheet.
