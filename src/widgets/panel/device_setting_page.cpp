@@ -62,10 +62,9 @@ DeviceSettingPage::DeviceSettingPage(
     auto* buttons = new QHBoxLayout();
     m_query = new QPushButton(tr_("query_params"), m_body);
     m_confirm = new QPushButton(tr_("complete_settings"), m_body);
-    // The theme's button padding would cut "Complete Settings" in 120 px.
     for (QPushButton* b : { m_query, m_confirm }) {
         b->setFixedSize(m_setup.buttonSize);
-        b->setStyleSheet(QStringLiteral("padding: 0px 4px;"));
+        b->setStyleSheet(m_setup.buttonStyle);
     }
     buttons->addStretch(1);
     buttons->addWidget(m_query);

@@ -25,6 +25,9 @@ struct DeviceSettingPageSetup {
     // The frame's sizes; the phone's pages scale them to the screen.
     QSize buttonSize = { 120, 36 };
     int margin = 16;
+    // The query and confirm buttons' look: the theme's padding would cut
+    // "Complete Settings" in 120 px.
+    QString buttonStyle = QStringLiteral("padding: 0px 4px;");
 };
 
 // The frame and command flow of a setting page that the other-settings page

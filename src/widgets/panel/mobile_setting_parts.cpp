@@ -34,22 +34,17 @@ DeviceSettingPageSetup scaled(DeviceSettingPageSetup setup)
 {
     setup.buttonSize = QSize(scaledW(setup.buttonSize.width()), scaledH(setup.buttonSize.height()));
     setup.margin = scaledW(setup.margin);
+    // Filled in the blue white text reads on (the theme's lighter one reads
+    // at 2.9 : 1).
+    setup.buttonStyle = MobileSheetStyle::filledButton(false, QStringLiteral("0px 4px"));
     return setup;
 }
 
 void fitDialog(QDialog* dialog)
 {
     dialog->setFixedWidth(scaledW(ScreenUtil::designWidth - 2 * 16));
-}
-
-void readableButtons(QWidget* tool)
-{
-    // A dialog's buttons keep the padding their texts were fitted with; a
-    // page's all take the phone's fill.
-    const bool dialog = qobject_cast<QDialog*>(tool) != nullptr;
-    for (QPushButton* b : tool->findChildren<QPushButton*>())
-        if ((!dialog || b->styleSheet().isEmpty()) && !b->isFlat())
-            b->setStyleSheet(MobileSheetStyle::filledButton());
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        b->setStyleSheet(MobileSheetStyle::filledButton());
 }
 
 QComboBox* makeChoice(QWidget* parent, const QString& objectName)
@@ -73,6 +68,7 @@ OffsetRow makeOffsetRow(QWidget* parent, int index, const QString& label, const 
     row.sign = new QPushButton(row.frame);
     row.sign->setObjectName(QStringLiteral("sign%1").arg(index));
     row.sign->setMinimumSize(scaledW(72), scaledH(36));
+    row.sign->setStyleSheet(MobileSheetStyle::filledButton());
     line->addWidget(row.sign);
     row.field = new QLineEdit(row.frame);
     row.field->setObjectName(QStringLiteral("field%1").arg(index));

@@ -19,11 +19,9 @@ namespace MobileSettingParts
 {
 // The setup with the frame's buttons and margins scaled to the screen.
 DeviceSettingPageSetup scaled(DeviceSettingPageSetup setup);
-// A dialog as wide as the phone less its margins (16 design units a side).
+// A dialog as wide as the phone less its margins (16 design units a side),
+// its buttons filled in the blue white text reads on.
 void fitDialog(QDialog* dialog);
-// The tool's buttons filled in the phone's blue that white text reads on, in
-// either theme (a dialog's only where they have no look of their own).
-void readableButtons(QWidget* tool);
 // A choice list tall enough for a finger.
 QComboBox* makeChoice(QWidget* parent, const QString& objectName);
 

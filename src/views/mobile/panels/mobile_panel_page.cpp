@@ -10,7 +10,6 @@
 #include "widgets/panel/mobile_panel_view.h"
 #include "widgets/panel/mobile_sampling_sheet.h"
 #include "widgets/panel/mobile_save_dialog.h"
-#include "widgets/panel/mobile_setting_parts.h"
 #include "widgets/panel/sub_page_bar.h"
 #include "widgets/panel/sub_page_stack.h"
 
@@ -85,7 +84,6 @@ void MobilePanelPage::openEntry(const QString& key)
 
 void MobilePanelPage::openTool(QWidget* tool)
 {
-    MobileSettingParts::readableButtons(tool);
     if (auto* dialog = qobject_cast<QDialog*>(tool)) {
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->open();
