@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -112,8 +113,10 @@ void ShotPlan::captureMobilePanelSheets(MobilePanelPage* panel, const QString& p
                 [&] { return (sheet = panel->findChild<MobileSamplingSheet*>()) && sheet->isVisible(); },
                 5s)) {
             m_shots.take(shotName(QStringLiteral("sampling_sheet")));
+            // The page keeps its sheet for the next time: closed is hidden.
+            QPointer<MobileSamplingSheet> closing = sheet;
             sheet->close();
-            waitUntil([&] { return !panel->findChild<MobileSamplingSheet*>(); }, 3s);
+            waitUntil([&] { return !closing || !closing->isVisible(); }, 3s);
         } else {
             problem(prefix + QStringLiteral(": the sampling sheet did not open"));
         }
