@@ -231,6 +231,9 @@ struct PanelPlatformRules {
     // place of the window; none: as chartValueWindow says.
     std::pair<double, double> (*chartValueAxis)(double lo, double hi) = nullptr;
     PanelFrameTexts frame = {};
+    // The sampling sheet's time-out toast on this platform; empty: the
+    // family's sampling command's.
+    QString samplingTimeoutKey = {};
 
     // The mobile page's unless a family says otherwise: above 1000 entries
     // the oldest go, a redraw 100 ms after the last reading, the newest 200

@@ -244,6 +244,7 @@ PanelCoreFamily makeCoreFamily()
     f.csvColumns = csvColumns();
     // 0x0A01 [t hi, t lo], the slider by 0.5 s: the template's sheet as it is.
     f.sampling = SamplingCommand {};
+    f.mobile.samplingTimeoutKey = QStringLiteral("operation_timeout");
     f.settingsItems = {
         PanelSettingsItem { QStringLiteral("set_current_transformer"), true,
             [](const QString& id) { return id.startsWith(QLatin1String("A7")); } },
