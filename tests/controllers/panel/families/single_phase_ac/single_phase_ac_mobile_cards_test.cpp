@@ -2,10 +2,12 @@
 // core without widgets: the six-card grid with and without the frequency,
 // the empty grid without a reading, limits in the unit of their own size,
 // "Disabled" for a limit off, a broken limit, and the card texts the
-// desktop's cards take from the same place ("关闭" there).
+// desktop's cards take from the same place ("关闭" there); the phone's
+// copied line and the units of its list.
 #include "controllers/panel/families/single_phase_ac/single_phase_ac_collect_panel_logic.h"
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "controllers/panel/template/panel_card_model.h"
+#include "controllers/panel/template/panel_core_family.h"
 #include "models/ac_measurements.h"
 #include "models/device_model.h"
 #include "support/limit_channel.h"
@@ -127,6 +129,47 @@ TEST_F(SinglePhaseMobileCards, BothPageSetsTakeTheValueCardsFromTheCoreWithTheir
     EXPECT_EQ(empty[1].unit, "A");
     EXPECT_EQ(empty[2].unit, "W");
     EXPECT_EQ(empty[2].upper, "off");
+}
+
+TEST_F(SinglePhaseMobileCards, ThePhonesCopiedLineNamesEachValueAndTheDesktopsStaysAsItWas)
+{
+    const DeviceModel device = deviceWithLimits(kA6);
+    const PanelCoreFamily& f = SinglePhaseACCollect::coreFamily();
+    const MarkedMeasurement withHz { reading(kA6, 1'500'000'000, 320'246, 5000), true,
+        QStringLiteral("a, b") };
+    const MarkedMeasurement withoutHz { reading(kA6, 1'500'000'000, 320'246, std::nullopt), false, {} };
+    const QStringList withColumn { "time", "voltage", "frequency", "energy" };
+    const QStringList withoutColumn { "time", "voltage", "energy" };
+    const QString values = "230.1V,1.500A,320.2W,1200.0VA,0.957";
+    const QString labelled = "Voltage:230.1V,Current:1.500A,Active:320.2W,S:1200.0VA,PF:0.957";
+    struct Case {
+        const char* what;
+        PanelPlatform platform;
+        const MarkedMeasurement* entry;
+        QStringList columns;
+        QString expected;
+    };
+    const QList<Case> cases {
+        { "desktop", PanelPlatform::Desktop, &withHz, withColumn,
+            "09:26:53,Bench[A6A1000001]," + values + ",50.00Hz,12.345kWh,备注:a, b" },
+        { "desktop, a row without its frequency", PanelPlatform::Desktop, &withoutHz, withColumn,
+            "09:26:53,Bench[A6A1000001]," + values + ",12.345kWh,备注:" },
+        { "phone", PanelPlatform::Mobile, &withHz, withColumn,
+            "09:26:53,Bench[A6A1000001]," + labelled + ",Freq:50.00Hz,Energy:12.345kWh,Remarks:a, b" },
+        { "phone, a row without its frequency", PanelPlatform::Mobile, &withoutHz, withColumn,
+            "09:26:53,Bench[A6A1000001]," + labelled + ",Freq:--Hz,Energy:12.345kWh,Remarks:" },
+        { "phone, a list without the column", PanelPlatform::Mobile, &withHz, withoutColumn,
+            "09:26:53,Bench[A6A1000001]," + labelled + ",Energy:12.345kWh,Remarks:a, b" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(f.copyText(*c.entry, &device, DeviceSettings(), c.columns, c.platform), c.expected);
+    }
+    // The phone's list names no unit in its headers: every number's cell carries it.
+    const PanelPlatformRules phone = f.rules(PanelPlatform::Mobile);
+    for (const char* key : { "voltage", "current", "active_power", "apparent_power", "frequency", "energy" })
+        EXPECT_FALSE(phone.listCellSuffixes.value(QLatin1String(key)).isEmpty()) << key;
+    EXPECT_TRUE(f.rules(PanelPlatform::Desktop).listCellSuffixes.isEmpty());
 }
 
 } // namespace single_phase_ac_mobile_cards_test
