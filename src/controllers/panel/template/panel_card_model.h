@@ -57,6 +57,8 @@ struct PanelCardCell {
     QList<PanelCardLine> lines; // a lines card's
     QString foot; // a lines card's note beside the label
     bool enlarged = false; // the only card: larger value and unit
+    // An empty card's text under its label; empty: "no_data".
+    QString emptyText = {};
     bool operator==(const PanelCardCell&) const = default;
 };
 
@@ -93,6 +95,6 @@ PanelCardText text(const std::optional<double>& value, const PanelLimitState& li
 // Phone cards: a value card from its texts, and the empty card of a
 // quantity without a reading.
 PanelCardCell valueCell(const QString& label, const PanelCardText& text, const QString& badge = {});
-PanelCardCell emptyCell(const QString& label);
+PanelCardCell emptyCell(const QString& label, const QString& text = {});
 
 }

@@ -213,13 +213,25 @@ PanelChartModel::MobileFrame PanelChartModel::mobileFrame(const PanelCoreFamily&
             chart.values = family.chartValues(q, buffer);
         if (chart.values.unit.isEmpty())
             chart.values.unit = quantity.unit;
-        if (family.mobile.chartValueAxis && lo <= hi)
+        if (family.mobile.chartValueAxis && lo <= hi) {
             chart.valueRange = family.mobile.chartValueAxis(lo, hi);
-        else if (window)
+            chart.fixedAxis = true;
+        } else if (window)
             chart.valueRange = valueWindow(lo, hi);
         f.charts.append(std::move(chart));
     }
     return f;
+}
+
+std::pair<double, double> PanelChartModel::multiplesOf8(double lo, double hi)
+{
+    double from = std::floor(lo / 8) * 8;
+    double to = std::ceil(hi / 8) * 8;
+    if (from == to) {
+        from -= 8;
+        to += 8;
+    }
+    return { from, to };
 }
 
 std::pair<double, double> PanelChartModel::valueWindow(double lo, double hi)

@@ -21,7 +21,7 @@ QString PanelCoreFamily::copyText(const MarkedMeasurement& entry, const DeviceMo
         if ((f.shown && !f.shown(settings)) || (f.has && !f.has(entry))
             || (!f.listColumn.isEmpty() && !columnKeys.contains(f.listColumn)))
             continue;
-        parts << f.text(entry);
+        parts << (platform == PanelPlatform::Mobile && f.mobileText ? f.mobileText(entry) : f.text(entry));
     }
     if (c.deviceLast)
         parts << tr_("device_id") + QLatin1Char(':') + id << tr_("device_name") + QLatin1Char(':') + name;

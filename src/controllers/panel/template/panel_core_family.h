@@ -128,6 +128,8 @@ struct PanelCopyField {
     std::function<bool(const MarkedMeasurement&)> has = {};
     // Only while the list shows the column of this key; empty: always.
     QString listColumn = {};
+    // The phone's text where it differs from the desktop's; empty: `text`.
+    std::function<QString(const MarkedMeasurement&)> mobileText = {};
 };
 
 // The clipboard line: the reading's time, the device, the values joined by
@@ -218,6 +220,8 @@ struct PanelPlatformRules {
     // Header keys in place of a column's own, by column key ("remarks" shown
     // as "remark_info").
     QHash<QString, QString> listHeaderKeys = {};
+    // Fixed text after a column's header in place of its own, by column key ("(℃)").
+    QHash<QString, QString> listHeaderSuffixes = {};
     // Text after every cell of a column, by column key (" V").
     QHash<QString, QString> listCellSuffixes = {};
     // A tapped row's toast and the note's label in its copied line; empty:
@@ -231,6 +235,16 @@ struct PanelPlatformRules {
     // place of the window; none: as chartValueWindow says.
     std::pair<double, double> (*chartValueAxis)(double lo, double hi) = nullptr;
     PanelFrameTexts frame = {};
+    // The chart-or-list area's height in design units, its control row included.
+    int viewAreaHeight = 700;
+    // CSV header keys in place of a column's own, by column key ("is_marked"
+    // written as "marked").
+    QHash<QString, QString> csvHeaderKeys = {};
+    // The error toast of an export that could not be built carries its
+    // reason after ": "; false: the family's key alone.
+    bool exportFailReason = true;
+    // The success toast after the local data was cleared; empty: the family's.
+    QString clearToastKey = {};
 
     // The mobile page's unless a family says otherwise: above 1000 entries
     // the oldest go, a redraw 100 ms after the last reading, the newest 200
@@ -470,7 +484,8 @@ struct PanelCoreFamily {
         const QString& deviceId, const MeasurementModel& reading, const QString& note) const;
     // The translated header fields and one CSV line (no line end) of the
     // columns the exported entries (oldest first) have.
-    QStringList csvHeader(const std::vector<MarkedMeasurement>& entries) const;
+    QStringList csvHeader(
+        const std::vector<MarkedMeasurement>& entries, PanelPlatform platform = PanelPlatform::Desktop) const;
     QString csvRow(const MarkedMeasurement& entry, const DeviceModel& device,
         const std::vector<MarkedMeasurement>& entries = {}) const;
 };
