@@ -234,6 +234,9 @@ struct PanelPlatformRules {
     // A family's own value axis over a chart's values from lo to hi, in
     // place of the window; none: as chartValueWindow says.
     std::pair<double, double> (*chartValueAxis)(double lo, double hi) = nullptr;
+    // One chart of every shown quantity's series (the first quantity's
+    // values and unit) in place of one chart each.
+    bool chartsCombined = false;
     PanelFrameTexts frame = {};
     // The chart-or-list area's height in design units, its control row included.
     int viewAreaHeight = 700;

@@ -283,6 +283,7 @@ PanelCoreFamily makeTwoChannel()
     m.csvHeaderKeys = { { QStringLiteral("device_remarks"), QStringLiteral("mark_content") } };
     m.clearToastKey = QStringLiteral("local_data_cleared");
     m.viewAreaHeight = 400;
+    m.chartsCombined = true; // both channels in one chart
     // The phone's headers name the channels by their labels: "T1(℃)".
     m.listHeaderKeys = { { QStringLiteral("temperature1_c"), QStringLiteral("temperature_1") },
         { QStringLiteral("temperature2_c"), QStringLiteral("temperature_2") } };
