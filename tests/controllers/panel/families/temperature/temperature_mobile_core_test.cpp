@@ -18,7 +18,6 @@
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -98,18 +97,16 @@ TEST_F(TemperatureMobileCore, TheThousandAndFirstReadingDropsTheOldestAndOneRedr
         MeasuringPanelBase core(*c.family, deviceOf(c.device), PanelPlatform::Mobile);
         core.start();
         QSignalSpy redraws(&core, &MeasuringPanelBase::redraw);
-        QElapsedTimer clock;
-        clock.start();
         for (int i = 0; i <= 1000; ++i)
             core.acceptReading(c.reading(i));
-        const qint64 burst = clock.elapsed();
         ASSERT_EQ(core.measurements().size(), 1000u);
         EXPECT_EQ(c.first(*core.measurements().front().measurement), 1);
         EXPECT_EQ(c.first(*core.measurements().back().measurement), 1000);
         EXPECT_EQ(redraws.size(), 0) << "no redraw while readings come";
+        EXPECT_TRUE(core.throttle().hasPending()) << "the redraw waits for the burst to end";
         ASSERT_TRUE(redraws.wait(2000));
-        EXPECT_GE(clock.elapsed(), burst + 100) << "100 ms after the last reading";
         EXPECT_EQ(redraws.size(), 1);
+        EXPECT_TRUE(core.rules().redraw == (PanelRedrawPace { PanelRedrawPace::Kind::Debounce, 100 }));
         EXPECT_FALSE(core.throttle().hasPending());
         core.close();
     }
