@@ -16,6 +16,7 @@
 #include "platform/screen_util.h"
 #include "support/live_peers.h"
 #include "support/toast_recorder.h"
+#include "support/ui_chart_probe.h"
 #include "translations/app_translations.h"
 #include "views/mobile/panels/temperature/temp_humidity_panel_mobile_page.h"
 #include "views/mobile/panels/temperature/temperature_set_exceed_limits_mobile_page.h"
@@ -34,6 +35,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTableView>
@@ -192,6 +194,17 @@ TEST_F(TemperatureMobilePanels, TheE6PageShowsItsCardsChartsOnMultiplesOf8AndIts
     EXPECT_DOUBLE_EQ(charts[0]->valueAxis().max, 32);
     EXPECT_DOUBLE_EQ(charts[1]->valueAxis().min, 40);
     EXPECT_DOUBLE_EQ(charts[1]->valueAxis().max, 48);
+    // Every value label with its unit, a single "%" after the humidity's.
+    for (auto [chart, unit] :
+        { std::pair { charts[0], QStringLiteral("℃") }, std::pair { charts[1], QStringLiteral("%") } }) {
+        QList<testsupport::ChartLabel> labels;
+        ASSERT_TRUE(waitUntil(
+            [&] { return !(labels = testsupport::chartAxisLabels(*chart, Qt::Vertical)).isEmpty(); }));
+        for (const testsupport::ChartLabel& l : labels)
+            EXPECT_TRUE(
+                l.text.contains(QRegularExpression(QStringLiteral("^-?\\d+ ") + unit + QLatin1Char('$'))))
+                << l.text.toStdString();
+    }
     EXPECT_EQ(view->findChild<QWidget*>(QStringLiteral("mobileViewArea"))->height(), designHeight(700));
 
     view->selectView(1);

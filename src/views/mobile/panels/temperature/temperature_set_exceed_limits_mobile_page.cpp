@@ -4,9 +4,11 @@
 #include "controllers/limits/limit_family.h"
 #include "platform/router.h"
 #include "translations/app_translations.h"
+#include "widgets/app_theme.h"
 #include "widgets/limits/limit_channel_region.h"
 #include "widgets/limits/limit_page_style.h"
 #include "widgets/page_app_bar.h"
+#include "widgets/panel/mobile_sheet_style.h"
 
 #include <QEvent>
 #include <QPushButton>
@@ -20,7 +22,6 @@ TemperatureSetExceedLimitsMobilePage::TemperatureSetExceedLimitsMobilePage(
 {
     setObjectName(pageClass);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(LimitPageStyle::styleSheet());
     const QVariant argument = Router::arguments();
     if (argument.metaType() == QMetaType::fromType<DeviceModel>())
         m_device = argument.value<DeviceModel>();
@@ -39,8 +40,7 @@ TemperatureSetExceedLimitsMobilePage::TemperatureSetExceedLimitsMobilePage(
     auto* body = new QVBoxLayout(content);
     body->setContentsMargins(16, 16, 16, 16);
     body->setSpacing(16);
-    m_channels
-        = new LimitChannelCards(*m_controller, family.rows, { .perLine = 1, .centredRows = true }, content);
+    m_channels = new LimitChannelCards(*m_controller, family.rows, { .perLine = 1 }, content);
     body->addWidget(m_channels);
     m_save = new QPushButton(tr_("complete_settings"), content);
     m_save->setObjectName(QStringLiteral("limitSaveButton"));
@@ -58,7 +58,16 @@ TemperatureSetExceedLimitsMobilePage::TemperatureSetExceedLimitsMobilePage(
     // page (no device) closes this one.
     QMetaObject::invokeMethod(
         this, [this] { m_controller->onInit(m_device); }, Qt::QueuedConnection);
+    applyTheme();
     refresh();
+}
+
+void TemperatureSetExceedLimitsMobilePage::applyTheme()
+{
+    m_appliedTheme = int(AppTheme::currentIsDark());
+    setStyleSheet(LimitPageStyle::styleSheet());
+    // Filled in the blue white text reads on, as the phone's other tools.
+    m_save->setStyleSheet(MobileSheetStyle::filledButton());
 }
 
 TemperatureSetExceedLimitsMobilePage::~TemperatureSetExceedLimitsMobilePage()
@@ -78,6 +87,9 @@ void TemperatureSetExceedLimitsMobilePage::refresh()
 
 void TemperatureSetExceedLimitsMobilePage::changeEvent(QEvent* e)
 {
+    if ((e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange)
+        && m_appliedTheme != int(AppTheme::currentIsDark()))
+        applyTheme();
     if (e->type() == QEvent::LanguageChange) {
         m_bar->setTitle(tr_("device_notification_settings"));
         refresh();

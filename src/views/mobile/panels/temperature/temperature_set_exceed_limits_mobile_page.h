@@ -38,12 +38,14 @@ protected:
 
 private:
     void refresh();
+    void applyTheme();
 
     std::shared_ptr<LimitController> m_controller;
     std::optional<DeviceModel> m_device;
     PageAppBar* m_bar = nullptr;
     LimitChannelCards* m_channels = nullptr;
     QPushButton* m_save = nullptr;
+    int m_appliedTheme = -1; // which theme the styles were made for
 };
 
 // E6: temperature and humidity.
