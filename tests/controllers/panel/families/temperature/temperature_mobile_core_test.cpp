@@ -343,9 +343,8 @@ TEST_F(TemperatureMobileCore, ClearingOnThePhoneToastsTheFamilysText)
         core.clearLocalData();
         EXPECT_TRUE(core.measurements().empty());
         EXPECT_EQ(toasts.texts(), c.toasts);
-        if (!c.toasts.isEmpty()) {
-            EXPECT_EQ(toasts.toasts.first().first, ToastUtil::Kind::Success);
-        }
+        for (const auto& t : toasts.toasts)
+            EXPECT_EQ(t.first, ToastUtil::Kind::Success);
     }
 }
 
