@@ -294,9 +294,10 @@ PanelCoreFamily makeTwoChannel()
                         const MeasuringPanelBase*) {
         return listColumns(p, QStringLiteral("temperature1_c"), {}, QStringLiteral("temperature2_c"), {});
     };
-    // The "℃" follows a channel's text even when it says "disconnected", and
-    // the remarks word is fixed in every language.
-    // The phone copies the number itself, in range or not.
+    // The desktop's "℃" follows a channel's text even when it says
+    // "disconnected", and its remarks word is fixed in every language; the
+    // phone copies the number itself, in range or not, after the translated
+    // "remarks".
     auto channel = [](const char* key, const TemperatureQuantity& q) {
         PanelCopyField field { [key, &q](const MarkedMeasurement& e) {
             return tr_(key) + QLatin1Char(':') + q.text(*e.measurement) + QStringLiteral("℃");
