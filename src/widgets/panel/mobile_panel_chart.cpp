@@ -34,7 +34,7 @@ ChartOptions optionsFor(const PanelChartModel::MobileChart& chart, bool straight
     // grouped tooltip and a legend that hides a channel.
     const bool single = chart.series.size() < 2;
     o.tooltip = single ? ChartOptions::Tooltip::FirstLabel : ChartOptions::Tooltip::Panel;
-    o.legend = !single;
+    o.legend = !single || chart.legend;
     o.legendClickHides = !single;
     return o;
 }
@@ -45,14 +45,15 @@ QString madeFor(const PanelChartModel::MobileChart& chart, bool straight)
     const QString axis = chart.fixedAxis
         ? QStringLiteral("%1..%2").arg(chart.valueRange->first).arg(chart.valueRange->second)
         : QString::number(chart.valueRange.has_value());
-    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
         .arg(chart.quantity)
         .arg(straight)
         .arg(axis)
         .arg(chart.values.unit)
         .arg(chart.values.decimals)
         .arg(bool(chart.values.text))
-        .arg(chart.series.size());
+        .arg(chart.series.size())
+        .arg(chart.legend);
 }
 
 }

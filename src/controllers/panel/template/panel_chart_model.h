@@ -72,6 +72,8 @@ public:
         // The family's own axis: valueRange stands as it is whatever part of
         // the window is shown (a window follows the points drawn).
         bool fixedAxis = false;
+        // A legend under a chart of one series too.
+        bool legend = false;
     };
     struct MobileFrame {
         bool hasReadings = false;

@@ -237,6 +237,9 @@ struct PanelPlatformRules {
     // One chart of every shown quantity's series (the first quantity's
     // values and unit) in place of one chart each.
     bool chartsCombined = false;
+    // Every chart names its series in a legend, one series or more; false:
+    // only the charts of two or more.
+    bool chartLegend = false;
     PanelFrameTexts frame = {};
     // The chart-or-list area's height in design units, its control row included.
     int viewAreaHeight = 700;

@@ -105,7 +105,7 @@ PanelPlatformRules dcMobile()
 }
 
 // The temperature phones: "1.0S", charts on multiples of 8 with one
-// decimal, a list at least 800 wide, their own CSV header words and clear
+// decimal and a legend, a list at least 800 wide, their own CSV header words and clear
 // toasts; the E6 saves failing without a reason, the E5 with both channels
 // in one lower chart under the channels' labels.
 PanelPlatformRules e6Mobile()
@@ -113,6 +113,7 @@ PanelPlatformRules e6Mobile()
     PanelPlatformRules r = mobileUnspaced();
     r.chartValueAxis = &PanelChartModel::multiplesOf8;
     r.listMinWidth = 800;
+    r.chartLegend = true;
     r.csvHeaderKeys = { { "is_marked", "marked" }, { "device_remarks", "remarks" } };
     r.clearToastKey = QStringLiteral("clear_local_data");
     r.exportFailReason = false;
@@ -125,6 +126,7 @@ PanelPlatformRules e5Mobile()
     r.chartValueAxis = &PanelChartModel::multiplesOf8;
     r.chartsCombined = true;
     r.listMinWidth = 800;
+    r.chartLegend = true;
     r.viewAreaHeight = 400;
     r.csvHeaderKeys = { { "device_remarks", "mark_content" } };
     r.clearToastKey = QStringLiteral("local_data_cleared");

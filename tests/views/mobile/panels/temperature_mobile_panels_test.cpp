@@ -205,6 +205,7 @@ TEST_F(TemperatureMobilePanels, TheE6PageShowsItsCardsChartsOnMultiplesOf8AndIts
                 l.text.contains(QRegularExpression(QStringLiteral("^-?\\d+ ") + unit + QLatin1Char('$'))))
                 << l.text.toStdString();
     }
+    EXPECT_TRUE(charts[0]->options().legend) << "a legend under one series too";
     EXPECT_EQ(view->findChild<QWidget*>(QStringLiteral("mobileViewArea"))->height(), designHeight(700));
 
     view->selectView(1);
