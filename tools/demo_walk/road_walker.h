@@ -66,11 +66,17 @@ public:
                                  // retry form), back
     bool mobileSignOut(); // mobile set: the user-menu drawer, sign out, confirm: the mobile sign-in page
     // Mobile set, after signIn(): from the home page the panel of one device
-    // of each template family (DC, multi-channel DC, D9, single voltage),
-    // a reading marked, saved and shared on the first, back home after each.
+    // of each template family (DC, multi-channel DC, D9, single voltage,
+    // E6), a reading marked, saved and shared on the first, every control
+    // of the E6 used, back home after each.
     bool walkMobileFamilyPanels();
     MobilePanelPage* openMobileFamilyPanel(const QString& pageClass); // null when it failed
     bool markAndShareOnMobile(MobilePanelPage* page); // mark, save dialog, share sheet
+    // Every button, sheet and page of the E6's phone panel: pause, mark, the
+    // sampling sheet confirmed by the device, the settings page, the limit
+    // page, the file sheet, the save dialog, chart and list, to top, full
+    // screen, the hide strip, cloud data, clear.
+    bool useEveryControlOfTheE6(MobilePanelPage* page);
     bool mobileBackHome(); // the back gesture: the mobile home page
     bool seeLiveHome(); // home cards, the DC card with a reading received after sign-in
     bool openPanel(); // a tap on the DC card opens its live panel

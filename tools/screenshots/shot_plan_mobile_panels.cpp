@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "app/navigator.h"
 #include "controllers/panel/template/measuring_panel_base.h"
+#include "platform/router.h"
 #include "support/coro.h"
 #include "views/mobile/panels/measurement_panel_mobile_page.h"
 #include "views/mobile/panels/mobile_panel_page.h"
@@ -27,6 +28,7 @@
 #include <QSignalSpy>
 
 #include <chrono>
+#include <tuple>
 
 using testsupport::waitUntil;
 using namespace std::chrono_literals;
@@ -80,6 +82,8 @@ void ShotPlan::captureMobilePanels(const QString& theme)
         { kSinglePhaseCtDevice, "mobile_panel_a7", "SinglePhaseACCollectPanelMobilePage", false, false,
             { QStringLiteral("set_current_transformer") }, "frequency A7B1000001 off",
             "frequency A7B1000001 on" },
+        { "E6A1000001", "mobile_panel_e6", "TempHumidityPanelMobilePage", true, true, {} },
+        { "E5A1000001", "mobile_panel_e5", "TwoChannelTemperaturePanelMobilePage", true, false, {} },
         { "", "mobile_panel_no_device", "DeviceArgumentErrorPage", false, false, {} },
     };
     for (const auto& p : panels) {
@@ -111,6 +115,40 @@ void ShotPlan::captureMobilePanels(const QString& theme)
         if (p.area)
             captureMobilePanelArea(panel->view(), name);
         captureMobilePanelSheets(panel, QString::fromLatin1(p.name), theme, p.fileSheets, p.tools);
+    }
+    // The temperature families' own limit pages, opened by "Device Alerts".
+    for (const auto& [id, name, pageClass] :
+        { std::tuple { "E6A1000001", "mobile_panel_e6_limits", "TempHumiditySetExceedLimitsMobilePage" },
+            std::tuple {
+                "E5A1000001", "mobile_panel_e5_limits", "TwoChannelTempSetExceedLimitsMobilePage" } }) {
+        const QString shot = QString::fromLatin1(name) + QLatin1Char('-') + theme;
+        if (!open(QStringLiteral("/measurement_panel"), deviceArgument(QString::fromLatin1(id))))
+            continue;
+        auto* panel = App::globalNavigatorKey()->currentPage()->findChild<MobilePanelPage*>();
+        QAbstractButton* alerts
+            = panel ? panel->view()->button(QStringLiteral("device_notification_settings")) : nullptr;
+        if (!alerts) {
+            problem(shot + QStringLiteral(": no Device Alerts button"));
+            continue;
+        }
+        alerts->click();
+        QWidget* limits = nullptr;
+        if (!waitUntil(
+                [&] {
+                    limits = App::globalNavigatorKey()->currentPage();
+                    return limits && limits->objectName() == QLatin1String(pageClass)
+                        && !limits->findChild<QAbstractButton*>(QStringLiteral("limitSaveButton"))
+                                ->text()
+                                .isEmpty()
+                        && limits->findChild<QAbstractButton*>(QStringLiteral("limitSaveButton"))
+                               ->isEnabled();
+                },
+                8s)) {
+            problem(shot + QStringLiteral(": the limit page did not load"));
+            continue;
+        }
+        m_shots.take(shot);
+        Router::back();
     }
 }
 

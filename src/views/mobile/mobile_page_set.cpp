@@ -5,6 +5,8 @@
 #include "views/mobile/panels/multi_channel_dc/multi_channel_dc_collect_panel_mobile_page.h"
 #include "views/mobile/panels/single_phase_ac/single_phase_ac_collect_panel_mobile_page.h"
 #include "views/mobile/panels/single_voltage/single_voltage_collect_panel_mobile_page.h"
+#include "views/mobile/panels/temperature/temp_humidity_panel_mobile_page.h"
+#include "views/mobile/panels/temperature/two_channel_temperature_panel_mobile_page.h"
 #include "views/mobile/panels/transmitter/d9_transmitter_panel_mobile_page.h"
 #include "views/placeholder_page.h"
 
@@ -47,8 +49,9 @@ void addLivePanels(PageSet& s)
         devicePage<SinglePhaseACCollectPanelMobilePage>("SinglePhaseACCollectPanelMobilePage"));
     add("three_phase_ac", placeholderPanel("ThreePhaseACCollectPanelMobilePage"));
     add("three_phase_ac_a9", placeholderPanel("ThreePhaseACA9CollectPanelMobilePage"));
-    add("temperature_two_channel", placeholderPanel("TwoChannelTemperaturePanelMobilePage"));
-    add("temperature_humidity", placeholderPanel("TempHumidityPanelMobilePage"));
+    add("temperature_two_channel",
+        devicePage<TwoChannelTemperaturePanelMobilePage>("TwoChannelTemperaturePanelMobilePage"));
+    add("temperature_humidity", devicePage<TempHumidityPanelMobilePage>("TempHumidityPanelMobilePage"));
     add("signal_source", placeholderPanel("SignalSourcePanelMobilePage"));
     add("relay", placeholderPanel("RelayPanelMobilePage"));
     add("serial", placeholderPanel("UartRs485PanelMobilePage"));

@@ -165,6 +165,7 @@ void MobilePanelCard::setCell(const PanelCardCell& cell)
     m_badge->setVisible(!cell.badge.isEmpty());
     m_label->setText(cell.label);
     m_emptyLabel->setText(cell.label);
+    m_noData->setText(cell.emptyText.isEmpty() ? tr_("no_data") : cell.emptyText);
     const bool value = cell.kind == Kind::Value;
     m_valueRow->setVisible(value);
     m_upper->setVisible(value);

@@ -99,6 +99,6 @@ PanelCardText text(const std::optional<double>& value, const PanelLimitState& li
 // Phone cards: a value card from its texts, and the empty card of a
 // quantity without a reading.
 PanelCardCell valueCell(const QString& label, const PanelCardText& text, const QString& badge = {});
-PanelCardCell emptyCell(const QString& label);
+PanelCardCell emptyCell(const QString& label, const QString& text = {});
 
 }

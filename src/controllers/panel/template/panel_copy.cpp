@@ -27,7 +27,9 @@ QString PanelCoreFamily::copyText(const MarkedMeasurement& entry, const DeviceMo
             continue;
         const QString label
             = labelled && !f.labelKey.isEmpty() ? tr_(f.labelKey) + QLatin1Char(':') : QString();
-        parts << label + (has ? f.text(entry) : f.missingText);
+        const QString value
+            = platform == PanelPlatform::Mobile && f.mobileText ? f.mobileText(entry) : f.text(entry);
+        parts << label + (has ? value : f.missingText);
     }
     if (c.deviceLast)
         parts << tr_("device_id") + QLatin1Char(':') + id << tr_("device_name") + QLatin1Char(':') + name;

@@ -60,7 +60,8 @@ const QHash<QString, QString>& mobilePanels()
 // The pages built here; the others still name their class.
 const QStringList kBuilt { "DCCollectPanelMobilePage", "MultiChannelDCCollectPanelMobilePage",
     "D9TransmitterPanelMobilePage", "SingleVoltageCollectPanelMobilePage",
-    "SinglePhaseACCollectPanelMobilePage" };
+    "SinglePhaseACCollectPanelMobilePage", "TwoChannelTemperaturePanelMobilePage",
+    "TempHumidityPanelMobilePage" };
 
 class MobilePageSetTest : public OfflinePanelTest
 {
