@@ -122,6 +122,7 @@ void ShotPlan::captureMobilePanels(const QString& theme)
             std::tuple {
                 "E5A1000001", "mobile_panel_e5_limits", "TwoChannelTempSetExceedLimitsMobilePage" } }) {
         const QString shot = QString::fromLatin1(name) + QLatin1Char('-') + theme;
+        const QLatin1String limitPage(pageClass); // clang 14 does not capture a structured binding
         if (!open(QStringLiteral("/measurement_panel"), deviceArgument(QString::fromLatin1(id))))
             continue;
         auto* panel = App::globalNavigatorKey()->currentPage()->findChild<MobilePanelPage*>();
@@ -136,7 +137,7 @@ void ShotPlan::captureMobilePanels(const QString& theme)
         if (!waitUntil(
                 [&] {
                     limits = App::globalNavigatorKey()->currentPage();
-                    return limits && limits->objectName() == QLatin1String(pageClass)
+                    return limits && limits->objectName() == limitPage
                         && !limits->findChild<QAbstractButton*>(QStringLiteral("limitSaveButton"))
                                 ->text()
                                 .isEmpty()

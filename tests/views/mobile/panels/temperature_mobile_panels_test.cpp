@@ -195,8 +195,9 @@ TEST_F(TemperatureMobilePanels, TheE6PageShowsItsCardsChartsOnMultiplesOf8AndIts
     EXPECT_DOUBLE_EQ(charts[1]->valueAxis().min, 40);
     EXPECT_DOUBLE_EQ(charts[1]->valueAxis().max, 48);
     // Every value label with its unit, a single "%" after the humidity's.
-    for (auto [chart, unit] :
+    for (const auto& [shown, unit] :
         { std::pair { charts[0], QStringLiteral("℃") }, std::pair { charts[1], QStringLiteral("%") } }) {
+        TimeSeriesChart* chart = shown; // clang 14 does not capture a structured binding
         QList<testsupport::ChartLabel> labels;
         ASSERT_TRUE(waitUntil(
             [&] { return !(labels = testsupport::chartAxisLabels(*chart, Qt::Vertical)).isEmpty(); }));
