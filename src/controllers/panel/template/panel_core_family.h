@@ -231,6 +231,10 @@ struct PanelPlatformRules {
     // place of the window; none: as chartValueWindow says.
     std::pair<double, double> (*chartValueAxis)(double lo, double hi) = nullptr;
     PanelFrameTexts frame = {};
+    // The counters this page reads of each day of the family's daily
+    // energy, in place of the family's (the phone's three-phase panels read
+    // the reactive ones too); empty: the family's.
+    QStringList dailyEnergyCounterKeys = {};
 
     // The mobile page's unless a family says otherwise: above 1000 entries
     // the oldest go, a redraw 100 ms after the last reading, the newest 200
