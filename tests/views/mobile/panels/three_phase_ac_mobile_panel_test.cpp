@@ -19,6 +19,7 @@
 #include "support/manual_clock.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
+#include "views/mobile/panels/ac_shared/current_transformer_mobile_page.h"
 #include "views/mobile/panels/measurement_panel_mobile_page.h"
 #include "views/mobile/panels/three_phase_ac/three_phase_ac_collect_panel_mobile_page.h"
 #include "widgets/chart/time_series_chart.h"
@@ -31,6 +32,7 @@
 #include "widgets/panel/reading_table_model.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -359,6 +361,23 @@ TEST_F(ThreePhaseACMobilePanel, TheEnergyResetTakesTheAnswerTheTimeOutAndTheLate
             return !page->findChild<CommandConfirmDialog*>(QStringLiteral("energyZeroConfirmDialog"));
         }));
     }
+}
+
+// The transformer entry opens the AC collectors' page with the A8's one
+// selector, over the settings page.
+TEST_F(ThreePhaseACMobilePanel, TheTransformerEntryOpensTheOneSelectorPage)
+{
+    auto page = open(dcDevice(kA8, QStringLiteral("Bench A8")));
+    tap(page->view()->button(QStringLiteral("other_settings")));
+    auto* settings = page->findChild<MobileOtherSettingsPage*>();
+    ASSERT_NE(settings, nullptr);
+    settings->rowButton(QStringLiteral("set_current_transformer"))->click();
+    auto* ct = page->findChild<CurrentTransformerMobilePage*>();
+    ASSERT_NE(ct, nullptr);
+    EXPECT_TRUE(ct->isVisible());
+    ASSERT_NE(ct->selector(0), nullptr);
+    EXPECT_EQ(ct->selector(0)->count(), 19);
+    EXPECT_EQ(ct->selector(1), nullptr);
 }
 
 } // namespace three_phase_ac_mobile_panel_test

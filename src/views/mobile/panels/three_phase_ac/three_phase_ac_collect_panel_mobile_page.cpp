@@ -1,13 +1,12 @@
 #include "views/mobile/panels/three_phase_ac/three_phase_ac_collect_panel_mobile_page.h"
 
-#include "controllers/panel/families/ac_shared/ac_energy_zero.h"
 #include "controllers/panel/families/three_phase_ac/three_phase_ac_collect_panel_logic.h"
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "models/device_model.h"
-#include "widgets/panel/command_confirm_dialog.h"
+#include "views/mobile/panels/ac_shared/current_transformer_mobile_page.h"
+#include "views/mobile/panels/ac_shared/energy_zero_confirm_mobile_dialog.h"
 #include "widgets/panel/mobile_panel_cards.h"
 #include "widgets/panel/mobile_panel_view.h"
-#include "widgets/panel/mobile_setting_parts.h"
 
 using namespace ThreePhaseACCollect;
 
@@ -29,11 +28,9 @@ ThreePhaseACCollectPanelMobilePage::ThreePhaseACCollectPanelMobilePage(
 void ThreePhaseACCollectPanelMobilePage::openEntry(const QString& key)
 {
     const QString id = core()->device() ? core()->device()->deviceId : QString();
-    if (key == QLatin1String("reset_total_energy")) {
-        auto* dialog
-            = new CommandConfirmDialog(id, AcEnergyZero::setup(AcEnergyZero::kThreePhaseCommand), this);
-        dialog->setObjectName(QStringLiteral("energyZeroConfirmDialog"));
-        MobileSettingParts::fitDialog(dialog);
-        openTool(dialog);
-    }
+    if (key == QLatin1String("set_current_transformer"))
+        openTool(new CurrentTransformerMobilePage(
+            id, CurrentTransformerSetup::threePhase(), toolParent(), services()));
+    else if (key == QLatin1String("reset_total_energy"))
+        openTool(new EnergyZeroConfirmMobileDialog(id, AcEnergyZero::kThreePhaseCommand, this));
 }
