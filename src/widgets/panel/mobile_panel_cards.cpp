@@ -220,7 +220,13 @@ void MobilePanelCard::setCell(const PanelCardCell& cell)
     }
     m_cell = cell;
     const bool bar = cell.kind == Kind::Bar;
-    setMinimumHeight(bar ? 0 : 104);
+    // A bar is as high as its line; a blank takes no height of its own. The
+    // badge keeps its room on the other cards only, so that their values
+    // stand level.
+    setMinimumHeight(bar || cell.kind == Kind::Blank ? 0 : 104);
+    QSizePolicy keep = m_badge->sizePolicy();
+    keep.setRetainSizeWhenHidden(!bar);
+    m_badge->setSizePolicy(keep);
     m_bar->setVisible(bar);
     if (bar)
         setBar(cell);

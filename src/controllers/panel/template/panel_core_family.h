@@ -230,6 +230,9 @@ struct PanelPlatformRules {
     // A family's own value axis over a chart's values from lo to hi, in
     // place of the window; none: as chartValueWindow says.
     std::pair<double, double> (*chartValueAxis)(double lo, double hi) = nullptr;
+    // The phone's charts join their points by straight segments; false: a
+    // monotonic curve from two points on.
+    bool chartStraightLines = false;
     PanelFrameTexts frame = {};
     // The counters this page reads of each day of the family's daily
     // energy, in place of the family's (the phone's three-phase panels read

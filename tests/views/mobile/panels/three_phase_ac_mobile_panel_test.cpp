@@ -271,8 +271,12 @@ TEST_F(ThreePhaseACMobilePanel, The1001stReadingDropsTheOldestAndTheBurstRedraws
     // Three charts of three phases, and the list's newest 200 rows.
     MobilePanelChart* chart = page->view()->chart();
     ASSERT_EQ(chart->charts().size(), 3);
-    for (TimeSeriesChart* c : chart->charts())
+    for (TimeSeriesChart* c : chart->charts()) {
         EXPECT_EQ(c->seriesCount(), 3);
+        // Straight segments between the points, and the chart's own value range.
+        EXPECT_EQ(c->options().curve, ChartOptions::Curve::Straight);
+        EXPECT_FALSE(c->options().valueRange);
+    }
     page->view()->selectView(1);
     EXPECT_EQ(page->view()->list()->model()->rowCount(), 200);
 }
