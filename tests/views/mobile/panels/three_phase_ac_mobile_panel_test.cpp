@@ -207,6 +207,10 @@ TEST_F(ThreePhaseACMobilePanel, TheViewsShowEachReadingAndSwitchToKiloAtAThousan
         EXPECT_EQ(cards->card(1, 0)->cell().columns[0].over, c.over);
         EXPECT_EQ(phaseA.mid(3), (QStringList { "15.00 Var", "0.985" }));
         EXPECT_EQ(cards->card(4, 0)->barTexts().value(0), QLatin1String(c.power));
+        // With CORVANE_SHOTS_DIR set, the power view with its limit line is kept there to look at.
+        if (const QString shots = qEnvironmentVariable("CORVANE_SHOTS_DIR"); !shots.isEmpty())
+            page->grab().save(
+                shots + QStringLiteral("/three_phase_ac_power_limits_%1.png").arg(c.frame.watts));
     }
 }
 
