@@ -238,6 +238,9 @@ struct PanelPlatformRules {
     // energy, in place of the family's (the phone's three-phase panels read
     // the reactive ones too); empty: the family's.
     QStringList dailyEnergyCounterKeys = {};
+    // The success toast after the local data was cleared on this page, in
+    // place of the family's; empty: the family's.
+    QString clearToastKey = {};
 
     // The mobile page's unless a family says otherwise: above 1000 entries
     // the oldest go, a redraw 100 ms after the last reading, the newest 200

@@ -287,7 +287,7 @@ TEST_F(ThreePhaseACMobilePanel, The1001stReadingDropsTheOldestAndTheBurstRedraws
 
 // The list, in the page and full screen, keeps the three-phase columns and
 // the phone's empty text; leaving full screen keeps the list chosen.
-TEST_F(ThreePhaseACMobilePanel, TheListShowsTheThreePhaseColumnsInThePageAndFullScreen)
+TEST_F(ThreePhaseACMobilePanel, TheListShowsTheThreePhaseColumnsInThePageAndFullScreenAndEmptiesAtTheClear)
 {
     auto page = open(dcDevice(kA8, QStringLiteral("Bench A8")));
     MobilePanelView* view = page->view();
@@ -309,6 +309,13 @@ TEST_F(ThreePhaseACMobilePanel, TheListShowsTheThreePhaseColumnsInThePageAndFull
     EXPECT_EQ(Orientation::current(), Orientation::Lock::All);
     EXPECT_FALSE(view->isFullscreen());
     EXPECT_FALSE(view->showsWaveform());
+    // Clearing empties the list at once, and the phone says so.
+    toasts.toasts.clear();
+    tap(view->button(QStringLiteral("clear_local_data")));
+    EXPECT_EQ(model->rowCount(), 0);
+    EXPECT_EQ(view->list()->emptyText()->text(), "No measurement data");
+    EXPECT_TRUE(view->list()->emptyText()->isVisible());
+    EXPECT_EQ(toasts.texts(), QStringList { "Local data cleared" });
 }
 
 // The energy reset from the settings page: the simulator's answer closes it

@@ -445,6 +445,8 @@ PanelCoreFamily makeCoreFamily(Model model)
         f.mobile.listColumnWidths.insert(c.key, int(c.width));
     f.mobile.chartValueWindow = false;
     f.mobile.chartStraightLines = true;
+    // Only the phone says that the local data is gone.
+    f.mobile.clearToastKey = QStringLiteral("local_data_cleared");
     f.chartValues = [keys = QStringList { "voltage", "current", "power", "temperature" }](
                         int quantity, const std::vector<MarkedMeasurement>&) {
         const QString name = keys.value(quantity);
