@@ -195,11 +195,14 @@ void MobilePanelCard::setBar(const PanelCardCell& cell)
     for (qsizetype i = 0; i < cell.columns.size(); ++i) {
         const PanelCardText& t = cell.columns[i];
         const BarColumn& c = m_barColumns[i];
-        c.text->setProperty("role", QLatin1String(cell.heading ? "label" : "bar"));
+        const QString role = QLatin1String(cell.heading ? "label" : "bar");
+        if (c.text->property("role").toString() != role) {
+            c.text->setProperty("role", role);
+            c.text->style()->unpolish(c.text);
+            c.text->style()->polish(c.text);
+        }
         c.text->setText(t.value);
         setState(c.text, t.exceeded());
-        c.text->style()->unpolish(c.text);
-        c.text->style()->polish(c.text);
         c.upper->setText(t.upper);
         c.lower->setText(t.lower);
         setState(c.upper, t.over);
@@ -233,17 +236,16 @@ void MobilePanelCard::setCell(const PanelCardCell& cell)
     m_badge->setText(cell.badge);
     m_badge->setVisible(!cell.badge.isEmpty());
     // A phase's letter in black on the phase's colour: white reads under
-    // 4.5 : 1 on all three.
-    const bool phase = cell.badgeArgb != 0;
-    if (m_badge->property("phase").toBool() != phase) {
+    // 4.5 : 1 on all three. Restyled only when the colour changes.
+    if (cell.badgeArgb != m_badgeArgb) {
+        m_badgeArgb = cell.badgeArgb;
+        const bool phase = cell.badgeArgb != 0;
         m_badge->setProperty("phase", phase);
-        m_badge->style()->unpolish(m_badge);
-        m_badge->style()->polish(m_badge);
+        m_badge->setStyleSheet(phase ? QStringLiteral("background: %1;")
+                                           .arg(QColor::fromRgba((cell.badgeArgb & 0x00FFFFFFu) | 0xE6000000u)
+                                                    .name(QColor::HexArgb))
+                                     : QString());
     }
-    m_badge->setStyleSheet(phase
-            ? QStringLiteral("background: %1;")
-                  .arg(QColor::fromRgba((cell.badgeArgb & 0x00FFFFFFu) | 0xE6000000u).name(QColor::HexArgb))
-            : QString());
     m_label->setText(cell.label);
     m_emptyLabel->setText(cell.label);
     const bool value = cell.kind == Kind::Value;
