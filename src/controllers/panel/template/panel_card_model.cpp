@@ -87,11 +87,6 @@ PanelCardCell emptyCell(const QString& label)
     return c;
 }
 
-}
-
-namespace PanelCardModel
-{
-
 PanelCardCell barCell(const QString& label, const QList<PanelCardText>& columns)
 {
     PanelCardCell c;
