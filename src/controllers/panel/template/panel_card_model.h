@@ -42,6 +42,7 @@ struct PanelCardText {
 struct PanelCardLine {
     QString badge;
     QString text;
+    QString caption = {}; // a small card's name of the value beside it ("PF")
     bool operator==(const PanelCardLine&) const = default;
 };
 
@@ -69,6 +70,11 @@ struct PanelCardCell {
     QList<PanelCardText> columns; // a bar's
     bool heading = false;
     bool cycles = false;
+    // A small card: its lines side by side, each its caption then its value;
+    // an empty one shows its label alone.
+    bool compact = false;
+    // An empty card's text under its label; empty: "no_data".
+    QString emptyText = {};
     bool operator==(const PanelCardCell&) const = default;
 };
 
