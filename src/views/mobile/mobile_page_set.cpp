@@ -7,6 +7,7 @@
 #include "views/mobile/panels/single_voltage/single_voltage_collect_panel_mobile_page.h"
 #include "views/mobile/panels/temperature/temp_humidity_panel_mobile_page.h"
 #include "views/mobile/panels/temperature/two_channel_temperature_panel_mobile_page.h"
+#include "views/mobile/panels/three_phase_ac/three_phase_ac_collect_panel_mobile_page.h"
 #include "views/mobile/panels/transmitter/d9_transmitter_panel_mobile_page.h"
 #include "views/placeholder_page.h"
 
@@ -47,7 +48,8 @@ void addLivePanels(PageSet& s)
     add("battery_pack", placeholderPanel("BattCollectPanelMobilePage"));
     add("single_phase_ac",
         devicePage<SinglePhaseACCollectPanelMobilePage>("SinglePhaseACCollectPanelMobilePage"));
-    add("three_phase_ac", placeholderPanel("ThreePhaseACCollectPanelMobilePage"));
+    add("three_phase_ac",
+        devicePage<ThreePhaseACCollectPanelMobilePage>("ThreePhaseACCollectPanelMobilePage"));
     add("three_phase_ac_a9", placeholderPanel("ThreePhaseACA9CollectPanelMobilePage"));
     add("temperature_two_channel",
         devicePage<TwoChannelTemperaturePanelMobilePage>("TwoChannelTemperaturePanelMobilePage"));

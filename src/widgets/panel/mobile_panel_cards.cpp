@@ -41,14 +41,16 @@ QString styleText(bool dark)
         "QLabel[role=\"value\"][enlarged=\"true\"] { font-size: 30px; }"
         "QLabel[role=\"unit\"][enlarged=\"true\"] { font-size: 21px; }"
         "QLabel[role=\"line\"] { font-weight: bold; font-size: 15px; }"
+        "QLabel[role=\"bar\"] { font-weight: bold; font-size: 13px; }"
+        "QLabel[role=\"badge\"][phase=\"true\"] { color: black; }"
         "QLabel[role=\"badge\"] { background: rgba(255,255,255,0.2); border-radius: 3px; font-weight: bold;"
         " font-size: 11px; padding: 0 4px; }"
         "QLabel[role=\"limit\"] { font-size: 11px; color: rgba(255,255,255,0.8); }"
         "QLabel[role=\"label\"] { font-size: 12px; color: rgba(255,255,255,0.8); }"
         "QLabel[alarm=\"true\"] { color: #FFEB3B; }"
         "QWidget#mobileCardNotes QLabel { font-size: 13px; }"
-        "QWidget#mobileCardNotes QToolButton { color: white; background: transparent; border: none;"
-        " font-size: 20px; min-width: 36px; min-height: 36px; }"
+        "QWidget#mobileCardNotes QToolButton, MobilePanelCard QToolButton { color: white;"
+        " background: transparent; border: none; font-size: 20px; min-width: 36px; min-height: 36px; }"
         "QWidget#mobileCardTabs QPushButton { color: white; background: %1; border: none; padding: 6px 10px;"
         " font-size: 13px; }"
         "QWidget#mobileCardTabs QPushButton:checked { background: %2; font-weight: bold; }")
@@ -128,6 +130,22 @@ MobilePanelCard::MobilePanelCard(QWidget* parent)
     }
     column->insertStretch(2, 1);
     column->insertWidget(3, m_empty);
+
+    // A bar: the button and the label in a narrow column, then the columns.
+    m_bar = new QWidget(this);
+    auto* bar = new QHBoxLayout(m_bar);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->setSpacing(6);
+    m_cycle = new QToolButton(m_bar);
+    m_cycle->setObjectName(QStringLiteral("cardCycle"));
+    m_cycle->setText(QStringLiteral("⇄"));
+    connect(m_cycle, &QToolButton::clicked, this, &MobilePanelCard::cycled);
+    bar->addWidget(m_cycle);
+    m_barLabel = makeLabel("label", m_bar);
+    m_barLabel->setMinimumWidth(56);
+    bar->addWidget(m_barLabel);
+    column->insertWidget(4, m_bar);
+    m_bar->hide();
     // The badge keeps its room, so that the values of a row stand level.
     QSizePolicy keep = m_badge->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
@@ -143,6 +161,56 @@ void MobilePanelCard::setState(QWidget* w, bool on)
     w->style()->polish(w);
 }
 
+void MobilePanelCard::setBar(const PanelCardCell& cell)
+{
+    auto* bar = static_cast<QHBoxLayout*>(m_bar->layout());
+    while (m_barColumns.size() > cell.columns.size())
+        delete m_barColumns.takeLast().box;
+    while (m_barColumns.size() < cell.columns.size()) {
+        BarColumn c;
+        c.box = new QWidget(m_bar);
+        auto* v = new QVBoxLayout(c.box);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(0);
+        c.text = makeLabel("bar", c.box);
+        c.text->setAlignment(Qt::AlignCenter);
+        v->addWidget(c.text);
+        c.limits = new QWidget(c.box);
+        auto* h = new QHBoxLayout(c.limits);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(6);
+        c.upper = makeLabel("limit", c.limits);
+        c.lower = makeLabel("limit", c.limits);
+        h->addStretch(1);
+        h->addWidget(c.upper);
+        h->addWidget(c.lower);
+        h->addStretch(1);
+        v->addWidget(c.limits);
+        bar->addWidget(c.box, 1);
+        m_barColumns.append(c);
+    }
+    m_cycle->setVisible(cell.cycles);
+    m_barLabel->setText(cell.label);
+    m_barLabel->setVisible(!cell.label.isEmpty() || !cell.cycles);
+    for (qsizetype i = 0; i < cell.columns.size(); ++i) {
+        const PanelCardText& t = cell.columns[i];
+        const BarColumn& c = m_barColumns[i];
+        const QString role = QLatin1String(cell.heading ? "label" : "bar");
+        if (c.text->property("role").toString() != role) {
+            c.text->setProperty("role", role);
+            c.text->style()->unpolish(c.text);
+            c.text->style()->polish(c.text);
+        }
+        c.text->setText(t.value);
+        setState(c.text, t.exceeded());
+        c.upper->setText(t.upper);
+        c.lower->setText(t.lower);
+        setState(c.upper, t.over);
+        setState(c.lower, t.under);
+        c.limits->setVisible(!t.upper.isEmpty() || !t.lower.isEmpty());
+    }
+}
+
 void MobilePanelCard::setCell(const PanelCardCell& cell)
 {
     using Kind = PanelCardCell::Kind;
@@ -154,15 +222,33 @@ void MobilePanelCard::setCell(const PanelCardCell& cell)
         }
     }
     m_cell = cell;
-    setMinimumHeight(cell.compact ? 40 : 104);
+    const bool bar = cell.kind == Kind::Bar;
+    // A bar is as high as its line; a blank takes no height of its own. The
+    // badge keeps its room on the other cards but the small ones, so that
+    // their values stand level.
+    setMinimumHeight(bar || cell.kind == Kind::Blank ? 0 : cell.compact ? 40 : 104);
     m_lines->setDirection(cell.compact ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     QSizePolicy keep = m_badge->sizePolicy();
-    keep.setRetainSizeWhenHidden(!cell.compact);
+    keep.setRetainSizeWhenHidden(!bar && !cell.compact);
     m_badge->setSizePolicy(keep);
     m_noData->setText(cell.emptyText.isEmpty() ? tr_("no_data") : cell.emptyText);
     m_noData->setVisible(!cell.compact);
+    m_bar->setVisible(bar);
+    if (bar)
+        setBar(cell);
     m_badge->setText(cell.badge);
     m_badge->setVisible(!cell.badge.isEmpty());
+    // A phase's letter in black on the phase's colour: white reads under
+    // 4.5 : 1 on all three. Restyled only when the colour changes.
+    if (cell.badgeArgb != m_badgeArgb) {
+        m_badgeArgb = cell.badgeArgb;
+        const bool phase = cell.badgeArgb != 0;
+        m_badge->setProperty("phase", phase);
+        m_badge->setStyleSheet(phase ? QStringLiteral("background: %1;")
+                                           .arg(QColor::fromRgba((cell.badgeArgb & 0x00FFFFFFu) | 0xE6000000u)
+                                                    .name(QColor::HexArgb))
+                                     : QString());
+    }
     m_label->setText(cell.label);
     m_emptyLabel->setText(cell.label);
     m_noData->setText(cell.emptyText.isEmpty() ? tr_("no_data") : cell.emptyText);
@@ -171,7 +257,7 @@ void MobilePanelCard::setCell(const PanelCardCell& cell)
     m_upper->setVisible(value);
     m_lower->setVisible(value);
     m_empty->setVisible(cell.kind == Kind::Empty);
-    m_label->setVisible(cell.kind != Kind::Empty && !(cell.compact && cell.label.isEmpty()));
+    m_label->setVisible(cell.kind != Kind::Empty && !bar && !(cell.compact && cell.label.isEmpty()));
     if (value) {
         m_value->setText(cell.text.value);
         m_unit->setText(cell.text.unit);
@@ -242,6 +328,19 @@ QString MobilePanelCard::badgeText() const
 {
     return m_badge->isHidden() ? QString() : m_badge->text();
 }
+QStringList MobilePanelCard::barTexts() const
+{
+    QStringList out;
+    if (m_cell.kind != PanelCardCell::Kind::Bar)
+        return out;
+    for (const BarColumn& c : m_barColumns) {
+        out << c.text->text();
+        if (!c.limits->isHidden())
+            out << c.upper->text() << c.lower->text();
+    }
+    return out;
+}
+
 QStringList MobilePanelCard::lineTexts() const
 {
     QStringList out;
@@ -318,14 +417,22 @@ void MobilePanelCards::refresh()
         rebuildTabs();
     if (QAbstractButton* b = m_tabs->button(m_area.tab))
         b->setChecked(true);
-    bool sameShape = m_cards.size() == m_area.rows.size();
-    for (qsizetype r = 0; sameShape && r < m_area.rows.size(); ++r)
-        sameShape = m_cards[r].size() == m_area.rows[r].size();
-    if (!sameShape)
+    QList<QList<bool>> shape;
+    for (const QList<PanelCardCell>& row : m_area.rows) {
+        QList<bool> bars;
+        for (const PanelCardCell& c : row)
+            bars << (c.kind == PanelCardCell::Kind::Bar);
+        shape << bars;
+    }
+    if (shape != m_barShape)
         rebuildGrid();
+    m_barShape = shape;
     for (qsizetype r = 0; r < m_area.rows.size(); ++r)
-        for (qsizetype c = 0; c < m_area.rows[r].size(); ++c)
-            m_cards[r][c]->setCell(m_area.rows[r][c]);
+        for (qsizetype c = 0; c < m_area.rows[r].size(); ++c) {
+            MobilePanelCard* card = m_cards[r][c];
+            card->setCell(m_area.rows[r][c]);
+            card->setVisible(m_area.rows[r][c].kind != PanelCardCell::Kind::Blank);
+        }
     auto* notes = static_cast<QHBoxLayout*>(m_notes->layout());
     while (m_noteLabels.size() > m_area.notes.size())
         delete m_noteLabels.takeLast();
@@ -372,16 +479,22 @@ void MobilePanelCards::rebuildGrid()
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
         QList<MobilePanelCard*> cards;
-        // A card alone stands centred at the width of one of two.
-        if (cells.size() == 1)
+        // A card alone stands centred at the width of one of two; a bar
+        // takes the whole row.
+        const bool centred = cells.size() == 1 && cells.first().kind != PanelCardCell::Kind::Bar;
+        if (centred)
             row->addStretch(1);
         for (qsizetype c = 0; c < cells.size(); ++c) {
             auto* card = new MobilePanelCard(this);
             card->setObjectName(QStringLiteral("mobileCard_%1_%2").arg(m_cards.size()).arg(c));
-            row->addWidget(card, cells.size() == 1 ? 3 : 1);
+            QSizePolicy keep = card->sizePolicy();
+            keep.setRetainSizeWhenHidden(true);
+            card->setSizePolicy(keep);
+            connect(card, &MobilePanelCard::cycled, this, &MobilePanelCards::cycled);
+            row->addWidget(card, centred ? 3 : 1);
             cards.append(card);
         }
-        if (cells.size() == 1)
+        if (centred)
             row->addStretch(1);
         m_grid->addLayout(row);
         m_cards.append(cards);

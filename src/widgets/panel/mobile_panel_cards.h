@@ -17,7 +17,8 @@ class QToolButton;
 class QVBoxLayout;
 
 // One card of the phone's card area: it draws a PanelCardCell (value with
-// its limit lines, an empty card, or a card of lines) and nothing else.
+// its limit lines, an empty card, a card of lines, a bar) and nothing else;
+// a blank keeps its place unseen.
 class MobilePanelCard : public QFrame
 {
     Q_OBJECT
@@ -33,12 +34,21 @@ public:
     QString lowerText() const;
     QString badgeText() const;
     QStringList lineTexts() const;
+    // A bar's columns: each column's text, then its limit parts when shown.
+    QStringList barTexts() const;
+    QToolButton* cycleButton() const { return m_cycle; }
+
+signals:
+    // The cycling bar's button was tapped.
+    void cycled();
 
 private:
     void setState(QWidget* w, bool on);
+    void setBar(const PanelCardCell& cell);
 
     PanelCardCell m_cell;
     QLabel* m_badge;
+    quint32 m_badgeArgb = 0; // the ground the badge was styled for
     QWidget* m_valueRow;
     QLabel* m_value;
     QLabel* m_unit;
@@ -51,12 +61,26 @@ private:
     QLabel* m_foot;
     QVBoxLayout* m_lines;
     QList<QLabel*> m_lineLabels;
+    // A bar: its label, its button, and per column its text and limit parts.
+    QWidget* m_bar;
+    QLabel* m_barLabel;
+    QToolButton* m_cycle;
+    struct BarColumn {
+        QWidget* box;
+        QLabel* text;
+        QWidget* limits;
+        QLabel* upper;
+        QLabel* lower;
+    };
+    QList<BarColumn> m_barColumns;
 };
 
 // The phone's card area of a live panel: the family's tab switch, its rows
 // of cards and its row of notes, drawn from what `build` makes of the core
 // at every paced redraw (and at once after any other change of the page).
 // The tab is the page's own view state; the family decides what it shows.
+// A bar takes its row's whole width; a cycling bar's tap is cycled(), upon
+// which the page steps its own view state and refreshes.
 class MobilePanelCards : public QWidget
 {
     Q_OBJECT
@@ -78,6 +102,9 @@ public:
     QStringList noteTexts() const;
     QToolButton* notesRefreshButton() const { return m_refresh; }
 
+signals:
+    void cycled();
+
 protected:
     void changeEvent(QEvent* e) override;
 
@@ -95,6 +122,7 @@ private:
     QButtonGroup* m_tabs;
     QVBoxLayout* m_grid;
     QList<QList<MobilePanelCard*>> m_cards;
+    QList<QList<bool>> m_barShape; // which cells of each row were laid out as bars
     QWidget* m_notes;
     QToolButton* m_refresh;
     QList<QLabel*> m_noteLabels;

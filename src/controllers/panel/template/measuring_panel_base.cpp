@@ -85,9 +85,12 @@ QCoro::Task<void> MeasuringPanelBase::fetchDailyEnergy()
         qDebug().noquote() << QStringLiteral("获取电量数据异常: ") + reply.error();
         co_return;
     }
+    PanelDailyEnergy rule = m_family.dailyEnergy;
+    if (!m_rules.dailyEnergyCounterKeys.isEmpty())
+        rule.counterKeys = m_rules.dailyEnergyCounterKeys;
     QString error;
-    const bool read = PanelDailyEnergyParse::apply(
-        reply.value(), QDate::currentDate(), m_family.dailyEnergy, m_dailyEnergy, &error);
+    const bool read
+        = PanelDailyEnergyParse::apply(reply.value(), QDate::currentDate(), rule, m_dailyEnergy, &error);
     if (!error.isEmpty())
         qDebug().noquote() << QStringLiteral("获取电量数据异常: ") + error;
     if (read || !error.isEmpty())

@@ -47,17 +47,29 @@ struct PanelCardLine {
 };
 
 // One card of the phone's card area, as the family's rules made it: a value
-// with its limit lines, an empty card (its label over "no_data"), or a card
-// of lines with a note at its foot ("KWh").
+// with its limit lines, an empty card (its label over "no_data"), a card
+// of lines with a note at its foot ("KWh"), a bar, or a blank that only
+// keeps its place in the row.
+//
+// A bar spans its row: the label in a narrow column, then its columns side
+// by side, each a whole text ("1.500 kW"). Under a column's text, when it has
+// any, the upper and lower parts of its limit line, each whole ("↑ 1.500",
+// "Disabled"); its over/under colour the text and the part of that side. A
+// heading bar's columns are titles; a cycling bar has a button at its left
+// that steps the area to the family's next view of it.
 struct PanelCardCell {
-    enum class Kind { Value, Empty, Lines };
+    enum class Kind { Value, Empty, Lines, Bar, Blank };
     Kind kind = Kind::Value;
     QString badge; // empty: none
+    quint32 badgeArgb = 0; // the badge's ground; 0: the card's faint one
     QString label;
     PanelCardText text; // a value card's
     QList<PanelCardLine> lines; // a lines card's
     QString foot; // a lines card's note beside the label
     bool enlarged = false; // the only card: larger value and unit
+    QList<PanelCardText> columns; // a bar's
+    bool heading = false;
+    bool cycles = false;
     // A small card: its lines side by side, each its caption then its value;
     // an empty one shows its label alone.
     bool compact = false;
@@ -80,6 +92,14 @@ struct PanelCardArea {
 namespace PanelCardModel
 {
 
+// The text of a value without a reading, on every card.
+QString noValue();
+// A limit's number on the desktop's cards: one decimal, no unit ("250.0").
+QString limitNumber(double limit);
+// The desktop's line of the limits that exist, upper first, each after its
+// arrow and followed by the unit: "↑ 250.0 W  ↓ 180.0 W"; empty without any.
+QString limitLine(const PanelLimitState& limits, const QString& unit);
+
 // The desktop's text of a limit switched off: "关闭" in every language.
 QString desktopLimitOff();
 // A platform's text of a limit switched off: the desktop's fixed "关闭", the
@@ -100,5 +120,8 @@ PanelCardText text(const std::optional<double>& value, const PanelLimitState& li
 // quantity without a reading.
 PanelCardCell valueCell(const QString& label, const PanelCardText& text, const QString& badge = {});
 PanelCardCell emptyCell(const QString& label, const QString& text = {});
+// A bar of the phone's card area (see PanelCardCell), and a blank cell.
+PanelCardCell barCell(const QString& label, const QList<PanelCardText>& columns);
+PanelCardCell blankCell();
 
 }

@@ -248,7 +248,17 @@ struct PanelPlatformRules {
     // Every chart names its series in a legend, one series or more; false:
     // only the charts of two or more.
     bool chartLegend = false;
+    // The phone's charts join their points by straight segments; false: a
+    // monotonic curve from two points on.
+    bool chartStraightLines = false;
     PanelFrameTexts frame = {};
+    // The counters this page reads of each day of the family's daily
+    // energy, in place of the family's (the phone's three-phase panels read
+    // the reactive ones too); empty: the family's.
+    QStringList dailyEnergyCounterKeys = {};
+    // The success toast after the local data was cleared on this page, in
+    // place of the family's; empty: the family's.
+    QString clearToastKey = {};
     // The sampling sheet's time-out toast on this platform; empty: the
     // family's sampling command's.
     QString samplingTimeoutKey = {};
@@ -260,8 +270,6 @@ struct PanelPlatformRules {
     // The error toast of an export that could not be built carries its
     // reason after ": "; false: the family's key alone.
     bool exportFailReason = true;
-    // The success toast after the local data was cleared; empty: the family's.
-    QString clearToastKey = {};
 
     // The mobile page's unless a family says otherwise: above 1000 entries
     // the oldest go, a redraw 100 ms after the last reading, the newest 200

@@ -104,6 +104,27 @@ PanelPlatformRules dcMobile()
     return r;
 }
 
+// The three-phase phone list: the desktop's columns and widths, as wide a
+// table, "no_measurement_data"; each day's reactive energy too; the charts on
+// their automatic range in straight segments; the clear toast.
+PanelPlatformRules threePhaseMobile(ThreePhaseACCollect::Model model)
+{
+    const bool a9 = model == ThreePhaseACCollect::Model::A9;
+    PanelPlatformRules r = mobile();
+    r.listEmptyKey = QStringLiteral("no_measurement_data");
+    r.listMinWidth = a9 ? 3500 : 3000;
+    const PanelCoreFamily& f = ThreePhaseACCollect::coreFamily(model);
+    for (const PanelListColumn& c : f.listColumns(DeviceSettings(), {}, nullptr))
+        r.listColumnWidths.insert(c.key, int(c.relativeWidth));
+    r.chartValueWindow = false;
+    r.chartStraightLines = true;
+    r.dailyEnergyCounterKeys = { "acygzdl_daily_energy", "acaygdl_daily_energy", "acbygdl_daily_energy",
+        "accygdl_daily_energy", "acwgzdl_daily_energy", "acawgdl_daily_energy", "acbwgdl_daily_energy",
+        "accwgdl_daily_energy" };
+    r.clearToastKey = QStringLiteral("local_data_cleared");
+    return r;
+}
+
 // The A6/A7 phone: every list column fixed, a unit after every number, the
 // copied line labelled with the note's "remarks", and the sampling sheet's
 // time-out toast "operation_timeout".
@@ -190,8 +211,10 @@ TEST(PanelPlatformRules, EachFamilysDesktopAndMobileFiguresMatchTheFamilyTable)
         { "D8", BattCollect::coreFamily(), desktop(), mobile() },
         { "D9", D9Transmitter::coreFamily(), desktop(), d9Mobile() },
         { "A6/A7", SinglePhaseACCollect::coreFamily(), desktop(), a6Mobile() },
-        { "A8", ThreePhaseACCollect::coreFamily(ThreePhaseACCollect::Model::A8), desktop(50), mobile() },
-        { "A9", ThreePhaseACCollect::coreFamily(ThreePhaseACCollect::Model::A9), desktop(50), mobile() },
+        { "A8", ThreePhaseACCollect::coreFamily(ThreePhaseACCollect::Model::A8), desktop(50),
+            threePhaseMobile(ThreePhaseACCollect::Model::A8) },
+        { "A9", ThreePhaseACCollect::coreFamily(ThreePhaseACCollect::Model::A9), desktop(50),
+            threePhaseMobile(ThreePhaseACCollect::Model::A9) },
         { "E6", TemperatureCollect::tempHumidityCoreFamily(), desktop(), e6Mobile() },
         { "E5", TemperatureCollect::twoChannelCoreFamily(), desktop(), e5Mobile() },
         { "H4", Multimeter::coreFamily(Multimeter::Model::NoLcd), desktop(),

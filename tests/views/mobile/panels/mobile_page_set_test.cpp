@@ -61,7 +61,7 @@ const QHash<QString, QString>& mobilePanels()
 const QStringList kBuilt { "DCCollectPanelMobilePage", "MultiChannelDCCollectPanelMobilePage",
     "D9TransmitterPanelMobilePage", "SingleVoltageCollectPanelMobilePage",
     "SinglePhaseACCollectPanelMobilePage", "TwoChannelTemperaturePanelMobilePage",
-    "TempHumidityPanelMobilePage" };
+    "TempHumidityPanelMobilePage", "ThreePhaseACCollectPanelMobilePage" };
 
 class MobilePageSetTest : public OfflinePanelTest
 {
