@@ -12,6 +12,7 @@
 #include "widgets/elided_label.h"
 #include "widgets/icons.h"
 #include "widgets/net_info_dialog.h"
+#include "widgets/panel/mobile_header_look.h"
 #include "widgets/panel/mobile_panel_chart.h"
 #include "widgets/panel/mobile_panel_list.h"
 #include "widgets/panel/panel_marking.h"
@@ -51,37 +52,6 @@ constexpr double kAreaHeight = 700; // the chart-or-list area, its control row i
 constexpr double kControlsHeight = 80; // what the area gives its control row
 constexpr double kFullBarHeight = 60; // the full-screen control bar
 const QColor kActive(0xFF494949); // the pause button while paused
-const QColor kMuted(0xFF9E9E9E); // an offline device's link and badge
-
-// The grey nearest to `grey`, towards white, that reads at `ratio` on both
-// colours (the band lies over a gradient); white when none does.
-QColor lightenedToRead(const QColor& grey, const QColor& one, const QColor& other, double ratio)
-{
-    for (int step = 0; step <= 50; ++step) {
-        const QColor c = blend(grey, Qt::white, step / 50.0);
-        if (contrastRatio(c, one) >= ratio && contrastRatio(c, other) >= ratio)
-            return c;
-    }
-    return Qt::white;
-}
-
-// The first row's gradient: the theme's, its light end darkened just enough
-// that the row's white texts stay readable at their reduced opacity and on
-// the status band's lighter tint.
-bool whiteReadsOn(const QColor& top)
-{
-    return contrastRatio(QColor(255, 255, 255, 179), top) >= kTextContrast
-        && contrastRatio(Qt::white, composite(QColor(255, 255, 255, 51), top)) >= kTextContrast;
-}
-
-QColor gradientTop(const AppThemeExtension& ext)
-{
-    QColor top = ext.gradientStartColor;
-    for (int i = 0; i < 20 && !whiteReadsOn(top); ++i)
-        top = blend(top, ext.gradientEndColor, 0.2).darker(105);
-    return top;
-}
-
 // A pill of the button panel: the label in `text`; a fill too light for it
 // is darkened as far as the label needs.
 QString pillSheet(const QColor& fill, const QColor& text)
@@ -91,59 +61,6 @@ QString pillSheet(const QColor& fill, const QColor& text)
         .arg(cssColor(readableOn(fill, text)), cssColor(text))
         .arg(h(35) / 2)
         .arg(sp(14));
-}
-
-// The link and connection pictures, drawn: the icon set has none of them.
-enum class Picture { Cellular, WiFi, Router, Sim };
-
-QPixmap picture(Picture kind, const QColor& color, int size)
-{
-    QPixmap pm(size * 2, size * 2);
-    pm.setDevicePixelRatio(2);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double u = size / 24.0;
-    QPen pen(color, 2 * u, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    switch (kind) {
-    case Picture::Cellular:
-        p.setPen(Qt::NoPen);
-        p.setBrush(color);
-        for (int i = 0; i < 4; ++i)
-            p.drawRoundedRect(QRectF((3 + 5 * i) * u, (18 - 4 * i) * u, 3.5 * u, (3 + 4 * i) * u), u, u);
-        break;
-    case Picture::WiFi:
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        for (int i = 1; i <= 3; ++i) {
-            const double r = 5.5 * i * u;
-            p.drawArc(QRectF(12 * u - r, 19 * u - r, 2 * r, 2 * r), 45 * 16, 90 * 16);
-        }
-        p.setPen(Qt::NoPen);
-        p.setBrush(color);
-        p.drawEllipse(QPointF(12 * u, 19 * u), 1.8 * u, 1.8 * u);
-        break;
-    case Picture::Router:
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(3 * u, 13 * u, 18 * u, 7 * u), 1.5 * u, 1.5 * u);
-        p.drawLine(QPointF(7 * u, 13 * u), QPointF(5 * u, 5 * u));
-        p.drawLine(QPointF(17 * u, 13 * u), QPointF(19 * u, 5 * u));
-        p.drawPoint(QPointF(8 * u, 16.5 * u));
-        p.drawPoint(QPointF(12 * u, 16.5 * u));
-        break;
-    case Picture::Sim: {
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        const QPolygonF card { QPointF(6 * u, 3 * u), QPointF(14 * u, 3 * u), QPointF(19 * u, 8 * u),
-            QPointF(19 * u, 21 * u), QPointF(6 * u, 21 * u) };
-        p.drawPolygon(card);
-        p.drawRect(QRectF(9 * u, 11 * u, 7 * u, 7 * u));
-        break;
-    }
-    }
-    p.end();
-    return pm;
 }
 
 QLabel* glyphLabel(const QString& glyph, QWidget* parent)
@@ -577,43 +494,18 @@ void MobilePanelView::refreshStatus()
         return;
     const DeviceModel& rx = m_deviceRx ? m_deviceRx->value() : *device;
     const PanelStatusModel::Status s = m_statusModel.status(m_core, rx);
-    const QColor white(Qt::white);
-    // Offline greys, as far from white as the band lets them be read at both
-    // ends of the gradient under it: the texts at the text contrast, the
-    // pictures at the icons'.
-    const AppThemeExtension& ext = AppThemeExtension::current();
-    const QColor bandTop = composite(QColor(255, 255, 255, 51), gradientTop(ext));
-    const QColor bandEnd = composite(QColor(255, 255, 255, 51), ext.gradientEndColor);
-    const QColor mutedText = lightenedToRead(kMuted, bandTop, bandEnd, kTextContrast);
-    const QColor mutedIcon = lightenedToRead(kMuted, bandTop, bandEnd, kLargeContrast);
-    const QColor link = s.online ? white : mutedText;
-    m_statusGlyphs[0]->setPixmap(
-        picture(s.cellular ? Picture::Cellular : Picture::WiFi, s.online ? white : mutedIcon, sp(20)));
+    // The link item in white, or offline in the readable grey; the others white.
+    MobileHeaderLook::showLink(m_statusGlyphs[0], m_statusTexts[0], s, sp(12));
     const QStringList texts { s.linkText, s.categoryText, QString::number(s.alertPoints), s.intervalText };
-    for (int i = 0; i < texts.size(); ++i) {
-        const QColor c = i == 0 ? link : white;
+    for (int i = 1; i < texts.size(); ++i) {
         m_statusTexts[i]->setText(texts[i]);
-        const QString sheet = QStringLiteral("color: %1; font-size: %2px; background: transparent;")
-                                  .arg(cssColor(c))
-                                  .arg(sp(i == 1 ? 11 : 12));
-        m_statusTexts[i]->setStyleSheet(sheet);
+        m_statusTexts[i]->setStyleSheet(
+            QStringLiteral("color: white; font-size: %1px; background: transparent;")
+                .arg(sp(i == 1 ? 11 : 12)));
         m_statusGlyphs[i]->setStyleSheet(
-            QStringLiteral("color: %1; font-size: %2px; background: transparent;")
-                .arg(cssColor(c))
-                .arg(sp(18)));
+            QStringLiteral("color: white; font-size: %1px; background: transparent;").arg(sp(18)));
     }
-    m_statusTexts[0]->setProperty("online", s.online);
-    m_badge->setVisible(s.badge != PanelStatusModel::Badge::None);
-    m_badge->setText(s.badgeText);
-    m_badge->setIcon(
-        QIcon(picture(s.badge == PanelStatusModel::Badge::Cellular ? Picture::Sim : Picture::Router,
-            s.online ? white : mutedIcon, sp(20))));
-    m_badge->setIconSize(QSize(sp(20), sp(20)));
-    m_badge->setStyleSheet(
-        QStringLiteral("QToolButton { color: %1; font-size: %2px; border: none; background:"
-                       " transparent; }")
-            .arg(cssColor(s.online ? white : mutedText))
-            .arg(sp(11)));
+    MobileHeaderLook::showBadge(m_badge, s);
     m_readingTime->setVisible(s.readingTime.has_value());
     if (s.readingTime)
         m_readingTime->setText(s.readingTime->toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\n')
@@ -666,27 +558,7 @@ void MobilePanelView::applyTheme()
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
     const QColor white(Qt::white);
-    const QColor top = gradientTop(ext);
-    // Readable at both ends of the gradient.
-    const QColor soft = readableOn(readableOn(QColor(255, 255, 255, 179), top), ext.gradientEndColor);
-    m_firstRow->setStyleSheet(
-        QStringLiteral(
-            "#mobileFirstRow { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1,"
-            " stop:1 %2); }"
-            " QLabel { background: transparent; color: %3; }"
-            " #deviceName { font-size: %5px; font-weight: bold; }"
-            " #deviceId, #address, #shareExpiry { color: %4; font-size: %6px; }"
-            " #shareExpiry { font-size: %7px; }"
-            " #groupChip { background: rgba(255,255,255,26); border-radius: %8px; padding: 2px 8px;"
-            " font-size: %6px; }"
-            " #statusBand { background: rgba(255,255,255,51); border-radius: 8px; }"
-            " #statusBand QLabel { color: %3; font-size: %7px; }"
-            " QToolButton { color: %3; font-size: %7px; border: none; background: transparent; }")
-            .arg(cssColor(top), cssColor(ext.gradientEndColor), cssColor(white), cssColor(soft))
-            .arg(sp(18))
-            .arg(sp(14))
-            .arg(sp(12))
-            .arg(h(12)));
+    m_firstRow->setStyleSheet(MobileHeaderLook::firstRowSheet());
     const int icon = sp(22);
     for (const QString& key : { QStringLiteral("return_to_home"), QStringLiteral("cloud_data") }) {
         auto* b = static_cast<QToolButton*>(m_buttons.value(key));

@@ -2,7 +2,6 @@
 
 #include "controllers/device_controller.h"
 #include "controllers/device_rx.h"
-#include "models/dc_measurements.h"
 #include "translations/app_translations.h"
 #include "views/desktop/panels/signal_source/signal_source_parts.h"
 #include "widgets/app_theme.h"
@@ -297,12 +296,13 @@ void SignalSourcePanelDesktopPage::refreshStatus()
     if (!device)
         return;
     const DeviceModel& rx = m_deviceRx ? m_deviceRx->value() : *device;
+    const PanelStatusModel::Status s = m_controller->status(&rx);
     PanelTopBar::Status status;
     status.connection = rx.connectionType;
-    status.online = rx.deviceOnline;
+    status.online = s.online;
     status.countsAndInterval = false;
-    if (rx.lastMeasurement && dynamic_cast<const DCSignalSourceMeasurement*>(rx.lastMeasurement.get()))
-        status.readingTime = rx.lastMeasurement->timestamp;
+    status.categoryText = s.categoryText;
+    status.readingTime = s.readingTime;
     m_topBar->setStatus(status);
 }
 

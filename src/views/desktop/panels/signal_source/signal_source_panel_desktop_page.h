@@ -29,7 +29,7 @@ class SignalSourcePanelDesktopPage : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int kShownHistoryRows = 200;
+    static constexpr int kShownHistoryRows = SignalSourceController::kShownHistoryRows;
     static constexpr int kStepSheetHeight = 250;
 
     explicit SignalSourcePanelDesktopPage(const DeviceModel& device, QWidget* parent, PageServices services);
