@@ -3,6 +3,7 @@
 #include "models/device_model.h"
 #include "views/mobile/panels/dc/dc_collect_panel_mobile_page.h"
 #include "views/mobile/panels/multi_channel_dc/multi_channel_dc_collect_panel_mobile_page.h"
+#include "views/mobile/panels/signal_source/signal_source_panel_mobile_page.h"
 #include "views/mobile/panels/single_voltage/single_voltage_collect_panel_mobile_page.h"
 #include "views/mobile/panels/transmitter/d9_transmitter_panel_mobile_page.h"
 #include "views/placeholder_page.h"
@@ -47,7 +48,7 @@ void addLivePanels(PageSet& s)
     add("three_phase_ac_a9", placeholderPanel("ThreePhaseACA9CollectPanelMobilePage"));
     add("temperature_two_channel", placeholderPanel("TwoChannelTemperaturePanelMobilePage"));
     add("temperature_humidity", placeholderPanel("TempHumidityPanelMobilePage"));
-    add("signal_source", placeholderPanel("SignalSourcePanelMobilePage"));
+    add("signal_source", devicePage<SignalSourcePanelMobilePage>("SignalSourcePanelMobilePage"));
     add("relay", placeholderPanel("RelayPanelMobilePage"));
     add("serial", placeholderPanel("UartRs485PanelMobilePage"));
     // The phone has no panel of its own for other codes: the no-display
