@@ -461,7 +461,7 @@ SignalSourceStepMobileSheet* SignalSourcePanelMobilePage::showSetStepBottomSheet
 {
     if (!m_controller->device() || !m_controller->beginStepEdit())
         return nullptr;
-    if (m_stepSheet)
+    if (m_stepSheet && m_stepSheet->isOpen())
         return m_stepSheet;
     m_stepSheet = new SignalSourceStepMobileSheet(*m_controller, this);
     m_stepSheet->open();
