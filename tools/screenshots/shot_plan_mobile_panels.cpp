@@ -87,6 +87,7 @@ void ShotPlan::captureMobilePanels(const QString& theme)
             captureMobilePanelArea(panel->view(), name);
         captureMobilePanelSheets(panel, QString::fromLatin1(p.name), theme, p.fileSheets, p.tools);
     }
+    captureMobileSignalSource(theme);
 }
 
 // A panel's sampling sheet, file sheet and save dialog, its settings page and

@@ -58,15 +58,18 @@ QString oneDecimal(double v)
     return QString::number(v, 'f', 1);
 }
 
-// The header's buttons: white on white at 20 % over the gradient (the tint
-// the status band reads on), 36 high.
-QString toolButtonSheet()
+// The header's buttons in white: the six actions on white at 20 % over the
+// gradient (the tint the status band reads on); the ±0.1 buttons, which
+// stand on their panel's own tint, on black at 25 % so that white still reads.
+QString toolButtonSheet(bool onPanel)
 {
-    return QStringLiteral("QPushButton { background: rgba(255,255,255,51); color: white; border: none;"
+    return QStringLiteral("QPushButton { background: %3; color: white; border: none;"
                           " border-radius: %1px; font-size: %2px; padding: 0 4px; }"
-                          " QPushButton:pressed { background: rgba(255,255,255,90); }")
+                          " QPushButton:pressed { background: %4; }")
         .arg(h(8))
-        .arg(sp(12));
+        .arg(sp(12))
+        .arg(onPanel ? QStringLiteral("rgba(0,0,0,64)") : QStringLiteral("rgba(255,255,255,51)"),
+            onPanel ? QStringLiteral("rgba(0,0,0,102)") : QStringLiteral("rgba(255,255,255,90)"));
 }
 
 QString sliderSheet()
@@ -212,7 +215,7 @@ QWidget* SignalSourcePanelMobilePage::buildControlBlock(QWidget* parent)
         auto* b = new QPushButton(block);
         const QString key = QString::fromLatin1(a.key);
         b->setObjectName(key);
-        b->setProperty("icon", QString::fromUtf8(a.icon));
+        b->setProperty("glyph", QString::fromUtf8(a.icon));
         b->setFixedHeight(h(36));
         b->setMinimumWidth(0);
         b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -348,16 +351,16 @@ void SignalSourcePanelMobilePage::applyTheme()
     back->setText(tr_("back_to_home"));
     back->setIcon(Icons::icon(Icons::Kind::ArrowBack, white, sp(22)));
     back->setIconSize(QSize(sp(22), sp(22)));
-    const QString tools = toolButtonSheet();
+    const QString tools = toolButtonSheet(false);
     for (const char* key :
         { "all_min", "all_max", "query_params", "set_step", "save_params", "other_settings" }) {
         QAbstractButton* b = m_buttons.value(QString::fromLatin1(key));
-        b->setText(b->property("icon").toString() + QLatin1Char(' ') + tr_(key));
+        b->setText(b->property("glyph").toString() + QLatin1Char(' ') + tr_(key));
         b->setToolTip(tr_(key));
         b->setStyleSheet(tools);
     }
     for (const char* key : { "voltage-0.1", "voltage+0.1", "current-0.1", "current+0.1" })
-        m_buttons.value(QString::fromLatin1(key))->setStyleSheet(tools);
+        m_buttons.value(QString::fromLatin1(key))->setStyleSheet(toolButtonSheet(true));
     for (QSlider* s : m_sliders)
         s->setStyleSheet(sliderSheet());
     m_category->setText(tr_("dc_signal_source"));
