@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "app/navigator.h"
 #include "controllers/panel/signal_source/signal_source_controller.h"
+#include "models/device_model.h"
 #include "support/coro.h"
 #include "views/mobile/panels/measurement_panel_mobile_page.h"
 #include "views/mobile/panels/signal_source/signal_source_panel_mobile_page.h"
@@ -55,4 +56,25 @@ void ShotPlan::captureMobileSignalSource(const QString& theme)
     sheet->setValue(2.5);
     m_shots.take(name + QStringLiteral("_step_sheet-") + theme);
     sheet->close();
+
+    // Shared to the account, in a group and at an address: every line of the
+    // header, the history pushed below it.
+    DeviceModel shared = deviceArgument(QString::fromLatin1(kSignalSourceDevice)).value<DeviceModel>();
+    shared.groupName = QStringLiteral("Calibration bench");
+    shared.address = QStringLiteral("Building 3, room 214, rack B, the long address line");
+    shared.isShared = true;
+    shared.allowControl = true;
+    shared.expireDate = QDateTime(QDate(2027, 6, 30), QTime(12, 0));
+    if (!open(QStringLiteral("/measurement_panel"), QVariant::fromValue(shared)))
+        return;
+    route = qobject_cast<MeasurementPanelMobilePage*>(App::globalNavigatorKey()->currentPage());
+    page = route ? qobject_cast<SignalSourcePanelMobilePage*>(route->content()) : nullptr;
+    if (!page || page->expiryText().isEmpty()) {
+        problem(name + QStringLiteral(": the shared source shows no share line"));
+        return;
+    }
+    m_shots.take(name + QStringLiteral("_shared-") + theme);
+    QScrollBar* shown = page->scrollArea()->verticalScrollBar();
+    shown->setValue(shown->maximum());
+    m_shots.take(name + QStringLiteral("_shared_history-") + theme);
 }

@@ -25,6 +25,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTableView>
 #include <QTest>
@@ -149,6 +150,15 @@ TEST_F(SignalSourceMobilePanel, TheRouteOpensThePageWithTheSourceItsShareAndItsS
     EXPECT_EQ(page->valueText(Quantity::Voltage), "Voltage: 2.5 V");
     EXPECT_EQ(page->valueText(Quantity::Current), "Current: 12.3 mA");
     EXPECT_EQ(page->slider(Quantity::Current)->value(), 123);
+
+    click(*page, "voltage+0.1");
+    click(*page, "current+0.1");
+    // Opened empty, the history now fills its box, none of it cut by the section.
+    QWidget* box = page->historyTable()->parentWidget();
+    EXPECT_TRUE(waitUntil([&] {
+        return box->parentWidget()->rect().contains(box->geometry())
+            && box->height() == int(ScreenUtil::h(SignalSourcePanelMobilePage::kHistoryBoxHeight));
+    })) << box->parentWidget()->height();
 
     // Every label of the header reads whole at 375 wide.
     for (const char* key : { "all_min", "all_max", "query_params", "set_step", "save_params",

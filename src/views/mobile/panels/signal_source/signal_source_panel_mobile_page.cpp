@@ -328,11 +328,14 @@ QWidget* SignalSourcePanelMobilePage::buildHistory(QWidget* parent)
     m_historyTitle->setObjectName(QStringLiteral("historyTitle"));
     column->addWidget(m_historyTitle);
     m_historyView = new SignalHistoryView(*m_controller, SignalSourceController::kShownHistoryRows,
-        QStringLiteral("datetime"), tr_("chart_no_data"), sp(13), w(4), m_history,
+        QStringLiteral("datetime"), tr_("chart_no_data"), sp(12), w(2), m_history,
         SignalHistoryColours::Text);
     m_table = m_historyView->table();
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->viewport()->installEventFilter(this);
+    // One box whether it holds the table or the empty text centred: the
+    // section keeps its height as the first entry comes in.
+    m_historyView->setFixedHeight(h(kHistoryBoxHeight));
     column->addWidget(m_historyView);
     return m_history;
 }
@@ -427,8 +430,6 @@ void SignalSourcePanelMobilePage::refreshStatus()
 void SignalSourcePanelMobilePage::refreshHistory()
 {
     m_historyView->refresh();
-    // The empty text takes a line; the table its box.
-    m_historyView->setFixedHeight(m_historyView->showsEmpty() ? h(80) : h(kHistoryBoxHeight));
     sizeHistoryColumns();
 }
 
