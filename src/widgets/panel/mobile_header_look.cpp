@@ -1,26 +1,22 @@
 #include "widgets/panel/mobile_header_look.h"
 
+#include "models/device_model.h"
+#include "platform/router.h"
 #include "platform/screen_util.h"
 #include "widgets/app_theme.h"
+#include "widgets/elided_label.h"
 
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <cmath>
 
 namespace
 {
-
-int sp(double units)
-{
-    return int(std::lround(ScreenUtil::sp(units)));
-}
-int h(double units)
-{
-    return int(std::lround(ScreenUtil::h(units)));
-}
 
 const QColor kMuted(0xFF9E9E9E); // an offline device's link and badge
 
@@ -46,6 +42,82 @@ bool whiteReadsOn(const QColor& top)
 
 namespace MobileHeaderLook
 {
+
+QToolButton* iconOverTextButton(QWidget* parent, const QString& objectName)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(objectName);
+    b->setAutoRaise(true);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+QWidget* buildTopBar(QWidget* parent, Identity& parts)
+{
+    auto* bar = new QWidget(parent);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(ScreenUtil::wPx(8));
+    parts.back = iconOverTextButton(bar, QStringLiteral("backToHome"));
+    QObject::connect(parts.back, &QToolButton::clicked, bar, [] { Router::back(); });
+    row->addWidget(parts.back);
+    auto* names = new QVBoxLayout;
+    names->setSpacing(0);
+    parts.name = new ElidedLabel(bar);
+    parts.name->setObjectName(QStringLiteral("deviceName"));
+    names->addWidget(parts.name);
+    parts.id = new QLabel(bar);
+    parts.id->setObjectName(QStringLiteral("deviceId"));
+    names->addWidget(parts.id);
+    row->addLayout(names, 1);
+    return bar;
+}
+
+QWidget* buildGroupRow(QWidget* parent, Identity& parts)
+{
+    parts.groupRow = new QWidget(parent);
+    auto* group = new QHBoxLayout(parts.groupRow);
+    group->setContentsMargins(0, 0, 0, 0);
+    group->setSpacing(0);
+    parts.group = new QLabel(parts.groupRow);
+    parts.group->setObjectName(QStringLiteral("groupChip"));
+    group->addWidget(parts.group);
+    parts.groupGap = new QWidget(parts.groupRow);
+    parts.groupGap->setFixedWidth(ScreenUtil::wPx(8));
+    group->addWidget(parts.groupGap);
+    parts.address = new ElidedLabel(parts.groupRow);
+    parts.address->setObjectName(QStringLiteral("address"));
+    group->addWidget(parts.address, 1);
+    return parts.groupRow;
+}
+
+QLabel* buildShareLine(QWidget* parent)
+{
+    auto* line = new QLabel(parent);
+    line->setObjectName(QStringLiteral("shareExpiry"));
+    line->setWordWrap(true);
+    return line;
+}
+
+void showShareLine(QLabel* line, const QString& text)
+{
+    line->setText(text);
+    line->setVisible(!text.isEmpty());
+}
+
+void showIdentity(const Identity& parts, const DeviceModel& device)
+{
+    parts.name->setFullText(device.deviceName);
+    parts.id->setText(device.deviceId);
+    const PanelStatusModel::GroupAddress ga = PanelStatusModel::groupAddress(device);
+    parts.group->setText(ga.group);
+    parts.group->setVisible(!ga.group.isEmpty());
+    parts.groupGap->setVisible(ga.gap());
+    parts.address->setFullText(ga.address);
+    parts.address->setVisible(!ga.address.isEmpty());
+    parts.groupRow->setVisible(!ga.group.isEmpty() || !ga.address.isEmpty());
+}
 
 QColor gradientTop(const AppThemeExtension& ext)
 {
@@ -125,10 +197,10 @@ QString firstRowSheet()
         " #statusBand QLabel { color: %3; font-size: %7px; }"
         " QToolButton { color: %3; font-size: %7px; border: none; background: transparent; }")
         .arg(cssColor(top), cssColor(ext.gradientEndColor), cssColor(white), cssColor(soft))
-        .arg(sp(18))
-        .arg(sp(14))
-        .arg(sp(12))
-        .arg(h(12));
+        .arg(ScreenUtil::spPx(18))
+        .arg(ScreenUtil::spPx(14))
+        .arg(ScreenUtil::spPx(12))
+        .arg(ScreenUtil::hPx(12));
 }
 
 OfflineGreys offlineGreys()
@@ -148,11 +220,11 @@ void showLink(QLabel* glyph, QLabel* text, const PanelStatusModel::Status& s, in
     const OfflineGreys greys = offlineGreys();
     const QColor white(Qt::white);
     const QColor colour = s.online ? white : greys.text;
-    glyph->setPixmap(
-        picture(s.cellular ? Picture::Cellular : Picture::WiFi, s.online ? white : greys.icon, sp(20)));
+    glyph->setPixmap(picture(
+        s.cellular ? Picture::Cellular : Picture::WiFi, s.online ? white : greys.icon, ScreenUtil::spPx(20)));
     glyph->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; background: transparent;")
                              .arg(cssColor(colour))
-                             .arg(sp(18)));
+                             .arg(ScreenUtil::spPx(18)));
     text->setText(s.linkText);
     text->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; background: transparent;")
                             .arg(cssColor(colour))
@@ -168,12 +240,12 @@ void showBadge(QToolButton* badge, const PanelStatusModel::Status& s)
     badge->setText(s.badgeText);
     badge->setIcon(
         QIcon(picture(s.badge == PanelStatusModel::Badge::Cellular ? Picture::Sim : Picture::Router,
-            s.online ? white : greys.icon, sp(20))));
-    badge->setIconSize(QSize(sp(20), sp(20)));
+            s.online ? white : greys.icon, ScreenUtil::spPx(20))));
+    badge->setIconSize(QSize(ScreenUtil::spPx(20), ScreenUtil::spPx(20)));
     badge->setStyleSheet(QStringLiteral("QToolButton { color: %1; font-size: %2px; border: none; background:"
                                         " transparent; }")
                              .arg(cssColor(s.online ? white : greys.text))
-                             .arg(sp(11)));
+                             .arg(ScreenUtil::spPx(11)));
 }
 
 }

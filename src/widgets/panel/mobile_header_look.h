@@ -7,19 +7,47 @@
 #include <QString>
 
 class AppThemeExtension;
+class DeviceModel;
+class ElidedLabel;
 class QLabel;
 class QToolButton;
+class QWidget;
 
-// The look of a phone panel's first row, shared by the template's frame and
-// the panels off the template: the header gradient white text reads on, the
-// drawn link and connection pictures, and the status band's items in white,
-// or while the device is offline in the greys the band lets be read.
+// A phone panel's first row as the template's frame and the panels off the
+// template share it: its identity parts (the way back, the device's name
+// over its id, the group chip and address), the header gradient white text
+// reads on, the drawn link and connection pictures, and the status band's
+// items in white, or while the device is offline in the greys the band lets
+// be read.
 //
 // The style sheet names the row's parts by object name: the row
 // "mobileFirstRow", "deviceName", "deviceId", "address", "shareExpiry",
 // "groupChip" and "statusBand".
 namespace MobileHeaderLook
 {
+
+// The identity parts, each named for the style sheet.
+struct Identity {
+    QToolButton* back = nullptr; // "backToHome": an arrow over its label, Router::back()
+    ElidedLabel* name = nullptr;
+    QLabel* id = nullptr;
+    QWidget* groupRow = nullptr;
+    QLabel* group = nullptr;
+    QWidget* groupGap = nullptr;
+    ElidedLabel* address = nullptr;
+};
+// The top bar: the way back, then the name over the id taking the width; a
+// caller adds its own buttons at the end of the bar's row.
+QWidget* buildTopBar(QWidget* parent, Identity& parts);
+// The group chip, a gap only when both are there, and the address (one line, cut).
+QWidget* buildGroupRow(QWidget* parent, Identity& parts);
+// The share-expiry line ("shareExpiry", wrapped); shown only with a text.
+QLabel* buildShareLine(QWidget* parent);
+void showShareLine(QLabel* line, const QString& text);
+// The device's name, id, group and address, each only when present.
+void showIdentity(const Identity& parts, const DeviceModel& device);
+// A raised button with its text under its icon (the way back, the badge).
+QToolButton* iconOverTextButton(QWidget* parent, const QString& objectName);
 
 // The link and connection pictures, drawn: the icon set has none of them.
 enum class Picture { Cellular, WiFi, Router, Sim };

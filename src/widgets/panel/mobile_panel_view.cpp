@@ -163,28 +163,18 @@ QWidget* MobilePanelView::buildFirstRow()
     column->setSpacing(h(6));
     column->addWidget(buildTopBar(row));
 
-    m_groupRow = new QWidget(row);
-    auto* group = new QHBoxLayout(m_groupRow);
-    group->setContentsMargins(0, 0, 0, 0);
-    group->setSpacing(0);
-    m_group = new QLabel(m_groupRow);
-    m_group->setObjectName(QStringLiteral("groupChip"));
-    group->addWidget(m_group);
-    m_groupGap = new QWidget(m_groupRow);
-    m_groupGap->setFixedWidth(w(8));
-    group->addWidget(m_groupGap);
-    m_address = new ElidedLabel(m_groupRow);
-    m_address->setObjectName(QStringLiteral("address"));
-    group->addWidget(m_address, 1);
-    column->addWidget(m_groupRow);
+    MobileHeaderLook::Identity ids;
+    column->addWidget(MobileHeaderLook::buildGroupRow(row, ids));
+    m_groupRow = ids.groupRow;
+    m_group = ids.group;
+    m_groupGap = ids.groupGap;
+    m_address = ids.address;
 
     m_cardsSlot = new QVBoxLayout;
     m_cardsSlot->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_cardsSlot);
 
-    m_expiry = new QLabel(row);
-    m_expiry->setObjectName(QStringLiteral("shareExpiry"));
-    m_expiry->setWordWrap(true);
+    m_expiry = MobileHeaderLook::buildShareLine(row);
     column->addWidget(m_expiry);
     column->addWidget(buildStatusBand(row));
     return row;
@@ -192,37 +182,15 @@ QWidget* MobilePanelView::buildFirstRow()
 
 QWidget* MobilePanelView::buildTopBar(QWidget* parent)
 {
-    auto* bar = new QWidget(parent);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(w(8));
-    auto* back = new QToolButton(bar);
-    back->setObjectName(QStringLiteral("backToHome"));
-    back->setAutoRaise(true);
-    back->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    back->setCursor(Qt::PointingHandCursor);
-    connect(back, &QToolButton::clicked, this, [] { Router::back(); });
-    m_buttons.insert(QStringLiteral("return_to_home"), back);
-    row->addWidget(back);
-
-    auto* names = new QVBoxLayout;
-    names->setSpacing(0);
-    m_name = new ElidedLabel(bar);
-    m_name->setObjectName(QStringLiteral("deviceName"));
-    names->addWidget(m_name);
-    m_id = new QLabel(bar);
-    m_id->setObjectName(QStringLiteral("deviceId"));
-    names->addWidget(m_id);
-    row->addLayout(names, 1);
-
-    auto* cloud = new QToolButton(bar);
-    cloud->setObjectName(QStringLiteral("cloudData"));
-    cloud->setAutoRaise(true);
-    cloud->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    cloud->setCursor(Qt::PointingHandCursor);
+    MobileHeaderLook::Identity ids;
+    QWidget* bar = MobileHeaderLook::buildTopBar(parent, ids);
+    m_buttons.insert(QStringLiteral("return_to_home"), ids.back);
+    m_name = ids.name;
+    m_id = ids.id;
+    auto* cloud = MobileHeaderLook::iconOverTextButton(bar, QStringLiteral("cloudData"));
     connect(cloud, &QToolButton::clicked, this, &MobilePanelView::cloudDataAsked);
     m_buttons.insert(QStringLiteral("cloud_data"), cloud);
-    row->addWidget(cloud);
+    bar->layout()->addWidget(cloud);
     return bar;
 }
 
@@ -251,11 +219,7 @@ QWidget* MobilePanelView::buildStatusBand(QWidget* parent)
         row->addWidget(item);
     }
     row->addStretch(1);
-    m_badge = new QToolButton(m_band);
-    m_badge->setObjectName(QStringLiteral("connectionBadge"));
-    m_badge->setAutoRaise(true);
-    m_badge->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_badge->setCursor(Qt::PointingHandCursor);
+    m_badge = MobileHeaderLook::iconOverTextButton(m_band, QStringLiteral("connectionBadge"));
     connect(m_badge, &QToolButton::clicked, this, [this] {
         if (const auto& device = m_core.device())
             showNetInfoDialog(window(), device->deviceId, device->deviceName, m_services.mqtt);
@@ -469,18 +433,10 @@ void MobilePanelView::refreshFrame()
 {
     const std::optional<DeviceModel>& device = m_core.device();
     if (device) {
-        m_name->setFullText(device->deviceName);
-        m_id->setText(device->deviceId);
-        const PanelStatusModel::GroupAddress ga = PanelStatusModel::groupAddress(*device);
-        m_group->setText(ga.group);
-        m_group->setVisible(!ga.group.isEmpty());
-        m_groupGap->setVisible(ga.gap());
-        m_address->setFullText(ga.address);
-        m_address->setVisible(!ga.address.isEmpty());
-        m_groupRow->setVisible(!ga.group.isEmpty() || !ga.address.isEmpty());
+        MobileHeaderLook::showIdentity(
+            { nullptr, m_name, m_id, m_groupRow, m_group, m_groupGap, m_address }, *device);
         const QString expiry = m_statusModel.shareExpiryText(*device);
-        m_expiry->setText(expiry);
-        m_expiry->setVisible(!expiry.isEmpty());
+        MobileHeaderLook::showShareLine(m_expiry, expiry);
     }
     refreshStatus();
     refreshButtons();

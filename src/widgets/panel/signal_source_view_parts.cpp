@@ -4,12 +4,14 @@
 #include "widgets/app_theme.h"
 #include "widgets/panel/panel_card.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSlider>
 #include <QTableView>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -139,6 +141,36 @@ void SignalHistoryView::refresh()
 {
     m_model->refresh();
     setCurrentIndex(m_controller.historyCount() > 0 ? 1 : 0);
+    if (m_sharedColumns)
+        sizeColumns();
+}
+
+void SignalHistoryView::shareColumnsByWidth()
+{
+    if (m_sharedColumns)
+        return;
+    m_sharedColumns = true;
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->viewport()->installEventFilter(this);
+    sizeColumns();
+}
+
+void SignalHistoryView::sizeColumns()
+{
+    const int w = m_table->viewport()->width();
+    if (w <= 0)
+        return;
+    QHeaderView* header = m_table->horizontalHeader();
+    header->resizeSection(0, int(std::floor(0.55 * w)));
+    header->resizeSection(1, int(std::floor(0.22 * w)));
+    header->resizeSection(2, int(std::floor(0.23 * w)));
+}
+
+bool SignalHistoryView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_sharedColumns && event->type() == QEvent::Resize && watched == m_table->viewport())
+        sizeColumns();
+    return QStackedWidget::eventFilter(watched, event);
 }
 
 void connectDragRelease(QSlider* slider, QObject* context, std::function<bool(int)> drag,

@@ -48,7 +48,7 @@ private:
 // The history's body: the faint centred `emptyText` while there are no
 // entries, else the table (fixed header in `headerFontPx` with that side
 // padding, no grid, no selection; tapping a row does nothing). The page sizes
-// the columns.
+// the columns, or lets the view share them (shareColumnsByWidth).
 class SignalHistoryView : public QStackedWidget
 {
 public:
@@ -59,11 +59,20 @@ public:
     void refresh();
     bool showsEmpty() const { return currentIndex() == 0; }
     QTableView* table() const { return m_table; }
+    // The G4 pages' columns: time, voltage and current share the table's
+    // width 55 : 22 : 23 (each floored), kept so as it is resized.
+    void shareColumnsByWidth();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void sizeColumns();
+
     const SignalSourceController& m_controller;
     SignalHistoryTableModel* m_model;
     QTableView* m_table;
+    bool m_sharedColumns = false;
 };
 
 // A value slider that sends once per release: while the thumb is held each

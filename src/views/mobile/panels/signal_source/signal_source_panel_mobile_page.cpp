@@ -17,7 +17,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -34,19 +33,6 @@ using Quantity = SignalSourceController::Quantity;
 
 namespace
 {
-
-int w(double units)
-{
-    return int(std::lround(ScreenUtil::w(units)));
-}
-int h(double units)
-{
-    return int(std::lround(ScreenUtil::h(units)));
-}
-int sp(double units)
-{
-    return int(std::lround(ScreenUtil::sp(units)));
-}
 
 int slot(Quantity q)
 {
@@ -66,8 +52,8 @@ QString toolButtonSheet(bool onPanel)
     return QStringLiteral("QPushButton { background: %3; color: white; border: none;"
                           " border-radius: %1px; font-size: %2px; padding: 0 4px; }"
                           " QPushButton:pressed { background: %4; }")
-        .arg(h(8))
-        .arg(sp(12))
+        .arg(ScreenUtil::hPx(8))
+        .arg(ScreenUtil::spPx(12))
         .arg(onPanel ? QStringLiteral("rgba(0,0,0,64)") : QStringLiteral("rgba(255,255,255,51)"),
             onPanel ? QStringLiteral("rgba(0,0,0,102)") : QStringLiteral("rgba(255,255,255,90)"));
 }
@@ -131,62 +117,21 @@ QWidget* SignalSourcePanelMobilePage::buildFirstRow(QWidget* parent)
     m_firstRow = new QFrame(parent);
     m_firstRow->setObjectName(QStringLiteral("mobileFirstRow"));
     auto* column = new QVBoxLayout(m_firstRow);
-    column->setContentsMargins(w(12), h(8), w(12), h(8));
-    column->setSpacing(h(8));
-    column->addWidget(buildTopBar(m_firstRow));
-
-    m_groupRow = new QWidget(m_firstRow);
-    auto* group = new QHBoxLayout(m_groupRow);
-    group->setContentsMargins(0, 0, 0, 0);
-    group->setSpacing(0);
-    m_group = new QLabel(m_groupRow);
-    m_group->setObjectName(QStringLiteral("groupChip"));
-    group->addWidget(m_group);
-    m_groupGap = new QWidget(m_groupRow);
-    m_groupGap->setFixedWidth(w(8));
-    group->addWidget(m_groupGap);
-    m_address = new ElidedLabel(m_groupRow);
-    m_address->setObjectName(QStringLiteral("address"));
-    group->addWidget(m_address, 1);
-    column->addWidget(m_groupRow);
+    column->setContentsMargins(
+        ScreenUtil::wPx(12), ScreenUtil::hPx(8), ScreenUtil::wPx(12), ScreenUtil::hPx(8));
+    column->setSpacing(ScreenUtil::hPx(8));
+    column->addWidget(MobileHeaderLook::buildTopBar(m_firstRow, m_identity));
+    m_buttons.insert(QStringLiteral("back_to_home"), m_identity.back);
+    column->addWidget(MobileHeaderLook::buildGroupRow(m_firstRow, m_identity));
 
     column->addWidget(buildControlBlock(m_firstRow));
     column->addWidget(buildValuePanel(Quantity::Voltage, m_firstRow));
     column->addWidget(buildValuePanel(Quantity::Current, m_firstRow));
 
-    m_expiry = new QLabel(m_firstRow);
-    m_expiry->setObjectName(QStringLiteral("shareExpiry"));
-    m_expiry->setWordWrap(true);
+    m_expiry = MobileHeaderLook::buildShareLine(m_firstRow);
     column->addWidget(m_expiry);
     column->addWidget(buildStatusBar(m_firstRow));
     return m_firstRow;
-}
-
-QWidget* SignalSourcePanelMobilePage::buildTopBar(QWidget* parent)
-{
-    auto* bar = new QWidget(parent);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(w(8));
-    auto* back = new QToolButton(bar);
-    back->setObjectName(QStringLiteral("backToHome"));
-    back->setAutoRaise(true);
-    back->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    back->setCursor(Qt::PointingHandCursor);
-    connect(back, &QToolButton::clicked, this, [] { Router::back(); });
-    m_buttons.insert(QStringLiteral("back_to_home"), back);
-    row->addWidget(back);
-
-    auto* names = new QVBoxLayout;
-    names->setSpacing(0);
-    m_name = new ElidedLabel(bar);
-    m_name->setObjectName(QStringLiteral("deviceName"));
-    names->addWidget(m_name);
-    m_id = new QLabel(bar);
-    m_id->setObjectName(QStringLiteral("deviceId"));
-    names->addWidget(m_id);
-    row->addLayout(names, 1);
-    return bar;
 }
 
 // Two rows of three: the output to its ends, the query, then the step, the
@@ -196,8 +141,8 @@ QWidget* SignalSourcePanelMobilePage::buildControlBlock(QWidget* parent)
     auto* block = new QWidget(parent);
     auto* grid = new QGridLayout(block);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(w(8));
-    grid->setVerticalSpacing(h(8));
+    grid->setHorizontalSpacing(ScreenUtil::wPx(8));
+    grid->setVerticalSpacing(ScreenUtil::hPx(8));
     const struct {
         const char* key;
         const char* icon;
@@ -216,7 +161,7 @@ QWidget* SignalSourcePanelMobilePage::buildControlBlock(QWidget* parent)
         const QString key = QString::fromLatin1(a.key);
         b->setObjectName(key);
         b->setProperty("glyph", QString::fromUtf8(a.icon));
-        b->setFixedHeight(h(36));
+        b->setFixedHeight(ScreenUtil::hPx(36));
         b->setMinimumWidth(0);
         b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         b->setCursor(Qt::PointingHandCursor);
@@ -238,10 +183,11 @@ QWidget* SignalSourcePanelMobilePage::buildValuePanel(Quantity q, QWidget* paren
     auto* panel = new QFrame(parent);
     panel->setObjectName(name + QStringLiteral("Panel"));
     auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(w(12), h(8), w(12), h(8));
-    column->setSpacing(h(4));
+    column->setContentsMargins(
+        ScreenUtil::wPx(12), ScreenUtil::hPx(8), ScreenUtil::wPx(12), ScreenUtil::hPx(8));
+    column->setSpacing(ScreenUtil::hPx(4));
     auto* row = new QHBoxLayout;
-    row->setSpacing(w(8));
+    row->setSpacing(ScreenUtil::wPx(8));
     QLabel*& value = m_values[slot(q)];
     value = new QLabel(panel);
     value->setObjectName(name + QStringLiteral("Value"));
@@ -251,8 +197,8 @@ QWidget* SignalSourcePanelMobilePage::buildValuePanel(Quantity q, QWidget* paren
         auto* b
             = new QPushButton((delta < 0 ? QStringLiteral("-0.1") : QStringLiteral("+0.1")) + unit, panel);
         b->setObjectName(key);
-        b->setFixedHeight(h(32));
-        b->setMinimumWidth(w(64));
+        b->setFixedHeight(ScreenUtil::hPx(32));
+        b->setMinimumWidth(ScreenUtil::wPx(64));
         b->setCursor(Qt::PointingHandCursor);
         connect(b, &QPushButton::clicked, this, [this, q, delta] { m_controller->nudge(q, delta); });
         m_buttons.insert(key, b);
@@ -264,7 +210,7 @@ QWidget* SignalSourcePanelMobilePage::buildValuePanel(Quantity q, QWidget* paren
     slider->setObjectName(name + QStringLiteral("Slider"));
     slider->setRange(0, SignalSourceController::maxTenths(q));
     slider->setPageStep(1);
-    slider->setMinimumHeight(h(28));
+    slider->setMinimumHeight(ScreenUtil::hPx(28));
     // A value the guard holds puts the slider back.
     connectDragRelease(
         slider, this, [this, q](int t) { return m_controller->drag(q, t); },
@@ -278,13 +224,13 @@ QWidget* SignalSourcePanelMobilePage::buildStatusBar(QWidget* parent)
     auto* band = new QFrame(parent);
     band->setObjectName(QStringLiteral("statusBand"));
     auto* row = new QHBoxLayout(band);
-    row->setContentsMargins(w(8), h(6), w(8), h(6));
-    row->setSpacing(w(10));
+    row->setContentsMargins(ScreenUtil::wPx(8), ScreenUtil::hPx(6), ScreenUtil::wPx(8), ScreenUtil::hPx(6));
+    row->setSpacing(ScreenUtil::wPx(10));
     const auto item = [band, row](QLabel*& glyph, QLabel*& text, const QString& glyphText) {
         auto* box = new QWidget(band);
         auto* c = new QVBoxLayout(box);
         c->setContentsMargins(0, 0, 0, 0);
-        c->setSpacing(h(2));
+        c->setSpacing(ScreenUtil::hPx(2));
         glyph = new QLabel(glyphText, box);
         glyph->setAlignment(Qt::AlignCenter);
         text = new QLabel(box);
@@ -298,13 +244,9 @@ QWidget* SignalSourcePanelMobilePage::buildStatusBar(QWidget* parent)
     QLabel* categoryGlyph = nullptr;
     item(categoryGlyph, m_category, QStringLiteral("⧉"));
     m_category->setObjectName(QStringLiteral("statusItem1"));
-    categoryGlyph->setStyleSheet(QStringLiteral("color: white; font-size: %1px;").arg(sp(18)));
+    categoryGlyph->setStyleSheet(QStringLiteral("color: white; font-size: %1px;").arg(ScreenUtil::spPx(18)));
     row->addStretch(1);
-    m_badge = new QToolButton(band);
-    m_badge->setObjectName(QStringLiteral("connectionBadge"));
-    m_badge->setAutoRaise(true);
-    m_badge->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_badge->setCursor(Qt::PointingHandCursor);
+    m_badge = MobileHeaderLook::iconOverTextButton(band, QStringLiteral("connectionBadge"));
     connect(m_badge, &QToolButton::clicked, this, [this] {
         if (const auto& device = m_controller->device())
             showNetInfoDialog(window(), device->deviceId, device->deviceName, m_services.mqtt);
@@ -322,20 +264,20 @@ QWidget* SignalSourcePanelMobilePage::buildHistory(QWidget* parent)
     m_history = new QWidget(parent);
     m_history->setObjectName(QStringLiteral("historySection"));
     auto* column = new QVBoxLayout(m_history);
-    column->setContentsMargins(w(12), h(12), w(12), h(12));
-    column->setSpacing(h(8));
+    column->setContentsMargins(
+        ScreenUtil::wPx(12), ScreenUtil::hPx(12), ScreenUtil::wPx(12), ScreenUtil::hPx(12));
+    column->setSpacing(ScreenUtil::hPx(8));
     m_historyTitle = new QLabel(m_history);
     m_historyTitle->setObjectName(QStringLiteral("historyTitle"));
     column->addWidget(m_historyTitle);
     m_historyView = new SignalHistoryView(*m_controller, SignalSourceController::kShownHistoryRows,
-        QStringLiteral("datetime"), tr_("chart_no_data"), sp(12), w(2), m_history,
+        QStringLiteral("datetime"), tr_("chart_no_data"), ScreenUtil::spPx(12), ScreenUtil::wPx(2), m_history,
         SignalHistoryColours::Text);
+    m_historyView->shareColumnsByWidth();
     m_table = m_historyView->table();
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->viewport()->installEventFilter(this);
     // One box whether it holds the table or the empty text centred: the
     // section keeps its height as the first entry comes in.
-    m_historyView->setFixedHeight(h(kHistoryBoxHeight));
+    m_historyView->setFixedHeight(ScreenUtil::hPx(kHistoryBoxHeight));
     column->addWidget(m_historyView);
     return m_history;
 }
@@ -348,12 +290,12 @@ void SignalSourcePanelMobilePage::applyTheme()
         + QStringLiteral(
             " #voltagePanel, #currentPanel { background: rgba(255,255,255,38); border-radius: %1px; }"
             " #voltageValue, #currentValue { font-size: %2px; font-weight: bold; }")
-              .arg(h(8))
-              .arg(sp(16)));
+              .arg(ScreenUtil::hPx(8))
+              .arg(ScreenUtil::spPx(16)));
     auto* back = static_cast<QToolButton*>(m_buttons.value(QStringLiteral("back_to_home")));
     back->setText(tr_("back_to_home"));
-    back->setIcon(Icons::icon(Icons::Kind::ArrowBack, white, sp(22)));
-    back->setIconSize(QSize(sp(22), sp(22)));
+    back->setIcon(Icons::icon(Icons::Kind::ArrowBack, white, ScreenUtil::spPx(22)));
+    back->setIconSize(QSize(ScreenUtil::spPx(22), ScreenUtil::spPx(22)));
     const QString tools = toolButtonSheet(false);
     for (const char* key :
         { "all_min", "all_max", "query_params", "set_step", "save_params", "other_settings" }) {
@@ -373,7 +315,7 @@ void SignalSourcePanelMobilePage::applyTheme()
     setStyleSheet(QStringLiteral("#signalSourceContent, #historySection { background: %1; }"
                                  " #historyTitle { color: %2; font-size: %3px; font-weight: bold; }")
                       .arg(cssColor(page), cssColor(ext.textColor))
-                      .arg(sp(16)));
+                      .arg(ScreenUtil::spPx(16)));
     m_historyTitle->setText(tr_("regulation_history"));
 }
 
@@ -393,19 +335,10 @@ void SignalSourcePanelMobilePage::refresh()
         }
     }
     if (const auto& device = m_controller->device()) {
-        m_name->setFullText(device->deviceName);
-        m_id->setText(device->deviceId);
-        const PanelStatusModel::GroupAddress ga = PanelStatusModel::groupAddress(*device);
-        m_group->setText(ga.group);
-        m_group->setVisible(!ga.group.isEmpty());
-        m_groupGap->setVisible(ga.gap());
-        m_address->setFullText(ga.address);
-        m_address->setVisible(!ga.address.isEmpty());
-        m_groupRow->setVisible(!ga.group.isEmpty() || !ga.address.isEmpty());
+        MobileHeaderLook::showIdentity(m_identity, *device);
         const QString expiry
             = PanelStatusModel::shareExpiryText(*device, QStringLiteral("share_expire_date"));
-        m_expiry->setText(expiry);
-        m_expiry->setVisible(!expiry.isEmpty());
+        MobileHeaderLook::showShareLine(m_expiry, expiry);
     }
     refreshStatus();
 }
@@ -418,9 +351,9 @@ void SignalSourcePanelMobilePage::refreshStatus()
     if (!device)
         return;
     const PanelStatusModel::Status s = m_controller->status(m_deviceRx ? &m_deviceRx->value() : nullptr);
-    MobileHeaderLook::showLink(m_linkGlyph, m_linkText, s, sp(12));
+    MobileHeaderLook::showLink(m_linkGlyph, m_linkText, s, ScreenUtil::spPx(12));
     m_category->setText(s.categoryText);
-    m_category->setStyleSheet(QStringLiteral("color: white; font-size: %1px;").arg(sp(11)));
+    m_category->setStyleSheet(QStringLiteral("color: white; font-size: %1px;").arg(ScreenUtil::spPx(11)));
     MobileHeaderLook::showBadge(m_badge, s);
     m_readingTime->setVisible(s.readingTime.has_value());
     if (s.readingTime)
@@ -430,26 +363,6 @@ void SignalSourcePanelMobilePage::refreshStatus()
 void SignalSourcePanelMobilePage::refreshHistory()
 {
     m_historyView->refresh();
-    sizeHistoryColumns();
-}
-
-// The three columns share the table's width 55 : 22 : 23.
-void SignalSourcePanelMobilePage::sizeHistoryColumns()
-{
-    const int width = m_table->viewport()->width();
-    if (width <= 0)
-        return;
-    QHeaderView* header = m_table->horizontalHeader();
-    header->resizeSection(0, int(std::floor(0.55 * width)));
-    header->resizeSection(1, int(std::floor(0.22 * width)));
-    header->resizeSection(2, int(std::floor(0.23 * width)));
-}
-
-bool SignalSourcePanelMobilePage::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Resize && watched == m_table->viewport())
-        sizeHistoryColumns();
-    return QWidget::eventFilter(watched, event);
 }
 
 void SignalSourcePanelMobilePage::changeEvent(QEvent* e)
@@ -484,18 +397,21 @@ QString SignalSourcePanelMobilePage::valueText(Quantity q) const
 
 QString SignalSourcePanelMobilePage::deviceNameText() const
 {
-    return m_name->fullText();
+    return m_identity.name->fullText();
 }
 
 QString SignalSourcePanelMobilePage::groupText() const
 {
-    return m_group->isVisibleTo(const_cast<SignalSourcePanelMobilePage*>(this)) ? m_group->text() : QString();
+    return m_identity.group->isVisibleTo(const_cast<SignalSourcePanelMobilePage*>(this))
+        ? m_identity.group->text()
+        : QString();
 }
 
 QString SignalSourcePanelMobilePage::addressText() const
 {
-    return m_address->isVisibleTo(const_cast<SignalSourcePanelMobilePage*>(this)) ? m_address->fullText()
-                                                                                  : QString();
+    return m_identity.address->isVisibleTo(const_cast<SignalSourcePanelMobilePage*>(this))
+        ? m_identity.address->fullText()
+        : QString();
 }
 
 QString SignalSourcePanelMobilePage::expiryText() const

@@ -2,6 +2,7 @@
 
 #include "controllers/page_services.h"
 #include "controllers/panel/signal_source/signal_source_controller.h"
+#include "widgets/panel/mobile_header_look.h"
 
 #include <QHash>
 #include <QPointer>
@@ -11,7 +12,6 @@
 
 class DeviceRx;
 class QAbstractButton;
-class ElidedLabel;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -60,11 +60,9 @@ public:
 
 protected:
     void changeEvent(QEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildFirstRow(QWidget* parent);
-    QWidget* buildTopBar(QWidget* parent);
     QWidget* buildControlBlock(QWidget* parent);
     QWidget* buildValuePanel(SignalSourceController::Quantity q, QWidget* parent);
     QWidget* buildStatusBar(QWidget* parent);
@@ -73,19 +71,13 @@ private:
     void refresh();
     void refreshStatus();
     void refreshHistory();
-    void sizeHistoryColumns();
 
     SignalSourceController* m_controller;
     PageServices m_services;
     std::shared_ptr<DeviceRx> m_deviceRx;
     QScrollArea* m_scroll = nullptr;
     QFrame* m_firstRow = nullptr;
-    ElidedLabel* m_name = nullptr;
-    QLabel* m_id = nullptr;
-    QWidget* m_groupRow = nullptr;
-    QLabel* m_group = nullptr;
-    QWidget* m_groupGap = nullptr;
-    ElidedLabel* m_address = nullptr;
+    MobileHeaderLook::Identity m_identity;
     QLabel* m_values[2] = {};
     QSlider* m_sliders[2] = {};
     QLabel* m_expiry = nullptr;

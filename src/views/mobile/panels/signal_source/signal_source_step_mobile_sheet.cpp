@@ -2,11 +2,10 @@
 
 #include "controllers/panel/signal_source/signal_source_controller.h"
 #include "translations/app_translations.h"
-#include "widgets/app_theme.h"
 #include "widgets/bottom_sheet.h"
+#include "widgets/panel/mobile_setting_parts.h"
 #include "widgets/panel/mobile_sheet_style.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -21,25 +20,8 @@ SignalSourceStepMobileSheet::SignalSourceStepMobileSheet(SignalSourceController&
     , m_value(controller.stepEditStart())
 {
     setObjectName(QStringLiteral("signalSourceStepMobileSheet"));
-    const AppThemeExtension& ext = AppThemeExtension::current();
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(0);
-    m_title = new QLabel(this);
-    m_title->setObjectName(QStringLiteral("stepTitle"));
-    m_title->setWordWrap(true);
-    QFont bold = m_title->font();
-    bold.setBold(true);
-    bold.setPixelSize(16);
-    m_title->setFont(bold);
-    column->addWidget(m_title);
-    column->addSpacing(10);
-    auto* rule = new QFrame(this);
-    rule->setFixedHeight(1);
-    QColor ruleColour = ext.textColor;
-    ruleColour.setAlphaF(0.3);
-    rule->setStyleSheet(QStringLiteral("background: %1;").arg(cssColor(ruleColour)));
-    column->addWidget(rule);
+    QVBoxLayout* column = nullptr;
+    m_title = MobileSettingParts::sheetHead(this, QStringLiteral("stepTitle"), &column);
     column->addSpacing(8);
 
     auto* row = new QHBoxLayout();
