@@ -1,8 +1,7 @@
 #include "platform/screen_util.h"
 
-#include <cmath>
-
 #include <algorithm>
+#include <cmath>
 
 namespace
 {

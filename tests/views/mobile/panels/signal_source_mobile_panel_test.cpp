@@ -22,7 +22,6 @@
 #include "widgets/app_theme.h"
 
 #include <QAbstractButton>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -31,6 +30,8 @@
 #include <QTest>
 
 #include <nlohmann/json.hpp>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
