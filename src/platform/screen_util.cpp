@@ -1,6 +1,7 @@
 #include "platform/screen_util.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -40,4 +41,19 @@ double ScreenUtil::r(double v)
 double ScreenUtil::sp(double v)
 {
     return v * std::min(scaleWidth(), scaleHeight());
+}
+
+int ScreenUtil::wPx(double designUnits)
+{
+    return int(std::lround(w(designUnits)));
+}
+
+int ScreenUtil::hPx(double designUnits)
+{
+    return int(std::lround(h(designUnits)));
+}
+
+int ScreenUtil::spPx(double designUnits)
+{
+    return int(std::lround(sp(designUnits)));
 }

@@ -21,4 +21,8 @@ public:
     static double h(double designUnits);
     static double r(double designUnits); // by the smaller factor
     static double sp(double designUnits); // text size
+    // The same rounded to whole pixels, as widget sizes take them.
+    static int wPx(double designUnits);
+    static int hPx(double designUnits);
+    static int spPx(double designUnits);
 };

@@ -25,6 +25,8 @@
 #include "views/mobile/home/user_menu_mobile_drawer.h"
 #include "views/mobile/mobile_page_set.h"
 #include "views/mobile/panels/mobile_panel_page.h"
+#include "views/mobile/panels/signal_source/signal_source_panel_mobile_page.h"
+#include "views/mobile/panels/signal_source/signal_source_step_mobile_sheet.h"
 #include "views/mobile/splash_mobile/splash_mobile_page.h"
 #include "views/route_pages.h"
 #include "widgets/auth/click_captcha_dialog.h"
@@ -51,6 +53,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -172,7 +175,7 @@ bool RoadWalker::walk()
     if (PlatformUtils::isMobile())
         return start() && passSplash() && trialSignIn() && readMobileBubble() && openMobilePanel()
             && openMobileDeviceList() && scanFromMobileDrawer() && mobileSignOut() && signIn()
-            && walkMobileFamilyPanels();
+            && walkMobileFamilyPanels() && walkMobileSignalSource();
     return start() && passSplash() && signIn() && seeLiveHome() && openPanel() && changeSamplingInterval()
         && markReading() && exportCsv() && signOut();
 }
@@ -350,14 +353,12 @@ bool RoadWalker::walkMobileFamilyPanels()
     return true;
 }
 
-MobilePanelPage* RoadWalker::openMobileFamilyPanel(const QString& pageClass)
+bool RoadWalker::tapMobileCardOf(const QString& pageClass)
 {
     auto* home = dynamic_cast<HomeMobilePage*>(currentPage());
     auto* devices = Registry::instance().find<DeviceController>();
-    if (!home || !devices) {
-        fail(QStringLiteral("not on the mobile home page"));
-        return nullptr;
-    }
+    if (!home || !devices)
+        return fail(QStringLiteral("not on the mobile home page"));
     const QStringList shown = home->shownDeviceIds();
     m_deviceId.clear();
     int index = -1;
@@ -369,10 +370,8 @@ MobilePanelPage* RoadWalker::openMobileFamilyPanel(const QString& pageClass)
             break;
         }
     }
-    if (m_deviceId.isEmpty()) {
-        fail(QStringLiteral("no online device with a %1 on the home page").arg(pageClass));
-        return nullptr;
-    }
+    if (m_deviceId.isEmpty())
+        return fail(QStringLiteral("no online device with a %1 on the home page").arg(pageClass));
     // Cards are built as they scroll into view: bring its cell into sight.
     PullToRefreshArea* area = home->refreshArea();
     const QRect cell = home->grid()->cellRect(index);
@@ -385,8 +384,15 @@ MobilePanelPage* RoadWalker::openMobileFamilyPanel(const QString& pageClass)
                 return card && card->isVisible() && !card->visibleRegion().isEmpty();
             },
             QStringLiteral("the card of %1 did not come into view").arg(m_deviceId)))
-        return nullptr;
+        return false;
     click(card, QPoint(card->width() / 2, DeviceCardMobile::kHeaderHeight + 20));
+    return true;
+}
+
+MobilePanelPage* RoadWalker::openMobileFamilyPanel(const QString& pageClass)
+{
+    if (!tapMobileCardOf(pageClass))
+        return nullptr;
     MobilePanelPage* page = nullptr;
     if (!waitFor(
             [&] {
@@ -406,6 +412,72 @@ MobilePanelPage* RoadWalker::openMobileFamilyPanel(const QString& pageClass)
     }
     shot(QStringLiteral("panel-") + m_deviceId);
     return page;
+}
+
+bool RoadWalker::walkMobileSignalSource()
+{
+    if (!tapMobileCardOf(QStringLiteral("SignalSourcePanelMobilePage")))
+        return false;
+    SignalSourcePanelMobilePage* page = nullptr;
+    if (!waitFor(
+            [&] {
+                QWidget* route = currentPage();
+                page = route ? route->findChild<SignalSourcePanelMobilePage*>() : nullptr;
+                return Router::currentRoute() == QLatin1String("/measurement_panel") && page
+                    && page->isVisible() && page->controller().device()
+                    && page->controller().device()->deviceId == m_deviceId;
+            },
+            QStringLiteral("a tap on the card of %1 did not open its signal-source panel").arg(m_deviceId)))
+        return false;
+    // The opening query brings the source's present setting.
+    if (!waitFor([&] { return page->controller().voltageTenths() > 0; },
+            QStringLiteral("the signal source %1 did not report its setting").arg(m_deviceId)))
+        return false;
+    shot(QStringLiteral("panel-") + m_deviceId);
+    const auto press = [&](const char* key) {
+        QAbstractButton* b = page->button(QString::fromLatin1(key));
+        if (!b || !b->isVisible())
+            return fail(QStringLiteral("the signal-source panel has no %1 button").arg(QLatin1String(key)));
+        page->scrollArea()->ensureWidgetVisible(b);
+        click(b);
+        return true;
+    };
+    const int entries = page->controller().historyCount();
+    for (const char* key :
+        { "voltage+0.1", "voltage-0.1", "current+0.1", "current-0.1", "all_min", "all_max" })
+        if (!press(key))
+            return false;
+    // A drag sends once, when the thumb is let go.
+    QSlider* slider = page->slider(SignalSourceController::Quantity::Voltage);
+    slider->setSliderDown(true);
+    for (int t = 10; t <= 42; t += 8)
+        slider->setValue(t);
+    slider->setSliderDown(false);
+    if (!press("query_params") || !press("save_params") || !press("other_settings"))
+        return false;
+    if (page->controller().historyCount() != entries + 8)
+        return fail(QStringLiteral("the signal-source history holds %1 new entries, not 8")
+                        .arg(page->controller().historyCount() - entries));
+    if (!press("set_step"))
+        return false;
+    SignalSourceStepMobileSheet* sheet = nullptr;
+    if (!waitFor(
+            [&] { return (sheet = page->findChild<SignalSourceStepMobileSheet*>()) && sheet->isVisible(); },
+            QStringLiteral("the step sheet did not open")))
+        return false;
+    sheet->slider()->setValue(5);
+    shot(QStringLiteral("step_sheet"));
+    QPointer<SignalSourceStepMobileSheet> shown(sheet);
+    click(sheet->confirmButton());
+    if (!waitFor([&] { return page->controller().step() == 0.5 && (!shown || !shown->isOpen()); },
+            QStringLiteral("the step sheet did not set the step")))
+        return false;
+    page->scrollArea()->verticalScrollBar()->setValue(page->scrollArea()->verticalScrollBar()->maximum());
+    shot(QStringLiteral("signal_history"));
+    if (!mobileBackHome())
+        return false;
+    m_mobilePanels << m_deviceId;
+    return true;
 }
 
 bool RoadWalker::markAndShareOnMobile(MobilePanelPage* page)

@@ -21,7 +21,8 @@ class QAbstractButton;
 // sign-out. The mobile set's road: the trial sign-in, an alarm bubble, a panel
 // and back, the device-list drawer, the scanner and back, the user menu and
 // sign-out, then the password sign-in and a panel of each template family
-// (a reading marked, the CSV saved and shared on the first). It clicks and types on the real widgets, found
+// (a reading marked, the CSV saved and shared on the first) and the signal
+// source's panel. It clicks and types on the real widgets, found
 // by object name, and waits on conditions with a bound. The end-to-end test and the headless demo both walk
 // with it, so the two cannot drift apart.
 //
@@ -71,6 +72,11 @@ public:
     // of the E6 used, back home after each.
     bool walkMobileFamilyPanels();
     MobilePanelPage* openMobileFamilyPanel(const QString& pageClass); // null when it failed
+    // Mobile set: the home card of the first online device whose panel is of the class, tapped.
+    bool tapMobileCardOf(const QString& pageClass);
+    // Mobile set: the G4's panel from its card, every button, a slider drag
+    // and the step sheet, the history grown by what was sent, back home.
+    bool walkMobileSignalSource();
     bool markAndShareOnMobile(MobilePanelPage* page); // mark, save dialog, share sheet
     // Every button, sheet and page of the E6's phone panel: pause, mark, the
     // sampling sheet confirmed by the device, the settings page, the limit

@@ -156,6 +156,7 @@ void ShotPlan::captureMobilePanels(const QString& theme)
         m_shots.take(shot);
         Router::back();
     }
+    captureMobileSignalSource(theme);
 }
 
 // A panel's sampling sheet, file sheet and save dialog, its settings page and

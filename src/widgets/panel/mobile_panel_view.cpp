@@ -12,6 +12,7 @@
 #include "widgets/elided_label.h"
 #include "widgets/icons.h"
 #include "widgets/net_info_dialog.h"
+#include "widgets/panel/mobile_header_look.h"
 #include "widgets/panel/mobile_panel_chart.h"
 #include "widgets/panel/mobile_panel_list.h"
 #include "widgets/panel/panel_marking.h"
@@ -50,37 +51,6 @@ int sp(double units)
 constexpr double kControlsHeight = 80; // what the area gives its control row
 constexpr double kFullBarHeight = 60; // the full-screen control bar
 const QColor kActive(0xFF494949); // the pause button while paused
-const QColor kMuted(0xFF9E9E9E); // an offline device's link and badge
-
-// The grey nearest to `grey`, towards white, that reads at `ratio` on both
-// colours (the band lies over a gradient); white when none does.
-QColor lightenedToRead(const QColor& grey, const QColor& one, const QColor& other, double ratio)
-{
-    for (int step = 0; step <= 50; ++step) {
-        const QColor c = blend(grey, Qt::white, step / 50.0);
-        if (contrastRatio(c, one) >= ratio && contrastRatio(c, other) >= ratio)
-            return c;
-    }
-    return Qt::white;
-}
-
-// The first row's gradient: the theme's, its light end darkened just enough
-// that the row's white texts stay readable at their reduced opacity and on
-// the status band's lighter tint.
-bool whiteReadsOn(const QColor& top)
-{
-    return contrastRatio(QColor(255, 255, 255, 179), top) >= kTextContrast
-        && contrastRatio(Qt::white, composite(QColor(255, 255, 255, 51), top)) >= kTextContrast;
-}
-
-QColor gradientTop(const AppThemeExtension& ext)
-{
-    QColor top = ext.gradientStartColor;
-    for (int i = 0; i < 20 && !whiteReadsOn(top); ++i)
-        top = blend(top, ext.gradientEndColor, 0.2).darker(105);
-    return top;
-}
-
 // A pill of the button panel: the label in `text`; a fill too light for it
 // is darkened as far as the label needs.
 QString pillSheet(const QColor& fill, const QColor& text)
@@ -90,59 +60,6 @@ QString pillSheet(const QColor& fill, const QColor& text)
         .arg(cssColor(readableOn(fill, text)), cssColor(text))
         .arg(h(35) / 2)
         .arg(sp(14));
-}
-
-// The link and connection pictures, drawn: the icon set has none of them.
-enum class Picture { Cellular, WiFi, Router, Sim };
-
-QPixmap picture(Picture kind, const QColor& color, int size)
-{
-    QPixmap pm(size * 2, size * 2);
-    pm.setDevicePixelRatio(2);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double u = size / 24.0;
-    QPen pen(color, 2 * u, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    switch (kind) {
-    case Picture::Cellular:
-        p.setPen(Qt::NoPen);
-        p.setBrush(color);
-        for (int i = 0; i < 4; ++i)
-            p.drawRoundedRect(QRectF((3 + 5 * i) * u, (18 - 4 * i) * u, 3.5 * u, (3 + 4 * i) * u), u, u);
-        break;
-    case Picture::WiFi:
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        for (int i = 1; i <= 3; ++i) {
-            const double r = 5.5 * i * u;
-            p.drawArc(QRectF(12 * u - r, 19 * u - r, 2 * r, 2 * r), 45 * 16, 90 * 16);
-        }
-        p.setPen(Qt::NoPen);
-        p.setBrush(color);
-        p.drawEllipse(QPointF(12 * u, 19 * u), 1.8 * u, 1.8 * u);
-        break;
-    case Picture::Router:
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(3 * u, 13 * u, 18 * u, 7 * u), 1.5 * u, 1.5 * u);
-        p.drawLine(QPointF(7 * u, 13 * u), QPointF(5 * u, 5 * u));
-        p.drawLine(QPointF(17 * u, 13 * u), QPointF(19 * u, 5 * u));
-        p.drawPoint(QPointF(8 * u, 16.5 * u));
-        p.drawPoint(QPointF(12 * u, 16.5 * u));
-        break;
-    case Picture::Sim: {
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        const QPolygonF card { QPointF(6 * u, 3 * u), QPointF(14 * u, 3 * u), QPointF(19 * u, 8 * u),
-            QPointF(19 * u, 21 * u), QPointF(6 * u, 21 * u) };
-        p.drawPolygon(card);
-        p.drawRect(QRectF(9 * u, 11 * u, 7 * u, 7 * u));
-        break;
-    }
-    }
-    p.end();
-    return pm;
 }
 
 QLabel* glyphLabel(const QString& glyph, QWidget* parent)
@@ -245,28 +162,18 @@ QWidget* MobilePanelView::buildFirstRow()
     column->setSpacing(h(6));
     column->addWidget(buildTopBar(row));
 
-    m_groupRow = new QWidget(row);
-    auto* group = new QHBoxLayout(m_groupRow);
-    group->setContentsMargins(0, 0, 0, 0);
-    group->setSpacing(0);
-    m_group = new QLabel(m_groupRow);
-    m_group->setObjectName(QStringLiteral("groupChip"));
-    group->addWidget(m_group);
-    m_groupGap = new QWidget(m_groupRow);
-    m_groupGap->setFixedWidth(w(8));
-    group->addWidget(m_groupGap);
-    m_address = new ElidedLabel(m_groupRow);
-    m_address->setObjectName(QStringLiteral("address"));
-    group->addWidget(m_address, 1);
-    column->addWidget(m_groupRow);
+    MobileHeaderLook::Identity ids;
+    column->addWidget(MobileHeaderLook::buildGroupRow(row, ids));
+    m_groupRow = ids.groupRow;
+    m_group = ids.group;
+    m_groupGap = ids.groupGap;
+    m_address = ids.address;
 
     m_cardsSlot = new QVBoxLayout;
     m_cardsSlot->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_cardsSlot);
 
-    m_expiry = new QLabel(row);
-    m_expiry->setObjectName(QStringLiteral("shareExpiry"));
-    m_expiry->setWordWrap(true);
+    m_expiry = MobileHeaderLook::buildShareLine(row);
     column->addWidget(m_expiry);
     column->addWidget(buildStatusBand(row));
     return row;
@@ -274,37 +181,15 @@ QWidget* MobilePanelView::buildFirstRow()
 
 QWidget* MobilePanelView::buildTopBar(QWidget* parent)
 {
-    auto* bar = new QWidget(parent);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(w(8));
-    auto* back = new QToolButton(bar);
-    back->setObjectName(QStringLiteral("backToHome"));
-    back->setAutoRaise(true);
-    back->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    back->setCursor(Qt::PointingHandCursor);
-    connect(back, &QToolButton::clicked, this, [] { Router::back(); });
-    m_buttons.insert(QStringLiteral("return_to_home"), back);
-    row->addWidget(back);
-
-    auto* names = new QVBoxLayout;
-    names->setSpacing(0);
-    m_name = new ElidedLabel(bar);
-    m_name->setObjectName(QStringLiteral("deviceName"));
-    names->addWidget(m_name);
-    m_id = new QLabel(bar);
-    m_id->setObjectName(QStringLiteral("deviceId"));
-    names->addWidget(m_id);
-    row->addLayout(names, 1);
-
-    auto* cloud = new QToolButton(bar);
-    cloud->setObjectName(QStringLiteral("cloudData"));
-    cloud->setAutoRaise(true);
-    cloud->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    cloud->setCursor(Qt::PointingHandCursor);
+    MobileHeaderLook::Identity ids;
+    QWidget* bar = MobileHeaderLook::buildTopBar(parent, ids);
+    m_buttons.insert(QStringLiteral("return_to_home"), ids.back);
+    m_name = ids.name;
+    m_id = ids.id;
+    auto* cloud = MobileHeaderLook::iconOverTextButton(bar, QStringLiteral("cloudData"));
     connect(cloud, &QToolButton::clicked, this, &MobilePanelView::cloudDataAsked);
     m_buttons.insert(QStringLiteral("cloud_data"), cloud);
-    row->addWidget(cloud);
+    bar->layout()->addWidget(cloud);
     return bar;
 }
 
@@ -333,11 +218,7 @@ QWidget* MobilePanelView::buildStatusBand(QWidget* parent)
         row->addWidget(item);
     }
     row->addStretch(1);
-    m_badge = new QToolButton(m_band);
-    m_badge->setObjectName(QStringLiteral("connectionBadge"));
-    m_badge->setAutoRaise(true);
-    m_badge->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_badge->setCursor(Qt::PointingHandCursor);
+    m_badge = MobileHeaderLook::iconOverTextButton(m_band, QStringLiteral("connectionBadge"));
     connect(m_badge, &QToolButton::clicked, this, [this] {
         if (const auto& device = m_core.device())
             showNetInfoDialog(window(), device->deviceId, device->deviceName, m_services.mqtt);
@@ -551,18 +432,10 @@ void MobilePanelView::refreshFrame()
 {
     const std::optional<DeviceModel>& device = m_core.device();
     if (device) {
-        m_name->setFullText(device->deviceName);
-        m_id->setText(device->deviceId);
-        const PanelStatusModel::GroupAddress ga = PanelStatusModel::groupAddress(*device);
-        m_group->setText(ga.group);
-        m_group->setVisible(!ga.group.isEmpty());
-        m_groupGap->setVisible(ga.gap());
-        m_address->setFullText(ga.address);
-        m_address->setVisible(!ga.address.isEmpty());
-        m_groupRow->setVisible(!ga.group.isEmpty() || !ga.address.isEmpty());
+        MobileHeaderLook::showIdentity(
+            { nullptr, m_name, m_id, m_groupRow, m_group, m_groupGap, m_address }, *device);
         const QString expiry = m_statusModel.shareExpiryText(*device);
-        m_expiry->setText(expiry);
-        m_expiry->setVisible(!expiry.isEmpty());
+        MobileHeaderLook::showShareLine(m_expiry, expiry);
     }
     refreshStatus();
     refreshButtons();
@@ -576,43 +449,18 @@ void MobilePanelView::refreshStatus()
         return;
     const DeviceModel& rx = m_deviceRx ? m_deviceRx->value() : *device;
     const PanelStatusModel::Status s = m_statusModel.status(m_core, rx);
-    const QColor white(Qt::white);
-    // Offline greys, as far from white as the band lets them be read at both
-    // ends of the gradient under it: the texts at the text contrast, the
-    // pictures at the icons'.
-    const AppThemeExtension& ext = AppThemeExtension::current();
-    const QColor bandTop = composite(QColor(255, 255, 255, 51), gradientTop(ext));
-    const QColor bandEnd = composite(QColor(255, 255, 255, 51), ext.gradientEndColor);
-    const QColor mutedText = lightenedToRead(kMuted, bandTop, bandEnd, kTextContrast);
-    const QColor mutedIcon = lightenedToRead(kMuted, bandTop, bandEnd, kLargeContrast);
-    const QColor link = s.online ? white : mutedText;
-    m_statusGlyphs[0]->setPixmap(
-        picture(s.cellular ? Picture::Cellular : Picture::WiFi, s.online ? white : mutedIcon, sp(20)));
+    // The link item in white, or offline in the readable grey; the others white.
+    MobileHeaderLook::showLink(m_statusGlyphs[0], m_statusTexts[0], s, sp(12));
     const QStringList texts { s.linkText, s.categoryText, QString::number(s.alertPoints), s.intervalText };
-    for (int i = 0; i < texts.size(); ++i) {
-        const QColor c = i == 0 ? link : white;
+    for (int i = 1; i < texts.size(); ++i) {
         m_statusTexts[i]->setText(texts[i]);
-        const QString sheet = QStringLiteral("color: %1; font-size: %2px; background: transparent;")
-                                  .arg(cssColor(c))
-                                  .arg(sp(i == 1 ? 11 : 12));
-        m_statusTexts[i]->setStyleSheet(sheet);
+        m_statusTexts[i]->setStyleSheet(
+            QStringLiteral("color: white; font-size: %1px; background: transparent;")
+                .arg(sp(i == 1 ? 11 : 12)));
         m_statusGlyphs[i]->setStyleSheet(
-            QStringLiteral("color: %1; font-size: %2px; background: transparent;")
-                .arg(cssColor(c))
-                .arg(sp(18)));
+            QStringLiteral("color: white; font-size: %1px; background: transparent;").arg(sp(18)));
     }
-    m_statusTexts[0]->setProperty("online", s.online);
-    m_badge->setVisible(s.badge != PanelStatusModel::Badge::None);
-    m_badge->setText(s.badgeText);
-    m_badge->setIcon(
-        QIcon(picture(s.badge == PanelStatusModel::Badge::Cellular ? Picture::Sim : Picture::Router,
-            s.online ? white : mutedIcon, sp(20))));
-    m_badge->setIconSize(QSize(sp(20), sp(20)));
-    m_badge->setStyleSheet(
-        QStringLiteral("QToolButton { color: %1; font-size: %2px; border: none; background:"
-                       " transparent; }")
-            .arg(cssColor(s.online ? white : mutedText))
-            .arg(sp(11)));
+    MobileHeaderLook::showBadge(m_badge, s);
     m_readingTime->setVisible(s.readingTime.has_value());
     if (s.readingTime)
         m_readingTime->setText(s.readingTime->toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\n')
@@ -665,27 +513,7 @@ void MobilePanelView::applyTheme()
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
     const QColor white(Qt::white);
-    const QColor top = gradientTop(ext);
-    // Readable at both ends of the gradient.
-    const QColor soft = readableOn(readableOn(QColor(255, 255, 255, 179), top), ext.gradientEndColor);
-    m_firstRow->setStyleSheet(
-        QStringLiteral(
-            "#mobileFirstRow { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1,"
-            " stop:1 %2); }"
-            " QLabel { background: transparent; color: %3; }"
-            " #deviceName { font-size: %5px; font-weight: bold; }"
-            " #deviceId, #address, #shareExpiry { color: %4; font-size: %6px; }"
-            " #shareExpiry { font-size: %7px; }"
-            " #groupChip { background: rgba(255,255,255,26); border-radius: %8px; padding: 2px 8px;"
-            " font-size: %6px; }"
-            " #statusBand { background: rgba(255,255,255,51); border-radius: 8px; }"
-            " #statusBand QLabel { color: %3; font-size: %7px; }"
-            " QToolButton { color: %3; font-size: %7px; border: none; background: transparent; }")
-            .arg(cssColor(top), cssColor(ext.gradientEndColor), cssColor(white), cssColor(soft))
-            .arg(sp(18))
-            .arg(sp(14))
-            .arg(sp(12))
-            .arg(h(12)));
+    m_firstRow->setStyleSheet(MobileHeaderLook::firstRowSheet());
     const int icon = sp(22);
     for (const QString& key : { QStringLiteral("return_to_home"), QStringLiteral("cloud_data") }) {
         auto* b = static_cast<QToolButton*>(m_buttons.value(key));

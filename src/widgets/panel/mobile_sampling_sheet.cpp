@@ -5,10 +5,10 @@
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/bottom_sheet.h"
+#include "widgets/panel/mobile_setting_parts.h"
 #include "widgets/panel/mobile_sheet_style.h"
 
 #include <QCheckBox>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,26 +26,8 @@ MobileSamplingSheet::MobileSamplingSheet(SamplingIntervalModel* model, QWidget* 
     setObjectName(QStringLiteral("mobileSamplingSheet"));
     m_model->setParent(this);
     const SamplingCommand& command = m_model->command();
-    const AppThemeExtension& ext = AppThemeExtension::current();
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(0);
-    m_title = new QLabel(this);
-    m_title->setObjectName(QStringLiteral("samplingTitle"));
-    m_title->setWordWrap(true);
-    QFont bold = m_title->font();
-    bold.setBold(true);
-    bold.setPixelSize(16);
-    m_title->setFont(bold);
-    column->addWidget(m_title);
-    column->addSpacing(10);
-    auto* rule = new QFrame(this);
-    rule->setFixedHeight(1);
-    QColor ruleColour = ext.textColor;
-    ruleColour.setAlphaF(0.3);
-    rule->setStyleSheet(QStringLiteral("background: %1;").arg(cssColor(ruleColour)));
-    column->addWidget(rule);
+    QVBoxLayout* column = nullptr;
+    m_title = MobileSettingParts::sheetHead(this, QStringLiteral("samplingTitle"), &column);
     column->addSpacing(5);
 
     m_slider = new QSlider(Qt::Horizontal, this);

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -29,6 +30,30 @@ int scaledH(double units)
 
 namespace MobileSettingParts
 {
+
+QLabel* sheetHead(QWidget* sheet, const QString& titleName, QVBoxLayout** column)
+{
+    auto* c = new QVBoxLayout(sheet);
+    c->setContentsMargins(16, 16, 16, 16);
+    c->setSpacing(0);
+    auto* title = new QLabel(sheet);
+    title->setObjectName(titleName);
+    title->setWordWrap(true);
+    QFont bold = title->font();
+    bold.setBold(true);
+    bold.setPixelSize(16);
+    title->setFont(bold);
+    c->addWidget(title);
+    c->addSpacing(10);
+    auto* rule = new QFrame(sheet);
+    rule->setFixedHeight(1);
+    QColor ruleColour = AppThemeExtension::current().textColor;
+    ruleColour.setAlphaF(0.3);
+    rule->setStyleSheet(QStringLiteral("background: %1;").arg(cssColor(ruleColour)));
+    c->addWidget(rule);
+    *column = c;
+    return title;
+}
 
 DeviceSettingPageSetup scaled(DeviceSettingPageSetup setup)
 {

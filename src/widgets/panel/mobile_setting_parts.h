@@ -8,8 +8,10 @@
 class QComboBox;
 class QDialog;
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 // The pieces the phone's device tools share: the setting pages' frame and the
@@ -22,6 +24,10 @@ DeviceSettingPageSetup scaled(DeviceSettingPageSetup setup);
 // A dialog as wide as the phone less its margins (16 design units a side),
 // its buttons filled in the blue white text reads on.
 void fitDialog(QDialog* dialog);
+// A bottom sheet's head in `sheet`'s new column (16 margins, no spacing):
+// the bold title (16, wrapped, left for the sheet to fill) and a thin rule
+// under it in the text colour at 30 %.
+QLabel* sheetHead(QWidget* sheet, const QString& titleName, QVBoxLayout** column);
 // A choice list tall enough for a finger.
 QComboBox* makeChoice(QWidget* parent, const QString& objectName);
 

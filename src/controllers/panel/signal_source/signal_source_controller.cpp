@@ -214,6 +214,17 @@ SignalSourceController::StepResult SignalSourceController::setStep(double value)
     return StepResult::Sent;
 }
 
+double SignalSourceController::stepEditStart() const
+{
+    return std::clamp(toTenths(step()), kMinStepTenths, kMaxStepTenths) / 10.0;
+}
+
+QString SignalSourceController::stepSheetTitle(double value)
+{
+    return trParams(
+        QStringLiteral("set_step_value"), { { QStringLiteral("value"), QString::number(value, 'f', 1) } });
+}
+
 void SignalSourceController::acceptReport(const MeasurementPtr& record)
 {
     if (m_closed || m_paused || !record)
@@ -243,6 +254,26 @@ SignalSourceController::HistoryRow SignalSourceController::historyRow(int fromNe
     row.voltage = numberOr0(e, "voltage");
     row.currentMa = numberOr0(e, "current_ma");
     return row;
+}
+
+QList<SignalSourceController::HistoryRow> SignalSourceController::newestHistory(int limit) const
+{
+    QList<HistoryRow> rows;
+    const int n = std::clamp(historyCount(), 0, std::max(limit, 0));
+    rows.reserve(n);
+    for (int i = 0; i < n; ++i)
+        rows.append(historyRow(i));
+    return rows;
+}
+
+PanelStatusModel::Status SignalSourceController::status(const DeviceModel* registryCopy) const
+{
+    if (!registryCopy && !m_device)
+        return {};
+    return PanelStatusModel::deviceStatus(
+        registryCopy ? *registryCopy : *m_device, tr_("dc_signal_source"), [](const MeasurementModel& r) {
+            return dynamic_cast<const DCSignalSourceMeasurement*>(&r) != nullptr;
+        });
 }
 
 void SignalSourceController::addHistory()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/panel/template/device_streams.h"
+#include "controllers/panel/template/panel_status_model.h"
 #include "models/device_model.h"
 #include "platform/broadcast.h"
 
@@ -81,6 +82,8 @@ public:
     static constexpr int kMinStepTenths = 1;
     static constexpr int kMaxStepTenths = 50;
     static constexpr int kHistoryLimit = 500;
+    // The G4 pages' history tables show the newest this many entries.
+    static constexpr int kShownHistoryRows = 200;
     static constexpr int kCmdStep = 0x0901;
     static constexpr int kCmdSetOutput = 0x0905;
     static constexpr int kCmdQuery = 0x0907;
@@ -135,6 +138,10 @@ public:
     bool beginStepEdit();
     // Confirms a step in units (0.1..5): "step_set" once sent.
     StepResult setStep(double value);
+    // Where a step editor starts: the step, within 0.1..5.
+    double stepEditStart() const;
+    // The step sheet's title: "set_step_value" with the value to one decimal.
+    static QString stepSheetTitle(double value);
 
     // A device report (DCSignalSourceMeasurement): sets both values; other
     // records, and reports while paused, change nothing.
@@ -151,8 +158,15 @@ public:
     };
     int historyCount() const;
     HistoryRow historyRow(int fromNewest) const;
+    // The newest `limit` entries, newest first.
+    QList<HistoryRow> newestHistory(int limit = kShownHistoryRows) const;
     // "clear_history": empties and stores the list, then "history_cleared".
     void clearHistory();
+
+    // The status items over the registry's copy of the device (the page's
+    // own copy without one): link and badge, "dc_signal_source", and the
+    // time of the copy's last report when it is a signal-source report.
+    PanelStatusModel::Status status(const DeviceModel* registryCopy) const;
 
     // "firmware_update": guarded; opens "/ota_upgrade" with the device.
     void openFirmwareUpdate();

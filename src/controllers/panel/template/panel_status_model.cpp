@@ -10,20 +10,36 @@ PanelStatusModel::PanelStatusModel(const PanelCoreFamily& family, PanelPlatform 
 {
 }
 
-PanelStatusModel::Status PanelStatusModel::status(
-    const MeasuringPanelBase& core, const DeviceModel& registryCopy) const
+PanelStatusModel::Status PanelStatusModel::linkStatus(const DeviceModel& registryCopy)
 {
     Status s;
     s.cellular = registryCopy.connectionType == ConnectionType::lte4g;
     s.online = registryCopy.deviceOnline;
     s.linkText = linkText(s.online);
+    s.badge = badgeFor(registryCopy.connectionType);
+    s.badgeText = badgeText(s.badge);
+    return s;
+}
+
+PanelStatusModel::Status PanelStatusModel::status(
+    const MeasuringPanelBase& core, const DeviceModel& registryCopy) const
+{
+    Status s = linkStatus(registryCopy);
     s.categoryText = categoryText(core);
     s.alertPoints = registryCopy.alertPoints;
     s.intervalText = intervalText(core);
     if (const MeasurementPtr reading = currentReading(core, registryCopy))
         s.readingTime = reading->timestamp;
-    s.badge = badgeFor(registryCopy.connectionType);
-    s.badgeText = badgeText(s.badge);
+    return s;
+}
+
+PanelStatusModel::Status PanelStatusModel::deviceStatus(const DeviceModel& registryCopy,
+    const QString& categoryText, const std::function<bool(const MeasurementModel&)>& ownReport)
+{
+    Status s = linkStatus(registryCopy);
+    s.categoryText = categoryText;
+    if (registryCopy.lastMeasurement && ownReport && ownReport(*registryCopy.lastMeasurement))
+        s.readingTime = registryCopy.lastMeasurement->timestamp;
     return s;
 }
 

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class DeviceModel;
@@ -60,6 +61,12 @@ public:
     // The status items of the page state `core` over the registry's copy of
     // its device.
     Status status(const MeasuringPanelBase& core, const DeviceModel& registryCopy) const;
+    // The status items of a panel off the template, which keeps no buffer
+    // and reports no interval or alerts (the signal source): the link and
+    // badge of the registry's copy, the panel's category text, and the time
+    // of the copy's last measurement when `ownReport` takes that record.
+    static Status deviceStatus(const DeviceModel& registryCopy, const QString& categoryText,
+        const std::function<bool(const MeasurementModel&)>& ownReport);
     // The family's hook, else the interval with one decimal and the
     // platform's unit once the device reported it, else "unknown".
     QString intervalText(const MeasuringPanelBase& core) const;
@@ -82,6 +89,8 @@ public:
     static QString shareExpiryText(const DeviceModel& device, const QString& key);
 
 private:
+    static Status linkStatus(const DeviceModel& registryCopy);
+
     const PanelCoreFamily& m_family;
     PanelFrameTexts m_texts;
 };

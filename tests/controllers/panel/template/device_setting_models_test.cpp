@@ -239,7 +239,9 @@ TEST_F(DeviceSettingModels, ARefusalKeepsTheWaitAndASilentDeviceTimesOut)
         QSignalSpy succeeded(m.get(), &DeviceSettingModel::succeeded);
         QSignalSpy failed(m.get(), &DeviceSettingModel::failed);
 
-        // Held by the device: a refusal comes first and is passed over.
+        // Held by the device: a refusal comes first and is passed over. The
+        // wait is the device's, not the time-out's, however slow the machine.
+        m->setTimeoutMs(60000);
         ASSERT_TRUE(control("hold", t.device));
         const qsizetype before = peers.payloadsTo(t.device, t.command).size();
         t.send(*m);

@@ -10,6 +10,7 @@
 #include "views/mobile/mobile_page_set.h"
 #include "views/mobile/panels/measurement_panel_mobile_page.h"
 #include "views/mobile/panels/mobile_panel_page.h"
+#include "views/mobile/panels/signal_source/signal_source_panel_mobile_page.h"
 #include "views/placeholder_page.h"
 #include "widgets/page_app_bar.h"
 #include "widgets/panel/mobile_other_settings_page.h"
@@ -97,7 +98,13 @@ TEST_F(MobilePageSetTest, EveryCodeOpensItsFamilysPanelAndOtherCodesTheMultimete
         QWidget* content = page.content();
         ASSERT_NE(content, nullptr);
         EXPECT_EQ(content->parentWidget(), &page);
-        if (kBuilt.contains(c.page)) {
+        if (c.page == QLatin1String("SignalSourcePanelMobilePage")) {
+            // Off the template: the page is its controller's view.
+            auto* source = qobject_cast<SignalSourcePanelMobilePage*>(content);
+            ASSERT_NE(source, nullptr) << content->metaObject()->className();
+            ASSERT_TRUE(source->controller().device().has_value());
+            EXPECT_EQ(source->controller().device()->deviceId, c.id);
+        } else if (kBuilt.contains(c.page)) {
             EXPECT_EQ(QString::fromLatin1(content->metaObject()->className()), c.page);
             auto* panel = qobject_cast<MobilePanelPage*>(content);
             ASSERT_NE(panel, nullptr);

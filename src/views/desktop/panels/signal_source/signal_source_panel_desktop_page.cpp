@@ -2,7 +2,6 @@
 
 #include "controllers/device_controller.h"
 #include "controllers/device_rx.h"
-#include "models/dc_measurements.h"
 #include "translations/app_translations.h"
 #include "views/desktop/panels/signal_source/signal_source_parts.h"
 #include "widgets/app_theme.h"
@@ -12,10 +11,8 @@
 #include "widgets/panel/share_expiry_label.h"
 
 #include <QDialog>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -24,7 +21,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 using Quantity = SignalSourceController::Quantity;
 
@@ -200,9 +196,8 @@ QWidget* SignalSourcePanelDesktopPage::buildHistorySection(QWidget* parent)
 
     m_history = new SignalHistoryView(
         *m_controller, kShownHistoryRows, QStringLiteral("datetime"), tr_("chart_no_data"), 14, 6, section);
+    m_history->shareColumnsByWidth();
     m_table = m_history->table();
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->viewport()->installEventFilter(this);
     column->addWidget(m_history, 1);
     return outer;
 }
@@ -233,25 +228,6 @@ QWidget* SignalSourcePanelDesktopPage::buildButtonRow(QWidget* parent)
     return outer;
 }
 
-// The three columns share the table's width 55 : 22 : 23.
-void SignalSourcePanelDesktopPage::sizeHistoryColumns()
-{
-    const int w = m_table->viewport()->width();
-    if (w <= 0)
-        return;
-    QHeaderView* header = m_table->horizontalHeader();
-    header->resizeSection(0, int(std::floor(0.55 * w)));
-    header->resizeSection(1, int(std::floor(0.22 * w)));
-    header->resizeSection(2, int(std::floor(0.23 * w)));
-}
-
-bool SignalSourcePanelDesktopPage::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Resize && watched == m_table->viewport())
-        sizeHistoryColumns();
-    return QWidget::eventFilter(watched, event);
-}
-
 QDialog* SignalSourcePanelDesktopPage::showSetStepBottomSheet()
 {
     if (!m_controller->device() || !m_controller->beginStepEdit())
@@ -266,7 +242,6 @@ void SignalSourcePanelDesktopPage::refreshHistory()
 {
     m_total->setText(tr_("total") + QStringLiteral(": ") + QString::number(m_controller->historyCount()));
     m_history->refresh();
-    sizeHistoryColumns();
 }
 
 void SignalSourcePanelDesktopPage::refresh()
@@ -297,12 +272,13 @@ void SignalSourcePanelDesktopPage::refreshStatus()
     if (!device)
         return;
     const DeviceModel& rx = m_deviceRx ? m_deviceRx->value() : *device;
+    const PanelStatusModel::Status s = m_controller->status(&rx);
     PanelTopBar::Status status;
     status.connection = rx.connectionType;
-    status.online = rx.deviceOnline;
+    status.online = s.online;
     status.countsAndInterval = false;
-    if (rx.lastMeasurement && dynamic_cast<const DCSignalSourceMeasurement*>(rx.lastMeasurement.get()))
-        status.readingTime = rx.lastMeasurement->timestamp;
+    status.categoryText = s.categoryText;
+    status.readingTime = s.readingTime;
     m_topBar->setStatus(status);
 }
 

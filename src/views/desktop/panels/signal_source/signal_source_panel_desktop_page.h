@@ -29,7 +29,7 @@ class SignalSourcePanelDesktopPage : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int kShownHistoryRows = 200;
+    static constexpr int kShownHistoryRows = SignalSourceController::kShownHistoryRows;
     static constexpr int kStepSheetHeight = 250;
 
     explicit SignalSourcePanelDesktopPage(const DeviceModel& device, QWidget* parent, PageServices services);
@@ -50,9 +50,6 @@ public:
     // Opens the step sheet (the "set_step" action); null when it does not open.
     QDialog* showSetStepBottomSheet();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     struct Card {
         QLabel* value = nullptr;
@@ -63,7 +60,6 @@ private:
         SignalSourceController::Quantity q, int deltaTenths, QWidget* parent);
     QWidget* buildHistorySection(QWidget* parent);
     QWidget* buildButtonRow(QWidget* parent);
-    void sizeHistoryColumns();
     void refresh();
     void refreshHistory();
     void refreshStatus();

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class BottomSheet;
+class QLabel;
+class QPushButton;
+class QSlider;
+class SignalSourceController;
+
+// The phone's step sheet of the signal source: a bottom sheet as high as its
+// content over a host page, with a slider over 0.1..5 in 49 divisions that
+// changes only the sheet's own value (starting at the controller's step) and
+// one "complete_settings" button. The controller refuses what it must (the
+// control guard, a value out of range, a frame the link did not take) with
+// its toast and the sheet stays; once the step left, the sheet closes.
+// Dismissed, the sheet's value is dropped.
+class SignalSourceStepMobileSheet : public QWidget
+{
+    Q_OBJECT
+public:
+    SignalSourceStepMobileSheet(SignalSourceController& controller, QWidget* host);
+
+    void open();
+    void close();
+    bool isOpen() const;
+
+    double value() const { return m_value; }
+    // The value confirm would send; the slider follows within its range.
+    void setValue(double value);
+    void confirm();
+
+    QLabel* title() const { return m_title; }
+    QSlider* slider() const { return m_slider; }
+    QPushButton* confirmButton() const { return m_confirm; }
+
+signals:
+    void closed();
+
+private:
+    void refresh();
+
+    SignalSourceController& m_controller;
+    QPointer<QWidget> m_host;
+    QPointer<BottomSheet> m_sheet;
+    double m_value;
+    QLabel* m_title = nullptr;
+    QSlider* m_slider = nullptr;
+    QLabel* m_valueLabel = nullptr;
+    QPushButton* m_confirm = nullptr;
+};
