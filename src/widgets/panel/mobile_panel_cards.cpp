@@ -3,11 +3,13 @@
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
+#include "widgets/speech_bubble.h"
 
 #include <QButtonGroup>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -41,6 +43,8 @@ QString styleText(bool dark)
         "QLabel[role=\"value\"][enlarged=\"true\"] { font-size: 30px; }"
         "QLabel[role=\"unit\"][enlarged=\"true\"] { font-size: 21px; }"
         "QLabel[role=\"line\"] { font-weight: bold; font-size: 15px; }"
+        "QLabel[role=\"line\"][across=\"true\"] { font-size: 13px; }"
+        "QLabel[role=\"sub\"] { font-size: 10px; color: rgba(255,255,255,0.8); }"
         "QLabel[role=\"badge\"] { background: rgba(255,255,255,0.2); border-radius: 3px; font-weight: bold;"
         " font-size: 11px; padding: 0 4px; }"
         "QLabel[role=\"limit\"] { font-size: 11px; color: rgba(255,255,255,0.8); }"
@@ -92,7 +96,7 @@ MobilePanelCard::MobilePanelCard(QWidget* parent)
     valueRow->addStretch(1);
     column->addWidget(m_valueRow);
 
-    m_lines = new QVBoxLayout;
+    m_lines = new QBoxLayout(QBoxLayout::TopToBottom);
     m_lines->setSpacing(2);
     column->addLayout(m_lines);
     column->addStretch(1);
@@ -153,6 +157,12 @@ void MobilePanelCard::setCell(const PanelCardCell& cell)
             l->style()->polish(l);
         }
     }
+    if (cell.compact != m_cell.compact)
+        setMinimumHeight(cell.compact ? 0 : 104);
+    if (cell.badgeArgb != m_cell.badgeArgb)
+        m_badge->setStyleSheet(cell.badgeArgb ? QStringLiteral("background: %1; color: white;")
+                                                    .arg(cssColor(QColor::fromRgba(cell.badgeArgb)))
+                                              : QString());
     m_cell = cell;
     m_badge->setText(cell.badge);
     m_badge->setVisible(!cell.badge.isEmpty());
@@ -163,7 +173,13 @@ void MobilePanelCard::setCell(const PanelCardCell& cell)
     m_upper->setVisible(value);
     m_lower->setVisible(value);
     m_empty->setVisible(cell.kind == Kind::Empty);
-    m_label->setVisible(cell.kind != Kind::Empty);
+    m_label->setVisible(cell.kind != Kind::Empty && !cell.label.isEmpty());
+    // A small card has no room for limit lines: an arrow before its label
+    // and the label in the alarm colour tell a broken limit.
+    const bool compactAlarm = value && cell.compact && cell.text.exceeded();
+    if (compactAlarm)
+        m_label->setText((cell.text.over ? QStringLiteral("↑ ") : QStringLiteral("↓ ")) + cell.label);
+    setState(m_label, compactAlarm);
     if (value) {
         m_value->setText(cell.text.value);
         m_unit->setText(cell.text.unit);
@@ -174,16 +190,33 @@ void MobilePanelCard::setCell(const PanelCardCell& cell)
         setState(m_unit, cell.text.exceeded());
         setState(m_upper, cell.text.over);
         setState(m_lower, cell.text.under);
+        m_upper->setVisible(!cell.compact);
+        m_lower->setVisible(!cell.compact);
     }
     m_foot->setText(cell.foot);
     m_foot->setVisible(!cell.foot.isEmpty());
-    const QList<PanelCardLine> lines = cell.kind == Kind::Lines ? cell.lines : QList<PanelCardLine>();
-    while (m_lineLabels.size() > lines.size())
-        delete m_lineLabels.takeLast()->parentWidget();
-    while (m_lineLabels.size() < lines.size()) {
+    setLines(cell);
+}
+
+// Lines stacked, or side by side in equal columns; each a badge (in its
+// colour) before its text, and a smaller line under it.
+void MobilePanelCard::setLines(const PanelCardCell& cell)
+{
+    const QList<PanelCardLine> lines
+        = cell.kind == PanelCardCell::Kind::Lines ? cell.lines : QList<PanelCardLine>();
+    m_lines->setDirection(cell.across ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    while (m_lineRows.size() > lines.size()) {
+        delete m_lineRows.takeLast();
+        m_lineLabels.removeLast();
+        m_lineBadges.removeLast();
+        m_lineSubs.removeLast();
+    }
+    while (m_lineRows.size() < lines.size()) {
         auto* row = new QWidget(this);
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(0, 0, 0, 0);
+        auto* v = new QVBoxLayout(row);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(0);
+        auto* h = new QHBoxLayout;
         h->setSpacing(6);
         auto* badge = makeLabel("badge", row);
         auto* text = makeLabel("line", row);
@@ -191,15 +224,54 @@ void MobilePanelCard::setCell(const PanelCardCell& cell)
         h->addWidget(badge);
         h->addWidget(text);
         h->addStretch(1);
-        m_lines->addWidget(row);
+        v->addLayout(h);
+        auto* sub = makeLabel("sub", row);
+        sub->setAlignment(Qt::AlignCenter);
+        v->addWidget(sub);
+        m_lines->addWidget(row, 1);
+        m_lineRows.append(row);
         m_lineLabels.append(text);
+        m_lineBadges.append(badge);
+        m_lineSubs.append(sub);
     }
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        m_lineLabels[i]->setText(lines[i].text);
-        auto* badge = m_lineLabels[i]->parentWidget()->findChild<QLabel*>();
-        badge->setText(lines[i].badge);
-        badge->setVisible(!lines[i].badge.isEmpty());
+        const PanelCardLine& l = lines[i];
+        QLabel* text = m_lineLabels[i];
+        text->setText(l.text);
+        if (text->property("across").toBool() != cell.across) {
+            text->setProperty("across", cell.across);
+            text->setWordWrap(cell.across);
+            text->setAlignment(Qt::AlignCenter);
+            text->style()->unpolish(text);
+            text->style()->polish(text);
+        }
+        setState(text, l.alarm);
+        QLabel* badge = m_lineBadges[i];
+        badge->setText(l.badge);
+        badge->setVisible(!l.badge.isEmpty());
+        const QString look = l.badgeArgb
+            ? QStringLiteral("background: %1; color: white;").arg(cssColor(QColor::fromRgba(l.badgeArgb)))
+            : QString();
+        if (badge->styleSheet() != look)
+            badge->setStyleSheet(look);
+        m_lineSubs[i]->setText(l.sub);
+        m_lineSubs[i]->setVisible(!l.sub.isEmpty());
+        setState(m_lineSubs[i], l.subAlarm);
     }
+}
+
+void MobilePanelCard::mouseReleaseEvent(QMouseEvent* e)
+{
+    QFrame::mouseReleaseEvent(e);
+    for (qsizetype i = 0; i < m_lineRows.size() && i < m_cell.lines.size(); ++i)
+        if (!m_cell.lines[i].hint.isEmpty() && m_lineRows[i]->geometry().contains(e->position().toPoint())) {
+            emit hintAsked(m_lineRows[i], m_cell.lines[i].hint);
+            return;
+        }
+    if (!m_cell.hint.isEmpty())
+        emit hintAsked(this, m_cell.hint);
+    if (!m_cell.action.isEmpty())
+        emit actionAsked(m_cell.action);
 }
 
 QString MobilePanelCard::valueText() const
@@ -278,6 +350,7 @@ MobilePanelCards::MobilePanelCards(MeasuringPanelBase& core, Build build, QWidge
     notes->addWidget(m_refresh);
     column->addWidget(m_notes);
 
+    m_hintClock = RedrawThrottle::systemClock();
     connect(&core, &MeasuringPanelBase::redraw, this, &MobilePanelCards::refresh);
     connect(&core, &MeasuringPanelBase::stateChanged, this, &MobilePanelCards::refresh);
     connect(&core, &MeasuringPanelBase::deviceChanged, this, &MobilePanelCards::refresh);
@@ -285,10 +358,69 @@ MobilePanelCards::MobilePanelCards(MeasuringPanelBase& core, Build build, QWidge
     refresh();
 }
 
+MobilePanelCards::~MobilePanelCards()
+{
+    hideHint();
+}
+
 void MobilePanelCards::setTab(int tab)
 {
+    hideHint();
     m_requestedTab = tab;
     refresh();
+}
+
+void MobilePanelCards::showHint(QWidget* anchor, const QString& hint)
+{
+    hideHint();
+    QWidget* host = window();
+    // A layer over the whole window takes the next tap anywhere: it only
+    // closes the hint.
+    auto* layer = new QWidget(host);
+    layer->setObjectName(QStringLiteral("hintLayer"));
+    layer->setAttribute(Qt::WA_NoSystemBackground);
+    layer->setGeometry(host->rect());
+    layer->installEventFilter(this);
+    auto* bubble = new SpeechBubble(hint, 130, host);
+    bubble->setObjectName(QStringLiteral("exceedBubble"));
+    bubble->attach(anchor, {}, 4);
+    layer->show();
+    layer->raise();
+    bubble->show();
+    bubble->raise();
+    m_hintLayer = layer;
+    m_hint = bubble;
+    // The hint goes with the card it names (a new shape of the cards).
+    connect(anchor, &QObject::destroyed, bubble, [this] { hideHint(); });
+    m_hintClock->arm(kHintMs, [this] { hideHint(); });
+}
+
+void MobilePanelCards::hideHint()
+{
+    if (m_hintClock)
+        m_hintClock->cancel();
+    // Off the screen at once; deleted once the tap that closed it is delivered.
+    for (QWidget* w : { static_cast<QWidget*>(m_hintLayer), static_cast<QWidget*>(m_hint) })
+        if (w) {
+            w->hide();
+            w->deleteLater();
+        }
+    m_hintLayer = nullptr;
+    m_hint = nullptr;
+}
+
+SpeechBubble* MobilePanelCards::hint() const
+{
+    return m_hint;
+}
+
+bool MobilePanelCards::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_hintLayer && event->type() == QEvent::MouseButtonPress) {
+        hideHint();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MobilePanelCards::refresh()
@@ -359,6 +491,8 @@ void MobilePanelCards::rebuildGrid()
         for (qsizetype c = 0; c < cells.size(); ++c) {
             auto* card = new MobilePanelCard(this);
             card->setObjectName(QStringLiteral("mobileCard_%1_%2").arg(m_cards.size()).arg(c));
+            connect(card, &MobilePanelCard::hintAsked, this, &MobilePanelCards::showHint);
+            connect(card, &MobilePanelCard::actionAsked, this, &MobilePanelCards::actionAsked);
             row->addWidget(card, cells.size() == 1 ? 3 : 1);
             cards.append(card);
         }

@@ -1,20 +1,25 @@
 #pragma once
 
 #include "controllers/panel/template/panel_card_model.h"
+#include "controllers/panel/template/redraw_throttle.h"
 
 #include <QFrame>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class MeasuringPanelBase;
 class QAbstractButton;
 class QButtonGroup;
 class QHBoxLayout;
+class QBoxLayout;
 class QLabel;
 class QToolButton;
 class QVBoxLayout;
+class SpeechBubble;
 
 // One card of the phone's card area: it draws a PanelCardCell (value with
 // its limit lines, an empty card, or a card of lines) and nothing else.
@@ -33,9 +38,22 @@ public:
     QString lowerText() const;
     QString badgeText() const;
     QStringList lineTexts() const;
+    // The line's own widget (a bar's column, a temperature's item).
+    QWidget* lineWidget(int line) const { return m_lineRows.value(line); }
+
+signals:
+    // A tap on the card or one of its lines that has a hint: the hint and
+    // the widget it names.
+    void hintAsked(QWidget* anchor, const QString& hint);
+    // A tap on a card that asks the page for something (its action).
+    void actionAsked(const QString& action);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     void setState(QWidget* w, bool on);
+    void setLines(const PanelCardCell& cell);
 
     PanelCardCell m_cell;
     QLabel* m_badge;
@@ -49,8 +67,11 @@ private:
     QLabel* m_emptyLabel;
     QLabel* m_noData;
     QLabel* m_foot;
-    QVBoxLayout* m_lines;
+    QBoxLayout* m_lines;
+    QList<QWidget*> m_lineRows;
     QList<QLabel*> m_lineLabels;
+    QList<QLabel*> m_lineBadges;
+    QList<QLabel*> m_lineSubs;
 };
 
 // The phone's card area of a live panel: the family's tab switch, its rows
@@ -63,6 +84,7 @@ class MobilePanelCards : public QWidget
 public:
     using Build = std::function<PanelCardArea(const MeasuringPanelBase& core, int tab)>;
     MobilePanelCards(MeasuringPanelBase& core, Build build, QWidget* parent = nullptr);
+    ~MobilePanelCards() override;
 
     // What the refresh button beside the notes does.
     void setNotesRefresh(std::function<void()> refresh) { m_notesRefresh = std::move(refresh); }
@@ -78,8 +100,23 @@ public:
     QStringList noteTexts() const;
     QToolButton* notesRefreshButton() const { return m_refresh; }
 
+    // A hint bubble stands over the widget it names for kHintMs (on the
+    // clock, which a test may drive), until a tap anywhere, another hint,
+    // a new tab or the cards' end; one at a time.
+    static constexpr int kHintMs = 3000;
+    void setHintClock(std::unique_ptr<RedrawThrottle::Clock> clock) { m_hintClock = std::move(clock); }
+    RedrawThrottle::Clock& hintClock() { return *m_hintClock; }
+    void showHint(QWidget* anchor, const QString& hint);
+    void hideHint();
+    SpeechBubble* hint() const;
+
+signals:
+    // A card asked the page for something (a view of its own).
+    void actionAsked(const QString& action);
+
 protected:
     void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuildTabs();
@@ -100,4 +137,7 @@ private:
     QList<QLabel*> m_noteLabels;
     int m_appliedTheme = -1;
     bool m_applying = false;
+    std::unique_ptr<RedrawThrottle::Clock> m_hintClock;
+    QPointer<QWidget> m_hintLayer; // takes the tap that closes the hint
+    QPointer<SpeechBubble> m_hint;
 };

@@ -86,8 +86,11 @@ QCoro::Task<void> MeasuringPanelBase::fetchDailyEnergy()
         co_return;
     }
     QString error;
-    const bool read = PanelDailyEnergyParse::apply(
-        reply.value(), QDate::currentDate(), m_family.dailyEnergy, m_dailyEnergy, &error);
+    PanelDailyEnergy rule = m_family.dailyEnergy;
+    if (!m_rules.dailyEnergyCounterKeys.isEmpty())
+        rule.counterKeys = m_rules.dailyEnergyCounterKeys;
+    const bool read
+        = PanelDailyEnergyParse::apply(reply.value(), QDate::currentDate(), rule, m_dailyEnergy, &error);
     if (!error.isEmpty())
         qDebug().noquote() << QStringLiteral("获取电量数据异常: ") + error;
     if (read || !error.isEmpty())

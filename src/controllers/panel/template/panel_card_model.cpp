@@ -67,4 +67,14 @@ PanelCardCell emptyCell(const QString& label)
     return c;
 }
 
+QString exceedHint(const PanelLimitState& limits, int decimals, const QString& unit)
+{
+    if (!limits.exceeded())
+        return {};
+    const bool over = limits.over;
+    const double limit = (over ? limits.upper : limits.lower).value_or(0);
+    return tr_(over ? "exceed_upper_limit" : "exceed_lower_limit")
+        .replace(QStringLiteral("@limit"), formatFixed(limit, decimals) + unit);
+}
+
 }

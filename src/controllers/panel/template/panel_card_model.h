@@ -42,6 +42,13 @@ struct PanelCardText {
 struct PanelCardLine {
     QString badge;
     QString text;
+    // Beyond a limit: the text (and its arrow) in the alarm colour.
+    bool alarm = false;
+    // What a tap on the line shows in a hint bubble; empty: the tap does nothing.
+    QString hint = {};
+    quint32 badgeArgb = 0; // the badge's colour 0xAARRGGBB; 0: the card's
+    QString sub = {}; // a smaller line under the text (limits)
+    bool subAlarm = false;
     bool operator==(const PanelCardLine&) const = default;
 };
 
@@ -57,6 +64,15 @@ struct PanelCardCell {
     QList<PanelCardLine> lines; // a lines card's
     QString foot; // a lines card's note beside the label
     bool enlarged = false; // the only card: larger value and unit
+    // A small card: one line high, its label beside the value, no limit lines.
+    bool compact = false;
+    // A lines card's lines stand side by side in equal columns (a bar).
+    bool across = false;
+    quint32 badgeArgb = 0; // the badge's colour 0xAARRGGBB; 0: the card's
+    // What a tap on the card shows in a hint bubble; empty: nothing.
+    QString hint = {};
+    // What a tap on the card asks of the page (a view switch); empty: nothing.
+    QString action = {};
     bool operator==(const PanelCardCell&) const = default;
 };
 
@@ -94,5 +110,11 @@ PanelCardText text(const std::optional<double>& value, const PanelLimitState& li
 // quantity without a reading.
 PanelCardCell valueCell(const QString& label, const PanelCardText& text, const QString& badge = {});
 PanelCardCell emptyCell(const QString& label);
+
+// The hint a tap on a value beyond its limits shows: the broken limit in
+// "exceed_upper_limit" (above wins) or "exceed_lower_limit", as its number
+// with `decimals` decimals followed directly by `unit` ("10.00A",
+// "45.0℃"); empty while the value is within its limits.
+QString exceedHint(const PanelLimitState& limits, int decimals, const QString& unit);
 
 }

@@ -231,6 +231,14 @@ struct PanelPlatformRules {
     // place of the window; none: as chartValueWindow says.
     std::pair<double, double> (*chartValueAxis)(double lo, double hi) = nullptr;
     PanelFrameTexts frame = {};
+    // Every quantity keeps its chart: one whose series have no point shows
+    // "no_data" in its place, only series with points are drawn and a value
+    // a reading lacks leaves no point. False: a quantity without points has
+    // no chart.
+    bool chartKeepsEmpty = false;
+    // The daily-energy counters this page reads, in place of the family's
+    // (the phone also shows the reactive ones); empty: the family's.
+    QStringList dailyEnergyCounterKeys = {};
 
     // The mobile page's unless a family says otherwise: above 1000 entries
     // the oldest go, a redraw 100 ms after the last reading, the newest 200

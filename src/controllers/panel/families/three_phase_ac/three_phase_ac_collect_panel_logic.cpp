@@ -1,6 +1,7 @@
 #include "controllers/panel/families/three_phase_ac/three_phase_ac_collect_panel_logic.h"
 
 #include "controllers/panel/families/ac_shared/ac_panel_parameters.h"
+#include "controllers/panel/families/three_phase_ac/three_phase_ac_a9_panel_logic.h"
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "controllers/panel/template/panel_core_family.h"
 #include "controllers/panel/template/panel_csv.h"
@@ -100,8 +101,8 @@ PanelLimitRule panelLimitRule(const QString& key)
 
 }
 
-QList<PanelLimitState> limitStates(
-    Model model, const std::optional<ExceedLimitV2>& limits, const ThreePhaseACMeasurement* reading)
+QList<PanelLimitState> limitStates(Model model, const std::optional<ExceedLimitV2>& limits,
+    const ThreePhaseACMeasurement* reading, PanelPlatform platform)
 {
     static const QList<PanelLimitRule> rules = [] {
         QList<PanelLimitRule> out;
@@ -114,10 +115,13 @@ QList<PanelLimitState> limitStates(
     if (!limits)
         return out;
     QList<const ExceedLimitChannel*> matched(keys.size(), nullptr);
+    const QString neutral = QStringLiteral("neutral_current");
+    const bool neutralLabel = platform == PanelPlatform::Mobile;
     for (const ExceedLimitChannel& channel : limits->channels) {
         for (qsizetype i = 0; i < keys.size(); ++i) {
             const PanelLimitRule& r = rules[i];
-            if (channel.channelName == r.name || (!r.label.isEmpty() && channel.channelName == tr_(r.label)))
+            const QString& label = neutralLabel && keys[i] == neutral ? neutral : r.label;
+            if (channel.channelName == r.name || (!label.isEmpty() && channel.channelName == tr_(label)))
                 matched[i] = &channel;
         }
     }
@@ -437,6 +441,8 @@ PanelCoreFamily makeCoreFamily(Model model)
     f.markDialogLines = [](const MeasurementModel& m, const DeviceSettings&) { return markLines(m); };
     f.csvColumns = csvColumns(model);
     f.sampling = samplingCommand(model);
+    if (a9)
+        f.mobile = a9MobileRules(f);
     // "1.0 S": the number, a blank and the unit.
     f.intervalText = [](const MeasuringPanelBase& core) {
         return core.samplingIntervalReceived()

@@ -1,6 +1,7 @@
 #include "views/desktop/panels/three_phase_ac/three_phase_ac_collect_measurement_cards.h"
 
 #include "controllers/panel/families/ac_shared/ac_panel_parameters.h"
+#include "controllers/panel/families/three_phase_ac/three_phase_ac_a9_panel_logic.h"
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "controllers/panel/template/panel_limits.h"
 #include "models/ac_measurements.h"
@@ -378,13 +379,7 @@ void ThreePhaseACCollectMeasurementCards::refreshPhase(int p, const Reading& r)
         return;
     const PanelLimitState& tl = r.limits[kTemperatureLimit + p];
     const std::optional<double> t = r.get(phase + QStringLiteral("_temperature"));
-    const QString message = tl.over
-        ? tr_("exceed_upper_limit")
-              .replace(QStringLiteral("@limit"), formatFixed(tl.upper.value_or(0), 1) + QStringLiteral("℃"))
-        : tr_("exceed_lower_limit")
-              .replace(QStringLiteral("@limit"), formatFixed(tl.lower.value_or(0), 1) + QStringLiteral("℃"));
-    setAlert(card, t ? formatThreePhaseACTemperature(t) + QStringLiteral(" ℃") : kDash, tl.over, tl.under,
-        message);
+    setAlert(card, temperatureText(t, kDash), tl.over, tl.under, temperatureHint(tl));
 }
 
 void ThreePhaseACCollectMeasurementCards::refreshTotals(const Reading& r)
@@ -407,14 +402,8 @@ void ThreePhaseACCollectMeasurementCards::refreshTotals(const Reading& r)
     if (m_model != Model::A9)
         return;
     const PanelLimitState& nl = r.limits[kNeutralLimit];
-    const std::optional<double> n = r.get(QStringLiteral("neutral_current"));
-    const QString message = nl.over
-        ? tr_("exceed_upper_limit")
-              .replace(QStringLiteral("@limit"), formatFixed(nl.upper.value_or(0), 2) + QStringLiteral("A"))
-        : tr_("exceed_lower_limit")
-              .replace(QStringLiteral("@limit"), formatFixed(nl.lower.value_or(0), 2) + QStringLiteral("A"));
-    setAlert(totals, n ? formatMultiChannelDCCurrent(*n).join(QLatin1Char(' ')) : kDash, nl.over, nl.under,
-        message);
+    setAlert(totals, neutralCurrentText(r.get(QStringLiteral("neutral_current"))), nl.over, nl.under,
+        neutralCurrentHint(nl));
 }
 
 // A narrow window stacks what stands side by side in a card, so that no value
