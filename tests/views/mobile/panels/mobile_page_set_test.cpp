@@ -59,7 +59,8 @@ const QHash<QString, QString>& mobilePanels()
 
 // The pages built here; the others still name their class.
 const QStringList kBuilt { "DCCollectPanelMobilePage", "MultiChannelDCCollectPanelMobilePage",
-    "D9TransmitterPanelMobilePage", "SingleVoltageCollectPanelMobilePage" };
+    "D9TransmitterPanelMobilePage", "SingleVoltageCollectPanelMobilePage",
+    "ThreePhaseACA9CollectPanelMobilePage" };
 
 class MobilePageSetTest : public OfflinePanelTest
 {
