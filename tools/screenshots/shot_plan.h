@@ -71,6 +71,7 @@ private:
     // The phone's live panels by the route (shot_plan_mobile_panels.cpp).
     void captureMobilePanels(const QString& theme);
     void captureMobilePanelArea(MobilePanelView* view, const QString& name);
+    void captureMobileCardViews(MobilePanelPage* panel, const QString& prefix, const QString& theme);
     void captureMobilePanelSheets(MobilePanelPage* panel, const QString& prefix, const QString& theme,
         bool fileSheets, const QStringList& tools);
     void capturePage(const QString& route, const QString& name);

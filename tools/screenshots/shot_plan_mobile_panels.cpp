@@ -10,6 +10,7 @@
 #include "views/mobile/panels/mobile_panel_page.h"
 #include "widgets/panel/mobile_file_sheet.h"
 #include "widgets/panel/mobile_other_settings_page.h"
+#include "widgets/panel/mobile_panel_cards.h"
 #include "widgets/panel/mobile_panel_view.h"
 #include "widgets/panel/mobile_sampling_sheet.h"
 #include "widgets/panel/mobile_save_dialog.h"
@@ -22,6 +23,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QToolButton>
 
 #include <chrono>
 
@@ -67,6 +69,8 @@ void ShotPlan::captureMobilePanels(const QString& theme)
             { QStringLiteral("set_measure_offset"), QStringLiteral("measurement_zero") } },
         { "D3A1000001", "mobile_panel_single_voltage", "SingleVoltageCollectPanelMobilePage", true, false,
             { QStringLiteral("set_outage_report") } },
+        { "A8A1000001", "mobile_panel_three_phase_ac", "ThreePhaseACCollectPanelMobilePage", true, false,
+            { QStringLiteral("set_current_transformer"), QStringLiteral("reset_total_energy") } },
         { "", "mobile_panel_no_device", "DeviceArgumentErrorPage", false, false, {} },
     };
     for (const auto& p : panels) {
@@ -83,6 +87,7 @@ void ShotPlan::captureMobilePanels(const QString& theme)
         auto* panel = page ? page->findChild<MobilePanelPage*>() : nullptr;
         if (!panel)
             continue;
+        captureMobileCardViews(panel, QString::fromLatin1(p.name), theme);
         if (p.area)
             captureMobilePanelArea(panel->view(), name);
         captureMobilePanelSheets(panel, QString::fromLatin1(p.name), theme, p.fileSheets, p.tools);
@@ -202,4 +207,32 @@ void ShotPlan::captureMobilePanelArea(MobilePanelView* view, const QString& name
             scroll->verticalScrollBar()->setValue(0);
     }
     view->selectView(0);
+}
+
+// Each further view of a panel's card switch, and each step of a view's own
+// cycling bar (the energy periods), back at the first view afterwards.
+void ShotPlan::captureMobileCardViews(MobilePanelPage* panel, const QString& prefix, const QString& theme)
+{
+    auto* cards = panel->findChild<MobilePanelCards*>();
+    if (!cards || cards->tabButtons().size() < 2)
+        return;
+    for (int tab = 1; tab < cards->tabButtons().size(); ++tab) {
+        cards->setTab(tab);
+        const QString shot = prefix + QStringLiteral("_view%1").arg(tab);
+        m_shots.take(shot + QLatin1Char('-') + theme);
+        for (int r = 0; r < cards->rowCount(); ++r) {
+            QAbstractButton* cycle = cards->card(r, 0) ? cards->card(r, 0)->cycleButton() : nullptr;
+            if (!cycle || !cycle->isVisible())
+                continue;
+            // Every step until the view is back where it started.
+            const QStringList start = cards->card(r, 0)->barTexts();
+            for (int step = 1; step < 8; ++step) {
+                cycle->click();
+                if (cards->card(r, 0)->barTexts() == start)
+                    break;
+                m_shots.take(shot + QStringLiteral("_step%1-").arg(step) + theme);
+            }
+        }
+    }
+    cards->setTab(0);
 }

@@ -5,6 +5,7 @@
 #include "views/mobile/panels/multi_channel_dc/multi_channel_dc_collect_panel_mobile_page.h"
 #include "views/mobile/panels/single_voltage/single_voltage_collect_panel_mobile_page.h"
 #include "views/mobile/panels/three_phase_ac/three_phase_ac_a9_collect_panel_mobile_page.h"
+#include "views/mobile/panels/three_phase_ac/three_phase_ac_collect_panel_mobile_page.h"
 #include "views/mobile/panels/transmitter/d9_transmitter_panel_mobile_page.h"
 #include "views/placeholder_page.h"
 
@@ -44,7 +45,8 @@ void addLivePanels(PageSet& s)
     add("multimeter_colour_screen", placeholderPanel("MultimeterColorscreenPanelMobilePage"));
     add("battery_pack", placeholderPanel("BattCollectPanelMobilePage"));
     add("single_phase_ac", placeholderPanel("SinglePhaseACCollectPanelMobilePage"));
-    add("three_phase_ac", placeholderPanel("ThreePhaseACCollectPanelMobilePage"));
+    add("three_phase_ac",
+        devicePage<ThreePhaseACCollectPanelMobilePage>("ThreePhaseACCollectPanelMobilePage"));
     add("three_phase_ac_a9",
         devicePage<ThreePhaseACA9CollectPanelMobilePage>("ThreePhaseACA9CollectPanelMobilePage"));
     add("temperature_two_channel", placeholderPanel("TwoChannelTemperaturePanelMobilePage"));

@@ -43,20 +43,30 @@ QString styleText(bool dark)
         "QLabel[role=\"value\"][enlarged=\"true\"] { font-size: 30px; }"
         "QLabel[role=\"unit\"][enlarged=\"true\"] { font-size: 21px; }"
         "QLabel[role=\"line\"] { font-weight: bold; font-size: 15px; }"
+        "QLabel[role=\"bar\"] { font-weight: bold; font-size: 13px; }"
+        "QLabel[role=\"badge\"][phase=\"true\"] { color: black; }"
         "QLabel[role=\"line\"][across=\"true\"] { font-size: 13px; }"
-        "QLabel[role=\"sub\"] { font-size: 10px; color: rgba(255,255,255,0.8); }"
         "QLabel[role=\"badge\"] { background: rgba(255,255,255,0.2); border-radius: 3px; font-weight: bold;"
         " font-size: 11px; padding: 0 4px; }"
         "QLabel[role=\"limit\"] { font-size: 11px; color: rgba(255,255,255,0.8); }"
         "QLabel[role=\"label\"] { font-size: 12px; color: rgba(255,255,255,0.8); }"
         "QLabel[alarm=\"true\"] { color: #FFEB3B; }"
         "QWidget#mobileCardNotes QLabel { font-size: 13px; }"
-        "QWidget#mobileCardNotes QToolButton { color: white; background: transparent; border: none;"
-        " font-size: 20px; min-width: 36px; min-height: 36px; }"
+        "QWidget#mobileCardNotes QToolButton, MobilePanelCard QToolButton { color: white;"
+        " background: transparent; border: none; font-size: 20px; min-width: 36px; min-height: 36px; }"
         "QWidget#mobileCardTabs QPushButton { color: white; background: %1; border: none; padding: 6px 10px;"
         " font-size: 13px; }"
         "QWidget#mobileCardTabs QPushButton:checked { background: %2; font-weight: bold; }")
         .arg(QLatin1String(c.ground), QLatin1String(c.tab));
+}
+
+// A phase's letter in black on the phase's colour (white reads under
+// 4.5 : 1 on all three); 0: the card's faint ground.
+QString phaseGround(quint32 argb)
+{
+    return argb ? QStringLiteral("background: %1;")
+                      .arg(QColor::fromRgba((argb & 0x00FFFFFFu) | 0xE6000000u).name(QColor::HexArgb))
+                : QString();
 }
 
 QLabel* makeLabel(const char* role, QWidget* parent)
@@ -132,6 +142,22 @@ MobilePanelCard::MobilePanelCard(QWidget* parent)
     }
     column->insertStretch(2, 1);
     column->insertWidget(3, m_empty);
+
+    // A bar: the button and the label in a narrow column, then the columns.
+    m_bar = new QWidget(this);
+    auto* bar = new QHBoxLayout(m_bar);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->setSpacing(6);
+    m_cycle = new QToolButton(m_bar);
+    m_cycle->setObjectName(QStringLiteral("cardCycle"));
+    m_cycle->setText(QStringLiteral("⇄"));
+    connect(m_cycle, &QToolButton::clicked, this, &MobilePanelCard::cycled);
+    bar->addWidget(m_cycle);
+    m_barLabel = makeLabel("label", m_bar);
+    m_barLabel->setMinimumWidth(56);
+    bar->addWidget(m_barLabel);
+    column->insertWidget(4, m_bar);
+    m_bar->hide();
     // The badge keeps its room, so that the values of a row stand level.
     QSizePolicy keep = m_badge->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
@@ -147,6 +173,53 @@ void MobilePanelCard::setState(QWidget* w, bool on)
     w->style()->polish(w);
 }
 
+void MobilePanelCard::setBar(const PanelCardCell& cell)
+{
+    auto* bar = static_cast<QHBoxLayout*>(m_bar->layout());
+    while (m_barColumns.size() > cell.columns.size())
+        delete m_barColumns.takeLast().box;
+    while (m_barColumns.size() < cell.columns.size()) {
+        BarColumn c;
+        c.box = new QWidget(m_bar);
+        auto* v = new QVBoxLayout(c.box);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(0);
+        c.text = makeLabel("bar", c.box);
+        c.text->setAlignment(Qt::AlignCenter);
+        v->addWidget(c.text);
+        c.limits = new QWidget(c.box);
+        auto* h = new QHBoxLayout(c.limits);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(6);
+        c.upper = makeLabel("limit", c.limits);
+        c.lower = makeLabel("limit", c.limits);
+        h->addStretch(1);
+        h->addWidget(c.upper);
+        h->addWidget(c.lower);
+        h->addStretch(1);
+        v->addWidget(c.limits);
+        bar->addWidget(c.box, 1);
+        m_barColumns.append(c);
+    }
+    m_cycle->setVisible(cell.cycles);
+    m_barLabel->setText(cell.label);
+    m_barLabel->setVisible(!cell.label.isEmpty() || !cell.cycles);
+    for (qsizetype i = 0; i < cell.columns.size(); ++i) {
+        const PanelCardText& t = cell.columns[i];
+        const BarColumn& c = m_barColumns[i];
+        c.text->setProperty("role", QLatin1String(cell.heading ? "label" : "bar"));
+        c.text->setText(t.value);
+        setState(c.text, t.exceeded());
+        c.text->style()->unpolish(c.text);
+        c.text->style()->polish(c.text);
+        c.upper->setText(t.upper);
+        c.lower->setText(t.lower);
+        setState(c.upper, t.over);
+        setState(c.lower, t.under);
+        c.limits->setVisible(!t.upper.isEmpty() || !t.lower.isEmpty());
+    }
+}
+
 void MobilePanelCard::setCell(const PanelCardCell& cell)
 {
     using Kind = PanelCardCell::Kind;
@@ -157,15 +230,23 @@ void MobilePanelCard::setCell(const PanelCardCell& cell)
             l->style()->polish(l);
         }
     }
-    if (cell.compact != m_cell.compact)
-        setMinimumHeight(cell.compact ? 0 : 104);
-    if (cell.badgeArgb != m_cell.badgeArgb)
-        m_badge->setStyleSheet(cell.badgeArgb ? QStringLiteral("background: %1; color: white;")
-                                                    .arg(cssColor(QColor::fromRgba(cell.badgeArgb)))
-                                              : QString());
     m_cell = cell;
+    const bool bar = cell.kind == Kind::Bar;
+    setMinimumHeight(bar || cell.compact ? 0 : 104);
+    m_bar->setVisible(bar);
+    if (bar)
+        setBar(cell);
     m_badge->setText(cell.badge);
     m_badge->setVisible(!cell.badge.isEmpty());
+    // A phase's letter in black on the phase's colour: white reads under
+    // 4.5 : 1 on all three.
+    const bool phase = cell.badgeArgb != 0;
+    if (m_badge->property("phase").toBool() != phase) {
+        m_badge->setProperty("phase", phase);
+        m_badge->style()->unpolish(m_badge);
+        m_badge->style()->polish(m_badge);
+    }
+    m_badge->setStyleSheet(phaseGround(cell.badgeArgb));
     m_label->setText(cell.label);
     m_emptyLabel->setText(cell.label);
     const bool value = cell.kind == Kind::Value;
@@ -173,7 +254,7 @@ void MobilePanelCard::setCell(const PanelCardCell& cell)
     m_upper->setVisible(value);
     m_lower->setVisible(value);
     m_empty->setVisible(cell.kind == Kind::Empty);
-    m_label->setVisible(cell.kind != Kind::Empty && !cell.label.isEmpty());
+    m_label->setVisible(cell.kind != Kind::Empty && !bar && !cell.label.isEmpty());
     // A small card has no room for limit lines: an arrow before its label
     // and the label in the alarm colour tell a broken limit.
     const bool compactAlarm = value && cell.compact && cell.text.exceeded();
@@ -198,8 +279,8 @@ void MobilePanelCard::setCell(const PanelCardCell& cell)
     setLines(cell);
 }
 
-// Lines stacked, or side by side in equal columns; each a badge (in its
-// colour) before its text, and a smaller line under it.
+// Lines stacked, or side by side in equal columns; each a badge (on its
+// phase's colour) before its text, in the alarm colour past a limit.
 void MobilePanelCard::setLines(const PanelCardCell& cell)
 {
     const QList<PanelCardLine> lines
@@ -209,14 +290,11 @@ void MobilePanelCard::setLines(const PanelCardCell& cell)
         delete m_lineRows.takeLast();
         m_lineLabels.removeLast();
         m_lineBadges.removeLast();
-        m_lineSubs.removeLast();
     }
     while (m_lineRows.size() < lines.size()) {
         auto* row = new QWidget(this);
-        auto* v = new QVBoxLayout(row);
-        v->setContentsMargins(0, 0, 0, 0);
-        v->setSpacing(0);
-        auto* h = new QHBoxLayout;
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(6);
         auto* badge = makeLabel("badge", row);
         auto* text = makeLabel("line", row);
@@ -224,15 +302,10 @@ void MobilePanelCard::setLines(const PanelCardCell& cell)
         h->addWidget(badge);
         h->addWidget(text);
         h->addStretch(1);
-        v->addLayout(h);
-        auto* sub = makeLabel("sub", row);
-        sub->setAlignment(Qt::AlignCenter);
-        v->addWidget(sub);
         m_lines->addWidget(row, 1);
         m_lineRows.append(row);
         m_lineLabels.append(text);
         m_lineBadges.append(badge);
-        m_lineSubs.append(sub);
     }
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const PanelCardLine& l = lines[i];
@@ -249,14 +322,15 @@ void MobilePanelCard::setLines(const PanelCardCell& cell)
         QLabel* badge = m_lineBadges[i];
         badge->setText(l.badge);
         badge->setVisible(!l.badge.isEmpty());
-        const QString look = l.badgeArgb
-            ? QStringLiteral("background: %1; color: white;").arg(cssColor(QColor::fromRgba(l.badgeArgb)))
-            : QString();
+        const bool phase = l.badgeArgb != 0;
+        if (badge->property("phase").toBool() != phase) {
+            badge->setProperty("phase", phase);
+            badge->style()->unpolish(badge);
+            badge->style()->polish(badge);
+        }
+        const QString look = phaseGround(l.badgeArgb);
         if (badge->styleSheet() != look)
             badge->setStyleSheet(look);
-        m_lineSubs[i]->setText(l.sub);
-        m_lineSubs[i]->setVisible(!l.sub.isEmpty());
-        setState(m_lineSubs[i], l.subAlarm);
     }
 }
 
@@ -270,8 +344,6 @@ void MobilePanelCard::mouseReleaseEvent(QMouseEvent* e)
         }
     if (!m_cell.hint.isEmpty())
         emit hintAsked(this, m_cell.hint);
-    if (!m_cell.action.isEmpty())
-        emit actionAsked(m_cell.action);
 }
 
 QString MobilePanelCard::valueText() const
@@ -298,6 +370,19 @@ QString MobilePanelCard::badgeText() const
 {
     return m_badge->isHidden() ? QString() : m_badge->text();
 }
+QStringList MobilePanelCard::barTexts() const
+{
+    QStringList out;
+    if (m_cell.kind != PanelCardCell::Kind::Bar)
+        return out;
+    for (const BarColumn& c : m_barColumns) {
+        out << c.text->text();
+        if (!c.limits->isHidden())
+            out << c.upper->text() << c.lower->text();
+    }
+    return out;
+}
+
 QStringList MobilePanelCard::lineTexts() const
 {
     QStringList out;
@@ -431,14 +516,22 @@ void MobilePanelCards::refresh()
         rebuildTabs();
     if (QAbstractButton* b = m_tabs->button(m_area.tab))
         b->setChecked(true);
-    bool sameShape = m_cards.size() == m_area.rows.size();
-    for (qsizetype r = 0; sameShape && r < m_area.rows.size(); ++r)
-        sameShape = m_cards[r].size() == m_area.rows[r].size();
-    if (!sameShape)
+    QList<QList<bool>> shape;
+    for (const QList<PanelCardCell>& row : m_area.rows) {
+        QList<bool> bars;
+        for (const PanelCardCell& c : row)
+            bars << (c.kind == PanelCardCell::Kind::Bar);
+        shape << bars;
+    }
+    if (shape != m_barShape)
         rebuildGrid();
+    m_barShape = shape;
     for (qsizetype r = 0; r < m_area.rows.size(); ++r)
-        for (qsizetype c = 0; c < m_area.rows[r].size(); ++c)
-            m_cards[r][c]->setCell(m_area.rows[r][c]);
+        for (qsizetype c = 0; c < m_area.rows[r].size(); ++c) {
+            MobilePanelCard* card = m_cards[r][c];
+            card->setCell(m_area.rows[r][c]);
+            card->setVisible(m_area.rows[r][c].kind != PanelCardCell::Kind::Blank);
+        }
     auto* notes = static_cast<QHBoxLayout*>(m_notes->layout());
     while (m_noteLabels.size() > m_area.notes.size())
         delete m_noteLabels.takeLast();
@@ -485,18 +578,23 @@ void MobilePanelCards::rebuildGrid()
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
         QList<MobilePanelCard*> cards;
-        // A card alone stands centred at the width of one of two.
-        if (cells.size() == 1)
+        // A card alone stands centred at the width of one of two; a bar
+        // takes the whole row.
+        const bool centred = cells.size() == 1 && cells.first().kind != PanelCardCell::Kind::Bar;
+        if (centred)
             row->addStretch(1);
         for (qsizetype c = 0; c < cells.size(); ++c) {
             auto* card = new MobilePanelCard(this);
             card->setObjectName(QStringLiteral("mobileCard_%1_%2").arg(m_cards.size()).arg(c));
+            QSizePolicy keep = card->sizePolicy();
+            keep.setRetainSizeWhenHidden(true);
+            card->setSizePolicy(keep);
+            connect(card, &MobilePanelCard::cycled, this, &MobilePanelCards::cycled);
             connect(card, &MobilePanelCard::hintAsked, this, &MobilePanelCards::showHint);
-            connect(card, &MobilePanelCard::actionAsked, this, &MobilePanelCards::actionAsked);
-            row->addWidget(card, cells.size() == 1 ? 3 : 1);
+            row->addWidget(card, centred ? 3 : 1);
             cards.append(card);
         }
-        if (cells.size() == 1)
+        if (centred)
             row->addStretch(1);
         m_grid->addLayout(row);
         m_cards.append(cards);

@@ -22,7 +22,8 @@ class QVBoxLayout;
 class SpeechBubble;
 
 // One card of the phone's card area: it draws a PanelCardCell (value with
-// its limit lines, an empty card, or a card of lines) and nothing else.
+// its limit lines, an empty card, a card of lines, a bar) and nothing else;
+// a blank keeps its place unseen.
 class MobilePanelCard : public QFrame
 {
     Q_OBJECT
@@ -38,21 +39,25 @@ public:
     QString lowerText() const;
     QString badgeText() const;
     QStringList lineTexts() const;
-    // The line's own widget (a bar's column, a temperature's item).
+    // A bar's columns: each column's text, then its limit parts when shown.
+    QStringList barTexts() const;
+    QToolButton* cycleButton() const { return m_cycle; }
+    // The line's own widget (a temperature's item).
     QWidget* lineWidget(int line) const { return m_lineRows.value(line); }
 
 signals:
+    // The cycling bar's button was tapped.
+    void cycled();
     // A tap on the card or one of its lines that has a hint: the hint and
     // the widget it names.
     void hintAsked(QWidget* anchor, const QString& hint);
-    // A tap on a card that asks the page for something (its action).
-    void actionAsked(const QString& action);
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     void setState(QWidget* w, bool on);
+    void setBar(const PanelCardCell& cell);
     void setLines(const PanelCardCell& cell);
 
     PanelCardCell m_cell;
@@ -71,13 +76,26 @@ private:
     QList<QWidget*> m_lineRows;
     QList<QLabel*> m_lineLabels;
     QList<QLabel*> m_lineBadges;
-    QList<QLabel*> m_lineSubs;
+    // A bar: its label, its button, and per column its text and limit parts.
+    QWidget* m_bar;
+    QLabel* m_barLabel;
+    QToolButton* m_cycle;
+    struct BarColumn {
+        QWidget* box;
+        QLabel* text;
+        QWidget* limits;
+        QLabel* upper;
+        QLabel* lower;
+    };
+    QList<BarColumn> m_barColumns;
 };
 
 // The phone's card area of a live panel: the family's tab switch, its rows
 // of cards and its row of notes, drawn from what `build` makes of the core
 // at every paced redraw (and at once after any other change of the page).
 // The tab is the page's own view state; the family decides what it shows.
+// A bar takes its row's whole width; a cycling bar's tap is cycled(), upon
+// which the page steps its own view state and refreshes.
 class MobilePanelCards : public QWidget
 {
     Q_OBJECT
@@ -105,14 +123,12 @@ public:
     // a new tab or the cards' end; one at a time.
     static constexpr int kHintMs = 3000;
     void setHintClock(std::unique_ptr<RedrawThrottle::Clock> clock) { m_hintClock = std::move(clock); }
-    RedrawThrottle::Clock& hintClock() { return *m_hintClock; }
     void showHint(QWidget* anchor, const QString& hint);
     void hideHint();
     SpeechBubble* hint() const;
 
 signals:
-    // A card asked the page for something (a view of its own).
-    void actionAsked(const QString& action);
+    void cycled();
 
 protected:
     void changeEvent(QEvent* e) override;
@@ -132,6 +148,7 @@ private:
     QButtonGroup* m_tabs;
     QVBoxLayout* m_grid;
     QList<QList<MobilePanelCard*>> m_cards;
+    QList<QList<bool>> m_barShape; // which cells of each row were laid out as bars
     QWidget* m_notes;
     QToolButton* m_refresh;
     QList<QLabel*> m_noteLabels;

@@ -85,10 +85,10 @@ QCoro::Task<void> MeasuringPanelBase::fetchDailyEnergy()
         qDebug().noquote() << QStringLiteral("获取电量数据异常: ") + reply.error();
         co_return;
     }
-    QString error;
     PanelDailyEnergy rule = m_family.dailyEnergy;
     if (!m_rules.dailyEnergyCounterKeys.isEmpty())
         rule.counterKeys = m_rules.dailyEnergyCounterKeys;
+    QString error;
     const bool read
         = PanelDailyEnergyParse::apply(reply.value(), QDate::currentDate(), rule, m_dailyEnergy, &error);
     if (!error.isEmpty())

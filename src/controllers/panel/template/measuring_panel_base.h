@@ -82,7 +82,8 @@ public:
     // a series count, a cached parameter set, ...). Starts empty.
     QVariantMap& familyState() { return m_familyState; }
     const QVariantMap& familyState() const { return m_familyState; }
-    // The family's daily energy, once the service answered.
+    // The family's daily energy, once the service answered: one value per
+    // counter of the platform's rules (dailyEnergyCounterKeys, else the family's).
     const DailyEnergyValues& dailyEnergy() const { return m_dailyEnergy; }
     // Bumped at every clear and at close: an answer of the service started
     // under an older generation comes too late and is dropped by its hook.

@@ -6,6 +6,26 @@
 namespace PanelCardModel
 {
 
+QString noValue()
+{
+    return QStringLiteral("--");
+}
+
+QString limitNumber(double limit)
+{
+    return formatFixed(limit, 1);
+}
+
+QString limitLine(const PanelLimitState& limits, const QString& unit)
+{
+    QStringList parts;
+    if (limits.upper)
+        parts << QStringLiteral("↑ ") + limitNumber(*limits.upper) + QLatin1Char(' ') + unit;
+    if (limits.lower)
+        parts << QStringLiteral("↓ ") + limitNumber(*limits.lower) + QLatin1Char(' ') + unit;
+    return parts.join(QStringLiteral("  "));
+}
+
 QString desktopLimitOff()
 {
     return QStringLiteral("关闭");
@@ -40,7 +60,7 @@ PanelCardText text(const std::optional<double>& value, const PanelLimitState& li
         t.value = n.number;
         t.unit = n.unit;
     } else {
-        t.value = QStringLiteral("--");
+        t.value = noValue();
         t.unit = emptyUnit;
     }
     t.upper = limitText(limits.upper, format, off);
@@ -75,6 +95,27 @@ QString exceedHint(const PanelLimitState& limits, int decimals, const QString& u
     const double limit = (over ? limits.upper : limits.lower).value_or(0);
     return tr_(over ? "exceed_upper_limit" : "exceed_lower_limit")
         .replace(QStringLiteral("@limit"), formatFixed(limit, decimals) + unit);
+}
+
+}
+
+namespace PanelCardModel
+{
+
+PanelCardCell barCell(const QString& label, const QList<PanelCardText>& columns)
+{
+    PanelCardCell c;
+    c.kind = PanelCardCell::Kind::Bar;
+    c.label = label;
+    c.columns = columns;
+    return c;
+}
+
+PanelCardCell blankCell()
+{
+    PanelCardCell c;
+    c.kind = PanelCardCell::Kind::Blank;
+    return c;
 }
 
 }

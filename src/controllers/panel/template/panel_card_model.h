@@ -46,33 +46,41 @@ struct PanelCardLine {
     bool alarm = false;
     // What a tap on the line shows in a hint bubble; empty: the tap does nothing.
     QString hint = {};
-    quint32 badgeArgb = 0; // the badge's colour 0xAARRGGBB; 0: the card's
-    QString sub = {}; // a smaller line under the text (limits)
-    bool subAlarm = false;
+    quint32 badgeArgb = 0; // the badge's ground 0xAARRGGBB; 0: the card's faint one
     bool operator==(const PanelCardLine&) const = default;
 };
 
 // One card of the phone's card area, as the family's rules made it: a value
-// with its limit lines, an empty card (its label over "no_data"), or a card
-// of lines with a note at its foot ("KWh").
+// with its limit lines, an empty card (its label over "no_data"), a card
+// of lines with a note at its foot ("KWh"), a bar, or a blank that only
+// keeps its place in the row.
+//
+// A bar spans its row: the label in a narrow column, then its columns side
+// by side, each a whole text ("1.500 kW"). Under a column's text, when it has
+// any, the upper and lower parts of its limit line, each whole ("↑1.500",
+// "Disabled"); its over/under colour the text and the part of that side. A
+// heading bar's columns are titles; a cycling bar has a button at its left
+// that steps the area to the family's next view of it.
 struct PanelCardCell {
-    enum class Kind { Value, Empty, Lines };
+    enum class Kind { Value, Empty, Lines, Bar, Blank };
     Kind kind = Kind::Value;
     QString badge; // empty: none
+    quint32 badgeArgb = 0; // the badge's ground; 0: the card's faint one
     QString label;
     PanelCardText text; // a value card's
     QList<PanelCardLine> lines; // a lines card's
     QString foot; // a lines card's note beside the label
     bool enlarged = false; // the only card: larger value and unit
-    // A small card: one line high, its label beside the value, no limit lines.
+    QList<PanelCardText> columns; // a bar's
+    bool heading = false;
+    bool cycles = false;
+    // A small card: one line high, its label beside the value, no limit
+    // lines; a broken limit shows as an arrow before the label.
     bool compact = false;
-    // A lines card's lines stand side by side in equal columns (a bar).
+    // A lines card's lines stand side by side in equal columns.
     bool across = false;
-    quint32 badgeArgb = 0; // the badge's colour 0xAARRGGBB; 0: the card's
     // What a tap on the card shows in a hint bubble; empty: nothing.
     QString hint = {};
-    // What a tap on the card asks of the page (a view switch); empty: nothing.
-    QString action = {};
     bool operator==(const PanelCardCell&) const = default;
 };
 
@@ -89,6 +97,14 @@ struct PanelCardArea {
 
 namespace PanelCardModel
 {
+
+// The text of a value without a reading, on every card.
+QString noValue();
+// A limit's number on the desktop's cards: one decimal, no unit ("250.0").
+QString limitNumber(double limit);
+// The desktop's line of the limits that exist, upper first, each after its
+// arrow and followed by the unit: "↑ 250.0 W  ↓ 180.0 W"; empty without any.
+QString limitLine(const PanelLimitState& limits, const QString& unit);
 
 // The desktop's text of a limit switched off: "关闭" in every language.
 QString desktopLimitOff();
@@ -110,6 +126,9 @@ PanelCardText text(const std::optional<double>& value, const PanelLimitState& li
 // quantity without a reading.
 PanelCardCell valueCell(const QString& label, const PanelCardText& text, const QString& badge = {});
 PanelCardCell emptyCell(const QString& label);
+// A bar of the phone's card area (see PanelCardCell), and a blank cell.
+PanelCardCell barCell(const QString& label, const QList<PanelCardText>& columns);
+PanelCardCell blankCell();
 
 // The hint a tap on a value beyond its limits shows: the broken limit in
 // "exceed_upper_limit" (above wins) or "exceed_lower_limit", as its number

@@ -236,8 +236,9 @@ struct PanelPlatformRules {
     // a reading lacks leaves no point. False: a quantity without points has
     // no chart.
     bool chartKeepsEmpty = false;
-    // The daily-energy counters this page reads, in place of the family's
-    // (the phone also shows the reactive ones); empty: the family's.
+    // The counters this page reads of each day of the family's daily
+    // energy, in place of the family's (the phone's three-phase panels read
+    // the reactive ones too); empty: the family's.
     QStringList dailyEnergyCounterKeys = {};
 
     // The mobile page's unless a family says otherwise: above 1000 entries

@@ -56,6 +56,10 @@ QString describe(const PanelCardArea& area)
                     + (c.foot.isEmpty() ? QString() : QLatin1Char(' ') + c.foot);
                 break;
             }
+            case PanelCardCell::Kind::Bar:
+            case PanelCardCell::Kind::Blank:
+                s += QStringLiteral("bar or blank");
+                break;
             }
             if (c.enlarged)
                 s += QLatin1Char('*');

@@ -103,6 +103,27 @@ PanelPlatformRules dcMobile()
     return r;
 }
 
+// The three-phase phone list: the desktop's columns and widths, as wide a
+// table (the A9's at least 3400), "no_measurement_data"; each day's reactive
+// energy too; the charts on their automatic range, the A9's temperatures
+// keeping their place without a sensor.
+PanelPlatformRules threePhaseMobile(ThreePhaseACCollect::Model model)
+{
+    const bool a9 = model == ThreePhaseACCollect::Model::A9;
+    PanelPlatformRules r = mobile();
+    r.listEmptyKey = QStringLiteral("no_measurement_data");
+    r.listMinWidth = a9 ? 3400 : 3000;
+    const PanelCoreFamily& f = ThreePhaseACCollect::coreFamily(model);
+    for (const PanelListColumn& c : f.listColumns(DeviceSettings(), {}, nullptr))
+        r.listColumnWidths.insert(c.key, int(c.relativeWidth));
+    r.chartValueWindow = false;
+    r.chartKeepsEmpty = a9;
+    r.dailyEnergyCounterKeys = { "acygzdl_daily_energy", "acaygdl_daily_energy", "acbygdl_daily_energy",
+        "accygdl_daily_energy", "acwgzdl_daily_energy", "acawgdl_daily_energy", "acbwgdl_daily_energy",
+        "accwgdl_daily_energy" };
+    return r;
+}
+
 struct Row {
     const char* families;
     const PanelCoreFamily& family;
@@ -140,8 +161,10 @@ TEST(PanelPlatformRules, EachFamilysDesktopAndMobileFiguresMatchTheFamilyTable)
         { "D8", BattCollect::coreFamily(), desktop(), mobile() },
         { "D9", D9Transmitter::coreFamily(), desktop(), d9Mobile() },
         { "A6/A7", SinglePhaseACCollect::coreFamily(), desktop(), mobile() },
-        { "A8", ThreePhaseACCollect::coreFamily(ThreePhaseACCollect::Model::A8), desktop(50), mobile() },
-        { "A9", ThreePhaseACCollect::coreFamily(ThreePhaseACCollect::Model::A9), desktop(50), mobile() },
+        { "A8", ThreePhaseACCollect::coreFamily(ThreePhaseACCollect::Model::A8), desktop(50),
+            threePhaseMobile(ThreePhaseACCollect::Model::A8) },
+        { "A9", ThreePhaseACCollect::coreFamily(ThreePhaseACCollect::Model::A9), desktop(50),
+            threePhaseMobile(ThreePhaseACCollect::Model::A9) },
         { "E6", TemperatureCollect::tempHumidityCoreFamily(), desktop(), mobile() },
         { "E5", TemperatureCollect::twoChannelCoreFamily(), desktop(), mobile() },
         { "H4", Multimeter::coreFamily(Multimeter::Model::NoLcd), desktop(),

@@ -60,7 +60,7 @@ const QHash<QString, QString>& mobilePanels()
 // The pages built here; the others still name their class.
 const QStringList kBuilt { "DCCollectPanelMobilePage", "MultiChannelDCCollectPanelMobilePage",
     "D9TransmitterPanelMobilePage", "SingleVoltageCollectPanelMobilePage",
-    "ThreePhaseACA9CollectPanelMobilePage" };
+    "ThreePhaseACCollectPanelMobilePage", "ThreePhaseACA9CollectPanelMobilePage" };
 
 class MobilePageSetTest : public OfflinePanelTest
 {

@@ -19,6 +19,7 @@
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
 #include "views/mobile/mobile_page_set.h"
+#include "views/mobile/panels/ac_shared/current_transformer_mobile_page.h"
 #include "views/mobile/panels/three_phase_ac/three_phase_ac_a9_collect_panel_mobile_page.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/command_confirm_dialog.h"
@@ -31,7 +32,9 @@
 #include "widgets/speech_bubble.h"
 
 #include <QAbstractButton>
+#include <QToolButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -275,10 +278,13 @@ TEST_F(A9MobilePanel, TheTabsShowTheirCardsAndTheEnergyHeaderCyclesItsViews)
     EXPECT_EQ(c->rowCount(), 5);
     EXPECT_EQ(c->card(0, 0)->valueText(), "230.0");
     EXPECT_EQ(c->card(0, 0)->badgeText(), "A");
+    EXPECT_EQ(c->card(3, 0)->barTexts(), QStringList({ "50.00 Hz" }));
+    EXPECT_EQ(c->card(3, 1)->valueText(), "12.35");
+    EXPECT_EQ(c->card(3, 1)->badgeText(), "N");
     EXPECT_EQ(c->card(4, 0)->lineTexts(), QStringList({ "45.5 ℃", "Not connected", "25.1 ℃" }));
     tap(tabs[1]);
     EXPECT_TRUE(tabs[1]->isChecked());
-    EXPECT_EQ(c->card(1, 0)->lineTexts(), QStringList({ "Phase A", "345.0 W", "10.00 Var", "0.990" }));
+    EXPECT_EQ(c->card(1, 0)->barTexts(), QStringList({ "345.0 W", "10.00 Var", "0.990" }));
     tap(tabs[2]);
     struct View {
         QString title;
@@ -290,9 +296,9 @@ TEST_F(A9MobilePanel, TheTabsShowTheirCardsAndTheEnergyHeaderCyclesItsViews)
     ASSERT_TRUE(waitUntil([&] { return core.dailyEnergy().yesterday.has_value(); }));
     for (qsizetype i = 0; i < views.size(); ++i) {
         if (i > 0)
-            tap(c->card(0, 0));
-        EXPECT_EQ(c->card(0, 0)->lineTexts().value(1), views[i].title) << i;
-        EXPECT_EQ(c->card(1, 0)->lineTexts().value(1), views[i].phaseA) << i;
+            tap(c->card(0, 0)->cycleButton());
+        EXPECT_EQ(c->card(0, 0)->barTexts().value(0), views[i].title) << i;
+        EXPECT_EQ(c->card(1, 0)->barTexts().value(0), views[i].phaseA) << i;
     }
     tap(tabs[0]);
     EXPECT_EQ(c->rowCount(), 5);
@@ -350,6 +356,7 @@ TEST_F(A9MobilePanel, TheHintBubbleStandsClearOfItsValueAndClosesAfterThreeSecon
     tap(c->card(4, 0), inCard);
     ASSERT_NE(c->hint(), nullptr);
     EXPECT_EQ(c->hint()->text(), "Above upper limit 40.0℃");
+    EXPECT_EQ(c->card(4, 0)->lineTexts().value(0), "↑ 45.5 ℃");
     tap(c->tabButtons()[1]);
     EXPECT_EQ(c->hint(), nullptr);
 
@@ -476,7 +483,7 @@ TEST_F(A9MobilePanel, TheControlGuardHoldsUnlessControlIsAllowed)
         EXPECT_TRUE(settings->entryKeys().contains("set_current_transformer"));
         toasts.toasts.clear();
         settings->activate(QStringLiteral("reset_total_energy"));
-        auto* dialog = page->findChild<CommandConfirmDialog*>(QStringLiteral("energyResetDialog"));
+        auto* dialog = page->findChild<CommandConfirmDialog*>(QStringLiteral("energyZeroConfirmDialog"));
         EXPECT_EQ(dialog == nullptr, c.refused);
         EXPECT_EQ(toasts.texts().contains(denied), c.refused);
         if (dialog)
@@ -502,7 +509,7 @@ TEST_F(A9MobilePanel, TheEnergyResetTakesTheAnswerTimesOutAndTakesALateAnswer)
         if (!settings)
             return nullptr;
         settings->activate(QStringLiteral("reset_total_energy"));
-        return page->findChild<CommandConfirmDialog*>(QStringLiteral("energyResetDialog"));
+        return page->findChild<CommandConfirmDialog*>(QStringLiteral("energyZeroConfirmDialog"));
     };
     const QString success = QStringLiteral("Energy reset successfully");
     {
@@ -531,6 +538,64 @@ TEST_F(A9MobilePanel, TheEnergyResetTakesTheAnswerTimesOutAndTakesALateAnswer)
     ASSERT_TRUE(peers.simulator().control("release " + kA9.toLatin1()));
     ASSERT_TRUE(accepted.wait(8000));
     EXPECT_TRUE(toastShown(success));
+}
+
+// The settings' transformer entry opens the page of both selectors: what is
+// picked goes in one 0x0F01, the phase ratio in bytes 2-3 and the neutral
+// one in 5-6; a ratio the device reports that no rating lists shows the
+// first rating and goes back as it came.
+TEST_F(A9MobilePanel, TheTransformerEntrySendsThePhaseAndTheNeutralRatio)
+{
+    startPeers(true);
+    struct Case {
+        const char* what;
+        QString held; // the device's phase and neutral ratio
+        QStringList shown;
+        QList<int> picks; // empty: none
+        QByteArray bytes;
+    };
+    const QList<Case> cases {
+        { "800 A and 100 A picked", "300 25", { "1500A/5A", "50A/5A" }, { 160, 20 },
+            QByteArray::fromHex("FFFF00A0FF0014") },
+        { "10000 A for both", "10 10", { "50A/5A", "50A/5A" }, { 2000, 2000 },
+            QByteArray::fromHex("FFFF07D0FF07D0") },
+        { "unlisted ratios sent back", "250 25", { "50A/5A", "50A/5A" }, {},
+            QByteArray::fromHex("FFFF00FAFF0019") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(peers.simulator().control(("ratio " + kA9 + " " + c.held).toLatin1()));
+        auto page = open(a9Device());
+        tap(page->view()->button(QStringLiteral("other_settings")));
+        auto* settings = page->findChild<MobileOtherSettingsPage*>();
+        ASSERT_NE(settings, nullptr);
+        toasts.toasts.clear();
+        settings->activate(QStringLiteral("set_current_transformer"));
+        auto* ct = page->findChild<CurrentTransformerMobilePage*>();
+        ASSERT_NE(ct, nullptr);
+        ASSERT_TRUE(toastShown(QStringLiteral("Received device response")));
+        ASSERT_NE(ct->selector(1), nullptr);
+        EXPECT_EQ(ct->selector(0)->currentText(), c.shown[0]);
+        EXPECT_EQ(ct->selector(1)->currentText(), c.shown[1]);
+        for (qsizetype i = 0; i < c.picks.size(); ++i) {
+            QComboBox* list = ct->selector(int(i));
+            const int at = list->findData(c.picks[i]);
+            ASSERT_GE(at, 0);
+            list->setCurrentIndex(at);
+            emit list->activated(at);
+        }
+        const qsizetype before = peers.payloadsTo(kA9, 0x0F01).size();
+        QSignalSpy closed(ct, &DeviceSettingPage::closeRequested);
+        for (QPushButton* b : ct->findChildren<QPushButton*>())
+            if (b->text() == tr_("complete_settings"))
+                tap(b);
+        ASSERT_TRUE(waitUntil([&] { return closed.size() == 1; }));
+        EXPECT_TRUE(toastShown(QStringLiteral("Set Success")));
+        ASSERT_TRUE(peers.settle(kA9));
+        const QList<QByteArray> sent = peers.payloadsTo(kA9, 0x0F01);
+        ASSERT_EQ(sent.size(), before + 1);
+        EXPECT_EQ(QString::fromLatin1(sent.last().toHex()), QString::fromLatin1(c.bytes.toHex()));
+    }
 }
 
 }

@@ -1,7 +1,6 @@
 #include "controllers/panel/families/three_phase_ac/three_phase_ac_collect_panel_logic.h"
 
 #include "controllers/panel/families/ac_shared/ac_panel_parameters.h"
-#include "controllers/panel/families/three_phase_ac/three_phase_ac_a9_panel_logic.h"
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "controllers/panel/template/panel_core_family.h"
 #include "controllers/panel/template/panel_csv.h"
@@ -429,20 +428,42 @@ PanelCoreFamily makeCoreFamily(Model model)
             QStringLiteral("acbygdl_daily_energy"), QStringLiteral("accygdl_daily_energy") },
         .divisor = 100,
         .days = PanelDailyEnergy::Days::ByPosition };
+    // The phone reads each day's reactive counters as well, after the active ones.
+    f.mobile.dailyEnergyCounterKeys = f.dailyEnergy.counterKeys
+        + QStringList { QStringLiteral("acwgzdl_daily_energy"), QStringLiteral("acawgdl_daily_energy"),
+              QStringLiteral("acbwgdl_daily_energy"), QStringLiteral("accwgdl_daily_energy") };
     f.listRowLimit = 50;
     f.listMinWidth = a9 ? 3500 : 3000;
     f.copyToastKey = QStringLiteral("record_copied");
     f.listColumns = [model](const DeviceSettings&, const std::vector<MarkedMeasurement>&,
                         const MeasuringPanelBase*) { return listColumns(model); };
     f.copyLine = copyLine(model);
+    // The phone's list: the desktop's columns in the same widths, as wide a
+    // table, the same empty text; its charts take their automatic value range
+    // and tell each value in its quantity's unit.
+    f.mobile.listEmptyKey = f.listEmptyKey;
+    f.mobile.listMinWidth = f.listMinWidth;
+    for (const Column& c : columnsOf(model))
+        f.mobile.listColumnWidths.insert(c.key, int(c.width));
+    f.mobile.chartValueWindow = false;
+    f.chartValues = [keys = QStringList { "voltage", "current", "power", "temperature" }](
+                        int quantity, const std::vector<MarkedMeasurement>&) {
+        const QString name = keys.value(quantity);
+        return PanelChartValues { {}, -1,
+            [name](double v) { return formatThreePhaseACValueByChannel(name, v); } };
+    };
     f.limitsRoute = QStringLiteral("/set_exceed_limits");
     f.signEndpoint = a9 ? QStringLiteral("/v2/accj-3ph-a9/sign") : QStringLiteral("/v2/accj-3ph/sign");
     f.signFields = signFields(model);
     f.markDialogLines = [](const MeasurementModel& m, const DeviceSettings&) { return markLines(m); };
     f.csvColumns = csvColumns(model);
     f.sampling = samplingCommand(model);
-    if (a9)
-        f.mobile = a9MobileRules(f);
+    // The A9's phone list is at least 3400 wide; its temperature chart keeps
+    // its place while no phase has a sensor.
+    if (a9) {
+        f.mobile.listMinWidth = 3400;
+        f.mobile.chartKeepsEmpty = true;
+    }
     // "1.0 S": the number, a blank and the unit.
     f.intervalText = [](const MeasuringPanelBase& core) {
         return core.samplingIntervalReceived()

@@ -11,7 +11,10 @@
 
 struct DeviceFamily;
 struct ExceedLimitV2;
+struct PanelCardArea;
+struct PanelCardCell;
 struct PanelCoreFamily;
+class MeasuringPanelBase;
 class ThreePhaseACMeasurement;
 
 // The logic half of the measuring-panel descriptors of the three-phase AC
@@ -50,5 +53,30 @@ const QStringList& limitKeys(Model model);
 // current's channel also counts by its label in the interface language.
 QList<PanelLimitState> limitStates(Model model, const std::optional<ExceedLimitV2>& limits,
     const ThreePhaseACMeasurement* reading, PanelPlatform platform = PanelPlatform::Desktop);
+
+// The phone's card views under their three-way switch, and the periods of
+// the energy view, which its swap button steps through in this order.
+enum MobileView { ElectricalView, PowerView, EnergyView };
+enum EnergyPeriod { MeterTotals, Yesterday, Today };
+constexpr int kEnergyPeriods = 3;
+QStringList mobileViewTabs();
+
+// The A8's phone cards: the view chosen (another number: the electrical)
+// and, in the energy view, the period.
+//   electrical  per phase a voltage and a current card badged with the
+//               phase letter, their limits in the value's format without a
+//               unit ("disabled" for one switched off), then the frequency
+//               beside a blank; without a reading the empty cards
+//   power       a heading bar, a bar per phase (active power against the
+//               phase's power limits, reactive power, power factor), the total
+//   energy      a heading bar with the swap button, a bar per phase and the
+//               total: active "… kWh", reactive "… kVarh" ("--" when unknown)
+PanelCardArea mobileCards(const MeasuringPanelBase& core, int view, int energyPeriod);
+// The pieces the A9's phone cards share: the three rows of phase cards, the
+// frequency bar, and the power and energy views' bars.
+QList<QList<PanelCardCell>> mobilePhaseRows(const MeasuringPanelBase& core, Model model);
+PanelCardCell mobileFrequencyCell(const MeasuringPanelBase& core);
+QList<QList<PanelCardCell>> mobilePowerRows(const MeasuringPanelBase& core, Model model);
+QList<QList<PanelCardCell>> mobileEnergyRows(const MeasuringPanelBase& core, int energyPeriod);
 
 }

@@ -3,6 +3,7 @@
 #include "controllers/panel/families/ac_shared/ac_panel_parameters.h"
 #include "controllers/panel/families/three_phase_ac/three_phase_ac_a9_panel_logic.h"
 #include "controllers/panel/template/measuring_panel_base.h"
+#include "controllers/panel/template/panel_card_model.h"
 #include "controllers/panel/template/panel_limits.h"
 #include "models/ac_measurements.h"
 #include "translations/app_translations.h"
@@ -29,28 +30,12 @@ namespace
 
 const char* const kLetters[3] = { "A", "B", "C" };
 const char* const kPhaseColours[3] = { "#F44336", "#FFA000", "#2196F3" };
-const QString kDash = QStringLiteral("--");
+const QString kDash = PanelCardModel::noValue();
 
 // Positions in limitKeys(): the phases' three come first.
 constexpr int kTotalPowerLimit = 9;
 constexpr int kNeutralLimit = 10;
 constexpr int kTemperatureLimit = 11;
-
-QString oneDecimal(double v)
-{
-    return formatFixed(v, 1);
-}
-
-// "↑ 250.0 W  ↓ 180.0 W": the limits that exist, upper first; empty without any.
-QString limitLine(const PanelLimitState& l)
-{
-    QStringList parts;
-    if (l.upper)
-        parts << QStringLiteral("↑ ") + formatFixed(*l.upper, 1) + QStringLiteral(" W");
-    if (l.lower)
-        parts << QStringLiteral("↓ ") + formatFixed(*l.lower, 1) + QStringLiteral(" W");
-    return parts.join(QStringLiteral("  "));
-}
 
 QString wattsText(const std::optional<double>& w, bool reactive = false)
 {
@@ -353,19 +338,20 @@ void ThreePhaseACCollectMeasurementCards::refreshPhase(int p, const Reading& r)
     const PanelLimitState& pl = r.limits[p * 3 + 2];
     MeasurementCard* vb = card.blocks[Voltage];
     vb->setValue(0, volts ? formatThreePhaseACVoltage(*volts) : kDash);
-    vb->setLimitValues(0, vl.upper, vl.lower, oneDecimal, tr_("disabled"));
+    vb->setLimitValues(0, vl.upper, vl.lower, PanelCardModel::limitNumber, tr_("disabled"));
     vb->setExceeded(0, vl.over, vl.under);
     const QStringList current = amps ? formatMultiChannelDCCurrent(*amps) : QStringList { kDash, "A" };
     MeasurementCard* ib = card.blocks[Current];
     ib->setValue(0, current.value(0));
     ib->setUnit(0, current.value(1));
     // The limit is in amperes whatever unit the value takes.
-    ib->setLimits(0, il.upper ? oneDecimal(*il.upper) + QStringLiteral(" A") : tr_("disabled"),
-        il.lower ? oneDecimal(*il.lower) + QStringLiteral(" A") : tr_("disabled"));
+    ib->setLimits(0,
+        il.upper ? PanelCardModel::limitNumber(*il.upper) + QStringLiteral(" A") : tr_("disabled"),
+        il.lower ? PanelCardModel::limitNumber(*il.lower) + QStringLiteral(" A") : tr_("disabled"));
     ib->setExceeded(0, il.over, il.under);
     card.powerValue->setText(wattsText(r.get(phase + QStringLiteral("_power"))));
     restyle(card.powerValue, "exceeded", pl.exceeded());
-    card.powerLimits->setText(limitLine(pl));
+    card.powerLimits->setText(PanelCardModel::limitLine(pl, QStringLiteral("W")));
     card.powerLimits->setVisible(pl.upper || pl.lower);
     restyle(card.powerLimits, "exceeded", pl.exceeded());
     card.details[0]->setText(wattsText(r.get(phase + QStringLiteral("_reactive_power")), true));
@@ -389,7 +375,7 @@ void ThreePhaseACCollectMeasurementCards::refreshTotals(const Reading& r)
     totals.powerValue->setText(
         wattsText(r.get(QStringLiteral("total_power"))) + (tp.exceeded() ? QStringLiteral(" ⚠") : QString()));
     restyle(totals.powerValue, "exceeded", tp.exceeded());
-    totals.powerLimits->setText(limitLine(tp));
+    totals.powerLimits->setText(PanelCardModel::limitLine(tp, QStringLiteral("W")));
     totals.powerLimits->setVisible(tp.upper || tp.lower);
     restyle(totals.powerLimits, "exceeded", tp.exceeded());
     totals.details[0]->setText(wattsText(r.get(QStringLiteral("total_reactive_power")), true));

@@ -1,14 +1,13 @@
 #include "views/mobile/panels/three_phase_ac/three_phase_ac_a9_collect_panel_mobile_page.h"
 
-#include "controllers/panel/families/ac_shared/ac_energy_zero.h"
 #include "controllers/panel/families/three_phase_ac/three_phase_ac_a9_panel_logic.h"
 #include "controllers/panel/families/three_phase_ac/three_phase_ac_collect_panel_logic.h"
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "models/device_model.h"
-#include "widgets/panel/command_confirm_dialog.h"
+#include "views/mobile/panels/ac_shared/current_transformer_mobile_page.h"
+#include "views/mobile/panels/ac_shared/energy_zero_confirm_mobile_dialog.h"
 #include "widgets/panel/mobile_panel_cards.h"
 #include "widgets/panel/mobile_panel_view.h"
-#include "widgets/panel/mobile_setting_parts.h"
 
 #include <memory>
 
@@ -24,33 +23,28 @@ ThreePhaseACA9CollectPanelMobilePage::ThreePhaseACA9CollectPanelMobilePage(
 MobilePanelCards* ThreePhaseACA9CollectPanelMobilePage::makeMobileCards(
     MeasuringPanelBase& core, QWidget* parent)
 {
-    // The energy tab's view lives as long as the cards; it starts at the
-    // reading's counters on every opening.
-    auto energyView = std::make_shared<int>(0);
+    // The energy view's period lives as long as the cards; it starts at the
+    // meter's totals on every opening.
+    auto period = std::make_shared<int>(ThreePhaseACCollect::MeterTotals);
     auto* cards = new MobilePanelCards(
         core,
-        [energyView](const MeasuringPanelBase& c, int tab) {
-            return ThreePhaseACCollect::a9MobileCards(c, tab, *energyView);
+        [period](const MeasuringPanelBase& c, int view) {
+            return ThreePhaseACCollect::a9MobileCards(c, view, *period);
         },
         parent);
-    QObject::connect(
-        cards, &MobilePanelCards::actionAsked, cards, [cards, energyView](const QString& action) {
-            if (action != ThreePhaseACCollect::kEnergyViewAction)
-                return;
-            *energyView = (*energyView + 1) % 3;
-            cards->refresh();
-        });
+    QObject::connect(cards, &MobilePanelCards::cycled, cards, [cards, period] {
+        *period = (*period + 1) % ThreePhaseACCollect::kEnergyPeriods;
+        cards->refresh();
+    });
     return cards;
 }
 
 void ThreePhaseACA9CollectPanelMobilePage::openEntry(const QString& key)
 {
     const QString id = core()->device() ? core()->device()->deviceId : QString();
-    if (key == QLatin1String("reset_total_energy")) {
-        auto* dialog
-            = new CommandConfirmDialog(id, AcEnergyZero::setup(AcEnergyZero::kThreePhaseCommand), this);
-        dialog->setObjectName(QStringLiteral("energyResetDialog"));
-        MobileSettingParts::fitDialog(dialog);
-        openTool(dialog);
-    }
+    if (key == QLatin1String("set_current_transformer"))
+        openTool(new CurrentTransformerMobilePage(
+            id, CurrentTransformerSetup::threePhaseWithNeutral(), toolParent(), services()));
+    else if (key == QLatin1String("reset_total_energy"))
+        openTool(new EnergyZeroConfirmMobileDialog(id, AcEnergyZero::kThreePhaseCommand, this));
 }

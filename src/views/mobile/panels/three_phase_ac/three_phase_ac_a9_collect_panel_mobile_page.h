@@ -14,8 +14,8 @@ class ThreePhaseACA9CollectPanelMobilePage : public MobilePanelPage
 public:
     ThreePhaseACA9CollectPanelMobilePage(
         const DeviceModel& device, QWidget* parent, const PageServices& services);
-    // The family's cards over the core, following its paced redraw; a tap
-    // on the energy header shows its next view.
+    // The family's cards over the core, following its paced redraw; the
+    // energy view's swap button shows its next period.
     static MobilePanelCards* makeMobileCards(MeasuringPanelBase& core, QWidget* parent);
 
 protected:

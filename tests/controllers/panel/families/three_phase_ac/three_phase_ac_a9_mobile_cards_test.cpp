@@ -1,9 +1,8 @@
 // The A9's phone cards and charts from its core, without widgets or peers:
-// the three tabs with their limits (by name, by the interface language's
+// the electrical tab with its limits (by name, by the interface language's
 // label, the later channel winning), the neutral current's and the
-// temperatures' hints, a phase without its sensor, the energy views and
-// their decimals by the transformer ratio; the four charts and their
-// series; the alert texts the desktop's rows share.
+// temperatures' hints, a phase without its sensor; the four charts and
+// their series; the alert texts the desktop's rows share.
 #include "controllers/panel/families/three_phase_ac/three_phase_ac_a9_panel_logic.h"
 #include "controllers/panel/families/three_phase_ac/three_phase_ac_collect_panel_logic.h"
 #include "controllers/panel/template/measuring_panel_base.h"
@@ -49,8 +48,9 @@ MeasurementPtr reading(ThreePhaseACFields f = fields(), QDateTime at = kAt)
 }
 
 // A card: "[badge] label=value unit ↑upper ↓lower" then "!" over, "¡" under,
-// "?hint" when it has one; an empty card "label:no data"; a lines card its
-// lines "badge text" with "!" for an alarm, "(sub)" and "?hint".
+// "?hint" when it has one; an empty card "label:no data"; a bar
+// "label:column;column"; a lines card its lines "badge text" with "!" for an
+// alarm and "?hint".
 QString describe(const PanelCardCell& c)
 {
     QString s = c.badge.isEmpty() ? QString() : QStringLiteral("[%1] ").arg(c.badge);
@@ -64,11 +64,20 @@ QString describe(const PanelCardCell& c)
     case PanelCardCell::Kind::Empty:
         s += c.label + QStringLiteral(":no data");
         break;
+    case PanelCardCell::Kind::Bar: {
+        QStringList columns;
+        for (const PanelCardText& t : c.columns)
+            columns << t.value;
+        s += c.label + QLatin1Char(':') + columns.join(QLatin1Char(';'));
+        break;
+    }
+    case PanelCardCell::Kind::Blank:
+        s += QStringLiteral("blank");
+        break;
     case PanelCardCell::Kind::Lines: {
         QStringList lines;
         for (const PanelCardLine& l : c.lines)
             lines << (l.badge.isEmpty() ? l.text : l.badge + QLatin1Char(' ') + l.text) + (l.alarm ? "!" : "")
-                    + (l.sub.isEmpty() ? QString() : "(" + l.sub + ")")
                     + (l.hint.isEmpty() ? QString() : "?" + l.hint);
         s += lines.join(QLatin1Char(';'));
         break;
@@ -139,13 +148,13 @@ TEST_F(A9MobileCards, TheElectricalTabShowsEachValueAgainstTheLimitsItsChannelNa
         { "the neutral current within its limits: no hint",
             { limitChannel("零线电流", true, 20'000'000'000, true, 1'000'000'000) }, 3, 1,
             "[N] Current=12.35 A" },
-        { "the frequency", {}, 3, 0, "Freq=50.00 Hz" },
+        { "the frequency", {}, 3, 0, "Freq:50.00 Hz" },
         { "temperatures: B without its sensor breaks nothing, a translated name is not theirs",
             { limitChannel("A相温度", true, 45'000, false, 0), limitChannel("B相温度", true, 1, true, 1),
                 limitChannel("Phase C Temperature", true, 1, false, 0) },
-            4, 0, "A 45.5 ℃!?Above upper limit 45.0℃;B Not connected;C -5.1 ℃" },
+            4, 0, "A ↑ 45.5 ℃!?Above upper limit 45.0℃;B Not connected;C -5.1 ℃" },
         { "below a temperature's lower limit", { limitChannel("C相温度", false, 0, true, 0) }, 4, 0,
-            "A 45.5 ℃;B Not connected;C -5.1 ℃!?Below lower limit 0.0℃" },
+            "A 45.5 ℃;B Not connected;C ↓ -5.1 ℃!?Below lower limit 0.0℃" },
     };
     for (const Case& c : cases) {
         auto k = core(reading(), c.limits);
@@ -158,66 +167,19 @@ TEST_F(A9MobileCards, TheElectricalTabShowsEachValueAgainstTheLimitsItsChannelNa
 
 TEST_F(A9MobileCards, WithoutAReadingEveryPlaceShowsItsEmptyForm)
 {
-    auto k = core(nullptr, { limitChannel("A相电压", true, 1, true, 1) });
-    EXPECT_EQ(describe(ThreePhaseACCollect::a9MobileCards(*k, 0, 0)),
+    auto k = core(
+        nullptr, { limitChannel("A相电压", true, 1, true, 1), limitChannel("零线电流", true, 1, true, 1) });
+    EXPECT_EQ(describe(ThreePhaseACCollect::a9MobileCards(*k, 0, 0)).join("\n").toStdString(),
         QStringList({ "Phase A Voltage:no data | Phase A Current:no data",
-            "Phase B Voltage:no data | Phase B Current:no data",
-            "Phase C Voltage:no data | Phase C Current:no data", "Freq:no data | Current:no data",
-            "A No data;B No data;C No data" }));
-    EXPECT_EQ(describe(ThreePhaseACCollect::a9MobileCards(*k, 1, 0)),
-        QStringList({ ";Active;Reactive;PF", "Phase A;-- W;-- Var;--", "Phase B;-- W;-- Var;--",
-            "Phase C;-- W;-- Var;--", "Total;-- W;-- Var;" }));
-    EXPECT_EQ(describe(ThreePhaseACCollect::a9MobileCards(*k, 2, 0)),
-        QStringList({ "⇄;Active Energy;Reactive Energy", "Phase A;-- kWh;-- kVarh", "Phase B;-- kWh;-- kVarh",
-            "Phase C;-- kWh;-- kVarh", "Total;-- kWh;-- kVarh" }));
-}
-
-TEST_F(A9MobileCards, ThePowerTabShowsThePhaseLimitsUnderTheActivePowerOnlyWhenOneIsOn)
-{
-    auto k = core(reading(), { limitChannel("A相功率", true, 1'000'000, false, 0) });
-    EXPECT_EQ(describe(ThreePhaseACCollect::a9MobileCards(*k, 1, 0)).join("\n").toStdString(),
-        QStringList({ ";Active;Reactive;PF", "Phase A;1.234 kW!(↑ 1.000  ↓ Disabled);50.00 Var;0.985",
-                        "Phase B;15.00 kW;0.000 Var;1.000", "Phase C;0.700 W;1.200 Var;0.007",
-                        "Total;16.24 kW;51.20 Var;" })
+                        "Phase B Voltage:no data | Phase B Current:no data",
+                        "Phase C Voltage:no data | Phase C Current:no data", "Freq:No data | Current:no data",
+                        "A No data;B No data;C No data" })
             .join("\n")
             .toStdString());
-}
-
-// The header's tap cycles the views; the ratio takes the decimals.
-TEST_F(A9MobileCards, TheEnergyViewsShowTheCountersThenYesterdayThenTodayWithTheRatiosDecimals)
-{
-    auto k = core(reading());
-    const PanelCardArea counters = ThreePhaseACCollect::a9MobileCards(*k, 2, 0);
-    EXPECT_EQ(counters.rows[0][0].action, ThreePhaseACCollect::kEnergyViewAction);
-    EXPECT_EQ(describe(counters),
-        QStringList({ "⇄;Active Energy;Reactive Energy", "Phase A;123.5 kWh;2.0 kVarh",
-            "Phase B;2.5 kWh;0.3 kVarh", "Phase C;0.0 kWh;0.0 kVarh", "Total;126.0 kWh;2.3 kVarh" }));
-    // Not loaded yet: "--" with the unit.
-    EXPECT_EQ(describe(ThreePhaseACCollect::a9MobileCards(*k, 2, 1))[1], "Phase A;-- kWh;-- kVarh");
-    k->acceptParameter({ { "type", "turnsRatio" }, { "value", 200 } });
-    EXPECT_EQ(describe(ThreePhaseACCollect::a9MobileCards(*k, 2, 0))[1], "Phase A;123 kWh;2 kVarh");
-    EXPECT_EQ(
-        describe(ThreePhaseACCollect::a9MobileCards(*k, 2, 1))[0], "⇄;Yesterday Active;Yesterday Reactive");
-    EXPECT_EQ(describe(ThreePhaseACCollect::a9MobileCards(*k, 2, 2))[0], "⇄;Today Active;Today Reactive");
-}
-
-// The phone reads the reactive counters of each day too, total first.
-TEST_F(A9MobileCards, ThePhonesDailyEnergyReadsTheActiveAndTheReactiveCounters)
-{
-    const PanelPlatformRules r = ThreePhaseACCollect::coreFamily(Model::A9).rules(PanelPlatform::Mobile);
-    EXPECT_EQ(r.dailyEnergyCounterKeys,
-        QStringList({ "acygzdl_daily_energy", "acaygdl_daily_energy", "acbygdl_daily_energy",
-            "accygdl_daily_energy", "acwgzdl_daily_energy", "acawgdl_daily_energy", "acbwgdl_daily_energy",
-            "accwgdl_daily_energy" }));
-    EXPECT_TRUE(ThreePhaseACCollect::coreFamily(Model::A9)
-                    .rules(PanelPlatform::Desktop)
-                    .dailyEnergyCounterKeys.isEmpty());
-    EXPECT_EQ(r.listMinWidth, 3400);
-    EXPECT_EQ(r.listEmptyKey, "no_measurement_data");
-    EXPECT_EQ(r.listColumnWidths.size(), 34);
-    EXPECT_EQ(r.listColumnWidths.value("col_in_a"), 85);
-    EXPECT_EQ(r.listColumnWidths.value("col_qa_kvarh"), 120);
-    EXPECT_EQ(r.listColumnWidths.value("device_remarks"), 150);
+    // The power and energy views are the A8's.
+    EXPECT_EQ(ThreePhaseACCollect::a9MobileCards(*k, 1, 0).rows.size(), 5);
+    EXPECT_EQ(ThreePhaseACCollect::a9MobileCards(*k, 2, 0).rows.size(), 5);
+    EXPECT_EQ(ThreePhaseACCollect::a9MobileCards(*k, 2, 0).tab, 2);
 }
 
 // Four charts whatever the readings hold: the temperatures' without any
