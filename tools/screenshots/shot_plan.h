@@ -72,6 +72,7 @@ private:
     void captureMobilePanels(const QString& theme);
     void captureMobilePanelArea(MobilePanelView* view, const QString& name);
     void captureMobileCardViews(MobilePanelPage* panel, const QString& prefix, const QString& theme);
+    void captureMobileHint(MobilePanelPage* panel, const QString& prefix, const QString& theme);
     void captureMobilePanelSheets(MobilePanelPage* panel, const QString& prefix, const QString& theme,
         bool fileSheets, const QStringList& tools);
     void capturePage(const QString& route, const QString& name);

@@ -299,8 +299,8 @@ void MobilePanelCard::setLines(const PanelCardCell& cell)
         auto* badge = makeLabel("badge", row);
         auto* text = makeLabel("line", row);
         h->addStretch(1);
-        h->addWidget(badge);
-        h->addWidget(text);
+        h->addWidget(badge, 0, Qt::AlignVCenter);
+        h->addWidget(text, 0, Qt::AlignVCenter);
         h->addStretch(1);
         m_lines->addWidget(row, 1);
         m_lineRows.append(row);
@@ -313,8 +313,6 @@ void MobilePanelCard::setLines(const PanelCardCell& cell)
         text->setText(l.text);
         if (text->property("across").toBool() != cell.across) {
             text->setProperty("across", cell.across);
-            text->setWordWrap(cell.across);
-            text->setAlignment(Qt::AlignCenter);
             text->style()->unpolish(text);
             text->style()->polish(text);
         }
@@ -578,9 +576,10 @@ void MobilePanelCards::rebuildGrid()
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
         QList<MobilePanelCard*> cards;
-        // A card alone stands centred at the width of one of two; a bar
-        // takes the whole row.
-        const bool centred = cells.size() == 1 && cells.first().kind != PanelCardCell::Kind::Bar;
+        // A card alone stands centred at the width of one of two; a bar, or
+        // a card of lines side by side, takes the whole row.
+        const bool centred
+            = cells.size() == 1 && cells.first().kind != PanelCardCell::Kind::Bar && !cells.first().across;
         if (centred)
             row->addStretch(1);
         for (qsizetype c = 0; c < cells.size(); ++c) {

@@ -26,6 +26,7 @@ ChartOptions optionsFor(const PanelChartModel::MobileChart& chart, bool straight
     o.unit = chart.values.text ? QString() : chart.values.unit;
     o.formatValue = chart.values.text;
     o.valueDecimals = chart.values.decimals;
+    o.thinToWidth = o.ownLines = chart.thinsToWidth;
     o.trackballMinPoints = 2;
     o.maxZoom = 10;
     // One series: the tooltip names it by its first point; two channels: one
@@ -40,8 +41,9 @@ ChartOptions optionsFor(const PanelChartModel::MobileChart& chart, bool straight
 // What the options of a chart depend on.
 QString madeFor(const PanelChartModel::MobileChart& chart, bool straight)
 {
-    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
         .arg(chart.quantity)
+        .arg(chart.thinsToWidth)
         .arg(straight)
         .arg(chart.valueRange.has_value())
         .arg(chart.values.unit)

@@ -192,6 +192,7 @@ PanelChartModel::MobileFrame PanelChartModel::mobileFrame(const PanelCoreFamily&
         const QList<QList<ChartDataPoint>> lists = points.group(q);
         MobileChart chart;
         chart.quantity = q;
+        chart.thinsToWidth = family.mobile.chartThinsToWidth;
         double lo = std::numeric_limits<double>::infinity(), hi = -lo;
         bool any = false;
         const bool keepsEmpty = family.mobile.chartKeepsEmpty;

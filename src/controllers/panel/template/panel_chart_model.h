@@ -69,6 +69,8 @@ public:
         // The value axis (valueWindow of the points); none: the chart's own
         // automatic range.
         std::optional<std::pair<double, double>> valueRange;
+        // Drawn per pixel column (PanelPlatformRules::chartThinsToWidth).
+        bool thinsToWidth = false;
     };
     struct MobileFrame {
         bool hasReadings = false;

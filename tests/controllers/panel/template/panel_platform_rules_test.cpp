@@ -118,6 +118,7 @@ PanelPlatformRules threePhaseMobile(ThreePhaseACCollect::Model model)
         r.listColumnWidths.insert(c.key, int(c.relativeWidth));
     r.chartValueWindow = false;
     r.chartKeepsEmpty = a9;
+    r.chartThinsToWidth = a9;
     r.dailyEnergyCounterKeys = { "acygzdl_daily_energy", "acaygdl_daily_energy", "acbygdl_daily_energy",
         "accygdl_daily_energy", "acwgzdl_daily_energy", "acawgdl_daily_energy", "acbwgdl_daily_energy",
         "accwgdl_daily_energy" };

@@ -459,10 +459,12 @@ PanelCoreFamily makeCoreFamily(Model model)
     f.csvColumns = csvColumns(model);
     f.sampling = samplingCommand(model);
     // The A9's phone list is at least 3400 wide; its temperature chart keeps
-    // its place while no phase has a sensor.
+    // its place while no phase has a sensor; its four charts of three phases
+    // draw per pixel column.
     if (a9) {
         f.mobile.listMinWidth = 3400;
         f.mobile.chartKeepsEmpty = true;
+        f.mobile.chartThinsToWidth = true;
     }
     // "1.0 S": the number, a blank and the unit.
     f.intervalText = [](const MeasuringPanelBase& core) {
