@@ -32,12 +32,12 @@
 #include "widgets/speech_bubble.h"
 
 #include <QAbstractButton>
-#include <QToolButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
