@@ -3,6 +3,7 @@
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
+#include "widgets/hint_bubble.h"
 #include "widgets/speech_bubble.h"
 
 #include <QButtonGroup>
@@ -433,7 +434,7 @@ MobilePanelCards::MobilePanelCards(MeasuringPanelBase& core, Build build, QWidge
     notes->addWidget(m_refresh);
     column->addWidget(m_notes);
 
-    m_hintClock = RedrawThrottle::systemClock();
+    m_hint = new HintBubble(130, kHintMs, this);
     connect(&core, &MeasuringPanelBase::redraw, this, &MobilePanelCards::refresh);
     connect(&core, &MeasuringPanelBase::stateChanged, this, &MobilePanelCards::refresh);
     connect(&core, &MeasuringPanelBase::deviceChanged, this, &MobilePanelCards::refresh);
@@ -441,9 +442,10 @@ MobilePanelCards::MobilePanelCards(MeasuringPanelBase& core, Build build, QWidge
     refresh();
 }
 
+// The hint goes with the cards, before the cards it names.
 MobilePanelCards::~MobilePanelCards()
 {
-    hideHint();
+    delete m_hint;
 }
 
 void MobilePanelCards::setTab(int tab)
@@ -453,57 +455,24 @@ void MobilePanelCards::setTab(int tab)
     refresh();
 }
 
+void MobilePanelCards::setHintClock(std::unique_ptr<RedrawThrottle::Clock> clock)
+{
+    m_hint->setClock(std::move(clock));
+}
+
 void MobilePanelCards::showHint(QWidget* anchor, const QString& hint)
 {
-    hideHint();
-    QWidget* host = window();
-    // A layer over the whole window takes the next tap anywhere: it only
-    // closes the hint.
-    auto* layer = new QWidget(host);
-    layer->setObjectName(QStringLiteral("hintLayer"));
-    layer->setAttribute(Qt::WA_NoSystemBackground);
-    layer->setGeometry(host->rect());
-    layer->installEventFilter(this);
-    auto* bubble = new SpeechBubble(hint, 130, host);
-    bubble->setObjectName(QStringLiteral("exceedBubble"));
-    bubble->attach(anchor, {}, 4);
-    layer->show();
-    layer->raise();
-    bubble->show();
-    bubble->raise();
-    m_hintLayer = layer;
-    m_hint = bubble;
-    // The hint goes with the card it names (a new shape of the cards).
-    connect(anchor, &QObject::destroyed, bubble, [this] { hideHint(); });
-    m_hintClock->arm(kHintMs, [this] { hideHint(); });
+    m_hint->show(anchor, hint);
 }
 
 void MobilePanelCards::hideHint()
 {
-    if (m_hintClock)
-        m_hintClock->cancel();
-    // Off the screen at once; deleted once the tap that closed it is delivered.
-    for (QWidget* w : { static_cast<QWidget*>(m_hintLayer), static_cast<QWidget*>(m_hint) })
-        if (w) {
-            w->hide();
-            w->deleteLater();
-        }
-    m_hintLayer = nullptr;
-    m_hint = nullptr;
+    m_hint->hide();
 }
 
 SpeechBubble* MobilePanelCards::hint() const
 {
-    return m_hint;
-}
-
-bool MobilePanelCards::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_hintLayer && event->type() == QEvent::MouseButtonPress) {
-        hideHint();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
+    return m_hint->bubble();
 }
 
 void MobilePanelCards::refresh()

@@ -5,7 +5,6 @@
 
 #include <QFrame>
 #include <QList>
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -19,6 +18,7 @@ class QBoxLayout;
 class QLabel;
 class QToolButton;
 class QVBoxLayout;
+class HintBubble;
 class SpeechBubble;
 
 // One card of the phone's card area: it draws a PanelCardCell (value with
@@ -122,7 +122,7 @@ public:
     // clock, which a test may drive), until a tap anywhere, another hint,
     // a new tab or the cards' end; one at a time.
     static constexpr int kHintMs = 3000;
-    void setHintClock(std::unique_ptr<RedrawThrottle::Clock> clock) { m_hintClock = std::move(clock); }
+    void setHintClock(std::unique_ptr<RedrawThrottle::Clock> clock);
     void showHint(QWidget* anchor, const QString& hint);
     void hideHint();
     SpeechBubble* hint() const;
@@ -132,7 +132,6 @@ signals:
 
 protected:
     void changeEvent(QEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuildTabs();
@@ -154,7 +153,5 @@ private:
     QList<QLabel*> m_noteLabels;
     int m_appliedTheme = -1;
     bool m_applying = false;
-    std::unique_ptr<RedrawThrottle::Clock> m_hintClock;
-    QPointer<QWidget> m_hintLayer; // takes the tap that closes the hint
-    QPointer<SpeechBubble> m_hint;
+    HintBubble* m_hint;
 };

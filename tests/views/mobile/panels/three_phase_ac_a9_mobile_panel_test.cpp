@@ -509,7 +509,11 @@ TEST_F(A9MobilePanel, TheEnergyResetTakesTheAnswerTimesOutAndTakesALateAnswer)
         if (!settings)
             return nullptr;
         settings->activate(QStringLiteral("reset_total_energy"));
-        return page->findChild<CommandConfirmDialog*>(QStringLiteral("energyZeroConfirmDialog"));
+        // The one open now (an earlier one may wait for its deletion).
+        for (auto* d : page->findChildren<CommandConfirmDialog*>(QStringLiteral("energyZeroConfirmDialog")))
+            if (d->isVisible())
+                return d;
+        return nullptr;
     };
     const QString success = QStringLiteral("Energy reset successfully");
     {

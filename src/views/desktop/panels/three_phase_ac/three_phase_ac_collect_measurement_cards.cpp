@@ -11,8 +11,8 @@
 #include "utils/multi_channel_dc_format_util.h"
 #include "utils/three_phase_ac_format_util.h"
 #include "widgets/app_theme.h"
+#include "widgets/hint_bubble.h"
 #include "widgets/panel/measurement_card.h"
-#include "widgets/speech_bubble.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStyle>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace ThreePhaseACCollect;
@@ -97,16 +96,14 @@ ThreePhaseACCollectMeasurementCards::ThreePhaseACCollectMeasurementCards(Model m
     for (int p = 0; p < 3; ++p)
         row->addWidget(buildPhase(p), 1);
     row->addWidget(buildTotals(), 1);
-    m_bubbleTimer = new QTimer(this);
-    m_bubbleTimer->setSingleShot(true);
-    m_bubbleTimer->setInterval(3000);
-    connect(m_bubbleTimer, &QTimer::timeout, this, &ThreePhaseACCollectMeasurementCards::hideBubble);
+    m_hint = new HintBubble(360, 3000, this);
+    m_hint->setLayerName(QStringLiteral("exceedBubbleLayer"));
 }
 
+// The bubble goes with the cards, before the rows it names.
 ThreePhaseACCollectMeasurementCards::~ThreePhaseACCollectMeasurementCards()
 {
-    delete m_bubble.data();
-    delete m_overlay.data();
+    delete m_hint;
 }
 
 QWidget* ThreePhaseACCollectMeasurementCards::buildPhase(int phase)
@@ -421,50 +418,17 @@ bool ThreePhaseACCollectMeasurementCards::eventFilter(QObject* watched, QEvent* 
                 return true;
             }
     }
-    if (watched == m_overlay && event->type() == QEvent::MouseButtonPress) {
-        // The layer takes the click: it only hides the bubble.
-        hideBubble();
-        return true;
-    }
-    if (watched == window() && event->type() == QEvent::Resize && m_overlay)
-        m_overlay->setGeometry(window()->rect());
     return PanelCardsView::eventFilter(watched, event);
 }
 
 void ThreePhaseACCollectMeasurementCards::showBubble(int card)
 {
-    hideBubble();
-    QWidget* host = window();
-    auto* overlay = new QWidget(host);
-    overlay->setObjectName(QStringLiteral("exceedBubbleLayer"));
-    overlay->setAttribute(Qt::WA_NoSystemBackground);
-    overlay->setGeometry(host->rect());
-    overlay->installEventFilter(this);
-    host->installEventFilter(this);
-    // The bubble lets clicks through to the layer under it.
-    auto* bubble = new SpeechBubble(m_phases[card].alertMessage, 360, host);
-    bubble->setObjectName(QStringLiteral("exceedBubble"));
-    bubble->attach(m_phases[card].alertRow, {}, 4);
-    overlay->show();
-    overlay->raise();
-    bubble->show();
-    m_overlay = overlay;
-    m_bubble = bubble;
-    m_bubbleTimer->start();
+    m_hint->show(m_phases[card].alertRow, m_phases[card].alertMessage);
 }
 
 void ThreePhaseACCollectMeasurementCards::hideBubble()
 {
-    m_bubbleTimer->stop();
-    // Gone from the screen at once; deleted once the click that hid it is
-    // delivered (the layer may be the one receiving it).
-    for (QWidget* w : { static_cast<QWidget*>(m_overlay), static_cast<QWidget*>(m_bubble) })
-        if (w) {
-            w->hide();
-            w->deleteLater();
-        }
-    m_overlay = nullptr;
-    m_bubble = nullptr;
+    m_hint->hide();
 }
 
 bool ThreePhaseACCollectMeasurementCards::cardExceeded(int card) const
@@ -512,5 +476,5 @@ QString ThreePhaseACCollectMeasurementCards::alertMessage(int card) const
 
 SpeechBubble* ThreePhaseACCollectMeasurementCards::bubble() const
 {
-    return m_bubble;
+    return m_hint->bubble();
 }
