@@ -300,9 +300,10 @@ void BM_ThreePhaseA9Redraw(benchmark::State& state)
 BENCHMARK(BM_ThreePhaseA9Redraw)->Unit(benchmark::kMillisecond);
 
 // One paced redraw of the A9's phone panel over its full buffer: the four
-// charts' twelve series from 1,000 readings (every reading a point, the
-// temperatures' gaps left out), drawn and painted at the phone's width, and
-// the list's 200 rows × 34 columns made and painted.
+// charts' twelve series from 1,000 readings (every reading taken, the
+// temperatures' gaps left out), drawn per pixel column and painted at the
+// phone's width, and the list's 200 rows × 34 columns, every cell's text
+// made and the table painted. Arg 0: both; 1: the charts; 2: the list.
 void BM_ThreePhaseA9MobileRedraw(benchmark::State& state)
 {
     const auto buffer = a9Buffer(1000);
@@ -316,33 +317,29 @@ void BM_ThreePhaseA9MobileRedraw(benchmark::State& state)
     list.show();
     QImage chartImage(chart.size(), QImage::Format_ARGB32_Premultiplied);
     QImage listImage(list.size(), QImage::Format_ARGB32_Premultiplied);
-    const int part = int(state.range(0));
+    const bool charts = state.range(0) != 2;
+    const bool table = state.range(0) != 1;
     for (auto _ : state) {
-        if (part == 0 || part == 1) {
-            auto f = PanelChartModel::mobileFrame(family, buffer, settings);
-            if (part != 3)
-                chart.draw(f);
+        if (charts) {
+            chart.draw(PanelChartModel::mobileFrame(family, buffer, settings));
             QPainter painter(&chartImage);
             chart.render(&painter);
         }
-        if (part == 3) {
-            benchmark::DoNotOptimize(PanelChartModel::mobileFrame(family, buffer, settings));
-        }
-        if (part == 0 || part == 2) {
+        if (table) {
             list.refresh(buffer, settings, std::nullopt);
+            ReadingTableModel* model = list.model();
+            for (int r = 0; r < model->rowCount(); ++r)
+                for (int c = 0; c < model->columnCount(); ++c)
+                    benchmark::DoNotOptimize(model->data(model->index(r, c), Qt::DisplayRole));
             QPainter painter(&listImage);
             list.render(&painter);
         }
-        ReadingTableModel* model = list.model();
-        for (int r = 0; r < model->rowCount(); ++r)
-            for (int c = 0; c < model->columnCount(); ++c)
-                benchmark::DoNotOptimize(model->data(model->index(r, c), Qt::DisplayRole));
     }
-    state.counters["series"] = double(chart.charts().size() * 3);
-    state.counters["rows"] = list.model()->rowCount();
-    state.counters["columns"] = list.model()->columnCount();
+    state.counters["series"] = charts ? double(chart.charts().size() * 3) : 0;
+    state.counters["rows"] = table ? list.model()->rowCount() : 0;
+    state.counters["columns"] = table ? list.model()->columnCount() : 0;
 }
-BENCHMARK(BM_ThreePhaseA9MobileRedraw)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThreePhaseA9MobileRedraw)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_ListBatch(benchmark::State& state)
 {
