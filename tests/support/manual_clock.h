@@ -7,7 +7,7 @@
 namespace testsupport
 {
 
-// Time and the trailing timer of a RedrawThrottle under the test's control:
+// A redraw throttle's time and trailing timer under the test's control:
 // advanceTo() fires a due timer before the time moves on.
 class ManualClock : public RedrawThrottle::Clock
 {
@@ -42,4 +42,4 @@ private:
     qint64 m_due = -1;
 };
 
-}
+} // namespace testsupport

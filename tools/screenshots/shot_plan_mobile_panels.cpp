@@ -1,5 +1,6 @@
 #include "shot_plan.h"
 
+#include "demo_stack.h"
 #include "shot_taker.h"
 
 #include "app/app.h"
@@ -20,6 +21,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -57,6 +59,9 @@ void ShotPlan::captureMobilePanels(const QString& theme)
         bool area; // the view area's chart, list and full screen
         bool fileSheets; // the file sheet and the save dialog
         QStringList tools; // the settings entries that open a device tool
+        // Simulator control lines before the page opens and after its pictures.
+        const char* before = nullptr;
+        const char* after = nullptr;
     } panels[] = {
         { "D4A1000001", "mobile_panel_dc", "DCCollectPanelMobilePage", true, true,
             { QStringLiteral("set_measure_offset"), QStringLiteral("measurement_zero") } },
@@ -69,6 +74,13 @@ void ShotPlan::captureMobilePanels(const QString& theme)
             { QStringLiteral("set_measure_offset"), QStringLiteral("measurement_zero") } },
         { "D3A1000001", "mobile_panel_single_voltage", "SingleVoltageCollectPanelMobilePage", true, false,
             { QStringLiteral("set_outage_report") } },
+        // The A6 with the frequency, the A7 without it (its grid shows the
+        // power factor alone) and with its transformer page.
+        { kSinglePhaseDevice, "mobile_panel_a6", "SinglePhaseACCollectPanelMobilePage", true, false,
+            { QStringLiteral("reset_total_energy") } },
+        { kSinglePhaseCtDevice, "mobile_panel_a7", "SinglePhaseACCollectPanelMobilePage", false, false,
+            { QStringLiteral("set_current_transformer") }, "frequency A7B1000001 off",
+            "frequency A7B1000001 on" },
         { "A8A1000001", "mobile_panel_three_phase_ac", "ThreePhaseACCollectPanelMobilePage", true, false,
             { QStringLiteral("set_current_transformer"), QStringLiteral("reset_total_energy") } },
         { "A9A1000001", "mobile_panel_three_phase_ac_a9", "ThreePhaseACA9CollectPanelMobilePage", true, true,
@@ -78,6 +90,12 @@ void ShotPlan::captureMobilePanels(const QString& theme)
     for (const auto& p : panels) {
         const QString name = QString::fromLatin1(p.name) + QLatin1Char('-') + theme;
         const QString id = QString::fromLatin1(p.deviceId);
+        if (p.before)
+            m_stack.simulatorControl(QString::fromLatin1(p.before));
+        const auto restore = qScopeGuard([&] {
+            if (p.after)
+                m_stack.simulatorControl(QString::fromLatin1(p.after));
+        });
         if (!open(QStringLiteral("/measurement_panel"), id.isEmpty() ? QVariant() : deviceArgument(id)))
             continue;
         auto* page = qobject_cast<MeasurementPanelMobilePage*>(App::globalNavigatorKey()->currentPage());
@@ -85,8 +103,14 @@ void ShotPlan::captureMobilePanels(const QString& theme)
             problem(
                 QStringLiteral("%1: the route showed %2, not %3")
                     .arg(name, page ? page->panelName() : QStringLiteral("no panel"), QLatin1String(p.page)));
-        m_shots.take(name);
         auto* panel = page ? page->findChild<MobilePanelPage*>() : nullptr;
+        // What the control changed shows once a reading of its own is drawn.
+        if (panel && p.before) {
+            QSignalSpy redrawn(panel->view(), &MobilePanelView::redrawn);
+            if (!redrawn.wait(8000))
+                problem(name + QStringLiteral(": no reading reached the panel"));
+        }
+        m_shots.take(name);
         if (!panel)
             continue;
         captureMobileCardViews(panel, QString::fromLatin1(p.name), theme);

@@ -3,6 +3,7 @@
 #include "models/device_model.h"
 #include "views/mobile/panels/dc/dc_collect_panel_mobile_page.h"
 #include "views/mobile/panels/multi_channel_dc/multi_channel_dc_collect_panel_mobile_page.h"
+#include "views/mobile/panels/single_phase_ac/single_phase_ac_collect_panel_mobile_page.h"
 #include "views/mobile/panels/single_voltage/single_voltage_collect_panel_mobile_page.h"
 #include "views/mobile/panels/three_phase_ac/three_phase_ac_a9_collect_panel_mobile_page.h"
 #include "views/mobile/panels/three_phase_ac/three_phase_ac_collect_panel_mobile_page.h"
@@ -44,7 +45,8 @@ void addLivePanels(PageSet& s)
     add("multimeter_no_lcd", placeholderPanel("MultimeterNolcdPanelMobilePage"));
     add("multimeter_colour_screen", placeholderPanel("MultimeterColorscreenPanelMobilePage"));
     add("battery_pack", placeholderPanel("BattCollectPanelMobilePage"));
-    add("single_phase_ac", placeholderPanel("SinglePhaseACCollectPanelMobilePage"));
+    add("single_phase_ac",
+        devicePage<SinglePhaseACCollectPanelMobilePage>("SinglePhaseACCollectPanelMobilePage"));
     add("three_phase_ac",
         devicePage<ThreePhaseACCollectPanelMobilePage>("ThreePhaseACCollectPanelMobilePage"));
     add("three_phase_ac_a9",

@@ -46,7 +46,6 @@ QString styleText(bool dark)
         "QLabel[role=\"line\"] { font-weight: bold; font-size: 15px; }"
         "QLabel[role=\"bar\"] { font-weight: bold; font-size: 13px; }"
         "QLabel[role=\"badge\"][phase=\"true\"] { color: black; }"
-        "QLabel[role=\"line\"][across=\"true\"] { font-size: 13px; }"
         "QLabel[role=\"badge\"] { background: rgba(255,255,255,0.2); border-radius: 3px; font-weight: bold;"
         " font-size: 11px; padding: 0 4px; }"
         "QLabel[role=\"limit\"] { font-size: 11px; color: rgba(255,255,255,0.8); }"
@@ -233,10 +232,15 @@ void MobilePanelCard::setCell(const PanelCardCell& cell)
     }
     m_cell = cell;
     const bool bar = cell.kind == Kind::Bar;
-    setMinimumHeight(bar || cell.compact ? 0 : 104);
+    setMinimumHeight(bar ? 0 : cell.compact ? 40 : 104);
     m_bar->setVisible(bar);
     if (bar)
         setBar(cell);
+    QSizePolicy keep = m_badge->sizePolicy();
+    keep.setRetainSizeWhenHidden(!cell.compact);
+    m_badge->setSizePolicy(keep);
+    m_noData->setText(cell.emptyText.isEmpty() ? tr_("no_data") : cell.emptyText);
+    m_noData->setVisible(!cell.compact);
     m_badge->setText(cell.badge);
     m_badge->setVisible(!cell.badge.isEmpty());
     // A phase's letter in black on the phase's colour: white reads under
@@ -255,7 +259,7 @@ void MobilePanelCard::setCell(const PanelCardCell& cell)
     m_upper->setVisible(value);
     m_lower->setVisible(value);
     m_empty->setVisible(cell.kind == Kind::Empty);
-    m_label->setVisible(cell.kind != Kind::Empty && !bar && !cell.label.isEmpty());
+    m_label->setVisible(cell.kind != Kind::Empty && !bar && !(cell.compact && cell.label.isEmpty()));
     // A small card has no room for limit lines: an arrow before its label
     // and the label in the alarm colour tell a broken limit.
     const bool compactAlarm = value && cell.compact && cell.text.exceeded();
@@ -280,13 +284,14 @@ void MobilePanelCard::setCell(const PanelCardCell& cell)
     setLines(cell);
 }
 
-// Lines stacked, or side by side in equal columns; each a badge (on its
-// phase's colour) before its text, in the alarm colour past a limit.
+// Lines stacked, or on a small card side by side in equal columns; each its
+// caption and a badge (on its phase's colour) before its text, the text in
+// the alarm colour past a limit.
 void MobilePanelCard::setLines(const PanelCardCell& cell)
 {
     const QList<PanelCardLine> lines
         = cell.kind == PanelCardCell::Kind::Lines ? cell.lines : QList<PanelCardLine>();
-    m_lines->setDirection(cell.across ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_lines->setDirection(cell.compact ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     while (m_lineRows.size() > lines.size()) {
         delete m_lineRows.takeLast();
         m_lineLabels.removeLast();
@@ -297,9 +302,13 @@ void MobilePanelCard::setLines(const PanelCardCell& cell)
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(6);
+        auto* caption = makeLabel("label", row);
+        caption->setObjectName(QStringLiteral("lineCaption"));
         auto* badge = makeLabel("badge", row);
+        badge->setObjectName(QStringLiteral("lineBadge"));
         auto* text = makeLabel("line", row);
         h->addStretch(1);
+        h->addWidget(caption, 0, Qt::AlignVCenter);
         h->addWidget(badge, 0, Qt::AlignVCenter);
         h->addWidget(text, 0, Qt::AlignVCenter);
         h->addStretch(1);
@@ -312,11 +321,6 @@ void MobilePanelCard::setLines(const PanelCardCell& cell)
         const PanelCardLine& l = lines[i];
         QLabel* text = m_lineLabels[i];
         text->setText(l.text);
-        if (text->property("across").toBool() != cell.across) {
-            text->setProperty("across", cell.across);
-            text->style()->unpolish(text);
-            text->style()->polish(text);
-        }
         setState(text, l.alarm);
         QLabel* badge = m_lineBadges[i];
         badge->setText(l.badge);
@@ -330,6 +334,9 @@ void MobilePanelCard::setLines(const PanelCardCell& cell)
         const QString look = phaseGround(l.badgeArgb);
         if (badge->styleSheet() != look)
             badge->setStyleSheet(look);
+        QLabel* caption = m_lineRows[i]->findChild<QLabel*>(QStringLiteral("lineCaption"));
+        caption->setText(l.caption);
+        caption->setVisible(!l.caption.isEmpty());
     }
 }
 
@@ -385,9 +392,12 @@ QStringList MobilePanelCard::barTexts() const
 QStringList MobilePanelCard::lineTexts() const
 {
     QStringList out;
-    for (const QLabel* l : m_lineLabels)
-        out << l->text();
-    if (m_cell.kind == PanelCardCell::Kind::Empty)
+    for (qsizetype i = 0; i < m_lineLabels.size(); ++i) {
+        const QString caption = m_cell.lines.value(i).caption;
+        out << (caption.isEmpty() ? m_lineLabels[i]->text()
+                                  : caption + QLatin1Char(' ') + m_lineLabels[i]->text());
+    }
+    if (m_cell.kind == PanelCardCell::Kind::Empty && !m_cell.compact)
         out << m_noData->text();
     return out;
 }
@@ -546,9 +556,9 @@ void MobilePanelCards::rebuildGrid()
         row->setSpacing(10);
         QList<MobilePanelCard*> cards;
         // A card alone stands centred at the width of one of two; a bar, or
-        // a card of lines side by side, takes the whole row.
-        const bool centred
-            = cells.size() == 1 && cells.first().kind != PanelCardCell::Kind::Bar && !cells.first().across;
+        // a small card of lines side by side, takes the whole row.
+        const bool centred = cells.size() == 1 && cells.first().kind != PanelCardCell::Kind::Bar
+            && !(cells.first().compact && cells.first().kind == PanelCardCell::Kind::Lines);
         if (centred)
             row->addStretch(1);
         for (qsizetype c = 0; c < cells.size(); ++c) {

@@ -47,6 +47,7 @@ struct PanelCardLine {
     // What a tap on the line shows in a hint bubble; empty: the tap does nothing.
     QString hint = {};
     quint32 badgeArgb = 0; // the badge's ground 0xAARRGGBB; 0: the card's faint one
+    QString caption = {}; // a small card's name of the value beside it ("PF")
     bool operator==(const PanelCardLine&) const = default;
 };
 
@@ -74,11 +75,12 @@ struct PanelCardCell {
     QList<PanelCardText> columns; // a bar's
     bool heading = false;
     bool cycles = false;
-    // A small card: one line high, its label beside the value, no limit
-    // lines; a broken limit shows as an arrow before the label.
+    // A small card: its lines side by side, each its caption then its value;
+    // a value card without limit lines (a broken limit shows as an arrow
+    // before its label); an empty one shows its label alone.
     bool compact = false;
-    // A lines card's lines stand side by side in equal columns.
-    bool across = false;
+    // An empty card's text under its label; empty: "no_data".
+    QString emptyText = {};
     // What a tap on the card shows in a hint bubble; empty: nothing.
     QString hint = {};
     bool operator==(const PanelCardCell&) const = default;

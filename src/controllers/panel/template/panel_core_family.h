@@ -128,6 +128,11 @@ struct PanelCopyField {
     std::function<bool(const MarkedMeasurement&)> has = {};
     // Only while the list shows the column of this key; empty: always.
     QString listColumn = {};
+    // A platform's labelled line (PanelPlatformRules::copyLabelled): the key
+    // of the label before the value ("Voltage:230.1V"), and the text of a
+    // value the row lacks ("--Hz"; empty: the value is left out).
+    QString labelKey = {};
+    QString missingText = {};
 };
 
 // The clipboard line: the reading's time, the device, the values joined by
@@ -224,6 +229,9 @@ struct PanelPlatformRules {
     // the family's.
     QString copyToastKey = {};
     QString copyNoteKey = {};
+    // The copied values each after their label, a value the row lacks as its
+    // missing text (see PanelCopyField).
+    bool copyLabelled = false;
     // The charts of one quantity each take their own value window
     // (PanelChartModel::valueWindow); false: the chart's automatic range.
     bool chartValueWindow = true;
@@ -244,6 +252,9 @@ struct PanelPlatformRules {
     // energy, in place of the family's (the phone's three-phase panels read
     // the reactive ones too); empty: the family's.
     QStringList dailyEnergyCounterKeys = {};
+    // The sampling sheet's time-out toast on this platform; empty: the
+    // family's sampling command's.
+    QString samplingTimeoutKey = {};
 
     // The mobile page's unless a family says otherwise: above 1000 entries
     // the oldest go, a redraw 100 ms after the last reading, the newest 200

@@ -125,6 +125,23 @@ PanelPlatformRules threePhaseMobile(ThreePhaseACCollect::Model model)
     return r;
 }
 
+// The A6/A7 phone: every list column fixed, a unit after every number, the
+// copied line labelled with the note's "remarks", and the sampling sheet's
+// time-out toast "operation_timeout".
+PanelPlatformRules a6Mobile()
+{
+    PanelPlatformRules r = mobile();
+    r.listColumnWidths = { { "time", 65 }, { "voltage", 80 }, { "current", 80 }, { "active_power", 100 },
+        { "apparent_power", 100 }, { "power_factor", 90 }, { "frequency", 70 }, { "energy", 90 },
+        { "device_id", 95 }, { "device_name", 140 }, { "remarks", 200 } };
+    r.listCellSuffixes = { { "voltage", " V" }, { "current", " A" }, { "active_power", " W" },
+        { "apparent_power", " VA" }, { "frequency", " Hz" }, { "energy", " kWh" } };
+    r.copyLabelled = true;
+    r.copyNoteKey = QStringLiteral("remarks");
+    r.samplingTimeoutKey = QStringLiteral("operation_timeout");
+    return r;
+}
+
 struct Row {
     const char* families;
     const PanelCoreFamily& family;
@@ -161,7 +178,7 @@ TEST(PanelPlatformRules, EachFamilysDesktopAndMobileFiguresMatchTheFamilyTable)
         { "D7", MultiChannelDCCollect::coreFamily(), desktop(), d7Mobile() },
         { "D8", BattCollect::coreFamily(), desktop(), mobile() },
         { "D9", D9Transmitter::coreFamily(), desktop(), d9Mobile() },
-        { "A6/A7", SinglePhaseACCollect::coreFamily(), desktop(), mobile() },
+        { "A6/A7", SinglePhaseACCollect::coreFamily(), desktop(), a6Mobile() },
         { "A8", ThreePhaseACCollect::coreFamily(ThreePhaseACCollect::Model::A8), desktop(50),
             threePhaseMobile(ThreePhaseACCollect::Model::A8) },
         { "A9", ThreePhaseACCollect::coreFamily(ThreePhaseACCollect::Model::A9), desktop(50),

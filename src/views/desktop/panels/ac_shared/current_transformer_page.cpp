@@ -1,6 +1,7 @@
 #include "views/desktop/panels/ac_shared/current_transformer_page.h"
 
 #include "translations/app_translations.h"
+#include "widgets/panel/current_transformer_lists.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -36,13 +37,7 @@ CurrentTransformerPage::CurrentTransformerPage(
         auto* row = new QHBoxLayout();
         row->addWidget(new QLabel(tr_(s.labelKey), body()), 1);
         auto* list = new QComboBox(body());
-        list->setObjectName(QStringLiteral("ratio%1").arg(i));
-        for (const CurrentTransformerModel::Rating& r : CurrentTransformerModel::ratings())
-            list->addItem(r.label, r.ratio);
-        connect(list, &QComboBox::activated, this, [this, list, i](int index) {
-            if (index >= 0)
-                m_model->setRatio(int(i), list->itemData(index).toInt());
-        });
+        CurrentTransformerLists::fill(list, m_model, int(i));
         row->addWidget(list);
         content()->addLayout(row);
         m_lists.append(list);
@@ -53,8 +48,5 @@ CurrentTransformerPage::CurrentTransformerPage(
 
 void CurrentTransformerPage::updateControls(bool saving)
 {
-    for (qsizetype i = 0; i < m_lists.size(); ++i) {
-        m_lists[i]->setCurrentIndex(CurrentTransformerModel::ratingIndex(m_model->ratio(int(i))));
-        m_lists[i]->setEnabled(!saving);
-    }
+    CurrentTransformerLists::show(m_lists, *m_model, saving);
 }

@@ -3,6 +3,7 @@
 #include "platform/screen_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
+#include "widgets/panel/current_transformer_lists.h"
 #include "widgets/panel/mobile_setting_parts.h"
 
 #include <QComboBox>
@@ -61,16 +62,11 @@ CurrentTransformerMobilePage::CurrentTransformerMobilePage(
         auto* label = new QLabel(tr_(s.labelKey), box);
         label->setWordWrap(true);
         row->addWidget(label, 1);
-        QComboBox* list = MobileSettingParts::makeChoice(box, QStringLiteral("ratio%1").arg(i));
-        for (const CurrentTransformerModel::Rating& r : CurrentTransformerModel::ratings())
-            list->addItem(r.label, r.ratio);
+        QComboBox* list = MobileSettingParts::makeChoice(box, QString());
+        CurrentTransformerLists::fill(list, m_model, int(i));
         // The longest rating fits whatever the label's length.
         list->setMinimumContentsLength(int(QStringLiteral("10000A/5A").size()));
         list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        connect(list, &QComboBox::activated, this, [this, list, i](int index) {
-            if (index >= 0)
-                m_model->setRatio(int(i), list->itemData(index).toInt());
-        });
         row->addWidget(list);
         content()->addWidget(box);
         m_lists.append(list);
@@ -81,8 +77,5 @@ CurrentTransformerMobilePage::CurrentTransformerMobilePage(
 
 void CurrentTransformerMobilePage::updateControls(bool saving)
 {
-    for (qsizetype i = 0; i < m_lists.size(); ++i) {
-        m_lists[i]->setCurrentIndex(CurrentTransformerModel::ratingIndex(m_model->ratio(int(i))));
-        m_lists[i]->setEnabled(!saving);
-    }
+    CurrentTransformerLists::show(m_lists, *m_model, saving);
 }
