@@ -207,11 +207,14 @@ void MobilePanelCard::setBar(const PanelCardCell& cell)
     for (qsizetype i = 0; i < cell.columns.size(); ++i) {
         const PanelCardText& t = cell.columns[i];
         const BarColumn& c = m_barColumns[i];
-        c.text->setProperty("role", QLatin1String(cell.heading ? "label" : "bar"));
+        const QString role = QLatin1String(cell.heading ? "label" : "bar");
+        if (c.text->property("role").toString() != role) {
+            c.text->setProperty("role", role);
+            c.text->style()->unpolish(c.text);
+            c.text->style()->polish(c.text);
+        }
         c.text->setText(t.value);
         setState(c.text, t.exceeded());
-        c.text->style()->unpolish(c.text);
-        c.text->style()->polish(c.text);
         c.upper->setText(t.upper);
         c.lower->setText(t.lower);
         setState(c.upper, t.over);
@@ -232,26 +235,29 @@ void MobilePanelCard::setCell(const PanelCardCell& cell)
     }
     m_cell = cell;
     const bool bar = cell.kind == Kind::Bar;
-    setMinimumHeight(bar ? 0 : cell.compact ? 40 : 104);
-    m_bar->setVisible(bar);
-    if (bar)
-        setBar(cell);
+    // A bar is as high as its line; a blank takes no height of its own. The
+    // badge keeps its room on the other cards but the small ones, so that
+    // their values stand level.
+    setMinimumHeight(bar || cell.kind == Kind::Blank ? 0 : cell.compact ? 40 : 104);
+    m_lines->setDirection(cell.compact ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     QSizePolicy keep = m_badge->sizePolicy();
-    keep.setRetainSizeWhenHidden(!cell.compact);
+    keep.setRetainSizeWhenHidden(!bar && !cell.compact);
     m_badge->setSizePolicy(keep);
     m_noData->setText(cell.emptyText.isEmpty() ? tr_("no_data") : cell.emptyText);
     m_noData->setVisible(!cell.compact);
+    m_bar->setVisible(bar);
+    if (bar)
+        setBar(cell);
     m_badge->setText(cell.badge);
     m_badge->setVisible(!cell.badge.isEmpty());
     // A phase's letter in black on the phase's colour: white reads under
-    // 4.5 : 1 on all three.
-    const bool phase = cell.badgeArgb != 0;
-    if (m_badge->property("phase").toBool() != phase) {
+    // 4.5 : 1 on all three. Restyled only when the colour changes.
+    if (cell.badgeArgb != m_badgeArgb) {
+        m_badgeArgb = cell.badgeArgb;
+        const bool phase = cell.badgeArgb != 0;
         m_badge->setProperty("phase", phase);
-        m_badge->style()->unpolish(m_badge);
-        m_badge->style()->polish(m_badge);
+        m_badge->setStyleSheet(phaseGround(cell.badgeArgb));
     }
-    m_badge->setStyleSheet(phaseGround(cell.badgeArgb));
     m_label->setText(cell.label);
     m_emptyLabel->setText(cell.label);
     const bool value = cell.kind == Kind::Value;

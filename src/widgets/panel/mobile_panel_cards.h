@@ -62,6 +62,7 @@ private:
 
     PanelCardCell m_cell;
     QLabel* m_badge;
+    quint32 m_badgeArgb = 0; // the ground the badge was styled for
     QWidget* m_valueRow;
     QLabel* m_value;
     QLabel* m_unit;

@@ -12,9 +12,10 @@ class TimeSeriesChart;
 // The phone's live charts: one chart per chart of the model's mobile frame,
 // stacked, together 0.95 of the height. Every draw is a new build: the
 // charts take the frame's points (a straight line under two points, a
-// monotonic curve from two) and their zoom and pan start over; startAfresh()
-// makes the charts themselves anew (the trackball goes too). Without
-// readings the whole area shows "no_data".
+// monotonic curve from two unless the family draws straight segments) and
+// their zoom and pan start over; startAfresh() makes the charts themselves
+// anew (the trackball goes too). Without readings the whole area shows
+// "no_data".
 class MobilePanelChart : public QWidget
 {
     Q_OBJECT

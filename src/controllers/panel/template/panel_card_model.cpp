@@ -97,11 +97,6 @@ QString exceedHint(const PanelLimitState& limits, int decimals, const QString& u
         .replace(QStringLiteral("@limit"), formatFixed(limit, decimals) + unit);
 }
 
-}
-
-namespace PanelCardModel
-{
-
 PanelCardCell barCell(const QString& label, const QList<PanelCardText>& columns)
 {
     PanelCardCell c;

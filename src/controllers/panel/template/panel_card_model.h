@@ -58,7 +58,7 @@ struct PanelCardLine {
 //
 // A bar spans its row: the label in a narrow column, then its columns side
 // by side, each a whole text ("1.500 kW"). Under a column's text, when it has
-// any, the upper and lower parts of its limit line, each whole ("↑1.500",
+// any, the upper and lower parts of its limit line, each whole ("↑ 1.500",
 // "Disabled"); its over/under colour the text and the part of that side. A
 // heading bar's columns are titles; a cycling bar has a button at its left
 // that steps the area to the family's next view of it.

@@ -172,6 +172,7 @@ PanelChartModel::MobileFrame PanelChartModel::mobileFrame(const PanelCoreFamily&
 {
     MobileFrame f;
     f.hasReadings = !buffer.empty();
+    f.straight = family.mobile.chartStraightLines;
     if (buffer.empty())
         return f;
     const int n = int(buffer.size());

@@ -78,6 +78,7 @@ public:
         QDateTime start;
         QDateTime end;
         QList<MobileChart> charts;
+        bool straight = false; // the family's rule: straight segments only
     };
     static constexpr int mobileRecords = 2000;
 

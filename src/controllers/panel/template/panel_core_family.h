@@ -238,6 +238,9 @@ struct PanelPlatformRules {
     // A family's own value axis over a chart's values from lo to hi, in
     // place of the window; none: as chartValueWindow says.
     std::pair<double, double> (*chartValueAxis)(double lo, double hi) = nullptr;
+    // The phone's charts join their points by straight segments; false: a
+    // monotonic curve from two points on.
+    bool chartStraightLines = false;
     PanelFrameTexts frame = {};
     // Every quantity keeps its chart: one whose series have no point shows
     // "no_data" in its place, only series with points are drawn and a value
@@ -252,6 +255,9 @@ struct PanelPlatformRules {
     // energy, in place of the family's (the phone's three-phase panels read
     // the reactive ones too); empty: the family's.
     QStringList dailyEnergyCounterKeys = {};
+    // The success toast after the local data was cleared on this page, in
+    // place of the family's; empty: the family's.
+    QString clearToastKey = {};
     // The sampling sheet's time-out toast on this platform; empty: the
     // family's sampling command's.
     QString samplingTimeoutKey = {};

@@ -105,8 +105,9 @@ PanelPlatformRules dcMobile()
 
 // The three-phase phone list: the desktop's columns and widths, as wide a
 // table (the A9's at least 3400), "no_measurement_data"; each day's reactive
-// energy too; the charts on their automatic range, the A9's temperatures
-// keeping their place without a sensor.
+// energy too; the charts on their automatic range in straight segments, the
+// A9's drawn per pixel column and its temperatures keeping their place
+// without a sensor; the clear toast.
 PanelPlatformRules threePhaseMobile(ThreePhaseACCollect::Model model)
 {
     const bool a9 = model == ThreePhaseACCollect::Model::A9;
@@ -117,11 +118,13 @@ PanelPlatformRules threePhaseMobile(ThreePhaseACCollect::Model model)
     for (const PanelListColumn& c : f.listColumns(DeviceSettings(), {}, nullptr))
         r.listColumnWidths.insert(c.key, int(c.relativeWidth));
     r.chartValueWindow = false;
+    r.chartStraightLines = true;
     r.chartKeepsEmpty = a9;
     r.chartThinsToWidth = a9;
     r.dailyEnergyCounterKeys = { "acygzdl_daily_energy", "acaygdl_daily_energy", "acbygdl_daily_energy",
         "accygdl_daily_energy", "acwgzdl_daily_energy", "acawgdl_daily_energy", "acbwgdl_daily_energy",
         "accwgdl_daily_energy" };
+    r.clearToastKey = QStringLiteral("local_data_cleared");
     return r;
 }
 

@@ -207,6 +207,10 @@ TEST_F(ThreePhaseACMobilePanel, TheViewsShowEachReadingAndSwitchToKiloAtAThousan
         EXPECT_EQ(cards->card(1, 0)->cell().columns[0].over, c.over);
         EXPECT_EQ(phaseA.mid(3), (QStringList { "15.00 Var", "0.985" }));
         EXPECT_EQ(cards->card(4, 0)->barTexts().value(0), QLatin1String(c.power));
+        // With CORVANE_SHOTS_DIR set, the power view with its limit line is kept there to look at.
+        if (const QString shots = qEnvironmentVariable("CORVANE_SHOTS_DIR"); !shots.isEmpty())
+            page->grab().save(
+                shots + QStringLiteral("/three_phase_ac_power_limits_%1.png").arg(c.frame.watts));
     }
 }
 
@@ -271,15 +275,19 @@ TEST_F(ThreePhaseACMobilePanel, The1001stReadingDropsTheOldestAndTheBurstRedraws
     // Three charts of three phases, and the list's newest 200 rows.
     MobilePanelChart* chart = page->view()->chart();
     ASSERT_EQ(chart->charts().size(), 3);
-    for (TimeSeriesChart* c : chart->charts())
+    for (TimeSeriesChart* c : chart->charts()) {
         EXPECT_EQ(c->seriesCount(), 3);
+        // Straight segments between the points, and the chart's own value range.
+        EXPECT_EQ(c->options().curve, ChartOptions::Curve::Straight);
+        EXPECT_FALSE(c->options().valueRange);
+    }
     page->view()->selectView(1);
     EXPECT_EQ(page->view()->list()->model()->rowCount(), 200);
 }
 
 // The list, in the page and full screen, keeps the three-phase columns and
 // the phone's empty text; leaving full screen keeps the list chosen.
-TEST_F(ThreePhaseACMobilePanel, TheListShowsTheThreePhaseColumnsInThePageAndFullScreen)
+TEST_F(ThreePhaseACMobilePanel, TheListShowsTheThreePhaseColumnsInThePageAndFullScreenAndEmptiesAtTheClear)
 {
     auto page = open(dcDevice(kA8, QStringLiteral("Bench A8")));
     MobilePanelView* view = page->view();
@@ -301,6 +309,13 @@ TEST_F(ThreePhaseACMobilePanel, TheListShowsTheThreePhaseColumnsInThePageAndFull
     EXPECT_EQ(Orientation::current(), Orientation::Lock::All);
     EXPECT_FALSE(view->isFullscreen());
     EXPECT_FALSE(view->showsWaveform());
+    // Clearing empties the list at once, and the phone says so.
+    toasts.toasts.clear();
+    tap(view->button(QStringLiteral("clear_local_data")));
+    EXPECT_EQ(model->rowCount(), 0);
+    EXPECT_EQ(view->list()->emptyText()->text(), "No measurement data");
+    EXPECT_TRUE(view->list()->emptyText()->isVisible());
+    EXPECT_EQ(toasts.texts(), QStringList { "Local data cleared" });
 }
 
 // The energy reset from the settings page: the simulator's answer closes it

@@ -439,13 +439,17 @@ PanelCoreFamily makeCoreFamily(Model model)
                         const MeasuringPanelBase*) { return listColumns(model); };
     f.copyLine = copyLine(model);
     // The phone's list: the desktop's columns in the same widths, as wide a
-    // table, the same empty text; its charts take their automatic value range
-    // and tell each value in its quantity's unit.
+    // table, the same empty text; its charts take their automatic value range,
+    // join their points by straight segments and tell each value in its
+    // quantity's unit.
     f.mobile.listEmptyKey = f.listEmptyKey;
     f.mobile.listMinWidth = f.listMinWidth;
     for (const Column& c : columnsOf(model))
         f.mobile.listColumnWidths.insert(c.key, int(c.width));
     f.mobile.chartValueWindow = false;
+    f.mobile.chartStraightLines = true;
+    // Only the phone says that the local data is gone.
+    f.mobile.clearToastKey = QStringLiteral("local_data_cleared");
     f.chartValues = [keys = QStringList { "voltage", "current", "power", "temperature" }](
                         int quantity, const std::vector<MarkedMeasurement>&) {
         const QString name = keys.value(quantity);

@@ -240,6 +240,26 @@ TEST_F(ThreePhaseMobileCards, WithoutAReadingEveryValueIsDashedAndNothingIsBroke
             "Phase C: -- kWh | -- kVarh", "Total: -- kWh | -- kVarh" }));
 }
 
+// The switch's texts in each language. The simplified Chinese table has no
+// text for "power": its middle segment shows what the lookup gives for a key
+// missing there (the other Chinese table's text).
+TEST_F(ThreePhaseMobileCards, TheSwitchNamesItsViewsInEachLanguage)
+{
+    struct Case {
+        const char* locale;
+        QStringList tabs;
+    };
+    for (const Case& c :
+        { Case { "en_US", { "Basic", "Power", "Energy" } }, Case { "zh_TW", { "電參量", "功率", "電能" } },
+            Case { "zh_CN", { "电参量", "功率", "电能" } } }) {
+        AppTranslations::setLocale(QLocale(QString::fromLatin1(c.locale)));
+        EXPECT_EQ(mobileViewTabs(), c.tabs) << c.locale;
+    }
+    const QStringList& zhCN = AppTranslations::keyOrder(QStringLiteral("zh_CN"));
+    EXPECT_TRUE(zhCN.contains(QStringLiteral("energy")));
+    EXPECT_FALSE(zhCN.contains(QStringLiteral("power")));
+}
+
 // The desktop cards' limit texts, now the card model's.
 TEST_F(ThreePhaseMobileCards, TheDesktopLimitLineListsTheLimitsThatExistUpperFirst)
 {
