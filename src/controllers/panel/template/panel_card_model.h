@@ -42,12 +42,12 @@ struct PanelCardText {
 struct PanelCardLine {
     QString badge;
     QString text;
+    QString caption = {}; // a small card's name of the value beside it ("PF")
     // Beyond a limit: the text (and its arrow) in the alarm colour.
     bool alarm = false;
     // What a tap on the line shows in a hint bubble; empty: the tap does nothing.
     QString hint = {};
     quint32 badgeArgb = 0; // the badge's ground 0xAARRGGBB; 0: the card's faint one
-    QString caption = {}; // a small card's name of the value beside it ("PF")
     bool operator==(const PanelCardLine&) const = default;
 };
 

@@ -45,7 +45,7 @@ PanelCardCell temperatureCell(const ThreePhaseACMeasurement* m, const QList<Pane
 {
     PanelCardCell c;
     c.kind = PanelCardCell::Kind::Lines;
-    c.compact = c.across = true;
+    c.compact = true;
     for (int p = 0; p < 3; ++p) {
         PanelCardLine line { QLatin1String(kLetters[p]), tr_("no_data") };
         line.badgeArgb = kPhaseArgb[p];
