@@ -16,6 +16,7 @@ HintBubble::HintBubble(int maxWidth, int durationMs, QObject* parent)
 HintBubble::~HintBubble()
 {
     m_clock->cancel();
+    disconnect(m_anchorGone);
     delete m_bubble.data();
     delete m_layer.data();
 }
@@ -45,13 +46,14 @@ void HintBubble::show(QWidget* anchor, const QString& text)
     bubble->raise();
     m_layer = layer;
     m_bubble = bubble;
-    connect(anchor, &QObject::destroyed, bubble, [this] { hide(); });
+    m_anchorGone = connect(anchor, &QObject::destroyed, this, [this] { hide(); });
     m_clock->arm(m_durationMs, [this] { hide(); });
 }
 
 void HintBubble::hide()
 {
     m_clock->cancel();
+    disconnect(m_anchorGone);
     // Off the screen at once; deleted once the press that closed it is
     // delivered (the layer may be the one receiving it).
     for (QWidget* w : { static_cast<QWidget*>(m_layer), static_cast<QWidget*>(m_bubble) })

@@ -45,4 +45,5 @@ private:
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_layer;
     QPointer<SpeechBubble> m_bubble;
+    QMetaObject::Connection m_anchorGone;
 };

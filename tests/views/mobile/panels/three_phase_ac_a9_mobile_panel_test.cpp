@@ -367,6 +367,16 @@ TEST_F(A9MobilePanel, TheHintBubbleStandsClearOfItsValueAndClosesAfterThreeSecon
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     tap(c->card(4, 0), c->card(4, 0)->lineWidget(2)->geometry().center());
     EXPECT_EQ(c->hint(), nullptr);
+
+    // Closed, and the page closed before the closed bubble is deleted:
+    // nothing reaches the gone hint.
+    tap(c->card(3, 1));
+    ASSERT_NE(c->hint(), nullptr);
+    QPointer<SpeechBubble> closed = c->hint();
+    c->hideHint();
+    page.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull());
 }
 
 // The axis runs over the drawn entries, guarded against a clock ahead or a
