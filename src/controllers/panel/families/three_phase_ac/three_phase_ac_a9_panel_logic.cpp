@@ -23,11 +23,8 @@ constexpr int kTemperatureLimit = 11;
 
 PanelCardCell neutralCell(const ThreePhaseACMeasurement* m, const PanelLimitState& limits)
 {
-    if (!m) {
-        PanelCardCell empty = PanelCardModel::emptyCell(tr_("current"));
-        empty.compact = true;
-        return empty;
-    }
+    if (!m)
+        return PanelCardModel::emptyCell(tr_("current"));
     const QStringList amps
         = formatMultiChannelDCCurrent(value(*m, QStringLiteral("neutral_current")).value_or(0));
     PanelCardText t;
