@@ -1,9 +1,11 @@
 // Redraw cost of a desktop live panel's chart over a full buffer: the chart
 // cache rebuild (thinning 2,000 readings to 500 points per quantity), the
 // series update and one paint of the chart widget, for one series and for
-// twelve; the two-channel DC panel's and the transmitter's redraws; and the
-// list model's batch.
+// twelve; the two-channel DC panel's and the transmitter's redraws; the
+// A9's desktop and phone redraws; and the list model's batch.
+#include "controllers/panel/families/three_phase_ac/three_phase_ac_collect_panel_logic.h"
 #include "controllers/panel/template/measuring_panel_base.h"
+#include "controllers/panel/template/panel_chart_model.h"
 #include "controllers/panel/template/panel_series_cache.h"
 #include "controllers/panel/template/panel_thinning.h"
 #include "models/ac_measurements.h"
@@ -15,6 +17,8 @@
 #include "views/desktop/panels/three_phase_ac/three_phase_ac_collect_family.h"
 #include "views/desktop/panels/transmitter/d9_transmitter_family.h"
 #include "widgets/chart/time_series_chart.h"
+#include "widgets/panel/mobile_panel_chart.h"
+#include "widgets/panel/mobile_panel_list.h"
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/reading_table_model.h"
 
@@ -294,6 +298,48 @@ void BM_ThreePhaseA9Redraw(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ThreePhaseA9Redraw)->Unit(benchmark::kMillisecond);
+
+// One paced redraw of the A9's phone panel over its full buffer: the four
+// charts' twelve series from 1,000 readings (every reading taken, the
+// temperatures' gaps left out), drawn per pixel column and painted at the
+// phone's width, and the list's 200 rows × 34 columns, every cell's text
+// made and the table painted. Arg 0: both; 1: the charts; 2: the list.
+void BM_ThreePhaseA9MobileRedraw(benchmark::State& state)
+{
+    const auto buffer = a9Buffer(1000);
+    const PanelCoreFamily& family = ThreePhaseACCollect::coreFamily(ThreePhaseACCollect::Model::A9);
+    const DeviceSettings settings;
+    MobilePanelChart chart;
+    chart.resize(343, 1020);
+    chart.show();
+    MobilePanelList list(family);
+    list.resize(375, 1020);
+    list.show();
+    QImage chartImage(chart.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage listImage(list.size(), QImage::Format_ARGB32_Premultiplied);
+    const bool charts = state.range(0) != 2;
+    const bool table = state.range(0) != 1;
+    for (auto _ : state) {
+        if (charts) {
+            chart.draw(PanelChartModel::mobileFrame(family, buffer, settings));
+            QPainter painter(&chartImage);
+            chart.render(&painter);
+        }
+        if (table) {
+            list.refresh(buffer, settings, std::nullopt);
+            ReadingTableModel* model = list.model();
+            for (int r = 0; r < model->rowCount(); ++r)
+                for (int c = 0; c < model->columnCount(); ++c)
+                    benchmark::DoNotOptimize(model->data(model->index(r, c), Qt::DisplayRole));
+            QPainter painter(&listImage);
+            list.render(&painter);
+        }
+    }
+    state.counters["series"] = charts ? double(chart.charts().size() * 3) : 0;
+    state.counters["rows"] = table ? list.model()->rowCount() : 0;
+    state.counters["columns"] = table ? list.model()->columnCount() : 0;
+}
+BENCHMARK(BM_ThreePhaseA9MobileRedraw)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_ListBatch(benchmark::State& state)
 {

@@ -12,6 +12,7 @@
 #include "platform/router.h"
 #include "services/api_service.h"
 #include "services/mqtt_message_service.h"
+#include "translations/app_translations.h"
 #include "views/desktop/auth/login_desktop_page.h"
 #include "views/desktop/desktop_page_set.h"
 #include "views/desktop/home/device_card_desktop.h"
@@ -24,25 +25,30 @@
 #include "views/mobile/home/qr_scanner_view.h"
 #include "views/mobile/home/user_menu_mobile_drawer.h"
 #include "views/mobile/mobile_page_set.h"
+#include "views/mobile/panels/ac_shared/current_transformer_mobile_page.h"
 #include "views/mobile/panels/mobile_panel_page.h"
 #include "views/mobile/panels/signal_source/signal_source_panel_mobile_page.h"
 #include "views/mobile/panels/signal_source/signal_source_step_mobile_sheet.h"
 #include "views/mobile/splash_mobile/splash_mobile_page.h"
 #include "views/route_pages.h"
 #include "widgets/auth/click_captcha_dialog.h"
+#include "widgets/panel/command_confirm_dialog.h"
 #include "widgets/panel/mark_note_dialog.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/mobile_file_sheet.h"
 #include "widgets/panel/mobile_other_settings_page.h"
+#include "widgets/panel/mobile_panel_cards.h"
 #include "widgets/panel/mobile_panel_view.h"
 #include "widgets/panel/mobile_sampling_sheet.h"
 #include "widgets/panel/mobile_save_dialog.h"
 #include "widgets/panel/panel_export.h"
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/sampling_interval_sheet.h"
+#include "widgets/panel/sub_page_bar.h"
 #include "widgets/pull_to_refresh_area.h"
 #include "widgets/reorderable_grid.h"
 #include "widgets/slide_drawer.h"
+#include "widgets/speech_bubble.h"
 
 #include <QApplication>
 #include <QDir>
@@ -175,7 +181,7 @@ bool RoadWalker::walk()
     if (PlatformUtils::isMobile())
         return start() && passSplash() && trialSignIn() && readMobileBubble() && openMobilePanel()
             && openMobileDeviceList() && scanFromMobileDrawer() && mobileSignOut() && signIn()
-            && walkMobileFamilyPanels() && walkMobileSignalSource();
+            && walkMobileFamilyPanels() && walkMobileSignalSource() && walkMobileA9Panel();
     return start() && passSplash() && signIn() && seeLiveHome() && openPanel() && changeSamplingInterval()
         && markReading() && exportCsv() && signOut();
 }
@@ -640,6 +646,166 @@ bool RoadWalker::useEveryControlOfTheE6(MobilePanelPage* page)
         return false;
     return waitFor(
         [&] { return core.measurements().size() <= 1; }, QStringLiteral("the E6's data was not cleared"));
+}
+
+bool RoadWalker::walkMobileA9Panel()
+{
+    MobilePanelPage* page = openMobileFamilyPanel(QStringLiteral("ThreePhaseACA9CollectPanelMobilePage"));
+    if (!page)
+        return false;
+    MobilePanelView* view = page->view();
+    auto* cards = qobject_cast<MobilePanelCards*>(view->cards());
+    if (!cards || cards->tabButtons().size() != 3)
+        return fail(QStringLiteral("the A9 panel has no three card tabs"));
+    if (!waitFor([&] { return !page->core()->measurements().empty(); },
+            QStringLiteral("the panel of %1 got no reading").arg(m_deviceId)))
+        return false;
+    // Every tab; on the energy tab every period, back to the meter's totals.
+    for (QAbstractButton* tab : cards->tabButtons()) {
+        click(tab);
+        if (!tab->isChecked())
+            return fail(QStringLiteral("the %1 tab did not open").arg(tab->text()));
+        shot(QStringLiteral("a9-") + tab->objectName());
+    }
+    for (int period = 0; period < 3; ++period) {
+        QToolButton* cycle = cards->card(0, 0) ? cards->card(0, 0)->cycleButton() : nullptr;
+        if (!cycle || !cycle->isVisible())
+            return fail(QStringLiteral("the energy tab has no period button"));
+        click(cycle);
+        shot(QStringLiteral("a9-energy-%1").arg(period));
+    }
+    click(cards->tabButtons().first());
+    // The hint of the first value beyond its limit (the demo's neutral
+    // current), closed by the next tap anywhere.
+    QWidget* anchor = nullptr;
+    QWidget* tapped = nullptr;
+    for (int r = 0; r < cards->rowCount() && !anchor; ++r)
+        for (int c = 0; c < cards->columnCount(r) && !anchor; ++c) {
+            MobilePanelCard* card = cards->card(r, c);
+            if (!card->cell().hint.isEmpty())
+                anchor = tapped = card;
+            for (qsizetype i = 0; !anchor && i < card->cell().lines.size(); ++i)
+                if (!card->cell().lines[i].hint.isEmpty()) {
+                    tapped = card;
+                    anchor = card->lineWidget(int(i));
+                }
+        }
+    if (anchor) {
+        click(tapped, anchor == tapped ? QPoint() : anchor->geometry().center());
+        if (!waitFor([&] { return cards->hint() && cards->hint()->isVisible(); },
+                QStringLiteral("a tap on a value beyond its limit showed no hint")))
+            return false;
+        shot(QStringLiteral("a9-hint"));
+        QWidget* layer = visibleChild<QWidget>(page->window(), QStringLiteral("hintLayer"));
+        if (layer)
+            click(layer, QPoint(layer->width() / 2, layer->height() - 20));
+        if (!waitFor([&] { return !cards->hint(); }, QStringLiteral("a tap beside the hint left it open")))
+            return false;
+    }
+    // The view area: the list and the chart, to top, full screen and back.
+    const auto press = [&](const QString& key) {
+        QAbstractButton* b = view->button(key);
+        if (!b)
+            return fail(QStringLiteral("the A9 panel has no %1 button").arg(key));
+        b->click();
+        return true;
+    };
+    for (const char* key : { "list", "quick_to_top", "fullscreen", "waveform_chart@full", "quick_to_top@full",
+             "exit_fullscreen@full", "quick_to_top" }) {
+        if (!press(QLatin1String(key)))
+            return false;
+        shot(QStringLiteral("a9-") + QLatin1String(key).left(QLatin1String(key).indexOf('@')));
+    }
+    if (view->isFullscreen() || !view->showsWaveform())
+        return fail(QStringLiteral("the A9 panel did not come back from full screen on its chart"));
+    // The frame: the button panel hidden and shown, pause and resume, clear,
+    // the mark, the cloud's toast.
+    view->hideStrip()->click();
+    view->hideStrip()->click();
+    if (!view->buttonPanelShown())
+        return fail(QStringLiteral("the A9 button panel did not come back"));
+    for (const char* key : { "pause_measurement", "pause_measurement", "clear_local_data", "cloud_data" })
+        if (!press(QLatin1String(key)))
+            return false;
+    if (!waitFor([&] { return !page->core()->measurements().empty(); },
+            QStringLiteral("the A9 panel got no reading after clearing")))
+        return false;
+    if (!markWith(view->button(QStringLiteral("mark_measurement")), *page->core()))
+        return false;
+    // The sheets: sampling, files, save.
+    if (!press(QStringLiteral("set_sampling_rate")))
+        return false;
+    MobileSamplingSheet* sampling = nullptr;
+    if (!waitFor([&] { return (sampling = visibleChild<MobileSamplingSheet>(page, QString())); },
+            QStringLiteral("the sampling sheet did not open")))
+        return false;
+    shot(QStringLiteral("a9-sampling"));
+    sampling->close();
+    if (!press(QStringLiteral("file_list")))
+        return false;
+    MobileFileSheet* files = nullptr;
+    if (!waitFor(
+            [&] {
+                files = page->findChild<MobileFileSheet*>();
+                return files && files->state() != MobileFileSheet::State::Closed
+                    && files->state() != MobileFileSheet::State::Loading;
+            },
+            QStringLiteral("the file sheet did not list the folder")))
+        return false;
+    shot(QStringLiteral("a9-files"));
+    files->close();
+    if (!press(QStringLiteral("save_to_file")))
+        return false;
+    MobileSaveDialog* saved = nullptr;
+    if (!waitFor([&] { return (saved = findVisible<MobileSaveDialog>(QString())); },
+            QStringLiteral("the A9 save dialog did not open")))
+        return false;
+    shot(QStringLiteral("a9-saved"));
+    saved->reject();
+    // Device alerts: the limit page, and back.
+    if (!press(QStringLiteral("device_notification_settings")))
+        return false;
+    if (!waitFor([] { return Router::currentRoute() == QLatin1String("/set_exceed_limits"); },
+            QStringLiteral("the A9's device alerts did not open the limit page")))
+        return false;
+    shot(QStringLiteral("a9-limits"));
+    Router::back();
+    if (!waitFor([&] { return Router::currentRoute() == QLatin1String("/measurement_panel"); },
+            QStringLiteral("back from the limit page did not return to the A9 panel")))
+        return false;
+    // The settings: the transformer page (queried, then left) and the reset dialog (cancelled).
+    if (!press(QStringLiteral("other_settings")))
+        return false;
+    MobileOtherSettingsPage* settings = nullptr;
+    if (!waitFor([&] { return (settings = visibleChild<MobileOtherSettingsPage>(page, QString())); },
+            QStringLiteral("the A9 settings page did not open")))
+        return false;
+    shot(QStringLiteral("a9-settings"));
+    settings->activate(QStringLiteral("set_current_transformer"));
+    CurrentTransformerMobilePage* ct = nullptr;
+    if (!waitFor(
+            [&] {
+                return (ct = visibleChild<CurrentTransformerMobilePage>(page, QString())) && ct->selector(1);
+            },
+            QStringLiteral("the A9 transformer page with its two selectors did not open")))
+        return false;
+    for (QPushButton* b : ct->findChildren<QPushButton*>())
+        if (b->text() == tr_("query_params"))
+            b->click();
+    shot(QStringLiteral("a9-transformers"));
+    closeSubPage(ct);
+    settings->activate(QStringLiteral("reset_total_energy"));
+    CommandConfirmDialog* reset = nullptr;
+    if (!waitFor([&] { return (reset = findVisible<CommandConfirmDialog>(QString())); },
+            QStringLiteral("the A9 energy reset dialog did not open")))
+        return false;
+    shot(QStringLiteral("a9-reset"));
+    reset->reject();
+    closeSubPage(settings);
+    if (!mobileBackHome())
+        return false;
+    m_mobilePanels << m_deviceId;
+    return true;
 }
 
 bool RoadWalker::mobileBackHome()

@@ -83,6 +83,11 @@ public:
     // page, the file sheet, the save dialog, chart and list, to top, full
     // screen, the hide strip, cloud data, clear.
     bool useEveryControlOfTheE6(MobilePanelPage* page);
+    // Mobile set: the A9's panel from the home page, every card tab and
+    // energy period, a hint bubble, every button of the frame and the view
+    // area, the sheets, the settings page with the transformer page and the
+    // reset dialog; back home.
+    bool walkMobileA9Panel();
     bool mobileBackHome(); // the back gesture: the mobile home page
     bool seeLiveHome(); // home cards, the DC card with a reading received after sign-in
     bool openPanel(); // a tap on the DC card opens its live panel

@@ -73,6 +73,7 @@ private:
     void captureMobilePanelArea(MobilePanelView* view, const QString& name);
     void captureMobileCardViews(MobilePanelPage* panel, const QString& prefix, const QString& theme);
     void captureMobileSignalSource(const QString& theme); // shot_plan_mobile_signal_source.cpp
+    void captureMobileHint(MobilePanelPage* panel, const QString& prefix, const QString& theme);
     void captureMobilePanelSheets(MobilePanelPage* panel, const QString& prefix, const QString& theme,
         bool fileSheets, const QStringList& tools);
     void capturePage(const QString& route, const QString& name);

@@ -88,6 +88,8 @@ void ShotPlan::captureMobilePanels(const QString& theme)
         { "E5A1000001", "mobile_panel_e5", "TwoChannelTemperaturePanelMobilePage", true, false, {} },
         { "A8A1000001", "mobile_panel_three_phase_ac", "ThreePhaseACCollectPanelMobilePage", true, false,
             { QStringLiteral("set_current_transformer"), QStringLiteral("reset_total_energy") } },
+        { "A9A1000001", "mobile_panel_three_phase_ac_a9", "ThreePhaseACA9CollectPanelMobilePage", true, true,
+            { QStringLiteral("set_current_transformer"), QStringLiteral("reset_total_energy") } },
         { "", "mobile_panel_no_device", "DeviceArgumentErrorPage", false, false, {} },
     };
     for (const auto& p : panels) {
@@ -119,6 +121,7 @@ void ShotPlan::captureMobilePanels(const QString& theme)
         captureMobileCardViews(panel, QString::fromLatin1(p.name), theme);
         if (p.area)
             captureMobilePanelArea(panel->view(), name);
+        captureMobileHint(panel, QString::fromLatin1(p.name), theme);
         captureMobilePanelSheets(panel, QString::fromLatin1(p.name), theme, p.fileSheets, p.tools);
     }
     // The temperature families' own limit pages, opened by "Device Alerts".
@@ -302,4 +305,31 @@ void ShotPlan::captureMobileCardViews(MobilePanelPage* panel, const QString& pre
         }
     }
     cards->setTab(0);
+}
+
+// The first hint bubble the panel's cards offer (a value beyond its limit),
+// as a tap opens it; nothing for cards without one.
+void ShotPlan::captureMobileHint(MobilePanelPage* panel, const QString& prefix, const QString& theme)
+{
+    auto* cards = panel->findChild<MobilePanelCards*>();
+    if (!cards)
+        return;
+    for (int r = 0; r < cards->rowCount(); ++r)
+        for (int c = 0; c < cards->columnCount(r); ++c) {
+            MobilePanelCard* card = cards->card(r, c);
+            const PanelCardCell& cell = card->cell();
+            QWidget* anchor = cell.hint.isEmpty() ? nullptr : card;
+            QString hint = cell.hint;
+            for (qsizetype i = 0; !anchor && i < cell.lines.size(); ++i)
+                if (!cell.lines[i].hint.isEmpty()) {
+                    anchor = card->lineWidget(int(i));
+                    hint = cell.lines[i].hint;
+                }
+            if (!anchor)
+                continue;
+            cards->showHint(anchor, hint);
+            m_shots.take(prefix + QStringLiteral("_hint-") + theme);
+            cards->hideHint();
+            return;
+        }
 }

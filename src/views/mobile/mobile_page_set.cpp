@@ -8,6 +8,7 @@
 #include "views/mobile/panels/single_voltage/single_voltage_collect_panel_mobile_page.h"
 #include "views/mobile/panels/temperature/temp_humidity_panel_mobile_page.h"
 #include "views/mobile/panels/temperature/two_channel_temperature_panel_mobile_page.h"
+#include "views/mobile/panels/three_phase_ac/three_phase_ac_a9_collect_panel_mobile_page.h"
 #include "views/mobile/panels/three_phase_ac/three_phase_ac_collect_panel_mobile_page.h"
 #include "views/mobile/panels/transmitter/d9_transmitter_panel_mobile_page.h"
 #include "views/placeholder_page.h"
@@ -51,7 +52,8 @@ void addLivePanels(PageSet& s)
         devicePage<SinglePhaseACCollectPanelMobilePage>("SinglePhaseACCollectPanelMobilePage"));
     add("three_phase_ac",
         devicePage<ThreePhaseACCollectPanelMobilePage>("ThreePhaseACCollectPanelMobilePage"));
-    add("three_phase_ac_a9", placeholderPanel("ThreePhaseACA9CollectPanelMobilePage"));
+    add("three_phase_ac_a9",
+        devicePage<ThreePhaseACA9CollectPanelMobilePage>("ThreePhaseACA9CollectPanelMobilePage"));
     add("temperature_two_channel",
         devicePage<TwoChannelTemperaturePanelMobilePage>("TwoChannelTemperaturePanelMobilePage"));
     add("temperature_humidity", devicePage<TempHumidityPanelMobilePage>("TempHumidityPanelMobilePage"));

@@ -3,11 +3,14 @@
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
+#include "widgets/hint_bubble.h"
+#include "widgets/speech_bubble.h"
 
 #include <QButtonGroup>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -57,6 +60,15 @@ QString styleText(bool dark)
         .arg(QLatin1String(c.ground), QLatin1String(c.tab));
 }
 
+// A phase's letter in black on the phase's colour (white reads under
+// 4.5 : 1 on all three); 0: the card's faint ground.
+QString phaseGround(quint32 argb)
+{
+    return argb ? QStringLiteral("background: %1;")
+                      .arg(QColor::fromRgba((argb & 0x00FFFFFFu) | 0xE6000000u).name(QColor::HexArgb))
+                : QString();
+}
+
 QLabel* makeLabel(const char* role, QWidget* parent)
 {
     auto* l = new QLabel(parent);
@@ -94,7 +106,7 @@ MobilePanelCard::MobilePanelCard(QWidget* parent)
     valueRow->addStretch(1);
     column->addWidget(m_valueRow);
 
-    m_lines = new QVBoxLayout;
+    m_lines = new QBoxLayout(QBoxLayout::TopToBottom);
     m_lines->setSpacing(2);
     column->addLayout(m_lines);
     column->addStretch(1);
@@ -244,10 +256,7 @@ void MobilePanelCard::setCell(const PanelCardCell& cell)
         m_badgeArgb = cell.badgeArgb;
         const bool phase = cell.badgeArgb != 0;
         m_badge->setProperty("phase", phase);
-        m_badge->setStyleSheet(phase ? QStringLiteral("background: %1;")
-                                           .arg(QColor::fromRgba((cell.badgeArgb & 0x00FFFFFFu) | 0xE6000000u)
-                                                    .name(QColor::HexArgb))
-                                     : QString());
+        m_badge->setStyleSheet(phaseGround(cell.badgeArgb));
     }
     m_label->setText(cell.label);
     m_emptyLabel->setText(cell.label);
@@ -258,6 +267,12 @@ void MobilePanelCard::setCell(const PanelCardCell& cell)
     m_lower->setVisible(value);
     m_empty->setVisible(cell.kind == Kind::Empty);
     m_label->setVisible(cell.kind != Kind::Empty && !bar && !(cell.compact && cell.label.isEmpty()));
+    // A small card has no room for limit lines: an arrow before its label
+    // and the label in the alarm colour tell a broken limit.
+    const bool compactAlarm = value && cell.compact && cell.text.exceeded();
+    if (compactAlarm)
+        m_label->setText((cell.text.over ? QStringLiteral("↑ ") : QStringLiteral("↓ ")) + cell.label);
+    setState(m_label, compactAlarm);
     if (value) {
         m_value->setText(cell.text.value);
         m_unit->setText(cell.text.unit);
@@ -268,13 +283,28 @@ void MobilePanelCard::setCell(const PanelCardCell& cell)
         setState(m_unit, cell.text.exceeded());
         setState(m_upper, cell.text.over);
         setState(m_lower, cell.text.under);
+        m_upper->setVisible(!cell.compact);
+        m_lower->setVisible(!cell.compact);
     }
     m_foot->setText(cell.foot);
     m_foot->setVisible(!cell.foot.isEmpty());
-    const QList<PanelCardLine> lines = cell.kind == Kind::Lines ? cell.lines : QList<PanelCardLine>();
-    while (m_lineLabels.size() > lines.size())
-        delete m_lineLabels.takeLast()->parentWidget();
-    while (m_lineLabels.size() < lines.size()) {
+    setLines(cell);
+}
+
+// Lines stacked, or on a small card side by side in equal columns; each its
+// caption and a badge (on its phase's colour) before its text, the text in
+// the alarm colour past a limit.
+void MobilePanelCard::setLines(const PanelCardCell& cell)
+{
+    const QList<PanelCardLine> lines
+        = cell.kind == PanelCardCell::Kind::Lines ? cell.lines : QList<PanelCardLine>();
+    m_lines->setDirection(cell.compact ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    while (m_lineRows.size() > lines.size()) {
+        delete m_lineRows.takeLast();
+        m_lineLabels.removeLast();
+        m_lineBadges.removeLast();
+    }
+    while (m_lineRows.size() < lines.size()) {
         auto* row = new QWidget(this);
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
@@ -285,23 +315,48 @@ void MobilePanelCard::setCell(const PanelCardCell& cell)
         badge->setObjectName(QStringLiteral("lineBadge"));
         auto* text = makeLabel("line", row);
         h->addStretch(1);
-        h->addWidget(caption);
-        h->addWidget(badge);
-        h->addWidget(text);
+        h->addWidget(caption, 0, Qt::AlignVCenter);
+        h->addWidget(badge, 0, Qt::AlignVCenter);
+        h->addWidget(text, 0, Qt::AlignVCenter);
         h->addStretch(1);
-        m_lines->addWidget(row);
+        m_lines->addWidget(row, 1);
+        m_lineRows.append(row);
         m_lineLabels.append(text);
+        m_lineBadges.append(badge);
     }
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        m_lineLabels[i]->setText(lines[i].text);
-        QWidget* row = m_lineLabels[i]->parentWidget();
-        auto* caption = row->findChild<QLabel*>(QStringLiteral("lineCaption"));
-        caption->setText(lines[i].caption);
-        caption->setVisible(!lines[i].caption.isEmpty());
-        auto* badge = row->findChild<QLabel*>(QStringLiteral("lineBadge"));
-        badge->setText(lines[i].badge);
-        badge->setVisible(!lines[i].badge.isEmpty());
+        const PanelCardLine& l = lines[i];
+        QLabel* text = m_lineLabels[i];
+        text->setText(l.text);
+        setState(text, l.alarm);
+        QLabel* badge = m_lineBadges[i];
+        badge->setText(l.badge);
+        badge->setVisible(!l.badge.isEmpty());
+        const bool phase = l.badgeArgb != 0;
+        if (badge->property("phase").toBool() != phase) {
+            badge->setProperty("phase", phase);
+            badge->style()->unpolish(badge);
+            badge->style()->polish(badge);
+        }
+        const QString look = phaseGround(l.badgeArgb);
+        if (badge->styleSheet() != look)
+            badge->setStyleSheet(look);
+        QLabel* caption = m_lineRows[i]->findChild<QLabel*>(QStringLiteral("lineCaption"));
+        caption->setText(l.caption);
+        caption->setVisible(!l.caption.isEmpty());
     }
+}
+
+void MobilePanelCard::mouseReleaseEvent(QMouseEvent* e)
+{
+    QFrame::mouseReleaseEvent(e);
+    for (qsizetype i = 0; i < m_lineRows.size() && i < m_cell.lines.size(); ++i)
+        if (!m_cell.lines[i].hint.isEmpty() && m_lineRows[i]->geometry().contains(e->position().toPoint())) {
+            emit hintAsked(m_lineRows[i], m_cell.lines[i].hint);
+            return;
+        }
+    if (!m_cell.hint.isEmpty())
+        emit hintAsked(this, m_cell.hint);
 }
 
 QString MobilePanelCard::valueText() const
@@ -396,6 +451,7 @@ MobilePanelCards::MobilePanelCards(MeasuringPanelBase& core, Build build, QWidge
     notes->addWidget(m_refresh);
     column->addWidget(m_notes);
 
+    m_hint = new HintBubble(130, kHintMs, this);
     connect(&core, &MeasuringPanelBase::redraw, this, &MobilePanelCards::refresh);
     connect(&core, &MeasuringPanelBase::stateChanged, this, &MobilePanelCards::refresh);
     connect(&core, &MeasuringPanelBase::deviceChanged, this, &MobilePanelCards::refresh);
@@ -403,10 +459,37 @@ MobilePanelCards::MobilePanelCards(MeasuringPanelBase& core, Build build, QWidge
     refresh();
 }
 
+// The hint goes with the cards, before the cards it names.
+MobilePanelCards::~MobilePanelCards()
+{
+    delete m_hint;
+}
+
 void MobilePanelCards::setTab(int tab)
 {
+    hideHint();
     m_requestedTab = tab;
     refresh();
+}
+
+void MobilePanelCards::setHintClock(std::unique_ptr<RedrawThrottle::Clock> clock)
+{
+    m_hint->setClock(std::move(clock));
+}
+
+void MobilePanelCards::showHint(QWidget* anchor, const QString& hint)
+{
+    m_hint->show(anchor, hint);
+}
+
+void MobilePanelCards::hideHint()
+{
+    m_hint->hide();
+}
+
+SpeechBubble* MobilePanelCards::hint() const
+{
+    return m_hint->bubble();
 }
 
 void MobilePanelCards::refresh()
@@ -479,9 +562,10 @@ void MobilePanelCards::rebuildGrid()
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
         QList<MobilePanelCard*> cards;
-        // A card alone stands centred at the width of one of two; a bar
-        // takes the whole row.
-        const bool centred = cells.size() == 1 && cells.first().kind != PanelCardCell::Kind::Bar;
+        // A card alone stands centred at the width of one of two; a bar, or
+        // a small card of lines side by side, takes the whole row.
+        const bool centred = cells.size() == 1 && cells.first().kind != PanelCardCell::Kind::Bar
+            && !(cells.first().compact && cells.first().kind == PanelCardCell::Kind::Lines);
         if (centred)
             row->addStretch(1);
         for (qsizetype c = 0; c < cells.size(); ++c) {
@@ -491,6 +575,7 @@ void MobilePanelCards::rebuildGrid()
             keep.setRetainSizeWhenHidden(true);
             card->setSizePolicy(keep);
             connect(card, &MobilePanelCard::cycled, this, &MobilePanelCards::cycled);
+            connect(card, &MobilePanelCard::hintAsked, this, &MobilePanelCards::showHint);
             row->addWidget(card, centred ? 3 : 1);
             cards.append(card);
         }

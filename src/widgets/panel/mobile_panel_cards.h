@@ -1,20 +1,25 @@
 #pragma once
 
 #include "controllers/panel/template/panel_card_model.h"
+#include "controllers/panel/template/redraw_throttle.h"
 
 #include <QFrame>
 #include <QList>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class MeasuringPanelBase;
 class QAbstractButton;
 class QButtonGroup;
 class QHBoxLayout;
+class QBoxLayout;
 class QLabel;
 class QToolButton;
 class QVBoxLayout;
+class HintBubble;
+class SpeechBubble;
 
 // One card of the phone's card area: it draws a PanelCardCell (value with
 // its limit lines, an empty card, a card of lines, a bar) and nothing else;
@@ -37,14 +42,23 @@ public:
     // A bar's columns: each column's text, then its limit parts when shown.
     QStringList barTexts() const;
     QToolButton* cycleButton() const { return m_cycle; }
+    // The line's own widget (a temperature's item).
+    QWidget* lineWidget(int line) const { return m_lineRows.value(line); }
 
 signals:
     // The cycling bar's button was tapped.
     void cycled();
+    // A tap on the card or one of its lines that has a hint: the hint and
+    // the widget it names.
+    void hintAsked(QWidget* anchor, const QString& hint);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     void setState(QWidget* w, bool on);
     void setBar(const PanelCardCell& cell);
+    void setLines(const PanelCardCell& cell);
 
     PanelCardCell m_cell;
     QLabel* m_badge;
@@ -59,8 +73,10 @@ private:
     QLabel* m_emptyLabel;
     QLabel* m_noData;
     QLabel* m_foot;
-    QVBoxLayout* m_lines;
+    QBoxLayout* m_lines;
+    QList<QWidget*> m_lineRows;
     QList<QLabel*> m_lineLabels;
+    QList<QLabel*> m_lineBadges;
     // A bar: its label, its button, and per column its text and limit parts.
     QWidget* m_bar;
     QLabel* m_barLabel;
@@ -87,6 +103,7 @@ class MobilePanelCards : public QWidget
 public:
     using Build = std::function<PanelCardArea(const MeasuringPanelBase& core, int tab)>;
     MobilePanelCards(MeasuringPanelBase& core, Build build, QWidget* parent = nullptr);
+    ~MobilePanelCards() override;
 
     // What the refresh button beside the notes does.
     void setNotesRefresh(std::function<void()> refresh) { m_notesRefresh = std::move(refresh); }
@@ -101,6 +118,15 @@ public:
     QList<QAbstractButton*> tabButtons() const;
     QStringList noteTexts() const;
     QToolButton* notesRefreshButton() const { return m_refresh; }
+
+    // A hint bubble stands over the widget it names for kHintMs (on the
+    // clock, which a test may drive), until a tap anywhere, another hint,
+    // a new tab or the cards' end; one at a time.
+    static constexpr int kHintMs = 3000;
+    void setHintClock(std::unique_ptr<RedrawThrottle::Clock> clock);
+    void showHint(QWidget* anchor, const QString& hint);
+    void hideHint();
+    SpeechBubble* hint() const;
 
 signals:
     void cycled();
@@ -128,4 +154,5 @@ private:
     QList<QLabel*> m_noteLabels;
     int m_appliedTheme = -1;
     bool m_applying = false;
+    HintBubble* m_hint;
 };

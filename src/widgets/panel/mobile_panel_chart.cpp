@@ -28,6 +28,7 @@ ChartOptions optionsFor(const PanelChartModel::MobileChart& chart, bool straight
     o.unit = chart.values.text ? QString() : chart.values.unit;
     o.formatValue = chart.values.text;
     o.valueDecimals = chart.values.decimals;
+    o.thinToWidth = o.ownLines = chart.thinsToWidth;
     o.trackballMinPoints = 2;
     o.maxZoom = 10;
     // One series: the tooltip names it by its first point; two channels: one
@@ -45,8 +46,9 @@ QString madeFor(const PanelChartModel::MobileChart& chart, bool straight)
     const QString axis = chart.fixedAxis
         ? QStringLiteral("%1..%2").arg(chart.valueRange->first).arg(chart.valueRange->second)
         : QString::number(chart.valueRange.has_value());
-    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
         .arg(chart.quantity)
+        .arg(chart.thinsToWidth)
         .arg(straight)
         .arg(axis)
         .arg(chart.values.unit)

@@ -88,6 +88,16 @@ PanelCardCell emptyCell(const QString& label, const QString& text)
     return c;
 }
 
+QString exceedHint(const PanelLimitState& limits, int decimals, const QString& unit)
+{
+    if (!limits.exceeded())
+        return {};
+    const bool over = limits.over;
+    const double limit = (over ? limits.upper : limits.lower).value_or(0);
+    return tr_(over ? "exceed_upper_limit" : "exceed_lower_limit")
+        .replace(QStringLiteral("@limit"), formatFixed(limit, decimals) + unit);
+}
+
 PanelCardCell barCell(const QString& label, const QList<PanelCardText>& columns)
 {
     PanelCardCell c;

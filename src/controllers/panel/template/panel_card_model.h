@@ -43,6 +43,11 @@ struct PanelCardLine {
     QString badge;
     QString text;
     QString caption = {}; // a small card's name of the value beside it ("PF")
+    // Beyond a limit: the text (and its arrow) in the alarm colour.
+    bool alarm = false;
+    // What a tap on the line shows in a hint bubble; empty: the tap does nothing.
+    QString hint = {};
+    quint32 badgeArgb = 0; // the badge's ground 0xAARRGGBB; 0: the card's faint one
     bool operator==(const PanelCardLine&) const = default;
 };
 
@@ -71,10 +76,13 @@ struct PanelCardCell {
     bool heading = false;
     bool cycles = false;
     // A small card: its lines side by side, each its caption then its value;
-    // an empty one shows its label alone.
+    // a value card without limit lines (a broken limit shows as an arrow
+    // before its label); an empty one shows its label alone.
     bool compact = false;
     // An empty card's text under its label; empty: "no_data".
     QString emptyText = {};
+    // What a tap on the card shows in a hint bubble; empty: nothing.
+    QString hint = {};
     bool operator==(const PanelCardCell&) const = default;
 };
 
@@ -123,5 +131,11 @@ PanelCardCell emptyCell(const QString& label, const QString& text = {});
 // A bar of the phone's card area (see PanelCardCell), and a blank cell.
 PanelCardCell barCell(const QString& label, const QList<PanelCardText>& columns);
 PanelCardCell blankCell();
+
+// The hint a tap on a value beyond its limits shows: the broken limit in
+// "exceed_upper_limit" (above wins) or "exceed_lower_limit", as its number
+// with `decimals` decimals followed directly by `unit` ("10.00A",
+// "45.0℃"); empty while the value is within its limits.
+QString exceedHint(const PanelLimitState& limits, int decimals, const QString& unit);
 
 }

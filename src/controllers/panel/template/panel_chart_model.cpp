@@ -194,10 +194,17 @@ PanelChartModel::MobileFrame PanelChartModel::mobileFrame(const PanelCoreFamily&
         const QList<QList<ChartDataPoint>> lists = points.group(q);
         MobileChart chart;
         chart.quantity = q;
+        chart.thinsToWidth = family.mobile.chartThinsToWidth;
         double lo = std::numeric_limits<double>::infinity(), hi = -lo;
         bool any = false;
+        const bool keepsEmpty = family.mobile.chartKeepsEmpty;
         for (qsizetype s = 0; s < lists.size(); ++s) {
-            const QList<ChartDataPoint>& list = lists[s];
+            QList<ChartDataPoint> list = lists[s];
+            if (keepsEmpty) {
+                list.removeIf([](const ChartDataPoint& p) { return p.absent; });
+                if (list.isEmpty())
+                    continue;
+            }
             for (const ChartDataPoint& p : list)
                 if (!p.absent && std::isfinite(p.value)) {
                     lo = std::min(lo, p.value);
@@ -209,7 +216,7 @@ PanelChartModel::MobileFrame PanelChartModel::mobileFrame(const PanelCoreFamily&
         }
         // A quantity the family's series leave without points (the D9's
         // converted value while the newest reading has none) has no chart.
-        if (!any)
+        if (!any && !keepsEmpty)
             continue;
         if (family.mobile.chartsCombined && !f.charts.isEmpty()) {
             f.charts.first().series += chart.series;

@@ -252,6 +252,15 @@ struct PanelPlatformRules {
     // monotonic curve from two points on.
     bool chartStraightLines = false;
     PanelFrameTexts frame = {};
+    // Every quantity keeps its chart: one whose series have no point shows
+    // "no_data" in its place, only series with points are drawn and a value
+    // a reading lacks leaves no point. False: a quantity without points has
+    // no chart.
+    bool chartKeepsEmpty = false;
+    // The charts draw their lines themselves, per pixel column of the plot
+    // its first, lowest, highest and last point and every marked one (a
+    // dozen series of a thousand points redraw within a frame).
+    bool chartThinsToWidth = false;
     // The counters this page reads of each day of the family's daily
     // energy, in place of the family's (the phone's three-phase panels read
     // the reactive ones too); empty: the family's.

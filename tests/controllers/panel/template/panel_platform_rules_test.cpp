@@ -105,19 +105,23 @@ PanelPlatformRules dcMobile()
 }
 
 // The three-phase phone list: the desktop's columns and widths, as wide a
-// table, "no_measurement_data"; each day's reactive energy too; the charts on
-// their automatic range in straight segments; the clear toast.
+// table (the A9's at least 3400), "no_measurement_data"; each day's reactive
+// energy too; the charts on their automatic range in straight segments, the
+// A9's drawn per pixel column and its temperatures keeping their place
+// without a sensor; the clear toast.
 PanelPlatformRules threePhaseMobile(ThreePhaseACCollect::Model model)
 {
     const bool a9 = model == ThreePhaseACCollect::Model::A9;
     PanelPlatformRules r = mobile();
     r.listEmptyKey = QStringLiteral("no_measurement_data");
-    r.listMinWidth = a9 ? 3500 : 3000;
+    r.listMinWidth = a9 ? 3400 : 3000;
     const PanelCoreFamily& f = ThreePhaseACCollect::coreFamily(model);
     for (const PanelListColumn& c : f.listColumns(DeviceSettings(), {}, nullptr))
         r.listColumnWidths.insert(c.key, int(c.relativeWidth));
     r.chartValueWindow = false;
     r.chartStraightLines = true;
+    r.chartKeepsEmpty = a9;
+    r.chartThinsToWidth = a9;
     r.dailyEnergyCounterKeys = { "acygzdl_daily_energy", "acaygdl_daily_energy", "acbygdl_daily_energy",
         "accygdl_daily_energy", "acwgzdl_daily_energy", "acawgdl_daily_energy", "acbwgdl_daily_energy",
         "accwgdl_daily_energy" };

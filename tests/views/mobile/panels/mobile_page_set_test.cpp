@@ -62,7 +62,8 @@ const QHash<QString, QString>& mobilePanels()
 const QStringList kBuilt { "DCCollectPanelMobilePage", "MultiChannelDCCollectPanelMobilePage",
     "D9TransmitterPanelMobilePage", "SingleVoltageCollectPanelMobilePage",
     "SinglePhaseACCollectPanelMobilePage", "TwoChannelTemperaturePanelMobilePage",
-    "TempHumidityPanelMobilePage", "ThreePhaseACCollectPanelMobilePage" };
+    "TempHumidityPanelMobilePage", "ThreePhaseACCollectPanelMobilePage",
+    "ThreePhaseACA9CollectPanelMobilePage" };
 
 class MobilePageSetTest : public OfflinePanelTest
 {

@@ -100,8 +100,8 @@ PanelLimitRule panelLimitRule(const QString& key)
 
 }
 
-QList<PanelLimitState> limitStates(
-    Model model, const std::optional<ExceedLimitV2>& limits, const ThreePhaseACMeasurement* reading)
+QList<PanelLimitState> limitStates(Model model, const std::optional<ExceedLimitV2>& limits,
+    const ThreePhaseACMeasurement* reading, PanelPlatform platform)
 {
     static const QList<PanelLimitRule> rules = [] {
         QList<PanelLimitRule> out;
@@ -114,10 +114,13 @@ QList<PanelLimitState> limitStates(
     if (!limits)
         return out;
     QList<const ExceedLimitChannel*> matched(keys.size(), nullptr);
+    const QString neutral = QStringLiteral("neutral_current");
+    const bool neutralLabel = platform == PanelPlatform::Mobile;
     for (const ExceedLimitChannel& channel : limits->channels) {
         for (qsizetype i = 0; i < keys.size(); ++i) {
             const PanelLimitRule& r = rules[i];
-            if (channel.channelName == r.name || (!r.label.isEmpty() && channel.channelName == tr_(r.label)))
+            const QString& label = neutralLabel && keys[i] == neutral ? neutral : r.label;
+            if (channel.channelName == r.name || (!label.isEmpty() && channel.channelName == tr_(label)))
                 matched[i] = &channel;
         }
     }
@@ -459,6 +462,14 @@ PanelCoreFamily makeCoreFamily(Model model)
     f.markDialogLines = [](const MeasurementModel& m, const DeviceSettings&) { return markLines(m); };
     f.csvColumns = csvColumns(model);
     f.sampling = samplingCommand(model);
+    // The A9's phone list is at least 3400 wide; its temperature chart keeps
+    // its place while no phase has a sensor; its four charts of three phases
+    // draw per pixel column.
+    if (a9) {
+        f.mobile.listMinWidth = 3400;
+        f.mobile.chartKeepsEmpty = true;
+        f.mobile.chartThinsToWidth = true;
+    }
     // "1.0 S": the number, a blank and the unit.
     f.intervalText = [](const MeasuringPanelBase& core) {
         return core.samplingIntervalReceived()

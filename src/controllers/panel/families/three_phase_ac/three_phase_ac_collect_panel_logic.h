@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/panel/template/panel_core_family.h"
 #include "controllers/panel/template/panel_limits.h"
 
 #include <QList>
@@ -48,9 +49,10 @@ const QStringList& limitKeys(Model model);
 // "总有功功率"), the A9's neutral current and temperatures by their Chinese
 // name alone ("零线电流", "B相温度"), so a channel renamed in another language
 // is not theirs. The last matching channel wins. Raw limits are µV, nA, mW and
-// m℃; a value equal to a limit breaks nothing.
-QList<PanelLimitState> limitStates(
-    Model model, const std::optional<ExceedLimitV2>& limits, const ThreePhaseACMeasurement* reading);
+// m℃; a value equal to a limit breaks nothing. On the phone the neutral
+// current's channel also counts by its label in the interface language.
+QList<PanelLimitState> limitStates(Model model, const std::optional<ExceedLimitV2>& limits,
+    const ThreePhaseACMeasurement* reading, PanelPlatform platform = PanelPlatform::Desktop);
 
 // The phone's card views under their three-way switch, and the periods of
 // the energy view, which its swap button steps through in this order.

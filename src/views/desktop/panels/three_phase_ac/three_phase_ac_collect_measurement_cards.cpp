@@ -1,6 +1,7 @@
 #include "views/desktop/panels/three_phase_ac/three_phase_ac_collect_measurement_cards.h"
 
 #include "controllers/panel/families/ac_shared/ac_panel_parameters.h"
+#include "controllers/panel/families/three_phase_ac/three_phase_ac_a9_panel_logic.h"
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "controllers/panel/template/panel_card_model.h"
 #include "controllers/panel/template/panel_limits.h"
@@ -10,8 +11,8 @@
 #include "utils/multi_channel_dc_format_util.h"
 #include "utils/three_phase_ac_format_util.h"
 #include "widgets/app_theme.h"
+#include "widgets/hint_bubble.h"
 #include "widgets/panel/measurement_card.h"
-#include "widgets/speech_bubble.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStyle>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace ThreePhaseACCollect;
@@ -96,16 +96,14 @@ ThreePhaseACCollectMeasurementCards::ThreePhaseACCollectMeasurementCards(Model m
     for (int p = 0; p < 3; ++p)
         row->addWidget(buildPhase(p), 1);
     row->addWidget(buildTotals(), 1);
-    m_bubbleTimer = new QTimer(this);
-    m_bubbleTimer->setSingleShot(true);
-    m_bubbleTimer->setInterval(3000);
-    connect(m_bubbleTimer, &QTimer::timeout, this, &ThreePhaseACCollectMeasurementCards::hideBubble);
+    m_hint = new HintBubble(360, 3000, this);
+    m_hint->setLayerName(QStringLiteral("exceedBubbleLayer"));
 }
 
+// The bubble goes with the cards, before the rows it names.
 ThreePhaseACCollectMeasurementCards::~ThreePhaseACCollectMeasurementCards()
 {
-    delete m_bubble.data();
-    delete m_overlay.data();
+    delete m_hint;
 }
 
 QWidget* ThreePhaseACCollectMeasurementCards::buildPhase(int phase)
@@ -364,13 +362,7 @@ void ThreePhaseACCollectMeasurementCards::refreshPhase(int p, const Reading& r)
         return;
     const PanelLimitState& tl = r.limits[kTemperatureLimit + p];
     const std::optional<double> t = r.get(phase + QStringLiteral("_temperature"));
-    const QString message = tl.over
-        ? tr_("exceed_upper_limit")
-              .replace(QStringLiteral("@limit"), formatFixed(tl.upper.value_or(0), 1) + QStringLiteral("℃"))
-        : tr_("exceed_lower_limit")
-              .replace(QStringLiteral("@limit"), formatFixed(tl.lower.value_or(0), 1) + QStringLiteral("℃"));
-    setAlert(card, t ? formatThreePhaseACTemperature(t) + QStringLiteral(" ℃") : kDash, tl.over, tl.under,
-        message);
+    setAlert(card, temperatureText(t, kDash), tl.over, tl.under, temperatureHint(tl));
 }
 
 void ThreePhaseACCollectMeasurementCards::refreshTotals(const Reading& r)
@@ -393,14 +385,8 @@ void ThreePhaseACCollectMeasurementCards::refreshTotals(const Reading& r)
     if (m_model != Model::A9)
         return;
     const PanelLimitState& nl = r.limits[kNeutralLimit];
-    const std::optional<double> n = r.get(QStringLiteral("neutral_current"));
-    const QString message = nl.over
-        ? tr_("exceed_upper_limit")
-              .replace(QStringLiteral("@limit"), formatFixed(nl.upper.value_or(0), 2) + QStringLiteral("A"))
-        : tr_("exceed_lower_limit")
-              .replace(QStringLiteral("@limit"), formatFixed(nl.lower.value_or(0), 2) + QStringLiteral("A"));
-    setAlert(totals, n ? formatMultiChannelDCCurrent(*n).join(QLatin1Char(' ')) : kDash, nl.over, nl.under,
-        message);
+    setAlert(totals, neutralCurrentText(r.get(QStringLiteral("neutral_current"))), nl.over, nl.under,
+        neutralCurrentHint(nl));
 }
 
 // A narrow window stacks what stands side by side in a card, so that no value
@@ -432,50 +418,17 @@ bool ThreePhaseACCollectMeasurementCards::eventFilter(QObject* watched, QEvent* 
                 return true;
             }
     }
-    if (watched == m_overlay && event->type() == QEvent::MouseButtonPress) {
-        // The layer takes the click: it only hides the bubble.
-        hideBubble();
-        return true;
-    }
-    if (watched == window() && event->type() == QEvent::Resize && m_overlay)
-        m_overlay->setGeometry(window()->rect());
     return PanelCardsView::eventFilter(watched, event);
 }
 
 void ThreePhaseACCollectMeasurementCards::showBubble(int card)
 {
-    hideBubble();
-    QWidget* host = window();
-    auto* overlay = new QWidget(host);
-    overlay->setObjectName(QStringLiteral("exceedBubbleLayer"));
-    overlay->setAttribute(Qt::WA_NoSystemBackground);
-    overlay->setGeometry(host->rect());
-    overlay->installEventFilter(this);
-    host->installEventFilter(this);
-    // The bubble lets clicks through to the layer under it.
-    auto* bubble = new SpeechBubble(m_phases[card].alertMessage, 360, host);
-    bubble->setObjectName(QStringLiteral("exceedBubble"));
-    bubble->attach(m_phases[card].alertRow, {}, 4);
-    overlay->show();
-    overlay->raise();
-    bubble->show();
-    m_overlay = overlay;
-    m_bubble = bubble;
-    m_bubbleTimer->start();
+    m_hint->show(m_phases[card].alertRow, m_phases[card].alertMessage);
 }
 
 void ThreePhaseACCollectMeasurementCards::hideBubble()
 {
-    m_bubbleTimer->stop();
-    // Gone from the screen at once; deleted once the click that hid it is
-    // delivered (the layer may be the one receiving it).
-    for (QWidget* w : { static_cast<QWidget*>(m_overlay), static_cast<QWidget*>(m_bubble) })
-        if (w) {
-            w->hide();
-            w->deleteLater();
-        }
-    m_overlay = nullptr;
-    m_bubble = nullptr;
+    m_hint->hide();
 }
 
 bool ThreePhaseACCollectMeasurementCards::cardExceeded(int card) const
@@ -523,5 +476,5 @@ QString ThreePhaseACCollectMeasurementCards::alertMessage(int card) const
 
 SpeechBubble* ThreePhaseACCollectMeasurementCards::bubble() const
 {
-    return m_bubble;
+    return m_hint->bubble();
 }

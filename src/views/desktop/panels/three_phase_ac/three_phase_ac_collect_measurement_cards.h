@@ -3,14 +3,13 @@
 #include "controllers/panel/families/three_phase_ac/three_phase_ac_collect_panel_logic.h"
 #include "widgets/panel/panel_cards_view.h"
 
-#include <QPointer>
 #include <QStringList>
 
 class MeasurementCard;
 class QBoxLayout;
 class QFrame;
 class QLabel;
-class QTimer;
+class HintBubble;
 class SpeechBubble;
 
 // The four cards of a three-phase panel: one per phase (voltage and current
@@ -92,7 +91,5 @@ private:
     QList<QBoxLayout*> m_flows;
     bool m_compact = false;
     Card m_phases[4];
-    QPointer<QWidget> m_overlay; // the click-catching layer with the bubble
-    QPointer<SpeechBubble> m_bubble;
-    QTimer* m_bubbleTimer = nullptr;
+    HintBubble* m_hint = nullptr;
 };

@@ -1,0 +1,82 @@
+#include "widgets/hint_bubble.h"
+
+#include "widgets/speech_bubble.h"
+
+#include <QEvent>
+#include <QWidget>
+
+HintBubble::HintBubble(int maxWidth, int durationMs, QObject* parent)
+    : QObject(parent)
+    , m_maxWidth(maxWidth)
+    , m_durationMs(durationMs)
+    , m_clock(RedrawThrottle::systemClock())
+{
+}
+
+HintBubble::~HintBubble()
+{
+    m_clock->cancel();
+    disconnect(m_anchorGone);
+    delete m_bubble.data();
+    delete m_layer.data();
+}
+
+void HintBubble::show(QWidget* anchor, const QString& text)
+{
+    hide();
+    QWidget* window = anchor->window();
+    auto* layer = new QWidget(window);
+    layer->setObjectName(m_layerName);
+    layer->setAttribute(Qt::WA_NoSystemBackground);
+    layer->setGeometry(window->rect());
+    layer->installEventFilter(this);
+    if (m_window != window) {
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = window;
+        window->installEventFilter(this);
+    }
+    // The bubble lets presses through to the layer under it.
+    auto* bubble = new SpeechBubble(text, m_maxWidth, window);
+    bubble->setObjectName(QStringLiteral("exceedBubble"));
+    bubble->attach(anchor, {}, 4);
+    layer->show();
+    layer->raise();
+    bubble->show();
+    bubble->raise();
+    m_layer = layer;
+    m_bubble = bubble;
+    m_anchorGone = connect(anchor, &QObject::destroyed, this, [this] { hide(); });
+    m_clock->arm(m_durationMs, [this] { hide(); });
+}
+
+void HintBubble::hide()
+{
+    m_clock->cancel();
+    disconnect(m_anchorGone);
+    // Off the screen at once; deleted once the press that closed it is
+    // delivered (the layer may be the one receiving it).
+    for (QWidget* w : { static_cast<QWidget*>(m_layer), static_cast<QWidget*>(m_bubble) })
+        if (w) {
+            w->hide();
+            w->deleteLater();
+        }
+    m_layer = nullptr;
+    m_bubble = nullptr;
+}
+
+SpeechBubble* HintBubble::bubble() const
+{
+    return m_bubble;
+}
+
+bool HintBubble::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_layer && event->type() == QEvent::MouseButtonPress) {
+        hide();
+        return true;
+    }
+    if (watched == m_window && event->type() == QEvent::Resize && m_layer)
+        m_layer->setGeometry(m_window->rect());
+    return QObject::eventFilter(watched, event);
+}
