@@ -93,7 +93,7 @@ void MobilePanelChart::draw(const PanelChartModel::MobileFrame& frame)
             points = std::max(points, s.points.size());
             series.append({ s.name, QColor::fromRgba(s.argb), s.points });
         }
-        const bool straight = points < 2;
+        const bool straight = frame.straightLines || points < 2;
         const QString made = madeFor(c, straight);
         if (made != m_made[i]) {
             m_made[i] = made;

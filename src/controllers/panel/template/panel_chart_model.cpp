@@ -184,6 +184,7 @@ PanelChartModel::MobileFrame PanelChartModel::mobileFrame(const PanelCoreFamily&
     PanelSeriesCache points;
     points.rebuildAt(family, buffer, newest);
     const bool window = family.mobile.chartValueWindow;
+    f.straightLines = family.mobile.chartStraightLines;
     for (int q = 0; q < family.quantities.size() && q < points.groupStart.size(); ++q) {
         const PanelQuantity& quantity = family.quantities[q];
         if (quantity.shown && !quantity.shown(settings))
@@ -202,12 +203,14 @@ PanelChartModel::MobileFrame PanelChartModel::mobileFrame(const PanelCoreFamily&
                     hi = std::max(hi, p.value);
                 }
             any = any || !list.isEmpty();
-            chart.series.append({ list.isEmpty() ? setups.value(s).label() : list.first().seriesName,
-                setups.value(s).argb, list });
+            const PanelSeries setup = setups.value(s);
+            chart.series.append({ list.isEmpty() ? setup.label() : list.first().seriesName,
+                family.mobile.chartSeriesArgb.value(setup.key, setup.argb), list });
         }
         // A quantity the family's series leave without points (the D9's
-        // converted value while the newest reading has none) has no chart.
-        if (!any)
+        // converted value while the newest reading has none) has no chart,
+        // unless the platform keeps it to say "no_data".
+        if (!any && !family.mobile.chartKeepsEmpty)
             continue;
         if (family.chartValues)
             chart.values = family.chartValues(q, buffer);

@@ -72,6 +72,8 @@ public:
     };
     struct MobileFrame {
         bool hasReadings = false;
+        // Straight segments however many points (the platform's rule).
+        bool straightLines = false;
         // The oldest and the newest drawn entry's time.
         QDateTime start;
         QDateTime end;

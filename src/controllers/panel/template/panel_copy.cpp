@@ -19,7 +19,8 @@ QString PanelCoreFamily::copyText(const MarkedMeasurement& entry, const DeviceMo
         parts << name + QLatin1Char('[') + id + QLatin1Char(']');
     for (const PanelCopyField& f : c.fields) {
         if ((f.shown && !f.shown(settings)) || (f.has && !f.has(entry))
-            || (!f.listColumn.isEmpty() && !columnKeys.contains(f.listColumn)))
+            || (!f.listColumn.isEmpty() && !columnKeys.contains(f.listColumn))
+            || (f.platform && *f.platform != platform))
             continue;
         parts << f.text(entry);
     }

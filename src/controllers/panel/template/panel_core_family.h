@@ -111,6 +111,9 @@ struct PanelCsvColumn {
     std::function<bool(const std::vector<MarkedMeasurement>&)> when = {};
 };
 
+// The pages a family's live panel is shown on.
+enum class PanelPlatform { Desktop, Mobile };
+
 // One member of the sign body between "device_id" and the note's "sign". A
 // null value stands for a value the reading does not have.
 struct PanelSignField {
@@ -128,6 +131,9 @@ struct PanelCopyField {
     std::function<bool(const MarkedMeasurement&)> has = {};
     // Only while the list shows the column of this key; empty: always.
     QString listColumn = {};
+    // Only on that platform's pages (a value the phone copies with more
+    // decimals); none: on both.
+    std::optional<PanelPlatform> platform = {};
 };
 
 // The clipboard line: the reading's time, the device, the values joined by
@@ -164,9 +170,6 @@ struct PanelBufferPolicy {
     // opening or clearing only sets it; clearing forgets it. Empty: none.
     std::function<QVariant(const MeasurementModel&)> resetKey;
 };
-
-// The pages a family's live panel is shown on.
-enum class PanelPlatform { Desktop, Mobile };
 
 // How a page paces its redraws after readings. Throttle: at most one redraw
 // per `ms`, at once when that long has passed since the last one, with a
@@ -230,6 +233,18 @@ struct PanelPlatformRules {
     // A family's own value axis over a chart's values from lo to hi, in
     // place of the window; none: as chartValueWindow says.
     std::pair<double, double> (*chartValueAxis)(double lo, double hi) = nullptr;
+    // Straight segments between the points, however many (false: a monotonic
+    // curve from two points on).
+    bool chartStraightLines = false;
+    // Every shown quantity keeps its chart, one without points showing
+    // "no_data" in its place (false: such a quantity has no chart).
+    bool chartKeepsEmpty = false;
+    // Series colours of this platform's charts, by series key, in place of
+    // the family's (0xAARRGGBB).
+    QHash<QString, quint32> chartSeriesArgb = {};
+    // Leaving full screen asks for portrait again instead of freeing every
+    // orientation.
+    bool fullscreenExitKeepsPortrait = false;
     PanelFrameTexts frame = {};
 
     // The mobile page's unless a family says otherwise: above 1000 entries

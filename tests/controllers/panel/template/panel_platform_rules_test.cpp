@@ -103,6 +103,26 @@ PanelPlatformRules dcMobile()
     return r;
 }
 
+// The D8 phone: every column fixed (32 cells) in a list at least 3000 wide,
+// three charts of straight segments on the automatic range, the temperature
+// chart kept for its "no_data", the current in red, full screen left in portrait.
+PanelPlatformRules d8Mobile()
+{
+    PanelPlatformRules r = mobile();
+    r.listColumnWidths
+        = { { "time", 65 }, { "total_voltage_v", 80 }, { "current_a", 80 }, { "temperature1_c", 80 },
+              { "temperature2_c", 80 }, { "device_id", 95 }, { "device_name", 140 }, { "remarks", 200 } };
+    for (int n = 1; n <= 32; ++n)
+        r.listColumnWidths.insert(QStringLiteral("cell_%1").arg(n, 2, 10, QLatin1Char('0')), 52);
+    r.listMinWidth = 3000;
+    r.chartValueWindow = false;
+    r.chartStraightLines = true;
+    r.chartKeepsEmpty = true;
+    r.chartSeriesArgb = { { "current", 0xFFF44336 } };
+    r.fullscreenExitKeepsPortrait = true;
+    return r;
+}
+
 struct Row {
     const char* families;
     const PanelCoreFamily& family;
@@ -137,7 +157,7 @@ TEST(PanelPlatformRules, EachFamilysDesktopAndMobileFiguresMatchTheFamilyTable)
         { "D3", SingleVoltageCollect::coreFamily(QStringLiteral("D3")), desktop(), svMobile() },
         { "A3", SingleVoltageCollect::coreFamily(QStringLiteral("A3")), desktop(), svMobile() },
         { "D7", MultiChannelDCCollect::coreFamily(), desktop(), d7Mobile() },
-        { "D8", BattCollect::coreFamily(), desktop(), mobile() },
+        { "D8", BattCollect::coreFamily(), desktop(), d8Mobile() },
         { "D9", D9Transmitter::coreFamily(), desktop(), d9Mobile() },
         { "A6/A7", SinglePhaseACCollect::coreFamily(), desktop(), mobile() },
         { "A8", ThreePhaseACCollect::coreFamily(ThreePhaseACCollect::Model::A8), desktop(50), mobile() },

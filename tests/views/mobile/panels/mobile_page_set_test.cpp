@@ -59,7 +59,7 @@ const QHash<QString, QString>& mobilePanels()
 
 // The pages built here; the others still name their class.
 const QStringList kBuilt { "DCCollectPanelMobilePage", "MultiChannelDCCollectPanelMobilePage",
-    "D9TransmitterPanelMobilePage", "SingleVoltageCollectPanelMobilePage" };
+    "D9TransmitterPanelMobilePage", "SingleVoltageCollectPanelMobilePage", "BattCollectPanelMobilePage" };
 
 class MobilePageSetTest : public OfflinePanelTest
 {

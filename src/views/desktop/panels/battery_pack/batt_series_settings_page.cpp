@@ -1,25 +1,17 @@
 #include "views/desktop/panels/battery_pack/batt_series_settings_page.h"
 
-#include "controllers/panel/template/panel_commands.h"
-#include "platform/toast_util.h"
-#include "services/device_command_request.h"
+#include "controllers/panel/families/battery_pack/series_count_model.h"
 #include "services/mqtt_message_service.h"
 #include "translations/app_translations.h"
 #include "widgets/panel/sub_page_bar.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace
 {
-
-constexpr int kMinSeries = 1;
-constexpr int kMaxSeries = 32;
 
 QString countText(const char* key, int count)
 {
@@ -30,8 +22,7 @@ QString countText(const char* key, int count)
 
 BattSeriesSettingsPage::BattSeriesSettingsPage(QString deviceId, QWidget* parent, PageServices services)
     : QWidget(parent)
-    , m_deviceId(std::move(deviceId))
-    , m_request(new DeviceCommandRequest(m_deviceId, this))
+    , m_model(new SeriesCountModel(std::move(deviceId), this))
 {
     setObjectName(QStringLiteral("BattSeriesSettingsPage"));
     auto* column = new QVBoxLayout(this);
@@ -48,7 +39,7 @@ BattSeriesSettingsPage::BattSeriesSettingsPage(QString deviceId, QWidget* parent
     list->addSpacing(16);
     m_slider = new QSlider(Qt::Horizontal, body);
     m_slider->setObjectName(QStringLiteral("seriesSlider"));
-    m_slider->setRange(kMinSeries, kMaxSeries);
+    m_slider->setRange(SeriesCountModel::kMin, SeriesCountModel::kMax);
     m_slider->setPageStep(1);
     connect(m_slider, &QSlider::valueChanged, this, [this](int v) { onSeriesChanged(v); });
     list->addWidget(m_slider);
@@ -65,32 +56,25 @@ BattSeriesSettingsPage::BattSeriesSettingsPage(QString deviceId, QWidget* parent
     list->addStretch(1);
     column->addWidget(body, 1);
 
-    connect(m_request, &DeviceCommandRequest::finished, this,
-        [this](DeviceCommandRequest::Verdict verdict, const QVariantMap&) {
-            m_waiting = false;
-            if (verdict == DeviceCommandRequest::Verdict::Success) {
-                // The battery pack's confirmation is this fixed text in every language.
-                ToastUtil::showSuccess(QStringLiteral("设置成功"));
-                closeSubPage(this);
-                return;
-            }
-            refresh();
-            showCommandFailure(verdict, tr_("set_timeout"));
-        });
+    connect(m_model, &SeriesCountModel::changed, this, &BattSeriesSettingsPage::refresh);
+    connect(m_model, &SeriesCountModel::savingChanged, this, &BattSeriesSettingsPage::refresh);
+    connect(m_model, &SeriesCountModel::succeeded, this, [this] { closeSubPage(this); });
     // Listening before the query leaves: the answer cannot slip past.
-    QPointer<BattSeriesSettingsPage> self(this);
-    m_messages = PanelCommands::listenParameters(services.mqtt, m_deviceId, [self](const QVariantMap& m) {
-        if (self)
-            self->onMessage(m);
-    });
+    m_model->listen(services.mqtt);
     refresh();
-    PanelCommands::send(m_deviceId, 0x1003, {});
+    m_model->open();
 }
 
-BattSeriesSettingsPage::~BattSeriesSettingsPage()
+BattSeriesSettingsPage::~BattSeriesSettingsPage() = default;
+
+int BattSeriesSettingsPage::seriesCount() const
 {
-    m_messages.cancel();
-    m_request->cancel();
+    return m_model->count();
+}
+
+bool BattSeriesSettingsPage::isWaiting() const
+{
+    return m_model->isSaving();
 }
 
 QString BattSeriesSettingsPage::titleText() const
@@ -98,48 +82,26 @@ QString BattSeriesSettingsPage::titleText() const
     return m_title->text();
 }
 
-void BattSeriesSettingsPage::onMessage(const QVariantMap& message)
-{
-    if (message.value(QStringLiteral("type")).toString() != QLatin1String("seriesCount"))
-        return;
-    bool ok = false;
-    const int series = message.value(QStringLiteral("series"), 0).toInt(&ok);
-    if (!ok || series < kMinSeries || series > kMaxSeries)
-        return;
-    m_count = series;
-    refresh();
-}
-
 void BattSeriesSettingsPage::onSeriesChanged(double value)
 {
-    const int count = std::isfinite(value) ? int(std::lround(value)) : kMinSeries;
-    m_count = std::clamp(count, kMinSeries, kMaxSeries);
-    refresh();
+    m_model->setSliderValue(value);
 }
 
 void BattSeriesSettingsPage::onConfirm()
 {
-    if (m_waiting)
-        return;
-    if (m_count < kMinSeries || m_count > kMaxSeries) {
-        ToastUtil::showError(tr_("series_count_range"));
-        return;
-    }
-    m_waiting = true;
-    refresh();
-    m_request->send(0x1001, { 0xFF, 0xFF, m_count }, { QStringLiteral("setAcquisitionFrequencyResult") },
-        { .refusal = DeviceCommandRequest::Refusal::KeepsWaiting });
+    m_model->confirm();
 }
 
 void BattSeriesSettingsPage::refresh()
 {
-    m_title->setText(countText("current_series_count", m_count));
-    m_sliderLabel->setText(countText("series_count_label", m_count));
+    const bool waiting = m_model->isSaving();
+    m_title->setText(countText("current_series_count", m_model->count()));
+    m_sliderLabel->setText(countText("series_count_label", m_model->count()));
     {
         const QSignalBlocker block(m_slider);
-        m_slider->setValue(m_count);
+        m_slider->setValue(m_model->count());
     }
-    m_slider->setEnabled(!m_waiting);
-    m_confirm->setEnabled(!m_waiting);
-    m_confirm->setText(tr_(m_waiting ? "setting_progress" : "confirm"));
+    m_slider->setEnabled(!waiting);
+    m_confirm->setEnabled(!waiting);
+    m_confirm->setText(tr_(waiting ? "setting_progress" : "confirm"));
 }

@@ -1,0 +1,421 @@
+#include "views/mobile/panels/battery_pack/batt_collect_mobile_cards.h"
+
+#include "controllers/panel/template/measuring_panel_base.h"
+#include "platform/screen_util.h"
+#include "translations/app_translations.h"
+#include "widgets/app_theme.h"
+#include "widgets/speech_bubble.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+int w(double units)
+{
+    return int(std::lround(ScreenUtil::w(units)));
+}
+int h(double units)
+{
+    return int(std::lround(ScreenUtil::h(units)));
+}
+int sp(double units)
+{
+    return int(std::lround(ScreenUtil::sp(units)));
+}
+
+constexpr int kHintMs = 5000;
+constexpr double kGridArea = 260; // the grid's area, scrolling when the grid is taller
+constexpr double kTileGap = 2;
+constexpr double kTileRatio = 3; // width : height
+const QColor kAlarm(0xFFF57C00);
+const QColor kNumber(0xFF2196F3);
+
+// The cards stand on a ground of their own over the page's gradient, so that
+// white text and the alarm's orange keep their contrast whatever the
+// gradient does under them (the same grounds as the other families' cards).
+QColor ground()
+{
+    return AppTheme::currentIsDark() ? QColor(0xFF10263D) : QColor(0xFF0D47A1);
+}
+
+// A tile's colours: live on the card colour, not live faint on the ground,
+// each text as strong as its background needs to be read.
+struct TileColours {
+    QColor back;
+    QColor number;
+    QColor value;
+};
+
+TileColours tileColours(const BattCollect::BattTile& t)
+{
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    if (!t.live) {
+        QColor faint = ext.cardBackgroundColor;
+        faint.setAlphaF(0.2f);
+        const QColor back = composite(faint, ground());
+        const QColor dim = readableOn(blend(Qt::white, back, 0.6), back);
+        return { back, dim, dim };
+    }
+    const QColor back = ext.cardBackgroundColor;
+    return { back, readableOn(kNumber, back), readableOn(t.alarm ? kAlarm : ext.textColor, back) };
+}
+
+}
+
+BattMobileCellGrid::BattMobileCellGrid(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("battMobileCellGrid"));
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void BattMobileCellGrid::setTiles(const std::array<BattCollect::BattTile, 32>& tiles)
+{
+    bool same = true;
+    for (size_t i = 0; i < tiles.size() && same; ++i)
+        same = tiles[i].live == m_tiles[i].live && tiles[i].alarm == m_tiles[i].alarm
+            && tiles[i].value == m_tiles[i].value && tiles[i].number == m_tiles[i].number;
+    m_tiles = tiles;
+    if (!same)
+        update();
+}
+
+QString BattMobileCellGrid::tileText(int index) const
+{
+    const BattCollect::BattTile& t = m_tiles[size_t(index)];
+    return t.number + t.value + t.unit;
+}
+
+int BattMobileCellGrid::heightForWidth(int width) const
+{
+    const double tileW = (width - 3 * w(kTileGap)) / 4.0;
+    return int(std::ceil(8 * tileW / kTileRatio + 7 * h(kTileGap)));
+}
+
+QRect BattMobileCellGrid::tileRect(int index) const
+{
+    const double gapX = w(kTileGap);
+    const double gapY = h(kTileGap);
+    const double tileW = (width() - 3 * gapX) / 4;
+    const double tileH = (height() - 7 * gapY) / 8;
+    return QRectF((index % 4) * (tileW + gapX), (index / 4) * (tileH + gapY), tileW, tileH).toRect();
+}
+
+void BattMobileCellGrid::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont font = p.font();
+    font.setPixelSize(sp(12));
+    p.setFont(font);
+    const QFontMetrics fm(font);
+    const int radius = w(4);
+    for (int i = 0; i < 32; ++i) {
+        const BattCollect::BattTile& t = m_tiles[size_t(i)];
+        const TileColours c = tileColours(t);
+        const QRect r = tileRect(i);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(r), radius, radius);
+        p.fillPath(path, c.back);
+        const QString value = t.value + t.unit;
+        const int numberW = fm.horizontalAdvance(t.number);
+        const int x = r.left() + std::max(2, (r.width() - numberW - fm.horizontalAdvance(value)) / 2);
+        p.setPen(c.number);
+        p.drawText(QRect(x, r.top(), numberW + 1, r.height()), Qt::AlignVCenter | Qt::AlignLeft, t.number);
+        p.setPen(c.value);
+        if (t.alarm)
+            font.setBold(true);
+        p.setFont(font);
+        p.drawText(QRect(x + numberW, r.top(), r.right() - x - numberW, r.height()),
+            Qt::AlignVCenter | Qt::AlignLeft, value);
+        font.setBold(false);
+        p.setFont(font);
+    }
+}
+
+void BattMobileCellGrid::mousePressEvent(QMouseEvent* e)
+{
+    // At touch-down, as a finger expects of a hint.
+    for (int i = 0; i < 32; ++i)
+        if (tileRect(i).contains(e->position().toPoint())) {
+            if (m_tiles[size_t(i)].alarm)
+                emit hintAsked(i, e->globalPosition().toPoint());
+            break;
+        }
+    QWidget::mousePressEvent(e);
+}
+
+BattCollectMobileCards::BattCollectMobileCards(MeasuringPanelBase& core, QWidget* parent)
+    : QWidget(parent)
+    , m_core(core)
+    , m_hintTimer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("battMobileCards"));
+    m_hintTimer->setSingleShot(true);
+    m_hintTimer->setInterval(kHintMs);
+    connect(m_hintTimer, &QTimer::timeout, this, [this] {
+        hideHint();
+        refresh();
+    });
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_noData = new QLabel(tr_("no_data"), this);
+    m_noData->setObjectName(QStringLiteral("battMobileNoData"));
+    m_noData->setAlignment(Qt::AlignCenter);
+    m_noData->setMinimumHeight(h(60));
+    column->addWidget(m_noData);
+
+    m_body = new QWidget(this);
+    m_body->setObjectName(QStringLiteral("battMobileCardGround"));
+    m_body->setAttribute(Qt::WA_StyledBackground);
+    auto* body = new QVBoxLayout(m_body);
+    body->setContentsMargins(w(6), h(6), w(6), h(8));
+    body->setSpacing(h(8));
+    m_gridArea = new QScrollArea(m_body);
+    m_gridArea->setObjectName(QStringLiteral("battMobileGridArea"));
+    m_gridArea->setWidgetResizable(true);
+    m_gridArea->setFrameShape(QFrame::NoFrame);
+    m_gridArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_gridArea->setMaximumHeight(h(kGridArea));
+    m_grid = new BattMobileCellGrid(m_gridArea);
+    m_gridArea->setWidget(m_grid);
+    connect(m_grid, &BattMobileCellGrid::hintAsked, this, [this](int tile, QPoint at) {
+        showHint(m_grid->tile(tile).hint, m_grid, m_grid->tileRect(tile), at);
+    });
+    body->addWidget(m_gridArea);
+
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(w(8));
+    for (QList<Line>* lines : { &m_pack, &m_stats }) {
+        auto* side = new QVBoxLayout;
+        side->setSpacing(h(4));
+        for (int i = 0; i < 5; ++i) {
+            const Line l = makeLine(m_body);
+            side->addWidget(l.row);
+            lines->append(l);
+        }
+        side->addStretch(1);
+        columns->addLayout(side, 1);
+    }
+    body->addLayout(columns);
+    column->addWidget(m_body);
+    m_body->hide();
+
+    connect(&core, &MeasuringPanelBase::redraw, this, &BattCollectMobileCards::refresh);
+    connect(&core, &MeasuringPanelBase::stateChanged, this, &BattCollectMobileCards::refresh);
+    connect(&core, &MeasuringPanelBase::deviceChanged, this, &BattCollectMobileCards::refresh);
+    applyTheme();
+    refresh();
+}
+
+BattCollectMobileCards::~BattCollectMobileCards()
+{
+    // The bubble lives on the window, which may outlive the page.
+    delete m_bubble;
+}
+
+BattCollectMobileCards::Line BattCollectMobileCards::makeLine(QWidget* parent)
+{
+    Line l;
+    l.row = new QWidget(parent);
+    l.row->setObjectName(QStringLiteral("battMobileLine"));
+    auto* row = new QHBoxLayout(l.row);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    l.label = new QLabel(l.row);
+    l.value = new QLabel(l.row);
+    l.value->setObjectName(QStringLiteral("battMobileValue"));
+    row->addWidget(l.label);
+    row->addWidget(l.value);
+    row->addStretch(1);
+    l.row->installEventFilter(this);
+    return l;
+}
+
+void BattCollectMobileCards::refresh()
+{
+    m_cards = BattCollect::cards(m_core, PanelPlatform::Mobile);
+    m_noData->setVisible(!m_cards.hasReading);
+    m_body->setVisible(m_cards.hasReading);
+    if (!m_cards.hasReading)
+        return;
+    m_grid->setTiles(m_cards.tiles);
+    showLines(m_pack, m_cards.packLines);
+    showLines(m_stats, m_cards.statistics);
+}
+
+void BattCollectMobileCards::showLines(const QList<Line>& lines, const QList<BattCollect::BattLine>& texts)
+{
+    const QColor alarm = readableOn(kAlarm, ground());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        const BattCollect::BattLine t = texts.value(i);
+        l.row->setVisible(i < texts.size());
+        if (l.label->text() != t.label)
+            l.label->setText(t.label);
+        if (l.value->text() != t.value)
+            l.value->setText(t.value);
+        l.value->setProperty("alarm", t.alarm);
+        l.value->setStyleSheet(t.alarm ? QStringLiteral("color: %1;").arg(cssColor(alarm)) : QString());
+    }
+}
+
+bool BattCollectMobileCards::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        const QList<BattCollect::BattLine>* texts[] = { &m_cards.packLines, &m_cards.statistics };
+        const QList<Line>* lines[] = { &m_pack, &m_stats };
+        for (int side = 0; side < 2; ++side)
+            for (qsizetype i = 0; i < lines[side]->size(); ++i) {
+                QWidget* row = (*lines[side])[i].row;
+                if (watched != row)
+                    continue;
+                const BattCollect::BattLine t = texts[side]->value(i);
+                if (t.alarm)
+                    showHint(t.hint, row, row->rect(),
+                        static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+                return false;
+            }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void BattCollectMobileCards::showHint(const QString& text, QWidget* target, const QRect& rect, QPoint at)
+{
+    hideHint();
+    QWidget* host = window();
+    if (!host || text.isEmpty())
+        return;
+    auto* bubble = new SpeechBubble(text, w(220), host);
+    bubble->setObjectName(QStringLiteral("battHintBubble"));
+    const QSize size = bubble->size();
+    const QRect named(target->mapTo(host, rect.topLeft()), rect.size());
+    const QPoint tap = host->mapFromGlobal(at);
+    const int margin = w(8);
+    const int gap = h(8);
+    const int x = std::clamp(
+        tap.x() - size.width() / 2, margin, std::max(margin, host->width() - size.width() - margin));
+    // Above what it names, else below it: inside the window and clear of
+    // every button on screen.
+    QList<QRect> buttons;
+    for (QAbstractButton* b : host->findChildren<QAbstractButton*>())
+        if (b->isVisible() && !b->visibleRegion().isEmpty())
+            buttons << QRect(b->mapTo(host, QPoint(0, 0)), b->size());
+    const struct {
+        int y;
+        Qt::Edge pointer;
+    } places[] = { { named.top() - gap - size.height(), Qt::BottomEdge },
+        { named.bottom() + 1 + gap, Qt::TopEdge } };
+    auto clear = [&](const QRect& r) {
+        if (!host->rect().contains(r))
+            return false;
+        return std::none_of(
+            buttons.cbegin(), buttons.cend(), [&](const QRect& b) { return b.intersects(r); });
+    };
+    auto chosen = std::find_if(std::begin(places), std::end(places),
+        [&](const auto& p) { return clear(QRect(QPoint(x, p.y), size)); });
+    if (chosen == std::end(places))
+        chosen = std::find_if(std::begin(places), std::end(places),
+            [&](const auto& p) { return host->rect().contains(QRect(QPoint(x, p.y), size)); });
+    if (chosen == std::end(places))
+        chosen = std::begin(places);
+    const int pointerX = std::clamp(tap.x() - x, w(12), std::max(w(12), size.width() - w(12)));
+    bubble->pinTo(target, target->mapFrom(host, QPoint(x, chosen->y)), chosen->pointer, pointerX);
+    bubble->show();
+    bubble->raise();
+    m_bubble = bubble;
+    m_hintTimer->start();
+    emit hintShown();
+}
+
+void BattCollectMobileCards::hideHint()
+{
+    m_hintTimer->stop();
+    if (!m_bubble)
+        return;
+    m_bubble->hide();
+    m_bubble->deleteLater();
+    m_bubble = nullptr;
+    emit hintHidden();
+}
+
+SpeechBubble* BattCollectMobileCards::hintBubble() const
+{
+    return m_bubble;
+}
+
+bool BattCollectMobileCards::showsNoData() const
+{
+    return m_noData->isVisibleTo(const_cast<BattCollectMobileCards*>(this)) || !m_cards.hasReading;
+}
+
+QStringList BattCollectMobileCards::packTexts() const
+{
+    QStringList out;
+    for (const BattCollect::BattLine& l : m_cards.packLines)
+        out << l.label + l.value;
+    return out;
+}
+
+QStringList BattCollectMobileCards::statisticsTexts() const
+{
+    QStringList out;
+    for (const BattCollect::BattLine& l : m_cards.statistics)
+        out << l.label + l.value;
+    return out;
+}
+
+QWidget* BattCollectMobileCards::packLine(int index) const
+{
+    return m_pack.value(index).row;
+}
+
+QWidget* BattCollectMobileCards::statisticsLine(int index) const
+{
+    return m_stats.value(index).row;
+}
+
+void BattCollectMobileCards::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::PaletteChange || e->type() == QEvent::LanguageChange) {
+        applyTheme();
+        refresh();
+    }
+}
+
+void BattCollectMobileCards::applyTheme()
+{
+    const QColor soft = readableOn(QColor(255, 255, 255, 179), ground());
+    setStyleSheet(
+        QStringLiteral("#battMobileCardGround { background: %1; border-radius: %2px; }"
+                       " #battMobileGridArea, #battMobileGridArea > QWidget > QWidget"
+                       " { background: transparent; }"
+                       " #battMobileLine QLabel { color: white; background: transparent;"
+                       " font-size: %3px; }"
+                       " #battMobileValue { font-weight: bold; }"
+                       " #battMobileNoData { color: %4; font-size: %5px; background: transparent; }")
+            .arg(cssColor(ground()))
+            .arg(w(8))
+            .arg(sp(13))
+            .arg(cssColor(soft))
+            .arg(sp(14)));
+    m_grid->update();
+}
