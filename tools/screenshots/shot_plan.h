@@ -71,6 +71,8 @@ private:
     // The phone's live panels by the route (shot_plan_mobile_panels.cpp).
     void captureMobilePanels(const QString& theme);
     void captureMobilePanelArea(MobilePanelView* view, const QString& name);
+    // The D8 phone panel's hint bubble over a cell in alarm.
+    void captureMobileBattHint(MobilePanelPage* panel, const QString& name);
     void captureMobilePanelSheets(MobilePanelPage* panel, const QString& prefix, const QString& theme,
         bool fileSheets, const QStringList& tools);
     void capturePage(const QString& route, const QString& name);

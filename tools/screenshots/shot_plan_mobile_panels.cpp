@@ -6,6 +6,7 @@
 #include "app/navigator.h"
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "support/coro.h"
+#include "views/mobile/panels/battery_pack/batt_collect_mobile_cards.h"
 #include "views/mobile/panels/measurement_panel_mobile_page.h"
 #include "views/mobile/panels/mobile_panel_page.h"
 #include "widgets/panel/mobile_file_sheet.h"
@@ -19,10 +20,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <chrono>
 
 using testsupport::waitUntil;
@@ -67,6 +70,8 @@ void ShotPlan::captureMobilePanels(const QString& theme)
             { QStringLiteral("set_measure_offset"), QStringLiteral("measurement_zero") } },
         { "D3A1000001", "mobile_panel_single_voltage", "SingleVoltageCollectPanelMobilePage", true, false,
             { QStringLiteral("set_outage_report") } },
+        { ShotPlan::kBatteryDevice, "mobile_panel_d8", "BattCollectPanelMobilePage", true, true,
+            { QStringLiteral("set_series_count") } },
         { "", "mobile_panel_no_device", "DeviceArgumentErrorPage", false, false, {} },
     };
     for (const auto& p : panels) {
@@ -85,6 +90,8 @@ void ShotPlan::captureMobilePanels(const QString& theme)
             continue;
         if (p.area)
             captureMobilePanelArea(panel->view(), name);
+        if (QLatin1String(p.page) == QLatin1String("BattCollectPanelMobilePage"))
+            captureMobileBattHint(panel, name);
         captureMobilePanelSheets(panel, QString::fromLatin1(p.name), theme, p.fileSheets, p.tools);
     }
 }
@@ -202,4 +209,33 @@ void ShotPlan::captureMobilePanelArea(MobilePanelView* view, const QString& name
             scroll->verticalScrollBar()->setValue(0);
     }
     view->selectView(0);
+}
+
+// A touch on the first cell in alarm shows its bubble above the tile; the
+// page is scrolled back to its top first.
+void ShotPlan::captureMobileBattHint(MobilePanelPage* panel, const QString& name)
+{
+    auto* cards = panel->findChild<BattCollectMobileCards*>();
+    if (!cards || !waitUntil([&] { return cards->shown().hasReading; }, 8s)) {
+        problem(name + QStringLiteral(": no battery reading on the cards"));
+        return;
+    }
+    const auto& tiles = cards->shown().tiles;
+    const auto alarm = std::find_if(tiles.cbegin(), tiles.cend(), [](const auto& t) { return t.alarm; });
+    if (alarm == tiles.cend()) {
+        problem(name + QStringLiteral(": no cell in alarm to touch"));
+        return;
+    }
+    BattMobileCellGrid* grid = cards->grid();
+    const QPointF at = QRectF(grid->tileRect(int(alarm - tiles.cbegin()))).center();
+    QMouseEvent press(
+        QEvent::MouseButtonPress, at, grid->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid, &press);
+    QMouseEvent release(
+        QEvent::MouseButtonRelease, at, grid->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grid, &release);
+    if (!cards->hintBubble())
+        problem(name + QStringLiteral(": the touch showed no hint"));
+    m_shots.take(name + QStringLiteral("-hint"));
+    cards->hideHint();
 }

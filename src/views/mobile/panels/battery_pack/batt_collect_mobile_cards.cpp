@@ -74,6 +74,35 @@ TileColours tileColours(const BattCollect::BattTile& t)
     return { back, readableOn(kNumber, back), readableOn(t.alarm ? kAlarm : ext.textColor, back) };
 }
 
+// A line of the card area that answers a touch at touch-down.
+class TouchRow : public QWidget
+{
+public:
+    explicit TouchRow(QWidget* parent)
+        : QWidget(parent)
+    {
+    }
+    std::function<void(QPoint)> touched;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (touched)
+            touched(e->globalPosition().toPoint());
+        QWidget::mousePressEvent(e);
+    }
+};
+
+// What of a widget shows in the window: its rect cut by every ancestor's (a
+// button scrolled out of its area shows nothing).
+QRect shownPart(const QWidget* w, const QWidget* host)
+{
+    QRect r(w->mapTo(host, QPoint(0, 0)), w->size());
+    for (const QWidget* p = w->parentWidget(); p && p != host && !r.isEmpty(); p = p->parentWidget())
+        r &= QRect(p->mapTo(host, QPoint(0, 0)), p->size());
+    return r;
+}
+
 }
 
 BattMobileCellGrid::BattMobileCellGrid(QWidget* parent)
@@ -203,11 +232,12 @@ BattCollectMobileCards::BattCollectMobileCards(MeasuringPanelBase& core, QWidget
 
     auto* columns = new QHBoxLayout;
     columns->setSpacing(w(8));
-    for (QList<Line>* lines : { &m_pack, &m_stats }) {
+    for (const bool statistics : { false, true }) {
+        QList<Line>* lines = statistics ? &m_stats : &m_pack;
         auto* side = new QVBoxLayout;
         side->setSpacing(h(4));
         for (int i = 0; i < 5; ++i) {
-            const Line l = makeLine(m_body);
+            const Line l = makeLine(m_body, statistics, i);
             side->addWidget(l.row);
             lines->append(l);
         }
@@ -231,21 +261,26 @@ BattCollectMobileCards::~BattCollectMobileCards()
     delete m_bubble;
 }
 
-BattCollectMobileCards::Line BattCollectMobileCards::makeLine(QWidget* parent)
+BattCollectMobileCards::Line BattCollectMobileCards::makeLine(QWidget* parent, bool statistics, int index)
 {
     Line l;
-    l.row = new QWidget(parent);
+    auto* row = new TouchRow(parent);
+    row->touched = [this, row, statistics, index](QPoint at) {
+        const BattCollect::BattLine t = (statistics ? m_cards.statistics : m_cards.packLines).value(index);
+        if (t.alarm)
+            showHint(t.hint, row, row->rect(), at);
+    };
+    l.row = row;
     l.row->setObjectName(QStringLiteral("battMobileLine"));
-    auto* row = new QHBoxLayout(l.row);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    auto* layout = new QHBoxLayout(l.row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     l.label = new QLabel(l.row);
     l.value = new QLabel(l.row);
     l.value->setObjectName(QStringLiteral("battMobileValue"));
-    row->addWidget(l.label);
-    row->addWidget(l.value);
-    row->addStretch(1);
-    l.row->installEventFilter(this);
+    layout->addWidget(l.label);
+    layout->addWidget(l.value);
+    layout->addStretch(1);
     return l;
 }
 
@@ -277,26 +312,6 @@ void BattCollectMobileCards::showLines(const QList<Line>& lines, const QList<Bat
     }
 }
 
-bool BattCollectMobileCards::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonPress) {
-        const QList<BattCollect::BattLine>* texts[] = { &m_cards.packLines, &m_cards.statistics };
-        const QList<Line>* lines[] = { &m_pack, &m_stats };
-        for (int side = 0; side < 2; ++side)
-            for (qsizetype i = 0; i < lines[side]->size(); ++i) {
-                QWidget* row = (*lines[side])[i].row;
-                if (watched != row)
-                    continue;
-                const BattCollect::BattLine t = texts[side]->value(i);
-                if (t.alarm)
-                    showHint(t.hint, row, row->rect(),
-                        static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
-                return false;
-            }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void BattCollectMobileCards::showHint(const QString& text, QWidget* target, const QRect& rect, QPoint at)
 {
     hideHint();
@@ -316,8 +331,9 @@ void BattCollectMobileCards::showHint(const QString& text, QWidget* target, cons
     // every button on screen.
     QList<QRect> buttons;
     for (QAbstractButton* b : host->findChildren<QAbstractButton*>())
-        if (b->isVisible() && !b->visibleRegion().isEmpty())
-            buttons << QRect(b->mapTo(host, QPoint(0, 0)), b->size());
+        if (b->isVisibleTo(host))
+            if (const QRect r = shownPart(b, host); !r.isEmpty())
+                buttons << r;
     const struct {
         int y;
         Qt::Edge pointer;

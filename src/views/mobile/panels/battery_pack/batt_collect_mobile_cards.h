@@ -83,7 +83,6 @@ signals:
 
 protected:
     void changeEvent(QEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Line {
@@ -91,7 +90,8 @@ private:
         QLabel* label = nullptr;
         QLabel* value = nullptr;
     };
-    Line makeLine(QWidget* parent);
+    // Line `index` of the pack's lines or of the statistics.
+    Line makeLine(QWidget* parent, bool statistics, int index);
     void showLines(const QList<Line>& lines, const QList<BattCollect::BattLine>& texts);
     void applyTheme();
 
