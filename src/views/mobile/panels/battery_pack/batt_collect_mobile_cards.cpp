@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -222,7 +223,6 @@ BattCollectMobileCards::BattCollectMobileCards(MeasuringPanelBase& core, QWidget
     m_gridArea->setWidgetResizable(true);
     m_gridArea->setFrameShape(QFrame::NoFrame);
     m_gridArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_gridArea->setMaximumHeight(h(kGridArea));
     m_grid = new BattMobileCellGrid(m_gridArea);
     m_gridArea->setWidget(m_grid);
     connect(m_grid, &BattMobileCellGrid::hintAsked, this, [this](int tile, QPoint at) {
@@ -292,6 +292,7 @@ void BattCollectMobileCards::refresh()
     if (!m_cards.hasReading)
         return;
     m_grid->setTiles(m_cards.tiles);
+    fitGrid();
     showLines(m_pack, m_cards.packLines);
     showLines(m_stats, m_cards.statistics);
 }
@@ -325,35 +326,48 @@ void BattCollectMobileCards::showHint(const QString& text, QWidget* target, cons
     const QPoint tap = host->mapFromGlobal(at);
     const int margin = w(8);
     const int gap = h(8);
-    const int x = std::clamp(
+    const int pointerRoom = w(12);
+    const int centred = std::clamp(
         tap.x() - size.width() / 2, margin, std::max(margin, host->width() - size.width() - margin));
-    // Above what it names, else below it: inside the window and clear of
-    // every button on screen.
+    // Above what it names, else below it: inside the window, clear of every
+    // button on screen, slid aside from a button in the way as long as its
+    // pointer still reaches the touch.
     QList<QRect> buttons;
     for (QAbstractButton* b : host->findChildren<QAbstractButton*>())
         if (b->isVisibleTo(host))
             if (const QRect r = shownPart(b, host); !r.isEmpty())
                 buttons << r;
+    auto clear = [&](const QRect& r) {
+        return host->rect().contains(r)
+            && std::none_of(
+                buttons.cbegin(), buttons.cend(), [&](const QRect& b) { return b.intersects(r); });
+    };
     const struct {
         int y;
         Qt::Edge pointer;
     } places[] = { { named.top() - gap - size.height(), Qt::BottomEdge },
         { named.bottom() + 1 + gap, Qt::TopEdge } };
-    auto clear = [&](const QRect& r) {
-        if (!host->rect().contains(r))
-            return false;
-        return std::none_of(
-            buttons.cbegin(), buttons.cend(), [&](const QRect& b) { return b.intersects(r); });
-    };
-    auto chosen = std::find_if(std::begin(places), std::end(places),
-        [&](const auto& p) { return clear(QRect(QPoint(x, p.y), size)); });
-    if (chosen == std::end(places))
-        chosen = std::find_if(std::begin(places), std::end(places),
-            [&](const auto& p) { return host->rect().contains(QRect(QPoint(x, p.y), size)); });
-    if (chosen == std::end(places))
-        chosen = std::begin(places);
-    const int pointerX = std::clamp(tap.x() - x, w(12), std::max(w(12), size.width() - w(12)));
-    bubble->pinTo(target, target->mapFrom(host, QPoint(x, chosen->y)), chosen->pointer, pointerX);
+    std::optional<std::pair<QPoint, Qt::Edge>> chosen;
+    for (const auto& place : places) {
+        QList<int> xs { centred };
+        for (const QRect& b : buttons)
+            xs << b.left() - margin - size.width() << b.right() + 1 + margin;
+        for (int x : xs) {
+            const bool reaches = tap.x() >= x + pointerRoom && tap.x() <= x + size.width() - pointerRoom;
+            if ((x == centred || reaches) && clear(QRect(QPoint(x, place.y), size))) {
+                chosen = { QPoint(x, place.y), place.pointer };
+                break;
+            }
+        }
+        if (chosen)
+            break;
+    }
+    if (!chosen) // no clear room: above, as near as the window allows
+        chosen = { QPoint(centred, std::max(0, places[0].y)), Qt::BottomEdge };
+    const int x = chosen->first.x();
+    const int pointerX
+        = std::clamp(tap.x() - x, pointerRoom, std::max(pointerRoom, size.width() - pointerRoom));
+    bubble->pinTo(target, target->mapFrom(host, chosen->first), chosen->second, pointerX);
     bubble->show();
     bubble->raise();
     m_bubble = bubble;
@@ -406,6 +420,24 @@ QWidget* BattCollectMobileCards::packLine(int index) const
 QWidget* BattCollectMobileCards::statisticsLine(int index) const
 {
     return m_stats.value(index).row;
+}
+
+void BattCollectMobileCards::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    fitGrid();
+}
+
+// The grid as high as its eight rows need at the area's width; the area at
+// most 260 high, scrolling the grid when it is taller.
+void BattCollectMobileCards::fitGrid()
+{
+    const int width = m_gridArea->viewport()->width();
+    if (width <= 0)
+        return;
+    const int grid = m_grid->heightForWidth(width);
+    m_grid->setMinimumHeight(grid);
+    m_gridArea->setFixedHeight(std::min(h(kGridArea), grid));
 }
 
 void BattCollectMobileCards::changeEvent(QEvent* e)

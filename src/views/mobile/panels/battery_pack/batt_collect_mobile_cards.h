@@ -83,8 +83,10 @@ signals:
 
 protected:
     void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void fitGrid();
     struct Line {
         QWidget* row = nullptr;
         QLabel* label = nullptr;
