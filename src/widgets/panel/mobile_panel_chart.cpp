@@ -15,10 +15,16 @@ namespace
 
 constexpr int kGap = 8; // between two charts
 
-ChartOptions optionsFor(const PanelChartModel::MobileChart& chart, bool straight)
+// A platform that draws straight segments of many points has them thinned.
+ChartOptions optionsFor(const PanelChartModel::MobileChart& chart, bool straight, bool thinned)
 {
     ChartOptions o;
     o.curve = straight ? ChartOptions::Curve::Straight : ChartOptions::Curve::MonotonicSpline;
+    // Straight segments of many points: per pixel column the first, lowest,
+    // highest and last point and every marked one draw the same line, drawn
+    // by the chart itself in one pass.
+    o.thinToWidth = thinned;
+    o.ownLines = thinned;
     if (chart.valueRange)
         o.valueRange = [](double lo, double hi) { return PanelChartModel::valueWindow(lo, hi); };
     // The unit on the value labels: a number on the phone is never without it.
@@ -38,11 +44,12 @@ ChartOptions optionsFor(const PanelChartModel::MobileChart& chart, bool straight
 }
 
 // What the options of a chart depend on.
-QString madeFor(const PanelChartModel::MobileChart& chart, bool straight)
+QString madeFor(const PanelChartModel::MobileChart& chart, bool straight, bool thinned)
 {
-    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
         .arg(chart.quantity)
         .arg(straight)
+        .arg(thinned)
         .arg(chart.valueRange.has_value())
         .arg(chart.values.unit)
         .arg(chart.values.decimals)
@@ -94,10 +101,10 @@ void MobilePanelChart::draw(const PanelChartModel::MobileFrame& frame)
             series.append({ s.name, QColor::fromRgba(s.argb), s.points });
         }
         const bool straight = frame.straightLines || points < 2;
-        const QString made = madeFor(c, straight);
+        const QString made = madeFor(c, straight, frame.straightLines);
         if (made != m_made[i]) {
             m_made[i] = made;
-            m_charts[i]->setOptions(optionsFor(c, straight));
+            m_charts[i]->setOptions(optionsFor(c, straight, frame.straightLines));
         }
         m_charts[i]->setSeries(series, frame.start, frame.end);
         // A new build: no zoom or pan carried over.

@@ -205,8 +205,10 @@ TEST_F(BattMobilePanel, The1001stReadingDropsTheOldestAndABurstRedrawsOnce100msA
     MobilePanelView* view = page->view();
     const QList<TimeSeriesChart*>& charts = view->chart()->charts();
     ASSERT_EQ(charts.size(), 3);
-    for (TimeSeriesChart* c : charts)
+    for (TimeSeriesChart* c : charts) {
         EXPECT_EQ(c->options().curve, ChartOptions::Curve::Straight);
+        EXPECT_TRUE(c->options().thinToWidth) << "per pixel column its extremes and marks";
+    }
     EXPECT_EQ(charts[2]->seriesCount(), 2);
     const PanelChartModel::MobileFrame frame
         = PanelChartModel::mobileFrame(core.family(), core.measurements(), core.settings());

@@ -39,6 +39,11 @@ int sp(double units)
 }
 
 constexpr int kHintMs = 5000;
+// The ground's inner margin at either side.
+int groundMargin()
+{
+    return w(6);
+}
 constexpr double kGridArea = 260; // the grid's area, scrolling when the grid is taller
 constexpr double kTileGap = 2;
 constexpr double kTileRatio = 3; // width : height
@@ -216,7 +221,7 @@ BattCollectMobileCards::BattCollectMobileCards(MeasuringPanelBase& core, QWidget
     m_body->setObjectName(QStringLiteral("battMobileCardGround"));
     m_body->setAttribute(Qt::WA_StyledBackground);
     auto* body = new QVBoxLayout(m_body);
-    body->setContentsMargins(w(6), h(6), w(6), h(8));
+    body->setContentsMargins(groundMargin(), h(6), groundMargin(), h(8));
     body->setSpacing(h(8));
     m_gridArea = new QScrollArea(m_body);
     m_gridArea->setObjectName(QStringLiteral("battMobileGridArea"));
@@ -426,13 +431,16 @@ void BattCollectMobileCards::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     fitGrid();
+    m_gridArea->updateGeometry();
 }
 
 // The grid as high as its eight rows need at the area's width; the area at
 // most 260 high, scrolling the grid when it is taller.
 void BattCollectMobileCards::fitGrid()
 {
-    const int width = m_gridArea->viewport()->width();
+    // From the cards' own width: the area's viewport takes its width only
+    // once the layouts under the cards have run.
+    const int width = this->width() - 2 * groundMargin();
     if (width <= 0)
         return;
     const int grid = m_grid->heightForWidth(width);
