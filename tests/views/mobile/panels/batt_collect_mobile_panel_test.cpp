@@ -296,6 +296,7 @@ TEST_F(BattMobilePanel, TilesLinesAndStatisticsShowEachReadingAndCellsPastTheCou
     EXPECT_TRUE(copied.contains(
         QStringLiteral(",总电压:51.230V,电流:-2.500A,温度1:25.3°C,温度2:--°C,单串电压:3.300,3.300,3.700,")))
         << copied.toStdString();
+    EXPECT_EQ(copied.count(QStringLiteral("总电压:")), 1) << "the phone's values only";
 }
 
 TEST_F(BattMobilePanel, ATouchShowsItsHintClearOfWhatItNamesAndASecondTouchReplacesIt)
