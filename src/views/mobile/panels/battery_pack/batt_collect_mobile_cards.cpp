@@ -25,18 +25,18 @@
 namespace
 {
 
-int w(double units)
+// Design units scaled to the screen, in whole pixels: across, down, text.
+enum class Axis { W, H, Sp };
+template <Axis A> int px(double units)
 {
-    return int(std::lround(ScreenUtil::w(units)));
+    const double v = A == Axis::W ? ScreenUtil::w(units)
+        : A == Axis::H            ? ScreenUtil::h(units)
+                                  : ScreenUtil::sp(units);
+    return int(std::lround(v));
 }
-int h(double units)
-{
-    return int(std::lround(ScreenUtil::h(units)));
-}
-int sp(double units)
-{
-    return int(std::lround(ScreenUtil::sp(units)));
-}
+constexpr auto w = px<Axis::W>;
+constexpr auto h = px<Axis::H>;
+constexpr auto sp = px<Axis::Sp>;
 
 constexpr int kHintMs = 5000;
 // The ground's inner margin at either side.
