@@ -342,12 +342,14 @@ bool RoadWalker::walkMobileFamilyPanels()
     static const QStringList families { QStringLiteral("DCCollectPanelMobilePage"),
         QStringLiteral("MultiChannelDCCollectPanelMobilePage"),
         QStringLiteral("D9TransmitterPanelMobilePage"), QStringLiteral("SingleVoltageCollectPanelMobilePage"),
-        QStringLiteral("BattCollectPanelMobilePage") };
+        QStringLiteral("TempHumidityPanelMobilePage"), QStringLiteral("BattCollectPanelMobilePage") };
     for (const QString& pageClass : families) {
         MobilePanelPage* page = openMobileFamilyPanel(pageClass);
         if (!page)
             return false;
         if (pageClass == families.first() && !(markAndShareOnMobile(page)))
+            return false;
+        if (pageClass == QLatin1String("TempHumidityPanelMobilePage") && !useEveryControlOfTheE6(page))
             return false;
         if (pageClass == QLatin1String("BattCollectPanelMobilePage") && !useEveryBattControl(page))
             return false;
@@ -452,6 +454,130 @@ bool RoadWalker::markAndShareOnMobile(MobilePanelPage* page)
     m_sharedFile = shared;
     shot(QStringLiteral("shared"));
     return true;
+}
+
+bool RoadWalker::useEveryControlOfTheE6(MobilePanelPage* page)
+{
+    MobilePanelView* view = page->view();
+    MeasuringPanelBase& core = *page->core();
+    const auto button = [&](const char* key) -> QAbstractButton* {
+        QAbstractButton* b = view->button(QString::fromLatin1(key));
+        if (!b || !b->isVisible())
+            fail(QStringLiteral("the E6 panel has no %1 button in sight").arg(QLatin1String(key)));
+        return b && b->isVisible() ? b : nullptr;
+    };
+    const auto press = [&](const char* key) {
+        QAbstractButton* b = button(key);
+        if (b)
+            click(b);
+        return b != nullptr;
+    };
+    if (!waitFor([&] { return !core.measurements().empty(); },
+            QStringLiteral("the E6 panel of %1 got no reading").arg(m_deviceId)))
+        return false;
+    // Pause and resume.
+    if (!press("pause_measurement") || !waitFor([&] { return core.isPaused(); }, QStringLiteral("no pause")))
+        return false;
+    if (!press("pause_measurement")
+        || !waitFor([&] { return !core.isPaused(); }, QStringLiteral("no resume")))
+        return false;
+    if (QAbstractButton* mark = button("mark_measurement"); !mark || !markWith(mark, core))
+        return false;
+    // The sampling sheet: one slider step, confirmed by the device.
+    if (!press("set_sampling_rate"))
+        return false;
+    MobileSamplingSheet* sheet = nullptr;
+    if (!waitFor([&] { return (sheet = findVisible<MobileSamplingSheet>(QString())) && sheet->isOpen(); },
+            QStringLiteral("the E6's sampling sheet did not open")))
+        return false;
+    shot(QStringLiteral("e6-sampling"));
+    QPointer<MobileSamplingSheet> sheetGuard(sheet);
+    sheet->slider()->setValue(sheet->slider()->value() == sheet->slider()->minimum()
+            ? sheet->slider()->value() + 1
+            : sheet->slider()->value() - 1);
+    click(sheet->confirmButton());
+    if (!waitFor([&] { return !sheetGuard || !sheetGuard->isOpen(); },
+            QStringLiteral("the device did not confirm the E6's interval")))
+        return false;
+    // The settings page, and back.
+    if (!press("other_settings"))
+        return false;
+    MobileOtherSettingsPage* settings = nullptr;
+    if (!waitFor([&] { return (settings = findVisible<MobileOtherSettingsPage>(QString())); },
+            QStringLiteral("the E6's settings page did not open")))
+        return false;
+    shot(QStringLiteral("e6-settings"));
+    QPointer<MobileOtherSettingsPage> settingsGuard(settings);
+    emit settings->backRequested();
+    if (!waitFor([&] { return !settingsGuard || !settingsGuard->isVisible(); },
+            QStringLiteral("the E6's settings page did not close")))
+        return false;
+    // The family's limit page, loaded, and back.
+    if (!press("device_notification_settings"))
+        return false;
+    QWidget* limits = nullptr;
+    if (!waitFor(
+            [&] {
+                limits = currentPage();
+                auto* save = limits ? limits->findChild<QAbstractButton*>(QStringLiteral("limitSaveButton"))
+                                    : nullptr;
+                return limits
+                    && limits->objectName() == QLatin1String("TempHumiditySetExceedLimitsMobilePage") && save
+                    && save->isEnabled();
+            },
+            QStringLiteral("Device Alerts did not open the E6's loaded limit page")))
+        return false;
+    shot(QStringLiteral("e6-limits"));
+    Router::back();
+    if (!waitFor(
+            [&] {
+                return Router::currentRoute() == QLatin1String("/measurement_panel") && view->isVisible();
+            },
+            QStringLiteral("back from the limit page did not return to the E6 panel")))
+        return false;
+    // The file sheet, the save dialog.
+    if (!press("file_list"))
+        return false;
+    MobileFileSheet* files = nullptr;
+    if (!waitFor(
+            [&] {
+                files = page->findChild<MobileFileSheet*>();
+                return files && files->state() != MobileFileSheet::State::Closed
+                    && files->state() != MobileFileSheet::State::Loading;
+            },
+            QStringLiteral("the E6's file sheet did not list the folder")))
+        return false;
+    shot(QStringLiteral("e6-files"));
+    files->close();
+    if (!press("save_to_file"))
+        return false;
+    MobileSaveDialog* dialog = nullptr;
+    if (!waitFor([&] { return (dialog = findVisible<MobileSaveDialog>(QString())); },
+            QStringLiteral("the E6's save dialog did not open")))
+        return false;
+    shot(QStringLiteral("e6-saved"));
+    dialog->reject();
+    // Chart and list, to top, full screen and back.
+    view->selectView(1);
+    if (!press("quick_to_top"))
+        return false;
+    view->selectView(0);
+    if (!press("quick_to_top") || !press("fullscreen") || !view->isFullscreen())
+        return fail(QStringLiteral("the E6 panel did not go full screen"));
+    shot(QStringLiteral("e6-fullscreen"));
+    view->exitFullscreen();
+    // The hide strip and the bar that shows the buttons again.
+    click(view->hideStrip());
+    if (!waitFor([&] { return !view->buttonPanelShown(); }, QStringLiteral("the E6's buttons did not hide")))
+        return false;
+    click(view->hideStrip());
+    if (!waitFor(
+            [&] { return view->buttonPanelShown(); }, QStringLiteral("the E6's buttons did not come back")))
+        return false;
+    if (!press("cloud_data") || !press("clear_local_data"))
+        return false;
+    return waitFor(
+        [&] { return core.measurements().size() <= 1; }, QStringLiteral("the E6's data was not cleared"));
 }
 
 bool RoadWalker::useEveryBattControl(MobilePanelPage* page)

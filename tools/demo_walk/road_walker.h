@@ -67,11 +67,16 @@ public:
     bool mobileSignOut(); // mobile set: the user-menu drawer, sign out, confirm: the mobile sign-in page
     // Mobile set, after signIn(): from the home page the panel of one device
     // of each template family (DC, multi-channel DC, D9, single voltage,
-    // battery pack), a reading marked, saved and shared on the first, every
-    // control of the battery pack's used, back home after each.
+    // E6, D8), a reading marked, saved and shared on the first, every control
+    // of the E6 and the D8 used, back home after each.
     bool walkMobileFamilyPanels();
     MobilePanelPage* openMobileFamilyPanel(const QString& pageClass); // null when it failed
     bool markAndShareOnMobile(MobilePanelPage* page); // mark, save dialog, share sheet
+    // Every button, sheet and page of the E6's phone panel: pause, mark, the
+    // sampling sheet confirmed by the device, the settings page, the limit
+    // page, the file sheet, the save dialog, chart and list, to top, full
+    // screen, the hide strip, cloud data, clear.
+    bool useEveryControlOfTheE6(MobilePanelPage* page);
     // Every button, sheet and page of the D8 phone panel: the hint of a cell
     // in alarm, the button strip, pause, mark, the sampling sheet, the other
     // settings with the series page (the count sent and taken), the view

@@ -1,10 +1,12 @@
 #include "shot_plan.h"
 
+#include "demo_stack.h"
 #include "shot_taker.h"
 
 #include "app/app.h"
 #include "app/navigator.h"
 #include "controllers/panel/template/measuring_panel_base.h"
+#include "platform/router.h"
 #include "support/coro.h"
 #include "views/mobile/panels/battery_pack/batt_collect_mobile_cards.h"
 #include "views/mobile/panels/measurement_panel_mobile_page.h"
@@ -21,12 +23,15 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 
 #include <algorithm>
 #include <chrono>
+#include <tuple>
 
 using testsupport::waitUntil;
 using namespace std::chrono_literals;
@@ -58,6 +63,9 @@ void ShotPlan::captureMobilePanels(const QString& theme)
         bool area; // the view area's chart, list and full screen
         bool fileSheets; // the file sheet and the save dialog
         QStringList tools; // the settings entries that open a device tool
+        // Simulator control lines before the page opens and after its pictures.
+        const char* before = nullptr;
+        const char* after = nullptr;
     } panels[] = {
         { "D4A1000001", "mobile_panel_dc", "DCCollectPanelMobilePage", true, true,
             { QStringLiteral("set_measure_offset"), QStringLiteral("measurement_zero") } },
@@ -70,6 +78,15 @@ void ShotPlan::captureMobilePanels(const QString& theme)
             { QStringLiteral("set_measure_offset"), QStringLiteral("measurement_zero") } },
         { "D3A1000001", "mobile_panel_single_voltage", "SingleVoltageCollectPanelMobilePage", true, false,
             { QStringLiteral("set_outage_report") } },
+        // The A6 with the frequency, the A7 without it (its grid shows the
+        // power factor alone) and with its transformer page.
+        { kSinglePhaseDevice, "mobile_panel_a6", "SinglePhaseACCollectPanelMobilePage", true, false,
+            { QStringLiteral("reset_total_energy") } },
+        { kSinglePhaseCtDevice, "mobile_panel_a7", "SinglePhaseACCollectPanelMobilePage", false, false,
+            { QStringLiteral("set_current_transformer") }, "frequency A7B1000001 off",
+            "frequency A7B1000001 on" },
+        { "E6A1000001", "mobile_panel_e6", "TempHumidityPanelMobilePage", true, true, {} },
+        { "E5A1000001", "mobile_panel_e5", "TwoChannelTemperaturePanelMobilePage", true, false, {} },
         { ShotPlan::kBatteryDevice, "mobile_panel_d8", "BattCollectPanelMobilePage", true, true,
             { QStringLiteral("set_series_count") } },
         { "", "mobile_panel_no_device", "DeviceArgumentErrorPage", false, false, {} },
@@ -77,6 +94,12 @@ void ShotPlan::captureMobilePanels(const QString& theme)
     for (const auto& p : panels) {
         const QString name = QString::fromLatin1(p.name) + QLatin1Char('-') + theme;
         const QString id = QString::fromLatin1(p.deviceId);
+        if (p.before)
+            m_stack.simulatorControl(QString::fromLatin1(p.before));
+        const auto restore = qScopeGuard([&] {
+            if (p.after)
+                m_stack.simulatorControl(QString::fromLatin1(p.after));
+        });
         if (!open(QStringLiteral("/measurement_panel"), id.isEmpty() ? QVariant() : deviceArgument(id)))
             continue;
         auto* page = qobject_cast<MeasurementPanelMobilePage*>(App::globalNavigatorKey()->currentPage());
@@ -84,8 +107,14 @@ void ShotPlan::captureMobilePanels(const QString& theme)
             problem(
                 QStringLiteral("%1: the route showed %2, not %3")
                     .arg(name, page ? page->panelName() : QStringLiteral("no panel"), QLatin1String(p.page)));
-        m_shots.take(name);
         auto* panel = page ? page->findChild<MobilePanelPage*>() : nullptr;
+        // What the control changed shows once a reading of its own is drawn.
+        if (panel && p.before) {
+            QSignalSpy redrawn(panel->view(), &MobilePanelView::redrawn);
+            if (!redrawn.wait(8000))
+                problem(name + QStringLiteral(": no reading reached the panel"));
+        }
+        m_shots.take(name);
         if (!panel)
             continue;
         if (p.area)
@@ -93,6 +122,41 @@ void ShotPlan::captureMobilePanels(const QString& theme)
         if (QLatin1String(p.page) == QLatin1String("BattCollectPanelMobilePage"))
             captureMobileBattHint(panel, name);
         captureMobilePanelSheets(panel, QString::fromLatin1(p.name), theme, p.fileSheets, p.tools);
+    }
+    // The temperature families' own limit pages, opened by "Device Alerts".
+    for (const auto& [id, name, pageClass] :
+        { std::tuple { "E6A1000001", "mobile_panel_e6_limits", "TempHumiditySetExceedLimitsMobilePage" },
+            std::tuple {
+                "E5A1000001", "mobile_panel_e5_limits", "TwoChannelTempSetExceedLimitsMobilePage" } }) {
+        const QString shot = QString::fromLatin1(name) + QLatin1Char('-') + theme;
+        const QLatin1String limitPage(pageClass); // clang 14 does not capture a structured binding
+        if (!open(QStringLiteral("/measurement_panel"), deviceArgument(QString::fromLatin1(id))))
+            continue;
+        auto* panel = App::globalNavigatorKey()->currentPage()->findChild<MobilePanelPage*>();
+        QAbstractButton* alerts
+            = panel ? panel->view()->button(QStringLiteral("device_notification_settings")) : nullptr;
+        if (!alerts) {
+            problem(shot + QStringLiteral(": no Device Alerts button"));
+            continue;
+        }
+        alerts->click();
+        QWidget* limits = nullptr;
+        if (!waitUntil(
+                [&] {
+                    limits = App::globalNavigatorKey()->currentPage();
+                    return limits && limits->objectName() == limitPage
+                        && !limits->findChild<QAbstractButton*>(QStringLiteral("limitSaveButton"))
+                                ->text()
+                                .isEmpty()
+                        && limits->findChild<QAbstractButton*>(QStringLiteral("limitSaveButton"))
+                               ->isEnabled();
+                },
+                8s)) {
+            problem(shot + QStringLiteral(": the limit page did not load"));
+            continue;
+        }
+        m_shots.take(shot);
+        Router::back();
     }
 }
 
@@ -119,8 +183,10 @@ void ShotPlan::captureMobilePanelSheets(MobilePanelPage* panel, const QString& p
                 [&] { return (sheet = panel->findChild<MobileSamplingSheet*>()) && sheet->isVisible(); },
                 5s)) {
             m_shots.take(shotName(QStringLiteral("sampling_sheet")));
+            // The page keeps its sheet for the next time: closed is hidden.
+            QPointer<MobileSamplingSheet> closing = sheet;
             sheet->close();
-            waitUntil([&] { return !panel->findChild<MobileSamplingSheet*>(); }, 3s);
+            waitUntil([&] { return !closing || !closing->isVisible(); }, 3s);
         } else {
             problem(prefix + QStringLiteral(": the sampling sheet did not open"));
         }

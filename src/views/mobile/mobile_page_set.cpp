@@ -4,7 +4,10 @@
 #include "views/mobile/panels/battery_pack/batt_collect_panel_mobile_page.h"
 #include "views/mobile/panels/dc/dc_collect_panel_mobile_page.h"
 #include "views/mobile/panels/multi_channel_dc/multi_channel_dc_collect_panel_mobile_page.h"
+#include "views/mobile/panels/single_phase_ac/single_phase_ac_collect_panel_mobile_page.h"
 #include "views/mobile/panels/single_voltage/single_voltage_collect_panel_mobile_page.h"
+#include "views/mobile/panels/temperature/temp_humidity_panel_mobile_page.h"
+#include "views/mobile/panels/temperature/two_channel_temperature_panel_mobile_page.h"
 #include "views/mobile/panels/transmitter/d9_transmitter_panel_mobile_page.h"
 #include "views/placeholder_page.h"
 
@@ -43,11 +46,13 @@ void addLivePanels(PageSet& s)
     add("multimeter_no_lcd", placeholderPanel("MultimeterNolcdPanelMobilePage"));
     add("multimeter_colour_screen", placeholderPanel("MultimeterColorscreenPanelMobilePage"));
     add("battery_pack", devicePage<BattCollectPanelMobilePage>("BattCollectPanelMobilePage"));
-    add("single_phase_ac", placeholderPanel("SinglePhaseACCollectPanelMobilePage"));
+    add("single_phase_ac",
+        devicePage<SinglePhaseACCollectPanelMobilePage>("SinglePhaseACCollectPanelMobilePage"));
     add("three_phase_ac", placeholderPanel("ThreePhaseACCollectPanelMobilePage"));
     add("three_phase_ac_a9", placeholderPanel("ThreePhaseACA9CollectPanelMobilePage"));
-    add("temperature_two_channel", placeholderPanel("TwoChannelTemperaturePanelMobilePage"));
-    add("temperature_humidity", placeholderPanel("TempHumidityPanelMobilePage"));
+    add("temperature_two_channel",
+        devicePage<TwoChannelTemperaturePanelMobilePage>("TwoChannelTemperaturePanelMobilePage"));
+    add("temperature_humidity", devicePage<TempHumidityPanelMobilePage>("TempHumidityPanelMobilePage"));
     add("signal_source", placeholderPanel("SignalSourcePanelMobilePage"));
     add("relay", placeholderPanel("RelayPanelMobilePage"));
     add("serial", placeholderPanel("UartRs485PanelMobilePage"));

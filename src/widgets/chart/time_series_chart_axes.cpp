@@ -108,13 +108,12 @@ void TimeSeriesChart::applyRanges(double first, double last, double lo, double h
             && std::abs(step * std::pow(10, decimals) - std::round(step * std::pow(10, decimals)))
                 > 1e-6 * step * std::pow(10, decimals))
             ++decimals;
-        QString unit = d->options.valueUnit;
         // The plain format passes through Latin-1 (µ, Ω and ℃ would not
-        // survive); the localized one keeps the text around the number.
+        // survive); the localized one keeps the text after the number as it
+        // is, a "%" included (it reads no "%%" there).
         d->chart->setLocale(QLocale::c());
         d->chart->setLocalizeNumbers(true);
-        d->y->setLabelFormat(
-            QStringLiteral("%.%1f ").arg(decimals) + unit.replace(QLatin1Char('%'), QStringLiteral("%%")));
+        d->y->setLabelFormat(QStringLiteral("%.%1f ").arg(decimals) + d->options.valueUnit);
     } else {
         d->y->setLabelFormat(QString());
     }

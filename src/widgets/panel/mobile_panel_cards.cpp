@@ -154,16 +154,24 @@ void MobilePanelCard::setCell(const PanelCardCell& cell)
         }
     }
     m_cell = cell;
+    setMinimumHeight(cell.compact ? 40 : 104);
+    m_lines->setDirection(cell.compact ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    QSizePolicy keep = m_badge->sizePolicy();
+    keep.setRetainSizeWhenHidden(!cell.compact);
+    m_badge->setSizePolicy(keep);
+    m_noData->setText(cell.emptyText.isEmpty() ? tr_("no_data") : cell.emptyText);
+    m_noData->setVisible(!cell.compact);
     m_badge->setText(cell.badge);
     m_badge->setVisible(!cell.badge.isEmpty());
     m_label->setText(cell.label);
     m_emptyLabel->setText(cell.label);
+    m_noData->setText(cell.emptyText.isEmpty() ? tr_("no_data") : cell.emptyText);
     const bool value = cell.kind == Kind::Value;
     m_valueRow->setVisible(value);
     m_upper->setVisible(value);
     m_lower->setVisible(value);
     m_empty->setVisible(cell.kind == Kind::Empty);
-    m_label->setVisible(cell.kind != Kind::Empty);
+    m_label->setVisible(cell.kind != Kind::Empty && !(cell.compact && cell.label.isEmpty()));
     if (value) {
         m_value->setText(cell.text.value);
         m_unit->setText(cell.text.unit);
@@ -185,9 +193,13 @@ void MobilePanelCard::setCell(const PanelCardCell& cell)
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(6);
+        auto* caption = makeLabel("label", row);
+        caption->setObjectName(QStringLiteral("lineCaption"));
         auto* badge = makeLabel("badge", row);
+        badge->setObjectName(QStringLiteral("lineBadge"));
         auto* text = makeLabel("line", row);
         h->addStretch(1);
+        h->addWidget(caption);
         h->addWidget(badge);
         h->addWidget(text);
         h->addStretch(1);
@@ -196,7 +208,11 @@ void MobilePanelCard::setCell(const PanelCardCell& cell)
     }
     for (qsizetype i = 0; i < lines.size(); ++i) {
         m_lineLabels[i]->setText(lines[i].text);
-        auto* badge = m_lineLabels[i]->parentWidget()->findChild<QLabel*>();
+        QWidget* row = m_lineLabels[i]->parentWidget();
+        auto* caption = row->findChild<QLabel*>(QStringLiteral("lineCaption"));
+        caption->setText(lines[i].caption);
+        caption->setVisible(!lines[i].caption.isEmpty());
+        auto* badge = row->findChild<QLabel*>(QStringLiteral("lineBadge"));
         badge->setText(lines[i].badge);
         badge->setVisible(!lines[i].badge.isEmpty());
     }
@@ -229,9 +245,12 @@ QString MobilePanelCard::badgeText() const
 QStringList MobilePanelCard::lineTexts() const
 {
     QStringList out;
-    for (const QLabel* l : m_lineLabels)
-        out << l->text();
-    if (m_cell.kind == PanelCardCell::Kind::Empty)
+    for (qsizetype i = 0; i < m_lineLabels.size(); ++i) {
+        const QString caption = m_cell.lines.value(i).caption;
+        out << (caption.isEmpty() ? m_lineLabels[i]->text()
+                                  : caption + QLatin1Char(' ') + m_lineLabels[i]->text());
+    }
+    if (m_cell.kind == PanelCardCell::Kind::Empty && !m_cell.compact)
         out << m_noData->text();
     return out;
 }

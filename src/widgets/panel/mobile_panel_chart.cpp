@@ -25,7 +25,9 @@ ChartOptions optionsFor(const PanelChartModel::MobileChart& chart, bool straight
     // by the chart itself in one pass.
     o.thinToWidth = thinned;
     o.ownLines = thinned;
-    if (chart.valueRange)
+    if (chart.valueRange && chart.fixedAxis)
+        o.valueRange = [range = *chart.valueRange](double, double) { return range; };
+    else if (chart.valueRange)
         o.valueRange = [](double lo, double hi) { return PanelChartModel::valueWindow(lo, hi); };
     // The unit on the value labels: a number on the phone is never without it.
     o.valueUnit = chart.values.unit;
@@ -38,7 +40,7 @@ ChartOptions optionsFor(const PanelChartModel::MobileChart& chart, bool straight
     // grouped tooltip and a legend that hides a channel.
     const bool single = chart.series.size() < 2;
     o.tooltip = single ? ChartOptions::Tooltip::FirstLabel : ChartOptions::Tooltip::Panel;
-    o.legend = !single;
+    o.legend = !single || chart.legend;
     o.legendClickHides = !single;
     return o;
 }
@@ -46,15 +48,19 @@ ChartOptions optionsFor(const PanelChartModel::MobileChart& chart, bool straight
 // What the options of a chart depend on.
 QString madeFor(const PanelChartModel::MobileChart& chart, bool straight, bool thinned)
 {
-    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+    const QString axis = chart.fixedAxis
+        ? QStringLiteral("%1..%2").arg(chart.valueRange->first).arg(chart.valueRange->second)
+        : QString::number(chart.valueRange.has_value());
+    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
         .arg(chart.quantity)
         .arg(straight)
         .arg(thinned)
-        .arg(chart.valueRange.has_value())
+        .arg(axis)
         .arg(chart.values.unit)
         .arg(chart.values.decimals)
         .arg(bool(chart.values.text))
-        .arg(chart.series.size());
+        .arg(chart.series.size())
+        .arg(chart.legend);
 }
 
 }

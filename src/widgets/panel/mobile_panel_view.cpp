@@ -47,7 +47,6 @@ int sp(double units)
     return int(std::lround(ScreenUtil::sp(units)));
 }
 
-constexpr double kAreaHeight = 700; // the chart-or-list area, its control row included
 constexpr double kControlsHeight = 80; // what the area gives its control row
 constexpr double kFullBarHeight = 60; // the full-screen control bar
 const QColor kActive(0xFF494949); // the pause button while paused
@@ -183,7 +182,7 @@ MobilePanelView::MobilePanelView(MeasuringPanelBase& core, PageServices services
 
     m_area = new QWidget(content);
     m_area->setObjectName(QStringLiteral("mobileViewArea"));
-    m_area->setFixedHeight(h(kAreaHeight));
+    m_area->setFixedHeight(h(core.rules().viewAreaHeight));
     m_areaColumn = new QVBoxLayout(m_area);
     m_areaColumn->setContentsMargins(0, 0, 0, 0);
     m_areaColumn->setSpacing(0);
@@ -476,7 +475,7 @@ void MobilePanelView::placeViews()
         m_views->setMaximumHeight(QWIDGETSIZE_MAX);
         m_fullColumn->addWidget(m_views, 1);
     } else {
-        m_views->setFixedHeight(h(kAreaHeight - kControlsHeight));
+        m_views->setFixedHeight(h(m_core.rules().viewAreaHeight - kControlsHeight));
         m_areaColumn->addWidget(m_views);
     }
     m_pages->setCurrentWidget(m_fullscreen ? m_fullPage : static_cast<QWidget*>(m_scroll));

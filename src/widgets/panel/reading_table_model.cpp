@@ -140,7 +140,8 @@ QVariant ReadingTableModel::headerData(int section, Qt::Orientation orientation,
         return {};
     if (!c.headerText.isEmpty())
         return c.headerText;
-    return tr_(m_rules.listHeaderKeys.value(c.key, c.key)) + c.headerSuffix;
+    return tr_(m_rules.listHeaderKeys.value(c.key, c.key))
+        + m_rules.listHeaderSuffixes.value(c.key, c.headerSuffix);
 }
 
 QString ReadingTableModel::copyText(int row) const

@@ -215,8 +215,9 @@ void MeasuringPanelBase::clearLocalData()
     if (m_family.onClear)
         m_family.onClear(*this);
     emit stateChanged();
-    if (!m_family.clearToastKey.isEmpty())
-        ToastUtil::showSuccess(tr_(m_family.clearToastKey));
+    const QString& toast = m_rules.clearToastKey.isEmpty() ? m_family.clearToastKey : m_rules.clearToastKey;
+    if (!toast.isEmpty())
+        ToastUtil::showSuccess(tr_(toast));
 }
 
 void MeasuringPanelBase::setSamplingInterval(double seconds, bool reported)

@@ -59,11 +59,12 @@ PanelCardCell valueCell(const QString& label, const PanelCardText& text, const Q
     return c;
 }
 
-PanelCardCell emptyCell(const QString& label)
+PanelCardCell emptyCell(const QString& label, const QString& text)
 {
     PanelCardCell c;
     c.kind = PanelCardCell::Kind::Empty;
     c.label = label;
+    c.emptyText = text;
     return c;
 }
 

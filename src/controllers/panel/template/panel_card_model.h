@@ -42,6 +42,7 @@ struct PanelCardText {
 struct PanelCardLine {
     QString badge;
     QString text;
+    QString caption = {}; // a small card's name of the value beside it ("PF")
     bool operator==(const PanelCardLine&) const = default;
 };
 
@@ -57,6 +58,11 @@ struct PanelCardCell {
     QList<PanelCardLine> lines; // a lines card's
     QString foot; // a lines card's note beside the label
     bool enlarged = false; // the only card: larger value and unit
+    // A small card: its lines side by side, each its caption then its value;
+    // an empty one shows its label alone.
+    bool compact = false;
+    // An empty card's text under its label; empty: "no_data".
+    QString emptyText = {};
     bool operator==(const PanelCardCell&) const = default;
 };
 
@@ -93,6 +99,6 @@ PanelCardText text(const std::optional<double>& value, const PanelLimitState& li
 // Phone cards: a value card from its texts, and the empty card of a
 // quantity without a reading.
 PanelCardCell valueCell(const QString& label, const PanelCardText& text, const QString& badge = {});
-PanelCardCell emptyCell(const QString& label);
+PanelCardCell emptyCell(const QString& label, const QString& text = {});
 
 }

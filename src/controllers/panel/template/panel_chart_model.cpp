@@ -185,6 +185,7 @@ PanelChartModel::MobileFrame PanelChartModel::mobileFrame(const PanelCoreFamily&
     points.rebuildAt(family, buffer, newest);
     const bool window = family.mobile.chartValueWindow;
     f.straightLines = family.mobile.chartStraightLines;
+    QList<std::pair<double, double>> extents; // each chart's lowest and highest value
     for (int q = 0; q < family.quantities.size() && q < points.groupStart.size(); ++q) {
         const PanelQuantity& quantity = family.quantities[q];
         if (quantity.shown && !quantity.shown(settings))
@@ -212,17 +213,40 @@ PanelChartModel::MobileFrame PanelChartModel::mobileFrame(const PanelCoreFamily&
         // unless the platform keeps it to say "no_data".
         if (!any && !family.mobile.chartKeepsEmpty)
             continue;
+        if (family.mobile.chartsCombined && !f.charts.isEmpty()) {
+            f.charts.first().series += chart.series;
+            extents.first() = { std::min(extents.first().first, lo), std::max(extents.first().second, hi) };
+            continue;
+        }
         if (family.chartValues)
             chart.values = family.chartValues(q, buffer);
         if (chart.values.unit.isEmpty())
             chart.values.unit = quantity.unit;
-        if (family.mobile.chartValueAxis && lo <= hi)
-            chart.valueRange = family.mobile.chartValueAxis(lo, hi);
-        else if (window)
-            chart.valueRange = valueWindow(lo, hi);
         f.charts.append(std::move(chart));
+        extents.append({ lo, hi });
+    }
+    for (qsizetype i = 0; i < f.charts.size(); ++i) {
+        MobileChart& chart = f.charts[i];
+        chart.legend = family.mobile.chartLegend;
+        const auto [lo, hi] = extents[i];
+        if (family.mobile.chartValueAxis && lo <= hi) {
+            chart.valueRange = family.mobile.chartValueAxis(lo, hi);
+            chart.fixedAxis = true;
+        } else if (window)
+            chart.valueRange = valueWindow(lo, hi);
     }
     return f;
+}
+
+std::pair<double, double> PanelChartModel::multiplesOf8(double lo, double hi)
+{
+    double from = std::floor(lo / 8) * 8;
+    double to = std::ceil(hi / 8) * 8;
+    if (from == to) {
+        from -= 8;
+        to += 8;
+    }
+    return { from, to };
 }
 
 std::pair<double, double> PanelChartModel::valueWindow(double lo, double hi)

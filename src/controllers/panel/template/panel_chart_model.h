@@ -69,6 +69,11 @@ public:
         // The value axis (valueWindow of the points); none: the chart's own
         // automatic range.
         std::optional<std::pair<double, double>> valueRange;
+        // The family's own axis: valueRange stands as it is whatever part of
+        // the window is shown (a window follows the points drawn).
+        bool fixedAxis = false;
+        // A legend under a chart of one series too.
+        bool legend = false;
     };
     struct MobileFrame {
         bool hasReadings = false;
@@ -115,6 +120,9 @@ public:
     // beyond both ends, or, when the span is below max(0.5, 2 % of |mid|),
     // that least span centred on the mid; (0, 1) without values.
     static std::pair<double, double> valueWindow(double lo, double hi);
+    // A value axis out to the multiples of 8 around lo and hi; when both
+    // fall on one multiple of 8, 8 further both ways, so the axis keeps a span.
+    static std::pair<double, double> multiplesOf8(double lo, double hi);
 
     // The chart starts afresh (a refresh button): zoom, pan and trackball
     // reset; the buffer stays.

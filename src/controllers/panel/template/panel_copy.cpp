@@ -17,12 +17,19 @@ QString PanelCoreFamily::copyText(const MarkedMeasurement& entry, const DeviceMo
     QStringList parts { entry.measurement->timestamp.toString(c.timeFormat) };
     if (!c.deviceLast)
         parts << name + QLatin1Char('[') + id + QLatin1Char(']');
+    const bool labelled = platform == PanelPlatform::Mobile && mobile.copyLabelled;
     for (const PanelCopyField& f : c.fields) {
-        if ((f.shown && !f.shown(settings)) || (f.has && !f.has(entry))
-            || (!f.listColumn.isEmpty() && !columnKeys.contains(f.listColumn))
-            || (f.platform && *f.platform != platform))
+        if ((f.shown && !f.shown(settings))
+            || (!f.listColumn.isEmpty() && !columnKeys.contains(f.listColumn)))
             continue;
-        parts << f.text(entry);
+        const bool has = !f.has || f.has(entry);
+        if (!has && !(labelled && !f.missingText.isEmpty()))
+            continue;
+        const QString label
+            = labelled && !f.labelKey.isEmpty() ? tr_(f.labelKey) + QLatin1Char(':') : QString();
+        const QString value
+            = platform == PanelPlatform::Mobile && f.mobileText ? f.mobileText(entry) : f.text(entry);
+        parts << label + (has ? value : f.missingText);
     }
     if (c.deviceLast)
         parts << tr_("device_id") + QLatin1Char(':') + id << tr_("device_name") + QLatin1Char(':') + name;

@@ -131,9 +131,13 @@ struct PanelCopyField {
     std::function<bool(const MarkedMeasurement&)> has = {};
     // Only while the list shows the column of this key; empty: always.
     QString listColumn = {};
-    // Only on that platform's pages (a value the phone copies with more
-    // decimals); none: on both.
-    std::optional<PanelPlatform> platform = {};
+    // A platform's labelled line (PanelPlatformRules::copyLabelled): the key
+    // of the label before the value ("Voltage:230.1V"), and the text of a
+    // value the row lacks ("--Hz"; empty: the value is left out).
+    QString labelKey = {};
+    QString missingText = {};
+    // The phone's text where it differs from the desktop's; empty: `text`.
+    std::function<QString(const MarkedMeasurement&)> mobileText = {};
 };
 
 // The clipboard line: the reading's time, the device, the values joined by
@@ -221,12 +225,17 @@ struct PanelPlatformRules {
     // Header keys in place of a column's own, by column key ("remarks" shown
     // as "remark_info").
     QHash<QString, QString> listHeaderKeys = {};
+    // Fixed text after a column's header in place of its own, by column key ("(℃)").
+    QHash<QString, QString> listHeaderSuffixes = {};
     // Text after every cell of a column, by column key (" V").
     QHash<QString, QString> listCellSuffixes = {};
     // A tapped row's toast and the note's label in its copied line; empty:
     // the family's.
     QString copyToastKey = {};
     QString copyNoteKey = {};
+    // The copied values each after their label, a value the row lacks as its
+    // missing text (see PanelCopyField).
+    bool copyLabelled = false;
     // The charts of one quantity each take their own value window
     // (PanelChartModel::valueWindow); false: the chart's automatic range.
     bool chartValueWindow = true;
@@ -245,7 +254,26 @@ struct PanelPlatformRules {
     // Leaving full screen asks for portrait again instead of freeing every
     // orientation.
     bool fullscreenExitKeepsPortrait = false;
+    // One chart of every shown quantity's series (the first quantity's
+    // values and unit) in place of one chart each.
+    bool chartsCombined = false;
+    // Every chart names its series in a legend, one series or more; false:
+    // only the charts of two or more.
+    bool chartLegend = false;
     PanelFrameTexts frame = {};
+    // The sampling sheet's time-out toast on this platform; empty: the
+    // family's sampling command's.
+    QString samplingTimeoutKey = {};
+    // The chart-or-list area's height in design units, its control row included.
+    int viewAreaHeight = 700;
+    // CSV header keys in place of a column's own, by column key ("is_marked"
+    // written as "marked").
+    QHash<QString, QString> csvHeaderKeys = {};
+    // The error toast of an export that could not be built carries its
+    // reason after ": "; false: the family's key alone.
+    bool exportFailReason = true;
+    // The success toast after the local data was cleared; empty: the family's.
+    QString clearToastKey = {};
 
     // The mobile page's unless a family says otherwise: above 1000 entries
     // the oldest go, a redraw 100 ms after the last reading, the newest 200
@@ -485,7 +513,8 @@ struct PanelCoreFamily {
         const QString& deviceId, const MeasurementModel& reading, const QString& note) const;
     // The translated header fields and one CSV line (no line end) of the
     // columns the exported entries (oldest first) have.
-    QStringList csvHeader(const std::vector<MarkedMeasurement>& entries) const;
+    QStringList csvHeader(
+        const std::vector<MarkedMeasurement>& entries, PanelPlatform platform = PanelPlatform::Desktop) const;
     QString csvRow(const MarkedMeasurement& entry, const DeviceModel& device,
         const std::vector<MarkedMeasurement>& entries = {}) const;
 };

@@ -17,12 +17,15 @@ bool exported(const PanelCsvColumn& c, const std::vector<MarkedMeasurement>& ent
 
 }
 
-QStringList PanelCoreFamily::csvHeader(const std::vector<MarkedMeasurement>& entries) const
+QStringList PanelCoreFamily::csvHeader(
+    const std::vector<MarkedMeasurement>& entries, PanelPlatform platform) const
 {
+    const QHash<QString, QString> keys
+        = platform == PanelPlatform::Mobile ? mobile.csvHeaderKeys : QHash<QString, QString>();
     QStringList h;
     for (const PanelCsvColumn& c : csvColumns)
         if (exported(c, entries))
-            h << (c.headerText ? c.headerText() : tr_(c.key)) + c.headerSuffix;
+            h << (c.headerText ? c.headerText() : tr_(keys.value(c.key, c.key))) + c.headerSuffix;
     return h;
 }
 
@@ -42,13 +45,13 @@ QString PanelCoreFamily::csvRow(const MarkedMeasurement& entry, const DeviceMode
 namespace PanelCsv
 {
 
-QString build(
-    const PanelCoreFamily& family, const std::vector<MarkedMeasurement>& entries, const DeviceModel& device)
+QString build(const PanelCoreFamily& family, const std::vector<MarkedMeasurement>& entries,
+    const DeviceModel& device, PanelPlatform platform)
 {
     QString text;
     text.reserve(int(entries.size()) * 96 + 256);
     text += QChar(0xFEFF);
-    text += CsvUtil::row(family.csvHeader(entries));
+    text += CsvUtil::row(family.csvHeader(entries, platform));
     text += QLatin1Char('\n');
     for (const MarkedMeasurement& e : entries) {
         text += family.csvRow(e, device, entries);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/panel/template/marked_measurement.h"
+#include "controllers/panel/template/panel_core_family.h"
 
 #include <QString>
 
@@ -17,10 +18,11 @@ class MeasurementModel;
 namespace PanelCsv
 {
 
-// A byte-order mark, the family's translated header for these entries and one
-// line per entry (oldest first), every line ending in a line feed.
-QString build(
-    const PanelCoreFamily& family, const std::vector<MarkedMeasurement>& entries, const DeviceModel& device);
+// A byte-order mark, the family's translated header for these entries (the
+// platform's header keys) and one line per entry (oldest first), every line
+// ending in a line feed.
+QString build(const PanelCoreFamily& family, const std::vector<MarkedMeasurement>& entries,
+    const DeviceModel& device, PanelPlatform platform = PanelPlatform::Desktop);
 
 // The entries to save: the marked ones when the settings list only marked
 // entries, else the whole buffer.

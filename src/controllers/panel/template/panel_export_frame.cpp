@@ -21,10 +21,12 @@ PanelExportFrame PanelExportFrame::of(const MeasuringPanelBase& core, const QDat
         return frame;
     }
     try {
-        frame.text = PanelCsv::build(core.family(), frame.rows, device);
+        frame.text = PanelCsv::build(core.family(), frame.rows, device, core.platform());
     } catch (const std::exception& e) {
         frame.outcome = Outcome::Failed;
-        frame.error = tr_(core.family().exportFailKey) + QStringLiteral(": ") + QString::fromUtf8(e.what());
+        frame.error = tr_(core.family().exportFailKey);
+        if (core.rules().exportFailReason)
+            frame.error += QStringLiteral(": ") + QString::fromUtf8(e.what());
         return frame;
     }
     frame.fileName = FileService::csvFileName(device.deviceId, now);

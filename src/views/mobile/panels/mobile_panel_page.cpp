@@ -55,8 +55,12 @@ void MobilePanelPage::connectSheets()
 {
     // Each sheet ends itself when it closes; the file sheet is kept and
     // lists the folder afresh every time it opens.
-    connect(m_view, &MobilePanelView::samplingAsked, this,
-        [this] { MobileSamplingSheet::openFor(m_core->family().sampling, *m_core, this); });
+    connect(m_view, &MobilePanelView::samplingAsked, this, [this] {
+        SamplingCommand command = m_core->family().sampling;
+        if (!m_core->rules().samplingTimeoutKey.isEmpty())
+            command.timeoutToastKey = m_core->rules().samplingTimeoutKey;
+        MobileSamplingSheet::openFor(command, *m_core, this);
+    });
     connect(m_view, &MobilePanelView::settingsAsked, this, [this] {
         auto* settings = new MobileOtherSettingsPage(*m_core, m_services, m_stack);
         connect(settings, &MobileOtherSettingsPage::entryChosen, this, &MobilePanelPage::openEntry);

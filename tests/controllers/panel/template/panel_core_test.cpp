@@ -17,6 +17,7 @@
 #include "models/exceed_limit.h"
 #include "platform/registry.h"
 #include "support/limit_channel.h"
+#include "support/manual_clock.h"
 #include "support/temp_storage.h"
 #include "support/toast_recorder.h"
 #include "translations/app_translations.h"
@@ -35,40 +36,7 @@ using namespace paneltest;
 namespace
 {
 
-// Time and the trailing timer under the test's control: advanceTo() fires a
-// due timer before the time moves on.
-class ManualClock : public RedrawThrottle::Clock
-{
-public:
-    explicit ManualClock(qint64* now)
-        : m_now(now)
-    {
-    }
-    qint64 nowMs() override { return *m_now; }
-    void arm(int delayMs, std::function<void()> fire) override
-    {
-        m_fire = std::move(fire);
-        m_due = *m_now + delayMs;
-    }
-    void cancel() override { m_fire = nullptr; }
-    bool armed() const override { return bool(m_fire); }
-    qint64 due() const { return m_due; }
-    void advanceTo(qint64 t)
-    {
-        if (m_fire && m_due <= t) {
-            *m_now = m_due;
-            auto f = std::move(m_fire);
-            m_fire = nullptr;
-            f();
-        }
-        *m_now = t;
-    }
-
-private:
-    qint64* m_now;
-    std::function<void()> m_fire;
-    qint64 m_due = -1;
-};
+using testsupport::ManualClock;
 
 class PanelCore : public ::testing::Test
 {

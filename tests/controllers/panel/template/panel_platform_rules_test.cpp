@@ -11,6 +11,7 @@
 #include "controllers/panel/families/three_phase_ac/three_phase_ac_collect_panel_logic.h"
 #include "controllers/panel/families/transmitter/d9_transmitter_panel_logic.h"
 #include "controllers/panel/template/measuring_panel_base.h"
+#include "controllers/panel/template/panel_chart_model.h"
 #include "controllers/panel/template/panel_core_family.h"
 #include "controllers/panel/template/redraw_throttle.h"
 
@@ -123,6 +124,55 @@ PanelPlatformRules d8Mobile()
     return r;
 }
 
+// The A6/A7 phone: every list column fixed, a unit after every number, the
+// copied line labelled with the note's "remarks", and the sampling sheet's
+// time-out toast "operation_timeout".
+PanelPlatformRules a6Mobile()
+{
+    PanelPlatformRules r = mobile();
+    r.listColumnWidths = { { "time", 65 }, { "voltage", 80 }, { "current", 80 }, { "active_power", 100 },
+        { "apparent_power", 100 }, { "power_factor", 90 }, { "frequency", 70 }, { "energy", 90 },
+        { "device_id", 95 }, { "device_name", 140 }, { "remarks", 200 } };
+    r.listCellSuffixes = { { "voltage", " V" }, { "current", " A" }, { "active_power", " W" },
+        { "apparent_power", " VA" }, { "frequency", " Hz" }, { "energy", " kWh" } };
+    r.copyLabelled = true;
+    r.copyNoteKey = QStringLiteral("remarks");
+    r.samplingTimeoutKey = QStringLiteral("operation_timeout");
+    return r;
+}
+
+// The temperature phones: "1.0S", charts on multiples of 8 with one
+// decimal and a legend, a list at least 800 wide, their own CSV header words and clear
+// toasts; the E6 saves failing without a reason, the E5 with both channels
+// in one lower chart under the channels' labels.
+PanelPlatformRules e6Mobile()
+{
+    PanelPlatformRules r = mobileUnspaced();
+    r.chartValueAxis = &PanelChartModel::multiplesOf8;
+    r.listMinWidth = 800;
+    r.chartLegend = true;
+    r.csvHeaderKeys = { { "is_marked", "marked" }, { "device_remarks", "remarks" } };
+    r.clearToastKey = QStringLiteral("clear_local_data");
+    r.exportFailReason = false;
+    return r;
+}
+
+PanelPlatformRules e5Mobile()
+{
+    PanelPlatformRules r = mobileUnspaced();
+    r.chartValueAxis = &PanelChartModel::multiplesOf8;
+    r.chartsCombined = true;
+    r.listMinWidth = 800;
+    r.chartLegend = true;
+    r.viewAreaHeight = 400;
+    r.csvHeaderKeys = { { "device_remarks", "mark_content" } };
+    r.clearToastKey = QStringLiteral("local_data_cleared");
+    r.listHeaderKeys = { { "temperature1_c", "temperature_1" }, { "temperature2_c", "temperature_2" } };
+    r.listHeaderSuffixes = { { "temperature1_c", "(℃)" }, { "temperature2_c", "(℃)" } };
+    r.copyNoteKey = QStringLiteral("remarks");
+    return r;
+}
+
 struct Row {
     const char* families;
     const PanelCoreFamily& family;
@@ -159,11 +209,11 @@ TEST(PanelPlatformRules, EachFamilysDesktopAndMobileFiguresMatchTheFamilyTable)
         { "D7", MultiChannelDCCollect::coreFamily(), desktop(), d7Mobile() },
         { "D8", BattCollect::coreFamily(), desktop(), d8Mobile() },
         { "D9", D9Transmitter::coreFamily(), desktop(), d9Mobile() },
-        { "A6/A7", SinglePhaseACCollect::coreFamily(), desktop(), mobile() },
+        { "A6/A7", SinglePhaseACCollect::coreFamily(), desktop(), a6Mobile() },
         { "A8", ThreePhaseACCollect::coreFamily(ThreePhaseACCollect::Model::A8), desktop(50), mobile() },
         { "A9", ThreePhaseACCollect::coreFamily(ThreePhaseACCollect::Model::A9), desktop(50), mobile() },
-        { "E6", TemperatureCollect::tempHumidityCoreFamily(), desktop(), mobile() },
-        { "E5", TemperatureCollect::twoChannelCoreFamily(), desktop(), mobile() },
+        { "E6", TemperatureCollect::tempHumidityCoreFamily(), desktop(), e6Mobile() },
+        { "E5", TemperatureCollect::twoChannelCoreFamily(), desktop(), e5Mobile() },
         { "H4", Multimeter::coreFamily(Multimeter::Model::NoLcd), desktop(),
             rules(Overflow::DropOldest, 2000, 2000, Pace::Debounce, 150, 200, QStringLiteral("no_data"),
                 PanelFrameTexts::mobileDefaults()) },

@@ -17,6 +17,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
 namespace paneltest
 {
@@ -32,6 +33,25 @@ inline QByteArray dcFramePayload(quint32 uv)
 {
     QByteArray p = QByteArray::fromHex("0000000003");
     for (auto [type, value] : { std::pair { 1, uv }, std::pair { 3, 2000000u }, std::pair { 4, 3000000u } }) {
+        p.append(char(type));
+        p.append(char(0));
+        DeviceFrame::put32(p, value);
+    }
+    return p;
+}
+
+// A single-phase AC collector's measurement frame (0x0A05): 230.1 V, 1.5 A,
+// 320.246 W, 330.150 VA, PF 0.970, 12.345 kWh and, when given, the
+// frequency in 0.01 Hz.
+inline QByteArray singlePhaseFramePayload(std::optional<quint32> freq)
+{
+    QList<std::pair<int, quint32>> records { { 2, 230100000 }, { 4, 1500000 }, { 9, 320246 }, { 10, 330150 },
+        { 11, 970 }, { 12, 12345 } };
+    if (freq)
+        records.append({ 14, *freq });
+    QByteArray p(4, 0);
+    p.append(char(records.size()));
+    for (auto [type, value] : records) {
         p.append(char(type));
         p.append(char(0));
         DeviceFrame::put32(p, value);

@@ -59,7 +59,9 @@ const QHash<QString, QString>& mobilePanels()
 
 // The pages built here; the others still name their class.
 const QStringList kBuilt { "DCCollectPanelMobilePage", "MultiChannelDCCollectPanelMobilePage",
-    "D9TransmitterPanelMobilePage", "SingleVoltageCollectPanelMobilePage", "BattCollectPanelMobilePage" };
+    "D9TransmitterPanelMobilePage", "SingleVoltageCollectPanelMobilePage",
+    "SinglePhaseACCollectPanelMobilePage", "TwoChannelTemperaturePanelMobilePage",
+    "TempHumidityPanelMobilePage", "BattCollectPanelMobilePage" };
 
 class MobilePageSetTest : public OfflinePanelTest
 {
@@ -155,6 +157,8 @@ TEST_F(MobilePageSetTest, EachFamilysSettingsEntryOpensItsTool)
         { "D9A0000001", "measurement_zero", "MobileZeroConfirmDialog" },
         { "D9A0000001", "set_measure_offset", "D9TransmitterMeasureOffsetMobilePage" },
         { "D3A0000001", "set_outage_report", "SingleVoltageOutageSettingsMobilePage" },
+        { "A7A0000001", "set_current_transformer", "CurrentTransformerMobilePage" },
+        { "A6A0000001", "reset_total_energy", "EnergyZeroConfirmMobileDialog" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.id) + ' ' + c.key);

@@ -285,31 +285,35 @@ QList<PanelListColumn> listColumns(int cells, PanelPlatform platform)
     return out;
 }
 
-// The clipboard's values of one platform: the pack's and the live cells'
-// with that platform's decimals, the temperatures with one.
-QList<PanelCopyField> copyFields(PanelPlatform platform)
+// The clipboard's values: the pack's and the live cells' with each
+// platform's decimals, the temperatures with one.
+QList<PanelCopyField> copyFields()
 {
-    const int d = listDecimals(platform);
-    auto field = [platform](std::function<QString(const BatteryVoltageMeasurement&)> text) {
-        PanelCopyField f { [text](const MarkedMeasurement& e) { return text(batt(*e.measurement)); } };
-        f.platform = platform;
+    using M = const BatteryVoltageMeasurement&;
+    using Text = std::function<QString(M, int decimals)>;
+    auto field = [](Text text) {
+        PanelCopyField f { [text](const MarkedMeasurement& e) {
+            return text(batt(*e.measurement), listDecimals(PanelPlatform::Desktop));
+        } };
+        f.mobileText = [text](const MarkedMeasurement& e) {
+            return text(batt(*e.measurement), listDecimals(PanelPlatform::Mobile));
+        };
         return f;
     };
-    using M = const BatteryVoltageMeasurement&;
-    return { field([d](M m) {
+    return { field([](M m, int d) {
                 return QStringLiteral("总电压:") + fixed(double(m.totalVoltageRaw) / 100.0, d)
                     + QLatin1Char('V');
             }),
-        field([d](M m) {
+        field([](M m, int d) {
             return QStringLiteral("电流:") + fixed(double(m.currentRaw) / 100.0, d) + QLatin1Char('A');
         }),
-        field([](M m) {
+        field([](M m, int) {
             return QStringLiteral("温度1:") + temperatureOrDash(m.temp1Raw) + QStringLiteral("°C");
         }),
-        field([](M m) {
+        field([](M m, int) {
             return QStringLiteral("温度2:") + temperatureOrDash(m.temp2Raw) + QStringLiteral("°C");
         }),
-        field([d](M m) {
+        field([](M m, int d) {
             QStringList cells;
             const QList<double> volts = m.cellVoltages();
             for (int i = 0; i < liveCells(m); ++i)
@@ -490,7 +494,7 @@ PanelCoreFamily makeCoreFamily()
         return listColumns(platform == PanelPlatform::Mobile ? 32 : cellColumns(rows, core), platform);
     };
     f.listColumnsKept = true;
-    f.copyLine.fields = copyFields(PanelPlatform::Desktop) + copyFields(PanelPlatform::Mobile);
+    f.copyLine.fields = copyFields();
     f.limitsRoute = QStringLiteral("/set_exceed_limits");
     f.signEndpoint = QStringLiteral("/v2/batt-meas/sign");
     f.signFields = signFields();

@@ -143,12 +143,38 @@ QList<PanelCopyField> copyFields()
         = field([](M m) { return formatFixed(hertz(m).value_or(0), 2) + QStringLiteral("Hz"); });
     frequency.has = [](const MarkedMeasurement& e) { return hertz(ac(*e.measurement)).has_value(); };
     frequency.listColumn = QStringLiteral("frequency");
-    return { field([](M m) { return formatSinglePhaseACVoltage(volts(m)) + QLatin1Char('V'); }),
+    frequency.missingText = QStringLiteral("--Hz");
+    QList<PanelCopyField> fields {
+        field([](M m) { return formatSinglePhaseACVoltage(volts(m)) + QLatin1Char('V'); }),
         field([](M m) { return formatSinglePhaseACCurrentNoK(amps(m)) + QLatin1Char('A'); }),
         field([](M m) { return formatSinglePhaseACPowerNoK(watts(m)) + QLatin1Char('W'); }),
         field([](M m) { return formatSinglePhaseACPowerNoK(voltAmperes(m)) + QStringLiteral("VA"); }),
         field([](M m) { return formatFixed(powerFactor(m), 3); }), frequency,
-        field([](M m) { return formatFixed(kilowattHours(m), 3) + QStringLiteral("kWh"); }) };
+        field([](M m) { return formatFixed(kilowattHours(m), 3) + QStringLiteral("kWh"); })
+    };
+    // The phone's line names each value by its column.
+    const char* const labels[]
+        = { "voltage", "current", "active_power", "apparent_power", "power_factor", "frequency", "energy" };
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        fields[i].labelKey = QLatin1String(labels[i]);
+    return fields;
+}
+
+// The phone's list: the fixed widths of its columns, and the unit after
+// every number (its headers name none).
+void addMobileList(PanelPlatformRules& m)
+{
+    const std::pair<const char*, int> widths[] = { { "time", 65 }, { "voltage", 80 }, { "current", 80 },
+        { "active_power", 100 }, { "apparent_power", 100 }, { "power_factor", 90 }, { "frequency", 70 },
+        { "energy", 90 }, { "device_id", 95 }, { "device_name", 140 }, { "remarks", 200 } };
+    for (auto [key, width] : widths)
+        m.listColumnWidths.insert(QLatin1String(key), width);
+    const std::pair<const char*, const char*> units[] = { { "voltage", " V" }, { "current", " A" },
+        { "active_power", " W" }, { "apparent_power", " VA" }, { "frequency", " Hz" }, { "energy", " kWh" } };
+    for (auto [key, unit] : units)
+        m.listCellSuffixes.insert(QLatin1String(key), QLatin1String(unit));
+    m.copyLabelled = true;
+    m.copyNoteKey = QStringLiteral("remarks");
 }
 
 // The raw counts; a reading without a frequency sends a null one.
@@ -244,6 +270,8 @@ PanelCoreFamily makeCoreFamily()
     f.csvColumns = csvColumns();
     // 0x0A01 [t hi, t lo], the slider by 0.5 s: the template's sheet as it is.
     f.sampling = SamplingCommand {};
+    f.mobile.samplingTimeoutKey = QStringLiteral("operation_timeout");
+    addMobileList(f.mobile);
     f.settingsItems = {
         PanelSettingsItem { QStringLiteral("set_current_transformer"), true,
             [](const QString& id) { return id.startsWith(QLatin1String("A7")); } },

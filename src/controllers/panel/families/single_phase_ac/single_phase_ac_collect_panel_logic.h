@@ -5,8 +5,13 @@
 
 #include <optional>
 
+#include <QList>
+
 struct DeviceFamily;
+struct PanelCardArea;
+struct PanelCardText;
 struct PanelCoreFamily;
+class MeasuringPanelBase;
 class SinglePhaseACMeasurement;
 
 // The logic half of the measuring-panel descriptor of the single-phase AC
@@ -29,5 +34,19 @@ double voltAmperes(const SinglePhaseACMeasurement& m);
 double powerFactor(const SinglePhaseACMeasurement& m);
 double kilowattHours(const SinglePhaseACMeasurement& m);
 std::optional<double> hertz(const SinglePhaseACMeasurement& m);
+
+// The cards of voltage, current and active power, in this order, at the
+// reading the panel shows: each number in the unit its size takes
+// ("1.500" "kA" from 1000 A), "--" in "V", "A" and "W" without a reading,
+// each limit in the unit its own size takes, or `off` for a limit switched
+// off, and whether it is broken.
+QList<PanelCardText> valueCardTexts(const MeasuringPanelBase& core, const QString& off);
+
+// The phone's six cards in three rows: voltage | current, active power |
+// energy (today, yesterday, total; "unknown" for a day the service has not
+// given, "KWh" at its foot), then two small ones: apparent power | power
+// factor with two decimals, and the frequency beside it when the reading
+// has one. Without a reading every card is empty ("no_measurement_data").
+PanelCardArea mobileCards(const MeasuringPanelBase& core);
 
 }

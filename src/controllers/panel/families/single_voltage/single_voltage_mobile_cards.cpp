@@ -1,6 +1,7 @@
 #include "controllers/panel/families/single_voltage/single_voltage_collect_panel_logic.h"
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "controllers/panel/template/panel_card_model.h"
+#include "controllers/panel/template/panel_chart_model.h"
 #include "models/device_model.h"
 #include "translations/app_translations.h"
 
@@ -38,13 +39,7 @@ PanelCardArea mobileCards(const MeasuringPanelBase& core)
 
 std::pair<double, double> mobileValueAxis(double lo, double hi)
 {
-    double from = std::floor(lo / 8) * 8;
-    double to = std::ceil(hi / 8) * 8;
-    if (from == to) {
-        from -= 8;
-        to += 8;
-    }
-    return { from, to };
+    return PanelChartModel::multiplesOf8(lo, hi);
 }
 
 }

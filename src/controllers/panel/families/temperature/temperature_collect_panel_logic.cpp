@@ -1,5 +1,6 @@
 #include "controllers/panel/families/temperature/temperature_collect_panel_logic.h"
 
+#include "controllers/panel/template/panel_chart_model.h"
 #include "controllers/panel/template/panel_core_family.h"
 #include "controllers/panel/template/panel_csv.h"
 #include "controllers/panel/template/panel_sign.h"
@@ -208,14 +209,28 @@ SamplingCommand samplingCommand()
     return s;
 }
 
-void fillCommon(PanelCoreFamily& f, const FamilyPair& p, quint32 firstArgb, quint32 secondArgb)
+constexpr quint32 kE6Colours[2] = { 0xFFFF9800, 0xFF2196F3 }; // orange, blue
+constexpr quint32 kE5Colours[2] = { 0xFFFF6E40, 0xFF00BCD4 }; // deep-orange accent, cyan
+
+void fillCommon(PanelCoreFamily& f, const FamilyPair& p, const quint32 (&argb)[2])
 {
     f.modelCodes = p.catalogue.modelCodes;
     f.accepts = p.catalogue.acceptsRecord;
-    f.quantities = { chartQuantity(p.first, firstArgb, p.chartTest),
-        chartQuantity(p.second, secondArgb, p.chartTest) };
+    f.quantities
+        = { chartQuantity(p.first, argb[0], p.chartTest), chartQuantity(p.second, argb[1], p.chartTest) };
     f.openCommands = { PanelCommand { 0x0A03, {} }, PanelCommand { 0x0A06, {} } };
     f.sampling = samplingCommand();
+    // The family's own limit page, pushed under the route's name by each page set.
+    f.limitsRoute = QStringLiteral("/set_exceed_limits");
+    // The phone: the interval as "1.0S", each chart's values with one
+    // decimal on an axis of multiples of 8 and a legend, a list at least
+    // 800 wide.
+    PanelPlatformRules& m = f.mobile;
+    m.frame.intervalUnitSpaced = false;
+    m.chartValueAxis = &PanelChartModel::multiplesOf8;
+    m.listMinWidth = 800;
+    m.chartLegend = true;
+    f.chartValues = [](int, const std::vector<MarkedMeasurement>&) { return PanelChartValues { {}, 1 }; };
 }
 
 PanelCoreFamily makeTempHumidity()
@@ -224,7 +239,12 @@ PanelCoreFamily makeTempHumidity()
     PanelCoreFamily f;
     f.name = QStringLiteral("temperature and humidity collector");
     f.categoryKey = QStringLiteral("temp_humidity_collection");
-    fillCommon(f, p, 0xFFFF9800, 0xFF2196F3); // orange, blue
+    fillCommon(f, p, kE6Colours);
+    f.mobile.csvHeaderKeys = { { QStringLiteral("is_marked"), QStringLiteral("marked") },
+        { QStringLiteral("device_remarks"), QStringLiteral("remarks") } };
+    f.mobile.clearToastKey = QStringLiteral("clear_local_data");
+    // A failed save reads "Save failed" alone on the phone.
+    f.mobile.exportFailReason = false;
     f.listColumns
         = [&p](const DeviceSettings&, const std::vector<MarkedMeasurement>&, const MeasuringPanelBase*) {
               return listColumns(p, QStringLiteral("temperature"), QStringLiteral("(℃)"),
@@ -260,17 +280,34 @@ PanelCoreFamily makeTwoChannel()
     PanelCoreFamily f;
     f.name = QStringLiteral("two-channel temperature collector");
     f.categoryKey = QStringLiteral("two_channel_temperature_collection");
-    fillCommon(f, p, 0xFFFF6E40, 0xFF00BCD4); // deep-orange accent, cyan
+    fillCommon(f, p, kE5Colours);
+    PanelPlatformRules& m = f.mobile;
+    m.csvHeaderKeys = { { QStringLiteral("device_remarks"), QStringLiteral("mark_content") } };
+    m.clearToastKey = QStringLiteral("local_data_cleared");
+    m.viewAreaHeight = 400;
+    m.chartsCombined = true; // both channels in one chart
+    // The phone's headers name the channels by their labels: "T1(℃)".
+    m.listHeaderKeys = { { QStringLiteral("temperature1_c"), QStringLiteral("temperature_1") },
+        { QStringLiteral("temperature2_c"), QStringLiteral("temperature_2") } };
+    m.listHeaderSuffixes = { { QStringLiteral("temperature1_c"), QStringLiteral("(℃)") },
+        { QStringLiteral("temperature2_c"), QStringLiteral("(℃)") } };
+    m.copyNoteKey = QStringLiteral("remarks");
     f.listColumns = [&p](const DeviceSettings&, const std::vector<MarkedMeasurement>&,
                         const MeasuringPanelBase*) {
         return listColumns(p, QStringLiteral("temperature1_c"), {}, QStringLiteral("temperature2_c"), {});
     };
-    // The "℃" follows a channel's text even when it says "disconnected", and
-    // the remarks word is fixed in every language.
+    // The desktop's "℃" follows a channel's text even when it says
+    // "disconnected", and its remarks word is fixed in every language; the
+    // phone copies the number itself, in range or not, after the translated
+    // "remarks".
     auto channel = [](const char* key, const TemperatureQuantity& q) {
-        return PanelCopyField { [key, &q](const MarkedMeasurement& e) {
+        PanelCopyField field { [key, &q](const MarkedMeasurement& e) {
             return tr_(key) + QLatin1Char(':') + q.text(*e.measurement) + QStringLiteral("℃");
         } };
+        field.mobileText = [key, &q](const MarkedMeasurement& e) {
+            return tr_(key) + QLatin1Char(':') + oneDecimal(q.value(*e.measurement)) + QStringLiteral("℃");
+        };
+        return field;
     };
     f.copyLine.fields = { channel("temperature_1", p.first), channel("temperature_2", p.second) };
     f.signEndpoint = QStringLiteral("/v2/temp2/sign");
@@ -288,13 +325,22 @@ PanelCoreFamily makeTwoChannel()
 
 }
 
-const PanelCoreFamily& tempHumidityCoreFamily()
+const PanelCoreFamily& tempHumidityCoreFamily(PanelPlatform platform)
 {
-    static const PanelCoreFamily f = makeTempHumidity();
-    return f;
+    static const PanelCoreFamily desktop = makeTempHumidity();
+    // The phone's charts judge the range on the value rounded to one decimal
+    // (a humidity of 100.04 % is drawn as 100.0), as the E5's do everywhere.
+    static const PanelCoreFamily phone = [] {
+        PanelCoreFamily f = makeTempHumidity();
+        const FamilyPair& p = e6();
+        f.quantities = { chartQuantity(p.first, kE6Colours[0], RangeTest::Rounded),
+            chartQuantity(p.second, kE6Colours[1], RangeTest::Rounded) };
+        return f;
+    }();
+    return platform == PanelPlatform::Mobile ? phone : desktop;
 }
 
-const PanelCoreFamily& twoChannelCoreFamily()
+const PanelCoreFamily& twoChannelCoreFamily(PanelPlatform)
 {
     static const PanelCoreFamily f = makeTwoChannel();
     return f;

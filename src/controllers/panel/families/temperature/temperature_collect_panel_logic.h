@@ -1,11 +1,16 @@
 #pragma once
 
+#include "controllers/panel/template/panel_core_family.h"
+
+#include <QList>
 #include <QString>
 
 #include <optional>
 
 struct DeviceFamily;
-struct PanelCoreFamily;
+struct PanelCardArea;
+struct PanelCardText;
+class MeasuringPanelBase;
 
 // The logic half of the measuring-panel descriptors of the temperature
 // collectors: E6 (temperature and relative humidity) and E5 (two temperature
@@ -17,8 +22,10 @@ struct PanelCoreFamily;
 namespace TemperatureCollect
 {
 
-const PanelCoreFamily& tempHumidityCoreFamily(); // E6
-const PanelCoreFamily& twoChannelCoreFamily(); // E5
+// E6; the phone's charts test the range on the rounded value.
+const PanelCoreFamily& tempHumidityCoreFamily(PanelPlatform platform = PanelPlatform::Desktop);
+// E5, one descriptor for both page sets.
+const PanelCoreFamily& twoChannelCoreFamily(PanelPlatform platform = PanelPlatform::Desktop);
 // The families' entries in the catalogue: scales, ranges, limit channels.
 const DeviceFamily& tempHumidityCatalogue();
 const DeviceFamily& twoChannelCatalogue();
@@ -35,5 +42,16 @@ enum class RangeTest { Unrounded, Rounded };
 // A chart point's value: display value rounded to one decimal, or none when
 // it lies outside [min, max] by the given test.
 std::optional<double> chartValue(double display, double min, double max, RangeTest test);
+
+// The two cards' texts, channel 1 first, of the panel's newest reading: the
+// value with one decimal ("--" off its range or without a reading), its
+// unit, the limit lines (one decimal and the unit, or the text of a limit
+// that is off: the E5 desktop's fixed "关闭", else "disabled") and whether
+// the value breaks them (an out-of-range value still counts).
+QList<PanelCardText> cardTexts(const MeasuringPanelBase& core, PanelPlatform platform);
+// The phone's card area: one row of the two cards, badged "1" and "2"; a
+// value off its range, or no reading, gives its card as the label over
+// "disconnected".
+PanelCardArea mobileCards(const MeasuringPanelBase& core);
 
 }

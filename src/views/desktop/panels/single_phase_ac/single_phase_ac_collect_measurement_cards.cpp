@@ -2,7 +2,7 @@
 
 #include "controllers/panel/families/single_phase_ac/single_phase_ac_collect_panel_logic.h"
 #include "controllers/panel/template/measuring_panel_base.h"
-#include "controllers/panel/template/panel_limits.h"
+#include "controllers/panel/template/panel_card_model.h"
 #include "models/ac_measurements.h"
 #include "translations/app_translations.h"
 #include "utils/dc_format_util.h"
@@ -18,29 +18,11 @@
 namespace
 {
 
-const QString kOff = QStringLiteral("关闭");
 const QString kNone = QStringLiteral("--");
 const char* const kKeys[3] = { "voltage", "current", "power" };
 const char* const kLabels[3] = { "voltage", "current", "active_power" };
-
-// {number, unit} of a quantity; a limit shows both, in the unit that suits
-// its own size (1500 W reads 1.500 kW beside a value in W).
-QStringList quantityText(int q, double v)
-{
-    switch (q) {
-    case 0:
-        return { formatSinglePhaseACVoltage(v), QStringLiteral("V") };
-    case 1:
-        return formatSinglePhaseACCurrent(v);
-    default:
-        return formatSinglePhaseACPower(v);
-    }
-}
-
-QString limitText(int q, const std::optional<double>& limit)
-{
-    return limit ? quantityText(q, *limit).join(QLatin1Char(' ')) : kOff;
-}
+// The units before the first reading; a value of 1000 or more takes kA or kW.
+const char* const kUnits[3] = { "V", "A", "W" };
 
 QString kwh(const std::optional<double>& value)
 {
@@ -76,7 +58,7 @@ SinglePhaseACCollectMeasurementCards::SinglePhaseACCollectMeasurementCards(QWidg
     row->setSpacing(12);
     for (int i = 0; i < 3; ++i) {
         auto* card = new MeasurementCard(
-            tr_(kLabels[i]), { MeasurementCardItem { quantityText(i, 0).value(1), true } }, this);
+            tr_(kLabels[i]), { MeasurementCardItem { QLatin1String(kUnits[i]), true } }, this);
         card->setObjectName(QStringLiteral("card_") + QLatin1String(kKeys[i]));
         row->addWidget(card, 1);
         m_cards.append(card);
@@ -126,18 +108,14 @@ void SinglePhaseACCollectMeasurementCards::refresh(const MeasuringPanelBase& cor
     const MeasurementPtr reading = core.currentReading();
     const auto* m = dynamic_cast<const SinglePhaseACMeasurement*>(reading.get());
     using namespace SinglePhaseACCollect;
-    const std::optional<double> values[3] = { m ? std::optional(volts(*m)) : std::nullopt,
-        m ? std::optional(amps(*m)) : std::nullopt, m ? std::optional(watts(*m)) : std::nullopt };
-    const QList<PanelLimitState> limits = PanelLimits::evaluate(catalogueFamily(),
-        { QLatin1String(kKeys[0]), QLatin1String(kKeys[1]), QLatin1String(kKeys[2]) },
-        core.device() ? core.device()->exceedLimitV2 : std::nullopt, reading.get());
+    const QList<PanelCardText> texts = valueCardTexts(core, PanelCardModel::desktopLimitOff());
     for (int i = 0; i < 3; ++i) {
-        const QStringList text = quantityText(i, values[i].value_or(0));
+        const PanelCardText& t = texts[i];
         MeasurementCard* c = m_cards[i];
-        c->setValue(0, values[i] ? text.value(0) : kNone);
-        c->setUnit(0, text.value(1));
-        c->setLimits(0, limitText(i, limits[i].upper), limitText(i, limits[i].lower));
-        c->setExceeded(0, limits[i].over, limits[i].under);
+        c->setValue(0, t.value);
+        c->setUnit(0, t.unit);
+        c->setLimits(0, t.upper, t.lower);
+        c->setExceeded(0, t.over, t.under);
     }
 
     const QString sep = QStringLiteral(": ");

@@ -24,13 +24,12 @@ ChartOptions baseChartOptions()
     return o;
 }
 
+// The family's own limit page (limitsPage): the desktop page set registers
+// it for the route, and the panel pushes it itself under that route's name.
 PanelFamily makeFamily(const PanelCoreFamily& core)
 {
     PanelFamily f;
     static_cast<PanelCoreFamily&>(f) = core;
-    // The family's own limit page: the desktop page set registers it for the
-    // route, and the panel pushes it itself under that route's name.
-    f.limitsRoute = QStringLiteral("/set_exceed_limits");
     return f;
 }
 
@@ -50,12 +49,10 @@ PanelFamily makeTempHumidity()
         return o;
     };
     f.makeCards = [](QWidget* parent) -> PanelCardsView* {
-        TemperatureCollectMeasurementCards::Setup setup;
-        setup.catalogue = &tempHumidityCatalogue();
-        setup.cards = { { QStringLiteral("temperature"), [] { return tr_("unit_c"); } },
-            { QStringLiteral("humidity"), [] { return tr_("unit_percent"); } } };
-        setup.offText = [] { return tr_("disabled"); };
-        return new TemperatureCollectMeasurementCards(std::move(setup), parent);
+        return new TemperatureCollectMeasurementCards(
+            { { QStringLiteral("temperature"), [] { return tr_("unit_c"); } },
+                { QStringLiteral("humidity"), [] { return tr_("unit_percent"); } } },
+            parent);
     };
     f.makeCloudDataPage = DesktopPageSet::historyPageOf(QStringLiteral("temperature_humidity"));
     return f;
@@ -75,12 +72,10 @@ PanelFamily makeTwoChannel()
         return o;
     };
     f.makeCards = [](QWidget* parent) -> PanelCardsView* {
-        TemperatureCollectMeasurementCards::Setup setup;
-        setup.catalogue = &twoChannelCatalogue();
-        setup.cards = { { QStringLiteral("temperature_1"), [] { return QStringLiteral("℃"); } },
-            { QStringLiteral("temperature_2"), [] { return QStringLiteral("℃"); } } };
-        setup.offText = [] { return QStringLiteral("关闭"); };
-        return new TemperatureCollectMeasurementCards(std::move(setup), parent);
+        return new TemperatureCollectMeasurementCards(
+            { { QStringLiteral("temperature_1"), [] { return QStringLiteral("℃"); } },
+                { QStringLiteral("temperature_2"), [] { return QStringLiteral("℃"); } } },
+            parent);
     };
     f.makeCloudDataPage = DesktopPageSet::historyPageOf(QStringLiteral("temperature_two_channel"));
     return f;

@@ -44,24 +44,6 @@ const QString kA7 = QStringLiteral("A7B1000001");
 const QString kA8 = QStringLiteral("A8A1000001");
 const QString kA9 = QStringLiteral("A9A1000001");
 
-// A 0x0A05 frame: voltage, current (µA), active and apparent power, power
-// factor, energy and, when given, the frequency.
-QByteArray singlePhasePayload(std::optional<quint32> freq)
-{
-    QList<std::pair<int, quint32>> records { { 2, 230100000 }, { 4, 1500000 }, { 9, 320246 }, { 10, 330150 },
-        { 11, 970 }, { 12, 12345 } };
-    if (freq)
-        records.append({ 14, *freq });
-    QByteArray p(4, 0);
-    p.append(char(records.size()));
-    for (auto [type, value] : records) {
-        p.append(char(type));
-        p.append(char(0));
-        DeviceFrame::put32(p, value);
-    }
-    return p;
-}
-
 class SinglePhaseLive : public ::testing::Test
 {
 protected:
@@ -77,7 +59,7 @@ protected:
         ASSERT_TRUE(peers.start(o)) << peers.error();
         // The service's subscriptions are on their way: something must come through first.
         for (const QString& id : { kA6, kA7 })
-            ASSERT_TRUE(peers.deliverToService(id, 0x0A05, singlePhasePayload(5000)));
+            ASSERT_TRUE(peers.deliverToService(id, 0x0A05, singlePhaseFramePayload(5000)));
         for (const QString& id : { kA8, kA9 })
             ASSERT_TRUE(peers.deliverToService(id, 0x0F08, {}));
     }
@@ -135,7 +117,7 @@ TEST_F(SinglePhaseLive, MarkPostsTheRawReadingAndARefusalSaysWhy)
     MeasuringPanelView view(
         SinglePhaseACCollect::family(), seedDevice(kA7), nullptr, PageServices::fromRegistry());
     view.core().setSettings(view.core().settings().copyWith({ .markWithoutNote = true }));
-    reply(kA7, 0x0A05, singlePhasePayload(std::nullopt));
+    reply(kA7, 0x0A05, singlePhaseFramePayload(std::nullopt));
     ASSERT_TRUE(waitUntil([&] { return !view.core().measurements().empty(); }));
     view.markMeasurement();
     EXPECT_TRUE(view.core().measurements().back().isMarked);
