@@ -32,10 +32,12 @@
 #include "views/mobile/splash_mobile/splash_mobile_page.h"
 #include "views/route_pages.h"
 #include "widgets/auth/click_captcha_dialog.h"
+#include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/mark_note_dialog.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/mobile_file_sheet.h"
 #include "widgets/panel/mobile_other_settings_page.h"
+#include "widgets/panel/mobile_panel_chart.h"
 #include "widgets/panel/mobile_panel_view.h"
 #include "widgets/panel/mobile_sampling_sheet.h"
 #include "widgets/panel/mobile_save_dialog.h"
@@ -684,8 +686,15 @@ bool RoadWalker::useEveryBattControl(MobilePanelPage* page)
     for (const char* key : { "list", "quick_to_top", "waveform_chart", "quick_to_top", "fullscreen" })
         if (!press(key))
             return false;
+    // The charts made afresh by "quick_to_top" show once the layout placed them.
     if (!waitFor(
-            [&] { return view->isFullscreen(); }, QStringLiteral("the D8 chart did not fill the screen")))
+            [&] {
+                const QList<TimeSeriesChart*>& charts = view->chart()->charts();
+                return view->isFullscreen() && charts.size() == 3
+                    && std::all_of(
+                        charts.cbegin(), charts.cend(), [](TimeSeriesChart* c) { return c->isVisible(); });
+            },
+            QStringLiteral("the D8 charts did not fill the screen")))
         return false;
     shot(QStringLiteral("d8-fullscreen"));
     if (!press("exit_fullscreen@full")
