@@ -111,9 +111,6 @@ struct PanelCsvColumn {
     std::function<bool(const std::vector<MarkedMeasurement>&)> when = {};
 };
 
-// The pages a family's live panel is shown on.
-enum class PanelPlatform { Desktop, Mobile };
-
 // One member of the sign body between "device_id" and the note's "sign". A
 // null value stands for a value the reading does not have.
 struct PanelSignField {
@@ -174,6 +171,9 @@ struct PanelBufferPolicy {
     // opening or clearing only sets it; clearing forgets it. Empty: none.
     std::function<QVariant(const MeasurementModel&)> resetKey;
 };
+
+// The pages a family's live panel is shown on.
+enum class PanelPlatform { Desktop, Mobile };
 
 // How a page paces its redraws after readings. Throttle: at most one redraw
 // per `ms`, at once when that long has passed since the last one, with a

@@ -106,7 +106,8 @@ PanelPlatformRules dcMobile()
 
 // The D8 phone: every column fixed (32 cells) in a list at least 3000 wide,
 // three charts of straight segments on the automatic range, the temperature
-// chart kept for its "no_data", the current in red, full screen left in portrait.
+// chart kept for its "no_data", the current in red, a legend under each
+// chart, full screen left in portrait.
 PanelPlatformRules d8Mobile()
 {
     PanelPlatformRules r = mobile();
@@ -120,6 +121,7 @@ PanelPlatformRules d8Mobile()
     r.chartStraightLines = true;
     r.chartKeepsEmpty = true;
     r.chartSeriesArgb = { { "current", 0xFFF44336 } };
+    r.chartLegend = true;
     r.fullscreenExitKeepsPortrait = true;
     return r;
 }

@@ -325,7 +325,7 @@ QList<PanelCopyField> copyFields()
 // The phone's panel: every column at its own width (32 cells always), three
 // charts of straight segments on the data's own range, the temperature
 // chart kept to say "no_data" while no sensor is connected, the current in
-// red, and full screen left in portrait.
+// red, a legend under every chart, and full screen left in portrait.
 PanelPlatformRules mobileRules()
 {
     PanelPlatformRules r = PanelPlatformRules::mobileDefaults();
@@ -341,6 +341,7 @@ PanelPlatformRules mobileRules()
     r.chartStraightLines = true;
     r.chartKeepsEmpty = true;
     r.chartSeriesArgb = { { QStringLiteral("current"), 0xFFF44336 } };
+    r.chartLegend = true;
     r.fullscreenExitKeepsPortrait = true;
     return r;
 }
