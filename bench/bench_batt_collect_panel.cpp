@@ -2,7 +2,10 @@
 // readings of 32 cells: the chart cache of its four series (thinned to 500
 // samples, disconnected temperatures left out), the alarms and statistics of
 // the newest reading, and the list's refresh of 100 rows with every cell
-// column read; and the CSV text of the 2,000 readings (41 columns).
+// column read; and the CSV text of the 2,000 readings (41 columns). The
+// phone's redraw over its full buffer of 1,000: the three straight-line
+// charts made from every entry and painted at 375 × 812, and the list's 200
+// newest rows in 40 columns refreshed and painted.
 #include "controllers/panel/families/battery_pack/batt_collect_panel_logic.h"
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "controllers/panel/template/panel_csv.h"
@@ -10,11 +13,17 @@
 #include "models/dc_measurements.h"
 #include "models/device_model.h"
 #include "models/exceed_limit.h"
+#include "platform/screen_util.h"
 #include "views/desktop/panels/battery_pack/batt_collect_family.h"
+#include "widgets/panel/mobile_panel_chart.h"
+#include "widgets/panel/mobile_panel_list.h"
+#include "widgets/panel/mobile_panel_view.h"
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/reading_table_model.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -100,6 +109,39 @@ void BM_BattCsv(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BattCsv)->Unit(benchmark::kMillisecond);
+
+// One redraw of the phone's view area: Arg 0 the charts, 1 the list. The
+// page's frame is the phone's; the view area's widget is painted whole.
+void BM_BattMobileRedraw(benchmark::State& state)
+{
+    ScreenUtil::setScreenSize(QSize(375, 812));
+    MeasuringPanelBase core(BattCollect::coreFamily(), device(), PanelPlatform::Mobile);
+    core.start();
+    for (const MarkedMeasurement& e : buffer(1000))
+        core.acceptReading(e.measurement);
+    MobilePanelView view(core, PageServices {});
+    view.resize(375, 812);
+    view.showFullscreen();
+    view.show();
+    view.selectView(int(state.range(0)));
+    QCoreApplication::processEvents();
+    QWidget* area = state.range(0) == 0 ? static_cast<QWidget*>(view.chart()) : view.list();
+    QImage image(area->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        emit core.redraw();
+        QPainter painter(&image);
+        area->render(&painter);
+    }
+    state.counters["buffer"] = double(core.measurements().size());
+    if (state.range(0) == 0) {
+        state.counters["charts"] = double(view.chart()->charts().size());
+    } else {
+        state.counters["list_rows"] = view.list()->model()->rowCount();
+        state.counters["list_columns"] = view.list()->model()->columnCount();
+    }
+    state.counters["height"] = area->height();
+}
+BENCHMARK(BM_BattMobileRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }
 

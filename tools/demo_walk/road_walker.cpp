@@ -4,6 +4,8 @@
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "controllers/device_controller.h"
+#include "controllers/panel/families/battery_pack/batt_collect_panel_logic.h"
+#include "controllers/panel/families/battery_pack/series_count_model.h"
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "models/device_model.h"
 #include "platform/phone_services.h"
@@ -26,18 +28,22 @@
 #include "views/mobile/home/user_menu_mobile_drawer.h"
 #include "views/mobile/mobile_page_set.h"
 #include "views/mobile/panels/ac_shared/current_transformer_mobile_page.h"
+#include "views/mobile/panels/battery_pack/batt_collect_mobile_cards.h"
+#include "views/mobile/panels/battery_pack/batt_series_settings_mobile_page.h"
 #include "views/mobile/panels/mobile_panel_page.h"
 #include "views/mobile/panels/signal_source/signal_source_panel_mobile_page.h"
 #include "views/mobile/panels/signal_source/signal_source_step_mobile_sheet.h"
 #include "views/mobile/splash_mobile/splash_mobile_page.h"
 #include "views/route_pages.h"
 #include "widgets/auth/click_captcha_dialog.h"
+#include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/command_confirm_dialog.h"
 #include "widgets/panel/mark_note_dialog.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/mobile_file_sheet.h"
 #include "widgets/panel/mobile_other_settings_page.h"
 #include "widgets/panel/mobile_panel_cards.h"
+#include "widgets/panel/mobile_panel_chart.h"
 #include "widgets/panel/mobile_panel_view.h"
 #include "widgets/panel/mobile_sampling_sheet.h"
 #include "widgets/panel/mobile_save_dialog.h"
@@ -45,6 +51,7 @@
 #include "widgets/panel/panel_family.h"
 #include "widgets/panel/sampling_interval_sheet.h"
 #include "widgets/panel/sub_page_bar.h"
+#include "widgets/panel/sub_page_stack.h"
 #include "widgets/pull_to_refresh_area.h"
 #include "widgets/reorderable_grid.h"
 #include "widgets/slide_drawer.h"
@@ -67,6 +74,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -343,7 +351,7 @@ bool RoadWalker::walkMobileFamilyPanels()
     static const QStringList families { QStringLiteral("DCCollectPanelMobilePage"),
         QStringLiteral("MultiChannelDCCollectPanelMobilePage"),
         QStringLiteral("D9TransmitterPanelMobilePage"), QStringLiteral("SingleVoltageCollectPanelMobilePage"),
-        QStringLiteral("TempHumidityPanelMobilePage") };
+        QStringLiteral("TempHumidityPanelMobilePage"), QStringLiteral("BattCollectPanelMobilePage") };
     for (const QString& pageClass : families) {
         MobilePanelPage* page = openMobileFamilyPanel(pageClass);
         if (!page)
@@ -351,6 +359,8 @@ bool RoadWalker::walkMobileFamilyPanels()
         if (pageClass == families.first() && !(markAndShareOnMobile(page)))
             return false;
         if (pageClass == QLatin1String("TempHumidityPanelMobilePage") && !useEveryControlOfTheE6(page))
+            return false;
+        if (pageClass == QLatin1String("BattCollectPanelMobilePage") && !useEveryBattControl(page))
             return false;
         if (!mobileBackHome())
             return false;
@@ -808,6 +818,166 @@ bool RoadWalker::walkMobileA9Panel()
     return true;
 }
 
+bool RoadWalker::useEveryBattControl(MobilePanelPage* page)
+{
+    MobilePanelView* view = page->view();
+    auto* cards = page->findChild<BattCollectMobileCards*>();
+    if (!cards)
+        return fail(QStringLiteral("the D8 panel has no cell tiles"));
+    if (!waitFor([&] { return cards->shown().hasReading; }, QStringLiteral("the D8 panel got no reading")))
+        return false;
+    auto button = [&](const char* key) -> QAbstractButton* {
+        QAbstractButton* b = view->button(QString::fromLatin1(key));
+        if (!b || !b->isVisible()) {
+            fail(QStringLiteral("the D8 panel shows no %1 button").arg(QLatin1String(key)));
+            return nullptr;
+        }
+        return b;
+    };
+    auto press = [&](const char* key) {
+        QAbstractButton* b = button(key);
+        if (b)
+            click(b);
+        return b != nullptr;
+    };
+
+    // A cell in alarm (the demo pack's cells cross 3.31 V): its hint.
+    const auto& tiles = cards->shown().tiles;
+    const auto alarm = std::find_if(tiles.cbegin(), tiles.cend(), [](const auto& t) { return t.alarm; });
+    if (alarm != tiles.cend()) {
+        BattMobileCellGrid* grid = cards->grid();
+        click(grid, grid->tileRect(int(alarm - tiles.cbegin())).center());
+        if (!waitFor([&] { return cards->hintBubble() && cards->hintBubble()->isVisible(); },
+                QStringLiteral("a touch on a D8 cell in alarm showed no hint")))
+            return false;
+        shot(QStringLiteral("d8-hint"));
+        cards->hideHint();
+    }
+
+    // The strip hides the buttons and brings them back.
+    click(view->hideStrip());
+    if (!waitFor([&] { return !view->buttonPanelShown(); }, QStringLiteral("the D8 buttons did not hide")))
+        return false;
+    click(view->hideStrip());
+    if (!waitFor(
+            [&] { return view->buttonPanelShown(); }, QStringLiteral("the D8 buttons did not come back")))
+        return false;
+
+    if (!press("pause_measurement")
+        || !waitFor([&] { return page->core()->isPaused(); }, QStringLiteral("the D8 panel did not pause"))
+        || !press("pause_measurement")
+        || !waitFor([&] { return !page->core()->isPaused(); }, QStringLiteral("the D8 panel did not resume")))
+        return false;
+    // A reading taken since the page opened (the cards show the device's last one before).
+    if (!waitFor([&] { return !page->core()->measurements().empty(); },
+            QStringLiteral("the D8 panel took no reading")))
+        return false;
+    if (QAbstractButton* mark = button("mark_measurement"); !mark || !markWith(mark, *page->core()))
+        return false;
+
+    if (!press("set_sampling_rate"))
+        return false;
+    MobileSamplingSheet* sheet = nullptr;
+    if (!waitFor([&] { return (sheet = page->findChild<MobileSamplingSheet*>()) && sheet->isVisible(); },
+            QStringLiteral("the D8 sampling sheet did not open")))
+        return false;
+    shot(QStringLiteral("d8-sampling"));
+    sheet->close();
+
+    // Other settings, and the series page: the device's count sent back to it.
+    if (!press("other_settings"))
+        return false;
+    auto* stack = page->findChild<SubPageStack*>();
+    MobileOtherSettingsPage* settings = nullptr;
+    if (!waitFor(
+            [&] {
+                return stack && (settings = qobject_cast<MobileOtherSettingsPage*>(stack->currentSubPage()));
+            },
+            QStringLiteral("the D8 other settings did not open")))
+        return false;
+    settings->activate(QStringLiteral("set_series_count"));
+    QPointer<BattSeriesSettingsMobilePage> series;
+    if (!waitFor(
+            [&] {
+                series = qobject_cast<BattSeriesSettingsMobilePage*>(stack->currentSubPage());
+                return series && series->isVisible();
+            },
+            QStringLiteral("the D8 series page did not open")))
+        return false;
+    const auto* newest = BattCollect::battery(page->core()->currentReading().get());
+    const int reported = newest ? BattCollect::liveCells(*newest) : 0;
+    if (!waitFor([&] { return series->model()->count() == reported; },
+            QStringLiteral("the D8 series page did not show the pack's %1 cells").arg(reported)))
+        return false;
+    shot(QStringLiteral("d8-series"));
+    click(series->confirmButton());
+    if (!waitFor([&] { return series.isNull() || stack->currentSubPage() == settings; },
+            QStringLiteral("the D8 device did not take its series count")))
+        return false;
+    closeSubPage(settings);
+    if (!waitFor([&] { return !stack->currentSubPage(); }, QStringLiteral("the D8 other settings stayed")))
+        return false;
+
+    // The view area: list and chart, to top, full screen and back.
+    for (const char* key : { "list", "quick_to_top", "waveform_chart", "quick_to_top", "fullscreen" })
+        if (!press(key))
+            return false;
+    // The charts made afresh by "quick_to_top" show once the layout placed them.
+    if (!waitFor(
+            [&] {
+                const QList<TimeSeriesChart*>& charts = view->chart()->charts();
+                return view->isFullscreen() && charts.size() == 3
+                    && std::all_of(
+                        charts.cbegin(), charts.cend(), [](TimeSeriesChart* c) { return c->isVisible(); });
+            },
+            QStringLiteral("the D8 charts did not fill the screen")))
+        return false;
+    shot(QStringLiteral("d8-fullscreen"));
+    if (!press("exit_fullscreen@full")
+        || !waitFor([&] { return !view->isFullscreen(); }, QStringLiteral("the D8 full screen did not end")))
+        return false;
+
+    if (!press("file_list"))
+        return false;
+    MobileFileSheet* files = nullptr;
+    if (!waitFor(
+            [&] {
+                files = page->findChild<MobileFileSheet*>();
+                return files && files->state() != MobileFileSheet::State::Closed
+                    && files->state() != MobileFileSheet::State::Loading;
+            },
+            QStringLiteral("the D8 file sheet did not list the folder")))
+        return false;
+    files->close();
+    if (!press("save_to_file"))
+        return false;
+    MobileSaveDialog* dialog = nullptr;
+    if (!waitFor([&] { return (dialog = findVisible<MobileSaveDialog>(QString())); },
+            QStringLiteral("the D8 save dialog did not open")))
+        return false;
+    shot(QStringLiteral("d8-saved"));
+    dialog->close();
+
+    // The alarm limits open their route; back returns to the panel.
+    if (!press("device_notification_settings")
+        || !waitFor([&] { return Router::currentRoute() == QLatin1String("/set_exceed_limits"); },
+            QStringLiteral("the D8 alarm limits did not open")))
+        return false;
+    Router::back();
+    if (!waitFor(
+            [&] {
+                return Router::currentRoute() == QLatin1String("/measurement_panel") && view->isVisible();
+            },
+            QStringLiteral("back from the D8 alarm limits did not return to the panel")))
+        return false;
+    const size_t buffered = page->core()->measurements().size();
+    if (!press("cloud_data") || !press("clear_local_data")
+        || !waitFor([&] { return page->core()->measurements().size() < buffered; },
+            QStringLiteral("the D8 data was not cleared")))
+        return false;
+    return true;
+}
+
 bool RoadWalker::mobileBackHome()
 {
     // The phone's back gesture.
@@ -1118,7 +1288,8 @@ bool RoadWalker::markWith(QAbstractButton* button, const MeasuringPanelBase& cor
     if (!waitFor([&] { return (dialog = findVisible<MarkNoteDialog>(QStringLiteral("markNoteDialog"))); },
             QStringLiteral("the mark note dialog did not open")))
         return false;
-    auto* note = visibleChild<QLineEdit>(dialog, QStringLiteral("remarksField"));
+    // A one-line field, or the two-line one of a family whose notes take line breaks.
+    auto* note = visibleChild<QWidget>(dialog, QStringLiteral("remarksField"));
     auto* confirm = visibleChild<QPushButton>(dialog, QStringLiteral("confirmButton"));
     if (!note || !confirm)
         return fail(QStringLiteral("the mark note dialog lacks its field or confirm button"));

@@ -68,8 +68,8 @@ public:
     bool mobileSignOut(); // mobile set: the user-menu drawer, sign out, confirm: the mobile sign-in page
     // Mobile set, after signIn(): from the home page the panel of one device
     // of each template family (DC, multi-channel DC, D9, single voltage,
-    // E6), a reading marked, saved and shared on the first, every control
-    // of the E6 used, back home after each.
+    // E6, D8), a reading marked, saved and shared on the first, every control
+    // of the E6 and the D8 used, back home after each.
     bool walkMobileFamilyPanels();
     MobilePanelPage* openMobileFamilyPanel(const QString& pageClass); // null when it failed
     // Mobile set: the home card of the first online device whose panel is of the class, tapped.
@@ -88,6 +88,12 @@ public:
     // area, the sheets, the settings page with the transformer page and the
     // reset dialog; back home.
     bool walkMobileA9Panel();
+    // Every button, sheet and page of the D8 phone panel: the hint of a cell
+    // in alarm, the button strip, pause, mark, the sampling sheet, the other
+    // settings with the series page (the count sent and taken), the view
+    // area's toggle, to top, full screen, file sheet and save dialog, the
+    // alarm limits and the cloud button, then clearing its data.
+    bool useEveryBattControl(MobilePanelPage* page);
     bool mobileBackHome(); // the back gesture: the mobile home page
     bool seeLiveHome(); // home cards, the DC card with a reading received after sign-in
     bool openPanel(); // a tap on the DC card opens its live panel

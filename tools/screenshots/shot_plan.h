@@ -74,6 +74,8 @@ private:
     void captureMobileCardViews(MobilePanelPage* panel, const QString& prefix, const QString& theme);
     void captureMobileSignalSource(const QString& theme); // shot_plan_mobile_signal_source.cpp
     void captureMobileHint(MobilePanelPage* panel, const QString& prefix, const QString& theme);
+    // The D8 phone panel's hint bubble over a cell in alarm.
+    void captureMobileBattHint(MobilePanelPage* panel, const QString& name);
     void captureMobilePanelSheets(MobilePanelPage* panel, const QString& prefix, const QString& theme,
         bool fileSheets, const QStringList& tools);
     void capturePage(const QString& route, const QString& name);

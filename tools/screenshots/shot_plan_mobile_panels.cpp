@@ -8,6 +8,7 @@
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "platform/router.h"
 #include "support/coro.h"
+#include "views/mobile/panels/battery_pack/batt_collect_mobile_cards.h"
 #include "views/mobile/panels/measurement_panel_mobile_page.h"
 #include "views/mobile/panels/mobile_panel_page.h"
 #include "widgets/panel/mobile_file_sheet.h"
@@ -22,6 +23,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -29,6 +31,7 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
+#include <algorithm>
 #include <chrono>
 #include <tuple>
 
@@ -90,6 +93,8 @@ void ShotPlan::captureMobilePanels(const QString& theme)
             { QStringLiteral("set_current_transformer"), QStringLiteral("reset_total_energy") } },
         { "A9A1000001", "mobile_panel_three_phase_ac_a9", "ThreePhaseACA9CollectPanelMobilePage", true, true,
             { QStringLiteral("set_current_transformer"), QStringLiteral("reset_total_energy") } },
+        { ShotPlan::kBatteryDevice, "mobile_panel_d8", "BattCollectPanelMobilePage", true, true,
+            { QStringLiteral("set_series_count") } },
         { "", "mobile_panel_no_device", "DeviceArgumentErrorPage", false, false, {} },
     };
     for (const auto& p : panels) {
@@ -122,6 +127,8 @@ void ShotPlan::captureMobilePanels(const QString& theme)
         if (p.area)
             captureMobilePanelArea(panel->view(), name);
         captureMobileHint(panel, QString::fromLatin1(p.name), theme);
+        if (QLatin1String(p.page) == QLatin1String("BattCollectPanelMobilePage"))
+            captureMobileBattHint(panel, name);
         captureMobilePanelSheets(panel, QString::fromLatin1(p.name), theme, p.fileSheets, p.tools);
     }
     // The temperature families' own limit pages, opened by "Device Alerts".
@@ -332,4 +339,33 @@ void ShotPlan::captureMobileHint(MobilePanelPage* panel, const QString& prefix, 
             cards->hideHint();
             return;
         }
+}
+
+// A touch on the first cell in alarm shows its bubble above the tile; the
+// page is scrolled back to its top first.
+void ShotPlan::captureMobileBattHint(MobilePanelPage* panel, const QString& name)
+{
+    auto* cards = panel->findChild<BattCollectMobileCards*>();
+    if (!cards || !waitUntil([&] { return cards->shown().hasReading; }, 8s)) {
+        problem(name + QStringLiteral(": no battery reading on the cards"));
+        return;
+    }
+    const auto& tiles = cards->shown().tiles;
+    const auto alarm = std::find_if(tiles.cbegin(), tiles.cend(), [](const auto& t) { return t.alarm; });
+    if (alarm == tiles.cend()) {
+        problem(name + QStringLiteral(": no cell in alarm to touch"));
+        return;
+    }
+    BattMobileCellGrid* grid = cards->grid();
+    const QPointF at = QRectF(grid->tileRect(int(alarm - tiles.cbegin()))).center();
+    QMouseEvent press(
+        QEvent::MouseButtonPress, at, grid->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid, &press);
+    QMouseEvent release(
+        QEvent::MouseButtonRelease, at, grid->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grid, &release);
+    if (!cards->hintBubble())
+        problem(name + QStringLiteral(": the touch showed no hint"));
+    m_shots.take(name + QStringLiteral("-hint"));
+    cards->hideHint();
 }

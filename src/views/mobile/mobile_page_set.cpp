@@ -1,6 +1,7 @@
 #include "views/mobile/mobile_page_set.h"
 
 #include "models/device_model.h"
+#include "views/mobile/panels/battery_pack/batt_collect_panel_mobile_page.h"
 #include "views/mobile/panels/dc/dc_collect_panel_mobile_page.h"
 #include "views/mobile/panels/multi_channel_dc/multi_channel_dc_collect_panel_mobile_page.h"
 #include "views/mobile/panels/signal_source/signal_source_panel_mobile_page.h"
@@ -47,7 +48,7 @@ void addLivePanels(PageSet& s)
         devicePage<SingleVoltageCollectPanelMobilePage>("SingleVoltageCollectPanelMobilePage"));
     add("multimeter_no_lcd", placeholderPanel("MultimeterNolcdPanelMobilePage"));
     add("multimeter_colour_screen", placeholderPanel("MultimeterColorscreenPanelMobilePage"));
-    add("battery_pack", placeholderPanel("BattCollectPanelMobilePage"));
+    add("battery_pack", devicePage<BattCollectPanelMobilePage>("BattCollectPanelMobilePage"));
     add("single_phase_ac",
         devicePage<SinglePhaseACCollectPanelMobilePage>("SinglePhaseACCollectPanelMobilePage"));
     add("three_phase_ac",

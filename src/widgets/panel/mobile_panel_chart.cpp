@@ -28,6 +28,9 @@ ChartOptions optionsFor(const PanelChartModel::MobileChart& chart, bool straight
     o.unit = chart.values.text ? QString() : chart.values.unit;
     o.formatValue = chart.values.text;
     o.valueDecimals = chart.values.decimals;
+    // Many points: per pixel column the first, lowest, highest and last
+    // point and every marked one draw the same line, drawn by the chart
+    // itself in one pass.
     o.thinToWidth = o.ownLines = chart.thinsToWidth;
     o.trackballMinPoints = 2;
     o.maxZoom = 10;

@@ -401,7 +401,10 @@ void MobilePanelView::showFullscreen()
 
 void MobilePanelView::exitFullscreen()
 {
-    Orientation::allowAll();
+    if (m_core.rules().fullscreenExitKeepsPortrait)
+        Orientation::lockPortrait();
+    else
+        Orientation::allowAll();
     m_fullscreen = false;
     placeViews();
     redrawViews();

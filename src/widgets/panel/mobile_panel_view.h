@@ -30,7 +30,8 @@ class QVBoxLayout;
 // the button panel or the bar that shows it again (the choice stored with
 // the device's settings), and the view area (chart or list under a control
 // row). Full screen keeps only the control bar and the chart or list; it
-// limits the screen to portrait, and leaving it allows every orientation.
+// limits the screen to portrait, and leaving it allows every orientation
+// (or, where the family's phone rules say so, asks for portrait again).
 //
 // The buttons whose page lives elsewhere (sampling sheet, other settings,
 // file sheet, save dialog, cloud history) only emit their signal; the

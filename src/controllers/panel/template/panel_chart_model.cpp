@@ -211,8 +211,9 @@ PanelChartModel::MobileFrame PanelChartModel::mobileFrame(const PanelCoreFamily&
                     hi = std::max(hi, p.value);
                 }
             any = any || !list.isEmpty();
-            chart.series.append({ list.isEmpty() ? setups.value(s).label() : list.first().seriesName,
-                setups.value(s).argb, list });
+            const PanelSeries setup = setups.value(s);
+            chart.series.append({ list.isEmpty() ? setup.label() : list.first().seriesName,
+                family.mobile.chartSeriesArgb.value(setup.key, setup.argb), list });
         }
         // A quantity the family's series leave without points (the D9's
         // converted value while the newest reading has none) has no chart.

@@ -242,13 +242,19 @@ struct PanelPlatformRules {
     // A family's own value axis over a chart's values from lo to hi, in
     // place of the window; none: as chartValueWindow says.
     std::pair<double, double> (*chartValueAxis)(double lo, double hi) = nullptr;
+    // Series colours of this platform's charts, by series key, in place of
+    // the family's (0xAARRGGBB).
+    QHash<QString, quint32> chartSeriesArgb = {};
+    // Leaving full screen asks for portrait again instead of freeing every
+    // orientation.
+    bool fullscreenExitKeepsPortrait = false;
     // One chart of every shown quantity's series (the first quantity's
     // values and unit) in place of one chart each.
     bool chartsCombined = false;
     // Every chart names its series in a legend, one series or more; false:
     // only the charts of two or more.
     bool chartLegend = false;
-    // The phone's charts join their points by straight segments; false: a
+    // Straight segments between the points, however many; false: a
     // monotonic curve from two points on.
     bool chartStraightLines = false;
     PanelFrameTexts frame = {};

@@ -129,6 +129,29 @@ PanelPlatformRules threePhaseMobile(ThreePhaseACCollect::Model model)
     return r;
 }
 
+// The D8 phone: every column fixed (32 cells) in a list at least 3000 wide,
+// three charts of straight segments on the automatic range, the temperature
+// chart kept for its "no_data", the current in red, a legend under each
+// chart, full screen left in portrait.
+PanelPlatformRules d8Mobile()
+{
+    PanelPlatformRules r = mobile();
+    r.listColumnWidths
+        = { { "time", 65 }, { "total_voltage_v", 80 }, { "current_a", 80 }, { "temperature1_c", 80 },
+              { "temperature2_c", 80 }, { "device_id", 95 }, { "device_name", 140 }, { "remarks", 200 } };
+    for (int n = 1; n <= 32; ++n)
+        r.listColumnWidths.insert(QStringLiteral("cell_%1").arg(n, 2, 10, QLatin1Char('0')), 52);
+    r.listMinWidth = 3000;
+    r.chartValueWindow = false;
+    r.chartStraightLines = true;
+    r.chartKeepsEmpty = true;
+    r.chartThinsToWidth = true;
+    r.chartSeriesArgb = { { "current", 0xFFF44336 } };
+    r.chartLegend = true;
+    r.fullscreenExitKeepsPortrait = true;
+    return r;
+}
+
 // The A6/A7 phone: every list column fixed, a unit after every number, the
 // copied line labelled with the note's "remarks", and the sampling sheet's
 // time-out toast "operation_timeout".
@@ -212,7 +235,7 @@ TEST(PanelPlatformRules, EachFamilysDesktopAndMobileFiguresMatchTheFamilyTable)
         { "D3", SingleVoltageCollect::coreFamily(QStringLiteral("D3")), desktop(), svMobile() },
         { "A3", SingleVoltageCollect::coreFamily(QStringLiteral("A3")), desktop(), svMobile() },
         { "D7", MultiChannelDCCollect::coreFamily(), desktop(), d7Mobile() },
-        { "D8", BattCollect::coreFamily(), desktop(), mobile() },
+        { "D8", BattCollect::coreFamily(), desktop(), d8Mobile() },
         { "D9", D9Transmitter::coreFamily(), desktop(), d9Mobile() },
         { "A6/A7", SinglePhaseACCollect::coreFamily(), desktop(), a6Mobile() },
         { "A8", ThreePhaseACCollect::coreFamily(ThreePhaseACCollect::Model::A8), desktop(50),

@@ -63,7 +63,7 @@ const QStringList kBuilt { "DCCollectPanelMobilePage", "MultiChannelDCCollectPan
     "D9TransmitterPanelMobilePage", "SingleVoltageCollectPanelMobilePage",
     "SinglePhaseACCollectPanelMobilePage", "TwoChannelTemperaturePanelMobilePage",
     "TempHumidityPanelMobilePage", "ThreePhaseACCollectPanelMobilePage",
-    "ThreePhaseACA9CollectPanelMobilePage" };
+    "ThreePhaseACA9CollectPanelMobilePage", "BattCollectPanelMobilePage" };
 
 class MobilePageSetTest : public OfflinePanelTest
 {

@@ -194,11 +194,18 @@ QString temperatureOrDash(qint64 raw)
     return temperatureText(raw).value_or(QStringLiteral("--"));
 }
 
-// A cell's text in the list and the clipboard: 2 decimals while the cell is
-// live in that reading, else "--".
-QString cellText(const BatteryVoltageMeasurement& m, int cell)
+// The decimals of the list's and the clipboard's voltages and current: the
+// phone shows one more.
+int listDecimals(PanelPlatform platform)
 {
-    return cell <= liveCells(m) ? fixed(m.cellVoltages()[cell - 1], 2) : QStringLiteral("--");
+    return platform == PanelPlatform::Mobile ? 3 : 2;
+}
+
+// A cell's text in the list and the clipboard: its voltage while the cell is
+// live in that reading, else "--".
+QString cellText(const BatteryVoltageMeasurement& m, int cell, int decimals)
+{
+    return cell <= liveCells(m) ? fixed(m.cellVoltages()[cell - 1], decimals) : QStringLiteral("--");
 }
 
 QString twoDigits(int n)
@@ -224,65 +231,120 @@ int cellColumns(const std::vector<MarkedMeasurement>& rows, const MeasuringPanel
     return n < 1 || n > 32 ? 32 : int(n);
 }
 
-QList<PanelListColumn> listColumns(int cells)
+// The list's widths, desktop pixels or the phone's design units: time, the
+// four pack values, each cell, the device's id and name, the note.
+struct ListWidths {
+    int time, value, cell, id, name, note;
+};
+
+ListWidths listWidths(PanelPlatform platform)
+{
+    return platform == PanelPlatform::Mobile ? ListWidths { 65, 80, 52, 95, 140, 200 }
+                                             : ListWidths { 70, 85, 55, 100, 120, 150 };
+}
+
+QString cellColumnKey(int n)
+{
+    return QStringLiteral("cell_") + twoDigits(n);
+}
+
+QList<PanelListColumn> listColumns(int cells, PanelPlatform platform)
 {
     using E = const MarkedMeasurement&;
     using D = const DeviceModel*;
+    const ListWidths w = listWidths(platform);
+    const int d = listDecimals(platform);
     auto column = [](const char* key, int width, std::function<QString(E, D)> cell) {
         PanelListColumn c { QString::fromLatin1(key), 1.0, std::move(cell) };
         c.fixedWidth = width;
         return c;
     };
     QList<PanelListColumn> out {
-        column(
-            "time", 70, [](E e, D) { return e.measurement->timestamp.toString(QStringLiteral("HH:mm:ss")); }),
-        column("total_voltage_v", 85,
-            [](E e, D) { return fixed(double(batt(*e.measurement).totalVoltageRaw) / 100.0, 2); }),
-        column("current_a", 85,
-            [](E e, D) { return fixed(double(batt(*e.measurement).currentRaw) / 100.0, 2); }),
-        column("temperature1_c", 85, [](E e, D) { return temperatureOrDash(batt(*e.measurement).temp1Raw); }),
-        column("temperature2_c", 85, [](E e, D) { return temperatureOrDash(batt(*e.measurement).temp2Raw); }),
+        column("time", w.time,
+            [](E e, D) { return e.measurement->timestamp.toString(QStringLiteral("HH:mm:ss")); }),
+        column("total_voltage_v", w.value,
+            [d](E e, D) { return fixed(double(batt(*e.measurement).totalVoltageRaw) / 100.0, d); }),
+        column("current_a", w.value,
+            [d](E e, D) { return fixed(double(batt(*e.measurement).currentRaw) / 100.0, d); }),
+        column("temperature1_c", w.value,
+            [](E e, D) { return temperatureOrDash(batt(*e.measurement).temp1Raw); }),
+        column("temperature2_c", w.value,
+            [](E e, D) { return temperatureOrDash(batt(*e.measurement).temp2Raw); }),
     };
     for (int n = 1; n <= cells; ++n) {
         PanelListColumn c
-            = column("cell_number", 55, [n](E e, D) { return cellText(batt(*e.measurement), n); });
-        c.key = QStringLiteral("cell_") + twoDigits(n);
+            = column("cell_number", w.cell, [n, d](E e, D) { return cellText(batt(*e.measurement), n, d); });
+        c.key = cellColumnKey(n);
         c.headerText = cellHeader(n);
         c.smallerType = true;
         out.append(std::move(c));
     }
-    out << column("device_id", 100, [](E e, D) { return e.measurement->deviceId; })
-        << column("device_name", 120, [](E, D d) { return d ? d->deviceName : QString(); })
-        << column("remarks", 150, [](E e, D) { return e.note.value_or(QString()); });
+    out << column("device_id", w.id, [](E e, D) { return e.measurement->deviceId; })
+        << column("device_name", w.name, [](E, D d) { return d ? d->deviceName : QString(); })
+        << column("remarks", w.note, [](E e, D) { return e.note.value_or(QString()); });
     return out;
 }
 
+// The clipboard's values: the pack's and the live cells' with each
+// platform's decimals, the temperatures with one.
 QList<PanelCopyField> copyFields()
 {
-    auto field = [](std::function<QString(const BatteryVoltageMeasurement&)> text) {
-        return PanelCopyField { [text](const MarkedMeasurement& e) { return text(batt(*e.measurement)); } };
-    };
     using M = const BatteryVoltageMeasurement&;
-    return { field([](M m) {
-                return QStringLiteral("总电压:") + fixed(double(m.totalVoltageRaw) / 100.0, 2)
+    using Text = std::function<QString(M, int decimals)>;
+    auto field = [](Text text) {
+        PanelCopyField f { [text](const MarkedMeasurement& e) {
+            return text(batt(*e.measurement), listDecimals(PanelPlatform::Desktop));
+        } };
+        f.mobileText = [text](const MarkedMeasurement& e) {
+            return text(batt(*e.measurement), listDecimals(PanelPlatform::Mobile));
+        };
+        return f;
+    };
+    return { field([](M m, int d) {
+                return QStringLiteral("总电压:") + fixed(double(m.totalVoltageRaw) / 100.0, d)
                     + QLatin1Char('V');
             }),
-        field([](M m) {
-            return QStringLiteral("电流:") + fixed(double(m.currentRaw) / 100.0, 2) + QLatin1Char('A');
+        field([](M m, int d) {
+            return QStringLiteral("电流:") + fixed(double(m.currentRaw) / 100.0, d) + QLatin1Char('A');
         }),
-        field([](M m) {
+        field([](M m, int) {
             return QStringLiteral("温度1:") + temperatureOrDash(m.temp1Raw) + QStringLiteral("°C");
         }),
-        field([](M m) {
+        field([](M m, int) {
             return QStringLiteral("温度2:") + temperatureOrDash(m.temp2Raw) + QStringLiteral("°C");
         }),
-        field([](M m) {
+        field([](M m, int d) {
             QStringList cells;
             const QList<double> volts = m.cellVoltages();
             for (int i = 0; i < liveCells(m); ++i)
-                cells << fixed(volts[i], 2);
+                cells << fixed(volts[i], d);
             return QStringLiteral("单串电压:") + cells.join(QLatin1Char(',')) + QLatin1Char('V');
         }) };
+}
+
+// The phone's panel: every column at its own width (32 cells always), three
+// charts of straight segments on the data's own range, the temperature
+// chart kept to say "no_data" while no sensor is connected, the current in
+// red, a legend under every chart, and full screen left in portrait.
+PanelPlatformRules mobileRules()
+{
+    PanelPlatformRules r = PanelPlatformRules::mobileDefaults();
+    const ListWidths w = listWidths(PanelPlatform::Mobile);
+    r.listColumnWidths = { { QStringLiteral("time"), w.time }, { QStringLiteral("total_voltage_v"), w.value },
+        { QStringLiteral("current_a"), w.value }, { QStringLiteral("temperature1_c"), w.value },
+        { QStringLiteral("temperature2_c"), w.value }, { QStringLiteral("device_id"), w.id },
+        { QStringLiteral("device_name"), w.name }, { QStringLiteral("remarks"), w.note } };
+    for (int n = 1; n <= 32; ++n)
+        r.listColumnWidths.insert(cellColumnKey(n), w.cell);
+    r.listMinWidth = 3000;
+    r.chartValueWindow = false;
+    r.chartStraightLines = true;
+    r.chartKeepsEmpty = true;
+    r.chartThinsToWidth = true;
+    r.chartSeriesArgb = { { QStringLiteral("current"), 0xFFF44336 } };
+    r.chartLegend = true;
+    r.fullscreenExitKeepsPortrait = true;
+    return r;
 }
 
 // The 32 cells (0 past the live ones), then the pack's raw counts.
@@ -426,8 +488,13 @@ PanelCoreFamily makeCoreFamily()
                     [](const BatteryVoltageMeasurement& m) { return chartTemperature(m.temp2Raw); }) }),
     };
     f.openCommands = { PanelCommand { 0x1003, {} }, PanelCommand { 0x1006, {} } };
+    // The phone always lists 32 cells; the desktop as many as the pack had
+    // when its list first showed rows.
     f.listColumns = [](const DeviceSettings&, const std::vector<MarkedMeasurement>& rows,
-                        const MeasuringPanelBase* core) { return listColumns(cellColumns(rows, core)); };
+                        const MeasuringPanelBase* core) {
+        const PanelPlatform platform = core ? core->platform() : PanelPlatform::Desktop;
+        return listColumns(platform == PanelPlatform::Mobile ? 32 : cellColumns(rows, core), platform);
+    };
     f.listColumnsKept = true;
     f.copyLine.fields = copyFields();
     f.limitsRoute = QStringLiteral("/set_exceed_limits");
@@ -441,6 +508,9 @@ PanelCoreFamily makeCoreFamily()
     f.sampling = samplingCommand();
     f.settingsItems = { PanelSettingsItem { QStringLiteral("set_series_count") } };
     f.markWithoutNoteKey = QStringLiteral("mark_without_remark");
+    // Every chart's values with one decimal (the trackball's).
+    f.chartValues = [](int, const std::vector<MarkedMeasurement>&) { return PanelChartValues { {}, 1 }; };
+    f.mobile = mobileRules();
     return f;
 }
 

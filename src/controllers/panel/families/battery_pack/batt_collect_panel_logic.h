@@ -1,13 +1,15 @@
 #pragma once
 
+#include "controllers/panel/template/panel_card_model.h"
+
 #include <QList>
 #include <QMap>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 struct ExceedLimitV2;
-struct PanelCoreFamily;
 class BatteryVoltageMeasurement;
 class DeviceModel;
 class MeasuringPanelBase;
@@ -94,5 +96,51 @@ DeviceModel limitRecord(const DeviceModel& device);
 // The reading the cards show: the newest buffered, else the device's last
 // measurement when it is a battery reading.
 const BatteryVoltageMeasurement* battery(const MeasurementModel* m);
+
+// The phone's hint of an item: "exceed_upper_limit" or "exceed_lower_limit"
+// with the limit to 2 decimals and its unit ("Above upper limit 3.65V").
+QString exceedHintText(const BattExceedItem& item);
+// The phone's hint of a cell: "cell_voltage_exceed" with the cell and its
+// voltage, then the item's hint ("Cell 3: 3.70V Above upper limit 3.65V").
+QString cellHintText(const BattExceedItem& item);
+
+// One tile of the cell grid. Desktop: "07", "3.300", "V" for a live cell,
+// "--" without a unit for the others; phone: "07: ", the voltage and "V" for
+// every tile. A tile whose cell is in alarm carries the phone's hint.
+struct BattTile {
+    QString number;
+    QString value;
+    QString unit;
+    bool live = false;
+    bool alarm = false;
+    QString hint;
+};
+
+// One line of the statistics or of the phone's pack values: the label with
+// its colon ("：" desktop, ": " phone) and the value with its unit; a line
+// in alarm carries the phone's hint.
+struct BattLine {
+    QString label;
+    QString value;
+    bool alarm = false;
+    QString hint;
+};
+
+// The card area of one redraw, on a platform: without a battery reading
+// only "no_data". The desktop's four value cards (total voltage,
+// temperature 1, current, temperature 2) with their limit lines; the 32
+// tiles; the six statistics (count, highest and its cell, lowest and its
+// cell, difference); on the phone also the pack's lines (count, total
+// voltage, current, both temperatures, "disconnected" for a sensor that is
+// not connected), the phone's statistics being the five after the count.
+struct BattCards {
+    enum Card { TotalVoltage, Temperature1, Current, Temperature2 };
+    bool hasReading = false;
+    std::array<PanelCardText, 4> values;
+    std::array<BattTile, 32> tiles;
+    QList<BattLine> packLines;
+    QList<BattLine> statistics;
+};
+BattCards cards(const MeasuringPanelBase& core, PanelPlatform platform);
 
 }

@@ -1,9 +1,6 @@
 #include "views/desktop/panels/battery_pack/batt_collect_measurement_cards.h"
 
 #include "controllers/panel/families/battery_pack/batt_collect_panel_logic.h"
-#include "controllers/panel/template/measuring_panel_base.h"
-#include "models/dc_measurements.h"
-#include "models/device_model.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/panel/measurement_card.h"
@@ -43,11 +40,6 @@ QColor withAlpha(QColor c, double a)
 {
     c.setAlphaF(float(a));
     return c;
-}
-
-QString oneDecimal(double v)
-{
-    return QString::number(v, 'f', 1);
 }
 
 }
@@ -258,47 +250,21 @@ QStringList BattCollectMeasurementCards::statisticsTexts() const
 
 void BattCollectMeasurementCards::refresh(const MeasuringPanelBase& core)
 {
-    using namespace BattCollect;
-    const MeasurementPtr current = core.currentReading();
-    const BatteryVoltageMeasurement* m = battery(current.get());
-    m_noData->setVisible(!m);
-    m_body->setVisible(m);
-    if (!m || !core.device())
+    const BattCollect::BattCards c = BattCollect::cards(core, PanelPlatform::Desktop);
+    m_noData->setVisible(!c.hasReading);
+    m_body->setVisible(c.hasReading);
+    if (!c.hasReading)
         return;
-    const DeviceModel record = limitRecord(*core.device());
-    const BattAlarmView alarms = alarmView(computeBattExceedInfos(record, m));
-
-    auto value = [this](Card c, const QString& text, const std::optional<BattExceedItem>& alarm) {
-        MeasurementCard* card = m_cards[size_t(c)];
-        card->setValue(0, text);
-        card->setExceeded(0, alarm && alarm->isUpper, alarm && !alarm->isUpper);
-    };
-    auto limits = [this, &record](Card c, BattQuantity q) {
-        const BattLimitLines l = limitLines(record.exceedLimitV2, q);
-        m_cards[size_t(c)]->setLimitValues(0, l.upper, l.lower, oneDecimal, QStringLiteral("关闭"));
-    };
-    value(TotalVoltage, QString::number(double(m->totalVoltageRaw) / 100.0, 'f', 2), alarms.totalVoltage);
-    limits(TotalVoltage, BattQuantity::TotalVoltage);
-    value(Current, QString::number(double(m->currentRaw) / 100.0, 'f', 2), alarms.current);
-    limits(Current, BattQuantity::Current);
-    value(Temperature1, temperatureText(m->temp1Raw).value_or(QStringLiteral("--")), std::nullopt);
-    value(Temperature2, temperatureText(m->temp2Raw).value_or(QStringLiteral("--")), std::nullopt);
-
-    const int live = liveCells(*m);
-    const QList<double> volts = m->cellVoltages();
+    for (size_t i = 0; i < m_cards.size(); ++i)
+        m_cards[i]->setText(0, c.values[i]);
     std::array<BattCellGrid::Tile, 32> tiles;
-    for (int i = 0; i < 32; ++i) {
-        const bool isLive = i < live;
-        tiles[size_t(i)] = { isLive, isLive && alarms.cells.contains(i + 1),
-            isLive ? formatVoltage(volts[i]) : QStringLiteral("--") };
-    }
+    for (size_t i = 0; i < tiles.size(); ++i)
+        tiles[i] = { c.tiles[i].live, c.tiles[i].alarm, c.tiles[i].value };
     m_grid->setTiles(tiles);
-
-    const CellStatistics s = cellStatistics(*m);
-    const QStringList texts { QString::number(s.count), formatVoltage(s.max) + QLatin1Char('V'),
-        QString::number(s.maxCell), formatVoltage(s.min) + QLatin1Char('V'), QString::number(s.minCell),
-        QString::number(s.diff, 'f', 3) + QLatin1Char('V') };
-    for (qsizetype i = 0; i < texts.size(); ++i)
-        if (m_statValues[i]->text() != texts[i])
-            m_statValues[i]->setText(texts[i]);
+    for (qsizetype i = 0; i < c.statistics.size() && i < m_statValues.size(); ++i) {
+        if (m_statLabels[i]->text() != c.statistics[i].label)
+            m_statLabels[i]->setText(c.statistics[i].label);
+        if (m_statValues[i]->text() != c.statistics[i].value)
+            m_statValues[i]->setText(c.statistics[i].value);
+    }
 }
