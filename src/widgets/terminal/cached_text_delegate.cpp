@@ -21,8 +21,9 @@ int CachedTextDelegate::fontIndex(const QFont& font) const
 namespace
 {
 
-// The characters of hexadecimal data (a CAN list's ids and bytes).
-constexpr QLatin1StringView kHexAlphabet(" 0123456789ABCDEFabcdef");
+// The characters of hexadecimal data (a CAN list's ids and bytes) and of
+// clock times (its time column).
+constexpr QLatin1StringView kHexAlphabet(" 0123456789ABCDEFabcdef:.");
 
 int hexPlace(QChar c)
 {
@@ -134,6 +135,8 @@ const CachedTextDelegate::Shaped& CachedTextDelegate::shapedText(const QString& 
         shaped.run.setRawFont(hex.font);
         shaped.run.setGlyphIndexes(glyphs);
         shaped.run.setPositions(positions);
+        // Its width is its glyphs' advances: measuring it would shape it.
+        shaped.advance = x - hex.left;
         ++m_glyphTexts;
     } else {
         shaped.text = QStaticText(text);
