@@ -1,6 +1,7 @@
 #include "widgets/terminal/uart_receive_view.h"
 
 #include "controllers/terminal/uart_terminal.h"
+#include "widgets/terminal/cached_scroll_bar.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -40,6 +41,8 @@ UartReceiveView::UartReceiveView(UartTerminal& terminal, QWidget* parent)
     setFont(QFont(QStringLiteral("monospace")));
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Its range and value change at every frame with data.
+    setVerticalScrollBar(new CachedScrollBar(Qt::Vertical, this));
     // An opaque viewport: its pixels can be moved instead of painted again.
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
