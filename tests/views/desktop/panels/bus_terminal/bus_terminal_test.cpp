@@ -70,6 +70,25 @@ DeviceModel busDevice(const QString& id, bool shared = false)
     return d;
 }
 
+// A serial terminal whose data the test hands over itself, and its receive
+// box, 600 x 300 on screen.
+struct HandFedReceiveBox {
+    std::function<void(const QVariantMap&)> feed;
+    UartTerminal terminal { busDevice(kU4),
+        { [this](const QString&, std::function<void(const QVariantMap&)> fn) {
+             feed = std::move(fn);
+             return Subscription([this] { feed = nullptr; });
+         },
+            [](const QString&, int, const QList<int>&) { return true; } } };
+    UartReceiveView box { (terminal.start(), terminal) };
+
+    HandFedReceiveBox()
+    {
+        box.resize(600, 300);
+        box.show();
+    }
+};
+
 // A widget as the window's backing store holds it once pending paints are
 // done: what the screen shows, moved pixels included.
 QImage shownPixels(QWidget* w)
@@ -201,18 +220,11 @@ TEST_F(BusTerminalPage, ReceiveBoxKeepsASelectionWhileDataArrives)
 // never appear.
 TEST_F(BusTerminalPage, ReceiveBoxTakesAFramesChunksAtOneTick)
 {
-    std::function<void(const QVariantMap&)> feed;
-    UartTerminal terminal(busDevice(kU4),
-        { [&](const QString&, std::function<void(const QVariantMap&)> fn) {
-             feed = std::move(fn);
-             return Subscription([&] { feed = nullptr; });
-         },
-            [](const QString&, int, const QList<int>&) { return true; } });
-    terminal.start();
+    HandFedReceiveBox fed;
+    auto& feed = fed.feed;
+    UartTerminal& terminal = fed.terminal;
+    UartReceiveView& box = fed.box;
     ASSERT_TRUE(feed);
-    UartReceiveView box(terminal);
-    box.resize(600, 300);
-    box.show();
 
     const int flushes = box.flushes();
     feed(serialData("one\r"));
@@ -244,18 +256,11 @@ TEST_F(BusTerminalPage, ReceiveBoxTakesAFramesChunksAtOneTick)
 // the box then shows what a full repaint draws, scrolled to the newest line.
 TEST_F(BusTerminalPage, ReceiveBoxAtTheBoundShowsWhatAFullRepaintShows)
 {
-    std::function<void(const QVariantMap&)> feed;
-    UartTerminal terminal(busDevice(kU4),
-        { [&](const QString&, std::function<void(const QVariantMap&)> fn) {
-             feed = std::move(fn);
-             return Subscription([&] { feed = nullptr; });
-         },
-            [](const QString&, int, const QList<int>&) { return true; } });
-    terminal.start();
+    HandFedReceiveBox fed;
+    auto& feed = fed.feed;
+    UartTerminal& terminal = fed.terminal;
+    UartReceiveView& box = fed.box;
     ASSERT_TRUE(feed);
-    UartReceiveView box(terminal);
-    box.resize(600, 300);
-    box.show();
     QByteArray line(120, '.');
     int next = 0;
     auto send = [&](int chunks) {
@@ -290,18 +295,11 @@ TEST_F(BusTerminalPage, ReceiveBoxAtTheBoundShowsWhatAFullRepaintShows)
 // out again.
 TEST_F(BusTerminalPage, ReceiveBoxSelectsCopiesAndLaysOutEachLineOnce)
 {
-    std::function<void(const QVariantMap&)> feed;
-    UartTerminal terminal(busDevice(kU4),
-        { [&](const QString&, std::function<void(const QVariantMap&)> fn) {
-             feed = std::move(fn);
-             return Subscription([&] { feed = nullptr; });
-         },
-            [](const QString&, int, const QList<int>&) { return true; } });
-    terminal.start();
+    HandFedReceiveBox fed;
+    auto& feed = fed.feed;
+    UartTerminal& terminal = fed.terminal;
+    UartReceiveView& box = fed.box;
     ASSERT_TRUE(feed);
-    UartReceiveView box(terminal);
-    box.resize(600, 300);
-    box.show();
     box.setFocus();
     feed(serialData("alpha beta"));
     feed(serialData("gamma"));
