@@ -114,7 +114,13 @@ int UartReceiveView::appendLines(const QString& text)
         m_bottom += line.height;
         m_lines.push_back(std::move(line));
         m_layoutCache[id] = std::move(layout);
+        m_mostLayoutsKept = qMax(m_mostLayoutsKept, int(m_layoutCache.size()));
         ++added;
+        // A burst of many short lines keeps only the newest lines' layouts
+        // (the view is at the end), not one per line until the tick ends.
+        if (m_layoutCache.size() > 2 * kMaxLayouts)
+            std::erase_if(
+                m_layoutCache, [&](const auto& entry) { return entry.first + qint64(kMaxLayouts) < id; });
     };
     qsizetype start = 0;
     const qsizetype n = text.size();
@@ -233,7 +239,7 @@ void UartReceiveView::redraw()
     const UartRxOptions& o = m_terminal.rxOptions();
     for (const UartRxDataCache& chunk : m_terminal.cache().chunks())
         m_lengths.push_back(appendLines(UartRxCache::renderChunk(chunk, o)));
-    m_viewTop = 0;
+    m_viewTop = -kMargin; // the top of the first line's margin
     updateRange();
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
     m_viewTop = contentTop();

@@ -63,6 +63,8 @@ public:
 
     // Lines laid out since the start (tests: a line is laid out once).
     qint64 layouts() const { return m_layouts; }
+    // The most layouts kept at once (tests: bounded however many lines come).
+    int mostLayoutsKept() const { return m_mostLayoutsKept; }
 
 signals:
     // The chunks pending at a frame tick are in the box.
@@ -133,6 +135,7 @@ private:
     // Layouts of lines in or near view, by line number.
     mutable std::unordered_map<qint64, std::unique_ptr<QTextLayout>> m_layoutCache;
     mutable qint64 m_layouts = 0;
+    int m_mostLayoutsKept = 0;
     int m_laidOutWidth = -1;
     qint64 m_viewTop = 0; // contentTop() as the viewport last showed it
     Place m_anchor;

@@ -344,6 +344,24 @@ TEST_F(BusTerminalPage, ReceiveBoxSelectsCopiesAndLaysOutEachLineOnce)
     EXPECT_EQ(box.verticalScrollBar()->value(), box.verticalScrollBar()->maximum());
 }
 
+// Data of line breaks alone, more than the bound in one frame: every kept
+// break is a line of the box, and the box never holds the layouts of more
+// than a few hundred lines, not one per line until the tick ends.
+TEST_F(BusTerminalPage, ReceiveBoxKeepsAFewLayoutsWhateverItsLines)
+{
+    HandFedReceiveBox fed;
+    ASSERT_TRUE(fed.feed);
+    const QByteArray breaks = QByteArray("\r\n").repeated(512);
+    const int chunks = int(UartRxCache::kMaxBytes / breaks.size()) + 4;
+    for (int i = 0; i < chunks; ++i)
+        fed.feed(serialData(breaks));
+    fed.box.flush();
+    EXPECT_EQ(fed.box.toPlainText(), shown(fed.terminal.displayText()));
+    EXPECT_GT(fed.box.lineCount(), 500000);
+    EXPECT_LE(fed.box.mostLayoutsKept(), 2000);
+    EXPECT_EQ(fed.box.verticalScrollBar()->value(), fed.box.verticalScrollBar()->maximum());
+}
+
 TEST_F(BusTerminalPage, SendsThatCannotLeaveShowWhyAndCountNothing)
 {
     UartRs485PanelDesktopPage uart(busDevice(kU4), nullptr, PageServices::fromRegistry());
