@@ -203,7 +203,17 @@ void CachedTextDelegate::paint(
         return;
     }
     opt.text.clear();
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    if (opt.state & (QStyle::State_Selected | QStyle::State_HasFocus)) {
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    } else {
+        // Without text, check box, decoration, selection or focus the item
+        // the style draws is its background alone: drawn as the style draws
+        // it there, without the item's layout it would work out first.
+        painter->save();
+        painter->setClipRect(opt.rect, Qt::IntersectClip);
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+        painter->restore();
+    }
 
     QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
     if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
