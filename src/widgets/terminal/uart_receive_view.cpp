@@ -183,6 +183,7 @@ void UartReceiveView::scrollContentsBy(int, int)
         viewport()->update();
     else
         viewport()->scroll(0, int(move));
+    dropFarLayouts(); // a user scrolling through the text leaves layouts behind
 }
 
 void UartReceiveView::scrollToEnd()
