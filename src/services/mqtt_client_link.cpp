@@ -105,6 +105,22 @@ QString describe(const mqtt::exception& e)
 {
     return QString::fromStdString(e.what());
 }
+
+// The C library records its protocol events and every function it enters in
+// an in-memory trace, formatted as text, whether or not anyone reads it: on a
+// busy stream that was a fifth of its receive thread. Nothing here reads the
+// trace, so only errors are recorded, unless a developer asked for a trace
+// through the library's own variables. Set after the library made its first
+// client (which reads those variables).
+void quietLibraryTrace()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (qEnvironmentVariableIsEmpty("MQTT_C_CLIENT_TRACE")
+            && qEnvironmentVariableIsEmpty("MQTT_C_CLIENT_TRACE_LEVEL"))
+            MQTTAsync_setTraceLevel(MQTTASYNC_TRACE_ERROR);
+    });
+}
 }
 
 MqttClientLink::MqttClientLink(
@@ -120,6 +136,7 @@ MqttClientLink::MqttClientLink(
     const std::string uri = QStringLiteral("tcp://%1:%2").arg(options.host).arg(options.port).toStdString();
     // No persistence: nothing is written to the working directory.
     m_client = std::make_unique<mqtt::async_client>(uri, options.clientId.toStdString(), 0, nullptr);
+    quietLibraryTrace();
 
     auto relay = m_relay;
     m_client->set_connected_handler([relay](const std::string&) {

@@ -137,7 +137,9 @@ QString AppTheme::styleSheet() const
     const auto& e = extension;
     return QStringLiteral(
         "QWidget#page { background: %1; }"
-        "QLineEdit, QTextEdit, QPlainTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDateEdit {"
+        // The serial receive box draws its text itself and looks as a text box does.
+        "QLineEdit, QTextEdit, QPlainTextEdit, UartReceiveView, QComboBox, QSpinBox, QDoubleSpinBox, "
+        "QDateEdit {"
         " background: %2; color: %3; border: 1px solid transparent; border-radius: 6px; padding: 6px 8px; }"
         "QLineEdit:focus, QTextEdit:focus, QComboBox:focus { border: 1px solid %4; }"
         "QPushButton { background: %5; color: white; border: none; border-radius: 6px; padding: 8px 16px; }"

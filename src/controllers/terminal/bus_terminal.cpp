@@ -103,3 +103,13 @@ void BusTerminal::addRx(qint64 n)
     m_rxCount += n;
     emit countersChanged();
 }
+
+QDateTime BusTerminal::now()
+{
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    if (ms != m_nowMs) {
+        m_nowMs = ms;
+        m_now = QDateTime::fromMSecsSinceEpoch(ms);
+    }
+    return m_now;
+}

@@ -4,6 +4,7 @@
 #include "models/device_model.h"
 #include "platform/broadcast.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QVariantMap>
@@ -85,6 +86,10 @@ protected:
     bool userSend(int code, const QList<int>& payload);
     void addTx(qint64 n);
     void addRx(qint64 n);
+    // The local time now, as QDateTime::currentDateTime() gives it, read
+    // from the system's zone once a millisecond: the frames of one burst
+    // share it (every reading of the local time asks for the zone again).
+    QDateTime now();
 
     virtual void loadStored(QSettings* prefs) = 0;
     virtual void saveSettings() = 0;
@@ -103,4 +108,6 @@ private:
     CyclicSender m_cycle;
     qint64 m_txCount = 0;
     qint64 m_rxCount = 0;
+    qint64 m_nowMs = -1;
+    QDateTime m_now;
 };

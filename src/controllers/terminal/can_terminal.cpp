@@ -134,7 +134,7 @@ bool CanTerminal::sendCanData()
         return false;
     addTx(1);
     const QString label = frameTypeLabel(m_txFormat, m_txType);
-    CanDataItem row { true, tr_("send"), QDateTime::currentDateTime(), label, TerminalCodec::canIdText(s.id),
+    CanDataItem row { true, tr_("send"), now(), label, TerminalCodec::canIdText(s.id),
         TerminalCodec::spacedHex(s.data) };
     m_history.add({ label, row.frameIdText, row.dataText });
     insertFrame(std::move(row));
@@ -252,7 +252,7 @@ void CanTerminal::handleParameter(const QVariantMap& m)
         for (const QVariant& v : m.value(QStringLiteral("data")).toList())
             data << (v.toInt() & 0xFF);
         addRx(1);
-        insertFrame({ false, tr_("receive"), QDateTime::currentDateTime(),
+        insertFrame({ false, tr_("receive"), now(),
             frameTypeLabel(
                 m.value(QStringLiteral("frameFormat")).toInt(), m.value(QStringLiteral("frameType")).toInt()),
             TerminalCodec::canIdText(quint32(m.value(QStringLiteral("frameId")).toLongLong())),

@@ -225,7 +225,7 @@ void UartTerminal::handleParameter(const QVariantMap& m)
         bytes.reserve(list.size());
         for (const QVariant& v : list)
             bytes.append(char(v.toInt() & 0xFF));
-        UartRxDataCache chunk { QDateTime::currentDateTime(), bytes };
+        UartRxDataCache chunk { now(), bytes };
         const int dropped = m_cache.append(chunk.time, chunk.data);
         addRx(bytes.size());
         emit chunkAppended(UartRxCache::renderChunk(chunk, m_rxOptions), dropped);

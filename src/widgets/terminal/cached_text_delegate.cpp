@@ -21,8 +21,9 @@ int CachedTextDelegate::fontIndex(const QFont& font) const
 namespace
 {
 
-// The characters of hexadecimal data (a CAN list's ids and bytes).
-constexpr QLatin1StringView kHexAlphabet(" 0123456789ABCDEFabcdef");
+// The characters of hexadecimal data (a CAN list's ids and bytes) and of
+// clock times (its time column).
+constexpr QLatin1StringView kHexAlphabet(" 0123456789ABCDEFabcdef:.");
 
 int hexPlace(QChar c)
 {
@@ -134,6 +135,8 @@ const CachedTextDelegate::Shaped& CachedTextDelegate::shapedText(const QString& 
         shaped.run.setRawFont(hex.font);
         shaped.run.setGlyphIndexes(glyphs);
         shaped.run.setPositions(positions);
+        // Its width is its glyphs' advances: measuring it would shape it.
+        shaped.advance = x - hex.left;
         ++m_glyphTexts;
     } else {
         shaped.text = QStaticText(text);
@@ -200,7 +203,17 @@ void CachedTextDelegate::paint(
         return;
     }
     opt.text.clear();
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    if (opt.state & (QStyle::State_Selected | QStyle::State_HasFocus)) {
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    } else {
+        // Without text, check box, decoration, selection or focus the item
+        // the style draws is its background alone: drawn as the style draws
+        // it there, without the item's layout it would work out first.
+        painter->save();
+        painter->setClipRect(opt.rect, Qt::IntersectClip);
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+        painter->restore();
+    }
 
     QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
     if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))

@@ -19,11 +19,12 @@
 // focus, pen from the palette) with the text from the cache; any other cell
 // (elided, wrapped, with a decoration or check box, right to left) is left to
 // QStyledItemDelegate. The cache is bounded: past kMaxTexts texts it starts afresh.
-// A text of hexadecimal digits and spaces in a face that shapes those
-// characters alike wherever they stand (no kerning, no ligatures between
-// them: a monospace face; checked once per font) is not shaped at all: its
-// run is its characters' glyphs side by side, which is what shaping gives, so
-// the new rows of a busy CAN list cost no shaping.
+// A text of hexadecimal digits, spaces, colons and full stops (ids, data,
+// times) in a face that shapes those characters alike wherever they stand
+// (no kerning, no ligatures between them: a monospace face, and many others
+// for digits; checked once per font) is not shaped at all: its run is its
+// characters' glyphs side by side, which is what shaping gives, so the new
+// rows of a busy CAN list cost no shaping.
 class CachedTextDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -57,9 +58,10 @@ private:
         QGlyphRun run; // drawn instead of text where it has glyphs
         mutable qreal advance = -1;
     };
-    // The glyphs of the characters of hexadecimal data (space, digits,
-    // A-F, a-f) in a font, where its shaping of each depends on no neighbour.
-    static constexpr int kHexCharacters = 23;
+    // The glyphs of the characters of hexadecimal data and times (space,
+    // digits, A-F, a-f, colon, full stop) in a font, where its shaping of
+    // each depends on no neighbour.
+    static constexpr int kHexCharacters = 25;
     struct HexGlyphs {
         bool usable = false;
         QRawFont font;

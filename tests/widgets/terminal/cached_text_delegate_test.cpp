@@ -4,6 +4,7 @@
 #include "support/app_look.h"
 #include "widgets/app_theme.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QStandardItemModel>
@@ -17,7 +18,8 @@ namespace cached_text_delegate_test
 {
 
 // Rows as the CAN list has them: a coloured direction, a time, a type, an id
-// and data in a monospace face; one data text too long for its column.
+// and data in a monospace face, every other row on a stripe; one data text
+// too long for its column.
 std::unique_ptr<QStandardItemModel> canRows()
 {
     auto model = std::make_unique<QStandardItemModel>(0, 5);
@@ -36,6 +38,10 @@ std::unique_ptr<QStandardItemModel> canRows()
         auto* bytes = new QStandardItem(data);
         bytes->setFont(mono);
         row << id << bytes;
+        // Striped by frame, as the CAN list stripes its rows.
+        if (r % 2)
+            for (QStandardItem* item : row)
+                item->setBackground(QGuiApplication::palette().alternateBase());
         model->appendRow(row);
     }
     return model;

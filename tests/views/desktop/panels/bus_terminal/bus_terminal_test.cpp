@@ -34,6 +34,8 @@
 #include "widgets/terminal/uart_receive_view.h"
 #include "widgets/toggle_switch.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -44,7 +46,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTextBlock>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +69,25 @@ DeviceModel busDevice(const QString& id, bool shared = false)
     d.isShared = shared;
     return d;
 }
+
+// A serial terminal whose data the test hands over itself, and its receive
+// box, 600 x 300 on screen.
+struct HandFedReceiveBox {
+    std::function<void(const QVariantMap&)> feed;
+    UartTerminal terminal { busDevice(kU4),
+        { [this](const QString&, std::function<void(const QVariantMap&)> fn) {
+             feed = std::move(fn);
+             return Subscription([this] { feed = nullptr; });
+         },
+            [](const QString&, int, const QList<int>&) { return true; } } };
+    UartReceiveView box { (terminal.start(), terminal) };
+
+    HandFedReceiveBox()
+    {
+        box.resize(600, 300);
+        box.show();
+    }
+};
 
 // A widget as the window's backing store holds it once pending paints are
 // done: what the screen shows, moved pixels included.
@@ -184,14 +205,11 @@ TEST_F(BusTerminalPage, ReceiveBoxKeepsASelectionWhileDataArrives)
     UartReceiveView* box = page.receiveView();
     deliver(kU4, serialData("Hello"));
     ASSERT_TRUE(waitUntil([&] { return !box->hasPending(); }));
-    QTextCursor selection(box->document());
-    selection.setPosition(1);
-    selection.setPosition(4, QTextCursor::KeepAnchor);
-    box->setTextCursor(selection);
+    box->select(1, 4);
     for (const char* chunk : { "world", "again" })
         deliver(kU4, serialData(chunk));
     ASSERT_TRUE(waitUntil([&] { return !box->hasPending(); }));
-    EXPECT_EQ(box->textCursor().selectedText(), "ell");
+    EXPECT_EQ(box->selectedText(), "ell");
     EXPECT_EQ(box->toPlainText(), "Hello\nworld\nagain\n");
     EXPECT_EQ(box->verticalScrollBar()->value(), box->verticalScrollBar()->maximum());
 }
@@ -202,18 +220,11 @@ TEST_F(BusTerminalPage, ReceiveBoxKeepsASelectionWhileDataArrives)
 // never appear.
 TEST_F(BusTerminalPage, ReceiveBoxTakesAFramesChunksAtOneTick)
 {
-    std::function<void(const QVariantMap&)> feed;
-    UartTerminal terminal(busDevice(kU4),
-        { [&](const QString&, std::function<void(const QVariantMap&)> fn) {
-             feed = std::move(fn);
-             return Subscription([&] { feed = nullptr; });
-         },
-            [](const QString&, int, const QList<int>&) { return true; } });
-    terminal.start();
+    HandFedReceiveBox fed;
+    auto& feed = fed.feed;
+    UartTerminal& terminal = fed.terminal;
+    UartReceiveView& box = fed.box;
     ASSERT_TRUE(feed);
-    UartReceiveView box(terminal);
-    box.resize(600, 300);
-    box.show();
 
     const int flushes = box.flushes();
     feed(serialData("one\r"));
@@ -245,18 +256,11 @@ TEST_F(BusTerminalPage, ReceiveBoxTakesAFramesChunksAtOneTick)
 // the box then shows what a full repaint draws, scrolled to the newest line.
 TEST_F(BusTerminalPage, ReceiveBoxAtTheBoundShowsWhatAFullRepaintShows)
 {
-    std::function<void(const QVariantMap&)> feed;
-    UartTerminal terminal(busDevice(kU4),
-        { [&](const QString&, std::function<void(const QVariantMap&)> fn) {
-             feed = std::move(fn);
-             return Subscription([&] { feed = nullptr; });
-         },
-            [](const QString&, int, const QList<int>&) { return true; } });
-    terminal.start();
+    HandFedReceiveBox fed;
+    auto& feed = fed.feed;
+    UartTerminal& terminal = fed.terminal;
+    UartReceiveView& box = fed.box;
     ASSERT_TRUE(feed);
-    UartReceiveView box(terminal);
-    box.resize(600, 300);
-    box.show();
     QByteArray line(120, '.');
     int next = 0;
     auto send = [&](int chunks) {
@@ -277,11 +281,85 @@ TEST_F(BusTerminalPage, ReceiveBoxAtTheBoundShowsWhatAFullRepaintShows)
         box.viewport()->repaint();
         EXPECT_TRUE(after == shownPixels(box.viewport()));
         EXPECT_EQ(box.verticalScrollBar()->value(), box.verticalScrollBar()->maximum());
-        const QTextBlock bottom = box.cursorForPosition(QPoint(2, box.viewport()->height() - 4)).block();
-        EXPECT_GE(bottom.blockNumber(), box.document()->blockCount() - 2);
-        EXPECT_TRUE(box.document()->lastBlock().previous().text().startsWith(QString::number(next - 1)));
+        const int bottom = box.lineAt(QPoint(2, box.viewport()->height() - 4));
+        EXPECT_GE(bottom, box.lineCount() - 2);
+        EXPECT_TRUE(box.lineText(box.lineCount() - 2).startsWith(QString::number(next - 1)));
     }
     EXPECT_EQ(box.toPlainText(), shown(terminal.displayText()));
+}
+
+// The mouse selects across lines and the copy key puts the selection on the
+// clipboard, each line break a line feed; select-all takes every line. A cut
+// at the bound that takes the selected lines leaves nothing selected, and the
+// new lines are laid out once each: a paint draws them without laying them
+// out again.
+TEST_F(BusTerminalPage, ReceiveBoxSelectsCopiesAndLaysOutEachLineOnce)
+{
+    HandFedReceiveBox fed;
+    auto& feed = fed.feed;
+    UartTerminal& terminal = fed.terminal;
+    UartReceiveView& box = fed.box;
+    ASSERT_TRUE(feed);
+    box.setFocus();
+    feed(serialData("alpha beta"));
+    feed(serialData("gamma"));
+    box.flush();
+    ASSERT_EQ(box.toPlainText(), "alpha beta\ngamma\n");
+
+    // From the middle of "al|pha" to "gam|ma" (a monospace face: columns by width).
+    const QFontMetrics fm(box.font());
+    const int column = fm.horizontalAdvance(QLatin1Char('m'));
+    const QPoint from(4 + 2 * column + column / 4, 4 + fm.lineSpacing() / 2);
+    const QPoint to(4 + 3 * column + column / 4, 4 + fm.lineSpacing() + fm.lineSpacing() / 2);
+    QTest::mousePress(box.viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(box.viewport(), to);
+    QTest::mouseRelease(box.viewport(), Qt::LeftButton, {}, to);
+    EXPECT_EQ(box.selectedText(), "pha beta\ngam");
+    QApplication::clipboard()->clear();
+    QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "pha beta\ngam");
+    QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "alpha beta\ngamma\n");
+
+    // At the bound the selected lines leave with their chunks.
+    box.select(2, 14);
+    ASSERT_EQ(box.selectedText(), "pha beta\ngam");
+    QByteArray line(120, '.');
+    const int chunks = int(UartRxCache::kMaxBytes / line.size()) + 10;
+    for (int i = 0; i < chunks; ++i)
+        feed(serialData(line));
+    box.flush();
+    EXPECT_FALSE(box.toPlainText().contains(QStringLiteral("gamma")));
+    EXPECT_FALSE(box.hasSelection());
+    EXPECT_TRUE(box.selectedText().isEmpty());
+    EXPECT_EQ(box.toPlainText(), shown(terminal.displayText()));
+
+    const qint64 laidOut = box.layouts();
+    for (int i = 0; i < 3; ++i)
+        feed(serialData(line));
+    box.flush();
+    box.viewport()->repaint();
+    EXPECT_EQ(box.layouts(), laidOut + 3);
+    EXPECT_EQ(box.verticalScrollBar()->value(), box.verticalScrollBar()->maximum());
+}
+
+// Data of line breaks alone, more than the bound in one frame: every kept
+// break is a line of the box, and the box never holds the layouts of more
+// than a few hundred lines, not one per line until the tick ends.
+TEST_F(BusTerminalPage, ReceiveBoxKeepsAFewLayoutsWhateverItsLines)
+{
+    HandFedReceiveBox fed;
+    ASSERT_TRUE(fed.feed);
+    const QByteArray breaks = QByteArray("\r\n").repeated(512);
+    const int chunks = int(UartRxCache::kMaxBytes / breaks.size()) + 4;
+    for (int i = 0; i < chunks; ++i)
+        fed.feed(serialData(breaks));
+    fed.box.flush();
+    EXPECT_EQ(fed.box.toPlainText(), shown(fed.terminal.displayText()));
+    EXPECT_GT(fed.box.lineCount(), 500000);
+    EXPECT_LE(fed.box.mostLayoutsKept(), 2000);
+    EXPECT_EQ(fed.box.verticalScrollBar()->value(), fed.box.verticalScrollBar()->maximum());
 }
 
 TEST_F(BusTerminalPage, SendsThatCannotLeaveShowWhyAndCountNothing)

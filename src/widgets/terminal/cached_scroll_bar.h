@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPixmap>
+#include <QScrollBar>
+
+// A scroll bar that keeps the picture it drew: a box that follows a stream
+// changes its range and value at every frame, mostly without moving the
+// handle by a pixel, and the style's drawing of groove and handle was a good
+// part of each frame. The picture is drawn again only when what the style
+// draws from changes (size, handle place, state, palette, pixel ratio);
+// under the pointer or held it draws itself as any scroll bar does.
+class CachedScrollBar : public QScrollBar
+{
+    Q_OBJECT
+public:
+    using QScrollBar::QScrollBar;
+
+    // Pictures drawn by the style since the start (tests).
+    int drawn() const { return m_drawn; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct Key {
+        QSize size;
+        QRect handle;
+        int state = 0;
+        qint64 palette = 0;
+        qreal ratio = 0;
+        bool operator==(const Key& o) const
+        {
+            return size == o.size && handle == o.handle && state == o.state && palette == o.palette
+                && ratio == o.ratio;
+        }
+    };
+    Key m_key;
+    QPixmap m_picture;
+    int m_drawn = 0;
+};

@@ -1,0 +1,56 @@
+// The cached scroll bar draws what a plain one draws, and draws again only
+// when its handle moves.
+#include "widgets/terminal/cached_scroll_bar.h"
+
+#include "support/app_look.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+void place(QScrollBar& bar, int maximum, int value)
+{
+    bar.setRange(0, maximum);
+    bar.setPageStep(300);
+    bar.setValue(value);
+}
+
+}
+
+TEST(CachedScrollBar, DrawsWhatAPlainScrollBarDrawsAndAgainOnlyWhenItsHandleMoves)
+{
+    testsupport::AppLook look;
+    QWidget window;
+    window.resize(60, 320);
+    QScrollBar plain(Qt::Vertical, &window);
+    CachedScrollBar cached(Qt::Vertical, &window);
+    plain.setGeometry(0, 0, 16, 300);
+    cached.setGeometry(20, 0, 16, 300);
+    window.show();
+    struct Step {
+        int maximum;
+        int value;
+        bool moves; // the handle's place differs from the step before
+    };
+    // A stream's box: at its end, the range grows and shrinks by a line or
+    // two at each frame (the handle stays), then the user scrolls away.
+    const Step steps[] = { { 300000, 300000, true }, { 300017, 300017, false }, { 299983, 299983, false },
+        { 300000, 150000, true }, { 300000, 0, true }, { 300000, 0, false } };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.value);
+        const int drawn = cached.drawn();
+        place(plain, s.maximum, s.value);
+        place(cached, s.maximum, s.value);
+        const QImage expected = plain.grab().toImage();
+        EXPECT_TRUE(cached.grab().toImage() == expected);
+        EXPECT_EQ(cached.drawn(), drawn + (s.moves ? 1 : 0));
+    }
+    // Disabled, it looks disabled.
+    plain.setEnabled(false);
+    cached.setEnabled(false);
+    EXPECT_TRUE(cached.grab().toImage() == plain.grab().toImage());
+}
