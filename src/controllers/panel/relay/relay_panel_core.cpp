@@ -125,6 +125,45 @@ bool RelayPanelCore::sendInitState(bool relay1On, bool relay2On)
     return send(0x0B09, { (relay1On ? 1 : 0) | (relay2On ? 2 : 0) }, true);
 }
 
+bool RelayPanelCore::confirmInitState(bool relay1On, bool relay2On)
+{
+    if (!sendInitState(relay1On, relay2On))
+        return false;
+    ToastUtil::showInfo(tr_("init_state_command_sent"));
+    return true;
+}
+
+std::optional<int> RelayPanelCore::jogVerdict(const QString& text) const
+{
+    const std::optional<int> tenths = jogTenthsFromText(text);
+    if (!tenths)
+        ToastUtil::showInfo(trParams(QStringLiteral("jog_time_invalid"),
+            { { QStringLiteral("min"), QStringLiteral("0.2") },
+                { QStringLiteral("max"), QStringLiteral("25.4") } }));
+    return tenths;
+}
+
+bool RelayPanelCore::confirmJogTime(const QString& text)
+{
+    const std::optional<int> tenths = jogVerdict(text);
+    if (!tenths)
+        return false;
+    saveJogTime(*tenths);
+    ToastUtil::showSuccess(tr_("jog_time_set"));
+    return true;
+}
+
+bool RelayPanelCore::confirmTaskJogTime(int index, int generation, const QString& text)
+{
+    const std::optional<int> tenths = jogVerdict(text);
+    if (!tenths)
+        return false;
+    if (generation == m_tasksGeneration)
+        setTaskAction(index, RelayAction::jog, *tenths);
+    ToastUtil::showSuccess(tr_("jog_time_set"));
+    return true;
+}
+
 QString RelayPanelCore::jogTimeKey() const
 {
     return QStringLiteral("relay_jog_time_") + m_device->deviceId;

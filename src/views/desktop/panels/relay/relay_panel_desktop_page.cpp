@@ -5,13 +5,13 @@
 #include "controllers/panel/relay/relay_panel_core.h"
 #include "platform/router.h"
 #include "translations/app_translations.h"
-#include "views/desktop/panels/relay/relay_dialogs.h"
 #include "views/desktop/panels/relay/relay_timer_task_section.h"
 #include "views/placeholder_page.h"
 #include "widgets/app_theme.h"
 #include "widgets/panel/panel_card.h"
 #include "widgets/panel/panel_top_bar.h"
 #include "widgets/panel/share_expiry_label.h"
+#include "widgets/relay/relay_dialogs.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -280,11 +280,7 @@ void RelayPanelDesktopPage::openJogTimeDialog()
     QPointer<RelayPanelCore> core(m_core);
     auto* dialog = new RelayJogTimeDialog(
         QStringLiteral("set_jog_time"), m_core->jogTime(),
-        [core](int tenths) {
-            if (core)
-                core->saveJogTime(tenths);
-        },
-        this);
+        [core](const QString& text) { return !core || core->confirmJogTime(text); }, this);
     dialog->open();
 }
 
@@ -294,7 +290,8 @@ void RelayPanelDesktopPage::openInitStateDialog()
         return;
     QPointer<RelayPanelCore> core(m_core);
     auto* dialog = new RelayInitStateDialog(
-        m_core->initState(), [core](bool r1, bool r2) { return core && core->sendInitState(r1, r2); }, this);
+        m_core->initState(), [core](bool r1, bool r2) { return core && core->confirmInitState(r1, r2); },
+        this);
     dialog->open();
 }
 

@@ -20,7 +20,7 @@
 #include "views/desktop/home/device_card_desktop.h"
 #include "views/desktop/panels/other/other_panel_desktop.h"
 #include "views/desktop/panels/other/other_panel_desktop_page.h"
-#include "views/desktop/panels/relay/relay_dialogs.h"
+#include "widgets/relay/relay_dialogs.h"
 #include "views/desktop/panels/relay/relay_panel_desktop_page.h"
 #include "views/desktop/panels/relay/relay_timer_task_section.h"
 #include "widgets/app_theme.h"
