@@ -1,6 +1,7 @@
 #include "widgets/relay/relay_dialogs.h"
 
 #include "controllers/panel/relay/relay_panel_core.h"
+#include "platform/screen_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/panel/panel_card.h"
@@ -40,6 +41,9 @@ QVBoxLayout* relayDialogContent(
     auto* column = static_cast<QVBoxLayout*>(dialog->layout());
     column->insertLayout(column->count() - 1, content);
     if (look == RelayDialogLook::phone) {
+        // Within the phone's width: the wrapped description would otherwise
+        // ask for its whole line.
+        dialog->setFixedWidth(ScreenUtil::wPx(330));
         if (auto* title = dialog->findChild<QLabel*>(QStringLiteral("title"))) {
             title->setAlignment(Qt::AlignCenter);
             auto* line = new QFrame(dialog);

@@ -344,12 +344,12 @@ QWidget* RelayPanelMobilePage::buildTaskRow(int index, const RelayTimerTask& tas
     r.jog->setObjectName(QStringLiteral("taskJog"));
     r.jog->setFixedWidth(ScreenUtil::wPx(kJogTextWidth));
     r.jog->setAlignment(Qt::AlignCenter);
+    r.jog->setProperty("dim", !on);
 
     r.menu = new QToolButton(box);
     r.menu->setObjectName(QStringLiteral("taskMenu"));
     r.menu->setText(on ? QStringLiteral("⋮") : QStringLiteral("⋯"));
     r.menu->setAutoRaise(true);
-    r.menu->setPopupMode(QToolButton::InstantPopup);
     r.menu->setProperty("enabledTask", on);
     auto* menu = new QMenu(r.menu);
     menu->setObjectName(QStringLiteral("taskMenuList"));
@@ -366,11 +366,14 @@ QWidget* RelayPanelMobilePage::buildTaskRow(int index, const RelayTimerTask& tas
     }
     connect(menu, &QMenu::triggered, this,
         [this, index](QAction* a) { chooseMenuEntry(index, a->data().toString()); });
-    r.menu->setMenu(menu);
+    connect(r.menu, &QToolButton::clicked, this, [this, index] { showTaskMenu(index); });
     r.menu->setFixedWidth(ScreenUtil::wPx(24));
+    r.menu->setStyleSheet(
+        QStringLiteral("QToolButton { color: %1; }")
+            .arg(cssColor(on ? readableOn(QColor(0x49, 0xA1, 0xFF), relayCardColor()) : relayMuted())));
 
-    row->addWidget(r.repeat, 5);
-    row->addWidget(r.time, 5);
+    row->addWidget(r.repeat, 4);
+    row->addWidget(r.time, 6);
     row->addWidget(r.channel, 4);
     row->addWidget(r.action, 3);
     row->addWidget(r.jog);
@@ -442,8 +445,9 @@ void RelayPanelMobilePage::applyTheme()
         " #relayControlCard QToolButton[dim=\"true\"] { color: %9; }"
         " #relayTaskList QComboBox { font-size: %10px; padding: 1px 2px; color: %3; background: %2;"
         " border: 1px solid %7; border-radius: 4px; }"
-        " #relayTaskList QComboBox:disabled, #relayTaskList QLabel[dim=\"true\"] { color: %9; }"
-        " #relayTaskList QComboBox::drop-down { width: 10px; border: none; }"
+        " #relayTaskList QComboBox:disabled, #relayTaskList QLabel[dim=\"true\"],"
+        " #relayTaskList QLabel:disabled { color: %9; }"
+        " #taskMenu::menu-indicator { image: none; width: 0; }"
         " #taskTime { background: transparent; border: 1px solid %7; border-radius: 4px; }"
         " #taskTimeText, #taskTimeArrow { font-size: %10px; }"
         " #taskJog { font-size: %10px; }"
@@ -596,6 +600,18 @@ QString RelayPanelMobilePage::deviceNameText() const
 QMenu* RelayPanelMobilePage::taskMenu(int index) const
 {
     return index >= 0 && index < m_menus.size() ? m_menus[index] : nullptr;
+}
+
+QMenu* RelayPanelMobilePage::showTaskMenu(int index)
+{
+    QMenu* menu = taskMenu(index);
+    if (!menu)
+        return nullptr;
+    // Opened leftwards under its button: the button stands at the page's
+    // right edge.
+    QToolButton* button = m_rows[index].menu;
+    menu->popup(button->mapToGlobal(QPoint(button->width() - menu->sizeHint().width(), button->height())));
+    return menu;
 }
 
 void RelayPanelMobilePage::chooseMenuEntry(int index, const QString& value)

@@ -72,6 +72,7 @@ public:
     QLabel* emptyLabel() const { return m_empty; }
     // A task's menu ("enable", "disable", "delete" and the dividers between).
     QMenu* taskMenu(int index) const;
+    QMenu* showTaskMenu(int index);
     void chooseMenuEntry(int index, const QString& value);
 
     // The other-settings sheet ("set_jog_time", "set_relay_init_state",
