@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -169,6 +170,30 @@ RelayColumnPickerDialog::RelayColumnPickerDialog(RelayTimePickerModel model, QWi
         row->addWidget(list, m_model.width(c));
     }
     content->addLayout(row);
+}
+
+RelayJogTimeDialog* openRelayJogTimeDialog(RelayPanelCore& core, QWidget* parent, RelayDialogLook look)
+{
+    if (!core.checkControlRight())
+        return nullptr;
+    QPointer<RelayPanelCore> guarded(&core);
+    auto* dialog = new RelayJogTimeDialog(
+        QStringLiteral("set_jog_time"), core.jogTime(),
+        [guarded](const QString& text) { return !guarded || guarded->confirmJogTime(text); }, parent, look);
+    dialog->open();
+    return dialog;
+}
+
+RelayInitStateDialog* openRelayInitStateDialog(RelayPanelCore& core, QWidget* parent, RelayDialogLook look)
+{
+    if (!core.checkControlRight())
+        return nullptr;
+    QPointer<RelayPanelCore> guarded(&core);
+    auto* dialog = new RelayInitStateDialog(
+        core.initState(),
+        [guarded](bool r1, bool r2) { return guarded && guarded->confirmInitState(r1, r2); }, parent, look);
+    dialog->open();
+    return dialog;
 }
 
 RelaySchedule relayPickedDateTime(const RelaySchedule& base, const QDateTime& picked)

@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QVBoxLayout;
+class RelayPanelCore;
 
 // The relay panel's dialogs, on the desktop and the phone alike. Each is a
 // ConfirmDialog whose confirm button asks the panel core for its verdict
@@ -70,6 +71,11 @@ private:
     RelayTimePickerModel m_model;
     QListWidget* m_columns[RelayTimePickerModel::kColumns] = {};
 };
+
+// The panel's own two dialogs, opened only past the control guard (null
+// when it refused), their verdicts from the core.
+RelayJogTimeDialog* openRelayJogTimeDialog(RelayPanelCore& core, QWidget* parent, RelayDialogLook look);
+RelayInitStateDialog* openRelayInitStateDialog(RelayPanelCore& core, QWidget* parent, RelayDialogLook look);
 
 // The month, day, hour and minute of the date-and-time picker's choice over
 // a once or yearly task's schedule, second 0 (the year is not the device's).

@@ -4,6 +4,7 @@
 #include "models/device_identity.h"
 #include "models/relay_measurement.h"
 #include "platform/registry.h"
+#include "platform/router.h"
 #include "platform/toast_util.h"
 #include "services/device_command_request.h"
 #include "services/mqtt_message_service.h"
@@ -183,6 +184,16 @@ QCoro::Task<void> RelayPanelCore::saveJogTime(int tenths)
     }
     m_jogTime = tenths;
     emit changed();
+}
+
+void RelayPanelCore::openFirmwareUpdate()
+{
+    if (!m_device || !checkControlRight())
+        return;
+    Router::toNamed(QStringLiteral("/ota_upgrade"),
+        QVariantMap { { QStringLiteral("deviceId"), m_device->deviceId },
+            { QStringLiteral("deviceName"), m_device->deviceName },
+            { QStringLiteral("deviceVersion"), m_device->deviceVersion.value_or(QString()) } });
 }
 
 void RelayPanelCore::startTimerWait()

@@ -88,6 +88,9 @@ public:
     // that cannot be a preference key keeps it for this page only.
     QCoro::Task<void> saveJogTime(int tenths);
 
+    // Guarded: the firmware upgrade of the device ("/ota_upgrade").
+    void openFirmwareUpdate();
+
     // Timer table. queryTimer is not guarded; sendTimerTable is.
     void queryTimer();
     void sendTimerTable();

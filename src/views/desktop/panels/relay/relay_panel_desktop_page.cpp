@@ -3,7 +3,6 @@
 #include "controllers/device_controller.h"
 #include "controllers/language_controller.h"
 #include "controllers/panel/relay/relay_panel_core.h"
-#include "platform/router.h"
 #include "translations/app_translations.h"
 #include "views/desktop/panels/relay/relay_timer_task_section.h"
 #include "views/placeholder_page.h"
@@ -275,33 +274,15 @@ void RelayPanelDesktopPage::refreshTopBar()
 
 void RelayPanelDesktopPage::openJogTimeDialog()
 {
-    if (!m_core->checkControlRight())
-        return;
-    QPointer<RelayPanelCore> core(m_core);
-    auto* dialog = new RelayJogTimeDialog(
-        QStringLiteral("set_jog_time"), m_core->jogTime(),
-        [core](const QString& text) { return !core || core->confirmJogTime(text); }, this);
-    dialog->open();
+    openRelayJogTimeDialog(*m_core, this, RelayDialogLook::desktop);
 }
 
 void RelayPanelDesktopPage::openInitStateDialog()
 {
-    if (!m_core->checkControlRight())
-        return;
-    QPointer<RelayPanelCore> core(m_core);
-    auto* dialog = new RelayInitStateDialog(
-        m_core->initState(), [core](bool r1, bool r2) { return core && core->confirmInitState(r1, r2); },
-        this);
-    dialog->open();
+    openRelayInitStateDialog(*m_core, this, RelayDialogLook::desktop);
 }
 
 void RelayPanelDesktopPage::openFirmwareUpdate()
 {
-    if (!m_core->checkControlRight())
-        return;
-    const DeviceModel& d = *m_core->device();
-    Router::toNamed(QStringLiteral("/ota_upgrade"),
-        QVariantMap { { QStringLiteral("deviceId"), d.deviceId },
-            { QStringLiteral("deviceName"), d.deviceName },
-            { QStringLiteral("deviceVersion"), d.deviceVersion.value_or(QString()) } });
+    m_core->openFirmwareUpdate();
 }

@@ -4,7 +4,6 @@
 #include "controllers/device_rx.h"
 #include "controllers/language_controller.h"
 #include "controllers/panel/relay/relay_panel_core.h"
-#include "platform/router.h"
 #include "platform/screen_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
@@ -60,22 +59,6 @@ QFrame* relayDivider(QWidget* parent)
     line->setObjectName(QStringLiteral("relayDivider"));
     line->setFixedHeight(1);
     return line;
-}
-
-// A power plug's sign for a device fed from outside: the status row's entry
-// of a device without a network of its own.
-QPixmap relayPowerPicture(const QColor& color, int size)
-{
-    QPixmap pm(size * 2, size * 2);
-    pm.setDevicePixelRatio(2);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double u = size / 24.0;
-    p.setPen(QPen(color, 2 * u, Qt::SolidLine, Qt::RoundCap));
-    p.drawArc(QRectF(4 * u, 5 * u, 16 * u, 16 * u), 120 * 16, -240 * 16);
-    p.drawLine(QPointF(12 * u, 3 * u), QPointF(12 * u, 12 * u));
-    return pm;
 }
 
 // The link picture, struck through while the device is offline.
@@ -563,7 +546,8 @@ void RelayPanelMobilePage::refreshStatus()
         show(net, MobileHeaderLook::picture(MobileHeaderLook::Picture::Router, text, icon),
             QStringLiteral("MAC IP"), false);
     } else {
-        show(net, relayPowerPicture(text, icon), tr_("external_power"), false);
+        show(net, MobileHeaderLook::picture(MobileHeaderLook::Picture::Power, text, icon),
+            tr_("external_power"), false);
     }
     net->setCursor(
         cellular || d.connectionType == ConnectionType::wifi ? Qt::PointingHandCursor : Qt::ArrowCursor);
@@ -707,34 +691,15 @@ void RelayPanelMobilePage::runSheetEntry(const QString& key)
 
 void RelayPanelMobilePage::openJogTimeDialog()
 {
-    if (!m_core->checkControlRight())
-        return;
-    QPointer<RelayPanelCore> core(m_core);
-    auto* dialog = new RelayJogTimeDialog(
-        QStringLiteral("set_jog_time"), m_core->jogTime(),
-        [core](const QString& text) { return !core || core->confirmJogTime(text); }, window(),
-        RelayDialogLook::phone);
-    dialog->open();
+    openRelayJogTimeDialog(*m_core, window(), RelayDialogLook::phone);
 }
 
 void RelayPanelMobilePage::openInitStateDialog()
 {
-    if (!m_core->checkControlRight())
-        return;
-    QPointer<RelayPanelCore> core(m_core);
-    auto* dialog = new RelayInitStateDialog(
-        m_core->initState(), [core](bool r1, bool r2) { return core && core->confirmInitState(r1, r2); },
-        window(), RelayDialogLook::phone);
-    dialog->open();
+    openRelayInitStateDialog(*m_core, window(), RelayDialogLook::phone);
 }
 
 void RelayPanelMobilePage::openFirmwareUpdate()
 {
-    if (!m_core->checkControlRight())
-        return;
-    const DeviceModel& d = *m_core->device();
-    Router::toNamed(QStringLiteral("/ota_upgrade"),
-        QVariantMap { { QStringLiteral("deviceId"), d.deviceId },
-            { QStringLiteral("deviceName"), d.deviceName },
-            { QStringLiteral("deviceVersion"), d.deviceVersion.value_or(QString()) } });
+    m_core->openFirmwareUpdate();
 }
