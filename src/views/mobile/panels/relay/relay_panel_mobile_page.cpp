@@ -566,6 +566,13 @@ void RelayPanelMobilePage::changeEvent(QEvent* e)
     }
 }
 
+void RelayPanelMobilePage::mousePressEvent(QMouseEvent* e)
+{
+    if (QWidget* focused = focusWidget())
+        focused->clearFocus();
+    QWidget::mousePressEvent(e);
+}
+
 QString RelayPanelMobilePage::jogDurationText(int relay) const
 {
     return m_relays[relay - 1].duration->text();

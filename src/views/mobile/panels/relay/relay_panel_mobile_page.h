@@ -18,6 +18,7 @@ class QAbstractButton;
 class QComboBox;
 class QLabel;
 class QMenu;
+class QMouseEvent;
 class QPushButton;
 class QScrollArea;
 class QToolButton;
@@ -86,6 +87,8 @@ public:
 
 protected:
     void changeEvent(QEvent* e) override;
+    // A tap beside the fields takes the keyboard focus away.
+    void mousePressEvent(QMouseEvent* e) override;
 
 private:
     struct RelayRow {
