@@ -4,6 +4,7 @@
 #include "views/mobile/panels/battery_pack/batt_collect_panel_mobile_page.h"
 #include "views/mobile/panels/dc/dc_collect_panel_mobile_page.h"
 #include "views/mobile/panels/multi_channel_dc/multi_channel_dc_collect_panel_mobile_page.h"
+#include "views/mobile/panels/relay/relay_panel_mobile_page.h"
 #include "views/mobile/panels/signal_source/signal_source_panel_mobile_page.h"
 #include "views/mobile/panels/single_phase_ac/single_phase_ac_collect_panel_mobile_page.h"
 #include "views/mobile/panels/single_voltage/single_voltage_collect_panel_mobile_page.h"
@@ -59,7 +60,7 @@ void addLivePanels(PageSet& s)
         devicePage<TwoChannelTemperaturePanelMobilePage>("TwoChannelTemperaturePanelMobilePage"));
     add("temperature_humidity", devicePage<TempHumidityPanelMobilePage>("TempHumidityPanelMobilePage"));
     add("signal_source", devicePage<SignalSourcePanelMobilePage>("SignalSourcePanelMobilePage"));
-    add("relay", placeholderPanel("RelayPanelMobilePage"));
+    add("relay", devicePage<RelayPanelMobilePage>("RelayPanelMobilePage"));
     add("serial", placeholderPanel("UartRs485PanelMobilePage"));
     // The phone has no panel of its own for other codes: the no-display
     // multimeter's panel serves them.

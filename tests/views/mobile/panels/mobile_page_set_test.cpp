@@ -4,12 +4,14 @@
 // error page, with no live core behind it.
 #include "views/desktop/panels/panel_test_helpers.h"
 
+#include "controllers/panel/relay/relay_panel_core.h"
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "utils/families/family_catalogue.h"
 #include "utils/families/family_pages.h"
 #include "views/mobile/mobile_page_set.h"
 #include "views/mobile/panels/measurement_panel_mobile_page.h"
 #include "views/mobile/panels/mobile_panel_page.h"
+#include "views/mobile/panels/relay/relay_panel_mobile_page.h"
 #include "views/mobile/panels/signal_source/signal_source_panel_mobile_page.h"
 #include "views/placeholder_page.h"
 #include "widgets/page_app_bar.h"
@@ -105,6 +107,10 @@ TEST_F(MobilePageSetTest, EveryCodeOpensItsFamilysPanelAndOtherCodesTheMultimete
             ASSERT_NE(source, nullptr) << content->metaObject()->className();
             ASSERT_TRUE(source->controller().device().has_value());
             EXPECT_EQ(source->controller().device()->deviceId, c.id);
+        } else if (c.page == QLatin1String("RelayPanelMobilePage")) {
+            auto* relay = qobject_cast<RelayPanelMobilePage*>(content);
+            ASSERT_NE(relay, nullptr) << content->metaObject()->className();
+            EXPECT_EQ(relay->core().device()->deviceId, c.id);
         } else if (kBuilt.contains(c.page)) {
             EXPECT_EQ(QString::fromLatin1(content->metaObject()->className()), c.page);
             auto* panel = qobject_cast<MobilePanelPage*>(content);
