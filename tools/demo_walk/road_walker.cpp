@@ -6,6 +6,9 @@
 #include "controllers/device_controller.h"
 #include "controllers/panel/families/battery_pack/batt_collect_panel_logic.h"
 #include "controllers/panel/families/battery_pack/series_count_model.h"
+#include "controllers/panel/families/multimeter/h5_tabs_model.h"
+#include "controllers/panel/families/multimeter/multimeter_panel_logic.h"
+#include "controllers/panel/pwm/pwm_controller.h"
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "models/device_model.h"
 #include "platform/phone_services.h"
@@ -31,6 +34,9 @@
 #include "views/mobile/panels/battery_pack/batt_collect_mobile_cards.h"
 #include "views/mobile/panels/battery_pack/batt_series_settings_mobile_page.h"
 #include "views/mobile/panels/mobile_panel_page.h"
+#include "views/mobile/panels/multimeter/multimeter_colorscreen_panel_mobile_page.h"
+#include "views/mobile/panels/multimeter/multimeter_gear_mobile_sheet.h"
+#include "views/mobile/panels/multimeter/multimeter_pwm_mobile_tab.h"
 #include "views/mobile/panels/signal_source/signal_source_panel_mobile_page.h"
 #include "views/mobile/panels/signal_source/signal_source_step_mobile_sheet.h"
 #include "views/mobile/splash_mobile/splash_mobile_page.h"
@@ -189,7 +195,8 @@ bool RoadWalker::walk()
     if (PlatformUtils::isMobile())
         return start() && passSplash() && trialSignIn() && readMobileBubble() && openMobilePanel()
             && openMobileDeviceList() && scanFromMobileDrawer() && mobileSignOut() && signIn()
-            && walkMobileFamilyPanels() && walkMobileSignalSource() && walkMobileA9Panel();
+            && walkMobileFamilyPanels() && walkMobileSignalSource() && walkMobileA9Panel()
+            && walkMobileMultimeters();
     return start() && passSplash() && signIn() && seeLiveHome() && openPanel() && changeSamplingInterval()
         && markReading() && exportCsv() && signOut();
 }
@@ -490,6 +497,68 @@ bool RoadWalker::walkMobileSignalSource()
         return false;
     page->scrollArea()->verticalScrollBar()->setValue(page->scrollArea()->verticalScrollBar()->maximum());
     shot(QStringLiteral("signal_history"));
+    if (!mobileBackHome())
+        return false;
+    m_mobilePanels << m_deviceId;
+    return true;
+}
+
+bool RoadWalker::walkMobileMultimeters()
+{
+    MobilePanelPage* h4 = openMobileFamilyPanel(QStringLiteral("MultimeterNolcdPanelMobilePage"));
+    if (!h4)
+        return false;
+    if (!waitFor([&] { return Multimeter::currentGear(*h4->core()).has_value(); },
+            QStringLiteral("no reading reached the panel of %1").arg(m_deviceId)))
+        return false;
+    const qint64 before = *Multimeter::currentGear(*h4->core());
+    const int chosen = before == 4 ? 1 : 4;
+    QAbstractButton* gear = h4->view()->button(QStringLiteral("gear"));
+    if (!gear)
+        return fail(QStringLiteral("the H4 panel has no gear button"));
+    if (auto* scroll = h4->view()->findChild<QScrollArea*>())
+        scroll->ensureWidgetVisible(gear);
+    click(gear);
+    MultimeterGearMobileSheet* sheet = nullptr;
+    if (!waitFor([&] { return (sheet = h4->findChild<MultimeterGearMobileSheet*>()) && sheet->isVisible(); },
+            QStringLiteral("the gear sheet did not open")))
+        return false;
+    shot(QStringLiteral("gear_sheet"));
+    click(sheet->gearButton(chosen));
+    if (!waitFor([&] { return Multimeter::currentGear(*h4->core()) == chosen; },
+            QStringLiteral("the H4 did not take gear %1").arg(chosen)))
+        return false;
+    shot(QStringLiteral("panel_gear-") + m_deviceId);
+    if (!mobileBackHome())
+        return false;
+    m_mobilePanels << m_deviceId;
+
+    auto* h5 = qobject_cast<MultimeterColorscreenPanelMobilePage*>(
+        openMobileFamilyPanel(QStringLiteral("MultimeterColorscreenPanelMobilePage")));
+    if (!h5)
+        return false;
+    for (int tab : { 4, 3, 2, 1, 0 }) {
+        click(h5->tabButton(tab));
+        if (!waitFor([&] { return h5->tabs().current() == tab && h5->currentBody()->isVisible(); },
+                QStringLiteral("the H5 tab %1 did not open").arg(tab)))
+            return false;
+        shot(QStringLiteral("h5_tab%1").arg(tab));
+        if (tab == 4) {
+            // The tab's query brings the device's PWM setting; a step up goes out.
+            if (!waitFor([&] { return h5->tabs().pwm().frequency() > 0; },
+                    QStringLiteral("the H5 did not report its PWM setting")))
+                return false;
+            const int frequency = h5->tabs().pwm().frequency();
+            click(h5->pwmTab()->button(QStringLiteral("frequency+")));
+            if (h5->tabs().pwm().frequency() != std::min(frequency + 1, PwmController::kMaxFrequency))
+                return fail(QStringLiteral("+1Hz did not raise the PWM frequency"));
+        } else if (tab == 3) {
+            const int entries = h5->tabs().signalSource().historyCount();
+            click(h5->signalSourceTab()->button(QStringLiteral("voltage+0.1")));
+            if (h5->tabs().signalSource().historyCount() != entries + 1)
+                return fail(QStringLiteral("+0.1V sent no output from the H5"));
+        }
+    }
     if (!mobileBackHome())
         return false;
     m_mobilePanels << m_deviceId;

@@ -1,5 +1,6 @@
 #include "controllers/panel/families/multimeter/multimeter_panel_logic.h"
 
+#include "controllers/panel/template/panel_status_model.h"
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "controllers/panel/template/panel_csv.h"
 #include "models/device_model.h"
@@ -45,6 +46,7 @@ const PanelPlatformRules kMobileRules = [] {
     r.bufferMax = r.bufferKeep = 2000;
     r.redraw.ms = 150;
     r.listMinWidth = 0;
+    r.frame.battery = true;
     return r;
 }();
 
@@ -344,6 +346,11 @@ PanelCoreFamily makeCoreFamily(Model model)
     f.openCommands = t.openCommands;
     f.setDesktopRules(t.desktop);
     f.mobile = t.mobile;
+    // The H4's phone names the interval "1.0 s"; the H5's "1.0S".
+    if (model == Model::NoLcd)
+        f.mobile.frame.intervalTemplateKey = QStringLiteral("seconds_suffix");
+    else
+        f.mobile.frame.intervalUnitSpaced = false;
     // Values of two gears are not one series.
     f.buffer.resetKey = [](const MeasurementModel& m) {
         return QVariant(static_cast<const MultimeterNoLcdMeasurement&>(m).gear);
@@ -566,37 +573,14 @@ const PanelCoreFamily& coreFamily(Model model)
     return model == Model::NoLcd ? noLcd : colour;
 }
 
-// The battery item's icon by the report: charging, else by the percentage
-// (absent counts as 0).
 QString batteryIconName(std::optional<int> percent, bool charging)
 {
-    if (charging)
-        return QStringLiteral("charging");
-    const int p = percent.value_or(0);
-    if (p >= 100)
-        return QStringLiteral("full");
-    if (p >= 75)
-        return QStringLiteral("bars5");
-    if (p >= 50)
-        return QStringLiteral("bars3");
-    if (p >= 25)
-        return QStringLiteral("bars2");
-    return QStringLiteral("bars1");
+    return PanelStatusModel::batteryIconName(percent, charging);
 }
 
 QString batteryGlyph(const QString& name)
 {
-    if (name == QLatin1String("charging"))
-        return QStringLiteral("⚡▮▮▮");
-    if (name == QLatin1String("full"))
-        return QStringLiteral("█████");
-    if (name == QLatin1String("bars5"))
-        return QStringLiteral("▮▮▮▮▮");
-    if (name == QLatin1String("bars3"))
-        return QStringLiteral("▮▮▮▯▯");
-    if (name == QLatin1String("bars2"))
-        return QStringLiteral("▮▮▯▯▯");
-    return QStringLiteral("▮▯▯▯▯");
+    return PanelStatusModel::batteryGlyph(name);
 }
 
 }
