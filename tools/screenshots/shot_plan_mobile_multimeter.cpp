@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "app/navigator.h"
 #include "controllers/panel/families/multimeter/h5_tabs_model.h"
+#include "controllers/panel/pwm/pwm_controller.h"
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "support/coro.h"
 #include "views/mobile/panels/measurement_panel_mobile_page.h"

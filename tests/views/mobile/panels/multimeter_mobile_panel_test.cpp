@@ -201,7 +201,7 @@ TEST_F(MultimeterMobileCore, TheCardShowsNoDataOrTheGearsLimitsFlaggedStrictly)
         { "exactly the upper limit", 1, 2000000, nullptr, "2.00 V", "0.50 V", false, false },
         { "above 2 V", 1, 2000001, nullptr, "2.00 V", "0.50 V", true, false },
         { "a gear without limits", 4, 9000000, nullptr, "Disabled", "Disabled", false, false },
-        { "an overload compares as 0", 1, MultimeterNoLcdMeasurement::kOverload, "O.L", "2.00 V", "0.50 V", false,
+        { "an overload compares as 0", 1, MultimeterNoLcdMeasurement::kOverload, nullptr, "2.00 V", "0.50 V", false,
             true },
     };
     for (const Case& c : cases) {
@@ -290,7 +290,9 @@ TEST_F(MultimeterMobileCore, TheConversionLineFollowsTheStoredRule)
         ASSERT_TRUE(runTask(StorageService::instance().saveConversionRules(kH4, rules.toJson())));
         MultimeterNolcdPanelMobilePage page(dcDevice(kH4), nullptr, PageServices::fromRegistry());
         showPhone(page);
+        QSignalSpy redrawn(page.view(), &MobilePanelView::redrawn);
         page.core()->acceptReading(reading(c.gear, c.raw));
+        ASSERT_TRUE(redrawn.wait(3000));
         QLabel* line = cardsOf(*page.view())->conversionLine();
         EXPECT_EQ(line->text(), QString::fromUtf8(c.line));
         EXPECT_EQ(line->isVisibleTo(&page), *c.line != 0);
@@ -303,8 +305,10 @@ namespace
 class MultimeterMobilePage : public SimulatorPanelTest
 {
 protected:
+    // A reading every 250 ms, as a real meter at its fastest (0.2 s) or
+    // slower: the phone's 150 ms debounce redraws between them.
     MultimeterMobilePage()
-        : SimulatorPanelTest(kH4)
+        : SimulatorPanelTest(kH4, 4)
     {
     }
     void SetUp() override
@@ -329,7 +333,8 @@ TEST_F(MultimeterMobilePage, OpensWithItsQueriesAndTheGearSheetSendsGearAndZero)
     ASSERT_GE(frames.size(), 2);
     EXPECT_EQ(frames[0].code, 0x0806);
     EXPECT_EQ(frames[1].code, 0x0803);
-    ASSERT_TRUE(waitUntil([&] { return cellOf(*page->view()).kind == PanelCardCell::Kind::Value; }));
+    ASSERT_TRUE(waitUntil([&] { return cellOf(*page->view()).kind == PanelCardCell::Kind::Value; }))
+        << page->core()->measurements().size() << " redraws pending " << page->core()->throttle().hasPending();
     EXPECT_EQ(page->view()->deviceNameText(), QStringLiteral("Bench meter"));
     QAbstractButton* gear = page->view()->button(QStringLiteral("gear"));
     ASSERT_NE(gear, nullptr);
@@ -419,7 +424,7 @@ class ColourScreenMobilePage : public SimulatorPanelTest
 {
 protected:
     ColourScreenMobilePage()
-        : SimulatorPanelTest(kH5)
+        : SimulatorPanelTest(kH5, 4)
     {
     }
     void SetUp() override

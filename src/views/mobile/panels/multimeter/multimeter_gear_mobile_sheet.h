@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/panel/families/multimeter/multimeter_panel_logic.h"
+#include "widgets/confirm_dialog.h"
 
 #include <QHash>
 #include <QPointer>
@@ -9,7 +10,6 @@
 #include <optional>
 
 class BottomSheet;
-class ConfirmDialog;
 class GearModel;
 class QPushButton;
 
