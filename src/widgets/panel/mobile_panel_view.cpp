@@ -715,11 +715,12 @@ void MobilePanelView::styleCentreButton()
         return;
     const AppThemeExtension& ext = AppThemeExtension::current();
     round->setText(tr_(m_centreKey));
-    round->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px;"
-                                        " font-size: %4px; font-weight: bold; }")
-                             .arg(cssColor(ext.headerBackgroundColor), cssColor(ext.headerForegroundColor))
-                             .arg(w(55) / 2)
-                             .arg(sp(13)));
+    round->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px;"
+                       " font-size: %4px; font-weight: bold; }")
+            .arg(cssColor(ext.headerBackgroundColor), cssColor(ext.headerForegroundColor))
+            .arg(w(55) / 2)
+            .arg(sp(13)));
 }
 
 void MobilePanelView::setTitleKey(const QString& key)

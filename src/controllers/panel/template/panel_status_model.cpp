@@ -57,8 +57,9 @@ std::optional<PanelStatusModel::Battery> PanelStatusModel::battery(const DeviceM
         return std::nullopt;
     Battery b;
     b.icon = batteryIconName(registryCopy.batteryPercent, registryCopy.isCharging);
-    b.text = registryCopy.isCharging ? tr_("charging")
-                                     : QString::number(registryCopy.batteryPercent.value_or(0)) + QLatin1Char('%');
+    b.text = registryCopy.isCharging
+        ? tr_("charging")
+        : QString::number(registryCopy.batteryPercent.value_or(0)) + QLatin1Char('%');
     return b;
 }
 
@@ -84,7 +85,8 @@ QString PanelStatusModel::intervalText(double seconds, bool received, const Pane
     if (!received)
         return tr_("unknown");
     if (!texts.intervalTemplateKey.isEmpty())
-        return tr_(texts.intervalTemplateKey).replace(QStringLiteral("@value"), QString::number(seconds, 'f', 1));
+        return tr_(texts.intervalTemplateKey)
+            .replace(QStringLiteral("@value"), QString::number(seconds, 'f', 1));
     return QString::number(seconds, 'f', 1) + (texts.intervalUnitSpaced ? QStringLiteral(" ") : QString())
         + tr_(texts.intervalUnitKey);
 }

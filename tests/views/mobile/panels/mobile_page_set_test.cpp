@@ -63,8 +63,8 @@ const QStringList kBuilt { "DCCollectPanelMobilePage", "MultiChannelDCCollectPan
     "D9TransmitterPanelMobilePage", "SingleVoltageCollectPanelMobilePage",
     "SinglePhaseACCollectPanelMobilePage", "TwoChannelTemperaturePanelMobilePage",
     "TempHumidityPanelMobilePage", "ThreePhaseACCollectPanelMobilePage",
-    "ThreePhaseACA9CollectPanelMobilePage", "BattCollectPanelMobilePage",
-    "MultimeterNolcdPanelMobilePage", "MultimeterColorscreenPanelMobilePage" };
+    "ThreePhaseACA9CollectPanelMobilePage", "BattCollectPanelMobilePage", "MultimeterNolcdPanelMobilePage",
+    "MultimeterColorscreenPanelMobilePage" };
 
 class MobilePageSetTest : public OfflinePanelTest
 {

@@ -16,6 +16,7 @@
 #include "controllers/panel/pwm/pwm_controller.h"
 #include "controllers/panel/signal_source/signal_source_controller.h"
 #include "controllers/panel/template/measuring_panel_base.h"
+#include "controllers/panel/template/panel_csv.h"
 #include "controllers/panel/template/panel_status_model.h"
 #include "controllers/panel/template/redraw_throttle.h"
 #include "models/conversion_rules.h"
@@ -41,6 +42,7 @@
 #include "widgets/panel/mobile_panel_view.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -134,8 +136,8 @@ TEST_F(MultimeterMobileCore, PhoneRulesDropTheOldestDebounceAndRestartOnANewGear
 {
     for (Model model : { Model::NoLcd, Model::ColourScreen }) {
         SCOPED_TRACE(int(model));
-        MeasuringPanelBase core(
-            Multimeter::coreFamily(model), dcDevice(model == Model::NoLcd ? kH4 : kH5), PanelPlatform::Mobile);
+        MeasuringPanelBase core(Multimeter::coreFamily(model), dcDevice(model == Model::NoLcd ? kH4 : kH5),
+            PanelPlatform::Mobile);
         EXPECT_EQ(core.rules().listRowLimit, 200);
         qint64 now = 0;
         auto owner = std::make_unique<ManualClock>(&now);
@@ -201,8 +203,8 @@ TEST_F(MultimeterMobileCore, TheCardShowsNoDataOrTheGearsLimitsFlaggedStrictly)
         { "exactly the upper limit", 1, 2000000, nullptr, "2.00 V", "0.50 V", false, false },
         { "above 2 V", 1, 2000001, nullptr, "2.00 V", "0.50 V", true, false },
         { "a gear without limits", 4, 9000000, nullptr, "Disabled", "Disabled", false, false },
-        { "an overload compares as 0", 1, MultimeterNoLcdMeasurement::kOverload, nullptr, "2.00 V", "0.50 V", false,
-            true },
+        { "an overload compares as 0", 1, MultimeterNoLcdMeasurement::kOverload, nullptr, "2.00 V", "0.50 V",
+            false, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -299,6 +301,38 @@ TEST_F(MultimeterMobileCore, TheConversionLineFollowsTheStoredRule)
     }
 }
 
+// What the phone saves: a comma, a quote and a line break in the device's
+// name and in the notes stay inside their cells.
+TEST_F(MultimeterMobileCore, TheSavedCsvKeepsCommasQuotesAndLineBreaksInTheirCells)
+{
+    const QDateTime at(QDate(2026, 3, 14), QTime(9, 26, 53));
+    const std::pair<Model, const char*> models[] = {
+        { Model::NoLcd, "multimeter_nolcd_mobile_export.csv" },
+        { Model::ColourScreen, "multimeter_colorscreen_mobile_export.csv" },
+    };
+    for (const auto& [model, file] : models) {
+        SCOPED_TRACE(file);
+        const QString id = Multimeter::traits(model).modelCode + QStringLiteral("A1000001");
+        const DeviceModel d = dcDevice(id, QStringLiteral("Bench, \"left\"\nrack"));
+        auto at_ = [&](int s, qint64 gear, qint64 raw) {
+            return std::make_shared<MultimeterNoLcdMeasurement>(
+                id, at.addSecs(s), MultimeterNoLcdFields { 0, gear, 0, raw, 0 });
+        };
+        const std::vector<MarkedMeasurement> entries {
+            { at_(0, 1, 1234567), false, std::nullopt },
+            { at_(1, 1, 1234), true, QStringLiteral("dip, short") },
+            { at_(2, 8, MultimeterNoLcdMeasurement::kOverload), true, QStringLiteral("say \"hi\"") },
+            { at_(3, 4, 5000), true, QStringLiteral("two\nlines") },
+        };
+        const QString text
+            = PanelCsv::build(Multimeter::coreFamily(model), entries, d, PanelPlatform::Mobile);
+        QFile golden(
+            QStringLiteral(CORVANE_TEST_SOURCE_DIR "/tests/views/mobile/panels/data/") + QLatin1String(file));
+        ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+        EXPECT_EQ(text.toUtf8(), golden.readAll()) << text.toStdString();
+    }
+}
+
 namespace
 {
 
@@ -333,8 +367,7 @@ TEST_F(MultimeterMobilePage, OpensWithItsQueriesAndTheGearSheetSendsGearAndZero)
     ASSERT_GE(frames.size(), 2);
     EXPECT_EQ(frames[0].code, 0x0806);
     EXPECT_EQ(frames[1].code, 0x0803);
-    ASSERT_TRUE(waitUntil([&] { return cellOf(*page->view()).kind == PanelCardCell::Kind::Value; }))
-        << page->core()->measurements().size() << " redraws pending " << page->core()->throttle().hasPending();
+    ASSERT_TRUE(waitUntil([&] { return cellOf(*page->view()).kind == PanelCardCell::Kind::Value; }));
     EXPECT_EQ(page->view()->deviceNameText(), QStringLiteral("Bench meter"));
     QAbstractButton* gear = page->view()->button(QStringLiteral("gear"));
     ASSERT_NE(gear, nullptr);

@@ -25,12 +25,13 @@ PanelCardArea mobileCards(const MeasuringPanelBase& core, Model model)
     const MeasurementPtr current = core.currentReading();
     const auto* reading = dynamic_cast<const MultimeterNoLcdMeasurement*>(current.get());
     if (!reading) {
-        const QString title = model == Model::NoLcd ? QStringLiteral("gear") : QStringLiteral("measurement_gear");
+        const QString title
+            = model == Model::NoLcd ? QStringLiteral("gear") : QStringLiteral("measurement_gear");
         area.rows = { { PanelCardModel::emptyCell(tr_(title)) } };
         return area;
     }
-    const CardTexts texts
-        = cardTexts(reading, gearLimits(*reading, core, model), PanelCardModel::limitOff(PanelPlatform::Mobile));
+    const CardTexts texts = cardTexts(
+        reading, gearLimits(*reading, core, model), PanelCardModel::limitOff(PanelPlatform::Mobile));
     PanelCardCell cell = PanelCardModel::valueCell(texts.gear, texts.text);
     cell.enlarged = true;
     area.rows = { { cell } };

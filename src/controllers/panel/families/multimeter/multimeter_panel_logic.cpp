@@ -1,8 +1,8 @@
 #include "controllers/panel/families/multimeter/multimeter_panel_logic.h"
 
-#include "controllers/panel/template/panel_status_model.h"
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "controllers/panel/template/panel_csv.h"
+#include "controllers/panel/template/panel_status_model.h"
 #include "models/device_model.h"
 #include "models/exceed_limit.h"
 #include "models/multimeter_measurement.h"

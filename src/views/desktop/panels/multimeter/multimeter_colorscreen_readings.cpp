@@ -123,9 +123,9 @@ void MultimeterColorscreenTab::refreshStatus(const MeasuringPanelBase& core)
     if (icon != m_batteryIcon) {
         m_batteryIcon = icon;
         m_batteryGlyph->setText(Multimeter::batteryGlyph(icon));
-        m_batteryGlyph->setStyleSheet(QStringLiteral("#colourHeader QLabel { color: %1; font-size: 10px; }")
-                                          .arg(battery && battery->low() ? QStringLiteral("#FF9800")
-                                                                         : QStringLiteral("white")));
+        m_batteryGlyph->setStyleSheet(
+            QStringLiteral("#colourHeader QLabel { color: %1; font-size: 10px; }")
+                .arg(battery && battery->low() ? QStringLiteral("#FF9800") : QStringLiteral("white")));
     }
     if (battery)
         m_batteryText->setText(battery->text);

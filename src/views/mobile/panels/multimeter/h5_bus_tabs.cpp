@@ -12,7 +12,8 @@ QWidget* makeSerialBody(const DeviceModel& device, QWidget* parent, const PageSe
 {
     Q_UNUSED(device);
     Q_UNUSED(services);
-    return new PlaceholderPage(QStringLiteral("UartRs485PanelMobilePage"), QStringLiteral("uart_rs485"), parent);
+    return new PlaceholderPage(
+        QStringLiteral("UartRs485PanelMobilePage"), QStringLiteral("uart_rs485"), parent);
 }
 
 QWidget* makeCanBody(const DeviceModel& device, QWidget* parent, const PageServices& services)

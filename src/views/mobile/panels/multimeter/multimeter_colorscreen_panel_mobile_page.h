@@ -26,7 +26,8 @@ class MultimeterColorscreenPanelMobilePage : public MobilePanelPage
 {
     Q_OBJECT
 public:
-    MultimeterColorscreenPanelMobilePage(const DeviceModel& device, QWidget* parent, const PageServices& services);
+    MultimeterColorscreenPanelMobilePage(
+        const DeviceModel& device, QWidget* parent, const PageServices& services);
     ~MultimeterColorscreenPanelMobilePage() override;
 
     H5TabsModel& tabs() const { return *m_tabs; }

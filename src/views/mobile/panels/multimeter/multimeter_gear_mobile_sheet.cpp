@@ -112,8 +112,8 @@ void MultimeterGearMobileSheet::askToZero()
 {
     if (m_confirmation || !m_model->offersZero())
         return;
-    m_confirmation = new ConfirmDialog(
-        ConfirmDialog::Options { tr_("confirm_zero"), tr_("zero_confirm_desc"), tr_("confirm"), tr_("cancel") },
+    m_confirmation = new ConfirmDialog(ConfirmDialog::Options { tr_("confirm_zero"), tr_("zero_confirm_desc"),
+                                           tr_("confirm"), tr_("cancel") },
         window());
     m_confirmation->setObjectName(QStringLiteral("zeroConfirmation"));
     m_confirmation->setAttribute(Qt::WA_DeleteOnClose);

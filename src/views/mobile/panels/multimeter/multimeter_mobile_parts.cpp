@@ -49,7 +49,8 @@ void setUp(MobilePanelView& view, Multimeter::Model model, QWidget* host)
 {
     MeasuringPanelBase& core = view.core();
     view.setCards(new Cards(core, model, &view));
-    const QString key = model == Multimeter::Model::NoLcd ? QStringLiteral("gear") : QStringLiteral("shift_gear");
+    const QString key
+        = model == Multimeter::Model::NoLcd ? QStringLiteral("gear") : QStringLiteral("shift_gear");
     view.setCentreButton(key, [&core, model, host] { openGearSheet(core, model, host); });
 }
 
@@ -57,7 +58,8 @@ MultimeterGearMobileSheet* openGearSheet(MeasuringPanelBase& core, Multimeter::M
 {
     if (!core.device() || !core.checkControlRight())
         return nullptr;
-    auto* sheet = new MultimeterGearMobileSheet(model, core.device()->deviceId, Multimeter::currentGear(core), host);
+    auto* sheet
+        = new MultimeterGearMobileSheet(model, core.device()->deviceId, Multimeter::currentGear(core), host);
     QObject::connect(sheet, &MultimeterGearMobileSheet::closed, sheet, &QObject::deleteLater);
     sheet->open();
     return sheet;

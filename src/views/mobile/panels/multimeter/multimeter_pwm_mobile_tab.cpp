@@ -55,7 +55,8 @@ MultimeterPwmMobileTab::MultimeterPwmMobileTab(
     m_column = new QFrame(scroll);
     m_column->setObjectName(QStringLiteral("mobileFirstRow"));
     auto* column = new QVBoxLayout(m_column);
-    column->setContentsMargins(ScreenUtil::wPx(12), ScreenUtil::hPx(8), ScreenUtil::wPx(12), ScreenUtil::hPx(12));
+    column->setContentsMargins(
+        ScreenUtil::wPx(12), ScreenUtil::hPx(8), ScreenUtil::wPx(12), ScreenUtil::hPx(12));
     column->setSpacing(ScreenUtil::hPx(10));
     column->addWidget(MobileHeaderLook::buildTopBar(m_column, m_identity));
     m_buttons.insert(QStringLiteral("return_to_home"), m_identity.back);
@@ -64,7 +65,8 @@ MultimeterPwmMobileTab::MultimeterPwmMobileTab(
     auto* status = new QFrame(m_column);
     status->setObjectName(QStringLiteral("statusBand"));
     auto* statusRow = new QHBoxLayout(status);
-    statusRow->setContentsMargins(ScreenUtil::wPx(8), ScreenUtil::hPx(6), ScreenUtil::wPx(8), ScreenUtil::hPx(6));
+    statusRow->setContentsMargins(
+        ScreenUtil::wPx(8), ScreenUtil::hPx(6), ScreenUtil::wPx(8), ScreenUtil::hPx(6));
     auto* link = new QWidget(status);
     auto* linkColumn = new QVBoxLayout(link);
     linkColumn->setContentsMargins(0, 0, 0, 0);
@@ -136,7 +138,8 @@ QWidget* MultimeterPwmMobileTab::buildCard(Output o, QWidget* parent)
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("pwmCard"));
     auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(ScreenUtil::wPx(12), ScreenUtil::hPx(10), ScreenUtil::wPx(12), ScreenUtil::hPx(10));
+    column->setContentsMargins(
+        ScreenUtil::wPx(12), ScreenUtil::hPx(10), ScreenUtil::wPx(12), ScreenUtil::hPx(10));
     auto* head = new QHBoxLayout();
     QLabel*& heading = m_headings[pwmSlot(o)];
     heading = new QLabel(card);

@@ -72,7 +72,8 @@ QString sliderSheet()
 SignalSourcePanelMobilePage::SignalSourcePanelMobilePage(
     const DeviceModel& device, QWidget* parent, const PageServices& services)
     : SignalSourcePanelMobilePage(
-        new SignalSourceController(device, SignalSourceController::g4Options(), nullptr), true, parent, services)
+        new SignalSourceController(device, SignalSourceController::g4Options(), nullptr), true, parent,
+        services)
 {
 }
 
@@ -294,8 +295,8 @@ QWidget* SignalSourcePanelMobilePage::buildHistory(QWidget* parent)
     m_historyTitle->setObjectName(QStringLiteral("historyTitle"));
     column->addWidget(m_historyTitle);
     m_historyView = new SignalHistoryView(*m_controller, SignalSourceController::kShownHistoryRows,
-        QStringLiteral("datetime"), m_owned ? tr_("chart_no_data") : QStringLiteral("没有数据..."), ScreenUtil::spPx(12), ScreenUtil::wPx(2), m_history,
-        SignalHistoryColours::Text);
+        QStringLiteral("datetime"), m_owned ? tr_("chart_no_data") : QStringLiteral("没有数据..."),
+        ScreenUtil::spPx(12), ScreenUtil::wPx(2), m_history, SignalHistoryColours::Text);
     m_historyView->shareColumnsByWidth();
     m_table = m_historyView->table();
     // One box whether it holds the table or the empty text centred: the

@@ -39,7 +39,8 @@ public:
     // The colour-screen multimeter's signal-source tab over the controller its
     // page owns and started: the actions without "other_settings", the way
     // back as "return_to_home", the history's empty text "没有数据...".
-    SignalSourcePanelMobilePage(SignalSourceController& h5Controller, QWidget* parent, const PageServices& services);
+    SignalSourcePanelMobilePage(
+        SignalSourceController& h5Controller, QWidget* parent, const PageServices& services);
     ~SignalSourcePanelMobilePage() override;
 
     SignalSourceController& controller() const { return *m_controller; }
