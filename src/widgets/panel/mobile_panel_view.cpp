@@ -18,6 +18,7 @@
 #include "widgets/panel/panel_marking.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -714,13 +715,22 @@ void MobilePanelView::styleCentreButton()
     if (!round)
         return;
     const AppThemeExtension& ext = AppThemeExtension::current();
-    round->setText(tr_(m_centreKey));
+    // The fill darkened as far as the label needs, as the pills'; a label
+    // wider than the circle goes on two lines.
     round->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px;"
-                       " font-size: %4px; font-weight: bold; }")
-            .arg(cssColor(ext.headerBackgroundColor), cssColor(ext.headerForegroundColor))
+                       " font-size: %4px; font-weight: bold; padding: 0px; }")
+            .arg(cssColor(readableOn(ext.headerBackgroundColor, ext.headerForegroundColor)),
+                cssColor(ext.headerForegroundColor))
             .arg(w(55) / 2)
-            .arg(sp(13)));
+            .arg(sp(12)));
+    round->ensurePolished();
+    QString label = tr_(m_centreKey);
+    QFont bold = round->font();
+    bold.setBold(true);
+    if (QFontMetrics(bold).horizontalAdvance(label) > w(55) - w(8) && label.contains(QLatin1Char(' ')))
+        label.replace(label.indexOf(QLatin1Char(' ')), 1, QLatin1Char('\n'));
+    round->setText(label);
 }
 
 void MobilePanelView::setTitleKey(const QString& key)

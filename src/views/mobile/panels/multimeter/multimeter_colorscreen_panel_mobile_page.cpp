@@ -60,6 +60,7 @@ MultimeterColorscreenPanelMobilePage::MultimeterColorscreenPanelMobilePage(
     }
     row->addStretch(1);
     strip->setWidget(titles);
+    m_strip = strip;
     strip->setFixedHeight(ScreenUtil::hPx(40));
     body()->addWidget(strip);
 
@@ -109,6 +110,8 @@ void MultimeterColorscreenPanelMobilePage::showTab(int tab)
     }
     m_bodies->setCurrentIndex(tab);
     styleTitles();
+    // The strip scrolls the title shown into view.
+    m_strip->ensureWidgetVisible(m_titles[tab], 0, 0);
 }
 
 void MultimeterColorscreenPanelMobilePage::styleTitles()

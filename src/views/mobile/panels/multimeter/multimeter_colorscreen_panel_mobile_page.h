@@ -9,6 +9,7 @@ class H5TabsModel;
 class MultimeterGearMobileSheet;
 class MultimeterPwmMobileTab;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class SignalSourcePanelMobilePage;
 
@@ -49,6 +50,7 @@ private:
 
     H5TabsModel* m_tabs = nullptr;
     QList<QPushButton*> m_titles;
+    QScrollArea* m_strip = nullptr;
     QStackedWidget* m_bodies = nullptr;
     QList<QWidget*> m_busSlots;
     QPointer<QWidget> m_busBody;
