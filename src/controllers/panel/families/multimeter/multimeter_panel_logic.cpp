@@ -363,6 +363,14 @@ PanelCoreFamily makeCoreFamily(Model model)
     f.chartSeries = [divisor](const std::vector<MarkedMeasurement>& buffer, const QList<int>& positions) {
         return chartPoints(divisor, buffer, positions);
     };
+    // The phone's value axis names the gear's chart unit.
+    f.chartValues = [model](int, const std::vector<MarkedMeasurement>& buffer) {
+        PanelChartValues v;
+        v.decimals = 1;
+        if (!buffer.empty())
+            v.unit = chartUnit(model, readingOf(buffer.back()).gear);
+        return v;
+    };
     f.intervalMessageType = QStringLiteral("multimeterParams");
     f.parameterHandlers = parameterHandlers(t.paramResultToastKey);
     f.afterOpen = [](MeasuringPanelBase& core) { loadConversionRules(core); };
@@ -396,6 +404,34 @@ QString gearLabelKey(qint64 gear)
         "dc_current_a", "ac_current_ma", "ac_current_a", "two_wire_resistance", "four_wire_resistance",
         "diode", "continuity", "dc_power", "ac_power", "temperature" };
     return gear >= 1 && gear <= 14 ? QString::fromLatin1(keys[gear - 1]) : QString();
+}
+
+QString chartUnit(Model model, qint64 gear)
+{
+    const bool h4 = model == Model::NoLcd;
+    switch (gear) {
+    case 1:
+    case 2:
+    case 10:
+        return h4 ? QStringLiteral("V") : QStringLiteral("mV");
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+        return h4 ? QStringLiteral("mA") : QString::fromUtf8("µA");
+    case 8:
+    case 9:
+    case 11:
+        return h4 ? QString::fromUtf8("Ω") : QString::fromUtf8("mΩ");
+    case 12:
+    case 13:
+        return h4 ? QStringLiteral("W") : QStringLiteral("mW");
+    case 14:
+        return h4 ? QString() : QString::fromUtf8("℃");
+    default:
+        return {};
+    }
 }
 
 const ModelTraits& traits(Model model)
