@@ -532,7 +532,8 @@ TEST_F(ColourScreenMobilePage, ATappedTabSwitchesTheFunctionAndTheDeviceMovesThe
     EXPECT_EQ(page->currentBody(), page->signalSourceTab());
     ASSERT_TRUE(control("function " + kH5.toLatin1() + " 15"));
     ASSERT_TRUE(waitUntil([&] { return page->tabs().current() == 1; }));
-    EXPECT_NE(qobject_cast<PlaceholderPage*>(page->currentBody()), nullptr);
+    ASSERT_NE(page->currentBody(), nullptr);
+    EXPECT_TRUE(page->currentBody()->findChild<QWidget*>(QStringLiteral("UartRs485PanelMobilePage")));
     ASSERT_TRUE(drained());
     EXPECT_TRUE(sentSinceMark().isEmpty()) << sentSinceMark().join(' ').toStdString();
 }

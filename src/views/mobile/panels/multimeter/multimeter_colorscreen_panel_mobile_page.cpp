@@ -14,6 +14,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/panel/mobile_panel_view.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
@@ -118,6 +119,9 @@ void MultimeterColorscreenPanelMobilePage::styleTitles()
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
     const QColor accent = readableOn(ext.accentColor, ext.cardBackgroundColor);
+    // One ground under the whole strip, gaps between the titles included.
+    m_strip->setStyleSheet(
+        QStringLiteral("#tabStrip, #tabTitles { background: %1; }").arg(cssColor(ext.cardBackgroundColor)));
     for (int i = 0; i < m_titles.size(); ++i) {
         const bool shown = i == m_tabs->current();
         m_titles[i]->setProperty("selectedTab", shown);
@@ -130,6 +134,14 @@ void MultimeterColorscreenPanelMobilePage::styleTitles()
                 .arg(cssColor(shown ? accent : ext.textColor), cssColor(ext.cardBackgroundColor))
                 .arg(shown ? cssColor(accent) : cssColor(ext.cardBackgroundColor)));
     }
+}
+
+void MultimeterColorscreenPanelMobilePage::changeEvent(QEvent* e)
+{
+    MobilePanelPage::changeEvent(e);
+    // The titles keep the language they were made in; the theme follows.
+    if (e->type() == QEvent::PaletteChange)
+        styleTitles();
 }
 
 void MultimeterColorscreenPanelMobilePage::openEntry(const QString& key)

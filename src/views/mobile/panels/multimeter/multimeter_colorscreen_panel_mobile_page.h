@@ -41,6 +41,7 @@ public:
     MultimeterGearMobileSheet* openGearSheet();
 
 protected:
+    void changeEvent(QEvent* e) override;
     void openEntry(const QString& key) override;
     void settingsClosed() override;
 
