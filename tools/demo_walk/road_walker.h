@@ -80,6 +80,9 @@ public:
     // Mobile set: the R5's panel from its card, relay 1 switched, a new
     // timer task's time picked and the table written to the device.
     bool walkMobileRelay();
+    // Mobile set: the H4's panel, its gear sheet and a new gear; the H5's
+    // panel through each of its five tabs, a PWM and an output step sent.
+    bool walkMobileMultimeters();
     bool markAndShareOnMobile(MobilePanelPage* page); // mark, save dialog, share sheet
     // Every button, sheet and page of the E6's phone panel: pause, mark, the
     // sampling sheet confirmed by the device, the settings page, the limit

@@ -21,13 +21,16 @@ bool ShotPlan::runMobile()
         return false;
     const QString only = qEnvironmentVariable("CORVANE_SHOTS_ONLY");
     if (only == QLatin1String("mobile_home_drawers") || only == QLatin1String("mobile_home")
-        || only == QLatin1String("mobile_panels") || only == QLatin1String("mobile_relay")) {
+        || only == QLatin1String("mobile_panels") || only == QLatin1String("mobile_relay")
+        || only == QLatin1String("mobile_multimeter")) {
         for (const QString& theme : m_themes) {
             setTheme(theme);
             if (only == QLatin1String("mobile_panels")) {
                 captureMobilePanels(theme);
             } else if (only == QLatin1String("mobile_relay")) {
                 captureMobileRelay(theme);
+            } else if (only == QLatin1String("mobile_multimeter")) {
+                captureMobileMultimeter(theme);
             } else if (only == QLatin1String("mobile_home")) {
                 captureMobileHome(theme);
                 captureMobileCardMenu(theme);

@@ -4,6 +4,8 @@
 #include "views/mobile/panels/battery_pack/batt_collect_panel_mobile_page.h"
 #include "views/mobile/panels/dc/dc_collect_panel_mobile_page.h"
 #include "views/mobile/panels/multi_channel_dc/multi_channel_dc_collect_panel_mobile_page.h"
+#include "views/mobile/panels/multimeter/multimeter_colorscreen_panel_mobile_page.h"
+#include "views/mobile/panels/multimeter/multimeter_nolcd_panel_mobile_page.h"
 #include "views/mobile/panels/relay/relay_panel_mobile_page.h"
 #include "views/mobile/panels/signal_source/signal_source_panel_mobile_page.h"
 #include "views/mobile/panels/single_phase_ac/single_phase_ac_collect_panel_mobile_page.h"
@@ -47,8 +49,9 @@ void addLivePanels(PageSet& s)
         devicePage<SingleVoltageCollectPanelMobilePage>("SingleVoltageCollectPanelMobilePage"));
     add("single_voltage_a3",
         devicePage<SingleVoltageCollectPanelMobilePage>("SingleVoltageCollectPanelMobilePage"));
-    add("multimeter_no_lcd", placeholderPanel("MultimeterNolcdPanelMobilePage"));
-    add("multimeter_colour_screen", placeholderPanel("MultimeterColorscreenPanelMobilePage"));
+    add("multimeter_no_lcd", devicePage<MultimeterNolcdPanelMobilePage>("MultimeterNolcdPanelMobilePage"));
+    add("multimeter_colour_screen",
+        devicePage<MultimeterColorscreenPanelMobilePage>("MultimeterColorscreenPanelMobilePage"));
     add("battery_pack", devicePage<BattCollectPanelMobilePage>("BattCollectPanelMobilePage"));
     add("single_phase_ac",
         devicePage<SinglePhaseACCollectPanelMobilePage>("SinglePhaseACCollectPanelMobilePage"));
@@ -64,7 +67,7 @@ void addLivePanels(PageSet& s)
     add("serial", placeholderPanel("UartRs485PanelMobilePage"));
     // The phone has no panel of its own for other codes: the no-display
     // multimeter's panel serves them.
-    add("unknown", placeholderPanel("MultimeterNolcdPanelMobilePage"));
+    add("unknown", devicePage<MultimeterNolcdPanelMobilePage>("MultimeterNolcdPanelMobilePage"));
 }
 
 PageSet makePages()

@@ -18,6 +18,7 @@
 #include "widgets/panel/panel_marking.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -217,6 +218,20 @@ QWidget* MobilePanelView::buildStatusBand(QWidget* parent)
         m_statusTexts << text;
         row->addWidget(item);
     }
+    // The battery, where the family's frame has it and the device reports it.
+    m_batteryItem = new QWidget(m_band);
+    m_batteryItem->setObjectName(QStringLiteral("batteryItem"));
+    auto* battery = new QVBoxLayout(m_batteryItem);
+    battery->setContentsMargins(0, 0, 0, 0);
+    battery->setSpacing(h(2));
+    m_batteryGlyph = glyphLabel(QString(), m_batteryItem);
+    m_batteryText = new QLabel(m_batteryItem);
+    m_batteryText->setObjectName(QStringLiteral("batteryText"));
+    m_batteryText->setAlignment(Qt::AlignCenter);
+    battery->addWidget(m_batteryGlyph);
+    battery->addWidget(m_batteryText);
+    m_batteryItem->hide();
+    row->addWidget(m_batteryItem);
     row->addStretch(1);
     m_badge = MobileHeaderLook::iconOverTextButton(m_band, QStringLiteral("connectionBadge"));
     connect(m_badge, &QToolButton::clicked, this, [this] {
@@ -295,6 +310,7 @@ QWidget* MobilePanelView::buildButtonPanel()
     }
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
+    m_grid = grid;
     panel->addLayout(grid);
     column->addWidget(m_buttonPanel);
     return holder;
@@ -437,6 +453,8 @@ void MobilePanelView::refreshFrame()
     if (device) {
         MobileHeaderLook::showIdentity(
             { nullptr, m_name, m_id, m_groupRow, m_group, m_groupGap, m_address }, *device);
+        if (!m_titleKey.isEmpty())
+            m_name->setFullText(tr_(m_titleKey));
         const QString expiry = m_statusModel.shareExpiryText(*device);
         MobileHeaderLook::showShareLine(m_expiry, expiry);
     }
@@ -462,6 +480,18 @@ void MobilePanelView::refreshStatus()
                 .arg(sp(i == 1 ? 11 : 12)));
         m_statusGlyphs[i]->setStyleSheet(
             QStringLiteral("color: white; font-size: %1px; background: transparent;").arg(sp(18)));
+    }
+    m_batteryItem->setVisible(s.battery.has_value());
+    if (s.battery) {
+        // Low in orange, every other state white.
+        const QString colour = s.battery->low() ? QStringLiteral("#FF9800") : QStringLiteral("white");
+        m_batteryGlyph->setText(PanelStatusModel::batteryGlyph(s.battery->icon));
+        m_batteryGlyph->setProperty("batteryIcon", s.battery->icon);
+        m_batteryGlyph->setStyleSheet(
+            QStringLiteral("color: %1; font-size: %2px; background: transparent;").arg(colour).arg(sp(9)));
+        m_batteryText->setText(s.battery->text);
+        m_batteryText->setStyleSheet(
+            QStringLiteral("color: white; font-size: %1px; background: transparent;").arg(sp(10)));
     }
     MobileHeaderLook::showBadge(m_badge, s);
     m_readingTime->setVisible(s.readingTime.has_value());
@@ -562,6 +592,7 @@ void MobilePanelView::applyTheme()
         m_buttons.value(key)->setText(tr_(key));
         m_buttons.value(key)->setStyleSheet(pill);
     }
+    styleCentreButton();
     const QString tools = QStringLiteral("QToolButton { color: %1; font-size: %2px; border: none;"
                                          " background: transparent; padding: 2px; }")
                               .arg(cssColor(readableOn(ext.accentColor, page)))
@@ -625,6 +656,8 @@ QString MobilePanelView::statusText() const
     for (QLabel* l : m_statusTexts)
         parts << l->text();
     auto* self = const_cast<MobilePanelView*>(this);
+    if (m_batteryItem->isVisibleTo(self))
+        parts << m_batteryText->text();
     if (m_badge->isVisibleTo(self))
         parts << m_badge->text();
     if (m_readingTime->isVisibleTo(self))
@@ -650,4 +683,58 @@ QAbstractButton* MobilePanelView::hideStrip() const
 bool MobilePanelView::buttonPanelShown() const
 {
     return !m_core.settings().hideButtonPanel;
+}
+
+QAbstractButton* MobilePanelView::setCentreButton(const QString& key, const std::function<void()>& action)
+{
+    if (m_buttons.contains(key))
+        return m_buttons.value(key);
+    // The right column moves over one; the pills narrow to leave the round
+    // button its room on a phone's width.
+    for (int r = 0; r < m_grid->rowCount(); ++r)
+        for (int c : { 1, 0 })
+            if (QLayoutItem* item = m_grid->itemAtPosition(r, c)) {
+                QWidget* b = item->widget();
+                m_grid->removeWidget(b);
+                b->setMinimumWidth(w(130));
+                m_grid->addWidget(b, r, c == 0 ? 0 : 2, Qt::AlignHCenter);
+            }
+    QPushButton* round = addAction(m_buttonPanel, key, action);
+    round->setFixedSize(w(55), w(55));
+    m_centreKey = key;
+    styleCentreButton();
+    m_grid->addWidget(round, 0, 1, m_grid->rowCount(), 1, Qt::AlignCenter);
+    m_grid->setColumnStretch(1, 0);
+    m_grid->setColumnStretch(2, 1);
+    return round;
+}
+
+void MobilePanelView::styleCentreButton()
+{
+    QAbstractButton* round = m_buttons.value(m_centreKey);
+    if (!round)
+        return;
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    // The fill darkened as far as the label needs, as the pills'; a label
+    // wider than the circle goes on two lines.
+    round->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px;"
+                       " font-size: %4px; font-weight: bold; padding: 0px; }")
+            .arg(cssColor(readableOn(ext.headerBackgroundColor, ext.headerForegroundColor)),
+                cssColor(ext.headerForegroundColor))
+            .arg(w(55) / 2)
+            .arg(sp(12)));
+    round->ensurePolished();
+    QString label = tr_(m_centreKey);
+    QFont bold = round->font();
+    bold.setBold(true);
+    if (QFontMetrics(bold).horizontalAdvance(label) > w(55) - w(8) && label.contains(QLatin1Char(' ')))
+        label.replace(label.indexOf(QLatin1Char(' ')), 1, QLatin1Char('\n'));
+    round->setText(label);
+}
+
+void MobilePanelView::setTitleKey(const QString& key)
+{
+    m_titleKey = key;
+    refreshFrame();
 }

@@ -15,6 +15,7 @@ class MobilePanelChart;
 class MobilePanelList;
 class QAbstractButton;
 class QFrame;
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -80,6 +81,11 @@ public:
     void showFullscreen();
     void exitFullscreen();
     void setButtonPanelHidden(bool hidden);
+    // A round button in the middle of the button panel (a multimeter's
+    // gear), between the left and the right pills; found by button(key).
+    // The top bar's title in place of the device's name (a translation key).
+    void setTitleKey(const QString& key);
+    QAbstractButton* setCentreButton(const QString& key, const std::function<void()>& action);
 
 signals:
     void cloudDataAsked();
@@ -107,6 +113,7 @@ private:
     void refreshToggles();
     void redrawViews();
     void applyTheme();
+    void styleCentreButton();
 
     MeasuringPanelBase& m_core;
     PageServices m_services;
@@ -131,9 +138,15 @@ private:
     QFrame* m_band = nullptr;
     QList<QLabel*> m_statusGlyphs;
     QList<QLabel*> m_statusTexts;
+    QWidget* m_batteryItem = nullptr;
+    QLabel* m_batteryGlyph = nullptr;
+    QLabel* m_batteryText = nullptr;
     QToolButton* m_badge = nullptr;
     QLabel* m_readingTime = nullptr;
     QWidget* m_buttonPanel = nullptr;
+    QGridLayout* m_grid = nullptr;
+    QString m_centreKey;
+    QString m_titleKey;
     QPushButton* m_hideBar = nullptr;
     QPushButton* m_showBar = nullptr;
     QWidget* m_area = nullptr;

@@ -162,3 +162,12 @@ QList<int> PwmController::setPayload(
         bytes[4] = 0x01;
     return bytes;
 }
+
+QString PwmController::valueText(Output o) const
+{
+    if (o == Output::Frequency)
+        return trParams(QStringLiteral("frequency_hz_value"),
+            { { QStringLiteral("value"), QString::number(m_frequency) } });
+    return tr_(o == Output::Duty1 ? "first_channel" : "second_channel") + QStringLiteral(": ")
+        + QString::number(value(o)) + QLatin1Char('%');
+}

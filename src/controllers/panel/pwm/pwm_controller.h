@@ -56,6 +56,8 @@ public:
     bool isReadOnly() const;
 
     int value(Output o) const;
+    // A card's heading: "Frequency: 1000 Hz", "Channel 1: 40%".
+    QString valueText(Output o) const;
 
     // A slider being dragged: the value follows, nothing is sent. False when
     // the guard holds the value (no toast: the release shows it).

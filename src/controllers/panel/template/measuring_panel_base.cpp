@@ -145,22 +145,26 @@ void MeasuringPanelBase::acceptReading(const MeasurementPtr& record)
     if (m_closed || m_isPaused || dropWhileMarking || !record || !m_family.accepts
         || !m_family.accepts(*record))
         return;
+    bool changed = false;
     if (m_family.buffer.resetKey) {
         QVariant key = m_family.buffer.resetKey(*record);
-        const bool changed = m_resetKey.isValid() && key != m_resetKey;
+        changed = m_resetKey.isValid() && key != m_resetKey;
         m_resetKey = std::move(key);
         if (changed) {
             m_measurements.clear();
             m_trimmed = true;
-            // The new series redraws at once, whatever the last redraw was.
-            m_throttle->forget();
             emit bufferReset();
         }
     }
     takeIntoBuffer(record);
     if (m_family.onReading)
         m_family.onReading(*this, *record);
-    m_throttle->request();
+    // A new series redraws at once, whatever the last redraw was and
+    // whatever the page's pace.
+    if (changed)
+        m_throttle->redrawNow();
+    else
+        m_throttle->request();
 }
 
 void MeasuringPanelBase::takeIntoBuffer(const MeasurementPtr& record)

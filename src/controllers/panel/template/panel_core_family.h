@@ -196,6 +196,11 @@ struct PanelFrameTexts {
     QString intervalUnitKey = QStringLiteral("seconds_unit");
     bool intervalUnitSpaced = false;
     QString shareExpiryKey = QStringLiteral("share_expires");
+    // A key whose text holds "@value" for the number ("@value s"), in place
+    // of the unit after it; empty: the unit above.
+    QString intervalTemplateKey = {};
+    // The status items include the battery (PanelStatusModel::battery).
+    bool battery = false;
 
     // The phone's: "1.0 S".
     static PanelFrameTexts mobileDefaults() { return PanelFrameTexts { QStringLiteral("seconds"), true }; }

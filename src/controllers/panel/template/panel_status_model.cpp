@@ -30,7 +30,37 @@ PanelStatusModel::Status PanelStatusModel::status(
     s.intervalText = intervalText(core);
     if (const MeasurementPtr reading = currentReading(core, registryCopy))
         s.readingTime = reading->timestamp;
+    if (m_texts.battery)
+        s.battery = battery(registryCopy);
     return s;
+}
+
+QString PanelStatusModel::batteryIconName(std::optional<int> percent, bool charging)
+{
+    if (charging)
+        return QStringLiteral("charging");
+    const int p = percent.value_or(0);
+    if (p >= 100)
+        return QStringLiteral("full");
+    if (p >= 75)
+        return QStringLiteral("bars5");
+    if (p >= 50)
+        return QStringLiteral("bars3");
+    if (p >= 25)
+        return QStringLiteral("bars2");
+    return QStringLiteral("bars1");
+}
+
+std::optional<PanelStatusModel::Battery> PanelStatusModel::battery(const DeviceModel& registryCopy)
+{
+    if (!registryCopy.batteryPercent && !registryCopy.isCharging)
+        return std::nullopt;
+    Battery b;
+    b.icon = batteryIconName(registryCopy.batteryPercent, registryCopy.isCharging);
+    b.text = registryCopy.isCharging
+        ? tr_("charging")
+        : QString::number(registryCopy.batteryPercent.value_or(0)) + QLatin1Char('%');
+    return b;
 }
 
 PanelStatusModel::Status PanelStatusModel::deviceStatus(const DeviceModel& registryCopy,
@@ -54,6 +84,9 @@ QString PanelStatusModel::intervalText(double seconds, bool received, const Pane
 {
     if (!received)
         return tr_("unknown");
+    if (!texts.intervalTemplateKey.isEmpty())
+        return tr_(texts.intervalTemplateKey)
+            .replace(QStringLiteral("@value"), QString::number(seconds, 'f', 1));
     return QString::number(seconds, 'f', 1) + (texts.intervalUnitSpaced ? QStringLiteral(" ") : QString())
         + tr_(texts.intervalUnitKey);
 }
@@ -120,4 +153,19 @@ QString PanelStatusModel::shareExpiryText(const DeviceModel& device, const QStri
         return {};
     return trParams(
         key, { { QStringLiteral("date"), device.expireDate->toString(QStringLiteral("yyyy-MM-dd")) } });
+}
+
+QString PanelStatusModel::batteryGlyph(const QString& name)
+{
+    if (name == QLatin1String("charging"))
+        return QStringLiteral("⚡▮▮▮");
+    if (name == QLatin1String("full"))
+        return QStringLiteral("█████");
+    if (name == QLatin1String("bars5"))
+        return QStringLiteral("▮▮▮▮▮");
+    if (name == QLatin1String("bars3"))
+        return QStringLiteral("▮▮▮▯▯");
+    if (name == QLatin1String("bars2"))
+        return QStringLiteral("▮▮▯▯▯");
+    return QStringLiteral("▮▯▯▯▯");
 }

@@ -31,6 +31,22 @@ public:
     // device, a router over "MAC IP" for a Wi-Fi one, none otherwise.
     enum class Badge { None, Cellular, WiFi };
 
+    // The battery item, shown only when the device reported a percentage or
+    // charges: while charging the charging icon over "charging", else the
+    // icon by the percentage (absent counts as 0; 100 and more "full",
+    // 75-99 "bars5", 50-74 "bars3", 25-49 "bars2", below 25 "bars1", the
+    // only one drawn in the warning colour) over "<percent>%".
+    struct Battery {
+        QString icon;
+        QString text;
+        bool low() const { return icon == QLatin1String("bars1"); }
+        bool operator==(const Battery&) const = default;
+    };
+    static QString batteryIconName(std::optional<int> percent, bool charging);
+    static std::optional<Battery> battery(const DeviceModel& registryCopy);
+    // The icon drawn as text.
+    static QString batteryGlyph(const QString& icon);
+
     struct Status {
         // The link item's icon: cellular for a cellular device, Wi-Fi for
         // every other (an unknown link too).
@@ -45,6 +61,8 @@ public:
         // Drawn in the muted colour while the device is offline.
         Badge badge = Badge::None;
         QString badgeText;
+        // Only where the platform's frame has the item and the device reports it.
+        std::optional<Battery> battery;
     };
 
     // The group chip and the address, each empty when the device has none;

@@ -93,6 +93,12 @@ void RedrawThrottle::stop()
     m_clock->cancel();
 }
 
+void RedrawThrottle::redrawNow()
+{
+    m_clock->cancel();
+    fire();
+}
+
 void RedrawThrottle::fire()
 {
     m_hasLast = true;

@@ -53,6 +53,9 @@ public:
     // Forgets the last redraw: the next throttled request redraws at once
     // (the data started afresh). A pending trailing redraw stays.
     void forget() { m_hasLast = false; }
+    // Redraws at once in either mode, dropping a pending redraw (the data
+    // started afresh: a debounced page must not wait for the burst to end).
+    void redrawNow();
     bool hasPending() const { return m_clock->armed(); }
     int intervalMs() const { return m_interval; }
     Mode mode() const { return m_mode; }

@@ -64,8 +64,10 @@ void MobilePanelPage::connectSheets()
     connect(m_view, &MobilePanelView::settingsAsked, this, [this] {
         auto* settings = new MobileOtherSettingsPage(*m_core, m_services, m_stack);
         connect(settings, &MobileOtherSettingsPage::entryChosen, this, &MobilePanelPage::openEntry);
-        connect(
-            settings, &MobileOtherSettingsPage::backRequested, this, [settings] { closeSubPage(settings); });
+        connect(settings, &MobileOtherSettingsPage::backRequested, this, [this, settings] {
+            closeSubPage(settings);
+            settingsClosed();
+        });
         m_stack->pushPage(settings);
     });
     connect(m_view, &MobilePanelView::filesAsked, this, [this] {

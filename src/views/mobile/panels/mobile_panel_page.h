@@ -37,6 +37,8 @@ protected:
     // A family settings entry the guard let through (a device tool); the
     // family's page opens its tool with openTool.
     virtual void openEntry(const QString& key);
+    // The other-settings page closed (a rule saved there takes effect now).
+    virtual void settingsClosed() { }
     // A tool dialog opens over the page and ends when it closes; a tool
     // page opens over the settings page.
     void openTool(QWidget* tool);

@@ -228,6 +228,19 @@ bool sameRules(PanelPlatformRules a, PanelPlatformRules b)
 
 }
 
+// The multimeters' phone frame: the battery item; the interval "1.0 s"
+// (H4, "seconds_suffix") or "1.0S" (H5, "seconds" without a blank).
+PanelFrameTexts multimeterFrame(bool h4)
+{
+    PanelFrameTexts t = PanelFrameTexts::mobileDefaults();
+    t.battery = true;
+    if (h4)
+        t.intervalTemplateKey = QStringLiteral("seconds_suffix");
+    else
+        t.intervalUnitSpaced = false;
+    return t;
+}
+
 TEST(PanelPlatformRules, EachFamilysDesktopAndMobileFiguresMatchTheFamilyTable)
 {
     const QList<Row> table {
@@ -246,11 +259,11 @@ TEST(PanelPlatformRules, EachFamilysDesktopAndMobileFiguresMatchTheFamilyTable)
         { "E5", TemperatureCollect::twoChannelCoreFamily(), desktop(), e5Mobile() },
         { "H4", Multimeter::coreFamily(Multimeter::Model::NoLcd), desktop(),
             rules(Overflow::DropOldest, 2000, 2000, Pace::Debounce, 150, 200, QStringLiteral("no_data"),
-                PanelFrameTexts::mobileDefaults()) },
+                multimeterFrame(true)) },
         { "H5", Multimeter::coreFamily(Multimeter::Model::ColourScreen),
             rules(Overflow::DropOldest, 2000, 2000, Pace::Throttle, 1000, 200, QStringLiteral("no_data")),
             rules(Overflow::DropOldest, 2000, 2000, Pace::Debounce, 150, 200, QStringLiteral("no_data"),
-                PanelFrameTexts::mobileDefaults()) },
+                multimeterFrame(false)) },
     };
     for (const Row& row : table) {
         SCOPED_TRACE(row.families);

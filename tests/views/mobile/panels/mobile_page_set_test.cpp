@@ -65,7 +65,8 @@ const QStringList kBuilt { "DCCollectPanelMobilePage", "MultiChannelDCCollectPan
     "D9TransmitterPanelMobilePage", "SingleVoltageCollectPanelMobilePage",
     "SinglePhaseACCollectPanelMobilePage", "TwoChannelTemperaturePanelMobilePage",
     "TempHumidityPanelMobilePage", "ThreePhaseACCollectPanelMobilePage",
-    "ThreePhaseACA9CollectPanelMobilePage", "BattCollectPanelMobilePage" };
+    "ThreePhaseACA9CollectPanelMobilePage", "BattCollectPanelMobilePage", "MultimeterNolcdPanelMobilePage",
+    "MultimeterColorscreenPanelMobilePage" };
 
 class MobilePageSetTest : public OfflinePanelTest
 {

@@ -2,6 +2,7 @@
 
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "controllers/panel/template/panel_csv.h"
+#include "controllers/panel/template/panel_status_model.h"
 #include "models/device_model.h"
 #include "models/exceed_limit.h"
 #include "models/multimeter_measurement.h"
@@ -45,6 +46,7 @@ const PanelPlatformRules kMobileRules = [] {
     r.bufferMax = r.bufferKeep = 2000;
     r.redraw.ms = 150;
     r.listMinWidth = 0;
+    r.frame.battery = true;
     return r;
 }();
 
@@ -344,6 +346,11 @@ PanelCoreFamily makeCoreFamily(Model model)
     f.openCommands = t.openCommands;
     f.setDesktopRules(t.desktop);
     f.mobile = t.mobile;
+    // The H4's phone names the interval "1.0 s"; the H5's "1.0S".
+    if (model == Model::NoLcd)
+        f.mobile.frame.intervalTemplateKey = QStringLiteral("seconds_suffix");
+    else
+        f.mobile.frame.intervalUnitSpaced = false;
     // Values of two gears are not one series.
     f.buffer.resetKey = [](const MeasurementModel& m) {
         return QVariant(static_cast<const MultimeterNoLcdMeasurement&>(m).gear);
@@ -355,6 +362,14 @@ PanelCoreFamily makeCoreFamily(Model model)
     f.thinning = t.thinning;
     f.chartSeries = [divisor](const std::vector<MarkedMeasurement>& buffer, const QList<int>& positions) {
         return chartPoints(divisor, buffer, positions);
+    };
+    // The phone's value axis names the gear's chart unit.
+    f.chartValues = [model](int, const std::vector<MarkedMeasurement>& buffer) {
+        PanelChartValues v;
+        v.decimals = 1;
+        if (!buffer.empty())
+            v.unit = chartUnit(model, readingOf(buffer.back()).gear);
+        return v;
     };
     f.intervalMessageType = QStringLiteral("multimeterParams");
     f.parameterHandlers = parameterHandlers(t.paramResultToastKey);
@@ -389,6 +404,34 @@ QString gearLabelKey(qint64 gear)
         "dc_current_a", "ac_current_ma", "ac_current_a", "two_wire_resistance", "four_wire_resistance",
         "diode", "continuity", "dc_power", "ac_power", "temperature" };
     return gear >= 1 && gear <= 14 ? QString::fromLatin1(keys[gear - 1]) : QString();
+}
+
+QString chartUnit(Model model, qint64 gear)
+{
+    const bool h4 = model == Model::NoLcd;
+    switch (gear) {
+    case 1:
+    case 2:
+    case 10:
+        return h4 ? QStringLiteral("V") : QStringLiteral("mV");
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+        return h4 ? QStringLiteral("mA") : QString::fromUtf8("µA");
+    case 8:
+    case 9:
+    case 11:
+        return h4 ? QString::fromUtf8("Ω") : QString::fromUtf8("mΩ");
+    case 12:
+    case 13:
+        return h4 ? QStringLiteral("W") : QStringLiteral("mW");
+    case 14:
+        return h4 ? QString() : QString::fromUtf8("℃");
+    default:
+        return {};
+    }
 }
 
 const ModelTraits& traits(Model model)
@@ -566,37 +609,14 @@ const PanelCoreFamily& coreFamily(Model model)
     return model == Model::NoLcd ? noLcd : colour;
 }
 
-// The battery item's icon by the report: charging, else by the percentage
-// (absent counts as 0).
 QString batteryIconName(std::optional<int> percent, bool charging)
 {
-    if (charging)
-        return QStringLiteral("charging");
-    const int p = percent.value_or(0);
-    if (p >= 100)
-        return QStringLiteral("full");
-    if (p >= 75)
-        return QStringLiteral("bars5");
-    if (p >= 50)
-        return QStringLiteral("bars3");
-    if (p >= 25)
-        return QStringLiteral("bars2");
-    return QStringLiteral("bars1");
+    return PanelStatusModel::batteryIconName(percent, charging);
 }
 
 QString batteryGlyph(const QString& name)
 {
-    if (name == QLatin1String("charging"))
-        return QStringLiteral("⚡▮▮▮");
-    if (name == QLatin1String("full"))
-        return QStringLiteral("█████");
-    if (name == QLatin1String("bars5"))
-        return QStringLiteral("▮▮▮▮▮");
-    if (name == QLatin1String("bars3"))
-        return QStringLiteral("▮▮▮▯▯");
-    if (name == QLatin1String("bars2"))
-        return QStringLiteral("▮▮▯▯▯");
-    return QStringLiteral("▮▯▯▯▯");
+    return PanelStatusModel::batteryGlyph(name);
 }
 
 }

@@ -63,6 +63,11 @@ struct ModelTraits {
 };
 const ModelTraits& traits(Model model);
 
+// What one unit of a model's chart is in a gear (the value axis' unit): on
+// the H4 the base unit (V, mA, Ω, W; none for the temperature, drawn
+// ÷ 1000), on the H5 a thousandth of it (mV, µA, mΩ, mW, ℃). Idle: none.
+QString chartUnit(Model model, qint64 gear);
+
 // The chart value of a reading in the model's unit, rounded to 0.1 (exact
 // halves away from zero): 1 250 000 µV on an H4 gives 1.3. An overload of
 // the resistance gears (8, 9, 11) gives no point; in any other gear it is

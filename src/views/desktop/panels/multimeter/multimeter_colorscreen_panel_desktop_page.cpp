@@ -1,12 +1,7 @@
 #include "views/desktop/panels/multimeter/multimeter_colorscreen_panel_desktop_page.h"
 
-#include "controllers/panel/pwm/pwm_controller.h"
-#include "controllers/panel/signal_source/signal_source_controller.h"
-#include "controllers/panel/template/control_guard.h"
+#include "controllers/panel/families/multimeter/h5_tabs_model.h"
 #include "controllers/panel/template/measuring_panel_base.h"
-#include "controllers/panel/template/panel_commands.h"
-#include "models/dc_measurements.h"
-#include "platform/toast_util.h"
 #include "translations/app_translations.h"
 #include "views/desktop/panels/bus_terminal/can_panel_desktop_page.h"
 #include "views/desktop/panels/bus_terminal/uart_rs485_panel_desktop_page.h"
@@ -21,34 +16,11 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
-
-namespace
-{
-
-struct TabSpec {
-    const char* titleKey;
-    int functionByte;
-    QList<int> queries;
-};
-
-const TabSpec kTabs[] = {
-    { "category_multimeter", 1, { 0x0803, 0x0806 } },
-    { "uart_rs485", 15, { 0x0C03 } },
-    { "can", 17, { 0x0D03 } },
-    { "dc_signal_source", 18, { SignalSourceController::kCmdQuery } },
-    { "pwm", 19, { PwmController::kCmdQuery } },
-};
-
-constexpr int kSwitchCommand = 0x0801;
-
-}
 
 MultimeterColorscreenPanelDesktopPage::MultimeterColorscreenPanelDesktopPage(
     const DeviceModel& device, QWidget* parent, PageServices services)
     : QWidget(parent)
-    , m_device(device)
     , m_services(services)
 {
     setObjectName(QStringLiteral("MultimeterColorscreenPanelDesktopPage"));
@@ -73,8 +45,8 @@ MultimeterColorscreenPanelDesktopPage::MultimeterColorscreenPanelDesktopPage(
     row->setContentsMargins(8, 0, 8, 0);
     row->setSpacing(4);
     for (int i = 0; i < kTabCount; ++i) {
-        auto* title = new QPushButton(tr_(kTabs[i].titleKey), titles);
-        title->setObjectName(QStringLiteral("tab_") + QLatin1String(kTabs[i].titleKey));
+        auto* title = new QPushButton(tr_(H5TabsModel::tabs()[i].titleKey), titles);
+        title->setObjectName(QStringLiteral("tab_") + H5TabsModel::tabs()[i].titleKey);
         title->setFlat(true);
         title->setCursor(Qt::PointingHandCursor);
         title->setFixedHeight(40);
@@ -100,101 +72,70 @@ MultimeterColorscreenPanelDesktopPage::MultimeterColorscreenPanelDesktopPage(
         m_bodies->addWidget(slot);
         m_busSlots.append(slot);
     }
-    m_signal = new SignalSourceController(device, SignalSourceController::h5TabOptions(), this);
-    m_signal->start();
-    m_bodies->addWidget(new MultimeterSignalSourceTab(*m_signal, m_bodies, services));
-    m_pwm = new PwmController(device, this);
-    m_bodies->addWidget(new MultimeterPwmTab(*m_pwm, m_bodies, services));
-
-    // The signal source's reports stop while the multimeter is paused.
-    MeasuringPanelBase& core = m_multimeter->core();
-    connect(&core, &MeasuringPanelBase::stateChanged, m_signal,
-        [this] { m_signal->setPaused(m_multimeter->core().isPaused()); });
-
-    // The core reads the multimeter's own records and messages; the page
-    // takes the rest: signal-source reports, the hardware and PWM messages.
-    m_streams.listenMeasurements(device.deviceId, this, [this](const MeasurementPtr& r) { acceptRecord(r); });
-    m_streams.listenParameters(device.deviceId, this, [this](const QVariantMap& m) { acceptParameter(m); });
-    m_streams.listenDeviceUpdates(device.deviceId, this, [this](const DeviceModel& d, DeviceChanges what) {
-        if (!(what & kDeviceReportChanges))
-            return;
-        m_device = d;
-        m_signal->setDevice(d);
-        m_pwm->setDevice(d);
-    });
+    m_tabs = new H5TabsModel(device, services.devices, this);
+    m_bodies->addWidget(new MultimeterSignalSourceTab(m_tabs->signalSource(), m_bodies, services));
+    m_bodies->addWidget(new MultimeterPwmTab(m_tabs->pwm(), m_bodies, services));
+    m_tabs->followPause(m_multimeter->core());
+    connect(m_tabs, &H5TabsModel::currentChanged, this, &MultimeterColorscreenPanelDesktopPage::showTab);
     styleTitles();
 }
 
-MultimeterColorscreenPanelDesktopPage::~MultimeterColorscreenPanelDesktopPage()
+MultimeterColorscreenPanelDesktopPage::~MultimeterColorscreenPanelDesktopPage() = default;
+
+int MultimeterColorscreenPanelDesktopPage::currentTabIndex() const
 {
-    m_streams.release();
-    m_signal->close();
+    return m_tabs->current();
+}
+
+SignalSourceController& MultimeterColorscreenPanelDesktopPage::signalSource() const
+{
+    return m_tabs->signalSource();
+}
+
+PwmController& MultimeterColorscreenPanelDesktopPage::pwm() const
+{
+    return m_tabs->pwm();
 }
 
 int MultimeterColorscreenPanelDesktopPage::functionByte(int tab)
 {
-    return tab >= 0 && tab < kTabCount ? kTabs[tab].functionByte : kTabs[0].functionByte;
+    return H5TabsModel::functionByte(tab);
 }
 
 int MultimeterColorscreenPanelDesktopPage::tabForFunction(qint64 function)
 {
-    return function >= 1 && function < kTabCount ? int(function) : 0;
+    return H5TabsModel::tabForFunction(function);
 }
 
 QWidget* MultimeterColorscreenPanelDesktopPage::currentBody() const
 {
-    if (m_current == 1 || m_current == 2)
+    if (m_tabs->current() == 1 || m_tabs->current() == 2)
         return m_busPage;
     return m_bodies->currentWidget();
 }
 
 void MultimeterColorscreenPanelDesktopPage::selectTab(int tab)
 {
-    if (tab < 0 || tab >= kTabCount || tab == m_current)
-        return;
-    // A device watched without the control right stays in its function: the
-    // bar keeps the tab shown.
-    if (!ControlGuard::check(m_device, QStringLiteral("device_share_permission_denied"))) {
+    // A refusal keeps the bar on the tab shown.
+    if (!m_tabs->select(tab))
         styleTitles();
-        return;
-    }
-    // The device hears of the switch before a bus page made for the tab asks
-    // for its own settings.
-    sendTabMqttCommand(tab);
-    showTab(tab);
 }
 
 void MultimeterColorscreenPanelDesktopPage::switchToTabByFunctionCode(qint64 function)
 {
-    const int target = tabForFunction(function);
-    if (target == m_current)
-        return;
-    // After the next frame; a page closed meanwhile takes the timer with it.
-    QTimer::singleShot(0, this, [this, target] {
-        if (target != m_current)
-            showTab(target);
-    });
-}
-
-void MultimeterColorscreenPanelDesktopPage::sendTabMqttCommand(int tab)
-{
-    const QString& id = m_device.deviceId;
-    PanelCommands::send(id, kSwitchCommand, { 0xFF, 0xFF, kTabs[tab].functionByte });
-    for (int query : kTabs[tab].queries)
-        PanelCommands::send(id, query, {});
+    m_tabs->followFunction(function);
 }
 
 void MultimeterColorscreenPanelDesktopPage::showTab(int tab)
 {
-    m_current = tab;
     // A bus page lives only while its tab is shown; the next visit makes a
     // new one, which sends its own query.
     delete m_busPage;
     if (tab == 1 || tab == 2) {
         QWidget* slot = m_busSlots[tab - 1];
         m_busPage = tab == 1
-            ? static_cast<QWidget*>(new UartRs485PanelDesktopPage(m_device, slot, m_services))
-            : static_cast<QWidget*>(new CanPanelDesktopPage(m_device, slot, m_services));
+            ? static_cast<QWidget*>(new UartRs485PanelDesktopPage(m_tabs->device(), slot, m_services))
+            : static_cast<QWidget*>(new CanPanelDesktopPage(m_tabs->device(), slot, m_services));
         slot->layout()->addWidget(m_busPage);
     }
     m_bodies->setCurrentIndex(tab);
@@ -205,7 +146,7 @@ void MultimeterColorscreenPanelDesktopPage::styleTitles()
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
     for (int i = 0; i < m_titles.size(); ++i) {
-        const bool shown = i == m_current;
+        const bool shown = i == m_tabs->current();
         m_titles[i]->setProperty("selectedTab", shown);
         m_titles[i]->setStyleSheet(
             QStringLiteral("QPushButton { border: none; padding: 0 14px; font-size: %1px; font-weight: %2; "
@@ -214,25 +155,5 @@ void MultimeterColorscreenPanelDesktopPage::styleTitles()
                 .arg(shown ? QStringLiteral("bold") : QStringLiteral("normal"))
                 .arg(shown ? cssColor(ext.accentColor) : cssColor(ext.textColor))
                 .arg(shown ? cssColor(ext.accentColor) : QStringLiteral("transparent")));
-    }
-}
-
-void MultimeterColorscreenPanelDesktopPage::acceptRecord(const MeasurementPtr& record)
-{
-    if (dynamic_cast<const DCSignalSourceMeasurement*>(record.get()))
-        m_signal->acceptReport(record);
-}
-
-void MultimeterColorscreenPanelDesktopPage::acceptParameter(const QVariantMap& message)
-{
-    const QString type = message.value(QStringLiteral("type")).toString();
-    if (type == QLatin1String("hardwareInfo")) {
-        if (message.contains(QStringLiteral("currentFunction")))
-            switchToTabByFunctionCode(message.value(QStringLiteral("currentFunction")).toLongLong());
-    } else if (type == QLatin1String("pwmParams")) {
-        m_pwm->applyParams(message);
-    } else if (type == QLatin1String("setPwmResult")) {
-        if (PanelCommands::isSuccess(message, type))
-            ToastUtil::showSuccess(tr_("set_success"));
     }
 }

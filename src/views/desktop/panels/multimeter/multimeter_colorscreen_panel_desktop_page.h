@@ -1,7 +1,6 @@
 #pragma once
 
 #include "controllers/page_services.h"
-#include "controllers/panel/template/device_streams.h"
 #include "models/device_model.h"
 #include "platform/broadcast.h"
 
@@ -10,6 +9,7 @@
 #include <QVariantMap>
 #include <QWidget>
 
+class H5TabsModel;
 class MeasuringPanelView;
 class PwmController;
 class QPushButton;
@@ -47,13 +47,13 @@ public:
     // The tab of a reported "currentFunction".
     static int tabForFunction(qint64 function);
 
-    int currentTabIndex() const { return m_current; }
+    int currentTabIndex() const;
     QPushButton* tabButton(int tab) const { return m_titles.value(tab); }
     // The body shown (the bus page itself on tabs 1 and 2).
     QWidget* currentBody() const;
     MeasuringPanelView* multimeterPanel() const { return m_multimeter; }
-    SignalSourceController& signalSource() const { return *m_signal; }
-    PwmController& pwm() const { return *m_pwm; }
+    SignalSourceController& signalSource() const;
+    PwmController& pwm() const;
 
     // A tap on a title: acts when it names another tab.
     void selectTab(int tab);
@@ -61,21 +61,14 @@ public:
     void switchToTabByFunctionCode(qint64 function);
 
 private:
-    void sendTabMqttCommand(int tab);
     void showTab(int tab);
     void styleTitles();
-    void acceptParameter(const QVariantMap& message);
-    void acceptRecord(const MeasurementPtr& record);
 
-    DeviceModel m_device;
     PageServices m_services; // handed to the tabs and terminals it builds later
-    int m_current = 0;
     QList<QPushButton*> m_titles;
     QStackedWidget* m_bodies = nullptr;
     MeasuringPanelView* m_multimeter = nullptr;
     QList<QWidget*> m_busSlots; // tabs 1 and 2: a bus page only while shown
     QPointer<QWidget> m_busPage;
-    SignalSourceController* m_signal = nullptr;
-    PwmController* m_pwm = nullptr;
-    DeviceStreams m_streams;
+    H5TabsModel* m_tabs = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "controllers/device_rx.h"
 #include "controllers/panel/families/multimeter/multimeter_panel_logic.h"
 #include "controllers/panel/template/measuring_panel_base.h"
+#include "controllers/panel/template/panel_status_model.h"
 #include "models/multimeter_measurement.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
@@ -116,20 +117,18 @@ void MultimeterColorscreenTab::refreshStatus(const MeasuringPanelBase& core)
             ? QString::number(core.samplingInterval(), 'f', 1) + tr_("seconds")
             : tr_("unknown"));
 
-    const bool battery = rx.batteryPercent.has_value() || rx.isCharging;
-    m_batteryItem->setVisible(battery);
-    const QString icon = battery ? Multimeter::batteryIconName(rx.batteryPercent, rx.isCharging) : QString();
+    const std::optional<PanelStatusModel::Battery> battery = PanelStatusModel::battery(rx);
+    m_batteryItem->setVisible(battery.has_value());
+    const QString icon = battery ? battery->icon : QString();
     if (icon != m_batteryIcon) {
         m_batteryIcon = icon;
         m_batteryGlyph->setText(Multimeter::batteryGlyph(icon));
         m_batteryGlyph->setStyleSheet(
             QStringLiteral("#colourHeader QLabel { color: %1; font-size: 10px; }")
-                .arg(icon == QLatin1String("bars1") ? QStringLiteral("#FF9800") : QStringLiteral("white")));
+                .arg(battery && battery->low() ? QStringLiteral("#FF9800") : QStringLiteral("white")));
     }
     if (battery)
-        m_batteryText->setText(rx.isCharging
-                ? tr_("charging")
-                : QString::number(rx.batteryPercent.value_or(0)) + QLatin1Char('%'));
+        m_batteryText->setText(battery->text);
     m_network->setText(cellular ? QStringLiteral("▣\nIMEI ICCID") : QStringLiteral("⌂\nMAC IP"));
     m_time->setVisible(reading != nullptr);
     if (reading)

@@ -17,35 +17,6 @@ namespace Multimeter
 namespace
 {
 
-// What one unit of the H5 chart is in a gear: the readings count µV, nA,
-// µΩ, µW or thousandths of a degree, drawn ÷ 1000. Idle: no unit.
-QString colourScreenChartUnit(qint64 gear)
-{
-    switch (gear) {
-    case 1:
-    case 2:
-    case 10:
-        return QStringLiteral("mV");
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-        return QString::fromUtf8("µA");
-    case 8:
-    case 9:
-    case 11:
-        return QString::fromUtf8("mΩ");
-    case 12:
-    case 13:
-        return QStringLiteral("mW");
-    case 14:
-        return QString::fromUtf8("℃");
-    default:
-        return {};
-    }
-}
-
 // The chart's curve never runs back in time nor beyond its readings: a
 // natural spline through readings at uneven times loops and overshoots. The
 // H5 chart: its time axis by the short rule, a trackball from the first
@@ -64,7 +35,7 @@ ChartOptions chartOptions(Model model, const MeasuringPanelBase& core)
         o.trackballSticky = false;
         const MeasurementPtr newest = core.currentReading();
         if (const auto* r = dynamic_cast<const MultimeterNoLcdMeasurement*>(newest.get()))
-            o.valueUnit = colourScreenChartUnit(r->gear);
+            o.valueUnit = Multimeter::chartUnit(model, r->gear);
     }
     return o;
 }

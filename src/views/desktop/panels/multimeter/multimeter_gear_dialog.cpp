@@ -1,6 +1,6 @@
 #include "views/desktop/panels/multimeter/multimeter_gear_dialog.h"
 
-#include "services/mqtt_message_service.h"
+#include "controllers/panel/families/multimeter/gear_model.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 
@@ -18,12 +18,6 @@ namespace
 
 // The widest a gear dialog without a fixed width grows.
 constexpr int kGearDialogMaxWidth = 480;
-
-void sendToDevice(MqttMessageService* mqtt, const QString& deviceId, int command, const QList<int>& payload)
-{
-    if (mqtt)
-        mqtt->dataCombine(deviceId, command, payload, int(payload.size()));
-}
 
 // A gear's label that fits a tile of at most maxWidth (0: any width) in the
 // tile's heavier weight: on one line, or broken at a blank onto two smaller
@@ -100,9 +94,9 @@ QPushButton* gearTile(int gear, bool selected, int maxWidth, QWidget* parent)
 MultimeterGearDialog::MultimeterGearDialog(Multimeter::Model model, QString deviceId,
     std::optional<qint64> currentGear, QWidget* parent, PageServices services)
     : QDialog(parent)
-    , m_deviceId(std::move(deviceId))
-    , m_mqtt(services.mqtt)
+    , m_gear(new GearModel(model, std::move(deviceId), currentGear, this))
 {
+    Q_UNUSED(services);
     setObjectName(QStringLiteral("multimeterGearDialog"));
     setModal(true);
     const Multimeter::ModelTraits& traits = Multimeter::traits(model);
@@ -184,9 +178,9 @@ QPushButton* MultimeterGearDialog::gearButton(int gear) const
 
 void MultimeterGearDialog::chooseGear(int gear)
 {
-    // The highlighted gear is sent again too: the device decides.
-    sendToDevice(m_mqtt, m_deviceId, 0x0801, { 0xFF, 0xFF, gear });
-    accept();
+    // A frame the link did not take keeps the dialog open.
+    if (m_gear->chooseGear(gear))
+        accept();
 }
 
 void MultimeterGearDialog::askToZero()
@@ -231,9 +225,9 @@ void MultimeterGearDialog::askToZero()
     connect(confirm, &QObject::destroyed, this, [this] { m_confirmation = nullptr; });
     connect(cancel, &QPushButton::clicked, confirm, &QDialog::reject);
     connect(ok, &QPushButton::clicked, this, [this, confirm] {
-        sendToDevice(m_mqtt, m_deviceId, 0x0807, {});
         confirm->accept();
-        accept();
+        if (m_gear->zero())
+            accept();
     });
     confirm->open();
 }

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class GearModel;
 class QPushButton;
 
 // The gear dialog of a multimeter panel: the model's gears in two columns
@@ -31,8 +32,7 @@ public:
     void askToZero();
 
 private:
-    QString m_deviceId;
-    QPointer<MqttMessageService> m_mqtt;
+    GearModel* m_gear;
     QPushButton* m_zero = nullptr;
     QDialog* m_confirmation = nullptr;
 };

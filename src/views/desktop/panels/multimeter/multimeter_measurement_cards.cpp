@@ -1,5 +1,6 @@
 #include "views/desktop/panels/multimeter/multimeter_measurement_cards.h"
 
+#include "controllers/panel/families/multimeter/multimeter_cards.h"
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "models/multimeter_measurement.h"
 #include "translations/app_translations.h"
@@ -113,22 +114,18 @@ void MultimeterMeasurementCards::refresh(const MeasuringPanelBase& core)
 {
     const MeasurementPtr newest = core.currentReading();
     const auto* reading = dynamic_cast<const MultimeterNoLcdMeasurement*>(newest.get());
-    Multimeter::GearLimits limits;
-    if (reading) {
-        limits = Multimeter::gearLimits(*reading, core, m_model);
-        m_value->setText(reading->displayValueString());
-        m_gear->setText(reading->gearDisplayName());
-    } else {
-        m_value->setText(QStringLiteral("--"));
-        m_gear->setText(QStringLiteral("--"));
-    }
+    const Multimeter::GearLimits limits
+        = reading ? Multimeter::gearLimits(*reading, core, m_model) : Multimeter::GearLimits {};
+    const Multimeter::CardTexts texts = Multimeter::cardTexts(reading, limits, kOff);
+    m_value->setText(texts.text.value);
+    m_gear->setText(texts.gear);
     m_exceeded = limits.exceeded();
     m_above = limits.above;
     m_below = limits.below;
 
     const AppThemeExtension& ext = AppThemeExtension::current();
-    m_upperText = limits.text(limits.upper, kOff);
-    m_lowerText = limits.text(limits.lower, kOff);
+    m_upperText = texts.text.upper;
+    m_lowerText = texts.text.lower;
     auto line = [&](const char* arrow, const QString& text, bool broken) {
         const QString arrowColour = broken ? kOrange : QStringLiteral("#2196F3");
         const QString textColour = broken ? kOrange : cssColorAlpha(ext.textColor, 0.7);

@@ -82,16 +82,9 @@ MultimeterTabSliderCard* MultimeterPwmTab::buildCard(Output o, QWidget* parent)
 
 void MultimeterPwmTab::refresh()
 {
-    const int f = m_controller.frequency();
-    m_cards[0]->showValue(
-        trParams(QStringLiteral("frequency_hz_value"), { { QStringLiteral("value"), QString::number(f) } }),
-        f);
-    for (int channel : { 1, 2 }) {
-        const int d = m_controller.duty(channel);
-        m_cards[channel]->showValue(tr_(channel == 1 ? "first_channel" : "second_channel")
-                + QStringLiteral(": ") + QString::number(d) + QLatin1Char('%'),
-            d);
-    }
+    m_cards[0]->showValue(m_controller.valueText(Output::Frequency), m_controller.frequency());
+    m_cards[1]->showValue(m_controller.valueText(Output::Duty1), m_controller.duty(1));
+    m_cards[2]->showValue(m_controller.valueText(Output::Duty2), m_controller.duty(2));
     if (const auto& device = m_controller.device())
         m_card->topBar()->setDevice(*device, QStringLiteral("PWM"));
     refreshStatus();

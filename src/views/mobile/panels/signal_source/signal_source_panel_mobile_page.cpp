@@ -71,10 +71,28 @@ QString sliderSheet()
 
 SignalSourcePanelMobilePage::SignalSourcePanelMobilePage(
     const DeviceModel& device, QWidget* parent, const PageServices& services)
-    : QWidget(parent)
-    , m_controller(new SignalSourceController(device, SignalSourceController::g4Options(), this))
-    , m_services(services)
+    : SignalSourcePanelMobilePage(
+        new SignalSourceController(device, SignalSourceController::g4Options(), nullptr), true, parent,
+        services)
 {
+}
+
+SignalSourcePanelMobilePage::SignalSourcePanelMobilePage(
+    SignalSourceController& h5Controller, QWidget* parent, const PageServices& services)
+    : SignalSourcePanelMobilePage(&h5Controller, false, parent, services)
+{
+}
+
+SignalSourcePanelMobilePage::SignalSourcePanelMobilePage(
+    SignalSourceController* controller, bool owned, QWidget* parent, const PageServices& services)
+    : QWidget(parent)
+    , m_controller(controller)
+    , m_services(services)
+    , m_owned(owned)
+{
+    if (owned)
+        m_controller->setParent(this);
+    const DeviceModel device = m_controller->device().value_or(DeviceModel {});
     setObjectName(QStringLiteral("SignalSourcePanelMobilePage"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -102,14 +120,17 @@ SignalSourcePanelMobilePage::SignalSourcePanelMobilePage(
         connect(m_deviceRx.get(), &DeviceRx::changed, this, &SignalSourcePanelMobilePage::refreshStatus);
     }
     applyTheme();
-    m_controller->start();
+    // The H5's controller lives with its page, started there.
+    if (m_owned)
+        m_controller->start();
     refresh();
     refreshHistory();
 }
 
 SignalSourcePanelMobilePage::~SignalSourcePanelMobilePage()
 {
-    m_controller->close();
+    if (m_owned)
+        m_controller->close();
 }
 
 QWidget* SignalSourcePanelMobilePage::buildFirstRow(QWidget* parent)
@@ -157,6 +178,9 @@ QWidget* SignalSourcePanelMobilePage::buildControlBlock(QWidget* parent)
     };
     int i = 0;
     for (const auto& a : actions) {
+        // The H5's tab has no settings of its own.
+        if (!m_owned && QLatin1String(a.key) == QLatin1String("other_settings"))
+            continue;
         auto* b = new QPushButton(block);
         const QString key = QString::fromLatin1(a.key);
         b->setObjectName(key);
@@ -271,8 +295,8 @@ QWidget* SignalSourcePanelMobilePage::buildHistory(QWidget* parent)
     m_historyTitle->setObjectName(QStringLiteral("historyTitle"));
     column->addWidget(m_historyTitle);
     m_historyView = new SignalHistoryView(*m_controller, SignalSourceController::kShownHistoryRows,
-        QStringLiteral("datetime"), tr_("chart_no_data"), ScreenUtil::spPx(12), ScreenUtil::wPx(2), m_history,
-        SignalHistoryColours::Text);
+        QStringLiteral("datetime"), m_owned ? tr_("chart_no_data") : QStringLiteral("没有数据..."),
+        ScreenUtil::spPx(12), ScreenUtil::wPx(2), m_history, SignalHistoryColours::Text);
     m_historyView->shareColumnsByWidth();
     m_table = m_historyView->table();
     // One box whether it holds the table or the empty text centred: the
@@ -293,12 +317,14 @@ void SignalSourcePanelMobilePage::applyTheme()
               .arg(ScreenUtil::hPx(8))
               .arg(ScreenUtil::spPx(16)));
     auto* back = static_cast<QToolButton*>(m_buttons.value(QStringLiteral("back_to_home")));
-    back->setText(tr_("back_to_home"));
+    back->setText(tr_(m_owned ? "back_to_home" : "return_to_home"));
     back->setIcon(Icons::icon(Icons::Kind::ArrowBack, white, ScreenUtil::spPx(22)));
     back->setIconSize(QSize(ScreenUtil::spPx(22), ScreenUtil::spPx(22)));
     const QString tools = toolButtonSheet(false);
     for (const char* key :
         { "all_min", "all_max", "query_params", "set_step", "save_params", "other_settings" }) {
+        if (!m_buttons.contains(QLatin1String(key)))
+            continue;
         QAbstractButton* b = m_buttons.value(QString::fromLatin1(key));
         b->setText(b->property("glyph").toString() + QLatin1Char(' ') + tr_(key));
         b->setToolTip(tr_(key));

@@ -36,6 +36,11 @@ public:
     static constexpr double kHistoryBoxHeight = 320; // screen-adapted units
 
     SignalSourcePanelMobilePage(const DeviceModel& device, QWidget* parent, const PageServices& services);
+    // The colour-screen multimeter's signal-source tab over the controller its
+    // page owns and started: the actions without "other_settings", the way
+    // back as "return_to_home", the history's empty text "没有数据...".
+    SignalSourcePanelMobilePage(
+        SignalSourceController& h5Controller, QWidget* parent, const PageServices& services);
     ~SignalSourcePanelMobilePage() override;
 
     SignalSourceController& controller() const { return *m_controller; }
@@ -62,6 +67,8 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    SignalSourcePanelMobilePage(
+        SignalSourceController* controller, bool owned, QWidget* parent, const PageServices& services);
     QWidget* buildFirstRow(QWidget* parent);
     QWidget* buildControlBlock(QWidget* parent);
     QWidget* buildValuePanel(SignalSourceController::Quantity q, QWidget* parent);
@@ -74,6 +81,7 @@ private:
 
     SignalSourceController* m_controller;
     PageServices m_services;
+    bool m_owned; // the G4's own page; false: the H5's tab
     std::shared_ptr<DeviceRx> m_deviceRx;
     QScrollArea* m_scroll = nullptr;
     QFrame* m_firstRow = nullptr;

@@ -1,0 +1,126 @@
+#include "views/mobile/panels/multimeter/multimeter_gear_mobile_sheet.h"
+
+#include "controllers/panel/families/multimeter/gear_model.h"
+#include "platform/screen_util.h"
+#include "translations/app_translations.h"
+#include "widgets/app_theme.h"
+#include "widgets/bottom_sheet.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/panel/mobile_setting_parts.h"
+#include "widgets/panel/mobile_sheet_style.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace
+{
+
+int units(double u)
+{
+    return int(std::lround(ScreenUtil::w(u)));
+}
+
+}
+
+MultimeterGearMobileSheet::MultimeterGearMobileSheet(
+    Multimeter::Model model, const QString& deviceId, std::optional<qint64> currentGear, QWidget* host)
+    : QWidget(nullptr)
+    , m_model(new GearModel(model, deviceId, currentGear, this))
+    , m_host(host)
+{
+    setObjectName(QStringLiteral("multimeterGearMobileSheet"));
+    const AppThemeExtension& ext = AppThemeExtension::current();
+    QVBoxLayout* column = nullptr;
+    QLabel* title = MobileSettingParts::sheetHead(this, QStringLiteral("gearTitle"), &column);
+    title->setText(tr_(Multimeter::traits(model).gearDialogTitleKey));
+    column->addSpacing(units(10));
+
+    auto* columns = new QHBoxLayout();
+    columns->setSpacing(units(10));
+    for (const QList<int>* gears : { &m_model->leftGears(), &m_model->rightGears() }) {
+        auto* list = new QVBoxLayout();
+        list->setSpacing(units(8));
+        for (int gear : *gears) {
+            const bool selected = currentGear && *currentGear == gear;
+            auto* tile = new QPushButton(tr_(Multimeter::gearLabelKey(gear)), this);
+            tile->setObjectName(QStringLiteral("gear_%1").arg(gear));
+            tile->setProperty("selectedGear", selected);
+            tile->setMinimumHeight(units(40));
+            // The filled tile in the accent white text reads on; the others
+            // on the card with a thin border.
+            tile->setStyleSheet(selected
+                    ? QStringLiteral("QPushButton { background: #00796B; color: white; font-weight: 600;"
+                                     " border-radius: 8px; font-size: %1px; }")
+                          .arg(units(14))
+                    : QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 8px;"
+                                     " border: 1px solid %3; font-size: %4px; }")
+                          .arg(cssColor(ext.cardBackgroundColor), cssColor(ext.textColor),
+                              cssColor(ext.inputBackgroundColor))
+                          .arg(units(14)));
+            connect(tile, &QPushButton::clicked, this, [this, gear] { chooseGear(gear); });
+            list->addWidget(tile);
+            m_tiles.insert(gear, tile);
+        }
+        list->addStretch(1);
+        columns->addLayout(list, 1);
+    }
+    column->addLayout(columns);
+
+    if (m_model->offersZero()) {
+        column->addSpacing(units(12));
+        m_zero = new QPushButton(QStringLiteral("⟳ ") + tr_("zero"), this);
+        m_zero->setObjectName(QStringLiteral("zeroButton"));
+        m_zero->setMinimumHeight(units(40));
+        m_zero->setStyleSheet(MobileSheetStyle::filledButton());
+        connect(m_zero, &QPushButton::clicked, this, &MultimeterGearMobileSheet::askToZero);
+        column->addWidget(m_zero);
+    }
+}
+
+void MultimeterGearMobileSheet::open()
+{
+    if (m_sheet || !m_host)
+        return;
+    m_sheet = new BottomSheet(m_host, this);
+    connect(m_sheet, &BottomSheet::closed, this, &MultimeterGearMobileSheet::closed);
+    m_sheet->open();
+}
+
+void MultimeterGearMobileSheet::close()
+{
+    if (m_sheet)
+        m_sheet->close();
+}
+
+bool MultimeterGearMobileSheet::isOpen() const
+{
+    return m_sheet && m_sheet->isOpen();
+}
+
+void MultimeterGearMobileSheet::chooseGear(int gear)
+{
+    if (m_model->chooseGear(gear))
+        close();
+}
+
+void MultimeterGearMobileSheet::askToZero()
+{
+    if (m_confirmation || !m_model->offersZero())
+        return;
+    m_confirmation = new ConfirmDialog(ConfirmDialog::Options { tr_("confirm_zero"), tr_("zero_confirm_desc"),
+                                           tr_("confirm"), tr_("cancel") },
+        window());
+    m_confirmation->setObjectName(QStringLiteral("zeroConfirmation"));
+    m_confirmation->setAttribute(Qt::WA_DeleteOnClose);
+    MobileSettingParts::fitDialog(m_confirmation);
+    connect(m_confirmation, &QDialog::accepted, this, [this] {
+        if (m_model->zero())
+            close();
+    });
+    m_confirmation->open();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "controllers/panel/families/multimeter/multimeter_panel_logic.h"
+#include "widgets/confirm_dialog.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class BottomSheet;
+class GearModel;
+class QPushButton;
+
+// The phone's gear sheet of a multimeter: the model's gears in two columns of
+// tiles (the current one filled), and on the models that zero from here a
+// "zero" button behind a confirmation. A view of GearModel: a tile sends its
+// gear and closes the sheet; a confirmed zero sends and closes it; a frame the
+// link did not take leaves the sheet open.
+class MultimeterGearMobileSheet : public QWidget
+{
+    Q_OBJECT
+public:
+    MultimeterGearMobileSheet(
+        Multimeter::Model model, const QString& deviceId, std::optional<qint64> currentGear, QWidget* host);
+
+    GearModel& model() const { return *m_model; }
+    void open();
+    void close();
+    bool isOpen() const;
+
+    QPushButton* gearButton(int gear) const { return m_tiles.value(gear); }
+    QPushButton* zeroButton() const { return m_zero; }
+    // The confirmation of zeroing while it is open (null otherwise).
+    ConfirmDialog* zeroConfirmation() const { return m_confirmation; }
+
+    void chooseGear(int gear);
+    void askToZero();
+
+signals:
+    void closed();
+
+private:
+    GearModel* m_model;
+    QPointer<QWidget> m_host;
+    QPointer<BottomSheet> m_sheet;
+    QHash<int, QPushButton*> m_tiles;
+    QPushButton* m_zero = nullptr;
+    QPointer<ConfirmDialog> m_confirmation;
+};

@@ -1,0 +1,68 @@
+#include "views/mobile/panels/multimeter/multimeter_mobile_parts.h"
+
+#include "controllers/panel/families/multimeter/multimeter_cards.h"
+#include "controllers/panel/template/measuring_panel_base.h"
+#include "platform/screen_util.h"
+#include "views/mobile/panels/multimeter/multimeter_gear_mobile_sheet.h"
+#include "widgets/panel/mobile_panel_cards.h"
+#include "widgets/panel/mobile_panel_view.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace MultimeterMobileParts
+{
+
+Cards::Cards(MeasuringPanelBase& core, Multimeter::Model model, QWidget* parent)
+    : QWidget(parent)
+    , m_core(core)
+{
+    setObjectName(QStringLiteral("multimeterMobileCards"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(int(std::lround(ScreenUtil::h(8))));
+    m_cards = new MobilePanelCards(
+        core, [model](const MeasuringPanelBase& c, int) { return Multimeter::mobileCards(c, model); }, this);
+    column->addWidget(m_cards);
+    m_conversion = new QLabel(this);
+    m_conversion->setObjectName(QStringLiteral("conversionLine"));
+    m_conversion->setAlignment(Qt::AlignCenter);
+    m_conversion->setWordWrap(true);
+    m_conversion->setStyleSheet(QStringLiteral("color: white; background: transparent; font-size: %1px;")
+                                    .arg(int(std::lround(ScreenUtil::sp(16)))));
+    column->addWidget(m_conversion);
+    connect(&core, &MeasuringPanelBase::redraw, this, &Cards::refresh);
+    connect(&core, &MeasuringPanelBase::stateChanged, this, &Cards::refresh);
+    refresh();
+}
+
+void Cards::refresh()
+{
+    const QString line = Multimeter::transformText(m_core);
+    m_conversion->setText(line);
+    m_conversion->setVisible(!line.isEmpty());
+}
+
+void setUp(MobilePanelView& view, Multimeter::Model model, QWidget* host)
+{
+    MeasuringPanelBase& core = view.core();
+    view.setCards(new Cards(core, model, &view));
+    const QString key
+        = model == Multimeter::Model::NoLcd ? QStringLiteral("gear") : QStringLiteral("shift_gear");
+    view.setCentreButton(key, [&core, model, host] { openGearSheet(core, model, host); });
+}
+
+MultimeterGearMobileSheet* openGearSheet(MeasuringPanelBase& core, Multimeter::Model model, QWidget* host)
+{
+    if (!core.device() || !core.checkControlRight())
+        return nullptr;
+    auto* sheet
+        = new MultimeterGearMobileSheet(model, core.device()->deviceId, Multimeter::currentGear(core), host);
+    QObject::connect(sheet, &MultimeterGearMobileSheet::closed, sheet, &QObject::deleteLater);
+    sheet->open();
+    return sheet;
+}
+
+}
