@@ -559,987 +559,973 @@ bool RoadWalker::walkMobileRelay()
             QStringLiteral("the relay %1 did not take its timer table").arg(m_deviceId)))
         return false;
     shot(QStringLiteral("relay_timer_set"));
-    bool RoadWalker::walkMobileMultimeters()
-    {
-        MobilePanelPage* h4 = openMobileFamilyPanel(QStringLiteral("MultimeterNolcdPanelMobilePage"));
-        if (!h4)
-            return false;
-        if (!waitFor([&] { return Multimeter::currentGear(*h4->core()).has_value(); },
-                QStringLiteral("no reading reached the panel of %1").arg(m_deviceId)))
-            return false;
-        const qint64 before = *Multimeter::currentGear(*h4->core());
-        const int chosen = before == 4 ? 1 : 4;
-        QAbstractButton* gear = h4->view()->button(QStringLiteral("gear"));
-        if (!gear)
-            return fail(QStringLiteral("the H4 panel has no gear button"));
-        if (auto* scroll = h4->view()->findChild<QScrollArea*>())
-            scroll->ensureWidgetVisible(gear);
-        click(gear);
-        MultimeterGearMobileSheet* sheet = nullptr;
-        if (!waitFor(
-                [&] { return (sheet = h4->findChild<MultimeterGearMobileSheet*>()) && sheet->isVisible(); },
-                QStringLiteral("the gear sheet did not open")))
-            return false;
-        shot(QStringLiteral("gear_sheet"));
-        click(sheet->gearButton(chosen));
-        if (!waitFor([&] { return Multimeter::currentGear(*h4->core()) == chosen; },
-                QStringLiteral("the H4 did not take gear %1").arg(chosen)))
-            return false;
-        shot(QStringLiteral("panel_gear-") + m_deviceId);
-        if (!mobileBackHome())
-            return false;
-        m_mobilePanels << m_deviceId;
+    if (!mobileBackHome())
+        return false;
+    m_mobilePanels << m_deviceId;
+    return true;
+}
 
-        auto* h5 = qobject_cast<MultimeterColorscreenPanelMobilePage*>(
-            openMobileFamilyPanel(QStringLiteral("MultimeterColorscreenPanelMobilePage")));
-        if (!h5)
+bool RoadWalker::walkMobileMultimeters()
+{
+    MobilePanelPage* h4 = openMobileFamilyPanel(QStringLiteral("MultimeterNolcdPanelMobilePage"));
+    if (!h4)
+        return false;
+    if (!waitFor([&] { return Multimeter::currentGear(*h4->core()).has_value(); },
+            QStringLiteral("no reading reached the panel of %1").arg(m_deviceId)))
+        return false;
+    const qint64 before = *Multimeter::currentGear(*h4->core());
+    const int chosen = before == 4 ? 1 : 4;
+    QAbstractButton* gear = h4->view()->button(QStringLiteral("gear"));
+    if (!gear)
+        return fail(QStringLiteral("the H4 panel has no gear button"));
+    if (auto* scroll = h4->view()->findChild<QScrollArea*>())
+        scroll->ensureWidgetVisible(gear);
+    click(gear);
+    MultimeterGearMobileSheet* sheet = nullptr;
+    if (!waitFor([&] { return (sheet = h4->findChild<MultimeterGearMobileSheet*>()) && sheet->isVisible(); },
+            QStringLiteral("the gear sheet did not open")))
+        return false;
+    shot(QStringLiteral("gear_sheet"));
+    click(sheet->gearButton(chosen));
+    if (!waitFor([&] { return Multimeter::currentGear(*h4->core()) == chosen; },
+            QStringLiteral("the H4 did not take gear %1").arg(chosen)))
+        return false;
+    shot(QStringLiteral("panel_gear-") + m_deviceId);
+    if (!mobileBackHome())
+        return false;
+    m_mobilePanels << m_deviceId;
+
+    auto* h5 = qobject_cast<MultimeterColorscreenPanelMobilePage*>(
+        openMobileFamilyPanel(QStringLiteral("MultimeterColorscreenPanelMobilePage")));
+    if (!h5)
+        return false;
+    for (int tab : { 4, 3, 2, 1, 0 }) {
+        click(h5->tabButton(tab));
+        if (!waitFor([&] { return h5->tabs().current() == tab && h5->currentBody()->isVisible(); },
+                QStringLiteral("the H5 tab %1 did not open").arg(tab)))
             return false;
-        for (int tab : { 4, 3, 2, 1, 0 }) {
-            click(h5->tabButton(tab));
-            if (!waitFor([&] { return h5->tabs().current() == tab && h5->currentBody()->isVisible(); },
-                    QStringLiteral("the H5 tab %1 did not open").arg(tab)))
+        shot(QStringLiteral("h5_tab%1").arg(tab));
+        if (tab == 4) {
+            // The tab's query brings the device's PWM setting; a step up goes out.
+            if (!waitFor([&] { return h5->tabs().pwm().frequency() > 0; },
+                    QStringLiteral("the H5 did not report its PWM setting")))
                 return false;
-            shot(QStringLiteral("h5_tab%1").arg(tab));
-            if (tab == 4) {
-                // The tab's query brings the device's PWM setting; a step up goes out.
-                if (!waitFor([&] { return h5->tabs().pwm().frequency() > 0; },
-                        QStringLiteral("the H5 did not report its PWM setting")))
-                    return false;
-                const int frequency = h5->tabs().pwm().frequency();
-                click(h5->pwmTab()->button(QStringLiteral("frequency+")));
-                if (h5->tabs().pwm().frequency() != std::min(frequency + 1, PwmController::kMaxFrequency))
-                    return fail(QStringLiteral("+1Hz did not raise the PWM frequency"));
-            } else if (tab == 3) {
-                const int entries = h5->tabs().signalSource().historyCount();
-                click(h5->signalSourceTab()->button(QStringLiteral("voltage+0.1")));
-                if (h5->tabs().signalSource().historyCount() != entries + 1)
-                    return fail(QStringLiteral("+0.1V sent no output from the H5"));
-            }
+            const int frequency = h5->tabs().pwm().frequency();
+            click(h5->pwmTab()->button(QStringLiteral("frequency+")));
+            if (h5->tabs().pwm().frequency() != std::min(frequency + 1, PwmController::kMaxFrequency))
+                return fail(QStringLiteral("+1Hz did not raise the PWM frequency"));
+        } else if (tab == 3) {
+            const int entries = h5->tabs().signalSource().historyCount();
+            click(h5->signalSourceTab()->button(QStringLiteral("voltage+0.1")));
+            if (h5->tabs().signalSource().historyCount() != entries + 1)
+                return fail(QStringLiteral("+0.1V sent no output from the H5"));
         }
-        if (!mobileBackHome())
+    }
+    if (!mobileBackHome())
+        return false;
+    m_mobilePanels << m_deviceId;
+    return true;
+}
+
+bool RoadWalker::markAndShareOnMobile(MobilePanelPage* page)
+{
+    MobilePanelView* view = page->view();
+    if (!waitFor([&] { return !page->core()->measurements().empty(); },
+            QStringLiteral("the panel of %1 got no reading").arg(m_deviceId)))
+        return false;
+    QAbstractButton* mark = view->button(QStringLiteral("mark_measurement"));
+    if (!mark || !mark->isVisible())
+        return fail(QStringLiteral("the panel has no mark button"));
+    if (!markWith(mark, *page->core()))
+        return false;
+    QAbstractButton* save = view->button(QStringLiteral("save_to_file"));
+    if (!save || !save->isVisible())
+        return fail(QStringLiteral("the panel has no save button"));
+    click(save);
+    MobileSaveDialog* dialog = nullptr;
+    if (!waitFor([&] { return (dialog = findVisible<MobileSaveDialog>(QString())); },
+            QStringLiteral("the save dialog did not open")))
+        return false;
+    const QFileInfo saved = dialog->file();
+    if (!QFileInfo::exists(saved.filePath()) || saved.size() == 0)
+        return fail(QStringLiteral("the save dialog names %1, which is not there").arg(saved.filePath()));
+    m_exportedFile = saved.filePath();
+    shot(QStringLiteral("saved"));
+    // The share sheet of this machine writes the file into its folder; the
+    // finished share closes the dialog.
+    const QString shared = QDir(PhoneServices::ShareSheet::folder()).filePath(saved.fileName());
+    QFile::remove(shared);
+    QPointer<MobileSaveDialog> guard(dialog);
+    click(dialog->shareButton());
+    if (!waitFor([&] { return (!guard || !guard->isVisible()) && QFileInfo(shared).size() == saved.size(); },
+            QStringLiteral("the share did not hand %1 on").arg(saved.fileName())))
+        return false;
+    m_sharedFile = shared;
+    shot(QStringLiteral("shared"));
+    return true;
+}
+
+bool RoadWalker::useEveryControlOfTheE6(MobilePanelPage* page)
+{
+    MobilePanelView* view = page->view();
+    MeasuringPanelBase& core = *page->core();
+    const auto button = [&](const char* key) -> QAbstractButton* {
+        QAbstractButton* b = view->button(QString::fromLatin1(key));
+        if (!b || !b->isVisible())
+            fail(QStringLiteral("the E6 panel has no %1 button in sight").arg(QLatin1String(key)));
+        return b && b->isVisible() ? b : nullptr;
+    };
+    const auto press = [&](const char* key) {
+        QAbstractButton* b = button(key);
+        if (b)
+            click(b);
+        return b != nullptr;
+    };
+    if (!waitFor([&] { return !core.measurements().empty(); },
+            QStringLiteral("the E6 panel of %1 got no reading").arg(m_deviceId)))
+        return false;
+    // Pause and resume.
+    if (!press("pause_measurement") || !waitFor([&] { return core.isPaused(); }, QStringLiteral("no pause")))
+        return false;
+    if (!press("pause_measurement")
+        || !waitFor([&] { return !core.isPaused(); }, QStringLiteral("no resume")))
+        return false;
+    if (QAbstractButton* mark = button("mark_measurement"); !mark || !markWith(mark, core))
+        return false;
+    // The sampling sheet: one slider step, confirmed by the device.
+    if (!press("set_sampling_rate"))
+        return false;
+    MobileSamplingSheet* sheet = nullptr;
+    if (!waitFor([&] { return (sheet = findVisible<MobileSamplingSheet>(QString())) && sheet->isOpen(); },
+            QStringLiteral("the E6's sampling sheet did not open")))
+        return false;
+    shot(QStringLiteral("e6-sampling"));
+    QPointer<MobileSamplingSheet> sheetGuard(sheet);
+    sheet->slider()->setValue(sheet->slider()->value() == sheet->slider()->minimum()
+            ? sheet->slider()->value() + 1
+            : sheet->slider()->value() - 1);
+    click(sheet->confirmButton());
+    if (!waitFor([&] { return !sheetGuard || !sheetGuard->isOpen(); },
+            QStringLiteral("the device did not confirm the E6's interval")))
+        return false;
+    // The settings page, and back.
+    if (!press("other_settings"))
+        return false;
+    MobileOtherSettingsPage* settings = nullptr;
+    if (!waitFor([&] { return (settings = findVisible<MobileOtherSettingsPage>(QString())); },
+            QStringLiteral("the E6's settings page did not open")))
+        return false;
+    shot(QStringLiteral("e6-settings"));
+    QPointer<MobileOtherSettingsPage> settingsGuard(settings);
+    emit settings->backRequested();
+    if (!waitFor([&] { return !settingsGuard || !settingsGuard->isVisible(); },
+            QStringLiteral("the E6's settings page did not close")))
+        return false;
+    // The family's limit page, loaded, and back.
+    if (!press("device_notification_settings"))
+        return false;
+    QWidget* limits = nullptr;
+    if (!waitFor(
+            [&] {
+                limits = currentPage();
+                auto* save = limits ? limits->findChild<QAbstractButton*>(QStringLiteral("limitSaveButton"))
+                                    : nullptr;
+                return limits
+                    && limits->objectName() == QLatin1String("TempHumiditySetExceedLimitsMobilePage") && save
+                    && save->isEnabled();
+            },
+            QStringLiteral("Device Alerts did not open the E6's loaded limit page")))
+        return false;
+    shot(QStringLiteral("e6-limits"));
+    Router::back();
+    if (!waitFor(
+            [&] {
+                return Router::currentRoute() == QLatin1String("/measurement_panel") && view->isVisible();
+            },
+            QStringLiteral("back from the limit page did not return to the E6 panel")))
+        return false;
+    // The file sheet, the save dialog.
+    if (!press("file_list"))
+        return false;
+    MobileFileSheet* files = nullptr;
+    if (!waitFor(
+            [&] {
+                files = page->findChild<MobileFileSheet*>();
+                return files && files->state() != MobileFileSheet::State::Closed
+                    && files->state() != MobileFileSheet::State::Loading;
+            },
+            QStringLiteral("the E6's file sheet did not list the folder")))
+        return false;
+    shot(QStringLiteral("e6-files"));
+    files->close();
+    if (!press("save_to_file"))
+        return false;
+    MobileSaveDialog* dialog = nullptr;
+    if (!waitFor([&] { return (dialog = findVisible<MobileSaveDialog>(QString())); },
+            QStringLiteral("the E6's save dialog did not open")))
+        return false;
+    shot(QStringLiteral("e6-saved"));
+    dialog->reject();
+    // Chart and list, to top, full screen and back.
+    view->selectView(1);
+    if (!press("quick_to_top"))
+        return false;
+    view->selectView(0);
+    if (!press("quick_to_top") || !press("fullscreen") || !view->isFullscreen())
+        return fail(QStringLiteral("the E6 panel did not go full screen"));
+    shot(QStringLiteral("e6-fullscreen"));
+    view->exitFullscreen();
+    // The hide strip and the bar that shows the buttons again.
+    click(view->hideStrip());
+    if (!waitFor([&] { return !view->buttonPanelShown(); }, QStringLiteral("the E6's buttons did not hide")))
+        return false;
+    click(view->hideStrip());
+    if (!waitFor(
+            [&] { return view->buttonPanelShown(); }, QStringLiteral("the E6's buttons did not come back")))
+        return false;
+    if (!press("cloud_data") || !press("clear_local_data"))
+        return false;
+    return waitFor(
+        [&] { return core.measurements().size() <= 1; }, QStringLiteral("the E6's data was not cleared"));
+}
+
+bool RoadWalker::walkMobileA9Panel()
+{
+    MobilePanelPage* page = openMobileFamilyPanel(QStringLiteral("ThreePhaseACA9CollectPanelMobilePage"));
+    if (!page)
+        return false;
+    MobilePanelView* view = page->view();
+    auto* cards = qobject_cast<MobilePanelCards*>(view->cards());
+    if (!cards || cards->tabButtons().size() != 3)
+        return fail(QStringLiteral("the A9 panel has no three card tabs"));
+    if (!waitFor([&] { return !page->core()->measurements().empty(); },
+            QStringLiteral("the panel of %1 got no reading").arg(m_deviceId)))
+        return false;
+    // Every tab; on the energy tab every period, back to the meter's totals.
+    for (QAbstractButton* tab : cards->tabButtons()) {
+        click(tab);
+        if (!tab->isChecked())
+            return fail(QStringLiteral("the %1 tab did not open").arg(tab->text()));
+        shot(QStringLiteral("a9-") + tab->objectName());
+    }
+    for (int period = 0; period < 3; ++period) {
+        QToolButton* cycle = cards->card(0, 0) ? cards->card(0, 0)->cycleButton() : nullptr;
+        if (!cycle || !cycle->isVisible())
+            return fail(QStringLiteral("the energy tab has no period button"));
+        click(cycle);
+        shot(QStringLiteral("a9-energy-%1").arg(period));
+    }
+    click(cards->tabButtons().first());
+    // The hint of the first value beyond its limit (the demo's neutral
+    // current), closed by the next tap anywhere.
+    QWidget* anchor = nullptr;
+    QWidget* tapped = nullptr;
+    for (int r = 0; r < cards->rowCount() && !anchor; ++r)
+        for (int c = 0; c < cards->columnCount(r) && !anchor; ++c) {
+            MobilePanelCard* card = cards->card(r, c);
+            if (!card->cell().hint.isEmpty())
+                anchor = tapped = card;
+            for (qsizetype i = 0; !anchor && i < card->cell().lines.size(); ++i)
+                if (!card->cell().lines[i].hint.isEmpty()) {
+                    tapped = card;
+                    anchor = card->lineWidget(int(i));
+                }
+        }
+    if (anchor) {
+        click(tapped, anchor == tapped ? QPoint() : anchor->geometry().center());
+        if (!waitFor([&] { return cards->hint() && cards->hint()->isVisible(); },
+                QStringLiteral("a tap on a value beyond its limit showed no hint")))
             return false;
-        m_mobilePanels << m_deviceId;
+        shot(QStringLiteral("a9-hint"));
+        QWidget* layer = visibleChild<QWidget>(page->window(), QStringLiteral("hintLayer"));
+        if (layer)
+            click(layer, QPoint(layer->width() / 2, layer->height() - 20));
+        if (!waitFor([&] { return !cards->hint(); }, QStringLiteral("a tap beside the hint left it open")))
+            return false;
+    }
+    // The view area: the list and the chart, to top, full screen and back.
+    const auto press = [&](const QString& key) {
+        QAbstractButton* b = view->button(key);
+        if (!b)
+            return fail(QStringLiteral("the A9 panel has no %1 button").arg(key));
+        b->click();
         return true;
+    };
+    for (const char* key : { "list", "quick_to_top", "fullscreen", "waveform_chart@full", "quick_to_top@full",
+             "exit_fullscreen@full", "quick_to_top" }) {
+        if (!press(QLatin1String(key)))
+            return false;
+        shot(QStringLiteral("a9-") + QLatin1String(key).left(QLatin1String(key).indexOf('@')));
     }
-
-    bool RoadWalker::markAndShareOnMobile(MobilePanelPage * page)
-    {
-        MobilePanelView* view = page->view();
-        if (!waitFor([&] { return !page->core()->measurements().empty(); },
-                QStringLiteral("the panel of %1 got no reading").arg(m_deviceId)))
+    if (view->isFullscreen() || !view->showsWaveform())
+        return fail(QStringLiteral("the A9 panel did not come back from full screen on its chart"));
+    // The frame: the button panel hidden and shown, pause and resume, clear,
+    // the mark, the cloud's toast.
+    view->hideStrip()->click();
+    view->hideStrip()->click();
+    if (!view->buttonPanelShown())
+        return fail(QStringLiteral("the A9 button panel did not come back"));
+    for (const char* key : { "pause_measurement", "pause_measurement", "clear_local_data", "cloud_data" })
+        if (!press(QLatin1String(key)))
             return false;
-        QAbstractButton* mark = view->button(QStringLiteral("mark_measurement"));
-        if (!mark || !mark->isVisible())
-            return fail(QStringLiteral("the panel has no mark button"));
-        if (!markWith(mark, *page->core()))
-            return false;
-        QAbstractButton* save = view->button(QStringLiteral("save_to_file"));
-        if (!save || !save->isVisible())
-            return fail(QStringLiteral("the panel has no save button"));
-        click(save);
-        MobileSaveDialog* dialog = nullptr;
-        if (!waitFor([&] { return (dialog = findVisible<MobileSaveDialog>(QString())); },
-                QStringLiteral("the save dialog did not open")))
-            return false;
-        const QFileInfo saved = dialog->file();
-        if (!QFileInfo::exists(saved.filePath()) || saved.size() == 0)
-            return fail(QStringLiteral("the save dialog names %1, which is not there").arg(saved.filePath()));
-        m_exportedFile = saved.filePath();
-        shot(QStringLiteral("saved"));
-        // The share sheet of this machine writes the file into its folder; the
-        // finished share closes the dialog.
-        const QString shared = QDir(PhoneServices::ShareSheet::folder()).filePath(saved.fileName());
-        QFile::remove(shared);
-        QPointer<MobileSaveDialog> guard(dialog);
-        click(dialog->shareButton());
-        if (!waitFor(
-                [&] { return (!guard || !guard->isVisible()) && QFileInfo(shared).size() == saved.size(); },
-                QStringLiteral("the share did not hand %1 on").arg(saved.fileName())))
-            return false;
-        m_sharedFile = shared;
-        shot(QStringLiteral("shared"));
-        return true;
-    }
-
-    bool RoadWalker::useEveryControlOfTheE6(MobilePanelPage * page)
-    {
-        MobilePanelView* view = page->view();
-        MeasuringPanelBase& core = *page->core();
-        const auto button = [&](const char* key) -> QAbstractButton* {
-            QAbstractButton* b = view->button(QString::fromLatin1(key));
-            if (!b || !b->isVisible())
-                fail(QStringLiteral("the E6 panel has no %1 button in sight").arg(QLatin1String(key)));
-            return b && b->isVisible() ? b : nullptr;
-        };
-        const auto press = [&](const char* key) {
-            QAbstractButton* b = button(key);
-            if (b)
-                click(b);
-            return b != nullptr;
-        };
-        if (!waitFor([&] { return !core.measurements().empty(); },
-                QStringLiteral("the E6 panel of %1 got no reading").arg(m_deviceId)))
-            return false;
-        // Pause and resume.
-        if (!press("pause_measurement")
-            || !waitFor([&] { return core.isPaused(); }, QStringLiteral("no pause")))
-            return false;
-        if (!press("pause_measurement")
-            || !waitFor([&] { return !core.isPaused(); }, QStringLiteral("no resume")))
-            return false;
-        if (QAbstractButton* mark = button("mark_measurement"); !mark || !markWith(mark, core))
-            return false;
-        // The sampling sheet: one slider step, confirmed by the device.
-        if (!press("set_sampling_rate"))
-            return false;
-        MobileSamplingSheet* sheet = nullptr;
-        if (!waitFor([&] { return (sheet = findVisible<MobileSamplingSheet>(QString())) && sheet->isOpen(); },
-                QStringLiteral("the E6's sampling sheet did not open")))
-            return false;
-        shot(QStringLiteral("e6-sampling"));
-        QPointer<MobileSamplingSheet> sheetGuard(sheet);
-        sheet->slider()->setValue(sheet->slider()->value() == sheet->slider()->minimum()
-                ? sheet->slider()->value() + 1
-                : sheet->slider()->value() - 1);
-        click(sheet->confirmButton());
-        if (!waitFor([&] { return !sheetGuard || !sheetGuard->isOpen(); },
-                QStringLiteral("the device did not confirm the E6's interval")))
-            return false;
-        // The settings page, and back.
-        if (!press("other_settings"))
-            return false;
-        MobileOtherSettingsPage* settings = nullptr;
-        if (!waitFor([&] { return (settings = findVisible<MobileOtherSettingsPage>(QString())); },
-                QStringLiteral("the E6's settings page did not open")))
-            return false;
-        shot(QStringLiteral("e6-settings"));
-        QPointer<MobileOtherSettingsPage> settingsGuard(settings);
-        emit settings->backRequested();
-        if (!waitFor([&] { return !settingsGuard || !settingsGuard->isVisible(); },
-                QStringLiteral("the E6's settings page did not close")))
-            return false;
-        // The family's limit page, loaded, and back.
-        if (!press("device_notification_settings"))
-            return false;
-        QWidget* limits = nullptr;
-        if (!waitFor(
-                [&] {
-                    limits = currentPage();
-                    auto* save = limits
-                        ? limits->findChild<QAbstractButton*>(QStringLiteral("limitSaveButton"))
-                        : nullptr;
-                    return limits
-                        && limits->objectName() == QLatin1String("TempHumiditySetExceedLimitsMobilePage")
-                        && save && save->isEnabled();
-                },
-                QStringLiteral("Device Alerts did not open the E6's loaded limit page")))
-            return false;
-        shot(QStringLiteral("e6-limits"));
-        Router::back();
-        if (!waitFor(
-                [&] {
-                    return Router::currentRoute() == QLatin1String("/measurement_panel") && view->isVisible();
-                },
-                QStringLiteral("back from the limit page did not return to the E6 panel")))
-            return false;
-        // The file sheet, the save dialog.
-        if (!press("file_list"))
-            return false;
-        MobileFileSheet* files = nullptr;
-        if (!waitFor(
-                [&] {
-                    files = page->findChild<MobileFileSheet*>();
-                    return files && files->state() != MobileFileSheet::State::Closed
-                        && files->state() != MobileFileSheet::State::Loading;
-                },
-                QStringLiteral("the E6's file sheet did not list the folder")))
-            return false;
-        shot(QStringLiteral("e6-files"));
-        files->close();
-        if (!press("save_to_file"))
-            return false;
-        MobileSaveDialog* dialog = nullptr;
-        if (!waitFor([&] { return (dialog = findVisible<MobileSaveDialog>(QString())); },
-                QStringLiteral("the E6's save dialog did not open")))
-            return false;
-        shot(QStringLiteral("e6-saved"));
-        dialog->reject();
-        // Chart and list, to top, full screen and back.
-        view->selectView(1);
-        if (!press("quick_to_top"))
-            return false;
-        view->selectView(0);
-        if (!press("quick_to_top") || !press("fullscreen") || !view->isFullscreen())
-            return fail(QStringLiteral("the E6 panel did not go full screen"));
-        shot(QStringLiteral("e6-fullscreen"));
-        view->exitFullscreen();
-        // The hide strip and the bar that shows the buttons again.
-        click(view->hideStrip());
-        if (!waitFor(
-                [&] { return !view->buttonPanelShown(); }, QStringLiteral("the E6's buttons did not hide")))
-            return false;
-        click(view->hideStrip());
-        if (!waitFor([&] { return view->buttonPanelShown(); },
-                QStringLiteral("the E6's buttons did not come back")))
-            return false;
-        if (!press("cloud_data") || !press("clear_local_data"))
-            return false;
-        return waitFor(
-            [&] { return core.measurements().size() <= 1; }, QStringLiteral("the E6's data was not cleared"));
-    }
-
-    bool RoadWalker::walkMobileA9Panel()
-    {
-        MobilePanelPage* page = openMobileFamilyPanel(QStringLiteral("ThreePhaseACA9CollectPanelMobilePage"));
-        if (!page)
-            return false;
-        MobilePanelView* view = page->view();
-        auto* cards = qobject_cast<MobilePanelCards*>(view->cards());
-        if (!cards || cards->tabButtons().size() != 3)
-            return fail(QStringLiteral("the A9 panel has no three card tabs"));
-        if (!waitFor([&] { return !page->core()->measurements().empty(); },
-                QStringLiteral("the panel of %1 got no reading").arg(m_deviceId)))
-            return false;
-        // Every tab; on the energy tab every period, back to the meter's totals.
-        for (QAbstractButton* tab : cards->tabButtons()) {
-            click(tab);
-            if (!tab->isChecked())
-                return fail(QStringLiteral("the %1 tab did not open").arg(tab->text()));
-            shot(QStringLiteral("a9-") + tab->objectName());
-        }
-        for (int period = 0; period < 3; ++period) {
-            QToolButton* cycle = cards->card(0, 0) ? cards->card(0, 0)->cycleButton() : nullptr;
-            if (!cycle || !cycle->isVisible())
-                return fail(QStringLiteral("the energy tab has no period button"));
-            click(cycle);
-            shot(QStringLiteral("a9-energy-%1").arg(period));
-        }
-        click(cards->tabButtons().first());
-        // The hint of the first value beyond its limit (the demo's neutral
-        // current), closed by the next tap anywhere.
-        QWidget* anchor = nullptr;
-        QWidget* tapped = nullptr;
-        for (int r = 0; r < cards->rowCount() && !anchor; ++r)
-            for (int c = 0; c < cards->columnCount(r) && !anchor; ++c) {
-                MobilePanelCard* card = cards->card(r, c);
-                if (!card->cell().hint.isEmpty())
-                    anchor = tapped = card;
-                for (qsizetype i = 0; !anchor && i < card->cell().lines.size(); ++i)
-                    if (!card->cell().lines[i].hint.isEmpty()) {
-                        tapped = card;
-                        anchor = card->lineWidget(int(i));
-                    }
-            }
-        if (anchor) {
-            click(tapped, anchor == tapped ? QPoint() : anchor->geometry().center());
-            if (!waitFor([&] { return cards->hint() && cards->hint()->isVisible(); },
-                    QStringLiteral("a tap on a value beyond its limit showed no hint")))
-                return false;
-            shot(QStringLiteral("a9-hint"));
-            QWidget* layer = visibleChild<QWidget>(page->window(), QStringLiteral("hintLayer"));
-            if (layer)
-                click(layer, QPoint(layer->width() / 2, layer->height() - 20));
-            if (!waitFor(
-                    [&] { return !cards->hint(); }, QStringLiteral("a tap beside the hint left it open")))
-                return false;
-        }
-        // The view area: the list and the chart, to top, full screen and back.
-        const auto press = [&](const QString& key) {
-            QAbstractButton* b = view->button(key);
-            if (!b)
-                return fail(QStringLiteral("the A9 panel has no %1 button").arg(key));
+    if (!waitFor([&] { return !page->core()->measurements().empty(); },
+            QStringLiteral("the A9 panel got no reading after clearing")))
+        return false;
+    if (!markWith(view->button(QStringLiteral("mark_measurement")), *page->core()))
+        return false;
+    // The sheets: sampling, files, save.
+    if (!press(QStringLiteral("set_sampling_rate")))
+        return false;
+    MobileSamplingSheet* sampling = nullptr;
+    if (!waitFor([&] { return (sampling = visibleChild<MobileSamplingSheet>(page, QString())); },
+            QStringLiteral("the sampling sheet did not open")))
+        return false;
+    shot(QStringLiteral("a9-sampling"));
+    sampling->close();
+    if (!press(QStringLiteral("file_list")))
+        return false;
+    MobileFileSheet* files = nullptr;
+    if (!waitFor(
+            [&] {
+                files = page->findChild<MobileFileSheet*>();
+                return files && files->state() != MobileFileSheet::State::Closed
+                    && files->state() != MobileFileSheet::State::Loading;
+            },
+            QStringLiteral("the file sheet did not list the folder")))
+        return false;
+    shot(QStringLiteral("a9-files"));
+    files->close();
+    if (!press(QStringLiteral("save_to_file")))
+        return false;
+    MobileSaveDialog* saved = nullptr;
+    if (!waitFor([&] { return (saved = findVisible<MobileSaveDialog>(QString())); },
+            QStringLiteral("the A9 save dialog did not open")))
+        return false;
+    shot(QStringLiteral("a9-saved"));
+    saved->reject();
+    // Device alerts: the limit page, and back.
+    if (!press(QStringLiteral("device_notification_settings")))
+        return false;
+    if (!waitFor([] { return Router::currentRoute() == QLatin1String("/set_exceed_limits"); },
+            QStringLiteral("the A9's device alerts did not open the limit page")))
+        return false;
+    shot(QStringLiteral("a9-limits"));
+    Router::back();
+    if (!waitFor([&] { return Router::currentRoute() == QLatin1String("/measurement_panel"); },
+            QStringLiteral("back from the limit page did not return to the A9 panel")))
+        return false;
+    // The settings: the transformer page (queried, then left) and the reset dialog (cancelled).
+    if (!press(QStringLiteral("other_settings")))
+        return false;
+    MobileOtherSettingsPage* settings = nullptr;
+    if (!waitFor([&] { return (settings = visibleChild<MobileOtherSettingsPage>(page, QString())); },
+            QStringLiteral("the A9 settings page did not open")))
+        return false;
+    shot(QStringLiteral("a9-settings"));
+    settings->activate(QStringLiteral("set_current_transformer"));
+    CurrentTransformerMobilePage* ct = nullptr;
+    if (!waitFor(
+            [&] {
+                return (ct = visibleChild<CurrentTransformerMobilePage>(page, QString())) && ct->selector(1);
+            },
+            QStringLiteral("the A9 transformer page with its two selectors did not open")))
+        return false;
+    for (QPushButton* b : ct->findChildren<QPushButton*>())
+        if (b->text() == tr_("query_params"))
             b->click();
-            return true;
-        };
-        for (const char* key : { "list", "quick_to_top", "fullscreen", "waveform_chart@full",
-                 "quick_to_top@full", "exit_fullscreen@full", "quick_to_top" }) {
-            if (!press(QLatin1String(key)))
-                return false;
-            shot(QStringLiteral("a9-") + QLatin1String(key).left(QLatin1String(key).indexOf('@')));
+    shot(QStringLiteral("a9-transformers"));
+    closeSubPage(ct);
+    settings->activate(QStringLiteral("reset_total_energy"));
+    CommandConfirmDialog* reset = nullptr;
+    if (!waitFor([&] { return (reset = findVisible<CommandConfirmDialog>(QString())); },
+            QStringLiteral("the A9 energy reset dialog did not open")))
+        return false;
+    shot(QStringLiteral("a9-reset"));
+    reset->reject();
+    closeSubPage(settings);
+    if (!mobileBackHome())
+        return false;
+    m_mobilePanels << m_deviceId;
+    return true;
+}
+
+bool RoadWalker::useEveryBattControl(MobilePanelPage* page)
+{
+    MobilePanelView* view = page->view();
+    auto* cards = page->findChild<BattCollectMobileCards*>();
+    if (!cards)
+        return fail(QStringLiteral("the D8 panel has no cell tiles"));
+    if (!waitFor([&] { return cards->shown().hasReading; }, QStringLiteral("the D8 panel got no reading")))
+        return false;
+    auto button = [&](const char* key) -> QAbstractButton* {
+        QAbstractButton* b = view->button(QString::fromLatin1(key));
+        if (!b || !b->isVisible()) {
+            fail(QStringLiteral("the D8 panel shows no %1 button").arg(QLatin1String(key)));
+            return nullptr;
         }
-        if (view->isFullscreen() || !view->showsWaveform())
-            return fail(QStringLiteral("the A9 panel did not come back from full screen on its chart"));
-        // The frame: the button panel hidden and shown, pause and resume, clear,
-        // the mark, the cloud's toast.
-        view->hideStrip()->click();
-        view->hideStrip()->click();
-        if (!view->buttonPanelShown())
-            return fail(QStringLiteral("the A9 button panel did not come back"));
-        for (const char* key : { "pause_measurement", "pause_measurement", "clear_local_data", "cloud_data" })
-            if (!press(QLatin1String(key)))
-                return false;
-        if (!waitFor([&] { return !page->core()->measurements().empty(); },
-                QStringLiteral("the A9 panel got no reading after clearing")))
+        return b;
+    };
+    auto press = [&](const char* key) {
+        QAbstractButton* b = button(key);
+        if (b)
+            click(b);
+        return b != nullptr;
+    };
+
+    // A cell in alarm (the demo pack's cells cross 3.31 V): its hint.
+    const auto& tiles = cards->shown().tiles;
+    const auto alarm = std::find_if(tiles.cbegin(), tiles.cend(), [](const auto& t) { return t.alarm; });
+    if (alarm != tiles.cend()) {
+        BattMobileCellGrid* grid = cards->grid();
+        click(grid, grid->tileRect(int(alarm - tiles.cbegin())).center());
+        if (!waitFor([&] { return cards->hintBubble() && cards->hintBubble()->isVisible(); },
+                QStringLiteral("a touch on a D8 cell in alarm showed no hint")))
             return false;
-        if (!markWith(view->button(QStringLiteral("mark_measurement")), *page->core()))
-            return false;
-        // The sheets: sampling, files, save.
-        if (!press(QStringLiteral("set_sampling_rate")))
-            return false;
-        MobileSamplingSheet* sampling = nullptr;
-        if (!waitFor([&] { return (sampling = visibleChild<MobileSamplingSheet>(page, QString())); },
-                QStringLiteral("the sampling sheet did not open")))
-            return false;
-        shot(QStringLiteral("a9-sampling"));
-        sampling->close();
-        if (!press(QStringLiteral("file_list")))
-            return false;
-        MobileFileSheet* files = nullptr;
-        if (!waitFor(
-                [&] {
-                    files = page->findChild<MobileFileSheet*>();
-                    return files && files->state() != MobileFileSheet::State::Closed
-                        && files->state() != MobileFileSheet::State::Loading;
-                },
-                QStringLiteral("the file sheet did not list the folder")))
-            return false;
-        shot(QStringLiteral("a9-files"));
-        files->close();
-        if (!press(QStringLiteral("save_to_file")))
-            return false;
-        MobileSaveDialog* saved = nullptr;
-        if (!waitFor([&] { return (saved = findVisible<MobileSaveDialog>(QString())); },
-                QStringLiteral("the A9 save dialog did not open")))
-            return false;
-        shot(QStringLiteral("a9-saved"));
-        saved->reject();
-        // Device alerts: the limit page, and back.
-        if (!press(QStringLiteral("device_notification_settings")))
-            return false;
-        if (!waitFor([] { return Router::currentRoute() == QLatin1String("/set_exceed_limits"); },
-                QStringLiteral("the A9's device alerts did not open the limit page")))
-            return false;
-        shot(QStringLiteral("a9-limits"));
-        Router::back();
-        if (!waitFor([&] { return Router::currentRoute() == QLatin1String("/measurement_panel"); },
-                QStringLiteral("back from the limit page did not return to the A9 panel")))
-            return false;
-        // The settings: the transformer page (queried, then left) and the reset dialog (cancelled).
-        if (!press(QStringLiteral("other_settings")))
-            return false;
-        MobileOtherSettingsPage* settings = nullptr;
-        if (!waitFor([&] { return (settings = visibleChild<MobileOtherSettingsPage>(page, QString())); },
-                QStringLiteral("the A9 settings page did not open")))
-            return false;
-        shot(QStringLiteral("a9-settings"));
-        settings->activate(QStringLiteral("set_current_transformer"));
-        CurrentTransformerMobilePage* ct = nullptr;
-        if (!waitFor(
-                [&] {
-                    return (ct = visibleChild<CurrentTransformerMobilePage>(page, QString()))
-                        && ct->selector(1);
-                },
-                QStringLiteral("the A9 transformer page with its two selectors did not open")))
-            return false;
-        for (QPushButton* b : ct->findChildren<QPushButton*>())
-            if (b->text() == tr_("query_params"))
-                b->click();
-        shot(QStringLiteral("a9-transformers"));
-        closeSubPage(ct);
-        settings->activate(QStringLiteral("reset_total_energy"));
-        CommandConfirmDialog* reset = nullptr;
-        if (!waitFor([&] { return (reset = findVisible<CommandConfirmDialog>(QString())); },
-                QStringLiteral("the A9 energy reset dialog did not open")))
-            return false;
-        shot(QStringLiteral("a9-reset"));
-        reset->reject();
-        closeSubPage(settings);
-        if (!mobileBackHome())
-            return false;
-        m_mobilePanels << m_deviceId;
-        return true;
+        shot(QStringLiteral("d8-hint"));
+        cards->hideHint();
     }
 
-    bool RoadWalker::useEveryBattControl(MobilePanelPage * page)
-    {
-        MobilePanelView* view = page->view();
-        auto* cards = page->findChild<BattCollectMobileCards*>();
-        if (!cards)
-            return fail(QStringLiteral("the D8 panel has no cell tiles"));
-        if (!waitFor(
-                [&] { return cards->shown().hasReading; }, QStringLiteral("the D8 panel got no reading")))
-            return false;
-        auto button = [&](const char* key) -> QAbstractButton* {
-            QAbstractButton* b = view->button(QString::fromLatin1(key));
-            if (!b || !b->isVisible()) {
-                fail(QStringLiteral("the D8 panel shows no %1 button").arg(QLatin1String(key)));
-                return nullptr;
-            }
-            return b;
-        };
-        auto press = [&](const char* key) {
-            QAbstractButton* b = button(key);
-            if (b)
-                click(b);
-            return b != nullptr;
-        };
+    // The strip hides the buttons and brings them back.
+    click(view->hideStrip());
+    if (!waitFor([&] { return !view->buttonPanelShown(); }, QStringLiteral("the D8 buttons did not hide")))
+        return false;
+    click(view->hideStrip());
+    if (!waitFor(
+            [&] { return view->buttonPanelShown(); }, QStringLiteral("the D8 buttons did not come back")))
+        return false;
 
-        // A cell in alarm (the demo pack's cells cross 3.31 V): its hint.
-        const auto& tiles = cards->shown().tiles;
-        const auto alarm = std::find_if(tiles.cbegin(), tiles.cend(), [](const auto& t) { return t.alarm; });
-        if (alarm != tiles.cend()) {
-            BattMobileCellGrid* grid = cards->grid();
-            click(grid, grid->tileRect(int(alarm - tiles.cbegin())).center());
-            if (!waitFor([&] { return cards->hintBubble() && cards->hintBubble()->isVisible(); },
-                    QStringLiteral("a touch on a D8 cell in alarm showed no hint")))
-                return false;
-            shot(QStringLiteral("d8-hint"));
-            cards->hideHint();
+    if (!press("pause_measurement")
+        || !waitFor([&] { return page->core()->isPaused(); }, QStringLiteral("the D8 panel did not pause"))
+        || !press("pause_measurement")
+        || !waitFor([&] { return !page->core()->isPaused(); }, QStringLiteral("the D8 panel did not resume")))
+        return false;
+    // A reading taken since the page opened (the cards show the device's last one before).
+    if (!waitFor([&] { return !page->core()->measurements().empty(); },
+            QStringLiteral("the D8 panel took no reading")))
+        return false;
+    if (QAbstractButton* mark = button("mark_measurement"); !mark || !markWith(mark, *page->core()))
+        return false;
+
+    if (!press("set_sampling_rate"))
+        return false;
+    MobileSamplingSheet* sheet = nullptr;
+    if (!waitFor([&] { return (sheet = page->findChild<MobileSamplingSheet*>()) && sheet->isVisible(); },
+            QStringLiteral("the D8 sampling sheet did not open")))
+        return false;
+    shot(QStringLiteral("d8-sampling"));
+    sheet->close();
+
+    // Other settings, and the series page: the device's count sent back to it.
+    if (!press("other_settings"))
+        return false;
+    auto* stack = page->findChild<SubPageStack*>();
+    MobileOtherSettingsPage* settings = nullptr;
+    if (!waitFor(
+            [&] {
+                return stack && (settings = qobject_cast<MobileOtherSettingsPage*>(stack->currentSubPage()));
+            },
+            QStringLiteral("the D8 other settings did not open")))
+        return false;
+    settings->activate(QStringLiteral("set_series_count"));
+    QPointer<BattSeriesSettingsMobilePage> series;
+    if (!waitFor(
+            [&] {
+                series = qobject_cast<BattSeriesSettingsMobilePage*>(stack->currentSubPage());
+                return series && series->isVisible();
+            },
+            QStringLiteral("the D8 series page did not open")))
+        return false;
+    const auto* newest = BattCollect::battery(page->core()->currentReading().get());
+    const int reported = newest ? BattCollect::liveCells(*newest) : 0;
+    if (!waitFor([&] { return series->model()->count() == reported; },
+            QStringLiteral("the D8 series page did not show the pack's %1 cells").arg(reported)))
+        return false;
+    shot(QStringLiteral("d8-series"));
+    click(series->confirmButton());
+    if (!waitFor([&] { return series.isNull() || stack->currentSubPage() == settings; },
+            QStringLiteral("the D8 device did not take its series count")))
+        return false;
+    closeSubPage(settings);
+    if (!waitFor([&] { return !stack->currentSubPage(); }, QStringLiteral("the D8 other settings stayed")))
+        return false;
+
+    // The view area: list and chart, to top, full screen and back.
+    for (const char* key : { "list", "quick_to_top", "waveform_chart", "quick_to_top", "fullscreen" })
+        if (!press(key))
+            return false;
+    // The charts made afresh by "quick_to_top" show once the layout placed them.
+    if (!waitFor(
+            [&] {
+                const QList<TimeSeriesChart*>& charts = view->chart()->charts();
+                return view->isFullscreen() && charts.size() == 3
+                    && std::all_of(
+                        charts.cbegin(), charts.cend(), [](TimeSeriesChart* c) { return c->isVisible(); });
+            },
+            QStringLiteral("the D8 charts did not fill the screen")))
+        return false;
+    shot(QStringLiteral("d8-fullscreen"));
+    if (!press("exit_fullscreen@full")
+        || !waitFor([&] { return !view->isFullscreen(); }, QStringLiteral("the D8 full screen did not end")))
+        return false;
+
+    if (!press("file_list"))
+        return false;
+    MobileFileSheet* files = nullptr;
+    if (!waitFor(
+            [&] {
+                files = page->findChild<MobileFileSheet*>();
+                return files && files->state() != MobileFileSheet::State::Closed
+                    && files->state() != MobileFileSheet::State::Loading;
+            },
+            QStringLiteral("the D8 file sheet did not list the folder")))
+        return false;
+    files->close();
+    if (!press("save_to_file"))
+        return false;
+    MobileSaveDialog* dialog = nullptr;
+    if (!waitFor([&] { return (dialog = findVisible<MobileSaveDialog>(QString())); },
+            QStringLiteral("the D8 save dialog did not open")))
+        return false;
+    shot(QStringLiteral("d8-saved"));
+    dialog->close();
+
+    // The alarm limits open their route; back returns to the panel.
+    if (!press("device_notification_settings")
+        || !waitFor([&] { return Router::currentRoute() == QLatin1String("/set_exceed_limits"); },
+            QStringLiteral("the D8 alarm limits did not open")))
+        return false;
+    Router::back();
+    if (!waitFor(
+            [&] {
+                return Router::currentRoute() == QLatin1String("/measurement_panel") && view->isVisible();
+            },
+            QStringLiteral("back from the D8 alarm limits did not return to the panel")))
+        return false;
+    const size_t buffered = page->core()->measurements().size();
+    if (!press("cloud_data") || !press("clear_local_data")
+        || !waitFor([&] { return page->core()->measurements().size() < buffered; },
+            QStringLiteral("the D8 data was not cleared")))
+        return false;
+    return true;
+}
+
+bool RoadWalker::mobileBackHome()
+{
+    // The phone's back gesture.
+    Router::back();
+    return waitFor(
+        [&] {
+            auto* page = dynamic_cast<HomeMobilePage*>(currentPage());
+            return Router::currentRoute() == QLatin1String("/home") && page && page->isVisible();
+        },
+        QStringLiteral("back from the panel of %1 did not return to the home page").arg(m_deviceId));
+}
+
+namespace
+{
+
+// A drawer's panel that has slid in all the way.
+bool slidIn(QWidget* panel, SlideDrawer* slide)
+{
+    return panel && slide && slide->isOpen() && panel->isVisible()
+        && panel->geometry() == slide->openGeometry();
+}
+
+}
+
+bool RoadWalker::openMobileDeviceList()
+{
+    auto* home = dynamic_cast<HomeMobilePage*>(currentPage());
+    if (!home)
+        return fail(QStringLiteral("not on the mobile home page"));
+    click(home->deviceListButton());
+    if (!waitFor(
+            [&] {
+                auto* drawer = home->findChild<DeviceListMobileDrawer*>();
+                return drawer && slidIn(drawer, drawer->slide()) && !drawer->rows().isEmpty();
+            },
+            QStringLiteral("the device-list drawer did not slide in with its devices")))
+        return false;
+    shot(QStringLiteral("device-list"));
+    return true;
+}
+
+bool RoadWalker::scanFromMobileDrawer()
+{
+    auto* home = dynamic_cast<HomeMobilePage*>(currentPage());
+    DeviceListMobileDrawer* drawer = home ? home->findChild<DeviceListMobileDrawer*>() : nullptr;
+    QAbstractButton* add = drawer ? drawer->toolButton(QStringLiteral("add_device")) : nullptr;
+    if (!add)
+        return fail(QStringLiteral("the device-list drawer offers no add-device entry"));
+    click(add);
+    QRScannerView* scanner = nullptr;
+    if (!waitFor(
+            [&] {
+                scanner = dynamic_cast<QRScannerView*>(currentPage());
+                if (!scanner || !scanner->isVisible())
+                    return false;
+                // With a camera its frame shows, without one the retry form.
+                return scanner->hasCameraPermission() ? scanner->scanFrame()->isVisible()
+                                                      : scanner->retryButton()->isVisible();
+            },
+            QStringLiteral("add-device did not open the scanner")))
+        return false;
+    shot(scanner->hasCameraPermission() ? QStringLiteral("scanner") : QStringLiteral("scanner-no-camera"));
+    // The scanner's way back, with no code.
+    Router::back();
+    return waitFor(
+        [&] {
+            auto* page = dynamic_cast<HomeMobilePage*>(currentPage());
+            return Router::currentRoute() == QLatin1String("/home") && page && page->isVisible();
+        },
+        QStringLiteral("back from the scanner did not return to the home page"));
+}
+
+bool RoadWalker::mobileSignOut()
+{
+    auto* home = dynamic_cast<HomeMobilePage*>(currentPage());
+    if (!home)
+        return fail(QStringLiteral("not on the mobile home page"));
+    click(home->userMenuButton());
+    QPushButton* logout = nullptr;
+    if (!waitFor(
+            [&] {
+                UserMenuMobileDrawer* menu = nullptr;
+                for (auto* m : home->findChildren<UserMenuMobileDrawer*>())
+                    if (m->slide()->isOpen())
+                        menu = m;
+                logout = menu ? menu->entry(QStringLiteral("logout")) : nullptr;
+                return menu && slidIn(menu, menu->slide()) && logout && logout->isVisible();
+            },
+            QStringLiteral("the user-menu drawer did not open")))
+        return false;
+    shot(QStringLiteral("user-menu"));
+    // The entry may lie below the drawer's fold: scroll to it, as a user would.
+    for (QWidget* w = logout->parentWidget(); w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w)) {
+            area->ensureWidgetVisible(logout);
+            break;
         }
-
-        // The strip hides the buttons and brings them back.
-        click(view->hideStrip());
-        if (!waitFor(
-                [&] { return !view->buttonPanelShown(); }, QStringLiteral("the D8 buttons did not hide")))
-            return false;
-        click(view->hideStrip());
-        if (!waitFor(
-                [&] { return view->buttonPanelShown(); }, QStringLiteral("the D8 buttons did not come back")))
-            return false;
-
-        if (!press("pause_measurement")
-            || !waitFor(
-                [&] { return page->core()->isPaused(); }, QStringLiteral("the D8 panel did not pause"))
-            || !press("pause_measurement")
-            || !waitFor(
-                [&] { return !page->core()->isPaused(); }, QStringLiteral("the D8 panel did not resume")))
-            return false;
-        // A reading taken since the page opened (the cards show the device's last one before).
-        if (!waitFor([&] { return !page->core()->measurements().empty(); },
-                QStringLiteral("the D8 panel took no reading")))
-            return false;
-        if (QAbstractButton* mark = button("mark_measurement"); !mark || !markWith(mark, *page->core()))
-            return false;
-
-        if (!press("set_sampling_rate"))
-            return false;
-        MobileSamplingSheet* sheet = nullptr;
-        if (!waitFor([&] { return (sheet = page->findChild<MobileSamplingSheet*>()) && sheet->isVisible(); },
-                QStringLiteral("the D8 sampling sheet did not open")))
-            return false;
-        shot(QStringLiteral("d8-sampling"));
-        sheet->close();
-
-        // Other settings, and the series page: the device's count sent back to it.
-        if (!press("other_settings"))
-            return false;
-        auto* stack = page->findChild<SubPageStack*>();
-        MobileOtherSettingsPage* settings = nullptr;
-        if (!waitFor(
-                [&] {
-                    return stack
-                        && (settings = qobject_cast<MobileOtherSettingsPage*>(stack->currentSubPage()));
-                },
-                QStringLiteral("the D8 other settings did not open")))
-            return false;
-        settings->activate(QStringLiteral("set_series_count"));
-        QPointer<BattSeriesSettingsMobilePage> series;
-        if (!waitFor(
-                [&] {
-                    series = qobject_cast<BattSeriesSettingsMobilePage*>(stack->currentSubPage());
-                    return series && series->isVisible();
-                },
-                QStringLiteral("the D8 series page did not open")))
-            return false;
-        const auto* newest = BattCollect::battery(page->core()->currentReading().get());
-        const int reported = newest ? BattCollect::liveCells(*newest) : 0;
-        if (!waitFor([&] { return series->model()->count() == reported; },
-                QStringLiteral("the D8 series page did not show the pack's %1 cells").arg(reported)))
-            return false;
-        shot(QStringLiteral("d8-series"));
-        click(series->confirmButton());
-        if (!waitFor([&] { return series.isNull() || stack->currentSubPage() == settings; },
-                QStringLiteral("the D8 device did not take its series count")))
-            return false;
-        closeSubPage(settings);
-        if (!waitFor(
-                [&] { return !stack->currentSubPage(); }, QStringLiteral("the D8 other settings stayed")))
-            return false;
-
-        // The view area: list and chart, to top, full screen and back.
-        for (const char* key : { "list", "quick_to_top", "waveform_chart", "quick_to_top", "fullscreen" })
-            if (!press(key))
-                return false;
-        // The charts made afresh by "quick_to_top" show once the layout placed them.
-        if (!waitFor(
-                [&] {
-                    const QList<TimeSeriesChart*>& charts = view->chart()->charts();
-                    return view->isFullscreen() && charts.size() == 3
-                        && std::all_of(charts.cbegin(), charts.cend(),
-                            [](TimeSeriesChart* c) { return c->isVisible(); });
-                },
-                QStringLiteral("the D8 charts did not fill the screen")))
-            return false;
-        shot(QStringLiteral("d8-fullscreen"));
-        if (!press("exit_fullscreen@full")
-            || !waitFor(
-                [&] { return !view->isFullscreen(); }, QStringLiteral("the D8 full screen did not end")))
-            return false;
-
-        if (!press("file_list"))
-            return false;
-        MobileFileSheet* files = nullptr;
-        if (!waitFor(
-                [&] {
-                    files = page->findChild<MobileFileSheet*>();
-                    return files && files->state() != MobileFileSheet::State::Closed
-                        && files->state() != MobileFileSheet::State::Loading;
-                },
-                QStringLiteral("the D8 file sheet did not list the folder")))
-            return false;
-        files->close();
-        if (!press("save_to_file"))
-            return false;
-        MobileSaveDialog* dialog = nullptr;
-        if (!waitFor([&] { return (dialog = findVisible<MobileSaveDialog>(QString())); },
-                QStringLiteral("the D8 save dialog did not open")))
-            return false;
-        shot(QStringLiteral("d8-saved"));
-        dialog->close();
-
-        // The alarm limits open their route; back returns to the panel.
-        if (!press("device_notification_settings")
-            || !waitFor([&] { return Router::currentRoute() == QLatin1String("/set_exceed_limits"); },
-                QStringLiteral("the D8 alarm limits did not open")))
-            return false;
-        Router::back();
-        if (!waitFor(
-                [&] {
-                    return Router::currentRoute() == QLatin1String("/measurement_panel") && view->isVisible();
-                },
-                QStringLiteral("back from the D8 alarm limits did not return to the panel")))
-            return false;
-        const size_t buffered = page->core()->measurements().size();
-        if (!press("cloud_data") || !press("clear_local_data")
-            || !waitFor([&] { return page->core()->measurements().size() < buffered; },
-                QStringLiteral("the D8 data was not cleared")))
-            return false;
-        return true;
-    }
-
-    bool RoadWalker::mobileBackHome()
-    {
-        // The phone's back gesture.
-        Router::back();
-        return waitFor(
+    click(logout);
+    QPushButton* confirm = nullptr;
+    if (!waitFor(
             [&] {
-                auto* page = dynamic_cast<HomeMobilePage*>(currentPage());
-                return Router::currentRoute() == QLatin1String("/home") && page && page->isVisible();
+                QWidget* dialog = findVisible<QWidget>(QStringLiteral("logoutDialog"));
+                confirm = dialog ? visibleChild<QPushButton>(dialog, QStringLiteral("confirm")) : nullptr;
+                return confirm != nullptr;
             },
-            QStringLiteral("back from the panel of %1 did not return to the home page").arg(m_deviceId));
-    }
-
-    namespace
-    {
-
-    // A drawer's panel that has slid in all the way.
-    bool slidIn(QWidget* panel, SlideDrawer* slide)
-    {
-        return panel && slide && slide->isOpen() && panel->isVisible()
-            && panel->geometry() == slide->openGeometry();
-    }
-
-    }
-
-    bool RoadWalker::openMobileDeviceList()
-    {
-        auto* home = dynamic_cast<HomeMobilePage*>(currentPage());
-        if (!home)
-            return fail(QStringLiteral("not on the mobile home page"));
-        click(home->deviceListButton());
-        if (!waitFor(
-                [&] {
-                    auto* drawer = home->findChild<DeviceListMobileDrawer*>();
-                    return drawer && slidIn(drawer, drawer->slide()) && !drawer->rows().isEmpty();
-                },
-                QStringLiteral("the device-list drawer did not slide in with its devices")))
-            return false;
-        shot(QStringLiteral("device-list"));
-        return true;
-    }
-
-    bool RoadWalker::scanFromMobileDrawer()
-    {
-        auto* home = dynamic_cast<HomeMobilePage*>(currentPage());
-        DeviceListMobileDrawer* drawer = home ? home->findChild<DeviceListMobileDrawer*>() : nullptr;
-        QAbstractButton* add = drawer ? drawer->toolButton(QStringLiteral("add_device")) : nullptr;
-        if (!add)
-            return fail(QStringLiteral("the device-list drawer offers no add-device entry"));
-        click(add);
-        QRScannerView* scanner = nullptr;
-        if (!waitFor(
-                [&] {
-                    scanner = dynamic_cast<QRScannerView*>(currentPage());
-                    if (!scanner || !scanner->isVisible())
-                        return false;
-                    // With a camera its frame shows, without one the retry form.
-                    return scanner->hasCameraPermission() ? scanner->scanFrame()->isVisible()
-                                                          : scanner->retryButton()->isVisible();
-                },
-                QStringLiteral("add-device did not open the scanner")))
-            return false;
-        shot(
-            scanner->hasCameraPermission() ? QStringLiteral("scanner") : QStringLiteral("scanner-no-camera"));
-        // The scanner's way back, with no code.
-        Router::back();
-        return waitFor(
+            QStringLiteral("the sign-out confirmation did not open")))
+        return false;
+    shot(QStringLiteral("sign-out-confirm"));
+    click(confirm);
+    if (!waitFor(
             [&] {
-                auto* page = dynamic_cast<HomeMobilePage*>(currentPage());
-                return Router::currentRoute() == QLatin1String("/home") && page && page->isVisible();
+                return Router::currentRoute() == QLatin1String("/login")
+                    && qobject_cast<LoginMobilePage*>(currentPage());
             },
-            QStringLiteral("back from the scanner did not return to the home page"));
-    }
+            QStringLiteral("the sign-out did not land on the mobile sign-in page")))
+        return false;
+    shot(QStringLiteral("signed-out"));
+    return true;
+}
 
-    bool RoadWalker::mobileSignOut()
-    {
-        auto* home = dynamic_cast<HomeMobilePage*>(currentPage());
-        if (!home)
-            return fail(QStringLiteral("not on the mobile home page"));
-        click(home->userMenuButton());
-        QPushButton* logout = nullptr;
-        if (!waitFor(
-                [&] {
-                    UserMenuMobileDrawer* menu = nullptr;
-                    for (auto* m : home->findChildren<UserMenuMobileDrawer*>())
-                        if (m->slide()->isOpen())
-                            menu = m;
-                    logout = menu ? menu->entry(QStringLiteral("logout")) : nullptr;
-                    return menu && slidIn(menu, menu->slide()) && logout && logout->isVisible();
-                },
-                QStringLiteral("the user-menu drawer did not open")))
-            return false;
-        shot(QStringLiteral("user-menu"));
-        // The entry may lie below the drawer's fold: scroll to it, as a user would.
-        for (QWidget* w = logout->parentWidget(); w; w = w->parentWidget())
-            if (auto* area = qobject_cast<QScrollArea*>(w)) {
-                area->ensureWidgetVisible(logout);
+bool RoadWalker::passCaptcha()
+{
+    ClickCaptchaDialog* captcha = nullptr;
+    if (!waitFor(
+            [&] {
+                captcha = findVisible<ClickCaptchaDialog>(QStringLiteral("clickCaptchaDialog"));
+                return captcha && !captcha->isLoading() && captcha->hasMasterPicture();
+            },
+            QStringLiteral("the click captcha did not show its picture")))
+        return false;
+    QWidget* area = captcha->masterArea();
+    const QSize box = area->size();
+    const QRegion visible = area->visibleRegion();
+    for (const QPoint& at : { QPoint(box.width() / 4, box.height() / 3),
+             QPoint(box.width() / 2, box.height() / 2), QPoint(box.width() * 3 / 4, box.height() * 2 / 3) }) {
+        // A user can only click what is in sight: no target behind a scroll
+        // bar or outside the dialog.
+        if (!visible.contains(at))
+            return fail(QStringLiteral("the captcha target (%1, %2) is not in the visible picture")
+                            .arg(at.x())
+                            .arg(at.y()));
+        click(area, at);
+    }
+    if (visible != QRegion(area->rect()))
+        return fail(QStringLiteral("part of the captcha picture is hidden"));
+    if (captcha->dots().size() != 3)
+        return fail(QStringLiteral("the captcha took %1 of 3 clicks").arg(captcha->dots().size()));
+    shot(QStringLiteral("captcha"));
+    auto* confirm = visibleChild<QPushButton>(captcha, QStringLiteral("confirmButton"));
+    if (!confirm)
+        return fail(QStringLiteral("the captcha has no confirm button"));
+    m_signedInAt = QDateTime::currentDateTime();
+    click(confirm);
+    return true;
+}
+
+bool RoadWalker::seeLiveHome()
+{
+    auto* home = qobject_cast<HomeDesktopPage*>(currentPage());
+    if (!home)
+        return fail(QStringLiteral("not on the home page"));
+    if (!waitFor(
+            [&] { return !home->builtCards().isEmpty(); }, QStringLiteral("the home page shows no cards")))
+        return false;
+    m_deviceId = m_options.deviceId;
+    if (m_deviceId.isEmpty()) {
+        // Cards out of view are built on request until one is found.
+        for (const QString& id : home->shownDeviceIds()) {
+            const DeviceModel& d = home->cardFor(id)->record();
+            if (d.deviceOnline
+                && DesktopPageSet::resolve(PageKind::LivePanel, d.deviceType)->pageClass
+                    == QLatin1String("DCCollectPanelDesktopPage")) {
+                m_deviceId = d.deviceId;
                 break;
             }
-        click(logout);
-        QPushButton* confirm = nullptr;
-        if (!waitFor(
-                [&] {
-                    QWidget* dialog = findVisible<QWidget>(QStringLiteral("logoutDialog"));
-                    confirm = dialog ? visibleChild<QPushButton>(dialog, QStringLiteral("confirm")) : nullptr;
-                    return confirm != nullptr;
-                },
-                QStringLiteral("the sign-out confirmation did not open")))
-            return false;
-        shot(QStringLiteral("sign-out-confirm"));
-        click(confirm);
-        if (!waitFor(
-                [&] {
-                    return Router::currentRoute() == QLatin1String("/login")
-                        && qobject_cast<LoginMobilePage*>(currentPage());
-                },
-                QStringLiteral("the sign-out did not land on the mobile sign-in page")))
-            return false;
-        shot(QStringLiteral("signed-out"));
-        return true;
-    }
-
-    bool RoadWalker::passCaptcha()
-    {
-        ClickCaptchaDialog* captcha = nullptr;
-        if (!waitFor(
-                [&] {
-                    captcha = findVisible<ClickCaptchaDialog>(QStringLiteral("clickCaptchaDialog"));
-                    return captcha && !captcha->isLoading() && captcha->hasMasterPicture();
-                },
-                QStringLiteral("the click captcha did not show its picture")))
-            return false;
-        QWidget* area = captcha->masterArea();
-        const QSize box = area->size();
-        const QRegion visible = area->visibleRegion();
-        for (const QPoint& at :
-            { QPoint(box.width() / 4, box.height() / 3), QPoint(box.width() / 2, box.height() / 2),
-                QPoint(box.width() * 3 / 4, box.height() * 2 / 3) }) {
-            // A user can only click what is in sight: no target behind a scroll
-            // bar or outside the dialog.
-            if (!visible.contains(at))
-                return fail(QStringLiteral("the captcha target (%1, %2) is not in the visible picture")
-                                .arg(at.x())
-                                .arg(at.y()));
-            click(area, at);
         }
-        if (visible != QRegion(area->rect()))
-            return fail(QStringLiteral("part of the captcha picture is hidden"));
-        if (captcha->dots().size() != 3)
-            return fail(QStringLiteral("the captcha took %1 of 3 clicks").arg(captcha->dots().size()));
-        shot(QStringLiteral("captcha"));
-        auto* confirm = visibleChild<QPushButton>(captcha, QStringLiteral("confirmButton"));
-        if (!confirm)
-            return fail(QStringLiteral("the captcha has no confirm button"));
-        m_signedInAt = QDateTime::currentDateTime();
-        click(confirm);
-        return true;
     }
-
-    bool RoadWalker::seeLiveHome()
-    {
-        auto* home = qobject_cast<HomeDesktopPage*>(currentPage());
-        if (!home)
-            return fail(QStringLiteral("not on the home page"));
-        if (!waitFor([&] { return !home->builtCards().isEmpty(); },
-                QStringLiteral("the home page shows no cards")))
-            return false;
-        m_deviceId = m_options.deviceId;
-        if (m_deviceId.isEmpty()) {
-            // Cards out of view are built on request until one is found.
-            for (const QString& id : home->shownDeviceIds()) {
-                const DeviceModel& d = home->cardFor(id)->record();
-                if (d.deviceOnline
-                    && DesktopPageSet::resolve(PageKind::LivePanel, d.deviceType)->pageClass
-                        == QLatin1String("DCCollectPanelDesktopPage")) {
-                    m_deviceId = d.deviceId;
-                    break;
-                }
-            }
-        }
-        if (m_deviceId.isEmpty())
-            return fail(QStringLiteral("no online DC collector card on the home page"));
-        // Live: a reading that arrived over the broker after the sign-in.
-        const QDateTime since = m_signedInAt.addSecs(-1);
-        if (!waitFor(
-                [&] {
-                    DeviceCardDesktop* card = home->cardFor(m_deviceId);
-                    if (!card)
-                        return false;
-                    const MeasurementPtr& m = card->record().lastMeasurement;
-                    return m && m->timestamp >= since;
-                },
-                QStringLiteral("the card of %1 shows no live reading").arg(m_deviceId)))
-            return false;
-        // The grid lays its cards out in a later turn: one shown (the first,
-        // unless an earlier visit scrolled the page on).
-        if (!waitFor(
-                [&] {
-                    for (DeviceCardDesktop* c : home->builtCards())
-                        if (c->isVisible() && !c->visibleRegion().isEmpty())
-                            return true;
-                    return false;
-                },
-                [&] {
-                    DeviceCardDesktop* c = home->builtCards().first();
-                    QString where;
-                    for (QWidget* w = c; w && w != home; w = w->parentWidget())
-                        where += QStringLiteral(" %1[%2,%3 %4x%5 %6]")
-                                     .arg(QString::fromLatin1(w->metaObject()->className()))
-                                     .arg(w->x())
-                                     .arg(w->y())
-                                     .arg(w->width())
-                                     .arg(w->height())
-                                     .arg(w->isVisible());
-                    return QStringLiteral("the home page lays out no card:") + where;
-                }()))
-            return false;
-        shot(QStringLiteral("home"));
-        return true;
-    }
-
-    bool RoadWalker::openPanel()
-    {
-        auto* home = qobject_cast<HomeDesktopPage*>(currentPage());
-        DeviceCardDesktop* card = home ? home->cardFor(m_deviceId) : nullptr;
-        if (!card)
-            return fail(QStringLiteral("no card of %1 on the home page").arg(m_deviceId));
-        home->refreshArea()->ensureWidgetVisible(card);
-        QCoreApplication::processEvents();
-        // The left half of the value area: no button there.
-        click(card, QPoint(card->width() / 4, card->height() / 2));
-        MeasuringPanelView* view = nullptr;
-        if (!waitFor(
-                [&] {
-                    view = panel();
-                    return Router::currentRoute() == QLatin1String("/measurement_panel") && view
-                        && view->isVisible();
-                },
-                QStringLiteral("the tap on the card did not open its panel")))
-            return false;
-        // A family that asks nothing at opening (the colour-screen multimeter)
-        // hears of its interval only when it is set.
-        const bool asksInterval = !view->family().openCommands.isEmpty();
-        if (!waitFor(
-                [&] {
-                    return (!asksInterval || view->core().samplingIntervalReceived())
-                        && view->core().measurements().size() >= 3;
-                },
-                QStringLiteral("the panel got no interval report or readings from the device")))
-            return false;
-        m_intervalBefore = view->core().samplingInterval();
-        shot(QStringLiteral("panel"));
-        return true;
-    }
-
-    bool RoadWalker::changeSamplingInterval()
-    {
-        MeasuringPanelView* view = panel();
-        QPushButton* button
-            = view ? visibleChild<QPushButton>(view, QStringLiteral("set_sampling_rate")) : nullptr;
-        if (!button)
-            return fail(QStringLiteral("the panel has no sampling interval button"));
-        click(button);
-        SamplingIntervalSheet* sheet = nullptr;
-        if (!waitFor(
-                [&] {
-                    return (
-                        sheet = findVisible<SamplingIntervalSheet>(QStringLiteral("samplingIntervalSheet")));
-                },
-                QStringLiteral("the sampling interval sheet did not open")))
-            return false;
-        // One slider step, up unless already at the top.
-        QSlider* slider = sheet->slider();
-        slider->setFocus();
-        QTest::keyClick(slider, slider->value() < slider->maximum() ? Qt::Key_Right : Qt::Key_Left);
-        const double target = view->family().sampling.sliderSeconds(slider->value());
-        if (std::abs(sheet->frequency() - target) > 1e-9)
-            return fail(QStringLiteral("the slider step did not change the interval"));
-        shot(QStringLiteral("sampling-interval"));
-        // What goes to the device is whole tenths of a second (a 99-step slider
-        // lands between them); the panel takes the interval the sheet showed.
-        click(sheet->confirmButton());
-        QPointer<SamplingIntervalSheet> guard(sheet);
-        if (!waitFor(
-                [&] {
-                    return std::abs(view->core().samplingInterval() - target) < 1e-9
-                        && (!guard || !guard->isWaiting());
-                },
-                QStringLiteral("the device did not confirm the interval %1 s").arg(target)))
-            return false;
-        m_intervalSet = target;
-        shot(QStringLiteral("interval-confirmed"));
-        if (guard && guard->isVisible())
-            guard->close();
-        return true;
-    }
-
-    bool RoadWalker::markReading()
-    {
-        MeasuringPanelView* view = panel();
-        QPushButton* button
-            = view ? visibleChild<QPushButton>(view, QStringLiteral("mark_measurement")) : nullptr;
-        if (!button)
-            return fail(QStringLiteral("the panel has no mark button"));
-        return markWith(button, view->core());
-    }
-
-    bool RoadWalker::markWith(QAbstractButton * button, const MeasuringPanelBase& core)
-    {
-        click(button);
-        MarkNoteDialog* dialog = nullptr;
-        if (!waitFor([&] { return (dialog = findVisible<MarkNoteDialog>(QStringLiteral("markNoteDialog"))); },
-                QStringLiteral("the mark note dialog did not open")))
-            return false;
-        // A one-line field, or the two-line one of a family whose notes take line breaks.
-        auto* note = visibleChild<QWidget>(dialog, QStringLiteral("remarksField"));
-        auto* confirm = visibleChild<QPushButton>(dialog, QStringLiteral("confirmButton"));
-        if (!note || !confirm)
-            return fail(QStringLiteral("the mark note dialog lacks its field or confirm button"));
-        note->setFocus();
-        QTest::keyClicks(note, m_options.markNote);
-        shot(QStringLiteral("mark-note"));
-        click(confirm);
-        if (!waitFor(
-                [&] {
-                    for (const MarkedMeasurement& e : core.measurements())
-                        if (e.isMarked && e.note == m_options.markNote)
-                            return true;
-                    return false;
-                },
-                QStringLiteral("no reading was marked")))
-            return false;
-        shot(QStringLiteral("marked"));
-        return true;
-    }
-
-    bool RoadWalker::exportCsv()
-    {
-        MeasuringPanelView* view = panel();
-        QPushButton* button
-            = view ? visibleChild<QPushButton>(view, QStringLiteral("save_to_file")) : nullptr;
-        if (!button)
-            return fail(QStringLiteral("the panel has no save button"));
-        click(button);
-        SaveSuccessDialog* dialog = nullptr;
-        if (!waitFor(
-                [&] {
-                    return (dialog = findVisible<SaveSuccessDialog>(QStringLiteral("saveSuccessDialog")));
-                },
-                QStringLiteral("the save dialog did not open")))
-            return false;
-        auto* name = visibleChild<QLabel>(dialog, QStringLiteral("fileNameLabel"));
-        if (!name)
-            return fail(QStringLiteral("the save dialog names no file"));
-        // The label is the caption, a space and the file name (which has none).
-        const QString fileName = name->text().trimmed().section(QLatin1Char(' '), -1);
-        m_exportedFile = QDir(dialog->directoryText()).filePath(fileName);
-        shot(QStringLiteral("saved"));
-        dialog->close();
-        return true;
-    }
-
-    bool RoadWalker::backHome()
-    {
-        MeasuringPanelView* view = panel();
-        QPushButton* back = view ? visibleChild<QPushButton>(view, QStringLiteral("returnToHome")) : nullptr;
-        if (!back)
-            return fail(QStringLiteral("the panel has no way back home"));
-        click(back);
-        return waitFor(
+    if (m_deviceId.isEmpty())
+        return fail(QStringLiteral("no online DC collector card on the home page"));
+    // Live: a reading that arrived over the broker after the sign-in.
+    const QDateTime since = m_signedInAt.addSecs(-1);
+    if (!waitFor(
             [&] {
-                auto* home = qobject_cast<HomeDesktopPage*>(currentPage());
-                return home && home->isVisible();
+                DeviceCardDesktop* card = home->cardFor(m_deviceId);
+                if (!card)
+                    return false;
+                const MeasurementPtr& m = card->record().lastMeasurement;
+                return m && m->timestamp >= since;
             },
-            QStringLiteral("the panel did not go back home"));
-    }
+            QStringLiteral("the card of %1 shows no live reading").arg(m_deviceId)))
+        return false;
+    // The grid lays its cards out in a later turn: one shown (the first,
+    // unless an earlier visit scrolled the page on).
+    if (!waitFor(
+            [&] {
+                for (DeviceCardDesktop* c : home->builtCards())
+                    if (c->isVisible() && !c->visibleRegion().isEmpty())
+                        return true;
+                return false;
+            },
+            [&] {
+                DeviceCardDesktop* c = home->builtCards().first();
+                QString where;
+                for (QWidget* w = c; w && w != home; w = w->parentWidget())
+                    where += QStringLiteral(" %1[%2,%3 %4x%5 %6]")
+                                 .arg(QString::fromLatin1(w->metaObject()->className()))
+                                 .arg(w->x())
+                                 .arg(w->y())
+                                 .arg(w->width())
+                                 .arg(w->height())
+                                 .arg(w->isVisible());
+                return QStringLiteral("the home page lays out no card:") + where;
+            }()))
+        return false;
+    shot(QStringLiteral("home"));
+    return true;
+}
 
-    bool RoadWalker::signOut()
-    {
-        if (!backHome())
-            return false;
-        auto* home = qobject_cast<HomeDesktopPage*>(currentPage());
-        click(home->rightPanelButton());
-        QPushButton* logout = nullptr;
-        if (!waitFor(
-                [&] {
-                    UserMenuDesktopDrawer* menu = home->rightPanel();
-                    logout = menu ? visibleChild<QPushButton>(menu, QStringLiteral("menu_logout")) : nullptr;
-                    // Fully in view: the panel has slid in.
-                    return logout && logout->isVisible()
-                        && logout->visibleRegion().boundingRect().size() == logout->size();
-                },
-                QStringLiteral("the user menu did not open")))
-            return false;
-        shot(QStringLiteral("user-menu"));
-        click(logout);
-        QPushButton* confirm = nullptr;
-        if (!waitFor(
-                [&] {
-                    QWidget* dialog = findVisible<QWidget>(QStringLiteral("logoutDialog"));
-                    confirm = dialog ? visibleChild<QPushButton>(dialog, QStringLiteral("confirm")) : nullptr;
-                    return confirm != nullptr;
-                },
-                QStringLiteral("the sign-out confirmation did not open")))
-            return false;
-        shot(QStringLiteral("sign-out-confirm"));
-        click(confirm);
-        if (!waitFor(
-                [&] {
-                    return Router::currentRoute() == QLatin1String("/login")
-                        && qobject_cast<LoginDesktopPage*>(currentPage());
-                },
-                QStringLiteral("the sign-out did not land on the sign-in page")))
-            return false;
-        shot(QStringLiteral("signed-out"));
-        return true;
-    }
+bool RoadWalker::openPanel()
+{
+    auto* home = qobject_cast<HomeDesktopPage*>(currentPage());
+    DeviceCardDesktop* card = home ? home->cardFor(m_deviceId) : nullptr;
+    if (!card)
+        return fail(QStringLiteral("no card of %1 on the home page").arg(m_deviceId));
+    home->refreshArea()->ensureWidgetVisible(card);
+    QCoreApplication::processEvents();
+    // The left half of the value area: no button there.
+    click(card, QPoint(card->width() / 4, card->height() / 2));
+    MeasuringPanelView* view = nullptr;
+    if (!waitFor(
+            [&] {
+                view = panel();
+                return Router::currentRoute() == QLatin1String("/measurement_panel") && view
+                    && view->isVisible();
+            },
+            QStringLiteral("the tap on the card did not open its panel")))
+        return false;
+    // A family that asks nothing at opening (the colour-screen multimeter)
+    // hears of its interval only when it is set.
+    const bool asksInterval = !view->family().openCommands.isEmpty();
+    if (!waitFor(
+            [&] {
+                return (!asksInterval || view->core().samplingIntervalReceived())
+                    && view->core().measurements().size() >= 3;
+            },
+            QStringLiteral("the panel got no interval report or readings from the device")))
+        return false;
+    m_intervalBefore = view->core().samplingInterval();
+    shot(QStringLiteral("panel"));
+    return true;
+}
 
-    void RoadWalker::close()
-    {
-        if (!m_app)
-            return;
-        // As the application's own exit does: the window first, then the
-        // controllers and services.
-        m_app.reset();
-        App::releaseServices();
-    }
+bool RoadWalker::changeSamplingInterval()
+{
+    MeasuringPanelView* view = panel();
+    QPushButton* button
+        = view ? visibleChild<QPushButton>(view, QStringLiteral("set_sampling_rate")) : nullptr;
+    if (!button)
+        return fail(QStringLiteral("the panel has no sampling interval button"));
+    click(button);
+    SamplingIntervalSheet* sheet = nullptr;
+    if (!waitFor(
+            [&] {
+                return (sheet = findVisible<SamplingIntervalSheet>(QStringLiteral("samplingIntervalSheet")));
+            },
+            QStringLiteral("the sampling interval sheet did not open")))
+        return false;
+    // One slider step, up unless already at the top.
+    QSlider* slider = sheet->slider();
+    slider->setFocus();
+    QTest::keyClick(slider, slider->value() < slider->maximum() ? Qt::Key_Right : Qt::Key_Left);
+    const double target = view->family().sampling.sliderSeconds(slider->value());
+    if (std::abs(sheet->frequency() - target) > 1e-9)
+        return fail(QStringLiteral("the slider step did not change the interval"));
+    shot(QStringLiteral("sampling-interval"));
+    // What goes to the device is whole tenths of a second (a 99-step slider
+    // lands between them); the panel takes the interval the sheet showed.
+    click(sheet->confirmButton());
+    QPointer<SamplingIntervalSheet> guard(sheet);
+    if (!waitFor(
+            [&] {
+                return std::abs(view->core().samplingInterval() - target) < 1e-9
+                    && (!guard || !guard->isWaiting());
+            },
+            QStringLiteral("the device did not confirm the interval %1 s").arg(target)))
+        return false;
+    m_intervalSet = target;
+    shot(QStringLiteral("interval-confirmed"));
+    if (guard && guard->isVisible())
+        guard->close();
+    return true;
+}
+
+bool RoadWalker::markReading()
+{
+    MeasuringPanelView* view = panel();
+    QPushButton* button
+        = view ? visibleChild<QPushButton>(view, QStringLiteral("mark_measurement")) : nullptr;
+    if (!button)
+        return fail(QStringLiteral("the panel has no mark button"));
+    return markWith(button, view->core());
+}
+
+bool RoadWalker::markWith(QAbstractButton* button, const MeasuringPanelBase& core)
+{
+    click(button);
+    MarkNoteDialog* dialog = nullptr;
+    if (!waitFor([&] { return (dialog = findVisible<MarkNoteDialog>(QStringLiteral("markNoteDialog"))); },
+            QStringLiteral("the mark note dialog did not open")))
+        return false;
+    // A one-line field, or the two-line one of a family whose notes take line breaks.
+    auto* note = visibleChild<QWidget>(dialog, QStringLiteral("remarksField"));
+    auto* confirm = visibleChild<QPushButton>(dialog, QStringLiteral("confirmButton"));
+    if (!note || !confirm)
+        return fail(QStringLiteral("the mark note dialog lacks its field or confirm button"));
+    note->setFocus();
+    QTest::keyClicks(note, m_options.markNote);
+    shot(QStringLiteral("mark-note"));
+    click(confirm);
+    if (!waitFor(
+            [&] {
+                for (const MarkedMeasurement& e : core.measurements())
+                    if (e.isMarked && e.note == m_options.markNote)
+                        return true;
+                return false;
+            },
+            QStringLiteral("no reading was marked")))
+        return false;
+    shot(QStringLiteral("marked"));
+    return true;
+}
+
+bool RoadWalker::exportCsv()
+{
+    MeasuringPanelView* view = panel();
+    QPushButton* button = view ? visibleChild<QPushButton>(view, QStringLiteral("save_to_file")) : nullptr;
+    if (!button)
+        return fail(QStringLiteral("the panel has no save button"));
+    click(button);
+    SaveSuccessDialog* dialog = nullptr;
+    if (!waitFor(
+            [&] { return (dialog = findVisible<SaveSuccessDialog>(QStringLiteral("saveSuccessDialog"))); },
+            QStringLiteral("the save dialog did not open")))
+        return false;
+    auto* name = visibleChild<QLabel>(dialog, QStringLiteral("fileNameLabel"));
+    if (!name)
+        return fail(QStringLiteral("the save dialog names no file"));
+    // The label is the caption, a space and the file name (which has none).
+    const QString fileName = name->text().trimmed().section(QLatin1Char(' '), -1);
+    m_exportedFile = QDir(dialog->directoryText()).filePath(fileName);
+    shot(QStringLiteral("saved"));
+    dialog->close();
+    return true;
+}
+
+bool RoadWalker::backHome()
+{
+    MeasuringPanelView* view = panel();
+    QPushButton* back = view ? visibleChild<QPushButton>(view, QStringLiteral("returnToHome")) : nullptr;
+    if (!back)
+        return fail(QStringLiteral("the panel has no way back home"));
+    click(back);
+    return waitFor(
+        [&] {
+            auto* home = qobject_cast<HomeDesktopPage*>(currentPage());
+            return home && home->isVisible();
+        },
+        QStringLiteral("the panel did not go back home"));
+}
+
+bool RoadWalker::signOut()
+{
+    if (!backHome())
+        return false;
+    auto* home = qobject_cast<HomeDesktopPage*>(currentPage());
+    click(home->rightPanelButton());
+    QPushButton* logout = nullptr;
+    if (!waitFor(
+            [&] {
+                UserMenuDesktopDrawer* menu = home->rightPanel();
+                logout = menu ? visibleChild<QPushButton>(menu, QStringLiteral("menu_logout")) : nullptr;
+                // Fully in view: the panel has slid in.
+                return logout && logout->isVisible()
+                    && logout->visibleRegion().boundingRect().size() == logout->size();
+            },
+            QStringLiteral("the user menu did not open")))
+        return false;
+    shot(QStringLiteral("user-menu"));
+    click(logout);
+    QPushButton* confirm = nullptr;
+    if (!waitFor(
+            [&] {
+                QWidget* dialog = findVisible<QWidget>(QStringLiteral("logoutDialog"));
+                confirm = dialog ? visibleChild<QPushButton>(dialog, QStringLiteral("confirm")) : nullptr;
+                return confirm != nullptr;
+            },
+            QStringLiteral("the sign-out confirmation did not open")))
+        return false;
+    shot(QStringLiteral("sign-out-confirm"));
+    click(confirm);
+    if (!waitFor(
+            [&] {
+                return Router::currentRoute() == QLatin1String("/login")
+                    && qobject_cast<LoginDesktopPage*>(currentPage());
+            },
+            QStringLiteral("the sign-out did not land on the sign-in page")))
+        return false;
+    shot(QStringLiteral("signed-out"));
+    return true;
+}
+
+void RoadWalker::close()
+{
+    if (!m_app)
+        return;
+    // As the application's own exit does: the window first, then the
+    // controllers and services.
+    m_app.reset();
+    App::releaseServices();
+}
