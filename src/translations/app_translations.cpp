@@ -4,8 +4,11 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QSet>
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace
 {
@@ -14,6 +17,97 @@ struct Table {
     QStringList names;
     QHash<QString, AppTranslations::Texts> texts;
     QHash<QString, QStringList> order;
+};
+
+// The top-level members of a locale's data file, read straight into the
+// table: a DOM of the ordered kind looks every key up among those before it,
+// which made the three files a tenth of the start-up. Nested values are
+// skipped; a key given twice keeps its first place and its last value, as
+// the ordered DOM had it.
+class LocaleReader : public nlohmann::json_sax<nlohmann::json>
+{
+public:
+    LocaleReader(AppTranslations::Texts& texts, QStringList& order)
+        : m_texts(texts)
+        , m_order(order)
+    {
+    }
+    bool isObject() const { return m_topIsObject; }
+
+    bool null() override { return other(); }
+    bool boolean(bool) override { return other(); }
+    bool number_integer(number_integer_t) override { return other(); }
+    bool number_unsigned(number_unsigned_t) override { return other(); }
+    bool number_float(number_float_t, const string_t&) override { return other(); }
+    bool binary(binary_t&) override { return other(); }
+    bool string(string_t& value) override
+    {
+        if (m_depth == 1)
+            m_texts.insert(m_key, QString::fromStdString(value));
+        return true;
+    }
+    bool start_object(std::size_t) override
+    {
+        if (m_depth == 0)
+            m_topIsObject = true;
+        else if (m_depth == 1)
+            m_texts.remove(m_key); // not a text
+        ++m_depth;
+        return true;
+    }
+    bool key(string_t& key) override
+    {
+        if (m_depth == 1) {
+            m_key = QString::fromStdString(key);
+            if (!m_seen.contains(m_key)) {
+                m_seen.insert(m_key);
+                m_order.append(m_key);
+            }
+        }
+        return true;
+    }
+    bool end_object() override
+    {
+        --m_depth;
+        return true;
+    }
+    bool start_array(std::size_t) override
+    {
+        other();
+        ++m_depth;
+        return true;
+    }
+    bool end_array() override
+    {
+        --m_depth;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override
+    {
+        return false;
+    }
+    // The keys whose last value is not a text.
+    void dropKeysWithoutText()
+    {
+        m_order.erase(std::remove_if(m_order.begin(), m_order.end(),
+                          [this](const QString& k) { return !m_texts.contains(k); }),
+            m_order.end());
+    }
+
+private:
+    bool other()
+    {
+        if (m_depth == 1)
+            m_texts.remove(m_key);
+        return true;
+    }
+
+    AppTranslations::Texts& m_texts;
+    QStringList& m_order;
+    QSet<QString> m_seen;
+    QString m_key;
+    int m_depth = 0;
+    bool m_topIsObject = false;
 };
 
 // One locale's data file: a JSON object of key -> text, in stored order.
@@ -29,21 +123,17 @@ void loadLocale(Table& table, const QString& name)
         return;
     }
     const QByteArray data = file.readAll();
-    const auto doc = jsondepth::parseOrDiscarded<nlohmann::ordered_json>(
-        std::string_view(data.constData(), size_t(data.size())));
-    if (!doc.is_object()) {
+    const std::string_view text(data.constData(), size_t(data.size()));
+    LocaleReader reader(texts, order);
+    if (!jsondepth::within(text)
+        || !nlohmann::json::sax_parse(text.data(), text.data() + text.size(), &reader)
+        || !reader.isObject()) {
+        texts.clear();
+        order.clear();
         qWarning() << "translation data unreadable:" << file.fileName();
         return;
     }
-    texts.reserve(static_cast<qsizetype>(doc.size()));
-    order.reserve(static_cast<qsizetype>(doc.size()));
-    for (const auto& [key, value] : doc.items()) {
-        if (!value.is_string())
-            continue;
-        const QString k = QString::fromStdString(key);
-        texts.insert(k, QString::fromStdString(value.get<std::string>()));
-        order.append(k);
-    }
+    reader.dropKeysWithoutText();
 }
 
 const Table& table()
