@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <iterator>
+#include <mutex>
 
 namespace
 {
@@ -111,11 +113,15 @@ private:
 };
 
 // One locale's data file: a JSON object of key -> text, in stored order.
-void loadLocale(Table& table, const QString& name)
+struct Locale {
+    AppTranslations::Texts texts;
+    QStringList order;
+};
+
+void loadLocale(Locale& locale, const QString& name)
 {
-    table.names.append(name);
-    AppTranslations::Texts& texts = table.texts[name];
-    QStringList& order = table.order[name];
+    AppTranslations::Texts& texts = locale.texts;
+    QStringList& order = locale.order;
 
     QFile file(QStringLiteral(":/translations/%1.json").arg(name));
     if (!file.open(QIODevice::ReadOnly)) {
@@ -136,13 +142,38 @@ void loadLocale(Table& table, const QString& name)
     reader.dropKeysWithoutText();
 }
 
+constexpr const char* kLocaleNames[] = { "zh_CN", "zh_TW", "en_US" };
+constexpr int kLocaleCount = int(std::size(kLocaleNames));
+
+int localeIndex(const QString& name)
+{
+    for (int i = 0; i < kLocaleCount; ++i)
+        if (name == QLatin1String(kLocaleNames[i]))
+            return i;
+    return -1;
+}
+
+// A locale's texts, read on its first use: a start-up reads the locales its
+// chain reaches, not every table.
+const Locale& locale(int index)
+{
+    static std::once_flag once[kLocaleCount];
+    static Locale locales[kLocaleCount];
+    std::call_once(once[index], [index] { loadLocale(locales[index], QLatin1String(kLocaleNames[index])); });
+    return locales[index];
+}
+
 const Table& table()
 {
     // Built on first use and never changed afterwards.
     static const Table t = [] {
         Table built;
-        for (const char* name : { "zh_CN", "zh_TW", "en_US" })
-            loadLocale(built, QString::fromLatin1(name));
+        for (int i = 0; i < kLocaleCount; ++i) {
+            const QString name = QLatin1String(kLocaleNames[i]);
+            built.names.append(name);
+            built.texts.insert(name, locale(i).texts);
+            built.order.insert(name, locale(i).order);
+        }
         return built;
     }();
     return t;
@@ -154,12 +185,12 @@ QStringList s_chain;
 
 const QString* find(const QString& localeName, const QString& key)
 {
-    const auto& texts = table().texts;
-    const auto locale = texts.constFind(localeName);
-    if (locale == texts.constEnd())
+    const int index = localeIndex(localeName);
+    if (index < 0)
         return nullptr;
-    const auto text = locale->constFind(key);
-    return text == locale->constEnd() ? nullptr : &*text;
+    const AppTranslations::Texts& texts = locale(index).texts;
+    const auto text = texts.constFind(key);
+    return text == texts.constEnd() ? nullptr : &*text;
 }
 
 // The exact locale name, the last table of the same language, then the fallback.
@@ -168,7 +199,8 @@ QStringList chainFor(const QLocale& locale)
     const QString name = locale.name();
     const QString language = name.section(QLatin1Char('_'), 0, 0);
     QString sameLanguage;
-    for (const QString& candidate : AppTranslations::localeNames()) {
+    for (const char* known : kLocaleNames) {
+        const QString candidate = QLatin1String(known);
         if (candidate.section(QLatin1Char('_'), 0, 0) == language)
             sameLanguage = candidate;
     }
