@@ -6,7 +6,7 @@
 
 #include "models/dc_measurements.h"
 #include "models/home_card_model.h"
-#include "services/api_service.h"
+#include "support/closed_services.h"
 
 #include "utils/device_type_mapping.h"
 #include "views/desktop/home/device_card_desktop.h"
@@ -551,13 +551,7 @@ protected:
         }
         runTask(storage.storage().saveDeviceList(list));
         runTask(storage.storage().saveHomeCardList(cards));
-        ApiService::Options o = ApiService::defaultOptions();
-        o.testBaseUrl = o.productionBaseUrl = QStringLiteral("http://127.0.0.1:9");
-        ApiService::setInstance(std::make_unique<ApiService>(o));
-        ApiService::instance().init();
-        auto mqtt = std::make_unique<MqttMessageService>();
-        mqtt->setPortOverride(9);
-        Registry::instance().put(std::move(mqtt));
+        testsupport::installClosedServices();
         devices = Registry::instance().put(std::make_unique<DeviceController>());
         ASSERT_TRUE(waitUntil([&] { return devices->getDevicesForView().size() == kCount; }));
         page = std::make_unique<HomeDesktopPage>(PageServices::fromRegistry());
