@@ -13,6 +13,7 @@
 #include "platform/registry.h"
 #include "services/api_service.h"
 #include "services/mqtt_message_service.h"
+#include "support/closed_services.h"
 #include "support/coro.h"
 #include "support/temp_storage.h"
 #include "views/desktop/home/device_card_desktop.h"
@@ -190,15 +191,7 @@ struct HomeFixture {
         }
         testsupport::runTask(storage.storage().saveDeviceList(list));
         testsupport::runTask(storage.storage().saveHomeCardList(cards));
-        // A service on a closed loopback port: the registry's reload fails at once.
-        ApiService::Options o = ApiService::defaultOptions();
-        o.testBaseUrl = o.productionBaseUrl = QStringLiteral("http://127.0.0.1:9");
-        ApiService::setInstance(std::make_unique<ApiService>(o));
-        ApiService::instance().init();
-        // The live link on a closed loopback port too.
-        auto mqtt = std::make_unique<MqttMessageService>();
-        mqtt->setPortOverride(9);
-        Registry::instance().put(std::move(mqtt));
+        testsupport::installClosedServices();
         devices = Registry::instance().put(std::make_unique<DeviceController>());
         for (const auto& d : list)
             devices->getDeviceRx(d.deviceId)->setValue(d);

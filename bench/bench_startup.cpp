@@ -84,7 +84,7 @@ QCoro::Task<void> prepare(QString phone, QString password)
     co_await storage.init();
     co_await storage.saveTestMode(true);
     ApiService::instance().init();
-    const std::optional<nlohmann::json> captcha = co_await ApiService::instance().getCaptchaV2();
+    const ApiResult captcha = co_await ApiService::instance().getCaptchaV2();
     QString captchaId;
     if (captcha && captcha->is_object() && captcha->contains("captchaId"))
         captchaId = QString::fromStdString((*captcha)["captchaId"].get<std::string>());

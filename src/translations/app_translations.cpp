@@ -4,8 +4,13 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QSet>
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <iterator>
+#include <mutex>
 
 namespace
 {
@@ -16,12 +21,107 @@ struct Table {
     QHash<QString, QStringList> order;
 };
 
-// One locale's data file: a JSON object of key -> text, in stored order.
-void loadLocale(Table& table, const QString& name)
+// The top-level members of a locale's data file, read straight into the
+// table: a DOM of the ordered kind looks every key up among those before it,
+// which made the three files a tenth of the start-up. Nested values are
+// skipped; a key given twice keeps its first place and its last value, as
+// the ordered DOM had it.
+class LocaleReader : public nlohmann::json_sax<nlohmann::json>
 {
-    table.names.append(name);
-    AppTranslations::Texts& texts = table.texts[name];
-    QStringList& order = table.order[name];
+public:
+    LocaleReader(AppTranslations::Texts& texts, QStringList& order)
+        : m_texts(texts)
+        , m_order(order)
+    {
+    }
+    bool isObject() const { return m_topIsObject; }
+
+    bool null() override { return other(); }
+    bool boolean(bool) override { return other(); }
+    bool number_integer(number_integer_t) override { return other(); }
+    bool number_unsigned(number_unsigned_t) override { return other(); }
+    bool number_float(number_float_t, const string_t&) override { return other(); }
+    bool binary(binary_t&) override { return other(); }
+    bool string(string_t& value) override
+    {
+        if (m_depth == 1)
+            m_texts.insert(m_key, QString::fromStdString(value));
+        return true;
+    }
+    bool start_object(std::size_t) override
+    {
+        if (m_depth == 0)
+            m_topIsObject = true;
+        else if (m_depth == 1)
+            m_texts.remove(m_key); // not a text
+        ++m_depth;
+        return true;
+    }
+    bool key(string_t& key) override
+    {
+        if (m_depth == 1) {
+            m_key = QString::fromStdString(key);
+            if (!m_seen.contains(m_key)) {
+                m_seen.insert(m_key);
+                m_order.append(m_key);
+            }
+        }
+        return true;
+    }
+    bool end_object() override
+    {
+        --m_depth;
+        return true;
+    }
+    bool start_array(std::size_t) override
+    {
+        other();
+        ++m_depth;
+        return true;
+    }
+    bool end_array() override
+    {
+        --m_depth;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override
+    {
+        return false;
+    }
+    // The keys whose last value is not a text.
+    void dropKeysWithoutText()
+    {
+        m_order.erase(std::remove_if(m_order.begin(), m_order.end(),
+                          [this](const QString& k) { return !m_texts.contains(k); }),
+            m_order.end());
+    }
+
+private:
+    bool other()
+    {
+        if (m_depth == 1)
+            m_texts.remove(m_key);
+        return true;
+    }
+
+    AppTranslations::Texts& m_texts;
+    QStringList& m_order;
+    QSet<QString> m_seen;
+    QString m_key;
+    int m_depth = 0;
+    bool m_topIsObject = false;
+};
+
+// One locale's data file: a JSON object of key -> text, in stored order.
+struct Locale {
+    AppTranslations::Texts texts;
+    QStringList order;
+};
+
+void loadLocale(Locale& locale, const QString& name)
+{
+    AppTranslations::Texts& texts = locale.texts;
+    QStringList& order = locale.order;
 
     QFile file(QStringLiteral(":/translations/%1.json").arg(name));
     if (!file.open(QIODevice::ReadOnly)) {
@@ -29,21 +129,38 @@ void loadLocale(Table& table, const QString& name)
         return;
     }
     const QByteArray data = file.readAll();
-    const auto doc = jsondepth::parseOrDiscarded<nlohmann::ordered_json>(
-        std::string_view(data.constData(), size_t(data.size())));
-    if (!doc.is_object()) {
+    const std::string_view text(data.constData(), size_t(data.size()));
+    LocaleReader reader(texts, order);
+    if (!jsondepth::within(text)
+        || !nlohmann::json::sax_parse(text.data(), text.data() + text.size(), &reader)
+        || !reader.isObject()) {
+        texts.clear();
+        order.clear();
         qWarning() << "translation data unreadable:" << file.fileName();
         return;
     }
-    texts.reserve(static_cast<qsizetype>(doc.size()));
-    order.reserve(static_cast<qsizetype>(doc.size()));
-    for (const auto& [key, value] : doc.items()) {
-        if (!value.is_string())
-            continue;
-        const QString k = QString::fromStdString(key);
-        texts.insert(k, QString::fromStdString(value.get<std::string>()));
-        order.append(k);
-    }
+    reader.dropKeysWithoutText();
+}
+
+constexpr const char* kLocaleNames[] = { "zh_CN", "zh_TW", "en_US" };
+constexpr int kLocaleCount = int(std::size(kLocaleNames));
+
+int localeIndex(const QString& name)
+{
+    for (int i = 0; i < kLocaleCount; ++i)
+        if (name == QLatin1String(kLocaleNames[i]))
+            return i;
+    return -1;
+}
+
+// A locale's texts, read on its first use: a start-up reads the locales its
+// chain reaches, not every table.
+const Locale& locale(int index)
+{
+    static std::once_flag once[kLocaleCount];
+    static Locale locales[kLocaleCount];
+    std::call_once(once[index], [index] { loadLocale(locales[index], QLatin1String(kLocaleNames[index])); });
+    return locales[index];
 }
 
 const Table& table()
@@ -51,8 +168,12 @@ const Table& table()
     // Built on first use and never changed afterwards.
     static const Table t = [] {
         Table built;
-        for (const char* name : { "zh_CN", "zh_TW", "en_US" })
-            loadLocale(built, QString::fromLatin1(name));
+        for (int i = 0; i < kLocaleCount; ++i) {
+            const QString name = QLatin1String(kLocaleNames[i]);
+            built.names.append(name);
+            built.texts.insert(name, locale(i).texts);
+            built.order.insert(name, locale(i).order);
+        }
         return built;
     }();
     return t;
@@ -64,12 +185,12 @@ QStringList s_chain;
 
 const QString* find(const QString& localeName, const QString& key)
 {
-    const auto& texts = table().texts;
-    const auto locale = texts.constFind(localeName);
-    if (locale == texts.constEnd())
+    const int index = localeIndex(localeName);
+    if (index < 0)
         return nullptr;
-    const auto text = locale->constFind(key);
-    return text == locale->constEnd() ? nullptr : &*text;
+    const AppTranslations::Texts& texts = locale(index).texts;
+    const auto text = texts.constFind(key);
+    return text == texts.constEnd() ? nullptr : &*text;
 }
 
 // The exact locale name, the last table of the same language, then the fallback.
@@ -78,7 +199,8 @@ QStringList chainFor(const QLocale& locale)
     const QString name = locale.name();
     const QString language = name.section(QLatin1Char('_'), 0, 0);
     QString sameLanguage;
-    for (const QString& candidate : AppTranslations::localeNames()) {
+    for (const char* known : kLocaleNames) {
+        const QString candidate = QLatin1String(known);
         if (candidate.section(QLatin1Char('_'), 0, 0) == language)
             sameLanguage = candidate;
     }

@@ -400,23 +400,31 @@ void HomeDesktopPage::rebuildCards()
         m_identity = identity;
         m_grid->setItems({});
     }
-    // One cell a device, where it first comes.
-    QList<DeviceModel> shown;
+    // One cell a device, where it first comes; a cell keeps the index of its
+    // record in the model's list (copying ten thousand records would cost
+    // more than the few cards in view).
+    QList<int> shown;
     QStringList keys;
     QSet<QString> seen;
-    for (const auto& d : devices)
-        if (!seen.contains(d.deviceId)) {
-            seen.insert(d.deviceId);
-            shown << d;
-            keys << d.deviceId;
+    shown.reserve(devices.size());
+    keys.reserve(devices.size());
+    seen.reserve(devices.size());
+    for (int i = 0; i < devices.size(); ++i) {
+        const QString& id = devices[i].deviceId;
+        if (!seen.contains(id)) {
+            seen.insert(id);
+            shown << i;
+            keys << id;
         }
+    }
     // The columns first: the grid may build cells for them, of the cards it holds.
     updateColumns();
     m_shown = std::move(shown);
     m_grid->setLazyItems(m_area, keys, [this](int index) -> QWidget* {
-        const QString id = m_shown[index].deviceId;
+        const DeviceModel& device = m_cardsModel->devices().at(m_shown[index]);
+        const QString id = device.deviceId;
         return new DeviceCardDesktop(
-            m_shown[index], m_services, [this, id] { openCard(id); }, m_grid, m_coalescer);
+            device, m_services, [this, id] { openCard(id); }, m_grid, m_coalescer);
     });
 }
 

@@ -120,7 +120,7 @@ private:
     QWidget* m_gridPage = nullptr;
     ReorderableGrid* m_grid = nullptr;
     QLabel* m_empty = nullptr;
-    QList<DeviceModel> m_shown; // the grid's cells
+    QList<int> m_shown; // the grid's cells: indices into the cards model's devices
     QString m_identity;
     int m_gridBuilds = 0;
     int m_listRebuilds = 0;

@@ -72,8 +72,26 @@ QCoro::Task<void> SplashMobilePage::loadImage()
     if (path.isEmpty())
         path = kPackagedSplash;
     _splashImagePath = path;
+    m_pathReady = true;
+    decodeOnceShown();
+}
+
+void SplashMobilePage::decodeOnceShown()
+{
+    // The first frame shows the spinner either way: the picture is decoded
+    // once that frame is out, so that its decoding never delays it.
+    if (!m_pathReady || !m_painted || m_decodeStarted)
+        return;
+    m_decodeStarted = true;
+    decodeImage();
+}
+
+QCoro::Task<void> SplashMobilePage::decodeImage()
+{
+    QPointer<SplashMobilePage> self(this);
+    const QString path = _splashImagePath;
     // The picture is decoded on the pool (a large PNG takes longer than a
-    // frame): the window shows its first frame, with the spinner, meanwhile.
+    // frame): the spinner keeps turning meanwhile.
     // (A named lambda and task: GCC 12 mishandles temporaries in a co_await.)
     auto decodeFile = [path] { return decode(path); };
     QCoro::Task<Decoded> decoding = offthread::run(std::move(decodeFile));
@@ -125,6 +143,10 @@ bool SplashMobilePage::isDark() const
 
 void SplashMobilePage::paintEvent(QPaintEvent*)
 {
+    if (!m_painted) {
+        m_painted = true;
+        QTimer::singleShot(0, this, [this] { decodeOnceShown(); });
+    }
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const bool dark = isDark();

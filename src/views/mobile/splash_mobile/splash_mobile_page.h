@@ -41,7 +41,11 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // Where the picture is (asked at once); it is decoded once the page has
+    // painted its first frame.
     QCoro::Task<void> loadImage();
+    void decodeOnceShown();
+    QCoro::Task<void> decodeImage();
     void navigate();
     struct Decoded {
         QImage image;
@@ -53,6 +57,9 @@ private:
     QString _splashImagePath;
     QPixmap m_image;
     bool m_imageFailed = false;
+    bool m_pathReady = false;
+    bool m_painted = false;
+    bool m_decodeStarted = false;
     QPointer<ThemeController> m_theme;
     QTimer* m_spinner;
     int m_spinAngle = 0;
