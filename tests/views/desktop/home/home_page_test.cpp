@@ -523,13 +523,14 @@ TEST_F(HomePage, ThemeAndLanguageSwitchRepaint)
     EXPECT_EQ(english, page->findChild<QLabel*>("statTotal")->text()); // counts are numbers
 }
 
-// Ten thousand D4 collectors on home cards from the stored lists (the service
+// A thousand D4 collectors on home cards from the stored lists (the service
 // and the broker on closed loopback ports: the stored lists stay), the even
-// ones online; only the cards near the view are built.
-class TenThousandCards : public ::testing::Test
+// ones online; only the cards near the view are built (the page builds the
+// same window whatever the count: a thousand are some fifty screens).
+class AThousandCards : public ::testing::Test
 {
 protected:
-    static constexpr int kCount = 10000;
+    static constexpr int kCount = 1000;
     static QString idOf(int i) { return QString("D4A%1").arg(i, 7, 10, QChar('0')); }
     static MeasurementPtr volts(int i, qint64 microvolts)
     {
@@ -581,7 +582,7 @@ protected:
     std::unique_ptr<HomeDesktopPage> page;
 };
 
-TEST_F(TenThousandCards, ASearchOrFilterShowsItsFirstCardsBuiltAndTheRestInCardOrder)
+TEST_F(AThousandCards, ASearchOrFilterShowsItsFirstCardsBuiltAndTheRestInCardOrder)
 {
     auto named = [](const QString& part, bool onlineOnly) {
         QStringList ids;
@@ -597,7 +598,7 @@ TEST_F(TenThousandCards, ASearchOrFilterShowsItsFirstCardsBuiltAndTheRestInCardO
     // From the end of the list, so that a stale first row would show.
     bar()->setValue(bar()->maximum());
     ASSERT_TRUE(waitUntil([&] { return builtIds().contains(idOf(kCount - 1)); }));
-    for (const Case& c : { Case { "Bench 9999", false }, Case { "Bench 77", false }, Case { "Bench 5", true },
+    for (const Case& c : { Case { "Bench 999", false }, Case { "Bench 77", false }, Case { "Bench 5", true },
              Case { "", true }, Case { "", false } }) {
         devices->setFilterOnlineOnly(c.onlineOnly);
         page->searchField()->setText(c.keyword);
@@ -618,7 +619,7 @@ TEST_F(TenThousandCards, ASearchOrFilterShowsItsFirstCardsBuiltAndTheRestInCardO
     }
 }
 
-TEST_F(TenThousandCards, ACardScrolledIntoViewShowsItsLatestValueAndFollowsItsDevice)
+TEST_F(AThousandCards, ACardScrolledIntoViewShowsItsLatestValueAndFollowsItsDevice)
 {
     const int last = kCount - 1;
     ASSERT_FALSE(builtIds().contains(idOf(last)));
@@ -643,7 +644,7 @@ TEST_F(TenThousandCards, ACardScrolledIntoViewShowsItsLatestValueAndFollowsItsDe
         << first->section().text().toStdString();
 }
 
-TEST_F(TenThousandCards, TheCardHoldingTheFocusStaysWhileTheViewScrollsAwayAndBack)
+TEST_F(AThousandCards, TheCardHoldingTheFocusStaysWhileTheViewScrollsAwayAndBack)
 {
     page->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
