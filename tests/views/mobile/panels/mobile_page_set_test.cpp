@@ -5,9 +5,11 @@
 #include "views/desktop/panels/panel_test_helpers.h"
 
 #include "controllers/panel/template/measuring_panel_base.h"
+#include "controllers/terminal/uart_terminal.h"
 #include "utils/families/family_catalogue.h"
 #include "utils/families/family_pages.h"
 #include "views/mobile/mobile_page_set.h"
+#include "views/mobile/panels/bus_terminal/uart_rs485_panel_mobile_page.h"
 #include "views/mobile/panels/measurement_panel_mobile_page.h"
 #include "views/mobile/panels/mobile_panel_page.h"
 #include "views/mobile/panels/signal_source/signal_source_panel_mobile_page.h"
@@ -105,6 +107,10 @@ TEST_F(MobilePageSetTest, EveryCodeOpensItsFamilysPanelAndOtherCodesTheMultimete
             ASSERT_NE(source, nullptr) << content->metaObject()->className();
             ASSERT_TRUE(source->controller().device().has_value());
             EXPECT_EQ(source->controller().device()->deviceId, c.id);
+        } else if (c.page == QLatin1String("UartRs485PanelMobilePage")) {
+            auto* terminal = qobject_cast<UartRs485PanelMobilePage*>(content);
+            ASSERT_NE(terminal, nullptr) << content->metaObject()->className();
+            EXPECT_EQ(terminal->terminal().deviceId(), c.id);
         } else if (kBuilt.contains(c.page)) {
             EXPECT_EQ(QString::fromLatin1(content->metaObject()->className()), c.page);
             auto* panel = qobject_cast<MobilePanelPage*>(content);

@@ -5,7 +5,6 @@
 #include "translations/app_translations.h"
 #include "utils/terminal_codec.h"
 #include "views/desktop/cloud_records/cloud_can_data_desktop_page.h"
-#include "views/desktop/panels/bus_terminal/can_settings_page.h"
 #include "widgets/app_theme.h"
 #include "widgets/panel/panel_top_bar.h"
 #include "widgets/panel/sub_page_bar.h"
@@ -13,8 +12,11 @@
 #include "widgets/terminal/cached_text_delegate.h"
 #include "widgets/terminal/can_frame_table_model.h"
 #include "widgets/terminal/can_frame_table_view.h"
+#include "widgets/terminal/can_settings_page.h"
 #include "widgets/terminal/send_list_dialog.h"
+#include "widgets/terminal/send_lists.h"
 #include "widgets/terminal/terminal_link.h"
+#include "widgets/terminal/terminal_page_frame.h"
 #include "widgets/terminal/terminal_widgets.h"
 #include "widgets/toggle_switch.h"
 
@@ -91,30 +93,20 @@ QComboBox* canChoiceCombo(const char* first, const char* second, QWidget* parent
 CanPanelDesktopPage::CanPanelDesktopPage(const DeviceModel& device, QWidget* parent, PageServices services)
     : QWidget(parent)
     , m_terminal(new CanTerminal(device, panelTerminalLink(services), this))
+    , m_language(services.language)
 {
     setObjectName(QStringLiteral("CanPanelDesktopPage"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_stack = new SubPageStack(this);
-    outer->addWidget(m_stack);
-    auto* root = new QWidget(m_stack);
-    // The top bar spans the page as on the other live panels; the panes
-    // below keep their margin.
-    auto* page = new QVBoxLayout(root);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
-    page->addWidget(buildTopBar(services));
-    auto* column = new QVBoxLayout();
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(10);
-    page->addLayout(column, 1);
+    const TerminalPageFrame frame
+        = TerminalPageFrame::build(this, m_terminal->device(), services.mqtt, [this] { openCloudData(); });
+    m_stack = frame.stack;
+    m_topBar = frame.topBar;
+    buildTopBar();
     auto* main = new QHBoxLayout();
     main->setSpacing(10);
     main->addWidget(buildSendPane(), 2);
     main->addWidget(buildReceivePane(), 3);
-    column->addLayout(main, 1);
-    column->addWidget(buildButtonRow());
-    m_stack->setRootPage(root);
+    frame.column->addLayout(main, 1);
+    frame.column->addWidget(buildButtonRow());
 
     connect(m_terminal, &CanTerminal::stateChanged, this, &CanPanelDesktopPage::refresh);
     connect(m_terminal, &CanTerminal::fieldsChanged, this, &CanPanelDesktopPage::refresh);
@@ -138,17 +130,13 @@ CanPanelDesktopPage::CanPanelDesktopPage(const DeviceModel& device, QWidget* par
 
 CanPanelDesktopPage::~CanPanelDesktopPage() = default;
 
-QWidget* CanPanelDesktopPage::buildTopBar(const PageServices& services)
+void CanPanelDesktopPage::buildTopBar()
 {
-    m_topBar = new PanelTopBar(QString(), services.mqtt, this);
-    m_topBar->setDevice(m_terminal->device());
-    m_topBar->setCloudDataAction([this] { openCloudData(); });
     m_counters = new QLabel(m_topBar);
     m_counters->setObjectName(QStringLiteral("canCounters"));
     m_counters->setStyleSheet(QStringLiteral("padding: 4px 8px; border: 1px solid rgba(128,128,128,80);"
                                              " border-radius: 6px;"));
     m_topBar->addControl(m_counters, false);
-    return m_topBar;
 }
 
 QWidget* CanPanelDesktopPage::buildSendPane()
@@ -360,22 +348,12 @@ QString CanPanelDesktopPage::countersText() const
 
 void CanPanelDesktopPage::openOtherSettings()
 {
-    CanTerminal& t = *m_terminal;
-    CanSettingsPage::Callbacks callbacks {
-        [this](int code) { m_terminal->setCanBaudRate(code); },
-        [this](quint32 id, quint32 mask, int format, int type, bool on) {
-            m_terminal->setFilter(id, mask, format, type, on);
-        },
-    };
-    m_stack->pushPage(new CanSettingsPage(t.device(), t.controlDenied(),
-        { t.baudCode(), t.rxFrameFormat(), t.rxFrameType(), t.filterId(), t.maskId(), t.filterEnabled() },
-        std::move(callbacks), m_stack));
+    m_stack->pushPage(CanSettingsPage::forTerminal(*m_terminal, m_stack));
 }
 
 void CanPanelDesktopPage::openCloudData()
 {
-    m_stack->pushPage(
-        new CloudCanDataDesktopPage(m_terminal->device(), PageServices::fromRegistry().language, m_stack));
+    m_stack->pushPage(new CloudCanDataDesktopPage(m_terminal->device(), m_language, m_stack));
 }
 
 void CanPanelDesktopPage::copyRow(int row)
@@ -389,35 +367,7 @@ void CanPanelDesktopPage::copyRow(int row)
 
 SendListDialog* CanPanelDesktopPage::showSendListDialog()
 {
-    CanTerminal& t = *m_terminal;
-    auto list = [&t](bool history) -> const QList<CanSendItem>& {
-        return history ? t.historyList().items() : t.commonList().items();
-    };
-    const QColor accent = AppThemeExtension::current().accentColor;
-    SendListDialog::Setup s;
-    s.common = &t.commonList();
-    s.history = &t.historyList();
-    s.count = [list](bool history) { return int(list(history).size()); };
-    s.row = [list, accent](bool history, int i) {
-        const CanSendItem& item = list(history)[i];
-        return SendListDialog::Row { item.type, history ? QColor(0xFF4CAF50) : accent,
-            QStringLiteral("ID: ") + item.id + QStringLiteral("\nData: ") + item.data };
-    };
-    s.send = [this, list](bool history, int i) {
-        const CanSendItem item = list(history)[i];
-        m_terminal->sendFromList(item);
-    };
-    s.addToCommon = [this, list](int i) { m_terminal->addToCommon(list(true)[i]); };
-    s.removeCommon = [this](int i) { m_terminal->commonList().removeAt(i); };
-    s.deleteText = [list](int i) {
-        const CanSendItem& item = list(false)[i];
-        return item.type + QStringLiteral(" | ") + item.id + QStringLiteral(" | ") + item.data;
-    };
-    s.emptyCommonKey = QStringLiteral("no_common_data");
-    s.emptyHistoryKey = QStringLiteral("no_history_data");
-    s.addCommon = [this] { m_terminal->addCurrentToCommon(); };
-    s.clearHistory = [this] { m_terminal->historyList().clear(); };
-    auto* dialog = new SendListDialog(std::move(s), this);
+    auto* dialog = new SendListDialog(SendLists::can(*m_terminal), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     return dialog;

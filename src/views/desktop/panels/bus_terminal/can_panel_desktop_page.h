@@ -5,6 +5,7 @@
 #include "widgets/terminal/frame_call.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QWidget>
 
 class CanFrameTableModel;
@@ -53,7 +54,7 @@ public:
 private:
     // The counters follow the terminal at the frame tick.
     mutable FrameCall m_countersRefresh { [this] { refreshCounters(); } };
-    QWidget* buildTopBar(const PageServices& services);
+    void buildTopBar();
     QWidget* buildSendPane();
     QWidget* buildReceivePane();
     QWidget* buildButtonRow();
@@ -61,6 +62,7 @@ private:
     void refreshCounters();
 
     CanTerminal* m_terminal;
+    QPointer<LanguageController> m_language;
     SubPageStack* m_stack = nullptr;
     PanelTopBar* m_topBar = nullptr;
     QLabel* m_counters = nullptr;

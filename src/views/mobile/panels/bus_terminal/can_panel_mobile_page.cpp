@@ -1,0 +1,331 @@
+#include "views/mobile/panels/bus_terminal/can_panel_mobile_page.h"
+
+#include "controllers/terminal/can_terminal.h"
+#include "platform/screen_util.h"
+#include "platform/toast_util.h"
+#include "translations/app_translations.h"
+#include "utils/terminal_codec.h"
+#include "widgets/bottom_sheet.h"
+#include "widgets/panel/sub_page_stack.h"
+#include "widgets/terminal/cached_text_delegate.h"
+#include "widgets/terminal/can_frame_table_model.h"
+#include "widgets/terminal/can_frame_table_view.h"
+#include "widgets/terminal/can_settings_page.h"
+#include "widgets/terminal/send_lists.h"
+#include "widgets/terminal/terminal_link.h"
+#include "widgets/terminal/terminal_widgets.h"
+#include "widgets/toggle_switch.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+CanPanelMobilePage::CanPanelMobilePage(
+    const DeviceModel& device, QWidget* parent, const PageServices& services, Embedding embedding)
+    : QWidget(parent)
+    , m_terminal(new CanTerminal(device, panelTerminalLink(services), this))
+    , m_services(services)
+{
+    setObjectName(QStringLiteral("CanPanelMobilePage"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_stack = new SubPageStack(this);
+    outer->addWidget(m_stack);
+    m_scroll = new QScrollArea(m_stack);
+    m_scroll->setObjectName(QStringLiteral("terminalScroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget(m_scroll);
+    content->setObjectName(QStringLiteral("terminalContent"));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // The phone's cloud-history pages are not built yet: the button says so.
+    m_header = MobileTerminalParts::buildHeader(content, device, embedding == Embedding::Page,
+        [] { ToastUtil::showInfo(tr_("function_under_development")); });
+    m_baud = new QComboBox(m_header.frame);
+    m_baud->setObjectName(QStringLiteral("baudRate"));
+    for (const TerminalCodec::CanBaud& b : TerminalCodec::canBaudRates())
+        m_baud->addItem(b.name, b.code);
+    connect(m_baud, &QComboBox::activated, this, [this](int i) {
+        m_terminal->selectBaudRate(m_baud->itemData(i).toInt());
+        refresh();
+    });
+    m_header.second->insertWidget(0, m_baud);
+    column->addWidget(m_header.frame);
+
+    m_toggle = MobileTerminalParts::panelToggle(content, [this] {
+        m_expanded = !m_expanded;
+        refresh();
+    });
+    m_buttons.insert(QStringLiteral("toggle_control_panel"), m_toggle);
+    column->addWidget(m_toggle);
+    column->addWidget(buildControlPanel(content));
+    column->addWidget(buildReceiveArea(content));
+    column->addStretch(1);
+    m_scroll->setWidget(content);
+    m_stack->setRootPage(m_scroll);
+
+    connect(m_terminal, &CanTerminal::stateChanged, this, &CanPanelMobilePage::refresh);
+    connect(m_terminal, &CanTerminal::fieldsChanged, this, &CanPanelMobilePage::refresh);
+    connect(m_terminal, &CanTerminal::countersChanged, this, [this] { m_countersRefresh.request(); });
+    connect(m_terminal, &CanTerminal::cycleSendingChanged, this, [this](bool on) {
+        const QSignalBlocker block(m_cycle);
+        m_cycle->setChecked(on);
+    });
+    connect(m_terminal, &CanTerminal::paramsApplied, this, [this] {
+        m_fields.value(QStringLiteral("filterId"))->setText(TerminalCodec::canIdText(m_terminal->filterId()));
+        m_fields.value(QStringLiteral("maskId"))->setText(TerminalCodec::canIdText(m_terminal->maskId()));
+    });
+    applyTheme();
+    m_terminal->start();
+    m_fields.value(QStringLiteral("frameId"))->setText(m_terminal->frameIdText());
+    m_fields.value(QStringLiteral("data"))->setText(m_terminal->dataText());
+    if (!m_terminal->paramsReceived()) {
+        m_fields.value(QStringLiteral("filterId"))->setText(QStringLiteral("000000CC"));
+        m_fields.value(QStringLiteral("maskId"))->setText(QStringLiteral("00000000"));
+    }
+    refresh();
+    refreshCounters();
+    refreshEmpty();
+}
+
+CanPanelMobilePage::~CanPanelMobilePage() = default;
+
+QLineEdit* CanPanelMobilePage::hexField(
+    const QString& key, const char* label, int length, QWidget* parent, QLayout* into)
+{
+    QLineEdit* e = TerminalWidgets::hexEdit(length, parent);
+    e->setObjectName(key);
+    e->setMinimumWidth(0);
+    m_fields.insert(key, e);
+    into->addWidget(TerminalWidgets::labelledField(tr_(label), e, parent));
+    return e;
+}
+
+QComboBox* CanPanelMobilePage::kindSelector(
+    const QString& key, const char* first, const char* second, QWidget* parent)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(key);
+    c->addItem(tr_(first), 0);
+    c->addItem(tr_(second), 1);
+    c->setMinimumWidth(0);
+    c->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_selectors.insert(key, c);
+    return c;
+}
+
+QWidget* CanPanelMobilePage::buildControlPanel(QWidget* parent)
+{
+    m_controls = new QWidget(parent);
+    m_controls->setObjectName(QStringLiteral("controlPanel"));
+    auto* column = new QVBoxLayout(m_controls);
+    column->setContentsMargins(
+        ScreenUtil::wPx(10), ScreenUtil::hPx(8), ScreenUtil::wPx(10), ScreenUtil::hPx(8));
+    column->setSpacing(ScreenUtil::hPx(6));
+    connect(hexField(QStringLiteral("frameId"), "frame_id", 8, m_controls, column), &QLineEdit::textChanged,
+        this, [this](const QString& t) { m_terminal->setFrameIdText(t); });
+    connect(hexField(QStringLiteral("data"), "data", 16, m_controls, column), &QLineEdit::textChanged, this,
+        [this](const QString& t) { m_terminal->setDataText(t); });
+    auto* kinds = new QHBoxLayout;
+    QComboBox* format
+        = kindSelector(QStringLiteral("txFormat"), "standard_frame", "extended_frame", m_controls);
+    QComboBox* type = kindSelector(QStringLiteral("txType"), "data_frame", "remote_frame", m_controls);
+    connect(format, &QComboBox::activated, this, [this](int i) { m_terminal->setTxFrameFormat(i); });
+    connect(type, &QComboBox::activated, this, [this](int i) { m_terminal->setTxFrameType(i); });
+    kinds->addWidget(TerminalWidgets::labelledCombo(tr_("frame_format"), format, m_controls));
+    kinds->addWidget(TerminalWidgets::labelledCombo(tr_("frame_type"), type, m_controls));
+    column->addLayout(kinds);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(ScreenUtil::wPx(6));
+    auto* cycle = new QVBoxLayout;
+    cycle->addWidget(MobileTerminalParts::switchRow(
+        "cycle_send", [this](bool on) { m_terminal->setCycleSending(on); }, m_switches, m_controls));
+    m_cycle = m_switches.value(QStringLiteral("cycle_send"));
+    QLineEdit* period = nullptr;
+    cycle->addWidget(TerminalWidgets::periodRow(
+        tr_("milliseconds"), &period, [this](const QString& t) { m_terminal->editPeriod(t); }, m_controls));
+    m_fields.insert(QStringLiteral("period"), period);
+    cycle->addStretch(1);
+    row->addLayout(cycle, 3);
+    row->addWidget(MobileTerminalParts::sendColumn([this] { m_terminal->sendNow(); },
+                       [this] { showSendListBottomSheet(); }, m_buttons, m_controls),
+        2);
+    row->addWidget(MobileTerminalParts::settingsColumn(
+                       &m_baudLabel, [this] { openOtherSettings(); }, m_buttons, m_controls),
+        2);
+    column->addLayout(row);
+    return m_controls;
+}
+
+QWidget* CanPanelMobilePage::buildReceiveArea(QWidget* parent)
+{
+    auto* area = new QWidget(parent);
+    area->setObjectName(QStringLiteral("receiveArea"));
+    area->setFixedHeight(ScreenUtil::hPx(kReceiveAreaHeight));
+    auto* column = new QVBoxLayout(area);
+    column->setContentsMargins(
+        ScreenUtil::wPx(10), ScreenUtil::hPx(4), ScreenUtil::wPx(10), ScreenUtil::hPx(8));
+    column->setSpacing(ScreenUtil::hPx(6));
+
+    auto* settings = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->setSpacing(ScreenUtil::hPx(2));
+    // The filter's fields take an edit as soon as it is hex; nothing is sent.
+    connect(hexField(QStringLiteral("filterId"), "filter_frame_id", 8, area, left), &QLineEdit::textEdited,
+        this, [this](const QString& t) { m_terminal->editFilterId(t); });
+    connect(hexField(QStringLiteral("maskId"), "mask", 8, area, left), &QLineEdit::textEdited, this,
+        [this](const QString& t) { m_terminal->editMaskId(t); });
+    QComboBox* format = kindSelector(QStringLiteral("rxFormat"), "standard_frame", "extended_frame", area);
+    QComboBox* type = kindSelector(QStringLiteral("rxType"), "data_frame", "remote_frame", area);
+    connect(format, &QComboBox::activated, this, [this](int i) { m_terminal->setRxFrameFormat(i); });
+    connect(type, &QComboBox::activated, this, [this](int i) { m_terminal->setRxFrameType(i); });
+    auto* kinds = new QHBoxLayout;
+    kinds->addWidget(format);
+    kinds->addWidget(type);
+    left->addLayout(kinds);
+    settings->addLayout(left, 1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(MobileTerminalParts::switchRow(
+        "filter", [this](bool on) { m_terminal->switchFilter(on); }, m_switches, area));
+    m_filter = m_switches.value(QStringLiteral("filter"));
+    right->addWidget(
+        MobileTerminalParts::clearButton([this] { m_terminal->clearReceive(); }, m_buttons, area));
+    right->addStretch(1);
+    settings->addLayout(right);
+    column->addLayout(settings);
+
+    m_model = new CanFrameTableModel(*m_terminal, this);
+    m_list = new CanFrameTableView(area);
+    m_list->setObjectName(QStringLiteral("frameList"));
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(new CachedTextDelegate(m_list));
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->verticalHeader()->hide();
+    m_list->verticalHeader()->setDefaultSectionSize(ScreenUtil::hPx(24));
+    m_list->setWordWrap(false);
+    // The data is shown whole: narrower than its five columns, the list scrolls sideways.
+    m_list->setTextElideMode(Qt::ElideNone);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_list->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_list->horizontalHeader()->setStretchLastSection(true);
+    connect(m_list, &QTableView::clicked, this, [this](const QModelIndex& i) { copyRow(i.row()); });
+    m_listStack = new QStackedWidget(area);
+    m_empty = new QLabel(m_listStack);
+    m_empty->setObjectName(QStringLiteral("noData"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_listStack->addWidget(m_empty);
+    m_listStack->addWidget(m_list);
+    column->addWidget(m_listStack, 1);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &CanPanelMobilePage::refreshEmpty);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &CanPanelMobilePage::refreshEmpty);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &CanPanelMobilePage::refreshEmpty);
+    return area;
+}
+
+void CanPanelMobilePage::applyTheme()
+{
+    MobileTerminalParts::applyHeaderTheme(m_header);
+    setStyleSheet(MobileTerminalParts::bodySheet());
+    m_empty->setText(tr_("no_data"));
+}
+
+void CanPanelMobilePage::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::LanguageChange || e->type() == QEvent::PaletteChange) {
+        applyTheme();
+        refresh();
+        refreshCounters();
+    }
+}
+
+void CanPanelMobilePage::refresh()
+{
+    const CanTerminal& t = *m_terminal;
+    {
+        const QSignalBlocker b(m_baud);
+        m_baud->setCurrentIndex(m_baud->findData(t.baudCode()));
+        const QSignalBlocker f(m_filter);
+        m_filter->setChecked(t.filterEnabled());
+        const QSignalBlocker c(m_cycle);
+        m_cycle->setChecked(t.isCycleSending());
+    }
+    m_selectors.value(QStringLiteral("txFormat"))->setCurrentIndex(t.txFrameFormat() == 1 ? 1 : 0);
+    m_selectors.value(QStringLiteral("txType"))->setCurrentIndex(t.txFrameType() == 1 ? 1 : 0);
+    m_selectors.value(QStringLiteral("rxFormat"))->setCurrentIndex(t.rxFrameFormat() == 1 ? 1 : 0);
+    m_selectors.value(QStringLiteral("rxType"))->setCurrentIndex(t.rxFrameType() == 1 ? 1 : 0);
+    // While the filter is on, its values stay as they were sent.
+    for (QWidget* w : { static_cast<QWidget*>(m_selectors.value(QStringLiteral("rxFormat"))),
+             static_cast<QWidget*>(m_selectors.value(QStringLiteral("rxType"))),
+             static_cast<QWidget*>(m_fields.value(QStringLiteral("filterId"))),
+             static_cast<QWidget*>(m_fields.value(QStringLiteral("maskId"))) })
+        w->setEnabled(!t.filterEnabled());
+    for (const auto& [key, text] : { std::pair { QStringLiteral("frameId"), t.frameIdText() },
+             std::pair { QStringLiteral("data"), t.dataText() } }) {
+        QLineEdit* e = m_fields.value(key);
+        if (e->text() != text)
+            e->setText(text);
+    }
+    QLineEdit* period = m_fields.value(QStringLiteral("period"));
+    if (!period->hasFocus() && period->text() != QString::number(t.cyclePeriod()))
+        period->setText(QString::number(t.cyclePeriod()));
+    m_baudLabel->setText(TerminalCodec::canBaudName(t.baudCode()));
+    m_controls->setVisible(m_expanded);
+    MobileTerminalParts::showPanelToggle(m_toggle, m_expanded);
+    refreshCounters();
+}
+
+void CanPanelMobilePage::refreshCounters()
+{
+    const CanTerminal& t = *m_terminal;
+    m_header.counters->setText(tr_("sent") + QStringLiteral(": ") + QString::number(t.txCount())
+        + QStringLiteral(" ") + tr_("frames") + QStringLiteral("\n") + tr_("received") + QStringLiteral(": ")
+        + QString::number(t.rxCount()) + QStringLiteral(" ") + tr_("frames"));
+}
+
+void CanPanelMobilePage::refreshEmpty()
+{
+    m_listStack->setCurrentWidget(m_model->rowCount() == 0 ? static_cast<QWidget*>(m_empty) : m_list);
+}
+
+QString CanPanelMobilePage::countersText() const
+{
+    m_countersRefresh.now();
+    return m_header.counters->text();
+}
+
+void CanPanelMobilePage::openOtherSettings()
+{
+    m_stack->pushPage(CanSettingsPage::forTerminal(*m_terminal, m_stack));
+}
+
+BottomSheet* CanPanelMobilePage::showSendListBottomSheet()
+{
+    return SendLists::openSheet(window(), SendLists::can(*m_terminal));
+}
+
+void CanPanelMobilePage::copyRow(int row)
+{
+    const auto& frames = m_terminal->frames();
+    if (row < 0 || size_t(row) >= frames.size())
+        return;
+    QApplication::clipboard()->setText(frames[size_t(row)].copyText());
+    ToastUtil::showSuccess(tr_("copied_to_clipboard"));
+}
