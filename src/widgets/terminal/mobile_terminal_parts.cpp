@@ -6,6 +6,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/elided_label.h"
 #include "widgets/icons.h"
+#include "widgets/panel/sub_page_stack.h"
 #include "widgets/terminal/terminal_widgets.h"
 #include "widgets/toggle_switch.h"
 
@@ -13,11 +14,34 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace MobileTerminalParts
 {
+
+Body buildBody(QWidget* page)
+{
+    Body b;
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    b.stack = new SubPageStack(page);
+    outer->addWidget(b.stack);
+    b.scroll = new QScrollArea(b.stack);
+    b.scroll->setObjectName(QStringLiteral("terminalScroll"));
+    b.scroll->setWidgetResizable(true);
+    b.scroll->setFrameShape(QFrame::NoFrame);
+    b.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    b.content = new QWidget(b.scroll);
+    b.content->setObjectName(QStringLiteral("terminalContent"));
+    b.column = new QVBoxLayout(b.content);
+    b.column->setContentsMargins(0, 0, 0, 0);
+    b.column->setSpacing(0);
+    b.scroll->setWidget(b.content);
+    b.stack->setRootPage(b.scroll);
+    return b;
+}
 
 Header buildHeader(QWidget* parent, const DeviceModel& device, bool withTopBar, std::function<void()> onCloud)
 {

@@ -12,6 +12,9 @@ class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+class SubPageStack;
 class QToolButton;
 class QWidget;
 class ToggleSwitch;
@@ -26,6 +29,15 @@ namespace MobileTerminalParts
 
 // A terminal page on its own, or a tab of a host page that has its own bar.
 enum class Embedding { Page, Tab };
+
+struct Body {
+    SubPageStack* stack = nullptr; // over the whole page: the settings page opens on it
+    QScrollArea* scroll = nullptr; // "terminalScroll", the stack's root
+    QWidget* content = nullptr; // "terminalContent"
+    QVBoxLayout* column = nullptr;
+};
+// The page's one scrolling column; the page fills `column`.
+Body buildBody(QWidget* page);
 
 struct Header {
     QFrame* frame = nullptr; // "mobileFirstRow"

@@ -17,6 +17,7 @@
 #include "widgets/terminal/send_lists.h"
 #include "widgets/terminal/terminal_link.h"
 #include "widgets/terminal/terminal_page_frame.h"
+#include "widgets/terminal/terminal_page_sync.h"
 #include "widgets/terminal/terminal_widgets.h"
 #include "widgets/toggle_switch.h"
 
@@ -108,22 +109,9 @@ CanPanelDesktopPage::CanPanelDesktopPage(const DeviceModel& device, QWidget* par
     frame.column->addLayout(main, 1);
     frame.column->addWidget(buildButtonRow());
 
-    connect(m_terminal, &CanTerminal::stateChanged, this, &CanPanelDesktopPage::refresh);
-    connect(m_terminal, &CanTerminal::fieldsChanged, this, &CanPanelDesktopPage::refresh);
-    connect(m_terminal, &CanTerminal::countersChanged, this, [this] { m_countersRefresh.request(); });
-    connect(m_terminal, &CanTerminal::cycleSendingChanged, this, [this](bool on) {
-        const QSignalBlocker block(m_cycle);
-        m_cycle->setChecked(on);
-    });
-    connect(m_terminal, &CanTerminal::paramsApplied, this, [this] {
-        m_fields.value(QStringLiteral("filterId"))->setText(TerminalCodec::canIdText(m_terminal->filterId()));
-        m_fields.value(QStringLiteral("maskId"))->setText(TerminalCodec::canIdText(m_terminal->maskId()));
-    });
-    m_terminal->start();
-    m_fields.value(QStringLiteral("frameId"))->setText(m_terminal->frameIdText());
-    m_fields.value(QStringLiteral("data"))->setText(m_terminal->dataText());
-    m_fields.value(QStringLiteral("filterId"))->setText(QStringLiteral("000000CC"));
-    m_fields.value(QStringLiteral("maskId"))->setText(QStringLiteral("00000000"));
+    m_sync = { m_baud, m_filter, m_cycle, m_txFormat, m_txType, m_rxFormat, m_rxType, m_fields };
+    TerminalPageSync::startCan(
+        *m_terminal, this, m_sync, [this] { refresh(); }, [this] { m_countersRefresh.request(); });
     refresh();
     refreshCounters();
 }
@@ -292,31 +280,7 @@ void CanPanelDesktopPage::refresh()
     const CanTerminal& t = *m_terminal;
     const QString baud = TerminalCodec::canBaudName(t.baudCode());
     m_topBar->setStatusItems({ QStringLiteral("▣ CAN"), QStringLiteral("⇌ ") + baud });
-    {
-        const QSignalBlocker b(m_baud);
-        m_baud->setCurrentIndex(m_baud->findData(t.baudCode()));
-        const QSignalBlocker f(m_filter);
-        m_filter->setChecked(t.filterEnabled());
-        const QSignalBlocker c(m_cycle);
-        m_cycle->setChecked(t.isCycleSending());
-    }
-    m_txFormat->setCurrentIndex(t.txFrameFormat() == 1 ? 1 : 0);
-    m_txType->setCurrentIndex(t.txFrameType() == 1 ? 1 : 0);
-    m_rxFormat->setCurrentIndex(t.rxFrameFormat() == 1 ? 1 : 0);
-    m_rxType->setCurrentIndex(t.rxFrameType() == 1 ? 1 : 0);
-    for (QWidget* w : { static_cast<QWidget*>(m_rxFormat), static_cast<QWidget*>(m_rxType),
-             static_cast<QWidget*>(m_fields.value(QStringLiteral("filterId"))),
-             static_cast<QWidget*>(m_fields.value(QStringLiteral("maskId"))) })
-        w->setEnabled(!t.filterEnabled());
-    QLineEdit* id = m_fields.value(QStringLiteral("frameId"));
-    if (id->text() != t.frameIdText())
-        id->setText(t.frameIdText());
-    QLineEdit* data = m_fields.value(QStringLiteral("data"));
-    if (data->text() != t.dataText())
-        data->setText(t.dataText());
-    QLineEdit* period = m_fields.value(QStringLiteral("period"));
-    if (!period->hasFocus() && period->text() != QString::number(t.cyclePeriod()))
-        period->setText(QString::number(t.cyclePeriod()));
+    TerminalPageSync::showCan(t, m_sync);
     m_filterRow->setVisible(m_showFilter);
     QPushButton* toggle = m_buttons.value(QStringLiteral("toggle_filter"));
     toggle->setText(QStringLiteral("⛛ ") + tr_(m_showFilter ? "hide_filter" : "show_filter"));

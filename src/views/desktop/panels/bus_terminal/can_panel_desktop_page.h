@@ -3,6 +3,7 @@
 #include "controllers/page_services.h"
 #include "models/device_model.h"
 #include "widgets/terminal/frame_call.h"
+#include "widgets/terminal/terminal_page_sync.h"
 
 #include <QHash>
 #include <QPointer>
@@ -78,5 +79,6 @@ private:
     QTableView* m_table = nullptr;
     bool m_showFilter = true;
     QHash<QString, QLineEdit*> m_fields;
+    TerminalPageSync::CanControls m_sync;
     QHash<QString, QPushButton*> m_buttons;
 };

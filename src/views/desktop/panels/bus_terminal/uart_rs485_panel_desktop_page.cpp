@@ -12,6 +12,7 @@
 #include "widgets/terminal/send_lists.h"
 #include "widgets/terminal/terminal_link.h"
 #include "widgets/terminal/terminal_page_frame.h"
+#include "widgets/terminal/terminal_page_sync.h"
 #include "widgets/terminal/terminal_widgets.h"
 #include "widgets/terminal/uart_receive_view.h"
 #include "widgets/terminal/uart_rs485_settings_page.h"
@@ -55,17 +56,9 @@ UartRs485PanelDesktopPage::UartRs485PanelDesktopPage(
     m_buttons.insert(QStringLiteral("other_settings"), other);
     column->addWidget(other);
 
-    connect(m_terminal, &UartTerminal::stateChanged, this, &UartRs485PanelDesktopPage::refresh);
-    connect(m_terminal, &UartTerminal::countersChanged, this, [this] { m_countersRefresh.request(); });
-    connect(m_terminal, &UartTerminal::cycleSendingChanged, this, [this](bool on) {
-        const QSignalBlocker block(m_switches.value(QStringLiteral("cycle_send")));
-        m_switches.value(QStringLiteral("cycle_send"))->setChecked(on);
-    });
-    connect(m_terminal, &UartTerminal::sendTextChanged, this, [this](const QString& text) {
-        const QSignalBlocker block(m_sendField);
-        m_sendField->setPlainText(text);
-    });
-    m_terminal->start();
+    TerminalPageSync::startUart(
+        *m_terminal, this, m_switches, m_sendField, [this] { refresh(); },
+        [this] { m_countersRefresh.request(); });
     refresh();
     refreshCounters();
 }
@@ -183,29 +176,7 @@ QWidget* UartRs485PanelDesktopPage::buildReceivePanel()
 
 void UartRs485PanelDesktopPage::refresh()
 {
-    const UartTerminal& t = *m_terminal;
-    auto set = [this](const char* key, bool on) {
-        ToggleSwitch* sw = m_switches.value(QString::fromLatin1(key));
-        const QSignalBlocker block(sw);
-        sw->setChecked(on);
-    };
-    set("hex_send", t.hexSend());
-    set("add_newline", t.addNewline());
-    set("cycle_send", t.isCycleSending());
-    set("hex_receive", t.rxOptions().hex);
-    set("show_time", t.rxOptions().showTime);
-    set("hex_space", t.rxOptions().hexSpace);
-    set("pause_display", t.pauseDisplay());
-    {
-        const QSignalBlocker b1(m_function);
-        m_function->setCurrentText(t.serialFunction());
-        const QSignalBlocker b2(m_baud);
-        m_baud->setCurrentIndex(m_baud->findData(t.baudRate()));
-    }
-    // The period field keeps what the user types; it shows the stored value
-    // until then.
-    if (!m_period->hasFocus() && m_period->text() != QString::number(t.cyclePeriod()))
-        m_period->setText(QString::number(t.cyclePeriod()));
+    TerminalPageSync::showUart(*m_terminal, m_switches, m_function, m_baud, m_period);
 }
 
 void UartRs485PanelDesktopPage::refreshCounters()

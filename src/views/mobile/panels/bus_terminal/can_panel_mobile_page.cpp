@@ -13,6 +13,7 @@
 #include "widgets/terminal/can_settings_page.h"
 #include "widgets/terminal/send_lists.h"
 #include "widgets/terminal/terminal_link.h"
+#include "widgets/terminal/terminal_page_sync.h"
 #include "widgets/terminal/terminal_widgets.h"
 #include "widgets/toggle_switch.h"
 
@@ -38,20 +39,11 @@ CanPanelMobilePage::CanPanelMobilePage(
     , m_services(services)
 {
     setObjectName(QStringLiteral("CanPanelMobilePage"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_stack = new SubPageStack(this);
-    outer->addWidget(m_stack);
-    m_scroll = new QScrollArea(m_stack);
-    m_scroll->setObjectName(QStringLiteral("terminalScroll"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget(m_scroll);
-    content->setObjectName(QStringLiteral("terminalContent"));
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    const MobileTerminalParts::Body body = MobileTerminalParts::buildBody(this);
+    m_stack = body.stack;
+    m_scroll = body.scroll;
+    QWidget* content = body.content;
+    QVBoxLayout* column = body.column;
 
     // The phone's cloud-history pages are not built yet: the button says so.
     m_header = MobileTerminalParts::buildHeader(content, device, embedding == Embedding::Page,
@@ -76,28 +68,13 @@ CanPanelMobilePage::CanPanelMobilePage(
     column->addWidget(buildControlPanel(content));
     column->addWidget(buildReceiveArea(content));
     column->addStretch(1);
-    m_scroll->setWidget(content);
-    m_stack->setRootPage(m_scroll);
 
-    connect(m_terminal, &CanTerminal::stateChanged, this, &CanPanelMobilePage::refresh);
-    connect(m_terminal, &CanTerminal::fieldsChanged, this, &CanPanelMobilePage::refresh);
-    connect(m_terminal, &CanTerminal::countersChanged, this, [this] { m_countersRefresh.request(); });
-    connect(m_terminal, &CanTerminal::cycleSendingChanged, this, [this](bool on) {
-        const QSignalBlocker block(m_cycle);
-        m_cycle->setChecked(on);
-    });
-    connect(m_terminal, &CanTerminal::paramsApplied, this, [this] {
-        m_fields.value(QStringLiteral("filterId"))->setText(TerminalCodec::canIdText(m_terminal->filterId()));
-        m_fields.value(QStringLiteral("maskId"))->setText(TerminalCodec::canIdText(m_terminal->maskId()));
-    });
     applyTheme();
-    m_terminal->start();
-    m_fields.value(QStringLiteral("frameId"))->setText(m_terminal->frameIdText());
-    m_fields.value(QStringLiteral("data"))->setText(m_terminal->dataText());
-    if (!m_terminal->paramsReceived()) {
-        m_fields.value(QStringLiteral("filterId"))->setText(QStringLiteral("000000CC"));
-        m_fields.value(QStringLiteral("maskId"))->setText(QStringLiteral("00000000"));
-    }
+    m_sync = { m_baud, m_filter, m_cycle, m_selectors.value(QStringLiteral("txFormat")),
+        m_selectors.value(QStringLiteral("txType")), m_selectors.value(QStringLiteral("rxFormat")),
+        m_selectors.value(QStringLiteral("rxType")), m_fields };
+    TerminalPageSync::startCan(
+        *m_terminal, this, m_sync, [this] { refresh(); }, [this] { m_countersRefresh.request(); });
     refresh();
     refreshCounters();
     refreshEmpty();
@@ -259,33 +236,7 @@ void CanPanelMobilePage::changeEvent(QEvent* e)
 void CanPanelMobilePage::refresh()
 {
     const CanTerminal& t = *m_terminal;
-    {
-        const QSignalBlocker b(m_baud);
-        m_baud->setCurrentIndex(m_baud->findData(t.baudCode()));
-        const QSignalBlocker f(m_filter);
-        m_filter->setChecked(t.filterEnabled());
-        const QSignalBlocker c(m_cycle);
-        m_cycle->setChecked(t.isCycleSending());
-    }
-    m_selectors.value(QStringLiteral("txFormat"))->setCurrentIndex(t.txFrameFormat() == 1 ? 1 : 0);
-    m_selectors.value(QStringLiteral("txType"))->setCurrentIndex(t.txFrameType() == 1 ? 1 : 0);
-    m_selectors.value(QStringLiteral("rxFormat"))->setCurrentIndex(t.rxFrameFormat() == 1 ? 1 : 0);
-    m_selectors.value(QStringLiteral("rxType"))->setCurrentIndex(t.rxFrameType() == 1 ? 1 : 0);
-    // While the filter is on, its values stay as they were sent.
-    for (QWidget* w : { static_cast<QWidget*>(m_selectors.value(QStringLiteral("rxFormat"))),
-             static_cast<QWidget*>(m_selectors.value(QStringLiteral("rxType"))),
-             static_cast<QWidget*>(m_fields.value(QStringLiteral("filterId"))),
-             static_cast<QWidget*>(m_fields.value(QStringLiteral("maskId"))) })
-        w->setEnabled(!t.filterEnabled());
-    for (const auto& [key, text] : { std::pair { QStringLiteral("frameId"), t.frameIdText() },
-             std::pair { QStringLiteral("data"), t.dataText() } }) {
-        QLineEdit* e = m_fields.value(key);
-        if (e->text() != text)
-            e->setText(text);
-    }
-    QLineEdit* period = m_fields.value(QStringLiteral("period"));
-    if (!period->hasFocus() && period->text() != QString::number(t.cyclePeriod()))
-        period->setText(QString::number(t.cyclePeriod()));
+    TerminalPageSync::showCan(t, m_sync);
     m_baudLabel->setText(TerminalCodec::canBaudName(t.baudCode()));
     m_controls->setVisible(m_expanded);
     MobileTerminalParts::showPanelToggle(m_toggle, m_expanded);

@@ -4,6 +4,7 @@
 #include "models/device_model.h"
 #include "widgets/terminal/frame_call.h"
 #include "widgets/terminal/mobile_terminal_parts.h"
+#include "widgets/terminal/terminal_page_sync.h"
 
 #include <QHash>
 #include <QWidget>
@@ -98,6 +99,7 @@ private:
     QStackedWidget* m_listStack = nullptr;
     bool m_expanded = true;
     QHash<QString, QLineEdit*> m_fields;
+    TerminalPageSync::CanControls m_sync;
     QHash<QString, QComboBox*> m_selectors;
     QHash<QString, ToggleSwitch*> m_switches;
     QHash<QString, QPushButton*> m_buttons;

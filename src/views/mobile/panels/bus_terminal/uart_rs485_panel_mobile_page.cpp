@@ -11,6 +11,7 @@
 #include "widgets/panel/sub_page_stack.h"
 #include "widgets/terminal/send_lists.h"
 #include "widgets/terminal/terminal_link.h"
+#include "widgets/terminal/terminal_page_sync.h"
 #include "widgets/terminal/terminal_widgets.h"
 #include "widgets/terminal/uart_receive_view.h"
 #include "widgets/terminal/uart_rs485_settings_page.h"
@@ -36,20 +37,11 @@ UartRs485PanelMobilePage::UartRs485PanelMobilePage(
     , m_services(services)
 {
     setObjectName(QStringLiteral("UartRs485PanelMobilePage"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_stack = new SubPageStack(this);
-    outer->addWidget(m_stack);
-    m_scroll = new QScrollArea(m_stack);
-    m_scroll->setObjectName(QStringLiteral("terminalScroll"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget(m_scroll);
-    content->setObjectName(QStringLiteral("terminalContent"));
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    const MobileTerminalParts::Body body = MobileTerminalParts::buildBody(this);
+    m_stack = body.stack;
+    m_scroll = body.scroll;
+    QWidget* content = body.content;
+    QVBoxLayout* column = body.column;
 
     // The phone's cloud-history pages are not built yet: the button says so.
     m_header = MobileTerminalParts::buildHeader(content, device, embedding == Embedding::Page,
@@ -93,21 +85,11 @@ UartRs485PanelMobilePage::UartRs485PanelMobilePage(
     column->addWidget(buildControlPanel(content));
     column->addWidget(buildReceiveArea(content));
     column->addStretch(1);
-    m_scroll->setWidget(content);
-    m_stack->setRootPage(m_scroll);
 
-    connect(m_terminal, &UartTerminal::stateChanged, this, &UartRs485PanelMobilePage::refresh);
-    connect(m_terminal, &UartTerminal::countersChanged, this, [this] { m_countersRefresh.request(); });
-    connect(m_terminal, &UartTerminal::cycleSendingChanged, this, [this](bool on) {
-        const QSignalBlocker block(m_switches.value(QStringLiteral("cycle_send")));
-        m_switches.value(QStringLiteral("cycle_send"))->setChecked(on);
-    });
-    connect(m_terminal, &UartTerminal::sendTextChanged, this, [this](const QString& text) {
-        const QSignalBlocker block(m_sendField);
-        m_sendField->setPlainText(text);
-    });
     applyTheme();
-    m_terminal->start();
+    TerminalPageSync::startUart(
+        *m_terminal, this, m_switches, m_sendField, [this] { refresh(); },
+        [this] { m_countersRefresh.request(); });
     refresh();
     refreshCounters();
 }
@@ -213,28 +195,8 @@ void UartRs485PanelMobilePage::changeEvent(QEvent* e)
 void UartRs485PanelMobilePage::refresh()
 {
     const UartTerminal& t = *m_terminal;
-    auto set = [this](const char* key, bool on) {
-        ToggleSwitch* sw = m_switches.value(QString::fromLatin1(key));
-        const QSignalBlocker block(sw);
-        sw->setChecked(on);
-    };
-    set("hex_send", t.hexSend());
-    set("add_newline", t.addNewline());
-    set("cycle_send", t.isCycleSending());
-    set("hex_receive", t.rxOptions().hex);
-    set("show_time", t.rxOptions().showTime);
-    set("hex_space", t.rxOptions().hexSpace);
-    set("pause_display", t.pauseDisplay());
-    {
-        const QSignalBlocker b1(m_function);
-        m_function->setCurrentText(t.serialFunction());
-        const QSignalBlocker b2(m_baud);
-        m_baud->setCurrentIndex(m_baud->findData(t.baudRate()));
-    }
+    TerminalPageSync::showUart(t, m_switches, m_function, m_baud, m_period);
     m_baudLabel->setText(t.baudRate());
-    // The period field keeps what the user types; it shows the stored value until then.
-    if (!m_period->hasFocus() && m_period->text() != QString::number(t.cyclePeriod()))
-        m_period->setText(QString::number(t.cyclePeriod()));
     m_controls->setVisible(m_expanded);
     MobileTerminalParts::showPanelToggle(m_toggle, m_expanded);
 }
