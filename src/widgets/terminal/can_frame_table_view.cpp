@@ -1,9 +1,22 @@
 #include "widgets/terminal/can_frame_table_view.h"
 
+#include "widgets/terminal/cached_text_delegate.h"
+
 #include "widgets/terminal/can_frame_table_model.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
+
+void CanFrameTableView::showFrames(QAbstractItemModel* model, int rowHeight)
+{
+    setModel(model);
+    setItemDelegate(new CachedTextDelegate(this));
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(rowHeight);
+    setWordWrap(false);
+}
 
 void CanFrameTableView::setModel(QAbstractItemModel* model)
 {

@@ -13,6 +13,10 @@ public:
     using QTableView::QTableView;
 
     void setModel(QAbstractItemModel* model) override;
+    // The frame list's common look: the model, texts shaped once (new
+    // frames move every row), no selection or editing, rows of `rowHeight`
+    // on one line, no row header; rows are striped by the model.
+    void showFrames(QAbstractItemModel* model, int rowHeight);
 
     // Shifts drawn by moving pixels (tests).
     qint64 movedShifts() const { return m_movedShifts; }

@@ -166,6 +166,29 @@ QWidget* settingsColumn(
     return w;
 }
 
+QHBoxLayout* actionsRow(QLayout* first, std::function<void()> onSend, std::function<void()> onList,
+    std::function<void()> onOther, QLabel** baud, QHash<QString, QPushButton*>& buttons, QWidget* parent)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(ScreenUtil::wPx(6));
+    row->addLayout(first, 3);
+    row->addWidget(sendColumn(std::move(onSend), std::move(onList), buttons, parent), 2);
+    row->addWidget(settingsColumn(baud, std::move(onOther), buttons, parent), 2);
+    return row;
+}
+
+QWidget* receiveArea(QWidget* parent, double height, QVBoxLayout** column)
+{
+    auto* area = new QWidget(parent);
+    area->setObjectName(QStringLiteral("receiveArea"));
+    area->setFixedHeight(ScreenUtil::hPx(height));
+    *column = new QVBoxLayout(area);
+    (*column)->setContentsMargins(
+        ScreenUtil::wPx(10), ScreenUtil::hPx(4), ScreenUtil::wPx(10), ScreenUtil::hPx(8));
+    (*column)->setSpacing(ScreenUtil::hPx(6));
+    return area;
+}
+
 QWidget* switchRow(const char* key, std::function<void(bool)> onChange,
     QHash<QString, ToggleSwitch*>& switches, QWidget* parent)
 {

@@ -10,6 +10,7 @@
 class DeviceModel;
 class QFrame;
 class QHBoxLayout;
+class QLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -64,6 +65,12 @@ QWidget* sendColumn(std::function<void()> onSend, std::function<void()> onList,
 // A box with the baud rate's name (read-only, `baud`) over "other_settings".
 QWidget* settingsColumn(
     QLabel** baud, std::function<void()> onOther, QHash<QString, QPushButton*>& buttons, QWidget* parent);
+// The control panel's last row: `first` (the page's switches) at the left,
+// then the send buttons, then the baud rate over "other_settings".
+QHBoxLayout* actionsRow(QLayout* first, std::function<void()> onSend, std::function<void()> onList,
+    std::function<void()> onOther, QLabel** baud, QHash<QString, QPushButton*>& buttons, QWidget* parent);
+// The receive area of fixed height ("receiveArea"); the page fills its column.
+QWidget* receiveArea(QWidget* parent, double height, QVBoxLayout** column);
 // A labelled switch, also in `switches` under its key (its object name too).
 QWidget* switchRow(const char* key, std::function<void(bool)> onChange,
     QHash<QString, ToggleSwitch*>& switches, QWidget* parent);

@@ -210,17 +210,10 @@ QWidget* CanPanelDesktopPage::buildReceivePane()
     column->addWidget(m_filterRow);
 
     m_model = new CanFrameTableModel(*m_terminal, this);
-    m_table = new CanFrameTableView(pane);
+    auto* table = new CanFrameTableView(pane);
+    m_table = table;
     m_table->setObjectName(QStringLiteral("frameTable"));
-    m_table->setModel(m_model);
-    // New frames come in at the top and move every row: the texts are shaped once.
-    m_table->setItemDelegate(new CachedTextDelegate(m_table));
-    // Striped by the model, frame by frame: a row keeps its stripe as it moves down.
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setDefaultSectionSize(24);
-    m_table->setWordWrap(false);
+    table->showFrames(m_model, 24);
     m_table->setTextElideMode(Qt::ElideRight);
     // The list fits its pane: direction, time and frame ID keep the room their
     // texts need, the frame type and the data share the rest, each cut with an

@@ -128,8 +128,6 @@ QWidget* CanPanelMobilePage::buildControlPanel(QWidget* parent)
     kinds->addWidget(TerminalWidgets::labelledCombo(tr_("frame_type"), type, m_controls));
     column->addLayout(kinds);
 
-    auto* row = new QHBoxLayout;
-    row->setSpacing(ScreenUtil::wPx(6));
     auto* cycle = new QVBoxLayout;
     cycle->addWidget(MobileTerminalParts::switchRow(
         "cycle_send", [this](bool on) { m_terminal->setCycleSending(on); }, m_switches, m_controls));
@@ -139,26 +137,16 @@ QWidget* CanPanelMobilePage::buildControlPanel(QWidget* parent)
         tr_("milliseconds"), &period, [this](const QString& t) { m_terminal->editPeriod(t); }, m_controls));
     m_fields.insert(QStringLiteral("period"), period);
     cycle->addStretch(1);
-    row->addLayout(cycle, 3);
-    row->addWidget(MobileTerminalParts::sendColumn([this] { m_terminal->sendNow(); },
-                       [this] { showSendListBottomSheet(); }, m_buttons, m_controls),
-        2);
-    row->addWidget(MobileTerminalParts::settingsColumn(
-                       &m_baudLabel, [this] { openOtherSettings(); }, m_buttons, m_controls),
-        2);
-    column->addLayout(row);
+    column->addLayout(MobileTerminalParts::actionsRow(
+        cycle, [this] { m_terminal->sendNow(); }, [this] { showSendListBottomSheet(); },
+        [this] { openOtherSettings(); }, &m_baudLabel, m_buttons, m_controls));
     return m_controls;
 }
 
 QWidget* CanPanelMobilePage::buildReceiveArea(QWidget* parent)
 {
-    auto* area = new QWidget(parent);
-    area->setObjectName(QStringLiteral("receiveArea"));
-    area->setFixedHeight(ScreenUtil::hPx(kReceiveAreaHeight));
-    auto* column = new QVBoxLayout(area);
-    column->setContentsMargins(
-        ScreenUtil::wPx(10), ScreenUtil::hPx(4), ScreenUtil::wPx(10), ScreenUtil::hPx(8));
-    column->setSpacing(ScreenUtil::hPx(6));
+    QVBoxLayout* column = nullptr;
+    QWidget* area = MobileTerminalParts::receiveArea(parent, kReceiveAreaHeight, &column);
 
     auto* settings = new QHBoxLayout;
     auto* left = new QVBoxLayout;
@@ -190,13 +178,7 @@ QWidget* CanPanelMobilePage::buildReceiveArea(QWidget* parent)
     m_model = new CanFrameTableModel(*m_terminal, this);
     m_list = new CanFrameTableView(area);
     m_list->setObjectName(QStringLiteral("frameList"));
-    m_list->setModel(m_model);
-    m_list->setItemDelegate(new CachedTextDelegate(m_list));
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->verticalHeader()->hide();
-    m_list->verticalHeader()->setDefaultSectionSize(ScreenUtil::hPx(24));
-    m_list->setWordWrap(false);
+    m_list->showFrames(m_model, ScreenUtil::hPx(24));
     // The data is shown whole: narrower than its five columns, the list scrolls sideways.
     m_list->setTextElideMode(Qt::ElideNone);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -112,8 +112,6 @@ QWidget* UartRs485PanelMobilePage::buildControlPanel(QWidget* parent)
         [this] { m_terminal->setSendText(m_sendField->toPlainText()); });
     column->addWidget(m_sendField);
 
-    auto* row = new QHBoxLayout;
-    row->setSpacing(ScreenUtil::wPx(6));
     auto* switches = new QVBoxLayout;
     switches->setSpacing(ScreenUtil::hPx(2));
     switches->addWidget(MobileTerminalParts::switchRow(
@@ -125,26 +123,16 @@ QWidget* UartRs485PanelMobilePage::buildControlPanel(QWidget* parent)
     switches->addWidget(TerminalWidgets::periodRow(
         QStringLiteral("ms"), &m_period, [this](const QString& t) { m_terminal->editPeriod(t); },
         m_controls));
-    row->addLayout(switches, 3);
-    row->addWidget(MobileTerminalParts::sendColumn([this] { m_terminal->sendNow(); },
-                       [this] { showSendListBottomSheet(); }, m_buttons, m_controls),
-        2);
-    row->addWidget(MobileTerminalParts::settingsColumn(
-                       &m_baudLabel, [this] { openOtherSettings(); }, m_buttons, m_controls),
-        2);
-    column->addLayout(row);
+    column->addLayout(MobileTerminalParts::actionsRow(
+        switches, [this] { m_terminal->sendNow(); }, [this] { showSendListBottomSheet(); },
+        [this] { openOtherSettings(); }, &m_baudLabel, m_buttons, m_controls));
     return m_controls;
 }
 
 QWidget* UartRs485PanelMobilePage::buildReceiveArea(QWidget* parent)
 {
-    auto* area = new QWidget(parent);
-    area->setObjectName(QStringLiteral("receiveArea"));
-    area->setFixedHeight(ScreenUtil::hPx(kReceiveAreaHeight));
-    auto* column = new QVBoxLayout(area);
-    column->setContentsMargins(
-        ScreenUtil::wPx(10), ScreenUtil::hPx(4), ScreenUtil::wPx(10), ScreenUtil::hPx(8));
-    column->setSpacing(ScreenUtil::hPx(6));
+    QVBoxLayout* column = nullptr;
+    QWidget* area = MobileTerminalParts::receiveArea(parent, kReceiveAreaHeight, &column);
     auto* options = new QGridLayout;
     options->setVerticalSpacing(ScreenUtil::hPx(2));
     options->addWidget(
