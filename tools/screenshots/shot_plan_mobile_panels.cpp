@@ -167,6 +167,7 @@ void ShotPlan::captureMobilePanels(const QString& theme)
         Router::back();
     }
     captureMobileSignalSource(theme);
+    captureMobileBusTerminals(theme);
 }
 
 // A panel's sampling sheet, file sheet and save dialog, its settings page and

@@ -122,8 +122,8 @@ QPushButton* actionButton(const QString& key, const QString& icon, std::function
     auto* b = new QPushButton(icon + QLatin1Char(' ') + tr_(key), parent);
     b->setObjectName(key);
     b->setFixedHeight(ScreenUtil::hPx(36));
-    b->setMinimumWidth(0);
-    b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // Never narrower than its label.
+    b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     b->setCursor(Qt::PointingHandCursor);
     QObject::connect(b, &QPushButton::clicked, b, [run] { run(); });
     buttons.insert(key, b);
@@ -171,9 +171,10 @@ QHBoxLayout* actionsRow(QLayout* first, std::function<void()> onSend, std::funct
 {
     auto* row = new QHBoxLayout;
     row->setSpacing(ScreenUtil::wPx(6));
-    row->addLayout(first, 3);
-    row->addWidget(sendColumn(std::move(onSend), std::move(onList), buttons, parent), 2);
-    row->addWidget(settingsColumn(baud, std::move(onOther), buttons, parent), 2);
+    // The page's switches keep the room their labels need; the buttons share the rest.
+    row->addLayout(first, 0);
+    row->addWidget(sendColumn(std::move(onSend), std::move(onList), buttons, parent), 1);
+    row->addWidget(settingsColumn(baud, std::move(onOther), buttons, parent), 1);
     return row;
 }
 
@@ -203,8 +204,9 @@ QPushButton* clearButton(
     std::function<void()> onClear, QHash<QString, QPushButton*>& buttons, QWidget* parent)
 {
     QPushButton* b = actionButton(
-        QStringLiteral("clear_receive"), QStringLiteral("⌫"), std::move(onClear), buttons, parent);
-    b->setProperty("raised", true);
+        QStringLiteral("clear_receive"), QStringLiteral("✕"), std::move(onClear), buttons, parent);
+    // Its whole label: the receive area's fields give way first.
+    b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     return b;
 }
 
@@ -214,8 +216,9 @@ QString bodySheet()
     const QColor page = AppTheme::currentIsDark() ? ext.cardBackgroundColor : QColor(Qt::white);
     return QStringLiteral("#terminalContent { background: %1; }"
                           " #terminalContent QLabel { color: %2; }"
-                          " QPushButton#clear_receive { background: %3; color: white; border: none;"
-                          " border-radius: %4px; padding: 0 6px; }")
+                          " QPushButton#clear_receive, QPushButton#toggle_control_panel { background: %3;"
+                          " color: white; border: none; border-radius: %4px; padding: 0 6px; }"
+                          " QPushButton#toggle_control_panel { border-radius: 0; }")
         .arg(cssColor(page), cssColor(ext.textColor), cssColor(MobileHeaderLook::gradientTop(ext)))
         .arg(ScreenUtil::hPx(6));
 }

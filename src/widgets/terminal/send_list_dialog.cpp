@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -127,6 +129,8 @@ SendListPanel::SendListPanel(Setup setup, Look look, QWidget* parent)
         auto* scroll = new QScrollArea(m_tabs);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
+        if (m_look.fitRow)
+            scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         auto* body = new QWidget(scroll);
         m_lists[h] = new QVBoxLayout(body);
         m_lists[h]->setContentsMargins(0, 0, 0, 0);
@@ -182,8 +186,10 @@ void SendListPanel::rebuild(bool history)
         text->setTextFormat(Qt::PlainText);
         const QStringList lines = r.text.split(QLatin1Char('\n'));
         QStringList shown;
+        const int room
+            = m_look.fitRow ? std::max(40, m_look.textWidth - tag->sizeHint().width()) : m_look.textWidth;
         for (const QString& line : lines)
-            shown << text->fontMetrics().elidedText(line, Qt::ElideRight, m_look.textWidth);
+            shown << text->fontMetrics().elidedText(line, Qt::ElideRight, room);
         text->setText(shown.join(QLatin1Char('\n')));
         row->addWidget(text, 1);
         if (history) {

@@ -44,11 +44,13 @@ public:
     };
     // How the holder shows the lists: `done` ends it (before a row's send);
     // a close icon only where the holder has no other way out; row texts cut
-    // at `textWidth`.
+    // at `textWidth`, or where `fitRow`, tag and text together (a narrow
+    // screen: the list never scrolls sideways).
     struct Look {
         std::function<void()> done;
         bool closeIcon = true;
         int textWidth = 360;
+        bool fitRow = false;
     };
 
     SendListPanel(Setup setup, Look look, QWidget* parent = nullptr);

@@ -83,7 +83,7 @@ BottomSheet* openSheet(QWidget* host, SendListPanel::Setup setup)
                 sheet->close();
     };
     auto* panel = new SendListPanel(
-        std::move(setup), { done, false, std::max(120, host->width() - ScreenUtil::wPx(130)) }, holder);
+        std::move(setup), { done, false, std::max(120, host->width() - ScreenUtil::wPx(90)), true }, holder);
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(
         ScreenUtil::wPx(8), ScreenUtil::hPx(12), ScreenUtil::wPx(8), ScreenUtil::hPx(8));
