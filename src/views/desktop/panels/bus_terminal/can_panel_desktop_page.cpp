@@ -223,17 +223,8 @@ QWidget* CanPanelDesktopPage::buildReceivePane()
     QHeaderView* h = m_table->horizontalHeader();
     h->setMinimumSectionSize(40);
     h->setTextElideMode(Qt::ElideRight);
-    // Their texts have one shape each ("Receive" or "Send", "HH:mm:ss", eight
-    // hex digits): sized once from it, not from the rows shown at the time.
-    const QFontMetrics fm(m_table->font());
-    const QString longest[]
-        = { fm.horizontalAdvance(tr_("receive")) >= fm.horizontalAdvance(tr_("send")) ? tr_("receive")
-                                                                                      : tr_("send"),
-              QStringLiteral("00:00:00"), QString(), QStringLiteral("00000000") };
-    for (int i : { 0, 1, 3 }) {
-        h->setSectionResizeMode(i, QHeaderView::Fixed);
-        h->resizeSection(i, std::max(h->sectionSizeHint(i), fm.horizontalAdvance(longest[i]) + 16));
-    }
+    // Direction, time and frame ID keep the room their texts' one shape needs.
+    table->fixColumns({ 0, 1, 3 });
     for (int i : { 2, 4 })
         h->setSectionResizeMode(i, QHeaderView::Stretch);
     m_table->setMinimumWidth(200);

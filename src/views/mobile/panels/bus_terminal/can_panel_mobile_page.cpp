@@ -183,7 +183,7 @@ QWidget* CanPanelMobilePage::buildReceiveArea(QWidget* parent)
     // The data is shown whole: narrower than its five columns, the list scrolls sideways.
     m_list->setTextElideMode(Qt::ElideNone);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_list->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_list->fixColumns({ 0, 1, 2, 3, 4 });
     m_list->horizontalHeader()->setStretchLastSection(true);
     connect(m_list, &QTableView::clicked, this, [this](const QModelIndex& i) { copyRow(i.row()); });
     m_listStack = new QStackedWidget(area);
