@@ -6,6 +6,7 @@
 #include "controllers/device_controller.h"
 #include "controllers/panel/families/battery_pack/batt_collect_panel_logic.h"
 #include "controllers/panel/families/battery_pack/series_count_model.h"
+#include "controllers/panel/relay/relay_panel_core.h"
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "controllers/terminal/can_terminal.h"
 #include "controllers/terminal/uart_terminal.h"
@@ -35,6 +36,7 @@
 #include "views/mobile/panels/bus_terminal/can_panel_mobile_page.h"
 #include "views/mobile/panels/bus_terminal/uart_rs485_panel_mobile_page.h"
 #include "views/mobile/panels/mobile_panel_page.h"
+#include "views/mobile/panels/relay/relay_panel_mobile_page.h"
 #include "views/mobile/panels/signal_source/signal_source_panel_mobile_page.h"
 #include "views/mobile/panels/signal_source/signal_source_step_mobile_sheet.h"
 #include "views/mobile/splash_mobile/splash_mobile_page.h"
@@ -58,10 +60,12 @@
 #include "widgets/panel/sub_page_bar.h"
 #include "widgets/panel/sub_page_stack.h"
 #include "widgets/pull_to_refresh_area.h"
+#include "widgets/relay/relay_dialogs.h"
 #include "widgets/reorderable_grid.h"
 #include "widgets/slide_drawer.h"
 #include "widgets/speech_bubble.h"
 #include "widgets/terminal/can_frame_table_model.h"
+#include "widgets/toggle_switch.h"
 
 #include <QApplication>
 #include <QDir>
@@ -70,6 +74,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -196,8 +201,8 @@ bool RoadWalker::walk()
     if (PlatformUtils::isMobile())
         return start() && passSplash() && trialSignIn() && readMobileBubble() && openMobilePanel()
             && openMobileDeviceList() && scanFromMobileDrawer() && mobileSignOut() && signIn()
-            && walkMobileFamilyPanels() && walkMobileSignalSource() && walkMobileA9Panel()
-            && walkMobileBusTerminals();
+            && walkMobileFamilyPanels() && walkMobileSignalSource() && walkMobileRelay()
+            && walkMobileA9Panel() && walkMobileBusTerminals();
     return start() && passSplash() && signIn() && seeLiveHome() && openPanel() && changeSamplingInterval()
         && markReading() && exportCsv() && signOut();
 }
@@ -498,6 +503,63 @@ bool RoadWalker::walkMobileSignalSource()
         return false;
     page->scrollArea()->verticalScrollBar()->setValue(page->scrollArea()->verticalScrollBar()->maximum());
     shot(QStringLiteral("signal_history"));
+    if (!mobileBackHome())
+        return false;
+    m_mobilePanels << m_deviceId;
+    return true;
+}
+
+bool RoadWalker::walkMobileRelay()
+{
+    if (!tapMobileCardOf(QStringLiteral("RelayPanelMobilePage")))
+        return false;
+    RelayPanelMobilePage* page = nullptr;
+    if (!waitFor(
+            [&] {
+                QWidget* route = currentPage();
+                page = route ? route->findChild<RelayPanelMobilePage*>() : nullptr;
+                return Router::currentRoute() == QLatin1String("/measurement_panel") && page
+                    && page->isVisible() && page->core().device()->deviceId == m_deviceId;
+            },
+            QStringLiteral("a tap on the card of %1 did not open its relay panel").arg(m_deviceId)))
+        return false;
+    // The opening query brings the device's timer table.
+    if (!waitFor([&] { return !page->taskRows().isEmpty() && !page->core().isTimerBusy(); },
+            QStringLiteral("the relay %1 did not report its timer table").arg(m_deviceId)))
+        return false;
+    shot(QStringLiteral("panel-") + m_deviceId);
+    auto* scroll = page->findChild<QScrollArea*>();
+    // Relay 1 to the other state: the switch moves once the device reports.
+    const bool wasOn = page->relaySwitch(1)->isChecked();
+    click(page->relaySwitch(1));
+    if (!waitFor([&] { return page->relaySwitch(1)->isChecked() != wasOn; },
+            QStringLiteral("relay 1 of %1 did not switch").arg(m_deviceId)))
+        return false;
+    // A new task, daily at 12:00:00 until its picker sets 07:30:00.
+    const int tasks = int(page->taskRows().size());
+    click(page->button(QStringLiteral("add_timer")));
+    if (!waitFor(
+            [&] { return page->taskRows().size() == tasks + 1; }, QStringLiteral("no timer task was added")))
+        return false;
+    const RelayPanelMobilePage::TaskRow row = page->taskRows().last();
+    scroll->ensureWidgetVisible(row.time);
+    click(row.time);
+    RelayColumnPickerDialog* picker = nullptr;
+    if (!waitFor([&] { return (picker = findVisible<RelayColumnPickerDialog>(QString())); },
+            QStringLiteral("the task's time picker did not open")))
+        return false;
+    picker->column(0)->setCurrentRow(7);
+    picker->column(1)->setCurrentRow(30);
+    shot(QStringLiteral("relay_time_picker"));
+    click(picker->confirmButton());
+    if (!waitFor([&] { return page->taskRows().last().timeText->text() == QLatin1String("07:30:00"); },
+            QStringLiteral("the picked time did not reach the task")))
+        return false;
+    click(page->button(QStringLiteral("set_timer")));
+    if (!waitFor([&] { return !page->core().isTimerBusy(); },
+            QStringLiteral("the relay %1 did not take its timer table").arg(m_deviceId)))
+        return false;
+    shot(QStringLiteral("relay_timer_set"));
     if (!mobileBackHome())
         return false;
     m_mobilePanels << m_deviceId;

@@ -77,6 +77,9 @@ public:
     // Mobile set: the G4's panel from its card, every button, a slider drag
     // and the step sheet, the history grown by what was sent, back home.
     bool walkMobileSignalSource();
+    // Mobile set: the R5's panel from its card, relay 1 switched, a new
+    // timer task's time picked and the table written to the device.
+    bool walkMobileRelay();
     bool markAndShareOnMobile(MobilePanelPage* page); // mark, save dialog, share sheet
     // Every button, sheet and page of the E6's phone panel: pause, mark, the
     // sampling sheet confirmed by the device, the settings page, the limit

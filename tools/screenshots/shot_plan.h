@@ -74,6 +74,7 @@ private:
     void captureMobileCardViews(MobilePanelPage* panel, const QString& prefix, const QString& theme);
     void captureMobileSignalSource(const QString& theme); // shot_plan_mobile_signal_source.cpp
     void captureMobileBusTerminals(const QString& theme); // shot_plan_mobile_bus.cpp
+    void captureMobileRelay(const QString& theme); // shot_plan_mobile_relay.cpp
     void captureMobileHint(MobilePanelPage* panel, const QString& prefix, const QString& theme);
     // The D8 phone panel's hint bubble over a cell in alarm.
     void captureMobileBattHint(MobilePanelPage* panel, const QString& name);

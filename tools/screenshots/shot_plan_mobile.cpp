@@ -21,11 +21,14 @@ bool ShotPlan::runMobile()
         return false;
     const QString only = qEnvironmentVariable("CORVANE_SHOTS_ONLY");
     if (only == QLatin1String("mobile_home_drawers") || only == QLatin1String("mobile_home")
-        || only == QLatin1String("mobile_panels") || only == QLatin1String("mobile_bus")) {
+        || only == QLatin1String("mobile_panels") || only == QLatin1String("mobile_relay")
+        || only == QLatin1String("mobile_bus")) {
         for (const QString& theme : m_themes) {
             setTheme(theme);
             if (only == QLatin1String("mobile_panels")) {
                 captureMobilePanels(theme);
+            } else if (only == QLatin1String("mobile_relay")) {
+                captureMobileRelay(theme);
             } else if (only == QLatin1String("mobile_bus")) {
                 captureMobileBusTerminals(theme);
             } else if (only == QLatin1String("mobile_home")) {

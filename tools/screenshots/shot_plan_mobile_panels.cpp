@@ -168,6 +168,7 @@ void ShotPlan::captureMobilePanels(const QString& theme)
     }
     captureMobileSignalSource(theme);
     captureMobileBusTerminals(theme);
+    captureMobileRelay(theme);
 }
 
 // A panel's sampling sheet, file sheet and save dialog, its settings page and

@@ -5,6 +5,7 @@
 #include "views/mobile/panels/bus_terminal/uart_rs485_panel_mobile_page.h"
 #include "views/mobile/panels/dc/dc_collect_panel_mobile_page.h"
 #include "views/mobile/panels/multi_channel_dc/multi_channel_dc_collect_panel_mobile_page.h"
+#include "views/mobile/panels/relay/relay_panel_mobile_page.h"
 #include "views/mobile/panels/signal_source/signal_source_panel_mobile_page.h"
 #include "views/mobile/panels/single_phase_ac/single_phase_ac_collect_panel_mobile_page.h"
 #include "views/mobile/panels/single_voltage/single_voltage_collect_panel_mobile_page.h"
@@ -60,7 +61,7 @@ void addLivePanels(PageSet& s)
         devicePage<TwoChannelTemperaturePanelMobilePage>("TwoChannelTemperaturePanelMobilePage"));
     add("temperature_humidity", devicePage<TempHumidityPanelMobilePage>("TempHumidityPanelMobilePage"));
     add("signal_source", devicePage<SignalSourcePanelMobilePage>("SignalSourcePanelMobilePage"));
-    add("relay", placeholderPanel("RelayPanelMobilePage"));
+    add("relay", devicePage<RelayPanelMobilePage>("RelayPanelMobilePage"));
     // The serial collector's one family is the UART/RS485 terminal, as on the
     // desktop; the CAN terminal is a tab of the colour-screen multimeter.
     add("serial", devicePage<UartRs485PanelMobilePage>("UartRs485PanelMobilePage"));

@@ -172,6 +172,12 @@ QPixmap picture(Picture kind, const QColor& color, int size)
         p.drawRect(QRectF(9 * u, 11 * u, 7 * u, 7 * u));
         break;
     }
+    case Picture::Power:
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(4 * u, 5 * u, 16 * u, 16 * u), 120 * 16, -240 * 16);
+        p.drawLine(QPointF(12 * u, 3 * u), QPointF(12 * u, 12 * u));
+        break;
     }
     p.end();
     return pm;

@@ -50,7 +50,8 @@ void showIdentity(const Identity& parts, const DeviceModel& device);
 QToolButton* iconOverTextButton(QWidget* parent, const QString& objectName);
 
 // The link and connection pictures, drawn: the icon set has none of them.
-enum class Picture { Cellular, WiFi, Router, Sim };
+// Power: a device fed from outside, with no network entry of its own.
+enum class Picture { Cellular, WiFi, Router, Sim, Power };
 QPixmap picture(Picture kind, const QColor& color, int size);
 
 // The gradient's first colour: the theme's, its light end darkened just

@@ -4,6 +4,7 @@
 #include "models/device_identity.h"
 #include "models/relay_measurement.h"
 #include "platform/registry.h"
+#include "platform/router.h"
 #include "platform/toast_util.h"
 #include "services/device_command_request.h"
 #include "services/mqtt_message_service.h"
@@ -125,6 +126,45 @@ bool RelayPanelCore::sendInitState(bool relay1On, bool relay2On)
     return send(0x0B09, { (relay1On ? 1 : 0) | (relay2On ? 2 : 0) }, true);
 }
 
+bool RelayPanelCore::confirmInitState(bool relay1On, bool relay2On)
+{
+    if (!sendInitState(relay1On, relay2On))
+        return false;
+    ToastUtil::showInfo(tr_("init_state_command_sent"));
+    return true;
+}
+
+std::optional<int> RelayPanelCore::jogVerdict(const QString& text) const
+{
+    const std::optional<int> tenths = jogTenthsFromText(text);
+    if (!tenths)
+        ToastUtil::showInfo(trParams(QStringLiteral("jog_time_invalid"),
+            { { QStringLiteral("min"), QStringLiteral("0.2") },
+                { QStringLiteral("max"), QStringLiteral("25.4") } }));
+    return tenths;
+}
+
+bool RelayPanelCore::confirmJogTime(const QString& text)
+{
+    const std::optional<int> tenths = jogVerdict(text);
+    if (!tenths)
+        return false;
+    saveJogTime(*tenths);
+    ToastUtil::showSuccess(tr_("jog_time_set"));
+    return true;
+}
+
+bool RelayPanelCore::confirmTaskJogTime(int index, int generation, const QString& text)
+{
+    const std::optional<int> tenths = jogVerdict(text);
+    if (!tenths)
+        return false;
+    if (generation == m_tasksGeneration)
+        setTaskAction(index, RelayAction::jog, *tenths);
+    ToastUtil::showSuccess(tr_("jog_time_set"));
+    return true;
+}
+
 QString RelayPanelCore::jogTimeKey() const
 {
     return QStringLiteral("relay_jog_time_") + m_device->deviceId;
@@ -144,6 +184,16 @@ QCoro::Task<void> RelayPanelCore::saveJogTime(int tenths)
     }
     m_jogTime = tenths;
     emit changed();
+}
+
+void RelayPanelCore::openFirmwareUpdate()
+{
+    if (!m_device || !checkControlRight())
+        return;
+    Router::toNamed(QStringLiteral("/ota_upgrade"),
+        QVariantMap { { QStringLiteral("deviceId"), m_device->deviceId },
+            { QStringLiteral("deviceName"), m_device->deviceName },
+            { QStringLiteral("deviceVersion"), m_device->deviceVersion.value_or(QString()) } });
 }
 
 void RelayPanelCore::startTimerWait()

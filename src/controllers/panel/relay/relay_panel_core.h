@@ -69,11 +69,27 @@ public:
     void switchRelay(int relay, bool on);
     void jogRelay(int relay);
     // 0x0B09 with bit 0 relay 1 on, bit 1 relay 2 on after power-up; true
-    // when the frame left (the caller toasts "init_state_command_sent").
+    // when the frame left.
     bool sendInitState(bool relay1On, bool relay2On);
+
+    // The verdicts of the panel's dialogs: true when the dialog may close.
+    // The power-up states: sent, then "init_state_command_sent"; false (the
+    // dialog stays) without a device or when the frame did not leave.
+    bool confirmInitState(bool relay1On, bool relay2On);
+    // The panel's jog time as typed: a valid one is stored (saveJogTime,
+    // not awaited) and "jog_time_set" shown; otherwise "jog_time_invalid"
+    // and false.
+    bool confirmJogTime(const QString& text);
+    // A task's own jog time as typed: a valid one makes the task at index
+    // jog that long, unless the device has replaced the list since the
+    // dialog opened (generation, see tasksGeneration()); then as above.
+    bool confirmTaskJogTime(int index, int generation, const QString& text);
     // Stores the jog time (tenths) for the device and takes it; a device id
     // that cannot be a preference key keeps it for this page only.
     QCoro::Task<void> saveJogTime(int tenths);
+
+    // Guarded: the firmware upgrade of the device ("/ota_upgrade").
+    void openFirmwareUpdate();
 
     // Timer table. queryTimer is not guarded; sendTimerTable is.
     void queryTimer();
@@ -103,6 +119,7 @@ signals:
     void changed();
 
 private:
+    std::optional<int> jogVerdict(const QString& text) const;
     bool send(int command, const QList<int>& payload, bool reportFailure);
     void sendControl(int relay1, int relay2);
     void startTimerWait();

@@ -1,10 +1,13 @@
 // The relay timer table: records read from the device (each repeat, the
 // bytes that decide it, odd state, action and channel bytes), what the panel
 // writes back, the code of each repeat, the default task, the time texts in
-// two languages, repeat changes, the column picker's rows and final times, and typed jog times.
+// two languages, repeat changes, the column picker's rows and final times, typed jog times, and the
+// panel core's verdicts on its dialogs without a live link.
 #include "controllers/panel/relay/relay_panel_core.h"
 #include "controllers/panel/relay/relay_time_picker_model.h"
 #include "controllers/panel/relay/relay_timer_codec.h"
+#include "platform/registry.h"
+#include "support/toast_recorder.h"
 #include "translations/app_translations.h"
 
 #include <QLocale>
@@ -280,6 +283,50 @@ TEST_F(RelayTimerCodecTest, TypedJogTimesBecomeTenthsRoundedHalfUp)
     };
     for (const auto& [text, tenths] : cases)
         EXPECT_EQ(RelayPanelCore::jogTenthsFromText(QString::fromLatin1(text)), tenths) << text;
+}
+
+// The dialogs close only on the core's verdict; a frame that does not leave
+// is reported and never toasted as sent.
+TEST_F(RelayTimerCodecTest, DialogVerdictsToastAndRefuseWhatTheCoreCannotTake)
+{
+    Registry::resetInstance(); // no live link
+    testsupport::ToastRecorder toasts;
+    DeviceModel device(QStringLiteral("R5A1000001"), QStringLiteral("Pump relay"), QStringLiteral("R5"));
+    RelayPanelCore core(device);
+    const QString invalid = QStringLiteral("Jog time must be between 0.2 and 25.4 seconds");
+
+    EXPECT_FALSE(core.confirmInitState(true, false));
+    EXPECT_EQ(toasts.texts(), QStringList { QStringLiteral("Send failed: Not connected") });
+
+    struct Case {
+        const char* text;
+        bool accepted;
+        QString toast;
+    };
+    const Case pageCases[]
+        = { { "25.5", false, invalid }, { "", false, invalid }, { "4.5", true, "Jog time set" } };
+    for (const Case& c : pageCases) {
+        toasts.toasts.clear();
+        EXPECT_EQ(core.confirmJogTime(QString::fromLatin1(c.text)), c.accepted) << c.text;
+        EXPECT_EQ(toasts.texts(), QStringList { c.toast }) << c.text;
+    }
+
+    core.start();
+    ASSERT_TRUE(core.addTask());
+    const int generation = core.tasksGeneration();
+    EXPECT_FALSE(core.confirmTaskJogTime(0, generation, QStringLiteral("0.1")));
+    EXPECT_EQ(core.tasks()[0].action, RelayAction::on);
+    EXPECT_TRUE(core.confirmTaskJogTime(0, generation, QStringLiteral("2.5")));
+    EXPECT_EQ(core.tasks()[0].action, RelayAction::jog);
+    EXPECT_EQ(core.tasks()[0].jogTime, 25);
+    // A dialog opened on a list the device has replaced since changes nothing.
+    core.acceptParameter({ { QStringLiteral("type"), QStringLiteral("relayParameters") },
+        { QStringLiteral("relayTimers"), QVariantList {} } });
+    ASSERT_TRUE(core.addTask());
+    toasts.toasts.clear();
+    EXPECT_TRUE(core.confirmTaskJogTime(0, generation, QStringLiteral("3")));
+    EXPECT_EQ(core.tasks()[0].action, RelayAction::on);
+    EXPECT_EQ(toasts.texts(), QStringList { QStringLiteral("Jog time set") });
 }
 
 } // namespace relay_timer_codec_test

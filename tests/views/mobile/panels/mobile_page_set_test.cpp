@@ -4,6 +4,7 @@
 // error page, with no live core behind it.
 #include "views/desktop/panels/panel_test_helpers.h"
 
+#include "controllers/panel/relay/relay_panel_core.h"
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "controllers/terminal/uart_terminal.h"
 #include "utils/families/family_catalogue.h"
@@ -12,6 +13,7 @@
 #include "views/mobile/panels/bus_terminal/uart_rs485_panel_mobile_page.h"
 #include "views/mobile/panels/measurement_panel_mobile_page.h"
 #include "views/mobile/panels/mobile_panel_page.h"
+#include "views/mobile/panels/relay/relay_panel_mobile_page.h"
 #include "views/mobile/panels/signal_source/signal_source_panel_mobile_page.h"
 #include "views/placeholder_page.h"
 #include "widgets/page_app_bar.h"
@@ -111,6 +113,10 @@ TEST_F(MobilePageSetTest, EveryCodeOpensItsFamilysPanelAndOtherCodesTheMultimete
             auto* terminal = qobject_cast<UartRs485PanelMobilePage*>(content);
             ASSERT_NE(terminal, nullptr) << content->metaObject()->className();
             EXPECT_EQ(terminal->terminal().deviceId(), c.id);
+        } else if (c.page == QLatin1String("RelayPanelMobilePage")) {
+            auto* relay = qobject_cast<RelayPanelMobilePage*>(content);
+            ASSERT_NE(relay, nullptr) << content->metaObject()->className();
+            EXPECT_EQ(relay->core().device()->deviceId, c.id);
         } else if (kBuilt.contains(c.page)) {
             EXPECT_EQ(QString::fromLatin1(content->metaObject()->className()), c.page);
             auto* panel = qobject_cast<MobilePanelPage*>(content);

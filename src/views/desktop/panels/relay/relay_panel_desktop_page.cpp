@@ -3,15 +3,14 @@
 #include "controllers/device_controller.h"
 #include "controllers/language_controller.h"
 #include "controllers/panel/relay/relay_panel_core.h"
-#include "platform/router.h"
 #include "translations/app_translations.h"
-#include "views/desktop/panels/relay/relay_dialogs.h"
 #include "views/desktop/panels/relay/relay_timer_task_section.h"
 #include "views/placeholder_page.h"
 #include "widgets/app_theme.h"
 #include "widgets/panel/panel_card.h"
 #include "widgets/panel/panel_top_bar.h"
 #include "widgets/panel/share_expiry_label.h"
+#include "widgets/relay/relay_dialogs.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -275,36 +274,15 @@ void RelayPanelDesktopPage::refreshTopBar()
 
 void RelayPanelDesktopPage::openJogTimeDialog()
 {
-    if (!m_core->checkControlRight())
-        return;
-    QPointer<RelayPanelCore> core(m_core);
-    auto* dialog = new RelayJogTimeDialog(
-        QStringLiteral("set_jog_time"), m_core->jogTime(),
-        [core](int tenths) {
-            if (core)
-                core->saveJogTime(tenths);
-        },
-        this);
-    dialog->open();
+    openRelayJogTimeDialog(*m_core, this, RelayDialogLook::desktop);
 }
 
 void RelayPanelDesktopPage::openInitStateDialog()
 {
-    if (!m_core->checkControlRight())
-        return;
-    QPointer<RelayPanelCore> core(m_core);
-    auto* dialog = new RelayInitStateDialog(
-        m_core->initState(), [core](bool r1, bool r2) { return core && core->sendInitState(r1, r2); }, this);
-    dialog->open();
+    openRelayInitStateDialog(*m_core, this, RelayDialogLook::desktop);
 }
 
 void RelayPanelDesktopPage::openFirmwareUpdate()
 {
-    if (!m_core->checkControlRight())
-        return;
-    const DeviceModel& d = *m_core->device();
-    Router::toNamed(QStringLiteral("/ota_upgrade"),
-        QVariantMap { { QStringLiteral("deviceId"), d.deviceId },
-            { QStringLiteral("deviceName"), d.deviceName },
-            { QStringLiteral("deviceVersion"), d.deviceVersion.value_or(QString()) } });
+    m_core->openFirmwareUpdate();
 }

@@ -3,13 +3,13 @@
 #include "controllers/language_controller.h"
 #include "controllers/panel/relay/relay_panel_core.h"
 #include "translations/app_translations.h"
-#include "views/desktop/panels/relay/relay_dialogs.h"
 #include "widgets/app_theme.h"
-#include "widgets/cloud_history/history_date_time_picker.h"
 #include "widgets/panel/panel_card.h"
+#include "widgets/relay/relay_task_editing.h"
 #include "widgets/toggle_switch.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,33 +17,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-namespace
-{
-
-constexpr RelayRepeat kRepeats[] = { RelayRepeat::once, RelayRepeat::yearly, RelayRepeat::monthly,
-    RelayRepeat::daily, RelayRepeat::weekly, RelayRepeat::hourly, RelayRepeat::minutely };
-constexpr RelayChannel kChannels[] = { RelayChannel::relay1, RelayChannel::relay2, RelayChannel::both };
-constexpr RelayAction kActions[] = { RelayAction::off, RelayAction::on, RelayAction::jog };
-
-template <class T, std::size_t N> int relayIndexOf(const T (&values)[N], T value)
-{
-    for (std::size_t i = 0; i < N; ++i)
-        if (values[i] == value)
-            return int(i);
-    return 0;
-}
-
-QComboBox* relayTaskBox(const QStringList& labels, int current, bool enabled, QWidget* parent)
-{
-    auto* box = new QComboBox(parent);
-    box->addItems(labels);
-    box->setCurrentIndex(current);
-    box->setEnabled(enabled);
-    return box;
-}
-
-}
 
 RelayTimerTaskSection::RelayTimerTaskSection(
     RelayPanelCore& core, LanguageController* language, QWidget* parent)
@@ -168,12 +141,9 @@ QWidget* RelayTimerTaskSection::buildRow(int index, const RelayTimerTask& task, 
         [this, index](bool checked) { m_core.setTaskEnabled(index, checked); });
     row->addWidget(r.enabled);
 
-    QStringList repeats;
-    for (RelayRepeat v : kRepeats)
-        repeats << tr_(RelayTimerCodec::repeatKey(v));
-    r.repeat = relayTaskBox(repeats, relayIndexOf(kRepeats, task.repeat), on, rowWidget);
-    connect(r.repeat, &QComboBox::activated, this,
-        [this, index](int i) { m_core.setTaskRepeat(index, kRepeats[i]); });
+    const RelayTaskEditing::TaskBoxes boxes = RelayTaskEditing::buildTaskBoxes(
+        m_core, index, task, rowWidget, RelayDialogLook::desktop, [this] { refresh(true); });
+    r.repeat = boxes.repeat;
     row->addWidget(r.repeat, 2);
 
     r.time = new QPushButton(RelayTimerCodec::displayTime(task) + QStringLiteral("  ▾"), rowWidget);
@@ -189,25 +159,12 @@ QWidget* RelayTimerTaskSection::buildRow(int index, const RelayTimerTask& task, 
     connect(r.time, &QPushButton::clicked, this, [this, index] { selectTime(index); });
     row->addWidget(r.time, 2);
 
-    QStringList channels;
-    for (RelayChannel v : kChannels)
-        channels << tr_(RelayTimerCodec::channelKey(v));
-    r.channel = relayTaskBox(channels, relayIndexOf(kChannels, task.channel), on, rowWidget);
-    connect(r.channel, &QComboBox::activated, this,
-        [this, index](int i) { m_core.setTaskChannel(index, kChannels[i]); });
+    r.channel = boxes.channel;
     row->addWidget(r.channel, 1);
-
-    QStringList actions;
-    for (RelayAction v : kActions)
-        actions << tr_(RelayTimerCodec::actionKey(v));
-    r.action = relayTaskBox(actions, relayIndexOf(kActions, task.action), on, rowWidget);
-    connect(r.action, &QComboBox::activated, this, [this, index](int i) { chooseAction(index, i); });
+    r.action = boxes.action;
     row->addWidget(r.action, 1);
 
-    r.jog = new QLabel(task.action == RelayAction::jog
-            ? QString::number(task.jogTime / 10.0, 'f', 1) + tr_("second_unit_short")
-            : QStringLiteral(" "),
-        rowWidget);
+    r.jog = new QLabel(RelayTaskEditing::jogText(task), rowWidget);
     r.jog->setObjectName(QStringLiteral("taskJog"));
     r.jog->setMinimumWidth(40);
     row->addWidget(r.jog);
@@ -227,63 +184,15 @@ QWidget* RelayTimerTaskSection::buildRow(int index, const RelayTimerTask& task, 
 
 void RelayTimerTaskSection::chooseAction(int index, int actionIndex)
 {
-    if (index < 0 || index >= m_core.tasks().size() || actionIndex < 0 || actionIndex > 2)
+    if (actionIndex < 0 || actionIndex > 2)
         return;
-    const RelayAction action = kActions[actionIndex];
-    if (action != RelayAction::jog) {
-        m_core.setTaskAction(index, action);
-        return;
-    }
-    // A jog needs its duration first; until it is confirmed the task keeps
-    // its action, and the row shows it again.
-    const int generation = m_core.tasksGeneration();
-    QPointer<RelayTimerTaskSection> self(this);
-    auto* dialog = new RelayJogTimeDialog(
-        QStringLiteral("input_jog_time"), m_core.tasks()[index].jogTime,
-        [self, index, generation](int tenths) {
-            if (self && self->m_core.tasksGeneration() == generation)
-                self->m_core.setTaskAction(index, RelayAction::jog, tenths);
-        },
-        window());
-    connect(dialog, &QDialog::rejected, this, [this] { refresh(true); });
-    dialog->open();
+    // A jog dialog dismissed: the row shows the task's action again.
+    if (auto* dialog = RelayTaskEditing::chooseAction(
+            m_core, index, RelayTaskEditing::kActions[actionIndex], window(), RelayDialogLook::desktop))
+        connect(dialog, &QDialog::rejected, this, [this] { refresh(true); });
 }
 
 void RelayTimerTaskSection::selectTime(int index)
 {
-    if (index < 0 || index >= m_core.tasks().size() || !m_core.tasks()[index].enabled)
-        return;
-    const RelayTimerTask task = m_core.tasks()[index];
-    const int generation = m_core.tasksGeneration();
-    QPointer<RelayTimerTaskSection> self(this);
-    // A picker opened for a task of a list the device has since replaced
-    // changes nothing.
-    auto apply = [self, index, generation](const RelaySchedule& time) {
-        if (self && self->m_core.tasksGeneration() == generation)
-            self->m_core.setTaskTime(index, time);
-    };
-    if (task.repeat == RelayRepeat::once || task.repeat == RelayRepeat::yearly) {
-        QDateTime start = QDateTime::currentDateTime();
-        if (task.repeat == RelayRepeat::yearly) {
-            // The editor needs a real date: a day the current year's month
-            // lacks starts on its last day.
-            const int year = start.date().year();
-            const int month = qBound(1, task.time.month, 12);
-            const int day = qBound(1, task.time.day, QDate(year, month, 1).daysInMonth());
-            start = QDateTime(QDate(year, month, day),
-                QTime(qBound(0, task.time.hour, 23), qBound(0, task.time.minute, 59)));
-        }
-        // The application's date-and-time picker, its texts in the picker
-        // language that the language setting gives.
-        auto* picker = new HistoryDateTimePicker(
-            start, currentHistoryPickerLanguage(m_language),
-            [apply, base = task.time](const QDateTime& picked) { apply(relayPickedDateTime(base, picked)); },
-            window());
-        picker->setAttribute(Qt::WA_DeleteOnClose);
-        picker->open();
-        return;
-    }
-    auto* dialog = new RelayColumnPickerDialog(RelayTimePickerModel(task.repeat, task.time), window());
-    connect(dialog, &QDialog::accepted, this, [dialog, apply] { apply(dialog->model().finalTime()); });
-    dialog->open();
+    RelayTaskEditing::selectTime(m_core, index, m_language, window());
 }

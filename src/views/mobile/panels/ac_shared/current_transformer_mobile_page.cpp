@@ -12,15 +12,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace
 {
-
-int scaled(double units)
-{
-    return int(std::lround(ScreenUtil::w(units)));
-}
 
 DeviceSettingPageSetup pageSetup(const CurrentTransformerSetup& setup)
 {
@@ -37,8 +30,8 @@ CurrentTransformerMobilePage::CurrentTransformerMobilePage(
         std::move(services))
     , m_model(static_cast<CurrentTransformerModel*>(model()))
 {
-    content()->setSpacing(scaled(12));
-    content()->setContentsMargins(0, scaled(8), 0, scaled(12));
+    content()->setSpacing(ScreenUtil::wPx(12));
+    content()->setContentsMargins(0, ScreenUtil::wPx(8), 0, ScreenUtil::wPx(12));
     const AppThemeExtension& ext = AppThemeExtension::current();
     const QList<CurrentTransformerSelector>& selectors = m_model->setup().selectors;
     for (qsizetype i = 0; i < selectors.size(); ++i) {
@@ -54,11 +47,12 @@ CurrentTransformerMobilePage::CurrentTransformerMobilePage(
         box->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: %3px; }"
                                           "QFrame#%1 > QLabel { color: %4; }")
                                .arg(box->objectName(), cssColor(ext.cardBackgroundColor))
-                               .arg(scaled(10))
+                               .arg(ScreenUtil::wPx(10))
                                .arg(cssColor(ext.textColor)));
         auto* row = new QHBoxLayout(box);
-        row->setContentsMargins(scaled(12), scaled(8), scaled(12), scaled(8));
-        row->setSpacing(scaled(8));
+        row->setContentsMargins(
+            ScreenUtil::wPx(12), ScreenUtil::wPx(8), ScreenUtil::wPx(12), ScreenUtil::wPx(8));
+        row->setSpacing(ScreenUtil::wPx(8));
         auto* label = new QLabel(tr_(s.labelKey), box);
         label->setWordWrap(true);
         row->addWidget(label, 1);

@@ -26,17 +26,18 @@ namespace
 {
 
 // Design units scaled to the screen, in whole pixels: across, down, text.
-enum class Axis { W, H, Sp };
-template <Axis A> int px(double units)
+int w(double units)
 {
-    const double v = A == Axis::W ? ScreenUtil::w(units)
-        : A == Axis::H            ? ScreenUtil::h(units)
-                                  : ScreenUtil::sp(units);
-    return int(std::lround(v));
+    return ScreenUtil::wPx(units);
 }
-constexpr auto w = px<Axis::W>;
-constexpr auto h = px<Axis::H>;
-constexpr auto sp = px<Axis::Sp>;
+int h(double units)
+{
+    return ScreenUtil::hPx(units);
+}
+int sp(double units)
+{
+    return ScreenUtil::spPx(units);
+}
 
 constexpr int kHintMs = 5000;
 // The ground's inner margin at either side.

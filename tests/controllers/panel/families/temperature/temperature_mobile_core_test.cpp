@@ -11,6 +11,7 @@
 #include "controllers/panel/template/panel_core_family.h"
 #include "controllers/panel/template/panel_csv.h"
 #include "controllers/panel/template/panel_export_frame.h"
+#include "controllers/panel/template/redraw_throttle.h"
 #include "models/device_model.h"
 #include "models/exceed_limit.h"
 #include "models/temperature_measurements.h"

@@ -20,7 +20,6 @@
 #include "views/desktop/home/device_card_desktop.h"
 #include "views/desktop/panels/other/other_panel_desktop.h"
 #include "views/desktop/panels/other/other_panel_desktop_page.h"
-#include "views/desktop/panels/relay/relay_dialogs.h"
 #include "views/desktop/panels/relay/relay_panel_desktop_page.h"
 #include "views/desktop/panels/relay/relay_timer_task_section.h"
 #include "widgets/app_theme.h"
@@ -28,6 +27,7 @@
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/cloud_history/history_date_time_picker.h"
 #include "widgets/panel/panel_top_bar.h"
+#include "widgets/relay/relay_dialogs.h"
 #include "widgets/toggle_switch.h"
 
 #include <QApplication>

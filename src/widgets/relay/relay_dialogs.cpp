@@ -1,23 +1,24 @@
-#include "views/desktop/panels/relay/relay_dialogs.h"
+#include "widgets/relay/relay_dialogs.h"
 
 #include "controllers/panel/relay/relay_panel_core.h"
-#include "platform/toast_util.h"
+#include "platform/screen_util.h"
 #include "translations/app_translations.h"
+#include "widgets/app_theme.h"
+#include "widgets/panel/panel_card.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace
 {
-
-// Width of one share of a picker column: room for "Wednesday" or "59 Min".
-constexpr int kRelayPickerUnitWidth = 110;
 
 ConfirmDialog::Options relayDialogOptions(const QString& titleKey, const QString& messageKey)
 {
@@ -31,7 +32,8 @@ ConfirmDialog::Options relayDialogOptions(const QString& titleKey, const QString
 
 // The dialog's own controls go between the message and the buttons; confirm
 // runs the dialog's check instead of closing at once.
-QVBoxLayout* relayDialogContent(ConfirmDialog* dialog, std::function<void()> onConfirm)
+QVBoxLayout* relayDialogContent(
+    ConfirmDialog* dialog, std::function<void()> onConfirm, RelayDialogLook look = RelayDialogLook::desktop)
 {
     QObject::disconnect(dialog->confirmButton(), &QPushButton::clicked, dialog, &QDialog::accept);
     QObject::connect(dialog->confirmButton(), &QPushButton::clicked, dialog, std::move(onConfirm));
@@ -39,6 +41,20 @@ QVBoxLayout* relayDialogContent(ConfirmDialog* dialog, std::function<void()> onC
     content->setContentsMargins(0, 4, 0, 4);
     auto* column = static_cast<QVBoxLayout*>(dialog->layout());
     column->insertLayout(column->count() - 1, content);
+    if (look == RelayDialogLook::phone) {
+        // Within the phone's width: the wrapped description would otherwise
+        // ask for its whole line.
+        dialog->setFixedWidth(ScreenUtil::wPx(330));
+        if (auto* title = dialog->findChild<QLabel*>(QStringLiteral("title"))) {
+            title->setAlignment(Qt::AlignCenter);
+            auto* line = new QFrame(dialog);
+            line->setObjectName(QStringLiteral("titleDivider"));
+            line->setFixedHeight(1);
+            line->setStyleSheet(QStringLiteral("background: %1;")
+                                    .arg(cssColorAlpha(AppThemeExtension::current().textColor, 0.15)));
+            column->insertWidget(column->indexOf(title) + 1, line);
+        }
+    }
     return content;
 }
 
@@ -53,19 +69,24 @@ QComboBox* relayStateBox(bool on, QWidget* parent)
 
 }
 
-RelayJogTimeDialog::RelayJogTimeDialog(
-    const QString& titleKey, int tenths, std::function<void(int)> onConfirmed, QWidget* parent)
+RelayJogTimeDialog::RelayJogTimeDialog(const QString& titleKey, int tenths,
+    std::function<bool(const QString&)> verdict, QWidget* parent, RelayDialogLook look)
     : ConfirmDialog(relayDialogOptions(titleKey, QStringLiteral("jog_control_desc")), parent)
-    , m_onConfirmed(std::move(onConfirmed))
+    , m_verdict(std::move(verdict))
 {
     setObjectName(QStringLiteral("relayJogTimeDialog"));
-    QVBoxLayout* content = relayDialogContent(this, [this] { confirm(); });
+    QVBoxLayout* content = relayDialogContent(
+        this, [this] { confirm(); }, look);
     auto* row = new QHBoxLayout();
     row->addWidget(new QLabel(tr_("jog_time_label"), this));
     m_field = new QLineEdit(
         QString::number((tenths > 0 ? tenths : RelayPanelCore::kDefaultJogTime) / 10.0, 'f', 1), this);
     m_field->setObjectName(QStringLiteral("jogTimeField"));
     m_field->setPlaceholderText(QStringLiteral("0.0"));
+    if (look == RelayDialogLook::phone)
+        m_field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 4px;"
+                                              " padding: 4px 6px; }")
+                                   .arg(cssColorAlpha(AppThemeExtension::current().textColor, 0.4)));
     m_field->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*\\.?\\d*$")), m_field));
     row->addWidget(m_field, 1);
@@ -80,28 +101,20 @@ RelayJogTimeDialog::RelayJogTimeDialog(
 
 void RelayJogTimeDialog::confirm()
 {
-    const std::optional<int> tenths = RelayPanelCore::jogTenthsFromText(m_field->text());
-    if (!tenths) {
-        ToastUtil::showInfo(trParams(QStringLiteral("jog_time_invalid"),
-            { { QStringLiteral("min"), QStringLiteral("0.2") },
-                { QStringLiteral("max"), QStringLiteral("25.4") } }));
-        return;
-    }
-    if (m_onConfirmed)
-        m_onConfirmed(*tenths);
-    accept();
-    ToastUtil::showSuccess(tr_("jog_time_set"));
+    if (m_verdict && m_verdict(m_field->text()))
+        accept();
 }
 
 RelayInitStateDialog::RelayInitStateDialog(
-    int initState, std::function<bool(bool, bool)> send, QWidget* parent)
+    int initState, std::function<bool(bool, bool)> verdict, QWidget* parent, RelayDialogLook look)
     : ConfirmDialog(
         relayDialogOptions(QStringLiteral("set_relay_init_state"), QStringLiteral("relay_init_state_desc")),
         parent)
-    , m_send(std::move(send))
+    , m_verdict(std::move(verdict))
 {
     setObjectName(QStringLiteral("relayInitStateDialog"));
-    QVBoxLayout* content = relayDialogContent(this, [this] { confirm(); });
+    QVBoxLayout* content = relayDialogContent(
+        this, [this] { confirm(); }, look);
     m_relay1 = relayStateBox(initState & 1, this);
     m_relay2 = relayStateBox(initState & 2, this);
     for (int relay = 1; relay <= 2; ++relay) {
@@ -114,13 +127,11 @@ RelayInitStateDialog::RelayInitStateDialog(
 
 void RelayInitStateDialog::confirm()
 {
-    if (!m_send || !m_send(m_relay1->currentIndex() == 1, m_relay2->currentIndex() == 1))
-        return;
-    accept();
-    ToastUtil::showInfo(tr_("init_state_command_sent"));
+    if (m_verdict && m_verdict(m_relay1->currentIndex() == 1, m_relay2->currentIndex() == 1))
+        accept();
 }
 
-RelayColumnPickerDialog::RelayColumnPickerDialog(RelayTimePickerModel model, QWidget* parent)
+RelayColumnPickerDialog::RelayColumnPickerDialog(RelayTimePickerModel model, QWidget* parent, int unitWidth)
     : ConfirmDialog(relayDialogOptions(QString(), QString()), parent)
     , m_model(std::move(model))
 {
@@ -139,7 +150,7 @@ RelayColumnPickerDialog::RelayColumnPickerDialog(RelayTimePickerModel model, QWi
         // The columns keep the model's proportions at a width of their own:
         // a list's default size hint would make the picker wider than a
         // small window.
-        list->setFixedWidth(kRelayPickerUnitWidth * qMax(1, m_model.width(c)));
+        list->setFixedWidth(unitWidth * qMax(1, m_model.width(c)));
         for (int r = m_model.firstRow(c); r <= m_model.lastRow(c); ++r) {
             auto* item = new QListWidgetItem(m_model.label(c, r), list);
             item->setData(Qt::UserRole, r);
@@ -159,6 +170,30 @@ RelayColumnPickerDialog::RelayColumnPickerDialog(RelayTimePickerModel model, QWi
         row->addWidget(list, m_model.width(c));
     }
     content->addLayout(row);
+}
+
+RelayJogTimeDialog* openRelayJogTimeDialog(RelayPanelCore& core, QWidget* parent, RelayDialogLook look)
+{
+    if (!core.checkControlRight())
+        return nullptr;
+    QPointer<RelayPanelCore> guarded(&core);
+    auto* dialog = new RelayJogTimeDialog(
+        QStringLiteral("set_jog_time"), core.jogTime(),
+        [guarded](const QString& text) { return !guarded || guarded->confirmJogTime(text); }, parent, look);
+    dialog->open();
+    return dialog;
+}
+
+RelayInitStateDialog* openRelayInitStateDialog(RelayPanelCore& core, QWidget* parent, RelayDialogLook look)
+{
+    if (!core.checkControlRight())
+        return nullptr;
+    QPointer<RelayPanelCore> guarded(&core);
+    auto* dialog = new RelayInitStateDialog(
+        core.initState(),
+        [guarded](bool r1, bool r2) { return guarded && guarded->confirmInitState(r1, r2); }, parent, look);
+    dialog->open();
+    return dialog;
 }
 
 RelaySchedule relayPickedDateTime(const RelaySchedule& base, const QDateTime& picked)
