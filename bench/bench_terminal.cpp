@@ -3,7 +3,8 @@
 // with the cache), and the full redraw of 1 MiB as spaced hex that an option
 // change costs. Soak: the serial collector's terminal and the multimeter's
 // CAN terminal open while the device simulator streams 11.5 kB/s of serial
-// data and 1,000 CAN frames/s through a real broker; reports the event loop's
+// data and 1,000 CAN frames/s through a real broker, and the phone's CAN
+// terminal under the same frames; reports the event loop's
 // lag (a probe timer every 5 ms: how late the loop serves it), what reached
 // the pages and resident memory at start and end (CORVANE_BENCH_SECONDS runs
 // longer).
@@ -13,6 +14,7 @@
 #include "controllers/terminal/uart_rx_cache.h"
 #include "controllers/terminal/uart_terminal.h"
 #include "platform/registry.h"
+#include "platform/screen_util.h"
 #include "services/mqtt_message_service.h"
 #include "services/storage_service.h"
 #include "support/broker_fixture.h"
@@ -21,6 +23,9 @@
 #include "support/temp_storage.h"
 #include "views/desktop/panels/bus_terminal/can_panel_desktop_page.h"
 #include "views/desktop/panels/bus_terminal/uart_rs485_panel_desktop_page.h"
+#include "views/mobile/panels/bus_terminal/can_panel_mobile_page.h"
+#include "widgets/terminal/can_frame_table_model.h"
+#include "widgets/terminal/can_frame_table_view.h"
 #include "widgets/terminal/uart_receive_view.h"
 
 #include <QApplication>
@@ -172,39 +177,58 @@ double threadCpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+// The broker, the live link of a signed-in phone and the device simulator
+// with the U4 and the H5, for the soaks.
+struct LiveDevices {
+    testsupport::TempStorage storage;
+    testsupport::BrokerFixture broker { { { QStringLiteral("13800000001"), QStringLiteral("13800000001") },
+        { QStringLiteral("device"), QStringLiteral("devpw") } } };
+    testsupport::SimulatorProcess simulator;
+
+    bool start(benchmark::State& state)
+    {
+        const QString phone = QStringLiteral("13800000001");
+        testsupport::runTask(storage.storage().init());
+        testsupport::runTask(storage.storage().saveUserPhone(phone));
+        if (!broker.start()) {
+            state.SkipWithError("no broker");
+            return false;
+        }
+        qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
+        Registry::resetInstance();
+        auto* mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
+        mqtt->setTestModeProvider([] { return false; });
+        mqtt->setPortOverride(broker.port());
+        testsupport::runTask(mqtt->init({ QStringLiteral("U4A1000001"), QStringLiteral("H5A1000001") }));
+        testsupport::SimulatorProcess::Options devices;
+        devices.port = broker.port();
+        devices.user = "device";
+        devices.password = "devpw";
+        devices.rate = 1;
+        if (!testsupport::waitUntil([&] { return mqtt->isConnected(); }) || !simulator.start(devices)) {
+            state.SkipWithError("no live link or simulator");
+            return false;
+        }
+        return true;
+    }
+    ~LiveDevices()
+    {
+        simulator.stop();
+        Registry::resetInstance();
+    }
+};
+
 // Both terminals open against the simulator's streams.
 void BM_TerminalsUnderStreams(benchmark::State& state)
 {
     const int longer = qEnvironmentVariableIntValue("CORVANE_BENCH_SECONDS");
     const int seconds = longer > 0 ? longer : int(state.range(0));
-    const QString phone = QStringLiteral("13800000001");
     const QString u4 = QStringLiteral("U4A1000001");
     const QString h5 = QStringLiteral("H5A1000001");
-    testsupport::TempStorage storage;
-    testsupport::runTask(storage.storage().init());
-    testsupport::runTask(storage.storage().saveUserPhone(phone));
-    testsupport::BrokerFixture broker { { { phone, phone },
-        { QStringLiteral("device"), QStringLiteral("devpw") } } };
-    if (!broker.start()) {
-        state.SkipWithError("no broker");
+    LiveDevices live;
+    if (!live.start(state))
         return;
-    }
-    qputenv("CORVANE_BROKER_HOST", "127.0.0.1");
-    Registry::resetInstance();
-    auto* mqtt = Registry::instance().put(std::make_unique<MqttMessageService>());
-    mqtt->setTestModeProvider([] { return false; });
-    mqtt->setPortOverride(broker.port());
-    testsupport::runTask(mqtt->init({ u4, h5 }));
-    testsupport::SimulatorProcess simulator;
-    testsupport::SimulatorProcess::Options devices;
-    devices.port = broker.port();
-    devices.user = "device";
-    devices.password = "devpw";
-    devices.rate = 1;
-    if (!testsupport::waitUntil([&] { return mqtt->isConnected(); }) || !simulator.start(devices)) {
-        state.SkipWithError("no live link or simulator");
-        return;
-    }
+    testsupport::SimulatorProcess& simulator = live.simulator;
     const QtMessageHandler previous = qInstallMessageHandler(quietTerminalBench);
     for (auto _ : state) {
         UartRs485PanelDesktopPage uart(DeviceModel(u4, QStringLiteral("bench"), QStringLiteral("U4")),
@@ -259,8 +283,6 @@ void BM_TerminalsUnderStreams(benchmark::State& state)
         state.counters["rss_end_mib"] = benchsupport::residentMiB();
     }
     qInstallMessageHandler(previous);
-    simulator.stop();
-    Registry::resetInstance();
 }
 // Seconds, serial bytes/s, CAN frames/s.
 BENCHMARK(BM_TerminalsUnderStreams)
@@ -271,6 +293,55 @@ BENCHMARK(BM_TerminalsUnderStreams)
     ->Args({ 30, 0, 0 })
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
+
+// The phone's CAN terminal (375 x 812) while the simulator streams CAN frames
+// through the broker: the share of a core the UI thread takes, the frames
+// that reached the page, and the rows the list has in view of the 500 it
+// holds (a table view asks for and paints only those).
+void BM_MobileCanPageUnderFrames(benchmark::State& state)
+{
+    const int seconds = int(state.range(0));
+    const QString h5 = QStringLiteral("H5A1000001");
+    LiveDevices live;
+    if (!live.start(state))
+        return;
+    ScreenUtil::setScreenSize(QSize(375, 812));
+    const QtMessageHandler previous = qInstallMessageHandler(quietTerminalBench);
+    for (auto _ : state) {
+        CanPanelMobilePage can(DeviceModel(h5, QStringLiteral("bench"), QStringLiteral("H5")), nullptr,
+            PageServices::fromRegistry());
+        can.resize(375, 812);
+        can.show();
+        live.simulator.control(
+            "can-stream " + h5.toLatin1() + " " + QByteArray::number(qint64(state.range(1))));
+        testsupport::waitUntil([&] { return can.terminal().frames().size() == 500; });
+        QCoreApplication::processEvents();
+        const qint64 framesBefore = can.terminal().rxCount();
+        QElapsedTimer clock;
+        clock.start();
+        const double uiCpuStart = threadCpuSeconds();
+        benchsupport::LoopLagProbe probe(clock);
+        probe.start();
+        QEventLoop loop;
+        QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+        loop.exec();
+        probe.stop();
+        live.simulator.control("can-stream " + h5.toLatin1() + " 0");
+        const double elapsed = double(clock.nsecsElapsed()) / 1e9;
+        state.counters["ui_thread_cpu_share"] = (threadCpuSeconds() - uiCpuStart) / elapsed;
+        state.counters["can_frames_per_s"] = double(can.terminal().rxCount() - framesBefore) / elapsed;
+        CanFrameTableView* list = can.frameList();
+        const int first = list->rowAt(0);
+        const int last = list->rowAt(list->viewport()->height() - 1);
+        state.counters["rows_held"] = can.frameModel()->rowCount();
+        state.counters["rows_in_view"]
+            = first < 0 ? 0 : (last < 0 ? can.frameModel()->rowCount() : last) - first + 1;
+        probe.report(state);
+    }
+    qInstallMessageHandler(previous);
+}
+// Seconds, CAN frames/s.
+BENCHMARK(BM_MobileCanPageUnderFrames)->Args({ 30, 1000 })->Iterations(1)->Unit(benchmark::kSecond);
 
 }
 

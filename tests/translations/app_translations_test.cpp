@@ -30,9 +30,9 @@ TEST_F(AppTranslationsTest, LocalesHoldTheirKeyCountsAndLackExactlyTheListedKeys
 {
     EXPECT_EQ(AppTranslations::localeNames(), (QStringList { "zh_CN", "zh_TW", "en_US" }));
     const QSet<QString> all = keySet("en_US");
-    EXPECT_EQ(all.size(), 1201);
-    EXPECT_EQ(keySet("zh_CN").size(), 1200);
-    EXPECT_EQ(keySet("zh_TW").size(), 1201);
+    EXPECT_EQ(all.size(), 1205);
+    EXPECT_EQ(keySet("zh_CN").size(), 1204);
+    EXPECT_EQ(keySet("zh_TW").size(), 1205);
     EXPECT_EQ(all - keySet("zh_CN"), (QSet<QString> { "power" }));
     EXPECT_TRUE((all - keySet("zh_TW")).isEmpty());
     EXPECT_TRUE((keySet("zh_CN") - all).isEmpty());
@@ -44,7 +44,7 @@ TEST_F(AppTranslationsTest, DataFilesKeepOneKeyOrder)
     // The simplified table's order is the full order without its one missing
     // key; the traditional table's is the full order.
     const QStringList full = AppTranslations::keyOrder("en_US");
-    ASSERT_EQ(full.size(), 1201);
+    ASSERT_EQ(full.size(), 1205);
     EXPECT_EQ(full.first(), "app_name");
     QStringList withoutPower = full;
     withoutPower.removeAll("power");
@@ -197,11 +197,10 @@ TEST_F(AppTranslationsTest, NoLocaleYieldsTheKey)
 TEST_F(AppTranslationsTest, KeysTheCodeUsesButTheTableLacksStayAbsent)
 {
     const char* absent[] = { "add_to_group_success", "back", "current1", "current2", "delete_file_fail",
-        "ensure_probes_short", "get_verification_code_failed", "load_file_list_fail", "min_cycle_100ms",
-        "no_group_hint", "out_of_range_0.2_60", "parity_always0", "parity_always1", "portrait_fullscreen",
-        "power1", "power2", "remove_from_group_success", "series1", "series2", "share_file_fail",
-        "stop_bits_1_5", "unit", "voltage1", "voltage2", "write_fail" };
-    ASSERT_EQ(std::size(absent), 25u);
+        "ensure_probes_short", "get_verification_code_failed", "load_file_list_fail", "no_group_hint",
+        "out_of_range_0.2_60", "portrait_fullscreen", "power1", "power2", "remove_from_group_success",
+        "series1", "series2", "share_file_fail", "unit", "voltage1", "voltage2", "write_fail" };
+    ASSERT_EQ(std::size(absent), 21u);
     for (const char* key : absent) {
         SCOPED_TRACE(key);
         for (const QString& locale : AppTranslations::localeNames()) {

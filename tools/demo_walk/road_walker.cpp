@@ -11,6 +11,8 @@
 #include "controllers/panel/pwm/pwm_controller.h"
 #include "controllers/panel/relay/relay_panel_core.h"
 #include "controllers/panel/template/measuring_panel_base.h"
+#include "controllers/terminal/can_terminal.h"
+#include "controllers/terminal/uart_terminal.h"
 #include "models/device_model.h"
 #include "platform/phone_services.h"
 #include "platform/platform_utils.h"
@@ -34,6 +36,8 @@
 #include "views/mobile/panels/ac_shared/current_transformer_mobile_page.h"
 #include "views/mobile/panels/battery_pack/batt_collect_mobile_cards.h"
 #include "views/mobile/panels/battery_pack/batt_series_settings_mobile_page.h"
+#include "views/mobile/panels/bus_terminal/can_panel_mobile_page.h"
+#include "views/mobile/panels/bus_terminal/uart_rs485_panel_mobile_page.h"
 #include "views/mobile/panels/mobile_panel_page.h"
 #include "views/mobile/panels/multimeter/multimeter_colorscreen_panel_mobile_page.h"
 #include "views/mobile/panels/multimeter/multimeter_gear_mobile_sheet.h"
@@ -44,6 +48,7 @@
 #include "views/mobile/splash_mobile/splash_mobile_page.h"
 #include "views/route_pages.h"
 #include "widgets/auth/click_captcha_dialog.h"
+#include "widgets/bottom_sheet.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/panel/command_confirm_dialog.h"
 #include "widgets/panel/mark_note_dialog.h"
@@ -65,6 +70,7 @@
 #include "widgets/reorderable_grid.h"
 #include "widgets/slide_drawer.h"
 #include "widgets/speech_bubble.h"
+#include "widgets/terminal/can_frame_table_model.h"
 #include "widgets/toggle_switch.h"
 
 #include <QApplication>
@@ -77,6 +83,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -201,7 +208,7 @@ bool RoadWalker::walk()
         return start() && passSplash() && trialSignIn() && readMobileBubble() && openMobilePanel()
             && openMobileDeviceList() && scanFromMobileDrawer() && mobileSignOut() && signIn()
             && walkMobileFamilyPanels() && walkMobileSignalSource() && walkMobileRelay()
-            && walkMobileA9Panel() && walkMobileMultimeters();
+            && walkMobileA9Panel() && walkMobileMultimeters() && walkMobileBusTerminals();
     return start() && passSplash() && signIn() && seeLiveHome() && openPanel() && changeSamplingInterval()
         && markReading() && exportCsv() && signOut();
 }
@@ -1107,6 +1114,76 @@ bool RoadWalker::useEveryBattControl(MobilePanelPage* page)
             QStringLiteral("the D8 data was not cleared")))
         return false;
     return true;
+}
+
+bool RoadWalker::walkMobileBusTerminals()
+{
+    if (!tapMobileCardOf(QStringLiteral("UartRs485PanelMobilePage")))
+        return false;
+    UartRs485PanelMobilePage* uart = nullptr;
+    if (!waitFor(
+            [&] {
+                QWidget* route = currentPage();
+                uart = route ? route->findChild<UartRs485PanelMobilePage*>() : nullptr;
+                return Router::currentRoute() == QLatin1String("/measurement_panel") && uart
+                    && uart->isVisible() && uart->terminal().deviceId() == m_deviceId;
+            },
+            QStringLiteral("a tap on the card of %1 did not open its serial terminal").arg(m_deviceId)))
+        return false;
+    const QString u4 = m_deviceId;
+    QTest::keyClicks(uart->sendField(), QStringLiteral("Hello U4"));
+    click(uart->button(QStringLiteral("send_now")));
+    if (!waitFor([&] { return uart->terminal().rxCount() >= 8; },
+            QStringLiteral("the serial terminal of %1 got no echo").arg(u4)))
+        return false;
+    shot(QStringLiteral("serial_terminal-") + u4);
+    click(uart->button(QStringLiteral("toggle_control_panel")));
+    if (uart->controlPanel()->isVisible())
+        return fail(QStringLiteral("the serial terminal's controls did not fold"));
+    click(uart->button(QStringLiteral("toggle_control_panel")));
+    click(uart->button(QStringLiteral("send_list")));
+    BottomSheet* sheet = nullptr;
+    if (!waitFor(
+            [&] {
+                sheet = uart->window()->findChild<BottomSheet*>(QStringLiteral("sendListSheet"));
+                return sheet && sheet->isOpen();
+            },
+            QStringLiteral("the serial send-list sheet did not open")))
+        return false;
+    shot(QStringLiteral("serial_send_list"));
+    sheet->close();
+    click(uart->button(QStringLiteral("other_settings")));
+    if (!waitFor([&] { return uart->stack()->currentSubPage() != nullptr; },
+            QStringLiteral("the serial settings page did not open")))
+        return false;
+    uart->stack()->popPage();
+
+    // The colour-screen multimeter's CAN port: its terminal as its CAN tab
+    // holds it, over the serial page, a frame sent and echoed.
+    auto* devices = Registry::instance().find<DeviceController>();
+    std::optional<DeviceModel> h5;
+    for (const DeviceModel& d : devices ? devices->getHomeCardDevices() : QList<DeviceModel>())
+        if (d.deviceOnline && d.deviceType == QLatin1String("H5"))
+            h5 = d;
+    if (!h5)
+        return fail(QStringLiteral("no online H5 for the CAN terminal"));
+    auto* can
+        = new CanPanelMobilePage(*h5, uart, PageServices::fromRegistry(), CanPanelMobilePage::Embedding::Tab);
+    can->setGeometry(uart->rect());
+    can->show();
+    if (!waitFor([&] { return can->terminal().paramsReceived(); },
+            QStringLiteral("the CAN terminal of %1 got no report").arg(h5->deviceId)))
+        return false;
+    can->field(QStringLiteral("frameId"))->setText(QStringLiteral("123"));
+    can->field(QStringLiteral("data"))->setText(QStringLiteral("1122334455667788"));
+    click(can->button(QStringLiteral("send_now")));
+    if (!waitFor([&] { return can->terminal().txCount() == 1 && can->terminal().rxCount() >= 1; },
+            QStringLiteral("the CAN frame to %1 did not come back").arg(h5->deviceId)))
+        return false;
+    shot(QStringLiteral("can_terminal-") + h5->deviceId);
+    delete can;
+    m_deviceId = u4;
+    return mobileBackHome();
 }
 
 bool RoadWalker::mobileBackHome()

@@ -94,6 +94,11 @@ public:
     // area, the sheets, the settings page with the transformer page and the
     // reset dialog; back home.
     bool walkMobileA9Panel();
+    // Mobile set: the U4's serial terminal from its card (text sent and
+    // echoed, the controls folded and open, the send-list sheet, the settings
+    // page and back), then a CAN frame sent from the H5's CAN terminal and
+    // echoed, back home.
+    bool walkMobileBusTerminals();
     // Every button, sheet and page of the D8 phone panel: the hint of a cell
     // in alarm, the button strip, pause, mark, the sampling sheet, the other
     // settings with the series page (the count sent and taken), the view

@@ -73,6 +73,7 @@ private:
     void captureMobilePanelArea(MobilePanelView* view, const QString& name);
     void captureMobileCardViews(MobilePanelPage* panel, const QString& prefix, const QString& theme);
     void captureMobileSignalSource(const QString& theme); // shot_plan_mobile_signal_source.cpp
+    void captureMobileBusTerminals(const QString& theme); // shot_plan_mobile_bus.cpp
     void captureMobileRelay(const QString& theme); // shot_plan_mobile_relay.cpp
     void captureMobileMultimeter(const QString& theme); // shot_plan_mobile_multimeter.cpp
     void captureMobileHint(MobilePanelPage* panel, const QString& prefix, const QString& theme);

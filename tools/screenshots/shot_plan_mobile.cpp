@@ -22,7 +22,7 @@ bool ShotPlan::runMobile()
     const QString only = qEnvironmentVariable("CORVANE_SHOTS_ONLY");
     if (only == QLatin1String("mobile_home_drawers") || only == QLatin1String("mobile_home")
         || only == QLatin1String("mobile_panels") || only == QLatin1String("mobile_relay")
-        || only == QLatin1String("mobile_multimeter")) {
+        || only == QLatin1String("mobile_multimeter") || only == QLatin1String("mobile_bus")) {
         for (const QString& theme : m_themes) {
             setTheme(theme);
             if (only == QLatin1String("mobile_panels")) {
@@ -31,6 +31,8 @@ bool ShotPlan::runMobile()
                 captureMobileRelay(theme);
             } else if (only == QLatin1String("mobile_multimeter")) {
                 captureMobileMultimeter(theme);
+            } else if (only == QLatin1String("mobile_bus")) {
+                captureMobileBusTerminals(theme);
             } else if (only == QLatin1String("mobile_home")) {
                 captureMobileHome(theme);
                 captureMobileCardMenu(theme);

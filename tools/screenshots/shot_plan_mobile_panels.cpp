@@ -167,6 +167,7 @@ void ShotPlan::captureMobilePanels(const QString& theme)
         Router::back();
     }
     captureMobileSignalSource(theme);
+    captureMobileBusTerminals(theme);
     captureMobileRelay(theme);
     captureMobileMultimeter(theme);
 }

@@ -74,6 +74,14 @@ void BusTerminal::editPeriod(const QString& text)
     }
 }
 
+bool BusTerminal::controlVerdict(bool controlDenied, const QString& toastKey)
+{
+    if (!controlDenied)
+        return true;
+    ToastUtil::showWarning(tr_(toastKey));
+    return false;
+}
+
 QSettings* BusTerminal::preferences()
 {
     return StorageService::instance().preferences();

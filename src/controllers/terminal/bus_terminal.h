@@ -53,6 +53,10 @@ public:
     bool controlDenied() const;
     // The guard of every action that commands the device: the warning and false.
     bool checkControlRight() const;
+    // The same verdict for a page that knows only whether control is denied
+    // (a settings page over the terminal): true when the action may go on,
+    // else the warning with the terminal's key and false.
+    static bool controlVerdict(bool controlDenied, const QString& toastKey);
 
     qint64 txCount() const { return m_txCount; }
     qint64 rxCount() const { return m_rxCount; }

@@ -27,11 +27,14 @@ QString CanDataItem::copyText() const
         + QStringLiteral(",帧ID:") + frameIdText + QStringLiteral(",数据:") + dataText;
 }
 
+QString CanTerminal::guardToastKey()
+{
+    return QStringLiteral("share_permission_not_controllable");
+}
+
 CanTerminal::CanTerminal(DeviceModel device, TerminalLink link, QObject* parent)
     : BusTerminal(std::move(device), std::move(link),
-        { 0x0D03, 0x0D09, QStringLiteral("share_permission_not_controllable"),
-            tr_("min_cycle") + QStringLiteral("100ms") },
-        parent)
+        { 0x0D03, 0x0D09, guardToastKey(), tr_("min_cycle") + QStringLiteral("100ms") }, parent)
 {
 }
 

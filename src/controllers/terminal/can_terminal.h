@@ -32,6 +32,10 @@ public:
     static constexpr int kMaxFrames = 500;
 
     CanTerminal(DeviceModel device, TerminalLink link, QObject* parent = nullptr);
+    // The guard's warning of this terminal, and its verdict for a settings
+    // page over it.
+    static QString guardToastKey();
+    static bool settingsVerdict(bool controlDenied) { return controlVerdict(controlDenied, guardToastKey()); }
 
     int baudCode() const { return m_baudCode; }
     // A baud selector: guarded; takes the code, stores it and sends it.

@@ -23,9 +23,14 @@ const QString kDefaultText = QStringLiteral("Hello Corvane");
 
 }
 
+QString UartTerminal::guardToastKey()
+{
+    return QStringLiteral("device_share_permission_denied");
+}
+
 UartTerminal::UartTerminal(DeviceModel device, TerminalLink link, QObject* parent)
     : BusTerminal(std::move(device), std::move(link),
-        { 0x0C03, 0x0C09, QStringLiteral("device_share_permission_denied"), tr_("min_cycle_100ms") }, parent)
+        { 0x0C03, 0x0C09, guardToastKey(), tr_("min_cycle_100ms") }, parent)
 {
 }
 

@@ -18,6 +18,10 @@ class UartTerminal : public BusTerminal
     Q_OBJECT
 public:
     UartTerminal(DeviceModel device, TerminalLink link, QObject* parent = nullptr);
+    // The guard's warning of this terminal, and its verdict for a settings
+    // page over it.
+    static QString guardToastKey();
+    static bool settingsVerdict(bool controlDenied) { return controlVerdict(controlDenied, guardToastKey()); }
 
     // The function selector is only for devices whose id does not start "U4"
     // (the multimeter's serial port can be UART or RS485).

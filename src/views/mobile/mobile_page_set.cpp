@@ -2,6 +2,7 @@
 
 #include "models/device_model.h"
 #include "views/mobile/panels/battery_pack/batt_collect_panel_mobile_page.h"
+#include "views/mobile/panels/bus_terminal/uart_rs485_panel_mobile_page.h"
 #include "views/mobile/panels/dc/dc_collect_panel_mobile_page.h"
 #include "views/mobile/panels/multi_channel_dc/multi_channel_dc_collect_panel_mobile_page.h"
 #include "views/mobile/panels/multimeter/multimeter_colorscreen_panel_mobile_page.h"
@@ -64,7 +65,9 @@ void addLivePanels(PageSet& s)
     add("temperature_humidity", devicePage<TempHumidityPanelMobilePage>("TempHumidityPanelMobilePage"));
     add("signal_source", devicePage<SignalSourcePanelMobilePage>("SignalSourcePanelMobilePage"));
     add("relay", devicePage<RelayPanelMobilePage>("RelayPanelMobilePage"));
-    add("serial", placeholderPanel("UartRs485PanelMobilePage"));
+    // The serial collector's one family is the UART/RS485 terminal, as on the
+    // desktop; the CAN terminal is a tab of the colour-screen multimeter.
+    add("serial", devicePage<UartRs485PanelMobilePage>("UartRs485PanelMobilePage"));
     // The phone has no panel of its own for other codes: the no-display
     // multimeter's panel serves them.
     add("unknown", devicePage<MultimeterNolcdPanelMobilePage>("MultimeterNolcdPanelMobilePage"));

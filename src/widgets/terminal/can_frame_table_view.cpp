@@ -1,9 +1,51 @@
 #include "widgets/terminal/can_frame_table_view.h"
 
+#include "translations/app_translations.h"
+#include "widgets/terminal/cached_text_delegate.h"
 #include "widgets/terminal/can_frame_table_model.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
+
+#include <algorithm>
+#include <iterator>
+
+void CanFrameTableView::showFrames(QAbstractItemModel* model, int rowHeight)
+{
+    setModel(model);
+    setItemDelegate(new CachedTextDelegate(this));
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(rowHeight);
+    setWordWrap(false);
+}
+
+void CanFrameTableView::fixColumns(const QList<int>& columns)
+{
+    const QFontMetrics text(font());
+    const QFontMetrics mono(QFont(QStringLiteral("monospace")));
+    const auto widest = [&text](const QStringList& keys) {
+        int w = 0;
+        for (const QString& key : keys)
+            w = std::max(w, text.horizontalAdvance(tr_(key)));
+        return w;
+    };
+    const int shape[] = { widest({ QStringLiteral("receive"), QStringLiteral("send") }),
+        text.horizontalAdvance(QStringLiteral("00:00:00")),
+        widest({ QStringLiteral("standard_data_frame"), QStringLiteral("extended_data_frame"),
+            QStringLiteral("standard_remote_frame"), QStringLiteral("extended_remote_frame") }),
+        mono.horizontalAdvance(QStringLiteral("00000000")),
+        mono.horizontalAdvance(QStringLiteral("00 00 00 00 00 00 00 00")) };
+    QHeaderView* h = horizontalHeader();
+    for (int i : columns) {
+        if (i < 0 || i >= int(std::size(shape)))
+            continue;
+        h->setSectionResizeMode(i, QHeaderView::Fixed);
+        h->resizeSection(i, std::max(h->sectionSizeHint(i), shape[i] + 16));
+    }
+}
 
 void CanFrameTableView::setModel(QAbstractItemModel* model)
 {

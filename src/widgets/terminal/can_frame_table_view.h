@@ -13,6 +13,15 @@ public:
     using QTableView::QTableView;
 
     void setModel(QAbstractItemModel* model) override;
+    // The frame list's common look: the model, texts shaped once (new
+    // frames move every row), no selection or editing, rows of `rowHeight`
+    // on one line, no row header; rows are striped by the model.
+    void showFrames(QAbstractItemModel* model, int rowHeight);
+    // Fixes the columns' widths to the one shape their texts have (the
+    // longer direction word, "HH:mm:ss", the longest frame kind, eight hex
+    // digits, eight spaced pairs): sized once, never from the rows, which
+    // would measure every row at every change.
+    void fixColumns(const QList<int>& columns);
 
     // Shifts drawn by moving pixels (tests).
     qint64 movedShifts() const { return m_movedShifts; }

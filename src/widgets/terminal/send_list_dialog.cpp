@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -70,12 +72,24 @@ private:
 
 SendListDialog::SendListDialog(Setup setup, QWidget* parent)
     : QDialog(parent)
-    , m_setup(std::move(setup))
 {
     setObjectName(QStringLiteral("sendListDialog"));
     setWindowTitle(tr_("send_list"));
     setModal(true);
     setFixedSize(520, 460);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    // The window closes before the send: a toast of the send shows over the page.
+    m_panel = new SendListPanel(std::move(setup), { [this] { accept(); }, true, 360 }, this);
+    column->addWidget(m_panel);
+}
+
+SendListPanel::SendListPanel(Setup setup, Look look, QWidget* parent)
+    : QWidget(parent)
+    , m_setup(std::move(setup))
+    , m_look(std::move(look))
+{
+    setObjectName(QStringLiteral("sendListPanel"));
     auto* column = new QVBoxLayout(this);
     auto* head = new QHBoxLayout();
     if (m_setup.addCommon) {
@@ -98,11 +112,16 @@ SendListDialog::SendListDialog(Setup setup, QWidget* parent)
         connect(clear, &QPushButton::clicked, this, [this] { m_setup.clearHistory(); });
         head->addWidget(clear);
     }
-    auto* close = new QToolButton(this);
-    close->setText(QStringLiteral("✕"));
-    close->setAutoRaise(true);
-    connect(close, &QToolButton::clicked, this, &QDialog::reject);
-    head->addWidget(close);
+    if (m_look.closeIcon) {
+        auto* close = new QToolButton(this);
+        close->setText(QStringLiteral("✕"));
+        close->setAutoRaise(true);
+        connect(close, &QToolButton::clicked, this, [this] {
+            if (m_look.done)
+                m_look.done();
+        });
+        head->addWidget(close);
+    }
     column->addLayout(head);
 
     m_tabs = new QTabWidget(this);
@@ -110,6 +129,8 @@ SendListDialog::SendListDialog(Setup setup, QWidget* parent)
         auto* scroll = new QScrollArea(m_tabs);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
+        if (m_look.fitRow)
+            scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         auto* body = new QWidget(scroll);
         m_lists[h] = new QVBoxLayout(body);
         m_lists[h]->setContentsMargins(0, 0, 0, 0);
@@ -126,7 +147,7 @@ SendListDialog::SendListDialog(Setup setup, QWidget* parent)
     rebuild(true);
 }
 
-void SendListDialog::rebuild(bool history)
+void SendListPanel::rebuild(bool history)
 {
     QVBoxLayout* list = m_lists[history ? 1 : 0];
     while (QLayoutItem* item = list->takeAt(0)) {
@@ -165,8 +186,10 @@ void SendListDialog::rebuild(bool history)
         text->setTextFormat(Qt::PlainText);
         const QStringList lines = r.text.split(QLatin1Char('\n'));
         QStringList shown;
+        const int room
+            = m_look.fitRow ? std::max(40, m_look.textWidth - tag->sizeHint().width()) : m_look.textWidth;
         for (const QString& line : lines)
-            shown << text->fontMetrics().elidedText(line, Qt::ElideRight, 360);
+            shown << text->fontMetrics().elidedText(line, Qt::ElideRight, room);
         text->setText(shown.join(QLatin1Char('\n')));
         row->addWidget(text, 1);
         if (history) {
@@ -184,17 +207,17 @@ void SendListDialog::rebuild(bool history)
     list->addStretch(1);
 }
 
-void SendListDialog::activateRow(bool history, int index)
+void SendListPanel::activateRow(bool history, int index)
 {
-    // The window closes before the send: a toast of the send shows over the page.
-    accept();
+    if (m_look.done)
+        m_look.done();
     if (m_setup.send)
         m_setup.send(history, index);
 }
 
-void SendListDialog::askDelete(int index)
+void SendListPanel::askDelete(int index)
 {
-    QPointer<SendListDialog> self(this);
+    QPointer<SendListPanel> self(this);
     ConfirmDialog::Options o;
     o.title = tr_("delete_this_record");
     o.message = m_setup.deleteText ? m_setup.deleteText(index) : QString();
@@ -210,13 +233,13 @@ void SendListDialog::askDelete(int index)
     dialog->open();
 }
 
-void SendListDialog::addRowToCommon(int index)
+void SendListPanel::addRowToCommon(int index)
 {
     if (m_setup.addToCommon)
         m_setup.addToCommon(index);
 }
 
-QStringList SendListDialog::rowTexts(bool history) const
+QStringList SendListPanel::rowTexts(bool history) const
 {
     QStringList out;
     const int n = m_setup.count ? m_setup.count(history) : 0;

@@ -6,9 +6,11 @@
 
 #include "controllers/panel/relay/relay_panel_core.h"
 #include "controllers/panel/template/measuring_panel_base.h"
+#include "controllers/terminal/uart_terminal.h"
 #include "utils/families/family_catalogue.h"
 #include "utils/families/family_pages.h"
 #include "views/mobile/mobile_page_set.h"
+#include "views/mobile/panels/bus_terminal/uart_rs485_panel_mobile_page.h"
 #include "views/mobile/panels/measurement_panel_mobile_page.h"
 #include "views/mobile/panels/mobile_panel_page.h"
 #include "views/mobile/panels/relay/relay_panel_mobile_page.h"
@@ -108,6 +110,10 @@ TEST_F(MobilePageSetTest, EveryCodeOpensItsFamilysPanelAndOtherCodesTheMultimete
             ASSERT_NE(source, nullptr) << content->metaObject()->className();
             ASSERT_TRUE(source->controller().device().has_value());
             EXPECT_EQ(source->controller().device()->deviceId, c.id);
+        } else if (c.page == QLatin1String("UartRs485PanelMobilePage")) {
+            auto* terminal = qobject_cast<UartRs485PanelMobilePage*>(content);
+            ASSERT_NE(terminal, nullptr) << content->metaObject()->className();
+            EXPECT_EQ(terminal->terminal().deviceId(), c.id);
         } else if (c.page == QLatin1String("RelayPanelMobilePage")) {
             auto* relay = qobject_cast<RelayPanelMobilePage*>(content);
             ASSERT_NE(relay, nullptr) << content->metaObject()->className();

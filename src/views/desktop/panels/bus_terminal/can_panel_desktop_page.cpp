@@ -5,7 +5,6 @@
 #include "translations/app_translations.h"
 #include "utils/terminal_codec.h"
 #include "views/desktop/cloud_records/cloud_can_data_desktop_page.h"
-#include "views/desktop/panels/bus_terminal/can_settings_page.h"
 #include "widgets/app_theme.h"
 #include "widgets/panel/panel_top_bar.h"
 #include "widgets/panel/sub_page_bar.h"
@@ -13,8 +12,12 @@
 #include "widgets/terminal/cached_text_delegate.h"
 #include "widgets/terminal/can_frame_table_model.h"
 #include "widgets/terminal/can_frame_table_view.h"
+#include "widgets/terminal/can_settings_page.h"
 #include "widgets/terminal/send_list_dialog.h"
+#include "widgets/terminal/send_lists.h"
 #include "widgets/terminal/terminal_link.h"
+#include "widgets/terminal/terminal_page_frame.h"
+#include "widgets/terminal/terminal_page_sync.h"
 #include "widgets/terminal/terminal_widgets.h"
 #include "widgets/toggle_switch.h"
 
@@ -91,64 +94,37 @@ QComboBox* canChoiceCombo(const char* first, const char* second, QWidget* parent
 CanPanelDesktopPage::CanPanelDesktopPage(const DeviceModel& device, QWidget* parent, PageServices services)
     : QWidget(parent)
     , m_terminal(new CanTerminal(device, panelTerminalLink(services), this))
+    , m_language(services.language)
 {
     setObjectName(QStringLiteral("CanPanelDesktopPage"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_stack = new SubPageStack(this);
-    outer->addWidget(m_stack);
-    auto* root = new QWidget(m_stack);
-    // The top bar spans the page as on the other live panels; the panes
-    // below keep their margin.
-    auto* page = new QVBoxLayout(root);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
-    page->addWidget(buildTopBar(services));
-    auto* column = new QVBoxLayout();
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(10);
-    page->addLayout(column, 1);
+    const TerminalPageFrame frame
+        = TerminalPageFrame::build(this, m_terminal->device(), services.mqtt, [this] { openCloudData(); });
+    m_stack = frame.stack;
+    m_topBar = frame.topBar;
+    buildTopBar();
     auto* main = new QHBoxLayout();
     main->setSpacing(10);
     main->addWidget(buildSendPane(), 2);
     main->addWidget(buildReceivePane(), 3);
-    column->addLayout(main, 1);
-    column->addWidget(buildButtonRow());
-    m_stack->setRootPage(root);
+    frame.column->addLayout(main, 1);
+    frame.column->addWidget(buildButtonRow());
 
-    connect(m_terminal, &CanTerminal::stateChanged, this, &CanPanelDesktopPage::refresh);
-    connect(m_terminal, &CanTerminal::fieldsChanged, this, &CanPanelDesktopPage::refresh);
-    connect(m_terminal, &CanTerminal::countersChanged, this, [this] { m_countersRefresh.request(); });
-    connect(m_terminal, &CanTerminal::cycleSendingChanged, this, [this](bool on) {
-        const QSignalBlocker block(m_cycle);
-        m_cycle->setChecked(on);
-    });
-    connect(m_terminal, &CanTerminal::paramsApplied, this, [this] {
-        m_fields.value(QStringLiteral("filterId"))->setText(TerminalCodec::canIdText(m_terminal->filterId()));
-        m_fields.value(QStringLiteral("maskId"))->setText(TerminalCodec::canIdText(m_terminal->maskId()));
-    });
-    m_terminal->start();
-    m_fields.value(QStringLiteral("frameId"))->setText(m_terminal->frameIdText());
-    m_fields.value(QStringLiteral("data"))->setText(m_terminal->dataText());
-    m_fields.value(QStringLiteral("filterId"))->setText(QStringLiteral("000000CC"));
-    m_fields.value(QStringLiteral("maskId"))->setText(QStringLiteral("00000000"));
+    m_sync = { m_baud, m_filter, m_cycle, m_txFormat, m_txType, m_rxFormat, m_rxType, m_fields };
+    TerminalPageSync::startCan(
+        *m_terminal, this, m_sync, [this] { refresh(); }, [this] { m_countersRefresh.request(); });
     refresh();
     refreshCounters();
 }
 
 CanPanelDesktopPage::~CanPanelDesktopPage() = default;
 
-QWidget* CanPanelDesktopPage::buildTopBar(const PageServices& services)
+void CanPanelDesktopPage::buildTopBar()
 {
-    m_topBar = new PanelTopBar(QString(), services.mqtt, this);
-    m_topBar->setDevice(m_terminal->device());
-    m_topBar->setCloudDataAction([this] { openCloudData(); });
     m_counters = new QLabel(m_topBar);
     m_counters->setObjectName(QStringLiteral("canCounters"));
     m_counters->setStyleSheet(QStringLiteral("padding: 4px 8px; border: 1px solid rgba(128,128,128,80);"
                                              " border-radius: 6px;"));
     m_topBar->addControl(m_counters, false);
-    return m_topBar;
 }
 
 QWidget* CanPanelDesktopPage::buildSendPane()
@@ -234,17 +210,10 @@ QWidget* CanPanelDesktopPage::buildReceivePane()
     column->addWidget(m_filterRow);
 
     m_model = new CanFrameTableModel(*m_terminal, this);
-    m_table = new CanFrameTableView(pane);
+    auto* table = new CanFrameTableView(pane);
+    m_table = table;
     m_table->setObjectName(QStringLiteral("frameTable"));
-    m_table->setModel(m_model);
-    // New frames come in at the top and move every row: the texts are shaped once.
-    m_table->setItemDelegate(new CachedTextDelegate(m_table));
-    // Striped by the model, frame by frame: a row keeps its stripe as it moves down.
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setDefaultSectionSize(24);
-    m_table->setWordWrap(false);
+    table->showFrames(m_model, 24);
     m_table->setTextElideMode(Qt::ElideRight);
     // The list fits its pane: direction, time and frame ID keep the room their
     // texts need, the frame type and the data share the rest, each cut with an
@@ -254,17 +223,8 @@ QWidget* CanPanelDesktopPage::buildReceivePane()
     QHeaderView* h = m_table->horizontalHeader();
     h->setMinimumSectionSize(40);
     h->setTextElideMode(Qt::ElideRight);
-    // Their texts have one shape each ("Receive" or "Send", "HH:mm:ss", eight
-    // hex digits): sized once from it, not from the rows shown at the time.
-    const QFontMetrics fm(m_table->font());
-    const QString longest[]
-        = { fm.horizontalAdvance(tr_("receive")) >= fm.horizontalAdvance(tr_("send")) ? tr_("receive")
-                                                                                      : tr_("send"),
-              QStringLiteral("00:00:00"), QString(), QStringLiteral("00000000") };
-    for (int i : { 0, 1, 3 }) {
-        h->setSectionResizeMode(i, QHeaderView::Fixed);
-        h->resizeSection(i, std::max(h->sectionSizeHint(i), fm.horizontalAdvance(longest[i]) + 16));
-    }
+    // Direction, time and frame ID keep the room their texts' one shape needs.
+    table->fixColumns({ 0, 1, 3 });
     for (int i : { 2, 4 })
         h->setSectionResizeMode(i, QHeaderView::Stretch);
     m_table->setMinimumWidth(200);
@@ -304,31 +264,7 @@ void CanPanelDesktopPage::refresh()
     const CanTerminal& t = *m_terminal;
     const QString baud = TerminalCodec::canBaudName(t.baudCode());
     m_topBar->setStatusItems({ QStringLiteral("▣ CAN"), QStringLiteral("⇌ ") + baud });
-    {
-        const QSignalBlocker b(m_baud);
-        m_baud->setCurrentIndex(m_baud->findData(t.baudCode()));
-        const QSignalBlocker f(m_filter);
-        m_filter->setChecked(t.filterEnabled());
-        const QSignalBlocker c(m_cycle);
-        m_cycle->setChecked(t.isCycleSending());
-    }
-    m_txFormat->setCurrentIndex(t.txFrameFormat() == 1 ? 1 : 0);
-    m_txType->setCurrentIndex(t.txFrameType() == 1 ? 1 : 0);
-    m_rxFormat->setCurrentIndex(t.rxFrameFormat() == 1 ? 1 : 0);
-    m_rxType->setCurrentIndex(t.rxFrameType() == 1 ? 1 : 0);
-    for (QWidget* w : { static_cast<QWidget*>(m_rxFormat), static_cast<QWidget*>(m_rxType),
-             static_cast<QWidget*>(m_fields.value(QStringLiteral("filterId"))),
-             static_cast<QWidget*>(m_fields.value(QStringLiteral("maskId"))) })
-        w->setEnabled(!t.filterEnabled());
-    QLineEdit* id = m_fields.value(QStringLiteral("frameId"));
-    if (id->text() != t.frameIdText())
-        id->setText(t.frameIdText());
-    QLineEdit* data = m_fields.value(QStringLiteral("data"));
-    if (data->text() != t.dataText())
-        data->setText(t.dataText());
-    QLineEdit* period = m_fields.value(QStringLiteral("period"));
-    if (!period->hasFocus() && period->text() != QString::number(t.cyclePeriod()))
-        period->setText(QString::number(t.cyclePeriod()));
+    TerminalPageSync::showCan(t, m_sync);
     m_filterRow->setVisible(m_showFilter);
     QPushButton* toggle = m_buttons.value(QStringLiteral("toggle_filter"));
     toggle->setText(QStringLiteral("⛛ ") + tr_(m_showFilter ? "hide_filter" : "show_filter"));
@@ -360,22 +296,12 @@ QString CanPanelDesktopPage::countersText() const
 
 void CanPanelDesktopPage::openOtherSettings()
 {
-    CanTerminal& t = *m_terminal;
-    CanSettingsPage::Callbacks callbacks {
-        [this](int code) { m_terminal->setCanBaudRate(code); },
-        [this](quint32 id, quint32 mask, int format, int type, bool on) {
-            m_terminal->setFilter(id, mask, format, type, on);
-        },
-    };
-    m_stack->pushPage(new CanSettingsPage(t.device(), t.controlDenied(),
-        { t.baudCode(), t.rxFrameFormat(), t.rxFrameType(), t.filterId(), t.maskId(), t.filterEnabled() },
-        std::move(callbacks), m_stack));
+    m_stack->pushPage(CanSettingsPage::forTerminal(*m_terminal, m_stack));
 }
 
 void CanPanelDesktopPage::openCloudData()
 {
-    m_stack->pushPage(
-        new CloudCanDataDesktopPage(m_terminal->device(), PageServices::fromRegistry().language, m_stack));
+    m_stack->pushPage(new CloudCanDataDesktopPage(m_terminal->device(), m_language, m_stack));
 }
 
 void CanPanelDesktopPage::copyRow(int row)
@@ -389,35 +315,7 @@ void CanPanelDesktopPage::copyRow(int row)
 
 SendListDialog* CanPanelDesktopPage::showSendListDialog()
 {
-    CanTerminal& t = *m_terminal;
-    auto list = [&t](bool history) -> const QList<CanSendItem>& {
-        return history ? t.historyList().items() : t.commonList().items();
-    };
-    const QColor accent = AppThemeExtension::current().accentColor;
-    SendListDialog::Setup s;
-    s.common = &t.commonList();
-    s.history = &t.historyList();
-    s.count = [list](bool history) { return int(list(history).size()); };
-    s.row = [list, accent](bool history, int i) {
-        const CanSendItem& item = list(history)[i];
-        return SendListDialog::Row { item.type, history ? QColor(0xFF4CAF50) : accent,
-            QStringLiteral("ID: ") + item.id + QStringLiteral("\nData: ") + item.data };
-    };
-    s.send = [this, list](bool history, int i) {
-        const CanSendItem item = list(history)[i];
-        m_terminal->sendFromList(item);
-    };
-    s.addToCommon = [this, list](int i) { m_terminal->addToCommon(list(true)[i]); };
-    s.removeCommon = [this](int i) { m_terminal->commonList().removeAt(i); };
-    s.deleteText = [list](int i) {
-        const CanSendItem& item = list(false)[i];
-        return item.type + QStringLiteral(" | ") + item.id + QStringLiteral(" | ") + item.data;
-    };
-    s.emptyCommonKey = QStringLiteral("no_common_data");
-    s.emptyHistoryKey = QStringLiteral("no_history_data");
-    s.addCommon = [this] { m_terminal->addCurrentToCommon(); };
-    s.clearHistory = [this] { m_terminal->historyList().clear(); };
-    auto* dialog = new SendListDialog(std::move(s), this);
+    auto* dialog = new SendListDialog(SendLists::can(*m_terminal), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     return dialog;

@@ -3,8 +3,10 @@
 #include "controllers/page_services.h"
 #include "models/device_model.h"
 #include "widgets/terminal/frame_call.h"
+#include "widgets/terminal/terminal_page_sync.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QWidget>
 
 class CanFrameTableModel;
@@ -53,7 +55,7 @@ public:
 private:
     // The counters follow the terminal at the frame tick.
     mutable FrameCall m_countersRefresh { [this] { refreshCounters(); } };
-    QWidget* buildTopBar(const PageServices& services);
+    void buildTopBar();
     QWidget* buildSendPane();
     QWidget* buildReceivePane();
     QWidget* buildButtonRow();
@@ -61,6 +63,7 @@ private:
     void refreshCounters();
 
     CanTerminal* m_terminal;
+    QPointer<LanguageController> m_language;
     SubPageStack* m_stack = nullptr;
     PanelTopBar* m_topBar = nullptr;
     QLabel* m_counters = nullptr;
@@ -76,5 +79,6 @@ private:
     QTableView* m_table = nullptr;
     bool m_showFilter = true;
     QHash<QString, QLineEdit*> m_fields;
+    TerminalPageSync::CanControls m_sync;
     QHash<QString, QPushButton*> m_buttons;
 };

@@ -4,15 +4,18 @@
 #include "translations/app_translations.h"
 #include "utils/terminal_codec.h"
 #include "views/desktop/cloud_records/cloud_serial_data_desktop_page.h"
-#include "views/desktop/panels/bus_terminal/uart_rs485_settings_page.h"
 #include "widgets/app_theme.h"
 #include "widgets/panel/panel_top_bar.h"
 #include "widgets/panel/sub_page_bar.h"
 #include "widgets/panel/sub_page_stack.h"
 #include "widgets/terminal/send_list_dialog.h"
+#include "widgets/terminal/send_lists.h"
 #include "widgets/terminal/terminal_link.h"
+#include "widgets/terminal/terminal_page_frame.h"
+#include "widgets/terminal/terminal_page_sync.h"
 #include "widgets/terminal/terminal_widgets.h"
 #include "widgets/terminal/uart_receive_view.h"
+#include "widgets/terminal/uart_rs485_settings_page.h"
 #include "widgets/toggle_switch.h"
 
 #include <QComboBox>
@@ -30,61 +33,41 @@ UartRs485PanelDesktopPage::UartRs485PanelDesktopPage(
     const DeviceModel& device, QWidget* parent, PageServices services)
     : QWidget(parent)
     , m_terminal(new UartTerminal(device, panelTerminalLink(services), this))
+    , m_language(services.language)
 {
     setObjectName(QStringLiteral("UartRs485PanelDesktopPage"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_stack = new SubPageStack(this);
-    outer->addWidget(m_stack);
-
-    auto* root = new QWidget(m_stack);
-    // The top bar spans the page as on the other live panels; the panes
-    // below keep their margin.
-    auto* page = new QVBoxLayout(root);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
-    page->addWidget(buildTopBar(services));
-    auto* column = new QVBoxLayout();
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(10);
-    page->addLayout(column, 1);
+    const TerminalPageFrame frame
+        = TerminalPageFrame::build(this, m_terminal->device(), services.mqtt, [this] { openCloudData(); });
+    m_stack = frame.stack;
+    m_topBar = frame.topBar;
+    buildTopBar();
+    QVBoxLayout* column = frame.column;
     column->addWidget(buildCounters());
     auto* main = new QHBoxLayout();
     main->setSpacing(10);
     main->addWidget(buildSendPanel());
     main->addWidget(buildReceivePanel(), 1);
     column->addLayout(main, 1);
+    QWidget* root = m_topBar->parentWidget();
     auto* other = new QPushButton(QStringLiteral("⚙ ") + tr_("other_settings"), root);
     other->setObjectName(QStringLiteral("other_settings"));
     other->setMinimumHeight(40);
     connect(other, &QPushButton::clicked, this, &UartRs485PanelDesktopPage::openOtherSettings);
     m_buttons.insert(QStringLiteral("other_settings"), other);
     column->addWidget(other);
-    m_stack->setRootPage(root);
 
-    connect(m_terminal, &UartTerminal::stateChanged, this, &UartRs485PanelDesktopPage::refresh);
-    connect(m_terminal, &UartTerminal::countersChanged, this, [this] { m_countersRefresh.request(); });
-    connect(m_terminal, &UartTerminal::cycleSendingChanged, this, [this](bool on) {
-        const QSignalBlocker block(m_switches.value(QStringLiteral("cycle_send")));
-        m_switches.value(QStringLiteral("cycle_send"))->setChecked(on);
-    });
-    connect(m_terminal, &UartTerminal::sendTextChanged, this, [this](const QString& text) {
-        const QSignalBlocker block(m_sendField);
-        m_sendField->setPlainText(text);
-    });
-    m_terminal->start();
+    TerminalPageSync::startUart(
+        *m_terminal, this, m_switches, m_sendField, [this] { refresh(); },
+        [this] { m_countersRefresh.request(); });
     refresh();
     refreshCounters();
 }
 
 UartRs485PanelDesktopPage::~UartRs485PanelDesktopPage() = default;
 
-QWidget* UartRs485PanelDesktopPage::buildTopBar(const PageServices& services)
+void UartRs485PanelDesktopPage::buildTopBar()
 {
-    m_topBar = new PanelTopBar(QString(), services.mqtt, this);
-    m_topBar->setDevice(m_terminal->device());
     m_topBar->setStatusItems({});
-    m_topBar->setCloudDataAction([this] { openCloudData(); });
     auto* selectors = new QWidget(m_topBar);
     auto* row = new QHBoxLayout(selectors);
     row->setContentsMargins(0, 0, 0, 0);
@@ -107,7 +90,6 @@ QWidget* UartRs485PanelDesktopPage::buildTopBar(const PageServices& services)
     });
     row->addWidget(m_baud);
     m_topBar->addControl(selectors, true);
-    return m_topBar;
 }
 
 QWidget* UartRs485PanelDesktopPage::buildCounters()
@@ -194,29 +176,7 @@ QWidget* UartRs485PanelDesktopPage::buildReceivePanel()
 
 void UartRs485PanelDesktopPage::refresh()
 {
-    const UartTerminal& t = *m_terminal;
-    auto set = [this](const char* key, bool on) {
-        ToggleSwitch* sw = m_switches.value(QString::fromLatin1(key));
-        const QSignalBlocker block(sw);
-        sw->setChecked(on);
-    };
-    set("hex_send", t.hexSend());
-    set("add_newline", t.addNewline());
-    set("cycle_send", t.isCycleSending());
-    set("hex_receive", t.rxOptions().hex);
-    set("show_time", t.rxOptions().showTime);
-    set("hex_space", t.rxOptions().hexSpace);
-    set("pause_display", t.pauseDisplay());
-    {
-        const QSignalBlocker b1(m_function);
-        m_function->setCurrentText(t.serialFunction());
-        const QSignalBlocker b2(m_baud);
-        m_baud->setCurrentIndex(m_baud->findData(t.baudRate()));
-    }
-    // The period field keeps what the user types; it shows the stored value
-    // until then.
-    if (!m_period->hasFocus() && m_period->text() != QString::number(t.cyclePeriod()))
-        m_period->setText(QString::number(t.cyclePeriod()));
+    TerminalPageSync::showUart(*m_terminal, m_switches, m_function, m_baud, m_period);
 }
 
 void UartRs485PanelDesktopPage::refreshCounters()
@@ -249,47 +209,17 @@ QString UartRs485PanelDesktopPage::rxText() const
 
 void UartRs485PanelDesktopPage::openOtherSettings()
 {
-    UartTerminal& t = *m_terminal;
-    UartRs485SettingsPage::Callbacks callbacks {
-        [this](const QString& rate) { m_terminal->setBaudRate(rate); },
-        [this](int v) { m_terminal->setParity(v); },
-        [this](int v) { m_terminal->setStopBits(v); },
-        [this](int v) { m_terminal->setDataBits(v); },
-    };
-    m_stack->pushPage(new UartRs485SettingsPage(t.device(), t.controlDenied(),
-        { t.baudRate(), t.parity(), t.stopBits(), t.dataBits() }, std::move(callbacks), m_stack));
+    m_stack->pushPage(UartRs485SettingsPage::forTerminal(*m_terminal, m_stack));
 }
 
 void UartRs485PanelDesktopPage::openCloudData()
 {
-    m_stack->pushPage(
-        new CloudSerialDataDesktopPage(m_terminal->device(), PageServices::fromRegistry().language, m_stack));
+    m_stack->pushPage(new CloudSerialDataDesktopPage(m_terminal->device(), m_language, m_stack));
 }
 
 SendListDialog* UartRs485PanelDesktopPage::showSendListDialog()
 {
-    UartTerminal& t = *m_terminal;
-    const QColor accent = AppThemeExtension::current().accentColor;
-    auto list = [&t](bool history) -> const QList<UartSendItem>& {
-        return history ? t.historyList().items() : t.commonList().items();
-    };
-    SendListDialog::Setup s;
-    s.common = &t.commonList();
-    s.history = &t.historyList();
-    s.count = [list](bool history) { return int(list(history).size()); };
-    s.row = [list, accent](bool history, int i) {
-        const UartSendItem& item = list(history)[i];
-        return SendListDialog::Row { item.isHex ? QStringLiteral("HEX") : QStringLiteral("ASCII"),
-            item.isHex ? accent : QColor(0xFF4CAF50), item.data };
-    };
-    s.send = [this, list](bool history, int i) {
-        const UartSendItem item = list(history)[i];
-        m_terminal->sendFromList(item);
-    };
-    s.addToCommon = [this, list](int i) { m_terminal->addToCommon(list(true)[i]); };
-    s.removeCommon = [this](int i) { m_terminal->commonList().removeAt(i); };
-    s.deleteText = [list](int i) { return list(false)[i].data; };
-    auto* dialog = new SendListDialog(std::move(s), this);
+    auto* dialog = new SendListDialog(SendLists::uart(*m_terminal), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     return dialog;

@@ -54,7 +54,7 @@ public:
 private:
     // The counters follow the terminal at the frame tick.
     mutable FrameCall m_countersRefresh { [this] { refreshCounters(); } };
-    QWidget* buildTopBar(const PageServices& services);
+    void buildTopBar();
     QWidget* buildCounters();
     QWidget* buildSendPanel();
     QWidget* buildReceivePanel();
@@ -62,6 +62,7 @@ private:
     void refreshCounters();
 
     UartTerminal* m_terminal;
+    QPointer<LanguageController> m_language;
     SubPageStack* m_stack = nullptr;
     PanelTopBar* m_topBar = nullptr;
     QComboBox* m_function = nullptr;

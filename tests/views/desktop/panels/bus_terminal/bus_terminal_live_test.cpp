@@ -12,10 +12,10 @@
 #include "utils/terminal_codec.h"
 #include "views/desktop/panels/bus_terminal/can_panel_desktop_page.h"
 #include "views/desktop/panels/bus_terminal/uart_rs485_panel_desktop_page.h"
-#include "views/desktop/panels/bus_terminal/uart_rs485_settings_page.h"
 #include "widgets/panel/sub_page_stack.h"
 #include "widgets/terminal/can_frame_table_model.h"
 #include "widgets/terminal/uart_receive_view.h"
+#include "widgets/terminal/uart_rs485_settings_page.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -22,16 +22,16 @@
 #include "utils/terminal_codec.h"
 #include "views/desktop/desktop_page_set.h"
 #include "views/desktop/panels/bus_terminal/can_panel_desktop_page.h"
-#include "views/desktop/panels/bus_terminal/can_settings_page.h"
 #include "views/desktop/panels/bus_terminal/uart_rs485_panel_desktop_page.h"
-#include "views/desktop/panels/bus_terminal/uart_rs485_settings_page.h"
 #include "widgets/page_app_bar.h"
 #include "widgets/panel/panel_top_bar.h"
 #include "widgets/panel/sub_page_stack.h"
 #include "widgets/terminal/can_frame_table_model.h"
 #include "widgets/terminal/can_frame_table_view.h"
+#include "widgets/terminal/can_settings_page.h"
 #include "widgets/terminal/send_list_dialog.h"
 #include "widgets/terminal/uart_receive_view.h"
+#include "widgets/terminal/uart_rs485_settings_page.h"
 #include "widgets/toggle_switch.h"
 
 #include <QApplication>

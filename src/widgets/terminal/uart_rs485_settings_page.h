@@ -5,6 +5,7 @@
 #include <functional>
 
 class QDialog;
+class UartTerminal;
 
 // The serial terminal's other-settings page: the serial parameter dialog
 // and the firmware upgrade. It edits copies of the terminal's baud rate,
@@ -29,8 +30,16 @@ public:
         std::function<void(int)> onDataBitsChanged;
     };
 
+    // The parity choices: none, odd and even everywhere; the phone also
+    // offers the parity bit always 1 (code 3) and always 0 (code 4).
+    enum class Parities { Three, Five };
+
     UartRs485SettingsPage(DeviceModel device, bool controlDenied, Values values, Callbacks callbacks,
-        QWidget* parent = nullptr);
+        QWidget* parent = nullptr, Parities parities = Parities::Three);
+    // The page over a terminal: its values now, and each confirmed value
+    // taken over by the terminal, which sends the parameters.
+    static UartRs485SettingsPage* forTerminal(
+        UartTerminal& terminal, QWidget* parent, Parities parities = Parities::Three);
 
     const Values& values() const { return m_values; }
     // The serial parameter dialog (open while shown).
@@ -41,4 +50,5 @@ public:
 private:
     Values m_values;
     Callbacks m_callbacks;
+    Parities m_parities;
 };

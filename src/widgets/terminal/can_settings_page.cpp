@@ -1,6 +1,6 @@
-#include "views/desktop/panels/bus_terminal/can_settings_page.h"
+#include "widgets/terminal/can_settings_page.h"
 
-#include "platform/toast_util.h"
+#include "controllers/terminal/can_terminal.h"
 #include "translations/app_translations.h"
 #include "utils/terminal_codec.h"
 #include "widgets/terminal/terminal_widgets.h"
@@ -39,12 +39,22 @@ CanSettingsPage::CanSettingsPage(
     addFirmwareEntry([this] { return guard(); });
 }
 
+CanSettingsPage* CanSettingsPage::forTerminal(CanTerminal& t, QWidget* parent)
+{
+    Callbacks callbacks {
+        [&t](int code) { t.setCanBaudRate(code); },
+        [&t](quint32 id, quint32 mask, int format, int type, bool on) {
+            t.setFilter(id, mask, format, type, on);
+        },
+    };
+    return new CanSettingsPage(t.device(), t.controlDenied(),
+        { t.baudCode(), t.rxFrameFormat(), t.rxFrameType(), t.filterId(), t.maskId(), t.filterEnabled() },
+        std::move(callbacks), parent);
+}
+
 bool CanSettingsPage::guard() const
 {
-    if (!controlDenied())
-        return true;
-    ToastUtil::showWarning(tr_("share_permission_not_controllable"));
-    return false;
+    return CanTerminal::settingsVerdict(controlDenied());
 }
 
 QDialog* CanSettingsPage::showBaudRateDialog()

@@ -1,6 +1,6 @@
-#include "views/desktop/panels/bus_terminal/uart_rs485_settings_page.h"
+#include "widgets/terminal/uart_rs485_settings_page.h"
 
-#include "platform/toast_util.h"
+#include "controllers/terminal/uart_terminal.h"
 #include "translations/app_translations.h"
 #include "utils/terminal_codec.h"
 
@@ -15,8 +15,6 @@
 namespace
 {
 
-const char* kUartDenied = "device_share_permission_denied";
-
 // A drop-down of the choices; the current code selected, or none when the
 // code has no choice (it is passed back unchanged).
 QComboBox* uartCodeCombo(const QStringList& labels, int current, QWidget* parent)
@@ -30,20 +28,28 @@ QComboBox* uartCodeCombo(const QStringList& labels, int current, QWidget* parent
 
 }
 
-UartRs485SettingsPage::UartRs485SettingsPage(
-    DeviceModel device, bool controlDenied, Values values, Callbacks callbacks, QWidget* parent)
+UartRs485SettingsPage::UartRs485SettingsPage(DeviceModel device, bool controlDenied, Values values,
+    Callbacks callbacks, QWidget* parent, Parities parities)
     : TerminalSettingsPage(std::move(device), controlDenied, parent)
     , m_values(std::move(values))
     , m_callbacks(std::move(callbacks))
+    , m_parities(parities)
 {
     setObjectName(QStringLiteral("UartRs485OtherSettingsPage"));
     addEntry(QStringLiteral("set_serial_params"), [this] { showSerialParamDialog(); });
-    addFirmwareEntry([this] {
-        if (!this->controlDenied())
-            return true;
-        ToastUtil::showWarning(tr_(kUartDenied));
-        return false;
-    });
+    addFirmwareEntry([this] { return UartTerminal::settingsVerdict(this->controlDenied()); });
+}
+
+UartRs485SettingsPage* UartRs485SettingsPage::forTerminal(UartTerminal& t, QWidget* parent, Parities parities)
+{
+    Callbacks callbacks {
+        [&t](const QString& rate) { t.setBaudRate(rate); },
+        [&t](int v) { t.setParity(v); },
+        [&t](int v) { t.setStopBits(v); },
+        [&t](int v) { t.setDataBits(v); },
+    };
+    return new UartRs485SettingsPage(t.device(), t.controlDenied(),
+        { t.baudRate(), t.parity(), t.stopBits(), t.dataBits() }, std::move(callbacks), parent, parities);
 }
 
 QDialog* UartRs485SettingsPage::showSerialParamDialog()
@@ -56,8 +62,10 @@ QDialog* UartRs485SettingsPage::showSerialParamDialog()
     baud->setObjectName(QStringLiteral("baud_rate"));
     baud->addItems(TerminalCodec::uartBaudRates());
     baud->setCurrentIndex(int(TerminalCodec::uartBaudRates().indexOf(m_values.baudRate)));
-    auto* parity = uartCodeCombo(
-        { tr_("parity_none"), tr_("parity_odd"), tr_("parity_even") }, m_values.parity, dialog);
+    QStringList parities { tr_("parity_none"), tr_("parity_odd"), tr_("parity_even") };
+    if (m_parities == Parities::Five)
+        parities << tr_("parity_always1") << tr_("parity_always0");
+    auto* parity = uartCodeCombo(parities, m_values.parity, dialog);
     parity->setObjectName(QStringLiteral("parity"));
     auto* stop = uartCodeCombo(
         { tr_("stop_bits_1"), tr_("stop_bits_1_5"), tr_("stop_bits_2") }, m_values.stopBits, dialog);
@@ -83,10 +91,8 @@ QDialog* UartRs485SettingsPage::showSerialParamDialog()
 
 bool UartRs485SettingsPage::confirm()
 {
-    if (controlDenied()) {
-        ToastUtil::showWarning(tr_(kUartDenied));
+    if (!UartTerminal::settingsVerdict(controlDenied()))
         return false;
-    }
     if (m_callbacks.onBaudRateChanged)
         m_callbacks.onBaudRateChanged(m_values.baudRate);
     if (m_callbacks.onParityChanged)

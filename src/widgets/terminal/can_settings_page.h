@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class CanTerminal;
 class QDialog;
 
 // The CAN terminal's other-settings page: the bus rate (a radio dialog that
@@ -31,6 +32,9 @@ public:
 
     CanSettingsPage(DeviceModel device, bool controlDenied, Values values, Callbacks callbacks,
         QWidget* parent = nullptr);
+    // The page over a terminal: its values now, and each confirmed change
+    // taken over by the terminal, which sends it.
+    static CanSettingsPage* forTerminal(CanTerminal& terminal, QWidget* parent);
 
     const Values& values() const { return m_values; }
     QDialog* showBaudRateDialog();

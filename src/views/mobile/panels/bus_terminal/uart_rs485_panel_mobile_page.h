@@ -1,0 +1,97 @@
+#pragma once
+
+#include "controllers/page_services.h"
+#include "models/device_model.h"
+#include "widgets/terminal/frame_call.h"
+#include "widgets/terminal/mobile_terminal_parts.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+class BottomSheet;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+class SubPageStack;
+class ToggleSwitch;
+class UartReceiveView;
+class UartTerminal;
+
+// The phone's serial (UART/RS485) terminal of one device, one scrolling
+// column: the header (the way back, the names and the cloud data; the
+// function and baud selectors, the network item and the counters), the
+// control panel that folds (the send field, the three send switches with the
+// period, the send buttons, the baud rate over "other_settings") and the
+// receive area of fixed height. A view over UartTerminal, which holds the
+// state, sends and guards.
+//
+// A host page embeds it as a tab with Embedding::Tab: the page then leaves
+// out its own first row (way back, names, cloud data) and keeps the rest.
+class UartRs485PanelMobilePage : public QWidget
+{
+    Q_OBJECT
+public:
+    using Embedding = MobileTerminalParts::Embedding;
+    static constexpr double kReceiveAreaHeight = 420; // screen-adapted units
+
+    UartRs485PanelMobilePage(const DeviceModel& device, QWidget* parent, const PageServices& services,
+        Embedding embedding = Embedding::Page);
+    ~UartRs485PanelMobilePage() override;
+
+    UartTerminal& terminal() const { return *m_terminal; }
+    SubPageStack* stack() const { return m_stack; }
+    QScrollArea* scrollArea() const { return m_scroll; }
+    QComboBox* functionSelector() const { return m_function; }
+    QComboBox* baudSelector() const { return m_baud; }
+    // "MAC IP" or "IMEI ICCID".
+    QToolButton* networkItem() const { return m_network; }
+    QPlainTextEdit* sendField() const { return m_sendField; }
+    QLineEdit* periodField() const { return m_period; }
+    UartReceiveView* receiveBox() const { return m_receive; }
+    // "hex_send", "add_newline", "cycle_send", "hex_receive", "show_time",
+    // "hex_space", "pause_display".
+    ToggleSwitch* optionSwitch(const QString& key) const { return m_switches.value(key); }
+    // "send_now", "send_list", "other_settings", "clear_receive", "toggle_control_panel".
+    QPushButton* button(const QString& key) const { return m_buttons.value(key); }
+    bool controlPanelExpanded() const { return m_expanded; }
+    QWidget* controlPanel() const { return m_controls; }
+    // The counters box's two lines.
+    QString countersText() const;
+
+    void openOtherSettings();
+    BottomSheet* showSendListBottomSheet();
+
+protected:
+    void changeEvent(QEvent* e) override;
+
+private:
+    QWidget* buildControlPanel(QWidget* parent);
+    QWidget* buildReceiveArea(QWidget* parent);
+    void applyTheme();
+    void refresh();
+    void refreshCounters();
+
+    mutable FrameCall m_countersRefresh { [this] { refreshCounters(); } };
+    UartTerminal* m_terminal;
+    PageServices m_services;
+    SubPageStack* m_stack = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    MobileTerminalParts::Header m_header;
+    QComboBox* m_function = nullptr;
+    QComboBox* m_baud = nullptr;
+    QToolButton* m_network = nullptr;
+    QPushButton* m_toggle = nullptr;
+    QWidget* m_controls = nullptr;
+    QPlainTextEdit* m_sendField = nullptr;
+    QLineEdit* m_period = nullptr;
+    QLabel* m_baudLabel = nullptr;
+    UartReceiveView* m_receive = nullptr;
+    bool m_expanded = true;
+    QHash<QString, ToggleSwitch*> m_switches;
+    QHash<QString, QPushButton*> m_buttons;
+};
