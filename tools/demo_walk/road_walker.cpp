@@ -621,6 +621,21 @@ bool RoadWalker::walkMobileMultimeters()
             click(h5->pwmTab()->button(QStringLiteral("frequency+")));
             if (h5->tabs().pwm().frequency() != std::min(frequency + 1, PwmController::kMaxFrequency))
                 return fail(QStringLiteral("+1Hz did not raise the PWM frequency"));
+        } else if (tab == 2) {
+            // The CAN terminal the tab holds: a frame sent and echoed.
+            auto* can = h5->currentBody()->findChild<CanPanelMobilePage*>();
+            if (!can && !(can = qobject_cast<CanPanelMobilePage*>(h5->currentBody())))
+                return fail(QStringLiteral("the H5's CAN tab holds no CAN terminal"));
+            if (!waitFor([&] { return can->terminal().paramsReceived(); },
+                    QStringLiteral("the CAN terminal of %1 got no report").arg(m_deviceId)))
+                return false;
+            can->field(QStringLiteral("frameId"))->setText(QStringLiteral("123"));
+            can->field(QStringLiteral("data"))->setText(QStringLiteral("1122334455667788"));
+            click(can->button(QStringLiteral("send_now")));
+            if (!waitFor([&] { return can->terminal().txCount() == 1 && can->terminal().rxCount() >= 1; },
+                    QStringLiteral("the CAN frame to %1 did not come back").arg(m_deviceId)))
+                return false;
+            shot(QStringLiteral("can_terminal-") + m_deviceId);
         } else if (tab == 3) {
             const int entries = h5->tabs().signalSource().historyCount();
             click(h5->signalSourceTab()->button(QStringLiteral("voltage+0.1")));
@@ -1157,31 +1172,6 @@ bool RoadWalker::walkMobileBusTerminals()
             QStringLiteral("the serial settings page did not open")))
         return false;
     uart->stack()->popPage();
-
-    // The colour-screen multimeter's CAN port: its terminal as its CAN tab
-    // holds it, over the serial page, a frame sent and echoed.
-    auto* devices = Registry::instance().find<DeviceController>();
-    std::optional<DeviceModel> h5;
-    for (const DeviceModel& d : devices ? devices->getHomeCardDevices() : QList<DeviceModel>())
-        if (d.deviceOnline && d.deviceType == QLatin1String("H5"))
-            h5 = d;
-    if (!h5)
-        return fail(QStringLiteral("no online H5 for the CAN terminal"));
-    auto* can
-        = new CanPanelMobilePage(*h5, uart, PageServices::fromRegistry(), CanPanelMobilePage::Embedding::Tab);
-    can->setGeometry(uart->rect());
-    can->show();
-    if (!waitFor([&] { return can->terminal().paramsReceived(); },
-            QStringLiteral("the CAN terminal of %1 got no report").arg(h5->deviceId)))
-        return false;
-    can->field(QStringLiteral("frameId"))->setText(QStringLiteral("123"));
-    can->field(QStringLiteral("data"))->setText(QStringLiteral("1122334455667788"));
-    click(can->button(QStringLiteral("send_now")));
-    if (!waitFor([&] { return can->terminal().txCount() == 1 && can->terminal().rxCount() >= 1; },
-            QStringLiteral("the CAN frame to %1 did not come back").arg(h5->deviceId)))
-        return false;
-    shot(QStringLiteral("can_terminal-") + h5->deviceId);
-    delete can;
     m_deviceId = u4;
     return mobileBackHome();
 }

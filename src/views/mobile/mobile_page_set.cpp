@@ -16,7 +16,6 @@
 #include "views/mobile/panels/three_phase_ac/three_phase_ac_a9_collect_panel_mobile_page.h"
 #include "views/mobile/panels/three_phase_ac/three_phase_ac_collect_panel_mobile_page.h"
 #include "views/mobile/panels/transmitter/d9_transmitter_panel_mobile_page.h"
-#include "views/placeholder_page.h"
 
 namespace MobilePageSet
 {
@@ -25,16 +24,6 @@ namespace
 {
 
 using PageFactories::devicePage;
-
-// A live panel still to be built: a page that names its class under the
-// panel's title, with the way back.
-PageFactory placeholderPanel(const char* pageClass)
-{
-    const QString name = QString::fromLatin1(pageClass);
-    return { name, [name](const DeviceModel&, const PageServices&, QWidget* parent) -> QWidget* {
-                return new PlaceholderPage(name, QStringLiteral("measurement_panel"), parent);
-            } };
-}
 
 void addLivePanels(PageSet& s)
 {

@@ -62,7 +62,7 @@ const QHash<QString, QString>& mobilePanels()
     return pages;
 }
 
-// The pages built here; the others still name their class.
+// The phone panels on the template (the G4, U4 and R5 pages stand off it).
 const QStringList kBuilt { "DCCollectPanelMobilePage", "MultiChannelDCCollectPanelMobilePage",
     "D9TransmitterPanelMobilePage", "SingleVoltageCollectPanelMobilePage",
     "SinglePhaseACCollectPanelMobilePage", "TwoChannelTemperaturePanelMobilePage",
@@ -126,11 +126,10 @@ TEST_F(MobilePageSetTest, EveryCodeOpensItsFamilysPanelAndOtherCodesTheMultimete
             EXPECT_EQ(panel->core()->device()->deviceId, c.id);
             EXPECT_EQ(panel->bar()->title(), device.deviceName);
         } else {
-            auto* placeholder = qobject_cast<PlaceholderPage*>(content);
-            ASSERT_NE(placeholder, nullptr) << content->metaObject()->className();
-            EXPECT_EQ(placeholder->className(), c.page);
-            EXPECT_TRUE(page.findChildren<MeasuringPanelBase*>().isEmpty());
+            ADD_FAILURE() << "a page the table does not know: " << content->metaObject()->className();
         }
+        // Every family has its phone panel: no placeholder is left.
+        EXPECT_EQ(qobject_cast<PlaceholderPage*>(content), nullptr) << content->metaObject()->className();
     }
     EXPECT_EQ(MobilePageSet::pages().resolve(PageKind::LivePanel, QStringLiteral("UNKNOWN"))->pageClass,
         QStringLiteral("MultimeterNolcdPanelMobilePage"));

@@ -508,9 +508,10 @@ TEST_F(ColourScreenMobilePage, ATappedTabSwitchesTheFunctionAndTheDeviceMovesThe
     } steps[] = {
         { 4, { "0801:ffff13", "0e07:" } },
         { 4, {} },
-        { 2, { "0801:ffff11", "0d03:" } },
+        // A bus tab's terminal asks the device itself as well, as on the desktop.
+        { 2, { "0801:ffff11", "0d03:", "0d03:" } },
         { 3, { "0801:ffff12", "0907:" } },
-        { 1, { "0801:ffff0f", "0c03:" } },
+        { 1, { "0801:ffff0f", "0c03:", "0c03:" } },
         { 0, { "0801:ffff01", "0803:", "0806:" } },
     };
     for (const Step& s : steps) {
@@ -525,17 +526,20 @@ TEST_F(ColourScreenMobilePage, ATappedTabSwitchesTheFunctionAndTheDeviceMovesThe
     }
     EXPECT_EQ(page->currentBody(), page->view());
 
-    // Switched on the device: its report moves the page and sends nothing.
+    // Switched on the device: its report moves the page and sends no switch.
     ASSERT_TRUE(mark());
     ASSERT_TRUE(control("function " + kH5.toLatin1() + " 18"));
     ASSERT_TRUE(waitUntil([&] { return page->tabs().current() == 3; }));
     EXPECT_EQ(page->currentBody(), page->signalSourceTab());
     ASSERT_TRUE(control("function " + kH5.toLatin1() + " 15"));
     ASSERT_TRUE(waitUntil([&] { return page->tabs().current() == 1; }));
-    ASSERT_NE(page->currentBody(), nullptr);
-    EXPECT_TRUE(page->currentBody()->findChild<QWidget*>(QStringLiteral("UartRs485PanelMobilePage")));
+    QWidget* body = page->currentBody();
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->objectName() == QLatin1String("UartRs485PanelMobilePage")
+        || body->findChild<QWidget*>(QStringLiteral("UartRs485PanelMobilePage")));
+    // Only the serial terminal the tab made asks for its settings.
     ASSERT_TRUE(drained());
-    EXPECT_TRUE(sentSinceMark().isEmpty()) << sentSinceMark().join(' ').toStdString();
+    EXPECT_EQ(sentSinceMark(), QStringList { "0c03:" }) << sentSinceMark().join(' ').toStdString();
 }
 
 TEST_F(ColourScreenMobilePage, AReadOnlyDeviceRefusesATapAndSendsNothing)

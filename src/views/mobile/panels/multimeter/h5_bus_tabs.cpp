@@ -1,27 +1,21 @@
 #include "views/mobile/panels/multimeter/h5_bus_tabs.h"
 
-#include "models/device_model.h"
-#include "views/placeholder_page.h"
+#include "views/mobile/panels/bus_terminal/can_panel_mobile_page.h"
+#include "views/mobile/panels/bus_terminal/uart_rs485_panel_mobile_page.h"
 
 namespace H5BusTabs
 {
 
-// Until the phone's terminal pages take their place, each tab says that its
-// function is still to come.
+// The terminals' own phone pages as tabs: the multimeter page keeps the
+// header, the way back and the cloud button.
 QWidget* makeSerialBody(const DeviceModel& device, QWidget* parent, const PageServices& services)
 {
-    Q_UNUSED(device);
-    Q_UNUSED(services);
-    return new TitledMessagePage(QStringLiteral("uart_rs485"), QStringLiteral("function_under_development"),
-        true, QStringLiteral("UartRs485PanelMobilePage"), parent);
+    return new UartRs485PanelMobilePage(device, parent, services, UartRs485PanelMobilePage::Embedding::Tab);
 }
 
 QWidget* makeCanBody(const DeviceModel& device, QWidget* parent, const PageServices& services)
 {
-    Q_UNUSED(device);
-    Q_UNUSED(services);
-    return new TitledMessagePage(QStringLiteral("can"), QStringLiteral("function_under_development"), true,
-        QStringLiteral("CanPanelMobilePage"), parent);
+    return new CanPanelMobilePage(device, parent, services, CanPanelMobilePage::Embedding::Tab);
 }
 
 }
