@@ -43,7 +43,7 @@ Body buildBody(QWidget* page)
     return b;
 }
 
-Header buildHeader(QWidget* parent, const DeviceModel& device, bool withTopBar, std::function<void()> onCloud)
+Header buildHeader(QWidget* parent, const DeviceModel& device, std::function<void()> onCloud)
 {
     Header h;
     h.frame = new QFrame(parent);
@@ -52,19 +52,17 @@ Header buildHeader(QWidget* parent, const DeviceModel& device, bool withTopBar, 
     column->setContentsMargins(
         ScreenUtil::wPx(12), ScreenUtil::hPx(8), ScreenUtil::wPx(12), ScreenUtil::hPx(8));
     column->setSpacing(ScreenUtil::hPx(8));
-    if (withTopBar) {
-        QWidget* bar = MobileHeaderLook::buildTopBar(h.frame, h.identity);
-        h.cloud = MobileHeaderLook::iconOverTextButton(bar, QStringLiteral("cloudData"));
-        QObject::connect(h.cloud, &QToolButton::clicked, h.frame, [onCloud] {
-            if (onCloud)
-                onCloud();
-        });
-        bar->layout()->addWidget(h.cloud);
-        column->addWidget(bar);
-        // The terminals show the names only: no group row.
-        h.identity.name->setFullText(device.deviceName);
-        h.identity.id->setText(device.deviceId);
-    }
+    QWidget* bar = MobileHeaderLook::buildTopBar(h.frame, h.identity);
+    h.cloud = MobileHeaderLook::iconOverTextButton(bar, QStringLiteral("cloudData"));
+    QObject::connect(h.cloud, &QToolButton::clicked, h.frame, [onCloud] {
+        if (onCloud)
+            onCloud();
+    });
+    bar->layout()->addWidget(h.cloud);
+    column->addWidget(bar);
+    // The terminals show the names only: no group row.
+    h.identity.name->setFullText(device.deviceName);
+    h.identity.id->setText(device.deviceId);
     h.second = new QHBoxLayout;
     h.second->setSpacing(ScreenUtil::wPx(6));
     h.counters = new QLabel(h.frame);

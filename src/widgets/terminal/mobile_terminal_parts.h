@@ -28,9 +28,6 @@ class ToggleSwitch;
 namespace MobileTerminalParts
 {
 
-// A terminal page on its own, or a tab of a host page that has its own bar.
-enum class Embedding { Page, Tab };
-
 struct Body {
     SubPageStack* stack = nullptr; // over the whole page: the settings page opens on it
     QScrollArea* scroll = nullptr; // "terminalScroll", the stack's root
@@ -42,16 +39,15 @@ Body buildBody(QWidget* page);
 
 struct Header {
     QFrame* frame = nullptr; // "mobileFirstRow"
-    MobileHeaderLook::Identity identity; // no way back and no names in a tab
+    MobileHeaderLook::Identity identity;
     QToolButton* cloud = nullptr;
     QHBoxLayout* second = nullptr; // the page adds its selectors here, before the counters
     QLabel* counters = nullptr; // "counters"
 };
 
-// `withTopBar` false leaves out the first row (the way back, the names, the
-// cloud data): a host page that embeds the terminal as a tab has its own.
-Header buildHeader(
-    QWidget* parent, const DeviceModel& device, bool withTopBar, std::function<void()> onCloud);
+// The first row (the way back, the names, the cloud data) over the row the
+// page fills with its selectors and the counters.
+Header buildHeader(QWidget* parent, const DeviceModel& device, std::function<void()> onCloud);
 // Texts, pictures and the style sheet for the theme and language of the moment.
 void applyHeaderTheme(const Header& header);
 

@@ -249,12 +249,6 @@ TEST_F(BusTerminalMobile, NetworkItemFollowsTheConnectionAndTheControlsFold)
     EXPECT_TRUE(page.button("toggle_control_panel")->text().contains("Show Control Panel"));
     page.button("toggle_control_panel")->click();
     EXPECT_TRUE(page.button("toggle_control_panel")->text().contains("Hide Control Panel"));
-
-    // As a host's tab the page leaves out its way back and names.
-    UartRs485PanelMobilePage tab(
-        busDevice(kH5), nullptr, PageServices::fromRegistry(), UartRs485PanelMobilePage::Embedding::Tab);
-    showOnPhone(tab);
-    EXPECT_EQ(tab.findChild<QToolButton*>(QStringLiteral("backToHome")), nullptr);
     EXPECT_NE(page.findChild<QToolButton*>(QStringLiteral("backToHome")), nullptr);
 }
 

@@ -33,7 +33,7 @@
 #include <QVBoxLayout>
 
 CanPanelMobilePage::CanPanelMobilePage(
-    const DeviceModel& device, QWidget* parent, const PageServices& services, Embedding embedding)
+    const DeviceModel& device, QWidget* parent, const PageServices& services)
     : QWidget(parent)
     , m_terminal(new CanTerminal(device, panelTerminalLink(services), this))
     , m_services(services)
@@ -46,8 +46,8 @@ CanPanelMobilePage::CanPanelMobilePage(
     QVBoxLayout* column = body.column;
 
     // The phone's cloud-history pages are not built yet: the button says so.
-    m_header = MobileTerminalParts::buildHeader(content, device, embedding == Embedding::Page,
-        [] { ToastUtil::showInfo(tr_("function_under_development")); });
+    m_header = MobileTerminalParts::buildHeader(
+        content, device, [] { ToastUtil::showInfo(tr_("function_under_development")); });
     m_baud = new QComboBox(m_header.frame);
     m_baud->setObjectName(QStringLiteral("baudRate"));
     for (const TerminalCodec::CanBaud& b : TerminalCodec::canBaudRates())

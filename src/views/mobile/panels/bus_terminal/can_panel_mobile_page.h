@@ -30,18 +30,13 @@ class ToggleSwitch;
 // mask and kind with its switch and "clear_receive", then the frame list,
 // whose rows are built as they come into view). A view over CanTerminal,
 // which holds the state, sends and guards.
-//
-// A host page embeds it as a tab with Embedding::Tab: the page then leaves
-// out its own first row (way back, names, cloud data) and keeps the rest.
 class CanPanelMobilePage : public QWidget
 {
     Q_OBJECT
 public:
-    using Embedding = MobileTerminalParts::Embedding;
     static constexpr double kReceiveAreaHeight = 500; // screen-adapted units
 
-    CanPanelMobilePage(const DeviceModel& device, QWidget* parent, const PageServices& services,
-        Embedding embedding = Embedding::Page);
+    CanPanelMobilePage(const DeviceModel& device, QWidget* parent, const PageServices& services);
     ~CanPanelMobilePage() override;
 
     CanTerminal& terminal() const { return *m_terminal; }

@@ -31,7 +31,7 @@
 #include <QVBoxLayout>
 
 UartRs485PanelMobilePage::UartRs485PanelMobilePage(
-    const DeviceModel& device, QWidget* parent, const PageServices& services, Embedding embedding)
+    const DeviceModel& device, QWidget* parent, const PageServices& services)
     : QWidget(parent)
     , m_terminal(new UartTerminal(device, panelTerminalLink(services), this))
     , m_services(services)
@@ -44,8 +44,8 @@ UartRs485PanelMobilePage::UartRs485PanelMobilePage(
     QVBoxLayout* column = body.column;
 
     // The phone's cloud-history pages are not built yet: the button says so.
-    m_header = MobileTerminalParts::buildHeader(content, device, embedding == Embedding::Page,
-        [] { ToastUtil::showInfo(tr_("function_under_development")); });
+    m_header = MobileTerminalParts::buildHeader(
+        content, device, [] { ToastUtil::showInfo(tr_("function_under_development")); });
     m_function = new QComboBox(m_header.frame);
     m_function->setObjectName(QStringLiteral("serialFunction"));
     m_function->addItems({ QStringLiteral("UART"), QStringLiteral("RS485") });

@@ -29,18 +29,13 @@ class UartTerminal;
 // period, the send buttons, the baud rate over "other_settings") and the
 // receive area of fixed height. A view over UartTerminal, which holds the
 // state, sends and guards.
-//
-// A host page embeds it as a tab with Embedding::Tab: the page then leaves
-// out its own first row (way back, names, cloud data) and keeps the rest.
 class UartRs485PanelMobilePage : public QWidget
 {
     Q_OBJECT
 public:
-    using Embedding = MobileTerminalParts::Embedding;
     static constexpr double kReceiveAreaHeight = 420; // screen-adapted units
 
-    UartRs485PanelMobilePage(const DeviceModel& device, QWidget* parent, const PageServices& services,
-        Embedding embedding = Embedding::Page);
+    UartRs485PanelMobilePage(const DeviceModel& device, QWidget* parent, const PageServices& services);
     ~UartRs485PanelMobilePage() override;
 
     UartTerminal& terminal() const { return *m_terminal; }

@@ -6,16 +6,17 @@
 namespace H5BusTabs
 {
 
-// The terminals' own phone pages as tabs: the multimeter page keeps the
-// header, the way back and the cloud button.
+// The terminals' own phone pages, built with the device, as the tabs' bodies
+// under the tab bar (each with its way back, names and cloud button, as the
+// multimeter tab has them).
 QWidget* makeSerialBody(const DeviceModel& device, QWidget* parent, const PageServices& services)
 {
-    return new UartRs485PanelMobilePage(device, parent, services, UartRs485PanelMobilePage::Embedding::Tab);
+    return new UartRs485PanelMobilePage(device, parent, services);
 }
 
 QWidget* makeCanBody(const DeviceModel& device, QWidget* parent, const PageServices& services)
 {
-    return new CanPanelMobilePage(device, parent, services, CanPanelMobilePage::Embedding::Tab);
+    return new CanPanelMobilePage(device, parent, services);
 }
 
 }
