@@ -313,6 +313,10 @@ void TimeSeriesChart::rebuild()
         return;
     }
     d->preparingData = true;
+    // An empty chart says nothing while its data is being prepared: "no
+    // data" would be untrue.
+    if (d->stack->currentWidget() == d->empty)
+        d->empty->clear();
     prepareOffThread(generation, std::move(input));
 }
 
