@@ -119,7 +119,7 @@ void TimeSeriesChart::drawLines()
         input.xScale = to > from ? columns / (to - from) : 0;
         const double ySpan = d->y->max() - d->y->min();
         input.yScale = ySpan > 0 ? std::max(plot.height(), 400.0) / ySpan : 0;
-        if (pointsToDraw(d->present, input.thin, from, to) >= kChartOffThreadPoints) {
+        if (pointsToDraw(d->present, input.thin, from, to) >= kChartOffThreadRedrawPoints) {
             input.source = d->presentSource;
             d->preparingLines = true;
             drawLinesOffThread(d->dataGeneration, linesGeneration, std::move(input));

@@ -178,10 +178,12 @@ struct TimeSeriesChart::Impl {
     bool isVisible(int series) const;
 };
 
-// Updates with at least this many points in the selected quantity, and
-// redraws of at least this many points in the window, are prepared on the
-// project's pool; smaller ones at once.
-inline constexpr qsizetype kChartOffThreadPoints = 100000;
+// Updates with at least this many points in the selected quantity are
+// prepared on the project's pool, smaller ones at once (a few milliseconds
+// at most). A redraw for another window only thins and smooths what it has
+// already: it goes to the pool from this many points in the window.
+inline constexpr qsizetype kChartOffThreadPoints = 32768;
+inline constexpr qsizetype kChartOffThreadRedrawPoints = 100000;
 
 namespace TimeSeriesChartMath
 {

@@ -896,7 +896,7 @@ TEST_F(Chart, AChartDestroyedWhileItsPointsArePreparedIsLeftAlone)
     {
         std::unique_ptr<TimeSeriesChart> chart = shownStraightThinnedChart();
         QSignalSpy committed(chart.get(), &TimeSeriesChart::drawingCommitted);
-        chart->setSeries({ { "V", Qt::blue, largeReadings(n, 0, 100) } });
+        chart->setSeries({ { "V", Qt::blue, largeReadings(int(kChartOffThreadRedrawPoints) * 2, 0, 100) } });
         ASSERT_TRUE(committed.wait(60000));
         chart->zoomBy(0.8);
         ASSERT_TRUE(chart->isPreparing());
@@ -911,7 +911,7 @@ TEST_F(Chart, AZoomOfManyPointsIsRedrawnOffTheThreadAndEveryMarkStaysReachable)
 {
     const std::unique_ptr<TimeSeriesChart> shown = shownStraightThinnedChart();
     TimeSeriesChart& chart = *shown;
-    const int n = int(kChartOffThreadPoints) * 3;
+    const int n = int(kChartOffThreadRedrawPoints) * 3;
     const QList<ChartDataPoint> p = largeReadings(n, 0, 100);
     QSignalSpy committed(&chart, &TimeSeriesChart::drawingCommitted);
     chart.setSeries({ { "V", Qt::blue, p } });
