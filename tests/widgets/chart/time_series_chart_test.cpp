@@ -138,11 +138,11 @@ TEST_F(Chart, AnEntryDrawsTheLinesInFromTheLeftOnlyWhereTheOptionsAskForIt)
         entry->setCurrentTime(ms);
     };
     const auto drawnUpTo = [&](double share) {
-        const QXYSeries* line = testsupport::chartLine(chart);
+        // One copy of the points: begin and end of two copies are of two lists.
+        const QList<QPointF> points = testsupport::chartLine(chart)->points();
         const double edge = double(kT0.toMSecsSinceEpoch()) + share * 100000;
-        return line->count() > 0 && line->points().last().x() == edge
-            && std::all_of(line->points().begin(), line->points().end(),
-                [&](const QPointF& p) { return p.x() <= edge; });
+        return !points.isEmpty() && points.last().x() == edge
+            && std::all_of(points.begin(), points.end(), [&](const QPointF& p) { return p.x() <= edge; });
     };
     const struct {
         int ms;
@@ -833,7 +833,8 @@ QList<ChartDataPoint> largeReadings(int n, double base, int markEvery)
     QList<ChartDataPoint> p;
     p.reserve(n);
     for (int i = 0; i < n; ++i)
-        p.append({ kThinnedStart.addSecs(i), base + (i * 7919) % 100, "V", i % markEvery == 0, false });
+        p.append({ kThinnedStart.addSecs(i), base + double((qint64(i) * 7919) % 100), "V", i % markEvery == 0,
+            false });
     return p;
 }
 
