@@ -1,5 +1,6 @@
 #include "widgets/chart/time_series_chart.h"
 
+#include "platform/off_thread.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/chart/chart_line_layer.h"
@@ -21,6 +22,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QStackedLayout>
@@ -31,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -55,54 +58,11 @@ QImage chartMarkImage(double border)
     painter.drawEllipse(QRectF(border / 2, border / 2, kChartMarkSize, kChartMarkSize));
     return image;
 }
-
-double chartMs(const QDateTime& t)
-{
-    return double(t.toMSecsSinceEpoch());
-}
-
-// A local time's wall clock in ms, read without a time-zone lookup.
-double chartWallMs(const QDateTime& t)
-{
-    return double(t.date().toJulianDay()) * 86400000.0 + t.time().msecsSinceStartOfDay();
-}
-
-// Sets every point's ms since the epoch. Converting a local time costs a
-// time-zone lookup (a file check in the C library) per call, thousands per
-// redraw; so when the earliest and latest local points (at most a week apart,
-// so at most one offset change between them) have the same offset from UTC,
-// every point takes that offset.
-void convertChartTimes(QList<QList<ChartDrawnPoint>>& present)
-{
-    const ChartDrawnPoint* lo = nullptr;
-    const ChartDrawnPoint* hi = nullptr;
-    for (const auto& list : present)
-        for (const ChartDrawnPoint& p : list) {
-            if (p.point->time.timeSpec() != Qt::LocalTime)
-                continue;
-            if (!lo || p.ms < lo->ms)
-                lo = &p;
-            if (!hi || p.ms > hi->ms)
-                hi = &p;
-        }
-    double offset = 0;
-    bool shared = false;
-    if (lo && hi->ms - lo->ms <= 7 * 86400000.0) {
-        offset = lo->ms - chartMs(lo->point->time);
-        shared = hi->ms - chartMs(hi->point->time) == offset;
-    }
-    for (auto& list : present)
-        for (ChartDrawnPoint& p : list) {
-            const bool local = p.point->time.timeSpec() == Qt::LocalTime;
-            p.ms = local && shared ? p.ms - offset : chartMs(p.point->time);
-        }
-}
 }
 
 bool TimeSeriesChart::Impl::isVisible(int series) const
 {
-    const auto* list = currentSeries();
-    return list && series >= 0 && series < list->size() && !hidden.contains((*list)[series].name);
+    return series >= 0 && series < presentSource.size() && !hidden.contains(presentSource[series].name);
 }
 
 TimeSeriesChart::TimeSeriesChart(QWidget* parent)
@@ -323,35 +283,90 @@ void TimeSeriesChart::rebuildSelector()
     }
 }
 
+// The selected quantity drawn anew: at once when it is small, otherwise
+// prepared on the pool and committed in one turn when ready (until then the
+// chart shows what it showed). Every rebuild supersedes the ones before it.
 void TimeSeriesChart::rebuild()
 {
-    hideTrackball();
-    const QList<ChartSeries> none;
-    const QList<ChartSeries>& series = d->currentSeries() ? *d->currentSeries() : none;
-    const bool wasEmpty = d->stack->currentWidget() == d->empty;
-    if (!collectPresent(series)) {
-        showEmpty();
+    const quint64 generation = ++d->dataGeneration;
+    ChartPrepareInput input;
+    if (const QList<ChartSeries>* series = d->currentSeries())
+        input.series = *series;
+    input.hidden = d->hidden;
+    input.curve = d->options.curve;
+    input.thin = d->options.thinToWidth;
+    input.timeRange = d->options.timeRange;
+    input.timeGuard = d->options.timeGuard;
+    input.rangeStart = d->rangeStart;
+    input.rangeEnd = d->rangeEnd;
+    input.now = QDateTime::currentDateTime();
+    input.zoomFactor = d->zoomFactor;
+    input.zoomPosition = d->zoomPosition;
+    input.columns = lineColumns();
+    qsizetype points = 0;
+    for (const ChartSeries& s : std::as_const(input.series))
+        points += s.points.size();
+    if (points < kChartOffThreadPoints) {
+        d->preparingData = false;
+        const QDateTime now = input.now;
+        commit(TimeSeriesChartMath::prepare(std::move(input)), now);
         return;
     }
+    d->preparingData = true;
+    // An empty chart says nothing while its data is being prepared: "no
+    // data" would be untrue.
+    if (d->stack->currentWidget() == d->empty)
+        d->empty->clear();
+    prepareOffThread(generation, std::move(input));
+}
+
+QCoro::Task<void> TimeSeriesChart::prepareOffThread(quint64 generation, ChartPrepareInput input)
+{
+    QPointer<TimeSeriesChart> self(this);
+    const QDateTime now = input.now;
+    // The work and its task named, not temporaries of the awaiting
+    // expression: the compiler's coroutines have freed such temporaries twice.
+    auto work
+        = [input = std::move(input)]() mutable { return TimeSeriesChartMath::prepare(std::move(input)); };
+    QCoro::Task<ChartPrepared> preparing = offthread::run(std::move(work));
+    ChartPrepared prepared = co_await preparing;
+    if (!self || generation != d->dataGeneration) {
+        offthread::release(std::move(prepared));
+        co_return;
+    }
+    d->preparingData = false;
+    commit(std::move(prepared), now);
+}
+
+// An update's prepared points drawn: the axes, the lines (those prepared
+// with it where the window is still the same), the marks and the legend.
+void TimeSeriesChart::commit(ChartPrepared&& prepared, const QDateTime& now)
+{
+    hideTrackball();
+    // A redraw of the lines still running was of the points replaced here.
+    ++d->linesGeneration;
+    d->preparingLines = false;
+    const bool wasEmpty = d->stack->currentWidget() == d->empty;
+    // The lists replaced may hold the last reference to a large update:
+    // their walk over every point is then the pool's.
+    qsizetype held = 0;
+    for (const QList<Impl::Drawn>& list : std::as_const(d->present))
+        held += list.size();
+    if (held >= kChartOffThreadPoints) {
+        offthread::release(std::exchange(d->present, {}));
+        offthread::release(std::exchange(d->presentSource, {}));
+    }
+    d->present = std::move(prepared.present);
+    d->presentSource = std::move(prepared.source);
+    if (!prepared.any) {
+        showEmpty();
+        emit drawingCommitted();
+        return;
+    }
+    const QList<ChartSeries>& series = d->presentSource;
     d->stack->setCurrentWidget(d->plotPage);
     ensureLines(series.size());
 
-    QList<QPointF> marked;
-    double first = qInf(), last = -qInf();
-    double lo = qInf(), hi = -qInf();
-    const QDateTime now = QDateTime::currentDateTime();
-    for (qsizetype i = 0; i < series.size(); ++i) {
-        if (d->hidden.contains(series[i].name))
-            continue;
-        for (const Impl::Drawn& p : d->present[i]) {
-            if (p.point->isMarked)
-                marked.append(QPointF(p.ms, p.point->value));
-            lo = std::min(lo, p.point->value);
-            hi = std::max(hi, p.point->value);
-            first = std::min(first, p.ms);
-            last = std::max(last, p.ms);
-        }
-    }
     // Every axis change lays out every series again: the axes change while
     // the series are empty, and each series is laid out once, with its points.
     for (QXYSeries* line : d->lines)
@@ -360,21 +375,18 @@ void TimeSeriesChart::rebuild()
         for (int i = 0; i < d->lineLayer->lineCount(); ++i)
             d->lineLayer->setPoints(i, {});
     d->marks->clear();
-    applyRanges(first, last, lo, hi, now);
+    applyRanges(prepared.first, prepared.last, prepared.lo, prepared.hi, now);
     // Data after none: a new chart, which draws in.
     if (wasEmpty && d->options.entryAnimationMs > 0) {
         d->entry->stop();
         d->entryProgress = 0.0;
     }
 
+    d->preparedLines = std::move(prepared.lines);
     drawLines();
     styleLines(series);
-    d->markedCount = int(marked.size());
-    // Each series' marks are in time order; several series' interleave.
-    if (series.size() > 1)
-        std::stable_sort(
-            marked.begin(), marked.end(), [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
-    d->marked = std::move(marked);
+    d->markedCount = int(prepared.marked.size());
+    d->marked = std::move(prepared.marked);
     thinMarks();
     if (d->entryProgress < 1.0 && d->entry->state() != QAbstractAnimation::Running) {
         d->entry->setDuration(d->options.entryAnimationMs);
@@ -384,25 +396,12 @@ void TimeSeriesChart::rebuild()
     for (QLegendMarker* m : d->chart->legend()->markers(d->marks))
         m->setVisible(false);
     d->chart->legend()->setVisible(d->options.legend);
+    emit drawingCommitted();
 }
 
-// Each series' points that can be drawn (present and finite), with their
-// times converted once; false when no series has any.
-bool TimeSeriesChart::collectPresent(const QList<ChartSeries>& series)
+bool TimeSeriesChart::isPreparing() const
 {
-    d->present.clear();
-    bool any = false;
-    for (const ChartSeries& s : series) {
-        QList<Impl::Drawn> p;
-        p.reserve(s.points.size());
-        for (const ChartDataPoint& point : s.points)
-            if (!point.absent && std::isfinite(point.value))
-                p.append({ &point, point.time.timeSpec() == Qt::LocalTime ? chartWallMs(point.time) : 0 });
-        any = any || !p.isEmpty();
-        d->present.append(std::move(p));
-    }
-    convertChartTimes(d->present);
-    return any;
+    return d->preparingData || d->preparingLines;
 }
 
 void TimeSeriesChart::showEmpty()

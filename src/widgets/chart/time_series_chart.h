@@ -9,10 +9,16 @@
 #include <QString>
 #include <QWidget>
 
+#include <QCoro/QCoroTask>
+
 #include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
+
+struct ChartPrepareInput;
+struct ChartPrepared;
+struct ChartLinesInput;
 
 // One line of a chart: its legend entry, colour and points, oldest first. A
 // point flagged absent, or whose value is not finite, is no point: the
@@ -266,6 +272,9 @@ public:
     // Where a drawn point of the selected quantity lies in the plot's view
     // (its viewport's coordinates); none for an absent or hidden one.
     std::optional<QPointF> pointPosition(int series, int index) const;
+    // Whether an update or a redraw is being prepared on the pool (the chart
+    // shows what it showed until it is committed).
+    bool isPreparing() const;
 
 signals:
     void quantitySelected(int index);
@@ -273,6 +282,10 @@ signals:
     // and its index in that series' list of points, the nearest one.
     void pointClicked(int series, int index);
     void seriesVisibilityChanged(int series, bool visible);
+    // An update of the data, or a redraw of the lines for another window,
+    // is drawn: at once when it is small, otherwise once the pool has
+    // prepared it (a newer update drops an older one still preparing).
+    void drawingCommitted();
 
 protected:
     void wheelEvent(QWheelEvent* e) override;
@@ -282,7 +295,11 @@ protected:
 private:
     struct Impl;
     void rebuild();
-    bool collectPresent(const QList<ChartSeries>& series);
+    QCoro::Task<void> prepareOffThread(quint64 generation, ChartPrepareInput input);
+    void commit(ChartPrepared&& prepared, const QDateTime& now);
+    QCoro::Task<void> drawLinesOffThread(quint64 generation, quint64 linesGeneration, ChartLinesInput input);
+    // The time columns a thinned line is drawn at.
+    int lineColumns() const;
     void showEmpty();
     void styleLines(const QList<ChartSeries>& series);
     void buildPlot();

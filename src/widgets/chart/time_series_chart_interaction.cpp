@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 double TimeSeriesChart::zoomFactor() const
 {
@@ -261,7 +262,7 @@ void TimeSeriesChart::showTrackballAt(qreal x)
             anchor = p;
         values.append({ int(i), p->value });
         if (d->options.trackballMaxLines <= 0 || lines.size() < d->options.trackballMaxLines)
-            lines << seriesName(int(i)) + QStringLiteral(": ") + format(p->value) + unit;
+            lines << std::as_const(d->presentSource)[i].name + QStringLiteral(": ") + format(p->value) + unit;
     }
     if (!anchor) {
         hideTrackball();
@@ -288,10 +289,10 @@ void TimeSeriesChart::showTrackballAt(qreal x)
 
 std::optional<QPointF> TimeSeriesChart::pointPosition(int series, int index) const
 {
-    const auto* list = d->currentSeries();
-    if (!list || !d->isVisible(series) || series >= d->present.size() || series >= d->lines.size())
+    // The drawn points point into the lists they were taken from.
+    if (!d->isVisible(series) || series >= d->present.size() || series >= d->lines.size())
         return std::nullopt;
-    const QList<ChartDataPoint>& points = (*list)[series].points;
+    const QList<ChartDataPoint>& points = std::as_const(d->presentSource)[series].points;
     for (const ChartDrawnPoint& p : d->present[series])
         if (p.point - points.constData() == index) {
             const QPointF at = d->chart->mapToPosition(QPointF(p.ms, p.point->value), d->lines[series]);
@@ -304,16 +305,14 @@ void TimeSeriesChart::clickPointAt(const QPoint& viewportPos)
 {
     // Within a finger's breadth of a point; the nearest wins.
     constexpr double reach = 12;
-    const auto* list = d->currentSeries();
-    if (!list)
-        return;
+    const QList<ChartSeries>& list = d->presentSource;
     const QPointF at = d->chart->mapFromScene(d->view->mapToScene(viewportPos));
     int bestSeries = -1, bestIndex = -1;
     double best = reach * reach;
     for (qsizetype i = 0; i < d->present.size() && i < d->lines.size(); ++i) {
         if (!d->isVisible(int(i)))
             continue;
-        const ChartDataPoint* first = (*list)[i].points.constData();
+        const ChartDataPoint* first = list[i].points.constData();
         for (const ChartDrawnPoint& p : d->present[i]) {
             const QPointF q = d->chart->mapToPosition(QPointF(p.ms, p.point->value), d->lines[i]);
             const double dist = (q.x() - at.x()) * (q.x() - at.x()) + (q.y() - at.y()) * (q.y() - at.y());

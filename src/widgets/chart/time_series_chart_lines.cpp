@@ -1,6 +1,7 @@
 // The chart's lines and marks: the line series (or the own line layer) per
 // series, what each draws of the visible range, the entry animation's frames
 // and the marks thinned to the plot's pixel columns.
+#include "platform/off_thread.h"
 #include "widgets/chart/chart_line_layer.h"
 #include "widgets/chart/time_series_chart.h"
 #include "widgets/chart/time_series_chart_p.h"
@@ -9,12 +10,14 @@
 #include <QChart>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QPointer>
 #include <QScatterSeries>
 #include <QStackedLayout>
 #include <QValueAxis>
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <utility>
 
 // One line per series, made or dropped as needed.
 void TimeSeriesChart::ensureLines(qsizetype count)
@@ -59,49 +62,104 @@ void TimeSeriesChart::setLinePoints(qsizetype line, QList<QPointF> points)
         d->lines[line]->replace(points);
 }
 
+int TimeSeriesChart::lineColumns() const
+{
+    return std::max(int(d->chart->plotArea().width()), 600);
+}
+
+namespace
+{
+// The present points a redraw of [from, to] walks: those in the window when
+// the lines are thinned to it, otherwise all.
+qsizetype pointsToDraw(const QList<QList<ChartDrawnPoint>>& present, bool thin, double from, double to)
+{
+    qsizetype count = 0;
+    for (const QList<ChartDrawnPoint>& list : present) {
+        if (!thin) {
+            count += list.size();
+            continue;
+        }
+        const auto begin = std::lower_bound(
+            list.begin(), list.end(), from, [](const ChartDrawnPoint& p, double ms) { return p.ms < ms; });
+        const auto end = std::upper_bound(
+            begin, list.end(), to, [](double ms, const ChartDrawnPoint& p) { return ms < p.ms; });
+        count += end - begin;
+    }
+    return count;
+}
+}
+
 // Each shown line: its points of the visible range (thinned to the plot's
-// width when the options say so), smoothed as the curve asks.
+// width when the options say so), smoothed as the curve asks. Lines prepared
+// for this window are taken as they are; a window of many points is
+// prepared on the pool, the lines drawn until then staying as they are.
 void TimeSeriesChart::drawLines()
 {
-    const bool monotonic = d->options.curve == ChartOptions::Curve::MonotonicSpline;
-    const bool spline = d->options.curve == ChartOptions::Curve::Spline;
-    const bool thin = d->options.thinToWidth;
     const double from = double(d->x->min()), to = double(d->x->max());
     const QSizeF plot = d->chart->plotArea().size();
     d->curvePlot = plot;
     placeLineLayer();
-    const int columns = std::max(int(plot.width()), 600);
-    // The spline's pixels: at least those of a plot of columns × 400, so that
-    // a chart not laid out yet is sampled finely enough.
-    const double xScale = to > from ? columns / (to - from) : 0;
-    const double ySpan = d->y->max() - d->y->min();
-    const double yScale = ySpan > 0 ? std::max(plot.height(), 400.0) / ySpan : 0;
+    const int columns = lineColumns();
+    // Whatever redraw was preparing is of another window (or other points).
+    const quint64 linesGeneration = ++d->linesGeneration;
+    d->preparingLines = false;
+    ChartLines lines = std::exchange(d->preparedLines, ChartLines());
+    if (!lines.matches(from, to, columns)) {
+        ChartLinesInput input;
+        input.present = d->present;
+        for (qsizetype i = 0; i < d->present.size(); ++i)
+            input.visible.append(d->isVisible(int(i)) && i < d->lines.size());
+        input.curve = d->options.curve;
+        input.thin = d->options.thinToWidth;
+        input.from = from;
+        input.to = to;
+        input.columns = columns;
+        // The spline's pixels: at least those of a plot of columns × 400, so
+        // that a chart not laid out yet is sampled finely enough.
+        input.xScale = to > from ? columns / (to - from) : 0;
+        const double ySpan = d->y->max() - d->y->min();
+        input.yScale = ySpan > 0 ? std::max(plot.height(), 400.0) / ySpan : 0;
+        if (pointsToDraw(d->present, input.thin, from, to) >= kChartOffThreadRedrawPoints) {
+            input.source = d->presentSource;
+            d->preparingLines = true;
+            drawLinesOffThread(d->dataGeneration, linesGeneration, std::move(input));
+            return;
+        }
+        lines = TimeSeriesChartMath::prepareLines(input);
+    }
     d->drawnCounts.fill(0, d->present.size());
     const bool entering = d->entryProgress < 1.0;
     d->entryLines.clear();
     if (entering)
         d->entryLines.resize(d->present.size());
-    for (qsizetype i = 0; i < d->present.size() && i < d->lines.size(); ++i) {
+    for (qsizetype i = 0; i < d->present.size() && i < d->lines.size() && i < lines.points.size(); ++i) {
         if (!d->isVisible(int(i)))
             continue;
-        const QList<Impl::Drawn> kept
-            = thin ? TimeSeriesChartMath::thinToColumns(d->present[i], from, to, columns) : d->present[i];
-        QList<QPointF> points;
-        points.reserve(kept.size());
-        for (const Impl::Drawn& p : kept)
-            points.append(QPointF(p.ms, p.point->value));
-        d->drawnCounts[i] = int(points.size());
-        if (monotonic)
-            points = TimeSeriesChartMath::monotonicCurve(
-                points, std::clamp(int(4000 / (points.size() + 1)), 1, 8));
-        else if (spline)
-            points = TimeSeriesChartMath::naturalSplineCurve(points, xScale, yScale, from, to);
+        QList<QPointF> points = std::move(lines.points[i]);
+        d->drawnCounts[i] = lines.counts[i];
         if (entering) {
             d->entryLines[i] = std::move(points);
             points = TimeSeriesChartMath::cutAtX(d->entryLines[i], from + d->entryProgress * (to - from));
         }
         setLinePoints(i, std::move(points));
     }
+}
+
+QCoro::Task<void> TimeSeriesChart::drawLinesOffThread(
+    quint64 generation, quint64 linesGeneration, ChartLinesInput input)
+{
+    QPointer<TimeSeriesChart> self(this);
+    auto work = [input = std::move(input)] { return TimeSeriesChartMath::prepareLines(input); };
+    QCoro::Task<ChartLines> preparing = offthread::run(std::move(work));
+    ChartLines lines = co_await preparing;
+    if (!self || generation != d->dataGeneration || linesGeneration != d->linesGeneration) {
+        offthread::release(std::move(lines));
+        co_return;
+    }
+    d->preparedLines = std::move(lines);
+    drawLines();
+    if (!d->preparingLines)
+        emit drawingCommitted();
 }
 
 void TimeSeriesChart::startEntryAnimation()

@@ -8,6 +8,9 @@
 #include <QPointF>
 #include <QSet>
 #include <QSizeF>
+#include <QtNumeric>
+
+#include <utility>
 
 class ChartLineLayer;
 class QButtonGroup;
@@ -32,6 +35,59 @@ class QXYSeries;
 struct ChartDrawnPoint {
     const ChartDataPoint* point;
     double ms;
+};
+
+// The lines of a time window, each as its line draws it (thinned and
+// smoothed), with the points each kept before smoothing. Valid only for the
+// window and the columns they were made for.
+struct ChartLines {
+    bool valid = false;
+    double from = 0, to = 0;
+    int columns = 0;
+    QList<QList<QPointF>> points; // per series; empty for a hidden one
+    QList<int> counts;
+    bool matches(double viewFrom, double viewTo, int viewColumns) const;
+};
+
+// What a chart's data update needs, all by value: it is read on the
+// project's pool while the window goes on.
+struct ChartPrepareInput {
+    QList<ChartSeries> series;
+    QSet<QString> hidden;
+    ChartOptions::Curve curve = ChartOptions::Curve::Spline;
+    bool thin = false;
+    ChartOptions::TimeRange timeRange = ChartOptions::TimeRange::Requested;
+    bool timeGuard = true;
+    QDateTime rangeStart, rangeEnd, now;
+    double zoomFactor = 1, zoomPosition = 0;
+    int columns = 600;
+};
+
+// The per-point work of an update: the present points with their times, the
+// bounds of the shown ones, their marks in time order, and (where the curve
+// needs no value axis to be sampled) the lines of the window the zoom shows.
+// `source` holds the lists the present points point into.
+struct ChartPrepared {
+    QList<ChartSeries> source;
+    QList<QList<ChartDrawnPoint>> present;
+    bool any = false;
+    double first = qInf(), last = -qInf();
+    double lo = qInf(), hi = -qInf();
+    QList<QPointF> marked;
+    ChartLines lines;
+};
+
+// What a redraw of the lines for another window needs: the present points
+// (and the lists they point into, kept alive) and which series show.
+struct ChartLinesInput {
+    QList<ChartSeries> source;
+    QList<QList<ChartDrawnPoint>> present;
+    QList<bool> visible;
+    ChartOptions::Curve curve = ChartOptions::Curve::Spline;
+    bool thin = false;
+    double from = 0, to = 0;
+    int columns = 600;
+    double xScale = 0, yScale = 0;
 };
 
 struct TimeSeriesChart::Impl {
@@ -82,9 +138,21 @@ struct TimeSeriesChart::Impl {
     QDateTime rangeStart, rangeEnd;
     // Hidden series of the selected quantity, by name (kept across updates).
     QSet<QString> hidden;
-    // Present points of each series of the selected quantity.
+    // Present points of each series of the selected quantity as drawn, and
+    // the series they were taken from (which holds what they point into;
+    // the same as the selected quantity's once an update is committed).
     using Drawn = ChartDrawnPoint;
     QList<QList<Drawn>> present;
+    QList<ChartSeries> presentSource;
+    // Updates and redraws of many points are prepared on the pool: each one
+    // started takes the next number, and a result whose number is no longer
+    // the latest is dropped (a newer one supersedes it).
+    quint64 dataGeneration = 0;
+    quint64 linesGeneration = 0;
+    bool preparingData = false;
+    bool preparingLines = false;
+    // Lines prepared for a window, taken by the next drawLines that draws it.
+    ChartLines preparedLines;
     // Points each line draws now (thinned or all).
     QList<int> drawnCounts;
 
@@ -106,8 +174,16 @@ struct TimeSeriesChart::Impl {
     {
         return selected < quantities.size() ? &quantities[selected].series : nullptr;
     }
+    // Whether a drawn series shows (not hidden by a legend click).
     bool isVisible(int series) const;
 };
+
+// Updates with at least this many points in the selected quantity are
+// prepared on the project's pool, smaller ones at once (a few milliseconds
+// at most). A redraw for another window only thins and smooths what it has
+// already: it goes to the pool from this many points in the window.
+inline constexpr qsizetype kChartOffThreadPoints = 32768;
+inline constexpr qsizetype kChartOffThreadRedrawPoints = 100000;
 
 namespace TimeSeriesChartMath
 {
@@ -131,4 +207,19 @@ QList<QPointF> thinMarks(const QList<QPointF>& marks, double fromX, double toX, 
 // The part of a line (ascending x) up to x = toX, ending on the point where
 // it crosses toX.
 QList<QPointF> cutAtX(const QList<QPointF>& line, double toX);
+// The time axis's whole range (ms since the epoch, max > min) as the options'
+// rule gives it for the data's first and last time (not finite: no data).
+std::pair<qint64, qint64> fullTimeRange(ChartOptions::TimeRange rule, bool guard, const QDateTime& rangeStart,
+    const QDateTime& rangeEnd, double first, double last, const QDateTime& now);
+// The visible window of the time axis at a zoom.
+std::pair<double, double> visibleWindow(
+    qint64 fullMin, qint64 fullMax, double zoomFactor, double zoomPosition);
+// The points a line draws of the window: thinned to its columns when `thin`,
+// smoothed as the curve asks; `kept` gets the count before smoothing.
+QList<QPointF> linePoints(const QList<ChartDrawnPoint>& present, ChartOptions::Curve curve, bool thin,
+    double from, double to, int columns, double xScale, double yScale, int& kept);
+// The per-point work of an update (thread-safe: reads only its input).
+ChartPrepared prepare(ChartPrepareInput input);
+// The lines of another window (thread-safe: reads only its input).
+ChartLines prepareLines(const ChartLinesInput& input);
 }

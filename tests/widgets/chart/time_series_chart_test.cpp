@@ -2,6 +2,7 @@
 // under the offscreen platform.
 #include "widgets/chart/time_series_chart.h"
 
+#include "platform/off_thread.h"
 #include "support/coro.h"
 #include "support/ui_chart_probe.h"
 #include "translations/app_translations.h"
@@ -13,6 +14,7 @@
 #include <QGraphicsScene>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QVariantAnimation>
 
 #include <gtest/gtest.h>
@@ -136,11 +138,11 @@ TEST_F(Chart, AnEntryDrawsTheLinesInFromTheLeftOnlyWhereTheOptionsAskForIt)
         entry->setCurrentTime(ms);
     };
     const auto drawnUpTo = [&](double share) {
-        const QXYSeries* line = testsupport::chartLine(chart);
+        // One copy of the points: begin and end of two copies are of two lists.
+        const QList<QPointF> points = testsupport::chartLine(chart)->points();
         const double edge = double(kT0.toMSecsSinceEpoch()) + share * 100000;
-        return line->count() > 0 && line->points().last().x() == edge
-            && std::all_of(line->points().begin(), line->points().end(),
-                [&](const QPointF& p) { return p.x() <= edge; });
+        return !points.isEmpty() && points.last().x() == edge
+            && std::all_of(points.begin(), points.end(), [&](const QPointF& p) { return p.x() <= edge; });
     };
     const struct {
         int ms;
@@ -812,6 +814,145 @@ TEST_F(Chart, MarksDrawAtMostOnePerPixelColumnAndEveryOneOfAZoomedRange)
     everyMarkOfTheView("panned");
     chart.resetZoom();
     EXPECT_LE(scatter().size(), qsizetype(width) + 1);
+}
+
+// Everything the pool was handed has ended and its results have reached the
+// window's thread: a queued marker comes after them.
+void settleThePool()
+{
+    ASSERT_TRUE(offthread::pool().waitForDone(60000));
+    bool marker = false;
+    QTimer::singleShot(0, [&marker] { marker = true; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return marker; }));
+}
+
+// Readings a second apart from kThinnedStart at `base` plus a few, every
+// `markEvery`th marked: enough to be prepared on the pool.
+QList<ChartDataPoint> largeReadings(int n, double base, int markEvery)
+{
+    QList<ChartDataPoint> p;
+    p.reserve(n);
+    for (int i = 0; i < n; ++i)
+        p.append({ kThinnedStart.addSecs(i), base + double((qint64(i) * 7919) % 100), "V", i % markEvery == 0,
+            false });
+    return p;
+}
+
+// A large update is prepared off the window's thread and committed in one
+// step: the chart shows what it showed until then, and of two updates in a
+// row only the newer one is ever drawn.
+TEST_F(Chart, ANewerLargeUpdateSupersedesOneStillBeingPrepared)
+{
+    const std::unique_ptr<TimeSeriesChart> shown = shownStraightThinnedChart();
+    TimeSeriesChart& chart = *shown;
+    chart.setSeries({ { "V", Qt::blue, thinnedReadings(100, [](int) { return false; }) } });
+    ASSERT_EQ(chart.pointCount(0), 100);
+
+    const int older = int(kChartOffThreadPoints) * 2, newer = int(kChartOffThreadPoints) + 1000;
+    struct Frame {
+        int points;
+        int marks;
+        double valueMin;
+    };
+    QList<Frame> frames;
+    QObject::connect(&chart, &TimeSeriesChart::drawingCommitted, &chart, [&] {
+        frames.append({ chart.pointCount(0), chart.markedPointCount(), chart.valueAxis().min });
+    });
+    chart.setSeries({ { "V", Qt::blue, largeReadings(older, 0, 10) } });
+    EXPECT_TRUE(chart.isPreparing());
+    EXPECT_EQ(chart.pointCount(0), 100);
+    chart.setSeries({ { "V", Qt::red, largeReadings(newer, 5000, 100) } });
+    EXPECT_EQ(chart.pointCount(0), 100);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !chart.isPreparing(); }, std::chrono::seconds(60)));
+    settleThePool();
+
+    ASSERT_FALSE(frames.isEmpty());
+    for (const Frame& f : frames) {
+        EXPECT_EQ(f.points, newer);
+        EXPECT_EQ(f.marks, (newer + 99) / 100);
+        EXPECT_GT(f.valueMin, 4000);
+    }
+    EXPECT_EQ(chart.pointCount(0), newer);
+    EXPECT_LE(chart.drawnPointCount(0), 6 * 600);
+    EXPECT_GT(chart.drawnPointCount(0), 100);
+    // A small update after a large one still preparing wins as well.
+    chart.setSeries({ { "V", Qt::blue, largeReadings(older, 0, 10) } });
+    chart.setSeries({ { "V", Qt::blue, thinnedReadings(50, [](int) { return false; }) } });
+    EXPECT_EQ(chart.pointCount(0), 50);
+    settleThePool();
+    EXPECT_EQ(chart.pointCount(0), 50);
+}
+
+// A chart destroyed while its update or a redraw is prepared on the pool:
+// the result, when it comes, is let go.
+TEST_F(Chart, AChartDestroyedWhileItsPointsArePreparedIsLeftAlone)
+{
+    const int n = int(kChartOffThreadPoints) * 2;
+    {
+        std::unique_ptr<TimeSeriesChart> chart = shownStraightThinnedChart();
+        chart->setSeries({ { "V", Qt::blue, largeReadings(n, 0, 100) } });
+        ASSERT_TRUE(chart->isPreparing());
+    }
+    settleThePool();
+    {
+        std::unique_ptr<TimeSeriesChart> chart = shownStraightThinnedChart();
+        QSignalSpy committed(chart.get(), &TimeSeriesChart::drawingCommitted);
+        chart->setSeries({ { "V", Qt::blue, largeReadings(int(kChartOffThreadRedrawPoints) * 2, 0, 100) } });
+        ASSERT_TRUE(committed.wait(60000));
+        chart->zoomBy(0.8);
+        ASSERT_TRUE(chart->isPreparing());
+    }
+    settleThePool();
+}
+
+// A zoom whose window holds many points redraws its lines on the pool, from
+// the whole data kept: the lines cover the new window thinned to its
+// columns, and every mark stays within the trackball's reach.
+TEST_F(Chart, AZoomOfManyPointsIsRedrawnOffTheThreadAndEveryMarkStaysReachable)
+{
+    const std::unique_ptr<TimeSeriesChart> shown = shownStraightThinnedChart();
+    TimeSeriesChart& chart = *shown;
+    const int n = int(kChartOffThreadRedrawPoints) * 3;
+    const QList<ChartDataPoint> p = largeReadings(n, 0, 100);
+    QSignalSpy committed(&chart, &TimeSeriesChart::drawingCommitted);
+    chart.setSeries({ { "V", Qt::blue, p } });
+    ASSERT_TRUE(committed.wait(60000));
+    QChart* qc = testsupport::chartViewOf(chart)->chart();
+
+    chart.zoomBy(0.5, 0.3);
+    ASSERT_TRUE(chart.isPreparing());
+    ASSERT_TRUE(committed.wait(60000));
+    const QList<QPointF> line = testsupport::chartLinePoints(chart);
+    ASSERT_FALSE(line.isEmpty());
+    EXPECT_LE(line.first().x(), double(chart.visibleMin().toMSecsSinceEpoch()));
+    EXPECT_GE(line.last().x(), double(chart.visibleMax().toMSecsSinceEpoch()) - 1000);
+    EXPECT_LE(chart.drawnPointCount(0), 6 * 600);
+    EXPECT_GT(chart.drawnPointCount(0), int(qc->plotArea().width()));
+
+    // The deepest zoom: few enough points to draw at once, every mark shown
+    // and reached.
+    chart.zoomBy(0.2, 0.5);
+    EXPECT_FALSE(chart.isPreparing());
+    const QList<QPointF> marks = [&] {
+        for (QAbstractSeries* s : qc->series())
+            if (s->type() == QAbstractSeries::SeriesTypeScatter)
+                return static_cast<QXYSeries*>(s)->points();
+        return QList<QPointF>();
+    }();
+    int seen = 0;
+    for (qsizetype i = 0; i < p.size(); i += 100) {
+        const ChartDataPoint& q = p[i];
+        if (q.time < chart.visibleMin() || q.time > chart.visibleMax())
+            continue;
+        const QPointF mark(double(q.time.toMSecsSinceEpoch()), q.value);
+        ASSERT_TRUE(marks.contains(mark)) << q.time.toString().toStdString();
+        if (++seen % 25 == 0) {
+            chart.showTrackballAt(qc->mapToPosition(mark, testsupport::chartLine(chart)).x());
+            ASSERT_TRUE(chart.trackballText().contains(q.time.toString("HH:mm:ss")))
+                << chart.trackballText().toStdString();
+        }
+    }
+    EXPECT_GE(seen, 250);
 }
 
 } // namespace time_series_chart_test
