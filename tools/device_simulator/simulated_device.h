@@ -151,7 +151,9 @@ private:
     int m_relayStatus = 0;
     int m_relayInit = 0;
     // Serial, CAN, PWM
-    QByteArray m_serial = QByteArray::fromHex("07000108");
+    // Baud code, parity, stop-bit code and data-bit code, as the port reports
+    // them: 9600, none, one stop bit, eight data bits.
+    QByteArray m_serial = QByteArray::fromHex("07000003");
     QByteArray m_can = QByteArray::fromHex("0500000000000000000000"
                                            "00");
     qint64 m_serialRx = 0;

@@ -5,6 +5,7 @@
 #include "controllers/terminal/can_terminal.h"
 #include "controllers/terminal/uart_terminal.h"
 #include "platform/registry.h"
+#include "services/mqtt_message_service.h"
 #include "support/coro.h"
 #include "support/live_peers.h"
 #include "support/toast_recorder.h"
@@ -68,6 +69,14 @@ protected:
         return value;
     }
     QList<QByteArray> payloadsTo(const QString& id, int code) const { return peers.payloadsTo(id, code); }
+    // Counts the device's port reports from now on; listening after the page
+    // did, it hears each one after the page took it.
+    Subscription countSerialReports(const QString& id, int& count)
+    {
+        return peers.mqtt().getParameterStream(id)->listen([&count](const QVariantMap& m) {
+            count += m.value(QStringLiteral("type")).toString() == QLatin1String("serialParams");
+        });
+    }
 
     testsupport::ToastRecorder toasts;
     testsupport::LivePeers peers;
@@ -84,11 +93,16 @@ DeviceModel liveDevice(const QString& id)
 TEST_F(BusTerminalLive, SerialEchoCountersAndClear)
 {
     UartRs485PanelDesktopPage page(liveDevice(kLiveU4), nullptr, PageServices::fromRegistry());
+    int reports = 0;
+    Subscription heard = countSerialReports(kLiveU4, reports);
     page.show();
-    // The opening query is answered with the simulator's port parameters.
-    ASSERT_TRUE(waitUntil([&] {
-        return page.baudSelector()->currentText() == "9600 bps" && page.terminal().dataBits() == 8;
-    })) << page.terminal().dataBits();
+    // The opening query is answered with the device's port parameters:
+    // 9600 baud, no parity, one stop bit, eight data bits.
+    ASSERT_TRUE(waitUntil([&] { return reports == 1; }));
+    EXPECT_EQ(page.baudSelector()->currentText(), "9600 bps");
+    EXPECT_EQ(page.terminal().parity(), 0);
+    EXPECT_EQ(page.terminal().stopBits(), 0);
+    EXPECT_EQ(page.terminal().dataBits(), 3);
     page.sendField()->setPlainText(QStringLiteral("Hello"));
     page.button("send_now")->click();
     ASSERT_TRUE(waitUntil([&] { return page.receiveView()->toPlainText() == "Hello\n"; }))
@@ -112,8 +126,10 @@ TEST_F(BusTerminalLive, SerialEchoCountersAndClear)
 TEST_F(BusTerminalLive, SettingsConfirmSendsOneCommandPerParameter)
 {
     UartRs485PanelDesktopPage page(liveDevice(kLiveH5), nullptr, PageServices::fromRegistry());
+    int reports = 0;
+    Subscription heard = countSerialReports(kLiveH5, reports);
     page.show();
-    ASSERT_TRUE(waitUntil([&] { return page.terminal().dataBits() == 8; }));
+    ASSERT_TRUE(waitUntil([&] { return reports == 1; }));
     // 115200 baud, no parity, one stop bit, eight data bits.
     page.terminal().setBaudRate(QStringLiteral("115200"));
     page.terminal().setStopBits(0);
