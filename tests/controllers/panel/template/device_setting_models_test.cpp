@@ -252,8 +252,10 @@ TEST_F(DeviceSettingModels, ARefusalKeepsTheWaitAndASilentDeviceTimesOut)
         ASSERT_TRUE(waitUntil([&] { return replies == 1; }));
         EXPECT_TRUE(m->isSaving());
         EXPECT_EQ(succeeded.size() + failed.size(), 0);
+        // The answer may be taken while the release line is still being
+        // acknowledged: counted, not waited for as a signal still to come.
         ASSERT_TRUE(control("release", t.device));
-        ASSERT_TRUE(succeeded.wait(8000));
+        ASSERT_TRUE(waitUntil([&] { return succeeded.size() == 1; }, 8s));
 
         // Silent: the time-out, its toast, and the tool ready again.
         ASSERT_TRUE(control("silent", t.device, QStringLiteral("on")));

@@ -549,8 +549,10 @@ TEST_F(A9MobilePanel, TheEnergyResetTakesTheAnswerTimesOutAndTakesALateAnswer)
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(dialog->isBusy());
     EXPECT_EQ(accepted.size(), 0);
+    // The answer may be taken while the release line is still being
+    // acknowledged: counted, not waited for as a signal still to come.
     ASSERT_TRUE(peers.simulator().control("release " + kA9.toLatin1()));
-    ASSERT_TRUE(accepted.wait(8000));
+    ASSERT_TRUE(waitUntil([&] { return accepted.size() == 1; }, std::chrono::seconds(8)));
     EXPECT_TRUE(toastShown(success));
 }
 
