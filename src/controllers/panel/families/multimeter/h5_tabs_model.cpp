@@ -23,6 +23,14 @@ const QList<H5TabsModel::Tab>& H5TabsModel::tabs()
     return table;
 }
 
+QStringList H5TabsModel::titleKeys()
+{
+    QStringList keys;
+    for (const Tab& t : tabs())
+        keys << t.titleKey;
+    return keys;
+}
+
 int H5TabsModel::functionByte(int tab)
 {
     return tab >= 0 && tab < kTabCount ? tabs()[tab].functionByte : tabs()[0].functionByte;

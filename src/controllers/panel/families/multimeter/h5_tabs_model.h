@@ -46,6 +46,7 @@ public:
         QList<int> queries;
     };
     static const QList<Tab>& tabs();
+    static QStringList titleKeys(); // in tab order
     // The function byte of 0x0801 that a tab selects (the multimeter's for
     // any other index).
     static int functionByte(int tab);

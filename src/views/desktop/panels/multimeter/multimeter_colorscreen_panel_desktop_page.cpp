@@ -11,6 +11,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/panel/measuring_panel_view.h"
 #include "widgets/panel/panel_family.h"
+#include "widgets/panel/tab_title_strip.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -31,33 +32,12 @@ MultimeterColorscreenPanelDesktopPage::MultimeterColorscreenPanelDesktopPage(
 
     // The titles, translated once with the page, in a row that scrolls
     // sideways when the window is narrower than they are.
-    auto* strip = new QScrollArea(this);
-    strip->setObjectName(QStringLiteral("tabStrip"));
-    strip->setFrameShape(QFrame::NoFrame);
-    strip->setWidgetResizable(true);
-    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    auto* titles = new QWidget(strip);
-    titles->setObjectName(QStringLiteral("tabTitles"));
-    titles->setStyleSheet(
+    const TabTitleStrip strip
+        = buildTabTitleStrip(this, H5TabsModel::titleKeys(), {}, [this](int i) { selectTab(i); });
+    strip.titles->setStyleSheet(
         QStringLiteral("#tabTitles { background: %1; }").arg(cssColor(ext.cardBackgroundColor)));
-    auto* row = new QHBoxLayout(titles);
-    row->setContentsMargins(8, 0, 8, 0);
-    row->setSpacing(4);
-    for (int i = 0; i < kTabCount; ++i) {
-        auto* title = new QPushButton(tr_(H5TabsModel::tabs()[i].titleKey), titles);
-        title->setObjectName(QStringLiteral("tab_") + H5TabsModel::tabs()[i].titleKey);
-        title->setFlat(true);
-        title->setCursor(Qt::PointingHandCursor);
-        title->setFixedHeight(40);
-        connect(title, &QPushButton::clicked, this, [this, i] { selectTab(i); });
-        row->addWidget(title);
-        m_titles.append(title);
-    }
-    row->addStretch(1);
-    strip->setWidget(titles);
-    strip->setFixedHeight(titles->sizeHint().height());
-    column->addWidget(strip);
+    m_titles = strip.buttons;
+    column->addWidget(strip.strip);
 
     // The bodies change only by a tap on a title or by the device's report.
     m_bodies = new QStackedWidget(this);

@@ -13,6 +13,7 @@
 #include "views/mobile/panels/signal_source/signal_source_panel_mobile_page.h"
 #include "widgets/app_theme.h"
 #include "widgets/panel/mobile_panel_view.h"
+#include "widgets/panel/tab_title_strip.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -34,36 +35,20 @@ MultimeterColorscreenPanelMobilePage::MultimeterColorscreenPanelMobilePage(
 
     // The titles in a row that scrolls sideways when the phone is narrower.
     body()->removeWidget(view());
-    auto* strip = new QScrollArea(this);
-    strip->setObjectName(QStringLiteral("tabStrip"));
-    strip->setFrameShape(QFrame::NoFrame);
-    strip->setWidgetResizable(true);
-    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* titles = new QWidget(strip);
-    titles->setObjectName(QStringLiteral("tabTitles"));
-    auto* row = new QHBoxLayout(titles);
-    row->setContentsMargins(ScreenUtil::wPx(4), 0, ScreenUtil::wPx(4), 0);
-    row->setSpacing(0);
-    for (int i = 0; i < H5TabsModel::kTabCount; ++i) {
-        const QString key = H5TabsModel::tabs()[i].titleKey;
-        auto* title = new QPushButton(tr_(key), titles);
-        title->setObjectName(QStringLiteral("tab_") + key);
-        title->setFlat(true);
-        title->setFixedHeight(ScreenUtil::hPx(40));
-        connect(title, &QPushButton::clicked, this, [this, i] {
+    const TabTitleStrip strip = buildTabTitleStrip(this, H5TabsModel::titleKeys(),
+        { .titleHeight = ScreenUtil::hPx(40),
+            .sideMargin = ScreenUtil::wPx(4),
+            .spacing = 0,
+            .barWhenNeeded = false,
+            .pointingCursor = false },
+        [this](int i) {
             // A refusal keeps the strip on the tab shown.
             if (!m_tabs->select(i))
                 styleTitles();
         });
-        row->addWidget(title);
-        m_titles.append(title);
-    }
-    row->addStretch(1);
-    strip->setWidget(titles);
-    m_strip = strip;
-    strip->setFixedHeight(ScreenUtil::hPx(40));
-    body()->addWidget(strip);
+    m_titles = strip.buttons;
+    m_strip = strip.strip;
+    body()->addWidget(m_strip);
 
     m_bodies = new QStackedWidget(this);
     m_bodies->addWidget(view());
