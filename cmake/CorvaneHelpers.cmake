@@ -60,13 +60,22 @@ endfunction()
 set(CORVANE_CORE_PCH
   <QObject> <QString> <QStringList> <QByteArray> <QVariant> <QList> <QHash> <QMap>
   <QDateTime> <QTimer> <QPointer> <QDebug>
-  <memory> <functional> <optional> <vector> <string> <map> <nlohmann/json.hpp>)
+  <memory> <functional> <optional> <vector> <string> <map> <nlohmann/json.hpp>
+  <coroutine> <QCoro/QCoroTask>)
 set(CORVANE_UI_PCH ${CORVANE_CORE_PCH} <QWidget> <QLabel> <QPushButton> <QBoxLayout> <QPainter>)
 # The test programs' headers (test frameworks, the widget and signal
 # helpers): built once on each of the two test entry libraries and reused by
-# every test program, which otherwise parses them again in each batch.
+# every test program, which otherwise parses them again in each batch. The
+# fixtures most tests include (peers, stores, waits) and the core headers they
+# bring are in it too: parsing them and instantiating what they use was a
+# third of what a test file costs alone (the include check compiles each one
+# so). A test still names what it uses; the plain build takes the same header.
 set(CORVANE_TEST_PCH <gtest/gtest.h> <gmock/gmock.h> <QTest> <QSignalSpy> <QCoreApplication> <QEventLoop>
-  <QTemporaryDir> <QFile> <QDir> <QJsonDocument> <QJsonObject> <QJsonArray> <QUrl>)
+  <QTemporaryDir> <QFile> <QDir> <QJsonDocument> <QJsonObject> <QJsonArray> <QUrl>
+  <QCoro/QCoroSignal> <translations/app_translations.h> <platform/registry.h> <platform/router.h>
+  <models/device_model.h> <services/storage_service.h> <services/mqtt_message_service.h> <services/api_service.h>
+  <controllers/device_controller.h> <support/coro.h> <support/toast_recorder.h> <support/temp_storage.h>
+  <support/fake_service_fixture.h> <support/live_peers.h>)
 set(CORVANE_TEST_CORE_PCH ${CORVANE_CORE_PCH} ${CORVANE_TEST_PCH})
 set(CORVANE_TEST_UI_PCH ${CORVANE_UI_PCH} ${CORVANE_TEST_PCH} <QApplication> <QTableView> <QAbstractItemModel>
   <QLineEdit> <QComboBox> <QSlider> <QDialog> <QScrollArea> <QStackedWidget> <QCheckBox>)
