@@ -2,36 +2,21 @@
 
 #include "widgets/app_theme.h"
 
-#include <QDebug>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace
 {
 
 constexpr int kDayWidth = 70;
 constexpr int kStripHeight = 80;
-
-std::optional<QDate> lenientDate(const QString& text)
-{
-    static const QRegularExpression numbers(
-        QStringLiteral("^\\s*(\\d{1,4})\\D+(\\d{1,2})\\D+(\\d{1,2})\\s*$"));
-    const auto m = numbers.match(text);
-    if (!m.hasMatch())
-        return std::nullopt;
-    const int year = m.captured(1).toInt(), month = m.captured(2).toInt(), day = m.captured(3).toInt();
-    // Month and day run over as a calendar does (month 13: January of the next year).
-    return QDate(year, 1, 1).addMonths(month - 1).addDays(day - 1);
-}
 
 // Paints the columns, their labels and the day labels.
 class DailyCanvas : public QWidget
@@ -223,32 +208,6 @@ void paintHistoryColumns(QPainter& p, const QRectF& area, const QList<HistoryCol
     }
 }
 
-DailyChartData buildDailyChartData(const std::vector<DailyStat>& stats)
-{
-    DailyChartData out;
-    for (const DailyStat& s : stats) {
-        const std::optional<QDate> date = lenientDate(s.statDate);
-        if (!date || !date->isValid()) {
-            qDebug().noquote() << QString::fromUtf8("日期解析失败: ") + s.statDate + QStringLiteral(", ")
-                    + QStringLiteral("not a yyyy-MM-dd date");
-            continue;
-        }
-        out.points.append({ s.recordCount, date->toString(QStringLiteral("MM-dd")), *date });
-        out.largest = std::max(out.largest, s.recordCount);
-    }
-    return out;
-}
-
-QString dailyColumnLabel(double value)
-{
-    if (value <= 0.1)
-        return {};
-    const qint64 n = qint64(value);
-    if (n < 1000)
-        return QString::number(n);
-    return QString::number(double(n) / 1000.0, 'f', 1) + QStringLiteral("K+");
-}
-
 HistoryDailyChart::HistoryDailyChart(QWidget* parent)
     : QScrollArea(parent)
 {
@@ -282,7 +241,7 @@ void HistoryDailyChart::setStats(const std::vector<DailyStat>& stats)
     setVisible(!m_data.points.isEmpty());
     m_canvas->setFixedSize(int(m_data.points.size()) * kDayWidth, kStripHeight - 6);
     m_canvas->update();
-    if (m_data.points.size() > 7) {
+    if (m_data.jumpsToNewest()) {
         // The newest day in view once the new width is laid out.
         QTimer::singleShot(
             0, this, [this] { horizontalScrollBar()->setValue(horizontalScrollBar()->maximum()); });
