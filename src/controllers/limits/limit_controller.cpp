@@ -1,4 +1,5 @@
 #include "controllers/limits/limit_controller.h"
+#include "controllers/limits/limit_live_binding.h"
 
 #include "controllers/auth_controller.h"
 #include "controllers/device_controller.h"

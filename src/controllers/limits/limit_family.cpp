@@ -277,15 +277,3 @@ QString limitValueText(double value)
         s += QStringLiteral(".0");
     return s;
 }
-
-std::optional<double> readLiveLimit(const QString& text)
-{
-    static const QRegularExpression number(QStringLiteral("^-?(\\d+\\.?\\d*|\\.\\d+)$"));
-    if (!number.match(text).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return v;
-}

@@ -130,8 +130,3 @@ struct LimitFamily {
 // that reads back as the value, whole numbers with ".0", plain decimals from
 // 1e-6 to below 1e21 and exponent form outside ("1e-9", "1e+21").
 QString limitValueText(double value);
-
-// A live editor's reading of its text: an optional leading minus sign, then
-// digits with at most one point, which may come first or last ("5.", ".5");
-// none for anything else ("", "-", ".", "1.2.3", "1e3").
-std::optional<double> readLiveLimit(const QString& text);
