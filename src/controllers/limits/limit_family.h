@@ -90,6 +90,11 @@ struct LimitTabColumn {
     int minRows = 0; // ExactName
     QString upperLabelKey = QStringLiteral("upper_limit");
     QString lowerLabelKey = QStringLiteral("lower_limit");
+
+    QString textKey(bool upper) const
+    {
+        return tag + (upper ? QStringLiteral("_upper") : QStringLiteral("_lower"));
+    }
 };
 
 // One tab of a phone limit page (a page of one quantity has one tab without a label).

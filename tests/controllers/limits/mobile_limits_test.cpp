@@ -151,16 +151,7 @@ TEST_F(MobileLimitsTest, PhoneGatesCodesAndFactors)
     }
 
     // A read without a record: the load fails and the page closes once.
-    fake::Fault empty;
-    empty.path = "/v2/device/exceed";
-    empty.replyBody = Json { { "code", 0 }, { "message", "ok" } };
-    empty.times = 1;
-    fake.service().addFault(empty);
-    router.calls.clear();
-    toasts.toasts.clear();
-    auto c = opened(LimitFamily::singleVoltage(kPhone), QStringLiteral("D3A1000001"));
-    EXPECT_EQ(toasts.texts(), QStringList { tr_("load_config_failed") });
-    EXPECT_EQ(router.calls, QStringList { QStringLiteral("pop") });
+    expectAnEmptyAnswerCloses(LimitFamily::singleVoltage(kPhone), QStringLiteral("D3A1000001"));
 }
 
 TEST_F(MobileLimitsTest, TheOrderCheckNamesThePhoneRowByItsStoredName)
@@ -351,6 +342,7 @@ TEST(MobileLimitTabsTest, TabsFindTheirRowsInEveryLanguage)
         EXPECT_EQ(labels, (QStringList { "voltage", "current", "power", "neutral_current", "temperature" }));
         EXPECT_EQ(a9.tabRows(a9.tabs[0].columns[0], rows), (QList<int> { 0, 1, 2 }));
         EXPECT_EQ(a9.tabs[3].columns[0].chips, QStringList { "N" });
+        EXPECT_EQ(a9.tabs[3].columns[0].textKey(false), QStringLiteral("neutral_lower"));
         EXPECT_EQ(a9.tabRows(a9.tabs[3].columns[0], rows), QList<int> { 9 });
         EXPECT_TRUE(a9.tabRows(a9.tabs[4].columns[0], rows.mid(0, 12)).isEmpty());
         EXPECT_EQ(LimitFamily::threePhase(kPhone).tabs.size(), 3);
