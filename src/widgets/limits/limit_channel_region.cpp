@@ -1,6 +1,7 @@
 #include "widgets/limits/limit_channel_region.h"
 
 #include "controllers/limits/limit_controller.h"
+#include "controllers/limits/limit_live_binding.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/limits/limit_live_rows.h"
@@ -11,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -75,15 +75,12 @@ LimitRowView::LimitRowView(LimitController& controller, QString channelName, boo
     connect(m_switch, &ToggleSwitch::toggled, this,
         [this](bool on) { m_controller.setLimitEnabled(m_channelName, m_upper, on); });
     connect(m_field, &QLineEdit::textEdited, this, [this](const QString& typed) {
-        static const QRegularExpression refused(QStringLiteral("[^0-9.\\-]"));
-        QString kept = typed;
-        kept.remove(refused);
-        if (kept != typed) {
-            const int cursor = m_field->cursorPosition() - int(typed.size() - kept.size());
-            m_field->setText(kept);
-            m_field->setCursorPosition(std::max(0, cursor));
+        const LimitFieldText kept = filterLimitText(typed, m_field->cursorPosition());
+        if (kept.text != typed) {
+            m_field->setText(kept.text);
+            m_field->setCursorPosition(kept.cursor);
         }
-        m_controller.setLimitText(key(), kept);
+        m_controller.setLimitText(key(), kept.text);
     });
     connect(&m_controller, &LimitController::limitChanged, this, [this](const QString& changed) {
         if (changed == key())
