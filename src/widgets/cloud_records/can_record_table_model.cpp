@@ -12,6 +12,7 @@
 namespace
 {
 const QColor kReceiveGreen(0xFF4CAF50);
+const QColor kPhoneText(0xFF212121);
 
 QFont monospace(int weight = QFont::Normal)
 {
@@ -66,8 +67,9 @@ QVariant CanRecordTableModel::data(const QModelIndex& index, int role) const
     if (role == Qt::DisplayRole)
         return r.cellText(column);
     if (m_look == Look::Phone) {
+        // The phone's table is white in both themes.
         if (role == Qt::ForegroundRole)
-            return AppThemeExtension::current().textColor;
+            return kPhoneText;
         return {};
     }
     const CanCellLook look = CanCloudDataRow::columnLook(column);

@@ -77,15 +77,17 @@ CloudCanDataMobilePage::CloudCanDataMobilePage(
     m_table->setFont(body);
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(QFontMetrics(body).lineSpacing() * 2 + 6);
-    QColor heading = ext.textColor;
-    heading.setAlphaF(0.7f);
+    // White in both themes, the heading and every other row tinted with the
+    // accent (solid: the heading has no white under it).
+    const QColor tint = QColor::fromRgbF(0.9 + 0.1 * ext.accentColor.redF(),
+        0.9 + 0.1 * ext.accentColor.greenF(), 0.9 + 0.1 * ext.accentColor.blueF());
     m_table->setStyleSheet(
-        QStringLiteral("QTableView { background: white; alternate-background-color: %1; color: %2;"
-                       " gridline-color: %3; border: 1px solid %3; }"
-                       " QHeaderView::section { background: %1; color: %4; border: none;"
-                       " border-right: 1px solid %3; padding: 4px; font-size: %5px; font-weight: 600; }")
-            .arg(HistoryStyle::alpha(ext.accentColor, 0.10), QStringLiteral("#212121"),
-                HistoryStyle::alpha(QColor(Qt::black), 0.12), QStringLiteral("rgba(33, 33, 33, 179)"))
+        QStringLiteral("QTableView { background: white; alternate-background-color: %1; color: #212121;"
+                       " gridline-color: %2; border: 1px solid %2; }"
+                       " QHeaderView::section { background: %1; color: rgba(33, 33, 33, 179); border: none;"
+                       " border-right: 1px solid %2; padding: 4px; font-size: %3px; font-weight: 600; }"
+                       " QTableCornerButton::section { background: %1; }")
+            .arg(cssColor(tint), QStringLiteral("rgba(0, 0, 0, 31)"))
             .arg(ScreenUtil::spPx(12)));
     connect(m_table, &QTableView::clicked, this, [this](const QModelIndex& index) { copyRow(index.row()); });
     m_stack->addWidget(m_table);
