@@ -302,30 +302,12 @@ void MobileRecordFrame::keep(QWidget* dialog)
 
 void MobileRecordFrame::showPicker(bool start)
 {
-    QPointer<CloudRecordController> c(m_controller.get());
-    const QDateTime value = start ? c->startTime() : c->endTime();
-    // Only a confirmed pick is stored; cancelling changes nothing.
-    auto* picker = new HistoryDateTimePicker(
-        value, currentHistoryPickerLanguage(m_language),
-        [c, start](const QDateTime& t) {
-            if (!c)
-                return;
-            if (start)
-                c->setStartTime(t);
-            else
-                c->setEndTime(t);
-        },
-        window());
-    picker->setAttribute(Qt::WA_DeleteOnClose);
-    keep(picker);
-    picker->open();
+    keep(RecordDialogs::picker(*m_controller, start, m_language, window()));
 }
 
 void MobileRecordFrame::query()
 {
-    // The span is stored whatever its order: "last_time" offers it later.
-    m_controller->saveLastQueryTimeRange();
-    m_controller->getCloudData();
+    RecordDialogs::query(*m_controller);
 }
 
 QWidget* MobileRecordFrame::showQuickDateTimeDialog()

@@ -1,7 +1,9 @@
 #include "widgets/cloud_records/record_dialogs.h"
 
 #include "controllers/cloud_records/cloud_record_controller.h"
+#include "controllers/language_controller.h"
 #include "platform/screen_util.h"
+#include "widgets/cloud_history/history_date_time_picker.h"
 #include "widgets/cloud_history/history_delete_dialog.h"
 #include "widgets/cloud_history/history_email_dialog.h"
 #include "widgets/cloud_history/history_quick_range_dialog.h"
@@ -31,6 +33,33 @@ template <class D> D* opened(D* dialog, bool phone)
 
 namespace RecordDialogs
 {
+
+HistoryDateTimePicker* picker(
+    CloudRecordController& controller, bool start, const LanguageController* language, QWidget* parent)
+{
+    QPointer<CloudRecordController> c(&controller);
+    const QDateTime value = start ? c->startTime() : c->endTime();
+    auto* picker = new HistoryDateTimePicker(
+        value, currentHistoryPickerLanguage(language),
+        [c, start](const QDateTime& t) {
+            if (!c)
+                return;
+            if (start)
+                c->setStartTime(t);
+            else
+                c->setEndTime(t);
+        },
+        parent);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    picker->open();
+    return picker;
+}
+
+void query(CloudRecordController& controller)
+{
+    controller.saveLastQueryTimeRange();
+    controller.getCloudData();
+}
 
 HistoryQuickRangeDialog* quickRange(CloudRecordController& controller, QWidget* parent, bool phone)
 {
