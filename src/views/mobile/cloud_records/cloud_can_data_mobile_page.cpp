@@ -9,6 +9,7 @@
 #include "widgets/panel/sub_page_bar.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QStackedWidget>

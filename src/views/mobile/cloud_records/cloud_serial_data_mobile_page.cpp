@@ -7,11 +7,13 @@
 #include "widgets/toggle_switch.h"
 
 #include <QFontDatabase>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace
 {
