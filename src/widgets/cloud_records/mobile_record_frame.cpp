@@ -246,37 +246,64 @@ void MobileRecordFrame::refreshTimes()
     m_end->setText(m_controller->endTimeText());
 }
 
+namespace
+{
+// A button's colour darkened just enough for white text to read on it.
+QColor underWhite(const QColor& background)
+{
+    QColor c = background;
+    for (int step = 1; step <= 20 && contrastRatio(Qt::white, c) < kTextContrast; ++step)
+        c = blend(background, Qt::black, step / 20.0);
+    return c;
+}
+}
+
 void MobileRecordFrame::applyTheme()
 {
     const AppThemeExtension& ext = AppThemeExtension::current();
     const AppTheme& theme = AppTheme::current();
     m_dark = AppTheme::currentIsDark();
     const int text = ScreenUtil::spPx(13);
-    setStyleSheet(QStringLiteral(
-        "#mobileRecordFrame, #recordContent { background: %1; }"
-        " #recordHeader { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %2, stop:1 %3);"
-        " border-bottom-left-radius: 20px; border-bottom-right-radius: 20px; }"
-        " #recordHeader QLabel, #recordHeader QPushButton { color: white; font-size: %4px;"
-        " background: transparent; border: none; }"
-        " #recordHeaderLine { background: rgba(255, 255, 255, 97); }"
-        " #recordPeriod { color: rgba(255, 255, 255, 179); }"
-        " #recordPanel { background: %5; border: none; }"
-        " #recordPanelToggle { color: %6; font-size: %4px; border: none; background: transparent; }"
-        " #recordPanelContent QLabel { color: %7; font-size: %4px; background: transparent; }"
-        " #recordStartTime, #recordEndTime { color: %6; font-size: %4px; font-weight: 600;"
-        " text-decoration: underline; border: none; background: transparent; text-align: left;"
-        " padding: 0; }"
-        " #recordQuick { color: %8; background: %9; border: none; border-radius: 8px; font-size: %4px; }"
-        " #recordMail, #recordQuery { color: white; background: %6; border: none; border-radius: 8px;"
-        " font-size: %4px; }"
-        " #recordDataBox { background: %10; border: 1px solid %11; border-radius: 8px; }")
-                      .arg(cssColor(theme.scaffoldBackground), cssColor(MobileHeaderLook::gradientTop(ext)),
-                          cssColor(ext.gradientEndColor))
-                      .arg(text)
-                      .arg(HistoryStyle::alpha(ext.headerBackgroundColor, 0.10), cssColor(ext.accentColor),
-                          cssColor(ext.textColor), cssColor(ext.headerForegroundColor),
-                          cssColor(ext.buttonBackgroundColor), HistoryStyle::alpha(theme.cardColor, 0.3),
-                          HistoryStyle::alpha(ext.accentColor, 0.10)));
+    QColor tint = ext.headerBackgroundColor;
+    tint.setAlphaF(0.10f);
+    // What the panel's texts stand on: its tint over the page.
+    const QColor panel = composite(tint, theme.scaffoldBackground);
+    const QColor accent = readableOn(ext.accentColor, panel);
+    const QColor button = underWhite(ext.accentColor);
+    // The quick button keeps the theme's colours where they read, else white
+    // on its colour darkened.
+    const bool quickReads
+        = contrastRatio(ext.headerForegroundColor, ext.buttonBackgroundColor) >= kTextContrast;
+    const QColor quick = quickReads ? ext.headerForegroundColor : QColor(Qt::white);
+    const QColor quickBackground
+        = quickReads ? ext.buttonBackgroundColor : underWhite(ext.buttonBackgroundColor);
+    const QColor note = readableOn(QColor(0xFFFF9800), panel);
+    setStyleSheet(
+        QStringLiteral(
+            "#mobileRecordFrame, #recordContent { background: %1; }"
+            " #recordHeader { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %2, stop:1 %3);"
+            " border-bottom-left-radius: 20px; border-bottom-right-radius: 20px; }"
+            " #recordHeader QLabel, #recordHeader QPushButton { color: white; font-size: %4px;"
+            " background: transparent; border: none; }"
+            " #recordHeaderLine { background: rgba(255, 255, 255, 97); }"
+            " #recordPeriod { color: rgba(255, 255, 255, 179); }"
+            " #recordPanel { background: %5; border: none; }"
+            " #recordPanelToggle { color: %6; font-size: %4px; border: none; background: transparent; }"
+            " #recordPanelContent QLabel { color: %7; font-size: %4px; background: transparent; }"
+            " #recordPanelContent QLabel#recordNote { color: %12; }"
+            " #recordStartTime, #recordEndTime { color: %6; font-size: %4px; font-weight: 600;"
+            " text-decoration: underline; border: none; background: transparent; text-align: left;"
+            " padding: 0; }"
+            " #recordQuick { color: %8; background: %9; border: none; border-radius: 8px; font-size: %4px; }"
+            " #recordMail, #recordQuery { color: white; background: %13; border: none; border-radius: 8px;"
+            " font-size: %4px; }"
+            " #recordDataBox { background: %10; border: 1px solid %11; border-radius: 8px; }")
+            .arg(cssColor(theme.scaffoldBackground), cssColor(MobileHeaderLook::gradientTop(ext)),
+                cssColor(ext.gradientEndColor))
+            .arg(text)
+            .arg(cssColor(panel), cssColor(accent), cssColor(readableOn(ext.textColor, panel)),
+                cssColor(quick), cssColor(quickBackground), HistoryStyle::alpha(theme.cardColor, 0.3),
+                HistoryStyle::alpha(ext.accentColor, 0.10), cssColor(note), cssColor(button)));
 }
 
 void MobileRecordFrame::changeEvent(QEvent* e)

@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScroller>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -65,6 +66,11 @@ CloudCanDataMobilePage::CloudCanDataMobilePage(
     m_table->setWordWrap(true);
     m_table->setTextElideMode(Qt::ElideRight);
     m_table->verticalHeader()->hide();
+    // The columns are wider than the phone: a finger moves them sideways,
+    // without a bar across the box.
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QScroller::grabGesture(m_table->viewport(), QScroller::TouchGesture);
     QHeaderView* header = m_table->horizontalHeader();
     header->setMinimumSectionSize(kWidths[0]);
     for (int i = 0; i < CanCloudDataRow::kColumns; ++i) {

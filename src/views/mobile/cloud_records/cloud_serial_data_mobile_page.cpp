@@ -58,9 +58,8 @@ CloudSerialDataMobilePage::CloudSerialDataMobilePage(
     note->setObjectName(QStringLiteral("recordNote"));
     note->setWordWrap(true);
     note->setFixedWidth(ScreenUtil::wPx(130));
-    // Orange on the panel at the note's small size: a darker orange keeps it readable.
-    note->setStyleSheet(QStringLiteral("#recordNote { color: #E65100; font-size: %1px; }")
-                            .arg(std::max(ScreenUtil::spPx(9), 10)));
+    // Its orange comes with the frame's theme, made readable on the panel.
+    note->setStyleSheet(QStringLiteral("font-size: %1px;").arg(std::max(ScreenUtil::spPx(9), 10)));
     m_frame->panelRight()->addWidget(note);
 
     m_text = new QPlainTextEdit(m_frame->dataBox());
