@@ -3,6 +3,8 @@
 #include "app/app.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "controllers/cloud_records/cloud_can_data_controller.h"
+#include "controllers/cloud_records/cloud_serial_data_controller.h"
 #include "controllers/device_controller.h"
 #include "controllers/panel/families/battery_pack/batt_collect_panel_logic.h"
 #include "controllers/panel/families/battery_pack/series_count_model.h"
@@ -27,6 +29,8 @@
 #include "views/desktop/home/home_desktop_page.h"
 #include "views/desktop/home/user_menu_desktop_drawer.h"
 #include "views/mobile/auth/login_mobile_page.h"
+#include "views/mobile/cloud_records/cloud_can_data_mobile_page.h"
+#include "views/mobile/cloud_records/cloud_serial_data_mobile_page.h"
 #include "views/mobile/home/device_card_mobile.h"
 #include "views/mobile/home/device_list_mobile_drawer.h"
 #include "views/mobile/home/home_mobile_page.h"
@@ -50,6 +54,7 @@
 #include "widgets/auth/click_captcha_dialog.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/chart/time_series_chart.h"
+#include "widgets/cloud_records/mobile_record_frame.h"
 #include "widgets/panel/command_confirm_dialog.h"
 #include "widgets/panel/mark_note_dialog.h"
 #include "widgets/panel/measuring_panel_view.h"
@@ -636,6 +641,8 @@ bool RoadWalker::walkMobileMultimeters()
                     QStringLiteral("the CAN frame to %1 did not come back").arg(m_deviceId)))
                 return false;
             shot(QStringLiteral("can_terminal-") + m_deviceId);
+            if (!openMobileRecordPage(can, can->stack(), QStringLiteral("can_records-") + m_deviceId))
+                return false;
         } else if (tab == 3) {
             const int entries = h5->tabs().signalSource().historyCount();
             click(h5->signalSourceTab()->button(QStringLiteral("voltage+0.1")));
@@ -1173,7 +1180,38 @@ bool RoadWalker::walkMobileBusTerminals()
         return false;
     uart->stack()->popPage();
     m_deviceId = u4;
-    return mobileBackHome();
+    return openMobileRecordPage(uart, uart->stack(), QStringLiteral("serial_records-") + u4)
+        && mobileBackHome();
+}
+
+bool RoadWalker::openMobileRecordPage(QWidget* terminal, SubPageStack* stack, const QString& name)
+{
+    click(terminal->findChild<QToolButton*>(QStringLiteral("cloudData")));
+    MobileRecordFrame* frame = nullptr;
+    if (!waitFor(
+            [&] {
+                QWidget* page = stack->currentSubPage();
+                frame = page ? page->findChild<MobileRecordFrame*>() : nullptr;
+                return frame && frame->isVisible() && !frame->controller().storageTerm().isEmpty();
+            },
+            QStringLiteral("the cloud button of %1 opened no record page").arg(m_deviceId)))
+        return false;
+    auto* can = qobject_cast<CloudCanDataMobilePage*>(stack->currentSubPage());
+    auto* serial = qobject_cast<CloudSerialDataMobilePage*>(stack->currentSubPage());
+    frame->controller().setStartTime(QDateTime::currentDateTime().addSecs(-2 * 3600));
+    frame->controller().setEndTime(QDateTime::currentDateTime());
+    click(frame->queryButton());
+    if (!waitFor(
+            [&] {
+                return can ? !can->canController().rows().isEmpty()
+                           : serial && !serial->serialController().displayText().isEmpty();
+            },
+            QStringLiteral("the record page of %1 showed no stored records").arg(m_deviceId)))
+        return false;
+    shot(name);
+    click(frame->backButton());
+    return waitFor([&] { return stack->currentSubPage() == nullptr; },
+        QStringLiteral("back from the record page of %1 did not return to its terminal").arg(m_deviceId));
 }
 
 bool RoadWalker::mobileBackHome()

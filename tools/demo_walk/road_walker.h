@@ -13,6 +13,7 @@ class QWidget;
 class MeasuringPanelBase;
 class MeasuringPanelView;
 class MobilePanelPage;
+class SubPageStack;
 class QAbstractButton;
 
 // Walks the main road of the real application in this process, the way a new
@@ -99,6 +100,9 @@ public:
     // page and back), then a CAN frame sent from the H5's CAN terminal and
     // echoed, back home.
     bool walkMobileBusTerminals();
+    // Mobile set: a bus terminal's cloud button opens its record page (CAN or
+    // serial), the last two hours queried and answered, shot, back to the terminal.
+    bool openMobileRecordPage(QWidget* terminal, SubPageStack* stack, const QString& name);
     // Every button, sheet and page of the D8 phone panel: the hint of a cell
     // in alarm, the button strip, pause, mark, the sampling sheet, the other
     // settings with the series page (the count sent and taken), the view
