@@ -148,7 +148,11 @@ void LightSenseController::tick()
         stopconfiguree();
         return;
     }
-    show(s.colour, s.status);
+    // Every frame is drawn, so a bit's first frame comes at its own time even
+    // when it repeats the bit before.
+    m_areaColor = s.colour;
+    m_statusText = s.status;
+    emit changed();
 }
 
 void LightSenseController::show(quint32 colour, const QString& status)
