@@ -54,8 +54,8 @@ void ShotPlan::captureMobileTools(const QString& theme)
     static FakeBleClient* fake = new FakeBleClient();
     FakeBleClient& ble = *fake;
     ble.adapter = BleClient::AdapterState::On;
-    ble.results = { { "AA:00:00:00:00:01", "TARN-WIFI-01" }, { "AA:00:00:00:00:02", "TARN-WIFI-02" },
-        { "AA:00:00:00:00:03", "TARN-WIFI-03" } };
+    ble.results = { { "AA:00:00:00:00:01", "H4A1000001" }, { "AA:00:00:00:00:02", "U4A1000002" },
+        { "AA:00:00:00:00:03", "D5A1000003" } };
     BleClient::setInstance(&ble);
 
     // Light sense: at rest, then on its own clock in the countdown and a white bit.

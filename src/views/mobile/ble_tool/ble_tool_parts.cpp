@@ -78,12 +78,17 @@ private:
     bool m_linked = false;
 };
 
+double luminance(const QColor& c)
+{
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
 QString accentButtonStyle(int radius)
 {
-    const AppThemeExtension& t = AppThemeExtension::current();
     return QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px;"
                           " padding: 0 12px; font-size: %3px; }")
-        .arg(t.accentColor.name())
+        .arg(BleToolParts::buttonColour().name())
         .arg(radius)
         .arg(ScreenUtil::spPx(14));
 }
@@ -91,6 +96,15 @@ QString accentButtonStyle(int radius)
 
 namespace BleToolParts
 {
+
+QColor buttonColour()
+{
+    // The theme's accent, darkened until white text on it reads at 4.5 : 1.
+    QColor c = AppThemeExtension::current().accentColor;
+    for (int i = 0; i < 20 && (1.05 / (luminance(c) + 0.05)) < 4.6; ++i)
+        c = c.darker(106);
+    return c;
+}
 
 DeviceList::DeviceList(BleToolController* controller, int designHeight, QString emptyText, QWidget* parent)
     : QWidget(parent)
@@ -121,6 +135,7 @@ DeviceList::DeviceList(BleToolController* controller, int designHeight, QString 
     m_rowsLayout->setSpacing(4);
     m_rowsLayout->addStretch(1);
     scroll->setWidget(m_rows);
+    m_scroll = scroll;
     inFrame->addWidget(scroll);
     m_empty = new QLabel(m_emptyText, frame);
     m_empty->setObjectName(QStringLiteral("emptyText"));
@@ -182,6 +197,8 @@ void DeviceList::refresh()
         dim(add, connected ? 0.3 : 1.0);
         m_rowsLayout->insertWidget(m_rowsLayout->count() - 1, row);
     }
+    // An empty list shows its text in the box's centre, or nothing.
+    m_scroll->setVisible(!titles.isEmpty());
     m_empty->setVisible(titles.isEmpty() && !m_emptyText.isEmpty());
 }
 

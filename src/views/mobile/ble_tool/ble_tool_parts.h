@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 #include <functional>
@@ -36,6 +37,7 @@ public:
 private:
     BleToolController* m_controller;
     QString m_emptyText;
+    QWidget* m_scroll;
     QWidget* m_rows;
     QVBoxLayout* m_rowsLayout;
     QLabel* m_empty;
@@ -67,6 +69,9 @@ QLabel* addAdapterNote(BleToolController* controller, QVBoxLayout* column, QWidg
 
 // Covers the page while the controller's search runs.
 MobileAccount::LoadingCover* addSearchCover(BleToolController* controller, QWidget* page);
+
+// The accent colour as a background under white text (at least 4.5 : 1).
+QColor buttonColour();
 
 // A wide button of the page in the accent colour.
 QPushButton* wideButton(const QString& text, const char* objectName, QWidget* parent);

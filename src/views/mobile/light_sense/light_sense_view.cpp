@@ -96,9 +96,13 @@ void LightSenseArea::paintEvent(QPaintEvent*)
         QFont f = font();
         f.setPointSizeF(15);
         p.setFont(f);
-        // Yellow with a dark edge: readable on the white countdown too.
-        p.setPen(QColor(0x80, 0x60, 0x00));
-        p.drawText(rect().translated(1, 1), Qt::AlignCenter, status);
+        // Yellow on a dark plate: readable on the white of the countdown too.
+        QRect plate = QFontMetrics(f).boundingRect(status).adjusted(-12, -6, 12, 6);
+        plate.moveCenter(rect().center());
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 170));
+        p.drawRoundedRect(plate, 8, 8);
         p.setPen(QColor(0xFF, 0xEB, 0x3B));
         p.drawText(rect(), Qt::AlignCenter, status);
     }
@@ -142,7 +146,7 @@ LightSenseView::LightSenseView(std::unique_ptr<LightSenseController> controller,
     heading->setAlignment(Qt::AlignCenter);
     heading->setFixedHeight(hpx(36));
     heading->setStyleSheet(QStringLiteral("background: %1; color: white; font-size: %2px;")
-                               .arg(t.headerBackgroundColor.name())
+                               .arg(BleToolParts::buttonColour().name())
                                .arg(ScreenUtil::spPx(15)));
     block->addWidget(heading);
     m_tabs = new QTabWidget(instructions);
@@ -164,7 +168,7 @@ LightSenseView::LightSenseView(std::unique_ptr<LightSenseController> controller,
         video->setCursor(Qt::PointingHandCursor);
         video->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
                                             " border-radius: 4px; padding: 0 6px; font-size: %2px; }")
-                                 .arg(t.accentColor.darker(115).name())
+                                 .arg(BleToolParts::buttonColour().name())
                                  .arg(ScreenUtil::spPx(12)));
         const QString setting = QString::fromLatin1(tab.video);
         connect(video, &QPushButton::clicked, this,
