@@ -6,6 +6,8 @@
 #include <QDebug>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace
 {
 const QString kIdleText = QStringLiteral("感应区域");
@@ -17,10 +19,10 @@ LightSenseController::LightSenseController(QObject* parent)
 {
     m_wall.start();
     m_clock = [this] { return m_wall.nsecsElapsed() / 1000; };
-    // About one display frame; precise, so a bit's first frame is not late by
-    // the coarse timer's slack.
+    // About one display frame, shortened to land on the next change: a bit's
+    // first frame comes at the bit's start, not up to a frame later.
     m_ticker.setTimerType(Qt::PreciseTimer);
-    m_ticker.setInterval(16);
+    m_ticker.setSingleShot(true);
     connect(&m_ticker, &QTimer::timeout, this, &LightSenseController::tick);
 }
 
@@ -126,8 +128,6 @@ void LightSenseController::startconfigure()
         return;
     m_startUs = m_clock();
     m_ticker.stop();
-    if (m_tickerEnabled)
-        m_ticker.start();
     tick();
 }
 
@@ -152,7 +152,17 @@ void LightSenseController::tick()
     // when it repeats the bit before.
     m_areaColor = s.colour;
     m_statusText = s.status;
+    if (m_tickerEnabled)
+        m_ticker.start(int(nextTickMs(elapsedMs())));
     emit changed();
+}
+
+qint64 LightSenseController::nextTickMs(qint64 elapsedMs)
+{
+    const qint64 next = elapsedMs < kCountdownMs
+        ? (elapsedMs / 1000 + 1) * 1000
+        : kCountdownMs + ((elapsedMs - kCountdownMs) / kBitMs + 1) * kBitMs;
+    return std::clamp<qint64>(next - elapsedMs, 1, kFrameMs);
 }
 
 void LightSenseController::show(quint32 colour, const QString& status)

@@ -20,6 +20,7 @@ class LightSenseController : public QObject
 public:
     static constexpr qint64 kCountdownMs = 4000;
     static constexpr qint64 kBitMs = 100;
+    static constexpr qint64 kFrameMs = 16; // the ticker's longest step
     // Sent in place of the password's length when there is none.
     static constexpr int kNoPassword = 254;
 
@@ -48,6 +49,9 @@ public:
     static Shown shownAt(const Frame& frame, qint64 elapsedMs);
     // Characters the sensor cannot receive: only the low byte of each is flashed.
     static bool canTransmit(const QString& text);
+    // How long the ticker waits after a frame at `elapsedMs`: one frame, or
+    // less when what the area shows changes sooner.
+    static qint64 nextTickMs(qint64 elapsedMs);
 
     void setClock(Clock clock);
     // The video of each instruction tab ("H4A", "H5A", "U4A", "other"): an

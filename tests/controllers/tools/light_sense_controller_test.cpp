@@ -73,6 +73,17 @@ TEST(LightSenseFrame, WhatTheAreaShowsFollowsTheTimeSinceTheStart)
     }
 }
 
+TEST(LightSenseFrame, TheTickerLandsOnEachChange)
+{
+    const struct {
+        qint64 t;
+        qint64 wait;
+    } cases[]
+        = { { 0, 16 }, { 990, 10 }, { 3999, 1 }, { 4000, 16 }, { 4090, 10 }, { 4099, 1 }, { 4100, 16 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(LS::nextTickMs(c.t), c.wait) << c.t;
+}
+
 TEST(LightSenseFrame, OnlyTextWhoseCharactersFitOneByteCanBeSent)
 {
     EXPECT_TRUE(LS::canTransmit("abc"));
