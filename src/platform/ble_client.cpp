@@ -94,6 +94,11 @@ public:
                     const QString why = link->errorString();
                     dropLink(id);
                     std::exchange(*pending, Done())(why);
+                } else if (m_disconnecting.contains(id)) {
+                    // The link stays up: the disconnect answers with the failure.
+                    Done done = m_disconnecting.take(id);
+                    setState(id, LinkState::Connected);
+                    done(link->errorString());
                 }
             });
         connect(link, &QLowEnergyController::disconnected, this, [this, id, pending] {
