@@ -3,6 +3,8 @@
 // 375 x 812 frame, in real time (4 s + 79.3 s). Each bit's first paint is
 // recorded against the bit's own start: how late it came (median, p99, max),
 // how many came later than 20 ms, and how many bits were never painted.
+// Against it, the same page stepped by a plain 16 ms timer (a frame ticker
+// that does not aim at the bits' starts).
 // CORVANE_BENCH_CHARS sets another number of characters for a shorter run.
 #include "controllers/tools/light_sense_controller.h"
 #include "platform/screen_util.h"
@@ -11,6 +13,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -54,6 +57,14 @@ void BM_LightSenseFirstPaintOfEachBit(benchmark::State& state)
         });
         clock.start();
         c->setClock([&] { return clock.nsecsElapsed() / 1000; });
+        QTimer plain;
+        if (state.range(0) == 1) {
+            c->setTickerEnabled(false);
+            plain.setTimerType(Qt::PreciseTimer);
+            plain.setInterval(16);
+            QObject::connect(&plain, &QTimer::timeout, c, &LightSenseController::tick);
+            plain.start();
+        }
         c->startconfigure();
         while (c->isRunning())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -77,7 +88,8 @@ void BM_LightSenseFirstPaintOfEachBit(benchmark::State& state)
         state.counters["first_paint_max_ms"] = late.empty() ? 0.0 : late.back();
     }
 }
-BENCHMARK(BM_LightSenseFirstPaintOfEachBit)->Iterations(1)->Unit(benchmark::kMillisecond);
+// 0: the controller's own ticker; 1: a plain 16 ms timer.
+BENCHMARK(BM_LightSenseFirstPaintOfEachBit)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
