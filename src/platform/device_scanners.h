@@ -5,10 +5,10 @@
 
 #include <functional>
 
-// The scanners of the provisioning and scanning tools: the camera's QR-code
-// reader and the Bluetooth LE search. Each reports first whether it can run
-// here; "not available" carries the reason (no camera, no adapter, the build
-// without Qt Multimedia or QtBluetooth).
+// The camera's QR-code reader of the scanning tools (the Bluetooth LE search
+// is platform/ble_client.h). It reports first whether it can run
+// here; "not available" carries the reason (no camera, the build without Qt
+// Multimedia).
 struct ScannerAvailability {
     bool available = false;
     QString reason; // empty when available
@@ -33,15 +33,4 @@ public:
     // False (and nothing started) when not available.
     static bool start(std::function<void(const QString&)> onCode);
     static void stop();
-};
-
-// Searches Bluetooth LE devices (QtBluetooth). Without an adapter it is not
-// available and a search ends at once with that reason.
-class BleScanner
-{
-public:
-    static ScannerAvailability availability();
-    // The names (or addresses) found within `timeoutMs`, then `done`; `done`
-    // gets the reason instead when no search could run.
-    static void search(int timeoutMs, std::function<void(QStringList found, QString error)> done);
 };

@@ -1,3 +1,4 @@
+#include "platform/ble_client.h"
 #include "platform/device_scanners.h"
 #include "platform/phone_services.h"
 
@@ -111,19 +112,20 @@ TEST(PhoneServicesTest, ScannersThatCannotRunSayWhyAndStartNothing)
     EXPECT_FALSE(camera.reason.isEmpty());
     EXPECT_FALSE(QrCameraScanner::start([](const QString&) {}));
 
-    const ScannerAvailability ble = BleScanner::availability();
-    if (ble.available)
+    BleClient* ble = BleClient::instance();
+    if (ble->adapterState() != BleClient::AdapterState::Unavailable)
         GTEST_SKIP() << "this machine has a Bluetooth adapter";
-    EXPECT_FALSE(ble.reason.isEmpty());
+    EXPECT_FALSE(ble->unavailableReason().isEmpty());
+    EXPECT_EQ(ble->startScan({ BleClient::uuid16(0xFF10) }), ble->unavailableReason())
+        << "a scan that cannot run answers at once";
     bool done = false;
     QString error;
-    BleScanner::search(1000, [&](QStringList found, QString e) {
+    ble->connectDevice(BleDevice { "00:11:22:33:44:55", "TARN" }, [&](const QString& e) {
         done = true;
         error = e;
-        EXPECT_TRUE(found.isEmpty());
     });
-    EXPECT_TRUE(done) << "a search that cannot run ends at once";
-    EXPECT_EQ(error, ble.reason);
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(error.isEmpty());
 }
 
 }

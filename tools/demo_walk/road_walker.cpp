@@ -15,6 +15,7 @@
 #include "controllers/panel/template/measuring_panel_base.h"
 #include "controllers/terminal/can_terminal.h"
 #include "controllers/terminal/uart_terminal.h"
+#include "controllers/tools/light_sense_controller.h"
 #include "models/device_model.h"
 #include "platform/phone_services.h"
 #include "platform/platform_utils.h"
@@ -29,6 +30,7 @@
 #include "views/desktop/home/home_desktop_page.h"
 #include "views/desktop/home/user_menu_desktop_drawer.h"
 #include "views/mobile/auth/login_mobile_page.h"
+#include "views/mobile/ble_tool/ble_tool_parts.h"
 #include "views/mobile/cloud_records/cloud_can_data_mobile_page.h"
 #include "views/mobile/cloud_records/cloud_serial_data_mobile_page.h"
 #include "views/mobile/home/device_card_mobile.h"
@@ -36,6 +38,7 @@
 #include "views/mobile/home/home_mobile_page.h"
 #include "views/mobile/home/qr_scanner_view.h"
 #include "views/mobile/home/user_menu_mobile_drawer.h"
+#include "views/mobile/light_sense/light_sense_view.h"
 #include "views/mobile/mobile_page_set.h"
 #include "views/mobile/panels/ac_shared/current_transformer_mobile_page.h"
 #include "views/mobile/panels/battery_pack/batt_collect_mobile_cards.h"
@@ -211,8 +214,8 @@ bool RoadWalker::walk()
     // reading marked, saved and shared on the first), back home each time.
     if (PlatformUtils::isMobile())
         return start() && passSplash() && trialSignIn() && readMobileBubble() && openMobilePanel()
-            && openMobileDeviceList() && scanFromMobileDrawer() && mobileSignOut() && signIn()
-            && walkMobileFamilyPanels() && walkMobileSignalSource() && walkMobileRelay()
+            && openMobileDeviceList() && scanFromMobileDrawer() && openMobileTools() && mobileSignOut()
+            && signIn() && walkMobileFamilyPanels() && walkMobileSignalSource() && walkMobileRelay()
             && walkMobileA9Panel() && walkMobileMultimeters() && walkMobileBusTerminals();
     return start() && passSplash() && signIn() && seeLiveHome() && openPanel() && changeSamplingInterval()
         && markReading() && exportCsv() && signOut();
@@ -1284,6 +1287,64 @@ bool RoadWalker::scanFromMobileDrawer()
             return Router::currentRoute() == QLatin1String("/home") && page && page->isVisible();
         },
         QStringLiteral("back from the scanner did not return to the home page"));
+}
+
+bool RoadWalker::openMobileTools()
+{
+    for (const char* name : { "light_sense", "wifi_configuration", "offline_storage" }) {
+        const QString tool = QString::fromLatin1(name);
+        auto* home = dynamic_cast<HomeMobilePage*>(currentPage());
+        if (!home)
+            return fail(QStringLiteral("not on the mobile home page"));
+        click(home->deviceListButton());
+        // A drawer that slid out before may still be on its way out: the one sliding in.
+        DeviceListMobileDrawer* drawer = nullptr;
+        if (!waitFor(
+                [&] {
+                    for (auto* d : home->findChildren<DeviceListMobileDrawer*>())
+                        if (slidIn(d, d->slide()))
+                            drawer = d;
+                    return drawer != nullptr;
+                },
+                QStringLiteral("the device-list drawer did not slide in")))
+            return false;
+        if (tool == QLatin1String("offline_storage"))
+            click(drawer->toolButton(tool));
+        else
+            drawer->_openNetworkConfig(tool == QLatin1String("light_sense") ? "2" : "1");
+        QWidget* page = nullptr;
+        if (!waitFor(
+                [&] {
+                    page = currentPage();
+                    return Router::currentRoute() == "/" + tool && page && page->isVisible();
+                },
+                tool + QStringLiteral(" did not open from the drawer")))
+            return false;
+        if (auto* flash = qobject_cast<LightSenseView*>(page)) {
+            // A transmission starts with its countdown and is stopped.
+            flash->ssidField()->setText(QStringLiteral("demo-net"));
+            click(flash->startButton());
+            if (!waitFor([&] { return flash->controller()->isRunning(); },
+                    QStringLiteral("no transmission started")))
+                return false;
+            shot(QStringLiteral("light-sense-countdown"));
+            click(flash->stopButton());
+        } else {
+            // A search: without an adapter it ends at once with its toast.
+            auto* ble = page->findChild<BleToolParts::ActionRow*>();
+            click(ble->searchButton());
+            if (!waitFor(
+                    [&] { return !page->findChild<QWidget*>(QStringLiteral("searchCover"))->isVisible(); },
+                    tool + QStringLiteral(": the search did not end")))
+                return false;
+            shot(QString(tool).replace('_', '-'));
+        }
+        Router::back();
+        if (!waitFor([&] { return Router::currentRoute() == QLatin1String("/home"); },
+                QStringLiteral("back from a tool did not return to the home page")))
+            return false;
+    }
+    return true;
 }
 
 bool RoadWalker::mobileSignOut()

@@ -66,6 +66,7 @@ public:
     bool openMobileDeviceList(); // mobile set: the left side button slides the device-list drawer in
     bool scanFromMobileDrawer(); // mobile set: the drawer's add-device opens the scanner (no camera: its
                                  // retry form), back
+    bool openMobileTools(); // mobile set: each of the drawer's three tools opened, used once, back
     bool mobileSignOut(); // mobile set: the user-menu drawer, sign out, confirm: the mobile sign-in page
     // Mobile set, after signIn(): from the home page the panel of one device
     // of each template family (DC, multi-channel DC, D9, single voltage,

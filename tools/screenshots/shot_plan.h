@@ -68,6 +68,7 @@ private:
     void captureMobileHomeDrawers(const QString& theme);
     // The phone card's menu and its dialogs (shot_plan_mobile_card_menu.cpp).
     void captureMobileCardMenu(const QString& theme);
+    void captureMobileTools(const QString& theme); // shot_plan_mobile_tools.cpp
     // The phone's live panels by the route (shot_plan_mobile_panels.cpp).
     void captureMobilePanels(const QString& theme);
     void captureMobilePanelArea(MobilePanelView* view, const QString& name);

@@ -23,7 +23,7 @@ bool ShotPlan::runMobile()
     if (only == QLatin1String("mobile_home_drawers") || only == QLatin1String("mobile_home")
         || only == QLatin1String("mobile_panels") || only == QLatin1String("mobile_relay")
         || only == QLatin1String("mobile_multimeter") || only == QLatin1String("mobile_bus")
-        || only == QLatin1String("mobile_records")) {
+        || only == QLatin1String("mobile_records") || only == QLatin1String("mobile_tools")) {
         for (const QString& theme : m_themes) {
             setTheme(theme);
             if (only == QLatin1String("mobile_panels")) {
@@ -32,6 +32,8 @@ bool ShotPlan::runMobile()
                 captureMobileRelay(theme);
             } else if (only == QLatin1String("mobile_multimeter")) {
                 captureMobileMultimeter(theme);
+            } else if (only == QLatin1String("mobile_tools")) {
+                captureMobileTools(theme);
             } else if (only == QLatin1String("mobile_bus")) {
                 captureMobileBusTerminals(theme);
             } else if (only == QLatin1String("mobile_records")) {
@@ -76,6 +78,7 @@ bool ShotPlan::runMobile()
         captureMobileHomeDrawers(theme);
         captureMobilePanels(theme);
         captureMobileRecords(theme);
+        captureMobileTools(theme);
     }
     setTheme(QStringLiteral("light"));
     closeDialogs();

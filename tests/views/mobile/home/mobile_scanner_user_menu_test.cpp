@@ -9,8 +9,10 @@
 #include "platform/device_scanners.h"
 #include "views/mobile/home/device_list_mobile_drawer.h"
 #include "views/mobile/home/qr_scanner_view.h"
-#include "views/mobile/home/tool_pages.h"
 #include "views/mobile/home/user_menu_mobile_drawer.h"
+#include "views/mobile/light_sense/light_sense_view.h"
+#include "views/mobile/offline_storage/offline_storage_view.h"
+#include "views/mobile/wifi_config/wifi_configuration_view.h"
 #include "widgets/page_app_bar.h"
 #include "widgets/slide_drawer.h"
 

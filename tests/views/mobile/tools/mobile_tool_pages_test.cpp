@@ -1,0 +1,247 @@
+// The screen-flash provisioning page and the two Bluetooth pages, phone-sized
+// and offscreen, over their controllers and the fake Bluetooth client.
+#include "app/navigator.h"
+#include "controllers/tools/light_sense_controller.h"
+#include "controllers/tools/offline_storage_controller.h"
+#include "controllers/tools/wifi_configuration_controller.h"
+#include "platform/fake_ble_client.h"
+#include "platform/router.h"
+#include "platform/screen_util.h"
+#include "support/coro.h"
+#include "support/toast_recorder.h"
+#include "translations/app_translations.h"
+#include "views/mobile/ble_tool/ble_tool_parts.h"
+#include "views/mobile/light_sense/light_sense_view.h"
+#include "views/mobile/offline_storage/offline_storage_view.h"
+#include "views/mobile/wifi_config/wifi_configuration_view.h"
+#include "widgets/learn_more_button.h"
+#include "widgets/page_app_bar.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace mobile_tool_pages_test
+{
+namespace
+{
+
+using Kind = ToastUtil::Kind;
+using Toast = QPair<ToastUtil::Kind, QString>;
+using testsupport::waitUntil;
+
+const BleDevice kAlpha { "AA:00:00:00:00:01", "Alpha" };
+const BleDevice kBeta { "AA:00:00:00:00:02", "Beta" };
+
+// A phone-sized page stack whose first page is a blank home.
+class ToolPages : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AppTranslations::setLocale(QLocale(QStringLiteral("en_US")));
+        ScreenUtil::setScreenSize(QSize(375, 812));
+        BleClient::setInstance(&ble);
+        nav.setRoutes({ { "/home", [] { return new QWidget(); } } });
+        Router::setBackend(&nav);
+        Router::offAllNamed("/home");
+        nav.resize(375, 812);
+        nav.show();
+    }
+    void TearDown() override
+    {
+        Router::setBackend(nullptr);
+        BleClient::setInstance(nullptr);
+        AppTranslations::setLocale(std::nullopt);
+    }
+
+    template <class Page> Page* open(const char* route)
+    {
+        Router::pushPage(route, []() -> QObject* { return new Page(); });
+        return qobject_cast<Page*>(nav.currentPage());
+    }
+    static void tap(QAbstractButton* b)
+    {
+        ASSERT_TRUE(b);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    template <class View> void connectFirstRow(View* page)
+    {
+        page->controller()->setScanWindowMs(30);
+        ble.results = { kAlpha, kBeta };
+        tap(page->actionRow()->searchButton());
+        ASSERT_TRUE(waitUntil([&] { return page->deviceList()->rowCount() == 2; }, 5s));
+        ASSERT_TRUE(waitUntil([&] { return !page->controller()->isSearching(); }, 5s));
+        tap(page->deviceList()->connectButton(0));
+        ASSERT_TRUE(waitUntil([&] { return page->controller()->isConnected(); }, 5s));
+        toasts.toasts.clear();
+    }
+
+    testsupport::ToastRecorder toasts;
+    FakeBleClient ble;
+    Navigator nav;
+};
+
+TEST_F(ToolPages, TheWifiPageListsWhatTheSearchFoundAndShowsTheConnection)
+{
+    auto* page = open<WifiConfigurationView>("/wifi_configuration");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->passwordField()->echoMode(), QLineEdit::Password) << "the password is never shown";
+    EXPECT_FALSE(page->findChild<QLabel*>("adapterNote")->isVisible());
+    auto* name = page->findChild<QLabel*>("connectionName");
+    EXPECT_EQ(name->text(), "Not Connected");
+
+    page->controller()->setScanWindowMs(30);
+    ble.results = { kAlpha, kBeta };
+    tap(page->actionRow()->searchButton());
+    EXPECT_TRUE(page->findChild<QWidget*>("searchCover")->isVisible()) << "the search covers the page";
+    ASSERT_TRUE(waitUntil([&] { return !page->controller()->isSearching(); }, 5s));
+    EXPECT_FALSE(page->findChild<QWidget*>("searchCover")->isVisible());
+    ASSERT_EQ(page->deviceList()->rowCount(), 2);
+    EXPECT_EQ(page->deviceList()->findChildren<QLabel*>("deviceTitle").first()->text(), "Alpha");
+
+    tap(page->deviceList()->connectButton(1));
+    ASSERT_TRUE(waitUntil([&] { return page->controller()->isConnected(); }, 5s));
+    EXPECT_EQ(name->text(), "Beta");
+    EXPECT_FALSE(page->deviceList()->connectButton(0)->isEnabled()) << "rows show their disabled look";
+
+    page->nameField()->setFocus();
+    QTest::keyClicks(page->nameField(), "office");
+    tap(page->connectWifiButton());
+    EXPECT_FALSE(page->nameField()->hasFocus()) << "each button closes the keyboard first";
+    EXPECT_EQ(toasts.toasts.last(), Toast(Kind::Error, "TX characteristic not found"));
+}
+
+TEST_F(ToolPages, LeavingTheWifiPageLetsTheConnectedDeviceGo)
+{
+    auto* page = open<WifiConfigurationView>("/wifi_configuration");
+    connectFirstRow(page);
+    ble.holdDisconnects = true;
+    QPointer<WifiConfigurationView> watch(page);
+    tap(page->backButton());
+    EXPECT_EQ(nav.currentRoute(), "/home");
+    // The page goes as its stack lets it go; its close lets the device go.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return watch.isNull();
+        },
+        5s));
+    EXPECT_EQ(ble.disconnects, 1);
+    EXPECT_TRUE(toasts.toasts.isEmpty()) << "the toast waits for the device";
+    ble.finishDisconnects();
+    EXPECT_EQ(toasts.toasts, QList<Toast>({ { Kind::Info, "Bluetooth disconnected" } }));
+}
+
+TEST_F(ToolPages, WithoutAnAdapterThePagesSaySo)
+{
+    ble.adapter = BleClient::AdapterState::Unavailable;
+    auto* wifi = open<WifiConfigurationView>("/wifi_configuration");
+    EXPECT_FALSE(wifi->findChild<QLabel*>("adapterNote")->isHidden());
+    EXPECT_EQ(wifi->findChild<QLabel*>("adapterNote")->text(), tr_("bluetooth_adapter_unavailable"));
+    Router::back();
+    auto* offline = open<OfflineStorageView>("/offline_storage");
+    EXPECT_FALSE(offline->findChild<QLabel*>("adapterNote")->isHidden());
+    tap(offline->actionRow()->searchButton());
+    EXPECT_EQ(toasts.toasts, QList<Toast>({ { Kind::Error, "Search device failed: no Bluetooth adapter" } }));
+}
+
+TEST_F(ToolPages, TheOfflinePageShowsItsRowsTimeAndInterval)
+{
+    auto* page = open<OfflineStorageView>("/offline_storage");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->appBar()->title(), "Offline Storage Device");
+    auto* empty = page->deviceList()->findChild<QLabel*>("emptyText");
+    EXPECT_FALSE(empty->isHidden());
+    EXPECT_EQ(empty->text(), "No devices found");
+    EXPECT_EQ(page->deviceTimeValue()->text(), "Not calibrated");
+    EXPECT_EQ(page->intervalValue()->text(), "--");
+
+    for (const char* key : { "query_device_time", "calibrate_time", "query_interval", "set_interval" }) {
+        toasts.toasts.clear();
+        tap(page->operationButton(key));
+        EXPECT_EQ(toasts.toasts, QList<Toast>({ { Kind::Info, "Please connect Bluetooth device first" } }))
+            << key;
+    }
+
+    connectFirstRow(page);
+    EXPECT_TRUE(empty->isHidden());
+    EXPECT_EQ(page->deviceList()->findChildren<QLabel*>("deviceTitle").first()->text(), "TARN-Alpha");
+    tap(page->operationButton("set_interval"));
+    EXPECT_EQ(toasts.toasts, QList<Toast>({ { Kind::Error, "Interval characteristic not found" } }));
+}
+
+TEST_F(ToolPages, TheOfflineBackArrowClosesAtOnceAndTheToastFollowsTheDisconnect)
+{
+    auto* page = open<OfflineStorageView>("/offline_storage");
+    connectFirstRow(page);
+    ble.holdDisconnects = true;
+    tap(page->appBar()->backButton());
+    EXPECT_EQ(nav.currentRoute(), "/home") << "closed without waiting";
+    QPointer<OfflineStorageView> watch(page);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return watch.isNull();
+        },
+        5s));
+    EXPECT_EQ(ble.disconnects, 1) << "the arrow's and the close's disconnects are one";
+    ble.finishDisconnects();
+    EXPECT_EQ(toasts.toasts, QList<Toast>({ { Kind::Info, "Bluetooth disconnected" } }));
+}
+
+TEST_F(ToolPages, TheLightSensePageFlashesFromItsControllerAndHidesThePassword)
+{
+    auto* page = open<LightSenseView>("/light_sense");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->passwordField()->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(page->tabs()->count(), 4);
+    EXPECT_EQ(page->tabs()->tabText(3), QString::fromUtf8("其他"));
+    QList<QColor> painted;
+    page->area()->setPaintObserver([&](const QColor& c) { painted << c; });
+
+    tap(page->startButton());
+    EXPECT_EQ(toasts.toasts, QList<Toast>({ { Kind::Warning, QString::fromUtf8("WIFI名称不能为空") } }));
+    EXPECT_FALSE(page->controller()->isRunning());
+
+    QTest::keyClicks(page->ssidField(), "abc");
+    tap(page->startButton());
+    ASSERT_TRUE(page->controller()->isRunning());
+    EXPECT_TRUE(waitUntil([&] { return !painted.isEmpty() && painted.last() == QColor(Qt::white); }, 5s));
+    tap(page->stopButton());
+    EXPECT_FALSE(page->controller()->isRunning());
+    EXPECT_EQ(painted.last(), QColor(Qt::black));
+}
+
+TEST_F(ToolPages, AVideoWithoutAnAddressCannotBeOpened)
+{
+    qunsetenv("CORVANE_LIGHT_SENSE_VIDEO_U4A");
+    qputenv("CORVANE_LIGHT_SENSE_VIDEO_H5A", "https://videos.example.org/h5a.mp4");
+    QList<QUrl> opened;
+    LearnMoreButton::setUrlOpener([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    auto* page = open<LightSenseView>("/light_sense");
+    page->tabs()->setCurrentIndex(1);
+    tap(page->videoButton(1));
+    EXPECT_EQ(opened, QList<QUrl>({ QUrl("https://videos.example.org/h5a.mp4") }));
+    page->tabs()->setCurrentIndex(2);
+    tap(page->videoButton(2));
+    EXPECT_EQ(toasts.toasts, QList<Toast>({ { Kind::Error, "Cannot open link" } }));
+    LearnMoreButton::setUrlOpener({});
+    qunsetenv("CORVANE_LIGHT_SENSE_VIDEO_H5A");
+}
+
+} // namespace
+} // namespace mobile_tool_pages_test
