@@ -1,0 +1,54 @@
+#include "views/mobile/ota/ota_view.h"
+
+#include "controllers/ota_controller.h"
+#include "platform/registry.h"
+#include "translations/app_translations.h"
+#include "widgets/ota_page_body.h"
+#include "widgets/page_app_bar.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace
+{
+
+OtaController* registeredController()
+{
+    auto& registry = Registry::instance();
+    if (auto* existing = registry.find<OtaController>())
+        return existing;
+    // put() reads the route's device (onInit) before it returns.
+    return registry.put(std::make_unique<OtaController>());
+}
+
+} // namespace
+
+OtaView::OtaView(QWidget* parent)
+    : QWidget(parent)
+    , m_controller(registeredController())
+{
+    setObjectName(QStringLiteral("page"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* bar = new PageAppBar(tr_("firmware_upgrade"), true, this);
+    bar->useHeaderColours();
+    bar->handleBackKeysOf(this);
+    column->addWidget(bar);
+    m_body = new OtaPageBody(m_controller, OtaPageBody::mobileLook(), this);
+    column->addWidget(m_body, 1);
+    // After the first frame: the version query, once per opening.
+    QPointer<OtaController> controller(m_controller);
+    QTimer::singleShot(0, this, [controller] {
+        if (controller)
+            controller->onReady();
+    });
+}
+
+OtaView::~OtaView()
+{
+    auto& registry = Registry::instance();
+    if (registry.find<OtaController>() == m_controller)
+        registry.remove<OtaController>();
+}
