@@ -130,9 +130,13 @@ QVBoxLayout* buildFrame(QWidget* page, QVBoxLayout* outer, const QString& titleK
     centre->setContentsMargins(look.sideMargin, 8, look.sideMargin, 8);
     auto* body = new QWidget(content);
     body->setMaximumWidth(look.maxWidth);
-    centre->addStretch(1);
+    // A column narrower than the page stands in its middle.
+    const bool bounded = look.maxWidth < QWIDGETSIZE_MAX;
+    if (bounded)
+        centre->addStretch(1);
     centre->addWidget(body, 100);
-    centre->addStretch(1);
+    if (bounded)
+        centre->addStretch(1);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kSpacing);

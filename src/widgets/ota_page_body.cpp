@@ -91,9 +91,13 @@ QWidget* OtaPageBody::_buildContent(QWidget* parent)
     centre->setContentsMargins(m_look.margin, m_look.margin, m_look.margin, m_look.margin);
     auto* body = new QWidget(content);
     body->setMaximumWidth(m_look.maxWidth);
-    centre->addStretch(1);
+    // A column narrower than the page stands in its middle.
+    const bool bounded = m_look.maxWidth < QWIDGETSIZE_MAX;
+    if (bounded)
+        centre->addStretch(1);
     centre->addWidget(body, 100);
-    centre->addStretch(1);
+    if (bounded)
+        centre->addStretch(1);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(m_look.spacing);

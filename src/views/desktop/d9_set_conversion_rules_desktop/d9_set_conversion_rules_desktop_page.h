@@ -27,18 +27,18 @@ public:
     // The form as it would be written now.
     D9ConversionRule::Form form() const;
 
-    ConversionOptionRow* channelRow(bool current) const { return m_body->channelRow(current); }
-    ConversionOptionRow* optionRow(int option) const { return m_body->optionRow(option); }
-    ConversionOptionCard* conversionCard() const { return m_body->conversionCard(); }
-    QWidget* paramCard() const { return m_body->paramCard(); }
-    QLineEdit* measured1Field() const { return m_body->measured1Field(); }
-    QLineEdit* measured2Field() const { return m_body->measured2Field(); }
-    QLineEdit* converted1Field() const { return m_body->converted1Field(); }
-    QLineEdit* converted2Field() const { return m_body->converted2Field(); }
-    QLineEdit* decimalsField() const { return m_body->decimalsField(); }
-    QLineEdit* unitField() const { return m_body->unitField(); }
-    AccountForm::BusyButton* queryButton() const { return m_body->queryButton(); }
-    AccountForm::BusyButton* confirmButton() const { return m_body->confirmButton(); }
+    ConversionOptionRow* channelRow(bool current) const { return m_body ? m_body->channelRow(current) : nullptr; }
+    ConversionOptionRow* optionRow(int option) const { return m_body ? m_body->optionRow(option) : nullptr; }
+    ConversionOptionCard* conversionCard() const { return m_body ? m_body->conversionCard() : nullptr; }
+    QWidget* paramCard() const { return m_body ? m_body->paramCard() : nullptr; }
+    QLineEdit* measured1Field() const { return m_body ? m_body->measured1Field() : nullptr; }
+    QLineEdit* measured2Field() const { return m_body ? m_body->measured2Field() : nullptr; }
+    QLineEdit* converted1Field() const { return m_body ? m_body->converted1Field() : nullptr; }
+    QLineEdit* converted2Field() const { return m_body ? m_body->converted2Field() : nullptr; }
+    QLineEdit* decimalsField() const { return m_body ? m_body->decimalsField() : nullptr; }
+    QLineEdit* unitField() const { return m_body ? m_body->unitField() : nullptr; }
+    AccountForm::BusyButton* queryButton() const { return m_body ? m_body->queryButton() : nullptr; }
+    AccountForm::BusyButton* confirmButton() const { return m_body ? m_body->confirmButton() : nullptr; }
 
 private:
     D9ConversionRulesModel* m_model = nullptr;

@@ -22,13 +22,13 @@ public:
     bool showsError() const { return !m_body; }
     const ConversionRules& workingCopy() const;
     // The option rows 0-11, the parameter card and its fields, the buttons.
-    QAbstractButton* optionRow(int index) const { return m_body->optionRow(index); }
-    QWidget* paramCard() const { return m_body->paramCard(); }
-    QLineEdit* data1Field() const { return m_body->data1Field(); }
-    QLineEdit* data2Field() const { return m_body->data2Field(); }
-    QLineEdit* unitField() const { return m_body->unitField(); }
-    QPushButton* saveButton() const { return m_body->saveButton(); }
-    QPushButton* cancelButton() const { return m_body->cancelButton(); }
+    QAbstractButton* optionRow(int index) const { return m_body ? m_body->optionRow(index) : nullptr; }
+    QWidget* paramCard() const { return m_body ? m_body->paramCard() : nullptr; }
+    QLineEdit* data1Field() const { return m_body ? m_body->data1Field() : nullptr; }
+    QLineEdit* data2Field() const { return m_body ? m_body->data2Field() : nullptr; }
+    QLineEdit* unitField() const { return m_body ? m_body->unitField() : nullptr; }
+    QPushButton* saveButton() const { return m_body ? m_body->saveButton() : nullptr; }
+    QPushButton* cancelButton() const { return m_body ? m_body->cancelButton() : nullptr; }
 
 private:
     ConversionRulesModel* m_model = nullptr;
