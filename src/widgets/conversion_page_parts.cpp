@@ -110,6 +110,7 @@ Look mobileLook()
     look.bottomInset = PhoneServices::safeAreaInsets().bottom();
     look.buttonHeight = qMax(kButtonHeight, ScreenUtil::hPx(40));
     look.centredTitle = true;
+    look.equalButtons = true;
     return look;
 }
 

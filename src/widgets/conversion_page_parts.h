@@ -67,6 +67,9 @@ struct Look {
     int bottomInset = 0;
     int buttonHeight = kButtonHeight;
     bool centredTitle = false;
+    // The bottom bar's buttons share its width (else each is as wide as its
+    // label, spread across the bar).
+    bool equalButtons = false;
 };
 Look desktopLook();
 Look mobileLook();

@@ -138,22 +138,30 @@ QWidget* D9ConversionRulesPageBody::_buildBottomButtons(const Parts::Look& look)
 {
     QHBoxLayout* row = Parts::buildBottomBar(this, look);
     QWidget* bar = row->parentWidget();
-    row->setSpacing(0);
     const QColor accent = AppThemeExtension::current().accentColor;
     m_queryButton = new AccountForm::BusyButton(QStringLiteral("query_params"), accent, bar);
     m_confirmButton = new AccountForm::BusyButton(QStringLiteral("complete_settings"), accent, bar);
-    row->addStretch(1);
-    for (auto* b : { m_queryButton, m_confirmButton }) {
-        // The button paints its label at 16 px (its height is under 45), wider
-        // than the size hint's font: leave room for the longest translation.
-        QFont painted = b->font();
-        painted.setPixelSize(16);
-        painted.setWeight(QFont::Medium);
-        b->setMinimumSize(
-            qMax(120, QFontMetrics(painted).horizontalAdvance(b->text()) + 32), look.buttonHeight);
-        b->setMaximumHeight(look.buttonHeight);
-        row->addWidget(b);
+    if (look.equalButtons) {
+        row->setSpacing(12);
+        for (auto* b : { m_queryButton, m_confirmButton }) {
+            b->setFixedHeight(look.buttonHeight);
+            row->addWidget(b, 1);
+        }
+    } else {
+        row->setSpacing(0);
         row->addStretch(1);
+        for (auto* b : { m_queryButton, m_confirmButton }) {
+            // The button paints its label at 16 px (its height is under 45), wider
+            // than the size hint's font: leave room for the longest translation.
+            QFont painted = b->font();
+            painted.setPixelSize(16);
+            painted.setWeight(QFont::Medium);
+            b->setMinimumSize(
+                qMax(120, QFontMetrics(painted).horizontalAdvance(b->text()) + 32), look.buttonHeight);
+            b->setMaximumHeight(look.buttonHeight);
+            row->addWidget(b);
+            row->addStretch(1);
+        }
     }
     connect(m_queryButton, &QPushButton::clicked, m_model, &D9ConversionRulesModel::query);
     connect(m_confirmButton, &QPushButton::clicked, m_model, &D9ConversionRulesModel::confirm);

@@ -41,9 +41,11 @@ void ShotPlan::captureMobileMaintenance(const QString& theme)
 
     const QVariant upgraded = deviceArgument(QString::fromLatin1(kUpgradeDevice));
     const auto device = upgraded.value<DeviceModel>();
+    // Until the device reports its firmware, the version the simulator runs.
+    const QString version = device.deviceVersion.value_or(QString());
     const QVariantMap otaArgument { { QStringLiteral("deviceId"), device.deviceId },
         { QStringLiteral("deviceName"), device.deviceName },
-        { QStringLiteral("deviceVersion"), device.deviceVersion.value_or(QString()) } };
+        { QStringLiteral("deviceVersion"), version.isEmpty() ? QStringLiteral("12") : version } };
     if (open(QStringLiteral("/ota_upgrade"), otaArgument)) {
         auto* page = qobject_cast<OtaView*>(current());
         if (!page
