@@ -28,7 +28,8 @@ ConversionRulesPageBody::ConversionRulesPageBody(
     QVBoxLayout* column = Parts::buildFrame(this, outer, QStringLiteral("set_conversion_rules"), look);
     QWidget* body = column->parentWidget();
     column->addWidget(Parts::buildDeviceCard(device, body));
-    column->addWidget(Parts::buildSectionTitle(QStringLiteral("🌡"), QStringLiteral("standard_sensors"), body));
+    column->addWidget(
+        Parts::buildSectionTitle(QStringLiteral("🌡"), QStringLiteral("standard_sensors"), body));
     column->addWidget(_buildSensorCard(0, 5, body));
     column->addWidget(
         Parts::buildSectionTitle(QStringLiteral("⚙"), QStringLiteral("custom_linear_conversion"), body));

@@ -2,6 +2,7 @@
 
 #include "controllers/d9_conversion_rules_model.h"
 #include "platform/router.h"
+#include "platform/screen_util.h"
 #include "translations/app_translations.h"
 #include "widgets/app_theme.h"
 #include "widgets/auth/account_form_fields.h"
@@ -142,8 +143,11 @@ QWidget* D9ConversionRulesPageBody::_buildBottomButtons(const Parts::Look& look)
     m_queryButton = new AccountForm::BusyButton(QStringLiteral("query_params"), accent, bar);
     m_confirmButton = new AccountForm::BusyButton(QStringLiteral("complete_settings"), accent, bar);
     if (look.equalButtons) {
+        // Half the phone's width holds the longest label, "Complete
+        // Settings", at 15 design units, bold: still large text.
         row->setSpacing(12);
         for (auto* b : { m_queryButton, m_confirmButton }) {
+            b->setLabelPixelSize(ScreenUtil::spPx(15));
             b->setFixedHeight(look.buttonHeight);
             row->addWidget(b, 1);
         }

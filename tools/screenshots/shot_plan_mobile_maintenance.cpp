@@ -49,16 +49,22 @@ void ShotPlan::captureMobileMaintenance(const QString& theme)
     if (open(QStringLiteral("/ota_upgrade"), otaArgument)) {
         auto* page = qobject_cast<OtaView*>(current());
         if (!page
-            || !waitUntil([&] { return !page->body()->showsSpinner() && page->controller()->canUpgrade(); }, 10s))
+            || !waitUntil(
+                [&] { return !page->body()->showsSpinner() && page->controller()->canUpgrade(); }, 10s))
             problem(QStringLiteral("mobile_ota-%1: the upgrade was not offered").arg(theme));
         shot("mobile_ota");
         if (page && page->controller()->canUpgrade()) {
             // The device reports nothing past its first zeros, so the page
             // stays at the percentage the road gives it.
             m_stack.simulatorControl(QStringLiteral("upgrade %1 stall").arg(QLatin1String(kUpgradeDevice)));
+            auto* mqtt = Registry::instance().find<MqttMessageService>();
+            int reports = 0;
+            Subscription counting
+                = mqtt->getOtaProgressStream(device.deviceId)->listen([&](const int&) { ++reports; });
             page->body()->upgradeButton()->click();
-            if (auto* mqtt = Registry::instance().find<MqttMessageService>())
-                mqtt->getOtaProgressStream(device.deviceId)->add(35);
+            // After the device's two zeros, the percentage of the picture.
+            waitUntil([&] { return reports == 2; }, 5s);
+            mqtt->getOtaProgressStream(device.deviceId)->add(35);
             if (!waitUntil([&] { return page->controller()->progress() == 35; }, 5s))
                 problem(QStringLiteral("mobile_ota_progress-%1: 35 % did not show").arg(theme));
             shot("mobile_ota_progress");

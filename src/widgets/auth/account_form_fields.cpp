@@ -460,7 +460,7 @@ void BusyButton::paintEvent(QPaintEvent*)
     }
     p.setPen(fg);
     QFont f = font();
-    f.setPixelSize(compact ? 12 : 19);
+    f.setPixelSize(compact ? 12 : m_labelPx);
     f.setWeight(compact ? QFont::Medium : QFont::Bold);
     p.setFont(f);
     p.drawText(rect(), Qt::AlignCenter, text());

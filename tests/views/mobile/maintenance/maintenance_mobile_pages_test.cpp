@@ -239,8 +239,9 @@ TEST_F(MaintenancePages, TheD9RuleReachesTheSimulatorByteForByteAndComesBackOnTh
 {
     startPeers(true);
     int replies = 0;
-    Subscription heard = peers.mqtt().getParameterStream(kTransmitter)->listen(
-        [&](const QVariantMap& m) { replies += m.value("type").toString() == QLatin1String("d9Params"); });
+    Subscription heard = peers.mqtt().getParameterStream(kTransmitter)->listen([&](const QVariantMap& m) {
+        replies += m.value("type").toString() == QLatin1String("d9Params");
+    });
     auto page = open<D9SetConversionRulesMobilePage>("/d9_set_conversion_rules", device(kTransmitter, "D9"));
     ASSERT_FALSE(page->showsError());
     ASSERT_TRUE(waitUntil([&] { return replies == 1; })); // the simulator answered the opening query
@@ -255,6 +256,14 @@ TEST_F(MaintenancePages, TheD9RuleReachesTheSimulatorByteForByteAndComesBackOnTh
     typeInto(body->unitField(), "%");
     ASSERT_TRUE(waitUntil([&] { return body->paramCard()->maximumHeight() == QWIDGETSIZE_MAX; }));
     expectFitsThePhone(page.get());
+    // Each button's label (15 px, bold) fits inside it.
+    for (QPushButton* b : { static_cast<QPushButton*>(body->queryButton()),
+             static_cast<QPushButton*>(body->confirmButton()) }) {
+        QFont painted = b->font();
+        painted.setPixelSize(15);
+        painted.setBold(true);
+        EXPECT_LT(QFontMetrics(painted).horizontalAdvance(b->text()), b->width()) << b->text().toStdString();
+    }
     QTest::mouseClick(body->confirmButton(), Qt::LeftButton);
     EXPECT_FALSE(body->confirmButton()->isEnabled());
 
