@@ -159,6 +159,18 @@ QVBoxLayout* buildFrame(QWidget* page, QVBoxLayout* outer, const QString& titleK
     return column;
 }
 
+QVBoxLayout* buildDevicePage(QWidget* page, const DeviceModel& device, const Look& look, QVBoxLayout** outer)
+{
+    page->setObjectName(QStringLiteral("page"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    QVBoxLayout* column = buildFrame(page, layout, QStringLiteral("set_conversion_rules"), look);
+    column->addWidget(buildDeviceCard(device, column->parentWidget()));
+    *outer = layout;
+    return column;
+}
+
 QWidget* buildCard(QWidget* parent)
 {
     auto* card = new QWidget(parent);

@@ -78,6 +78,10 @@ Look mobileLook();
 // look allows) that fades in over 400 ms; returns the column's layout. The
 // caller adds its fixed bottom bar to `outer` afterwards.
 QVBoxLayout* buildFrame(QWidget* page, QVBoxLayout* outer, const QString& titleKey, const Look& look = {});
+// The whole frame of a rule page for the device: "set_conversion_rules" over
+// the column, the device card first in it; returns the column and hands out
+// the page's outer layout, to which the caller adds its bottom bar.
+QVBoxLayout* buildDevicePage(QWidget* page, const DeviceModel& device, const Look& look, QVBoxLayout** outer);
 // A rounded card of the page's card colour.
 QWidget* buildCard(QWidget* parent);
 // The bar fixed under the scrolling column, holding the page's buttons in the

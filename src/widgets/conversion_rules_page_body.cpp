@@ -21,13 +21,9 @@ ConversionRulesPageBody::ConversionRulesPageBody(
     : QWidget(parent)
     , m_model(model)
 {
-    setObjectName(QStringLiteral("page"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    QVBoxLayout* column = Parts::buildFrame(this, outer, QStringLiteral("set_conversion_rules"), look);
+    QVBoxLayout* outer = nullptr;
+    QVBoxLayout* column = Parts::buildDevicePage(this, device, look, &outer);
     QWidget* body = column->parentWidget();
-    column->addWidget(Parts::buildDeviceCard(device, body));
     column->addWidget(
         Parts::buildSectionTitle(QStringLiteral("🌡"), QStringLiteral("standard_sensors"), body));
     column->addWidget(_buildSensorCard(0, 5, body));

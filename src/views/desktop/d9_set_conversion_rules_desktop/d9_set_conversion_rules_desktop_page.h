@@ -27,7 +27,10 @@ public:
     // The form as it would be written now.
     D9ConversionRule::Form form() const;
 
-    ConversionOptionRow* channelRow(bool current) const { return m_body ? m_body->channelRow(current) : nullptr; }
+    ConversionOptionRow* channelRow(bool current) const
+    {
+        return m_body ? m_body->channelRow(current) : nullptr;
+    }
     ConversionOptionRow* optionRow(int option) const { return m_body ? m_body->optionRow(option) : nullptr; }
     ConversionOptionCard* conversionCard() const { return m_body ? m_body->conversionCard() : nullptr; }
     QWidget* paramCard() const { return m_body ? m_body->paramCard() : nullptr; }

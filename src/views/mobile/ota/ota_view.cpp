@@ -1,7 +1,6 @@
 #include "views/mobile/ota/ota_view.h"
 
 #include "controllers/ota_controller.h"
-#include "platform/registry.h"
 #include "translations/app_translations.h"
 #include "widgets/ota_page_body.h"
 #include "widgets/page_app_bar.h"
@@ -10,23 +9,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace
-{
-
-OtaController* registeredController()
-{
-    auto& registry = Registry::instance();
-    if (auto* existing = registry.find<OtaController>())
-        return existing;
-    // put() reads the route's device (onInit) before it returns.
-    return registry.put(std::make_unique<OtaController>());
-}
-
-} // namespace
-
 OtaView::OtaView(QWidget* parent)
     : QWidget(parent)
-    , m_controller(registeredController())
+    , m_controller(OtaController::openRegistered())
 {
     setObjectName(QStringLiteral("page"));
     auto* column = new QVBoxLayout(this);
@@ -48,7 +33,5 @@ OtaView::OtaView(QWidget* parent)
 
 OtaView::~OtaView()
 {
-    auto& registry = Registry::instance();
-    if (registry.find<OtaController>() == m_controller)
-        registry.remove<OtaController>();
+    OtaController::closeRegistered(m_controller);
 }
