@@ -262,25 +262,27 @@ void OtaPageBody::applyTheme()
     dim.setAlphaF(0.6);
     QColor tint = e.accentColor;
     tint.setAlphaF(0.08);
+    // The device card keeps the header's colours, its fill darkened as far
+    // as its text needs to read; the labels are fainter by weight, not by
+    // colour, so that they read as well.
+    const QColor cardText = e.headerForegroundColor;
+    const QColor cardFill = readableOn(e.headerBackgroundColor, cardText);
     setStyleSheet(QStringLiteral(
         "#otaDeviceCard { background: %1; border-radius: 12px; }"
         "#otaDeviceCard QLabel { color: %2; }"
-        "#otaDeviceCard #otaLabel { color: %3; }"
-        "#otaUpdateCard { background: %4; border: 1px solid %5; border-radius: 10px; }"
-        "#otaInstructions { background: %6; border-radius: 10px; }"
+        "#otaDeviceCard #otaValue { font-weight: 600; }"
+        "#otaUpdateCard { background: %3; border: 1px solid %4; border-radius: 10px; }"
+        "#otaInstructions { background: %5; border-radius: 10px; }"
         "#otaHeading { font-size: 15px; font-weight: 600; }"
-        "QLabel { color: %7; }"
-        "#otaLabel { color: %8; }"
+        "QLabel { color: %6; }"
+        "#otaLabel { color: %7; }"
         "#otaPrompt { font-size: 14px; }"
         "#otaPrompt[done=\"true\"] { color: #4CAF50; }"
-        "#otaStart { color: white; background: %5; border: none; border-radius: 8px; font-size: 15px; }"
-        "#otaProgress { border: none; border-radius: 4px; background: %6; }"
-        "#otaProgress::chunk { border-radius: 4px; background: %5; }")
-                      .arg(cssColor(e.headerBackgroundColor), cssColor(e.headerForegroundColor),
-                          cssColor(QColor(e.headerForegroundColor.red(), e.headerForegroundColor.green(),
-                              e.headerForegroundColor.blue(), 170)),
-                          cssColor(e.highlightBackgroundColor), cssColor(e.accentColor), cssColor(tint),
-                          cssColor(e.textColor), cssColor(dim)));
+        "#otaStart { color: white; background: %4; border: none; border-radius: 8px; font-size: 15px; }"
+        "#otaProgress { border: none; border-radius: 4px; background: %5; }"
+        "#otaProgress::chunk { border-radius: 4px; background: %4; }")
+                      .arg(cssColor(cardFill), cssColor(cardText), cssColor(e.highlightBackgroundColor),
+                          cssColor(e.accentColor), cssColor(tint), cssColor(e.textColor), cssColor(dim)));
 }
 
 void OtaPageBody::changeEvent(QEvent* e)

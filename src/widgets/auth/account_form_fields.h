@@ -151,8 +151,8 @@ public:
     // Compact: the get-code button's small label and spinner. Unset, a button
     // 45 or more high is compact.
     void setCompact(bool compact) { m_compact = compact; }
-    // The full-size label's pixel size (19 unset); from 14 px on, bold, it
-    // is still large text.
+    // The full-size label's pixel size (19 unset); a smaller one darkens the
+    // fill as far as ordinary text needs.
     void setLabelPixelSize(int px) { m_labelPx = px; }
     void setTextKey(const QString& key);
     void setLabel(const QString& text); // a label that is not a key
